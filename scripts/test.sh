@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds Kelvora and runs every test, the database tests on SQLite and on a local PostgreSQL server.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+export KELVORA_TEST_PG="$(bash scripts/start-test-postgres.sh)"
+BUILD="${KELVORA_BUILD_DIR:-build}"
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD" -j"$(nproc)"
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)"

@@ -1,0 +1,264 @@
+#include "db/connection.h"
+
+#include "db/connectiontext.h"
+#include "db/dberror.h"
+#include "db/paths.h"
+#include "db/textfunctions.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace kelvora::db {
+
+namespace {
+QAtomicInt connectionCounter;
+
+QString errorText(const QSqlError& e) {
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty()) t = e.driverText().trimmed();
+    if (t.isEmpty()) t = e.text().trimmed();
+    return t;
+}
+}  // namespace
+
+Connection::Connection() : name_(QStringLiteral("kelvora-%1").arg(connectionCounter.fetchAndAddRelaxed(1))) {}
+
+Connection::~Connection() {
+    if (QSqlDatabase::contains(name_)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name_, false);
+            if (db.isOpen()) db.close();
+        }
+        QSqlDatabase::removeDatabase(name_);
+    }
+}
+
+QString Connection::embeddedPath(const QString& databaseName) {
+    if (databaseName.contains(QLatin1Char('/')) || databaseName.endsWith(QLatin1String(".sqlite")))
+        return QFileInfo(databaseName).absoluteFilePath();
+    return QDir(dataFolder()).absoluteFilePath(safeFileName(databaseName) + QStringLiteral(".sqlite"));
+}
+
+Connection::Target Connection::resolve(const QString& text) {
+    ConnectionText ct;
+    QString error;
+    if (!ConnectionText::parse(text, &ct, &error)) throw DbError(error);
+    Target t;
+    const QString provider = ct.value(QStringLiteral("Provider")).trimmed().toUpper();
+    const QString source = ct.value(QStringLiteral("Data Source")).trimmed();
+    if (provider == QLatin1String("QSQLITE"))
+        t.backend = Backend::SQLite;
+    else if (provider == QLatin1String("QPSQL"))
+        t.backend = Backend::PostgreSQL;
+    else
+        t.backend = source.isEmpty() ? Backend::SQLite : Backend::PostgreSQL;
+    const QString catalog = ct.value(QStringLiteral("Initial Catalog")).trimmed();
+    if (t.backend == Backend::SQLite) {
+        if (catalog.isEmpty()) throw DbError(QStringLiteral("Nincs megadva az adatbázis neve."));
+        t.database = embeddedPath(catalog);
+        return t;
+    }
+    if (source.isEmpty()) throw DbError(QStringLiteral("Nincs megadva a szerver."));
+    const int comma = source.indexOf(QLatin1Char(','));
+    t.host = (comma < 0 ? source : source.left(comma)).trimmed();
+    if (comma >= 0) {
+        bool ok = false;
+        t.port = source.mid(comma + 1).trimmed().toInt(&ok);
+        if (!ok || t.port <= 0 || t.port > 65535)
+            throw DbError(QStringLiteral("Hibás szerver port: %1").arg(source.mid(comma + 1).trimmed()));
+    }
+    if (t.host.isEmpty()) throw DbError(QStringLiteral("Nincs megadva a szerver."));
+    t.database = catalog;
+    if (t.database.isEmpty()) throw DbError(QStringLiteral("Nincs megadva az adatbázis neve."));
+    t.user = ct.value(QStringLiteral("User ID"));
+    t.password = ct.value(QStringLiteral("Password"));
+    return t;
+}
+
+void Connection::open(bool create) {
+    close();
+    const Target t = resolve(text_);
+    dialect_ = Dialect(t.backend);
+    if (QSqlDatabase::contains(name_)) QSqlDatabase::removeDatabase(name_);
+    QSqlDatabase db;
+    if (t.backend == Backend::SQLite) {
+        if (!create && !QFileInfo::exists(t.database))
+            throw DbError(
+                QStringLiteral("Nem létező adatbázis: %1").arg(QFileInfo(t.database).completeBaseName()));
+        QDir().mkpath(QFileInfo(t.database).absolutePath());
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db.setDatabaseName(t.database);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    } else {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+        db.setHostName(t.host);
+        db.setPort(t.port);
+        db.setDatabaseName(t.database);
+        db.setUserName(t.user);
+        db.setPassword(t.password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=15"));
+    }
+    db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!db.open()) {
+        const QString why = errorText(db.lastError());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+        throw DbError(why.isEmpty() ? QStringLiteral("A kapcsolat nem nyitható meg.") : why);
+    }
+    databaseName_ = t.backend == Backend::SQLite ? QFileInfo(t.database).completeBaseName() : t.database;
+    depth_ = 0;
+    rollbackOnly_ = false;
+    if (t.backend == Backend::SQLite) {
+        registerEmbeddedFunctions();
+        execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+        execute(QStringLiteral("PRAGMA foreign_keys=ON"));
+    } else {
+        execute(QStringLiteral("SET client_min_messages TO warning"));
+    }
+}
+
+void Connection::registerEmbeddedFunctions() {
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    registerSqliteTextFunctions(db.driver()->handle());
+}
+
+void Connection::close() {
+    if (!QSqlDatabase::contains(name_)) return;
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    if (db.isOpen()) db.close();
+    depth_ = 0;
+}
+
+bool Connection::isOpen() const {
+    if (!QSqlDatabase::contains(name_)) return false;
+    return QSqlDatabase::database(name_, false).isOpen();
+}
+
+QSqlDatabase Connection::database() const {
+    return QSqlDatabase::database(name_, false);
+}
+
+namespace {
+void prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& params) {
+    q.setForwardOnly(true);
+    if (params.isEmpty()) {
+        if (!q.exec(sql)) throw DbError(errorText(q.lastError()), q.lastError().nativeErrorCode());
+        return;
+    }
+    if (!q.prepare(sql)) throw DbError(errorText(q.lastError()), q.lastError().nativeErrorCode());
+    for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
+    if (!q.exec()) throw DbError(errorText(q.lastError()), q.lastError().nativeErrorCode());
+}
+}  // namespace
+
+ResultSet Connection::query(const QString& sql, const QVariantList& params) {
+    if (!isOpen()) throw DbError(QStringLiteral("A kapcsolat nincs megnyitva."));
+    QSqlQuery q(database());
+    prepareAndRun(q, sql, params);
+    return ResultSet::fromQuery(q, backend() == Backend::SQLite);
+}
+
+int Connection::execute(const QString& sql, const QVariantList& params) {
+    if (!isOpen()) throw DbError(QStringLiteral("A kapcsolat nincs megnyitva."));
+    QSqlQuery q(database());
+    prepareAndRun(q, sql, params);
+    const int n = q.numRowsAffected();
+    while (q.isSelect() && q.next()) {
+    }
+    return n;
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
+    ResultSet rs = query(sql, params);
+    if (rs.recordCount() == 0 || rs.fieldCount() == 0) return {};
+    return rs.at(0, 0);
+}
+
+void Connection::begin() {
+    if (depth_ == 0) {
+        if (!database().transaction()) throw DbError(errorText(database().lastError()));
+        rollbackOnly_ = false;
+    }
+    ++depth_;
+}
+
+void Connection::commit() {
+    if (depth_ <= 0) throw DbError(QStringLiteral("Nincs nyitott tranzakció."));
+    --depth_;
+    if (depth_ > 0) return;
+    if (rollbackOnly_) {
+        database().rollback();
+        rollbackOnly_ = false;
+        throw DbError(QStringLiteral("A tranzakciót visszavonták."));
+    }
+    if (!database().commit()) {
+        const QString why = errorText(database().lastError());
+        database().rollback();
+        throw DbError(why);
+    }
+}
+
+void Connection::rollback() {
+    if (depth_ <= 0) return;
+    --depth_;
+    if (depth_ > 0) {
+        rollbackOnly_ = true;
+        return;
+    }
+    database().rollback();
+    rollbackOnly_ = false;
+}
+
+QStringList Connection::tables() {
+    QStringList out;
+    if (backend() == Backend::SQLite) {
+        const ResultSet rs = query(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'"));
+        for (int i = 0; i < rs.recordCount(); ++i) out << rs.at(i, 0).toString();
+    } else {
+        const ResultSet rs = query(QStringLiteral(
+            "SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()"));
+        for (int i = 0; i < rs.recordCount(); ++i) out << rs.at(i, 0).toString();
+    }
+    return out;
+}
+
+QStringList Connection::columns(const QString& table) {
+    QStringList out;
+    if (backend() == Backend::SQLite) {
+        const ResultSet rs = query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+        for (int i = 0; i < rs.recordCount(); ++i) out << rs.at(i, 0).toString();
+        if (out.isEmpty()) {  // the pragma wants the stored spelling; find it case-insensitively
+            for (const QString& t : tables())
+                if (t.compare(table, Qt::CaseInsensitive) == 0 && t != table) return columns(t);
+        }
+    } else {
+        const ResultSet rs =
+            query(QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                 "WHERE table_schema = current_schema() AND lower(table_name) = lower(?) "
+                                 "ORDER BY ordinal_position"),
+                  {table});
+        for (int i = 0; i < rs.recordCount(); ++i) out << rs.at(i, 0).toString();
+    }
+    return out;
+}
+
+bool Connection::hasTable(const QString& table) {
+    for (const QString& t : tables())
+        if (t.compare(table, Qt::CaseInsensitive) == 0 || t.toLower() == table.toLower()) return true;
+    return false;
+}
+
+bool Connection::hasColumn(const QString& table, const QString& column) {
+    for (const QString& c : columns(table))
+        if (c.toLower() == column.toLower()) return true;
+    return false;
+}
+
+}  // namespace kelvora::db

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "db/dialect.h"
+#include "db/resultset.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+namespace kelvora::db {
+
+// One database connection, opened from an ADO-style connection text:
+//   Data Source empty            -> the embedded SQLite database named by Initial Catalog
+//                                    (a file "<name>.sqlite" in the data folder, or a path);
+//   Data Source "host[,port]"    -> PostgreSQL, database Initial Catalog, User ID, Password.
+// Provider may name the backend ("QSQLITE", "QPSQL"); other providers choose by Data Source.
+// Every statement takes its values as bound parameters; failures throw DbError.
+class Connection {
+  public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void setConnectionText(const QString& text) { text_ = text; }
+    const QString& connectionText() const { return text_; }
+
+    // Opens with the connection text; a missing embedded database is an error unless `create`.
+    void open(bool create = false);
+    void open(const QString& text, bool create = false) {
+        text_ = text;
+        open(create);
+    }
+    void close();
+    bool isOpen() const;
+
+    Backend backend() const { return dialect_.backend(); }
+    const Dialect& dialect() const { return dialect_; }
+    QSqlDatabase database() const;
+    QString databaseName() const { return databaseName_; }
+
+    ResultSet query(const QString& sql, const QVariantList& params = {});
+    int execute(const QString& sql, const QVariantList& params = {});
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+
+    // Transactions nest: only the outermost begin/commit reach the database; a rollback at any
+    // depth rolls the whole transaction back.
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return depth_ > 0; }
+
+    QStringList tables();
+    QStringList columns(const QString& table);
+    bool hasTable(const QString& table);
+    bool hasColumn(const QString& table, const QString& column);
+
+    // The old command time-out (0 = no limit); statements here are not timed out.
+    void setCommandTimeout(int seconds) { commandTimeout_ = seconds; }
+    int commandTimeout() const { return commandTimeout_; }
+
+    // Where a parsed connection text leads (used by open, and to show a text without its secret).
+    struct Target {
+        Backend backend = Backend::SQLite;
+        QString database;  // embedded: the file path; PostgreSQL: the database name
+        QString host;
+        int port = 5432;
+        QString user;
+        QString password;
+    };
+    static Target resolve(const QString& text);  // throws DbError on a malformed text
+    static QString embeddedPath(const QString& databaseName);
+
+  private:
+    void registerEmbeddedFunctions();
+
+    QString name_;
+    QString text_;
+    QString databaseName_;
+    Dialect dialect_;
+    int depth_ = 0;
+    bool rollbackOnly_ = false;
+    int commandTimeout_ = 30;
+};
+
+}  // namespace kelvora::db

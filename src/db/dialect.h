@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+namespace kelvora::db {
+
+enum class Backend { SQLite, PostgreSQL };
+
+// The few places where the two backends speak differently. Everything else (LIMIT, COALESCE,
+// ||, CAST, RETURNING) is written the same for both; T-SQL habits are translated here, never by hand.
+class Dialect {
+  public:
+    explicit Dialect(Backend b = Backend::SQLite) : backend_(b) {}
+    Backend backend() const { return backend_; }
+    bool isPostgres() const { return backend_ == Backend::PostgreSQL; }
+
+    // Column type of a key the database numbers itself (identity).
+    QString identityKey() const;
+    // The database server's current date and time (local time), for GETDATE().
+    QString now() const;
+    // The server's current date without time.
+    QString today() const;
+    // Year / month of a date expression as a whole number.
+    QString year(const QString& expr) const;
+    QString month(const QString& expr) const;
+    // A date expression moved by a number of days (the number may be a bound "?").
+    QString addDays(const QString& expr, const QString& days) const;
+
+    // Hungarian case-insensitive, accent-sensitive text comparison (Á = á, Á <> A).
+    // The folded form of an expression: compare folded with folded.
+    QString fold(const QString& expr) const;
+    // "expr equals ?" by that comparison; bind the plain value.
+    QString textEquals(const QString& expr) const;
+    // "expr begins with ?": two placeholders; bind the values of prefixBounds().
+    QString textPrefix(const QString& expr) const;
+    static QVariantList prefixBounds(const QString& prefix);
+    // DDL of an index on the folded form of a column, which both comparisons above use.
+    QString foldIndex(const QString& indexName, const QString& table, const QString& column) const;
+
+    // Whether a driver error text means "no such column" / "no such table".
+    bool isMissingColumn(const QString& error) const;
+
+  private:
+    Backend backend_;
+};
+
+// The folding both backends apply: Unicode lower case, accents kept.
+QString foldText(const QString& text);
+
+}  // namespace kelvora::db

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace kelvora {
+
+// The writable data folder: KELVORA_DATA when set, else the per-user application data folder.
+// Created on first use.
+QString dataFolder();
+// The read-only installation folder (report definitions, icons, the shipped update script):
+// KELVORA_INSTALL when set, else the share folder beside the program, else the program's own folder.
+QString installFolder();
+// A path under the data folder; a Windows-style relative path ("Dokumentumok\0012\") is accepted.
+QString dataPath(const QString& relative);
+// Reduces a name that came from outside to a safe file name: no separators, no "..", no control
+// characters, no characters that Windows forbids. An empty result becomes "_".
+QString safeFileName(const QString& name);
+// A path in `folder` for `fileName` (made safe) that is not taken yet: "a.pdf", "a (2).pdf", ...
+QString uniqueFilePath(const QString& folder, const QString& fileName);
+
+}  // namespace kelvora

@@ -1,0 +1,82 @@
+#include "db/procedures.h"
+
+#include "db/connection.h"
+#include "db/dberror.h"
+
+#include <QHash>
+#include <QMutex>
+
+namespace kelvora::db {
+
+namespace {
+struct Entry {
+    QString name;
+    QStringList params;
+    ProcedureBody body;
+};
+QHash<QString, Entry>& registry() {
+    static QHash<QString, Entry> r;
+    return r;
+}
+QString key(const QString& name) {
+    QString k = name.trimmed().toLower();
+    if (k.startsWith(QLatin1String("dbo."))) k = k.mid(4);
+    return k;
+}
+QString paramKey(const QString& name) {
+    QString k = name.trimmed().toLower();
+    if (k.startsWith(QLatin1Char('@'))) k = k.mid(1);
+    return k;
+}
+const Entry& lookup(const QString& name) {
+    auto it = registry().constFind(key(name));
+    if (it == registry().constEnd())
+        throw DbError(QStringLiteral("Nem található tárolt eljárás: %1").arg(name));
+    return it.value();
+}
+}  // namespace
+
+void Procedures::define(const QString& name, const QStringList& parameterNames, ProcedureBody body) {
+    registry().insert(key(name), Entry{name, parameterNames, std::move(body)});
+}
+
+bool Procedures::exists(const QString& name) {
+    return registry().contains(key(name));
+}
+
+QStringList Procedures::parameters(const QString& name) {
+    return lookup(name).params;
+}
+
+ResultSet Procedures::call(Connection& conn, const QString& name, QVariantList& args) {
+    const Entry& e = lookup(name);
+    if (args.size() > e.params.size())
+        throw DbError(QStringLiteral("A(z) %1 eljárásnak túl sok paramétert adtak meg (%2, legfeljebb %3).")
+                          .arg(e.name)
+                          .arg(args.size())
+                          .arg(e.params.size()));
+    while (args.size() < e.params.size()) args.append(QVariant());
+    return e.body(conn, args);
+}
+
+ResultSet Procedures::call(Connection& conn, const QString& name, const QVariantList& args) {
+    QVariantList copy = args;
+    return call(conn, name, copy);
+}
+
+ResultSet Procedures::callNamed(Connection& conn, const QString& name, const QVariantMap& args) {
+    const Entry& e = lookup(name);
+    QVariantList values(e.params.size());
+    for (auto it = args.constBegin(); it != args.constEnd(); ++it) {
+        int idx = -1;
+        for (int i = 0; i < e.params.size(); ++i)
+            if (paramKey(e.params[i]) == paramKey(it.key())) idx = i;
+        if (idx < 0)
+            throw DbError(
+                QStringLiteral("A(z) %1 eljárásnak nincs %2 nevű paramétere.").arg(e.name, it.key()));
+        values[idx] = it.value();
+    }
+    return e.body(conn, values);
+}
+
+}  // namespace kelvora::db

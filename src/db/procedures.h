@@ -1,0 +1,32 @@
+#pragma once
+
+#include "db/resultset.h"
+
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <functional>
+
+namespace kelvora::db {
+
+class Connection;
+
+// The stored procedures of the system, as C++ functions registered by name with their parameter
+// list ("@P1"-style names in position order). A caller passes values by position or by name;
+// a body may write output values back into `args`. Names compare without regard to letter case.
+using ProcedureBody = std::function<ResultSet(Connection& conn, QVariantList& args)>;
+
+class Procedures {
+  public:
+    static void define(const QString& name, const QStringList& parameterNames, ProcedureBody body);
+    static bool exists(const QString& name);
+    static QStringList parameters(const QString& name);  // throws DbError for an unknown procedure
+
+    // Positional call: missing trailing values are passed as null; too many values is an error.
+    static ResultSet call(Connection& conn, const QString& name, QVariantList& args);
+    static ResultSet call(Connection& conn, const QString& name, const QVariantList& args = {});
+    // Named call ("@P1" or "P1"); unnamed parameters are null.
+    static ResultSet callNamed(Connection& conn, const QString& name, const QVariantMap& args);
+};
+
+}  // namespace kelvora::db

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QMetaType>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+class QSqlQuery;
+
+namespace kelvora::db {
+
+// A client-side result set: every row fetched at once, so its count is known and it can be
+// positioned and searched like the old recordsets. Field names are found without regard to
+// letter case. Dates read back as QDate / QDateTime on both backends.
+class ResultSet {
+  public:
+    ResultSet() = default;
+    ResultSet(QStringList fields, QVector<QVector<QVariant>> rows);
+    static ResultSet fromQuery(QSqlQuery& query, bool textDates);
+
+    int recordCount() const { return int(rows_.size()); }
+    int fieldCount() const { return int(fields_.size()); }
+    const QStringList& fields() const { return fields_; }
+    QString fieldName(int i) const { return fields_.value(i); }
+    int fieldIndex(const QString& name) const;  // -1 when missing
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+
+    // Position: 0-based; bof() before the first row, eof() after the last.
+    int position() const { return pos_; }
+    bool bof() const { return rows_.isEmpty() || pos_ < 0; }
+    bool eof() const { return rows_.isEmpty() || pos_ >= rows_.size(); }
+    void moveFirst() { pos_ = 0; }
+    void moveLast() { pos_ = int(rows_.size()) - 1; }
+    void moveNext() {
+        if (pos_ < rows_.size()) ++pos_;
+    }
+    void movePrevious() {
+        if (pos_ >= 0) --pos_;
+    }
+    void moveTo(int row) { pos_ = row; }
+
+    // Value of the current row; throws DbError for an unknown field or no current row.
+    QVariant value(const QString& field) const;
+    QVariant value(int column) const;
+    QVariant at(int row, int column) const { return rows_.value(row).value(column); }
+    QVariant at(int row, const QString& field) const;
+    bool isNull(const QString& field) const;
+
+    // Searches from the current row (or the first, with fromStart) for the first row whose field
+    // satisfies `match`; positions there and gives true, or leaves the position at eof.
+    bool find(const QString& field, const std::function<bool(const QVariant&)>& match,
+              bool fromStart = false);
+    bool findEqual(const QString& field, const QVariant& value, bool fromStart = false);
+
+    const QVector<QVector<QVariant>>& rows() const { return rows_; }
+    void appendRow(QVector<QVariant> row) { rows_.append(std::move(row)); }
+    void clear() {
+        fields_.clear();
+        rows_.clear();
+        pos_ = 0;
+    }
+
+  private:
+    QStringList fields_;
+    QVector<QVector<QVariant>> rows_;
+    int pos_ = 0;
+};
+
+// Reads a text that the embedded backend stored for a date ("yyyy-MM-dd", with an optional time).
+QVariant dateFromStoredText(const QString& text);
+
+}  // namespace kelvora::db

@@ -1,0 +1,286 @@
+#include "db/connection.h"
+#include "db/connectiontext.h"
+#include "db/coreschema.h"
+#include "db/dberror.h"
+#include "db/procedures.h"
+#include "db/schema.h"
+#include "db/textfunctions.h"
+#include "db/transaction.h"
+#include "testdb.h"
+
+#include <QDate>
+#include <QTest>
+
+using namespace kelvora;
+using namespace kelvora::db;
+
+class TestDbLayer : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() {
+        test::freshDataFolder();
+        registerCoreSchema();
+    }
+
+    void connectionTextRoundTrip();
+    void connectionTextMalformed_data();
+    void connectionTextMalformed();
+    void resolveTargets();
+    void missingEmbeddedDatabase();
+    void newDatabaseStartsAtExpectedVersions();
+    void hungarianCaseInsensitiveComparison();
+    void prefixSearchUsesFoldedIndex();
+    void boundValuesKeepApostrophes();
+    void transactionRollsBackEverything();
+    void datesReadBackAsDates();
+    void resultSetPositionAndFind();
+    void procedureRegistryPositionalAndNamed();
+    void soundexLikeSqlServer_data();
+    void soundexLikeSqlServer();
+    void soundexOnBothBackends();
+};
+
+void TestDbLayer::connectionTextRoundTrip() {
+    ConnectionText ct;
+    ct.set(QStringLiteral("Provider"), QStringLiteral("QPSQL"));
+    ct.set(QStringLiteral("User ID"), QStringLiteral("sa"));
+    ct.set(QStringLiteral("Password"), QStringLiteral("a;b=\"c\" "));
+    ct.set(QStringLiteral("Data Source"), QStringLiteral("db.local,5433"));
+    const QString text = ct.toString();
+    ConnectionText back;
+    QString error;
+    QVERIFY2(ConnectionText::parse(text, &back, &error), qPrintable(error));
+    QCOMPARE(back.value(QStringLiteral("password")), QStringLiteral("a;b=\"c\" "));
+    QCOMPARE(back.value(QStringLiteral("DATA SOURCE")), QStringLiteral("db.local,5433"));
+    QVERIFY(!back.redacted().contains(QStringLiteral("a;b")));
+    QVERIFY(!ConnectionText::redact(text).contains(QStringLiteral("Password")));
+    QVERIFY(back.redacted().contains(QStringLiteral("User ID=sa")));
+}
+
+void TestDbLayer::connectionTextMalformed_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no equals") << QStringLiteral("Provider=QPSQL;Data Source");
+    QTest::newRow("open quote") << QStringLiteral("Password=\"abc;Data Source=x");
+    QTest::newRow("text after quote") << QStringLiteral("Password=\"abc\"x;");
+    QTest::newRow("no key") << QStringLiteral("=abc");
+}
+
+void TestDbLayer::connectionTextMalformed() {
+    QFETCH(QString, text);
+    ConnectionText ct;
+    QString error;
+    QVERIFY(!ConnectionText::parse(text, &ct, &error));
+    QVERIFY(error.startsWith(QStringLiteral("Hibás kapcsolati szöveg")));
+    QVERIFY_THROWS_EXCEPTION(DbError, Connection::resolve(text));
+}
+
+void TestDbLayer::resolveTargets() {
+    auto t = Connection::resolve(QStringLiteral(
+        "Provider=SQLOLEDB.1;User ID=sa;Password=x;Initial Catalog=Kelvora;Data Source=srv,6543"));
+    QCOMPARE(t.backend, Backend::PostgreSQL);
+    QCOMPARE(t.host, QStringLiteral("srv"));
+    QCOMPARE(t.port, 6543);
+    QCOMPARE(t.database, QStringLiteral("Kelvora"));
+    t = Connection::resolve(QStringLiteral("Provider=SQLOLEDB.1;Initial Catalog=Kelvora;Data Source="));
+    QCOMPARE(t.backend, Backend::SQLite);
+    QVERIFY(t.database.endsWith(QStringLiteral("/Kelvora.sqlite")));
+    QVERIFY_THROWS_EXCEPTION(DbError,
+                             Connection::resolve(QStringLiteral("Initial Catalog=x;Data Source=srv,abc")));
+    QVERIFY_THROWS_EXCEPTION(DbError, Connection::resolve(QStringLiteral("Data Source=")));
+}
+
+void TestDbLayer::missingEmbeddedDatabase() {
+    Connection c;
+    try {
+        c.open(QStringLiteral("Initial Catalog=NincsIlyen;Data Source="));
+        QFAIL("opened a database that does not exist");
+    } catch (const DbError& e) {
+        QVERIFY(e.description().contains(QStringLiteral("Nem létező adatbázis")));
+    }
+    QVERIFY(!c.isOpen());
+}
+
+void TestDbLayer::newDatabaseStartsAtExpectedVersions() {
+    auto c = test::openFresh();
+    const ResultSet rs = c->query(QStringLiteral("SELECT * FROM alap"));
+    QCOMPARE(rs.recordCount(), 1);
+    QCOMPARE(rs.fieldCount(), 2);
+    QCOMPARE(rs.value(QStringLiteral("DBVER")).toString(), QStringLiteral("v2.2.7"));
+    QCOMPARE(rs.value(QStringLiteral("dbver2")).toInt(), 215);
+    // ensure() on a complete database changes nothing and does not fail
+    Schema::ensure(*c);
+    QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM alap")).toInt(), 1);
+}
+
+void TestDbLayer::hungarianCaseInsensitiveComparison() {
+    auto c = test::openFresh();
+    c->execute(QStringLiteral("INSERT INTO felhaszn (FKODJA, UkUserID) VALUES (1, ?), (2, ?), (3, ?)"),
+               {QStringLiteral("ÁRPÁD"), QStringLiteral("Arpad"), QStringLiteral("Őrs")});
+    auto ids = [&](const QString& typed) {
+        QList<int> out;
+        const ResultSet rs = c->query(QStringLiteral("SELECT FKODJA FROM felhaszn WHERE %1 ORDER BY FKODJA")
+                                          .arg(c->dialect().textEquals("UkUserID")),
+                                      {typed});
+        for (int i = 0; i < rs.recordCount(); ++i) out << rs.at(i, 0).toInt();
+        return out;
+    };
+    QCOMPARE(ids(QStringLiteral("árpád")), QList<int>{1});
+    QCOMPARE(ids(QStringLiteral("ARPAD")), QList<int>{2});  // accents count
+    QCOMPARE(ids(QStringLiteral("ŐRS")), QList<int>{3});
+    QCOMPARE(ids(QStringLiteral("Ors")), QList<int>{});
+}
+
+void TestDbLayer::prefixSearchUsesFoldedIndex() {
+    auto c = test::openFresh();
+    const QStringList names{QStringLiteral("Ürge Ödön"), QStringLiteral("ürmös"), QStringLiteral("Urbán"),
+                            QStringLiteral("ÜRGE"), QStringLiteral("Ü")};
+    for (int i = 0; i < names.size(); ++i)
+        c->execute(QStringLiteral("INSERT INTO felhaszn (FKODJA, UkUserID) VALUES (?, ?)"),
+                   {i + 1, names[i]});
+    QVariantList params = Dialect::prefixBounds(QStringLiteral("üRG"));
+    const ResultSet rs = c->query(QStringLiteral("SELECT UkUserID FROM felhaszn WHERE %1 ORDER BY FKODJA")
+                                      .arg(c->dialect().textPrefix("UkUserID")),
+                                  params);
+    QCOMPARE(rs.recordCount(), 2);
+    QCOMPARE(rs.at(0, 0).toString(), QStringLiteral("Ürge Ödön"));
+    QCOMPARE(rs.at(1, 0).toString(), QStringLiteral("ÜRGE"));
+    // the planner uses the folded index
+    const QString plan = c->backend() == Backend::SQLite
+                             ? QStringLiteral("EXPLAIN QUERY PLAN SELECT UkUserID FROM felhaszn WHERE %1")
+                             : QStringLiteral("EXPLAIN SELECT UkUserID FROM felhaszn WHERE %1");
+    if (c->backend() == Backend::PostgreSQL) c->execute(QStringLiteral("SET enable_seqscan = off"));
+    QString where = c->dialect().textPrefix("UkUserID");
+    QVariantList planParams = params;
+    if (c->backend() == Backend::PostgreSQL) {  // EXPLAIN cannot be prepared: inline the two test values
+        for (const QVariant& v : params)
+            where.replace(where.indexOf(QLatin1Char('?')), 1, "'" + v.toString() + "'");
+        planParams.clear();
+    }
+    const ResultSet p = c->query(plan.arg(where), planParams);
+    QString all;
+    for (int i = 0; i < p.recordCount(); ++i)
+        for (int j = 0; j < p.fieldCount(); ++j) all += p.at(i, j).toString() + QLatin1Char(' ');
+    QVERIFY2(all.contains(QStringLiteral("ix_felhaszn_user")), qPrintable(all));
+}
+
+void TestDbLayer::boundValuesKeepApostrophes() {
+    auto c = test::openFresh();
+    const QString tricky = QStringLiteral(" O'Brien; DROP TABLE felhaszn; -- ő ");
+    c->execute(QStringLiteral("INSERT INTO felhaszn (FKODJA, FNEVE) VALUES (?, ?)"), {7, tricky});
+    QCOMPARE(c->scalar(QStringLiteral("SELECT FNEVE FROM felhaszn WHERE FKODJA = ?"), {7}).toString(),
+             tricky);
+}
+
+void TestDbLayer::transactionRollsBackEverything() {
+    auto c = test::openFresh();
+    try {
+        Transaction tx(*c);
+        c->execute(QStringLiteral("INSERT INTO felhaszn (FKODJA, FNEVE) VALUES (1, 'a')"));
+        c->execute(QStringLiteral("INSERT INTO felhaszn (FKODJA, FNEVE) VALUES (1, 'b')"));  // duplicate key
+        tx.commit();
+        QFAIL("duplicate key accepted");
+    } catch (const DbError&) {
+    }
+    QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM felhaszn")).toInt(), 0);
+    QVERIFY(!c->inTransaction());
+    {
+        Transaction outer(*c);
+        {
+            Transaction inner(*c);
+            c->execute(QStringLiteral("INSERT INTO felhaszn (FKODJA) VALUES (5)"));
+            inner.commit();
+        }
+        outer.commit();
+    }
+    QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM felhaszn")).toInt(), 1);
+}
+
+void TestDbLayer::datesReadBackAsDates() {
+    auto c = test::openFresh();
+    const QDateTime when(QDate(2014, 3, 5), QTime(14, 7));
+    c->execute(QStringLiteral("INSERT INTO D_log (Idopont, Felhasznalo, Esemeny) VALUES (?, 'x', 'y')"),
+               {when});
+    c->execute(QStringLiteral("INSERT INTO D_log (Idopont, Felhasznalo, Esemeny) VALUES (%1, 'x', 'z')")
+                   .arg(c->dialect().now()));
+    const ResultSet rs = c->query(QStringLiteral("SELECT Idopont FROM D_log ORDER BY id"));
+    QCOMPARE(rs.at(0, 0).metaType().id(), int(QMetaType::QDateTime));
+    QCOMPARE(rs.at(0, 0).toDateTime(), when);
+    QCOMPARE(rs.at(1, 0).metaType().id(), int(QMetaType::QDateTime));
+    QVERIFY(qAbs(rs.at(1, 0).toDateTime().secsTo(QDateTime::currentDateTime())) < 120);
+}
+
+void TestDbLayer::resultSetPositionAndFind() {
+    ResultSet rs({QStringLiteral("JOG")},
+                 {{QStringLiteral("10")}, {QStringLiteral("44")}, {QStringLiteral("7")}});
+    QCOMPARE(rs.recordCount(), 3);
+    QVERIFY(!rs.eof());
+    QVERIFY(rs.findEqual(QStringLiteral("jog"), QStringLiteral("44"), true));
+    QCOMPARE(rs.position(), 1);
+    QVERIFY(!rs.findEqual(QStringLiteral("JOG"), QStringLiteral("4"), true));
+    QVERIFY(rs.eof());
+    QVERIFY_THROWS_EXCEPTION(DbError, rs.value(QStringLiteral("JOG")));
+    rs.moveFirst();
+    QVERIFY_THROWS_EXCEPTION(DbError, rs.value(QStringLiteral("NINCS")));
+    QCOMPARE(ResultSet().recordCount(), 0);
+    QVERIFY(ResultSet().eof());
+}
+
+void TestDbLayer::procedureRegistryPositionalAndNamed() {
+    Procedures::define(QStringLiteral("D_ProbaEljaras"), {QStringLiteral("@P1"), QStringLiteral("@P2")},
+                       [](Connection&, QVariantList& args) {
+                           args[1] = args[0].toInt() * 2;  // output
+                           return ResultSet({QStringLiteral("x")}, {{args[0]}});
+                       });
+    auto c = test::openFresh(false);
+    QVariantList args{21};
+    ResultSet rs = Procedures::call(*c, QStringLiteral("d_probaeljaras"), args);
+    QCOMPARE(args.size(), 2);
+    QCOMPARE(args[1].toInt(), 42);
+    rs = Procedures::callNamed(*c, QStringLiteral("D_ProbaEljaras"), {{QStringLiteral("P1"), 5}});
+    QCOMPARE(rs.at(0, 0).toInt(), 5);
+    QVERIFY_THROWS_EXCEPTION(DbError, Procedures::call(*c, QStringLiteral("nincs"), QVariantList{}));
+    QVERIFY_THROWS_EXCEPTION(DbError,
+                             Procedures::call(*c, QStringLiteral("D_ProbaEljaras"), QVariantList{1, 2, 3}));
+    QVERIFY_THROWS_EXCEPTION(
+        DbError, Procedures::callNamed(*c, QStringLiteral("D_ProbaEljaras"), {{QStringLiteral("@P9"), 1}}));
+}
+
+void TestDbLayer::soundexLikeSqlServer_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("Robert") << "Robert"
+                            << "R163";
+    QTest::newRow("Rupert") << "Rupert"
+                            << "R163";
+    QTest::newRow("Ashcraft") << "Ashcraft"
+                              << "A261";
+    QTest::newRow("Tymczak") << "Tymczak"
+                             << "T522";
+    QTest::newRow("Pfister") << "Pfister"
+                             << "P236";
+    QTest::newRow("Lee") << "Lee"
+                         << "L000";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestDbLayer::soundexLikeSqlServer() {
+    QFETCH(QString, text);
+    QFETCH(QString, code);
+    QCOMPARE(soundexCode(text), code);
+}
+
+void TestDbLayer::soundexOnBothBackends() {
+    auto c = test::openFresh();
+    QCOMPARE(c->scalar(QStringLiteral("SELECT soundex(?)"), {QStringLiteral("Ashcraft")}).toString(),
+             QStringLiteral("A261"));
+    QCOMPARE(c->scalar(QStringLiteral("SELECT difference(?, ?)"),
+                       {QStringLiteral("Smith"), QStringLiteral("Smyth")})
+                 .toInt(),
+             4);
+    QCOMPARE(soundexDifference(QStringLiteral("Robert"), QStringLiteral("Lee")), 0);
+}
+
+QTEST_GUILESS_MAIN(TestDbLayer)
+#include "tst_dblayer.moc"

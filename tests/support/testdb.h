@@ -1,0 +1,26 @@
+#pragma once
+
+#include "db/connection.h"
+
+#include <QString>
+#include <memory>
+
+namespace kelvora::test {
+
+// Database tests run once per backend: call addBackendRows() in initTestCase_data(). The
+// "sqlite" row always runs; the "postgresql" row runs when KELVORA_TEST_PG holds a connection
+// text to a server whose user may create databases (under CI it must, or the test fails).
+void addBackendRows();
+QString currentBackend();
+
+// A fresh database of the current row's backend: an empty embedded file, or a cleared schema in
+// this test program's own PostgreSQL database. With `withSchema`, every registered table and the
+// starting rows (Schema::createNew). The connection text it was opened with is connectionText().
+std::unique_ptr<db::Connection> openFresh(bool withSchema = true);
+// The connection text of the database that the last openFresh() prepared.
+QString lastConnectionText();
+
+// A folder of the test's own, emptied at each call: used as KELVORA_DATA.
+QString freshDataFolder();
+
+}  // namespace kelvora::test
