@@ -5,8 +5,9 @@
 namespace kelvora {
 
 namespace {
-std::unique_ptr<Munkamenet>& instance() {
-    static std::unique_ptr<Munkamenet> m = std::make_unique<Munkamenet>();
+// Never destroyed at exit: its connections must not outlive the database drivers' own teardown.
+Munkamenet*& instance() {
+    static Munkamenet* m = new Munkamenet;
     return m;
 }
 }  // namespace
@@ -16,7 +17,8 @@ Munkamenet& munkamenet() {
 }
 
 void resetMunkamenet() {
-    instance() = std::make_unique<Munkamenet>();
+    delete instance();
+    instance() = new Munkamenet;
 }
 
 db::Connection& Munkamenet::fo() {

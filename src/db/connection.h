@@ -31,6 +31,7 @@ class Connection {
         text_ = text;
         open(create);
     }
+    void open(const char* text, bool create = false) { open(QString::fromUtf8(text), create); }
     void close();
     bool isOpen() const;
 

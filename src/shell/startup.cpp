@@ -1,12 +1,53 @@
 #include "shell/startup.h"
 
+#include "common/session.h"
+#include "common/workstation.h"
+#include "db/coreschema.h"
+#include "shell/firststart.h"
+#include "shell/loginwindow.h"
+#include "shell/registration.h"
+#include "shell/startmode.h"
+
 #include <QApplication>
+#include <cstdio>
 
 namespace kelvora {
 
+bool Main(const QString& parancssor) {
+    Munkamenet& m = munkamenet();
+    m.TarifaOldalUrl = Workstation::value(QStringLiteral("TarifaSzolgaltatasVegpont")) +
+                       QStringLiteral("/qv_tarifalo/qv_tarifa_eles/index.php?");
+    const InditasiAdatok a = inditasiSorErtelmez(parancssor);
+    m.InditasiSzam = a.szam;
+    m.InditasiMod = a.mod;
+    m.ListaAlapErtek = 10;
+    if (!a.ervenyes()) return false;
+    m.FoKapcsolat = std::make_unique<db::Connection>();
+    m.MasodikKapcsolat = std::make_unique<db::Connection>();
+    m.HarmadikKapcsolat = std::make_unique<db::Connection>();
+    auto* login = new frmLogin(a.mod);
+    login->setAttribute(Qt::WA_DeleteOnClose);
+    login->show();
+    return true;
+}
+
 int runProgram(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Kelvora"));
+    QApplication::setOrganizationName(QStringLiteral("Kelvora"));
+    QApplication::setQuitOnLastWindowClosed(true);
+    programRegisztracio();
+    const QString line = QApplication::arguments().mid(1).join(QLatin1Char(' '));
+    const InditasiAdatok a = inditasiSorErtelmez(line);
+    if (!a.ervenyes()) return 0;
+    try {
+        elsoInditasEllenoriz();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Kelvora: a beágyazott adatbázis nem hozható létre: %s\n", e.what());
+        return 1;
+    }
+    if (!Main(line)) return 0;
+    return app.exec();
 }
 
 }  // namespace kelvora

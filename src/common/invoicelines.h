@@ -1,0 +1,70 @@
+#pragma once
+
+// Invoice lines: every window that creates invoices stores its lines here, so that the unit price,
+// net, VAT and gross amounts of a line are always worked out the same way.
+
+#include <QString>
+#include <QVariant>
+
+namespace kelvora {
+
+namespace db {
+class Connection;
+}
+
+// The line as the caller fills it.
+struct SzamlaTetelRekord {
+    qint32 ME = 0;             // unit of measure (szotar.AZON)
+    qint32 AFA = 0;            // VAT key (szotar.AZON of a row of kind 1)
+    qint32 SZS_DIJELOLEG = 0;  // premium notice the line invoices, 0 when none
+    qint32 AZON = 0;           // the line to update
+    qint32 TETELSZAM = 0;      // written only when inserting
+    qint32 SZERZ_SZLA = 0;     // contract commission invoice, 0 when none (written only when inserting)
+    qint32 CIKKSZ = 0;         // article
+    qint32 ugyint_tetel = 0;   // collected payment, 0 when none (written only when inserting)
+    double AR = 0;             // unit price before conversion and rounding
+    double MENNY = 0;          // quantity, stored unchanged
+    QString MEGN;              // line description
+    QString VTSZ;              // statistical (tariff) number
+};
+
+// The amounts of a line, each rounded from the rounded amount before it.
+struct SzamlaTetelOsszegek {
+    double AR = 0;
+    double NERT = 0;
+    double AERT = 0;
+    double BERT = 0;
+};
+
+// The value rounded half away from zero to a multiple of 10^pozicio (-2 hundredths, 0 whole units,
+// 1 tens). Position -32768 raises legacy::RuntimeError (overflow), as does a value that is not a
+// finite number (a price divided by 0).
+double ErtekKerekit(qint16 pozicio, double ertek);
+
+// AR = R(szorzo * ar / oszto), NERT = R(AR * menny), AERT = R(afaKulcs / 100 * NERT),
+// BERT = NERT + AERT (not rounded again); R rounds at `pozicio` by ErtekKerekit.
+SzamlaTetelOsszegek szamlaTetelOsszegek(qint16 pozicio, double ar, double szorzo, double oszto, double menny,
+                                        double afaKulcs);
+
+// The rounding position of a currency: -(ERTEK of its szotar row, whole), or 0 (whole units) when
+// the row does not exist or its ERTEK is empty.
+qint16 valutaKerekitesiPozicio(db::Connection& conn, qint32 valuta);
+
+// Stores a line of invoice `szamla` in SZLASOR and returns its key. Only line kinds 0 and 3 are
+// stored; any other kind writes nothing and gives 0. A new line (`ujTetel`) gets the highest key of
+// SZLASOR plus one (1 in an empty table), taken and inserted in one statement under a table lock,
+// so two workstations never get the same key; `szerzodes` is its SZERZID (an invalid or null
+// QVariant stores NULL). An existing line (the record's AZON) gets its description, unit,
+// quantity, amounts, VAT key, premium notice, tariff number and article; its invoice, TETELSZAM,
+// SZERZ_SZLA, SZERZID and ugyint_tetel stay. Throws db::DbError, with nothing written, for a VAT
+// key that is not a row of kind 1 (or whose rate is empty) and for a failing statement;
+// legacy::RuntimeError for a divisor of 0.
+qint32 szamlaTetelMent(db::Connection& conn, quint8 tetelTipus, qint32 valuta, qint32 szamla,
+                       const SzamlaTetelRekord& tetel, bool ujTetel, double szorzo, double oszto,
+                       const QVariant& szerzodes);
+
+// The same on the main connection.
+qint32 SzamlaTetelMent(quint8 tetelTipus, qint32 valuta, qint32 szamla, const SzamlaTetelRekord& tetel,
+                       bool ujTetel, double szorzo, double oszto, const QVariant& szerzodes);
+
+}  // namespace kelvora

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace kelvora {
+
+// The feature windows the program has, by form name. Each window's own code registers a factory
+// that builds a new, parentless instance; the main window opens a form only through here, so an
+// entry whose form has no factory is not offered.
+class WindowRegistry {
+  public:
+    using Factory = std::function<QWidget*()>;
+
+    // Registers (or replaces) the factory of a form. `modal`: the form is always shown modal.
+    static void registerForm(const QString& formName, Factory factory, bool modal = false);
+    static void unregisterForm(const QString& formName);
+    static void clear();  // tests
+
+    static bool has(const QString& formName);
+    static bool isModal(const QString& formName);
+    static QStringList formNames();
+
+    // A new instance of the form, or nullptr when it has no factory (or the factory gave none).
+    static QWidget* create(const QString& formName);
+};
+
+}  // namespace kelvora

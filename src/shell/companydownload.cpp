@@ -1,0 +1,158 @@
+#include "shell/companydownload.h"
+
+#include "common/prompt.h"
+#include "common/session.h"
+#include "common/workstation.h"
+#include "db/dberror.h"
+#include "db/paths.h"
+#include "services/servicesettings.h"
+#include "services/tariffservice.h"
+#include "services/xmlreply.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace kelvora {
+
+namespace companydownload {
+
+UploadName splitUploadName(const QString& name) {
+    UploadName out;
+    const int dot = name.indexOf(QLatin1Char('.'));
+    const QString base = dot < 0 ? name : name.left(dot);
+    out.extension = dot < 0 ? QString() : name.mid(dot);
+    out.fileId = base.mid(base.lastIndexOf(QLatin1Char('_')) + 1);
+    return out;
+}
+
+QString downloadFileName(const QString& nev, const QString& rendszam, const QString& modozat,
+                         const QString& biztosito, const QDateTime& when, const QString& extension) {
+    QString stamp = when.toString(QStringLiteral("yyyy.MM.dd. H:mm:ss"));
+    stamp.remove(QLatin1Char('.')).remove(QLatin1Char(':')).remove(QLatin1Char(' '));
+    QString name = nev + QLatin1Char('_') + rendszam + QLatin1Char('_') + modozat + QLatin1Char('_') + biztosito +
+                   QLatin1Char('_') + stamp + extension;
+    name.remove(QLatin1Char('"'));
+    name.replace(QLatin1Char('*'), QLatin1Char('x'));
+    name.replace(QStringLiteral("M:R:G:"), QStringLiteral("MRG"));
+    return safeFileName(name);
+}
+
+QString faxFolderPath(const QString& faxMappa) {
+    if (faxMappa.trimmed().isEmpty()) return {};
+    if (faxMappa.startsWith(QLatin1Char('/'))) {
+        QString path = faxMappa;
+        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        return QDir::cleanPath(path);
+    }
+    return dataPath(faxMappa);
+}
+
+}  // namespace companydownload
+
+namespace {
+
+bool running = false;
+
+// The pointer and the progress bar return to normal on every way out.
+class Busy {
+  public:
+    explicit Busy(ProgressSink& sink) : sink_(sink) { sink_.setHourglass(true); }
+    ~Busy() { end(); }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+    void end() {
+        if (progressShown_) sink_.hideProgress();
+        progressShown_ = false;
+        if (hourglass_) sink_.setHourglass(false);
+        hourglass_ = false;
+    }
+    void showProgress(int maximum) {
+        sink_.setProgressRange(0, maximum);
+        sink_.showProgress();
+        progressShown_ = true;
+    }
+    void hideProgress() {
+        sink_.hideProgress();
+        progressShown_ = false;
+    }
+
+  private:
+    ProgressSink& sink_;
+    bool hourglass_ = true;
+    bool progressShown_ = false;
+};
+
+// Ends with a message once the pointer and the progress bar are back to normal.
+void finish(Busy& busy, const QString& message) {
+    busy.end();
+    showMessage(message);
+}
+
+void download(ProgressSink& progress) {
+    using namespace companydownload;
+    Busy busy(progress);
+    db::Connection& conn = munkamenet().fo();
+    const auto user = CegFelhasznalo(conn);
+    if (!user) return finish(busy, QStringLiteral("A betöltéshez a cég adatait meg kell adni!"));
+    const auto password = CegJelszo(conn);
+    if (!password) return finish(busy, QStringLiteral("A betöltéshez a cég jelszavát meg kell adni!"));
+
+    const auto list = FeltoltottFajlListaLeker(*user, *password);
+    if (!list) return finish(busy, QStringLiteral("Nincs letölthető dokumentum."));
+    const QList<QDomElement> items = services::elementsNamed(*list, QStringLiteral("item"));
+    if (items.isEmpty()) return finish(busy, QStringLiteral("Nincs új feltöltött fájl!"));
+
+    const QString fax = faxFolderPath(munkamenet().FaxMappa);
+    if (fax.isEmpty() || !QDir().mkpath(fax)) {
+        busy.hideProgress();
+        return finish(busy, QStringLiteral("A letöltés nem futtatható, mert nem létezik a faxok mappája."));
+    }
+    const QString folder = QDir(fax).absoluteFilePath(QStringLiteral("letöltések"));
+    const QString serviceUser = Workstation::value(services::settingKey::serviceUserName);
+    const bool marks = serviceUser.isEmpty() || munkamenet().FelhasznaloNev.compare(serviceUser, Qt::CaseInsensitive) != 0;
+
+    busy.showProgress(items.size() > 1 ? int(items.size()) - 1 : 1);
+    for (int i = 0; i < items.size(); ++i) {
+        progress.setProgressValue(i);
+        QCoreApplication::processEvents();
+        const QDomElement& item = items[i];
+        const QString name = XmlElemSzovegOlvas(item, QStringLiteral("Name"));
+        // Nothing to fetch for an item without a name or one that is only an extension.
+        if (name.isEmpty() || name.startsWith(QLatin1Char('.'))) continue;
+        const UploadName parts = splitUploadName(name);
+        if (!QDir().mkpath(folder))
+            return finish(busy, QStringLiteral("A letöltés megszakadt, mert nem sikerült létrehozni a letöltések "
+                                               "mappáját:\n%1")
+                                    .arg(folder));
+        const QString fileName = downloadFileName(
+            XmlElemSzovegOlvas(item, QStringLiteral("Nev")), XmlElemSzovegOlvas(item, QStringLiteral("Rendszam")),
+            XmlElemSzovegOlvas(item, QStringLiteral("Modozat")),
+            XmlElemSzovegOlvas(item, QStringLiteral("InsuranceCompany")), QDateTime::currentDateTime(),
+            parts.extension);
+        const QString written = TarifaDokumentumLetolt(
+            *user, *password, 0, XmlElemSzovegOlvas(item, QStringLiteral("Tarifa_id")),
+            XmlElemSzovegOlvas(item, QStringLiteral("Id")), name, QString(), QDir(folder).absoluteFilePath(fileName));
+        if (marks && !written.isEmpty() && QFileInfo::exists(written)) LetoltottFajlJelol(*user, *password, parts.fileId);
+    }
+    finish(busy, QStringLiteral("A letöltés befejeződött"));
+}
+
+}  // namespace
+
+void DokumentumokLetoltese(ProgressSink& progress) {
+    if (running) return;
+    running = true;
+    struct Reset {
+        ~Reset() { running = false; }
+    } reset;
+    try {
+        download(progress);
+    } catch (const db::DbError& e) {
+        showFailure(QStringLiteral("A dokumentumok letöltése nem sikerült."), e.description());
+    } catch (const std::exception& e) {
+        showFailure(QStringLiteral("A dokumentumok letöltése nem sikerült."), QString::fromUtf8(e.what()));
+    }
+}
+
+}  // namespace kelvora

@@ -1,0 +1,74 @@
+#include "shell/firststart.h"
+
+#include "common/passwords.h"
+#include "common/workstation.h"
+#include "db/connection.h"
+#include "db/connectiontext.h"
+#include "db/schema.h"
+#include "db/transaction.h"
+#include "shell/loginprofile.h"
+#include "shell/menutable.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <cstdio>
+
+namespace kelvora {
+
+QStringList osszesJogKod() {
+    QStringList codes;
+    QSet<QString> seen;
+    auto add = [&](int code) {
+        const QString c = QString::number(code);
+        if (code != 0 && !seen.contains(c)) {
+            seen.insert(c);
+            codes << c;
+        }
+    };
+    for (const MenuDef& menu : foMenuk()) {
+        add(menu.jogKod);
+        for (const MenuBejegyzes& e : menu.bejegyzesek) add(e.jogKod);
+    }
+    for (const MenuBejegyzes& e : savParancsok()) add(e.jogKod);
+    for (const EszkoztarGomb& g : eszkoztarGombok()) add(g.jogKod);
+    return codes;
+}
+
+QString ujAdatbazisLetrehoz(db::Connection& conn, const QString& jelszo) {
+    const QString password = jelszo.isEmpty() ? veletlenJelszo() : jelszo;
+    const QString user = Workstation::value(QStringLiteral("ElsoFelhasznalo"), QStringLiteral("admin"));
+    db::Transaction tx(conn);
+    db::Schema::createNew(conn);
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM felhaszn")).toInt() == 0) {
+        conn.execute(QStringLiteral("INSERT INTO felhaszn (FKODJA, UkUserID, UkPSW, FNEVE, UkJogSzint, Dok_tarol, "
+                                    "\"CsakSaját\") VALUES (1, ?, ?, ?, 1, 1, 0)"),
+                     {user, JelszoTaroltForma(password), QStringLiteral("Rendszergazda")});
+        for (const QString& code : osszesJogKod())
+            conn.execute(QStringLiteral("INSERT INTO JOGALAP (CSOPORT, JOG) VALUES (-1, ?)"), {code});
+    }
+    tx.commit();
+    return password;
+}
+
+void elsoInditasEllenoriz() {
+    const QString name = QStringLiteral("Kelvora");
+    const QString path = db::Connection::embeddedPath(name);
+    if (QFileInfo::exists(path)) return;
+    db::ConnectionText ct;
+    ct.set(QStringLiteral("Provider"), QStringLiteral("QSQLITE"));
+    ct.set(QStringLiteral("Initial Catalog"), name);
+    db::Connection conn;
+    conn.open(ct.toString(), true);
+    const QString password = ujAdatbazisLetrehoz(conn, qEnvironmentVariable("KELVORA_ADMIN_PASSWORD"));
+    conn.close();
+    const QString user = Workstation::value(QStringLiteral("ElsoFelhasznalo"), QStringLiteral("admin"));
+    if (!ProfilTar::profilFajlLetezik()) ProfilTar::fajlIr(user, QString(), name, QString());
+    std::printf("Kelvora: elkészült a beágyazott adatbázis: %s\n", qPrintable(path));
+    std::printf("Első bejelentkezés: felhasználó \"%s\", egyszeri jelszó: %s\n", qPrintable(user),
+                qPrintable(qEnvironmentVariable("KELVORA_ADMIN_PASSWORD").isEmpty() ? password
+                                                                                    : QStringLiteral("(a megadott)")));
+    std::printf("A jelszót az első bejelentkezés után az Egyebek / Jelszó változtatás menüben cserélje le.\n");
+    std::fflush(stdout);
+}
+
+}  // namespace kelvora

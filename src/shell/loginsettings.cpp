@@ -1,0 +1,146 @@
+#include "shell/loginsettings.h"
+
+#include "common/session.h"
+#include "db/dberror.h"
+
+#include <optional>
+
+namespace kelvora {
+
+namespace {
+// One D_Set row; nullopt when it is missing. Throws DbError when the read fails.
+std::optional<db::ResultSet> setRow(int id) {
+    db::ResultSet rs = munkamenet().fo().query(QStringLiteral("SELECT * FROM D_Set WHERE ID = ?"), {id});
+    if (rs.recordCount() == 0) return std::nullopt;
+    rs.moveFirst();
+    return rs;
+}
+
+// An integer the old way: a null gives 0 for the settings that say so; text numbers are read.
+int asInt(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return 0;
+    bool ok = false;
+    const double d = v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok) throw db::DbError(QStringLiteral("Típuseltérés"));
+    return int(qRound64(d));
+}
+
+template <typename F>
+void skipOnFailure(F&& f) {
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+bool rowIsOne(int id) {
+    const auto r = setRow(id);
+    if (!r) return false;
+    const QVariant v = r->value(QStringLiteral("Ertek"));
+    if (v.isNull()) return false;
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    return ok && d == 1;
+}
+}  // namespace
+
+void BeallitasokBeolvas(const std::function<void(const QString&)>& elrejt) {
+    Munkamenet& m = munkamenet();
+    int csoport = m.JogSzint;
+    skipOnFailure([&] { csoport = asInt(m.FelhasznaloRekord.value(QStringLiteral("UkJogSzint"))); });
+
+    if (csoport == 5 || csoport == 7 || csoport == 8 || csoport == 9) {
+        skipOnFailure([&] {
+            if (!rowIsOne(5)) elrejt(QStringLiteral("MellKarbTart"));
+        });
+        skipOnFailure([&] {
+            if (!rowIsOne(6)) elrejt(QStringLiteral("FelulJut"));
+        });
+        if (csoport == 9)
+            skipOnFailure([&] {
+                if (!rowIsOne(27)) elrejt(QStringLiteral("Szla"));
+            });
+    }
+
+    skipOnFailure([&] {
+        const QVariant csak = m.FelhasznaloRekord.value(QStringLiteral("CsakSaját"));
+        if (csak.isNull()) return;
+        const int k = asInt(csak);
+        const QVariant ukkod = m.FelhasznaloRekord.value(QStringLiteral("UKKOD"));
+        if (k == 0) {
+            m.CsakSajatAdat = 0;
+            m.SajatUkKod = 0;
+        } else if (k == 1) {
+            m.CsakSajatAdat = ukkod;
+            m.SajatUkKod = 0;
+        } else if (k == 2) {
+            m.CsakSajatAdat = 0;
+            m.SajatUkKod = ukkod;
+        }
+    });
+
+    const int defaults[4] = {1, 2, 1, 1};
+    for (int kod = 1; kod <= 4; ++kod) {
+        skipOnFailure([&] {
+            const db::ResultSet rs = m.fo().query(
+                QStringLiteral("SELECT \"Érték\" FROM \"Beállítások\" WHERE \"Kód\" = ? AND FelhID = ?"),
+                {kod, m.FelhasznaloKod});
+            QVariant v = rs.recordCount() ? rs.at(0, 0) : QVariant(defaults[kod - 1]);
+            switch (kod) {
+                case 1: m.Beallitas1 = asInt(v); break;
+                case 2: m.Beallitas2 = asInt(v); break;
+                case 3: m.Beallitas3 = asInt(v); break;
+                case 4: m.Beallitas4 = v; break;
+            }
+        });
+    }
+
+    auto intSetting = [&](int id, int& target, int missing) {
+        skipOnFailure([&] {
+            const auto r = setRow(id);
+            target = r ? asInt(r->value(QStringLiteral("Ertek"))) : missing;
+        });
+    };
+    skipOnFailure([&] {
+        const auto r = setRow(12);
+        m.SetErtek12 = r ? asInt(r->value(QStringLiteral("Ertek"))) : 0;
+    });
+    skipOnFailure([&] {
+        const auto r = setRow(13);
+        m.CegKulcs = r ? r->value(QStringLiteral("Megjegyzés")).toString() : QString();
+    });
+    intSetting(16, m.SetErtek16, 1);
+    skipOnFailure([&] {
+        const auto r = setRow(17);
+        if (!r) {
+            m.SzkennelesMod = 0;
+            return;
+        }
+        bool ok = false;
+        const double szam = m.InditasiSzam.trimmed().toDouble(&ok);
+        m.SzkennelesMod = (ok && szam != 0) ? QVariant(m.InditasiSzam) : r->value(QStringLiteral("Ertek"));
+    });
+    if (untypedEquals(m.SzkennelesMod, 0)) elrejt(QStringLiteral("DokuScan"));
+    skipOnFailure([&] {
+        const auto r = setRow(31);
+        m.SetErtek31 = r ? r->value(QStringLiteral("Ertek")).toString() : QStringLiteral("1");
+    });
+    skipOnFailure([&] {
+        const auto r = setRow(20);
+        m.FaxMappa = r ? r->value(QStringLiteral("Megjegyzés")).toString() : QString();
+    });
+    skipOnFailure([&] {
+        const auto r = setRow(21);
+        m.AjanlatTovabbitasMod = r ? r->value(QStringLiteral("Ertek")) : QVariant(2);
+    });
+    intSetting(22, m.SetErtek22, 0);
+    intSetting(25, m.SetErtek25, 0);
+    intSetting(26, m.SetErtek26, 1);
+    intSetting(28, m.SetErtek28, 0);
+    skipOnFailure([&] {
+        const auto r = setRow(32);
+        m.SetErtek32 = r ? r->value(QStringLiteral("Ertek")) : QVariant(0);
+    });
+}
+
+}  // namespace kelvora

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDialog>
+#include <QVariant>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace kelvora {
+
+// "Felhasználó azonosítás": the login window with the saved profile of the start mode.
+class frmLogin : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmLogin(const QString& inditasiMod, QWidget* parent = nullptr);
+
+    QLineEdit* txtUserName;
+    QLineEdit* txtPassword;
+    QLineEdit* txtSzerver;
+    QComboBox* Szerver;
+    QLineEdit* Text1;
+    QLineEdit* Text2;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+
+    int RegisztDB = 0;
+    QVariant MaxUzId;
+
+    // The login; true when the main window has been opened.
+    bool cmdOK_Click();
+    // The maker's what-is-my-address page, answered with a plain GET.
+    QString IPAddress();
+
+    // The what-is-my-address look-up of the login (the program wires the web-service call in).
+    static void setAddressLookup(std::function<QString(const QString&)> lookup);
+    // Ends the program when the user cancels (replaceable in tests).
+    static void setCancelHook(std::function<void()> hook);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void loadProfile();
+    void pickServer(int index);
+    void saveProfile();
+    void applyProfile(const struct BejelentkezesiProfil& p, bool serverToCombo);
+
+    QString mod_;
+    bool picked_ = false;
+};
+
+}  // namespace kelvora

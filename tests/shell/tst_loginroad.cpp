@@ -1,0 +1,154 @@
+// The whole road under the offscreen platform: start, login window with the saved profile, login,
+// main window with its caption, status bar and menus by rights, logout line on exit.
+#include "common/session.h"
+#include "common/workstation.h"
+#include "db/connectiontext.h"
+#include "db/schema.h"
+#include "logintestkit.h"
+#include "scriptedprompter.h"
+#include "shell/firststart.h"
+#include "shell/loginprofile.h"
+#include "shell/loginwindow.h"
+#include "shell/mainwindow.h"
+#include "shell/programexit.h"
+#include "shell/registration.h"
+#include "shell/secretstore.h"
+#include "shell/startup.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kelvora;
+
+class TestLoginRoad : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    std::unique_ptr<db::Connection> db_;
+    int exits = 0;
+
+    frmLogin* loginWindow() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* l = qobject_cast<frmLogin*>(w); l && l->isVisible()) return l;
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() {
+        qputenv("KELVORA_SETTINGS", (dir.path() + "/ws.conf").toUtf8());
+        qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());
+        SecretStore::setBackend({[](const QString&) { return std::optional<QString>(); },
+                                 [](const QString&, const QString&) { return false; }});
+        programRegisztracio();
+        FoAblak::setExitHook([this] { ++exits; });
+        setEndProgramHook([this] { ++exits; });
+    }
+    void init() {
+        resetMunkamenet();
+        test::freshDataFolder();
+        exits = 0;
+        if (test::currentBackend() == QLatin1String("sqlite")) {
+            qputenv("KELVORA_ADMIN_PASSWORD", "Első jelszó");
+            elsoInditasEllenoriz();  // the program's own first start: database, profile, administrator
+            qunsetenv("KELVORA_ADMIN_PASSWORD");
+            db_ = std::make_unique<db::Connection>();
+            db_->open("Provider=QSQLITE;Initial Catalog=Kelvora");
+        } else {
+            db_ = test::openFresh(false);
+            ujAdatbazisLetrehoz(*db_, "Első jelszó");
+            const BejelentkezesiAdatok a = test::fieldsForLastDatabase();
+            ProfilTar::fajlIr("admin", a.szerver, a.adatbazis, QString());
+            Workstation::setValue("AdminSqlFelhasznalo", "kelvora");
+        }
+        db_->execute("INSERT INTO felhaszn (FKODJA, UkUserID, UkPSW, FNEVE, UkJogSzint) VALUES (2, 'szűk', 'jj', 'Szűk Szilvia', 2)");
+        db_->execute("INSERT INTO JOGALAP (CSOPORT, JOG) VALUES (-2, '1'), (-2, '10')");
+    }
+    void cleanup() {
+        delete FoAblak::instance();
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        QApplication::processEvents();
+    }
+
+    void administratorReachesTheMainWindow() {
+        test::ScriptedPrompter p;
+        QVERIFY(Main(QString()));
+        frmLogin* login = loginWindow();
+        QVERIFY(login);
+        QCOMPARE(login->windowTitle(), QStringLiteral("Felhasználó azonosítás"));
+        QCOMPARE(login->txtUserName->text(), QStringLiteral("admin"));
+        QVERIFY(login->txtSzerver->isVisible());
+        login->txtPassword->setText("rossz");
+        QTest::mouseClick(login->cmdOK, Qt::LeftButton);
+        QCOMPARE(p.texts(), QStringList{"Érvénytelen jelszó! Próbálja újra!"});
+        QVERIFY(login->isVisible());
+        login->txtPassword->setText("Első jelszó");
+        QTest::mouseClick(login->cmdOK, Qt::LeftButton);
+        QVERIFY(!loginWindow());
+        FoAblak* main = FoAblak::instance();
+        QVERIFY(main && main->isVisible());
+        QCOMPARE(main->windowTitle(), FoAblak::designCaption() + " Verzió: 1.0.0");
+        QCOMPARE(main->statusPanel(2), QStringLiteral("Bejelentkezett felhasználó: Rendszergazda"));
+        QVERIFY(main->statusPanel(3).startsWith("Szerver: "));
+        QVERIFY(main->statusPanel(3).endsWith(" - Adatbázis: " + munkamenet().AktAdatbazis));
+        QVERIFY(main->menu("Szerződések")->menuAction()->isVisible());
+        QVERIFY(main->menu("Jutalékok")->menuAction()->isVisible());
+        QVERIFY(!main->entry("DokuScan")->isVisible());  // no scanning setting
+        main->close();
+        const db::ResultSet log = db_->query("SELECT Felhasznalo, Esemeny FROM D_log ORDER BY id");
+        QCOMPARE(log.recordCount(), 3);
+        QCOMPARE(log.at(1, 1).toString(), QStringLiteral("Sikeres bejelentkezés."));
+        QCOMPARE(log.at(1, 0).toString(), QStringLiteral("Rendszergazda/admin"));
+        QCOMPARE(log.at(2, 1).toString(), QStringLiteral("Sikeres kijelentkezés."));
+        QCOMPARE(log.at(2, 0).toString(), QStringLiteral("Rendszergazda"));
+    }
+
+    void menusFollowTheGroupsRights() {
+        test::ScriptedPrompter p;
+        QVERIFY(Main(QString()));
+        frmLogin* login = loginWindow();
+        login->txtUserName->setText("SZŰK");
+        login->txtPassword->setText("jj");
+        QVERIFY(login->cmdOK_Click());
+        FoAblak* main = FoAblak::instance();
+        QVERIFY(main->menu("Szerződések")->menuAction()->isVisible());
+        QVERIFY(main->entry("Modosito")->isVisible());
+        QVERIFY(!main->entry("mnuFlotta")->isVisible());
+        QVERIFY(!main->menu("Ügyfelek")->menuAction()->isVisible());
+        QVERIFY(!main->menu("Jutalékok")->menuAction()->isVisible());
+        QVERIFY(main->entry("Kilépés")->isVisible());
+        QVERIFY(main->entry("bkp")->isVisible());
+        main->kilepes();
+        QCOMPARE(exits, 1);
+        QCOMPARE(test::logCount(*db_, "Sikeres kijelentkezés."), 1);
+        // the legacy password was replaced by its hash at this first login
+        QVERIFY(db_->scalar("SELECT UkPSW FROM felhaszn WHERE FKODJA = 2").toString().startsWith("$argon2id$"));
+    }
+
+    void databaseAheadOfTheProgramStopsTheLogin() {
+        db_->execute("UPDATE alap SET dbver2 = 216");
+        test::ScriptedPrompter p;
+        QVERIFY(Main(QString()));
+        frmLogin* login = loginWindow();
+        login->txtPassword->setText("Első jelszó");
+        QVERIFY(!login->cmdOK_Click());
+        QVERIFY(p.lastText().startsWith("Új verziót kell letölteni!\nA program nem indítható!"));
+        QCOMPARE(exits, 1);
+        QVERIFY(!FoAblak::instance() || !FoAblak::instance()->isVisible());
+    }
+
+    void cancelEndsAtOnceWithoutALine() {
+        int cancelled = 0;
+        frmLogin::setCancelHook([&] { ++cancelled; });
+        QVERIFY(Main(QString()));
+        QTest::mouseClick(loginWindow()->cmdCancel, Qt::LeftButton);
+        QCOMPARE(cancelled, 1);
+        QCOMPARE(db_->scalar("SELECT COUNT(*) FROM D_log").toInt(), 0);
+    }
+};
+
+QTEST_MAIN(TestLoginRoad)
+#include "tst_loginroad.moc"
