@@ -33,8 +33,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     programRegisztracio();
     // the first start (creating the database) is a one-time set-up, not part of a start
+    QElapsedTimer setup;
+    setup.start();
     elsoInditasEllenoriz();
-    processClock.restart();
+    const double setupMs = setup.nsecsElapsed() / 1e6;
 
     QElapsedTimer t;
     t.start();
@@ -43,7 +45,7 @@ int main(int argc, char** argv) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* l = qobject_cast<frmLogin*>(w)) login = l;
     QApplication::processEvents();
-    const double toLogin = processClock.nsecsElapsed() / 1e6;
+    const double toLogin = processClock.nsecsElapsed() / 1e6 - setupMs;
 
     login->txtPassword->setText(QStringLiteral("bench-jelszo"));
     const QString stored = JelszoTaroltForma(QStringLiteral("x"));
@@ -56,7 +58,7 @@ int main(int argc, char** argv) {
     const bool opened = login->cmdOK_Click();
     QApplication::processEvents();
     const double okMs = ok.nsecsElapsed() / 1e6;
-    std::printf("start to login window: %.1f ms (from QApplication; process exec adds the loader's time)\n", toLogin);
+    std::printf("start to login window: %.1f ms (from main(), less the one-time database creation)\n", toLogin);
     std::printf("OK to main window: %.1f ms in all, %.1f ms without the password hash (%.1f ms)\n", okMs,
                 okMs - hashMs, hashMs);
     std::printf("main window shown: %s\n", opened && FoAblak::peldany().isVisible() ? "yes" : "NO");
