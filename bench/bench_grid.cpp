@@ -1,5 +1,6 @@
-// Times the grid fill: 10,000 records of 12 fields laid into a shown grid, first into an empty
-// grid, then over the rows of the first fill. Prints the figures in milliseconds.
+// Times the grid fill: 10,000 records of 12 fields of mixed kinds laid into a shown grid, first
+// into an empty grid, then over the rows of the first fill, then appended below them. Each figure
+// includes the repaint that follows. Prints the figures in milliseconds.
 #include "common/grid.h"
 #include "common/gridfill.h"
 #include "db/resultset.h"
@@ -8,8 +9,6 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QTextStream>
-#include <algorithm>
-#include <cstdio>
 
 using namespace kelvora;
 
@@ -22,11 +21,12 @@ db::ResultSet records(int count) {
     rows.reserve(count);
     const QDate day(2014, 3, 5);
     for (int i = 0; i < count; ++i) {
-        rows.append({i, QStringLiteral("Ügyfél %1").arg(i), QStringLiteral("%1").arg(100000 + i, 8, 10, QChar('0')),
-                     i * 12.5, day.addDays(i % 400), QDateTime(day, QTime(i % 24, i % 60)),
-                     i % 7 == 0 ? QVariant(QMetaType(QMetaType::QString)) : QVariant(QStringLiteral("Budapest")),
-                     qlonglong(i) * 1000, QStringLiteral("12A-%1").arg(i), i % 3, QStringLiteral("Megjegyzés"),
-                     -i * 0.25});
+        rows.append(
+            {i, QStringLiteral("Ügyfél %1").arg(i), QStringLiteral("%1").arg(100000 + i, 8, 10, QChar('0')),
+             i * 12.5, day.addDays(i % 400), QDateTime(day, QTime(i % 24, i % 60)),
+             i % 7 == 0 ? QVariant(QMetaType(QMetaType::QString)) : QVariant(QStringLiteral("Budapest")),
+             qlonglong(i) * 1000, QStringLiteral("12A-%1").arg(i), i % 3, QStringLiteral("Megjegyzés"),
+             -i * 0.25});
     }
     return db::ResultSet(fields, rows);
 }

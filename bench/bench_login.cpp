@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
     const bool opened = login->cmdOK_Click();
     QApplication::processEvents();
     const double okMs = ok.nsecsElapsed() / 1e6;
-    std::printf("start to login window: %.1f ms (from main(), less the one-time database creation)\n", toLogin);
+    std::printf("start to login window: %.1f ms (from main(), less the one-time database creation)\n",
+                toLogin);
     std::printf("OK to main window: %.1f ms in all, %.1f ms without the password hash (%.1f ms)\n", okMs,
                 okMs - hashMs, hashMs);
     std::printf("main window shown: %s\n", opened && FoAblak::peldany().isVisible() ? "yes" : "NO");

@@ -13,21 +13,24 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kelvora-setup"));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Létrehozza a Kelvora adatbázis szerkezetét és rendszergazdáját. Az SQL jelszót a KELVORA_DB_PASSWORD "
-        "környezeti változó adja."));
+    parser.setApplicationDescription(
+        QStringLiteral("Létrehozza a Kelvora adatbázis szerkezetét és rendszergazdáját. Az SQL jelszót a "
+                       "KELVORA_DB_PASSWORD "
+                       "környezeti változó adja."));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("server"), QStringLiteral("PostgreSQL szerver: host vagy host,port (üres: beágyazott)"),
+    parser.addOption({QStringLiteral("server"),
+                      QStringLiteral("PostgreSQL szerver: host vagy host,port (üres: beágyazott)"),
                       QStringLiteral("server")});
-    parser.addOption({QStringLiteral("database"), QStringLiteral("Az adatbázis neve."), QStringLiteral("name"),
-                      QStringLiteral("Kelvora")});
+    parser.addOption({QStringLiteral("database"), QStringLiteral("Az adatbázis neve."),
+                      QStringLiteral("name"), QStringLiteral("Kelvora")});
     parser.addOption({QStringLiteral("user"), QStringLiteral("SQL felhasználó."), QStringLiteral("user"),
                       QStringLiteral("sa")});
     parser.process(app);
     kelvora::programRegisztracio();
     kelvora::db::ConnectionText ct;
     const QString server = parser.value(QStringLiteral("server"));
-    ct.set(QStringLiteral("Provider"), server.isEmpty() ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"));
+    ct.set(QStringLiteral("Provider"),
+           server.isEmpty() ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"));
     ct.set(QStringLiteral("User ID"), parser.value(QStringLiteral("user")));
     ct.set(QStringLiteral("Password"), qEnvironmentVariable("KELVORA_DB_PASSWORD"));
     ct.set(QStringLiteral("Initial Catalog"), parser.value(QStringLiteral("database")));
@@ -39,10 +42,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "Az adatbázisban már van Kelvora adatszerkezet; nem változott semmi.\n");
             return 1;
         }
-        const QString password = kelvora::ujAdatbazisLetrehoz(conn, qEnvironmentVariable("KELVORA_ADMIN_PASSWORD"));
+        const QString password =
+            kelvora::ujAdatbazisLetrehoz(conn, qEnvironmentVariable("KELVORA_ADMIN_PASSWORD"));
         std::printf("Elkészült: %s\n", qPrintable(ct.redacted()));
         if (qEnvironmentVariable("KELVORA_ADMIN_PASSWORD").isEmpty())
-            std::printf("Első bejelentkezés: felhasználó \"admin\", egyszeri jelszó: %s\n", qPrintable(password));
+            std::printf("Első bejelentkezés: felhasználó \"admin\", egyszeri jelszó: %s\n",
+                        qPrintable(password));
         return 0;
     } catch (const kelvora::db::DbError& e) {
         std::fprintf(stderr, "Hiba történt az adatbázishoz kapcsolódáskor.\nA hiba leírása: %s\n",

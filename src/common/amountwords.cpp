@@ -8,24 +8,27 @@ namespace kelvora {
 
 const SzamszoTablak& SzamszoTablaFeltolt() {
     static const SzamszoTablak tablak{
-        {QString(), QStringLiteral("egy"), QStringLiteral("kettő"), QStringLiteral("három"), QStringLiteral("négy"),
-         QStringLiteral("öt"), QStringLiteral("hat"), QStringLiteral("hét"), QStringLiteral("nyolc"),
-         QStringLiteral("kilenc")},
+        {QString(), QStringLiteral("egy"), QStringLiteral("kettő"), QStringLiteral("három"),
+         QStringLiteral("négy"), QStringLiteral("öt"), QStringLiteral("hat"), QStringLiteral("hét"),
+         QStringLiteral("nyolc"), QStringLiteral("kilenc")},
         {QString(), QStringLiteral("tizen"), QStringLiteral("huszon"), QStringLiteral("harminc"),
-         QStringLiteral("negyven"), QStringLiteral("ötven"), QStringLiteral("hatvan"), QStringLiteral("hetven"),
-         QStringLiteral("nyolcvan"), QStringLiteral("kilencven")},
-        {QString(), QStringLiteral("tíz"), QStringLiteral("húsz"), QStringLiteral("ezer"), QStringLiteral("millió")}};
+         QStringLiteral("negyven"), QStringLiteral("ötven"), QStringLiteral("hatvan"),
+         QStringLiteral("hetven"), QStringLiteral("nyolcvan"), QStringLiteral("kilencven")},
+        {QString(), QStringLiteral("tíz"), QStringLiteral("húsz"), QStringLiteral("ezer"),
+         QStringLiteral("millió")}};
     return tablak;
 }
 
 QString SzamBetuvelIr(double szam) {
     using legacy::RuntimeError;
-    if (!std::isfinite(szam)) throw RuntimeError(RuntimeError::TypeMismatch, QStringLiteral("Az összeg nem szám."));
+    if (!std::isfinite(szam))
+        throw RuntimeError(RuntimeError::TypeMismatch, QStringLiteral("Az összeg nem szám."));
     if (szam != std::trunc(szam))
         throw RuntimeError(RuntimeError::TypeMismatch, QStringLiteral("Betűvel csak egész szám írható ki."));
     if (std::fabs(szam) >= 1e9)
-        throw RuntimeError(RuntimeError::OutOfRange,
-                           QStringLiteral("A szám túl nagy a betűvel íráshoz: legfeljebb 999 999 999 írható ki."));
+        throw RuntimeError(
+            RuntimeError::OutOfRange,
+            QStringLiteral("A szám túl nagy a betűvel íráshoz: legfeljebb 999 999 999 írható ki."));
     const SzamszoTablak& t = SzamszoTablaFeltolt();
     const QString jegyek = QString::number(static_cast<qint64>(std::fabs(szam)));
 
@@ -39,9 +42,12 @@ QString SzamBetuvelIr(double szam) {
         if (d == 0) {
             elozoNulla = true;
         } else {
-            if (hely == 0) eredmeny.prepend(t.Egyesek[d]);
-            else if (hely == 1) eredmeny.prepend(elozoNulla && d <= 2 ? t.KerekSzavak[d] : t.Tizesek[d]);
-            else eredmeny.prepend(t.Egyesek[d] + QStringLiteral("száz"));
+            if (hely == 0)
+                eredmeny.prepend(t.Egyesek[d]);
+            else if (hely == 1)
+                eredmeny.prepend(elozoNulla && d <= 2 ? t.KerekSzavak[d] : t.Tizesek[d]);
+            else
+                eredmeny.prepend(t.Egyesek[d] + QStringLiteral("száz"));
             elozoNulla = false;
         }
         if (hely == 2 && i > 0) {

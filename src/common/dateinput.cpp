@@ -67,8 +67,10 @@ void DatumMezoMaiNapTolt(TextFieldState& field, const QDate& today) {
 
 void DatumMezoBillentyuKezel(TextFieldState& field, qint16& keyCode, qint16& shift) {
     if (shift == 0) {
-        if (keyCode == kDelete) keyCode = 0;
-        else if (keyCode == kBackspace) keyCode = kLeft;
+        if (keyCode == kDelete)
+            keyCode = 0;
+        else if (keyCode == kBackspace)
+            keyCode = kLeft;
     }
     if (keyCode == kDelete && shift == kShift) field.setText(QString());
 }
@@ -84,8 +86,10 @@ void DatumMezoGepelesSegit(TextFieldState& field, qint16& keyAscii, const QDate&
     }
     const QString& s = field.text;
     QString candidate;
-    if (p >= 10) candidate = s.left(p) + typed + s.mid(p);
-    else candidate = s.left(p) + typed + s.mid(p + 1);
+    if (p >= 10)
+        candidate = s.left(p) + typed + s.mid(p);
+    else
+        candidate = s.left(p) + typed + s.mid(p + 1);
     if (p == 3 || p == 6 || p == 9) ++p;  // the caret skips the point behind the digit
     if (!illikDatumMintara(candidate)) return;
     field.text = candidate;
@@ -170,7 +174,8 @@ QDate DatumLeptet(const QDate& kezdet, qint32& napok, qint16 mod) {
         return d;
     }
     d = d.addDays(napok);
-    if (!legacy::inDateRange(d)) throw legacy::RuntimeError(legacy::RuntimeError::Overflow, QStringLiteral("Túlcsordulás"));
+    if (!legacy::inDateRange(d))
+        throw legacy::RuntimeError(legacy::RuntimeError::Overflow, QStringLiteral("Túlcsordulás"));
     return d;
 }
 

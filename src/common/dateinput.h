@@ -20,8 +20,8 @@ namespace kelvora {
 inline constexpr QChar DatumElutasitasJel = QChar(0x00DF);  // ß
 
 // The texts of the wrong-date message.
-QString hibasDatumSzoveg();   // "Nem jó dátumot adott meg"
-QString hibasDatumFejlec();   // "Hibás adatbevitel"
+QString hibasDatumSzoveg();  // "Nem jó dátumot adott meg"
+QString hibasDatumFejlec();  // "Hibás adatbevitel"
 
 // How DatumBevitelIgazit shows its one-button message (text, header). By default it is the
 // program's one-button message window; tests install their own. An empty hook restores the default.
@@ -38,7 +38,8 @@ void DatumMezoBillentyuKezel(TextFieldState& field, qint16& keyCode, qint16& shi
 // Key press: the typed character overtypes the one under the caret when the result still fits
 // "yyyy.mm.dd" (year starting with 1 or 2); the caret skips the points. keyAscii is always 0 after.
 // An empty field first gets today's date as the workstation's short date text.
-void DatumMezoGepelesSegit(TextFieldState& field, qint16& keyAscii, const QDate& today = QDate::currentDate());
+void DatumMezoGepelesSegit(TextFieldState& field, qint16& keyAscii,
+                           const QDate& today = QDate::currentDate());
 
 // Validation before the focus leaves: a wrong date keeps the focus (cancel true) with the whole text
 // selected; a good one is written back as "yyyy.mm.dd"; an empty field stays empty.

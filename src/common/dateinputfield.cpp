@@ -73,7 +73,9 @@ bool passesThrough(const QKeyEvent* ev) {
 
 class DateFieldWiring final : public QObject {
   public:
-    explicit DateFieldWiring(QLineEdit* field) : QObject(field), field_(field) { field->installEventFilter(this); }
+    explicit DateFieldWiring(QLineEdit* field) : QObject(field), field_(field) {
+        field->installEventFilter(this);
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != field_) return false;
@@ -104,8 +106,8 @@ class DateFieldWiring final : public QObject {
 
     void focusLeft(Qt::FocusReason reason) {
         // Switching windows or opening a menu is not leaving the field; Tab was checked on the key.
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || reason == Qt::TabFocusReason ||
-            reason == Qt::BacktabFocusReason)
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+            reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
             return;
         // The focus has already moved on (a click elsewhere): check once it has settled and take
         // the focus back for a wrong date.

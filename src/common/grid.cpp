@@ -17,7 +17,8 @@ class RacsDelegate final : public QStyledItemDelegate {
     using QStyledItemDelegate::QStyledItemDelegate;
     Racs::FocusRect mode = Racs::VekonyFokuszKeret;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyleOptionViewItem opt(option);
         const bool focus = option.state.testFlag(QStyle::State_HasFocus);
         if (mode != Racs::VekonyFokuszKeret) opt.state &= ~QStyle::State_HasFocus;
@@ -173,7 +174,9 @@ void Racs::setRows(int rows) {
     const int dataRows = std::max(rows, fixedRows_) - fixedRows_;
     if (dataRows == table_->rowCount()) return;
     const int oldRow = row_, oldCol = col_, oldRowSel = rowSel_, oldColSel = colSel_;
+    syncing_ = true;  // the position is kept within the grid below, not taken from the view
     withModelSignals(table_, [&] { table_->setRowCount(dataRows); });
+    syncing_ = false;
     clampPosition();
     showSelection();
     signalMoves(oldRow, oldCol, oldRowSel, oldColSel);
@@ -187,7 +190,9 @@ void Racs::setCols(int cols) {
     cols = std::max(cols, 0);
     if (cols == table_->columnCount()) return;
     const int oldRow = row_, oldCol = col_, oldRowSel = rowSel_, oldColSel = colSel_;
+    syncing_ = true;
     withModelSignals(table_, [&] { table_->setColumnCount(cols); });
+    syncing_ = false;
     for (QStringList& texts : headings_) {
         while (texts.size() < cols) texts.append(QString());
         while (texts.size() > cols) texts.removeLast();
@@ -201,7 +206,9 @@ void Racs::setCols(int cols) {
 void Racs::setFixedRows(int fixedRows) {
     fixedRows = std::max(fixedRows, 0);
     if (fixedRows == fixedRows_) return;
+    const int oldRow = row_, oldCol = col_, oldRowSel = rowSel_, oldColSel = colSel_;
     const int n = cols();
+    syncing_ = true;
     withModelSignals(table_, [&] {
         while (headings_.size() < fixedRows) {
             QStringList texts;
@@ -216,14 +223,17 @@ void Racs::setFixedRows(int fixedRows) {
             const QStringList texts = headings_.takeLast();
             table_->insertRow(0);
             for (int c = 0; c < n; ++c)
-                if (!texts.value(c).isEmpty()) table_->setItem(0, c, new RacsItem(texts.value(c), std::nullopt, QColor()));
+                if (!texts.value(c).isEmpty())
+                    table_->setItem(0, c, new RacsItem(texts.value(c), std::nullopt, QColor()));
         }
     });
+    syncing_ = false;
     fixedRows_ = fixedRows;
     table_->horizontalHeader()->setVisible(fixedRows_ > 0);
     refreshHeadings();
     clampPosition();
     showSelection();
+    signalMoves(oldRow, oldCol, oldRowSel, oldColSel);
 }
 
 int Racs::colWidth(int col) const {
@@ -312,7 +322,8 @@ void Racs::setCellBackColor(int row, int col, const QColor& color) {
     if (!isDataCell(row, col)) return;
     if (color.isValid()) {
         ensureItem(row, col)->setBackground(color);
-    } else if (QTableWidgetItem* item = cellItem(row, col); item && item->data(Qt::BackgroundRole).isValid()) {
+    } else if (QTableWidgetItem* item = cellItem(row, col);
+               item && item->data(Qt::BackgroundRole).isValid()) {
         item->setData(Qt::BackgroundRole, QVariant());
     }
 }
@@ -327,7 +338,8 @@ void Racs::setCellForeColor(int row, int col, const QColor& color) {
     if (!isDataCell(row, col)) return;
     if (color.isValid()) {
         ensureItem(row, col)->setForeground(color);
-    } else if (QTableWidgetItem* item = cellItem(row, col); item && item->data(Qt::ForegroundRole).isValid()) {
+    } else if (QTableWidgetItem* item = cellItem(row, col);
+               item && item->data(Qt::ForegroundRole).isValid()) {
         item->setData(Qt::ForegroundRole, QVariant());
     }
 }

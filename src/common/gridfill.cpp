@@ -166,8 +166,8 @@ class Sema {
     }
 
     // The colour kind of a record; nothing for the modes that leave the default colour.
-    std::optional<int> fajta(const db::ResultSet& rs, int rekord) const {
-        auto f = [&](int i) { return rs.at(rekord, mezok_[i]); };
+    std::optional<int> fajta(const QVector<QVariant>& sor) const {
+        auto f = [&](int i) { return sor.value(mezok_[i]); };
         switch (mod_) {
             case 3:
                 return Kek;
@@ -209,8 +209,8 @@ class Sema {
     }
 
     // Mode 14: the text colours of cells 5, 6 and 7.
-    std::array<QColor, 3> jutalekBetuk(const db::ResultSet& rs, int rekord) const {
-        auto f = [&](int i) { return rs.at(rekord, mezok_[i]); };
+    std::array<QColor, 3> jutalekBetuk(const QVector<QVariant>& sor) const {
+        auto f = [&](int i) { return sor.value(mezok_[i]); };
         std::array<QColor, 3> out;
         if (elter(f(2), f(3), 10)) out[0] = kPirosBetu;
         const auto szazal = szam(f(4)), szazalKalk = szam(f(5));
@@ -273,7 +273,8 @@ RacsCella RacsCellaFormaz(const QVariant& ertek) {
     }
     if (numerikusTipus(ertek)) return {szamSzoveg(ertek), Qt::AlignRight | Qt::AlignVCenter};
     const QString szoveg = ertek.toString();
-    if (tipus == QMetaType::QString && (csakSzamjegy(szoveg) || (szamKezdet(szoveg) && legacy::isNumeric(szoveg))))
+    if (tipus == QMetaType::QString &&
+        (csakSzamjegy(szoveg) || (szamKezdet(szoveg) && legacy::isNumeric(szoveg))))
         return {szoveg, Qt::AlignRight | Qt::AlignVCenter};
     return {szoveg, Qt::AlignLeft | Qt::AlignVCenter};
 }
@@ -314,15 +315,15 @@ void RacsToltesRekordbol(int mod, Racs& racs, db::ResultSet& rekordhalmaz, const
     const QVector<QVector<QVariant>>& sorok = rekordhalmaz.rows();
     for (int rekord = std::max(rekordhalmaz.position(), 0); rekord < darab; ++rekord, ++r) {
         rekordhalmaz.moveTo(rekord);
-        const std::optional<int> fajta = sema->fajta(rekordhalmaz, rekord);
-        const QColor hatter = fajta ? szinErtekbol(szinek[*fajta][r % 2]) : QColor();
         const QVector<QVariant>& ertekek = sorok[rekord];
+        const std::optional<int> fajta = sema->fajta(ertekek);
+        const QColor hatter = fajta ? szinErtekbol(szinek[*fajta][r % 2]) : QColor();
         for (int j = 0; j <= utolsoOszlop; ++j) {
-            const RacsCella cella = RacsCellaFormaz(ertekek[oszlopMezok[j]]);
+            const RacsCella cella = RacsCellaFormaz(ertekek.value(oszlopMezok[j]));
             racs.setCell(r, j, cella.szoveg, cella.igazitas, hatter);
         }
         if (mod == 14) {
-            const auto betuk = sema->jutalekBetuk(rekordhalmaz, rekord);
+            const auto betuk = sema->jutalekBetuk(ertekek);
             for (int k = 0; k < 3; ++k) racs.setCellForeColor(r, 5 + k, betuk[k]);
         }
     }

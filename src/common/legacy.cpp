@@ -147,7 +147,8 @@ bool isNumeric(const QVariant& value) {
 }
 
 double toDouble(const QVariant& value) {
-    if (isNull(value)) throw RuntimeError(RuntimeError::InvalidUseOfNull, QStringLiteral("Érvénytelen a Null használata"));
+    if (isNull(value))
+        throw RuntimeError(RuntimeError::InvalidUseOfNull, QStringLiteral("Érvénytelen a Null használata"));
     if (value.typeId() == QMetaType::Bool) return value.toBool() ? -1.0 : 0.0;
     if (isNumberType(value)) return value.toDouble();
     if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime) {
@@ -253,8 +254,8 @@ namespace {
 double roundWith(double value, int decimals, detail::Tie tie) {
     if (std::isnan(value)) overflow();
     if (std::isinf(value)) return value;
-    if (decimals > 330) return value;      // far below what a double can tell apart
-    if (decimals < -330) return 0.0;       // every double is below half of such a unit
+    if (decimals > 330) return value;  // far below what a double can tell apart
+    if (decimals < -330) return 0.0;   // every double is below half of such a unit
     return detail::toValue(detail::roundDecimal(std::fabs(value), decimals, tie), value < 0);
 }
 
@@ -262,7 +263,8 @@ template <typename Int>
 Int toWhole(double value) {
     if (!std::isfinite(value)) overflow();
     const double r = roundWith(value, 0, detail::Tie::ToEven);
-    if (r < static_cast<double>(std::numeric_limits<Int>::min()) || r > static_cast<double>(std::numeric_limits<Int>::max()))
+    if (r < static_cast<double>(std::numeric_limits<Int>::min()) ||
+        r > static_cast<double>(std::numeric_limits<Int>::max()))
         overflow();
     return static_cast<Int>(r);
 }
@@ -296,7 +298,8 @@ double roundMoney(double value, int decimals) {
 
 double roundAtPosition(int position, double value) {
     // The position is a 16-bit number that is negated: -32768 has no 16-bit negative.
-    if (position <= std::numeric_limits<qint16>::min() || position > std::numeric_limits<qint16>::max()) overflow();
+    if (position <= std::numeric_limits<qint16>::min() || position > std::numeric_limits<qint16>::max())
+        overflow();
     return roundMoney(value, -position);
 }
 
@@ -328,8 +331,10 @@ void skipBlanks(const QString& s, qsizetype& i) {
 }
 
 std::optional<QDateTime> build(int year, int yearDigits, int month, int day, QTime time) {
-    if (yearDigits == 2) year = expandTwoDigitYear(year);
-    else if (yearDigits != 4) return std::nullopt;
+    if (yearDigits == 2)
+        year = expandTwoDigitYear(year);
+    else if (yearDigits != 4)
+        return std::nullopt;
     const QDate date(year, month, day);
     if (!inDateRange(date) || !time.isValid()) return std::nullopt;
     return QDateTime(date, time);
@@ -338,8 +343,10 @@ std::optional<QDateTime> build(int year, int yearDigits, int month, int day, QTi
 std::optional<QDateTime> parseCompact(const QString& s) {
     for (QChar c : s)
         if (!isDigit(c)) return std::nullopt;
-    if (s.size() == 8) return build(s.left(4).toInt(), 4, s.mid(4, 2).toInt(), s.mid(6, 2).toInt(), QTime(0, 0));
-    if (s.size() == 6) return build(s.left(2).toInt(), 2, s.mid(2, 2).toInt(), s.mid(4, 2).toInt(), QTime(0, 0));
+    if (s.size() == 8)
+        return build(s.left(4).toInt(), 4, s.mid(4, 2).toInt(), s.mid(6, 2).toInt(), QTime(0, 0));
+    if (s.size() == 6)
+        return build(s.left(2).toInt(), 2, s.mid(2, 2).toInt(), s.mid(4, 2).toInt(), QTime(0, 0));
     return std::nullopt;
 }
 }  // namespace
@@ -355,7 +362,8 @@ std::optional<QDateTime> parseDateTime(const QString& text, DateForms forms) {
     const int year = readNumber(s, i, 4, &yearDigits);
     if (year < 0 || i >= s.size() || isDigit(s[i])) return std::nullopt;
     const QChar separator = s[i];
-    if (separator != QLatin1Char('.') && separator != QLatin1Char('-') && separator != QLatin1Char('/')) return std::nullopt;
+    if (separator != QLatin1Char('.') && separator != QLatin1Char('-') && separator != QLatin1Char('/'))
+        return std::nullopt;
     ++i;
     skipBlanks(s, i);
     const int month = readNumber(s, i, 2);
@@ -400,7 +408,8 @@ QString dateText(const QDate& date) {
 }
 
 QString dateTimeText(const QDateTime& value) {
-    return value.isValid() ? dateText(value.date()) + value.time().toString(QStringLiteral(" HH:mm")) : QString();
+    return value.isValid() ? dateText(value.date()) + value.time().toString(QStringLiteral(" HH:mm"))
+                           : QString();
 }
 
 QString shortDateText(const QDate& date) {
@@ -408,16 +417,18 @@ QString shortDateText(const QDate& date) {
 }
 
 QString monthName(int month, bool abbreviated) {
-    static const char* const full[] = {"január",   "február", "március",    "április", "május",    "június",
-                                       "július",   "augusztus", "szeptember", "október", "november", "december"};
-    static const char* const shortNames[] = {"jan.", "febr.", "márc.", "ápr.", "máj.", "jún.",
+    static const char* const full[] = {"január",     "február", "március",  "április",
+                                       "május",      "június",  "július",   "augusztus",
+                                       "szeptember", "október", "november", "december"};
+    static const char* const shortNames[] = {"jan.", "febr.", "márc.",  "ápr.", "máj.", "jún.",
                                              "júl.", "aug.",  "szept.", "okt.", "nov.", "dec."};
     if (month < 1 || month > 12) return {};
     return QString::fromUtf8(abbreviated ? shortNames[month - 1] : full[month - 1]);
 }
 
 QString dayName(int dayOfWeek, bool abbreviated) {
-    static const char* const full[] = {"hétfő", "kedd", "szerda", "csütörtök", "péntek", "szombat", "vasárnap"};
+    static const char* const full[] = {"hétfő",  "kedd",    "szerda",  "csütörtök",
+                                       "péntek", "szombat", "vasárnap"};
     static const char* const shortNames[] = {"H", "K", "Sze", "Cs", "P", "Szo", "V"};
     if (dayOfWeek < 1 || dayOfWeek > 7) return {};
     return QString::fromUtf8(abbreviated ? shortNames[dayOfWeek - 1] : full[dayOfWeek - 1]);

@@ -121,7 +121,9 @@ QString generalText(double value);
 // "### ### ###" gives "12 345" for 12345 and the empty text for 0, and "# ##0 Ft" gives "5 Ft".
 // Dates: yyyy, yy, m/mm (month; minute right after an hour or before seconds), mmm, mmmm (month
 // names), d, dd, ddd, dddd (day names), h, hh, n, nn, s, ss; letters are read in either case, so
-// "hh:MM" shows minutes and "YYYY.mmmm" the year and the month's name.
+// "hh:MM" shows minutes and "YYYY.mmmm" the year and the month's name. A pattern is a date pattern
+// when it has such letters and no 0 or # placeholder; a number given to one is a date serial (days
+// since 1899.12.30, the time as the fraction), as in the old runtime.
 // An empty pattern gives the general text (numbers) or the short date text and time (dates).
 QString format(double value, const QString& pattern);
 QString format(const QDate& value, const QString& pattern);

@@ -76,7 +76,7 @@ QList<Token> tokenizeNumber(const QString& section) {
     return out;
 }
 
-struct Piece {
+struct Chunk {
     QString text;
     bool digit = false;
 };
@@ -103,8 +103,10 @@ QString formatNumberSection(double absValue, const QString& section, bool withSi
         if (tokens[i].kind == Token::Percent) ++percents;
         if (i > point && tokens[i].isDigit()) ++fractionPlaces;
         if (i < point && tokens[i].kind == Token::Comma && firstDigit >= 0 && i > firstDigit) {
-            if (i < lastDigit) grouping = true;
-            else ++scaling;
+            if (i < lastDigit)
+                grouping = true;
+            else
+                ++scaling;
         }
     }
 
@@ -117,10 +119,10 @@ QString formatNumberSection(double absValue, const QString& section, bool withSi
     QList<qsizetype> placeholders;
     for (qsizetype i = 0; i < point; ++i)
         if (tokens[i].isDigit()) placeholders << i;
-    QList<Piece> pieces;
+    QList<Chunk> chunks;
     bool digitShown = false;
     auto addDigits = [&](const QString& ds) {
-        for (QChar d : ds) pieces.append(Piece{QString(d), true});
+        for (QChar d : ds) chunks.append(Chunk{QString(d), true});
         if (!ds.isEmpty()) digitShown = true;
     };
     const qsizetype digitCount = digits.integer.size();
@@ -129,13 +131,16 @@ QString formatNumberSection(double absValue, const QString& section, bool withSi
         if (t.isDigit()) {
             const qsizetype fromRight = placeholders.size() - 1 - placeholders.indexOf(i);
             const qsizetype at = digitCount - 1 - fromRight;  // digit index for this placeholder
-            if (i == firstDigit && at >= 0) addDigits(digits.integer.left(at + 1));
-            else if (at >= 0) addDigits(QString(digits.integer[at]));
-            else if (t.kind == Token::Zero) addDigits(QStringLiteral("0"));
+            if (i == firstDigit && at >= 0)
+                addDigits(digits.integer.left(at + 1));
+            else if (at >= 0)
+                addDigits(QString(digits.integer[at]));
+            else if (t.kind == Token::Zero)
+                addDigits(QStringLiteral("0"));
         } else if (t.kind == Token::Literal || t.kind == Token::Percent) {
             const QString text = t.kind == Token::Percent ? QStringLiteral("%") : t.text;
             const bool between = firstDigit >= 0 && i > firstDigit && i < lastDigit;
-            if (!between || digitShown) pieces.append(Piece{text, false});
+            if (!between || digitShown) chunks.append(Chunk{text, false});
         }
     }
     if (placeholders.isEmpty() && !digits.integer.isEmpty()) {
@@ -144,18 +149,18 @@ QString formatNumberSection(double absValue, const QString& section, bool withSi
     }
     if (grouping) {
         int total = 0;
-        for (const Piece& p : pieces)
+        for (const Chunk& p : chunks)
             if (p.digit) ++total;
-        QList<Piece> grouped;
+        QList<Chunk> grouped;
         int seen = 0;
-        for (const Piece& p : pieces) {
+        for (const Chunk& p : chunks) {
             if (p.digit) {
-                if (seen > 0 && (total - seen) % 3 == 0) grouped.append(Piece{QString(kGroupBlank), false});
+                if (seen > 0 && (total - seen) % 3 == 0) grouped.append(Chunk{QString(kGroupBlank), false});
                 ++seen;
             }
             grouped.append(p);
         }
-        pieces = grouped;
+        chunks = grouped;
     }
 
     // Fraction part: optional (#) places drop their trailing zeros.
@@ -191,7 +196,7 @@ QString formatNumberSection(double absValue, const QString& section, bool withSi
     }
 
     QString out;
-    for (const Piece& p : pieces) out += p.text;
+    for (const Chunk& p : chunks) out += p.text;
     if (point < tokens.size() && fractionDigitShown) out += kDecimalComma;
     out += fraction;
     if (withSign && !digits.isZero()) out.prepend(QLatin1Char('-'));
@@ -236,10 +241,16 @@ QList<DateToken> tokenizeDate(const QString& pattern) {
     return out;
 }
 
+// A pattern with date letters and no digit placeholder; "#,##0 db" stays a number pattern.
 bool isDatePattern(const QString& pattern) {
-    for (const DateToken& t : tokenizeDate(pattern))
-        if (!t.letter.isNull()) return true;
-    return false;
+    bool letters = false;
+    for (const DateToken& t : tokenizeDate(pattern)) {
+        if (!t.letter.isNull())
+            letters = true;
+        else if (t.text == QLatin1String("0") || t.text == QLatin1String("#"))
+            return false;
+    }
+    return letters;
 }
 
 QString two(int v) {
@@ -258,9 +269,12 @@ QString formatDateTime(const QDateTime& value, const QString& pattern) {
         if (l.isNull()) {
             out += tok.text;
         } else if (l == QLatin1Char('y')) {
-            if (tok.count >= 4) out += QString::number(d.year()).rightJustified(4, QLatin1Char('0'));
-            else if (tok.count >= 2) out += two(d.year() % 100);
-            else out += QString::number(d.dayOfYear());
+            if (tok.count >= 4)
+                out += QString::number(d.year()).rightJustified(4, QLatin1Char('0'));
+            else if (tok.count >= 2)
+                out += two(d.year() % 100);
+            else
+                out += QString::number(d.dayOfYear());
         } else if (l == QLatin1Char('m')) {
             // Minutes right after an hour or right before seconds; the month otherwise.
             bool minute = false;
@@ -274,15 +288,23 @@ QString formatDateTime(const QDateTime& value, const QString& pattern) {
                     minute = tokens[j].letter == QLatin1Char('s');
                     break;
                 }
-            if (minute && tok.count <= 2) out += tok.count == 2 ? two(t.minute()) : QString::number(t.minute());
-            else if (tok.count >= 4) out += monthName(d.month());
-            else if (tok.count == 3) out += monthName(d.month(), true);
-            else out += tok.count == 2 ? two(d.month()) : QString::number(d.month());
+            if (minute && tok.count <= 2)
+                out += tok.count == 2 ? two(t.minute()) : QString::number(t.minute());
+            else if (tok.count >= 4)
+                out += monthName(d.month());
+            else if (tok.count == 3)
+                out += monthName(d.month(), true);
+            else
+                out += tok.count == 2 ? two(d.month()) : QString::number(d.month());
         } else if (l == QLatin1Char('d')) {
-            if (tok.count >= 5) out += shortDateText(d);
-            else if (tok.count == 4) out += dayName(d.dayOfWeek());
-            else if (tok.count == 3) out += dayName(d.dayOfWeek(), true);
-            else out += tok.count == 2 ? two(d.day()) : QString::number(d.day());
+            if (tok.count >= 5)
+                out += shortDateText(d);
+            else if (tok.count == 4)
+                out += dayName(d.dayOfWeek());
+            else if (tok.count == 3)
+                out += dayName(d.dayOfWeek(), true);
+            else
+                out += tok.count == 2 ? two(d.day()) : QString::number(d.day());
         } else {
             const int v = l == QLatin1Char('h') ? t.hour() : l == QLatin1Char('n') ? t.minute() : t.second();
             out += tok.count >= 2 ? two(v) : QString::number(v);
@@ -304,8 +326,10 @@ QString format(double value, const QString& pattern) {
     if (std::isnan(value) || std::isinf(value)) return generalText(value);  // throws
     if (isDatePattern(pattern)) return formatDateTime(fromSerial(value), pattern);
     const QStringList parts = sections(pattern);
-    if (value < 0 && parts.size() >= 2 && !parts[1].isEmpty()) return formatNumberSection(-value, parts[1], false);
-    if (value == 0 && parts.size() >= 3 && !parts[2].isEmpty()) return formatNumberSection(0.0, parts[2], false);
+    if (value < 0 && parts.size() >= 2 && !parts[1].isEmpty())
+        return formatNumberSection(-value, parts[1], false);
+    if (value == 0 && parts.size() >= 3 && !parts[2].isEmpty())
+        return formatNumberSection(0.0, parts[2], false);
     return formatNumberSection(std::fabs(value), parts[0], value < 0);
 }
 
@@ -319,7 +343,8 @@ QString format(const QDateTime& value, const QString& pattern) {
     if (!value.isValid()) return {};
     if (pattern.isEmpty()) {
         const QTime t = value.time();
-        return shortDateText(value.date()) + (t == QTime(0, 0) ? QString() : t.toString(QStringLiteral(" HH:mm:ss")));
+        return shortDateText(value.date()) +
+               (t == QTime(0, 0) ? QString() : t.toString(QStringLiteral(" HH:mm:ss")));
     }
     return formatDateTime(value, pattern);
 }

@@ -20,6 +20,8 @@ int execModal(QDialog& dialog) {
     return dialog.exec();
 }
 
-void setModalHandler(std::function<void(QDialog&)> h) { handler() = std::move(h); }
+void setModalHandler(std::function<void(QDialog&)> h) {
+    handler() = std::move(h);
+}
 
 }  // namespace kelvora

@@ -30,7 +30,8 @@ qint16 SzamBillentyuSzur(TextFieldState& mezo, qint16& karakter, qint16 tizedese
     if (!szamjegy && c != 8 && c != ',' && c != '-' && c != '.') return 0;
     if ((c == ',' || c == '.') && tizedesek == 0) return 0;
     if (c == '.') karakter = ',';
-    if (karakter == ',' && (mezo.text.contains(QLatin1Char('.')) || mezo.text.contains(QLatin1Char(',')))) return 0;
+    if (karakter == ',' && (mezo.text.contains(QLatin1Char('.')) || mezo.text.contains(QLatin1Char(','))))
+        return 0;
     if (karakter != '-') return karakter;
     // The minus sign always goes to the front, whatever the caret's place.
     if (negativ && !mezo.text.startsWith(QLatin1Char('-'))) {
@@ -57,16 +58,19 @@ QString valueText(const QVariant& v) {
     if (v.typeId() == QMetaType::QDateTime) {
         const QDateTime dt = v.toDateTime();
         const QTime t = dt.time();
-        return legacy::shortDateText(dt.date()) + (t == QTime(0, 0) ? QString() : t.toString(QStringLiteral(" HH:mm:ss")));
+        return legacy::shortDateText(dt.date()) +
+               (t == QTime(0, 0) ? QString() : t.toString(QStringLiteral(" HH:mm:ss")));
     }
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return legacy::generalText(v.toDouble());
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return legacy::generalText(v.toDouble());
     return v.toString();
 }
 
 // Reads a date text whose blanks have been removed: a time glued to the day ("2014.08.0509:07")
 // is read as date and time.
 std::optional<QDateTime> readWithoutBlanks(const QString& s) {
-    static const QRegularExpression glued(QStringLiteral("^(\\d{2,4}\\.\\d{1,2}\\.\\d{2}\\.?)(\\d{1,2}:\\d{1,2}(?::\\d{1,2})?)$"));
+    static const QRegularExpression glued(
+        QStringLiteral("^(\\d{2,4}\\.\\d{1,2}\\.\\d{2}\\.?)(\\d{1,2}:\\d{1,2}(?::\\d{1,2})?)$"));
     const auto m = glued.match(s);
     if (m.hasMatch()) return legacy::parseDateTime(m.captured(1) + QLatin1Char(' ') + m.captured(2));
     return legacy::parseDateTime(s);

@@ -40,8 +40,9 @@ class NumberKeyFilter final : public QObject {
                 break;
         }
         // Copy, paste and the other editing shortcuts are control characters: refused.
-        if (ev->matches(QKeySequence::Paste) || ev->matches(QKeySequence::Cut) || ev->matches(QKeySequence::Copy) ||
-            ev->matches(QKeySequence::Undo) || ev->matches(QKeySequence::Redo))
+        if (ev->matches(QKeySequence::Paste) || ev->matches(QKeySequence::Cut) ||
+            ev->matches(QKeySequence::Copy) || ev->matches(QKeySequence::Undo) ||
+            ev->matches(QKeySequence::Redo))
             return true;
         const QString text = ev->text();
         if (text.isEmpty()) return false;  // arrows, Delete, Home, End...

@@ -15,7 +15,9 @@ void initSodium() {
 }
 }  // namespace
 
-bool JelszoHashelt(const QString& tarolt) { return tarolt.startsWith(QLatin1String(kMarker)); }
+bool JelszoHashelt(const QString& tarolt) {
+    return tarolt.startsWith(QLatin1String(kMarker));
+}
 
 QString JelszoTaroltForma(const QString& jelszo) {
     initSodium();

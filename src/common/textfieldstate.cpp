@@ -18,8 +18,10 @@ TextFieldState readFieldState(const QLineEdit& field) {
 
 void writeFieldState(QLineEdit& field, const TextFieldState& state) {
     if (field.text() != state.text) field.setText(state.text);
-    if (state.selectionLength > 0) field.setSelection(state.caret, state.selectionLength);
-    else field.setCursorPosition(state.caret);
+    if (state.selectionLength > 0)
+        field.setSelection(state.caret, state.selectionLength);
+    else
+        field.setCursorPosition(state.caret);
     if (state.focusRequested) field.setFocus(Qt::OtherFocusReason);
 }
 

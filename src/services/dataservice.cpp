@@ -39,7 +39,7 @@ QString call(const QString& method, const QString& action, const QStringList& pa
             try {
                 result = dataServiceResult(reply->body);
             } catch (const ServiceError& e) {
-                throw ServiceError(e.description() + httpStatusNote(*reply));
+                throw ServiceError(withHttpStatus(e.description(), *reply));
             }
         }))
         return {};

@@ -60,7 +60,7 @@ QString DokumentumAtvetelKuld(const QString&, const QString&, const QString&, co
             try {
                 result = handOverPayload(text);
             } catch (const ServiceError& e) {
-                throw ServiceError(e.description() + httpStatusNote(*reply));
+                throw ServiceError(withHttpStatus(e.description(), *reply));
             }
         }))
         return {};
@@ -104,8 +104,7 @@ QStringList NyomtatvanyokLekerdez(const QString&, const QString&, const QString&
     if (!op.step([&] {
             const auto node = childAtPath(doc, {1, 0, 0, 0});
             if (!node)
-                throw ServiceError(QStringLiteral("A szolgáltatás válasza nem a várt szerkezetű.") +
-                                   httpStatusNote(*reply));
+                throw ServiceError(withHttpStatus(QStringLiteral("A szolgáltatás válasza nem a várt szerkezetű."), *reply));
             list = *node;
         }))
         return {};

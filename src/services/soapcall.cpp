@@ -65,17 +65,19 @@ std::optional<HttpReply> Operation::send(const std::function<SoapRequest()>& bui
     return reply;
 }
 
-QString httpStatusNote(const HttpReply& reply) {
-    if (reply.httpStatus == 0 || reply.httpStatus == 200) return {};
-    return QStringLiteral(" (HTTP %1)").arg(reply.httpStatus);
+QString withHttpStatus(const QString& description, const HttpReply& reply) {
+    if (reply.httpStatus == 0 || reply.httpStatus == 200) return description;
+    const QString note = QStringLiteral(" (HTTP %1)").arg(reply.httpStatus);
+    if (description.endsWith(QLatin1Char('.'))) return description.chopped(1) + note + QLatin1Char('.');
+    return description + note;
 }
 
 void rejectSoapFault(const HttpReply& reply) {
     const QDomDocument doc = loadReplyDocument(reply.body);
     if (const auto fault = soapFault(doc)) {
-        throw ServiceError(QStringLiteral("A szolgáltatás hibát jelzett: %1%2")
-                               .arg(fault->isEmpty() ? QStringLiteral("(nincs leírás)") : *fault,
-                                    httpStatusNote(reply)));
+        throw ServiceError(withHttpStatus(
+            QStringLiteral("A szolgáltatás hibát jelzett: %1").arg(fault->isEmpty() ? QStringLiteral("(nincs leírás)") : *fault),
+            reply));
     }
 }
 

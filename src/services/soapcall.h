@@ -47,7 +47,7 @@ class Operation {
 
 // A reply that must be a SOAP envelope: a fault is a failure with its faultstring.
 void rejectSoapFault(const HttpReply& reply);
-// A short note of the HTTP status for descriptions (" (HTTP 500)"), empty for 200.
-QString httpStatusNote(const HttpReply& reply);
+// A description with the reply's HTTP status noted when it is not 200: "... (HTTP 500)."
+QString withHttpStatus(const QString& description, const HttpReply& reply);
 
 }  // namespace kelvora::services

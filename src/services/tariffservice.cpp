@@ -206,8 +206,7 @@ QString TarifaDokumentumLetolt(const QString& cegFelhasznalo, const QString& ceg
         rejectSoapFault(reply);
         const QList<QDomElement> data = elementsNamed(loadReplyDocument(reply.body), QStringLiteral("Document_data"));
         if (data.isEmpty())
-            throw ServiceError(QStringLiteral("A szolgáltatás válasza nem tartalmaz dokumentumot.") +
-                               httpStatusNote(reply));
+            throw ServiceError(withHttpStatus(QStringLiteral("A szolgáltatás válasza nem tartalmaz dokumentumot."), reply));
         const auto decoded = Base64Dekodol(data.first().text());
         if (!decoded) throw ServiceError(QStringLiteral("A letöltött dokumentum adatai hibásak."));
         if (decoded->isEmpty()) throw ServiceError(QStringLiteral("A letöltött dokumentum üres."));

@@ -18,16 +18,23 @@
 namespace kelvora {
 
 QString programVerzio() {
-    return QStringLiteral("%1.%2.%3").arg(KELVORA_VERSION_MAJOR).arg(KELVORA_VERSION_MINOR).arg(KELVORA_VERSION_PATCH);
+    return QStringLiteral("%1.%2.%3")
+        .arg(KELVORA_VERSION_MAJOR)
+        .arg(KELVORA_VERSION_MINOR)
+        .arg(KELVORA_VERSION_PATCH);
 }
 
 int tarifaSzorzoFelhasznalora(int kod, const QVariant& ctarifa) {
     const bool nincs = !ctarifa.isValid() || ctarifa.isNull();
     switch (kod) {
-        case 1: return nincs ? 1 : int(std::lround(ctarifa.toDouble()));
-        case 10: return nincs ? 10 : int(std::lround(10 * ctarifa.toDouble()));
-        case 11: return (!nincs && ctarifa.toDouble() == 1) ? 11 : 0;
-        default: return 0;
+        case 1:
+            return nincs ? 1 : int(std::lround(ctarifa.toDouble()));
+        case 10:
+            return nincs ? 10 : int(std::lround(10 * ctarifa.toDouble()));
+        case 11:
+            return (!nincs && ctarifa.toDouble() == 1) ? 11 : 0;
+        default:
+            return 0;
     }
 }
 
@@ -43,7 +50,8 @@ void UzenetekMutatasa(QVariant& maxUzId) {
         } catch (const db::DbError& e) {
             if (!fo.dialect().isMissingColumn(e.description())) throw;
             fo.execute(QStringLiteral("ALTER TABLE felhaszn ADD uzenetid int"));
-            fo.execute(QStringLiteral("UPDATE felhaszn SET uzenetid = 0 WHERE FKODJA = ?"), {m.FelhasznaloKod});
+            fo.execute(QStringLiteral("UPDATE felhaszn SET uzenetid = 0 WHERE FKODJA = ?"),
+                       {m.FelhasznaloKod});
             maxUzId = 0;
         }
         m.UzenetMaxAzon = uzenetKapcsolat.scalar(QStringLiteral("SELECT max(id) FROM d_uzi"));
@@ -75,8 +83,8 @@ bool BejelentkezesUtan(QWidget* loginWindow, QVariant& maxUzId) {
         foAblak.setWindowTitle(FoAblak::designCaption() + QStringLiteral(" Verzió: ") + programVerzio());
         foAblak.setStatusPanel(2, QStringLiteral("Bejelentkezett felhasználó: ") +
                                       user.value(QStringLiteral("FNEVE")).toString());
-        foAblak.setStatusPanel(3, QStringLiteral("Szerver: ") + m.SzerverNev + QStringLiteral(" - Adatbázis: ") +
-                                      m.AktAdatbazis);
+        foAblak.setStatusPanel(3, QStringLiteral("Szerver: ") + m.SzerverNev +
+                                      QStringLiteral(" - Adatbázis: ") + m.AktAdatbazis);
 
         m.FelhasznaloKod = user.value(QStringLiteral("FKODJA"));
         m.FelhasznaloNev = user.value(QStringLiteral("FNEVE")).toString();

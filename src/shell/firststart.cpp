@@ -40,9 +40,10 @@ QString ujAdatbazisLetrehoz(db::Connection& conn, const QString& jelszo) {
     db::Transaction tx(conn);
     db::Schema::createNew(conn);
     if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM felhaszn")).toInt() == 0) {
-        conn.execute(QStringLiteral("INSERT INTO felhaszn (FKODJA, UkUserID, UkPSW, FNEVE, UkJogSzint, Dok_tarol, "
-                                    "\"CsakSaját\") VALUES (1, ?, ?, ?, 1, 1, 0)"),
-                     {user, JelszoTaroltForma(password), QStringLiteral("Rendszergazda")});
+        conn.execute(
+            QStringLiteral("INSERT INTO felhaszn (FKODJA, UkUserID, UkPSW, FNEVE, UkJogSzint, Dok_tarol, "
+                           "\"CsakSaját\") VALUES (1, ?, ?, ?, 1, 1, 0)"),
+            {user, JelszoTaroltForma(password), QStringLiteral("Rendszergazda")});
         for (const QString& code : osszesJogKod())
             conn.execute(QStringLiteral("INSERT INTO JOGALAP (CSOPORT, JOG) VALUES (-1, ?)"), {code});
     }
@@ -65,9 +66,11 @@ void elsoInditasEllenoriz() {
     if (!ProfilTar::profilFajlLetezik()) ProfilTar::fajlIr(user, QString(), name, QString());
     std::printf("Kelvora: elkészült a beágyazott adatbázis: %s\n", qPrintable(path));
     std::printf("Első bejelentkezés: felhasználó \"%s\", egyszeri jelszó: %s\n", qPrintable(user),
-                qPrintable(qEnvironmentVariable("KELVORA_ADMIN_PASSWORD").isEmpty() ? password
-                                                                                    : QStringLiteral("(a megadott)")));
-    std::printf("A jelszót az első bejelentkezés után az Egyebek / Jelszó változtatás menüben cserélje le.\n");
+                qPrintable(qEnvironmentVariable("KELVORA_ADMIN_PASSWORD").isEmpty()
+                               ? password
+                               : QStringLiteral("(a megadott)")));
+    std::printf(
+        "A jelszót az első bejelentkezés után az Egyebek / Jelszó változtatás menüben cserélje le.\n");
     std::fflush(stdout);
 }
 

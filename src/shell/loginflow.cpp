@@ -10,11 +10,14 @@
 namespace kelvora {
 
 namespace {
-const QString kSzerverHiba = QStringLiteral("A szervert nem sikerült elérni. Lehet hogy nem létezik, vagy le van állítva.");
+const QString kSzerverHiba =
+    QStringLiteral("A szervert nem sikerült elérni. Lehet hogy nem létezik, vagy le van állítva.");
 
-QString buildText(const QString& user, const QString& password, const QString& database, const QString& server) {
+QString buildText(const QString& user, const QString& password, const QString& database,
+                  const QString& server) {
     db::ConnectionText ct;
-    ct.set(QStringLiteral("Provider"), server.trimmed().isEmpty() ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"));
+    ct.set(QStringLiteral("Provider"),
+           server.trimmed().isEmpty() ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"));
     ct.set(QStringLiteral("Persist Security Info"), QStringLiteral("False"));
     ct.set(QStringLiteral("User ID"), user);
     ct.set(QStringLiteral("Password"), password);
@@ -27,12 +30,15 @@ QString buildText(const QString& user, const QString& password, const QString& d
 int ertekSzam(const QVariant& v) {
     bool ok = false;
     const double d = v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (!ok) throw db::DbError(QStringLiteral("Típuseltérés: a beállítás értéke nem szám (%1).").arg(v.toString()));
+    if (!ok)
+        throw db::DbError(
+            QStringLiteral("Típuseltérés: a beállítás értéke nem szám (%1).").arg(v.toString()));
     return int(d);
 }
 
 // Opens an online-sales connection; its failure is shown and the login goes on.
-bool openOnline(db::Connection& c, const QString& text, bool quietFailure = false, bool* generalFailure = nullptr) {
+bool openOnline(db::Connection& c, const QString& text, bool quietFailure = false,
+                bool* generalFailure = nullptr) {
     try {
         c.open(text);
         return true;
@@ -56,13 +62,14 @@ void logLine(const QString& who, const QVariant& id, const QString& event) {
 
 QString foKapcsolatiSzoveg(const BejelentkezesiAdatok& a) {
     const QString shared = Workstation::value(QStringLiteral("KozosSqlBelepes"));
-    if (!shared.isEmpty() && a.adatbazisJelszo == shared) return buildText(shared, a.adatbazisJelszo, a.adatbazis, a.szerver);
+    if (!shared.isEmpty() && a.adatbazisJelszo == shared)
+        return buildText(shared, a.adatbazisJelszo, a.adatbazis, a.szerver);
     for (const QString& s : Workstation::list(QStringLiteral("SzervizSzerverek")))
         if (s.compare(a.szerver, Qt::CaseInsensitive) == 0)
             return buildText(Workstation::value(QStringLiteral("SzervizFelhasznalo")),
                              Workstation::value(QStringLiteral("SzervizJelszo")), a.adatbazis, a.szerver);
-    return buildText(Workstation::value(QStringLiteral("AdminSqlFelhasznalo"), QStringLiteral("sa")), a.adatbazisJelszo,
-                     a.adatbazis, a.szerver);
+    return buildText(Workstation::value(QStringLiteral("AdminSqlFelhasznalo"), QStringLiteral("sa")),
+                     a.adatbazisJelszo, a.adatbazis, a.szerver);
 }
 
 QString irodaiCsere(const QString& szoveg, bool irodan) {
@@ -75,7 +82,8 @@ QString irodaiCsere(const QString& szoveg, bool irodan) {
 QString kibovitettIrodaiCsere(const QString& szoveg, bool irodan) {
     QString s = irodaiCsere(szoveg, irodan);
     const QString kulsoIroda = Workstation::value(QStringLiteral("IrodaiKulsoSzerver"));
-    if (irodan && !kulsoIroda.isEmpty()) s.replace(kulsoIroda, Workstation::value(QStringLiteral("OnlineSzerverIrodai")));
+    if (irodan && !kulsoIroda.isEmpty())
+        s.replace(kulsoIroda, Workstation::value(QStringLiteral("OnlineSzerverIrodai")));
     return s;
 }
 
@@ -132,13 +140,15 @@ void Bejelentkezes::onlineKapcsolatok(const BejelentkezesiAdatok& a, bool irodan
             break;
         }
         case 11: {
-            const bool kerdezett = !Workstation::value(QStringLiteral("ForrasValasztoFelhasznalo")).isEmpty() &&
-                                   a.felhasznalo == Workstation::value(QStringLiteral("ForrasValasztoFelhasznalo")) &&
-                                   a.jelszo == Workstation::value(QStringLiteral("ForrasValasztoJelszo"));
+            const bool kerdezett =
+                !Workstation::value(QStringLiteral("ForrasValasztoFelhasznalo")).isEmpty() &&
+                a.felhasznalo == Workstation::value(QStringLiteral("ForrasValasztoFelhasznalo")) &&
+                a.jelszo == Workstation::value(QStringLiteral("ForrasValasztoJelszo"));
             int kod = 11;
             QString text = irodaiCsere(megj, irodan);
             if (kerdezett) {
-                if (askOkCancel(QStringLiteral("DWO-s szerződéseket akarsz betölteni? (ha nem akkor TZQA-esek jönnek!)"))) {
+                if (askOkCancel(QStringLiteral(
+                        "DWO-s szerződéseket akarsz betölteni? (ha nem akkor TZQA-esek jönnek!)"))) {
                     kod = 10;
                 } else {
                     text = Workstation::value(QStringLiteral("MasodikForrasKapcsolatiSzoveg"));
@@ -176,9 +186,9 @@ void Bejelentkezes::onlineKapcsolatok(const BejelentkezesiAdatok& a, bool irodan
 BelepesEredmeny Bejelentkezes::felhasznaloEllenoriz(const BejelentkezesiAdatok& a) {
     Munkamenet& m = munkamenet();
     db::Connection& fo = m.fo();
-    m.FelhasznaloRekord = fo.query(
-        QStringLiteral("SELECT * FROM felhaszn WHERE %1 ORDER BY FKODJA").arg(fo.dialect().textEquals(QStringLiteral("UkUserID"))),
-        {a.felhasznalo});
+    m.FelhasznaloRekord = fo.query(QStringLiteral("SELECT * FROM felhaszn WHERE %1 ORDER BY FKODJA")
+                                       .arg(fo.dialect().textEquals(QStringLiteral("UkUserID"))),
+                                   {a.felhasznalo});
     if (m.FelhasznaloRekord.recordCount() == 0) {
         logLine(a.felhasznalo, {}, QStringLiteral("Sikertelen bejelentkezés (rossz felhasználónév)."));
         showMessage(QStringLiteral("Nem létező felhasználó!"), QStringLiteral("Login"));
@@ -195,7 +205,8 @@ BelepesEredmeny Bejelentkezes::felhasznaloEllenoriz(const BejelentkezesiAdatok& 
     }
     const QVariant kod = m.FelhasznaloRekord.value(QStringLiteral("FKODJA"));
     if (!JelszoHashelt(stored.toString()))
-        fo.execute(QStringLiteral("UPDATE felhaszn SET UkPSW = ? WHERE FKODJA = ?"), {JelszoTaroltForma(a.jelszo), kod});
+        fo.execute(QStringLiteral("UPDATE felhaszn SET UkPSW = ? WHERE FKODJA = ?"),
+                   {JelszoTaroltForma(a.jelszo), kod});
     logLine(m.FelhasznaloRekord.value(QStringLiteral("FNEVE")).toString() + QLatin1Char('/') +
                 m.FelhasznaloRekord.value(QStringLiteral("UkUserID")).toString(),
             kod, QStringLiteral("Sikeres bejelentkezés."));

@@ -31,7 +31,7 @@ enum class BelepesEredmeny { Sikeres, NemLetezoFelhasznalo, RosszJelszo, Hiba };
 // the profile, looks the user up and checks the password, writing the event-log line. Messages go
 // through the prompt layer; on Hiba the connection-failure message has been shown.
 class Bejelentkezes {
-public:
+  public:
     struct Kapcsolok {
         std::function<QString(const QString& cim)> cimLekeres;  // the what-is-my-address page
         std::function<void()> profilMentes;                     // saves the login profile (may throw)
@@ -39,7 +39,9 @@ public:
     static BelepesEredmeny belep(const BejelentkezesiAdatok& adatok, const Kapcsolok& kapcsolok);
 
     // The connection-failure message's first line.
-    static QString kapcsolodasiHibaSzoveg() { return QStringLiteral("Hiba történt az adatbázishoz kapcsolódáskor."); }
+    static QString kapcsolodasiHibaSzoveg() {
+        return QStringLiteral("Hiba történt az adatbázishoz kapcsolódáskor.");
+    }
 
     // The pieces, for tests.
     static void onlineKapcsolatok(const BejelentkezesiAdatok& adatok, bool irodan);

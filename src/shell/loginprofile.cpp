@@ -16,7 +16,9 @@ namespace {
 const QChar kSep(0x00A4);  // "¤"
 const QString kFileSecret = QStringLiteral("profil/dbkelvora.ini");
 const QString kStartupSecret = QStringLiteral("profil/STARTUP");
-QString numberedSection(int n) { return QStringLiteral("Felh%1").arg(n); }
+QString numberedSection(int n) {
+    return QStringLiteral("Felh%1").arg(n);
+}
 
 BejelentkezesiProfil readSection(const QString& section, const QString& secretKey) {
     QSettings& s = userSettings();
@@ -42,15 +44,18 @@ void writeSection(const QString& section, const QString& secretKey, const QStrin
     s.setValue(QStringLiteral("jelszó"), QString());
     s.endGroup();
     s.sync();
-    if (s.status() != QSettings::NoError)
-        throw std::runtime_error("A bejelentkezési profil nem írható.");
+    if (s.status() != QSettings::NoError) throw std::runtime_error("A bejelentkezési profil nem írható.");
     SecretStore::write(secretKey, jelszo);
 }
 }  // namespace
 
-QString ProfilTar::profilFajl() { return QDir(dataFolder()).absoluteFilePath(QStringLiteral("dbkelvora.ini")); }
+QString ProfilTar::profilFajl() {
+    return QDir(dataFolder()).absoluteFilePath(QStringLiteral("dbkelvora.ini"));
+}
 
-bool ProfilTar::profilFajlLetezik() { return QFile::exists(profilFajl()); }
+bool ProfilTar::profilFajlLetezik() {
+    return QFile::exists(profilFajl());
+}
 
 BejelentkezesiProfil ProfilTar::fajlSorErtelmez(const QString& sor) {
     BejelentkezesiProfil p;
@@ -67,8 +72,7 @@ BejelentkezesiProfil ProfilTar::fajlSorErtelmez(const QString& sor) {
 
 BejelentkezesiProfil ProfilTar::fajlOlvas() {
     QFile f(profilFajl());
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(f.errorString().toStdString());
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(f.errorString().toStdString());
     const QByteArray raw = f.readAll();
     QStringDecoder decode("Windows-1250");
     QString text = decode(raw);
@@ -82,7 +86,8 @@ BejelentkezesiProfil ProfilTar::fajlOlvas() {
 
 void ProfilTar::fajlIr(const QString& felhasznalo, const QString& szerver, const QString& adatbazis,
                        const QString& jelszo) {
-    const QString line = felhasznalo + kSep + szerver + kSep + adatbazis + kSep + kSep + QStringLiteral("\r\n");
+    const QString line =
+        felhasznalo + kSep + szerver + kSep + adatbazis + kSep + kSep + QStringLiteral("\r\n");
     QStringEncoder encode("Windows-1250");
     const QByteArray bytes = encode(line);
     QFile f(profilFajl());
@@ -92,7 +97,9 @@ void ProfilTar::fajlIr(const QString& felhasznalo, const QString& szerver, const
     SecretStore::write(kFileSecret, jelszo);
 }
 
-BejelentkezesiProfil ProfilTar::startupOlvas() { return readSection(QStringLiteral("STARTUP"), kStartupSecret); }
+BejelentkezesiProfil ProfilTar::startupOlvas() {
+    return readSection(QStringLiteral("STARTUP"), kStartupSecret);
+}
 
 void ProfilTar::startupIr(const QString& felhasznalo, const QString& szerver, const QString& adatbazis,
                           const QString& jelszo) {
@@ -104,7 +111,8 @@ QStringList ProfilTar::szamozottSzerverek() {
     s.sync();
     QStringList out;
     for (int n = 1;; ++n) {
-        const QString server = s.value(numberedSection(n) + QStringLiteral("/szerver"), QStringLiteral("0")).toString();
+        const QString server =
+            s.value(numberedSection(n) + QStringLiteral("/szerver"), QStringLiteral("0")).toString();
         if (server == QLatin1String("0")) break;
         out << server;
     }
@@ -115,10 +123,10 @@ BejelentkezesiProfil ProfilTar::szamozottOlvas(int n) {
     return readSection(numberedSection(n), QStringLiteral("profil/") + numberedSection(n));
 }
 
-void ProfilTar::szamozottIr(int n, const QString& felhasznalo, const QString& szerver, const QString& adatbazis,
-                            const QString& jelszo) {
-    writeSection(numberedSection(n), QStringLiteral("profil/") + numberedSection(n), felhasznalo, szerver, adatbazis,
-                 jelszo);
+void ProfilTar::szamozottIr(int n, const QString& felhasznalo, const QString& szerver,
+                            const QString& adatbazis, const QString& jelszo) {
+    writeSection(numberedSection(n), QStringLiteral("profil/") + numberedSection(n), felhasznalo, szerver,
+                 adatbazis, jelszo);
 }
 
 }  // namespace kelvora

@@ -20,7 +20,7 @@ struct BejelentkezesiProfil {
 // per-user sections "Felh1", "Felh2", ... The database password lives in the protected store;
 // the legacy places are written empty and still read when the protected store has nothing.
 class ProfilTar {
-public:
+  public:
     static QString profilFajl();
     static bool profilFajlLetezik();
     // Throws std::runtime_error with a description when the file cannot be read.
@@ -33,8 +33,8 @@ public:
     // The servers of the numbered sections, in order, up to the first missing one.
     static QStringList szamozottSzerverek();
     static BejelentkezesiProfil szamozottOlvas(int n);
-    static void szamozottIr(int n, const QString& felhasznalo, const QString& szerver, const QString& adatbazis,
-                            const QString& jelszo);
+    static void szamozottIr(int n, const QString& felhasznalo, const QString& szerver,
+                            const QString& adatbazis, const QString& jelszo);
 
     // Splits one line of the profile file.
     static BejelentkezesiProfil fajlSorErtelmez(const QString& sor);

@@ -87,10 +87,18 @@ void BeallitasokBeolvas(const std::function<void(const QString&)>& elrejt) {
                 {kod, m.FelhasznaloKod});
             QVariant v = rs.recordCount() ? rs.at(0, 0) : QVariant(defaults[kod - 1]);
             switch (kod) {
-                case 1: m.Beallitas1 = asInt(v); break;
-                case 2: m.Beallitas2 = asInt(v); break;
-                case 3: m.Beallitas3 = asInt(v); break;
-                case 4: m.Beallitas4 = v; break;
+                case 1:
+                    m.Beallitas1 = asInt(v);
+                    break;
+                case 2:
+                    m.Beallitas2 = asInt(v);
+                    break;
+                case 3:
+                    m.Beallitas3 = asInt(v);
+                    break;
+                case 4:
+                    m.Beallitas4 = v;
+                    break;
             }
         });
     }

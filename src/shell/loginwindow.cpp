@@ -33,8 +33,12 @@ std::function<void()>& cancelHook() {
 }
 }  // namespace
 
-void frmLogin::setAddressLookup(std::function<QString(const QString&)> lookup) { addressLookup() = std::move(lookup); }
-void frmLogin::setCancelHook(std::function<void()> hook) { cancelHook() = std::move(hook); }
+void frmLogin::setAddressLookup(std::function<QString(const QString&)> lookup) {
+    addressLookup() = std::move(lookup);
+}
+void frmLogin::setCancelHook(std::function<void()> hook) {
+    cancelHook() = std::move(hook);
+}
 
 frmLogin::frmLogin(const QString& inditasiMod, QWidget* parent) : QWidget(parent), mod_(inditasiMod) {
     setObjectName(QStringLiteral("frmLogin"));
@@ -119,9 +123,10 @@ void frmLogin::loadProfile() {
         else
             applyProfile(ProfilTar::startupOlvas(), false);
     } catch (const std::exception& e) {
-        showMessage(QStringLiteral("Frissítés után első alkalommal rendszergazdaként kell futtatni a programot. (jobb "
-                                   "egér az indító ikonon, majd a menüből válaszd a futtatás rendszergazdaként "
-                                   "opciót)") +
+        showMessage(QStringLiteral(
+                        "Frissítés után első alkalommal rendszergazdaként kell futtatni a programot. (jobb "
+                        "egér az indító ikonon, majd a menüből válaszd a futtatás rendszergazdaként "
+                        "opciót)") +
                         QStringLiteral("\n0\n") + QString::fromStdString(e.what()),
                     programTitle());
     }
@@ -200,7 +205,8 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtUserName && event->type() == QEvent::FocusIn) {
         QTimer::singleShot(0, txtUserName, &QLineEdit::selectAll);
     } else if (watched == Text1 && event->type() == QEvent::FocusIn) {
-        QTimer::singleShot(0, Text1, [this] { Text1->setSelection(Text1->cursorPosition(), int(Text1->text().size())); });
+        QTimer::singleShot(
+            0, Text1, [this] { Text1->setSelection(Text1->cursorPosition(), int(Text1->text().size())); });
     } else if (watched == Text1 && event->type() == QEvent::MouseButtonDblClick) {
         Text1->setText(QStringLiteral("fwioea"));
         return true;

@@ -13,7 +13,7 @@ namespace kelvora {
 // "Felhasználó azonosítás": the login window with the saved profile of the start mode.
 class frmLogin : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit frmLogin(const QString& inditasiMod, QWidget* parent = nullptr);
 
     QLineEdit* txtUserName;
@@ -38,11 +38,11 @@ public:
     // Ends the program when the user cancels (replaceable in tests).
     static void setCancelHook(std::function<void()> hook);
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void loadProfile();
     void pickServer(int index);
     void saveProfile();

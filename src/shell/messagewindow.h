@@ -11,7 +11,7 @@ namespace kelvora {
 // "Üzenet": one broadcast message, with "Elolvastam" and "Később olvasom el".
 class frmUzenet : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit frmUzenet(QVariant* maxUzId, QWidget* parent = nullptr);
     void mutat(const QString& uzenet, const QVariant& uzId);
 
@@ -19,7 +19,7 @@ public:
     QPushButton* cmbGomb[2];
     QVariant UzID;
 
-private:
+  private:
     QVariant* maxUzId_;
 };
 

@@ -1,8 +1,8 @@
 #include "shell/secretstore.h"
 
+#include <qt6keychain/keychain.h>
 #include <QEventLoop>
 #include <QTimer>
-#include <qt6keychain/keychain.h>
 
 namespace kelvora {
 
@@ -49,6 +49,8 @@ bool SecretStore::write(const QString& key, const QString& secret) {
     return runJob(job);
 }
 
-void SecretStore::setBackend(Backend backend) { override() = std::move(backend); }
+void SecretStore::setBackend(Backend backend) {
+    override() = std::move(backend);
+}
 
 }  // namespace kelvora

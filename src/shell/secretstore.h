@@ -10,7 +10,7 @@ namespace kelvora {
 // one entry per login profile. When the store is unavailable nothing is stored, and reading gives
 // nothing: the user types the database password again.
 class SecretStore {
-public:
+  public:
     struct Backend {
         std::function<std::optional<QString>(const QString& key)> read;
         std::function<bool(const QString& key, const QString& secret)> write;

@@ -47,12 +47,15 @@ class TstAmountWords : public QObject {
         QTest::newRow("1000500") << 1000500.0 << "Egymillió-ötszáz";
         QTest::newRow("1001000") << 1001000.0 << "Egymillió-egyezer";
         QTest::newRow("21000000") << 21000000.0 << "Huszonegymillió";
-        QTest::newRow("999999999") << 999999999.0
-                                   << "Kilencszázkilencvenkilencmillió-kilencszázkilencvenkilencezer-kilencszázkilencvenkilenc";
+        QTest::newRow("999999999")
+            << 999999999.0
+            << "Kilencszázkilencvenkilencmillió-kilencszázkilencvenkilencezer-kilencszázkilencvenkilenc";
         QTest::newRow("-5") << -5.0 << "Mínusz Öt";
         QTest::newRow("-1000") << -1000.0 << "Mínusz Egyezer";
-        QTest::newRow("-999999999") << -999999999.0
-                                    << "Mínusz Kilencszázkilencvenkilencmillió-kilencszázkilencvenkilencezer-kilencszázkilencvenkilenc";
+        QTest::newRow("-999999999")
+            << -999999999.0
+            << "Mínusz "
+               "Kilencszázkilencvenkilencmillió-kilencszázkilencvenkilencezer-kilencszázkilencvenkilenc";
         QTest::newRow("0") << 0.0 << "";
     }
     void wholeNumbers() {

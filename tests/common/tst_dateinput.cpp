@@ -21,7 +21,9 @@ class TstDateInput : public QObject {
   private Q_SLOTS:
     void init() {
         messages.clear();
-        setDatumUzenetHook([this](const QString& text, const QString& header) { messages << header + QLatin1Char('|') + text; });
+        setDatumUzenetHook([this](const QString& text, const QString& header) {
+            messages << header + QLatin1Char('|') + text;
+        });
     }
     void cleanup() { setDatumUzenetHook({}); }
 
@@ -44,17 +46,28 @@ class TstDateInput : public QObject {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");  // the field's text afterwards
         QTest::addColumn<bool>("rejected");
-        QTest::newRow("eight digits") << "20140805" << "2014.08.05" << false;
-        QTest::newRow("six digits") << "140805" << "2014.08.05" << false;
-        QTest::newRow("trailing point") << "2014.08.05." << "2014.08.05" << false;
-        QTest::newRow("time dropped") << "2014.08.05 10:30" << "2014.08.05" << false;
-        QTest::newRow("dashes") << "2014-08-05" << "2014.08.05" << false;
-        QTest::newRow("empty") << "" << "" << false;
-        QTest::newRow("one-digit parts") << "2014.8.5" << "2014.8.5" << true;
-        QTest::newRow("no such day") << "2014.02.30" << "2014.02.30" << true;
-        QTest::newRow("seven characters") << "2014.08" << "2014.08" << true;
-        QTest::newRow("two trailing points") << "2014.08.05.." << "2014.08.05." << true;
-        QTest::newRow("six letters") << "abcdef" << "abcdef" << true;
+        QTest::newRow("eight digits") << "20140805"
+                                      << "2014.08.05" << false;
+        QTest::newRow("six digits") << "140805"
+                                    << "2014.08.05" << false;
+        QTest::newRow("trailing point") << "2014.08.05."
+                                        << "2014.08.05" << false;
+        QTest::newRow("time dropped") << "2014.08.05 10:30"
+                                      << "2014.08.05" << false;
+        QTest::newRow("dashes") << "2014-08-05"
+                                << "2014.08.05" << false;
+        QTest::newRow("empty") << ""
+                               << "" << false;
+        QTest::newRow("one-digit parts") << "2014.8.5"
+                                         << "2014.8.5" << true;
+        QTest::newRow("no such day") << "2014.02.30"
+                                     << "2014.02.30" << true;
+        QTest::newRow("seven characters") << "2014.08"
+                                          << "2014.08" << true;
+        QTest::newRow("two trailing points") << "2014.08.05.."
+                                             << "2014.08.05." << true;
+        QTest::newRow("six letters") << "abcdef"
+                                     << "abcdef" << true;
     }
     void validation() {
         QFETCH(QString, typed);
@@ -82,14 +95,30 @@ class TstDateInput : public QObject {
         QTest::addColumn<QString>("result");
         QTest::addColumn<QString>("rewritten");
         QTest::addColumn<int>("shownMessages");
-        QTest::newRow("empty") << "" << "" << "" << 0;
-        QTest::newRow("six digits") << "140805" << "2014.08.05" << "14.08.05" << 0;
-        QTest::newRow("eight digits") << "20140805" << "2014.08.05" << "2014.08.05" << 0;
-        QTest::newRow("ten characters") << "2014.08.05" << "2014.08.05" << "2014.08.05" << 0;
-        QTest::newRow("with time") << "2014.08.05 10:30" << "2014.08.05 10:30" << "2014.08.05 10:30" << 0;
-        QTest::newRow("wrong length") << "2014.08" << "2014.08ß" << "" << 1;
-        QTest::newRow("points not examined") << "2014.8.5" << "ß" << "2014..8..5" << 1;
-        QTest::newRow("not a date") << "abcdefghij" << "ß" << "abcdefghij" << 1;
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "" << 0;
+        QTest::newRow("six digits") << "140805"
+                                    << "2014.08.05"
+                                    << "14.08.05" << 0;
+        QTest::newRow("eight digits") << "20140805"
+                                      << "2014.08.05"
+                                      << "2014.08.05" << 0;
+        QTest::newRow("ten characters") << "2014.08.05"
+                                        << "2014.08.05"
+                                        << "2014.08.05" << 0;
+        QTest::newRow("with time") << "2014.08.05 10:30"
+                                   << "2014.08.05 10:30"
+                                   << "2014.08.05 10:30" << 0;
+        QTest::newRow("wrong length") << "2014.08"
+                                      << "2014.08ß"
+                                      << "" << 1;
+        QTest::newRow("points not examined") << "2014.8.5"
+                                             << "ß"
+                                             << "2014..8..5" << 1;
+        QTest::newRow("not a date") << "abcdefghij"
+                                    << "ß"
+                                    << "abcdefghij" << 1;
     }
     void normalising() {
         QFETCH(QString, input);
@@ -106,7 +135,8 @@ class TstDateInput : public QObject {
         setDatumUzenetHook({});
         QStringList shown;
         setModalHandler([&shown](QDialog& dialog) {
-            if (auto* box = qobject_cast<FrmMsgbox*>(&dialog)) shown << box->Fejlec->text() + QLatin1Char('|') + box->Info->text();
+            if (auto* box = qobject_cast<FrmMsgbox*>(&dialog))
+                shown << box->Fejlec->text() + QLatin1Char('|') + box->Info->text();
         });
         QString text = QStringLiteral("2014.08");
         QCOMPARE(DatumBevitelIgazit(text), QStringLiteral("2014.08ß"));
@@ -130,7 +160,8 @@ class TstDateInput : public QObject {
         QTest::newRow("completing the day") << "2014.08.0" << 9 << int('5') << "2014.08.05" << 10;
         QTest::newRow("letter") << "2014.08.05" << 2 << int('a') << "2014.08.05" << 2;
         QTest::newRow("backspace character") << "2014.08.05" << 2 << 8 << "2014.08.05" << 2;
-        QTest::newRow("time part cannot be typed") << "2014.08.05 10:30" << 0 << int('1') << "2014.08.05 10:30" << 0;
+        QTest::newRow("time part cannot be typed")
+            << "2014.08.05 10:30" << 0 << int('1') << "2014.08.05 10:30" << 0;
         QTest::newRow("regional trailing point cut") << "2014.08.05." << 2 << int('1') << "2014.08.05" << 3;
         QTest::newRow("empty field gets today") << "" << 0 << int('1') << "1014.08.05" << 1;
         QTest::newRow("empty field, refused key") << "" << 0 << int('x') << "2014.08.05" << 0;
@@ -184,9 +215,11 @@ class TstDateInput : public QObject {
         QTest::newRow("empty") << "" << QVariant(QString()) << "" << false;
         QTest::newRow("text") << "abc" << QVariant(0) << "0" << true;
         QTest::newRow("date") << "2014.08.05" << QVariant(QDate(2014, 8, 5)) << "2014.08.05" << false;
-        QTest::newRow("regional date") << "2014.08.05." << QVariant(QDate(2014, 8, 5)) << "2014.08.05" << false;
-        QTest::newRow("date and time") << "2014.08.05 10:30" << QVariant(QDateTime(QDate(2014, 8, 5), QTime(10, 30)))
-                                       << "2014.08.05" << false;
+        QTest::newRow("regional date")
+            << "2014.08.05." << QVariant(QDate(2014, 8, 5)) << "2014.08.05" << false;
+        QTest::newRow("date and time")
+            << "2014.08.05 10:30" << QVariant(QDateTime(QDate(2014, 8, 5), QTime(10, 30))) << "2014.08.05"
+            << false;
         QTest::newRow("digits are read unchanged") << "20140805" << QVariant(0) << "0" << true;
     }
     void checkOnly() {

@@ -162,7 +162,8 @@ void TstGrid::cellFormats_data() {
     QTest::newRow("null date") << kNullDate << QString() << 0;
     QTest::newRow("seconds after midnight") << QVariant(QDateTime(day, QTime(0, 0, 40))) << "2014.03.05" << 0;
     QTest::newRow("afternoon") << QVariant(QDateTime(day, QTime(14, 7, 59))) << "2014.03.05 14:07" << 0;
-    QTest::newRow("minutes after midnight") << QVariant(QDateTime(day, QTime(0, 7))) << "2014.03.05 00:07" << 0;
+    QTest::newRow("minutes after midnight")
+        << QVariant(QDateTime(day, QTime(0, 7))) << "2014.03.05 00:07" << 0;
     QTest::newRow("date") << QVariant(day) << "2014.03.05" << 0;
     QTest::newRow("digits in a text") << QVariant(QStringLiteral("00123")) << "00123" << right;
     QTest::newRow("digits and a letter") << QVariant(QStringLiteral("12A")) << "12A" << left;
@@ -230,9 +231,10 @@ void TstGrid::schemes_data() {
     QTest::newRow("7 status") << 7 << f7 << QVariantList{1, 1, today.addDays(-1)} << int(Kek);
     QTest::newRow("7 status null, done") << 7 << f7 << QVariantList{kNullInt, 1, kNullDate} << int(Zold);
     QTest::newRow("7 overdue") << 7 << f7 << QVariantList{0, 0, today.addDays(-1)} << int(Piros);
-    QTest::newRow("7 overdue by time") << 7 << f7 << QVariantList{0, 0, QDateTime(today.addDays(-1), QTime(23, 59))}
-                                       << int(Piros);
-    QTest::newRow("7 due today") << 7 << f7 << QVariantList{0, 0, QDateTime(today, QTime(10, 0))} << int(Feher);
+    QTest::newRow("7 overdue by time")
+        << 7 << f7 << QVariantList{0, 0, QDateTime(today.addDays(-1), QTime(23, 59))} << int(Piros);
+    QTest::newRow("7 due today") << 7 << f7 << QVariantList{0, 0, QDateTime(today, QTime(10, 0))}
+                                 << int(Feher);
     QTest::newRow("7 all null") << 7 << f7 << QVariantList{kNullInt, kNullInt, kNullDate} << int(Feher);
     QTest::newRow("8 cancelled") << 8 << QStringList{"de_storno"} << QVariantList{1} << int(Kek);
     QTest::newRow("8 null") << 8 << QStringList{"de_storno"} << QVariantList{kNullInt} << int(Feher);
@@ -248,16 +250,17 @@ void TstGrid::schemes_data() {
     QTest::newRow("12 over") << 12 << f12 << QVariantList{QStringLiteral("Felüljutalék")} << int(Zold);
     QTest::newRow("12 lower case") << 12 << f12 << QVariantList{QStringLiteral("felüljutalék")} << int(Feher);
     QTest::newRow("12 reserve") << 12 << f12 << QVariantList{QStringLiteral("Sztornótartalék")} << int(Piros);
-    QTest::newRow("12 payable") << 12 << f12 << QVariantList{QStringLiteral("Kifizethető jutalék")} << int(Kek);
+    QTest::newRow("12 payable") << 12 << f12 << QVariantList{QStringLiteral("Kifizethető jutalék")}
+                                << int(Kek);
     QTest::newRow("12 negative") << 12 << f12 << QVariantList{QStringLiteral("Negatív jutalék")} << int(Kek);
     QTest::newRow("12 null") << 12 << f12 << QVariantList{kNull} << int(Feher);
-    const QStringList f14{"ttt", "juttipus", "jutalap", "JutAlapKalk", "jutszazal", "JutSzazalKalk", "jutosszeg",
-                          "JutOsszegKalk"};
+    const QStringList f14{"ttt",       "juttipus",      "jutalap",   "JutAlapKalk",
+                          "jutszazal", "JutSzazalKalk", "jutosszeg", "JutOsszegKalk"};
     QTest::newRow("14 open, kind 1") << 14 << f14 << QVariantList{kNull, 1, 0, 0, 0, 0, 0, 0} << int(Piros);
     QTest::newRow("14 open, other") << 14 << f14 << QVariantList{kNull, 2, 0, 0, 0, 0, 0, 0} << int(Arany);
     QTest::newRow("14 checked, kind 1") << 14 << f14 << QVariantList{"x", 1, 0, 0, 0, 0, 0, 0} << int(Feher);
-    QTest::newRow("14 checked, null kind") << 14 << f14 << QVariantList{"x", kNullInt, 0, 0, 0, 0, 0, 0}
-                                           << int(Pala);
+    QTest::newRow("14 checked, null kind")
+        << 14 << f14 << QVariantList{"x", kNullInt, 0, 0, 0, 0, 0, 0} << int(Pala);
 }
 
 void TstGrid::schemes() {
@@ -280,30 +283,32 @@ void TstGrid::schemes() {
 }
 
 void TstGrid::commissionTextColours_data() {
-    QTest::addColumn<QVariantList>("values");  // jutalap, JutAlapKalk, jutszazal, JutSzazalKalk, jutosszeg, JutOsszegKalk
-    QTest::addColumn<QList<bool>>("red");      // columns 5, 6, 7
-    QTest::newRow("within the limits") << QVariantList{100, 110, 12.5, 12.5, 100, 105} << QList<bool>{false, false, false};
-    QTest::newRow("beyond the limits") << QVariantList{100, 110.5, 12.5, 12.0, 100, 94.5}
-                                       << QList<bool>{true, true, true};
+    QTest::addColumn<QVariantList>(
+        "values");  // jutalap, JutAlapKalk, jutszazal, JutSzazalKalk, jutosszeg, JutOsszegKalk
+    QTest::addColumn<QList<bool>>("red");  // columns 5, 6, 7
+    QTest::newRow("within the limits")
+        << QVariantList{100, 110, 12.5, 12.5, 100, 105} << QList<bool>{false, false, false};
+    QTest::newRow("beyond the limits")
+        << QVariantList{100, 110.5, 12.5, 12.0, 100, 94.5} << QList<bool>{true, true, true};
     QTest::newRow("null operands") << QVariantList{kNullInt, 500, 10, kNullInt, 0, kNullInt}
                                    << QList<bool>{false, false, false};
-    QTest::newRow("computed below stored") << QVariantList{120.5, 110, 1, 1, 94, 100}
-                                           << QList<bool>{true, false, true};
+    QTest::newRow("computed below stored")
+        << QVariantList{120.5, 110, 1, 1, 94, 100} << QList<bool>{true, false, true};
 }
 
 void TstGrid::commissionTextColours() {
     QFETCH(QVariantList, values);
     QFETCH(QList<bool>, red);
-    QStringList fields{"c0", "c1", "c2", "c3", "c4", "jutalap", "jutszazal", "jutosszeg", "ttt", "juttipus",
-                       "JutAlapKalk", "JutSzazalKalk", "JutOsszegKalk"};
-    QVector<QVariant> row{"a", "b", "c", "d", "e", values[0], values[2], values[4], kNull, 1, values[1],
-                          values[3], values[5]};
+    QStringList fields{"c0",           "c1",        "c2",  "c3",       "c4",          "jutalap",
+                       "jutszazal",    "jutosszeg", "ttt", "juttipus", "JutAlapKalk", "JutSzazalKalk",
+                       "JutOsszegKalk"};
+    QVector<QVariant> row{"a",       "b",   "c", "d",       "e",       values[0], values[2],
+                          values[4], kNull, 1,   values[1], values[3], values[5]};
     db::ResultSet rs = set(fields, {row});
     auto g = grid(8);
     g->setCellForeColor(1, 5, Qt::blue);  // a colour from before is replaced, not kept
     RacsToltesRekordbol(14, *g, rs, fields.mid(0, 8));
-    for (int k = 0; k < 3; ++k)
-        QCOMPARE(g->cellForeColor(1, 5 + k), red[k] ? QColor(255, 0, 0) : QColor());
+    for (int k = 0; k < 3; ++k) QCOMPARE(g->cellForeColor(1, 5 + k), red[k] ? QColor(255, 0, 0) : QColor());
     QCOMPARE(g->cellForeColor(1, 4), QColor());
     QCOMPARE(g->cellBackColor(1, 0), shade(Piros, 1));
 }

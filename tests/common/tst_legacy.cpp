@@ -212,7 +212,8 @@ class TstLegacy : public QObject {
         QTest::newRow("half away from zero") << 0 << 250.0 << 1.0 << 5.0 << 250.0 << 250.0 << 13.0 << 263.0;
         QTest::newRow("unit price first") << 0 << 12.5 << 2.0 << 27.0 << 13.0 << 26.0 << 7.0 << 33.0;
         QTest::newRow("hundredths") << -2 << 19.99 << 3.0 << 27.0 << 19.99 << 59.97 << 16.19 << 76.16;
-        QTest::newRow("negative quantity") << 0 << 100.0 << -1.0 << 27.0 << 100.0 << -100.0 << -27.0 << -127.0;
+        QTest::newRow("negative quantity")
+            << 0 << 100.0 << -1.0 << 27.0 << 100.0 << -100.0 << -27.0 << -127.0;
     }
     void invoiceLineChain() {
         QFETCH(int, position);
@@ -242,11 +243,16 @@ class TstLegacy : public QObject {
         QTest::newRow("regional form with blanks") << "2014. 08. 05." << false << aug5;
         QTest::newRow("blanks around") << " 2014.08.05 " << false << aug5;
         QTest::newRow("two-digit year 14") << "14.08.05" << false << aug5;
-        QTest::newRow("two-digit year 30") << "30.01.02" << false << QDateTime(QDate(1930, 1, 2), QTime(0, 0));
-        QTest::newRow("two-digit year 29") << "29.01.02" << false << QDateTime(QDate(2029, 1, 2), QTime(0, 0));
-        QTest::newRow("with time") << "2014.08.05 10:30" << false << QDateTime(QDate(2014, 8, 5), QTime(10, 30));
-        QTest::newRow("with seconds") << "2014.08.05 10:30:15" << false << QDateTime(QDate(2014, 8, 5), QTime(10, 30, 15));
-        QTest::newRow("point and time") << "2014.08.05. 9:07:00" << false << QDateTime(QDate(2014, 8, 5), QTime(9, 7));
+        QTest::newRow("two-digit year 30")
+            << "30.01.02" << false << QDateTime(QDate(1930, 1, 2), QTime(0, 0));
+        QTest::newRow("two-digit year 29")
+            << "29.01.02" << false << QDateTime(QDate(2029, 1, 2), QTime(0, 0));
+        QTest::newRow("with time") << "2014.08.05 10:30" << false
+                                   << QDateTime(QDate(2014, 8, 5), QTime(10, 30));
+        QTest::newRow("with seconds")
+            << "2014.08.05 10:30:15" << false << QDateTime(QDate(2014, 8, 5), QTime(10, 30, 15));
+        QTest::newRow("point and time")
+            << "2014.08.05. 9:07:00" << false << QDateTime(QDate(2014, 8, 5), QTime(9, 7));
         QTest::newRow("30th of February") << "2014.02.30" << false << QDateTime();
         QTest::newRow("month 13") << "2014.13.01" << false << QDateTime();
         QTest::newRow("hour 24") << "2014.08.05 24:00" << false << QDateTime();
@@ -275,37 +281,68 @@ class TstLegacy : public QObject {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("amount Ft") << 1234.5 << "#,##0.00 Ft" << "1 234,50 Ft";
-        QTest::newRow("zero Ft") << 0.0 << "#,##0.00 Ft" << "0,00 Ft";
-        QTest::newRow("negative amount") << -1234.567 << "#,##0.00" << "-1 234,57";
-        QTest::newRow("millions") << 1234567.891 << "#,##0.00" << "1 234 567,89";
-        QTest::newRow("small amount") << 999.0 << "#,##0.00" << "999,00";
-        QTest::newRow("half cent away from zero") << 0.005 << "#,##0.00" << "0,01";
-        QTest::newRow("decimal half") << 2.675 << "0.00" << "2,68";
-        QTest::newRow("negative rounding to zero") << -0.001 << "0.00" << "0,00";
-        QTest::newRow("seven digits") << 4711.0 << "0000000" << "0004711";
-        QTest::newRow("longer keeps digits") << 12345678.0 << "0000000" << "12345678";
-        QTest::newRow("six digits") << 123.0 << "000000" << "000123";
-        QTest::newRow("two digits") << 5.0 << "00" << "05";
-        QTest::newRow("groups of three") << 12345.0 << "### ### ###" << "12 345";
-        QTest::newRow("groups, zero") << 0.0 << "### ### ###" << "";
-        QTest::newRow("bank amount") << 12345.0 << "# ##0 Ft" << "12 345 Ft";
-        QTest::newRow("bank amount small") << 5.0 << "# ##0 Ft" << "5 Ft";
-        QTest::newRow("whole forints zero") << 0.0 << "### ### ### ##0" << "0";
-        QTest::newRow("whole forints") << 1234567.0 << "### ### ### ##0" << "1 234 567";
-        QTest::newRow("grid number") << 20140805.0 << "### ### ### ### ###" << "20 140 805";
-        QTest::newRow("percent") << 0.15 << "#,##0.00 %" << "15,00 %";
-        QTest::newRow("negative section") << -5.0 << "#,##0.00;(#,##0.00)" << "(5,00)";
-        QTest::newRow("positive with negative section") << 5.0 << "#,##0.00;(#,##0.00)" << "5,00";
-        QTest::newRow("zero section") << 0.0 << "0;-0;\"nulla\"" << "nulla";
-        QTest::newRow("whole half") << 2.5 << "0" << "3";
-        QTest::newRow("negative whole half") << -2.5 << "0" << "-3";
-        QTest::newRow("optional decimal dropped") << 1.5 << "0.0#" << "1,5";
-        QTest::newRow("optional decimal kept") << 1.25 << "0.0#" << "1,25";
-        QTest::newRow("thousands scaling") << 1234567.0 << "#,##0," << "1 235";
-        QTest::newRow("escaped literal") << 7.0 << "0\\x" << "7x";
-        QTest::newRow("large") << 1e15 << "#,##0" << "1 000 000 000 000 000";
-        QTest::newRow("general text") << 1234.5 << "" << "1234,5";
+        QTest::newRow("amount Ft") << 1234.5 << "#,##0.00 Ft"
+                                   << "1 234,50 Ft";
+        QTest::newRow("zero Ft") << 0.0 << "#,##0.00 Ft"
+                                 << "0,00 Ft";
+        QTest::newRow("negative amount") << -1234.567 << "#,##0.00"
+                                         << "-1 234,57";
+        QTest::newRow("millions") << 1234567.891 << "#,##0.00"
+                                  << "1 234 567,89";
+        QTest::newRow("small amount") << 999.0 << "#,##0.00"
+                                      << "999,00";
+        QTest::newRow("half cent away from zero") << 0.005 << "#,##0.00"
+                                                  << "0,01";
+        QTest::newRow("decimal half") << 2.675 << "0.00"
+                                      << "2,68";
+        QTest::newRow("negative rounding to zero") << -0.001 << "0.00"
+                                                   << "0,00";
+        QTest::newRow("seven digits") << 4711.0 << "0000000"
+                                      << "0004711";
+        QTest::newRow("longer keeps digits") << 12345678.0 << "0000000"
+                                             << "12345678";
+        QTest::newRow("six digits") << 123.0 << "000000"
+                                    << "000123";
+        QTest::newRow("two digits") << 5.0 << "00"
+                                    << "05";
+        QTest::newRow("groups of three") << 12345.0 << "### ### ###"
+                                         << "12 345";
+        QTest::newRow("groups, zero") << 0.0 << "### ### ###"
+                                      << "";
+        QTest::newRow("bank amount") << 12345.0 << "# ##0 Ft"
+                                     << "12 345 Ft";
+        QTest::newRow("bank amount small") << 5.0 << "# ##0 Ft"
+                                           << "5 Ft";
+        QTest::newRow("whole forints zero") << 0.0 << "### ### ### ##0"
+                                            << "0";
+        QTest::newRow("whole forints") << 1234567.0 << "### ### ### ##0"
+                                       << "1 234 567";
+        QTest::newRow("grid number") << 20140805.0 << "### ### ### ### ###"
+                                     << "20 140 805";
+        QTest::newRow("percent") << 0.15 << "#,##0.00 %"
+                                 << "15,00 %";
+        QTest::newRow("negative section") << -5.0 << "#,##0.00;(#,##0.00)"
+                                          << "(5,00)";
+        QTest::newRow("positive with negative section") << 5.0 << "#,##0.00;(#,##0.00)"
+                                                        << "5,00";
+        QTest::newRow("zero section") << 0.0 << "0;-0;\"nulla\""
+                                      << "nulla";
+        QTest::newRow("whole half") << 2.5 << "0"
+                                    << "3";
+        QTest::newRow("negative whole half") << -2.5 << "0"
+                                             << "-3";
+        QTest::newRow("optional decimal dropped") << 1.5 << "0.0#"
+                                                  << "1,5";
+        QTest::newRow("optional decimal kept") << 1.25 << "0.0#"
+                                               << "1,25";
+        QTest::newRow("thousands scaling") << 1234567.0 << "#,##0,"
+                                           << "1 235";
+        QTest::newRow("escaped literal") << 7.0 << "0\\x"
+                                         << "7x";
+        QTest::newRow("large") << 1e15 << "#,##0"
+                               << "1 000 000 000 000 000";
+        QTest::newRow("general text") << 1234.5 << ""
+                                      << "1234,5";
     }
     void numberFormats() {
         QFETCH(double, value);
@@ -319,18 +356,30 @@ class TstLegacy : public QObject {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("expected");
         const QDateTime t(QDate(2014, 8, 5), QTime(9, 7, 3));
-        QTest::newRow("date") << t << "yyyy.mm.dd" << "2014.08.05";
-        QTest::newRow("date and time") << t << "yyyy.mm.dd hh:mm" << "2014.08.05 09:07";
-        QTest::newRow("minutes in capitals") << t << "yyyy.mm.dd hh:MM" << "2014.08.05 09:07";
-        QTest::newRow("n for minutes") << t << "hh:nn:ss" << "09:07:03";
-        QTest::newRow("minutes before seconds") << t << "mm:ss" << "07:03";
-        QTest::newRow("year and month name") << t << "YYYY.mmmm" << "2014.augusztus";
-        QTest::newRow("short month name") << t << "yyyy. mmm d." << "2014. aug. 5.";
-        QTest::newRow("day name") << t << "dddd" << "kedd";
-        QTest::newRow("two-digit year") << t << "yy" << "14";
-        QTest::newRow("slashes stay") << t << "m/d/yyyy" << "8/5/2014";
-        QTest::newRow("quoted text") << t << "yyyy \"év\"" << "2014 év";
-        QTest::newRow("empty pattern") << t << "" << "2014.08.05 09:07:03";
+        QTest::newRow("date") << t << "yyyy.mm.dd"
+                              << "2014.08.05";
+        QTest::newRow("date and time") << t << "yyyy.mm.dd hh:mm"
+                                       << "2014.08.05 09:07";
+        QTest::newRow("minutes in capitals") << t << "yyyy.mm.dd hh:MM"
+                                             << "2014.08.05 09:07";
+        QTest::newRow("n for minutes") << t << "hh:nn:ss"
+                                       << "09:07:03";
+        QTest::newRow("minutes before seconds") << t << "mm:ss"
+                                                << "07:03";
+        QTest::newRow("year and month name") << t << "YYYY.mmmm"
+                                             << "2014.augusztus";
+        QTest::newRow("short month name") << t << "yyyy. mmm d."
+                                          << "2014. aug. 5.";
+        QTest::newRow("day name") << t << "dddd"
+                                  << "kedd";
+        QTest::newRow("two-digit year") << t << "yy"
+                                        << "14";
+        QTest::newRow("slashes stay") << t << "m/d/yyyy"
+                                      << "8/5/2014";
+        QTest::newRow("quoted text") << t << "yyyy \"év\""
+                                     << "2014 év";
+        QTest::newRow("empty pattern") << t << ""
+                                       << "2014.08.05 09:07:03";
     }
     void dateFormats() {
         QFETCH(QDateTime, value);
@@ -341,11 +390,14 @@ class TstLegacy : public QObject {
 
     void taggedFormats() {
         QCOMPARE(format(QVariant(), QStringLiteral("#,##0.00")), QString());
-        QCOMPARE(format(QVariant(QStringLiteral("12345")), QStringLiteral("000000")), QStringLiteral("012345"));
+        QCOMPARE(format(QVariant(QStringLiteral("12345")), QStringLiteral("000000")),
+                 QStringLiteral("012345"));
         QCOMPARE(format(QVariant(QStringLiteral("12,5")), QStringLiteral("0.00")), QStringLiteral("12,50"));
         QCOMPARE(format(QVariant(QStringLiteral("abc")), QStringLiteral("000000")), QStringLiteral("abc"));
-        QCOMPARE(format(QVariant(QStringLiteral("2014-08-05")), QStringLiteral("yyyy.mm.dd")), QStringLiteral("2014.08.05"));
-        QCOMPARE(format(QVariant(QDate(2014, 8, 5)), QStringLiteral("yyyy.mm.dd")), QStringLiteral("2014.08.05"));
+        QCOMPARE(format(QVariant(QStringLiteral("2014-08-05")), QStringLiteral("yyyy.mm.dd")),
+                 QStringLiteral("2014.08.05"));
+        QCOMPARE(format(QVariant(QDate(2014, 8, 5)), QStringLiteral("yyyy.mm.dd")),
+                 QStringLiteral("2014.08.05"));
         QCOMPARE(format(QVariant(4711), QStringLiteral("0000000")), QStringLiteral("0004711"));
         QCOMPARE(format(QDate(), QStringLiteral("yyyy.mm.dd")), QString());
         QCOMPARE(format(QDate(2014, 8, 5), QString()), QStringLiteral("2014.08.05"));

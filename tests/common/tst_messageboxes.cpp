@@ -88,9 +88,9 @@ class TstMessageBoxes : public QObject {
         QFETCH(int, answer);
         munkamenet().ValasztottGomb = 2;  // an answer of before does not count
         actions_ << action;
-        const int got = KetGombosUzenetMutat(QStringLiteral("Mely tételeket töröljem?"), false,
-                                             QStringLiteral("Törlés"), QStringLiteral("Az utolsó zárás óta"),
-                                             QStringLiteral("Mindet"));
+        const int got =
+            KetGombosUzenetMutat(QStringLiteral("Mely tételeket töröljem?"), false, QStringLiteral("Törlés"),
+                                 QStringLiteral("Az utolsó zárás óta"), QStringLiteral("Mindet"));
         QCOMPARE(got, answer);
         QCOMPARE(munkamenet().ValasztottGomb, answer);
         QCOMPARE(shown_.size(), 1);
@@ -105,7 +105,8 @@ class TstMessageBoxes : public QObject {
     }
 
     void twoCallsInARow() {
-        actions_ << "2" << "close";
+        actions_ << "2"
+                 << "close";
         QCOMPARE(KetGombosUzenetMutat("Első kérdés", false, "Egy", "A", "B"), 2);
         QCOMPARE(KetGombosUzenetMutat("Második kérdés", false, "Kettő", "C", "D"), 0);
         QCOMPARE(shown_.size(), 2);
@@ -123,15 +124,16 @@ class TstMessageBoxes : public QObject {
         QTest::addColumn<QString>("info");
         QTest::addColumn<QString>("headerText");
         QTest::addColumn<QString>("action");
-        QTest::newRow("wrong date") << QVariant(QStringLiteral("Hibás dátum!")) << QVariant(QStringLiteral("Dátum"))
-                                    << "Hibás dátum!"
+        QTest::newRow("wrong date") << QVariant(QStringLiteral("Hibás dátum!"))
+                                    << QVariant(QStringLiteral("Dátum")) << "Hibás dátum!"
                                     << "Dátum"
                                     << "kilep";
-        QTest::newRow("empty header") << QVariant(QStringLiteral("Csak üzenet")) << QVariant(QString()) << "Csak üzenet"
-                                      << ""
-                                      << "close";
-        QTest::newRow("null header") << QVariant(QStringLiteral("Csak üzenet")) << QVariant(QMetaType(QMetaType::QString))
-                                     << "Csak üzenet"
+        QTest::newRow("empty header")
+            << QVariant(QStringLiteral("Csak üzenet")) << QVariant(QString()) << "Csak üzenet"
+            << ""
+            << "close";
+        QTest::newRow("null header") << QVariant(QStringLiteral("Csak üzenet"))
+                                     << QVariant(QMetaType(QMetaType::QString)) << "Csak üzenet"
                                      << ""
                                      << "escape";
         QTest::newRow("number and markup as plain text")

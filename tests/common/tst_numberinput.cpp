@@ -14,15 +14,24 @@ class TstNumberInput : public QObject {
     void textFilter_data() {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::newRow("comma becomes point") << "12," << "12.";
-        QTest::newRow("comma after a point dropped") << "12.5," << "12.5";
-        QTest::newRow("second point dropped") << "12.." << "12.";
-        QTest::newRow("lone minus stays") << "-" << "-";
-        QTest::newRow("minus after a digit dropped") << "1-" << "1";
-        QTest::newRow("letter dropped") << "12a" << "12";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("digit stays") << "-12.5" << "-12.5";
-        QTest::newRow("only the last character is examined") << "1a2" << "1a2";
+        QTest::newRow("comma becomes point") << "12,"
+                                             << "12.";
+        QTest::newRow("comma after a point dropped") << "12.5,"
+                                                     << "12.5";
+        QTest::newRow("second point dropped") << "12.."
+                                              << "12.";
+        QTest::newRow("lone minus stays") << "-"
+                                          << "-";
+        QTest::newRow("minus after a digit dropped") << "1-"
+                                                     << "1";
+        QTest::newRow("letter dropped") << "12a"
+                                        << "12";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("digit stays") << "-12.5"
+                                     << "-12.5";
+        QTest::newRow("only the last character is examined") << "1a2"
+                                                             << "1a2";
     }
     void textFilter() {
         QFETCH(QString, before);
@@ -42,17 +51,27 @@ class TstNumberInput : public QObject {
         QTest::addColumn<int>("typedAfter");
         QTest::addColumn<QString>("textAfter");
         QTest::addColumn<int>("caretAfter");
-        QTest::newRow("point becomes comma") << "12" << 2 << int('.') << 2 << false << int(',') << int(',') << "12" << 2;
-        QTest::newRow("second separator refused") << "12," << 3 << int('.') << 2 << false << 0 << int(',') << "12," << 3;
-        QTest::newRow("second comma refused") << "12," << 3 << int(',') << 2 << false << 0 << int(',') << "12," << 3;
-        QTest::newRow("comma after a point refused") << "12.5" << 4 << int(',') << 2 << false << 0 << int(',') << "12.5" << 4;
-        QTest::newRow("no decimals: point") << "12" << 2 << int('.') << 0 << false << 0 << int('.') << "12" << 2;
-        QTest::newRow("no decimals: comma") << "12" << 2 << int(',') << 0 << false << 0 << int(',') << "12" << 2;
-        QTest::newRow("minus goes to the front") << "12" << 1 << int('-') << 2 << true << 0 << int('-') << "-12" << 2;
-        QTest::newRow("minus at the end") << "12" << 2 << int('-') << 2 << true << 0 << int('-') << "-12" << 3;
+        QTest::newRow("point becomes comma")
+            << "12" << 2 << int('.') << 2 << false << int(',') << int(',') << "12" << 2;
+        QTest::newRow("second separator refused")
+            << "12," << 3 << int('.') << 2 << false << 0 << int(',') << "12," << 3;
+        QTest::newRow("second comma refused")
+            << "12," << 3 << int(',') << 2 << false << 0 << int(',') << "12," << 3;
+        QTest::newRow("comma after a point refused")
+            << "12.5" << 4 << int(',') << 2 << false << 0 << int(',') << "12.5" << 4;
+        QTest::newRow("no decimals: point")
+            << "12" << 2 << int('.') << 0 << false << 0 << int('.') << "12" << 2;
+        QTest::newRow("no decimals: comma")
+            << "12" << 2 << int(',') << 0 << false << 0 << int(',') << "12" << 2;
+        QTest::newRow("minus goes to the front")
+            << "12" << 1 << int('-') << 2 << true << 0 << int('-') << "-12" << 2;
+        QTest::newRow("minus at the end")
+            << "12" << 2 << int('-') << 2 << true << 0 << int('-') << "-12" << 3;
         QTest::newRow("minus into empty") << "" << 0 << int('-') << 2 << true << 0 << int('-') << "-" << 1;
-        QTest::newRow("second minus does nothing") << "-12" << 2 << int('-') << 2 << true << 0 << int('-') << "-12" << 2;
-        QTest::newRow("minus not allowed") << "12" << 1 << int('-') << 2 << false << 0 << int('-') << "12" << 1;
+        QTest::newRow("second minus does nothing")
+            << "-12" << 2 << int('-') << 2 << true << 0 << int('-') << "-12" << 2;
+        QTest::newRow("minus not allowed")
+            << "12" << 1 << int('-') << 2 << false << 0 << int('-') << "12" << 1;
         QTest::newRow("digit") << "12" << 2 << int('5') << 2 << false << int('5') << int('5') << "12" << 2;
         QTest::newRow("backspace") << "12" << 2 << 8 << 0 << false << 8 << 8 << "12" << 2;
         QTest::newRow("letter") << "12" << 2 << int('a') << 2 << true << 0 << int('a') << "12" << 2;
@@ -86,18 +105,20 @@ class TstNumberInput : public QObject {
                                 << QVariant(QStringLiteral("2014.08.05"));
         QTest::newRow("points") << QVariant(QStringLiteral("2014.08.05")) << false << "'08/05/2014'"
                                 << QVariant(QStringLiteral("2014.08.05"));
-        QTest::newRow("blanks only") << QVariant(QStringLiteral("   ")) << false << "NULL" << QVariant(QString());
+        QTest::newRow("blanks only") << QVariant(QStringLiteral("   ")) << false << "NULL"
+                                     << QVariant(QString());
         QTest::newRow("null") << QVariant() << false << "NULL" << QVariant();
         QTest::newRow("date value") << QVariant(QDate(2014, 8, 5)) << false << "'08/05/2014'"
                                     << QVariant(QStringLiteral("2014.08.05"));
-        QTest::newRow("time dropped") << QVariant(QStringLiteral("2014.08.05 09:07")) << false << "'08/05/2014'"
-                                      << QVariant(QStringLiteral("2014.08.0509:07"));
-        QTest::newRow("with time") << QVariant(QStringLiteral("2014.08.05 09:07")) << true << "'08/05/2014 09:07'"
-                                   << QVariant(QStringLiteral("2014.08.0509:07"));
-        QTest::newRow("date-time value") << QVariant(QDateTime(QDate(2014, 8, 5), QTime(9, 7))) << true
-                                         << "'08/05/2014 09:07'" << QVariant(QStringLiteral("2014.08.0509:07:00"));
-        QTest::newRow("midnight with time") << QVariant(QStringLiteral("2014.08.05")) << true << "'08/05/2014 00:00'"
-                                            << QVariant(QStringLiteral("2014.08.05"));
+        QTest::newRow("time dropped") << QVariant(QStringLiteral("2014.08.05 09:07")) << false
+                                      << "'08/05/2014'" << QVariant(QStringLiteral("2014.08.0509:07"));
+        QTest::newRow("with time") << QVariant(QStringLiteral("2014.08.05 09:07")) << true
+                                   << "'08/05/2014 09:07'" << QVariant(QStringLiteral("2014.08.0509:07"));
+        QTest::newRow("date-time value")
+            << QVariant(QDateTime(QDate(2014, 8, 5), QTime(9, 7))) << true << "'08/05/2014 09:07'"
+            << QVariant(QStringLiteral("2014.08.0509:07:00"));
+        QTest::newRow("midnight with time") << QVariant(QStringLiteral("2014.08.05")) << true
+                                            << "'08/05/2014 00:00'" << QVariant(QStringLiteral("2014.08.05"));
     }
     void sqlValue() {
         QFETCH(QVariant, value);
@@ -128,13 +149,15 @@ class TstNumberInput : public QObject {
         QTest::newRow("Nincs") << QVariant(QStringLiteral("Nincs adat")) << false << "NULL";
         QTest::newRow("Nincs inside") << QVariant(QStringLiteral("2014.08.05 Nincs")) << false << "NULL";
         QTest::newRow("eight digits") << QVariant(QStringLiteral("20140805")) << false << "'2014.08.05'";
-        QTest::newRow("regional form with blanks") << QVariant(QStringLiteral("2014. 08. 05.")) << false << "'2014.08.05'";
-        QTest::newRow("dashes and time") << QVariant(QStringLiteral("2014-08-05 10:30")) << false << "'2014.08.05'";
+        QTest::newRow("regional form with blanks")
+            << QVariant(QStringLiteral("2014. 08. 05.")) << false << "'2014.08.05'";
+        QTest::newRow("dashes and time")
+            << QVariant(QStringLiteral("2014-08-05 10:30")) << false << "'2014.08.05'";
         QTest::newRow("letters") << QVariant(QStringLiteral("abc")) << false << "NULL";
         QTest::newRow("no such day") << QVariant(QStringLiteral("2014.02.30")) << false << "NULL";
         QTest::newRow("date value") << QVariant(QDate(2014, 8, 5)) << false << "'2014.08.05'";
-        QTest::newRow("time flag carries midnight") << QVariant(QStringLiteral("2014-08-05 10:30")) << true
-                                                    << "'2014.08.05 00:00'";
+        QTest::newRow("time flag carries midnight")
+            << QVariant(QStringLiteral("2014-08-05 10:30")) << true << "'2014.08.05 00:00'";
     }
     void sqlFileDate() {
         QFETCH(QVariant, value);
@@ -170,10 +193,14 @@ class TstNumberInput : public QObject {
     void apostrophes_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("replaced");
-        QTest::newRow("none") << "Kovács Béla" << "Kovács Béla";
-        QTest::newRow("several") << "Rock'n'roll" << "Rock´n´roll";
-        QTest::newRow("only apostrophes") << "''" << "´´";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("none") << "Kovács Béla"
+                              << "Kovács Béla";
+        QTest::newRow("several") << "Rock'n'roll"
+                                 << "Rock´n´roll";
+        QTest::newRow("only apostrophes") << "''"
+                                          << "´´";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void apostrophes() {
         QFETCH(QString, text);

@@ -4,8 +4,8 @@
 // lead to it, and users with given stored passwords.
 #include "common/session.h"
 #include "common/workstation.h"
-#include "db/coreschema.h"
 #include "db/connectiontext.h"
+#include "db/coreschema.h"
 #include "shell/loginflow.h"
 #include "testdb.h"
 
@@ -26,7 +26,8 @@ inline BejelentkezesiAdatok fieldsForLastDatabase() {
 
 inline void addUser(db::Connection& c, int id, const QString& login, const QVariant& stored, int group = 1,
                     const QString& name = QStringLiteral("Teszt Elek")) {
-    c.execute(QStringLiteral("INSERT INTO felhaszn (FKODJA, UkUserID, UkPSW, FNEVE, UkJogSzint) VALUES (?, ?, ?, ?, ?)"),
+    c.execute(QStringLiteral(
+                  "INSERT INTO felhaszn (FKODJA, UkUserID, UkPSW, FNEVE, UkJogSzint) VALUES (?, ?, ?, ?, ?)"),
               {id, login, stored, name, group});
 }
 

@@ -3,6 +3,7 @@
 #include "db/dberror.h"
 #include "logintestkit.h"
 #include "scriptedprompter.h"
+#include "services/httpkeres.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,7 +23,7 @@ class TestLoginFlow : public QObject {
         return Bejelentkezes::belep(a, {});
     }
 
-private slots:
+  private slots:
     void initTestCase_data() { test::addBackendRows(); }
     void initTestCase() {
         qputenv("KELVORA_SETTINGS", (dir.path() + "/ws.conf").toUtf8());
@@ -56,7 +57,8 @@ private slots:
         test::ScriptedPrompter p;
         QCOMPARE(login("anna", "Jó"), BelepesEredmeny::RosszJelszo);
         QCOMPARE(login("béla", ""), BelepesEredmeny::RosszJelszo);
-        QCOMPARE(p.texts(), (QStringList{"Érvénytelen jelszó! Próbálja újra!", "Érvénytelen jelszó! Próbálja újra!"}));
+        QCOMPARE(p.texts(),
+                 (QStringList{"Érvénytelen jelszó! Próbálja újra!", "Érvénytelen jelszó! Próbálja újra!"}));
         QCOMPARE(test::logCount(*db_, "Sikertelen bejelentkezés (rossz jelszó)."), 2);
     }
 
@@ -65,7 +67,8 @@ private slots:
         test::ScriptedPrompter p;
         QCOMPARE(login("ÁRPÁD", "x"), BelepesEredmeny::Sikeres);
         QCOMPARE(login("Arpad", "x"), BelepesEredmeny::NemLetezoFelhasznalo);
-        const db::ResultSet rs = db_->query("SELECT Felhasznalo, FelhID FROM D_log WHERE Esemeny = 'Sikeres bejelentkezés.'");
+        const db::ResultSet rs =
+            db_->query("SELECT Felhasznalo, FelhID FROM D_log WHERE Esemeny = 'Sikeres bejelentkezés.'");
         QCOMPARE(rs.at(0, 0).toString(), QStringLiteral("Kis Árpád/Árpád"));
         QCOMPARE(rs.at(0, 1).toInt(), 7);
     }
@@ -113,8 +116,26 @@ private slots:
         QCOMPARE(Bejelentkezes::belep(a, {{}, [&] { ++saved; }}), BelepesEredmeny::RosszJelszo);
         QCOMPARE(saved, 1);
         // a profile that cannot be written ends the attempt with the connection-failure message
-        QCOMPARE(Bejelentkezes::belep(a, {{}, [] { throw std::runtime_error("írásvédett"); }}), BelepesEredmeny::Hiba);
-        QCOMPARE(p.lastText(), QStringLiteral("Hiba történt az adatbázishoz kapcsolódáskor.\nA hiba leírása: írásvédett"));
+        QCOMPARE(Bejelentkezes::belep(a, {{}, [] { throw std::runtime_error("írásvédett"); }}),
+                 BelepesEredmeny::Hiba);
+        QCOMPARE(p.lastText(),
+                 QStringLiteral("Hiba történt az adatbázishoz kapcsolódáskor.\nA hiba leírása: írásvédett"));
+    }
+
+    void addressPageThatDoesNotAnswer() {
+        // nothing listens on port 1: the plain request reports its failure, the login goes on outside the office
+        Workstation::setValue("NyilvanosCimOldal", "http://127.0.0.1:1/ip.php");
+        Workstation::setValue("IrodaiNyilvanosCim", "198.51.100.7");
+        test::addUser(*db_, 1, "anna", "x");
+        test::ScriptedPrompter p;
+        BejelentkezesiAdatok a = fields_;
+        a.felhasznalo = "anna";
+        a.jelszo = "x";
+        const auto lookup = [](const QString& cim) { return HttpKeresKuld(cim, {}, {}, {}, {}); };
+        QCOMPARE(Bejelentkezes::belep(a, {lookup, {}}), BelepesEredmeny::Sikeres);
+        QCOMPARE(p.requests().size(), 1);
+        QVERIFY(!p.lastText().isEmpty());
+        Workstation::setValue("NyilvanosCimOldal", "");
     }
 
     void officeAddressDecidesTheSubstitution() {
@@ -122,19 +143,28 @@ private slots:
         Workstation::setValue("IrodaiNyilvanosCim", "198.51.100.7");
         Workstation::setValue("OnlineSzerverKulso", "kulso.example,1433");
         Workstation::setValue("OnlineSzerverIrodai", "belso,1433");
-        db_->execute("INSERT INTO D_Set (ID, Ertek, \"Megjegyzés\") VALUES (14, '0', 'Data Source=kulso.example,1433;Initial Catalog=web')");
+        db_->execute(
+            "INSERT INTO D_Set (ID, Ertek, \"Megjegyzés\") VALUES (14, '0', 'Data "
+            "Source=kulso.example,1433;Initial Catalog=web')");
         test::addUser(*db_, 1, "anna", "x");
         test::ScriptedPrompter p;
         BejelentkezesiAdatok a = fields_;
         a.felhasznalo = "anna";
         a.jelszo = "x";
         QString asked;
-        QCOMPARE(Bejelentkezes::belep(a, {[&](const QString& url) { asked = url; return QStringLiteral("Az ön címe: 198.51.100.7"); }, {}}),
+        QCOMPARE(Bejelentkezes::belep(a, {[&](const QString& url) {
+                                              asked = url;
+                                              return QStringLiteral("Az ön címe: 198.51.100.7");
+                                          },
+                                          {}}),
                  BelepesEredmeny::Sikeres);
         QCOMPARE(asked, QStringLiteral("http://cim.example/ip"));
-        QCOMPARE(munkamenet().MasodlagosKapcsolatiSzoveg, QStringLiteral("Data Source=belso,1433;Initial Catalog=web"));
-        QCOMPARE(Bejelentkezes::belep(a, {[](const QString&) { return QString(); }, {}}), BelepesEredmeny::Sikeres);
-        QCOMPARE(munkamenet().MasodlagosKapcsolatiSzoveg, QStringLiteral("Data Source=kulso.example,1433;Initial Catalog=web"));
+        QCOMPARE(munkamenet().MasodlagosKapcsolatiSzoveg,
+                 QStringLiteral("Data Source=belso,1433;Initial Catalog=web"));
+        QCOMPARE(Bejelentkezes::belep(a, {[](const QString&) { return QString(); }, {}}),
+                 BelepesEredmeny::Sikeres);
+        QCOMPARE(munkamenet().MasodlagosKapcsolatiSzoveg,
+                 QStringLiteral("Data Source=kulso.example,1433;Initial Catalog=web"));
         Workstation::setValue("NyilvanosCimOldal", "");
     }
 };

@@ -36,7 +36,7 @@ class TestLoginRoad : public QObject {
         return nullptr;
     }
 
-private slots:
+  private slots:
     void initTestCase_data() { test::addBackendRows(); }
     void initTestCase() {
         qputenv("KELVORA_SETTINGS", (dir.path() + "/ws.conf").toUtf8());
@@ -64,7 +64,9 @@ private slots:
             ProfilTar::fajlIr("admin", a.szerver, a.adatbazis, QString());
             Workstation::setValue("AdminSqlFelhasznalo", "kelvora");
         }
-        db_->execute("INSERT INTO felhaszn (FKODJA, UkUserID, UkPSW, FNEVE, UkJogSzint) VALUES (2, 'szűk', 'jj', 'Szűk Szilvia', 2)");
+        db_->execute(
+            "INSERT INTO felhaszn (FKODJA, UkUserID, UkPSW, FNEVE, UkJogSzint) VALUES (2, 'szűk', 'jj', "
+            "'Szűk Szilvia', 2)");
         db_->execute("INSERT INTO JOGALAP (CSOPORT, JOG) VALUES (-2, '1'), (-2, '10')");
     }
     void cleanup() {
@@ -125,7 +127,8 @@ private slots:
         QCOMPARE(exits, 1);
         QCOMPARE(test::logCount(*db_, "Sikeres kijelentkezés."), 1);
         // the legacy password was replaced by its hash at this first login
-        QVERIFY(db_->scalar("SELECT UkPSW FROM felhaszn WHERE FKODJA = 2").toString().startsWith("$argon2id$"));
+        QVERIFY(
+            db_->scalar("SELECT UkPSW FROM felhaszn WHERE FKODJA = 2").toString().startsWith("$argon2id$"));
     }
 
     void databaseAheadOfTheProgramStopsTheLogin() {

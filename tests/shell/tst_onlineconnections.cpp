@@ -16,7 +16,8 @@ class TestOnlineConnections : public QObject {
 
     static QString sqliteText(const QString& path) { return "Provider=QSQLITE;Initial Catalog=" + path; }
     void setRow(int id, const QString& ertek, const QString& megj, const QString& megj2 = {}) {
-        db_->execute("INSERT INTO D_Set (ID, Ertek, \"Megjegyzés\", megj2) VALUES (?, ?, ?, ?)", {id, ertek, megj, megj2});
+        db_->execute("INSERT INTO D_Set (ID, Ertek, \"Megjegyzés\", megj2) VALUES (?, ?, ?, ?)",
+                     {id, ertek, megj, megj2});
     }
     void connectPhase(const QString& user = "anna", const QString& pass = "x") {
         BejelentkezesiAdatok a;
@@ -25,7 +26,7 @@ class TestOnlineConnections : public QObject {
         Bejelentkezes::onlineKapcsolatok(a, false);
     }
 
-private slots:
+  private slots:
     void initTestCase_data() { test::addBackendRows(); }
     void initTestCase() {
         qputenv("KELVORA_SETTINGS", (dir.path() + "/ws.conf").toUtf8());
@@ -81,7 +82,8 @@ private slots:
         connectPhase();
         QCOMPARE(munkamenet().TarifaSzorzo, code);
         QVERIFY(!munkamenet().MasodikKapcsolat->isOpen());
-        QCOMPARE(munkamenet().MasodlagosKapcsolatiSzoveg, textSet ? sqliteText(online1) : QStringLiteral("előző"));
+        QCOMPARE(munkamenet().MasodlagosKapcsolatiSzoveg,
+                 textSet ? sqliteText(online1) : QStringLiteral("előző"));
     }
 
     void row140WinsOnlyOnFirstPress() {
@@ -101,7 +103,8 @@ private slots:
         setRow(14, "1", sqliteText(missing));
         munkamenet().TarifaSzorzo = 3;
         connectPhase();
-        QCOMPARE(p.texts(), QStringList{"A szervert nem sikerült elérni. Lehet hogy nem létezik, vagy le van állítva."});
+        QCOMPARE(p.texts(),
+                 QStringList{"A szervert nem sikerült elérni. Lehet hogy nem létezik, vagy le van állítva."});
         QCOMPARE(munkamenet().TarifaSzorzo, 3);
     }
 
@@ -140,7 +143,8 @@ private slots:
             test::ScriptedPrompter p;
             p.answer(Answer::Cancel);
             connectPhase("valaszto", "jj");
-            QCOMPARE(p.texts(), QStringList{"DWO-s szerződéseket akarsz betölteni? (ha nem akkor TZQA-esek jönnek!)"});
+            QCOMPARE(p.texts(),
+                     QStringList{"DWO-s szerződéseket akarsz betölteni? (ha nem akkor TZQA-esek jönnek!)"});
             QCOMPARE(munkamenet().TarifaSzorzo, 11);
             QCOMPARE(munkamenet().MasodlagosKapcsolatiSzoveg, sqliteText(online2));
         }

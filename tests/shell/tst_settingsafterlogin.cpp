@@ -1,10 +1,10 @@
 // The settings read at login and the after-login set-up (messages, user values), on both backends.
 #include "common/modal.h"
+#include "logintestkit.h"
+#include "scriptedprompter.h"
 #include "shell/afterlogin.h"
 #include "shell/loginsettings.h"
 #include "shell/messagewindow.h"
-#include "logintestkit.h"
-#include "scriptedprompter.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -32,7 +32,7 @@ class TestSettingsAfterLogin : public QObject {
         db_->execute("INSERT INTO D_Set (ID, Ertek, \"Megjegyzés\") VALUES (?, ?, ?)", {id, ertek, megj});
     }
 
-private slots:
+  private slots:
     void initTestCase_data() { test::addBackendRows(); }
     void initTestCase() {
         qputenv("KELVORA_SETTINGS", (dir.path() + "/ws.conf").toUtf8());
@@ -65,7 +65,8 @@ private slots:
         QCOMPARE(m.SetErtek26, 1);
         QCOMPARE(m.SetErtek28, 0);
         QVERIFY(untypedEquals(m.SetErtek32, 0));
-        QCOMPARE(QSet<QString>(hidden.begin(), hidden.end()), (QSet<QString>{"MellKarbTart", "FelulJut", "Szla", "DokuScan"}));
+        QCOMPARE(QSet<QString>(hidden.begin(), hidden.end()),
+                 (QSet<QString>{"MellKarbTart", "FelulJut", "Szla", "DokuScan"}));
         QCOMPARE((QList<int>{m.Beallitas1, m.Beallitas2, m.Beallitas3}), (QList<int>{1, 2, 1}));
         QVERIFY(untypedEquals(m.Beallitas4, 1));
         resetMunkamenet();
@@ -99,9 +100,13 @@ private slots:
     }
 
     void perUserSettingsAndOwnData() {
-        db_->execute("INSERT INTO felhaszn (FKODJA, UkUserID, UkJogSzint, \"CsakSaját\", UKKOD) VALUES (1, 'a', 1, 1, 77), "
-                     "(2, 'b', 1, 5, 78), (3, 'c', 1, 2, 79)");
-        db_->execute("INSERT INTO \"Beállítások\" (\"Kód\", FelhID, \"Érték\") VALUES (1, 1, 2), (2, 1, NULL), (4, 1, 2)");
+        db_->execute(
+            "INSERT INTO felhaszn (FKODJA, UkUserID, UkJogSzint, \"CsakSaját\", UKKOD) VALUES (1, 'a', 1, 1, "
+            "77), "
+            "(2, 'b', 1, 5, 78), (3, 'c', 1, 2, 79)");
+        db_->execute(
+            "INSERT INTO \"Beállítások\" (\"Kód\", FelhID, \"Érték\") VALUES (1, 1, 2), (2, 1, NULL), (4, 1, "
+            "2)");
         loadUser(1);
         readSettings();
         QCOMPARE(munkamenet().Beallitas1, 2);
@@ -148,10 +153,14 @@ private slots:
         QTest::addColumn<QString>("clicks");  // per shown message: R = Elolvastam, L = later, X = close box
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("stored");
-        QTest::newRow("read all") << 3 << "RRRR" << "7654" << 7;
-        QTest::newRow("later on first") << 3 << "L" << "7" << 3;
-        QTest::newRow("zero then later") << 0 << "L" << "7" << 0;
-        QTest::newRow("close box goes on") << 5 << "XR" << "76" << 6;
+        QTest::newRow("read all") << 3 << "RRRR"
+                                  << "7654" << 7;
+        QTest::newRow("later on first") << 3 << "L"
+                                        << "7" << 3;
+        QTest::newRow("zero then later") << 0 << "L"
+                                         << "7" << 0;
+        QTest::newRow("close box goes on") << 5 << "XR"
+                                           << "76" << 6;
     }
     void broadcastMessages() {
         QFETCH(int, confirmed);
@@ -159,7 +168,8 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(int, stored);
         db_->execute("INSERT INTO felhaszn (FKODJA, UkUserID, uzenetid) VALUES (1, 'a', ?)", {confirmed});
-        for (int i = 1; i <= 7; ++i) db_->execute("INSERT INTO d_uzi (id, uzenet) VALUES (?, ?)", {i, QString("Üzenet %1").arg(i)});
+        for (int i = 1; i <= 7; ++i)
+            db_->execute("INSERT INTO d_uzi (id, uzenet) VALUES (?, ?)", {i, QString("Üzenet %1").arg(i)});
         munkamenet().MasodlagosKapcsolatiSzoveg = test::lastConnectionText();
         munkamenet().FelhasznaloKod = 1;
         QString seen;
@@ -197,7 +207,8 @@ private slots:
         QCOMPARE(db_->scalar("SELECT uzenetid FROM felhaszn").toInt(), 2);
         // no online-sales database: skipped silently
         test::ScriptedPrompter p;
-        munkamenet().MasodlagosKapcsolatiSzoveg = "Provider=QSQLITE;Initial Catalog=" + dir.path() + "/nincs.sqlite";
+        munkamenet().MasodlagosKapcsolatiSzoveg =
+            "Provider=QSQLITE;Initial Catalog=" + dir.path() + "/nincs.sqlite";
         UzenetekMutatasa(maxUzId);
         QVERIFY(p.requests().isEmpty());
     }

@@ -7,12 +7,12 @@
 #include "shell/startmode.h"
 #include "shell/startup.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QMap>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QApplication>
 
 using namespace kelvora;
 
@@ -21,7 +21,7 @@ class TestStartLogin : public QObject {
     QTemporaryDir dir;
     QMap<QString, QString> secrets;
 
-private slots:
+  private slots:
     void initTestCase() {
         qputenv("KELVORA_DATA", (dir.path() + "/data").toUtf8());
         qputenv("KELVORA_SETTINGS", (dir.path() + "/ws.conf").toUtf8());
@@ -40,17 +40,39 @@ private slots:
         QTest::addColumn<QString>("mod");
         QTest::addColumn<QString>("szam");
         QTest::addColumn<bool>("valid");
-        QTest::newRow("empty") << "" << "" << "" << true;
-        QTest::newRow("blanks") << "    " << "" << "" << true;
-        QTest::newRow("blanks around 3") << "  3  " << "3" << "" << true;
-        QTest::newRow("312") << "312" << "3" << "12" << true;
-        QTest::newRow("3 blank 12") << "3 12" << "3" << "12" << true;
-        QTest::newRow("31") << "31" << "3" << "" << true;
-        QTest::newRow("3 blank letter") << "3 a" << "3" << "0" << true;
-        QTest::newRow("2 with 3") << "2 3" << "2" << "3" << true;
-        QTest::newRow("4") << "4" << "4" << "" << false;
-        QTest::newRow("letter") << "x2" << "x" << "" << false;
-        QTest::newRow("dash") << "-platform" << "-" << "0" << false;
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "" << true;
+        QTest::newRow("blanks") << "    "
+                                << ""
+                                << "" << true;
+        QTest::newRow("blanks around 3") << "  3  "
+                                         << "3"
+                                         << "" << true;
+        QTest::newRow("312") << "312"
+                             << "3"
+                             << "12" << true;
+        QTest::newRow("3 blank 12") << "3 12"
+                                    << "3"
+                                    << "12" << true;
+        QTest::newRow("31") << "31"
+                            << "3"
+                            << "" << true;
+        QTest::newRow("3 blank letter") << "3 a"
+                                        << "3"
+                                        << "0" << true;
+        QTest::newRow("2 with 3") << "2 3"
+                                  << "2"
+                                  << "3" << true;
+        QTest::newRow("4") << "4"
+                           << "4"
+                           << "" << false;
+        QTest::newRow("letter") << "x2"
+                                << "x"
+                                << "" << false;
+        QTest::newRow("dash") << "-platform"
+                              << "-"
+                              << "0" << false;
     }
     void startLine() {
         QFETCH(QString, line);
@@ -91,10 +113,12 @@ private slots:
     void profileLine_data() {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("expected");  // "-" marks a field left unset
-        QTest::newRow("complete") << "anna¤srv,1433¤Kelvora¤¤" << QStringList{"anna", "srv,1433", "Kelvora", ""};
+        QTest::newRow("complete") << "anna¤srv,1433¤Kelvora¤¤"
+                                  << QStringList{"anna", "srv,1433", "Kelvora", ""};
         QTest::newRow("user and server") << "anna¤srv" << QStringList{"anna", "srv", "-", "-"};
         QTest::newRow("name only") << "anna" << QStringList{"-", "-", "-", "-"};
-        QTest::newRow("old password field") << "anna¤srv¤db¤régi¤" << QStringList{"anna", "srv", "db", "régi"};
+        QTest::newRow("old password field")
+            << "anna¤srv¤db¤régi¤" << QStringList{"anna", "srv", "db", "régi"};
     }
     void profileLine() {
         QFETCH(QString, line);

@@ -1,0 +1,11 @@
+#include "masterdata/masterdataregistration.h"
+
+namespace kelvora::masterdata {
+
+void registerMasterdata() {
+    // schemas:
+    // procedures:
+    // windows:
+}
+
+}  // namespace kelvora::masterdata
