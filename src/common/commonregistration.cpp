@@ -1,6 +1,10 @@
 #include "common/commonregistration.h"
 
+#include "common/comboschema.h"
 #include "common/invoicingschema.h"
+#include "common/mlmstructure.h"
+#include "common/pickerschema.h"
+#include "common/searchprocedures.h"
 
 namespace kelvora {
 
@@ -9,8 +13,12 @@ void registerCommon() {
     if (done) return;
     done = true;
     // schemas:
+    registerComboSchema();
+    registerPickerSchema();
+    registerMlmSchema();
     registerInvoicingSchema();
     // procedures:
+    registerPickerProcedures();
 }
 
 }  // namespace kelvora

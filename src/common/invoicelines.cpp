@@ -68,23 +68,28 @@ qint32 szamlaTetelMent(db::Connection& conn, quint8 tetelTipus, qint32 valuta, q
     const SzamlaTetelOsszegek o = szamlaTetelOsszegek(p, tetel.AR, szorzo, oszto, tetel.MENNY, kulcs);
 
     if (!ujTetel) {
-        conn.execute(QStringLiteral("UPDATE SZLASOR SET MEGN = ?, ME = ?, MENNY = ?, AR = ?, AFA = ?, SZS_DIJELOLEG = ?, "
-                                    "AERT = ?, NERT = ?, BERT = ?, VTSZ = ?, CIKKSZ = ? WHERE AZON = ?"),
-                     {tetel.MEGN, tetel.ME, tetel.MENNY, o.AR, tetel.AFA, tetel.SZS_DIJELOLEG, o.AERT, o.NERT, o.BERT,
-                      tetel.VTSZ, tetel.CIKKSZ, tetel.AZON});
+        conn.execute(
+            QStringLiteral(
+                "UPDATE SZLASOR SET MEGN = ?, ME = ?, MENNY = ?, AR = ?, AFA = ?, SZS_DIJELOLEG = ?, "
+                "AERT = ?, NERT = ?, BERT = ?, VTSZ = ?, CIKKSZ = ? WHERE AZON = ?"),
+            {tetel.MEGN, tetel.ME, tetel.MENNY, o.AR, tetel.AFA, tetel.SZS_DIJELOLEG, o.AERT, o.NERT, o.BERT,
+             tetel.VTSZ, tetel.CIKKSZ, tetel.AZON});
         return tetel.AZON;
     }
 
     db::Transaction tx(conn);
     ujKulcsZarolas(conn, QStringLiteral("SZLASOR"));
     const db::ResultSet rs = conn.query(
-        QStringLiteral("INSERT INTO SZLASOR (AZON, SZLA, TETELSZAM, MEGN, ME, MENNY, SZERZ_SZLA, AR, AFA, AERT, NERT, "
-                       "BERT, VTSZ, CIKKSZ, SZS_DIJELOLEG, SZERZID, ugyint_tetel) "
-                       "VALUES ((SELECT COALESCE(MAX(AZON), 0) + 1 FROM SZLASOR), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                       "?, ?, ?, ?) RETURNING AZON"),
-        {szamla, tetel.TETELSZAM, tetel.MEGN, tetel.ME, tetel.MENNY, tetel.SZERZ_SZLA, o.AR, tetel.AFA, o.AERT, o.NERT,
-         o.BERT, tetel.VTSZ, tetel.CIKKSZ, tetel.SZS_DIJELOLEG, kulcsVagyNull(szerzodes), tetel.ugyint_tetel});
-    if (rs.recordCount() == 0) throw db::DbError(QStringLiteral("A számlatétel kulcsa nem olvasható vissza."));
+        QStringLiteral(
+            "INSERT INTO SZLASOR (AZON, SZLA, TETELSZAM, MEGN, ME, MENNY, SZERZ_SZLA, AR, AFA, AERT, NERT, "
+            "BERT, VTSZ, CIKKSZ, SZS_DIJELOLEG, SZERZID, ugyint_tetel) "
+            "VALUES ((SELECT COALESCE(MAX(AZON), 0) + 1 FROM SZLASOR), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?) RETURNING AZON"),
+        {szamla, tetel.TETELSZAM, tetel.MEGN, tetel.ME, tetel.MENNY, tetel.SZERZ_SZLA, o.AR, tetel.AFA,
+         o.AERT, o.NERT, o.BERT, tetel.VTSZ, tetel.CIKKSZ, tetel.SZS_DIJELOLEG, kulcsVagyNull(szerzodes),
+         tetel.ugyint_tetel});
+    if (rs.recordCount() == 0)
+        throw db::DbError(QStringLiteral("A számlatétel kulcsa nem olvasható vissza."));
     const qint32 azon = rs.at(0, 0).toInt();
     tx.commit();
     return azon;
@@ -92,7 +97,8 @@ qint32 szamlaTetelMent(db::Connection& conn, quint8 tetelTipus, qint32 valuta, q
 
 qint32 SzamlaTetelMent(quint8 tetelTipus, qint32 valuta, qint32 szamla, const SzamlaTetelRekord& tetel,
                        bool ujTetel, double szorzo, double oszto, const QVariant& szerzodes) {
-    return szamlaTetelMent(munkamenet().fo(), tetelTipus, valuta, szamla, tetel, ujTetel, szorzo, oszto, szerzodes);
+    return szamlaTetelMent(munkamenet().fo(), tetelTipus, valuta, szamla, tetel, ujTetel, szorzo, oszto,
+                           szerzodes);
 }
 
 }  // namespace kelvora

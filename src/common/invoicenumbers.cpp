@@ -35,7 +35,8 @@ std::optional<qint64> soronKovetkezo(db::Connection& conn, const QString& ev, in
                                               "WHERE EV = ? AND SZLATOMB = ?"),
                                {kLegnagyobbSzam, ev, tomb});
     if (n <= 0) return std::nullopt;
-    return conn.scalar(QStringLiteral("SELECT SZLASZAM FROM SZLATOMB WHERE EV = ? AND SZLATOMB = ?"), {ev, tomb})
+    return conn
+        .scalar(QStringLiteral("SELECT SZLASZAM FROM SZLATOMB WHERE EV = ? AND SZLATOMB = ?"), {ev, tomb})
         .toLongLong();
 }
 
@@ -43,8 +44,9 @@ std::optional<qint64> soronKovetkezo(db::Connection& conn, const QString& ev, in
 qint64 elsoSzam(db::Connection& conn, const QString& ev, const SzamlaszamKeres& keres) {
     if (!keres.evenkentUjra) {
         const QString elozo = QString::number(ev.toInt() - 1);
-        const QVariant mx = conn.scalar(
-            QStringLiteral("SELECT MAX(SZLASZAM) FROM SZLATOMB WHERE EV = ? AND SZLATOMB = ?"), {elozo, keres.tomb});
+        const QVariant mx =
+            conn.scalar(QStringLiteral("SELECT MAX(SZLASZAM) FROM SZLATOMB WHERE EV = ? AND SZLATOMB = ?"),
+                        {elozo, keres.tomb});
         if (!mx.isNull() && mx.isValid()) return mx.toLongLong() + 1;  // no wrap across the year end
     }
     return keres.kezdoSzam > 0 ? keres.kezdoSzam : 1;
@@ -55,9 +57,10 @@ qint64 szamotVesz(db::Connection& conn, const QString& ev, const SzamlaszamKeres
     for (int kiserlet = 0; kiserlet < 2; ++kiserlet) {
         if (const auto n = soronKovetkezo(conn, ev, keres.tomb)) return *n;
         const qint64 n = elsoSzam(conn, ev, keres);
-        const int beszurt = conn.execute(QStringLiteral("INSERT INTO SZLATOMB (EV, SZLATOMB, SZLASZAM) VALUES (?, ?, ?) "
-                                                        "ON CONFLICT (EV, SZLATOMB) DO NOTHING"),
-                                         {ev, keres.tomb, n});
+        const int beszurt =
+            conn.execute(QStringLiteral("INSERT INTO SZLATOMB (EV, SZLATOMB, SZLASZAM) VALUES (?, ?, ?) "
+                                        "ON CONFLICT (EV, SZLATOMB) DO NOTHING"),
+                         {ev, keres.tomb, n});
         if (beszurt > 0) return n;
     }
     throw db::DbError(QStringLiteral("A számlatömb sorszáma nem foglalható le."));
@@ -80,13 +83,15 @@ QString szamlaszamKioszt(db::Connection& conn, const SzamlaszamKeres& keres) {
     const db::ResultSet szamla =
         conn.query(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {keres.szamla});
     if (szamla.recordCount() == 0)
-        throw db::DbError(QStringLiteral("A sorszámozandó számla nem található (azonosító: %1).").arg(keres.szamla));
+        throw db::DbError(
+            QStringLiteral("A sorszámozandó számla nem található (azonosító: %1).").arg(keres.szamla));
     const QString meglevo = szamla.at(0, 0).toString().trimmed();
     if (!meglevo.isEmpty())
         throw db::DbError(QStringLiteral("A számla már sorszámot kapott: %1").arg(meglevo));
 
     if (keres.sztornozott > 0) {
-        conn.execute(QStringLiteral("UPDATE SZLA SET STATUSZ = ? WHERE AZON = ?"), {keres.szamla, keres.sztornozott});
+        conn.execute(QStringLiteral("UPDATE SZLA SET STATUSZ = ? WHERE AZON = ?"),
+                     {keres.szamla, keres.sztornozott});
         conn.execute(QStringLiteral("UPDATE d_dijeloiras SET DE_TIPUS = NULL, DE_SZLA = NULL "
                                     "WHERE DE_ID IN (SELECT SZS_DIJELOLEG FROM SZLASOR WHERE SZLA = ?)"),
                      {keres.szamla});

@@ -13,11 +13,11 @@ class Connection;
 
 // Everything one numbering needs.
 struct SzamlaszamKeres {
-    QString ev;               // the invoice's year as text ("2014"; blanks around it are allowed)
-    int szamla = 0;           // SZLA.AZON of the invoice to number
-    int sztornozott = 0;      // SZLA.AZON of the invoice it cancels; > 0 only for a cancellation invoice
-    int kezdoSzam = 0;        // CEG.KEZDO: the first number of a block without history (0 means 1)
-    int tomb = 0;             // the number block: SZLA.SZLATIP (0 ordinary, 1 cancellation)
+    QString ev;                 // the invoice's year as text ("2014"; blanks around it are allowed)
+    int szamla = 0;             // SZLA.AZON of the invoice to number
+    int sztornozott = 0;        // SZLA.AZON of the invoice it cancels; > 0 only for a cancellation invoice
+    int kezdoSzam = 0;          // CEG.KEZDO: the first number of a block without history (0 means 1)
+    int tomb = 0;               // the number block: SZLA.SZLATIP (0 ordinary, 1 cancellation)
     bool evenkentUjra = false;  // the Brisel installation: every year starts again at kezdoSzam
 };
 

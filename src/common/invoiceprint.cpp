@@ -30,10 +30,12 @@ SzamlaSzuro szamlaSzuro(const SzamlaNyomtatasKeres& keres) {
     for (const QString& resz : keres.szamlaLista.split(QLatin1Char(','))) {
         bool ok = false;
         const int azon = resz.trimmed().toInt(&ok);
-        if (!ok) throw legacy::RuntimeError(legacy::RuntimeError::TypeMismatch,
-                                            QStringLiteral("Hibás számlaazonosító a nyomtatandó számlák listájában: "
-                                                           "\"%1\".")
-                                                .arg(resz.trimmed()));
+        if (!ok)
+            throw legacy::RuntimeError(
+                legacy::RuntimeError::TypeMismatch,
+                QStringLiteral("Hibás számlaazonosító a nyomtatandó számlák listájában: "
+                               "\"%1\".")
+                    .arg(resz.trimmed()));
         jelek << QStringLiteral("?");
         s.ertekek << azon;
     }
@@ -46,8 +48,8 @@ struct Ceg {
 };
 
 Ceg cegAdatok(db::Connection& conn) {
-    const db::ResultSet rs = conn.query(
-        QStringLiteral("SELECT SZLPLD, VALUTA, PNZ, NEV, IRSZ, VAROS, CIM, ADOSZAM, EUADOSZAM FROM CEG LIMIT 1"));
+    const db::ResultSet rs = conn.query(QStringLiteral(
+        "SELECT SZLPLD, VALUTA, PNZ, NEV, IRSZ, VAROS, CIM, ADOSZAM, EUADOSZAM FROM CEG LIMIT 1"));
     if (rs.recordCount() == 0) throw db::DbError(QStringLiteral("Hiányoznak a cég adatai."));
     return {rs.value(0), rs.value(1), rs.value(2), rs.value(3), rs.value(4),
             rs.value(5), rs.value(6), rs.value(7), rs.value(8)};
@@ -68,16 +70,19 @@ db::ResultSet fejlecLekerdezes(db::Connection& conn, const Ceg& ceg, int peldany
     const QString sql =
         QStringLiteral(
             "SELECT SZLA.AZON, SZLA.SZKELT, SZLA.SZTELJ, SZLA.FIZHAT AS SZFHAT, "
-            "CASE WHEN SZLA.SZLASZAM IS NULL OR SZLA.SZLASZAM = '' THEN '-' ELSE SZLA.SZLASZAM END AS SZLASZ, "
+            "CASE WHEN SZLA.SZLASZAM IS NULL OR SZLA.SZLASZAM = '' THEN '-' ELSE SZLA.SZLASZAM END AS "
+            "SZLASZ, "
             "FM.NEV AS FMOD, "
             "CASE WHEN SZLA.VALUTA = ? THEN CAST(? AS VARCHAR(255)) ELSE VAL.KOD END AS VNEV, "
-            "CAST(? AS VARCHAR(255)) AS SNEV, CAST(? AS VARCHAR(255)) AS SVAROS, CAST(? AS VARCHAR(255)) AS SCIM, "
+            "CAST(? AS VARCHAR(255)) AS SNEV, CAST(? AS VARCHAR(255)) AS SVAROS, CAST(? AS VARCHAR(255)) AS "
+            "SCIM, "
             "CAST(? AS VARCHAR(255)) AS SADOSZAM, BK.SZOVEG AS SZOVEG, BA.BSZLASZ AS SBANKSZLA, SZLA.PCIM, "
             "CASE WHEN SZLA.PARTNER > 0 THEN B.ADOSZAM ELSE '' END AS PADOSZAM, "
             "'-' AS PBANK, '-' AS PBANKSZLA, SZLA.MELL AS MELLEKLET, SZLA.MEGJ, SZLA.BERT, "
             "CAST(? AS VARCHAR(255)) AS EUADOSZAM, "
             "CASE WHEN SZLA.PARTNER > 0 THEN B.EUADOSZAM ELSE '' END AS PEUADOSZAM, "
-            "SZLA.ARFOLYAM, CAST(D_SZAMOK.SZAM AS VARCHAR(10)) AS PELDANY, CAST(? AS VARCHAR(10)) AS CEGSZLPLD, "
+            "SZLA.ARFOLYAM, CAST(D_SZAMOK.SZAM AS VARCHAR(10)) AS PELDANY, CAST(? AS VARCHAR(10)) AS "
+            "CEGSZLPLD, "
             "L.SZLASZAM AS SZLASZAM, SZLA.Folyamatos, "
             "COALESCE(SZLA.Egyenleg, 0) + COALESCE(SZLA.BERT, 0) AS EGYENLEGBERT "
             "FROM SZLA "
@@ -111,16 +116,19 @@ db::ResultSet sorLekerdezes(db::Connection& conn, const Ceg& ceg, const SzamlaSz
     const QString ertesito = QStringLiteral("COALESCE(SZLASOR.SZERZ_SZLA, 0) = 0");
     const QString sql =
         QStringLiteral(
-            "SELECT DISTINCT SZLASOR.SZLA, SZLASOR.AZON, SZLASOR.MEGN, SZLASOR.VTSZ, SZLASOR.MENNY, SZLASOR.AR, "
+            "SELECT DISTINCT SZLASOR.SZLA, SZLASOR.AZON, SZLASOR.MEGN, SZLASOR.VTSZ, SZLASOR.MENNY, "
+            "SZLASOR.AR, "
             "SZLASOR.NERT, SZLASOR.AERT, SZLASOR.BERT, ME.NEV AS SZNEV, AF.NEV AS SZ1NEV, "
             "CASE WHEN COALESCE(SZLASOR.SZS_DIJELOLEG, 0) <> 0 THEN SZLASOR.SZS_DIJELOLEG "
-            "WHEN COALESCE(SZLASOR.ugyint_tetel, 0) <> 0 THEN SZLASOR.ugyint_tetel ELSE SZLASOR.SZERZ_SZLA END "
+            "WHEN COALESCE(SZLASOR.ugyint_tetel, 0) <> 0 THEN SZLASOR.ugyint_tetel ELSE SZLASOR.SZERZ_SZLA "
+            "END "
             "AS HIVATKOZAS, "
             "CASE WHEN %1 THEN BEF.modozat WHEN %2 THEN DM.ModNeve ELSE SM.ModNeve END AS MODNEVE, "
             "CASE WHEN %1 THEN (SELECT B2.Biztosito FROM d_befizetesek B2 WHERE B2.csekkazon = BEF.csekkazon "
             "AND NOT (%3) ORDER BY B2.id LIMIT 1) "
             "WHEN %2 THEN DB.BiztNeve ELSE SSZ.SZLASZAM END AS BIZTNEVE, "
-            "CASE WHEN %1 THEN UPPER(BEF.rendszam) WHEN %2 THEN DSZ.RENDSZAM ELSE SK.RENDSZAM END AS RENDSZAM, "
+            "CASE WHEN %1 THEN UPPER(BEF.rendszam) WHEN %2 THEN DSZ.RENDSZAM ELSE SK.RENDSZAM END AS "
+            "RENDSZAM, "
             "CASE WHEN %1 THEN BEF.ajanlatszam WHEN %2 THEN CAST(DSZ.\"Szerződéssorszám\" AS VARCHAR(20)) "
             "ELSE CAST(SK.\"Szerződéssorszám\" AS VARCHAR(20)) END AS \"Szerződéssorszám\", "
             "CASE WHEN %1 THEN BEF.ktvszam WHEN %2 THEN DSZ.KTVSZAM ELSE SK.KTVSZAM END AS KTVSZAM, "
@@ -150,15 +158,17 @@ db::ResultSet sorLekerdezes(db::Connection& conn, const Ceg& ceg, const SzamlaSz
 
 db::ResultSet afaLekerdezes(db::Connection& conn, const Ceg& ceg, const SzamlaSzuro& szuro) {
     const QString sql =
-        QStringLiteral("SELECT SZLASOR.SZLA, SUM(SZLASOR.ALAPAERT) AS OAERT, SUM(SZLASOR.ALAPNERT) AS ONERT, "
-                       "SUM(SZLASOR.ALAPAERT) + SUM(SZLASOR.ALAPNERT) AS OBERT, AF.NEV, "
-                       "CAST(? AS VARCHAR(255)) AS VNEV "
-                       "FROM SZLASOR "
-                       "INNER JOIN szotar AF ON AF.AZON = SZLASOR.AFA "
-                       "INNER JOIN SZLA ON SZLA.AZON = SZLASOR.SZLA "
-                       "INNER JOIN szotar VAL ON VAL.AZON = SZLA.VALUTA "
-                       "WHERE") +
-        szuro.sql + QStringLiteral("GROUP BY SZLASOR.SZLA, AF.NEV, VAL.AZON, VAL.KOD ORDER BY SZLASOR.SZLA, AF.NEV");
+        QStringLiteral(
+            "SELECT SZLASOR.SZLA, SUM(SZLASOR.ALAPAERT) AS OAERT, SUM(SZLASOR.ALAPNERT) AS ONERT, "
+            "SUM(SZLASOR.ALAPAERT) + SUM(SZLASOR.ALAPNERT) AS OBERT, AF.NEV, "
+            "CAST(? AS VARCHAR(255)) AS VNEV "
+            "FROM SZLASOR "
+            "INNER JOIN szotar AF ON AF.AZON = SZLASOR.AFA "
+            "INNER JOIN SZLA ON SZLA.AZON = SZLASOR.SZLA "
+            "INNER JOIN szotar VAL ON VAL.AZON = SZLA.VALUTA "
+            "WHERE") +
+        szuro.sql +
+        QStringLiteral("GROUP BY SZLASOR.SZLA, AF.NEV, VAL.AZON, VAL.KOD ORDER BY SZLASOR.SZLA, AF.NEV");
     QVariantList p{szovegVagyNull(ceg.pnz)};
     p << szuro.ertekek;
     return conn.query(sql, p);
@@ -166,7 +176,9 @@ db::ResultSet afaLekerdezes(db::Connection& conn, const Ceg& ceg, const SzamlaSz
 }  // namespace
 
 SzamlaNyomtatasHiba::SzamlaNyomtatasHiba(QString hibaszam, QString leiras, int szakasz)
-    : std::runtime_error(leiras.toStdString()), hibaszam_(std::move(hibaszam)), leiras_(std::move(leiras)),
+    : std::runtime_error(leiras.toStdString()),
+      hibaszam_(std::move(hibaszam)),
+      leiras_(std::move(leiras)),
       szakasz_(szakasz) {}
 
 QVariant SzamlaNyomtatasAdatok::parameter(int pozicio) const {
@@ -184,8 +196,9 @@ SzamlaNyomtatasAdatok szamlaNyomtatasAdatok(db::Connection& conn, const SzamlaNy
         a.fejlec = fejlecLekerdezes(conn, ceg, peldanyszam(keres, ceg), szuro);
         szakasz = 5;
         if (a.fejlec.recordCount() == 0)
-            throw db::DbError(QStringLiteral("Nincs nyomtatható számla (a számla, a fizetési módja vagy a "
-                                             "pénzneme nem található)."));
+            throw db::DbError(
+                QStringLiteral("Nincs nyomtatható számla (a számla, a fizetési módja vagy a "
+                               "pénzneme nem található)."));
         a.fejlec.moveFirst();
         szakasz = 6;
         const QVariant bert = a.fejlec.value(QStringLiteral("BERT"));

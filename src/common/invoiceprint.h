@@ -24,10 +24,10 @@ inline const QString kSzamlaAfaAljelentes = QStringLiteral("CRepAFAS");
 
 // Which invoices are printed, and how.
 struct SzamlaNyomtatasKeres {
-    int szamla = 0;                  // SZLA.AZON, or -1 for the invoices of `szamlaLista`
-    QString szamlaLista;             // comma-separated invoice keys, read when `szamla` is -1
-    bool masolat = false;            // a copy of an invoice already printed: one copy
-    QString sztornozottSzamlaszam;   // number of the invoice this one cancels; empty for an ordinary one
+    int szamla = 0;                 // SZLA.AZON, or -1 for the invoices of `szamlaLista`
+    QString szamlaLista;            // comma-separated invoice keys, read when `szamla` is -1
+    bool masolat = false;           // a copy of an invoice already printed: one copy
+    QString sztornozottSzamlaszam;  // number of the invoice this one cancels; empty for an ordinary one
 };
 
 // A parameter field of the report, by its position in the report's parameter list. The value's type

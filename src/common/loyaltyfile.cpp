@@ -16,9 +16,9 @@ namespace kelvora {
 
 namespace {
 constexpr int kReszletHossz = 117;
-constexpr qint64 kLegtobbTetel = 9'999'999;            // the count field: 7 digits
+constexpr qint64 kLegtobbTetel = 9'999'999;              // the count field: 7 digits
 constexpr double kLegnagyobbOsszeg = 999'999'999'999.0;  // the total field: 12 digits
-constexpr qint64 kLegnagyobbAlap = 99'999'999;         // the detail amount: 8 digits and "00"
+constexpr qint64 kLegnagyobbAlap = 99'999'999;           // the detail amount: 8 digits and "00"
 const char* const kKodlap = "Windows-1250";
 const QString kSorvege = QStringLiteral("\r\n");
 
@@ -27,11 +27,13 @@ QString ertek(const char* kulcs) {
 }
 
 void szamjegyek(const QString& nev, const QString& v, int hossz) {
-    if (v.isEmpty()) throw HusegAdatHiba(QStringLiteral("Hiányzik a hűségprogram fájl beállítása: %1.").arg(nev));
+    if (v.isEmpty())
+        throw HusegAdatHiba(QStringLiteral("Hiányzik a hűségprogram fájl beállítása: %1.").arg(nev));
     static const QRegularExpression csakSzam(QStringLiteral("^[0-9]+$"));
     if (v.size() != hossz || !csakSzam.match(v).hasMatch())
-        throw HusegAdatHiba(
-            QStringLiteral("Hibás a hűségprogram fájl beállítása: %1 (%2 számjegy kell).").arg(nev).arg(hossz));
+        throw HusegAdatHiba(QStringLiteral("Hibás a hűségprogram fájl beállítása: %1 (%2 számjegy kell).")
+                                .arg(nev)
+                                .arg(hossz));
 }
 
 // The settings the header and the trailer use.
@@ -61,8 +63,9 @@ QByteArray kodol(QStringEncoder& enc, const QString& sor, int sorszam) {
     if (enc.hasError() || dec(b) != sor) {
         throw HusegAdatHiba(
             sorszam > 0
-                ? QStringLiteral("A(z) %1. tétel rekordjában olyan karakter van, amely Windows-1250 kódlapon nem "
-                                 "írható; a fájl nem készült el.")
+                ? QStringLiteral(
+                      "A(z) %1. tétel rekordjában olyan karakter van, amely Windows-1250 kódlapon nem "
+                      "írható; a fájl nem készült el.")
                       .arg(sorszam)
                 : QStringLiteral("A hűségprogram fájl beállításaiban olyan karakter van, amely Windows-1250 "
                                  "kódlapon nem írható; a fájl nem készült el."));
@@ -95,19 +98,20 @@ QString husegFajlNev(const QString& partnerSzam, const QDate& nap) {
 }
 
 QString husegKimenetiMappa() {
-    if (installFolder().trimmed().contains(QLatin1String("Rudorerudov"))) return dataPath(QStringLiteral("KelvoraVB"));
+    if (installFolder().trimmed().contains(QLatin1String("Rudorerudov")))
+        return dataPath(QStringLiteral("KelvoraVB"));
     return dataFolder();
 }
 
-QString husegReszletRekord(const HusegBeallitasok& b, const QString& lizingAzonosito, const QString& kotvenyszam,
-                           qint64 jutalekAlap, const QDate& kezdet) {
+QString husegReszletRekord(const HusegBeallitasok& b, const QString& lizingAzonosito,
+                           const QString& kotvenyszam, qint64 jutalekAlap, const QDate& kezdet) {
     szamjegyek(QStringLiteral("HusegPartnerSzam"), b.PartnerSzam, 6);
     szamjegyek(QStringLiteral("HusegKereskedoSzam"), b.KereskedoSzam, 9);
     if (b.UzletCim.isEmpty())
         throw HusegAdatHiba(QStringLiteral("Hiányzik a hűségprogram fájl beállítása: HusegUzletCim."));
     if (b.UzletCim.size() > 25)
-        throw HusegAdatHiba(
-            QStringLiteral("Hibás a hűségprogram fájl beállítása: HusegUzletCim (legfeljebb 25 karakter lehet)."));
+        throw HusegAdatHiba(QStringLiteral(
+            "Hibás a hűségprogram fájl beállítása: HusegUzletCim (legfeljebb 25 karakter lehet)."));
     const QString tag = lizingAzonosito.trimmed();
     if (tag.isEmpty()) throw HusegAdatHiba(QStringLiteral("Hiányzik a szerződés lízingazonosítója."));
     if (tag.size() > 13)
@@ -118,16 +122,17 @@ QString husegReszletRekord(const HusegBeallitasok& b, const QString& lizingAzono
         throw HusegAdatHiba(QStringLiteral("A kötvényszám hosszabb 22 karakternél: %1").arg(kotveny));
     if (jutalekAlap < 0 || jutalekAlap > kLegnagyobbAlap)
         throw HusegAdatHiba(
-            QStringLiteral("A jutalékalap (%1) nem írható a hűségprogram fájlba (0 és 99 999 999 között lehet).")
+            QStringLiteral(
+                "A jutalékalap (%1) nem írható a hűségprogram fájlba (0 és 99 999 999 között lehet).")
                 .arg(jutalekAlap));
     if (!kezdet.isValid())
         throw HusegAdatHiba(QStringLiteral("Hiányzik a szerződés kezdete (kötvényszám: %1).").arg(kotveny));
 
-    const QString rekord = QStringLiteral("UU00") + nullakkal(tag, 13) + nullakkal(b.PartnerSzam, 9) +
-                           b.KereskedoSzam + (QLatin1Char(' ') + b.UzletCim).leftJustified(26, QLatin1Char(' ')) +
-                           QStringLiteral("0000000000") + nullakkal(kotveny, 22) +
-                           nullakkal(QString::number(jutalekAlap) + QStringLiteral("00"), 10) +
-                           kezdet.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("000000");
+    const QString rekord =
+        QStringLiteral("UU00") + nullakkal(tag, 13) + nullakkal(b.PartnerSzam, 9) + b.KereskedoSzam +
+        (QLatin1Char(' ') + b.UzletCim).leftJustified(26, QLatin1Char(' ')) + QStringLiteral("0000000000") +
+        nullakkal(kotveny, 22) + nullakkal(QString::number(jutalekAlap) + QStringLiteral("00"), 10) +
+        kezdet.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("000000");
     Q_ASSERT(rekord.size() == kReszletHossz);
     return rekord;
 }
@@ -140,7 +145,8 @@ QByteArray husegFajlTartalom(const HusegBeallitasok& b, db::ResultSet& sorok, co
 
     const QString belyeg = idobelyeg.toString(QStringLiteral("yyyyMMddHHmmss"));
     const QString partner = nullakkal(b.PartnerSzam, 9);
-    QByteArray out = kodol(enc, belyeg + QStringLiteral("UK001") + partner + b.FejlecKod + b.HozzaferesiKod + kSorvege, 0);
+    QByteArray out =
+        kodol(enc, belyeg + QStringLiteral("UK001") + partner + b.FejlecKod + b.HozzaferesiKod + kSorvege, 0);
 
     qint64 darab = 0;
     double osszeg = 0;
@@ -153,23 +159,26 @@ QByteArray husegFajlTartalom(const HusegBeallitasok& b, db::ResultSet& sorok, co
                                     .arg(darab));
         const QString szoveg = rekord.toString();
         if (szoveg.size() != kReszletHossz)
-            throw HusegAdatHiba(QStringLiteral("A(z) %1. tétel rekordja %2 karakter hosszú, %3 karakter kell; a fájl "
-                                               "nem készült el.")
-                                    .arg(darab)
-                                    .arg(szoveg.size())
-                                    .arg(kReszletHossz));
+            throw HusegAdatHiba(
+                QStringLiteral("A(z) %1. tétel rekordja %2 karakter hosszú, %3 karakter kell; a fájl "
+                               "nem készült el.")
+                    .arg(darab)
+                    .arg(szoveg.size())
+                    .arg(kReszletHossz));
         out += kodol(enc, szoveg + kSorvege, int(darab));
         osszeg = legacy::roundHalfEven(osszeg + sorJutalekAlap(sorok));
     }
     if (darab > kLegtobbTetel)
         throw HusegAdatHiba(
-            QStringLiteral("A tételek száma (%1) nem fér el a fájl 7 jegyű mezőjében; a fájl nem készült el.").arg(darab));
+            QStringLiteral("A tételek száma (%1) nem fér el a fájl 7 jegyű mezőjében; a fájl nem készült el.")
+                .arg(darab));
     if (osszeg < 0)
         throw HusegAdatHiba(QStringLiteral("A jutalékalapok összege negatív (%1); a fájl nem készült el.")
                                 .arg(legacy::format(osszeg, QStringLiteral("0"))));
     if (osszeg > kLegnagyobbOsszeg)
         throw HusegAdatHiba(
-            QStringLiteral("A jutalékalapok összege (%1) nem fér el a fájl 12 jegyű mezőjében; a fájl nem készült el.")
+            QStringLiteral(
+                "A jutalékalapok összege (%1) nem fér el a fájl 12 jegyű mezőjében; a fájl nem készült el.")
                 .arg(legacy::format(osszeg, QStringLiteral("0"))));
 
     out += kodol(enc,
@@ -179,11 +188,14 @@ QByteArray husegFajlTartalom(const HusegBeallitasok& b, db::ResultSet& sorok, co
     return out;
 }
 
-QString husegFajlIr(const HusegBeallitasok& b, db::ResultSet& sorok, const QString& mappa, const QDateTime& most) {
+QString husegFajlIr(const HusegBeallitasok& b, db::ResultSet& sorok, const QString& mappa,
+                    const QDateTime& most) {
     const QByteArray tartalom = husegFajlTartalom(b, sorok, most);
     if (!QDir().mkpath(mappa))
-        throw HusegFajlHiba(QStringLiteral("A mappa nem hozható létre: %1").arg(QDir::toNativeSeparators(mappa)));
-    const QString utvonal = QDir(mappa).absoluteFilePath(safeFileName(husegFajlNev(b.PartnerSzam, most.date())));
+        throw HusegFajlHiba(
+            QStringLiteral("A mappa nem hozható létre: %1").arg(QDir::toNativeSeparators(mappa)));
+    const QString utvonal =
+        QDir(mappa).absoluteFilePath(safeFileName(husegFajlNev(b.PartnerSzam, most.date())));
     QSaveFile f(utvonal);
     if (!f.open(QIODevice::WriteOnly) || f.write(tartalom) != tartalom.size() || !f.commit())
         throw HusegFajlHiba(QStringLiteral("A hűségprogram fájl nem írható: %1 (%2)")

@@ -34,7 +34,8 @@ HusegBeallitasok husegBeallitasok();
 // record, a count or total beyond its field); the text is the Hungarian message for the user.
 class HusegAdatHiba : public std::runtime_error {
   public:
-    explicit HusegAdatHiba(const QString& uzenet) : std::runtime_error(uzenet.toStdString()), uzenet_(uzenet) {}
+    explicit HusegAdatHiba(const QString& uzenet)
+        : std::runtime_error(uzenet.toStdString()), uzenet_(uzenet) {}
     const QString& uzenet() const { return uzenet_; }
 
   private:
@@ -44,7 +45,8 @@ class HusegAdatHiba : public std::runtime_error {
 // The file could not be written (no folder, no permission, a full disk); nothing was replaced.
 class HusegFajlHiba : public std::runtime_error {
   public:
-    explicit HusegFajlHiba(const QString& leiras) : std::runtime_error(leiras.toStdString()), leiras_(leiras) {}
+    explicit HusegFajlHiba(const QString& leiras)
+        : std::runtime_error(leiras.toStdString()), leiras_(leiras) {}
     const QString& leiras() const { return leiras_; }
 
   private:
@@ -69,7 +71,8 @@ QString husegReszletRekord(const HusegBeallitasok& beallitas, const QString& liz
 
 // The bytes of the whole file for the rows (first column: the detail record; column jualap: the
 // commission base), stamped with `idobelyeg`. Throws HusegAdatHiba; leaves `sorok` after its last row.
-QByteArray husegFajlTartalom(const HusegBeallitasok& beallitas, db::ResultSet& sorok, const QDateTime& idobelyeg);
+QByteArray husegFajlTartalom(const HusegBeallitasok& beallitas, db::ResultSet& sorok,
+                             const QDateTime& idobelyeg);
 
 // Writes the file of `most` into `mappa`, replacing the file of the same day, and returns its path.
 // The file is written under a temporary name and renamed only when complete. Throws HusegAdatHiba

@@ -14,6 +14,7 @@ struct Registry {
     QVector<TableDef> tables;
     QVector<IndexDef> indexes;
     QVector<QPair<QString, std::function<void(Connection&)>>> seeds;
+    QVector<QPair<QString, QString>> views;
 };
 Registry& reg() {
     static Registry r;
@@ -91,16 +92,33 @@ void ensureBackendFunctions(Connection& conn) {
 void Schema::addTable(const TableDef& table) {
     for (auto& t : reg().tables)
         if (t.name.compare(table.name, Qt::CaseInsensitive) == 0) {
-            // a later module adds its columns to a table declared before
+            // A later module adds its columns to a table declared before. The declaration that
+            // makes a column the key (the table's owner) wins over one that only reads the column.
+            auto isKey = [](const QString& def) {
+                return def.contains(QLatin1String("PRIMARY KEY")) || def.contains(QLatin1String("IDENTITY"));
+            };
             for (const QString& c : table.columns) {
                 const QString cname = c.section(QLatin1Char(' '), 0, 0);
                 bool have = false;
-                for (const QString& e : t.columns)
-                    if (e.section(QLatin1Char(' '), 0, 0).compare(cname, Qt::CaseInsensitive) == 0)
+                for (QString& e : t.columns)
+                    if (e.section(QLatin1Char(' '), 0, 0).compare(cname, Qt::CaseInsensitive) == 0) {
                         have = true;
+                        if (isKey(c) && !isKey(e)) e = c;
+                    }
                 if (!have) t.columns << c;
             }
-            t.constraints << table.constraints;
+            auto hasKey = [&] {
+                for (const QString& e : t.columns)
+                    if (isKey(e)) return true;
+                for (const QString& e : t.constraints)
+                    if (e.contains(QLatin1String("PRIMARY KEY"))) return true;
+                return false;
+            };
+            for (const QString& k : table.constraints) {
+                if (t.constraints.contains(k)) continue;
+                if (k.contains(QLatin1String("PRIMARY KEY")) && hasKey()) continue;
+                t.constraints << k;
+            }
             return;
         }
     reg().tables.append(table);
@@ -116,6 +134,15 @@ void Schema::addStartingRows(const QString& name, std::function<void(Connection&
     for (const auto& s : reg().seeds)
         if (s.first == name) return;
     reg().seeds.append({name, std::move(seed)});
+}
+
+void Schema::addView(const QString& name, const QString& select) {
+    for (auto& v : reg().views)
+        if (v.first.compare(name, Qt::CaseInsensitive) == 0) {
+            v.second = select;
+            return;
+        }
+    reg().views.append({name, select});
 }
 
 QStringList Schema::tableNames() {
@@ -179,6 +206,18 @@ void Schema::ensure(Connection& conn) {
             conn.execute(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
                              .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), quoteIdent(i.name),
                                   quoteIdent(i.table), cols.join(QStringLiteral(", "))));
+        }
+    }
+    for (const auto& v : reg().views) {
+        if (conn.backend() == Backend::PostgreSQL) {
+            const bool have = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.views "
+                                                         "WHERE table_schema = current_schema() AND "
+                                                         "lower(table_name) = lower(?)"),
+                                          {v.first})
+                                  .toInt() > 0;
+            if (!have) conn.execute(QStringLiteral("CREATE VIEW %1 AS %2").arg(quoteIdent(v.first), v.second));
+        } else {
+            conn.execute(QStringLiteral("CREATE VIEW IF NOT EXISTS %1 AS %2").arg(quoteIdent(v.first), v.second));
         }
     }
 }

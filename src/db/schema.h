@@ -39,6 +39,9 @@ class Schema {
     static void addIndex(const IndexDef& index);
     // Starting rows of a new database, run in the order added (after every table exists).
     static void addStartingRows(const QString& name, std::function<void(Connection&)> seed);
+    // A view, created by ensure() after every table and index from the same SELECT text on both
+    // backends (non-ASCII names double-quoted in the text). A view already there is left as it is.
+    static void addView(const QString& name, const QString& select);
 
     // Creates what is missing: the backend functions, the tables, the missing columns, the indexes.
     static void ensure(Connection& conn);

@@ -10,14 +10,14 @@ namespace kelvora {
 // posts its parameters as param0, param1, ... and returns the text of the reply's return
 // element, read by position, exactly as the service sent it. A SOAP fault or a reply of another
 // shape asks the retry question; No gives an empty text.
-QString GfbAdatLetolt(const QString& param0, const QString& param1, const QString& param2, const QString& param3,
-                      const QString& param4);
-QString LakasAdatLetolt(const QString& param0, const QString& param1, const QString& param2, const QString& param3,
-                        const QString& param4);
-QString FeladasBeallit(const QString& param0, const QString& param1, const QString& param2, const QString& param3,
-                       const QString& param4, const QString& param5);
-QString FeladasEllenoriz(const QString& param0, const QString& param1, const QString& param2, const QString& param3,
-                         const QString& param4, const QString& param5);
+QString GfbAdatLetolt(const QString& param0, const QString& param1, const QString& param2,
+                      const QString& param3, const QString& param4);
+QString LakasAdatLetolt(const QString& param0, const QString& param1, const QString& param2,
+                        const QString& param3, const QString& param4);
+QString FeladasBeallit(const QString& param0, const QString& param1, const QString& param2,
+                       const QString& param3, const QString& param4, const QString& param5);
+QString FeladasEllenoriz(const QString& param0, const QString& param1, const QString& param2,
+                         const QString& param3, const QString& param4, const QString& param5);
 
 // The parameters every caller sends for an offer number ("k9"/"l9", tariff id, "/", offer id):
 // the company user, the access word (installation setting AdatSzolgaltatasJelszo), "user", the

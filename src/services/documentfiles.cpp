@@ -39,14 +39,16 @@ QString DokumentumUtvonalKepez(QString& tipusKod, qint32 tulajdonosSzam, const Q
     const QString stem = safeFileName(tipusKod + owner);
     const QString extra = kiterjesztes.isEmpty() ? QString() : QLatin1Char('.') + kiterjesztes;
     for (int n = 1; n <= 32767; ++n) {
-        const QString candidate = QDir(folder).absoluteFilePath(stem + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
+        const QString candidate =
+            QDir(folder).absoluteFilePath(stem + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
         const bool taken = QFileInfo::exists(candidate + QStringLiteral(".jpg")) ||
                            QFileInfo::exists(candidate + QStringLiteral(".tif")) ||
                            QFileInfo::exists(candidate + QStringLiteral(".pdf")) ||
                            (!extra.isEmpty() && QFileInfo::exists(candidate + extra));
         if (!taken) return candidate;
     }
-    throw services::ServiceError(QStringLiteral("Nincs szabad sorszám a dokumentum fájlnevéhez (%1).").arg(stem));
+    throw services::ServiceError(
+        QStringLiteral("Nincs szabad sorszám a dokumentum fájlnevéhez (%1).").arg(stem));
 }
 
 namespace services {
@@ -68,7 +70,8 @@ QString writeNewFile(const QString& folder, const QString& fileName, const QByte
         file.cancelWriting();
         throw ServiceError(QStringLiteral("A fájl már létezik: %1").arg(path));
     }
-    if (!file.commit()) throw ServiceError(QStringLiteral("A fájl nem írható: %1 (%2)").arg(path, file.errorString()));
+    if (!file.commit())
+        throw ServiceError(QStringLiteral("A fájl nem írható: %1 (%2)").arg(path, file.errorString()));
     return path;
 }
 

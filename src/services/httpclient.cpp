@@ -125,8 +125,9 @@ HttpReply httpPost(const HttpRequest& request) {
     out.contentType = reply->rawHeader("Content-Type");
     const QNetworkReply::NetworkError error = reply->error();
     if (timedOut) {
-        out.error = QStringLiteral("A szolgáltatás %1 másodpercen belül nem válaszolt.")
-                        .arg(QString::number(timeoutMs / 1000.0, 'g', 4));
+        out.error =
+            QStringLiteral("A szolgáltatás %1 másodpercen belül nem válaszolt.")
+                .arg(QString::number(timeoutMs / 1000.0, 'g', 4).replace(QLatin1Char('.'), QLatin1Char(',')));
     } else if (error == QNetworkReply::NoError || (out.httpStatus != 0 && isHttpStatusError(error))) {
         out.transferred = true;
         out.body = reply->readAll();

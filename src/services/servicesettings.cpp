@@ -10,14 +10,14 @@ namespace services {
 
 QString requiredSetting(const QString& key) {
     const QString value = Workstation::value(key);
-    if (value.isEmpty())
-        throw ServiceError(QStringLiteral("Hiányzik a telepítési beállítás: %1.").arg(key));
+    if (value.isEmpty()) throw ServiceError(QStringLiteral("Hiányzik a telepítési beállítás: %1.").arg(key));
     return value;
 }
 
 QString tariffServiceAddress() {
     const QString base = munkamenet().TarifaOldalUrl;
-    if (base.trimmed().isEmpty()) throw ServiceError(QStringLiteral("A tarifáló oldal címe nincs beállítva."));
+    if (base.trimmed().isEmpty())
+        throw ServiceError(QStringLiteral("A tarifáló oldal címe nincs beállítva."));
     return base + QStringLiteral("r=qVTarifa_Doc_Download/doc_download&ws=1");
 }
 

@@ -11,16 +11,19 @@ namespace kelvora::services {
 // into the program: a missing address, namespace or credential makes the call fail with a clear
 // description.
 namespace settingKey {
-inline const QString dataServiceAddress = QStringLiteral("AdatSzolgaltatasCim");  // .../ws_adat/HelloServer.php
+inline const QString dataServiceAddress =
+    QStringLiteral("AdatSzolgaltatasCim");  // .../ws_adat/HelloServer.php
 // The address of the hand-over check; when empty the data service address is used.
 inline const QString dataServiceCheckAddress = QStringLiteral("AdatSzolgaltatasEllenorzoCim");
 inline const QString dataServiceNamespace = QStringLiteral("AdatSzolgaltatasNevter");
 inline const QString dataServiceAccessWord = QStringLiteral("AdatSzolgaltatasJelszo");
-inline const QString shopAddress = QStringLiteral("WebshopSzolgaltatasCim");  // .../ws_adat/fenroviaweb_kelvora_ws.php
+inline const QString shopAddress =
+    QStringLiteral("WebshopSzolgaltatasCim");  // .../ws_adat/fenroviaweb_kelvora_ws.php
 inline const QString shopUser = QStringLiteral("WebshopFelhasznalo");
 inline const QString shopOfficeCode = QStringLiteral("WebshopIrodaKod");
 inline const QString shopPassword = QStringLiteral("WebshopJelszo");
-inline const QString formsAddress = QStringLiteral("NyomtatvanySzolgaltatasCim");  // .../backoffice/service.asmx
+inline const QString formsAddress =
+    QStringLiteral("NyomtatvanySzolgaltatasCim");  // .../backoffice/service.asmx
 inline const QString formsNamespace = QStringLiteral("NyomtatvanySzolgaltatasNevter");
 inline const QString formsCaller = QStringLiteral("NyomtatvanyHivo");
 inline const QString formsPassword = QStringLiteral("NyomtatvanyJelszo");

@@ -1,13 +1,13 @@
 #include "services/shopservice.h"
 
+#include "common/workstation.h"
+#include "db/paths.h"
 #include "services/documentfiles.h"
 #include "services/serviceerror.h"
 #include "services/servicesettings.h"
 #include "services/soapcall.h"
 #include "services/soapenvelope.h"
 #include "services/xmlreply.h"
-#include "common/workstation.h"
-#include "db/paths.h"
 
 #include <QFileInfo>
 
@@ -41,11 +41,12 @@ QString DokumentumAtvetelKuld(const QString&, const QString&, const QString&, co
         SoapRequest r;
         r.address = requiredSetting(settingKey::shopAddress);
         const QString ns = requiredSetting(settingKey::dataServiceNamespace);
-        const QString params = stringParam(QStringLiteral("param0"), requiredSetting(settingKey::shopUser)) +
-                               stringParam(QStringLiteral("param1"), requiredSetting(settingKey::shopOfficeCode)) +
-                               stringParam(QStringLiteral("param2"), requiredSetting(settingKey::shopPassword)) +
-                               stringParam(QStringLiteral("param3"), QStringLiteral("7")) +
-                               stringParam(QStringLiteral("param4"), ajanlatszam);
+        const QString params =
+            stringParam(QStringLiteral("param0"), requiredSetting(settingKey::shopUser)) +
+            stringParam(QStringLiteral("param1"), requiredSetting(settingKey::shopOfficeCode)) +
+            stringParam(QStringLiteral("param2"), requiredSetting(settingKey::shopPassword)) +
+            stringParam(QStringLiteral("param3"), QStringLiteral("7")) +
+            stringParam(QStringLiteral("param4"), ajanlatszam);
         r.envelope = envelopeHead(ns) + QStringLiteral("<ns1:kelvoraAtvetel>") + params +
                      QStringLiteral("</ns1:kelvoraAtvetel>") + envelopeTail();
         r.soapAction = ns + QStringLiteral("#kelvoraAtvetel");
@@ -72,24 +73,25 @@ namespace {
 QString field(const QDomNode& document, int index) {
     const auto node = childAtPath(document, {index, 0});
     if (!node)
-        throw ServiceError(QStringLiteral("A szolgáltatás válaszában hiányos a dokumentum (%1. mező).").arg(index + 1));
+        throw ServiceError(
+            QStringLiteral("A szolgáltatás válaszában hiányos a dokumentum (%1. mező).").arg(index + 1));
     return node->nodeValue();
 }
 }  // namespace
 
-QStringList NyomtatvanyokLekerdez(const QString&, const QString&, const QString& ftlid, const QString& modozat,
-                                  const QString& hiba, qint32 tulajdonosSzam) {
+QStringList NyomtatvanyokLekerdez(const QString&, const QString&, const QString& ftlid,
+                                  const QString& modozat, const QString& hiba, qint32 tulajdonosSzam) {
     Operation op({Workstation::value(settingKey::formsPassword)});
     const auto reply = op.send(
         [&] {
             SoapRequest r;
             r.address = requiredSetting(settingKey::formsAddress);
             const QString formsNs = requiredSetting(settingKey::formsNamespace);
-            const QString content = stringParam(QStringLiteral("Hivo"), requiredSetting(settingKey::formsCaller)) +
-                                    stringParam(QStringLiteral("Jelszo"), requiredSetting(settingKey::formsPassword)) +
-                                    stringParam(QStringLiteral("Ftlid"), ftlid) +
-                                    stringParam(QStringLiteral("Modozat"), modozat) +
-                                    stringParam(QStringLiteral("Hiba"), hiba);
+            const QString content =
+                stringParam(QStringLiteral("Hivo"), requiredSetting(settingKey::formsCaller)) +
+                stringParam(QStringLiteral("Jelszo"), requiredSetting(settingKey::formsPassword)) +
+                stringParam(QStringLiteral("Ftlid"), ftlid) +
+                stringParam(QStringLiteral("Modozat"), modozat) + stringParam(QStringLiteral("Hiba"), hiba);
             r.envelope = envelopeHead(requiredSetting(settingKey::dataServiceNamespace)) +
                          QStringLiteral("<Nyomtatvanyok xmlns=\"%1\">").arg(xmlEscape(formsNs)) + content +
                          QStringLiteral("</Nyomtatvanyok>") + envelopeTail();
@@ -104,7 +106,8 @@ QStringList NyomtatvanyokLekerdez(const QString&, const QString&, const QString&
     if (!op.step([&] {
             const auto node = childAtPath(doc, {1, 0, 0, 0});
             if (!node)
-                throw ServiceError(withHttpStatus(QStringLiteral("A szolgáltatás válasza nem a várt szerkezetű."), *reply));
+                throw ServiceError(
+                    withHttpStatus(QStringLiteral("A szolgáltatás válasza nem a várt szerkezetű."), *reply));
             list = *node;
         }))
         return {};

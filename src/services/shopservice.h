@@ -9,8 +9,9 @@ namespace kelvora {
 // AdatSzolgaltatasNevter and the shop's user, office code and password). Only the offer number
 // (the fourth text) is used. Returns the text between the first two "~~" of the reply; an empty
 // text for a fault (the reply holds "faultstring" in any letter case) or when the user gave up.
-QString DokumentumAtvetelKuld(const QString& nemHasznalt1, const QString& nemHasznalt2, const QString& nemHasznalt3,
-                              const QString& ajanlatszam, const QString& nemHasznalt4);
+QString DokumentumAtvetelKuld(const QString& nemHasznalt1, const QString& nemHasznalt2,
+                              const QString& nemHasznalt3, const QString& ajanlatszam,
+                              const QString& nemHasznalt4);
 
 // The outside back-office forms of an online offer (installation settings
 // NyomtatvanySzolgaltatasCim, NyomtatvanySzolgaltatasNevter, NyomtatvanyHivo, NyomtatvanyJelszo;

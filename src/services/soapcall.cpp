@@ -53,7 +53,8 @@ std::optional<HttpReply> Operation::send(const std::function<SoapRequest()>& bui
     http.address = request.address;
     http.body = request.envelope.toUtf8();
     http.headers << qMakePair(QByteArray("Content-Type"), QByteArray("text/xml"));
-    if (!request.soapAction.isEmpty()) http.headers << qMakePair(QByteArray("SOAPAction"), request.soapAction.toUtf8());
+    if (!request.soapAction.isEmpty())
+        http.headers << qMakePair(QByteArray("SOAPAction"), request.soapAction.toUtf8());
     http.yieldToWindows = request.yieldToWindows;
     HttpReply reply;
     const bool ok = step([&] {
@@ -75,9 +76,10 @@ QString withHttpStatus(const QString& description, const HttpReply& reply) {
 void rejectSoapFault(const HttpReply& reply) {
     const QDomDocument doc = loadReplyDocument(reply.body);
     if (const auto fault = soapFault(doc)) {
-        throw ServiceError(withHttpStatus(
-            QStringLiteral("A szolgáltatás hibát jelzett: %1").arg(fault->isEmpty() ? QStringLiteral("(nincs leírás)") : *fault),
-            reply));
+        throw ServiceError(
+            withHttpStatus(QStringLiteral("A szolgáltatás hibát jelzett: %1")
+                               .arg(fault->isEmpty() ? QStringLiteral("(nincs leírás)") : *fault),
+                           reply));
     }
 }
 

@@ -30,14 +30,15 @@ QString xmlEscape(const QString& value) {
 }
 
 QString envelopeHead(const QString& ns1) {
-    return QStringLiteral("<SOAP-ENV:Envelope"
-                          " xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
-                          " xmlns:ns1=\"%1\""
-                          " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
-                          " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
-                          " xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\""
-                          " SOAP-ENV:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">"
-                          "<SOAP-ENV:Body>")
+    return QStringLiteral(
+               "<SOAP-ENV:Envelope"
+               " xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
+               " xmlns:ns1=\"%1\""
+               " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
+               " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+               " xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\""
+               " SOAP-ENV:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">"
+               "<SOAP-ENV:Body>")
         .arg(xmlEscape(ns1));
 }
 

@@ -3,6 +3,7 @@
 #include "common/prompt.h"
 #include "common/session.h"
 #include "db/connection.h"
+#include "db/paths.h"
 #include "db/transaction.h"
 #include "services/documentfiles.h"
 #include "services/serviceerror.h"
@@ -10,7 +11,6 @@
 #include "services/soapcall.h"
 #include "services/soapenvelope.h"
 #include "services/xmlreply.h"
-#include "db/paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -64,10 +64,10 @@ QString extensionOf(const QString& name) {
 std::optional<QDomDocument> CsekkAdatLeker(const QString& cegFelhasznalo, const QString& cegJelszo,
                                            const QString& modozat, const QString& csekkAzon) {
     Operation op({cegJelszo});
-    const QString envelope =
-        tariffEnvelope(QStringLiteral("getCsekk_Adat"), QStringLiteral("Download_csekk_data"),
-                       credentials(cegFelhasznalo, cegJelszo) + stringParam(QStringLiteral("Modozat"), modozat) +
-                           stringParam(QStringLiteral("Id"), csekkAzon));
+    const QString envelope = tariffEnvelope(
+        QStringLiteral("getCsekk_Adat"), QStringLiteral("Download_csekk_data"),
+        credentials(cegFelhasznalo, cegJelszo) + stringParam(QStringLiteral("Modozat"), modozat) +
+            stringParam(QStringLiteral("Id"), csekkAzon));
     auto doc = callTariff(op, envelope);
     if (!doc) return std::nullopt;
     const QString status = text(*doc, QStringLiteral("Status"));
@@ -82,8 +82,8 @@ namespace {
 std::optional<QDomDocument> offerData(const QString& method, const QString& structure, const QString& user,
                                       const QString& password, const QString& offerId) {
     Operation op({password});
-    const QString envelope =
-        tariffEnvelope(method, structure, credentials(user, password) + stringParam(QStringLiteral("Id"), offerId));
+    const QString envelope = tariffEnvelope(
+        method, structure, credentials(user, password) + stringParam(QStringLiteral("Id"), offerId));
     auto doc = callTariff(op, envelope);
     if (!doc) return std::nullopt;
     if (text(*doc, QStringLiteral("Status_code")) != QLatin1String("0")) return std::nullopt;
@@ -93,8 +93,8 @@ std::optional<QDomDocument> offerData(const QString& method, const QString& stru
 
 std::optional<QDomDocument> TarifaGfbAdatLeker(const QString& cegFelhasznalo, const QString& cegJelszo,
                                                const QString& ajanlatAzon) {
-    return offerData(QStringLiteral("getGFB_Adat"), QStringLiteral("Download_gfb_data"), cegFelhasznalo, cegJelszo,
-                     ajanlatAzon);
+    return offerData(QStringLiteral("getGFB_Adat"), QStringLiteral("Download_gfb_data"), cegFelhasznalo,
+                     cegJelszo, ajanlatAzon);
 }
 
 std::optional<QDomDocument> TarifaCascoAdatLeker(const QString& cegFelhasznalo, const QString& cegJelszo,
@@ -106,15 +106,17 @@ std::optional<QDomDocument> TarifaCascoAdatLeker(const QString& cegFelhasznalo, 
 QString TarifaStatuszKuld(const QString& cegFelhasznalo, const QString& cegJelszo, const QString& ajanlatAzon,
                           const QString& statusz, const QString& modozat) {
     Operation op({cegJelszo});
-    const QString group = arrayOpen(QStringLiteral("Status_groups"), QStringLiteral("Status_group"), 1) +
-                          itemOpen(QStringLiteral("Status_group")) + stringParam(QStringLiteral("Modozat"), modozat) +
-                          stringParam(QStringLiteral("Status"), statusz) +
-                          arrayOpen(QStringLiteral("Tarifa_id"), QStringLiteral("Tarifa_id"), 1) +
-                          itemOpen(QStringLiteral("Tarifa_id")) + stringParam(QStringLiteral("Id"), ajanlatAzon) +
-                          closeTag(QStringLiteral("item")) + closeTag(QStringLiteral("Tarifa_id")) +
-                          closeTag(QStringLiteral("item")) + closeTag(QStringLiteral("Status_groups"));
-    const QString envelope = tariffEnvelope(QStringLiteral("setKelvora_Status"), QStringLiteral("Kelvora_Set_Status"),
-                                            credentials(cegFelhasznalo, cegJelszo) + group);
+    const QString group =
+        arrayOpen(QStringLiteral("Status_groups"), QStringLiteral("Status_group"), 1) +
+        itemOpen(QStringLiteral("Status_group")) + stringParam(QStringLiteral("Modozat"), modozat) +
+        stringParam(QStringLiteral("Status"), statusz) +
+        arrayOpen(QStringLiteral("Tarifa_id"), QStringLiteral("Tarifa_id"), 1) +
+        itemOpen(QStringLiteral("Tarifa_id")) + stringParam(QStringLiteral("Id"), ajanlatAzon) +
+        closeTag(QStringLiteral("item")) + closeTag(QStringLiteral("Tarifa_id")) +
+        closeTag(QStringLiteral("item")) + closeTag(QStringLiteral("Status_groups"));
+    const QString envelope =
+        tariffEnvelope(QStringLiteral("setKelvora_Status"), QStringLiteral("Kelvora_Set_Status"),
+                       credentials(cegFelhasznalo, cegJelszo) + group);
     const auto doc = callTariff(op, envelope);
     if (!doc) return {};
     return text(*doc, QStringLiteral("Status"));
@@ -128,8 +130,9 @@ QString typeCodeText(int tipusKod) {
 
 int contractDocumentTypeNumber(const QString& leiras) {
     db::Connection& conn = munkamenet().fo();
-    const QString find = QStringLiteral("SELECT TipusKod FROM D_DokumentumTipusok WHERE %1 AND Tipus = ? ORDER BY ID")
-                             .arg(conn.dialect().textEquals(QStringLiteral("Leiras")));
+    const QString find =
+        QStringLiteral("SELECT TipusKod FROM D_DokumentumTipusok WHERE %1 AND Tipus = ? ORDER BY ID")
+            .arg(conn.dialect().textEquals(QStringLiteral("Leiras")));
     munkamenet().MegosztottRekordhalmaz = conn.query(find, {leiras, 2});
     if (munkamenet().MegosztottRekordhalmaz.recordCount() > 0)
         return munkamenet().MegosztottRekordhalmaz.at(0, 0).toInt();
@@ -147,7 +150,8 @@ int contractDocumentTypeNumber(const QString& leiras) {
         return again.at(0, 0).toInt();
     }
     const int number =
-        conn.scalar(QStringLiteral("SELECT COALESCE(MAX(TipusKod), 0) + 1 FROM D_DokumentumTipusok WHERE Tipus = ?"),
+        conn.scalar(QStringLiteral(
+                        "SELECT COALESCE(MAX(TipusKod), 0) + 1 FROM D_DokumentumTipusok WHERE Tipus = ?"),
                     {2})
             .toInt();
     conn.execute(QStringLiteral("INSERT INTO D_DokumentumTipusok (TipusKod, Leiras, Tipus) VALUES (?, ?, ?)"),
@@ -158,13 +162,14 @@ int contractDocumentTypeNumber(const QString& leiras) {
 
 }  // namespace services
 
-QString TarifaDokumentumListaLeker(const QString& cegFelhasznalo, const QString& cegJelszo, qint32 szerzodesKulcs,
-                                   const QString& tarifaAzon, const QString& ajanlatAzon) {
+QString TarifaDokumentumListaLeker(const QString& cegFelhasznalo, const QString& cegJelszo,
+                                   qint32 szerzodesKulcs, const QString& tarifaAzon,
+                                   const QString& ajanlatAzon) {
     Operation op({cegJelszo});
-    const QString envelope =
-        tariffEnvelope(QStringLiteral("getTarifaDocumentsList"), QStringLiteral("Download_documentList"),
-                       credentials(cegFelhasznalo, cegJelszo) + stringParam(QStringLiteral("Tarifa_id"), tarifaAzon) +
-                           stringParam(QStringLiteral("Id"), ajanlatAzon));
+    const QString envelope = tariffEnvelope(
+        QStringLiteral("getTarifaDocumentsList"), QStringLiteral("Download_documentList"),
+        credentials(cegFelhasznalo, cegJelszo) + stringParam(QStringLiteral("Tarifa_id"), tarifaAzon) +
+            stringParam(QStringLiteral("Id"), ajanlatAzon));
     const auto doc = callTariff(op, envelope);
     if (!doc) return {};
     const QString status = text(*doc, QStringLiteral("Status"));
@@ -187,26 +192,30 @@ QString TarifaDokumentumListaLeker(const QString& cegFelhasznalo, const QString&
 }
 
 QString TarifaDokumentumLetolt(const QString& cegFelhasznalo, const QString& cegJelszo, qint32 szam,
-                               const QString& tarifaAzon, const QString& ajanlatAzon, const QString& dokumentumNev,
-                               const QString& tipusKod, const QString& celUtvonal) {
+                               const QString& tarifaAzon, const QString& ajanlatAzon,
+                               const QString& dokumentumNev, const QString& tipusKod,
+                               const QString& celUtvonal) {
     Operation op({cegJelszo});
-    const QString names = arrayOpen(QStringLiteral("Dwn_DocumentsName"), QStringLiteral("Dwn_Document_Name"), 2) +
-                          itemOpen(QStringLiteral("Dwn_Document_Name")) +
-                          stringParam(QStringLiteral("Doc_Name"), dokumentumNev) + closeTag(QStringLiteral("item")) +
-                          closeTag(QStringLiteral("Dwn_DocumentsName"));
-    const QString envelope =
-        tariffEnvelope(QStringLiteral("getTarifaDocuments"), QStringLiteral("Download_documents"),
-                       credentials(cegFelhasznalo, cegJelszo) + stringParam(QStringLiteral("Tarifa_id"), tarifaAzon) +
-                           stringParam(QStringLiteral("Id"), ajanlatAzon) + names);
+    const QString names =
+        arrayOpen(QStringLiteral("Dwn_DocumentsName"), QStringLiteral("Dwn_Document_Name"), 2) +
+        itemOpen(QStringLiteral("Dwn_Document_Name")) +
+        stringParam(QStringLiteral("Doc_Name"), dokumentumNev) + closeTag(QStringLiteral("item")) +
+        closeTag(QStringLiteral("Dwn_DocumentsName"));
+    const QString envelope = tariffEnvelope(
+        QStringLiteral("getTarifaDocuments"), QStringLiteral("Download_documents"),
+        credentials(cegFelhasznalo, cegJelszo) + stringParam(QStringLiteral("Tarifa_id"), tarifaAzon) +
+            stringParam(QStringLiteral("Id"), ajanlatAzon) + names);
 
     // The document must arrive whole: a fault, a reply without document data or data that does
     // not decode is a failed download, and Yes asks the service again.
     QByteArray bytes;
     const auto doc = callTariff(op, envelope, [&](const HttpReply& reply) {
         rejectSoapFault(reply);
-        const QList<QDomElement> data = elementsNamed(loadReplyDocument(reply.body), QStringLiteral("Document_data"));
+        const QList<QDomElement> data =
+            elementsNamed(loadReplyDocument(reply.body), QStringLiteral("Document_data"));
         if (data.isEmpty())
-            throw ServiceError(withHttpStatus(QStringLiteral("A szolgáltatás válasza nem tartalmaz dokumentumot."), reply));
+            throw ServiceError(
+                withHttpStatus(QStringLiteral("A szolgáltatás válasza nem tartalmaz dokumentumot."), reply));
         const auto decoded = Base64Dekodol(data.first().text());
         if (!decoded) throw ServiceError(QStringLiteral("A letöltött dokumentum adatai hibásak."));
         if (decoded->isEmpty()) throw ServiceError(QStringLiteral("A letöltött dokumentum üres."));
@@ -227,13 +236,15 @@ QString TarifaDokumentumLetolt(const QString& cegFelhasznalo, const QString& ceg
                 const QString dir = slash < 0 ? QString() : target.left(slash);
                 if (dir.split(QLatin1Char('/')).contains(QStringLiteral("..")))
                     throw ServiceError(QStringLiteral("A célútvonal érvénytelen: %1").arg(target));
-                folder = QDir::isAbsolutePath(target) ? (dir.isEmpty() ? QStringLiteral("/") : dir) : dataPath(dir);
+                folder = QDir::isAbsolutePath(target) ? (dir.isEmpty() ? QStringLiteral("/") : dir)
+                                                      : dataPath(dir);
                 if (fileName.isEmpty()) throw ServiceError(QStringLiteral("A célfájl neve üres."));
                 return;
             }
             const QString extension = safeFileName(extensionOf(dokumentumNev));
             if (extensionOf(dokumentumNev).isEmpty())
-                throw ServiceError(QStringLiteral("A dokumentum nevéből hiányzik a kiterjesztés: %1").arg(dokumentumNev));
+                throw ServiceError(
+                    QStringLiteral("A dokumentum nevéből hiányzik a kiterjesztés: %1").arg(dokumentumNev));
             QString code = tipusKod;
             const QString stem = DokumentumUtvonalKepez(code, szam, extension);
             folder = QFileInfo(stem).absolutePath();
@@ -246,10 +257,12 @@ QString TarifaDokumentumLetolt(const QString& cegFelhasznalo, const QString& ceg
     return written;
 }
 
-std::optional<QDomDocument> FeltoltottFajlListaLeker(const QString& cegFelhasznalo, const QString& cegJelszo) {
+std::optional<QDomDocument> FeltoltottFajlListaLeker(const QString& cegFelhasznalo,
+                                                     const QString& cegJelszo) {
     Operation op({cegJelszo});
-    const QString envelope = tariffEnvelope(QStringLiteral("getUpload_File_List"), QStringLiteral("Upload_File_List"),
-                                            credentials(cegFelhasznalo, cegJelszo));
+    const QString envelope =
+        tariffEnvelope(QStringLiteral("getUpload_File_List"), QStringLiteral("Upload_File_List"),
+                       credentials(cegFelhasznalo, cegJelszo));
     auto doc = callTariff(op, envelope);
     if (!doc) return std::nullopt;
     if (text(*doc, QStringLiteral("Status_code")) != QLatin1String("0")) return std::nullopt;
@@ -263,7 +276,8 @@ QString LetoltottFajlJelol(const QString& cegFelhasznalo, const QString& cegJels
         credentials(cegFelhasznalo, cegJelszo) + stringParam(QStringLiteral("File_id"), fajlAzon));
     const auto doc = callTariff(op, envelope);
     if (!doc) return {};
-    if (text(*doc, QStringLiteral("Status_code")) != QLatin1String("0")) return QStringLiteral("Nem sikerült");
+    if (text(*doc, QStringLiteral("Status_code")) != QLatin1String("0"))
+        return QStringLiteral("Nem sikerült");
     return text(*doc, QStringLiteral("Status"));
 }
 

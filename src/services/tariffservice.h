@@ -29,7 +29,8 @@ QString TarifaStatuszKuld(const QString& cegFelhasznalo, const QString& cegJelsz
 // list was handled; an empty text when the service reported another status (shown), the list was
 // empty, or the user gave up.
 QString TarifaDokumentumListaLeker(const QString& cegFelhasznalo, const QString& cegJelszo,
-                                   qint32 szerzodesKulcs, const QString& tarifaAzon, const QString& ajanlatAzon);
+                                   qint32 szerzodesKulcs, const QString& tarifaAzon,
+                                   const QString& ajanlatAzon);
 
 // Downloads one document. With a target path, the file goes into that path's folder under that
 // path's file name (double quotes removed, made safe; a name already taken gets a running number,
@@ -38,8 +39,9 @@ QString TarifaDokumentumListaLeker(const QString& cegFelhasznalo, const QString&
 // extension (everything from its first point). A reply that is a fault, holds no document data,
 // or whose data does not decode writes nothing. Returns the path written, empty when nothing was.
 QString TarifaDokumentumLetolt(const QString& cegFelhasznalo, const QString& cegJelszo, qint32 szam,
-                               const QString& tarifaAzon, const QString& ajanlatAzon, const QString& dokumentumNev,
-                               const QString& tipusKod, const QString& celUtvonal);
+                               const QString& tarifaAzon, const QString& ajanlatAzon,
+                               const QString& dokumentumNev, const QString& tipusKod,
+                               const QString& celUtvonal);
 
 // The files uploaded for the company and not yet marked: the reply when Status_code is "0".
 std::optional<QDomDocument> FeltoltottFajlListaLeker(const QString& cegFelhasznalo, const QString& cegJelszo);

@@ -88,7 +88,8 @@ QString XmlAttributumOlvas(const QDomNode& node, const QString& elemNev, const Q
             return;
         }
         if (!found.first().hasAttribute(attributumNev))
-            throw services::ServiceError(QStringLiteral("A(z) %1 elemnek nincs %2 attribútuma.").arg(elemNev, attributumNev));
+            throw services::ServiceError(
+                QStringLiteral("A(z) %1 elemnek nincs %2 attribútuma.").arg(elemNev, attributumNev));
         result = found.first().attribute(attributumNev);
         result.replace(QLatin1Char('\''), QLatin1Char('`'));
     });

@@ -30,8 +30,8 @@ QString downloadFileName(const QString& nev, const QString& rendszam, const QStr
                          const QString& biztosito, const QDateTime& when, const QString& extension) {
     QString stamp = when.toString(QStringLiteral("yyyy.MM.dd. H:mm:ss"));
     stamp.remove(QLatin1Char('.')).remove(QLatin1Char(':')).remove(QLatin1Char(' '));
-    QString name = nev + QLatin1Char('_') + rendszam + QLatin1Char('_') + modozat + QLatin1Char('_') + biztosito +
-                   QLatin1Char('_') + stamp + extension;
+    QString name = nev + QLatin1Char('_') + rendszam + QLatin1Char('_') + modozat + QLatin1Char('_') +
+                   biztosito + QLatin1Char('_') + stamp + extension;
     name.remove(QLatin1Char('"'));
     name.replace(QLatin1Char('*'), QLatin1Char('x'));
     name.replace(QStringLiteral("M:R:G:"), QStringLiteral("MRG"));
@@ -110,7 +110,8 @@ void download(ProgressSink& progress) {
     }
     const QString folder = QDir(fax).absoluteFilePath(QStringLiteral("letöltések"));
     const QString serviceUser = Workstation::value(services::settingKey::serviceUserName);
-    const bool marks = serviceUser.isEmpty() || munkamenet().FelhasznaloNev.compare(serviceUser, Qt::CaseInsensitive) != 0;
+    const bool marks =
+        serviceUser.isEmpty() || munkamenet().FelhasznaloNev.compare(serviceUser, Qt::CaseInsensitive) != 0;
 
     busy.showProgress(items.size() > 1 ? int(items.size()) - 1 : 1);
     for (int i = 0; i < items.size(); ++i) {
@@ -122,18 +123,22 @@ void download(ProgressSink& progress) {
         if (name.isEmpty() || name.startsWith(QLatin1Char('.'))) continue;
         const UploadName parts = splitUploadName(name);
         if (!QDir().mkpath(folder))
-            return finish(busy, QStringLiteral("A letöltés megszakadt, mert nem sikerült létrehozni a letöltések "
-                                               "mappáját:\n%1")
-                                    .arg(folder));
-        const QString fileName = downloadFileName(
-            XmlElemSzovegOlvas(item, QStringLiteral("Nev")), XmlElemSzovegOlvas(item, QStringLiteral("Rendszam")),
-            XmlElemSzovegOlvas(item, QStringLiteral("Modozat")),
-            XmlElemSzovegOlvas(item, QStringLiteral("InsuranceCompany")), QDateTime::currentDateTime(),
-            parts.extension);
-        const QString written = TarifaDokumentumLetolt(
-            *user, *password, 0, XmlElemSzovegOlvas(item, QStringLiteral("Tarifa_id")),
-            XmlElemSzovegOlvas(item, QStringLiteral("Id")), name, QString(), QDir(folder).absoluteFilePath(fileName));
-        if (marks && !written.isEmpty() && QFileInfo::exists(written)) LetoltottFajlJelol(*user, *password, parts.fileId);
+            return finish(busy,
+                          QStringLiteral("A letöltés megszakadt, mert nem sikerült létrehozni a letöltések "
+                                         "mappáját:\n%1")
+                              .arg(folder));
+        const QString fileName =
+            downloadFileName(XmlElemSzovegOlvas(item, QStringLiteral("Nev")),
+                             XmlElemSzovegOlvas(item, QStringLiteral("Rendszam")),
+                             XmlElemSzovegOlvas(item, QStringLiteral("Modozat")),
+                             XmlElemSzovegOlvas(item, QStringLiteral("InsuranceCompany")),
+                             QDateTime::currentDateTime(), parts.extension);
+        const QString written =
+            TarifaDokumentumLetolt(*user, *password, 0, XmlElemSzovegOlvas(item, QStringLiteral("Tarifa_id")),
+                                   XmlElemSzovegOlvas(item, QStringLiteral("Id")), name, QString(),
+                                   QDir(folder).absoluteFilePath(fileName));
+        if (marks && !written.isEmpty() && QFileInfo::exists(written))
+            LetoltottFajlJelol(*user, *password, parts.fileId);
     }
     finish(busy, QStringLiteral("A letöltés befejeződött"));
 }

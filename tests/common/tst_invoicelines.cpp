@@ -16,11 +16,11 @@ using namespace kelvora;
 
 namespace {
 // Code-table rows of the fixture.
-constexpr int kForint = 1;   // currency, whole units
-constexpr int kEuro = 2;     // currency, hundredths
-constexpr int kAfa27 = 10;   // VAT 27 %
-constexpr int kAfaUres = 11; // VAT row without a rate
-constexpr int kDarab = 20;   // unit "db", kind 2
+constexpr int kForint = 1;    // currency, whole units
+constexpr int kEuro = 2;      // currency, hundredths
+constexpr int kAfa27 = 10;    // VAT 27 %
+constexpr int kAfaUres = 11;  // VAT row without a rate
+constexpr int kDarab = 20;    // unit "db", kind 2
 }  // namespace
 
 class TestInvoiceLines : public QObject {
@@ -28,7 +28,8 @@ class TestInvoiceLines : public QObject {
     std::unique_ptr<db::Connection> db_;
 
     void codeRow(int azon, const QString& tkod, const QString& nev, const QVariant& ertek) {
-        db_->execute("INSERT INTO szotar (AZON, TKOD, NEV, ERTEK) VALUES (?, ?, ?, ?)", {azon, tkod, nev, ertek});
+        db_->execute("INSERT INTO szotar (AZON, TKOD, NEV, ERTEK) VALUES (?, ?, ?, ?)",
+                     {azon, tkod, nev, ertek});
     }
     SzamlaTetelRekord line(double ar, double menny, int afa = kAfa27) {
         SzamlaTetelRekord t;
@@ -43,7 +44,7 @@ class TestInvoiceLines : public QObject {
     }
     int lineCount() { return db_->scalar("SELECT COUNT(*) FROM SZLASOR").toInt(); }
 
-private slots:
+  private slots:
     void initTestCase_data() { test::addBackendRows(); }
     void initTestCase() {
         test::freshDataFolder();
@@ -96,18 +97,20 @@ private slots:
         QTest::addColumn<double>("menny");
         QTest::addColumn<double>("kulcs");
         QTest::addColumn<QList<double>>("vart");  // AR, NERT, AERT, BERT
-        QTest::newRow("whole units") << 0 << 10.0 << 1.0 << 1.0 << 3.0 << 27.0 << QList<double>{10, 30, 8, 38};
-        QTest::newRow("VAT half away from zero") << 0 << 250.0 << 1.0 << 1.0 << 1.0 << 5.0
-                                                 << QList<double>{250, 250, 13, 263};
-        QTest::newRow("unit price rounded first") << 0 << 12.5 << 1.0 << 1.0 << 2.0 << 27.0
-                                                  << QList<double>{13, 26, 7, 33};
+        QTest::newRow("whole units") << 0 << 10.0 << 1.0 << 1.0 << 3.0 << 27.0
+                                     << QList<double>{10, 30, 8, 38};
+        QTest::newRow("VAT half away from zero")
+            << 0 << 250.0 << 1.0 << 1.0 << 1.0 << 5.0 << QList<double>{250, 250, 13, 263};
+        QTest::newRow("unit price rounded first")
+            << 0 << 12.5 << 1.0 << 1.0 << 2.0 << 27.0 << QList<double>{13, 26, 7, 33};
         QTest::newRow("hundredths") << -2 << 19.99 << 1.0 << 1.0 << 3.0 << 27.0
                                     << QList<double>{19.99, 59.97, 16.19, 76.16};
-        QTest::newRow("negative quantity") << 0 << 100.0 << 1.0 << 1.0 << -1.0 << 27.0
-                                           << QList<double>{100, -100, -27, -127};
-        QTest::newRow("multiplier and divisor") << 0 << 10.0 << 3.0 << 4.0 << 2.0 << 27.0
-                                                << QList<double>{8, 16, 4, 20};
-        QTest::newRow("no VAT") << -2 << 3.333 << 1.0 << 1.0 << 3.0 << 0.0 << QList<double>{3.33, 9.99, 0, 9.99};
+        QTest::newRow("negative quantity")
+            << 0 << 100.0 << 1.0 << 1.0 << -1.0 << 27.0 << QList<double>{100, -100, -27, -127};
+        QTest::newRow("multiplier and divisor")
+            << 0 << 10.0 << 3.0 << 4.0 << 2.0 << 27.0 << QList<double>{8, 16, 4, 20};
+        QTest::newRow("no VAT") << -2 << 3.333 << 1.0 << 1.0 << 3.0 << 0.0
+                                << QList<double>{3.33, 9.99, 0, 9.99};
     }
     void lineAmounts() {
         QFETCH(int, pozicio);
@@ -253,7 +256,8 @@ private slots:
                 conn.open(text);
                 ++ready;
                 while (ready.load() < 2) std::this_thread::yield();
-                for (int i = 0; i < kEach; ++i) szamlaTetelMent(conn, 0, kForint, w + 1, line(i, 1), true, 1, 1, {});
+                for (int i = 0; i < kEach; ++i)
+                    szamlaTetelMent(conn, 0, kForint, w + 1, line(i, 1), true, 1, 1, {});
             } catch (const std::exception& e) {
                 errors[w] << QString::fromUtf8(e.what());
             }

@@ -19,7 +19,8 @@ class TestInvoiceNumbers : public QObject {
     std::unique_ptr<db::Connection> db_;
 
     void addInvoice(int azon, int tipus = 0, const QVariant& statusz = 0) {
-        db_->execute("INSERT INTO SZLA (AZON, SZLATIP, GEP, STATUSZ) VALUES (?, ?, '$0', ?)", {azon, tipus, statusz});
+        db_->execute("INSERT INTO SZLA (AZON, SZLATIP, GEP, STATUSZ) VALUES (?, ?, '$0', ?)",
+                     {azon, tipus, statusz});
     }
     void setBlock(const QString& ev, int tomb, const QVariant& szam) {
         db_->execute("INSERT INTO SZLATOMB (EV, SZLATOMB, SZLASZAM) VALUES (?, ?, ?)", {ev, tomb, szam});
@@ -27,7 +28,9 @@ class TestInvoiceNumbers : public QObject {
     QVariant block(const QString& ev, int tomb) {
         return db_->scalar("SELECT SZLASZAM FROM SZLATOMB WHERE EV = ? AND SZLATOMB = ?", {ev, tomb});
     }
-    QString number(int azon) { return db_->scalar("SELECT SZLASZAM FROM SZLA WHERE AZON = ?", {azon}).toString(); }
+    QString number(int azon) {
+        return db_->scalar("SELECT SZLASZAM FROM SZLA WHERE AZON = ?", {azon}).toString();
+    }
     QString issue(int azon, const QString& ev = "2014", int kezdo = 0, int tomb = 0, int sztornozott = 0,
                   bool brisel = false) {
         SzamlaszamKeres k;
@@ -40,7 +43,7 @@ class TestInvoiceNumbers : public QObject {
         return szamlaszamKioszt(*db_, k);
     }
 
-private slots:
+  private slots:
     void initTestCase_data() { test::addBackendRows(); }
     void initTestCase() {
         test::freshDataFolder();
@@ -101,15 +104,21 @@ private slots:
         QTest::addColumn<bool>("brisel");
         QTest::addColumn<QString>("vart");
         QTest::addColumn<QString>("kovetkezo");
-        QTest::newRow("runs on") << QVariant(456) << 100 << false << "SZ/2015/00457" << "SZ/2015/00458";
-        QTest::newRow("no history: first number") << QVariant() << 100 << false << "SZ/2015/00100" << "SZ/2015/00101";
-        QTest::newRow("no history: 0 means 1") << QVariant() << 0 << false << "SZ/2015/00001" << "SZ/2015/00002";
-        QTest::newRow("empty previous row") << QVariant(QMetaType(QMetaType::Int)) << 7 << false << "SZ/2015/00007"
-                                            << "SZ/2015/00008";
+        QTest::newRow("runs on") << QVariant(456) << 100 << false << "SZ/2015/00457"
+                                 << "SZ/2015/00458";
+        QTest::newRow("no history: first number") << QVariant() << 100 << false << "SZ/2015/00100"
+                                                  << "SZ/2015/00101";
+        QTest::newRow("no history: 0 means 1") << QVariant() << 0 << false << "SZ/2015/00001"
+                                               << "SZ/2015/00002";
+        QTest::newRow("empty previous row")
+            << QVariant(QMetaType(QMetaType::Int)) << 7 << false << "SZ/2015/00007"
+            << "SZ/2015/00008";
         QTest::newRow("no wrap at the year end") << QVariant(99999) << 0 << false << "SZ/2015/100000"
                                                  << "SZ/2015/00001";
-        QTest::newRow("Brisel: first number") << QVariant(456) << 100 << true << "SZ/2015/00100" << "SZ/2015/00101";
-        QTest::newRow("Brisel: 0 means 1") << QVariant(456) << 0 << true << "SZ/2015/00001" << "SZ/2015/00002";
+        QTest::newRow("Brisel: first number") << QVariant(456) << 100 << true << "SZ/2015/00100"
+                                              << "SZ/2015/00101";
+        QTest::newRow("Brisel: 0 means 1") << QVariant(456) << 0 << true << "SZ/2015/00001"
+                                           << "SZ/2015/00002";
     }
     void firstOfYear() {
         QFETCH(QVariant, elozo);
@@ -152,14 +161,18 @@ private slots:
         db_->execute("UPDATE SZLA SET SZLASZAM = 'SZ/2014/00005', GEP = '1' WHERE AZON = 1");
         addInvoice(2, 1, 1);  // the cancellation invoice already points to the cancelled one
         for (int de : {10, 11, 12})
-            db_->execute("INSERT INTO d_dijeloiras (DE_ID, DE_TIPUS, DE_SZLA) VALUES (?, 1, ?)", {de, 100 + de});
-        db_->execute("INSERT INTO SZLASOR (AZON, SZLA, SZS_DIJELOLEG) VALUES (1, 1, 10), (2, 1, 11), (3, 1, 12)");
-        db_->execute("INSERT INTO SZLASOR (AZON, SZLA, SZS_DIJELOLEG) VALUES (4, 2, 10), (5, 2, 11), (6, 2, 0)");
+            db_->execute("INSERT INTO d_dijeloiras (DE_ID, DE_TIPUS, DE_SZLA) VALUES (?, 1, ?)",
+                         {de, 100 + de});
+        db_->execute(
+            "INSERT INTO SZLASOR (AZON, SZLA, SZS_DIJELOLEG) VALUES (1, 1, 10), (2, 1, 11), (3, 1, 12)");
+        db_->execute(
+            "INSERT INTO SZLASOR (AZON, SZLA, SZS_DIJELOLEG) VALUES (4, 2, 10), (5, 2, 11), (6, 2, 0)");
         QCOMPARE(issue(2, "2014", 0, 1, 1), QString("ST/2014/00001"));
         QCOMPARE(db_->scalar("SELECT STATUSZ FROM SZLA WHERE AZON = 1").toInt(), 2);
         QCOMPARE(db_->scalar("SELECT STATUSZ FROM SZLA WHERE AZON = 2").toInt(), 1);
         QCOMPARE(number(1), QString("SZ/2014/00005"));
-        const db::ResultSet rs = db_->query("SELECT DE_ID, DE_TIPUS, DE_SZLA FROM d_dijeloiras ORDER BY DE_ID");
+        const db::ResultSet rs =
+            db_->query("SELECT DE_ID, DE_TIPUS, DE_SZLA FROM d_dijeloiras ORDER BY DE_ID");
         QVERIFY(rs.at(0, "DE_TIPUS").isNull() && rs.at(0, "DE_SZLA").isNull());
         QVERIFY(rs.at(1, "DE_TIPUS").isNull() && rs.at(1, "DE_SZLA").isNull());
         QCOMPARE(rs.at(2, "DE_TIPUS").toInt(), 1);
@@ -199,10 +212,14 @@ private slots:
         QTest::addColumn<int>("szamla");
         QTest::addColumn<QString>("ev");
         QTest::addColumn<QString>("uzenet");
-        QTest::newRow("already numbered") << 1 << "2014" << "A számla már sorszámot kapott: SZ/2014/00003";
-        QTest::newRow("no such invoice") << 9 << "2014" << "A sorszámozandó számla nem található (azonosító: 9).";
-        QTest::newRow("not a year") << 2 << "20x4" << "Hibás a számla éve: \"20x4\".";
-        QTest::newRow("empty year") << 2 << "" << "Hibás a számla éve: \"\".";
+        QTest::newRow("already numbered") << 1 << "2014"
+                                          << "A számla már sorszámot kapott: SZ/2014/00003";
+        QTest::newRow("no such invoice") << 9 << "2014"
+                                         << "A sorszámozandó számla nem található (azonosító: 9).";
+        QTest::newRow("not a year") << 2 << "20x4"
+                                    << "Hibás a számla éve: \"20x4\".";
+        QTest::newRow("empty year") << 2 << ""
+                                    << "Hibás a számla éve: \"\".";
     }
     void refusedChangesNothing() {
         QFETCH(int, szamla);

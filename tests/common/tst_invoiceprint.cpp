@@ -27,15 +27,20 @@ class TestInvoicePrint : public QObject {
     }
     void invoice(int azon, const QVariant& szam, int partner, int valuta, double bert, int fizmod = Atutalas,
                  int statusz = 0) {
-        run("INSERT INTO SZLA (AZON, SZLATIP, SZLASZAM, PARTNER, PCIM, VALUTA, FIZMOD, BANKSZLA, SZKELT, SZTELJ, FIZHAT, "
+        run("INSERT INTO SZLA (AZON, SZLATIP, SZLASZAM, PARTNER, PCIM, VALUTA, FIZMOD, BANKSZLA, SZKELT, "
+            "SZTELJ, FIZHAT, "
             "ARFOLYAM, MELL, MEGJ, BERT, Egyenleg, Folyamatos, STATUSZ) "
-            "VALUES (?, 0, ?, ?, 'Vevő Kft.\n1111 Budapest', ?, ?, 1, ?, ?, ?, 1, ' ', 'Megjegyzés', ?, 30, 0, ?)",
-            {azon, szam, partner, valuta, fizmod, QDate(2014, 3, 1), QDate(2014, 3, 1), QDate(2014, 3, 9), bert,
-             statusz});
+            "VALUES (?, 0, ?, ?, 'Vevő Kft.\n1111 Budapest', ?, ?, 1, ?, ?, ?, 1, ' ', 'Megjegyzés', ?, 30, "
+            "0, ?)",
+            {azon, szam, partner, valuta, fizmod, QDate(2014, 3, 1), QDate(2014, 3, 1), QDate(2014, 3, 9),
+             bert, statusz});
     }
-    void lineRow(int azon, int szla, int afa, double nert, double aert, const QVariantList& hivatkozas = {0, 0, 0}) {
-        run("INSERT INTO SZLASOR (AZON, SZLA, MEGN, VTSZ, ME, MENNY, AR, AFA, NERT, AERT, BERT, ALAPNERT, ALAPAERT, "
-            "SZS_DIJELOLEG, SZERZ_SZLA, ugyint_tetel) VALUES (?, ?, 'Tétel', '', ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+    void lineRow(int azon, int szla, int afa, double nert, double aert,
+                 const QVariantList& hivatkozas = {0, 0, 0}) {
+        run("INSERT INTO SZLASOR (AZON, SZLA, MEGN, VTSZ, ME, MENNY, AR, AFA, NERT, AERT, BERT, ALAPNERT, "
+            "ALAPAERT, "
+            "SZS_DIJELOLEG, SZERZ_SZLA, ugyint_tetel) VALUES (?, ?, 'Tétel', '', ?, 1, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?)",
             QVariantList{azon, szla, Darab, nert, afa, nert, aert, nert + aert, nert, aert} + hivatkozas);
     }
     void setCopies(const QVariant& szlpld) { run("UPDATE CEG SET SZLPLD = ?", {szlpld}); }
@@ -49,7 +54,7 @@ class TestInvoicePrint : public QObject {
         return szamlaNyomtatasAdatok(*db_, k);
     }
 
-private slots:
+  private slots:
     void initTestCase_data() { test::addBackendRows(); }
     void initTestCase() {
         test::freshDataFolder();
@@ -60,7 +65,8 @@ private slots:
         resetMunkamenet();
         db_ = test::openFresh();
         run("INSERT INTO CEG (KEZDO, SZLPLD, VALUTA, PNZ, NEV, IRSZ, VAROS, CIM, ADOSZAM, EUADOSZAM) "
-            "VALUES (1, 3, ?, 'Ft', 'Alkusz Zrt.', '1051', 'Budapest', 'Fő utca 1.', '12345678-2-41', 'HU12345678')",
+            "VALUES (1, 3, ?, 'Ft', 'Alkusz Zrt.', '1051', 'Budapest', 'Fő utca 1.', '12345678-2-41', "
+            "'HU12345678')",
             {Forint});
         codeRow(Forint, "5", "HUF", "Forint", 0);
         codeRow(Euro, "5", "EUR", "Euró", 2);
@@ -85,7 +91,8 @@ private slots:
         QTest::addColumn<QStringList>("peldanyok");
         QTest::newRow("three") << QVariant(3) << false << QStringList{"1", "2", "3"};
         QTest::newRow("0 means two") << QVariant(0) << false << QStringList{"1", "2"};
-        QTest::newRow("empty means two") << QVariant(QMetaType(QMetaType::Int)) << false << QStringList{"1", "2"};
+        QTest::newRow("empty means two")
+            << QVariant(QMetaType(QMetaType::Int)) << false << QStringList{"1", "2"};
         QTest::newRow("a copy is printed once") << QVariant(3) << true << QStringList{"1"};
     }
     void copiesOfTheHeader() {
@@ -106,12 +113,14 @@ private slots:
 
     void headerColumns() {
         const SzamlaNyomtatasAdatok a = prepare(1);
-        QStringList expected{"AZON",       "SZKELT",    "SZTELJ",    "SZFHAT",   "SZLASZ",    "FMOD",      "VNEV",
-                             "SNEV",       "SVAROS",    "SCIM",      "SADOSZAM", "SZOVEG",    "SBANKSZLA", "PCIM",
-                             "PADOSZAM",   "PBANK",     "PBANKSZLA", "MELLEKLET", "MEGJ",     "BERT",      "EUADOSZAM",
-                             "PEUADOSZAM", "ARFOLYAM",  "PELDANY",   "CEGSZLPLD", "SZLASZAM", "Folyamatos", "EGYENLEGBERT"};
+        QStringList expected{"AZON",      "SZKELT",   "SZTELJ",     "SZFHAT",      "SZLASZ",    "FMOD",
+                             "VNEV",      "SNEV",     "SVAROS",     "SCIM",        "SADOSZAM",  "SZOVEG",
+                             "SBANKSZLA", "PCIM",     "PADOSZAM",   "PBANK",       "PBANKSZLA", "MELLEKLET",
+                             "MEGJ",      "BERT",     "EUADOSZAM",  "PEUADOSZAM",  "ARFOLYAM",  "PELDANY",
+                             "CEGSZLPLD", "SZLASZAM", "Folyamatos", "EGYENLEGBERT"};
         QCOMPARE(a.fejlec.fieldCount(), expected.size());
-        for (int i = 0; i < expected.size(); ++i) QCOMPARE(a.fejlec.fieldName(i).toLower(), expected[i].toLower());
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(a.fejlec.fieldName(i).toLower(), expected[i].toLower());
         const db::ResultSet& h = a.fejlec;
         QCOMPARE(h.value("SZKELT").toDate(), QDate(2014, 3, 1));
         QCOMPARE(h.value("SZFHAT").toDate(), QDate(2014, 3, 9));
@@ -195,14 +204,17 @@ private slots:
     }
 
     void whatEachLineInvoices() {
-        run("INSERT INTO modozat (ModKod, ModNeve) VALUES (1, 'Lakásbiztosítás'), (2, 'Gépjármű-felelősség')");
+        run("INSERT INTO modozat (ModKod, ModNeve) VALUES (1, 'Lakásbiztosítás'), (2, "
+            "'Gépjármű-felelősség')");
         run("INSERT INTO szerzek (\"Szerződéssorszám\", MODKOD, BIZTKOD, RENDSZAM, KTVSZAM) "
             "VALUES (500, 1, 7, '', 'K-500'), (600, 2, 7, 'ABC-123', 'K-600')");
         run("INSERT INTO d_dijeloiras (DE_ID, DE_SZERZID, DE_KEZD, DE_VEG) VALUES (70, 500, ?, ?)",
             {QDate(2014, 1, 1), QDate(2014, 3, 31)});
-        run("INSERT INTO D_SZERZ_SZLAK (ID, SZERZID, SZLASZAM, IDOSZAKTOL, IDOSZAKIG) VALUES (80, 600, 'J-80', ?, ?)",
+        run("INSERT INTO D_SZERZ_SZLAK (ID, SZERZID, SZLASZAM, IDOSZAKTOL, IDOSZAKIG) VALUES (80, 600, "
+            "'J-80', ?, ?)",
             {QDate(2014, 2, 1), QDate(2014, 2, 28)});
-        run("INSERT INTO d_befizetesek (id, csekkazon, Biztosito, modozat, rendszam, ajanlatszam, ktvszam) VALUES "
+        run("INSERT INTO d_befizetesek (id, csekkazon, Biztosito, modozat, rendszam, ajanlatszam, ktvszam) "
+            "VALUES "
             "(90, '3001', 'BRISEL JUTALÉK', 'Casco', 'xyz-987', 'A-90', 'K-90'), "
             "(91, '3001', 'Brisel jutalék', '', '', '', ''), "
             "(92, '3001', 'Másik Biztosító', '', '', '', ''), "
@@ -216,8 +228,8 @@ private slots:
         QCOMPARE(s.at(0, "SZNEV").toString(), QString("db"));
         QCOMPARE(s.at(0, "SZ1NEV").toString(), QString("27%"));
         auto row = [&](int i) {
-            return QStringList{s.at(i, "HIVATKOZAS").toString(), s.at(i, "MODNEVE").toString(),
-                               s.at(i, "BIZTNEVE").toString(),   s.at(i, "RENDSZAM").toString(),
+            return QStringList{s.at(i, "HIVATKOZAS").toString(),       s.at(i, "MODNEVE").toString(),
+                               s.at(i, "BIZTNEVE").toString(),         s.at(i, "RENDSZAM").toString(),
                                s.at(i, "Szerződéssorszám").toString(), s.at(i, "KTVSZAM").toString()};
         };
         QCOMPARE(row(0), (QStringList{"70", "Lakásbiztosítás", "Biztosító Zrt.", "", "500", "K-500"}));

@@ -39,6 +39,7 @@ class TestDbLayer : public QObject {
     void soundexLikeSqlServer_data();
     void soundexLikeSqlServer();
     void soundexOnBothBackends();
+    void declarationsOfOneTableMerge();
 };
 
 void TestDbLayer::connectionTextRoundTrip() {
@@ -280,6 +281,18 @@ void TestDbLayer::soundexOnBothBackends() {
                  .toInt(),
              4);
     QCOMPARE(soundexDifference(QStringLiteral("Robert"), QStringLiteral("Lee")), 0);
+}
+
+void TestDbLayer::declarationsOfOneTableMerge() {
+    // a reader declares first, the owner (with the key) second: one table, the owner's key, every column
+    Schema::addTable({QStringLiteral("proba_tabla"), {QStringLiteral("KOD INTEGER"), QStringLiteral("NEV VARCHAR(20)")}});
+    Schema::addTable({QStringLiteral("Proba_Tabla"),
+                      {QStringLiteral("KOD INTEGER NOT NULL PRIMARY KEY"), QStringLiteral("Megjegyzés TEXT")},
+                      {QStringLiteral("PRIMARY KEY (KOD)")}});
+    auto c = test::openFresh();
+    QCOMPARE(c->columns(QStringLiteral("proba_tabla")).size(), 3);
+    c->execute(QStringLiteral("INSERT INTO proba_tabla (KOD, NEV, \"Megjegyzés\") VALUES (1, 'a', 'b')"));
+    QVERIFY_THROWS_EXCEPTION(DbError, c->execute(QStringLiteral("INSERT INTO proba_tabla (KOD) VALUES (1)")));
 }
 
 QTEST_GUILESS_MAIN(TestDbLayer)

@@ -1,9 +1,9 @@
 #include "replyserver.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace kelvora::test {
@@ -35,7 +35,7 @@ void ReplyServer::answer(const QByteArray& body, int status, const QByteArray& c
 
 void ReplyServer::answerFile(const QString& name, int status) {
     const QByteArray type = name.endsWith(QLatin1String(".html")) ? QByteArray("text/html; charset=utf-8")
-                                                                   : QByteArray("text/xml; charset=utf-8");
+                                                                  : QByteArray("text/xml; charset=utf-8");
     answer(replyFile(name), status, type);
 }
 
@@ -76,7 +76,9 @@ void ReplyServer::onReadable(QTcpSocket* socket) {
     request.target = first.value(1);
     for (int i = 1; i < lines.size(); ++i) {
         const int colon = lines[i].indexOf(':');
-        if (colon > 0) request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+        if (colon > 0)
+            request.headers.insert(lines[i].left(colon).trimmed().toLower(),
+                                   lines[i].mid(colon + 1).trimmed());
     }
     const int length = request.headers.value("content-length", "0").toInt();
     if (buffer.size() < headEnd + 4 + length) return;
@@ -94,16 +96,18 @@ void ReplyServer::onReadable(QTcpSocket* socket) {
     }
     if (reply.kind == Reply::Silent) return;
     if (reply.kind == Reply::Close) {
-        // Part of a reply, then the connection breaks (a connection closed before any byte
+        // The start of a reply, then the connection breaks (a connection closed before any byte
         // would make the HTTP stack send the request once more by itself).
         socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 1000\r\n\r\n<trunc");
         socket->flush();
         socket->abort();
         return;
     }
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + (reply.status == 200 ? " OK" : " Error") + "\r\n";
+    QByteArray out =
+        "HTTP/1.1 " + QByteArray::number(reply.status) + (reply.status == 200 ? " OK" : " Error") + "\r\n";
     if (!reply.contentType.isEmpty()) out += "Content-Type: " + reply.contentType + "\r\n";
-    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
+    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" +
+           reply.body;
     socket->write(out);
     socket->disconnectFromHost();
 }

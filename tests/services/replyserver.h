@@ -26,7 +26,7 @@ class ReplyServer : public QObject {
     };
     struct Request {
         QByteArray method;
-        QByteArray target;  // path and query
+        QByteArray target;                     // path and query
         QMap<QByteArray, QByteArray> headers;  // names in lower case
         QByteArray body;
     };
@@ -38,7 +38,8 @@ class ReplyServer : public QObject {
     quint16 port() const;
     QString url(const QString& pathAndQuery, const QString& scheme = QStringLiteral("http")) const;
 
-    void answer(const QByteArray& body, int status = 200, const QByteArray& contentType = "text/xml; charset=utf-8");
+    void answer(const QByteArray& body, int status = 200,
+                const QByteArray& contentType = "text/xml; charset=utf-8");
     void answerFile(const QString& replyFile, int status = 200);
     void silent();  // reads the request, never answers
     void close();   // reads the request, breaks the connection in the middle of the reply

@@ -76,9 +76,9 @@ class TestServiceCore : public QObject {
 };
 
 void TestServiceCore::readersTakeFirstElementOfExactName() {
-    const QDomDocument d = doc(
-        "<r><a><Status>bel<b>ső</b></Status></a><Status>külső</Status><status>kisbetűs</status>"
-        "<item><Name>egy</Name></item><item><Name>kettő</Name></item></r>");
+    const QDomDocument d =
+        doc("<r><a><Status>bel<b>ső</b></Status></a><Status>külső</Status><status>kisbetűs</status>"
+            "<item><Name>egy</Name></item><item><Name>kettő</Name></item></r>");
     test::ScriptedPrompter prompter;
     QCOMPARE(XmlElemSzovegOlvas(d, QStringLiteral("Status")), QStringLiteral("belső"));
     QCOMPARE(XmlElemSzovegOlvas(d, QStringLiteral("status")), QStringLiteral("kisbetűs"));
@@ -96,14 +96,16 @@ void TestServiceCore::readerWithoutDocumentAsksAndGivesEmpty() {
     QCOMPARE(XmlElemSzovegOlvas(QDomNode(), QStringLiteral("Status")), QString());
     QCOMPARE(prompter.requests().size(), 2);
     QCOMPARE(prompter.requests()[0].kind, PromptRequest::YesNo);
-    QVERIFY(prompter.lastText().startsWith(QStringLiteral("Hiba történt az adatok letöltése közben.\nA hiba leírása: ")));
+    QVERIFY(prompter.lastText().startsWith(
+        QStringLiteral("Hiba történt az adatok letöltése közben.\nA hiba leírása: ")));
     QVERIFY(prompter.lastText().endsWith(QStringLiteral("\n\nMegpróbálja újból a letöltést?")));
 }
 
 void TestServiceCore::attributeReader() {
     const QDomDocument d = doc("<r><Mezo Value=\"it's 'a' &amp; b\"/><Mezo Value=\"masodik\"/><Ures/></r>");
     test::ScriptedPrompter prompter;
-    QCOMPARE(XmlAttributumOlvas(d, QStringLiteral("Mezo"), QStringLiteral("Value")), QStringLiteral("it`s `a` & b"));
+    QCOMPARE(XmlAttributumOlvas(d, QStringLiteral("Mezo"), QStringLiteral("Value")),
+             QStringLiteral("it`s `a` & b"));
     QCOMPARE(XmlAttributumOlvas(d, QStringLiteral("Nincs"), QStringLiteral("Value")), QString());
     QVERIFY(prompter.requests().isEmpty());
     // An element without the attribute: asked again on Yes, empty on No.
@@ -114,8 +116,9 @@ void TestServiceCore::attributeReader() {
 }
 
 void TestServiceCore::malformedReplyGivesEmptyDocument() {
-    for (const QByteArray& body : {QByteArray("<a><Status>x</Status>"), QByteArray(), QByteArray("<html><br></html>"),
-                                   test::replyFile(QStringLiteral("error_page.html"))}) {
+    for (const QByteArray& body :
+         {QByteArray("<a><Status>x</Status>"), QByteArray(), QByteArray("<html><br></html>"),
+          test::replyFile(QStringLiteral("error_page.html"))}) {
         const QDomDocument d = loadReplyDocument(body);
         QVERIFY(!d.isNull());
         QCOMPARE(d.childNodes().count(), 0);
@@ -126,7 +129,8 @@ void TestServiceCore::malformedReplyGivesEmptyDocument() {
 }
 
 void TestServiceCore::positionsSkipWhitespaceText() {
-    const QDomDocument d = doc("<?xml version=\"1.0\"?>\n<E>\n  <B>\n    <R>\n      <V>érték</V>\n    </R>\n  </B>\n</E>\n");
+    const QDomDocument d =
+        doc("<?xml version=\"1.0\"?>\n<E>\n  <B>\n    <R>\n      <V>érték</V>\n    </R>\n  </B>\n</E>\n");
     const auto node = childAtPath(d, {1, 0, 0, 0, 0});
     QVERIFY(node.has_value());
     QCOMPARE(node->nodeValue(), QStringLiteral("érték"));
@@ -146,8 +150,8 @@ void TestServiceCore::escapingKeepsEnvelopeWellFormed() {
     const QString value = QStringLiteral("a&b<c>d\"e'f ő\t");
     QCOMPARE(xmlEscape(value), QStringLiteral("a&amp;b&lt;c&gt;d&quot;e&apos;f ő\t"));
     const QString envelope = envelopeHead(QStringLiteral("urn:x&y")) + QStringLiteral("<ns1:m>") +
-                             stringParam(QStringLiteral("Company_password"), value) + QStringLiteral("</ns1:m>") +
-                             envelopeTail();
+                             stringParam(QStringLiteral("Company_password"), value) +
+                             QStringLiteral("</ns1:m>") + envelopeTail();
     QDomDocument parsed;
     QVERIFY(parsed.setContent(envelope.toUtf8(), false));
     QCOMPARE(XmlElemSzovegOlvas(parsed, QStringLiteral("Company_password")), value);
@@ -160,7 +164,8 @@ void TestServiceCore::base64_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("empty") << QString() << true << QByteArray();
     QTest::newRow("plain") << QStringLiteral("aGVsbG8gdmlsw6Fn") << true << QByteArray("hello vil\xc3\xa1g");
-    QTest::newRow("line breaks") << QStringLiteral("aGVs\r\nbG8g\n dmls\tw6Fn\n") << true << QByteArray("hello vil\xc3\xa1g");
+    QTest::newRow("line breaks") << QStringLiteral("aGVs\r\nbG8g\n dmls\tw6Fn\n") << true
+                                 << QByteArray("hello vil\xc3\xa1g");
     QTest::newRow("padding") << QStringLiteral("YQ==") << true << QByteArray("a");
     QTest::newRow("foreign character") << QStringLiteral("aGVs#bG8=") << false << QByteArray();
     QTest::newRow("non-ascii") << QStringLiteral("aGVsőbG8=") << false << QByteArray();
@@ -182,11 +187,16 @@ void TestServiceCore::documentPath_data() {
     QTest::addColumn<int>("owner");
     QTest::addColumn<QString>("codeAfter");
     QTest::addColumn<QString>("expected");  // relative to the data folder
-    QTest::newRow("example") << "027" << 12345 << "2027" << "Dokumentumok/0012/2027001234501";
-    QTest::newRow("owner 0") << "007" << 0 << "2007" << "Dokumentumok/0000/2007000000001";
-    QTest::newRow("eight digits") << "026" << 12345678 << "2026" << "Dokumentumok/1234/20261234567801";
-    QTest::newRow("four characters") << "3001" << 7 << "3001" << "Dokumentumok/0000/3001000000701";
-    QTest::newRow("two characters") << "17" << 7 << "217" << "Dokumentumok/0000/217000000701";
+    QTest::newRow("example") << "027" << 12345 << "2027"
+                             << "Dokumentumok/0012/2027001234501";
+    QTest::newRow("owner 0") << "007" << 0 << "2007"
+                             << "Dokumentumok/0000/2007000000001";
+    QTest::newRow("eight digits") << "026" << 12345678 << "2026"
+                                  << "Dokumentumok/1234/20261234567801";
+    QTest::newRow("four characters") << "3001" << 7 << "3001"
+                                     << "Dokumentumok/0000/3001000000701";
+    QTest::newRow("two characters") << "17" << 7 << "217"
+                                    << "Dokumentumok/0000/217000000701";
 }
 
 void TestServiceCore::documentPath() {
@@ -210,12 +220,14 @@ void TestServiceCore::documentPathRunningNumbers() {
     QCOMPARE(DokumentumUtvonalKepez(code, 12345), folder + QStringLiteral("/2027001234501"));
     // ... unless the caller names that extension
     code = QStringLiteral("027");
-    QCOMPARE(DokumentumUtvonalKepez(code, 12345, QStringLiteral("docx")), folder + QStringLiteral("/2027001234502"));
+    QCOMPARE(DokumentumUtvonalKepez(code, 12345, QStringLiteral("docx")),
+             folder + QStringLiteral("/2027001234502"));
     touch(folder + QStringLiteral("/2027001234501.pdf"));
     touch(folder + QStringLiteral("/2027001234502.jpg"));
     touch(folder + QStringLiteral("/2027001234503.tif"));
     QCOMPARE(DokumentumUtvonalKepez(code, 12345), folder + QStringLiteral("/2027001234504"));
-    for (int n = 4; n <= 99; ++n) touch(folder + QStringLiteral("/20270012345%1.pdf").arg(n, 2, 10, QLatin1Char('0')));
+    for (int n = 4; n <= 99; ++n)
+        touch(folder + QStringLiteral("/20270012345%1.pdf").arg(n, 2, 10, QLatin1Char('0')));
     QCOMPARE(DokumentumUtvonalKepez(code, 12345), folder + QStringLiteral("/20270012345100"));
 }
 
@@ -237,7 +249,8 @@ void TestServiceCore::newFileNeverReplacesAnother() {
     // a name from outside stays inside the folder
     const QString inside = writeNewFile(folder, QStringLiteral("../../kivul.pdf"), "y");
     QCOMPARE(QFileInfo(inside).absolutePath(), folder);
-    QVERIFY_THROWS_EXCEPTION(ServiceError, writeNewFile(folder + QStringLiteral("/nincs"), QStringLiteral("b.pdf"), "z"));
+    QVERIFY_THROWS_EXCEPTION(ServiceError,
+                             writeNewFile(folder + QStringLiteral("/nincs"), QStringLiteral("b.pdf"), "z"));
     QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 3);
 }
 
@@ -256,7 +269,8 @@ void TestServiceCore::httpKeresKuldReturnsAnswerWhateverStatus() {
     QVERIFY(!request.headers.contains("content-type"));
 
     server.answer("belső hiba", 500, "text/plain; charset=utf-8");
-    QCOMPARE(HttpKeresKuld(server.url(QStringLiteral("/bf_api.php?cmd=b")), {}, {}, {}, {}), QStringLiteral("belső hiba"));
+    QCOMPARE(HttpKeresKuld(server.url(QStringLiteral("/bf_api.php?cmd=b")), {}, {}, {}, {}),
+             QStringLiteral("belső hiba"));
     QCOMPARE(server.lastRequest().target, QByteArray("/bf_api.php?cmd=b"));
     QVERIFY(prompter.requests().isEmpty());
 }
@@ -295,7 +309,8 @@ void TestServiceCore::httpKeresKuldFailureShowsDescription() {
     QCOMPARE(prompter.requests()[0].kind, PromptRequest::Message);
     QCOMPARE(prompter.requests()[0].title, programTitle());
     QVERIFY(!prompter.lastText().isEmpty());
-    if (kind == QLatin1String("silent")) QVERIFY(prompter.lastText().contains(QStringLiteral("nem válaszolt")));
+    if (kind == QLatin1String("silent"))
+        QVERIFY(prompter.lastText().contains(QStringLiteral("nem válaszolt")));
 }
 
 void TestServiceCore::failedSendingRetriesSameEnvelope() {
@@ -312,7 +327,8 @@ void TestServiceCore::failedSendingRetriesSameEnvelope() {
         return r;
     });
     QVERIFY(reply.has_value());
-    QCOMPARE(XmlElemSzovegOlvas(loadReplyDocument(reply->body), QStringLiteral("Status")), QStringLiteral("kész"));
+    QCOMPARE(XmlElemSzovegOlvas(loadReplyDocument(reply->body), QStringLiteral("Status")),
+             QStringLiteral("kész"));
     QCOMPARE(prompter.requests().size(), 1);
     QCOMPARE(server.requests().size(), 2);
     QCOMPARE(server.requests()[0].body, server.requests()[1].body);
@@ -397,8 +413,8 @@ void TestServiceCore::certificatesAreVerified() {
                          QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
                          QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
                          QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
-                         QStringLiteral("-keyout"), dir.filePath(QStringLiteral("k.pem")), QStringLiteral("-out"),
-                         dir.filePath(QStringLiteral("c.pem"))});
+                         QStringLiteral("-keyout"), dir.filePath(QStringLiteral("k.pem")),
+                         QStringLiteral("-out"), dir.filePath(QStringLiteral("c.pem"))});
     QVERIFY(make.waitForFinished(60000));
     QCOMPARE(make.exitCode(), 0);
     QFile certFile(dir.filePath(QStringLiteral("c.pem")));
@@ -431,7 +447,8 @@ void TestServiceCore::certificatesAreVerified() {
     prompter.answer(Answer::No);
     QVERIFY(!call().has_value());
     QCOMPARE(prompter.requests().size(), 1);
-    QVERIFY2(prompter.lastText().contains(QStringLiteral("SSL"), Qt::CaseInsensitive), qPrintable(prompter.lastText()));
+    QVERIFY2(prompter.lastText().contains(QStringLiteral("SSL"), Qt::CaseInsensitive),
+             qPrintable(prompter.lastText()));
     QVERIFY(server.requests().isEmpty());
 
     // Trusted, the same call goes through.

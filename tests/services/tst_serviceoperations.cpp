@@ -25,7 +25,8 @@ Q_DECLARE_METATYPE(Call)
 namespace {
 const QString kUser = QStringLiteral("Kelvora Kft.");
 const QString kPassword = QStringLiteral("p&ss<\"w'>");
-const QByteArray kTariffTarget = "/qv_tarifalo/qv_tarifa_eles/index.php?r=qVTarifa_Doc_Download/doc_download&ws=1";
+const QByteArray kTariffTarget =
+    "/qv_tarifalo/qv_tarifa_eles/index.php?r=qVTarifa_Doc_Download/doc_download&ws=1";
 
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
@@ -86,8 +87,9 @@ void TestServiceOperations::init() {
     resetMunkamenet();
     server = std::make_unique<test::ReplyServer>();
     munkamenet().TarifaOldalUrl = server->url(QStringLiteral("/qv_tarifalo/qv_tarifa_eles/index.php?"));
-    Workstation::setValue(QStringLiteral("SzolgaltatasIdokorlat"), QStringLiteral("0.5"));
-    Workstation::setValue(services::settingKey::dataServiceAddress, server->url(QStringLiteral("/ws_adat/HelloServer.php")));
+    Workstation::setValue(QStringLiteral("SzolgaltatasIdokorlat"), QStringLiteral("10"));
+    Workstation::setValue(services::settingKey::dataServiceAddress,
+                          server->url(QStringLiteral("/ws_adat/HelloServer.php")));
     Workstation::setValue(services::settingKey::dataServiceNamespace, QStringLiteral("urn:kelvora:adat"));
     Workstation::setValue(services::settingKey::dataServiceAccessWord, QStringLiteral("titkos"));
     Workstation::setValue(services::settingKey::shopAddress,
@@ -95,8 +97,10 @@ void TestServiceOperations::init() {
     Workstation::setValue(services::settingKey::shopUser, QStringLiteral("shopus1"));
     Workstation::setValue(services::settingKey::shopOfficeCode, QStringLiteral("abc"));
     Workstation::setValue(services::settingKey::shopPassword, QStringLiteral("aB3x"));
-    Workstation::setValue(services::settingKey::formsAddress, server->url(QStringLiteral("/backoffice/service.asmx")));
-    Workstation::setValue(services::settingKey::formsNamespace, QStringLiteral("http://backoffice.example/backoffice/"));
+    Workstation::setValue(services::settingKey::formsAddress,
+                          server->url(QStringLiteral("/backoffice/service.asmx")));
+    Workstation::setValue(services::settingKey::formsNamespace,
+                          QStringLiteral("http://backoffice.example/backoffice/"));
     Workstation::setValue(services::settingKey::formsCaller, QStringLiteral("brokid"));
     Workstation::setValue(services::settingKey::formsPassword, QStringLiteral("Jelszo7"));
     QDir().mkpath(dataPath(QStringLiteral("Dokumentumok")));
@@ -108,7 +112,6 @@ void TestServiceOperations::envelopes_data() {
     QTest::addColumn<QString>("reply");
     QTest::addColumn<QByteArray>("target");
     QTest::addColumn<QByteArray>("action");  // empty: no SOAPAction header
-    const QString target = dataPath(QStringLiteral("cel")) + QStringLiteral("/x.pdf");
     const QByteArray data = "/ws_adat/HelloServer.php";
     QTest::newRow("CsekkAdatLeker") << Call([] { CsekkAdatLeker(kUser, kPassword, "01", "1234567"); })
                                     << "csekk_ok.xml" << kTariffTarget << QByteArray();
@@ -116,30 +119,36 @@ void TestServiceOperations::envelopes_data() {
                                         << "gfb_ok.xml" << kTariffTarget << QByteArray();
     QTest::newRow("TarifaCascoAdatLeker") << Call([] { TarifaCascoAdatLeker(kUser, kPassword, "98765"); })
                                           << "gfb_ok.xml" << kTariffTarget << QByteArray();
-    QTest::newRow("TarifaStatuszKuld") << Call([] { TarifaStatuszKuld(kUser, kPassword, "98765", "2", "01"); })
-                                       << "status_refused.xml" << kTariffTarget << QByteArray();
-    QTest::newRow("TarifaDokumentumLetolt")
-        << Call([target] { TarifaDokumentumLetolt(kUser, kPassword, 0, "4455", "98765", "ajanlat_1.pdf", "", target); })
-        << "tariff_document_ok.xml" << kTariffTarget << QByteArray();
+    QTest::newRow("TarifaStatuszKuld")
+        << Call([] { TarifaStatuszKuld(kUser, kPassword, "98765", "2", "01"); }) << "status_refused.xml"
+        << kTariffTarget << QByteArray();
+    QTest::newRow("TarifaDokumentumLetolt") << Call([] {
+        TarifaDokumentumLetolt(kUser, kPassword, 0, "4455", "98765", "ajanlat_1.pdf", "",
+                               dataPath(QStringLiteral("cel")) + QStringLiteral("/x.pdf"));
+    }) << "tariff_document_ok.xml" << kTariffTarget
+                                            << QByteArray();
     QTest::newRow("FeltoltottFajlListaLeker") << Call([] { FeltoltottFajlListaLeker(kUser, kPassword); })
                                               << "upload_list_none.xml" << kTariffTarget << QByteArray();
-    QTest::newRow("LetoltottFajlJelol") << Call([] { LetoltottFajlJelol(kUser, kPassword, "345"); }) << "mark_ok.xml"
-                                        << kTariffTarget << QByteArray();
+    QTest::newRow("LetoltottFajlJelol") << Call([] { LetoltottFajlJelol(kUser, kPassword, "345"); })
+                                        << "mark_ok.xml" << kTariffTarget << QByteArray();
     QTest::newRow("GfbAdatLetolt") << Call([] { GfbAdatLetolt(kUser, "titkos", "user", "4455", "98765"); })
                                    << "data_ok.xml" << data << QByteArray("urn:kelvora:adat#kelvora_adat");
-    QTest::newRow("LakasAdatLetolt") << Call([] { LakasAdatLetolt(kUser, "titkos", "user", "4455", "98765"); })
-                                     << "data_ok.xml" << data << QByteArray("urn:kelvora:adat#kelvora_adat_lakas");
-    QTest::newRow("FeladasBeallit") << Call([] { FeladasBeallit(kUser, "titkos", "user", "4455", "98765", "kgfb"); })
-                                    << "data_ok.xml" << data << QByteArray("urn:kelvora:adat#kelvora_feladas_beallit");
+    QTest::newRow("LakasAdatLetolt") << Call([] {
+        LakasAdatLetolt(kUser, "titkos", "user", "4455", "98765");
+    }) << "data_ok.xml" << data << QByteArray("urn:kelvora:adat#kelvora_adat_lakas");
+    QTest::newRow("FeladasBeallit") << Call([] {
+        FeladasBeallit(kUser, "titkos", "user", "4455", "98765", "kgfb");
+    }) << "data_ok.xml" << data << QByteArray("urn:kelvora:adat#kelvora_feladas_beallit");
     QTest::newRow("FeladasEllenoriz")
-        << Call([] { FeladasEllenoriz(kUser, "titkos", "user", "4455", "98765", "kgfb"); }) << "data_ok.xml" << data
-        << QByteArray("urn:kelvora:adat#kelvora_feladas_ellenorzes");
-    QTest::newRow("DokumentumAtvetelKuld") << Call([] { DokumentumAtvetelKuld("a", "b", "c", "12345", "d"); })
-                                           << "shop_ok.xml" << QByteArray("/ws_adat/fenroviaweb_kelvora_ws.php")
-                                           << QByteArray("urn:kelvora:adat#kelvoraAtvetel");
+        << Call([] { FeladasEllenoriz(kUser, "titkos", "user", "4455", "98765", "kgfb"); }) << "data_ok.xml"
+        << data << QByteArray("urn:kelvora:adat#kelvora_feladas_ellenorzes");
+    QTest::newRow("DokumentumAtvetelKuld")
+        << Call([] { DokumentumAtvetelKuld("a", "b", "c", "12345", "d"); }) << "shop_ok.xml"
+        << QByteArray("/ws_adat/fenroviaweb_kelvora_ws.php") << QByteArray("urn:kelvora:adat#kelvoraAtvetel");
     QTest::newRow("NyomtatvanyokLekerdez")
         << Call([] { NyomtatvanyokLekerdez("mas", "mas", "777888", "1", "", 12345); }) << "forms_empty.xml"
-        << QByteArray("/backoffice/service.asmx") << QByteArray("http://backoffice.example/backoffice/Nyomtatvanyok");
+        << QByteArray("/backoffice/service.asmx")
+        << QByteArray("http://backoffice.example/backoffice/Nyomtatvanyok");
 }
 
 void TestServiceOperations::envelopes() {
@@ -152,7 +161,8 @@ void TestServiceOperations::envelopes() {
     call();
     QCOMPARE(server->requests().size(), 1);
     const auto request = server->lastRequest();
-    QCOMPARE(QString::fromUtf8(request.body), test::goldenEnvelope(QString::fromLatin1(QTest::currentDataTag()) + ".xml"));
+    QCOMPARE(QString::fromUtf8(request.body),
+             test::goldenEnvelope(QString::fromLatin1(QTest::currentDataTag()) + ".xml"));
     QCOMPARE(request.method, QByteArray("POST"));
     QCOMPARE(request.target, target);
     QCOMPARE(request.headers.value("content-type"), QByteArray("text/xml"));
@@ -192,7 +202,8 @@ void TestServiceOperations::offerData_data() {
 void TestServiceOperations::offerData() {
     QFETCH(bool, casco);
     auto fetch = [casco] {
-        return casco ? TarifaCascoAdatLeker(kUser, kPassword, "98765") : TarifaGfbAdatLeker(kUser, kPassword, "98765");
+        return casco ? TarifaCascoAdatLeker(kUser, kPassword, "98765")
+                     : TarifaGfbAdatLeker(kUser, kPassword, "98765");
     };
     test::ScriptedPrompter prompter;
     server->answerFile(QStringLiteral("gfb_ok.xml"));
@@ -202,13 +213,15 @@ void TestServiceOperations::offerData() {
     QCOMPARE(XmlElemSzovegOlvas(*doc, QStringLiteral("tulajnev")), QStringLiteral("Szabó Péter"));
     QCOMPARE(XmlElemSzovegOlvas(*doc, QStringLiteral("Tulajnev")), QString());
     QCOMPARE(XmlElemSzovegOlvas(*doc, QStringLiteral("uzembnev")), QString());
-    for (const QString& reply : {QStringLiteral("gfb_refused.xml"), QStringLiteral("soap_fault.xml"),
-                                 QStringLiteral("error_page.html"), QStringLiteral("tariff_list_empty.xml")}) {
+    for (const QString& reply :
+         {QStringLiteral("gfb_refused.xml"), QStringLiteral("soap_fault.xml"),
+          QStringLiteral("error_page.html"), QStringLiteral("tariff_list_empty.xml")}) {
         server->answerFile(reply, reply == QLatin1String("gfb_refused.xml") ? 200 : 500);
         QVERIFY2(!fetch().has_value(), qPrintable(reply));
     }
     QVERIFY(prompter.requests().isEmpty());
     // The user gives up after a service that never answers.
+    Workstation::setValue(QStringLiteral("SzolgaltatasIdokorlat"), QStringLiteral("0.5"));
     server->silent();
     prompter.answer(Answer::No);
     QVERIFY(!fetch().has_value());
@@ -218,7 +231,8 @@ void TestServiceOperations::offerData() {
 void TestServiceOperations::statusReport() {
     test::ScriptedPrompter prompter;
     server->answerFile(QStringLiteral("status_refused.xml"));
-    QCOMPARE(TarifaStatuszKuld(kUser, kPassword, "98765", "3", "02"), QStringLiteral("Az ajánlat már le van zárva"));
+    QCOMPARE(TarifaStatuszKuld(kUser, kPassword, "98765", "3", "02"),
+             QStringLiteral("Az ajánlat már le van zárva"));
     server->answerFile(QStringLiteral("error_page.html"), 500);
     QCOMPARE(TarifaStatuszKuld(kUser, kPassword, "98765", "3", "02"), QString());
     QVERIFY(prompter.requests().isEmpty());
@@ -297,16 +311,18 @@ void TestServiceOperations::documentFailuresWriteNothing_data() {
     QTest::addColumn<QString>("reply");  // a reply file, an inline body, "-" for silence
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("description");
-    QTest::newRow("fault") << "soap_fault.xml" << 500
-                           << "A szolgáltatás hibát jelzett: Belső hiba a szolgáltatásban (HTTP 500).";
+    QTest::newRow("fault")
+        << "soap_fault.xml" << 500
+        << "A hiba leírása: A szolgáltatás hibát jelzett: Belső hiba a szolgáltatásban (HTTP 500)\n";
     QTest::newRow("no data") << "tariff_document_missing.xml" << 200
                              << "A szolgáltatás válasza nem tartalmaz dokumentumot.";
     QTest::newRow("bad data") << "tariff_document_bad.xml" << 200 << "A letöltött dokumentum adatai hibásak.";
-    QTest::newRow("empty data") << "<r><Document_data></Document_data></r>" << 200 << "A letöltött dokumentum üres.";
+    QTest::newRow("empty data") << "<r><Document_data></Document_data></r>" << 200
+                                << "A letöltött dokumentum üres.";
     QTest::newRow("error page") << "error_page.html" << 502
                                 << "A szolgáltatás válasza nem tartalmaz dokumentumot (HTTP 502).";
     QTest::newRow("empty reply") << "" << 200 << "A szolgáltatás válasza nem tartalmaz dokumentumot.";
-    QTest::newRow("silent") << "-" << 0 << "nem válaszolt";
+    QTest::newRow("silent") << "-" << 0 << "A szolgáltatás 0,5 másodpercen belül nem válaszolt.";
 }
 
 void TestServiceOperations::documentFailuresWriteNothing() {
@@ -315,21 +331,24 @@ void TestServiceOperations::documentFailuresWriteNothing() {
     QFETCH(QString, description);
     test::ScriptedPrompter prompter;
     for (int i = 0; i < 2; ++i) {
-        if (reply == QLatin1String("-"))
+        if (reply == QLatin1String("-")) {
+            Workstation::setValue(QStringLiteral("SzolgaltatasIdokorlat"), QStringLiteral("0.5"));
             server->silent();
-        else if (reply.isEmpty() || reply.startsWith(QLatin1Char('<')))
+        } else if (reply.isEmpty() || reply.startsWith(QLatin1Char('<'))) {
             server->answer(reply.toUtf8());
-        else
+        } else {
             server->answerFile(reply, status);
+        }
         prompter.answer(Answer::No);
     }
     const QString folder = dataPath(QStringLiteral("cel"));
-    QCOMPARE(TarifaDokumentumLetolt(kUser, kPassword, 0, "1", "2", "a.pdf", "", folder + QStringLiteral("/a.pdf")),
-             QString());
+    QCOMPARE(
+        TarifaDokumentumLetolt(kUser, kPassword, 0, "1", "2", "a.pdf", "", folder + QStringLiteral("/a.pdf")),
+        QString());
     QCOMPARE(TarifaDokumentumLetolt(kUser, kPassword, 12345, "1", "2", "a.pdf", "027", QString()), QString());
     QCOMPARE(prompter.requests().size(), 2);
     for (const auto& r : prompter.requests()) {
-        QVERIFY2(r.text.contains(QStringLiteral("A hiba leírása: ") + description), qPrintable(r.text));
+        QVERIFY2(r.text.contains(description), qPrintable(r.text));
         QVERIFY(!r.text.contains(kPassword));
     }
     QVERIFY(filesIn(folder).isEmpty());
@@ -343,8 +362,9 @@ void TestServiceOperations::documentFaultThenYesFetchesAgain() {
     server->answerFile(QStringLiteral("soap_fault.xml"), 500);
     server->answerFile(QStringLiteral("tariff_document_ok.xml"));
     prompter.answer(Answer::Yes);
-    const QString written = TarifaDokumentumLetolt(kUser, kPassword, 0, "1", "2", "a.pdf", "",
-                                                   dataPath(QStringLiteral("cel")) + QStringLiteral("/a.pdf"));
+    const QString written =
+        TarifaDokumentumLetolt(kUser, kPassword, 0, "1", "2", "a.pdf", "",
+                               dataPath(QStringLiteral("cel")) + QStringLiteral("/a.pdf"));
     QVERIFY(!written.isEmpty());
     QCOMPARE(server->requests().size(), 2);
     QCOMPARE(server->requests()[0].body, server->requests()[1].body);
@@ -372,7 +392,8 @@ void TestServiceOperations::documentNameWithoutExtension() {
     server->answerFile(QStringLiteral("tariff_document_ok.xml"));
     prompter.answer(Answer::Yes);
     prompter.answer(Answer::No);
-    QCOMPARE(TarifaDokumentumLetolt(kUser, kPassword, 12345, "1", "2", "pontnelkul", "027", QString()), QString());
+    QCOMPARE(TarifaDokumentumLetolt(kUser, kPassword, 12345, "1", "2", "pontnelkul", "027", QString()),
+             QString());
     QCOMPARE(prompter.requests().size(), 2);
     QVERIFY(prompter.lastText().contains(QStringLiteral("kiterjesztés")));
     QCOMPARE(server->requests().size(), 1);  // Yes builds the name again, it does not fetch again

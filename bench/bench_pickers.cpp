@@ -1,0 +1,252 @@
+// Times the client picker's search over 200,000 clients: the search procedure
+// D_UgyfelTallozo_csoport for typed prefixes (and a whole name, which also runs the similar-name
+// part), and the whole Ctrl+Enter fill of a drop-down. On the embedded database (a file in a
+// temporary folder) and, when KELVORA_TEST_PG holds a connection text, on PostgreSQL in a database
+// this program creates and drops. Prints the query plan of the prefix search and, per text, the
+// rows found and the median and worst of 30 runs in milliseconds.
+#include "common/commonregistration.h"
+#include "common/multicombo.h"
+#include "common/pickers.h"
+#include "common/session.h"
+#include "db/connectiontext.h"
+#include "db/coreschema.h"
+#include "db/dialect.h"
+#include "db/procedures.h"
+#include "db/schema.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+
+using namespace kelvora;
+
+namespace {
+
+const int kUgyfelek = qEnvironmentVariableIntValue("BENCH_UGYFELEK") > 0 ? qEnvironmentVariableIntValue("BENCH_UGYFELEK") : 200000;
+constexpr int kKotegMeret = 500;
+constexpr int kFutasok = 30;
+
+QTextStream& out() {
+    static QTextStream s(stdout);
+    return s;
+}
+
+// Hungarian surnames with rough weights (the common ones are common), given names, towns.
+const char* const kVezeteknevek[] = {
+    "Nagy",    "Kovács",  "Tóth",    "Szabó",   "Horváth", "Varga",   "Kiss",    "Molnár",  "Németh",
+    "Farkas",  "Balogh",  "Papp",    "Takács",  "Juhász",  "Lakatos", "Mészáros", "Oláh",   "Simon",
+    "Rácz",    "Fekete",  "Szilágyi", "Török",  "Fehér",   "Balázs",  "Gál",     "Kis",     "Szűcs",
+    "Kocsis",  "Orsós",   "Pintér",  "Fodor",   "Szalai",  "Sipos",   "Magyar",  "Lukács",  "Gulyás",
+    "Biró",    "Király",  "Katona",  "László",  "Jakab",   "Bogdán",  "Balog",   "Sándor",  "Boros",
+    "Fazekas", "Kelemen", "Antal",   "Orbán",   "Somogyi", "Vincze",  "Veres",   "Fülöp",   "Hegedűs",
+    "Budai",   "Deák",    "Pap",     "Bálint",  "Illés",   "Vass",    "Ábrahám", "Ördög",   "Űrhegyi",
+    "Élő",     "Ónodi",   "Zsigmond", "Csonka", "Győri",   "Nyári",   "Tyukodi"};
+const char* const kUtonevek[] = {
+    "László", "István", "József", "János",   "Zoltán", "Sándor", "Gábor",  "Ferenc", "Attila", "Péter",
+    "Tamás",  "Zsolt",  "Tibor",  "András",  "Csaba",  "Imre",   "Lajos",  "György", "Balázs", "Róbert",
+    "Mária",  "Erzsébet", "Katalin", "Éva",  "Ilona",  "Anna",   "Zsuzsanna", "Margit", "Judit", "Ágnes",
+    "Andrea", "Erika",  "Krisztina", "Ildikó", "Eszter", "Szilvia", "Tünde", "Anita", "Rita", "Enikő"};
+const char* const kVarosok[] = {"Budapest", "Debrecen", "Szeged", "Miskolc", "Pécs", "Győr", "Nyíregyháza",
+                                "Kecskemét", "Székesfehérvár", "Szombathely"};
+
+QString nev(QRandomGenerator& g) {
+    constexpr int n = int(std::size(kVezeteknevek));
+    // weight: the i-th surname is about 1/(i+3) as frequent
+    static const QVector<double> halmozott = [] {
+        QVector<double> h;
+        double s = 0;
+        for (int i = 0; i < n; ++i) h << (s += 1.0 / (i + 3));
+        return h;
+    }();
+    const double x = g.generateDouble() * halmozott.last();
+    const int i = int(std::lower_bound(halmozott.begin(), halmozott.end(), x) - halmozott.begin());
+    QString s = QString::fromUtf8(kVezeteknevek[std::min(i, n - 1)]) + QLatin1Char(' ') +
+                QString::fromUtf8(kUtonevek[g.bounded(int(std::size(kUtonevek)))]);
+    if (g.bounded(4) == 0) s += QLatin1Char(' ') + QString::fromUtf8(kUtonevek[g.bounded(int(std::size(kUtonevek)))]);
+    return s;
+}
+
+void feltolt(db::Connection& c) {
+    QRandomGenerator g(20240501);
+    QElapsedTimer t;
+    t.start();
+    c.begin();
+    for (int kezd = 0; kezd < kUgyfelek; kezd += kKotegMeret) {
+        QStringList helyek;
+        QVariantList p;
+        for (int i = kezd; i < std::min(kUgyfelek, kezd + kKotegMeret); ++i) {
+            helyek << QStringLiteral("(?, ?, ?, ?, ?, ?, 0, ?)");
+            p << i + 1 << nev(g) << QString::number(1000 + g.bounded(9000))
+              << QString::fromUtf8(kVarosok[g.bounded(int(std::size(kVarosok)))])
+              << QStringLiteral("Fő utca %1.").arg(1 + g.bounded(200)) << QDate(1940, 1, 1).addDays(g.bounded(25000))
+              << 100 + g.bounded(100);
+        }
+        c.execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA, UGSZDAT, torolt, "
+                                 "UGUZKOT) VALUES ") +
+                      helyek.join(QStringLiteral(", ")),
+                  p);
+    }
+    c.commit();
+    if (c.backend() == db::Backend::PostgreSQL)
+        c.execute(QStringLiteral("ANALYZE Ugyfel"));
+    else
+        c.execute(QStringLiteral("ANALYZE"));
+    out() << "  filled " << kUgyfelek << " clients in " << t.elapsed() << " ms\n";
+}
+
+// The plan of a statement, its values written into it (a plan is asked for a statement without
+// parameters; the values here are the benchmark's own).
+void terv(db::Connection& c, const QString& cim, QString sql, const QVariantList& ertekek) {
+    for (const QVariant& v : ertekek) {
+        const QString szo = v.metaType().id() == QMetaType::QString ? QLatin1Char('\'') + v.toString() + QLatin1Char('\'')
+                                                                     : v.toString();
+        sql.replace(sql.indexOf(QLatin1Char('?')), 1, szo);
+    }
+    const db::ResultSet rs = c.query(
+        (c.backend() == db::Backend::PostgreSQL ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql);
+    out() << "  plan of " << cim << ":\n";
+    for (int r = 0; r < rs.recordCount(); ++r) out() << "    " << rs.at(r, rs.fieldCount() - 1).toString() << "\n";
+}
+
+void tervek(db::Connection& c) {
+    const db::Dialect& d = c.dialect();
+    const QString alap = QStringLiteral("SELECT UGKOD FROM Ugyfel WHERE %1 AND (torolt IS NULL OR torolt = 0)%2 ORDER BY %3 LIMIT 200");
+    const QVariantList hatarok = db::Dialect::prefixBounds(QStringLiteral("kov"));
+    terv(c, QStringLiteral("the prefix search"),
+         alap.arg(d.textPrefix(QStringLiteral("UGNEV")), QString(), d.fold(QStringLiteral("UGNEV"))), hatarok);
+    // an own-data user: the union of the restriction's branches (see SajatAdatSzures::agak)
+    QVariantList p = hatarok;
+    p << 150 << hatarok << 150 << 150 << 150;
+    const QString ag = QStringLiteral("SELECT UGKOD AS UgKod, UGNEV AS UgNev FROM Ugyfel WHERE %1 AND (torolt IS NULL OR torolt = 0)")
+                           .arg(d.textPrefix(QStringLiteral("UGNEV")));
+    terv(c, QStringLiteral("the prefix search of an own-data user"),
+         QStringLiteral("SELECT * FROM (%1 AND UGUZKOT IN (?) UNION %1 AND Ugyfel.UGKOD IN (SELECT UGKOD FROM Ugyfel "
+                        "WHERE UGUZKOT2 IN (?) UNION ALL SELECT UGKOD FROM Ugyfel WHERE UGUZKOT3 IN (?) UNION ALL "
+                        "SELECT UgyfelID FROM D_UgyfelUzkot WHERE UkKod IN (?))) x ORDER BY %2 LIMIT 200")
+             .arg(ag, d.fold(QStringLiteral("x.UgNev"))),
+         p);
+}
+
+struct Meres {
+    int sorok = 0;
+    double median = 0, legrosszabb = 0;
+};
+
+template <typename F>
+Meres mer(F&& f) {
+    f();  // warm-up
+    QVector<double> idok;
+    Meres m;
+    for (int i = 0; i < kFutasok; ++i) {
+        QElapsedTimer t;
+        t.start();
+        m.sorok = f();
+        idok << t.nsecsElapsed() / 1e6;
+    }
+    std::sort(idok.begin(), idok.end());
+    m.median = idok[idok.size() / 2];
+    m.legrosszabb = idok.last();
+    return m;
+}
+
+void meresek(db::Connection& c) {
+    tervek(c);
+    Munkamenet& s = munkamenet();
+    struct Eset {
+        const char* szoveg;
+        int csakSajat;
+    };
+    const Eset esetek[] = {{"K", 0},           {"Ko", 0},           {"Kov", 0},          {"kovács", 0},
+                           {"KOVÁCS J", 0},    {"Kovács János", 0}, {"ÓN", 0},           {"ördög é", 0},
+                           {"Zs", 0},          {"Kovacs Janos", 0}, {"Nagy Agnes", 0},   {"Qwerty", 0},
+                           {"K", 150},         {"Kov", 150},        {"Nagy Ág", 150},    {"Kovacs Janos", 150}};
+    out() << QStringLiteral("  %1 %2 %3 %4 %5 %6\n")
+                 .arg(QStringLiteral("text"), -16)
+                 .arg(QStringLiteral("own agent"), 10)
+                 .arg(QStringLiteral("rows"), 5)
+                 .arg(QStringLiteral("proc median"), 12)
+                 .arg(QStringLiteral("proc worst"), 11)
+                 .arg(QStringLiteral("fill median"), 12);
+    for (const Eset& e : esetek) {
+        const QString szoveg = QString::fromUtf8(e.szoveg);
+        const Meres eljaras = mer([&] {
+            return db::Procedures::call(c, QStringLiteral("D_UgyfelTallozo_csoport"),
+                                        QVariantList{qint16(1), e.csakSajat, szoveg, 0})
+                .recordCount();
+        });
+        s.CsakSajatAdat = e.csakSajat;
+        TobboszlopKombo kombo;
+        kombo.setBoundColumn(3);
+        const Meres toltes = mer([&] {
+            kombo.setText(szoveg);
+            UgyfelValasztoTolt(kombo, 13, 2);
+            return kombo.listCount();
+        });
+        out() << QStringLiteral("  %1 %2 %3 %4 %5 %6\n")
+                     .arg(QStringLiteral("\"%1\"").arg(szoveg), -16)
+                     .arg(e.csakSajat ? QString::number(e.csakSajat) : QStringLiteral("-"), 10)
+                     .arg(eljaras.sorok, 5)
+                     .arg(eljaras.median, 12, 'f', 2)
+                     .arg(eljaras.legrosszabb, 11, 'f', 2)
+                     .arg(toltes.median, 12, 'f', 2);
+    }
+    out().flush();
+}
+
+void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
+    out() << cim << "\n";
+    out().flush();
+    Munkamenet& s = munkamenet();
+    s.FoKapcsolat = std::make_unique<db::Connection>();
+    s.FoKapcsolat->open(kapcsolat, letrehoz);
+    db::Schema::createNew(*s.FoKapcsolat);
+    feltolt(*s.FoKapcsolat);
+    meresek(*s.FoKapcsolat);
+    s.FoKapcsolat.reset();
+}
+
+QString pgSzoveg(const QString& alap, const QString& adatbazis) {
+    db::ConnectionText ct;
+    QString hiba;
+    if (!db::ConnectionText::parse(alap, &ct, &hiba)) qFatal("KELVORA_TEST_PG: %s", qPrintable(hiba));
+    ct.set(QStringLiteral("Initial Catalog"), adatbazis);
+    ct.set(QStringLiteral("Provider"), QStringLiteral("QPSQL"));
+    return ct.toString();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    db::registerCoreSchema();
+    registerCommon();
+
+    QTemporaryDir dir;
+    db::ConnectionText sqlite;
+    sqlite.set(QStringLiteral("Provider"), QStringLiteral("QSQLITE"));
+    sqlite.set(QStringLiteral("Initial Catalog"), dir.path() + QStringLiteral("/bench.sqlite"));
+    futtat(QStringLiteral("SQLite (embedded file)"), sqlite.toString(), true);
+
+    const QString pg = qEnvironmentVariable("KELVORA_TEST_PG");
+    if (pg.isEmpty()) {
+        out() << "PostgreSQL: KELVORA_TEST_PG is not set, skipped\n";
+        return 0;
+    }
+    const QString nevDb = QStringLiteral("kelvora_bench_pickers_%1").arg(QCoreApplication::applicationPid());
+    {
+        db::Connection admin;
+        admin.open(pgSzoveg(pg, QStringLiteral("postgres")));
+        admin.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(nevDb));
+    }
+    futtat(QStringLiteral("PostgreSQL"), pgSzoveg(pg, nevDb), false);
+    {
+        db::Connection admin;
+        admin.open(pgSzoveg(pg, QStringLiteral("postgres")));
+        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(nevDb));
+    }
+    return 0;
+}

@@ -1,0 +1,573 @@
+#include "clients/clienteditor.h"
+
+#include "clients/clientload.h"
+#include "clients/clientsave.h"
+#include "clients/duplicatecheck.h"
+#include "clients/hourglass.h"
+#include "common/dateinput.h"
+#include "common/grid.h"
+#include "common/keycodes.h"
+#include "common/legacy.h"
+#include "common/multicombo.h"
+#include "common/numberinput.h"
+#include "common/pickers.h"
+#include "common/prompt.h"
+#include "common/rights.h"
+#include "common/session.h"
+#include "common/windowregistry.h"
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "masterdata/agentsearch.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace kelvora::clients {
+
+namespace {
+
+Valaszto valasztoOlvas(const TobboszlopKombo* k, int szovegOszlop) {
+    Valaszto v;
+    v.kotottOszlop = k->boundColumn();
+    v.szovegOszlop = szovegOszlop;
+    for (int r = 0; r < k->listCount(); ++r) {
+        QStringList sor;
+        for (int c = 0; c < k->columnCount(); ++c) sor << k->listText(r, c);
+        v.sorok << sor;
+    }
+    v.kivalasztott = k->listIndex();
+    v.szoveg = k->text();
+    return v;
+}
+
+void valasztoIr(TobboszlopKombo* k, const Valaszto& v) {
+    bool azonos = k->listCount() == v.sorok.size();
+    for (int r = 0; azonos && r < v.sorok.size(); ++r)
+        for (int c = 0; azonos && c < k->columnCount(); ++c)
+            if (k->listText(r, c) != v.sorok[r].value(c)) azonos = false;
+    if (!azonos) {
+        QVector<QVector<QVariant>> sorok;
+        for (const QStringList& s : v.sorok) {
+            QVector<QVariant> sor;
+            for (int c = 0; c < k->columnCount(); ++c) sor << s.value(c);
+            sorok << sor;
+        }
+        k->setRows(sorok);
+    }
+    if (v.kivalasztott >= 0 && v.kivalasztott < k->listCount()) {
+        k->setListIndex(v.kivalasztott);
+    } else {
+        k->setListIndex(-1);
+        if (k->text() != v.szoveg) k->setText(v.szoveg);
+        k->setListIndex(-1);
+    }
+}
+
+void szovegIr(QLineEdit* e, const QString& s) {
+    if (e->text() != s) e->setText(s);
+}
+
+QList<QLineEdit*> datumMezok(const frmUjUgyfelModosito* w) {
+    return {w->Megbízási, w->MegbStorno, w->SzületésiIdő, w->TxtCim_bejelent};
+}
+
+}  // namespace
+
+frmUjUgyfelModosito::frmUjUgyfelModosito(QWidget* parent) : QWidget(parent) {
+    felepit();
+    bekot();
+    FormLoad();
+}
+
+frmUjUgyfelModosito::~frmUjUgyfelModosito() = default;
+
+void frmUjUgyfelModosito::bekot() {
+    for (QLineEdit* e : datumMezok(this)) wireDateField(e);
+    for (QObject* o : {static_cast<QObject*>(ÜgyfKód), static_cast<QObject*>(MegbSorsz_Ker),
+                       static_cast<QObject*>(MegbSorszáma), static_cast<QObject*>(Text2),
+                       static_cast<QObject*>(CímIrSzám), static_cast<QObject*>(LevcISz), static_cast<QObject*>(Név)})
+        o->installEventFilter(this);
+
+    connect(CmdB[0], &QToolButton::clicked, this, [this] { CmdB_Click(0); });
+    connect(CmdB[1], &QToolButton::clicked, this, [this] { CmdB_Click(1); });
+    connect(Command1, &QToolButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QToolButton::clicked, this, [this] { Command2_Click(); });
+    connect(Magánszemély, &QCheckBox::toggled, this, [this] { Magánszemély_Click(); });
+    connect(cmbRogzit, &QToolButton::clicked, this, [this] { cmbRogzit_Click(); });
+    connect(CmdModosit, &QToolButton::clicked, this, [this] { CmdModosit_Click(); });
+    connect(cmbMegsem, &QToolButton::clicked, this, [this] { cmbMegsem_Click(); });
+
+    // The search combo and the search box show the same text.
+    connect(Keresett, &TobboszlopKombo::textChanged, this, [this](const QString& t) {
+        KeresettMasolas = 1;
+        szovegIr(Text2, t);
+        KeresettMasolas = 0;
+        Text2->setCursorPosition(int(Text2->text().size()));
+    });
+    connect(Text2, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (KeresettMasolas == 0 && Keresett->text() != t) Keresett->setText(t);
+    });
+    connect(Keresett, &TobboszlopKombo::listIndexChanged, this, [this](int index) {
+        if (!iras_ && index >= 0) UgyfelBetolt();
+    });
+    connect(Keresett, &TobboszlopKombo::keyDown, this, [this](qint16& key, qint16& shift) {
+        vedett([&] { UgyfelValasztoTolt(*Keresett, key, shift); }, QStringLiteral("Az ügyfelek keresése"));
+    });
+    connect(Kiválasztott, &TobboszlopKombo::keyDown, this,
+            [this](qint16& key, qint16& shift) { Kiválasztott_KeyDown(key, shift); });
+    for (int i = 0; i < 3; ++i)
+        connect(Üzletkötő[i], &TobboszlopKombo::keyDown, this,
+                [this, i](qint16& key, qint16& shift) { Üzletkötő_KeyDown(i, key, shift); });
+}
+
+void frmUjUgyfelModosito::vedett(const std::function<void()>& munka, const QString& mit) {
+    try {
+        munka();
+    } catch (const db::DbError& e) {
+        showFailure(mit, e.description(), windowTitle());
+    } catch (const legacy::RuntimeError& e) {
+        showFailure(mit, e.description(), windowTitle());
+    }
+}
+
+void frmUjUgyfelModosito::FormLoad() {
+    const UgyfelBeallitasok b = UgyfelBeallitasok::munkamenetbol();
+    allapot_.racs.OsszSzazalek = 0;
+    KeresettMasolas = 0;
+    MagánszemélyAdatai->setVisible(true);
+    Cégadatok->setVisible(false);
+    CsaládiÁllapot->clear();
+    CsaládiÁllapot->addItems(csaladiAllapotTetelek());
+    Osztályozás->clear();
+    Osztályozás->addItems(osztalyozasTetelek());
+    AzonosítóTípusa->clear();
+    AzonosítóTípusa->addItems(okiratTipusTetelek());
+    allapot_.racs.urit();
+    racsMegjelenit();
+    CsaládiÁllapot->setCurrentIndex(0);
+    Osztályozás->setCurrentIndex(0);
+    AzonosítóTípusa->setCurrentIndex(0);
+    allapot_.emailLathato = false;
+    try {
+        const db::ResultSet s =
+            munkamenet().fo().query(QStringLiteral("SELECT Ertek FROM D_Set WHERE ID = ?"), {10});
+        allapot_.emailLathato = s.recordCount() > 0 && legacy::numericValue(s.at(0, 0).toString()) == 1.0;
+    } catch (const db::DbError&) {
+        allapot_.emailLathato = false;
+    }
+    allapot_.kamaraLathato = b.laduTelepites();
+    UrlapAllapotFrissit();
+    betoltve_ = true;
+}
+
+void frmUjUgyfelModosito::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!betoltve_) FormLoad();
+}
+
+UgyfelUrlap frmUjUgyfelModosito::urlap() const {
+    UgyfelUrlap u = allapot_;
+    u.Keresett = Keresett->text();
+    u.ÜgyfKód = ÜgyfKód->text();
+    u.Név = Név->text();
+    u.Magánszemély = Magánszemély->isChecked() ? 1 : 0;
+    u.CímIrSzám = CímIrSzám->text();
+    u.CímVáros = CímVáros->text();
+    u.CímUtca = CímUtca->text();
+    u.TxtCim_bejelent = TxtCim_bejelent->text();
+    u.LevcISz = LevcISz->text();
+    u.LevCVaros = LevCVaros->text();
+    u.LevCUtca = LevCUtca->text();
+    u.PrivátTel = PrivátTel->text();
+    u.MunkahelyiTel = MunkahelyiTel->text();
+    u.RádióTel = RádióTel->text();
+    u.Email = Email->text();
+    u.AzonosítóTípusa = AzonosítóTípusa->currentIndex();
+    u.AzonosítóSzáma = AzonosítóSzáma->text();
+    u.AzonosítóKiállító = AzonosítóKiállító->text();
+    u.ElőzőNév = ElőzőNév->text();
+    u.SzületésiIdő = SzületésiIdő->text();
+    u.SzületésiHely = SzületésiHely->text();
+    u.AnyjaNeve = AnyjaNeve->text();
+    u.Állampolgársága = Állampolgársága->text();
+    u.Adoazonosito = Adoazonosito->text();
+    u.FőTevékenység = FőTevékenység->text();
+    u.Adoszam = Adoszam->text();
+    u.txtCegjegyzSzam = txtCegjegyzSzam->text();
+    u.Székhely = Székhely->text();
+    u.KépviseletreJogosultak = KépviseletreJogosultak->text();
+    u.KézbesítésiAdatok = KézbesítésiAdatok->text();
+    u.Megbízási = Megbízási->text();
+    u.MegbSorszáma = MegbSorszáma->text();
+    u.MegbStorno = MegbStorno->text();
+    for (int i = 0; i < 3; ++i) u.Üzletkötő[i] = valasztoOlvas(Üzletkötő[i], 0);
+    for (int i = 0; i < 6; ++i) u.Rész[i] = Rész[i]->text();
+    u.TxtIg_jöv = TxtIg_jöv->text();
+    u.TxtTárs_jöv = TxtTárs_jöv->text();
+    u.TxtEgyébjöv = TxtEgyébjöv->text();
+    u.TxtHavikiad = TxtHavikiad->text();
+    u.TxtPu_kot = TxtPu_kot->text();
+    u.CmbJogviszony = CmbJogviszony->currentIndex() < 0 ? -1 : CmbJogviszony->currentData().toInt();
+    u.txtKamaraiTagszam = txtKamaraiTagszam->text();
+    u.chkMarketing = chkMarketing->isChecked() ? 1 : 0;
+    u.Munkahely = Munkahely->text();
+    u.Foglalkozása = Foglalkozása->text();
+    u.Beosztása = Beosztása->text();
+    u.CsaládiÁllapot = CsaládiÁllapot->currentIndex();
+    u.Névnap = Névnap->text();
+    u.Hobby = Hobby->text();
+    u.Osztályozás = Osztályozás->currentIndex();
+    u.MegkerIdeje = MegkerIdeje->text();
+    u.MegkerMódja = MegkerMódja->text();
+    u.Bank = Bank->text();
+    u.Bankszámlaszám = Bankszámlaszám->text();
+    u.Megjegyzés = Megjegyzés->toPlainText();
+    u.Rögzítő = Rögzítő->text();
+    u.RögzDátuma = RögzDátuma->text();
+    u.Módosító = Módosító->text();
+    u.MódDátuma = MódDátuma->text();
+    u.Kiválasztott = valasztoOlvas(Kiválasztott, 3);
+    u.txtSzazalek = txtSzazalek->text();
+    return u;
+}
+
+void frmUjUgyfelModosito::urlapBeallit(const UgyfelUrlap& u) {
+    const bool korabban = iras_;
+    iras_ = true;
+    allapot_.racs = u.racs;
+    allapot_.betoltottSor = u.betoltottSor;
+    allapot_.emailLathato = u.emailLathato;
+    allapot_.kamaraLathato = u.kamaraLathato;
+    if (Keresett->text() != u.Keresett) Keresett->setText(u.Keresett);
+    szovegIr(ÜgyfKód, u.ÜgyfKód);
+    szovegIr(Név, u.Név);
+    Magánszemély->setChecked(u.Magánszemély == 1);
+    Magánszemély_Click();
+    szovegIr(CímIrSzám, u.CímIrSzám);
+    szovegIr(CímVáros, u.CímVáros);
+    szovegIr(CímUtca, u.CímUtca);
+    szovegIr(TxtCim_bejelent, u.TxtCim_bejelent);
+    szovegIr(LevcISz, u.LevcISz);
+    szovegIr(LevCVaros, u.LevCVaros);
+    szovegIr(LevCUtca, u.LevCUtca);
+    szovegIr(PrivátTel, u.PrivátTel);
+    szovegIr(MunkahelyiTel, u.MunkahelyiTel);
+    szovegIr(RádióTel, u.RádióTel);
+    szovegIr(Email, u.Email);
+    AzonosítóTípusa->setCurrentIndex(u.AzonosítóTípusa);
+    szovegIr(AzonosítóSzáma, u.AzonosítóSzáma);
+    szovegIr(AzonosítóKiállító, u.AzonosítóKiállító);
+    szovegIr(ElőzőNév, u.ElőzőNév);
+    szovegIr(SzületésiIdő, u.SzületésiIdő);
+    szovegIr(SzületésiHely, u.SzületésiHely);
+    szovegIr(AnyjaNeve, u.AnyjaNeve);
+    szovegIr(Állampolgársága, u.Állampolgársága);
+    szovegIr(Adoazonosito, u.Adoazonosito);
+    szovegIr(FőTevékenység, u.FőTevékenység);
+    szovegIr(Adoszam, u.Adoszam);
+    szovegIr(txtCegjegyzSzam, u.txtCegjegyzSzam);
+    szovegIr(Székhely, u.Székhely);
+    szovegIr(KépviseletreJogosultak, u.KépviseletreJogosultak);
+    szovegIr(KézbesítésiAdatok, u.KézbesítésiAdatok);
+    szovegIr(Megbízási, u.Megbízási);
+    szovegIr(MegbSorszáma, u.MegbSorszáma);
+    szovegIr(MegbStorno, u.MegbStorno);
+    for (int i = 0; i < 3; ++i) valasztoIr(Üzletkötő[i], u.Üzletkötő[i]);
+    for (int i = 0; i < 6; ++i) szovegIr(Rész[i], u.Rész[i]);
+    szovegIr(TxtIg_jöv, u.TxtIg_jöv);
+    szovegIr(TxtTárs_jöv, u.TxtTárs_jöv);
+    szovegIr(TxtEgyébjöv, u.TxtEgyébjöv);
+    szovegIr(TxtHavikiad, u.TxtHavikiad);
+    szovegIr(TxtPu_kot, u.TxtPu_kot);
+    CmbJogviszony->setCurrentIndex(CmbJogviszony->findData(u.CmbJogviszony));
+    szovegIr(txtKamaraiTagszam, u.txtKamaraiTagszam);
+    chkMarketing->setChecked(u.chkMarketing == 1);
+    szovegIr(Munkahely, u.Munkahely);
+    szovegIr(Foglalkozása, u.Foglalkozása);
+    szovegIr(Beosztása, u.Beosztása);
+    CsaládiÁllapot->setCurrentIndex(u.CsaládiÁllapot);
+    szovegIr(Névnap, u.Névnap);
+    szovegIr(Hobby, u.Hobby);
+    Osztályozás->setCurrentIndex(u.Osztályozás);
+    szovegIr(MegkerIdeje, u.MegkerIdeje);
+    szovegIr(MegkerMódja, u.MegkerMódja);
+    szovegIr(Bank, u.Bank);
+    szovegIr(Bankszámlaszám, u.Bankszámlaszám);
+    if (Megjegyzés->toPlainText() != u.Megjegyzés) Megjegyzés->setPlainText(u.Megjegyzés);
+    szovegIr(Rögzítő, u.Rögzítő);
+    szovegIr(RögzDátuma, u.RögzDátuma);
+    szovegIr(Módosító, u.Módosító);
+    szovegIr(MódDátuma, u.MódDátuma);
+    valasztoIr(Kiválasztott, u.Kiválasztott);
+    szovegIr(txtSzazalek, u.txtSzazalek);
+    racsMegjelenit();
+    iras_ = korabban;
+}
+
+void frmUjUgyfelModosito::racsMegjelenit() {
+    Racs::BulkUpdate bulk(*grdUzletkotok);
+    const auto& sorok = allapot_.racs.sorok();
+    grdUzletkotok->setRows(1);
+    grdUzletkotok->setCols(6);
+    grdUzletkotok->setRows(int(sorok.size()) + 2);
+    grdUzletkotok->setHeadings(UzletkotoRacs::fejlecek());
+    const QVector<int> szel = UzletkotoRacs::szelessegekTwips();
+    for (int c = 0; c < 6; ++c) grdUzletkotok->setColWidthTwips(c, szel[c]);
+    for (int r = 0; r < sorok.size(); ++r) {
+        const UzletkotoSor& s = sorok[r];
+        const QStringList cellak{s.nev, s.resz, s.allapot, s.ugyfelAzon, s.sorszam, s.kod};
+        for (int c = 0; c < 6; ++c) grdUzletkotok->setTextMatrix(r + 1, c, cellak[c]);
+    }
+    for (int c = 0; c < 6; ++c) grdUzletkotok->setTextMatrix(int(sorok.size()) + 1, c, QString());
+}
+
+void frmUjUgyfelModosito::beallitasbolRejtettek() {
+    const UgyfelBeallitasok b = UgyfelBeallitasok::munkamenetbol();
+    const auto rejt = [this](QWidget* mezo, QWidget* felirat, int lbl) {
+        mezo->setVisible(false);
+        if (felirat) felirat->setVisible(false);
+        if (QLabel* tukor = labelArrayElement(this, lbl)) tukor->clear();
+    };
+    if (!allapot_.emailLathato)
+        rejt(Email, lblEmail, 18);
+    else
+        lblEmail->setVisible(true);
+    const bool fenntartas = b.SetErtek25 == 1;
+    for (int i = 3; i < 6; ++i) {
+        if (!fenntartas)
+            rejt(Rész[i], százalékCímke[i], 28 + i);
+        else
+            százalékCímke[i]->setVisible(true);
+    }
+    if (!allapot_.kamaraLathato)
+        rejt(txtKamaraiTagszam, lblKamara, 69);
+    else
+        lblKamara->setVisible(true);
+    if (QLabel* tukor = labelArrayElement(this, 18)) tukor->setVisible(allapot_.emailLathato);
+    for (int i = 3; i < 6; ++i)
+        if (QLabel* tukor = labelArrayElement(this, 28 + i)) tukor->setVisible(fenntartas);
+    if (QLabel* tukor = labelArrayElement(this, 69)) tukor->setVisible(allapot_.kamaraLathato);
+}
+
+void frmUjUgyfelModosito::UrlapAllapotFrissit() {
+    VezerloJogAlkalmaz(this, Uzemmod);
+    beallitasbolRejtettek();
+    const UgyfelBeallitasok b = UgyfelBeallitasok::munkamenetbol();
+    ÜkDoboz->setVisible(b.oldalasElrendezes());
+    SSTab1->setTabEnabled(1, !b.oldalasElrendezes());
+    if (ÜgyfKód->text().isEmpty()) CmdB[1]->setVisible(false);
+}
+
+void frmUjUgyfelModosito::UzletkotoReszRacsBeallit() {
+    UgyfelUrlap u = urlap();
+    clients::UzletkotoReszRacsBeallit(u);
+    urlapBeallit(u);
+    SSTab1->setCurrentIndex(0);
+}
+
+void frmUjUgyfelModosito::Magánszemély_Click() {
+    MagánszemélyAdatai->setVisible(false);
+    Cégadatok->setVisible(false);
+    if (Magánszemély->isChecked())
+        MagánszemélyAdatai->setVisible(true);
+    else
+        Cégadatok->setVisible(true);
+}
+
+void frmUjUgyfelModosito::CmdB_Click(int index) {
+    if (index == 0) {
+        allapot_.racs.OsszSzazalek = 0;
+        UzletkotoReszRacsBeallit();
+        UjUgyfel = true;
+    }
+    Uzemmod = 1;
+    UrlapAllapotFrissit();
+}
+
+void frmUjUgyfelModosito::Command1_Click() {
+    UgyfelUrlap u = urlap();
+    const UgyfelBeallitasok b = UgyfelBeallitasok::munkamenetbol();
+    db::Connection& conn = munkamenet().fo();
+    const bool rendben = UjUgyfel ? UjUgyfelMent(conn, u, b) : UgyfelModositasMent(conn, u, b);
+    MentesRendben = rendben ? 1 : 0;
+    urlapBeallit(u);
+    if (MentesRendben == 1) {
+        UjUgyfel = false;
+        Uzemmod = 0;
+        MentesRendben = 0;
+        UrlapAllapotFrissit();
+    }
+}
+
+void frmUjUgyfelModosito::Command2_Click() {
+    UjUgyfel = false;
+    Uzemmod = 0;
+    UrlapAllapotFrissit();
+    ÜgyfKód_KeyDown(13, 0);
+}
+
+void frmUjUgyfelModosito::UgyfelBetolt() {
+    vedett(
+        [&] {
+            UgyfelUrlap u = urlap();
+            clients::UgyfelBetolt(munkamenet().fo(), Keresett->value(), u, UgyfelBeallitasok::munkamenetbol());
+            urlapBeallit(u);
+        },
+        QStringLiteral("Az ügyfél betöltése"));
+    UrlapAllapotFrissit();
+}
+
+void frmUjUgyfelModosito::ÜgyfKód_KeyDown(qint16 keyCode, qint16 shift) {
+    if (keyCode != 13 || shift != 0) return;
+    vedett(
+        [&] {
+            UgyfelUrlap u = urlap();
+            const bool talalt = ugyfelKodKeres(munkamenet().fo(), u, UgyfelBeallitasok::munkamenetbol());
+            urlapBeallit(u);
+            if (!talalt) SSTab1->setCurrentIndex(0);
+        },
+        QStringLiteral("Az ügyfél keresése"));
+}
+
+void frmUjUgyfelModosito::MegbSorsz_Ker_KeyDown(qint16 keyCode, qint16) {
+    QString t = MegbSorsz_Ker->text();
+    SzamSzovegSzur(t);
+    szovegIr(MegbSorsz_Ker, t);
+    MegbSorsz_Ker->setCursorPosition(int(t.size()));
+    if (keyCode != 13) return;
+    vedett(
+        [&] {
+            UgyfelUrlap u = urlap();
+            if (megbizasKeres(munkamenet().fo(), t, u, UgyfelBeallitasok::munkamenetbol())) urlapBeallit(u);
+        },
+        QStringLiteral("Az ügyfél keresése"));
+}
+
+void frmUjUgyfelModosito::MegbSorszáma_KeyDown(qint16 keyCode, qint16 shift) {
+    if (keyCode != 45 || shift != 2) return;
+    vedett(
+        [&] {
+            Homokora h;
+            MegbSorszáma->setText(QString::number(kovetkezoMegbizasiSorszam(munkamenet().fo())));
+        },
+        QStringLiteral("A megbízási sorszám"));
+}
+
+void frmUjUgyfelModosito::iranyitoszamKeres(QLineEdit* iranyitoszam, QLineEdit* varos) {
+    vedett(
+        [&] {
+            Homokora h;
+            if (const auto v = iranyitoszamVaros(munkamenet().fo(), iranyitoszam->text())) {
+                varos->setText(*v);
+                varos->setCursorPosition(0);
+            }
+        },
+        QStringLiteral("A város keresése"));
+}
+
+void frmUjUgyfelModosito::CímIrSzám_LostFocus() {
+    iranyitoszamKeres(CímIrSzám, CímVáros);
+}
+
+void frmUjUgyfelModosito::LevcISz_LostFocus() {
+    iranyitoszamKeres(LevcISz, LevCVaros);
+}
+
+void frmUjUgyfelModosito::Név_LostFocus() {
+    if (!UjUgyfel || Név->text().isEmpty()) return;
+    vedett(
+        [&] {
+            if (LetezoUgyfel(Név->text()) == -1) return;
+            Név->setCursorPosition(0);
+            Név->setSelection(0, int(Név->text().size()));
+            if (Név->isEnabled()) Név->setFocus();
+        },
+        QStringLiteral("A hasonló ügyfelek keresése"));
+}
+
+void frmUjUgyfelModosito::cmbRogzit_Click() {
+    const UgyfelUrlap u = urlap();
+    allapot_.racs.hozzaad(u.Kiválasztott.szoveg, u.Kiválasztott.ertek().toString(), u.txtSzazalek);
+    racsMegjelenit();
+}
+
+void frmUjUgyfelModosito::CmdModosit_Click() {
+    const UgyfelUrlap u = urlap();
+    allapot_.racs.modosit(u.Kiválasztott.szoveg, u.Kiválasztott.ertek().toString(), u.txtSzazalek);
+    racsMegjelenit();
+}
+
+void frmUjUgyfelModosito::cmbMegsem_Click() {
+    const UgyfelUrlap u = urlap();
+    allapot_.racs.torol(u.Kiválasztott.szoveg, u.Kiválasztott.ertek().toString());
+    racsMegjelenit();
+}
+
+void frmUjUgyfelModosito::Kiválasztott_KeyDown(qint16 keyCode, qint16 shift) {
+    if (keyCode != 13 || shift != 2) return;
+    vedett(
+        [&] {
+            Homokora h;
+            masterdata::ukKeresoListaTolt(*Kiválasztott);
+        },
+        QStringLiteral("Az üzletkötők keresése"));
+}
+
+void frmUjUgyfelModosito::Üzletkötő_KeyDown(int index, qint16 keyCode, qint16) {
+    ElozoBillentyu = UtolsoBillentyu;
+    UtolsoBillentyu = keyCode;
+    if (UtolsoBillentyu.toInt() == 13 && ElozoBillentyu.toInt() == 17)
+        vedett([&] { UzletkotoValasztoTolt(*Üzletkötő[index], true, 0, 0); },
+               QStringLiteral("Az üzletkötők keresése"));
+}
+
+void frmUjUgyfelModosito::Text2_KeyDown(qint16 keyCode, qint16 shift) {
+    if (keyCode == 40 && Keresett->listIndex() < Keresett->listCount() - 1)
+        Keresett->setListIndex(Keresett->listIndex() + 1);
+    else if (keyCode == 38 && Keresett->listIndex() > 0)
+        Keresett->setListIndex(Keresett->listIndex() - 1);
+    vedett([&] { UgyfelValasztoTolt(*Keresett, keyCode, shift); }, QStringLiteral("Az ügyfelek keresése"));
+}
+
+bool frmUjUgyfelModosito::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == CímIrSzám) CímIrSzám_LostFocus();
+        if (watched == LevcISz) LevcISz_LostFocus();
+        if (watched == Név) Név_LostFocus();
+    } else if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        const qint16 kod = vbBillentyuKod(k->key());
+        const qint16 shift = vbShiftAllapot(k->modifiers());
+        if (watched == ÜgyfKód && kod == 13) {
+            ÜgyfKód_KeyDown(kod, shift);
+            return shift == 0;
+        }
+        if (watched == MegbSorsz_Ker) {
+            MegbSorsz_Ker_KeyDown(kod, shift);
+            return kod == 13;
+        }
+        if (watched == MegbSorszáma && kod == 45) {
+            MegbSorszáma_KeyDown(kod, shift);
+            return shift == 2;
+        }
+        if (watched == Text2 && (kod == 13 || kod == 38 || kod == 40)) {
+            Text2_KeyDown(kod, shift);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void registerClientEditorWindow() {
+    WindowRegistry::registerForm(frmUjUgyfelModosito::formName(), [] { return new frmUjUgyfelModosito; });
+}
+
+}  // namespace kelvora::clients

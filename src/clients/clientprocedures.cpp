@@ -1,0 +1,275 @@
+#include "clients/clientprocedures.h"
+
+#include "common/legacy.h"
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "db/procedures.h"
+#include "db/schema.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QVector>
+
+namespace kelvora::clients {
+
+namespace {
+
+// How a position's value is stored in its column.
+enum class Fajta {
+    Szoveg,     // text as passed (an empty text stays empty)
+    Egesz,      // whole number; null or an empty text: null
+    Kod,        // whole-number code; a negative code ("none chosen") is stored as null
+    Valos,      // number
+    Datum,      // date; null or an empty text: null
+    IdoBelyeg,  // date and time
+    Jelzo,      // 0 / 1
+};
+
+struct Oszlop {
+    int pozicio;
+    const char* nev;
+    Fajta fajta;
+};
+
+// UgyfelRogzites. Position 19 (the day of recording) and the deletion flag are stamped by the
+// server; positions 20, 22 to 25 and 32 carry fixed values that no column takes, and position 29
+// repeats the occupation of position 11. Position 28 carries the name day.
+const QVector<Oszlop>& rogzitesOszlopok() {
+    static const QVector<Oszlop> o = {
+        {1, "UGKOD", Fajta::Egesz},
+        {2, "UGNEV", Fajta::Szoveg},
+        {3, "UGISZAM", Fajta::Szoveg},
+        {4, "UGVAROS", Fajta::Szoveg},
+        {5, "UGUTCA", Fajta::Szoveg},
+        {6, "UGSZDAT", Fajta::Datum},
+        {7, "UGMBSZK", Fajta::Datum},
+        {8, "UGUZKOT", Fajta::Egesz},
+        {9, "UGOSZT", Fajta::Kod},
+        {10, "UGMHELY", Fajta::Szoveg},
+        {11, "UGFOGL", Fajta::Szoveg},
+        {12, "UGMTEL", Fajta::Szoveg},
+        {13, "UGPRTEL", Fajta::Szoveg},
+        {14, "UGRTEL", Fajta::Szoveg},
+        {15, "UGMEGMOD", Fajta::Szoveg},
+        {16, "UGMEGID", Fajta::IdoBelyeg},
+        {17, "UGMEGJ", Fajta::Szoveg},
+        {18, "UGROGZIT", Fajta::Egesz},
+        {21, "UGBANKSZAM", Fajta::Szoveg},
+        {26, "UGCsalÁll", Fajta::Kod},
+        {27, "UGBeo", Fajta::Szoveg},
+        {28, "UGNévnap", Fajta::Szoveg},
+        {30, "UGBankNeve", Fajta::Szoveg},
+        {31, "UGHobbi", Fajta::Szoveg},
+        {33, "Magánszemély", Fajta::Jelzo},
+        {34, "OkiratTípus", Fajta::Kod},
+        {35, "OkiratSzám", Fajta::Szoveg},
+        {36, "OkiratotKiállította", Fajta::Szoveg},
+        {37, "LeánykoriNév", Fajta::Szoveg},
+        {38, "AnyjaNeve", Fajta::Szoveg},
+        {39, "Állampolgársága", Fajta::Szoveg},
+        {40, "FőTevékenység", Fajta::Szoveg},
+        {41, "Székhelyek", Fajta::Szoveg},
+        {42, "Képviselők", Fajta::Szoveg},
+        {43, "Kézbesítők", Fajta::Szoveg},
+        {44, "SzületésiHely", Fajta::Szoveg},
+        {45, "LevCIrsz", Fajta::Szoveg},
+        {46, "LevCVaros", Fajta::Szoveg},
+        {47, "LevCUtca", Fajta::Szoveg},
+        {48, "MegbízásiSorszáma", Fajta::Egesz},
+        {49, "UgUzkotResz1", Fajta::Valos},
+        {50, "UGUZKOT2", Fajta::Egesz},
+        {51, "UgUzkotResz2", Fajta::Valos},
+        {52, "UGUZKOT3", Fajta::Egesz},
+        {53, "UgUzkotResz3", Fajta::Valos},
+        {54, "Email", Fajta::Szoveg},
+        {55, "UgAdoszam", Fajta::Szoveg},
+        {56, "UgAdoazonosito", Fajta::Szoveg},
+        {57, "UgCegjegyzSzam", Fajta::Szoveg},
+        {58, "UgJutFentResz1", Fajta::Valos},
+        {59, "UgJutFentResz2", Fajta::Valos},
+        {60, "UgJutFentResz3", Fajta::Valos},
+        {61, "Ighavi_netto", Fajta::Valos},
+        {62, "Tarshavi_netto", Fajta::Valos},
+        {63, "Egyebjov", Fajta::Valos},
+        {64, "havikiadas", Fajta::Valos},
+        {65, "jogviszony", Fajta::Kod},
+        {66, "Pu_kot", Fajta::Valos},
+        {67, "cim_bejelent", Fajta::Datum},
+        {68, "ugkamara", Fajta::Szoveg},
+        {69, "ugmarketing", Fajta::Jelzo},
+    };
+    return o;
+}
+
+// UgyfelModosit: the same order with the mandate's end date at position 49, so that the new
+// client's positions 49 to 69 are 50 to 70 here; position 18 is the modifier, and the day of the
+// change (position 19) is stamped by the server.
+const QVector<Oszlop>& modositasOszlopok() {
+    static const QVector<Oszlop> o = [] {
+        QVector<Oszlop> m;
+        for (const Oszlop& c : rogzitesOszlopok()) {
+            if (c.pozicio == 1) continue;  // the key identifies the row
+            if (c.pozicio == 18) {
+                m.append({18, "UGUTMOD", Fajta::Egesz});
+                continue;
+            }
+            m.append({c.pozicio < 49 ? c.pozicio : c.pozicio + 1, c.nev, c.fajta});
+        }
+        m.append({49, "MegbízásiMegszűnt", Fajta::Datum});
+        return m;
+    }();
+    return o;
+}
+
+QString szoveg(const char* nev) {
+    return QString::fromUtf8(nev);
+}
+
+bool uresErtek(const QVariant& v) {
+    return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+}
+
+[[noreturn]] void hibasErtek(const QString& eljaras, int pozicio, const QVariant& v) {
+    throw db::DbError(QStringLiteral("A(z) %1 eljárás @P%2 paraméterének értéke nem megfelelő: %3")
+                          .arg(eljaras)
+                          .arg(pozicio)
+                          .arg(v.toString()));
+}
+
+QVariant atalakit(const QString& eljaras, const Oszlop& c, const QVariant& v) {
+    switch (c.fajta) {
+        case Fajta::Szoveg:
+            if (!v.isValid() || v.isNull()) return QVariant(QMetaType(QMetaType::QString));
+            return v.toString();
+        case Fajta::Egesz:
+        case Fajta::Kod: {
+            if (uresErtek(v)) return QVariant(QMetaType(QMetaType::Int));
+            try {
+                const qint32 n = legacy::toInt32(v);
+                if (c.fajta == Fajta::Kod && n < 0) return QVariant(QMetaType(QMetaType::Int));
+                return n;
+            } catch (const legacy::RuntimeError&) {
+                hibasErtek(eljaras, c.pozicio, v);
+            }
+        }
+        case Fajta::Valos:
+            if (uresErtek(v)) return QVariant(QMetaType(QMetaType::Double));
+            try {
+                return legacy::toDouble(v);
+            } catch (const legacy::RuntimeError&) {
+                hibasErtek(eljaras, c.pozicio, v);
+            }
+        case Fajta::Datum:
+            if (uresErtek(v)) return QVariant(QMetaType(QMetaType::QDate));
+            if (v.typeId() == QMetaType::QDate) return v;
+            if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+            if (const auto d = legacy::parseDate(v.toString())) return *d;
+            hibasErtek(eljaras, c.pozicio, v);
+        case Fajta::IdoBelyeg:
+            if (uresErtek(v)) return QVariant(QMetaType(QMetaType::QDateTime));
+            if (v.typeId() == QMetaType::QDateTime) return v;
+            if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+            if (const auto d = legacy::parseDateTime(v.toString())) return *d;
+            hibasErtek(eljaras, c.pozicio, v);
+        case Fajta::Jelzo:
+            if (uresErtek(v)) return QVariant(QMetaType(QMetaType::Int));
+            try {
+                return legacy::toDouble(v) != 0 ? 1 : 0;
+            } catch (const legacy::RuntimeError&) {
+                hibasErtek(eljaras, c.pozicio, v);
+            }
+    }
+    return {};
+}
+
+QString oszlopNev(const QVector<Oszlop>& oszlopok, int pozicio) {
+    for (const Oszlop& c : oszlopok)
+        if (c.pozicio == pozicio) return szoveg(c.nev);
+    return {};
+}
+
+QStringList parameterNevek(int n) {
+    QStringList out;
+    for (int i = 1; i <= n; ++i) out << QStringLiteral("@P%1").arg(i);
+    return out;
+}
+
+db::ResultSet ugyfelRogzites(db::Connection& conn, QVariantList& args) {
+    const QString eljaras = QStringLiteral("UgyfelRogzites");
+    QStringList nevek, helyek;
+    QVariantList ertekek;
+    for (const Oszlop& c : rogzitesOszlopok()) {
+        nevek << db::Schema::quoteIdent(szoveg(c.nev));
+        helyek << QStringLiteral("?");
+        ertekek << atalakit(eljaras, c, args.value(c.pozicio - 1));
+    }
+    if (ertekek.first().isNull()) throw db::DbError(QStringLiteral("Az új ügyfél kódja hiányzik."));
+    nevek << QStringLiteral("torolt") << QStringLiteral("UGROGZDAT");
+    helyek << QStringLiteral("0") << conn.dialect().today();
+    conn.execute(QStringLiteral("INSERT INTO Ugyfel (%1) VALUES (%2)")
+                     .arg(nevek.join(QStringLiteral(", ")), helyek.join(QStringLiteral(", "))),
+                 ertekek);
+    return {};
+}
+
+db::ResultSet ugyfelModosit(db::Connection& conn, QVariantList& args) {
+    const QString eljaras = QStringLiteral("UgyfelModosit");
+    const Oszlop kulcs{1, "UGKOD", Fajta::Egesz};
+    const QVariant kod = atalakit(eljaras, kulcs, args.value(0));
+    if (kod.isNull()) throw db::DbError(QStringLiteral("A módosítandó ügyfél kódja hiányzik."));
+    QStringList beallitasok;
+    QVariantList ertekek;
+    for (const Oszlop& c : modositasOszlopok()) {
+        beallitasok << db::Schema::quoteIdent(szoveg(c.nev)) + QStringLiteral(" = ?");
+        ertekek << atalakit(eljaras, c, args.value(c.pozicio - 1));
+    }
+    beallitasok << QStringLiteral("UGUTMODDAT = ") + conn.dialect().today();
+    ertekek << kod;
+    const int n = conn.execute(
+        QStringLiteral("UPDATE Ugyfel SET %1 WHERE UGKOD = ?").arg(beallitasok.join(QStringLiteral(", "))),
+        ertekek);
+    if (n == 0)
+        throw db::DbError(
+            QStringLiteral("Nincs ilyen ügyfél az adatbázisban (kódja: %1).").arg(kod.toString()));
+    return {};
+}
+
+// One agent of a client with its share. The third position, when 1, keeps the rule of one row
+// per agent: a row the client already has for that agent gets the new share instead of a twin.
+db::ResultSet ugyfelUzkotRogzit(db::Connection& conn, QVariantList& args) {
+    const QString eljaras = QStringLiteral("D_UgyfelUzkotRogzit");
+    const QVariant ugyfel = atalakit(eljaras, {1, "UgyfelID", Fajta::Egesz}, args.value(0));
+    const QVariant uzkot = atalakit(eljaras, {2, "UkKod", Fajta::Egesz}, args.value(1));
+    const QVariant egyedi = atalakit(eljaras, {3, "", Fajta::Egesz}, args.value(2));
+    const QVariant resz = atalakit(eljaras, {4, "UzkotResz", Fajta::Valos}, args.value(3));
+    if (ugyfel.isNull()) throw db::DbError(QStringLiteral("Az ügyfél kódja hiányzik."));
+    if (uzkot.isNull()) throw db::DbError(QStringLiteral("Az üzletkötő kódja hiányzik."));
+    if (egyedi.toInt() == 1 &&
+        conn.execute(QStringLiteral("UPDATE D_UgyfelUzkot SET UzkotResz = ? WHERE UgyfelID = ? AND UkKod = ?"),
+                     {resz, ugyfel, uzkot}) > 0)
+        return {};
+    conn.execute(QStringLiteral("INSERT INTO D_UgyfelUzkot (UgyfelID, UkKod, UzkotResz) VALUES (?, ?, ?)"),
+                 {ugyfel, uzkot, resz});
+    return {};
+}
+
+}  // namespace
+
+QString ugyfelRogzitesOszlop(int position) {
+    return oszlopNev(rogzitesOszlopok(), position);
+}
+
+QString ugyfelModositOszlop(int position) {
+    if (position == 1) return QStringLiteral("UGKOD");
+    return oszlopNev(modositasOszlopok(), position);
+}
+
+void registerClientProcedures() {
+    db::Procedures::define(QStringLiteral("UgyfelRogzites"), parameterNevek(kUgyfelRogzitesParameterek),
+                           ugyfelRogzites);
+    db::Procedures::define(QStringLiteral("UgyfelModosit"), parameterNevek(kUgyfelModositParameterek),
+                           ugyfelModosit);
+    db::Procedures::define(QStringLiteral("D_UgyfelUzkotRogzit"), parameterNevek(4), ugyfelUzkotRogzit);
+}
+
+}  // namespace kelvora::clients

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "clients/clientform.h"
+
+#include <QDate>
+#include <QVariantList>
+#include <optional>
+
+namespace kelvora::db {
+class Connection;
+}
+
+namespace kelvora::clients {
+
+// The client editor's caption, the title of its error boxes.
+QString ugyfelSzerkesztoCim();  // "Ügyfél módosítás"
+
+// The checks of the page agent layout, in their order; the first failing check's message, or
+// nothing. An installation setting 31 that is no number raises legacy::RuntimeError.
+std::optional<QString> ujUgyfelEllenoriz(const UgyfelUrlap& u, const UgyfelBeallitasok& b);
+std::optional<QString> ugyfelModositasEllenoriz(const UgyfelUrlap& u, const UgyfelBeallitasok& b);
+
+// The values of UgyfelRogzites (69) and UgyfelModosit (70) from the fields, by position (index 0 is
+// position 1). A date or key text that does not convert raises legacy::RuntimeError.
+QVariantList ugyfelRogzitesParameterek(const UgyfelUrlap& u, const UgyfelBeallitasok& b, int ujKod,
+                                       const QDate& ma = QDate::currentDate());
+QVariantList ugyfelModositParameterek(const UgyfelUrlap& u, const UgyfelBeallitasok& b,
+                                      const QDate& ma = QDate::currentDate());
+
+// UjUgyfelMent: checks, then stores the client and (grid agent layout) its agent rows in one
+// transaction under a new code, reports the code and loads the stored client back. True (the
+// save's MentesRendben) only when everything was stored; otherwise a message and nothing stored.
+bool UjUgyfelMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeallitasok& b);
+
+// UgyfelModositasMent: checks, then stores the fields of the client in ÜgyfKód and (grid agent
+// layout) its agent rows by their states in one transaction, and loads the client back. True only
+// when everything was stored; after a failure nothing is stored and the fields stay as typed.
+bool UgyfelModositasMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeallitasok& b);
+
+}  // namespace kelvora::clients

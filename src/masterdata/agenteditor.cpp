@@ -1,0 +1,292 @@
+#include "masterdata/agenteditor.h"
+
+#include "common/datefield.h"
+#include "common/multicombo.h"
+#include "common/numberinput.h"
+#include "common/rights.h"
+#include "masterdata/agentcommission.h"
+#include "masterdata/agentsearch.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace kelvora::masterdata {
+
+namespace {
+template <typename W>
+W* nevvel(W* w, const char* nev) {
+    setControlName(w, QString::fromUtf8(nev));
+    return w;
+}
+
+QLabel* cimke(const char* szoveg, QWidget* szulo, const char* nev = nullptr) {
+    auto* l = new QLabel(QString::fromUtf8(szoveg), szulo);
+    if (nev) setControlName(l, QString::fromUtf8(nev));
+    return l;
+}
+
+// A data field with its read-only value label Lbl(n) at the same place.
+QWidget* hely(QWidget* vezerlo, int n, QWidget* szulo) {
+    auto* w = new QWidget(szulo);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    vezerlo->setParent(w);
+    h->addWidget(vezerlo, 1);
+    auto* l = new QLabel(w);
+    l->setObjectName(QString::fromLatin1(kLabelArrayName));
+    setArrayIndex(l, n);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    h->addWidget(l, 1);
+    setTag(vezerlo, QStringLiteral("!<1>$%1@").arg(n));
+    return w;
+}
+}  // namespace
+
+UkModosit::UkModosit(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ÜkMódosít"));
+    setWindowTitle(caption());
+    felepites();
+    betoltes();
+}
+
+QLabel* UkModosit::lbl(int index) const {
+    return labelArrayElement(const_cast<UkModosit*>(this), index);
+}
+
+void UkModosit::felepites() {
+    auto* fo = new QVBoxLayout(this);
+
+    // search row
+    auto* kereso = new QHBoxLayout;
+    Label16 = cimke("", this, "Label16");
+    Kiválasztott = nevvel(new TobboszlopKombo(this), "Kiválasztott");
+    ukKeresoDobozBeallit(*Kiválasztott);
+    Kiválasztott->setMinimumWidth(300);
+    QFont f(QStringLiteral("Bookman Old Style"));
+    Kiválasztott->setFont(f);
+    Kiválasztott->lineEdit()->setStyleSheet(
+        QStringLiteral("QLineEdit { background-color: rgb(255, 224, 192); }"));
+    setTag(Kiválasztott, QStringLiteral("<0>"));
+    Text1 = Kiválasztott->lineEdit();
+    setControlName(Text1, QStringLiteral("Text1"));
+    setTag(Text1, QStringLiteral("<0>"));
+    kereso->addWidget(Label16);
+    kereso->addWidget(Kiválasztott, 1);
+    for (int i = 0; i < 3; ++i) {
+        CmdB[i] = new QPushButton(this);
+        setControlName(CmdB[i], QStringLiteral("CmdB"));
+        setArrayIndex(CmdB[i], i);
+        CmdB[i]->setAutoDefault(false);
+    }
+    CmdB[0]->setText(QStringLiteral("Vissza"));
+    CmdB[1]->setText(QStringLiteral("Új"));
+    CmdB[2]->setText(QStringLiteral("Módosít"));
+    CmdB[0]->setToolTip(QStringLiteral("Vissza"));
+    CmdB[1]->setToolTip(QStringLiteral("Új üzletkötő"));
+    CmdB[2]->setToolTip(QStringLiteral("Módosítás"));
+    setTag(CmdB[0], QStringLiteral("!<1>"));
+    setTag(CmdB[1], QStringLiteral("<0>[220003]"));
+    setTag(CmdB[2], QStringLiteral("!<0>[220001]"));
+    Rögz = nevvel(new QPushButton(QStringLiteral("Rögzítés"), this), "Rögz");
+    Rögz->setAutoDefault(false);
+    setTag(Rögz, QStringLiteral("!<1>"));
+    for (QPushButton* b : {CmdB[0], CmdB[1], CmdB[2], Rögz}) kereso->addWidget(b);
+    fo->addLayout(kereso);
+
+    // agent data
+    auto* adatok = new QWidget(this);
+    auto* g = new QGridLayout(adatok);
+    int r = 0;
+    auto sor = [&](const char* felirat, std::initializer_list<QWidget*> helyek) {
+        g->addWidget(cimke(felirat, adatok), r, 0);
+        int c = 1;
+        for (QWidget* h : helyek) g->addWidget(h, r, c++);
+        ++r;
+    };
+    auto mezoHely = [&](QLineEdit*& e, const char* nev, int n) {
+        e = nevvel(new QLineEdit, nev);
+        return hely(e, n, adatok);
+    };
+    QWidget* nevHely = mezoHely(ÜkNév, "ÜkNév", 0);
+    QWidget* titulusHely = mezoHely(ÜkTitulus, "ÜkTitulus", 21);
+    sor("Üzletkötő neve:", {titulusHely, nevHely});
+    sor("Üzletkötőkód", {mezoHely(ÜkKód, "ÜkKód", 1)});
+    sor("Regisztrációs szám", {mezoHely(txtRegSzam, "txtRegSzam", 2)});
+    QWidget* irszHely = mezoHely(IrSzám, "IrSzám", 29);
+    QWidget* varosHely = mezoHely(Város, "Város", 4);
+    QWidget* utcaHely = mezoHely(Utca, "Utca", 5);
+    sor("Címe (irsz., település, utca):", {irszHely, varosHely, utcaHely});
+    QWidget* telHely = mezoHely(Telefon, "Telefon", 6);
+    QWidget* faxHely = mezoHely(txtFax, "txtFax", 26);
+    sor("Telefonszám, fax:", {telHely, faxHely});
+    sor("Rádiótelefon:", {mezoHely(Rádiótelefon, "Rádiótelefon", 7)});
+    sor("E-mail címe:", {mezoHely(txtEmail, "txtEmail", 25)});
+    Belépés = nevvel(new DatumMezo, "Belépés");
+    QWidget* belepHely = hely(Belépés, 8, adatok);
+    QWidget* kilepHely = mezoHely(Kilépés, "Kilépés", 9);
+    Belépés->setText(QStringLiteral("2000.01.01"));
+    sor("Belépés, kilépés dátuma:", {belepHely, kilepHely});
+    sor("Cégnév:", {mezoHely(txtCegnev, "txtCegnev", 31)});
+    QWidget* levc1 = mezoHely(txtLevcIrsz, "txtLevcIrsz", 30);
+    QWidget* levc2 = mezoHely(txtLevcVaros, "txtLevcVaros", 27);
+    QWidget* levc3 = mezoHely(txtLevcUtca, "txtLevcUtca", 28);
+    sor("Levelezési címe:", {levc1, levc2, levc3});
+    QWidget* th1 = mezoHely(txtThelyIrsz, "txtThelyIrsz", 12);
+    QWidget* th2 = mezoHely(txtThelyVaros, "txtThelyVaros", 34);
+    QWidget* th3 = mezoHely(txtThelyUtca, "txtThelyUtca", 33);
+    sor("Telephely címe:", {th1, th2, th3});
+    sor("Adószám:", {mezoHely(txtAdoszam, "txtAdoszam", 10)});
+    sor("Cégjegyzékszám:", {mezoHely(txtCegjegyzekszam, "txtCegjegyzekszam", 24)});
+    sor("Bankszámlaszám:", {mezoHely(txtBankszamlaszam, "txtBankszamlaszam", 11)});
+    chkAfa = nevvel(new QCheckBox(QStringLiteral("ÁFA tartalmú számlát ad"), adatok), "chkAfa");
+    setTag(chkAfa, QStringLiteral("<1>"));
+    g->addWidget(chkAfa, r++, 1, 1, 2);
+    cmbBesorol = nevvel(new QComboBox, "cmbBesorol");
+    sor("Besorolás:", {hely(cmbBesorol, 32, adatok)});
+    cmbBroventaFelh = nevvel(new TobboszlopKombo, "cmbBroventaFelh");
+    cmbBroventaFelh->setColumnCount(2);
+    cmbBroventaFelh->setColumnWidths(QStringLiteral("150 pt;40 pt"));
+    cmbBroventaFelh->setTextColumn(0);
+    cmbBroventaFelh->setBoundColumn(1);
+    sor("Statisztika csoport:", {hely(cmbBroventaFelh, 15, adatok)});
+    QWidget* szazHely = mezoHely(txtSztornotartalekSzaz, "txtSztornotartalekSzaz", 13);
+    QWidget* maxHely = mezoHely(txtSztornotartalekMax, "txtSztornotartalekMax", 14);
+    auto* sztorno = new QWidget(adatok);
+    auto* sh = new QHBoxLayout(sztorno);
+    sh->setContentsMargins(0, 0, 0, 0);
+    sh->addWidget(szazHely);
+    sh->addWidget(cimke("%, de maximum", sztorno));
+    sh->addWidget(maxHely);
+    sh->addWidget(cimke("Ft.", sztorno));
+    sor("Sztornótartalék mértéke:", {sztorno});
+    chkJutListaSzoveg =
+        nevvel(new QCheckBox(QStringLiteral("Bérletes jutaléklista"), adatok), "chkJutListaSzoveg");
+    g->addWidget(chkJutListaSzoveg, r++, 1, 1, 2);
+
+    // commission panel
+    auto* jutalek = new QGroupBox(this);
+    auto* jg = new QGridLayout(jutalek);
+    JTábla = new QButtonGroup(this);
+    auto* opciok = new QVBoxLayout;
+    for (int i = 0; i < kJutRendszerekSzama; ++i) {
+        auto* o = new QRadioButton(jutRendszerFeliratok().at(i), jutalek);
+        setControlName(o, QStringLiteral("JTábla"));
+        setArrayIndex(o, i);
+        setTag(o, QStringLiteral("<1>"));
+        JTábla->addButton(o, i);
+        JTáblaOpciok << o;
+        opciok->addWidget(o);
+    }
+    jg->addLayout(opciok, 0, 0, 8, 1);
+    Label8 = cimke("Kötési:", jutalek, "Label8");
+    Label9 = cimke("Casco:", jutalek, "Label9");
+    Label10 = cimke("Kötelező:", jutalek, "Label10");
+    Label11 = cimke("Az új jutalék érvényes:", jutalek, "Label11");
+    Label12 = cimke("-től", jutalek, "Label12");
+    Label13 = cimke("régi", jutalek, "Label13");
+    Label14 = cimke("új", jutalek, "Label14");
+    Label29 = cimke("Fenntartási:", jutalek, "Label29");
+    Label22 = cimke("Élet csoport!!!", jutalek, "Label22");
+    Label33 = cimke("", jutalek, "Label33");
+    Label33->setWordWrap(true);
+    Label34 = cimke("Visszaírás", jutalek, "Label34");
+    Label35 = cimke("Biztosítónként változó %-ok", jutalek, "Label35");
+    Label36 = cimke("Darabjutalék", jutalek, "Label36");
+    QWidget* altHely = mezoHely(ÁltJut, "ÁltJut", 17);
+    QWidget* fentHely = mezoHely(txtFentJut, "txtFentJut", 20);
+    QWidget* cascoHely = mezoHely(CascoJut, "CascoJut", 18);
+    QWidget* ujCascoHely = mezoHely(ÚjCasco, "ÚjCasco", 19);
+    QWidget* kgfbHely = mezoHely(KgfbJut, "KgfbJut", 22);
+    QWidget* ujKgfbHely = mezoHely(ÚjKgfb, "ÚjKgfb", 23);
+    ÚjJut = nevvel(new DatumMezo, "ÚjJut");
+    QWidget* ujJutHely = hely(ÚjJut, 16, adatok);
+    for (QWidget* h : {altHely, fentHely, cascoHely, ujCascoHely, kgfbHely, ujKgfbHely, ujJutHely})
+        h->setParent(jutalek);
+    for (QLineEdit* e : {ÁltJut, CascoJut, KgfbJut, ÚjCasco, ÚjKgfb}) wireNumberTextFilter(e);
+    jg->addWidget(Label13, 0, 2);
+    jg->addWidget(Label14, 0, 3);
+    jg->addWidget(Label9, 1, 1);
+    jg->addWidget(cascoHely, 1, 2);
+    jg->addWidget(ujCascoHely, 1, 3);
+    jg->addWidget(Label10, 2, 1);
+    jg->addWidget(kgfbHely, 2, 2);
+    jg->addWidget(ujKgfbHely, 2, 3);
+    jg->addWidget(Label8, 3, 1);
+    jg->addWidget(altHely, 3, 2);
+    jg->addWidget(Label29, 4, 1);
+    jg->addWidget(fentHely, 4, 2);
+    jg->addWidget(Label11, 5, 1);
+    jg->addWidget(ujJutHely, 5, 2);
+    jg->addWidget(Label12, 5, 3);
+    Visszairas = nevvel(new QCheckBox(QStringLiteral("Visszaírásokkal"), jutalek), "Visszairas");
+    chkBiztJutKulcs =
+        nevvel(new QCheckBox(QStringLiteral("Biztosítónként változó %-ok"), jutalek), "chkBiztJutKulcs");
+    chkDarabJut = nevvel(new QCheckBox(QStringLiteral("Darabjutalék"), jutalek), "chkDarabJut");
+    chkEletCsoport = nevvel(new QCheckBox(jutalek), "chkEletCsoport");
+    for (QCheckBox* c : {Visszairas, chkBiztJutKulcs, chkDarabJut, chkEletCsoport})
+        setTag(c, QStringLiteral("<1>"));
+    jg->addWidget(Label34, 6, 1);
+    jg->addWidget(Visszairas, 6, 2);
+    jg->addWidget(Label35, 7, 1);
+    jg->addWidget(chkBiztJutKulcs, 7, 2);
+    jg->addWidget(Label36, 8, 1);
+    jg->addWidget(chkDarabJut, 8, 2);
+    jg->addWidget(Label22, 9, 1);
+    jg->addWidget(chkEletCsoport, 9, 2);
+    jg->addWidget(Label33, 10, 0, 1, 4);
+    cmbBiztFuggoJutalek =
+        nevvel(new QPushButton(QStringLiteral("Biztosítónkénti jutalékok"), jutalek), "cmbBiztFuggoJutalek");
+    cmbBiztFuggoJutalek->setAutoDefault(false);
+    setTag(cmbBiztFuggoJutalek, QStringLiteral("!<0>"));
+    jg->addWidget(cmbBiztFuggoJutalek, 11, 0, 1, 4);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             Label8,          ÁltJut,  Label9,     Label10,     CascoJut,       KgfbJut, Label11,
+             Label12,         Label13, Label14,    ÚjJut,       ÚjCasco,        ÚjKgfb,  Visszairas,
+             chkBiztJutKulcs, Label29, txtFentJut, chkDarabJut, chkEletCsoport, Label22, Label33})
+        panel_.insert(w->objectName(), w);
+
+    auto* also = new QHBoxLayout;
+    also->addWidget(adatok, 3);
+    also->addWidget(jutalek, 2);
+    fo->addLayout(also, 1);
+    resize(1100, 700);
+
+    // events
+    connect(Kiválasztott, &TobboszlopKombo::keyDown, this, &UkModosit::Kivalasztott_KeyDown);
+    connect(Kiválasztott, &TobboszlopKombo::listIndexChanged, this, [this](int i) {
+        if (i >= 0) UkAdatokBetoltese();
+    });
+    connect(JTábla, &QButtonGroup::idToggled, this, [this](int id, bool be) {
+        if (be) JTabla_Click(id);
+    });
+    for (int i = 0; i < 3; ++i) connect(CmdB[i], &QPushButton::clicked, this, [this, i] { CmdB_Click(i); });
+    connect(Rögz, &QPushButton::clicked, this, &UkModosit::Rogz_Click);
+    connect(cmbBiztFuggoJutalek, &QPushButton::clicked, this, &UkModosit::cmbBiztFuggoJutalek_Click);
+    connect(chkBiztJutKulcs, &QCheckBox::clicked, this, &UkModosit::chkBiztJutKulcs_Click);
+    connect(cmbBesorol, &QComboBox::currentIndexChanged, this, [this] { cmbBesorol_Click(); });
+    IrSzám->installEventFilter(this);
+    Kilépés->installEventFilter(this);
+}
+
+bool UkModosit::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == IrSzám) IrSzam_LostFocus();
+        if (watched == Kilépés) Kilepes_LostFocus();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace kelvora::masterdata

@@ -1,0 +1,326 @@
+// The agent editor's load step, the loading of the chosen agent and the clearing for a new agent.
+#include "common/combofill.h"
+#include "common/legacy.h"
+#include "common/multicombo.h"
+#include "common/prompt.h"
+#include "common/session.h"
+#include "db/dberror.h"
+#include "masterdata/agenteditor.h"
+#include "masterdata/agentrates.h"
+#include "masterdata/agentsearch.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+namespace kelvora::masterdata {
+
+namespace {
+bool ures(const QVariant& v) {
+    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
+}
+
+bool masodikNyitva() {
+    const Munkamenet& m = munkamenet();
+    return m.MasodikKapcsolat && m.MasodikKapcsolat->isOpen();
+}
+
+QString szoveg(const QVariant& v) {
+    return ures(v) ? QString() : v.toString();
+}
+
+QString azonSzoveg(const QVariant& v) {
+    if (ures(v)) return {};
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok && d == double(qint64(d)) ? QString::number(qint64(d)) : v.toString();
+}
+}  // namespace
+
+int UkModosit::setErtek(int id) {
+    const db::ResultSet rs =
+        munkamenet().fo().query(QStringLiteral("SELECT * FROM D_Set WHERE ID = ?"), {id});
+    if (rs.recordCount() == 0) return 0;
+    return int(legacy::val(szoveg(rs.at(0, QStringLiteral("Ertek")))));
+}
+
+void UkModosit::csoportListaTolt(db::ResultSet& rs) {
+    KomboToltesRekordbol(rs, cmbBesorol, QStringLiteral("id"), ElsoSorNincs, QStringLiteral("nev"));
+}
+
+void UkModosit::partnerListaTolt() {
+    Munkamenet& m = munkamenet();
+    cmbBroventaFelh->clear();
+    cmbBroventaFelh->setValue(QVariant());
+    partnerRekordok_ = {};
+    const int forras = setErtek(12);
+    const char* szovegMezo = nullptr;
+    if (forras == 1 || forras == 2) {
+        m.MunkaRekordhalmaz5 = m.fo().query(QStringLiteral("SELECT * FROM D_set WHERE ID = ?"), {13});
+        if (!masodikNyitva()) return;
+        const QString kulcs = m.MunkaRekordhalmaz5.recordCount() > 0
+                                  ? szoveg(m.MunkaRekordhalmaz5.at(0, QStringLiteral("Megjegyzés")))
+                                  : QString();
+        if (forras == 1) {
+            partnerRekordok_ = m.MasodikKapcsolat->query(
+                QStringLiteral("SELECT * FROM l_felh_partner_mker WHERE alkusznev = ? ORDER BY hivnev"),
+                {kulcs});
+            szovegMezo = "hivnev";
+        } else {
+            partnerRekordok_ = m.MasodikKapcsolat->query(
+                QStringLiteral(
+                    "SELECT * FROM l_felh_partner_gazda WHERE alkusznev = ? ORDER BY Uzletkotonev"),
+                {kulcs});
+            szovegMezo = "Uzletkotonev";
+        }
+    } else if (forras == 3) {
+        partnerRekordok_ = m.fo().query(QStringLiteral("select * from d_csoport"));
+        szovegMezo = "Nev";
+    } else {
+        return;
+    }
+    for (int i = 0; i < partnerRekordok_.recordCount(); ++i)
+        cmbBroventaFelh->addRow({szoveg(partnerRekordok_.at(i, QString::fromUtf8(szovegMezo))),
+                                 azonSzoveg(partnerRekordok_.at(i, QStringLiteral("ID")))});
+}
+
+void UkModosit::betoltes() {
+    Munkamenet& m = munkamenet();
+    MentesSikertelen = false;
+    Label16->setText(m.Beallitas1 == 1 ? QStringLiteral("Az üzletkötő neve:")
+                                       : QStringLiteral("Az üzletkötő kódja:"));
+    try {
+        m.MegosztottRekordhalmaz = m.fo().query(
+            QStringLiteral("select id, nev, tipus, aktiv from d_csoport where aktiv = 1 order by nev"));
+        csoportListaTolt(m.MegosztottRekordhalmaz);
+
+        const bool lumbrex = m.CegKulcs.toLower() == QLatin1String("lumbrex");
+        JTáblaOpciok[4]->setHidden(lumbrex);
+        JTáblaOpciok[10]->setHidden(!lumbrex);
+
+        partnerListaTolt();
+
+        m.MegosztottRekordhalmaz =
+            m.fo().query(QStringLiteral("SELECT megj2 FROM  D_Set WHERE ID = ?"), {19});
+        if (m.MegosztottRekordhalmaz.recordCount() > 0) {
+            const QString maszk = szoveg(m.MegosztottRekordhalmaz.at(0, 0));
+            const int n = std::min<int>(int(maszk.size()), 6);
+            for (int i = 0; i < n; ++i) {
+                const bool kinal = legacy::val(maszk.mid(i, 1)) != 0;
+                opcioTiltva_[i] = !kinal;
+                JTáblaOpciok[i]->setEnabled(kinal);
+            }
+        }
+    } catch (const db::DbError& e) {
+        showFailure(QStringLiteral("Hiba történt az üzletkötő ablak betöltése közben."), e.description(),
+                    caption());
+    }
+    Label33->setText(QString());
+    chkDarabJut->hide();
+    UjUzletkoto = false;
+    Allapot = 0;
+    UkVezerlokAllapota();
+}
+
+void UkModosit::UkAdatokBetoltese() {
+    Munkamenet& m = munkamenet();
+    const QVariant ertek = kivalasztottErtek(*Kiválasztott);
+    if (ures(ertek)) {
+        UkVezerlokAllapota();
+        showMessage(QStringLiteral("Nem létező üzletkötő!"));
+        return;
+    }
+    try {
+        m.MunkaRekordhalmaz2 = m.fo().query(
+            QStringLiteral(
+                "SELECT * FROM Uzkot left join d_csoport on d_csoport.id = Uzkot.ukhiercim WHERE ukkod = ?"),
+            {legacy::toInt32(ertek)});
+        if (m.MunkaRekordhalmaz2.recordCount() == 0) {
+            UkVezerlokAllapota();
+            showMessage(QStringLiteral("Nem létező üzletkötő!"));
+            return;
+        }
+        m.MunkaRekordhalmaz2.moveFirst();
+        mutatottSor_ = m.MunkaRekordhalmaz2;
+        const UzletkotoMezok mezo = uzletkotoMezokRekordbol(mutatottSor_, mezok());
+        mezokBeallit(mezo);
+        partnerMutat(mezo.partner);
+        csoportMutat(mezo.besorolas);
+        if (ures(mezo.partner)) {
+            cmbBroventaFelh->setValue(QVariant());
+        } else {
+            const QString nev = cmbBroventaFelh->listIndex() < 0 ? cmbBroventaFelh->text() : QString();
+            cmbBroventaFelh->setValue(azonSzoveg(mezo.partner));
+            if (cmbBroventaFelh->listIndex() < 0 && !nev.isEmpty()) cmbBroventaFelh->setText(nev);
+        }
+    } catch (const db::DbError& e) {
+        showFailure(QStringLiteral("Hiba történt az üzletkötő adatainak betöltése közben."), e.description(),
+                    caption());
+        return;
+    } catch (const legacy::RuntimeError& e) {
+        showFailure(QStringLiteral("Hiba történt az üzletkötő adatainak betöltése közben."), e.description(),
+                    caption());
+        return;
+    }
+    UkVezerlokAllapota();
+}
+
+void UkModosit::partnerMutat(const QVariant& webAzon) {
+    Munkamenet& m = munkamenet();
+    if (ures(webAzon)) {
+        cmbBroventaFelh->setValue(QVariant());
+        return;
+    }
+    const int forras = setErtek(12);
+    if (forras == 1 || forras == 2) {
+        cmbBroventaFelh->setValue(QVariant());
+        if (!masodikNyitva()) return;
+        const bool mker = forras == 1;
+        const db::ResultSet rs = m.MasodikKapcsolat->query(
+            mker ? QStringLiteral("SELECT * FROM l_felh_partner_mker WHERE ID = ?")
+                 : QStringLiteral("SELECT * FROM l_felh_partner_gazda WHERE ID = ?"),
+            {legacy::toInt32(webAzon)});
+        if (rs.recordCount() > 0)
+            cmbBroventaFelh->setText(
+                szoveg(rs.at(0, mker ? QStringLiteral("HivNev") : QStringLiteral("Uzletkotonev"))));
+    } else if (forras == 3) {
+        partnerRekordok_ = m.fo().query(QStringLiteral("select * from d_csoport"));
+        cmbBroventaFelh->clear();
+        for (int i = 0; i < partnerRekordok_.recordCount(); ++i)
+            cmbBroventaFelh->addRow({szoveg(partnerRekordok_.at(i, QStringLiteral("Nev"))),
+                                     azonSzoveg(partnerRekordok_.at(i, QStringLiteral("ID")))});
+        cmbBroventaFelh->setValue(azonSzoveg(webAzon));
+    }
+}
+
+void UkModosit::csoportMutat(const QVariant& csoport) {
+    if (ures(csoport)) {
+        cmbBesorol->setCurrentIndex(-1);
+        return;
+    }
+    if (QLabel* l = lbl(32)) l->clear();
+    cmbBesorol->setCurrentIndex(-1);
+    KomboItemDataKivalaszt(cmbBesorol, legacy::toInt32(csoport));
+}
+
+UzletkotoMezok UkModosit::mezok() const {
+    UzletkotoMezok m;
+    m.ukNev = ÜkNév->text();
+    m.ukKod = ÜkKód->text();
+    m.ukTitulus = ÜkTitulus->text();
+    m.irSzam = IrSzám->text();
+    m.varos = Város->text();
+    m.utca = Utca->text();
+    m.telefon = Telefon->text();
+    m.radiotelefon = Rádiótelefon->text();
+    m.fax = txtFax->text();
+    m.email = txtEmail->text();
+    m.belepes = Belépés->text();
+    m.kilepes = Kilépés->text();
+    m.jutTabla = valasztottRendszer();
+    m.altJut = ÁltJut->text();
+    m.fentJut = txtFentJut->text();
+    m.cascoJut = CascoJut->text();
+    m.ujCasco = ÚjCasco->text();
+    m.kgfbJut = KgfbJut->text();
+    m.ujKgfb = ÚjKgfb->text();
+    m.ujJut = ÚjJut->text();
+    m.eletCsoport = chkEletCsoport->isChecked();
+    m.visszairas = Visszairas->isChecked();
+    m.regSzam = txtRegSzam->text();
+    m.biztJutKulcs = chkBiztJutKulcs->isChecked();
+    const qint32 csoport = KomboItemDataOlvas(cmbBesorol);
+    m.besorolas = csoport < 0 ? QVariant() : QVariant(csoport);
+    m.jutListaSzoveg = chkJutListaSzoveg->isChecked();
+    m.partner = kivalasztottErtek(*cmbBroventaFelh);
+    m.darabJut = chkDarabJut->isChecked();
+    m.sztornoSzaz = txtSztornotartalekSzaz->text();
+    m.sztornoMax = txtSztornotartalekMax->text();
+    m.cegnev = txtCegnev->text();
+    m.levcIrsz = txtLevcIrsz->text();
+    m.levcVaros = txtLevcVaros->text();
+    m.levcUtca = txtLevcUtca->text();
+    m.cegjegyzekszam = txtCegjegyzekszam->text();
+    m.adoszam = txtAdoszam->text();
+    m.bankszamlaszam = txtBankszamlaszam->text();
+    m.thelyIrsz = txtThelyIrsz->text();
+    m.thelyVaros = txtThelyVaros->text();
+    m.thelyUtca = txtThelyUtca->text();
+    m.afa = chkAfa->isChecked();
+    return m;
+}
+
+void UkModosit::mezokBeallit(const UzletkotoMezok& m) {
+    ÜkTitulus->setText(m.ukTitulus);
+    ÜkNév->setText(m.ukNev);
+    IrSzám->setText(m.irSzam);
+    Város->setText(m.varos);
+    Utca->setText(m.utca);
+    Telefon->setText(m.telefon);
+    Rádiótelefon->setText(m.radiotelefon);
+    Belépés->setText(m.belepes);
+    {
+        const QSignalBlocker blocker(JTábla);
+        if (m.jutTabla >= 0 && m.jutTabla < JTáblaOpciok.size()) JTáblaOpciok[m.jutTabla]->setChecked(true);
+    }
+    JTabla_Click(m.jutTabla);
+    ÜkKód->setText(m.ukKod);
+    ÚjJut->setText(m.ujJut);
+    ÁltJut->setText(m.altJut);
+    txtFentJut->setText(m.fentJut);
+    ÚjCasco->setText(m.ujCasco);
+    CascoJut->setText(m.cascoJut);
+    KgfbJut->setText(m.kgfbJut);
+    ÚjKgfb->setText(m.ujKgfb);
+    Kilépés->setText(m.kilepes);
+    chkEletCsoport->setChecked(m.eletCsoport);
+    Visszairas->setChecked(m.visszairas);
+    txtRegSzam->setText(m.regSzam);
+    chkJutListaSzoveg->setChecked(m.jutListaSzoveg);
+    txtSztornotartalekMax->setText(m.sztornoMax);
+    txtSztornotartalekSzaz->setText(m.sztornoSzaz);
+    txtCegnev->setText(m.cegnev);
+    txtLevcIrsz->setText(m.levcIrsz);
+    txtLevcVaros->setText(m.levcVaros);
+    txtLevcUtca->setText(m.levcUtca);
+    txtFax->setText(m.fax);
+    txtEmail->setText(m.email);
+    txtCegjegyzekszam->setText(m.cegjegyzekszam);
+    txtAdoszam->setText(m.adoszam);
+    txtBankszamlaszam->setText(m.bankszamlaszam);
+    txtThelyIrsz->setText(m.thelyIrsz);
+    txtThelyVaros->setText(m.thelyVaros);
+    txtThelyUtca->setText(m.thelyUtca);
+    chkAfa->setChecked(m.afa);
+    chkBiztJutKulcs->setChecked(m.biztJutKulcs);
+}
+
+void UkModosit::UkMezokTorlese() {
+    for (QLineEdit* e : {ÜkTitulus, ÜkNév, IrSzám, Város, Utca, Telefon, Rádiótelefon, Belépés}) e->clear();
+    {
+        const QSignalBlocker blocker(JTábla);
+        JTáblaOpciok[0]->setChecked(true);
+    }
+    JTabla_Click(0);
+    for (QLineEdit* e : {ÜkKód, ÚjJut, ÁltJut, txtFentJut, CascoJut, ÚjCasco, KgfbJut, ÚjKgfb}) e->clear();
+    Visszairas->setChecked(true);
+    txtRegSzam->clear();
+    KivalasztottUkKod() = 1;
+    cmbBesorol->setCurrentIndex(-1);
+    chkJutListaSzoveg->setChecked(false);
+}
+
+int UkModosit::valasztottRendszer() const {
+    const int id = JTábla->checkedId();
+    return id < 0 ? 0 : id;
+}
+
+bool UkModosit::kivalasztottVan() const {
+    return !ures(kivalasztottErtek(*Kiválasztott));
+}
+
+}  // namespace kelvora::masterdata

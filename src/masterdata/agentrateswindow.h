@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+namespace kelvora {
+class Racs;
+class TobboszlopKombo;
+}  // namespace kelvora
+
+namespace kelvora::masterdata {
+
+// "Biztosítónkénti jutalékok rögzítése": the rates of the agent KivalasztottUkKod() per main
+// insurer, listed by validity, and a new row recorded. Opened modally by the agent editor.
+class FrmBiztJutRogz : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit FrmBiztJutRogz(QWidget* parent = nullptr);
+
+    static QString caption() { return QStringLiteral("Biztosítónkénti jutalékok rögzítése"); }
+
+    // Reloads the grid of the agent (after load and after every save).
+    void BiztJutSzazalekRacsToltes();
+    void cmbRogzites_Click();
+
+    TobboszlopKombo* cmbFoBiztositok = nullptr;
+    QLineEdit* txtCascoJut = nullptr;
+    QLineEdit* txtGFBjut = nullptr;
+    QLineEdit* txtLAKjut = nullptr;
+    QLineEdit* txtEGYEBjut = nullptr;
+    QLineEdit* txtCascFennt = nullptr;
+    QLineEdit* txtGFBfennt = nullptr;
+    QLineEdit* txtLAKfennt = nullptr;
+    QLineEdit* txtEGYEBfennt = nullptr;
+    QCheckBox* chkBefolyt = nullptr;
+    QComboBox* cmbJutalap = nullptr;
+    QLineEdit* txtErvTol = nullptr;
+    QPushButton* cmbRogzites = nullptr;
+    QPushButton* cmbKilep = nullptr;
+    Racs* grdJutSzazalekok = nullptr;
+    QGroupBox* fraUjJutalek = nullptr;
+
+  private:
+    void betoltes();
+};
+
+}  // namespace kelvora::masterdata

@@ -1,0 +1,252 @@
+#include "masterdata/agentrecord.h"
+
+#include "common/legacy.h"
+#include "common/numberinput.h"
+#include "common/prompt.h"
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "db/procedures.h"
+#include "db/schema.h"
+#include "db/transaction.h"
+#include "masterdata/agentvalidity.h"
+
+#include <cmath>
+
+namespace kelvora::masterdata {
+
+namespace {
+const QVariant kNull;  // a plain null parameter
+
+bool uresErtek(const QVariant& v) {
+    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
+}
+
+QString szoveg(const QVariant& v) {
+    return (!v.isValid() || v.isNull()) ? QString() : v.toString();
+}
+
+int egesz(const QVariant& v) {
+    if (uresErtek(v)) return 0;
+    try {
+        return legacy::toInt32(v);
+    } catch (const legacy::RuntimeError&) {
+        return 0;
+    }
+}
+
+int jel(bool b) {
+    return b ? 1 : 0;
+}
+
+QVariant ertekVagyUres(const QVariant& v) {
+    return uresErtek(v) ? QVariant(QString()) : v;
+}
+
+// Keeps other new-agent saves out until the transaction ends, so that the highest key and the
+// code check stay true until the insert.
+void uzkotZarolas(db::Connection& conn) {
+    if (conn.dialect().isPostgres())
+        conn.execute(QStringLiteral("LOCK TABLE Uzkot IN SHARE ROW EXCLUSIVE MODE"));
+    else
+        conn.execute(QStringLiteral("UPDATE Uzkot SET UKKOD = UKKOD WHERE 1 = 0"));
+}
+}  // namespace
+
+double mezoSzam(const QString& szoveg) {
+    return legacy::valDecimalComma(szoveg);
+}
+
+QVariant mezoDatum(const QString& szoveg) {
+    if (szoveg.trimmed().isEmpty()) return QVariant(QMetaType::fromType<QDate>());
+    const auto d = legacy::parseDate(szoveg.trimmed(), legacy::DateForms::AllowCompact);
+    if (!d) throw db::DbError(QStringLiteral("Nem jó dátumot adott meg: %1").arg(szoveg));
+    return *d;
+}
+
+QString szamSzoveg(const QVariant& ertek) {
+    if (!ertek.isValid() || ertek.isNull()) return {};
+    bool ok = false;
+    const double d = ertek.toDouble(&ok);
+    if (!ok || !std::isfinite(d)) return ertek.toString();
+    return SqlTizedesFormaz(d);
+}
+
+QVariantList uzletkotoRogzitesErtekek(const UzletkotoMezok& m, int ukkod) {
+    const bool ketto = m.jutTabla == 2;
+    QVariantList p;
+    p << m.ukNev << mezoDatum(m.belepes) << m.jutTabla << m.ukKod << m.ukTitulus << mezoSzam(m.irSzam)
+      << m.varos << m.utca << m.telefon << m.radiotelefon << mezoSzam(m.altJut)
+      << (ketto ? 0.0 : mezoSzam(m.cascoJut)) << (ketto ? 0.0 : mezoSzam(m.kgfbJut))
+      << (m.ujJut.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(m.ujJut))  // as typed
+      << mezoSzam(m.ujCasco) << mezoSzam(m.ujKgfb) << ukkod << jel(m.visszairasJel()) << kNull << m.regSzam
+      << jel(m.biztJutKulcs) << kNull
+      << (uresErtek(m.besorolas) ? QVariant(QMetaType::fromType<int>()) : m.besorolas)
+      << QString(m.jutListaSzoveg ? QStringLiteral("1") : QStringLiteral("0")) << ertekVagyUres(m.partner)
+      << jel(m.darabJut) << mezoSzam(m.fentJut) << mezoSzam(m.sztornoSzaz) << mezoSzam(m.sztornoMax)
+      << m.cegnev
+      << (m.levcIrsz.trimmed().isEmpty() ? QVariant(QMetaType::fromType<double>())
+                                         : QVariant(mezoSzam(m.levcIrsz)))
+      << m.levcVaros << m.levcUtca << m.fax << m.email << m.cegjegyzekszam << m.adoszam << m.bankszamlaszam
+      << m.thelyIrsz << m.thelyVaros << m.thelyUtca << jel(m.afa);
+    return p;
+}
+
+QVariantList ukAdatmodositasErtekek(const UzletkotoMezok& m, const QVariant& ukkod) {
+    QVariantList p;
+    p << ukkod << m.ukTitulus << m.ukNev << m.varos << mezoSzam(m.irSzam) << m.utca << m.telefon
+      << m.radiotelefon << m.jutTabla << mezoDatum(m.belepes) << mezoDatum(m.kilepes) << mezoSzam(m.altJut)
+      << m.ukKod << mezoSzam(m.cascoJut) << mezoSzam(m.kgfbJut) << mezoSzam(m.ujCasco) << mezoSzam(m.ujKgfb)
+      << mezoDatum(m.ujJut) << jel(m.visszairasJel()) << kNull << m.regSzam << jel(m.biztJutKulcs) << kNull
+      << (uresErtek(m.besorolas) ? QVariant(-1) : m.besorolas)
+      << QString(m.jutListaSzoveg ? QStringLiteral("1") : QStringLiteral("0")) << ertekVagyUres(m.partner)
+      << jel(m.darabJut) << mezoSzam(m.fentJut) << mezoSzam(m.sztornoSzaz) << mezoSzam(m.sztornoMax)
+      << m.cegnev
+      << (m.levcIrsz.trimmed().isEmpty() ? QVariant(QMetaType::fromType<double>())
+                                         : QVariant(mezoSzam(m.levcIrsz)))
+      << m.levcVaros << m.levcUtca << m.fax << m.email << m.cegjegyzekszam << m.adoszam << m.bankszamlaszam
+      << m.thelyIrsz << m.thelyVaros << m.thelyUtca << jel(m.afa);
+    return p;
+}
+
+UzletkotoMezok uzletkotoMezokRekordbol(const db::ResultSet& rs, const UzletkotoMezok& elozo) {
+    UzletkotoMezok m = elozo;
+    auto t = [&rs](const char* mezo) { return szoveg(rs.value(QString::fromUtf8(mezo))); };
+    auto n = [&rs](const char* mezo) { return szamSzoveg(rs.value(QString::fromUtf8(mezo))); };
+    auto d = [&rs](const char* mezo) {
+        return legacy::dateText(datumErtek(rs.value(QString::fromUtf8(mezo))));
+    };
+    m.ukTitulus = t("UKTITULUS");
+    m.ukNev = t("UKNEV");
+    m.irSzam = n("UKISZAM");
+    m.varos = t("UKVAROS");
+    m.utca = t("UKUTCA");
+    m.telefon = t("UKTELSZAM");
+    m.radiotelefon = t("UKRTEL");
+    m.belepes = d("UKBELEP");
+    const QVariant tabla = rs.value(QStringLiteral("UKJUTTAB"));
+    const int jt = egesz(tabla);
+    // an empty or unknown commission system is shown as the classic one
+    m.jutTabla = (uresErtek(tabla) || jt < 0 || jt > 10) ? 0 : jt;
+    m.ukKod = t("ÜkKódRégi");
+    m.ujJut = d("ÚjJutÉrv");
+    m.altJut = n("UKJUTKA4");
+    m.fentJut = n("ukjutfent");
+    m.ujCasco = n("UKJutCascoÚj");
+    m.cascoJut = n("UKJutCasco");
+    m.kgfbJut = n("UKJutKöt");
+    m.ujKgfb = n("UKJutKötÚj");
+    m.kilepes = d("UKKILEP");
+    const bool vissza = egesz(rs.value(QStringLiteral("Visszairas"))) == 1;
+    if (m.jutTabla == 0)
+        m.eletCsoport = vissza;
+    else
+        m.visszairas = vissza;
+    m.regSzam = t("RegiszterKod");
+    m.jutListaSzoveg = legacy::val(t("UkUserID")) != 0;
+    m.sztornoMax = n("SztornotartMax");
+    m.sztornoSzaz = n("SztornotartSzaz");
+    m.cegnev = t("UkCegnev");
+    m.levcIrsz = n("UkLevcIrSzam");
+    m.levcVaros = t("UkLevcVaros");
+    m.levcUtca = t("UkLevcUtca");
+    m.fax = t("UkFax");
+    m.email = t("UkEmail");
+    m.cegjegyzekszam = t("UkCegjegyzekszam");
+    m.adoszam = t("UkAdoszam");
+    m.bankszamlaszam = t("UkBankszamlaszam");
+    m.thelyIrsz = t("UkThelyIrsz");
+    m.thelyVaros = t("UkThelyVaros");
+    m.thelyUtca = t("UkThelyUtca");
+    m.afa = egesz(rs.value(QStringLiteral("afaszoveg"))) == 1;
+    m.biztJutKulcs = egesz(rs.value(QStringLiteral("UkCsoport"))) == 1;
+    const QVariant csoport = rs.value(QStringLiteral("ukhiercim"));
+    m.besorolas = uresErtek(csoport) ? QVariant() : csoport;
+    const QVariant web = rs.value(QStringLiteral("UkWEBazonosito"));
+    m.partner = uresErtek(web) ? QVariant() : web;
+    return m;
+}
+
+int ujUzletkotoKulcs(db::Connection& conn) {
+    const QVariant max = conn.scalar(QStringLiteral("SELECT Max(Uzkot.UKKOD) AS MaxUKKOD FROM Uzkot"));
+    if (uresErtek(max)) return 100;
+    return legacy::toInt32(max) + 1;
+}
+
+bool uzletkotoKodFoglalt(db::Connection& conn, const QString& kod) {
+    const QString sql =
+        QStringLiteral("SELECT COUNT(*) FROM Uzkot WHERE %1")
+            .arg(conn.dialect().textEquals(db::Schema::quoteIdent(QStringLiteral("ÜkKódRégi"))));
+    return conn.scalar(sql, {kod}).toInt() > 0;
+}
+
+QVariant varosIranyitoszamra(db::Connection& conn, const QString& irszam) {
+    const double szam = legacy::val(irszam);
+    if (szam != std::floor(szam) || std::fabs(szam) > 2e9) return {};
+    const db::ResultSet rs =
+        conn.query(QStringLiteral("SELECT Varos FROM \"Irányítószámok\" WHERE IrSzam = ?"), {qint64(szam)});
+    if (rs.recordCount() == 0) return {};
+    return rs.at(0, 0);
+}
+
+QString kotelezoMezokUzenet() {
+    return QStringLiteral("Az üzletkötő név és üzletkötő kód mezők kitöltése kötelező!");
+}
+
+QString foglaltKodUzenet() {
+    return QStringLiteral("Ez az üzletkötőkód már szerepel az adatbázisban. Válasszon másikat!");
+}
+
+MentesEredmeny ujUzletkotoRogzites(db::Connection& conn, const UzletkotoMezok& m) {
+    MentesEredmeny e;
+    if (m.ukKod.trimmed().isEmpty() || m.ukNev.trimmed().isEmpty()) {
+        showMessage(kotelezoMezokUzenet());
+        e.allapot = MentesEredmeny::Elutasitva;
+        e.ok = MentesEredmeny::HianyzoAdat;
+        return e;
+    }
+    try {
+        db::Transaction tx(conn);
+        uzkotZarolas(conn);
+        e.ukkod = ujUzletkotoKulcs(conn);
+        QVariantList ertekek = uzletkotoRogzitesErtekek(m, e.ukkod);
+        if (uzletkotoKodFoglalt(conn, m.ukKod)) {
+            e.allapot = MentesEredmeny::Elutasitva;
+            e.ok = MentesEredmeny::FoglaltKod;
+            e.ukkod = 0;
+        } else {
+            db::Procedures::call(conn, QStringLiteral("UzletkotoRogzites"), ertekek);
+            tx.commit();
+        }
+    } catch (const db::DbError& ex) {
+        e.allapot = MentesEredmeny::Hiba;
+        e.hiba = ex.description();
+        e.ukkod = 0;
+    } catch (const legacy::RuntimeError& ex) {
+        e.allapot = MentesEredmeny::Hiba;
+        e.hiba = ex.description();
+        e.ukkod = 0;
+    }
+    // the box comes after the transaction has ended, so that no lock waits on the user
+    if (e.ok == MentesEredmeny::FoglaltKod) showMessage(foglaltKodUzenet());
+    return e;
+}
+
+MentesEredmeny uzletkotoModositas(db::Connection& conn, const UzletkotoMezok& m, const QVariant& ukkod) {
+    MentesEredmeny e;
+    try {
+        QVariantList ertekek = ukAdatmodositasErtekek(m, ukkod);
+        db::Transaction tx(conn);
+        db::Procedures::call(conn, QStringLiteral("UkAdatmodositas"), ertekek);
+        tx.commit();
+        e.ukkod = legacy::toInt32(ukkod);
+    } catch (const db::DbError& ex) {
+        e.allapot = MentesEredmeny::Hiba;
+        e.hiba = ex.description();
+    } catch (const legacy::RuntimeError& ex) {
+        e.allapot = MentesEredmeny::Hiba;
+        e.hiba = ex.description();
+    }
+    return e;
+}
+
+}  // namespace kelvora::masterdata

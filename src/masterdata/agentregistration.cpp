@@ -1,0 +1,19 @@
+#include "masterdata/agentregistration.h"
+
+#include "common/windowregistry.h"
+#include "masterdata/agenteditor.h"
+#include "masterdata/agentrateswindow.h"
+#include "masterdata/commissionlookupwindow.h"
+#include "masterdata/overridewindow.h"
+
+namespace kelvora::masterdata {
+
+void registerAgentWindows() {
+    WindowRegistry::registerForm(QStringLiteral("ÜkMódosít"), [] { return new UkModosit; });
+    WindowRegistry::registerForm(
+        QStringLiteral("frmBiztJutRogz"), [] { return new FrmBiztJutRogz; }, true);
+    WindowRegistry::registerForm(QStringLiteral("frmFelüljutalék"), [] { return new FrmFeluljutalek; });
+    WindowRegistry::registerForm(QStringLiteral("JutKerKtvUj"), [] { return new JutKerKtvUj; });
+}
+
+}  // namespace kelvora::masterdata

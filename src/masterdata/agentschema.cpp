@@ -1,0 +1,172 @@
+#include "masterdata/agentschema.h"
+
+#include "db/schema.h"
+
+namespace kelvora::masterdata {
+
+namespace {
+QStringList cols(std::initializer_list<const char*> defs) {
+    QStringList out;
+    for (const char* d : defs) out << QString::fromUtf8(d);
+    return out;
+}
+}  // namespace
+
+const char* jutalekKotvenyenkentNezet() {
+    // One row per commission event of a contract. A received commission (jutprinc) and the first
+    // agent item made from it (Jutalek, by JPriSorszám) share one row; every further agent item,
+    // and an agent item without a received row, is a row of its own with an empty received part,
+    // so that neither total counts an amount twice. The reason of an agent item is that of the
+    // received commission it comes from.
+    return "SELECT E.ID AS ID, U.UGNEV AS UgNev, "
+           "TRIM(COALESCE(CAST(U.UGISZAM AS VARCHAR(20)), '') || ' ' || COALESCE(U.UGVAROS, '') || ', ' || "
+           "COALESCE(U.UGUTCA, '')) AS Ugyfelcime, "
+           "B.BiztNeve AS Biztneve, M.ModNeve AS ModNeve, S.Kezdet AS Kezdet, "
+           "E.\"EseményDat\" AS \"EseményDat\", E.EvesDij AS EvesDij, K.UKNEV AS UkNev, "
+           "E.\"BevételDátum\" AS \"BevételDátum\", E.\"OkBevétel\" AS \"OkBevétel\", E.juttipus AS "
+           "juttipus, "
+           "E.JutAlap AS JutAlap, E.Szazalek AS Szazalek, E.Osszeg AS Osszeg, "
+           "E.JuKifDat AS JuKifDat, E.\"OkKiadás\" AS \"OkKiadás\", E.jutipus AS jutipus, E.JuAlap AS "
+           "JuAlap, "
+           "E.JuSzazal AS JuSzazal, E.JuOssz AS JuOssz "
+           "FROM ("
+           "SELECT P.\"SzerződésSorszáma\" AS ID, COALESCE(P.SZAMFDAT, J.JuSzfDat) AS \"EseményDat\", "
+           "COALESCE(P.EVESDIJ, J.JuEvesDij) AS EvesDij, COALESCE(J.JuUkKod, P.KOTOTTE) AS UkKod, "
+           "P.SZAMFDAT AS \"BevételDátum\", COALESCE(P.JutOka, 0) AS \"OkBevétel\", P.JUTTIPUS AS juttipus, "
+           "P.JUTALAP AS JutAlap, P.SZAZALEK AS Szazalek, P.OSSZEG AS Osszeg, J.JuKifDat AS JuKifDat, "
+           "CASE WHEN J.\"Sorszám\" IS NULL THEN NULL ELSE COALESCE(P.JutOka, 0) END AS \"OkKiadás\", "
+           "J.JuTipus AS jutipus, J.JuAlap AS JuAlap, J.JuSzazal AS JuSzazal, J.JuOssz AS JuOssz "
+           "FROM jutprinc P LEFT JOIN Jutalek J ON J.\"Sorszám\" = "
+           "(SELECT MIN(J2.\"Sorszám\") FROM Jutalek J2 WHERE J2.\"JPriSorszám\" = P.\"Sorszám\") "
+           "UNION ALL "
+           "SELECT J.\"szerződéssorszáma\", J.JuSzfDat, J.JuEvesDij, J.JuUkKod, NULL, NULL, NULL, NULL, "
+           "NULL, "
+           "NULL, J.JuKifDat, COALESCE(P.JutOka, 0), J.JuTipus, J.JuAlap, J.JuSzazal, J.JuOssz "
+           "FROM Jutalek J LEFT JOIN jutprinc P ON P.\"Sorszám\" = J.\"JPriSorszám\" "
+           "WHERE P.\"Sorszám\" IS NULL OR J.\"Sorszám\" <> "
+           "(SELECT MIN(J2.\"Sorszám\") FROM Jutalek J2 WHERE J2.\"JPriSorszám\" = J.\"JPriSorszám\")"
+           ") E "
+           "LEFT JOIN szerzek S ON S.\"Szerződéssorszám\" = E.ID "
+           "LEFT JOIN ugyfel U ON U.UGKOD = S.SZERZODO "
+           "LEFT JOIN biztosit B ON B.BiztKod = S.BIZTOSIT "
+           "LEFT JOIN modozat M ON M.ModKod = S.MODOZAT "
+           "LEFT JOIN Uzkot K ON K.UKKOD = E.UkKod";
+}
+
+void registerAgentSchema() {
+    using db::Schema;
+
+    // The sales agents.
+    Schema::addTable({QStringLiteral("Uzkot"), cols({"UKKOD INTEGER NOT NULL PRIMARY KEY",
+                                                     "ÜkKódRégi VARCHAR(50)",
+                                                     "UKNEV VARCHAR(255)",
+                                                     "UKTITULUS VARCHAR(50)",
+                                                     "UKISZAM DOUBLE PRECISION",
+                                                     "UKVAROS VARCHAR(100)",
+                                                     "UKUTCA VARCHAR(255)",
+                                                     "UKTELSZAM VARCHAR(50)",
+                                                     "UKRTEL VARCHAR(50)",
+                                                     "UKBELEP DATE",
+                                                     "UKKILEP DATE",
+                                                     "UKJUTTAB INTEGER",
+                                                     "UKJUTKA4 DOUBLE PRECISION",
+                                                     "ukjutfent DOUBLE PRECISION",
+                                                     "UKJutCasco DOUBLE PRECISION",
+                                                     "UKJutCascoÚj DOUBLE PRECISION",
+                                                     "UKJutKöt DOUBLE PRECISION",
+                                                     "UKJutKötÚj DOUBLE PRECISION",
+                                                     "ÚjJutÉrv DATE",
+                                                     "Visszairas INTEGER",
+                                                     "RegiszterKod VARCHAR(50)",
+                                                     "UkUserID VARCHAR(50)",
+                                                     "SztornotartSzaz DOUBLE PRECISION",
+                                                     "SztornotartMax DOUBLE PRECISION",
+                                                     "UkCegnev VARCHAR(255)",
+                                                     "UkLevcIrSzam DOUBLE PRECISION",
+                                                     "UkLevcVaros VARCHAR(100)",
+                                                     "UkLevcUtca VARCHAR(255)",
+                                                     "UkFax VARCHAR(50)",
+                                                     "UkEmail VARCHAR(255)",
+                                                     "UkCegjegyzekszam VARCHAR(50)",
+                                                     "UkAdoszam VARCHAR(50)",
+                                                     "UkBankszamlaszam VARCHAR(100)",
+                                                     "UkThelyIrsz VARCHAR(20)",
+                                                     "UkThelyVaros VARCHAR(100)",
+                                                     "UkThelyUtca VARCHAR(255)",
+                                                     "afaszoveg INTEGER",
+                                                     "UkCsoport INTEGER",
+                                                     "UkWEBazonosito INTEGER",
+                                                     "ukhiercim INTEGER",
+                                                     "UkDarabJut INTEGER",
+                                                     "afa VARCHAR(1)",
+                                                     "ukmlm INTEGER",
+                                                     "ukmlm_szint INTEGER"})});
+    Schema::addIndex(
+        {QStringLiteral("ix_uzkot_uknev_fold"), QStringLiteral("Uzkot"), {QStringLiteral("UKNEV")}, true});
+    Schema::addIndex({QStringLiteral("ix_uzkot_kodregi_fold"),
+                      QStringLiteral("Uzkot"),
+                      {QStringLiteral("ÜkKódRégi")},
+                      true});
+
+    // The agent groups (the group window keeps them); the agent editor lists the active ones.
+    Schema::addTable({QStringLiteral("d_csoport"),
+                      cols({"id IDENTITY", "nev VARCHAR(255)", "tipus SMALLINT", "aktiv SMALLINT"})});
+
+    // Postal codes, provided with the database.
+    Schema::addTable({QStringLiteral("Irányítószámok"), cols({"IrSzam INTEGER", "Varos VARCHAR(100)"})});
+    Schema::addIndex({QStringLiteral("ix_iranyitoszamok_irszam"),
+                      QStringLiteral("Irányítószámok"),
+                      {QStringLiteral("IrSzam")}});
+
+    // Main insurers, provided with the database (read here for their key and name).
+    Schema::addTable({QStringLiteral("főbiztosító"),
+                      cols({"ID INTEGER", "RövidNév VARCHAR(20)", "BiztosítóNeve VARCHAR(255)"})});
+
+    // An agent's commission rates per main insurer, each valid from ErvTol to ErvIg (open: empty).
+    Schema::addTable(
+        {QStringLiteral("D_UzKotJutSzBizt"),
+         cols({"ID IDENTITY", "UkKod INTEGER NOT NULL", "FoBiztosito INTEGER NOT NULL",
+               "CascoSzazal DOUBLE PRECISION", "KGFBSzazal DOUBLE PRECISION", "LakasSzazal DOUBLE PRECISION",
+               "EgyebSzazal DOUBLE PRECISION", "CascoFentSz DOUBLE PRECISION", "KGFBFentSz DOUBLE PRECISION",
+               "LakasFentSz DOUBLE PRECISION", "EgyebFentSz DOUBLE PRECISION", "ErvTol DATE NOT NULL",
+               "ErvIg DATE", "BefolytJutalekos INTEGER", "Jutalekalap SMALLINT"})});
+    Schema::addIndex({QStringLiteral("ix_d_uzkotjutszbizt_uk"),
+                      QStringLiteral("D_UzKotJutSzBizt"),
+                      {QStringLiteral("UkKod"), QStringLiteral("FoBiztosito")}});
+
+    // Override commissions: UkKodKap receives Szazalek on the business of UkKodAd.
+    Schema::addTable({QStringLiteral("D_FelulJutSzazalekok"),
+                      cols({"ID IDENTITY", "UkKodKap INTEGER NOT NULL", "UkKodAd INTEGER NOT NULL",
+                            "Szazalek DOUBLE PRECISION", "ErvTol DATE NOT NULL", "ErvIg DATE"})});
+    Schema::addIndex({QStringLiteral("ix_d_feluljutszazalekok_kap"),
+                      QStringLiteral("D_FelulJutSzazalekok"),
+                      {QStringLiteral("UkKodKap"), QStringLiteral("UkKodAd")}});
+
+    // What the commission view reads of the contracts, clients, insurers and modes.
+    Schema::addTable(
+        {QStringLiteral("szerzek"),
+         cols({"Szerződéssorszám INTEGER", "KTVSZAM VARCHAR(50)", "MODOZAT INTEGER", "BIZTOSIT INTEGER",
+               "SZERZODO INTEGER", "BIZTOTT INTEGER", "Kezdet DATE", "EDIJ DOUBLE PRECISION"})});
+    Schema::addTable(
+        {QStringLiteral("ugyfel"), cols({"UGKOD INTEGER", "UGNEV VARCHAR(255)", "UGISZAM VARCHAR(10)",
+                                         "UGVAROS VARCHAR(100)", "UGUTCA VARCHAR(255)", "torolt INTEGER"})});
+    Schema::addTable({QStringLiteral("biztosit"), cols({"BiztKod INTEGER", "BiztNeve VARCHAR(255)"})});
+    Schema::addTable({QStringLiteral("modozat"), cols({"ModKod INTEGER", "ModNeve VARCHAR(255)"})});
+
+    // Received commission and the agents' commission items, as far as the view reads them.
+    Schema::addTable(
+        {QStringLiteral("jutprinc"),
+         cols({"Sorszám IDENTITY", "SzerződésSorszáma INTEGER", "KTVSZAM VARCHAR(50)", "MODKOD INTEGER",
+               "BIZTOSITO INTEGER", "EVESDIJ DOUBLE PRECISION", "SZAZALEK DOUBLE PRECISION",
+               "JUTALAP DOUBLE PRECISION", "OSSZEG DOUBLE PRECISION", "TERHKEZD DATE", "TERHVEGE DATE",
+               "SZAMFDAT DATE", "KOTOTTE INTEGER", "JUTTIPUS INTEGER", "JutOka INTEGER"})});
+    Schema::addTable(
+        {QStringLiteral("Jutalek"),
+         cols({"Sorszám IDENTITY", "JuUkKod INTEGER", "JuKtvKod VARCHAR(50)", "JuEvesDij DOUBLE PRECISION",
+               "JuSzazal DOUBLE PRECISION", "JuOssz DOUBLE PRECISION", "JuSzfDat DATE", "JuTipus INTEGER",
+               "JuAlap DOUBLE PRECISION", "JPriSorszám INTEGER", "JuKifDat DATE",
+               "szerződéssorszáma INTEGER"})});
+    Schema::addView(QStringLiteral("D_JutalekKotvenyenkent"), QString::fromUtf8(jutalekKotvenyenkentNezet()));
+}
+
+}  // namespace kelvora::masterdata

@@ -1,0 +1,88 @@
+#include "masterdata/agentsearch.h"
+
+#include "common/multicombo.h"
+#include "common/searchrestriction.h"
+#include "common/session.h"
+#include "db/connection.h"
+#include "db/dialect.h"
+
+namespace kelvora::masterdata {
+
+namespace {
+QString szoveg(const QVariant& v) {
+    return (!v.isValid() || v.isNull()) ? QString() : v.toString();
+}
+
+QString egesz(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? QString::number(qint64(d)) : v.toString();
+}
+}  // namespace
+
+db::ResultSet ukKeresoListaLekerdez(db::Connection& conn, const QString& szoveg, bool nevSzerint,
+                                    bool csakAktiv) {
+    const QString oszlop = nevSzerint ? QStringLiteral("UKNEV") : QStringLiteral("\"ÜkKódRégi\"");
+    QString sql = QStringLiteral("SELECT * FROM Uzkot WHERE %1").arg(conn.dialect().textPrefix(oszlop));
+    if (csakAktiv) sql += QStringLiteral(" AND UKKILEP IS NULL");
+    const db::ResultSet rs = conn.query(sql, db::Dialect::prefixBounds(szoveg));
+    QVector<QVector<QVariant>> sorok = rs.rows();
+    magyarSorrend(sorok, 0, int(sorok.size()),
+                  rs.fieldIndex(nevSzerint ? QStringLiteral("UKNEV") : QStringLiteral("ÜkKódRégi")));
+    return db::ResultSet(rs.fields(), sorok);
+}
+
+QVector<QVector<QVariant>> ukKeresoListaSorok(const db::ResultSet& rs, bool nevSzerint) {
+    QVector<QVector<QVariant>> sorok;
+    const int nev = rs.fieldIndex(QStringLiteral("UKNEV"));
+    const int kod = rs.fieldIndex(QStringLiteral("ÜkKódRégi"));
+    const int kulcs = rs.fieldIndex(QStringLiteral("UKKOD"));
+    const int titulus = rs.fieldIndex(QStringLiteral("UKTITULUS"));
+    int szamlalo = 0;
+    for (int i = 0; i < rs.recordCount(); ++i) {
+        const QString n = szoveg(rs.at(i, nev));
+        const QString k = szoveg(rs.at(i, kod));
+        const QString keresett = nevSzerint ? n : k;
+        if (keresett.isEmpty()) continue;
+        const QString nevTitulus = n.isEmpty() ? QString() : n + QLatin1Char(' ') + szoveg(rs.at(i, titulus));
+        sorok.append({keresett + QLatin1Char(' '), nevSzerint ? k : nevTitulus, egesz(rs.at(i, kulcs)),
+                      nevTitulus, QString::number(szamlalo)});
+        ++szamlalo;
+    }
+    return sorok;
+}
+
+void ukKeresoDobozBeallit(TobboszlopKombo& kombo) {
+    kombo.setColumnCount(5);
+    kombo.setColumnWidths(QStringLiteral("0 pt;0 pt;0 pt;70 pt;100 pt"));
+    kombo.setTextColumn(0);
+    kombo.setBoundColumn(2);
+    kombo.setListWidth(180);
+}
+
+bool ukKeresoListaTolt(TobboszlopKombo& kombo) {
+    Munkamenet& m = munkamenet();
+    const bool nevSzerint = m.Beallitas1 == 1;
+    const QString t = kombo.text();
+    m.MunkaRekordhalmaz2 = ukKeresoListaLekerdez(m.fo(), t, nevSzerint, untypedEquals(m.Beallitas4, 1));
+    if (m.MunkaRekordhalmaz2.recordCount() == 0) return false;
+    const QVector<QVector<QVariant>> sorok = ukKeresoListaSorok(m.MunkaRekordhalmaz2, nevSzerint);
+    if (sorok.isEmpty()) return false;
+    kombo.setRows(sorok);
+    kombo.setListIndex(0);
+    const int hossz = int(kombo.text().size());
+    const int n = int(t.size());
+    kombo.setSelStart(n < hossz ? n : hossz);
+    kombo.setSelLength(n < hossz ? hossz - n : 0);
+    return true;
+}
+
+QVariant kivalasztottErtek(const TobboszlopKombo& kombo) {
+    if (kombo.listIndex() < 0) return {};
+    const QVariant v = kombo.value();
+    if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty()) return {};
+    return v;
+}
+
+}  // namespace kelvora::masterdata

@@ -1,0 +1,202 @@
+#include "masterdata/commissionlookupwindow.h"
+
+#include "common/grid.h"
+#include "common/legacy.h"
+#include "common/multicombo.h"
+#include "common/pickers.h"
+#include "common/prompt.h"
+#include "common/rights.h"
+#include "common/session.h"
+#include "db/dberror.h"
+#include "masterdata/agentsearch.h"
+#include "masterdata/commissionlookup.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace kelvora::masterdata {
+
+namespace {
+template <typename W>
+W* nevvel(W* w, const char* nev) {
+    setControlName(w, QString::fromUtf8(nev));
+    return w;
+}
+
+// The hourglass and the connection's time-out for the look-up, both set back whatever happens.
+class LekerdezesKorulmenyek {
+  public:
+    explicit LekerdezesKorulmenyek(db::Connection& conn) : conn_(conn), idokorlat_(conn.commandTimeout()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        conn_.setCommandTimeout(0);
+    }
+    ~LekerdezesKorulmenyek() {
+        conn_.setCommandTimeout(idokorlat_);
+        QApplication::restoreOverrideCursor();
+    }
+    LekerdezesKorulmenyek(const LekerdezesKorulmenyek&) = delete;
+    LekerdezesKorulmenyek& operator=(const LekerdezesKorulmenyek&) = delete;
+
+  private:
+    db::Connection& conn_;
+    int idokorlat_;
+};
+}  // namespace
+
+JutKerKtvUj::JutKerKtvUj(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("JutKerKtvUj"));
+    setWindowTitle(caption());
+
+    auto* kereses = new QGroupBox(QStringLiteral("Szerződés keresése"), this);
+    auto* kg = new QGridLayout(kereses);
+    KerAdat = nevvel(new QComboBox(kereses), "KerAdat");
+    KerAdat->addItems({QStringLiteral("Kötvényszám"), QStringLiteral("Rendszám"),
+                       QStringLiteral("Lízingazonosító"), QStringLiteral("Ajánlatszám"),
+                       QStringLiteral("Ügyfél"), QStringLiteral("Fájlazonosító"),
+                       QStringLiteral("Szerződés azonosító")});
+    Keresendő = nevvel(new TobboszlopKombo(kereses), "Keresendő");
+    Keresendő->setColumnCount(5);
+    Keresendő->setColumnWidths(QString::fromLatin1(kKotvenyOszlopSzelessegek));
+    Keresendő->setListWidth(kKotvenyListaSzelesseg);
+    Keresendő->setTextColumn(0);
+    Keresendő->setBoundColumn(1);
+    KeresettÜgyfél = nevvel(new TobboszlopKombo(kereses), "KeresettÜgyfél");
+    KeresettÜgyfél->setColumnCount(7);
+    KeresettÜgyfél->setColumnWidths(QString::fromLatin1(kUgyfelOszlopSzelessegek));
+    KeresettÜgyfél->setListWidth(kUgyfelListaSzelesseg);
+    KeresettÜgyfél->setTextColumn(0);
+    KeresettÜgyfél->setBoundColumn(3);
+    lblKeresettUgyfel = new QLabel(QStringLiteral("Az ügyfél neve:"), kereses);
+    kg->addWidget(new QLabel(QStringLiteral("Melyik adatra keressen:"), kereses), 0, 0);
+    kg->addWidget(KerAdat, 0, 1);
+    kg->addWidget(lblKeresettUgyfel, 1, 0);
+    kg->addWidget(KeresettÜgyfél, 1, 1);
+    kg->addWidget(new QLabel(QStringLiteral("A keresett érték:"), kereses), 2, 0);
+    kg->addWidget(Keresendő, 2, 1);
+
+    lblÜgyfélNeve = nevvel(new QLabel(this), "lblÜgyfélNeve");
+    lblMódozat = nevvel(new QLabel(this), "lblMódozat");
+    lblSzerzKezd = nevvel(new QLabel(this), "lblSzerzKezd");
+    grdJutalékok = nevvel(new Racs(this), "grdJutalékok");
+
+    QFont vastag;
+    vastag.setBold(true);
+    fraBevétel = nevvel(new QGroupBox(QStringLiteral("Összes bevétel:"), this), "fraBevétel");
+    lblBevSzam = nevvel(new QLabel(fraBevétel), "lblBevSzam");
+    lblBevSzam->setFont(vastag);
+    (new QHBoxLayout(fraBevétel))->addWidget(lblBevSzam);
+    fraKiadas = nevvel(new QGroupBox(QStringLiteral("Összes kiadás:"), this), "fraKiadás");
+    lblKiadSzam = nevvel(new QLabel(fraKiadas), "lblKiadSzam");
+    lblKiadSzam->setFont(vastag);
+    (new QHBoxLayout(fraKiadas))->addWidget(lblKiadSzam);
+
+    auto* osszesen = new QHBoxLayout;
+    osszesen->addWidget(fraBevétel);
+    osszesen->addWidget(fraKiadas);
+    osszesen->addStretch();
+    auto* fo = new QVBoxLayout(this);
+    fo->addWidget(kereses);
+    fo->addWidget(lblÜgyfélNeve);
+    fo->addWidget(lblMódozat);
+    fo->addWidget(lblSzerzKezd);
+    fo->addWidget(grdJutalékok, 1);
+    fo->addLayout(osszesen);
+    resize(1200, 650);
+
+    connect(KerAdat, &QComboBox::currentIndexChanged, this, [this] { KerAdat_Click(); });
+    connect(Keresendő, &TobboszlopKombo::keyDown, this, [this](qint16& kod, qint16& shift) {
+        KotvenyszamValasztoTolt(*Keresendő, kod, shift, qint16(KerAdat->currentIndex()));
+    });
+    connect(KeresettÜgyfél, &TobboszlopKombo::keyDown, this, [this](qint16& kod, qint16& shift) {
+        try {
+            UgyfelValasztoTolt(*KeresettÜgyfél, kod, shift);
+        } catch (const db::DbError& e) {
+            showFailure(QStringLiteral("Hiba történt az ügyfelek keresése közben."), e.description(),
+                        caption());
+        }
+    });
+    connect(KeresettÜgyfél, &TobboszlopKombo::listIndexChanged, this, [this](int i) {
+        if (i >= 0) KeresettUgyfel_Click();
+    });
+    connect(Keresendő, &TobboszlopKombo::listIndexChanged, this, [this](int i) {
+        if (i >= 0) Keresendo_Click();
+    });
+
+    VezerloJogAlkalmaz(this, 0);
+    KerAdat->setCurrentIndex(0);
+    KerAdat_Click();
+    JutalekRacsBeallit();
+}
+
+void JutKerKtvUj::JutalekRacsBeallit() {
+    jutalekRacsBeallit(*grdJutalékok);
+}
+
+void JutKerKtvUj::KerAdat_Click() {
+    const bool ugyfel = KerAdat->currentIndex() == 4;
+    KeresettÜgyfél->setVisible(ugyfel);
+    lblKeresettUgyfel->setVisible(ugyfel);
+}
+
+void JutKerKtvUj::KeresettUgyfel_Click() {
+    Munkamenet& m = munkamenet();
+    const int sor = KeresettÜgyfél->listIndex();
+    bool ok = false;
+    const int ugkod = KeresettÜgyfél->listText(sor, 3).toInt(&ok);
+    if (!ok) return;
+    try {
+        m.MunkaRekordhalmaz7 = ugyfelSzerzodesei(m.fo(), ugkod);
+    } catch (const db::DbError& e) {
+        showFailure(QStringLiteral("Hiba történt a szerződések keresése közben."), e.description(),
+                    caption());
+        return;
+    }
+    QVector<QVector<QVariant>> sorok;
+    for (int i = 0; i < m.MunkaRekordhalmaz7.recordCount(); ++i) {
+        const QVariant ktv = m.MunkaRekordhalmaz7.at(i, 0);
+        const QVariant id = m.MunkaRekordhalmaz7.at(i, 1);
+        sorok.append({(ktv.isNull() ? QString() : ktv.toString()) + QLatin1Char(' '),
+                      QString::number(id.toLongLong())});
+    }
+    Keresendő->setValue(QVariant());
+    Keresendő->setRows(sorok);
+}
+
+void JutKerKtvUj::Keresendo_Click() {
+    Munkamenet& m = munkamenet();
+    const QVariant szerzodes = kivalasztottErtek(*Keresendő);
+    db::ResultSet rs;
+    try {
+        db::Connection& conn = m.fo();
+        LekerdezesKorulmenyek korulmenyek(conn);
+        rs = jutalekKotvenyenkentLekerdez(conn, szerzodes);
+    } catch (const db::DbError& e) {
+        showFailure(QStringLiteral("Hiba történt a jutalékok keresése közben."), e.description(), caption());
+        return;
+    } catch (const legacy::RuntimeError& e) {
+        showFailure(QStringLiteral("Hiba történt a jutalékok keresése közben."), e.description(), caption());
+        return;
+    }
+    m.MegosztottRekordhalmaz = rs;
+    const bool csakSajat =
+        m.CsakSajatAdat.isValid() && !m.CsakSajatAdat.isNull() && !untypedEquals(m.CsakSajatAdat, 0);
+    const JutalekKereses k = jutalekEsemenyek(rs, csakSajat);
+    jutalekRacsTolt(*grdJutalékok, k);
+    if (k.vanSor) {
+        lblÜgyfélNeve->setText(k.ugyfel);
+        lblMódozat->setText(k.modozat);
+        lblSzerzKezd->setText(k.kezdet);
+        lblBevSzam->setText(legacy::generalText(k.bevetelOsszesen));
+        lblKiadSzam->setText(legacy::generalText(k.kiadasOsszesen));
+    } else {
+        lblBevSzam->clear();
+        lblKiadSzam->clear();
+    }
+}
+
+}  // namespace kelvora::masterdata

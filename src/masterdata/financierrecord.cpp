@@ -1,0 +1,27 @@
+#include "masterdata/financierrecord.h"
+
+#include "db/connection.h"
+#include "db/procedures.h"
+#include "db/transaction.h"
+
+namespace kelvora::masterdata {
+
+db::ResultSet finanszirozoLista(db::Connection& conn) {
+    return conn.query(QStringLiteral("SELECT * FROM Finanszirozok ORDER BY %1, ID")
+                          .arg(conn.dialect().fold(QStringLiteral("FinNeve"))));
+}
+
+void finanszirozoMent(db::Connection& conn, qint32 id, const QString& nev, const QString& cim) {
+    db::Transaction tx(conn);
+    if (id != 0)
+        db::Procedures::call(conn, QStringLiteral("FinanszMódosítás"), QVariantList{nev, cim, id});
+    else
+        db::Procedures::call(conn, QStringLiteral("FinanszRögz"), QVariantList{nev, cim});
+    tx.commit();
+}
+
+void finanszirozoTorol(db::Connection& conn, qint32 id) {
+    conn.execute(QStringLiteral("DELETE FROM Finanszirozok WHERE ID = ?"), {id});
+}
+
+}  // namespace kelvora::masterdata

@@ -1,0 +1,67 @@
+#include "masterdata/insurerrecord.h"
+
+#include "common/legacy.h"
+#include "db/connection.h"
+#include "db/procedures.h"
+#include "db/transaction.h"
+
+namespace kelvora::masterdata {
+
+std::optional<BiztositoHiba> biztositoEllenoriz(const BiztositoAdat& adat) {
+    if (adat.foBiztositoSzoveg.trimmed().isEmpty() || adat.foBiztosito.isEmpty())
+        return BiztositoHiba{BiztositoHiba::FoBiztosito, QStringLiteral("Pénzintézet nincs megadva!")};
+    if (adat.nev.trimmed().isEmpty())
+        return BiztositoHiba{BiztositoHiba::Nev, QStringLiteral("Biztosító neve nincs megadva!")};
+    if (adat.cim.trimmed().isEmpty())
+        return BiztositoHiba{BiztositoHiba::Cim, QStringLiteral("Cím nincs megadva!")};
+    return std::nullopt;
+}
+
+double fizetesiHataridoErtek(const QString& szoveg) {
+    return legacy::valDecimalComma(szoveg);
+}
+
+void biztositoRogzit(db::Connection& conn, const BiztositoAdat& a) {
+    const double fido = fizetesiHataridoErtek(a.fizetesiHatarido);
+    db::Transaction tx(conn);
+    db::Procedures::call(conn, QStringLiteral("BiztRögzítés"),
+                         QVariantList{a.nev, a.cim, a.foBiztosito, a.vezeto, a.adoszam, a.euAdoszam, fido,
+                                      a.fizetesiMod, a.bankszamla, a.valuta, a.nyelv, a.ugynokkod});
+    tx.commit();
+}
+
+void biztositoModosit(db::Connection& conn, qint32 biztKod, const BiztositoAdat& a) {
+    const double fido = fizetesiHataridoErtek(a.fizetesiHatarido);
+    db::Transaction tx(conn);
+    db::Procedures::call(conn, QStringLiteral("BiztMódosítás"),
+                         QVariantList{a.nev, a.cim, biztKod, a.foBiztosito, a.vezeto, a.adoszam, a.euAdoszam,
+                                      fido, a.fizetesiMod, a.bankszamla, a.valuta, a.nyelv, a.ugynokkod});
+    tx.commit();
+}
+
+void biztositoTorol(db::Connection& conn, qint32 biztKod) {
+    conn.execute(QStringLiteral("DELETE FROM Biztosit WHERE BiztKod = ?"), {biztKod});
+}
+
+db::ResultSet biztositoLista(db::Connection& conn) {
+    return conn.query(
+        QStringLiteral("SELECT Biztosit.*, \"főbiztosító\".\"BiztosítóNeve\", "
+                       "\"főbiztosító\".tipus FROM Biztosit LEFT JOIN \"főbiztosító\" "
+                       "ON Biztosit.\"Főbiztosító\" = \"főbiztosító\".\"RövidNév\" ORDER BY %1, "
+                       "Biztosit.BiztKod")
+            .arg(conn.dialect().fold(QStringLiteral("Biztosit.BiztNeve"))));
+}
+
+db::ResultSet fobiztositoLista(db::Connection& conn) {
+    return conn.query(QStringLiteral("SELECT * FROM \"főbiztosító\" ORDER BY %1, \"RövidNév\"")
+                          .arg(conn.dialect().fold(QStringLiteral("\"BiztosítóNeve\""))));
+}
+
+db::ResultSet bankszamlaLista(db::Connection& conn) {
+    return conn.query(
+        QStringLiteral("SELECT szotar.NEV || ' - ' || bankszla.BSZLASZ AS szlaszam, bankszla.AZON AS azon "
+                       "FROM bankszla INNER JOIN szotar ON bankszla.BANK = szotar.AZON "
+                       "ORDER BY bankszla.BANK, bankszla.BSZLASZ"));
+}
+
+}  // namespace kelvora::masterdata

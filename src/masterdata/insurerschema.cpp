@@ -1,0 +1,121 @@
+#include "masterdata/insurerschema.h"
+
+#include "db/connection.h"
+#include "db/procedures.h"
+#include "db/schema.h"
+#include "db/transaction.h"
+#include "masterdata/financierschema.h"
+#include "masterdata/financierwindow.h"
+#include "masterdata/insurerkeylock.h"
+#include "masterdata/insurerwindow.h"
+#include "masterdata/modeschema.h"
+#include "masterdata/modewindow.h"
+
+namespace kelvora::masterdata {
+
+namespace {
+QStringList cols(std::initializer_list<const char*> defs) {
+    QStringList out;
+    for (const char* d : defs) out << QString::fromUtf8(d);
+    return out;
+}
+
+QStringList params(std::initializer_list<const char*> names) {
+    return cols(names);
+}
+}  // namespace
+
+void registerInsurerSchema() {
+    using db::Schema;
+    // One row per insurer (company or branch) as the brokerage deals with it. BiztKod is numbered
+    // by BiztRögzítés (highest plus one inside its transaction).
+    Schema::addTable({QStringLiteral("Biztosit"),
+                      cols({"BiztKod INTEGER", "BiztNeve VARCHAR(255)", "LevCim VARCHAR(255)",
+                            "Főbiztosító VARCHAR(20)", "FiókVezető VARCHAR(255)", "ADOSZAM VARCHAR(30)",
+                            "EUADOSZAM VARCHAR(30)", "FIDO DOUBLE PRECISION", "FMOD INTEGER",
+                            "CBSZLA INTEGER", "VALUTA INTEGER", "NYELV INTEGER", "UGYNOKKOD VARCHAR(50)"})});
+    Schema::addIndex({QStringLiteral("ux_biztosit_biztkod"),
+                      QStringLiteral("Biztosit"),
+                      {QStringLiteral("BiztKod")},
+                      false,
+                      true});
+
+    // The main insurers (and banks): a catalogue that comes with the database; no window writes it.
+    Schema::addTable({QStringLiteral("főbiztosító"),
+                      cols({"ID INTEGER", "RövidNév VARCHAR(20)", "BiztosítóNeve VARCHAR(255)",
+                            "tipus INTEGER", "FloppyLista INTEGER", "brokka_id INTEGER"})});
+    // A new database starts with the main insurers whose short codes the insurers' files and lists
+    // carry, numbered by the codes those files use for them; their names start as the short code
+    // and are completed with the installation's data.
+    Schema::addStartingRows(QStringLiteral("főbiztosító"), [](db::Connection& c) {
+        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM \"főbiztosító\"")).toInt() > 0) return;
+        const QList<QPair<int, const char*>> rows{
+            {24, "GAR"}, {1, "AHB"},  {2, "AXA"},  {3, "GEN"},  {4, "Pos"},  {5, "ARG"},  {6, "ÁB"},
+            {7, "EUR"},  {8, "KBE"},  {9, "MÁV"},  {10, "UNI"}, {11, "TIR"}, {14, "GTE"}, {16, "MKB"},
+            {17, "SIG"}, {18, "AIM"}, {22, "WAB"}, {25, "AST"}, {71, "AXB"}, {72, "EUB"}, {99, "PRAE"}};
+        for (const auto& r : rows) {
+            const QString code = QString::fromUtf8(r.second);
+            c.execute(
+                QStringLiteral("INSERT INTO \"főbiztosító\" (ID, \"RövidNév\", \"BiztosítóNeve\", tipus) "
+                               "VALUES (?, ?, ?, 0)"),
+                {r.first, code, code});
+        }
+    });
+}
+
+void registerInsurerProcedures() {
+    using db::Procedures;
+
+    // A new insurer from its twelve values; its BiztKod is the highest existing key plus one
+    // (1 for the first), taken under the table lock of the writing transaction.
+    Procedures::define(
+        QStringLiteral("BiztRögzítés"),
+        params({"@BiztNeve", "@LevCim", "@Főbiztosító", "@FiókVezető", "@ADOSZAM", "@EUADOSZAM", "@FIDO",
+                "@FMOD", "@CBSZLA", "@VALUTA", "@NYELV", "@UGYNOKKOD"}),
+        [](db::Connection& conn, QVariantList& a) {
+            db::Transaction tx(conn);
+            ujKulcsZarolas(conn, QStringLiteral("Biztosit"));
+            const qint32 kulcs =
+                conn.scalar(QStringLiteral("SELECT COALESCE(MAX(BiztKod), 0) + 1 FROM Biztosit")).toInt();
+            conn.execute(
+                QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve, LevCim, \"Főbiztosító\", "
+                               "\"FiókVezető\", ADOSZAM, EUADOSZAM, FIDO, FMOD, CBSZLA, VALUTA, NYELV, "
+                               "UGYNOKKOD) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {kulcs, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11]});
+            tx.commit();
+            return db::ResultSet();
+        });
+
+    // Rewrites every listed column of the insurer with the given BiztKod.
+    Procedures::define(
+        QStringLiteral("BiztMódosítás"),
+        params({"@BiztNeve", "@LevCim", "@BiztKod", "@Főbiztosító", "@FiókVezető", "@ADOSZAM", "@EUADOSZAM",
+                "@FIDO", "@FMOD", "@CBSZLA", "@VALUTA", "@NYELV", "@UGYNOKKOD"}),
+        [](db::Connection& conn, QVariantList& a) {
+            conn.execute(QStringLiteral("UPDATE Biztosit SET BiztNeve = ?, LevCim = ?, \"Főbiztosító\" = ?, "
+                                        "\"FiókVezető\" = ?, ADOSZAM = ?, EUADOSZAM = ?, FIDO = ?, FMOD = ?, "
+                                        "CBSZLA = ?, VALUTA = ?, NYELV = ?, UGYNOKKOD = ? WHERE BiztKod = ?"),
+                         {a[0], a[1], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12], a[2]});
+            return db::ResultSet();
+        });
+}
+
+void registerInsurerModeSchemas() {
+    registerInsurerSchema();
+    registerModeSchema();
+    registerFinancierSchema();
+}
+
+void registerInsurerModeProcedures() {
+    registerInsurerProcedures();
+    registerModeProcedures();
+    registerFinancierProcedures();
+}
+
+void registerInsurerModeWindows() {
+    registerInsurerWindow();
+    registerModeWindow();
+    registerFinancierWindow();
+}
+
+}  // namespace kelvora::masterdata

@@ -1,0 +1,117 @@
+#include "masterdata/modeschema.h"
+
+#include "db/connection.h"
+#include "db/procedures.h"
+#include "db/schema.h"
+
+namespace kelvora::masterdata {
+
+namespace {
+QStringList cols(std::initializer_list<const char*> defs) {
+    QStringList out;
+    for (const char* d : defs) out << QString::fromUtf8(d);
+    return out;
+}
+}  // namespace
+
+void registerModeSchema() {
+    using db::Schema;
+
+    // One row per insurance mode of an insurer branch; ModKod is the highest key plus one.
+    Schema::addTable({QStringLiteral("Modozat"), cols({"ModKod INTEGER",
+                                                       "MODNEVE VARCHAR(255)",
+                                                       "MODROVNEV VARCHAR(6)",
+                                                       "MODBIZT INTEGER",
+                                                       "MODTIP INTEGER",
+                                                       "MODEVFUGGO INTEGER",
+                                                       "MODEVF INTEGER",
+                                                       "MODJUTKPRI DOUBLE PRECISION",
+                                                       "MODFENPRI DOUBLE PRECISION",
+                                                       "ModJutkK1 DOUBLE PRECISION",
+                                                       "ModFenk1 DOUBLE PRECISION",
+                                                       "KMODJUTKPRI DOUBLE PRECISION",
+                                                       "KMODFENPRI DOUBLE PRECISION",
+                                                       "MODJALPRI INTEGER",
+                                                       "ModKotUt INTEGER",
+                                                       "ModFentUt INTEGER",
+                                                       "EVFORD INTEGER",
+                                                       "RESP DOUBLE PRECISION",
+                                                       "MLMOssz DOUBLE PRECISION",
+                                                       "BiztositoKod TEXT",
+                                                       "MODktvszelotag VARCHAR(50)",
+                                                       "MODktvszutotag VARCHAR(50)",
+                                                       "LUHNkell INTEGER",
+                                                       "Sztornotartalek DOUBLE PRECISION",
+                                                       "MODKIFSZ INTEGER",
+                                                       "MODJKP2 INTEGER"})});
+    Schema::addIndex({QStringLiteral("ux_modozat_modkod"),
+                      QStringLiteral("Modozat"),
+                      {QStringLiteral("ModKod")},
+                      false,
+                      true});
+    Schema::addIndex(
+        {QStringLiteral("ix_modozat_modbizt"), QStringLiteral("Modozat"), {QStringLiteral("MODBIZT")}});
+
+    // The main modes (the catalogue of products across insurers) come with the database content;
+    // no window writes them. A new database starts with none: a mode can still be recorded, its
+    // main mode then stays unchosen (-1).
+    Schema::addTable(
+        {QStringLiteral("Főmódozatok"), cols({"FőModKod INTEGER", "Megnevezés VARCHAR(255)", "TIPUS INTEGER",
+                                              "Id INTEGER", "Ervdattol DATE", "Ervdatig DATE"})});
+
+    // Proposal-form types of a main insurer (AjBiztosit: its RövidNév).
+    Schema::addTable(
+        {QStringLiteral("Nyomtatványtipusok"),
+         cols({"AjKód IDENTITY", "AjBiztosit VARCHAR(20)", "AjTipus INTEGER", "AjNeve VARCHAR(255)"})});
+
+    // Year commission rows of a mode: one per contract term in years (2 or more).
+    Schema::addTable(
+        {QStringLiteral("D_MODJUT"),
+         cols({"AZON INTEGER", "MODOZAT INTEGER", "EV DOUBLE PRECISION", "KOTES DOUBLE PRECISION",
+               "FENNTART DOUBLE PRECISION", "KKOTES DOUBLE PRECISION", "KFENNTART DOUBLE PRECISION"})});
+    Schema::addIndex({QStringLiteral("ux_d_modjut_azon"),
+                      QStringLiteral("D_MODJUT"),
+                      {QStringLiteral("AZON")},
+                      false,
+                      true});
+    Schema::addIndex(
+        {QStringLiteral("ix_d_modjut_modozat"), QStringLiteral("D_MODJUT"), {QStringLiteral("MODOZAT")}});
+
+    // MLM factor bands of a mode.
+    Schema::addTable(
+        {QStringLiteral("d_mlm_modjutalek"),
+         cols({"id INTEGER", "ev DOUBLE PRECISION", "tartamtol DOUBLE PRECISION", "tartamig DOUBLE PRECISION",
+               "evesdijtol DOUBLE PRECISION", "evesdijig DOUBLE PRECISION", "biztosszegtol DOUBLE PRECISION",
+               "biztosszegig DOUBLE PRECISION", "gyakorisag INTEGER", "mod INTEGER",
+               "faktor DOUBLE PRECISION", "faktorszaz DOUBLE PRECISION", "modozat INTEGER"})});
+    Schema::addIndex({QStringLiteral("ux_d_mlm_modjutalek_id"),
+                      QStringLiteral("d_mlm_modjutalek"),
+                      {QStringLiteral("id")},
+                      false,
+                      true});
+
+    // The in-force list rows: the main insurer (főbiztosító.ID) and the insurer's own mode code.
+    Schema::addTable({QStringLiteral("allomany"), cols({"fobiztkod INTEGER", "modozatkod VARCHAR(50)"})});
+}
+
+void registerModeProcedures() {
+    // Every mode with its insurer and main mode, ordered by insurer and mode name: what the mode
+    // list file shows.
+    db::Procedures::define(QStringLiteral("modozatlista"), {}, [](db::Connection& conn, QVariantList&) {
+        return conn.query(
+            QStringLiteral(
+                "SELECT Biztosit.BiztNeve, Modozat.ModKod, Modozat.MODROVNEV, Modozat.MODNEVE, "
+                "\"Főmódozatok\".\"Megnevezés\" AS \"Főmódozat\", Modozat.MODJUTKPRI, Modozat.MODFENPRI, "
+                "Modozat.ModJutkK1, Modozat.ModFenk1, Modozat.KMODJUTKPRI, Modozat.KMODFENPRI, "
+                "Modozat.MODJALPRI, "
+                "Modozat.ModKotUt, Modozat.ModFentUt, Modozat.EVFORD, Modozat.BiztositoKod, "
+                "Modozat.MODktvszelotag, Modozat.MODktvszutotag, Modozat.LUHNkell, Modozat.Sztornotartalek, "
+                "Modozat.MODJKP2 FROM Modozat LEFT JOIN Biztosit ON Biztosit.BiztKod = Modozat.MODBIZT "
+                "LEFT JOIN \"Főmódozatok\" ON \"Főmódozatok\".\"FőModKod\" = Modozat.MODTIP "
+                "ORDER BY %1, %2, Modozat.ModKod")
+                .arg(conn.dialect().fold(QStringLiteral("Biztosit.BiztNeve")),
+                     conn.dialect().fold(QStringLiteral("Modozat.MODNEVE"))));
+    });
+}
+
+}  // namespace kelvora::masterdata

@@ -1,0 +1,594 @@
+// The mode editor's fills, loaders, window state and button actions.
+
+#include "common/combofill.h"
+#include "common/grid.h"
+#include "common/gridfill.h"
+#include "common/legacy.h"
+#include "common/listexport.h"
+#include "common/prompt.h"
+#include "common/rights.h"
+#include "common/session.h"
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "masterdata/insurercombos.h"
+#include "masterdata/modelist.h"
+#include "masterdata/modewindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace kelvora::masterdata {
+
+namespace {
+const QString kCim = QStringLiteral("Módozat és jutalékkulcs kezelés");
+
+template <typename F>
+bool probal(const QString& munka, F&& lepes) {
+    try {
+        lepes();
+        return true;
+    } catch (const db::DbError& e) {
+        showFailure(munka, e.description(), kCim);
+    } catch (const SzamMezoHiba& e) {
+        showFailure(munka, e.description(), kCim);
+    } catch (const legacy::RuntimeError& e) {
+        showFailure(munka, e.description(), kCim);
+    } catch (const ListaExportHiba& e) {
+        showFailure(munka, e.description(), kCim);
+    }
+    return false;
+}
+
+bool igaz(const QVariant& v) {
+    return v.isValid() && !v.isNull() && legacy::isNumeric(v) && legacy::toDouble(v) != 0;
+}
+
+void jelolBe(QCheckBox* c, const QVariant& v) {
+    c->setChecked(igaz(v));
+}
+
+// A list selected by position; a null or a position outside the list selects the first entry.
+void poziciotValaszt(QComboBox* k, const QVariant& v) {
+    int p = 0;
+    if (v.isValid() && !v.isNull() && legacy::isNumeric(v)) {
+        const double d = legacy::toDouble(v);
+        if (d >= 0 && d < k->count() && d == int(d)) p = int(d);
+    }
+    k->setCurrentIndex(k->count() > 0 ? p : -1);
+}
+
+const QStringList kBiztositoMezok = {QStringLiteral("Biztkod"), QStringLiteral("Biztneve")};
+const QStringList kModozatMezok = {QStringLiteral("MODROVNEV"), QStringLiteral("MODNEVE"),
+                                   QStringLiteral("MODKOD")};
+const QStringList kEvMezok = {QStringLiteral("EV"), QStringLiteral("KOTES"), QStringLiteral("FENNTART"),
+                              QStringLiteral("KKOTES"), QStringLiteral("KFENNTART")};
+const QStringList kMlmMezok = {
+    QStringLiteral("EV"),           QStringLiteral("tartamtol"),  QStringLiteral("tartamig"),
+    QStringLiteral("evesdijtol"),   QStringLiteral("evesdijig"),  QStringLiteral("biztosszegtol"),
+    QStringLiteral("biztosszegig"), QStringLiteral("gyakorisag"), QStringLiteral("mod"),
+    QStringLiteral("faktor"),       QStringLiteral("faktorszaz")};
+}  // namespace
+
+// ---- current rows ----
+
+bool FrmModozatRogz::vanAktualis(int racs) const {
+    const db::ResultSet& r = rekordok_[racs];
+    return r.recordCount() > 0 && !r.bof() && !r.eof();
+}
+
+QVariant FrmModozatRogz::aktualisErtek(int racs, const QString& mezo) const {
+    if (!vanAktualis(racs)) return {};
+    return rekordok_[racs].value(mezo);
+}
+
+QVariant FrmModozatRogz::aktualisFoBiztTipus() const {
+    return aktualisErtek(BiztositoRacs, QStringLiteral("tipus"));
+}
+
+bool FrmModozatRogz::mlmFulLatszik() const {
+    return SSTab1->isTabVisible(1) && SSTab1->currentIndex() == 1;
+}
+
+// ---- opening ----
+
+void FrmModozatRogz::Form_Load() {
+    Allapot = -1;
+    SSTab1->setCurrentIndex(0);
+    SSTab1->setTabVisible(1, JogVan(QStringLiteral("66")));
+    racsFejlecek();
+    if (munkamenet().CegKulcs.toLower() == QLatin1String("lumbrex")) {
+        LblPublikus->setText(QStringLiteral("kezdő"));
+        LblModozatonkenti->setText(QStringLiteral("haladó"));
+        LblKifizetett->setText(QStringLiteral("kezdő / haladó"));
+    }
+    CmbÉvford->clear();
+    CmbÉvford->addItem(QStringLiteral("Biztosítási"), 0);
+    CmbÉvford->addItem(QStringLiteral("Naptári"), 1);
+
+    BiztositoRacsTolt();
+    NyomtatvanyTipusTolt();
+    ModozatRacsTolt();
+    ModozatBetoltes();
+    EvKulcsRacsTolt();
+    EvKulcsBetoltes();
+    MlmFaktorRacsTolt();
+    MlmFaktorBetoltes();
+
+    UjRekord = false;
+    Allapot = 0;
+    AllapotAlkalmaz();
+}
+
+// ---- grid fills ----
+
+void FrmModozatRogz::racsTolt(int racs, const db::ResultSet& rekordok, const QStringList& mezok) {
+    rekordok_[racs] = rekordok;
+    rekordok_[racs].moveFirst();
+    Allapot -= 100;
+    try {
+        RacsToltesRekordbol(4, *FGData[racs], rekordok_[racs], mezok);
+    } catch (...) {
+        Allapot += 100;
+        throw;
+    }
+    Allapot += 100;
+    rekordok_[racs].moveFirst();
+}
+
+void FrmModozatRogz::BiztositoRacsTolt() {
+    probal(QStringLiteral("A biztosítók betöltése közben hiba történt."),
+           [this] { racsTolt(BiztositoRacs, modozatBiztositok(munkamenet().fo()), kBiztositoMezok); });
+}
+
+void FrmModozatRogz::ModozatRacsTolt() {
+    const qint32 bizt =
+        vanAktualis(BiztositoRacs) ? aktualisErtek(BiztositoRacs, QStringLiteral("BiztKod")).toInt() : -2;
+    probal(QStringLiteral("A módozatok betöltése közben hiba történt."), [this, bizt] {
+        racsTolt(ModozatRacs, biztositoModozatai(munkamenet().fo(), bizt), kModozatMezok);
+    });
+}
+
+void FrmModozatRogz::EvKulcsRacsTolt() {
+    const qint32 mod =
+        vanAktualis(ModozatRacs) ? aktualisErtek(ModozatRacs, QStringLiteral("ModKod")).toInt() : -2;
+    probal(QStringLiteral("A tartamonkénti jutalékkulcsok betöltése közben hiba történt."),
+           [this, mod] { racsTolt(EvRacs, evKulcsok(munkamenet().fo(), mod), kEvMezok); });
+}
+
+void FrmModozatRogz::MlmFaktorRacsTolt() {
+    const qint32 mod =
+        vanAktualis(ModozatRacs) ? aktualisErtek(ModozatRacs, QStringLiteral("ModKod")).toInt() : -2;
+    probal(QStringLiteral("Az MLM jutalékkulcsok betöltése közben hiba történt."),
+           [this, mod] { racsTolt(MlmRacs, mlmSavok(munkamenet().fo(), mod), kMlmMezok); });
+}
+
+void FrmModozatRogz::NyomtatvanyTipusTolt() {
+    const qint32 bizt =
+        vanAktualis(BiztositoRacs) ? aktualisErtek(BiztositoRacs, QStringLiteral("BiztKod")).toInt() : -2;
+    probal(QStringLiteral("A nyomtatványtípusok betöltése közben hiba történt."), [this, bizt] {
+        db::ResultSet tipusok = nyomtatvanyTipusok(munkamenet().fo(), bizt);
+        KomboToltesRekordbol(tipusok, CmbNyomtatvány, QStringLiteral("AjKód"), ElsoSorMind,
+                             QStringLiteral("AjNeve"));
+    });
+}
+
+// ---- loaders ----
+
+void FrmModozatRogz::ModozatBetoltes() {
+    probal(QStringLiteral("A módozattípusok betöltése közben hiba történt."), [this] {
+        db::ResultSet fomodok = fomodozatok(munkamenet().fo(), aktualisFoBiztTipus());
+        KomboToltesRekordbol(fomodok, CmbTípus, QStringLiteral("FőModKod"), ElsoSorNincs,
+                             QStringLiteral("Megnevezés"));
+    });
+
+    if (!vanAktualis(ModozatRacs) || UjRekord) {
+        for (QLineEdit* m : {Megnevezés, RövidNév, txtAllListKodok}) m->clear();
+        for (int i = 0; i < 8; ++i) Text1[i]->clear();
+        for (QComboBox* k : {CmbTípus, CmbÉvford, CmbNyomtatvány}) k->setCurrentIndex(-1);
+        Évfüggő->setChecked(false);
+        chkLUHNkell->setChecked(false);
+        TxtResp->setText(QStringLiteral("0"));
+        TxtMLM->setText(QStringLiteral("0"));
+        chkMegjelenit->setChecked(true);
+        for (QComboBox* k : {cmbKotUtem, cmbFentUtem, cmbJutalekAlap}) k->setCurrentIndex(0);
+        betoltottNyomtatvany_ = QVariant();
+        return;  // txtSztornotartalek keeps its text
+    }
+
+    const db::ResultSet& m = rekordok_[ModozatRacs];
+    auto ertek = [&m](const char* mezo) { return m.value(QString::fromUtf8(mezo)); };
+    Megnevezés->setText(mezoSzoveg(ertek("MODNEVE")));
+    RövidNév->setText(mezoSzoveg(ertek("MODROVNEV")));
+    komboItemDataKivalaszt(CmbTípus, ertek("MODTIP"));
+    komboItemDataKivalaszt(CmbÉvford, ertek("EVFORD"));
+    jelolBe(Évfüggő, ertek("MODEVF"));
+    Text1[0]->setText(mezoSzoveg(ertek("MODJUTKPRI")));
+    Text1[1]->setText(mezoSzoveg(ertek("MODFENPRI")));
+    Text1[2]->setText(mezoSzoveg(ertek("KMODJUTKPRI")));
+    Text1[3]->setText(mezoSzoveg(ertek("KMODFENPRI")));
+    Text1[4]->setText(mezoSzoveg(ertek("MODFENK1")));
+    Text1[5]->setText(mezoSzoveg(ertek("MODJUTKK1")));
+    Text1[6]->setText(mezoSzoveg(ertek("MODktvszelotag")));
+    Text1[7]->setText(mezoSzoveg(ertek("MODktvszutotag")));
+    TxtResp->setText(mezoSzoveg(ertek("RESP")));
+    TxtMLM->setText(mezoSzoveg(ertek("MLMOSSZ")));
+    txtAllListKodok->setText(mezoSzoveg(ertek("BiztositoKod")));
+    txtSztornotartalek->setText(mezoSzoveg(ertek("Sztornotartalek")));
+    poziciotValaszt(cmbKotUtem, ertek("ModKotUt"));
+    poziciotValaszt(cmbFentUtem, ertek("ModFentUt"));
+    cmbJutalekAlap->setCurrentIndex(jutalekAlapPozicio(ertek("MODJALPRI")));
+
+    const QVariant kifsz = ertek("MODKIFSZ");
+    betoltottNyomtatvany_ = kifsz.isNull() || !kifsz.isValid() ? QVariant(0) : kifsz;
+    if (kifsz.isNull() || !kifsz.isValid())
+        CmbNyomtatvány->setCurrentIndex(CmbNyomtatvány->count() > 0 ? 0 : -1);
+    else
+        komboItemDataKivalaszt(CmbNyomtatvány, kifsz);
+    try {
+        jelolBe(chkLUHNkell, ertek("LUHNkell"));
+    } catch (const db::DbError&) {
+        chkLUHNkell->setChecked(false);  // a database without the column
+    }
+
+    bool mutat = false;
+    probal(QStringLiteral("A beállítások olvasása közben hiba történt."),
+           [&mutat] { mutat = modozatJelzoMutatando(munkamenet().fo()); });
+    const QVariant jkp2 = ertek("ModJKP2");
+    chkMegjelenit->setChecked(!mutat || jkp2.isNull() || !jkp2.isValid() || igaz(jkp2));
+}
+
+void FrmModozatRogz::EvKulcsBetoltes() {
+    if (!vanAktualis(EvRacs) || UjRekord) {
+        TxtÉv->clear();
+        for (QLineEdit* m : {TxtKjut, TxtKFenn, TxtKKJut, TxtKKFenn}) m->setText(QStringLiteral("0"));
+        return;
+    }
+    const db::ResultSet& r = rekordok_[EvRacs];
+    TxtÉv->setText(mezoSzoveg(r.value(QStringLiteral("EV"))));
+    TxtKjut->setText(mezoSzoveg(r.value(QStringLiteral("KOTES"))));
+    TxtKFenn->setText(mezoSzoveg(r.value(QStringLiteral("FENNTART"))));
+    TxtKKJut->setText(mezoSzoveg(r.value(QStringLiteral("KKOTES"))));
+    TxtKKFenn->setText(mezoSzoveg(r.value(QStringLiteral("KFENNTART"))));
+}
+
+void FrmModozatRogz::MlmFaktorBetoltes() {
+    const std::array<QLineEdit*, 8> szamok = {TxtMLMTartam[0],  TxtMLMTartam[1], TxtMLMÉvesdíj[0],
+                                              TxtMLMÉvesdíj[1], TxtMLMBizt[0],   TxtMLMBizt[1],
+                                              TxOFaktor,        TxtMLmFaktor};
+    if (!vanAktualis(MlmRacs) || UjRekord) {
+        TxtMLMÉv->clear();
+        for (QLineEdit* m : szamok) m->setText(QStringLiteral("0"));
+        CmbMLMGyak->setCurrentIndex(kMlmGyakorisagMind);
+        CmbMLMMód->setCurrentIndex(kMlmModEgyszeri);
+        return;
+    }
+    const db::ResultSet& r = rekordok_[MlmRacs];
+    TxtMLMÉv->setText(mezoSzoveg(r.value(QStringLiteral("ev"))));
+    const QStringList mezok = {QStringLiteral("tartamtol"),     QStringLiteral("tartamig"),
+                               QStringLiteral("evesdijtol"),    QStringLiteral("evesdijig"),
+                               QStringLiteral("biztosszegtol"), QStringLiteral("biztosszegig"),
+                               QStringLiteral("faktor"),        QStringLiteral("faktorszaz")};
+    for (int i = 0; i < 8; ++i) szamok[i]->setText(mezoSzoveg(r.value(mezok[i])));
+    komboItemDataKivalaszt(CmbMLMGyak, r.value(QStringLiteral("gyakorisag")));
+    komboItemDataKivalaszt(CmbMLMMód, r.value(QStringLiteral("mod")));
+}
+
+// ---- state ----
+
+void FrmModozatRogz::AllapotAlkalmaz() {
+    VezerloJogAlkalmaz(this, Allapot);
+    if (Allapot != 0) return;
+
+    const bool evfordMutat = vanAktualis(BiztositoRacs) && !ugyanazAzErtek(aktualisFoBiztTipus(), 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{CmbÉvford, LblÉvford, Évfüggő, Text1[1], Text1[3]})
+        w->setVisible(evfordMutat);
+    for (QWidget* w : std::initializer_list<QWidget*>{CmbNyomtatvány, TxtResp, LblResp}) w->hide();
+
+    if (!vanAktualis(ModozatRacs)) {
+        for (int i : {Modosit, EvUj, EvModosit, EvTorles}) CmdB[i]->setEnabled(false);
+        return;
+    }
+    const QVariant evfuggo = aktualisErtek(ModozatRacs, QStringLiteral("MODEVFUGGO"));
+    const bool taroltEvfuggo = evfuggo.isNull() || !evfuggo.isValid() || igaz(evfuggo);
+    if (!taroltEvfuggo && !Évfüggő->isChecked()) {
+        for (int i : {EvUj, EvModosit, EvTorles}) CmdB[i]->setEnabled(false);
+        return;
+    }
+    CmdB[EvUj]->setEnabled(true);
+    const bool vanSor = rekordok_[EvRacs].recordCount() > 0;
+    CmdB[EvModosit]->setEnabled(vanSor);
+    CmdB[EvTorles]->setEnabled(vanSor);
+}
+
+void FrmModozatRogz::FGData_RowColChange(int racs) {
+    if (Allapot < 0) return;
+    db::ResultSet& r = rekordok_[racs];
+    const int rekord = FGData[racs]->row() - FGData[racs]->fixedRows();
+    if (rekord < 0 || rekord >= r.recordCount()) return;
+    if (rekord == r.position()) return;  // the same row: only the column moved
+    r.moveTo(rekord);
+    racsValtas(racs);
+}
+
+void FrmModozatRogz::racsValtas(int racs) {
+    switch (racs) {
+        case BiztositoRacs:
+            ModozatRacsTolt();
+            NyomtatvanyTipusTolt();
+            ModozatBetoltes();
+            EvKulcsRacsTolt();
+            EvKulcsBetoltes();
+            MlmFaktorRacsTolt();
+            MlmFaktorBetoltes();
+            break;
+        case ModozatRacs:
+            ModozatBetoltes();
+            EvKulcsRacsTolt();
+            EvKulcsBetoltes();
+            MlmFaktorRacsTolt();
+            MlmFaktorBetoltes();
+            break;
+        case EvRacs:
+            EvKulcsBetoltes();
+            break;
+        case MlmRacs:
+            MlmFaktorBetoltes();
+            break;
+        default:
+            break;
+    }
+    AllapotAlkalmaz();
+}
+
+// After a save: the row whose field equals the value becomes current in the grid and its result
+// set (when found), and the window shows it as when the user chooses it.
+void FrmModozatRogz::racsPozicional(int racs, const QString& mezo, qint32 ertek) {
+    db::ResultSet& r = rekordok_[racs];
+    for (int i = 0; i < r.recordCount(); ++i)
+        if (ugyanazAzErtek(r.at(i, mezo), ertek)) {
+            if (i != r.position()) {
+                FGData[racs]->setRow(FGData[racs]->fixedRows() + i);  // the row change shows it
+                FGData[racs]->setColSel(FGData[racs]->cols() - 1);
+                return;
+            }
+            break;
+        }
+    racsValtas(racs);
+}
+
+// ---- fields as records ----
+
+ModozatAdat FrmModozatRogz::modozatMezok() const {
+    ModozatAdat a;
+    a.megnevezes = Megnevezés->text();
+    a.rovidNev = RövidNév->text();
+    a.tipus = KomboItemDataOlvas(CmbTípus);
+    a.evfordulo = KomboItemDataOlvas(CmbÉvford);
+    a.evfuggo = Évfüggő->isChecked();
+    for (int i = 0; i < 6; ++i) a.jutalek[i] = Text1[i]->text();
+    a.eloTag = Text1[6]->text();
+    a.utoTag = Text1[7]->text();
+    a.kotUtem = cmbKotUtem->currentIndex();
+    a.fentUtem = cmbFentUtem->currentIndex();
+    a.jutalekAlap = cmbJutalekAlap->currentIndex();
+    a.resp = TxtResp->text();
+    a.mlm = TxtMLM->text();
+    a.sztornotartalek = txtSztornotartalek->text();
+    a.allListKodok = txtAllListKodok->text();
+    a.luhn = chkLUHNkell->isChecked();
+    a.megjelenit = chkMegjelenit->isChecked();
+    // The stationery type is not shown: the chosen type, or the value loaded with the mode.
+    a.nyomtatvany =
+        CmbNyomtatvány->currentIndex() >= 0 ? CmbNyomtatvány->currentData() : betoltottNyomtatvany_;
+    return a;
+}
+
+EvKulcsAdat FrmModozatRogz::evKulcsMezok() const {
+    return {TxtÉv->text(), TxtKjut->text(), TxtKFenn->text(), TxtKKJut->text(), TxtKKFenn->text()};
+}
+
+MlmSavAdat FrmModozatRogz::mlmMezok() const {
+    MlmSavAdat a;
+    a.ev = TxtMLMÉv->text();
+    a.tartamtol = TxtMLMTartam[0]->text();
+    a.tartamig = TxtMLMTartam[1]->text();
+    a.evesdijtol = TxtMLMÉvesdíj[0]->text();
+    a.evesdijig = TxtMLMÉvesdíj[1]->text();
+    a.biztosszegtol = TxtMLMBizt[0]->text();
+    a.biztosszegig = TxtMLMBizt[1]->text();
+    a.gyakorisag = KomboItemDataOlvas(CmbMLMGyak);
+    a.mod = KomboItemDataOlvas(CmbMLMMód);
+    a.faktor = TxOFaktor->text();
+    a.faktorszaz = TxtMLmFaktor->text();
+    return a;
+}
+
+// ---- buttons ----
+
+void FrmModozatRogz::CmdB_Click(int index) {
+    if (Allapot < 0) return;
+    switch (index) {
+        case Uj:
+        case Modosit: {
+            if (Allapot != 0) return;
+            const bool uj = index == Uj;
+            if (mlmFulLatszik()) {
+                if (uj && !vanAktualis(ModozatRacs)) {
+                    showMessage(QStringLiteral("Nincs kiválasztott módozat!"), kCim, Icon::Critical);
+                    return;
+                }
+                if (!uj && !vanAktualis(MlmRacs)) {
+                    showMessage(QStringLiteral("Nincs kiválasztott MLM jutalékkulcs!"), kCim, Icon::Critical);
+                    return;
+                }
+                if (uj) {
+                    UjRekord = true;
+                    MlmFaktorBetoltes();
+                }
+                Allapot = 3;
+                AllapotAlkalmaz();
+                TxtMLMÉv->setFocus();
+                return;
+            }
+            if (uj && !vanAktualis(BiztositoRacs)) {
+                showMessage(QStringLiteral("Nincs kiválasztott biztosító!"), kCim, Icon::Critical);
+                return;
+            }
+            if (!uj && !vanAktualis(ModozatRacs)) return;
+            if (uj) {
+                UjRekord = true;
+                ModozatBetoltes();
+            }
+            Allapot = 1;
+            AllapotAlkalmaz();
+            Megnevezés->setFocus();
+            return;
+        }
+        case EvUj:
+        case EvModosit:
+            if (Allapot != 0 || !vanAktualis(ModozatRacs)) return;
+            if (index == EvModosit && !vanAktualis(EvRacs)) return;
+            if (index == EvUj) {
+                UjRekord = true;
+                EvKulcsBetoltes();
+            }
+            Allapot = 2;
+            AllapotAlkalmaz();
+            TxtÉv->setFocus();
+            return;
+        case Megsem:
+            if (Allapot == 0) return;
+            Allapot = 0;
+            UjRekord = false;
+            ModozatBetoltes();
+            EvKulcsBetoltes();
+            MlmFaktorBetoltes();
+            AllapotAlkalmaz();
+            return;
+        case Rogzites:
+            if (Allapot == 1)
+                modozatMentes();
+            else if (Allapot == 2)
+                evKulcsMentes();
+            else if (Allapot == 3)
+                mlmSavMentes();
+            return;
+        case EvTorles:
+            if (Allapot == 0 && CmdB[EvTorles]->isEnabled()) evKulcsTorles();
+            return;
+        default:
+            return;
+    }
+}
+
+void FrmModozatRogz::modozatMentes() {
+    ModozatAdat adat = modozatMezok();
+    const std::optional<ModozatHiba> hiba = modozatEllenoriz(adat, aktualisFoBiztTipus());
+    if (adat.mlm != TxtMLM->text()) TxtMLM->setText(adat.mlm);
+    if (hiba) {
+        if (hiba->hibaIkon)
+            showMessage(hiba->uzenet, kCim, Icon::Critical);
+        else
+            showMessage(hiba->uzenet, programTitle(), Icon::None);
+        switch (hiba->mezo) {
+            case ModozatMezo::Evfordulo:
+                CmbÉvford->setFocus();
+                break;
+            case ModozatMezo::KotesiKulcs:
+                Text1[0]->setFocus();
+                break;
+            case ModozatMezo::FenntartasiKulcs:
+                Text1[1]->setFocus();
+                break;
+        }
+        return;
+    }
+    if (!vanAktualis(BiztositoRacs) || (!UjRekord && !vanAktualis(ModozatRacs))) return;
+    const qint32 bizt = aktualisErtek(BiztositoRacs, QStringLiteral("BiztKod")).toInt();
+    const qint32 mod = UjRekord ? 0 : aktualisErtek(ModozatRacs, QStringLiteral("ModKod")).toInt();
+    qint32 kulcs = 0;
+    if (!probal(QStringLiteral("A módozat mentése közben hiba történt."),
+                [&] { kulcs = modozatMent(munkamenet().fo(), adat, UjRekord, bizt, mod); }))
+        return;  // state 1 with the fields as typed
+    UjRekord = false;
+    Allapot = 0;
+    ModozatRacsTolt();
+    racsPozicional(ModozatRacs, QStringLiteral("ModKod"), kulcs);
+}
+
+void FrmModozatRogz::evKulcsMentes() {
+    const EvKulcsAdat adat = evKulcsMezok();
+    if (const auto hiba = evKulcsEllenoriz(adat)) {
+        showMessage(*hiba, kCim, Icon::Critical);
+        TxtÉv->setFocus();
+        return;
+    }
+    if (!vanAktualis(ModozatRacs)) return;
+    if (!UjRekord && !vanAktualis(EvRacs)) return;
+    const qint32 mod = aktualisErtek(ModozatRacs, QStringLiteral("ModKod")).toInt();
+    const qint32 elozo = vanAktualis(EvRacs) ? aktualisErtek(EvRacs, QStringLiteral("AZON")).toInt() : -1;
+    EvKulcsMentes eredmeny;
+    if (!probal(QStringLiteral("A tartamonkénti jutalékkulcs mentése közben hiba történt."),
+                [&] { eredmeny = evKulcsMent(munkamenet().fo(), adat, UjRekord, mod, elozo); }))
+        return;
+    UjRekord = false;
+    Allapot = 0;
+    EvKulcsRacsTolt();
+    racsPozicional(EvRacs, QStringLiteral("AZON"), eredmeny.beszuras ? eredmeny.azon : elozo);
+}
+
+void FrmModozatRogz::mlmSavMentes() {
+    if (!vanAktualis(ModozatRacs)) return;
+    if (!UjRekord && !vanAktualis(MlmRacs)) {
+        showMessage(QStringLiteral("Nincs kiválasztott MLM jutalékkulcs!"), kCim, Icon::Critical);
+        return;
+    }
+    const MlmSavAdat adat = mlmMezok();
+    const qint32 mod = aktualisErtek(ModozatRacs, QStringLiteral("ModKod")).toInt();
+    const qint32 elozo = vanAktualis(MlmRacs) ? aktualisErtek(MlmRacs, QStringLiteral("id")).toInt() : -1;
+    qint32 id = 0;
+    if (!probal(QStringLiteral("Az MLM jutalékkulcs mentése közben hiba történt."),
+                [&] { id = mlmSavMent(munkamenet().fo(), adat, UjRekord, mod, elozo); }))
+        return;
+    UjRekord = false;
+    Allapot = 0;
+    MlmFaktorRacsTolt();
+    racsPozicional(MlmRacs, QStringLiteral("id"), id);
+}
+
+void FrmModozatRogz::evKulcsTorles() {
+    if (!vanAktualis(EvRacs)) return;
+    const qint32 azon = aktualisErtek(EvRacs, QStringLiteral("AZON")).toInt();
+    const QString ev = mezoSzoveg(aktualisErtek(EvRacs, QStringLiteral("EV")));
+    if (!askYesNo(QStringLiteral("Valóban törölni kell a(z) %1 éves tartam jutalékkulcsait?").arg(ev), kCim,
+                  Icon::Question))
+        return;
+    if (!probal(QStringLiteral("A tartamonkénti jutalékkulcs törlése közben hiba történt."),
+                [azon] { evKulcsTorol(munkamenet().fo(), azon); }))
+        return;
+    EvKulcsRacsTolt();
+    EvKulcsBetoltes();
+    AllapotAlkalmaz();
+}
+
+void FrmModozatRogz::modozatKodEllenorzes() {
+    QStringList kodok;
+    if (vanAktualis(BiztositoRacs)) {
+        const qint32 bizt = aktualisErtek(BiztositoRacs, QStringLiteral("BiztKod")).toInt();
+        if (!probal(QStringLiteral("A módozatkódok olvasása közben hiba történt."),
+                    [&] { kodok = szabadModozatKodok(munkamenet().fo(), bizt); }))
+            return;
+    }
+    showMessage(modozatKodUzenet(kodok), programTitle(), Icon::None);
+}
+
+void FrmModozatRogz::modozatLista() {
+    probal(QStringLiteral("A módozatlista készítése közben hiba történt."),
+           [] { modozatListaKeszit(munkamenet().fo()); });
+}
+
+}  // namespace kelvora::masterdata

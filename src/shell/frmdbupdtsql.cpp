@@ -1,0 +1,131 @@
+#include "shell/frmdbupdtsql.h"
+
+#include "common/prompt.h"
+#include "common/rights.h"
+#include "common/session.h"
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "shell/dbupdtmaintenance.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace kelvora {
+
+frmDBUPDTsql::frmDBUPDTsql(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmDBUPDTsql"));
+    setWindowTitle(QStringLiteral("Frissítő sorok karbantartása"));
+    auto* racs = new QGridLayout(this);
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    racs->addWidget(Label1, 0, 0);
+    for (int i = 1; i <= 3; ++i) {
+        auto* t = new QPlainTextEdit(this);
+        t->setObjectName(QStringLiteral("txtCommand"));
+        setArrayIndex(t, i);
+        t->setLineWrapMode(QPlainTextEdit::NoWrap);
+        racs->addWidget(t, i, 0);
+        txtCommand[size_t(i)] = t;
+    }
+    auto* gombok = new QHBoxLayout;
+    const QString feliratok[] = {QStringLiteral("Előző"), QStringLiteral("Következő"),
+                                 QStringLiteral("Módosít"), QStringLiteral("Új")};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QPushButton(feliratok[i], this);
+        b->setObjectName(QStringLiteral("cmdGomb"));
+        setArrayIndex(b, i);
+        connect(b, &QPushButton::clicked, this, [this, i] { cmdGomb_Click(i); });
+        gombok->addWidget(b);
+        cmdGomb[size_t(i)] = b;
+    }
+    racs->addLayout(gombok, 4, 0);
+    resize(640, 480);
+    VezerloJogAlkalmaz(this, 0);
+    Form_Load();
+}
+
+frmDBUPDTsql::~frmDBUPDTsql() = default;
+
+db::Connection* frmDBUPDTsql::kapcsolat() {
+    Munkamenet& m = munkamenet();
+    if (m.MasodikKapcsolat && m.MasodikKapcsolat->isOpen()) return m.MasodikKapcsolat.get();
+    if (sajat_ && sajat_->isOpen()) return sajat_.get();
+    if (m.MasodlagosKapcsolatiSzoveg.isEmpty()) {
+        showMessage(QStringLiteral("Az első online értékesítési adatbázis kapcsolata nincs beállítva."));
+        return nullptr;
+    }
+    auto uj = std::make_unique<db::Connection>();
+    try {
+        uj->open(m.MasodlagosKapcsolatiSzoveg);
+    } catch (const db::DbError& e) {
+        showFailure(QStringLiteral("Az első online értékesítési adatbázis nem érhető el."), e.description());
+        return nullptr;
+    }
+    sajat_ = std::move(uj);
+    return sajat_.get();
+}
+
+void frmDBUPDTsql::mutat(const FrissitoSor& sor) {
+    txtCommand[1]->setPlainText(sor.sql);
+    txtCommand[2]->setPlainText(sor.sql2);
+    txtCommand[3]->setPlainText(sor.sql3);
+    Label1->setText(QString::number(sor.ID));
+}
+
+void frmDBUPDTsql::Form_Load() {
+    AktualisAzon = 0;
+    Label1->setText(QString::number(AktualisAzon));
+    db::Connection* c = kapcsolat();
+    if (!c) return;
+    try {
+        if (const auto sor = FrissitoSorTar(*c).utolso()) {
+            mutat(*sor);
+            AktualisAzon = sor->ID;
+        }
+    } catch (const db::DbError& e) {
+        showFailure(QStringLiteral("A frissítő sorok nem olvashatók."), e.description());
+    }
+}
+
+void frmDBUPDTsql::cmdGomb_Click(int index) {
+    db::Connection* c = kapcsolat();
+    if (!c) return;
+    FrissitoSorTar tar(*c);
+    try {
+        switch (index) {
+            case 0:
+                if (AktualisAzon > 1) {
+                    if (const auto sor = tar.sor(AktualisAzon - 1)) {
+                        mutat(*sor);
+                        --AktualisAzon;
+                    }
+                }
+                break;
+            case 1:
+                if (const auto sor = tar.sor(AktualisAzon + 1)) {
+                    mutat(*sor);
+                    ++AktualisAzon;
+                }
+                break;
+            case 2:
+                tar.modosit(AktualisAzon, txtCommand[1]->toPlainText(), txtCommand[2]->toPlainText(),
+                            txtCommand[3]->toPlainText());
+                break;
+            case 3:
+                tar.uj(AktualisAzon, txtCommand[1]->toPlainText(), txtCommand[2]->toPlainText(),
+                       txtCommand[3]->toPlainText());
+                break;
+            default:
+                break;
+        }
+    } catch (const db::DbError& e) {
+        showFailure(index >= 2 ? QStringLiteral("A frissítő sor nem tárolható.")
+                               : QStringLiteral("A frissítő sor nem olvasható."),
+                    e.description());
+    }
+}
+
+}  // namespace kelvora

@@ -1,0 +1,29 @@
+#include "shell/usersettings.h"
+
+#include "common/workstation.h"
+#include "db/connection.h"
+#include "db/transaction.h"
+
+namespace kelvora {
+
+void sajatBeallitasokTarol(db::Connection& kapcsolat, int felhasznaloKod, const std::array<int, 4>& ertekek) {
+    db::Transaction t(kapcsolat);
+    for (int kod = 1; kod <= 4; ++kod) {
+        const int ertek = ertekek[size_t(kod - 1)];
+        const int frissitve = kapcsolat.execute(
+            QStringLiteral("UPDATE \"Beállítások\" SET \"Érték\" = ? WHERE \"Kód\" = ? AND FelhID = ?"),
+            {ertek, kod, felhasznaloKod});
+        if (frissitve == 0)
+            kapcsolat.execute(
+                QStringLiteral("INSERT INTO \"Beállítások\" (\"Kód\", \"Érték\", FelhID) VALUES (?, ?, ?)"),
+                {kod, ertek, felhasznaloKod});
+    }
+    t.commit();
+}
+
+bool adatbazisMentesFelkinalva(const QString& aktAdatbazis) {
+    const QString mento = Workstation::value(QString::fromLatin1(kMentoAdatbazisBeallitas));
+    return !mento.isEmpty() && aktAdatbazis == mento;
+}
+
+}  // namespace kelvora

@@ -1,0 +1,365 @@
+// The client editor and the duplicate-client window driven without a screen, on both backends.
+
+#include "clientfixture.h"
+#include "clients/clienteditor.h"
+#include "clients/duplicatecheck.h"
+#include "clients/mergewindow.h"
+#include "common/grid.h"
+#include "common/modal.h"
+#include "common/multicombo.h"
+#include "common/rights.h"
+#include "common/windowregistry.h"
+#include "scriptedprompter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+using namespace kelvora;
+using namespace kelvora::clients;
+
+namespace {
+
+QString tukor(QWidget* w, int n) {
+    QLabel* l = labelArrayElement(w, n);
+    return l ? l->text() : QStringLiteral("<nincs>");
+}
+
+bool lathato(QWidget* ablak, QWidget* w) {
+    return w->isVisibleTo(ablak);
+}
+
+// Types the text into an agent chooser and presses Ctrl, then Enter, as a user would.
+void uzletkotoValaszt(frmUjUgyfelModosito& w, int i, const QString& szoveg) {
+    w.Üzletkötő[i]->setText(szoveg);
+    w.Üzletkötő_KeyDown(i, 17, 2);
+    w.Üzletkötő_KeyDown(i, 13, 2);
+}
+
+void ujUgyfelKitolt(frmUjUgyfelModosito& w, const QString& nev) {
+    w.CmdB_Click(0);
+    w.Név->setText(nev);
+    w.CímIrSzám->setText(QStringLiteral("1111"));
+    uzletkotoValaszt(w, 0, QStringLiteral("Kiss"));
+    w.Rész[0]->setText(QStringLiteral("100"));
+}
+
+}  // namespace
+
+class TestClientWindows : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() { test::registerClientModules(); }
+    void init() { test::ugyfelMunkamenet(); }
+    void cleanup() { setModalHandler({}); }
+
+    void formsAreRegistered();
+    void opensInBrowseMode();
+    void installationSwitchesHideFields();
+    void newClientThroughTheWindow();
+    void failedSaveStaysInEditMode();
+    void cancelRestoresTheStoredClient();
+    void searchBoxFindsAndBrowsesClients();
+    void mandateBoxTidiesAndLooksUp();
+    void gridLayoutAgentsTab();
+    void duplicateNameCheck();
+    void mergeWindow();
+};
+
+void TestClientWindows::formsAreRegistered() {
+    QVERIFY(WindowRegistry::has(QStringLiteral("frmUjUgyfelModosito")));
+    QVERIFY(WindowRegistry::has(QStringLiteral("frmUgyfelPartalanito")));
+    std::unique_ptr<QWidget> w(WindowRegistry::create(QStringLiteral("frmUjUgyfelModosito")));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Ügyfél módosítás"));
+}
+
+void TestClientWindows::opensInBrowseMode() {
+    frmUjUgyfelModosito w;
+    w.show();
+    QCOMPARE(w.Uzemmod, qint16(0));
+    QVERIFY(lathato(&w, w.MagánszemélyAdatai));
+    QVERIFY(!lathato(&w, w.Cégadatok));
+    for (QComboBox* c : {w.CsaládiÁllapot, w.Osztályozás, w.AzonosítóTípusa})
+        QCOMPARE(c->currentText(), QStringLiteral("Nem ismert"));
+    QVERIFY(lathato(&w, w.CmdB[0]));
+    QVERIFY(!lathato(&w, w.CmdB[1]));
+    QVERIFY(!lathato(&w, w.Command1));
+    QVERIFY(!lathato(&w, w.Command2));
+    QVERIFY(!lathato(&w, w.Név));
+    QVERIFY(labelArrayElement(&w, 7)->isVisibleTo(&w));
+    QVERIFY(w.ÜgyfKód->isEnabled());
+    QVERIFY(!w.Magánszemély->isEnabled());
+    QVERIFY(lathato(&w, w.Magánszemély));
+    QCOMPARE(tukor(&w, 0), QStringLiteral("Bejelentésének dátuma:"));
+    QVERIFY(lathato(&w, w.ÜkDoboz));
+    QVERIFY(!w.SSTab1->isTabEnabled(1));
+    QCOMPARE(w.grdUzletkotok->rows(), 2);
+    QCOMPARE(w.grdUzletkotok->textMatrix(0, 1), QStringLiteral("Jutalék mértéke %"));
+}
+
+void TestClientWindows::installationSwitchesHideFields() {
+    munkamenet().fo().execute(QStringLiteral("DELETE FROM D_Set WHERE ID = 10"));
+    munkamenet().SetErtek25 = 0;
+    frmUjUgyfelModosito w;
+    w.show();
+    for (qint16 mod : {qint16(1), qint16(0)}) {
+        if (mod == 1) w.CmdB_Click(0);
+        QVERIFY(!lathato(&w, w.Email));
+        QVERIFY(!lathato(&w, w.lblEmail));
+        for (int i = 3; i < 6; ++i) QVERIFY(!lathato(&w, w.Rész[i]));
+        QVERIFY(!lathato(&w, w.txtKamaraiTagszam));  // not the ladu installation
+    }
+    QVERIFY(lathato(&w, w.Rész[0]));
+    QVERIFY(labelArrayElement(&w, 18)->text().isEmpty());
+}
+
+void TestClientWindows::newClientThroughTheWindow() {
+    test::ScriptedPrompter prompts;
+    frmUjUgyfelModosito w;
+    w.show();
+    ujUgyfelKitolt(w, QStringLiteral("Ablakos Ödön"));
+    QCOMPARE(w.Uzemmod, qint16(1));
+    QVERIFY(w.UjUgyfel);
+    QVERIFY(lathato(&w, w.Név) && w.Név->isEnabled());
+    QVERIFY(!w.ÜgyfKód->isEnabled());
+    QVERIFY(lathato(&w, w.Command1));
+    QVERIFY(!lathato(&w, w.CmdB[0]));
+    QCOMPARE(w.Állampolgársága->text(), QStringLiteral("magyar"));
+    QVERIFY(lathato(&w, w.Cégadatok));  // the clearing unticks the private-person box
+    QCOMPARE(w.Üzletkötő[0]->value().toString(), QStringLiteral("11"));
+
+    w.Command1_Click();
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Az ügyfél kódja: 1")});
+    QCOMPARE(w.Uzemmod, qint16(0));
+    QVERIFY(!w.UjUgyfel);
+    QCOMPARE(w.MentesRendben, 0);
+    QCOMPARE(w.ÜgyfKód->text(), QStringLiteral("1"));
+    QCOMPARE(tukor(&w, 7), QStringLiteral("Ablakos Ödön"));
+    QCOMPARE(tukor(&w, 65), QStringLiteral("Teszt Elek"));
+    QVERIFY(lathato(&w, w.CmdB[1]));
+    QCOMPARE(w.Keresett->text(), QStringLiteral("Ablakos Ödön"));
+    QCOMPARE(w.Text2->text(), QStringLiteral("Ablakos Ödön"));
+    QCOMPARE(test::ugyfelSzam(munkamenet().fo()), 1);
+}
+
+void TestClientWindows::failedSaveStaysInEditMode() {
+    test::ScriptedPrompter prompts;
+    frmUjUgyfelModosito w;
+    w.show();
+    w.CmdB_Click(0);
+    w.Név->setText(QStringLiteral("Ügynök Nélküli"));
+    w.CímIrSzám->setText(QStringLiteral("1111"));
+    for (int i = 0; i < 2; ++i) w.Command1_Click();
+    QCOMPARE(prompts.texts(), QStringList(2, QStringLiteral("Az üzletkötőt meg kell adni!")));
+    QCOMPARE(w.Uzemmod, qint16(1));
+    QVERIFY(w.UjUgyfel);
+    QCOMPARE(w.Név->text(), QStringLiteral("Ügynök Nélküli"));
+    QCOMPARE(test::ugyfelSzam(munkamenet().fo()), 0);
+}
+
+void TestClientWindows::cancelRestoresTheStoredClient() {
+    test::ScriptedPrompter prompts;
+    frmUjUgyfelModosito w;
+    w.show();
+    ujUgyfelKitolt(w, QStringLiteral("Eredeti Név"));
+    w.Command1_Click();
+    w.CmdB_Click(1);
+    QCOMPARE(w.Uzemmod, qint16(1));
+    QVERIFY(!w.UjUgyfel);
+    w.Név->setText(QStringLiteral("Elrontott Név"));
+    w.Command2_Click();
+    QCOMPARE(w.Uzemmod, qint16(0));
+    QCOMPARE(w.Név->text(), QStringLiteral("Eredeti Név"));
+
+    // A change saved through the window is reloaded and shown with its modifier.
+    w.CmdB_Click(1);
+    w.Név->setText(QStringLiteral("Új Név"));
+    w.Command1_Click();
+    QCOMPARE(w.Uzemmod, qint16(0));
+    QCOMPARE(tukor(&w, 7), QStringLiteral("Új Név"));
+    QCOMPARE(w.Módosító->text(), QStringLiteral("Teszt Elek"));
+
+    // Cancel of a new client with an empty code box: the message, an empty window, browse mode.
+    w.ÜgyfKód->clear();
+    w.CmdB_Click(0);
+    prompts.clear();
+    w.Command2_Click();
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Nincs ilyen megbízási sorszám az adatbázisban!")});
+    QVERIFY(w.Név->text().isEmpty());
+    QCOMPARE(w.Uzemmod, qint16(0));
+}
+
+void TestClientWindows::searchBoxFindsAndBrowsesClients() {
+    db::Connection& c = munkamenet().fo();
+    c.execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, torolt) VALUES (1, 'Keres Anna', 0), "
+                             "(2, 'Keres Béla', 0), (3, 'Más Mária', 0)"));
+    frmUjUgyfelModosito w;
+    w.show();
+    w.Text2->setText(QStringLiteral("keres"));
+    QCOMPARE(w.Keresett->text(), QStringLiteral("keres"));
+    w.Text2_KeyDown(13, 2);
+    QCOMPARE(w.Keresett->listCount(), 2);
+    QCOMPARE(w.ÜgyfKód->text(), QStringLiteral("1"));
+    QCOMPARE(w.Név->text(), QStringLiteral("Keres Anna"));
+    w.Text2_KeyDown(40, 0);
+    QCOMPARE(w.Név->text(), QStringLiteral("Keres Béla"));
+    w.Text2_KeyDown(40, 0);  // at the last entry: nothing
+    QCOMPARE(w.ÜgyfKód->text(), QStringLiteral("2"));
+    w.Text2_KeyDown(38, 0);
+    QCOMPARE(w.ÜgyfKód->text(), QStringLiteral("1"));
+    QVERIFY(lathato(&w, w.CmdB[1]));
+}
+
+void TestClientWindows::mandateBoxTidiesAndLooksUp() {
+    db::Connection& c = munkamenet().fo();
+    c.execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, \"MegbízásiSorszáma\", torolt) VALUES (5, 'Megbízott "
+                             "Margit', 12, 0)"));
+    test::ScriptedPrompter prompts;
+    frmUjUgyfelModosito w;
+    w.show();
+    w.MegbSorsz_Ker->setFocus();
+    QTest::keyClicks(w.MegbSorsz_Ker, QStringLiteral("12x"));
+    QTest::keyClick(w.MegbSorsz_Ker, Qt::Key_Return);
+    QCOMPARE(w.MegbSorsz_Ker->text(), QStringLiteral("12"));
+    QCOMPARE(w.ÜgyfKód->text(), QStringLiteral("5"));
+    QCOMPARE(w.Név->text(), QStringLiteral("Megbízott Margit"));
+    QVERIFY(prompts.requests().isEmpty());
+    // Ctrl+Insert in the mandate field proposes the next number.
+    w.CmdB_Click(1);
+    QTest::keyClick(w.MegbSorszáma, Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(w.MegbSorszáma->text(), QStringLiteral("13"));
+}
+
+void TestClientWindows::gridLayoutAgentsTab() {
+    munkamenet().SetErtek16 = 2;
+    test::ScriptedPrompter prompts;
+    frmUjUgyfelModosito w;
+    w.show();
+    QVERIFY(!lathato(&w, w.ÜkDoboz));
+    QVERIFY(w.SSTab1->isTabEnabled(1));
+    QVERIFY(!w.Kiválasztott->isEnabled());
+    w.CmdB_Click(0);
+    QVERIFY(w.Kiválasztott->isEnabled());
+    w.Név->setText(QStringLiteral("Rácsos Rozália"));
+    w.Kiválasztott->setText(QStringLiteral("Kiss"));
+    w.Kiválasztott_KeyDown(13, 2);
+    QCOMPARE(w.Kiválasztott->text(), QStringLiteral("Kiss Anna dr."));
+    w.txtSzazalek->setText(QStringLiteral("70"));
+    w.cmbRogzit_Click();
+    QCOMPARE(w.grdUzletkotok->rows(), 3);
+    QCOMPARE(w.grdUzletkotok->textMatrix(1, 0), QStringLiteral("Kiss Anna dr."));
+    QCOMPARE(w.grdUzletkotok->textMatrix(1, 2), QStringLiteral("Új"));
+    QCOMPARE(w.grdUzletkotok->textMatrix(1, 5), QStringLiteral("11"));
+    QCOMPARE(w.OsszSzazalek(), 70.0);
+    w.Command1_Click();
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Az ügyfél kódja: 1")});
+    QCOMPARE(w.grdUzletkotok->textMatrix(1, 2), QStringLiteral("Élő"));
+    QCOMPARE(w.grdUzletkotok->textMatrix(1, 0), QStringLiteral("Kiss Anna"));
+    // In browse mode the buttons still act on the grid with the picker's current choice.
+    w.cmbMegsem_Click();
+    QCOMPARE(w.grdUzletkotok->textMatrix(1, 2), QStringLiteral("Törölt"));
+    QCOMPARE(w.OsszSzazalek(), 0.0);
+}
+
+void TestClientWindows::duplicateNameCheck() {
+    munkamenet().fo().execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, torolt) VALUES (9, 'Kettős Károly', 0)"));
+    frmUjUgyfelModosito w;
+    w.show();
+    int dialogok = 0;
+    QString gomb = QStringLiteral("cmdSzerepel");
+    setModalHandler([&](QDialog& d) {
+        ++dialogok;
+        QCOMPARE(d.windowTitle(), QStringLiteral("Létező ügyfelek"));
+        d.findChild<QPushButton*>(gomb)->click();
+    });
+    // Changing an existing client runs no check.
+    w.Név->setText(QStringLiteral("KETTŐS KÁROLY"));
+    w.Név_LostFocus();
+    QCOMPARE(dialogok, 0);
+    w.CmdB_Click(0);
+    w.Név_LostFocus();  // empty name: no check
+    QCOMPARE(dialogok, 0);
+    w.Név->setText(QStringLiteral("kettős károly"));
+    w.Név_LostFocus();
+    QCOMPARE(dialogok, 1);
+    QCOMPARE(w.Név->selectedText(), QStringLiteral("kettős károly"));
+    gomb = QStringLiteral("cmdNincs");
+    w.Név->deselect();
+    w.Név_LostFocus();
+    QCOMPARE(dialogok, 2);
+    QVERIFY(w.Név->selectedText().isEmpty());
+    w.Név->setText(QStringLiteral("Senki Sándor"));
+    w.Név_LostFocus();
+    QCOMPARE(dialogok, 2);
+}
+
+void TestClientWindows::mergeWindow() {
+    db::Connection& c = munkamenet().fo();
+    const QString ins = QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, torolt) VALUES (?, ?, ?, ?, 0)");
+    c.execute(ins, {1, QStringLiteral("Kovács János"), QStringLiteral("1111"), QStringLiteral("Budapest")});
+    c.execute(ins, {2, QStringLiteral("kovács jános"), QStringLiteral("2222"), QStringLiteral("Pécs")});
+    c.execute(ins, {3, QStringLiteral("Kovács Jánosné"), QStringLiteral("3333"), QStringLiteral("Győr")});
+    c.execute(QStringLiteral("INSERT INTO szerzek (\"Szerződéssorszám\", SZERZODO, BIZTOTT) VALUES (100, 2, 3)"));
+    test::ScriptedPrompter prompts;
+    frmUgyfelPartalanito w;
+    w.show();
+    QVERIFY(w.Option1[2]->isChecked());
+    QCOMPARE(w.grdParok->rows(), 1);  // nobody begins with "AA"
+    QCOMPARE(w.grdHasonloak->colWidth(6) > 0, true);
+
+    w.LabelA_Click(int(frmUgyfelPartalanito::betuk().indexOf(QStringLiteral("K"))));
+    QCOMPARE(w.grdParok->rows(), 4);
+    QCOMPARE(w.grdHasonloak->colWidth(6), 0);
+    w.grdParok->setRow(1);
+    w.grdParok_Click();  // rule 2 with an empty beginning collects nothing
+    QCOMPARE(w.grdHasonloak->rows(), 2);
+    QVERIFY(w.grdHasonloak->textMatrix(1, 1).isEmpty());
+
+    w.Option1[0]->setChecked(true);
+    w.Option1_Click(0);
+    const int kept = w.grdParok->textMatrix(1, 5).toInt();
+    QCOMPARE(w.grdHasonloak->rows(), 3);  // the other two, not the kept one
+    w.cmdKijelol_Click();
+    w.cmdKijelol_Click();
+    QVERIFY(!w.jelolt(1) && !w.jelolt(2));
+    w.cmdKijelol_Click();
+    QVERIFY(w.jelolt(1) && w.jelolt(2));
+    w.jelolesValt(2);
+    QVERIFY(!w.jelolt(2));
+
+    prompts.answer(Answer::No);
+    w.cmdOsszevonas_Click();
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Ugyfel WHERE torolt = 1")).toInt(), 0);
+    QVERIFY(prompts.lastText().startsWith(QStringLiteral("Az adatbázisban csak a felső táblázatban kiválasztott ügyfél (")));
+    QVERIFY(prompts.lastText().contains(w.grdParok->textMatrix(1, 0) + QStringLiteral(" - ")));
+
+    const int merged = w.grdHasonloak->textMatrix(1, 6).toInt();
+    w.cmdOsszevonas_Click();  // answered Yes
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Ugyfel WHERE torolt = 1")).toInt(), 1);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COALESCE(torolt, 0) FROM Ugyfel WHERE UGKOD = ?"), {merged}).toInt(), 1);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek WHERE SZERZODO = ? OR BIZTOTT = ?"), {merged, merged})
+                 .toInt(),
+             0);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM D_log")).toInt(), 1);
+    QVERIFY(kept != merged);
+    QVERIFY(w.jelolt(1));  // the marks stay on screen
+
+    // A search that finds nobody leaves no marks behind for the next client to keep.
+    w.Option1[2]->setChecked(true);
+    w.txtNevKezdet->setText(QStringLiteral("Zzz"));
+    w.txtNevKezdet_KeyPress(13);
+    QCOMPARE(w.grdHasonloak->rows(), 2);
+    QVERIFY(!w.jelolt(1));
+}
+
+QTEST_MAIN(TestClientWindows)
+#include "tst_clientwindows.moc"
