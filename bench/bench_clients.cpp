@@ -9,7 +9,6 @@
 #include "clients/clientmerge.h"
 #include "clients/clientsave.h"
 #include "clients/clientsregistration.h"
-#include "clients/duplicatecheck.h"
 #include "common/commonregistration.h"
 #include "common/prompt.h"
 #include "common/session.h"
@@ -17,6 +16,7 @@
 #include "db/coreschema.h"
 #include "db/dberror.h"
 #include "db/dialect.h"
+#include "db/procedures.h"
 #include "db/schema.h"
 #include "masterdata/masterdataregistration.h"
 
@@ -44,14 +44,16 @@ QTextStream& out() {
 }
 
 const char* const kCsaladnevek[] = {
-    "Nagy",   "Kovács", "Tóth",     "Szabó",   "Horváth", "Varga",  "Kiss",    "Molnár", "Németh",  "Farkas",
-    "Balogh", "Papp",   "Takács",   "Juhász",  "Lakatos", "Mészáros", "Oláh",  "Simon",  "Rácz",    "Fekete",
-    "Szilágyi", "Török", "Fehér",   "Balázs",  "Gál",     "Kis",    "Szűcs",   "Kocsis", "Pintér",  "Fodor",
-    "Szalai", "Sipos",  "Magyar",   "Lukács",  "Gulyás",  "Biró",   "Király",  "Katona", "László",  "Jakab",
-    "Ábrahám", "Ördög", "Ónodi",    "Élő",     "O'Brien", "Győri",  "Nyári",   "Tyukodi", "Csonka", "Zsigmond"};
-const char* const kUtonevek[] = {"László", "István", "József", "János",   "Zoltán",  "Sándor", "Gábor",  "Ferenc",
-                                 "Attila", "Péter",  "Tamás",  "Zsolt",   "Mária",   "Erzsébet", "Katalin", "Éva",
-                                 "Ilona",  "Anna",   "Zsuzsanna", "Margit", "Judit", "Ágnes", "Andrea", "Enikő"};
+    "Nagy",   "Kovács", "Tóth",     "Szabó",  "Horváth", "Varga",   "Kiss",     "Molnár", "Németh",
+    "Farkas", "Balogh", "Papp",     "Takács", "Juhász",  "Lakatos", "Mészáros", "Oláh",   "Simon",
+    "Rácz",   "Fekete", "Szilágyi", "Török",  "Fehér",   "Balázs",  "Gál",      "Kis",    "Szűcs",
+    "Kocsis", "Pintér", "Fodor",    "Szalai", "Sipos",   "Magyar",  "Lukács",   "Gulyás", "Biró",
+    "Király", "Katona", "László",   "Jakab",  "Ábrahám", "Ördög",   "Ónodi",    "Élő",    "O'Brien",
+    "Győri",  "Nyári",  "Tyukodi",  "Csonka", "Zsigmond"};
+const char* const kUtonevek[] = {"László",    "István",   "József",  "János", "Zoltán", "Sándor",
+                                 "Gábor",     "Ferenc",   "Attila",  "Péter", "Tamás",  "Zsolt",
+                                 "Mária",     "Erzsébet", "Katalin", "Éva",   "Ilona",  "Anna",
+                                 "Zsuzsanna", "Margit",   "Judit",   "Ágnes", "Andrea", "Enikő"};
 const char* const kVarosok[] = {"Budapest", "Debrecen", "Szeged", "Miskolc", "Pécs", "Győr", "Kecskemét"};
 
 template <typename T, std::size_t N>
@@ -59,9 +61,9 @@ QString egy(QRandomGenerator& g, const T (&tomb)[N]) {
     return QString::fromUtf8(tomb[g.bounded(int(N))]);
 }
 
-const char* const kSzotagok[] = {"Bor", "ke", "tó", "sza", "lai", "ve", "rő", "mol", "dá", "csi", "ga", "fü",
-                                 "zsi", "ba", "ró", "len", "ki", "ör", "nyi", "pe", "hu", "szé", "gyu", "la",
-                                 "ma", "te", "vi", "dor", "ny", "ács"};
+const char* const kSzotagok[] = {"Bor", "ke",  "tó",  "sza", "lai", "ve",  "rő", "mol", "dá",  "csi",
+                                 "ga",  "fü",  "zsi", "ba",  "ró",  "len", "ki", "ör",  "nyi", "pe",
+                                 "hu",  "szé", "gyu", "la",  "ma",  "te",  "vi", "dor", "ny",  "ács"};
 
 // Half the clients bear one of the common surnames, the first ones the most often (Nagy about 3 %,
 // near the country's name statistics); the other half rarer names made of syllables.
@@ -99,11 +101,13 @@ void feltolt(db::Connection& c) {
     QElapsedTimer t;
     t.start();
     c.begin();
-    c.execute(QStringLiteral("INSERT INTO felhaszn (FKODJA, FNEVE) VALUES (1, 'Rögzítő Réka'), (2, 'Módosító Máté')"));
+    c.execute(QStringLiteral(
+        "INSERT INTO felhaszn (FKODJA, FNEVE) VALUES (1, 'Rögzítő Réka'), (2, 'Módosító Máté')"));
     c.execute(QStringLiteral("INSERT INTO D_Set (ID, Ertek) VALUES (10, '1')"));
     for (int u = 1; u <= kUzletkotok; ++u)
-        c.execute(QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\", UKTITULUS) VALUES (?, ?, ?, ?)"),
-                  {u, QStringLiteral("Üzletkötő %1").arg(u), QStringLiteral("U%1").arg(u), QStringLiteral("dr.")});
+        c.execute(
+            QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\", UKTITULUS) VALUES (?, ?, ?, ?)"),
+            {u, QStringLiteral("Üzletkötő %1").arg(u), QStringLiteral("U%1").arg(u), QStringLiteral("dr.")});
     for (int kezd = 1; kezd <= kUgyfelek; kezd += kKoteg) {
         QStringList helyek, ukHelyek;
         QVariantList p, ukp;
@@ -112,14 +116,16 @@ void feltolt(db::Connection& c) {
             const int uk2 = 1 + (uk1 % kUzletkotok);
             helyek << QStringLiteral("(?, ?, ?, ?, ?, ?, 0, ?, 60, ?, 40, ?, 1, 2, ?)");
             p << k << nev(g) << QString::number(1000 + g.bounded(9000)) << egy(g, kVarosok)
-              << QStringLiteral("Fő utca %1.").arg(1 + g.bounded(200)) << QDate(1940, 1, 1).addDays(g.bounded(25000))
-              << uk1 << uk2 << k + 100000 << QStringLiteral("06-30-%1").arg(g.bounded(10000000));
+              << QStringLiteral("Fő utca %1.").arg(1 + g.bounded(200))
+              << QDate(1940, 1, 1).addDays(g.bounded(25000)) << uk1 << uk2 << k + 100000
+              << QStringLiteral("06-30-%1").arg(g.bounded(10000000));
             ukHelyek << QStringLiteral("(?, ?, 60), (?, ?, 40)");
             ukp << k << uk1 << k << uk2;
         }
-        c.execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA, UGSZDAT, torolt, UGUZKOT, "
-                                 "UgUzkotResz1, UGUZKOT2, UgUzkotResz2, \"MegbízásiSorszáma\", UGROGZIT, UGUTMOD, "
-                                 "UGRTEL) VALUES ") +
+        c.execute(QStringLiteral(
+                      "INSERT INTO Ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA, UGSZDAT, torolt, UGUZKOT, "
+                      "UgUzkotResz1, UGUZKOT2, UgUzkotResz2, \"MegbízásiSorszáma\", UGROGZIT, UGUTMOD, "
+                      "UGRTEL) VALUES ") +
                       helyek.join(QStringLiteral(", ")),
                   p);
         c.execute(QStringLiteral("INSERT INTO D_UgyfelUzkot (UgyfelID, UkKod, UzkotResz) VALUES ") +
@@ -128,8 +134,8 @@ void feltolt(db::Connection& c) {
     }
     c.commit();
     c.execute(QStringLiteral("ANALYZE"));
-    out() << "  filled " << kUgyfelek << " clients (and " << 2 * kUgyfelek << " agent rows) in " << t.elapsed()
-          << " ms\n";
+    out() << "  filled " << kUgyfelek << " clients (and " << 2 * kUgyfelek << " agent rows) in "
+          << t.elapsed() << " ms\n";
 }
 
 struct Meres {
@@ -167,10 +173,10 @@ void sor(const QString& mit, const Meres& m, const QString& sorokNeve = QString(
                  .arg(m.median, 7, 'f', 2)
                  .arg(m.legrosszabb, 7, 'f', 2)
                  .arg(sorokNeve.isEmpty() ? QString()
-                                         : QStringLiteral(", %1 %2 on average, at most %3")
-                                               .arg(m.sorok)
-                                               .arg(sorokNeve)
-                                               .arg(m.legtobb));
+                                          : QStringLiteral(", %1 %2 on average, at most %3")
+                                                .arg(m.sorok)
+                                                .arg(sorokNeve)
+                                                .arg(m.legtobb));
     out().flush();
 }
 
@@ -187,20 +193,25 @@ class Csendes final : public Prompter {
 // as a plan is asked for a statement without parameters).
 void tervek(db::Connection& c) {
     const db::Dialect& d = c.dialect();
-    const QString elo = c.backend() == db::Backend::PostgreSQL ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ");
+    const QString elo = c.backend() == db::Backend::PostgreSQL ? QStringLiteral("EXPLAIN ")
+                                                               : QStringLiteral("EXPLAIN QUERY PLAN ");
     QString prefix = d.textPrefix(QStringLiteral("UGNEV"));
     for (const QVariant& h : db::Dialect::prefixBounds(QStringLiteral("k")))
-        prefix.replace(prefix.indexOf(QLatin1Char('?')), 1, QLatin1Char('\'') + h.toString() + QLatin1Char('\''));
+        prefix.replace(prefix.indexOf(QLatin1Char('?')), 1,
+                       QLatin1Char('\'') + h.toString() + QLatin1Char('\''));
     const QStringList sqls{
-        QStringLiteral("SELECT UGKOD FROM Ugyfel WHERE soundex(UGNEV) = 'N242' AND (torolt IS NULL OR torolt = 0) AND "
-                       "UGKOD <> 1 ORDER BY %1, UGNEV, UGISZAM, UGVAROS, UGUTCA")
+        QStringLiteral(
+            "SELECT UGKOD FROM Ugyfel WHERE soundex(UGNEV) = 'N242' AND (torolt IS NULL OR torolt = 0) AND "
+            "UGKOD <> 1 ORDER BY %1, UGNEV, UGISZAM, UGVAROS, UGUTCA")
             .arg(d.fold(QStringLiteral("UGNEV"))),
-        QStringLiteral("SELECT UGKOD FROM Ugyfel WHERE %1 AND (torolt IS NULL OR torolt = 0) ORDER BY %2 LIMIT 200")
+        QStringLiteral(
+            "SELECT UGKOD FROM Ugyfel WHERE %1 AND (torolt IS NULL OR torolt = 0) ORDER BY %2 LIMIT 200")
             .arg(prefix, d.fold(QStringLiteral("UGNEV")))};
     for (const QString& sql : sqls) {
         const db::ResultSet rs = c.query(elo + sql);
         out() << "  plan: " << sql.left(60) << "...\n";
-        for (int r = 0; r < rs.recordCount(); ++r) out() << "    " << rs.at(r, rs.fieldCount() - 1).toString() << "\n";
+        for (int r = 0; r < rs.recordCount(); ++r)
+            out() << "    " << rs.at(r, rs.fieldCount() - 1).toString() << "\n";
     }
 }
 
@@ -226,7 +237,8 @@ void meresek(db::Connection& c) {
             return long(ugyfelKodKeres(c, u, UgyfelBeallitasok::munkamenetbol()));
         }));
     sor(QStringLiteral("look-up by mandate number"), mer([&](int kod) {
-            return long(megbizasKeres(c, QString::number(kod + 100000), u, UgyfelBeallitasok::munkamenetbol()));
+            return long(
+                megbizasKeres(c, QString::number(kod + 100000), u, UgyfelBeallitasok::munkamenetbol()));
         }));
 
     // Names of the measured clients are read before the clock starts.
@@ -237,21 +249,26 @@ void meresek(db::Connection& c) {
         nevek.insert(kod, nevKodbol(c, kod));
     }
     sor(QStringLiteral("duplicate candidates, same name"), mer([&](int kod) {
-            return long(jeloltek(c, kod, nevek.value(kod), GyujtesiSzabaly::AzonosNev, QString()).recordCount());
+            return long(
+                jeloltek(c, kod, nevek.value(kod), GyujtesiSzabaly::AzonosNev, QString()).recordCount());
         }),
         QStringLiteral("rows"));
     sor(QStringLiteral("duplicate candidates, similar name (SOUNDEX)"), mer([&](int kod) {
-            return long(jeloltek(c, kod, nevek.value(kod), GyujtesiSzabaly::HasonloNev, QString()).recordCount());
+            return long(
+                jeloltek(c, kod, nevek.value(kod), GyujtesiSzabaly::HasonloNev, QString()).recordCount());
         }),
         QStringLiteral("rows"));
     sor(QStringLiteral("similar clients of a typed name (new client)"), mer([&](int kod) {
-            return long(letezoUgyfelek(nevek.value(kod)).recordCount());
+            // the search of the duplicate-client check (D_Kapcsolat::LetezoUgyfel)
+            return long(
+                db::Procedures::call(c, QStringLiteral("D_UgyfelTallozo_csoport"),
+                                     QVariantList{qint16(3), QVariant(), nevek.value(kod), QVariant()})
+                    .recordCount());
         }),
         QStringLiteral("rows"));
     const QStringList betuk = QStringLiteral("K N T S H V O Á É Ö Z").split(QLatin1Char(' '));
-    sor(QStringLiteral("upper list of a letter (at most 200)"), mer([&](int kod) {
-            return long(elokNevKezdettel(c, betuk[kod % betuk.size()], 200).recordCount());
-        }),
+    sor(QStringLiteral("upper list of a letter (at most 200)"),
+        mer([&](int kod) { return long(elokNevKezdettel(c, betuk[kod % betuk.size()], 200).recordCount()); }),
         QStringLiteral("rows"));
 
     // For scale: storing a new client (grid layout, two agent rows) and merging two clients.

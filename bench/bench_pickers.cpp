@@ -25,7 +25,9 @@ using namespace kelvora;
 
 namespace {
 
-const int kUgyfelek = qEnvironmentVariableIntValue("BENCH_UGYFELEK") > 0 ? qEnvironmentVariableIntValue("BENCH_UGYFELEK") : 200000;
+const int kUgyfelek = qEnvironmentVariableIntValue("BENCH_UGYFELEK") > 0
+                          ? qEnvironmentVariableIntValue("BENCH_UGYFELEK")
+                          : 200000;
 constexpr int kKotegMeret = 500;
 constexpr int kFutasok = 30;
 
@@ -36,21 +38,22 @@ QTextStream& out() {
 
 // Hungarian surnames with rough weights (the common ones are common), given names, towns.
 const char* const kVezeteknevek[] = {
-    "Nagy",    "Kovács",  "Tóth",    "Szabó",   "Horváth", "Varga",   "Kiss",    "Molnár",  "Németh",
-    "Farkas",  "Balogh",  "Papp",    "Takács",  "Juhász",  "Lakatos", "Mészáros", "Oláh",   "Simon",
-    "Rácz",    "Fekete",  "Szilágyi", "Török",  "Fehér",   "Balázs",  "Gál",     "Kis",     "Szűcs",
-    "Kocsis",  "Orsós",   "Pintér",  "Fodor",   "Szalai",  "Sipos",   "Magyar",  "Lukács",  "Gulyás",
-    "Biró",    "Király",  "Katona",  "László",  "Jakab",   "Bogdán",  "Balog",   "Sándor",  "Boros",
-    "Fazekas", "Kelemen", "Antal",   "Orbán",   "Somogyi", "Vincze",  "Veres",   "Fülöp",   "Hegedűs",
-    "Budai",   "Deák",    "Pap",     "Bálint",  "Illés",   "Vass",    "Ábrahám", "Ördög",   "Űrhegyi",
+    "Nagy",    "Kovács",  "Tóth",     "Szabó",  "Horváth", "Varga",   "Kiss",     "Molnár", "Németh",
+    "Farkas",  "Balogh",  "Papp",     "Takács", "Juhász",  "Lakatos", "Mészáros", "Oláh",   "Simon",
+    "Rácz",    "Fekete",  "Szilágyi", "Török",  "Fehér",   "Balázs",  "Gál",      "Kis",    "Szűcs",
+    "Kocsis",  "Orsós",   "Pintér",   "Fodor",  "Szalai",  "Sipos",   "Magyar",   "Lukács", "Gulyás",
+    "Biró",    "Király",  "Katona",   "László", "Jakab",   "Bogdán",  "Balog",    "Sándor", "Boros",
+    "Fazekas", "Kelemen", "Antal",    "Orbán",  "Somogyi", "Vincze",  "Veres",    "Fülöp",  "Hegedűs",
+    "Budai",   "Deák",    "Pap",      "Bálint", "Illés",   "Vass",    "Ábrahám",  "Ördög",  "Űrhegyi",
     "Élő",     "Ónodi",   "Zsigmond", "Csonka", "Győri",   "Nyári",   "Tyukodi"};
 const char* const kUtonevek[] = {
-    "László", "István", "József", "János",   "Zoltán", "Sándor", "Gábor",  "Ferenc", "Attila", "Péter",
-    "Tamás",  "Zsolt",  "Tibor",  "András",  "Csaba",  "Imre",   "Lajos",  "György", "Balázs", "Róbert",
-    "Mária",  "Erzsébet", "Katalin", "Éva",  "Ilona",  "Anna",   "Zsuzsanna", "Margit", "Judit", "Ágnes",
-    "Andrea", "Erika",  "Krisztina", "Ildikó", "Eszter", "Szilvia", "Tünde", "Anita", "Rita", "Enikő"};
-const char* const kVarosok[] = {"Budapest", "Debrecen", "Szeged", "Miskolc", "Pécs", "Győr", "Nyíregyháza",
-                                "Kecskemét", "Székesfehérvár", "Szombathely"};
+    "László",    "István", "József",    "János",   "Zoltán", "Sándor",   "Gábor",   "Ferenc",
+    "Attila",    "Péter",  "Tamás",     "Zsolt",   "Tibor",  "András",   "Csaba",   "Imre",
+    "Lajos",     "György", "Balázs",    "Róbert",  "Mária",  "Erzsébet", "Katalin", "Éva",
+    "Ilona",     "Anna",   "Zsuzsanna", "Margit",  "Judit",  "Ágnes",    "Andrea",  "Erika",
+    "Krisztina", "Ildikó", "Eszter",    "Szilvia", "Tünde",  "Anita",    "Rita",    "Enikő"};
+const char* const kVarosok[] = {"Budapest", "Debrecen",    "Szeged",    "Miskolc",        "Pécs",
+                                "Győr",     "Nyíregyháza", "Kecskemét", "Székesfehérvár", "Szombathely"};
 
 QString nev(QRandomGenerator& g) {
     constexpr int n = int(std::size(kVezeteknevek));
@@ -65,7 +68,8 @@ QString nev(QRandomGenerator& g) {
     const int i = int(std::lower_bound(halmozott.begin(), halmozott.end(), x) - halmozott.begin());
     QString s = QString::fromUtf8(kVezeteknevek[std::min(i, n - 1)]) + QLatin1Char(' ') +
                 QString::fromUtf8(kUtonevek[g.bounded(int(std::size(kUtonevek)))]);
-    if (g.bounded(4) == 0) s += QLatin1Char(' ') + QString::fromUtf8(kUtonevek[g.bounded(int(std::size(kUtonevek)))]);
+    if (g.bounded(4) == 0)
+        s += QLatin1Char(' ') + QString::fromUtf8(kUtonevek[g.bounded(int(std::size(kUtonevek)))]);
     return s;
 }
 
@@ -81,13 +85,14 @@ void feltolt(db::Connection& c) {
             helyek << QStringLiteral("(?, ?, ?, ?, ?, ?, 0, ?)");
             p << i + 1 << nev(g) << QString::number(1000 + g.bounded(9000))
               << QString::fromUtf8(kVarosok[g.bounded(int(std::size(kVarosok)))])
-              << QStringLiteral("Fő utca %1.").arg(1 + g.bounded(200)) << QDate(1940, 1, 1).addDays(g.bounded(25000))
-              << 100 + g.bounded(100);
+              << QStringLiteral("Fő utca %1.").arg(1 + g.bounded(200))
+              << QDate(1940, 1, 1).addDays(g.bounded(25000)) << 100 + g.bounded(100);
         }
-        c.execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA, UGSZDAT, torolt, "
-                                 "UGUZKOT) VALUES ") +
-                      helyek.join(QStringLiteral(", ")),
-                  p);
+        c.execute(
+            QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA, UGSZDAT, torolt, "
+                           "UGUZKOT) VALUES ") +
+                helyek.join(QStringLiteral(", ")),
+            p);
     }
     c.commit();
     if (c.backend() == db::Backend::PostgreSQL)
@@ -101,31 +106,40 @@ void feltolt(db::Connection& c) {
 // parameters; the values here are the benchmark's own).
 void terv(db::Connection& c, const QString& cim, QString sql, const QVariantList& ertekek) {
     for (const QVariant& v : ertekek) {
-        const QString szo = v.metaType().id() == QMetaType::QString ? QLatin1Char('\'') + v.toString() + QLatin1Char('\'')
-                                                                     : v.toString();
+        const QString szo = v.metaType().id() == QMetaType::QString
+                                ? QLatin1Char('\'') + v.toString() + QLatin1Char('\'')
+                                : v.toString();
         sql.replace(sql.indexOf(QLatin1Char('?')), 1, szo);
     }
-    const db::ResultSet rs = c.query(
-        (c.backend() == db::Backend::PostgreSQL ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql);
+    const db::ResultSet rs =
+        c.query((c.backend() == db::Backend::PostgreSQL ? QStringLiteral("EXPLAIN ")
+                                                        : QStringLiteral("EXPLAIN QUERY PLAN ")) +
+                sql);
     out() << "  plan of " << cim << ":\n";
-    for (int r = 0; r < rs.recordCount(); ++r) out() << "    " << rs.at(r, rs.fieldCount() - 1).toString() << "\n";
+    for (int r = 0; r < rs.recordCount(); ++r)
+        out() << "    " << rs.at(r, rs.fieldCount() - 1).toString() << "\n";
 }
 
 void tervek(db::Connection& c) {
     const db::Dialect& d = c.dialect();
-    const QString alap = QStringLiteral("SELECT UGKOD FROM Ugyfel WHERE %1 AND (torolt IS NULL OR torolt = 0)%2 ORDER BY %3 LIMIT 200");
+    const QString alap = QStringLiteral(
+        "SELECT UGKOD FROM Ugyfel WHERE %1 AND (torolt IS NULL OR torolt = 0)%2 ORDER BY %3 LIMIT 200");
     const QVariantList hatarok = db::Dialect::prefixBounds(QStringLiteral("kov"));
     terv(c, QStringLiteral("the prefix search"),
-         alap.arg(d.textPrefix(QStringLiteral("UGNEV")), QString(), d.fold(QStringLiteral("UGNEV"))), hatarok);
+         alap.arg(d.textPrefix(QStringLiteral("UGNEV")), QString(), d.fold(QStringLiteral("UGNEV"))),
+         hatarok);
     // an own-data user: the union of the restriction's branches (see SajatAdatSzures::agak)
     QVariantList p = hatarok;
     p << 150 << hatarok << 150 << 150 << 150;
-    const QString ag = QStringLiteral("SELECT UGKOD AS UgKod, UGNEV AS UgNev FROM Ugyfel WHERE %1 AND (torolt IS NULL OR torolt = 0)")
-                           .arg(d.textPrefix(QStringLiteral("UGNEV")));
+    const QString ag =
+        QStringLiteral(
+            "SELECT UGKOD AS UgKod, UGNEV AS UgNev FROM Ugyfel WHERE %1 AND (torolt IS NULL OR torolt = 0)")
+            .arg(d.textPrefix(QStringLiteral("UGNEV")));
     terv(c, QStringLiteral("the prefix search of an own-data user"),
-         QStringLiteral("SELECT * FROM (%1 AND UGUZKOT IN (?) UNION %1 AND Ugyfel.UGKOD IN (SELECT UGKOD FROM Ugyfel "
-                        "WHERE UGUZKOT2 IN (?) UNION ALL SELECT UGKOD FROM Ugyfel WHERE UGUZKOT3 IN (?) UNION ALL "
-                        "SELECT UgyfelID FROM D_UgyfelUzkot WHERE UkKod IN (?))) x ORDER BY %2 LIMIT 200")
+         QStringLiteral(
+             "SELECT * FROM (%1 AND UGUZKOT IN (?) UNION %1 AND Ugyfel.UGKOD IN (SELECT UGKOD FROM Ugyfel "
+             "WHERE UGUZKOT2 IN (?) UNION ALL SELECT UGKOD FROM Ugyfel WHERE UGUZKOT3 IN (?) UNION ALL "
+             "SELECT UgyfelID FROM D_UgyfelUzkot WHERE UkKod IN (?))) x ORDER BY %2 LIMIT 200")
              .arg(ag, d.fold(QStringLiteral("x.UgNev"))),
          p);
 }
@@ -159,10 +173,10 @@ void meresek(db::Connection& c) {
         const char* szoveg;
         int csakSajat;
     };
-    const Eset esetek[] = {{"K", 0},           {"Ko", 0},           {"Kov", 0},          {"kovács", 0},
-                           {"KOVÁCS J", 0},    {"Kovács János", 0}, {"ÓN", 0},           {"ördög é", 0},
-                           {"Zs", 0},          {"Kovacs Janos", 0}, {"Nagy Agnes", 0},   {"Qwerty", 0},
-                           {"K", 150},         {"Kov", 150},        {"Nagy Ág", 150},    {"Kovacs Janos", 150}};
+    const Eset esetek[] = {{"K", 0},        {"Ko", 0},           {"Kov", 0},        {"kovács", 0},
+                           {"KOVÁCS J", 0}, {"Kovács János", 0}, {"ÓN", 0},         {"ördög é", 0},
+                           {"Zs", 0},       {"Kovacs Janos", 0}, {"Nagy Agnes", 0}, {"Qwerty", 0},
+                           {"K", 150},      {"Kov", 150},        {"Nagy Ág", 150},  {"Kovacs Janos", 150}};
     out() << QStringLiteral("  %1 %2 %3 %4 %5 %6\n")
                  .arg(QStringLiteral("text"), -16)
                  .arg(QStringLiteral("own agent"), 10)

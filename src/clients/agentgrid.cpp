@@ -19,8 +19,9 @@ double szam(const QString& szoveg) {
 }  // namespace
 
 QStringList UzletkotoRacs::fejlecek() {
-    return {QStringLiteral("Üzletkötő neve"),   QStringLiteral("Jutalék mértéke %"), QStringLiteral("Állapot"),
-            QStringLiteral("Ügyfél azonosító"), QStringLiteral("Sorszám"),           QStringLiteral("Üzletkötőkód")};
+    return {QStringLiteral("Üzletkötő neve"), QStringLiteral("Jutalék mértéke %"),
+            QStringLiteral("Állapot"),        QStringLiteral("Ügyfél azonosító"),
+            QStringLiteral("Sorszám"),        QStringLiteral("Üzletkötőkód")};
 }
 
 QVector<int> UzletkotoRacs::szelessegekTwips() {
@@ -86,7 +87,8 @@ void UzletkotoRacs::modosit(const QString& nev, const QString& kod, const QStrin
     UzletkotoSor& sor = sorok_[r];
     const double s = szam(reszSzoveg);
     if (sor.allapot == kTorolt) {
-        if (!askYesNo(QStringLiteral("Visszaállítja élőre ezt a tételt?"), programTitle(), Icon::None)) return;
+        if (!askYesNo(QStringLiteral("Visszaállítja élőre ezt a tételt?"), programTitle(), Icon::None))
+            return;
         if (OsszSzazalek + s > 100) {
             showMessage(kTulNagyModositas);
             return;

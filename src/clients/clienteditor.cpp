@@ -2,9 +2,10 @@
 
 #include "clients/clientload.h"
 #include "clients/clientsave.h"
-#include "clients/duplicatecheck.h"
+#include "clients/datefieldkeys.h"
 #include "clients/hourglass.h"
-#include "common/dateinput.h"
+#include "common/combofill.h"
+#include "common/duplicateclient.h"
 #include "common/grid.h"
 #include "common/keycodes.h"
 #include "common/legacy.h"
@@ -75,10 +76,6 @@ void szovegIr(QLineEdit* e, const QString& s) {
     if (e->text() != s) e->setText(s);
 }
 
-QList<QLineEdit*> datumMezok(const frmUjUgyfelModosito* w) {
-    return {w->Megbízási, w->MegbStorno, w->SzületésiIdő, w->TxtCim_bejelent};
-}
-
 }  // namespace
 
 frmUjUgyfelModosito::frmUjUgyfelModosito(QWidget* parent) : QWidget(parent) {
@@ -90,10 +87,11 @@ frmUjUgyfelModosito::frmUjUgyfelModosito(QWidget* parent) : QWidget(parent) {
 frmUjUgyfelModosito::~frmUjUgyfelModosito() = default;
 
 void frmUjUgyfelModosito::bekot() {
-    for (QLineEdit* e : datumMezok(this)) wireDateField(e);
-    for (QObject* o : {static_cast<QObject*>(ÜgyfKód), static_cast<QObject*>(MegbSorsz_Ker),
-                       static_cast<QObject*>(MegbSorszáma), static_cast<QObject*>(Text2),
-                       static_cast<QObject*>(CímIrSzám), static_cast<QObject*>(LevcISz), static_cast<QObject*>(Név)})
+    for (QLineEdit* e : {Megbízási, MegbStorno, SzületésiIdő, TxtCim_bejelent}) ugyfelDatumMezo(e);
+    for (QObject* o :
+         {static_cast<QObject*>(ÜgyfKód), static_cast<QObject*>(MegbSorsz_Ker),
+          static_cast<QObject*>(MegbSorszáma), static_cast<QObject*>(Text2), static_cast<QObject*>(CímIrSzám),
+          static_cast<QObject*>(LevcISz), static_cast<QObject*>(Név)})
         o->installEventFilter(this);
 
     connect(CmdB[0], &QToolButton::clicked, this, [this] { CmdB_Click(0); });
@@ -215,7 +213,7 @@ UgyfelUrlap frmUjUgyfelModosito::urlap() const {
     u.TxtEgyébjöv = TxtEgyébjöv->text();
     u.TxtHavikiad = TxtHavikiad->text();
     u.TxtPu_kot = TxtPu_kot->text();
-    u.CmbJogviszony = CmbJogviszony->currentIndex() < 0 ? -1 : CmbJogviszony->currentData().toInt();
+    u.CmbJogviszony = KomboItemDataOlvas(CmbJogviszony);
     u.txtKamaraiTagszam = txtKamaraiTagszam->text();
     u.chkMarketing = chkMarketing->isChecked() ? 1 : 0;
     u.Munkahely = Munkahely->text();
@@ -287,7 +285,7 @@ void frmUjUgyfelModosito::urlapBeallit(const UgyfelUrlap& u) {
     szovegIr(TxtEgyébjöv, u.TxtEgyébjöv);
     szovegIr(TxtHavikiad, u.TxtHavikiad);
     szovegIr(TxtPu_kot, u.TxtPu_kot);
-    CmbJogviszony->setCurrentIndex(CmbJogviszony->findData(u.CmbJogviszony));
+    KomboItemDataKivalaszt(CmbJogviszony, u.CmbJogviszony);
     szovegIr(txtKamaraiTagszam, u.txtKamaraiTagszam);
     chkMarketing->setChecked(u.chkMarketing == 1);
     szovegIr(Munkahely, u.Munkahely);
@@ -418,7 +416,8 @@ void frmUjUgyfelModosito::UgyfelBetolt() {
     vedett(
         [&] {
             UgyfelUrlap u = urlap();
-            clients::UgyfelBetolt(munkamenet().fo(), Keresett->value(), u, UgyfelBeallitasok::munkamenetbol());
+            clients::UgyfelBetolt(munkamenet().fo(), Keresett->value(), u,
+                                  UgyfelBeallitasok::munkamenetbol());
             urlapBeallit(u);
         },
         QStringLiteral("Az ügyfél betöltése"));
@@ -485,7 +484,11 @@ void frmUjUgyfelModosito::Név_LostFocus() {
     if (!UjUgyfel || Név->text().isEmpty()) return;
     vedett(
         [&] {
-            if (LetezoUgyfel(Név->text()) == -1) return;
+            D_Kapcsolat kapcsolat;
+            kapcsolat.Adatok = &munkamenet().fo();
+            kapcsolat.UFNev = Név->text();
+            kapcsolat.LetezoUgyfel();
+            if (letezoUgyfel().Kivalasztott == -1) return;
             Név->setCursorPosition(0);
             Név->setSelection(0, int(Név->text().size()));
             if (Név->isEnabled()) Név->setFocus();

@@ -139,13 +139,15 @@ void frmUjUgyfelModosito::felepit() {
     kereso->addWidget(felirat(QStringLiteral("Megbízási szerződés sorszáma::")));
     MegbSorsz_Ker = mezo(QStringLiteral("MegbSorsz_Ker"));
     kereso->addWidget(MegbSorsz_Ker, 1);
-    for (QWidget* w : {static_cast<QWidget*>(Keresett), static_cast<QWidget*>(Text2), static_cast<QWidget*>(ÜgyfKód),
-                       static_cast<QWidget*>(MegbSorsz_Ker)})
+    for (QWidget* w : {static_cast<QWidget*>(Keresett), static_cast<QWidget*>(Text2),
+                       static_cast<QWidget*>(ÜgyfKód), static_cast<QWidget*>(MegbSorsz_Ker)})
         setTag(w, QStringLiteral("<0>"));
     CmdB[0] = gomb(QStringLiteral("CmdB"), QStringLiteral("Új ügyfél"), QStyle::SP_FileIcon, this);
-    CmdB[1] = gomb(QStringLiteral("CmdB"), QStringLiteral("Módosítás"), QStyle::SP_FileDialogDetailedView, this);
+    CmdB[1] =
+        gomb(QStringLiteral("CmdB"), QStringLiteral("Módosítás"), QStyle::SP_FileDialogDetailedView, this);
     Command1 = gomb(QStringLiteral("Command1"), QStringLiteral("Mentés"), QStyle::SP_DialogSaveButton, this);
-    Command2 = gomb(QStringLiteral("Command2"), QStringLiteral("Mégsem"), QStyle::SP_DialogCancelButton, this);
+    Command2 =
+        gomb(QStringLiteral("Command2"), QStringLiteral("Mégsem"), QStyle::SP_DialogCancelButton, this);
     for (int i = 0; i < 2; ++i) {
         setArrayIndex(CmdB[i], i);
         setTag(CmdB[i], QStringLiteral("!<0>"));
@@ -238,7 +240,8 @@ void frmUjUgyfelModosito::felepit() {
         c.add(QStringLiteral("Adószám:"), tukrozott(Adoszam, 41));
         c.add(QStringLiteral("Cégjegyzékszám:"), tukrozott(txtCegjegyzSzam, 42));
         c.add(QStringLiteral("Székhely, fióktelep címe:"), tukrozott(Székhely, 43));
-        c.add(QStringLiteral("Képviseletre jogosultak neve, beosztása:"), tukrozott(KépviseletreJogosultak, 44));
+        c.add(QStringLiteral("Képviseletre jogosultak neve, beosztása:"),
+              tukrozott(KépviseletreJogosultak, 44));
         c.add(QStringLiteral("Kézbesítési megbízott:"), tukrozott(KézbesítésiAdatok, 45));
     }
     panelok->addWidget(MagánszemélyAdatai);
@@ -339,9 +342,12 @@ void frmUjUgyfelModosito::felepit() {
         setTag(txtSzazalek, QStringLiteral("<1>"));
         h->addWidget(txtSzazalek);
         h->addWidget(felirat(QStringLiteral("%")));
-        cmbRogzit = gomb(QStringLiteral("cmbRogzit"), QStringLiteral("Hozzáadás"), QStyle::SP_ArrowDown, this);
-        CmdModosit = gomb(QStringLiteral("CmdModosit"), QStringLiteral("Módosítás"), QStyle::SP_BrowserReload, this);
-        cmbMegsem = gomb(QStringLiteral("cmbMegsem"), QStringLiteral("Eltávolítás"), QStyle::SP_TrashIcon, this);
+        cmbRogzit =
+            gomb(QStringLiteral("cmbRogzit"), QStringLiteral("Hozzáadás"), QStyle::SP_ArrowDown, this);
+        CmdModosit =
+            gomb(QStringLiteral("CmdModosit"), QStringLiteral("Módosítás"), QStyle::SP_BrowserReload, this);
+        cmbMegsem =
+            gomb(QStringLiteral("cmbMegsem"), QStringLiteral("Eltávolítás"), QStyle::SP_TrashIcon, this);
         h->addWidget(cmbRogzit);
         h->addWidget(CmdModosit);
         h->addWidget(cmbMegsem);

@@ -60,8 +60,9 @@ void Valaszto::ertekBeallit(const QString& ertek) {
 }
 
 QStringList osztalyozasTetelek() {
-    return {QStringLiteral("Nem ismert"), QStringLiteral("Potenciális ügyfél"), QStringLiteral("Semmi érdemleges"),
-            QStringLiteral("Jó ügyfél"), QStringLiteral("Kiemelt ügyfél")};
+    return {QStringLiteral("Nem ismert"), QStringLiteral("Potenciális ügyfél"),
+            QStringLiteral("Semmi érdemleges"), QStringLiteral("Jó ügyfél"),
+            QStringLiteral("Kiemelt ügyfél")};
 }
 
 QStringList csaladiAllapotTetelek() {
@@ -70,8 +71,9 @@ QStringList csaladiAllapotTetelek() {
 }
 
 QStringList okiratTipusTetelek() {
-    return {QStringLiteral("Nem ismert"),  QStringLiteral("Személyi igazolvány"),   QStringLiteral("Jogosítvány"),
-            QStringLiteral("Útlevél"),     QStringLiteral("Cégbírósági bejegyzés"), QStringLiteral("TAJ kártya")};
+    return {
+        QStringLiteral("Nem ismert"), QStringLiteral("Személyi igazolvány"),   QStringLiteral("Jogosítvány"),
+        QStringLiteral("Útlevél"),    QStringLiteral("Cégbírósági bejegyzés"), QStringLiteral("TAJ kártya")};
 }
 
 QStringList jogviszonyTetelek() {
@@ -95,15 +97,15 @@ void UzletkotoReszRacsBeallit(UgyfelUrlap& u) {
     u.SzületésiHely.clear();
     u.AnyjaNeve.clear();
     u.Állampolgársága = QStringLiteral("magyar");
-    for (QString* s : {&u.FőTevékenység, &u.Székhely, &u.KépviseletreJogosultak, &u.KézbesítésiAdatok, &u.Munkahely,
-                       &u.Foglalkozása, &u.Beosztása, &u.Bank, &u.Bankszámlaszám, &u.MunkahelyiTel, &u.RádióTel,
-                       &u.PrivátTel, &u.Névnap})
+    for (QString* s : {&u.FőTevékenység, &u.Székhely, &u.KépviseletreJogosultak, &u.KézbesítésiAdatok,
+                       &u.Munkahely, &u.Foglalkozása, &u.Beosztása, &u.Bank, &u.Bankszámlaszám,
+                       &u.MunkahelyiTel, &u.RádióTel, &u.PrivátTel, &u.Névnap})
         s->clear();
     u.CsaládiÁllapot = 0;
     u.Osztályozás = 0;
     for (QString* s : {&u.Hobby, &u.MegkerMódja, &u.MegkerIdeje, &u.Megjegyzés, &u.LevcISz, &u.LevCVaros,
-                       &u.LevCUtca, &u.MegbSorszáma, &u.Adoazonosito, &u.Adoszam, &u.txtCegjegyzSzam, &u.Email,
-                       &u.TxtIg_jöv, &u.TxtTárs_jöv, &u.TxtEgyébjöv, &u.TxtHavikiad})
+                       &u.LevCUtca, &u.MegbSorszáma, &u.Adoazonosito, &u.Adoszam, &u.txtCegjegyzSzam,
+                       &u.Email, &u.TxtIg_jöv, &u.TxtTárs_jöv, &u.TxtEgyébjöv, &u.TxtHavikiad})
         s->clear();
     u.CmbJogviszony = 0;
     u.TxtPu_kot.clear();
@@ -123,7 +125,8 @@ QString mezoSzoveg(const QVariant& ertek) {
         case QMetaType::QDateTime: {
             const QDateTime dt = ertek.toDateTime();
             QString s = legacy::shortDateText(dt.date());
-            if (dt.time() != QTime(0, 0)) s += QLatin1Char(' ') + dt.time().toString(QStringLiteral("HH:mm:ss"));
+            if (dt.time() != QTime(0, 0))
+                s += QLatin1Char(' ') + dt.time().toString(QStringLiteral("HH:mm:ss"));
             return s;
         }
         case QMetaType::Double:

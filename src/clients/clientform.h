@@ -14,15 +14,15 @@ namespace kelvora::clients {
 // The settings that the client editor reads: installation settings, per-user settings and the
 // facts of the login.
 struct UgyfelBeallitasok {
-    int SetErtek16 = 1;            // 1 or 3: page agent layout; anything else: grid agent layout
-    int SetErtek25 = 0;            // 1: the maintenance-commission shares are shown
+    int SetErtek16 = 1;                        // 1 or 3: page agent layout; anything else: grid agent layout
+    int SetErtek25 = 0;                        // 1: the maintenance-commission shares are shown
     QString SetErtek31 = QStringLiteral("1");  // "0": the three shares must total exactly 100 (16 = 1)
-    int Beallitas1 = 1;            // 1: agents by name; 2: by old code
-    int Beallitas2 = 2;            // 1: pick lists with the window; 2: on Ctrl+Enter
-    int Beallitas4 = 0;            // 1: only agents without a leaving date
-    QString CegKulcs;              // the installation key
-    QVariant CsakSajatAdat;        // 0 / empty: every client; otherwise the agent code of the user's clients
-    QVariant FelhasznaloKod;       // the current user's code
+    int Beallitas1 = 1;                        // 1: agents by name; 2: by old code
+    int Beallitas2 = 2;                        // 1: pick lists with the window; 2: on Ctrl+Enter
+    int Beallitas4 = 0;                        // 1: only agents without a leaving date
+    QString CegKulcs;                          // the installation key
+    QVariant CsakSajatAdat;   // 0 / empty: every client; otherwise the agent code of the user's clients
+    QVariant FelhasznaloKod;  // the current user's code
     int JogSzint = 0;
 
     bool oldalasElrendezes() const { return SetErtek16 == 1 || SetErtek16 == 3; }

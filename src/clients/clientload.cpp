@@ -59,7 +59,8 @@ db::ResultSet uzletkotoOlvas(db::Connection& conn, int kod) {
     return conn.query(QStringLiteral("SELECT uknev, \"ÜkKódRégi\", ukkod FROM Uzkot WHERE ukkod = ?"), {kod});
 }
 
-void oldalasUzletkotok(db::Connection& conn, const db::ResultSet& sor, UgyfelUrlap& u, const UgyfelBeallitasok& b) {
+void oldalasUzletkotok(db::Connection& conn, const db::ResultSet& sor, UgyfelUrlap& u,
+                       const UgyfelBeallitasok& b) {
     static const char* const oszlopok[3] = {"UGUZKOT", "UGUZKOT2", "UGUZKOT3"};
     static const char* const reszek[3] = {"UgUzkotResz1", "UgUzkotResz2", "UgUzkotResz3"};
     static const char* const fentReszek[3] = {"UgJutFentResz1", "UgJutFentResz2", "UgJutFentResz3"};
@@ -104,9 +105,10 @@ void oldalasUzletkotok(db::Connection& conn, const db::ResultSet& sor, UgyfelUrl
 void racsosUzletkotok(db::Connection& conn, int ugyfelKod, UgyfelUrlap& u) {
     u.racs.urit();
     const db::ResultSet uk = conn.query(
-        QStringLiteral("SELECT uknev, \"ÜkKódRégi\", Uzkot.ukkod, D_UgyfelUzkot.UzkotResz AS Resz FROM D_UgyfelUzkot "
-                       "INNER JOIN Uzkot ON D_UgyfelUzkot.UkKod = Uzkot.UkKod WHERE D_UgyfelUzkot.UgyfelID = ? "
-                       "ORDER BY uknev, Uzkot.ukkod"),
+        QStringLiteral(
+            "SELECT uknev, \"ÜkKódRégi\", Uzkot.ukkod, D_UgyfelUzkot.UzkotResz AS Resz FROM D_UgyfelUzkot "
+            "INNER JOIN Uzkot ON D_UgyfelUzkot.UkKod = Uzkot.UkKod WHERE D_UgyfelUzkot.UgyfelID = ? "
+            "ORDER BY uknev, Uzkot.ukkod"),
         {ugyfelKod});
     for (int i = 0; i < uk.recordCount(); ++i) {
         const QVariant resz = uk.at(i, 3);
@@ -153,13 +155,15 @@ db::ResultSet ugyfelSorKodbol(db::Connection& conn, int kod, int sajatUzletkoto)
 db::ResultSet ugyfelSorMegbizasbol(db::Connection& conn, int sorszam, int sajatUzletkoto) {
     if (sajatUzletkoto != 0)
         return conn.query(
-            QStringLiteral("SELECT * FROM Ugyfel WHERE \"MegbízásiSorszáma\" = ? AND UGUZKOT = ? ORDER BY UGKOD"),
+            QStringLiteral(
+                "SELECT * FROM Ugyfel WHERE \"MegbízásiSorszáma\" = ? AND UGUZKOT = ? ORDER BY UGKOD"),
             {sorszam, sajatUzletkoto});
     return conn.query(QStringLiteral("SELECT * FROM Ugyfel WHERE \"MegbízásiSorszáma\" = ? ORDER BY UGKOD"),
                       {sorszam});
 }
 
-void ugyfelMezokTolt(db::Connection& conn, const db::ResultSet& sorIn, UgyfelUrlap& u, const UgyfelBeallitasok& b) {
+void ugyfelMezokTolt(db::Connection& conn, const db::ResultSet& sorIn, UgyfelUrlap& u,
+                     const UgyfelBeallitasok& b) {
     db::ResultSet sor = sorIn;
     sor.moveFirst();
     u.betoltottSor = sor;

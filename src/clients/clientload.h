@@ -26,7 +26,8 @@ db::ResultSet ugyfelSorMegbizasbol(db::Connection& conn, int sorszam, int sajatU
 // fields: the first fields strictly, the rest step by step (a step that fails is skipped and the
 // next one runs). The agents come from the row or from D_UgyfelUzkot by the agent layout; the
 // shares of the agent grid are added to OsszSzazalek. Keeps the row as the loaded client.
-void ugyfelMezokTolt(db::Connection& conn, const db::ResultSet& sor, UgyfelUrlap& u, const UgyfelBeallitasok& b);
+void ugyfelMezokTolt(db::Connection& conn, const db::ResultSet& sor, UgyfelUrlap& u,
+                     const UgyfelBeallitasok& b);
 
 // UgyfelBetolt: loads the client picked in the search combo (its code). A code without a row
 // clears the window. The caller applies the window mode afterwards.

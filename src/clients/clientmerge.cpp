@@ -53,8 +53,9 @@ QStringList jeloltListaMezok() {
 db::ResultSet elokNevKezdettel(db::Connection& conn, const QString& prefix, int limit) {
     const db::Dialect& d = conn.dialect();
     // In the order of the folded name alone, so that the first rows come straight from its index.
-    QString sql = QStringLiteral("SELECT %1 FROM Ugyfel WHERE %2 AND %3 ORDER BY %4")
-                      .arg(kMezok, d.textPrefix(QStringLiteral("UGNEV")), kElo, d.fold(QStringLiteral("UGNEV")));
+    QString sql =
+        QStringLiteral("SELECT %1 FROM Ugyfel WHERE %2 AND %3 ORDER BY %4")
+            .arg(kMezok, d.textPrefix(QStringLiteral("UGNEV")), kElo, d.fold(QStringLiteral("UGNEV")));
     QVariantList p = db::Dialect::prefixBounds(prefix);
     if (limit > 0) {
         sql += QStringLiteral(" LIMIT ?");
@@ -96,8 +97,9 @@ db::ResultSet jeloltek(db::Connection& conn, int kod, const QString& nev, Gyujte
 
 QString osszevonasKerdes(const QString& leiras) {
     return QStringLiteral("Az adatbázisban csak a felső táblázatban kiválasztott ügyfél (") + leiras +
-           QStringLiteral(") fog megmaradni, az alső táblázatban kijelölt ügyfelek szerződései az ő kódjára lesznek "
-                          "áttéve. Biztosan ezt akarja?");
+           QStringLiteral(
+               ") fog megmaradni, az alső táblázatban kijelölt ügyfelek szerződései az ő kódjára lesznek "
+               "áttéve. Biztosan ezt akarja?");
 }
 
 int ugyfelekOsszevonasa(db::Connection& conn, int megtartott, const QList<int>& osszevonandok) {
@@ -121,23 +123,26 @@ int ugyfelekOsszevonasa(db::Connection& conn, int megtartott, const QList<int>& 
     for (int d : osszevonandok) {
         if (d == megtartott || lattuk.contains(d)) continue;
         lattuk.insert(d);
-        const int elo =
-            conn.execute(QStringLiteral("UPDATE Ugyfel SET torolt = 1 WHERE UGKOD = ? AND %1").arg(kElo), {d});
+        const int elo = conn.execute(
+            QStringLiteral("UPDATE Ugyfel SET torolt = 1 WHERE UGKOD = ? AND %1").arg(kElo), {d});
         if (elo == 0) continue;  // no such client, or merged already
         conn.execute(QStringLiteral("UPDATE szerzek SET SZERZODO = ? WHERE SZERZODO = ?"), {megtartott, d});
         conn.execute(QStringLiteral("UPDATE szerzek SET BIZTOTT = ? WHERE BIZTOTT = ?"), {megtartott, d});
         for (const auto& k : kovetok)
-            conn.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(k.first, k.second), {megtartott, d});
+            conn.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(k.first, k.second),
+                         {megtartott, d});
         osszevontak << QString::number(d);
     }
     if (!osszevontak.isEmpty()) {
         const Munkamenet& m = munkamenet();
-        conn.execute(QStringLiteral("INSERT INTO D_log (Idopont, Felhasznalo, FelhID, Esemeny) VALUES (%1, ?, ?, ?)")
-                         .arg(conn.dialect().now()),
-                     {m.FelhasznaloNev, m.FelhasznaloKod.isValid() ? m.FelhasznaloKod : QVariant(QMetaType(QMetaType::Int)),
-                      QStringLiteral("Ügyfélpártalanítás: a(z) %1 kódú ügyfél megmaradt, összevonva vele: %2")
-                          .arg(megtartott)
-                          .arg(osszevontak.join(QStringLiteral(", ")))});
+        conn.execute(
+            QStringLiteral("INSERT INTO D_log (Idopont, Felhasznalo, FelhID, Esemeny) VALUES (%1, ?, ?, ?)")
+                .arg(conn.dialect().now()),
+            {m.FelhasznaloNev,
+             m.FelhasznaloKod.isValid() ? m.FelhasznaloKod : QVariant(QMetaType(QMetaType::Int)),
+             QStringLiteral("Ügyfélpártalanítás: a(z) %1 kódú ügyfél megmaradt, összevonva vele: %2")
+                 .arg(megtartott)
+                 .arg(osszevontak.join(QStringLiteral(", ")))});
     }
     tx.commit();
     return int(osszevontak.size());

@@ -14,9 +14,9 @@ namespace kelvora::clients {
 
 // How the duplicate-client window collects the candidates of a client.
 enum class GyujtesiSzabaly {
-    AzonosNev = 0,    // "Azonos nevűeket gyűjtse": names that begin with the whole name
-    HasonloNev = 1,   // "Hasonló nevűeket gyűjtse": DIFFERENCE of the names above 3 (same SOUNDEX)
-    NevKezdet = 2,    // "A következő kezdetű neveket gyűjtse:": names that begin with a typed text
+    AzonosNev = 0,   // "Azonos nevűeket gyűjtse": names that begin with the whole name
+    HasonloNev = 1,  // "Hasonló nevűeket gyűjtse": DIFFERENCE of the names above 3 (same SOUNDEX)
+    NevKezdet = 2,   // "A következő kezdetű neveket gyűjtse:": names that begin with a typed text
 };
 
 // The fields of the two lists, in grid column order.

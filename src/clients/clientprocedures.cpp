@@ -126,7 +126,8 @@ QString szoveg(const char* nev) {
 }
 
 bool uresErtek(const QVariant& v) {
-    return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+    return !v.isValid() || v.isNull() ||
+           (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
 }
 
 [[noreturn]] void hibasErtek(const QString& eljaras, int pozicio, const QVariant& v) {
@@ -245,8 +246,9 @@ db::ResultSet ugyfelUzkotRogzit(db::Connection& conn, QVariantList& args) {
     if (ugyfel.isNull()) throw db::DbError(QStringLiteral("Az ügyfél kódja hiányzik."));
     if (uzkot.isNull()) throw db::DbError(QStringLiteral("Az üzletkötő kódja hiányzik."));
     if (egyedi.toInt() == 1 &&
-        conn.execute(QStringLiteral("UPDATE D_UgyfelUzkot SET UzkotResz = ? WHERE UgyfelID = ? AND UkKod = ?"),
-                     {resz, ugyfel, uzkot}) > 0)
+        conn.execute(
+            QStringLiteral("UPDATE D_UgyfelUzkot SET UzkotResz = ? WHERE UgyfelID = ? AND UkKod = ?"),
+            {resz, ugyfel, uzkot}) > 0)
         return {};
     conn.execute(QStringLiteral("INSERT INTO D_UgyfelUzkot (UgyfelID, UkKod, UzkotResz) VALUES (?, ?, ?)"),
                  {ugyfel, uzkot, resz});

@@ -78,22 +78,23 @@ void kozosElejet(QVariantList& p, const UgyfelUrlap& u, const UgyfelBeallitasok&
     else
         p << u.racs.elsoUzletkotoKod();  // position 8: the first agent of the grid
     p << valasztottPozicio(u.Osztályozás) << u.Munkahely << u.Foglalkozása << u.MunkahelyiTel
-      << (privatTelVagva ? u.PrivátTel.trimmed() : u.PrivátTel) << u.RádióTel << u.MegkerMódja << datum(u.MegkerIdeje)
-      << u.Megjegyzés << b.FelhasznaloKod << ma << 0 << u.Bankszámlaszám << QVariant() << QVariant() << QVariant()
-      << QVariant() << valasztottPozicio(u.CsaládiÁllapot) << u.Beosztása
+      << (privatTelVagva ? u.PrivátTel.trimmed() : u.PrivátTel) << u.RádióTel << u.MegkerMódja
+      << datum(u.MegkerIdeje) << u.Megjegyzés << b.FelhasznaloKod << ma << 0 << u.Bankszámlaszám << QVariant()
+      << QVariant() << QVariant() << QVariant() << valasztottPozicio(u.CsaládiÁllapot)
+      << u.Beosztása
       // position 28: the name day, which the load shows in Névnap
       << u.Névnap << u.Foglalkozása << u.Bank << u.Hobby << QVariant() << u.Magánszemély
-      << valasztottPozicio(u.AzonosítóTípusa) << u.AzonosítóSzáma << u.AzonosítóKiállító << u.ElőzőNév << u.AnyjaNeve
-      << u.Állampolgársága << u.FőTevékenység << u.Székhely << u.KépviseletreJogosultak << u.KézbesítésiAdatok
-      << u.SzületésiHely << u.LevcISz << u.LevCVaros << u.LevCUtca
+      << valasztottPozicio(u.AzonosítóTípusa) << u.AzonosítóSzáma << u.AzonosítóKiállító << u.ElőzőNév
+      << u.AnyjaNeve << u.Állampolgársága << u.FőTevékenység << u.Székhely << u.KépviseletreJogosultak
+      << u.KézbesítésiAdatok << u.SzületésiHely << u.LevcISz << u.LevCVaros << u.LevCUtca
       << (u.MegbSorszáma.isEmpty() ? QVariant() : QVariant(u.MegbSorszáma));
 }
 
 void kozosVeget(QVariantList& p, const UgyfelUrlap& u, const UgyfelBeallitasok& b, bool modositas,
                 const QVariant& email, const QVariant& kamara) {
     if (b.oldalasElrendezes()) {
-        p << szam(u.Rész[0]) << uzletkotoErtek(u.Üzletkötő[1]) << szam(u.Rész[1]) << uzletkotoErtek(u.Üzletkötő[2])
-          << szam(u.Rész[2]);
+        p << szam(u.Rész[0]) << uzletkotoErtek(u.Üzletkötő[1]) << szam(u.Rész[1])
+          << uzletkotoErtek(u.Üzletkötő[2]) << szam(u.Rész[2]);
     } else {
         p << 0 << 0 << 0 << (modositas ? QVariant(0) : QVariant()) << 0;
     }
@@ -103,8 +104,8 @@ void kozosVeget(QVariantList& p, const UgyfelUrlap& u, const UgyfelBeallitasok& 
     else
         p << 0 << 0 << 0;
     p << szam(u.TxtIg_jöv) << szam(u.TxtTárs_jöv) << szam(u.TxtEgyébjöv) << szam(u.TxtHavikiad)
-      << (u.CmbJogviszony < 0 ? -1 : u.CmbJogviszony) << szam(u.TxtPu_kot) << datum(u.TxtCim_bejelent) << kamara
-      << u.chkMarketing;
+      << (u.CmbJogviszony < 0 ? -1 : u.CmbJogviszony) << szam(u.TxtPu_kot) << datum(u.TxtCim_bejelent)
+      << kamara << u.chkMarketing;
 }
 
 QVariant betoltottErtek(const UgyfelUrlap& u, const QString& oszlop) {
@@ -120,15 +121,17 @@ std::optional<std::pair<QString, QString>> megbizasFoglalt(db::Connection& conn,
                                           "AND UGKOD <> ? ORDER BY UGKOD"),
                            {sorszam, *sajat})
               : conn.query(
-                    QStringLiteral("SELECT ugnev, ugkod FROM Ugyfel WHERE \"MegbízásiSorszáma\" = ? ORDER BY UGKOD"),
+                    QStringLiteral(
+                        "SELECT ugnev, ugkod FROM Ugyfel WHERE \"MegbízásiSorszáma\" = ? ORDER BY UGKOD"),
                     {sorszam});
     if (r.recordCount() == 0) return std::nullopt;
     return std::make_pair(mezoSzoveg(r.at(0, 0)), mezoSzoveg(r.at(0, 1)));
 }
 
 QString foglaltSzoveg(const QString& sorszam, const std::pair<QString, QString>& ugyfel) {
-    return QStringLiteral("Ez a megbízási sorszám (") + sorszam + QStringLiteral(") már létezik. Az ügyfél neve:") +
-           ugyfel.first + QStringLiteral("; kódja: ") + ugyfel.second;
+    return QStringLiteral("Ez a megbízási sorszám (") + sorszam +
+           QStringLiteral(") már létezik. Az ügyfél neve:") + ugyfel.first + QStringLiteral("; kódja: ") +
+           ugyfel.second;
 }
 
 // New keys are the highest plus one, taken under a lock that keeps a second writer out until
@@ -286,7 +289,8 @@ bool UgyfelModositasMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeall
                                          QVariantList{kod, sor.kod, 1, szam(sor.resz)});
                 } else if (sor.allapot == kModositva) {
                     conn.execute(
-                        QStringLiteral("UPDATE D_UgyfelUzkot SET UzkotResz = ? WHERE UgyfelID = ? AND UkKod = ?"),
+                        QStringLiteral(
+                            "UPDATE D_UgyfelUzkot SET UzkotResz = ? WHERE UgyfelID = ? AND UkKod = ?"),
                         {szam(sor.resz), kod, legacy::toInt32(QVariant(sor.kod))});
                 } else if (sor.allapot == kTorolt) {
                     conn.execute(QStringLiteral("DELETE FROM D_UgyfelUzkot WHERE UgyfelID = ? AND UkKod = ?"),

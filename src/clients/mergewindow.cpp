@@ -50,8 +50,9 @@ frmUgyfelPartalanito::frmUgyfelPartalanito(QWidget* parent) : QWidget(parent) {
     // The letters in Hungarian alphabetical order, then "Egyéb:" and the free prefix.
     const QStringList b = betuk();
     QVector<int> sorrend;
-    for (const QString& betu : QStringLiteral("A Á B C D E É F G H I Í J K L M N O Ó Ö Ő P Q R S T U Ú Ü Ű V W X Y Z")
-                                   .split(QLatin1Char(' ')))
+    for (const QString& betu :
+         QStringLiteral("A Á B C D E É F G H I Í J K L M N O Ó Ö Ő P Q R S T U Ú Ü Ű V W X Y Z")
+             .split(QLatin1Char(' ')))
         sorrend << int(b.indexOf(betu));
     auto* betusor = new QHBoxLayout;
     betusor->setSpacing(0);
@@ -83,7 +84,8 @@ frmUgyfelPartalanito::frmUgyfelPartalanito(QWidget* parent) : QWidget(parent) {
     connect(grdParok->table(), &QTableWidget::cellClicked, this, [this] { grdParok_Click(); });
 
     auto* szabalyok = new QHBoxLayout;
-    const QStringList feliratok{QStringLiteral("Azonos nevűeket gyűjtse"), QStringLiteral("Hasonló nevűeket gyűjtse"),
+    const QStringList feliratok{QStringLiteral("Azonos nevűeket gyűjtse"),
+                                QStringLiteral("Hasonló nevűeket gyűjtse"),
                                 QStringLiteral("A következő kezdetű neveket gyűjtse:")};
     for (int i = 0; i < 3; ++i) {
         Option1[i] = new QRadioButton(feliratok[i]);
@@ -148,8 +150,8 @@ void frmUgyfelPartalanito::alsoRacsBeallit(int kodSzelesseg) {
     grdHasonloak->setCols(8);
     grdHasonloak->setRows(2);
     grdHasonloak->setHeadings({QString(), QStringLiteral("Ügyfél neve"), QStringLiteral("Ir.szám"),
-                               QStringLiteral("Város"), QStringLiteral("Utca, házszám"), QStringLiteral("Születési idő"),
-                               QString(), QString()});
+                               QStringLiteral("Város"), QStringLiteral("Utca, házszám"),
+                               QStringLiteral("Születési idő"), QString(), QString()});
     const int szel[8] = {300, 3000, 800, 2000, 2000, 1500, kodSzelesseg, 0};
     for (int c = 0; c < 8; ++c) grdHasonloak->setColWidthTwips(c, szel[c]);
     for (int c = 0; c < 8; ++c) grdHasonloak->setTextMatrix(1, c, QString());

@@ -39,9 +39,10 @@ db::ResultSet ugyfelLekerdez(db::Connection& conn, const QString& oszlopok, cons
                              const QVariantList& params, const SajatAdatSzures& szures, int limit,
                              const QString& rendOszlop = QString(), const QString& rendMezo = QString()) {
     const db::Dialect& d = conn.dialect();
-    const auto agak = szures.agak(QStringLiteral("Ugyfel.UGKOD"), QStringLiteral("Ugyfel"), QStringLiteral("UGKOD"),
-                                  {QStringLiteral("UGUZKOT"), QStringLiteral("UGUZKOT2"), QStringLiteral("UGUZKOT3")},
-                                  QStringLiteral("D_UgyfelUzkot"), QStringLiteral("UgyfelID"));
+    const auto agak =
+        szures.agak(QStringLiteral("Ugyfel.UGKOD"), QStringLiteral("Ugyfel"), QStringLiteral("UGKOD"),
+                    {QStringLiteral("UGUZKOT"), QStringLiteral("UGUZKOT2"), QStringLiteral("UGUZKOT3")},
+                    QStringLiteral("D_UgyfelUzkot"), QStringLiteral("UgyfelID"));
     QStringList reszek;
     QVariantList ertekek;
     for (const auto& ag : agak) {
@@ -52,10 +53,12 @@ db::ResultSet ugyfelLekerdez(db::Connection& conn, const QString& oszlopok, cons
     ertekek << limit;
     QString sql;
     if (reszek.size() == 1)
-        sql = reszek.first() + (rendOszlop.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + d.fold(rendOszlop));
+        sql = reszek.first() +
+              (rendOszlop.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + d.fold(rendOszlop));
     else
         sql = QStringLiteral("SELECT * FROM (%1) x").arg(reszek.join(QStringLiteral(" UNION "))) +
-              (rendMezo.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + d.fold(QStringLiteral("x.") + rendMezo));
+              (rendMezo.isEmpty() ? QString()
+                                  : QStringLiteral(" ORDER BY ") + d.fold(QStringLiteral("x.") + rendMezo));
     return conn.query(sql + QStringLiteral(" LIMIT ?"), ertekek);
 }
 
@@ -63,9 +66,9 @@ db::ResultSet ugyfelLekerdez(db::Connection& conn, const QString& oszlopok, cons
 // index order, so that the database stops at the limit), then in Hungarian order of the names.
 Sorok kezdet(db::Connection& conn, bool megbizasVege, const QString& oszlop, const QString& szoveg,
              const SajatAdatSzures& szures, int limit, QStringList* mezok = nullptr) {
-    const db::ResultSet rs = ugyfelLekerdez(conn, ugyfelOszlopok(megbizasVege), conn.dialect().textPrefix(oszlop),
-                                            db::Dialect::prefixBounds(szoveg), szures, limit, oszlop,
-                                            QStringLiteral("UgNev"));
+    const db::ResultSet rs =
+        ugyfelLekerdez(conn, ugyfelOszlopok(megbizasVege), conn.dialect().textPrefix(oszlop),
+                       db::Dialect::prefixBounds(szoveg), szures, limit, oszlop, QStringLiteral("UgNev"));
     if (mezok) *mezok = rs.fields();
     Sorok sorok = rs.rows();
     magyarSorrend(sorok, 0, int(sorok.size()), 1);
@@ -110,9 +113,10 @@ Sorok hasonloNevek(db::Connection& conn, const QString& szoveg, const SajatAdatS
     const QString kod = db::soundexCode(szoveg);
     if (kod.isEmpty() || hely <= 0) return {};
     // The candidates by the SOUNDEX index: their keys and names only, in no order.
-    Sorok jeloltek = ugyfelLekerdez(conn, QStringLiteral("UGKOD, UGNEV"), QStringLiteral("soundex(UGNEV) = ?"),
-                                    {kod}, szures, kUgyfelHasonloJeloltek)
-                         .rows();
+    Sorok jeloltek =
+        ugyfelLekerdez(conn, QStringLiteral("UGKOD, UGNEV"), QStringLiteral("soundex(UGNEV) = ?"), {kod},
+                       szures, kUgyfelHasonloJeloltek)
+            .rows();
     const bool tobbSzo = szoveg.contains(QLatin1Char(' '));
     const QString utolsoKod = db::soundexCode(utolsoSzo(szoveg));
     Sorok maradt;
@@ -172,7 +176,8 @@ db::ResultSet ugyfelTallozoBank(db::Connection& conn, QVariantList& args) {
         const QSet<int> megvan = kulcsok(sorok);
         for (const auto& sor :
              kezdet(conn, false, QStringLiteral("UGBANKSZAM"), szoveg, szures, kUgyfelKeresesMaxSor))
-            if (sorok.size() < kUgyfelKeresesMaxSor && !megvan.contains(sor.value(0).toInt())) sorok.append(sor);
+            if (sorok.size() < kUgyfelKeresesMaxSor && !megvan.contains(sor.value(0).toInt()))
+                sorok.append(sor);
     }
     return db::ResultSet(mezok, sorok);
 }

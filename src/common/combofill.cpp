@@ -116,12 +116,18 @@ int findData(const Kombo& k, qint32 ertek) {
 void KomboToltesRekordbol(db::ResultSet& rs, QWidget* kombo, const QString& itemDataMezo, qint16 elsoSor,
                           const QString& szovegMezo, const QString& szovegMezo2) {
     Kombo k(kombo);
-    std::optional<qint32> megjegyzett;
-    if (k.current() >= 0 && !itemDataMezo.isEmpty()) megjegyzett = k.data(k.current());
+    // the chosen row's item data, chosen again after the refill (a plain flag and value: GCC
+    // warns about an optional here)
+    bool vanMegjegyzett = false;
+    qint32 megjegyzett = 0;
+    if (k.current() >= 0 && !itemDataMezo.isEmpty()) {
+        vanMegjegyzett = true;
+        megjegyzett = k.data(k.current());
+    }
 
     k.setCurrent(-1);
     if (rs.recordCount() == 0)
-        megjegyzett.reset();
+        vanMegjegyzett = false;
     else
         rs.moveFirst();
 
@@ -156,8 +162,8 @@ void KomboToltesRekordbol(db::ResultSet& rs, QWidget* kombo, const QString& item
         if (k.plain()) quietNoSelection(k.plain());
     }
 
-    if (megjegyzett) {
-        const int i = findData(k, *megjegyzett);
+    if (vanMegjegyzett) {
+        const int i = findData(k, megjegyzett);
         if (i >= 0) k.setCurrent(i);
     }
 }

@@ -16,8 +16,9 @@ LetezoUgyfelValasz& letezoUgyfel() {
 void D_Kapcsolat::LetezoUgyfel() {
     if (!Adatok) throw db::DbError(QStringLiteral("A kapcsolat nincs megadva."));
     Munkamenet& s = munkamenet();
-    s.MunkaRekordhalmaz1 = db::Procedures::call(*Adatok, QStringLiteral("D_UgyfelTallozo_csoport"),
-                                                QVariantList{qint16(s.JogSzint), s.CsakSajatAdat, UFNev, s.SajatUkKod});
+    s.MunkaRekordhalmaz1 =
+        db::Procedures::call(*Adatok, QStringLiteral("D_UgyfelTallozo_csoport"),
+                             QVariantList{qint16(s.JogSzint), s.CsakSajatAdat, UFNev, s.SajatUkKod});
     LetezoUgyfelValasz& valasz = letezoUgyfel();
     if (s.MunkaRekordhalmaz1.recordCount() == 0) {
         UGKod = -1;

@@ -51,9 +51,9 @@ void LetezoUgyfelAblak::alapElrendezes() {
     UgyfelLista->setFixedRows(1);
     UgyfelLista->setRows(2);
     UgyfelLista->setSelectionMode(Racs::SoronkentiKijeloles);
-    UgyfelLista->setHeadings({QStringLiteral("Ügyfél neve"), QStringLiteral("Irányítószám"), QStringLiteral("Város"),
-                              QStringLiteral("Utca, házszám"), QStringLiteral("Szül. dátum"),
-                              QStringLiteral("Sorszáma")});
+    UgyfelLista->setHeadings({QStringLiteral("Ügyfél neve"), QStringLiteral("Irányítószám"),
+                              QStringLiteral("Város"), QStringLiteral("Utca, házszám"),
+                              QStringLiteral("Szül. dátum"), QStringLiteral("Sorszáma")});
     for (int c = 0; c < kOszlopok; ++c) UgyfelLista->setColWidthTwips(c, kOszlopSzelessegek[c]);
     UgyfelLista->setRow(1);
 }

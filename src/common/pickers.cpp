@@ -194,21 +194,23 @@ KomboSorok kotvenySorok(const db::ResultSet& rs, int setErtek26) {
 
 db::ResultSet ugyfelKereses(const QString& szoveg) {
     Munkamenet& s = munkamenet();
-    s.MunkaRekordhalmaz1 = db::Procedures::call(
-        s.fo(), QStringLiteral("D_UgyfelTallozo_csoport"),
-        QVariantList{qint16(s.JogSzint), s.CsakSajatAdat, szoveg.left(kUgyfelKeresoSzovegHossz), s.SajatUkKod});
+    s.MunkaRekordhalmaz1 =
+        db::Procedures::call(s.fo(), QStringLiteral("D_UgyfelTallozo_csoport"),
+                             QVariantList{qint16(s.JogSzint), s.CsakSajatAdat,
+                                          szoveg.left(kUgyfelKeresoSzovegHossz), s.SajatUkKod});
     return s.MunkaRekordhalmaz1;
 }
 
 db::ResultSet bankUgyfelKereses(const QString& szoveg) {
     Munkamenet& s = munkamenet();
-    s.MunkaRekordhalmaz1 =
-        db::Procedures::call(s.fo(), QStringLiteral("D_UgyfelTallozo_Bank"),
-                             QVariantList{qint16(s.JogSzint), s.CsakSajatAdat, szoveg.left(kUgyfelKeresoSzovegHossz)});
+    s.MunkaRekordhalmaz1 = db::Procedures::call(
+        s.fo(), QStringLiteral("D_UgyfelTallozo_Bank"),
+        QVariantList{qint16(s.JogSzint), s.CsakSajatAdat, szoveg.left(kUgyfelKeresoSzovegHossz)});
     return s.MunkaRekordhalmaz1;
 }
 
-db::ResultSet uzletkotoKereses(db::Connection& conn, const QString& szoveg, qint32 kulcsAlapjan, qint32 ukKod) {
+db::ResultSet uzletkotoKereses(db::Connection& conn, const QString& szoveg, qint32 kulcsAlapjan,
+                               qint32 ukKod) {
     const Munkamenet& s = munkamenet();
     const db::Dialect& d = conn.dialect();
     const QString nev = QStringLiteral("UKNEV");
@@ -216,11 +218,12 @@ db::ResultSet uzletkotoKereses(db::Connection& conn, const QString& szoveg, qint
     if (const int sajat = ugynokKulcs(s.SajatUkKod); sajat != 0) {
         QVariantList p = db::Dialect::prefixBounds(szoveg);
         p << sajat << sajat;
-        return magyarRendezve(conn.query(QStringLiteral("SELECT * FROM Uzkot WHERE %1%2 AND (UKKOD = ? OR UKKOD IN "
-                                                        "(SELECT UkKodAd FROM D_FelulJutSzazalekok WHERE UkKodKap = ?))")
-                                             .arg(d.textPrefix(nev), aktiv),
-                                         p),
-                              nev);
+        return magyarRendezve(
+            conn.query(QStringLiteral("SELECT * FROM Uzkot WHERE %1%2 AND (UKKOD = ? OR UKKOD IN "
+                                      "(SELECT UkKodAd FROM D_FelulJutSzazalekok WHERE UkKodKap = ?))")
+                           .arg(d.textPrefix(nev), aktiv),
+                       p),
+            nev);
     }
     if (kulcsAlapjan != 0) return conn.query(QStringLiteral("SELECT * FROM Uzkot WHERE UKKOD = ?"), {ukKod});
     const bool nevSzerint = s.Beallitas1 == 1;
@@ -266,13 +269,14 @@ void UgyfelValasztoUzletkotoreTolt(qint32 ugyfelKod, TobboszlopKombo& kombo) {
     // The own agent must be one of the client's agents: in the client row or in its agent links.
     const SajatAdatSzures szures = SajatAdatSzures::olvas(conn, s.CsakSajatAdat, QVariant());
     QVariantList p{ugyfelKod};
-    const QString feltetel = szures.feltetel(
-        QStringLiteral("Ugyfel.UGKOD"), QStringLiteral("Ugyfel"), QStringLiteral("UGKOD"),
-        {QStringLiteral("UGUZKOT"), QStringLiteral("UGUZKOT2"), QStringLiteral("UGUZKOT3")},
-        QStringLiteral("D_UgyfelUzkot"), QStringLiteral("UgyfelID"), p);
+    const QString feltetel =
+        szures.feltetel(QStringLiteral("Ugyfel.UGKOD"), QStringLiteral("Ugyfel"), QStringLiteral("UGKOD"),
+                        {QStringLiteral("UGUZKOT"), QStringLiteral("UGUZKOT2"), QStringLiteral("UGUZKOT3")},
+                        QStringLiteral("D_UgyfelUzkot"), QStringLiteral("UgyfelID"), p);
     s.MunkaRekordhalmaz1 = conn.query(
-        QStringLiteral("SELECT Ugyfel.UGKOD, Ugyfel.UGNEV, Ugyfel.UGISZAM, Ugyfel.UGVAROS, Ugyfel.UGUTCA, UgSzDat, "
-                       "\"MegbízásiMegszűnt\" FROM Ugyfel WHERE UGKOD = ? AND (torolt IS NULL OR torolt = 0)%1")
+        QStringLiteral(
+            "SELECT Ugyfel.UGKOD, Ugyfel.UGNEV, Ugyfel.UGISZAM, Ugyfel.UGVAROS, Ugyfel.UGUTCA, UgSzDat, "
+            "\"MegbízásiMegszűnt\" FROM Ugyfel WHERE UGKOD = ? AND (torolt IS NULL OR torolt = 0)%1")
             .arg(feltetel),
         p);
     if (s.MunkaRekordhalmaz1.recordCount() == 0) return;
@@ -298,10 +302,10 @@ void KotvenyszamValasztoTolt(TobboszlopKombo& kombo, qint16 keyCode, qint16 shif
     Munkamenet& s = munkamenet();
     try {
         Homokora h;
-        s.MunkaRekordhalmaz7 = db::Procedures::call(
-            s.fo(), QStringLiteral("D_Kotvenyszamok"),
-            QVariantList{qint16(1), s.CsakSajatAdat, keresesiMod, kombo.text(), qint16(0), shift, s.FelhasznaloKod,
-                         s.SajatUkKod});
+        s.MunkaRekordhalmaz7 =
+            db::Procedures::call(s.fo(), QStringLiteral("D_Kotvenyszamok"),
+                                 QVariantList{qint16(1), s.CsakSajatAdat, keresesiMod, kombo.text(),
+                                              qint16(0), shift, s.FelhasznaloKod, s.SajatUkKod});
         if (s.MunkaRekordhalmaz7.recordCount() == 0) {
             kombo.clear();
         } else {

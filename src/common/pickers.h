@@ -56,7 +56,8 @@ KomboSorok kotvenySorok(const db::ResultSet& rs, int setErtek26);
 db::ResultSet ugyfelKereses(const QString& szoveg);      // D_UgyfelTallozo_csoport
 db::ResultSet bankUgyfelKereses(const QString& szoveg);  // D_UgyfelTallozo_Bank
 // The agents of UzletkotoValasztoTolt's first applying case (see there).
-db::ResultSet uzletkotoKereses(db::Connection& conn, const QString& szoveg, qint32 kulcsAlapjan, qint32 ukKod);
+db::ResultSet uzletkotoKereses(db::Connection& conn, const QString& szoveg, qint32 kulcsAlapjan,
+                               qint32 ukKod);
 // The agent picker window's search: active agents whose name (Kód 1 = 1) or visible code
 // begins with the text, in that field's order; no own-data restriction, no lookup by key.
 db::ResultSet aktivUzletkotoKereses(db::Connection& conn, const QString& szoveg, int beallitas1);

@@ -12,7 +12,8 @@ QStringList cols(std::initializer_list<const char*> defs) {
 }
 
 void foldedIndex(const char* name, const char* table, const char* column) {
-    db::Schema::addIndex({QString::fromUtf8(name), QString::fromUtf8(table), {QString::fromUtf8(column)}, true});
+    db::Schema::addIndex(
+        {QString::fromUtf8(name), QString::fromUtf8(table), {QString::fromUtf8(column)}, true});
 }
 
 void plainIndex(const char* name, const char* table, QStringList columns) {
@@ -24,11 +25,12 @@ void registerPickerSchema() {
     using db::Schema;
 
     // Clients: what the client pickers list and the own-data restriction tests.
-    Schema::addTable({QStringLiteral("Ugyfel"),
-                      cols({"UGKOD INTEGER NOT NULL PRIMARY KEY", "UGNEV VARCHAR(255)", "torolt SMALLINT DEFAULT 0",
-                            "UGISZAM VARCHAR(10)", "UGVAROS VARCHAR(100)", "UGUTCA VARCHAR(255)", "UGSZDAT DATE",
-                            "MegbízásiMegszűnt DATE", "UGUZKOT INTEGER", "UGUZKOT2 INTEGER", "UGUZKOT3 INTEGER",
-                            "UGBANKSZAM VARCHAR(50)"})});
+    Schema::addTable(
+        {QStringLiteral("Ugyfel"),
+         cols({"UGKOD INTEGER NOT NULL PRIMARY KEY", "UGNEV VARCHAR(255)", "torolt SMALLINT DEFAULT 0",
+               "UGISZAM VARCHAR(10)", "UGVAROS VARCHAR(100)", "UGUTCA VARCHAR(255)", "UGSZDAT DATE",
+               "MegbízásiMegszűnt DATE", "UGUZKOT INTEGER", "UGUZKOT2 INTEGER", "UGUZKOT3 INTEGER",
+               "UGBANKSZAM VARCHAR(50)"})});
     // The name search walks the folded name; the similar-name search the SOUNDEX code of the name
     // (soundex() is an immutable function on both backends, so the column list takes the expression).
     foldedIndex("ix_ugyfel_nev", "Ugyfel", "UGNEV");
@@ -38,13 +40,16 @@ void registerPickerSchema() {
     plainIndex("ix_ugyfel_uzkot2", "Ugyfel", {QStringLiteral("UGUZKOT2")});
     plainIndex("ix_ugyfel_uzkot3", "Ugyfel", {QStringLiteral("UGUZKOT3")});
 
-    Schema::addTable({QStringLiteral("D_UgyfelUzkot"), cols({"UgyfelID INTEGER NOT NULL", "UkKod INTEGER NOT NULL"})});
-    plainIndex("ix_d_ugyfeluzkot_ugyfel", "D_UgyfelUzkot", {QStringLiteral("UgyfelID"), QStringLiteral("UkKod")});
+    Schema::addTable(
+        {QStringLiteral("D_UgyfelUzkot"), cols({"UgyfelID INTEGER NOT NULL", "UkKod INTEGER NOT NULL"})});
+    plainIndex("ix_d_ugyfeluzkot_ugyfel", "D_UgyfelUzkot",
+               {QStringLiteral("UgyfelID"), QStringLiteral("UkKod")});
     plainIndex("ix_d_ugyfeluzkot_ukkod", "D_UgyfelUzkot", {QStringLiteral("UkKod")});
 
     // Agents.
-    Schema::addTable({QStringLiteral("Uzkot"),
-                      cols({"UKKOD INTEGER NOT NULL PRIMARY KEY", "ÜkKódRégi VARCHAR(50)", "UKNEV VARCHAR(255)", "UKKILEP DATE"})});
+    Schema::addTable(
+        {QStringLiteral("Uzkot"), cols({"UKKOD INTEGER NOT NULL PRIMARY KEY", "ÜkKódRégi VARCHAR(50)",
+                                        "UKNEV VARCHAR(255)", "UKKILEP DATE"})});
     foldedIndex("ix_uzkot_uknev_fold", "Uzkot", "UKNEV");
     foldedIndex("ix_uzkot_kodregi_fold", "Uzkot", "ÜkKódRégi");
     Schema::addTable({QStringLiteral("D_FelulJutSzazalekok"), cols({"UkKodKap INTEGER", "UkKodAd INTEGER"})});
@@ -52,13 +57,26 @@ void registerPickerSchema() {
                {QStringLiteral("UkKodKap"), QStringLiteral("UkKodAd")});
 
     // Contracts: the fields the policy-number search looks in, and what its rows show.
-    Schema::addTable({QStringLiteral("Szerzek"),
-                      cols({"Szerződéssorszám INTEGER", "KTVSZAM VARCHAR(50)", "AJSZAM VARCHAR(50)",
-                            "EDCsekk VARCHAR(50)", "RENDSZAM VARCHAR(20)", "LízingAzonosító VARCHAR(50)",
-                            "Alvázszám VARCHAR(50)", "FájlAzonosító VARCHAR(255)", "NyugtaSzam VARCHAR(50)",
-                            "Tarifaazonosito VARCHAR(50)", "MODOZAT INTEGER", "SZERZODO INTEGER", "BIZTOTT INTEGER",
-                            "UZKOTO1 INTEGER", "UZKOTO2 INTEGER", "UZKOTO3 INTEGER", "KEZDET DATE", "storno DATE",
-                            "flotta SMALLINT", "ROGZUI INTEGER"})});
+    Schema::addTable({QStringLiteral("Szerzek"), cols({"Szerződéssorszám INTEGER",
+                                                       "KTVSZAM VARCHAR(50)",
+                                                       "AJSZAM VARCHAR(50)",
+                                                       "EDCsekk VARCHAR(50)",
+                                                       "RENDSZAM VARCHAR(20)",
+                                                       "LízingAzonosító VARCHAR(50)",
+                                                       "Alvázszám VARCHAR(50)",
+                                                       "FájlAzonosító VARCHAR(255)",
+                                                       "NyugtaSzam VARCHAR(50)",
+                                                       "Tarifaazonosito VARCHAR(50)",
+                                                       "MODOZAT INTEGER",
+                                                       "SZERZODO INTEGER",
+                                                       "BIZTOTT INTEGER",
+                                                       "UZKOTO1 INTEGER",
+                                                       "UZKOTO2 INTEGER",
+                                                       "UZKOTO3 INTEGER",
+                                                       "KEZDET DATE",
+                                                       "storno DATE",
+                                                       "flotta SMALLINT",
+                                                       "ROGZUI INTEGER"})});
     plainIndex("ix_szerzek_sorszam", "Szerzek", {QStringLiteral("Szerződéssorszám")});
     foldedIndex("ix_szerzek_ktvszam", "Szerzek", "KTVSZAM");
     foldedIndex("ix_szerzek_ajszam", "Szerzek", "AJSZAM");
@@ -88,8 +106,8 @@ void registerPickerSchema() {
     plainIndex("ix_d_gepj_szerz_gepj", "d_gepj_szerz", {QStringLiteral("d_gepj")});
     foldedIndex("ix_d_gepj_szerz_ktvszam", "d_gepj_szerz", "b_ktvszam");
     foldedIndex("ix_d_gepj_szerz_lizing", "d_gepj_szerz", "lizingazon");
-    Schema::addTable({QStringLiteral("d_gepj"),
-                      cols({"id INTEGER", "rendszam VARCHAR(20)", "alvazszam VARCHAR(50)"})});
+    Schema::addTable(
+        {QStringLiteral("d_gepj"), cols({"id INTEGER", "rendszam VARCHAR(20)", "alvazszam VARCHAR(50)"})});
     plainIndex("ix_d_gepj_id", "d_gepj", {QStringLiteral("id")});
     foldedIndex("ix_d_gepj_rendszam", "d_gepj", "rendszam");
     foldedIndex("ix_d_gepj_alvaz", "d_gepj", "alvazszam");

@@ -26,9 +26,11 @@ struct Ag {
 QVector<Ag> agak(int mod) {
     switch (mod) {
         case KeresKotvenyszam:
-            return {{Forras::Szerzodes, QStringLiteral("s.KTVSZAM")}, {Forras::FlottaSor, QStringLiteral("gs.b_ktvszam")}};
+            return {{Forras::Szerzodes, QStringLiteral("s.KTVSZAM")},
+                    {Forras::FlottaSor, QStringLiteral("gs.b_ktvszam")}};
         case KeresRendszam:
-            return {{Forras::Szerzodes, QStringLiteral("s.RENDSZAM")}, {Forras::FlottaSor, QStringLiteral("g.rendszam")}};
+            return {{Forras::Szerzodes, QStringLiteral("s.RENDSZAM")},
+                    {Forras::FlottaSor, QStringLiteral("g.rendszam")}};
         case KeresLizingAzonosito:
             return {{Forras::Szerzodes, QStringLiteral("s.\"LízingAzonosító\"")},
                     {Forras::FlottaSor, QStringLiteral("gs.lizingazon")}};
@@ -55,14 +57,17 @@ const char* kSzerzodesSzama = "COALESCE(NULLIF(s.KTVSZAM, ''), CAST(s.\"Szerződ
 QString sorok(Forras forras, const QString& talalat) {
     if (forras == Forras::Szerzodes)
         return QStringLiteral(
-                   "SELECT %1 AS Talalat, s.KTVSZAM AS KtvSzam, s.\"Szerződéssorszám\" AS \"Szerződéssorszám\", "
-                   "s.KEZDET AS Kezdet, s.storno AS Storno, CAST(NULL AS INTEGER) AS D_GEPJ, m.MODNEVE AS modneve, "
+                   "SELECT %1 AS Talalat, s.KTVSZAM AS KtvSzam, s.\"Szerződéssorszám\" AS "
+                   "\"Szerződéssorszám\", "
+                   "s.KEZDET AS Kezdet, s.storno AS Storno, CAST(NULL AS INTEGER) AS D_GEPJ, m.MODNEVE AS "
+                   "modneve, "
                    "m.MODROVNEV AS RovidNev, u.UGNEV AS UgNev "
                    "FROM Szerzek s LEFT JOIN Modozat m ON m.ModKod = s.MODOZAT "
                    "LEFT JOIN Ugyfel u ON u.UGKOD = s.SZERZODO WHERE 1 = 1")
             .arg(talalat);
     return QStringLiteral(
-               "SELECT %1 AS Talalat, gs.b_ktvszam AS KtvSzam, s.\"Szerződéssorszám\" AS \"Szerződéssorszám\", "
+               "SELECT %1 AS Talalat, gs.b_ktvszam AS KtvSzam, s.\"Szerződéssorszám\" AS "
+               "\"Szerződéssorszám\", "
                "gs.kezdet AS Kezdet, gs.storno AS Storno, gs.d_gepj AS D_GEPJ, m.MODNEVE AS modneve, "
                "m.MODROVNEV AS RovidNev, u.UGNEV AS UgNev "
                "FROM d_gepj_szerz gs JOIN Szerzek s ON s.\"Szerződéssorszám\" = gs.szerz "
@@ -99,8 +104,10 @@ class Kereses {
             sql = reszek.first() + QStringLiteral(" ORDER BY ") +
                   (ujabbElobb ? QStringLiteral("s.") + kulcs + QStringLiteral(" DESC") : d.fold(talalat));
         else
-            sql = QStringLiteral("SELECT * FROM (%1) x ORDER BY ").arg(reszek.join(QStringLiteral(" UNION "))) +
-                  (ujabbElobb ? QStringLiteral("x.") + kulcs + QStringLiteral(" DESC") : d.fold(QStringLiteral("x.Talalat")));
+            sql =
+                QStringLiteral("SELECT * FROM (%1) x ORDER BY ").arg(reszek.join(QStringLiteral(" UNION "))) +
+                (ujabbElobb ? QStringLiteral("x.") + kulcs + QStringLiteral(" DESC")
+                            : d.fold(QStringLiteral("x.Talalat")));
         const db::ResultSet rs = conn_.query(sql + QStringLiteral(" LIMIT ?"), ertekek);
         if (mezok_.isEmpty()) mezok_ = rs.fields();
         for (const auto& sor : rs.rows()) {
@@ -115,7 +122,8 @@ class Kereses {
     // The rows whose column begins with the text, in the order of the found value.
     void elotag(const Ag& ag, const QString& szoveg) {
         const db::Dialect& d = conn_.dialect();
-        futtat(ag.forras, ag.oszlop, d.textPrefix(ag.oszlop), db::Dialect::prefixBounds(szoveg), false, maxSor_);
+        futtat(ag.forras, ag.oszlop, d.textPrefix(ag.oszlop), db::Dialect::prefixBounds(szoveg), false,
+               maxSor_);
     }
 
     int darab() const { return int(sorok_.size()); }
@@ -123,12 +131,13 @@ class Kereses {
 
     // Sorts the rows from `tol` on by the found value (Hungarian folded), then by contract key.
     void rendez(int tol) {
-        std::stable_sort(sorok_.begin() + tol, sorok_.end(), [](const QVector<QVariant>& a, const QVector<QVariant>& b) {
-            const QString fa = db::foldText(a.value(0).toString());
-            const QString fb = db::foldText(b.value(0).toString());
-            if (fa != fb) return fa < fb;
-            return a.value(2).toLongLong() < b.value(2).toLongLong();
-        });
+        std::stable_sort(sorok_.begin() + tol, sorok_.end(),
+                         [](const QVector<QVariant>& a, const QVector<QVariant>& b) {
+                             const QString fa = db::foldText(a.value(0).toString());
+                             const QString fb = db::foldText(b.value(0).toString());
+                             if (fa != fb) return fa < fb;
+                             return a.value(2).toLongLong() < b.value(2).toLongLong();
+                         });
     }
 
     db::ResultSet eredmeny() {
@@ -138,8 +147,8 @@ class Kereses {
 
   private:
     static QStringList uresMezok() {
-        return {QStringLiteral("Talalat"), QStringLiteral("KtvSzam"), QStringLiteral("Szerződéssorszám"),
-                QStringLiteral("Kezdet"),  QStringLiteral("Storno"),  QStringLiteral("D_GEPJ"),
+        return {QStringLiteral("Talalat"), QStringLiteral("KtvSzam"),  QStringLiteral("Szerződéssorszám"),
+                QStringLiteral("Kezdet"),  QStringLiteral("Storno"),   QStringLiteral("D_GEPJ"),
                 QStringLiteral("modneve"), QStringLiteral("RovidNev"), QStringLiteral("UgNev")};
     }
 
@@ -191,8 +200,8 @@ db::ResultSet kotvenyszamok(db::Connection& conn, QVariantList& args) {
     const QString kulcsOszlop = QStringLiteral("s.\"Szerződéssorszám\"");
     if (szoveg.isEmpty()) {
         if (ctrl)
-            k.futtat(Forras::Szerzodes, szama, QStringLiteral("s.ROGZUI = ?"), {ugynokKulcs(args.value(6))}, true,
-                     std::min(maxSor, kLegutobbiSzerzodesek));
+            k.futtat(Forras::Szerzodes, szama, QStringLiteral("s.ROGZUI = ?"), {ugynokKulcs(args.value(6))},
+                     true, std::min(maxSor, kLegutobbiSzerzodesek));
         return k.eredmeny();
     }
 
@@ -207,11 +216,12 @@ db::ResultSet kotvenyszamok(db::Connection& conn, QVariantList& args) {
     } else if (mod == KeresUgyfel) {
         const db::Dialect& d = conn.dialect();
         const QString ugyfelek =
-            QStringLiteral("SELECT UGKOD FROM Ugyfel WHERE %1 AND (torolt IS NULL OR torolt = 0)").arg(d.textPrefix(QStringLiteral("UGNEV")));
+            QStringLiteral("SELECT UGKOD FROM Ugyfel WHERE %1 AND (torolt IS NULL OR torolt = 0)")
+                .arg(d.textPrefix(QStringLiteral("UGNEV")));
         QVariantList p = db::Dialect::prefixBounds(szoveg);
         p << db::Dialect::prefixBounds(szoveg);
-        k.futtat(Forras::Szerzodes, szama, QStringLiteral("(s.SZERZODO IN (%1) OR s.BIZTOTT IN (%1))").arg(ugyfelek), p,
-                 false, maxSor);
+        k.futtat(Forras::Szerzodes, szama,
+                 QStringLiteral("(s.SZERZODO IN (%1) OR s.BIZTOTT IN (%1))").arg(ugyfelek), p, false, maxSor);
     } else {
         for (const Ag& ag : agak(mod))
             if (ag.forras == Forras::Szerzodes || flottaSorok) k.elotag(ag, szoveg);

@@ -12,14 +12,16 @@ void registerPickerProcedures() {
                        {QStringLiteral("@JogSzint"), QStringLiteral("@CsakSajatAdat"), QStringLiteral("@Nev"),
                         QStringLiteral("@SajatUkKod")},
                        ugyfelTallozoCsoport);
-    Procedures::define(QStringLiteral("D_UgyfelTallozo_Bank"),
-                       {QStringLiteral("@JogSzint"), QStringLiteral("@CsakSajatAdat"), QStringLiteral("@Szoveg")},
-                       ugyfelTallozoBank);
-    Procedures::define(QStringLiteral("D_Kotvenyszamok"),
-                       {QStringLiteral("@Mod"), QStringLiteral("@CsakSajatAdat"), QStringLiteral("@KeresesiMod"),
-                        QStringLiteral("@Szoveg"), QStringLiteral("@MaxSor"), QStringLiteral("@Shift"),
-                        QStringLiteral("@FelhasznaloKod"), QStringLiteral("@SajatUkKod")},
-                       kotvenyszamok);
+    Procedures::define(
+        QStringLiteral("D_UgyfelTallozo_Bank"),
+        {QStringLiteral("@JogSzint"), QStringLiteral("@CsakSajatAdat"), QStringLiteral("@Szoveg")},
+        ugyfelTallozoBank);
+    Procedures::define(
+        QStringLiteral("D_Kotvenyszamok"),
+        {QStringLiteral("@Mod"), QStringLiteral("@CsakSajatAdat"), QStringLiteral("@KeresesiMod"),
+         QStringLiteral("@Szoveg"), QStringLiteral("@MaxSor"), QStringLiteral("@Shift"),
+         QStringLiteral("@FelhasznaloKod"), QStringLiteral("@SajatUkKod")},
+        kotvenyszamok);
 }
 
 }  // namespace kelvora

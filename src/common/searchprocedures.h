@@ -20,16 +20,16 @@ inline constexpr int kLegutobbiSzerzodesek = 20;
 
 // The search kinds of D_Kotvenyszamok: the positions of the windows' "Melyik adatra keressen:" list.
 enum KotvenyKeresesiMod {
-    KeresKotvenyszam = 0,     // "Kötvényszám/Hitelügyletszám"
-    KeresRendszam = 1,        // "Rendszám"
-    KeresLizingAzonosito = 2, // "Lízingazonosító"
-    KeresAjanlatszam = 3,     // "Ajánlatszám"
-    KeresUgyfel = 4,          // "Ügyfél"
-    KeresElsodijasCsekk = 5,  // "Elsődíjas csekk száma" / "Fájlazonosító"
+    KeresKotvenyszam = 0,         // "Kötvényszám/Hitelügyletszám"
+    KeresRendszam = 1,            // "Rendszám"
+    KeresLizingAzonosito = 2,     // "Lízingazonosító"
+    KeresAjanlatszam = 3,         // "Ajánlatszám"
+    KeresUgyfel = 4,              // "Ügyfél"
+    KeresElsodijasCsekk = 5,      // "Elsődíjas csekk száma" / "Fájlazonosító"
     KeresSzerzodesAzonosito = 6,  // "Szerződés azonosító"
-    KeresNyugtaszam = 7,      // "Nyugtaszám"
-    KeresAlvazszam = 8,       // "Alvázszám"
-    KeresTarifaszam = 9       // "Tarifaszám"
+    KeresNyugtaszam = 7,          // "Nyugtaszám"
+    KeresAlvazszam = 8,           // "Alvázszám"
+    KeresTarifaszam = 9           // "Tarifaszám"
 };
 
 }  // namespace kelvora

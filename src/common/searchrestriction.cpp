@@ -25,9 +25,10 @@ SajatAdatSzures SajatAdatSzures::olvas(db::Connection& conn, const QVariant& csa
     if (const int sajat = ugynokKulcs(csakSajatAdat); sajat != 0) s.csoportok_.append(QVariantList{sajat});
     if (const int fonok = ugynokKulcs(sajatUkKod); fonok != 0) {
         QVariantList kulcsok{fonok};
-        const db::ResultSet rs = conn.query(
-            QStringLiteral("SELECT DISTINCT UkKodAd FROM D_FelulJutSzazalekok WHERE UkKodKap = ? AND UkKodAd IS NOT NULL"),
-            {fonok});
+        const db::ResultSet rs =
+            conn.query(QStringLiteral("SELECT DISTINCT UkKodAd FROM D_FelulJutSzazalekok WHERE UkKodKap = ? "
+                                      "AND UkKodAd IS NOT NULL"),
+                       {fonok});
         for (const auto& sor : rs.rows())
             if (!kulcsok.contains(sor.value(0).toInt())) kulcsok.append(sor.value(0).toInt());
         s.csoportok_.append(kulcsok);
@@ -43,10 +44,12 @@ QString SajatAdatSzures::feltetel(const QString& ownerKey, const QString& table,
         const QString lista = helyek(int(kulcsok.size()));
         QStringList reszek;
         for (const QString& oszlop : agentColumns) {
-            reszek << QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)").arg(keyColumn, table, oszlop, lista);
+            reszek
+                << QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)").arg(keyColumn, table, oszlop, lista);
             params << kulcsok;
         }
-        reszek << QStringLiteral("SELECT %1 FROM %2 WHERE UkKod IN (%3)").arg(linkKeyColumn, linkTable, lista);
+        reszek
+            << QStringLiteral("SELECT %1 FROM %2 WHERE UkKod IN (%3)").arg(linkKeyColumn, linkTable, lista);
         params << kulcsok;
         out += QStringLiteral(" AND %1 IN (%2)").arg(ownerKey, reszek.join(QStringLiteral(" UNION ALL ")));
     }
@@ -55,7 +58,8 @@ QString SajatAdatSzures::feltetel(const QString& ownerKey, const QString& table,
 
 QVector<SajatAdatSzures::Ag> SajatAdatSzures::agak(const QString& ownerKey, const QString& table,
                                                    const QString& keyColumn, const QStringList& agentColumns,
-                                                   const QString& linkTable, const QString& linkKeyColumn) const {
+                                                   const QString& linkTable,
+                                                   const QString& linkKeyColumn) const {
     if (csoportok_.isEmpty() || agentColumns.isEmpty()) return {Ag{}};
     SajatAdatSzures elso;
     elso.csoportok_ = csoportok_.mid(0, 1);
@@ -63,12 +67,14 @@ QVector<SajatAdatSzures::Ag> SajatAdatSzures::agak(const QString& ownerKey, cons
     tobbi.csoportok_ = csoportok_.mid(1);
     const QVariantList& kulcsok = csoportok_.first();
     QVector<Ag> out(2);
-    out[0].feltetel = QStringLiteral(" AND %1 IN (%2)").arg(agentColumns.first(), helyek(int(kulcsok.size())));
+    out[0].feltetel =
+        QStringLiteral(" AND %1 IN (%2)").arg(agentColumns.first(), helyek(int(kulcsok.size())));
     out[0].ertekek = kulcsok;
-    out[1].feltetel =
-        elso.feltetel(ownerKey, table, keyColumn, agentColumns.mid(1), linkTable, linkKeyColumn, out[1].ertekek);
+    out[1].feltetel = elso.feltetel(ownerKey, table, keyColumn, agentColumns.mid(1), linkTable, linkKeyColumn,
+                                    out[1].ertekek);
     for (Ag& ag : out)
-        ag.feltetel += tobbi.feltetel(ownerKey, table, keyColumn, agentColumns, linkTable, linkKeyColumn, ag.ertekek);
+        ag.feltetel +=
+            tobbi.feltetel(ownerKey, table, keyColumn, agentColumns, linkTable, linkKeyColumn, ag.ertekek);
     return out;
 }
 

@@ -25,7 +25,8 @@ int ugynokKulcs(const QVariant& value);
 // (UkKodAd of the D_FelulJutSzazalekok rows whose UkKodKap is he). Both 0: no restriction.
 class SajatAdatSzures {
   public:
-    static SajatAdatSzures olvas(db::Connection& conn, const QVariant& csakSajatAdat, const QVariant& sajatUkKod);
+    static SajatAdatSzures olvas(db::Connection& conn, const QVariant& csakSajatAdat,
+                                 const QVariant& sajatUkKod);
 
     bool aktiv() const { return !csoportok_.isEmpty(); }
 
@@ -48,7 +49,8 @@ class SajatAdatSzures {
         QVariantList ertekek;
     };
     QVector<Ag> agak(const QString& ownerKey, const QString& table, const QString& keyColumn,
-                     const QStringList& agentColumns, const QString& linkTable, const QString& linkKeyColumn) const;
+                     const QStringList& agentColumns, const QString& linkTable,
+                     const QString& linkKeyColumn) const;
 
   private:
     QVector<QVariantList> csoportok_;  // each group: the allowed agent keys; a row passes every group

@@ -215,9 +215,11 @@ void Schema::ensure(Connection& conn) {
                                                          "lower(table_name) = lower(?)"),
                                           {v.first})
                                   .toInt() > 0;
-            if (!have) conn.execute(QStringLiteral("CREATE VIEW %1 AS %2").arg(quoteIdent(v.first), v.second));
+            if (!have)
+                conn.execute(QStringLiteral("CREATE VIEW %1 AS %2").arg(quoteIdent(v.first), v.second));
         } else {
-            conn.execute(QStringLiteral("CREATE VIEW IF NOT EXISTS %1 AS %2").arg(quoteIdent(v.first), v.second));
+            conn.execute(
+                QStringLiteral("CREATE VIEW IF NOT EXISTS %1 AS %2").arg(quoteIdent(v.first), v.second));
         }
     }
 }

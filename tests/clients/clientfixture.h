@@ -39,7 +39,8 @@ inline db::Connection& ugyfelMunkamenet(int setErtek16 = 1) {
     db::Connection& c = *m.FoKapcsolat;
     c.execute(QStringLiteral("INSERT INTO felhaszn (FKODJA, FNEVE) VALUES (?, ?)"),
               {kFelhasznalo, QStringLiteral("Teszt Elek")});
-    const QString uk = QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\", UKTITULUS) VALUES (?, ?, ?, ?)");
+    const QString uk =
+        QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\", UKTITULUS) VALUES (?, ?, ?, ?)");
     c.execute(uk, {11, QStringLiteral("Kiss Anna"), QStringLiteral("K1"), QStringLiteral("dr.")});
     c.execute(uk, {12, QStringLiteral("Nagy Béla"), QStringLiteral("N2"), QVariant()});
     c.execute(uk, {13, QStringLiteral("Szabó Éva"), QStringLiteral("S3"), QVariant()});

@@ -22,7 +22,8 @@ UzletkotoRacs ketSor() {
 
 QStringList allapotok(const UzletkotoRacs& r) {
     QStringList out;
-    for (const UzletkotoSor& s : r.sorok()) out << s.kod + QLatin1Char(':') + s.resz + QLatin1Char(':') + s.allapot;
+    for (const UzletkotoSor& s : r.sorok())
+        out << s.kod + QLatin1Char(':') + s.resz + QLatin1Char(':') + s.allapot;
     return out;
 }
 }  // namespace
@@ -47,20 +48,36 @@ void TestAgentGrid::operations_data() {
     QTest::addColumn<QString>("uzenet");
 
     const QStringList eredeti{QStringLiteral("1:60:Élő"), QStringLiteral("2:30:Élő")};
-    QTest::newRow("add 20 over 100") << "h" << "3" << "20" << eredeti << 90.0 << kHozzaadUzenet;
-    QTest::newRow("add 10 reaches 100") << "h" << "3" << "10"
-                                        << (eredeti + QStringList{QStringLiteral("3:10:Új")}) << 100.0 << QString();
-    QTest::newRow("add abc counts 0") << "h" << "3" << "abc"
-                                      << (eredeti + QStringList{QStringLiteral("3:abc:Új")}) << 90.0 << QString();
-    QTest::newRow("change 60 to 70") << "m" << "1" << "70"
-                                     << QStringList{QStringLiteral("1:70:Módosítva"), QStringLiteral("2:30:Élő")}
+    QTest::newRow("add 20 over 100") << "h"
+                                     << "3"
+                                     << "20" << eredeti << 90.0 << kHozzaadUzenet;
+    QTest::newRow("add 10 reaches 100")
+        << "h"
+        << "3"
+        << "10" << (eredeti + QStringList{QStringLiteral("3:10:Új")}) << 100.0 << QString();
+    QTest::newRow("add abc counts 0")
+        << "h"
+        << "3"
+        << "abc" << (eredeti + QStringList{QStringLiteral("3:abc:Új")}) << 90.0 << QString();
+    QTest::newRow("change 60 to 70") << "m"
+                                     << "1"
+                                     << "70"
+                                     << QStringList{QStringLiteral("1:70:Módosítva"),
+                                                    QStringLiteral("2:30:Élő")}
                                      << 100.0 << QString();
-    QTest::newRow("change 60 to 71 refused") << "m" << "1" << "71" << eredeti << 90.0 << kModositUzenet;
-    QTest::newRow("remove a stored row") << "t" << "2" << ""
-                                         << QStringList{QStringLiteral("1:60:Élő"), QStringLiteral("2:30:Törölt")}
-                                         << 60.0 << QString();
-    QTest::newRow("change an agent without a row") << "m" << "9" << "10" << eredeti << 90.0 << QString();
-    QTest::newRow("remove an agent without a row") << "t" << "9" << "" << eredeti << 90.0 << QString();
+    QTest::newRow("change 60 to 71 refused") << "m"
+                                             << "1"
+                                             << "71" << eredeti << 90.0 << kModositUzenet;
+    QTest::newRow("remove a stored row")
+        << "t"
+        << "2"
+        << "" << QStringList{QStringLiteral("1:60:Élő"), QStringLiteral("2:30:Törölt")} << 60.0 << QString();
+    QTest::newRow("change an agent without a row") << "m"
+                                                   << "9"
+                                                   << "10" << eredeti << 90.0 << QString();
+    QTest::newRow("remove an agent without a row") << "t"
+                                                   << "9"
+                                                   << "" << eredeti << 90.0 << QString();
 }
 
 void TestAgentGrid::operations() {
@@ -89,7 +106,8 @@ void TestAgentGrid::restore_data() {
     QTest::addColumn<QStringList>("uzenetek");
     const QString kerdes = QStringLiteral("Visszaállítja élőre ezt a tételt?");
     QTest::newRow("restore 30 into 70") << "30" << true << "Módosítva" << 100.0 << QStringList{kerdes};
-    QTest::newRow("restore 40 refused") << "40" << true << "Törölt" << 70.0 << QStringList{kerdes, kModositUzenet};
+    QTest::newRow("restore 40 refused")
+        << "40" << true << "Törölt" << 70.0 << QStringList{kerdes, kModositUzenet};
     QTest::newRow("answered no") << "30" << false << "Törölt" << 70.0 << QStringList{kerdes};
 }
 

@@ -12,9 +12,10 @@ using namespace kelvora::clients;
 namespace {
 
 void ugyfel(db::Connection& c, int kod, const QString& nev, int torolt = 0) {
-    c.execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, torolt) VALUES (?, ?, '1111', "
-                             "'Budapest', ?)"),
-              {kod, nev, torolt});
+    c.execute(
+        QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, torolt) VALUES (?, ?, '1111', "
+                       "'Budapest', ?)"),
+        {kod, nev, torolt});
 }
 
 QList<int> kodok(const db::ResultSet& rs) {
@@ -72,6 +73,7 @@ void TestClientMerge::collectingRules_data() {
     QTest::newRow("similar name") << 1 << "Kovács János" << 1 << "" << QList<int>{2, 3, 4};
     QTest::newRow("similar name, apostrophe") << 8 << "o'brien ödön" << 1 << "" << QList<int>{7};
     QTest::newRow("similar name: Alfa sounds like Alpha") << 9 << "Alfa Kft." << 1 << "" << QList<int>{10};
+    QTest::newRow("similar name: no letter, no candidate") << 1 << "123" << 1 << "" << QList<int>();
     QTest::newRow("typed beginning") << 1 << "Kovács János" << 2 << "KOV" << QList<int>{2, 3, 4, 5};
     QTest::newRow("typed beginning with apostrophe") << 1 << "Kovács János" << 2 << "O'B" << QList<int>{7, 8};
     QTest::newRow("typed beginning empty") << 1 << "Kovács János" << 2 << "" << QList<int>();
@@ -86,6 +88,14 @@ void TestClientMerge::collectingRules() {
     const db::ResultSet rs =
         jeloltek(munkamenet().fo(), kod, nev, static_cast<GyujtesiSzabaly>(szabaly), kezdet);
     QCOMPARE(kodok(rs), talalat);
+    if (szabaly == int(GyujtesiSzabaly::HasonloNev)) {
+        // the rule as SQL Server words it, through the database's own DIFFERENCE
+        const db::ResultSet sql = munkamenet().fo().query(
+            QStringLiteral("SELECT UGKOD FROM Ugyfel WHERE difference(UGNEV, CAST(? AS TEXT)) > 3 AND "
+                           "COALESCE(torolt, 0) = 0 AND UGKOD <> ?"),
+            {nev, kod});
+        QCOMPARE(kodok(rs), kodok(sql));
+    }
     if (rs.recordCount() > 0) {
         QCOMPARE(rs.fields().size(), jeloltListaMezok().size());
         QVERIFY(rs.at(0, 0).toString().isEmpty());
@@ -116,8 +126,8 @@ void TestClientMerge::mergeMovesWhatFollowsTheClient() {
     QCOMPARE(ugyfelekOsszevonasa(c, 1, {2, 3, 1, 2}), 2);
     QCOMPARE(ertek(c, QStringLiteral("SELECT COUNT(*) FROM Ugyfel WHERE torolt = 1 AND UGKOD IN (2, 3)")), 2);
     QCOMPARE(ertek(c, QStringLiteral("SELECT COALESCE(torolt, 0) FROM Ugyfel WHERE UGKOD = 1")), 0);
-    const db::ResultSet sz = c.query(
-        QStringLiteral("SELECT SZERZODO, BIZTOTT FROM szerzek ORDER BY \"Szerződéssorszám\""));
+    const db::ResultSet sz =
+        c.query(QStringLiteral("SELECT SZERZODO, BIZTOTT FROM szerzek ORDER BY \"Szerződéssorszám\""));
     QCOMPARE(sz.at(0, 0).toInt(), 1);
     QCOMPARE(sz.at(0, 1).toInt(), 1);
     QCOMPARE(sz.at(1, 0).toInt(), 1);
@@ -129,7 +139,8 @@ void TestClientMerge::mergeMovesWhatFollowsTheClient() {
     // the merged client keeps its own agent rows
     QCOMPARE(ertek(c, QStringLiteral("SELECT COUNT(*) FROM D_UgyfelUzkot WHERE UgyfelID = 2")), 1);
 
-    const db::ResultSet log = c.query(QStringLiteral("SELECT Idopont, Felhasznalo, FelhID, Esemeny FROM D_log"));
+    const db::ResultSet log =
+        c.query(QStringLiteral("SELECT Idopont, Felhasznalo, FelhID, Esemeny FROM D_log"));
     QCOMPARE(log.recordCount(), 1);
     QVERIFY(!log.at(0, 0).isNull());
     QCOMPARE(log.at(0, 1).toString(), QStringLiteral("Teszt Elek"));
@@ -147,9 +158,11 @@ void TestClientMerge::mergeIsOneTransaction() {
     db::Connection& c = munkamenet().fo();
     // A table that refuses the kept client's code makes the second statement set fail.
     if (!c.hasTable(QStringLiteral("CSEKK_FEJ")))
-        c.execute(QStringLiteral("CREATE TABLE CSEKK_FEJ (ID INTEGER, UGYFELKOD INTEGER CHECK (UGYFELKOD <> 1))"));
+        c.execute(
+            QStringLiteral("CREATE TABLE CSEKK_FEJ (ID INTEGER, UGYFELKOD INTEGER CHECK (UGYFELKOD <> 1))"));
     c.execute(QStringLiteral("INSERT INTO CSEKK_FEJ (ID, UGYFELKOD) VALUES (1, 3)"));
-    c.execute(QStringLiteral("INSERT INTO szerzek (\"Szerződéssorszám\", SZERZODO, BIZTOTT) VALUES (100, 2, 3)"));
+    c.execute(
+        QStringLiteral("INSERT INTO szerzek (\"Szerződéssorszám\", SZERZODO, BIZTOTT) VALUES (100, 2, 3)"));
     QVERIFY_THROWS_EXCEPTION(db::DbError, ugyfelekOsszevonasa(c, 1, {2, 3}));
     QCOMPARE(ertek(c, QStringLiteral("SELECT COUNT(*) FROM Ugyfel WHERE torolt = 1")), 1);  // client 6 only
     QCOMPARE(ertek(c, QStringLiteral("SELECT SZERZODO FROM szerzek")), 2);
@@ -160,7 +173,8 @@ void TestClientMerge::mergeIsOneTransaction() {
 
 void TestClientMerge::mergeIntoADeletedClientIsRefused() {
     db::Connection& c = munkamenet().fo();
-    c.execute(QStringLiteral("INSERT INTO szerzek (\"Szerződéssorszám\", SZERZODO, BIZTOTT) VALUES (100, 2, 2)"));
+    c.execute(
+        QStringLiteral("INSERT INTO szerzek (\"Szerződéssorszám\", SZERZODO, BIZTOTT) VALUES (100, 2, 2)"));
     QVERIFY_THROWS_EXCEPTION(db::DbError, ugyfelekOsszevonasa(c, 6, {2}));
     QVERIFY_THROWS_EXCEPTION(db::DbError, ugyfelekOsszevonasa(c, 999, {2}));
     QCOMPARE(ertek(c, QStringLiteral("SELECT SZERZODO FROM szerzek")), 2);

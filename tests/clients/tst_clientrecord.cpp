@@ -5,6 +5,7 @@
 #include "clients/clientprocedures.h"
 #include "clients/clientsave.h"
 #include "common/legacy.h"
+#include "db/dberror.h"
 #include "db/procedures.h"
 #include "scriptedprompter.h"
 
@@ -183,12 +184,18 @@ void TestClientRecord::proceduresHaveTheirParameterLists() {
     QCOMPARE(db::Procedures::parameters(QStringLiteral("UgyfelRogzites")).size(), 69);
     QCOMPARE(db::Procedures::parameters(QStringLiteral("UgyfelModosit")).size(), 70);
     QCOMPARE(db::Procedures::parameters(QStringLiteral("D_UgyfelUzkotRogzit")),
-             (QStringList{QStringLiteral("@P1"), QStringLiteral("@P2"), QStringLiteral("@P3"), QStringLiteral("@P4")}));
+             (QStringList{QStringLiteral("@P1"), QStringLiteral("@P2"), QStringLiteral("@P3"),
+                          QStringLiteral("@P4")}));
     QCOMPARE(db::Procedures::parameters(QStringLiteral("UgyfelModosit")).at(69), QStringLiteral("@P70"));
     // The change procedure takes the new client's positions with the mandate's end at 49.
     QCOMPARE(ugyfelModositOszlop(49), QStringLiteral("MegbízásiMegszűnt"));
     for (int p = 49; p <= 69; ++p) QCOMPARE(ugyfelModositOszlop(p + 1), ugyfelRogzitesOszlop(p));
     QCOMPARE(ugyfelRogzitesOszlop(18), QStringLiteral("UGROGZIT"));
+    // The client code is the table's key: a second row under a code taken is refused.
+    db::Connection& c = munkamenet().fo();
+    c.execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV) VALUES (1, 'Egy')"));
+    QVERIFY_THROWS_EXCEPTION(
+        db::DbError, c.execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV) VALUES (1, 'Kettő')")));
     QCOMPARE(ugyfelModositOszlop(18), QStringLiteral("UGUTMOD"));
 }
 
@@ -206,7 +213,8 @@ void TestClientRecord::everyFieldRoundTripsThroughANewClient() {
     UgyfelBetolt(c, 1, betoltott, ladu());
     for (const UgyfelUrlap* x : {&u, &betoltott}) {
         QMap<QString, QString> got = mezok(*x);
-        for (auto it = typed.constBegin(); it != typed.constEnd(); ++it) QCOMPARE(got.value(it.key()), it.value());
+        for (auto it = typed.constBegin(); it != typed.constEnd(); ++it)
+            QCOMPARE(got.value(it.key()), it.value());
         QCOMPARE(x->Rögzítő, QStringLiteral("Teszt Elek"));
         QCOMPARE(x->RögzDátuma, ma());
         QCOMPARE(x->Keresett.isEmpty(), x == &betoltott);
@@ -232,8 +240,8 @@ void TestClientRecord::everyFieldRoundTripsThroughAChange() {
     u.Üzletkötő[0] = test::egyUzletkoto(12, QStringLiteral("Nagy Béla"));
     u.Üzletkötő[1] = test::egyUzletkoto(11, QStringLiteral("Kiss Anna"));
     u.Üzletkötő[2] = Valaszto();
-    u.Rész = {QStringLiteral("60"), QStringLiteral("40"), QString(), QStringLiteral("50"), QStringLiteral("50"),
-              QString()};
+    u.Rész = {QStringLiteral("60"), QStringLiteral("40"), QString(),
+              QStringLiteral("50"), QStringLiteral("50"), QString()};
     u.CmbJogviszony = -1;
     u.Osztályozás = 4;
     u.txtKamaraiTagszam = QStringLiteral("K-10");
@@ -250,7 +258,8 @@ void TestClientRecord::everyFieldRoundTripsThroughAChange() {
     UgyfelUrlap betoltott;
     UgyfelBetolt(c, 1, betoltott, ladu());
     const QMap<QString, QString> got = mezok(betoltott);
-    for (auto it = expected.constBegin(); it != expected.constEnd(); ++it) QCOMPARE(got.value(it.key()), it.value());
+    for (auto it = expected.constBegin(); it != expected.constEnd(); ++it)
+        QCOMPARE(got.value(it.key()), it.value());
     QCOMPARE(betoltott.Módosító, QStringLiteral("Teszt Elek"));
     QVERIFY(betoltott.MódDátuma.startsWith(ma()));
     QCOMPARE(betoltott.Rögzítő, QStringLiteral("Teszt Elek"));
@@ -281,7 +290,9 @@ void TestClientRecord::gridLayoutStoresAgentRowsByState() {
     QCOMPARE(c.scalar(QStringLiteral("SELECT UGUZKOT FROM Ugyfel WHERE UGKOD = 1")).toInt(), 11);
     QVERIFY(c.scalar(QStringLiteral("SELECT UGUZKOT3 FROM Ugyfel WHERE UGKOD = 1")).isNull());
     QCOMPARE(c.scalar(QStringLiteral("SELECT UgUzkotResz1 FROM Ugyfel WHERE UGKOD = 1")).toDouble(), 0.0);
-    QCOMPARE(c.scalar(QStringLiteral("SELECT SUM(UzkotResz) FROM D_UgyfelUzkot WHERE UgyfelID = 1")).toDouble(), 100.0);
+    QCOMPARE(
+        c.scalar(QStringLiteral("SELECT SUM(UzkotResz) FROM D_UgyfelUzkot WHERE UgyfelID = 1")).toDouble(),
+        100.0);
 
     // The reload shows the stored rows, every one "Élő", and their total.
     QCOMPARE(u.racs.sorok().size(), 2);
@@ -331,15 +342,19 @@ void TestClientRecord::newClientChecks_data() {
     QTest::newRow("postal code with a letter") << "0" << 1 << true << "12a4" << sz << QStringList{postal};
     QTest::newRow("exact 100 passes") << "0" << 1 << true << "1234" << sz << QStringList();
     QTest::newRow("total 80 refused")
-        << "0" << 1 << true << "1234" << QStringList{QStringLiteral("50"), QStringLiteral("30")} << QStringList{exact};
-    QTest::newRow("total 110 refused") << "0" << 1 << true << "1234"
-                                       << QStringList{QStringLiteral("60"), QStringLiteral("30"), QStringLiteral("20")}
-                                       << QStringList{exact};
+        << "0" << 1 << true << "1234" << QStringList{QStringLiteral("50"), QStringLiteral("30")}
+        << QStringList{exact};
+    QTest::newRow("total 110 refused")
+        << "0" << 1 << true << "1234"
+        << QStringList{QStringLiteral("60"), QStringLiteral("30"), QStringLiteral("20")}
+        << QStringList{exact};
     QTest::newRow("setting 31 default: 80 passes")
-        << "1" << 1 << true << "1234" << QStringList{QStringLiteral("50"), QStringLiteral("30")} << QStringList();
+        << "1" << 1 << true << "1234" << QStringList{QStringLiteral("50"), QStringLiteral("30")}
+        << QStringList();
     QTest::newRow("setting 16 = 3: shares not checked")
         << "0" << 3 << true << "1234" << QStringList{QStringLiteral("50")} << QStringList();
-    QTest::newRow("setting 31 no number") << "x" << 3 << true << "1234" << sz << QStringList{QStringLiteral("Típuseltérés")};
+    QTest::newRow("setting 31 no number")
+        << "x" << 3 << true << "1234" << sz << QStringList{QStringLiteral("Típuseltérés")};
 }
 
 void TestClientRecord::newClientChecks() {
@@ -388,7 +403,8 @@ void TestClientRecord::changeChecks_data() {
     QTest::newRow("16=1, 31=0: 50+50 saved") << "0" << 1 << r("50", "50", "0") << QStringList();
     QTest::newRow("16=1, 31=1: 50+40 saved") << "1" << 1 << r("50", "40", "0") << QStringList();
     QTest::newRow("over comes first") << "0" << 1 << r("70", "40", "0") << QStringList{over};
-    QTest::newRow("decimal comma counts as 33") << "0" << 1 << r("33,5", "33,5", "33,5") << QStringList{exact};
+    QTest::newRow("decimal comma counts as 33")
+        << "0" << 1 << r("33,5", "33,5", "33,5") << QStringList{exact};
     QTest::newRow("decimal point counts") << "0" << 1 << r("33.5", "33.5", "33") << QStringList();
     QTest::newRow("31 no number: error then exact")
         << "x" << 3 << r("60", "30", "0") << QStringList{QStringLiteral("Típuseltérés"), exact};
@@ -424,7 +440,8 @@ void TestClientRecord::changeChecks() {
 void TestClientRecord::duplicateMandateNumberIsRefused() {
     db::Connection& c = munkamenet().fo();
     test::ScriptedPrompter prompts;
-    c.execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, \"MegbízásiSorszáma\", torolt) VALUES (1234, ?, 77, 0)"),
+    c.execute(QStringLiteral(
+                  "INSERT INTO Ugyfel (UGKOD, UGNEV, \"MegbízásiSorszáma\", torolt) VALUES (1234, ?, 77, 0)"),
               {QStringLiteral("Első Ügyfél")});
     UgyfelUrlap u;
     u.Név = QStringLiteral("Második");
@@ -433,7 +450,8 @@ void TestClientRecord::duplicateMandateNumberIsRefused() {
     u.MegbSorszáma = QStringLiteral("77");
     QVERIFY(!UjUgyfelMent(c, u, UgyfelBeallitasok::munkamenetbol()));
     QCOMPARE(prompts.texts(),
-             QStringList{QStringLiteral("Ez a megbízási sorszám (77) már létezik. Az ügyfél neve:Első Ügyfél; kódja: 1234")});
+             QStringList{QStringLiteral(
+                 "Ez a megbízási sorszám (77) már létezik. Az ügyfél neve:Első Ügyfél; kódja: 1234")});
     QCOMPARE(test::ugyfelSzam(c), 1);
 
     // A change to a number that another client holds is refused the same way; its own number is not.
@@ -444,18 +462,23 @@ void TestClientRecord::duplicateMandateNumberIsRefused() {
     QVERIFY(UgyfelModositasMent(c, u, UgyfelBeallitasok::munkamenetbol()));
     u.MegbSorszáma = QStringLiteral("77");
     QVERIFY(!UgyfelModositasMent(c, u, UgyfelBeallitasok::munkamenetbol()));
-    QCOMPARE(prompts.lastText(),
-             QStringLiteral("Ez a megbízási sorszám (77) már létezik. Az ügyfél neve:Első Ügyfél; kódja: 1234"));
-    QCOMPARE(c.scalar(QStringLiteral("SELECT \"MegbízásiSorszáma\" FROM Ugyfel WHERE UGKOD = 1235")).toInt(), 78);
+    QCOMPARE(
+        prompts.lastText(),
+        QStringLiteral("Ez a megbízási sorszám (77) már létezik. Az ügyfél neve:Első Ügyfél; kódja: 1234"));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT \"MegbízásiSorszáma\" FROM Ugyfel WHERE UGKOD = 1235")).toInt(),
+             78);
 }
 
 void TestClientRecord::failedSavePressedAgainStoresNothing_data() {
     QTest::addColumn<bool>("racsos");
     QTest::addColumn<QString>("megkeres");
     QTest::addColumn<QString>("mandatum");
-    QTest::newRow("agent row that cannot be stored") << true << "" << "5";
-    QTest::newRow("next contact that is no date") << false << "holnap" << "5";
-    QTest::newRow("mandate number that is no number") << false << "" << "5x";
+    QTest::newRow("agent row that cannot be stored") << true << ""
+                                                     << "5";
+    QTest::newRow("next contact that is no date") << false << "holnap"
+                                                  << "5";
+    QTest::newRow("mandate number that is no number") << false << ""
+                                                      << "5x";
 }
 
 void TestClientRecord::failedSavePressedAgainStoresNothing() {
@@ -524,7 +547,8 @@ void TestClientRecord::lookUpByCodeAndByMandateNumber() {
     QCOMPARE(m.ÜgyfKód, QStringLiteral("99"));
     m.ÜgyfKód = QStringLiteral("abc");
     QVERIFY(!ugyfelKodKeres(c, m, ladu()));
-    QCOMPARE(prompts.texts(), QStringList(4, QStringLiteral("Nincs ilyen megbízási sorszám az adatbázisban!")));
+    QCOMPARE(prompts.texts(),
+             QStringList(4, QStringLiteral("Nincs ilyen megbízási sorszám az adatbázisban!")));
 }
 
 void TestClientRecord::ownDataLimitsTheLookUps() {
@@ -551,23 +575,25 @@ void TestClientRecord::loadConversions() {
     c.execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, UGROGZIT, UGUZKOT, jogviszony, UGOSZT, "
                              "UGROGZDAT) VALUES (5, 'Null Nándor', 999, 11, NULL, NULL, ?)"),
               {QDate(2020, 2, 3)});
-    c.execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, \"Magánszemély\", UGROGZIT, UGUZKOT, jogviszony) "
-                             "VALUES (6, 'Magán Mária', 1, 0, 0, 2)"));
+    c.execute(
+        QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, \"Magánszemély\", UGROGZIT, UGUZKOT, jogviszony) "
+                       "VALUES (6, 'Magán Mária', 1, 0, 0, 2)"));
     UgyfelUrlap u;
     u.Üzletkötő[0] = test::egyUzletkoto(12, QStringLiteral("Nagy Béla"));
     u.Rész[0] = QStringLiteral("33");
     u.CmbJogviszony = 1;
     u.Rögzítő = QStringLiteral("valaki");
     UgyfelBetolt(c, 5, u, UgyfelBeallitasok::munkamenetbol());
-    QCOMPARE(u.Magánszemély, 0);           // null: a company
-    QCOMPARE(u.Osztályozás, 0);            // "Nem ismert"
-    QCOMPARE(u.CmbJogviszony, -1);         // null: no entry
-    QVERIFY(u.Rögzítő.isEmpty());          // a user that does not exist
+    QCOMPARE(u.Magánszemély, 0);    // null: a company
+    QCOMPARE(u.Osztályozás, 0);     // "Nem ismert"
+    QCOMPARE(u.CmbJogviszony, -1);  // null: no entry
+    QVERIFY(u.Rögzítő.isEmpty());   // a user that does not exist
     QCOMPARE(u.RögzDátuma, QStringLiteral("2020.02.03"));
     QCOMPARE(u.Rész[0], QStringLiteral("100"));  // first agent's share empty
     QCOMPARE(u.Rész[3], QStringLiteral("100"));
     QCOMPARE(u.Üzletkötő[0].sorok.size(), 1);
-    QCOMPARE(u.Üzletkötő[0].sorok[0], (QStringList{QStringLiteral("Kiss Anna"), QStringLiteral("K1"), QStringLiteral("11")}));
+    QCOMPARE(u.Üzletkötő[0].sorok[0],
+             (QStringList{QStringLiteral("Kiss Anna"), QStringLiteral("K1"), QStringLiteral("11")}));
     QCOMPARE(u.Üzletkötő[0].ertek().toString(), QStringLiteral("11"));
 
     munkamenet().Beallitas1 = 2;
@@ -580,7 +606,8 @@ void TestClientRecord::loadConversions() {
     QCOMPARE(u.Üzletkötő[0].sorok.size(), 1);
 
     UgyfelBetolt(c, 5, u, UgyfelBeallitasok::munkamenetbol());
-    QCOMPARE(u.Üzletkötő[0].sorok[0], (QStringList{QStringLiteral("K1"), QStringLiteral("Kiss Anna"), QStringLiteral("11")}));
+    QCOMPARE(u.Üzletkötő[0].sorok[0],
+             (QStringList{QStringLiteral("K1"), QStringLiteral("Kiss Anna"), QStringLiteral("11")}));
 
     // Text where a number belongs (the embedded backend keeps what it is given).
     if (c.backend() == db::Backend::SQLite) {
@@ -606,7 +633,8 @@ void TestClientRecord::chamberNumberNeverCrossesClients() {
     QVERIFY(u.txtKamaraiTagszam.isEmpty());
     QVERIFY(!u.kamaraLathato);
     QVERIFY(UgyfelModositasMent(c, u, mas));
-    QCOMPARE(c.scalar(QStringLiteral("SELECT ugkamara FROM Ugyfel WHERE UGKOD = 2")).toString(), QStringLiteral("K-2"));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT ugkamara FROM Ugyfel WHERE UGKOD = 2")).toString(),
+             QStringLiteral("K-2"));
 }
 
 void TestClientRecord::postalCodeAndMandateProposal() {
@@ -617,7 +645,8 @@ void TestClientRecord::postalCodeAndMandateProposal() {
     QVERIFY(!iranyitoszamVaros(c, QStringLiteral("2500")));
     QVERIFY(!iranyitoszamVaros(c, QString()));
     QCOMPARE(kovetkezoMegbizasiSorszam(c), 1);
-    c.execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, \"MegbízásiSorszáma\", torolt) VALUES (1, 'X', 471, 1)"));
+    c.execute(QStringLiteral(
+        "INSERT INTO Ugyfel (UGKOD, UGNEV, \"MegbízásiSorszáma\", torolt) VALUES (1, 'X', 471, 1)"));
     QCOMPARE(kovetkezoMegbizasiSorszam(c), 472);
 }
 

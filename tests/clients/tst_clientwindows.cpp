@@ -2,8 +2,8 @@
 
 #include "clientfixture.h"
 #include "clients/clienteditor.h"
-#include "clients/duplicatecheck.h"
 #include "clients/mergewindow.h"
+#include "common/duplicateclientdialog.h"
 #include "common/grid.h"
 #include "common/modal.h"
 #include "common/multicombo.h"
@@ -72,6 +72,7 @@ class TestClientWindows : public QObject {
     void mandateBoxTidiesAndLooksUp();
     void gridLayoutAgentsTab();
     void duplicateNameCheck();
+    void dateFieldsFillOnAKeyOnly();
     void mergeWindow();
 };
 
@@ -200,8 +201,9 @@ void TestClientWindows::cancelRestoresTheStoredClient() {
 
 void TestClientWindows::searchBoxFindsAndBrowsesClients() {
     db::Connection& c = munkamenet().fo();
-    c.execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, torolt) VALUES (1, 'Keres Anna', 0), "
-                             "(2, 'Keres Béla', 0), (3, 'Más Mária', 0)"));
+    c.execute(
+        QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, torolt) VALUES (1, 'Keres Anna', 0), "
+                       "(2, 'Keres Béla', 0), (3, 'Más Mária', 0)"));
     frmUjUgyfelModosito w;
     w.show();
     w.Text2->setText(QStringLiteral("keres"));
@@ -221,8 +223,9 @@ void TestClientWindows::searchBoxFindsAndBrowsesClients() {
 
 void TestClientWindows::mandateBoxTidiesAndLooksUp() {
     db::Connection& c = munkamenet().fo();
-    c.execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, \"MegbízásiSorszáma\", torolt) VALUES (5, 'Megbízott "
-                             "Margit', 12, 0)"));
+    c.execute(QStringLiteral(
+        "INSERT INTO Ugyfel (UGKOD, UGNEV, \"MegbízásiSorszáma\", torolt) VALUES (5, 'Megbízott "
+        "Margit', 12, 0)"));
     test::ScriptedPrompter prompts;
     frmUjUgyfelModosito w;
     w.show();
@@ -271,15 +274,21 @@ void TestClientWindows::gridLayoutAgentsTab() {
 }
 
 void TestClientWindows::duplicateNameCheck() {
-    munkamenet().fo().execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, torolt) VALUES (9, 'Kettős Károly', 0)"));
+    munkamenet().fo().execute(
+        QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, torolt) VALUES (9, 'Kettős Károly', 0)"));
     frmUjUgyfelModosito w;
     w.show();
     int dialogok = 0;
-    QString gomb = QStringLiteral("cmdSzerepel");
+    bool szerepel = true;
     setModalHandler([&](QDialog& d) {
         ++dialogok;
+        auto* ablak = qobject_cast<LetezoUgyfelAblak*>(&d);
+        QVERIFY(ablak);
         QCOMPARE(d.windowTitle(), QStringLiteral("Létező ügyfelek"));
-        d.findChild<QPushButton*>(gomb)->click();
+        if (szerepel)
+            ablak->SzerepelAListan();
+        else
+            ablak->NincsAListaban();
     });
     // Changing an existing client runs no check.
     w.Név->setText(QStringLiteral("KETTŐS KÁROLY"));
@@ -292,7 +301,7 @@ void TestClientWindows::duplicateNameCheck() {
     w.Név_LostFocus();
     QCOMPARE(dialogok, 1);
     QCOMPARE(w.Név->selectedText(), QStringLiteral("kettős károly"));
-    gomb = QStringLiteral("cmdNincs");
+    szerepel = false;
     w.Név->deselect();
     w.Név_LostFocus();
     QCOMPARE(dialogok, 2);
@@ -302,13 +311,37 @@ void TestClientWindows::duplicateNameCheck() {
     QCOMPARE(dialogok, 2);
 }
 
+void TestClientWindows::dateFieldsFillOnAKeyOnly() {
+    frmUjUgyfelModosito w;
+    w.show();
+    w.CmdB_Click(0);
+    const QString ma = QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"));
+    for (QLineEdit* mezo : {w.MegbStorno, w.SzületésiIdő}) {
+        QFocusEvent be(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(mezo, &be);
+        QVERIFY(mezo->text().isEmpty());  // passing through leaves an unknown date unknown
+        QTest::keyClick(mezo, Qt::Key_Delete);
+        QVERIFY(mezo->text().isEmpty());
+        QTest::keyClick(mezo, Qt::Key_Right);
+        QCOMPARE(mezo->text(), ma);  // any other key puts today's date first
+        QTest::keyClick(mezo, Qt::Key_Delete);
+        QVERIFY(mezo->text().isEmpty());
+    }
+    w.Megbízási->setText(QStringLiteral("2020.01.02"));
+    QFocusEvent be(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w.Megbízási, &be);
+    QCOMPARE(w.Megbízási->text(), QStringLiteral("2020.01.02"));
+}
+
 void TestClientWindows::mergeWindow() {
     db::Connection& c = munkamenet().fo();
-    const QString ins = QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, torolt) VALUES (?, ?, ?, ?, 0)");
+    const QString ins =
+        QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, torolt) VALUES (?, ?, ?, ?, 0)");
     c.execute(ins, {1, QStringLiteral("Kovács János"), QStringLiteral("1111"), QStringLiteral("Budapest")});
     c.execute(ins, {2, QStringLiteral("kovács jános"), QStringLiteral("2222"), QStringLiteral("Pécs")});
     c.execute(ins, {3, QStringLiteral("Kovács Jánosné"), QStringLiteral("3333"), QStringLiteral("Győr")});
-    c.execute(QStringLiteral("INSERT INTO szerzek (\"Szerződéssorszám\", SZERZODO, BIZTOTT) VALUES (100, 2, 3)"));
+    c.execute(
+        QStringLiteral("INSERT INTO szerzek (\"Szerződéssorszám\", SZERZODO, BIZTOTT) VALUES (100, 2, 3)"));
     test::ScriptedPrompter prompts;
     frmUgyfelPartalanito w;
     w.show();
@@ -339,14 +372,18 @@ void TestClientWindows::mergeWindow() {
     prompts.answer(Answer::No);
     w.cmdOsszevonas_Click();
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Ugyfel WHERE torolt = 1")).toInt(), 0);
-    QVERIFY(prompts.lastText().startsWith(QStringLiteral("Az adatbázisban csak a felső táblázatban kiválasztott ügyfél (")));
+    QVERIFY(prompts.lastText().startsWith(
+        QStringLiteral("Az adatbázisban csak a felső táblázatban kiválasztott ügyfél (")));
     QVERIFY(prompts.lastText().contains(w.grdParok->textMatrix(1, 0) + QStringLiteral(" - ")));
 
     const int merged = w.grdHasonloak->textMatrix(1, 6).toInt();
     w.cmdOsszevonas_Click();  // answered Yes
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Ugyfel WHERE torolt = 1")).toInt(), 1);
-    QCOMPARE(c.scalar(QStringLiteral("SELECT COALESCE(torolt, 0) FROM Ugyfel WHERE UGKOD = ?"), {merged}).toInt(), 1);
-    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek WHERE SZERZODO = ? OR BIZTOTT = ?"), {merged, merged})
+    QCOMPARE(
+        c.scalar(QStringLiteral("SELECT COALESCE(torolt, 0) FROM Ugyfel WHERE UGKOD = ?"), {merged}).toInt(),
+        1);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek WHERE SZERZODO = ? OR BIZTOTT = ?"),
+                      {merged, merged})
                  .toInt(),
              0);
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM D_log")).toInt(), 1);

@@ -12,12 +12,15 @@ namespace kelvora::test {
 
 inline void addClient(db::Connection& c, int kod, const QString& nev, const QVariant& uzkot = QVariant(),
                       int torolt = 0, const QString& irsz = QStringLiteral("1011"),
-                      const QString& varos = QStringLiteral("Budapest"), const QString& utca = QStringLiteral("Fő u. 1."),
+                      const QString& varos = QStringLiteral("Budapest"),
+                      const QString& utca = QStringLiteral("Fő u. 1."),
                       const QVariant& szulDat = QDate(1970, 5, 17), const QVariant& megszunt = QVariant(),
                       const QString& bankszamla = QString()) {
-    c.execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA, UGSZDAT, "
-                             "\"MegbízásiMegszűnt\", torolt, UGUZKOT, UGBANKSZAM) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {kod, nev, irsz, varos, utca, szulDat, megszunt, torolt, uzkot, bankszamla});
+    c.execute(
+        QStringLiteral(
+            "INSERT INTO Ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA, UGSZDAT, "
+            "\"MegbízásiMegszűnt\", torolt, UGUZKOT, UGBANKSZAM) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {kod, nev, irsz, varos, utca, szulDat, megszunt, torolt, uzkot, bankszamla});
 }
 
 inline void addAgent(db::Connection& c, int kod, const QString& nev, const QString& kodRegi,
@@ -39,13 +42,16 @@ struct Szerzodes {
 };
 
 inline void addContract(db::Connection& c, const Szerzodes& s) {
-    c.execute(QStringLiteral(
-                  "INSERT INTO Szerzek (\"Szerződéssorszám\", KTVSZAM, RENDSZAM, \"LízingAzonosító\", AJSZAM, EDCsekk, "
-                  "\"FájlAzonosító\", NyugtaSzam, \"Alvázszám\", Tarifaazonosito, MODOZAT, SZERZODO, BIZTOTT, UZKOTO1, "
-                  "UZKOTO2, ROGZUI, flotta, KEZDET, storno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 10, ?, ?, ?, ?, ?, ?, "
-                  "?, ?)"),
-              {s.kulcs, s.ktvszam, s.rendszam, s.lizing, s.ajszam, s.edcsekk, s.fajlazon, s.nyugta, s.alvaz, s.tarifa,
-               s.szerzodo, s.biztott, s.uzkoto1, s.uzkoto2, s.rogzui, s.flotta, s.kezdet, s.storno});
+    c.execute(
+        QStringLiteral("INSERT INTO Szerzek (\"Szerződéssorszám\", KTVSZAM, RENDSZAM, \"LízingAzonosító\", "
+                       "AJSZAM, EDCsekk, "
+                       "\"FájlAzonosító\", NyugtaSzam, \"Alvázszám\", Tarifaazonosito, MODOZAT, SZERZODO, "
+                       "BIZTOTT, UZKOTO1, "
+                       "UZKOTO2, ROGZUI, flotta, KEZDET, storno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 10, "
+                       "?, ?, ?, ?, ?, ?, "
+                       "?, ?)"),
+        {s.kulcs, s.ktvszam, s.rendszam, s.lizing, s.ajszam, s.edcsekk, s.fajlazon, s.nyugta, s.alvaz,
+         s.tarifa, s.szerzodo, s.biztott, s.uzkoto1, s.uzkoto2, s.rogzui, s.flotta, s.kezdet, s.storno});
 }
 
 // Clients 1-12, agents 100-103 (103 has left; 101 pays 100 an override), mode 10, contracts 1-4
@@ -67,14 +73,17 @@ inline void fillRegister(db::Connection& c) {
     addClient(c, 6, QStringLiteral("Árvai Ödön"), 102);
     addClient(c, 7, QStringLiteral("Arvai Odon"), 102);
     addClient(c, 8, QStringLiteral("O'Brien és Társa Kft."), 102);
-    addClient(c, 9, QStringLiteral("Őry Ügyész"), 102, 0, QStringLiteral("7621"), QString(), QStringLiteral("Pécs u. 3."));
+    addClient(c, 9, QStringLiteral("Őry Ügyész"), 102, 0, QStringLiteral("7621"), QString(),
+              QStringLiteral("Pécs u. 3."));
     addClient(c, 10, QStringLiteral("Kovács Jánosné"), 100, 1);
     addClient(c, 11, QStringLiteral("Kovács Béla"), QVariant());
     c.execute(QStringLiteral("INSERT INTO D_UgyfelUzkot (UgyfelID, UkKod) VALUES (11, 100)"));
     addClient(c, 12, QStringLiteral("Bank Béla"), 102, 0, QStringLiteral("1011"), QStringLiteral("Budapest"),
-              QStringLiteral("Fő u. 1."), QDate(1970, 5, 17), QVariant(), QStringLiteral("11773016-12345678"));
+              QStringLiteral("Fő u. 1."), QDate(1970, 5, 17), QVariant(),
+              QStringLiteral("11773016-12345678"));
 
-    c.execute(QStringLiteral("INSERT INTO Modozat (ModKod, MODNEVE, MODROVNEV) VALUES (10, 'Kötelező felelősség', 'GFB')"));
+    c.execute(QStringLiteral(
+        "INSERT INTO Modozat (ModKod, MODNEVE, MODROVNEV) VALUES (10, 'Kötelező felelősség', 'GFB')"));
     Szerzodes s1;
     s1.kulcs = 1;
     s1.ktvszam = QStringLiteral("KTV-100");

@@ -113,14 +113,16 @@ class TestPickers : public QObject {
     void clientRows() {
         const db::ResultSet rs(
             {"UgKod", "UgNev", "UgIszam", "UgVaros", "UgUtca", "UgSzDat", "MegbízásiMegszűnt"},
-            {{5, "Kovács János", "1011", "Budapest", "Fő u. 1.", QDate(1970, 5, 17), QVariant(QMetaType(QMetaType::QDate))},
+            {{5, "Kovács János", "1011", "Budapest", "Fő u. 1.", QDate(1970, 5, 17),
+              QVariant(QMetaType(QMetaType::QDate))},
              {6, "", "1011", "Budapest", "", QVariant(), QVariant()},
              {7, QVariant(QMetaType(QMetaType::QString)), "", "", "", QVariant(), QVariant()},
              {8, "Tóth Éva", "6720", "", "Kárász u. 2.", QVariant(), QDate(2023, 1, 31)},
              {QVariant(), "Kód nélkül", "", "Pécs", "", QDate(1980, 1, 1), QDate(2020, 1, 1)}});
         const KomboSorok sorok = ugyfelValasztoSorok(rs, false);
         QCOMPARE(sorok.size(), 3);
-        QCOMPARE(texts(sorok[0]), (QStringList{"Kovács János ", "1011 Budapest, Fő u. 1.", "", "5", "0", "1970.05.17", ""}));
+        QCOMPARE(texts(sorok[0]),
+                 (QStringList{"Kovács János ", "1011 Budapest, Fő u. 1.", "", "5", "0", "1970.05.17", ""}));
         // no town: no address; the row numbers have no gaps where rows were left out
         QCOMPARE(texts(sorok[1]), (QStringList{"Tóth Éva ", "", "", "8", "1", "", "2023.01.31"}));
         // without a client code: no code and no dates
@@ -143,9 +145,10 @@ class TestPickers : public QObject {
     void policyRows() {
         QFETCH(int, setErtek26);
         QFETCH(QString, elso);
-        const db::ResultSet rs({"Talalat", "KtvSzam", "Szerződéssorszám", "Kezdet", "Storno", "D_GEPJ", "modneve", "RovidNev"},
-                               {{"KTV-1", "KTV-1", 12, QDate(2024, 1, 1), QDate(2024, 6, 30), 50, "Kötelező felelősség", "GFB"},
-                                {"", "", 13, QDate(2024, 1, 1), QVariant(), QVariant(), "x", "y"}});
+        const db::ResultSet rs(
+            {"Talalat", "KtvSzam", "Szerződéssorszám", "Kezdet", "Storno", "D_GEPJ", "modneve", "RovidNev"},
+            {{"KTV-1", "KTV-1", 12, QDate(2024, 1, 1), QDate(2024, 6, 30), 50, "Kötelező felelősség", "GFB"},
+             {"", "", 13, QDate(2024, 1, 1), QVariant(), QVariant(), "x", "y"}});
         const KomboSorok sorok = kotvenySorok(rs, setErtek26);
         QCOMPARE(sorok.size(), 1);
         QCOMPARE(texts(sorok[0]), (QStringList{elso, "12", "2024.01.01", "2024.06.30", "50"}));
@@ -189,8 +192,8 @@ class TestPickers : public QObject {
         auto k = ugyfelKombo(QStringLiteral("kov"));
         QSignalSpy valtozas(k.get(), &TobboszlopKombo::listIndexChanged);
         UgyfelValasztoTolt(*k, 13, 2);
-        QCOMPARE(columnTexts(*k, 0), (QStringList{"Kovács Béla ", "Kovacs Janos ", "Kovács János ", "Kovács Jánosné ",
-                                                  "Kovács Jenő ", "KOVÁCS Péter "}));
+        QCOMPARE(columnTexts(*k, 0), (QStringList{"Kovács Béla ", "Kovacs Janos ", "Kovács János ",
+                                                  "Kovács Jánosné ", "Kovács Jenő ", "KOVÁCS Péter "}));
         QCOMPARE(columnTexts(*k, 4), (QStringList{"0", "1", "2", "3", "4", "5"}));
         QCOMPARE(k->listText(2, 1), QStringLiteral("1011 Budapest, Fő u. 1."));
         QCOMPARE(k->listText(3, 6), QStringLiteral("2023.12.31"));
@@ -318,15 +321,17 @@ class TestPickers : public QObject {
         const QVariant n = 0;
         QTest::newRow("by name") << 1 << 2 << n << n << "nagy" << 0 << QStringList{"Nagy Ágnes", "Nagy Béla"};
         QTest::newRow("departed hidden") << 1 << 1 << n << n << "nagy" << 0 << QStringList{"Nagy Ágnes"};
-        QTest::newRow("by key lists a departed agent") << 1 << 1 << n << n << "" << 103 << QStringList{"Nagy Béla"};
+        QTest::newRow("by key lists a departed agent")
+            << 1 << 1 << n << n << "" << 103 << QStringList{"Nagy Béla"};
         QTest::newRow("by visible code") << 2 << 2 << n << n << "A1" << 0 << QStringList{"A10", "A11", "A12"};
-        QTest::newRow("empty code not listed") << 2 << 1 << n << n << "" << 0 << QStringList{"A10", "A11", "B20"};
-        QTest::newRow("own and subordinates, by name") << 2 << 2 << n << QVariant(100) << "" << 0
-                                                       << QStringList{"A11", "A10"};
-        QTest::newRow("own and subordinates ignore the key") << 1 << 2 << n << QVariant(100) << "Nagy" << 102
-                                                             << QStringList{"Nagy Ágnes"};
-        QTest::newRow("own data alone does not restrict") << 1 << 2 << QVariant(100) << n << "k" << 0
-                                                          << QStringList{"Kis Péter"};
+        QTest::newRow("empty code not listed")
+            << 2 << 1 << n << n << "" << 0 << QStringList{"A10", "A11", "B20"};
+        QTest::newRow("own and subordinates, by name")
+            << 2 << 2 << n << QVariant(100) << "" << 0 << QStringList{"A11", "A10"};
+        QTest::newRow("own and subordinates ignore the key")
+            << 1 << 2 << n << QVariant(100) << "Nagy" << 102 << QStringList{"Nagy Ágnes"};
+        QTest::newRow("own data alone does not restrict")
+            << 1 << 2 << QVariant(100) << n << "k" << 0 << QStringList{"Kis Péter"};
     }
     void agentPicker() {
         QFETCH(int, beallitas1);
@@ -419,8 +424,9 @@ class TestPickers : public QObject {
         k.setBoundColumn(1);
         k.setText(QStringLiteral("ktv-1"));
         int betoltesValasztaskor = -1;
-        connect(&k, &TobboszlopKombo::listIndexChanged, &k,
-                [&](int i) { if (i == 0) betoltesValasztaskor = munkamenet().BetoltesFolyamatban; });
+        connect(&k, &TobboszlopKombo::listIndexChanged, &k, [&](int i) {
+            if (i == 0) betoltesValasztaskor = munkamenet().BetoltesFolyamatban;
+        });
         KotvenyszamValasztoTolt(k, 13, 0, 0);
         QCOMPARE(columnTexts(k, 0), (QStringList{"KTV-100  -  GFB", "KTV-101  -  GFB", "KTV-1F1  -  GFB"}));
         QCOMPARE(columnTexts(k, 1), (QStringList{"1", "2", "3"}));
@@ -450,10 +456,11 @@ class TestPickers : public QObject {
     }
 
     void policyPickerFailure() {
-        db::Procedures::define(QStringLiteral("D_Kotvenyszamok"), db::Procedures::parameters(QStringLiteral("D_Kotvenyszamok")),
-                               [](db::Connection&, QVariantList&) -> db::ResultSet {
-                                   throw db::DbError(QStringLiteral("Hibás lekérdezés"), QStringLiteral("42P01"));
-                               });
+        db::Procedures::define(
+            QStringLiteral("D_Kotvenyszamok"), db::Procedures::parameters(QStringLiteral("D_Kotvenyszamok")),
+            [](db::Connection&, QVariantList&) -> db::ResultSet {
+                throw db::DbError(QStringLiteral("Hibás lekérdezés"), QStringLiteral("42P01"));
+            });
         test::ScriptedPrompter p;
         munkamenet().BetoltesFolyamatban = 2;
         TobboszlopKombo k;
@@ -507,7 +514,8 @@ class TestPickers : public QObject {
             ablak->UK1->setText(QStringLiteral("Kis"));
             // typed text, no row chosen: nothing happens
             QTest::mouseClick(ablak->cmbKivalaszt, Qt::LeftButton);
-            nyitvaMaradt = ablak->isVisible() && ablak->result() == QDialog::Rejected && szerkeszto.listCount() == 1;
+            nyitvaMaradt =
+                ablak->isVisible() && ablak->result() == QDialog::Rejected && szerkeszto.listCount() == 1;
             ablak->Kereses();
             QTest::mouseClick(ablak->cmbKivalaszt, Qt::LeftButton);
         });
@@ -516,7 +524,8 @@ class TestPickers : public QObject {
         QCOMPARE(visszaadva, 101);
         QCOMPARE(munkamenet().ValasztottUkKod, 101);
         QCOMPARE(szerkeszto.listCount(), 1);
-        QCOMPARE(texts({szerkeszto.list(0, 0), szerkeszto.list(0, 1), szerkeszto.list(0, 2), szerkeszto.list(0, 3)}),
+        QCOMPARE(texts({szerkeszto.list(0, 0), szerkeszto.list(0, 1), szerkeszto.list(0, 2),
+                        szerkeszto.list(0, 3)}),
                  (QStringList{"Kis Péter", "A11", "101", "Kis Péter"}));
         QCOMPARE(szerkeszto.listIndex(), 0);
         QCOMPARE(szerkeszto.value().toString(), QStringLiteral("101"));
@@ -608,7 +617,8 @@ class TestPickers : public QObject {
         QCOMPARE(ablak.UgyfelLista->cols(), 6);
         QStringList fejlec;
         for (int c = 0; c < 6; ++c) fejlec << ablak.UgyfelLista->textMatrix(0, c);
-        QCOMPARE(fejlec, (QStringList{"Ügyfél neve", "Irányítószám", "Város", "Utca, házszám", "Szül. dátum", "Sorszáma"}));
+        QCOMPARE(fejlec, (QStringList{"Ügyfél neve", "Irányítószám", "Város", "Utca, házszám", "Szül. dátum",
+                                      "Sorszáma"}));
         QCOMPARE(ablak.CancelButton->text(), QStringLiteral("&Szerepel a listán, nem rögzítem"));
         QCOMPARE(ablak.OKButton->text(), QStringLiteral("&Nincs a listában"));
         QCOMPARE(ablak.UgyfelLista->colWidth(5), 0);

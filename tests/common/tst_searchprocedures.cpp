@@ -21,8 +21,9 @@ QStringList lines(const db::ResultSet& rs) {
     // found value / contract key / vehicle
     QStringList out;
     for (int r = 0; r < rs.recordCount(); ++r)
-        out << QStringLiteral("%1/%2/%3").arg(rs.at(r, 0).toString(), rs.at(r, 2).toString(),
-                                              rs.at(r, 5).isNull() ? QString() : rs.at(r, 5).toString());
+        out << QStringLiteral("%1/%2/%3")
+                   .arg(rs.at(r, 0).toString(), rs.at(r, 2).toString(),
+                        rs.at(r, 5).isNull() ? QString() : rs.at(r, 5).toString());
     return out;
 }
 }  // namespace
@@ -68,12 +69,13 @@ class TestSearchProcedures : public QObject {
         QTest::addColumn<QVariant>("sajatUk");
         QTest::addColumn<QStringList>("nevek");
         const QVariant nincs = 0;
-        QTest::newRow("prefix, Hungarian order") << "kovács j" << nincs << nincs
-                                                 << QStringList{"Kovács János", "Kovács Jánosné", "Kovács Jenő"};
-        QTest::newRow("capitals find small letters") << "KOVÁCS JÁNOS" << nincs << nincs
-                                                     << QStringList{"Kovács János", "Kovács Jánosné", "Kovacs Janos"};
-        QTest::newRow("sound-alike needs the last word") << "Kovacs Janos" << nincs << nincs
-                                                         << QStringList{"Kovacs Janos", "Kovács János"};
+        QTest::newRow("prefix, Hungarian order")
+            << "kovács j" << nincs << nincs << QStringList{"Kovács János", "Kovács Jánosné", "Kovács Jenő"};
+        QTest::newRow("capitals find small letters")
+            << "KOVÁCS JÁNOS" << nincs << nincs
+            << QStringList{"Kovács János", "Kovács Jánosné", "Kovacs Janos"};
+        QTest::newRow("sound-alike needs the last word")
+            << "Kovacs Janos" << nincs << nincs << QStringList{"Kovacs Janos", "Kovács János"};
         QTest::newRow("accents count") << "árvai" << nincs << nincs << QStringList{"Árvai Ödön"};
         QTest::newRow("unaccented") << "ARVAI" << nincs << nincs << QStringList{"Arvai Odon"};
         QTest::newRow("long accents") << "ŐRY ü" << nincs << nincs << QStringList{"Őry Ügyész"};
@@ -82,13 +84,14 @@ class TestSearchProcedures : public QObject {
         QTest::newRow("empty") << "" << nincs << nincs << QStringList{};
         QTest::newRow("only blanks") << "   " << nincs << nincs << QStringList{};
         QTest::newRow("nobody") << "Zöld" << nincs << nincs << QStringList{};
-        QTest::newRow("own data: row agent or agent link") << "kovács" << QVariant(100) << nincs
-                                                           << QStringList{"Kovács Béla", "Kovács János"};
-        QTest::newRow("own data as text") << "kovács" << QVariant("101") << nincs << QStringList{"Kovács Jánosné"};
+        QTest::newRow("own data: row agent or agent link")
+            << "kovács" << QVariant(100) << nincs << QStringList{"Kovács Béla", "Kovács János"};
+        QTest::newRow("own data as text")
+            << "kovács" << QVariant("101") << nincs << QStringList{"Kovács Jánosné"};
         QTest::newRow("own and subordinates") << "kovács" << nincs << QVariant(100)
                                               << QStringList{"Kovács Béla", "Kovács János", "Kovács Jánosné"};
-        QTest::newRow("empty restriction value") << "árvai" << QVariant(QString()) << QVariant()
-                                                 << QStringList{"Árvai Ödön"};
+        QTest::newRow("empty restriction value")
+            << "árvai" << QVariant(QString()) << QVariant() << QStringList{"Árvai Ödön"};
     }
     void clientSearch() {
         QFETCH(QString, szoveg);
@@ -151,20 +154,22 @@ class TestSearchProcedures : public QObject {
         QTest::newRow("0 policy number with fleet lines")
             << 0 << "ktv-1" << 1 << QStringList{"KTV-100/1/", "KTV-101/2/", "KTV-1F1/3/50"};
         QTest::newRow("0 contract rows only") << 0 << "ktv-1" << 0 << QStringList{"KTV-100/1/", "KTV-101/2/"};
-        QTest::newRow("0 fleet line's own number") << 0 << "FL-1" << 1 << QStringList{"FL-1/3/", "FL-1/2/3/51"};
+        QTest::newRow("0 fleet line's own number")
+            << 0 << "FL-1" << 1 << QStringList{"FL-1/3/", "FL-1/2/3/51"};
         QTest::newRow("1 plate") << 1 << "abc" << 1 << QStringList{"ABC-123/1/", "ABC-555/3/50"};
         QTest::newRow("1 plate, Hungarian letter") << 1 << "ÁBC" << 1 << QStringList{"ábc-999/2/"};
         QTest::newRow("2 leasing id") << 2 << "liz" << 1 << QStringList{"LIZ-1/1/"};
         QTest::newRow("3 proposal number") << 3 << "aj-" << 1 << QStringList{"AJ-1/1/", "AJ-2/4/"};
-        QTest::newRow("4 client: policyholder or insured") << 4 << "kovács j" << 1
-                                                            << QStringList{"KTV-100/1/", "KTV-101/2/"};
+        QTest::newRow("4 client: policyholder or insured")
+            << 4 << "kovács j" << 1 << QStringList{"KTV-100/1/", "KTV-101/2/"};
         QTest::newRow("4 client without a policy number") << 4 << "őry" << 1 << QStringList{"4/4/"};
         QTest::newRow("5 first-premium cheque") << 5 << "cs-" << 1 << QStringList{"CS-1/1/"};
         QTest::newRow("5 file id") << 5 << "f-7" << 1 << QStringList{"F-77/2/"};
         QTest::newRow("6 contract key") << 6 << "2" << 1 << QStringList{"KTV-101/2/"};
         QTest::newRow("6 not a number") << 6 << "x" << 1 << QStringList{};
         QTest::newRow("7 receipt number") << 7 << "ny" << 1 << QStringList{"NY-1/1/"};
-        QTest::newRow("8 chassis number") << 8 << "ALV" << 1 << QStringList{"ALV-1/1/", "ALV-8/3/51", "ALV-9/3/50"};
+        QTest::newRow("8 chassis number")
+            << 8 << "ALV" << 1 << QStringList{"ALV-1/1/", "ALV-8/3/51", "ALV-9/3/50"};
         QTest::newRow("9 tariff number") << 9 << "tw" << 1 << QStringList{"TW-1/1/"};
         QTest::newRow("unknown kind") << 11 << "ktv" << 1 << QStringList{};
         QTest::newRow("empty text") << 0 << "" << 1 << QStringList{};
@@ -199,7 +204,8 @@ class TestSearchProcedures : public QObject {
         QTest::addColumn<int>("shift");
         QTest::addColumn<int>("felhasznalo");
         QTest::addColumn<QStringList>("sorok");
-        QTest::newRow("Ctrl, empty: the user's latest") << 0 << "" << 2 << 7 << QStringList{"KTV-101/2/", "KTV-100/1/"};
+        QTest::newRow("Ctrl, empty: the user's latest")
+            << 0 << "" << 2 << 7 << QStringList{"KTV-101/2/", "KTV-100/1/"};
         QTest::newRow("Ctrl, empty, other user") << 0 << "" << 2 << 8 << QStringList{"4/4/", "FL-1/3/"};
         QTest::newRow("Shift only, empty") << 0 << "" << 1 << 7 << QStringList{};
         QTest::newRow("Ctrl with a key, any kind") << 0 << "2" << 2 << 7 << QStringList{"KTV-101/2/"};
@@ -222,14 +228,16 @@ class TestSearchProcedures : public QObject {
         QTest::addColumn<QVariant>("csakSajat");
         QTest::addColumn<QVariant>("sajatUk");
         QTest::addColumn<QStringList>("sorok");
-        QTest::newRow("own agent in UZKOTO1 or D_SzerzUzkot") << 3 << "aj" << QVariant(100) << QVariant(0)
-                                                               << QStringList{"AJ-1/1/", "AJ-2/4/"};
-        QTest::newRow("another agent") << 0 << "ktv" << QVariant(101) << QVariant(0) << QStringList{"KTV-101/2/"};
-        QTest::newRow("own and subordinates") << 0 << "ktv" << QVariant(0) << QVariant(100)
-                                              << QStringList{"KTV-100/1/", "KTV-101/2/"};
-        QTest::newRow("second agent, fleet lines too") << 0 << "" << QVariant(102) << QVariant(0) << QStringList{};
-        QTest::newRow("fleet contract of its agent") << 0 << "f" << QVariant(102) << QVariant(0)
-                                                     << QStringList{"FL-1/3/", "FL-1/2/3/51"};
+        QTest::newRow("own agent in UZKOTO1 or D_SzerzUzkot")
+            << 3 << "aj" << QVariant(100) << QVariant(0) << QStringList{"AJ-1/1/", "AJ-2/4/"};
+        QTest::newRow("another agent")
+            << 0 << "ktv" << QVariant(101) << QVariant(0) << QStringList{"KTV-101/2/"};
+        QTest::newRow("own and subordinates")
+            << 0 << "ktv" << QVariant(0) << QVariant(100) << QStringList{"KTV-100/1/", "KTV-101/2/"};
+        QTest::newRow("second agent, fleet lines too")
+            << 0 << "" << QVariant(102) << QVariant(0) << QStringList{};
+        QTest::newRow("fleet contract of its agent")
+            << 0 << "f" << QVariant(102) << QVariant(0) << QStringList{"FL-1/3/", "FL-1/2/3/51"};
     }
     void policyOwnData() {
         QFETCH(int, mod);

@@ -285,7 +285,8 @@ void TestDbLayer::soundexOnBothBackends() {
 
 void TestDbLayer::declarationsOfOneTableMerge() {
     // a reader declares first, the owner (with the key) second: one table, the owner's key, every column
-    Schema::addTable({QStringLiteral("proba_tabla"), {QStringLiteral("KOD INTEGER"), QStringLiteral("NEV VARCHAR(20)")}});
+    Schema::addTable(
+        {QStringLiteral("proba_tabla"), {QStringLiteral("KOD INTEGER"), QStringLiteral("NEV VARCHAR(20)")}});
     Schema::addTable({QStringLiteral("Proba_Tabla"),
                       {QStringLiteral("KOD INTEGER NOT NULL PRIMARY KEY"), QStringLiteral("Megjegyzés TEXT")},
                       {QStringLiteral("PRIMARY KEY (KOD)")}});

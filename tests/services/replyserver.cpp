@@ -99,8 +99,9 @@ void ReplyServer::onReadable(QTcpSocket* socket) {
         // The start of a reply, then the connection breaks (a connection closed before any byte
         // would make the HTTP stack send the request once more by itself).
         socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 1000\r\n\r\n<trunc");
-        socket->flush();
-        socket->abort();
+        // closed gracefully, after the bytes are out: an abort could discard them, and the client
+        // would then send the request again by itself
+        socket->disconnectFromHost();
         return;
     }
     QByteArray out =

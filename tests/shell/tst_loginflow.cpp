@@ -123,7 +123,8 @@ class TestLoginFlow : public QObject {
     }
 
     void addressPageThatDoesNotAnswer() {
-        // nothing listens on port 1: the plain request reports its failure, the login goes on outside the office
+        // nothing listens on port 1: the plain request reports its failure, the login goes on outside the
+        // office
         Workstation::setValue("NyilvanosCimOldal", "http://127.0.0.1:1/ip.php");
         Workstation::setValue("IrodaiNyilvanosCim", "198.51.100.7");
         test::addUser(*db_, 1, "anna", "x");

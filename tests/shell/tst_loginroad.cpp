@@ -146,11 +146,14 @@ class TestLoginRoad : public QObject {
     void newDatabaseHasItsStartingRows() {
         QCOMPARE(db_->scalar("SELECT DBVER FROM alap").toString(), QStringLiteral("v2.2.7"));
         QCOMPARE(db_->scalar("SELECT dbver2 FROM alap").toInt(), 215);
-        QCOMPARE(db_->scalar("SELECT COUNT(*) FROM JOGALAP WHERE CSOPORT = -1").toInt(), osszesJogKod().size());
+        QCOMPARE(db_->scalar("SELECT COUNT(*) FROM JOGALAP WHERE CSOPORT = -1").toInt(),
+                 osszesJogKod().size());
         QVERIFY(osszesJogKod().contains("44") && osszesJogKod().contains("216"));
         QCOMPARE(db_->scalar("SELECT COUNT(*) FROM \"főbiztosító\"").toInt(), 21);
-        QCOMPARE(db_->scalar("SELECT \"RövidNév\" FROM \"főbiztosító\" WHERE ID = 6").toString(), QStringLiteral("ÁB"));
-        QVERIFY(db_->scalar("SELECT UkPSW FROM felhaszn WHERE FKODJA = 1").toString().startsWith("$argon2id$"));
+        QCOMPARE(db_->scalar("SELECT \"RövidNév\" FROM \"főbiztosító\" WHERE ID = 6").toString(),
+                 QStringLiteral("ÁB"));
+        QVERIFY(
+            db_->scalar("SELECT UkPSW FROM felhaszn WHERE FKODJA = 1").toString().startsWith("$argon2id$"));
     }
 
     void cancelEndsAtOnceWithoutALine() {
