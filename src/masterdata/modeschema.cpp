@@ -4,6 +4,8 @@
 #include "db/procedures.h"
 #include "db/schema.h"
 
+#include <tuple>
+
 namespace kelvora::masterdata {
 
 namespace {
@@ -52,12 +54,25 @@ void registerModeSchema() {
     Schema::addIndex(
         {QStringLiteral("ix_modozat_modbizt"), QStringLiteral("Modozat"), {QStringLiteral("MODBIZT")}});
 
-    // The main modes (the catalogue of products across insurers) come with the database content;
-    // no window writes them. A new database starts with none: a mode can still be recorded, its
-    // main mode then stays unchosen (-1).
+    // The main modes (the catalogue of products across insurers) come with the database; no window
+    // writes them. A mode whose main mode is not chosen stores -1.
     Schema::addTable(
         {QStringLiteral("Főmódozatok"), cols({"FőModKod INTEGER", "Megnevezés VARCHAR(255)", "TIPUS INTEGER",
                                               "Id INTEGER", "Ervdattol DATE", "Ervdatig DATE"})});
+    // A new database starts with the main modes whose codes the program itself relies on: 11 life,
+    // 21 casco, 22 compulsory motor liability, 32 home (insurers' main modes, type 0), 1000 loan and
+    // 1001 bank account (banks' main modes, type 1). Further main modes come with the installation's data.
+    Schema::addStartingRows(QStringLiteral("Főmódozatok"), [](db::Connection& c) {
+        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM \"Főmódozatok\"")).toInt() > 0) return;
+        const QList<std::tuple<int, const char*, int>> rows{
+            {11, "Élet", 0},  {21, "Casco", 0},   {22, "Kötelező gépjármű-felelősségbiztosítás", 0},
+            {32, "Lakás", 0}, {1000, "Hitel", 1}, {1001, "Bankszámla", 1}};
+        int id = 0;
+        for (const auto& [kod, nev, tipus] : rows)
+            c.execute(QStringLiteral("INSERT INTO \"Főmódozatok\" (\"FőModKod\", \"Megnevezés\", TIPUS, Id) "
+                                     "VALUES (?, ?, ?, ?)"),
+                      {kod, QString::fromUtf8(nev), tipus, ++id});
+    });
 
     // Proposal-form types of a main insurer (AjBiztosit: its RövidNév).
     Schema::addTable(

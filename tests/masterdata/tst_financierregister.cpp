@@ -61,6 +61,7 @@ class TestFinancierRegister : public QObject {
         munkamenet().FoKapcsolat = test::openFresh();
         // the tests bring their own main insurers in place of the catalogue a new database starts with
         munkamenet().FoKapcsolat->execute(QStringLiteral("DELETE FROM \"főbiztosító\""));
+        munkamenet().FoKapcsolat->execute(QStringLiteral("DELETE FROM \"Főmódozatok\""));
     }
     void cleanup() {
         registerFinancierProcedures();

@@ -96,6 +96,7 @@ class TestInsurerRegister : public QObject {
         munkamenet().FoKapcsolat = test::openFresh();
         // the tests bring their own main insurers in place of the catalogue a new database starts with
         munkamenet().FoKapcsolat->execute(QStringLiteral("DELETE FROM \"főbiztosító\""));
+        munkamenet().FoKapcsolat->execute(QStringLiteral("DELETE FROM \"Főmódozatok\""));
         fobiztosito(1, QStringLiteral("AXA"), QStringLiteral("AXA Biztosító"));
         fobiztosito(2, QStringLiteral("ÁB"), QStringLiteral("Állami Biztosító"));
         fobiztosito(3, QStringLiteral("OTP"), QStringLiteral("OTP Bank"), 1);
