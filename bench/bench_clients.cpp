@@ -5,6 +5,7 @@
 // folder) and, when KELVORA_TEST_PG holds a connection text, on PostgreSQL in a database this
 // program creates and drops. Prints, per operation, the median and the worst of the runs in
 // milliseconds; not a test.
+#include "benchbackends.h"
 #include "clients/clientload.h"
 #include "clients/clientmerge.h"
 #include "clients/clientsave.h"
@@ -12,7 +13,6 @@
 #include "common/commonregistration.h"
 #include "common/prompt.h"
 #include "common/session.h"
-#include "db/connectiontext.h"
 #include "db/coreschema.h"
 #include "db/dberror.h"
 #include "db/dialect.h"
@@ -23,12 +23,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 #include <cmath>
 
 using namespace kelvora;
+using kelvora::bench::out;
 using namespace kelvora::clients;
 
 namespace {
@@ -37,11 +37,6 @@ constexpr int kUgyfelek = 200000;
 constexpr int kUzletkotok = 60;
 constexpr int kKoteg = 400;
 constexpr int kFutasok = 40;
-
-QTextStream& out() {
-    static QTextStream s(stdout);
-    return s;
-}
 
 const char* const kCsaladnevek[] = {
     "Nagy",   "Kovács", "Tóth",     "Szabó",  "Horváth", "Varga",   "Kiss",     "Molnár", "Németh",
@@ -305,15 +300,6 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
     s.FoKapcsolat.reset();
 }
 
-QString pgSzoveg(const QString& alap, const QString& adatbazis) {
-    db::ConnectionText ct;
-    QString hiba;
-    if (!db::ConnectionText::parse(alap, &ct, &hiba)) qFatal("KELVORA_TEST_PG: %s", qPrintable(hiba));
-    ct.set(QStringLiteral("Initial Catalog"), adatbazis);
-    ct.set(QStringLiteral("Provider"), QStringLiteral("QPSQL"));
-    return ct.toString();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -324,28 +310,5 @@ int main(int argc, char** argv) {
     masterdata::registerMasterdata();
     registerClients();
 
-    QTemporaryDir dir;
-    db::ConnectionText sqlite;
-    sqlite.set(QStringLiteral("Provider"), QStringLiteral("QSQLITE"));
-    sqlite.set(QStringLiteral("Initial Catalog"), dir.path() + QStringLiteral("/bench.sqlite"));
-    futtat(QStringLiteral("SQLite (embedded file)"), sqlite.toString(), true);
-
-    const QString pg = qEnvironmentVariable("KELVORA_TEST_PG");
-    if (pg.isEmpty()) {
-        out() << "PostgreSQL: KELVORA_TEST_PG is not set, skipped\n";
-        return 0;
-    }
-    const QString nevDb = QStringLiteral("kelvora_bench_clients_%1").arg(QCoreApplication::applicationPid());
-    {
-        db::Connection admin;
-        admin.open(pgSzoveg(pg, QStringLiteral("postgres")));
-        admin.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(nevDb));
-    }
-    futtat(QStringLiteral("PostgreSQL"), pgSzoveg(pg, nevDb), false);
-    {
-        db::Connection admin;
-        admin.open(pgSzoveg(pg, QStringLiteral("postgres")));
-        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(nevDb));
-    }
-    return 0;
+    return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_clients"), futtat);
 }

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 using namespace kelvora;
@@ -47,12 +48,18 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     const double toLogin = processClock.nsecsElapsed() / 1e6 - setupMs;
 
+    const QString shots = qEnvironmentVariable("KELVORA_BENCH_SHOTS");  // a folder: pictures of both windows
+    if (!shots.isEmpty()) login->grab().save(shots + QStringLiteral("/login.png"));
     login->txtPassword->setText(QStringLiteral("bench-jelszo"));
+    // one verification of a stored hash, the quickest of five (its work factor varies with memory)
     const QString stored = JelszoTaroltForma(QStringLiteral("x"));
-    QElapsedTimer hash;
-    hash.start();
-    JelszoEgyezik(QStringLiteral("bench-jelszo"), stored);
-    const double hashMs = hash.nsecsElapsed() / 1e6;  // one verification of a stored hash
+    double hashMs = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer hash;
+        hash.start();
+        JelszoEgyezik(QStringLiteral("bench-jelszo"), stored);
+        hashMs = std::min(hashMs, hash.nsecsElapsed() / 1e6);
+    }
     QElapsedTimer ok;
     ok.start();
     const bool opened = login->cmdOK_Click();
@@ -62,6 +69,18 @@ int main(int argc, char** argv) {
                 toLogin);
     std::printf("OK to main window: %.1f ms in all, %.1f ms without the password hash (%.1f ms)\n", okMs,
                 okMs - hashMs, hashMs);
+    if (!shots.isEmpty()) {
+        FoAblak::peldany().resize(1200, 800);
+        QApplication::processEvents();
+        FoAblak::peldany().grab().save(shots + QStringLiteral("/main.png"));
+        for (const char* form : {"frmUjUgyfelModosito", "ÜkMódosít", "frmMódozatRögz"}) {
+            QWidget* w = FoAblak::peldany().openForm(QString::fromUtf8(form));
+            QApplication::processEvents();
+            if (w)
+                FoAblak::peldany().grab().save(shots +
+                                               QStringLiteral("/%1.png").arg(QString::fromUtf8(form)));
+        }
+    }
     std::printf("main window shown: %s\n", opened && FoAblak::peldany().isVisible() ? "yes" : "NO");
     return opened ? 0 : 1;
 }

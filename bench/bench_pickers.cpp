@@ -4,11 +4,11 @@
 // temporary folder) and, when KELVORA_TEST_PG holds a connection text, on PostgreSQL in a database
 // this program creates and drops. Prints the query plan of the prefix search and, per text, the
 // rows found and the median and worst of 30 runs in milliseconds.
+#include "benchbackends.h"
 #include "common/commonregistration.h"
 #include "common/multicombo.h"
 #include "common/pickers.h"
 #include "common/session.h"
-#include "db/connectiontext.h"
 #include "db/coreschema.h"
 #include "db/dialect.h"
 #include "db/procedures.h"
@@ -17,11 +17,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 
 using namespace kelvora;
+using kelvora::bench::out;
 
 namespace {
 
@@ -30,11 +30,6 @@ const int kUgyfelek = qEnvironmentVariableIntValue("BENCH_UGYFELEK") > 0
                           : 200000;
 constexpr int kKotegMeret = 500;
 constexpr int kFutasok = 30;
-
-QTextStream& out() {
-    static QTextStream s(stdout);
-    return s;
-}
 
 // Hungarian surnames with rough weights (the common ones are common), given names, towns.
 const char* const kVezeteknevek[] = {
@@ -222,15 +217,6 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
     s.FoKapcsolat.reset();
 }
 
-QString pgSzoveg(const QString& alap, const QString& adatbazis) {
-    db::ConnectionText ct;
-    QString hiba;
-    if (!db::ConnectionText::parse(alap, &ct, &hiba)) qFatal("KELVORA_TEST_PG: %s", qPrintable(hiba));
-    ct.set(QStringLiteral("Initial Catalog"), adatbazis);
-    ct.set(QStringLiteral("Provider"), QStringLiteral("QPSQL"));
-    return ct.toString();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -239,28 +225,5 @@ int main(int argc, char** argv) {
     db::registerCoreSchema();
     registerCommon();
 
-    QTemporaryDir dir;
-    db::ConnectionText sqlite;
-    sqlite.set(QStringLiteral("Provider"), QStringLiteral("QSQLITE"));
-    sqlite.set(QStringLiteral("Initial Catalog"), dir.path() + QStringLiteral("/bench.sqlite"));
-    futtat(QStringLiteral("SQLite (embedded file)"), sqlite.toString(), true);
-
-    const QString pg = qEnvironmentVariable("KELVORA_TEST_PG");
-    if (pg.isEmpty()) {
-        out() << "PostgreSQL: KELVORA_TEST_PG is not set, skipped\n";
-        return 0;
-    }
-    const QString nevDb = QStringLiteral("kelvora_bench_pickers_%1").arg(QCoreApplication::applicationPid());
-    {
-        db::Connection admin;
-        admin.open(pgSzoveg(pg, QStringLiteral("postgres")));
-        admin.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(nevDb));
-    }
-    futtat(QStringLiteral("PostgreSQL"), pgSzoveg(pg, nevDb), false);
-    {
-        db::Connection admin;
-        admin.open(pgSzoveg(pg, QStringLiteral("postgres")));
-        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(nevDb));
-    }
-    return 0;
+    return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_pickers"), futtat);
 }

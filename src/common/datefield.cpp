@@ -1,22 +1,10 @@
 #include "common/datefield.h"
 
 #include "common/dateinput.h"
+#include "common/datevalue.h"
 #include "common/legacy.h"
 
 namespace kelvora {
-
-namespace {
-
-QVariant nullDate() {
-    return QVariant(QMetaType::fromType<QDate>());
-}
-
-bool sameValue(const QVariant& a, const QVariant& b) {
-    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
-    return a.toDate() == b.toDate();
-}
-
-}  // namespace
 
 DatumMezoTartalom datumMezoTartalom(const QString& text) {
     DatumMezoTartalom out;
@@ -44,11 +32,11 @@ DatumMezoTartalom datumMezoTartalom(const QString& text) {
     return out;
 }
 
-DatumMezo::DatumMezo(QWidget* parent) : QLineEdit(parent), last_(nullDate()) {
+DatumMezo::DatumMezo(QWidget* parent) : QLineEdit(parent), last_(nullDatumErtek()) {
     wireDateField(this);
     connect(this, &QLineEdit::textChanged, this, [this] {
         const QVariant v = value();
-        if (sameValue(v, last_)) return;
+        if (ugyanazADatum(v, last_)) return;
         last_ = v;
         emit ertekValtozott(v);
     });
@@ -56,7 +44,7 @@ DatumMezo::DatumMezo(QWidget* parent) : QLineEdit(parent), last_(nullDate()) {
 
 QVariant DatumMezo::value() const {
     const DatumMezoTartalom t = datumMezoTartalom(text());
-    return t.datum ? QVariant(*t.datum) : nullDate();
+    return t.datum ? QVariant(*t.datum) : nullDatumErtek();
 }
 
 bool DatumMezo::ervenyes() const {
@@ -69,14 +57,7 @@ bool DatumMezo::setValue(const QVariant& value) {
         setText(QString());
         return true;
     }
-    QDate d;
-    if (value.typeId() == QMetaType::QDate)
-        d = value.toDate();
-    else if (value.typeId() == QMetaType::QDateTime)
-        d = value.toDateTime().date();
-    else if (const auto dt =
-                 legacy::parseDateTime(value.toString().trimmed(), legacy::DateForms::AllowCompact))
-        d = dt->date();
+    const QDate d = datumErtekbol(value);
     if (!d.isValid()) return false;
     setText(legacy::dateText(d));
     return true;

@@ -1,25 +1,12 @@
 #include "common/nullabledate.h"
 
-#include "common/legacy.h"
+#include "common/datevalue.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 
 namespace kelvora {
-
-namespace {
-
-QVariant nullDate() {
-    return QVariant(QMetaType::fromType<QDate>());
-}
-
-bool sameValue(const QVariant& a, const QVariant& b) {
-    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
-    return a.toDate() == b.toDate();
-}
-
-}  // namespace
 
 NullableDatumValaszto::NullableDatumValaszto(QWidget* parent) : QWidget(parent) {
     box_ = new QCheckBox(this);
@@ -39,7 +26,7 @@ NullableDatumValaszto::NullableDatumValaszto(QWidget* parent) : QWidget(parent) 
     // A new picker holds no date.
     box_->setChecked(false);
     edit_->setEnabled(false);
-    last_ = nullDate();
+    last_ = nullDatumErtek();
 
     connect(box_, &QCheckBox::toggled, this, [this] { refresh(); });
     connect(edit_, &QDateEdit::dateChanged, this, [this] { refresh(); });
@@ -60,7 +47,7 @@ void NullableDatumValaszto::setChecked(bool checked) {
 }
 
 QVariant NullableDatumValaszto::value() const {
-    return isChecked() ? QVariant(edit_->date()) : nullDate();
+    return isChecked() ? QVariant(edit_->date()) : nullDatumErtek();
 }
 
 bool NullableDatumValaszto::setValue(const QVariant& value) {
@@ -69,14 +56,7 @@ bool NullableDatumValaszto::setValue(const QVariant& value) {
         box_->setChecked(false);
         return true;
     }
-    QDate d;
-    if (value.typeId() == QMetaType::QDate)
-        d = value.toDate();
-    else if (value.typeId() == QMetaType::QDateTime)
-        d = value.toDateTime().date();
-    else if (const auto dt =
-                 legacy::parseDateTime(value.toString().trimmed(), legacy::DateForms::AllowCompact))
-        d = dt->date();
+    const QDate d = datumErtekbol(value);
     if (!d.isValid() || d < edit_->minimumDate() || d > edit_->maximumDate()) return false;
     {
         // One change signal for the date and the box together.
@@ -96,7 +76,7 @@ QDate NullableDatumValaszto::date() const {
 void NullableDatumValaszto::refresh() {
     edit_->setEnabled(isChecked());
     const QVariant v = value();
-    if (sameValue(v, last_)) return;
+    if (ugyanazADatum(v, last_)) return;
     last_ = v;
     emit ertekValtozott(v);
 }

@@ -167,6 +167,22 @@ TagHatas tagHatas(const QString& tag, const QStringList& jogok) {
 
 // ---- applying to widgets ----
 
+namespace {
+QStringList& registeredCodes() {
+    static QStringList codes;
+    return codes;
+}
+}  // namespace
+
+void jogKodokRegisztral(const QStringList& codes) {
+    for (const QString& c : codes)
+        if (!registeredCodes().contains(c)) registeredCodes() << c;
+}
+
+QStringList regisztraltJogKodok() {
+    return registeredCodes();
+}
+
 bool JogVan(const QString& code) {
     const QStringList codes = jogKodok(munkamenet().JogLista);
     if (codes.isEmpty()) return false;

@@ -93,6 +93,12 @@ void TagJogAlkalmaz(QObject* item);
 // True when the user's rights list holds the code; false for an empty or unreadable list.
 bool JogVan(const QString& code);
 
+// The rights catalogue beyond the main window's menus: the codes that windows carry in the tags
+// of their own controls, declared by each module at start-up. A new database grants the
+// administrator's group every code of the menus and of this catalogue.
+void jogKodokRegisztral(const QStringList& codes);
+QStringList regisztraltJogKodok();
+
 // The items of a window in the order the rules walk them (tests, and the main window).
 QList<QObject*> vezerlokSorrendben(QWidget* window);
 bool isMenuEntry(const QObject* item);

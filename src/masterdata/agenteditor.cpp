@@ -6,6 +6,7 @@
 #include "common/rights.h"
 #include "masterdata/agentcommission.h"
 #include "masterdata/agentsearch.h"
+#include "masterdata/namedcontrol.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -23,12 +24,6 @@
 namespace kelvora::masterdata {
 
 namespace {
-template <typename W>
-W* nevvel(W* w, const char* nev) {
-    setControlName(w, QString::fromUtf8(nev));
-    return w;
-}
-
 QLabel* cimke(const char* szoveg, QWidget* szulo, const char* nev = nullptr) {
     auto* l = new QLabel(QString::fromUtf8(szoveg), szulo);
     if (nev) setControlName(l, QString::fromUtf8(nev));

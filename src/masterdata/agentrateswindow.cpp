@@ -10,6 +10,7 @@
 #include "db/dberror.h"
 #include "masterdata/agentrates.h"
 #include "masterdata/agentsearch.h"
+#include "masterdata/namedcontrol.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,14 +23,6 @@
 #include <QVBoxLayout>
 
 namespace kelvora::masterdata {
-
-namespace {
-template <typename W>
-W* nevvel(W* w, const char* nev) {
-    setControlName(w, QString::fromUtf8(nev));
-    return w;
-}
-}  // namespace
 
 FrmBiztJutRogz::FrmBiztJutRogz(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmBiztJutRogz"));

@@ -1,5 +1,6 @@
 #include "masterdata/agentregistration.h"
 
+#include "common/rights.h"
 #include "common/windowregistry.h"
 #include "masterdata/agenteditor.h"
 #include "masterdata/agentrateswindow.h"
@@ -9,6 +10,8 @@
 namespace kelvora::masterdata {
 
 void registerAgentWindows() {
+    // the agent editor's "Új" and "Módosít" buttons
+    jogKodokRegisztral({QStringLiteral("220001"), QStringLiteral("220003")});
     WindowRegistry::registerForm(QStringLiteral("ÜkMódosít"), [] { return new UkModosit; });
     WindowRegistry::registerForm(
         QStringLiteral("frmBiztJutRogz"), [] { return new FrmBiztJutRogz; }, true);

@@ -10,6 +10,7 @@
 #include "db/dberror.h"
 #include "masterdata/agentsearch.h"
 #include "masterdata/commissionlookup.h"
+#include "masterdata/namedcontrol.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,11 +23,6 @@
 namespace kelvora::masterdata {
 
 namespace {
-template <typename W>
-W* nevvel(W* w, const char* nev) {
-    setControlName(w, QString::fromUtf8(nev));
-    return w;
-}
 
 // The hourglass and the connection's time-out for the look-up, both set back whatever happens.
 class LekerdezesKorulmenyek {

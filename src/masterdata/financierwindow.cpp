@@ -25,13 +25,7 @@ const QString kCim = QStringLiteral("Finanszírozó cégek karbantartása");
 
 template <typename F>
 bool probal(const QString& munka, F&& lepes) {
-    try {
-        lepes();
-        return true;
-    } catch (const db::DbError& e) {
-        showFailure(munka, e.description(), kCim);
-    }
-    return false;
+    return lepesProbal<db::DbError>(kCim, munka, lepes);
 }
 }  // namespace
 

@@ -31,15 +31,7 @@ const QColor kKotelezoSzin(255, 224, 192);
 // Runs one step of a user action; a database failure is shown with the work's name.
 template <typename F>
 bool probal(const QString& munka, F&& lepes) {
-    try {
-        lepes();
-        return true;
-    } catch (const db::DbError& e) {
-        showFailure(munka, e.description(), kCim);
-    } catch (const legacy::RuntimeError& e) {
-        showFailure(munka, e.description(), kCim);
-    }
-    return false;
+    return lepesProbal<db::DbError, legacy::RuntimeError>(kCim, munka, lepes);
 }
 
 QLineEdit* szovegMezo(QWidget* szulo, const QString& nev, int hossz) {

@@ -28,19 +28,7 @@ const QString kCim = QStringLiteral("Módozat és jutalékkulcs kezelés");
 
 template <typename F>
 bool probal(const QString& munka, F&& lepes) {
-    try {
-        lepes();
-        return true;
-    } catch (const db::DbError& e) {
-        showFailure(munka, e.description(), kCim);
-    } catch (const SzamMezoHiba& e) {
-        showFailure(munka, e.description(), kCim);
-    } catch (const legacy::RuntimeError& e) {
-        showFailure(munka, e.description(), kCim);
-    } catch (const ListaExportHiba& e) {
-        showFailure(munka, e.description(), kCim);
-    }
-    return false;
+    return lepesProbal<db::DbError, SzamMezoHiba, legacy::RuntimeError, ListaExportHiba>(kCim, munka, lepes);
 }
 
 bool igaz(const QVariant& v) {

@@ -12,25 +12,18 @@
 #include "common/session.h"
 #include "db/dberror.h"
 #include "masterdata/agentsearch.h"
+#include "masterdata/insurercombos.h"
+#include "masterdata/namedcontrol.h"
 #include "masterdata/override.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kelvora::masterdata {
-
-namespace {
-template <typename W>
-W* nevvel(W* w, const char* nev) {
-    setControlName(w, QString::fromUtf8(nev));
-    return w;
-}
-}  // namespace
 
 FrmFeluljutalek::FrmFeluljutalek(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmFelüljutalék"));
@@ -158,10 +151,7 @@ void FrmFeluljutalek::cmdLista_Click() {
 }
 
 void FrmFeluljutalek::cmbBezar_Click() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    ablakBezar(this);
 }
 
 }  // namespace kelvora::masterdata

@@ -129,8 +129,17 @@ HttpReply httpPost(const HttpRequest& request) {
             QStringLiteral("A szolgáltatás %1 másodpercen belül nem válaszolt.")
                 .arg(QString::number(timeoutMs / 1000.0, 'g', 4).replace(QLatin1Char('.'), QLatin1Char(',')));
     } else if (error == QNetworkReply::NoError || (out.httpStatus != 0 && isHttpStatusError(error))) {
-        out.transferred = true;
         out.body = reply->readAll();
+        // a connection that broke before the announced length arrived is a failed call, whatever
+        // the network layer made of it
+        bool lengthKnown = false;
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&lengthKnown);
+        if (lengthKnown && announced > out.body.size()) {
+            out.body.clear();
+            out.error = QStringLiteral("A szolgáltatás válasza hiányosan érkezett meg.");
+        } else {
+            out.transferred = true;
+        }
     } else {
         out.error = reply->errorString();
         if (out.error.isEmpty()) out.error = QStringLiteral("A szolgáltatás nem érhető el.");

@@ -1,6 +1,7 @@
 #include "shell/firststart.h"
 
 #include "common/passwords.h"
+#include "common/rights.h"
 #include "common/workstation.h"
 #include "db/connection.h"
 #include "db/connectiontext.h"
@@ -31,6 +32,11 @@ QStringList osszesJogKod() {
     }
     for (const MenuBejegyzes& e : savParancsok()) add(e.jogKod);
     for (const EszkoztarGomb& g : eszkoztarGombok()) add(g.jogKod);
+    for (const QString& c : regisztraltJogKodok())
+        if (!seen.contains(c)) {
+            seen.insert(c);
+            codes << c;
+        }
     return codes;
 }
 

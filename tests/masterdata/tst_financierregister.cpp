@@ -1,16 +1,14 @@
 // The financier register "Finanszírozó cégek karbantartása", kept from the keyboard on its list,
 // on both backends.
-#include "common/commonregistration.h"
 #include "common/grid.h"
 #include "common/prompt.h"
 #include "common/session.h"
 #include "common/windowregistry.h"
-#include "db/coreschema.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "masterdata/financierschema.h"
 #include "masterdata/financierwindow.h"
-#include "masterdata/masterdataregistration.h"
+#include "masterdatafixture.h"
 #include "scriptedprompter.h"
 #include "testdb.h"
 
@@ -24,9 +22,7 @@ using namespace kelvora;
 using namespace kelvora::masterdata;
 
 namespace {
-db::Connection& conn() {
-    return munkamenet().fo();
-}
+using test::conn;
 
 int darab() {
     return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Finanszirozok")).toInt();
@@ -50,18 +46,11 @@ class TestFinancierRegister : public QObject {
 
   private slots:
     void initTestCase_data() { test::addBackendRows(); }
-    void initTestCase() {
-        test::freshDataFolder();
-        db::registerCoreSchema();
-        registerCommon();
-        masterdata::registerMasterdata();
-    }
+    void initTestCase() { test::masterdataRegisztral(); }
     void init() {
         resetMunkamenet();
-        munkamenet().FoKapcsolat = test::openFresh();
         // the tests bring their own main insurers in place of the catalogue a new database starts with
-        munkamenet().FoKapcsolat->execute(QStringLiteral("DELETE FROM \"főbiztosító\""));
-        munkamenet().FoKapcsolat->execute(QStringLiteral("DELETE FROM \"Főmódozatok\""));
+        test::frissAdatbazisFoBiztositokNelkul();
     }
     void cleanup() {
         registerFinancierProcedures();

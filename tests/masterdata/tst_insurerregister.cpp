@@ -1,18 +1,16 @@
 // The insurer register "Biztosító törzs": recording, changing, deleting and choosing insurers,
 // the checks of a save, and a save that fails part-way, on both backends.
-#include "common/commonregistration.h"
 #include "common/grid.h"
 #include "common/multicombo.h"
 #include "common/prompt.h"
 #include "common/session.h"
 #include "common/windowregistry.h"
-#include "db/coreschema.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "masterdata/insurerrecord.h"
 #include "masterdata/insurerschema.h"
 #include "masterdata/insurerwindow.h"
-#include "masterdata/masterdataregistration.h"
+#include "masterdatafixture.h"
 #include "scriptedprompter.h"
 #include "testdb.h"
 
@@ -28,9 +26,7 @@ using namespace kelvora;
 using namespace kelvora::masterdata;
 
 namespace {
-db::Connection& conn() {
-    return munkamenet().fo();
-}
+using test::conn;
 
 void fobiztosito(int id, const QString& kod, const QString& nev, int tipus = 0) {
     conn().execute(QStringLiteral("INSERT INTO \"főbiztosító\" (ID, \"RövidNév\", \"BiztosítóNeve\", tipus) "
@@ -85,18 +81,11 @@ class TestInsurerRegister : public QObject {
 
   private slots:
     void initTestCase_data() { test::addBackendRows(); }
-    void initTestCase() {
-        test::freshDataFolder();
-        db::registerCoreSchema();
-        registerCommon();
-        masterdata::registerMasterdata();
-    }
+    void initTestCase() { test::masterdataRegisztral(); }
     void init() {
         resetMunkamenet();
-        munkamenet().FoKapcsolat = test::openFresh();
         // the tests bring their own main insurers in place of the catalogue a new database starts with
-        munkamenet().FoKapcsolat->execute(QStringLiteral("DELETE FROM \"főbiztosító\""));
-        munkamenet().FoKapcsolat->execute(QStringLiteral("DELETE FROM \"Főmódozatok\""));
+        test::frissAdatbazisFoBiztositokNelkul();
         fobiztosito(1, QStringLiteral("AXA"), QStringLiteral("AXA Biztosító"));
         fobiztosito(2, QStringLiteral("ÁB"), QStringLiteral("Állami Biztosító"));
         fobiztosito(3, QStringLiteral("OTP"), QStringLiteral("OTP Bank"), 1);

@@ -1,15 +1,13 @@
 // The mode editor "Módozat és jutalékkulcs kezelés" driven through its grids and buttons: opening,
 // choosing rows, recording and changing modes, year rows and MLM bands, the checks, a refused save,
 // the mode list and the mode-code check, on both backends.
-#include "common/commonregistration.h"
 #include "common/grid.h"
 #include "common/listexport.h"
 #include "common/prompt.h"
 #include "common/session.h"
 #include "common/windowregistry.h"
-#include "db/coreschema.h"
-#include "masterdata/masterdataregistration.h"
 #include "masterdata/modewindow.h"
+#include "masterdatafixture.h"
 #include "scriptedprompter.h"
 #include "testdb.h"
 
@@ -27,9 +25,7 @@ using namespace kelvora::masterdata;
 using W = FrmModozatRogz;
 
 namespace {
-db::Connection& conn() {
-    return munkamenet().fo();
-}
+using test::conn;
 
 void sql(const QString& s, const QVariantList& p = {}) {
     conn().execute(s, p);
@@ -62,20 +58,15 @@ class TestModeEditor : public QObject {
   private slots:
     void initTestCase_data() { test::addBackendRows(); }
     void initTestCase() {
-        test::freshDataFolder();
-        db::registerCoreSchema();
-        registerCommon();
-        masterdata::registerMasterdata();
+        test::masterdataRegisztral();
         setListaFajlMegnyito([this](const QString& f) { megnyitott_ << f; });
     }
     void init() {
         resetMunkamenet();
         test::freshDataFolder();
         megnyitott_.clear();
-        munkamenet().FoKapcsolat = test::openFresh();
         // the tests bring their own main insurers in place of the catalogue a new database starts with
-        munkamenet().FoKapcsolat->execute(QStringLiteral("DELETE FROM \"főbiztosító\""));
-        munkamenet().FoKapcsolat->execute(QStringLiteral("DELETE FROM \"Főmódozatok\""));
+        test::frissAdatbazisFoBiztositokNelkul();
         sql("INSERT INTO \"főbiztosító\" (ID, \"RövidNév\", \"BiztosítóNeve\", tipus) VALUES "
             "(1, 'GEN', 'Generali', 0), (2, 'OTP', 'OTP Bank', 1)");
         sql("INSERT INTO Biztosit (BiztKod, BiztNeve, \"Főbiztosító\") VALUES (1, 'Generali Budapest', "

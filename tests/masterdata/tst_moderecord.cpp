@@ -1,15 +1,13 @@
 // The mode record and its saving, the year commission rows and MLM bands, the mode list file and
 // the mode-code check, on both backends.
-#include "common/commonregistration.h"
 #include "common/listexport.h"
 #include "common/session.h"
-#include "db/coreschema.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
-#include "masterdata/masterdataregistration.h"
 #include "masterdata/modelist.h"
 #include "masterdata/moderecord.h"
 #include "masterdata/yearkey.h"
+#include "masterdatafixture.h"
 #include "scriptedprompter.h"
 #include "testdb.h"
 
@@ -21,9 +19,7 @@ using namespace kelvora;
 using namespace kelvora::masterdata;
 
 namespace {
-db::Connection& conn() {
-    return munkamenet().fo();
-}
+using test::conn;
 
 ModozatAdat alapModozat() {
     ModozatAdat a;
@@ -54,20 +50,15 @@ class TestModeRecord : public QObject {
   private slots:
     void initTestCase_data() { test::addBackendRows(); }
     void initTestCase() {
-        test::freshDataFolder();
-        db::registerCoreSchema();
-        registerCommon();
-        masterdata::registerMasterdata();
+        test::masterdataRegisztral();
         setListaFajlMegnyito([this](const QString& f) { megnyitott_ << f; });
     }
     void init() {
         resetMunkamenet();
         test::freshDataFolder();
         megnyitott_.clear();
-        munkamenet().FoKapcsolat = test::openFresh();
         // the tests bring their own main insurers in place of the catalogue a new database starts with
-        munkamenet().FoKapcsolat->execute(QStringLiteral("DELETE FROM \"főbiztosító\""));
-        munkamenet().FoKapcsolat->execute(QStringLiteral("DELETE FROM \"Főmódozatok\""));
+        test::frissAdatbazisFoBiztositokNelkul();
     }
     void cleanup() { resetMunkamenet(); }
 

@@ -149,6 +149,7 @@ class TestLoginRoad : public QObject {
         QCOMPARE(db_->scalar("SELECT COUNT(*) FROM JOGALAP WHERE CSOPORT = -1").toInt(),
                  osszesJogKod().size());
         QVERIFY(osszesJogKod().contains("44") && osszesJogKod().contains("216"));
+        QVERIFY(osszesJogKod().contains("220001"));  // a window's own control code
         QCOMPARE(db_->scalar("SELECT COUNT(*) FROM \"főbiztosító\"").toInt(), 21);
         QCOMPARE(db_->scalar("SELECT \"RövidNév\" FROM \"főbiztosító\" WHERE ID = 6").toString(),
                  QStringLiteral("ÁB"));

@@ -1,0 +1,64 @@
+#pragma once
+
+// The frame the database benchmarks share: their output stream, and running one benchmark on the
+// embedded database (a file in a temporary folder) and, when KELVORA_TEST_PG holds a connection
+// text, on PostgreSQL in a database created for the run and dropped after it.
+
+#include "db/connection.h"
+#include "db/connectiontext.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <functional>
+
+namespace kelvora::bench {
+
+inline QTextStream& out() {
+    static QTextStream s(stdout);
+    return s;
+}
+
+// The PostgreSQL connection text of KELVORA_TEST_PG pointed at another database.
+inline QString pgSzoveg(const QString& alap, const QString& adatbazis) {
+    db::ConnectionText ct;
+    QString hiba;
+    if (!db::ConnectionText::parse(alap, &ct, &hiba)) qFatal("KELVORA_TEST_PG: %s", qPrintable(hiba));
+    ct.set(QStringLiteral("Initial Catalog"), adatbazis);
+    ct.set(QStringLiteral("Provider"), QStringLiteral("QPSQL"));
+    return ct.toString();
+}
+
+// Runs `futtat(title, connection text, create)` on SQLite, then on PostgreSQL in the database
+// "<adatbazisElotag>_<pid>"; returns the program's exit code.
+inline int mindketAdatbazison(
+    const QString& adatbazisElotag,
+    const std::function<void(const QString& cim, const QString& kapcsolat, bool letrehoz)>& futtat) {
+    QTemporaryDir dir;
+    db::ConnectionText sqlite;
+    sqlite.set(QStringLiteral("Provider"), QStringLiteral("QSQLITE"));
+    sqlite.set(QStringLiteral("Initial Catalog"), dir.path() + QStringLiteral("/bench.sqlite"));
+    futtat(QStringLiteral("SQLite (embedded file)"), sqlite.toString(), true);
+
+    const QString pg = qEnvironmentVariable("KELVORA_TEST_PG");
+    if (pg.isEmpty()) {
+        out() << "PostgreSQL: KELVORA_TEST_PG is not set, skipped\n";
+        return 0;
+    }
+    const QString nevDb =
+        QStringLiteral("%1_%2").arg(adatbazisElotag).arg(QCoreApplication::applicationPid());
+    {
+        db::Connection admin;
+        admin.open(pgSzoveg(pg, QStringLiteral("postgres")));
+        admin.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(nevDb));
+    }
+    futtat(QStringLiteral("PostgreSQL"), pgSzoveg(pg, nevDb), false);
+    {
+        db::Connection admin;
+        admin.open(pgSzoveg(pg, QStringLiteral("postgres")));
+        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(nevDb));
+    }
+    return 0;
+}
+
+}  // namespace kelvora::bench
