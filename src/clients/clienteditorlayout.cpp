@@ -32,7 +32,9 @@ QWidget* tukrozott(QWidget* field, int lbl, const QString& tag = QStringLiteral(
     mirror->setObjectName(QString::fromLatin1(kLabelArrayName));
     setArrayIndex(mirror, lbl);
     mirror->setFrameShape(QFrame::StyledPanel);
-    mirror->setMinimumHeight(field->sizeHint().height());
+    // the mirror stands in for the field while it is hidden: the field's height, and room for a value
+    mirror->setFixedHeight(field->sizeHint().height());
+    mirror->setMinimumWidth(qMin(field->sizeHint().width(), 120));
     g->addWidget(mirror, 0, 0);
     g->addWidget(field, 0, 0);
     field->raise();
