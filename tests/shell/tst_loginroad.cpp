@@ -99,6 +99,24 @@ class TestLoginRoad : public QObject {
         QVERIFY(main->menu("Szerződések")->menuAction()->isVisible());
         QVERIFY(main->menu("Jutalékok")->menuAction()->isVisible());
         QVERIFY(!main->entry("DokuScan")->isVisible());  // no scanning setting
+        // the windows that exist are offered and open once; those not built yet are not offered
+        const QList<QPair<QString, QString>> built{{"ÜgyfMódosító", "frmUjUgyfelModosito"},
+                                                   {"Ugyfelpartalanito", "frmUgyfelPartalanito"},
+                                                   {"ModRögz", "frmMódozatRögz"},
+                                                   {"BRögz", "BiztRögz"},
+                                                   {"ÜkMódosítás", "ÜkMódosít"},
+                                                   {"FelulJut", "frmFelüljutalék"},
+                                                   {"MNUJutKerKtvUj", "JutKerKtvUj"},
+                                                   {"Finanszirozok", "FinanszRögz"},
+                                                   {"jelszovalt", "JelszoValtFrm"},
+                                                   {"Beállítások1", "Beállítások"}};
+        for (const auto& [control, form] : built) {
+            QVERIFY2(main->isReachable(control), qPrintable(control));
+            QWidget* w = main->openForm(form);
+            QVERIFY2(w, qPrintable(form));
+            QCOMPARE(main->openForm(form), w);
+        }
+        QVERIFY(!main->isReachable("Modosito"));  // the contract editor comes later
         main->close();
         const db::ResultSet log = db_->query("SELECT Felhasznalo, Esemeny FROM D_log ORDER BY id");
         QCOMPARE(log.recordCount(), 3);
