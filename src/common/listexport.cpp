@@ -192,12 +192,14 @@ KimenetiHely KimenetiMappaSzabaly(const QString& alapNev) {
             mappa.remove(0, 2);
         return {dataPath(mappa), fajl};
     }
-    QString mappa = dataFolder();
-    if (installFolder().trimmed().contains(QLatin1String("Rudorerudov"))) {
-        mappa = dataPath(QStringLiteral("KelvoraVB"));
-        QDir().mkpath(mappa);
-    }
-    return {mappa, safeFileName(nev)};
+    return {KimenetiMappa(), safeFileName(nev)};
+}
+
+QString KimenetiMappa() {
+    if (!installFolder().trimmed().contains(QLatin1String("Rudorerudov"))) return dataFolder();
+    const QString mappa = dataPath(QStringLiteral("KelvoraVB"));
+    QDir().mkpath(mappa);
+    return mappa;
 }
 
 QString ListaOszlopCim(const QString& oszlopNev) {

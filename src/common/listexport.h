@@ -37,6 +37,9 @@ struct KimenetiHely {
 // Otherwise the folder is the data folder, or its folder "KelvoraVB" for an installation whose
 // program folder path contains "Rudorerudov". The name part is always reduced to a safe file name.
 KimenetiHely KimenetiMappaSzabaly(const QString& alapNev);
+// The folder of the files written for people: the data folder (its "KelvoraVB" subfolder for the
+// installation whose program folder says so).
+QString KimenetiMappa();
 
 // The heading of a column in the list file: the Hungarian heading of a known field (looked up
 // without line breaks, letter case or accents), otherwise the name without its line breaks.

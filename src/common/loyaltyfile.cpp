@@ -1,6 +1,7 @@
 #include "common/loyaltyfile.h"
 
 #include "common/legacy.h"
+#include "common/listexport.h"
 #include "common/prompt.h"
 #include "common/session.h"
 #include "common/workstation.h"
@@ -98,9 +99,7 @@ QString husegFajlNev(const QString& partnerSzam, const QDate& nap) {
 }
 
 QString husegKimenetiMappa() {
-    if (installFolder().trimmed().contains(QLatin1String("Rudorerudov")))
-        return dataPath(QStringLiteral("KelvoraVB"));
-    return dataFolder();
+    return KimenetiMappa();
 }
 
 QString husegReszletRekord(const HusegBeallitasok& b, const QString& lizingAzonosito,

@@ -1,5 +1,6 @@
 #include "common/session.h"
 
+#include "common/legacy.h"
 #include "db/dberror.h"
 
 namespace kelvora {
@@ -33,9 +34,8 @@ bool isEmptyValue(const QVariant& v) {
 bool untypedEquals(const QVariant& v, double number) {
     if (!v.isValid()) return number == 0;
     if (v.isNull()) return false;
-    bool ok = false;
-    const double d = v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok && d == number;
+    const auto d = legacy::numericValue(v.toString());
+    return d && *d == number;
 }
 
 }  // namespace kelvora

@@ -1,5 +1,6 @@
 #include "shell/loginflow.h"
 
+#include "common/legacy.h"
 #include "common/passwords.h"
 #include "common/prompt.h"
 #include "common/session.h"
@@ -26,14 +27,14 @@ QString buildText(const QString& user, const QString& password, const QString& d
     return ct.toString();
 }
 
-// D_Set's Ertek as a number; a value that is not one fails the attempt.
+// D_Set's Ertek as a whole number (CInt); a value that is not a number fails the attempt.
 int ertekSzam(const QVariant& v) {
-    bool ok = false;
-    const double d = v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (!ok)
+    try {
+        return legacy::toInt32(v);
+    } catch (const legacy::RuntimeError&) {
         throw db::DbError(
             QStringLiteral("Típuseltérés: a beállítás értéke nem szám (%1).").arg(v.toString()));
-    return int(d);
+    }
 }
 
 // Opens an online-sales connection; its failure is shown and the login goes on.

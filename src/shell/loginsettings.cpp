@@ -1,5 +1,6 @@
 #include "shell/loginsettings.h"
 
+#include "common/legacy.h"
 #include "common/session.h"
 #include "db/dberror.h"
 
@@ -16,13 +17,10 @@ std::optional<db::ResultSet> setRow(int id) {
     return rs;
 }
 
-// An integer the old way: a null gives 0 for the settings that say so; text numbers are read.
+// An integer the old way (CInt); a null gives 0 for the settings that say so.
 int asInt(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return 0;
-    bool ok = false;
-    const double d = v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (!ok) throw db::DbError(QStringLiteral("Típuseltérés"));
-    return int(qRound64(d));
+    return legacy::toInt32(v);
 }
 
 template <typename F>
@@ -38,9 +36,8 @@ bool rowIsOne(int id) {
     if (!r) return false;
     const QVariant v = r->value(QStringLiteral("Ertek"));
     if (v.isNull()) return false;
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    return ok && d == 1;
+    const auto d = legacy::numericValue(v.toString());
+    return d && *d == 1;
 }
 }  // namespace
 
@@ -124,9 +121,8 @@ void BeallitasokBeolvas(const std::function<void(const QString&)>& elrejt) {
             m.SzkennelesMod = 0;
             return;
         }
-        bool ok = false;
-        const double szam = m.InditasiSzam.trimmed().toDouble(&ok);
-        m.SzkennelesMod = (ok && szam != 0) ? QVariant(m.InditasiSzam) : r->value(QStringLiteral("Ertek"));
+        const auto szam = legacy::numericValue(m.InditasiSzam);
+        m.SzkennelesMod = (szam && *szam != 0) ? QVariant(m.InditasiSzam) : r->value(QStringLiteral("Ertek"));
     });
     if (untypedEquals(m.SzkennelesMod, 0)) elrejt(QStringLiteral("DokuScan"));
     skipOnFailure([&] {
