@@ -3,11 +3,13 @@
 // part), and the whole Ctrl+Enter fill of a drop-down. On the embedded database (a file in a
 // temporary folder) and, when KELVORA_TEST_PG holds a connection text, on PostgreSQL in a database
 // this program creates and drops. Prints the query plan of the prefix search and, per text, the
-// rows found and the median and worst of 30 runs in milliseconds.
+// rows found and the median and worst of 30 runs in milliseconds, beside the median of the bare
+// indexed query that returns the same prefix rows, and the ratio of the two.
 #include "benchbackends.h"
 #include "common/commonregistration.h"
 #include "common/multicombo.h"
 #include "common/pickers.h"
+#include "common/searchprocedures.h"
 #include "common/session.h"
 #include "db/coreschema.h"
 #include "db/dialect.h"
@@ -172,13 +174,20 @@ void meresek(db::Connection& c) {
                            {"KOVÁCS J", 0}, {"Kovács János", 0}, {"ÓN", 0},         {"ördög é", 0},
                            {"Zs", 0},       {"Kovacs Janos", 0}, {"Nagy Agnes", 0}, {"Qwerty", 0},
                            {"K", 150},      {"Kov", 150},        {"Nagy Ág", 150},  {"Kovacs Janos", 150}};
-    out() << QStringLiteral("  %1 %2 %3 %4 %5 %6\n")
+    out() << QStringLiteral("  %1 %2 %3 %4 %5 %6 %7 %8 %9\n")
                  .arg(QStringLiteral("text"), -16)
                  .arg(QStringLiteral("own agent"), 10)
                  .arg(QStringLiteral("rows"), 5)
                  .arg(QStringLiteral("proc median"), 12)
                  .arg(QStringLiteral("proc worst"), 11)
-                 .arg(QStringLiteral("fill median"), 12);
+                 .arg(QStringLiteral("fill median"), 12)
+                 .arg(QStringLiteral("bare rows"), 10)
+                 .arg(QStringLiteral("bare median"), 12)
+                 .arg(QStringLiteral("proc/bare"), 10);
+    // The bare indexed query of the same prefix rows: the live clients whose folded name begins
+    // with the text (of the own agent), in folded-name order, at most the procedure's limit. A
+    // text of three letters or more also lists similar names, which the bare query does not.
+    const db::Dialect& d = c.dialect();
     for (const Eset& e : esetek) {
         const QString szoveg = QString::fromUtf8(e.szoveg);
         const Meres eljaras = mer([&] {
@@ -194,13 +203,28 @@ void meresek(db::Connection& c) {
             UgyfelValasztoTolt(kombo, 13, 2);
             return kombo.listCount();
         });
-        out() << QStringLiteral("  %1 %2 %3 %4 %5 %6\n")
-                     .arg(QStringLiteral("\"%1\"").arg(szoveg), -16)
-                     .arg(e.csakSajat ? QString::number(e.csakSajat) : QStringLiteral("-"), 10)
-                     .arg(eljaras.sorok, 5)
-                     .arg(eljaras.median, 12, 'f', 2)
-                     .arg(eljaras.legrosszabb, 11, 'f', 2)
-                     .arg(toltes.median, 12, 'f', 2);
+        QVariantList p = db::Dialect::prefixBounds(szoveg.trimmed());
+        if (e.csakSajat) p << e.csakSajat;
+        p << kUgyfelKeresesMaxSor;
+        const QString bareSql =
+            QStringLiteral(
+                "SELECT UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA, UGSZDAT, \"MegbízásiMegszűnt\" "
+                "FROM Ugyfel WHERE %1 AND (torolt IS NULL OR torolt = 0)%2 ORDER BY %3 LIMIT ?")
+                .arg(d.textPrefix(QStringLiteral("UGNEV")),
+                     e.csakSajat ? QStringLiteral(" AND UGUZKOT = ?") : QString(),
+                     d.fold(QStringLiteral("UGNEV")));
+        const Meres csupasz = mer([&] { return c.query(bareSql, p).recordCount(); });
+        out() << QStringLiteral("  %1 %2 %3 %4 %5 %6 %7 %8 %9")
+                         .arg(QStringLiteral("\"%1\"").arg(szoveg), -16)
+                         .arg(e.csakSajat ? QString::number(e.csakSajat) : QStringLiteral("-"), 10)
+                         .arg(eljaras.sorok, 5)
+                         .arg(eljaras.median, 12, 'f', 2)
+                         .arg(eljaras.legrosszabb, 11, 'f', 2)
+                         .arg(toltes.median, 12, 'f', 2)
+                         .arg(csupasz.sorok, 10)
+                         .arg(csupasz.median, 12, 'f', 2)
+                         .arg(csupasz.median > 0 ? eljaras.median / csupasz.median : 0.0, 9, 'f', 2) +
+                     QStringLiteral("x\n");
     }
     out().flush();
 }

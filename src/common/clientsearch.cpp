@@ -45,10 +45,21 @@ db::ResultSet ugyfelLekerdez(db::Connection& conn, const QString& oszlopok, cons
                     QStringLiteral("D_UgyfelUzkot"), QStringLiteral("UgyfelID"));
     QStringList reszek;
     QVariantList ertekek;
+    // In order, each branch stops at the limit on its own: the first reads the own agent's rows in
+    // name order from the index on (UGUZKOT, folded name), the union then sorts at most the limit
+    // per branch.
+    const bool agankentRendez = agak.size() > 1 && !rendOszlop.isEmpty();
     for (const auto& ag : agak) {
-        reszek << QStringLiteral("SELECT %1 FROM Ugyfel WHERE %2 AND (torolt IS NULL OR torolt = 0)%3")
-                      .arg(oszlopok, feltetel, ag.feltetel);
+        QString resz = QStringLiteral("SELECT %1 FROM Ugyfel WHERE %2 AND (torolt IS NULL OR torolt = 0)%3")
+                           .arg(oszlopok, feltetel, ag.feltetel);
         ertekek << params << ag.ertekek;
+        if (agankentRendez) {
+            resz = QStringLiteral("SELECT * FROM (%1 ORDER BY %2 LIMIT ?) b%3")
+                       .arg(resz, d.fold(rendOszlop))
+                       .arg(reszek.size());
+            ertekek << limit;
+        }
+        reszek << resz;
     }
     ertekek << limit;
     QString sql;

@@ -86,7 +86,7 @@ void registerInvoicingSchema() {
     Schema::addTable({QStringLiteral("biztosit"), cols({"BiztKod INTEGER", "BiztNeve VARCHAR(255)",
                                                         "ADOSZAM VARCHAR(30)", "EUADOSZAM VARCHAR(30)"})});
     Schema::addTable(
-        {QStringLiteral("szerzek"), cols({"Szerződéssorszám INTEGER", "MODKOD INTEGER", "BIZTKOD INTEGER",
+        {QStringLiteral("szerzek"), cols({"Szerződéssorszám INTEGER", "MODOZAT INTEGER", "BIZTOSIT INTEGER",
                                           "RENDSZAM VARCHAR(20)", "KTVSZAM VARCHAR(50)"})});
     Schema::addTable({QStringLiteral("modozat"), cols({"ModKod INTEGER", "ModNeve VARCHAR(255)"})});
     Schema::addTable(

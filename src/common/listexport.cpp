@@ -25,8 +25,8 @@ const QString kKhJel = QStringLiteral("KHfeladas");
 constexpr int kKhOszlopok = 12;
 constexpr qsizetype kDarabMeret = 1 << 16;  // characters encoded and written at a time
 
-std::function<void(const QString&)>& megnyito() {
-    static std::function<void(const QString&)> m;
+std::function<bool(const QString&)>& megnyito() {
+    static std::function<bool(const QString&)> m;
     return m;
 }
 
@@ -302,13 +302,29 @@ void ListaExcelbeMent() {
 
 void ListaFajlMegnyit(const QString& utvonal) {
     if (utvonal.isEmpty()) return;
-    if (megnyito())
-        megnyito()(utvonal);
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(utvonal));
+    const bool megnyitva =
+        megnyito() ? megnyito()(utvonal) : QDesktopServices::openUrl(QUrl::fromLocalFile(utvonal));
+    // with nothing to open it, the user is told where the list is
+    if (!megnyitva) showMessage(listaHelyeUzenet(utvonal), programTitle(), Icon::Information);
+}
+
+QString listaHelyeUzenet(const QString& utvonal) {
+    return QStringLiteral("A lista elkészült, de nincs program, amely megnyitná.\nA fájl helye: %1")
+        .arg(QDir::toNativeSeparators(utvonal));
 }
 
 void setListaFajlMegnyito(std::function<void(const QString&)> m) {
+    if (!m) {
+        megnyito() = nullptr;
+        return;
+    }
+    megnyito() = [m = std::move(m)](const QString& utvonal) {
+        m(utvonal);
+        return true;
+    };
+}
+
+void setListaFajlMegnyitoEredmennyel(std::function<bool(const QString&)> m) {
     megnyito() = std::move(m);
 }
 

@@ -62,9 +62,12 @@ QString ListaExportIr(db::ResultSet& sorok, const QString& alapNev);
 // and throws ListaExportHiba to the caller's handler.
 void ListaExcelbeMent();
 
-// Opens a written list in its associated application (QDesktopServices). Tests replace the
-// opener; nullptr restores the default.
+// Opens a written list in its associated application (QDesktopServices); when nothing opens it,
+// says where the file was written (listaHelyeUzenet). Tests replace the opener (one that always
+// opens, or one that tells whether it did); nullptr restores the default.
 void ListaFajlMegnyit(const QString& utvonal);
+QString listaHelyeUzenet(const QString& utvonal);
 void setListaFajlMegnyito(std::function<void(const QString&)> megnyito);
+void setListaFajlMegnyitoEredmennyel(std::function<bool(const QString&)> megnyito);
 
 }  // namespace kelvora

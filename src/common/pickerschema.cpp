@@ -37,6 +37,10 @@ void registerPickerSchema() {
     plainIndex("ix_ugyfel_soundex", "Ugyfel", {QStringLiteral("soundex(UGNEV)")});
     foldedIndex("ix_ugyfel_bankszam", "Ugyfel", "UGBANKSZAM");
     plainIndex("ix_ugyfel_uzkot", "Ugyfel", {QStringLiteral("UGUZKOT")});
+    // The name search of a user who sees only own data reads the own agent's clients in the order
+    // of the folded name ("hu_fold(...)" is the folded form of the text comparisons).
+    plainIndex("ix_ugyfel_uzkot_nev", "Ugyfel",
+               {QStringLiteral("UGUZKOT"), QStringLiteral("hu_fold(UGNEV)")});
     plainIndex("ix_ugyfel_uzkot2", "Ugyfel", {QStringLiteral("UGUZKOT2")});
     plainIndex("ix_ugyfel_uzkot3", "Ugyfel", {QStringLiteral("UGUZKOT3")});
 

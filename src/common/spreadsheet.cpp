@@ -1,5 +1,7 @@
 #include "common/spreadsheet.h"
 
+#include "common/compoundfile.h"
+
 #include <freexl.h>
 #include <quazip.h>
 #include <quazipfile.h>
@@ -83,6 +85,12 @@ QStringList xlsxMunkalapok(const QString& fajl) {
 }
 
 QStringList xlsMunkalapok(const QString& fajl) {
+    // the spreadsheet library trusts the container's chains: a malformed one is refused first
+    {
+        QFile f(fajl);
+        if (!f.open(QIODevice::ReadOnly)) hiba(fajl, f.errorString());
+        if (const auto miert = osszetettDokumentumHiba(f.readAll())) hiba(fajl, *miert);
+    }
     const void* kezelo = nullptr;
     const int rc = freexl_open(QFile::encodeName(fajl).constData(), &kezelo);
     if (rc != FREEXL_OK) {

@@ -3,6 +3,7 @@
 #include "db/connectiontext.h"
 #include "db/dberror.h"
 #include "db/paths.h"
+#include "db/reconnect.h"
 #include "db/textfunctions.h"
 
 #include <QAtomicInt>
@@ -25,7 +26,56 @@ QString errorText(const QSqlError& e) {
     if (t.isEmpty()) t = e.text().trimmed();
     return t;
 }
+std::function<void(const QString&)>& reconnectNotice() {
+    static std::function<void(const QString&)> notice;
+    return notice;
+}
+
+// Outside a transaction, whether the server no longer answers this connection's session.
+bool sessionLost(Connection& c) {
+    if (c.backend() != Backend::PostgreSQL || c.inTransaction() || !c.isOpen()) return false;
+    QSqlQuery probe(c.database());
+    return !probe.exec(QStringLiteral("SELECT 1"));
+}
+
+bool isRead(const QString& sql) {
+    const QString t = sql.trimmed();
+    return t.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) ||
+           t.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive);
+}
+
+// Runs `work`; when it fails because the session is gone, reopens the connection, tells the user
+// and runs `work` again when `repeat`, else asks for the action to be repeated.
+template <typename F>
+auto withReopen(Connection& c, bool repeat, F&& work) -> decltype(work()) {
+    try {
+        return work();
+    } catch (const DbError&) {
+        if (!sessionLost(c)) throw;
+    }
+    try {
+        c.open();
+    } catch (const DbError&) {
+        throw DbError(
+            QStringLiteral("Megszakadt a kapcsolat az adatbázis-kiszolgálóval, és nem sikerült újra "
+                           "kapcsolódni."));
+    }
+    if (reconnectNotice()) reconnectNotice()(reconnectedText());
+    if (!repeat)
+        throw DbError(
+            QStringLiteral("Megszakadt a kapcsolat az adatbázis-kiszolgálóval. A kapcsolat újra "
+                           "felépült; a műveletet meg kell ismételni."));
+    return work();
+}
 }  // namespace
+
+void setReconnectNotice(std::function<void(const QString&)> notice) {
+    reconnectNotice() = std::move(notice);
+}
+
+QString reconnectedText() {
+    return QStringLiteral("Megszakadt a kapcsolat az adatbázis-kiszolgálóval; a program újra kapcsolódott.");
+}
 
 Connection::Connection() : name_(QStringLiteral("kelvora-%1").arg(connectionCounter.fetchAndAddRelaxed(1))) {}
 
@@ -71,7 +121,7 @@ Connection::Target Connection::resolve(const QString& text) {
         bool ok = false;
         t.port = source.mid(comma + 1).trimmed().toInt(&ok);
         if (!ok || t.port <= 0 || t.port > 65535)
-            throw DbError(QStringLiteral("Hibás szerver port: %1").arg(source.mid(comma + 1).trimmed()));
+            throw DbError(QStringLiteral("Hibás szerver port a kapcsolati szöveg Data Source elemében."));
     }
     if (t.host.isEmpty()) throw DbError(QStringLiteral("Nincs megadva a szerver."));
     t.database = catalog;
@@ -159,19 +209,23 @@ void prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& params)
 
 ResultSet Connection::query(const QString& sql, const QVariantList& params) {
     if (!isOpen()) throw DbError(QStringLiteral("A kapcsolat nincs megnyitva."));
-    QSqlQuery q(database());
-    prepareAndRun(q, sql, params);
-    return ResultSet::fromQuery(q, backend() == Backend::SQLite);
+    return withReopen(*this, isRead(sql), [&] {
+        QSqlQuery q(database());
+        prepareAndRun(q, sql, params);
+        return ResultSet::fromQuery(q, backend() == Backend::SQLite);
+    });
 }
 
 int Connection::execute(const QString& sql, const QVariantList& params) {
     if (!isOpen()) throw DbError(QStringLiteral("A kapcsolat nincs megnyitva."));
-    QSqlQuery q(database());
-    prepareAndRun(q, sql, params);
-    const int n = q.numRowsAffected();
-    while (q.isSelect() && q.next()) {
-    }
-    return n;
+    return withReopen(*this, isRead(sql), [&] {
+        QSqlQuery q(database());
+        prepareAndRun(q, sql, params);
+        const int n = q.numRowsAffected();
+        while (q.isSelect() && q.next()) {
+        }
+        return n;
+    });
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
@@ -182,7 +236,10 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
 
 void Connection::begin() {
     if (depth_ == 0) {
-        if (!database().transaction()) throw DbError(errorText(database().lastError()));
+        withReopen(*this, true, [this] {
+            if (!database().transaction()) throw DbError(errorText(database().lastError()));
+            return 0;
+        });
         rollbackOnly_ = false;
     }
     ++depth_;

@@ -7,6 +7,23 @@ bool isPasswordKey(const QString& key) {
     const QString k = key.trimmed().toLower();
     return k == QLatin1String("password") || k == QLatin1String("pwd");
 }
+// A message names a key only when it is one of the keys a connection text holds: anything else
+// before an "=" may be a piece of a value (a password holding ";") and is never shown.
+QString shownKey(const QString& key) {
+    static const QStringList known{QStringLiteral("provider"),
+                                   QStringLiteral("data source"),
+                                   QStringLiteral("initial catalog"),
+                                   QStringLiteral("user id"),
+                                   QStringLiteral("password"),
+                                   QStringLiteral("pwd"),
+                                   QStringLiteral("uid"),
+                                   QStringLiteral("server"),
+                                   QStringLiteral("database"),
+                                   QStringLiteral("persist security info"),
+                                   QStringLiteral("integrated security")};
+    return known.contains(key.trimmed().toLower()) ? QStringLiteral("a(z) \"%1\"").arg(key.trimmed())
+                                                   : QStringLiteral("egy");
+}
 }  // namespace
 
 bool ConnectionText::parse(const QString& text, ConnectionText* out, QString* error) {
@@ -26,8 +43,7 @@ bool ConnectionText::parse(const QString& text, ConnectionText* out, QString* er
         if (j >= n || text[j] == QLatin1Char(';')) {
             if (!key.isEmpty())
                 return fail(
-                    QStringLiteral("Hibás kapcsolati szöveg: a(z) \"%1\" elemből hiányzik az egyenlőségjel.")
-                        .arg(key));
+                    QStringLiteral("Hibás kapcsolati szöveg: egy elemből hiányzik az egyenlőségjel."));
             i = j + 1;
             continue;
         }
@@ -55,14 +71,12 @@ bool ConnectionText::parse(const QString& text, ConnectionText* out, QString* er
                 value += text[k++];
             }
             if (!closed)
-                return fail(
-                    QStringLiteral("Hibás kapcsolati szöveg: lezáratlan idézőjel a(z) \"%1\" értékében.")
-                        .arg(key));
+                return fail(QStringLiteral("Hibás kapcsolati szöveg: lezáratlan idézőjel %1 érték végén.")
+                                .arg(shownKey(key)));
             while (k < n && text[k] == QLatin1Char(' ')) ++k;
             if (k < n && text[k] != QLatin1Char(';'))
-                return fail(
-                    QStringLiteral("Hibás kapcsolati szöveg: fölösleges szöveg a(z) \"%1\" értéke után.")
-                        .arg(key));
+                return fail(QStringLiteral("Hibás kapcsolati szöveg: fölösleges szöveg %1 érték után.")
+                                .arg(shownKey(key)));
         } else {
             int end = k;
             while (end < n && text[end] != QLatin1Char(';')) ++end;

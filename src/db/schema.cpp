@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/textfunctions.h"
 #include "db/transaction.h"
 
 #include <QRegularExpression>
@@ -50,32 +51,38 @@ void ensureBackendFunctions(Connection& conn) {
         conn.scalar(
                 QStringLiteral("SELECT COUNT(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
                                "WHERE p.proname = 'difference' AND n.nspname = current_schema()"))
-            .toInt() > 0;
+                .toInt() > 0 &&
+        conn.scalar(QStringLiteral("SELECT soundex(?)"), {QStringLiteral("Ács")}).toString() ==
+            QLatin1String("A200");
     if (!hasSoundex) {
-        conn.execute(QStringLiteral(
-            "CREATE OR REPLACE FUNCTION soundex(t text) RETURNS text LANGUAGE plpgsql IMMUTABLE STRICT AS "
-            "$$\n"
-            "DECLARE u text := upper(t); i int := 1; n int := length(u); c text; d text; last text; code "
-            "text;\n"
-            "BEGIN\n"
-            "  WHILE i <= n AND substr(u, i, 1) !~ '^[A-Z]$' LOOP i := i + 1; END LOOP;\n"
-            "  IF i > n THEN RETURN ''; END IF;\n"
-            "  code := substr(u, i, 1);\n"
-            "  last := translate(code, 'AEIOUYHWBFPVCGJKQSXZDTLMNR', '000000hh111122222222334556');\n"
-            "  i := i + 1;\n"
-            "  WHILE i <= n AND length(code) < 4 LOOP\n"
-            "    c := substr(u, i, 1);\n"
-            "    IF c ~ '^[A-Z]$' THEN\n"
-            "      d := translate(c, 'AEIOUYHWBFPVCGJKQSXZDTLMNR', '000000hh111122222222334556');\n"
-            "      IF d <> 'h' THEN\n"
-            "        IF d <> '0' AND d <> last THEN code := code || d; END IF;\n"
-            "        last := d;\n"
-            "      END IF;\n"
-            "    END IF;\n"
-            "    i := i + 1;\n"
-            "  END LOOP;\n"
-            "  RETURN rpad(code, 4, '0');\n"
-            "END $$"));
+        conn.execute(
+            QStringLiteral(
+                "CREATE OR REPLACE FUNCTION soundex(t text) RETURNS text LANGUAGE plpgsql IMMUTABLE STRICT "
+                "AS "
+                "$$\n"
+                "DECLARE u text := upper(translate(t, '%1', '%2')); i int := 1; n int := length(u); c text; "
+                "d text; last text; code "
+                "text;\n"
+                "BEGIN\n"
+                "  WHILE i <= n AND substr(u, i, 1) !~ '^[A-Z]$' LOOP i := i + 1; END LOOP;\n"
+                "  IF i > n THEN RETURN ''; END IF;\n"
+                "  code := substr(u, i, 1);\n"
+                "  last := translate(code, 'AEIOUYHWBFPVCGJKQSXZDTLMNR', '000000hh111122222222334556');\n"
+                "  i := i + 1;\n"
+                "  WHILE i <= n AND length(code) < 4 LOOP\n"
+                "    c := substr(u, i, 1);\n"
+                "    IF c ~ '^[A-Z]$' THEN\n"
+                "      d := translate(c, 'AEIOUYHWBFPVCGJKQSXZDTLMNR', '000000hh111122222222334556');\n"
+                "      IF d <> 'h' THEN\n"
+                "        IF d <> '0' AND d <> last THEN code := code || d; END IF;\n"
+                "        last := d;\n"
+                "      END IF;\n"
+                "    END IF;\n"
+                "    i := i + 1;\n"
+                "  END LOOP;\n"
+                "  RETURN rpad(code, 4, '0');\n"
+                "END $$")
+                .arg(QString::fromUtf8(kSoundexAccented), QString::fromUtf8(kSoundexPlain)));
         conn.execute(
             QStringLiteral("CREATE OR REPLACE FUNCTION difference(a text, b text) RETURNS int LANGUAGE sql "
                            "IMMUTABLE STRICT AS $$\n"
@@ -166,6 +173,45 @@ QString Schema::columnDdl(const Connection& conn, const QString& definition) {
     return quoteIdent(name) + QLatin1Char(' ') + rest;
 }
 
+namespace {
+// An index column written "hu_fold(COLUMN)" is the folded form that the text comparisons of the
+// dialect use (Dialect::fold); any other is a column name or an expression as written.
+QString indexColumn(const Connection& conn, const QString& c) {
+    static const QRegularExpression folded(QStringLiteral("^hu_fold\\((\\w+)\\)$"));
+    const QRegularExpressionMatch m = folded.match(c);
+    if (!m.hasMatch()) return Schema::quoteIdent(c);
+    const QString column = Schema::quoteIdent(m.captured(1));
+    return conn.backend() == Backend::PostgreSQL ? QStringLiteral("(hu_fold(%1)) COLLATE \"C\"").arg(column)
+                                                 : QStringLiteral("hu_fold(%1)").arg(column);
+}
+
+// The sound code's rule changed (accented letters read as their unaccented letters): the indexes
+// over soundex() are rebuilt once in a database whose stored rule is older.
+constexpr int kSoundexRule = 2;
+
+void rebuildSoundCodeIndexes(Connection& conn) {
+    conn.execute(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS db_rule_versions (rule VARCHAR(30) NOT NULL PRIMARY KEY, "
+                       "version INTEGER NOT NULL)"));
+    const int have =
+        conn.scalar(QStringLiteral(
+                        "SELECT COALESCE(MAX(version), 0) FROM db_rule_versions WHERE rule = 'soundex'"))
+            .toInt();
+    if (have >= kSoundexRule) return;
+    const bool pg = conn.backend() == Backend::PostgreSQL;
+    const ResultSet indexes = conn.query(
+        pg ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND "
+                            "indexdef ILIKE '%soundex(%'")
+           : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql LIKE '%soundex(%'"));
+    for (int i = 0; i < indexes.recordCount(); ++i)
+        conn.execute((pg ? QStringLiteral("REINDEX INDEX %1") : QStringLiteral("REINDEX %1"))
+                         .arg(Schema::quoteIdent(indexes.at(i, 0).toString())));
+    conn.execute(QStringLiteral("DELETE FROM db_rule_versions WHERE rule = 'soundex'"));
+    conn.execute(QStringLiteral("INSERT INTO db_rule_versions (rule, version) VALUES ('soundex', ?)"),
+                 {kSoundexRule});
+}
+}  // namespace
+
 void Schema::ensure(Connection& conn) {
     ensureBackendFunctions(conn);
     const QStringList existing = conn.tables();
@@ -202,12 +248,13 @@ void Schema::ensure(Connection& conn) {
                                                   quoteIdent(i.columns.value(0))));
         } else {
             QStringList cols;
-            for (const QString& c : i.columns) cols << quoteIdent(c);
+            for (const QString& c : i.columns) cols << indexColumn(conn, c);
             conn.execute(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
                              .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), quoteIdent(i.name),
                                   quoteIdent(i.table), cols.join(QStringLiteral(", "))));
         }
     }
+    rebuildSoundCodeIndexes(conn);
     for (const auto& v : reg().views) {
         if (conn.backend() == Backend::PostgreSQL) {
             const bool have = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.views "

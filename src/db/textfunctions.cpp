@@ -80,8 +80,19 @@ void differenceFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 }  // namespace
 
+QString soundexLetters(const QString& text) {
+    static const QString accented = QString::fromUtf8(kSoundexAccented);
+    static const QString plain = QString::fromUtf8(kSoundexPlain);
+    QString out = text;
+    for (QChar& c : out) {
+        const int i = int(accented.indexOf(c));
+        if (i >= 0) c = plain[i];
+    }
+    return out;
+}
+
 QString soundexCode(const QString& text) {
-    const QString up = text.toUpper();
+    const QString up = soundexLetters(text).toUpper();
     int i = 0;
     while (i < up.size() && !isAsciiLetter(up[i])) ++i;
     if (i >= up.size()) return {};

@@ -5,6 +5,13 @@
 
 namespace kelvora::db {
 
+// Accented letters take part in the sound code as their unaccented letters: the letter at position
+// i of the first text counts as the letter at position i of the second (both backends).
+inline constexpr char kSoundexAccented[] = "áàâäãåéèêëíìîïóòôöõőúùûüűýçñÁÀÂÄÃÅÉÈÊËÍÌÎÏÓÒÔÖÕŐÚÙÛÜŰÝÇÑ";
+inline constexpr char kSoundexPlain[] = "aaaaaaeeeeiiiioooooouuuuuycnAAAAAAEEEEIIIIOOOOOOUUUUUYCN";
+// The letters of a text as the sound code reads them.
+QString soundexLetters(const QString& text);
+
 // SQL Server's SOUNDEX: the first letter and three digits of the American Soundex code
 // (H and W do not separate equal codes, vowels do); "" for a text without a letter.
 QString soundexCode(const QString& text);

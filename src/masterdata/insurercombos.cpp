@@ -3,7 +3,9 @@
 #include "common/combofill.h"
 #include "common/legacy.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QMdiSubWindow>
 #include <QShortcut>
 
@@ -43,10 +45,47 @@ void ablakBezar(QWidget* ablak) {
     ablak->close();
 }
 
-void escBezarja(QWidget* ablak) {
+namespace {
+// Keeps a window with an unsaved edit open unless the user agrees to discard the edit.
+class ElvetesKerdes final : public QObject {
+  public:
+    ElvetesKerdes(QWidget* ablak, std::function<bool()> mentetlen)
+        : QObject(ablak), ablak_(ablak), mentetlen_(std::move(mentetlen)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == ablak_ && event->type() == QEvent::Close && mentetlen_() &&
+            !askYesNo(elvetesKerdes(), ablak_->windowTitle(), Icon::Question)) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    QWidget* ablak_;
+    std::function<bool()> mentetlen_;
+};
+}  // namespace
+
+QString elvetesKerdes() {
+    return QStringLiteral(
+        "Az ablakban el nem mentett módosítás van. Bezárja az ablakot a módosítás elvetésével?");
+}
+
+void escBezarja(QWidget* ablak, std::function<bool()> mentetlen) {
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), ablak);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(esc, &QShortcut::activated, ablak, [ablak] { ablakBezar(ablak); });
+    QObject::connect(esc, &QShortcut::activated, ablak, [ablak] {
+        // the shortcut sees the Escape of an open drop-down list first: it closes only the list
+        if (QWidget* lista = QApplication::activePopupWidget()) {
+            for (QWidget* w = lista->parentWidget(); w; w = w->parentWidget())
+                if (w == ablak) {
+                    lista->close();
+                    return;
+                }
+        }
+        ablakBezar(ablak);
+    });
+    if (mentetlen) ablak->installEventFilter(new ElvetesKerdes(ablak, std::move(mentetlen)));
 }
 
 }  // namespace kelvora::masterdata

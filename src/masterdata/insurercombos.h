@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -26,8 +27,12 @@ QString mezoSzoveg(const QVariant& ertek);
 // Closes a feature window: its frame in the main window's work area when it has one.
 void ablakBezar(QWidget* ablak);
 
-// Escape anywhere on the window closes it.
-void escBezarja(QWidget* ablak);
+// Escape anywhere on the window closes it; an open drop-down list takes its Escape itself and
+// closes alone. With `mentetlen`, a window whose edit is not saved asks before it is closed
+// (close box, Escape, the end of the program) and stays open when the user answers No.
+void escBezarja(QWidget* ablak, std::function<bool()> mentetlen = {});
+// The question asked before an unsaved edit is discarded.
+QString elvetesKerdes();
 
 // Runs one step of a user action. An error of one of the listed kinds is shown as the work's
 // failure (with the error's description) under the window's title and gives false; any other

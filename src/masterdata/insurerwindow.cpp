@@ -133,7 +133,7 @@ void BiztRogz::epit() {
     gombok->addStretch(1);
     sor->addLayout(gombok);
 
-    escBezarja(this);
+    escBezarja(this, [this] { return szerkeszt(); });
 }
 
 void BiztRogz::betolt() {

@@ -117,7 +117,7 @@ void FrmModozatRogz::epit() {
     cmdListakeszit->raise();
     connect(cmdListakeszit, &QPushButton::clicked, this, &FrmModozatRogz::modozatLista);
 
-    escBezarja(this);
+    escBezarja(this, [this] { return Allapot > 0; });
 }
 
 QWidget* FrmModozatRogz::modozatLap() {

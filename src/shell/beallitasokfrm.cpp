@@ -35,6 +35,19 @@ const KapcsoloLeiras kKapcsolok[4] = {
     {"CsakÉlőÜK", "Üzletkötő módosításnál a kilépettek", "nem jelennek meg", "megjelennek", 1},
 };
 
+// The option a switch shows: the stored choice the session holds (1 the first, 2 the second),
+// else the one the window starts with.
+int shownOption(int kod, int kezdo) {
+    const Munkamenet& m = munkamenet();
+    const QVariant tarolt = kod == 1   ? QVariant(m.Beallitas1)
+                            : kod == 2 ? QVariant(m.Beallitas2)
+                            : kod == 3 ? QVariant(m.Beallitas3)
+                                       : m.Beallitas4;
+    bool ok = false;
+    const int ertek = tarolt.toInt(&ok);
+    return ok && (ertek == 1 || ertek == 2) ? ertek - 1 : kezdo;
+}
+
 }  // namespace
 
 BeallitasokFrm::BeallitasokFrm(QWidget* parent) : QWidget(parent) {
@@ -50,7 +63,7 @@ BeallitasokFrm::BeallitasokFrm(QWidget* parent) : QWidget(parent) {
             auto* o = new QRadioButton(QString::fromUtf8(i == 0 ? l.elso : l.masodik), keret);
             o->setObjectName(QString::fromUtf8(l.nev));
             setArrayIndex(o, i);
-            o->setChecked(i == l.kezdo);
+            o->setChecked(i == shownOption(kod, l.kezdo));
             sor->addWidget(o);
             opciok[size_t(i)] = o;
         }

@@ -40,7 +40,7 @@ void frmLogin::setCancelHook(std::function<void()> hook) {
     cancelHook() = std::move(hook);
 }
 
-frmLogin::frmLogin(const QString& inditasiMod, QWidget* parent) : QWidget(parent), mod_(inditasiMod) {
+frmLogin::frmLogin(const QString& inditasiMod, QWidget* parent) : QDialog(parent), mod_(inditasiMod) {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Felhasználó azonosítás"));
     auto* form = new QFormLayout;
@@ -197,7 +197,7 @@ QString frmLogin::IPAddress() {
 }
 
 void frmLogin::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
+    QDialog::showEvent(e);
     QTimer::singleShot(0, txtPassword, [this] { txtPassword->setFocus(); });
 }
 
@@ -224,7 +224,7 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace kelvora

@@ -10,8 +10,9 @@ class QPushButton;
 
 namespace kelvora {
 
-// "Felhasználó azonosítás": the login window with the saved profile of the start mode.
-class frmLogin : public QWidget {
+// "Felhasználó azonosítás": the login window with the saved profile of the start mode. A dialog,
+// so that Enter in any field presses its default button OK.
+class frmLogin : public QDialog {
     Q_OBJECT
   public:
     explicit frmLogin(const QString& inditasiMod, QWidget* parent = nullptr);
@@ -40,6 +41,8 @@ class frmLogin : public QWidget {
 
   protected:
     void showEvent(QShowEvent* e) override;
+    // Esc does not close the login (the program would go on without a window).
+    void reject() override {}
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -106,6 +107,17 @@ FoAblak::FoAblak(QWidget* parent) : QMainWindow(parent) {
 
     currentInstance = this;
     munkamenet().FoAblakPeldany = this;
+}
+
+void FoAblak::showEvent(QShowEvent* event) {
+    if (!sizedToToolbar_) {
+        sizedToToolbar_ = true;
+        // the toolbar area spans the whole width of the window
+        int wanted = std::max(toolbar_->sizeHint().width(), menuBar()->sizeHint().width());
+        if (const QScreen* s = screen()) wanted = std::min(wanted, s->availableGeometry().width());
+        if (width() < wanted) resize(wanted, std::max(height(), sizeHint().height()));
+    }
+    QMainWindow::showEvent(event);
 }
 
 FoAblak::~FoAblak() {
@@ -238,8 +250,9 @@ void FoAblak::applyAvailability() {
         switch (def.muvelet) {
             case MenuMuvelet::Megnyit:
             case MenuMuvelet::AjanlatTovabbitolap:
-            case MenuMuvelet::Crm:
                 available = WindowRegistry::has(def.urlap);
+                break;
+            case MenuMuvelet::Crm:  // everyone is told "Fejlesztés alatt" until the window is built
                 break;
             case MenuMuvelet::Szkenneles:
                 available = anyOf({urlapok::Szkenneles, urlapok::SzkennelesTobbOldal});
@@ -379,7 +392,7 @@ void FoAblak::buttonClicked(const EszkoztarGomb& def, QAction* action) {
 
 void FoAblak::openCrm() {
     const QString admin = Workstation::value(kAdminUserSetting);
-    if (!admin.isEmpty() && munkamenet().FelhasznaloNev == admin)
+    if (!admin.isEmpty() && munkamenet().FelhasznaloNev == admin && WindowRegistry::has(urlapok::Crm))
         openForm(urlapok::Crm);
     else
         showMessage(QStringLiteral("Fejlesztés alatt"));

@@ -93,6 +93,8 @@ class FoAblak : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // The first show widens the window to its whole toolbar (within the screen).
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -119,6 +121,7 @@ class FoAblak : public QMainWindow {
 
     QMdiArea* mdi_ = nullptr;
     QToolBar* toolbar_ = nullptr;
+    bool sizedToToolbar_ = false;
     QProgressBar* progress_ = nullptr;
     QLabel* panels_[5] = {};
     QTimer* clock_ = nullptr;

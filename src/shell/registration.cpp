@@ -2,7 +2,10 @@
 
 #include "clients/clientsregistration.h"
 #include "common/commonregistration.h"
+#include "common/prompt.h"
 #include "db/coreschema.h"
+#include "db/reconnect.h"
+#include "invoicing/invoicingregistration.h"
 #include "masterdata/masterdataregistration.h"
 #include "services/httpkeres.h"
 #include "services/servicesschema.h"
@@ -40,8 +43,11 @@ void programRegisztracio() {
     services::registerServicesSchema();
     masterdata::registerMasterdata();
     clients::registerClients();
+    invoicing::registerInvoicing();
     // shell windows:
     registerSmallWindows();
+    // a main connection reopened after the server restarted tells the user once
+    db::setReconnectNotice([](const QString& text) { showMessage(text); });
     FoAblak::setDocumentDownloadHandler([](FoAblak& w) {
         MainWindowProgress progress(w);
         DokumentumokLetoltese(progress);

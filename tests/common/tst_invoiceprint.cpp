@@ -206,7 +206,7 @@ class TestInvoicePrint : public QObject {
     void whatEachLineInvoices() {
         run("INSERT INTO modozat (ModKod, ModNeve) VALUES (1, 'Lakásbiztosítás'), (2, "
             "'Gépjármű-felelősség')");
-        run("INSERT INTO szerzek (\"Szerződéssorszám\", MODKOD, BIZTKOD, RENDSZAM, KTVSZAM) "
+        run("INSERT INTO szerzek (\"Szerződéssorszám\", MODOZAT, BIZTOSIT, RENDSZAM, KTVSZAM) "
             "VALUES (500, 1, 7, '', 'K-500'), (600, 2, 7, 'ABC-123', 'K-600')");
         run("INSERT INTO d_dijeloiras (DE_ID, DE_SZERZID, DE_KEZD, DE_VEG) VALUES (70, 500, ?, ?)",
             {QDate(2014, 1, 1), QDate(2014, 3, 31)});

@@ -203,6 +203,14 @@ class TstListExport : public QObject {
         ListaFajlMegnyit(m.ExportFajlNev);
         ListaFajlMegnyit(QString());
         QCOMPARE(opened, QStringList{m.ExportFajlNev});
+        QVERIFY(prompter.requests().isEmpty());
+
+        // nothing opens it: the user is told where it was written
+        setListaFajlMegnyitoEredmennyel([](const QString&) { return false; });
+        ListaFajlMegnyit(m.ExportFajlNev);
+        QCOMPARE(prompter.texts(), QStringList{listaHelyeUzenet(m.ExportFajlNev)});
+        QVERIFY(prompter.lastText().contains(QDir::toNativeSeparators(m.ExportFajlNev)));
+        setListaFajlMegnyito(nullptr);
     }
 
     void emptyResultWritesNothing() {

@@ -1,11 +1,13 @@
 // The spreadsheet reader: worksheet names of workbooks made here (an .xlsx is a zip of XML parts),
 // and the refusal of files that are no workbook.
+#include "common/compoundfile.h"
 #include "common/spreadsheet.h"
 
 #include <quazip.h>
 #include <quazipfile.h>
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -247,5 +249,107 @@ class TstSpreadsheet : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TstSpreadsheet)
+namespace {
+
+void put32(QByteArray& b, qsizetype at, quint32 v) {
+    for (int k = 0; k < 4; ++k) b[at + k] = char((v >> (8 * k)) & 0xFF);
+}
+// Offsets in the compound file that compoundFile() writes: the header, the FAT in sector 0 (at 512),
+// the directory in sector 1 (at 1024, entry n at 1024 + 128 n), the stream from sector 2.
+constexpr qsizetype kFat = 512, kDir = 1024;
+QByteArray sound() {
+    return compoundFile(biffWorkbook({QStringLiteral("Munka1"), QStringLiteral("Díjak")}));
+}
+}  // namespace
+
+class TstCompoundFile : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+  private Q_SLOTS:
+    void soundContainerPasses() { QCOMPARE(osszetettDokumentumHiba(sound()), std::nullopt); }
+
+    void malformedContainers_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("reason");
+        QByteArray b;
+        b = sound(), put32(b, kFat + 4, 1);  // the directory's sector points to itself
+        QTest::newRow("directory chain loops") << b << "könyvtár";
+        b = sound(), put32(b, 0x30, 5000);  // the directory begins beyond the end of the file
+        QTest::newRow("directory outside the file") << b << "könyvtár";
+        b = sound(), put32(b, kDir + 0x4C, 9000);  // the root's child is no entry
+        QTest::newRow("child beyond the entries") << b << "könyvtár";
+        b = sound(), put32(b, kDir + 128 + 0x4C, 0);  // the stream's child is the root again
+        QTest::newRow("directory tree loops") << b << "könyvtár";
+        b = sound(), b[kDir + 128 + 0x42] = char(7);
+        QTest::newRow("unknown entry type") << b << "könyvtár";
+        b = sound(), put32(b, kDir + 128 + 0x74, 4000);  // the stream starts outside the file
+        QTest::newRow("stream outside the file") << b << "folyam";
+        b = sound(), put32(b, kDir + 128 + 0x78, 1u << 30);  // longer than its chain
+        QTest::newRow("stream longer than its chain") << b << "folyam";
+        b = sound(), put32(b, kFat + 8, 2);  // the stream's first sector points to itself
+        QTest::newRow("stream chain loops") << b << "folyam";
+        b = sound(), put32(b, 0x4C, 7000);  // the FAT's sector is outside the file
+        QTest::newRow("FAT outside the file") << b << "FAT";
+        b = sound(), b[0x1E] = char(12);  // version 3 with 4096-byte sectors
+        QTest::newRow("sector size") << b << "szektorméret";
+        b = sound(), put32(b, 0x2C, 2), put32(b, 0x44, 0),
+        put32(b, 0x48, 1);  // DIFAT in the FAT's own sector
+        QTest::newRow("DIFAT") << b << "FAT";
+        QTest::newRow("truncated") << sound().left(1500) << "könyvtár";
+    }
+
+    void malformedContainers() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, reason);
+        const auto why = osszetettDokumentumHiba(file);
+        QVERIFY(why.has_value());
+        QVERIFY2(why->contains(reason), qPrintable(*why));
+        // the workbook reader refuses the file with the reason before the library opens it
+        const QString path = dir_.filePath(QStringLiteral("hibas.xls"));
+        writeFile(path, file);
+        try {
+            Tablazat t(path);
+            QFAIL("read without an error");
+        } catch (const TablazatHiba& e) {
+            QVERIFY2(e.description().contains(reason), qPrintable(e.description()));
+        }
+    }
+
+    // Bounded fuzzing with a fixed seed: changed bytes of a sound workbook never crash or hang
+    // the reader; each file is read or refused with a message.
+    void fuzzedWorkbooks() {
+        QRandomGenerator rnd(20261217);
+        const QByteArray base = sound();
+        const QString path = dir_.filePath(QStringLiteral("fuzz.xls"));
+        int refused = 0;
+        for (int round = 0; round < 1500; ++round) {
+            QByteArray b = base;
+            const int changes = 1 + int(rnd.bounded(8));
+            for (int k = 0; k < changes; ++k) {
+                // most changes hit the header, the FAT and the directory, where the chains are
+                const qsizetype at = rnd.bounded(4) == 0 ? qsizetype(rnd.bounded(quint32(b.size())))
+                                                         : qsizetype(rnd.bounded(1536u));
+                b[at] = char(rnd.bounded(4) == 0 ? 0xFF : rnd.bounded(256u));
+            }
+            if (rnd.bounded(10) == 0) b.truncate(qsizetype(rnd.bounded(quint32(b.size()))));
+            writeFile(path, b);
+            try {
+                Tablazat t(path);
+            } catch (const TablazatHiba& e) {
+                QVERIFY(!e.description().isEmpty());
+                ++refused;
+            }
+        }
+        QVERIFY(refused > 0);
+    }
+};
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    TstSpreadsheet a;
+    TstCompoundFile b;
+    return QTest::qExec(&a, argc, argv) | QTest::qExec(&b, argc, argv);
+}
 #include "tst_spreadsheet.moc"

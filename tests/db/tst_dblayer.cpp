@@ -65,15 +65,30 @@ void TestDbLayer::connectionTextMalformed_data() {
     QTest::newRow("open quote") << QStringLiteral("Password=\"abc;Data Source=x");
     QTest::newRow("text after quote") << QStringLiteral("Password=\"abc\"x;");
     QTest::newRow("no key") << QStringLiteral("=abc");
+    // pieces of a password holding ";" or quotes
+    QTest::newRow("password piece without equals") << QStringLiteral("Password=ab;Titok9;Data Source=x");
+    QTest::newRow("password piece opens a quote") << QStringLiteral("Password=ab;Titok9='cd;Data Source=x");
+    QTest::newRow("password piece after quote") << QStringLiteral("Password=ab;Titok9=\"c\"Titok9");
+    QTest::newRow("password in port") << QStringLiteral("Data Source=srv,Titok9;Initial Catalog=k");
 }
 
 void TestDbLayer::connectionTextMalformed() {
     QFETCH(QString, text);
     ConnectionText ct;
     QString error;
-    QVERIFY(!ConnectionText::parse(text, &ct, &error));
-    QVERIFY(error.startsWith(QStringLiteral("Hibás kapcsolati szöveg")));
+    if (ConnectionText::parse(text, &ct, &error)) {
+        QVERIFY(text.contains(QStringLiteral("Titok9")));  // well-formed, wrong only in its port
+    } else {
+        QVERIFY(error.startsWith(QStringLiteral("Hibás kapcsolati szöveg")));
+    }
     QVERIFY_THROWS_EXCEPTION(DbError, Connection::resolve(text));
+    // no part of the text beyond its key names is shown
+    try {
+        Connection::resolve(text);
+    } catch (const DbError& e) {
+        QVERIFY2(!e.description().contains(QStringLiteral("Titok9")), qPrintable(e.description()));
+        QVERIFY(!e.description().contains(QStringLiteral("abc")));
+    }
 }
 
 void TestDbLayer::resolveTargets() {
@@ -264,6 +279,15 @@ void TestDbLayer::soundexLikeSqlServer_data() {
                          << "L000";
     QTest::newRow("empty") << ""
                            << "";
+    // accented letters count as their unaccented letters
+    QTest::newRow("Ács") << "Ács"
+                         << "A200";
+    QTest::newRow("és") << "és"
+                        << "E200";
+    QTest::newRow("Őry") << "Őry"
+                         << "O600";
+    QTest::newRow("Kovács") << "Kovács"
+                            << "K120";
 }
 
 void TestDbLayer::soundexLikeSqlServer() {
@@ -281,6 +305,16 @@ void TestDbLayer::soundexOnBothBackends() {
                  .toInt(),
              4);
     QCOMPARE(soundexDifference(QStringLiteral("Robert"), QStringLiteral("Lee")), 0);
+    // accented letters take part as their unaccented letters, alike on both backends
+    for (const char* t : {"és", "Ács", "Őrs", "Ürögi Ödön", "ÉVA"})
+        QCOMPARE(c->scalar(QStringLiteral("SELECT soundex(?)"), {QString::fromUtf8(t)}).toString(),
+                 soundexCode(QString::fromUtf8(t)));
+    QCOMPARE(c->scalar(QStringLiteral("SELECT soundex(?)"), {QStringLiteral("és")}).toString(),
+             QStringLiteral("E200"));
+    QCOMPARE(c->scalar(QStringLiteral("SELECT difference(?, ?)"),
+                       {QStringLiteral("Kovács és Társa Kft."), QStringLiteral("Kovacs es Tarsa Kft")})
+                 .toInt(),
+             4);
 }
 
 void TestDbLayer::declarationsOfOneTableMerge() {

@@ -14,6 +14,7 @@
 #include "scriptedprompter.h"
 #include "testdb.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
@@ -326,6 +327,37 @@ class TestInsurerRegister : public QObject {
         QVERIFY(w.ujBiztosito());
         // While an entry is made, no insurer can be deleted.
         QVERIFY(!w.CmdB[BiztRogz::Torles]->isEnabled());
+    }
+
+    void escapeClosesTheListThenAsksBeforeDiscarding() {
+        test::ScriptedPrompter p;
+        auto* w = new BiztRogz;
+        QPointer<BiztRogz> alive(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->CmdB_Click(BiztRogz::Uj);
+        w->BNeve->setText(QStringLiteral("Gépelt név"));
+        // Escape that closes an open drop-down list closes the list only
+        w->CmbFizmód->setFocus();
+        w->CmbFizmód->showPopup();
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QVERIFY(alive && w->isVisible());
+        QVERIFY(p.requests().isEmpty());
+        // with the edit unsaved, Escape and the close box ask; No keeps what was typed
+        p.answer(Answer::No);
+        QTest::keyClick(w->BNeve, Qt::Key_Escape);
+        QCOMPARE(p.lastText(), elvetesKerdes());
+        QVERIFY(alive && w->isVisible());
+        p.answer(Answer::No);
+        QVERIFY(!w->close());
+        QCOMPARE(w->BNeve->text(), QStringLiteral("Gépelt név"));
+        QCOMPARE(p.requests().size(), 2);
+        p.answer(Answer::Yes);
+        QTest::keyClick(w->BNeve, Qt::Key_Escape);
+        QTRY_VERIFY(!alive || !w->isVisible());
+        delete alive.data();
     }
 
     void chooseMode() {

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -173,6 +174,20 @@ class TestLoginRoad : public QObject {
                  QStringLiteral("ÁB"));
         QVERIFY(
             db_->scalar("SELECT UkPSW FROM felhaszn WHERE FKODJA = 1").toString().startsWith("$argon2id$"));
+    }
+
+    void enterInAFieldPressesOk() {
+        test::ScriptedPrompter p;
+        QVERIFY(Main(QString()));
+        frmLogin* login = loginWindow();
+        QSignalSpy ok(login->cmdOK, &QPushButton::clicked);
+        login->txtPassword->setText("rossz jelszó");
+        QTest::keyClick(login->txtPassword, Qt::Key_Return);
+        QCOMPARE(ok.count(), 1);
+        QTest::keyClick(login->txtUserName, Qt::Key_Enter);
+        QCOMPARE(ok.count(), 2);
+        QTest::keyClick(login->txtPassword, Qt::Key_Escape);  // Esc leaves the login open
+        QVERIFY(login->isVisible());
     }
 
     void cancelEndsAtOnceWithoutALine() {

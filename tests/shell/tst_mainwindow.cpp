@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,6 +99,8 @@ class TestMainWindow : public QObject {
     void entryChosenTwiceBringsSameWindowToFront();
     void rightsAndBackupOpenModal();
     void crmOnlyForAdministrator();
+    void crmEnabledWithoutItsWindow();
+    void firstShowFitsTheToolbar();
     void proposalForwardingStoresThree();
     void proposalForwardingButton();
     void scanningChoice_data();
@@ -360,6 +363,29 @@ void TestMainWindow::rightsAndBackupOpenModal() {
     w.entry(QStringLiteral("bkp"))->trigger();
     QCOMPARE(shown, (QStringList{"FrmGrant", "frmBackup"}));
     QVERIFY(w.mdiArea()->subWindowList().isEmpty());
+}
+
+void TestMainWindow::crmEnabledWithoutItsWindow() {
+    WindowRegistry::clear();
+    test::ScriptedPrompter prompter;
+    FoAblak& w = makeWindow({});
+    QAction* crm = w.entry(QStringLiteral("mnnuCRM"));
+    QVERIFY(crm->isVisible());
+    QVERIFY(crm->isEnabled());
+    munkamenet().FelhasznaloNev = QStringLiteral("Kiss Anna");
+    crm->trigger();
+    QCOMPARE(prompter.texts(), QStringList{"Fejlesztés alatt"});
+    munkamenet().FelhasznaloNev = QStringLiteral("Rendszergazda");  // nothing to open yet
+    crm->trigger();
+    QCOMPARE(prompter.texts().size(), 2);
+}
+
+void TestMainWindow::firstShowFitsTheToolbar() {
+    FoAblak& w = makeWindow({"1", "10", "11", "9", "44"});
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const int wanted = std::min(w.toolbar()->sizeHint().width(), w.screen()->availableGeometry().width());
+    QVERIFY2(w.width() >= wanted, qPrintable(QStringLiteral("%1 < %2").arg(w.width()).arg(wanted)));
 }
 
 void TestMainWindow::crmOnlyForAdministrator() {

@@ -275,6 +275,21 @@ class TstSmallWindows : public QObject {
         QCOMPARE(munkamenet().Beallitas4.toInt(), 2);
     }
 
+    void settingsWindowShowsTheStoredChoices() {
+        Munkamenet& m = munkamenet();
+        m.Beallitas1 = 1;
+        m.Beallitas2 = 1;
+        m.Beallitas3 = 2;
+        m.Beallitas4 = 1;
+        BeallitasokFrm w;
+        QVERIFY(w.Option1[0]->isChecked());
+        QVERIFY(w.Option2[0]->isChecked());
+        QVERIFY(w.CsakÉlőJutalék[1]->isChecked());
+        QVERIFY(w.CsakÉlőÜK[0]->isChecked());
+        w.OK_Click();  // Rendben without a change keeps what was stored
+        QCOMPARE(settingsOf(5), (std::map<int, int>{{1, 1}, {2, 1}, {3, 2}, {4, 1}}));
+    }
+
     void settingsMissingRowsAreAdded() {
         db::Connection& c = munkamenet().fo();
         c.execute(

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace kelvora::db {
+
+// A connection whose server session is gone (the server restarted) is reopened from its connection
+// text at the next statement outside a transaction: a read or the start of a transaction is then
+// run again, any other statement fails with a message that asks to repeat it (it may have reached
+// the server). The notice is told the user once per reopening; the program installs it.
+void setReconnectNotice(std::function<void(const QString&)> notice);
+QString reconnectedText();
+
+}  // namespace kelvora::db

@@ -1,0 +1,143 @@
+#include "invoicing/codetables.h"
+
+#include "common/legacy.h"
+#include "db/connection.h"
+#include "db/transaction.h"
+
+namespace kelvora::invoicing {
+
+namespace {
+// Keeps other writers out until the transaction ends, so the highest key read stays the highest
+// until the insert. SQLite lets one writer at a time commit.
+void kulcsZarolas(db::Connection& conn, const QString& table) {
+    if (conn.dialect().isPostgres())
+        conn.execute(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
+}
+
+qint32 kovetkezoAzon(db::Connection& conn, const QString& table) {
+    return conn.scalar(QStringLiteral("SELECT COALESCE(MAX(AZON), 0) + 1 FROM %1").arg(table)).toInt();
+}
+}  // namespace
+
+QStringList alapTipusNevek() {
+    return {QStringLiteral("ÁFA kulcsok"), QStringLiteral("Mennyiségi egységek"),
+            QStringLiteral("Bankok"),      QStringLiteral("Fizetési módok"),
+            QStringLiteral("Pénznemek"),   QStringLiteral("Cikkcsoportok"),
+            QStringLiteral("Nyelvek"),     QStringLiteral("Banki tétel jogcímek")};
+}
+
+QString ertekCimke(qint32 tkod) {
+    switch (tkod) {
+        case TipusAfaKulcs:
+            return QStringLiteral("ÁFA szorzó");
+        case TipusBank:
+            return QStringLiteral("Swift kód");
+        case TipusPenznem:
+            return QStringLiteral("Kerekítés");
+        case TipusBankiJogcim:
+            return QStringLiteral("Részletezés");
+        default:
+            return {};
+    }
+}
+
+QStringList reszletezesTipusok() {
+    return {QStringLiteral("(Semmi)"),
+            QStringLiteral("Részletezés szükséges - bejövő"),
+            QStringLiteral("Kimenő téves utalás"),
+            QStringLiteral("Bejövő téves utalás"),
+            QStringLiteral("Továbbutalás"),
+            QStringLiteral("Részletezés szükséges - kimenő")};
+}
+
+bool jelszoSor(const QString& kod) {
+    return kod.compare(QStringLiteral("JELSZO"), Qt::CaseInsensitive) == 0;
+}
+
+QString maszkolt(const QString& szoveg) {
+    return szoveg.isEmpty() ? QString() : QStringLiteral("********");
+}
+
+std::variant<SzotarErtekek, SzotarHiba> szotarTetelEllenoriz(qint32 tkod, const SzotarBevitel& b) {
+    if (b.kod.trimmed().isEmpty()) return SzotarHiba{SzotarHiba::Kod, QStringLiteral("Kód nincs megadva!")};
+    SzotarErtekek out;
+    switch (tkod) {
+        case TipusAfaKulcs:
+        case TipusPenznem: {
+            const auto szam = legacy::numericValue(b.ertek);
+            if (!szam)
+                return SzotarHiba{SzotarHiba::Ertek, tkod == TipusAfaKulcs
+                                                         ? QStringLiteral("ÁFA szorzó nincs megadva!")
+                                                         : QStringLiteral("Kerekítés nincs megadva!")};
+            out.ertek = *szam;
+            break;
+        }
+        case TipusBank:
+            if (b.ertek.trimmed().isEmpty())
+                return SzotarHiba{SzotarHiba::Ertek, QStringLiteral("Swift kód nincs megadva!")};
+            out.szoveg = b.ertek;
+            break;
+        case TipusBankiJogcim:
+            out.ertek = b.reszletezes;
+            break;
+        default:
+            break;
+    }
+    if (b.nev.trimmed().isEmpty())
+        return SzotarHiba{SzotarHiba::Nev, QStringLiteral("Megnevezés neve nincs megadva!")};
+    return out;
+}
+
+std::optional<SzotarHiba> szotarTipusEllenoriz(const QString& nev) {
+    if (nev.trimmed().isEmpty())
+        return SzotarHiba{SzotarHiba::Nev, QStringLiteral("Megnevezés neve nincs megadva!")};
+    return std::nullopt;
+}
+
+db::ResultSet szotarTipusLista(db::Connection& conn) {
+    return conn.query(QStringLiteral("SELECT AZON, NEV FROM szotartipus ORDER BY %1, AZON")
+                          .arg(conn.dialect().fold(QStringLiteral("NEV"))));
+}
+
+db::ResultSet szotarTetelLista(db::Connection& conn, qint32 tkod) {
+    return conn.query(
+        QStringLiteral("SELECT AZON, TKOD, KOD, NEV, ERTEK, SZOVEG, TartozikSzamla, KovetelSzamla "
+                       "FROM szotar WHERE TKOD = ? ORDER BY %1, AZON")
+            .arg(conn.dialect().fold(QStringLiteral("NEV"))),
+        {QString::number(tkod)});
+}
+
+qint32 szotarTetelMent(db::Connection& conn, qint32 azon, qint32 tkod, const SzotarBevitel& b,
+                       const SzotarErtekek& e) {
+    db::Transaction tx(conn);
+    if (azon == 0) {
+        kulcsZarolas(conn, QStringLiteral("szotar"));
+        azon = kovetkezoAzon(conn, QStringLiteral("szotar"));
+        conn.execute(
+            QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK, SZOVEG, TartozikSzamla, "
+                           "KovetelSzamla) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {azon, QString::number(tkod), b.kod, b.nev, e.ertek, e.szoveg, b.tartozik, b.kovetel});
+    } else {
+        conn.execute(
+            QStringLiteral("UPDATE szotar SET NEV = ?, KOD = ?, ERTEK = ?, SZOVEG = ?, TartozikSzamla = ?, "
+                           "KovetelSzamla = ? WHERE AZON = ?"),
+            {b.nev, b.kod, e.ertek, e.szoveg, b.tartozik, b.kovetel, azon});
+    }
+    tx.commit();
+    return azon;
+}
+
+qint32 szotarTipusMent(db::Connection& conn, qint32 azon, const QString& nev) {
+    db::Transaction tx(conn);
+    if (azon == 0) {
+        kulcsZarolas(conn, QStringLiteral("szotartipus"));
+        azon = kovetkezoAzon(conn, QStringLiteral("szotartipus"));
+        conn.execute(QStringLiteral("INSERT INTO szotartipus (AZON, NEV) VALUES (?, ?)"), {azon, nev});
+    } else {
+        conn.execute(QStringLiteral("UPDATE szotartipus SET NEV = ? WHERE AZON = ?"), {nev, azon});
+    }
+    tx.commit();
+    return azon;
+}
+
+}  // namespace kelvora::invoicing

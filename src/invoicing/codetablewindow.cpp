@@ -1,0 +1,358 @@
+#include "invoicing/codetablewindow.h"
+
+#include "common/grid.h"
+#include "common/gridfill.h"
+#include "common/prompt.h"
+#include "common/rights.h"
+#include "common/session.h"
+#include "common/windowregistry.h"
+#include "db/dberror.h"
+#include "invoicing/codetables.h"
+#include "invoicing/windowkit.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace kelvora::invoicing {
+
+namespace {
+const QString kCim = QStringLiteral("Szótártörzs");
+
+// The grid filling lowers the mode by 100, so that the row changes it raises are not handled.
+struct ModSullyeszt {
+    int& mod;
+    explicit ModSullyeszt(int& m) : mod(m) { mod -= 100; }
+    ~ModSullyeszt() { mod += 100; }
+};
+}  // namespace
+
+FrmSzotar::FrmSzotar(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(formName());
+    setWindowTitle(kCim);
+
+    auto* fo = new QVBoxLayout(this);
+    auto* racsok = new QHBoxLayout;
+    fo->addLayout(racsok, 1);
+    for (int i = 0; i < 2; ++i) {
+        auto* r = new Racs(this);
+        setControlName(r, QStringLiteral("FGAdat"));
+        setArrayIndex(r, i);
+        setTag(r, QStringLiteral("<0>"));
+        r->setCols(2);
+        r->setColWidthTwips(0, 1200);
+        r->setColWidthTwips(1, 3500);
+        r->setHeadings({QStringLiteral("Kód"), QStringLiteral("Megnevezés")});
+        r->table()->installEventFilter(this);
+        r->table()->viewport()->installEventFilter(this);
+        connect(r, &Racs::rowColChange, this, [this, i] { sorValtas(i); });
+        connect(r, &Racs::dblClick, this, [this] {
+            if (CmdB[1]->isEnabled()) parancs(1);
+        });
+        FGAdat[size_t(i)] = r;
+        racsok->addWidget(r, 1);
+    }
+
+    Keret = new QGroupBox(QStringLiteral("Szótártörzs adatai"), this);
+    fo->addWidget(Keret);
+    auto* racs = new QGridLayout(Keret);
+    auto mezo = [this](const QString& nev, const QString& tag, int hossz) {
+        auto* m = new QLineEdit(Keret);
+        setControlName(m, nev);
+        setTag(m, tag);
+        if (hossz > 0) m->setMaxLength(hossz);
+        return m;
+    };
+    auto cimke = [this](const QString& szoveg, const QString& nev, const QString& tag) {
+        auto* c = new QLabel(szoveg, Keret);
+        if (!nev.isEmpty()) setControlName(c, nev);
+        if (!tag.isEmpty()) setTag(c, tag);
+        return c;
+    };
+    TxtKód = mezo(QStringLiteral("TxtKód"), QStringLiteral("<1><2>"), 50);
+    TxtNév = mezo(QStringLiteral("TxtNév"), QStringLiteral("<1><2>"), 255);
+    TxtÉrték = mezo(QStringLiteral("TxtÉrték"), QStringLiteral("<1><2>"), 0);
+    CmbTípus = new QComboBox(Keret);
+    setControlName(CmbTípus, QStringLiteral("CmbTípus"));
+    setTag(CmbTípus, QStringLiteral("<2>"));
+    txtTartozik = mezo(QStringLiteral("txtTartozik"), QStringLiteral("<2>"), 50);
+    txtKovetel = mezo(QStringLiteral("txtKovetel"), QStringLiteral("<2>"), 50);
+    LblÉrték = cimke(QStringLiteral("Érték:"), QStringLiteral("LblÉrték"), QStringLiteral("<2>"));
+    LblTartozik =
+        cimke(QStringLiteral("Tartozik számla:"), QStringLiteral("LblTartozik"), QStringLiteral("<2>"));
+    LblKovetel =
+        cimke(QStringLiteral("Követel számla:"), QStringLiteral("LblKovetel"), QStringLiteral("<2>"));
+    racs->addWidget(cimke(QStringLiteral("Kód:"), {}, {}), 0, 0);
+    racs->addWidget(TxtKód, 0, 1);
+    racs->addWidget(cimke(QStringLiteral("Megnevezés:"), {}, {}), 1, 0);
+    racs->addWidget(TxtNév, 1, 1);
+    racs->addWidget(LblÉrték, 2, 0);
+    auto* ertekHely = new QHBoxLayout;
+    ertekHely->addWidget(TxtÉrték);
+    ertekHely->addWidget(CmbTípus);
+    racs->addLayout(ertekHely, 2, 1);
+    racs->addWidget(LblTartozik, 3, 0);
+    racs->addWidget(txtTartozik, 3, 1);
+    racs->addWidget(LblKovetel, 4, 0);
+    racs->addWidget(txtKovetel, 4, 1);
+    racs->setColumnStretch(1, 1);
+
+    auto* gombsor = new QHBoxLayout;
+    const char* feliratok[] = {"Új", "Módosít", "Törlés", "OK", "Mégsem"};
+    const char* tagek[] = {"<0>", "<0>", "<0>", "<1><2>", "<1><2>"};
+    for (int i = 0; i < 5; ++i) {
+        auto* g = new QPushButton(QString::fromUtf8(feliratok[i]), Keret);
+        setControlName(g, QStringLiteral("CmdB"));
+        setArrayIndex(g, i);
+        setTag(g, QString::fromUtf8(tagek[i]));
+        connect(g, &QPushButton::clicked, this, [this, i] { parancs(i); });
+        CmdB[size_t(i)] = g;
+        gombsor->addWidget(g);
+    }
+    gombsor->addStretch(1);
+    racs->addLayout(gombsor, 5, 0, 1, 2);
+    escBezarja(this);
+
+    // Opening.
+    AktivRacs = 0;
+    for (int i = 0; i < reszletezesTipusok().size(); ++i) CmbTípus->addItem(reszletezesTipusok()[i], i);
+    TipusListaTolt();
+    SzotarListaTolt();
+    SzotarTetelMutat();
+    tipus8Elrendezes();
+    SzotarGombokAllit();
+}
+
+qint32 FrmSzotar::aktualisTipus() const {
+    if (tipusok_.eof() || tipusok_.bof()) return -1;
+    return tipusok_.value(QStringLiteral("AZON")).toInt();
+}
+
+void FrmSzotar::TipusListaTolt() {
+    ModSullyeszt m(Uzemmod);
+    if (!ablakLepes(kCim, QStringLiteral("A szótár típusainak betöltése közben hiba történt."),
+                    [this] { tipusok_ = szotarTipusLista(munkamenet().fo()); }))
+        tipusok_.clear();
+    racsTolt(*FGAdat[0], tipusok_, {QStringLiteral("AZON"), QStringLiteral("NEV")});
+    tipusok_.moveFirst();
+}
+
+void FrmSzotar::SzotarListaTolt() {
+    ModSullyeszt m(Uzemmod);
+    const qint32 tkod = aktualisTipus();
+    if (!ablakLepes(kCim, QStringLiteral("A szótár tételeinek betöltése közben hiba történt."),
+                    [this, tkod] { tetelek_ = szotarTetelLista(munkamenet().fo(), tkod); }))
+        tetelek_.clear();
+    racsTolt(*FGAdat[1], tetelek_, {QStringLiteral("KOD"), QStringLiteral("NEV")});
+    for (int r = 0; r < tetelek_.recordCount(); ++r)
+        if (jelszoSor(tetelek_.at(r, QStringLiteral("KOD")).toString()))
+            FGAdat[1]->setTextMatrix(r + 1, 1, maszkolt(tetelek_.at(r, QStringLiteral("NEV")).toString()));
+    tetelek_.moveFirst();
+}
+
+void FrmSzotar::SzotarTetelMutat() {
+    db::ResultSet& rs = aktivLista();
+    const bool ures = rs.recordCount() == 0 || rs.eof() || rs.bof();
+    txtTartozik->clear();
+    txtKovetel->clear();
+    TxtNév->setEchoMode(QLineEdit::Normal);
+    if (ures || UjRekord) {
+        TxtNév->clear();
+        if (AktivRacs == 1) {
+            TxtKód->clear();
+            TxtÉrték->clear();
+            CmbTípus->setCurrentIndex(0);
+        }
+        return;
+    }
+    TxtNév->setText(rs.value(QStringLiteral("NEV")).toString());
+    if (AktivRacs != 1) return;
+    const QString kod = rs.value(QStringLiteral("KOD")).toString();
+    if (jelszoSor(kod)) TxtNév->setEchoMode(QLineEdit::Password);
+    TxtKód->setText(kod);
+    txtTartozik->setText(rs.value(QStringLiteral("TartozikSzamla")).toString());
+    txtKovetel->setText(rs.value(QStringLiteral("KovetelSzamla")).toString());
+    switch (aktualisTipus()) {
+        case TipusAfaKulcs:
+        case TipusPenznem:
+            TxtÉrték->setText(mezoSzam(rs.value(QStringLiteral("ERTEK"))));
+            break;
+        case TipusBank:
+            TxtÉrték->setText(rs.value(QStringLiteral("SZOVEG")).toString());
+            break;
+        case TipusBankiJogcim: {
+            const int i = CmbTípus->findData(rs.value(QStringLiteral("ERTEK")).toInt());
+            CmbTípus->setCurrentIndex(i);
+            break;
+        }
+        default:
+            TxtÉrték->clear();
+            break;
+    }
+}
+
+void FrmSzotar::ErtekMezoBeallit() {
+    if (AktivRacs != 1) return;
+    const QString felirat = ertekCimke(aktualisTipus());
+    if (!felirat.isEmpty()) LblÉrték->setText(felirat);
+    LblÉrték->setVisible(!felirat.isEmpty());
+    tipus8Elrendezes();
+}
+
+void FrmSzotar::tipus8Elrendezes() {
+    const bool t8 = aktualisTipus() == TipusBankiJogcim;
+    CmbTípus->setVisible(t8);
+    TxtÉrték->setVisible(!t8);
+    for (QWidget* w : {static_cast<QWidget*>(txtTartozik), static_cast<QWidget*>(txtKovetel),
+                       static_cast<QWidget*>(LblTartozik), static_cast<QWidget*>(LblKovetel)})
+        w->setVisible(t8);
+}
+
+void FrmSzotar::SzotarKotelezoJelol(bool kotelezo) {
+    if (Uzemmod != 1) return;
+    for (QLineEdit* m : {TxtKód, TxtNév, TxtÉrték}) kotelezoJelol(m, !kotelezo);
+}
+
+void FrmSzotar::SzotarGombokAllit() {
+    VezerloJogAlkalmaz(this, Uzemmod);
+    if (Uzemmod != 0) return;
+    if (aktivLista().recordCount() == 0) {
+        CmdB[1]->setEnabled(false);
+        CmdB[2]->setEnabled(false);
+    }
+    if (AktivRacs == 1 && tipusok_.recordCount() == 0) CmdB[0]->setEnabled(false);
+}
+
+void FrmSzotar::racsKattintas(int index) {
+    if (Uzemmod != 0) return;
+    AktivRacs = index;
+    ErtekMezoBeallit();
+    SzotarTetelMutat();
+    SzotarGombokAllit();
+}
+
+void FrmSzotar::sorValtas(int index) {
+    if (Uzemmod != 0) return;
+    Racs& r = *FGAdat[size_t(index)];
+    db::ResultSet& rs = index == 0 ? tipusok_ : tetelek_;
+    const int n = r.row() - r.fixedRows();
+    if (n < 0 || n >= rs.recordCount()) return;
+    if (rs.position() == n && !rs.eof()) return;
+    rs.moveTo(n);
+    if (index == 0) {
+        SzotarListaTolt();
+        SzotarTetelMutat();
+        ErtekMezoBeallit();
+        tipus8Elrendezes();
+    } else if (AktivRacs == 1) {
+        SzotarTetelMutat();
+    }
+    SzotarGombokAllit();
+}
+
+void FrmSzotar::parancs(int index) {
+    switch (index) {
+        case 0:
+        case 1:
+            if (Uzemmod != 0) return;
+            Uzemmod = int(AktivRacs) + 1;
+            UjRekord = index == 0;
+            if (UjRekord) SzotarTetelMutat();
+            if (Uzemmod == 2 && jelszoSor(TxtKód->text())) TxtNév->setEchoMode(QLineEdit::Password);
+            SzotarKotelezoJelol(false);
+            SzotarGombokAllit();
+            (AktivRacs == 1 ? TxtKód : TxtNév)->setFocus();
+            return;
+        case 3:
+            mentes();
+            return;
+        case 4:
+            UjRekord = false;
+            SzotarKotelezoJelol(true);
+            Uzemmod = 0;
+            SzotarTetelMutat();
+            SzotarGombokAllit();
+            return;
+        case 2:
+            SzotarGombokAllit();
+            return;
+        default:
+            return;
+    }
+}
+
+void FrmSzotar::mentes() {
+    if (Uzemmod != 1 && Uzemmod != 2) return;
+    auto hiba = [this](const SzotarHiba& h) {
+        showMessage(h.uzenet, kCim, Icon::Critical);
+        (h.mezo == SzotarHiba::Kod ? TxtKód : h.mezo == SzotarHiba::Ertek ? TxtÉrték : TxtNév)->setFocus();
+    };
+    const bool tetel = Uzemmod == 2;
+    const qint32 tkod = aktualisTipus();
+    if (tetel) {
+        const SzotarBevitel b{TxtKód->text(),      TxtNév->text(),
+                              TxtÉrték->text(),    CmbTípus->currentData().toInt(),
+                              txtTartozik->text(), txtKovetel->text()};
+        const auto eredmeny = szotarTetelEllenoriz(tkod, b);
+        if (const auto* h = std::get_if<SzotarHiba>(&eredmeny)) return hiba(*h);
+        const qint32 azon = UjRekord ? 0 : tetelek_.value(QStringLiteral("AZON")).toInt();
+        if (!ablakLepes(kCim, QStringLiteral("A szótár tételének mentése közben hiba történt."), [&] {
+                szotarTetelMent(munkamenet().fo(), azon, tkod, b, std::get<SzotarErtekek>(eredmeny));
+            }))
+            return;
+    } else {
+        if (const auto h = szotarTipusEllenoriz(TxtNév->text())) return hiba(*h);
+        const qint32 azon = UjRekord ? 0 : tkod;
+        const QString nev = TxtNév->text();
+        if (!ablakLepes(kCim, QStringLiteral("A szótár típusának mentése közben hiba történt."),
+                        [&] { szotarTipusMent(munkamenet().fo(), azon, nev); }))
+            return;
+    }
+    UjRekord = false;
+    SzotarKotelezoJelol(true);
+    Uzemmod = 0;
+    if (!tetel) TipusListaTolt();
+    SzotarListaTolt();
+    SzotarTetelMutat();
+    SzotarGombokAllit();
+}
+
+bool FrmSzotar::eventFilter(QObject* watched, QEvent* event) {
+    for (int i = 0; i < 2; ++i) {
+        Racs* r = FGAdat[size_t(i)];
+        if (!r) continue;
+        if (watched == r->table()->viewport() && event->type() == QEvent::MouseButtonPress &&
+            r->isEnabled()) {
+            racsKattintas(i);
+        } else if (watched == r->table() && event->type() == QEvent::FocusIn && Uzemmod == 0 &&
+                   AktivRacs != i) {
+            racsKattintas(i);
+        } else if (watched == r->table() && event->type() == QEvent::KeyPress && r->isEnabled()) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            const int parancsa = key == Qt::Key_Return || key == Qt::Key_Enter ? 1
+                                 : key == Qt::Key_Insert                       ? 0
+                                 : key == Qt::Key_Delete                       ? 2
+                                                                               : -1;
+            if (parancsa < 0) continue;
+            if (AktivRacs != i) racsKattintas(i);
+            if (CmdB[size_t(parancsa)]->isEnabled()) parancs(parancsa);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void registerCodeTableWindow() {
+    WindowRegistry::registerForm(FrmSzotar::formName(), [] { return new FrmSzotar; });
+}
+
+}  // namespace kelvora::invoicing

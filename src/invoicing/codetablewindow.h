@@ -1,0 +1,74 @@
+#pragma once
+
+#include "db/resultset.h"
+
+#include <QWidget>
+#include <array>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kelvora {
+class Racs;
+}
+
+namespace kelvora::invoicing {
+
+// "Szótártörzs": the kinds of the code table on the left, the entries of the current kind on the
+// right, one kind or entry edited at a time below them.
+class FrmSzotar : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit FrmSzotar(QWidget* parent = nullptr);
+    static QString formName() { return QStringLiteral("FrmSzotar"); }
+
+    int uzemmod() const { return Uzemmod; }
+    int aktivRacs() const { return AktivRacs; }
+    // The commands of the buttons CmdB(0) to CmdB(4).
+    void parancs(int index);
+    // A click on grid `index`.
+    void racsKattintas(int index);
+
+    std::array<Racs*, 2> FGAdat{};
+    QGroupBox* Keret = nullptr;
+    QLineEdit* TxtKód = nullptr;
+    QLineEdit* TxtNév = nullptr;
+    QLineEdit* TxtÉrték = nullptr;
+    QComboBox* CmbTípus = nullptr;
+    QLineEdit* txtTartozik = nullptr;
+    QLineEdit* txtKovetel = nullptr;
+    QLabel* LblÉrték = nullptr;
+    QLabel* LblTartozik = nullptr;
+    QLabel* LblKovetel = nullptr;
+    std::array<QPushButton*, 5> CmdB{};
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void TipusListaTolt();
+    void SzotarListaTolt();
+    void SzotarTetelMutat();
+    void ErtekMezoBeallit();
+    void tipus8Elrendezes();
+    void SzotarKotelezoJelol(bool kotelezo);
+    void SzotarGombokAllit();
+    void sorValtas(int index);
+    void mentes();
+    qint32 aktualisTipus() const;
+    db::ResultSet& aktivLista() { return AktivRacs == 0 ? tipusok_ : tetelek_; }
+
+    long AktivRacs = 0;
+    int Uzemmod = 0;
+    bool UjRekord = false;
+    db::ResultSet tipusok_;
+    db::ResultSet tetelek_;
+};
+
+void registerCodeTableWindow();
+
+}  // namespace kelvora::invoicing

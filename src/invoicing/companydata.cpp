@@ -1,0 +1,134 @@
+#include "invoicing/companydata.h"
+
+#include "db/connection.h"
+#include "db/transaction.h"
+#include "invoicing/codetables.h"
+
+namespace kelvora::invoicing {
+
+std::optional<CegHiba> cegEllenoriz(const CegAdat& a) {
+    const struct {
+        const QString& ertek;
+        const char* mezo;
+        const char* uzenet;
+    } kotelezok[] = {
+        {a.nev, "TxtNév", "Név nincs megadva!"},           {a.irsz, "TxtIrsz", "Irányítószám nincs megadva!"},
+        {a.varos, "TxtVaros", "Település nincs megadva!"}, {a.cim, "TxtCim", "Cím nincs megadva!"},
+        {a.adoszam, "TxtAdosz", "Adószám nincs megadva!"},
+    };
+    for (const auto& k : kotelezok)
+        if (k.ertek.trimmed().isEmpty())
+            return CegHiba{QString::fromUtf8(k.mezo), QString::fromUtf8(k.uzenet)};
+    return std::nullopt;
+}
+
+qint32 egeszSzam(const QString& szoveg) {
+    const QString t = szoveg.trimmed();
+    int i = 0;
+    while (i < t.size() && t[i].isDigit() && i < 9) ++i;
+    return i == 0 ? 0 : t.left(i).toInt();
+}
+
+db::ResultSet cegAdatok(db::Connection& conn) {
+    return conn.query(QStringLiteral(
+        "SELECT NEV, IRSZ, VAROS, CIM, ADOSZAM, EUADOSZAM, CEGJ, FAFA, FME, LEPORELLO, KEZDO, "
+        "SZLPLD, PNZ, VALUTA, DEF_FIZHAT, DEF_BANKSZLA, DEF_NYELV, SzamlaMegjegyzes FROM CEG"));
+}
+
+void cegMent(db::Connection& conn, const CegAdat& a) {
+    const QVariantList ertekek{a.nev,
+                               a.irsz,
+                               a.varos,
+                               a.cim,
+                               a.adoszam,
+                               a.euAdoszam,
+                               a.cegj,
+                               a.fafa,
+                               a.fme,
+                               a.leporello ? 1 : 0,
+                               egeszSzam(a.kezdo),
+                               egeszSzam(a.szlpld),
+                               a.pnz,
+                               a.valuta,
+                               egeszSzam(a.defFizhat),
+                               a.defBankszla,
+                               a.defNyelv,
+                               a.szamlaMegjegyzes};
+    db::Transaction tx(conn);
+    if (conn.dialect().isPostgres())
+        conn.execute(QStringLiteral("LOCK TABLE CEG IN SHARE ROW EXCLUSIVE MODE"));
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM CEG")).toInt() == 0) {
+        conn.execute(
+            QStringLiteral("INSERT INTO CEG (NEV, IRSZ, VAROS, CIM, ADOSZAM, EUADOSZAM, CEGJ, FAFA, FME, "
+                           "LEPORELLO, KEZDO, SZLPLD, PNZ, VALUTA, DEF_FIZHAT, DEF_BANKSZLA, DEF_NYELV, "
+                           "SzamlaMegjegyzes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            ertekek);
+    } else {
+        conn.execute(QStringLiteral("UPDATE CEG SET NEV = ?, IRSZ = ?, VAROS = ?, CIM = ?, ADOSZAM = ?, "
+                                    "EUADOSZAM = ?, CEGJ = ?, FAFA = ?, FME = ?, LEPORELLO = ?, KEZDO = ?, "
+                                    "SZLPLD = ?, PNZ = ?, VALUTA = ?, DEF_FIZHAT = ?, DEF_BANKSZLA = ?, "
+                                    "DEF_NYELV = ?, SzamlaMegjegyzes = ?"),
+                     ertekek);
+    }
+    tx.commit();
+}
+
+db::ResultSet bankLista(db::Connection& conn) {
+    return szotarTetelLista(conn, TipusBank);
+}
+
+db::ResultSet bankszamlaLista(db::Connection& conn, qint32 bank) {
+    return conn.query(QStringLiteral("SELECT AZON, BANK, BSZLASZ, HITEL FROM bankszla WHERE BANK = ? "
+                                     "ORDER BY BSZLASZ, AZON"),
+                      {bank});
+}
+
+db::ResultSet bankszamlaValasztek(db::Connection& conn) {
+    return conn.query(
+        QStringLiteral("SELECT bankszla.AZON AS azon, szotar.NEV || ' - ' || bankszla.BSZLASZ AS szoveg "
+                       "FROM bankszla INNER JOIN szotar ON bankszla.BANK = szotar.AZON "
+                       "ORDER BY bankszla.BANK, bankszla.BSZLASZ"));
+}
+
+qint32 bankszamlaMent(db::Connection& conn, qint32 azon, qint32 bank, const QString& szamlaszam,
+                      const QString& hitel) {
+    const double hitelkeret =
+        hitel.trimmed().isEmpty()
+            ? 0.0
+            : QString(hitel).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble();
+    db::Transaction tx(conn);
+    if (azon == 0) {
+        if (conn.dialect().isPostgres())
+            conn.execute(QStringLiteral("LOCK TABLE bankszla IN SHARE ROW EXCLUSIVE MODE"));
+        azon = conn.scalar(QStringLiteral("SELECT COALESCE(MAX(AZON), 0) + 1 FROM bankszla")).toInt();
+        conn.execute(QStringLiteral("INSERT INTO bankszla (AZON, BANK, BSZLASZ, HITEL) VALUES (?, ?, ?, ?)"),
+                     {azon, bank, szamlaszam, hitelkeret});
+    } else {
+        conn.execute(QStringLiteral("UPDATE bankszla SET BSZLASZ = ?, HITEL = ? WHERE AZON = ?"),
+                     {szamlaszam, hitelkeret, azon});
+    }
+    tx.commit();
+    return azon;
+}
+
+QString megjegyzesMondat(MegjegyzesMondat melyik) {
+    switch (melyik) {
+        case MegjegyzesMondat::AfaTovabb:
+            return QStringLiteral("ÁFA fizetésre a megrendelő kötelezett!");
+        case MegjegyzesMondat::Tovabbertekesit:
+            return QStringLiteral("A számla továbbszámlázott szolgáltatást tartalmaz.");
+        case MegjegyzesMondat::Penzforgalmi:
+            return QStringLiteral("A számla a 2012. évi CXLVII. törvény szerint pénzforgalmi elszámolású.");
+    }
+    return {};
+}
+
+QString megjegyzesJelol(const QString& megjegyzes, MegjegyzesMondat melyik, bool bejelolve) {
+    const QString sor = megjegyzesMondat(melyik) + QStringLiteral("\r\n");
+    if (bejelolve) return sor + megjegyzes;
+    QString out = megjegyzes;
+    out.remove(sor);
+    return out;
+}
+
+}  // namespace kelvora::invoicing

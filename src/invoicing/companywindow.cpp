@@ -1,0 +1,429 @@
+#include "invoicing/companywindow.h"
+
+#include "common/combofill.h"
+#include "common/grid.h"
+#include "common/prompt.h"
+#include "common/recordcontrols.h"
+#include "common/rights.h"
+#include "common/session.h"
+#include "common/windowregistry.h"
+#include "invoicing/windowkit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace kelvora::invoicing {
+
+namespace {
+const QString kCim = QStringLiteral("Cég adatok");
+
+struct ModSullyeszt {
+    int& mod;
+    explicit ModSullyeszt(int& m) : mod(m) { mod -= 100; }
+    ~ModSullyeszt() { mod += 100; }
+};
+
+// The note box shows line feeds; the stored note and its sentences end their lines with CR LF.
+QString tarolt(const QString& doboz) {
+    return QString(doboz)
+        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+QString dobozban(const QString& tarolt) {
+    return QString(tarolt).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+}  // namespace
+
+FrmCeg::FrmCeg(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(formName());
+    setWindowTitle(kCim);
+    auto* fo = new QVBoxLayout(this);
+    Lapok = new QTabWidget(this);
+    setControlName(Lapok, QStringLiteral("Lapok"));
+    fo->addWidget(Lapok, 1);
+
+    // Tab 0: the company data.
+    auto* lap0 = new QWidget(Lapok);
+    Lapok->addTab(lap0, QStringLiteral("Cég adatai"));
+    auto* lap0Elrendezes = new QVBoxLayout(lap0);
+    auto* keret = new QGroupBox(QStringLiteral("Cég adatok"), lap0);
+    lap0Elrendezes->addWidget(keret);
+    auto* keretRacs = new QGridLayout(keret);
+    auto* urlap = new QFormLayout;
+    keretRacs->addLayout(urlap, 0, 0);
+    auto szoveg = [&](QLineEdit*& m, const char* nev, int hossz) {
+        m = new QLineEdit(keret);
+        setControlName(m, QString::fromUtf8(nev));
+        setTag(m, QStringLiteral("<1>"));
+        if (hossz > 0) m->setMaxLength(hossz);
+        return m;
+    };
+    auto kombo = [&](QComboBox*& k, const char* nev) {
+        k = new QComboBox(keret);
+        setControlName(k, QString::fromUtf8(nev));
+        setTag(k, QStringLiteral("<1>"));
+        return k;
+    };
+    urlap->addRow(QStringLiteral("Név"), szoveg(TxtNév, "TxtNév", 255));
+    urlap->addRow(QStringLiteral("Irányítószám"), szoveg(TxtIrsz, "TxtIrsz", 10));
+    urlap->addRow(QStringLiteral("Település"), szoveg(TxtVaros, "TxtVaros", 100));
+    urlap->addRow(QStringLiteral("Cím"), szoveg(TxtCim, "TxtCim", 255));
+    urlap->addRow(QStringLiteral("Adószám"), szoveg(TxtAdosz, "TxtAdosz", 30));
+    urlap->addRow(QStringLiteral("EU adószám"), szoveg(TxtEUAdosz, "TxtEUAdosz", 30));
+    urlap->addRow(QStringLiteral("Cégjegyzék szám"), szoveg(TxtCegj, "TxtCegj", 50));
+    Chck0 = new QCheckBox(QStringLiteral("Leporelló"), keret);
+    setControlName(Chck0, QStringLiteral("Chck"));
+    setArrayIndex(Chck0, 0);
+    setTag(Chck0, QStringLiteral("<1>"));
+    urlap->addRow(QString(), Chck0);
+    urlap->addRow(QStringLiteral("Számla példány"), szoveg(TxtSzlaPld, "TxtSzlaPld", 9));
+    urlap->addRow(QStringLiteral("Kezdő sorszám"), szoveg(TxtKSorszám, "TxtKSorszám", 9));
+    urlap->addRow(QStringLiteral("Felajánlott M.E."), kombo(CmbME, "CmbME"));
+    urlap->addRow(QStringLiteral("Felajánlott ÁFA kulcs"), kombo(CmbÁFA, "CmbÁFA"));
+    urlap->addRow(QStringLiteral("Cég pénzneme"), kombo(CmbValuta, "CmbValuta"));
+    urlap->addRow(QStringLiteral("Saját pénz megn."), szoveg(TxtPénznem, "TxtPénznem", 20));
+    urlap->addRow(QStringLiteral("Felajánlott bankszla."), kombo(CmbBankszla, "CmbBankszla"));
+    urlap->addRow(QStringLiteral("Alapértelmezett fiz.hat"), szoveg(TxtFizhat, "TxtFizhat", 9));
+    urlap->addRow(QStringLiteral("Alapértelmezett nyelv"), kombo(CmbNyelv, "CmbNyelv"));
+    txtSzlaMegyj = new QPlainTextEdit(keret);
+    setControlName(txtSzlaMegyj, QStringLiteral("txtSzlaMegyj"));
+    setTag(txtSzlaMegyj, QStringLiteral("<1>"));
+    auto* megjegyzesSor = new QHBoxLayout;
+    megjegyzesSor->addWidget(txtSzlaMegyj, 1);
+    auto* jelolok = new QVBoxLayout;
+    chkTovabbertekesit = new QCheckBox(QStringLiteral("Továbbértékesítés"), keret);
+    setControlName(chkTovabbertekesit, QStringLiteral("chkTovabbertekesit"));
+    chkAFAtovabb = new QCheckBox(QStringLiteral("ÁFA áthárítás"), keret);
+    setControlName(chkAFAtovabb, QStringLiteral("chkAFAtovabb"));
+    chkPenzforg = new QCheckBox(QStringLiteral("Pénzforgalmi elszámolás"), keret);
+    setControlName(chkPenzforg, QStringLiteral("chkPenzforg"));
+    jelolok->addWidget(chkTovabbertekesit);
+    jelolok->addWidget(chkAFAtovabb);
+    jelolok->addWidget(chkPenzforg);
+    jelolok->addStretch(1);
+    megjegyzesSor->addLayout(jelolok);
+    urlap->addRow(QStringLiteral("Alapértelmezett számla megjegyzés"), megjegyzesSor);
+    connect(chkAFAtovabb, &QCheckBox::toggled, this,
+            [this](bool on) { megjegyzesJelolo(MegjegyzesMondat::AfaTovabb, on); });
+    connect(chkTovabbertekesit, &QCheckBox::toggled, this,
+            [this](bool on) { megjegyzesJelolo(MegjegyzesMondat::Tovabbertekesit, on); });
+    connect(chkPenzforg, &QCheckBox::toggled, this,
+            [this](bool on) { megjegyzesJelolo(MegjegyzesMondat::Penzforgalmi, on); });
+
+    auto gomb = [this](int i, const char* felirat, const char* tag, QWidget* szulo) {
+        auto* g = new QPushButton(QString::fromUtf8(felirat), szulo);
+        setControlName(g, QStringLiteral("CmdB"));
+        setArrayIndex(g, i);
+        setTag(g, QString::fromUtf8(tag));
+        connect(g, &QPushButton::clicked, this, [this, i] { parancs(i); });
+        CmdB[size_t(i)] = g;
+        return g;
+    };
+    keretRacs->addWidget(gomb(0, "Módosít", "<0>", keret), 0, 1, Qt::AlignTop | Qt::AlignRight);
+    keretRacs->setColumnStretch(0, 1);
+
+    // Tab 1: the banks and their accounts.
+    auto* lap1 = new QWidget(Lapok);
+    Lapok->addTab(lap1, QStringLiteral("Bankszámlaszámok"));
+    auto* lap1Elrendezes = new QHBoxLayout(lap1);
+    auto* bankKeret = new QGroupBox(QStringLiteral("Bank lista"), lap1);
+    auto* szamlaKeret = new QGroupBox(QStringLiteral("Bankszámlaszámok"), lap1);
+    lap1Elrendezes->addWidget(bankKeret, 1);
+    lap1Elrendezes->addWidget(szamlaKeret, 1);
+    const char* fejlecek[] = {"Bank", "Bankszámlaszám"};
+    const int szelessegek[] = {5000, 4500};
+    for (int i = 0; i < 2; ++i) {
+        auto* r = new Racs(i == 0 ? bankKeret : szamlaKeret);
+        setControlName(r, QStringLiteral("FGAdat"));
+        setArrayIndex(r, i);
+        setTag(r, QStringLiteral("<0>"));
+        r->setCols(1);
+        r->setColWidthTwips(0, szelessegek[i]);
+        r->setHeadings({QString::fromUtf8(fejlecek[i])});
+        r->table()->installEventFilter(this);
+        connect(r, &Racs::rowColChange, this, [this, i] { sorValtas(i); });
+        if (i == 1)
+            connect(r, &Racs::dblClick, this, [this] {
+                if (CmdB[4]->isEnabled()) parancs(4);
+            });
+        FGAdat[size_t(i)] = r;
+    }
+    (new QVBoxLayout(bankKeret))->addWidget(FGAdat[0]);
+    auto* szamlaElrendezes = new QVBoxLayout(szamlaKeret);
+    szamlaElrendezes->addWidget(FGAdat[1], 1);
+    auto* szamlaUrlap = new QFormLayout;
+    TxtBszla = new QLineEdit(szamlaKeret);
+    setControlName(TxtBszla, QStringLiteral("TxtBszla"));
+    setTag(TxtBszla, QStringLiteral("<2>"));
+    TxtBszla->setMaxLength(50);
+    TxtHitel = new QLineEdit(szamlaKeret);
+    setControlName(TxtHitel, QStringLiteral("TxtHitel"));
+    setTag(TxtHitel, QStringLiteral("<2>"));
+    TxtHitel->setMaxLength(20);
+    szamlaUrlap->addRow(QStringLiteral("Számlaszám"), TxtBszla);
+    szamlaUrlap->addRow(QStringLiteral("Hitelkeret"), TxtHitel);
+    szamlaElrendezes->addLayout(szamlaUrlap);
+    auto* szamlaGombok = new QHBoxLayout;
+    szamlaGombok->addWidget(gomb(3, "Új", "<0>", szamlaKeret));
+    szamlaGombok->addWidget(gomb(4, "Módosít", "<0>", szamlaKeret));
+    szamlaGombok->addWidget(gomb(5, "Töröl", "<0>", szamlaKeret));
+    szamlaGombok->addStretch(1);
+    szamlaElrendezes->addLayout(szamlaGombok);
+
+    auto* alsoGombok = new QHBoxLayout;
+    alsoGombok->addStretch(1);
+    alsoGombok->addWidget(gomb(1, "OK", "(0)", this));
+    alsoGombok->addWidget(gomb(2, "Mégsem", "(0)", this));
+    fo->addLayout(alsoGombok);
+    escBezarja(this);
+
+    // Opening.
+    ablakLepes(kCim, QStringLiteral("A szótár listáinak betöltése közben hiba történt."), [this] {
+        KomboToltesSzotarbol(CmbÁFA, QStringLiteral("1"), QStringLiteral("NEV"), ElsoSorNincs);
+        KomboToltesSzotarbol(CmbME, QStringLiteral("2"), QStringLiteral("NEV"), ElsoSorNincs);
+        KomboToltesSzotarbol(CmbValuta, QStringLiteral("5"), QStringLiteral("NEV"), ElsoSorNincs);
+        KomboToltesSzotarbol(CmbNyelv, QStringLiteral("7"), QStringLiteral("NEV"), ElsoSorNincs);
+        db::ResultSet szamlak = bankszamlaValasztek(munkamenet().fo());
+        KomboToltesRekordbol(szamlak, CmbBankszla, QStringLiteral("azon"), ElsoSorNincs,
+                             QStringLiteral("szoveg"));
+    });
+    CegAdatokLekerdez();
+    BankListaTolt();
+    SzamlaszamListaTolt();
+    CegAdatokMutat();
+    BankszamlaMutat();
+    GombokAllit();
+}
+
+void FrmCeg::CegAdatokLekerdez() {
+    if (!ablakLepes(kCim, QStringLiteral("A cég adatainak lekérdezése közben hiba történt."),
+                    [this] { ceg_ = cegAdatok(munkamenet().fo()); }))
+        ceg_.clear();
+    ceg_.moveFirst();
+}
+
+void FrmCeg::CegAdatokMutat() {
+    if (ceg_.recordCount() == 0) return;
+    ceg_.moveFirst();
+    const struct {
+        QWidget* mezo;
+        const char* oszlop;
+    } mezok[] = {{TxtNév, "NEV"},
+                 {TxtIrsz, "IRSZ"},
+                 {TxtVaros, "VAROS"},
+                 {TxtCim, "CIM"},
+                 {TxtAdosz, "ADOSZAM"},
+                 {TxtEUAdosz, "EUADOSZAM"},
+                 {TxtCegj, "CEGJ"},
+                 {CmbÁFA, "FAFA"},
+                 {CmbME, "FME"},
+                 {Chck0, "LEPORELLO"},
+                 {TxtKSorszám, "KEZDO"},
+                 {TxtSzlaPld, "SZLPLD"},
+                 {TxtPénznem, "PNZ"},
+                 {CmbValuta, "VALUTA"},
+                 {TxtFizhat, "DEF_FIZHAT"},
+                 {CmbBankszla, "DEF_BANKSZLA"},
+                 {CmbNyelv, "DEF_NYELV"}};
+    for (const auto& m : mezok)
+        VezerlokToltesRekordbol(m.mezo, ceg_, QString::fromUtf8(m.oszlop), vezerloTipusa(m.mezo));
+    txtSzlaMegyj->setPlainText(dobozban(ceg_.value(QStringLiteral("SzamlaMegjegyzes")).toString()));
+}
+
+void FrmCeg::BankListaTolt() {
+    ModSullyeszt m(Uzemmod);
+    if (!ablakLepes(kCim, QStringLiteral("A bankok betöltése közben hiba történt."),
+                    [this] { bankok_ = bankLista(munkamenet().fo()); }))
+        bankok_.clear();
+    racsTolt(*FGAdat[0], bankok_, {QStringLiteral("NEV")});
+}
+
+void FrmCeg::SzamlaszamListaTolt() {
+    ModSullyeszt m(Uzemmod);
+    const qint32 bank =
+        bankok_.recordCount() > 0 && !bankok_.eof() ? bankok_.value(QStringLiteral("AZON")).toInt() : -1;
+    if (!ablakLepes(kCim, QStringLiteral("A bankszámlák betöltése közben hiba történt."),
+                    [this, bank] { szamlak_ = bankszamlaLista(munkamenet().fo(), bank); }))
+        szamlak_.clear();
+    racsTolt(*FGAdat[1], szamlak_, {QStringLiteral("BSZLASZ")});
+}
+
+void FrmCeg::BankszamlaMutat() {
+    if (szamlak_.recordCount() == 0 || szamlak_.eof() || UjRekord) {
+        TxtBszla->clear();
+        return;
+    }
+    TxtBszla->setText(szamlak_.value(QStringLiteral("BSZLASZ")).toString());
+    TxtHitel->setText(mezoSzam(szamlak_.value(QStringLiteral("HITEL"))));
+}
+
+void FrmCeg::KotelezoMezokJelol(bool kotelezo) {
+    if (Uzemmod == 1)
+        for (QLineEdit* m : {TxtNév, TxtIrsz, TxtVaros, TxtCim, TxtAdosz}) kotelezoJelol(m, !kotelezo);
+    else if (Uzemmod == 2)
+        kotelezoJelol(TxtBszla, !kotelezo);
+}
+
+void FrmCeg::GombokAllit() {
+    VezerloJogAlkalmaz(this, Uzemmod);
+    if (Uzemmod == 0) {
+        if (bankok_.recordCount() == 0) {
+            for (int i : {3, 4, 5}) CmdB[size_t(i)]->setEnabled(false);
+        } else if (szamlak_.recordCount() == 0) {
+            for (int i : {4, 5}) CmdB[size_t(i)]->setEnabled(false);
+        }
+    }
+    Lapok->setTabEnabled(0, Uzemmod != 2);
+    Lapok->setTabEnabled(1, Uzemmod != 1);
+}
+
+void FrmCeg::sorValtas(int index) {
+    if (Uzemmod != 0) return;
+    Racs& r = *FGAdat[size_t(index)];
+    db::ResultSet& rs = index == 0 ? bankok_ : szamlak_;
+    const int n = r.row() - r.fixedRows();
+    if (n < 0 || n >= rs.recordCount()) return;
+    rs.moveTo(n);
+    if (index == 0) SzamlaszamListaTolt();
+    BankszamlaMutat();
+    GombokAllit();
+}
+
+void FrmCeg::parancs(int index) {
+    switch (index) {
+        case 0:
+            if (Uzemmod != 0) return;
+            UjRekord = ceg_.recordCount() == 0;
+            Uzemmod = 1;
+            KotelezoMezokJelol(false);
+            break;
+        case 3:
+        case 4:
+            if (Uzemmod != 0) return;
+            Uzemmod = 2;
+            UjRekord = index == 3;
+            if (UjRekord) BankszamlaMutat();
+            KotelezoMezokJelol(false);
+            GombokAllit();
+            TxtBszla->setFocus();
+            return;
+        case 1:
+            if (Uzemmod == 1) return cegMentes();
+            if (Uzemmod == 2) return szamlaMentes();
+            return;
+        case 2:
+            UjRekord = false;
+            KotelezoMezokJelol(true);
+            if (Uzemmod == 1)
+                CegAdatokMutat();
+            else
+                BankszamlaMutat();
+            Uzemmod = 0;
+            break;
+        default:
+            break;  // "Töröl": accounts are referred to by invoices and statements; nothing is deleted
+    }
+    GombokAllit();
+}
+
+CegAdat FrmCeg::mezokbol() const {
+    CegAdat a;
+    a.nev = TxtNév->text();
+    a.irsz = TxtIrsz->text();
+    a.varos = TxtVaros->text();
+    a.cim = TxtCim->text();
+    a.adoszam = TxtAdosz->text();
+    a.euAdoszam = TxtEUAdosz->text();
+    a.cegj = TxtCegj->text();
+    a.fafa = KomboItemDataOlvas(CmbÁFA);
+    a.fme = KomboItemDataOlvas(CmbME);
+    a.leporello = Chck0->isChecked();
+    a.kezdo = TxtKSorszám->text();
+    a.szlpld = TxtSzlaPld->text();
+    a.pnz = TxtPénznem->text();
+    a.valuta = KomboItemDataOlvas(CmbValuta);
+    a.defFizhat = TxtFizhat->text();
+    a.defBankszla = KomboItemDataOlvas(CmbBankszla);
+    a.defNyelv = KomboItemDataOlvas(CmbNyelv);
+    a.szamlaMegjegyzes = tarolt(txtSzlaMegyj->toPlainText());
+    return a;
+}
+
+void FrmCeg::cegMentes() {
+    const CegAdat a = mezokbol();
+    if (const auto h = cegEllenoriz(a)) {
+        showMessage(h->uzenet, kCim, Icon::Critical);
+        if (auto* m = findChild<QWidget*>(h->mezo)) m->setFocus();
+        return;
+    }
+    if (!ablakLepes(kCim, QStringLiteral("A cég adatainak mentése közben hiba történt."),
+                    [&a] { cegMent(munkamenet().fo(), a); }))
+        return;
+    UjRekord = false;
+    KotelezoMezokJelol(true);
+    Uzemmod = 0;
+    CegAdatokLekerdez();
+    CegAdatokMutat();
+    GombokAllit();
+}
+
+void FrmCeg::szamlaMentes() {
+    if (TxtBszla->text().trimmed().isEmpty()) {
+        showMessage(QStringLiteral("Bankszámlaszám nincs megadva!"), kCim, Icon::Critical);
+        TxtBszla->setFocus();
+        return;
+    }
+    const qint32 azon = UjRekord ? 0 : szamlak_.value(QStringLiteral("AZON")).toInt();
+    const qint32 bank = bankok_.value(QStringLiteral("AZON")).toInt();
+    const QString szam = TxtBszla->text();
+    const QString hitel = TxtHitel->text();
+    if (!ablakLepes(kCim, QStringLiteral("A bankszámla mentése közben hiba történt."),
+                    [&] { bankszamlaMent(munkamenet().fo(), azon, bank, szam, hitel); }))
+        return;
+    UjRekord = false;
+    KotelezoMezokJelol(true);
+    Uzemmod = 0;
+    SzamlaszamListaTolt();
+    BankszamlaMutat();
+    GombokAllit();
+}
+
+void FrmCeg::megjegyzesJelolo(MegjegyzesMondat melyik, bool bejelolve) {
+    txtSzlaMegyj->setPlainText(
+        dobozban(megjegyzesJelol(tarolt(txtSzlaMegyj->toPlainText()), melyik, bejelolve)));
+}
+
+bool FrmCeg::eventFilter(QObject* watched, QEvent* event) {
+    if (FGAdat[1] && watched == FGAdat[1]->table() && event->type() == QEvent::KeyPress &&
+        FGAdat[1]->isEnabled()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int p = key == Qt::Key_Return || key == Qt::Key_Enter ? 4
+                      : key == Qt::Key_Insert                       ? 3
+                      : key == Qt::Key_Delete                       ? 5
+                                                                    : -1;
+        if (p >= 0) {
+            if (CmdB[size_t(p)]->isEnabled()) parancs(p);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void registerCompanyWindow() {
+    WindowRegistry::registerForm(FrmCeg::formName(), [] { return new FrmCeg; });
+}
+
+}  // namespace kelvora::invoicing

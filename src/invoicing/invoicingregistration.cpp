@@ -1,0 +1,18 @@
+#include "invoicing/invoicingregistration.h"
+
+#include "common/rights.h"
+#include "invoicing/codetablewindow.h"
+#include "invoicing/companywindow.h"
+#include "invoicing/invoicingschema.h"
+
+namespace kelvora::invoicing {
+
+void registerInvoicing() {
+    registerCodeTableAndCompanySchema();
+    registerCodeTableWindow();
+    registerCompanyWindow();
+    // the menu entries "&Szótártörzs" and "&Cég adatok"
+    jogKodokRegisztral({QStringLiteral("51"), QStringLiteral("52")});
+}
+
+}  // namespace kelvora::invoicing

@@ -1,0 +1,39 @@
+#include "invoicing/invoicingschema.h"
+
+#include "db/connection.h"
+#include "db/schema.h"
+#include "invoicing/codetables.h"
+
+namespace kelvora::invoicing {
+
+void registerCodeTableAndCompanySchema() {
+    using db::Schema;
+
+    // The kinds of the code table; AZON is the kind number the entries' TKOD holds.
+    Schema::addTable(
+        {QStringLiteral("szotartipus"),
+         {QStringLiteral("AZON INTEGER NOT NULL PRIMARY KEY"), QStringLiteral("NEV VARCHAR(100)")}});
+    // The ledger accounts of the bank-item titles.
+    Schema::addTable(
+        {QStringLiteral("szotar"),
+         {QStringLiteral("TartozikSzamla VARCHAR(50)"), QStringLiteral("KovetelSzamla VARCHAR(50)")}});
+    // The fixed kinds 1 to 8 come with a new database; their entries are typed in the window.
+    Schema::addStartingRows(QStringLiteral("szotartipus"), [](db::Connection& conn) {
+        if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM szotartipus")).toInt() > 0) return;
+        const QStringList nevek = alapTipusNevek();
+        for (int i = 0; i < nevek.size(); ++i)
+            conn.execute(QStringLiteral("INSERT INTO szotartipus (AZON, NEV) VALUES (?, ?)"),
+                         {i + 1, nevek[i]});
+    });
+
+    // The company row's invoicing defaults beyond the seller block.
+    Schema::addTable({QStringLiteral("CEG"),
+                      {QStringLiteral("CEGJ VARCHAR(50)"), QStringLiteral("FAFA INTEGER"),
+                       QStringLiteral("FME INTEGER"), QStringLiteral("LEPORELLO INTEGER"),
+                       QStringLiteral("DEF_FIZHAT INTEGER"), QStringLiteral("DEF_BANKSZLA INTEGER"),
+                       QStringLiteral("DEF_NYELV INTEGER"), QStringLiteral("SzamlaMegjegyzes TEXT")}});
+    // The credit line of a bank account.
+    Schema::addTable({QStringLiteral("bankszla"), {QStringLiteral("HITEL DOUBLE PRECISION")}});
+}
+
+}  // namespace kelvora::invoicing

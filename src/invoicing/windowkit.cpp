@@ -1,0 +1,36 @@
+#include "invoicing/windowkit.h"
+
+#include "common/grid.h"
+#include "common/gridfill.h"
+#include "db/dberror.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QWidget>
+
+namespace kelvora::invoicing {
+
+bool ablakLepes(const QString& cim, const QString& munka, const std::function<void()>& lepes) {
+    auto l = lepes;
+    return masterdata::lepesProbal<db::DbError>(cim, munka, l);
+}
+
+void racsTolt(Racs& racs, db::ResultSet& rs, const QStringList& mezok) {
+    rs.moveFirst();
+    racs.setRows(racs.fixedRows());
+    RacsToltesRekordbol(4, racs, rs, mezok);
+    rs.moveFirst();
+}
+
+QString mezoSzam(const QVariant& ertek) {
+    return masterdata::mezoSzoveg(ertek);
+}
+
+void kotelezoJelol(QWidget* mezo, bool jelol) {
+    QPalette p = mezo->palette();
+    p.setColor(QPalette::Base,
+               jelol ? QColor(255, 224, 192) : QApplication::palette(mezo).color(QPalette::Base));
+    mezo->setPalette(p);
+}
+
+}  // namespace kelvora::invoicing

@@ -1,0 +1,36 @@
+#pragma once
+
+// Small helpers the code-table and company-data windows share.
+
+#include "db/resultset.h"
+#include "masterdata/insurercombos.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QWidget;
+
+namespace kelvora {
+class Racs;
+}
+
+namespace kelvora::invoicing {
+
+using masterdata::escBezarja;
+
+// Runs one step of a user action; a database failure is shown as the work's failure under the
+// window's title and gives false.
+bool ablakLepes(const QString& cim, const QString& munka, const std::function<void()>& lepes);
+
+// Refills the grid from the whole result set, the field k in column k, white and grey rows; the
+// result set stands on its first record afterwards.
+void racsTolt(Racs& racs, db::ResultSet& rs, const QStringList& mezok);
+
+// A number field as a box shows it (decimal comma); the empty text for a null.
+QString mezoSzam(const QVariant& ertek);
+
+// The light orange background of a required box during an edit, or the window's own colour.
+void kotelezoJelol(QWidget* mezo, bool jelol);
+
+}  // namespace kelvora::invoicing

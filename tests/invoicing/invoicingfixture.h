@@ -1,0 +1,61 @@
+#pragma once
+
+// The set-up the code-table and company-data tests share, and the steps that type into the two
+// windows as a user would.
+
+#include "common/commonregistration.h"
+#include "common/grid.h"
+#include "common/session.h"
+#include "db/coreschema.h"
+#include "invoicing/codetablewindow.h"
+#include "invoicing/invoicingregistration.h"
+#include "masterdata/masterdataregistration.h"
+#include "testdb.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace kelvora::test {
+
+inline db::Connection& conn() {
+    return munkamenet().fo();
+}
+
+inline void invoicingRegisztral() {
+    freshDataFolder();
+    db::registerCoreSchema();
+    registerCommon();
+    masterdata::registerMasterdata();
+    invoicing::registerInvoicing();
+}
+
+// The grid row whose column shows the text; -1 when none does.
+inline int racsSor(Racs* racs, int oszlop, const QString& szoveg) {
+    for (int r = racs->fixedRows(); r < racs->rows(); ++r)
+        if (racs->textMatrix(r, oszlop) == szoveg) return r;
+    return -1;
+}
+
+// Makes the kind current and the entry grid the active one.
+inline bool tipusValaszt(invoicing::FrmSzotar& w, const QString& nev) {
+    const int sor = racsSor(w.FGAdat[0], 1, nev);
+    if (sor < 0) return false;
+    w.FGAdat[0]->setRow(sor);
+    w.racsKattintas(1);
+    return true;
+}
+
+// "Új", the boxes typed, "OK".
+inline void tetelFelvesz(invoicing::FrmSzotar& w, const QString& kod, const QString& nev,
+                         const QString& ertek = QString(), int reszletezes = 0) {
+    w.CmdB[0]->click();
+    w.TxtKód->setText(kod);
+    w.TxtNév->setText(nev);
+    w.TxtÉrték->setText(ertek);
+    w.CmbTípus->setCurrentIndex(reszletezes);
+    w.CmdB[3]->click();
+}
+
+}  // namespace kelvora::test

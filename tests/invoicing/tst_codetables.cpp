@@ -1,0 +1,173 @@
+// The code tables "Szótártörzs": kinds and entries typed through the window, on both backends.
+#include "invoicing/codetables.h"
+#include "invoicingfixture.h"
+#include "scriptedprompter.h"
+
+#include "common/windowregistry.h"
+
+using namespace kelvora;
+using namespace kelvora::invoicing;
+
+namespace {
+using test::conn;
+
+QVariant ertek(const QString& sql, const QVariantList& p = {}) {
+    return conn().scalar(sql, p);
+}
+}  // namespace
+
+class TestCodeTables : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() { test::invoicingRegisztral(); }
+    void init() {
+        resetMunkamenet();
+        munkamenet().FoKapcsolat = test::openFresh();
+    }
+    void cleanup() { resetMunkamenet(); }
+
+    void newDatabaseHasTheEightKinds() {
+        QVERIFY(WindowRegistry::has(QStringLiteral("FrmSzotar")));
+        QCOMPARE(ertek(QStringLiteral("SELECT COUNT(*) FROM szotartipus")).toInt(), 8);
+        QCOMPARE(ertek(QStringLiteral("SELECT NEV FROM szotartipus WHERE AZON = 5")).toString(),
+                 QStringLiteral("Pénznemek"));
+        FrmSzotar w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Szótártörzs"));
+        QCOMPARE(w.FGAdat[0]->rows(), 9);
+        QCOMPARE(w.FGAdat[0]->textMatrix(0, 0), QStringLiteral("Kód"));
+        QCOMPARE(w.FGAdat[0]->textMatrix(0, 1), QStringLiteral("Megnevezés"));
+    }
+
+    void entriesByKind() {
+        test::ScriptedPrompter p;
+        conn().execute(
+            QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV) VALUES (47, '6', 'X', 'Régi')"));
+        FrmSzotar w;
+        // a kind without entries: "Módosít" and "Törlés" off, "Új" on
+        QVERIFY(test::tipusValaszt(w, QStringLiteral("Bankok")));
+        QVERIFY(w.CmdB[0]->isEnabled());
+        QVERIFY(!w.CmdB[1]->isEnabled());
+        QVERIFY(!w.CmdB[2]->isEnabled());
+        QCOMPARE(w.LblÉrték->text(), QStringLiteral("Swift kód"));
+        QVERIFY(!w.txtTartozik->isVisibleTo(&w));
+
+        // a SWIFT code is required; the new key is unique over the whole table
+        test::tetelFelvesz(w, QStringLiteral("OTP"), QStringLiteral("OTP Bank"));
+        QCOMPARE(p.lastText(), QStringLiteral("Swift kód nincs megadva!"));
+        QCOMPARE(w.uzemmod(), 2);
+        w.TxtÉrték->setText(QStringLiteral("OTPVHUHB"));
+        w.CmdB[3]->click();
+        QCOMPARE(w.uzemmod(), 0);
+        QCOMPARE(ertek(QStringLiteral("SELECT AZON FROM szotar WHERE KOD = 'OTP'")).toInt(), 48);
+        QCOMPARE(ertek(QStringLiteral("SELECT SZOVEG FROM szotar WHERE AZON = 48")).toString(),
+                 QStringLiteral("OTPVHUHB"));
+        QCOMPARE(ertek(QStringLiteral("SELECT ERTEK FROM szotar WHERE AZON = 48")).toDouble(), 0.0);
+        QCOMPARE(w.FGAdat[1]->textMatrix(1, 1), QStringLiteral("OTP Bank"));
+        QVERIFY(w.CmdB[1]->isEnabled());
+
+        // VAT: a number in the user's format, or refused
+        QVERIFY(test::tipusValaszt(w, QStringLiteral("ÁFA kulcsok")));
+        p.clear();
+        test::tetelFelvesz(w, QStringLiteral("27"), QStringLiteral("27%"), QStringLiteral("huszonhét"));
+        QCOMPARE(p.lastText(), QStringLiteral("ÁFA szorzó nincs megadva!"));
+        w.TxtÉrték->setText(QStringLiteral("5,5"));
+        w.CmdB[3]->click();
+        QCOMPARE(ertek(QStringLiteral("SELECT ERTEK FROM szotar WHERE KOD = '27'")).toDouble(), 5.5);
+
+        // empty code and name
+        p.clear();
+        test::tetelFelvesz(w, QStringLiteral(" "), QStringLiteral("x"), QStringLiteral("1"));
+        QCOMPARE(p.lastText(), QStringLiteral("Kód nincs megadva!"));
+        w.TxtKód->setText(QStringLiteral("0"));
+        w.TxtNév->clear();
+        w.CmdB[3]->click();
+        QCOMPARE(p.lastText(), QStringLiteral("Megnevezés neve nincs megadva!"));
+        w.CmdB[4]->click();
+        QCOMPARE(w.uzemmod(), 0);
+
+        // bank-item titles: the detailing type and the ledger accounts
+        QVERIFY(test::tipusValaszt(w, QStringLiteral("Banki tétel jogcímek")));
+        QVERIFY(w.txtTartozik->isVisibleTo(&w));
+        QVERIFY(!w.TxtÉrték->isVisibleTo(&w));
+        w.CmdB[0]->click();
+        w.TxtKód->setText(QStringLiteral("TOV"));
+        w.TxtNév->setText(QStringLiteral("Továbbutalás"));
+        w.CmbTípus->setCurrentIndex(4);
+        w.txtTartozik->setText(QStringLiteral("384"));
+        w.txtKovetel->setText(QStringLiteral("455"));
+        w.CmdB[3]->click();
+        const db::ResultSet rs = conn().query(
+            QStringLiteral("SELECT ERTEK, TartozikSzamla, KovetelSzamla FROM szotar WHERE KOD = 'TOV'"));
+        QCOMPARE(rs.at(0, 0).toDouble(), 4.0);
+        QCOMPARE(rs.at(0, 1).toString(), QStringLiteral("384"));
+        QCOMPARE(rs.at(0, 2).toString(), QStringLiteral("455"));
+
+        // kinds without a value store 0 and no text whatever the value box shows
+        QVERIFY(test::tipusValaszt(w, QStringLiteral("Nyelvek")));
+        test::tetelFelvesz(w, QStringLiteral("HU"), QStringLiteral("magyar"), QStringLiteral("12"));
+        QCOMPARE(ertek(QStringLiteral("SELECT ERTEK FROM szotar WHERE KOD = 'HU'")).toDouble(), 0.0);
+        QCOMPARE(ertek(QStringLiteral("SELECT COALESCE(SZOVEG, '') FROM szotar WHERE KOD = 'HU'")).toString(),
+                 QString());
+    }
+
+    void passwordRowIsMasked() {
+        conn().execute(
+            QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV) VALUES (1, '4', 'JELSZO', 'titok')"));
+        FrmSzotar w;
+        QVERIFY(test::tipusValaszt(w, QStringLiteral("Fizetési módok")));
+        QCOMPARE(w.FGAdat[1]->textMatrix(1, 0), QStringLiteral("JELSZO"));
+        QVERIFY(w.FGAdat[1]->textMatrix(1, 1) != QStringLiteral("titok"));
+        QCOMPARE(w.TxtNév->echoMode(), QLineEdit::Password);
+        // a value typed replaces it
+        w.CmdB[1]->click();
+        w.TxtNév->setText(QStringLiteral("uj"));
+        w.CmdB[3]->click();
+        QCOMPARE(ertek(QStringLiteral("SELECT NEV FROM szotar WHERE AZON = 1")).toString(),
+                 QStringLiteral("uj"));
+    }
+
+    void kindsAddedAndRenamed() {
+        conn().execute(
+            QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV) VALUES (3, '7', 'DE', 'német')"));
+        FrmSzotar w;
+        const int sor = test::racsSor(w.FGAdat[0], 1, QStringLiteral("Nyelvek"));
+        w.FGAdat[0]->setRow(sor);
+        w.racsKattintas(0);
+        w.CmdB[1]->click();
+        QCOMPARE(w.uzemmod(), 1);
+        QVERIFY(!w.FGAdat[0]->isEnabled());
+        w.TxtNév->setText(QStringLiteral("Számla nyelvek"));
+        w.CmdB[3]->click();
+        QCOMPARE(ertek(QStringLiteral("SELECT NEV FROM szotartipus WHERE AZON = 7")).toString(),
+                 QStringLiteral("Számla nyelvek"));
+        QCOMPARE(ertek(QStringLiteral("SELECT TKOD FROM szotar WHERE AZON = 3")).toString(),
+                 QStringLiteral("7"));
+        w.CmdB[0]->click();
+        w.TxtNév->setText(QStringLiteral("Saját"));
+        w.CmdB[3]->click();
+        QCOMPARE(ertek(QStringLiteral("SELECT AZON FROM szotartipus WHERE NEV = 'Saját'")).toInt(), 9);
+        QCOMPARE(w.FGAdat[0]->rows(), 10);
+    }
+
+    void keysOnTheGrids() {
+        FrmSzotar w;
+        QVERIFY(test::tipusValaszt(w, QStringLiteral("Pénznemek")));
+        QTest::keyClick(w.FGAdat[1]->table(), Qt::Key_Return);  // no entry: nothing
+        QCOMPARE(w.uzemmod(), 0);
+        QTest::keyClick(w.FGAdat[1]->table(), Qt::Key_Insert);
+        QCOMPARE(w.uzemmod(), 2);
+        w.TxtKód->setText(QStringLiteral("HUF"));
+        w.TxtNév->setText(QStringLiteral("forint"));
+        w.TxtÉrték->setText(QStringLiteral("0"));
+        w.CmdB[3]->click();
+        QCOMPARE(w.uzemmod(), 0);
+        QTest::keyClick(w.FGAdat[1]->table(), Qt::Key_Return);
+        QCOMPARE(w.uzemmod(), 2);
+        QCOMPARE(w.TxtKód->text(), QStringLiteral("HUF"));
+    }
+};
+
+QTEST_MAIN(TestCodeTables)
+#include "tst_codetables.moc"

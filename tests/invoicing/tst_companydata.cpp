@@ -1,0 +1,194 @@
+// The company data and bank accounts "Cég adatok", on both backends; and a new office configured
+// through the two windows.
+#include "invoicing/companydata.h"
+#include "invoicing/companywindow.h"
+#include "invoicingfixture.h"
+#include "masterdata/insurerwindow.h"
+#include "scriptedprompter.h"
+#include "services/servicesettings.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+using namespace kelvora;
+using namespace kelvora::invoicing;
+
+namespace {
+using test::conn;
+
+QVariant ertek(const QString& sql) {
+    return conn().scalar(sql);
+}
+
+void cegKitolt(FrmCeg& w) {
+    w.TxtNév->setText(QStringLiteral("Alkusz Kft."));
+    w.TxtIrsz->setText(QStringLiteral("1111"));
+    w.TxtVaros->setText(QStringLiteral("Budapest"));
+    w.TxtCim->setText(QStringLiteral("Fő utca 1."));
+    w.TxtAdosz->setText(QStringLiteral("12345678-2-41"));
+}
+}  // namespace
+
+class TestCompanyData : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() { test::invoicingRegisztral(); }
+    void init() {
+        resetMunkamenet();
+        munkamenet().FoKapcsolat = test::openFresh();
+    }
+    void cleanup() { resetMunkamenet(); }
+
+    void noteSentences() {
+        const QString afa = megjegyzesMondat(MegjegyzesMondat::AfaTovabb) + QStringLiteral("\r\n");
+        QString n = megjegyzesJelol(QStringLiteral("Köszönjük."), MegjegyzesMondat::AfaTovabb, true);
+        QCOMPARE(n, afa + QStringLiteral("Köszönjük."));
+        n = megjegyzesJelol(n, MegjegyzesMondat::AfaTovabb, false);
+        n = megjegyzesJelol(n, MegjegyzesMondat::AfaTovabb, true);
+        QCOMPARE(n, afa + QStringLiteral("Köszönjük."));
+        n = megjegyzesJelol(n, MegjegyzesMondat::AfaTovabb, true);  // a second copy
+        QCOMPARE(megjegyzesJelol(n, MegjegyzesMondat::AfaTovabb, false), QStringLiteral("Köszönjük."));
+        QCOMPARE(egeszSzam(QStringLiteral("12ab")), 12);
+        QCOMPARE(egeszSzam(QStringLiteral("")), 0);
+        QCOMPARE(egeszSzam(QStringLiteral("x3")), 0);
+    }
+
+    void companyRowInsertedThenUpdated() {
+        test::ScriptedPrompter p;
+        FrmCeg w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Cég adatok"));
+        QVERIFY(!w.TxtNév->isEnabled());
+        QVERIFY(!w.CmdB[1]->isEnabled());
+        w.CmdB[0]->click();
+        QCOMPARE(w.uzemmod(), 1);
+        QVERIFY(!w.Lapok->isTabEnabled(1));
+        w.CmdB[1]->click();
+        QCOMPARE(p.lastText(), QStringLiteral("Név nincs megadva!"));
+        cegKitolt(w);
+        w.TxtAdosz->setText(QStringLiteral("  "));
+        w.CmdB[1]->click();
+        QCOMPARE(p.lastText(), QStringLiteral("Adószám nincs megadva!"));
+        QCOMPARE(w.uzemmod(), 1);
+        cegKitolt(w);
+        w.TxtFizhat->setText(QStringLiteral("8 nap"));
+        w.chkAFAtovabb->setChecked(true);
+        w.CmdB[1]->click();
+        QCOMPARE(w.uzemmod(), 0);
+        QCOMPARE(ertek(QStringLiteral("SELECT COUNT(*) FROM CEG")).toInt(), 1);
+        QCOMPARE(ertek(QStringLiteral("SELECT DEF_FIZHAT FROM CEG")).toInt(), 8);
+        QCOMPARE(ertek(QStringLiteral("SELECT FAFA FROM CEG")).toInt(), -1);
+        QCOMPARE(ertek(QStringLiteral("SELECT SZLPLD FROM CEG")).toInt(), 0);
+        QCOMPARE(ertek(QStringLiteral("SELECT SzamlaMegjegyzes FROM CEG")).toString(),
+                 megjegyzesMondat(MegjegyzesMondat::AfaTovabb) + QStringLiteral("\r\n"));
+
+        // opened again: the stored values show, and a save without touching them keeps them
+        FrmCeg w2;
+        QCOMPARE(w2.TxtFizhat->text(), QStringLiteral("8"));
+        QVERIFY(!w2.chkAFAtovabb->isChecked());
+        w2.CmdB[0]->click();
+        w2.TxtNév->setText(QStringLiteral("Új Név Kft."));
+        w2.CmdB[1]->click();
+        QCOMPARE(ertek(QStringLiteral("SELECT COUNT(*) FROM CEG")).toInt(), 1);
+        QCOMPARE(ertek(QStringLiteral("SELECT NEV FROM CEG")).toString(), QStringLiteral("Új Név Kft."));
+        QCOMPARE(ertek(QStringLiteral("SELECT DEF_FIZHAT FROM CEG")).toInt(), 8);
+        // Mégsem shows the held row again
+        w2.CmdB[0]->click();
+        w2.TxtNév->setText(QStringLiteral("eldobott"));
+        w2.CmdB[2]->click();
+        QCOMPARE(w2.TxtNév->text(), QStringLiteral("Új Név Kft."));
+    }
+
+    void bankAccounts() {
+        test::ScriptedPrompter p;
+        {
+            FrmCeg w;  // no bank: the account buttons are off
+            for (int i : {3, 4, 5}) QVERIFY(!w.CmdB[size_t(i)]->isEnabled());
+        }
+        conn().execute(QStringLiteral(
+            "INSERT INTO szotar (AZON, TKOD, KOD, NEV, SZOVEG) VALUES (5, '3', 'K', 'K&H', 'OKHB')"));
+        FrmCeg w;
+        QVERIFY(w.CmdB[3]->isEnabled());
+        QVERIFY(!w.CmdB[4]->isEnabled());
+        QTest::keyClick(w.FGAdat[1]->table(), Qt::Key_Return);  // no account: nothing
+        QCOMPARE(w.uzemmod(), 0);
+        w.CmdB[3]->click();
+        QVERIFY(!w.Lapok->isTabEnabled(0));
+        w.CmdB[1]->click();
+        QCOMPARE(p.lastText(), QStringLiteral("Bankszámlaszám nincs megadva!"));
+        w.TxtBszla->setText(QStringLiteral("10400000-00000001"));
+        w.CmdB[1]->click();
+        QCOMPARE(w.uzemmod(), 0);
+        QCOMPARE(ertek(QStringLiteral("SELECT HITEL FROM bankszla WHERE AZON = 1")).toDouble(), 0.0);
+        QCOMPARE(ertek(QStringLiteral("SELECT BANK FROM bankszla WHERE AZON = 1")).toInt(), 5);
+        QCOMPARE(w.FGAdat[1]->textMatrix(1, 0), QStringLiteral("10400000-00000001"));
+        // modify the credit line, then a new account keeps the credit line shown
+        w.CmdB[4]->click();
+        w.TxtHitel->setText(QStringLiteral("1000,5"));
+        w.CmdB[1]->click();
+        QCOMPARE(ertek(QStringLiteral("SELECT HITEL FROM bankszla WHERE AZON = 1")).toDouble(), 1000.5);
+        QTest::keyClick(w.FGAdat[1]->table(), Qt::Key_Insert);
+        QCOMPARE(w.TxtBszla->text(), QString());
+        QCOMPARE(w.TxtHitel->text(), QStringLiteral("1000,5"));
+        w.TxtBszla->setText(QStringLiteral("10400000-00000002"));
+        w.CmdB[1]->click();
+        QCOMPARE(ertek(QStringLiteral("SELECT HITEL FROM bankszla WHERE AZON = 2")).toDouble(), 1000.5);
+    }
+
+    // A new office: code tables and company data typed through their windows give the insurer
+    // window full lists and the company document download its sign-in.
+    void newOfficeConfiguresItself() {
+        test::ScriptedPrompter p;
+        {
+            FrmSzotar sz;
+            const struct {
+                const char* tipus;
+                const char* kod;
+                const char* nev;
+                const char* ertek;
+            } sorok[] = {
+                {"ÁFA kulcsok", "27", "27%", "27"},        {"Mennyiségi egységek", "DB", "darab", ""},
+                {"Bankok", "OTP", "OTP Bank", "OTPVHUHB"}, {"Fizetési módok", "AT", "átutalás", ""},
+                {"Pénznemek", "HUF", "forint", "0"},       {"Nyelvek", "HU", "magyar", ""},
+                {"Nyelvek", "BETOLT", "irodauser", ""},    {"Nyelvek", "JELSZO", "irodajelszo", ""}};
+            for (const auto& s : sorok) {
+                QVERIFY(test::tipusValaszt(sz, QString::fromUtf8(s.tipus)));
+                test::tetelFelvesz(sz, QString::fromUtf8(s.kod), QString::fromUtf8(s.nev),
+                                   QString::fromUtf8(s.ertek));
+                QCOMPARE(sz.uzemmod(), 0);
+            }
+        }
+        {
+            FrmCeg c;
+            c.Lapok->setCurrentIndex(1);
+            c.CmdB[3]->click();
+            c.TxtBszla->setText(QStringLiteral("11700000-1"));
+            c.CmdB[1]->click();
+        }
+        {
+            FrmCeg c;
+            QCOMPARE(c.CmbValuta->currentIndex(), -1);
+            QCOMPARE(c.CmbValuta->count(), 1);
+            QCOMPARE(c.CmbValuta->itemText(0), QStringLiteral("HUF"));
+            QCOMPARE(c.CmbBankszla->itemText(0), QStringLiteral("OTP Bank - 11700000-1"));
+            c.CmdB[0]->click();
+            cegKitolt(c);
+            c.CmbValuta->setCurrentIndex(0);
+            c.CmdB[1]->click();
+            QCOMPARE(c.uzemmod(), 0);
+        }
+        QVERIFY(p.requests().isEmpty());
+        masterdata::BiztRogz b;
+        QCOMPARE(b.CmbFizmód->count(), 1);
+        QCOMPARE(b.CmbValuta->count(), 1);
+        QCOMPARE(b.CmbNyelv->count(), 3);
+        QCOMPARE(b.CmbBszla->count(), 1);
+        QCOMPARE(CegFelhasznalo(conn()).value_or(QString()), QStringLiteral("irodauser"));
+        QCOMPARE(CegJelszo(conn()).value_or(QString()), QStringLiteral("irodajelszo"));
+    }
+};
+
+QTEST_MAIN(TestCompanyData)
+#include "tst_companydata.moc"
