@@ -161,7 +161,7 @@ void frmUjUgyfelModosito::FormLoad() {
     } catch (const db::DbError&) {
         allapot_.emailLathato = false;
     }
-    allapot_.kamaraLathato = b.laduTelepites();
+    allapot_.kamaraLathato = true;  // shown as the layout has it, in every installation
     UrlapAllapotFrissit();
     betoltve_ = true;
 }

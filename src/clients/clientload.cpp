@@ -237,13 +237,11 @@ void ugyfelMezokTolt(db::Connection& conn, const db::ResultSet& sorIn, UgyfelUrl
     lepes([&] { u.Adoszam = szoveg(sor, "UgAdoszam"); });
     lepes([&] { u.Adoazonosito = szoveg(sor, "UgAdoazonosito"); });
     lepes([&] { u.txtCegjegyzSzam = szoveg(sor, "UgCegjegyzSzam"); });
-    // The chamber membership number is kept only in the ladu installation; elsewhere the field is
-    // not in use and never shows a value, so a value of one client cannot reach another.
-    u.kamaraLathato = b.laduTelepites();
-    if (u.kamaraLathato)
-        lepes([&] { u.txtKamaraiTagszam = szoveg(sor, "ugkamara"); });
-    else
-        u.txtKamaraiTagszam.clear();
+    // The chamber membership number shows, as the window's layout has it, in every installation;
+    // it is always the loaded client's own value, so a value of one client cannot reach another.
+    u.kamaraLathato = true;
+    u.txtKamaraiTagszam.clear();
+    lepes([&] { u.txtKamaraiTagszam = szoveg(sor, "ugkamara"); });
     u.TxtIg_jöv = szovegTolt(sor, "Ighavi_netto");
     u.TxtTárs_jöv = szovegTolt(sor, "Tarshavi_netto");
     u.TxtEgyébjöv = szovegTolt(sor, "Egyebjov");

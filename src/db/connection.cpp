@@ -207,9 +207,22 @@ void prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& params)
 }
 }  // namespace
 
+namespace {
+// An embedded connection keeps the schema it last read. A statement prepared against it and then
+// re-prepared by SQLite because another connection changed a table may come back with another
+// number of columns than the driver sized its row for ("SELECT *"). Reading the catalogue first
+// makes the connection load the current schema, so the statement is prepared against that.
+void freshEmbeddedSchema(const QSqlDatabase& db, const QString& sql) {
+    if (!sql.contains(QLatin1Char('*'))) return;
+    QSqlQuery probe(db);
+    probe.exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+}
+}  // namespace
+
 ResultSet Connection::query(const QString& sql, const QVariantList& params) {
     if (!isOpen()) throw DbError(QStringLiteral("A kapcsolat nincs megnyitva."));
     return withReopen(*this, isRead(sql), [&] {
+        if (backend() == Backend::SQLite) freshEmbeddedSchema(database(), sql);
         QSqlQuery q(database());
         prepareAndRun(q, sql, params);
         return ResultSet::fromQuery(q, backend() == Backend::SQLite);

@@ -31,6 +31,40 @@ bool isHttpStatusError(QNetworkReply::NetworkError e) {
     return (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
 }
 
+// The network layer's failures in the program's language (its own texts are English).
+QString networkErrorText(QNetworkReply::NetworkError e) {
+    switch (e) {
+        case QNetworkReply::ConnectionRefusedError:
+            return QStringLiteral("A szolgáltatás kiszolgálója visszautasította a kapcsolatot.");
+        case QNetworkReply::RemoteHostClosedError:
+            return QStringLiteral("A szolgáltatás kiszolgálója a válasz előtt bontotta a kapcsolatot.");
+        case QNetworkReply::HostNotFoundError:
+            return QStringLiteral("A szolgáltatás kiszolgálója nem található.");
+        case QNetworkReply::TimeoutError:
+        case QNetworkReply::OperationCanceledError:
+            return QStringLiteral("A szolgáltatás nem válaszolt időben.");
+        case QNetworkReply::SslHandshakeFailedError:
+            return QStringLiteral(
+                "A szolgáltatás tanúsítványa nem ellenőrizhető, a kapcsolat nem biztonságos.");
+        case QNetworkReply::TemporaryNetworkFailureError:
+        case QNetworkReply::NetworkSessionFailedError:
+        case QNetworkReply::UnknownNetworkError:
+            return QStringLiteral("Hálózati hiba: a szolgáltatás nem érhető el.");
+        case QNetworkReply::ProxyConnectionRefusedError:
+        case QNetworkReply::ProxyConnectionClosedError:
+        case QNetworkReply::ProxyNotFoundError:
+        case QNetworkReply::ProxyTimeoutError:
+        case QNetworkReply::ProxyAuthenticationRequiredError:
+        case QNetworkReply::UnknownProxyError:
+            return QStringLiteral("A proxy kiszolgálón keresztül a szolgáltatás nem érhető el.");
+        case QNetworkReply::ProtocolUnknownError:
+        case QNetworkReply::ProtocolInvalidOperationError:
+            return QStringLiteral("A szolgáltatás címe nem támogatott.");
+        default:
+            return QStringLiteral("A szolgáltatás nem érhető el (hálózati hibakód: %1).").arg(int(e));
+    }
+}
+
 QByteArray charsetOf(const QByteArray& contentType) {
     for (const QByteArray& part : contentType.split(';')) {
         const QByteArray p = part.trimmed();
@@ -141,8 +175,7 @@ HttpReply httpPost(const HttpRequest& request) {
             out.transferred = true;
         }
     } else {
-        out.error = reply->errorString();
-        if (out.error.isEmpty()) out.error = QStringLiteral("A szolgáltatás nem érhető el.");
+        out.error = networkErrorText(error);
     }
     delete reply;
     if (request.yieldToWindows) QCoreApplication::processEvents();

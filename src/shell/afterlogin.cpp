@@ -102,9 +102,10 @@ bool BejelentkezesUtan(QWidget* loginWindow, QVariant& maxUzId) {
     UzenetekMutatasa(maxUzId);
 
     if (!SemaVerzioKapu()) return false;
-    // Tables and columns that this program's windows need and an older database lacks are added now.
+    // Tables and columns that this program's windows need and an older database lacks are added now,
+    // unless the user did not allow the database to be changed.
     try {
-        db::Schema::ensure(m.fo());
+        if (!SemaModositasElutasitva()) db::Schema::ensure(m.fo());
     } catch (const db::DbError& e) {
         showFailure(QStringLiteral("Az adatbázis szerkezetének kiegészítése nem sikerült."), e.description());
         return false;

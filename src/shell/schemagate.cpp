@@ -18,6 +18,14 @@ namespace kelvora {
 
 namespace {
 const QString kModositasKerdes = QStringLiteral("Lehet az adatbázist módosítani?");
+bool elutasitva = false;
+
+// The question; a No is remembered for the rest of the login.
+bool modosithato() {
+    const bool igen = askYesNo(kModositasKerdes);
+    if (!igen) elutasitva = true;
+    return igen;
+}
 const QString kNemIndithato = QStringLiteral("A program nem indítható!");
 
 // The gate's own refusals: the message, then the end of the program.
@@ -65,6 +73,7 @@ bool SemaVerzioKapu() {
 }
 
 bool SemaVerzioKapu(const SemaKapuAblakok& ablakok) {
+    elutasitva = false;
     db::Connection& fo = munkamenet().fo();
     db::ResultSet alap;
     try {
@@ -113,13 +122,13 @@ bool SemaVerzioKapu(const SemaKapuAblakok& ablakok) {
                            QStringLiteral(" linkről tölthető le."),
                        Icon::None);
 
-    if (*verzio < db::kScriptVersion && askYesNo(kModositasKerdes)) {
+    if (*verzio < db::kScriptVersion && modosithato()) {
         if (ablakok.szkriptFrissites && !ablakok.szkriptFrissites()) return false;
     }
 
     if (vanSzint) {
         // the level read at the start counts, whatever the script update did
-        if (szint && *szint < db::kUpdateLevel && askYesNo(kModositasKerdes) && ablakok.sorFrissites)
+        if (szint && *szint < db::kUpdateLevel && modosithato() && ablakok.sorFrissites)
             ablakok.sorFrissites();
         return true;
     }
@@ -140,8 +149,12 @@ bool SemaVerzioKapu(const SemaKapuAblakok& ablakok) {
                 kNemIndithato,
             e.description());
     }
-    if (askYesNo(kModositasKerdes) && ablakok.sorFrissites) ablakok.sorFrissites();
+    if (modosithato() && ablakok.sorFrissites) ablakok.sorFrissites();
     return true;
+}
+
+bool SemaModositasElutasitva() {
+    return elutasitva;
 }
 
 }  // namespace kelvora

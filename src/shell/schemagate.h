@@ -22,5 +22,8 @@ SemaKapuAblakok SemaKapuAlapAblakok();
 // another message of the gate, or by a failed script update).
 bool SemaVerzioKapu();
 bool SemaVerzioKapu(const SemaKapuAblakok& ablakok);
+// Whether the user answered No to "Lehet az adatbázist módosítani?" at the last gate: the login
+// then leaves the database's schema as it is.
+bool SemaModositasElutasitva();
 
 }  // namespace kelvora

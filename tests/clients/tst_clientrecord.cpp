@@ -630,11 +630,15 @@ void TestClientRecord::chamberNumberNeverCrossesClients() {
     UgyfelBetolt(c, 1, u, ladu());
     QCOMPARE(u.txtKamaraiTagszam, QStringLiteral("K-1"));
     UgyfelBetolt(c, 2, u, mas);
-    QVERIFY(u.txtKamaraiTagszam.isEmpty());
-    QVERIFY(!u.kamaraLathato);
+    // every installation shows the field, always with the loaded client's own value, and stores it
+    QCOMPARE(u.txtKamaraiTagszam, QStringLiteral("K-2"));
+    QVERIFY(u.kamaraLathato);
+    u.txtKamaraiTagszam = QStringLiteral("K-22");
     QVERIFY(UgyfelModositasMent(c, u, mas));
     QCOMPARE(c.scalar(QStringLiteral("SELECT ugkamara FROM Ugyfel WHERE UGKOD = 2")).toString(),
-             QStringLiteral("K-2"));
+             QStringLiteral("K-22"));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT ugkamara FROM Ugyfel WHERE UGKOD = 1")).toString(),
+             QStringLiteral("K-1"));
 }
 
 void TestClientRecord::postalCodeAndMandateProposal() {

@@ -40,6 +40,7 @@ class TestDbLayer : public QObject {
     void soundexLikeSqlServer();
     void soundexOnBothBackends();
     void declarationsOfOneTableMerge();
+    void embeddedSchemaChangedByAnotherConnection();
 };
 
 void TestDbLayer::connectionTextRoundTrip() {
@@ -315,6 +316,30 @@ void TestDbLayer::soundexOnBothBackends() {
                        {QStringLiteral("Kovács és Társa Kft."), QStringLiteral("Kovacs es Tarsa Kft")})
                  .toInt(),
              4);
+}
+
+void TestDbLayer::embeddedSchemaChangedByAnotherConnection() {
+    if (test::currentBackend() != QLatin1String("sqlite")) QSKIP("the embedded database only");
+    auto a = test::openFresh(false);
+    Connection b;
+    b.open(test::lastConnectionText());
+    a->execute(QStringLiteral("CREATE TABLE valtozo (x INTEGER)"));
+    a->execute(QStringLiteral("INSERT INTO valtozo (x) VALUES (1)"));
+    QCOMPARE(a->query(QStringLiteral("SELECT * FROM valtozo")).fieldCount(), 1);
+    QCOMPARE(b.query(QStringLiteral("SELECT * FROM valtozo")).fieldCount(), 1);
+    // columns added through one connection: the other reads them at its next SELECT *
+    a->execute(QStringLiteral("ALTER TABLE valtozo ADD COLUMN y INTEGER"));
+    a->execute(QStringLiteral("ALTER TABLE valtozo ADD COLUMN z TEXT"));
+    a->execute(QStringLiteral("UPDATE valtozo SET y = 2, z = 'h'"));
+    for (int i = 0; i < 3; ++i) {
+        const ResultSet rs = b.query(QStringLiteral("SELECT * FROM valtozo"));
+        QCOMPARE(rs.fieldCount(), 3);
+        QCOMPARE(rs.at(0, 2).toString(), QStringLiteral("h"));
+    }
+    // and a table rebuilt with fewer columns
+    a->execute(QStringLiteral("DROP TABLE valtozo"));
+    a->execute(QStringLiteral("CREATE TABLE valtozo (x INTEGER)"));
+    QCOMPARE(b.query(QStringLiteral("SELECT * FROM valtozo")).fieldCount(), 1);
 }
 
 void TestDbLayer::declarationsOfOneTableMerge() {

@@ -44,13 +44,18 @@ class TestLostServer : public QObject {
             all.prepend(QStringLiteral("-u"));
             program = QStringLiteral("runuser");
         }
+        p.setWorkingDirectory(dir_.path());  // a folder the server's user may enter
         p.start(program, all);
         if (!p.waitForFinished(60000)) {
             p.kill();
             p.waitForFinished(5000);
             return false;
         }
-        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            qWarning("%s: %s", qPrintable(name), p.readAllStandardError().constData());
+            return false;
+        }
+        return true;
     }
     bool start() {
         return started_ = tool(

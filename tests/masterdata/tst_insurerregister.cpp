@@ -7,6 +7,7 @@
 #include "common/windowregistry.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "masterdata/insurercombos.h"
 #include "masterdata/insurerrecord.h"
 #include "masterdata/insurerschema.h"
 #include "masterdata/insurerwindow.h"

@@ -311,6 +311,12 @@ void TestServiceCore::httpKeresKuldFailureShowsDescription() {
     QVERIFY(!prompter.lastText().isEmpty());
     if (kind == QLatin1String("silent"))
         QVERIFY(prompter.lastText().contains(QStringLiteral("nem válaszolt")));
+    // the network layer's English texts are not shown
+    for (const char* english : {"refused", "closed", "Connection", "Protocol", "unknown"})
+        QVERIFY2(!prompter.lastText().contains(QString::fromLatin1(english)),
+                 qPrintable(prompter.lastText()));
+    if (kind == QLatin1String("refused"))
+        QVERIFY(prompter.lastText().contains(QStringLiteral("visszautasította")));
 }
 
 void TestServiceCore::failedSendingRetriesSameEnvelope() {

@@ -204,6 +204,8 @@ void TestSchemaGate::decisionTable() {
 
     QCOMPARE(SemaVerzioKapu(ablakok), goesOn);
     QCOMPARE(questions(), QStringList(questionCount, kKerdes));
+    // an answer No keeps the login from completing the schema
+    QCOMPARE(SemaModositasElutasitva(), answers.left(questionCount).contains(QLatin1Char('N')));
     QCOMPARE(scriptRuns, scriptUpdate ? 1 : 0);
     QCOMPARE(rowRuns, rowUpdate ? 1 : 0);
     QCOMPARE(kit->ended, goesOn ? 0 : 1);
