@@ -45,15 +45,16 @@ db::ResultSet ugyfelLekerdez(db::Connection& conn, const QString& oszlopok, cons
                     QStringLiteral("D_UgyfelUzkot"), QStringLiteral("UgyfelID"));
     QStringList reszek;
     QVariantList ertekek;
-    // In order, each branch stops at the limit on its own: the first reads the own agent's rows in
-    // name order from the index on (UGUZKOT, folded name), the union then sorts at most the limit
-    // per branch.
+    // In order, the first branch stops at the limit on its own: it reads the own agent's rows in
+    // name order from the index on (UGUZKOT, folded name). The other branch (the agent in the
+    // second and third columns or the link table, few rows) is read by its key list, unordered;
+    // an order there would make the database walk every name with the prefix instead.
     const bool agankentRendez = agak.size() > 1 && !rendOszlop.isEmpty();
     for (const auto& ag : agak) {
         QString resz = QStringLiteral("SELECT %1 FROM Ugyfel WHERE %2 AND (torolt IS NULL OR torolt = 0)%3")
                            .arg(oszlopok, feltetel, ag.feltetel);
         ertekek << params << ag.ertekek;
-        if (agankentRendez) {
+        if (agankentRendez && reszek.isEmpty()) {
             resz = QStringLiteral("SELECT * FROM (%1 ORDER BY %2 LIMIT ?) b%3")
                        .arg(resz, d.fold(rendOszlop))
                        .arg(reszek.size());

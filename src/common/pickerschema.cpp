@@ -41,6 +41,9 @@ void registerPickerSchema() {
     // of the folded name ("hu_fold(...)" is the folded form of the text comparisons).
     plainIndex("ix_ugyfel_uzkot_nev", "Ugyfel",
                {QStringLiteral("UGUZKOT"), QStringLiteral("hu_fold(UGNEV)")});
+    // and its similar-name search the own agent's clients by the SOUNDEX code
+    plainIndex("ix_ugyfel_uzkot_soundex", "Ugyfel",
+               {QStringLiteral("UGUZKOT"), QStringLiteral("soundex(UGNEV)")});
     plainIndex("ix_ugyfel_uzkot2", "Ugyfel", {QStringLiteral("UGUZKOT2")});
     plainIndex("ix_ugyfel_uzkot3", "Ugyfel", {QStringLiteral("UGUZKOT3")});
 

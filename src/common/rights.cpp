@@ -1,12 +1,18 @@
 #include "common/rights.h"
 
+#include "common/multicombo.h"
 #include "common/session.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QWidget>
 
@@ -247,11 +253,34 @@ bool setVisibleOf(QObject* item, bool visible) {
 }
 
 QString textOf(const QObject* item) {
+    if (const auto* kombo = qobject_cast<const TobboszlopKombo*>(item)) return kombo->text();
     for (const char* name : {"text", "currentText", "title", "plainText"}) {
         const QVariant v = item->property(name);
         if (v.isValid()) return v.toString();
     }
     return {};
+}
+// A mirror label follows its control from the first time the rule links them: whatever sets the
+// control's text (a look-up, a cancelled edit, an emptied window) shows in the label at once.
+void mirrorFollows(QObject* item, QWidget* window, int index) {
+    const char* kLinked = "mirrorLabelLinked";
+    if (item->property(kLinked).toInt() == index + 1) return;
+    item->setProperty(kLinked, index + 1);
+    const QPointer<QWidget> w(window);
+    auto refresh = [item, w, index] {
+        if (!w) return;
+        if (QLabel* label = labelArrayElement(w, index)) label->setText(textOf(item));
+    };
+    if (auto* e = qobject_cast<QLineEdit*>(item))
+        QObject::connect(e, &QLineEdit::textChanged, window, refresh);
+    else if (auto* c = qobject_cast<QComboBox*>(item))
+        QObject::connect(c, &QComboBox::currentTextChanged, window, refresh);
+    else if (auto* k = qobject_cast<TobboszlopKombo*>(item))
+        QObject::connect(k, &TobboszlopKombo::textChanged, window, refresh);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(item))
+        QObject::connect(p, &QPlainTextEdit::textChanged, window, refresh);
+    else if (auto* t = qobject_cast<QTextEdit*>(item))
+        QObject::connect(t, &QTextEdit::textChanged, window, refresh);
 }
 }  // namespace
 
@@ -271,9 +300,10 @@ void VezerloJogAlkalmaz(QWidget* window, int mode) {
         const VezerloHatas h = vezerloHatas(tag, mode, codes);
         QObject* target = stateTarget(item);
         if (h.cimkeIndex) {
-            if (QLabel* label = labelArrayElement(window, *h.cimkeIndex))
+            if (QLabel* label = labelArrayElement(window, *h.cimkeIndex)) {
                 label->setText(textOf(item));
-            else
+                mirrorFollows(item, window, *h.cimkeIndex);
+            } else
                 qWarning("Rights: label %d of %s does not exist", *h.cimkeIndex,
                          qPrintable(window->objectName()));
         }

@@ -45,7 +45,7 @@ QString networkErrorText(QNetworkReply::NetworkError e) {
             return QStringLiteral("A szolgáltatás nem válaszolt időben.");
         case QNetworkReply::SslHandshakeFailedError:
             return QStringLiteral(
-                "A szolgáltatás tanúsítványa nem ellenőrizhető, a kapcsolat nem biztonságos.");
+                "A szolgáltatás SSL-tanúsítványa nem ellenőrizhető, a kapcsolat nem biztonságos.");
         case QNetworkReply::TemporaryNetworkFailureError:
         case QNetworkReply::NetworkSessionFailedError:
         case QNetworkReply::UnknownNetworkError:

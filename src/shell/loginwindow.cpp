@@ -201,6 +201,14 @@ void frmLogin::showEvent(QShowEvent* e) {
     QTimer::singleShot(0, txtPassword, [this] { txtPassword->setFocus(); });
 }
 
+void frmLogin::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
 bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtUserName && event->type() == QEvent::FocusIn) {
         QTimer::singleShot(0, txtUserName, &QLineEdit::selectAll);

@@ -42,7 +42,7 @@ class frmLogin : public QDialog {
   protected:
     void showEvent(QShowEvent* e) override;
     // Esc does not close the login (the program would go on without a window).
-    void reject() override {}
+    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

@@ -1,3 +1,4 @@
+#include "common/multicombo.h"
 #include "common/rights.h"
 #include "common/session.h"
 
@@ -42,6 +43,7 @@ class TestRights : public QObject {
     void markerReaders();
     void jogVanReadsTheSessionList();
     void applyToWindow();
+    void mirrorLabelOfAMultiColumnDropDown();
     void applyToMenusAndToolbar();
     void entryThatCannotBeHiddenIsDisabled();
     void featureWindowsInsideAreNotEntered();
@@ -214,6 +216,12 @@ void TestRights::applyToWindow() {
     QVERIFY(linked->isHidden());
     QCOMPARE(label3->text(), QStringLiteral("három"));
 
+    // the label follows its control from then on, without the rule applied again
+    linked->setText(QStringLiteral("Másik ügyfél"));
+    QCOMPARE(label25->text(), QStringLiteral("Másik ügyfél"));
+    linked->clear();
+    QCOMPARE(label25->text(), QString());
+
     linked->setText(QStringLiteral("Ügyfél"));
     VezerloJogAlkalmaz(&window, 1);
     QVERIFY(usable13->isEnabled());
@@ -341,6 +349,21 @@ void TestRights::featureWindowsInsideAreNotEntered() {
     QVERIFY(inner->isEnabled());
     VezerloJogAlkalmaz(child, 0);
     QVERIFY(!inner->isEnabled());
+}
+
+void TestRights::mirrorLabelOfAMultiColumnDropDown() {
+    // an agent name picked in a drop-down shows in its viewing-mode label, and follows it
+    QWidget window;
+    auto* label = new QLabel(&window);
+    setControlName(label, QStringLiteral("Lbl"));
+    setArrayIndex(label, 7);
+    auto* kombo = new TobboszlopKombo(&window);
+    kombo->setText(QStringLiteral("Kiss Anna"));
+    setTag(kombo, QStringLiteral("<1>$7@"));
+    VezerloJogAlkalmaz(&window, 0);
+    QCOMPARE(label->text(), QStringLiteral("Kiss Anna"));
+    kombo->setText(QStringLiteral("Nagy Béla"));
+    QCOMPARE(label->text(), QStringLiteral("Nagy Béla"));
 }
 
 QTEST_MAIN(TestRights)

@@ -40,6 +40,7 @@ class TestLostServer : public QObject {
         QStringList all = args;
         if (geteuid() == 0) {
             all.prepend(program);
+            all.prepend(QStringLiteral("--"));
             all.prepend(QStringLiteral("postgres"));
             all.prepend(QStringLiteral("-u"));
             program = QStringLiteral("runuser");
