@@ -1,7 +1,7 @@
-#include "common/dateinput.h"
-#include "common/legacy.h"
-#include "common/messageboxes.h"
-#include "common/modal.h"
+#include "common/rules/legacy.h"
+#include "common/widgets/dateinputfield.h"
+#include "common/widgets/messageboxes.h"
+#include "common/widgets/modal.h"
 #include "scriptedprompter.h"
 
 #include <QApplication>
