@@ -6,11 +6,11 @@
 // rows found and the median and worst of 30 runs in milliseconds, beside the median of the bare
 // indexed query that returns the same prefix rows, and the ratio of the two.
 #include "benchbackends.h"
-#include "common/commonregistration.h"
-#include "common/multicombo.h"
-#include "common/pickers.h"
-#include "common/searchprocedures.h"
-#include "common/session.h"
+#include "common/procedures/commonregistration.h"
+#include "common/procedures/searchprocedures.h"
+#include "common/rules/session.h"
+#include "common/widgets/multicombo.h"
+#include "common/widgets/pickers.h"
 #include "db/coreschema.h"
 #include "db/dialect.h"
 #include "db/procedures.h"

@@ -1,6 +1,6 @@
 #include "invoicing/codetables.h"
 
-#include "common/legacy.h"
+#include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "db/transaction.h"
 

@@ -1,12 +1,13 @@
 #include "invoicing/companywindow.h"
 
-#include "common/combofill.h"
-#include "common/grid.h"
-#include "common/prompt.h"
-#include "common/recordcontrols.h"
-#include "common/rights.h"
-#include "common/session.h"
-#include "common/windowregistry.h"
+#include "common/rules/prompt.h"
+#include "common/rules/rights.h"
+#include "common/rules/session.h"
+#include "common/widgets/combofill.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/recordcontrols.h"
+#include "common/widgets/rightsapply.h"
+#include "common/widgets/windowregistry.h"
 #include "invoicing/windowkit.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "invoicing/invoicingregistration.h"
 
-#include "common/rights.h"
+#include "common/rules/rights.h"
 #include "invoicing/codetablewindow.h"
 #include "invoicing/companywindow.h"
 #include "invoicing/invoicingschema.h"

@@ -1,7 +1,7 @@
 #include "invoicing/windowkit.h"
 
-#include "common/grid.h"
-#include "common/gridfill.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/gridfill.h"
 #include "db/dberror.h"
 
 #include <QApplication>

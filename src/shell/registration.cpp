@@ -1,8 +1,8 @@
 #include "shell/registration.h"
 
 #include "clients/clientsregistration.h"
-#include "common/commonregistration.h"
-#include "common/prompt.h"
+#include "common/procedures/commonregistration.h"
+#include "common/rules/prompt.h"
 #include "db/coreschema.h"
 #include "db/reconnect.h"
 #include "invoicing/invoicingregistration.h"

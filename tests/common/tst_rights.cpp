@@ -1,6 +1,6 @@
-#include "common/multicombo.h"
-#include "common/rights.h"
-#include "common/session.h"
+#include "common/rules/session.h"
+#include "common/widgets/multicombo.h"
+#include "common/widgets/rightsapply.h"
 
 #include <QAction>
 #include <QApplication>

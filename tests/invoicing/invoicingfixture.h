@@ -3,9 +3,9 @@
 // The set-up the code-table and company-data tests share, and the steps that type into the two
 // windows as a user would.
 
-#include "common/commonregistration.h"
-#include "common/grid.h"
-#include "common/session.h"
+#include "common/procedures/commonregistration.h"
+#include "common/rules/session.h"
+#include "common/widgets/grid.h"
 #include "db/coreschema.h"
 #include "invoicing/codetablewindow.h"
 #include "invoicing/invoicingregistration.h"

@@ -3,7 +3,7 @@
 #include "invoicingfixture.h"
 #include "scriptedprompter.h"
 
-#include "common/windowregistry.h"
+#include "common/widgets/windowregistry.h"
 
 using namespace kelvora;
 using namespace kelvora::invoicing;
