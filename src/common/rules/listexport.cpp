@@ -314,8 +314,7 @@ void ListaFajlMegnyit(const QString& utvonal) {
 }
 
 QString listaHelyeUzenet(const QString& utvonal) {
-    return QStringLiteral("A lista elkészült, de nincs program, amely megnyitná.
-A fájl helye: %1")
+    return QStringLiteral("A lista elkészült, de nincs program, amely megnyitná.\nA fájl helye: %1")
         .arg(QDir::toNativeSeparators(utvonal));
 }
 
