@@ -1,3 +1,4 @@
+#include "common/actionguard.h"
 #include "clients/clienteditor.h"
 
 #include "clients/clientload.h"
@@ -127,13 +128,7 @@ void frmUjUgyfelModosito::bekot() {
 }
 
 void frmUjUgyfelModosito::vedett(const std::function<void()>& munka, const QString& mit) {
-    try {
-        munka();
-    } catch (const db::DbError& e) {
-        showFailure(mit, e.description(), windowTitle());
-    } catch (const legacy::RuntimeError& e) {
-        showFailure(mit, e.description(), windowTitle());
-    }
+    guardAction(mit, munka, windowTitle());
 }
 
 void frmUjUgyfelModosito::FormLoad() {

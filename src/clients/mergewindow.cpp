@@ -1,3 +1,4 @@
+#include "common/actionguard.h"
 #include "clients/mergewindow.h"
 
 #include "common/grid.h"
@@ -123,15 +124,7 @@ frmUgyfelPartalanito::frmUgyfelPartalanito(QWidget* parent) : QWidget(parent) {
 }
 
 bool frmUgyfelPartalanito::vedett(const std::function<void()>& munka, const QString& mit) {
-    try {
-        munka();
-        return true;
-    } catch (const db::DbError& e) {
-        showFailure(mit, e.description(), windowTitle());
-    } catch (const std::exception& e) {
-        showFailure(mit, QString::fromLocal8Bit(e.what()), windowTitle());
-    }
-    return false;
+    return guardAction(mit, munka, windowTitle());
 }
 
 void frmUgyfelPartalanito::felsoRacsBeallit() {

@@ -1,4 +1,5 @@
 #include "common/agentpickerwindow.h"
+#include "common/actionguard.h"
 
 #include "common/modal.h"
 #include "common/multicombo.h"
@@ -52,12 +53,9 @@ frmUzletkotoValaszt::frmUzletkotoValaszt(TobboszlopKombo* szerkesztoUK1, QWidget
 
 void frmUzletkotoValaszt::Kereses() {
     Munkamenet& s = munkamenet();
-    try {
+    if (!guardAction(QStringLiteral("Az üzletkötők keresése nem sikerült."), [&] {
         s.MunkaRekordhalmaz2 = aktivUzletkotoKereses(s.fo(), UK1->text(), s.Beallitas1);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Az üzletkötők keresése nem sikerült."), e.description());
-        return;
-    }
+    })) return;
     if (s.MunkaRekordhalmaz2.recordCount() == 0) return;
     const int gepelt = int(UK1->text().size());
     UK1->setRows(uzletkotoSorok(s.MunkaRekordhalmaz2, s.Beallitas1));

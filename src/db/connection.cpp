@@ -159,6 +159,7 @@ void prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& params)
 
 ResultSet Connection::query(const QString& sql, const QVariantList& params) {
     if (!isOpen()) throw DbError(QStringLiteral("A kapcsolat nincs megnyitva."));
+    if (observer_) observer_(sql, params);
     QSqlQuery q(database());
     prepareAndRun(q, sql, params);
     return ResultSet::fromQuery(q, backend() == Backend::SQLite);
@@ -166,6 +167,7 @@ ResultSet Connection::query(const QString& sql, const QVariantList& params) {
 
 int Connection::execute(const QString& sql, const QVariantList& params) {
     if (!isOpen()) throw DbError(QStringLiteral("A kapcsolat nincs megnyitva."));
+    if (observer_) observer_(sql, params);
     QSqlQuery q(database());
     prepareAndRun(q, sql, params);
     const int n = q.numRowsAffected();

@@ -1,5 +1,6 @@
 // The agent editor's load step, the loading of the chosen agent and the clearing for a new agent.
 #include "common/combofill.h"
+#include "common/actionguard.h"
 #include "common/legacy.h"
 #include "common/multicombo.h"
 #include "common/prompt.h"
@@ -93,7 +94,7 @@ void UkModosit::betoltes() {
     MentesSikertelen = false;
     Label16->setText(m.Beallitas1 == 1 ? QStringLiteral("Az üzletkötő neve:")
                                        : QStringLiteral("Az üzletkötő kódja:"));
-    try {
+    guardAction(QStringLiteral("Hiba történt az üzletkötő ablak betöltése közben."), [&] {
         m.MegosztottRekordhalmaz = m.fo().query(
             QStringLiteral("select id, nev, tipus, aktiv from d_csoport where aktiv = 1 order by nev"));
         csoportListaTolt(m.MegosztottRekordhalmaz);
@@ -115,10 +116,7 @@ void UkModosit::betoltes() {
                 JTáblaOpciok[i]->setEnabled(kinal);
             }
         }
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt az üzletkötő ablak betöltése közben."), e.description(),
-                    caption());
-    }
+    }, caption());
     Label33->setText(QString());
     chkDarabJut->hide();
     UjUzletkoto = false;
@@ -134,7 +132,7 @@ void UkModosit::UkAdatokBetoltese() {
         showMessage(QStringLiteral("Nem létező üzletkötő!"));
         return;
     }
-    try {
+    if (!guardAction(QStringLiteral("Hiba történt az üzletkötő adatainak betöltése közben."), [&] {
         m.MunkaRekordhalmaz2 = m.fo().query(
             QStringLiteral(
                 "SELECT * FROM Uzkot left join d_csoport on d_csoport.id = Uzkot.ukhiercim WHERE ukkod = ?"),
@@ -157,15 +155,7 @@ void UkModosit::UkAdatokBetoltese() {
             cmbBroventaFelh->setValue(azonSzoveg(mezo.partner));
             if (cmbBroventaFelh->listIndex() < 0 && !nev.isEmpty()) cmbBroventaFelh->setText(nev);
         }
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt az üzletkötő adatainak betöltése közben."), e.description(),
-                    caption());
-        return;
-    } catch (const legacy::RuntimeError& e) {
-        showFailure(QStringLiteral("Hiba történt az üzletkötő adatainak betöltése közben."), e.description(),
-                    caption());
-        return;
-    }
+    }, caption())) return;
     UkVezerlokAllapota();
 }
 

@@ -1,5 +1,6 @@
 // The agent editor's states, buttons and saves.
 #include "common/dateinput.h"
+#include "common/actionguard.h"
 #include "common/legacy.h"
 #include "common/modal.h"
 #include "common/multicombo.h"
@@ -168,23 +169,17 @@ void UkModosit::UkModositasMentes() {
 }
 
 void UkModosit::UkKeresoLista() {
-    try {
+    guardAction(QStringLiteral("Hiba történt az üzletkötők keresése közben."), [&] {
         ukKeresoListaTolt(*Kiválasztott);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt az üzletkötők keresése közben."), e.description(),
-                    caption());
-    }
+    }, caption());
 }
 
 void UkModosit::Kivalasztott_KeyDown(qint16& keyCode, qint16& shift) {
     if (keyCode != 13 || shift != 2) return;
     keyCode = 0;
-    try {
+    guardAction(QStringLiteral("Hiba történt az üzletkötők keresése közben."), [&] {
         UzletkotoValasztoTolt(*Kiválasztott, true, 0, 0);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt az üzletkötők keresése közben."), e.description(),
-                    caption());
-    }
+    }, caption());
 }
 
 void UkModosit::cmbBiztFuggoJutalek_Click() {
@@ -200,14 +195,12 @@ void UkModosit::chkBiztJutKulcs_Click() {
 }
 
 void UkModosit::IrSzam_LostFocus() {
-    try {
+    guardAction(QStringLiteral("Hiba történt a település keresése közben."), [&] {
         const QVariant varos = varosIranyitoszamra(munkamenet().fo(), IrSzám->text());
         if (!varos.isValid() || varos.isNull()) return;
         Város->setText(varos.toString());
         Város->selectAll();
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a település keresése közben."), e.description(), caption());
-    }
+    }, caption());
 }
 
 void UkModosit::Kilepes_LostFocus() {

@@ -1,4 +1,5 @@
 #include "masterdata/agentrateswindow.h"
+#include "common/actionguard.h"
 
 #include "common/datefield.h"
 #include "common/grid.h"
@@ -104,7 +105,7 @@ FrmBiztJutRogz::FrmBiztJutRogz(QWidget* parent) : QDialog(parent) {
 }
 
 void FrmBiztJutRogz::betoltes() {
-    try {
+    guardAction(QStringLiteral("Hiba történt a jutalékok betöltése közben."), [&] {
         BiztJutSzazalekRacsToltes();
         db::Connection& conn = munkamenet().fo();
         const db::ResultSet rs =
@@ -114,9 +115,7 @@ void FrmBiztJutRogz::betoltes() {
             sorok.append({rs.at(i, QStringLiteral("BiztosítóNeve")).toString(), QString(),
                           rs.at(i, QStringLiteral("ID")).toString()});
         cmbFoBiztositok->setRows(sorok);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a jutalékok betöltése közben."), e.description(), caption());
-    }
+    }, caption());
     VezerloJogAlkalmaz(this, 0);
     cmbJutalap->setCurrentIndex(0);
 }
@@ -153,12 +152,9 @@ void FrmBiztJutRogz::cmbRogzites_Click() {
         case BiztJutMentes::Mentve:
             break;
     }
-    try {
+    guardAction(QStringLiteral("Hiba történt a jutalékok betöltése közben."), [&] {
         BiztJutSzazalekRacsToltes();
-    } catch (const db::DbError& ex) {
-        showFailure(QStringLiteral("Hiba történt a jutalékok betöltése közben."), ex.description(),
-                    caption());
-    }
+    }, caption());
 }
 
 }  // namespace kelvora::masterdata

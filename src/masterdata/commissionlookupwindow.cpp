@@ -1,4 +1,5 @@
 #include "masterdata/commissionlookupwindow.h"
+#include "common/actionguard.h"
 
 #include "common/grid.h"
 #include "common/legacy.h"
@@ -109,12 +110,9 @@ JutKerKtvUj::JutKerKtvUj(QWidget* parent) : QWidget(parent) {
         KotvenyszamValasztoTolt(*Keresendő, kod, shift, qint16(KerAdat->currentIndex()));
     });
     connect(KeresettÜgyfél, &TobboszlopKombo::keyDown, this, [this](qint16& kod, qint16& shift) {
-        try {
+        guardAction(QStringLiteral("Hiba történt az ügyfelek keresése közben."), [&] {
             UgyfelValasztoTolt(*KeresettÜgyfél, kod, shift);
-        } catch (const db::DbError& e) {
-            showFailure(QStringLiteral("Hiba történt az ügyfelek keresése közben."), e.description(),
-                        caption());
-        }
+        }, caption());
     });
     connect(KeresettÜgyfél, &TobboszlopKombo::listIndexChanged, this, [this](int i) {
         if (i >= 0) KeresettUgyfel_Click();
@@ -145,13 +143,9 @@ void JutKerKtvUj::KeresettUgyfel_Click() {
     bool ok = false;
     const int ugkod = KeresettÜgyfél->listText(sor, 3).toInt(&ok);
     if (!ok) return;
-    try {
+    if (!guardAction(QStringLiteral("Hiba történt a szerződések keresése közben."), [&] {
         m.MunkaRekordhalmaz7 = ugyfelSzerzodesei(m.fo(), ugkod);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a szerződések keresése közben."), e.description(),
-                    caption());
-        return;
-    }
+    }, caption())) return;
     QVector<QVector<QVariant>> sorok;
     for (int i = 0; i < m.MunkaRekordhalmaz7.recordCount(); ++i) {
         const QVariant ktv = m.MunkaRekordhalmaz7.at(i, 0);
@@ -167,17 +161,11 @@ void JutKerKtvUj::Keresendo_Click() {
     Munkamenet& m = munkamenet();
     const QVariant szerzodes = kivalasztottErtek(*Keresendő);
     db::ResultSet rs;
-    try {
+    if (!guardAction(QStringLiteral("Hiba történt a jutalékok keresése közben."), [&] {
         db::Connection& conn = m.fo();
         LekerdezesKorulmenyek korulmenyek(conn);
         rs = jutalekKotvenyenkentLekerdez(conn, szerzodes);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a jutalékok keresése közben."), e.description(), caption());
-        return;
-    } catch (const legacy::RuntimeError& e) {
-        showFailure(QStringLiteral("Hiba történt a jutalékok keresése közben."), e.description(), caption());
-        return;
-    }
+    }, caption())) return;
     m.MegosztottRekordhalmaz = rs;
     const bool csakSajat =
         m.CsakSajatAdat.isValid() && !m.CsakSajatAdat.isNull() && !untypedEquals(m.CsakSajatAdat, 0);

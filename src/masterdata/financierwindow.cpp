@@ -1,3 +1,4 @@
+#include "common/actionguard.h"
 #include "masterdata/financierwindow.h"
 
 #include "common/grid.h"
@@ -25,7 +26,7 @@ const QString kCim = QStringLiteral("Finanszírozó cégek karbantartása");
 
 template <typename F>
 bool probal(const QString& munka, F&& lepes) {
-    return lepesProbal<db::DbError>(kCim, munka, lepes);
+    return guardAction(munka, std::forward<F>(lepes), kCim);
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The mode editor's fills, loaders, window state and button actions.
 
+#include "common/actionguard.h"
 #include "common/combofill.h"
 #include "common/grid.h"
 #include "common/gridfill.h"
@@ -28,7 +29,7 @@ const QString kCim = QStringLiteral("Módozat és jutalékkulcs kezelés");
 
 template <typename F>
 bool probal(const QString& munka, F&& lepes) {
-    return lepesProbal<db::DbError, SzamMezoHiba, legacy::RuntimeError, ListaExportHiba>(kCim, munka, lepes);
+    return guardAction(munka, std::forward<F>(lepes), kCim);
 }
 
 bool igaz(const QVariant& v) {

@@ -1,4 +1,5 @@
 #include "masterdata/overridewindow.h"
+#include "common/actionguard.h"
 
 #include "common/amountfield.h"
 #include "common/datefield.h"
@@ -88,30 +89,21 @@ void FrmFeluljutalek::billentyu(TobboszlopKombo* doboz, qint16& kod) {
     Bill = kod;
     if (!(Bill == 13 && Bill2 == 17)) return;
     kod = 0;
-    try {
+    guardAction(QStringLiteral("Hiba történt az üzletkötők keresése közben."), [&] {
         if (doboz == Kiválasztott)
             ukKeresoListaTolt(*Kiválasztott);
         else
             UzletkotoValasztoTolt(*cmbMarkakereskedes, true, 0, 0);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt az üzletkötők keresése közben."), e.description(),
-                    caption());
-    }
+    }, caption());
 }
 
 void FrmFeluljutalek::FeluljutalekRacsToltes() {
     Munkamenet& m = munkamenet();
     const QVariant kap = kivalasztottErtek(*Kiválasztott);
-    try {
+    guardAction(QStringLiteral("Hiba történt a felüljutalékok betöltése közben."), [&] {
         m.MegosztottRekordhalmaz = feluljutalekLekerdez(m.fo(), legacy::toInt32(kap));
         feluljutalekRacsTolt(*grdKereskedesek, m.MegosztottRekordhalmaz);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a felüljutalékok betöltése közben."), e.description(),
-                    caption());
-    } catch (const legacy::RuntimeError& e) {
-        showFailure(QStringLiteral("Hiba történt a felüljutalékok betöltése közben."), e.description(),
-                    caption());
-    }
+    }, caption());
 }
 
 void FrmFeluljutalek::cmbRogzites_Click() {
@@ -138,16 +130,12 @@ void FrmFeluljutalek::cmbRogzites_Click() {
 
 void FrmFeluljutalek::cmdLista_Click() {
     Munkamenet& m = munkamenet();
-    try {
+    guardAction(QStringLiteral("Hiba történt a lista készítése közben."), [&] {
         m.MegosztottRekordhalmaz = feluljutalekListaLekerdez(m.fo());
         m.ExportFajlNev = QStringLiteral("FeluljutalekBeallitasok");
         ListaExcelbeMent();
         if (!m.ExportFajlNev.isEmpty()) ListaFajlMegnyit(m.ExportFajlNev);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a lista készítése közben."), e.description(), caption());
-    } catch (const ListaExportHiba& e) {
-        showFailure(QStringLiteral("Hiba történt a lista készítése közben."), e.description(), caption());
-    }
+    }, caption());
 }
 
 void FrmFeluljutalek::cmbBezar_Click() {

@@ -1,4 +1,5 @@
 #include "shell/beallitasokfrm.h"
+#include "common/actionguard.h"
 
 #include "common/prompt.h"
 #include "common/rights.h"
@@ -99,12 +100,9 @@ void BeallitasokFrm::OK_Click() {
         showMessage(QStringLiteral("A beállítások nem menthetők: nincs bejelentkezett felhasználó."));
         return;
     }
-    try {
+    if (!guardAction(QStringLiteral("A beállítások mentése nem sikerült."), [&] {
         sajatBeallitasokTarol(m.fo(), felhasznalo, ertekek);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("A beállítások mentése nem sikerült."), e.description());
-        return;
-    }
+    })) return;
     ablakElrejt(this);
 }
 

@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "common/actionguard.h"
 #include "common/session.h"
 #include "common/workstation.h"
 #include "db/coreschema.h"
@@ -32,7 +33,7 @@ bool Main(const QString& parancssor) {
 }
 
 int runProgram(int argc, char** argv) {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvora"));
     QApplication::setOrganizationName(QStringLiteral("Kelvora"));
     QApplication::setQuitOnLastWindowClosed(true);
@@ -42,8 +43,9 @@ int runProgram(int argc, char** argv) {
     if (!a.ervenyes()) return 0;
     try {
         elsoInditasEllenoriz();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Kelvora: a beágyazott adatbázis nem hozható létre: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "Kelvora: a beágyazott adatbázis nem hozható létre: %s\n",
+                     qPrintable(describeFailure(std::current_exception())));
         return 1;
     }
     if (!Main(line)) return 0;
