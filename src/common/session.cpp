@@ -1,5 +1,7 @@
 #include "common/session.h"
 
+#include "common/installationsettings.h"
+
 #include "common/legacy.h"
 #include "db/dberror.h"
 
@@ -18,6 +20,7 @@ Munkamenet& munkamenet() {
 }
 
 void resetMunkamenet() {
+    InstallationSettings::forgetLogin();
     delete instance();
     instance() = new Munkamenet;
 }
