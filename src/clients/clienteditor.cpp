@@ -1,5 +1,6 @@
-#include "common/actionguard.h"
 #include "clients/clienteditor.h"
+#include "common/actionguard.h"
+#include "common/installationsettings.h"
 
 #include "clients/clientload.h"
 #include "clients/clientsave.h"
@@ -150,9 +151,7 @@ void frmUjUgyfelModosito::FormLoad() {
     AzonosítóTípusa->setCurrentIndex(0);
     allapot_.emailLathato = false;
     try {
-        const db::ResultSet s =
-            munkamenet().fo().query(QStringLiteral("SELECT Ertek FROM D_Set WHERE ID = ?"), {10});
-        allapot_.emailLathato = s.recordCount() > 0 && legacy::numericValue(s.at(0, 0).toString()) == 1.0;
+        allapot_.emailLathato = InstallationSettings(munkamenet().fo()).isOn(10);
     } catch (const db::DbError&) {
         allapot_.emailLathato = false;
     }

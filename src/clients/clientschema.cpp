@@ -24,14 +24,13 @@ void registerClientSchema() {
         {QStringLiteral("Ugyfel"),
          cols({"Magánszemély SMALLINT",
                // permanent and mailing address
-               "cim_bejelent DATE",
-               "LevCIrsz VARCHAR(10)", "LevCVaros VARCHAR(100)", "LevCUtca VARCHAR(255)",
+               "cim_bejelent DATE", "LevCIrsz VARCHAR(10)", "LevCVaros VARCHAR(100)", "LevCUtca VARCHAR(255)",
                // contacts
                "UGPRTEL VARCHAR(255)", "UGMTEL VARCHAR(100)", "UGRTEL VARCHAR(100)", "Email VARCHAR(255)",
                // private person and identity document
-               "SzületésiHely VARCHAR(100)", "LeánykoriNév VARCHAR(255)",
-               "AnyjaNeve VARCHAR(255)", "Állampolgársága VARCHAR(50)", "UgAdoazonosito VARCHAR(20)",
-               "OkiratTípus SMALLINT", "OkiratSzám VARCHAR(50)", "OkiratotKiállította VARCHAR(255)",
+               "SzületésiHely VARCHAR(100)", "LeánykoriNév VARCHAR(255)", "AnyjaNeve VARCHAR(255)",
+               "Állampolgársága VARCHAR(50)", "UgAdoazonosito VARCHAR(20)", "OkiratTípus SMALLINT",
+               "OkiratSzám VARCHAR(50)", "OkiratotKiállította VARCHAR(255)",
                // company
                "FőTevékenység VARCHAR(255)", "UgAdoszam VARCHAR(30)", "UgCegjegyzSzam VARCHAR(30)",
                "Székhelyek TEXT", "Képviselők TEXT", "Kézbesítők TEXT", "ugkamara VARCHAR(50)",
@@ -43,15 +42,20 @@ void registerClientSchema() {
                "UgUzkotResz3 DOUBLE PRECISION", "UgJutFentResz3 DOUBLE PRECISION",
                // personal data, classification, marketing
                "UGMHELY VARCHAR(255)", "UGBeo VARCHAR(100)", "UGFOGL VARCHAR(100)", "UGCsalÁll SMALLINT",
-               "UGNévnap VARCHAR(50)", "UGHobbi VARCHAR(255)", "UGBankNeve VARCHAR(100)", "UGOSZT SMALLINT", "UGMEGMOD VARCHAR(255)", "UGMEGID TIMESTAMP",
-               "UGMEGJ TEXT", "ugmarketing SMALLINT",
+               "UGNévnap VARCHAR(50)", "UGHobbi VARCHAR(255)", "UGBankNeve VARCHAR(100)", "UGOSZT SMALLINT",
+               "UGMEGMOD VARCHAR(255)", "UGMEGID TIMESTAMP", "UGMEGJ TEXT", "ugmarketing SMALLINT",
                // household income for loans
                "Ighavi_netto DOUBLE PRECISION", "Tarshavi_netto DOUBLE PRECISION",
                "Egyebjov DOUBLE PRECISION", "havikiadas DOUBLE PRECISION", "Pu_kot DOUBLE PRECISION",
                "jogviszony SMALLINT",
                // stamps
                "UGROGZIT INTEGER", "UGROGZDAT DATE", "UGUTMOD INTEGER", "UGUTMODDAT TIMESTAMP"})});
-    Schema::readsColumns(QStringLiteral("Ugyfel"), {QStringLiteral("UGKOD"), QStringLiteral("UGNEV"), QStringLiteral("torolt"), QStringLiteral("UGISZAM"), QStringLiteral("UGVAROS"), QStringLiteral("UGUTCA"), QStringLiteral("UGSZDAT"), QStringLiteral("MegbízásiMegszűnt"), QStringLiteral("UGUZKOT"), QStringLiteral("UGUZKOT2"), QStringLiteral("UGUZKOT3"), QStringLiteral("UGBANKSZAM")});
+    Schema::readsColumns(
+        QStringLiteral("Ugyfel"),
+        {QStringLiteral("UGKOD"), QStringLiteral("UGNEV"), QStringLiteral("torolt"),
+         QStringLiteral("UGISZAM"), QStringLiteral("UGVAROS"), QStringLiteral("UGUTCA"),
+         QStringLiteral("UGSZDAT"), QStringLiteral("MegbízásiMegszűnt"), QStringLiteral("UGUZKOT"),
+         QStringLiteral("UGUZKOT2"), QStringLiteral("UGUZKOT3"), QStringLiteral("UGBANKSZAM")});
     Schema::addIndex(
         {QStringLiteral("ix_ugyfel_nev"), QStringLiteral("Ugyfel"), {QStringLiteral("UGNEV")}, true});
     // The similar-name search compares SOUNDEX codes; this index is on the code of the name
@@ -63,18 +67,20 @@ void registerClientSchema() {
                       {QStringLiteral("MegbízásiSorszáma")}});
 
     // The agents of a client in the grid agent layout: at most one row per agent.
-    Schema::addTable(
-        {QStringLiteral("D_UgyfelUzkot"),
-         cols({"UzkotResz DOUBLE PRECISION"})});
-    Schema::readsColumns(QStringLiteral("D_UgyfelUzkot"), {QStringLiteral("UgyfelID"), QStringLiteral("UkKod")});
+    Schema::addTable({QStringLiteral("D_UgyfelUzkot"), cols({"UzkotResz DOUBLE PRECISION"})});
+    Schema::readsColumns(QStringLiteral("D_UgyfelUzkot"),
+                         {QStringLiteral("UgyfelID"), QStringLiteral("UkKod")});
     Schema::addIndex({QStringLiteral("ix_d_ugyfeluzkot_ugyfel"),
                       QStringLiteral("D_UgyfelUzkot"),
                       {QStringLiteral("UgyfelID"), QStringLiteral("UkKod")}});
 
     // What the client windows read of the agents.
-    Schema::readsColumns(QStringLiteral("Uzkot"), {QStringLiteral("UKKOD"), QStringLiteral("ÜkKódRégi"), QStringLiteral("UKNEV"), QStringLiteral("UKKILEP"), QStringLiteral("UKTITULUS")});
+    Schema::readsColumns(QStringLiteral("Uzkot"),
+                         {QStringLiteral("UKKOD"), QStringLiteral("ÜkKódRégi"), QStringLiteral("UKNEV"),
+                          QStringLiteral("UKKILEP"), QStringLiteral("UKTITULUS")});
     // Postal codes, provided with the database.
-    Schema::readsColumns(QStringLiteral("Irányítószámok"), {QStringLiteral("IrSzam"), QStringLiteral("Varos")});
+    Schema::readsColumns(QStringLiteral("Irányítószámok"),
+                         {QStringLiteral("IrSzam"), QStringLiteral("Varos")});
     Schema::addIndex({QStringLiteral("ix_iranyitoszamok_irszam"),
                       QStringLiteral("Irányítószámok"),
                       {QStringLiteral("IrSzam")}});

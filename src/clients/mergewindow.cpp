@@ -1,5 +1,5 @@
-#include "common/actionguard.h"
 #include "clients/mergewindow.h"
+#include "common/actionguard.h"
 
 #include "common/grid.h"
 #include "common/gridfill.h"

@@ -2,7 +2,6 @@
 
 #include "common/prompt.h"
 
-#include <QApplication>
 #include <QString>
 #include <functional>
 
@@ -12,18 +11,10 @@ namespace kelvora {
 // when it fails, shows the failure pattern (the work, a line break, "A hiba leírása: ", the
 // description) under the title through the shared message procedure and the program goes on.
 // Gives whether the action ran to its end.
-bool guardAction(const QString& work, const std::function<void()>& action, const QString& title = programTitle());
+bool guardAction(const QString& work, const std::function<void()>& action,
+                 const QString& title = programTitle());
 
 // The work named when a failure escapes every handler and reaches the application.
 QString unexpectedFailureWork();
-
-// The program's application object: a failure that escapes an event handler ends at notify(),
-// which shows it in the failure pattern and keeps the event loop running, so nothing ends the
-// program unexpectedly.
-class Application : public QApplication {
-  public:
-    Application(int& argc, char** argv);
-    bool notify(QObject* receiver, QEvent* event) override;
-};
 
 }  // namespace kelvora

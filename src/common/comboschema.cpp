@@ -8,9 +8,10 @@ void registerComboSchema() {
     using db::Schema;
 
     // Code table rows: AZON is the row's key and the item data of its drop-down entry; TKOD the kind.
-    Schema::addTable({QStringLiteral("szotar"),
-                      {QStringLiteral("AZON INTEGER")}});
-    Schema::readsColumns(QStringLiteral("szotar"), {QStringLiteral("TKOD"), QStringLiteral("KOD"), QStringLiteral("NEV"), QStringLiteral("ERTEK"), QStringLiteral("SZOVEG")});
+    Schema::addTable({QStringLiteral("szotar"), {QStringLiteral("AZON INTEGER")}});
+    Schema::readsColumns(QStringLiteral("szotar"),
+                         {QStringLiteral("TKOD"), QStringLiteral("KOD"), QStringLiteral("NEV"),
+                          QStringLiteral("ERTEK"), QStringLiteral("SZOVEG")});
     Schema::addIndex({QStringLiteral("ix_szotar_tkod"), QStringLiteral("szotar"), {QStringLiteral("TKOD")}});
 
     // Insurance modes of an insurer: key, full and short name, main mode, and the switch that

@@ -31,8 +31,8 @@ std::optional<InstallationSetting> InstallationSettings::row(int id) const {
         if (it == rows_.constEnd()) return std::nullopt;
         return it.value();
     }
-    const db::ResultSet rs = conn_->query(
-        QStringLiteral("SELECT ID, Ertek, \"Megjegyzés\", megj2 FROM D_Set WHERE ID = ?"), {id});
+    const db::ResultSet rs =
+        conn_->query(QStringLiteral("SELECT ID, Ertek, \"Megjegyzés\", megj2 FROM D_Set WHERE ID = ?"), {id});
     if (rs.recordCount() == 0) return std::nullopt;
     return fromRow(rs, 0);
 }
@@ -66,7 +66,7 @@ std::optional<double> InstallationSettings::number(int id) const {
 int InstallationSettings::wholeNumber(int id, int otherwise) const {
     const auto n = number(id);
     if (!n || !std::isfinite(*n) || std::abs(*n) > 2147483647.0) return otherwise;
-    return int(std::trunc(*n));
+    return legacy::toInt32(*n);
 }
 
 bool InstallationSettings::isOn(int id) const {

@@ -37,8 +37,8 @@ class InstallationSettings {
     QString note(int id) const;
     QString note2(int id) const;
     std::optional<double> number(int id) const;
-    int wholeNumber(int id, int otherwise = 0) const;  // the number cut to a whole one
-    bool isOn(int id) const;                            // the number is 1
+    int wholeNumber(int id, int otherwise = 0) const;  // the number as a whole one, half to even
+    bool isOn(int id) const;                           // the number is 1
 
     // The settings as the current login read them: the rows are read from the connection at the
     // first call after a login (or after forgetLogin()) and kept for the rest of the login.

@@ -175,7 +175,6 @@ db::ResultSet afaLekerdezes(db::Connection& conn, const Ceg& ceg, const SzamlaSz
 }
 }  // namespace
 
-
 QVariant SzamlaNyomtatasAdatok::parameter(int pozicio) const {
     for (const JelentesParameter& p : parameterek)
         if (p.pozicio == pozicio) return p.ertek;

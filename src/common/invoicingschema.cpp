@@ -85,12 +85,12 @@ void registerInvoicingSchema() {
     Schema::addIndex({QStringLiteral("ix_szotar_azon"), QStringLiteral("szotar"), {QStringLiteral("AZON")}});
 
     // What an invoice line can invoice, and where its print texts come from.
-    Schema::addTable({QStringLiteral("biztosit"), cols({"BiztNeve VARCHAR(255)",
-                                                        "ADOSZAM VARCHAR(30)", "EUADOSZAM VARCHAR(30)"})});
+    Schema::addTable({QStringLiteral("biztosit"),
+                      cols({"BiztNeve VARCHAR(255)", "ADOSZAM VARCHAR(30)", "EUADOSZAM VARCHAR(30)"})});
     Schema::readsColumns(QStringLiteral("biztosit"), {QStringLiteral("BiztKod")});
-    Schema::addTable(
-        {QStringLiteral("szerzek"), cols({"MODKOD INTEGER", "BIZTKOD INTEGER"})});
-    Schema::readsColumns(QStringLiteral("szerzek"), {QStringLiteral("Szerződéssorszám"), QStringLiteral("RENDSZAM"), QStringLiteral("KTVSZAM")});
+    Schema::addTable({QStringLiteral("szerzek"), cols({"MODKOD INTEGER", "BIZTKOD INTEGER"})});
+    Schema::readsColumns(QStringLiteral("szerzek"), {QStringLiteral("Szerződéssorszám"),
+                                                     QStringLiteral("RENDSZAM"), QStringLiteral("KTVSZAM")});
     Schema::readsColumns(QStringLiteral("modozat"), {QStringLiteral("ModKod"), QStringLiteral("ModNeve")});
     Schema::addTable(
         {QStringLiteral("d_dijeloiras"), cols({"DE_ID INTEGER", "DE_TIPUS INTEGER", "DE_SZLA INTEGER",

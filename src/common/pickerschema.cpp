@@ -117,7 +117,8 @@ void registerPickerSchema() {
     foldedIndex("ix_d_gepj_alvaz", "d_gepj", "alvazszam");
 
     // Modes: the names a contract row shows.
-    Schema::readsColumns(QStringLiteral("Modozat"), {QStringLiteral("ModKod"), QStringLiteral("MODNEVE"), QStringLiteral("MODROVNEV")});
+    Schema::readsColumns(QStringLiteral("Modozat"),
+                         {QStringLiteral("ModKod"), QStringLiteral("MODNEVE"), QStringLiteral("MODROVNEV")});
 }
 
 }  // namespace kelvora

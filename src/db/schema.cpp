@@ -147,19 +147,21 @@ void claimColumns(const TableDef& declared, TableDef& stored, const QString& whe
 
 // The type and the default of a column definition "NAME TYPE [NOT NULL] [DEFAULT x] [PRIMARY KEY]".
 struct ColumnType {
-    QString type;     // upper case, e.g. "VARCHAR(6)", "SMALLINT"
+    QString type;          // upper case, e.g. "VARCHAR(6)", "SMALLINT"
     QString defaultValue;  // empty for none
 };
 
 ColumnType columnType(const QString& definition) {
     static const QRegularExpression rx(
-        QStringLiteral("^\\S+\\s+(.*?)(?:\\s+NOT\\s+NULL|\\s+DEFAULT\\s+(\\S+)|\\s+PRIMARY\\s+KEY|\\s+UNIQUE|$)"),
+        QStringLiteral(
+            "^\\S+\\s+(.*?)(?:\\s+NOT\\s+NULL|\\s+DEFAULT\\s+(\\S+)|\\s+PRIMARY\\s+KEY|\\s+UNIQUE|$)"),
         QRegularExpression::CaseInsensitiveOption);
     ColumnType out;
     const QString d = definition.simplified();
     const auto m = rx.match(d);
     out.type = m.captured(1).toUpper().remove(QLatin1Char(' '));
-    static const QRegularExpression def(QStringLiteral("\\bDEFAULT\\s+(\\S+)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression def(QStringLiteral("\\bDEFAULT\\s+(\\S+)"),
+                                        QRegularExpression::CaseInsensitiveOption);
     out.defaultValue = def.match(d).captured(1);
     return out;
 }
@@ -189,10 +191,12 @@ int varcharLength(const QString& type) {
 QString sqliteAffinity(const QString& type) {
     const QString t = type.toUpper();
     if (t.contains(QLatin1String("INT"))) return QStringLiteral("INTEGER");
-    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")))
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
+        t.contains(QLatin1String("TEXT")))
         return QStringLiteral("TEXT");
     if (t.isEmpty() || t.contains(QLatin1String("BLOB"))) return QStringLiteral("BLOB");
-    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")))
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) ||
+        t.contains(QLatin1String("DOUB")))
         return QStringLiteral("REAL");
     return QStringLiteral("NUMERIC");
 }
@@ -219,7 +223,8 @@ QStringList topLevelParts(const QString& list) {
 }
 
 QString unquoted(QString name) {
-    if (name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"'))) name = name.mid(1, name.size() - 2);
+    if (name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
+        name = name.mid(1, name.size() - 2);
     return name;
 }
 
@@ -234,12 +239,13 @@ void mendColumn(Connection& conn, const QString& table, const QString& definitio
     const QString qc = Schema::quoteIdent(column);
     if (conn.backend() == Backend::PostgreSQL) {
         const ResultSet rs = conn.query(
-            QStringLiteral("SELECT format_type(a.atttypid, a.atttypmod), pg_get_expr(d.adbin, d.adrelid), a.attname "
-                           "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
-                           "JOIN pg_namespace n ON n.oid = c.relnamespace "
-                           "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
-                           "WHERE n.nspname = current_schema() AND lower(c.relname) = lower(?) "
-                           "AND lower(a.attname) = lower(?) AND a.attnum > 0 AND NOT a.attisdropped"),
+            QStringLiteral(
+                "SELECT format_type(a.atttypid, a.atttypmod), pg_get_expr(d.adbin, d.adrelid), a.attname "
+                "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+                "WHERE n.nspname = current_schema() AND lower(c.relname) = lower(?) "
+                "AND lower(a.attname) = lower(?) AND a.attnum > 0 AND NOT a.attisdropped"),
             {table, column});
         if (rs.recordCount() == 0) return;
         const QString haveType = rs.at(0, 0).toString();
@@ -251,13 +257,13 @@ void mendColumn(Connection& conn, const QString& table, const QString& definitio
         if (haveType != pgTypeName(want.type)) {
             const int length = varcharLength(want.type);
             if (length > 0) {
-                const int longer =
-                    conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE length(%2) > ?").arg(qt, storedName),
-                                {length})
-                        .toInt();
+                const int longer = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE length(%2) > ?")
+                                                   .arg(qt, storedName),
+                                               {length})
+                                       .toInt();
                 if (longer > 0) {
-                    qWarning("%s.%s keeps its type: %d stored values are longer than %d characters", qPrintable(table),
-                             qPrintable(column), longer, length);
+                    qWarning("%s.%s keeps its type: %d stored values are longer than %d characters",
+                             qPrintable(table), qPrintable(column), longer, length);
                     return;
                 }
             }
@@ -265,22 +271,25 @@ void mendColumn(Connection& conn, const QString& table, const QString& definitio
                              .arg(qt, storedName, sqlType(want.type)));
         }
         if (!want.defaultValue.isEmpty() && haveDefault != want.defaultValue)
-            conn.execute(
-                QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT %3").arg(qt, storedName, want.defaultValue));
+            conn.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT %3")
+                             .arg(qt, storedName, want.defaultValue));
         return;
     }
     const ResultSet info = conn.query(
-        QStringLiteral("SELECT type, dflt_value FROM pragma_table_info(?) WHERE lower(name) = lower(?)"), {table, column});
+        QStringLiteral("SELECT type, dflt_value FROM pragma_table_info(?) WHERE lower(name) = lower(?)"),
+        {table, column});
     if (info.recordCount() == 0) return;
     const QString haveType = info.at(0, 0).toString().toUpper().remove(QLatin1Char(' '));
     const QString haveDefault = info.at(0, 1).toString();
     if (haveType == want.type && haveDefault == want.defaultValue) return;
     if (sqliteAffinity(haveType) != sqliteAffinity(want.type)) {
-        qWarning("%s.%s keeps its type: the stored values would need converting", qPrintable(table), qPrintable(column));
+        qWarning("%s.%s keeps its type: the stored values would need converting", qPrintable(table),
+                 qPrintable(column));
         return;
     }
     const QString sql =
-        conn.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
+        conn.scalar(QStringLiteral(
+                        "SELECT sql FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
                     {table})
             .toString();
     const int open = sql.indexOf(QLatin1Char('('));
@@ -295,7 +304,8 @@ void mendColumn(Connection& conn, const QString& table, const QString& definitio
         if (!part.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive))
             ddl.remove(QRegularExpression(QStringLiteral("\\s+PRIMARY KEY.*$")));
         if (!part.contains(QLatin1String("NOT NULL"), Qt::CaseInsensitive))
-            ddl.remove(QRegularExpression(QStringLiteral("\\s+NOT NULL"), QRegularExpression::CaseInsensitiveOption));
+            ddl.remove(QRegularExpression(QStringLiteral("\\s+NOT NULL"),
+                                          QRegularExpression::CaseInsensitiveOption));
         part = QLatin1Char(' ') + ddl;
         changed = true;
     }
@@ -304,7 +314,8 @@ void mendColumn(Connection& conn, const QString& table, const QString& definitio
     const int version = conn.scalar(QStringLiteral("PRAGMA schema_version")).toInt();
     conn.execute(QStringLiteral("PRAGMA writable_schema = ON"));
     try {
-        conn.execute(QStringLiteral("UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND lower(name) = lower(?)"),
+        conn.execute(QStringLiteral(
+                         "UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND lower(name) = lower(?)"),
                      {rewritten, table});
         conn.execute(QStringLiteral("PRAGMA schema_version = %1").arg(version + 1));
     } catch (...) {
@@ -330,7 +341,8 @@ void Schema::addTable(const TableDef& table, std::source_location where) {
     claimColumns(table, t, at);
     auto hasKey = [&] {
         for (const QString& e : t.columns)
-            if (e.contains(QLatin1String("PRIMARY KEY")) || e.contains(QLatin1String("IDENTITY"))) return true;
+            if (e.contains(QLatin1String("PRIMARY KEY")) || e.contains(QLatin1String("IDENTITY")))
+                return true;
         for (const QString& e : t.constraints)
             if (e.contains(QLatin1String("PRIMARY KEY"))) return true;
         return false;
@@ -347,7 +359,8 @@ void Schema::readsColumns(const QString& table, const QStringList& columns, std:
     for (const QString& c : columns) {
         bool known = false;
         for (const ColumnRead& r : reg().reads)
-            if (r.table.compare(table, Qt::CaseInsensitive) == 0 && r.column.compare(c, Qt::CaseInsensitive) == 0)
+            if (r.table.compare(table, Qt::CaseInsensitive) == 0 &&
+                r.column.compare(c, Qt::CaseInsensitive) == 0)
                 known = true;
         if (!known) reg().reads.append({table, c, at});
     }
@@ -355,7 +368,8 @@ void Schema::readsColumns(const QString& table, const QStringList& columns, std:
 
 void Schema::mendColumnType(const QString& table, const QString& column) {
     for (const auto& m : reg().mends)
-        if (m.first.compare(table, Qt::CaseInsensitive) == 0 && m.second.compare(column, Qt::CaseInsensitive) == 0)
+        if (m.first.compare(table, Qt::CaseInsensitive) == 0 &&
+            m.second.compare(column, Qt::CaseInsensitive) == 0)
             return;
     reg().mends.append({table, column});
 }
@@ -371,22 +385,25 @@ void Schema::forgetTable(const QString& table) {
     auto& tables = reg().tables;
     for (int i = 0; i < tables.size(); ++i)
         if (tables[i].name.compare(table, Qt::CaseInsensitive) == 0) {
-            for (const QString& c : tables[i].columns) reg().declaredAt.remove(columnKey(table, columnName(c)));
+            for (const QString& c : tables[i].columns)
+                reg().declaredAt.remove(columnKey(table, columnName(c)));
             tables.remove(i);
             break;
         }
     auto& reads = reg().reads;
-    reads.erase(std::remove_if(reads.begin(), reads.end(),
-                               [&](const ColumnRead& r) { return r.table.compare(table, Qt::CaseInsensitive) == 0; }),
-                reads.end());
+    reads.erase(
+        std::remove_if(reads.begin(), reads.end(),
+                       [&](const ColumnRead& r) { return r.table.compare(table, Qt::CaseInsensitive) == 0; }),
+        reads.end());
 }
 
 void Schema::checkDeclarations() {
     for (const ColumnRead& r : reg().reads)
         if (columnDefinition(r.table, r.column).isEmpty())
-            throw SchemaConflict(QStringLiteral("A(z) %1.%2 oszlopot olvassák (%3), de egy modul sem adja meg a "
-                                                "típusával.")
-                                     .arg(r.table, r.column, r.where));
+            throw SchemaConflict(
+                QStringLiteral("A(z) %1.%2 oszlopot olvassák (%3), de egy modul sem adja meg a "
+                               "típusával.")
+                    .arg(r.table, r.column, r.where));
 }
 
 void Schema::addIndex(const IndexDef& index) {

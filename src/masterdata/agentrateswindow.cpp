@@ -105,25 +105,25 @@ FrmBiztJutRogz::FrmBiztJutRogz(QWidget* parent) : QDialog(parent) {
 }
 
 void FrmBiztJutRogz::betoltes() {
-    guardAction(QStringLiteral("Hiba történt a jutalékok betöltése közben."), [&] {
-        BiztJutSzazalekRacsToltes();
-        db::Connection& conn = munkamenet().fo();
-        const db::ResultSet rs =
-            conn.query(QStringLiteral("SELECT * FROM \"főbiztosító\" ORDER BY \"BiztosítóNeve\""));
-        QVector<QVector<QVariant>> sorok;
-        for (int i = 0; i < rs.recordCount(); ++i)
-            sorok.append({rs.at(i, QStringLiteral("BiztosítóNeve")).toString(), QString(),
-                          rs.at(i, QStringLiteral("ID")).toString()});
-        cmbFoBiztositok->setRows(sorok);
-    }, caption());
+    guardAction(
+        QStringLiteral("Hiba történt a jutalékok betöltése közben."),
+        [&] {
+            BiztJutSzazalekRacsToltes();
+            const db::ResultSet rs = foBiztositokNevSzerint(munkamenet().fo());
+            QVector<QVector<QVariant>> sorok;
+            for (int i = 0; i < rs.recordCount(); ++i)
+                sorok.append({rs.at(i, QStringLiteral("BiztosítóNeve")).toString(), QString(),
+                              rs.at(i, QStringLiteral("ID")).toString()});
+            cmbFoBiztositok->setRows(sorok);
+        },
+        caption());
     VezerloJogAlkalmaz(this, 0);
     cmbJutalap->setCurrentIndex(0);
 }
 
 void FrmBiztJutRogz::BiztJutSzazalekRacsToltes() {
     Munkamenet& m = munkamenet();
-    m.MegosztottRekordhalmaz = biztJutSzazalekLekerdez(m.fo(), KivalasztottUkKod());
-    biztJutSzazalekRacsTolt(*grdJutSzazalekok, m.MegosztottRekordhalmaz);
+    biztJutSzazalekRacsTolt(*grdJutSzazalekok, biztJutSzazalekLekerdez(m.fo(), KivalasztottUkKod()));
 }
 
 void FrmBiztJutRogz::cmbRogzites_Click() {
@@ -152,9 +152,9 @@ void FrmBiztJutRogz::cmbRogzites_Click() {
         case BiztJutMentes::Mentve:
             break;
     }
-    guardAction(QStringLiteral("Hiba történt a jutalékok betöltése közben."), [&] {
-        BiztJutSzazalekRacsToltes();
-    }, caption());
+    guardAction(
+        QStringLiteral("Hiba történt a jutalékok betöltése közben."), [&] { BiztJutSzazalekRacsToltes(); },
+        caption());
 }
 
 }  // namespace kelvora::masterdata

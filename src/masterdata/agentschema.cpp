@@ -99,7 +99,8 @@ void registerAgentSchema() {
                                                      "afa VARCHAR(1)",
                                                      "ukmlm INTEGER",
                                                      "ukmlm_szint INTEGER"})});
-    Schema::readsColumns(QStringLiteral("Uzkot"), {QStringLiteral("UKKOD"), QStringLiteral("ÜkKódRégi"), QStringLiteral("UKNEV"), QStringLiteral("UKKILEP")});
+    Schema::readsColumns(QStringLiteral("Uzkot"), {QStringLiteral("UKKOD"), QStringLiteral("ÜkKódRégi"),
+                                                   QStringLiteral("UKNEV"), QStringLiteral("UKKILEP")});
     Schema::addIndex(
         {QStringLiteral("ix_uzkot_uknev_fold"), QStringLiteral("Uzkot"), {QStringLiteral("UKNEV")}, true});
     Schema::addIndex({QStringLiteral("ix_uzkot_kodregi_fold"),
@@ -134,20 +135,24 @@ void registerAgentSchema() {
                       {QStringLiteral("UkKod"), QStringLiteral("FoBiztosito")}});
 
     // Override commissions: UkKodKap receives Szazalek on the business of UkKodAd.
-    Schema::addTable({QStringLiteral("D_FelulJutSzazalekok"),
-                      cols({"ID IDENTITY", "Szazalek DOUBLE PRECISION", "ErvTol DATE NOT NULL", "ErvIg DATE"})});
-    Schema::readsColumns(QStringLiteral("D_FelulJutSzazalekok"), {QStringLiteral("UkKodKap"), QStringLiteral("UkKodAd")});
+    Schema::addTable(
+        {QStringLiteral("D_FelulJutSzazalekok"),
+         cols({"ID IDENTITY", "Szazalek DOUBLE PRECISION", "ErvTol DATE NOT NULL", "ErvIg DATE"})});
+    Schema::readsColumns(QStringLiteral("D_FelulJutSzazalekok"),
+                         {QStringLiteral("UkKodKap"), QStringLiteral("UkKodAd")});
     Schema::addIndex({QStringLiteral("ix_d_feluljutszazalekok_kap"),
                       QStringLiteral("D_FelulJutSzazalekok"),
                       {QStringLiteral("UkKodKap"), QStringLiteral("UkKodAd")}});
 
     // What the commission view reads of the contracts, clients, insurers and modes.
-    Schema::addTable(
-        {QStringLiteral("szerzek"),
-         cols({"BIZTOSIT INTEGER",
-               "EDIJ DOUBLE PRECISION"})});
-    Schema::readsColumns(QStringLiteral("szerzek"), {QStringLiteral("Szerződéssorszám"), QStringLiteral("KTVSZAM"), QStringLiteral("MODOZAT"), QStringLiteral("SZERZODO"), QStringLiteral("BIZTOTT"), QStringLiteral("Kezdet")});
-    Schema::readsColumns(QStringLiteral("ugyfel"), {QStringLiteral("UGKOD"), QStringLiteral("UGNEV"), QStringLiteral("torolt"), QStringLiteral("UGISZAM"), QStringLiteral("UGVAROS"), QStringLiteral("UGUTCA")});
+    Schema::addTable({QStringLiteral("szerzek"), cols({"BIZTOSIT INTEGER", "EDIJ DOUBLE PRECISION"})});
+    Schema::readsColumns(
+        QStringLiteral("szerzek"),
+        {QStringLiteral("Szerződéssorszám"), QStringLiteral("KTVSZAM"), QStringLiteral("MODOZAT"),
+         QStringLiteral("SZERZODO"), QStringLiteral("BIZTOTT"), QStringLiteral("Kezdet")});
+    Schema::readsColumns(QStringLiteral("ugyfel"),
+                         {QStringLiteral("UGKOD"), QStringLiteral("UGNEV"), QStringLiteral("torolt"),
+                          QStringLiteral("UGISZAM"), QStringLiteral("UGVAROS"), QStringLiteral("UGUTCA")});
     Schema::readsColumns(QStringLiteral("biztosit"), {QStringLiteral("BiztKod"), QStringLiteral("BiztNeve")});
     Schema::readsColumns(QStringLiteral("modozat"), {QStringLiteral("ModKod"), QStringLiteral("ModNeve")});
 

@@ -1,5 +1,5 @@
-#include "common/actionguard.h"
 #include "masterdata/financierwindow.h"
+#include "common/actionguard.h"
 
 #include "common/grid.h"
 #include "common/prompt.h"

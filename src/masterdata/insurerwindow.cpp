@@ -1,5 +1,5 @@
-#include "common/actionguard.h"
 #include "masterdata/insurerwindow.h"
+#include "common/actionguard.h"
 
 #include "common/combofill.h"
 #include "common/grid.h"

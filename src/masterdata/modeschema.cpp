@@ -42,7 +42,9 @@ void registerModeSchema() {
                                                        "LUHNkell INTEGER",
                                                        "Sztornotartalek DOUBLE PRECISION",
                                                        "MODKIFSZ INTEGER"})});
-    Schema::readsColumns(QStringLiteral("Modozat"), {QStringLiteral("ModKod"), QStringLiteral("MODNEVE"), QStringLiteral("MODROVNEV"), QStringLiteral("MODBIZT"), QStringLiteral("MODTIP"), QStringLiteral("MODJKP2")});
+    Schema::readsColumns(QStringLiteral("Modozat"),
+                         {QStringLiteral("ModKod"), QStringLiteral("MODNEVE"), QStringLiteral("MODROVNEV"),
+                          QStringLiteral("MODBIZT"), QStringLiteral("MODTIP"), QStringLiteral("MODJKP2")});
     Schema::addIndex({QStringLiteral("ux_modozat_modkod"),
                       QStringLiteral("Modozat"),
                       {QStringLiteral("ModKod")},

@@ -89,21 +89,24 @@ void FrmFeluljutalek::billentyu(TobboszlopKombo* doboz, qint16& kod) {
     Bill = kod;
     if (!(Bill == 13 && Bill2 == 17)) return;
     kod = 0;
-    guardAction(QStringLiteral("Hiba történt az üzletkötők keresése közben."), [&] {
-        if (doboz == Kiválasztott)
-            ukKeresoListaTolt(*Kiválasztott);
-        else
-            UzletkotoValasztoTolt(*cmbMarkakereskedes, true, 0, 0);
-    }, caption());
+    guardAction(
+        QStringLiteral("Hiba történt az üzletkötők keresése közben."),
+        [&] {
+            if (doboz == Kiválasztott)
+                ukKeresoListaTolt(*Kiválasztott);
+            else
+                UzletkotoValasztoTolt(*cmbMarkakereskedes, true, 0, 0);
+        },
+        caption());
 }
 
 void FrmFeluljutalek::FeluljutalekRacsToltes() {
     Munkamenet& m = munkamenet();
     const QVariant kap = kivalasztottErtek(*Kiválasztott);
-    guardAction(QStringLiteral("Hiba történt a felüljutalékok betöltése közben."), [&] {
-        m.MegosztottRekordhalmaz = feluljutalekLekerdez(m.fo(), legacy::toInt32(kap));
-        feluljutalekRacsTolt(*grdKereskedesek, m.MegosztottRekordhalmaz);
-    }, caption());
+    guardAction(
+        QStringLiteral("Hiba történt a felüljutalékok betöltése közben."),
+        [&] { feluljutalekRacsTolt(*grdKereskedesek, feluljutalekLekerdez(m.fo(), legacy::toInt32(kap))); },
+        caption());
 }
 
 void FrmFeluljutalek::cmbRogzites_Click() {
@@ -130,12 +133,9 @@ void FrmFeluljutalek::cmbRogzites_Click() {
 
 void FrmFeluljutalek::cmdLista_Click() {
     Munkamenet& m = munkamenet();
-    guardAction(QStringLiteral("Hiba történt a lista készítése közben."), [&] {
-        m.MegosztottRekordhalmaz = feluljutalekListaLekerdez(m.fo());
-        m.ExportFajlNev = QStringLiteral("FeluljutalekBeallitasok");
-        ListaExcelbeMent();
-        if (!m.ExportFajlNev.isEmpty()) ListaFajlMegnyit(m.ExportFajlNev);
-    }, caption());
+    guardAction(
+        QStringLiteral("Hiba történt a lista készítése közben."), [&] { feluljutalekListaKeszit(m.fo()); },
+        caption());
 }
 
 void FrmFeluljutalek::cmbBezar_Click() {

@@ -100,9 +100,9 @@ void BeallitasokFrm::OK_Click() {
         showMessage(QStringLiteral("A beállítások nem menthetők: nincs bejelentkezett felhasználó."));
         return;
     }
-    if (!guardAction(QStringLiteral("A beállítások mentése nem sikerült."), [&] {
-        sajatBeallitasokTarol(m.fo(), felhasznalo, ertekek);
-    })) return;
+    if (!guardAction(QStringLiteral("A beállítások mentése nem sikerült."),
+                     [&] { sajatBeallitasokTarol(m.fo(), felhasznalo, ertekek); }))
+        return;
     ablakElrejt(this);
 }
 

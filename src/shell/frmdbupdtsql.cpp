@@ -59,9 +59,9 @@ db::Connection* frmDBUPDTsql::kapcsolat() {
         return nullptr;
     }
     auto uj = std::make_unique<db::Connection>();
-    if (!guardAction(QStringLiteral("Az első online értékesítési adatbázis nem érhető el."), [&] {
-        uj->open(m.MasodlagosKapcsolatiSzoveg);
-    })) return nullptr;
+    if (!guardAction(QStringLiteral("Az első online értékesítési adatbázis nem érhető el."),
+                     [&] { uj->open(m.MasodlagosKapcsolatiSzoveg); }))
+        return nullptr;
     sajat_ = std::move(uj);
     return sajat_.get();
 }

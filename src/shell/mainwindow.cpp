@@ -1,5 +1,6 @@
 #include "shell/mainwindow.h"
 
+#include "common/auditlog.h"
 #include "common/modal.h"
 #include "common/prompt.h"
 #include "common/rights.h"
@@ -460,17 +461,9 @@ QWidget* FoAblak::openModal(const QString& formName) {
 void FoAblak::writeLogoutLine() {
     Munkamenet& s = munkamenet();
     if (!s.FoKapcsolat || !s.FoKapcsolat->isOpen()) return;
-    db::Connection& c = *s.FoKapcsolat;
-    bool ok = false;
-    const int id = s.FelhasznaloKod.toInt(&ok);
-    const QVariant felhId = (s.FelhasznaloKod.isValid() && !s.FelhasznaloKod.isNull() && ok)
-                                ? QVariant(id)
-                                : QVariant(QMetaType::fromType<int>());
     try {
-        c.execute(QStringLiteral("INSERT INTO D_log (Idopont, Felhasznalo, FelhID, Esemeny) "
-                                 "VALUES (%1, ?, ?, 'Sikeres kijelentkezés.')")
-                      .arg(c.dialect().now()),
-                  {s.FelhasznaloNev, felhId});
+        naploSorIr(*s.FoKapcsolat, s.FelhasznaloNev, s.FelhasznaloKod,
+                   QStringLiteral("Sikeres kijelentkezés."));
     } catch (const db::DbError& e) {
         // The program ends whatever happened to the line.
         qWarning("Logout line not written: %s", qPrintable(e.description()));

@@ -1,9 +1,10 @@
 #include "shell/startup.h"
 
-#include "common/actionguard.h"
+#include "common/application.h"
 #include "common/session.h"
 #include "common/workstation.h"
 #include "db/coreschema.h"
+#include "db/schema.h"
 #include "shell/firststart.h"
 #include "shell/loginwindow.h"
 #include "shell/registration.h"
@@ -37,7 +38,14 @@ int runProgram(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Kelvora"));
     QApplication::setOrganizationName(QStringLiteral("Kelvora"));
     QApplication::setQuitOnLastWindowClosed(true);
-    programRegisztracio();
+    try {
+        programRegisztracio();
+        db::Schema::checkDeclarations();
+    } catch (const Error& e) {
+        // two modules disagree about a column: the program does not start on a schema it cannot trust
+        std::fprintf(stderr, "Kelvora: %s\n", qPrintable(e.description()));
+        return 1;
+    }
     const QString line = QApplication::arguments().mid(1).join(QLatin1Char(' '));
     const InditasiAdatok a = inditasiSorErtelmez(line);
     if (!a.ervenyes()) return 0;

@@ -251,7 +251,8 @@ void TestDbLayer::procedureRegistryPositionalAndNamed() {
     QVERIFY_THROWS_EXCEPTION(DbError,
                              Procedures::call(*c, QStringLiteral("D_ProbaEljaras"), QVariantList{1, 2, 3}));
     // too few values fail as well, in every build, before the body runs
-    QVERIFY_THROWS_EXCEPTION(DbError, Procedures::call(*c, QStringLiteral("D_ProbaEljaras"), QVariantList{1}));
+    QVERIFY_THROWS_EXCEPTION(DbError,
+                             Procedures::call(*c, QStringLiteral("D_ProbaEljaras"), QVariantList{1}));
     QVERIFY_THROWS_EXCEPTION(
         DbError, Procedures::callNamed(*c, QStringLiteral("D_ProbaEljaras"), {{QStringLiteral("@P9"), 1}}));
 }
@@ -331,7 +332,8 @@ void TestDbLayer::readColumnWithoutOwnerFails() {
         Schema::checkDeclarations();
         QFAIL("a read column without owner was accepted");
     } catch (const SchemaConflict& e) {
-        QVERIFY2(e.description().contains(QLatin1String("proba_olvaso.Hianyzo")), qPrintable(e.description()));
+        QVERIFY2(e.description().contains(QLatin1String("proba_olvaso.Hianyzo")),
+                 qPrintable(e.description()));
     }
     auto c = test::openFresh(false);
     QVERIFY_THROWS_EXCEPTION(SchemaConflict, Schema::ensure(*c));
@@ -349,7 +351,8 @@ void TestDbLayer::mendedColumnTakesOwnersType() {
     Schema::addTable({QStringLiteral("proba_javit"),
                       {QStringLiteral("KOD INTEGER"), QStringLiteral("ROVID VARCHAR(6)"),
                        QStringLiteral("TOROLT SMALLINT DEFAULT 0")}});
-    Schema::addTable({QStringLiteral("proba_szuk"), {QStringLiteral("KOD INTEGER"), QStringLiteral("ROVID VARCHAR(6)")}});
+    Schema::addTable(
+        {QStringLiteral("proba_szuk"), {QStringLiteral("KOD INTEGER"), QStringLiteral("ROVID VARCHAR(6)")}});
     Schema::mendColumnType(QStringLiteral("proba_javit"), QStringLiteral("ROVID"));
     Schema::mendColumnType(QStringLiteral("proba_javit"), QStringLiteral("TOROLT"));
     Schema::mendColumnType(QStringLiteral("proba_szuk"), QStringLiteral("ROVID"));
@@ -361,36 +364,43 @@ void TestDbLayer::mendedColumnTakesOwnersType() {
     QCOMPARE(c->scalar(QStringLiteral("SELECT ROVID FROM proba_javit WHERE KOD = 1")).toString(),
              QStringLiteral("ABC"));
     if (c->backend() == Backend::PostgreSQL) {
-        QVERIFY_THROWS_EXCEPTION(DbError,
-                                 c->execute(QStringLiteral("INSERT INTO proba_javit (KOD, ROVID) VALUES (3, 'HOSSZU7')")));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError,
+            c->execute(QStringLiteral("INSERT INTO proba_javit (KOD, ROVID) VALUES (3, 'HOSSZU7')")));
         QCOMPARE(c->scalar(QStringLiteral("SELECT format_type(atttypid, atttypmod) FROM pg_attribute "
                                           "WHERE attrelid = 'proba_javit'::regclass AND attname = 'torolt'"))
                      .toString(),
                  QStringLiteral("smallint"));
     } else {
-        QCOMPARE(c->scalar(QStringLiteral("SELECT type FROM pragma_table_info('proba_javit') WHERE name = 'ROVID'"))
+        QCOMPARE(c->scalar(QStringLiteral(
+                               "SELECT type FROM pragma_table_info('proba_javit') WHERE name = 'ROVID'"))
                      .toString(),
                  QStringLiteral("VARCHAR(6)"));
-        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_integrity_check WHERE integrity_check = 'ok'"))
+        QCOMPARE(c->scalar(QStringLiteral(
+                               "SELECT COUNT(*) FROM pragma_integrity_check WHERE integrity_check = 'ok'"))
                      .toInt(),
                  1);
     }
     // a stored value longer than the owner's length keeps the wider column: nothing stored is cut
-    QCOMPARE(c->scalar(QStringLiteral("SELECT ROVID FROM proba_szuk")).toString(), QStringLiteral("HOSSZABB10"));
+    QCOMPARE(c->scalar(QStringLiteral("SELECT ROVID FROM proba_szuk")).toString(),
+             QStringLiteral("HOSSZABB10"));
     c->execute(QStringLiteral("INSERT INTO proba_szuk (KOD, ROVID) VALUES (2, 'MEG8HOSZ')"));
     Schema::forgetTable(QStringLiteral("proba_javit"));
     Schema::forgetTable(QStringLiteral("proba_szuk"));
 }
 
 void TestDbLayer::recordedProcedureStillRuns() {
-    Procedures::define(QStringLiteral("D_Duplaz"), {QStringLiteral("@P1")}, [](Connection&, QVariantList& args) {
-        return ResultSet({QStringLiteral("x")}, {{args[0].toInt() * 2}});
-    });
+    Procedures::define(QStringLiteral("D_Duplaz"), {QStringLiteral("@P1")},
+                       [](Connection&, QVariantList& args) {
+                           return ResultSet({QStringLiteral("x")}, {{args[0].toInt() * 2}});
+                       });
     auto c = test::openFresh(false);
     {
         test::ProcedureRecorder rec(QStringLiteral("d_duplaz"));
         QCOMPARE(Procedures::call(*c, QStringLiteral("D_Duplaz"), QVariantList{21}).at(0, 0).toInt(), 42);
-        QCOMPARE(Procedures::callNamed(*c, QStringLiteral("D_Duplaz"), {{QStringLiteral("@P1"), 5}}).at(0, 0).toInt(),
+        QCOMPARE(Procedures::callNamed(*c, QStringLiteral("D_Duplaz"), {{QStringLiteral("@P1"), 5}})
+                     .at(0, 0)
+                     .toInt(),
                  10);
         QCOMPARE(rec.calls().size(), 2);
         QCOMPARE(rec.calls().first(), QVariantList{21});

@@ -50,7 +50,8 @@ void dropPgDatabase() {
         admin.open(pgTextFor(QStringLiteral("postgres")));
         admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgDatabaseName()));
     } catch (const Error& e) {
-        qWarning("Test database %s not dropped: %s", qPrintable(pgDatabaseName()), qPrintable(e.description()));
+        qWarning("Test database %s not dropped: %s", qPrintable(pgDatabaseName()),
+                 qPrintable(e.description()));
     }
 }
 
