@@ -1,5 +1,6 @@
 #include "shell/mainwindow.h"
 
+#include "common/actionguard.h"
 #include "common/auditlog.h"
 #include "common/modal.h"
 #include "common/prompt.h"
@@ -32,6 +33,7 @@ namespace kelvora {
 
 namespace {
 FoAblak* currentInstance = nullptr;
+const QString kMenuHiba = QStringLiteral("Hiba történt a választott menüpont végrehajtása közben.");
 
 FoAblak::DocumentDownloadHandler& downloadHandler() {
     static FoAblak::DocumentDownloadHandler h;
@@ -150,7 +152,8 @@ void FoAblak::buildMenus() {
         setTag(action, def.tag());
         owner->addAction(action);
         entries_.insert(def.vezerlo, action);
-        connect(action, &QAction::triggered, this, [this, def] { menuChosen(def); });
+        connect(action, &QAction::triggered, this,
+                [this, def] { guardAction(kMenuHiba, [&] { menuChosen(def); }); });
     };
     for (const MenuDef& m : foMenuk()) {
         auto* menu = new QMenu(m.felirat, bar);
@@ -184,7 +187,8 @@ void FoAblak::buildToolbar() {
             action->setText(def.szoveg);
             action->setToolTip(def.szoveg);
             action->setIcon(style()->standardIcon(buttonImage(def.muvelet, def.sorszam)));
-            connect(action, &QAction::triggered, this, [this, def, action] { buttonClicked(def, action); });
+            connect(action, &QAction::triggered, this,
+                    [this, def, action] { guardAction(kMenuHiba, [&] { buttonClicked(def, action); }); });
         }
         toolbar_->addAction(action);
         buttons_.append(action);

@@ -116,7 +116,7 @@ class TestInvoiceLines : public QObject {
         QTest::newRow("fractional quantity")
             << 0 << 1234.5 << 1.0 << 1.0 << 2.5 << 27.0 << QList<double>{1235, 3088, 834, 3922};
         QTest::newRow("fractional quantity, hundredths")  // 3.34 * 0.4 = 1.336, not 3.336 * 0.4
-            << -2 << 3.336 << 1.0 << 1.0 << 0.4 << 27.0 << QList<double>{3.34, 1.34, 0.36, 1.70};
+            << -2 << 3.336 << 1.0 << 1.0 << 0.4 << 27.0 << QList<double>{3.34, 1.34, 0.36, 1.34 + 0.36};
     }
     void lineAmounts() {
         QFETCH(int, pozicio);
