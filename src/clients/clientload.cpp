@@ -1,8 +1,8 @@
 #include "clients/clientload.h"
 
-#include "common/installationsettings.h"
-#include "common/legacy.h"
-#include "common/prompt.h"
+#include "common/rules/installationsettings.h"
+#include "common/rules/legacy.h"
+#include "common/rules/prompt.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 

@@ -1,7 +1,7 @@
 #include "clients/clientmerge.h"
 
-#include "common/auditlog.h"
-#include "common/session.h"
+#include "common/procedures/auditlog.h"
+#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/textfunctions.h"

@@ -1,6 +1,6 @@
 #include "masterdata/agenteditordata.h"
 
-#include "common/installationsettings.h"
+#include "common/rules/installationsettings.h"
 #include "db/connection.h"
 
 namespace kelvora::masterdata {

@@ -1,6 +1,6 @@
 #include "masterdata/agentschema.h"
 
-#include "common/invoicingschema.h"
+#include "common/procedures/invoicingschema.h"
 #include "db/schema.h"
 
 namespace kelvora::masterdata {

@@ -1,7 +1,7 @@
 #include "masterdata/moderecord.h"
 
-#include "common/installationsettings.h"
-#include "common/legacy.h"
+#include "common/rules/installationsettings.h"
+#include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "db/transaction.h"
 #include "masterdata/insurercombos.h"

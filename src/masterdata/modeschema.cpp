@@ -1,6 +1,6 @@
 #include "masterdata/modeschema.h"
 
-#include "common/comboschema.h"
+#include "common/procedures/comboschema.h"
 #include "db/connection.h"
 #include "db/procedures.h"
 #include "db/schema.h"

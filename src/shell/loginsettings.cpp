@@ -1,8 +1,8 @@
 #include "shell/loginsettings.h"
 
-#include "common/installationsettings.h"
-#include "common/legacy.h"
-#include "common/session.h"
+#include "common/rules/installationsettings.h"
+#include "common/rules/legacy.h"
+#include "common/rules/session.h"
 #include "db/dberror.h"
 
 #include <optional>

@@ -1,8 +1,9 @@
 #include "shell/startup.h"
 
-#include "common/application.h"
-#include "common/session.h"
-#include "common/workstation.h"
+#include "common/rules/session.h"
+#include "common/rules/workstation.h"
+#include "common/widgets/application.h"
+#include "common/widgets/widgetdefaults.h"
 #include "db/coreschema.h"
 #include "db/schema.h"
 #include "shell/firststart.h"
@@ -38,6 +39,7 @@ int runProgram(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Kelvora"));
     QApplication::setOrganizationName(QStringLiteral("Kelvora"));
     QApplication::setQuitOnLastWindowClosed(true);
+    installWidgetDefaults();
     try {
         programRegisztracio();
         db::Schema::checkDeclarations();

@@ -1,6 +1,6 @@
-#include "common/actionguard.h"
-#include "common/application.h"
-#include "common/legacy.h"
+#include "common/rules/actionguard.h"
+#include "common/rules/legacy.h"
+#include "common/widgets/application.h"
 #include "db/dberror.h"
 #include "scriptedprompter.h"
 
