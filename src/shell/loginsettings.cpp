@@ -41,6 +41,8 @@ bool rowIsOne(int id) {
 
 void BeallitasokBeolvas(const std::function<void(const QString&)>& elrejt) {
     Munkamenet& m = munkamenet();
+    // The login's settings step reads the rows afresh; what it reads serves the rest of the login.
+    InstallationSettings::forgetLogin();
     int csoport = m.JogSzint;
     skipOnFailure([&] { csoport = asInt(m.FelhasznaloRekord.value(QStringLiteral("UkJogSzint"))); });
 
