@@ -2,6 +2,7 @@
 #include "db/connection.h"
 #include "db/connectiontext.h"
 #include "db/dberror.h"
+#include "db/schema.h"
 #include "shell/firststart.h"
 #include "shell/registration.h"
 
@@ -26,7 +27,13 @@ int main(int argc, char** argv) {
     parser.addOption({QStringLiteral("user"), QStringLiteral("SQL felhasználó."), QStringLiteral("user"),
                       QStringLiteral("sa")});
     parser.process(app);
-    kelvora::programRegisztracio();
+    try {
+        kelvora::programRegisztracio();
+        kelvora::db::Schema::checkDeclarations();
+    } catch (const kelvora::Error& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.description()));
+        return 1;
+    }
     kelvora::db::ConnectionText ct;
     const QString server = parser.value(QStringLiteral("server"));
     ct.set(QStringLiteral("Provider"),
@@ -49,7 +56,7 @@ int main(int argc, char** argv) {
             std::printf("Első bejelentkezés: felhasználó \"admin\", egyszeri jelszó: %s\n",
                         qPrintable(password));
         return 0;
-    } catch (const kelvora::db::DbError& e) {
+    } catch (const kelvora::Error& e) {
         std::fprintf(stderr, "Hiba történt az adatbázishoz kapcsolódáskor.\nA hiba leírása: %s\n",
                      qPrintable(e.description()));
         return 1;

@@ -1,4 +1,6 @@
 #include "clients/clienteditor.h"
+#include "common/rules/actionguard.h"
+#include "common/rules/installationsettings.h"
 
 #include "clients/clientload.h"
 #include "clients/clientsave.h"
@@ -127,13 +129,7 @@ void frmUjUgyfelModosito::bekot() {
 }
 
 void frmUjUgyfelModosito::vedett(const std::function<void()>& munka, const QString& mit) {
-    try {
-        munka();
-    } catch (const db::DbError& e) {
-        showFailure(mit, e.description(), windowTitle());
-    } catch (const legacy::RuntimeError& e) {
-        showFailure(mit, e.description(), windowTitle());
-    }
+    guardAction(mit, munka, windowTitle());
 }
 
 void frmUjUgyfelModosito::FormLoad() {
@@ -155,9 +151,7 @@ void frmUjUgyfelModosito::FormLoad() {
     AzonosítóTípusa->setCurrentIndex(0);
     allapot_.emailLathato = false;
     try {
-        const db::ResultSet s =
-            munkamenet().fo().query(QStringLiteral("SELECT Ertek FROM D_Set WHERE ID = ?"), {10});
-        allapot_.emailLathato = s.recordCount() > 0 && legacy::numericValue(s.at(0, 0).toString()) == 1.0;
+        allapot_.emailLathato = InstallationSettings(munkamenet().fo()).isOn(10);
     } catch (const db::DbError&) {
         allapot_.emailLathato = false;
     }

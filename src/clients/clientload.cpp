@@ -1,5 +1,6 @@
 #include "clients/clientload.h"
 
+#include "common/rules/installationsettings.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "db/connection.h"
@@ -118,10 +119,7 @@ void racsosUzletkotok(db::Connection& conn, int ugyfelKod, UgyfelUrlap& u) {
 }
 
 bool beallitasEgy(db::Connection& conn, int id) {
-    const db::ResultSet s = conn.query(QStringLiteral("SELECT Ertek FROM D_Set WHERE ID = ?"), {id});
-    if (s.recordCount() == 0) return false;
-    const auto n = legacy::numericValue(s.at(0, 0).toString());
-    return n && *n == 1;
+    return InstallationSettings(conn).isOn(id);
 }
 
 // VezerlokToltesRekordbol, kind 0: the column's text; null or a failure gives the empty text.

@@ -1,5 +1,6 @@
 #include "clients/clientmerge.h"
 
+#include "common/procedures/auditlog.h"
 #include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -135,14 +136,10 @@ int ugyfelekOsszevonasa(db::Connection& conn, int megtartott, const QList<int>& 
     }
     if (!osszevontak.isEmpty()) {
         const Munkamenet& m = munkamenet();
-        conn.execute(
-            QStringLiteral("INSERT INTO D_log (Idopont, Felhasznalo, FelhID, Esemeny) VALUES (%1, ?, ?, ?)")
-                .arg(conn.dialect().now()),
-            {m.FelhasznaloNev,
-             m.FelhasznaloKod.isValid() ? m.FelhasznaloKod : QVariant(QMetaType(QMetaType::Int)),
-             QStringLiteral("Ügyfélpártalanítás: a(z) %1 kódú ügyfél megmaradt, összevonva vele: %2")
-                 .arg(megtartott)
-                 .arg(osszevontak.join(QStringLiteral(", ")))});
+        naploSorIr(conn, m.FelhasznaloNev, m.FelhasznaloKod,
+                   QStringLiteral("Ügyfélpártalanítás: a(z) %1 kódú ügyfél megmaradt, összevonva vele: %2")
+                       .arg(megtartott)
+                       .arg(osszevontak.join(QStringLiteral(", "))));
     }
     tx.commit();
     return int(osszevontak.size());

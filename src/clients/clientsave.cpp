@@ -191,7 +191,6 @@ QVariantList ugyfelRogzitesParameterek(const UgyfelUrlap& u, const UgyfelBeallit
     p << ujKod;
     kozosElejet(p, u, b, ma, false);
     kozosVeget(p, u, b, false, u.Email, u.txtKamaraiTagszam);
-    Q_ASSERT(p.size() == kUgyfelRogzitesParameterek);
     return p;
 }
 
@@ -207,7 +206,6 @@ QVariantList ugyfelModositParameterek(const UgyfelUrlap& u, const UgyfelBeallita
     const QVariant kamara =
         u.kamaraLathato ? QVariant(u.txtKamaraiTagszam) : betoltottErtek(u, QStringLiteral("ugkamara"));
     kozosVeget(p, u, b, true, email, kamara);
-    Q_ASSERT(p.size() == kUgyfelModositParameterek);
     return p;
 }
 

@@ -1,4 +1,5 @@
 #include "clients/mergewindow.h"
+#include "common/rules/actionguard.h"
 
 #include "common/rules/keycodes.h"
 #include "common/rules/prompt.h"
@@ -123,15 +124,7 @@ frmUgyfelPartalanito::frmUgyfelPartalanito(QWidget* parent) : QWidget(parent) {
 }
 
 bool frmUgyfelPartalanito::vedett(const std::function<void()>& munka, const QString& mit) {
-    try {
-        munka();
-        return true;
-    } catch (const db::DbError& e) {
-        showFailure(mit, e.description(), windowTitle());
-    } catch (const std::exception& e) {
-        showFailure(mit, QString::fromLocal8Bit(e.what()), windowTitle());
-    }
-    return false;
+    return guardAction(mit, munka, windowTitle());
 }
 
 void frmUgyfelPartalanito::felsoRacsBeallit() {

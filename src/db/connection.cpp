@@ -221,6 +221,7 @@ void freshEmbeddedSchema(const QSqlDatabase& db, const QString& sql) {
 
 ResultSet Connection::query(const QString& sql, const QVariantList& params) {
     if (!isOpen()) throw DbError(QStringLiteral("A kapcsolat nincs megnyitva."));
+    if (observer_) observer_(sql, params);
     return withReopen(*this, isRead(sql), [&] {
         if (backend() == Backend::SQLite) freshEmbeddedSchema(database(), sql);
         QSqlQuery q(database());
@@ -231,6 +232,7 @@ ResultSet Connection::query(const QString& sql, const QVariantList& params) {
 
 int Connection::execute(const QString& sql, const QVariantList& params) {
     if (!isOpen()) throw DbError(QStringLiteral("A kapcsolat nincs megnyitva."));
+    if (observer_) observer_(sql, params);
     return withReopen(*this, isRead(sql), [&] {
         QSqlQuery q(database());
         prepareAndRun(q, sql, params);

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 namespace kelvora::db {
 
@@ -56,6 +57,11 @@ class Connection {
     bool hasTable(const QString& table);
     bool hasColumn(const QString& table, const QString& column);
 
+    // Sees every statement this connection runs, with its bound values, before it runs (tests use
+    // it to check what a piece of work sends). An empty function removes it.
+    using StatementObserver = std::function<void(const QString& sql, const QVariantList& params)>;
+    void setStatementObserver(StatementObserver observer) { observer_ = std::move(observer); }
+
     // The old command time-out (0 = no limit); statements here are not timed out.
     void setCommandTimeout(int seconds) { commandTimeout_ = seconds; }
     int commandTimeout() const { return commandTimeout_; }
@@ -82,6 +88,7 @@ class Connection {
     int depth_ = 0;
     bool rollbackOnly_ = false;
     int commandTimeout_ = 30;
+    StatementObserver observer_;
 };
 
 }  // namespace kelvora::db

@@ -44,19 +44,26 @@ bool Procedures::exists(const QString& name) {
     return registry().contains(key(name));
 }
 
+ProcedureBody Procedures::replaceBody(const QString& name, ProcedureBody body) {
+    lookup(name);
+    Entry& e = registry()[key(name)];
+    std::swap(e.body, body);
+    return body;
+}
+
 QStringList Procedures::parameters(const QString& name) {
     return lookup(name).params;
 }
 
 ResultSet Procedures::call(Connection& conn, const QString& name, QVariantList& args) {
     const Entry& e = lookup(name);
-    if (args.size() > e.params.size())
-        throw DbError(QStringLiteral("A(z) %1 eljárásnak túl sok paramétert adtak meg (%2, legfeljebb %3).")
+    if (args.size() != e.params.size())
+        throw DbError(QStringLiteral("A(z) %1 eljárás %2 paramétert vár, a hívás %3 értéket adott meg.")
                           .arg(e.name)
-                          .arg(args.size())
-                          .arg(e.params.size()));
-    while (args.size() < e.params.size()) args.append(QVariant());
-    return e.body(conn, args);
+                          .arg(e.params.size())
+                          .arg(args.size()));
+    const ProcedureBody body = e.body;  // a body may define or replace procedures while it runs
+    return body(conn, args);
 }
 
 ResultSet Procedures::call(Connection& conn, const QString& name, const QVariantList& args) {
@@ -76,7 +83,8 @@ ResultSet Procedures::callNamed(Connection& conn, const QString& name, const QVa
                 QStringLiteral("A(z) %1 eljárásnak nincs %2 nevű paramétere.").arg(e.name, it.key()));
         values[idx] = it.value();
     }
-    return e.body(conn, values);
+    const ProcedureBody body = e.body;
+    return body(conn, values);
 }
 
 }  // namespace kelvora::db

@@ -22,7 +22,12 @@ class Procedures {
     static bool exists(const QString& name);
     static QStringList parameters(const QString& name);  // throws DbError for an unknown procedure
 
-    // Positional call: missing trailing values are passed as null; too many values is an error.
+    // Replaces the body of a registered procedure and gives the one it replaced (tests wrap a
+    // procedure to see its arguments and still run it). Throws DbError for an unknown procedure.
+    static ProcedureBody replaceBody(const QString& name, ProcedureBody body);
+
+    // Positional call: exactly one value per parameter; any other count is an error (DbError),
+    // in every build, before the body runs.
     static ResultSet call(Connection& conn, const QString& name, QVariantList& args);
     static ResultSet call(Connection& conn, const QString& name, const QVariantList& args = {});
     // Named call ("@P1" or "P1"); unnamed parameters are null.

@@ -5,14 +5,23 @@
 #include "db/textfunctions.h"
 #include "db/transaction.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QVector>
 
 namespace kelvora::db {
 
 namespace {
+struct ColumnRead {
+    QString table;
+    QString column;
+    QString where;
+};
 struct Registry {
     QVector<TableDef> tables;
+    QHash<QString, QString> declaredAt;  // "table\ncolumn" (lower case) -> file:line of the owner
+    QVector<ColumnRead> reads;
+    QVector<QPair<QString, QString>> mends;
     QVector<IndexDef> indexes;
     QVector<QPair<QString, std::function<void(Connection&)>>> seeds;
     QVector<QPair<QString, QString>> views;
@@ -94,41 +103,314 @@ void ensureBackendFunctions(Connection& conn) {
                            "$$"));
     }
 }
+
+QString columnName(const QString& definition) {
+    return definition.trimmed().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+}
+
+QString columnKey(const QString& table, const QString& column) {
+    return table.toLower() + QLatin1Char('\n') + column.toLower();
+}
+
+QString normalized(const QString& definition) {
+    return definition.simplified().toUpper();
+}
+
+QString place(const std::source_location& where) {
+    QString file = QString::fromUtf8(where.file_name());
+    const int src = file.lastIndexOf(QLatin1String("/src/"));
+    if (src >= 0) file = file.mid(src + 5);
+    return QStringLiteral("%1:%2").arg(file).arg(where.line());
+}
+
+TableDef* findTable(const QString& name) {
+    for (auto& t : reg().tables)
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
+    return nullptr;
+}
+
+// Records the owner of each column; a different typed declaration of a column is a conflict.
+void claimColumns(const TableDef& declared, TableDef& stored, const QString& where) {
+    for (const QString& c : declared.columns) {
+        const QString name = columnName(c);
+        bool have = false;
+        for (const QString& e : stored.columns) {
+            if (columnName(e).compare(name, Qt::CaseInsensitive) != 0) continue;
+            have = true;
+            if (normalized(e) != normalized(c))
+                throw SchemaConflict(
+                    QStringLiteral("A(z) %1.%2 oszlopot két helyen adják meg eltérő típussal: \"%3\" (%4) és "
+                                   "\"%5\" (%6). Egy oszlopot egy modul ad meg típussal, a többi csak "
+                                   "megnevezi.")
+                        .arg(stored.name, name, e, reg().declaredAt.value(columnKey(stored.name, name)), c,
+                             where));
+        }
+        if (!have) {
+            stored.columns << c;
+            reg().declaredAt.insert(columnKey(stored.name, name), where);
+        }
+    }
+}
+
+// The type and the default of a column definition "NAME TYPE [NOT NULL] [DEFAULT x] [PRIMARY KEY]".
+struct ColumnType {
+    QString type;          // upper case, e.g. "VARCHAR(6)", "SMALLINT"
+    QString defaultValue;  // empty for none
+};
+
+ColumnType columnType(const QString& definition) {
+    static const QRegularExpression rx(
+        QStringLiteral(
+            "^\\S+\\s+(.*?)(?:\\s+NOT\\s+NULL|\\s+DEFAULT\\s+(\\S+)|\\s+PRIMARY\\s+KEY|\\s+UNIQUE|$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    ColumnType out;
+    const QString d = definition.simplified();
+    const auto m = rx.match(d);
+    out.type = m.captured(1).toUpper().remove(QLatin1Char(' '));
+    static const QRegularExpression def(QStringLiteral("\\bDEFAULT\\s+(\\S+)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    out.defaultValue = def.match(d).captured(1);
+    return out;
+}
+
+// PostgreSQL's own name of a declared type (format_type), for comparison.
+QString pgTypeName(const QString& type) {
+    static const QRegularExpression varchar(QStringLiteral("^VARCHAR\\((\\d+)\\)$"));
+    if (const auto m = varchar.match(type); m.hasMatch())
+        return QStringLiteral("character varying(%1)").arg(m.captured(1));
+    if (type == QLatin1String("INTEGER") || type == QLatin1String("INT")) return QStringLiteral("integer");
+    if (type == QLatin1String("DOUBLEPRECISION")) return QStringLiteral("double precision");
+    if (type == QLatin1String("TIMESTAMP")) return QStringLiteral("timestamp without time zone");
+    return type.toLower();
+}
+
+QString sqlType(const QString& type) {
+    return type == QLatin1String("DOUBLEPRECISION") ? QStringLiteral("DOUBLE PRECISION") : type;
+}
+
+int varcharLength(const QString& type) {
+    static const QRegularExpression varchar(QStringLiteral("^VARCHAR\\((\\d+)\\)$"));
+    const auto m = varchar.match(type);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// SQLite's type affinity of a declared type.
+QString sqliteAffinity(const QString& type) {
+    const QString t = type.toUpper();
+    if (t.contains(QLatin1String("INT"))) return QStringLiteral("INTEGER");
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
+        t.contains(QLatin1String("TEXT")))
+        return QStringLiteral("TEXT");
+    if (t.isEmpty() || t.contains(QLatin1String("BLOB"))) return QStringLiteral("BLOB");
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) ||
+        t.contains(QLatin1String("DOUB")))
+        return QStringLiteral("REAL");
+    return QStringLiteral("NUMERIC");
+}
+
+// Splits the column list of a CREATE TABLE text at its top-level commas.
+QStringList topLevelParts(const QString& list) {
+    QStringList parts;
+    int depth = 0;
+    bool quoted = false;
+    QString cur;
+    for (QChar c : list) {
+        if (c == QLatin1Char('"')) quoted = !quoted;
+        if (!quoted && c == QLatin1Char('(')) ++depth;
+        if (!quoted && c == QLatin1Char(')')) --depth;
+        if (!quoted && depth == 0 && c == QLatin1Char(',')) {
+            parts << cur;
+            cur.clear();
+            continue;
+        }
+        cur += c;
+    }
+    parts << cur;
+    return parts;
+}
+
+QString unquoted(QString name) {
+    if (name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
+        name = name.mid(1, name.size() - 2);
+    return name;
+}
+
+// Gives an existing column its owner's type and default. On PostgreSQL through ALTER TABLE; a
+// text column is narrowed only when every stored value fits, so nothing stored is cut. On SQLite,
+// whose declared types only choose an affinity, the table's stored definition is rewritten when
+// the affinity stays (the stored values need no change), as SQLite's own documentation describes.
+void mendColumn(Connection& conn, const QString& table, const QString& definition) {
+    const QString column = columnName(definition);
+    const ColumnType want = columnType(definition);
+    const QString qt = Schema::quoteIdent(table);
+    const QString qc = Schema::quoteIdent(column);
+    if (conn.backend() == Backend::PostgreSQL) {
+        const ResultSet rs = conn.query(
+            QStringLiteral(
+                "SELECT format_type(a.atttypid, a.atttypmod), pg_get_expr(d.adbin, d.adrelid), a.attname "
+                "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+                "WHERE n.nspname = current_schema() AND lower(c.relname) = lower(?) "
+                "AND lower(a.attname) = lower(?) AND a.attnum > 0 AND NOT a.attisdropped"),
+            {table, column});
+        if (rs.recordCount() == 0) return;
+        const QString haveType = rs.at(0, 0).toString();
+        const QString haveDefault = rs.at(0, 1).toString();
+        QString storedName = rs.at(0, 2).toString();
+        if (storedName != storedName.toLower() || needsQuotes(storedName))
+            storedName = QLatin1Char('"') + storedName.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                         QLatin1Char('"');
+        if (haveType != pgTypeName(want.type)) {
+            const int length = varcharLength(want.type);
+            if (length > 0) {
+                const int longer = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE length(%2) > ?")
+                                                   .arg(qt, storedName),
+                                               {length})
+                                       .toInt();
+                if (longer > 0) {
+                    qWarning("%s.%s keeps its type: %d stored values are longer than %d characters",
+                             qPrintable(table), qPrintable(column), longer, length);
+                    return;
+                }
+            }
+            conn.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING %2::%3")
+                             .arg(qt, storedName, sqlType(want.type)));
+        }
+        if (!want.defaultValue.isEmpty() && haveDefault != want.defaultValue)
+            conn.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT %3")
+                             .arg(qt, storedName, want.defaultValue));
+        return;
+    }
+    const ResultSet info = conn.query(
+        QStringLiteral("SELECT type, dflt_value FROM pragma_table_info(?) WHERE lower(name) = lower(?)"),
+        {table, column});
+    if (info.recordCount() == 0) return;
+    const QString haveType = info.at(0, 0).toString().toUpper().remove(QLatin1Char(' '));
+    const QString haveDefault = info.at(0, 1).toString();
+    if (haveType == want.type && haveDefault == want.defaultValue) return;
+    if (sqliteAffinity(haveType) != sqliteAffinity(want.type)) {
+        qWarning("%s.%s keeps its type: the stored values would need converting", qPrintable(table),
+                 qPrintable(column));
+        return;
+    }
+    const QString sql =
+        conn.scalar(QStringLiteral(
+                        "SELECT sql FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
+                    {table})
+            .toString();
+    const int open = sql.indexOf(QLatin1Char('('));
+    const int close = sql.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open) return;
+    QStringList parts = topLevelParts(sql.mid(open + 1, close - open - 1));
+    bool changed = false;
+    for (QString& part : parts) {
+        const QString name = unquoted(part.trimmed().section(QLatin1Char(' '), 0, 0));
+        if (name.compare(column, Qt::CaseInsensitive) != 0) continue;
+        QString ddl = Schema::columnDdl(conn, definition);
+        if (!part.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive))
+            ddl.remove(QRegularExpression(QStringLiteral("\\s+PRIMARY KEY.*$")));
+        if (!part.contains(QLatin1String("NOT NULL"), Qt::CaseInsensitive))
+            ddl.remove(QRegularExpression(QStringLiteral("\\s+NOT NULL"),
+                                          QRegularExpression::CaseInsensitiveOption));
+        part = QLatin1Char(' ') + ddl;
+        changed = true;
+    }
+    if (!changed) return;
+    const QString rewritten = sql.left(open + 1) + parts.join(QLatin1Char(',')) + sql.mid(close);
+    const int version = conn.scalar(QStringLiteral("PRAGMA schema_version")).toInt();
+    conn.execute(QStringLiteral("PRAGMA writable_schema = ON"));
+    try {
+        conn.execute(QStringLiteral(
+                         "UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND lower(name) = lower(?)"),
+                     {rewritten, table});
+        conn.execute(QStringLiteral("PRAGMA schema_version = %1").arg(version + 1));
+    } catch (...) {
+        conn.execute(QStringLiteral("PRAGMA writable_schema = OFF"));
+        throw;
+    }
+    conn.execute(QStringLiteral("PRAGMA writable_schema = OFF"));
+}
 }  // namespace
 
-void Schema::addTable(const TableDef& table) {
-    for (auto& t : reg().tables)
-        if (t.name.compare(table.name, Qt::CaseInsensitive) == 0) {
-            // A later module adds its columns to a table declared before. The declaration that
-            // makes a column the key (the table's owner) wins over one that only reads the column.
-            auto isKey = [](const QString& def) {
-                return def.contains(QLatin1String("PRIMARY KEY")) || def.contains(QLatin1String("IDENTITY"));
-            };
-            for (const QString& c : table.columns) {
-                const QString cname = c.section(QLatin1Char(' '), 0, 0);
-                bool have = false;
-                for (QString& e : t.columns)
-                    if (e.section(QLatin1Char(' '), 0, 0).compare(cname, Qt::CaseInsensitive) == 0) {
-                        have = true;
-                        if (isKey(c) && !isKey(e)) e = c;
-                    }
-                if (!have) t.columns << c;
-            }
-            auto hasKey = [&] {
-                for (const QString& e : t.columns)
-                    if (isKey(e)) return true;
-                for (const QString& e : t.constraints)
-                    if (e.contains(QLatin1String("PRIMARY KEY"))) return true;
-                return false;
-            };
-            for (const QString& k : table.constraints) {
-                if (t.constraints.contains(k)) continue;
-                if (k.contains(QLatin1String("PRIMARY KEY")) && hasKey()) continue;
-                t.constraints << k;
-            }
+void Schema::addTable(const TableDef& table, std::source_location where) {
+    const QString at = place(where);
+    TableDef* stored = findTable(table.name);
+    if (!stored) {
+        TableDef t = table;
+        t.columns.clear();
+        claimColumns(table, t, at);
+        reg().tables.append(t);
+        return;
+    }
+    // A further owner adds its columns (and constraints) to the table.
+    TableDef& t = *stored;
+    claimColumns(table, t, at);
+    auto hasKey = [&] {
+        for (const QString& e : t.columns)
+            if (e.contains(QLatin1String("PRIMARY KEY")) || e.contains(QLatin1String("IDENTITY")))
+                return true;
+        for (const QString& e : t.constraints)
+            if (e.contains(QLatin1String("PRIMARY KEY"))) return true;
+        return false;
+    };
+    for (const QString& k : table.constraints) {
+        if (t.constraints.contains(k)) continue;
+        if (k.contains(QLatin1String("PRIMARY KEY")) && hasKey()) continue;
+        t.constraints << k;
+    }
+}
+
+void Schema::readsColumns(const QString& table, const QStringList& columns, std::source_location where) {
+    const QString at = place(where);
+    for (const QString& c : columns) {
+        bool known = false;
+        for (const ColumnRead& r : reg().reads)
+            if (r.table.compare(table, Qt::CaseInsensitive) == 0 &&
+                r.column.compare(c, Qt::CaseInsensitive) == 0)
+                known = true;
+        if (!known) reg().reads.append({table, c, at});
+    }
+}
+
+void Schema::mendColumnType(const QString& table, const QString& column) {
+    for (const auto& m : reg().mends)
+        if (m.first.compare(table, Qt::CaseInsensitive) == 0 &&
+            m.second.compare(column, Qt::CaseInsensitive) == 0)
             return;
+    reg().mends.append({table, column});
+}
+
+QString Schema::columnDefinition(const QString& table, const QString& column) {
+    if (const TableDef* t = findTable(table))
+        for (const QString& c : t->columns)
+            if (columnName(c).compare(column, Qt::CaseInsensitive) == 0) return c;
+    return {};
+}
+
+void Schema::forgetTable(const QString& table) {
+    auto& tables = reg().tables;
+    for (int i = 0; i < tables.size(); ++i)
+        if (tables[i].name.compare(table, Qt::CaseInsensitive) == 0) {
+            for (const QString& c : tables[i].columns)
+                reg().declaredAt.remove(columnKey(table, columnName(c)));
+            tables.remove(i);
+            break;
         }
-    reg().tables.append(table);
+    auto& reads = reg().reads;
+    reads.erase(
+        std::remove_if(reads.begin(), reads.end(),
+                       [&](const ColumnRead& r) { return r.table.compare(table, Qt::CaseInsensitive) == 0; }),
+        reads.end());
+}
+
+void Schema::checkDeclarations() {
+    for (const ColumnRead& r : reg().reads)
+        if (columnDefinition(r.table, r.column).isEmpty())
+            throw SchemaConflict(
+                QStringLiteral("A(z) %1.%2 oszlopot olvassák (%3), de egy modul sem adja meg a "
+                               "típusával.")
+                    .arg(r.table, r.column, r.where));
 }
 
 void Schema::addIndex(const IndexDef& index) {
@@ -213,6 +495,7 @@ void rebuildSoundCodeIndexes(Connection& conn) {
 }  // namespace
 
 void Schema::ensure(Connection& conn) {
+    checkDeclarations();
     ensureBackendFunctions(conn);
     const QStringList existing = conn.tables();
     auto exists = [&](const QString& t) {
@@ -241,6 +524,10 @@ void Schema::ensure(Connection& conn) {
             def.remove(QRegularExpression(QStringLiteral("\\s+PRIMARY KEY.*$")));
             conn.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteIdent(t.name), def));
         }
+    }
+    for (const auto& m : reg().mends) {
+        const QString definition = columnDefinition(m.first, m.second);
+        if (!definition.isEmpty() && exists(m.first)) mendColumn(conn, m.first, definition);
     }
     for (const IndexDef& i : reg().indexes) {
         if (i.folded) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "db/dberror.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <source_location>
 
 namespace kelvora::db {
 
@@ -31,11 +34,33 @@ struct IndexDef {
     bool unique = false;
 };
 
+// A declaration that contradicts another: two different typed declarations of one column, or a
+// column read that no module declares. It names the column and where each declaration is.
+class SchemaConflict : public DbError {
+  public:
+    using DbError::DbError;
+};
+
 // Each module declares its tables, indexes and starting rows once, at start-up, through
 // registerXxxSchema() functions; the schema then creates a new database or completes an older one.
+//
+// One owner per column: the module that declares a column with its type owns it (the lowest layer
+// that needs the column, so that its tests create it). Other modules name the columns they read,
+// without types, through readsColumns(). A second typed declaration of a column that differs from
+// the owner's throws SchemaConflict at once (at start-up, while the modules register); a read
+// column that nobody owns throws it from checkDeclarations(), which ensure() runs first.
 class Schema {
   public:
-    static void addTable(const TableDef& table);
+    // The owner's typed columns of a table; several modules may own different columns of one table.
+    static void addTable(const TableDef& table, std::source_location where = std::source_location::current());
+    // The columns a module reads (or writes) in a table that another module owns.
+    static void readsColumns(const QString& table, const QStringList& columns,
+                             std::source_location where = std::source_location::current());
+    // An existing database may hold this column with another type or default than its owner's
+    // declaration (an earlier declaration of another module won): ensure() corrects it.
+    static void mendColumnType(const QString& table, const QString& column);
+    // Throws SchemaConflict when a read column has no owner.
+    static void checkDeclarations();
     static void addIndex(const IndexDef& index);
     // Starting rows of a new database, run in the order added (after every table exists).
     static void addStartingRows(const QString& name, std::function<void(Connection&)> seed);
@@ -52,6 +77,10 @@ class Schema {
     static QString quoteIdent(const QString& name);
     static QString columnDdl(const Connection& conn, const QString& definition);
     static QStringList tableNames();
+    // The owner's definition of a column ("NAME TYPE ..."), empty when nobody owns it.
+    static QString columnDefinition(const QString& table, const QString& column);
+    // Forgets one table's declarations (tests that declare tables of their own).
+    static void forgetTable(const QString& table);
 };
 
 }  // namespace kelvora::db

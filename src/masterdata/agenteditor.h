@@ -103,7 +103,6 @@ class UkModosit : public QWidget {
     void partnerMutat(const QVariant& webAzon);
     void csoportMutat(const QVariant& csoport);
     bool kivalasztottVan() const;
-    int setErtek(int id);
 
     QHash<QString, QWidget*> panel_;  // the rate panel's controls by name
     bool opcioTiltva_[11] = {};       // options that installation setting 19 does not offer

@@ -1,4 +1,5 @@
 // The agent editor's load step, the loading of the chosen agent and the clearing for a new agent.
+#include "common/rules/actionguard.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -6,6 +7,7 @@
 #include "common/widgets/multicombo.h"
 #include "db/dberror.h"
 #include "masterdata/agenteditor.h"
+#include "masterdata/agenteditordata.h"
 #include "masterdata/agentrates.h"
 #include "masterdata/agentsearch.h"
 
@@ -41,13 +43,6 @@ QString azonSzoveg(const QVariant& v) {
 }
 }  // namespace
 
-int UkModosit::setErtek(int id) {
-    const db::ResultSet rs =
-        munkamenet().fo().query(QStringLiteral("SELECT * FROM D_Set WHERE ID = ?"), {id});
-    if (rs.recordCount() == 0) return 0;
-    return int(legacy::val(szoveg(rs.at(0, QStringLiteral("Ertek")))));
-}
-
 void UkModosit::csoportListaTolt(db::ResultSet& rs) {
     KomboToltesRekordbol(rs, cmbBesorol, QStringLiteral("id"), ElsoSorNincs, QStringLiteral("nev"));
 }
@@ -57,34 +52,19 @@ void UkModosit::partnerListaTolt() {
     cmbBroventaFelh->clear();
     cmbBroventaFelh->setValue(QVariant());
     partnerRekordok_ = {};
-    const int forras = setErtek(12);
-    const char* szovegMezo = nullptr;
-    if (forras == 1 || forras == 2) {
-        m.MunkaRekordhalmaz5 = m.fo().query(QStringLiteral("SELECT * FROM D_set WHERE ID = ?"), {13});
+    const PartnerForras forras = partnerForras(m.fo());
+    if (forras == PartnerForras::Mker || forras == PartnerForras::Gazda) {
+        const QString kulcs = alkuszKulcs(m.fo());
         if (!masodikNyitva()) return;
-        const QString kulcs = m.MunkaRekordhalmaz5.recordCount() > 0
-                                  ? szoveg(m.MunkaRekordhalmaz5.at(0, QStringLiteral("Megjegyzés")))
-                                  : QString();
-        if (forras == 1) {
-            partnerRekordok_ = m.MasodikKapcsolat->query(
-                QStringLiteral("SELECT * FROM l_felh_partner_mker WHERE alkusznev = ? ORDER BY hivnev"),
-                {kulcs});
-            szovegMezo = "hivnev";
-        } else {
-            partnerRekordok_ = m.MasodikKapcsolat->query(
-                QStringLiteral(
-                    "SELECT * FROM l_felh_partner_gazda WHERE alkusznev = ? ORDER BY Uzletkotonev"),
-                {kulcs});
-            szovegMezo = "Uzletkotonev";
-        }
-    } else if (forras == 3) {
-        partnerRekordok_ = m.fo().query(QStringLiteral("select * from d_csoport"));
-        szovegMezo = "Nev";
+        partnerRekordok_ = partnerLista(*m.MasodikKapcsolat, forras, kulcs);
+    } else if (forras == PartnerForras::Csoport) {
+        partnerRekordok_ = osszesCsoport(m.fo());
     } else {
         return;
     }
+    const QString szovegMezo = partnerNevMezo(forras);
     for (int i = 0; i < partnerRekordok_.recordCount(); ++i)
-        cmbBroventaFelh->addRow({szoveg(partnerRekordok_.at(i, QString::fromUtf8(szovegMezo))),
+        cmbBroventaFelh->addRow({szoveg(partnerRekordok_.at(i, szovegMezo)),
                                  azonSzoveg(partnerRekordok_.at(i, QStringLiteral("ID")))});
 }
 
@@ -93,32 +73,29 @@ void UkModosit::betoltes() {
     MentesSikertelen = false;
     Label16->setText(m.Beallitas1 == 1 ? QStringLiteral("Az üzletkötő neve:")
                                        : QStringLiteral("Az üzletkötő kódja:"));
-    try {
-        m.MegosztottRekordhalmaz = m.fo().query(
-            QStringLiteral("select id, nev, tipus, aktiv from d_csoport where aktiv = 1 order by nev"));
-        csoportListaTolt(m.MegosztottRekordhalmaz);
+    guardAction(
+        QStringLiteral("Hiba történt az üzletkötő ablak betöltése közben."),
+        [&] {
+            db::ResultSet csoportok = aktivCsoportok(m.fo());
+            csoportListaTolt(csoportok);
 
-        const bool lumbrex = m.CegKulcs.toLower() == QLatin1String("lumbrex");
-        JTáblaOpciok[4]->setHidden(lumbrex);
-        JTáblaOpciok[10]->setHidden(!lumbrex);
+            const bool lumbrex = m.CegKulcs.toLower() == QLatin1String("lumbrex");
+            JTáblaOpciok[4]->setHidden(lumbrex);
+            JTáblaOpciok[10]->setHidden(!lumbrex);
 
-        partnerListaTolt();
+            partnerListaTolt();
 
-        m.MegosztottRekordhalmaz =
-            m.fo().query(QStringLiteral("SELECT megj2 FROM  D_Set WHERE ID = ?"), {19});
-        if (m.MegosztottRekordhalmaz.recordCount() > 0) {
-            const QString maszk = szoveg(m.MegosztottRekordhalmaz.at(0, 0));
-            const int n = std::min<int>(int(maszk.size()), 6);
-            for (int i = 0; i < n; ++i) {
-                const bool kinal = legacy::val(maszk.mid(i, 1)) != 0;
-                opcioTiltva_[i] = !kinal;
-                JTáblaOpciok[i]->setEnabled(kinal);
+            {
+                const QString maszk = jutalekOpcioMaszk(m.fo());
+                const int n = std::min<int>(int(maszk.size()), 6);
+                for (int i = 0; i < n; ++i) {
+                    const bool kinal = legacy::val(maszk.mid(i, 1)) != 0;
+                    opcioTiltva_[i] = !kinal;
+                    JTáblaOpciok[i]->setEnabled(kinal);
+                }
             }
-        }
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt az üzletkötő ablak betöltése közben."), e.description(),
-                    caption());
-    }
+        },
+        caption());
     Label33->setText(QString());
     chkDarabJut->hide();
     UjUzletkoto = false;
@@ -134,38 +111,32 @@ void UkModosit::UkAdatokBetoltese() {
         showMessage(QStringLiteral("Nem létező üzletkötő!"));
         return;
     }
-    try {
-        m.MunkaRekordhalmaz2 = m.fo().query(
-            QStringLiteral(
-                "SELECT * FROM Uzkot left join d_csoport on d_csoport.id = Uzkot.ukhiercim WHERE ukkod = ?"),
-            {legacy::toInt32(ertek)});
-        if (m.MunkaRekordhalmaz2.recordCount() == 0) {
-            UkVezerlokAllapota();
-            showMessage(QStringLiteral("Nem létező üzletkötő!"));
-            return;
-        }
-        m.MunkaRekordhalmaz2.moveFirst();
-        mutatottSor_ = m.MunkaRekordhalmaz2;
-        const UzletkotoMezok mezo = uzletkotoMezokRekordbol(mutatottSor_, mezok());
-        mezokBeallit(mezo);
-        partnerMutat(mezo.partner);
-        csoportMutat(mezo.besorolas);
-        if (ures(mezo.partner)) {
-            cmbBroventaFelh->setValue(QVariant());
-        } else {
-            const QString nev = cmbBroventaFelh->listIndex() < 0 ? cmbBroventaFelh->text() : QString();
-            cmbBroventaFelh->setValue(azonSzoveg(mezo.partner));
-            if (cmbBroventaFelh->listIndex() < 0 && !nev.isEmpty()) cmbBroventaFelh->setText(nev);
-        }
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt az üzletkötő adatainak betöltése közben."), e.description(),
-                    caption());
+    if (!guardAction(
+            QStringLiteral("Hiba történt az üzletkötő adatainak betöltése közben."),
+            [&] {
+                db::ResultSet sor = uzletkotoCsoporttal(m.fo(), legacy::toInt32(ertek));
+                if (sor.recordCount() == 0) {
+                    UkVezerlokAllapota();
+                    showMessage(QStringLiteral("Nem létező üzletkötő!"));
+                    return;
+                }
+                sor.moveFirst();
+                mutatottSor_ = sor;
+                const UzletkotoMezok mezo = uzletkotoMezokRekordbol(mutatottSor_, mezok());
+                mezokBeallit(mezo);
+                partnerMutat(mezo.partner);
+                csoportMutat(mezo.besorolas);
+                if (ures(mezo.partner)) {
+                    cmbBroventaFelh->setValue(QVariant());
+                } else {
+                    const QString nev =
+                        cmbBroventaFelh->listIndex() < 0 ? cmbBroventaFelh->text() : QString();
+                    cmbBroventaFelh->setValue(azonSzoveg(mezo.partner));
+                    if (cmbBroventaFelh->listIndex() < 0 && !nev.isEmpty()) cmbBroventaFelh->setText(nev);
+                }
+            },
+            caption()))
         return;
-    } catch (const legacy::RuntimeError& e) {
-        showFailure(QStringLiteral("Hiba történt az üzletkötő adatainak betöltése közben."), e.description(),
-                    caption());
-        return;
-    }
     UkVezerlokAllapota();
 }
 
@@ -175,20 +146,14 @@ void UkModosit::partnerMutat(const QVariant& webAzon) {
         cmbBroventaFelh->setValue(QVariant());
         return;
     }
-    const int forras = setErtek(12);
-    if (forras == 1 || forras == 2) {
+    const PartnerForras forras = partnerForras(m.fo());
+    if (forras == PartnerForras::Mker || forras == PartnerForras::Gazda) {
         cmbBroventaFelh->setValue(QVariant());
         if (!masodikNyitva()) return;
-        const bool mker = forras == 1;
-        const db::ResultSet rs = m.MasodikKapcsolat->query(
-            mker ? QStringLiteral("SELECT * FROM l_felh_partner_mker WHERE ID = ?")
-                 : QStringLiteral("SELECT * FROM l_felh_partner_gazda WHERE ID = ?"),
-            {legacy::toInt32(webAzon)});
-        if (rs.recordCount() > 0)
-            cmbBroventaFelh->setText(
-                szoveg(rs.at(0, mker ? QStringLiteral("HivNev") : QStringLiteral("Uzletkotonev"))));
-    } else if (forras == 3) {
-        partnerRekordok_ = m.fo().query(QStringLiteral("select * from d_csoport"));
+        const db::ResultSet rs = partnerSor(*m.MasodikKapcsolat, forras, legacy::toInt32(webAzon));
+        if (rs.recordCount() > 0) cmbBroventaFelh->setText(szoveg(rs.at(0, partnerNevMezo(forras))));
+    } else if (forras == PartnerForras::Csoport) {
+        partnerRekordok_ = osszesCsoport(m.fo());
         cmbBroventaFelh->clear();
         for (int i = 0; i < partnerRekordok_.recordCount(); ++i)
             cmbBroventaFelh->addRow({szoveg(partnerRekordok_.at(i, QStringLiteral("Nev"))),

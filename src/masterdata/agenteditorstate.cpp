@@ -1,4 +1,5 @@
 // The agent editor's states, buttons and saves.
+#include "common/rules/actionguard.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -10,6 +11,7 @@
 #include "db/dberror.h"
 #include "masterdata/agentcommission.h"
 #include "masterdata/agenteditor.h"
+#include "masterdata/agenteditordata.h"
 #include "masterdata/agentrates.h"
 #include "masterdata/agentrateswindow.h"
 #include "masterdata/agentsearch.h"
@@ -158,33 +160,23 @@ void UkModosit::UkModositasMentes() {
     if (QLabel* l = lbl(32)) l->setText(cmbBesorol->currentText());
     // the stored row becomes the shown one (the modify button reads its commission system)
     try {
-        mutatottSor_ = munkamenet().fo().query(
-            QStringLiteral(
-                "SELECT * FROM Uzkot left join d_csoport on d_csoport.id = Uzkot.ukhiercim WHERE ukkod = ?"),
-            {e.ukkod});
-        munkamenet().MunkaRekordhalmaz2 = mutatottSor_;
+        mutatottSor_ = uzletkotoCsoporttal(munkamenet().fo(), e.ukkod);
     } catch (const db::DbError&) {
     }
 }
 
 void UkModosit::UkKeresoLista() {
-    try {
-        ukKeresoListaTolt(*Kiválasztott);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt az üzletkötők keresése közben."), e.description(),
-                    caption());
-    }
+    guardAction(
+        QStringLiteral("Hiba történt az üzletkötők keresése közben."),
+        [&] { ukKeresoListaTolt(*Kiválasztott); }, caption());
 }
 
 void UkModosit::Kivalasztott_KeyDown(qint16& keyCode, qint16& shift) {
     if (keyCode != 13 || shift != 2) return;
     keyCode = 0;
-    try {
-        UzletkotoValasztoTolt(*Kiválasztott, true, 0, 0);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt az üzletkötők keresése közben."), e.description(),
-                    caption());
-    }
+    guardAction(
+        QStringLiteral("Hiba történt az üzletkötők keresése közben."),
+        [&] { UzletkotoValasztoTolt(*Kiválasztott, true, 0, 0); }, caption());
 }
 
 void UkModosit::cmbBiztFuggoJutalek_Click() {
@@ -200,14 +192,15 @@ void UkModosit::chkBiztJutKulcs_Click() {
 }
 
 void UkModosit::IrSzam_LostFocus() {
-    try {
-        const QVariant varos = varosIranyitoszamra(munkamenet().fo(), IrSzám->text());
-        if (!varos.isValid() || varos.isNull()) return;
-        Város->setText(varos.toString());
-        Város->selectAll();
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a település keresése közben."), e.description(), caption());
-    }
+    guardAction(
+        QStringLiteral("Hiba történt a település keresése közben."),
+        [&] {
+            const QVariant varos = varosIranyitoszamra(munkamenet().fo(), IrSzám->text());
+            if (!varos.isValid() || varos.isNull()) return;
+            Város->setText(varos.toString());
+            Város->selectAll();
+        },
+        caption());
 }
 
 void UkModosit::Kilepes_LostFocus() {

@@ -17,6 +17,10 @@ int& KivalasztottUkKod() {
     return kod;
 }
 
+db::ResultSet foBiztositokNevSzerint(db::Connection& conn) {
+    return conn.query(QStringLiteral("SELECT * FROM \"főbiztosító\" ORDER BY \"BiztosítóNeve\""));
+}
+
 db::ResultSet biztJutSzazalekLekerdez(db::Connection& conn, int ukkod) {
     const QString ma = conn.dialect().today();
     const QString sql =

@@ -27,6 +27,8 @@ int& KivalasztottUkKod();
 // The agent's rows with the name of their main insurer, without the rows whose start equals their
 // end; the rows valid today first, then by main insurer name and start.
 db::ResultSet biztJutSzazalekLekerdez(db::Connection& conn, int ukkod);
+// The main insurers by name (every column of főbiztosító).
+db::ResultSet foBiztositokNevSzerint(db::Connection& conn);
 
 // The grid: its title row (13 columns), one row per result row, each coloured by its validity.
 void biztJutSzazalekRacsBeallit(Racs& racs);

@@ -1,4 +1,5 @@
 #include "masterdata/agentrateswindow.h"
+#include "common/rules/actionguard.h"
 
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -104,27 +105,25 @@ FrmBiztJutRogz::FrmBiztJutRogz(QWidget* parent) : QDialog(parent) {
 }
 
 void FrmBiztJutRogz::betoltes() {
-    try {
-        BiztJutSzazalekRacsToltes();
-        db::Connection& conn = munkamenet().fo();
-        const db::ResultSet rs =
-            conn.query(QStringLiteral("SELECT * FROM \"főbiztosító\" ORDER BY \"BiztosítóNeve\""));
-        QVector<QVector<QVariant>> sorok;
-        for (int i = 0; i < rs.recordCount(); ++i)
-            sorok.append({rs.at(i, QStringLiteral("BiztosítóNeve")).toString(), QString(),
-                          rs.at(i, QStringLiteral("ID")).toString()});
-        cmbFoBiztositok->setRows(sorok);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a jutalékok betöltése közben."), e.description(), caption());
-    }
+    guardAction(
+        QStringLiteral("Hiba történt a jutalékok betöltése közben."),
+        [&] {
+            BiztJutSzazalekRacsToltes();
+            const db::ResultSet rs = foBiztositokNevSzerint(munkamenet().fo());
+            QVector<QVector<QVariant>> sorok;
+            for (int i = 0; i < rs.recordCount(); ++i)
+                sorok.append({rs.at(i, QStringLiteral("BiztosítóNeve")).toString(), QString(),
+                              rs.at(i, QStringLiteral("ID")).toString()});
+            cmbFoBiztositok->setRows(sorok);
+        },
+        caption());
     VezerloJogAlkalmaz(this, 0);
     cmbJutalap->setCurrentIndex(0);
 }
 
 void FrmBiztJutRogz::BiztJutSzazalekRacsToltes() {
     Munkamenet& m = munkamenet();
-    m.MegosztottRekordhalmaz = biztJutSzazalekLekerdez(m.fo(), KivalasztottUkKod());
-    biztJutSzazalekRacsTolt(*grdJutSzazalekok, m.MegosztottRekordhalmaz);
+    biztJutSzazalekRacsTolt(*grdJutSzazalekok, biztJutSzazalekLekerdez(m.fo(), KivalasztottUkKod()));
 }
 
 void FrmBiztJutRogz::cmbRogzites_Click() {
@@ -153,12 +152,9 @@ void FrmBiztJutRogz::cmbRogzites_Click() {
         case BiztJutMentes::Mentve:
             break;
     }
-    try {
-        BiztJutSzazalekRacsToltes();
-    } catch (const db::DbError& ex) {
-        showFailure(QStringLiteral("Hiba történt a jutalékok betöltése közben."), ex.description(),
-                    caption());
-    }
+    guardAction(
+        QStringLiteral("Hiba történt a jutalékok betöltése közben."), [&] { BiztJutSzazalekRacsToltes(); },
+        caption());
 }
 
 }  // namespace kelvora::masterdata

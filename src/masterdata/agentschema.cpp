@@ -1,5 +1,6 @@
 #include "masterdata/agentschema.h"
 
+#include "common/procedures/invoicingschema.h"
 #include "db/schema.h"
 
 namespace kelvora::masterdata {
@@ -55,19 +56,16 @@ const char* jutalekKotvenyenkentNezet() {
 
 void registerAgentSchema() {
     using db::Schema;
+    registerInvoicingSchema();  // the clients, contracts, insurers and modes the agent windows read
 
     // The sales agents.
-    Schema::addTable({QStringLiteral("Uzkot"), cols({"UKKOD INTEGER NOT NULL PRIMARY KEY",
-                                                     "ÜkKódRégi VARCHAR(50)",
-                                                     "UKNEV VARCHAR(255)",
-                                                     "UKTITULUS VARCHAR(50)",
+    Schema::addTable({QStringLiteral("Uzkot"), cols({"UKTITULUS VARCHAR(50)",
                                                      "UKISZAM DOUBLE PRECISION",
                                                      "UKVAROS VARCHAR(100)",
                                                      "UKUTCA VARCHAR(255)",
                                                      "UKTELSZAM VARCHAR(50)",
                                                      "UKRTEL VARCHAR(50)",
                                                      "UKBELEP DATE",
-                                                     "UKKILEP DATE",
                                                      "UKJUTTAB INTEGER",
                                                      "UKJUTKA4 DOUBLE PRECISION",
                                                      "ukjutfent DOUBLE PRECISION",
@@ -101,6 +99,8 @@ void registerAgentSchema() {
                                                      "afa VARCHAR(1)",
                                                      "ukmlm INTEGER",
                                                      "ukmlm_szint INTEGER"})});
+    Schema::readsColumns(QStringLiteral("Uzkot"), {QStringLiteral("UKKOD"), QStringLiteral("ÜkKódRégi"),
+                                                   QStringLiteral("UKNEV"), QStringLiteral("UKKILEP")});
     Schema::addIndex(
         {QStringLiteral("ix_uzkot_uknev_fold"), QStringLiteral("Uzkot"), {QStringLiteral("UKNEV")}, true});
     Schema::addIndex({QStringLiteral("ix_uzkot_kodregi_fold"),
@@ -135,23 +135,26 @@ void registerAgentSchema() {
                       {QStringLiteral("UkKod"), QStringLiteral("FoBiztosito")}});
 
     // Override commissions: UkKodKap receives Szazalek on the business of UkKodAd.
-    Schema::addTable({QStringLiteral("D_FelulJutSzazalekok"),
-                      cols({"ID IDENTITY", "UkKodKap INTEGER NOT NULL", "UkKodAd INTEGER NOT NULL",
-                            "Szazalek DOUBLE PRECISION", "ErvTol DATE NOT NULL", "ErvIg DATE"})});
+    Schema::addTable(
+        {QStringLiteral("D_FelulJutSzazalekok"),
+         cols({"ID IDENTITY", "Szazalek DOUBLE PRECISION", "ErvTol DATE NOT NULL", "ErvIg DATE"})});
+    Schema::readsColumns(QStringLiteral("D_FelulJutSzazalekok"),
+                         {QStringLiteral("UkKodKap"), QStringLiteral("UkKodAd")});
     Schema::addIndex({QStringLiteral("ix_d_feluljutszazalekok_kap"),
                       QStringLiteral("D_FelulJutSzazalekok"),
                       {QStringLiteral("UkKodKap"), QStringLiteral("UkKodAd")}});
 
     // What the commission view reads of the contracts, clients, insurers and modes.
-    Schema::addTable(
-        {QStringLiteral("szerzek"),
-         cols({"Szerződéssorszám INTEGER", "KTVSZAM VARCHAR(50)", "MODOZAT INTEGER", "BIZTOSIT INTEGER",
-               "SZERZODO INTEGER", "BIZTOTT INTEGER", "Kezdet DATE", "EDIJ DOUBLE PRECISION"})});
-    Schema::addTable(
-        {QStringLiteral("ugyfel"), cols({"UGKOD INTEGER", "UGNEV VARCHAR(255)", "UGISZAM VARCHAR(10)",
-                                         "UGVAROS VARCHAR(100)", "UGUTCA VARCHAR(255)", "torolt INTEGER"})});
-    Schema::addTable({QStringLiteral("biztosit"), cols({"BiztKod INTEGER", "BiztNeve VARCHAR(255)"})});
-    Schema::addTable({QStringLiteral("modozat"), cols({"ModKod INTEGER", "ModNeve VARCHAR(255)"})});
+    Schema::addTable({QStringLiteral("szerzek"), cols({"BIZTOSIT INTEGER", "EDIJ DOUBLE PRECISION"})});
+    Schema::readsColumns(
+        QStringLiteral("szerzek"),
+        {QStringLiteral("Szerződéssorszám"), QStringLiteral("KTVSZAM"), QStringLiteral("MODOZAT"),
+         QStringLiteral("SZERZODO"), QStringLiteral("BIZTOTT"), QStringLiteral("Kezdet")});
+    Schema::readsColumns(QStringLiteral("ugyfel"),
+                         {QStringLiteral("UGKOD"), QStringLiteral("UGNEV"), QStringLiteral("torolt"),
+                          QStringLiteral("UGISZAM"), QStringLiteral("UGVAROS"), QStringLiteral("UGUTCA")});
+    Schema::readsColumns(QStringLiteral("biztosit"), {QStringLiteral("BiztKod"), QStringLiteral("BiztNeve")});
+    Schema::readsColumns(QStringLiteral("modozat"), {QStringLiteral("ModKod"), QStringLiteral("ModNeve")});
 
     // Received commission and the agents' commission items, as far as the view reads them.
     Schema::addTable(

@@ -1,4 +1,5 @@
 #include "masterdata/commissionlookupwindow.h"
+#include "common/rules/actionguard.h"
 
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
@@ -109,12 +110,9 @@ JutKerKtvUj::JutKerKtvUj(QWidget* parent) : QWidget(parent) {
         KotvenyszamValasztoTolt(*Keresendő, kod, shift, qint16(KerAdat->currentIndex()));
     });
     connect(KeresettÜgyfél, &TobboszlopKombo::keyDown, this, [this](qint16& kod, qint16& shift) {
-        try {
-            UgyfelValasztoTolt(*KeresettÜgyfél, kod, shift);
-        } catch (const db::DbError& e) {
-            showFailure(QStringLiteral("Hiba történt az ügyfelek keresése közben."), e.description(),
-                        caption());
-        }
+        guardAction(
+            QStringLiteral("Hiba történt az ügyfelek keresése közben."),
+            [&] { UgyfelValasztoTolt(*KeresettÜgyfél, kod, shift); }, caption());
     });
     connect(KeresettÜgyfél, &TobboszlopKombo::listIndexChanged, this, [this](int i) {
         if (i >= 0) KeresettUgyfel_Click();
@@ -145,17 +143,15 @@ void JutKerKtvUj::KeresettUgyfel_Click() {
     bool ok = false;
     const int ugkod = KeresettÜgyfél->listText(sor, 3).toInt(&ok);
     if (!ok) return;
-    try {
-        m.MunkaRekordhalmaz7 = ugyfelSzerzodesei(m.fo(), ugkod);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a szerződések keresése közben."), e.description(),
-                    caption());
+    db::ResultSet szerzodesek;
+    if (!guardAction(
+            QStringLiteral("Hiba történt a szerződések keresése közben."),
+            [&] { szerzodesek = ugyfelSzerzodesei(m.fo(), ugkod); }, caption()))
         return;
-    }
     QVector<QVector<QVariant>> sorok;
-    for (int i = 0; i < m.MunkaRekordhalmaz7.recordCount(); ++i) {
-        const QVariant ktv = m.MunkaRekordhalmaz7.at(i, 0);
-        const QVariant id = m.MunkaRekordhalmaz7.at(i, 1);
+    for (int i = 0; i < szerzodesek.recordCount(); ++i) {
+        const QVariant ktv = szerzodesek.at(i, 0);
+        const QVariant id = szerzodesek.at(i, 1);
         sorok.append({(ktv.isNull() ? QString() : ktv.toString()) + QLatin1Char(' '),
                       QString::number(id.toLongLong())});
     }
@@ -167,18 +163,15 @@ void JutKerKtvUj::Keresendo_Click() {
     Munkamenet& m = munkamenet();
     const QVariant szerzodes = kivalasztottErtek(*Keresendő);
     db::ResultSet rs;
-    try {
-        db::Connection& conn = m.fo();
-        LekerdezesKorulmenyek korulmenyek(conn);
-        rs = jutalekKotvenyenkentLekerdez(conn, szerzodes);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a jutalékok keresése közben."), e.description(), caption());
+    if (!guardAction(
+            QStringLiteral("Hiba történt a jutalékok keresése közben."),
+            [&] {
+                db::Connection& conn = m.fo();
+                LekerdezesKorulmenyek korulmenyek(conn);
+                rs = jutalekKotvenyenkentLekerdez(conn, szerzodes);
+            },
+            caption()))
         return;
-    } catch (const legacy::RuntimeError& e) {
-        showFailure(QStringLiteral("Hiba történt a jutalékok keresése közben."), e.description(), caption());
-        return;
-    }
-    m.MegosztottRekordhalmaz = rs;
     const bool csakSajat =
         m.CsakSajatAdat.isValid() && !m.CsakSajatAdat.isNull() && !untypedEquals(m.CsakSajatAdat, 0);
     const JutalekKereses k = jutalekEsemenyek(rs, csakSajat);

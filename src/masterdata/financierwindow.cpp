@@ -1,4 +1,5 @@
 #include "masterdata/financierwindow.h"
+#include "common/rules/actionguard.h"
 
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -25,7 +26,7 @@ const QString kCim = QStringLiteral("Finanszírozó cégek karbantartása");
 
 template <typename F>
 bool probal(const QString& munka, F&& lepes) {
-    return lepesProbal<db::DbError>(kCim, munka, lepes);
+    return guardAction(munka, std::forward<F>(lepes), kCim);
 }
 }  // namespace
 

@@ -34,23 +34,4 @@ void escBezarja(QWidget* ablak, std::function<bool()> mentetlen = {});
 // The question asked before an unsaved edit is discarded.
 QString elvetesKerdes();
 
-// Runs one step of a user action. An error of one of the listed kinds is shown as the work's
-// failure (with the error's description) under the window's title and gives false; any other
-// error passes on.
-template <typename F>
-bool lepesProbal(const QString&, const QString&, F& lepes) {
-    lepes();
-    return true;
-}
-
-template <typename Hiba, typename... Tobbi, typename F>
-bool lepesProbal(const QString& cim, const QString& munka, F& lepes) {
-    try {
-        return lepesProbal<Tobbi...>(cim, munka, lepes);
-    } catch (const Hiba& e) {
-        showFailure(munka, e.description(), cim);
-    }
-    return false;
-}
-
 }  // namespace kelvora::masterdata

@@ -4,6 +4,7 @@
 #include "db/procedures.h"
 #include "db/schema.h"
 #include "db/transaction.h"
+#include "masterdata/agentschema.h"
 #include "masterdata/financierschema.h"
 #include "masterdata/financierwindow.h"
 #include "masterdata/insurerkeylock.h"
@@ -27,13 +28,16 @@ QStringList params(std::initializer_list<const char*> names) {
 
 void registerInsurerSchema() {
     using db::Schema;
+    registerAgentSchema();  // the insurers' invoicing columns and the main insurers' names
     // One row per insurer (company or branch) as the brokerage deals with it. BiztKod is numbered
     // by BiztRögzítés (highest plus one inside its transaction).
     Schema::addTable({QStringLiteral("Biztosit"),
-                      cols({"BiztKod INTEGER", "BiztNeve VARCHAR(255)", "LevCim VARCHAR(255)",
-                            "Főbiztosító VARCHAR(20)", "FiókVezető VARCHAR(255)", "ADOSZAM VARCHAR(30)",
-                            "EUADOSZAM VARCHAR(30)", "FIDO DOUBLE PRECISION", "FMOD INTEGER",
-                            "CBSZLA INTEGER", "VALUTA INTEGER", "NYELV INTEGER", "UGYNOKKOD VARCHAR(50)"})});
+                      cols({"LevCim VARCHAR(255)", "Főbiztosító VARCHAR(20)", "FiókVezető VARCHAR(255)",
+                            "FIDO DOUBLE PRECISION", "FMOD INTEGER", "CBSZLA INTEGER", "VALUTA INTEGER",
+                            "NYELV INTEGER", "UGYNOKKOD VARCHAR(50)"})});
+    Schema::readsColumns(QStringLiteral("Biztosit"),
+                         {QStringLiteral("BiztKod"), QStringLiteral("BiztNeve"), QStringLiteral("ADOSZAM"),
+                          QStringLiteral("EUADOSZAM")});
     Schema::addIndex({QStringLiteral("ux_biztosit_biztkod"),
                       QStringLiteral("Biztosit"),
                       {QStringLiteral("BiztKod")},
@@ -41,9 +45,10 @@ void registerInsurerSchema() {
                       true});
 
     // The main insurers (and banks): a catalogue that comes with the database; no window writes it.
-    Schema::addTable({QStringLiteral("főbiztosító"),
-                      cols({"ID INTEGER", "RövidNév VARCHAR(20)", "BiztosítóNeve VARCHAR(255)",
-                            "tipus INTEGER", "FloppyLista INTEGER", "brokka_id INTEGER"})});
+    Schema::addTable(
+        {QStringLiteral("főbiztosító"), cols({"tipus INTEGER", "FloppyLista INTEGER", "brokka_id INTEGER"})});
+    Schema::readsColumns(QStringLiteral("főbiztosító"),
+                         {QStringLiteral("ID"), QStringLiteral("RövidNév"), QStringLiteral("BiztosítóNeve")});
     // A new database starts with the main insurers whose short codes the insurers' files and lists
     // carry, numbered by the codes those files use for them; their names start as the short code
     // and are completed with the installation's data.

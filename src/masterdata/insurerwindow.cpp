@@ -1,4 +1,5 @@
 #include "masterdata/insurerwindow.h"
+#include "common/rules/actionguard.h"
 
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
@@ -28,10 +29,9 @@ namespace {
 const QString kCim = QStringLiteral("Biztosító törzs");
 const QColor kKotelezoSzin(255, 224, 192);
 
-// Runs one step of a user action; a database failure is shown with the work's name.
 template <typename F>
 bool probal(const QString& munka, F&& lepes) {
-    return lepesProbal<db::DbError, legacy::RuntimeError>(kCim, munka, lepes);
+    return guardAction(munka, std::forward<F>(lepes), kCim);
 }
 
 QLineEdit* szovegMezo(QWidget* szulo, const QString& nev, int hossz) {

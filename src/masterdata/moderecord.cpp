@@ -1,5 +1,6 @@
 #include "masterdata/moderecord.h"
 
+#include "common/rules/installationsettings.h"
 #include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "db/transaction.h"
@@ -169,10 +170,7 @@ db::ResultSet nyomtatvanyTipusok(db::Connection& conn, qint32 biztKod) {
 }
 
 bool modozatJelzoMutatando(db::Connection& conn) {
-    const db::ResultSet rs = conn.query(QStringLiteral("SELECT * FROM D_Set WHERE ID = 11"));
-    if (rs.recordCount() == 0) return false;
-    const QVariant e = rs.at(0, QStringLiteral("Ertek"));
-    return legacy::isNumeric(e) && legacy::toDouble(e) == 1.0;
+    return InstallationSettings(conn).isOn(11);
 }
 
 }  // namespace kelvora::masterdata

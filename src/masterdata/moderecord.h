@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/error.h"
 #include "db/resultset.h"
 
 #include <QString>
@@ -14,14 +15,9 @@ class Connection;
 namespace kelvora::masterdata {
 
 // A typed number field that does not hold a number: the save stops before anything is written.
-class SzamMezoHiba : public std::runtime_error {
+class SzamMezoHiba : public Error {
   public:
-    explicit SzamMezoHiba(const QString& leiras)
-        : std::runtime_error(leiras.toStdString()), leiras_(leiras) {}
-    const QString& description() const { return leiras_; }
-
-  private:
-    QString leiras_;
+    using Error::Error;
 };
 
 // The decimal value of a typed field: a decimal comma or point, blanks around allowed. An empty

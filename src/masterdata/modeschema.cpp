@@ -1,5 +1,6 @@
 #include "masterdata/modeschema.h"
 
+#include "common/procedures/comboschema.h"
 #include "db/connection.h"
 #include "db/procedures.h"
 #include "db/schema.h"
@@ -18,14 +19,10 @@ QStringList cols(std::initializer_list<const char*> defs) {
 
 void registerModeSchema() {
     using db::Schema;
+    registerComboSchema();  // the modes' key, names, insurer and main mode
 
     // One row per insurance mode of an insurer branch; ModKod is the highest key plus one.
-    Schema::addTable({QStringLiteral("Modozat"), cols({"ModKod INTEGER",
-                                                       "MODNEVE VARCHAR(255)",
-                                                       "MODROVNEV VARCHAR(6)",
-                                                       "MODBIZT INTEGER",
-                                                       "MODTIP INTEGER",
-                                                       "MODEVFUGGO INTEGER",
+    Schema::addTable({QStringLiteral("Modozat"), cols({"MODEVFUGGO INTEGER",
                                                        "MODEVF INTEGER",
                                                        "MODJUTKPRI DOUBLE PRECISION",
                                                        "MODFENPRI DOUBLE PRECISION",
@@ -44,8 +41,10 @@ void registerModeSchema() {
                                                        "MODktvszutotag VARCHAR(50)",
                                                        "LUHNkell INTEGER",
                                                        "Sztornotartalek DOUBLE PRECISION",
-                                                       "MODKIFSZ INTEGER",
-                                                       "MODJKP2 INTEGER"})});
+                                                       "MODKIFSZ INTEGER"})});
+    Schema::readsColumns(QStringLiteral("Modozat"),
+                         {QStringLiteral("ModKod"), QStringLiteral("MODNEVE"), QStringLiteral("MODROVNEV"),
+                          QStringLiteral("MODBIZT"), QStringLiteral("MODTIP"), QStringLiteral("MODJKP2")});
     Schema::addIndex({QStringLiteral("ux_modozat_modkod"),
                       QStringLiteral("Modozat"),
                       {QStringLiteral("ModKod")},

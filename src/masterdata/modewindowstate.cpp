@@ -1,5 +1,6 @@
 // The mode editor's fills, loaders, window state and button actions.
 
+#include "common/rules/actionguard.h"
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
@@ -28,7 +29,7 @@ const QString kCim = QStringLiteral("Módozat és jutalékkulcs kezelés");
 
 template <typename F>
 bool probal(const QString& munka, F&& lepes) {
-    return lepesProbal<db::DbError, SzamMezoHiba, legacy::RuntimeError, ListaExportHiba>(kCim, munka, lepes);
+    return guardAction(munka, std::forward<F>(lepes), kCim);
 }
 
 bool igaz(const QVariant& v) {

@@ -1,7 +1,9 @@
 #include "masterdata/override.h"
 
 #include "common/rules/legacy.h"
+#include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
+#include "common/rules/session.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "db/connection.h"
@@ -114,6 +116,14 @@ db::ResultSet feluljutalekListaLekerdez(db::Connection& conn) {
         "SELECT K.UKNEV AS \"AkiKapja\", A.UKNEV AS \"AkiUtán\", F.Szazalek AS \"Jutalékkulcs\", "
         "F.ErvTol AS \"Érvényes_tól\", F.ErvIg AS \"Érvényes_ig\" FROM D_FelulJutSzazalekok F "
         "INNER JOIN Uzkot K ON K.UKKOD = F.UkKodKap INNER JOIN Uzkot A ON A.UKKOD = F.UkKodAd"));
+}
+
+void feluljutalekListaKeszit(db::Connection& conn) {
+    Munkamenet& m = munkamenet();
+    m.MegosztottRekordhalmaz = feluljutalekListaLekerdez(conn);
+    m.ExportFajlNev = QStringLiteral("FeluljutalekBeallitasok");
+    ListaExcelbeMent();
+    if (!m.ExportFajlNev.isEmpty()) ListaFajlMegnyit(m.ExportFajlNev);
 }
 
 }  // namespace kelvora::masterdata

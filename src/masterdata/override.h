@@ -52,5 +52,8 @@ FeluljutalekMentes feluljutalekRogzites(db::Connection& conn, const Feluljutalek
 
 // Every setting whose two agents exist, as the list file's five columns.
 db::ResultSet feluljutalekListaLekerdez(db::Connection& conn);
+// The list of every override setting written to the list file "FeluljutalekBeallitasok" through
+// the shared list export, and the written file opened.
+void feluljutalekListaKeszit(db::Connection& conn);
 
 }  // namespace kelvora::masterdata

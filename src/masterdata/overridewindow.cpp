@@ -1,4 +1,5 @@
 #include "masterdata/overridewindow.h"
+#include "common/rules/actionguard.h"
 
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
@@ -88,30 +89,24 @@ void FrmFeluljutalek::billentyu(TobboszlopKombo* doboz, qint16& kod) {
     Bill = kod;
     if (!(Bill == 13 && Bill2 == 17)) return;
     kod = 0;
-    try {
-        if (doboz == Kiválasztott)
-            ukKeresoListaTolt(*Kiválasztott);
-        else
-            UzletkotoValasztoTolt(*cmbMarkakereskedes, true, 0, 0);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt az üzletkötők keresése közben."), e.description(),
-                    caption());
-    }
+    guardAction(
+        QStringLiteral("Hiba történt az üzletkötők keresése közben."),
+        [&] {
+            if (doboz == Kiválasztott)
+                ukKeresoListaTolt(*Kiválasztott);
+            else
+                UzletkotoValasztoTolt(*cmbMarkakereskedes, true, 0, 0);
+        },
+        caption());
 }
 
 void FrmFeluljutalek::FeluljutalekRacsToltes() {
     Munkamenet& m = munkamenet();
     const QVariant kap = kivalasztottErtek(*Kiválasztott);
-    try {
-        m.MegosztottRekordhalmaz = feluljutalekLekerdez(m.fo(), legacy::toInt32(kap));
-        feluljutalekRacsTolt(*grdKereskedesek, m.MegosztottRekordhalmaz);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a felüljutalékok betöltése közben."), e.description(),
-                    caption());
-    } catch (const legacy::RuntimeError& e) {
-        showFailure(QStringLiteral("Hiba történt a felüljutalékok betöltése közben."), e.description(),
-                    caption());
-    }
+    guardAction(
+        QStringLiteral("Hiba történt a felüljutalékok betöltése közben."),
+        [&] { feluljutalekRacsTolt(*grdKereskedesek, feluljutalekLekerdez(m.fo(), legacy::toInt32(kap))); },
+        caption());
 }
 
 void FrmFeluljutalek::cmbRogzites_Click() {
@@ -138,16 +133,9 @@ void FrmFeluljutalek::cmbRogzites_Click() {
 
 void FrmFeluljutalek::cmdLista_Click() {
     Munkamenet& m = munkamenet();
-    try {
-        m.MegosztottRekordhalmaz = feluljutalekListaLekerdez(m.fo());
-        m.ExportFajlNev = QStringLiteral("FeluljutalekBeallitasok");
-        ListaExcelbeMent();
-        if (!m.ExportFajlNev.isEmpty()) ListaFajlMegnyit(m.ExportFajlNev);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a lista készítése közben."), e.description(), caption());
-    } catch (const ListaExportHiba& e) {
-        showFailure(QStringLiteral("Hiba történt a lista készítése közben."), e.description(), caption());
-    }
+    guardAction(
+        QStringLiteral("Hiba történt a lista készítése közben."), [&] { feluljutalekListaKeszit(m.fo()); },
+        caption());
 }
 
 void FrmFeluljutalek::cmbBezar_Click() {

@@ -1,4 +1,5 @@
 #include "shell/beallitasokfrm.h"
+#include "common/rules/actionguard.h"
 
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -112,12 +113,9 @@ void BeallitasokFrm::OK_Click() {
         showMessage(QStringLiteral("A beállítások nem menthetők: nincs bejelentkezett felhasználó."));
         return;
     }
-    try {
-        sajatBeallitasokTarol(m.fo(), felhasznalo, ertekek);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("A beállítások mentése nem sikerült."), e.description());
+    if (!guardAction(QStringLiteral("A beállítások mentése nem sikerült."),
+                     [&] { sajatBeallitasokTarol(m.fo(), felhasznalo, ertekek); }))
         return;
-    }
     ablakElrejt(this);
 }
 

@@ -1,4 +1,5 @@
 #include "shell/frmdbupdtsql.h"
+#include "common/rules/actionguard.h"
 
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -58,12 +59,9 @@ db::Connection* frmDBUPDTsql::kapcsolat() {
         return nullptr;
     }
     auto uj = std::make_unique<db::Connection>();
-    try {
-        uj->open(m.MasodlagosKapcsolatiSzoveg);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Az első online értékesítési adatbázis nem érhető el."), e.description());
+    if (!guardAction(QStringLiteral("Az első online értékesítési adatbázis nem érhető el."),
+                     [&] { uj->open(m.MasodlagosKapcsolatiSzoveg); }))
         return nullptr;
-    }
     sajat_ = std::move(uj);
     return sajat_.get();
 }
@@ -80,14 +78,12 @@ void frmDBUPDTsql::Form_Load() {
     Label1->setText(QString::number(AktualisAzon));
     db::Connection* c = kapcsolat();
     if (!c) return;
-    try {
+    guardAction(QStringLiteral("A frissítő sorok nem olvashatók."), [&] {
         if (const auto sor = FrissitoSorTar(*c).utolso()) {
             mutat(*sor);
             AktualisAzon = sor->ID;
         }
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("A frissítő sorok nem olvashatók."), e.description());
-    }
+    });
 }
 
 void frmDBUPDTsql::cmdGomb_Click(int index) {

@@ -1,4 +1,5 @@
 #include "shell/jelszovaltfrm.h"
+#include "common/rules/actionguard.h"
 
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -57,15 +58,13 @@ JelszoValtFrm::JelszoValtFrm(QWidget* parent) : QWidget(parent) {
 
 void JelszoValtFrm::cmdOK_Click() {
     Munkamenet& m = munkamenet();
-    try {
+    guardAction(QStringLiteral("A jelszó megváltoztatása nem sikerült."), [&] {
         if (sajatJelszoValtoztat(m.fo(), m.FelhasznaloKod, txtPassword[1]->text(), txtPassword[0]->text(),
                                  txtPassword[2]->text()))
             showMessage(QStringLiteral("A jelszó megváltozott."));
         else
             showMessage(QStringLiteral("A jelszó nem változtatható meg!"));
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("A jelszó megváltoztatása nem sikerült."), e.description());
-    }
+    });
 }
 
 void JelszoValtFrm::cmdCancel_Click() {

@@ -1,5 +1,7 @@
 #include "shell/loginflow.h"
 
+#include "common/procedures/auditlog.h"
+#include "common/rules/installationsettings.h"
 #include "common/rules/legacy.h"
 #include "common/rules/passwords.h"
 #include "common/rules/prompt.h"
@@ -54,10 +56,7 @@ bool openOnline(db::Connection& c, const QString& text, bool quietFailure = fals
 }
 
 void logLine(const QString& who, const QVariant& id, const QString& event) {
-    db::Connection& c = munkamenet().fo();
-    c.execute(QStringLiteral("INSERT INTO D_log (Idopont, Felhasznalo, FelhID, Esemeny) VALUES (%1, ?, ?, ?)")
-                  .arg(c.dialect().now()),
-              {who, id.isValid() ? id : QVariant(QMetaType::fromType<int>()), event});
+    naploSorIr(munkamenet().fo(), who, id, event);
 }
 }  // namespace
 
@@ -103,15 +102,16 @@ void Bejelentkezes::onlineKapcsolatok(const BejelentkezesiAdatok& a, bool irodan
     if (!m.MasodikKapcsolat) m.MasodikKapcsolat = std::make_unique<db::Connection>();
     if (!m.HarmadikKapcsolat) m.HarmadikKapcsolat = std::make_unique<db::Connection>();
 
-    const db::ResultSet r14 = fo.query(QStringLiteral("SELECT * FROM D_Set WHERE ID = 14"));
-    if (r14.recordCount() != 1) {
+    const InstallationSettings& beallitasok = InstallationSettings::atLogin(fo);
+    const auto r14 = beallitasok.row(14);
+    if (!r14) {
         m.TarifaSzorzo = 0;
         return;
     }
     db::Connection& masodik = *m.MasodikKapcsolat;
     masodik.close();
-    const int ertek = ertekSzam(r14.value(QStringLiteral("Ertek")));
-    const QString megj = r14.value(QStringLiteral("Megjegyzés")).toString();
+    const int ertek = ertekSzam(r14->value);
+    const QString megj = r14->note;
     switch (ertek) {
         case 0:
             masodik.setConnectionText(irodaiCsere(megj, irodan));
@@ -167,16 +167,16 @@ void Bejelentkezes::onlineKapcsolatok(const BejelentkezesiAdatok& a, bool irodan
     }
 
     m.MasodlagosForras.clear();
-    const db::ResultSet r140 = fo.query(QStringLiteral("SELECT * FROM D_Set WHERE ID = 140"));
-    if (r140.recordCount() != 1) return;
-    m.MasodlagosForras = r140.value(QStringLiteral("megj2")).toString();
+    const auto r140 = beallitasok.row(140);
+    if (!r140) return;
+    m.MasodlagosForras = r140->note2;
     db::Connection& harmadik = *m.HarmadikKapcsolat;
     if (harmadik.isOpen()) return;
-    const int e140 = ertekSzam(r140.value(QStringLiteral("Ertek")));
+    const int e140 = ertekSzam(r140->value);
     if (e140 == 0) {
         m.TarifaSzorzo = 0;
     } else if (e140 == 1 || e140 == 10 || e140 == 11) {
-        const QString text = r140.value(QStringLiteral("Megjegyzés")).toString();
+        const QString text = r140->note;
         harmadik.setConnectionText(text);
         if (openOnline(harmadik, text)) m.TarifaSzorzo = e140;
     } else {
@@ -216,6 +216,7 @@ BelepesEredmeny Bejelentkezes::felhasznaloEllenoriz(const BejelentkezesiAdatok& 
 
 BelepesEredmeny Bejelentkezes::belep(const BejelentkezesiAdatok& a, const Kapcsolok& k) {
     Munkamenet& m = munkamenet();
+    InstallationSettings::forgetLogin();  // this login reads the settings afresh
     try {
         m.KapcsolatiSzoveg = foKapcsolatiSzoveg(a);
         m.AktAdatbazis = a.adatbazis;

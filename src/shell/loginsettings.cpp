@@ -1,5 +1,6 @@
 #include "shell/loginsettings.h"
 
+#include "common/rules/installationsettings.h"
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
 #include "db/dberror.h"
@@ -9,12 +10,14 @@
 namespace kelvora {
 
 namespace {
-// One D_Set row; nullopt when it is missing. Throws DbError when the read fails.
-std::optional<db::ResultSet> setRow(int id) {
-    db::ResultSet rs = munkamenet().fo().query(QStringLiteral("SELECT * FROM D_Set WHERE ID = ?"), {id});
-    if (rs.recordCount() == 0) return std::nullopt;
-    rs.moveFirst();
-    return rs;
+// The settings as this login read them; throws DbError when the read fails.
+const InstallationSettings& beallitasok() {
+    return InstallationSettings::atLogin(munkamenet().fo());
+}
+
+// One D_Set row; nullopt when it is missing.
+std::optional<InstallationSetting> setRow(int id) {
+    return beallitasok().row(id);
 }
 
 // An integer the old way (CInt); a null gives 0 for the settings that say so.
@@ -32,17 +35,14 @@ void skipOnFailure(F&& f) {
 }
 
 bool rowIsOne(int id) {
-    const auto r = setRow(id);
-    if (!r) return false;
-    const QVariant v = r->value(QStringLiteral("Ertek"));
-    if (v.isNull()) return false;
-    const auto d = legacy::numericValue(v.toString());
-    return d && *d == 1;
+    return beallitasok().isOn(id);
 }
 }  // namespace
 
 void BeallitasokBeolvas(const std::function<void(const QString&)>& elrejt) {
     Munkamenet& m = munkamenet();
+    // The login's settings step reads the rows afresh; what it reads serves the rest of the login.
+    InstallationSettings::forgetLogin();
     int csoport = m.JogSzint;
     skipOnFailure([&] { csoport = asInt(m.FelhasznaloRekord.value(QStringLiteral("UkJogSzint"))); });
 
@@ -101,19 +101,10 @@ void BeallitasokBeolvas(const std::function<void(const QString&)>& elrejt) {
     }
 
     auto intSetting = [&](int id, int& target, int missing) {
-        skipOnFailure([&] {
-            const auto r = setRow(id);
-            target = r ? asInt(r->value(QStringLiteral("Ertek"))) : missing;
-        });
+        skipOnFailure([&] { target = setRow(id) ? beallitasok().wholeNumber(id) : missing; });
     };
-    skipOnFailure([&] {
-        const auto r = setRow(12);
-        m.SetErtek12 = r ? asInt(r->value(QStringLiteral("Ertek"))) : 0;
-    });
-    skipOnFailure([&] {
-        const auto r = setRow(13);
-        m.CegKulcs = r ? r->value(QStringLiteral("Megjegyzés")).toString() : QString();
-    });
+    skipOnFailure([&] { m.SetErtek12 = beallitasok().wholeNumber(12); });
+    skipOnFailure([&] { m.CegKulcs = beallitasok().note(13); });
     intSetting(16, m.SetErtek16, 1);
     skipOnFailure([&] {
         const auto r = setRow(17);
@@ -122,20 +113,14 @@ void BeallitasokBeolvas(const std::function<void(const QString&)>& elrejt) {
             return;
         }
         const auto szam = legacy::numericValue(m.InditasiSzam);
-        m.SzkennelesMod = (szam && *szam != 0) ? QVariant(m.InditasiSzam) : r->value(QStringLiteral("Ertek"));
+        m.SzkennelesMod = (szam && *szam != 0) ? QVariant(m.InditasiSzam) : r->value;
     });
     if (untypedEquals(m.SzkennelesMod, 0)) elrejt(QStringLiteral("DokuScan"));
-    skipOnFailure([&] {
-        const auto r = setRow(31);
-        m.SetErtek31 = r ? r->value(QStringLiteral("Ertek")).toString() : QStringLiteral("1");
-    });
-    skipOnFailure([&] {
-        const auto r = setRow(20);
-        m.FaxMappa = r ? r->value(QStringLiteral("Megjegyzés")).toString() : QString();
-    });
+    skipOnFailure([&] { m.SetErtek31 = setRow(31) ? beallitasok().text(31) : QStringLiteral("1"); });
+    skipOnFailure([&] { m.FaxMappa = beallitasok().note(20); });
     skipOnFailure([&] {
         const auto r = setRow(21);
-        m.AjanlatTovabbitasMod = r ? r->value(QStringLiteral("Ertek")) : QVariant(2);
+        m.AjanlatTovabbitasMod = r ? r->value : QVariant(2);
     });
     intSetting(22, m.SetErtek22, 0);
     intSetting(25, m.SetErtek25, 0);
@@ -143,7 +128,7 @@ void BeallitasokBeolvas(const std::function<void(const QString&)>& elrejt) {
     intSetting(28, m.SetErtek28, 0);
     skipOnFailure([&] {
         const auto r = setRow(32);
-        m.SetErtek32 = r ? r->value(QStringLiteral("Ertek")) : QVariant(0);
+        m.SetErtek32 = r ? r->value : QVariant(0);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "shell/mainwindow.h"
 
+#include "common/procedures/auditlog.h"
+#include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
@@ -32,6 +34,7 @@ namespace kelvora {
 
 namespace {
 FoAblak* currentInstance = nullptr;
+const QString kMenuHiba = QStringLiteral("Hiba történt a választott menüpont végrehajtása közben.");
 
 FoAblak::DocumentDownloadHandler& downloadHandler() {
     static FoAblak::DocumentDownloadHandler h;
@@ -161,7 +164,8 @@ void FoAblak::buildMenus() {
         setTag(action, def.tag());
         owner->addAction(action);
         entries_.insert(def.vezerlo, action);
-        connect(action, &QAction::triggered, this, [this, def] { menuChosen(def); });
+        connect(action, &QAction::triggered, this,
+                [this, def] { guardAction(kMenuHiba, [&] { menuChosen(def); }); });
     };
     for (const MenuDef& m : foMenuk()) {
         auto* menu = new QMenu(m.felirat, bar);
@@ -195,7 +199,8 @@ void FoAblak::buildToolbar() {
             action->setText(def.szoveg);
             action->setToolTip(def.szoveg);
             action->setIcon(style()->standardIcon(buttonImage(def.muvelet, def.sorszam)));
-            connect(action, &QAction::triggered, this, [this, def, action] { buttonClicked(def, action); });
+            connect(action, &QAction::triggered, this,
+                    [this, def, action] { guardAction(kMenuHiba, [&] { buttonClicked(def, action); }); });
         }
         toolbar_->addAction(action);
         buttons_.append(action);
@@ -473,17 +478,9 @@ QWidget* FoAblak::openModal(const QString& formName) {
 void FoAblak::writeLogoutLine() {
     Munkamenet& s = munkamenet();
     if (!s.FoKapcsolat || !s.FoKapcsolat->isOpen()) return;
-    db::Connection& c = *s.FoKapcsolat;
-    bool ok = false;
-    const int id = s.FelhasznaloKod.toInt(&ok);
-    const QVariant felhId = (s.FelhasznaloKod.isValid() && !s.FelhasznaloKod.isNull() && ok)
-                                ? QVariant(id)
-                                : QVariant(QMetaType::fromType<int>());
     try {
-        c.execute(QStringLiteral("INSERT INTO D_log (Idopont, Felhasznalo, FelhID, Esemeny) "
-                                 "VALUES (%1, ?, ?, 'Sikeres kijelentkezés.')")
-                      .arg(c.dialect().now()),
-                  {s.FelhasznaloNev, felhId});
+        naploSorIr(*s.FoKapcsolat, s.FelhasznaloNev, s.FelhasznaloKod,
+                   QStringLiteral("Sikeres kijelentkezés."));
     } catch (const db::DbError& e) {
         // The program ends whatever happened to the line.
         qWarning("Logout line not written: %s", qPrintable(e.description()));

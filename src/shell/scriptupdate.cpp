@@ -103,7 +103,7 @@ SzkriptFrissito::Eredmeny SzkriptFrissito::SzkriptFrissitesFuttat() {
     } catch (const db::DbError& e) {
         return hibaJelzes(kSqlUpdateCim, e.description());
     } catch (const SzkriptHiba& e) {
-        return hibaJelzes(kSqlUpdateCim, e.leiras());
+        return hibaJelzes(kSqlUpdateCim, e.description());
     }
     felirat(QStringLiteral("Adatbázis frissítése sikeresen befejeződött."));
     rajzol();

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QTextStream>
 #include <functional>
-#include <stdexcept>
+#include "db/error.h"
 
 namespace kelvora {
 
@@ -16,13 +16,9 @@ inline constexpr const char* kFrissitoSzkriptFajl = "Dbupdt.udt";
 
 // A script that cannot be run as it stands (a start marker inside a block, a missing BEND, a
 // file that ends before the last block was closed, a file that cannot be read).
-class SzkriptHiba : public std::runtime_error {
+class SzkriptHiba : public Error {
   public:
-    explicit SzkriptHiba(const QString& leiras) : std::runtime_error(leiras.toStdString()), leiras_(leiras) {}
-    const QString& leiras() const { return leiras_; }
-
-  private:
-    QString leiras_;
+    using Error::Error;
 };
 
 // The script update: brings alap.DBVER up to the last script version by running the blocks of the

@@ -2,8 +2,10 @@
 
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
+#include "common/widgets/application.h"
 #include "common/widgets/widgetdefaults.h"
 #include "db/coreschema.h"
+#include "db/schema.h"
 #include "shell/firststart.h"
 #include "shell/loginwindow.h"
 #include "shell/registration.h"
@@ -33,19 +35,27 @@ bool Main(const QString& parancssor) {
 }
 
 int runProgram(int argc, char** argv) {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvora"));
     QApplication::setOrganizationName(QStringLiteral("Kelvora"));
     QApplication::setQuitOnLastWindowClosed(true);
     installWidgetDefaults();
-    programRegisztracio();
+    try {
+        programRegisztracio();
+        db::Schema::checkDeclarations();
+    } catch (const Error& e) {
+        // two modules disagree about a column: the program does not start on a schema it cannot trust
+        std::fprintf(stderr, "Kelvora: %s\n", qPrintable(e.description()));
+        return 1;
+    }
     const QString line = QApplication::arguments().mid(1).join(QLatin1Char(' '));
     const InditasiAdatok a = inditasiSorErtelmez(line);
     if (!a.ervenyes()) return 0;
     try {
         elsoInditasEllenoriz();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Kelvora: a beágyazott adatbázis nem hozható létre: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "Kelvora: a beágyazott adatbázis nem hozható létre: %s\n",
+                     qPrintable(describeFailure(std::current_exception())));
         return 1;
     }
     if (!Main(line)) return 0;

@@ -111,6 +111,12 @@ class TestInvoiceLines : public QObject {
             << 0 << 10.0 << 3.0 << 4.0 << 2.0 << 27.0 << QList<double>{8, 16, 4, 20};
         QTest::newRow("no VAT") << -2 << 3.333 << 1.0 << 1.0 << 3.0 << 0.0
                                 << QList<double>{3.33, 9.99, 0, 9.99};
+        // a fractional quantity: the net amount comes from the rounded unit price (1235 * 2.5,
+        // not 1234.5 * 2.5 = 3086.25), the VAT from the rounded net amount
+        QTest::newRow("fractional quantity")
+            << 0 << 1234.5 << 1.0 << 1.0 << 2.5 << 27.0 << QList<double>{1235, 3088, 834, 3922};
+        QTest::newRow("fractional quantity, hundredths")  // 3.34 * 0.4 = 1.336, not 3.336 * 0.4
+            << -2 << 3.336 << 1.0 << 1.0 << 0.4 << 27.0 << QList<double>{3.34, 1.34, 0.36, 1.34 + 0.36};
     }
     void lineAmounts() {
         QFETCH(int, pozicio);

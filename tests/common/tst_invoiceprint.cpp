@@ -275,7 +275,7 @@ class TestInvoicePrint : public QObject {
             QFAIL("no error");
         } catch (const SzamlaNyomtatasHiba& e) {
             QCOMPARE(e.szakasz(), szakasz);
-            QVERIFY2(e.leiras().contains(leiras), qPrintable(e.leiras()));
+            QVERIFY2(e.description().contains(leiras), qPrintable(e.description()));
         }
     }
 

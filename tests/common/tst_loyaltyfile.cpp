@@ -128,7 +128,7 @@ class TestLoyaltyFile : public QObject {
             husegReszletRekord(settings(), member, policy, base, start);
             QFAIL("no error");
         } catch (const HusegAdatHiba& e) {
-            QVERIFY2(e.uzenet().contains(message), qPrintable(e.uzenet()));
+            QVERIFY2(e.description().contains(message), qPrintable(e.description()));
         }
     }
 

@@ -6,6 +6,7 @@
 #include "db/schema.h"
 #include "db/textfunctions.h"
 #include "db/transaction.h"
+#include "procedurerecorder.h"
 #include "testdb.h"
 
 #include <QDate>
@@ -41,6 +42,12 @@ class TestDbLayer : public QObject {
     void soundexOnBothBackends();
     void declarationsOfOneTableMerge();
     void embeddedSchemaChangedByAnotherConnection();
+    void conflictingColumnDeclarationsFail();
+    void readColumnWithoutOwnerFails();
+    void mendedColumnTakesOwnersType();
+    void recordedProcedureStillRuns();
+    void statementObserverSeesBoundValues();
+    void everyFailureIsOneErrorType();
 };
 
 void TestDbLayer::connectionTextRoundTrip() {
@@ -250,7 +257,7 @@ void TestDbLayer::procedureRegistryPositionalAndNamed() {
                            return ResultSet({QStringLiteral("x")}, {{args[0]}});
                        });
     auto c = test::openFresh(false);
-    QVariantList args{21};
+    QVariantList args{21, QVariant()};
     ResultSet rs = Procedures::call(*c, QStringLiteral("d_probaeljaras"), args);
     QCOMPARE(args.size(), 2);
     QCOMPARE(args[1].toInt(), 42);
@@ -259,6 +266,9 @@ void TestDbLayer::procedureRegistryPositionalAndNamed() {
     QVERIFY_THROWS_EXCEPTION(DbError, Procedures::call(*c, QStringLiteral("nincs"), QVariantList{}));
     QVERIFY_THROWS_EXCEPTION(DbError,
                              Procedures::call(*c, QStringLiteral("D_ProbaEljaras"), QVariantList{1, 2, 3}));
+    // too few values fail as well, in every build, before the body runs
+    QVERIFY_THROWS_EXCEPTION(DbError,
+                             Procedures::call(*c, QStringLiteral("D_ProbaEljaras"), QVariantList{1}));
     QVERIFY_THROWS_EXCEPTION(
         DbError, Procedures::callNamed(*c, QStringLiteral("D_ProbaEljaras"), {{QStringLiteral("@P9"), 1}}));
 }
@@ -343,9 +353,10 @@ void TestDbLayer::embeddedSchemaChangedByAnotherConnection() {
 }
 
 void TestDbLayer::declarationsOfOneTableMerge() {
-    // a reader declares first, the owner (with the key) second: one table, the owner's key, every column
-    Schema::addTable(
-        {QStringLiteral("proba_tabla"), {QStringLiteral("KOD INTEGER"), QStringLiteral("NEV VARCHAR(20)")}});
+    // a reader names its columns first, then two owners declare theirs (one with the key): one table,
+    // the owner's key, every column
+    Schema::readsColumns(QStringLiteral("proba_tabla"), {QStringLiteral("kod"), QStringLiteral("NEV")});
+    Schema::addTable({QStringLiteral("proba_tabla"), {QStringLiteral("NEV VARCHAR(20)")}});
     Schema::addTable({QStringLiteral("Proba_Tabla"),
                       {QStringLiteral("KOD INTEGER NOT NULL PRIMARY KEY"), QStringLiteral("Megjegyzés TEXT")},
                       {QStringLiteral("PRIMARY KEY (KOD)")}});
@@ -353,6 +364,145 @@ void TestDbLayer::declarationsOfOneTableMerge() {
     QCOMPARE(c->columns(QStringLiteral("proba_tabla")).size(), 3);
     c->execute(QStringLiteral("INSERT INTO proba_tabla (KOD, NEV, \"Megjegyzés\") VALUES (1, 'a', 'b')"));
     QVERIFY_THROWS_EXCEPTION(DbError, c->execute(QStringLiteral("INSERT INTO proba_tabla (KOD) VALUES (1)")));
+}
+
+void TestDbLayer::conflictingColumnDeclarationsFail() {
+    const QString t = QStringLiteral("proba_utkozes");
+    Schema::addTable({t, {QStringLiteral("KOD INTEGER"), QStringLiteral("NEV VARCHAR(20)")}});
+    // the same declaration again (a module registered twice) is no conflict
+    Schema::addTable({t, {QStringLiteral("KOD  INTEGER")}});
+    try {
+        Schema::addTable({QStringLiteral("Proba_Utkozes"), {QStringLiteral("nev VARCHAR(6)")}});
+        QFAIL("a second, different typed declaration was accepted");
+    } catch (const SchemaConflict& e) {
+        QVERIFY2(e.description().contains(QLatin1String("NEV VARCHAR(20)")), qPrintable(e.description()));
+        QVERIFY2(e.description().contains(QLatin1String("nev VARCHAR(6)")), qPrintable(e.description()));
+        QVERIFY2(e.description().count(QLatin1String("tst_dblayer.cpp:")) == 2, qPrintable(e.description()));
+    }
+    QCOMPARE(Schema::columnDefinition(t, QStringLiteral("NEV")), QStringLiteral("NEV VARCHAR(20)"));
+    Schema::forgetTable(t);
+}
+
+void TestDbLayer::readColumnWithoutOwnerFails() {
+    const QString t = QStringLiteral("proba_olvaso");
+    Schema::addTable({t, {QStringLiteral("KOD INTEGER")}});
+    Schema::readsColumns(t, {QStringLiteral("KOD"), QStringLiteral("Hianyzo")});
+    try {
+        Schema::checkDeclarations();
+        QFAIL("a read column without owner was accepted");
+    } catch (const SchemaConflict& e) {
+        QVERIFY2(e.description().contains(QLatin1String("proba_olvaso.Hianyzo")),
+                 qPrintable(e.description()));
+    }
+    auto c = test::openFresh(false);
+    QVERIFY_THROWS_EXCEPTION(SchemaConflict, Schema::ensure(*c));
+    Schema::forgetTable(t);
+    Schema::checkDeclarations();
+}
+
+void TestDbLayer::mendedColumnTakesOwnersType() {
+    // a database made when another module's declaration of the columns won
+    auto c = test::openFresh(false);
+    c->execute(QStringLiteral("CREATE TABLE proba_javit (KOD INTEGER, ROVID VARCHAR(20), TOROLT INTEGER)"));
+    c->execute(QStringLiteral("CREATE TABLE proba_szuk (KOD INTEGER, ROVID VARCHAR(20))"));
+    c->execute(QStringLiteral("INSERT INTO proba_javit (KOD, ROVID) VALUES (1, 'ABC')"));
+    c->execute(QStringLiteral("INSERT INTO proba_szuk (KOD, ROVID) VALUES (1, 'HOSSZABB10')"));
+    Schema::addTable({QStringLiteral("proba_javit"),
+                      {QStringLiteral("KOD INTEGER"), QStringLiteral("ROVID VARCHAR(6)"),
+                       QStringLiteral("TOROLT SMALLINT DEFAULT 0")}});
+    Schema::addTable(
+        {QStringLiteral("proba_szuk"), {QStringLiteral("KOD INTEGER"), QStringLiteral("ROVID VARCHAR(6)")}});
+    Schema::mendColumnType(QStringLiteral("proba_javit"), QStringLiteral("ROVID"));
+    Schema::mendColumnType(QStringLiteral("proba_javit"), QStringLiteral("TOROLT"));
+    Schema::mendColumnType(QStringLiteral("proba_szuk"), QStringLiteral("ROVID"));
+    Schema::ensure(*c);
+    Schema::ensure(*c);  // a second run finds nothing to mend
+
+    c->execute(QStringLiteral("INSERT INTO proba_javit (KOD, ROVID) VALUES (2, 'DEF')"));
+    QCOMPARE(c->scalar(QStringLiteral("SELECT TOROLT FROM proba_javit WHERE KOD = 2")).toInt(), 0);
+    QCOMPARE(c->scalar(QStringLiteral("SELECT ROVID FROM proba_javit WHERE KOD = 1")).toString(),
+             QStringLiteral("ABC"));
+    if (c->backend() == Backend::PostgreSQL) {
+        QVERIFY_THROWS_EXCEPTION(
+            DbError,
+            c->execute(QStringLiteral("INSERT INTO proba_javit (KOD, ROVID) VALUES (3, 'HOSSZU7')")));
+        QCOMPARE(c->scalar(QStringLiteral("SELECT format_type(atttypid, atttypmod) FROM pg_attribute "
+                                          "WHERE attrelid = 'proba_javit'::regclass AND attname = 'torolt'"))
+                     .toString(),
+                 QStringLiteral("smallint"));
+    } else {
+        QCOMPARE(c->scalar(QStringLiteral(
+                               "SELECT type FROM pragma_table_info('proba_javit') WHERE name = 'ROVID'"))
+                     .toString(),
+                 QStringLiteral("VARCHAR(6)"));
+        QCOMPARE(c->scalar(QStringLiteral(
+                               "SELECT COUNT(*) FROM pragma_integrity_check WHERE integrity_check = 'ok'"))
+                     .toInt(),
+                 1);
+    }
+    // a stored value longer than the owner's length keeps the wider column: nothing stored is cut
+    QCOMPARE(c->scalar(QStringLiteral("SELECT ROVID FROM proba_szuk")).toString(),
+             QStringLiteral("HOSSZABB10"));
+    c->execute(QStringLiteral("INSERT INTO proba_szuk (KOD, ROVID) VALUES (2, 'MEG8HOSZ')"));
+    Schema::forgetTable(QStringLiteral("proba_javit"));
+    Schema::forgetTable(QStringLiteral("proba_szuk"));
+}
+
+void TestDbLayer::recordedProcedureStillRuns() {
+    Procedures::define(QStringLiteral("D_Duplaz"), {QStringLiteral("@P1")},
+                       [](Connection&, QVariantList& args) {
+                           return ResultSet({QStringLiteral("x")}, {{args[0].toInt() * 2}});
+                       });
+    auto c = test::openFresh(false);
+    {
+        test::ProcedureRecorder rec(QStringLiteral("d_duplaz"));
+        QCOMPARE(Procedures::call(*c, QStringLiteral("D_Duplaz"), QVariantList{21}).at(0, 0).toInt(), 42);
+        QCOMPARE(Procedures::callNamed(*c, QStringLiteral("D_Duplaz"), {{QStringLiteral("@P1"), 5}})
+                     .at(0, 0)
+                     .toInt(),
+                 10);
+        QCOMPARE(rec.calls().size(), 2);
+        QCOMPARE(rec.calls().first(), QVariantList{21});
+        QCOMPARE(rec.lastCall(), QVariantList{5});
+        // a call of the wrong count is refused before the body (and the recorder) sees it
+        QVERIFY_THROWS_EXCEPTION(DbError, Procedures::call(*c, QStringLiteral("D_Duplaz"), QVariantList{}));
+        QCOMPARE(rec.calls().size(), 2);
+    }
+    // the recorder is gone, the body stays
+    QCOMPARE(Procedures::call(*c, QStringLiteral("D_Duplaz"), QVariantList{4}).at(0, 0).toInt(), 8);
+}
+
+void TestDbLayer::statementObserverSeesBoundValues() {
+    auto c = test::openFresh(false);
+    QStringList seen;
+    QList<QVariantList> values;
+    c->setStatementObserver([&](const QString& sql, const QVariantList& params) {
+        seen << sql;
+        values << params;
+    });
+    c->execute(QStringLiteral("CREATE TABLE proba_figyelt (NEV VARCHAR(20))"));
+    c->execute(QStringLiteral("INSERT INTO proba_figyelt (NEV) VALUES (?)"), {QStringLiteral("O'Brien")});
+    QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM proba_figyelt")).toInt(), 1);
+    QCOMPARE(seen.size(), 3);
+    QCOMPARE(seen[1], QStringLiteral("INSERT INTO proba_figyelt (NEV) VALUES (?)"));
+    QCOMPARE(values[1], QVariantList{QStringLiteral("O'Brien")});
+    c->setStatementObserver({});
+    c->execute(QStringLiteral("DELETE FROM proba_figyelt"));
+    QCOMPARE(seen.size(), 3);
+}
+
+void TestDbLayer::everyFailureIsOneErrorType() {
+    auto c = test::openFresh(false);
+    try {
+        c->execute(QStringLiteral("SELECT * FROM nincs_ilyen_tabla"));
+        QFAIL("no failure");
+    } catch (const Error& e) {  // the database layer's failure is the program's one error type
+        QVERIFY(!e.description().isEmpty());
+        QVERIFY(!e.nativeCode().isEmpty());
+        QCOMPARE(describeFailure(std::current_exception()), e.description());
+    }
+    QCOMPARE(describeFailure(std::make_exception_ptr(std::runtime_error("x"))), QStringLiteral("x"));
+    QCOMPARE(describeFailure(std::make_exception_ptr(42)), QStringLiteral("Ismeretlen hiba."));
 }
 
 QTEST_GUILESS_MAIN(TestDbLayer)

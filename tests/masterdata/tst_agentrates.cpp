@@ -198,6 +198,29 @@ class TestAgentRates : public QObject {
         QCOMPARE(w.txtCascoJut->text(), QStringLiteral("12.5"));  // the entry boxes keep what was typed
     }
 
+    // A rate dated between two others: right after it is stored it ends the day before the later
+    // one, and the earlier one ends the day before it.
+    void rateBetweenTwoOthersEndsBeforeTheLaterOne() {
+        test::ScriptedPrompter prompter;
+        rate(100, 1, QDate(2023, 1, 1), QDate(2024, 6, 30), 5);
+        rate(100, 1, QDate(2024, 7, 1), QVariant(), 7);
+        FrmBiztJutRogz w;
+        w.cmbFoBiztositok->setValue(1);
+        w.txtCascoJut->setText(QStringLiteral("6"));
+        w.txtErvTol->setText(QStringLiteral("2024.03.01"));
+        w.cmbRogzites->click();
+        QVERIFY(prompter.requests().isEmpty());
+        const db::ResultSet rs = test::fo().query(
+            "SELECT ErvTol, ErvIg, CascoSzazal FROM D_UzKotJutSzBizt WHERE UkKod = 100 ORDER BY ErvTol");
+        QCOMPARE(rs.recordCount(), 3);
+        QCOMPARE(rs.at(1, 0).toDate(), QDate(2024, 3, 1));
+        QCOMPARE(rs.at(1, 1).toDate(), QDate(2024, 6, 30));  // its own end date
+        QCOMPARE(rs.at(1, 2).toDouble(), 6.0);
+        QCOMPARE(rs.at(0, 1).toDate(), QDate(2024, 2, 29));
+        QCOMPARE(rs.at(2, 0).toDate(), QDate(2024, 7, 1));
+        QVERIFY(rs.at(2, 1).isNull());
+    }
+
     void typingFilter() {
         FrmBiztJutRogz w;
         w.show();

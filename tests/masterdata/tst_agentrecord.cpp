@@ -278,6 +278,12 @@ class TestAgentRecord : public QObject {
         rogzit(1.0, QDate(2024, 1, 1));
         rogzit(2.0, QDate(2024, 6, 1));
         rogzit(3.0, QDate(2024, 3, 1));  // between the two
+        // right after it is stored, the rate between the two ends the day before the later one
+        QCOMPARE(
+            datumErtek(test::fo().scalar(
+                QStringLiteral("SELECT ErvIg FROM D_FelulJutSzazalekok WHERE ErvTol = ? AND Szazalek = 3"),
+                {QDate(2024, 3, 1)})),
+            QDate(2024, 5, 31));
         rogzit(4.0, QDate(2024, 6, 1));  // the same day again: replaces
         const db::ResultSet rs = test::fo().query(QStringLiteral(
             "SELECT Szazalek, ErvTol, ErvIg FROM D_FelulJutSzazalekok WHERE ErvIg IS NULL OR ErvTol <> ErvIg "
@@ -315,8 +321,8 @@ class TestAgentRecord : public QObject {
     }
 
     void procedureNeedsDate() {
-        QVERIFY_THROWS_EXCEPTION(db::DbError,
-                                 db::Procedures::call(test::fo(), "D_FeluljutRogzit", {1, 2, 1.5}));
+        QVERIFY_THROWS_EXCEPTION(
+            db::DbError, db::Procedures::call(test::fo(), "D_FeluljutRogzit", {1, 2, 1.5, QVariant()}));
     }
 
   private:

@@ -1,12 +1,14 @@
 #include "testdb.h"
 
 #include "db/connectiontext.h"
+#include "db/error.h"
 #include "db/schema.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 
 namespace kelvora::test {
 
@@ -40,6 +42,19 @@ QString pgTextFor(const QString& database) {
     return ct.toString();
 }
 
+// The database this test program made on the server goes when the program ends: a run leaves
+// nothing behind on the shared server. Sessions still attached to it are ended by the drop.
+void dropPgDatabase() {
+    try {
+        db::Connection admin;
+        admin.open(pgTextFor(QStringLiteral("postgres")));
+        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgDatabaseName()));
+    } catch (const Error& e) {
+        qWarning("Test database %s not dropped: %s", qPrintable(pgDatabaseName()),
+                 qPrintable(e.description()));
+    }
+}
+
 void ensurePgDatabase() {
     static bool created = false;
     if (created) return;
@@ -52,6 +67,7 @@ void ensurePgDatabase() {
         admin.execute(
             QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(pgDatabaseName()));
     created = true;
+    std::atexit(dropPgDatabase);
 }
 }  // namespace
 

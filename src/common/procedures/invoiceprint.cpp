@@ -175,12 +175,6 @@ db::ResultSet afaLekerdezes(db::Connection& conn, const Ceg& ceg, const SzamlaSz
 }
 }  // namespace
 
-SzamlaNyomtatasHiba::SzamlaNyomtatasHiba(QString hibaszam, QString leiras, int szakasz)
-    : std::runtime_error(leiras.toStdString()),
-      hibaszam_(std::move(hibaszam)),
-      leiras_(std::move(leiras)),
-      szakasz_(szakasz) {}
-
 QVariant SzamlaNyomtatasAdatok::parameter(int pozicio) const {
     for (const JelentesParameter& p : parameterek)
         if (p.pozicio == pozicio) return p.ertek;
@@ -234,7 +228,7 @@ std::optional<SzamlaNyomtatasAdatok> SzamlaNyomtatasElokeszit() {
     try {
         return szamlaNyomtatasAdatok(m.fo(), keres);
     } catch (const SzamlaNyomtatasHiba& e) {
-        showMessage(e.hibaszam() + QStringLiteral(" : ") + e.leiras());
+        showMessage(e.nativeCode() + QStringLiteral(" : ") + e.description());
         showMessage(QString::number(e.szakasz()));
         return std::nullopt;
     }

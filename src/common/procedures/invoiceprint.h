@@ -10,7 +10,7 @@
 #include <QString>
 #include <QVariant>
 #include <optional>
-#include <stdexcept>
+#include "db/error.h"
 
 namespace kelvora {
 
@@ -58,16 +58,14 @@ struct SzamlaNyomtatasAdatok {
 
 // A failed preparation: the error's number and description, and the last stage reached
 // (4 at the start, 5 after the header query ... 34 after parameters 1 and 3).
-class SzamlaNyomtatasHiba : public std::runtime_error {
+// The error's number is the native code.
+class SzamlaNyomtatasHiba : public Error {
   public:
-    SzamlaNyomtatasHiba(QString hibaszam, QString leiras, int szakasz);
-    const QString& hibaszam() const { return hibaszam_; }
-    const QString& leiras() const { return leiras_; }
+    SzamlaNyomtatasHiba(const QString& hibaszam, const QString& leiras, int szakasz)
+        : Error(leiras, hibaszam), szakasz_(szakasz) {}
     int szakasz() const { return szakasz_; }
 
   private:
-    QString hibaszam_;
-    QString leiras_;
     int szakasz_;
 };
 

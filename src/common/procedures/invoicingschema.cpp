@@ -1,5 +1,6 @@
 #include "common/procedures/invoicingschema.h"
 
+#include "common/procedures/pickerschema.h"
 #include "db/connection.h"
 #include "db/schema.h"
 
@@ -17,6 +18,7 @@ QStringList cols(std::initializer_list<const char*> defs) {
 }  // namespace
 
 void registerInvoicingSchema() {
+    registerPickerSchema();  // the contracts, modes and code rows an invoice refers to
     using db::Schema;
 
     // Number blocks: the last number issued per year (text) and block (0 invoices, 1 cancellations).
@@ -79,16 +81,17 @@ void registerInvoicingSchema() {
                       cols({"AZON INTEGER NOT NULL PRIMARY KEY", "BANK INTEGER", "BSZLASZ VARCHAR(50)"})});
 
     // The code table is keyed by AZON wherever invoices refer to it.
-    Schema::addTable({QStringLiteral("szotar"), cols({"AZON INTEGER"})});
+    Schema::readsColumns(QStringLiteral("szotar"), {QStringLiteral("AZON")});
     Schema::addIndex({QStringLiteral("ix_szotar_azon"), QStringLiteral("szotar"), {QStringLiteral("AZON")}});
 
     // What an invoice line can invoice, and where its print texts come from.
-    Schema::addTable({QStringLiteral("biztosit"), cols({"BiztKod INTEGER", "BiztNeve VARCHAR(255)",
-                                                        "ADOSZAM VARCHAR(30)", "EUADOSZAM VARCHAR(30)"})});
-    Schema::addTable(
-        {QStringLiteral("szerzek"), cols({"Szerződéssorszám INTEGER", "MODOZAT INTEGER", "BIZTOSIT INTEGER",
-                                          "RENDSZAM VARCHAR(20)", "KTVSZAM VARCHAR(50)"})});
-    Schema::addTable({QStringLiteral("modozat"), cols({"ModKod INTEGER", "ModNeve VARCHAR(255)"})});
+    Schema::addTable({QStringLiteral("biztosit"),
+                      cols({"BiztNeve VARCHAR(255)", "ADOSZAM VARCHAR(30)", "EUADOSZAM VARCHAR(30)"})});
+    Schema::readsColumns(QStringLiteral("biztosit"), {QStringLiteral("BiztKod")});
+    Schema::addTable({QStringLiteral("szerzek"), cols({"MODOZAT INTEGER", "BIZTOSIT INTEGER"})});
+    Schema::readsColumns(QStringLiteral("szerzek"), {QStringLiteral("Szerződéssorszám"),
+                                                     QStringLiteral("RENDSZAM"), QStringLiteral("KTVSZAM")});
+    Schema::readsColumns(QStringLiteral("modozat"), {QStringLiteral("ModKod"), QStringLiteral("ModNeve")});
     Schema::addTable(
         {QStringLiteral("d_dijeloiras"), cols({"DE_ID INTEGER", "DE_TIPUS INTEGER", "DE_SZLA INTEGER",
                                                "DE_SZERZID INTEGER", "DE_KEZD DATE", "DE_VEG DATE"})});

@@ -1,5 +1,6 @@
 #include "common/procedures/pickerschema.h"
 
+#include "common/procedures/comboschema.h"
 #include "db/schema.h"
 
 namespace kelvora {
@@ -23,6 +24,7 @@ void plainIndex(const char* name, const char* table, QStringList columns) {
 
 void registerPickerSchema() {
     using db::Schema;
+    registerComboSchema();  // the modes' names
 
     // Clients: what the client pickers list and the own-data restriction tests.
     Schema::addTable(
@@ -31,6 +33,8 @@ void registerPickerSchema() {
                "UGISZAM VARCHAR(10)", "UGVAROS VARCHAR(100)", "UGUTCA VARCHAR(255)", "UGSZDAT DATE",
                "MegbízásiMegszűnt DATE", "UGUZKOT INTEGER", "UGUZKOT2 INTEGER", "UGUZKOT3 INTEGER",
                "UGBANKSZAM VARCHAR(50)"})});
+    // An older database may hold the deleted flag as a plain INTEGER without its default.
+    Schema::mendColumnType(QStringLiteral("Ugyfel"), QStringLiteral("torolt"));
     // The name search walks the folded name; the similar-name search the SOUNDEX code of the name
     // (soundex() is an immutable function on both backends, so the column list takes the expression).
     foldedIndex("ix_ugyfel_nev", "Ugyfel", "UGNEV");
@@ -120,8 +124,8 @@ void registerPickerSchema() {
     foldedIndex("ix_d_gepj_alvaz", "d_gepj", "alvazszam");
 
     // Modes: the names a contract row shows.
-    Schema::addTable({QStringLiteral("Modozat"),
-                      cols({"ModKod INTEGER", "MODNEVE VARCHAR(255)", "MODROVNEV VARCHAR(20)"})});
+    Schema::readsColumns(QStringLiteral("Modozat"),
+                         {QStringLiteral("ModKod"), QStringLiteral("MODNEVE"), QStringLiteral("MODROVNEV")});
 }
 
 }  // namespace kelvora

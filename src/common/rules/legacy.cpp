@@ -8,7 +8,7 @@
 namespace kelvora::legacy {
 
 RuntimeError::RuntimeError(Kind kind, const QString& description)
-    : std::runtime_error(description.toStdString()), kind_(kind), description_(description) {}
+    : Error(description, QString::number(static_cast<int>(kind))), kind_(kind) {}
 
 namespace {
 

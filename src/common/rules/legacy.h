@@ -13,22 +13,20 @@
 #include <QString>
 #include <QVariant>
 #include <optional>
-#include <stdexcept>
+#include "db/error.h"
 
 namespace kelvora::legacy {
 
 // A failure of one of these helpers, with the old runtime's error number and a Hungarian text.
-class RuntimeError : public std::runtime_error {
+class RuntimeError : public Error {
   public:
     enum Kind { InvalidArgument = 5, Overflow = 6, OutOfRange = 9, TypeMismatch = 13, InvalidUseOfNull = 94 };
     RuntimeError(Kind kind, const QString& description);
     Kind kind() const { return kind_; }
     int number() const { return static_cast<int>(kind_); }
-    const QString& description() const { return description_; }
 
   private:
     Kind kind_;
-    QString description_;
 };
 
 // ---- Reading numbers ------------------------------------------------------------------------

@@ -10,20 +10,15 @@
 
 #include <QString>
 #include <functional>
-#include <stdexcept>
+#include "db/error.h"
 
 namespace kelvora {
 
 // The file could not be written (no folder, no permission, a full disk, too few columns for the
 // K&H file). The text is the description for the caller's failure message.
-class ListaExportHiba : public std::runtime_error {
+class ListaExportHiba : public Error {
   public:
-    explicit ListaExportHiba(const QString& leiras)
-        : std::runtime_error(leiras.toStdString()), leiras_(leiras) {}
-    const QString& description() const { return leiras_; }
-
-  private:
-    QString leiras_;
+    using Error::Error;
 };
 
 // Where a file written for people goes, worked out from the base name a window gives.

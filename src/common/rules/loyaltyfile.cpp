@@ -210,7 +210,7 @@ bool HusegFajlIr() {
         return true;
     } catch (const HusegAdatHiba& e) {
         m.ExportFajlNev.clear();
-        showMessage(e.uzenet());
+        showMessage(e.description());
         return false;
     } catch (...) {
         m.ExportFajlNev.clear();

@@ -11,7 +11,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
-#include <stdexcept>
+#include "db/error.h"
 
 namespace kelvora {
 
@@ -32,25 +32,15 @@ HusegBeallitasok husegBeallitasok();
 
 // Data that cannot make a valid file (a missing or malformed setting, an empty or malformed detail
 // record, a count or total beyond its field); the text is the Hungarian message for the user.
-class HusegAdatHiba : public std::runtime_error {
+class HusegAdatHiba : public Error {
   public:
-    explicit HusegAdatHiba(const QString& uzenet)
-        : std::runtime_error(uzenet.toStdString()), uzenet_(uzenet) {}
-    const QString& uzenet() const { return uzenet_; }
-
-  private:
-    QString uzenet_;
+    using Error::Error;
 };
 
 // The file could not be written (no folder, no permission, a full disk); nothing was replaced.
-class HusegFajlHiba : public std::runtime_error {
+class HusegFajlHiba : public Error {
   public:
-    explicit HusegFajlHiba(const QString& leiras)
-        : std::runtime_error(leiras.toStdString()), leiras_(leiras) {}
-    const QString& leiras() const { return leiras_; }
-
-  private:
-    QString leiras_;
+    using Error::Error;
 };
 
 // "H" + partner number + "_" + yyyymmdd + ".HUM".

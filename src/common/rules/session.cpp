@@ -1,5 +1,6 @@
 #include "common/rules/session.h"
 
+#include "common/rules/installationsettings.h"
 #include "common/rules/legacy.h"
 #include "db/dberror.h"
 
@@ -18,6 +19,7 @@ Munkamenet& munkamenet() {
 }
 
 void resetMunkamenet() {
+    InstallationSettings::forgetLogin();
     delete instance();
     instance() = new Munkamenet;
 }

@@ -6,19 +6,14 @@
 
 #include <QString>
 #include <QStringList>
-#include <stdexcept>
+#include "db/error.h"
 
 namespace kelvora {
 
 // A file that cannot be read as a spreadsheet; the text is the Hungarian description.
-class TablazatHiba : public std::runtime_error {
+class TablazatHiba : public Error {
   public:
-    explicit TablazatHiba(const QString& leiras)
-        : std::runtime_error(leiras.toStdString()), leiras_(leiras) {}
-    const QString& description() const { return leiras_; }
-
-  private:
-    QString leiras_;
+    using Error::Error;
 };
 
 class Tablazat {

@@ -1,4 +1,5 @@
 #include "common/widgets/agentpickerwindow.h"
+#include "common/rules/actionguard.h"
 
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -52,15 +53,13 @@ frmUzletkotoValaszt::frmUzletkotoValaszt(TobboszlopKombo* szerkesztoUK1, QWidget
 
 void frmUzletkotoValaszt::Kereses() {
     Munkamenet& s = munkamenet();
-    try {
-        s.MunkaRekordhalmaz2 = aktivUzletkotoKereses(s.fo(), UK1->text(), s.Beallitas1);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Az üzletkötők keresése nem sikerült."), e.description());
+    db::ResultSet talalatok;
+    if (!guardAction(QStringLiteral("Az üzletkötők keresése nem sikerült."),
+                     [&] { talalatok = aktivUzletkotoKereses(s.fo(), UK1->text(), s.Beallitas1); }))
         return;
-    }
-    if (s.MunkaRekordhalmaz2.recordCount() == 0) return;
+    if (talalatok.recordCount() == 0) return;
     const int gepelt = int(UK1->text().size());
-    UK1->setRows(uzletkotoSorok(s.MunkaRekordhalmaz2, s.Beallitas1));
+    UK1->setRows(uzletkotoSorok(talalatok, s.Beallitas1));
     if (UK1->listCount() == 0) return;
     UK1->setListIndex(0);
     UK1->setSelStart(gepelt);

@@ -1,5 +1,6 @@
 #include "common/widgets/combofill.h"
 
+#include "common/rules/installationsettings.h"
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
 #include "common/widgets/multicombo.h"
@@ -215,9 +216,7 @@ void ModozatKomboTolt(qint32 biztKod, QWidget* kombo, qint16 elsoSor, bool elsot
     const db::ResultSet biztosito =
         c.query(QStringLiteral("SELECT BiztKod FROM Biztosit WHERE BiztKod = ?"), {biztKod});
     if (biztosito.recordCount() > 0) {
-        const db::ResultSet beallitas = c.query(QStringLiteral("SELECT Ertek FROM D_Set WHERE ID = ?"), {11});
-        const bool csakRogzitheto = !osszesModozat && beallitas.recordCount() > 0 &&
-                                    untypedEquals(beallitas.at(0, QStringLiteral("Ertek")), 1);
+        const bool csakRogzitheto = !osszesModozat && InstallationSettings(c).isOn(11);
         QString sql = QStringLiteral("SELECT ModKod, MODNEVE, MODROVNEV FROM Modozat WHERE MODBIZT = ?");
         QVariantList params{biztKod};
         if (fomodozat) {

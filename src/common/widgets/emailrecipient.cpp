@@ -1,5 +1,6 @@
 #include "common/widgets/emailrecipient.h"
 
+#include "common/procedures/emailaddresses.h"
 #include "common/rules/session.h"
 
 #include <QComboBox>
@@ -55,12 +56,7 @@ frmEmailCimzettje::frmEmailCimzettje(EmailAtadas& atadas, QWidget* parent)
     connect(cmdKuldes, &QPushButton::clicked, this, &frmEmailCimzettje::cmdKuldes_Click);
     connect(cmdMegsem, &QPushButton::clicked, this, &frmEmailCimzettje::cmdMegsem_Click);
 
-    db::Connection& c = munkamenet().fo();
-    const db::ResultSet cimek = c.query(
-        QStringLiteral("SELECT ugnev, email FROM Ugyfel WHERE COALESCE(email, '') <> '' AND email LIKE ? "
-                       "AND email LIKE ? ORDER BY %1, UgNev")
-            .arg(c.dialect().fold(QStringLiteral("UgNev"))),
-        {QStringLiteral("%@%"), QStringLiteral("%.%")});
+    const db::ResultSet cimek = ugyfelEmailCimek(munkamenet().fo());
     for (int r = 0; r < cimek.recordCount(); ++r) cmbEmailCim->addItem(cimek.at(r, 1).toString());
     cmbEmailCim->setCurrentIndex(-1);
     cmbEmailCim->setEditText(QString());

@@ -1,0 +1,21 @@
+#include "common/rules/actionguard.h"
+
+#include "db/error.h"
+
+namespace kelvora {
+
+bool guardAction(const QString& work, const std::function<void()>& action, const QString& title) {
+    try {
+        action();
+        return true;
+    } catch (...) {
+        showFailure(work, describeFailure(std::current_exception()), title);
+    }
+    return false;
+}
+
+QString unexpectedFailureWork() {
+    return QStringLiteral("Váratlan hiba történt.");
+}
+
+}  // namespace kelvora

@@ -1,0 +1,97 @@
+#include "common/rules/installationsettings.h"
+
+#include "common/rules/legacy.h"
+#include "db/connection.h"
+
+#include <cmath>
+#include <memory>
+
+namespace kelvora {
+
+namespace {
+std::unique_ptr<InstallationSettings>& loginCache() {
+    static std::unique_ptr<InstallationSettings> cache;
+    return cache;
+}
+
+InstallationSetting fromRow(const db::ResultSet& rs, int i) {
+    InstallationSetting s;
+    s.value = rs.at(i, QStringLiteral("Ertek"));
+    s.note = rs.at(i, QStringLiteral("Megjegyzés")).toString();
+    s.note2 = rs.at(i, QStringLiteral("megj2")).toString();
+    return s;
+}
+}  // namespace
+
+InstallationSettings::InstallationSettings(db::Connection& conn) : conn_(&conn) {}
+
+std::optional<InstallationSetting> InstallationSettings::row(int id) const {
+    if (cached_) {
+        const auto it = rows_.constFind(id);
+        if (it == rows_.constEnd()) return std::nullopt;
+        return it.value();
+    }
+    const db::ResultSet rs =
+        conn_->query(QStringLiteral("SELECT ID, Ertek, \"Megjegyzés\", megj2 FROM D_Set WHERE ID = ?"), {id});
+    if (rs.recordCount() == 0) return std::nullopt;
+    return fromRow(rs, 0);
+}
+
+QVariant InstallationSettings::value(int id) const {
+    const auto r = row(id);
+    return r ? r->value : QVariant();
+}
+
+QString InstallationSettings::text(int id) const {
+    const QVariant v = value(id);
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString InstallationSettings::note(int id) const {
+    const auto r = row(id);
+    return r ? r->note : QString();
+}
+
+QString InstallationSettings::note2(int id) const {
+    const auto r = row(id);
+    return r ? r->note2 : QString();
+}
+
+std::optional<double> InstallationSettings::number(int id) const {
+    const QVariant v = value(id);
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return legacy::numericValue(v.toString());
+}
+
+int InstallationSettings::wholeNumber(int id, int otherwise) const {
+    const auto n = number(id);
+    if (!n || !std::isfinite(*n) || std::abs(*n) > 2147483647.0) return otherwise;
+    return legacy::toInt32(*n);
+}
+
+bool InstallationSettings::isOn(int id) const {
+    const auto n = number(id);
+    return n && *n == 1.0;
+}
+
+const InstallationSettings& InstallationSettings::atLogin(db::Connection& conn) {
+    auto& cache = loginCache();
+    if (cache && cache->conn_ == &conn) return *cache;
+    auto fresh = std::unique_ptr<InstallationSettings>(new InstallationSettings());
+    fresh->conn_ = &conn;
+    const db::ResultSet rs =
+        conn.query(QStringLiteral("SELECT ID, Ertek, \"Megjegyzés\", megj2 FROM D_Set ORDER BY ID"));
+    for (int i = 0; i < rs.recordCount(); ++i) {
+        const int id = rs.at(i, QStringLiteral("ID")).toInt();
+        if (!fresh->rows_.contains(id)) fresh->rows_.insert(id, fromRow(rs, i));  // the first row of an ID
+    }
+    fresh->cached_ = true;
+    cache = std::move(fresh);
+    return *cache;
+}
+
+void InstallationSettings::forgetLogin() {
+    loginCache().reset();
+}
+
+}  // namespace kelvora

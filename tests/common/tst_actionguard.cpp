@@ -1,0 +1,91 @@
+#include "common/rules/actionguard.h"
+#include "common/rules/legacy.h"
+#include "common/widgets/application.h"
+#include "db/dberror.h"
+#include "scriptedprompter.h"
+
+#include <QPushButton>
+#include <QTest>
+
+using namespace kelvora;
+
+class TestActionGuard : public QObject {
+    Q_OBJECT
+  private slots:
+    void failureIsShownInThePattern_data();
+    void failureIsShownInThePattern();
+    void successShowsNothing();
+    void failureEscapingAHandlerKeepsTheProgramRunning();
+};
+
+void TestActionGuard::failureIsShownInThePattern_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("database") << 0 << QStringLiteral("a kapcsolat megszakadt");
+    QTest::newRow("runtime helper") << 1 << QStringLiteral("Típuseltérés");
+    QTest::newRow("standard exception") << 2 << QStringLiteral("bad thing");
+    QTest::newRow("anything else") << 3 << QStringLiteral("Ismeretlen hiba.");
+}
+
+void TestActionGuard::failureIsShownInThePattern() {
+    QFETCH(int, kind);
+    QFETCH(QString, description);
+    test::ScriptedPrompter p;
+    const bool ran = guardAction(
+        QStringLiteral("Hiba történt a mentés közben."),
+        [&] {
+            switch (kind) {
+                case 0:
+                    throw db::DbError(description, QStringLiteral("08006"));
+                case 1:
+                    throw legacy::RuntimeError(legacy::RuntimeError::TypeMismatch, description);
+                case 2:
+                    throw std::runtime_error(description.toStdString());
+                default:
+                    throw 42;
+            }
+        },
+        QStringLiteral("Ablak"));
+    QVERIFY(!ran);
+    QCOMPARE(p.requests().size(), 1);
+    QCOMPARE(p.lastText(), QStringLiteral("Hiba történt a mentés közben.\nA hiba leírása: ") + description);
+    QCOMPARE(p.requests().first().title, QStringLiteral("Ablak"));
+    QCOMPARE(p.requests().first().icon, Icon::Critical);
+}
+
+void TestActionGuard::successShowsNothing() {
+    test::ScriptedPrompter p;
+    int runs = 0;
+    QVERIFY(guardAction(QStringLiteral("munka"), [&] { ++runs; }));
+    QCOMPARE(runs, 1);
+    QVERIFY(p.requests().isEmpty());
+}
+
+void TestActionGuard::failureEscapingAHandlerKeepsTheProgramRunning() {
+    test::ScriptedPrompter p;
+    QPushButton button(QStringLiteral("Mentés"));
+    int clicks = 0;
+    connect(&button, &QPushButton::clicked, this, [&] {
+        ++clicks;
+        throw db::DbError(QStringLiteral("a tábla zárolva"));
+    });
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(clicks, 1);
+    QCOMPARE(p.lastText(), unexpectedFailureWork() + QStringLiteral("\nA hiba leírása: a tábla zárolva"));
+    // the event loop goes on: the next click arrives and fails the same way
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(clicks, 2);
+    QCOMPARE(p.requests().size(), 2);
+}
+
+// The program's own application object, so that the last-resort handler is the one under test.
+int main(int argc, char** argv) {
+    Application app(argc, argv);
+    TestActionGuard t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_actionguard.moc"
