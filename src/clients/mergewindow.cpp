@@ -1,4 +1,5 @@
 #include "clients/mergewindow.h"
+#include "common/contentsize.h"
 
 #include "common/grid.h"
 #include "common/gridfill.h"
@@ -118,7 +119,7 @@ frmUgyfelPartalanito::frmUgyfelPartalanito(QWidget* parent) : QWidget(parent) {
     connect(cmdOsszevonas, &QPushButton::clicked, this, [this] { cmdOsszevonas_Click(); });
 
     Option1[2]->setChecked(true);
-    resize(900, 640);
+    openAtContentSize(this);
     Form_Load();
 }
 

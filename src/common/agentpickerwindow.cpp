@@ -1,4 +1,5 @@
 #include "common/agentpickerwindow.h"
+#include "common/contentsize.h"
 
 #include "common/modal.h"
 #include "common/multicombo.h"
@@ -42,7 +43,7 @@ frmUzletkotoValaszt::frmUzletkotoValaszt(TobboszlopKombo* szerkesztoUK1, QWidget
     racs->addWidget(UK1, 0, 1);
     racs->addWidget(cmbKivalaszt, 1, 1, Qt::AlignRight);
     racs->setColumnStretch(1, 1);
-    resize(320, 100);
+    openAtContentSize(this);
 
     connect(UK1, &TobboszlopKombo::keyDown, this, [this](qint16& kod, qint16& shift) {
         if (kod == kEnter && shift == kCsakCtrl) Kereses();

@@ -1,4 +1,5 @@
 #include "common/duplicateclientdialog.h"
+#include "common/contentsize.h"
 
 #include "common/duplicateclient.h"
 #include "common/grid.h"
@@ -38,7 +39,7 @@ LetezoUgyfelAblak::LetezoUgyfelAblak(QWidget* parent) : QDialog(parent) {
     auto* fo = new QVBoxLayout(this);
     fo->addWidget(UgyfelLista, 1);
     fo->addLayout(gombok);
-    resize(620, 300);
+    openAtContentSize(this);
 
     alapElrendezes();
     connect(CancelButton, &QPushButton::clicked, this, &LetezoUgyfelAblak::SzerepelAListan);

@@ -1,4 +1,5 @@
 #include "common/emailrecipient.h"
+#include "common/contentsize.h"
 
 #include "common/session.h"
 
@@ -51,7 +52,7 @@ frmEmailCimzettje::frmEmailCimzettje(EmailAtadas& atadas, QWidget* parent)
     gombok->addWidget(cmdKuldes);
     gombok->addWidget(cmdMegsem);
     racs->addLayout(gombok, 4, 0, 1, 2);
-    resize(480, 320);
+    openAtContentSize(this);
     connect(cmdKuldes, &QPushButton::clicked, this, &frmEmailCimzettje::cmdKuldes_Click);
     connect(cmdMegsem, &QPushButton::clicked, this, &frmEmailCimzettje::cmdMegsem_Click);
 

@@ -90,6 +90,7 @@ struct FieldSpec {
     int captionIndex = -1;             // the caption's element number when it is an array label
     const char* suffix = "";           // a unit label after the field ("%", "Ft")
     int widthChars = 0;                // the field's preferred width in characters; 0: as it grows
+    int maxLength = 0;                 // text fields: the most characters it takes; 0: no limit
 };
 
 using FieldTable = QVector<FieldSpec>;

@@ -90,6 +90,7 @@ void FieldForm::make(const FieldSpec& f) {
     nameControl(c, utf8(f.control), f.index);
     if (!utf8(f.tag).isEmpty()) setTag(c, utf8(f.tag));
     limitWidth(c, f.widthChars);
+    if (auto* e = qobject_cast<QLineEdit*>(c); e && f.maxLength > 0) e->setMaxLength(f.maxLength);
     p.control = c;
     if (f.kind != FieldKind::Check && !utf8(f.caption).isEmpty()) {
         auto* l = new QLabel(utf8(f.caption), window_);

@@ -1,4 +1,5 @@
 #include "masterdata/agentrateswindow.h"
+#include "common/contentsize.h"
 
 #include "common/datefield.h"
 #include "common/grid.h"
@@ -95,7 +96,7 @@ FrmBiztJutRogz::FrmBiztJutRogz(QWidget* parent) : QDialog(parent) {
     fo->addLayout(gombok);
     fo->addWidget(new QLabel(QStringLiteral("A jutalékok mértéke:")));
     fo->addWidget(grdJutSzazalekok, 1);
-    resize(1100, 600);
+    openAtContentSize(this);
 
     connect(cmbRogzites, &QPushButton::clicked, this, &FrmBiztJutRogz::cmbRogzites_Click);
     connect(cmbKilep, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,4 +1,5 @@
 #include "masterdata/commissionlookupwindow.h"
+#include "common/contentsize.h"
 
 #include "common/grid.h"
 #include "common/legacy.h"
@@ -102,7 +103,7 @@ JutKerKtvUj::JutKerKtvUj(QWidget* parent) : QWidget(parent) {
     fo->addWidget(lblSzerzKezd);
     fo->addWidget(grdJutalékok, 1);
     fo->addLayout(osszesen);
-    resize(1200, 650);
+    openAtContentSize(this);
 
     connect(KerAdat, &QComboBox::currentIndexChanged, this, [this] { KerAdat_Click(); });
     connect(Keresendő, &TobboszlopKombo::keyDown, this, [this](qint16& kod, qint16& shift) {

@@ -6,6 +6,7 @@
 #include "common/multicombo.h"
 #include "common/prompt.h"
 #include "common/rights.h"
+#include "common/scopedvalue.h"
 #include "common/session.h"
 #include "common/windowregistry.h"
 #include "db/dberror.h"
@@ -181,31 +182,32 @@ void BiztRogz::BiztositoListaToltes() {
                 [&rs] { rs = biztositoLista(munkamenet().fo()); }))
         return;
     biztositok_ = rs;
-    toltes_ = true;
     {
-        Racs::BulkUpdate tomeges(*Lista);
-        Lista->setRows(1 + biztositok_.recordCount());
-        for (int r = 0; r < biztositok_.recordCount(); ++r) {
-            const int i = r + 1;
-            const QString kod = mezoSzoveg(biztositok_.at(r, QStringLiteral("BiztKod")));
-            Lista->setTextMatrix(i, 0, kod);
-            Lista->setTextMatrix(i, 1, mezoSzoveg(biztositok_.at(r, QStringLiteral("BiztNeve"))));
-            Lista->setTextMatrix(i, 2, mezoSzoveg(biztositok_.at(r, QStringLiteral("LevCim"))));
-            Lista->setTextMatrix(i, 3, mezoSzoveg(biztositok_.at(r, QStringLiteral("BiztosítóNeve"))));
-            Lista->setTextMatrix(i, 4, kod);
-            Lista->setTextMatrix(i, 5, mezoSzoveg(biztositok_.at(r, QStringLiteral("FiókVezető"))));
+        const ScopedValue toltes(toltes_, true);
+        {
+            Racs::BulkUpdate tomeges(*Lista);
+            Lista->setRows(1 + biztositok_.recordCount());
+            for (int r = 0; r < biztositok_.recordCount(); ++r) {
+                const int i = r + 1;
+                const QString kod = mezoSzoveg(biztositok_.at(r, QStringLiteral("BiztKod")));
+                Lista->setTextMatrix(i, 0, kod);
+                Lista->setTextMatrix(i, 1, mezoSzoveg(biztositok_.at(r, QStringLiteral("BiztNeve"))));
+                Lista->setTextMatrix(i, 2, mezoSzoveg(biztositok_.at(r, QStringLiteral("LevCim"))));
+                Lista->setTextMatrix(i, 3, mezoSzoveg(biztositok_.at(r, QStringLiteral("BiztosítóNeve"))));
+                Lista->setTextMatrix(i, 4, kod);
+                Lista->setTextMatrix(i, 5, mezoSzoveg(biztositok_.at(r, QStringLiteral("FiókVezető"))));
+            }
+        }
+        if (biztositok_.recordCount() > 0) {
+            biztositok_.moveFirst();
+            Lista->setSelectionMode(Racs::SoronkentiKijeloles);
+            Lista->setRow(1);
+            Lista->setCol(0);
+            Lista->setColSel(5);
+        } else {
+            Lista->setSelectionMode(Racs::SzabadKijeloles);
         }
     }
-    if (biztositok_.recordCount() > 0) {
-        biztositok_.moveFirst();
-        Lista->setSelectionMode(Racs::SoronkentiKijeloles);
-        Lista->setRow(1);
-        Lista->setCol(0);
-        Lista->setColSel(5);
-    } else {
-        Lista->setSelectionMode(Racs::SzabadKijeloles);
-    }
-    toltes_ = false;
     if (biztositok_.recordCount() > 0) listaSorValtozott();
 }
 

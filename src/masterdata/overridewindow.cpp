@@ -1,4 +1,5 @@
 #include "masterdata/overridewindow.h"
+#include "common/contentsize.h"
 
 #include "common/amountfield.h"
 #include "common/datefield.h"
@@ -66,7 +67,7 @@ FrmFeluljutalek::FrmFeluljutalek(QWidget* parent) : QWidget(parent) {
     fo->addLayout(gombok);
     fo->addWidget(new QLabel(QStringLiteral("Akik után a felüljutalékot kapja:"), this));
     fo->addWidget(grdKereskedesek, 1);
-    resize(800, 550);
+    openAtContentSize(this);
 
     connect(Kiválasztott, &TobboszlopKombo::keyDown, this,
             [this](qint16& k, qint16&) { billentyu(Kiválasztott, k); });

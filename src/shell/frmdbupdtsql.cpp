@@ -1,4 +1,5 @@
 #include "shell/frmdbupdtsql.h"
+#include "common/contentsize.h"
 
 #include "common/prompt.h"
 #include "common/rights.h"
@@ -42,7 +43,7 @@ frmDBUPDTsql::frmDBUPDTsql(QWidget* parent) : QWidget(parent) {
         cmdGomb[size_t(i)] = b;
     }
     racs->addLayout(gombok, 4, 0);
-    resize(640, 480);
+    openAtContentSize(this);
     VezerloJogAlkalmaz(this, 0);
     Form_Load();
 }

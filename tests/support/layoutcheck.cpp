@@ -88,7 +88,8 @@ void checkButton(QStringList& out, QAbstractButton* b) {
         need += s->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &opt, b) +
                 s->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &opt, b);
     } else {
-        need += 2 * s->pixelMetric(QStyle::PM_ButtonMargin, &opt, b) +
+        // the style's margins around a push button's label: its button margin and its frame
+        need += s->pixelMetric(QStyle::PM_ButtonMargin, &opt, b) +
                 2 * s->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, b);
         if (!b->icon().isNull()) need += b->iconSize().width() + 4;
     }
