@@ -3,11 +3,11 @@
 #include "clients/clienteditor.h"
 
 #include "clients/clientfields.h"
-#include "common/contentsize.h"
-#include "common/formbuilder.h"
-#include "common/grid.h"
-#include "common/multicombo.h"
-#include "common/rights.h"
+#include "common/rules/rights.h"
+#include "common/widgets/contentsize.h"
+#include "common/widgets/formbuilder.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/multicombo.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/fieldtable.h"
+#include "common/rules/fieldtable.h"
 
 namespace kelvora::clients {
 

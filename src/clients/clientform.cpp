@@ -1,8 +1,8 @@
 #include "clients/clientform.h"
 
-#include "common/fieldtable.h"
-#include "common/legacy.h"
-#include "common/session.h"
+#include "common/rules/fieldtable.h"
+#include "common/rules/legacy.h"
+#include "common/rules/session.h"
 
 #include <QDate>
 #include <QDateTime>

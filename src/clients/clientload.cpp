@@ -1,10 +1,10 @@
 #include "clients/clientload.h"
 
 #include "clients/clientfields.h"
-#include "common/fieldtable.h"
+#include "common/rules/fieldtable.h"
 
-#include "common/legacy.h"
-#include "common/prompt.h"
+#include "common/rules/legacy.h"
+#include "common/rules/prompt.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 

@@ -1,9 +1,9 @@
 #include "clients/clientprocedures.h"
 
 #include "clients/clientfields.h"
-#include "common/fieldtable.h"
+#include "common/rules/fieldtable.h"
 
-#include "common/legacy.h"
+#include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"

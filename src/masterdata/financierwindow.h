@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/formbuilder.h"
+#include "common/widgets/formbuilder.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,12 +1,13 @@
 // The mode editor's controls and layout.
 
 #include "masterdata/modewindow.h"
+#include "common/widgets/numberinputfield.h"
 
-#include "common/contentsize.h"
-#include "common/grid.h"
-#include "common/numberinput.h"
-#include "common/rights.h"
-#include "common/windowregistry.h"
+#include "common/rules/numberinput.h"
+#include "common/rules/rights.h"
+#include "common/widgets/contentsize.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/windowregistry.h"
 #include "masterdata/insurercombos.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "shell/frmdbupdtsajat.h"
-#include "common/contentsize.h"
+#include "common/widgets/contentsize.h"
 
-#include "common/session.h"
+#include "common/rules/session.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "shell/registration.h"
 
 #include "clients/clientsregistration.h"
-#include "common/commonregistration.h"
+#include "common/procedures/commonregistration.h"
 #include "db/coreschema.h"
 #include "masterdata/masterdataregistration.h"
 #include "services/httpkeres.h"

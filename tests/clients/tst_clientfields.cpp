@@ -4,8 +4,9 @@
 #include "clients/clienteditor.h"
 #include "clients/clientfields.h"
 #include "clients/clientprocedures.h"
-#include "common/formbuilder.h"
-#include "common/rights.h"
+#include "common/rules/rights.h"
+#include "common/widgets/formbuilder.h"
+#include "common/widgets/rightsapply.h"
 #include "layoutcheck.h"
 
 #include <QLabel>

@@ -1,10 +1,11 @@
 // Field tables as data, their conversions, and the form builder that makes a window from one.
-#include "common/datefield.h"
-#include "common/fieldtable.h"
-#include "common/formbuilder.h"
-#include "common/legacy.h"
-#include "common/multicombo.h"
-#include "common/rights.h"
+#include "common/rules/fieldtable.h"
+#include "common/rules/legacy.h"
+#include "common/rules/rights.h"
+#include "common/widgets/datefield.h"
+#include "common/widgets/formbuilder.h"
+#include "common/widgets/multicombo.h"
+#include "common/widgets/rightsapply.h"
 #include "layoutcheck.h"
 
 #include <QApplication>
