@@ -1,5 +1,6 @@
 #include "clients/mergewindow.h"
 #include "common/rules/actionguard.h"
+#include "common/widgets/contentsize.h"
 
 #include "common/rules/keycodes.h"
 #include "common/rules/prompt.h"
@@ -119,7 +120,7 @@ frmUgyfelPartalanito::frmUgyfelPartalanito(QWidget* parent) : QWidget(parent) {
     connect(cmdOsszevonas, &QPushButton::clicked, this, [this] { cmdOsszevonas_Click(); });
 
     Option1[2]->setChecked(true);
-    resize(900, 640);
+    openAtContentSize(this);
     Form_Load();
 }
 

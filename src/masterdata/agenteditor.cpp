@@ -1,4 +1,5 @@
 #include "masterdata/agenteditor.h"
+#include "common/widgets/contentsize.h"
 
 #include "common/widgets/datefield.h"
 #include "common/widgets/multicombo.h"
@@ -68,7 +69,7 @@ void UkModosit::felepites() {
     Label16 = cimke("", this, "Label16");
     Kiválasztott = nevvel(new TobboszlopKombo(this), "Kiválasztott");
     ukKeresoDobozBeallit(*Kiválasztott);
-    Kiválasztott->setMinimumWidth(300);
+    Kiválasztott->setMinimumWidth(charsWidth(Kiválasztott, 40));
     QFont f(QStringLiteral("Bookman Old Style"));
     Kiválasztott->setFont(f);
     Kiválasztott->lineEdit()->setStyleSheet(
@@ -257,7 +258,7 @@ void UkModosit::felepites() {
     also->addWidget(adatok, 3);
     also->addWidget(jutalek, 2);
     fo->addLayout(also, 1);
-    resize(1100, 700);
+    openAtContentSize(this);
 
     // events
     connect(Kiválasztott, &TobboszlopKombo::keyDown, this, &UkModosit::Kivalasztott_KeyDown);

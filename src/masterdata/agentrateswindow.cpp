@@ -1,5 +1,6 @@
 #include "masterdata/agentrateswindow.h"
 #include "common/rules/actionguard.h"
+#include "common/widgets/contentsize.h"
 
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -96,7 +97,7 @@ FrmBiztJutRogz::FrmBiztJutRogz(QWidget* parent) : QDialog(parent) {
     fo->addLayout(gombok);
     fo->addWidget(new QLabel(QStringLiteral("A jutalékok mértéke:")));
     fo->addWidget(grdJutSzazalekok, 1);
-    resize(1100, 600);
+    openAtContentSize(this);
 
     connect(cmbRogzites, &QPushButton::clicked, this, &FrmBiztJutRogz::cmbRogzites_Click);
     connect(cmbKilep, &QPushButton::clicked, this, &QDialog::reject);

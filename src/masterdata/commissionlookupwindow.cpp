@@ -1,5 +1,6 @@
 #include "masterdata/commissionlookupwindow.h"
 #include "common/rules/actionguard.h"
+#include "common/widgets/contentsize.h"
 
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
@@ -103,7 +104,7 @@ JutKerKtvUj::JutKerKtvUj(QWidget* parent) : QWidget(parent) {
     fo->addWidget(lblSzerzKezd);
     fo->addWidget(grdJutalékok, 1);
     fo->addLayout(osszesen);
-    resize(1200, 650);
+    openAtContentSize(this);
 
     connect(KerAdat, &QComboBox::currentIndexChanged, this, [this] { KerAdat_Click(); });
     connect(Keresendő, &TobboszlopKombo::keyDown, this, [this](qint16& kod, qint16& shift) {

@@ -1,16 +1,18 @@
 #include "masterdata/financierwindow.h"
 #include "common/rules/actionguard.h"
+#include "common/widgets/rightsapply.h"
 
 #include "common/rules/prompt.h"
+#include "common/rules/rights.h"
 #include "common/rules/session.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
-#include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
 #include "db/dberror.h"
 #include "masterdata/financierrecord.h"
 #include "masterdata/insurercombos.h"
 
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,6 +25,25 @@ namespace kelvora::masterdata {
 
 namespace {
 const QString kCim = QStringLiteral("Finanszírozó cégek karbantartása");
+
+// The financier's fields.
+const FieldTable& finanszirozoMezok() {
+    static const FieldTable t = {
+        {.control = "BNeve",
+         .caption = "Finanszírozó cég neve:",
+         .place = {.row = 0},
+         .column = "FinNeve",
+         .conversion = Conversion::Text,
+         .maxLength = 255},
+        {.control = "BCíme",
+         .caption = "címe:",
+         .place = {.row = 1},
+         .column = "FinCime",
+         .conversion = Conversion::Text,
+         .maxLength = 255},
+    };
+    return t;
+}
 
 template <typename F>
 bool probal(const QString& munka, F&& lepes) {
@@ -47,15 +68,11 @@ FinanszRogz::FinanszRogz(QWidget* parent) : QWidget(parent) {
     setControlName(Bevitel, QStringLiteral("Bevitel"));
     fo->addWidget(Bevitel);
     auto* sor = new QHBoxLayout(Bevitel);
-    auto* urlap = new QFormLayout;
-    BNeve = new QLineEdit(Bevitel);
-    setControlName(BNeve, QStringLiteral("BNeve"));
-    BNeve->setMaxLength(255);
-    BCíme = new QLineEdit(Bevitel);
-    setControlName(BCíme, QStringLiteral("BCíme"));
-    BCíme->setMaxLength(255);
-    urlap->addRow(QStringLiteral("Finanszírozó cég neve:"), BNeve);
-    urlap->addRow(QStringLiteral("címe:"), BCíme);
+    mezok_ = std::make_unique<FieldForm>(Bevitel, finanszirozoMezok());
+    BNeve = mezok_->as<QLineEdit>(QStringLiteral("BNeve"));
+    BCíme = mezok_->as<QLineEdit>(QStringLiteral("BCíme"));
+    auto* urlap = new QGridLayout;
+    mezok_->layOut(urlap, 0, QString());
     sor->addLayout(urlap, 1);
     auto* gombok = new QVBoxLayout;
     Rögzít = new QPushButton(QStringLiteral("&Rögzítés"), Bevitel);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/widgets/formbuilder.h"
+
 #include <QWidget>
+#include <memory>
 
 class QGroupBox;
 class QLineEdit;
@@ -42,6 +45,7 @@ class FinanszRogz : public QWidget {
     bool sorbanFinanszirozo(int sor) const;
 
     qint32 modositott_ = 0;
+    std::unique_ptr<FieldForm> mezok_;  // the fields, made from the window's field table
 };
 
 // Registers the window under the form name "FinanszRögz".

@@ -1,13 +1,15 @@
 #include "masterdata/insurerwindow.h"
 #include "common/rules/actionguard.h"
+#include "common/widgets/rightsapply.h"
 
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
+#include "common/rules/rights.h"
+#include "common/rules/scopedvalue.h"
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
-#include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
 #include "db/dberror.h"
 #include "masterdata/insurercombos.h"
@@ -181,31 +183,32 @@ void BiztRogz::BiztositoListaToltes() {
                 [&rs] { rs = biztositoLista(munkamenet().fo()); }))
         return;
     biztositok_ = rs;
-    toltes_ = true;
     {
-        Racs::BulkUpdate tomeges(*Lista);
-        Lista->setRows(1 + biztositok_.recordCount());
-        for (int r = 0; r < biztositok_.recordCount(); ++r) {
-            const int i = r + 1;
-            const QString kod = mezoSzoveg(biztositok_.at(r, QStringLiteral("BiztKod")));
-            Lista->setTextMatrix(i, 0, kod);
-            Lista->setTextMatrix(i, 1, mezoSzoveg(biztositok_.at(r, QStringLiteral("BiztNeve"))));
-            Lista->setTextMatrix(i, 2, mezoSzoveg(biztositok_.at(r, QStringLiteral("LevCim"))));
-            Lista->setTextMatrix(i, 3, mezoSzoveg(biztositok_.at(r, QStringLiteral("BiztosítóNeve"))));
-            Lista->setTextMatrix(i, 4, kod);
-            Lista->setTextMatrix(i, 5, mezoSzoveg(biztositok_.at(r, QStringLiteral("FiókVezető"))));
+        const ScopedValue toltes(toltes_, true);
+        {
+            Racs::BulkUpdate tomeges(*Lista);
+            Lista->setRows(1 + biztositok_.recordCount());
+            for (int r = 0; r < biztositok_.recordCount(); ++r) {
+                const int i = r + 1;
+                const QString kod = mezoSzoveg(biztositok_.at(r, QStringLiteral("BiztKod")));
+                Lista->setTextMatrix(i, 0, kod);
+                Lista->setTextMatrix(i, 1, mezoSzoveg(biztositok_.at(r, QStringLiteral("BiztNeve"))));
+                Lista->setTextMatrix(i, 2, mezoSzoveg(biztositok_.at(r, QStringLiteral("LevCim"))));
+                Lista->setTextMatrix(i, 3, mezoSzoveg(biztositok_.at(r, QStringLiteral("BiztosítóNeve"))));
+                Lista->setTextMatrix(i, 4, kod);
+                Lista->setTextMatrix(i, 5, mezoSzoveg(biztositok_.at(r, QStringLiteral("FiókVezető"))));
+            }
+        }
+        if (biztositok_.recordCount() > 0) {
+            biztositok_.moveFirst();
+            Lista->setSelectionMode(Racs::SoronkentiKijeloles);
+            Lista->setRow(1);
+            Lista->setCol(0);
+            Lista->setColSel(5);
+        } else {
+            Lista->setSelectionMode(Racs::SzabadKijeloles);
         }
     }
-    if (biztositok_.recordCount() > 0) {
-        biztositok_.moveFirst();
-        Lista->setSelectionMode(Racs::SoronkentiKijeloles);
-        Lista->setRow(1);
-        Lista->setCol(0);
-        Lista->setColSel(5);
-    } else {
-        Lista->setSelectionMode(Racs::SzabadKijeloles);
-    }
-    toltes_ = false;
     if (biztositok_.recordCount() > 0) listaSorValtozott();
 }
 

@@ -1,10 +1,12 @@
 // The mode editor's controls and layout.
 
 #include "masterdata/modewindow.h"
-
-#include "common/rules/rights.h"
-#include "common/widgets/grid.h"
 #include "common/widgets/numberinputfield.h"
+
+#include "common/rules/numberinput.h"
+#include "common/rules/rights.h"
+#include "common/widgets/contentsize.h"
+#include "common/widgets/grid.h"
 #include "common/widgets/windowregistry.h"
 #include "masterdata/insurercombos.h"
 
@@ -15,20 +17,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace kelvora::masterdata {
 
 namespace {
-// Positions of the window layout are given in twips.
-int tw(int twips) {
-    return twips / 15;
-}
-
-void hely(QWidget* w, int bal, int fent, int szeles, int magas) {
-    w->setGeometry(tw(bal), tw(fent), tw(szeles), tw(magas));
-}
 
 QLineEdit* mezo(QWidget* szulo, const QString& nev, const QString& tag, int index = -1) {
     auto* m = new QLineEdit(szulo);
@@ -67,13 +63,6 @@ FrmModozatRogz::FrmModozatRogz(QWidget* parent) : QWidget(parent) {
 }
 
 void FrmModozatRogz::epit() {
-    // The layout is drawn for an 8-point dialog font.
-    QFont betu = font();
-    betu.setPointSize(8);
-    setFont(betu);
-    resize(tw(14250), tw(9435));
-    setMinimumSize(tw(14250), tw(9435));
-
     for (int i = 0; i < 4; ++i) {
         FGData[i] = new Racs(this);
         setControlName(FGData[i], QStringLiteral("FGData"));
@@ -81,43 +70,55 @@ void FrmModozatRogz::epit() {
         connect(FGData[i], &Racs::rowColChange, this, [this, i] { FGData_RowColChange(i); });
     }
     for (int i : {0, 1, 2}) setTag(FGData[i], QStringLiteral("<0>"));
-    hely(FGData[BiztositoRacs], 1020, 150, 4425, 3015);
-    hely(FGData[ModozatRacs], 5520, 150, 7335, 3015);
 
     SSTab1 = new QTabWidget(this);
     setControlName(SSTab1, QStringLiteral("SSTab1"));
-    hely(SSTab1, 960, 3240, 10665, 5775);
-    SSTab1->addTab(modozatLap(), QStringLiteral("Módozat adatai"));
+    QWidget* modozat = modozatLap();
+    SSTab1->addTab(modozat, QStringLiteral("Módozat adatai"));
     SSTab1->addTab(mlmLap(), QStringLiteral("MLM jutalékkulcsok"));
 
     const QStringList feliratok = {
         QStringLiteral("Új"), QStringLiteral("Módosít"), QStringLiteral("Mégsem"), QStringLiteral("Rögzítés"),
         QStringLiteral("Új"), QStringLiteral("Módosít"), QStringLiteral("Törlés")};
     for (int i = 0; i < 7; ++i) {
-        QWidget* szulo = i >= EvUj ? SSTab1->widget(0) : static_cast<QWidget*>(this);
+        QWidget* szulo = i >= EvUj ? modozat : static_cast<QWidget*>(this);
         CmdB[i] = new QPushButton(feliratok[i], szulo);
         setControlName(CmdB[i], QStringLiteral("CmdB"));
         setArrayIndex(CmdB[i], i);
         setTag(CmdB[i], i == Megsem || i == Rogzites ? QStringLiteral("!<1><2><3>") : QStringLiteral("!<0>"));
         connect(CmdB[i], &QPushButton::clicked, this, [this, i] { CmdB_Click(i); });
     }
-    hely(CmdB[Uj], 11655, 3780, 1275, 405);
-    hely(CmdB[Modosit], 11655, 4305, 1275, 405);
-    hely(CmdB[Rogzites], 11655, 7665, 1275, 405);
-    hely(CmdB[Megsem], 11655, 8400, 1275, 405);
-    // The year-row buttons stand on the mode tab (positions relative to the tab control).
-    const int lapFent = 360;
-    hely(CmdB[EvUj], 9000, 2910 - lapFent, 1275, 405);
-    hely(CmdB[EvModosit], 9000, 3360 - lapFent, 1275, 405);
-    hely(CmdB[EvTorles], 9000, 3810 - lapFent, 1275, 405);
+    // The year-row buttons stand on the mode tab beside the year-row fields.
+    for (int i : {EvUj, EvModosit, EvTorles}) evGombok_->addWidget(CmdB[i]);
+    evGombok_->addStretch();
 
     cmdListakeszit = new QPushButton(QStringLiteral("Módozatlista Excelbe"), this);
     setControlName(cmdListakeszit, QStringLiteral("cmdListakeszit"));
-    hely(cmdListakeszit, 960 + 5760, 3240, 2835, 315);
-    cmdListakeszit->raise();
     connect(cmdListakeszit, &QPushButton::clicked, this, &FrmModozatRogz::modozatLista);
 
+    // Insurers and modes side by side on top; the tabs below with the window's buttons at the right.
+    auto* fo = new QVBoxLayout(this);
+    auto* racsok = new QHBoxLayout;
+    racsok->addWidget(FGData[BiztositoRacs], 3);
+    racsok->addWidget(FGData[ModozatRacs], 5);
+    fo->addLayout(racsok, 1);
+    auto* lista = new QHBoxLayout;
+    lista->addStretch();
+    lista->addWidget(cmdListakeszit);
+    fo->addLayout(lista);
+    auto* also = new QHBoxLayout;
+    also->addWidget(SSTab1, 1);
+    auto* gombok = new QVBoxLayout;
+    gombok->addWidget(CmdB[Uj]);
+    gombok->addWidget(CmdB[Modosit]);
+    gombok->addStretch();
+    gombok->addWidget(CmdB[Rogzites]);
+    gombok->addWidget(CmdB[Megsem]);
+    also->addLayout(gombok);
+    fo->addLayout(also, 2);
+
     escBezarja(this, [this] { return Allapot > 0; });
+    openAtContentSize(this);
 }
 
 QWidget* FrmModozatRogz::modozatLap() {
@@ -126,7 +127,6 @@ QWidget* FrmModozatRogz::modozatLap() {
     const QString e = QStringLiteral("<2>");
 
     auto* mezok = new QWidget(lap);
-    hely(mezok, 60, 60, 5150, 5250);
     auto* g = new QGridLayout(mezok);
     g->setContentsMargins(0, 0, 0, 0);
     int s = 0;
@@ -201,7 +201,8 @@ QWidget* FrmModozatRogz::modozatLap() {
     txtAllListKodok = mezo(mezok, QStringLiteral("txtAllListKodok"), m);
     CommandButton1 = new QPushButton(QStringLiteral("..."), mezok);
     setControlName(CommandButton1, QStringLiteral("CommandButton1"));
-    CommandButton1->setMaximumWidth(tw(400));
+    CommandButton1->setMaximumWidth(CommandButton1->fontMetrics().horizontalAdvance(QStringLiteral("....")) +
+                                    CommandButton1->style()->pixelMetric(QStyle::PM_ButtonMargin) * 2);
     connect(CommandButton1, &QPushButton::clicked, this, &FrmModozatRogz::modozatKodEllenorzes);
     auto* kodSor = new QHBoxLayout;
     kodSor->addWidget(txtAllListKodok, 1);
@@ -218,11 +219,8 @@ QWidget* FrmModozatRogz::modozatLap() {
         w->hide();
 
     // The year-row panel.
-    const int lapFent = 360;
     FGData[EvRacs]->setParent(lap);
-    hely(FGData[EvRacs], 5280, 840 - lapFent, 4965, 2085);
     auto* ev = new QWidget(lap);
-    hely(ev, 5280, 2940 - lapFent, 3600, 1500);
     auto* eg = new QGridLayout(ev);
     eg->setContentsMargins(0, 0, 0, 0);
     TxtÉv = mezo(ev, QStringLiteral("TxtÉv"), e);
@@ -245,6 +243,18 @@ QWidget* FrmModozatRogz::modozatLap() {
         wireNumberTextFilter(f);
         f->installEventFilter(this);
     }
+
+    // The mode's fields at the left; the year rows, their fields and buttons at the right.
+    auto* h = new QHBoxLayout(lap);
+    h->addWidget(mezok, 1);
+    auto* jobb = new QVBoxLayout;
+    jobb->addWidget(FGData[EvRacs], 1);
+    auto* evSor = new QHBoxLayout;
+    evSor->addWidget(ev, 1);
+    evGombok_ = new QVBoxLayout;
+    evSor->addLayout(evGombok_);
+    jobb->addLayout(evSor);
+    h->addLayout(jobb, 1);
     return lap;
 }
 
@@ -252,10 +262,10 @@ QWidget* FrmModozatRogz::mlmLap() {
     auto* lap = new QWidget;
     const QString t = QStringLiteral("<3>");
     FGData[MlmRacs]->setParent(lap);
-    hely(FGData[MlmRacs], 120, 150, 10425, 3795);
-
     auto* mezok = new QWidget(lap);
-    hely(mezok, 120, 4020, 10425, 1300);
+    auto* v = new QVBoxLayout(lap);
+    v->addWidget(FGData[MlmRacs], 1);
+    v->addWidget(mezok);
     auto* g = new QGridLayout(mezok);
     g->setContentsMargins(0, 0, 0, 0);
     TxtMLMÉv = mezo(mezok, QStringLiteral("TxtMLMÉv"), t);

@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace kelvora {
 class Racs;
@@ -92,6 +93,7 @@ class FrmModozatRogz : public QWidget {
   private:
     // Layout (modewindow.cpp).
     void epit();
+    QVBoxLayout* evGombok_ = nullptr;  // the year-row buttons' column on the mode tab
     QWidget* modozatLap();
     QWidget* mlmLap();
     void racsFejlecek();

@@ -1,5 +1,6 @@
 #include "masterdata/overridewindow.h"
 #include "common/rules/actionguard.h"
+#include "common/widgets/contentsize.h"
 
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
@@ -67,7 +68,7 @@ FrmFeluljutalek::FrmFeluljutalek(QWidget* parent) : QWidget(parent) {
     fo->addLayout(gombok);
     fo->addWidget(new QLabel(QStringLiteral("Akik után a felüljutalékot kapja:"), this));
     fo->addWidget(grdKereskedesek, 1);
-    resize(800, 550);
+    openAtContentSize(this);
 
     connect(Kiválasztott, &TobboszlopKombo::keyDown, this,
             [this](qint16& k, qint16&) { billentyu(Kiválasztott, k); });

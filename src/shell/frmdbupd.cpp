@@ -1,4 +1,5 @@
 #include "shell/frmdbupd.h"
+#include "common/widgets/contentsize.h"
 
 #include "common/rules/session.h"
 
@@ -34,7 +35,7 @@ FrmDBUpd::FrmDBUpd(QWidget* parent) : QDialog(parent) {
     CmdB = new QPushButton(QStringLiteral("Bezárás"), this);
     layout->addWidget(CmdB);
     connect(CmdB, &QPushButton::clicked, this, &QDialog::accept);
-    resize(480, 240);
+    openAtContentSize(this);
 }
 
 void FrmDBUpd::showEvent(QShowEvent* event) {

@@ -1,4 +1,5 @@
 #include "shell/frmdbupdtsajat.h"
+#include "common/widgets/contentsize.h"
 
 #include "common/rules/session.h"
 
@@ -21,7 +22,7 @@ frmDBUPDTsajat::frmDBUPDTsajat(QWidget* parent) : QDialog(parent) {
     prbJelzo->setRange(0, 10000000);
     prbJelzo->setValue(0);
     layout->addWidget(prbJelzo);
-    resize(420, 110);
+    openAtContentSize(this);
 }
 
 void frmDBUPDTsajat::showEvent(QShowEvent* event) {

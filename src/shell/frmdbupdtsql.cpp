@@ -1,5 +1,6 @@
 #include "shell/frmdbupdtsql.h"
 #include "common/rules/actionguard.h"
+#include "common/widgets/contentsize.h"
 
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -43,7 +44,7 @@ frmDBUPDTsql::frmDBUPDTsql(QWidget* parent) : QWidget(parent) {
         cmdGomb[size_t(i)] = b;
     }
     racs->addLayout(gombok, 4, 0);
-    resize(640, 480);
+    openAtContentSize(this);
     VezerloJogAlkalmaz(this, 0);
     Form_Load();
 }

@@ -1,4 +1,5 @@
 #include "shell/messagewindow.h"
+#include "common/widgets/contentsize.h"
 
 #include "common/rules/session.h"
 
@@ -16,7 +17,7 @@ frmUzenet::frmUzenet(QVariant* maxUzId, QWidget* parent) : QDialog(parent), maxU
     lblUzenet = new QLabel(this);
     lblUzenet->setObjectName(QStringLiteral("lblUzenet"));
     lblUzenet->setWordWrap(true);
-    lblUzenet->setMinimumWidth(420);
+    lblUzenet->setMinimumWidth(charsWidth(lblUzenet, 60));
     layout->addWidget(lblUzenet);
     auto* buttons = new QHBoxLayout;
     cmbGomb[0] = new QPushButton(QStringLiteral("Elolvastam"), this);

@@ -1,5 +1,6 @@
 #include "common/widgets/agentpickerwindow.h"
 #include "common/rules/actionguard.h"
+#include "common/widgets/contentsize.h"
 
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -43,7 +44,7 @@ frmUzletkotoValaszt::frmUzletkotoValaszt(TobboszlopKombo* szerkesztoUK1, QWidget
     racs->addWidget(UK1, 0, 1);
     racs->addWidget(cmbKivalaszt, 1, 1, Qt::AlignRight);
     racs->setColumnStretch(1, 1);
-    resize(320, 100);
+    openAtContentSize(this);
 
     connect(UK1, &TobboszlopKombo::keyDown, this, [this](qint16& kod, qint16& shift) {
         if (kod == kEnter && shift == kCsakCtrl) Kereses();

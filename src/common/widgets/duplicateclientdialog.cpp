@@ -1,4 +1,5 @@
 #include "common/widgets/duplicateclientdialog.h"
+#include "common/widgets/contentsize.h"
 
 #include "common/rules/legacy.h"
 #include "common/widgets/duplicateclient.h"
@@ -38,7 +39,7 @@ LetezoUgyfelAblak::LetezoUgyfelAblak(QWidget* parent) : QDialog(parent) {
     auto* fo = new QVBoxLayout(this);
     fo->addWidget(UgyfelLista, 1);
     fo->addLayout(gombok);
-    resize(620, 300);
+    openAtContentSize(this);
 
     alapElrendezes();
     connect(CancelButton, &QPushButton::clicked, this, &LetezoUgyfelAblak::SzerepelAListan);

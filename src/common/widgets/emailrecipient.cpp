@@ -1,4 +1,5 @@
 #include "common/widgets/emailrecipient.h"
+#include "common/widgets/contentsize.h"
 
 #include "common/procedures/emailaddresses.h"
 #include "common/rules/session.h"
@@ -52,7 +53,7 @@ frmEmailCimzettje::frmEmailCimzettje(EmailAtadas& atadas, QWidget* parent)
     gombok->addWidget(cmdKuldes);
     gombok->addWidget(cmdMegsem);
     racs->addLayout(gombok, 4, 0, 1, 2);
-    resize(480, 320);
+    openAtContentSize(this);
     connect(cmdKuldes, &QPushButton::clicked, this, &frmEmailCimzettje::cmdKuldes_Click);
     connect(cmdMegsem, &QPushButton::clicked, this, &frmEmailCimzettje::cmdMegsem_Click);
 

@@ -1,4 +1,5 @@
 #include "common/widgets/messageboxes.h"
+#include "common/widgets/contentsize.h"
 
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
@@ -63,7 +64,7 @@ QLabel* infoCimke(QWidget* parent) {
     label->setObjectName(QStringLiteral("Info"));
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
-    label->setMinimumWidth(320);
+    label->setMinimumWidth(charsWidth(label, 45));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
@@ -77,9 +78,10 @@ void keretez(QDialog& dialog, QFrame*& bal, QFrame*& jobb, QFrame*& also, QLabel
     bal = kepSav(&dialog, QStringLiteral("picbal"), QColor(0x2f, 0x5f, 0x8f));
     jobb = kepSav(&dialog, QStringLiteral("picjobb"), QColor(0x2f, 0x5f, 0x8f));
     also = kepSav(&dialog, QStringLiteral("picalso"), QColor(0x9f, 0xbf, 0xdf));
-    bal->setFixedWidth(14);
-    jobb->setFixedWidth(14);
-    also->setFixedHeight(10);
+    // the picture bands: a character wide at the sides, half a line high below
+    bal->setFixedWidth(charsWidth(&dialog, 2));
+    jobb->setFixedWidth(charsWidth(&dialog, 2));
+    also->setFixedHeight(linesHeight(&dialog, 1) / 2 + 1);
 
     auto* kozep = new QVBoxLayout;
     kozep->setContentsMargins(12, 12, 12, 12);

@@ -3,6 +3,7 @@
 #include "common/procedures/searchrestriction.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
+#include "common/rules/scopedvalue.h"
 #include "common/rules/session.h"
 #include "common/widgets/multicombo.h"
 #include "db/connection.h"
@@ -316,12 +317,7 @@ void KotvenyszamValasztoTolt(TobboszlopKombo& kombo, qint16 keyCode, qint16 shif
             const int gepelt = int(kombo.text().size());
             kombo.setRows(kotvenySorok(s.MunkaRekordhalmaz7, s.SetErtek26));
             // The caller's change handler opens the contract even while its window counts as loading.
-            struct Visszaallit {
-                int& cel;
-                int ertek;
-                ~Visszaallit() { cel = ertek; }
-            } betoltes{s.BetoltesFolyamatban, s.BetoltesFolyamatban};
-            s.BetoltesFolyamatban = 0;
+            const ScopedValue leengedve(s.BetoltesFolyamatban, 0);
             if (kombo.listCount() > 0) elsoKivalaszt(kombo, gepelt);
         }
         kombo.setLocked(false);
