@@ -2,8 +2,11 @@
 
 #include "clients/clientsregistration.h"
 #include "common/commonregistration.h"
+#include "common/session.h"
 #include "db/coreschema.h"
 #include "masterdata/masterdataregistration.h"
+#include "reports/reportrunner.h"
+#include "reports/reportsregistration.h"
 #include "services/httpkeres.h"
 #include "services/servicesschema.h"
 #include "shell/companydownload.h"
@@ -40,6 +43,12 @@ void programRegisztracio() {
     services::registerServicesSchema();
     masterdata::registerMasterdata();
     clients::registerClients();
+    reports::registerReports();
+    // the report window opens inside the main window when there is one
+    reports::setReportWindowOpener([]() -> QWidget* {
+        auto* w = qobject_cast<FoAblak*>(munkamenet().FoAblakPeldany);
+        return w ? w->openForm(QStringLiteral("Nyomtat")) : nullptr;
+    });
     // shell windows:
     registerSmallWindows();
     FoAblak::setDocumentDownloadHandler([](FoAblak& w) {
