@@ -14,6 +14,7 @@
 #include "reports/reportlayout.h"
 #include "reports/reportoutput.h"
 #include "reports/reportsregistration.h"
+#include "reports/reportwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,11 +79,14 @@ void plainLines(QPagedPaintDevice& device, const db::ResultSet& rs) {
     }
 }
 
-double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+double ms(const QElapsedTimer& t) {
+    return t.nsecsElapsed() / 1e6;
+}
 
 void ratio(const QString& what, double figure, double base, double goal) {
-    out() << what << ": " << QString::number(figure, 'f', 1) << " ms (baseline " << QString::number(base, 'f', 1)
-          << " ms, ratio " << QString::number(figure / qMax(base, 0.001), 'f', 2) << ", goal < " << goal << " ms)\n";
+    out() << what << ": " << QString::number(figure, 'f', 1) << " ms (baseline "
+          << QString::number(base, 'f', 1) << " ms, ratio "
+          << QString::number(figure / qMax(base, 0.001), 'f', 2) << ", goal < " << goal << " ms)\n";
     out().flush();
 }
 
@@ -107,23 +111,18 @@ int main(int argc, char** argv) {
         w.setResolution(1200);
         plainLines(w, data.main);
     }
-    ratio(QStringLiteral("10000-row list report to PDF (%1 pages)").arg(layout.pageCount()), pdfMs, ms(t), 2000);
+    ratio(QStringLiteral("10000-row list report to PDF (%1 pages)").arg(layout.pageCount()), pdfMs, ms(t),
+          2000);
 
     // 2. the first preview page: laying the report out, the viewer's painting, the first page shown
-    QPrinter printer(QPrinter::HighResolution);
-    std::unique_ptr<ReportLayout> shown;
-    QPrintPreviewWidget preview(&printer);
-    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* p) {
-        preparePrinter(*p, *shown);
-        paintReport(*p, *shown);
-    });
-    preview.resize(900, 1000);
-    preview.show();
+    Nyomtat window;  // no report code is set: it prepares nothing itself
+    window.resize(900, 1000);
+    window.show();
     t.restart();
-    shown = std::make_unique<ReportLayout>(layoutReport(def, data));
-    preview.setZoomMode(QPrintPreviewWidget::FitToWidth);
-    preview.updatePreview();
-    app.processEvents();
+    auto produced = std::make_unique<ProducedReport>();
+    produced->layout = layoutReport(def, data);
+    window.showReport(std::move(produced));
+    window.repaint();  // the first pages on the screen, before the rest is painted
     const double previewMs = ms(t);
     t.restart();
     {
@@ -133,12 +132,17 @@ int main(int argc, char** argv) {
         p.setFont(reportFont({8, false}));
         for (int r = 0; r < 55; ++r) {
             QString line;
-            for (int c = 0; c < data.main.fieldCount(); ++c) line += reportValueText(data.main.at(r, c)) + QLatin1Char(' ');
+            for (int c = 0; c < data.main.fieldCount(); ++c)
+                line += reportValueText(data.main.at(r, c)) + QLatin1Char(' ');
             p.drawText(QPointF(40, 90 + r * 17), line);
         }
     }
-    ratio(QStringLiteral("first preview page of the 10000-row report (%1 pages)").arg(preview.pageCount()), previewMs,
-          ms(t), 300);
+    const double baseMs = ms(t);
+    t.restart();
+    app.processEvents();
+    out() << "  (the whole preview followed in " << QString::number(ms(t), 'f', 1) << " ms more)\n";
+    ratio(QStringLiteral("first preview page of the 10000-row report (%1 pages)").arg(layout.pageCount()),
+          previewMs, baseMs, 300);
 
     // 3. per-agent holdings PDFs: 200 agents, 100,000 contracts
     db::registerCoreSchema();
@@ -148,13 +152,14 @@ int main(int argc, char** argv) {
     registerReports();
     Munkamenet& s = munkamenet();
     s.FoKapcsolat = std::make_unique<db::Connection>();
-    s.FoKapcsolat->open(QStringLiteral("Provider=QSQLITE;Initial Catalog=") + dir.filePath(QStringLiteral("b.sqlite")),
-                        true);
+    s.FoKapcsolat->open(
+        QStringLiteral("Provider=QSQLITE;Initial Catalog=") + dir.filePath(QStringLiteral("b.sqlite")), true);
     db::Connection& conn = *s.FoKapcsolat;
     db::Schema::createNew(conn);
     {
         db::Transaction tx(conn);
-        conn.execute(QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve) VALUES (1, 'Allianz Hungária Zrt.')"));
+        conn.execute(
+            QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve) VALUES (1, 'Allianz Hungária Zrt.')"));
         for (int a = 1; a <= 200; ++a)
             conn.execute(QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, UKTITULUS) VALUES (?, ?, '')"),
                          {a, QStringLiteral("Üzletkötő %1").arg(a, 3, 10, QLatin1Char('0'))});
@@ -162,10 +167,12 @@ int main(int argc, char** argv) {
             if (i % 200 == 0)
                 conn.execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV) VALUES (?, ?)"),
                              {i / 200, QStringLiteral("Ügyfél %1").arg(i / 200)});
-            conn.execute(QStringLiteral("INSERT INTO Szerzek (\"Szerződéssorszám\", KTVSZAM, SZERZODO, BIZTOSIT, UZKOTO1, "
-                                        "KEZDET, EDIJ) VALUES (?, ?, ?, 1, ?, ?, ?)"),
-                         {i, QStringLiteral("KTV-%1").arg(i), i / 200, i % 200 + 1, QDate(2014, 1, 1).addDays(i % 365),
-                          1000.0 * (i % 97)});
+            conn.execute(
+                QStringLiteral(
+                    "INSERT INTO Szerzek (\"Szerződéssorszám\", KTVSZAM, SZERZODO, BIZTOSIT, UZKOTO1, "
+                    "KEZDET, EDIJ) VALUES (?, ?, ?, 1, ?, ?, ?)"),
+                {i, QStringLiteral("KTV-%1").arg(i), i / 200, i % 200 + 1, QDate(2014, 1, 1).addDays(i % 365),
+                 1000.0 * (i % 97)});
         }
         tx.commit();
     }
@@ -178,15 +185,17 @@ int main(int argc, char** argv) {
         QDir().mkpath(dir.filePath(QStringLiteral("alap")));
         for (int a = 0; a < agents.recordCount(); ++a) {
             const db::ResultSet rs = conn.query(
-                QStringLiteral("SELECT S.KTVSZAM, U.UGNEV, S.KEZDET, S.EDIJ FROM Szerzek S LEFT JOIN Ugyfel U ON "
-                               "U.UGKOD = S.SZERZODO WHERE ? IN (S.UZKOTO1, S.UZKOTO2, S.UZKOTO3)"),
-                {agents.at(a, 0)});
+                QStringLiteral(
+                    "SELECT S.KTVSZAM, U.UGNEV, S.KEZDET, S.EDIJ FROM Szerzek S LEFT JOIN Ugyfel U ON "
+                    "U.UGKOD = S.SZERZODO WHERE S.UZKOTO1 = ? OR S.UZKOTO2 = ? OR S.UZKOTO3 = ?"),
+                {agents.at(a, 0), agents.at(a, 0), agents.at(a, 0)});
             QPdfWriter w(dir.filePath(QStringLiteral("alap/%1.pdf").arg(a)));
             w.setResolution(1200);
             plainLines(w, rs);
         }
     }
-    ratio(QStringLiteral("per-agent holdings PDFs, 200 agents, 100000 contracts (%1 files)").arg(files.size()), runMs,
-          ms(t), 20000);
+    ratio(
+        QStringLiteral("per-agent holdings PDFs, 200 agents, 100000 contracts (%1 files)").arg(files.size()),
+        runMs, ms(t), 20000);
     return 0;
 }

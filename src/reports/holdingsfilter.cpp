@@ -18,7 +18,8 @@ const QList<HoldingsRange>& holdingsRanges() {
     return ranges;
 }
 
-QVariantList holdingsArguments(const ReportRequest& w, bool dateTexts, bool withAnniversary, const QDate& today) {
+QVariantList holdingsArguments(const ReportRequest& w, bool dateTexts, bool withAnniversary,
+                               const QDate& today) {
     QVariantList a;
     auto picked = [&](const char* field) {
         const int v = w.choice(QString::fromUtf8(field));

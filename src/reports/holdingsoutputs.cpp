@@ -25,8 +25,9 @@ void checkRanges(const ReportRequest& w) {
         if (w.check(QString::fromUtf8(r.check)) != 1) continue;
         for (const char* f : {r.from, r.to})
             if (!dateArg(w.value(QString::fromUtf8(f))).isValid())
-                throw legacy::RuntimeError(legacy::RuntimeError::TypeMismatch,
-                                           QStringLiteral("Nem jó dátumot adott meg: %1").arg(w.text(QString::fromUtf8(f))));
+                throw legacy::RuntimeError(
+                    legacy::RuntimeError::TypeMismatch,
+                    QStringLiteral("Nem jó dátumot adott meg: %1").arg(w.text(QString::fromUtf8(f))));
     }
 }
 
@@ -75,10 +76,10 @@ QString holdingsListFile(db::Connection& conn, const ReportRequest& w) {
     const QVariantList args = holdingsArguments(w, false, true);
     s.MegosztottRekordhalmaz = runHoldings(conn, procedure, args);
     s.ExportFajlNev = QStringLiteral("KelvoraAdatok");
-    conn.execute(QStringLiteral("INSERT INTO D_log (Idopont, Felhasznalo, FelhID, Esemeny) VALUES (%1, ?, ?, ?)")
-                     .arg(conn.dialect().now()),
-                 {s.FelhasznaloNev, s.FelhasznaloKod,
-                  holdingsAuditText(db::Procedures::parameters(procedure), args)});
+    conn.execute(
+        QStringLiteral("INSERT INTO D_log (Idopont, Felhasznalo, FelhID, Esemeny) VALUES (%1, ?, ?, ?)")
+            .arg(conn.dialect().now()),
+        {s.FelhasznaloNev, s.FelhasznaloKod, holdingsAuditText(db::Procedures::parameters(procedure), args)});
     ListaExcelbeMent();
     if (!s.ExportFajlNev.isEmpty()) ListaFajlMegnyit(s.ExportFajlNev);
     return s.ExportFajlNev;
@@ -93,11 +94,13 @@ db::ResultSet holdingsAgents(db::Connection& conn) {
     const int above = ugynokKulcs(s.SajatUkKod);
     if (own != 0) f.add(QStringLiteral("UKKOD = ?"), {own});
     if (above != 0)
-        f.add(QStringLiteral("(UKKOD = ? OR UKKOD IN (SELECT UkKodAd FROM D_FelulJutSzazalekok WHERE UkKodKap = ?))"),
+        f.add(QStringLiteral(
+                  "(UKKOD = ? OR UKKOD IN (SELECT UkKodAd FROM D_FelulJutSzazalekok WHERE UkKodKap = ?))"),
               {above, above});
-    return conn.query(QStringLiteral("SELECT UKKOD, UKNEV, \"ÜkKódRégi\" AS ukkodregi, UKTITULUS FROM Uzkot") + f.where() +
-                          QStringLiteral(" ORDER BY UKNEV"),
-                      f.values());
+    return conn.query(
+        QStringLiteral("SELECT UKKOD, UKNEV, \"ÜkKódRégi\" AS ukkodregi, UKTITULUS FROM Uzkot") + f.where() +
+            QStringLiteral(" ORDER BY UKNEV"),
+        f.values());
 }
 
 QStringList holdingsPerAgent(db::Connection& conn, const ReportRequest& window, bool pdf,
@@ -127,9 +130,10 @@ QStringList holdingsPerAgent(db::Connection& conn, const ReportRequest& window, 
             const ProducedReport p = produceReport(conn, w);
             if (p.written) written << p.report.pdfPath;
         } else {
-            s.MegosztottRekordhalmaz =
-                runHoldings(conn, QStringLiteral("D_Allomanylista_komplex"), holdingsArguments(w, false, true));
-            if (s.MegosztottRekordhalmaz.recordCount() > 0) written << ListaExportIr(s.MegosztottRekordhalmaz, base);
+            s.MegosztottRekordhalmaz = runHoldings(conn, QStringLiteral("D_Allomanylista_komplex"),
+                                                   holdingsArguments(w, false, true));
+            if (s.MegosztottRekordhalmaz.recordCount() > 0)
+                written << ListaExportIr(s.MegosztottRekordhalmaz, base);
         }
     }
     return written;

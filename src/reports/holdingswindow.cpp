@@ -30,7 +30,7 @@
 namespace kelvora::reports {
 
 namespace {
-const char* kCaptions[] = {"Szerződés lejár:", "Törlés dátuma:", "Rögzítés dátuma:", "Lízing kezdete:",
+const char* kCaptions[] = {"Szerződés lejár:", "Törlés dátuma:",    "Rögzítés dátuma:",   "Lízing kezdete:",
                            "Lízing lejár:",    "Jutalék rendezve:", "Szerződés kezdete:", "Évforduló:"};
 
 void fillCombo(QComboBox* combo, const db::ResultSet& rows) {
@@ -55,7 +55,8 @@ frmAllListaParameterek_Uj::frmAllListaParameterek_Uj(QWidget* parent) : QWidget(
         keyBefore_ = lastKey_;
         lastKey_ = keyCode;
         if (lastKey_ == 13 && keyBefore_ == 17)
-            run(QStringLiteral("Az üzletkötők keresése nem sikerült."), [this] { UzletkotoValasztoTolt(*UK1, true, 0, 0); });
+            run(QStringLiteral("Az üzletkötők keresése nem sikerült."),
+                [this] { UzletkotoValasztoTolt(*UK1, true, 0, 0); });
     });
     form->addRow(QStringLiteral("Üzletkötő:"), UK1);
     BiztositoCB = new QComboBox(this);
@@ -132,26 +133,31 @@ frmAllListaParameterek_Uj::frmAllListaParameterek_Uj(QWidget* parent) : QWidget(
         run(QStringLiteral("Az állománylista nem készült el."),
             [this] { holdingsListFile(munkamenet().fo(), request()); });
     });
-    connect(imgListaExcelbe, &QPushButton::clicked, this, [this] { run(QStringLiteral("Az üzletkötőnkénti listák nem készültek el."), [this] {
-        const ReportRequest r = request();
-        UK1->clear();
-        holdingsPerAgent(munkamenet().fo(), r, false, [this](const QVariantList& row) {
-            UK1->addRow(row);
-            QApplication::processEvents();
-            UK1->setListIndex(UK1->listCount() - 1);
+    connect(imgListaExcelbe, &QPushButton::clicked, this, [this] {
+        run(QStringLiteral("Az üzletkötőnkénti listák nem készültek el."), [this] {
+            const ReportRequest r = request();
+            UK1->clear();
+            holdingsPerAgent(munkamenet().fo(), r, false, [this](const QVariantList& row) {
+                UK1->addRow(row);
+                QApplication::processEvents();
+                UK1->setListIndex(UK1->listCount() - 1);
+            });
         });
-    }); });
-    connect(imgListaPDFbe, &QPushButton::clicked, this, [this] { run(QStringLiteral("Az üzletkötőnkénti PDF-fájlok nem készültek el."), [this] {
-        const ReportRequest r = request();
-        UK1->clear();
-        holdingsPerAgent(munkamenet().fo(), r, true, [this](const QVariantList& row) {
-            UK1->addRow(row);
-            QApplication::processEvents();
-            UK1->setListIndex(UK1->listCount() - 1);
+    });
+    connect(imgListaPDFbe, &QPushButton::clicked, this, [this] {
+        run(QStringLiteral("Az üzletkötőnkénti PDF-fájlok nem készültek el."), [this] {
+            const ReportRequest r = request();
+            UK1->clear();
+            holdingsPerAgent(munkamenet().fo(), r, true, [this](const QVariantList& row) {
+                UK1->addRow(row);
+                QApplication::processEvents();
+                UK1->setListIndex(UK1->listCount() - 1);
+            });
         });
-    }); });
+    });
     connect(cmbDaroderExport, &QPushButton::clicked, this, [this] {
-        run(QStringLiteral("A Daroder export nem készült el."), [this] { daroderExport(munkamenet().fo(), request()); });
+        run(QStringLiteral("A Daroder export nem készült el."),
+            [this] { daroderExport(munkamenet().fo(), request()); });
     });
 
     run(QStringLiteral("Az ablak betöltése nem sikerült."), [this] {
@@ -191,8 +197,8 @@ void frmAllListaParameterek_Uj::fillAgentByRights() {
 void frmAllListaParameterek_Uj::rangeToggled(int i) {
     const Range& r = ranges[i];
     const bool on = r.check->checkState() != Qt::Unchecked;
-    for (QWidget* w : {static_cast<QWidget*>(r.from), static_cast<QWidget*>(r.to), static_cast<QWidget*>(r.fromLabel),
-                       static_cast<QWidget*>(r.toLabel)})
+    for (QWidget* w : {static_cast<QWidget*>(r.from), static_cast<QWidget*>(r.to),
+                       static_cast<QWidget*>(r.fromLabel), static_cast<QWidget*>(r.toLabel)})
         w->setVisible(on);
     if (i == 7) chkEvfordEvvel->setVisible(on);
     if (i == 1) {
@@ -208,11 +214,13 @@ ReportRequest frmAllListaParameterek_Uj::request() const {
         r.fields.insert(QStringLiteral("ÜK1"), UK1->value());
         r.fields.insert(QStringLiteral("ÜK1.text"), UK1->text());
     }
-    if (BiztositoCB->currentIndex() >= 0) r.fields.insert(QStringLiteral("BiztositoCB"), BiztositoCB->currentData());
-    if (ModozatCB->currentIndex() >= 0) r.fields.insert(QStringLiteral("ModozatCB"), ModozatCB->currentData());
+    if (BiztositoCB->currentIndex() >= 0)
+        r.fields.insert(QStringLiteral("BiztositoCB"), BiztositoCB->currentData());
+    if (ModozatCB->currentIndex() >= 0)
+        r.fields.insert(QStringLiteral("ModozatCB"), ModozatCB->currentData());
     for (int i = 0; i < ranges.size(); ++i) {
         const auto& d = holdingsRanges()[i];
-        const int state = ranges[i].check->checkState() == Qt::Checked ? 1
+        const int state = ranges[i].check->checkState() == Qt::Checked            ? 1
                           : ranges[i].check->checkState() == Qt::PartiallyChecked ? 2
                                                                                   : 0;
         r.fields.insert(QString::fromUtf8(d.check), state);
@@ -227,7 +235,8 @@ ReportRequest frmAllListaParameterek_Uj::request() const {
 }
 
 void registerHoldingsWindow() {
-    WindowRegistry::registerForm(QStringLiteral("frmAllListaParameterek_Uj"), [] { return new frmAllListaParameterek_Uj(); });
+    WindowRegistry::registerForm(QStringLiteral("frmAllListaParameterek_Uj"),
+                                 [] { return new frmAllListaParameterek_Uj(); });
 }
 
 }  // namespace kelvora::reports

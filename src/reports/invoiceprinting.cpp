@@ -46,9 +46,10 @@ LoadedReport loadInvoice(db::Connection& conn) {
 QString assignInvoiceNumber(db::Connection& conn) {
     Munkamenet& m = munkamenet();
     if (m.SzamlaPeldany != 0) return QString();
-    const db::ResultSet inv =
-        conn.query(QStringLiteral("SELECT SZLASZAM, SZLATIP, SZKELT FROM SZLA WHERE AZON = ?"), {m.SzamlaErtek4});
-    if (inv.recordCount() == 0 || !inv.at(0, 0).isNull()) return QString();  // a collective print, or numbered
+    const db::ResultSet inv = conn.query(
+        QStringLiteral("SELECT SZLASZAM, SZLATIP, SZKELT FROM SZLA WHERE AZON = ?"), {m.SzamlaErtek4});
+    if (inv.recordCount() == 0 || !inv.at(0, 0).isNull())
+        return QString();  // a collective print, or numbered
     const auto ceg = companyRow(conn);
     if (ceg.isEmpty()) throw ReportError(QStringLiteral("Nincsenek megadva a cég adatai."));
     SzamlaszamKeres k;
@@ -69,7 +70,8 @@ void printInvoice(db::Connection& conn, QPrinter& printer) {
     if (ceg.isEmpty()) throw ReportError(QStringLiteral("Nincsenek megadva a cég adatai."));
     assignInvoiceNumber(conn);
     const bool leporello = legacy::val(ceg.value(QStringLiteral("LEPORELLO")).toString()) != 0;
-    if (!leporello) m.SzamlaModJelzo = 10 * legacy::toInt32(legacy::val(ceg.value(QStringLiteral("SZLPLD")).toString()));
+    if (!leporello)
+        m.SzamlaModJelzo = 10 * legacy::toInt32(legacy::val(ceg.value(QStringLiteral("SZLPLD")).toString()));
     const LoadedReport invoice = loadInvoice(conn);
     try {
         printLayout(printer, layoutReport(*invoice.definition, invoice.data));

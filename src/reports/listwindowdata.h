@@ -20,7 +20,7 @@ db::ResultSet mainModes(db::Connection& conn);
 // name or old code first); empty when the user has no own agent or its first column is empty.
 QVariantList ownAgentRow(db::Connection& conn);
 // An agent row in the drop-down's layout from the agent's name, old code, code and title.
-QVariantList agentComboRow(const QVariant& name, const QVariant& oldCode, const QVariant& code, const QVariant& title,
-                           int position, bool nameFirst);
+QVariantList agentComboRow(const QVariant& name, const QVariant& oldCode, const QVariant& code,
+                           const QVariant& title, int position, bool nameFirst);
 
 }  // namespace kelvora::reports

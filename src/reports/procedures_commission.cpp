@@ -23,7 +23,8 @@ QStringList params(int n) {
 
 const QString kItems = QStringLiteral(
     "SELECT K.UKKOD AS ukkod, K.UKNEV AS uknev, K.\"ÜkKódRégi\" AS ukkodregi, J.JuKtvKod AS ktvszam, "
-    "U.UGNEV AS ugnev, J.JuEvesDij AS evesdij, J.JuAlap AS jutalap, J.JuSzazal AS szazalek, J.JuOssz AS osszeg, "
+    "U.UGNEV AS ugnev, J.JuEvesDij AS evesdij, J.JuAlap AS jutalap, J.JuSzazal AS szazalek, J.JuOssz AS "
+    "osszeg, "
     "J.JuSzfDat AS datum FROM Jutalek J JOIN Uzkot K ON K.UKKOD = J.JuUkKod "
     "LEFT JOIN Szerzek S ON S.\"Szerződéssorszám\" = J.\"szerződéssorszáma\" "
     "LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO");
@@ -54,11 +55,12 @@ ResultSet statementOfPeriod(Connection& c, QVariantList& a) {
 
 // Received commission (jutprinc) of the contracts of one main insurer (@P1, its short code).
 ResultSet mainInsurerList(Connection& c, QVariantList& a) {
-    return c.query(QStringLiteral("SELECT P.KTVSZAM AS ktvszam, B.BiztNeve AS biztneve, P.EVESDIJ AS evesdij, "
-                                  "P.SZAZALEK AS szazalek, P.OSSZEG AS osszeg, P.SZAMFDAT AS datum FROM jutprinc P "
-                                  "JOIN Biztosit B ON B.BiztKod = P.BIZTOSITO WHERE B.\"Főbiztosító\" = ? "
-                                  "ORDER BY B.BiztNeve, P.KTVSZAM"),
-                   {a[0].toString()});
+    return c.query(
+        QStringLiteral("SELECT P.KTVSZAM AS ktvszam, B.BiztNeve AS biztneve, P.EVESDIJ AS evesdij, "
+                       "P.SZAZALEK AS szazalek, P.OSSZEG AS osszeg, P.SZAMFDAT AS datum FROM jutprinc P "
+                       "JOIN Biztosit B ON B.BiztKod = P.BIZTOSITO WHERE B.\"Főbiztosító\" = ? "
+                       "ORDER BY B.BiztNeve, P.KTVSZAM"),
+        {a[0].toString()});
 }
 
 // Received (the items' base) and paid commission (the items' amounts) of one closing, per contract.
@@ -75,13 +77,17 @@ ResultSet receivedAndPaid(Connection& c, QVariantList& a) {
 ResultSet receivedAndPaidByPeriod(Connection& c, QVariantList& a) {
     SqlFilter f;
     f.add(QStringLiteral("J.JuSzfDat >= ? AND J.JuSzfDat <= ?"), {dateArg(a[0]), dateArg(a[1])});
-    if (!a[2].toString().trimmed().isEmpty()) f.add(QStringLiteral("K.UKNEV = ?"), {a[2].toString().trimmed()});
-    if (!a[3].toString().trimmed().isEmpty()) f.add(QStringLiteral("B.BiztNeve = ?"), {a[3].toString().trimmed()});
-    if (!a[4].toString().trimmed().isEmpty()) f.add(QStringLiteral("M.MODNEVE = ?"), {a[4].toString().trimmed()});
+    if (!a[2].toString().trimmed().isEmpty())
+        f.add(QStringLiteral("K.UKNEV = ?"), {a[2].toString().trimmed()});
+    if (!a[3].toString().trimmed().isEmpty())
+        f.add(QStringLiteral("B.BiztNeve = ?"), {a[3].toString().trimmed()});
+    if (!a[4].toString().trimmed().isEmpty())
+        f.add(QStringLiteral("M.MODNEVE = ?"), {a[4].toString().trimmed()});
     const ResultSet items = c.query(
-        QStringLiteral("SELECT J.JuSzfDat, J.JuAlap, J.JuOssz FROM Jutalek J JOIN Uzkot K ON K.UKKOD = J.JuUkKod "
-                       "LEFT JOIN Szerzek S ON S.\"Szerződéssorszám\" = J.\"szerződéssorszáma\" "
-                       "LEFT JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT") +
+        QStringLiteral(
+            "SELECT J.JuSzfDat, J.JuAlap, J.JuOssz FROM Jutalek J JOIN Uzkot K ON K.UKKOD = J.JuUkKod "
+            "LEFT JOIN Szerzek S ON S.\"Szerződéssorszám\" = J.\"szerződéssorszáma\" "
+            "LEFT JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT") +
             f.where(),
         f.values());
     const QString len = a[5].toString();
@@ -98,14 +104,16 @@ ResultSet receivedAndPaidByPeriod(Connection& c, QVariantList& a) {
     QVector<QVector<QVariant>> rows;
     for (auto it = sums.constBegin(); it != sums.constEnd(); ++it)
         rows.append({it.key(), it.value().first, it.value().second});
-    return ResultSet({QStringLiteral("idoszak"), QStringLiteral("kapott"), QStringLiteral("kifizetett")}, rows);
+    return ResultSet({QStringLiteral("idoszak"), QStringLiteral("kapott"), QStringLiteral("kifizetett")},
+                     rows);
 }
 
 // Multi-level statement: the agent's row and the closing (@P1 agent, @P2 closing).
 ResultSet mlmHeader(Connection& c, QVariantList& a) {
-    return c.query(QStringLiteral("SELECT UKKOD AS ukkod, UKNEV AS uknev, UKVAROS AS ukvaros, UKUTCA AS ukutca, "
-                                  "CAST(? AS INTEGER) AS zaras_id FROM Uzkot WHERE UKKOD = ?"),
-                   {int(numberArg(a[1])), int(numberArg(a[0]))});
+    return c.query(
+        QStringLiteral("SELECT UKKOD AS ukkod, UKNEV AS uknev, UKVAROS AS ukvaros, UKUTCA AS ukutca, "
+                       "CAST(? AS INTEGER) AS zaras_id FROM Uzkot WHERE UKKOD = ?"),
+        {int(numberArg(a[1])), int(numberArg(a[0]))});
 }
 // The agent's own commission items of the closing.
 ResultSet mlmItems(Connection& c, QVariantList& a) {
@@ -115,30 +123,34 @@ ResultSet mlmItems(Connection& c, QVariantList& a) {
 // The agents directly below the agent in the closing's structure (@P1 closing, @P2 agent), with
 // the commission each earned in it.
 ResultSet mlmDirect(Connection& c, QVariantList& a) {
-    return c.query(QStringLiteral("SELECT K.UKKOD AS ukkod, K.UKNEV AS uknev, (SELECT SUM(J.JuOssz) FROM Jutalek J "
-                                  "WHERE J.JuUkKod = K.UKKOD AND J.zaras_id = Z.zaras_id) AS osszeg FROM mlm_zaras Z "
-                                  "JOIN Uzkot K ON K.UKKOD = Z.mlm_ukkod WHERE Z.zaras_id = ? AND Z.felettes = ? "
-                                  "ORDER BY K.UKNEV"),
-                   {int(numberArg(a[0])), int(numberArg(a[1]))});
+    return c.query(
+        QStringLiteral("SELECT K.UKKOD AS ukkod, K.UKNEV AS uknev, (SELECT SUM(J.JuOssz) FROM Jutalek J "
+                       "WHERE J.JuUkKod = K.UKKOD AND J.zaras_id = Z.zaras_id) AS osszeg FROM mlm_zaras Z "
+                       "JOIN Uzkot K ON K.UKKOD = Z.mlm_ukkod WHERE Z.zaras_id = ? AND Z.felettes = ? "
+                       "ORDER BY K.UKNEV"),
+        {int(numberArg(a[0])), int(numberArg(a[1]))});
 }
 // The agent's own total, and the total of the agents directly below.
 ResultSet mlmTotalOwn(Connection& c, QVariantList& a) {
-    return c.query(QStringLiteral("SELECT COUNT(*) AS darab, SUM(JuOssz) AS osszeg FROM Jutalek WHERE JuUkKod = ? "
-                                  "AND zaras_id = ?"),
-                   {int(numberArg(a[0])), int(numberArg(a[1]))});
+    return c.query(
+        QStringLiteral("SELECT COUNT(*) AS darab, SUM(JuOssz) AS osszeg FROM Jutalek WHERE JuUkKod = ? "
+                       "AND zaras_id = ?"),
+        {int(numberArg(a[0])), int(numberArg(a[1]))});
 }
 ResultSet mlmTotalDirect(Connection& c, QVariantList& a) {
-    return c.query(QStringLiteral("SELECT COUNT(*) AS darab, SUM(J.JuOssz) AS osszeg FROM Jutalek J JOIN mlm_zaras Z "
-                                  "ON Z.mlm_ukkod = J.JuUkKod AND Z.zaras_id = J.zaras_id WHERE Z.felettes = ? "
-                                  "AND J.zaras_id = ?"),
-                   {int(numberArg(a[0])), int(numberArg(a[1]))});
+    return c.query(
+        QStringLiteral("SELECT COUNT(*) AS darab, SUM(J.JuOssz) AS osszeg FROM Jutalek J JOIN mlm_zaras Z "
+                       "ON Z.mlm_ukkod = J.JuUkKod AND Z.zaras_id = J.zaras_id WHERE Z.felettes = ? "
+                       "AND J.zaras_id = ?"),
+        {int(numberArg(a[0])), int(numberArg(a[1]))});
 }
 
 // Split statement: the agent's current-account items of the closing (@P1 agent, @P2 closing).
 ResultSet balances(Connection& c, QVariantList& a) {
-    return c.query(QStringLiteral("SELECT \"megjegyzés\" AS megjegyzes, \"összeg\" AS osszeg, tipus FROM "
-                                  "\"ükfolyószla\" WHERE \"ükkódja\" = ? AND zaras_id = ? ORDER BY \"sorszám\""),
-                   {int(numberArg(a[0])), int(numberArg(a[1]))});
+    return c.query(
+        QStringLiteral("SELECT \"megjegyzés\" AS megjegyzes, \"összeg\" AS osszeg, tipus FROM "
+                       "\"ükfolyószla\" WHERE \"ükkódja\" = ? AND zaras_id = ? ORDER BY \"sorszám\""),
+        {int(numberArg(a[0])), int(numberArg(a[1]))});
 }
 // The agent's commission items of the closing: 0 those of his own contracts (the first agent),
 // 1 the others, 2 the commission-free contracts of his, 3 his contracts without commission.
@@ -155,9 +167,10 @@ ResultSet closingHoldings(Connection& c, QVariantList& a, int part) {
         "SELECT S.KTVSZAM AS ktvszam, U.UGNEV AS ugnev, S.KEZDET AS kezdet, S.EDIJ AS evesdij FROM Szerzek S "
         "LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO WHERE ? IN (S.UZKOTO1, S.UZKOTO2, S.UZKOTO3) AND ");
     if (part == 2) return c.query(base + QStringLiteral("S.jutment = 1 ORDER BY S.KTVSZAM"), {agent});
-    return c.query(base + QStringLiteral("NOT EXISTS (SELECT 1 FROM Jutalek J WHERE J.\"szerződéssorszáma\" = "
-                                         "S.\"Szerződéssorszám\" AND J.zaras_id = ?) ORDER BY S.KTVSZAM"),
-                   {agent, closing});
+    return c.query(
+        base + QStringLiteral("NOT EXISTS (SELECT 1 FROM Jutalek J WHERE J.\"szerződéssorszáma\" = "
+                              "S.\"Szerződéssorszám\" AND J.zaras_id = ?) ORDER BY S.KTVSZAM"),
+        {agent, closing});
 }
 
 }  // namespace
@@ -178,7 +191,8 @@ void registerCommissionReportProcedures() {
     for (int part = 0; part < 4; ++part) {
         const QString name = part == 0 ? QStringLiteral("D_zaras_allomanylista")
                                        : QStringLiteral("D_zaras_allomanylista_%1").arg(part);
-        Procedures::define(name, params(2), [part](Connection& c, QVariantList& a) { return closingHoldings(c, a, part); });
+        Procedures::define(name, params(2),
+                           [part](Connection& c, QVariantList& a) { return closingHoldings(c, a, part); });
     }
 }
 

@@ -19,7 +19,8 @@ QStringList params(int n) {
 }
 
 const QString kContracts = QStringLiteral(
-    "SELECT S.\"Szerződéssorszám\" AS szerzid, S.KTVSZAM AS ktvszam, U.UGNEV AS ugnev, B.BiztNeve AS biztneve, "
+    "SELECT S.\"Szerződéssorszám\" AS szerzid, S.KTVSZAM AS ktvszam, U.UGNEV AS ugnev, B.BiztNeve AS "
+    "biztneve, "
     "M.MODNEVE AS modneve, K.UKNEV AS uknev, S.KEZDET AS kezdet, S.ROGZDAT AS rogzdat, S.\"Lejár\" AS lejar, "
     "S.LizingVege AS lizingvege, S.storno AS storno, S.EDIJ AS evesdij, S.EvforduloDatum AS evfordulo, "
     "S.UZKOTO1 AS uzkoto1, S.UZKOTO2 AS uzkoto2, S.UZKOTO3 AS uzkoto3 FROM Szerzek S "
@@ -28,7 +29,9 @@ const QString kContracts = QStringLiteral(
 const QString kContractOrder = QStringLiteral(" ORDER BY K.UKNEV, B.BiztNeve, U.UGNEV, S.KTVSZAM");
 
 void agentFilter(SqlFilter& f, int agent) {
-    if (agent > 0) f.add(QStringLiteral("? IN (S.UZKOTO1, S.UZKOTO2, S.UZKOTO3)"), {agent});
+    // Three equalities rather than one IN list, so that each agent column's index serves.
+    if (agent > 0)
+        f.add(QStringLiteral("(S.UZKOTO1 = ? OR S.UZKOTO2 = ? OR S.UZKOTO3 = ?)"), {agent, agent, agent});
 }
 void insurerFilter(SqlFilter& f, int mainInsurer) {
     if (mainInsurer > 0)
@@ -43,10 +46,12 @@ void modeFilter(SqlFilter& f, int mainMode) {
 // kind leaves cancelled contracts out. Another kind restricts no date.
 void dateKind(SqlFilter& f, const QVariant& kind, const QVariant& from, const QVariant& to) {
     const int k = int(numberArg(kind));
-    const QString column = k <= 2 ? QStringLiteral("S.KEZDET") : k <= 4 ? QStringLiteral("S.ROGZDAT")
-                                                                       : QStringLiteral("S.LizingVege");
+    const QString column = k <= 2   ? QStringLiteral("S.KEZDET")
+                           : k <= 4 ? QStringLiteral("S.ROGZDAT")
+                                    : QStringLiteral("S.LizingVege");
     if (k < 1 || k > 6) return;
-    f.add(column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" <= ?"), {dateArg(from), dateArg(to)});
+    f.add(column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" <= ?"),
+          {dateArg(from), dateArg(to)});
     if (k % 2 == 1) f.add(QStringLiteral("S.storno IS NULL"));
 }
 
@@ -100,11 +105,12 @@ ResultSet clientList(Connection& c, QVariantList& a) {
     f.add(QStringLiteral("U.UGROGZDAT >= ? AND U.UGROGZDAT <= ?"), {dateArg(a[1]), dateArg(a[2])});
     const int agent = int(numberArg(a[0]));
     if (agent > 0) f.add(QStringLiteral("? IN (U.UGUZKOT, U.UGUZKOT2, U.UGUZKOT3)"), {agent});
-    return c.query(QStringLiteral("SELECT K.UKNEV AS uknev, U.UGKOD AS ugkod, U.UGNEV AS ugnev, U.UGISZAM AS ugiszam, "
-                                  "U.UGVAROS AS ugvaros, U.UGUTCA AS ugutca, U.UGROGZDAT AS rogzdat FROM Ugyfel U "
-                                  "LEFT JOIN Uzkot K ON K.UKKOD = U.UGUZKOT") +
-                       f.where() + QStringLiteral(" ORDER BY K.UKNEV, U.UGNEV"),
-                   f.values());
+    return c.query(
+        QStringLiteral("SELECT K.UKNEV AS uknev, U.UGKOD AS ugkod, U.UGNEV AS ugnev, U.UGISZAM AS ugiszam, "
+                       "U.UGVAROS AS ugvaros, U.UGUTCA AS ugutca, U.UGROGZDAT AS rogzdat FROM Ugyfel U "
+                       "LEFT JOIN Uzkot K ON K.UKKOD = U.UGUZKOT") +
+            f.where() + QStringLiteral(" ORDER BY K.UKNEV, U.UGNEV"),
+        f.values());
 }
 
 // Contracts without received commission (no jutprinc row) that started more than @P1 and not more
@@ -115,11 +121,13 @@ ResultSet withoutCommission(Connection& c, const QVariant& d1, const QVariant& d
     SqlFilter f;
     f.add(QStringLiteral("S.KEZDET < ? AND S.KEZDET >= ?"),
           {today.addDays(-qint64(numberArg(d1))), today.addDays(-qint64(numberArg(d2)))});
-    f.add(QStringLiteral("NOT EXISTS (SELECT 1 FROM jutprinc P WHERE P.\"SzerződésSorszáma\" = S.\"Szerződéssorszám\")"));
+    f.add(QStringLiteral(
+        "NOT EXISTS (SELECT 1 FROM jutprinc P WHERE P.\"SzerződésSorszáma\" = S.\"Szerződéssorszám\")"));
     if (kind == 3) agentFilter(f, agent);
     if (kind == 4)
-        f.add(QStringLiteral("(? IN (S.UZKOTO1, S.UZKOTO2, S.UZKOTO3) OR EXISTS (SELECT 1 FROM D_FelulJutSzazalekok F "
-                             "WHERE F.UkKodKap = ? AND F.UkKodAd IN (S.UZKOTO1, S.UZKOTO2, S.UZKOTO3)))"),
+        f.add(QStringLiteral(
+                  "(? IN (S.UZKOTO1, S.UZKOTO2, S.UZKOTO3) OR EXISTS (SELECT 1 FROM D_FelulJutSzazalekok F "
+                  "WHERE F.UkKodKap = ? AND F.UkKodAd IN (S.UZKOTO1, S.UZKOTO2, S.UZKOTO3)))"),
               {agent, agent});
     return c.query(kContracts + f.where() + kContractOrder, f.values());
 }
@@ -172,9 +180,10 @@ void registerHoldingsReportProcedures() {
     Procedures::define(QStringLiteral("D_UgyfelAllomany"), params(6), clientHoldings);
     Procedures::define(QStringLiteral("D_Évfordulóslista"), params(6), anniversaries);
     Procedures::define(QStringLiteral("d_UgyfelLista"), params(3), clientList);
-    Procedures::define(QStringLiteral("d_JutNelkuliSzerzekUj"), params(4), [](Connection& c, QVariantList& a) {
-        return withoutCommission(c, a[0], a[1], int(numberArg(a[2])), int(numberArg(a[3])));
-    });
+    Procedures::define(
+        QStringLiteral("d_JutNelkuliSzerzekUj"), params(4), [](Connection& c, QVariantList& a) {
+            return withoutCommission(c, a[0], a[1], int(numberArg(a[2])), int(numberArg(a[3])));
+        });
     // The spreadsheet list of the same contracts; its grouping value (@P3) changes nothing here.
     Procedures::define(QStringLiteral("d_JutNelkuliSzerzek"), params(3),
                        [](Connection& c, QVariantList& a) { return withoutCommission(c, a[0], a[1], 0, 0); });

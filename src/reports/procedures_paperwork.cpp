@@ -27,24 +27,29 @@ qlonglong serialOf(const QVariant& v) {
 
 // The transfers of one main insurer (@P1, its short code) not yet listed (state 0).
 ResultSet transfers(Connection& c, QVariantList& a) {
-    return c.query(QStringLiteral("SELECT ID AS id, UgNev AS ugnev, KtvSzam AS ktvszam, Datum AS datum FROM "
-                                  "\"ÖrökítésekLista\" WHERE \"Állapot\" = 0 AND \"FőBiztosító\" = ? ORDER BY UgNev"),
-                   {a[0].toString()});
+    return c.query(
+        QStringLiteral("SELECT ID AS id, UgNev AS ugnev, KtvSzam AS ktvszam, Datum AS datum FROM "
+                       "\"ÖrökítésekLista\" WHERE \"Állapot\" = 0 AND \"FőBiztosító\" = ? ORDER BY UgNev"),
+        {a[0].toString()});
 }
 
 // The serial ranges of one stationery issue (@P1).
 ResultSet issueSheet(Connection& c, QVariantList& a) {
-    return c.query(QStringLiteral("SELECT I.SorszTol AS sorsztol, I.SorszIg AS sorszig, K.UKNEV AS uknev, "
-                                  "F.\"BiztosítóNeve\" AS biztneve, I.\"NyomtTipKód\" AS tipus FROM NyomtKiadasok I "
-                                  "LEFT JOIN Uzkot K ON K.UKKOD = I.UkKod LEFT JOIN \"főbiztosító\" F ON F.ID = "
-                                  "I.\"FőbiztKód\" WHERE I.ID = ? ORDER BY I.SorszTol"),
-                   {int(numberArg(a[0]))});
+    return c.query(
+        QStringLiteral("SELECT I.SorszTol AS sorsztol, I.SorszIg AS sorszig, K.UKNEV AS uknev, "
+                       "F.\"BiztosítóNeve\" AS biztneve, I.\"NyomtTipKód\" AS tipus FROM NyomtKiadasok I "
+                       "LEFT JOIN Uzkot K ON K.UKKOD = I.UkKod LEFT JOIN \"főbiztosító\" F ON F.ID = "
+                       "I.\"FőbiztKód\" WHERE I.ID = ? ORDER BY I.SorszTol"),
+        {int(numberArg(a[0]))});
 }
 
 const QString kProposals = QStringLiteral(
-    "SELECT U.UGNEV AS ugnev, TRIM(COALESCE(CAST(U.UGISZAM AS VARCHAR(20)), '') || ' ' || COALESCE(U.UGVAROS, '') || "
-    "', ' || COALESCE(U.UGUTCA, '')) AS ugcim, B.BiztNeve AS biztneve, M.MODNEVE AS modneve, S.RENDSZAM AS rendszam, "
-    "S.\"Szerződéssorszám\" AS szerzid, S.AJSZAM AS ajszam, S.KTVSZAM AS ktvszam, S.KEZDET AS kezdet FROM Szerzek S "
+    "SELECT U.UGNEV AS ugnev, TRIM(COALESCE(CAST(U.UGISZAM AS VARCHAR(20)), '') || ' ' || "
+    "COALESCE(U.UGVAROS, '') || "
+    "', ' || COALESCE(U.UGUTCA, '')) AS ugcim, B.BiztNeve AS biztneve, M.MODNEVE AS modneve, S.RENDSZAM AS "
+    "rendszam, "
+    "S.\"Szerződéssorszám\" AS szerzid, S.AJSZAM AS ajszam, S.KTVSZAM AS ktvszam, S.KEZDET AS kezdet FROM "
+    "Szerzek S "
     "LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO LEFT JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT "
     "LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT");
 const QString kProposalOrder = QStringLiteral(" ORDER BY B.BiztNeve, M.MODNEVE, U.UGNEV");
@@ -62,30 +67,33 @@ ResultSet stationery(Connection& c, QVariantList& a) {
     SqlFilter f;
     if (int(numberArg(a[0])) != 0) f.add(QStringLiteral("N.\"NyÜzletkötő\" = ?"), {int(numberArg(a[0]))});
     if (int(numberArg(a[1])) != 0) f.add(QStringLiteral("N.\"NyÁllapot\" = ?"), {int(numberArg(a[1]))});
-    return c.query(QStringLiteral("SELECT N.\"NySzáma\" AS szam, N.\"NyÁllapot\" AS allapot, K.UKNEV AS uknev, "
-                                  "F.\"BiztosítóNeve\" AS biztneve FROM \"Nyomtatványok\" N LEFT JOIN Uzkot K ON "
-                                  "K.UKKOD = N.\"NyÜzletkötő\" LEFT JOIN \"főbiztosító\" F ON F.ID = N.NyBiztosit") +
-                       f.where() + QStringLiteral(" ORDER BY N.\"NySzáma\""),
-                   f.values());
+    return c.query(
+        QStringLiteral("SELECT N.\"NySzáma\" AS szam, N.\"NyÁllapot\" AS allapot, K.UKNEV AS uknev, "
+                       "F.\"BiztosítóNeve\" AS biztneve FROM \"Nyomtatványok\" N LEFT JOIN Uzkot K ON "
+                       "K.UKKOD = N.\"NyÜzletkötő\" LEFT JOIN \"főbiztosító\" F ON F.ID = N.NyBiztosit") +
+            f.where() + QStringLiteral(" ORDER BY N.\"NySzáma\""),
+        f.values());
 }
 
 // The first-premium cheque forms from serial @P1 to @P2 (each with its check digit).
 ResultSet chequeForms(Connection& c, QVariantList& a) {
-    return c.query(QStringLiteral("SELECT N.\"NySzáma\" AS szam, F.\"BiztosítóNeve\" AS biztneve FROM "
-                                  "\"Nyomtatványok\" N LEFT JOIN \"főbiztosító\" F ON F.ID = N.NyBiztosit WHERE "
-                                  "N.\"NySzáma\" >= ? AND N.\"NySzáma\" <= ? ORDER BY N.\"NySzáma\""),
-                   {serialOf(a[0]), serialOf(a[1])});
+    return c.query(
+        QStringLiteral("SELECT N.\"NySzáma\" AS szam, F.\"BiztosítóNeve\" AS biztneve FROM "
+                       "\"Nyomtatványok\" N LEFT JOIN \"főbiztosító\" F ON F.ID = N.NyBiztosit WHERE "
+                       "N.\"NySzáma\" >= ? AND N.\"NySzáma\" <= ? ORDER BY N.\"NySzáma\""),
+        {serialOf(a[0]), serialOf(a[1])});
 }
 
 // The contract (@P1) with its policyholder, for its first letter and its mandate cheque.
 ResultSet contractLetter(Connection& c, QVariantList& a) {
-    return c.query(QStringLiteral("SELECT U.UGNEV AS ugnev, U.UGISZAM AS ugiszam, U.UGVAROS AS ugvaros, U.UGUTCA AS "
-                                  "ugutca, S.KTVSZAM AS ktvszam, S.AJSZAM AS ajszam, S.KEZDET AS kezdet, S.EDIJ AS "
-                                  "evesdij, S.BEFDIJ AS befdij, B.BiztNeve AS biztneve, M.MODNEVE AS modneve FROM "
-                                  "Szerzek S LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO LEFT JOIN Biztosit B ON "
-                                  "B.BiztKod = S.BIZTOSIT LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT WHERE "
-                                  "S.\"Szerződéssorszám\" = ?"),
-                   {int(numberArg(a[0]))});
+    return c.query(
+        QStringLiteral("SELECT U.UGNEV AS ugnev, U.UGISZAM AS ugiszam, U.UGVAROS AS ugvaros, U.UGUTCA AS "
+                       "ugutca, S.KTVSZAM AS ktvszam, S.AJSZAM AS ajszam, S.KEZDET AS kezdet, S.EDIJ AS "
+                       "evesdij, S.BEFDIJ AS befdij, B.BiztNeve AS biztneve, M.MODNEVE AS modneve FROM "
+                       "Szerzek S LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO LEFT JOIN Biztosit B ON "
+                       "B.BiztKod = S.BIZTOSIT LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT WHERE "
+                       "S.\"Szerződéssorszám\" = ?"),
+        {int(numberArg(a[0]))});
 }
 
 // Arrears items: @P1 0 the unhandled ones, -1 all; @P2 -1 every contract, else that contract.
@@ -93,23 +101,26 @@ ResultSet arrears(Connection& c, QVariantList& a) {
     SqlFilter f;
     if (int(numberArg(a[0])) == 0) f.add(QStringLiteral("elintezesstatusz = 0"));
     if (int(numberArg(a[1])) != -1) f.add(QStringLiteral("szerzid = ?"), {int(numberArg(a[1]))});
-    return c.query(QStringLiteral("SELECT id, ktvszam, ugnev, hatralek, elintezesstatusz FROM d_intervencio") +
-                       f.where() + QStringLiteral(" ORDER BY ugnev, ktvszam"),
-                   f.values());
+    return c.query(
+        QStringLiteral("SELECT id, ktvszam, ugnev, hatralek, elintezesstatusz FROM d_intervencio") +
+            f.where() + QStringLiteral(" ORDER BY ugnev, ktvszam"),
+        f.values());
 }
 
 // The premiums of one transfer batch (@P1).
 ResultSet premiumTransfer(Connection& c, QVariantList& a) {
-    return c.query(QStringLiteral("SELECT Biztosito AS biztosito, ktvszam, befnev, befizetett FROM d_befizetesek "
-                                  "WHERE utalasid = ? ORDER BY Biztosito, ktvszam"),
-                   {int(numberArg(a[0]))});
+    return c.query(
+        QStringLiteral("SELECT Biztosito AS biztosito, ktvszam, befnev, befizetett FROM d_befizetesek "
+                       "WHERE utalasid = ? ORDER BY Biztosito, ktvszam"),
+        {int(numberArg(a[0]))});
 }
 
 // Commission complaints: loaded commission items whose amount differs from the commission received
 // on the same policy.
 ResultSet commissionComplaints(Connection& c, QVariantList&) {
     return c.query(QStringLiteral(
-        "SELECT D.ktvszam, D.ugnev, D.jutosszeg AS betoltott, (SELECT SUM(P.OSSZEG) FROM jutprinc P WHERE P.KTVSZAM = "
+        "SELECT D.ktvszam, D.ugnev, D.jutosszeg AS betoltott, (SELECT SUM(P.OSSZEG) FROM jutprinc P WHERE "
+        "P.KTVSZAM = "
         "D.ktvszam) AS kapott FROM d_biztjutalek D WHERE EXISTS (SELECT 1 FROM jutprinc P WHERE P.KTVSZAM = "
         "D.ktvszam) AND D.jutosszeg <> (SELECT SUM(P.OSSZEG) FROM jutprinc P WHERE P.KTVSZAM = D.ktvszam) "
         "ORDER BY D.ugnev"));

@@ -6,6 +6,7 @@
 #include "db/connection.h"
 #include "db/paths.h"
 #include "db/procedures.h"
+#include "reports/invoiceprinting.h"
 #include "reports/reportcases.h"
 
 #include <QDir>
@@ -14,9 +15,13 @@ namespace kelvora::reports {
 
 namespace {
 
-QString installationKey() { return munkamenet().CegKulcs.trimmed(); }
+QString installationKey() {
+    return munkamenet().CegKulcs.trimmed();
+}
 
-bool agentChosen(const ReportRequest& r, const QString& field) { return legacy::val(r.text(field)) != 0; }
+bool agentChosen(const ReportRequest& r, const QString& field) {
+    return legacy::val(r.text(field)) != 0;
+}
 
 // The company header formulas: the texts set on the formulas of these names, letter case ignored.
 void companyHeaderFormulas(const ReportDefinition& def, ReportData& data) {
@@ -27,9 +32,9 @@ void companyHeaderFormulas(const ReportDefinition& def, ReportData& data) {
         {QStringLiteral("SUSER"), QStringLiteral("Kiállító: ")},
         {QStringLiteral("SPAGE"), QStringLiteral("Oldal:")},
         {QStringLiteral("SREKLÁM"), QStringLiteral("Kelvora for Windows v%1.%2.%3")
-                                       .arg(KELVORA_VERSION_MAJOR)
-                                       .arg(KELVORA_VERSION_MINOR)
-                                       .arg(KELVORA_VERSION_PATCH)},
+                                        .arg(KELVORA_VERSION_MAJOR)
+                                        .arg(KELVORA_VERSION_MINOR)
+                                        .arg(KELVORA_VERSION_PATCH)},
         {QStringLiteral("SCÉG"), s("NEV")},
         {QStringLiteral("SCÉGVÁROS"), s("IRSZ") + QStringLiteral(", ") + s("VAROS")},
         {QStringLiteral("SCÉGUTCA"), s("CIM")},
@@ -40,11 +45,15 @@ void companyHeaderFormulas(const ReportDefinition& def, ReportData& data) {
             if (f.name.toUpper() == v.first) data.setFormula(f.name, v.second);
 }
 
-bool appliesFormulas(int code) { return code < 500 || (code >= 513 && code <= 515); }
+bool appliesFormulas(int code) {
+    return code < 500 || (code >= 513 && code <= 515);
+}
 
 }  // namespace
 
-bool isInstallation(const QString& key) { return installationKey().compare(key, Qt::CaseInsensitive) == 0; }
+bool isInstallation(const QString& key) {
+    return installationKey().compare(key, Qt::CaseInsensitive) == 0;
+}
 
 QMap<QString, QVariant> companyRow(db::Connection& conn) {
     QMap<QString, QVariant> out;
@@ -57,48 +66,92 @@ QMap<QString, QVariant> companyRow(db::Connection& conn) {
 QString reportFileName(int code, const ReportRequest& r) {
     auto jutLista = [] {
         QString name = QStringLiteral("CRepJutLista");
-        if (isInstallation(QStringLiteral("Quenbarr"))) name = QStringLiteral("CRepJutListaFeulReszletezovel");
+        if (isInstallation(QStringLiteral("Quenbarr")))
+            name = QStringLiteral("CRepJutListaFeulReszletezovel");
         if (isInstallation(QStringLiteral("HARMULEK"))) name = QStringLiteral("CRepJutListaHARMULEK");
         return name;
     };
     switch (code) {
-    case 1: case 15: case 514: case 515: return jutLista();
-    case 19: return QStringLiteral("CRepJutLista");
-    case 2: case 18: case 20: return QStringLiteral("CRepJutListaMKer");
-    case 3: case 12:
-        return agentChosen(r, QStringLiteral("ÜK1")) ? QStringLiteral("Állománylista") : QStringLiteral("Állománylista2");
-    case 4: return QStringLiteral("CRepÖrökítések");
-    case 5: return QStringLiteral("CRepJutListBizt");
-    case 6: return QStringLiteral("CRepNyomtKiad");
-    case 7: case 22: return QStringLiteral("CRepAjTov");
-    case 8: return QStringLiteral("UgyfListUzkotBont");
-    case 9:
-        return r.choice(QStringLiteral("cmbCsoportositas")) != 0 ? QStringLiteral("JutalekNelkuliSzerzekUzkot")
-                                                                 : QStringLiteral("JutalekNelkuliSzerzekBizt");
-    case 10: return QStringLiteral("CRepKapottEsKifizJut");
-    case 11: return QStringLiteral("CRepKapottEsKifizJutIdoszak");
-    case 13: return QStringLiteral("UgyfelAllomanylista");
-    case 14: return QStringLiteral("CRepNyomtatvanylista");
-    case 16: return QStringLiteral("EDCsekk");
-    case 17: return QStringLiteral("CRepBriselElsoLevel");
-    case 21: return QStringLiteral("CRepIntervencio");
-    case 23: return QStringLiteral("CRepDijUtalas");
-    case 24: return QStringLiteral("CRepRogzitett");
-    case 25: return QStringLiteral("CRepJutReklamacio");
-    case 500: case 501: return QStringLiteral("CRepSzlak");
-    case 502: return QStringLiteral("CRepSzlaAFA");
-    case 503: return QStringLiteral("CRepSzlakAFAR");
-    case 504: return QStringLiteral("CRepmegbizasi");
-    case 505: return QStringLiteral("CRepdijelo_csekk");
-    case 506: return QStringLiteral("CRepbank");
-    case 507: return QStringLiteral("CRepbizttovabb");
-    case 508: return QStringLiteral("CRephibalista");
-    case 509: return QStringLiteral("CRepjutlista_mlm_alap");
-    case 510: case 511: return QStringLiteral("CRepJutLista_Bontott");
-    case 512: return QStringLiteral("CRepJutSzlaElteres");
-    case 513: return QStringLiteral("CRepKapottEsKifizJutUzkot");
-    case 10000: return QStringLiteral("CRepinvoice");
-    default: return QString();
+        case 1:
+        case 15:
+        case 514:
+        case 515:
+            return jutLista();
+        case 19:
+            return QStringLiteral("CRepJutLista");
+        case 2:
+        case 18:
+        case 20:
+            return QStringLiteral("CRepJutListaMKer");
+        case 3:
+        case 12:
+            return agentChosen(r, QStringLiteral("ÜK1")) ? QStringLiteral("Állománylista")
+                                                         : QStringLiteral("Állománylista2");
+        case 4:
+            return QStringLiteral("CRepÖrökítések");
+        case 5:
+            return QStringLiteral("CRepJutListBizt");
+        case 6:
+            return QStringLiteral("CRepNyomtKiad");
+        case 7:
+        case 22:
+            return QStringLiteral("CRepAjTov");
+        case 8:
+            return QStringLiteral("UgyfListUzkotBont");
+        case 9:
+            return r.choice(QStringLiteral("cmbCsoportositas")) != 0
+                       ? QStringLiteral("JutalekNelkuliSzerzekUzkot")
+                       : QStringLiteral("JutalekNelkuliSzerzekBizt");
+        case 10:
+            return QStringLiteral("CRepKapottEsKifizJut");
+        case 11:
+            return QStringLiteral("CRepKapottEsKifizJutIdoszak");
+        case 13:
+            return QStringLiteral("UgyfelAllomanylista");
+        case 14:
+            return QStringLiteral("CRepNyomtatvanylista");
+        case 16:
+            return QStringLiteral("EDCsekk");
+        case 17:
+            return QStringLiteral("CRepBriselElsoLevel");
+        case 21:
+            return QStringLiteral("CRepIntervencio");
+        case 23:
+            return QStringLiteral("CRepDijUtalas");
+        case 24:
+            return QStringLiteral("CRepRogzitett");
+        case 25:
+            return QStringLiteral("CRepJutReklamacio");
+        case 500:
+        case 501:
+            return QStringLiteral("CRepSzlak");
+        case 502:
+            return QStringLiteral("CRepSzlaAFA");
+        case 503:
+            return QStringLiteral("CRepSzlakAFAR");
+        case 504:
+            return QStringLiteral("CRepmegbizasi");
+        case 505:
+            return QStringLiteral("CRepdijelo_csekk");
+        case 506:
+            return QStringLiteral("CRepbank");
+        case 507:
+            return QStringLiteral("CRepbizttovabb");
+        case 508:
+            return QStringLiteral("CRephibalista");
+        case 509:
+            return QStringLiteral("CRepjutlista_mlm_alap");
+        case 510:
+        case 511:
+            return QStringLiteral("CRepJutLista_Bontott");
+        case 512:
+            return QStringLiteral("CRepJutSzlaElteres");
+        case 513:
+            return QStringLiteral("CRepKapottEsKifizJutUzkot");
+        case 10000:
+            return QStringLiteral("CRepinvoice");
+        default:
+            return QString();
     }
 }
 
@@ -119,16 +172,19 @@ QString commissionPdfPath(const ReportRequest& r) {
     QString q = p;
     q.remove(QLatin1Char(' '));
     const bool byName = isInstallation(QStringLiteral("Brisel")) || isInstallation(QStringLiteral("DWO")) ||
-                        isInstallation(QStringLiteral("Zemplurok")) || isInstallation(QStringLiteral("Vorkentasil")) ||
+                        isInstallation(QStringLiteral("Zemplurok")) ||
+                        isInstallation(QStringLiteral("Vorkentasil")) ||
                         isInstallation(QStringLiteral("Ozmarelt"));
     QString a = r.text(byName ? QStringLiteral("ÜK2.0") : QStringLiteral("ÜK2.1"));
     a.remove(QLatin1Char('.'));
     a.remove(QLatin1Char('/'));
     const QString folder = QDir(dataPath(QStringLiteral("JutalekListak"))).absoluteFilePath(safeFileName(q));
-    return QDir(folder).absoluteFilePath(safeFileName(a + QLatin1Char('_') + q + QStringLiteral("_Jutalék.pdf")));
+    return QDir(folder).absoluteFilePath(
+        safeFileName(a + QLatin1Char('_') + q + QStringLiteral("_Jutalék.pdf")));
 }
 
 LoadedReport loadReport(db::Connection& conn, const ReportRequest& r) {
+    if (r.code == 10000) return loadInvoice(conn);  // the invoice has its own preparation
     LoadedReport out;
     ReportCase& w = out.work;
     w.code = r.code;
@@ -146,7 +202,8 @@ LoadedReport loadReport(db::Connection& conn, const ReportRequest& r) {
     for (const FormulaDef& f : def.formulas) data.setFormula(f.name, f.defaultText);
     if (appliesFormulas(r.code)) {
         for (const FormulaDef& f : def.formulas)
-            if (data.formula(f.name).isEmpty()) data.setFormula(f.name, f.number ? QStringLiteral("0") : QString());
+            if (data.formula(f.name).isEmpty())
+                data.setFormula(f.name, f.number ? QStringLiteral("0") : QString());
         for (const auto& column : w.formulaTable)
             for (const FormulaDef& f : def.formulas)
                 if (column.first.compare(QStringLiteral("{@%1}").arg(f.name), Qt::CaseInsensitive) == 0)

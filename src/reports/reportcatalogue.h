@@ -22,17 +22,17 @@ namespace kelvora::reports {
 // The working data of one load.
 struct ReportCase {
     int code = 0;
-    QString fileName;                           // JelentesFajlNev
+    QString fileName;                             // JelentesFajlNev
     QList<QPair<QString, QString>> formulaTable;  // KepletTabla: "{@Name}" and value, in column order
-    QString procedure;                          // JelentesParancs: a registry procedure ...
-    QVariantList arguments;                     // ... and its values by position (1 first)
-    bool mainAssigned = false;                  // the case filled `main` itself
-    db::ResultSet main;                         // JelentesEredmeny
-    QMap<QString, db::ResultSet> subreports;    // bound to named sub-reports
-    QMap<int, QVariant> parameters;             // parameter fields by position
-    bool empty = false;                         // UresEredmeny
-    bool nothing = false;                       // no report at all (510 and 511 without an agent)
-    bool companyFormulas = false;               // CegFejlecBeallit
+    QString procedure;                            // JelentesParancs: a registry procedure ...
+    QVariantList arguments;                       // ... and its values by position (1 first)
+    bool mainAssigned = false;                    // the case filled `main` itself
+    db::ResultSet main;                           // JelentesEredmeny
+    QMap<QString, db::ResultSet> subreports;      // bound to named sub-reports
+    QMap<int, QVariant> parameters;               // parameter fields by position
+    bool empty = false;                           // UresEredmeny
+    bool nothing = false;                         // no report at all (510 and 511 without an agent)
+    bool companyFormulas = false;                 // CegFejlecBeallit
 
     void formula(const QString& name, const QString& value) { formulaTable.append({name, value}); }
     void call(const QString& name, QVariantList args) {

@@ -14,28 +14,30 @@ const db::ResultSet* ReportData::subreport(const QString& name) const {
 QString reportValueText(const QVariant& value, const QString& pattern) {
     if (!value.isValid() || value.isNull()) return QString();
     switch (value.typeId()) {
-    case QMetaType::QDate:
-        return pattern.isEmpty() ? legacy::dateText(value.toDate()) : legacy::format(value.toDate(), pattern);
-    case QMetaType::QDateTime:
-        return pattern.isEmpty() ? legacy::dateText(value.toDateTime().date())
-                                 : legacy::format(value.toDateTime(), pattern);
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("Igen") : QStringLiteral("Nem");
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-        return pattern.isEmpty() ? legacy::generalText(value.toDouble()) : legacy::format(value.toDouble(), pattern);
-    default:
-        return pattern.isEmpty() ? value.toString() : legacy::format(value, pattern);
+        case QMetaType::QDate:
+            return pattern.isEmpty() ? legacy::dateText(value.toDate())
+                                     : legacy::format(value.toDate(), pattern);
+        case QMetaType::QDateTime:
+            return pattern.isEmpty() ? legacy::dateText(value.toDateTime().date())
+                                     : legacy::format(value.toDateTime(), pattern);
+        case QMetaType::Bool:
+            return value.toBool() ? QStringLiteral("Igen") : QStringLiteral("Nem");
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+            return pattern.isEmpty() ? legacy::generalText(value.toDouble())
+                                     : legacy::format(value.toDouble(), pattern);
+        default:
+            return pattern.isEmpty() ? value.toString() : legacy::format(value, pattern);
     }
 }
 
-QString expandTemplate(const QString& text, const ReportData& data, const db::ResultSet* rows, int row, int page,
-                       int pages) {
+QString expandTemplate(const QString& text, const ReportData& data, const db::ResultSet* rows, int row,
+                       int page, int pages) {
     if (!text.contains(QLatin1Char('{'))) return text;
     QString out;
     out.reserve(text.size() + 32);

@@ -19,7 +19,9 @@ struct ReportData {
     QMap<QString, QVariant> company;  // CEG's first row, keys in upper case
     QDate printDate = QDate::currentDate();
 
-    void setSubreport(const QString& name, db::ResultSet rows) { subreports.insert(name.toLower(), std::move(rows)); }
+    void setSubreport(const QString& name, db::ResultSet rows) {
+        subreports.insert(name.toLower(), std::move(rows));
+    }
     const db::ResultSet* subreport(const QString& name) const;
     void setFormula(const QString& name, const QString& text) { formulas.insert(name.toLower(), text); }
     QString formula(const QString& name) const { return formulas.value(name.toLower()); }

@@ -61,12 +61,14 @@ ReportDefinition parseReportDefinition(const QByteArray& json, const QString& na
     }
     for (const QJsonValue& v : o.value(QLatin1String("parameters")).toArray()) {
         const QJsonObject p = v.toObject();
-        d.parameters.append({p.value(QLatin1String("position")).toInt(), p.value(QLatin1String("name")).toString(),
+        d.parameters.append({p.value(QLatin1String("position")).toInt(),
+                             p.value(QLatin1String("name")).toString(),
                              p.value(QLatin1String("type")).toString() == QLatin1String("boolean")});
     }
     for (const QJsonValue& v : o.value(QLatin1String("subreports")).toArray()) {
         const QJsonObject s = v.toObject();
-        d.subreports.append({s.value(QLatin1String("name")).toString(), s.value(QLatin1String("title")).toString(),
+        d.subreports.append({s.value(QLatin1String("name")).toString(),
+                             s.value(QLatin1String("title")).toString(),
                              columns(s.value(QLatin1String("columns")))});
     }
     d.title = o.value(QLatin1String("title")).toString();
@@ -110,7 +112,9 @@ ReportDefinition parseReportDefinition(const QByteArray& json, const QString& na
     return d;
 }
 
-QString reportFolder() { return installPath(QStringLiteral("reports")); }
+QString reportFolder() {
+    return installPath(QStringLiteral("reports"));
+}
 
 const ReportDefinition& loadReportDefinition(const QString& name) {
     static QHash<QString, ReportDefinition> cache;

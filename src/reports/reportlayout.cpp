@@ -21,23 +21,23 @@ const QString kPagesMark = QStringLiteral("\x01#pages\x01");
 bool numericValue(const QVariant& v, double& out) {
     if (!v.isValid() || v.isNull()) return false;
     switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-        out = v.toDouble();
-        return true;
-    case QMetaType::QString: {
-        const auto n = legacy::numericValue(v.toString());
-        if (!n) return false;
-        out = *n;
-        return true;
-    }
-    default:
-        return false;
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+            out = v.toDouble();
+            return true;
+        case QMetaType::QString: {
+            const auto n = legacy::numericValue(v.toString());
+            if (!n) return false;
+            out = *n;
+            return true;
+        }
+        default:
+            return false;
     }
 }
 
@@ -80,7 +80,8 @@ class ListBuilder {
             }
             if (changed < groups) {
                 if (r > 0)
-                    for (int g = groups - 1; g >= changed; --g) groupFooter(cols, g, groupTotals[g], rows, groupStart);
+                    for (int g = groups - 1; g >= changed; --g)
+                        groupFooter(cols, g, groupTotals[g], rows, groupStart);
                 for (int g = changed; g < groups; ++g) {
                     current[g] = groupCol[g] >= 0 ? rows.at(r, groupCol[g]) : QVariant();
                     groupTotals[g].fill(0);
@@ -156,7 +157,8 @@ class ListBuilder {
         const int number = int(out_.pages.size());
         y_ = kMarginTop;
         if (def_.companyHeader) {
-            text(kMarginX, width_ * 0.7, reportValueText(data_.company.value(QStringLiteral("NEV"))), company_, false, 5);
+            text(kMarginX, width_ * 0.7, reportValueText(data_.company.value(QStringLiteral("NEV"))),
+                 company_, false, 5);
             text(kMarginX + width_ * 0.6, width_ * 0.4,
                  QStringLiteral("Kelt: ") + legacy::dateText(data_.printDate), normal_, true);
             y_ += 5;
@@ -213,9 +215,10 @@ class ListBuilder {
         y_ += kRowHeight + 1;
     }
 
-    void groupFooter(const QList<ColumnDef>& cols, int g, const QVector<double>& sums, const db::ResultSet& rows,
-                     int groupStart) {
-        if (hasTotals(cols)) totalLine(cols, sums, expandTemplate(def_.groups[g].footer, data_, &rows, groupStart));
+    void groupFooter(const QList<ColumnDef>& cols, int g, const QVector<double>& sums,
+                     const db::ResultSet& rows, int groupStart) {
+        if (hasTotals(cols))
+            totalLine(cols, sums, expandTemplate(def_.groups[g].footer, data_, &rows, groupStart));
         y_ += kRowHeight * 0.3;
     }
 
@@ -275,14 +278,15 @@ void buildForm(const ReportDefinition& def, const ReportData& data, ReportLayout
         out.pages.append(LaidPage());
         LaidPage& page = out.pages.last();
         if (n == 0) {
-            page.texts.append({QRectF(kMarginX, kMarginTop, 120, kRowHeight), QStringLiteral("Nincs megjeleníthető adat."),
-                               normal, false});
+            page.texts.append({QRectF(kMarginX, kMarginTop, 120, kRowHeight),
+                               QStringLiteral("Nincs megjeleníthető adat."), normal, false});
             break;
         }
         for (const FormFieldDef& f : def.fields) {
             const QString t = expandTemplate(f.text, data, &rows, r);
             if (!t.isEmpty())
-                page.texts.append({QRectF(f.x, f.y, f.width, f.size * 0.55), t, out.style({f.size, f.bold}), f.right});
+                page.texts.append(
+                    {QRectF(f.x, f.y, f.width, f.size * 0.55), t, out.style({f.size, f.bold}), f.right});
         }
         for (const FormTableDef& t : def.tables) {
             const db::ResultSet* sub = data.subreport(t.subreport);
@@ -299,7 +303,8 @@ void buildForm(const ReportDefinition& def, const ReportData& data, ReportLayout
             QVector<int> idx;
             for (const ColumnDef& c : t.columns) idx << sub->fieldIndex(c.field);
             for (int s = 0; s < sub->recordCount() && y + t.rowHeight <= bottom; ++s) {
-                if (child >= 0 && !t.parentField.isEmpty() && sub->at(s, child).toString() != key.toString()) continue;
+                if (child >= 0 && !t.parentField.isEmpty() && sub->at(s, child).toString() != key.toString())
+                    continue;
                 x = t.x;
                 for (int c = 0; c < t.columns.size(); ++c) {
                     const QString v =
@@ -352,8 +357,7 @@ void paintPage(QPainter& painter, const ReportLayout& layout, int index, double 
         metrics << QFontMetricsF(fonts.last(), painter.device());
     }
     painter.setPen(QPen(Qt::black, qMax(1.0, pixelsPerMm * 0.2)));
-    for (const QLineF& l : page.lines)
-        painter.drawLine(QLineF(l.p1() * pixelsPerMm, l.p2() * pixelsPerMm));
+    for (const QLineF& l : page.lines) painter.drawLine(QLineF(l.p1() * pixelsPerMm, l.p2() * pixelsPerMm));
     int current = -1;
     for (const LaidText& t : page.texts) {
         if (t.style != current) {
@@ -363,10 +367,16 @@ void paintPage(QPainter& painter, const ReportLayout& layout, int index, double 
         const QRectF box(t.box.x() * pixelsPerMm, t.box.y() * pixelsPerMm, t.box.width() * pixelsPerMm,
                          t.box.height() * pixelsPerMm);
         const QFontMetricsF& fm = metrics[current];
-        const QString text =
-            fm.horizontalAdvance(t.text) > box.width() ? fm.elidedText(t.text, Qt::ElideRight, box.width()) : t.text;
-        painter.drawText(box, int(t.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine,
-                         text);
+        // Drawn at a point on the baseline: no text layout per cell, which keeps long lists fast.
+        QString text = t.text;
+        double advance = fm.horizontalAdvance(text);
+        if (advance > box.width()) {
+            text = fm.elidedText(t.text, Qt::ElideRight, box.width());
+            advance = fm.horizontalAdvance(text);
+        }
+        const double x = t.right ? box.right() - advance : box.left();
+        const double y = box.center().y() + (fm.ascent() - fm.descent()) / 2;
+        painter.drawText(QPointF(x, y), text);
     }
 }
 

@@ -11,7 +11,8 @@ namespace kelvora::reports {
 
 namespace {
 QPageLayout pageLayout(const ReportLayout& layout) {
-    return QPageLayout(QPageSize(QPageSize::A4), layout.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+    return QPageLayout(QPageSize(QPageSize::A4),
+                       layout.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 }  // namespace
@@ -32,7 +33,8 @@ void writePdf(const ReportLayout& layout, const QString& path, const QString& ti
     {
         QFile probe(path);
         if (!probe.open(QIODevice::WriteOnly))
-            throw ReportError(QStringLiteral("A PDF-fájl nem írható: %1 (%2)").arg(path, probe.errorString()));
+            throw ReportError(
+                QStringLiteral("A PDF-fájl nem írható: %1 (%2)").arg(path, probe.errorString()));
     }
     QPdfWriter writer(path);
     writer.setResolution(1200);

@@ -32,7 +32,9 @@ struct ReportRequest {
     bool has(const QString& field) const { return fields.contains(field); }
     QVariant value(const QString& field) const { return fields.value(field); }
     QString text(const QString& field) const { return fields.value(field).toString(); }
-    QString shownText(const QString& field) const { return fields.value(field + QStringLiteral(".text")).toString(); }
+    QString shownText(const QString& field) const {
+        return fields.value(field + QStringLiteral(".text")).toString();
+    }
     // A combo's item data or an option array's index; -1 when nothing is chosen.
     int choice(const QString& field) const {
         const QVariant v = fields.value(field);

@@ -41,7 +41,9 @@ ProducedReport produceReport(db::Connection& conn, const ReportRequest& request,
     return out;
 }
 
-void setReportWindowOpener(std::function<QWidget*()> o) { opener() = std::move(o); }
+void setReportWindowOpener(std::function<QWidget*()> o) {
+    opener() = std::move(o);
+}
 
 ReportRequest pendingReportRequest() {
     if (pending().code == munkamenet().NyomtatasTipus) return pending();

@@ -16,6 +16,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kelvora::reports {
@@ -51,7 +52,8 @@ bool guarded(const QString& work, F&& f) {
 
 }  // namespace
 
-Nyomtat::Nyomtat(QWidget* parent) : QWidget(parent), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+Nyomtat::Nyomtat(QWidget* parent)
+    : QWidget(parent), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     setObjectName(QStringLiteral("Nyomtat"));
     setWindowTitle(QStringLiteral("Nyomtatási kép"));
     auto* layout = new QVBoxLayout(this);
@@ -70,7 +72,7 @@ Nyomtat::Nyomtat(QWidget* parent) : QWidget(parent), printer_(std::make_unique<Q
     connect(crv, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) {
         if (!shown_) return;
         preparePrinter(*p, shown_->layout);
-        paintReport(*p, shown_->layout);
+        paintReport(*p, shown_->layout, 1, previewPages_);
     });
     connect(Command1, &QPushButton::clicked, this, &Nyomtat::printClicked);
     connect(CmdB, &QPushButton::clicked, this, &Nyomtat::printerSetup);
@@ -80,7 +82,8 @@ Nyomtat::Nyomtat(QWidget* parent) : QWidget(parent), printer_(std::make_unique<Q
 Nyomtat::~Nyomtat() = default;
 
 void Nyomtat::FormLoad() {
-    if (munkamenet().ListaAlapErtek == 1) return;
+    // Nothing is asked for before a caller sets a report code.
+    if (munkamenet().ListaAlapErtek == 1 || munkamenet().NyomtatasTipus == 0) return;
     ReportRequest r = pendingReportRequest();
     r.printNow = r.printNow || mvarAzonnalNyomtat;
     load(r);
@@ -98,15 +101,27 @@ void Nyomtat::load(const ReportRequest& request) {
         } else {
             *produced = produceReport(conn, request, printer_.get());
         }
-        if (produced->report.output == OutputKind::Viewer) {
-            shown_ = std::move(produced);
-            Command1->setEnabled(true);
-            preparePrinter(*printer_, shown_->layout);
-            crv->setZoomMode(QPrintPreviewWidget::FitToWidth);
-            crv->updatePreview();
-        }
+        if (produced->report.output == OutputKind::Viewer) showReport(std::move(produced));
     });
     hourglass(false);
+}
+
+void Nyomtat::showReport(std::unique_ptr<ProducedReport> report) {
+    constexpr int kFirstPages = 2;
+    shown_ = std::move(report);
+    Command1->setEnabled(true);
+    preparePrinter(*printer_, shown_->layout);
+    crv->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    const bool longReport = shown_->layout.pageCount() > kFirstPages;
+    previewPages_ = longReport ? kFirstPages : 0;
+    crv->updatePreview();
+    if (!longReport) return;
+    // The rest of a long report follows as soon as its first pages are on the screen.
+    QTimer::singleShot(0, this, [this, shown = shown_.get()] {
+        if (shown_.get() != shown) return;
+        previewPages_ = 0;
+        crv->updatePreview();
+    });
 }
 
 void Nyomtat::printClicked() {
@@ -119,7 +134,9 @@ void Nyomtat::printClicked() {
         if (ok) close();
         return;
     }
-    if (!guarded(QStringLiteral("A nyomtatás nem sikerült."), [&] { printLayout(*printer_, shown_->layout); })) return;
+    if (!guarded(QStringLiteral("A nyomtatás nem sikerült."),
+                 [&] { printLayout(*printer_, shown_->layout); }))
+        return;
     const Confirmation c = confirmationFor(request_);
     if (c == Confirmation::None) return;
     if (c == Confirmation::Ask && !askYesNo(kPrintQuestion)) return;

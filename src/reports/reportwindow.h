@@ -28,6 +28,9 @@ class Nyomtat : public QWidget {
     // The load for a given request (the window's API for callers that hold one).
     void load(const ReportRequest& request);
 
+    // Shows a prepared report in the viewer: its first pages at once, the whole report right after.
+    void showReport(std::unique_ptr<ProducedReport> report);
+
     QPrinter* printer() const { return printer_.get(); }
     const ProducedReport* shown() const { return shown_.get(); }
 
@@ -49,6 +52,7 @@ class Nyomtat : public QWidget {
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<ProducedReport> shown_;
     ReportRequest request_;
+    int previewPages_ = 0;  // pages the viewer paints; 0 all
 };
 
 void registerReportWindow();

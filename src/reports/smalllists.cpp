@@ -21,7 +21,9 @@ QString noCommissionRangeText(const QString& days1, const QString& days2, const 
            QStringLiteral(" - ") + legacy::shortDateText(today.addDays(-qint64(legacy::val(days1))));
 }
 
-int noCommissionGroupingValue(int index) { return index == 2 ? 2 : index == 3 ? 1 : 0; }
+int noCommissionGroupingValue(int index) {
+    return index == 2 ? 2 : index == 3 ? 1 : 0;
+}
 
 namespace {
 void writeAndOpen(const QString& name) {
@@ -53,15 +55,20 @@ QString noCommissionSpreadsheet(db::Connection& conn, const ReportRequest& w) {
 
 QString clientContractsSpreadsheet(db::Connection& conn, const ReportRequest& w) {
     Munkamenet& s = munkamenet();
-    const QDate from = dateArg(w.value(QStringLiteral("Text1"))), to = dateArg(w.value(QStringLiteral("Text2")));
+    const QDate from = dateArg(w.value(QStringLiteral("Text1"))),
+                to = dateArg(w.value(QStringLiteral("Text2")));
     if (!from.isValid() || !to.isValid()) {
         showMessage(QStringLiteral("Nem jó dátumot adott meg"), QStringLiteral("Hibás adatbevitel"));
         return QString();
     }
     const int b = w.choice(QStringLiteral("BiztositoCB")), m = w.choice(QStringLiteral("ModozatCB"));
-    QVariantList args = {w.value(QStringLiteral("Szerződő")), from, to,
-                         cases::dateKindValue(w.choice(QStringLiteral("RDatra")), w.check(QStringLiteral("Törölt")) == 1),
-                         b < 0 ? 0 : b, m < 0 ? 0 : m};
+    QVariantList args = {
+        w.value(QStringLiteral("Szerződő")),
+        from,
+        to,
+        cases::dateKindValue(w.choice(QStringLiteral("RDatra")), w.check(QStringLiteral("Törölt")) == 1),
+        b < 0 ? 0 : b,
+        m < 0 ? 0 : m};
     conn.setCommandTimeout(0);
     s.MegosztottRekordhalmaz = db::Procedures::call(conn, QStringLiteral("D_UgyfelAllomany"), args);
     writeAndOpen(QStringLiteral("KelvoraAdatok"));

@@ -71,16 +71,18 @@ JutalekNelkuliSzerzodesek::JutalekNelkuliSzerzodesek(QWidget* parent) : QWidget(
     sentence->addWidget(txtNapok1);
     sentence->addWidget(new QLabel(QStringLiteral("napnál régebbi, de"), this));
     sentence->addWidget(txtNapok2);
-    sentence->addWidget(new QLabel(QStringLiteral("napnál nem régebbi kezdetű szerződések szerepeljenek."), this));
+    sentence->addWidget(
+        new QLabel(QStringLiteral("napnál nem régebbi kezdetű szerződések szerepeljenek."), this));
     main->addLayout(sentence);
     lblDatum2 = named(new QLabel(this), "lblDatum2");
     main->addWidget(lblDatum2);
     auto* form = new QFormLayout;
     cmbCsoportositas = named(new QComboBox(this), "cmbCsoportositas");
-    cmbCsoportositas->addItems({QStringLiteral("Biztosítónként"),
-                                QStringLiteral("Üzletkötőnként (minden partner szerepeljen benne)"),
-                                QStringLiteral("Üzletkötőnként (csak az alkuszok szerepeljenek benne)"),
-                                QStringLiteral("Üzletkötőnként (csak a márkakereskedők szerepeljenek benne)")});
+    cmbCsoportositas->addItems(
+        {QStringLiteral("Biztosítónként"),
+         QStringLiteral("Üzletkötőnként (minden partner szerepeljen benne)"),
+         QStringLiteral("Üzletkötőnként (csak az alkuszok szerepeljenek benne)"),
+         QStringLiteral("Üzletkötőnként (csak a márkakereskedők szerepeljenek benne)")});
     cmbCsoportositas->setCurrentIndex(0);
     form->addRow(QStringLiteral("A lekérdezés csoportosítása:"), cmbCsoportositas);
     main->addLayout(form);
@@ -107,7 +109,8 @@ JutalekNelkuliSzerzodesek::JutalekNelkuliSzerzodesek(QWidget* parent) : QWidget(
             showMessage(kWrongLimits);
             return;
         }
-        guard(QStringLiteral("A lista nem készült el."), [this] { noCommissionSpreadsheet(munkamenet().fo(), request()); });
+        guard(QStringLiteral("A lista nem készült el."),
+              [this] { noCommissionSpreadsheet(munkamenet().fo(), request()); });
     });
 }
 
@@ -176,7 +179,8 @@ frmUgyfelSzerzodesei::frmUgyfelSzerzodesei(QWidget* parent) : QWidget(parent) {
     form->addRow(QStringLiteral("Főbiztosító:"), BiztositoCB);
     ModozatCB = named(new QComboBox(frame), "ModozatCB");
     form->addRow(QStringLiteral("Főmódozat:"), ModozatCB);
-    chkExcelbe = named(new QCheckBox(QStringLiteral("A listák Excelben jelenjenek meg"), frame), "chkExcelbe");
+    chkExcelbe =
+        named(new QCheckBox(QStringLiteral("A listák Excelben jelenjenek meg"), frame), "chkExcelbe");
     form->addRow(chkExcelbe);
     main->addWidget(frame);
     JutListNyom = named(new QPushButton(QStringLiteral("Lista &nyomtatása"), this), "JutListNyom");
@@ -193,7 +197,8 @@ frmUgyfelSzerzodesei::frmUgyfelSzerzodesei(QWidget* parent) : QWidget(parent) {
     });
     Text3->installEventFilter(this);
     connect(Szerzodo, &TobboszlopKombo::keyDown, this, [this](qint16& keyCode, qint16& shift) {
-        guard(QStringLiteral("Az ügyfelek keresése nem sikerült."), [&] { UgyfelValasztoTolt(*Szerzodo, keyCode, shift); });
+        guard(QStringLiteral("Az ügyfelek keresése nem sikerült."),
+              [&] { UgyfelValasztoTolt(*Szerzodo, keyCode, shift); });
     });
     connect(JutListNyom, &QPushButton::clicked, this, &frmUgyfelSzerzodesei::makeList);
     guard(QStringLiteral("Az ablak betöltése nem sikerült."), [this] {
@@ -205,8 +210,10 @@ frmUgyfelSzerzodesei::frmUgyfelSzerzodesei(QWidget* parent) : QWidget(parent) {
 bool frmUgyfelSzerzodesei::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Text3 && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && (k->modifiers() & Qt::ControlModifier)) {
-            guard(QStringLiteral("Az ügyfelek keresése nem sikerült."), [this] { UgyfelValasztoTolt(*Szerzodo, 13, 2); });
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            (k->modifiers() & Qt::ControlModifier)) {
+            guard(QStringLiteral("Az ügyfelek keresése nem sikerült."),
+                  [this] { UgyfelValasztoTolt(*Szerzodo, 13, 2); });
             return true;
         }
     }
@@ -222,8 +229,10 @@ ReportRequest frmUgyfelSzerzodesei::request() const {
     for (int i = 0; i < 3; ++i)
         if (RDatra[i]->isChecked()) r.fields.insert(QStringLiteral("RDatra"), i);
     r.fields.insert(QStringLiteral("Törölt"), Torolt->isChecked() ? 1 : 0);
-    if (BiztositoCB->currentIndex() >= 0) r.fields.insert(QStringLiteral("BiztositoCB"), BiztositoCB->currentData());
-    if (ModozatCB->currentIndex() >= 0) r.fields.insert(QStringLiteral("ModozatCB"), ModozatCB->currentData());
+    if (BiztositoCB->currentIndex() >= 0)
+        r.fields.insert(QStringLiteral("BiztositoCB"), BiztositoCB->currentData());
+    if (ModozatCB->currentIndex() >= 0)
+        r.fields.insert(QStringLiteral("ModozatCB"), ModozatCB->currentData());
     return r;
 }
 
@@ -237,12 +246,15 @@ void frmUgyfelSzerzodesei::makeList() {
         openReport(r);
         return;
     }
-    guard(QStringLiteral("A lista nem készült el."), [&] { clientContractsSpreadsheet(munkamenet().fo(), r); });
+    guard(QStringLiteral("A lista nem készült el."),
+          [&] { clientContractsSpreadsheet(munkamenet().fo(), r); });
 }
 
 void registerSmallListWindows() {
-    WindowRegistry::registerForm(QStringLiteral("JutalekNelkuliSzerzodesek"), [] { return new JutalekNelkuliSzerzodesek(); });
-    WindowRegistry::registerForm(QStringLiteral("frmUgyfelSzerzodesei"), [] { return new frmUgyfelSzerzodesei(); });
+    WindowRegistry::registerForm(QStringLiteral("JutalekNelkuliSzerzodesek"),
+                                 [] { return new JutalekNelkuliSzerzodesek(); });
+    WindowRegistry::registerForm(QStringLiteral("frmUgyfelSzerzodesei"),
+                                 [] { return new frmUgyfelSzerzodesei(); });
 }
 
 }  // namespace kelvora::reports

@@ -18,11 +18,13 @@ SqlFilter& SqlFilter::in(const QString& column, const QVariantList& values) {
 }
 
 QString SqlFilter::where() const {
-    return conditions_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions_.join(QStringLiteral(" AND "));
+    return conditions_.isEmpty() ? QString()
+                                 : QStringLiteral(" WHERE ") + conditions_.join(QStringLiteral(" AND "));
 }
 
 QString SqlFilter::andClause() const {
-    return conditions_.isEmpty() ? QString() : QStringLiteral(" AND ") + conditions_.join(QStringLiteral(" AND "));
+    return conditions_.isEmpty() ? QString()
+                                 : QStringLiteral(" AND ") + conditions_.join(QStringLiteral(" AND "));
 }
 
 QDate dateArg(const QVariant& v) {

@@ -40,7 +40,8 @@ QVariantMap closing() {
             {QStringLiteral("JutListaTul"), 0}};
 }
 
-QString render(db::Connection& conn, const ReportRequest& r, const QString& folder, LoadedReport* keep = nullptr) {
+QString render(db::Connection& conn, const ReportRequest& r, const QString& folder,
+               LoadedReport* keep = nullptr) {
     LoadedReport rep = loadReport(conn, r);
     const QString path = QDir(folder).filePath(QStringLiteral("r%1.pdf").arg(r.code));
     writePdf(layoutReport(*rep.definition, rep.data), path);
@@ -63,67 +64,122 @@ class TestReportCatalogue : public QObject {
     void everyCodeRenders() {
         const QString words = SzamBetuvelIr(1234);
         const QList<Case> cases = {
-            {1, closing(),
+            {1,
+             closing(),
              {"Jutaléklista, 2014.03 - március", "Időszak: 2014.03.01 - 2014.03.31", "Üzletkötő: Kovács Éva",
               "Üzletkötő: Nagy Ödön", "KTV-5000", "Szabó Ágnes", "15 000 Ft", "8 000 Ft", "23 000 Ft",
               "Előleg visszavonása", "Árvíztűrő O'Brien Alkusz Kft.", "1111 Budapest, Fő utca 1."},
              {}},
             {19, closing(), {"Jutaléklista, 2014.03 - március", "23 000 Ft"}, {}},
-            {2, {{"Text1", "2014.03.11"}, {"Text2", "2014.03.31"}, {"Text3", "március"}, {"JutListaTul", 1}},
-             {"Jutaléklista, március", "Márkakereskedő: Nagy Ödön", "8 000 Ft"}, {"KTV-5000"}},
-            {3, {{"Text1", "2014.01.01"}, {"Text2", "2014.12.31"}, {"RDatra", 0}, {"ÁllListTul", 0}},
-             {"Alkuszi állománylista", "Szerződések kezdete: 2014.01.01-2014.12.31", "KTV-5000", "120 000 Ft"},
+            {2,
+             {{"Text1", "2014.03.11"}, {"Text2", "2014.03.31"}, {"Text3", "március"}, {"JutListaTul", 1}},
+             {"Jutaléklista, március", "Márkakereskedő: Nagy Ödön", "8 000 Ft"},
+             {"KTV-5000"}},
+            {3,
+             {{"Text1", "2014.01.01"}, {"Text2", "2014.12.31"}, {"RDatra", 0}, {"ÁllListTul", 0}},
+             {"Alkuszi állománylista", "Szerződések kezdete: 2014.01.01-2014.12.31", "KTV-5000",
+              "120 000 Ft"},
              {"KTV-5001"}},
-            {4, {{"FőBizt", "ALL"}, {"FőBizt.text", "Allianz Hungária"}},
-             {"Tisztelt Allianz Hungária!", "Szabó Ágnes", "Próba Péter", "Kelt: "}, {}},
-            {5, {{"FőBizt", "ALL"}}, {"Allianz Hungária Zrt.", "KTV-5000", "18 000 Ft", "Nyomtatta: Próba Péter"}, {}},
+            {4,
+             {{"FőBizt", "ALL"}, {"FőBizt.text", "Allianz Hungária"}},
+             {"Tisztelt Allianz Hungária!", "Szabó Ágnes", "Próba Péter", "Kelt: "},
+             {}},
+            {5,
+             {{"FőBizt", "ALL"}},
+             {"Allianz Hungária Zrt.", "KTV-5000", "18 000 Ft", "Nyomtatta: Próba Péter"},
+             {}},
             {6, {{"j", 3}}, {"Nyomtatványkiadás", "100", "102", "Kovács Éva", "Allianz Hungária"}, {}},
-            {7, {}, {"Ajánlattovábbító", "Árvíztűrő O'Brien Alkusz Kft. (1111 Budapest, Fő utca 1.)", "Szabó Ágnes",
-                     "Tóth Gergő", "Casco"}, {}},
-            {22, {}, {"Ajánlattovábbító", "Tóth Gergő", "Szeged"}, {"Kert u."},
+            {7,
+             {},
+             {"Ajánlattovábbító", "Árvíztűrő O'Brien Alkusz Kft. (1111 Budapest, Fő utca 1.)", "Szabó Ágnes",
+              "Tóth Gergő", "Casco"},
+             {}},
+            {22,
+             {},
+             {"Ajánlattovábbító", "Tóth Gergő", "Szeged"},
+             {"Kert u."},
              [](Munkamenet& s) { s.JelentesSzuro = QStringLiteral("5001"); }},
-            {8, {{"ÁllListTul", 0}},
+            {8,
+             {{"ÁllListTul", 0}},
              {"Ügyféllista: alkuszok", "Rögzítés dátuma: 1990.01.01-", "Szabó Ágnes", "Tóth Gergő",
               "Üzletkötő: Kovács Éva"},
              {}},
-            {9, {{"txtNapok1", "60"}, {"txtNapok2", "400"}, {"cmbCsoportositas", 0}},
-             {"Jutalék nélküli szerződések", "KTV-5001", "Tóth Gergő"}, {"KTV-5000"}},
-            {10, closing(), {"Kapott és kifizetett jutalékok", "2014.03.01 - 2014.03.31", "200 000 Ft", "23 000 Ft"}, {}},
-            {11, {{"Text1", "2014.01.01"}, {"Text2", "2014.12.31"}, {"optJutOsszesites", 3}},
-             {"2014.03", "200 000 Ft", "23 000 Ft"}, {}},
-            {12, {{"Text1", "2014.01.15"}, {"Text2", "2014.02.15"}, {"RDatra", 0}},
-             {"Évfordulós szerződések listája (dealer)", "KTV-5000"}, {"KTV-5001"}},
-            {13, {{"Szerződő", 1000}, {"Text1", "2000.01.01"}, {"Text2", "2030.12.31"}, {"RDatra", 0}},
-             {"Ügyfél szerződései: Szabó Ágnes", "Szerződés kezdete: 2000.01.01 - 2030.12.31", "KTV-5000"}, {"KTV-5001"}},
+            {9,
+             {{"txtNapok1", "60"}, {"txtNapok2", "400"}, {"cmbCsoportositas", 0}},
+             {"Jutalék nélküli szerződések", "KTV-5001", "Tóth Gergő"},
+             {"KTV-5000"}},
+            {10,
+             closing(),
+             {"Kapott és kifizetett jutalékok", "2014.03.01 - 2014.03.31", "200 000 Ft", "23 000 Ft"},
+             {}},
+            {11,
+             {{"Text1", "2014.01.01"}, {"Text2", "2014.12.31"}, {"optJutOsszesites", 3}},
+             {"2014.03", "200 000 Ft", "23 000 Ft"},
+             {}},
+            {12,
+             {{"Text1", "2014.01.15"}, {"Text2", "2014.02.15"}, {"RDatra", 0}},
+             {"Évfordulós szerződések listája (dealer)", "KTV-5000"},
+             {"KTV-5001"}},
+            {13,
+             {{"Szerződő", 1000}, {"Text1", "2000.01.01"}, {"Text2", "2030.12.31"}, {"RDatra", 0}},
+             {"Ügyfél szerződései: Szabó Ágnes", "Szerződés kezdete: 2000.01.01 - 2030.12.31", "KTV-5000"},
+             {"KTV-5001"}},
             {14, {}, {"Nyomtatványlista", "103", "Allianz Hungária"}, {}},
             {17, {{"Keresendő", 5000}}, {"Tisztelt Szabó Ágnes!", "Kötvényszám: KTV-5000", "120 000 Ft"}, {}},
-            {21, {}, {"Díjhátralékos lista", "Árvíztűrő O'Brien Alkusz Kft., 1111, Budapest, Fő utca 1.", "5 000 Ft"}, {}},
+            {21,
+             {},
+             {"Díjhátralékos lista", "Árvíztűrő O'Brien Alkusz Kft., 1111, Budapest, Fő utca 1.", "5 000 Ft"},
+             {}},
             {25, {}, {"Jutalékreklamációs lista", "KTV-5000", "999 Ft", "18 000 Ft"}, {}},
-            {500, {{"TxtD0", "2014.03.01"}, {"TxtD1", "2014.03.31"}},
+            {500,
+             {{"TxtD0", "2014.03.01"}, {"TxtD1", "2014.03.31"}},
              {"Számlák kimutatása", "SZ/2014/00001", "1 270 Ft", "2 540 Ft", "Kelvora for Windows v",
               "Adószám: 12345678-2-41"},
              {}},
-            {501, {{"TxtD0", "2014.03.01"}, {"TxtD1", "2014.03.31"}, {"cmbPartner", 10}}, {"SZ/2014/00001", "1 270 Ft"},
+            {501,
+             {{"TxtD0", "2014.03.01"}, {"TxtD1", "2014.03.31"}, {"cmbPartner", 10}},
+             {"SZ/2014/00001", "1 270 Ft"},
              {"2 540 Ft"}},
-            {502, {}, {"ÁFA összesítő", "27%", "3 000 Ft", "810 Ft", "NEV"}, {},
+            {502,
+             {},
+             {"ÁFA összesítő", "27%", "3 000 Ft", "810 Ft", "NEV"},
+             {},
              [](Munkamenet& s) { s.SzamlaErtek3 = QStringLiteral("NEV"); }},
-            {503, {{"TxtD0", "2014.03.01"}, {"TxtD1", "2014.03.05"}}, {"ÁFA részletező lista", "SZ/2014/00001", "27%"},
+            {503,
+             {{"TxtD0", "2014.03.01"}, {"TxtD1", "2014.03.05"}},
+             {"ÁFA részletező lista", "SZ/2014/00001", "27%"},
              {"2 000 Ft"}},
-            {504, {}, {"Megbízási szerződés", "1 234 Ft", "azaz " + words + " forint"}, {},
+            {504,
+             {},
+             {"Megbízási szerződés", "1 234 Ft", "azaz " + words + " forint"},
+             {},
              [](Munkamenet& s) { s.SzamlaErtek4 = 5000; }},
-            {505, {}, {"CS-1", "Szabó Ágnes", "KTV-5000", "azaz " + words + " forint"}, {},
+            {505,
+             {},
+             {"CS-1", "Szabó Ágnes", "KTV-5000", "azaz " + words + " forint"},
+             {},
              [](Munkamenet& s) { s.SzamlaErtek4 = 11; }},
-            {506, {{"TxtHatárnap", "2014.03.01"}}, {"Banki összevezetés eltérései", "Szabó Ágnes", "K1/5", "2014.03.03"},
+            {506,
+             {{"TxtHatárnap", "2014.03.01"}},
+             {"Banki összevezetés eltérései", "Szabó Ágnes", "K1/5", "2014.03.03"},
              {}},
             {507, {}, {"Biztosítói továbbutalás", "Allianz", "4 321 Ft"}, {}},
             {508, {}, {"Jutalék hibalista", "KTV-9999", "Ismeretlen Ügyfél"}, {"KTV-5000"}},
-            {509, {{"MLM_uzkot", 100}, {"cmbZarasID", 7}},
-             {"MLM jutaléklista: Kovács Éva", "Közvetlen munkatársak", "Nagy Ödön", "8 000 Ft", "15 000 Ft"}, {}},
-            {516, {{"ÜK2", 100}, {"cmbZarasIdMKER", 7}},
-             {"Jutaléklista: Kovács Éva", "Időszak: 2014.03.01 - 2014.03.31", "Előleg visszavonása", "15 000 Ft"}, {},
+            {509,
+             {{"MLM_uzkot", 100}, {"cmbZarasID", 7}},
+             {"MLM jutaléklista: Kovács Éva", "Közvetlen munkatársak", "Nagy Ödön", "8 000 Ft", "15 000 Ft"},
+             {}},
+            {516,
+             {{"ÜK2", 100}, {"cmbZarasIdMKER", 7}},
+             {"Jutaléklista: Kovács Éva", "Időszak: 2014.03.01 - 2014.03.31", "Előleg visszavonása",
+              "15 000 Ft"},
+             {},
              [](Munkamenet& s) { s.SzamlaMegjegyzes = QStringLiteral("100"); }},
             {512, {}, {"Jutalékszámla eltérések", "KTV-5000", "5 000 Ft"}, {"KTV-5001"}},
-            {513, {{"cmbZarasIdMKER", 7}}, {"Kovács Éva", "Nagy Ödön", "Kelt: ", "Próba Péter", "23 000 Ft"}, {}},
+            {513,
+             {{"cmbZarasIdMKER", 7}},
+             {"Kovács Éva", "Nagy Ödön", "Kelt: ", "Próba Péter", "23 000 Ft"},
+             {}},
             {514, closing(), {"Jutaléklista, 2014.03 - március", "23 000 Ft", "Előleg visszavonása"}, {}},
         };
         QTemporaryDir dir;
@@ -135,7 +191,8 @@ class TestReportCatalogue : public QObject {
             r.fields = c.fields;
             const QString text = render(*munkamenet().FoKapcsolat, r, dir.path());
             for (const QString& e : c.expected)
-                QVERIFY2(text.contains(e), qPrintable(QStringLiteral("%1: %2 in %3").arg(c.code).arg(e, text)));
+                QVERIFY2(text.contains(e),
+                         qPrintable(QStringLiteral("%1: %2 in %3").arg(c.code).arg(e, text)));
             for (const QString& e : c.absent)
                 QVERIFY2(!text.contains(e), qPrintable(QStringLiteral("%1: not %2").arg(c.code).arg(e)));
         }
@@ -228,7 +285,8 @@ class TestReportCatalogue : public QObject {
         r.code = 15;
         r.fields.insert(QStringLiteral("ÜK2"), 100);
         r.fields.insert(QStringLiteral("ÜK2.0"), QStringLiteral("Minta B. Ügynök"));
-        QVERIFY(produceReport(conn, r).report.pdfPath.endsWith(QStringLiteral("/Minta B Ügynök_201403-március_Jutalék.pdf")));
+        QVERIFY(produceReport(conn, r).report.pdfPath.endsWith(
+            QStringLiteral("/Minta B Ügynök_201403-március_Jutalék.pdf")));
     }
 
     void holdingsPdfPerAgent() {
@@ -236,8 +294,10 @@ class TestReportCatalogue : public QObject {
         ReportRequest window;
         const QStringList files = holdingsPerAgent(conn, window, true);
         QCOMPARE(files.size(), 2);
-        QVERIFY(files[0].contains(QStringLiteral("AllomanyListak") + QDate::currentDate().toString("yyyyMMdd")));
-        QVERIFY(files[0].endsWith(QStringLiteral("/Kovács Éva dr.pdf")) || files[0].endsWith(QStringLiteral("/Kovács Éva dr.pdf")));
+        QVERIFY(
+            files[0].contains(QStringLiteral("AllomanyListak") + QDate::currentDate().toString("yyyyMMdd")));
+        QVERIFY(files[0].endsWith(QStringLiteral("/Kovács Éva dr.pdf")) ||
+                files[0].endsWith(QStringLiteral("/Kovács Éva dr.pdf")));
         const QString first = test::readPdf(files[0]).all(), second = test::readPdf(files[1]).all();
         QVERIFY(first.contains(QStringLiteral("KTV-5000")) && !first.contains(QStringLiteral("KTV-5001")));
         QVERIFY(second.contains(QStringLiteral("KTV-5001")) && !second.contains(QStringLiteral("KTV-5000")));
@@ -276,19 +336,24 @@ class TestReportCatalogue : public QObject {
         ReportRequest a;
         a.code = 21;
         LoadedReport rep = printed(a);
-        conn.execute(QStringLiteral("INSERT INTO d_intervencio (id, ktvszam, elintezesstatusz) VALUES (3, 'ÚJ', 0)"));
+        conn.execute(
+            QStringLiteral("INSERT INTO d_intervencio (id, ktvszam, elintezesstatusz) VALUES (3, 'ÚJ', 0)"));
         QCOMPARE(recordPaperwork(conn, nullptr, rep, a).rows, 2);
-        QCOMPARE(conn.scalar(QStringLiteral("SELECT elintezesstatusz FROM d_intervencio WHERE id = 3")).toInt(), 0);
+        QCOMPARE(
+            conn.scalar(QStringLiteral("SELECT elintezesstatusz FROM d_intervencio WHERE id = 3")).toInt(),
+            0);
         // 6: every serial of the issue, with the issue's agent
         ReportRequest s;
         s.code = 6;
         s.fields = {{QStringLiteral("j"), 3}};
         QCOMPARE(recordPaperwork(conn, nullptr, printed(s), s).rows, 3);
-        QCOMPARE(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM \"Nyomtatványok\" WHERE \"NyÁllapot\" = 2 AND "
-                                            "\"NyÜzletkötő\" = 100 AND Kiad_ID = 3"))
-                     .toInt(),
-                 3);
-        QCOMPARE(conn.scalar(QStringLiteral("SELECT \"Állapot\" FROM NyomtKiadasok WHERE ID = 3")).toInt(), 2);
+        QCOMPARE(
+            conn.scalar(QStringLiteral("SELECT COUNT(*) FROM \"Nyomtatványok\" WHERE \"NyÁllapot\" = 2 AND "
+                                       "\"NyÜzletkötő\" = 100 AND Kiad_ID = 3"))
+                .toInt(),
+            3);
+        QCOMPARE(conn.scalar(QStringLiteral("SELECT \"Állapot\" FROM NyomtKiadasok WHERE ID = 3")).toInt(),
+                 2);
         s.fields = {{QStringLiteral("j"), 99}};
         QVERIFY_THROWS_EXCEPTION(ReportError, recordPaperwork(conn, nullptr, rep, s));
         // 7: the printed waiting proposals, and the online offer of the "k6" one
@@ -297,13 +362,19 @@ class TestReportCatalogue : public QObject {
         QCOMPARE(confirmationFor(p), Confirmation::Ask);
         rep = printed(p);
         conn.execute(QStringLiteral("INSERT INTO L_Forg2 (ID, kstatus) VALUES (123, '00000')"));
-        conn.execute(QStringLiteral("INSERT INTO Szerzek (\"Szerződéssorszám\", \"Állapot\") VALUES (5002, 1)"));
+        conn.execute(
+            QStringLiteral("INSERT INTO Szerzek (\"Szerződéssorszám\", \"Állapot\") VALUES (5002, 1)"));
         const PaperworkResult res = recordPaperwork(conn, &conn, rep, p);
         QCOMPARE(res.rows, 2);
         QCOMPARE(conn.scalar(QStringLiteral("SELECT kstatus FROM L_Forg2 WHERE ID = 123")).toString(),
                  QStringLiteral("01000"));
-        QCOMPARE(conn.scalar(QStringLiteral("SELECT \"Állapot\" FROM Szerzek WHERE \"Szerződéssorszám\" = 5002")).toInt(), 1);
-        QVERIFY(!conn.scalar(QStringLiteral("SELECT LeadasDatuma FROM Szerzek WHERE \"Szerződéssorszám\" = 5000")).isNull());
+        QCOMPARE(
+            conn.scalar(QStringLiteral("SELECT \"Állapot\" FROM Szerzek WHERE \"Szerződéssorszám\" = 5002"))
+                .toInt(),
+            1);
+        QVERIFY(
+            !conn.scalar(QStringLiteral("SELECT LeadasDatuma FROM Szerzek WHERE \"Szerződéssorszám\" = 5000"))
+                 .isNull());
         p.fields = {{QStringLiteral("cmbIdoszak"), 1}};
         QCOMPARE(confirmationFor(p), Confirmation::None);
         // 22 keeps the first hand-over date
@@ -337,7 +408,8 @@ class TestReportCatalogue : public QObject {
         QPrinter printer;
         printer.setOutputFileName(dir.filePath(QStringLiteral("p.pdf")));
         printInvoice(conn, printer);
-        const QString number = conn.scalar(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = 2")).toString();
+        const QString number =
+            conn.scalar(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = 2")).toString();
         QVERIFY(!number.isEmpty());
         QCOMPARE(m.SzamlaModJelzo, 20);
         QCOMPARE(m.SzamlaErtek2, -1555);

@@ -40,7 +40,8 @@ ReportData listData(int rows) {
     d.main = db::ResultSet({QStringLiteral("ugynok"), QStringLiteral("ugyfel"), QStringLiteral("osszeg"),
                             QStringLiteral("datum")},
                            r);
-    d.setSubreport(QStringLiteral("Tételek"), db::ResultSet({QStringLiteral("t")}, {{QStringLiteral("űrlap")}}));
+    d.setSubreport(QStringLiteral("Tételek"),
+                   db::ResultSet({QStringLiteral("t")}, {{QStringLiteral("űrlap")}}));
     return d;
 }
 
@@ -52,9 +53,11 @@ class TestReportLayer : public QObject {
     void templates() {
         ReportData d = listData(2);
         d.parameters.insert(5, QStringLiteral("azaz Ötezer"));
-        QCOMPARE(expandTemplate(QStringLiteral("{@fejléc} / {?5} / {CEG.nev} / {osszeg|#,##0 Ft} / {datum} / {nincs}"),
-                                d, &d.main, 1),
-                 QStringLiteral("Árvíztűrő lista / azaz Ötezer / Tükörfúrógép Bt. / 2 000 Ft / 2014.03.02 / "));
+        QCOMPARE(
+            expandTemplate(
+                QStringLiteral("{@fejléc} / {?5} / {CEG.nev} / {osszeg|#,##0 Ft} / {datum} / {nincs}"), d,
+                &d.main, 1),
+            QStringLiteral("Árvíztűrő lista / azaz Ötezer / Tükörfúrógép Bt. / 2 000 Ft / 2014.03.02 / "));
         QCOMPARE(reportValueText(QVariant(QMetaType::fromType<QDate>())), QString());
         QCOMPARE(reportValueText(true), QStringLiteral("Igen"));
     }
@@ -81,10 +84,11 @@ class TestReportLayer : public QObject {
         const test::PdfText pdf = test::readPdf(path);
         QCOMPARE(pdf.pages, 1);
         const QString t = pdf.all();
-        for (const char* s : {"Tükörfúrógép Bt.", "6720 Szeged, Őz utca 5.", "Adószám: 11111111-1-11", "Árvíztűrő lista",
-                              "Időszak: 2014.01.01", "Üzletkötő: Éles Ödön", "Üzletkötő: Ügyes Ilona", "Ügyfél 3",
-                              "3 000 Ft", "7 000 Ft", "10 000 Ft", "Mindösszesen:", "Nyomtatta: Árvíztűrő lista",
-                              "űrlap", "Oldal: 1 / 1", "2014.03.04"})
+        for (const char* s :
+             {"Tükörfúrógép Bt.", "6720 Szeged, Őz utca 5.", "Adószám: 11111111-1-11", "Árvíztűrő lista",
+              "Időszak: 2014.01.01", "Üzletkötő: Éles Ödön", "Üzletkötő: Ügyes Ilona", "Ügyfél 3", "3 000 Ft",
+              "7 000 Ft", "10 000 Ft", "Mindösszesen:", "Nyomtatta: Árvíztűrő lista", "űrlap", "Oldal: 1 / 1",
+              "2014.03.04"})
             QVERIFY2(t.contains(QString::fromUtf8(s)), s);
     }
 
@@ -98,8 +102,10 @@ class TestReportLayer : public QObject {
         const test::PdfText pdf = test::readPdf(path);
         QCOMPARE(pdf.pages, layout.pageCount());
         // every page repeats the headings; the last one carries the grand total
-        for (const QString& p : pdf.pageTexts) QVERIFY2(p.contains(QStringLiteral("Ügyfél Összeg Dátum")), qPrintable(p.left(300)));
-        QVERIFY2(pdf.pageTexts.last().contains(QStringLiteral("45 150 000 Ft")), qPrintable(pdf.pageTexts.last().right(400)));
+        for (const QString& p : pdf.pageTexts)
+            QVERIFY2(p.contains(QStringLiteral("Ügyfél Összeg Dátum")), qPrintable(p.left(300)));
+        QVERIFY2(pdf.pageTexts.last().contains(QStringLiteral("45 150 000 Ft")),
+                 qPrintable(pdf.pageTexts.last().right(400)));
         QVERIFY(pdf.pageTexts.last().contains(QStringLiteral("Oldal: %1 / %1").arg(pdf.pages)));
     }
 
@@ -111,7 +117,8 @@ class TestReportLayer : public QObject {
             "subreports": [{"name": "Tételek"}]})",
                                                            QStringLiteral("F"));
         ReportData d;
-        d.main = db::ResultSet({QStringLiteral("ugyfel")}, {{QStringLiteral("Ábel")}, {QStringLiteral("Béla")}});
+        d.main =
+            db::ResultSet({QStringLiteral("ugyfel")}, {{QStringLiteral("Ábel")}, {QStringLiteral("Béla")}});
         d.setSubreport(QStringLiteral("Tételek"),
                        db::ResultSet({QStringLiteral("fej"), QStringLiteral("t")},
                                      {{QStringLiteral("Ábel"), QStringLiteral("első")},
@@ -129,8 +136,8 @@ class TestReportLayer : public QObject {
 
     void unwritablePdfFails() {
         const ReportDefinition def = parseReportDefinition(kList, QStringLiteral("L"));
-        QVERIFY_THROWS_EXCEPTION(ReportError,
-                                 writePdf(layoutReport(def, listData(1)), QStringLiteral("/proc/nincs/lista.pdf")));
+        QVERIFY_THROWS_EXCEPTION(
+            ReportError, writePdf(layoutReport(def, listData(1)), QStringLiteral("/proc/nincs/lista.pdf")));
     }
 };
 
