@@ -3,8 +3,8 @@
 // Each figure stands beside a bare baseline of the same work in the same run: the same text lines
 // painted plainly, one line per row, on the same kind of device.
 #include "clients/clientsregistration.h"
-#include "common/commonregistration.h"
-#include "common/session.h"
+#include "common/procedures/commonregistration.h"
+#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/coreschema.h"
 #include "db/schema.h"

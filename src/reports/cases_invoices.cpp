@@ -1,8 +1,8 @@
 // Catalogue cases of codes 500 to 516: the invoice lists, the mandate letter and the notice cheques,
 // the bank lists, the commission error list and the closing's statements.
-#include "common/amountwords.h"
-#include "common/legacy.h"
-#include "common/session.h"
+#include "common/rules/amountwords.h"
+#include "common/rules/legacy.h"
+#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/procedures.h"
 #include "reports/reportcases.h"

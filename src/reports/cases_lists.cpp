@@ -1,6 +1,6 @@
 // Catalogue cases of codes 1 to 11, 15, 18, 19, 20 and 22.
-#include "common/legacy.h"
-#include "common/session.h"
+#include "common/rules/legacy.h"
+#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/procedures.h"
 #include "reports/printconfirmation.h"

@@ -1,5 +1,5 @@
 // Catalogue cases of codes 12 to 14, 16, 17, 21 and 23 to 25.
-#include "common/legacy.h"
+#include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "reports/holdingsfilter.h"
 #include "reports/reportcases.h"

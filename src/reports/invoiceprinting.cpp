@@ -1,9 +1,9 @@
 #include "reports/invoiceprinting.h"
 
-#include "common/invoicenumbers.h"
-#include "common/invoiceprint.h"
-#include "common/legacy.h"
-#include "common/session.h"
+#include "common/procedures/invoicenumbers.h"
+#include "common/procedures/invoiceprint.h"
+#include "common/rules/legacy.h"
+#include "common/rules/session.h"
 #include "db/connection.h"
 #include "reports/reportlayout.h"
 #include "reports/reportoutput.h"

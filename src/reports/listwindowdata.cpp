@@ -1,7 +1,7 @@
 #include "reports/listwindowdata.h"
 
-#include "common/searchrestriction.h"
-#include "common/session.h"
+#include "common/procedures/searchrestriction.h"
+#include "common/rules/session.h"
 #include "db/connection.h"
 
 namespace kelvora::reports {

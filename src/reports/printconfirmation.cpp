@@ -1,7 +1,7 @@
 #include "reports/printconfirmation.h"
 
-#include "common/legacy.h"
-#include "common/session.h"
+#include "common/rules/legacy.h"
+#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/transaction.h"
 #include "reports/sqlfilter.h"

@@ -1,8 +1,8 @@
 #include "reports/reportcatalogue.h"
 
-#include "common/amountwords.h"
-#include "common/legacy.h"
-#include "common/session.h"
+#include "common/rules/amountwords.h"
+#include "common/rules/legacy.h"
+#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/paths.h"
 #include "db/procedures.h"

@@ -1,6 +1,6 @@
 #include "reports/reportdata.h"
 
-#include "common/legacy.h"
+#include "common/rules/legacy.h"
 
 #include <QDateTime>
 

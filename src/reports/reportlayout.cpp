@@ -1,6 +1,6 @@
 #include "reports/reportlayout.h"
 
-#include "common/legacy.h"
+#include "common/rules/legacy.h"
 
 #include <QFontMetricsF>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "reports/reportrunner.h"
 
-#include "common/session.h"
+#include "common/rules/session.h"
 #include "reports/reportoutput.h"
 #include "reports/reportwindow.h"
 

@@ -1,9 +1,9 @@
 #include "reports/reportwindow.h"
 
-#include "common/legacy.h"
-#include "common/prompt.h"
-#include "common/session.h"
-#include "common/windowregistry.h"
+#include "common/rules/legacy.h"
+#include "common/rules/prompt.h"
+#include "common/rules/session.h"
+#include "common/widgets/windowregistry.h"
 #include "db/dberror.h"
 #include "reports/invoiceprinting.h"
 #include "reports/printconfirmation.h"

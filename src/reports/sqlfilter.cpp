@@ -1,6 +1,6 @@
 #include "reports/sqlfilter.h"
 
-#include "common/legacy.h"
+#include "common/rules/legacy.h"
 
 namespace kelvora::reports {
 

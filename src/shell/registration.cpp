@@ -1,8 +1,8 @@
 #include "shell/registration.h"
 
 #include "clients/clientsregistration.h"
-#include "common/commonregistration.h"
-#include "common/session.h"
+#include "common/procedures/commonregistration.h"
+#include "common/rules/session.h"
 #include "db/coreschema.h"
 #include "masterdata/masterdataregistration.h"
 #include "reports/reportrunner.h"

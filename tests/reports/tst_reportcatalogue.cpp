@@ -1,8 +1,8 @@
 // Every report code rendered from the small fixture on both backends and read back from its PDF;
 // the per-agent outputs; the paperwork states; invoices.
-#include "common/amountwords.h"
-#include "common/listexport.h"
-#include "common/session.h"
+#include "common/rules/amountwords.h"
+#include "common/rules/listexport.h"
+#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/paths.h"
 #include "pdftext.h"

@@ -1,10 +1,10 @@
 // The report window's print button and its question, and the list windows, driven under the
 // offscreen platform.
-#include "common/datefield.h"
-#include "common/legacy.h"
-#include "common/listexport.h"
-#include "common/multicombo.h"
-#include "common/session.h"
+#include "common/rules/legacy.h"
+#include "common/rules/listexport.h"
+#include "common/rules/session.h"
+#include "common/widgets/datefield.h"
+#include "common/widgets/multicombo.h"
 #include "pdftext.h"
 #include "reportfixture.h"
 #include "reports/holdingswindow.h"
@@ -149,7 +149,8 @@ class TestReportWindows : public QObject {
         w.txtNapok2->setText(QStringLiteral("400"));
         QTest::mouseClick(w.cmdListaKeszitesExcelbe, Qt::LeftButton);
         setListaFajlMegnyito(nullptr);
-        QVERIFY(opened.contains(QStringLiteral("Jutalék nélküli szerződések")) && opened.endsWith(QStringLiteral(".xls")));
+        QVERIFY(opened.contains(QStringLiteral("Jutalék nélküli szerződések")) &&
+                opened.endsWith(QStringLiteral(".xls")));
     }
 
     void clientContractsWindow() {
