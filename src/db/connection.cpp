@@ -311,11 +311,15 @@ QStringList Connection::columns(const QString& table) {
                 if (t.compare(table, Qt::CaseInsensitive) == 0 && t != table) return columns(t);
         }
     } else {
-        const ResultSet rs =
-            query(QStringLiteral("SELECT column_name FROM information_schema.columns "
-                                 "WHERE table_schema = current_schema() AND lower(table_name) = lower(?) "
-                                 "ORDER BY ordinal_position"),
-                  {table});
+        // Both sides in the database's own collation: the catalogue's names are in the C collation,
+        // where lower() leaves non-ASCII capitals ("Ö") as they are and "ÖrökítésekLista" would not
+        // find itself.
+        const ResultSet rs = query(QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                                  "WHERE table_schema = current_schema() AND "
+                                                  "lower(CAST(table_name AS TEXT) COLLATE \"default\") = "
+                                                  "lower(CAST(? AS TEXT) COLLATE \"default\") "
+                                                  "ORDER BY ordinal_position"),
+                                   {table});
         for (int i = 0; i < rs.recordCount(); ++i) out << rs.at(i, 0).toString();
     }
     return out;

@@ -26,6 +26,15 @@ QString installFolder() {
     return appDir;
 }
 
+QString installPath(const QString& relative) {
+    const QString installed = QDir(installFolder()).absoluteFilePath(relative);
+#ifdef KELVORA_SOURCE_SHARE
+    if (!QFileInfo::exists(installed) && qEnvironmentVariableIsEmpty("KELVORA_INSTALL"))
+        return QDir(QStringLiteral(KELVORA_SOURCE_SHARE)).absoluteFilePath(relative);
+#endif
+    return installed;
+}
+
 QString dataPath(const QString& relative) {
     QString rel = relative;
     rel.replace(QLatin1Char('\\'), QLatin1Char('/'));

@@ -10,6 +10,9 @@ QString dataFolder();
 // The read-only installation folder (report definitions, icons, the shipped update script):
 // KELVORA_INSTALL when set, else the share folder beside the program, else the program's own folder.
 QString installFolder();
+// A file or folder shipped with the program: under the installation folder, or, for a program run
+// from its build tree (where nothing is installed yet), under the source tree's "share" folder.
+QString installPath(const QString& relative);
 // A path under the data folder; a Windows-style relative path ("Dokumentumok\0012\") is accepted.
 QString dataPath(const QString& relative);
 // Reduces a name that came from outside to a safe file name: no separators, no "..", no control

@@ -544,11 +544,13 @@ void Schema::ensure(Connection& conn) {
     rebuildSoundCodeIndexes(conn);
     for (const auto& v : reg().views) {
         if (conn.backend() == Backend::PostgreSQL) {
-            const bool have = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.views "
-                                                         "WHERE table_schema = current_schema() AND "
-                                                         "lower(table_name) = lower(?)"),
-                                          {v.first})
-                                  .toInt() > 0;
+            const bool have =
+                conn.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.views "
+                                           "WHERE table_schema = current_schema() AND "
+                                           "lower(CAST(table_name AS TEXT) COLLATE \"default\") = "
+                                           "lower(CAST(? AS TEXT) COLLATE \"default\")"),
+                            {v.first})
+                    .toInt() > 0;
             if (!have)
                 conn.execute(QStringLiteral("CREATE VIEW %1 AS %2").arg(quoteIdent(v.first), v.second));
         } else {

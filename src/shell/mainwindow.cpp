@@ -425,6 +425,7 @@ QWidget* FoAblak::openWindow(const QString& formName) const {
 
 QWidget* FoAblak::openModeless(const QString& formName, bool bringToFront) {
     OpenWindow& slot = open_[formName];
+    const bool alreadyOpen = slot.sub && slot.widget;
     if (!slot.sub || !slot.widget) {
         if (slot.sub) slot.sub->close();  // the frame of a window that deleted itself
         QWidget* widget = WindowRegistry::create(formName);
@@ -438,6 +439,10 @@ QWidget* FoAblak::openModeless(const QString& formName, bool bringToFront) {
         sub->setObjectName(formName + QStringLiteral("_frame"));
         slot = OpenWindow{sub, widget};
     }
+    // A window that prepares itself from the session when it is shown again (the report window
+    // takes the report code now set) offers the slot shownAgain().
+    if (alreadyOpen && slot.widget->metaObject()->indexOfSlot("shownAgain()") >= 0)
+        QMetaObject::invokeMethod(slot.widget, "shownAgain");
     slot.widget->show();
     slot.sub->show();
     if (bringToFront) {

@@ -3,10 +3,13 @@
 #include "clients/clientsregistration.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/prompt.h"
+#include "common/rules/session.h"
 #include "db/coreschema.h"
 #include "db/reconnect.h"
 #include "invoicing/invoicingregistration.h"
 #include "masterdata/masterdataregistration.h"
+#include "reports/reportrunner.h"
+#include "reports/reportsregistration.h"
 #include "services/httpkeres.h"
 #include "services/servicesschema.h"
 #include "shell/companydownload.h"
@@ -44,6 +47,12 @@ void programRegisztracio() {
     masterdata::registerMasterdata();
     clients::registerClients();
     invoicing::registerInvoicing();
+    reports::registerReports();
+    // the report window opens inside the main window when there is one
+    reports::setReportWindowOpener([]() -> QWidget* {
+        auto* w = qobject_cast<FoAblak*>(munkamenet().FoAblakPeldany);
+        return w ? w->openForm(QStringLiteral("Nyomtat")) : nullptr;
+    });
     // shell windows:
     registerSmallWindows();
     // a main connection reopened after the server restarted tells the user once

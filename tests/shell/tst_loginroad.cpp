@@ -110,7 +110,10 @@ class TestLoginRoad : public QObject {
                                                    {"MNUJutKerKtvUj", "JutKerKtvUj"},
                                                    {"Finanszirozok", "FinanszRögz"},
                                                    {"jelszovalt", "JelszoValtFrm"},
-                                                   {"Beállítások1", "Beállítások"}};
+                                                   {"Beállítások1", "Beállítások"},
+                                                   {"mnuAllList", "frmAllListaParameterek_Uj"},
+                                                   {"JutNelkSzerzek", "JutalekNelkuliSzerzodesek"},
+                                                   {"UgyfSzerz", "frmUgyfelSzerzodesei"}};
         for (const auto& [control, form] : built) {
             QVERIFY2(main->isReachable(control), qPrintable(control));
             QWidget* w = main->openForm(form);

@@ -116,7 +116,7 @@ QString generalText(double value);
 // literals, any other character shown as it stands; up to three sections separated by ';'
 // (positive; negative without sign; zero). Digits are rounded half away from zero. A blank or other
 // literal standing between integer digit placeholders shows only once a digit stands to its left, so
-// "### ### ###" gives "12 345" for 12345 and the empty text for 0, and "# ##0 Ft" gives "5 Ft".
+// "### ### ###" gives "12 345" for 12345 and the empty text for 0, and "#,##0 Ft" gives "5 Ft".
 // Dates: yyyy, yy, m/mm (month; minute right after an hour or before seconds), mmm, mmmm (month
 // names), d, dd, ddd, dddd (day names), h, hh, n, nn, s, ss; letters are read in either case, so
 // "hh:MM" shows minutes and "YYYY.mmmm" the year and the month's name. A pattern is a date pattern

@@ -1,0 +1,201 @@
+// Times the report layer: a 10,000-row list report written as PDF, the first page of its preview,
+// and the per-agent holdings PDF run over 200 agents and 100,000 contracts (embedded database).
+// Each figure stands beside a bare baseline of the same work in the same run: the same text lines
+// painted plainly, one line per row, on the same kind of device.
+#include "clients/clientsregistration.h"
+#include "common/procedures/commonregistration.h"
+#include "common/rules/session.h"
+#include "db/connection.h"
+#include "db/coreschema.h"
+#include "db/schema.h"
+#include "db/transaction.h"
+#include "masterdata/masterdataregistration.h"
+#include "reports/holdingsoutputs.h"
+#include "reports/reportlayout.h"
+#include "reports/reportoutput.h"
+#include "reports/reportsregistration.h"
+#include "reports/reportwindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+using namespace kelvora;
+using namespace kelvora::reports;
+
+namespace {
+
+QTextStream& out() {
+    static QTextStream s(stdout);
+    return s;
+}
+
+const QByteArray kDefinition = R"({
+ "title": "Állománylista", "subtitle": "Szerződések kezdete: 2014.01.01-2014.12.31",
+ "groups": [{"field": "uknev", "heading": "Üzletkötő: {uknev}"}],
+ "columns": [{"field": "ktvszam", "heading": "Kötvényszám", "width": 28},
+             {"field": "ugnev", "heading": "Ügyfél", "width": 45},
+             {"field": "biztneve", "heading": "Biztosító", "width": 35},
+             {"field": "kezdet", "heading": "Kezdet", "width": 22},
+             {"field": "evesdij", "heading": "Éves díj", "width": 28, "format": "#,##0 Ft", "align": "right", "total": true}]
+})";
+
+ReportData rows(int n) {
+    ReportData d;
+    d.company = {{QStringLiteral("NEV"), QStringLiteral("Árvíztűrő Alkusz Kft.")}};
+    QVector<QVector<QVariant>> r;
+    r.reserve(n);
+    for (int i = 0; i < n; ++i)
+        r.append({QStringLiteral("Üzletkötő %1").arg(i / 500), QStringLiteral("KTV-%1").arg(100000 + i),
+                  QStringLiteral("Ügyfél Tükörfúrógép %1").arg(i), QStringLiteral("Allianz Hungária Zrt."),
+                  QDate(2014, 1, 1).addDays(i % 365), 1000.0 * (i % 97 + 1)});
+    d.main = db::ResultSet({QStringLiteral("uknev"), QStringLiteral("ktvszam"), QStringLiteral("ugnev"),
+                            QStringLiteral("biztneve"), QStringLiteral("kezdet"), QStringLiteral("evesdij")},
+                           r);
+    return d;
+}
+
+// The baseline: every row as one plain line of the same texts, 55 lines a page.
+void plainLines(QPagedPaintDevice& device, const db::ResultSet& rs) {
+    QPainter p(&device);
+    p.setFont(reportFont({8, false}));
+    const double ppm = device.logicalDpiX() / 25.4;
+    int line = 0;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        if (line == 55) {
+            device.newPage();
+            line = 0;
+        }
+        QString t;
+        for (int c = 0; c < rs.fieldCount(); ++c) t += reportValueText(rs.at(r, c)) + QLatin1Char(' ');
+        p.drawText(QPointF(12 * ppm, (25 + line * 4.5) * ppm), t);
+        ++line;
+    }
+}
+
+double ms(const QElapsedTimer& t) {
+    return t.nsecsElapsed() / 1e6;
+}
+
+void ratio(const QString& what, double figure, double base, double goal) {
+    out() << what << ": " << QString::number(figure, 'f', 1) << " ms (baseline "
+          << QString::number(base, 'f', 1) << " ms, ratio "
+          << QString::number(figure / qMax(base, 0.001), 'f', 2) << ", goal < " << goal << " ms)\n";
+    out().flush();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    qputenv("KELVORA_DATA", dir.path().toUtf8());
+    const ReportDefinition def = parseReportDefinition(kDefinition, QStringLiteral("bench"));
+
+    // 1. 10,000 rows to PDF
+    const ReportData data = rows(10000);
+    QElapsedTimer t;
+    t.start();
+    const ReportLayout layout = layoutReport(def, data);
+    writePdf(layout, dir.filePath(QStringLiteral("lista.pdf")));
+    const double pdfMs = ms(t);
+    t.restart();
+    {
+        QPdfWriter w(dir.filePath(QStringLiteral("alap.pdf")));
+        w.setResolution(1200);
+        plainLines(w, data.main);
+    }
+    ratio(QStringLiteral("10000-row list report to PDF (%1 pages)").arg(layout.pageCount()), pdfMs, ms(t),
+          2000);
+
+    // 2. the first preview page: laying the report out, the viewer's painting, the first page shown
+    Nyomtat window;  // no report code is set: it prepares nothing itself
+    window.resize(900, 1000);
+    window.show();
+    t.restart();
+    auto produced = std::make_unique<ProducedReport>();
+    produced->layout = layoutReport(def, data);
+    window.showReport(std::move(produced));
+    window.repaint();  // the first pages on the screen, before the rest is painted
+    const double previewMs = ms(t);
+    t.restart();
+    {
+        QImage img(int(210 / 25.4 * 96), int(297 / 25.4 * 96), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setFont(reportFont({8, false}));
+        for (int r = 0; r < 55; ++r) {
+            QString line;
+            for (int c = 0; c < data.main.fieldCount(); ++c)
+                line += reportValueText(data.main.at(r, c)) + QLatin1Char(' ');
+            p.drawText(QPointF(40, 90 + r * 17), line);
+        }
+    }
+    const double baseMs = ms(t);
+    t.restart();
+    app.processEvents();
+    out() << "  (the whole preview followed in " << QString::number(ms(t), 'f', 1) << " ms more)\n";
+    ratio(QStringLiteral("first preview page of the 10000-row report (%1 pages)").arg(layout.pageCount()),
+          previewMs, baseMs, 300);
+
+    // 3. per-agent holdings PDFs: 200 agents, 100,000 contracts
+    db::registerCoreSchema();
+    registerCommon();
+    masterdata::registerMasterdata();
+    clients::registerClients();
+    registerReports();
+    Munkamenet& s = munkamenet();
+    s.FoKapcsolat = std::make_unique<db::Connection>();
+    s.FoKapcsolat->open(
+        QStringLiteral("Provider=QSQLITE;Initial Catalog=") + dir.filePath(QStringLiteral("b.sqlite")), true);
+    db::Connection& conn = *s.FoKapcsolat;
+    db::Schema::createNew(conn);
+    {
+        db::Transaction tx(conn);
+        conn.execute(
+            QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve) VALUES (1, 'Allianz Hungária Zrt.')"));
+        for (int a = 1; a <= 200; ++a)
+            conn.execute(QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, UKTITULUS) VALUES (?, ?, '')"),
+                         {a, QStringLiteral("Üzletkötő %1").arg(a, 3, 10, QLatin1Char('0'))});
+        for (int i = 0; i < 100000; ++i) {
+            if (i % 200 == 0)
+                conn.execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV) VALUES (?, ?)"),
+                             {i / 200, QStringLiteral("Ügyfél %1").arg(i / 200)});
+            conn.execute(
+                QStringLiteral(
+                    "INSERT INTO Szerzek (\"Szerződéssorszám\", KTVSZAM, SZERZODO, BIZTOSIT, UZKOTO1, "
+                    "KEZDET, EDIJ) VALUES (?, ?, ?, 1, ?, ?, ?)"),
+                {i, QStringLiteral("KTV-%1").arg(i), i / 200, i % 200 + 1, QDate(2014, 1, 1).addDays(i % 365),
+                 1000.0 * (i % 97)});
+        }
+        tx.commit();
+    }
+    t.restart();
+    const QStringList files = holdingsPerAgent(conn, ReportRequest(), true);
+    const double runMs = ms(t);
+    t.restart();
+    {
+        const db::ResultSet agents = holdingsAgents(conn);
+        QDir().mkpath(dir.filePath(QStringLiteral("alap")));
+        for (int a = 0; a < agents.recordCount(); ++a) {
+            const db::ResultSet rs = conn.query(
+                QStringLiteral(
+                    "SELECT S.KTVSZAM, U.UGNEV, S.KEZDET, S.EDIJ FROM Szerzek S LEFT JOIN Ugyfel U ON "
+                    "U.UGKOD = S.SZERZODO WHERE S.UZKOTO1 = ? OR S.UZKOTO2 = ? OR S.UZKOTO3 = ?"),
+                {agents.at(a, 0), agents.at(a, 0), agents.at(a, 0)});
+            QPdfWriter w(dir.filePath(QStringLiteral("alap/%1.pdf").arg(a)));
+            w.setResolution(1200);
+            plainLines(w, rs);
+        }
+    }
+    ratio(
+        QStringLiteral("per-agent holdings PDFs, 200 agents, 100000 contracts (%1 files)").arg(files.size()),
+        runMs, ms(t), 20000);
+    return 0;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+// The holdings list window: agent, main insurer, main mode, eight optional date ranges, live
+// contracts only, single-premium contracts; its outputs are in holdingsoutputs.h.
+
+#include "reports/reportrequest.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace kelvora {
+class TobboszlopKombo;
+class DatumMezo;
+}  // namespace kelvora
+
+namespace kelvora::reports {
+
+class frmAllListaParameterek_Uj : public QWidget {
+    Q_OBJECT
+  public:
+    explicit frmAllListaParameterek_Uj(QWidget* parent = nullptr);
+
+    // The window's fields as the outputs and report code 24 read them.
+    ReportRequest request() const;
+
+    TobboszlopKombo* UK1 = nullptr;  // "ÜK1"
+    QComboBox* BiztositoCB = nullptr;
+    QComboBox* ModozatCB = nullptr;
+    QCheckBox* chkCsakElo = nullptr;
+    QCheckBox* chkEvfordEvvel = nullptr;
+    QRadioButton* optEgyszerid[3] = {};
+    struct Range {
+        QCheckBox* check = nullptr;
+        DatumMezo* from = nullptr;
+        DatumMezo* to = nullptr;
+        QLabel* fromLabel = nullptr;
+        QLabel* toLabel = nullptr;
+    };
+    QList<Range> ranges;  // in the order of holdingsRanges()
+    QPushButton* JutListNyom = nullptr;
+    QPushButton* imgListaExcelbe = nullptr;
+    QPushButton* imgListaPDFbe = nullptr;
+    QPushButton* cmbDaroderExport = nullptr;
+
+  private:
+    void rangeToggled(int index);
+    void fillAgentByRights();
+    template <typename F>
+    void run(const QString& work, F&& f);
+    int lastKey_ = 0, keyBefore_ = 0;
+};
+
+void registerHoldingsWindow();
+
+}  // namespace kelvora::reports

@@ -1,0 +1,84 @@
+#include "reports/invoiceprinting.h"
+
+#include "common/procedures/invoicenumbers.h"
+#include "common/procedures/invoiceprint.h"
+#include "common/rules/legacy.h"
+#include "common/rules/session.h"
+#include "db/connection.h"
+#include "reports/reportlayout.h"
+#include "reports/reportoutput.h"
+
+#include <QPrinter>
+
+namespace kelvora::reports {
+
+LoadedReport loadInvoice(db::Connection& conn) {
+    Munkamenet& m = munkamenet();
+    LoadedReport out;
+    out.work.code = 10000;
+    out.work.fileName = kInvoiceReport;
+    int step = 1;
+    try {
+        out.definition = &loadReportDefinition(kInvoiceReport);
+        step = 3;
+        SzamlaNyomtatasKeres keres;
+        keres.szamla = m.SzamlaErtek4;
+        keres.szamlaLista = m.SzamlaSzuroSzoveg;
+        keres.masolat = m.SzamlaPeldany != 0;
+        keres.sztornozottSzamlaszam = m.SzamlaSzoveg2;
+        SzamlaNyomtatasAdatok adatok = szamlaNyomtatasAdatok(conn, keres);
+        out.data.main = adatok.fejlec;
+        out.data.setSubreport(kSzamlaSorAljelentes, adatok.sorok);
+        out.data.setSubreport(kSzamlaAfaAljelentes, adatok.afaOsszesito);
+        for (const JelentesParameter& p : adatok.parameterek) out.data.parameters.insert(p.pozicio, p.ertek);
+        out.data.company = companyRow(conn);
+    } catch (const SzamlaNyomtatasHiba& e) {
+        throw InvoicePrintError(e.hibaszam() + QStringLiteral(" - ") + e.leiras(), step);
+    } catch (const ReportError& e) {
+        throw InvoicePrintError(e.text(), step);
+    } catch (const std::exception& e) {
+        throw InvoicePrintError(QString::fromUtf8(e.what()), step);
+    }
+    out.output = OutputKind::Viewer;
+    return out;
+}
+
+QString assignInvoiceNumber(db::Connection& conn) {
+    Munkamenet& m = munkamenet();
+    if (m.SzamlaPeldany != 0) return QString();
+    const db::ResultSet inv = conn.query(
+        QStringLiteral("SELECT SZLASZAM, SZLATIP, SZKELT FROM SZLA WHERE AZON = ?"), {m.SzamlaErtek4});
+    if (inv.recordCount() == 0 || !inv.at(0, 0).isNull())
+        return QString();  // a collective print, or numbered
+    const auto ceg = companyRow(conn);
+    if (ceg.isEmpty()) throw ReportError(QStringLiteral("Nincsenek megadva a cég adatai."));
+    SzamlaszamKeres k;
+    const QDate kelt = inv.at(0, 2).toDate();
+    k.ev = QString::number((kelt.isValid() ? kelt : QDate::currentDate()).year());
+    k.szamla = m.SzamlaErtek4;
+    k.sztornozott = m.SzamlaErtek2 > 0 ? m.SzamlaErtek2 : 0;
+    k.kezdoSzam = legacy::toInt32(legacy::val(ceg.value(QStringLiteral("KEZDO")).toString()));
+    k.tomb = legacy::toInt32(legacy::val(inv.at(0, 1).toString()));
+    k.evenkentUjra = isInstallation(QStringLiteral("Brisel"));
+    return szamlaszamKioszt(conn, k);
+}
+
+void printInvoice(db::Connection& conn, QPrinter& printer) {
+    Munkamenet& m = munkamenet();
+    m.SzamlaModJelzo = 0;
+    const auto ceg = companyRow(conn);
+    if (ceg.isEmpty()) throw ReportError(QStringLiteral("Nincsenek megadva a cég adatai."));
+    assignInvoiceNumber(conn);
+    const bool leporello = legacy::val(ceg.value(QStringLiteral("LEPORELLO")).toString()) != 0;
+    if (!leporello)
+        m.SzamlaModJelzo = 10 * legacy::toInt32(legacy::val(ceg.value(QStringLiteral("SZLPLD")).toString()));
+    const LoadedReport invoice = loadInvoice(conn);
+    try {
+        printLayout(printer, layoutReport(*invoice.definition, invoice.data));
+    } catch (const ReportError& e) {
+        throw InvoicePrintError(e.text(), 788);
+    }
+    m.SzamlaErtek2 = -1555;
+}
+
+}  // namespace kelvora::reports

@@ -1,0 +1,45 @@
+#pragma once
+
+// Invoices through the report layer (report code 10000): the invoice data of the shared invoice
+// print preparation on the invoice report file, previewed, or printed with its number assigned at
+// its first print.
+
+#include "reports/reportcatalogue.h"
+
+#include <QString>
+
+class QPrinter;
+
+namespace kelvora::db {
+class Connection;
+}
+
+namespace kelvora::reports {
+
+inline const QString kInvoiceReport = QStringLiteral("crepinvoice");
+
+// The invoice report of the invoices the session names (SzamlaErtek4, SzamlaSzuroSzoveg,
+// SzamlaPeldany, SzamlaSzoveg2). Throws InvoicePrintError with the stage reached.
+LoadedReport loadInvoice(db::Connection& conn);
+
+class InvoicePrintError : public ReportError {
+  public:
+    InvoicePrintError(const QString& text, int step) : ReportError(text), step_(step) {}
+    int step() const { return step_; }
+
+  private:
+    int step_;
+};
+
+// The invoice's number when it has none and the print is not a reprint (SzamlaPeldany 0): the next
+// number of its pad from the company's starting number; returns the number text, or the empty text
+// when nothing was assigned.
+QString assignInvoiceNumber(db::Connection& conn);
+
+// The print button of an invoice: numbers it when needed, reloads it with its number, prints it, and
+// sets the print-run values (SzamlaModJelzo 0 on continuous stationery, else ten times the copies;
+// SzamlaErtek2 -1555). A failure in printing is raised as InvoicePrintError (step 788); a number
+// assigned before it stays.
+void printInvoice(db::Connection& conn, QPrinter& printer);
+
+}  // namespace kelvora::reports

@@ -1,0 +1,43 @@
+#pragma once
+
+// What the report window's own print button records after "Sikeres volt a nyomtatás?": transfers
+// listed, stationery and cheque forms issued, proposals handed over, arrears items handled. Each
+// records exactly the rows of the printed report, in one transaction.
+
+#include "reports/reportcatalogue.h"
+
+#include <QString>
+
+namespace kelvora::db {
+class Connection;
+}
+
+namespace kelvora::reports {
+
+inline const QString kPrintQuestion = QStringLiteral("Sikeres volt a nyomtatás?");
+
+enum class Confirmation {
+    None,    // the code records nothing
+    Ask,     // asks the question; records on Yes
+    Silent,  // records without asking (code 22)
+};
+// Codes 4, 6, 16, 21 ask; 7 asks while the proposal list window shows the proposals not yet handed
+// over (its `cmbIdoszak` at index 0, or no such window); 22 records without asking.
+Confirmation confirmationFor(const ReportRequest& request);
+
+// The state of contracts waiting for hand-over: 1 when installation setting 3 is 0, otherwise the
+// code of the current user.
+QVariant waitingProposalState(db::Connection& conn);
+
+struct PaperworkResult {
+    int rows = 0;         // records changed in the main database
+    QString onlineIssue;  // why online offers could not be marked (empty when they were, or none)
+};
+
+// Records the states for the report that was printed (its code, caller fields and rows). The main
+// database's changes are one transaction; the online offers of code 7 are marked on `online`
+// afterwards (nullptr or a closed connection: not marked, and the result says so).
+PaperworkResult recordPaperwork(db::Connection& conn, db::Connection* online, const LoadedReport& printed,
+                                const ReportRequest& request);
+
+}  // namespace kelvora::reports

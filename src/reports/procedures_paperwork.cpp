@@ -1,0 +1,150 @@
+// The lists of paperwork: transfers, stationery, proposals, cheques, letters, arrears, transfers of
+// premiums and commission complaints.
+#include "db/connection.h"
+#include "db/procedures.h"
+#include "reports/reportprocedures.h"
+#include "reports/sqlfilter.h"
+
+namespace kelvora::reports {
+
+namespace {
+
+using db::Connection;
+using db::Procedures;
+using db::ResultSet;
+
+QStringList params(int n) {
+    QStringList out;
+    for (int i = 1; i <= n; ++i) out << QStringLiteral("@P%1").arg(i);
+    return out;
+}
+
+// A serial with its check digit ("12345" + "7"): the serial without the last digit.
+qlonglong serialOf(const QVariant& v) {
+    const QString t = v.toString().trimmed();
+    return t.size() > 1 ? t.left(t.size() - 1).toLongLong() : 0;
+}
+
+// The transfers of one main insurer (@P1, its short code) not yet listed (state 0).
+ResultSet transfers(Connection& c, QVariantList& a) {
+    return c.query(
+        QStringLiteral("SELECT ID AS id, UgNev AS ugnev, KtvSzam AS ktvszam, Datum AS datum FROM "
+                       "\"ÖrökítésekLista\" WHERE \"Állapot\" = 0 AND \"FőBiztosító\" = ? ORDER BY UgNev"),
+        {a[0].toString()});
+}
+
+// The serial ranges of one stationery issue (@P1).
+ResultSet issueSheet(Connection& c, QVariantList& a) {
+    return c.query(
+        QStringLiteral("SELECT I.SorszTol AS sorsztol, I.SorszIg AS sorszig, K.UKNEV AS uknev, "
+                       "F.\"BiztosítóNeve\" AS biztneve, I.\"NyomtTipKód\" AS tipus FROM NyomtKiadasok I "
+                       "LEFT JOIN Uzkot K ON K.UKKOD = I.UkKod LEFT JOIN \"főbiztosító\" F ON F.ID = "
+                       "I.\"FőbiztKód\" WHERE I.ID = ? ORDER BY I.SorszTol"),
+        {int(numberArg(a[0]))});
+}
+
+const QString kProposals = QStringLiteral(
+    "SELECT U.UGNEV AS ugnev, TRIM(COALESCE(CAST(U.UGISZAM AS VARCHAR(20)), '') || ' ' || "
+    "COALESCE(U.UGVAROS, '') || "
+    "', ' || COALESCE(U.UGUTCA, '')) AS ugcim, B.BiztNeve AS biztneve, M.MODNEVE AS modneve, S.RENDSZAM AS "
+    "rendszam, "
+    "S.\"Szerződéssorszám\" AS szerzid, S.AJSZAM AS ajszam, S.KTVSZAM AS ktvszam, S.KEZDET AS kezdet FROM "
+    "Szerzek S "
+    "LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO LEFT JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT "
+    "LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT");
+const QString kProposalOrder = QStringLiteral(" ORDER BY B.BiztNeve, M.MODNEVE, U.UGNEV");
+
+// The proposals waiting for hand-over: state @P1, insurer @P2 (-1 all).
+ResultSet proposals(Connection& c, QVariantList& a) {
+    SqlFilter f;
+    f.add(QStringLiteral("S.\"Állapot\" = ?"), {int(numberArg(a[0]))});
+    if (int(numberArg(a[1])) != -1) f.add(QStringLiteral("S.BIZTOSIT = ?"), {int(numberArg(a[1]))});
+    return c.query(kProposals + f.where() + kProposalOrder, f.values());
+}
+
+// Stationery by agent (@P1, 0 all) and state (@P2, 0 all).
+ResultSet stationery(Connection& c, QVariantList& a) {
+    SqlFilter f;
+    if (int(numberArg(a[0])) != 0) f.add(QStringLiteral("N.\"NyÜzletkötő\" = ?"), {int(numberArg(a[0]))});
+    if (int(numberArg(a[1])) != 0) f.add(QStringLiteral("N.\"NyÁllapot\" = ?"), {int(numberArg(a[1]))});
+    return c.query(
+        QStringLiteral("SELECT N.\"NySzáma\" AS szam, N.\"NyÁllapot\" AS allapot, K.UKNEV AS uknev, "
+                       "F.\"BiztosítóNeve\" AS biztneve FROM \"Nyomtatványok\" N LEFT JOIN Uzkot K ON "
+                       "K.UKKOD = N.\"NyÜzletkötő\" LEFT JOIN \"főbiztosító\" F ON F.ID = N.NyBiztosit") +
+            f.where() + QStringLiteral(" ORDER BY N.\"NySzáma\""),
+        f.values());
+}
+
+// The first-premium cheque forms from serial @P1 to @P2 (each with its check digit).
+ResultSet chequeForms(Connection& c, QVariantList& a) {
+    return c.query(
+        QStringLiteral("SELECT N.\"NySzáma\" AS szam, F.\"BiztosítóNeve\" AS biztneve FROM "
+                       "\"Nyomtatványok\" N LEFT JOIN \"főbiztosító\" F ON F.ID = N.NyBiztosit WHERE "
+                       "N.\"NySzáma\" >= ? AND N.\"NySzáma\" <= ? ORDER BY N.\"NySzáma\""),
+        {serialOf(a[0]), serialOf(a[1])});
+}
+
+// The contract (@P1) with its policyholder, for its first letter and its mandate cheque.
+ResultSet contractLetter(Connection& c, QVariantList& a) {
+    return c.query(
+        QStringLiteral("SELECT U.UGNEV AS ugnev, U.UGISZAM AS ugiszam, U.UGVAROS AS ugvaros, U.UGUTCA AS "
+                       "ugutca, S.KTVSZAM AS ktvszam, S.AJSZAM AS ajszam, S.KEZDET AS kezdet, S.EDIJ AS "
+                       "evesdij, S.BEFDIJ AS befdij, B.BiztNeve AS biztneve, M.MODNEVE AS modneve FROM "
+                       "Szerzek S LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO LEFT JOIN Biztosit B ON "
+                       "B.BiztKod = S.BIZTOSIT LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT WHERE "
+                       "S.\"Szerződéssorszám\" = ?"),
+        {int(numberArg(a[0]))});
+}
+
+// Arrears items: @P1 0 the unhandled ones, -1 all; @P2 -1 every contract, else that contract.
+ResultSet arrears(Connection& c, QVariantList& a) {
+    SqlFilter f;
+    if (int(numberArg(a[0])) == 0) f.add(QStringLiteral("elintezesstatusz = 0"));
+    if (int(numberArg(a[1])) != -1) f.add(QStringLiteral("szerzid = ?"), {int(numberArg(a[1]))});
+    return c.query(
+        QStringLiteral("SELECT id, ktvszam, ugnev, hatralek, elintezesstatusz FROM d_intervencio") +
+            f.where() + QStringLiteral(" ORDER BY ugnev, ktvszam"),
+        f.values());
+}
+
+// The premiums of one transfer batch (@P1).
+ResultSet premiumTransfer(Connection& c, QVariantList& a) {
+    return c.query(
+        QStringLiteral("SELECT Biztosito AS biztosito, ktvszam, befnev, befizetett FROM d_befizetesek "
+                       "WHERE utalasid = ? ORDER BY Biztosito, ktvszam"),
+        {int(numberArg(a[0]))});
+}
+
+// Commission complaints: loaded commission items whose amount differs from the commission received
+// on the same policy.
+ResultSet commissionComplaints(Connection& c, QVariantList&) {
+    return c.query(QStringLiteral(
+        "SELECT D.ktvszam, D.ugnev, D.jutosszeg AS betoltott, (SELECT SUM(P.OSSZEG) FROM jutprinc P WHERE "
+        "P.KTVSZAM = "
+        "D.ktvszam) AS kapott FROM d_biztjutalek D WHERE EXISTS (SELECT 1 FROM jutprinc P WHERE P.KTVSZAM = "
+        "D.ktvszam) AND D.jutosszeg <> (SELECT SUM(P.OSSZEG) FROM jutprinc P WHERE P.KTVSZAM = D.ktvszam) "
+        "ORDER BY D.ugnev"));
+}
+
+}  // namespace
+
+void registerPaperworkReportProcedures() {
+    Procedures::define(QStringLiteral("D_ÖrökítésekLista"), params(1), transfers);
+    Procedures::define(QStringLiteral("D_NyomtKiadLista"), params(1), issueSheet);
+    Procedures::define(QStringLiteral("D_AjTov"), params(2), proposals);
+    Procedures::define(QStringLiteral("D_NyomtLista"), params(2), stationery);
+    Procedures::define(QStringLiteral("D_CsekkKiadas"), params(2), chequeForms);
+    Procedures::define(QStringLiteral("D_BriselElsoLevel"), params(1), contractLetter);
+    Procedures::define(QStringLiteral("D_PRINT_CSEKK"), params(1), contractLetter);
+    Procedures::define(QStringLiteral("D_InterLista"), params(2), arrears);
+    Procedures::define(QStringLiteral("D_Dijutalas_lista"), params(1), premiumTransfer);
+    Procedures::define(QStringLiteral("D_JutReklamacio_SP"), {}, commissionComplaints);
+}
+
+void registerReportProcedures() {
+    registerCommissionReportProcedures();
+    registerHoldingsReportProcedures();
+    registerPaperworkReportProcedures();
+}
+
+}  // namespace kelvora::reports

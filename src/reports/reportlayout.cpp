@@ -1,0 +1,395 @@
+#include "reports/reportlayout.h"
+
+#include "common/rules/legacy.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+namespace kelvora::reports {
+
+namespace {
+
+constexpr double kMarginX = 12;
+constexpr double kMarginTop = 10;
+constexpr double kMarginBottom = 12;
+constexpr double kRowHeight = 4.5;
+const QString kPagesMark = QStringLiteral("\x01#pages\x01");
+
+// A value summed in totals: numbers, and texts that read as numbers.
+bool numericValue(const QVariant& v, double& out) {
+    if (!v.isValid() || v.isNull()) return false;
+    switch (v.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+            out = v.toDouble();
+            return true;
+        case QMetaType::QString: {
+            const auto n = legacy::numericValue(v.toString());
+            if (!n) return false;
+            out = *n;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+class ListBuilder {
+  public:
+    ListBuilder(const ReportDefinition& def, const ReportData& data, ReportLayout& out)
+        : def_(def), data_(data), out_(out) {
+        width_ = out_.pageSize.width() - 2 * kMarginX;
+        bottom_ = out_.pageSize.height() - kMarginBottom - 6;
+        normal_ = out_.style({8, false});
+        bold_ = out_.style({8, true});
+        title_ = out_.style({12, true});
+        company_ = out_.style({10, true});
+        small_ = out_.style({7, false});
+    }
+
+    void build() {
+        const db::ResultSet& rows = data_.main;
+        QList<ColumnDef> cols = scaled(def_.columns);
+        startPage(cols);
+        const int groups = int(def_.groups.size());
+        QVector<int> groupCol(groups);
+        for (int g = 0; g < groups; ++g) groupCol[g] = rows.fieldIndex(def_.groups[g].field);
+        QVector<int> colIndex;
+        for (const ColumnDef& c : cols) colIndex << rows.fieldIndex(c.field);
+        QVector<QVector<double>> groupTotals(groups, QVector<double>(cols.size(), 0));
+        QVector<double> totals(cols.size(), 0);
+        QVector<QVariant> current(groups);
+        int groupStart = 0;
+        const int n = rows.recordCount();
+        if (n == 0) text(kMarginX, width_, QStringLiteral("Nincs megjeleníthető adat."), normal_);
+        for (int r = 0; r < n; ++r) {
+            int changed = groups;
+            for (int g = 0; g < groups; ++g) {
+                const QVariant v = groupCol[g] >= 0 ? rows.at(r, groupCol[g]) : QVariant();
+                if (r == 0 || v != current[g]) {
+                    changed = g;
+                    break;
+                }
+            }
+            if (changed < groups) {
+                if (r > 0)
+                    for (int g = groups - 1; g >= changed; --g)
+                        groupFooter(cols, g, groupTotals[g], rows, groupStart);
+                for (int g = changed; g < groups; ++g) {
+                    current[g] = groupCol[g] >= 0 ? rows.at(r, groupCol[g]) : QVariant();
+                    groupTotals[g].fill(0);
+                    ensureRoom(cols, kRowHeight * 1.4);
+                    text(kMarginX, width_, expandTemplate(def_.groups[g].heading, data_, &rows, r), bold_);
+                    y_ += kRowHeight * 0.4;
+                }
+                groupStart = r;
+            }
+            ensureRoom(cols, kRowHeight);
+            double x = kMarginX;
+            for (int c = 0; c < cols.size(); ++c) {
+                const QVariant v = colIndex[c] >= 0 ? rows.at(r, colIndex[c]) : QVariant();
+                cell(x, cols[c], reportValueText(v, cols[c].format), normal_);
+                if (cols[c].total) {
+                    double d;
+                    if (numericValue(v, d)) {
+                        totals[c] += d;
+                        for (int g = 0; g < groups; ++g) groupTotals[g][c] += d;
+                    }
+                }
+                x += cols[c].width;
+            }
+            y_ += kRowHeight;
+        }
+        if (n > 0)
+            for (int g = groups - 1; g >= 0; --g) groupFooter(cols, g, groupTotals[g], rows, groupStart);
+        if (n > 0 && hasTotals(cols)) totalLine(cols, totals, def_.totalLabel);
+        if (!def_.footer.isEmpty()) {
+            ensureRoom(cols, kRowHeight * 2);
+            y_ += kRowHeight * 0.5;
+            text(kMarginX, width_, expandTemplate(def_.footer, data_, &rows, n - 1), normal_);
+        }
+        for (const SubreportDef& s : def_.subreports) subreport(s);
+        finish();
+    }
+
+  private:
+    QList<ColumnDef> scaled(QList<ColumnDef> cols) const {
+        double sum = 0;
+        for (const ColumnDef& c : cols) sum += c.width;
+        if (sum > width_ && sum > 0)
+            for (ColumnDef& c : cols) c.width *= width_ / sum;
+        return cols;
+    }
+    static bool hasTotals(const QList<ColumnDef>& cols) {
+        for (const ColumnDef& c : cols)
+            if (c.total) return true;
+        return false;
+    }
+
+    void text(double x, double w, const QString& t, int style, bool right = false, double h = kRowHeight) {
+        page().texts.append({QRectF(x, y_, w, h), t, style, right});
+    }
+    void cell(double x, const ColumnDef& c, const QString& t, int style) {
+        if (!t.isEmpty()) page().texts.append({QRectF(x, y_, c.width - 1, kRowHeight), t, style, c.right});
+    }
+    LaidPage& page() { return out_.pages.last(); }
+
+    void headings(const QList<ColumnDef>& cols) {
+        double x = kMarginX;
+        for (const ColumnDef& c : cols) {
+            cell(x, c, c.heading, bold_);
+            x += c.width;
+        }
+        y_ += kRowHeight;
+        page().lines.append(QLineF(kMarginX, y_, kMarginX + width_, y_));
+        y_ += 1;
+    }
+
+    void startPage(const QList<ColumnDef>& cols) {
+        out_.pages.append(LaidPage());
+        const int number = int(out_.pages.size());
+        y_ = kMarginTop;
+        if (def_.companyHeader) {
+            text(kMarginX, width_ * 0.7, reportValueText(data_.company.value(QStringLiteral("NEV"))),
+                 company_, false, 5);
+            text(kMarginX + width_ * 0.6, width_ * 0.4,
+                 QStringLiteral("Kelt: ") + legacy::dateText(data_.printDate), normal_, true);
+            y_ += 5;
+            QStringList addr;
+            for (const char* f : {"IRSZ", "VAROS"}) {
+                const QString v = reportValueText(data_.company.value(QString::fromLatin1(f))).trimmed();
+                if (!v.isEmpty()) addr << v;
+            }
+            QString line = addr.join(QLatin1Char(' '));
+            const QString street = reportValueText(data_.company.value(QStringLiteral("CIM"))).trimmed();
+            if (!street.isEmpty()) line += (line.isEmpty() ? QString() : QStringLiteral(", ")) + street;
+            text(kMarginX, width_ * 0.7, line, normal_);
+            const QString tax = reportValueText(data_.company.value(QStringLiteral("ADOSZAM"))).trimmed();
+            if (!tax.isEmpty())
+                text(kMarginX + width_ * 0.6, width_ * 0.4, QStringLiteral("Adószám: ") + tax, normal_, true);
+            y_ += kRowHeight + 1;
+        }
+        const QString title = expandTemplate(def_.title, data_, &data_.main, 0);
+        if (!title.isEmpty()) {
+            text(kMarginX, width_, title, title_, false, 7);
+            y_ += 7;
+        }
+        const QString subtitle = expandTemplate(def_.subtitle, data_, &data_.main, 0);
+        if (!subtitle.isEmpty()) {
+            text(kMarginX, width_, subtitle, normal_);
+            y_ += kRowHeight;
+        }
+        y_ += 1;
+        text(kMarginX, width_, QStringLiteral("Oldal: %1 / %2").arg(number).arg(kPagesMark), small_, true,
+             kRowHeight);
+        page().texts.last().box.moveTop(out_.pageSize.height() - kMarginBottom);
+        if (!cols.isEmpty()) headings(cols);
+    }
+
+    void ensureRoom(const QList<ColumnDef>& cols, double h) {
+        if (y_ + h > bottom_) startPage(cols);
+    }
+
+    void totalLine(const QList<ColumnDef>& cols, const QVector<double>& sums, const QString& label) {
+        ensureRoom(cols, kRowHeight + 1);
+        page().lines.append(QLineF(kMarginX, y_, kMarginX + width_, y_));
+        y_ += 0.5;
+        double x = kMarginX;
+        bool labelled = false;
+        for (int c = 0; c < cols.size(); ++c) {
+            if (cols[c].total) {
+                cell(x, cols[c], reportValueText(sums[c], cols[c].format), bold_);
+            } else if (!labelled && (c + 1 < cols.size())) {
+                cell(x, cols[c], label, bold_);
+                labelled = true;
+            }
+            x += cols[c].width;
+        }
+        y_ += kRowHeight + 1;
+    }
+
+    void groupFooter(const QList<ColumnDef>& cols, int g, const QVector<double>& sums,
+                     const db::ResultSet& rows, int groupStart) {
+        if (hasTotals(cols))
+            totalLine(cols, sums, expandTemplate(def_.groups[g].footer, data_, &rows, groupStart));
+        y_ += kRowHeight * 0.3;
+    }
+
+    void subreport(const SubreportDef& s) {
+        const db::ResultSet* rows = data_.subreport(s.name);
+        if (!rows) throw ReportError(QStringLiteral("Hiányzó aljelentés: %1").arg(s.name));
+        const QList<ColumnDef> cols = scaled(s.columns);
+        ensureRoom({}, kRowHeight * 4);
+        y_ += kRowHeight;
+        if (!s.title.isEmpty()) {
+            text(kMarginX, width_, expandTemplate(s.title, data_, rows, 0), bold_);
+            y_ += kRowHeight;
+        }
+        headings(cols);
+        QVector<double> sums(cols.size(), 0);
+        QVector<int> idx;
+        for (const ColumnDef& c : cols) idx << rows->fieldIndex(c.field);
+        for (int r = 0; r < rows->recordCount(); ++r) {
+            if (y_ + kRowHeight > bottom_) {
+                startPage({});
+                headings(cols);
+            }
+            double x = kMarginX;
+            for (int c = 0; c < cols.size(); ++c) {
+                const QVariant v = idx[c] >= 0 ? rows->at(r, idx[c]) : QVariant();
+                cell(x, cols[c], reportValueText(v, cols[c].format), normal_);
+                double d;
+                if (cols[c].total && numericValue(v, d)) sums[c] += d;
+                x += cols[c].width;
+            }
+            y_ += kRowHeight;
+        }
+        if (rows->recordCount() > 0 && hasTotals(cols)) totalLine(cols, sums, QStringLiteral("Összesen:"));
+    }
+
+    void finish() {
+        const QString count = QString::number(out_.pages.size());
+        for (LaidPage& p : out_.pages)
+            for (LaidText& t : p.texts)
+                if (t.text.contains(kPagesMark)) t.text.replace(kPagesMark, count);
+    }
+
+    const ReportDefinition& def_;
+    const ReportData& data_;
+    ReportLayout& out_;
+    double width_ = 0, bottom_ = 0, y_ = 0;
+    int normal_ = 0, bold_ = 0, title_ = 0, company_ = 0, small_ = 0;
+};
+
+void buildForm(const ReportDefinition& def, const ReportData& data, ReportLayout& out) {
+    const db::ResultSet& rows = data.main;
+    const int n = rows.recordCount();
+    const int bold = out.style({8, true});
+    const int normal = out.style({8, false});
+    const double bottom = out.pageSize.height() - kMarginBottom;
+    for (int r = 0; r < qMax(n, 1); ++r) {
+        out.pages.append(LaidPage());
+        LaidPage& page = out.pages.last();
+        if (n == 0) {
+            page.texts.append({QRectF(kMarginX, kMarginTop, 120, kRowHeight),
+                               QStringLiteral("Nincs megjeleníthető adat."), normal, false});
+            break;
+        }
+        for (const FormFieldDef& f : def.fields) {
+            const QString t = expandTemplate(f.text, data, &rows, r);
+            if (!t.isEmpty())
+                page.texts.append(
+                    {QRectF(f.x, f.y, f.width, f.size * 0.55), t, out.style({f.size, f.bold}), f.right});
+        }
+        for (const FormTableDef& t : def.tables) {
+            const db::ResultSet* sub = data.subreport(t.subreport);
+            if (!sub) throw ReportError(QStringLiteral("Hiányzó aljelentés: %1").arg(t.subreport));
+            double y = t.y;
+            double x = t.x;
+            for (const ColumnDef& c : t.columns) {
+                page.texts.append({QRectF(x, y, c.width - 1, t.rowHeight), c.heading, bold, c.right});
+                x += c.width;
+            }
+            y += t.rowHeight;
+            const int child = sub->fieldIndex(t.childField);
+            const QVariant key = t.parentField.isEmpty() ? QVariant() : rows.at(r, t.parentField);
+            QVector<int> idx;
+            for (const ColumnDef& c : t.columns) idx << sub->fieldIndex(c.field);
+            for (int s = 0; s < sub->recordCount() && y + t.rowHeight <= bottom; ++s) {
+                if (child >= 0 && !t.parentField.isEmpty() && sub->at(s, child).toString() != key.toString())
+                    continue;
+                x = t.x;
+                for (int c = 0; c < t.columns.size(); ++c) {
+                    const QString v =
+                        reportValueText(idx[c] >= 0 ? sub->at(s, idx[c]) : QVariant(), t.columns[c].format);
+                    if (!v.isEmpty())
+                        page.texts.append({QRectF(x, y, t.columns[c].width - 1, t.rowHeight), v, normal,
+                                           t.columns[c].right});
+                    x += t.columns[c].width;
+                }
+                y += t.rowHeight;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int ReportLayout::style(TextStyle s) {
+    for (int i = 0; i < styles.size(); ++i)
+        if (styles[i] == s) return i;
+    styles.append(s);
+    return int(styles.size()) - 1;
+}
+
+QFont reportFont(const TextStyle& style) {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(style.size);
+    f.setBold(style.bold);
+    return f;
+}
+
+ReportLayout layoutReport(const ReportDefinition& def, const ReportData& data) {
+    ReportLayout out;
+    out.landscape = def.landscape;
+    if (def.landscape) out.pageSize = QSizeF(297, 210);
+    if (def.form)
+        buildForm(def, data, out);
+    else
+        ListBuilder(def, data, out).build();
+    return out;
+}
+
+void paintPage(QPainter& painter, const ReportLayout& layout, int index, double pixelsPerMm) {
+    if (index < 0 || index >= layout.pages.size()) return;
+    const LaidPage& page = layout.pages[index];
+    QVector<QFont> fonts;
+    QVector<QFontMetricsF> metrics;
+    for (const TextStyle& s : layout.styles) {
+        fonts << reportFont(s);
+        metrics << QFontMetricsF(fonts.last(), painter.device());
+    }
+    painter.setPen(QPen(Qt::black, qMax(1.0, pixelsPerMm * 0.2)));
+    for (const QLineF& l : page.lines) painter.drawLine(QLineF(l.p1() * pixelsPerMm, l.p2() * pixelsPerMm));
+    int current = -1;
+    for (const LaidText& t : page.texts) {
+        if (t.style != current) {
+            current = t.style;
+            painter.setFont(fonts[current]);
+        }
+        const QRectF box(t.box.x() * pixelsPerMm, t.box.y() * pixelsPerMm, t.box.width() * pixelsPerMm,
+                         t.box.height() * pixelsPerMm);
+        const QFontMetricsF& fm = metrics[current];
+        // Drawn at a point on the baseline: no text layout per cell, which keeps long lists fast.
+        QString text = t.text;
+        double advance = fm.horizontalAdvance(text);
+        if (advance > box.width()) {
+            text = fm.elidedText(t.text, Qt::ElideRight, box.width());
+            advance = fm.horizontalAdvance(text);
+        }
+        const double x = t.right ? box.right() - advance : box.left();
+        const double y = box.center().y() + (fm.ascent() - fm.descent()) / 2;
+        painter.drawText(QPointF(x, y), text);
+    }
+}
+
+void paintReport(QPagedPaintDevice& device, const ReportLayout& layout, int first, int last) {
+    QPainter painter(&device);
+    if (!painter.isActive()) throw ReportError(QStringLiteral("A nyomtatás nem indítható el."));
+    const double ppm = device.logicalDpiX() / 25.4;
+    const int from = first > 0 ? first - 1 : 0;
+    const int to = last > 0 ? qMin(last, layout.pageCount()) - 1 : layout.pageCount() - 1;
+    for (int i = from; i <= to; ++i) {
+        if (i > from) device.newPage();
+        paintPage(painter, layout, i, ppm);
+    }
+}
+
+}  // namespace kelvora::reports

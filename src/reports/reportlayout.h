@@ -1,0 +1,63 @@
+#pragma once
+
+// The pages of a report, laid out once in millimetres from its definition and data, then painted
+// on any paged device (the viewer's printer, a printer, a PDF writer) through one paint path.
+
+#include "reports/reportdata.h"
+#include "reports/reportdefinition.h"
+
+#include <QFont>
+#include <QLineF>
+#include <QRectF>
+#include <QSizeF>
+#include <QVector>
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace kelvora::reports {
+
+struct TextStyle {
+    double size = 8;
+    bool bold = false;
+    bool operator==(const TextStyle& o) const { return size == o.size && bold == o.bold; }
+};
+
+struct LaidText {
+    QRectF box;  // millimetres
+    QString text;
+    int style = 0;  // index into ReportLayout::styles
+    bool right = false;
+};
+
+struct LaidPage {
+    QVector<LaidText> texts;
+    QVector<QLineF> lines;  // millimetres
+};
+
+struct ReportLayout {
+    QSizeF pageSize{210, 297};  // millimetres
+    bool landscape = false;
+    QVector<TextStyle> styles;
+    QVector<LaidPage> pages;
+
+    int style(TextStyle s);
+    int pageCount() const { return int(pages.size()); }
+};
+
+// The font every report prints in: one that has every Hungarian letter (DejaVu Sans, installed with
+// the program's packages).
+QFont reportFont(const TextStyle& style);
+
+// Lays a report out; throws ReportError for a definition that names a sub-report the data lacks.
+ReportLayout layoutReport(const ReportDefinition& def, const ReportData& data);
+
+// Paints page `index` (0-based) on a painter whose device is `pixelsPerMm` device pixels to the mm,
+// with the device's origin at the paper's top left corner.
+void paintPage(QPainter& painter, const ReportLayout& layout, int index, double pixelsPerMm);
+
+// Paints every page on a paged device that is already set up for the layout's page size and
+// orientation (one newPage between pages); `first`/`last` (1-based, 0 for all) choose a range.
+void paintReport(QPagedPaintDevice& device, const ReportLayout& layout, int first = 0, int last = 0);
+
+}  // namespace kelvora::reports

@@ -1,0 +1,47 @@
+#include "reports/reportoutput.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QPrinter>
+
+namespace kelvora::reports {
+
+namespace {
+QPageLayout pageLayout(const ReportLayout& layout) {
+    return QPageLayout(QPageSize(QPageSize::A4),
+                       layout.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+}  // namespace
+
+void preparePrinter(QPrinter& printer, const ReportLayout& layout) {
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayout(layout));
+}
+
+void printLayout(QPrinter& printer, const ReportLayout& layout, int copies) {
+    preparePrinter(printer, layout);
+    printer.setCopyCount(qMax(1, copies));
+    paintReport(printer, layout);
+}
+
+void writePdf(const ReportLayout& layout, const QString& path, const QString& title) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    {
+        QFile probe(path);
+        if (!probe.open(QIODevice::WriteOnly))
+            throw ReportError(
+                QStringLiteral("A PDF-fájl nem írható: %1 (%2)").arg(path, probe.errorString()));
+    }
+    QPdfWriter writer(path);
+    writer.setResolution(1200);
+    writer.setPageLayout(pageLayout(layout));
+    writer.setCreator(QStringLiteral("Kelvora"));
+    if (!title.isEmpty()) writer.setTitle(title);
+    paintReport(writer, layout);
+}
+
+}  // namespace kelvora::reports

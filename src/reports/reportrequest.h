@@ -1,0 +1,47 @@
+#pragma once
+
+// What a caller hands the report layer: the report code, the values its own fields hold, and where
+// the report goes. Field values are named as the caller's controls are:
+//   "<field>"        a text box's text, a picker's value (agent code ...), a check box's value,
+//                    an option array's chosen index, a combo's item data (absent: nothing chosen);
+//   "<field>.text"   the shown text of a picker or combo;
+//   "<field>.0", "<field>.1" ... the columns of an agent picker's chosen row.
+// Session values (the installation key, the user, the invoice hand-over values) are read from the
+// session as the callers leave them there.
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+
+class QWidget;
+
+namespace kelvora::reports {
+
+struct ReportRequest {
+    int code = 0;  // NyomtatasTipus
+    QVariantMap fields;
+    bool printNow = false;  // mvarAzonnalNyomtat: straight to the printer, no viewer, no export
+    QString exportPath;     // code 24: the PDF's path without ".pdf" (ExportFajlNev)
+    QVariant NyomtSzamaTol, NyomtSzamaIg;  // first and last serial (codes 16, 23)
+    QWidget* caller = nullptr;
+    // Run after the paperwork states of a confirmed print are recorded (the stationery issue
+    // window starts a new issue).
+    std::function<void()> afterRecorded;
+
+    bool has(const QString& field) const { return fields.contains(field); }
+    QVariant value(const QString& field) const { return fields.value(field); }
+    QString text(const QString& field) const { return fields.value(field).toString(); }
+    QString shownText(const QString& field) const {
+        return fields.value(field + QStringLiteral(".text")).toString();
+    }
+    // A combo's item data or an option array's index; -1 when nothing is chosen.
+    int choice(const QString& field) const {
+        const QVariant v = fields.value(field);
+        return v.isValid() && !v.isNull() && !v.toString().isEmpty() ? v.toInt() : -1;
+    }
+    // A check box's value (1 ticked, 2 grayed, 0 clear).
+    int check(const QString& field) const { return fields.value(field).toInt(); }
+};
+
+}  // namespace kelvora::reports

@@ -1,0 +1,72 @@
+#include "reports/reportrunner.h"
+
+#include "common/rules/session.h"
+#include "reports/reportoutput.h"
+#include "reports/reportwindow.h"
+
+#include <QPointer>
+#include <QPrinter>
+#include <memory>
+
+namespace kelvora::reports {
+
+namespace {
+std::function<QWidget*()>& opener() {
+    static std::function<QWidget*()> o;
+    return o;
+}
+ReportRequest& pending() {
+    static ReportRequest r;
+    return r;
+}
+}  // namespace
+
+ProducedReport produceReport(db::Connection& conn, const ReportRequest& request, QPrinter* printer) {
+    ProducedReport out;
+    out.report = loadReport(conn, request);
+    if (out.report.output == OutputKind::None) return out;
+    out.layout = layoutReport(*out.report.definition, out.report.data);
+    if (out.report.output == OutputKind::Printer) {
+        std::unique_ptr<QPrinter> own;
+        if (!printer) {
+            own = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer = own.get();
+        }
+        printLayout(*printer, out.layout);
+        out.written = true;
+    } else if (out.report.output == OutputKind::Pdf) {
+        writePdf(out.layout, out.report.pdfPath, out.report.work.fileName);
+        out.written = true;
+    }
+    return out;
+}
+
+void setReportWindowOpener(std::function<QWidget*()> o) {
+    opener() = std::move(o);
+}
+
+ReportRequest pendingReportRequest() {
+    if (pending().code == munkamenet().NyomtatasTipus) return pending();
+    ReportRequest r;
+    r.code = munkamenet().NyomtatasTipus;
+    return r;
+}
+
+QWidget* openReport(const ReportRequest& request) {
+    pending() = request;
+    munkamenet().NyomtatasTipus = request.code;
+    if (opener())
+        if (QWidget* w = opener()()) return w;
+    static QPointer<Nyomtat> own;
+    if (own) {
+        own->FormLoad();
+    } else {
+        own = new Nyomtat();
+        own->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    own->show();
+    own->raise();
+    return own.data();
+}
+
+}  // namespace kelvora::reports

@@ -1,0 +1,38 @@
+#pragma once
+
+// The report layer's entry points for callers: prepare and output a report without a window (the
+// batch callers: per-agent PDF files, printing at once), and show one in the report window.
+
+#include "reports/reportcatalogue.h"
+#include "reports/reportlayout.h"
+
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+namespace kelvora::reports {
+
+struct ProducedReport {
+    LoadedReport report;
+    ReportLayout layout;
+    bool written = false;  // printed, or the PDF file written
+};
+
+// The load-report operation with its output: the report prepared for the request, then printed
+// (printNow, on `printer`; a default printer when nullptr), written as PDF (codes 15, 18, 510, 511,
+// 515 per agent, 24 to exportPath), or left for a viewer. Codes with nothing to output (510 and 511
+// without an agent, an empty per-agent statement, code 24 without rows) write nothing. Throws the
+// failures of loadReport and ReportError for an output that cannot be written.
+ProducedReport produceReport(db::Connection& conn, const ReportRequest& request, QPrinter* printer = nullptr);
+
+// Shows the report of the request in the report window ("Nyomtat"): through the main window when
+// there is one (the opener installed by the shell), else in a window of its own. The report code
+// is also left in the session's NyomtatasTipus.
+QWidget* openReport(const ReportRequest& request);
+void setReportWindowOpener(std::function<QWidget*()> opener);
+// The request the report window takes on its next load: the last one handed to openReport when its
+// code is still the session's report code, else a request with that code and no fields.
+ReportRequest pendingReportRequest();
+
+}  // namespace kelvora::reports

@@ -1,0 +1,93 @@
+#include "reports/reportsschema.h"
+
+#include "db/schema.h"
+
+namespace kelvora::reports {
+
+namespace {
+QStringList cols(std::initializer_list<const char*> defs) {
+    QStringList out;
+    for (const char* d : defs) out << QString::fromUtf8(d);
+    return out;
+}
+void table(const char* name, std::initializer_list<const char*> columns) {
+    db::Schema::addTable({QString::fromUtf8(name), cols(columns)});
+}
+}  // namespace
+
+void registerReportsSchema() {
+    // Reports own no table. Everything below belongs to the subsystem named beside it, which takes
+    // its declaration over when it is built; only the columns the reports read or mark are here.
+
+    // Contracts (contract editor and saving): hand-over state, dates the holdings filters test.
+    table("Szerzek", {"Állapot INTEGER", "LeadasDatuma TIMESTAMP", "BEFDIJ DOUBLE PRECISION", "Lejár DATE",
+                      "LizingKezdet DATE", "LizingVege DATE", "ROGZDAT DATE", "FIZMOD INTEGER",
+                      "EvforduloDatum DATE", "JutRendezve DATE", "jutment INTEGER"});
+    // Agents' commission items (commission closing): the closing they were distributed in.
+    table("Jutalek", {"zaras_id INTEGER"});
+    // Company data (invoicing): continuous stationery.
+    table("CEG", {"LEPORELLO INTEGER"});
+    // Invoices (invoice register): receivable and the settled flag.
+    table("SZLA", {"KOVETEL DOUBLE PRECISION", "TELJ INTEGER"});
+    // Contract commission invoices (invoice register).
+    table("D_SZERZ_SZLAK",
+          {"AJSZAM VARCHAR(50)", "VALUTA INTEGER", "OSSZEG DOUBLE PRECISION", "JUTSZAZ DOUBLE PRECISION",
+           "JUTOSSZEG DOUBLE PRECISION", "JVALUTA INTEGER", "KSZLAID INTEGER"});
+    // Received premiums (collected-premium settlement): the transfer batch.
+    table("d_befizetesek", {"utalasid INTEGER", "befizetett DOUBLE PRECISION", "befnev VARCHAR(255)"});
+    // Policy transfers (fleets and policy transfers).
+    table("ÖrökítésekLista", {"ID INTEGER", "FőBiztosító VARCHAR(20)", "Állapot INTEGER",
+                              "UgNev VARCHAR(255)", "KtvSzam VARCHAR(50)", "Datum DATE"});
+    // Stationery and its issues (stationery stock).
+    table("Nyomtatványok", {"NySzáma INTEGER", "NyBiztosit INTEGER", "NyModozat INTEGER", "NyÁllapot INTEGER",
+                            "NyÜzletkötő INTEGER", "Kiad_ID INTEGER", "KiadDat TIMESTAMP"});
+    table("NyomtKiadasok", {"ID INTEGER", "SorszTol VARCHAR(20)", "SorszIg VARCHAR(20)", "UkKod INTEGER",
+                            "FőbiztKód INTEGER", "NyomtTipKód INTEGER", "Állapot INTEGER"});
+    // Arrears items (premium arrears follow-up).
+    table("d_intervencio", {"id INTEGER", "szerzid INTEGER", "ktvszam VARCHAR(50)", "ugnev VARCHAR(255)",
+                            "hatralek DOUBLE PRECISION", "elintezesstatusz INTEGER"});
+    // Online offers (online-sales databases).
+    table("L_Forg2", {"ID INTEGER", "cstatus VARCHAR(10)", "kstatus VARCHAR(10)"});
+    // Agents' current accounts and closing periods (commission closing).
+    table("ükfolyószla",
+          {"sorszám IDENTITY", "ükkódja INTEGER", "megjegyzés VARCHAR(255)", "összeg DOUBLE PRECISION",
+           "zaras_id INTEGER", "jogcím VARCHAR(10)", "tipus VARCHAR(50)"});
+    table("D_Zaras_idoszakok", {"zaras_id INTEGER", "IdoszakTol DATE", "IdoszakIg DATE", "nev VARCHAR(100)"});
+    // Loaded insurer commission (commission statement import).
+    table("d_biztjutalek", {"id IDENTITY", "fobiztkod VARCHAR(20)", "ktvszam VARCHAR(50)",
+                            "ugnev VARCHAR(255)", "jutalap DOUBLE PRECISION", "jutszazal DOUBLE PRECISION",
+                            "jutosszeg DOUBLE PRECISION", "ervtol DATE", "ervig DATE", "uzletkotokod INTEGER",
+                            "rendszam VARCHAR(20)", "Betoltes INTEGER", "Modozat VARCHAR(100)"});
+    // Premium-notice cheques (invoice register and premium notices).
+    table("csekk_fej", {"azon INTEGER", "ugyfelkod INTEGER", "osszeg DOUBLE PRECISION",
+                        "csekk_azon VARCHAR(30)", "kiallitas DATE", "fizhat DATE"});
+    table("csekk_tetel",
+          {"azon INTEGER", "fej_azon INTEGER", "szerz_id INTEGER", "modozat INTEGER", "bizt INTEGER",
+           "datumtol DATE", "datumig DATE", "ertek DOUBLE PRECISION", "ktvszam VARCHAR(50)"});
+    // Bank matching and premium forwarding (bank statements).
+    table("D_BefizetokOsszevontLista",
+          {"oszlop2 VARCHAR(50)", "szerzodoneve VARCHAR(255)", "modozat VARCHAR(100)", "rendszam VARCHAR(20)",
+           "biztosito VARCHAR(255)", "pos DOUBLE PRECISION", "neg DOUBLE PRECISION",
+           "ajanlatszam VARCHAR(50)", "elutaltosszeg DOUBLE PRECISION", "dijeloleg DOUBLE PRECISION",
+           "FELAD INTEGER", "BANKKIVONATID INTEGER"});
+    table("D_BankSzamlaDijszedeshez",
+          {"id INTEGER", "erteknap DATE", "kivonat VARCHAR(50)", "sorszam INTEGER"});
+    table("d_dijutalas", {"id INTEGER", "tovabbutal INTEGER", "biztosito VARCHAR(255)", "ugnev VARCHAR(255)",
+                          "ktvszam VARCHAR(50)", "osszeg DOUBLE PRECISION"});
+
+    // Views the outside world keeps; here as plain selects over the tables above.
+    db::Schema::addView(
+        QStringLiteral("d_daroder_v"),
+        QStringLiteral("SELECT S.\"Szerződéssorszám\" AS szerzid, S.KTVSZAM AS ktvszam, "
+                       "U.UGNEV AS ugnev, S.KEZDET AS kezdet, S.EDIJ AS edij, S.UZKOTO1 AS uzkoto1, "
+                       "S.UZKOTO2 AS uzkoto2, S.UZKOTO3 AS uzkoto3 FROM Szerzek S "
+                       "LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO"));
+    db::Schema::addView(
+        QStringLiteral("D_KapottEsKifizetettJutalekok_V"),
+        QStringLiteral("SELECT J.zaras_id AS zaras_id, S.UZKOTO1 AS uzkoto1, S.UZKOTO2 AS uzkoto2, "
+                       "S.UZKOTO3 AS uzkoto3, J.JuKtvKod AS ktvszam, J.JuAlap AS kapott, "
+                       "J.JuOssz AS kifizetett FROM Jutalek J LEFT JOIN Szerzek S ON "
+                       "S.\"Szerződéssorszám\" = J.\"szerződéssorszáma\""));
+}
+
+}  // namespace kelvora::reports

@@ -1,0 +1,60 @@
+#pragma once
+
+// The report window "Nyomtatási kép": shows the report of the session's report code in its viewer
+// (zoomed to the page width), prints it with its own print button (then records the paperwork
+// states), and offers the printer set-up.
+
+#include "reports/reportrunner.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class QPrinter;
+class QPrintPreviewWidget;
+class QPushButton;
+
+namespace kelvora::reports {
+
+class Nyomtat : public QWidget {
+    Q_OBJECT
+  public:
+    explicit Nyomtat(QWidget* parent = nullptr);
+    ~Nyomtat() override;
+
+    // The load-report operation for the session's report code (and the pending request); shows a
+    // failure to the user and keeps the last report shown.
+    void FormLoad();
+    // The load for a given request (the window's API for callers that hold one).
+    void load(const ReportRequest& request);
+
+    // Shows a prepared report in the viewer: its first pages at once, the whole report right after.
+    void showReport(std::unique_ptr<ProducedReport> report);
+
+    QPrinter* printer() const { return printer_.get(); }
+    const ProducedReport* shown() const { return shown_.get(); }
+
+    QPushButton* CmdB = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPrintPreviewWidget* crv = nullptr;
+    bool mvarAzonnalNyomtat = false;
+
+  public Q_SLOTS:
+    // The main window shows the window again: the report of the code now set.
+    void shownAgain() { FormLoad(); }
+    void printClicked();
+    void printerSetup();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<ProducedReport> shown_;
+    ReportRequest request_;
+    int previewPages_ = 0;  // pages the viewer paints; 0 all
+};
+
+void registerReportWindow();
+
+}  // namespace kelvora::reports

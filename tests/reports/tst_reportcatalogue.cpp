@@ -1,0 +1,429 @@
+// Every report code rendered from the small fixture on both backends and read back from its PDF;
+// the per-agent outputs; the paperwork states; invoices.
+#include "common/rules/amountwords.h"
+#include "common/rules/listexport.h"
+#include "common/rules/session.h"
+#include "db/connection.h"
+#include "db/paths.h"
+#include "pdftext.h"
+#include "reportfixture.h"
+#include "reports/holdingsoutputs.h"
+#include "reports/invoiceprinting.h"
+#include "reports/printconfirmation.h"
+#include "reports/reportcatalogue.h"
+#include "reports/reportoutput.h"
+#include "reports/reportrunner.h"
+#include "scriptedprompter.h"
+
+#include <QDir>
+#include <QPrinter>
+#include <QtTest>
+
+using namespace kelvora;
+using namespace kelvora::reports;
+
+namespace {
+
+struct Case {
+    int code;
+    QVariantMap fields;
+    QStringList expected;
+    QStringList absent;
+    std::function<void(Munkamenet&)> session;
+};
+
+QVariantMap closing() {
+    return {{QStringLiteral("Text1"), QStringLiteral("2014.03.01")},
+            {QStringLiteral("Text2"), QStringLiteral("2014.03.31")},
+            {QStringLiteral("Text3"), QStringLiteral("2014.03 - március")},
+            {QStringLiteral("cmbZarasIdMKER"), 7},
+            {QStringLiteral("JutListaTul"), 0}};
+}
+
+QString render(db::Connection& conn, const ReportRequest& r, const QString& folder,
+               LoadedReport* keep = nullptr) {
+    LoadedReport rep = loadReport(conn, r);
+    const QString path = QDir(folder).filePath(QStringLiteral("r%1.pdf").arg(r.code));
+    writePdf(layoutReport(*rep.definition, rep.data), path);
+    if (keep) *keep = rep;
+    return test::readPdf(path).all();
+}
+
+}  // namespace
+
+class TestReportCatalogue : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() {
+        qputenv("KELVORA_DATA", test::freshDataFolder().toUtf8());
+        test::registerReportTestSchema();
+    }
+    void init() { test::freshReportSession(); }
+
+    void everyCodeRenders() {
+        const QString words = SzamBetuvelIr(1234);
+        const QList<Case> cases = {
+            {1,
+             closing(),
+             {"Jutaléklista, 2014.03 - március", "Időszak: 2014.03.01 - 2014.03.31", "Üzletkötő: Kovács Éva",
+              "Üzletkötő: Nagy Ödön", "KTV-5000", "Szabó Ágnes", "15 000 Ft", "8 000 Ft", "23 000 Ft",
+              "Előleg visszavonása", "Árvíztűrő O'Brien Alkusz Kft.", "1111 Budapest, Fő utca 1."},
+             {}},
+            {19, closing(), {"Jutaléklista, 2014.03 - március", "23 000 Ft"}, {}},
+            {2,
+             {{"Text1", "2014.03.11"}, {"Text2", "2014.03.31"}, {"Text3", "március"}, {"JutListaTul", 1}},
+             {"Jutaléklista, március", "Márkakereskedő: Nagy Ödön", "8 000 Ft"},
+             {"KTV-5000"}},
+            {3,
+             {{"Text1", "2014.01.01"}, {"Text2", "2014.12.31"}, {"RDatra", 0}, {"ÁllListTul", 0}},
+             {"Alkuszi állománylista", "Szerződések kezdete: 2014.01.01-2014.12.31", "KTV-5000",
+              "120 000 Ft"},
+             {"KTV-5001"}},
+            {4,
+             {{"FőBizt", "ALL"}, {"FőBizt.text", "Allianz Hungária"}},
+             {"Tisztelt Allianz Hungária!", "Szabó Ágnes", "Próba Péter", "Kelt: "},
+             {}},
+            {5,
+             {{"FőBizt", "ALL"}},
+             {"Allianz Hungária Zrt.", "KTV-5000", "18 000 Ft", "Nyomtatta: Próba Péter"},
+             {}},
+            {6, {{"j", 3}}, {"Nyomtatványkiadás", "100", "102", "Kovács Éva", "Allianz Hungária"}, {}},
+            {7,
+             {},
+             {"Ajánlattovábbító", "Árvíztűrő O'Brien Alkusz Kft. (1111 Budapest, Fő utca 1.)", "Szabó Ágnes",
+              "Tóth Gergő", "Casco"},
+             {}},
+            {22,
+             {},
+             {"Ajánlattovábbító", "Tóth Gergő", "Szeged"},
+             {"Kert u."},
+             [](Munkamenet& s) { s.JelentesSzuro = QStringLiteral("5001"); }},
+            {8,
+             {{"ÁllListTul", 0}},
+             {"Ügyféllista: alkuszok", "Rögzítés dátuma: 1990.01.01-", "Szabó Ágnes", "Tóth Gergő",
+              "Üzletkötő: Kovács Éva"},
+             {}},
+            {9,
+             {{"txtNapok1", "60"}, {"txtNapok2", "400"}, {"cmbCsoportositas", 0}},
+             {"Jutalék nélküli szerződések", "KTV-5001", "Tóth Gergő"},
+             {"KTV-5000"}},
+            {10,
+             closing(),
+             {"Kapott és kifizetett jutalékok", "2014.03.01 - 2014.03.31", "200 000 Ft", "23 000 Ft"},
+             {}},
+            {11,
+             {{"Text1", "2014.01.01"}, {"Text2", "2014.12.31"}, {"optJutOsszesites", 3}},
+             {"2014.03", "200 000 Ft", "23 000 Ft"},
+             {}},
+            {12,
+             {{"Text1", "2014.01.15"}, {"Text2", "2014.02.15"}, {"RDatra", 0}},
+             {"Évfordulós szerződések listája (dealer)", "KTV-5000"},
+             {"KTV-5001"}},
+            {13,
+             {{"Szerződő", 1000}, {"Text1", "2000.01.01"}, {"Text2", "2030.12.31"}, {"RDatra", 0}},
+             {"Ügyfél szerződései: Szabó Ágnes", "Szerződés kezdete: 2000.01.01 - 2030.12.31", "KTV-5000"},
+             {"KTV-5001"}},
+            {14, {}, {"Nyomtatványlista", "103", "Allianz Hungária"}, {}},
+            {17, {{"Keresendő", 5000}}, {"Tisztelt Szabó Ágnes!", "Kötvényszám: KTV-5000", "120 000 Ft"}, {}},
+            {21,
+             {},
+             {"Díjhátralékos lista", "Árvíztűrő O'Brien Alkusz Kft., 1111, Budapest, Fő utca 1.", "5 000 Ft"},
+             {}},
+            {25, {}, {"Jutalékreklamációs lista", "KTV-5000", "999 Ft", "18 000 Ft"}, {}},
+            {500,
+             {{"TxtD0", "2014.03.01"}, {"TxtD1", "2014.03.31"}},
+             {"Számlák kimutatása", "SZ/2014/00001", "1 270 Ft", "2 540 Ft", "Kelvora for Windows v",
+              "Adószám: 12345678-2-41"},
+             {}},
+            {501,
+             {{"TxtD0", "2014.03.01"}, {"TxtD1", "2014.03.31"}, {"cmbPartner", 10}},
+             {"SZ/2014/00001", "1 270 Ft"},
+             {"2 540 Ft"}},
+            {502,
+             {},
+             {"ÁFA összesítő", "27%", "3 000 Ft", "810 Ft", "NEV"},
+             {},
+             [](Munkamenet& s) { s.SzamlaErtek3 = QStringLiteral("NEV"); }},
+            {503,
+             {{"TxtD0", "2014.03.01"}, {"TxtD1", "2014.03.05"}},
+             {"ÁFA részletező lista", "SZ/2014/00001", "27%"},
+             {"2 000 Ft"}},
+            {504,
+             {},
+             {"Megbízási szerződés", "1 234 Ft", "azaz " + words + " forint"},
+             {},
+             [](Munkamenet& s) { s.SzamlaErtek4 = 5000; }},
+            {505,
+             {},
+             {"CS-1", "Szabó Ágnes", "KTV-5000", "azaz " + words + " forint"},
+             {},
+             [](Munkamenet& s) { s.SzamlaErtek4 = 11; }},
+            {506,
+             {{"TxtHatárnap", "2014.03.01"}},
+             {"Banki összevezetés eltérései", "Szabó Ágnes", "K1/5", "2014.03.03"},
+             {}},
+            {507, {}, {"Biztosítói továbbutalás", "Allianz", "4 321 Ft"}, {}},
+            {508, {}, {"Jutalék hibalista", "KTV-9999", "Ismeretlen Ügyfél"}, {"KTV-5000"}},
+            {509,
+             {{"MLM_uzkot", 100}, {"cmbZarasID", 7}},
+             {"MLM jutaléklista: Kovács Éva", "Közvetlen munkatársak", "Nagy Ödön", "8 000 Ft", "15 000 Ft"},
+             {}},
+            {516,
+             {{"ÜK2", 100}, {"cmbZarasIdMKER", 7}},
+             {"Jutaléklista: Kovács Éva", "Időszak: 2014.03.01 - 2014.03.31", "Előleg visszavonása",
+              "15 000 Ft"},
+             {},
+             [](Munkamenet& s) { s.SzamlaMegjegyzes = QStringLiteral("100"); }},
+            {512, {}, {"Jutalékszámla eltérések", "KTV-5000", "5 000 Ft"}, {"KTV-5001"}},
+            {513,
+             {{"cmbZarasIdMKER", 7}},
+             {"Kovács Éva", "Nagy Ödön", "Kelt: ", "Próba Péter", "23 000 Ft"},
+             {}},
+            {514, closing(), {"Jutaléklista, 2014.03 - március", "23 000 Ft", "Előleg visszavonása"}, {}},
+        };
+        QTemporaryDir dir;
+        for (const Case& c : cases) {
+            test::freshReportSession();
+            if (c.session) c.session(munkamenet());
+            ReportRequest r;
+            r.code = c.code;
+            r.fields = c.fields;
+            const QString text = render(*munkamenet().FoKapcsolat, r, dir.path());
+            for (const QString& e : c.expected)
+                QVERIFY2(text.contains(e),
+                         qPrintable(QStringLiteral("%1: %2 in %3").arg(c.code).arg(e, text)));
+            for (const QString& e : c.absent)
+                QVERIFY2(!text.contains(e), qPrintable(QStringLiteral("%1: not %2").arg(c.code).arg(e)));
+        }
+    }
+
+    // Forms print one page per row: the cheque forms of the issued serials.
+    void chequeFormsOnePagePerSerial() {
+        ReportRequest r;
+        r.code = 16;
+        r.NyomtSzamaTol = QStringLiteral("1007");
+        r.NyomtSzamaIg = QStringLiteral("1023");
+        LoadedReport rep = loadReport(*munkamenet().FoKapcsolat, r);
+        QTemporaryDir dir;
+        writePdf(layoutReport(*rep.definition, rep.data), dir.filePath(QStringLiteral("c.pdf")));
+        const test::PdfText pdf = test::readPdf(dir.filePath(QStringLiteral("c.pdf")));
+        QCOMPARE(pdf.pages, 3);
+        QVERIFY(pdf.pageTexts[0].contains(QStringLiteral("Sorszám: 100")));
+        QVERIFY(pdf.pageTexts[2].contains(QStringLiteral("Sorszám: 102")));
+        QCOMPARE(munkamenet().MegosztottRekordhalmaz.recordCount(), 3);
+    }
+
+    void formulasAndChoices() {
+        db::Connection& conn = *munkamenet().FoKapcsolat;
+        ReportRequest r;
+        r.code = 1;
+        r.fields = closing();
+        r.fields.insert(QStringLiteral("Text3"), QStringLiteral("O'Brien"));
+        LoadedReport rep = loadReport(conn, r);
+        QCOMPARE(rep.data.formula(QStringLiteral("JelCím")), QStringLiteral("Jutaléklista, O'Brien"));
+        QCOMPARE(rep.data.formula(QStringLiteral("Osszes")), QStringLiteral("0"));  // numeric and empty
+        QCOMPARE(rep.work.arguments, (QVariantList{7, 1}));
+        r.fields.insert(QStringLiteral("JutListaTul"), 1);
+        QCOMPARE(loadReport(conn, r).work.arguments, (QVariantList{7, 0}));
+        r.fields.remove(QStringLiteral("cmbZarasIdMKER"));
+        rep = loadReport(conn, r);
+        QCOMPARE(rep.work.arguments.first().toInt(), -1);
+        QVERIFY(rep.work.empty);
+        // code 3: cancelled contracts and leasing expiry give 6; no insurer and mode give 0 and 0
+        ReportRequest h;
+        h.code = 3;
+        h.fields = {{QStringLiteral("RDatra"), 2}, {QStringLiteral("Törölt"), 1}};
+        rep = loadReport(conn, h);
+        QCOMPARE(rep.work.fileName, QStringLiteral("Állománylista2"));
+        QCOMPARE(rep.work.arguments.mid(3), (QVariantList{6, 0, 0}));
+        QCOMPARE(rep.data.formula(QStringLiteral("Fejléc")), QStringLiteral("Dealeri állománylista"));
+        // the installation variants
+        munkamenet().CegKulcs = QStringLiteral("quenbarr");
+        rep = loadReport(conn, r);
+        QCOMPARE(rep.work.fileName, QStringLiteral("CRepJutListaFeulReszletezovel"));
+        QCOMPARE(rep.work.procedure, QStringLiteral("Jutaléklista_IDvel1"));
+        r.code = 19;
+        QCOMPARE(loadReport(conn, r).work.fileName, QStringLiteral("CRepJutLista"));
+        // 502 applies no formula defaults
+        ReportRequest v;
+        v.code = 502;
+        rep = loadReport(conn, v);
+        QCOMPARE(rep.data.parameters.value(1).toString(), QString());
+        // an unknown code has no report file
+        v.code = 4242;
+        QVERIFY_THROWS_EXCEPTION(ReportError, loadReport(conn, v));
+        // 510 and 511 without an agent: nothing at all
+        v.code = 510;
+        QCOMPARE(loadReport(conn, v).output, OutputKind::None);
+    }
+
+    void commissionStatementsPerAgentPdf() {
+        db::Connection& conn = *munkamenet().FoKapcsolat;
+        ReportRequest r;
+        r.code = 15;
+        r.fields = closing();
+        r.fields.insert(QStringLiteral("ÜK2"), 100);
+        r.fields.insert(QStringLiteral("ÜK2.0"), QStringLiteral("Kovács Éva"));
+        r.fields.insert(QStringLiteral("ÜK2.1"), QStringLiteral("K.1/a"));
+        ProducedReport p = produceReport(conn, r);
+        QVERIFY(p.written);
+        const QString expected = QDir(dataPath(QStringLiteral("JutalekListak/201403-március")))
+                                     .filePath(QStringLiteral("K1a_201403-március_Jutalék.pdf"));
+        QCOMPARE(p.report.pdfPath, expected);
+        const QString text = test::readPdf(expected).all();
+        QVERIFY(text.contains(QStringLiteral("KTV-5000")));
+        QVERIFY(!text.contains(QStringLiteral("KTV-5001")));
+        // an agent without rows gets no statement under code 15, and one under code 18
+        r.fields.insert(QStringLiteral("ÜK2"), 300);
+        r.fields.insert(QStringLiteral("ÜK2.1"), QStringLiteral("X3"));
+        QVERIFY(!produceReport(conn, r).written);
+        r.code = 18;
+        QVERIFY(produceReport(conn, r).written);
+        // Brisel names the file by the agent's name, without its points
+        munkamenet().CegKulcs = QStringLiteral("Brisel");
+        r.code = 15;
+        r.fields.insert(QStringLiteral("ÜK2"), 100);
+        r.fields.insert(QStringLiteral("ÜK2.0"), QStringLiteral("Minta B. Ügynök"));
+        QVERIFY(produceReport(conn, r).report.pdfPath.endsWith(
+            QStringLiteral("/Minta B Ügynök_201403-március_Jutalék.pdf")));
+    }
+
+    void holdingsPdfPerAgent() {
+        db::Connection& conn = *munkamenet().FoKapcsolat;
+        ReportRequest window;
+        const QStringList files = holdingsPerAgent(conn, window, true);
+        QCOMPARE(files.size(), 2);
+        QVERIFY(
+            files[0].contains(QStringLiteral("AllomanyListak") + QDate::currentDate().toString("yyyyMMdd")));
+        QVERIFY(files[0].endsWith(QStringLiteral("/Kovács Éva dr.pdf")) ||
+                files[0].endsWith(QStringLiteral("/Kovács Éva dr.pdf")));
+        const QString first = test::readPdf(files[0]).all(), second = test::readPdf(files[1]).all();
+        QVERIFY(first.contains(QStringLiteral("KTV-5000")) && !first.contains(QStringLiteral("KTV-5001")));
+        QVERIFY(second.contains(QStringLiteral("KTV-5001")) && !second.contains(QStringLiteral("KTV-5000")));
+        // the recording-date range of the window restricts the report
+        window.fields = {{QStringLiteral("chkRogzitesDatuma"), 1},
+                         {QStringLiteral("txtRogzDatTol"), QStringLiteral("2014.01.01")},
+                         {QStringLiteral("txtRogzDatIg"), QStringLiteral("2014.12.31")}};
+        QCOMPARE(holdingsPerAgent(conn, window, true).size(), 1);
+        // a user who sees his own agent and those below him gets only their files
+        munkamenet().SajatUkKod = 200;
+        QCOMPARE(holdingsPerAgent(conn, ReportRequest(), true).size(), 1);
+    }
+
+    void holdingsListFileAndAudit() {
+        db::Connection& conn = *munkamenet().FoKapcsolat;
+        QString opened;
+        setListaFajlMegnyito([&](const QString& p) { opened = p; });
+        const QString file = holdingsListFile(conn, ReportRequest());
+        setListaFajlMegnyito(nullptr);
+        QVERIFY(!file.isEmpty());
+        QCOMPARE(opened, file);
+        const QString audit = conn.scalar(QStringLiteral("SELECT Esemeny FROM D_log")).toString();
+        QVERIFY(audit.startsWith(QStringLiteral("Sikeres állománylekérdezés.@P1=>-1;@P2=>-1;")));
+        // a user bound to an own agent must choose one
+        test::ScriptedPrompter prompter;
+        munkamenet().CsakSajatAdat = 100;
+        QVERIFY(holdingsListFile(conn, ReportRequest()).isEmpty());
+        QCOMPARE(prompter.lastText(), QStringLiteral("Egy üzletkötőt ki kell választani!"));
+        QCOMPARE(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM D_log")).toInt(), 1);
+    }
+
+    void paperworkMarksThePrintedRows() {
+        db::Connection& conn = *munkamenet().FoKapcsolat;
+        auto printed = [&](const ReportRequest& r) { return loadReport(conn, r); };
+        // 21: only the items the printed list showed
+        ReportRequest a;
+        a.code = 21;
+        LoadedReport rep = printed(a);
+        conn.execute(
+            QStringLiteral("INSERT INTO d_intervencio (id, ktvszam, elintezesstatusz) VALUES (3, 'ÚJ', 0)"));
+        QCOMPARE(recordPaperwork(conn, nullptr, rep, a).rows, 2);
+        QCOMPARE(
+            conn.scalar(QStringLiteral("SELECT elintezesstatusz FROM d_intervencio WHERE id = 3")).toInt(),
+            0);
+        // 6: every serial of the issue, with the issue's agent
+        ReportRequest s;
+        s.code = 6;
+        s.fields = {{QStringLiteral("j"), 3}};
+        QCOMPARE(recordPaperwork(conn, nullptr, printed(s), s).rows, 3);
+        QCOMPARE(
+            conn.scalar(QStringLiteral("SELECT COUNT(*) FROM \"Nyomtatványok\" WHERE \"NyÁllapot\" = 2 AND "
+                                       "\"NyÜzletkötő\" = 100 AND Kiad_ID = 3"))
+                .toInt(),
+            3);
+        QCOMPARE(conn.scalar(QStringLiteral("SELECT \"Állapot\" FROM NyomtKiadasok WHERE ID = 3")).toInt(),
+                 2);
+        s.fields = {{QStringLiteral("j"), 99}};
+        QVERIFY_THROWS_EXCEPTION(ReportError, recordPaperwork(conn, nullptr, rep, s));
+        // 7: the printed waiting proposals, and the online offer of the "k6" one
+        ReportRequest p;
+        p.code = 7;
+        QCOMPARE(confirmationFor(p), Confirmation::Ask);
+        rep = printed(p);
+        conn.execute(QStringLiteral("INSERT INTO L_Forg2 (ID, kstatus) VALUES (123, '00000')"));
+        conn.execute(
+            QStringLiteral("INSERT INTO Szerzek (\"Szerződéssorszám\", \"Állapot\") VALUES (5002, 1)"));
+        const PaperworkResult res = recordPaperwork(conn, &conn, rep, p);
+        QCOMPARE(res.rows, 2);
+        QCOMPARE(conn.scalar(QStringLiteral("SELECT kstatus FROM L_Forg2 WHERE ID = 123")).toString(),
+                 QStringLiteral("01000"));
+        QCOMPARE(
+            conn.scalar(QStringLiteral("SELECT \"Állapot\" FROM Szerzek WHERE \"Szerződéssorszám\" = 5002"))
+                .toInt(),
+            1);
+        QVERIFY(
+            !conn.scalar(QStringLiteral("SELECT LeadasDatuma FROM Szerzek WHERE \"Szerződéssorszám\" = 5000"))
+                 .isNull());
+        p.fields = {{QStringLiteral("cmbIdoszak"), 1}};
+        QCOMPARE(confirmationFor(p), Confirmation::None);
+        // 22 keeps the first hand-over date
+        ReportRequest l;
+        l.code = 22;
+        munkamenet().JelentesSzuro = QStringLiteral("5000,5002");
+        QCOMPARE(confirmationFor(l), Confirmation::Silent);
+        QCOMPARE(recordPaperwork(conn, nullptr, printed(l), l).rows, 1);
+        // 4: the listed transfers of the insurer
+        ReportRequest t;
+        t.code = 4;
+        t.fields = {{QStringLiteral("FőBizt"), QStringLiteral("ALL")}};
+        QCOMPARE(recordPaperwork(conn, nullptr, printed(t), t).rows, 1);
+        // codes without paperwork change nothing
+        QCOMPARE(confirmationFor(ReportRequest{1}), Confirmation::None);
+    }
+
+    void invoicePreviewAndNumbering() {
+        db::Connection& conn = *munkamenet().FoKapcsolat;
+        Munkamenet& m = munkamenet();
+        m.SzamlaErtek4 = 2;
+        LoadedReport rep = loadInvoice(conn);
+        QTemporaryDir dir;
+        writePdf(layoutReport(*rep.definition, rep.data), dir.filePath(QStringLiteral("i.pdf")));
+        const test::PdfText pdf = test::readPdf(dir.filePath(QStringLiteral("i.pdf")));
+        QVERIFY(pdf.pages >= 1);
+        QVERIFY(pdf.pageTexts[0].contains(QStringLiteral("Számlaszám: -")));
+        QVERIFY(pdf.pageTexts[0].contains(QStringLiteral("Díj")));
+        QVERIFY(conn.scalar(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = 2")).isNull());
+        // printing numbers it once; a reprint never does
+        QPrinter printer;
+        printer.setOutputFileName(dir.filePath(QStringLiteral("p.pdf")));
+        printInvoice(conn, printer);
+        const QString number =
+            conn.scalar(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = 2")).toString();
+        QVERIFY(!number.isEmpty());
+        QCOMPARE(m.SzamlaModJelzo, 20);
+        QCOMPARE(m.SzamlaErtek2, -1555);
+        QVERIFY(test::readPdf(dir.filePath(QStringLiteral("p.pdf"))).all().contains(number));
+        printInvoice(conn, printer);
+        QCOMPARE(conn.scalar(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = 2")).toString(), number);
+        conn.execute(QStringLiteral("UPDATE SZLA SET SZLASZAM = NULL WHERE AZON = 2"));
+        m.SzamlaPeldany = -1;
+        QVERIFY(assignInvoiceNumber(conn).isEmpty());
+        conn.execute(QStringLiteral("UPDATE CEG SET LEPORELLO = 1"));
+        printInvoice(conn, printer);
+        QCOMPARE(m.SzamlaModJelzo, 0);
+    }
+};
+
+QTEST_MAIN(TestReportCatalogue)
+#include "tst_reportcatalogue.moc"

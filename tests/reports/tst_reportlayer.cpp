@@ -1,0 +1,145 @@
+// The report layer without a database: definitions, templates, layout and the PDF output read back.
+#include "pdftext.h"
+#include "reports/reportdata.h"
+#include "reports/reportdefinition.h"
+#include "reports/reportlayout.h"
+#include "reports/reportoutput.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kelvora;
+using namespace kelvora::reports;
+
+namespace {
+
+const QByteArray kList = R"({
+ "title": "{@Fejléc}", "subtitle": "Időszak: {@Tól}",
+ "formulas": [{"name": "Fejléc"}, {"name": "Tól"}, {"name": "Darab", "type": "number", "default": "5"}],
+ "groups": [{"field": "ugynok", "heading": "Üzletkötő: {ugynok}"}],
+ "columns": [{"field": "ugyfel", "heading": "Ügyfél", "width": 60},
+             {"field": "osszeg", "heading": "Összeg", "width": 30, "format": "#,##0 Ft", "total": true},
+             {"field": "datum", "heading": "Dátum", "width": 25}],
+ "footer": "Nyomtatta: {@Fejléc}",
+ "subreports": [{"name": "Tételek", "title": "Tételek", "columns": [{"field": "t", "heading": "Tétel"}]}]
+})";
+
+ReportData listData(int rows) {
+    ReportData d;
+    d.company = {{QStringLiteral("NEV"), QStringLiteral("Tükörfúrógép Bt.")},
+                 {QStringLiteral("IRSZ"), QStringLiteral("6720")},
+                 {QStringLiteral("VAROS"), QStringLiteral("Szeged")},
+                 {QStringLiteral("CIM"), QStringLiteral("Őz utca 5.")},
+                 {QStringLiteral("ADOSZAM"), QStringLiteral("11111111-1-11")}};
+    d.setFormula(QStringLiteral("Fejléc"), QStringLiteral("Árvíztűrő lista"));
+    d.setFormula(QStringLiteral("Tól"), QStringLiteral("2014.01.01"));
+    QVector<QVector<QVariant>> r;
+    for (int i = 0; i < rows; ++i)
+        r.append({i < rows / 2 ? QStringLiteral("Éles Ödön") : QStringLiteral("Ügyes Ilona"),
+                  QStringLiteral("Ügyfél %1").arg(i), 1000.0 * (i + 1), QDate(2014, 3, 1).addDays(i)});
+    d.main = db::ResultSet({QStringLiteral("ugynok"), QStringLiteral("ugyfel"), QStringLiteral("osszeg"),
+                            QStringLiteral("datum")},
+                           r);
+    d.setSubreport(QStringLiteral("Tételek"),
+                   db::ResultSet({QStringLiteral("t")}, {{QStringLiteral("űrlap")}}));
+    return d;
+}
+
+}  // namespace
+
+class TestReportLayer : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void templates() {
+        ReportData d = listData(2);
+        d.parameters.insert(5, QStringLiteral("azaz Ötezer"));
+        QCOMPARE(
+            expandTemplate(
+                QStringLiteral("{@fejléc} / {?5} / {CEG.nev} / {osszeg|#,##0 Ft} / {datum} / {nincs}"), d,
+                &d.main, 1),
+            QStringLiteral("Árvíztűrő lista / azaz Ötezer / Tükörfúrógép Bt. / 2 000 Ft / 2014.03.02 / "));
+        QCOMPARE(reportValueText(QVariant(QMetaType::fromType<QDate>())), QString());
+        QCOMPARE(reportValueText(true), QStringLiteral("Igen"));
+    }
+
+    void brokenDefinitionsFail() {
+        QVERIFY_THROWS_EXCEPTION(ReportError, parseReportDefinition("{ nem json", QStringLiteral("X")));
+        QVERIFY_THROWS_EXCEPTION(ReportError, loadReportDefinition(QStringLiteral("NincsIlyenJelentes")));
+        QVERIFY_THROWS_EXCEPTION(ReportError, loadReportDefinition(QString()));
+        const ReportDefinition def = parseReportDefinition(kList, QStringLiteral("L"));
+        ReportData d = listData(1);
+        d.subreports.clear();
+        QVERIFY_THROWS_EXCEPTION(ReportError, layoutReport(def, d));
+    }
+
+    // Groups with their totals, the grand total, the company header, Hungarian letters and the
+    // sub-report, read back from the PDF.
+    void listReportToPdf() {
+        const ReportDefinition def = parseReportDefinition(kList, QStringLiteral("L"));
+        QCOMPARE(def.formula(QStringLiteral("darab"))->number, true);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("lista.pdf"));
+        const ReportLayout layout = layoutReport(def, listData(4));
+        writePdf(layout, path);
+        const test::PdfText pdf = test::readPdf(path);
+        QCOMPARE(pdf.pages, 1);
+        const QString t = pdf.all();
+        for (const char* s :
+             {"Tükörfúrógép Bt.", "6720 Szeged, Őz utca 5.", "Adószám: 11111111-1-11", "Árvíztűrő lista",
+              "Időszak: 2014.01.01", "Üzletkötő: Éles Ödön", "Üzletkötő: Ügyes Ilona", "Ügyfél 3", "3 000 Ft",
+              "7 000 Ft", "10 000 Ft", "Mindösszesen:", "Nyomtatta: Árvíztűrő lista", "űrlap", "Oldal: 1 / 1",
+              "2014.03.04"})
+            QVERIFY2(t.contains(QString::fromUtf8(s)), s);
+    }
+
+    void longListsBreakPages() {
+        const ReportDefinition def = parseReportDefinition(kList, QStringLiteral("L"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("hosszu.pdf"));
+        const ReportLayout layout = layoutReport(def, listData(300));
+        QVERIFY(layout.pageCount() > 4);
+        writePdf(layout, path);
+        const test::PdfText pdf = test::readPdf(path);
+        QCOMPARE(pdf.pages, layout.pageCount());
+        // every page repeats the headings; the last one carries the grand total
+        for (const QString& p : pdf.pageTexts)
+            QVERIFY2(p.contains(QStringLiteral("Ügyfél Összeg Dátum")), qPrintable(p.left(300)));
+        QVERIFY2(pdf.pageTexts.last().contains(QStringLiteral("45 150 000 Ft")),
+                 qPrintable(pdf.pageTexts.last().right(400)));
+        QVERIFY(pdf.pageTexts.last().contains(QStringLiteral("Oldal: %1 / %1").arg(pdf.pages)));
+    }
+
+    void formReportOnePagePerRow() {
+        const ReportDefinition def = parseReportDefinition(R"({"kind": "form",
+            "fields": [{"x": 20, "y": 20, "text": "Csekk: {ugyfel}", "size": 12, "bold": true}],
+            "tables": [{"subreport": "Tételek", "childField": "fej", "parentField": "ugyfel", "y": 60,
+                        "columns": [{"field": "t", "heading": "Tétel"}]}],
+            "subreports": [{"name": "Tételek"}]})",
+                                                           QStringLiteral("F"));
+        ReportData d;
+        d.main =
+            db::ResultSet({QStringLiteral("ugyfel")}, {{QStringLiteral("Ábel")}, {QStringLiteral("Béla")}});
+        d.setSubreport(QStringLiteral("Tételek"),
+                       db::ResultSet({QStringLiteral("fej"), QStringLiteral("t")},
+                                     {{QStringLiteral("Ábel"), QStringLiteral("első")},
+                                      {QStringLiteral("Béla"), QStringLiteral("második")}}));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("urlap.pdf"));
+        writePdf(layoutReport(def, d), path);
+        const test::PdfText pdf = test::readPdf(path);
+        QCOMPARE(pdf.pages, 2);
+        QVERIFY(pdf.pageTexts[0].contains(QStringLiteral("Csekk: Ábel")));
+        QVERIFY(pdf.pageTexts[0].contains(QStringLiteral("első")));
+        QVERIFY(!pdf.pageTexts[0].contains(QStringLiteral("második")));
+        QVERIFY(pdf.pageTexts[1].contains(QStringLiteral("második")));
+    }
+
+    void unwritablePdfFails() {
+        const ReportDefinition def = parseReportDefinition(kList, QStringLiteral("L"));
+        QVERIFY_THROWS_EXCEPTION(
+            ReportError, writePdf(layoutReport(def, listData(1)), QStringLiteral("/proc/nincs/lista.pdf")));
+    }
+};
+
+QTEST_MAIN(TestReportLayer)
+#include "tst_reportlayer.moc"

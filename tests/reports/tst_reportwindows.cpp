@@ -1,0 +1,181 @@
+// The report window's print button and its question, and the list windows, driven under the
+// offscreen platform.
+#include "common/rules/legacy.h"
+#include "common/rules/listexport.h"
+#include "common/rules/session.h"
+#include "common/widgets/datefield.h"
+#include "common/widgets/multicombo.h"
+#include "pdftext.h"
+#include "reportfixture.h"
+#include "reports/holdingswindow.h"
+#include "reports/printconfirmation.h"
+#include "reports/reportwindow.h"
+#include "reports/smalllistwindows.h"
+#include "scriptedprompter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace kelvora;
+using namespace kelvora::reports;
+
+class TestReportWindows : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() {
+        qputenv("KELVORA_DATA", test::freshDataFolder().toUtf8());
+        test::registerReportTestSchema();
+    }
+    void init() { test::freshReportSession(); }
+
+    void printButtonAsksAndRecordsOnYesOnly() {
+        test::ScriptedPrompter prompter;
+        ReportRequest r;
+        r.code = 21;
+        auto* w = qobject_cast<Nyomtat*>(openReport(r));
+        QVERIFY(w);
+        QVERIFY(w->shown());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Nyomtatási kép"));
+        QTemporaryDir dir;
+        w->printer()->setOutputFileName(dir.filePath(QStringLiteral("n.pdf")));
+        auto* print = w->findChild<QPushButton*>(QStringLiteral("Command1"));
+        prompter.answer(Answer::No);
+        QTest::mouseClick(print, Qt::LeftButton);
+        QCOMPARE(prompter.lastText(), kPrintQuestion);
+        db::Connection& conn = *munkamenet().FoKapcsolat;
+        QCOMPARE(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM d_intervencio WHERE elintezesstatusz = 1"))
+                     .toInt(),
+                 0);
+        QVERIFY(test::readPdf(dir.filePath(QStringLiteral("n.pdf")))
+                    .all()
+                    .contains(QStringLiteral("Díjhátralékos lista")));
+        prompter.answer(Answer::Yes);
+        QTest::mouseClick(print, Qt::LeftButton);
+        QCOMPARE(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM d_intervencio WHERE elintezesstatusz = 1"))
+                     .toInt(),
+                 2);
+        // a second report replaces the first; codes without paperwork only print
+        prompter.clear();
+        r.code = 14;
+        QCOMPARE(openReport(r), w);
+        QTest::mouseClick(print, Qt::LeftButton);
+        QVERIFY(prompter.requests().isEmpty());
+        // a failing load is told, and the window keeps what it showed
+        r.code = 4242;
+        openReport(r);
+        QVERIFY(prompter.lastText().contains(QStringLiteral("A jelentésfájl nem található")));
+        QVERIFY(w->shown());
+        w->close();
+        QCOMPARE(munkamenet().SzamlaPeldany, 0);
+    }
+
+    void holdingsWindowDefaultsAndRanges() {
+        frmAllListaParameterek_Uj w;
+        w.show();
+        const QDate today = QDate::currentDate();
+        for (const auto& r : w.ranges) {
+            QCOMPARE(r.from->text(), QStringLiteral("%1.01.01").arg(today.year()));
+            QCOMPARE(r.to->text(), legacy::dateText(today));
+            QVERIFY(!r.check->isChecked());
+            QVERIFY(!r.from->isVisible());
+        }
+        QCOMPARE(w.BiztositoCB->currentIndex(), -1);
+        QCOMPARE(w.BiztositoCB->count(), 1);
+        QVERIFY(!w.chkEvfordEvvel->isVisible());
+        auto* rec = w.findChild<QCheckBox*>(QStringLiteral("chkRogzitesDatuma"));
+        rec->setChecked(true);
+        QVERIFY(w.findChild<QWidget*>(QStringLiteral("txtRogzDatTol"))->isVisible());
+        w.findChild<QLineEdit*>(QStringLiteral("txtRogzDatTol"))->setText(QStringLiteral("2014.01.01"));
+        rec->setChecked(false);
+        rec->setChecked(true);
+        QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("txtRogzDatTol"))->text(),
+                 QStringLiteral("2014.01.01"));
+        w.chkCsakElo->setChecked(true);
+        w.findChild<QCheckBox*>(QStringLiteral("chkTorlesDatuma"))->setChecked(true);
+        QVERIFY(!w.chkCsakElo->isVisible());
+        QVERIFY(!w.chkCsakElo->isChecked());
+        w.findChild<QCheckBox*>(QStringLiteral("chkTorlesDatuma"))->setChecked(false);
+        QVERIFY(w.chkCsakElo->isVisible());
+        const ReportRequest r = w.request();
+        QCOMPARE(r.check(QStringLiteral("chkRogzitesDatuma")), 1);
+        QCOMPARE(r.choice(QStringLiteral("ÜK1")), -1);
+        QCOMPARE(r.choice(QStringLiteral("optEgyszerid")), 0);
+        // the Daroder export needs an agent
+        test::ScriptedPrompter prompter;
+        QTest::mouseClick(w.cmbDaroderExport, Qt::LeftButton);
+        QCOMPARE(prompter.lastText(), QStringLiteral("Először válassz ki egy üzletkötőt!!!"));
+    }
+
+    void holdingsWindowKeepsToOwnData() {
+        munkamenet().CsakSajatAdat = 100;
+        frmAllListaParameterek_Uj own;
+        QCOMPARE(own.UK1->listIndex(), 0);
+        QCOMPARE(own.UK1->value().toInt(), 100);
+        QVERIFY(!own.UK1->isEnabled());
+        QVERIFY(own.imgListaPDFbe->isHidden());
+        munkamenet().CsakSajatAdat = 0;
+        munkamenet().SajatUkKod = 200;
+        frmAllListaParameterek_Uj above;
+        QCOMPARE(above.UK1->value().toInt(), 200);
+        QVERIFY(above.UK1->isEnabled());
+        QVERIFY(!above.imgListaPDFbe->isHidden());
+    }
+
+    void noCommissionWindow() {
+        test::ScriptedPrompter prompter;
+        JutalekNelkuliSzerzodesek w;
+        const QDate t = QDate::currentDate();
+        QCOMPARE(w.lblDatum2->text(),
+                 QStringLiteral("Időszak: %1 - %2")
+                     .arg(legacy::shortDateText(t.addDays(-400)), legacy::shortDateText(t.addDays(-60))));
+        w.txtNapok1->setText(QStringLiteral("400"));
+        w.txtNapok2->setText(QStringLiteral("60"));
+        QTest::mouseClick(w.cmdListaKeszites, Qt::LeftButton);
+        QCOMPARE(prompter.lastText(), QStringLiteral("Nem jól vannak megadva az időszakok!"));
+        w.txtNapok1->setText(QStringLiteral("90 nap"));
+        w.txtNapok2->setText(QStringLiteral("szó"));
+        QTest::mouseClick(w.cmdListaKeszitesExcelbe, Qt::LeftButton);
+        QCOMPARE(prompter.requests().size(), 2);
+        QString opened;
+        setListaFajlMegnyito([&](const QString& p) { opened = p; });
+        w.txtNapok1->setText(QStringLiteral("60"));
+        w.txtNapok2->setText(QStringLiteral("400"));
+        QTest::mouseClick(w.cmdListaKeszitesExcelbe, Qt::LeftButton);
+        setListaFajlMegnyito(nullptr);
+        QVERIFY(opened.contains(QStringLiteral("Jutalék nélküli szerződések")) &&
+                opened.endsWith(QStringLiteral(".xls")));
+    }
+
+    void clientContractsWindow() {
+        test::ScriptedPrompter prompter;
+        frmUgyfelSzerzodesei w;
+        QCOMPARE(w.Text1->text(), QStringLiteral("2000.01.01"));
+        QCOMPARE(w.Label1->text(), QStringLiteral("Szerződés kezdete:"));
+        w.RDatra[1]->setChecked(true);
+        QCOMPARE(w.Label1->text(), QStringLiteral("Rögzítés dátuma:"));
+        w.Torolt->setChecked(true);
+        w.chkExcelbe->setChecked(true);
+        QTest::mouseClick(w.JutListNyom, Qt::LeftButton);
+        QCOMPARE(prompter.lastText(), QStringLiteral("Először ki kell választani az ügyfelet!"));
+        w.Szerzodo->addRow({QStringLiteral("Szabó Ágnes"), {}, {}, {}, 1000, {}, {}});
+        w.Szerzodo->setListIndex(0);
+        QCOMPARE(w.Text3->text(), w.Szerzodo->text());
+        QCOMPARE(w.request().value(QStringLiteral("Szerződő")).toInt(), 1000);
+        w.RDatra[0]->setChecked(true);
+        QString opened;
+        setListaFajlMegnyito([&](const QString& p) { opened = p; });
+        QTest::mouseClick(w.JutListNyom, Qt::LeftButton);
+        setListaFajlMegnyito(nullptr);
+        QVERIFY(opened.contains(QStringLiteral("KelvoraAdatok")));
+    }
+};
+
+QTEST_MAIN(TestReportWindows)
+#include "tst_reportwindows.moc"
