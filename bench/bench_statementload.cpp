@@ -7,6 +7,7 @@
 #include "benchbackends.h"
 #include "commission/commissionregistration.h"
 #include "commission/import/itemsink.h"
+#include "commission/import/statementlayout.h"
 #include "commission/import/statementload.h"
 #include "common/commonregistration.h"
 #include "common/prompt.h"

@@ -1,11 +1,13 @@
 // The statement readers' rules line by line, without a database: the amount, base and percentage
 // rules of text and fixed-width lines in both windows, the commission kind, the period, and the
 // workbook row rules; and the faults of a layout or a line that end the load.
+#include "commission/import/europarow.h"
 #include "commission/import/layoutprofile.h"
 #include "commission/import/rowtablesort.h"
 #include "commission/import/statementreader.h"
 #include "imports/delimited.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace kelvora;
@@ -14,6 +16,34 @@ using imports::Cell;
 using imports::Row;
 
 namespace {
+
+// Contracts and received commission as the Europa sheet tests give them.
+class FakeContracts final : public ContractLookup {
+  public:
+    QMap<QString, ContractFacts> contracts;
+    QMap<QString, QDate> byPolicy;
+    QMap<int, QDate> byContract;
+    std::optional<ContractFacts> contractByPolicy(const QString& p) override {
+        if (!contracts.contains(p)) return std::nullopt;
+        return contracts.value(p);
+    }
+    QVariant latestReceivedEndByPolicy(const QString& p) override {
+        return byPolicy.contains(p) ? QVariant(byPolicy.value(p)) : QVariant();
+    }
+    QVariant latestReceivedEndByContract(const QVariant& s) override {
+        return byContract.contains(s.toInt()) ? QVariant(byContract.value(s.toInt())) : QVariant();
+    }
+};
+
+// Columns 1 to 17 of a sheet row: the policy number in column 2, acquisition bases and amounts in
+// 4 to 9, maintenance in 10 to 15.
+QVariantList europaRow(const QString& policy, QList<double> acq, QList<double> maint) {
+    QVariantList c{QStringLiteral("x"), policy, QStringLiteral("y")};
+    for (int i = 0; i < 6; ++i) c << acq.value(i);
+    for (int i = 0; i < 6; ++i) c << maint.value(i);
+    c << QStringLiteral("p") << QStringLiteral("q");
+    return c;
+}
 
 StatementLayout layoutOf(const QMap<QString, QVariant>& values) {
     StatementLayout l;
@@ -351,6 +381,107 @@ class TstStatementReaders : public QObject {
             prepared(v), row({Cell{"A1"}, Cell{"15", false, 15}, Cell{"1", false, 1}}), {}, items);
         QVERIFY(missing);
         QVERIFY(missing->message.contains(QStringLiteral("10. oszlop")));
+    }
+
+    void europaSheetRows() {
+        FakeContracts k;
+        const QDate today(2014, 8, 5);
+        k.contracts.insert(QStringLiteral("K1"), ContractFacts{7, 36500, QDate(2014, 1, 1)});
+        // Bases and amounts interleave: base, amount, base, amount, base, amount.
+        auto a = europaArguments(europaRow(QStringLiteral("K1"), {200, 10, 100, 5, 0, 0}, {}), k, today);
+        QCOMPARE(a.size(), 23);
+        QCOMPARE(a[17].toInt(), 1);
+        QCOMPARE(a[19].toDouble(), 15.0);
+        QCOMPARE(a[20].toDouble(), 300.0);
+        QCOMPARE(a[18].toDouble(), 5.0);
+        QCOMPARE(a[1].toString(), QStringLiteral("K1"));
+        QCOMPARE(a[16].toString(), QStringLiteral("q"));
+        a = europaArguments(europaRow(QStringLiteral("K1"), {3, 1}, {}), k, today);
+        QCOMPARE(a[18].toDouble(), 33.33);  // cut, not rounded
+        a = europaArguments(europaRow(QStringLiteral("K1"), {3, 2}, {}), k, today);
+        QCOMPARE(a[18].toDouble(), 66.66);
+        a = europaArguments(europaRow(QStringLiteral("K1"), {3, -1}, {}), k, today);
+        QCOMPARE(a[18].toDouble(), -33.34);
+        // Maintenance wins over acquisition.
+        a = europaArguments(europaRow(QStringLiteral("K1"), {3, 1}, {50, 2}), k, today);
+        QCOMPARE(a[17].toInt(), 2);
+        QCOMPARE(a[20].toDouble(), 50.0);
+        // The period: D = 1000 / 36500 * 365 = 10 days from the start, or from the last received day.
+        a = europaArguments(europaRow(QStringLiteral("K1"), {1000, 50}, {}), k, today);
+        QCOMPARE(a[21].toDate(), QDate(2014, 1, 1));
+        QCOMPARE(a[22].toDate(), QDate(2014, 1, 11));
+        k.byContract.insert(7, QDate(2014, 3, 31));
+        a = europaArguments(europaRow(QStringLiteral("K1"), {1000, 50}, {}), k, today);
+        QCOMPARE(a[21].toDate(), QDate(2014, 3, 31));
+        QCOMPARE(a[22].toDate(), QDate(2014, 4, 10));
+        // A maintenance row looks up by the policy number, which has no received rows here.
+        a = europaArguments(europaRow(QStringLiteral("K1"), {}, {1000, 50}), k, today);
+        QCOMPARE(a[21].toDate(), QDate(2014, 1, 1));
+        // No contract: today twice; all amounts zero: nothing worked out.
+        a = europaArguments(europaRow(QStringLiteral("NINCS"), {}, {1000, 50}), k, today);
+        QCOMPARE(a[21].toDate(), today);
+        QCOMPARE(a[22].toDate(), today);
+        a = europaArguments(europaRow(QStringLiteral("K1"), {}, {}), k, today);
+        QVERIFY(!a[17].isValid() && !a[21].isValid());
+        // An empty cell makes its sum empty, which counts as zero for the choice.
+        auto row = europaRow(QStringLiteral("K1"), {1000, 50}, {10, 5});
+        row[12] = QVariant();
+        QCOMPARE(europaArguments(row, k, today)[17].toInt(), 1);
+    }
+
+    // Layout rows are outside input as well: random layouts over random lines, with a fixed seed.
+    // No crash, and every refusal names a field with a message.
+    void randomLayoutsAndLines() {
+        const QStringList tokens{
+            QStringLiteral("-1"),    QStringLiteral("0"),          QStringLiteral("1"),
+            QStringLiteral("2,3"),   QStringLiteral("5R1,10"),     QString(),
+            QStringLiteral(""),      QStringLiteral("abc"),        QStringLiteral("1e999"),
+            QStringLiteral("30;10"), QStringLiteral("fix"),        QStringLiteral("tab"),
+            QStringLiteral("I"),     QStringLiteral("N"),          QStringLiteral("K"),
+            QStringLiteral("3,"),    QStringLiteral("-2"),         QStringLiteral("7;-1"),
+            QStringLiteral("2.5"),   QStringLiteral("99999999999")};
+        const QStringList pieces{
+            QStringLiteral("000123"),     QStringLiteral("Árvíz"), QStringLiteral("1 234,5"),
+            QStringLiteral(".15"),        QStringLiteral("15%"),   QString(),
+            QStringLiteral("2014-01-31"), QStringLiteral("Y9"),    QStringLiteral("1e308"),
+            QStringLiteral("-0"),         QStringLiteral("ksz"),   QStringLiteral("'")};
+        QRandomGenerator g(16101);
+        int refused = 0;
+        for (int round = 0; round < 3000; ++round) {
+            QMap<QString, QVariant> v;
+            for (const auto& c : layoutColumns()) {
+                const QString t = tokens[g.bounded(int(tokens.size()))];
+                v.insert(c.column, t.isNull() ? QVariant() : QVariant(t));
+            }
+            const auto prep = prepareLayout(layoutOf(v), g.bounded(2) == 1);
+            if (!prep.layout) {
+                QVERIFY(!prep.error.isEmpty());
+                continue;
+            }
+            QStringList fields;
+            for (int i = 0, n = g.bounded(14); i < n; ++i) fields << pieces[g.bounded(int(pieces.size()))];
+            const QString line = fields.join(prep.layout->fixedWidth ? QString() : prep.layout->delimiter);
+            QVector<StatementItem> items;
+            ReadContext ctx;
+            ctx.harmulek = g.bounded(2) == 1;
+            const auto e = readTextLine(
+                *prep.layout,
+                textRow(line, prep.layout->fixedWidth ? QStringLiteral("fix") : prep.layout->delimiter), ctx,
+                items);
+            if (e) {
+                ++refused;
+                QVERIFY(!e->field.isEmpty() && !e->message.isEmpty());
+            }
+            Row r;
+            r.width = 8;
+            for (const QString& f : fields) r.cells << Cell{f, f.isNull(), std::nullopt};
+            const auto w = readWorkbookRow(*prep.layout, r, ctx, items);
+            if (w) QVERIFY(!w->field.isEmpty() && !w->message.isEmpty());
+            HoldingsLine h;
+            const auto hl = readHoldingsLine(*prep.layout, textRow(line, QStringLiteral(";")), h);
+            if (hl) QVERIFY(!hl->message.isEmpty());
+        }
+        QVERIFY(refused > 0);
     }
 
     void rowTableOrder() {
