@@ -195,7 +195,7 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
             q.bindValue(11, today);
             q.bindValue(12, it.rendszam);
             q.bindValue(13, it.modozat);
-            q.bindValue(14, QStringLiteral("bare"));
+            q.bindValue(14, qint64(1));
             if (!q.exec()) qFatal("bare insert failed");
         }
         tx.commit();

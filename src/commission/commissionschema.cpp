@@ -24,7 +24,7 @@ const QStringList& loadedItemColumns() {
                                   QStringLiteral("rendszam VARCHAR(255)"),
                                   QStringLiteral("modozat VARCHAR(1000)"),
                                   QStringLiteral("betoltve INTEGER"),
-                                  QStringLiteral("betoltesazon VARCHAR(40)")};
+                                  QStringLiteral("betoltesazon BIGINT")};
     return cols;
 }
 

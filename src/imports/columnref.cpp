@@ -15,20 +15,11 @@ double layoutNumber(const QString& text) {
 }
 
 int wholeLayoutNumber(const QString& text) {
-    const double v = legacy::roundHalfEven(layoutNumber(text));
+    const double n = layoutNumber(text);
+    const double v = n == std::floor(n) ? n : legacy::roundHalfEven(n);
     if (v > 1e9) return 1000000000;
     if (v < -1e9) return -1000000000;
     return static_cast<int>(v);
-}
-
-ColumnRef ColumnRef::parse(const QString& text, QChar separator) {
-    ColumnRef r;
-    r.present = true;
-    r.text = text;
-    // An empty text is an empty list (no entries at all), as the layouts have always read it.
-    if (!text.isEmpty()) r.entries = text.split(separator);
-    r.number = layoutNumber(text);
-    return r;
 }
 
 namespace {
@@ -43,14 +34,24 @@ std::optional<int> wholeEntry(const QString& entry) {
 }
 }  // namespace
 
-std::optional<std::vector<int>> ColumnRef::columns() const {
-    std::vector<int> out;
-    for (const QString& e : entries) {
+ColumnRef ColumnRef::parse(const QString& text, QChar separator) {
+    ColumnRef r;
+    r.present = true;
+    r.text = text;
+    // An empty text is an empty list (no entries at all), as the layouts have always read it.
+    if (!text.isEmpty()) r.entries = text.split(separator);
+    r.number = layoutNumber(text);
+    std::vector<int> cols;
+    for (const QString& e : r.entries) {
         const auto n = wholeEntry(e);
-        if (!n) return std::nullopt;
-        out.push_back(*n);
+        if (!n) {
+            r.columns_.reset();
+            return r;
+        }
+        cols.push_back(*n);
     }
-    return out;
+    r.columns_ = std::move(cols);
+    return r;
 }
 
 std::optional<ColumnRef::Span> ColumnRef::span() const {

@@ -35,7 +35,7 @@ struct ColumnRef {
     bool given(int minimum = 0) const { return present && number >= minimum; }
     // The entries as whole column numbers; nothing when an entry is not a whole number (an empty
     // entry included), so that the caller can report the layout as faulty.
-    std::optional<std::vector<int>> columns() const;
+    const std::optional<std::vector<int>>& columns() const { return columns_; }
     // A fixed-width position pair from the first two entries: start (from 1) and length; nothing
     // when there is no length, the start is not above 0 or the length is negative.
     struct Span {
@@ -45,6 +45,9 @@ struct ColumnRef {
     std::optional<Span> span() const;
     // The substring part of "5R1,10": start (from 1) and length after the first capital "R".
     std::optional<Span> substring() const;
+
+  private:
+    std::optional<std::vector<int>> columns_ = std::vector<int>{};
 };
 
 }  // namespace kelvora::imports

@@ -6,7 +6,26 @@
 
 namespace kelvora::imports {
 
+namespace {
+// The common case of a statement field: an optional minus and up to 15 digits, nothing else.
+std::optional<double> plainDigits(const QString& text) {
+    const qsizetype n = text.size();
+    if (n == 0 || n > 16) return std::nullopt;
+    qsizetype i = text[0] == QLatin1Char('-') ? 1 : 0;
+    if (i == n) return std::nullopt;
+    qint64 v = 0;
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return std::nullopt;
+        v = v * 10 + (c - u'0');
+    }
+    const double d = static_cast<double>(text[0] == QLatin1Char('-') ? -v : v);
+    return d == 0 ? 0.0 : d;
+}
+}  // namespace
+
 std::optional<double> pointNumber(const QString& text) {
+    if (const auto d = plainDigits(text)) return d;
     try {
         return legacy::val(text);
     } catch (const legacy::RuntimeError&) {
@@ -21,10 +40,12 @@ std::optional<double> commaNumber(const QString& text) {
 }
 
 bool isLocaleNumber(const QString& text) {
+    if (plainDigits(text)) return true;
     return legacy::isNumeric(text);
 }
 
 std::optional<double> localeNumber(const QString& text) {
+    if (const auto d = plainDigits(text)) return d;
     return legacy::numericValue(text);
 }
 
@@ -54,9 +75,40 @@ std::optional<QDate> insurerDate(const QString& text) {
     }
     if (t.size() > 10) t.truncate(10);
     t.replace(QLatin1Char('-'), QLatin1Char('.'));
+    // The usual yyyy.mm.dd (with or without its closing point) directly; other forms by the
+    // runtime's date rule.
+    if ((t.size() == 10 || (t.size() == 11 && t[10] == QLatin1Char('.'))) && t[4] == QLatin1Char('.') &&
+        t[7] == QLatin1Char('.')) {
+        auto digits = [&t](int from, int count) {
+            int v = 0;
+            for (int i = from; i < from + count; ++i) {
+                const char16_t c = t[i].unicode();
+                if (c < u'0' || c > u'9') return -1;
+                v = v * 10 + (c - u'0');
+            }
+            return v;
+        };
+        const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+        if (y >= 0 && m >= 0 && d >= 0) {
+            const QDate date(y, m, d);
+            if (!legacy::inDateRange(date)) return std::nullopt;
+            return date;
+        }
+    }
     const auto d = legacy::parseDate(t);
     if (!d || !d->isValid()) return std::nullopt;
     return d;
+}
+
+double roundHalfEvenFast(double value, int decimals) {
+    // A value that already has no more decimals than asked keeps itself; others go through the
+    // runtime's rounding, which judges ties on the decimal form.
+    if (std::isfinite(value) && std::fabs(value) < 1e12) {
+        const double scale = decimals == 0 ? 1.0 : std::pow(10.0, decimals);
+        const double scaled = value * scale;
+        if (scaled == std::floor(scaled) && scaled / scale == value) return value;
+    }
+    return legacy::roundHalfEven(value, decimals);
 }
 
 QString plainNumberText(double value) {

@@ -26,6 +26,10 @@ std::optional<double> groupedLocaleNumber(const QString& text);
 // does not read as a date.
 std::optional<QDate> insurerDate(const QString& text);
 
+// Rounding to `decimals` places with a half to the even neighbour (the runtime's rule), quick for
+// values that need no rounding.
+double roundHalfEvenFast(double value, int decimals);
+
 // A number written with plain digits: a whole number without a decimal point or grouping
 // (345, -12), other values with a decimal point (12.5).
 QString plainNumberText(double value);

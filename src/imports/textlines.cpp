@@ -13,8 +13,11 @@ TextLines::TextLines(const QString& path, const QByteArray& codePage)
 }
 
 std::optional<QString> TextLines::next() {
-    if (!error_.isEmpty() || !file_.isOpen() || file_.atEnd()) return std::nullopt;
+    if (!error_.isEmpty() || !file_.isOpen()) return std::nullopt;
+    // readLine() gives at least the line break of an empty line, so nothing read means the end
+    // (atEnd() would ask the file system once per line).
     QByteArray bytes = file_.readLine();
+    if (bytes.isEmpty()) return std::nullopt;
     if (bytes.endsWith('\n')) bytes.chop(1);
     if (bytes.endsWith('\r')) bytes.chop(1);
     ++line_;

@@ -3,6 +3,8 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 
+#include <sqlite3.h>
+#include <QSqlDriver>
 #include <QSqlError>
 
 namespace kelvora::commission::import {
@@ -29,8 +31,10 @@ QString errorOf(const QSqlQuery& q) {
     return e.databaseText().isEmpty() ? e.text() : e.databaseText();
 }
 
-QVariant dateOrNull(const std::optional<QDate>& d) {
-    return d ? QVariant(*d) : QVariant(QMetaType::fromType<QDate>());
+// The embedded database keeps dates as ISO texts, which its driver would make of a QDate anyway.
+QVariant dateValue(const std::optional<QDate>& d, bool asText) {
+    if (!d) return QVariant(QMetaType::fromType<QDate>());
+    return asText ? QVariant(d->toString(Qt::ISODate)) : QVariant(*d);
 }
 }  // namespace
 
@@ -40,9 +44,48 @@ QString itemInsertColumns() {
         "feluljutalek, betoltes, rendszam, modozat, betoltesazon");
 }
 
-ItemSink::ItemSink(db::Connection& conn, const QString& insurerCode, const QDate& loadDate,
-                   const QString& loadId)
+// The embedded database's own prepared statement.
+struct ItemSink::Native {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    ~Native() {
+        if (stmt) sqlite3_finalize(stmt);
+    }
+    QString error() const { return QString::fromUtf8(sqlite3_errmsg(db)); }
+    void text(int i, const QString& s) {
+        sqlite3_bind_text16(stmt, i, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+    }
+    // Statement dates repeat from line to line: the last text of each date column is kept.
+    QDate lastDate[2];
+    QString lastText[2];
+    void date(int i, int slot, const std::optional<QDate>& d) {
+        if (!d) {
+            sqlite3_bind_null(stmt, i);
+            return;
+        }
+        if (*d != lastDate[slot]) {
+            lastDate[slot] = *d;
+            lastText[slot] = d->toString(Qt::ISODate);
+        }
+        text(i, lastText[slot]);
+    }
+};
+
+ItemSink::ItemSink(db::Connection& conn, const QString& insurerCode, const QDate& loadDate, qint64 loadId)
     : conn_(conn), insurerCode_(insurerCode), loadDate_(loadDate), loadId_(loadId) {
+    loadDateValue_ = dateValue(loadDate, conn.backend() == db::Backend::SQLite);
+    if (conn.backend() == db::Backend::SQLite) {
+        const QVariant h = conn.database().driver()->handle();
+        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) {
+            native_ = std::make_unique<Native>();
+            native_->db = *static_cast<sqlite3* const*>(h.constData());
+            const QByteArray sql = insertSql(1).toUtf8();
+            if (sqlite3_prepare_v2(native_->db, sql.constData(), int(sql.size()), &native_->stmt, nullptr) !=
+                SQLITE_OK)
+                throw db::DbError(native_->error());
+            return;
+        }
+    }
     batch_ = std::make_unique<QSqlQuery>(conn.database());
     single_ = std::make_unique<QSqlQuery>(conn.database());
     if (!batch_->prepare(insertSql(kBatch))) throw db::DbError(errorOf(*batch_));
@@ -59,12 +102,13 @@ void ItemSink::bindRow(QSqlQuery& q, int offset, const StatementItem& it) {
     q.bindValue(i++, it.jutalap);
     q.bindValue(i++, it.jutszazal);
     q.bindValue(i++, it.jutosszeg);
-    q.bindValue(i++, dateOrNull(it.ervtol));
-    q.bindValue(i++, dateOrNull(it.ervig));
+    const bool asText = conn_.backend() == db::Backend::SQLite;
+    q.bindValue(i++, dateValue(it.ervtol, asText));
+    q.bindValue(i++, dateValue(it.ervig, asText));
     q.bindValue(i++, it.uzletkotokod);
     q.bindValue(i++, it.juttipus);
     q.bindValue(i++, it.feluljutalek);
-    q.bindValue(i++, loadDate_);
+    q.bindValue(i++, loadDateValue_);
     q.bindValue(i++, it.rendszam);
     q.bindValue(i++, it.modozat);
     q.bindValue(i++, loadId_);
@@ -77,6 +121,28 @@ void ItemSink::runSingle(const StatementItem& item, qint64 line) {
 }
 
 void ItemSink::add(const StatementItem& item, qint64 line) {
+    if (native_) {
+        Native& n = *native_;
+        sqlite3_reset(n.stmt);
+        n.text(1, item.ktvszam);
+        n.text(2, insurerCode_);
+        n.text(3, item.ugnev);
+        sqlite3_bind_double(n.stmt, 4, item.jutalap);
+        sqlite3_bind_double(n.stmt, 5, item.jutszazal);
+        sqlite3_bind_double(n.stmt, 6, item.jutosszeg);
+        n.date(7, 0, item.ervtol);
+        n.date(8, 1, item.ervig);
+        n.text(9, item.uzletkotokod);
+        n.text(10, item.juttipus);
+        n.text(11, item.feluljutalek);
+        n.text(12, loadDateValue_.toString());
+        n.text(13, item.rendszam);
+        n.text(14, item.modozat);
+        sqlite3_bind_int64(n.stmt, 15, loadId_);
+        if (sqlite3_step(n.stmt) != SQLITE_DONE) throw SinkError{line, n.error()};
+        ++stored_;
+        return;
+    }
     queued_.append(item);
     lines_.append(line);
     if (queued_.size() == kBatch) flush();

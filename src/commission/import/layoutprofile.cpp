@@ -121,6 +121,24 @@ PrepareResult prepareLayout(const StatementLayout& layout, bool secondWindow) {
     h.fields.insert(QStringLiteral("ktvszam2"), refOf(layout, QStringLiteral("ktvszam2")));
     h.fields.insert(QStringLiteral("nev2"), refOf(layout, QStringLiteral("nev2")));
     h.fields.insert(QStringLiteral("rendszam2"), refOf(layout, QStringLiteral("rendszam2")));
+    auto& r = p.refs;
+    r.ktvszam = fields.value(QStringLiteral("Ktvszam"));
+    r.ugnev = fields.value(QStringLiteral("UgNev"));
+    r.jutalap = fields.value(QStringLiteral("JutAlap"));
+    r.jutszazal = fields.value(QStringLiteral("JutSzazal"));
+    r.jutosszeg = fields.value(QStringLiteral("JutOsszeg"));
+    r.ervtol = fields.value(QStringLiteral("ErvTol"));
+    r.ervig = fields.value(QStringLiteral("ErvIg"));
+    r.juttipus = fields.value(QStringLiteral("JutTipus"));
+    r.feluljutalek = fields.value(QStringLiteral("Feluljutalek"));
+    r.uzletkotokod = fields.value(QStringLiteral("UzletkotoKod"));
+    r.rendszam = fields.value(QStringLiteral("Rendszam"));
+    r.modozat = fields.value(QStringLiteral("Modozat"));
+    r.juttop = fields.value(QStringLiteral("juttop"));
+    r.jutfoly = fields.value(QStringLiteral("jutfoly"));
+    r.ktvszam2 = h.field(QStringLiteral("ktvszam2"));
+    r.nev2 = h.field(QStringLiteral("nev2"));
+    r.rendszam2 = h.field(QStringLiteral("rendszam2"));
     return {p, QString()};
 }
 

@@ -40,6 +40,12 @@ struct PreparedLayout {
     imports::Profile text;              // text statements
     imports::Profile workbook;          // workbook statements
     imports::Profile holdings;          // the holdings file
+
+    // The column references of the fields, read once for the whole load.
+    struct Refs {
+        imports::ColumnRef ktvszam, ugnev, jutalap, jutszazal, jutosszeg, ervtol, ervig, juttipus,
+            feluljutalek, uzletkotokod, rendszam, modozat, juttop, jutfoly, ktvszam2, nev2, rendszam2;
+    } refs;
 };
 
 // The layout prepared for a load; a Hungarian description when a list column is null.

@@ -16,9 +16,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
 
 namespace kelvora::commission::import {
 
@@ -51,7 +51,7 @@ namespace {
 // The holdings file's lines into the items of this load: name and plate by policy number, an empty
 // value never overwriting what the statement gave.
 std::optional<Issue> completeFromHoldings(db::Connection& conn, const PreparedLayout& layout,
-                                          const QString& path, const QString& loadId, LoadUi& ui) {
+                                          const QString& path, qint64 loadId, LoadUi& ui) {
     auto source = imports::openSource(layout.holdings, path);
     QSqlQuery both(conn.database()), nameOnly(conn.database()), plateOnly(conn.database());
     both.prepare(QStringLiteral(
@@ -158,7 +158,9 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
         }
 
         ui.setProgressVisible(true);
-        const QString loadId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        // The load's own mark on its items: a random 63-bit number, so that two workstations'
+        // loads never share one.
+        const qint64 loadId = qint64(QRandomGenerator::system()->generate64() & 0x7FFFFFFFFFFFFFFFULL);
         db::Transaction tx(conn);
         if (replace) deleteUnposted(conn, req.insurerCode);
         ItemSink sink(conn, req.insurerCode, req.today, loadId);

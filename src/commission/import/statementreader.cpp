@@ -20,10 +20,10 @@ bool isHarmulekDatabase(const QString& databaseName) {
 namespace {
 
 double round0(double v) {
-    return legacy::roundHalfEven(v, 0);
+    return imports::roundHalfEvenFast(v, 0);
 }
 double round2(double v) {
-    return legacy::roundHalfEven(v, 2);
+    return imports::roundHalfEvenFast(v, 2);
 }
 
 FieldIssue issue(const QString& column, const QString& message) {
@@ -57,8 +57,6 @@ class TextLine {
   public:
     TextLine(const PreparedLayout& l, const Row& r) : l_(l), r_(r) {}
 
-    ColumnRef ref(const char* column) const { return l_.text.field(QString::fromLatin1(column)); }
-
     // Field n of the split line.
     MaybeFieldIssue field(const QString& column, int n, QString& out) const {
         const Cell* c = r_.cell(n);
@@ -70,7 +68,8 @@ class TextLine {
         return std::nullopt;
     }
     MaybeFieldIssue fieldOfNumber(const QString& column, double number, QString& out) const {
-        return field(column, static_cast<int>(legacy::roundHalfEven(number)), out);
+        if (std::fabs(number) > 1e9) return issue(column, QStringLiteral("hibás mezőszám a leírásban"));
+        return field(column, static_cast<int>(imports::roundHalfEvenFast(number, 0)), out);
     }
     // Fixed width: the range of a column; `given` false when its start is not above 0.
     MaybeFieldIssue range(const QString& column, const ColumnRef& ref, bool& given, QString& out) const {
@@ -124,10 +123,10 @@ MaybeFieldIssue readTextLine(const PreparedLayout& l, const Row& r, const ReadCo
                   kOssz = QStringLiteral("JutOsszeg"), kTol = QStringLiteral("ErvTol"),
                   kIg = QStringLiteral("ErvIg"), kUk = QStringLiteral("UzletkotoKod"),
                   kFel = QStringLiteral("Feluljutalek"), kTip = QStringLiteral("JutTipus");
-    const ColumnRef ktv = line.ref("Ktvszam"), nev = line.ref("UgNev"), mod = line.ref("Modozat"),
-                    rsz = line.ref("Rendszam"), alap = line.ref("JutAlap"), szaz = line.ref("JutSzazal"),
-                    ossz = line.ref("JutOsszeg"), tol = line.ref("ErvTol"), ig = line.ref("ErvIg"),
-                    uk = line.ref("UzletkotoKod"), fel = line.ref("Feluljutalek"), tip = line.ref("JutTipus");
+    const auto& R = l.refs;
+    const ColumnRef &ktv = R.ktvszam, &nev = R.ugnev, &mod = R.modozat, &rsz = R.rendszam, &alap = R.jutalap,
+                    &szaz = R.jutszazal, &ossz = R.jutosszeg, &tol = R.ervtol, &ig = R.ervig,
+                    &uk = R.uzletkotokod, &fel = R.feluljutalek, &tip = R.juttipus;
     bool given = false;
     QString piece;
 
@@ -323,7 +322,7 @@ MaybeFieldIssue readTextLine(const PreparedLayout& l, const Row& r, const ReadCo
             items << b;
         }
     } else if (amount != 0) {
-        items << it;
+        items << std::move(it);
     }
     return std::nullopt;
 }
@@ -336,10 +335,8 @@ class SheetRow {
   public:
     SheetRow(const PreparedLayout& l, const Row& r) : l_(l), r_(r) {}
 
-    ColumnRef ref(const char* column) const { return l_.workbook.field(QString::fromLatin1(column)); }
-
     MaybeFieldIssue cell(const QString& column, double number, const Cell*& out) const {
-        const int n = static_cast<int>(std::floor(number));
+        const int n = std::fabs(number) > 1e9 ? -1 : static_cast<int>(std::floor(number));
         if (!r_.hasColumn(n))
             return issue(column, QStringLiteral("a munkalapon nincs %1. oszlop").arg(n + 1));
         static const Cell kNull{QString(), true, std::nullopt};
@@ -394,11 +391,11 @@ MaybeFieldIssue readWorkbookRow(const PreparedLayout& l, const Row& r, const Rea
                   kIg = QStringLiteral("ErvIg"), kUk = QStringLiteral("UzletkotoKod"),
                   kFel = QStringLiteral("Feluljutalek"), kTip = QStringLiteral("JutTipus"),
                   kTop = QStringLiteral("juttop"), kFoly = QStringLiteral("jutfoly");
-    const ColumnRef ktv = row.ref("Ktvszam"), nev = row.ref("UgNev"), mod = row.ref("Modozat"),
-                    rsz = row.ref("Rendszam"), alap = row.ref("JutAlap"), szaz = row.ref("JutSzazal"),
-                    ossz = row.ref("JutOsszeg"), tol = row.ref("ErvTol"), ig = row.ref("ErvIg"),
-                    uk = row.ref("UzletkotoKod"), fel = row.ref("Feluljutalek"), tip = row.ref("JutTipus"),
-                    top = row.ref("juttop"), foly = row.ref("jutfoly");
+    const auto& R = l.refs;
+    const ColumnRef &ktv = R.ktvszam, &nev = R.ugnev, &mod = R.modozat, &rsz = R.rendszam, &alap = R.jutalap,
+                    &szaz = R.jutszazal, &ossz = R.jutosszeg, &tol = R.ervtol, &ig = R.ervig,
+                    &uk = R.uzletkotokod, &fel = R.feluljutalek, &tip = R.juttipus, &top = R.juttop,
+                    &foly = R.jutfoly;
     QString t;
 
     // Policy number: every listed cell, an empty one adding only its blank.
@@ -532,7 +529,7 @@ MaybeFieldIssue readHoldingsLine(const PreparedLayout& l, const Row& r, Holdings
     const bool fixed = l.fixedWidth;
     const QString kKtv = QStringLiteral("ktvszam2"), kNev = QStringLiteral("nev2"),
                   kRsz = QStringLiteral("rendszam2");
-    const ColumnRef ktv = l.holdings.field(kKtv), nev = l.holdings.field(kNev), rsz = l.holdings.field(kRsz);
+    const ColumnRef &ktv = l.refs.ktvszam2, &nev = l.refs.nev2, &rsz = l.refs.rendszam2;
     bool given = false;
     QString piece;
     if (fixed) {
