@@ -4,8 +4,8 @@
 #include "commission/import/itemdeletion.h"
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementwindow.h"
-#include "common/rights.h"
-#include "common/windowregistry.h"
+#include "common/rules/rights.h"
+#include "common/widgets/windowregistry.h"
 
 namespace kelvora::commission {
 

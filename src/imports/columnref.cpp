@@ -1,6 +1,6 @@
 #include "imports/columnref.h"
 
-#include "common/legacy.h"
+#include "common/rules/legacy.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "imports/workbook.h"
 
-#include "common/spreadsheet.h"
+#include "common/rules/spreadsheet.h"
 #include "imports/conversions.h"
 
 #include <freexl.h>

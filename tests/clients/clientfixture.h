@@ -5,8 +5,8 @@
 
 #include "clients/clientform.h"
 #include "clients/clientsregistration.h"
-#include "common/commonregistration.h"
-#include "common/session.h"
+#include "common/procedures/commonregistration.h"
+#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/coreschema.h"
 #include "masterdata/masterdataregistration.h"

@@ -6,7 +6,7 @@
 #include "commission/import/itemdeletion.h"
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementload.h"
-#include "common/rights.h"
+#include "common/rules/rights.h"
 #include "db/paths.h"
 #include "scriptedprompter.h"
 #include "statementfixture.h"

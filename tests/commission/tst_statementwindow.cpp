@@ -2,7 +2,7 @@
 // gesture, save and cancel, and a load through the window's file dialog seam.
 #include "commission/import/rowtablesort.h"
 #include "commission/import/statementwindow.h"
-#include "common/windowregistry.h"
+#include "common/widgets/windowregistry.h"
 #include "scriptedprompter.h"
 #include "statementfixture.h"
 #include "workbookwriter.h"

@@ -3,8 +3,8 @@
 // Fixtures of the agent, rates, override and commission look-up tests: a fresh session on the
 // current backend with the program's schema, and small rows made by the tests.
 
-#include "common/commonregistration.h"
-#include "common/session.h"
+#include "common/procedures/commonregistration.h"
+#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/coreschema.h"
 #include "masterdata/masterdataregistration.h"

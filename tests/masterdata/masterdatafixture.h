@@ -3,8 +3,8 @@
 // The set-up the master-data tests share: the registrations, and a fresh database whose main
 // insurers and main modes the test brings itself.
 
-#include "common/commonregistration.h"
-#include "common/session.h"
+#include "common/procedures/commonregistration.h"
+#include "common/rules/session.h"
 #include "db/coreschema.h"
 #include "masterdata/masterdataregistration.h"
 #include "testdb.h"

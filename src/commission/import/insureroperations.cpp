@@ -1,6 +1,6 @@
 #include "commission/import/insureroperations.h"
 
-#include "common/prompt.h"
+#include "common/rules/prompt.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"

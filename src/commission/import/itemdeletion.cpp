@@ -2,8 +2,8 @@
 
 #include "commission/commissionschema.h"
 #include "commission/import/loaditems.h"
-#include "common/prompt.h"
-#include "common/rights.h"
+#include "common/rules/prompt.h"
+#include "common/rules/rights.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/schema.h"

@@ -1,6 +1,6 @@
 #include "commission/import/statementreader.h"
 
-#include "common/legacy.h"
+#include "common/rules/legacy.h"
 #include "imports/conversions.h"
 
 #include <cmath>
