@@ -3,6 +3,7 @@
 // file with a bad line stores nothing, replaces nothing, names the line and is not moved; the
 // replacement question, the holdings completion, the second window's rules, the move into the
 // day's folder, the deletion with its dated copy and the layout editor's store.
+#include "commission/import/insureroperations.h"
 #include "commission/import/itemdeletion.h"
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementload.h"
@@ -601,6 +602,30 @@ class TstStatementLoad : public QObject {
         QVERIFY(runItemDeletion(c, kToday, QStringLiteral("t"), two));
         QCOMPARE(asked, 1);
         QCOMPARE(count(c), 0);
+    }
+
+    void insurerOperations() {
+        auto& c = munkamenet().fo();
+        ScriptedPrompter p;
+        p.answer(Answer::No);
+        runInsurerListLoad(c, QStringLiteral("AXA"), QStringLiteral("AXA Biztosító"), QStringLiteral("t"));
+        QCOMPARE(
+            p.texts(),
+            QStringList{QStringLiteral("Indulhat a AXA Biztosító jutaléklistájának adatbázisba betöltése?")});
+        for (const char* code : {"GEN", "EUR", "AHB", "axa", ""}) {
+            p.clear();
+            runInsurerListLoad(c, QString::fromUtf8(code), QStringLiteral("x"), QStringLiteral("t"));
+            QCOMPARE(p.lastText(), QStringLiteral("Ennek a biztosítónak nincs jutaléklistája."));
+        }
+        QCOMPARE(insurerListProcedure(QStringLiteral("AXA")), QStringLiteral("D_UniqaJutHozzáad"));
+        // The installation has no body for the insurers' procedures here: the failure is told.
+        p.clear();
+        runInsurerListLoad(c, QStringLiteral("AXA"), QStringLiteral("AXA"), QStringLiteral("t"));
+        QVERIFY(p.lastText().startsWith(QStringLiteral("A betöltés közben a következő hiba lépett fel: ")));
+        QVERIFY(!runAhbGeneraliUpdate(c).isEmpty());
+        p.clear();
+        runAhbCommissionUpdate(c, QStringLiteral("t"));
+        QVERIFY(p.lastText().startsWith(QStringLiteral("A betöltés közben a következő hiba lépett fel: ")));
     }
 
     void layoutStore() {
