@@ -1,6 +1,7 @@
 #include "shell/registration.h"
 
 #include "clients/clientsregistration.h"
+#include "commission/commissionregistration.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -53,6 +54,7 @@ void programRegisztracio() {
         auto* w = qobject_cast<FoAblak*>(munkamenet().FoAblakPeldany);
         return w ? w->openForm(QStringLiteral("Nyomtat")) : nullptr;
     });
+    commission::registerCommission();
     // shell windows:
     registerSmallWindows();
     // a main connection reopened after the server restarted tells the user once

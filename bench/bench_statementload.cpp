@@ -1,0 +1,238 @@
+// Times the commission statement load: a 200,000-line tab-separated statement in Windows-1250
+// loaded by its layout into D_BiztJutalek (reading, converting, the batched prepared inserts, one
+// transaction), beside a bare prepared single-row insert of the same items in one transaction.
+// Prints lines per second of both and their ratio, and the growth of the resident memory during
+// the load beside the file's size. On the embedded database and, when KELVORA_TEST_PG holds a
+// connection text, on PostgreSQL. Not a test.
+#include "benchbackends.h"
+#include "commission/commissionregistration.h"
+#include "commission/import/itemsink.h"
+#include "commission/import/statementlayout.h"
+#include "commission/import/statementload.h"
+#include "common/procedures/commonregistration.h"
+#include "common/rules/prompt.h"
+#include "common/rules/session.h"
+#include "db/coreschema.h"
+#include "db/schema.h"
+#include "db/transaction.h"
+#include "masterdata/masterdataregistration.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+using namespace kelvora;
+using kelvora::bench::out;
+using namespace kelvora::commission::import;
+
+namespace {
+
+constexpr int kLines = 200000;
+
+qint64 residentKb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+class NoPrompts final : public Prompter {
+  public:
+    Answer ask(const PromptRequest&) override { return Answer::No; }
+};
+
+class BenchUi final : public LoadUi {
+  public:
+    QString file;
+    qint64 peakKb = 0;
+    std::optional<QString> chooseFile(const QString&) override { return file; }
+    QString chooseSheet(const QStringList& s) override { return s.value(0); }
+    void progress(qint64 n) override {
+        if (n % 5000 == 0) peakKb = std::max(peakKb, residentKb());
+    }
+};
+
+const char* const kNames[] = {"Árvíztűrő Tükörfúrógép",
+                              "Őszi Bálint",
+                              "Kovács Ágnes",
+                              "Nagy Ütő",
+                              "Szűcs Gábor",
+                              "Tóth Ödön",
+                              "Fűz Örs",
+                              "Éles Írisz"};
+
+QString statementFile(const QString& folder) {
+    const QString path = folder + QStringLiteral("/statement.txt");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write the statement");
+    QStringEncoder enc("windows-1250");
+    f.write(enc.encode(QStringLiteral(
+        "Kötvényszám\tÜgyfél\tAlap\tSzázalék\tJutalék\tTól\tIg\tKód\tÜK\tRendszám\tTermék\n")));
+    for (int i = 0; i < kLines; ++i) {
+        const int base = 10000 + (i % 977) * 10;
+        const QString line =
+            QStringLiteral("%1\t%2\t%3\t15\t%4\t2014-01-01\t2014-12-31\t%5\tUK%6\tABC-%7\tCasco Őrző\n")
+                .arg(1000000 + i, 9, 10, QLatin1Char('0'))
+                .arg(QString::fromUtf8(kNames[i % 8]))
+                .arg(base)
+                .arg(base * 15 / 100)
+                .arg(i % 3 ? QStringLiteral("F") : QStringLiteral("SZ"))
+                .arg(i % 50)
+                .arg(i % 1000, 3, 10, QLatin1Char('0'));
+        f.write(enc.encode(line));
+    }
+    return path;
+}
+
+void layout(db::Connection& c) {
+    const QStringList values{QStringLiteral("0"),
+                             QStringLiteral("1"),
+                             QStringLiteral("2"),
+                             QStringLiteral("3"),
+                             QStringLiteral("4"),
+                             QStringLiteral("5"),
+                             QStringLiteral("6"),
+                             QStringLiteral("7"),
+                             QStringLiteral("N"),
+                             QStringLiteral("GEN"),
+                             QStringLiteral("8"),
+                             QStringLiteral("txt"),
+                             QStringLiteral("SZ,K"),
+                             QString(),
+                             QStringLiteral("tab"),
+                             QStringLiteral("0"),
+                             QStringLiteral("-1"),
+                             QStringLiteral("-1"),
+                             QString(),
+                             QString(),
+                             QStringLiteral("9"),
+                             QStringLiteral("-1"),
+                             QStringLiteral("-1"),
+                             QStringLiteral("-1"),
+                             QStringLiteral("N"),
+                             QStringLiteral("10"),
+                             QStringLiteral("-1"),
+                             QStringLiteral("I")};
+    QStringList cols, marks;
+    QVariantList params;
+    for (int i = 0; i < kLayoutColumnCount; ++i) {
+        cols << layoutColumns()[i].column;
+        marks << QStringLiteral("?");
+        params << (values[i].isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(values[i]));
+    }
+    c.execute(QStringLiteral("INSERT INTO D_BiztJutalek_Param (%1) VALUES (%2)")
+                  .arg(cols.join(','), marks.join(',')),
+              params);
+}
+
+void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
+    out() << cim << "\n";
+    out().flush();
+    Munkamenet& s = munkamenet();
+    s.FoKapcsolat = std::make_unique<db::Connection>();
+    s.FoKapcsolat->open(kapcsolat, letrehoz);
+    db::Connection& c = *s.FoKapcsolat;
+    db::Schema::createNew(c);
+    layout(c);
+    QTemporaryDir dir;
+    BenchUi ui;
+    ui.file = statementFile(dir.path());
+    const qint64 fileKb = QFileInfo(ui.file).size() / 1024;
+
+    LoadRequest req;
+    req.insurerCode = QStringLiteral("GEN");
+    const qint64 before = residentKb();
+    QElapsedTimer t;
+    t.start();
+    const auto o = loadStatement(c, req, ui);
+    const double loadSec = t.elapsed() / 1000.0;
+    if (o.result != LoadOutcome::Loaded || o.stored != kLines) qFatal("the load stored %lld items", o.stored);
+    const qint64 growth = std::max<qint64>(0, ui.peakKb - before);
+
+    // The bare baseline: the same items, already in memory, by a prepared single-row insert.
+    QVector<StatementItem> items;
+    items.reserve(kLines);
+    for (int i = 0; i < kLines; ++i) {
+        StatementItem it;
+        it.ktvszam = QString::number(1000000 + i);
+        it.ugnev = QString::fromUtf8(kNames[i % 8]);
+        it.jutalap = 10000 + (i % 977) * 10;
+        it.jutszazal = 15;
+        it.jutosszeg = it.jutalap * 15 / 100;
+        it.ervtol = QDate(2014, 1, 1);
+        it.ervig = QDate(2014, 12, 31);
+        it.uzletkotokod = QStringLiteral("UK%1").arg(i % 50);
+        it.juttipus = i % 3 ? QStringLiteral("2") : QStringLiteral("1");
+        it.rendszam = QStringLiteral("ABC-%1").arg(i % 1000);
+        it.modozat = QStringLiteral("Casco Őrző");
+        items << it;
+    }
+    c.execute(QStringLiteral("DELETE FROM D_BiztJutalek"));
+    t.restart();
+    {
+        db::Transaction tx(c);
+        QSqlQuery q(c.database());
+        q.prepare(QStringLiteral("INSERT INTO D_BiztJutalek (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+                      .arg(itemInsertColumns()));
+        const QDate today = QDate::currentDate();
+        for (const auto& it : items) {
+            q.bindValue(0, it.ktvszam);
+            q.bindValue(1, QStringLiteral("GEN"));
+            q.bindValue(2, it.ugnev);
+            q.bindValue(3, it.jutalap);
+            q.bindValue(4, it.jutszazal);
+            q.bindValue(5, it.jutosszeg);
+            q.bindValue(6, *it.ervtol);
+            q.bindValue(7, *it.ervig);
+            q.bindValue(8, it.uzletkotokod);
+            q.bindValue(9, it.juttipus);
+            q.bindValue(10, it.feluljutalek);
+            q.bindValue(11, today);
+            q.bindValue(12, it.rendszam);
+            q.bindValue(13, it.modozat);
+            q.bindValue(14, qint64(1));
+            if (!q.exec()) qFatal("bare insert failed");
+        }
+        tx.commit();
+    }
+    const double bareSec = t.elapsed() / 1000.0;
+    const double loadRate = kLines / loadSec, bareRate = kLines / bareSec;
+    out() << QStringLiteral("  statement load: %1 lines in %2 s = %3 lines/s\n")
+                 .arg(kLines)
+                 .arg(loadSec, 0, 'f', 2)
+                 .arg(loadRate, 0, 'f', 0);
+    out() << QStringLiteral("  bare prepared insert: %1 rows in %2 s = %3 rows/s\n")
+                 .arg(kLines)
+                 .arg(bareSec, 0, 'f', 2)
+                 .arg(bareRate, 0, 'f', 0);
+    out() << QStringLiteral("  ratio load / bare: %1\n").arg(loadRate / bareRate, 0, 'f', 2);
+    out() << QStringLiteral("  resident memory growth during the load: %1 KB (file %2 KB, %3 x)\n")
+                 .arg(growth)
+                 .arg(fileKb)
+                 .arg(fileKb ? double(growth) / fileKb : 0.0, 0, 'f', 2);
+    out().flush();
+    s.FoKapcsolat.reset();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir data;
+    qputenv("KELVORA_DATA", data.path().toUtf8());
+    NoPrompts prompts;
+    setPrompter(&prompts);
+    db::registerCoreSchema();
+    registerCommon();
+    masterdata::registerMasterdata();
+    commission::registerCommission();
+    const int rc = bench::mindketAdatbazison(QStringLiteral("kelvora_bench_statement"), futtat);
+    setPrompter(nullptr);
+    return rc;
+}

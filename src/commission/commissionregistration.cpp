@@ -1,0 +1,22 @@
+#include "commission/commissionregistration.h"
+
+#include "commission/commissionschema.h"
+#include "commission/import/itemdeletion.h"
+#include "commission/import/statementlayout.h"
+#include "commission/import/statementwindow.h"
+#include "common/rules/rights.h"
+#include "common/widgets/windowregistry.h"
+
+namespace kelvora::commission {
+
+void registerCommission() {
+    registerCommissionSchema();
+    jogKodokRegisztral({import::itemDeletionRight(), import::layoutUploadRight()});
+    using import::StatementWindow;
+    WindowRegistry::registerForm(QStringLiteral("frmJutEll"),
+                                 [] { return new StatementWindow(StatementWindow::Kind::Check); });
+    WindowRegistry::registerForm(QStringLiteral("Floppysjutalékok"),
+                                 [] { return new StatementWindow(StatementWindow::Kind::Electronic); });
+}
+
+}  // namespace kelvora::commission

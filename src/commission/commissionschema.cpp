@@ -1,0 +1,53 @@
+#include "commission/commissionschema.h"
+
+#include "commission/import/statementlayout.h"
+#include "db/schema.h"
+
+namespace kelvora::commission {
+
+const QStringList& loadedItemColumns() {
+    // betoltve: null or 0 loaded, 1 not yet posted, 3 posted. betoltesazon: the load that stored
+    // the item, so that a load's own later steps touch its own items only.
+    static const QStringList cols{QStringLiteral("id IDENTITY"),
+                                  QStringLiteral("ktvszam VARCHAR(255)"),
+                                  QStringLiteral("fobiztkod VARCHAR(20)"),
+                                  QStringLiteral("ugnev VARCHAR(255)"),
+                                  QStringLiteral("jutalap NUMERIC(19,4)"),
+                                  QStringLiteral("jutszazal NUMERIC(19,6)"),
+                                  QStringLiteral("jutosszeg NUMERIC(19,4)"),
+                                  QStringLiteral("ervtol DATE"),
+                                  QStringLiteral("ervig DATE"),
+                                  QStringLiteral("uzletkotokod VARCHAR(255)"),
+                                  QStringLiteral("juttipus VARCHAR(2)"),
+                                  QStringLiteral("feluljutalek VARCHAR(255)"),
+                                  QStringLiteral("betoltes DATE"),
+                                  QStringLiteral("rendszam VARCHAR(255)"),
+                                  QStringLiteral("modozat VARCHAR(1000)"),
+                                  QStringLiteral("betoltve INTEGER"),
+                                  QStringLiteral("betoltesazon BIGINT")};
+    return cols;
+}
+
+void registerCommissionSchema() {
+    using db::Schema;
+    Schema::addTable({QStringLiteral("D_BiztJutalek"), loadedItemColumns()});
+    Schema::addIndex({QStringLiteral("ix_d_biztjutalek_biztkod"),
+                      QStringLiteral("D_BiztJutalek"),
+                      {QStringLiteral("fobiztkod"), QStringLiteral("betoltve")}});
+    Schema::addIndex({QStringLiteral("ix_d_biztjutalek_azon"),
+                      QStringLiteral("D_BiztJutalek"),
+                      {QStringLiteral("betoltesazon"), QStringLiteral("ktvszam")}});
+
+    // One statement layout per main insurer; every column is text as the layout editor keeps it.
+    QStringList layout;
+    for (const auto& c : import::layoutColumns())
+        layout << QStringLiteral("%1 VARCHAR(%2)").arg(c.column).arg(255);
+    Schema::addTable({QStringLiteral("D_BiztJutalek_Param"), layout});
+    Schema::addIndex({QStringLiteral("ux_d_biztjutalek_param"),
+                      QStringLiteral("D_BiztJutalek_Param"),
+                      {QStringLiteral("FoBiztKod")},
+                      false,
+                      true});
+}
+
+}  // namespace kelvora::commission

@@ -1,0 +1,61 @@
+#pragma once
+
+// Writes a load's items into D_BiztJutalek with prepared statements inside the caller's
+// transaction. On PostgreSQL rows go in batches of one multi-row INSERT (one round trip for many
+// rows), and a batch the server refuses is retried row by row so that the refusal names its
+// statement line. On the embedded database the one-row INSERT is prepared once on the database's
+// own handle and run per row, which spares the driver's per-value bookkeeping.
+
+#include "commission/import/statementitem.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QString>
+#include <QVector>
+#include <memory>
+#include <optional>
+
+namespace kelvora::db {
+class Connection;
+}
+
+namespace kelvora::commission::import {
+
+class ItemSink {
+  public:
+    ItemSink(db::Connection& conn, const QString& insurerCode, const QDate& loadDate, qint64 loadId);
+    ~ItemSink();
+
+    // Queues an item of the file line `line`; throws SinkError when a batch is refused.
+    void add(const StatementItem& item, qint64 line);
+    // Writes what is queued.
+    void flush();
+    qint64 stored() const { return stored_; }
+
+    struct SinkError {
+        qint64 line;
+        QString message;
+    };
+
+  private:
+    void bindRow(QSqlQuery& q, int offset, const StatementItem& item);
+    void runSingle(const StatementItem& item, qint64 line);
+
+    db::Connection& conn_;
+    QString insurerCode_;
+    QDate loadDate_;
+    QVariant loadDateValue_;
+    qint64 loadId_ = 0;
+    std::unique_ptr<QSqlQuery> batch_;
+    std::unique_ptr<QSqlQuery> single_;
+    QVector<StatementItem> queued_;
+    QVector<qint64> lines_;
+    qint64 stored_ = 0;
+    struct Native;
+    std::unique_ptr<Native> native_;
+};
+
+// The insert's column list (shared with the benchmark's bare insert).
+QString itemInsertColumns();
+
+}  // namespace kelvora::commission::import

@@ -1,0 +1,117 @@
+#include "commission/import/statementlayout.h"
+
+#include "db/connection.h"
+#include "db/transaction.h"
+
+namespace kelvora::commission::import {
+
+const std::array<LayoutColumn, kLayoutColumnCount>& layoutColumns() {
+    static const std::array<LayoutColumn, kLayoutColumnCount> cols{{
+        {QStringLiteral("Ktvszam"), QStringLiteral("Kötvényszám:")},
+        {QStringLiteral("UgNev"), QStringLiteral("Ügyfél neve:")},
+        {QStringLiteral("JutAlap"), QStringLiteral("Jutalék alap:")},
+        {QStringLiteral("JutSzazal"), QStringLiteral("Jutalék %:")},
+        {QStringLiteral("JutOsszeg"), QStringLiteral("Jutalék összeg:")},
+        {QStringLiteral("ErvTol"), QStringLiteral("Érvényes -tól:")},
+        {QStringLiteral("ErvIg"), QStringLiteral("Érvényes -ig:")},
+        {QStringLiteral("JutTipus"), QStringLiteral("Jutaléktípus")},
+        {QStringLiteral("Feluljutalek"), QStringLiteral("Felüljutalék:")},
+        {QStringLiteral("FoBiztKod"), QStringLiteral("Főbiztosító kód:")},
+        {QStringLiteral("UzletkotoKod"), QStringLiteral("Üzletkötőkód:")},
+        {QStringLiteral("FajlTipus"), QStringLiteral("Fájltípus:")},
+        {QStringLiteral("KotesiKodok"), QStringLiteral("Kötési kódok:")},
+        {QStringLiteral("MunkalapNev"), QStringLiteral("Munkalapnév:")},
+        {QStringLiteral("Elvalaszto"), QStringLiteral("Elválasztó:")},
+        {QStringLiteral("Elsosor"), QStringLiteral("Elsősor:")},
+        {QStringLiteral("juttop"), QStringLiteral("JutTop:")},
+        {QStringLiteral("jutfoly"), QStringLiteral("JutFoly:")},
+        {QStringLiteral("KihagyOszlop"), QStringLiteral("Kihagy oszlop:")},
+        {QStringLiteral("KihagyErtek"), QStringLiteral("Kihagy érték:")},
+        {QStringLiteral("Rendszam"), QStringLiteral("Rendszám:")},
+        {QStringLiteral("ktvszam2"), QStringLiteral("Kötvényszám2:")},
+        {QStringLiteral("nev2"), QStringLiteral("Név2:")},
+        {QStringLiteral("rendszam2"), QStringLiteral("Rendszám2:")},
+        {QStringLiteral("allomany"), QStringLiteral("Állomány:")},
+        {QStringLiteral("Modozat"), QStringLiteral("Módozat:")},
+        {QStringLiteral("Modozat2"), QStringLiteral("Módozat2:")},
+        {QStringLiteral("NemKellNulla"), QStringLiteral("Nullák levétele")},
+    }};
+    return cols;
+}
+
+int layoutIndex(const QString& column) {
+    const auto& cols = layoutColumns();
+    for (int i = 0; i < kLayoutColumnCount; ++i)
+        if (cols[i].column.compare(column, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QVariant StatementLayout::value(const QString& column) const {
+    const int i = layoutIndex(column);
+    return i < 0 ? QVariant() : values[i];
+}
+
+namespace {
+QString columnList(int count) {
+    QStringList names;
+    for (int i = 0; i < count; ++i) names << layoutColumns()[i].column;
+    return names.join(QStringLiteral(", "));
+}
+}  // namespace
+
+std::optional<StatementLayout> readLayout(db::Connection& conn, const QString& insurerCode) {
+    auto rs = conn.query(QStringLiteral("SELECT %1 FROM D_BiztJutalek_Param WHERE FoBiztKod = ?")
+                             .arg(columnList(kLayoutColumnCount)),
+                         {insurerCode});
+    if (rs.recordCount() == 0) return std::nullopt;
+    StatementLayout l;
+    for (int i = 0; i < kLayoutColumnCount; ++i) {
+        const QVariant v = rs.at(0, i);
+        l.values[i] = v.isNull() ? QVariant() : QVariant(v.toString());
+    }
+    return l;
+}
+
+std::array<QString, kLayoutColumnCount> layoutTexts(const StatementLayout& layout) {
+    std::array<QString, kLayoutColumnCount> t;
+    for (int i = 0; i < kLayoutColumnCount; ++i)
+        t[i] = layout.values[i].isNull() ? QString() : layout.text(i);
+    return t;
+}
+
+bool saveLayout(db::Connection& conn, const QString& insurerCode,
+                const std::array<QString, kLayoutColumnCount>& texts) {
+    QStringList sets;
+    QVariantList params;
+    for (int i = 0; i < kLayoutColumnCount; ++i) {
+        sets << layoutColumns()[i].column + QStringLiteral(" = ?");
+        params << (texts[i].isNull() ? QStringLiteral("") : texts[i]);
+    }
+    params << insurerCode;
+    db::Transaction tx(conn);
+    const int n = conn.execute(QStringLiteral("UPDATE D_BiztJutalek_Param SET %1 WHERE FoBiztKod = ?")
+                                   .arg(sets.join(QStringLiteral(", "))),
+                               params);
+    tx.commit();
+    return n > 0;
+}
+
+std::optional<std::array<QString, kLayoutFetchedColumns>> fetchLayout(db::Connection& central,
+                                                                      const QString& insurerCode) {
+    auto rs = central.query(QStringLiteral("SELECT %1 FROM D_BiztJutalek_Param WHERE FoBiztKod = ?")
+                                .arg(columnList(kLayoutFetchedColumns)),
+                            {insurerCode});
+    if (rs.recordCount() == 0) return std::nullopt;
+    std::array<QString, kLayoutFetchedColumns> t;
+    for (int i = 0; i < kLayoutFetchedColumns; ++i) {
+        const QVariant v = rs.at(0, i);
+        t[i] = v.isNull() ? QString() : v.toString();
+    }
+    return t;
+}
+
+QString layoutUploadRight() {
+    return QStringLiteral("JUTPARFEL");
+}
+
+}  // namespace kelvora::commission::import

@@ -1,0 +1,54 @@
+#pragma once
+
+// The statement layout of a main insurer: the row of D_BiztJutalek_Param, 28 text columns in the
+// editor's fixed order, and the reads and writes of the layout editor.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <array>
+#include <optional>
+
+namespace kelvora::db {
+class Connection;
+}
+
+namespace kelvora::commission::import {
+
+inline constexpr int kLayoutColumnCount = 28;
+inline constexpr int kLayoutKeyIndex = 9;         // FoBiztKod
+inline constexpr int kLayoutFetchedColumns = 27;  // a fetch from the central store: 0 to 26
+
+struct LayoutColumn {
+    QString column;   // as the schema spells it
+    QString caption;  // the editor's caption
+};
+// The 28 columns in the editor's order (field i shows column i).
+const std::array<LayoutColumn, kLayoutColumnCount>& layoutColumns();
+int layoutIndex(const QString& column);  // -1 for a name that is no layout column (letter case ignored)
+
+// A layout row: each column's value, a null QVariant for a null.
+struct StatementLayout {
+    std::array<QVariant, kLayoutColumnCount> values;
+
+    bool isNull(int i) const { return values[i].isNull(); }
+    QString text(int i) const { return values[i].toString(); }
+    QVariant value(const QString& column) const;
+};
+
+// The row of the insurer with that code; nothing when it has none.
+std::optional<StatementLayout> readLayout(db::Connection& conn, const QString& insurerCode);
+// The editor's texts as display texts (a null gives the empty text).
+std::array<QString, kLayoutColumnCount> layoutTexts(const StatementLayout& layout);
+// Updates the insurer's row from the 28 texts as typed (the key from text 9, so a changed key moves
+// the layout). Gives whether a row was updated; an insurer without a row gets none.
+bool saveLayout(db::Connection& conn, const QString& insurerCode,
+                const std::array<QString, kLayoutColumnCount>& texts);
+// Reads columns 0 to 26 from the central store's row of the insurer.
+std::optional<std::array<QString, kLayoutFetchedColumns>> fetchLayout(db::Connection& central,
+                                                                      const QString& insurerCode);
+
+// The rights code that unlocks the upload of a layout to the central store.
+QString layoutUploadRight();
+
+}  // namespace kelvora::commission::import

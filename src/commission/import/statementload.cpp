@@ -1,0 +1,227 @@
+#include "commission/import/statementload.h"
+
+#include "commission/import/itemsink.h"
+#include "commission/import/layoutprofile.h"
+#include "commission/import/loaditems.h"
+#include "commission/import/statementreader.h"
+#include "common/rules/prompt.h"
+#include "common/rules/session.h"
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "db/paths.h"
+#include "db/transaction.h"
+#include "imports/importer.h"
+#include "imports/workbook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace kelvora::commission::import {
+
+using imports::Issue;
+
+QString loadFailureText(const Issue& issue) {
+    return QStringLiteral("Hiba történt a lista betöltése közben!\n") + issue.text();
+}
+
+QString loadedStatementsFolder(const QDate& day) {
+    return QDir(dataPath(QStringLiteral("JutalekListak")))
+        .filePath(QStringLiteral("Betoltve_") + day.toString(QStringLiteral("yyyyMMdd")));
+}
+
+QString moveToLoadedFolder(const QString& file, const QDate& day) {
+    const QString folder = loadedStatementsFolder(day);
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("A mappa nem hozható létre: %1").arg(QDir::toNativeSeparators(folder));
+    const QString target = QDir(folder).filePath(QFileInfo(file).fileName());
+    if (QFile::exists(target))
+        return QStringLiteral("A mappában már van ilyen nevű fájl: %1").arg(QDir::toNativeSeparators(target));
+    if (QFile::rename(file, target)) return {};
+    // Another file system: copy, then remove the original.
+    if (QFile::copy(file, target) && QFile::remove(file)) return {};
+    return QStringLiteral("A fájl nem helyezhető át: %1").arg(QDir::toNativeSeparators(file));
+}
+
+namespace {
+
+// The holdings file's lines into the items of this load: name and plate by policy number, an empty
+// value never overwriting what the statement gave.
+std::optional<Issue> completeFromHoldings(db::Connection& conn, const PreparedLayout& layout,
+                                          const QString& path, qint64 loadId, LoadUi& ui) {
+    auto source = imports::openSource(layout.holdings, path);
+    QSqlQuery both(conn.database()), nameOnly(conn.database()), plateOnly(conn.database());
+    both.prepare(QStringLiteral(
+        "UPDATE D_BiztJutalek SET ugnev = ?, rendszam = ? WHERE betoltesazon = ? AND ktvszam = ?"));
+    nameOnly.prepare(
+        QStringLiteral("UPDATE D_BiztJutalek SET ugnev = ? WHERE betoltesazon = ? AND ktvszam = ?"));
+    plateOnly.prepare(
+        QStringLiteral("UPDATE D_BiztJutalek SET rendszam = ? WHERE betoltesazon = ? AND ktvszam = ?"));
+    const auto outcome = imports::importRows(
+        *source, layout.holdings,
+        [&](const imports::Row& row) -> imports::MaybeFieldIssue {
+            HoldingsLine h;
+            if (auto e = readHoldingsLine(layout, row, h)) return e;
+            if (h.ktvszam.isEmpty() || (h.ugnev.isEmpty() && h.rendszam.isEmpty())) return std::nullopt;
+            QSqlQuery* q = &both;
+            QVariantList values;
+            if (!h.ugnev.isEmpty() && !h.rendszam.isEmpty())
+                values = {h.ugnev, h.rendszam};
+            else if (!h.ugnev.isEmpty())
+                q = &nameOnly, values = {h.ugnev};
+            else
+                q = &plateOnly, values = {h.rendszam};
+            values << loadId << h.ktvszam;
+            for (int i = 0; i < values.size(); ++i) q->bindValue(i, values[i]);
+            if (!q->exec()) return imports::FieldIssue{QString(), q->lastError().text()};
+            return std::nullopt;
+        },
+        [&ui](qint64 n) { ui.progress(n); });
+    return outcome.failure;
+}
+
+}  // namespace
+
+LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& ui) {
+    LoadOutcome out;
+    const auto file = ui.chooseFile(QStringLiteral("Jutalékfájl kiválasztása"));
+    if (!file || file->isEmpty()) return out;  // Cancel ends quietly
+    if (req.insurerCode.isEmpty()) {
+        // Nothing can be loaded without an insurer, so the file is not offered as loaded either.
+        out.result = LoadOutcome::NoInsurer;
+        out.refreshLists = true;
+        return out;
+    }
+    auto fail = [&](const Issue& issue) {
+        out.result = LoadOutcome::Failed;
+        out.issue = issue;
+        showMessage(loadFailureText(issue), req.caption, Icon::Critical);
+        return out;
+    };
+
+    try {
+        bool replace = false;
+        if (countUnposted(conn, req.insurerCode) > 0)
+            replace = askYesNo(QStringLiteral("Kitöröljem a biztosítóhoz már bedolgozott jutalék tételeket?"),
+                               req.caption);
+
+        const auto row = readLayout(conn, req.insurerCode);
+        if (!row) {
+            out.result = LoadOutcome::NoLayout;
+            out.refreshLists = true;
+            showMessage(QStringLiteral("A biztosítónak nincs jutalékfájl-leírása, a fájl nem tölthető be."),
+                        req.caption, Icon::Warning);
+            return out;
+        }
+        const PrepareResult prepared = prepareLayout(*row, req.secondWindow);
+        if (!prepared.layout) return fail(Issue{*file, 0, QString(), prepared.error});
+        const PreparedLayout& layout = *prepared.layout;
+
+        // The reader: a workbook, or text (also when a "txt;xls" file is no workbook).
+        std::unique_ptr<imports::WorkbookSource> workbook;
+        bool text = layout.reader == ReaderKind::Text;
+        if (!text) {
+            workbook = std::make_unique<imports::WorkbookSource>(*file);
+            if (workbook->failure() && layout.reader == ReaderKind::WorkbookOrText) {
+                workbook.reset();
+                text = true;
+            } else if (workbook->failure()) {
+                return fail(*workbook->failure());
+            }
+        }
+        ReadContext ctx;
+        ctx.harmulek = req.secondWindow && isHarmulekDatabase(req.databaseName);
+        std::optional<QString> holdingsPath;
+        if (text) {
+            if (layout.delimiterMissing)
+                return fail(Issue{*file, 0, captionOf(QStringLiteral("Elvalaszto")),
+                                  QStringLiteral("a leírásban nincs elválasztó")});
+            if (layout.holdingsFile) {
+                holdingsPath = ui.chooseFile(QStringLiteral("Állomány-fájl kiválasztása"));
+                if (!holdingsPath || holdingsPath->isEmpty())
+                    return fail(Issue{*file, 0, QString(), QStringLiteral("nem választott állomány-fájlt")});
+            }
+            ctx.chosenName = munkamenet().KivalasztottFajl;
+        } else {
+            QString sheet = workbook->sheets().value(0);
+            if (workbook->sheets().size() > 1) sheet = ui.chooseSheet(workbook->sheets());
+            munkamenet().KivalasztottFajl = sheet;
+            if (sheet.isEmpty()) {
+                out.result = LoadOutcome::SheetCancelled;
+                return out;
+            }
+            if (!workbook->selectSheet(sheet)) return fail(*workbook->failure());
+            ctx.chosenName = sheet;
+        }
+
+        ui.setProgressVisible(true);
+        // The load's own mark on its items: a random 63-bit number, so that two workstations'
+        // loads never share one.
+        const qint64 loadId = qint64(QRandomGenerator::system()->generate64() & 0x7FFFFFFFFFFFFFFFULL);
+        db::Transaction tx(conn);
+        if (replace) deleteUnposted(conn, req.insurerCode);
+        ItemSink sink(conn, req.insurerCode, req.today, loadId);
+        QVector<StatementItem> items;
+        std::optional<Issue> failure;
+        try {
+            auto progress = [&ui](qint64 n) { ui.progress(n); };
+            if (text) {
+                auto source = imports::openSource(layout.text, *file);
+                const auto o = imports::importRows(
+                    *source, layout.text,
+                    [&](const imports::Row& r) -> imports::MaybeFieldIssue {
+                        if (auto e = readTextLine(layout, r, ctx, items)) return e;
+                        for (const auto& it : items) sink.add(it, r.line);
+                        return std::nullopt;
+                    },
+                    progress);
+                failure = o.failure;
+            } else {
+                const auto o = imports::importRows(
+                    *workbook, layout.workbook,
+                    [&](const imports::Row& r) -> imports::MaybeFieldIssue {
+                        if (auto e = readWorkbookRow(layout, r, ctx, items)) return e;
+                        for (const auto& it : items) sink.add(it, r.line);
+                        return std::nullopt;
+                    },
+                    progress);
+                failure = o.failure;
+            }
+            if (!failure) sink.flush();
+        } catch (const ItemSink::SinkError& e) {
+            failure = Issue{*file, e.line, QString(), e.message};
+        }
+        if (!failure && holdingsPath) failure = completeFromHoldings(conn, layout, *holdingsPath, loadId, ui);
+        if (failure) {
+            tx.rollback();
+            return fail(*failure);
+        }
+        tx.commit();
+        out.stored = sink.stored();
+    } catch (const db::DbError& e) {
+        return fail(Issue{*file, 0, QString(), e.description()});
+    }
+
+    out.result = LoadOutcome::Loaded;
+    out.refreshLists = true;
+    QString folder = QDir::toNativeSeparators(dataPath(QString()));
+    if (!folder.endsWith(QDir::separator())) folder += QDir::separator();
+    const QString question =
+        QStringLiteral("Betöltés vége!\nA kiválasztott fájlt áthelyezhetem a %1 mappába?")
+            .arg(folder + QDir::toNativeSeparators(QStringLiteral("JutalekListak/Betoltve_")) +
+                 req.today.toString(QStringLiteral("yyyyMMdd")));
+    if (askYesNo(question, req.caption)) {
+        const QString error = moveToLoadedFolder(*file, req.today);
+        if (error.isEmpty())
+            out.moved = true;
+        else
+            showMessage(QStringLiteral("A betöltés sikerült, de a fájl áthelyezése nem.\n") + error,
+                        req.caption, Icon::Warning);
+    }
+    return out;
+}
+
+}  // namespace kelvora::commission::import

@@ -1,0 +1,61 @@
+#pragma once
+
+// The statement load of both statement windows: file, insurer, the replacement of the insurer's
+// unposted items, the layout, the reader, the holdings completion and the move of the file into
+// the day's folder of loaded statements. Everything the load stores is one transaction: a file
+// that fails part-way stores nothing (and replaces nothing), and the user is told the file, the
+// line and the reason. The window gives the load its file and sheet choices and its progress.
+
+#include "imports/issue.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kelvora::db {
+class Connection;
+}
+
+namespace kelvora::commission::import {
+
+class LoadUi {
+  public:
+    virtual ~LoadUi() = default;
+    // An open-file dialog with that title; nothing when the user cancels.
+    virtual std::optional<QString> chooseFile(const QString& title) = 0;
+    // The worksheet picker; the empty text when the user cancels.
+    virtual QString chooseSheet(const QStringList& sheets) = 0;
+    // Before each line or row is processed (the window repaints here).
+    virtual void progress(qint64 count) { Q_UNUSED(count); }
+    virtual void setProgressVisible(bool visible) { Q_UNUSED(visible); }
+};
+
+struct LoadRequest {
+    QString insurerCode;  // the insurer box's value; empty: none chosen
+    bool secondWindow = false;
+    QString databaseName;  // the database chosen at login (the Harmulek rule of the second window)
+    QString caption;       // the window's caption, the title of its questions
+    QDate today = QDate::currentDate();
+};
+
+struct LoadOutcome {
+    enum Result { Cancelled, NoInsurer, NoLayout, SheetCancelled, Failed, Loaded };
+    Result result = Cancelled;
+    qint64 stored = 0;
+    std::optional<imports::Issue> issue;  // Failed: what went wrong, where
+    bool moved = false;
+    bool refreshLists = false;  // the window rebuilds its lists
+};
+
+LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& request, LoadUi& ui);
+
+// The loaded-statements folder of a day: <data folder>/JutalekListak/Betoltve_yyyymmdd.
+QString loadedStatementsFolder(const QDate& day);
+// Moves the file there (creating the folders); an error text, empty on success.
+QString moveToLoadedFolder(const QString& file, const QDate& day);
+
+// The messages of the load.
+QString loadFailureText(const imports::Issue& issue);
+
+}  // namespace kelvora::commission::import

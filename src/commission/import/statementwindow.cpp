@@ -1,0 +1,315 @@
+#include "commission/import/statementwindow.h"
+
+#include "commission/import/insureroperations.h"
+#include "commission/import/itemdeletion.h"
+#include "commission/import/statementinsurers.h"
+#include "commission/import/statementlayout.h"
+#include "commission/import/statementload.h"
+#include "common/rules/prompt.h"
+#include "common/rules/rights.h"
+#include "common/rules/session.h"
+#include "common/widgets/messageboxes.h"
+#include "common/widgets/rightsapply.h"
+#include "common/widgets/worksheetpicker.h"
+#include "db/connection.h"
+#include "db/dberror.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kelvora::commission::import {
+
+namespace {
+
+// The load's view of the window: its file dialog, the worksheet picker and the progress label,
+// repainted at most every 50 ms so that a long file loads at full speed.
+class WindowLoadUi final : public LoadUi {
+  public:
+    WindowLoadUi(StatementWindow& w) : w_(w) { timer_.start(); }
+    std::optional<QString> chooseFile(const QString& title) override { return w_.fileChooser(title); }
+    QString chooseSheet(const QStringList& sheets) override { return munkalapotValaszt(sheets); }
+    void progress(qint64 count) override {
+        if (timer_.elapsed() < 50) return;
+        timer_.restart();
+        w_.LblFRec->setText(QString::number(count));
+        QCoreApplication::processEvents();
+    }
+    void setProgressVisible(bool visible) override { w_.LblFRec->setVisible(visible); }
+
+  private:
+    StatementWindow& w_;
+    QElapsedTimer timer_;
+};
+
+// The editor's five columns: the layout indexes from top to bottom, and the boxes' colour.
+struct EditorColumn {
+    std::vector<int> fields;
+    const char* colour;
+};
+const std::array<EditorColumn, 5>& editorColumns() {
+    static const std::array<EditorColumn, 5> cols{{
+        {{10, 0, 1, 25, 16, 17}, "#E0E0E0"},
+        {{12, 8, 9, 27}, "#FFE0C0"},
+        {{7, 2, 3, 4, 5, 6, 20}, "#C0C0FF"},
+        {{11, 14, 15, 18, 19, 13}, "#80FF80"},
+        {{24, 21, 22, 23, 26}, "#FFFF80"},
+    }};
+    return cols;
+}
+
+}  // namespace
+
+StatementWindow::StatementWindow(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
+    const bool check = kind == Kind::Check;
+    setObjectName(check ? QStringLiteral("frmJutEll") : QStringLiteral("Floppysjutalékok"));
+    setWindowTitle(check ? QStringLiteral("Jutalék betöltés és ellenőrzés")
+                         : QStringLiteral("Floppys jutalékok"));
+    fileChooser = [this](const QString& title) -> std::optional<QString> {
+        const QString f = QFileDialog::getOpenFileName(this, title);
+        if (f.isEmpty()) return std::nullopt;
+        return f;
+    };
+
+    auto* top = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    auto* insurerLabel = new QLabel(QStringLiteral("Biztosító:"), this);
+    FőBizt = new QComboBox(this);
+    FőBizt->setObjectName(QStringLiteral("FőBizt"));
+    FőBizt->installEventFilter(this);
+    insurerLabel->setBuddy(FőBizt);
+    Command4 = new QPushButton(QStringLiteral("Jutalékfájl betöltése"), this);
+    Command4->setObjectName(QStringLiteral("Command4"));
+    Command5 = new QPushButton(QStringLiteral("Betöltött tételek törlése"), this);
+    Command5->setObjectName(QStringLiteral("Command5"));
+    setTag(Command5, QStringLiteral("[%1]").arg(itemDeletionRight()));
+    LblFRec = new QLabel(this);
+    LblFRec->setObjectName(QStringLiteral("LblFRec"));
+    LblFRec->hide();
+    auto* text1Label = new QLabel(QStringLiteral("Kötvényszám:"), this);
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    text1Label->setBuddy(Text1);
+    bar->addWidget(insurerLabel);
+    bar->addWidget(FőBizt, 1);
+    bar->addWidget(Command4);
+    bar->addWidget(LblFRec);
+    bar->addWidget(Command5);
+    bar->addWidget(text1Label);
+    bar->addWidget(Text1);
+    top->addLayout(bar);
+
+    // The layout editor.
+    Frame1 = new QGroupBox(QStringLiteral("Paraméterek"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* frameLayout = new QVBoxLayout(Frame1);
+    auto* columns = new QHBoxLayout;
+    const auto& cols = layoutColumns();
+    for (const auto& column : editorColumns()) {
+        auto* box = new QFrame(Frame1);
+        box->setAutoFillBackground(true);
+        QPalette pal = box->palette();
+        pal.setColor(QPalette::Window, QColor(QString::fromLatin1(column.colour)));
+        pal.setColor(QPalette::Base, QColor(QString::fromLatin1(column.colour)));
+        box->setPalette(pal);
+        auto* form = new QFormLayout(box);
+        for (int i : column.fields) {
+            Label2[i] = new QLabel(cols[i].caption, box);
+            Label2[i]->setObjectName(QStringLiteral("Label2_%1").arg(i));
+            txtAdat[i] = new QLineEdit(box);
+            txtAdat[i]->setObjectName(QStringLiteral("txtAdat_%1").arg(i));
+            setArrayIndex(txtAdat[i], i);
+            Label2[i]->setBuddy(txtAdat[i]);
+            form->addRow(Label2[i], txtAdat[i]);
+        }
+        columns->addWidget(box, 0, Qt::AlignTop);
+    }
+    frameLayout->addLayout(columns);
+    auto* buttons = new QHBoxLayout;
+    cmdRogzit = new QPushButton(QStringLiteral("Rögzítés"), Frame1);
+    cmdRogzit->setObjectName(QStringLiteral("cmdRogzit"));
+    cmdBetoltCKbol = new QPushButton(QStringLiteral("Betöltés a központi adatbázisból"), Frame1);
+    cmdBetoltCKbol->setObjectName(QStringLiteral("cmdBetoltCKbol"));
+    cmdMegsem = new QPushButton(QStringLiteral("Mégsem"), Frame1);
+    cmdMegsem->setObjectName(QStringLiteral("cmdMegsem"));
+    buttons->addWidget(cmdRogzit);
+    buttons->addWidget(cmdBetoltCKbol);
+    buttons->addWidget(cmdMegsem);
+    buttons->addStretch(1);
+    frameLayout->addLayout(buttons);
+    Frame1->hide();
+    top->addWidget(Frame1);
+
+    // The insurers' own server operations.
+    auto* ops = new QGroupBox(QStringLiteral("Biztosítói műveletek"), this);
+    auto* opsLayout = new QHBoxLayout(ops);
+    cmdAhbGenerali = new QPushButton(QStringLiteral("AHB és Generali aktualizálás"), ops);
+    cmdAhbGenerali->setObjectName(QStringLiteral("cmdAhbGenerali"));
+    cmdAhbJutalek = new QPushButton(QStringLiteral("AHB jutalék aktualizálás"), ops);
+    cmdAhbJutalek->setObjectName(QStringLiteral("cmdAhbJutalek"));
+    cmdJutaleklista = new QPushButton(QStringLiteral("Biztosítói jutaléklista betöltése"), ops);
+    cmdJutaleklista->setObjectName(QStringLiteral("cmdJutaleklista"));
+    opsLayout->addWidget(cmdAhbGenerali);
+    opsLayout->addWidget(cmdAhbJutalek);
+    opsLayout->addWidget(cmdJutaleklista);
+    opsLayout->addStretch(1);
+    top->addWidget(ops);
+    top->addStretch(1);
+
+    connect(Command4, &QPushButton::clicked, this, &StatementWindow::JutalekfajlBetoltes);
+    connect(Command5, &QPushButton::clicked, this, &StatementWindow::Command5_Click);
+    connect(cmdRogzit, &QPushButton::clicked, this, &StatementWindow::cmdRogzit_Click);
+    connect(cmdMegsem, &QPushButton::clicked, this, &StatementWindow::cmdMegsem_Click);
+    connect(cmdBetoltCKbol, &QPushButton::clicked, this, &StatementWindow::cmdBetoltCKbol_Click);
+    connect(cmdAhbGenerali, &QPushButton::clicked, this, [this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const QString error = runAhbGeneraliUpdate(munkamenet().fo());
+        QApplication::restoreOverrideCursor();
+        if (!error.isEmpty())
+            showFailure(QStringLiteral("Az AHB és Generali aktualizálás nem sikerült."), error,
+                        windowTitle());
+    });
+    connect(cmdAhbJutalek, &QPushButton::clicked, this, [this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        runAhbCommissionUpdate(munkamenet().fo(), windowTitle());
+        QApplication::restoreOverrideCursor();
+    });
+    connect(cmdJutaleklista, &QPushButton::clicked, this, [this] {
+        runInsurerListLoad(munkamenet().fo(), insurerCode(), FőBizt->currentText(), windowTitle());
+    });
+
+    fillInsurers();
+    VezerloJogAlkalmaz(this, 0);
+}
+
+void StatementWindow::fillInsurers() {
+    FőBizt->clear();
+    try {
+        for (const auto& i : statementInsurers(munkamenet().fo())) FőBizt->addItem(i.name, i.code);
+    } catch (const db::DbError& e) {
+        showFailure(QStringLiteral("A biztosítók listája nem olvasható."), e.description(), windowTitle());
+    }
+    FőBizt->setCurrentIndex(-1);
+    refreshLists();
+}
+
+QString StatementWindow::insurerCode() const {
+    return FőBizt->currentIndex() < 0 ? QString() : FőBizt->currentData().toString();
+}
+
+void StatementWindow::refreshLists() {
+    // The loaded-item lists join the contracts; they arrive with the contract register.
+}
+
+void StatementWindow::JutalekfajlBetoltes() {
+    if (loading_) return;
+    loading_ = true;
+    Command4->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    LoadRequest req;
+    req.insurerCode = insurerCode();
+    req.secondWindow = kind_ == Kind::Electronic;
+    req.databaseName = munkamenet().AktAdatbazis;
+    req.caption = windowTitle();
+    WindowLoadUi ui(*this);
+    LoadOutcome outcome;
+    try {
+        outcome = loadStatement(munkamenet().fo(), req, ui);
+    } catch (const db::DbError& e) {
+        showFailure(QStringLiteral("Hiba történt a lista betöltése közben!"), e.description(), windowTitle());
+    }
+    QApplication::restoreOverrideCursor();
+    if (outcome.result == LoadOutcome::Loaded || outcome.result == LoadOutcome::NoInsurer ||
+        outcome.result == LoadOutcome::NoLayout)
+        LblFRec->hide();
+    if (outcome.refreshLists) refreshLists();
+    Command4->setEnabled(true);
+    loading_ = false;
+}
+
+void StatementWindow::Command5_Click() {
+    const bool refresh =
+        runItemDeletion(munkamenet().fo(), QDate::currentDate(), windowTitle(),
+                        [](const QString& heading, const QString& text, const QString& a, const QString& b) {
+                            return KetGombosUzenetMutat(text, false, heading, a, b);
+                        });
+    if (refresh) refreshLists();
+}
+
+bool StatementWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FőBizt && event->type() == QEvent::MouseButtonRelease) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        FőBizt_MouseUp(me->button(), me->modifiers());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void StatementWindow::FőBizt_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    if (FőBizt->currentIndex() < 0 || button != Qt::RightButton) return;
+    if ((modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != Qt::ControlModifier)
+        return;
+    try {
+        const auto layout = readLayout(munkamenet().fo(), insurerCode());
+        if (!layout) return;
+        const auto texts = layoutTexts(*layout);
+        for (int i = 0; i < kLayoutColumnCount; ++i) txtAdat[i]->setText(texts[i]);
+        Frame1->show();
+    } catch (const db::DbError& e) {
+        showFailure(QStringLiteral("A jutalékfájl leírása nem olvasható."), e.description(), windowTitle());
+    }
+}
+
+void StatementWindow::cmdRogzit_Click() {
+    std::array<QString, kLayoutColumnCount> texts;
+    for (int i = 0; i < kLayoutColumnCount; ++i) texts[i] = txtAdat[i]->text();
+    const QString code = insurerCode();
+    try {
+        saveLayout(munkamenet().fo(), code, texts);
+    } catch (const db::DbError& e) {
+        showFailure(QStringLiteral("A jutalékfájl leírása nem menthető."), e.description(), windowTitle());
+        return;
+    }
+    // The upload to the central store is for the holders of its right.
+    if (JogVan(layoutUploadRight()) &&
+        askYesNo(QStringLiteral("Feltölthetem a most beírt paramétereket?"), windowTitle())) {
+        try {
+            db::Connection central;
+            central.open(munkamenet().MasodlagosKapcsolatiSzoveg);
+            saveLayout(central, code, texts);
+        } catch (const db::DbError&) {
+            showMessage(QStringLiteral("Nem sikerült a szerverhez kapcsolódni!"), windowTitle());
+            return;
+        }
+    }
+    Frame1->hide();
+}
+
+void StatementWindow::cmdMegsem_Click() {
+    Frame1->hide();
+}
+
+void StatementWindow::cmdBetoltCKbol_Click() {
+    try {
+        db::Connection central;
+        central.open(munkamenet().MasodlagosKapcsolatiSzoveg);
+        const auto texts = fetchLayout(central, insurerCode());
+        if (!texts) return;
+        for (int i = 0; i < kLayoutFetchedColumns; ++i) txtAdat[i]->setText((*texts)[i]);
+    } catch (const db::DbError& e) {
+        showMessage(QStringLiteral("Nem sikerült a szerverhez kapcsolódni!\n") + e.description(),
+                    windowTitle());
+    }
+}
+
+}  // namespace kelvora::commission::import

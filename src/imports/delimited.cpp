@@ -1,0 +1,45 @@
+#include "imports/delimited.h"
+
+namespace kelvora::imports {
+
+QVector<Cell> splitFields(const QString& line, const QString& delimiter) {
+    QVector<Cell> cells;
+    if (line.isEmpty()) return cells;
+    if (delimiter.isEmpty()) {
+        cells.append(Cell{line});
+        return cells;
+    }
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = line.indexOf(delimiter, from);
+        if (at < 0) {
+            cells.append(Cell{line.mid(from)});
+            break;
+        }
+        cells.append(Cell{line.mid(from, at - from)});
+        from = at + delimiter.size();
+    }
+    return cells;
+}
+
+DelimitedSource::DelimitedSource(const QString& path, const Profile& profile)
+    : RecordSource(path),
+      lines_(path, profile.codePage),
+      delimiter_(profile.delimiter),
+      quotes_(profile.quotes) {
+    if (!lines_.openError().isEmpty()) fail(0, lines_.openError());
+}
+
+bool DelimitedSource::next(Row& row) {
+    if (failure()) return false;
+    auto line = lines_.next();
+    if (!line) return false;
+    if (quotes_ == QuoteHandling::RemoveAll) line->remove(QLatin1Char('"'));
+    row.count = count_++;
+    row.line = lines_.lineNumber();
+    row.raw = *line;
+    row.cells = splitFields(row.raw, delimiter_);
+    return true;
+}
+
+}  // namespace kelvora::imports

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "imports/source.h"
+#include "imports/textlines.h"
+
+namespace kelvora::imports {
+
+// A text file whose lines are cut into fields at the profile's separator (a text of one or more
+// characters); an empty line gives no fields.
+class DelimitedSource final : public RecordSource {
+  public:
+    DelimitedSource(const QString& path, const Profile& profile);
+    bool next(Row& row) override;
+
+  private:
+    TextLines lines_;
+    QString delimiter_;
+    QuoteHandling quotes_;
+    qint64 count_ = 0;
+};
+
+// The fields of one line (exposed for the tests).
+QVector<Cell> splitFields(const QString& line, const QString& delimiter);
+
+}  // namespace kelvora::imports

@@ -1,0 +1,53 @@
+#include "imports/importer.h"
+
+namespace kelvora::imports {
+
+LineDecision decideLine(const Profile& profile, const Row& row) {
+    if (!profile.lastSkippedLine || !(static_cast<double>(row.count) > *profile.lastSkippedLine)) return {};
+    for (const QString& word : profile.skipIfContains) {
+        if (row.raw.contains(word, Qt::CaseInsensitive)) return {};
+    }
+    if (profile.skipColumn >= 0) {
+        const Cell* c = row.cell(profile.skipColumn);
+        if (!c && profile.kind != FileKind::Workbook) {
+            if (profile.skipMissingFails)
+                return {false, FieldIssue{QStringLiteral("%1. mező").arg(profile.skipColumn + 1),
+                                          QStringLiteral("a sorban nincs ilyen mező")}};
+            return {};
+        }
+        const QString text = c ? c->text : QString();
+        for (const QString& v : profile.skipValues) {
+            if (text == v) return {};
+        }
+    }
+    return {true, std::nullopt};
+}
+
+ImportOutcome importRows(RecordSource& source, const Profile& profile, const RowHandler& handler,
+                         const Progress& progress) {
+    ImportOutcome out;
+    if (source.failure()) {
+        out.failure = source.failure();
+        return out;
+    }
+    Row row;
+    while (source.next(row)) {
+        ++out.linesRead;
+        if (progress) progress(row.count);
+        const LineDecision d = decideLine(profile, row);
+        if (d.issue) {
+            out.failure = Issue{source.file(), row.line, d.issue->field, d.issue->message};
+            return out;
+        }
+        if (!d.take) continue;
+        ++out.linesHandled;
+        if (auto issue = handler(row)) {
+            out.failure = Issue{source.file(), row.line, issue->field, issue->message};
+            return out;
+        }
+    }
+    if (source.failure()) out.failure = source.failure();
+    return out;
+}
+
+}  // namespace kelvora::imports

@@ -1,0 +1,663 @@
+// The statement load on both backends: a statement of each kind (tab-separated, another separator,
+// fixed-width, .xls, .xlsx) in Windows-1250 loads by its layout into exactly the expected items; a
+// file with a bad line stores nothing, replaces nothing, names the line and is not moved; the
+// replacement question, the holdings completion, the second window's rules, the move into the
+// day's folder, the deletion with its dated copy and the layout editor's store.
+#include "commission/import/insureroperations.h"
+#include "commission/import/itemdeletion.h"
+#include "commission/import/statementlayout.h"
+#include "commission/import/statementload.h"
+#include "common/rules/rights.h"
+#include "db/paths.h"
+#include "scriptedprompter.h"
+#include "statementfixture.h"
+#include "workbookwriter.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kelvora;
+using namespace kelvora::commission::import;
+using test::ScriptedLoadUi;
+using test::ScriptedPrompter;
+
+namespace {
+
+const QDate kToday(2014, 8, 5);
+
+QString num(const QVariant& v) {
+    return v.isNull() ? QStringLiteral("NULL") : QString::number(v.toDouble(), 'g', 15);
+}
+QString date(const QVariant& v) {
+    if (v.isNull()) return QStringLiteral("NULL");
+    return v.toDate().toString(QStringLiteral("yyyy.MM.dd"));
+}
+
+// The items as "ktvszam|ugnev|jutalap|jutszazal|jutosszeg|ervtol|ervig|uzletkotokod|juttipus|
+// feluljutalek|rendszam|modozat", in load order.
+QStringList items(db::Connection& c, const QString& insurer = QString()) {
+    const auto rs = c.query(QStringLiteral(
+        "SELECT ktvszam, ugnev, jutalap, jutszazal, jutosszeg, ervtol, ervig, uzletkotokod, juttipus, "
+        "feluljutalek, rendszam, modozat, fobiztkod, betoltes FROM D_BiztJutalek ORDER BY id"));
+    QStringList out;
+    for (int i = 0; i < rs.recordCount(); ++i) {
+        if (!insurer.isEmpty() && rs.at(i, 12).toString() != insurer) continue;
+        QStringList f{rs.at(i, 0).toString(), rs.at(i, 1).toString(),  num(rs.at(i, 2)),
+                      num(rs.at(i, 3)),       num(rs.at(i, 4)),        date(rs.at(i, 5)),
+                      date(rs.at(i, 6)),      rs.at(i, 7).toString(),  rs.at(i, 8).toString(),
+                      rs.at(i, 9).toString(), rs.at(i, 10).toString(), rs.at(i, 11).toString()};
+        out << f.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+int count(db::Connection& c) {
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek")).toInt();
+}
+
+QMap<QString, QVariant> tabLayout() {
+    return {{QStringLiteral("Ktvszam"), QStringLiteral("0")},
+            {QStringLiteral("UgNev"), QStringLiteral("1")},
+            {QStringLiteral("JutAlap"), QStringLiteral("2")},
+            {QStringLiteral("JutSzazal"), QStringLiteral("3")},
+            {QStringLiteral("JutOsszeg"), QStringLiteral("4")},
+            {QStringLiteral("ErvTol"), QStringLiteral("5")},
+            {QStringLiteral("ErvIg"), QStringLiteral("6")},
+            {QStringLiteral("JutTipus"), QStringLiteral("7")},
+            {QStringLiteral("Feluljutalek"), QStringLiteral("N")},
+            {QStringLiteral("UzletkotoKod"), QStringLiteral("8")},
+            {QStringLiteral("FajlTipus"), QStringLiteral("txt")},
+            {QStringLiteral("KotesiKodok"), QStringLiteral("SZ,K")},
+            {QStringLiteral("Elvalaszto"), QStringLiteral("tab")},
+            {QStringLiteral("Elsosor"), QStringLiteral("0")},
+            {QStringLiteral("KihagyOszlop"), QVariant()},
+            {QStringLiteral("KihagyErtek"), QVariant()},
+            {QStringLiteral("Rendszam"), QStringLiteral("9")},
+            {QStringLiteral("Modozat"), QStringLiteral("10")},
+            {QStringLiteral("NemKellNulla"), QStringLiteral("I")},
+            {QStringLiteral("allomany"), QStringLiteral("N")}};
+}
+
+const char* const kTabStatement =
+    "Kötvényszám\tÜgyfél\tAlap\tSzázalék\tJutalék\tTól\tIg\tKód\tÜK\tRendszám\tTermék\r\n"
+    "000123\tÁrvíztűrő Tükörfúrógép\t10000\t15\t1500\t2014-01-01\t2014-12-31\tksz\tUK01\tABC-123\tCasco "
+    "Őrző\r\n"
+    "AHB000456\tO'Brien Éva\t\t15\t1500\t2014.02.01\tn/a\tF\tUK02\t\tLakás\r\n"
+    "789\tKis Ödön\t2000\t0,15\t0\t\t\t\tUK03\t\tGFB\r\n"
+    "Összesen\t\t\t\t3000\t\t\t\t\t\t\r\n"
+    "12Y00345\tNagy Ütő\t4000\t.25\t1000\t20140301\t20140331\tK\tUK03\tXYZ-987\tGFB\r\n";
+
+const QStringList kTabItems{
+    QStringLiteral(
+        "123|Árvíztűrő Tükörfúrógép|10000|15|1500|2014.01.01|2014.12.31|UK01|1||ABC-123|Casco Őrző"),
+    QStringLiteral("456|O´Brien Éva|10000|15|1500|2014.02.01|NULL|UK02|2|||Lakás"),
+    QStringLiteral("345|Nagy Ütő|4000|25|1000|2014.03.01|2014.03.31|UK03|1||XYZ-987|GFB")};
+
+}  // namespace
+
+class TstStatementLoad : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+    QString file(const QString& name, const QByteArray& bytes) {
+        const QString p = dir_.filePath(name);
+        if (!test::writeFile(p, bytes)) qFatal("cannot write %s", qPrintable(p));
+        return p;
+    }
+    LoadOutcome load(const QString& insurer, const QStringList& files, bool second = false,
+                     const QString& sheet = {}, const QString& database = {}) {
+        ScriptedLoadUi ui;
+        ui.files = files;
+        ui.sheet = sheet;
+        LoadRequest req;
+        req.insurerCode = insurer;
+        req.secondWindow = second;
+        req.databaseName = database;
+        req.caption = QStringLiteral("Jutalék betöltés és ellenőrzés");
+        req.today = kToday;
+        return loadStatement(munkamenet().fo(), req, ui);
+    }
+
+  private Q_SLOTS:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() {
+        test::freshDataFolder();
+        test::registerStatementModules();
+    }
+    void init() {
+        test::statementSession();
+        QDir(dataPath(QStringLiteral("JutalekListak"))).removeRecursively();
+    }
+
+    void tabSeparated() {
+        auto& c = munkamenet().fo();
+        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        ScriptedPrompter p;
+        p.answer(Answer::No);  // not moved
+        const auto o =
+            load(QStringLiteral("GEN"),
+                 {file(QStringLiteral("gen.txt"), test::cp1250(QString::fromUtf8(kTabStatement)))});
+        QCOMPARE(o.result, LoadOutcome::Loaded);
+        QCOMPARE(o.stored, 3);
+        QCOMPARE(items(c), kTabItems);
+        QCOMPARE(
+            c.scalar(QStringLiteral(
+                         "SELECT COUNT(*) FROM D_BiztJutalek WHERE fobiztkod = 'GEN' AND betoltve IS NULL"))
+                .toInt(),
+            3);
+        QCOMPARE(date(c.scalar(QStringLiteral("SELECT MAX(betoltes) FROM D_BiztJutalek"))),
+                 QStringLiteral("2014.08.05"));
+        QVERIFY(
+            p.lastText().startsWith(QStringLiteral("Betöltés vége!\nA kiválasztott fájlt áthelyezhetem a ")));
+        QVERIFY(p.lastText().endsWith(QStringLiteral("Betoltve_20140805 mappába?")));
+        QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("gen.txt"))));
+    }
+
+    void otherSeparatorWithQuotes() {
+        auto& c = munkamenet().fo();
+        auto l = tabLayout();
+        l[QStringLiteral("Elvalaszto")] = QStringLiteral(";");
+        l[QStringLiteral("Elsosor")] = QStringLiteral("-1");
+        l[QStringLiteral("KihagyOszlop")] = QStringLiteral("3");
+        l[QStringLiteral("KihagyErtek")] = QStringLiteral("X,Y");
+        l[QStringLiteral("Ktvszam")] = QStringLiteral("0,1");
+        l[QStringLiteral("UgNev")] = QStringLiteral("2");
+        l[QStringLiteral("JutAlap")] = QStringLiteral("-1");
+        l[QStringLiteral("JutSzazal")] = QStringLiteral("4");
+        l[QStringLiteral("JutOsszeg")] = QStringLiteral("5");
+        l[QStringLiteral("ErvTol")] = QStringLiteral("6");
+        l[QStringLiteral("ErvIg")] = QStringLiteral("-1");
+        l[QStringLiteral("JutTipus")] = QStringLiteral("0");
+        l[QStringLiteral("KotesiKodok")] = QStringLiteral("K");
+        l[QStringLiteral("UzletkotoKod")] = QStringLiteral("-1");
+        l[QStringLiteral("Rendszam")] = QStringLiteral("-1");
+        l[QStringLiteral("Modozat")] = QStringLiteral("-1");
+        l[QStringLiteral("NemKellNulla")] = QStringLiteral("N");
+        test::insertLayout(c, QStringLiteral("AXA"), l);
+        ScriptedPrompter p;
+        p.answer(Answer::No);
+        const QString text = QStringLiteral(
+            "\"AB 12\";\"34\";\"Szűcs Gábor\";\"A\";\"15%\";\"1500\";\"2014-01-31\"\n"
+            "\"CD\";\"56\";\"Kihagyott\";\"X\";\"15\";\"100\";\"\"\n"
+            "\"EF\";\"78\";\"Kisbetűs x\";\"x\";\"0,15\";\"300\";\"0\"\n"
+            "\"GH\";\"90\";\"Rövid\"\n");
+        const auto o = load(QStringLiteral("AXA"), {file(QStringLiteral("axa.csv"), test::cp1250(text))});
+        QCOMPARE(o.result, LoadOutcome::Loaded);
+        QCOMPARE(items(c),
+                 (QStringList{QStringLiteral("AB12 34|Szűcs Gábor|10000|15|1500|2014.01.31|NULL||1|||"),
+                              QStringLiteral("EF 78|Kisbetűs x|0|15|300|NULL|NULL||1|||")}));
+    }
+
+    void fixedWidth() {
+        auto& c = munkamenet().fo();
+        QMap<QString, QVariant> l{{QStringLiteral("Ktvszam"), QStringLiteral("1,10")},
+                                  {QStringLiteral("UgNev"), QStringLiteral("11,20")},
+                                  {QStringLiteral("JutAlap"), QStringLiteral("31,10")},
+                                  {QStringLiteral("JutSzazal"), QStringLiteral("41,6")},
+                                  {QStringLiteral("JutOsszeg"), QStringLiteral("47,10")},
+                                  {QStringLiteral("ErvTol"), QStringLiteral("57,10")},
+                                  {QStringLiteral("ErvIg"), QStringLiteral("67,10")},
+                                  {QStringLiteral("JutTipus"), QStringLiteral("0")},
+                                  {QStringLiteral("KotesiKodok"), QStringLiteral("K")},
+                                  {QStringLiteral("Feluljutalek"), QStringLiteral("N")},
+                                  {QStringLiteral("UzletkotoKod"), QStringLiteral("77,5")},
+                                  {QStringLiteral("Rendszam"), QStringLiteral("82,7")},
+                                  {QStringLiteral("Modozat"), QStringLiteral("-1")},
+                                  {QStringLiteral("FajlTipus"), QStringLiteral("txt")},
+                                  {QStringLiteral("Elvalaszto"), QStringLiteral("fix")},
+                                  {QStringLiteral("Elsosor"), QStringLiteral("-1")},
+                                  {QStringLiteral("KihagyOszlop"), QVariant()},
+                                  {QStringLiteral("KihagyErtek"), QVariant()},
+                                  {QStringLiteral("NemKellNulla"), QStringLiteral("I")}};
+        test::insertLayout(c, QStringLiteral("UNI"), l);
+        auto line = [](QString ktv, QString nev, QString alap, QString pct, QString ossz, QString tol,
+                       QString ig, QString uk, QString rsz) {
+            return ktv.leftJustified(10) + nev.leftJustified(20) + alap.rightJustified(10) +
+                   pct.rightJustified(6) + ossz.rightJustified(10) + tol.leftJustified(10) +
+                   ig.leftJustified(10) + uk.leftJustified(5) + rsz;
+        };
+        const QString text =
+            line("0000012345", "Őszi Bálint", "0", "0", "1200", "2014.01.01", "2014.12.31", "UK'90",
+                 "ÁBC-001") +
+            "\n" + line("0000000077", "Fűz Örs", "10000", "0", "2000", "2014-02-01", "n/a", "UK001", "") +
+            "\n" + line("0000000078", "Nulla Összeg", "10000", "10", "0", "", "", "", "") + "\n";
+        ScriptedPrompter p;
+        p.answer(Answer::No);
+        const auto o = load(QStringLiteral("UNI"), {file(QStringLiteral("uni.txt"), test::cp1250(text))});
+        QCOMPARE(o.result, LoadOutcome::Loaded);
+        QCOMPARE(items(c),
+                 (QStringList{
+                     QStringLiteral("12345|Őszi Bálint|1200|100|1200|2014.01.01|2014.12.31|UK90|1||ÁBC-001|"),
+                     QStringLiteral("77|Fűz Örs|10000|20|2000|2014.02.01|NULL|UK001|1|||")}));
+    }
+
+    void workbookLayout(db::Connection& c, const QString& code, const QString& kind) {
+        QMap<QString, QVariant> l{{QStringLiteral("Ktvszam"), QStringLiteral("0,1")},
+                                  {QStringLiteral("UgNev"), QStringLiteral("2")},
+                                  {QStringLiteral("JutAlap"), QStringLiteral("3")},
+                                  {QStringLiteral("JutSzazal"), QStringLiteral("4")},
+                                  {QStringLiteral("JutOsszeg"), QStringLiteral("5")},
+                                  {QStringLiteral("ErvTol"), QStringLiteral("6R1,10")},
+                                  {QStringLiteral("ErvIg"), QStringLiteral("6R14,10")},
+                                  {QStringLiteral("JutTipus"), QStringLiteral("-2")},
+                                  {QStringLiteral("KotesiKodok"), QStringLiteral("")},
+                                  {QStringLiteral("Feluljutalek"), QStringLiteral("7")},
+                                  {QStringLiteral("UzletkotoKod"), QStringLiteral("8")},
+                                  {QStringLiteral("Rendszam"), QStringLiteral("9")},
+                                  {QStringLiteral("Modozat"), QStringLiteral("10")},
+                                  {QStringLiteral("FajlTipus"), kind},
+                                  {QStringLiteral("Elsosor"), QStringLiteral("-1")},
+                                  {QStringLiteral("KihagyOszlop"), QStringLiteral("11")},
+                                  {QStringLiteral("KihagyErtek"), QStringLiteral("0,N/A")},
+                                  {QStringLiteral("juttop"), QStringLiteral("12")},
+                                  {QStringLiteral("jutfoly"), QStringLiteral("13")},
+                                  {QStringLiteral("Elvalaszto"), QStringLiteral("tab")}};
+        test::insertLayout(c, code, l);
+    }
+    QList<test::Sheet> workbookSheets() {
+        const QString longMode =
+            QStringLiteral("Lakásbiztosítás Őrangyal Plusz Családi Csomag Kiegészítő Fedezetekkel");
+        const QVector<QVariant> header{
+            QStringLiteral("Kötvény"),  QStringLiteral("Szám"),     QStringLiteral("Név"),
+            QStringLiteral("Alap"),     QStringLiteral("Százalék"), QStringLiteral("Jutalék"),
+            QStringLiteral("Időszak"),  QStringLiteral("Felül"),    QStringLiteral("ÜK"),
+            QStringLiteral("Rendszám"), QStringLiteral("Termék"),   QStringLiteral("Kihagy"),
+            QStringLiteral("Top"),      QStringLiteral("Foly")};
+        test::SheetRows rows{
+            header,
+            {QStringLiteral("AB'12"), 345, QStringLiteral("Kovács O'Ágnes"), 10000, QStringLiteral(".15"),
+             1000, QStringLiteral("2014-01-01 - 2014-12-31"), QStringLiteral("F"), QStringLiteral("UK'7"),
+             QStringLiteral("ABC123"), longMode, QStringLiteral("x"), 600, 400},
+            {QStringLiteral("XY"), 1, QStringLiteral("Kihagyott"), 1, 1, 1, QVariant(), QVariant(),
+             QVariant(), QVariant(), QVariant(), QStringLiteral("N/A"), 0, 0},
+            {QVariant(), QVariant(), QStringLiteral("Kötvény nélkül"), 1, 1, 500},
+            {QStringLiteral("CD"), 9, QStringLiteral("Tóth Ödön"), QVariant(), QStringLiteral("12,5"), 250,
+             QVariant(), QVariant(), QVariant(), QVariant(), QStringLiteral("GFB"), QStringLiteral("n/a"), 0,
+             0}};
+        return {{QStringLiteral("Szerzési jutalék"), rows}, {QStringLiteral("Jutalék"), {header}}};
+    }
+
+    void xlsWorkbook() {
+        auto& c = munkamenet().fo();
+        workbookLayout(c, QStringLiteral("ARG"), QStringLiteral("xls"));
+        ScriptedPrompter p;
+        p.answer(Answer::No);
+        const auto o =
+            load(QStringLiteral("ARG"), {file(QStringLiteral("arg.xls"), test::xlsBytes(workbookSheets()))},
+                 false, QStringLiteral("Szerzési jutalék"));
+        QCOMPARE(o.result, LoadOutcome::Loaded);
+        QCOMPARE(
+            items(c),
+            (QStringList{
+                QStringLiteral(
+                    "AB12 345|Kovács O´Ágnes|10000|15|1000|2014.01.01|2014.12.31|UK7|1|F|ABC123|") +
+                    QStringLiteral("Lakásbiztosítás Őrangyal Plusz Családi Csomag Kiegészítő Fedezetekkel")
+                        .left(50),
+                QStringLiteral("CD 9|Tóth Ödön|0|12.5|250|NULL|NULL||1|||GFB")}));
+        QCOMPARE(munkamenet().KivalasztottFajl, QStringLiteral("Szerzési jutalék"));
+    }
+
+    void xlsxWorkbookWithExtraAmounts() {
+        auto& c = munkamenet().fo();
+        workbookLayout(c, QStringLiteral("KBE"), QStringLiteral("xla"));
+        const QString path = dir_.filePath(QStringLiteral("kbe.xlsx"));
+        QVERIFY(test::writeXlsx(path, workbookSheets()));
+        ScriptedPrompter p;
+        p.answer(Answer::No);
+        const auto o = load(QStringLiteral("KBE"), {path}, false, QStringLiteral("Jutalék"));
+        QCOMPARE(o.result, LoadOutcome::Loaded);
+        QCOMPARE(o.stored, 0);  // the sheet "Jutalék" has only its header row
+        p.answer(Answer::No);
+        load(QStringLiteral("KBE"), {path}, false, QStringLiteral("Szerzési jutalék"));
+        const QString mode =
+            QStringLiteral("Lakásbiztosítás Őrangyal Plusz Családi Csomag Kiegészítő Fedezetekkel");
+        QCOMPARE(
+            items(c),
+            (QStringList{
+                QStringLiteral(
+                    "AB12 345|Kovács O´Ágnes|10000|15|1000|2014.01.01|2014.12.31|UK7|1|F|ABC123|") +
+                    mode.left(50),
+                QStringLiteral("AB12 345|Kovács O'Ágnes|10000|15|600|2014.01.01|2014.12.31|UK7|1|F|ABC123|") +
+                    mode,
+                QStringLiteral("AB12 345|Kovács O'Ágnes|10000|15|400|2014.01.01|2014.12.31|UK7|2|F|ABC123|") +
+                    mode,
+                QStringLiteral("CD 9|Tóth Ödön|0|12.5|250|NULL|NULL||1|||GFB")}));
+    }
+
+    void cancelledSheetStoresNothing() {
+        auto& c = munkamenet().fo();
+        workbookLayout(c, QStringLiteral("ARG"), QStringLiteral("xls"));
+        ScriptedPrompter p;
+        const auto o =
+            load(QStringLiteral("ARG"), {file(QStringLiteral("c.xls"), test::xlsBytes(workbookSheets()))},
+                 false, QString());
+        QCOMPARE(o.result, LoadOutcome::SheetCancelled);
+        QCOMPARE(count(c), 0);
+        QVERIFY(p.requests().isEmpty());
+    }
+
+    void badLineStoresNothingAndNamesTheLine() {
+        auto& c = munkamenet().fo();
+        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        c.execute(QStringLiteral(
+            "INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, jutosszeg) VALUES ('régi', 'GEN', 5)"));
+        QString text = QString::fromUtf8(kTabStatement);
+        text += QStringLiteral("999\tCsonka Sor\t100\r\n");  // line 7: too few fields
+        ScriptedPrompter p;
+        p.answer(Answer::Yes);  // replace the earlier item
+        const QString path = file(QStringLiteral("rossz.txt"), test::cp1250(text));
+        const auto o = load(QStringLiteral("GEN"), {path});
+        QCOMPARE(o.result, LoadOutcome::Failed);
+        QVERIFY(o.issue);
+        QCOMPARE(o.issue->line, 7);
+        QCOMPARE(o.issue->field, QStringLiteral("Módozat"));
+        QCOMPARE(p.lastText(), QStringLiteral("Hiba történt a lista betöltése közben!\nrossz.txt, 7. sor, "
+                                              "Módozat: a sorban nincs 11. mező (a sor 3 mezőből áll)"));
+        QCOMPARE(p.requests().last().icon, Icon::Critical);
+        QCOMPARE(items(c), QStringList{QStringLiteral(
+                               "régi||NULL|NULL|5|NULL|NULL|||||")});  // nothing stored, nothing replaced
+        QVERIFY(QFile::exists(path));                                  // not moved
+        QVERIFY(!QDir(loadedStatementsFolder(kToday)).exists(QStringLiteral("rossz.txt")));
+    }
+
+    void faultyLayoutFails() {
+        auto& c = munkamenet().fo();
+        auto l = tabLayout();
+        l[QStringLiteral("Modozat2")] = QVariant();  // a list column left null
+        test::insertLayout(c, QStringLiteral("GEN"), l);
+        ScriptedPrompter p;
+        const auto o = load(QStringLiteral("GEN"),
+                            {file(QStringLiteral("g.txt"), test::cp1250(QString::fromUtf8(kTabStatement)))});
+        QCOMPARE(o.result, LoadOutcome::Failed);
+        QVERIFY(p.lastText().contains(QStringLiteral("Módozat2")));
+        QCOMPARE(count(c), 0);
+    }
+
+    void replacementCountsEveryUnpostedState() {
+        auto& c = munkamenet().fo();
+        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        // Two unposted items in state 1 only: the question is asked (one definition of unposted).
+        const QString ins = QStringLiteral(
+            "INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, jutosszeg, betoltve) VALUES (?, ?, 1, ?)");
+        c.execute(ins, {QStringLiteral("egy"), QStringLiteral("GEN"), 1});
+        c.execute(ins, {QStringLiteral("kettő"), QStringLiteral("GEN"), 1});
+        c.execute(ins, {QStringLiteral("könyvelt"), QStringLiteral("GEN"), 3});
+        c.execute(ins, {QStringLiteral("más"), QStringLiteral("AXA"), 0});
+        ScriptedPrompter p;
+        p.answer(Answer::Yes);
+        p.answer(Answer::No);
+        load(QStringLiteral("GEN"),
+             {file(QStringLiteral("r.txt"), test::cp1250(QString::fromUtf8(kTabStatement)))});
+        QCOMPARE(p.requests().first().text,
+                 QStringLiteral("Kitöröljem a biztosítóhoz már bedolgozott jutalék tételeket?"));
+        QCOMPARE(p.requests().first().title, QStringLiteral("Jutalék betöltés és ellenőrzés"));
+        const auto left =
+            c.query(QStringLiteral("SELECT ktvszam FROM D_BiztJutalek WHERE ktvszam IN "
+                                   "('egy','kettő','könyvelt','más') ORDER BY id"));
+        QCOMPARE(left.recordCount(), 2);
+        QCOMPARE(left.at(0, 0).toString(), QStringLiteral("könyvelt"));
+        QCOMPARE(left.at(1, 0).toString(), QStringLiteral("más"));
+        QCOMPARE(items(c, QStringLiteral("GEN")).size(), 4);
+
+        // No: the earlier items stay beside the new ones; no unposted items: no question.
+        p.clear();
+        p.answer(Answer::No);
+        p.answer(Answer::No);
+        load(QStringLiteral("GEN"),
+             {file(QStringLiteral("r2.txt"), test::cp1250(QString::fromUtf8(kTabStatement)))});
+        QCOMPARE(items(c, QStringLiteral("GEN")).size(), 7);
+        c.execute(QStringLiteral("UPDATE D_BiztJutalek SET betoltve = 3"));
+        p.clear();
+        p.answer(Answer::No);
+        load(QStringLiteral("GEN"),
+             {file(QStringLiteral("r3.txt"), test::cp1250(QString::fromUtf8(kTabStatement)))});
+        QCOMPARE(p.requests().size(), 1);  // only the move question
+    }
+
+    void endsQuietlyWithoutFileOrInsurer() {
+        auto& c = munkamenet().fo();
+        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        ScriptedPrompter p;
+        QCOMPARE(load(QStringLiteral("GEN"), {}).result, LoadOutcome::Cancelled);
+        const QString path = file(QStringLiteral("n.txt"), test::cp1250(QString::fromUtf8(kTabStatement)));
+        const auto none = load(QString(), {path});
+        QCOMPARE(none.result, LoadOutcome::NoInsurer);
+        QVERIFY(none.refreshLists);
+        QVERIFY(p.requests().isEmpty());  // no move question either
+        const auto noLayout = load(QStringLiteral("AXA"), {path});
+        QCOMPARE(noLayout.result, LoadOutcome::NoLayout);
+        QCOMPARE(p.requests().size(), 1);
+        QCOMPARE(count(c), 0);
+        QVERIFY(QFile::exists(path));
+    }
+
+    void textFallbackOfWorkbookKind() {
+        auto& c = munkamenet().fo();
+        auto l = tabLayout();
+        l[QStringLiteral("FajlTipus")] = QStringLiteral("txt;xls");
+        test::insertLayout(c, QStringLiteral("GEN"), l);
+        ScriptedPrompter p;
+        p.answer(Answer::No);
+        load(QStringLiteral("GEN"),
+             {file(QStringLiteral("fb.xls"), test::cp1250(QString::fromUtf8(kTabStatement)))});
+        QCOMPARE(items(c), kTabItems);
+    }
+
+    void holdingsCompletionTouchesThisLoadOnly() {
+        auto& c = munkamenet().fo();
+        auto l = tabLayout();
+        l[QStringLiteral("allomany")] = QStringLiteral("I");
+        l[QStringLiteral("ktvszam2")] = QStringLiteral("1");
+        l[QStringLiteral("nev2")] = QStringLiteral("2,3");
+        l[QStringLiteral("rendszam2")] = QStringLiteral("4");
+        test::insertLayout(c, QStringLiteral("GEN"), l);
+        c.execute(
+            QStringLiteral("INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, ugnev, jutosszeg, betoltve) "
+                           "VALUES ('123', 'GEN', 'Régi Név', 1, 3)"));
+        const QString holdings = QStringLiteral(
+            "fej\n"
+            "x\t123\tÚj\tNév\tRSZ-111\n"
+            "x\t456\t\"Idéző\"\tJel\t\n"  // no plate: the statement's stays; quotes stay
+            "x\t345\t\t\t\n"              // nothing to write
+            "x\t000123\tNem\tEgyezik\tQ\n");
+        ScriptedPrompter p;
+        p.answer(Answer::No);
+        ScriptedLoadUi ui;
+        ui.files = {file(QStringLiteral("s.txt"), test::cp1250(QString::fromUtf8(kTabStatement))),
+                    file(QStringLiteral("h.txt"), test::cp1250(holdings))};
+        LoadRequest req;
+        req.insurerCode = QStringLiteral("GEN");
+        req.today = kToday;
+        const auto o = loadStatement(c, req, ui);
+        QCOMPARE(o.result, LoadOutcome::Loaded);
+        QCOMPARE(ui.titles, (QStringList{QStringLiteral("Jutalékfájl kiválasztása"),
+                                         QStringLiteral("Állomány-fájl kiválasztása")}));
+        const QStringList got = items(c);
+        QCOMPARE(got.at(0),
+                 QStringLiteral("123|Régi Név|NULL|NULL|1|NULL|NULL|||||"));  // an earlier load's item
+        QCOMPARE(got.at(1),
+                 QStringLiteral("123|Új Név|10000|15|1500|2014.01.01|2014.12.31|UK01|1||RSZ-111|Casco Őrző"));
+        QCOMPARE(got.at(2), QStringLiteral("456|\"Idéző\" Jel|10000|15|1500|2014.02.01|NULL|UK02|2|||Lakás"));
+        QCOMPARE(got.at(3),
+                 QStringLiteral("345|Nagy Ütő|4000|25|1000|2014.03.01|2014.03.31|UK03|1||XYZ-987|GFB"));
+
+        // Cancelling the holdings file stores nothing.
+        p.clear();
+        ScriptedLoadUi cancel;
+        cancel.files = {file(QStringLiteral("s2.txt"), test::cp1250(QString::fromUtf8(kTabStatement))),
+                        QString()};
+        p.answer(Answer::No);
+        QCOMPARE(loadStatement(c, req, cancel).result, LoadOutcome::Failed);
+        QCOMPARE(count(c), 4);
+    }
+
+    void secondWindowAmounts() {
+        auto& c = munkamenet().fo();
+        auto l = tabLayout();
+        l[QStringLiteral("JutOsszeg")] = QStringLiteral("4;5");
+        l[QStringLiteral("Elvalaszto")] = QStringLiteral(";");
+        l[QStringLiteral("Elsosor")] = QStringLiteral("-1");
+        l[QStringLiteral("NemKellNulla")] = QStringLiteral("N");
+        l[QStringLiteral("ErvTol")] = QStringLiteral("-1");
+        l[QStringLiteral("ErvIg")] = QStringLiteral("-1");
+        l[QStringLiteral("JutTipus")] = QStringLiteral("-1");
+        l[QStringLiteral("UzletkotoKod")] = QStringLiteral("-1");
+        l[QStringLiteral("Rendszam")] = QStringLiteral("-1");
+        l[QStringLiteral("Modozat")] = QStringLiteral("-1");
+        test::insertLayout(c, QStringLiteral("EUR"), l);
+        const QByteArray text =
+            test::cp1250(QStringLiteral("P1;Első Ügyfél;10000,5;10;1000;250\nP2;Második;10000;10;0;250\n"));
+        ScriptedPrompter p;
+        p.answer(Answer::No);
+        load(QStringLiteral("EUR"), {file(QStringLiteral("e1.txt"), text)}, true, {},
+             QStringLiteral("Harmulek"));
+        // The switch is off ("Harmulek" is not "harmulek"): one item of the first amount, a decimal comma
+        // read.
+        QCOMPARE(items(c), (QStringList{QStringLiteral("P1|Első Ügyfél|10000.5|10|1000|NULL|NULL||2|||")}));
+        c.execute(QStringLiteral("DELETE FROM D_BiztJutalek"));
+        p.answer(Answer::No);
+        load(QStringLiteral("EUR"), {file(QStringLiteral("e2.txt"), text)}, true, {},
+             QStringLiteral("harmulek"));
+        QCOMPARE(items(c), (QStringList{QStringLiteral("P1|Első Ügyfél|10000.5|10|1000|NULL|NULL||1|||"),
+                                        QStringLiteral("P1|Első Ügyfél|250|10|250|NULL|NULL||2|||"),
+                                        QStringLiteral("P2|Második|250|10|250|NULL|NULL||2|||")}));
+        // The first window reads the same layout's amount field 4 and no decimal comma.
+        c.execute(QStringLiteral("DELETE FROM D_BiztJutalek"));
+        p.answer(Answer::No);
+        load(QStringLiteral("EUR"), {file(QStringLiteral("e3.txt"), text)});
+        QCOMPARE(items(c), (QStringList{QStringLiteral("P1|Első Ügyfél|10000|10|1000|NULL|NULL||2|||")}));
+    }
+
+    void moveIntoTheDaysFolder() {
+        auto& c = munkamenet().fo();
+        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        ScriptedPrompter p;
+        const QString a = file(QStringLiteral("mozgat.txt"), test::cp1250(QString::fromUtf8(kTabStatement)));
+        p.answer(Answer::Yes);  // move
+        QVERIFY(load(QStringLiteral("GEN"), {a}).moved);
+        QVERIFY(!QFile::exists(a));
+        QVERIFY(QFile::exists(QDir(loadedStatementsFolder(kToday)).filePath(QStringLiteral("mozgat.txt"))));
+        QVERIFY(loadedStatementsFolder(kToday).endsWith(QStringLiteral("JutalekListak/Betoltve_20140805")));
+
+        // The same name again: the items stay stored, the failed move is told as a failed move.
+        const QString b = file(QStringLiteral("mozgat.txt"), test::cp1250(QString::fromUtf8(kTabStatement)));
+        p.answer(Answer::No);  // keep the earlier items
+        p.answer(Answer::Yes);
+        const auto o = load(QStringLiteral("GEN"), {b});
+        QCOMPARE(o.result, LoadOutcome::Loaded);
+        QVERIFY(!o.moved);
+        QVERIFY(p.lastText().startsWith(QStringLiteral("A betöltés sikerült, de a fájl áthelyezése nem.")));
+        QCOMPARE(count(c), 6);
+    }
+
+    void deletionKeepsWhatWasNotCopied() {
+        auto& c = munkamenet().fo();
+        const QString ins = QStringLiteral(
+            "INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, jutosszeg, betoltve) VALUES (?, 'GEN', 1, ?)");
+        c.execute(ins, {QStringLiteral("null"), QVariant(QMetaType::fromType<int>())});
+        c.execute(ins, {QStringLiteral("nulla"), 0});
+        c.execute(ins, {QStringLiteral("egy"), 1});
+        c.execute(ins, {QStringLiteral("könyvelt"), 3});
+        QCOMPARE(datedCopyName(QDate(2014, 8, 5)), QStringLiteral("D_BiztJutalek_201485"));
+        QCOMPARE(datedCopyName(QDate(2014, 12, 15)), QStringLiteral("D_BiztJutalek_20141215"));
+
+        auto r = deleteNewItems(c);
+        QVERIFY(r.error.isEmpty());
+        QCOMPARE(r.deleted, 3);
+        QCOMPARE(count(c), 1);
+
+        c.execute(ins, {QStringLiteral("új"), 0});
+        r = deleteAllWithCopy(c, QDate(2014, 1, 12));
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QCOMPARE(r.deleted, 2);
+        QCOMPARE(count(c), 0);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek_2014112")).toInt(), 2);
+        // 2 November gives the same name: nothing is deleted.
+        c.execute(ins, {QStringLiteral("marad"), 0});
+        r = deleteAllWithCopy(c, QDate(2014, 11, 2));
+        QVERIFY(!r.error.isEmpty());
+        QCOMPARE(count(c), 1);
+    }
+
+    void deletionAsksAndNeedsItsRight() {
+        auto& c = munkamenet().fo();
+        c.execute(QStringLiteral(
+            "INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, jutosszeg) VALUES ('x', 'GEN', 1)"));
+        ScriptedPrompter p;
+        int asked = 0;
+        auto two = [&asked](const QString&, const QString&, const QString& a, const QString& b) {
+            ++asked;
+            return a == QStringLiteral("csak az újakat") && b == QStringLiteral("mindent") ? 1 : -1;
+        };
+        QVERIFY(!runItemDeletion(c, kToday, QStringLiteral("t"), two));  // no right
+        QCOMPARE(asked, 0);
+        QCOMPARE(count(c), 1);
+        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{itemDeletionRight()}});
+        p.answer(Answer::No);
+        QVERIFY(!runItemDeletion(c, kToday, QStringLiteral("t"), two));
+        QCOMPARE(count(c), 1);
+        p.answer(Answer::Yes);
+        QVERIFY(runItemDeletion(c, kToday, QStringLiteral("t"), two));
+        QCOMPARE(asked, 1);
+        QCOMPARE(count(c), 0);
+    }
+
+    void insurerOperations() {
+        auto& c = munkamenet().fo();
+        ScriptedPrompter p;
+        p.answer(Answer::No);
+        runInsurerListLoad(c, QStringLiteral("AXA"), QStringLiteral("AXA Biztosító"), QStringLiteral("t"));
+        QCOMPARE(
+            p.texts(),
+            QStringList{QStringLiteral("Indulhat a AXA Biztosító jutaléklistájának adatbázisba betöltése?")});
+        for (const char* code : {"GEN", "EUR", "AHB", "axa", ""}) {
+            p.clear();
+            runInsurerListLoad(c, QString::fromUtf8(code), QStringLiteral("x"), QStringLiteral("t"));
+            QCOMPARE(p.lastText(), QStringLiteral("Ennek a biztosítónak nincs jutaléklistája."));
+        }
+        QCOMPARE(insurerListProcedure(QStringLiteral("AXA")), QStringLiteral("D_UniqaJutHozzáad"));
+        // The installation has no body for the insurers' procedures here: the failure is told.
+        p.clear();
+        runInsurerListLoad(c, QStringLiteral("AXA"), QStringLiteral("AXA"), QStringLiteral("t"));
+        QVERIFY(p.lastText().startsWith(QStringLiteral("A betöltés közben a következő hiba lépett fel: ")));
+        QVERIFY(!runAhbGeneraliUpdate(c).isEmpty());
+        p.clear();
+        runAhbCommissionUpdate(c, QStringLiteral("t"));
+        QVERIFY(p.lastText().startsWith(QStringLiteral("A betöltés közben a következő hiba lépett fel: ")));
+    }
+
+    void layoutStore() {
+        auto& c = munkamenet().fo();
+        auto l = tabLayout();
+        l[QStringLiteral("MunkalapNev")] = QVariant();
+        test::insertLayout(c, QStringLiteral("GEN"), l);
+        const auto row = readLayout(c, QStringLiteral("GEN"));
+        QVERIFY(row);
+        auto texts = layoutTexts(*row);
+        QCOMPARE(texts[13], QString());  // a null shows empty
+        QCOMPARE(texts[14], QStringLiteral("tab"));
+        QVERIFY(!readLayout(c, QStringLiteral("AXA")));
+        texts[15] = QStringLiteral(" 2 ");  // stored as typed
+        QVERIFY(saveLayout(c, QStringLiteral("GEN"), texts));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT Elsosor FROM D_BiztJutalek_Param WHERE FoBiztKod = 'GEN'"))
+                     .toString(),
+                 QStringLiteral(" 2 "));
+        QCOMPARE(
+            c.scalar(QStringLiteral("SELECT MunkalapNev FROM D_BiztJutalek_Param WHERE FoBiztKod = 'GEN'"))
+                .toString(),
+            QString());
+        QVERIFY(!saveLayout(c, QStringLiteral("AXA"), texts));  // no row, nothing stored
+        texts[kLayoutKeyIndex] = QStringLiteral("GEX");         // a new key moves the layout
+        QVERIFY(saveLayout(c, QStringLiteral("GEN"), texts));
+        QVERIFY(!readLayout(c, QStringLiteral("GEN")));
+        QVERIFY(readLayout(c, QStringLiteral("GEX")));
+        const auto fetched = fetchLayout(c, QStringLiteral("GEX"));
+        QVERIFY(fetched);
+        QCOMPARE((*fetched)[9], QStringLiteral("GEX"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstStatementLoad)
+#include "tst_statementload.moc"

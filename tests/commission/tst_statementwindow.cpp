@@ -1,0 +1,185 @@
+// The statement windows driven under the offscreen platform: the insurer box, the layout editor's
+// gesture, save and cancel, and a load through the window's file dialog seam.
+#include "commission/import/rowtablesort.h"
+#include "commission/import/statementwindow.h"
+#include "common/widgets/windowregistry.h"
+#include "scriptedprompter.h"
+#include "statementfixture.h"
+#include "workbookwriter.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kelvora;
+using namespace kelvora::commission::import;
+
+class TstStatementWindow : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+    void seed(db::Connection& c) {
+        c.execute(
+            QStringLiteral(
+                "UPDATE \"főbiztosító\" SET FloppyLista = 1, \"BiztosítóNeve\" = ? WHERE \"RövidNév\" = ?"),
+            {QStringLiteral("Generali Biztosító"), QStringLiteral("GEN")});
+        c.execute(
+            QStringLiteral(
+                "UPDATE \"főbiztosító\" SET FloppyLista = 1, \"BiztosítóNeve\" = ? WHERE \"RövidNév\" = ?"),
+            {QStringLiteral("Allianz Hungária"), QStringLiteral("AHB")});
+        test::insertLayout(c, QStringLiteral("GEN"),
+                           {{QStringLiteral("Ktvszam"), QStringLiteral("0")},
+                            {QStringLiteral("UgNev"), QStringLiteral("1")},
+                            {QStringLiteral("JutAlap"), QStringLiteral("2")},
+                            {QStringLiteral("JutSzazal"), QStringLiteral("3")},
+                            {QStringLiteral("JutOsszeg"), QStringLiteral("4")},
+                            {QStringLiteral("FajlTipus"), QStringLiteral("txt")},
+                            {QStringLiteral("KotesiKodok"), QStringLiteral("K")},
+                            {QStringLiteral("Elvalaszto"), QStringLiteral("tab")},
+                            {QStringLiteral("Elsosor"), QStringLiteral("-1")},
+                            {QStringLiteral("MunkalapNev"), QVariant()},
+                            {QStringLiteral("Feluljutalek"), QStringLiteral("N")}});
+    }
+
+  private Q_SLOTS:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() {
+        test::freshDataFolder();
+        test::registerStatementModules();
+    }
+    void init() { seed(test::statementSession()); }
+
+    void bothWindowsAreRegistered() {
+        for (const char* name : {"frmJutEll", "Floppysjutalékok"}) {
+            std::unique_ptr<QWidget> w(WindowRegistry::create(QString::fromUtf8(name)));
+            QVERIFY(w);
+            QCOMPARE(w->objectName(), QString::fromUtf8(name));
+            auto* box = w->findChild<QComboBox*>(QStringLiteral("FőBizt"));
+            QVERIFY(box);
+            QCOMPARE(box->count(), 2);
+            QCOMPARE(box->itemText(0), QStringLiteral("Allianz Hungária"));  // by name
+            QCOMPARE(box->itemData(1).toString(), QStringLiteral("GEN"));
+            QCOMPARE(box->currentIndex(), -1);
+            QVERIFY(!w->findChild<QGroupBox*>(QStringLiteral("Frame1"))->isVisibleTo(w.get()));
+        }
+        std::unique_ptr<QWidget> w(WindowRegistry::create(QStringLiteral("Floppysjutalékok")));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Floppys jutalékok"));
+    }
+
+    void editorGesture() {
+        StatementWindow w(StatementWindow::Kind::Electronic);
+        w.show();
+        // No insurer chosen: nothing opens.
+        w.FőBizt_MouseUp(Qt::RightButton, Qt::ControlModifier);
+        QVERIFY(!w.Frame1->isVisible());
+        w.FőBizt->setCurrentIndex(w.FőBizt->findData(QStringLiteral("GEN")));
+        w.FőBizt_MouseUp(Qt::LeftButton, Qt::ControlModifier);
+        w.FőBizt_MouseUp(Qt::RightButton, Qt::NoModifier);
+        w.FőBizt_MouseUp(Qt::RightButton, Qt::ShiftModifier);
+        w.FőBizt_MouseUp(Qt::RightButton, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(!w.Frame1->isVisible());
+        // The real mouse release over the box.
+        QTest::mouseRelease(w.FőBizt, Qt::RightButton, Qt::ControlModifier);
+        QVERIFY(w.Frame1->isVisible());
+        QCOMPARE(w.txtAdat[14]->text(), QStringLiteral("tab"));
+        QCOMPARE(w.txtAdat[13]->text(), QString());  // null shows empty
+        QCOMPARE(w.Label2[27]->text(), QStringLiteral("Nullák levétele"));
+        QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("txtAdat_9"))->text(), QStringLiteral("GEN"));
+
+        // Cancel keeps the texts and stores nothing; save stores and hides.
+        w.txtAdat[15]->setText(QStringLiteral("3"));
+        QTest::mouseClick(w.cmdMegsem, Qt::LeftButton);
+        QVERIFY(!w.Frame1->isVisible());
+        QCOMPARE(
+            munkamenet().fo().scalar(QStringLiteral("SELECT Elsosor FROM D_BiztJutalek_Param")).toString(),
+            QStringLiteral("-1"));
+        QTest::mouseRelease(w.FőBizt, Qt::RightButton, Qt::ControlModifier);
+        w.txtAdat[15]->setText(QStringLiteral("3"));
+        test::ScriptedPrompter p;
+        QTest::mouseClick(w.cmdRogzit, Qt::LeftButton);
+        QVERIFY(!w.Frame1->isVisible());
+        QVERIFY(p.requests().isEmpty());  // no upload question without its right
+        QCOMPARE(
+            munkamenet().fo().scalar(QStringLiteral("SELECT Elsosor FROM D_BiztJutalek_Param")).toString(),
+            QStringLiteral("3"));
+
+        // An insurer without a layout: the editor does not open.
+        w.FőBizt->setCurrentIndex(w.FőBizt->findData(QStringLiteral("AHB")));
+        w.FőBizt_MouseUp(Qt::RightButton, Qt::ControlModifier);
+        QVERIFY(!w.Frame1->isVisible());
+    }
+
+    void loadThroughTheWindow() {
+        StatementWindow w(StatementWindow::Kind::Check);
+        w.show();
+        w.FőBizt->setCurrentIndex(w.FőBizt->findData(QStringLiteral("GEN")));
+        const QString path = dir_.filePath(QStringLiteral("gen.txt"));
+        QVERIFY(test::writeFile(path, test::cp1250(QStringLiteral(
+                                          "111\tŐsz Ödön\t1000\t10\t100\n222\tÚr Ábel\t2000\t10\t200\n"))));
+        QStringList titles;
+        bool buttonEnabledDuringLoad = true;
+        w.fileChooser = [&](const QString& title) -> std::optional<QString> {
+            titles << title;
+            buttonEnabledDuringLoad = w.Command4->isEnabled() || !w.loading();
+            return path;
+        };
+        test::ScriptedPrompter p;
+        p.answer(Answer::No);
+        QTest::mouseClick(w.Command4, Qt::LeftButton);
+        QCOMPARE(titles, QStringList{QStringLiteral("Jutalékfájl kiválasztása")});
+        QVERIFY2(!buttonEnabledDuringLoad, "the load cannot be started twice");
+        QVERIFY(w.Command4->isEnabled());
+        QVERIFY(!w.LblFRec->isVisible());
+        QCOMPARE(munkamenet()
+                     .fo()
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek WHERE fobiztkod = 'GEN'"))
+                     .toInt(),
+                 2);
+        QCOMPARE(p.requests().last().title, QStringLiteral("Jutalék betöltés és ellenőrzés"));
+    }
+
+    void rowTableIntoTheGrid() {
+        RowTable t(4, QVector<QVariant>(18));
+        t[1] = {QStringLiteral("x"),
+                QStringLiteral("b"),
+                1,
+                QStringLiteral("2,5"),
+                0,
+                0,
+                QStringLiteral("1,5"),
+                0,
+                0,
+                0x0000FF};
+        t[2] = {QStringLiteral("y"), QStringLiteral("a"), 2, QStringLiteral("3"), 0, 0, 0, 0, 0, 0x00FF00};
+        t[1].resize(18);
+        t[2].resize(18);
+        QTableWidget grid(4, 17);
+        QProgressBar bar;
+        grid.setCurrentCell(2, 1);
+        sortGridByColumn(&grid, &bar, t, 3);  // not on line 1: only the bar is hidden
+        QVERIFY(!grid.item(1, 1));
+        QVERIFY(bar.isHidden());
+        grid.setCurrentCell(1, 1);
+        sortGridByColumn(&grid, &bar, t, 3);
+        QCOMPARE(grid.item(1, 1)->text(), QStringLiteral("a"));
+        QCOMPARE(grid.item(2, 1)->text(), QStringLiteral("b"));
+        QCOMPARE(grid.item(2, 3)->text(), QStringLiteral("2.5"));
+        QCOMPARE(grid.item(2, 6)->text(), QStringLiteral("1,5"));
+        QCOMPARE(grid.item(2, 8)->background().color(), QColor(255, 0, 0));  // colour 0x0000FF is red
+        QCOMPARE(grid.item(1, 0)->background().color(), QColor(0, 255, 0));
+        QCOMPARE(grid.item(2, 9)->background().style(), Qt::NoBrush);
+        QCOMPARE(grid.currentRow(), 2);
+        QCOMPARE(grid.currentColumn(), 8);
+        QVERIFY(bar.isHidden());
+    }
+};
+
+QTEST_MAIN(TstStatementWindow)
+#include "tst_statementwindow.moc"
