@@ -2,6 +2,7 @@
 
 #include "clients/clientsregistration.h"
 #include "common/commonregistration.h"
+#include "contracts/contractsregistration.h"
 #include "db/coreschema.h"
 #include "masterdata/masterdataregistration.h"
 #include "services/httpkeres.h"
@@ -40,6 +41,7 @@ void programRegisztracio() {
     services::registerServicesSchema();
     masterdata::registerMasterdata();
     clients::registerClients();
+    contracts::registerContracts();
     // shell windows:
     registerSmallWindows();
     FoAblak::setDocumentDownloadHandler([](FoAblak& w) {
