@@ -1,11 +1,12 @@
 #include "clients/clienteditor.h"
 
+#include "clients/clientfields.h"
 #include "clients/clientload.h"
 #include "clients/clientsave.h"
-#include "clients/datefieldkeys.h"
 #include "clients/hourglass.h"
 #include "common/combofill.h"
 #include "common/duplicateclient.h"
+#include "common/formbuilder.h"
 #include "common/grid.h"
 #include "common/keycodes.h"
 #include "common/legacy.h"
@@ -87,7 +88,6 @@ frmUjUgyfelModosito::frmUjUgyfelModosito(QWidget* parent) : QWidget(parent) {
 frmUjUgyfelModosito::~frmUjUgyfelModosito() = default;
 
 void frmUjUgyfelModosito::bekot() {
-    for (QLineEdit* e : {Megbízási, MegbStorno, SzületésiIdő, TxtCim_bejelent}) ugyfelDatumMezo(e);
     for (QObject* o :
          {static_cast<QObject*>(ÜgyfKód), static_cast<QObject*>(MegbSorsz_Ker),
           static_cast<QObject*>(MegbSorszáma), static_cast<QObject*>(Text2), static_cast<QObject*>(CímIrSzám),
@@ -142,12 +142,7 @@ void frmUjUgyfelModosito::FormLoad() {
     KeresettMasolas = 0;
     MagánszemélyAdatai->setVisible(true);
     Cégadatok->setVisible(false);
-    CsaládiÁllapot->clear();
-    CsaládiÁllapot->addItems(csaladiAllapotTetelek());
-    Osztályozás->clear();
-    Osztályozás->addItems(osztalyozasTetelek());
-    AzonosítóTípusa->clear();
-    AzonosítóTípusa->addItems(okiratTipusTetelek());
+    mezok_->fillCombos();
     allapot_.racs.urit();
     racsMegjelenit();
     CsaládiÁllapot->setCurrentIndex(0);
@@ -175,65 +170,10 @@ UgyfelUrlap frmUjUgyfelModosito::urlap() const {
     UgyfelUrlap u = allapot_;
     u.Keresett = Keresett->text();
     u.ÜgyfKód = ÜgyfKód->text();
-    u.Név = Név->text();
-    u.Magánszemély = Magánszemély->isChecked() ? 1 : 0;
-    u.CímIrSzám = CímIrSzám->text();
-    u.CímVáros = CímVáros->text();
-    u.CímUtca = CímUtca->text();
-    u.TxtCim_bejelent = TxtCim_bejelent->text();
-    u.LevcISz = LevcISz->text();
-    u.LevCVaros = LevCVaros->text();
-    u.LevCUtca = LevCUtca->text();
-    u.PrivátTel = PrivátTel->text();
-    u.MunkahelyiTel = MunkahelyiTel->text();
-    u.RádióTel = RádióTel->text();
-    u.Email = Email->text();
-    u.AzonosítóTípusa = AzonosítóTípusa->currentIndex();
-    u.AzonosítóSzáma = AzonosítóSzáma->text();
-    u.AzonosítóKiállító = AzonosítóKiállító->text();
-    u.ElőzőNév = ElőzőNév->text();
-    u.SzületésiIdő = SzületésiIdő->text();
-    u.SzületésiHely = SzületésiHely->text();
-    u.AnyjaNeve = AnyjaNeve->text();
-    u.Állampolgársága = Állampolgársága->text();
-    u.Adoazonosito = Adoazonosito->text();
-    u.FőTevékenység = FőTevékenység->text();
-    u.Adoszam = Adoszam->text();
-    u.txtCegjegyzSzam = txtCegjegyzSzam->text();
-    u.Székhely = Székhely->text();
-    u.KépviseletreJogosultak = KépviseletreJogosultak->text();
-    u.KézbesítésiAdatok = KézbesítésiAdatok->text();
-    u.Megbízási = Megbízási->text();
-    u.MegbSorszáma = MegbSorszáma->text();
-    u.MegbStorno = MegbStorno->text();
+    for (const FieldSpec& f : mezok_->table())
+        if (f.kind != FieldKind::Picker) u.ertekBeallit(fieldKey(f), mezok_->value(fieldKey(f)));
     for (int i = 0; i < 3; ++i) u.Üzletkötő[i] = valasztoOlvas(Üzletkötő[i], 0);
-    for (int i = 0; i < 6; ++i) u.Rész[i] = Rész[i]->text();
-    u.TxtIg_jöv = TxtIg_jöv->text();
-    u.TxtTárs_jöv = TxtTárs_jöv->text();
-    u.TxtEgyébjöv = TxtEgyébjöv->text();
-    u.TxtHavikiad = TxtHavikiad->text();
-    u.TxtPu_kot = TxtPu_kot->text();
-    u.CmbJogviszony = KomboItemDataOlvas(CmbJogviszony);
-    u.txtKamaraiTagszam = txtKamaraiTagszam->text();
-    u.chkMarketing = chkMarketing->isChecked() ? 1 : 0;
-    u.Munkahely = Munkahely->text();
-    u.Foglalkozása = Foglalkozása->text();
-    u.Beosztása = Beosztása->text();
-    u.CsaládiÁllapot = CsaládiÁllapot->currentIndex();
-    u.Névnap = Névnap->text();
-    u.Hobby = Hobby->text();
-    u.Osztályozás = Osztályozás->currentIndex();
-    u.MegkerIdeje = MegkerIdeje->text();
-    u.MegkerMódja = MegkerMódja->text();
-    u.Bank = Bank->text();
-    u.Bankszámlaszám = Bankszámlaszám->text();
-    u.Megjegyzés = Megjegyzés->toPlainText();
-    u.Rögzítő = Rögzítő->text();
-    u.RögzDátuma = RögzDátuma->text();
-    u.Módosító = Módosító->text();
-    u.MódDátuma = MódDátuma->text();
     u.Kiválasztott = valasztoOlvas(Kiválasztott, 3);
-    u.txtSzazalek = txtSzazalek->text();
     return u;
 }
 
@@ -244,68 +184,14 @@ void frmUjUgyfelModosito::urlapBeallit(const UgyfelUrlap& u) {
     allapot_.betoltottSor = u.betoltottSor;
     allapot_.emailLathato = u.emailLathato;
     allapot_.kamaraLathato = u.kamaraLathato;
+    allapot_.tovabbi = u.tovabbi;
     if (Keresett->text() != u.Keresett) Keresett->setText(u.Keresett);
     szovegIr(ÜgyfKód, u.ÜgyfKód);
-    szovegIr(Név, u.Név);
-    Magánszemély->setChecked(u.Magánszemély == 1);
+    for (const FieldSpec& f : mezok_->table())
+        if (f.kind != FieldKind::Picker) mezok_->setValue(fieldKey(f), u.ertek(fieldKey(f)));
     Magánszemély_Click();
-    szovegIr(CímIrSzám, u.CímIrSzám);
-    szovegIr(CímVáros, u.CímVáros);
-    szovegIr(CímUtca, u.CímUtca);
-    szovegIr(TxtCim_bejelent, u.TxtCim_bejelent);
-    szovegIr(LevcISz, u.LevcISz);
-    szovegIr(LevCVaros, u.LevCVaros);
-    szovegIr(LevCUtca, u.LevCUtca);
-    szovegIr(PrivátTel, u.PrivátTel);
-    szovegIr(MunkahelyiTel, u.MunkahelyiTel);
-    szovegIr(RádióTel, u.RádióTel);
-    szovegIr(Email, u.Email);
-    AzonosítóTípusa->setCurrentIndex(u.AzonosítóTípusa);
-    szovegIr(AzonosítóSzáma, u.AzonosítóSzáma);
-    szovegIr(AzonosítóKiállító, u.AzonosítóKiállító);
-    szovegIr(ElőzőNév, u.ElőzőNév);
-    szovegIr(SzületésiIdő, u.SzületésiIdő);
-    szovegIr(SzületésiHely, u.SzületésiHely);
-    szovegIr(AnyjaNeve, u.AnyjaNeve);
-    szovegIr(Állampolgársága, u.Állampolgársága);
-    szovegIr(Adoazonosito, u.Adoazonosito);
-    szovegIr(FőTevékenység, u.FőTevékenység);
-    szovegIr(Adoszam, u.Adoszam);
-    szovegIr(txtCegjegyzSzam, u.txtCegjegyzSzam);
-    szovegIr(Székhely, u.Székhely);
-    szovegIr(KépviseletreJogosultak, u.KépviseletreJogosultak);
-    szovegIr(KézbesítésiAdatok, u.KézbesítésiAdatok);
-    szovegIr(Megbízási, u.Megbízási);
-    szovegIr(MegbSorszáma, u.MegbSorszáma);
-    szovegIr(MegbStorno, u.MegbStorno);
     for (int i = 0; i < 3; ++i) valasztoIr(Üzletkötő[i], u.Üzletkötő[i]);
-    for (int i = 0; i < 6; ++i) szovegIr(Rész[i], u.Rész[i]);
-    szovegIr(TxtIg_jöv, u.TxtIg_jöv);
-    szovegIr(TxtTárs_jöv, u.TxtTárs_jöv);
-    szovegIr(TxtEgyébjöv, u.TxtEgyébjöv);
-    szovegIr(TxtHavikiad, u.TxtHavikiad);
-    szovegIr(TxtPu_kot, u.TxtPu_kot);
-    KomboItemDataKivalaszt(CmbJogviszony, u.CmbJogviszony);
-    szovegIr(txtKamaraiTagszam, u.txtKamaraiTagszam);
-    chkMarketing->setChecked(u.chkMarketing == 1);
-    szovegIr(Munkahely, u.Munkahely);
-    szovegIr(Foglalkozása, u.Foglalkozása);
-    szovegIr(Beosztása, u.Beosztása);
-    CsaládiÁllapot->setCurrentIndex(u.CsaládiÁllapot);
-    szovegIr(Névnap, u.Névnap);
-    szovegIr(Hobby, u.Hobby);
-    Osztályozás->setCurrentIndex(u.Osztályozás);
-    szovegIr(MegkerIdeje, u.MegkerIdeje);
-    szovegIr(MegkerMódja, u.MegkerMódja);
-    szovegIr(Bank, u.Bank);
-    szovegIr(Bankszámlaszám, u.Bankszámlaszám);
-    if (Megjegyzés->toPlainText() != u.Megjegyzés) Megjegyzés->setPlainText(u.Megjegyzés);
-    szovegIr(Rögzítő, u.Rögzítő);
-    szovegIr(RögzDátuma, u.RögzDátuma);
-    szovegIr(Módosító, u.Módosító);
-    szovegIr(MódDátuma, u.MódDátuma);
     valasztoIr(Kiválasztott, u.Kiválasztott);
-    szovegIr(txtSzazalek, u.txtSzazalek);
     racsMegjelenit();
     iras_ = korabban;
 }

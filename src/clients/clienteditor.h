@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -17,6 +18,7 @@ class QTabWidget;
 class QToolButton;
 
 namespace kelvora {
+class FieldForm;
 class Racs;
 class TobboszlopKombo;
 }  // namespace kelvora
@@ -44,6 +46,9 @@ class frmUjUgyfelModosito : public QWidget {
     QVariant ElozoBillentyu, UtolsoBillentyu;
     double OsszSzazalek() const { return allapot_.racs.OsszSzazalek; }
     const UzletkotoRacs& uzletkotoRacs() const { return allapot_.racs; }
+
+    // The controls made from the field table (clientfields.h).
+    const FieldForm& mezok() const { return *mezok_; }
 
     // The fields as a record, and the record written back into the fields.
     UgyfelUrlap urlap() const;
@@ -129,6 +134,7 @@ class frmUjUgyfelModosito : public QWidget {
     void iranyitoszamKeres(QLineEdit* iranyitoszam, QLineEdit* varos);
     void vedett(const std::function<void()>& munka, const QString& mit);
 
+    std::unique_ptr<FieldForm> mezok_;  // the controls of the field table
     UgyfelUrlap allapot_;  // what the fields do not hold: the agent grid, the loaded row, switches
     bool betoltve_ = false;
     bool iras_ = false;  // the fields are being written from a record

@@ -1,10 +1,12 @@
 #include "clients/clientform.h"
 
+#include "common/fieldtable.h"
 #include "common/legacy.h"
 #include "common/session.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <variant>
 
 namespace kelvora::clients {
 
@@ -118,25 +120,120 @@ void UzletkotoReszRacsBeallit(UgyfelUrlap& u) {
 }
 
 QString mezoSzoveg(const QVariant& ertek) {
-    if (!ertek.isValid() || ertek.isNull()) return {};
-    switch (ertek.typeId()) {
-        case QMetaType::QDate:
-            return legacy::shortDateText(ertek.toDate());
-        case QMetaType::QDateTime: {
-            const QDateTime dt = ertek.toDateTime();
-            QString s = legacy::shortDateText(dt.date());
-            if (dt.time() != QTime(0, 0))
-                s += QLatin1Char(' ') + dt.time().toString(QStringLiteral("HH:mm:ss"));
-            return s;
-        }
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return QString::number(ertek.toDouble(), 'g', 15);
-        case QMetaType::Bool:
-            return ertek.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-        default:
-            return ertek.toString();
+    return columnText(ertek);
+}
+
+namespace {
+
+using SzovegTag = QString UgyfelUrlap::*;
+using SzamTag = int UgyfelUrlap::*;
+
+// The members that hold fields of the table, by the field's key.
+const QHash<QString, std::variant<SzovegTag, SzamTag>>& tagok() {
+    static const QHash<QString, std::variant<SzovegTag, SzamTag>> t = {
+        {QStringLiteral("Keresett"), &UgyfelUrlap::Keresett},
+        {QStringLiteral("ÜgyfKód"), &UgyfelUrlap::ÜgyfKód},
+        {QStringLiteral("Név"), &UgyfelUrlap::Név},
+        {QStringLiteral("Magánszemély"), &UgyfelUrlap::Magánszemély},
+        {QStringLiteral("CímIrSzám"), &UgyfelUrlap::CímIrSzám},
+        {QStringLiteral("CímVáros"), &UgyfelUrlap::CímVáros},
+        {QStringLiteral("CímUtca"), &UgyfelUrlap::CímUtca},
+        {QStringLiteral("TxtCim_bejelent"), &UgyfelUrlap::TxtCim_bejelent},
+        {QStringLiteral("LevcISz"), &UgyfelUrlap::LevcISz},
+        {QStringLiteral("LevCVaros"), &UgyfelUrlap::LevCVaros},
+        {QStringLiteral("LevCUtca"), &UgyfelUrlap::LevCUtca},
+        {QStringLiteral("PrivátTel"), &UgyfelUrlap::PrivátTel},
+        {QStringLiteral("MunkahelyiTel"), &UgyfelUrlap::MunkahelyiTel},
+        {QStringLiteral("RádióTel"), &UgyfelUrlap::RádióTel},
+        {QStringLiteral("Email"), &UgyfelUrlap::Email},
+        {QStringLiteral("AzonosítóTípusa"), &UgyfelUrlap::AzonosítóTípusa},
+        {QStringLiteral("AzonosítóSzáma"), &UgyfelUrlap::AzonosítóSzáma},
+        {QStringLiteral("AzonosítóKiállító"), &UgyfelUrlap::AzonosítóKiállító},
+        {QStringLiteral("ElőzőNév"), &UgyfelUrlap::ElőzőNév},
+        {QStringLiteral("SzületésiIdő"), &UgyfelUrlap::SzületésiIdő},
+        {QStringLiteral("SzületésiHely"), &UgyfelUrlap::SzületésiHely},
+        {QStringLiteral("AnyjaNeve"), &UgyfelUrlap::AnyjaNeve},
+        {QStringLiteral("Állampolgársága"), &UgyfelUrlap::Állampolgársága},
+        {QStringLiteral("Adoazonosito"), &UgyfelUrlap::Adoazonosito},
+        {QStringLiteral("FőTevékenység"), &UgyfelUrlap::FőTevékenység},
+        {QStringLiteral("Adoszam"), &UgyfelUrlap::Adoszam},
+        {QStringLiteral("txtCegjegyzSzam"), &UgyfelUrlap::txtCegjegyzSzam},
+        {QStringLiteral("Székhely"), &UgyfelUrlap::Székhely},
+        {QStringLiteral("KépviseletreJogosultak"), &UgyfelUrlap::KépviseletreJogosultak},
+        {QStringLiteral("KézbesítésiAdatok"), &UgyfelUrlap::KézbesítésiAdatok},
+        {QStringLiteral("Megbízási"), &UgyfelUrlap::Megbízási},
+        {QStringLiteral("MegbSorszáma"), &UgyfelUrlap::MegbSorszáma},
+        {QStringLiteral("MegbStorno"), &UgyfelUrlap::MegbStorno},
+        {QStringLiteral("TxtIg_jöv"), &UgyfelUrlap::TxtIg_jöv},
+        {QStringLiteral("TxtTárs_jöv"), &UgyfelUrlap::TxtTárs_jöv},
+        {QStringLiteral("TxtEgyébjöv"), &UgyfelUrlap::TxtEgyébjöv},
+        {QStringLiteral("TxtHavikiad"), &UgyfelUrlap::TxtHavikiad},
+        {QStringLiteral("TxtPu_kot"), &UgyfelUrlap::TxtPu_kot},
+        {QStringLiteral("CmbJogviszony"), &UgyfelUrlap::CmbJogviszony},
+        {QStringLiteral("txtKamaraiTagszam"), &UgyfelUrlap::txtKamaraiTagszam},
+        {QStringLiteral("chkMarketing"), &UgyfelUrlap::chkMarketing},
+        {QStringLiteral("Munkahely"), &UgyfelUrlap::Munkahely},
+        {QStringLiteral("Foglalkozása"), &UgyfelUrlap::Foglalkozása},
+        {QStringLiteral("Beosztása"), &UgyfelUrlap::Beosztása},
+        {QStringLiteral("CsaládiÁllapot"), &UgyfelUrlap::CsaládiÁllapot},
+        {QStringLiteral("Névnap"), &UgyfelUrlap::Névnap},
+        {QStringLiteral("Hobby"), &UgyfelUrlap::Hobby},
+        {QStringLiteral("Osztályozás"), &UgyfelUrlap::Osztályozás},
+        {QStringLiteral("MegkerIdeje"), &UgyfelUrlap::MegkerIdeje},
+        {QStringLiteral("MegkerMódja"), &UgyfelUrlap::MegkerMódja},
+        {QStringLiteral("Bank"), &UgyfelUrlap::Bank},
+        {QStringLiteral("Bankszámlaszám"), &UgyfelUrlap::Bankszámlaszám},
+        {QStringLiteral("Megjegyzés"), &UgyfelUrlap::Megjegyzés},
+        {QStringLiteral("Rögzítő"), &UgyfelUrlap::Rögzítő},
+        {QStringLiteral("RögzDátuma"), &UgyfelUrlap::RögzDátuma},
+        {QStringLiteral("Módosító"), &UgyfelUrlap::Módosító},
+        {QStringLiteral("MódDátuma"), &UgyfelUrlap::MódDátuma},
+        {QStringLiteral("txtSzazalek"), &UgyfelUrlap::txtSzazalek},
+    };
+    return t;
+}
+
+// "Rész(3)" -> 3; -1 for any other key.
+int reszIndex(const QString& kulcs) {
+    static const QString elotag = QStringLiteral("Rész(");
+    if (!kulcs.startsWith(elotag) || !kulcs.endsWith(QLatin1Char(')'))) return -1;
+    bool ok = false;
+    const int i = kulcs.mid(elotag.size(), kulcs.size() - elotag.size() - 1).toInt(&ok);
+    return ok && i >= 0 && i < 6 ? i : -1;
+}
+
+}  // namespace
+
+QVariant UgyfelUrlap::ertek(const QString& kulcs) const {
+    const auto it = tagok().constFind(kulcs);
+    if (it != tagok().constEnd()) {
+        if (const auto* s = std::get_if<SzovegTag>(&it.value())) return this->*(*s);
+        return this->*std::get<SzamTag>(it.value());
     }
+    if (const int i = reszIndex(kulcs); i >= 0) return Rész[i];
+    for (int i = 0; i < 3; ++i)
+        if (kulcs == fieldKey("Üzletkötő", i)) return Üzletkötő[i].ertek();
+    if (kulcs == QLatin1String("Kiválasztott")) return Kiválasztott.ertek();
+    return tovabbi.value(kulcs);
+}
+
+void UgyfelUrlap::ertekBeallit(const QString& kulcs, const QVariant& ertek) {
+    const auto it = tagok().constFind(kulcs);
+    if (it != tagok().constEnd()) {
+        if (const auto* s = std::get_if<SzovegTag>(&it.value()))
+            this->*(*s) = ertek.toString();
+        else
+            this->*std::get<SzamTag>(it.value()) = ertek.isNull() ? -1 : ertek.toInt();
+        return;
+    }
+    if (const int i = reszIndex(kulcs); i >= 0) {
+        Rész[i] = ertek.toString();
+        return;
+    }
+    for (int i = 0; i < 3; ++i)
+        if (kulcs == fieldKey("Üzletkötő", i)) return Üzletkötő[i].ertekBeallit(ertek.toString());
+    if (kulcs == QLatin1String("Kiválasztott")) return Kiválasztott.ertekBeallit(ertek.toString());
+    tovabbi.insert(kulcs, ertek);
 }
 
 }  // namespace kelvora::clients

@@ -3,6 +3,7 @@
 #include "clients/agentgrid.h"
 #include "db/resultset.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -94,6 +95,14 @@ struct UgyfelUrlap {
     bool kamaraLathato = false;
     // The client row the last load or look-up read (empty before the first).
     db::ResultSet betoltottSor;
+
+    // A field of the field table (clientfields.h) by its key: the member of that name (a text, or
+    // the position / 0-1 value of a combo or check box), else the value kept in `tovabbi`. A picker
+    // gives its bound value.
+    QVariant ertek(const QString& kulcs) const;
+    void ertekBeallit(const QString& kulcs, const QVariant& ertek);
+    // The fields of the table that have no member of their own.
+    QHash<QString, QVariant> tovabbi;
 };
 
 // The fixed entries of the coded combos, in the order of their codes.

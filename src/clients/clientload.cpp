@@ -1,5 +1,8 @@
 #include "clients/clientload.h"
 
+#include "clients/clientfields.h"
+#include "common/fieldtable.h"
+
 #include "common/legacy.h"
 #include "common/prompt.h"
 #include "db/connection.h"
@@ -30,12 +33,6 @@ QString szoveg(const db::ResultSet& sor, const char* oszlop) {
 // The leading number of a column's text (0 for null and for a text that is no number).
 double szam(const db::ResultSet& sor, const char* oszlop) {
     return legacy::val(sor.value(QString::fromUtf8(oszlop)).toString());
-}
-
-int pozicio(const db::ResultSet& sor, const char* oszlop, int tetelek) {
-    const double n = szam(sor, oszlop);
-    const int p = int(n);
-    return (p >= 0 && p < tetelek && p == n) ? p : 0;
 }
 
 QString felhasznaloNev(db::Connection& conn, const db::ResultSet& sor, const char* oszlop) {
@@ -124,15 +121,6 @@ bool beallitasEgy(db::Connection& conn, int id) {
     return n && *n == 1;
 }
 
-// VezerlokToltesRekordbol, kind 0: the column's text; null or a failure gives the empty text.
-QString szovegTolt(const db::ResultSet& sor, const char* oszlop) {
-    try {
-        return szoveg(sor, oszlop);
-    } catch (const db::DbError&) {
-        return {};
-    }
-}
-
 }  // namespace
 
 QString nincsIlyenUgyfelSzoveg() {
@@ -168,75 +156,29 @@ void ugyfelMezokTolt(db::Connection& conn, const db::ResultSet& sorIn, UgyfelUrl
     sor.moveFirst();
     u.betoltottSor = sor;
 
-    // The first fields have no tolerance.
-    u.Név = szoveg(sor, "UGNEV");
-    const QVariant magan = sor.value(QStringLiteral("Magánszemély"));
-    u.Magánszemély = (!magan.isNull() && legacy::isNumeric(magan) && legacy::toDouble(magan) != 0) ? 1 : 0;
-    u.CímIrSzám = szoveg(sor, "UGISZAM");
-    u.CímVáros = szoveg(sor, "UGVAROS");
-    u.CímUtca = szoveg(sor, "UGUTCA");
-    u.Megbízási = szoveg(sor, "UGMBSZK");
-    u.MegbSorszáma = szoveg(sor, "MegbízásiSorszáma");
-    u.MegbStorno = szoveg(sor, "MegbízásiMegszűnt");
+    // The fields of the table, each from its column; a column that fails leaves its field as it was.
+    loadFields(
+        ugyfelMezok(), [&sor](const QString& oszlop) { return sor.value(oszlop); },
+        [&u](const FieldSpec& f, const QVariant& v) { u.ertekBeallit(fieldKey(f), v); });
 
-    // From here on every step is tolerant.
-    lepes([&] {
-        u.chkMarketing = 0;
-        const QVariant m = sor.value(QStringLiteral("ugmarketing"));
-        if (!m.isNull()) u.chkMarketing = legacy::toDouble(m) != 0 ? 1 : 0;
-    });
+    // The editor's own fields.
     if (b.oldalasElrendezes()) {
         oldalasUzletkotok(conn, sor, u, b);
     } else {
         lepes([&] { racsosUzletkotok(conn, legacy::toInt32(sor.value(QStringLiteral("UGKOD"))), u); });
     }
-    lepes([&] { u.Munkahely = szoveg(sor, "UGMHELY"); });
-    lepes([&] { u.Beosztása = szoveg(sor, "UGBeo"); });
-    lepes([&] { u.Foglalkozása = szoveg(sor, "UGFOGL"); });
-    lepes([&] { u.MunkahelyiTel = szoveg(sor, "UGMTEL"); });
-    lepes([&] { u.RádióTel = szoveg(sor, "UGRTEL"); });
-    lepes([&] { u.PrivátTel = szoveg(sor, "UGPRTEL"); });
-    lepes([&] { u.MegkerMódja = szoveg(sor, "UGMEGMOD"); });
-    lepes([&] { u.MegkerIdeje = szoveg(sor, "UGMEGID"); });
-    lepes([&] { u.Megjegyzés = szoveg(sor, "UGMEGJ"); });
-    lepes([&] { u.SzületésiIdő = szoveg(sor, "UGSZDAT"); });
-    lepes([&] { u.SzületésiHely = szoveg(sor, "SzületésiHely"); });
-    lepes([&] { u.Osztályozás = pozicio(sor, "UGOSZT", 5); });
     lepes([&] {
         u.Rögzítő.clear();
         u.Rögzítő = felhasznaloNev(conn, sor, "UGROGZIT");
     });
-    lepes([&] { u.RögzDátuma = szoveg(sor, "UGROGZDAT"); });
     lepes([&] {
         u.Módosító.clear();
         u.Módosító = felhasznaloNev(conn, sor, "UGUTMOD");
     });
-    lepes([&] { u.MódDátuma = szoveg(sor, "UGUTMODDAT"); });
-    lepes([&] { u.Bankszámlaszám = szoveg(sor, "UGBANKSZAM"); });
-    lepes([&] { u.CsaládiÁllapot = pozicio(sor, "UGCsalÁll", 5); });
-    lepes([&] { u.Névnap = szoveg(sor, "UGNévnap"); });
-    lepes([&] { u.Bank = szoveg(sor, "UGBankNeve"); });
-    lepes([&] { u.Hobby = szoveg(sor, "UGHobbi"); });
-    lepes([&] { u.AzonosítóTípusa = pozicio(sor, "OkiratTípus", 6); });
-    lepes([&] { u.AzonosítóSzáma = szoveg(sor, "OkiratSzám"); });
-    lepes([&] { u.AzonosítóKiállító = szoveg(sor, "OkiratotKiállította"); });
-    lepes([&] { u.ElőzőNév = szoveg(sor, "LeánykoriNév"); });
-    lepes([&] { u.AnyjaNeve = szoveg(sor, "AnyjaNeve"); });
-    lepes([&] { u.Állampolgársága = szoveg(sor, "Állampolgársága"); });
-    lepes([&] { u.FőTevékenység = szoveg(sor, "FőTevékenység"); });
-    lepes([&] { u.Székhely = szoveg(sor, "Székhelyek"); });
-    lepes([&] { u.KépviseletreJogosultak = szoveg(sor, "Képviselők"); });
-    lepes([&] { u.KézbesítésiAdatok = szoveg(sor, "Kézbesítők"); });
-    lepes([&] { u.LevcISz = szoveg(sor, "LevCIrsz"); });
-    lepes([&] { u.LevCVaros = szoveg(sor, "LevCVaros"); });
-    lepes([&] { u.LevCUtca = szoveg(sor, "LevCUtca"); });
     lepes([&] {
         u.emailLathato = beallitasEgy(conn, 10);
         if (u.emailLathato) u.Email = szoveg(sor, "Email");
     });
-    lepes([&] { u.Adoszam = szoveg(sor, "UgAdoszam"); });
-    lepes([&] { u.Adoazonosito = szoveg(sor, "UgAdoazonosito"); });
-    lepes([&] { u.txtCegjegyzSzam = szoveg(sor, "UgCegjegyzSzam"); });
     // The chamber membership number is kept only in the ladu installation; elsewhere the field is
     // not in use and never shows a value, so a value of one client cannot reach another.
     u.kamaraLathato = b.laduTelepites();
@@ -244,18 +186,6 @@ void ugyfelMezokTolt(db::Connection& conn, const db::ResultSet& sorIn, UgyfelUrl
         lepes([&] { u.txtKamaraiTagszam = szoveg(sor, "ugkamara"); });
     else
         u.txtKamaraiTagszam.clear();
-    u.TxtIg_jöv = szovegTolt(sor, "Ighavi_netto");
-    u.TxtTárs_jöv = szovegTolt(sor, "Tarshavi_netto");
-    u.TxtEgyébjöv = szovegTolt(sor, "Egyebjov");
-    u.TxtHavikiad = szovegTolt(sor, "havikiadas");
-    lepes([&] {
-        const QVariant j = sor.value(QStringLiteral("jogviszony"));
-        int kod = -1;
-        if (!j.isNull()) kod = legacy::toInt32(j);
-        u.CmbJogviszony = (kod >= 0 && kod < jogviszonyTetelek().size()) ? kod : -1;
-    });
-    u.TxtPu_kot = szovegTolt(sor, "Pu_kot");
-    u.TxtCim_bejelent = szovegTolt(sor, "cim_bejelent");
 }
 
 void UgyfelBetolt(db::Connection& conn, const QVariant& kod, UgyfelUrlap& u, const UgyfelBeallitasok& b) {

@@ -1,5 +1,8 @@
 #include "clients/clientprocedures.h"
 
+#include "clients/clientfields.h"
+#include "common/fieldtable.h"
+
 #include "common/legacy.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -9,6 +12,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QVector>
+#include <algorithm>
 
 namespace kelvora::clients {
 
@@ -31,73 +35,51 @@ struct Oszlop {
     Fajta fajta;
 };
 
-// UgyfelRogzites. Position 19 (the day of recording) and the deletion flag are stamped by the
-// server; positions 20, 22 to 25 and 32 carry fixed values that no column takes, and position 29
-// repeats the occupation of position 11. Position 28 carries the name day.
+// How a field of the editor's table is stored by its conversion.
+Fajta fajtaKonverziobol(Conversion c) {
+    switch (c) {
+        case Conversion::WholeNumber:
+        case Conversion::ComboBound:
+            return Fajta::Egesz;
+        case Conversion::ComboPosition:
+        case Conversion::ComboCode:
+            return Fajta::Kod;
+        case Conversion::Number:
+        case Conversion::AmountComma:
+        case Conversion::AmountPoint:
+            return Fajta::Valos;
+        case Conversion::Date:
+            return Fajta::Datum;
+        case Conversion::DateTime:
+            return Fajta::IdoBelyeg;
+        case Conversion::Check:
+            return Fajta::Jelzo;
+        default:
+            return Fajta::Szoveg;
+    }
+}
+
+// UgyfelRogzites: the fields of the editor's table at their positions, and the positions the
+// save's own code fills. Position 19 (the day of recording) and the deletion flag are stamped by
+// the server; positions 20, 22 to 25 and 32 carry fixed values that no column takes, and
+// position 29 repeats the occupation of position 11.
 const QVector<Oszlop>& rogzitesOszlopok() {
-    static const QVector<Oszlop> o = {
-        {1, "UGKOD", Fajta::Egesz},
-        {2, "UGNEV", Fajta::Szoveg},
-        {3, "UGISZAM", Fajta::Szoveg},
-        {4, "UGVAROS", Fajta::Szoveg},
-        {5, "UGUTCA", Fajta::Szoveg},
-        {6, "UGSZDAT", Fajta::Datum},
-        {7, "UGMBSZK", Fajta::Datum},
-        {8, "UGUZKOT", Fajta::Egesz},
-        {9, "UGOSZT", Fajta::Kod},
-        {10, "UGMHELY", Fajta::Szoveg},
-        {11, "UGFOGL", Fajta::Szoveg},
-        {12, "UGMTEL", Fajta::Szoveg},
-        {13, "UGPRTEL", Fajta::Szoveg},
-        {14, "UGRTEL", Fajta::Szoveg},
-        {15, "UGMEGMOD", Fajta::Szoveg},
-        {16, "UGMEGID", Fajta::IdoBelyeg},
-        {17, "UGMEGJ", Fajta::Szoveg},
-        {18, "UGROGZIT", Fajta::Egesz},
-        {21, "UGBANKSZAM", Fajta::Szoveg},
-        {26, "UGCsalÁll", Fajta::Kod},
-        {27, "UGBeo", Fajta::Szoveg},
-        {28, "UGNévnap", Fajta::Szoveg},
-        {30, "UGBankNeve", Fajta::Szoveg},
-        {31, "UGHobbi", Fajta::Szoveg},
-        {33, "Magánszemély", Fajta::Jelzo},
-        {34, "OkiratTípus", Fajta::Kod},
-        {35, "OkiratSzám", Fajta::Szoveg},
-        {36, "OkiratotKiállította", Fajta::Szoveg},
-        {37, "LeánykoriNév", Fajta::Szoveg},
-        {38, "AnyjaNeve", Fajta::Szoveg},
-        {39, "Állampolgársága", Fajta::Szoveg},
-        {40, "FőTevékenység", Fajta::Szoveg},
-        {41, "Székhelyek", Fajta::Szoveg},
-        {42, "Képviselők", Fajta::Szoveg},
-        {43, "Kézbesítők", Fajta::Szoveg},
-        {44, "SzületésiHely", Fajta::Szoveg},
-        {45, "LevCIrsz", Fajta::Szoveg},
-        {46, "LevCVaros", Fajta::Szoveg},
-        {47, "LevCUtca", Fajta::Szoveg},
-        {48, "MegbízásiSorszáma", Fajta::Egesz},
-        {49, "UgUzkotResz1", Fajta::Valos},
-        {50, "UGUZKOT2", Fajta::Egesz},
-        {51, "UgUzkotResz2", Fajta::Valos},
-        {52, "UGUZKOT3", Fajta::Egesz},
-        {53, "UgUzkotResz3", Fajta::Valos},
-        {54, "Email", Fajta::Szoveg},
-        {55, "UgAdoszam", Fajta::Szoveg},
-        {56, "UgAdoazonosito", Fajta::Szoveg},
-        {57, "UgCegjegyzSzam", Fajta::Szoveg},
-        {58, "UgJutFentResz1", Fajta::Valos},
-        {59, "UgJutFentResz2", Fajta::Valos},
-        {60, "UgJutFentResz3", Fajta::Valos},
-        {61, "Ighavi_netto", Fajta::Valos},
-        {62, "Tarshavi_netto", Fajta::Valos},
-        {63, "Egyebjov", Fajta::Valos},
-        {64, "havikiadas", Fajta::Valos},
-        {65, "jogviszony", Fajta::Kod},
-        {66, "Pu_kot", Fajta::Valos},
-        {67, "cim_bejelent", Fajta::Datum},
-        {68, "ugkamara", Fajta::Szoveg},
-        {69, "ugmarketing", Fajta::Jelzo},
-    };
+    static const QVector<Oszlop> o = [] {
+        QVector<Oszlop> m = {
+            {1, "UGKOD", Fajta::Egesz},           {8, "UGUZKOT", Fajta::Egesz},
+            {18, "UGROGZIT", Fajta::Egesz},       {49, "UgUzkotResz1", Fajta::Valos},
+            {50, "UGUZKOT2", Fajta::Egesz},       {51, "UgUzkotResz2", Fajta::Valos},
+            {52, "UGUZKOT3", Fajta::Egesz},       {53, "UgUzkotResz3", Fajta::Valos},
+            {54, "Email", Fajta::Szoveg},         {58, "UgJutFentResz1", Fajta::Valos},
+            {59, "UgJutFentResz2", Fajta::Valos}, {60, "UgJutFentResz3", Fajta::Valos},
+            {68, "ugkamara", Fajta::Szoveg},
+        };
+        for (const FieldSpec& f : ugyfelMezok())
+            if (f.storePosition > 0 && *f.column)
+                m.append({f.storePosition, f.column, fajtaKonverziobol(f.conversion)});
+        std::sort(m.begin(), m.end(), [](const Oszlop& a, const Oszlop& b) { return a.pozicio < b.pozicio; });
+        return m;
+    }();
     return o;
 }
 
@@ -257,6 +239,20 @@ db::ResultSet ugyfelUzkotRogzit(db::Connection& conn, QVariantList& args) {
 
 }  // namespace
 
+int ugyfelRogzitesParameterSzam() {
+    static const int n = [] {
+        int m = 0;
+        for (const Oszlop& c : rogzitesOszlopok()) m = std::max(m, c.pozicio);
+        for (int p : ugyfelKodbolToltottPoziciok()) m = std::max(m, p);
+        return m;
+    }();
+    return n;
+}
+
+int ugyfelModositParameterSzam() {
+    return modositasPozicio(ugyfelRogzitesParameterSzam());
+}
+
 QString ugyfelRogzitesOszlop(int position) {
     return oszlopNev(rogzitesOszlopok(), position);
 }
@@ -267,9 +263,9 @@ QString ugyfelModositOszlop(int position) {
 }
 
 void registerClientProcedures() {
-    db::Procedures::define(QStringLiteral("UgyfelRogzites"), parameterNevek(kUgyfelRogzitesParameterek),
+    db::Procedures::define(QStringLiteral("UgyfelRogzites"), parameterNevek(ugyfelRogzitesParameterSzam()),
                            ugyfelRogzites);
-    db::Procedures::define(QStringLiteral("UgyfelModosit"), parameterNevek(kUgyfelModositParameterek),
+    db::Procedures::define(QStringLiteral("UgyfelModosit"), parameterNevek(ugyfelModositParameterSzam()),
                            ugyfelModosit);
     db::Procedures::define(QStringLiteral("D_UgyfelUzkotRogzit"), parameterNevek(4), ugyfelUzkotRogzit);
 }

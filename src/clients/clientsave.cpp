@@ -1,8 +1,10 @@
 #include "clients/clientsave.h"
 
+#include "clients/clientfields.h"
 #include "clients/clientload.h"
 #include "clients/clientprocedures.h"
 #include "clients/hourglass.h"
+#include "common/fieldtable.h"
 #include "common/legacy.h"
 #include "common/prompt.h"
 #include "db/connection.h"
@@ -26,22 +28,8 @@ const QString kPontosanSzaz =
     throw legacy::RuntimeError(legacy::RuntimeError::TypeMismatch, QStringLiteral("Típuseltérés"));
 }
 
-// "text": as typed. "date": null when empty, otherwise the text read as a date (with its time when
-// it has one); a text that is no date stops the save. "number": the leading number, 0 when none.
-QVariant datum(const QString& szoveg) {
-    if (szoveg.trimmed().isEmpty()) return QVariant(QMetaType(QMetaType::QDate));
-    const auto dt = legacy::parseDateTime(szoveg);
-    if (!dt) tipuseltérés();
-    if (dt->time() == QTime(0, 0)) return dt->date();
-    return *dt;
-}
-
 double szam(const QString& szoveg) {
     return legacy::val(szoveg);
-}
-
-QVariant valasztottPozicio(int index) {
-    return index < 0 ? QVariant() : QVariant(index);
 }
 
 // The value of an agent chooser: null when nothing is chosen or its code is empty.
@@ -67,45 +55,37 @@ bool nemSzaz(double osszeg) {
     return std::fabs(osszeg - 100.0) > 1e-9;
 }
 
-// Positions 2 to 47 of both procedures, and the tail from the first share on (the new client's
-// positions 49 to 69); `ma` stands at position 19.
-void kozosElejet(QVariantList& p, const UgyfelUrlap& u, const UgyfelBeallitasok& b, const QDate& ma,
-                 bool privatTelVagva) {
+// The parameters of UgyfelRogzites (69 positions): the fields of the table at their positions,
+// then what the save's own code fills. `ma` stands at position 19; UgyfelModosit takes these with
+// the key and its own stamps (see ugyfelModositParameterek).
+QVariantList rogzitesLista(const UgyfelUrlap& u, const UgyfelBeallitasok& b, const QVariant& kulcs,
+                           const QDate& ma, const QVariant& email, const QVariant& kamara) {
+    QVariantList p = storeList(ugyfelMezok(), ugyfelRogzitesParameterSzam(),
+                               [&u](const FieldSpec& f) { return u.ertek(fieldKey(f)); });
+    const auto at = [&p](int pozicio) -> QVariant& { return p[pozicio - 1]; };
     const bool oldalas = b.oldalasElrendezes();
-    p << u.Név << u.CímIrSzám << u.CímVáros << u.CímUtca << datum(u.SzületésiIdő) << datum(u.Megbízási);
-    if (oldalas)
-        p << uzletkotoErtek(u.Üzletkötő[0]);
-    else
-        p << u.racs.elsoUzletkotoKod();  // position 8: the first agent of the grid
-    p << valasztottPozicio(u.Osztályozás) << u.Munkahely << u.Foglalkozása << u.MunkahelyiTel
-      << (privatTelVagva ? u.PrivátTel.trimmed() : u.PrivátTel) << u.RádióTel << u.MegkerMódja
-      << datum(u.MegkerIdeje) << u.Megjegyzés << b.FelhasznaloKod << ma << 0 << u.Bankszámlaszám << QVariant()
-      << QVariant() << QVariant() << QVariant() << valasztottPozicio(u.CsaládiÁllapot)
-      << u.Beosztása
-      // position 28: the name day, which the load shows in Névnap
-      << u.Névnap << u.Foglalkozása << u.Bank << u.Hobby << QVariant() << u.Magánszemély
-      << valasztottPozicio(u.AzonosítóTípusa) << u.AzonosítóSzáma << u.AzonosítóKiállító << u.ElőzőNév
-      << u.AnyjaNeve << u.Állampolgársága << u.FőTevékenység << u.Székhely << u.KépviseletreJogosultak
-      << u.KézbesítésiAdatok << u.SzületésiHely << u.LevcISz << u.LevCVaros << u.LevCUtca
-      << (u.MegbSorszáma.isEmpty() ? QVariant() : QVariant(u.MegbSorszáma));
-}
-
-void kozosVeget(QVariantList& p, const UgyfelUrlap& u, const UgyfelBeallitasok& b, bool modositas,
-                const QVariant& email, const QVariant& kamara) {
-    if (b.oldalasElrendezes()) {
-        p << szam(u.Rész[0]) << uzletkotoErtek(u.Üzletkötő[1]) << szam(u.Rész[1])
-          << uzletkotoErtek(u.Üzletkötő[2]) << szam(u.Rész[2]);
+    at(1) = kulcs;
+    // position 8: the first agent (of the page, or of the grid)
+    at(8) = oldalas ? uzletkotoErtek(u.Üzletkötő[0]) : QVariant(u.racs.elsoUzletkotoKod());
+    at(18) = b.FelhasznaloKod;
+    at(19) = ma;
+    at(20) = 0;
+    for (int i : {22, 23, 24, 25, 32}) at(i) = QVariant();
+    at(29) = u.Foglalkozása;  // the occupation once more
+    if (oldalas) {
+        at(49) = szam(u.Rész[0]);
+        at(50) = uzletkotoErtek(u.Üzletkötő[1]);
+        at(51) = szam(u.Rész[1]);
+        at(52) = uzletkotoErtek(u.Üzletkötő[2]);
+        at(53) = szam(u.Rész[2]);
+        for (int i = 0; i < 3; ++i) at(58 + i) = szam(u.Rész[3 + i]);
     } else {
-        p << 0 << 0 << 0 << (modositas ? QVariant(0) : QVariant()) << 0;
+        for (int i : {49, 50, 51, 53, 58, 59, 60}) at(i) = 0;
+        at(52) = QVariant();
     }
-    p << email << u.Adoszam << u.Adoazonosito << u.txtCegjegyzSzam;
-    if (b.oldalasElrendezes())
-        p << szam(u.Rész[3]) << szam(u.Rész[4]) << szam(u.Rész[5]);
-    else
-        p << 0 << 0 << 0;
-    p << szam(u.TxtIg_jöv) << szam(u.TxtTárs_jöv) << szam(u.TxtEgyébjöv) << szam(u.TxtHavikiad)
-      << (u.CmbJogviszony < 0 ? -1 : u.CmbJogviszony) << szam(u.TxtPu_kot) << datum(u.TxtCim_bejelent)
-      << kamara << u.chkMarketing;
+    at(54) = email;
+    at(68) = kamara;
+    return p;
 }
 
 QVariant betoltottErtek(const UgyfelUrlap& u, const QString& oszlop) {
@@ -187,27 +167,27 @@ std::optional<QString> ugyfelModositasEllenoriz(const UgyfelUrlap& u, const Ugyf
 
 QVariantList ugyfelRogzitesParameterek(const UgyfelUrlap& u, const UgyfelBeallitasok& b, int ujKod,
                                        const QDate& ma) {
-    QVariantList p;
-    p << ujKod;
-    kozosElejet(p, u, b, ma, false);
-    kozosVeget(p, u, b, false, u.Email, u.txtKamaraiTagszam);
-    Q_ASSERT(p.size() == kUgyfelRogzitesParameterek);
+    const QVariantList p = rogzitesLista(u, b, ujKod, ma, u.Email, u.txtKamaraiTagszam);
+    Q_ASSERT(p.size() == ugyfelRogzitesParameterSzam());
     return p;
 }
 
 QVariantList ugyfelModositParameterek(const UgyfelUrlap& u, const UgyfelBeallitasok& b, const QDate& ma) {
     const auto kod = kulcsSzam(u.ÜgyfKód.trimmed());
     if (!kod) tipuseltérés();
-    QVariantList p;
-    p << *kod;
-    kozosElejet(p, u, b, ma, true);
-    p << datum(u.MegbStorno);
     // A field the installation does not use keeps the client's stored value.
     const QVariant email = u.emailLathato ? QVariant(u.Email) : betoltottErtek(u, QStringLiteral("Email"));
     const QVariant kamara =
         u.kamaraLathato ? QVariant(u.txtKamaraiTagszam) : betoltottErtek(u, QStringLiteral("ugkamara"));
-    kozosVeget(p, u, b, true, email, kamara);
-    Q_ASSERT(p.size() == kUgyfelModositParameterek);
+    QVariantList r = rogzitesLista(u, b, *kod, ma, email, kamara);
+    if (!b.oldalasElrendezes()) r[52 - 1] = 0;
+    r[13 - 1] = u.PrivátTel.trimmed();
+    QVariantList p;
+    for (int i = 1; i <= ugyfelModositParameterSzam(); ++i) p << QVariant();
+    for (int i = 1; i <= ugyfelRogzitesParameterSzam(); ++i) p[modositasPozicio(i) - 1] = r[i - 1];
+    const FieldSpec* storno = findField(ugyfelMezok(), QStringLiteral("MegbStorno"));
+    p[49 - 1] = storedValue(storno->conversion, u.MegbStorno);
+    Q_ASSERT(p.size() == ugyfelModositParameterSzam());
     return p;
 }
 

@@ -32,8 +32,11 @@ DatumMezoTartalom datumMezoTartalom(const QString& text) {
     return out;
 }
 
-DatumMezo::DatumMezo(QWidget* parent) : QLineEdit(parent), last_(nullDatumErtek()) {
-    wireDateField(this);
+DatumMezo::DatumMezo(QWidget* parent) : DatumMezo(DateFieldOptions{}, parent) {}
+
+DatumMezo::DatumMezo(const DateFieldOptions& options, QWidget* parent)
+    : QLineEdit(parent), last_(nullDatumErtek()) {
+    wireDateField(this, options);
     connect(this, &QLineEdit::textChanged, this, [this] {
         const QVariant v = value();
         if (ugyanazADatum(v, last_)) return;

@@ -4,6 +4,8 @@
 // the focus, overtyping the digits, "yyyymmdd" and "yymmdd" accepted and written back as
 // "yyyy.mm.dd" when the focus leaves, a wrong date keeping the focus), with its value as a date.
 
+#include "common/datefieldoptions.h"
+
 #include <QDate>
 #include <QLineEdit>
 #include <QVariant>
@@ -25,6 +27,8 @@ class DatumMezo : public QLineEdit {
 
   public:
     explicit DatumMezo(QWidget* parent = nullptr);
+    // A date field with its own options (when today fills in, Delete, leaving).
+    explicit DatumMezo(const DateFieldOptions& options, QWidget* parent = nullptr);
 
     // The date: a QDate, or a null date value (a QVariant of type QDate that isNull()) when the
     // field is empty or does not hold a date.

@@ -5,6 +5,7 @@
 // The procedures work on a TextFieldState so that they run without a screen; the QLineEdit
 // overloads and wireDateField() connect them to a real field.
 
+#include "common/datefieldoptions.h"
 #include "common/textfieldstate.h"
 
 #include <QDate>
@@ -71,7 +72,8 @@ void DatumMezoGepelesSegit(QLineEdit* field, qint16& keyAscii);
 void DatumMezoErvenyesit(QLineEdit* field, bool& cancel);
 
 // Makes a line edit a date field: today on getting the focus, the key rules on every key, the
-// validation when the focus leaves (a wrong date takes the focus back). Owned by the field.
-void wireDateField(QLineEdit* field);
+// validation when the focus leaves (a wrong date takes the focus back). Owned by the field. The
+// options say when today's date fills in, whether Delete empties the field and what leaving does.
+void wireDateField(QLineEdit* field, const DateFieldOptions& options = {});
 
 }  // namespace kelvora

@@ -73,7 +73,8 @@ bool passesThrough(const QKeyEvent* ev) {
 
 class DateFieldWiring final : public QObject {
   public:
-    explicit DateFieldWiring(QLineEdit* field) : QObject(field), field_(field) {
+    DateFieldWiring(QLineEdit* field, const DateFieldOptions& options)
+        : QObject(field), field_(field), options_(options) {
         field->installEventFilter(this);
     }
 
@@ -81,7 +82,7 @@ class DateFieldWiring final : public QObject {
         if (watched != field_) return false;
         switch (event->type()) {
             case QEvent::FocusIn:
-                DatumMezoMaiNapTolt(field_);
+                if (options_.fillToday == DateFill::OnFocus) DatumMezoMaiNapTolt(field_);
                 return false;
             case QEvent::FocusOut:
                 focusLeft(static_cast<QFocusEvent*>(event)->reason());
@@ -96,11 +97,13 @@ class DateFieldWiring final : public QObject {
   private:
     // Runs the validation; a wrong date keeps (or takes back) the focus with the text selected.
     bool validate() {
+        if (options_.onLeave == DateLeave::Nothing) return true;
         TextFieldState state = readFieldState(*field_);
         bool cancel = false;
         DatumMezoErvenyesit(state, cancel);
         state.focusRequested = false;
-        writeFieldState(*field_, state);
+        // a check only: a good date stays as it was typed
+        if (cancel || options_.onLeave == DateLeave::Normalise) writeFieldState(*field_, state);
         return !cancel;
     }
 
@@ -123,6 +126,11 @@ class DateFieldWiring final : public QObject {
 
     bool key(QKeyEvent* ev) {
         if (ev->key() == Qt::Key_Tab || ev->key() == Qt::Key_Backtab) return !validate();
+        if (options_.fillToday == DateFill::OnKey && field_->text().isEmpty()) DatumMezoMaiNapTolt(field_);
+        if (options_.deleteClears && ev->key() == Qt::Key_Delete && ev->modifiers() == Qt::NoModifier) {
+            field_->clear();
+            return true;
+        }
         qint16 shift = shiftState(ev->modifiers());
         qint16 code = ev->key() == Qt::Key_Delete ? 46 : ev->key() == Qt::Key_Backspace ? 8 : 0;
         if (code != 0) {
@@ -145,12 +153,13 @@ class DateFieldWiring final : public QObject {
     }
 
     QLineEdit* field_;
+    DateFieldOptions options_;
 };
 
 }  // namespace
 
-void wireDateField(QLineEdit* field) {
-    new DateFieldWiring(field);
+void wireDateField(QLineEdit* field, const DateFieldOptions& options) {
+    new DateFieldWiring(field, options);
 }
 
 }  // namespace kelvora

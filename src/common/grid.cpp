@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -193,6 +195,7 @@ void Racs::setCols(int cols) {
     syncing_ = true;
     withModelSignals(table_, [&] { table_->setColumnCount(cols); });
     syncing_ = false;
+    askedWidths_.resize(cols, -1);
     for (QStringList& texts : headings_) {
         while (texts.size() < cols) texts.append(QString());
         while (texts.size() > cols) texts.removeLast();
@@ -236,19 +239,55 @@ void Racs::setFixedRows(int fixedRows) {
     signalMoves(oldRow, oldCol, oldRowSel, oldColSel);
 }
 
+QSize Racs::sizeHint() const {
+    const QSize base = QWidget::sizeHint();
+    int w =
+        2 * table_->frameWidth() + table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table_);
+    if (table_->verticalHeader()->isVisible()) w += table_->verticalHeader()->sizeHint().width();
+    for (int c = 0; c < table_->columnCount(); ++c)
+        if (!table_->isColumnHidden(c)) w += table_->columnWidth(c);
+    const int rowsShown = std::clamp(table_->rowCount(), 6, 12);
+    int h = 2 * table_->frameWidth() + rowsShown * table_->verticalHeader()->defaultSectionSize() +
+            table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table_);
+    if (table_->horizontalHeader()->isVisible()) h += table_->horizontalHeader()->sizeHint().height();
+    const QMargins m = contentsMargins() + (layout() ? layout()->contentsMargins() : QMargins());
+    return QSize(std::max(base.width(), w + m.left() + m.right()), h + m.top() + m.bottom());
+}
+
 int Racs::colWidth(int col) const {
     if (col < 0 || col >= cols()) return 0;
-    return table_->isColumnHidden(col) ? 0 : table_->columnWidth(col);
+    if (table_->isColumnHidden(col)) return 0;
+    const int asked = askedWidths_.value(col, -1);
+    return asked > 0 ? asked : table_->columnWidth(col);
 }
 
 void Racs::setColWidth(int col, int pixels) {
     if (col < 0 || col >= cols()) return;
+    if (askedWidths_.size() < cols()) askedWidths_.resize(cols(), -1);
+    askedWidths_[col] = pixels;
     if (pixels <= 0) {
         table_->setColumnHidden(col, true);
+        updateGeometry();
         return;
     }
     table_->setColumnHidden(col, false);
-    table_->setColumnWidth(col, pixels);
+    fitHeading(col);
+    updateGeometry();
+}
+
+void Racs::fitHeading(int col) {
+    if (col < 0 || col >= cols() || table_->isColumnHidden(col)) return;
+    QHeaderView* h = table_->horizontalHeader();
+    const QFontMetrics fm(h->font());
+    QStyleOptionHeader opt;
+    opt.initFrom(h);
+    const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, &opt, h);
+    int need = 0;
+    for (const QStringList& texts : headings_) need = std::max(need, fm.horizontalAdvance(texts.value(col)));
+    if (need > 0) need += 2 * margin;
+    const int asked = askedWidths_.value(col, -1);
+    const int base = asked > 0 ? asked : table_->columnWidth(col);
+    if (std::max(base, need) != table_->columnWidth(col)) table_->setColumnWidth(col, std::max(base, need));
 }
 
 void Racs::setColWidthTwips(int col, int twips) {
@@ -267,6 +306,7 @@ void Racs::refreshHeading(int col) {
         item->setText(text);
     else
         table_->setHorizontalHeaderItem(col, new QTableWidgetItem(text));
+    fitHeading(col);
 }
 
 void Racs::refreshHeadings() {

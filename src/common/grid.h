@@ -33,6 +33,9 @@ class Racs : public QWidget {
     explicit Racs(QWidget* parent = nullptr);
     ~Racs() override;
 
+    // Wide enough for every shown column, high enough for the headings and a few rows.
+    QSize sizeHint() const override;
+
     // Layout. Rows and Cols count every row and column, the fixed rows included. Rows is never
     // below FixedRows. A new grid has 2 rows, 2 columns and 1 fixed row.
     int rows() const;
@@ -45,7 +48,8 @@ class Racs : public QWidget {
     void setFixedRows(int fixedRows);
 
     // Column widths: in pixels, or in twips (1/1440 inch) as the window layouts give them.
-    // A width of 0 hides the column.
+    // A width of 0 hides the column. A shown column is never narrower than its heading needs:
+    // colWidth gives the width set, the column shows at least its heading's width.
     int colWidth(int col) const;
     void setColWidth(int col, int pixels);
     void setColWidthTwips(int col, int twips);
@@ -123,6 +127,7 @@ class Racs : public QWidget {
     bool isDataCell(int row, int col) const;
     void forSelection(const std::function<void(int, int)>& fn);
     void refreshHeading(int col);
+    void fitHeading(int col);
     void refreshHeadings();
     void clampPosition();
     void showSelection();
@@ -133,6 +138,7 @@ class Racs : public QWidget {
     RacsDelegate* delegate_ = nullptr;
     int fixedRows_ = 1;
     QVector<QStringList> headings_;  // fixedRows_ rows of cols() texts
+    QVector<int> askedWidths_;       // the widths set per column (-1: never set)
     int row_ = 1, col_ = 0, rowSel_ = 1, colSel_ = 0;
     SelectionMode selectionMode_ = SzabadKijeloles;
     FocusRect focusRect_ = VekonyFokuszKeret;

@@ -1,0 +1,255 @@
+#include "common/fieldtable.h"
+
+#include "common/amountfield.h"
+#include "common/legacy.h"
+#include "common/rights.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <cmath>
+#include <exception>
+
+namespace kelvora {
+
+namespace {
+
+[[noreturn]] void typeMismatch() {
+    throw legacy::RuntimeError(legacy::RuntimeError::TypeMismatch, QStringLiteral("Típuseltérés"));
+}
+
+QString text(const QVariant& v) {
+    return v.toString();
+}
+
+bool blank(const QVariant& v) {
+    return !v.isValid() || v.isNull() || text(v).trimmed().isEmpty();
+}
+
+QVariant amount(const QVariant& value, QChar decimal) {
+    if (blank(value)) return QVariant(QMetaType(QMetaType::Double));
+    QString t = text(value).trimmed();
+    // the other separator is not a decimal separator of this conversion
+    if ((decimal == QLatin1Char(',') && t.contains(QLatin1Char('.'))) ||
+        (decimal == QLatin1Char('.') && t.contains(QLatin1Char(','))))
+        typeMismatch();
+    const auto n = osszegSzovegbol(t);
+    if (!n) typeMismatch();
+    return *n;
+}
+
+}  // namespace
+
+QString fieldKey(const char* control, int index) {
+    const QString name = QString::fromUtf8(control);
+    return index < 0 ? name : name + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+}
+
+QString fieldKey(const FieldSpec& spec) {
+    return fieldKey(spec.control, spec.index);
+}
+
+const FieldSpec* findField(const FieldTable& table, const QString& key) {
+    for (const FieldSpec& f : table)
+        if (fieldKey(f) == key) return &f;
+    return nullptr;
+}
+
+bool tagWellFormed(const QString& tag) {
+    static const QString allowed = QStringLiteral("!<>()[]$@,-");
+    int angle = 0, round = 0, square = 0;
+    for (int i = 0; i < tag.size(); ++i) {
+        const QChar c = tag.at(i);
+        if (c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char(' ')) continue;
+        if (!allowed.contains(c)) return false;
+        if (c == QLatin1Char('!') && i != 0) return false;
+        auto& depth = (c == QLatin1Char('<') || c == QLatin1Char('>'))   ? angle
+                      : (c == QLatin1Char('(') || c == QLatin1Char(')')) ? round
+                      : (c == QLatin1Char('[') || c == QLatin1Char(']')) ? square
+                                                                         : angle;
+        if (c == QLatin1Char('<') || c == QLatin1Char('(') || c == QLatin1Char('[')) {
+            if (++depth > 1) return false;
+        } else if (c == QLatin1Char('>') || c == QLatin1Char(')') || c == QLatin1Char(']')) {
+            if (--depth < 0) return false;
+        }
+    }
+    if (angle != 0 || round != 0 || square != 0) return false;
+    const int dollar = int(tag.indexOf(QLatin1Char('$')));
+    if (dollar >= 0) {
+        const auto n = cimkeIndexTagbol(tag);
+        if (!n) return false;  // "$" without its closing "@"
+        const QString digits = tag.mid(dollar + 1, tag.indexOf(QLatin1Char('@'), dollar) - dollar - 1);
+        bool ok = false;
+        if (digits.toInt(&ok) != *n || !ok) return false;
+    }
+    // the engine reads the tag to the same effect in every mode
+    (void)vezerloHatas(tag, 0, {});
+    return true;
+}
+
+QStringList fieldTableProblems(const FieldTable& table, const FieldTableRules& rules) {
+    QStringList out;
+    QSet<QString> keys;
+    QHash<int, QString> positions;
+    QHash<int, QString> mirrors;
+    for (int p : rules.positionsFilledByCode) positions.insert(p, QStringLiteral("(the window's code)"));
+    for (const FieldSpec& f : table) {
+        const QString key = fieldKey(f);
+        if (QString::fromUtf8(f.control).isEmpty()) out << QStringLiteral("a field without a control name");
+        if (keys.contains(key)) out << QStringLiteral("%1: the name is used twice").arg(key);
+        keys.insert(key);
+        if (f.storePosition != 0) {
+            if (f.conversion == Conversion::None)
+                out << QStringLiteral("%1: stored at %2 without a conversion").arg(key).arg(f.storePosition);
+            if (f.storePosition < 0 || (rules.storeCount > 0 && f.storePosition > rules.storeCount))
+                out << QStringLiteral("%1: store position %2 out of range").arg(key).arg(f.storePosition);
+            if (positions.contains(f.storePosition))
+                out << QStringLiteral("%1: store position %2 is also %3")
+                           .arg(key)
+                           .arg(f.storePosition)
+                           .arg(positions.value(f.storePosition));
+            positions.insert(f.storePosition, key);
+        }
+        const QString tag = QString::fromUtf8(f.tag);
+        if (!tagWellFormed(tag) || (rules.tagAccepted && !rules.tagAccepted(tag)))
+            out << QStringLiteral("%1: the tag \"%2\" is not accepted").arg(key, tag);
+        const auto tagMirror = cimkeIndexTagbol(tag);
+        if (f.mirror >= 0) {
+            if (mirrors.contains(f.mirror))
+                out << QStringLiteral("%1: mirror %2 is also %3")
+                           .arg(key)
+                           .arg(f.mirror)
+                           .arg(mirrors.value(f.mirror));
+            mirrors.insert(f.mirror, key);
+            if (!tagMirror || *tagMirror != f.mirror)
+                out << QStringLiteral("%1: the tag does not name mirror %2").arg(key).arg(f.mirror);
+        } else if (tagMirror) {
+            out << QStringLiteral("%1: the tag names mirror %2 but the field has none")
+                       .arg(key)
+                       .arg(*tagMirror);
+        }
+        if (f.kind == FieldKind::Picker && (f.picker.count < 1 || f.picker.textColumn >= f.picker.count ||
+                                            f.picker.boundColumn >= f.picker.count))
+            out << QStringLiteral("%1: the picker's columns do not fit").arg(key);
+        if (f.kind == FieldKind::CodeCombo && (f.conversion == Conversion::ComboPosition) && !f.items)
+            out << QStringLiteral("%1: a coded combo without its entries").arg(key);
+        if (f.place.span < 1 || f.place.row < 0 || f.place.column < 0 || f.place.tab < 0)
+            out << QStringLiteral("%1: a place outside the grid").arg(key);
+    }
+    if (rules.storeCount > 0)
+        for (int p = 1; p <= rules.storeCount; ++p)
+            if (!positions.contains(p)) out << QStringLiteral("store position %1 is not used").arg(p);
+    return out;
+}
+
+QVariant storedValue(Conversion conversion, const QVariant& value) {
+    switch (conversion) {
+        case Conversion::None:
+        case Conversion::Text:
+            return text(value);
+        case Conversion::TextOrNull:
+            return text(value).isEmpty() ? QVariant() : QVariant(text(value));
+        case Conversion::WholeNumber: {
+            if (blank(value)) return QVariant(QMetaType(QMetaType::Int));
+            const auto n = legacy::numericValue(text(value).trimmed());
+            if (!n) typeMismatch();
+            return legacy::toInt32(*n);
+        }
+        case Conversion::Number:
+            return legacy::val(text(value));
+        case Conversion::AmountComma:
+            return amount(value, QLatin1Char(','));
+        case Conversion::AmountPoint:
+            return amount(value, QLatin1Char('.'));
+        case Conversion::Date:
+        case Conversion::DateTime: {
+            if (blank(value)) return QVariant(QMetaType(QMetaType::QDate));
+            if (value.typeId() == QMetaType::QDate) return value;
+            const auto dt = legacy::parseDateTime(text(value));
+            if (!dt) typeMismatch();
+            if (dt->time() == QTime(0, 0)) return dt->date();
+            return *dt;
+        }
+        case Conversion::Check:
+            return value.toInt() != 0 ? 1 : 0;
+        case Conversion::ComboPosition:
+            return (!value.isValid() || value.isNull() || value.toInt() < 0) ? QVariant()
+                                                                             : QVariant(value.toInt());
+        case Conversion::ComboCode:
+            return (!value.isValid() || value.isNull() || value.toInt() < 0) ? -1 : value.toInt();
+        case Conversion::ComboBound:
+            return blank(value) ? QVariant() : value;
+    }
+    return value;
+}
+
+QString columnText(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    switch (v.typeId()) {
+        case QMetaType::QDate:
+            return legacy::shortDateText(v.toDate());
+        case QMetaType::QDateTime: {
+            const QDateTime dt = v.toDateTime();
+            QString s = legacy::shortDateText(dt.date());
+            if (dt.time() != QTime(0, 0))
+                s += QLatin1Char(' ') + dt.time().toString(QStringLiteral("HH:mm:ss"));
+            return s;
+        }
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return QString::number(v.toDouble(), 'g', 15);
+        case QMetaType::Bool:
+            return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        default:
+            return v.toString();
+    }
+}
+
+QVariant fieldValueFromColumn(const FieldSpec& spec, const QVariant& column) {
+    switch (spec.conversion) {
+        case Conversion::Check:
+            return (!column.isNull() && legacy::isNumeric(column) && legacy::toDouble(column) != 0) ? 1 : 0;
+        case Conversion::ComboPosition: {
+            const int count = spec.items ? int(spec.items().size()) : 0;
+            const double n = legacy::val(column.toString());
+            const int p = int(n);
+            return (p >= 0 && p < count && p == n) ? p : 0;
+        }
+        case Conversion::ComboCode: {
+            const int count = spec.items ? int(spec.items().size()) : 0;
+            if (column.isNull() || !legacy::isNumeric(column)) return -1;
+            const int p = legacy::toInt32(column);
+            return (p >= 0 && p < count) ? p : -1;
+        }
+        default:
+            return columnText(column);
+    }
+}
+
+QVariantList storeList(const FieldTable& table, int count, const FieldValueGetter& value) {
+    QVariantList p;
+    p.reserve(count);
+    for (int i = 0; i < count; ++i) p << QVariant();
+    for (const FieldSpec& f : table) {
+        if (f.storePosition < 1 || f.storePosition > count) continue;
+        p[f.storePosition - 1] = storedValue(f.conversion, value(f));
+    }
+    return p;
+}
+
+void loadFields(const FieldTable& table, const std::function<QVariant(const QString& column)>& columnValue,
+                const FieldValueSetter& set) {
+    for (const FieldSpec& f : table) {
+        if (f.conversion == Conversion::None || QString::fromUtf8(f.column).isEmpty()) continue;
+        QVariant v;
+        try {
+            v = fieldValueFromColumn(f, columnValue(QString::fromUtf8(f.column)));
+        } catch (const std::exception&) {
+            continue;  // db::DbError and legacy::RuntimeError: the field is skipped
+        }
+        set(f, v);
+    }
+}
+
+}  // namespace kelvora

@@ -1,0 +1,288 @@
+#include "common/formbuilder.h"
+
+#include "common/amountfield.h"
+#include "common/combofill.h"
+#include "common/datefield.h"
+#include "common/multicombo.h"
+#include "common/rights.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kelvora {
+
+namespace {
+
+QString utf8(const char* s) {
+    return QString::fromUtf8(s ? s : "");
+}
+
+// A line edit wide enough for `chars` digits, its frame and text margins included.
+void limitWidth(QWidget* w, int chars) {
+    if (chars <= 0) return;
+    const QFontMetrics fm(w->font());
+    QStyleOptionFrame opt;
+    opt.initFrom(w);
+    const int text = fm.horizontalAdvance(QString(chars, QLatin1Char('0'))) + fm.averageCharWidth();
+    const QSize s = w->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(text, fm.height()), w);
+    w->setMaximumWidth(qMax(s.width(), w->minimumSizeHint().width()));
+}
+
+QWidget* makeControl(const FieldSpec& f) {
+    switch (f.kind) {
+        case FieldKind::Text:
+            return new QLineEdit;
+        case FieldKind::MultiLine:
+            return new QPlainTextEdit;
+        case FieldKind::Date:
+            return new DatumMezo(f.date);
+        case FieldKind::Amount:
+            return new OsszegMezo;
+        case FieldKind::CodeCombo: {
+            auto* c = new QComboBox;
+            if (f.items) {
+                const QStringList items = f.items();
+                c->addItems(items);
+                if (f.itemDataIsPosition)
+                    for (int i = 0; i < items.size(); ++i) c->setItemData(i, i);
+            }
+            return c;
+        }
+        case FieldKind::Picker: {
+            auto* k = new TobboszlopKombo;
+            k->setColumnCount(f.picker.count);
+            k->setTextColumn(f.picker.textColumn);
+            k->setBoundColumn(f.picker.boundColumn);
+            if (!utf8(f.picker.widths).isEmpty()) k->setColumnWidths(utf8(f.picker.widths));
+            return k;
+        }
+        case FieldKind::Check:
+            return new QCheckBox(utf8(f.caption));
+    }
+    return new QLineEdit;
+}
+
+}  // namespace
+
+void nameControl(QObject* control, const QString& name, int index) {
+    setControlName(control, name);
+    if (index >= 0) setArrayIndex(control, index);
+}
+
+FieldForm::FieldForm(QWidget* window, FieldTable table) : window_(window), table_(std::move(table)) {
+    for (const FieldSpec& f : table_) make(f);
+}
+
+void FieldForm::make(const FieldSpec& f) {
+    Parts p;
+    QWidget* c = makeControl(f);
+    c->setParent(window_);
+    nameControl(c, utf8(f.control), f.index);
+    if (!utf8(f.tag).isEmpty()) setTag(c, utf8(f.tag));
+    limitWidth(c, f.widthChars);
+    p.control = c;
+    if (f.kind != FieldKind::Check && !utf8(f.caption).isEmpty()) {
+        auto* l = new QLabel(utf8(f.caption), window_);
+        QString name = utf8(f.captionName);
+        if (name.isEmpty() && f.captionIndex >= 0) name = QString::fromLatin1(kLabelArrayName);
+        if (!name.isEmpty()) nameControl(l, name, f.captionIndex);
+        l->setBuddy(c);
+        p.caption = l;
+    }
+    if (!utf8(f.suffix).isEmpty()) p.suffix = new QLabel(utf8(f.suffix), window_);
+    if (f.mirror >= 0) {
+        // The mirror label stands in the field's cell and shows its text while the field is hidden.
+        auto* cell = new QWidget(window_);
+        auto* g = new QGridLayout(cell);
+        g->setContentsMargins(0, 0, 0, 0);
+        auto* m = new QLabel(cell);
+        nameControl(m, QString::fromLatin1(kLabelArrayName), f.mirror);
+        m->setFrameShape(QFrame::StyledPanel);
+        // the field's height, and at least the room the field itself asks for
+        m->setMinimumHeight(c->sizeHint().height());
+        m->setMaximumHeight(f.kind == FieldKind::MultiLine ? QWIDGETSIZE_MAX : c->sizeHint().height());
+        m->setMinimumWidth(c->minimumSizeHint().width());
+        if (f.widthChars > 0) m->setMaximumWidth(c->maximumWidth());
+        g->addWidget(m, 0, 0);
+        g->addWidget(c, 0, 0);
+        c->raise();
+        p.mirror = m;
+        p.cell = cell;
+    } else {
+        p.cell = c;
+    }
+    parts_.insert(fieldKey(f), p);
+}
+
+const FieldForm::Parts* FieldForm::parts(const QString& key) const {
+    const auto it = parts_.constFind(key);
+    return it == parts_.constEnd() ? nullptr : &it.value();
+}
+
+QWidget* FieldForm::control(const QString& key) const {
+    const Parts* p = parts(key);
+    return p ? p->control.data() : nullptr;
+}
+
+QLabel* FieldForm::caption(const QString& key) const {
+    const Parts* p = parts(key);
+    return p ? p->caption.data() : nullptr;
+}
+
+QLabel* FieldForm::suffix(const QString& key) const {
+    const Parts* p = parts(key);
+    return p ? p->suffix.data() : nullptr;
+}
+
+QLabel* FieldForm::mirror(const QString& key) const {
+    const Parts* p = parts(key);
+    return p ? p->mirror.data() : nullptr;
+}
+
+QWidget* FieldForm::cell(const QString& key) const {
+    const Parts* p = parts(key);
+    return p ? p->cell.data() : nullptr;
+}
+
+void FieldForm::layOut(QGridLayout* grid, int tab, const QString& name, int firstRow) {
+    QSet<int> fieldColumns;
+    for (const FieldSpec& f : table_) {
+        if (f.place.tab != tab || utf8(f.place.group) != name) continue;
+        const Parts* p = parts(fieldKey(f));
+        const int row = firstRow + f.place.row;
+        const int col = f.place.column * 3;
+        const int span = qMax(1, f.place.span);
+        if (p->caption) grid->addWidget(p->caption, row, col);
+        grid->addWidget(p->cell, row, col + 1, 1, 3 * span - 2);
+        if (p->suffix) grid->addWidget(p->suffix, row, col + 3 * span - 1);
+        if (f.kind != FieldKind::Check) fieldColumns.insert(col + 1);
+    }
+    for (int c : fieldColumns) grid->setColumnStretch(c, 1);
+}
+
+QWidget* FieldForm::group(int tab, const QString& name, bool frame) {
+    const QString id = QString::number(tab) + QLatin1Char('/') + name;
+    if (QWidget* g = groups_.value(id)) return g;
+    QWidget* w;
+    if (frame) {
+        auto* f = new QFrame(window_);
+        f->setFrameShape(QFrame::StyledPanel);
+        w = f;
+    } else {
+        w = new QWidget(window_);
+    }
+    if (!name.isEmpty()) setControlName(w, name);
+    auto* grid = new QGridLayout(w);
+    layOut(grid, tab, name);
+    groups_.insert(id, w);
+    return w;
+}
+
+QVector<QWidget*> FieldForm::buildTabs(QTabWidget* tabs, const QStringList& captions) {
+    QVector<QWidget*> pages;
+    for (int t = 0; t < captions.size(); ++t) {
+        auto* page = new QWidget;
+        auto* v = new QVBoxLayout(page);
+        auto* grid = new QGridLayout;
+        layOut(grid, t, QString());
+        v->addLayout(grid);
+        v->addStretch();
+        tabs->addTab(page, captions[t]);
+        pages << page;
+    }
+    return pages;
+}
+
+QVariant FieldForm::value(const QString& key) const {
+    const FieldSpec* f = findField(table_, key);
+    QWidget* c = control(key);
+    if (!f || !c) return {};
+    switch (f->kind) {
+        case FieldKind::Text:
+        case FieldKind::Date:
+        case FieldKind::Amount:
+            return static_cast<QLineEdit*>(c)->text();
+        case FieldKind::MultiLine:
+            return static_cast<QPlainTextEdit*>(c)->toPlainText();
+        case FieldKind::Check:
+            return static_cast<QCheckBox*>(c)->isChecked() ? 1 : 0;
+        case FieldKind::CodeCombo:
+            return f->itemDataIsPosition ? KomboItemDataOlvas(c) : static_cast<QComboBox*>(c)->currentIndex();
+        case FieldKind::Picker:
+            return static_cast<TobboszlopKombo*>(c)->value();
+    }
+    return {};
+}
+
+void FieldForm::setValue(const QString& key, const QVariant& v) {
+    const FieldSpec* f = findField(table_, key);
+    QWidget* c = control(key);
+    if (!f || !c) return;
+    switch (f->kind) {
+        case FieldKind::Text:
+        case FieldKind::Date:
+        case FieldKind::Amount: {
+            auto* e = static_cast<QLineEdit*>(c);
+            if (e->text() != v.toString()) e->setText(v.toString());
+            break;
+        }
+        case FieldKind::MultiLine: {
+            auto* e = static_cast<QPlainTextEdit*>(c);
+            if (e->toPlainText() != v.toString()) e->setPlainText(v.toString());
+            break;
+        }
+        case FieldKind::Check:
+            static_cast<QCheckBox*>(c)->setChecked(v.toInt() != 0);
+            break;
+        case FieldKind::CodeCombo:
+            if (f->itemDataIsPosition)
+                KomboItemDataKivalaszt(c, v.isNull() ? -1 : v.toInt());
+            else
+                static_cast<QComboBox*>(c)->setCurrentIndex(v.isNull() ? -1 : v.toInt());
+            break;
+        case FieldKind::Picker:
+            static_cast<TobboszlopKombo*>(c)->setValue(v);
+            break;
+    }
+}
+
+FieldValues FieldForm::values() const {
+    FieldValues out;
+    for (const FieldSpec& f : table_) out.insert(fieldKey(f), value(fieldKey(f)));
+    return out;
+}
+
+void FieldForm::setValues(const FieldValues& values) {
+    for (const FieldSpec& f : table_) {
+        const QString key = fieldKey(f);
+        const auto it = values.constFind(key);
+        if (it != values.constEnd()) setValue(key, it.value());
+    }
+}
+
+void FieldForm::fillCombos() {
+    for (const FieldSpec& f : table_) {
+        if (f.kind != FieldKind::CodeCombo || !f.items) continue;
+        auto* c = as<QComboBox>(fieldKey(f));
+        const int at = c->currentIndex();
+        const QSignalBlocker quiet(c);
+        c->clear();
+        const QStringList items = f.items();
+        c->addItems(items);
+        if (f.itemDataIsPosition)
+            for (int i = 0; i < items.size(); ++i) c->setItemData(i, i);
+        c->setCurrentIndex(at < items.size() ? at : -1);
+    }
+}
+
+}  // namespace kelvora

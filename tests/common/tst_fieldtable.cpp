@@ -1,0 +1,357 @@
+// Field tables as data, their conversions, and the form builder that makes a window from one.
+#include "common/datefield.h"
+#include "common/fieldtable.h"
+#include "common/formbuilder.h"
+#include "common/legacy.h"
+#include "common/multicombo.h"
+#include "common/rights.h"
+#include "layoutcheck.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace kelvora;
+
+namespace {
+
+QStringList harom() {
+    return {QStringLiteral("egy"), QStringLiteral("kettő"), QStringLiteral("három")};
+}
+
+// A small editor: two tabs, a mirror label, a date field, a combo, a check box, a picker, an
+// array of two share fields, and captions with the accented capitals.
+FieldTable mintaTabla() {
+    return {
+        {.control = "Név",
+         .kind = FieldKind::Text,
+         .caption = "ŐSZI ŰRLAP NÉV:",
+         .tag = "!<1>$3@",
+         .mirror = 3,
+         .place = {.row = 0},
+         .column = "NEV",
+         .storePosition = 2,
+         .conversion = Conversion::Text},
+        {.control = "Kelte",
+         .kind = FieldKind::Date,
+         .caption = "Kelte:",
+         .tag = "<1>",
+         .place = {.row = 0, .column = 1},
+         .column = "KELT",
+         .storePosition = 3,
+         .conversion = Conversion::Date,
+         .date = {.fillToday = DateFill::OnKey, .deleteClears = true}},
+        {.control = "Fajta",
+         .kind = FieldKind::CodeCombo,
+         .caption = "Fajta:",
+         .place = {.row = 1},
+         .column = "FAJTA",
+         .storePosition = 4,
+         .conversion = Conversion::ComboPosition,
+         .items = harom},
+        {.control = "Aktív",
+         .kind = FieldKind::Check,
+         .caption = "Aktív ügyfél",
+         .place = {.row = 1, .column = 1},
+         .column = "AKTIV",
+         .storePosition = 5,
+         .conversion = Conversion::Check},
+        {.control = "Rész",
+         .index = 0,
+         .kind = FieldKind::Text,
+         .caption = "Részesedés:",
+         .place = {.tab = 1, .row = 0},
+         .column = "RESZ1",
+         .storePosition = 6,
+         .conversion = Conversion::AmountComma,
+         .suffix = "%",
+         .widthChars = 6},
+        {.control = "Rész",
+         .index = 1,
+         .kind = FieldKind::Text,
+         .place = {.tab = 1, .row = 0, .column = 1},
+         .column = "RESZ2",
+         .storePosition = 7,
+         .conversion = Conversion::AmountPoint,
+         .suffix = "%"},
+        {.control = "Üzletkötő",
+         .kind = FieldKind::Picker,
+         .caption = "Üzletkötő:",
+         .place = {.tab = 1, .row = 1, .span = 2},
+         .column = "UK",
+         .storePosition = 8,
+         .conversion = Conversion::ComboBound,
+         .picker = {3, 0, 2, "100 pt;40 pt;0 pt"}},
+    };
+}
+
+}  // namespace
+
+class TstFieldTable : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void soundTableHasNoProblems() {
+        QCOMPARE(fieldTableProblems(mintaTabla(), {.storeCount = 8, .positionsFilledByCode = {1}}),
+                 QStringList());
+    }
+
+    void problemsAreFound_data() {
+        QTest::addColumn<int>("hibaFajta");
+        QTest::addColumn<QString>("resz");
+        QTest::newRow("name twice") << 0 << QStringLiteral("Név: the name is used twice");
+        QTest::newRow("position twice") << 1 << QStringLiteral("store position 3 is also Kelte");
+        QTest::newRow("position unused") << 2 << QStringLiteral("store position 9 is not used");
+        QTest::newRow("bad tag") << 3 << QStringLiteral("the tag \"<1\" is not accepted");
+        QTest::newRow("mirror twice") << 4 << QStringLiteral("mirror 3 is also Név");
+        QTest::newRow("tag names another mirror") << 5 << QStringLiteral("the tag does not name mirror 3");
+        QTest::newRow("stored without conversion") << 6 << QStringLiteral("stored at 5 without a conversion");
+        QTest::newRow("refused by the rights engine")
+            << 7 << QStringLiteral("the tag \"<1>[X9]\" is not accepted");
+    }
+
+    void problemsAreFound() {
+        QFETCH(int, hibaFajta);
+        QFETCH(QString, resz);
+        FieldTable t = mintaTabla();
+        FieldTableRules rules{.storeCount = 8, .positionsFilledByCode = {1}};
+        switch (hibaFajta) {
+            case 0:
+                t.append(FieldSpec{.control = "Név"});
+                break;
+            case 1:
+                t[2].storePosition = 3;
+                break;
+            case 2:
+                rules.storeCount = 9;
+                break;
+            case 3:
+                t[1].tag = "<1";
+                break;
+            case 4:
+                t[1].mirror = 3;
+                t[1].tag = "<1>$3@";
+                break;
+            case 5:
+                t[0].tag = "!<1>$4@";
+                break;
+            case 6:
+                t[3].conversion = Conversion::None;
+                break;
+            case 7:
+                t[1].tag = "<1>[X9]";
+                rules.tagAccepted = [](const QString& tag) { return jogKodTagbol(tag).isEmpty(); };
+                break;
+        }
+        const QStringList problems = fieldTableProblems(t, rules);
+        QVERIFY2(problems.join(QLatin1Char('\n')).contains(resz),
+                 qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    void conversions_data() {
+        QTest::addColumn<int>("conversion");
+        QTest::addColumn<QVariant>("in");
+        QTest::addColumn<QVariant>("out");
+        const auto c = [](Conversion k) { return int(k); };
+        const QVariant nullInt(QMetaType(QMetaType::Int)), nullDouble(QMetaType(QMetaType::Double)),
+            nullDate(QMetaType(QMetaType::QDate));
+        QTest::newRow("text") << c(Conversion::Text) << QVariant(QStringLiteral(" a "))
+                              << QVariant(QStringLiteral(" a "));
+        QTest::newRow("text or null, empty")
+            << c(Conversion::TextOrNull) << QVariant(QString()) << QVariant();
+        QTest::newRow("whole number")
+            << c(Conversion::WholeNumber) << QVariant(QStringLiteral("42")) << QVariant(42);
+        QTest::newRow("whole number, empty") << c(Conversion::WholeNumber) << QVariant(QString()) << nullInt;
+        QTest::newRow("number, leading")
+            << c(Conversion::Number) << QVariant(QStringLiteral("12.5kg")) << QVariant(12.5);
+        QTest::newRow("number, a comma ends it")
+            << c(Conversion::Number) << QVariant(QStringLiteral("12,5")) << QVariant(12.0);
+        QTest::newRow("number, none")
+            << c(Conversion::Number) << QVariant(QStringLiteral("x")) << QVariant(0.0);
+        QTest::newRow("amount comma")
+            << c(Conversion::AmountComma) << QVariant(QStringLiteral("1 234,50")) << QVariant(1234.5);
+        QTest::newRow("amount point")
+            << c(Conversion::AmountPoint) << QVariant(QStringLiteral("1234.5")) << QVariant(1234.5);
+        QTest::newRow("amount, empty")
+            << c(Conversion::AmountComma) << QVariant(QStringLiteral(" ")) << nullDouble;
+        QTest::newRow("date") << c(Conversion::Date) << QVariant(QStringLiteral("2024.02.29"))
+                              << QVariant(QDate(2024, 2, 29));
+        QTest::newRow("date with time") << c(Conversion::Date) << QVariant(QStringLiteral("2024.02.29 10:30"))
+                                        << QVariant(QDateTime(QDate(2024, 2, 29), QTime(10, 30)));
+        QTest::newRow("date, empty") << c(Conversion::Date) << QVariant(QString()) << nullDate;
+        QTest::newRow("check") << c(Conversion::Check) << QVariant(5) << QVariant(1);
+        QTest::newRow("combo position, none") << c(Conversion::ComboPosition) << QVariant(-1) << QVariant();
+        QTest::newRow("combo position") << c(Conversion::ComboPosition) << QVariant(2) << QVariant(2);
+        QTest::newRow("combo code, none") << c(Conversion::ComboCode) << QVariant(-1) << QVariant(-1);
+        QTest::newRow("bound, empty")
+            << c(Conversion::ComboBound) << QVariant(QStringLiteral(" ")) << QVariant();
+        QTest::newRow("bound") << c(Conversion::ComboBound) << QVariant(QStringLiteral("17"))
+                               << QVariant(QStringLiteral("17"));
+    }
+
+    void conversions() {
+        QFETCH(int, conversion);
+        QFETCH(QVariant, in);
+        QFETCH(QVariant, out);
+        const QVariant got = storedValue(Conversion(conversion), in);
+        QCOMPARE(got.isNull(), out.isNull());
+        if (out.isValid()) QCOMPARE(got.typeId(), out.typeId());
+        if (!out.isNull()) QCOMPARE(got, out);
+    }
+
+    void unreadableTextIsATypeMismatch_data() {
+        QTest::addColumn<int>("conversion");
+        QTest::addColumn<QString>("in");
+        QTest::newRow("date") << int(Conversion::Date) << QStringLiteral("2024.13.01");
+        QTest::newRow("whole number") << int(Conversion::WholeNumber) << QStringLiteral("tíz");
+        QTest::newRow("amount with the other separator")
+            << int(Conversion::AmountComma) << QStringLiteral("1.5");
+        QTest::newRow("amount point with a comma") << int(Conversion::AmountPoint) << QStringLiteral("1,5");
+    }
+
+    void unreadableTextIsATypeMismatch() {
+        QFETCH(int, conversion);
+        QFETCH(QString, in);
+        try {
+            storedValue(Conversion(conversion), in);
+            QFAIL("no error");
+        } catch (const legacy::RuntimeError& e) {
+            QCOMPARE(int(e.kind()), int(legacy::RuntimeError::TypeMismatch));
+        }
+    }
+
+    void storeListPutsEachFieldAtItsPosition() {
+        const FieldTable t = mintaTabla();
+        const QHash<QString, QVariant> v = {{"Név", "Kiss Éva"}, {"Kelte", "2024.01.02"}, {"Fajta", 1},
+                                            {"Aktív", 1},        {"Rész(0)", "50,5"},     {"Rész(1)", "49.5"},
+                                            {"Üzletkötő", "7"}};
+        const QVariantList p = storeList(t, 8, [&v](const FieldSpec& f) { return v.value(fieldKey(f)); });
+        QCOMPARE(p.size(), 8);
+        QVERIFY(!p[0].isValid());  // the caller's position
+        QCOMPARE(p[1], QVariant(QStringLiteral("Kiss Éva")));
+        QCOMPARE(p[2], QVariant(QDate(2024, 1, 2)));
+        QCOMPARE(p[3], QVariant(1));
+        QCOMPARE(p[4], QVariant(1));
+        QCOMPARE(p[5], QVariant(50.5));
+        QCOMPARE(p[6], QVariant(49.5));
+        QCOMPARE(p[7], QVariant(QStringLiteral("7")));
+    }
+
+    void loadFieldsReadsTheColumnsAndSkipsMissingOnes() {
+        const QHash<QString, QVariant> row = {
+            {"NEV", "Nagy Ödön"}, {"KELT", QDate(2023, 5, 6)}, {"FAJTA", 7}, {"AKTIV", 2}, {"RESZ1", 12.5}};
+        FieldValues got;
+        loadFields(
+            mintaTabla(),
+            [&row](const QString& c) {
+                if (!row.contains(c)) throw legacy::RuntimeError(legacy::RuntimeError::InvalidArgument, c);
+                return row.value(c);
+            },
+            [&got](const FieldSpec& f, const QVariant& v) { got.insert(fieldKey(f), v); });
+        QCOMPARE(got.value("Név"), QVariant(QStringLiteral("Nagy Ödön")));
+        QCOMPARE(got.value("Kelte").toString(), legacy::shortDateText(QDate(2023, 5, 6)));
+        QCOMPARE(got.value("Fajta"), QVariant(0));  // a position outside the entries
+        QCOMPARE(got.value("Aktív"), QVariant(1));
+        QCOMPARE(got.value("Rész(0)"), QVariant(QStringLiteral("12.5")));
+        QVERIFY(!got.contains("Rész(1)"));
+        QVERIFY(!got.contains("Üzletkötő"));  // no conversion reads a picker's rows
+    }
+
+    void builderMakesNamedTaggedControls() {
+        QWidget w;
+        FieldForm form(&w, mintaTabla());
+        auto* nev = form.as<QLineEdit>("Név");
+        QVERIFY(nev);
+        QCOMPARE(nev->objectName(), QStringLiteral("Név"));
+        QCOMPARE(tagOf(nev), QStringLiteral("!<1>$3@"));
+        QVERIFY(qobject_cast<DatumMezo*>(form.control("Kelte")));
+        QCOMPARE(form.as<QComboBox>("Fajta")->count(), 3);
+        QCOMPARE(form.as<QCheckBox>("Aktív")->text(), QStringLiteral("Aktív ügyfél"));
+        QCOMPARE(form.control("Rész(1)")->property(kIndexProperty).toInt(), 1);
+        QCOMPARE(form.as<TobboszlopKombo>("Üzletkötő")->boundColumn(), 2);
+        QCOMPARE(form.suffix("Rész(0)")->text(), QStringLiteral("%"));
+        QLabel* mirror = form.mirror("Név");
+        QVERIFY(mirror);
+        QCOMPARE(mirror, labelArrayElement(&w, 3));
+        QCOMPARE(form.caption("Név")->buddy(), nev);
+    }
+
+    void valuesGoBothWays() {
+        QWidget w;
+        FieldForm form(&w, mintaTabla());
+        FieldValues v = {
+            {"Név", "Kovács Ödön"}, {"Kelte", "2024.03.04"}, {"Fajta", 2}, {"Aktív", 1}, {"Rész(0)", "10"}};
+        form.setValues(v);
+        const FieldValues got = form.values();
+        for (auto it = v.cbegin(); it != v.cend(); ++it) QCOMPARE(got.value(it.key()), it.value());
+        QCOMPARE(form.as<QComboBox>("Fajta")->currentText(), QStringLiteral("három"));
+    }
+
+    void dateOptionsFillOnKeyAndDeleteClears() {
+        QWidget w;
+        auto* layout = new QVBoxLayout(&w);
+        FieldForm form(&w, mintaTabla());
+        auto* kelte = form.as<QLineEdit>("Kelte");
+        auto* nev = form.as<QLineEdit>("Név");
+        layout->addWidget(nev);
+        layout->addWidget(kelte);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        kelte->setFocus();
+        QApplication::processEvents();
+        QVERIFY(kelte->text().isEmpty());  // the focus alone leaves an unknown date empty
+        QTest::keyClick(kelte, Qt::Key_Right);
+        QCOMPARE(kelte->text(), legacy::dateText(QDate::currentDate()));
+        QTest::keyClick(kelte, Qt::Key_Delete);
+        QVERIFY(kelte->text().isEmpty());
+    }
+
+    // The check itself finds a label, a check box and a grid heading that are cut off.
+    void clippedTextsAreFound() {
+        QWidget w;
+        auto* v = new QVBoxLayout(&w);
+        auto* label = new QLabel(QStringLiteral("ŐRZÖTT ÜGYFÉL HOSSZÚ FELIRATA"));
+        label->setObjectName(QStringLiteral("hosszu"));
+        label->setMaximumWidth(label->fontMetrics().horizontalAdvance(label->text()) / 2);
+        auto* check = new QCheckBox(QStringLiteral("Marketing célú megkeresés"));
+        check->setMaximumWidth(check->fontMetrics().horizontalAdvance(check->text()) / 2);
+        auto* table = new QTableWidget(1, 1);
+        table->setHorizontalHeaderLabels({QStringLiteral("Jutalék mértéke %")});
+        table->horizontalHeader()->resizeSection(0, 5);
+        v->addWidget(label);
+        v->addWidget(check);
+        v->addWidget(table);
+        const QStringList clipped = test::clippedTextsWhenShown(&w);
+        QCOMPARE(clipped.size(), 3);
+        QVERIFY(clipped[0].startsWith(QStringLiteral("hosszu: ")));
+    }
+
+    void laidOutFormShowsEveryTextInFull() {
+        QWidget w;
+        auto* v = new QVBoxLayout(&w);
+        auto* tabs = new QTabWidget;
+        v->addWidget(tabs);
+        FieldForm form(&w, mintaTabla());
+        form.buildTabs(tabs, {QStringLiteral("ÁLTALÁNOS ŐRZŐ ADATOK"), QStringLiteral("Üzletkötők")});
+        for (int size : {8, 12, 20}) {
+            QFont f = w.font();
+            f.setPointSize(size);
+            w.setFont(f);
+            w.hide();
+            w.resize(w.sizeHint());
+            const QStringList clipped = test::clippedTextsWhenShown(&w);
+            QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+        }
+    }
+};
+
+QTEST_MAIN(TstFieldTable)
+#include "tst_fieldtable.moc"

@@ -1,0 +1,172 @@
+#include "layoutcheck.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolButton>
+
+namespace kelvora::test {
+
+namespace {
+
+QString plain(QString text) {
+    // a mnemonic marker takes no room; "&&" stands for one "&"
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+int textWidth(const QFontMetrics& fm, const QString& text) {
+    int w = 0;
+    for (const QString& line : plain(text).split(QLatin1Char('\n'))) w = qMax(w, fm.horizontalAdvance(line));
+    return w;
+}
+
+int textHeight(const QFontMetrics& fm, const QString& text) {
+    const int lines = int(plain(text).split(QLatin1Char('\n')).size());
+    // the tallest capitals with double acute accents must fit as well as the line height
+    const int accents = fm.boundingRect(QStringLiteral("ŐŰÁÉ")).height();
+    return qMax(fm.height(), accents) + (lines - 1) * fm.lineSpacing();
+}
+
+QString who(const QWidget* w) {
+    QString name = w->objectName();
+    if (name.isEmpty()) name = QString::fromLatin1(w->metaObject()->className());
+    const QVariant index = w->property("index");
+    if (index.isValid()) name += QLatin1Char('(') + index.toString() + QLatin1Char(')');
+    return name;
+}
+
+void report(QStringList& out, const QWidget* w, const QString& text, int need, int have, const char* what) {
+    out << QStringLiteral("%1: \"%2\" needs %3 %4, has %5")
+               .arg(who(w), text)
+               .arg(need)
+               .arg(QLatin1String(what))
+               .arg(have);
+}
+
+void checkLabel(QStringList& out, QLabel* l) {
+    const QString text = l->text();
+    if (text.isEmpty() || l->wordWrap() || !l->pixmap().isNull()) return;
+    if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+        return;
+    const QFontMetrics fm(l->font());
+    const QRect r = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    const int indent = l->indent() > 0
+                           ? l->indent()
+                           : (l->frameWidth() > 0 ? fm.horizontalAdvance(QLatin1Char('x')) / 2 : 0);
+    const int needW = textWidth(fm, text) + indent;
+    if (r.width() < needW) report(out, l, text, needW, r.width(), "wide");
+    const int needH = textHeight(fm, text);
+    if (r.height() < needH) report(out, l, text, needH, r.height(), "high");
+}
+
+void checkButton(QStringList& out, QAbstractButton* b) {
+    const QString text = b->text();
+    if (text.isEmpty()) return;
+    if (auto* t = qobject_cast<QToolButton*>(b); t && t->toolButtonStyle() == Qt::ToolButtonIconOnly) return;
+    const QFontMetrics fm(b->font());
+    QStyle* s = b->style();
+    int need = textWidth(fm, text);
+    QStyleOption opt;
+    opt.initFrom(b);
+    if (qobject_cast<QCheckBox*>(b)) {
+        need += s->pixelMetric(QStyle::PM_IndicatorWidth, &opt, b) +
+                s->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &opt, b);
+    } else if (qobject_cast<QRadioButton*>(b)) {
+        need += s->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &opt, b) +
+                s->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &opt, b);
+    } else {
+        need += 2 * s->pixelMetric(QStyle::PM_ButtonMargin, &opt, b) +
+                2 * s->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, b);
+        if (!b->icon().isNull()) need += b->iconSize().width() + 4;
+    }
+    if (b->width() < need) report(out, b, text, need, b->width(), "wide");
+    const int needH = textHeight(fm, text);
+    if (b->height() < needH) report(out, b, text, needH, b->height(), "high");
+}
+
+void checkGroup(QStringList& out, QGroupBox* g) {
+    const QString text = g->title();
+    if (text.isEmpty()) return;
+    const QFontMetrics fm(g->font());
+    int need = textWidth(fm, text) + fm.horizontalAdvance(QLatin1Char(' ')) * 2;
+    if (g->isCheckable()) need += g->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, g);
+    if (g->width() < need) report(out, g, text, need, g->width(), "wide");
+}
+
+void checkHeader(QStringList& out, QHeaderView* h) {
+    if (h->orientation() != Qt::Horizontal || !h->model() || !h->isVisible()) return;
+    const QFontMetrics fm(h->font());
+    QStyleOptionHeader opt;
+    opt.initFrom(h);
+    const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, &opt, h);
+    for (int i = 0; i < h->count(); ++i) {
+        if (h->isSectionHidden(i) || h->sectionSize(i) == 0) continue;
+        const QString text = h->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (text.isEmpty()) continue;
+        const int need = textWidth(fm, text) + 2 * margin;
+        if (h->sectionSize(i) < need)
+            out << QStringLiteral("%1: heading %2 \"%3\" needs %4 wide, has %5")
+                       .arg(who(h->parentWidget() ? h->parentWidget() : h))
+                       .arg(i)
+                       .arg(text)
+                       .arg(need)
+                       .arg(h->sectionSize(i));
+    }
+}
+
+void checkTabs(QStringList& out, QTabBar* t) {
+    const QFontMetrics fm(t->font());
+    for (int i = 0; i < t->count(); ++i) {
+        if (!t->isTabVisible(i)) continue;
+        const int need = textWidth(fm, t->tabText(i));
+        if (t->tabRect(i).width() < need) report(out, t, t->tabText(i), need, t->tabRect(i).width(), "wide");
+    }
+}
+
+bool shown(const QWidget* w, const QWidget* window) {
+    return w->isVisibleTo(window) && w->isVisible();
+}
+
+}  // namespace
+
+QStringList clippedTexts(QWidget* window) {
+    QStringList out;
+    QList<QWidget*> all = window->findChildren<QWidget*>();
+    all.prepend(window);
+    for (QWidget* w : all) {
+        if (!shown(w, window)) continue;
+        if (auto* l = qobject_cast<QLabel*>(w))
+            checkLabel(out, l);
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            checkButton(out, b);
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            checkGroup(out, g);
+        else if (auto* h = qobject_cast<QHeaderView*>(w))
+            checkHeader(out, h);
+        else if (auto* t = qobject_cast<QTabBar*>(w))
+            checkTabs(out, t);
+    }
+    return out;
+}
+
+QStringList clippedTextsWhenShown(QWidget* window) {
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window)) QTest::qWait(50);
+    QApplication::processEvents();
+    return clippedTexts(window);
+}
+
+}  // namespace kelvora::test

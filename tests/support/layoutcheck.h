@@ -1,0 +1,20 @@
+#pragma once
+
+// The check that a window shows every text in full: no label, button, check box, group title,
+// tab or grid heading is narrower (or lower) than its text needs in the widget's own font, with
+// the style's margins.
+
+#include <QStringList>
+
+class QWidget;
+
+namespace kelvora::test {
+
+// One line per text that does not fit: "object name: \"text\" needs N, has M". Only widgets that
+// are visible are looked at; a grid column of width 0 (a hidden column) is skipped.
+QStringList clippedTexts(QWidget* window);
+
+// Shows the window at its opening size, lets the layouts settle and returns clippedTexts().
+QStringList clippedTextsWhenShown(QWidget* window);
+
+}  // namespace kelvora::test
