@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,6 +37,7 @@ int tombIndex(const QString& nev) {
 
 QLabel* cimkeKeszit(const QString& nev, const QString& szoveg) {
     auto* l = new QLabel(szoveg);
+    l->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     const int i = tombIndex(nev);
     if (i >= 0) {
         l->setObjectName(QString::fromLatin1(kLabelArrayName));
@@ -106,9 +109,19 @@ QWidget* vezerloKeszit(const FieldSpec& f) {
             w = g;
             break;
         }
-        case FieldKind::Button:
-            w = new QPushButton(f.caption);
+        case FieldKind::Button: {
+            auto* b = new QPushButton(f.caption);
+            // a command keeps the room its caption needs, with the style's margins
+            QStyleOption opt;
+            opt.initFrom(b);
+            QStyle* st = b->style();
+            b->setMinimumWidth(b->fontMetrics().horizontalAdvance(f.caption) +
+                               2 * st->pixelMetric(QStyle::PM_ButtonMargin, &opt, b) +
+                               2 * st->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, b));
+            b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+            w = b;
             break;
+        }
     }
     setControlName(w, f.control);
     if (!f.tag.isEmpty()) setTag(w, f.tag);

@@ -9,6 +9,7 @@
 #include "common/windowregistry.h"
 #include "contractfixture.h"
 #include "contracts/contracteditor.h"
+#include "layoutcheck.h"
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
 
@@ -79,6 +80,14 @@ class TestContractEditor : public QObject {
         QVERIFY(!w->vezerlo("CmdCsekk")->isEnabled());
         QVERIFY(!w->vezerlo("cmdElsoLevel")->isEnabled());
         QVERIFY(!w->vezerlo("Rögzítés")->isEnabled());
+        // no caption, field or heading is cut off, at rest and with a contract in work
+        QCOMPARE(test::clippedTextsWhenShown(w), QStringList());
+        {
+            test::ScriptedPrompter p;
+            w->Cmm_Click(0);
+            QCOMPARE(test::clippedTextsWhenShown(w), QStringList());
+            w->Kilép_Click();
+        }
         // a second choice brings the same window
         FoAblak::instance()->entry("Modosito")->trigger();
         QCOMPARE(FoAblak::instance()->openWindow(frmSzerzModosito::formName()), static_cast<QWidget*>(w));
