@@ -85,11 +85,10 @@ void registerClientSchema() {
                       QStringLiteral("Irányítószámok"),
                       {QStringLiteral("IrSzam")}});
     // The contracts' client columns (policyholder and insured), which the duplicate merge rewrites.
-    Schema::readsColumns(QStringLiteral("szerzek"), {QStringLiteral("SZERZODO"), QStringLiteral("BIZTOTT")});
-    Schema::addIndex(
-        {QStringLiteral("ix_szerzek_szerzodo"), QStringLiteral("szerzek"), {QStringLiteral("SZERZODO")}});
-    Schema::addIndex(
-        {QStringLiteral("ix_szerzek_biztott"), QStringLiteral("szerzek"), {QStringLiteral("BIZTOTT")}});
+    // The contract register owns the table (contracts/contractschema.cpp), with these two columns'
+    // types and indexes; they are named here with the same types so that the client module's own
+    // tests find them.
+    Schema::addTable({QStringLiteral("szerzek"), cols({"SZERZODO INTEGER", "BIZTOTT INTEGER"})});
 }
 
 }  // namespace kelvora::clients

@@ -5,6 +5,7 @@
 #include "common/procedures/commonregistration.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
+#include "contracts/contractsregistration.h"
 #include "db/coreschema.h"
 #include "db/reconnect.h"
 #include "invoicing/invoicingregistration.h"
@@ -55,6 +56,7 @@ void programRegisztracio() {
         return w ? w->openForm(QStringLiteral("Nyomtat")) : nullptr;
     });
     commission::registerCommission();
+    contracts::registerContracts();
     // shell windows:
     registerSmallWindows();
     // a main connection reopened after the server restarted tells the user once

@@ -113,14 +113,14 @@ class TestLoginRoad : public QObject {
                                                    {"Beállítások1", "Beállítások"},
                                                    {"mnuAllList", "frmAllListaParameterek_Uj"},
                                                    {"JutNelkSzerzek", "JutalekNelkuliSzerzodesek"},
-                                                   {"UgyfSzerz", "frmUgyfelSzerzodesei"}};
+                                                   {"UgyfSzerz", "frmUgyfelSzerzodesei"},
+                                                   {"Modosito", "frmSzerzModosito"}};
         for (const auto& [control, form] : built) {
             QVERIFY2(main->isReachable(control), qPrintable(control));
             QWidget* w = main->openForm(form);
             QVERIFY2(w, qPrintable(form));
             QCOMPARE(main->openForm(form), w);
         }
-        QVERIFY(!main->isReachable("Modosito"));  // the contract editor comes later
         main->close();
         const db::ResultSet log = db_->query("SELECT Felhasznalo, Esemeny FROM D_log ORDER BY id");
         QCOMPARE(log.recordCount(), 3);

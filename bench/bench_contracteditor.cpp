@@ -1,0 +1,194 @@
+// Times the contract window over 100,000 contracts and 200,000 clients: opening the window with
+// its first layout (the load, then a new insurance contract laid out for its insurer and mode),
+// and switching the mode type (choosing another mode of the insurer, which lays the tab out
+// anew). Each beside a bare baseline of the same work in the same run: a window of the same
+// number of plain controls in one grid, and setting the same controls' visibility by hand. On the
+// embedded database and, when KELVORA_TEST_PG is set, on PostgreSQL. Prints the median and the
+// worst of the runs in milliseconds, and the ratio of the medians; not a test.
+#include "benchbackends.h"
+#include "clients/clientsregistration.h"
+#include "common/procedures/commonregistration.h"
+#include "common/rules/prompt.h"
+#include "common/rules/session.h"
+#include "contracts/contracteditor.h"
+#include "contracts/contractfields.h"
+#include "contracts/contractlayout.h"
+#include "contracts/contractsregistration.h"
+#include "db/coreschema.h"
+#include "db/schema.h"
+#include "db/transaction.h"
+#include "masterdata/masterdataregistration.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+using namespace kelvora;
+using kelvora::bench::out;
+using namespace kelvora::contracts;
+
+namespace {
+
+constexpr int kSzerzodesek = 100000;
+constexpr int kUgyfelek = 200000;
+constexpr int kFutasok = 15;
+
+class Csendes final : public Prompter {
+  public:
+    Answer ask(const PromptRequest&) override { return Answer::Ok; }
+};
+
+void feltolt(db::Connection& c) {
+    db::Transaction tx(c);
+    c.execute(QStringLiteral("UPDATE \"főbiztosító\" SET tipus = 0"));
+    const QString fo =
+        c.scalar(QStringLiteral("SELECT \"RövidNév\" FROM \"főbiztosító\" WHERE ID = 6")).toString();
+    for (int b = 1; b <= 40; ++b)
+        c.execute(
+            QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve, \"Főbiztosító\") VALUES (?, ?, ?)"),
+            {b, QStringLiteral("Biztosító %1").arg(b, 2, 10, QLatin1Char('0')), fo});
+    const int tipusok[] = {22, 32, 99, 21, 55, 10};
+    int kod = 1;
+    for (int b = 1; b <= 40; ++b)
+        for (int t : tipusok)
+            c.execute(QStringLiteral("INSERT INTO Modozat (ModKod, MODNEVE, MODROVNEV, MODBIZT, MODTIP) "
+                                     "VALUES (?, ?, ?, ?, ?)"),
+                      {kod++, QStringLiteral("Mód %1 %2").arg(b).arg(t), QStringLiteral("M%1").arg(t), b, t});
+    for (int u = 1; u <= 200; ++u)
+        c.execute(QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\") VALUES (?, ?, ?)"),
+                  {u, QStringLiteral("Üzletkötő %1").arg(u), QStringLiteral("U%1").arg(u)});
+    for (int i = 1; i <= kUgyfelek; ++i)
+        c.execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, UGVAROS, UGUTCA, UGUZKOT, torolt) VALUES "
+                                 "(?, ?, ?, ?, ?, 0)"),
+                  {i, QStringLiteral("Ügyfél %1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("Budapest"),
+                   QStringLiteral("Fő utca %1.").arg(i % 200), 1 + i % 200});
+    for (int i = 1; i <= kSzerzodesek; ++i)
+        c.execute(
+            QStringLiteral(
+                "INSERT INTO szerzek (KTVSZAM, modozat, biztosit, SZERZODO, UZKOTO1) VALUES (?, ?, ?, ?, ?)"),
+            {QStringLiteral("K%1").arg(i), 1 + i % 240, 1 + i % 40, 1 + i % kUgyfelek, 1 + i % 200});
+    tx.commit();
+}
+
+struct Eredmeny {
+    double median = 0, legrosszabb = 0;
+};
+
+Eredmeny mer(const std::function<void()>& munka) {
+    QVector<double> ms;
+    for (int i = 0; i < kFutasok; ++i) {
+        QElapsedTimer t;
+        t.start();
+        munka();
+        ms << t.nsecsElapsed() / 1e6;
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.last()};
+}
+
+void sor(const QString& nev, const Eredmeny& e, const Eredmeny& alap) {
+    out() << QStringLiteral("  %1: median %2 ms, worst %3 ms; bare baseline median %4 ms; ratio %5\n")
+                 .arg(nev)
+                 .arg(e.median, 0, 'f', 2)
+                 .arg(e.legrosszabb, 0, 'f', 2)
+                 .arg(alap.median, 0, 'f', 2)
+                 .arg(alap.median > 0 ? e.median / alap.median : 0, 0, 'f', 1);
+    out().flush();
+}
+
+// The bare window: as many plain controls as the field table has, in one grid, with captions.
+QWidget* csupasz() {
+    auto* w = new QWidget;
+    auto* g = new QGridLayout(w);
+    int i = 0;
+    for (const FieldSpec& f : contractFields()) {
+        g->addWidget(new QLabel(f.caption), i / 4, (i % 4) * 2);
+        g->addWidget(new QLineEdit(f.control), i / 4, (i % 4) * 2 + 1);
+        ++i;
+    }
+    w->show();
+    return w;
+}
+
+void meresek() {
+    Csendes csendes;
+    setPrompter(&csendes);
+    frmSzerzModosito* utolso = nullptr;
+    const Eredmeny nyitas = mer([&] {
+        delete utolso;
+        utolso = new frmSzerzModosito;
+        utolso->show();
+        utolso->Cmm_Click(0);
+        auto* bizt = utolso->v<QComboBox>(QStringLiteral("BiztositoCB"));
+        bizt->setCurrentIndex(0);
+        QApplication::processEvents();
+    });
+    QWidget* alapAblak = nullptr;
+    const Eredmeny nyitasAlap = mer([&] {
+        delete alapAblak;
+        alapAblak = csupasz();
+        QApplication::processEvents();
+    });
+    sor(QStringLiteral("open the window and its first layout"), nyitas, nyitasAlap);
+
+    auto* mod = utolso->v<QComboBox>(QStringLiteral("ModozatC"));
+    int i = 0;
+    const Eredmeny valtas = mer([&] {
+        mod->setCurrentIndex(++i % mod->count());
+        QApplication::processEvents();
+    });
+    const QStringList mezok = tipusMezok() + uzletkotoMezok();
+    QVector<QWidget*> alapMezok;
+    for (const QString& m : mezok) alapMezok << alapAblak->findChildren<QLineEdit*>().value(alapMezok.size());
+    int j = 0;
+    const Eredmeny valtasAlap = mer([&] {
+        ++j;
+        for (int k = 0; k < alapMezok.size(); ++k)
+            if (alapMezok[k]) alapMezok[k]->setVisible((k + j) % 2 == 0);
+        QApplication::processEvents();
+    });
+    sor(QStringLiteral("switch the mode type"), valtas, valtasAlap);
+    delete utolso;
+    delete alapAblak;
+    setPrompter(nullptr);
+}
+
+void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
+    out() << cim << "\n";
+    out().flush();
+    Munkamenet& s = munkamenet();
+    s.FoKapcsolat = std::make_unique<db::Connection>();
+    s.FoKapcsolat->open(kapcsolat, letrehoz);
+    db::Schema::createNew(*s.FoKapcsolat);
+    s.FelhasznaloKod = 1;
+    s.JogSzint = 3;
+    s.SetErtek16 = 1;
+    s.Beallitas2 = 2;
+    QElapsedTimer t;
+    t.start();
+    feltolt(*s.FoKapcsolat);
+    out() << QStringLiteral("  %1 contracts and %2 clients loaded in %3 s\n")
+                 .arg(kSzerzodesek)
+                 .arg(kUgyfelek)
+                 .arg(t.elapsed() / 1000.0, 0, 'f', 1);
+    meresek();
+    s.FoKapcsolat.reset();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    db::registerCoreSchema();
+    registerCommon();
+    masterdata::registerMasterdata();
+    clients::registerClients();
+    registerContracts();
+    return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_contracts"), futtat);
+}

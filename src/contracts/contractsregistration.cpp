@@ -1,0 +1,18 @@
+#include "contracts/contractsregistration.h"
+
+#include "common/rules/rights.h"
+#include "contracts/contracteditor.h"
+#include "contracts/contractschema.h"
+#include "contracts/editorload.h"
+
+namespace kelvora::contracts {
+
+void registerContracts() {
+    registerContractSchema();
+    registerContractProcedures();
+    registerContractEditorWindow();
+    // the contract window's menu entry carries code 10
+    jogKodokRegisztral({QStringLiteral("10")});
+}
+
+}  // namespace kelvora::contracts

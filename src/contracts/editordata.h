@@ -1,0 +1,35 @@
+#pragma once
+
+#include "db/resultset.h"
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace kelvora::db {
+class Connection;
+}
+
+namespace kelvora::contracts {
+
+// The look-ups behind the contract window's lists (no widgets).
+
+// Insurers joined to their main insurer, limited to main-insurer type `tipus` (-1: every one),
+// BiztKod not 0, by name: biztkod, BiztNeve.
+db::ResultSet biztositoLista(db::Connection& conn, int tipus);
+// The chosen mode's row: modtip and EVFORD; nothing when the mode is gone.
+struct ModozatAdat {
+    int modtip = 0;
+    QVariant evford;
+};
+std::optional<ModozatAdat> modozatAdat(db::Connection& conn, int modKod);
+// The commission years of a mode (ev, azon), in the database's order.
+db::ResultSet tartamEvek(db::Connection& conn, int modKod);
+// The contract's type (SZERZEK_TIPUS); null when not set or the contract is missing.
+QVariant szerzodesTipus(db::Connection& conn, const QVariant& kulcs);
+// The premium notices of a contract with their invoices and payments, newest first.
+db::ResultSet dijeloirasok(db::Connection& conn, const QVariant& kulcs);
+// The main insurers of type 0, by name: id, BiztosítóNeve.
+db::ResultSet fobiztositok(db::Connection& conn);
+
+}  // namespace kelvora::contracts

@@ -1,0 +1,382 @@
+// The contract window opened from the main menu under the offscreen platform, on both backends:
+// every mode type's layout, a new contract's parties, dates, premiums and payment schedule, agents
+// with shares in the slots and in the agents list, fleet lines and a commission invoice, leaving;
+// bad input refused with its message and nothing stored.
+#include "common/rules/dateinput.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/multicombo.h"
+#include "common/rules/rights.h"
+#include "common/widgets/windowregistry.h"
+#include "contractfixture.h"
+#include "contracts/contracteditor.h"
+#include "layoutcheck.h"
+#include "scriptedprompter.h"
+#include "shell/mainwindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kelvora;
+using namespace kelvora::contracts;
+
+namespace {
+
+void valaszt(QComboBox* c, const QString& szoveg) {
+    const int i = c->findText(szoveg, Qt::MatchStartsWith);
+    QVERIFY2(i >= 0, qPrintable(szoveg));
+    c->setCurrentIndex(i);
+}
+
+bool latszik(QWidget* w) {
+    return w && !w->isHidden();
+}
+
+}  // namespace
+
+class TestContractEditor : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() {
+        qputenv("KELVORA_SETTINGS", (settings_.path() + QStringLiteral("/Kelvora.conf")).toUtf8());
+        test::freshDataFolder();
+        test::registerContractModules();
+        setDatumUzenetHook([this](const QString& uzenet, const QString&) { datumUzenetek_ << uzenet; });
+    }
+    void init() {
+        db::Connection& c = test::szerzodesMunkamenet();
+        c.execute("INSERT INTO D_Set (ID, Ertek) VALUES (1, '1')");
+        munkamenet().JogLista = db::ResultSet(
+            {QStringLiteral("JOG")}, {{QVariant(QStringLiteral("1"))}, {QVariant(QStringLiteral("10"))}});
+        datumUzenetek_.clear();
+    }
+    void cleanup() {
+        delete FoAblak::instance();
+        munkamenet().FoAblakPeldany = nullptr;
+    }
+
+    void opensFromTheMainMenu() {
+        frmSzerzModosito* w = megnyit();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QString("Szerződés módosítás"));
+        QCOMPARE(w->SSTab1()->count(), 10);
+        QCOMPARE(w->SSTab1()->tabText(7), QString("Számlák"));
+        // fleet, vehicle and invoice tabs wait for a contract; they are there but disabled
+        for (int t : {4, 5, 7}) QVERIFY(!w->SSTab1()->isTabEnabled(t));
+        QCOMPARE(w->allapot.mod(), 0);
+        QVERIFY(!latszik(w->vezerlo("ÉvesDíj")));
+        QVERIFY(latszik(w->cimke("Lbl(40)")));
+        QCOMPARE(w->v<QComboBox>("cmbTorlesOka")->count(), 4);
+        QCOMPARE(w->v<QComboBox>("cmbFizUtem")->currentText(), QString("Negyedéves"));
+        // prints wait for the report window, the save for the contract store
+        QVERIFY(!w->vezerlo("CmdCsekk")->isEnabled());
+        QVERIFY(!w->vezerlo("cmdElsoLevel")->isEnabled());
+        QVERIFY(!w->vezerlo("Rögzítés")->isEnabled());
+        // no caption, field or heading is cut off, at rest and with a contract in work
+        QCOMPARE(test::clippedTextsWhenShown(w), QStringList());
+        {
+            test::ScriptedPrompter p;
+            w->Cmm_Click(0);
+            QCOMPARE(test::clippedTextsWhenShown(w), QStringList());
+            w->Kilép_Click();
+        }
+        // a second choice brings the same window
+        FoAblak::instance()->entry("Modosito")->trigger();
+        QCOMPARE(FoAblak::instance()->openWindow(frmSzerzModosito::formName()), static_cast<QWidget*>(w));
+    }
+
+    void everyModeTypeLaysTheTabOut() {
+        test::ScriptedPrompter p;
+        frmSzerzModosito* w = megnyit();
+        QTest::mouseClick(w->v<QPushButton>("Cmm(0)"), Qt::LeftButton);
+        QCOMPARE(w->allapot.mod(), 1);
+        QVERIFY(w->allapot.UjSzerzodes);
+        auto* bizt = w->v<QComboBox>("BiztositoCB");
+        QCOMPARE(bizt->count(), 2);  // insurers only
+        QCOMPARE(w->cimke("Label36")->text(), QString("Biztosító:"));
+        valaszt(bizt, "Alfa");
+        auto* mod = w->v<QComboBox>("ModozatC");
+        QCOMPARE(mod->count(), 3);
+        valaszt(mod, "Casco");
+        QCOMPARE(w->allapot.ModozatTipus, 22);
+        QVERIFY(latszik(w->vezerlo("Rendszám")) && latszik(w->vezerlo("Alvázszám")));
+        QVERIFY(!latszik(w->vezerlo("txtKockVisHelye")));
+        QCOMPARE(w->cimke("Lbl(9)")->text(), QString("Rendszám:"));
+        QVERIFY(latszik(w->vezerlo("ÜK1")));
+        QCOMPARE(w->v<QComboBox>("Tartam")->itemText(0), QString("1"));
+        QCOMPARE(w->v<QComboBox>("Tartam")->count(), 3);
+        valaszt(mod, "Lakás");
+        QCOMPARE(w->allapot.ModozatTipus, 32);
+        QVERIFY(!latszik(w->vezerlo("Rendszám")) && latszik(w->vezerlo("txtKockVisHelye")));
+        QCOMPARE(w->cimke("Lbl(9)")->text(), QString("Kockázatviselés helye:"));
+        QVERIFY(!w->SSTab1()->isTabEnabled(1));
+        valaszt(mod, "Csoportos");
+        QCOMPARE(w->allapot.ModozatTipus, 99);
+        QVERIFY(!latszik(w->vezerlo("ÜK1")) && !latszik(w->vezerlo("Jut1")));
+        QVERIFY(w->SSTab1()->isTabEnabled(1));  // the agents list takes the agents
+        QTest::mouseClick(w->v<QPushButton>("Kilép"), Qt::LeftButton);
+        QCOMPARE(w->allapot.mod(), 0);
+        // loan and bank account
+        QTest::mouseClick(w->v<QPushButton>("Cmm(17)"), Qt::LeftButton);
+        QCOMPARE(w->allapot.mod(), 3);
+        QCOMPARE(bizt->count(), 1);
+        QCOMPARE(w->cimke("Label36")->text(), QString("Bank:"));
+        QVERIFY(!latszik(w->vezerlo("CmbKamatTípus")));  // the generic loan layout hides them
+        valaszt(bizt, "Első");
+        valaszt(mod, "Lakáshitel");
+        QVERIFY(latszik(w->vezerlo("CmbKamatTípus")) && !latszik(w->vezerlo("txtNyugtaSzam")));
+        QCOMPARE(w->cimke("Label37")->text(), QString("Kamatozás típusa:"));
+        QCOMPARE(w->v<QComboBox>("Tartam")->count(), 40);
+        valaszt(mod, "Számla");
+        QCOMPARE(w->cimke("Label33")->text(), QString("Folyószámla száma:"));
+        QCOMPARE(w->cimke("Lbl(15)")->text(), QString("Számlatulajdonos:"));
+        QVERIFY(!latszik(w->vezerlo("CmbKamatTípus")) && !latszik(w->vezerlo("Lejár")));
+        QTest::mouseClick(w->v<QPushButton>("Kilép"), Qt::LeftButton);
+        QVERIFY(p.texts().isEmpty());
+    }
+
+    void newContractIsTypedIn() {
+        test::ScriptedPrompter p;
+        frmSzerzModosito* w = megnyit();
+        db::Connection& c = munkamenet().fo();
+        const int elotte = c.scalar("SELECT COUNT(*) FROM szerzek").toInt();
+        QTest::mouseClick(w->v<QPushButton>("Cmm(0)"), Qt::LeftButton);
+        valaszt(w->v<QComboBox>("BiztositoCB"), "Alfa");
+        valaszt(w->v<QComboBox>("ModozatC"), "Lakás");
+        // a missing party
+        QVERIFY(!w->MentesEllenorzes());
+        QCOMPARE(p.lastText(), QString("Nincs megadva a szerződő! A rögzítés nem sikerült!"));
+        QVERIFY(w->allapot.MentesMegszakitva);
+        // the policyholder: typed into its box, looked up with Ctrl+Enter
+        auto* text2 = w->v<QLineEdit>("Text2");
+        text2->setText(QStringLiteral("Ács"));  // typed; keyClicks takes plain ASCII only
+        QCOMPARE(w->v<TobboszlopKombo>("Szerződő")->text(), QString("Ács"));
+        QTest::keyClick(text2, Qt::Key_Return, Qt::ControlModifier);
+        auto* szerzodo = w->v<TobboszlopKombo>("Szerződő");
+        QCOMPARE(szerzodo->value().toString(), QString("1"));
+        QCOMPARE(text2->text().trimmed(), QString("Ács Ádám"));
+        QCOMPARE(w->cimke("Label20")->text(), QString("Címe: 1011 Budapest, Fő utca 1."));
+        // its agents came into the slots with the client's shares
+        QCOMPARE(w->v<TobboszlopKombo>("ÜK1")->value().toString(), QString("11"));
+        QCOMPARE(w->v<QLineEdit>("Jut1")->text(), QString("70"));
+        QCOMPARE(w->v<TobboszlopKombo>("ÜK2")->value().toString(), QString("12"));
+        QCOMPARE(w->v<QLineEdit>("Jut2")->text(), QString("30"));
+        // the insured
+        auto* text3 = w->v<QLineEdit>("Text3");
+        QTest::keyClicks(text3, "Cseh");
+        QTest::keyClick(text3, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(w->v<TobboszlopKombo>("Biztosított")->value().toString(), QString("3"));
+        // a third agent picked by Ctrl+Enter gets the agent's own shares
+        auto* uk3 = w->v<TobboszlopKombo>("ÜK3");
+        QTest::keyClicks(uk3->lineEdit(), "T");
+        QTest::keyClick(uk3->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(uk3->value().toString(), QString("14"));
+        QCOMPARE(w->v<QLineEdit>("Jut3")->text(), QString("10"));
+        w->v<QLineEdit>("ÉvesDíj")->setText("1");
+        QVERIFY(!w->MentesEllenorzes());
+        QCOMPARE(p.lastText(), QString("A kötési jutalék megosztásának összege maximum 100 lehet!"));
+        w->v<QLineEdit>("Jut3")->clear();
+        w->v<QLineEdit>("JutF3")->clear();
+        // letters in the shares and premiums are dropped as they are typed
+        auto* jut2 = w->v<QLineEdit>("Jut2");
+        jut2->clear();
+        QTest::keyClicks(jut2, "2x0,5");
+        QCOMPARE(jut2->text(), QString("20.5"));
+        auto* eves = w->v<QLineEdit>("ÉvesDíj");
+        eves->clear();
+        QTest::keyClicks(eves, "12a000");
+        QCOMPARE(eves->text(), QString("12000"));
+        QTest::keyClicks(w->v<QLineEdit>("BefDíj"), "3000");
+        // dates: typed compact, normalised on leaving; an impossible one keeps the focus
+        auto* kezdete = w->v<QLineEdit>("Kezdete");
+        kezdete->setText("20240301");
+        QTest::keyClick(kezdete, Qt::Key_Tab);
+        QCOMPARE(kezdete->text(), QString("2024.03.01"));
+        auto* leadas = w->v<QLineEdit>("LeadasDatum");
+        leadas->setText("2024.02.31");
+        QTest::keyClick(leadas, Qt::Key_Tab);
+        QCOMPARE(datumUzenetek_.value(0), QString("Nem jó dátumot adott meg"));
+        QVERIFY(!w->MentesEllenorzes());
+        QCOMPARE(p.lastText(), QString("Nem jó dátumot adott meg"));
+        leadas->setText("2024.02.29");
+        // payment schedule
+        valaszt(w->v<QComboBox>("cmbFizMod"), "Átutalás");
+        valaszt(w->v<QComboBox>("cmbFizUtem"), "Éves");
+        // the annual premium is asked at the save, the field does not hold the focus
+        eves->clear();
+        eves->setFocus();
+        QTest::keyClick(eves, Qt::Key_Tab);
+        QVERIFY(!eves->hasFocus() || !w->isActiveWindow());
+        QVERIFY(!w->MentesEllenorzes());
+        QCOMPARE(p.lastText(), QString("Az éves díj mező kitöltése kötelező!"));
+        QTest::keyClicks(eves, "12000");
+        QVERIFY(w->MentesEllenorzes());
+        const SzerzodesRekord r = w->rekord();
+        QCOMPARE(r.szoveg("Kezdete"), QString("2024.03.01"));
+        QCOMPARE(r.index("cmbFizUtem"), 3);
+        QCOMPARE(r.ertek("Szerződő").toString(), QString("1"));
+        QCOMPARE(r.szoveg("Jut2"), QString("20.5"));
+        // leaving shows the values in the mirror labels and stores nothing
+        QTest::mouseClick(w->v<QPushButton>("Kilép"), Qt::LeftButton);
+        QCOMPARE(w->allapot.mod(), 0);
+        QVERIFY(!latszik(eves));
+        QCOMPARE(w->cimke("Lbl(40)")->text(), QString("12000"));
+        QCOMPARE(w->cimke("Lbl(37)")->text().trimmed(), QString("Ács Ádám"));
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM szerzek").toInt(), elotte);
+    }
+
+    void agentsListOfTheGridModeTypes() {
+        test::ScriptedPrompter p;
+        frmSzerzModosito* w = megnyit();
+        QTest::mouseClick(w->v<QPushButton>("Cmm(0)"), Qt::LeftButton);
+        valaszt(w->v<QComboBox>("BiztositoCB"), "Alfa");
+        valaszt(w->v<QComboBox>("ModozatC"), "Csoportos");
+        w->SSTab1()->setCurrentIndex(1);
+        auto* ki = w->v<TobboszlopKombo>("cmbUzletkotoListaba");
+        auto* resz = w->v<QLineEdit>("txtSzazalek");
+        auto* racs = w->v<Racs>("grdUzletkotok");
+        auto hozzaad = [&](const char* nev, const char* szazalek) {
+            ki->setText(QString());
+            QTest::keyClicks(ki->lineEdit(), nev);
+            QTest::keyClick(ki->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+            resz->setText(szazalek);
+            QTest::mouseClick(w->v<QPushButton>("cmdHozzaad"), Qt::LeftButton);
+        };
+        hozzaad("Kiss", "60");
+        QCOMPARE(racs->rows(), 2);
+        QCOMPARE(racs->textMatrix(1, 0), QString("Kiss Anna"));
+        QCOMPARE(racs->textMatrix(1, 2), QString("Új"));
+        QCOMPARE(racs->textMatrix(1, 5), QString("11"));
+        hozzaad("Kiss", "10");
+        QCOMPARE(p.lastText(), uzletkotoMarListaban());
+        hozzaad("Nagy", "50");
+        QCOMPARE(p.lastText(), QString("A jutalék %-ok összesenje nem lehet 100-nál nagyobb!"));
+        QCOMPARE(racs->rows(), 2);
+        hozzaad("Nagy", "40");
+        QCOMPARE(racs->rows(), 3);
+        QCOMPARE(w->cimke("lblJutSzazOssz")->text(), QString("A kiosztásra kerülő jutalék (alap): 100"));
+        // choosing a row puts its agent and share into the editing fields; modify within 100
+        racs->setRow(2);
+        QCOMPARE(resz->text(), QString("40"));
+        QCOMPARE(ki->value().toString(), QString("12"));
+        resz->setText("30");
+        QTest::mouseClick(w->v<QPushButton>("cmbModosit"), Qt::LeftButton);
+        QCOMPARE(racs->textMatrix(2, 1), QString("30"));
+        QCOMPARE(w->allapot.KiosztandoJutalek, 90);
+        // removing a row of a new contract deletes it
+        QTest::mouseClick(w->v<QPushButton>("cmbKilep"), Qt::LeftButton);
+        QCOMPARE(racs->rows(), 2);
+        QCOMPARE(w->allapot.KiosztandoJutalek, 60);
+        QTest::mouseClick(w->v<QPushButton>("Kilép"), Qt::LeftButton);
+    }
+
+    void fleetLinesAndCommissionInvoices() {
+        test::ScriptedPrompter p;
+        frmSzerzModosito* w = megnyit();
+        db::Connection& c = munkamenet().fo();
+        const int k = test::taroltSzerzodes(c);
+        w->SzerzodesMegnyitva(k);
+        QVERIFY(w->SSTab1()->isTabEnabled(4) && w->SSTab1()->isTabEnabled(7));
+        w->SSTab1()->setCurrentIndex(4);
+        QVERIFY(w->vezerlo("Cmm(7)")->isEnabled());
+        QVERIFY(!w->vezerlo("Cmm(8)")->isEnabled());
+        QCOMPARE(w->v<QLineEdit>("TxtG_Díj")->text(), QString("0"));
+        // a line without a vehicle is refused
+        QTest::mouseClick(w->v<QPushButton>("Cmm(7)"), Qt::LeftButton);
+        QCOMPARE(w->allapot.mod(), 2);
+        QVERIFY(latszik(w->vezerlo("CmbBoxRendszám")));
+        QTest::mouseClick(w->v<QPushButton>("Cmm(9)"), Qt::LeftButton);
+        QCOMPARE(p.lastText(), QString("Gépjármű nincs megadva!"));
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM d_gepj_szerz").toInt(), 0);
+        // the plate looked up by its beginning
+        auto* rsz = w->v<TobboszlopKombo>("CmbBoxRendszám");
+        QTest::keyClicks(rsz->lineEdit(), "AB");
+        QTest::keyClick(rsz->lineEdit(), Qt::Key_Return);
+        QCOMPARE(rsz->listCount(), 2);
+        QCOMPARE(rsz->value().toString(), QString("1"));
+        QCOMPARE(w->v<QLineEdit>("TxtG_Alvaz")->text(), QString("WVW111"));
+        auto* kezd = w->v<QLineEdit>("TxtG_Kezd");
+        kezd->setText("2024.03.01");
+        auto* dij = w->v<QLineEdit>("TxtG_Díj");
+        dij->clear();
+        QTest::keyClicks(dij, "5k000");
+        QTest::mouseClick(w->v<QPushButton>("Cmm(9)"), Qt::LeftButton);
+        QCOMPARE(w->allapot.mod(), 0);
+        QCOMPARE(c.scalar("SELECT edij FROM d_gepj_szerz WHERE szerz = ?", {k}).toDouble(), 5000.0);
+        QCOMPARE(w->v<Racs>("FGData(1)")->rows(), 2);
+        QVERIFY(w->vezerlo("Cmm(8)")->isEnabled());
+        QCOMPARE(w->cimke("Lbl(82)")->text(), QString("5000"));
+
+        // commission invoice
+        w->SSTab1()->setCurrentIndex(7);
+        QTest::mouseClick(w->v<QPushButton>("CmdB(1)"), Qt::LeftButton);
+        QCOMPARE(w->allapot.mod(), 6);
+        QVERIFY(!w->vezerlo("FGData(4)")->isEnabled());  // the row grid rests while a row is entered
+        QCOMPARE(w->v<QLineEdit>("TxtJÁrfolyam")->text(), QString("1"));
+        w->v<QLineEdit>("TxtSzlaszám")->setText("SZ-2024/1");
+        auto* tol = w->v<QLineEdit>("TxtIdőszaktól");
+        tol->setText("2024.02.30");
+        QTest::keyClick(tol, Qt::Key_Tab);
+        QCOMPARE(datumUzenetek_.value(0), QString("Nem jó dátumot adott meg"));
+        tol->setText("2024.01.01");
+        w->v<QLineEdit>("TxtIdőszakig")->setText("2024.12.31");
+        auto* osszeg = w->v<QLineEdit>("TxtSzlaÖsszeg");
+        osszeg->clear();
+        QTest::keyClicks(osszeg, "abc");
+        QCOMPARE(osszeg->text(), QString());
+        valaszt(w->v<QComboBox>("CmbSzValuta"), "HUF");
+        auto* szazalek = w->v<QLineEdit>("TxtSzlaJutalék");
+        szazalek->clear();
+        QTest::keyClicks(szazalek, "12,5");
+        QCOMPARE(szazalek->text(), QString("12.5"));
+        QTest::mouseClick(w->v<QPushButton>("CmdB(5)"), Qt::LeftButton);
+        QCOMPARE(p.lastText(), QString("Számla összege 0!"));
+        QCOMPARE(w->allapot.mod(), 6);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM d_szerz_szlak").toInt(), 0);
+        QTest::keyClicks(osszeg, "1000");
+        QCOMPARE(w->v<QLineEdit>("TxtSzlaJutalékösszeg")->text(), QString("125"));
+        QTest::mouseClick(w->v<QPushButton>("CmdB(5)"), Qt::LeftButton);
+        QCOMPARE(w->allapot.mod(), 0);
+        QCOMPARE(c.scalar("SELECT jutosszeg FROM d_szerz_szlak WHERE szerzid = ?", {k}).toDouble(), 125.0);
+        QCOMPARE(w->v<Racs>("FGData(4)")->rows(), 2);
+        // storno of the row, once
+        QVERIFY(w->vezerlo("CmdB(8)")->isEnabled());
+        QTest::mouseClick(w->v<QPushButton>("CmdB(8)"), Qt::LeftButton);
+        QCOMPARE(w->allapot.mod(), 6);
+        w->v<QLineEdit>("TxtSzlaszám")->setText("ST-1");
+        QTest::keyClicks(osszeg, "1000");
+        QTest::mouseClick(w->v<QPushButton>("CmdB(5)"), Qt::LeftButton);
+        QCOMPARE(c.scalar("SELECT jutszaz FROM d_szerz_szlak WHERE kszlaid > 0").toDouble(), -12.5);
+        w->v<Racs>("FGData(4)")->setRow(1);
+        QTest::mouseClick(w->v<QPushButton>("CmdB(8)"), Qt::LeftButton);
+        QCOMPARE(p.lastText(), QString("A tétel már stornózva van!"));
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM d_szerz_szlak").toInt(), 2);
+        // a cancelled row is not deleted
+        QTest::mouseClick(w->v<QPushButton>("CmdB(4)"), Qt::LeftButton);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM d_szerz_szlak").toInt(), 2);
+        w->close();
+    }
+
+  private:
+    frmSzerzModosito* megnyit() {
+        FoAblak& f = FoAblak::peldany();
+        f.show();
+        if (!f.isReachable("Modosito")) return nullptr;
+        f.entry("Modosito")->trigger();
+        return qobject_cast<frmSzerzModosito*>(f.openWindow(frmSzerzModosito::formName()));
+    }
+
+    QTemporaryDir settings_;
+    QStringList datumUzenetek_;
+};
+
+QTEST_MAIN(TestContractEditor)
+#include "tst_contracteditor.moc"
