@@ -7,6 +7,7 @@
 #include "common/widgets/pickers.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
+#include "common/widgets/rightsapply.h"
 #include "common/rules/session.h"
 #include "common/widgets/windowplacement.h"
 #include "common/widgets/windowregistry.h"

@@ -4,6 +4,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/rules/numberinput.h"
 #include "common/rules/rights.h"
+#include "common/widgets/numberinputfield.h"
 #include "contracts/contractfields.h"
 
 #include <QCheckBox>

@@ -2,6 +2,8 @@
 
 #include "common/rules/dateinput.h"
 #include "common/rules/textfieldstate.h"
+#include "common/widgets/dateinputfield.h"
+#include "common/widgets/lineeditstate.h"
 
 #include <QEvent>
 #include <QFocusEvent>
