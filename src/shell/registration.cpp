@@ -1,6 +1,7 @@
 #include "shell/registration.h"
 
 #include "clients/clientsregistration.h"
+#include "commission/entry/entryregistration.h"
 #include "common/commonregistration.h"
 #include "db/coreschema.h"
 #include "masterdata/masterdataregistration.h"
@@ -40,6 +41,7 @@ void programRegisztracio() {
     services::registerServicesSchema();
     masterdata::registerMasterdata();
     clients::registerClients();
+    commission::registerCommissionEntry();
     // shell windows:
     registerSmallWindows();
     FoAblak::setDocumentDownloadHandler([](FoAblak& w) {

@@ -107,6 +107,10 @@ class TestLoginRoad : public QObject {
                                                    {"ÜkMódosítás", "ÜkMódosít"},
                                                    {"FelulJut", "frmFelüljutalék"},
                                                    {"MNUJutKerKtvUj", "JutKerKtvUj"},
+                                                   {"JutRögz", "Jutalékrögzítés"},
+                                                   {"FszlaKez", "Folyószámlamegtekintő"},
+                                                   {"JutKer", "JutKerKtv"},
+                                                   {"ÁllListNyomt", "Állománylista"},
                                                    {"Finanszirozok", "FinanszRögz"},
                                                    {"jelszovalt", "JelszoValtFrm"},
                                                    {"Beállítások1", "Beállítások"}};
