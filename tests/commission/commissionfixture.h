@@ -5,6 +5,7 @@
 // tables) is not this module's: contractColumns() adds the few contract columns these tests fill
 // that no module of the program declares yet, so that the tests can write contract rows.
 
+#include "clients/clientsregistration.h"
 #include "commission/entry/entryregistration.h"
 #include "common/commonregistration.h"
 #include "common/session.h"
@@ -25,6 +26,7 @@ inline void registerCommissionTestModules() {
     db::registerCoreSchema();
     registerCommon();
     masterdata::registerMasterdata();
+    clients::registerClients();  // the client list reads the clients' recording date
     commission::registerCommissionEntry();
 }
 
@@ -138,6 +140,11 @@ inline void addContract(const Szerzodes& s) {
 inline void addFleetLine(int id, int szerz, int gepj, const QString& ktv, const QDate& kezdet, double edij) {
     ex(QStringLiteral("INSERT INTO d_gepj_szerz (id, szerz, d_gepj, b_ktvszam, kezdet, edij) VALUES (?, ?, ?, ?, ?, ?)"),
        {id, szerz, gepj, ktv, kezdet, edij});
+}
+
+inline void setInstallation(int id, const QVariant& ertek) {
+    ex(QStringLiteral("DELETE FROM D_Set WHERE ID = ?"), {id});
+    ex(QStringLiteral("INSERT INTO D_Set (ID, Ertek) VALUES (?, ?)"), {id, ertek.toString()});
 }
 
 inline int count(const QString& table, const QString& where = {}, const QVariantList& p = {}) {

@@ -14,6 +14,7 @@
 #include "common/session.h"
 #include "db/dberror.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -121,10 +122,12 @@ Jutalekrogzites::Jutalekrogzites(QWidget* parent) : QWidget(parent) {
     auto* utem = new QGroupBox(QStringLiteral("Fizetési ütem"), this);
     auto* ug = new QHBoxLayout(utem);
     const char* feliratok[] = {"Havi", "Negyedéves", "Féléves", "Éves"};
+    auto* utemCsoport = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
         FizUtemKod[i] = new QRadioButton(QString::fromUtf8(feliratok[i]), utem);
         setControlName(FizUtemKod[i], QStringLiteral("FizUtemKod%1").arg(i));
         ug->addWidget(FizUtemKod[i]);
+        utemCsoport->addButton(FizUtemKod[i]);
         connect(FizUtemKod[i], &QRadioButton::clicked, this, [this, i] { FizUtemKod_Click(i); });
     }
 

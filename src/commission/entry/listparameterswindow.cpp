@@ -10,6 +10,7 @@
 #include "db/dberror.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -68,6 +69,8 @@ Allomanylista::Allomanylista(QWidget* parent) : QWidget(parent) {
         ag->addWidget(RDatra[i]);
         connect(RDatra[i], &QRadioButton::clicked, this, [this] { RDatra_Click(); });
     }
+    auto* rdatraCsoport = new QButtonGroup(this);
+    for (QRadioButton* r : RDatra) rdatraCsoport->addButton(r);
     RDatra[0]->setChecked(true);
     Törölt = nevvel(new QCheckBox(QStringLiteral("Törölt szerződéseket is"), this), "Törölt");
 
@@ -91,6 +94,8 @@ Allomanylista::Allomanylista(QWidget* parent) : QWidget(parent) {
         setControlName(ÁllListTul[i], QStringLiteral("ÁllListTul%1").arg(i));
         tul->addWidget(ÁllListTul[i]);
     }
+    auto* tulCsoport = new QButtonGroup(this);
+    for (QRadioButton* r : ÁllListTul) tulCsoport->addButton(r);
     ÁllListTul[0]->setChecked(true);
     tul->addStretch();
 
@@ -102,6 +107,8 @@ Allomanylista::Allomanylista(QWidget* parent) : QWidget(parent) {
         setControlName(optJutOsszesites[i], QStringLiteral("optJutOsszesites%1").arg(i));
         jg->addWidget(optJutOsszesites[i]);
     }
+    auto* jutCsoport = new QButtonGroup(this);
+    for (QRadioButton* r : optJutOsszesites) jutCsoport->addButton(r);
     optJutOsszesites[2]->setChecked(true);
 
     chkExcelbe = nevvel(new QCheckBox(this), "chkExcelbe");
