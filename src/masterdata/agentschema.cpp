@@ -161,8 +161,8 @@ void registerAgentSchema() {
         {QStringLiteral("Jutalek"),
          cols({"Sorszám IDENTITY", "JuUkKod INTEGER", "JuKtvKod VARCHAR(50)", "JuEvesDij DOUBLE PRECISION",
                "JuSzazal DOUBLE PRECISION", "JuOssz DOUBLE PRECISION", "JuSzfDat DATE", "JuTipus INTEGER",
-               "JuAlap DOUBLE PRECISION", "JPriSorszám INTEGER", "JuKifDat DATE",
-               "szerződéssorszáma INTEGER", "JuTERHK DATE", "JuTERHV DATE"})});
+               "JuAlap DOUBLE PRECISION", "JPriSorszám INTEGER", "JuKifDat DATE", "szerződéssorszáma INTEGER",
+               "JuTERHK DATE", "JuTERHV DATE"})});
     Schema::addView(QStringLiteral("D_JutalekKotvenyenkent"), QString::fromUtf8(jutalekKotvenyenkentNezet()));
 }
 

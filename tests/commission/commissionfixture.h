@@ -43,8 +43,9 @@ inline void contractColumns(db::Connection& c) {
     const QList<QPair<QString, QStringList>> oszlopok{
         {QStringLiteral("Szerzek"),
          {QStringLiteral("BOSSZEG DOUBLE PRECISION"), QStringLiteral("FIZUTEM SMALLINT"),
-          QStringLiteral("ELETEVFU VARCHAR(50)"), QStringLiteral("Lejár DATE"), QStringLiteral("ROGZDAT DATE"),
-          QStringLiteral("LizingVege DATE"), QStringLiteral("BIZTOSIT INTEGER"), QStringLiteral("EDIJ DOUBLE PRECISION")}},
+          QStringLiteral("ELETEVFU VARCHAR(50)"), QStringLiteral("Lejár DATE"),
+          QStringLiteral("ROGZDAT DATE"), QStringLiteral("LizingVege DATE"),
+          QStringLiteral("BIZTOSIT INTEGER"), QStringLiteral("EDIJ DOUBLE PRECISION")}},
         {QStringLiteral("d_gepj_szerz"), {QStringLiteral("edij DOUBLE PRECISION")}},
         {QStringLiteral("D_SzerzUzkot"), {QStringLiteral("ukresz DOUBLE PRECISION")}},
     };
@@ -52,7 +53,8 @@ inline void contractColumns(db::Connection& c) {
         for (const QString& d : defs) {
             const QString nev = d.section(QLatin1Char(' '), 0, 0);
             if (!c.hasColumn(tabla, nev))
-                c.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(tabla, db::Schema::columnDdl(c, d)));
+                c.execute(
+                    QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(tabla, db::Schema::columnDdl(c, d)));
         }
 }
 
@@ -78,8 +80,8 @@ inline QVariant nullInt() {
     return QVariant(QMetaType::fromType<int>());
 }
 
-inline void addAgent(int ukkod, const QString& nev, const QString& kod, int juttab = 0, const QVariant& kilep = {},
-                     const QString& titulus = {}) {
+inline void addAgent(int ukkod, const QString& nev, const QString& kod, int juttab = 0,
+                     const QVariant& kilep = {}, const QString& titulus = {}) {
     ex(QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\", UKJUTTAB, UKKILEP, UKTITULUS) "
                       "VALUES (?, ?, ?, ?, ?, ?)"),
        {ukkod, nev, kod, juttab, kilep.isValid() ? kilep : nullDate(), titulus});
@@ -87,23 +89,27 @@ inline void addAgent(int ukkod, const QString& nev, const QString& kod, int jutt
 
 inline void addClient(int kod, const QString& nev, const QString& varos = QStringLiteral("Győr"),
                       const QString& utca = QStringLiteral("Fő u. 1.")) {
-    ex(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA, torolt) VALUES (?, ?, '9021', ?, ?, 0)"),
+    ex(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA, torolt) VALUES (?, ?, "
+                      "'9021', ?, ?, 0)"),
        {kod, nev, varos, utca});
 }
 
 inline void addInsurer(int kod, const QString& nev, const QString& fo = {}) {
-    ex(QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve, \"Főbiztosító\") VALUES (?, ?, ?)"), {kod, nev, fo});
+    ex(QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve, \"Főbiztosító\") VALUES (?, ?, ?)"),
+       {kod, nev, fo});
 }
 
 // A mode with its commission settings (null: not set).
-inline void addMode(int kod, const QString& nev, const QVariant& jutk, const QVariant& fen, const QVariant& jalpri,
-                    const QVariant& kotut = {}, const QVariant& fentut = {}, int tip = 21) {
+inline void addMode(int kod, const QString& nev, const QVariant& jutk, const QVariant& fen,
+                    const QVariant& jalpri, const QVariant& kotut = {}, const QVariant& fentut = {},
+                    int tip = 21) {
     auto n = [](const QVariant& v, QMetaType t) { return v.isValid() ? v : QVariant(t); };
-    ex(QStringLiteral("INSERT INTO Modozat (ModKod, MODNEVE, MODROVNEV, MODTIP, MODJUTKPRI, MODFENPRI, MODJALPRI, "
-                      "ModKotUt, ModFentUt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-       {kod, nev, nev.left(4), tip, n(jutk, QMetaType::fromType<double>()), n(fen, QMetaType::fromType<double>()),
-        n(jalpri, QMetaType::fromType<int>()), n(kotut, QMetaType::fromType<int>()),
-        n(fentut, QMetaType::fromType<int>())});
+    ex(QStringLiteral(
+           "INSERT INTO Modozat (ModKod, MODNEVE, MODROVNEV, MODTIP, MODJUTKPRI, MODFENPRI, MODJALPRI, "
+           "ModKotUt, ModFentUt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+       {kod, nev, nev.left(4), tip, n(jutk, QMetaType::fromType<double>()),
+        n(fen, QMetaType::fromType<double>()), n(jalpri, QMetaType::fromType<int>()),
+        n(kotut, QMetaType::fromType<int>()), n(fentut, QMetaType::fromType<int>())});
 }
 
 struct Szerzodes {
@@ -128,9 +134,11 @@ struct Szerzodes {
 };
 
 inline void addContract(const Szerzodes& s) {
-    ex(QStringLiteral("INSERT INTO Szerzek (\"Szerződéssorszám\", KTVSZAM, MODOZAT, BIZTOSIT, SZERZODO, BIZTOTT, KEZDET, "
-                      "EDIJ, BOSSZEG, FIZUTEM, UZKOTO1, UZKOTO2, ELETEVFU, AJSZAM, flotta, storno, RENDSZAM, ROGZDAT) "
-                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+    ex(QStringLiteral(
+           "INSERT INTO Szerzek (\"Szerződéssorszám\", KTVSZAM, MODOZAT, BIZTOSIT, SZERZODO, BIZTOTT, "
+           "KEZDET, "
+           "EDIJ, BOSSZEG, FIZUTEM, UZKOTO1, UZKOTO2, ELETEVFU, AJSZAM, flotta, storno, RENDSZAM, ROGZDAT) "
+           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
        {s.sorszam, s.ktv, s.modozat, s.biztosit, s.szerzodo, s.biztott, s.kezdet, s.edij,
         s.bosszeg.isValid() ? s.bosszeg : QVariant(QMetaType::fromType<double>()), s.fizutem,
         s.uzkoto1.isValid() ? s.uzkoto1 : nullInt(), s.uzkoto2.isValid() ? s.uzkoto2 : nullInt(), s.eletevfu,
@@ -138,7 +146,8 @@ inline void addContract(const Szerzodes& s) {
 }
 
 inline void addFleetLine(int id, int szerz, int gepj, const QString& ktv, const QDate& kezdet, double edij) {
-    ex(QStringLiteral("INSERT INTO d_gepj_szerz (id, szerz, d_gepj, b_ktvszam, kezdet, edij) VALUES (?, ?, ?, ?, ?, ?)"),
+    ex(QStringLiteral(
+           "INSERT INTO d_gepj_szerz (id, szerz, d_gepj, b_ktvszam, kezdet, edij) VALUES (?, ?, ?, ?, ?, ?)"),
        {id, szerz, gepj, ktv, kezdet, edij});
 }
 
@@ -149,7 +158,8 @@ inline void setInstallation(int id, const QVariant& ertek) {
 
 inline int count(const QString& table, const QString& where = {}, const QVariantList& p = {}) {
     return fo()
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(table, where.isEmpty() ? QString() : " WHERE " + where),
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM %1%2")
+                    .arg(table, where.isEmpty() ? QString() : " WHERE " + where),
                 p)
         .toInt();
 }

@@ -24,7 +24,8 @@ using test::ex;
 namespace {
 // Chooses a contract in the window's picker as the policy-number picker leaves it.
 void chooseRow(Jutalekrogzites& w, const QString& ktv, int sorszam, const QVariant& jarmu = {}) {
-    w.Keresendő->setRows({{ktv, QString::number(sorszam), QString(), QString(), jarmu.isValid() ? jarmu.toString() : QString()}});
+    w.Keresendő->setRows({{ktv, QString::number(sorszam), QString(), QString(),
+                           jarmu.isValid() ? jarmu.toString() : QString()}});
     w.Keresendő->setListIndex(0);
 }
 
@@ -54,21 +55,62 @@ class TestCommissionEntry : public QObject {
         QCOMPARE(db::Procedures::parameters("D_JutPrinc_insert").size(), 23);
         QCOMPARE(receivedCommissionColumns().first(), QStringLiteral("MODKOD"));
         QCOMPARE(receivedCommissionColumns().last(), QStringLiteral("FlottaID"));
-        const QVariantList v{10,           "KTV-9",     12000.0, 2.5,          300.0,  "2024.01.01", "2024.12.31",
-                             QDate(2024, 1, 5), 100,    qint16(0), test::nullDate(), 5,     "E1",         qint16(2),
-                             "12000",      "AJ-9",      7,       1,            qint16(0), qint16(201), test::nullInt(),
-                             "B-9",        33};
+        const QVariantList v{10,
+                             "KTV-9",
+                             12000.0,
+                             2.5,
+                             300.0,
+                             "2024.01.01",
+                             "2024.12.31",
+                             QDate(2024, 1, 5),
+                             100,
+                             qint16(0),
+                             test::nullDate(),
+                             5,
+                             "E1",
+                             qint16(2),
+                             "12000",
+                             "AJ-9",
+                             7,
+                             1,
+                             qint16(0),
+                             qint16(201),
+                             test::nullInt(),
+                             "B-9",
+                             33};
         db::Procedures::call(test::fo(), "D_JutPrinc_insert", v);
         const db::ResultSet rs = test::fo().query("SELECT * FROM jutprinc");
         QCOMPARE(rs.recordCount(), 1);
-        const QVariantList varas{10,    "KTV-9", 12000.0, 2.5,  300.0, QDate(2024, 1, 1), QDate(2024, 12, 31),
-                                 QDate(2024, 1, 5), 100, 0,  QVariant(), 5,  "E1", 2,   12000.0, "AJ-9",
-                                 7,     1,       0,       201,  QVariant(), "B-9", 33};
+        const QVariantList varas{10,
+                                 "KTV-9",
+                                 12000.0,
+                                 2.5,
+                                 300.0,
+                                 QDate(2024, 1, 1),
+                                 QDate(2024, 12, 31),
+                                 QDate(2024, 1, 5),
+                                 100,
+                                 0,
+                                 QVariant(),
+                                 5,
+                                 "E1",
+                                 2,
+                                 12000.0,
+                                 "AJ-9",
+                                 7,
+                                 1,
+                                 0,
+                                 201,
+                                 QVariant(),
+                                 "B-9",
+                                 33};
         for (int i = 0; i < 23; ++i) {
             const QVariant got = rs.at(0, receivedCommissionColumns()[i]);
             const QVariant want = varas[i];
-            if (!want.isValid()) QVERIFY2(got.isNull(), qPrintable(receivedCommissionColumns()[i]));
-            else QCOMPARE(got.toString(), want.toString());
+            if (!want.isValid())
+                QVERIFY2(got.isNull(), qPrintable(receivedCommissionColumns()[i]));
+            else
+                QCOMPARE(got.toString(), want.toString());
         }
         QVERIFY(rs.at(0, "Sorszám").toInt() > 0);
         QVERIFY(rs.at(0, "zaras_id").isNull());
@@ -101,7 +143,8 @@ class TestCommissionEntry : public QObject {
         QCOMPARE(w.JutalékAlap->text(), QStringLiteral("12000"));
 
         // a year recorded: maintenance from the day after, a quarter's base
-        ex("INSERT INTO jutprinc (\"SzerződésSorszáma\", TERHVEGE, OSSZEG) VALUES (1, ?, 1200)", {QDate(2024, 2, 29)});
+        ex("INSERT INTO jutprinc (\"SzerződésSorszáma\", TERHVEGE, OSSZEG) VALUES (1, ?, 1200)",
+           {QDate(2024, 2, 29)});
         w.Kötési->setChecked(true);
         chooseRow(w, "KTV-1", 1);
         QVERIFY(!w.Kötési->isChecked());
@@ -152,7 +195,8 @@ class TestCommissionEntry : public QObject {
         w.Jutalékkulcs->setText("10");
         w.JutalékÖsszeg->setText("6000");
         w.Command1->click();
-        const db::ResultSet rs = test::fo().query("SELECT KTVSZAM, B_KtvSzam, FlottaID, EVESDIJ FROM jutprinc");
+        const db::ResultSet rs =
+            test::fo().query("SELECT KTVSZAM, B_KtvSzam, FlottaID, EVESDIJ FROM jutprinc");
         QCOMPARE(rs.recordCount(), 1);
         QCOMPARE(rs.at(0, "KTVSZAM").toString(), QStringLiteral("F-502"));
         QCOMPARE(rs.at(0, "FlottaID").toInt(), 502);
@@ -213,7 +257,8 @@ class TestCommissionEntry : public QObject {
         QCOMPARE(p.lastText(), QStringLiteral("Adja meg, meddig érvényes a jutalék!"));
         w.ÉrvényesIg->setText("2023.02.01");
         w.Command1->click();
-        QCOMPARE(p.lastText(), QStringLiteral("A jutalék érvényességének vége nem lehet korábbi a kezdeténél!"));
+        QCOMPARE(p.lastText(),
+                 QStringLiteral("A jutalék érvényességének vége nem lehet korábbi a kezdeténél!"));
         QCOMPARE(test::count("jutprinc"), 0);
         w.ÉrvényesIg->setText("2024.02.29");
         p.clear();
@@ -242,7 +287,8 @@ class TestCommissionEntry : public QObject {
         QVERIFY(rs.at(0, "FlottaID").isNull());
         QVERIFY(rs.at(0, "SzlasorID").isNull());
         // the entry empties, the contract's displays stay
-        for (QLineEdit* f : {w.ÉvesDíj, w.Jutalékkulcs, w.JutalékAlap, w.JutalékÖsszeg, w.ÉrvényesTól, w.ÉrvényesIg})
+        for (QLineEdit* f :
+             {w.ÉvesDíj, w.Jutalékkulcs, w.JutalékAlap, w.JutalékÖsszeg, w.ÉrvényesTól, w.ÉrvényesIg})
             QVERIFY(f->text().isEmpty());
         QVERIFY(w.Ügyfélnév->text().isEmpty() && w.Címe->text().isEmpty() && w.Üzletkötő->text().isEmpty());
         QCOMPARE(w.SzKezd->text(), QStringLiteral("2023.03.01"));

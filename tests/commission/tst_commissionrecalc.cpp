@@ -14,15 +14,33 @@ class TestCommissionRecalc : public QObject {
         QTest::addColumn<QString>("alap");
         QTest::addColumn<QString>("kulcs");
         QTest::addColumn<QString>("osszeg");
-        QTest::newRow("10 %") << "100000" << "10" << "10000";
-        QTest::newRow("key emptied") << "100000" << "" << "";
-        QTest::newRow("base emptied") << "" << "10" << "";
-        QTest::newRow("49.975 rounds up") << "1999" << "2.5" << "50";
-        QTest::newRow("50.5 rounds up") << "1010" << "5" << "51";
-        QTest::newRow("decimal comma in the key") << "1999" << "2,5" << "50";
-        QTest::newRow("text after the number") << "1000 Ft" << "10" << "100";
-        QTest::newRow("not a number reads as 0") << "abc" << "10" << "0";
-        QTest::newRow("negative base") << "-1000" << "10" << "-100";
+        QTest::newRow("10 %") << "100000"
+                              << "10"
+                              << "10000";
+        QTest::newRow("key emptied") << "100000"
+                                     << ""
+                                     << "";
+        QTest::newRow("base emptied") << ""
+                                      << "10"
+                                      << "";
+        QTest::newRow("49.975 rounds up") << "1999"
+                                          << "2.5"
+                                          << "50";
+        QTest::newRow("50.5 rounds up") << "1010"
+                                        << "5"
+                                        << "51";
+        QTest::newRow("decimal comma in the key") << "1999"
+                                                  << "2,5"
+                                                  << "50";
+        QTest::newRow("text after the number") << "1000 Ft"
+                                               << "10"
+                                               << "100";
+        QTest::newRow("not a number reads as 0") << "abc"
+                                                 << "10"
+                                                 << "0";
+        QTest::newRow("negative base") << "-1000"
+                                       << "10"
+                                       << "-100";
     }
     void amountFromBase() {
         QFETCH(QString, alap);
@@ -48,11 +66,21 @@ class TestCommissionRecalc : public QObject {
         QTest::addColumn<QString>("tol");
         QTest::addColumn<QString>("alap");
         QTest::addColumn<QDate>("vege");
-        QTest::newRow("Havi, month end") << 0 << "12345" << "2024.01.31" << "1029" << QDate(2024, 2, 28);
-        QTest::newRow("Negyedéves") << 1 << "100000" << "2024.03.01" << "25000" << QDate(2024, 5, 31);
-        QTest::newRow("Féléves rounds") << 2 << "100001" << "2024.01.01" << "50001" << QDate(2024, 6, 30);
-        QTest::newRow("Éves unrounded") << 3 << "100000" << "2024.01.15" << "100000" << QDate(2025, 1, 14);
-        QTest::newRow("Éves keeps decimals") << 3 << "1234.5" << "2024.02.29" << "1234.5" << QDate(2025, 2, 27);
+        QTest::newRow("Havi, month end") << 0 << "12345"
+                                         << "2024.01.31"
+                                         << "1029" << QDate(2024, 2, 28);
+        QTest::newRow("Negyedéves") << 1 << "100000"
+                                    << "2024.03.01"
+                                    << "25000" << QDate(2024, 5, 31);
+        QTest::newRow("Féléves rounds") << 2 << "100001"
+                                        << "2024.01.01"
+                                        << "50001" << QDate(2024, 6, 30);
+        QTest::newRow("Éves unrounded") << 3 << "100000"
+                                        << "2024.01.15"
+                                        << "100000" << QDate(2025, 1, 14);
+        QTest::newRow("Éves keeps decimals") << 3 << "1234.5"
+                                             << "2024.02.29"
+                                             << "1234.5" << QDate(2025, 2, 27);
     }
     void paymentFrequency() {
         QFETCH(int, index);
@@ -91,31 +119,32 @@ class TestCommissionRecalc : public QObject {
         QTest::addColumn<bool>("nemJar");
         const QVariant n;
         // the contract: start 2023.03.01, premium 12000, four payments a year, BOSSZEG 5000000
-        QTest::newRow("nothing recorded: binding year") << QDate() << QVariant(0) << QVariant(0) << QVariant(0) << true
-                                                        << QDate(2023, 3, 1) << "12000" << QDate(2024, 2, 29) << false;
-        QTest::newRow("a year recorded: maintenance quarter")
-            << QDate(2024, 2, 29) << QVariant(0) << QVariant(0) << QVariant(0) << false << QDate(2024, 3, 1) << "3000"
-            << QDate(2024, 5, 31) << false;
-        QTest::newRow("a day short of a year: binding again")
-            << QDate(2024, 2, 28) << QVariant(0) << QVariant(0) << QVariant(0) << true << QDate(2023, 3, 1) << "12000"
+        QTest::newRow("nothing recorded: binding year")
+            << QDate() << QVariant(0) << QVariant(0) << QVariant(0) << true << QDate(2023, 3, 1) << "12000"
             << QDate(2024, 2, 29) << false;
+        QTest::newRow("a year recorded: maintenance quarter")
+            << QDate(2024, 2, 29) << QVariant(0) << QVariant(0) << QVariant(0) << false << QDate(2024, 3, 1)
+            << "3000" << QDate(2024, 5, 31) << false;
+        QTest::newRow("a day short of a year: binding again")
+            << QDate(2024, 2, 28) << QVariant(0) << QVariant(0) << QVariant(0) << true << QDate(2023, 3, 1)
+            << "12000" << QDate(2024, 2, 29) << false;
         QTest::newRow("no binding commission (ModKotUt 2)")
             << QDate() << QVariant(0) << QVariant(2) << QVariant(0) << false << QDate(2023, 3, 1) << "3000"
             << QDate(2023, 5, 31) << false;
         QTest::newRow("fixed base (ModJAlPri 2): always the start")
-            << QDate(2025, 1, 1) << QVariant(2) << QVariant(2) << QVariant(2) << false << QDate(2023, 3, 1) << "1"
-            << QDate() << false;
+            << QDate(2025, 1, 1) << QVariant(2) << QVariant(2) << QVariant(2) << false << QDate(2023, 3, 1)
+            << "1" << QDate() << false;
         QTest::newRow("BOSSZEG base, binding per instalment")
             << QDate() << QVariant(1) << QVariant(1) << QVariant(1) << true << QDate(2023, 3, 1) << "1250000"
             << QDate(2023, 5, 31) << false;
         QTest::newRow("no maintenance commission (ModFentUt 1)")
-            << QDate() << QVariant(0) << QVariant(2) << QVariant(1) << false << QDate(2023, 3, 1) << "0" << QDate()
-            << true;
+            << QDate() << QVariant(0) << QVariant(2) << QVariant(1) << false << QDate(2023, 3, 1) << "0"
+            << QDate() << true;
         QTest::newRow("other maintenance rhythm: neither base nor end")
             << QDate() << QVariant(5) << QVariant(2) << QVariant(5) << false << QDate(2023, 3, 1) << "12000"
             << QDate() << false;
-        QTest::newRow("empty base kind: base 1") << QDate() << n << n << n << true << QDate(2023, 3, 1) << "1"
-                                                 << QDate(2024, 2, 29) << false;
+        QTest::newRow("empty base kind: base 1")
+            << QDate() << n << n << n << true << QDate(2023, 3, 1) << "1" << QDate(2024, 2, 29) << false;
     }
     void periodProposal() {
         QFETCH(QDate, legutobbi);

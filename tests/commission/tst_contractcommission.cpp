@@ -45,8 +45,10 @@ class TestContractCommission : public QObject {
         b.biztott = 50;
         b.uzkoto1 = 101;
         test::addContract(b);
-        ex("INSERT INTO jutprinc (\"SzerződésSorszáma\", JUTTIPUS, EVESDIJ, JUTALAP, SZAZALEK, OSSZEG, TERHKEZD, "
-           "TERHVEGE, KIFIZETVE, KIFIZDAT, KOTOTTE) VALUES (1, 1, 12000, 12000, 10.5, 1260, ?, ?, 0, NULL, 100)",
+        ex("INSERT INTO jutprinc (\"SzerződésSorszáma\", JUTTIPUS, EVESDIJ, JUTALAP, SZAZALEK, OSSZEG, "
+           "TERHKEZD, "
+           "TERHVEGE, KIFIZETVE, KIFIZDAT, KOTOTTE) VALUES (1, 1, 12000, 12000, 10.5, 1260, ?, ?, 0, NULL, "
+           "100)",
            {QDate(2023, 3, 1), QDate(2024, 2, 29)});
         ex("INSERT INTO jutprinc (\"SzerződésSorszáma\", JUTTIPUS, OSSZEG, KIFIZETVE, KIFIZDAT, KOTOTTE) "
            "VALUES (1, 3, 50, NULL, ?, NULL)",

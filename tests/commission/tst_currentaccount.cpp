@@ -24,11 +24,13 @@ using namespace kelvora::commission;
 using test::ex;
 
 namespace {
-void entry(int uk, const QVariant& bizt, const char* jogcim, double osszeg, const char* tipus, const char* megj = "") {
-    ex("INSERT INTO \"ÜKFolyószla\" (\"ÜkKódja\", \"Biztosító\", \"Jogcím\", \"Összeg\", Tipus, \"Megjegyzés\", "
+void entry(int uk, const QVariant& bizt, const char* jogcim, double osszeg, const char* tipus,
+           const char* megj = "") {
+    ex("INSERT INTO \"ÜKFolyószla\" (\"ÜkKódja\", \"Biztosító\", \"Jogcím\", \"Összeg\", Tipus, "
+       "\"Megjegyzés\", "
        "\"Rögzítve\", \"UtolsóMódosító\") VALUES (?, ?, ?, ?, ?, ?, ?, 'zaras')",
-       {uk, bizt.isValid() ? bizt : test::nullInt(), jogcim, osszeg, QString::fromUtf8(tipus), QString::fromUtf8(megj),
-        QDateTime(QDate(2024, 1, 31), QTime(10, 0))});
+       {uk, bizt.isValid() ? bizt : test::nullInt(), jogcim, osszeg, QString::fromUtf8(tipus),
+        QString::fromUtf8(megj), QDateTime(QDate(2024, 1, 31), QTime(10, 0))});
 }
 
 void chooseAgent(Folyoszamlamegtekinto& w, int uk, const QString& nev) {
@@ -60,7 +62,8 @@ class TestCurrentAccount : public QObject {
 
     void bookingProcedure() {
         QCOMPARE(db::Procedures::parameters("FolyószalKönyvelés").size(), 6);
-        db::Procedures::call(test::fo(), "FolyószalKönyvelés", {100, "2", -1500.0, "kifizetés", 7, "Kifizethető jutalék"});
+        db::Procedures::call(test::fo(), "FolyószalKönyvelés",
+                             {100, "2", -1500.0, "kifizetés", 7, "Kifizethető jutalék"});
         const db::ResultSet rs = test::fo().query(
             "SELECT * FROM \"ÜKFolyószla\" WHERE \"ÜkKódja\" = 100 ORDER BY \"Sorszám\" DESC LIMIT 1");
         QCOMPARE(rs.at(0, "Jogcím").toString(), QStringLiteral("2"));
@@ -103,7 +106,7 @@ class TestCurrentAccount : public QObject {
         chooseAgent(w, 101, "Nagy Éva");
         QCOMPARE(w.FSzlaLista->rows(), 1);
         QCOMPARE(w.FSzlaLista->textMatrix(0, 0), QString());  // no headings
-        QCOMPARE(w.cmdSzamlaTipus->count(), 0);  // not the previous agent's types
+        QCOMPARE(w.cmdSzamlaTipus->count(), 0);               // not the previous agent's types
         QCOMPARE(w.cmdSzamlaTipus->currentText(), QString());
         QVERIFY(w.Könyvelés->isEnabled());
         w.Összeg->setText("-200");
@@ -113,7 +116,8 @@ class TestCurrentAccount : public QObject {
         w.cmdSzamlaTipus->setEditText("Előleg");
         w.Összeg->setText("-200");
         w.KönyvelésSzlara->click();
-        QCOMPARE(test::count("\"ÜKFolyószla\"", "\"ÜkKódja\" = 101 AND Tipus = 'Előleg' AND \"Jogcím\" = '3'"), 1);
+        QCOMPARE(
+            test::count("\"ÜKFolyószla\"", "\"ÜkKódja\" = 101 AND Tipus = 'Előleg' AND \"Jogcím\" = '3'"), 1);
         QCOMPARE(w.cmdSzamlaTipus->currentText(), QStringLiteral("Előleg"));
         QCOMPARE(w.Label1->text(), QStringLiteral("A táblázatban szereplő bruttó jutalékok összege:"));
         QVERIFY(w.Összeg->text().isEmpty());
@@ -122,7 +126,8 @@ class TestCurrentAccount : public QObject {
     void bookingChecksItsValues() {
         test::ScriptedPrompter p;
         Folyoszamlamegtekinto w;
-        w.KonyvelesSzlara_Click();  // the panel is disabled until an agent is chosen; the booking checks anyway
+        w.KonyvelesSzlara_Click();  // the panel is disabled until an agent is chosen; the booking checks
+                                    // anyway
         QCOMPARE(p.lastText(), QStringLiteral("Válassza ki a folyószámla tulajdonosát!"));
         chooseAgent(w, 100, "Kovács Ödön");
         w.Összeg->setText("");

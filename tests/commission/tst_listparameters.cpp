@@ -51,7 +51,8 @@ class TestListParameters : public QObject {
         ex("UPDATE Ugyfel SET UGROGZDAT = ?, UGUZKOT = 100", {QDate(2024, 1, 10)});
         test::addInsurer(5, "Allianz", "AL");
         ex("DELETE FROM \"főbiztosító\"");
-        ex("INSERT INTO \"főbiztosító\" (ID, \"RövidNév\", \"BiztosítóNeve\") VALUES (1, 'AL', 'Allianz Hungária')");
+        ex("INSERT INTO \"főbiztosító\" (ID, \"RövidNév\", \"BiztosítóNeve\") VALUES (1, 'AL', 'Allianz "
+           "Hungária')");
         ex("INSERT INTO \"főbiztosító\" (ID, \"RövidNév\", \"BiztosítóNeve\") VALUES (2, 'GE', 'Generali')");
         test::addMode(10, "Casco", 10.0, 4.0, 0, 0, 0, 21);
         test::addContract({});  // agent 100, start 2023.03.01
@@ -76,7 +77,8 @@ class TestListParameters : public QObject {
                  (QVariantList{2, QDate(2023, 1, 1), QDate(2023, 12, 31), 1, 0, 0}));
         m.allListTul = 1;
         QCOMPARE(allomanyListaParameterek(m, false).value(0).toInt(), 1);
-        QCOMPARE(ugyfelListaParameterek(m, QDate(2025, 5, 5)), (QVariantList{-2, "1990.01.01", QDate(2025, 5, 5)}));
+        QCOMPARE(ugyfelListaParameterek(m, QDate(2025, 5, 5)),
+                 (QVariantList{-2, "1990.01.01", QDate(2025, 5, 5)}));
         m.allListTul = 0;
         QCOMPARE(ugyfelListaParameterek(m, QDate(2025, 5, 5)).value(0).toInt(), -1);
         m.rdatra = 1;
@@ -84,7 +86,8 @@ class TestListParameters : public QObject {
         QCOMPARE(datumFajtaKod(m.rdatra, m.torolt), 4);
         QCOMPARE(datumFajtaKod(2, false), 5);
         QCOMPARE(datumFajtaKod(0, false), 1);
-        QCOMPARE(ugyfelListaParameterek(m, QDate(2025, 5, 5)), (QVariantList{-1, "2023.01.01", "2023.12.31"}));
+        QCOMPARE(ugyfelListaParameterek(m, QDate(2025, 5, 5)),
+                 (QVariantList{-1, "2023.01.01", "2023.12.31"}));
         m.uk1Ertek = 100;
         m.uk1Szoveg = "Kovács Ödön dr.";
         QCOMPARE(allomanyListaParameterek(m, true).value(0).toLongLong(), 100);
@@ -110,23 +113,38 @@ class TestListParameters : public QObject {
             return k;
         };
         db::Connection& c = test::fo();
-        QCOMPARE(kotvenyek(db::Procedures::call(c, "Állománylista", {2, "2023.01.01", "2023.12.31", 1, 0, 0})),
-                 (QStringList{"KTV-1"}));
-        QCOMPARE(kotvenyek(db::Procedures::call(c, "Állománylista", {2, "2023.01.01", "2023.12.31", 2, 0, 0})).size(), 2);
-        QCOMPARE(kotvenyek(db::Procedures::call(c, "Állománylista", {1, QDate(2023, 1, 1), QDate(2023, 12, 31), 1, 0, 0})),
+        QCOMPARE(
+            kotvenyek(db::Procedures::call(c, "Állománylista", {2, "2023.01.01", "2023.12.31", 1, 0, 0})),
+            (QStringList{"KTV-1"}));
+        QCOMPARE(kotvenyek(db::Procedures::call(c, "Állománylista", {2, "2023.01.01", "2023.12.31", 2, 0, 0}))
+                     .size(),
+                 2);
+        QCOMPARE(kotvenyek(db::Procedures::call(c, "Állománylista",
+                                                {1, QDate(2023, 1, 1), QDate(2023, 12, 31), 1, 0, 0})),
                  (QStringList{"KTV-2"}));
-        QCOMPARE(kotvenyek(db::Procedures::call(c, "Állománylista", {100, "2023.01.01", "2023.12.31", 2, 1, 21})).size(), 2);
-        QCOMPARE(kotvenyek(db::Procedures::call(c, "Állománylista", {100, "2023.01.01", "2023.12.31", 2, 2, 0})).size(), 0);
-        QCOMPARE(kotvenyek(db::Procedures::call(c, "Állománylista", {100, "2023.01.01", "2023.12.31", 4, 0, 0})).size(), 2);
+        QCOMPARE(
+            kotvenyek(db::Procedures::call(c, "Állománylista", {100, "2023.01.01", "2023.12.31", 2, 1, 21}))
+                .size(),
+            2);
+        QCOMPARE(
+            kotvenyek(db::Procedures::call(c, "Állománylista", {100, "2023.01.01", "2023.12.31", 2, 2, 0}))
+                .size(),
+            0);
+        QCOMPARE(
+            kotvenyek(db::Procedures::call(c, "Állománylista", {100, "2023.01.01", "2023.12.31", 4, 0, 0}))
+                .size(),
+            2);
         const db::ResultSet evf =
             db::Procedures::call(c, "D_Évfordulóslista", {2, "2024.01.01", "2025.12.31", 1, 0, 0});
         QCOMPARE(kotvenyek(evf), (QStringList{"KTV-1", "KTV-1"}));
         QCOMPARE(evf.at(0, "Évforduló").toDate(), QDate(2024, 3, 1));
         QCOMPARE(evf.at(1, "Évforduló").toDate(), QDate(2025, 3, 1));
-        const db::ResultSet ugyfel = db::Procedures::call(c, "d_UgyfelLista", {100, "2024.01.01", "2024.12.31"});
+        const db::ResultSet ugyfel =
+            db::Procedures::call(c, "d_UgyfelLista", {100, "2024.01.01", "2024.12.31"});
         QCOMPARE(ugyfel.recordCount(), 1);
         QCOMPARE(ugyfel.at(0, "Név").toString(), QStringLiteral("Kiss Anna"));
-        QCOMPARE(db::Procedures::call(c, "d_UgyfelLista", {-2, "1990.01.01", QDate(2030, 1, 1)}).recordCount(), 0);
+        QCOMPARE(
+            db::Procedures::call(c, "d_UgyfelLista", {-2, "1990.01.01", QDate(2030, 1, 1)}).recordCount(), 0);
     }
 
     void commissionSummary() {
@@ -137,17 +155,20 @@ class TestListParameters : public QObject {
         ex("INSERT INTO Jutalek (\"szerződéssorszáma\", JuKifDat, JuOssz, JuUkKod) VALUES (1, ?, 400, 100)",
            {QDate(2024, 3, 1)});
         db::Connection& c = test::fo();
-        db::ResultSet rs = db::Procedures::call(c, "D_JutalekBevEsKiad", {"2024.01.01", "2024.12.31", "", "", "", "N"});
+        db::ResultSet rs =
+            db::Procedures::call(c, "D_JutalekBevEsKiad", {"2024.01.01", "2024.12.31", "", "", "", "N"});
         QCOMPARE(rs.recordCount(), 2);
         QCOMPARE(rs.at(0, 0).toString(), QStringLiteral("2024. 1. negyedév"));
         QCOMPARE(rs.at(0, 1).toDouble(), 1000.0);
         QCOMPARE(rs.at(0, 2).toDouble(), 400.0);
         QCOMPARE(rs.at(1, 1).toDouble(), 500.0);
-        rs = db::Procedures::call(c, "D_JutalekBevEsKiad",
-                                  {"2024.01.01", "2024.12.31", "kovács ödön dr.", "Allianz Hungária", "Casco", "É"});
+        rs = db::Procedures::call(
+            c, "D_JutalekBevEsKiad",
+            {"2024.01.01", "2024.12.31", "kovács ödön dr.", "Allianz Hungária", "Casco", "É"});
         QCOMPARE(rs.recordCount(), 1);
         QCOMPARE(rs.at(0, 1).toDouble(), 1500.0);
-        rs = db::Procedures::call(c, "D_JutalekBevEsKiad", {"2024.01.01", "2024.12.31", "Nagy Éva", "", "", "É"});
+        rs = db::Procedures::call(c, "D_JutalekBevEsKiad",
+                                  {"2024.01.01", "2024.12.31", "Nagy Éva", "", "", "É"});
         QCOMPARE(rs.recordCount(), 0);
     }
 
@@ -197,7 +218,8 @@ class TestListParameters : public QObject {
         QCOMPARE(jelentesek[0].parameterek.value("@Tol").toString(), QStringLiteral("2023.01.01"));
         QCOMPARE(jelentesek[0].parameterek.value("Idoszak").toString(),
                  QStringLiteral("Szerződések kezdete: 2023.01.01-2023.12.31"));
-        QCOMPARE(jelentesek[1].parameterek.value("Idoszak").toString(), QStringLiteral("Szerződések kezdete: 2023.01.01"));
+        QCOMPARE(jelentesek[1].parameterek.value("Idoszak").toString(),
+                 QStringLiteral("Szerződések kezdete: 2023.01.01"));
         QCOMPARE(jelentesek[2].parameterek.value("@Uzletkoto").toInt(), -1);
         QCOMPARE(jelentesek[2].parameterek.value("@RogzTol").toString(), QStringLiteral("1990.01.01"));
         QCOMPARE(jelentesek[3].parameterek.value("@Idoszak").toString(), QStringLiteral("H"));

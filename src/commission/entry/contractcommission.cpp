@@ -49,33 +49,44 @@ db::ResultSet ugynokJutalekok(db::Connection& conn, const QVariant& szerzodes) {
 
 QString kapottTipusSzoveg(const QVariant& t) {
     switch (egesz(t, -1)) {
-        case 1: return QStringLiteral("Kötési");
-        case 2: return QStringLiteral("Folytatólagos");
-        default: return QStringLiteral("Elvileg ilyen típusú jutalék nem létezik");
+        case 1:
+            return QStringLiteral("Kötési");
+        case 2:
+            return QStringLiteral("Folytatólagos");
+        default:
+            return QStringLiteral("Elvileg ilyen típusú jutalék nem létezik");
     }
 }
 
 QString ugynokTipusSzoveg(const QVariant& t) {
     switch (egesz(t, -1)) {
-        case 1: return QStringLiteral("Kötési, még nincs számfejtve");
-        case 2: return QStringLiteral("Folytatólagos, még nincs számfejtve");
-        case 3: return QStringLiteral("Kötési, számfejtve");
-        case 4: return QStringLiteral("Folytatólagos, számfejtve");
-        default: return QStringLiteral("Ez titok");
+        case 1:
+            return QStringLiteral("Kötési, még nincs számfejtve");
+        case 2:
+            return QStringLiteral("Folytatólagos, még nincs számfejtve");
+        case 3:
+            return QStringLiteral("Kötési, számfejtve");
+        case 4:
+            return QStringLiteral("Folytatólagos, számfejtve");
+        default:
+            return QStringLiteral("Ez titok");
     }
 }
 
 QString nyersSzoveg(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
     switch (v.metaType().id()) {
-        case QMetaType::QDate: return legacy::dateText(v.toDate());
+        case QMetaType::QDate:
+            return legacy::dateText(v.toDate());
         case QMetaType::QDateTime: {
             const QDateTime dt = v.toDateTime();
             return dt.time() == QTime(0, 0) ? legacy::dateText(dt.date()) : legacy::dateTimeText(dt);
         }
         case QMetaType::Double:
-        case QMetaType::Float: return legacy::generalText(v.toDouble());
-        default: return v.toString();
+        case QMetaType::Float:
+            return legacy::generalText(v.toDouble());
+        default:
+            return v.toString();
     }
 }
 
@@ -83,11 +94,17 @@ QStringList kapottJutalekCellak(const db::ResultSet& rs, int s) {
     auto m = [&](const char* f) { return rs.at(s, QString::fromUtf8(f)); };
     const QVariant kifizetve = m("KIFIZETVE");
     const bool nem = !ures(kifizetve) && kifizetve.toDouble() == 0;
-    return {kapottTipusSzoveg(m("JUTTIPUS")), nyersSzoveg(m("EVESDIJ")),  nyersSzoveg(m("JUTALAP")),
-            nyersSzoveg(m("SZAZALEK")),       nyersSzoveg(m("OSSZEG")),   nyersSzoveg(m("TERHKEZD")),
-            nyersSzoveg(m("TERHVEGE")),       nem ? QStringLiteral("Nem") : QStringLiteral("Igen"),
+    return {kapottTipusSzoveg(m("JUTTIPUS")),
+            nyersSzoveg(m("EVESDIJ")),
+            nyersSzoveg(m("JUTALAP")),
+            nyersSzoveg(m("SZAZALEK")),
+            nyersSzoveg(m("OSSZEG")),
+            nyersSzoveg(m("TERHKEZD")),
+            nyersSzoveg(m("TERHVEGE")),
+            nem ? QStringLiteral("Nem") : QStringLiteral("Igen"),
             nyersSzoveg(m("KIFIZDAT")).left(10),
-            ures(m("KOTOTTE")) ? QString() : nyersSzoveg(m("UkNevFo")), nyersSzoveg(m("Sorszám"))};
+            ures(m("KOTOTTE")) ? QString() : nyersSzoveg(m("UkNevFo")),
+            nyersSzoveg(m("Sorszám"))};
 }
 
 QStringList ugynokJutalekCellak(const db::ResultSet& rs, int s) {
@@ -105,7 +122,8 @@ QStringList ugynokJutalekCellak(const db::ResultSet& rs, int s) {
             nyersSzoveg(m("Sorszám"))};
 }
 
-SzerzodesJutalekai szerzodesJutalekai(db::Connection& conn, const QVariant& szerzodes, bool kapott, int sajatUk) {
+SzerzodesJutalekai szerzodesJutalekai(db::Connection& conn, const QVariant& szerzodes, bool kapott,
+                                      int sajatUk) {
     SzerzodesJutalekai e;
     const db::ResultSet sz = szerzodesTeljes(conn, szerzodes, sajatUk);
     if (sz.recordCount() == 0) return e;

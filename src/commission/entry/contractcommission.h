@@ -40,6 +40,7 @@ struct SzerzodesJutalekai {
 };
 // The look-up: the contract (within the user's own data when `sajatUk` is not 0), its three
 // captions and its rows of the chosen table.
-SzerzodesJutalekai szerzodesJutalekai(db::Connection& conn, const QVariant& szerzodes, bool kapott, int sajatUk);
+SzerzodesJutalekai szerzodesJutalekai(db::Connection& conn, const QVariant& szerzodes, bool kapott,
+                                      int sajatUk);
 
 }  // namespace kelvora::commission

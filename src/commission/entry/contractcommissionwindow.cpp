@@ -37,8 +37,9 @@ JutKerKtv::JutKerKtv(QWidget* parent) : QWidget(parent) {
     auto* kereses = new QGroupBox(QStringLiteral("Szerződés keresése"), this);
     auto* kg = new QFormLayout(kereses);
     KerAdat = nevvel(new QComboBox(kereses), "KerAdat");
-    KerAdat->addItems({QStringLiteral("Kötvényszám"), QStringLiteral("Rendszám"), QStringLiteral("Lízingazonosító"),
-                       QStringLiteral("Ajánlatszám"), QStringLiteral("Ügyfél"), QStringLiteral("Fájlazonosító"),
+    KerAdat->addItems({QStringLiteral("Kötvényszám"), QStringLiteral("Rendszám"),
+                       QStringLiteral("Lízingazonosító"), QStringLiteral("Ajánlatszám"),
+                       QStringLiteral("Ügyfél"), QStringLiteral("Fájlazonosító"),
                        QStringLiteral("Szerződés azonosító")});
     Keresendő = nevvel(new TobboszlopKombo(kereses), "Keresendő");
     Keresendő->setColumnCount(5);
@@ -85,7 +86,8 @@ JutKerKtv::JutKerKtv(QWidget* parent) : QWidget(parent) {
         try {
             UgyfelValasztoTolt(*KeresettÜgyfél, kod, shift);
         } catch (const db::DbError& e) {
-            showFailure(QStringLiteral("Hiba történt az ügyfelek keresése közben."), e.description(), caption());
+            showFailure(QStringLiteral("Hiba történt az ügyfelek keresése közben."), e.description(),
+                        caption());
         }
     });
     connect(KeresettÜgyfél, &TobboszlopKombo::listIndexChanged, this, [this](int i) {
@@ -118,7 +120,8 @@ void JutKerKtv::KeresettUgyfel_Click() {
     try {
         rs = ugyfelSzerzodesKulcsok(munkamenet().fo(), kod);
     } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a szerződések keresése közben."), e.description(), caption());
+        showFailure(QStringLiteral("Hiba történt a szerződések keresése közben."), e.description(),
+                    caption());
         return;
     }
     QVector<QVector<QVariant>> sorok;

@@ -83,7 +83,8 @@ QString biztositoNev(db::Connection& conn, const QVariant& biztosito) {
 }
 
 db::ResultSet uzletkotoSor(db::Connection& conn, const QVariant& ukkod) {
-    return conn.query(QStringLiteral("SELECT UKNEV, \"ÜkKódRégi\" FROM Uzkot WHERE UKKOD = ?"), {kulcs(ukkod)});
+    return conn.query(QStringLiteral("SELECT UKNEV, \"ÜkKódRégi\" FROM Uzkot WHERE UKKOD = ?"),
+                      {kulcs(ukkod)});
 }
 
 db::ResultSet legnagyobbReszesedesuUzletkoto(db::Connection& conn, const QVariant& szerzodes) {

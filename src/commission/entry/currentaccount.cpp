@@ -22,7 +22,8 @@ db::ResultSet szamlaTipusok(db::Connection& conn, const QVariant& uk) {
 
 std::optional<QString> afaJelzo(db::Connection& conn, const QVariant& uk) {
     const db::ResultSet rs = conn.query(
-        QStringLiteral("SELECT COALESCE(afa, 'N') AS \"ÁFA\", afaszoveg FROM Uzkot WHERE UKKOD = ?"), {kulcs(uk)});
+        QStringLiteral("SELECT COALESCE(afa, 'N') AS \"ÁFA\", afaszoveg FROM Uzkot WHERE UKKOD = ?"),
+        {kulcs(uk)});
     if (rs.recordCount() == 0) return std::nullopt;
     const QString a = rs.at(0, 0).toString().trimmed();
     return a.isEmpty() ? QStringLiteral("N") : a;
@@ -77,10 +78,11 @@ void folyoszlaKonyveles(db::Connection& conn, const QVariant& uk, bool kifizetes
 }
 
 db::ResultSet folyoszlaEgyenlegek(db::Connection& conn) {
-    return conn.query(QStringLiteral("SELECT U.\"ÜkKódRégi\" AS \"üzletkötőkód\", SUM(F.\"Összeg\") AS \"összeg\" "
-                                     "FROM \"ÜKFolyószla\" F JOIN Uzkot U ON U.UKKOD = F.\"ÜkKódja\" "
-                                     "WHERE F.Tipus = ? GROUP BY U.\"ÜkKódRégi\""),
-                      {QString::fromUtf8(kKifizethetoJutalek)});
+    return conn.query(
+        QStringLiteral("SELECT U.\"ÜkKódRégi\" AS \"üzletkötőkód\", SUM(F.\"Összeg\") AS \"összeg\" "
+                       "FROM \"ÜKFolyószla\" F JOIN Uzkot U ON U.UKKOD = F.\"ÜkKódja\" "
+                       "WHERE F.Tipus = ? GROUP BY U.\"ÜkKódRégi\""),
+        {QString::fromUtf8(kKifizethetoJutalek)});
 }
 
 }  // namespace kelvora::commission

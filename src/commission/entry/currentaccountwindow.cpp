@@ -34,8 +34,9 @@ W* nevvel(W* w, const char* nev) {
 }
 
 const QStringList& mezoLista() {
-    static const QStringList l{QStringLiteral("biztneve"), QStringLiteral("Jogcím"),        QStringLiteral("Összeg"),
-                               QStringLiteral("Rögzítve"), QStringLiteral("UtolsóMódosító"), QStringLiteral("Megjegyzés")};
+    static const QStringList l{QStringLiteral("biztneve"),       QStringLiteral("Jogcím"),
+                               QStringLiteral("Összeg"),         QStringLiteral("Rögzítve"),
+                               QStringLiteral("UtolsóMódosító"), QStringLiteral("Megjegyzés")};
     return l;
 }
 }  // namespace
@@ -67,7 +68,8 @@ Folyoszamlamegtekinto::Folyoszamlamegtekinto(QWidget* parent) : QWidget(parent) 
     Könyvelés = nevvel(new QGroupBox(QStringLiteral("Könyvelés"), this), "Könyvelés");
     auto* kg = new QFormLayout(Könyvelés);
     Jogcím = nevvel(new QCheckBox(QStringLiteral("Jutalékkifizetés"), Könyvelés), "Jogcím");
-    Jogcím->setToolTip(QStringLiteral("Ha nincs bejelölve, akkor kézi könyvelésként jelenik meg a folyószámlán."));
+    Jogcím->setToolTip(
+        QStringLiteral("Ha nincs bejelölve, akkor kézi könyvelésként jelenik meg a folyószámlán."));
     Összeg = nevvel(new QLineEdit(Könyvelés), "Összeg");
     Megj = nevvel(new QLineEdit(Könyvelés), "Megj");
     KönyvelésSzlara = nevvel(new QPushButton(Könyvelés), "KönyvelésSzlara");
@@ -79,8 +81,8 @@ Folyoszamlamegtekinto::Folyoszamlamegtekinto(QWidget* parent) : QWidget(parent) 
     kg->addRow(KönyvelésSzlara);
     Könyvelés->setEnabled(false);
 
-    cmbFolyoszlaegyenlegek = nevvel(new QPushButton(QStringLiteral("Folyószámlaegyenlegek exportálása"), this),
-                                    "cmbFolyoszlaegyenlegek");
+    cmbFolyoszlaegyenlegek = nevvel(
+        new QPushButton(QStringLiteral("Folyószámlaegyenlegek exportálása"), this), "cmbFolyoszlaegyenlegek");
 
     auto* fo = new QVBoxLayout(this);
     fo->addLayout(fejlec);
@@ -118,9 +120,9 @@ void Folyoszamlamegtekinto::racsFejlec(bool fejleccel) {
     static const int szelessegek[] = {1800, 1600, 1000, 1400, 1600, 2500};
     FSzlaLista->setCols(6);
     if (fejleccel)
-        FSzlaLista->setHeadings({QStringLiteral("Biztosító"), QStringLiteral("Jogcím"), QStringLiteral("Összeg"),
-                                 QStringLiteral("Könyvelés dátuma"), QStringLiteral("Könyvelte"),
-                                 QStringLiteral("Megjegyzés")});
+        FSzlaLista->setHeadings({QStringLiteral("Biztosító"), QStringLiteral("Jogcím"),
+                                 QStringLiteral("Összeg"), QStringLiteral("Könyvelés dátuma"),
+                                 QStringLiteral("Könyvelte"), QStringLiteral("Megjegyzés")});
     else
         FSzlaLista->setHeadings(QStringList(6, QString()));
     for (int i = 0; i < 6; ++i) FSzlaLista->setColWidthTwips(i, szelessegek[i]);
@@ -138,7 +140,8 @@ void Folyoszamlamegtekinto::billentyu(qint16 kod) {
     try {
         UzletkotoValasztoTolt(*ÜkVálaszt, true, 0, 0);
     } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt az üzletkötők keresése közben."), e.description(), caption());
+        showFailure(QStringLiteral("Hiba történt az üzletkötők keresése közben."), e.description(),
+                    caption());
     }
 }
 
@@ -151,7 +154,8 @@ void Folyoszamlamegtekinto::UkValaszt_Click() {
     try {
         m.MegosztottRekordhalmaz = szamlaTipusok(m.fo(), uk);
     } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a számlatípusok olvasása közben."), e.description(), caption());
+        showFailure(QStringLiteral("Hiba történt a számlatípusok olvasása közben."), e.description(),
+                    caption());
         return;
     }
     toltes_ = true;
@@ -184,7 +188,8 @@ void Folyoszamlamegtekinto::cmdSzamlaTipus_Click() {
         Könyvelés->setEnabled(true);
         Össz->setText(folyoszlaOsszeg(m.fo(), uk, tipus));
     } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a folyószámla olvasása közben."), e.description(), caption());
+        showFailure(QStringLiteral("Hiba történt a folyószámla olvasása közben."), e.description(),
+                    caption());
     }
 }
 
@@ -207,7 +212,8 @@ void Folyoszamlamegtekinto::KonyvelesSzlara_Click() {
         return;
     }
     try {
-        folyoszlaKonyveles(m.fo(), uk, Jogcím->isChecked(), Összeg->text(), Megj->text(), m.FelhasznaloKod, tipus);
+        folyoszlaKonyveles(m.fo(), uk, Jogcím->isChecked(), Összeg->text(), Megj->text(), m.FelhasznaloKod,
+                           tipus);
     } catch (const db::DbError& e) {
         showFailure(QStringLiteral("Hiba történt a könyvelés közben."), e.description(), caption());
         return;
@@ -225,12 +231,12 @@ void Folyoszamlamegtekinto::cmbFolyoszlaegyenlegek_Click() {
         m.ExportFajlNev = QStringLiteral("FolyószlaEgyenlegek");
         ListaExcelbeMent();
     } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a folyószámlaegyenlegek exportálása közben."), e.description(),
-                    caption());
+        showFailure(QStringLiteral("Hiba történt a folyószámlaegyenlegek exportálása közben."),
+                    e.description(), caption());
         return;
     } catch (const ListaExportHiba& e) {
-        showFailure(QStringLiteral("Hiba történt a folyószámlaegyenlegek exportálása közben."), e.description(),
-                    caption());
+        showFailure(QStringLiteral("Hiba történt a folyószámlaegyenlegek exportálása közben."),
+                    e.description(), caption());
         return;
     }
     if (!m.ExportFajlNev.isEmpty()) ListaFajlMegnyit(m.ExportFajlNev);

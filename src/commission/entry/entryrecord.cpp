@@ -49,7 +49,8 @@ SzerzodesKeresesEredmeny szerzodesKereses(db::Connection& conn, const QVariant& 
     SzerzodesKeresesEredmeny e;
     e.szerzodes = szerzodesSor(conn, szerzodes, jarmu);
     if (e.szerzodes.recordCount() != 1) {
-        e.allapot = e.szerzodes.recordCount() > 1 ? SzerzodesKeresesEredmeny::Tobb : SzerzodesKeresesEredmeny::Nincs;
+        e.allapot =
+            e.szerzodes.recordCount() > 1 ? SzerzodesKeresesEredmeny::Tobb : SzerzodesKeresesEredmeny::Nincs;
         return e;
     }
     e.allapot = SzerzodesKeresesEredmeny::Talalt;
@@ -80,10 +81,11 @@ SzerzodesKeresesEredmeny szerzodesKereses(db::Connection& conn, const QVariant& 
 }
 
 QString mentesHiba(const db::ResultSet& szerzodes, const JutalekMezok& m) {
-    if (szerzodes.recordCount() != 1) return QStringLiteral("Előbb keresse meg a szerződést, amelyre a jutalék érkezett!");
+    if (szerzodes.recordCount() != 1)
+        return QStringLiteral("Előbb keresse meg a szerződést, amelyre a jutalék érkezett!");
     if (m.osszeg.trimmed().isEmpty()) return QStringLiteral("Adja meg a jutalék összegét!");
-    const QString tolSzoveg = m.tol.trimmed().isEmpty() ? legacy::dateText(datum(ertek(szerzodes, "kezdet")))
-                                                        : m.tol.left(10);
+    const QString tolSzoveg =
+        m.tol.trimmed().isEmpty() ? legacy::dateText(datum(ertek(szerzodes, "kezdet"))) : m.tol.left(10);
     const std::optional<QDate> tol = legacy::parseDate(tolSzoveg);
     if (!tol) return QStringLiteral("Nem jó dátumot adott meg");
     if (m.ig.trimmed().isEmpty()) return QStringLiteral("Adja meg, meddig érvényes a jutalék!");
@@ -98,29 +100,29 @@ QVariantList mentesErtekek(const db::ResultSet& sz, const JutalekMezok& m, const
     const QString tol = m.tol.trimmed().isEmpty() ? legacy::dateText(datum(ertek(sz, "kezdet"))) : m.tol;
     const QVariant nullSzam(QMetaType::fromType<qlonglong>());
     return {
-        ertek(sz, "MODOZAT"),                          // 1 MODKOD
-        ertek(sz, "KtvSzam"),                          // 2 KTVSZAM
-        ertek(sz, "edij"),                             // 3 EVESDIJ: the stored premium
-        mezoSzam(m.kulcs),                             // 4 SZAZALEK
-        mezoSzam(m.osszeg),                            // 5 OSSZEG
-        tol.left(10),                                  // 6 TERHKEZD
-        m.ig.left(10),                                 // 7 TERHVEGE
-        ma,                                            // 8 SZAMFDAT
-        ertek(sz, "UZKOTO1"),                          // 9 KOTOTTE
-        qint16(0),                                     // 10 KIFIZETVE
-        QVariant(QMetaType::fromType<QDate>()),        // 11 KIFIZDAT
-        ertek(sz, "BIZTOSIT"),                         // 12 BIZTOSITO
-        ertek(sz, "ELETEVFU"),                         // 13 ELETMKOD
-        qint16(m.kotesi ? 1 : 2),                      // 14 JUTTIPUS
-        m.alap,                                        // 15 JUTALAP: the field's text
-        ertek(sz, "AJSZAM"),                           // 16 AJSZAM
-        felhasznalo,                                   // 17 ROGZUI
-        szerzodesKulcs,                                // 18 SzerződésSorszáma
-        qint16(0),                                     // 19 Type
-        qint16(201),                                   // 20 JutOka
-        nullSzam,                                      // 21 SzlasorID
-        ertek(sz, "KtvSzam"),                          // 22 B_KtvSzam
-        ures(jarmu) ? nullSzam : jarmu,                // 23 FlottaID
+        ertek(sz, "MODOZAT"),                    // 1 MODKOD
+        ertek(sz, "KtvSzam"),                    // 2 KTVSZAM
+        ertek(sz, "edij"),                       // 3 EVESDIJ: the stored premium
+        mezoSzam(m.kulcs),                       // 4 SZAZALEK
+        mezoSzam(m.osszeg),                      // 5 OSSZEG
+        tol.left(10),                            // 6 TERHKEZD
+        m.ig.left(10),                           // 7 TERHVEGE
+        ma,                                      // 8 SZAMFDAT
+        ertek(sz, "UZKOTO1"),                    // 9 KOTOTTE
+        qint16(0),                               // 10 KIFIZETVE
+        QVariant(QMetaType::fromType<QDate>()),  // 11 KIFIZDAT
+        ertek(sz, "BIZTOSIT"),                   // 12 BIZTOSITO
+        ertek(sz, "ELETEVFU"),                   // 13 ELETMKOD
+        qint16(m.kotesi ? 1 : 2),                // 14 JUTTIPUS
+        m.alap,                                  // 15 JUTALAP: the field's text
+        ertek(sz, "AJSZAM"),                     // 16 AJSZAM
+        felhasznalo,                             // 17 ROGZUI
+        szerzodesKulcs,                          // 18 SzerződésSorszáma
+        qint16(0),                               // 19 Type
+        qint16(201),                             // 20 JutOka
+        nullSzam,                                // 21 SzlasorID
+        ertek(sz, "KtvSzam"),                    // 22 B_KtvSzam
+        ures(jarmu) ? nullSzam : jarmu,          // 23 FlottaID
     };
 }
 

@@ -28,9 +28,9 @@ struct SzerzodesKeresesEredmeny {
     QString ugyfelNev, cim, uzletkoto;
     QDate kezdet;
     QDate legutobbiVege;
-    QString kapott;      // the sum received, as text
+    QString kapott;  // the sum received, as text
     QString fizetesiUtem;
-    QString evesDij;     // the annual premium as the field shows it
+    QString evesDij;  // the annual premium as the field shows it
 };
 
 // The look-up of the contract chosen in the entry's picker (its key and, for a fleet line, the
@@ -49,8 +49,9 @@ struct JutalekMezok {
 QString mentesHiba(const db::ResultSet& szerzodes, const JutalekMezok& mezok);
 
 // The 23 values of D_JutPrinc_insert, position 1 first.
-QVariantList mentesErtekek(const db::ResultSet& szerzodes, const JutalekMezok& mezok, const QVariant& szerzodesKulcs,
-                           const QVariant& jarmu, const QVariant& felhasznalo, const QDate& ma);
+QVariantList mentesErtekek(const db::ResultSet& szerzodes, const JutalekMezok& mezok,
+                           const QVariant& szerzodesKulcs, const QVariant& jarmu, const QVariant& felhasznalo,
+                           const QDate& ma);
 
 // Records the commission through D_JutPrinc_insert.
 void jutalekMent(db::Connection& conn, const QVariantList& ertekek);

@@ -19,7 +19,8 @@ void registerCommissionEntry() {
     registerListProcedures();
     // windows:
     WindowRegistry::registerForm(QStringLiteral("Jutalékrögzítés"), [] { return new Jutalekrogzites; });
-    WindowRegistry::registerForm(QStringLiteral("Folyószámlamegtekintő"), [] { return new Folyoszamlamegtekinto; });
+    WindowRegistry::registerForm(QStringLiteral("Folyószámlamegtekintő"),
+                                 [] { return new Folyoszamlamegtekinto; });
     WindowRegistry::registerForm(QStringLiteral("JutKerKtv"), [] { return new JutKerKtv; });
     WindowRegistry::registerForm(QStringLiteral("Állománylista"), [] { return new Allomanylista; });
 }

@@ -165,7 +165,8 @@ Jutalekrogzites::Jutalekrogzites(QWidget* parent) : QWidget(parent) {
         try {
             UgyfelValasztoTolt(*KeresettÜgyfél, kod, shift);
         } catch (const db::DbError& e) {
-            showFailure(QStringLiteral("Hiba történt az ügyfelek keresése közben."), e.description(), caption());
+            showFailure(QStringLiteral("Hiba történt az ügyfelek keresése közben."), e.description(),
+                        caption());
         }
     });
     connect(KeresettÜgyfél, &TobboszlopKombo::listIndexChanged, this, [this](int i) {
@@ -225,7 +226,8 @@ bool Jutalekrogzites::eventFilter(QObject* watched, QEvent* event) {
         try {
             UgyfelValasztoTolt(*KeresettÜgyfél, kod, shift);
         } catch (const db::DbError& e) {
-            showFailure(QStringLiteral("Hiba történt az ügyfelek keresése közben."), e.description(), caption());
+            showFailure(QStringLiteral("Hiba történt az ügyfelek keresése közben."), e.description(),
+                        caption());
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -243,14 +245,18 @@ void Jutalekrogzites::mezoValtozott(QLineEdit* mezo) {
     }
     mezo->setCursorPosition(int(szoveg.size()));
     if (mezo == JutalékAlap) {
-        if (!OsszegSzerkesztes) JutalékÖsszeg->setText(osszegAlapbol(JutalékAlap->text(), Jutalékkulcs->text()));
+        if (!OsszegSzerkesztes)
+            JutalékÖsszeg->setText(osszegAlapbol(JutalékAlap->text(), Jutalékkulcs->text()));
     } else if (mezo == Jutalékkulcs) {
         JutalékÖsszeg->setText(osszegAlapbol(JutalékAlap->text(), Jutalékkulcs->text()));
     } else if (mezo == JutalékÖsszeg && OsszegSzerkesztes) {
         bool kulcsNulla = false;
-        const std::optional<QString> alap = alapOsszegbol(JutalékÖsszeg->text(), Jutalékkulcs->text(), &kulcsNulla);
-        if (kulcsNulla) showMessage(QStringLiteral("A jutalék % nem lehet 0!"), caption());
-        else if (alap) JutalékAlap->setText(*alap);
+        const std::optional<QString> alap =
+            alapOsszegbol(JutalékÖsszeg->text(), Jutalékkulcs->text(), &kulcsNulla);
+        if (kulcsNulla)
+            showMessage(QStringLiteral("A jutalék % nem lehet 0!"), caption());
+        else if (alap)
+            JutalékAlap->setText(*alap);
     }
 }
 
@@ -263,17 +269,19 @@ void Jutalekrogzites::Kotesi_Click(bool bejelolt) {
 void Jutalekrogzites::Jutalekkulcs_LostFocus() {
     if (modozat_.recordCount() == 0) return;  // nothing looked up yet
     const bool kotesi = Kötési->isChecked();
-    const QVariant tarolt = modozat_.at(0, kotesi ? QStringLiteral("MODJUTKPRI") : QStringLiteral("MODFENPRI"));
+    const QVariant tarolt =
+        modozat_.at(0, kotesi ? QStringLiteral("MODJUTKPRI") : QStringLiteral("MODFENPRI"));
     if (!tarolt.isValid() || tarolt.isNull()) return;
     const double beirt = mezoSzam(Jutalékkulcs->text());
     if (tarolt.toDouble() == beirt) return;
     JutalékÖsszeg->setText(kerekitettSzoveg(mezoSzam(JutalékAlap->text()) * beirt / 100));
     // Rewriting the mode's key changes the master data: only a user who may keep the modes is asked.
     if (!modozatKulcsCsereEngedelyezett()) return;
-    if (!askYesNo(QStringLiteral("A beírt és az adatbázisban tárolt jutalékkulcs nem egyezik meg. Ha a YES-re "
-                                 "kattint, az adatbázisban tárolt jutalékkulcsot lecserélem a most beírtra, és "
-                                 "ezután mindig ez fog megjelenni."),
-                  QStringLiteral("Jutalékkulcs-hiba")))
+    if (!askYesNo(
+            QStringLiteral("A beírt és az adatbázisban tárolt jutalékkulcs nem egyezik meg. Ha a YES-re "
+                           "kattint, az adatbázisban tárolt jutalékkulcsot lecserélem a most beírtra, és "
+                           "ezután mindig ez fog megjelenni."),
+            QStringLiteral("Jutalékkulcs-hiba")))
         return;
     const QVariant mod = szerzodes_.at(0, QStringLiteral("MODOZAT"));
     try {
@@ -281,7 +289,8 @@ void Jutalekrogzites::Jutalekkulcs_LostFocus() {
         modozat_ = modozatSor(munkamenet().fo(), mod);
         munkamenet().MunkaRekordhalmaz4 = modozat_;
     } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a jutalékkulcs cseréje közben."), e.description(), caption());
+        showFailure(QStringLiteral("Hiba történt a jutalékkulcs cseréje közben."), e.description(),
+                    caption());
     }
 }
 
@@ -309,14 +318,15 @@ void Jutalekrogzites::KeresettUgyfel_Click() {
     try {
         rs = ugyfelSzerzodesLista(m.fo(), kod, m.SetErtek26);
     } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a szerződések keresése közben."), e.description(), caption());
+        showFailure(QStringLiteral("Hiba történt a szerződések keresése közben."), e.description(),
+                    caption());
         return;
     }
     m.MunkaRekordhalmaz7 = rs;
     QVector<QVector<QVariant>> sorok;
     for (int i = 0; i < rs.recordCount(); ++i)
-        sorok.append({rs.at(i, 0).toString() + QLatin1Char(' '), cellaSzoveg(rs.at(i, 1)), cellaSzoveg(rs.at(i, 2)),
-                      cellaSzoveg(rs.at(i, 3)), QString()});
+        sorok.append({rs.at(i, 0).toString() + QLatin1Char(' '), cellaSzoveg(rs.at(i, 1)),
+                      cellaSzoveg(rs.at(i, 2)), cellaSzoveg(rs.at(i, 3)), QString()});
     Keresendő->setValue(QVariant());
     Keresendő->setRows(sorok);
 }
@@ -338,7 +348,8 @@ void Jutalekrogzites::Keresendo_Click() {
         return;
     }
     if (e.allapot == SzerzodesKeresesEredmeny::Tobb) {
-        showMessage(QStringLiteral("Ebből a kötvényszámból feltehetőleg több is létezik!"), caption(), Icon::Critical);
+        showMessage(QStringLiteral("Ebből a kötvényszámból feltehetőleg több is létezik!"), caption(),
+                    Icon::Critical);
         return;
     }
     if (e.allapot == SzerzodesKeresesEredmeny::Nincs) {
@@ -375,7 +386,8 @@ void Jutalekrogzites::Keresendo_Click() {
     Kötési->setChecked(j.kotesi);  // a change of the kind loads its key
     ÉrvényesTól->setText(legacy::dateText(j.tol));
     JutalékAlap->setText(j.alap);
-    if (j.nemJarFenntartasi) showMessage(QStringLiteral("Erre a módozatra nem jár speratív jutalék."), caption());
+    if (j.nemJarFenntartasi)
+        showMessage(QStringLiteral("Erre a módozatra nem jár speratív jutalék."), caption());
     // No proposed end: the field is left for the user, and the save asks for it.
     ÉrvényesIg->setText(j.vege.isValid() ? legacy::dateText(j.vege) : QString());
 }
@@ -400,7 +412,8 @@ void Jutalekrogzites::Command1_Click() {
         showFailure(QStringLiteral("Hiba történt a jutalék rögzítése közben."), e.description(), caption());
         return;
     }
-    for (QLineEdit* m : {ÉvesDíj, Jutalékkulcs, JutalékAlap, JutalékÖsszeg, ÉrvényesTól, ÉrvényesIg}) m->clear();
+    for (QLineEdit* m : {ÉvesDíj, Jutalékkulcs, JutalékAlap, JutalékÖsszeg, ÉrvényesTól, ÉrvényesIg})
+        m->clear();
     Ügyfélnév->clear();
     Címe->clear();
     Üzletkötő->clear();
@@ -410,7 +423,8 @@ void Jutalekrogzites::Command2_Click() {
     try {
         utasJutalekokRogzitese(munkamenet().fo());
     } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt az EUB jutalékok rögzítése közben."), e.description(), caption());
+        showFailure(QStringLiteral("Hiba történt az EUB jutalékok rögzítése közben."), e.description(),
+                    caption());
     }
 }
 

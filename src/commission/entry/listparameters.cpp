@@ -21,7 +21,9 @@ double szam(const QVariant& v) {
 }
 QVariant datum(const QString& szoveg) {
     const std::optional<QDate> d = legacy::parseDate(szoveg);
-    if (!d) throw legacy::RuntimeError(legacy::RuntimeError::TypeMismatch, QStringLiteral("Nem jó dátumot adott meg"));
+    if (!d)
+        throw legacy::RuntimeError(legacy::RuntimeError::TypeMismatch,
+                                   QStringLiteral("Nem jó dátumot adott meg"));
     return *d;
 }
 QString szoveg(const QVariant& v) {
@@ -48,9 +50,12 @@ QString idoszakBetu(int i) {
 
 QString datumFajtaFelirat(int rdatra) {
     switch (rdatra) {
-        case 1: return QStringLiteral("Rögzítés dátuma:");
-        case 2: return QStringLiteral("Lízing lejárata:");
-        default: return QStringLiteral("Szerződés kezdete:");
+        case 1:
+            return QStringLiteral("Rögzítés dátuma:");
+        case 2:
+            return QStringLiteral("Lízing lejárata:");
+        default:
+            return QStringLiteral("Szerződés kezdete:");
     }
 }
 
@@ -78,11 +83,16 @@ QVariantList jutalekOsszesitoParameterek(const ListaMezok& m) {
 
 QString listaEljaras(int kod) {
     switch (kod) {
-        case AllomanyListaKod: return QStringLiteral("Állománylista");
-        case EvfordulosListaKod: return QStringLiteral("D_Évfordulóslista");
-        case UgyfelListaKod: return QStringLiteral("d_UgyfelLista");
-        case JutalekOsszesitoKod: return QStringLiteral("D_JutalekBevEsKiad");
-        default: return {};
+        case AllomanyListaKod:
+            return QStringLiteral("Állománylista");
+        case EvfordulosListaKod:
+            return QStringLiteral("D_Évfordulóslista");
+        case UgyfelListaKod:
+            return QStringLiteral("d_UgyfelLista");
+        case JutalekOsszesitoKod:
+            return QStringLiteral("D_JutalekBevEsKiad");
+        default:
+            return {};
     }
 }
 
@@ -90,15 +100,21 @@ QVariantMap jelentesParameterek(int kod, const ListaMezok& m, const QDate& ma) {
     QVariantMap p;
     const QString eljaras = listaEljaras(kod);
     QVariantList ertekek;
-    if (kod == AllomanyListaKod || kod == EvfordulosListaKod) ertekek = allomanyListaParameterek(m, false);
-    else if (kod == UgyfelListaKod) ertekek = ugyfelListaParameterek(m, ma);
-    else if (kod == JutalekOsszesitoKod) ertekek = jutalekOsszesitoParameterek(m);
-    const QStringList nevek = db::Procedures::exists(eljaras) ? db::Procedures::parameters(eljaras) : QStringList();
-    for (int i = 0; i < ertekek.size(); ++i) p.insert(nevek.value(i, QStringLiteral("@P%1").arg(i + 1)), ertekek[i]);
+    if (kod == AllomanyListaKod || kod == EvfordulosListaKod)
+        ertekek = allomanyListaParameterek(m, false);
+    else if (kod == UgyfelListaKod)
+        ertekek = ugyfelListaParameterek(m, ma);
+    else if (kod == JutalekOsszesitoKod)
+        ertekek = jutalekOsszesitoParameterek(m);
+    const QStringList nevek =
+        db::Procedures::exists(eljaras) ? db::Procedures::parameters(eljaras) : QStringList();
+    for (int i = 0; i < ertekek.size(); ++i)
+        p.insert(nevek.value(i, QStringLiteral("@P%1").arg(i + 1)), ertekek[i]);
 
     static const char* elotagok[] = {"Szerződések kezdete: ", "Rögzítés dátuma: ", "Lízing lejárat dátuma: "};
     const QString elotag = QString::fromUtf8(elotagok[qBound(0, m.rdatra, 2)]);
-    const QString kinek = m.allListTul == 0 ? QStringLiteral("üzletkötők") : QStringLiteral("márkakereskedők");
+    const QString kinek =
+        m.allListTul == 0 ? QStringLiteral("üzletkötők") : QStringLiteral("márkakereskedők");
     switch (kod) {
         case AllomanyListaKod:
             p.insert(QStringLiteral("Idoszak"), elotag + m.text1 + QLatin1Char('-') + m.text2);
@@ -116,16 +132,17 @@ QVariantMap jelentesParameterek(int kod, const ListaMezok& m, const QDate& ma) {
             p.insert(QStringLiteral("Fejlec"), ugynokValasztvaUgyfellistahoz(m.uk1Ertek)
                                                    ? QStringLiteral("Ügyféllista: ") + m.uk1Szoveg
                                                    : QStringLiteral("Ügyféllista - ") + kinek);
-            p.insert(QStringLiteral("Idoszak"), QStringLiteral("Rögzítés dátuma: ") +
-                                                    legacy::format(ertekek.value(1), QStringLiteral("yyyy.mm.dd")) +
-                                                    QLatin1Char('-') +
-                                                    legacy::format(ertekek.value(2), QStringLiteral("yyyy.mm.dd")));
+            p.insert(QStringLiteral("Idoszak"),
+                     QStringLiteral("Rögzítés dátuma: ") +
+                         legacy::format(ertekek.value(1), QStringLiteral("yyyy.mm.dd")) + QLatin1Char('-') +
+                         legacy::format(ertekek.value(2), QStringLiteral("yyyy.mm.dd")));
             break;
         case JutalekOsszesitoKod:
             p.insert(QStringLiteral("JutalekTol"), m.text1);
             p.insert(QStringLiteral("JutalekIg"), m.text2);
             break;
-        default: break;
+        default:
+            break;
     }
     return p;
 }
@@ -169,7 +186,8 @@ db::ResultSet ugynokKereses(db::Connection& conn, const QString& t, bool nevSzer
     QString sql = QStringLiteral("SELECT * FROM Uzkot WHERE ") + d.textPrefix(mezo);
     QVariantList p = db::Dialect::prefixBounds(t);
     if (csakAktiv) sql += QStringLiteral(" AND UKKILEP IS NULL");
-    sql += kereskedok ? QStringLiteral(" AND UKJUTTAB = 4") : QStringLiteral(" AND COALESCE(UKJUTTAB, 0) <> 4");
+    sql +=
+        kereskedok ? QStringLiteral(" AND UKJUTTAB = 4") : QStringLiteral(" AND COALESCE(UKJUTTAB, 0) <> 4");
     sql += QStringLiteral(" ORDER BY ") + d.fold(mezo);
     return conn.query(sql, p);
 }

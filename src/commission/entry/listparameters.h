@@ -24,17 +24,17 @@ namespace kelvora::commission {
 enum ListaKod { AllomanyListaKod = 3, UgyfelListaKod = 8, JutalekOsszesitoKod = 11, EvfordulosListaKod = 12 };
 
 struct ListaMezok {
-    QVariant uk1Ertek;     // the agent field's value (the agent's key), empty when none is chosen
-    QString uk1Szoveg;     // its text (the agent's full name)
-    int allListTul = 0;    // 0 agents, 1 car dealers
-    QString text1, text2;  // from and to
-    int rdatra = 0;        // 0 contract start, 1 date recorded, 2 leasing expiry
-    bool torolt = false;   // deleted contracts too
+    QVariant uk1Ertek;       // the agent field's value (the agent's key), empty when none is chosen
+    QString uk1Szoveg;       // its text (the agent's full name)
+    int allListTul = 0;      // 0 agents, 1 car dealers
+    QString text1, text2;    // from and to
+    int rdatra = 0;          // 0 contract start, 1 date recorded, 2 leasing expiry
+    bool torolt = false;     // deleted contracts too
     qint32 foBiztosito = 0;  // ID of főbiztosító, 0 for every one
     QString foBiztositoSzoveg;
     qint32 foModozat = 0;  // FőModKod, 0 for every one
     QString foModozatSzoveg;
-    int jutIdoszak = 2;    // 0 yearly, 1 half-yearly, 2 quarterly, 3 monthly
+    int jutIdoszak = 2;  // 0 yearly, 1 half-yearly, 2 quarterly, 3 monthly
 };
 
 // An agent is chosen for the holdings and anniversary lists: the value read as a number is not 0.

@@ -60,7 +60,8 @@ Allomanylista::Allomanylista(QWidget* parent) : QWidget(parent) {
     datumok->addWidget(new QLabel(QStringLiteral("-ig"), this));
     datumok->addStretch();
 
-    auto* adattipus = nevvel(new QGroupBox(QStringLiteral("Melyik adat szerint szűrje a listát"), this), "fraAdattipus");
+    auto* adattipus =
+        nevvel(new QGroupBox(QStringLiteral("Melyik adat szerint szűrje a listát"), this), "fraAdattipus");
     auto* ag = new QVBoxLayout(adattipus);
     const char* rdatra[] = {"Szerződés kezdete szerint", "Rögzítés dátuma szerint", "Lízinglejárat szerint"};
     for (int i = 0; i < 3; ++i) {
@@ -99,7 +100,8 @@ Allomanylista::Allomanylista(QWidget* parent) : QWidget(parent) {
     ÁllListTul[0]->setChecked(true);
     tul->addStretch();
 
-    auto* jutIdoszak = nevvel(new QGroupBox(QStringLiteral("Időszakok jutalék összesítéshez"), this), "fraJutIdoszak");
+    auto* jutIdoszak =
+        nevvel(new QGroupBox(QStringLiteral("Időszakok jutalék összesítéshez"), this), "fraJutIdoszak");
     auto* jg = new QHBoxLayout(jutIdoszak);
     const char* idoszakok[] = {"Évente", "Félévente", "Negyedévente", "Havonta"};
     for (int i = 0; i < 4; ++i) {
@@ -121,16 +123,20 @@ Allomanylista::Allomanylista(QWidget* parent) : QWidget(parent) {
     auto* frame1 = nevvel(new QGroupBox(QStringLiteral("Állománylista nyomtatása"), this), "Frame1");
     auto* fg = new QGridLayout(frame1);
     JutListNyom = nevvel(new QPushButton(QStringLiteral("Állománylista &nyomtatása"), frame1), "JutListNyom");
-    cmbEvfordulosLista = nevvel(new QPushButton(QStringLiteral("É&vfordulós lista nyomtatása"), frame1), "cmbEvfordulosLista");
-    cmdUgyfListNyomt = nevvel(new QPushButton(QStringLiteral("Ü&gyféllista nyomtatása"), frame1), "cmdUgyfListNyomt");
-    cmdJutalékok = nevvel(new QPushButton(QStringLiteral("Befolyt és kifizetett &jutalékok"), frame1), "cmdJutalékok");
+    cmbEvfordulosLista =
+        nevvel(new QPushButton(QStringLiteral("É&vfordulós lista nyomtatása"), frame1), "cmbEvfordulosLista");
+    cmdUgyfListNyomt =
+        nevvel(new QPushButton(QStringLiteral("Ü&gyféllista nyomtatása"), frame1), "cmdUgyfListNyomt");
+    cmdJutalékok =
+        nevvel(new QPushButton(QStringLiteral("Befolyt és kifizetett &jutalékok"), frame1), "cmdJutalékok");
     fg->addWidget(JutListNyom, 0, 0);
     fg->addWidget(cmbEvfordulosLista, 0, 1);
     fg->addWidget(cmdUgyfListNyomt, 1, 0);
     fg->addWidget(cmdJutalékok, 1, 1);
-    fg->addWidget(nevvel(new QLabel(QStringLiteral("jutaléklistánál a vizsgált időszak kezdete és vége"), frame1),
-                         "lblJutLista"),
-                  2, 0, 1, 2);
+    fg->addWidget(
+        nevvel(new QLabel(QStringLiteral("jutaléklistánál a vizsgált időszak kezdete és vége"), frame1),
+               "lblJutLista"),
+        2, 0, 1, 2);
 
     auto* fo = new QVBoxLayout(this);
     fo->addLayout(datumok);
@@ -143,7 +149,8 @@ Allomanylista::Allomanylista(QWidget* parent) : QWidget(parent) {
     fo->addWidget(frame1);
     fo->addStretch();
 
-    connect(ÜK1, &TobboszlopKombo::keyDown, this, [this](qint16& kod, qint16&) { AllListaUzletkotoKeres(kod); });
+    connect(ÜK1, &TobboszlopKombo::keyDown, this,
+            [this](qint16& kod, qint16&) { AllListaUzletkotoKeres(kod); });
     connect(JutListNyom, &QPushButton::clicked, this, [this] { JutListNyom_Click(); });
     connect(cmbEvfordulosLista, &QPushButton::clicked, this, [this] { cmbEvfordulosLista_Click(); });
     connect(cmdUgyfListNyomt, &QPushButton::clicked, this, [this] { cmdUgyfListNyomt_Click(); });
@@ -171,7 +178,8 @@ void Allomanylista::betolt() {
             ÁllListTul[1]->setEnabled(false);
         }
     } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a listaparaméterek betöltése közben."), e.description(), caption());
+        showFailure(QStringLiteral("Hiba történt a listaparaméterek betöltése közben."), e.description(),
+                    caption());
     }
     Text2->setText(legacy::shortDateText(QDate::currentDate()).left(10));
 }
@@ -262,9 +270,10 @@ void Allomanylista::jelentes(int kod) {
     Munkamenet& m = munkamenet();
     m.NyomtatasTipus = kod;
     if (!megnyito()) {
-        showMessage(QStringLiteral("A lista nyomtatása ebben a programváltozatban még nem érhető el; jelölje be, "
-                                   "hogy a listák Excelben jelenjenek meg."),
-                    caption());
+        showMessage(
+            QStringLiteral("A lista nyomtatása ebben a programváltozatban még nem érhető el; jelölje be, "
+                           "hogy a listák Excelben jelenjenek meg."),
+            caption());
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -291,7 +300,8 @@ void Allomanylista::AllListaUzletkotoKeres(qint16 kod) {
         ÜK1->setSelStart(n);
         ÜK1->setSelLength(hossz - n);
     } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt az üzletkötők keresése közben."), e.description(), caption());
+        showFailure(QStringLiteral("Hiba történt az üzletkötők keresése közben."), e.description(),
+                    caption());
     }
 }
 

@@ -19,7 +19,9 @@ QDate datumParameter(const QVariant& v, const char* nev) {
     if (v.metaType().id() == QMetaType::QDate) return v.toDate();
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
     const std::optional<QDate> d = legacy::parseDate(v.toString().left(10));
-    if (!d) throw db::DbError(QStringLiteral("A(z) %1 paraméter nem dátum: %2").arg(QString::fromUtf8(nev), v.toString()));
+    if (!d)
+        throw db::DbError(
+            QStringLiteral("A(z) %1 paraméter nem dátum: %2").arg(QString::fromUtf8(nev), v.toString()));
     return *d;
 }
 
@@ -64,7 +66,8 @@ SzerzodesSzuro szerzodesSzuro(const QVariantList& a) {
         s.ertekek << uk << uk << uk;
     }
     if (egesz(a.value(4)) != 0) {
-        s.feltetel += QStringLiteral(" AND B.\"Főbiztosító\" IN (SELECT \"RövidNév\" FROM \"főbiztosító\" WHERE ID = ?)");
+        s.feltetel += QStringLiteral(
+            " AND B.\"Főbiztosító\" IN (SELECT \"RövidNév\" FROM \"főbiztosító\" WHERE ID = ?)");
         s.ertekek << egesz(a.value(4));
     }
     if (egesz(a.value(5)) != 0) {
@@ -79,7 +82,8 @@ QString szerzodesLista(const QString& datumOszlop) {
                "SELECT S.\"Szerződéssorszám\" AS \"Szerződéssorszám\", S.KTVSZAM AS \"Kötvényszám\", "
                "S.RENDSZAM AS \"Rendszám\", S.KEZDET AS \"Kezdet\", S.\"Lejár\" AS \"Lejárat\", "
                "S.storno AS \"Storno\", S.EDIJ AS \"ÉvesDíj\", S.FIZUTEM AS \"FizetésiÜtem\", "
-               "U.UGNEV AS \"Szerződő\", TRIM(COALESCE(U.UGISZAM, '') || ' ' || COALESCE(U.UGVAROS, '') || ', ' || "
+               "U.UGNEV AS \"Szerződő\", TRIM(COALESCE(U.UGISZAM, '') || ' ' || COALESCE(U.UGVAROS, '') || "
+               "', ' || "
                "COALESCE(U.UGUTCA, '')) AS \"Cím\", B.BiztNeve AS \"Biztosító\", M.MODNEVE AS \"Módozat\", "
                "K.UKNEV AS \"Üzletkötő\", %1 AS \"SzűrőDátum\" "
                "FROM Szerzek S LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO "
@@ -96,8 +100,10 @@ db::ResultSet allomanylista(db::Connection& conn, QVariantList& a) {
     const QDate ig = datumParameter(a.value(2), "@Ig");
     s.feltetel += QStringLiteral(" AND %1 >= ? AND %1 <= ?").arg(s.datumOszlop);
     s.ertekek << tol << ig;
-    return conn.query(szerzodesLista(s.datumOszlop) + s.feltetel + QStringLiteral(" ORDER BY %1, S.KTVSZAM").arg(conn.dialect().fold(QStringLiteral("K.UKNEV"))),
-                      s.ertekek);
+    return conn.query(
+        szerzodesLista(s.datumOszlop) + s.feltetel +
+            QStringLiteral(" ORDER BY %1, S.KTVSZAM").arg(conn.dialect().fold(QStringLiteral("K.UKNEV"))),
+        s.ertekek);
 }
 
 // D_Évfordulóslista: the contracts with the filters above whose anniversary of the date kind's
@@ -107,9 +113,10 @@ db::ResultSet evfordulosLista(db::Connection& conn, QVariantList& a) {
     const SzerzodesSzuro s = szerzodesSzuro(a);
     const QDate tol = datumParameter(a.value(1), "@Tol");
     const QDate ig = datumParameter(a.value(2), "@Ig");
-    const db::ResultSet rs = conn.query(szerzodesLista(s.datumOszlop) + s.feltetel +
-                                            QStringLiteral(" AND %1 IS NOT NULL AND %1 < ?").arg(s.datumOszlop),
-                                        s.ertekek + QVariantList{ig});
+    const db::ResultSet rs =
+        conn.query(szerzodesLista(s.datumOszlop) + s.feltetel +
+                       QStringLiteral(" AND %1 IS NOT NULL AND %1 < ?").arg(s.datumOszlop),
+                   s.ertekek + QVariantList{ig});
     QStringList mezok = rs.fields();
     mezok << QStringLiteral("Évforduló");
     QMultiMap<QDate, QVector<QVariant>> sorok;
@@ -133,10 +140,13 @@ db::ResultSet evfordulosLista(db::Connection& conn, QVariantList& a) {
 // deleted clients left out, in agent and name order.
 db::ResultSet ugyfelLista(db::Connection& conn, QVariantList& a) {
     const qlonglong uk = egesz(a.value(0));
-    QString feltetel = QStringLiteral(" WHERE COALESCE(U.torolt, 0) = 0 AND U.UGROGZDAT >= ? AND U.UGROGZDAT <= ?");
+    QString feltetel =
+        QStringLiteral(" WHERE COALESCE(U.torolt, 0) = 0 AND U.UGROGZDAT >= ? AND U.UGROGZDAT <= ?");
     QVariantList p{datumParameter(a.value(1), "@RogzTol"), datumParameter(a.value(2), "@RogzIg")};
-    if (uk == -1) feltetel += QStringLiteral(" AND COALESCE(K.UKJUTTAB, 0) <> 4");
-    else if (uk == -2) feltetel += QStringLiteral(" AND K.UKJUTTAB = 4");
+    if (uk == -1)
+        feltetel += QStringLiteral(" AND COALESCE(K.UKJUTTAB, 0) <> 4");
+    else if (uk == -2)
+        feltetel += QStringLiteral(" AND K.UKJUTTAB = 4");
     else {
         feltetel += QStringLiteral(" AND U.UGUZKOT = ?");
         p << uk;
@@ -148,14 +158,17 @@ db::ResultSet ugyfelLista(db::Connection& conn, QVariantList& a) {
                        "FROM Ugyfel U LEFT JOIN Uzkot K ON K.UKKOD = U.UGUZKOT") +
             feltetel +
             QStringLiteral(" ORDER BY %1, %2")
-                .arg(conn.dialect().fold(QStringLiteral("K.UKNEV")), conn.dialect().fold(QStringLiteral("U.UGNEV"))),
+                .arg(conn.dialect().fold(QStringLiteral("K.UKNEV")),
+                     conn.dialect().fold(QStringLiteral("U.UGNEV"))),
         p);
 }
 
 QString idoszakCimke(const QDate& d, const QString& betu) {
     if (betu == QStringLiteral("É")) return QString::number(d.year());
-    if (betu == QStringLiteral("F")) return QStringLiteral("%1. %2. félév").arg(d.year()).arg(d.month() <= 6 ? 1 : 2);
-    if (betu == QStringLiteral("H")) return QStringLiteral("%1.%2").arg(d.year()).arg(d.month(), 2, 10, QLatin1Char('0'));
+    if (betu == QStringLiteral("F"))
+        return QStringLiteral("%1. %2. félév").arg(d.year()).arg(d.month() <= 6 ? 1 : 2);
+    if (betu == QStringLiteral("H"))
+        return QStringLiteral("%1.%2").arg(d.year()).arg(d.month(), 2, 10, QLatin1Char('0'));
     return QStringLiteral("%1. %2. negyedév").arg(d.year()).arg((d.month() + 2) / 3);
 }
 
@@ -187,26 +200,31 @@ db::ResultSet jutalekBevEsKiad(db::Connection& conn, QVariantList& a) {
     const QString kapcsolat = QStringLiteral(
         " LEFT JOIN Szerzek S ON S.\"Szerződéssorszám\" = %1 LEFT JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT "
         "LEFT JOIN \"főbiztosító\" F ON F.\"RövidNév\" = B.\"Főbiztosító\" "
-        "LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT LEFT JOIN \"Főmódozatok\" FM ON FM.\"FőModKod\" = M.MODTIP ");
+        "LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT LEFT JOIN \"Főmódozatok\" FM ON FM.\"FőModKod\" = "
+        "M.MODTIP ");
     const db::ResultSet kapott = conn.query(
-        QStringLiteral("SELECT P.SZAMFDAT, P.OSSZEG FROM jutprinc P LEFT JOIN Uzkot K ON K.UKKOD = P.KOTOTTE") +
+        QStringLiteral(
+            "SELECT P.SZAMFDAT, P.OSSZEG FROM jutprinc P LEFT JOIN Uzkot K ON K.UKKOD = P.KOTOTTE") +
             kapcsolat.arg(QStringLiteral("P.\"SzerződésSorszáma\"")) +
             QStringLiteral("WHERE P.SZAMFDAT >= ? AND P.SZAMFDAT <= ?") + szuro,
         QVariantList{tol, ig} + p);
     const db::ResultSet kifizetett = conn.query(
-        QStringLiteral("SELECT J.JuKifDat, J.JuOssz FROM Jutalek J LEFT JOIN Uzkot K ON K.UKKOD = J.JuUkKod") +
+        QStringLiteral(
+            "SELECT J.JuKifDat, J.JuOssz FROM Jutalek J LEFT JOIN Uzkot K ON K.UKKOD = J.JuUkKod") +
             kapcsolat.arg(QStringLiteral("J.\"szerződéssorszáma\"")) +
             QStringLiteral("WHERE J.JuKifDat >= ? AND J.JuKifDat <= ?") + szuro,
         QVariantList{tol, ig} + p);
     QMap<QString, QPair<double, double>> osszegek;
-    for (const QVector<QVariant>& s : kapott.rows()) osszegek[idoszakCimke(tarolt(s.value(0)), betu)].first += s.value(1).toDouble();
+    for (const QVector<QVariant>& s : kapott.rows())
+        osszegek[idoszakCimke(tarolt(s.value(0)), betu)].first += s.value(1).toDouble();
     for (const QVector<QVariant>& s : kifizetett.rows())
         osszegek[idoszakCimke(tarolt(s.value(0)), betu)].second += s.value(1).toDouble();
     QVector<QVector<QVariant>> sorok;
     for (auto it = osszegek.cbegin(); it != osszegek.cend(); ++it)
         sorok.append({it.key(), it.value().first, it.value().second});
-    return db::ResultSet({QStringLiteral("Időszak"), QStringLiteral("Befolyt jutalék"), QStringLiteral("Kifizetett jutalék")},
-                         sorok);
+    return db::ResultSet(
+        {QStringLiteral("Időszak"), QStringLiteral("Befolyt jutalék"), QStringLiteral("Kifizetett jutalék")},
+        sorok);
 }
 
 QStringList nevek(std::initializer_list<const char*> n) {
@@ -217,10 +235,12 @@ QStringList nevek(std::initializer_list<const char*> n) {
 }  // namespace
 
 void registerListProcedures() {
-    const QStringList allomany = nevek({"@Uzletkoto", "@Tol", "@Ig", "@DatumFajta", "@FoBiztosito", "@FoModozat"});
+    const QStringList allomany =
+        nevek({"@Uzletkoto", "@Tol", "@Ig", "@DatumFajta", "@FoBiztosito", "@FoModozat"});
     db::Procedures::define(QStringLiteral("Állománylista"), allomany, allomanylista);
     db::Procedures::define(QStringLiteral("D_Évfordulóslista"), allomany, evfordulosLista);
-    db::Procedures::define(QStringLiteral("d_UgyfelLista"), nevek({"@Uzletkoto", "@RogzTol", "@RogzIg"}), ugyfelLista);
+    db::Procedures::define(QStringLiteral("d_UgyfelLista"), nevek({"@Uzletkoto", "@RogzTol", "@RogzIg"}),
+                           ugyfelLista);
     db::Procedures::define(QStringLiteral("D_JutalekBevEsKiad"),
                            nevek({"@Tol", "@Ig", "@Uzletkoto", "@FoBiztosito", "@FoModozat", "@Idoszak"}),
                            jutalekBevEsKiad);

@@ -72,7 +72,8 @@ QDate honapokkal(const QDate& datum, int honapok) {
     return datum.addMonths(honapok);  // QDate keeps the day, or takes the month's last day
 }
 
-std::optional<FizetesiUtemJavaslat> fizetesiUtemJavaslat(int index, const QString& evesDij, const QString& tol) {
+std::optional<FizetesiUtemJavaslat> fizetesiUtemJavaslat(int index, const QString& evesDij,
+                                                         const QString& tol) {
     const std::optional<QDate> kezdet = legacy::parseDate(tol);
     if (!kezdet) return std::nullopt;
     static const int oszto[] = {12, 4, 2, 1};
@@ -86,11 +87,16 @@ std::optional<FizetesiUtemJavaslat> fizetesiUtemJavaslat(int index, const QStrin
 
 QString fizetesiUtemSzoveg(const QVariant& fizutem) {
     switch (egesz(fizutem).value_or(-1)) {
-        case 1: return QStringLiteral("éves");
-        case 2: return QStringLiteral("féléves");
-        case 4: return QStringLiteral("negyedéves");
-        case 12: return QStringLiteral("havi");
-        default: return QStringLiteral("egyszeri vagy ismeretlen");
+        case 1:
+            return QStringLiteral("éves");
+        case 2:
+            return QStringLiteral("féléves");
+        case 4:
+            return QStringLiteral("negyedéves");
+        case 12:
+            return QStringLiteral("havi");
+        default:
+            return QStringLiteral("egyszeri vagy ismeretlen");
     }
 }
 
@@ -115,8 +121,10 @@ IdoszakJavaslat idoszakJavaslat(const IdoszakBemenet& be) {
     // The base by the mode's base kind: the annual premium, BOSSZEG, or the fixed base 1.
     j.alap = QStringLiteral("1");
     if (alapFajta) {
-        if (*alapFajta == 0 || *alapFajta > 2) j.alap = szamSzoveg(be.edij);
-        else if (*alapFajta == 1) j.alap = szamSzoveg(be.bosszeg);
+        if (*alapFajta == 0 || *alapFajta > 2)
+            j.alap = szamSzoveg(be.edij);
+        else if (*alapFajta == 1)
+            j.alap = szamSzoveg(be.bosszeg);
     }
 
     // The rhythm: a year, or one premium instalment.

@@ -31,11 +31,12 @@ QDate honapokkal(const QDate& datum, int honapok);
 
 // The payment-frequency options: 0 "Havi", 1 "Negyedéves", 2 "Féléves", 3 "Éves".
 struct FizetesiUtemJavaslat {
-    QString alap;     // the new base text
-    QDate vege;       // the new period end
+    QString alap;  // the new base text
+    QDate vege;    // the new period end
 };
 // Nothing when `tol` is not a date (the option changes nothing then) or the index is unknown.
-std::optional<FizetesiUtemJavaslat> fizetesiUtemJavaslat(int index, const QString& evesDij, const QString& tol);
+std::optional<FizetesiUtemJavaslat> fizetesiUtemJavaslat(int index, const QString& evesDij,
+                                                         const QString& tol);
 
 // The payment frequency in words: 1 "éves", 2 "féléves", 4 "negyedéves", 12 "havi", else
 // "egyszeri vagy ismeretlen".
@@ -44,20 +45,20 @@ QString fizetesiUtemSzoveg(const QVariant& fizutem);
 // What the look-up of a contract proposes, from the contract's and its mode's commission settings
 // and the latest period end recorded.
 struct IdoszakBemenet {
-    QDate kezdet;             // the contract's (or fleet line's) start
-    QDate legutobbiVege;      // the greatest TERHVEGE of the contract; invalid when none
-    QVariant edij;            // annual premium
-    QVariant bosszeg;         // BOSSZEG
-    QVariant fizutem;         // payments per year
-    QVariant modJAlPri;       // commission base kind
-    QVariant modKotUt;        // binding rhythm (already defaulted by the mode query)
-    QVariant modFentUt;       // maintenance rhythm (already defaulted)
+    QDate kezdet;         // the contract's (or fleet line's) start
+    QDate legutobbiVege;  // the greatest TERHVEGE of the contract; invalid when none
+    QVariant edij;        // annual premium
+    QVariant bosszeg;     // BOSSZEG
+    QVariant fizutem;     // payments per year
+    QVariant modJAlPri;   // commission base kind
+    QVariant modKotUt;    // binding rhythm (already defaulted by the mode query)
+    QVariant modFentUt;   // maintenance rhythm (already defaulted)
 };
 struct IdoszakJavaslat {
-    bool kotesi = true;       // binding (ticked) or maintenance commission
-    QDate tol;                // period start
-    QString alap;             // commission base text
-    QDate vege;               // period end (the day before the next period); invalid: none proposed
+    bool kotesi = true;              // binding (ticked) or maintenance commission
+    QDate tol;                       // period start
+    QString alap;                    // commission base text
+    QDate vege;                      // period end (the day before the next period); invalid: none proposed
     bool nemJarFenntartasi = false;  // "Erre a módozatra nem jár speratív jutalék."
 };
 IdoszakJavaslat idoszakJavaslat(const IdoszakBemenet& be);
