@@ -8,6 +8,7 @@
 #include "common/listexport.h"
 #include "common/multicombo.h"
 #include "db/procedures.h"
+#include "db/schema.h"
 #include "scriptedprompter.h"
 
 #include <QCheckBox>
@@ -58,6 +59,12 @@ class TestCurrentAccount : public QObject {
         entry(100, 99, "0", 700, "Kifizethető jutalék");  // an insurer that does not exist
         entry(100, 5, "0", 100, "Felüljutalék", "Felüljutalék");
         entry(102, 5, "0", 40, "Kifizethető jutalék");
+    }
+
+    void schemaCompletesAnExistingDatabase() {
+        QCOMPARE(test::fo().columns(QStringLiteral("ükfolyószla")).size(), 10);
+        db::Schema::ensure(test::fo());  // what the login does to a database it finds
+        QCOMPARE(test::count("\"ÜKFolyószla\""), 5);
     }
 
     void bookingProcedure() {

@@ -214,15 +214,27 @@ class TestListParameters : public QObject {
         QCOMPARE(jelentesek[2].kod, 8);
         QCOMPARE(jelentesek[3].kod, 11);
         QCOMPARE(munkamenet().NyomtatasTipus, 11);
-        QCOMPARE(jelentesek[0].parameterek.value("@Uzletkoto").toInt(), 2);
-        QCOMPARE(jelentesek[0].parameterek.value("@Tol").toString(), QStringLiteral("2023.01.01"));
-        QCOMPARE(jelentesek[0].parameterek.value("Idoszak").toString(),
-                 QStringLiteral("Szerződések kezdete: 2023.01.01-2023.12.31"));
-        QCOMPARE(jelentesek[1].parameterek.value("Idoszak").toString(),
-                 QStringLiteral("Szerződések kezdete: 2023.01.01"));
-        QCOMPARE(jelentesek[2].parameterek.value("@Uzletkoto").toInt(), -1);
-        QCOMPARE(jelentesek[2].parameterek.value("@RogzTol").toString(), QStringLiteral("1990.01.01"));
-        QCOMPARE(jelentesek[3].parameterek.value("@Idoszak").toString(), QStringLiteral("H"));
+        const QVariantMap& f = jelentesek[0].parameterek;
+        QVERIFY(!f.contains("ÜK1"));  // no agent chosen
+        QCOMPARE(f.value("ÁllListTul").toInt(), 0);
+        QCOMPARE(f.value("Text1").toString(), QStringLiteral("2023.01.01"));
+        QCOMPARE(f.value("Text2").toString(), QStringLiteral("2023.12.31"));
+        QCOMPARE(f.value("RDatra").toInt(), 0);
+        QCOMPARE(f.value("Törölt").toInt(), 0);
+        QVERIFY(!f.contains("BiztositoCB") && !f.contains("ModozatCB"));
+        QCOMPARE(jelentesek[3].parameterek.value("optJutOsszesites").toInt(), 3);
+        w.chkExcelbe->setChecked(false);
+        w.BiztositoCB->setCurrentIndex(1);
+        w.ÜK1->setRows({{"Kovács Ödön", "K1", "100", "Kovács Ödön dr.", "0"}});
+        w.ÜK1->setListIndex(0);
+        w.Törölt->setChecked(true);
+        w.JutListNyom->click();
+        const QVariantMap& g = jelentesek.last().parameterek;
+        QCOMPARE(g.value("ÜK1").toInt(), 100);
+        QCOMPARE(g.value("ÜK1.text").toString(), QStringLiteral("Kovács Ödön dr."));
+        QCOMPARE(g.value("BiztositoCB").toInt(), 2);
+        QCOMPARE(g.value("BiztositoCB.text").toString(), QStringLiteral("Generali"));
+        QCOMPARE(g.value("Törölt").toInt(), 1);
         QVERIFY(megnyitott.isEmpty());
         setJelentesMegnyito(nullptr);
         setListaFajlMegnyito(nullptr);

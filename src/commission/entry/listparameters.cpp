@@ -96,55 +96,21 @@ QString listaEljaras(int kod) {
     }
 }
 
-QVariantMap jelentesParameterek(int kod, const ListaMezok& m, const QDate& ma) {
-    QVariantMap p;
-    const QString eljaras = listaEljaras(kod);
-    QVariantList ertekek;
-    if (kod == AllomanyListaKod || kod == EvfordulosListaKod)
-        ertekek = allomanyListaParameterek(m, false);
-    else if (kod == UgyfelListaKod)
-        ertekek = ugyfelListaParameterek(m, ma);
-    else if (kod == JutalekOsszesitoKod)
-        ertekek = jutalekOsszesitoParameterek(m);
-    const QStringList nevek =
-        db::Procedures::exists(eljaras) ? db::Procedures::parameters(eljaras) : QStringList();
-    for (int i = 0; i < ertekek.size(); ++i)
-        p.insert(nevek.value(i, QStringLiteral("@P%1").arg(i + 1)), ertekek[i]);
-
-    static const char* elotagok[] = {"Szerződések kezdete: ", "Rögzítés dátuma: ", "Lízing lejárat dátuma: "};
-    const QString elotag = QString::fromUtf8(elotagok[qBound(0, m.rdatra, 2)]);
-    const QString kinek =
-        m.allListTul == 0 ? QStringLiteral("üzletkötők") : QStringLiteral("márkakereskedők");
-    switch (kod) {
-        case AllomanyListaKod:
-            p.insert(QStringLiteral("Idoszak"), elotag + m.text1 + QLatin1Char('-') + m.text2);
-            p.insert(QStringLiteral("Fejlec"), ugynokValasztva(m.uk1Ertek)
-                                                   ? QStringLiteral("Állománylista: ") + m.uk1Szoveg
-                                                   : QStringLiteral("Állománylista - ") + kinek);
-            break;
-        case EvfordulosListaKod:
-            p.insert(QStringLiteral("Idoszak"), elotag + m.text1);
-            p.insert(QStringLiteral("Fejlec"), ugynokValasztva(m.uk1Ertek)
-                                                   ? QStringLiteral("Évfordulós lista: ") + m.uk1Szoveg
-                                                   : QStringLiteral("Évfordulós lista - ") + kinek);
-            break;
-        case UgyfelListaKod:
-            p.insert(QStringLiteral("Fejlec"), ugynokValasztvaUgyfellistahoz(m.uk1Ertek)
-                                                   ? QStringLiteral("Ügyféllista: ") + m.uk1Szoveg
-                                                   : QStringLiteral("Ügyféllista - ") + kinek);
-            p.insert(QStringLiteral("Idoszak"),
-                     QStringLiteral("Rögzítés dátuma: ") +
-                         legacy::format(ertekek.value(1), QStringLiteral("yyyy.mm.dd")) + QLatin1Char('-') +
-                         legacy::format(ertekek.value(2), QStringLiteral("yyyy.mm.dd")));
-            break;
-        case JutalekOsszesitoKod:
-            p.insert(QStringLiteral("JutalekTol"), m.text1);
-            p.insert(QStringLiteral("JutalekIg"), m.text2);
-            break;
-        default:
-            break;
-    }
-    return p;
+QVariantMap jelentesMezok(const ListaMezok& m) {
+    QVariantMap f;
+    if (!ures(m.uk1Ertek)) f.insert(QStringLiteral("ÜK1"), m.uk1Ertek);
+    f.insert(QStringLiteral("ÜK1.text"), m.uk1Szoveg);
+    f.insert(QStringLiteral("ÁllListTul"), m.allListTul);
+    f.insert(QStringLiteral("Text1"), m.text1);
+    f.insert(QStringLiteral("Text2"), m.text2);
+    f.insert(QStringLiteral("RDatra"), m.rdatra);
+    f.insert(QStringLiteral("Törölt"), m.torolt ? 1 : 0);
+    if (m.foBiztosito != 0) f.insert(QStringLiteral("BiztositoCB"), m.foBiztosito);
+    f.insert(QStringLiteral("BiztositoCB.text"), m.foBiztositoSzoveg);
+    if (m.foModozat != 0) f.insert(QStringLiteral("ModozatCB"), m.foModozat);
+    f.insert(QStringLiteral("ModozatCB.text"), m.foModozatSzoveg);
+    f.insert(QStringLiteral("optJutOsszesites"), m.jutIdoszak);
+    return f;
 }
 
 db::ResultSet listaLekerdez(db::Connection& conn, int kod, const ListaMezok& m, const QDate& ma) {

@@ -58,9 +58,11 @@ QVariantList jutalekOsszesitoParameterek(const ListaMezok& m);
 
 // The stored procedure of a list code.
 QString listaEljaras(int kod);
-// What the report window gets for a code: the procedure's values by their parameter names, and
-// the texts its layout shows ("Idoszak", "Fejlec", "JutalekTol", "JutalekIg").
-QVariantMap jelentesParameterek(int kod, const ListaMezok& m, const QDate& ma);
+// What the report window reads of the window's fields, named as the controls are: "<field>" a text
+// box's text, the agent field's value (absent when no agent is chosen), an option group's chosen
+// index, a check box's value (1 checked, 0 not), a drop-down's item data (absent when nothing is
+// chosen); "<field>.text" the shown text of the agent field and of the drop-downs.
+QVariantMap jelentesMezok(const ListaMezok& m);
 
 // The spreadsheet way: the list's procedure called with the values of the fields (the dates of the
 // holdings and anniversary lists converted to dates), with no time-out.

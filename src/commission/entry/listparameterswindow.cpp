@@ -277,7 +277,7 @@ void Allomanylista::jelentes(int kod) {
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    megnyito()(kod, jelentesParameterek(kod, mezok(), QDate::currentDate()));
+    megnyito()(kod, jelentesMezok(mezok()));
     QApplication::restoreOverrideCursor();
 }
 

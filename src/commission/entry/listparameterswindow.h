@@ -21,10 +21,10 @@ class TobboszlopKombo;
 
 namespace kelvora::commission {
 
-// How a list goes the report way: the report code and the values the report window reads of the
-// list window's fields. The report layer installs its opener; without one the report way says
+// How a list goes the report way: the report code and the window's fields as the report window
+// reads them (jelentesMezok). The report layer installs its opener; without one the report way says
 // that printing is not available.
-using JelentesMegnyito = std::function<void(int kod, const QVariantMap& parameterek)>;
+using JelentesMegnyito = std::function<void(int kod, const QVariantMap& mezok)>;
 void setJelentesMegnyito(JelentesMegnyito megnyito);
 
 // "Állománylista készítés paraméterei" (Állománylista): the parameters of the holdings,
