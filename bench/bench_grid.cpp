@@ -1,8 +1,8 @@
 // Times the grid fill: 10,000 records of 12 fields of mixed kinds laid into a shown grid, first
 // into an empty grid, then over the rows of the first fill, then appended below them. Each figure
 // includes the repaint that follows. Prints the figures in milliseconds.
-#include "common/grid.h"
-#include "common/gridfill.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/gridfill.h"
 #include "db/resultset.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // and line breaks, whole numbers, fractions, dates, a running-number column and an apostrophe
 // column) written into a new list file in a temporary data folder. Prints the figures in
 // milliseconds and the file's size.
-#include "common/listexport.h"
+#include "common/rules/listexport.h"
 #include "db/resultset.h"
 
 #include <QCoreApplication>

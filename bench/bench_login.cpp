@@ -1,8 +1,8 @@
 // Measures the road to the main window on the embedded database: process start to the login
 // window shown, and OK pressed to the main window shown (less the password hash's deliberate
 // work factor, measured apart). Prints the figures; not a test.
-#include "common/passwords.h"
-#include "common/prompt.h"
+#include "common/rules/passwords.h"
+#include "common/rules/prompt.h"
 #include "shell/firststart.h"
 #include "shell/loginwindow.h"
 #include "shell/mainwindow.h"

@@ -5,10 +5,10 @@
 // this program creates and drops. Prints the query plan of the prefix search and, per text, the
 // rows found and the median and worst of 30 runs in milliseconds.
 #include "benchbackends.h"
-#include "common/commonregistration.h"
-#include "common/multicombo.h"
-#include "common/pickers.h"
-#include "common/session.h"
+#include "common/procedures/commonregistration.h"
+#include "common/rules/session.h"
+#include "common/widgets/multicombo.h"
+#include "common/widgets/pickers.h"
 #include "db/coreschema.h"
 #include "db/dialect.h"
 #include "db/procedures.h"

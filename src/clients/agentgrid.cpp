@@ -1,7 +1,7 @@
 #include "clients/agentgrid.h"
 
-#include "common/legacy.h"
-#include "common/prompt.h"
+#include "common/rules/legacy.h"
+#include "common/rules/prompt.h"
 
 namespace kelvora::clients {
 

@@ -1,9 +1,9 @@
 // The controls of the client editor and where they stand.
 
 #include "clients/clienteditor.h"
-#include "common/grid.h"
-#include "common/multicombo.h"
-#include "common/rights.h"
+#include "common/rules/rights.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/multicombo.h"
 
 #include <QCheckBox>
 #include <QComboBox>

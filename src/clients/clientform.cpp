@@ -1,7 +1,7 @@
 #include "clients/clientform.h"
 
-#include "common/legacy.h"
-#include "common/session.h"
+#include "common/rules/legacy.h"
+#include "common/rules/session.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "clients/clientload.h"
 
-#include "common/legacy.h"
-#include "common/prompt.h"
+#include "common/rules/legacy.h"
+#include "common/rules/prompt.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 

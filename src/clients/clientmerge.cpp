@@ -1,6 +1,6 @@
 #include "clients/clientmerge.h"
 
-#include "common/session.h"
+#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/textfunctions.h"

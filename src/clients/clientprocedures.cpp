@@ -1,6 +1,6 @@
 #include "clients/clientprocedures.h"
 
-#include "common/legacy.h"
+#include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"

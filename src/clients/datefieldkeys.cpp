@@ -1,6 +1,6 @@
 #include "clients/datefieldkeys.h"
 
-#include "common/dateinput.h"
+#include "common/widgets/dateinputfield.h"
 
 #include <QEvent>
 #include <QKeyEvent>

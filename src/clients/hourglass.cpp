@@ -1,6 +1,6 @@
 #include "clients/hourglass.h"
 
-#include "common/session.h"
+#include "common/rules/session.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 #include "masterdata/agenteditor.h"
 
-#include "common/datefield.h"
-#include "common/multicombo.h"
-#include "common/numberinput.h"
-#include "common/rights.h"
+#include "common/widgets/datefield.h"
+#include "common/widgets/multicombo.h"
+#include "common/widgets/numberinputfield.h"
+#include "common/widgets/rightsapply.h"
 #include "masterdata/agentcommission.h"
 #include "masterdata/agentsearch.h"
 #include "masterdata/namedcontrol.h"

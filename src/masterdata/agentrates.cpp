@@ -1,9 +1,9 @@
 #include "masterdata/agentrates.h"
 
-#include "common/grid.h"
-#include "common/gridfill.h"
-#include "common/legacy.h"
-#include "common/prompt.h"
+#include "common/rules/legacy.h"
+#include "common/rules/prompt.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/gridfill.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"

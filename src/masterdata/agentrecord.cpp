@@ -1,8 +1,8 @@
 #include "masterdata/agentrecord.h"
 
-#include "common/legacy.h"
-#include "common/numberinput.h"
-#include "common/prompt.h"
+#include "common/rules/legacy.h"
+#include "common/rules/numberinput.h"
+#include "common/rules/prompt.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"

@@ -1,7 +1,7 @@
 #include "masterdata/agentregistration.h"
 
-#include "common/rights.h"
-#include "common/windowregistry.h"
+#include "common/rules/rights.h"
+#include "common/widgets/windowregistry.h"
 #include "masterdata/agenteditor.h"
 #include "masterdata/agentrateswindow.h"
 #include "masterdata/commissionlookupwindow.h"

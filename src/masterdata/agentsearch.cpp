@@ -1,8 +1,8 @@
 #include "masterdata/agentsearch.h"
 
-#include "common/multicombo.h"
-#include "common/searchrestriction.h"
-#include "common/session.h"
+#include "common/procedures/searchrestriction.h"
+#include "common/rules/session.h"
+#include "common/widgets/multicombo.h"
 #include "db/connection.h"
 #include "db/dialect.h"
 

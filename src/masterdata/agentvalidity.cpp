@@ -1,6 +1,6 @@
 #include "masterdata/agentvalidity.h"
 
-#include "common/legacy.h"
+#include "common/rules/legacy.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,7 +1,7 @@
 #include "masterdata/commissionlookup.h"
 
-#include "common/grid.h"
-#include "common/legacy.h"
+#include "common/rules/legacy.h"
+#include "common/widgets/grid.h"
 #include "db/connection.h"
 #include "masterdata/agentvalidity.h"
 

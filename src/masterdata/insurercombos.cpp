@@ -1,7 +1,7 @@
 #include "masterdata/insurercombos.h"
 
-#include "common/combofill.h"
-#include "common/legacy.h"
+#include "common/rules/legacy.h"
+#include "common/widgets/combofill.h"
 
 #include <QComboBox>
 #include <QMdiSubWindow>

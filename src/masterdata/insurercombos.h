@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/prompt.h"
+#include "common/rules/prompt.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,6 +1,6 @@
 #include "masterdata/insurerrecord.h"
 
-#include "common/legacy.h"
+#include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "db/procedures.h"
 #include "db/transaction.h"

@@ -1,7 +1,7 @@
 #include "masterdata/modelist.h"
 
-#include "common/listexport.h"
-#include "common/session.h"
+#include "common/rules/listexport.h"
+#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/dialect.h"
 #include "db/procedures.h"

@@ -1,6 +1,6 @@
 #include "masterdata/moderecord.h"
 
-#include "common/legacy.h"
+#include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "db/transaction.h"
 #include "masterdata/insurercombos.h"

@@ -2,10 +2,10 @@
 
 #include "masterdata/modewindow.h"
 
-#include "common/grid.h"
-#include "common/numberinput.h"
-#include "common/rights.h"
-#include "common/windowregistry.h"
+#include "common/rules/rights.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/numberinputfield.h"
+#include "common/widgets/windowregistry.h"
 #include "masterdata/insurercombos.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/rights.h"
+#include "common/rules/rights.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "services/dataservice.h"
 
-#include "common/workstation.h"
+#include "common/rules/workstation.h"
 #include "services/serviceerror.h"
 #include "services/servicesettings.h"
 #include "services/soapcall.h"

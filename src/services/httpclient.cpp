@@ -1,6 +1,6 @@
 #include "services/httpclient.h"
 
-#include "common/workstation.h"
+#include "common/rules/workstation.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #include "services/httpkeres.h"
 
-#include "common/prompt.h"
+#include "common/rules/prompt.h"
 #include "services/httpclient.h"
 
 #include <QUrl>

@@ -1,7 +1,7 @@
 #include "services/servicesettings.h"
 
-#include "common/session.h"
-#include "common/workstation.h"
+#include "common/rules/session.h"
+#include "common/rules/workstation.h"
 #include "services/serviceerror.h"
 
 namespace kelvora {

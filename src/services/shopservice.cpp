@@ -1,6 +1,6 @@
 #include "services/shopservice.h"
 
-#include "common/workstation.h"
+#include "common/rules/workstation.h"
 #include "db/paths.h"
 #include "services/documentfiles.h"
 #include "services/serviceerror.h"

@@ -1,6 +1,6 @@
 #include "services/soapcall.h"
 
-#include "common/prompt.h"
+#include "common/rules/prompt.h"
 #include "db/dberror.h"
 #include "services/serviceerror.h"
 #include "services/xmlreply.h"

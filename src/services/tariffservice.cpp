@@ -1,7 +1,7 @@
 #include "services/tariffservice.h"
 
-#include "common/prompt.h"
-#include "common/session.h"
+#include "common/rules/prompt.h"
+#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/paths.h"
 #include "db/transaction.h"

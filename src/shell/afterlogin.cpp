@@ -1,9 +1,9 @@
 #include "shell/afterlogin.h"
 
-#include "common/gridfill.h"
-#include "common/modal.h"
-#include "common/prompt.h"
-#include "common/session.h"
+#include "common/rules/prompt.h"
+#include "common/rules/session.h"
+#include "common/widgets/gridfill.h"
+#include "common/widgets/modal.h"
 #include "db/dberror.h"
 #include "db/schema.h"
 #include "shell/loginflow.h"

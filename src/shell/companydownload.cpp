@@ -1,8 +1,8 @@
 #include "shell/companydownload.h"
 
-#include "common/prompt.h"
-#include "common/session.h"
-#include "common/workstation.h"
+#include "common/rules/prompt.h"
+#include "common/rules/session.h"
+#include "common/rules/workstation.h"
 #include "db/dberror.h"
 #include "db/paths.h"
 #include "services/servicesettings.h"

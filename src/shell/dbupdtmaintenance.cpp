@@ -1,6 +1,6 @@
 #include "shell/dbupdtmaintenance.h"
 
-#include "common/session.h"
+#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/procedures.h"
 #include "db/transaction.h"

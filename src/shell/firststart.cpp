@@ -1,8 +1,8 @@
 #include "shell/firststart.h"
 
-#include "common/passwords.h"
-#include "common/rights.h"
-#include "common/workstation.h"
+#include "common/rules/passwords.h"
+#include "common/rules/rights.h"
+#include "common/rules/workstation.h"
 #include "db/connection.h"
 #include "db/connectiontext.h"
 #include "db/schema.h"

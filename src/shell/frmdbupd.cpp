@@ -1,6 +1,6 @@
 #include "shell/frmdbupd.h"
 
-#include "common/session.h"
+#include "common/rules/session.h"
 
 #include <QApplication>
 #include <QCloseEvent>

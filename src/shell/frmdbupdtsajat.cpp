@@ -1,6 +1,6 @@
 #include "shell/frmdbupdtsajat.h"
 
-#include "common/session.h"
+#include "common/rules/session.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "shell/frmdbupdtsql.h"
 
-#include "common/prompt.h"
-#include "common/rights.h"
-#include "common/session.h"
+#include "common/rules/prompt.h"
+#include "common/rules/session.h"
+#include "common/widgets/rightsapply.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "shell/dbupdtmaintenance.h"

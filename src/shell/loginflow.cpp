@@ -1,10 +1,10 @@
 #include "shell/loginflow.h"
 
-#include "common/legacy.h"
-#include "common/passwords.h"
-#include "common/prompt.h"
-#include "common/session.h"
-#include "common/workstation.h"
+#include "common/rules/legacy.h"
+#include "common/rules/passwords.h"
+#include "common/rules/prompt.h"
+#include "common/rules/session.h"
+#include "common/rules/workstation.h"
 #include "db/connectiontext.h"
 #include "db/dberror.h"
 

@@ -1,6 +1,6 @@
 #include "shell/loginprofile.h"
 
-#include "common/workstation.h"
+#include "common/rules/workstation.h"
 #include "db/paths.h"
 #include "shell/secretstore.h"
 

@@ -1,7 +1,7 @@
 #include "shell/loginsettings.h"
 
-#include "common/legacy.h"
-#include "common/session.h"
+#include "common/rules/legacy.h"
+#include "common/rules/session.h"
 #include "db/dberror.h"
 
 #include <optional>

@@ -1,8 +1,8 @@
 #include "shell/loginwindow.h"
 
-#include "common/prompt.h"
-#include "common/session.h"
-#include "common/workstation.h"
+#include "common/rules/prompt.h"
+#include "common/rules/session.h"
+#include "common/rules/workstation.h"
 #include "shell/afterlogin.h"
 #include "shell/loginflow.h"
 #include "shell/loginprofile.h"

@@ -1,11 +1,11 @@
 #include "shell/mainwindow.h"
 
-#include "common/modal.h"
-#include "common/prompt.h"
-#include "common/rights.h"
-#include "common/session.h"
-#include "common/windowregistry.h"
-#include "common/workstation.h"
+#include "common/rules/prompt.h"
+#include "common/rules/session.h"
+#include "common/rules/workstation.h"
+#include "common/widgets/modal.h"
+#include "common/widgets/rightsapply.h"
+#include "common/widgets/windowregistry.h"
 #include "db/dberror.h"
 
 #include <QAction>

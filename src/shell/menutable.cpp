@@ -1,6 +1,6 @@
 #include "shell/menutable.h"
 
-#include "common/session.h"
+#include "common/rules/session.h"
 
 namespace kelvora {
 

@@ -1,6 +1,6 @@
 #include "shell/messagewindow.h"
 
-#include "common/session.h"
+#include "common/rules/session.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "shell/passwordchange.h"
 
-#include "common/passwords.h"
+#include "common/rules/passwords.h"
 #include "db/connection.h"
 
 namespace kelvora {

@@ -1,6 +1,6 @@
 #include "shell/programexit.h"
 
-#include "common/session.h"
+#include "common/rules/session.h"
 
 #include <cstdlib>
 

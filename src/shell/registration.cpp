@@ -2,7 +2,7 @@
 
 #include "clients/clientsregistration.h"
 #include "commission/entry/entryregistration.h"
-#include "common/commonregistration.h"
+#include "common/procedures/commonregistration.h"
 #include "db/coreschema.h"
 #include "masterdata/masterdataregistration.h"
 #include "services/httpkeres.h"

@@ -1,7 +1,7 @@
 #include "shell/rowupdate.h"
 
-#include "common/prompt.h"
-#include "common/session.h"
+#include "common/rules/prompt.h"
+#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/schema.h"

@@ -1,6 +1,6 @@
 #include "shell/scriptupdate.h"
 
-#include "common/prompt.h"
+#include "common/rules/prompt.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/paths.h"

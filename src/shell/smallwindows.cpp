@@ -1,6 +1,6 @@
 #include "shell/smallwindows.h"
 
-#include "common/windowregistry.h"
+#include "common/widgets/windowregistry.h"
 #include "shell/beallitasokfrm.h"
 #include "shell/dbupdtmaintenance.h"
 #include "shell/frmdbupdtsql.h"

@@ -1,6 +1,6 @@
 #include "shell/startmode.h"
 
-#include "common/legacy.h"
+#include "common/rules/legacy.h"
 
 namespace kelvora {
 

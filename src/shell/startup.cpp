@@ -1,7 +1,8 @@
 #include "shell/startup.h"
 
-#include "common/session.h"
-#include "common/workstation.h"
+#include "common/rules/session.h"
+#include "common/rules/workstation.h"
+#include "common/widgets/widgetdefaults.h"
 #include "db/coreschema.h"
 #include "shell/firststart.h"
 #include "shell/loginwindow.h"
@@ -36,6 +37,7 @@ int runProgram(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Kelvora"));
     QApplication::setOrganizationName(QStringLiteral("Kelvora"));
     QApplication::setQuitOnLastWindowClosed(true);
+    installWidgetDefaults();
     programRegisztracio();
     const QString line = QApplication::arguments().mid(1).join(QLatin1Char(' '));
     const InditasiAdatok a = inditasiSorErtelmez(line);

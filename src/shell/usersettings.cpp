@@ -1,6 +1,6 @@
 #include "shell/usersettings.h"
 
-#include "common/workstation.h"
+#include "common/rules/workstation.h"
 #include "db/connection.h"
 #include "db/transaction.h"
 

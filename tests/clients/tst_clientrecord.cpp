@@ -4,7 +4,7 @@
 #include "clients/clientload.h"
 #include "clients/clientprocedures.h"
 #include "clients/clientsave.h"
-#include "common/legacy.h"
+#include "common/rules/legacy.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "scriptedprompter.h"

@@ -3,12 +3,12 @@
 #include "clientfixture.h"
 #include "clients/clienteditor.h"
 #include "clients/mergewindow.h"
-#include "common/duplicateclientdialog.h"
-#include "common/grid.h"
-#include "common/modal.h"
-#include "common/multicombo.h"
-#include "common/rights.h"
-#include "common/windowregistry.h"
+#include "common/widgets/duplicateclientdialog.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/modal.h"
+#include "common/widgets/multicombo.h"
+#include "common/widgets/rightsapply.h"
+#include "common/widgets/windowregistry.h"
 #include "scriptedprompter.h"
 
 #include <QCheckBox>

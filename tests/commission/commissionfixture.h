@@ -7,8 +7,8 @@
 
 #include "clients/clientsregistration.h"
 #include "commission/entry/entryregistration.h"
-#include "common/commonregistration.h"
-#include "common/session.h"
+#include "common/procedures/commonregistration.h"
+#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/coreschema.h"
 #include "db/schema.h"

@@ -4,7 +4,7 @@
 #include "commission/entry/entrywindow.h"
 #include "commission/entry/receivedprocedures.h"
 #include "commissionfixture.h"
-#include "common/multicombo.h"
+#include "common/widgets/multicombo.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "scriptedprompter.h"

@@ -3,8 +3,8 @@
 #include "commission/entry/contractcommission.h"
 #include "commission/entry/contractcommissionwindow.h"
 #include "commissionfixture.h"
-#include "common/grid.h"
-#include "common/multicombo.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/multicombo.h"
 #include "scriptedprompter.h"
 
 #include <QCheckBox>

@@ -3,9 +3,9 @@
 #include "commission/entry/listparameters.h"
 #include "commission/entry/listparameterswindow.h"
 #include "commissionfixture.h"
-#include "common/legacy.h"
-#include "common/listexport.h"
-#include "common/multicombo.h"
+#include "common/rules/legacy.h"
+#include "common/rules/listexport.h"
+#include "common/widgets/multicombo.h"
 #include "db/procedures.h"
 #include "scriptedprompter.h"
 

@@ -1,5 +1,5 @@
-#include "common/amountwords.h"
-#include "common/legacy.h"
+#include "common/rules/amountwords.h"
+#include "common/rules/legacy.h"
 
 #include <QTest>
 #include <cmath>

@@ -1,7 +1,8 @@
-#include "common/dateinput.h"
-#include "common/legacy.h"
-#include "common/messageboxes.h"
-#include "common/modal.h"
+#include "common/rules/legacy.h"
+#include "common/widgets/dateinputfield.h"
+#include "common/widgets/messageboxes.h"
+#include "common/widgets/modal.h"
+#include "common/widgets/widgetdefaults.h"
 #include "scriptedprompter.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@ class TstDateInput : public QObject {
     QStringList messages;
 
   private Q_SLOTS:
+    // The program's start-up puts the windows behind the rules' seams.
+    void initTestCase() { installWidgetDefaults(); }
     void init() {
         messages.clear();
         setDatumUzenetHook([this](const QString& text, const QString& header) {

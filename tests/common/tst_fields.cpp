@@ -1,9 +1,9 @@
 // The shared fields: the date field, the date picker that can hold no date, and the amount field.
-#include "common/amountfield.h"
-#include "common/datefield.h"
-#include "common/dateinput.h"
-#include "common/legacy.h"
-#include "common/nullabledate.h"
+#include "common/rules/legacy.h"
+#include "common/widgets/amountfield.h"
+#include "common/widgets/datefield.h"
+#include "common/widgets/dateinputfield.h"
+#include "common/widgets/nullabledate.h"
 
 #include <QApplication>
 #include <QCheckBox>

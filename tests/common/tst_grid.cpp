@@ -1,7 +1,7 @@
 // The list grid and its filler from result sets.
-#include "common/grid.h"
-#include "common/gridfill.h"
-#include "common/legacy.h"
+#include "common/rules/legacy.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/gridfill.h"
 #include "db/dberror.h"
 #include "db/resultset.h"
 #include "scriptedprompter.h"

@@ -1,8 +1,8 @@
 // Invoice lines: the rounding of a line's amounts and storing lines, on both backends.
-#include "common/invoicelines.h"
-#include "common/invoicingschema.h"
-#include "common/legacy.h"
-#include "common/session.h"
+#include "common/procedures/invoicelines.h"
+#include "common/procedures/invoicingschema.h"
+#include "common/rules/legacy.h"
+#include "common/rules/session.h"
 #include "db/coreschema.h"
 #include "db/dberror.h"
 #include "testdb.h"

@@ -1,8 +1,8 @@
 // Invoice numbering: the number rule, the cancellation link and uniqueness under two workstations,
 // on both backends.
-#include "common/invoicenumbers.h"
-#include "common/invoicingschema.h"
-#include "common/session.h"
+#include "common/procedures/invoicenumbers.h"
+#include "common/procedures/invoicingschema.h"
+#include "common/rules/session.h"
 #include "db/coreschema.h"
 #include "db/dberror.h"
 #include "testdb.h"

@@ -1,8 +1,8 @@
 // The data and parameter fields of the invoice report, on both backends.
-#include "common/amountwords.h"
-#include "common/invoiceprint.h"
-#include "common/invoicingschema.h"
-#include "common/session.h"
+#include "common/procedures/invoiceprint.h"
+#include "common/procedures/invoicingschema.h"
+#include "common/rules/amountwords.h"
+#include "common/rules/session.h"
 #include "db/coreschema.h"
 #include "scriptedprompter.h"
 #include "testdb.h"

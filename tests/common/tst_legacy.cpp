@@ -1,4 +1,4 @@
-#include "common/legacy.h"
+#include "common/rules/legacy.h"
 
 #include <QLocale>
 #include <QTest>

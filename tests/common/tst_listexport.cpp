@@ -1,7 +1,7 @@
 // The list export: the exact bytes of the list file and of the K&H premium-forward file, the file
 // names with their running numbers, the output folder rule and the hand-over through the session.
-#include "common/listexport.h"
-#include "common/session.h"
+#include "common/rules/listexport.h"
+#include "common/rules/session.h"
 #include "scriptedprompter.h"
 #include "testdb.h"
 

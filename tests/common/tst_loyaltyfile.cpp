@@ -1,8 +1,8 @@
 // The loyalty-network transaction file: record layouts, the trailer's count and total, the code
 // page, and the files that are not written.
-#include "common/loyaltyfile.h"
-#include "common/session.h"
-#include "common/workstation.h"
+#include "common/rules/loyaltyfile.h"
+#include "common/rules/session.h"
+#include "common/rules/workstation.h"
 #include "db/paths.h"
 #include "scriptedprompter.h"
 #include "testdb.h"

@@ -1,7 +1,7 @@
 // The program's own one- and two-button message windows.
-#include "common/messageboxes.h"
-#include "common/modal.h"
-#include "common/session.h"
+#include "common/rules/session.h"
+#include "common/widgets/messageboxes.h"
+#include "common/widgets/modal.h"
 
 #include <QFrame>
 #include <QLabel>

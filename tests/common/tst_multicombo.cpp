@@ -1,7 +1,7 @@
 // The multi-column drop-down: columns and widths, the bound column, the typed search with
 // Hungarian letters, and the change signal for the user's choice and for code.
-#include "common/multicombo.h"
-#include "common/multicombomodel.h"
+#include "common/widgets/multicombo.h"
+#include "common/widgets/multicombomodel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

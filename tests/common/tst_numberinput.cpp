@@ -1,5 +1,5 @@
-#include "common/legacy.h"
-#include "common/numberinput.h"
+#include "common/rules/legacy.h"
+#include "common/widgets/numberinputfield.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
-#include "common/rights.h"
-#include "common/session.h"
+#include "common/rules/session.h"
+#include "common/widgets/rightsapply.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The shared search procedures D_UgyfelTallozo_csoport, D_UgyfelTallozo_Bank and D_Kotvenyszamok
 // on both backends: what each finds, in which order, and the own-data restriction.
-#include "common/pickerschema.h"
-#include "common/searchprocedures.h"
+#include "common/procedures/pickerschema.h"
+#include "common/procedures/searchprocedures.h"
 #include "db/coreschema.h"
 #include "db/procedures.h"
 #include "pickerfixture.h"

@@ -1,6 +1,6 @@
 // The spreadsheet reader: worksheet names of workbooks made here (an .xlsx is a zip of XML parts),
 // and the refusal of files that are no workbook.
-#include "common/spreadsheet.h"
+#include "common/rules/spreadsheet.h"
 
 #include <quazip.h>
 #include <quazipfile.h>

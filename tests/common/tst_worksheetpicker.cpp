@@ -1,8 +1,8 @@
 // The worksheet picker and the e-mail recipient dialog, driven through the modal handler.
-#include "common/emailrecipient.h"
-#include "common/modal.h"
-#include "common/session.h"
-#include "common/worksheetpicker.h"
+#include "common/rules/session.h"
+#include "common/widgets/emailrecipient.h"
+#include "common/widgets/modal.h"
+#include "common/widgets/worksheetpicker.h"
 #include "db/coreschema.h"
 #include "testdb.h"
 

@@ -4,8 +4,8 @@
 // current backend with the program's schema, and small rows made by the tests.
 
 #include "commission/entry/receivedschema.h"
-#include "common/commonregistration.h"
-#include "common/session.h"
+#include "common/procedures/commonregistration.h"
+#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/coreschema.h"
 #include "masterdata/masterdataregistration.h"

@@ -4,8 +4,8 @@
 // insurers and main modes the test brings itself.
 
 #include "commission/entry/receivedschema.h"
-#include "common/commonregistration.h"
-#include "common/session.h"
+#include "common/procedures/commonregistration.h"
+#include "common/rules/session.h"
 #include "db/coreschema.h"
 #include "masterdata/masterdataregistration.h"
 #include "testdb.h"

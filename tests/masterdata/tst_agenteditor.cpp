@@ -1,9 +1,9 @@
 // The agent editor window driven under offscreen: load step, search box, loading an agent, new
 // agent and change saves with their checks, the commission panel and the rights, on both backends.
 #include "agenttestkit.h"
-#include "common/modal.h"
-#include "common/multicombo.h"
-#include "common/windowregistry.h"
+#include "common/widgets/modal.h"
+#include "common/widgets/multicombo.h"
+#include "common/widgets/windowregistry.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "masterdata/agenteditor.h"

@@ -1,8 +1,8 @@
 // The rates per main insurer: colours by validity, the window's grid and its save with the checks,
 // on both backends.
 #include "agenttestkit.h"
-#include "common/grid.h"
-#include "common/multicombo.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/multicombo.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "masterdata/agentprocedures.h"

@@ -1,8 +1,8 @@
 // The commission look-up per contract: the view's events and the window driven under offscreen,
 // on both backends.
 #include "agenttestkit.h"
-#include "common/grid.h"
-#include "common/multicombo.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/multicombo.h"
 #include "masterdata/commissionlookup.h"
 #include "masterdata/commissionlookupwindow.h"
 #include "scriptedprompter.h"

@@ -1,9 +1,9 @@
 // The financier register "Finanszírozó cégek karbantartása", kept from the keyboard on its list,
 // on both backends.
-#include "common/grid.h"
-#include "common/prompt.h"
-#include "common/session.h"
-#include "common/windowregistry.h"
+#include "common/rules/prompt.h"
+#include "common/rules/session.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/windowregistry.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "masterdata/financierschema.h"

@@ -1,10 +1,10 @@
 // The insurer register "Biztosító törzs": recording, changing, deleting and choosing insurers,
 // the checks of a save, and a save that fails part-way, on both backends.
-#include "common/grid.h"
-#include "common/multicombo.h"
-#include "common/prompt.h"
-#include "common/session.h"
-#include "common/windowregistry.h"
+#include "common/rules/prompt.h"
+#include "common/rules/session.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/multicombo.h"
+#include "common/widgets/windowregistry.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "masterdata/insurerrecord.h"

@@ -1,11 +1,11 @@
 // The mode editor "Módozat és jutalékkulcs kezelés" driven through its grids and buttons: opening,
 // choosing rows, recording and changing modes, year rows and MLM bands, the checks, a refused save,
 // the mode list and the mode-code check, on both backends.
-#include "common/grid.h"
-#include "common/listexport.h"
-#include "common/prompt.h"
-#include "common/session.h"
-#include "common/windowregistry.h"
+#include "common/rules/listexport.h"
+#include "common/rules/prompt.h"
+#include "common/rules/session.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/windowregistry.h"
 #include "masterdata/modewindow.h"
 #include "masterdatafixture.h"
 #include "scriptedprompter.h"

@@ -1,7 +1,7 @@
 // The mode record and its saving, the year commission rows and MLM bands, the mode list file and
 // the mode-code check, on both backends.
-#include "common/listexport.h"
-#include "common/session.h"
+#include "common/rules/listexport.h"
+#include "common/rules/session.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "masterdata/modelist.h"

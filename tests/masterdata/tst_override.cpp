@@ -1,10 +1,10 @@
 // The override commission window driven under offscreen: the Ctrl, Enter search key, choosing the
 // entitled agent, saving a setting, the list file, on both backends.
 #include "agenttestkit.h"
-#include "common/amountfield.h"
-#include "common/grid.h"
-#include "common/listexport.h"
-#include "common/multicombo.h"
+#include "common/rules/listexport.h"
+#include "common/widgets/amountfield.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/multicombo.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "masterdata/agentprocedures.h"

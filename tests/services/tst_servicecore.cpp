@@ -1,5 +1,5 @@
-#include "common/prompt.h"
-#include "common/workstation.h"
+#include "common/rules/prompt.h"
+#include "common/rules/workstation.h"
 #include "db/paths.h"
 #include "replyserver.h"
 #include "scriptedprompter.h"

@@ -1,5 +1,5 @@
-#include "common/session.h"
-#include "common/workstation.h"
+#include "common/rules/session.h"
+#include "common/rules/workstation.h"
 #include "db/paths.h"
 #include "replyserver.h"
 #include "scriptedprompter.h"

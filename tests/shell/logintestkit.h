@@ -2,8 +2,8 @@
 
 // Shared set-up of the login tests: a fresh database of the current backend, the login fields that
 // lead to it, and users with given stored passwords.
-#include "common/session.h"
-#include "common/workstation.h"
+#include "common/rules/session.h"
+#include "common/rules/workstation.h"
 #include "db/connectiontext.h"
 #include "db/coreschema.h"
 #include "shell/loginflow.h"

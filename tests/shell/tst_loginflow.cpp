@@ -1,5 +1,5 @@
 // Connecting, authenticating and the login audit, on both backends.
-#include "common/passwords.h"
+#include "common/rules/passwords.h"
 #include "db/dberror.h"
 #include "logintestkit.h"
 #include "scriptedprompter.h"

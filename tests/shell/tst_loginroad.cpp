@@ -1,7 +1,7 @@
 // The whole road under the offscreen platform: start, login window with the saved profile, login,
 // main window with its caption, status bar and menus by rights, logout line on exit.
-#include "common/session.h"
-#include "common/workstation.h"
+#include "common/rules/session.h"
+#include "common/rules/workstation.h"
 #include "db/connectiontext.h"
 #include "db/schema.h"
 #include "logintestkit.h"

@@ -1,4 +1,4 @@
-#include "common/session.h"
+#include "common/rules/session.h"
 #include "db/connectiontext.h"
 #include "db/coreschema.h"
 #include "db/schema.h"

@@ -1,5 +1,5 @@
-#include "common/session.h"
-#include "common/workstation.h"
+#include "common/rules/session.h"
+#include "common/rules/workstation.h"
 #include "db/coreschema.h"
 #include "schemaupdatekit.h"
 #include "scriptedprompter.h"

@@ -1,5 +1,5 @@
 // The settings read at login and the after-login set-up (messages, user values), on both backends.
-#include "common/modal.h"
+#include "common/widgets/modal.h"
 #include "logintestkit.h"
 #include "scriptedprompter.h"
 #include "shell/afterlogin.h"

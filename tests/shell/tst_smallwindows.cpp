@@ -1,9 +1,9 @@
 // The shell's small windows on both backends: changing one's own password, the personal settings
 // and the maintenance of the update rows.
-#include "common/passwords.h"
-#include "common/session.h"
-#include "common/windowregistry.h"
-#include "common/workstation.h"
+#include "common/rules/passwords.h"
+#include "common/rules/session.h"
+#include "common/rules/workstation.h"
+#include "common/widgets/windowregistry.h"
 #include "scriptedprompter.h"
 #include "shell/beallitasokfrm.h"
 #include "shell/frmdbupdtsql.h"

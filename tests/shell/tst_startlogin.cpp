@@ -1,6 +1,6 @@
 // Start modes, login profiles, password form and the main connection text: no database needed.
-#include "common/passwords.h"
-#include "common/workstation.h"
+#include "common/rules/passwords.h"
+#include "common/rules/workstation.h"
 #include "shell/loginflow.h"
 #include "shell/loginprofile.h"
 #include "shell/secretstore.h"

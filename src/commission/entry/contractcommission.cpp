@@ -1,7 +1,7 @@
 #include "commission/entry/contractcommission.h"
 
 #include "commission/entry/contractquery.h"
-#include "common/legacy.h"
+#include "common/rules/legacy.h"
 #include "db/connection.h"
 
 namespace kelvora::commission {

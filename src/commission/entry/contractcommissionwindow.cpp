@@ -2,13 +2,13 @@
 
 #include "commission/entry/contractcommission.h"
 #include "commission/entry/contractquery.h"
-#include "common/grid.h"
-#include "common/multicombo.h"
-#include "common/pickers.h"
-#include "common/prompt.h"
-#include "common/rights.h"
-#include "common/searchrestriction.h"
-#include "common/session.h"
+#include "common/procedures/searchrestriction.h"
+#include "common/rules/prompt.h"
+#include "common/rules/rights.h"
+#include "common/rules/session.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/multicombo.h"
+#include "common/widgets/pickers.h"
 #include "db/dberror.h"
 
 #include <QCheckBox>

@@ -2,9 +2,9 @@
 
 #include "commission/entry/contractquery.h"
 #include "commission/entry/recalculation.h"
-#include "common/legacy.h"
-#include "common/numberinput.h"
-#include "common/rights.h"
+#include "common/rules/legacy.h"
+#include "common/rules/numberinput.h"
+#include "common/rules/rights.h"
 #include "db/connection.h"
 #include "db/procedures.h"
 

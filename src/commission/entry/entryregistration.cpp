@@ -7,7 +7,7 @@
 #include "commission/entry/listprocedures.h"
 #include "commission/entry/receivedprocedures.h"
 #include "commission/entry/receivedschema.h"
-#include "common/windowregistry.h"
+#include "common/widgets/windowregistry.h"
 
 namespace kelvora::commission {
 

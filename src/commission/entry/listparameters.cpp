@@ -1,6 +1,6 @@
 #include "commission/entry/listparameters.h"
 
-#include "common/legacy.h"
+#include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "db/dialect.h"
 #include "db/procedures.h"

@@ -1,12 +1,12 @@
 #include "commission/entry/listparameterswindow.h"
 
-#include "common/dateinput.h"
-#include "common/legacy.h"
-#include "common/listexport.h"
-#include "common/multicombo.h"
-#include "common/prompt.h"
-#include "common/rights.h"
-#include "common/session.h"
+#include "common/rules/dateinput.h"
+#include "common/rules/legacy.h"
+#include "common/rules/listexport.h"
+#include "common/rules/prompt.h"
+#include "common/rules/rights.h"
+#include "common/rules/session.h"
+#include "common/widgets/multicombo.h"
 #include "db/dberror.h"
 
 #include <QApplication>

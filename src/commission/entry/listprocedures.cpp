@@ -1,6 +1,6 @@
 #include "commission/entry/listprocedures.h"
 
-#include "common/legacy.h"
+#include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/dialect.h"

@@ -1,7 +1,7 @@
 #include "commission/entry/recalculation.h"
 
-#include "common/legacy.h"
-#include "common/numberinput.h"
+#include "common/rules/legacy.h"
+#include "common/rules/numberinput.h"
 
 namespace kelvora::commission {
 

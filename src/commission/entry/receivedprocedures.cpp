@@ -1,7 +1,7 @@
 #include "commission/entry/receivedprocedures.h"
 
 #include "commission/entry/recalculation.h"
-#include "common/legacy.h"
+#include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"

@@ -1,0 +1,104 @@
+#include "common/procedures/invoicelines.h"
+
+#include "common/rules/legacy.h"
+#include "common/rules/session.h"
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "db/transaction.h"
+
+namespace kelvora {
+
+namespace {
+// The code-table kind of the VAT rates.
+const QString kAfaTipus = QStringLiteral("1");
+
+// Keeps other writers of `table` out until the transaction ends, so that the highest key read by
+// the next statement stays the highest. SQLite needs nothing: its INSERT holds the database write
+// lock while it reads the highest key.
+void ujKulcsZarolas(db::Connection& conn, const QString& table) {
+    if (conn.dialect().isPostgres())
+        conn.execute(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
+}
+
+double afaKulcs(db::Connection& conn, qint32 afa) {
+    const db::ResultSet rs =
+        conn.query(QStringLiteral("SELECT ERTEK FROM szotar WHERE AZON = ? AND TKOD = ?"), {afa, kAfaTipus});
+    if (rs.recordCount() == 0) throw db::DbError(QStringLiteral("Ismeretlen ÁFA kulcs: %1").arg(afa));
+    const QVariant ertek = rs.at(0, 0);
+    if (!ertek.isValid() || ertek.isNull() || ertek.toString().trimmed().isEmpty())
+        throw db::DbError(QStringLiteral("Az ÁFA kulcs mértéke nincs megadva: %1").arg(afa));
+    return legacy::toDouble(ertek);
+}
+
+QVariant kulcsVagyNull(const QVariant& v) {
+    if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty()) return {};
+    return legacy::toInt32(v);
+}
+}  // namespace
+
+double ErtekKerekit(qint16 pozicio, double ertek) {
+    return legacy::roundAtPosition(pozicio, ertek);
+}
+
+SzamlaTetelOsszegek szamlaTetelOsszegek(qint16 pozicio, double ar, double szorzo, double oszto, double menny,
+                                        double afaKulcs) {
+    SzamlaTetelOsszegek o;
+    o.AR = ErtekKerekit(pozicio, szorzo * ar / oszto);
+    o.NERT = ErtekKerekit(pozicio, o.AR * menny);
+    o.AERT = ErtekKerekit(pozicio, (afaKulcs / 100) * o.NERT);
+    o.BERT = o.NERT + o.AERT;
+    return o;
+}
+
+qint16 valutaKerekitesiPozicio(db::Connection& conn, qint32 valuta) {
+    const db::ResultSet rs = conn.query(QStringLiteral("SELECT ERTEK FROM szotar WHERE AZON = ?"), {valuta});
+    if (rs.recordCount() == 0) return 0;
+    const QVariant ertek = rs.at(0, 0);
+    if (!ertek.isValid() || ertek.isNull() || ertek.toString().trimmed().isEmpty()) return 0;
+    return legacy::toInt16(-legacy::toDouble(ertek));
+}
+
+qint32 szamlaTetelMent(db::Connection& conn, quint8 tetelTipus, qint32 valuta, qint32 szamla,
+                       const SzamlaTetelRekord& tetel, bool ujTetel, double szorzo, double oszto,
+                       const QVariant& szerzodes) {
+    if (tetelTipus != 0 && tetelTipus != 3) return 0;
+    // Everything is worked out before anything is written.
+    const qint16 p = valutaKerekitesiPozicio(conn, valuta);
+    const double kulcs = afaKulcs(conn, tetel.AFA);
+    const SzamlaTetelOsszegek o = szamlaTetelOsszegek(p, tetel.AR, szorzo, oszto, tetel.MENNY, kulcs);
+
+    if (!ujTetel) {
+        conn.execute(
+            QStringLiteral(
+                "UPDATE SZLASOR SET MEGN = ?, ME = ?, MENNY = ?, AR = ?, AFA = ?, SZS_DIJELOLEG = ?, "
+                "AERT = ?, NERT = ?, BERT = ?, VTSZ = ?, CIKKSZ = ? WHERE AZON = ?"),
+            {tetel.MEGN, tetel.ME, tetel.MENNY, o.AR, tetel.AFA, tetel.SZS_DIJELOLEG, o.AERT, o.NERT, o.BERT,
+             tetel.VTSZ, tetel.CIKKSZ, tetel.AZON});
+        return tetel.AZON;
+    }
+
+    db::Transaction tx(conn);
+    ujKulcsZarolas(conn, QStringLiteral("SZLASOR"));
+    const db::ResultSet rs = conn.query(
+        QStringLiteral(
+            "INSERT INTO SZLASOR (AZON, SZLA, TETELSZAM, MEGN, ME, MENNY, SZERZ_SZLA, AR, AFA, AERT, NERT, "
+            "BERT, VTSZ, CIKKSZ, SZS_DIJELOLEG, SZERZID, ugyint_tetel) "
+            "VALUES ((SELECT COALESCE(MAX(AZON), 0) + 1 FROM SZLASOR), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?) RETURNING AZON"),
+        {szamla, tetel.TETELSZAM, tetel.MEGN, tetel.ME, tetel.MENNY, tetel.SZERZ_SZLA, o.AR, tetel.AFA,
+         o.AERT, o.NERT, o.BERT, tetel.VTSZ, tetel.CIKKSZ, tetel.SZS_DIJELOLEG, kulcsVagyNull(szerzodes),
+         tetel.ugyint_tetel});
+    if (rs.recordCount() == 0)
+        throw db::DbError(QStringLiteral("A számlatétel kulcsa nem olvasható vissza."));
+    const qint32 azon = rs.at(0, 0).toInt();
+    tx.commit();
+    return azon;
+}
+
+qint32 SzamlaTetelMent(quint8 tetelTipus, qint32 valuta, qint32 szamla, const SzamlaTetelRekord& tetel,
+                       bool ujTetel, double szorzo, double oszto, const QVariant& szerzodes) {
+    return szamlaTetelMent(munkamenet().fo(), tetelTipus, valuta, szamla, tetel, ujTetel, szorzo, oszto,
+                           szerzodes);
+}
+
+}  // namespace kelvora

@@ -1,0 +1,118 @@
+#include "common/procedures/invoicenumbers.h"
+
+#include "common/rules/legacy.h"
+#include "common/rules/session.h"
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "db/transaction.h"
+
+#include <cmath>
+#include <optional>
+
+namespace kelvora {
+
+namespace {
+// Within a year the numbers run up to this and then start again at 1.
+constexpr qint64 kLegnagyobbSzam = 99999;
+
+// The year of the text, as the numbering writes it back ("2014").
+QString evSzoveg(const QString& text) {
+    double ev = 0;
+    try {
+        ev = legacy::val(text);
+    } catch (const legacy::RuntimeError&) {
+        ev = 0;
+    }
+    if (ev != std::floor(ev) || ev < 1000 || ev > 9999)
+        throw db::DbError(QStringLiteral("Hibás a számla éve: \"%1\".").arg(text));
+    return QString::number(static_cast<int>(ev));
+}
+
+// Advances the year's block row; the number issued, or nothing when the row does not exist.
+std::optional<qint64> soronKovetkezo(db::Connection& conn, const QString& ev, int tomb) {
+    const int n = conn.execute(QStringLiteral("UPDATE SZLATOMB SET SZLASZAM = CASE WHEN SZLASZAM IS NULL OR "
+                                              "SZLASZAM = 0 OR SZLASZAM >= ? THEN 1 ELSE SZLASZAM + 1 END "
+                                              "WHERE EV = ? AND SZLATOMB = ?"),
+                               {kLegnagyobbSzam, ev, tomb});
+    if (n <= 0) return std::nullopt;
+    return conn
+        .scalar(QStringLiteral("SELECT SZLASZAM FROM SZLATOMB WHERE EV = ? AND SZLATOMB = ?"), {ev, tomb})
+        .toLongLong();
+}
+
+// The first number of a year that has no block row yet.
+qint64 elsoSzam(db::Connection& conn, const QString& ev, const SzamlaszamKeres& keres) {
+    if (!keres.evenkentUjra) {
+        const QString elozo = QString::number(ev.toInt() - 1);
+        const QVariant mx =
+            conn.scalar(QStringLiteral("SELECT MAX(SZLASZAM) FROM SZLATOMB WHERE EV = ? AND SZLATOMB = ?"),
+                        {elozo, keres.tomb});
+        if (!mx.isNull() && mx.isValid()) return mx.toLongLong() + 1;  // no wrap across the year end
+    }
+    return keres.kezdoSzam > 0 ? keres.kezdoSzam : 1;
+}
+
+qint64 szamotVesz(db::Connection& conn, const QString& ev, const SzamlaszamKeres& keres) {
+    // Twice at most: a year's first row that another workstation inserted meanwhile is advanced.
+    for (int kiserlet = 0; kiserlet < 2; ++kiserlet) {
+        if (const auto n = soronKovetkezo(conn, ev, keres.tomb)) return *n;
+        const qint64 n = elsoSzam(conn, ev, keres);
+        const int beszurt =
+            conn.execute(QStringLiteral("INSERT INTO SZLATOMB (EV, SZLATOMB, SZLASZAM) VALUES (?, ?, ?) "
+                                        "ON CONFLICT (EV, SZLATOMB) DO NOTHING"),
+                         {ev, keres.tomb, n});
+        if (beszurt > 0) return n;
+    }
+    throw db::DbError(QStringLiteral("A számlatömb sorszáma nem foglalható le."));
+}
+}  // namespace
+
+QString szamlaszamSzoveg(int tomb, const QString& ev, qint64 szam) {
+    return (tomb == 0 ? QStringLiteral("SZ/") : QStringLiteral("ST/")) + ev + QLatin1Char('/') +
+           QStringLiteral("%1").arg(szam, 5, 10, QLatin1Char('0'));
+}
+
+QString szamlaszamKioszt(db::Connection& conn, const SzamlaszamKeres& keres) {
+    const QString ev = evSzoveg(keres.ev);
+    db::Transaction tx(conn);
+    // The block row first, before anything is read: from here on no other numbering of this year and
+    // block can interleave (and SQLite holds its write lock, so no read snapshot has to be upgraded).
+    // The invoice checks below roll the number back with everything else.
+    const qint64 n = szamotVesz(conn, ev, keres);
+
+    const db::ResultSet szamla =
+        conn.query(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {keres.szamla});
+    if (szamla.recordCount() == 0)
+        throw db::DbError(
+            QStringLiteral("A sorszámozandó számla nem található (azonosító: %1).").arg(keres.szamla));
+    const QString meglevo = szamla.at(0, 0).toString().trimmed();
+    if (!meglevo.isEmpty())
+        throw db::DbError(QStringLiteral("A számla már sorszámot kapott: %1").arg(meglevo));
+
+    if (keres.sztornozott > 0) {
+        conn.execute(QStringLiteral("UPDATE SZLA SET STATUSZ = ? WHERE AZON = ?"),
+                     {keres.szamla, keres.sztornozott});
+        conn.execute(QStringLiteral("UPDATE d_dijeloiras SET DE_TIPUS = NULL, DE_SZLA = NULL "
+                                    "WHERE DE_ID IN (SELECT SZS_DIJELOLEG FROM SZLASOR WHERE SZLA = ?)"),
+                     {keres.szamla});
+    }
+    const QString szoveg = szamlaszamSzoveg(keres.tomb, ev, n);
+    conn.execute(QStringLiteral("UPDATE SZLA SET SZLASZAM = ?, GEP = '1', szlatomb = ? WHERE AZON = ?"),
+                 {szoveg, keres.tomb, keres.szamla});
+    tx.commit();
+    return szoveg;
+}
+
+QString SzamlaszamKioszt(qint32 kezdoSzam, qint32 tomb) {
+    Munkamenet& m = munkamenet();
+    SzamlaszamKeres keres;
+    keres.ev = m.SzamlaSzuroSzoveg;
+    keres.szamla = m.SzamlaErtek4;
+    keres.sztornozott = m.SzamlaErtek2;
+    keres.kezdoSzam = kezdoSzam;
+    keres.tomb = tomb;
+    keres.evenkentUjra = m.CegKulcs.trimmed().toLower() == QLatin1String("brisel");
+    return szamlaszamKioszt(m.fo(), keres);
+}
+
+}  // namespace kelvora

@@ -1,0 +1,104 @@
+#include "common/procedures/invoicingschema.h"
+
+#include "db/connection.h"
+#include "db/schema.h"
+
+namespace kelvora {
+
+namespace {
+// Copy numbers a new database starts with; the invoice print repeats the header once per copy.
+constexpr int kSzamokSzama = 100;
+
+QStringList cols(std::initializer_list<const char*> defs) {
+    QStringList out;
+    for (const char* d : defs) out << QString::fromUtf8(d);
+    return out;
+}
+}  // namespace
+
+void registerInvoicingSchema() {
+    using db::Schema;
+
+    // Number blocks: the last number issued per year (text) and block (0 invoices, 1 cancellations).
+    Schema::addTable({QStringLiteral("SZLATOMB"),
+                      cols({"EV VARCHAR(4) NOT NULL", "SZLATOMB INTEGER NOT NULL", "SZLASZAM INTEGER"})});
+    Schema::addIndex({QStringLiteral("ux_szlatomb_ev_tomb"),
+                      QStringLiteral("SZLATOMB"),
+                      {QStringLiteral("EV"), QStringLiteral("SZLATOMB")},
+                      false,
+                      true});
+
+    Schema::addTable({QStringLiteral("SZLA"), cols({"AZON INTEGER NOT NULL PRIMARY KEY",
+                                                    "SZLATIP INTEGER",
+                                                    "SZLASZAM VARCHAR(30)",
+                                                    "szlatomb INTEGER",
+                                                    "GEP VARCHAR(10)",
+                                                    "PARTNER INTEGER",
+                                                    "PNEV VARCHAR(255)",
+                                                    "PCIM TEXT",
+                                                    "BANKSZLA INTEGER",
+                                                    "FIZMOD INTEGER",
+                                                    "SZKELT DATE",
+                                                    "SZTELJ DATE",
+                                                    "FIZHAT DATE",
+                                                    "VALUTA INTEGER",
+                                                    "ARFOLYAM DOUBLE PRECISION",
+                                                    "NERT DOUBLE PRECISION",
+                                                    "AFA DOUBLE PRECISION",
+                                                    "BERT DOUBLE PRECISION",
+                                                    "STATUSZ INTEGER",
+                                                    "MEGJ TEXT",
+                                                    "MELL TEXT",
+                                                    "Folyamatos INTEGER",
+                                                    "Egyenleg DOUBLE PRECISION"})});
+
+    Schema::addTable(
+        {QStringLiteral("SZLASOR"),
+         cols({"AZON INTEGER NOT NULL PRIMARY KEY", "SZLA INTEGER", "TETELSZAM INTEGER", "MEGN TEXT",
+               "ME INTEGER", "MENNY DOUBLE PRECISION", "AR DOUBLE PRECISION", "AFA INTEGER",
+               "NERT DOUBLE PRECISION", "AERT DOUBLE PRECISION", "BERT DOUBLE PRECISION",
+               "ALAPNERT DOUBLE PRECISION", "ALAPAERT DOUBLE PRECISION", "VTSZ VARCHAR(50)", "CIKKSZ INTEGER",
+               "SZS_DIJELOLEG INTEGER", "SZERZ_SZLA INTEGER", "SZERZID INTEGER", "ugyint_tetel INTEGER"})});
+    Schema::addIndex(
+        {QStringLiteral("ix_szlasor_szla"), QStringLiteral("SZLASOR"), {QStringLiteral("SZLA")}});
+
+    // Consecutive whole numbers 1, 2, 3 ...: the copy numbers of the invoice print.
+    Schema::addTable({QStringLiteral("D_SZAMOK"), cols({"SZAM INTEGER NOT NULL PRIMARY KEY"})});
+    Schema::addStartingRows(QStringLiteral("D_SZAMOK"), [](db::Connection& conn) {
+        if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM D_SZAMOK")).toInt() > 0) return;
+        for (int i = 1; i <= kSzamokSzama; ++i)
+            conn.execute(QStringLiteral("INSERT INTO D_SZAMOK (SZAM) VALUES (?)"), {i});
+    });
+
+    // The company row and its bank accounts.
+    Schema::addTable(
+        {QStringLiteral("CEG"), cols({"KEZDO INTEGER", "SZLPLD INTEGER", "VALUTA INTEGER", "PNZ VARCHAR(20)",
+                                      "NEV VARCHAR(255)", "IRSZ VARCHAR(10)", "VAROS VARCHAR(100)",
+                                      "CIM VARCHAR(255)", "ADOSZAM VARCHAR(30)", "EUADOSZAM VARCHAR(30)"})});
+    Schema::addTable({QStringLiteral("bankszla"),
+                      cols({"AZON INTEGER NOT NULL PRIMARY KEY", "BANK INTEGER", "BSZLASZ VARCHAR(50)"})});
+
+    // The code table is keyed by AZON wherever invoices refer to it.
+    Schema::addTable({QStringLiteral("szotar"), cols({"AZON INTEGER"})});
+    Schema::addIndex({QStringLiteral("ix_szotar_azon"), QStringLiteral("szotar"), {QStringLiteral("AZON")}});
+
+    // What an invoice line can invoice, and where its print texts come from.
+    Schema::addTable({QStringLiteral("biztosit"), cols({"BiztKod INTEGER", "BiztNeve VARCHAR(255)",
+                                                        "ADOSZAM VARCHAR(30)", "EUADOSZAM VARCHAR(30)"})});
+    Schema::addTable(
+        {QStringLiteral("szerzek"), cols({"Szerződéssorszám INTEGER", "MODKOD INTEGER", "BIZTKOD INTEGER",
+                                          "RENDSZAM VARCHAR(20)", "KTVSZAM VARCHAR(50)"})});
+    Schema::addTable({QStringLiteral("modozat"), cols({"ModKod INTEGER", "ModNeve VARCHAR(255)"})});
+    Schema::addTable(
+        {QStringLiteral("d_dijeloiras"), cols({"DE_ID INTEGER", "DE_TIPUS INTEGER", "DE_SZLA INTEGER",
+                                               "DE_SZERZID INTEGER", "DE_KEZD DATE", "DE_VEG DATE"})});
+    Schema::addTable(
+        {QStringLiteral("D_SZERZ_SZLAK"), cols({"ID INTEGER", "SZERZID INTEGER", "SZLASZAM VARCHAR(30)",
+                                                "IDOSZAKTOL DATE", "IDOSZAKIG DATE"})});
+    Schema::addTable(
+        {QStringLiteral("d_befizetesek"),
+         cols({"id INTEGER", "csekkazon VARCHAR(30)", "Biztosito VARCHAR(255)", "modozat VARCHAR(255)",
+               "rendszam VARCHAR(20)", "ajanlatszam VARCHAR(50)", "ktvszam VARCHAR(50)"})});
+}
+
+}  // namespace kelvora

@@ -1,0 +1,233 @@
+// The policy-number search procedure D_Kotvenyszamok.
+
+#include "common/procedures/policysearch.h"
+
+#include "common/procedures/searchprocedures.h"
+#include "common/procedures/searchrestriction.h"
+#include "db/connection.h"
+#include "db/dialect.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace kelvora {
+
+namespace {
+
+// A row source: the contract rows themselves, or the vehicle lines of fleet contracts.
+enum class Forras { Szerzodes, FlottaSor };
+
+// One place the text is looked for: a column compared by prefix, in a row source.
+struct Ag {
+    Forras forras;
+    QString oszlop;
+};
+
+QVector<Ag> agak(int mod) {
+    switch (mod) {
+        case KeresKotvenyszam:
+            return {{Forras::Szerzodes, QStringLiteral("s.KTVSZAM")},
+                    {Forras::FlottaSor, QStringLiteral("gs.b_ktvszam")}};
+        case KeresRendszam:
+            return {{Forras::Szerzodes, QStringLiteral("s.RENDSZAM")},
+                    {Forras::FlottaSor, QStringLiteral("g.rendszam")}};
+        case KeresLizingAzonosito:
+            return {{Forras::Szerzodes, QStringLiteral("s.\"LízingAzonosító\"")},
+                    {Forras::FlottaSor, QStringLiteral("gs.lizingazon")}};
+        case KeresAjanlatszam:
+            return {{Forras::Szerzodes, QStringLiteral("s.AJSZAM")}};
+        case KeresElsodijasCsekk:
+            return {{Forras::Szerzodes, QStringLiteral("s.EDCsekk")},
+                    {Forras::Szerzodes, QStringLiteral("s.\"FájlAzonosító\"")}};
+        case KeresNyugtaszam:
+            return {{Forras::Szerzodes, QStringLiteral("s.NyugtaSzam")}};
+        case KeresAlvazszam:
+            return {{Forras::Szerzodes, QStringLiteral("s.\"Alvázszám\"")},
+                    {Forras::FlottaSor, QStringLiteral("g.alvazszam")}};
+        case KeresTarifaszam:
+            return {{Forras::Szerzodes, QStringLiteral("s.Tarifaazonosito")}};
+        default:
+            return {};
+    }
+}
+
+// The policy number of a contract row, or its key when it has none.
+const char* kSzerzodesSzama = "COALESCE(NULLIF(s.KTVSZAM, ''), CAST(s.\"Szerződéssorszám\" AS VARCHAR(20)))";
+
+QString sorok(Forras forras, const QString& talalat) {
+    if (forras == Forras::Szerzodes)
+        return QStringLiteral(
+                   "SELECT %1 AS Talalat, s.KTVSZAM AS KtvSzam, s.\"Szerződéssorszám\" AS "
+                   "\"Szerződéssorszám\", "
+                   "s.KEZDET AS Kezdet, s.storno AS Storno, CAST(NULL AS INTEGER) AS D_GEPJ, m.MODNEVE AS "
+                   "modneve, "
+                   "m.MODROVNEV AS RovidNev, u.UGNEV AS UgNev "
+                   "FROM Szerzek s LEFT JOIN Modozat m ON m.ModKod = s.MODOZAT "
+                   "LEFT JOIN Ugyfel u ON u.UGKOD = s.SZERZODO WHERE 1 = 1")
+            .arg(talalat);
+    return QStringLiteral(
+               "SELECT %1 AS Talalat, gs.b_ktvszam AS KtvSzam, s.\"Szerződéssorszám\" AS "
+               "\"Szerződéssorszám\", "
+               "gs.kezdet AS Kezdet, gs.storno AS Storno, gs.d_gepj AS D_GEPJ, m.MODNEVE AS modneve, "
+               "m.MODROVNEV AS RovidNev, u.UGNEV AS UgNev "
+               "FROM d_gepj_szerz gs JOIN Szerzek s ON s.\"Szerződéssorszám\" = gs.szerz "
+               "LEFT JOIN d_gepj g ON g.id = gs.d_gepj LEFT JOIN Modozat m ON m.ModKod = s.MODOZAT "
+               "LEFT JOIN Ugyfel u ON u.UGKOD = s.SZERZODO WHERE COALESCE(s.flotta, 0) = 1")
+        .arg(talalat);
+}
+
+class Kereses {
+  public:
+    Kereses(db::Connection& conn, SajatAdatSzures szures, int maxSor)
+        : conn_(conn), szures_(std::move(szures)), maxSor_(maxSor) {}
+
+    // Runs one search: the rows of a source with an extra condition, in the order of the found
+    // value (or newest contract first), at most `limit`. Under the own-data restriction the
+    // branches of SajatAdatSzures::agak() are joined in a union.
+    void futtat(Forras forras, const QString& talalat, const QString& feltetel, const QVariantList& params,
+                bool ujabbElobb, int limit) {
+        const db::Dialect& d = conn_.dialect();
+        const QString kulcs = QStringLiteral("\"Szerződéssorszám\"");
+        const auto agak =
+            szures_.agak(QStringLiteral("s.") + kulcs, QStringLiteral("Szerzek"), kulcs,
+                         {QStringLiteral("s.UZKOTO1"), QStringLiteral("UZKOTO2"), QStringLiteral("UZKOTO3")},
+                         QStringLiteral("D_SzerzUzkot"), QStringLiteral("SzerzID"));
+        QStringList reszek;
+        QVariantList ertekek;
+        for (const auto& ag : agak) {
+            reszek << QStringLiteral("%1 AND %2%3").arg(sorok(forras, talalat), feltetel, ag.feltetel);
+            ertekek << params << ag.ertekek;
+        }
+        ertekek << limit;
+        QString sql;
+        if (reszek.size() == 1)
+            sql = reszek.first() + QStringLiteral(" ORDER BY ") +
+                  (ujabbElobb ? QStringLiteral("s.") + kulcs + QStringLiteral(" DESC") : d.fold(talalat));
+        else
+            sql =
+                QStringLiteral("SELECT * FROM (%1) x ORDER BY ").arg(reszek.join(QStringLiteral(" UNION "))) +
+                (ujabbElobb ? QStringLiteral("x.") + kulcs + QStringLiteral(" DESC")
+                            : d.fold(QStringLiteral("x.Talalat")));
+        const db::ResultSet rs = conn_.query(sql + QStringLiteral(" LIMIT ?"), ertekek);
+        if (mezok_.isEmpty()) mezok_ = rs.fields();
+        for (const auto& sor : rs.rows()) {
+            const QString azonosito = sor.value(2).toString() + QLatin1Char('/') +
+                                      (sor.value(5).isNull() ? QString() : sor.value(5).toString());
+            if (lattuk_.contains(azonosito)) continue;
+            lattuk_.insert(azonosito);
+            sorok_.append(sor);
+        }
+    }
+
+    // The rows whose column begins with the text, in the order of the found value.
+    void elotag(const Ag& ag, const QString& szoveg) {
+        const db::Dialect& d = conn_.dialect();
+        futtat(ag.forras, ag.oszlop, d.textPrefix(ag.oszlop), db::Dialect::prefixBounds(szoveg), false,
+               maxSor_);
+    }
+
+    int darab() const { return int(sorok_.size()); }
+    int maxSor() const { return maxSor_; }
+
+    // Sorts the rows from `tol` on by the found value (Hungarian folded), then by contract key.
+    void rendez(int tol) {
+        std::stable_sort(sorok_.begin() + tol, sorok_.end(),
+                         [](const QVector<QVariant>& a, const QVector<QVariant>& b) {
+                             const QString fa = db::foldText(a.value(0).toString());
+                             const QString fb = db::foldText(b.value(0).toString());
+                             if (fa != fb) return fa < fb;
+                             return a.value(2).toLongLong() < b.value(2).toLongLong();
+                         });
+    }
+
+    db::ResultSet eredmeny() {
+        if (sorok_.size() > maxSor_) sorok_.resize(maxSor_);
+        return db::ResultSet(mezok_.isEmpty() ? uresMezok() : mezok_, sorok_);
+    }
+
+  private:
+    static QStringList uresMezok() {
+        return {QStringLiteral("Talalat"), QStringLiteral("KtvSzam"),  QStringLiteral("Szerződéssorszám"),
+                QStringLiteral("Kezdet"),  QStringLiteral("Storno"),   QStringLiteral("D_GEPJ"),
+                QStringLiteral("modneve"), QStringLiteral("RovidNev"), QStringLiteral("UgNev")};
+    }
+
+    db::Connection& conn_;
+    SajatAdatSzures szures_;
+    int maxSor_;
+    QStringList mezok_;
+    QVector<QVector<QVariant>> sorok_;
+    QSet<QString> lattuk_;
+};
+
+}  // namespace
+
+db::ResultSet kotvenyszamok(db::Connection& conn, QVariantList& args) {
+    // Parameters: @Mod 1 lists the vehicle lines of fleet contracts as rows of their own (any
+    // other value: contract rows only); @CsakSajatAdat; @KeresesiMod the search kind 0-9;
+    // @Szoveg the typed text; @MaxSor the most rows (0: kKotvenyKeresesMaxSor); @Shift the shift
+    // state of the key (2 = Ctrl held); @FelhasznaloKod the user; @SajatUkKod.
+    //
+    // Matching rule. The text is taken without its leading and trailing blanks. By search kind a
+    // row is found when the field begins with the text, compared case-insensitively with
+    // Hungarian letters:
+    //   0 policy number KTVSZAM (fleet line: its own policy number b_ktvszam)
+    //   1 registration plate RENDSZAM (fleet line: the vehicle's rendszam)
+    //   2 leasing id LízingAzonosító (fleet line: lizingazon)
+    //   3 proposal number AJSZAM
+    //   4 client: the name of the policyholder SZERZODO or of the insured BIZTOTT (live clients)
+    //   5 first-premium cheque EDCsekk, or file id FájlAzonosító (the windows' lists name index 5
+    //     either way)
+    //   6 contract key Szerződéssorszám: equal to the text read as a whole number
+    //   7 receipt number NyugtaSzam, 8 chassis number Alvázszám (fleet line: the vehicle's
+    //     alvazszam), 9 tariff number Tarifaazonosito
+    // The found value (column 0) is the matched field; for kinds 4 and 6 the policy number, or
+    // the contract key when the contract has none. Rows are ordered by the found value, then by
+    // contract key. An empty text finds nothing, except with Ctrl held: then the contracts the
+    // user recorded last (ROGZUI = @FelhasznaloKod), newest first, at most kLegutobbiSzerzodesek.
+    // With Ctrl held a text that is a whole number also finds the contract with that key, listed
+    // first, whatever the kind (a window re-runs its search with the key of a contract it saved).
+    // Every row passes the own-data restriction (one of the contract's agents, in UZKOTO1..3 or
+    // D_SzerzUzkot, is allowed; see SajatAdatSzures). A contract or fleet line is listed once.
+    const bool flottaSorok = ugynokKulcs(args.value(0)) == 1;
+    const int mod = args.value(2).isNull() ? 0 : args.value(2).toInt();
+    const QString szoveg = args.value(3).toString().trimmed();
+    const int maxSor = ugynokKulcs(args.value(4)) > 0 ? ugynokKulcs(args.value(4)) : kKotvenyKeresesMaxSor;
+    const bool ctrl = (ugynokKulcs(args.value(5)) & 2) != 0;
+    const QString szama = QString::fromUtf8(kSzerzodesSzama);
+
+    Kereses k(conn, SajatAdatSzures::olvas(conn, args.value(1), args.value(7)), maxSor);
+    const QString kulcsOszlop = QStringLiteral("s.\"Szerződéssorszám\"");
+    if (szoveg.isEmpty()) {
+        if (ctrl)
+            k.futtat(Forras::Szerzodes, szama, QStringLiteral("s.ROGZUI = ?"), {ugynokKulcs(args.value(6))},
+                     true, std::min(maxSor, kLegutobbiSzerzodesek));
+        return k.eredmeny();
+    }
+
+    bool szam = false;
+    const qlonglong kulcs = szoveg.toLongLong(&szam);
+    if (ctrl && szam)
+        k.futtat(Forras::Szerzodes, szama, kulcsOszlop + QStringLiteral(" = ?"), {kulcs}, false, 1);
+    const int elejen = k.darab();
+
+    if (mod == KeresSzerzodesAzonosito) {
+        if (szam) k.futtat(Forras::Szerzodes, szama, kulcsOszlop + QStringLiteral(" = ?"), {kulcs}, false, 1);
+    } else if (mod == KeresUgyfel) {
+        const db::Dialect& d = conn.dialect();
+        const QString ugyfelek =
+            QStringLiteral("SELECT UGKOD FROM Ugyfel WHERE %1 AND (torolt IS NULL OR torolt = 0)")
+                .arg(d.textPrefix(QStringLiteral("UGNEV")));
+        QVariantList p = db::Dialect::prefixBounds(szoveg);
+        p << db::Dialect::prefixBounds(szoveg);
+        k.futtat(Forras::Szerzodes, szama,
+                 QStringLiteral("(s.SZERZODO IN (%1) OR s.BIZTOTT IN (%1))").arg(ugyfelek), p, false, maxSor);
+    } else {
+        for (const Ag& ag : agak(mod))
+            if (ag.forras == Forras::Szerzodes || flottaSorok) k.elotag(ag, szoveg);
+    }
+    k.rendez(elejen);
+    return k.eredmeny();
+}
+
+}  // namespace kelvora

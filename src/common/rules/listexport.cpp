@@ -1,0 +1,325 @@
+#include "common/rules/listexport.h"
+
+#include "common/rules/legacy.h"
+#include "common/rules/prompt.h"
+#include "common/rules/session.h"
+#include "db/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStringEncoder>
+#include <QUrl>
+#include <limits>
+#include <vector>
+
+namespace kelvora {
+
+namespace {
+
+constexpr char kKodlap[] = "windows-1250";
+const QString kSorvege = QStringLiteral("\r\n");
+const QString kKhJel = QStringLiteral("KHfeladas");
+constexpr int kKhOszlopok = 12;
+constexpr qsizetype kDarabMeret = 1 << 16;  // characters encoded and written at a time
+
+std::function<void(const QString&)>& megnyito() {
+    static std::function<void(const QString&)> m;
+    return m;
+}
+
+std::function<void(const QString&)>& alapMegnyito() {
+    static std::function<void(const QString&)> m;
+    return m;
+}
+
+// A field name as it is looked up: without line breaks, in upper case, accents dropped, so that
+// every spelling of the same name means that one.
+QString nevKulcs(const QString& nev) {
+    QString s = nev;
+    s.remove(QLatin1Char('\r'));
+    s.remove(QLatin1Char('\n'));
+    s = s.toUpper().normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(s.size());
+    for (const QChar c : s)
+        if (c.category() != QChar::Mark_NonSpacing) out += c;
+    return out;
+}
+
+const QHash<QString, QString>& cimTabla() {
+    static const QHash<QString, QString> tabla = [] {
+        const std::pair<const char*, const char*> sorok[] = {
+            {"UKNEV", "Üzletkötő"},
+            {"UGNEV", "Szerződő"},
+            {"JUKTVKOD", "Kötvényszám"},
+            {"MODROVNEV", "Módozat"},
+            {"JUTERHK", "Időszak kezdete"},
+            {"JUTERHV", "Időszak vége"},
+            {"RENDSZAM", "Rendszám"},
+            {"JUEVESDIJ", "Éves díj"},
+            {"JUALAP", "Jutalékalap"},
+            {"JUSZAZAL", "Jutalék mértéke"},
+            {"JUOSSZ", "Jutalékösszeg"},
+            {"SZTORNOTARTALEK", "Sztornótartalék"},
+            {"ÜKKÓDRÉGI", "Üzletkötő kódja"},
+            {"REGISZTERKOD", "PSZÁF regiszterkód"},
+            {"FOLYÓSZLAEGYENLEG", "Folyószámla egyenlege"},
+            {"FBNÉV", "Biztosító"},
+            {"SZKEZDET", "Szerződés kezdete"},
+            {"JUTTIPUSNÉV", "Jutaléktípus"},
+            {"BIZTOSITOTTNEVE", "Biztosított"},
+            {"ID", "Azonosító"},
+            {"IDOSZAKTOL", "Számfejtés időszaka (kezdet)"},
+            {"IDOSZAKIG", "Számfejtés időszaka (vége)"},
+            {"IDOSZAKNEV", "Időszak megnevezése"},
+            {"SZTORNOTART", "Sztornótartalék"},
+        };
+        QHash<QString, QString> t;
+        for (const auto& [nev, cim] : sorok)
+            t.insert(nevKulcs(QString::fromUtf8(nev)), QString::fromUtf8(cim));
+        return t;
+    }();
+    return tabla;
+}
+
+// What a column of the list file writes.
+enum class Oszlop { Ertek, Sorszam, Aposztrof };
+
+Oszlop oszlopFajta(const QString& nev) {
+    static const QString sorszam = nevKulcs(QStringLiteral("SajatID"));
+    static const QStringList aposztrof = {nevKulcs(QStringLiteral("Csekkazon")),
+                                          nevKulcs(QStringLiteral("BefizetőAzonosító")),
+                                          nevKulcs(QStringLiteral("Ajánlatszám"))};
+    const QString kulcs = nevKulcs(nev);
+    if (kulcs == sorszam) return Oszlop::Sorszam;
+    if (aposztrof.contains(kulcs)) return Oszlop::Aposztrof;
+    return Oszlop::Ertek;
+}
+
+// A number written with `jegyek` digits: leading zeros added, only the last digits kept.
+QString utolsoJegyek(qint64 szam, int jegyek) {
+    return QString::number(szam).rightJustified(jegyek, QLatin1Char('0')).right(jegyek);
+}
+
+// The lines of one file go through here: encoded and written in pieces.
+class Iro {
+  public:
+    Iro(QFile& fajl) : fajl_(fajl), kodolo_(kKodlap) {
+        if (!kodolo_.isValid()) throw ListaExportHiba(QStringLiteral("A Windows-1250 kódlap nem érhető el."));
+        puffer_.reserve(kDarabMeret + 1024);
+    }
+    QString& puffer() { return puffer_; }
+    void sorVege() {
+        puffer_ += kSorvege;
+        if (puffer_.size() >= kDarabMeret) kiir();
+    }
+    void kiir() {
+        if (puffer_.isEmpty()) return;
+        const QByteArray bajtok = kodolo_.encode(puffer_);
+        if (fajl_.write(bajtok) != bajtok.size())
+            throw ListaExportHiba(QStringLiteral("A fájl nem írható: %1 (%2)")
+                                      .arg(QDir::toNativeSeparators(fajl_.fileName()), fajl_.errorString()));
+        puffer_.clear();
+    }
+
+  private:
+    QFile& fajl_;
+    QStringEncoder kodolo_;
+    QString puffer_;
+};
+
+void listaSorokIr(Iro& iro, db::ResultSet& sorok) {
+    const int oszlopok = sorok.fieldCount();
+    std::vector<Oszlop> fajtak;
+    fajtak.reserve(oszlopok);
+    QString& p = iro.puffer();
+    for (int i = 0; i < oszlopok; ++i) {
+        fajtak.push_back(oszlopFajta(sorok.fieldName(i)));
+        p += ListaOszlopCim(sorok.fieldName(i));
+        p += QLatin1Char('\t');
+    }
+    iro.sorVege();
+    qint64 szamlalo = 1;
+    for (; !sorok.eof(); sorok.moveNext(), ++szamlalo) {
+        for (int i = 0; i < oszlopok; ++i) {
+            switch (fajtak[size_t(i)]) {
+                case Oszlop::Sorszam:
+                    p += QString::number(szamlalo);
+                    break;
+                case Oszlop::Aposztrof:
+                    p += QLatin1Char('\'');
+                    p += ListaCellaSzoveg(sorok.value(i));
+                    break;
+                case Oszlop::Ertek:
+                    p += ListaCellaSzoveg(sorok.value(i));
+                    break;
+            }
+            p += QLatin1Char('\t');
+        }
+        iro.sorVege();
+    }
+}
+
+// The K&H line: F0 "/" record number (5 digits) "/0" F3..F7 file number (3 digits) F8..F11.
+void khSorokIr(Iro& iro, db::ResultSet& sorok, int fajlSzam) {
+    const QString fajlJel = utolsoJegyek(fajlSzam, 3);
+    QString& p = iro.puffer();
+    const auto mezo = [&](int i) { p += ListaCellaSzoveg(sorok.value(i)); };
+    qint64 szamlalo = 1;
+    for (; !sorok.eof(); sorok.moveNext(), ++szamlalo) {
+        mezo(0);
+        p += QLatin1Char('/');
+        p += utolsoJegyek(szamlalo, 5);
+        p += QStringLiteral("/0");
+        for (int i = 3; i <= 7; ++i) mezo(i);
+        p += fajlJel;
+        for (int i = 8; i <= 11; ++i) mezo(i);
+        iro.sorVege();
+    }
+}
+
+}  // namespace
+
+KimenetiHely KimenetiMappaSzabaly(const QString& alapNev) {
+    QString nev = alapNev;
+    nev.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const qsizetype vag = nev.lastIndexOf(QLatin1Char('/'));
+    if (vag >= 0) {
+        QString mappa = nev.left(vag);
+        const QString fajl = safeFileName(nev.mid(vag + 1));
+        if (mappa.isEmpty()) return {QDir::rootPath(), fajl};
+        if (QDir::isAbsolutePath(mappa)) return {QDir::cleanPath(mappa), fajl};
+        // A Windows drive has no meaning here: the rest of the path is taken under the data folder.
+        if (mappa.size() >= 2 && mappa.at(1) == QLatin1Char(':') && mappa.at(0).isLetter())
+            mappa.remove(0, 2);
+        return {dataPath(mappa), fajl};
+    }
+    return {KimenetiMappa(), safeFileName(nev)};
+}
+
+QString KimenetiMappa() {
+    if (!installFolder().trimmed().contains(QLatin1String("Rudorerudov"))) return dataFolder();
+    const QString mappa = dataPath(QStringLiteral("KelvoraVB"));
+    QDir().mkpath(mappa);
+    return mappa;
+}
+
+QString ListaOszlopCim(const QString& oszlopNev) {
+    const auto it = cimTabla().constFind(nevKulcs(oszlopNev));
+    if (it != cimTabla().constEnd()) return *it;
+    QString cim = oszlopNev;
+    cim.remove(QLatin1Char('\r'));
+    cim.remove(QLatin1Char('\n'));
+    return cim;
+}
+
+QString ListaCellaSzoveg(const QVariant& ertek) {
+    if (!ertek.isValid() || ertek.isNull()) return {};
+    QString s;
+    switch (ertek.metaType().id()) {
+        case QMetaType::QString:
+            s = ertek.toString();
+            break;
+        case QMetaType::Bool:
+            return ertek.toBool() ? QStringLiteral("Igaz") : QStringLiteral("Hamis");
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return ertek.toString();
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+        case QMetaType::QTime:
+            return legacy::format(ertek, QString());
+        default:
+            s = ertek.toString();
+            break;
+    }
+    if (s.contains(QLatin1Char('\r'))) s.remove(kSorvege);
+    return s;
+}
+
+QString ListaExportIr(db::ResultSet& sorok, const QString& alapNev) {
+    if (sorok.recordCount() < 1) return {};
+    const KimenetiHely hely = KimenetiMappaSzabaly(alapNev);
+    const bool kh = hely.alapNev.contains(kKhJel);
+    if (kh && sorok.fieldCount() < kKhOszlopok)
+        throw ListaExportHiba(
+            QStringLiteral("A K&H feladási fájlhoz legalább %1 oszlop kell, a lista %2 oszlopos.")
+                .arg(kKhOszlopok)
+                .arg(sorok.fieldCount()));
+    const QDir mappa(hely.mappa);
+    if (!mappa.exists())
+        throw ListaExportHiba(
+            QStringLiteral("A mappa nem létezik: %1").arg(QDir::toNativeSeparators(hely.mappa)));
+
+    // The first free number; a name taken meanwhile by another program is skipped, never overwritten.
+    QFile fajl;
+    int n = 0;
+    for (;; ++n) {
+        if (n == std::numeric_limits<int>::max())
+            throw ListaExportHiba(QStringLiteral("Nincs szabad fájlnév: %1").arg(hely.alapNev));
+        const QString utvonal = mappa.absoluteFilePath(QStringLiteral("%1%2.xls").arg(hely.alapNev).arg(n));
+        if (QFileInfo::exists(utvonal)) continue;
+        fajl.setFileName(utvonal);
+        if (fajl.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
+        if (!QFileInfo::exists(utvonal))
+            throw ListaExportHiba(QStringLiteral("A fájl nem hozható létre: %1 (%2)")
+                                      .arg(QDir::toNativeSeparators(utvonal), fajl.errorString()));
+    }
+
+    try {
+        Iro iro(fajl);
+        sorok.moveFirst();
+        if (kh)
+            khSorokIr(iro, sorok, n);
+        else
+            listaSorokIr(iro, sorok);
+        iro.kiir();
+        if (!fajl.flush()) throw ListaExportHiba(fajl.errorString());
+        fajl.close();
+    } catch (...) {
+        fajl.close();
+        fajl.remove();
+        throw;
+    }
+    return fajl.fileName();
+}
+
+void ListaExcelbeMent() {
+    Munkamenet& m = munkamenet();
+    if (m.MegosztottRekordhalmaz.recordCount() < 1) {
+        showMessage(QStringLiteral("Nincs átadandó adat!"));
+        m.ExportFajlNev.clear();
+        return;
+    }
+    const QString alapNev = m.ExportFajlNev;
+    m.ExportFajlNev.clear();
+    m.ExportFajlNev = ListaExportIr(m.MegosztottRekordhalmaz, alapNev);
+}
+
+void ListaFajlMegnyit(const QString& utvonal) {
+    if (utvonal.isEmpty()) return;
+    if (megnyito())
+        megnyito()(utvonal);
+    else if (alapMegnyito())
+        alapMegnyito()(utvonal);
+    else
+        qWarning("Kelvora: no program is set to open written lists");
+}
+
+void setListaFajlMegnyito(std::function<void(const QString&)> m) {
+    megnyito() = std::move(m);
+}
+
+void setListaFajlAlapMegnyito(std::function<void(const QString&)> m) {
+    alapMegnyito() = std::move(m);
+}
+
+}  // namespace kelvora

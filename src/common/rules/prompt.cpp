@@ -1,0 +1,61 @@
+#include "common/rules/prompt.h"
+
+#include <QtGlobal>
+
+namespace kelvora {
+
+namespace {
+// Without a screen: the message goes to the error output and the question gets its negative answer.
+class UnattendedPrompter final : public Prompter {
+  public:
+    Answer ask(const PromptRequest& r) override {
+        qWarning("%s: %s", qPrintable(r.title), qPrintable(r.text));
+        if (r.kind == PromptRequest::YesNo) return Answer::No;
+        if (r.kind == PromptRequest::OkCancel) return Answer::Cancel;
+        return Answer::Ok;
+    }
+};
+
+Prompter* current = nullptr;
+Prompter* standard = nullptr;
+}  // namespace
+
+QString programTitle() {
+    return QStringLiteral("Kelvora");
+}
+
+void setPrompter(Prompter* p) {
+    current = p;
+}
+
+void setDefaultPrompter(Prompter* p) {
+    standard = p;
+}
+
+Prompter& prompter() {
+    static UnattendedPrompter fallback;
+    if (current) return *current;
+    return standard ? *standard : fallback;
+}
+
+void showMessage(const QString& text, const QString& title, Icon icon) {
+    prompter().ask({PromptRequest::Message, title, text, icon});
+}
+
+bool askYesNo(const QString& text, const QString& title, Icon icon) {
+    return prompter().ask({PromptRequest::YesNo, title, text, icon}) == Answer::Yes;
+}
+
+bool askOkCancel(const QString& text, const QString& title) {
+    return prompter().ask({PromptRequest::OkCancel, title, text, Icon::Question}) == Answer::Ok;
+}
+
+QString failureText(const QString& work, const QString& description) {
+    return work + QLatin1Char('\n') + QStringLiteral("A hiba leírása: ") + description;
+}
+
+void showFailure(const QString& work, const QString& description, const QString& title) {
+    showMessage(failureText(work, description), title, Icon::Critical);
+}
+
+}  // namespace kelvora

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace kelvora {
+
+// Every message box and question of the program goes through here, so that tests can answer them
+// without a screen. The default shows QMessageBox over the active window.
+enum class Icon { None, Information, Warning, Critical, Question };
+enum class Answer { Yes, No, Ok, Cancel };
+
+struct PromptRequest {
+    enum Kind { Message, YesNo, OkCancel } kind = Message;
+    QString title;
+    QString text;
+    Icon icon = Icon::None;
+};
+
+class Prompter {
+  public:
+    virtual ~Prompter() = default;
+    virtual Answer ask(const PromptRequest& request) = 0;
+};
+
+// The program's title, used where a box shows "the program's title".
+QString programTitle();
+
+// Installs a prompter (tests); nullptr restores the default.
+void setPrompter(Prompter* prompter);
+// The prompter used when none is set: the windows layer installs its message boxes at start-up
+// (installWidgetDefaults); without one, messages go to the error output and questions get "No".
+void setDefaultPrompter(Prompter* prompter);
+Prompter& prompter();
+
+void showMessage(const QString& text, const QString& title = programTitle(), Icon icon = Icon::None);
+bool askYesNo(const QString& text, const QString& title = programTitle(), Icon icon = Icon::Question);
+bool askOkCancel(const QString& text, const QString& title = programTitle());
+
+// The failure pattern of every user action: the work, a line break, "A hiba leírása: ", the description.
+QString failureText(const QString& work, const QString& description);
+void showFailure(const QString& work, const QString& description, const QString& title = programTitle());
+
+}  // namespace kelvora

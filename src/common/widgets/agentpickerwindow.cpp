@@ -1,0 +1,94 @@
+#include "common/widgets/agentpickerwindow.h"
+
+#include "common/rules/prompt.h"
+#include "common/rules/session.h"
+#include "common/widgets/modal.h"
+#include "common/widgets/multicombo.h"
+#include "common/widgets/pickers.h"
+#include "db/dberror.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace kelvora {
+
+namespace {
+constexpr qint16 kEnter = 13;
+constexpr qint16 kCsakCtrl = 2;
+}  // namespace
+
+frmUzletkotoValaszt::frmUzletkotoValaszt(TobboszlopKombo* szerkesztoUK1, QWidget* parent)
+    : QDialog(parent), szerkeszto_(szerkesztoUK1) {
+    setObjectName(QStringLiteral("frmUzletkotoValaszt"));
+    setWindowTitle(QStringLiteral("Üzletkötő kiválasztása"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    Label17 = new QLabel(QStringLiteral("Üzletkötő1:"), this);
+    Label17->setObjectName(QStringLiteral("Label17"));
+    UK1 = new TobboszlopKombo(this);
+    UK1->setObjectName(QStringLiteral("ÜK1"));
+    UK1->setColumnCount(4);
+    UK1->setTextColumn(0);
+    UK1->setBoundColumn(2);
+    UK1->setColumnWidths(QStringLiteral("100 pt;70 pt;0 pt;0 pt"));
+    UK1->setListWidth(180);
+    cmbKivalaszt = new QPushButton(QStringLiteral("Kiválasztás"), this);
+    cmbKivalaszt->setObjectName(QStringLiteral("cmbKivalaszt"));
+    cmbKivalaszt->setAutoDefault(false);
+
+    auto* racs = new QGridLayout(this);
+    racs->addWidget(Label17, 0, 0);
+    racs->addWidget(UK1, 0, 1);
+    racs->addWidget(cmbKivalaszt, 1, 1, Qt::AlignRight);
+    racs->setColumnStretch(1, 1);
+    resize(320, 100);
+
+    connect(UK1, &TobboszlopKombo::keyDown, this, [this](qint16& kod, qint16& shift) {
+        if (kod == kEnter && shift == kCsakCtrl) Kereses();
+    });
+    connect(cmbKivalaszt, &QPushButton::clicked, this, &frmUzletkotoValaszt::Kivalasztas);
+}
+
+void frmUzletkotoValaszt::Kereses() {
+    Munkamenet& s = munkamenet();
+    try {
+        s.MunkaRekordhalmaz2 = aktivUzletkotoKereses(s.fo(), UK1->text(), s.Beallitas1);
+    } catch (const db::DbError& e) {
+        showFailure(QStringLiteral("Az üzletkötők keresése nem sikerült."), e.description());
+        return;
+    }
+    if (s.MunkaRekordhalmaz2.recordCount() == 0) return;
+    const int gepelt = int(UK1->text().size());
+    UK1->setRows(uzletkotoSorok(s.MunkaRekordhalmaz2, s.Beallitas1));
+    if (UK1->listCount() == 0) return;
+    UK1->setListIndex(0);
+    UK1->setSelStart(gepelt);
+    UK1->setSelLength(int(UK1->text().size()) - gepelt);
+}
+
+void frmUzletkotoValaszt::Kivalasztas() {
+    const int i = UK1->listIndex();
+    if (i < 0) return;
+    if (szerkeszto_) {
+        szerkeszto_->clear();
+        const QString elso = UK1->listText(i, 0);
+        if (!elso.isEmpty()) szerkeszto_->addItem(elso, 0);
+        for (int c = 1; c <= 3; ++c) {
+            const QString cella = UK1->listText(i, c);
+            if (!cella.isEmpty()) szerkeszto_->setList(0, c, cella);
+        }
+        szerkeszto_->setListIndex(0);
+    }
+    munkamenet().ValasztottUkKod = UK1->value().toInt();
+    accept();
+}
+
+int UzletkotoValasztas(TobboszlopKombo* szerkesztoUK1, QWidget* parent) {
+    munkamenet().ValasztottUkKod = 0;
+    frmUzletkotoValaszt ablak(szerkesztoUK1, parent);
+    execModal(ablak);
+    return munkamenet().ValasztottUkKod;
+}
+
+}  // namespace kelvora

@@ -1,0 +1,156 @@
+// The date procedures on a QLineEdit, and the wiring that makes a line edit a date field.
+
+#include "common/widgets/dateinputfield.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+namespace kelvora {
+
+void DatumMezoMaiNapTolt(QLineEdit* field) {
+    TextFieldState state = readFieldState(*field);
+    DatumMezoMaiNapTolt(state);
+    writeFieldState(*field, state);
+}
+
+void DatumMezoBillentyuKezel(QLineEdit* field, qint16& keyCode, qint16& shift) {
+    TextFieldState state = readFieldState(*field);
+    DatumMezoBillentyuKezel(state, keyCode, shift);
+    writeFieldState(*field, state);
+}
+
+void DatumMezoGepelesSegit(QLineEdit* field, qint16& keyAscii) {
+    TextFieldState state = readFieldState(*field);
+    DatumMezoGepelesSegit(state, keyAscii);
+    writeFieldState(*field, state);
+}
+
+void DatumMezoErvenyesit(QLineEdit* field, bool& cancel) {
+    TextFieldState state = readFieldState(*field);
+    DatumMezoErvenyesit(state, cancel);
+    writeFieldState(*field, state);
+}
+
+namespace {
+
+qint16 shiftState(Qt::KeyboardModifiers m) {
+    qint16 s = 0;
+    if (m & Qt::ShiftModifier) s |= 1;
+    if (m & Qt::ControlModifier) s |= 2;
+    if (m & Qt::AltModifier) s |= 4;
+    return s;
+}
+
+// Keys that move, confirm or leave rather than edit: the field handles them as usual.
+bool passesThrough(const QKeyEvent* ev) {
+    switch (ev->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_Meta:
+            return true;
+        default:
+            break;
+    }
+    if (ev->key() >= Qt::Key_F1 && ev->key() <= Qt::Key_F35) return true;
+    return ev->matches(QKeySequence::Copy) || ev->matches(QKeySequence::SelectAll);
+}
+
+class DateFieldWiring final : public QObject {
+  public:
+    explicit DateFieldWiring(QLineEdit* field) : QObject(field), field_(field) {
+        field->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != field_) return false;
+        switch (event->type()) {
+            case QEvent::FocusIn:
+                DatumMezoMaiNapTolt(field_);
+                return false;
+            case QEvent::FocusOut:
+                focusLeft(static_cast<QFocusEvent*>(event)->reason());
+                return false;
+            case QEvent::KeyPress:
+                return key(static_cast<QKeyEvent*>(event));
+            default:
+                return false;
+        }
+    }
+
+  private:
+    // Runs the validation; a wrong date keeps (or takes back) the focus with the text selected.
+    bool validate() {
+        TextFieldState state = readFieldState(*field_);
+        bool cancel = false;
+        DatumMezoErvenyesit(state, cancel);
+        state.focusRequested = false;
+        writeFieldState(*field_, state);
+        return !cancel;
+    }
+
+    void focusLeft(Qt::FocusReason reason) {
+        // Switching windows or opening a menu is not leaving the field; Tab was checked on the key.
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+            reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            return;
+        // The focus has already moved on (a click elsewhere): check once it has settled and take
+        // the focus back for a wrong date.
+        QPointer<QLineEdit> field = field_;
+        QTimer::singleShot(0, this, [this, field] {
+            if (!field || field->hasFocus()) return;
+            if (!validate()) {
+                field->setFocus(Qt::OtherFocusReason);
+                field->selectAll();
+            }
+        });
+    }
+
+    bool key(QKeyEvent* ev) {
+        if (ev->key() == Qt::Key_Tab || ev->key() == Qt::Key_Backtab) return !validate();
+        qint16 shift = shiftState(ev->modifiers());
+        qint16 code = ev->key() == Qt::Key_Delete ? 46 : ev->key() == Qt::Key_Backspace ? 8 : 0;
+        if (code != 0) {
+            const qint16 before = code;
+            DatumMezoBillentyuKezel(field_, code, shift);
+            if (code == 0) return true;
+            if (before == 8 && code == 37) {
+                field_->cursorBackward(false);
+                return true;
+            }
+            if (code == 46) return false;  // Delete with Shift, Ctrl or Alt goes to the field
+        }
+        if (passesThrough(ev)) return false;
+        const QString text = ev->text();
+        if (code == 8 || !text.isEmpty()) {
+            qint16 typed = code == 8 ? qint16(8) : static_cast<qint16>(text.at(0).unicode());
+            DatumMezoGepelesSegit(field_, typed);
+        }
+        return true;  // nothing else edits the field (paste, cut, undo...)
+    }
+
+    QLineEdit* field_;
+};
+
+}  // namespace
+
+void wireDateField(QLineEdit* field) {
+    new DateFieldWiring(field);
+}
+
+}  // namespace kelvora

@@ -1,0 +1,334 @@
+#include "common/widgets/pickers.h"
+
+#include "common/procedures/searchrestriction.h"
+#include "common/rules/legacy.h"
+#include "common/rules/prompt.h"
+#include "common/rules/session.h"
+#include "common/widgets/multicombo.h"
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "db/procedures.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QPointer>
+#include <QWidget>
+
+namespace kelvora {
+
+namespace {
+
+constexpr qint16 kEnter = 13;
+constexpr qint16 kCsakCtrl = 2;
+
+// The main window's pointer shows the hourglass while a search runs.
+class Homokora {
+  public:
+    Homokora() : ablak_(munkamenet().FoAblakPeldany) {
+        if (ablak_) ablak_->setCursor(Qt::WaitCursor);
+    }
+    ~Homokora() {
+        if (ablak_) ablak_->unsetCursor();
+    }
+    Homokora(const Homokora&) = delete;
+    Homokora& operator=(const Homokora&) = delete;
+
+  private:
+    QPointer<QWidget> ablak_;
+};
+
+QString szoveg(const QVariant& v) {
+    return listaSzoveg(v);
+}
+
+}  // namespace
+
+QString listaSzoveg(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    switch (v.metaType().id()) {
+        case QMetaType::QDate:
+            return legacy::dateText(v.toDate());
+        case QMetaType::QDateTime: {
+            const QDateTime dt = v.toDateTime();
+            return dt.time() == QTime(0, 0) ? legacy::dateText(dt.date()) : legacy::dateTimeText(dt);
+        }
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return legacy::generalText(v.toDouble());
+        default:
+            return v.toString();
+    }
+}
+
+namespace {
+
+QString datum(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    return legacy::format(v, QStringLiteral("yyyy.mm.dd"));
+}
+
+QString mezo(const db::ResultSet& rs, int sor, const QString& nev) {
+    return rs.hasField(nev) ? szoveg(rs.at(sor, nev)) : QString();
+}
+
+QVariant mezoDatum(const db::ResultSet& rs, int sor, const QString& nev) {
+    return rs.hasField(nev) ? QVariant(datum(rs.at(sor, nev))) : QVariant(QString());
+}
+
+QString cim(const db::ResultSet& rs, int sor) {
+    const QString varos = mezo(rs, sor, QStringLiteral("UgVaros"));
+    if (varos.isEmpty()) return {};
+    return mezo(rs, sor, QStringLiteral("UgIszam")) + QLatin1Char(' ') + varos + QStringLiteral(", ") +
+           mezo(rs, sor, QStringLiteral("UgUtca"));
+}
+
+// Chooses the first row and selects the text beyond the first `gepelt` characters.
+void elsoKivalaszt(TobboszlopKombo& kombo, int gepelt) {
+    kombo.setListIndex(0);
+    const int hossz = int(kombo.text().size());
+    kombo.setSelStart(gepelt);
+    kombo.setSelLength(hossz - gepelt);
+}
+
+bool ugyfelListaTolt(TobboszlopKombo& kombo, bool bank) {
+    const db::ResultSet rs = bank ? bankUgyfelKereses(kombo.text()) : ugyfelKereses(kombo.text());
+    if (rs.recordCount() == 0) return false;
+    const int gepelt = int(kombo.text().size());
+    kombo.setRows(ugyfelValasztoSorok(rs, bank));
+    if (kombo.listCount() > 0) elsoKivalaszt(kombo, gepelt);
+    return true;
+}
+
+// The agents in Hungarian alphabetical order of a field.
+db::ResultSet magyarRendezve(const db::ResultSet& rs, const QString& mezo) {
+    QVector<QVector<QVariant>> sorok = rs.rows();
+    magyarSorrend(sorok, 0, int(sorok.size()), rs.fieldIndex(mezo));
+    return db::ResultSet(rs.fields(), sorok);
+}
+
+QString hibaSzam(const std::exception& e) {
+    if (const auto* d = dynamic_cast<const db::DbError*>(&e))
+        return d->nativeCode().isEmpty() ? QStringLiteral("0") : d->nativeCode();
+    if (const auto* r = dynamic_cast<const legacy::RuntimeError*>(&e)) return QString::number(r->number());
+    return QStringLiteral("0");
+}
+
+QString hibaLeiras(const std::exception& e) {
+    if (const auto* d = dynamic_cast<const db::DbError*>(&e)) return d->description();
+    if (const auto* r = dynamic_cast<const legacy::RuntimeError*>(&e)) return r->description();
+    return QString::fromUtf8(e.what());
+}
+
+}  // namespace
+
+// ---- Rows ----
+
+KomboSorok ugyfelValasztoSorok(const db::ResultSet& rs, bool bank) {
+    KomboSorok sorok;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const QString nev = mezo(rs, r, QStringLiteral("UgNev"));
+        if (nev.isEmpty()) continue;
+        QVector<QVariant> sor(bank ? 6 : 7, QString());
+        sor[0] = nev + QLatin1Char(' ');
+        sor[1] = cim(rs, r);
+        const QString kod = mezo(rs, r, QStringLiteral("UgKod"));
+        if (!kod.isEmpty()) {
+            sor[3] = kod;
+            sor[5] = mezoDatum(rs, r, QStringLiteral("UgSzDat"));
+            if (!bank) sor[6] = mezoDatum(rs, r, QStringLiteral("MegbízásiMegszűnt"));
+        }
+        sor[4] = QString::number(sorok.size());
+        sorok.append(sor);
+    }
+    return sorok;
+}
+
+KomboSorok ugyfelUzletkotoreSorok(const db::ResultSet& rs) {
+    KomboSorok sorok;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const QString nev = mezo(rs, r, QStringLiteral("UGNEV"));
+        if (nev.isEmpty()) continue;
+        QVector<QVariant> sor(7, QString());
+        sor[0] = nev;
+        sor[1] = mezo(rs, r, QStringLiteral("UGVAROS"));
+        sor[2] = mezo(rs, r, QStringLiteral("UGUTCA"));
+        sor[3] = mezo(rs, r, QStringLiteral("UGKOD"));
+        sor[4] = QString::number(sorok.size());
+        sor[5] = mezoDatum(rs, r, QStringLiteral("UgSzDat"));
+        sor[6] = mezoDatum(rs, r, QStringLiteral("MegbízásiMegszűnt"));
+        sorok.append(sor);
+    }
+    return sorok;
+}
+
+KomboSorok uzletkotoSorok(const db::ResultSet& rs, int beallitas1) {
+    const QString nevMezo = QStringLiteral("UkNev");
+    const QString kodMezo = QStringLiteral("ÜkKódRégi");
+    const bool nevSzerint = beallitas1 == 1;
+    KomboSorok sorok;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const QString elso = mezo(rs, r, nevSzerint ? nevMezo : kodMezo);
+        if (elso.isEmpty()) continue;
+        sorok.append({elso, mezo(rs, r, nevSzerint ? kodMezo : nevMezo), mezo(rs, r, QStringLiteral("UKKOD")),
+                      mezo(rs, r, nevMezo)});
+    }
+    return sorok;
+}
+
+KomboSorok kotvenySorok(const db::ResultSet& rs, int setErtek26) {
+    const QString nevMezo = setErtek26 != 0 ? QStringLiteral("RovidNev") : QStringLiteral("modneve");
+    KomboSorok sorok;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const QString talalat = szoveg(rs.at(r, 0));
+        if (talalat.isEmpty()) continue;
+        sorok.append({talalat + QStringLiteral("  -  ") + mezo(rs, r, nevMezo), szoveg(rs.at(r, 2)),
+                      mezo(rs, r, QStringLiteral("Kezdet")), mezo(rs, r, QStringLiteral("Storno")),
+                      mezo(rs, r, QStringLiteral("D_GEPJ"))});
+    }
+    return sorok;
+}
+
+// ---- Searches ----
+
+db::ResultSet ugyfelKereses(const QString& szoveg) {
+    Munkamenet& s = munkamenet();
+    s.MunkaRekordhalmaz1 =
+        db::Procedures::call(s.fo(), QStringLiteral("D_UgyfelTallozo_csoport"),
+                             QVariantList{qint16(s.JogSzint), s.CsakSajatAdat,
+                                          szoveg.left(kUgyfelKeresoSzovegHossz), s.SajatUkKod});
+    return s.MunkaRekordhalmaz1;
+}
+
+db::ResultSet bankUgyfelKereses(const QString& szoveg) {
+    Munkamenet& s = munkamenet();
+    s.MunkaRekordhalmaz1 = db::Procedures::call(
+        s.fo(), QStringLiteral("D_UgyfelTallozo_Bank"),
+        QVariantList{qint16(s.JogSzint), s.CsakSajatAdat, szoveg.left(kUgyfelKeresoSzovegHossz)});
+    return s.MunkaRekordhalmaz1;
+}
+
+db::ResultSet uzletkotoKereses(db::Connection& conn, const QString& szoveg, qint32 kulcsAlapjan,
+                               qint32 ukKod) {
+    const Munkamenet& s = munkamenet();
+    const db::Dialect& d = conn.dialect();
+    const QString nev = QStringLiteral("UKNEV");
+    const QString aktiv = untypedEquals(s.Beallitas4, 1) ? QStringLiteral(" AND UKKILEP IS NULL") : QString();
+    if (const int sajat = ugynokKulcs(s.SajatUkKod); sajat != 0) {
+        QVariantList p = db::Dialect::prefixBounds(szoveg);
+        p << sajat << sajat;
+        return magyarRendezve(
+            conn.query(QStringLiteral("SELECT * FROM Uzkot WHERE %1%2 AND (UKKOD = ? OR UKKOD IN "
+                                      "(SELECT UkKodAd FROM D_FelulJutSzazalekok WHERE UkKodKap = ?))")
+                           .arg(d.textPrefix(nev), aktiv),
+                       p),
+            nev);
+    }
+    if (kulcsAlapjan != 0) return conn.query(QStringLiteral("SELECT * FROM Uzkot WHERE UKKOD = ?"), {ukKod});
+    const bool nevSzerint = s.Beallitas1 == 1;
+    const QString mezo = nevSzerint ? nev : QStringLiteral("\"ÜkKódRégi\"");
+    return magyarRendezve(
+        conn.query(QStringLiteral("SELECT * FROM Uzkot WHERE %1%2").arg(d.textPrefix(mezo), aktiv),
+                   db::Dialect::prefixBounds(szoveg)),
+        nevSzerint ? nev : QStringLiteral("ÜkKódRégi"));
+}
+
+db::ResultSet aktivUzletkotoKereses(db::Connection& conn, const QString& szoveg, int beallitas1) {
+    const bool nevSzerint = beallitas1 == 1;
+    const QString mezo = nevSzerint ? QStringLiteral("UKNEV") : QStringLiteral("\"ÜkKódRégi\"");
+    return magyarRendezve(conn.query(QStringLiteral("SELECT * FROM Uzkot WHERE UKKILEP IS NULL AND %1")
+                                         .arg(conn.dialect().textPrefix(mezo)),
+                                     db::Dialect::prefixBounds(szoveg)),
+                          nevSzerint ? QStringLiteral("UKNEV") : QStringLiteral("ÜkKódRégi"));
+}
+
+// ---- The pickers ----
+
+void UgyfelValasztoTolt(TobboszlopKombo& kombo, qint16 keyCode, qint16 shift) {
+    if (keyCode != kEnter || shift != kCsakCtrl) return;
+    kombo.setColumnCount(7);
+    Homokora h;
+    if (!ugyfelListaTolt(kombo, false)) return;
+    kombo.setColumnWidths(QString::fromLatin1(kUgyfelOszlopSzelessegek));
+    kombo.setListWidth(kUgyfelListaSzelesseg);
+}
+
+void UgyfelValasztoBankTolt(TobboszlopKombo& kombo, qint16 keyCode, qint16 shift) {
+    if (keyCode != kEnter || shift != kCsakCtrl) return;
+    Homokora h;
+    kombo.setColumnCount(6);
+    if (!ugyfelListaTolt(kombo, true)) return;
+    kombo.setColumnWidths(QString::fromLatin1(kBankUgyfelOszlopSzelessegek));
+    kombo.setListWidth(kBankUgyfelListaSzelesseg);
+}
+
+void UgyfelValasztoUzletkotoreTolt(qint32 ugyfelKod, TobboszlopKombo& kombo) {
+    Munkamenet& s = munkamenet();
+    db::Connection& conn = s.fo();
+    // The own agent must be one of the client's agents: in the client row or in its agent links.
+    const SajatAdatSzures szures = SajatAdatSzures::olvas(conn, s.CsakSajatAdat, QVariant());
+    QVariantList p{ugyfelKod};
+    const QString feltetel =
+        szures.feltetel(QStringLiteral("Ugyfel.UGKOD"), QStringLiteral("Ugyfel"), QStringLiteral("UGKOD"),
+                        {QStringLiteral("UGUZKOT"), QStringLiteral("UGUZKOT2"), QStringLiteral("UGUZKOT3")},
+                        QStringLiteral("D_UgyfelUzkot"), QStringLiteral("UgyfelID"), p);
+    s.MunkaRekordhalmaz1 = conn.query(
+        QStringLiteral(
+            "SELECT Ugyfel.UGKOD, Ugyfel.UGNEV, Ugyfel.UGISZAM, Ugyfel.UGVAROS, Ugyfel.UGUTCA, UgSzDat, "
+            "\"MegbízásiMegszűnt\" FROM Ugyfel WHERE UGKOD = ? AND (torolt IS NULL OR torolt = 0)%1")
+            .arg(feltetel),
+        p);
+    if (s.MunkaRekordhalmaz1.recordCount() == 0) return;
+    kombo.setRows(ugyfelUzletkotoreSorok(s.MunkaRekordhalmaz1));
+    kombo.setValue(QString::number(ugyfelKod));
+    kombo.setSelStart(int(kombo.text().size()));
+    kombo.setSelLength(0);
+    kombo.setColumnWidths(QString::fromLatin1(kUgyfelOszlopSzelessegek));
+}
+
+void UzletkotoValasztoTolt(TobboszlopKombo& kombo, bool teljes, qint32 kulcsAlapjan, qint32 ukKod) {
+    Munkamenet& s = munkamenet();
+    Homokora h;
+    s.MunkaRekordhalmaz2 = uzletkotoKereses(s.fo(), kombo.text(), kulcsAlapjan, ukKod);
+    if (s.MunkaRekordhalmaz2.recordCount() == 0) return;
+    const int gepelt = int(kombo.text().size());
+    kombo.setRows(uzletkotoSorok(s.MunkaRekordhalmaz2, s.Beallitas1));
+    if (teljes && kombo.listCount() > 0) elsoKivalaszt(kombo, gepelt);
+}
+
+void KotvenyszamValasztoTolt(TobboszlopKombo& kombo, qint16 keyCode, qint16 shift, qint16 keresesiMod) {
+    if (keyCode != kEnter) return;
+    Munkamenet& s = munkamenet();
+    try {
+        Homokora h;
+        s.MunkaRekordhalmaz7 =
+            db::Procedures::call(s.fo(), QStringLiteral("D_Kotvenyszamok"),
+                                 QVariantList{qint16(1), s.CsakSajatAdat, keresesiMod, kombo.text(),
+                                              qint16(0), shift, s.FelhasznaloKod, s.SajatUkKod});
+        if (s.MunkaRekordhalmaz7.recordCount() == 0) {
+            kombo.clear();
+        } else {
+            kombo.clear();
+            kombo.setColumnCount(5);
+            kombo.setColumnWidths(QString::fromLatin1(kKotvenyOszlopSzelessegek));
+            kombo.setListWidth(kKotvenyListaSzelesseg);
+            const int gepelt = int(kombo.text().size());
+            kombo.setRows(kotvenySorok(s.MunkaRekordhalmaz7, s.SetErtek26));
+            // The caller's change handler opens the contract even while its window counts as loading.
+            struct Visszaallit {
+                int& cel;
+                int ertek;
+                ~Visszaallit() { cel = ertek; }
+            } betoltes{s.BetoltesFolyamatban, s.BetoltesFolyamatban};
+            s.BetoltesFolyamatban = 0;
+            if (kombo.listCount() > 0) elsoKivalaszt(kombo, gepelt);
+        }
+        kombo.setLocked(false);
+    } catch (const std::exception& e) {
+        showMessage(hibaLeiras(e) + QStringLiteral(" (") + hibaSzam(e) + QLatin1Char(')'), programTitle(),
+                    Icon::Critical);
+    }
+}
+
+}  // namespace kelvora

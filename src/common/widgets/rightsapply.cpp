@@ -1,0 +1,144 @@
+#include "common/widgets/rightsapply.h"
+
+#include "common/rules/session.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QWidget>
+
+namespace kelvora {
+
+QLabel* labelArrayElement(QWidget* window, int index) {
+    if (!window) return nullptr;
+    const auto labels = window->findChildren<QLabel*>(QString::fromLatin1(kLabelArrayName));
+    for (QLabel* label : labels) {
+        bool ok = false;
+        const int i = label->property(kIndexProperty).toInt(&ok);
+        if (ok && i == index) return label;
+    }
+    return nullptr;
+}
+
+bool isMenuEntry(const QObject* item) {
+    const auto* action = qobject_cast<const QAction*>(item);
+    if (!action) return false;
+    if (action->menu()) return true;
+    for (QObject* o : action->associatedObjects())
+        if (qobject_cast<QMenu*>(o) || qobject_cast<QMenuBar*>(o)) return true;
+    return false;
+}
+
+bool isToolbarButton(const QObject* item) {
+    const auto* action = qobject_cast<const QAction*>(item);
+    if (!action || isMenuEntry(item)) return false;
+    for (QObject* o : action->associatedObjects())
+        if (qobject_cast<QToolBar*>(o)) return true;
+    return false;
+}
+
+namespace {
+// A feature window inside the window (or a dialog it owns) is a window of its own: its controls
+// are not the caller's. Menus are popups, yet part of the window.
+bool isOwnWindow(const QObject* o) {
+    if (qobject_cast<const QMdiSubWindow*>(o)) return true;
+    const auto* w = qobject_cast<const QWidget*>(o);
+    return w && w->isWindow() && !qobject_cast<const QMenu*>(o);
+}
+
+void collect(QObject* parent, QList<QObject*>& out) {
+    for (QObject* child : parent->children()) {
+        if (isOwnWindow(child)) continue;
+        if (child->isWidgetType() || qobject_cast<QAction*>(child)) out << child;
+        collect(child, out);
+    }
+}
+
+// The object whose state stands for the item: a menu is shown and enabled through its action.
+QObject* stateTarget(QObject* item) {
+    if (auto* menu = qobject_cast<QMenu*>(item)) return menu->menuAction();
+    return item;
+}
+
+void setEnabledOf(QObject* item, bool enabled) {
+    if (auto* a = qobject_cast<QAction*>(item))
+        a->setEnabled(enabled);
+    else if (auto* w = qobject_cast<QWidget*>(item))
+        w->setEnabled(enabled);
+}
+
+// False when hiding is refused.
+bool setVisibleOf(QObject* item, bool visible) {
+    if (!visible && item->property(kCannotHideProperty).toBool()) return false;
+    if (auto* a = qobject_cast<QAction*>(item))
+        a->setVisible(visible);
+    else if (auto* w = qobject_cast<QWidget*>(item))
+        w->setVisible(visible);
+    return true;
+}
+
+QString textOf(const QObject* item) {
+    for (const char* name : {"text", "currentText", "title", "plainText"}) {
+        const QVariant v = item->property(name);
+        if (v.isValid()) return v.toString();
+    }
+    return {};
+}
+}  // namespace
+
+QList<QObject*> vezerlokSorrendben(QWidget* window) {
+    QList<QObject*> out;
+    if (window) collect(window, out);
+    return out;
+}
+
+void VezerloJogAlkalmaz(QWidget* window, int mode) {
+    if (!window) return;
+    const QStringList codes = jogKodok(munkamenet().JogLista);
+    for (QObject* item : vezerlokSorrendben(window)) {
+        if (isToolbarButton(item)) continue;
+        const QString tag = tagOf(item);
+        if (tag.isEmpty()) continue;
+        const VezerloHatas h = vezerloHatas(tag, mode, codes);
+        QObject* target = stateTarget(item);
+        if (h.cimkeIndex) {
+            if (QLabel* label = labelArrayElement(window, *h.cimkeIndex))
+                label->setText(textOf(item));
+            else
+                qWarning("Rights: label %d of %s does not exist", *h.cimkeIndex,
+                         qPrintable(window->objectName()));
+        }
+        setEnabledOf(target, h.engedelyezett);
+        if (h.lathato) setVisibleOf(target, *h.lathato);
+    }
+}
+
+void TagJogAlkalmaz(QObject* item) {
+    if (!item) return;
+    QObject* target = stateTarget(item);
+    QString tag = tagOf(item);
+    if (tag.isEmpty() && target != item) tag = tagOf(target);
+    switch (tagHatas(tag, [](const QString& code) { return JogVan(code); })) {
+        case TagHatas::Megjelenit:
+            setVisibleOf(target, true);
+            break;
+        case TagHatas::Elrejt:
+            // An item that may not be hidden ends up disabled.
+            if (!setVisibleOf(target, false)) setEnabledOf(target, false);
+            break;
+        case TagHatas::Letilt:
+            setEnabledOf(target, false);
+            break;
+    }
+}
+
+void MenuJogAlkalmaz(QWidget* window) {
+    if (!window) return;
+    for (QObject* item : vezerlokSorrendben(window))
+        if (isMenuEntry(item)) TagJogAlkalmaz(item);
+}
+
+}  // namespace kelvora

@@ -1,0 +1,58 @@
+#include "common/widgets/windowregistry.h"
+
+#include <QHash>
+#include <QWidget>
+
+namespace kelvora {
+
+namespace {
+struct Entry {
+    WindowRegistry::Factory factory;
+    bool modal = false;
+};
+
+QHash<QString, Entry>& entries() {
+    static QHash<QString, Entry> e;
+    return e;
+}
+}  // namespace
+
+void WindowRegistry::registerForm(const QString& formName, Factory factory, bool modal) {
+    if (!factory) {
+        unregisterForm(formName);
+        return;
+    }
+    entries().insert(formName, Entry{std::move(factory), modal});
+}
+
+void WindowRegistry::unregisterForm(const QString& formName) {
+    entries().remove(formName);
+}
+
+void WindowRegistry::clear() {
+    entries().clear();
+}
+
+bool WindowRegistry::has(const QString& formName) {
+    return !formName.isEmpty() && entries().contains(formName);
+}
+
+bool WindowRegistry::isModal(const QString& formName) {
+    const auto it = entries().constFind(formName);
+    return it != entries().constEnd() && it->modal;
+}
+
+QStringList WindowRegistry::formNames() {
+    QStringList names = entries().keys();
+    names.sort();
+    return names;
+}
+
+QWidget* WindowRegistry::create(const QString& formName) {
+    const auto it = entries().constFind(formName);
+    if (it == entries().constEnd()) return nullptr;
+    const Factory factory = it->factory;  // the factory may register further forms
+    return factory();
+}
+
+}  // namespace kelvora

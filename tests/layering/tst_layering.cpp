@@ -1,0 +1,223 @@
+// Includes point one way: a folder of src/ may include its own folder and the folders of lower
+// layers, never a folder above it or beside it. The layers are data below; a folder that does not
+// exist yet is listed already, so its first file is checked.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+struct Layer {
+    QStringList folders;  // folders on one step: they may not include each other
+};
+
+// Lowest first. Files directly in src/ (the program entries) are above every layer.
+const QList<Layer>& layers() {
+    static const QList<Layer> table = {
+        {{"db"}},
+        {{"common/rules"}},
+        {{"common/procedures"}},
+        {{"common/widgets"}},
+        {{"imports"}},
+        {{"services", "masterdata"}},
+        {{"clients"}},
+        {{"reports"}},
+        {{"contracts"}},
+        {{"commission"}},
+        {{"payments", "invoicing", "documents", "fleets", "insurerlists", "stationery", "lists", "admin"}},
+        {{"shell"}},
+    };
+    return table;
+}
+
+// Folder pairs on one step that may include each other's headers, (includer, included).
+const QList<QPair<QString, QString>>& allowedSideways() {
+    static const QList<QPair<QString, QString>> list = {};
+    return list;
+}
+
+struct Place {
+    int step;
+    QString folder;
+};
+
+// The layer of a path relative to src/ ("clients/x.h"), or nothing for a folder the table lacks.
+// The longest folder that is a prefix wins, so "common/rules" is found before "common".
+std::optional<Place> placeOf(const QString& path) {
+    if (!path.contains(QLatin1Char('/'))) return Place{static_cast<int>(layers().size()), QString()};
+    std::optional<Place> best;
+    for (int i = 0; i < layers().size(); ++i)
+        for (const QString& f : layers()[i].folders)
+            if (path.startsWith(f + QLatin1Char('/')) && (!best || f.size() > best->folder.size()))
+                best = Place{i, f};
+    return best;
+}
+
+struct Include {
+    QString file;  // relative to src/
+    int line;
+    QString target;  // as written between the quotes
+};
+
+QString sourceDir() {
+    return QStringLiteral(KELVORA_SOURCE_DIR);
+}
+
+QList<Include> quotedIncludes(const QString& root) {
+    static const QRegularExpression re(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""));
+    QList<Include> out;
+    QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    const QDir base(root);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
+        int n = 0;
+        while (!f.atEnd()) {
+            ++n;
+            const auto m = re.match(QString::fromUtf8(f.readLine()));
+            if (m.hasMatch()) out.append({base.relativeFilePath(path), n, m.captured(1)});
+        }
+    }
+    return out;
+}
+
+// The upward or sideways includes among the given ones, one line each.
+QStringList violations(const QList<Include>& includes) {
+    QStringList out;
+    for (const Include& inc : includes) {
+        const auto from = placeOf(inc.file);
+        if (!from) {
+            out << QStringLiteral("%1: its folder is in no layer of the table").arg(inc.file);
+            continue;
+        }
+        if (!inc.target.contains(QLatin1Char('/'))) continue;  // a header beside the file
+        const auto to = placeOf(inc.target);
+        if (!to) {
+            out << QStringLiteral("%1:%2: includes \"%3\", a folder in no layer of the table")
+                       .arg(inc.file)
+                       .arg(inc.line)
+                       .arg(inc.target);
+            continue;
+        }
+        if (to->folder == from->folder) continue;
+        const bool upward = to->step > from->step;
+        const bool sideways =
+            to->step == from->step && !allowedSideways().contains(qMakePair(from->folder, to->folder));
+        if (upward || sideways)
+            out << QStringLiteral("%1:%2: includes \"%3\" (%4 is %5 %6)")
+                       .arg(inc.file)
+                       .arg(inc.line)
+                       .arg(inc.target)
+                       .arg(to->folder, upward ? QStringLiteral("above") : QStringLiteral("beside"),
+                            from->folder.isEmpty() ? QStringLiteral("src") : from->folder);
+    }
+    return out;
+}
+
+}  // namespace
+
+class TestLayering : public QObject {
+    Q_OBJECT
+  private slots:
+    void sourcesFound() {
+        QVERIFY2(QDir(sourceDir()).exists(), qPrintable(sourceDir()));
+        QVERIFY(quotedIncludes(sourceDir()).size() > 100);
+    }
+
+    void includesPointDown() {
+        const QStringList bad = violations(quotedIncludes(sourceDir()));
+        QVERIFY2(bad.isEmpty(), qPrintable(QLatin1Char('\n') + bad.join(QLatin1Char('\n'))));
+    }
+
+    // The checker itself, on made-up includes.
+    void checkerCatchesUpwardAndSideways_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("own folder") << "clients/a.cpp"
+                                    << "clients/b.h" << true;
+        QTest::newRow("down") << "clients/a.cpp"
+                              << "masterdata/b.h" << true;
+        QTest::newRow("down to db") << "common/rules/a.cpp"
+                                    << "db/b.h" << true;
+        QTest::newRow("rules up to procedures") << "common/rules/a.cpp"
+                                                << "common/procedures/b.h" << false;
+        QTest::newRow("procedures up to widgets") << "common/procedures/a.cpp"
+                                                  << "common/widgets/b.h" << false;
+        QTest::newRow("db up to common") << "db/a.cpp"
+                                         << "common/rules/b.h" << false;
+        QTest::newRow("masterdata up to clients") << "masterdata/a.cpp"
+                                                  << "clients/b.h" << false;
+        QTest::newRow("sideways") << "services/a.cpp"
+                                  << "masterdata/b.h" << false;
+        QTest::newRow("sideways later") << "payments/a.cpp"
+                                        << "invoicing/b.h" << false;
+        QTest::newRow("main includes shell") << "main.cpp"
+                                             << "shell/startup.h" << true;
+        QTest::newRow("shell includes main") << "shell/a.cpp"
+                                             << "main.h" << true;  // no folder: beside
+        QTest::newRow("unknown folder") << "clients/a.cpp"
+                                        << "widgets/b.h" << false;
+        QTest::newRow("old common path") << "clients/a.cpp"
+                                         << "common/legacy.h" << false;
+    }
+    void checkerCatchesUpwardAndSideways() {
+        QFETCH(QString, file);
+        QFETCH(QString, target);
+        QFETCH(bool, allowed);
+        const QStringList bad = violations({{file, 1, target}});
+        QCOMPARE(bad.isEmpty(), allowed);
+        if (!allowed) QVERIFY2(bad.first().contains(target), qPrintable(bad.first()));
+    }
+
+    // The rules build without Qt Widgets: none of their sources names a widgets or GUI header.
+    void rulesIncludeNoWidgets() {
+        static const QRegularExpression re(
+            QStringLiteral("^\\s*#\\s*include\\s*<(QtWidgets/|QtGui/|QtPrintSupport/)?(Q[A-Za-z]*)>"));
+        static const QSet<QString> widgetHeaders = [] {
+            QSet<QString> s;
+            for (const char* h :
+                 {"QWidget",        "QApplication",  "QDialog",         "QLineEdit",       "QLabel",
+                  "QComboBox",      "QMessageBox",   "QAction",         "QMenu",           "QMenuBar",
+                  "QToolBar",       "QMdiSubWindow", "QAbstractButton", "QPushButton",     "QLayout",
+                  "QGridLayout",    "QHBoxLayout",   "QVBoxLayout",     "QFormLayout",     "QTableView",
+                  "QTableWidget",   "QHeaderView",   "QFrame",          "QCheckBox",       "QDateEdit",
+                  "QPlainTextEdit", "QTextEdit",     "QStyle",          "QGuiApplication", "QDesktopServices",
+                  "QPainter",       "QColor",        "QFont",           "QPixmap",         "QImage",
+                  "QIcon",          "QKeyEvent",     "QFocusEvent",     "QMouseEvent",     "QScreen",
+                  "QPrinter"})
+                s.insert(QString::fromLatin1(h));
+            return s;
+        }();
+        QStringList bad;
+        const QString root = sourceDir() + QStringLiteral("/common/rules");
+        QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+            int n = 0;
+            while (!f.atEnd()) {
+                ++n;
+                const auto m = re.match(QString::fromUtf8(f.readLine()));
+                if (m.hasMatch() && (!m.captured(1).isEmpty() || widgetHeaders.contains(m.captured(2))))
+                    bad << QStringLiteral("%1:%2: includes <%3%4>")
+                               .arg(QDir(sourceDir()).relativeFilePath(path))
+                               .arg(n)
+                               .arg(m.captured(1), m.captured(2));
+            }
+        }
+        QVERIFY2(bad.isEmpty(), qPrintable(QLatin1Char('\n') + bad.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLayering)
+#include "tst_layering.moc"
