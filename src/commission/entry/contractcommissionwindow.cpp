@@ -9,6 +9,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
+#include "common/widgets/rightsapply.h"
 #include "db/dberror.h"
 
 #include <QCheckBox>

@@ -10,6 +10,7 @@
 #include "common/widgets/gridfill.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
+#include "common/widgets/rightsapply.h"
 #include "db/dberror.h"
 
 #include <QCheckBox>

@@ -12,6 +12,7 @@
 #include "common/rules/session.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
+#include "common/widgets/rightsapply.h"
 #include "db/dberror.h"
 
 #include <QButtonGroup>

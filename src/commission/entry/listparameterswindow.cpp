@@ -7,6 +7,7 @@
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/rightsapply.h"
 #include "db/dberror.h"
 
 #include <QApplication>
