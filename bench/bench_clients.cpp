@@ -10,6 +10,7 @@
 #include "clients/clientmerge.h"
 #include "clients/clientsave.h"
 #include "clients/clientsregistration.h"
+#include "commission/entry/receivedschema.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -308,6 +309,7 @@ int main(int argc, char** argv) {
     db::registerCoreSchema();
     registerCommon();
     masterdata::registerMasterdata();
+    commission::registerReceivedCommissionSchema();  // the view of the master data reads jutprinc
     registerClients();
 
     return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_clients"), futtat);

@@ -311,15 +311,18 @@ QStringList Connection::columns(const QString& table) {
                 if (t.compare(table, Qt::CaseInsensitive) == 0 && t != table) return columns(t);
         }
     } else {
-        // Both sides in the database's own collation: the catalogue's names are in the C collation,
-        // where lower() leaves non-ASCII capitals ("Ö") as they are and "ÖrökítésekLista" would not
-        // find itself.
+        // The stored spelling, found on this side: the server's lower() does not fold every
+        // accented capital (a name such as "ÜKFolyószla" would find no columns).
+        QString tarolt = table;
+        for (const QString& t : tables())
+            if (t.compare(table, Qt::CaseInsensitive) == 0 || t.toLower() == table.toLower()) {
+                tarolt = t;
+                break;
+            }
         const ResultSet rs = query(QStringLiteral("SELECT column_name FROM information_schema.columns "
-                                                  "WHERE table_schema = current_schema() AND "
-                                                  "lower(CAST(table_name AS TEXT) COLLATE \"default\") = "
-                                                  "lower(CAST(? AS TEXT) COLLATE \"default\") "
+                                                  "WHERE table_schema = current_schema() AND table_name = ? "
                                                   "ORDER BY ordinal_position"),
-                                   {table});
+                                   {tarolt});
         for (int i = 0; i < rs.recordCount(); ++i) out << rs.at(i, 0).toString();
     }
     return out;

@@ -156,19 +156,16 @@ void registerAgentSchema() {
     Schema::readsColumns(QStringLiteral("biztosit"), {QStringLiteral("BiztKod"), QStringLiteral("BiztNeve")});
     Schema::readsColumns(QStringLiteral("modozat"), {QStringLiteral("ModKod"), QStringLiteral("ModNeve")});
 
-    // Received commission and the agents' commission items, as far as the view reads them.
-    Schema::addTable(
-        {QStringLiteral("jutprinc"),
-         cols({"Sorszám IDENTITY", "SzerződésSorszáma INTEGER", "KTVSZAM VARCHAR(50)", "MODKOD INTEGER",
-               "BIZTOSITO INTEGER", "EVESDIJ DOUBLE PRECISION", "SZAZALEK DOUBLE PRECISION",
-               "JUTALAP DOUBLE PRECISION", "OSSZEG DOUBLE PRECISION", "TERHKEZD DATE", "TERHVEGE DATE",
-               "SZAMFDAT DATE", "KOTOTTE INTEGER", "JUTTIPUS INTEGER", "JutOka INTEGER"})});
+    // The received commission (jutprinc) the view reads is declared by its owner, the commission
+    // entry (commission/entry/receivedschema.cpp); every program and test that registers the master
+    // data registers it too. The agents' commission items, as far as the view and the commission
+    // look-ups read them:
     Schema::addTable(
         {QStringLiteral("Jutalek"),
          cols({"Sorszám IDENTITY", "JuUkKod INTEGER", "JuKtvKod VARCHAR(50)", "JuEvesDij DOUBLE PRECISION",
                "JuSzazal DOUBLE PRECISION", "JuOssz DOUBLE PRECISION", "JuSzfDat DATE", "JuTipus INTEGER",
-               "JuAlap DOUBLE PRECISION", "JPriSorszám INTEGER", "JuKifDat DATE",
-               "szerződéssorszáma INTEGER"})});
+               "JuAlap DOUBLE PRECISION", "JPriSorszám INTEGER", "JuKifDat DATE", "szerződéssorszáma INTEGER",
+               "JuTERHK DATE", "JuTERHV DATE"})});
     Schema::addView(QStringLiteral("D_JutalekKotvenyenkent"), QString::fromUtf8(jutalekKotvenyenkentNezet()));
 }
 

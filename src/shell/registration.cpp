@@ -2,6 +2,7 @@
 
 #include "clients/clientsregistration.h"
 #include "commission/commissionregistration.h"
+#include "commission/entry/entryregistration.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -57,6 +58,7 @@ void programRegisztracio() {
     });
     commission::registerCommission();
     contracts::registerContracts();
+    commission::registerCommissionEntry();
     // shell windows:
     registerSmallWindows();
     // a main connection reopened after the server restarted tells the user once

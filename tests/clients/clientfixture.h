@@ -5,6 +5,7 @@
 
 #include "clients/clientform.h"
 #include "clients/clientsregistration.h"
+#include "commission/entry/receivedschema.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
 #include "db/connection.h"
@@ -18,6 +19,7 @@ inline void registerClientModules() {
     db::registerCoreSchema();
     registerCommon();
     masterdata::registerMasterdata();
+    commission::registerReceivedCommissionSchema();  // the view of the master data reads jutprinc
     clients::registerClients();
 }
 

@@ -3,6 +3,7 @@
 // Fixtures of the agent, rates, override and commission look-up tests: a fresh session on the
 // current backend with the program's schema, and small rows made by the tests.
 
+#include "commission/entry/receivedschema.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
 #include "db/connection.h"
@@ -20,6 +21,7 @@ inline void registerAgentTestSchema() {
     db::registerCoreSchema();
     registerCommon();
     masterdata::registerMasterdata();
+    commission::registerReceivedCommissionSchema();  // the view of the master data reads jutprinc
 }
 
 // A fresh session: the main connection on a new database, the given rights, settings by name.

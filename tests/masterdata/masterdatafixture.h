@@ -3,6 +3,7 @@
 // The set-up the master-data tests share: the registrations, and a fresh database whose main
 // insurers and main modes the test brings itself.
 
+#include "commission/entry/receivedschema.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
 #include "db/coreschema.h"
@@ -21,6 +22,7 @@ inline void masterdataRegisztral() {
     db::registerCoreSchema();
     registerCommon();
     masterdata::registerMasterdata();
+    commission::registerReceivedCommissionSchema();  // the view of the master data reads jutprinc
 }
 
 // A fresh main connection without the catalogue of main insurers and main modes a new database

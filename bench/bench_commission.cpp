@@ -1,0 +1,164 @@
+// Times the commission entry's contract look-up and the commission look-up by contract over
+// 1,000,000 received-commission rows (100,000 contracts, ten rows each), beside a bare indexed query
+// of the same contract's rows, on the embedded database and, when KELVORA_TEST_PG holds a
+// connection text, on PostgreSQL in a database this program creates and drops. Prints, per
+// operation, the median and the worst of the runs in milliseconds and the ratio of the medians to
+// the bare query's; not a test.
+#include "benchbackends.h"
+#include "clients/clientsregistration.h"
+#include "commission/entry/contractcommission.h"
+#include "commission/entry/entryrecord.h"
+#include "commission/entry/entryregistration.h"
+#include "common/procedures/commonregistration.h"
+#include "common/rules/session.h"
+#include "db/coreschema.h"
+#include "db/schema.h"
+#include "db/transaction.h"
+#include "masterdata/masterdataregistration.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <functional>
+
+using namespace kelvora;
+using kelvora::bench::out;
+
+namespace {
+
+constexpr int kSzerzodesek = 100000;
+constexpr int kSorokSzerzodesenkent = 10;
+constexpr int kFutasok = 200;
+
+// The rows made by the database itself: numbers 1..n from a recursive query (SQLite) or a series.
+QString szamsor(const db::Connection& c, int n) {
+    if (c.backend() == db::Backend::PostgreSQL)
+        return QStringLiteral("SELECT g AS i FROM generate_series(1, %1) g").arg(n);
+    return QStringLiteral(
+               "WITH RECURSIVE sz(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM sz WHERE i < %1) "
+               "SELECT i FROM sz")
+        .arg(n);
+}
+
+void oszlopok(db::Connection& c) {
+    // The contract columns the look-up reads that no module declares yet.
+    const QStringList defs{QStringLiteral("BOSSZEG DOUBLE PRECISION"), QStringLiteral("FIZUTEM SMALLINT"),
+                           QStringLiteral("ELETEVFU VARCHAR(50)"), QStringLiteral("Lejár DATE")};
+    for (const QString& d : defs)
+        if (!c.hasColumn(QStringLiteral("Szerzek"), d.section(QLatin1Char(' '), 0, 0)))
+            c.execute(QStringLiteral("ALTER TABLE Szerzek ADD COLUMN %1").arg(db::Schema::columnDdl(c, d)));
+    if (!c.hasColumn(QStringLiteral("d_gepj_szerz"), QStringLiteral("edij")))
+        c.execute(QStringLiteral("ALTER TABLE d_gepj_szerz ADD COLUMN edij DOUBLE PRECISION"));
+}
+
+void feltolt(db::Connection& c) {
+    QElapsedTimer t;
+    t.start();
+    oszlopok(c);
+    db::Transaction tx(c);
+    for (int i = 1; i <= 50; ++i)
+        c.execute(QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\") VALUES (?, ?, ?)"),
+                  {i, QStringLiteral("Üzletkötő %1").arg(i), QStringLiteral("U%1").arg(i)});
+    for (int i = 1; i <= 20; ++i)
+        c.execute(QStringLiteral(
+                      "INSERT INTO Modozat (ModKod, MODNEVE, MODJUTKPRI, MODFENPRI, MODJALPRI, ModKotUt, "
+                      "ModFentUt) VALUES (?, ?, 10, 4, 0, 0, 0)"),
+                  {i, QStringLiteral("Módozat %1").arg(i)});
+    c.execute(QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve) VALUES (1, 'Biztosító')"));
+    c.execute(
+        QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, UGVAROS, UGUTCA) SELECT i, 'Ügyfél ' || i, 'Győr', "
+                       "'Fő u. 1.' FROM (%1) n")
+            .arg(szamsor(c, kSzerzodesek)));
+    c.execute(QStringLiteral(
+                  "INSERT INTO Szerzek (\"Szerződéssorszám\", KTVSZAM, MODOZAT, BIZTOSIT, SZERZODO, BIZTOTT, "
+                  "KEZDET, EDIJ, BOSSZEG, FIZUTEM, UZKOTO1, ELETEVFU, AJSZAM, flotta) "
+                  "SELECT i, 'KTV-' || i, 1 + i % 20, 1, i, i, ?, 10000 + i % 5000, 1000000, 4, 1 + i % 50, "
+                  "'E', 'AJ-' || i, 0 FROM (%1) n")
+                  .arg(szamsor(c, kSzerzodesek)),
+              {QDate(2015, 1, 1)});
+    c.execute(QStringLiteral(
+                  "INSERT INTO jutprinc (MODKOD, KTVSZAM, EVESDIJ, SZAZALEK, OSSZEG, TERHKEZD, TERHVEGE, "
+                  "SZAMFDAT, KOTOTTE, KIFIZETVE, BIZTOSITO, JUTTIPUS, JUTALAP, ROGZUI, "
+                  "\"SzerződésSorszáma\", Type, JutOka, B_KtvSzam) "
+                  "SELECT 1, 'KTV', 12000, 10, 1200, ?, ?, ?, 1 + i % 50, 0, 1, 1 + i % 2, 12000, 1, "
+                  "1 + i % %2, 0, 201, 'KTV' FROM (%1) n")
+                  .arg(szamsor(c, kSzerzodesek * kSorokSzerzodesenkent))
+                  .arg(kSzerzodesek),
+              {QDate(2020, 1, 1), QDate(2020, 12, 31), QDate(2021, 1, 5)});
+    tx.commit();
+    if (c.backend() == db::Backend::PostgreSQL)
+        c.execute(QStringLiteral("ANALYZE"));
+    else
+        c.execute(QStringLiteral("ANALYZE"));
+    out() << "  filled " << kSzerzodesek * kSorokSzerzodesenkent << " received-commission rows in "
+          << t.elapsed() / 1000.0 << " s\n";
+    out().flush();
+}
+
+struct Eredmeny {
+    double median = 0;
+    double legrosszabb = 0;
+};
+
+Eredmeny mer(const std::function<long(int)>& munka) {
+    QRandomGenerator g(2024);
+    QVector<double> idok;
+    long osszes = 0;
+    for (int i = 0; i < kFutasok; ++i) {
+        const int szerzodes = 1 + g.bounded(kSzerzodesek);
+        QElapsedTimer t;
+        t.start();
+        osszes += munka(szerzodes);
+        idok << t.nsecsElapsed() / 1e6;
+    }
+    std::sort(idok.begin(), idok.end());
+    if (osszes < 0) out() << "";  // keeps the work from being optimised away
+    return {idok[idok.size() / 2], idok.last()};
+}
+
+void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
+    out() << cim << "\n";
+    out().flush();
+    Munkamenet& s = munkamenet();
+    s.FoKapcsolat = std::make_unique<db::Connection>();
+    s.FoKapcsolat->open(kapcsolat, letrehoz);
+    db::Connection& c = *s.FoKapcsolat;
+    db::Schema::createNew(c);
+    feltolt(c);
+
+    const Eredmeny alap = mer([&](int sz) {
+        return long(c.query(QStringLiteral("SELECT * FROM jutprinc WHERE \"SzerződésSorszáma\" = ? "
+                                           "ORDER BY \"Sorszám\" DESC"),
+                            {sz})
+                        .recordCount());
+    });
+    const Eredmeny kereses =
+        mer([&](int sz) { return long(commission::szerzodesKereses(c, sz, QVariant(), 0).allapot); });
+    const Eredmeny kapott =
+        mer([&](int sz) { return long(commission::szerzodesJutalekai(c, sz, true, 0).sorok.size()); });
+    auto sor = [&](const char* nev, const Eredmeny& e) {
+        out() << "  " << QString::fromUtf8(nev).leftJustified(58) << " median "
+              << QString::number(e.median, 'f', 3) << " ms, worst " << QString::number(e.legrosszabb, 'f', 3)
+              << " ms, ratio to bare " << QString::number(e.median / alap.median, 'f', 1) << "\n";
+    };
+    sor("bare indexed query of the contract's received rows", alap);
+    sor("contract look-up of the commission entry", kereses);
+    sor("commission look-up by contract (received rows)", kapott);
+    out() << "  goal: under 20 ms median\n";
+    out().flush();
+    s.FoKapcsolat.reset();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    db::registerCoreSchema();
+    registerCommon();
+    masterdata::registerMasterdata();
+    clients::registerClients();
+    commission::registerCommissionEntry();
+    return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_commission"), futtat);
+}

@@ -1,0 +1,145 @@
+#include "commission/entry/contractcommission.h"
+
+#include "commission/entry/contractquery.h"
+#include "common/rules/legacy.h"
+#include "db/connection.h"
+
+namespace kelvora::commission {
+
+namespace {
+bool ures(const QVariant& v) {
+    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
+}
+QVariant kulcs(const QVariant& v) {
+    bool ok = false;
+    const qlonglong k = v.toString().trimmed().toLongLong(&ok);
+    return ok ? QVariant(k) : QVariant(QMetaType::fromType<qlonglong>());
+}
+int egesz(const QVariant& v, int nincs) {
+    if (ures(v)) return nincs;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? int(d) : nincs;
+}
+}  // namespace
+
+const QStringList& jutalekKeresesFejlecek() {
+    static const QStringList f{QStringLiteral("Jutalék típusa"),   QStringLiteral("Éves díj"),
+                               QStringLiteral("Jutalék alap"),     QStringLiteral("Jutalék %"),
+                               QStringLiteral("Jutalék összeg"),   QStringLiteral("Terhelés kezdete"),
+                               QStringLiteral("Terhelés vége"),    QStringLiteral("Kifizetve"),
+                               QStringLiteral("Kifizetés dátuma"), QStringLiteral("Főüzletkötő"),
+                               QStringLiteral("Sorszám")};
+    return f;
+}
+
+db::ResultSet kapottJutalekok(db::Connection& conn, const QVariant& szerzodes) {
+    return conn.query(QStringLiteral("SELECT P.*, U.UKNEV AS UkNevFo FROM jutprinc P "
+                                     "LEFT JOIN Uzkot U ON U.UKKOD = P.KOTOTTE "
+                                     "WHERE P.\"SzerződésSorszáma\" = ? ORDER BY P.\"Sorszám\" DESC"),
+                      {kulcs(szerzodes)});
+}
+
+db::ResultSet ugynokJutalekok(db::Connection& conn, const QVariant& szerzodes) {
+    return conn.query(QStringLiteral("SELECT J.*, U.UKNEV AS UkNevFo FROM Jutalek J "
+                                     "LEFT JOIN Uzkot U ON U.UKKOD = J.JuUkKod "
+                                     "WHERE J.\"szerződéssorszáma\" = ? ORDER BY J.\"Sorszám\" DESC"),
+                      {kulcs(szerzodes)});
+}
+
+QString kapottTipusSzoveg(const QVariant& t) {
+    switch (egesz(t, -1)) {
+        case 1:
+            return QStringLiteral("Kötési");
+        case 2:
+            return QStringLiteral("Folytatólagos");
+        default:
+            return QStringLiteral("Elvileg ilyen típusú jutalék nem létezik");
+    }
+}
+
+QString ugynokTipusSzoveg(const QVariant& t) {
+    switch (egesz(t, -1)) {
+        case 1:
+            return QStringLiteral("Kötési, még nincs számfejtve");
+        case 2:
+            return QStringLiteral("Folytatólagos, még nincs számfejtve");
+        case 3:
+            return QStringLiteral("Kötési, számfejtve");
+        case 4:
+            return QStringLiteral("Folytatólagos, számfejtve");
+        default:
+            return QStringLiteral("Ez titok");
+    }
+}
+
+QString nyersSzoveg(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    switch (v.metaType().id()) {
+        case QMetaType::QDate:
+            return legacy::dateText(v.toDate());
+        case QMetaType::QDateTime: {
+            const QDateTime dt = v.toDateTime();
+            return dt.time() == QTime(0, 0) ? legacy::dateText(dt.date()) : legacy::dateTimeText(dt);
+        }
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return legacy::generalText(v.toDouble());
+        default:
+            return v.toString();
+    }
+}
+
+QStringList kapottJutalekCellak(const db::ResultSet& rs, int s) {
+    auto m = [&](const char* f) { return rs.at(s, QString::fromUtf8(f)); };
+    const QVariant kifizetve = m("KIFIZETVE");
+    const bool nem = !ures(kifizetve) && kifizetve.toDouble() == 0;
+    return {kapottTipusSzoveg(m("JUTTIPUS")),
+            nyersSzoveg(m("EVESDIJ")),
+            nyersSzoveg(m("JUTALAP")),
+            nyersSzoveg(m("SZAZALEK")),
+            nyersSzoveg(m("OSSZEG")),
+            nyersSzoveg(m("TERHKEZD")),
+            nyersSzoveg(m("TERHVEGE")),
+            nem ? QStringLiteral("Nem") : QStringLiteral("Igen"),
+            nyersSzoveg(m("KIFIZDAT")).left(10),
+            ures(m("KOTOTTE")) ? QString() : nyersSzoveg(m("UkNevFo")),
+            nyersSzoveg(m("Sorszám"))};
+}
+
+QStringList ugynokJutalekCellak(const db::ResultSet& rs, int s) {
+    auto m = [&](const char* f) { return rs.at(s, QString::fromUtf8(f)); };
+    return {ugynokTipusSzoveg(m("JuTipus")),
+            nyersSzoveg(m("JuEvesDij")),
+            nyersSzoveg(m("JuAlap")),
+            nyersSzoveg(m("JuSzazal")),
+            nyersSzoveg(m("JuOssz")),
+            nyersSzoveg(m("JuTERHK")),
+            nyersSzoveg(m("JuTERHV")),
+            ures(m("JuKifDat")) ? QStringLiteral("Nem") : QStringLiteral("Igen"),
+            nyersSzoveg(m("JuKifDat")).left(10),
+            nyersSzoveg(m("UkNevFo")),
+            nyersSzoveg(m("Sorszám"))};
+}
+
+SzerzodesJutalekai szerzodesJutalekai(db::Connection& conn, const QVariant& szerzodes, bool kapott,
+                                      int sajatUk) {
+    SzerzodesJutalekai e;
+    const db::ResultSet sz = szerzodesTeljes(conn, szerzodes, sajatUk);
+    if (sz.recordCount() == 0) return e;
+    e.talalt = true;
+    const db::ResultSet u = ugyfelSor(conn, sz.at(0, QStringLiteral("SZERZODO")));
+    if (u.recordCount() > 0)
+        e.ugyfel = nyersSzoveg(u.at(0, "UGNEV")) + QStringLiteral(" - ") + nyersSzoveg(u.at(0, "UGISZAM")) +
+                   QLatin1Char(' ') + nyersSzoveg(u.at(0, "UGVAROS")) + QStringLiteral(", ") +
+                   nyersSzoveg(u.at(0, "UGUTCA"));
+    e.kezdet = nyersSzoveg(sz.at(0, QStringLiteral("KEZDET")));
+    e.modozat = biztositoNev(conn, sz.at(0, QStringLiteral("BIZTOSIT"))) + QStringLiteral(" - ") +
+                modozatNev(conn, sz.at(0, QStringLiteral("MODOZAT")));
+    const db::ResultSet rs = kapott ? kapottJutalekok(conn, szerzodes) : ugynokJutalekok(conn, szerzodes);
+    for (int i = 0; i < rs.recordCount(); ++i)
+        e.sorok.append(kapott ? kapottJutalekCellak(rs, i) : ugynokJutalekCellak(rs, i));
+    return e;
+}
+
+}  // namespace kelvora::commission

@@ -1,0 +1,246 @@
+#include "commission/entry/currentaccountwindow.h"
+
+#include "commission/entry/currentaccount.h"
+#include "common/rules/listexport.h"
+#include "common/rules/numberinput.h"
+#include "common/rules/prompt.h"
+#include "common/rules/rights.h"
+#include "common/rules/session.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/gridfill.h"
+#include "common/widgets/multicombo.h"
+#include "common/widgets/pickers.h"
+#include "common/widgets/rightsapply.h"
+#include "db/dberror.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace kelvora::commission {
+
+namespace {
+template <typename W>
+W* nevvel(W* w, const char* nev) {
+    setControlName(w, QString::fromUtf8(nev));
+    return w;
+}
+
+const QStringList& mezoLista() {
+    static const QStringList l{QStringLiteral("biztneve"),       QStringLiteral("Jogcím"),
+                               QStringLiteral("Összeg"),         QStringLiteral("Rögzítve"),
+                               QStringLiteral("UtolsóMódosító"), QStringLiteral("Megjegyzés")};
+    return l;
+}
+}  // namespace
+
+Folyoszamlamegtekinto::Folyoszamlamegtekinto(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Folyószámlamegtekintő"));
+    setWindowTitle(caption());
+
+    ÜkVálaszt = nevvel(new TobboszlopKombo(this), "ÜkVálaszt");
+    ÜkVálaszt->setColumnCount(4);
+    ÜkVálaszt->setColumnWidths(QStringLiteral("150 pt;60 pt;0 pt;0 pt"));
+    ÜkVálaszt->setTextColumn(0);
+    ÜkVálaszt->setBoundColumn(2);
+    cmdSzamlaTipus = nevvel(new QComboBox(this), "cmdSzamlaTipus");
+    cmdSzamlaTipus->setEditable(true);
+    auto* fejlec = new QFormLayout;
+    fejlec->addRow(QStringLiteral("A folyószámla tulajdonosa:"), ÜkVálaszt);
+    fejlec->addRow(QStringLiteral("A számla típusa:"), cmdSzamlaTipus);
+
+    FSzlaLista = nevvel(new Racs(this), "FSzlaLista");
+    FSzlaLista->setSelectionMode(Racs::SoronkentiKijeloles);
+    Label1 = nevvel(new QLabel(QStringLiteral("A táblázatban szereplő jutalékok összege:"), this), "Label1");
+    Össz = nevvel(new QLabel(this), "Össz");
+    auto* osszeg = new QHBoxLayout;
+    osszeg->addWidget(Label1);
+    osszeg->addWidget(Össz);
+    osszeg->addStretch();
+
+    Könyvelés = nevvel(new QGroupBox(QStringLiteral("Könyvelés"), this), "Könyvelés");
+    auto* kg = new QFormLayout(Könyvelés);
+    Jogcím = nevvel(new QCheckBox(QStringLiteral("Jutalékkifizetés"), Könyvelés), "Jogcím");
+    Jogcím->setToolTip(
+        QStringLiteral("Ha nincs bejelölve, akkor kézi könyvelésként jelenik meg a folyószámlán."));
+    Összeg = nevvel(new QLineEdit(Könyvelés), "Összeg");
+    Megj = nevvel(new QLineEdit(Könyvelés), "Megj");
+    KönyvelésSzlara = nevvel(new QPushButton(Könyvelés), "KönyvelésSzlara");
+    KönyvelésSzlara->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    KönyvelésSzlara->setToolTip(QStringLiteral("Könyvelés a számlára"));
+    kg->addRow(Jogcím);
+    kg->addRow(QStringLiteral("Összeg:"), Összeg);
+    kg->addRow(QStringLiteral("Megjegyzés:"), Megj);
+    kg->addRow(KönyvelésSzlara);
+    Könyvelés->setEnabled(false);
+
+    cmbFolyoszlaegyenlegek = nevvel(
+        new QPushButton(QStringLiteral("Folyószámlaegyenlegek exportálása"), this), "cmbFolyoszlaegyenlegek");
+
+    auto* fo = new QVBoxLayout(this);
+    fo->addLayout(fejlec);
+    fo->addWidget(FSzlaLista, 1);
+    fo->addLayout(osszeg);
+    fo->addWidget(Könyvelés);
+    fo->addWidget(cmbFolyoszlaegyenlegek, 0, Qt::AlignLeft);
+
+    connect(ÜkVálaszt, &TobboszlopKombo::keyDown, this, [this](qint16& kod, qint16&) { billentyu(kod); });
+    connect(ÜkVálaszt, &TobboszlopKombo::listIndexChanged, this, [this](int i) {
+        if (i >= 0) UkValaszt_Click();
+    });
+    connect(cmdSzamlaTipus, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!toltes_ && i >= 0) cmdSzamlaTipus_Click();
+    });
+    connect(Jogcím, &QCheckBox::clicked, this, [this] { NegativOsszegSzabaly(); });
+    Összeg->installEventFilter(this);
+    connect(Összeg, &QLineEdit::textChanged, this, [this](const QString& t) {
+        QString s = t;
+        SzamSzovegSzur(s);
+        if (s != t) Összeg->setText(s);
+        Összeg->setCursorPosition(int(s.size()));
+    });
+    connect(KönyvelésSzlara, &QPushButton::clicked, this, [this] { KonyvelesSzlara_Click(); });
+    connect(cmbFolyoszlaegyenlegek, &QPushButton::clicked, this, [this] { cmbFolyoszlaegyenlegek_Click(); });
+
+    // Opening.
+    racsFejlec(true);
+    cmbFolyoszlaegyenlegek->setVisible(
+        munkamenet().CegKulcs.compare(QStringLiteral("Dravocentis"), Qt::CaseInsensitive) == 0);
+    VezerloJogAlkalmaz(this, 0);
+}
+
+void Folyoszamlamegtekinto::racsFejlec(bool fejleccel) {
+    static const int szelessegek[] = {1800, 1600, 1000, 1400, 1600, 2500};
+    FSzlaLista->setCols(6);
+    if (fejleccel)
+        FSzlaLista->setHeadings({QStringLiteral("Biztosító"), QStringLiteral("Jogcím"),
+                                 QStringLiteral("Összeg"), QStringLiteral("Könyvelés dátuma"),
+                                 QStringLiteral("Könyvelte"), QStringLiteral("Megjegyzés")});
+    else
+        FSzlaLista->setHeadings(QStringList(6, QString()));
+    for (int i = 0; i < 6; ++i) FSzlaLista->setColWidthTwips(i, szelessegek[i]);
+}
+
+bool Folyoszamlamegtekinto::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Összeg && event->type() == QEvent::FocusOut) NegativOsszegSzabaly();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Folyoszamlamegtekinto::billentyu(qint16 kod) {
+    elozoBillentyu_ = utolsoBillentyu_;
+    utolsoBillentyu_ = kod;
+    if (!(utolsoBillentyu_ == 13 && elozoBillentyu_ == 17)) return;
+    try {
+        UzletkotoValasztoTolt(*ÜkVálaszt, true, 0, 0);
+    } catch (const db::DbError& e) {
+        showFailure(QStringLiteral("Hiba történt az üzletkötők keresése közben."), e.description(),
+                    caption());
+    }
+}
+
+void Folyoszamlamegtekinto::UkValaszt_Click() {
+    Munkamenet& m = munkamenet();
+    FSzlaLista->setRows(1);
+    racsFejlec(false);
+    const QVariant uk = ÜkVálaszt->listIndex() >= 0 ? ÜkVálaszt->value() : QVariant();
+    if (!uk.isValid() || uk.isNull()) return;
+    try {
+        m.MegosztottRekordhalmaz = szamlaTipusok(m.fo(), uk);
+    } catch (const db::DbError& e) {
+        showFailure(QStringLiteral("Hiba történt a számlatípusok olvasása közben."), e.description(),
+                    caption());
+        return;
+    }
+    toltes_ = true;
+    cmdSzamlaTipus->clear();
+    for (int i = 0; i < m.MegosztottRekordhalmaz.recordCount(); ++i)
+        cmdSzamlaTipus->addItem(m.MegosztottRekordhalmaz.at(i, 0).toString());
+    // An agent without entries starts with an empty type: a booking goes under the type typed.
+    cmdSzamlaTipus->setCurrentIndex(-1);
+    cmdSzamlaTipus->setEditText(QString());
+    toltes_ = false;
+    if (cmdSzamlaTipus->count() > 0) cmdSzamlaTipus->setCurrentIndex(0);
+    Könyvelés->setEnabled(true);
+}
+
+void Folyoszamlamegtekinto::cmdSzamlaTipus_Click() {
+    Munkamenet& m = munkamenet();
+    const QVariant uk = ÜkVálaszt->listIndex() >= 0 ? ÜkVálaszt->value() : QVariant();
+    if (!uk.isValid() || uk.isNull()) return;
+    const QString tipus = cmdSzamlaTipus->currentText();
+    try {
+        const std::optional<QString> afa = afaJelzo(m.fo(), uk);
+        if (!afa) return;
+        Label1->setText(osszegFelirat(*afa));
+        Label1->setStyleSheet(*afa == QLatin1String("N") ? QString() : QStringLiteral("color: #FF0000;"));
+        FSzlaLista->setRows(1);
+        db::ResultSet tetelek = folyoszlaTetelek(m.fo(), uk, tipus);
+        racsFejlec(true);
+        FSzlaLista->setRows(1 + tetelek.recordCount());
+        RacsToltesRekordbol(12, *FSzlaLista, tetelek, mezoLista());
+        Könyvelés->setEnabled(true);
+        Össz->setText(folyoszlaOsszeg(m.fo(), uk, tipus));
+    } catch (const db::DbError& e) {
+        showFailure(QStringLiteral("Hiba történt a folyószámla olvasása közben."), e.description(),
+                    caption());
+    }
+}
+
+bool Folyoszamlamegtekinto::NegativOsszegSzabaly() {
+    const QString hiba = kifizetesNegativHiba(Jogcím->isChecked(), Összeg->text());
+    if (hiba.isEmpty()) return true;
+    showMessage(hiba, caption());
+    Összeg->selectAll();
+    Összeg->setFocus();
+    return false;
+}
+
+void Folyoszamlamegtekinto::KonyvelesSzlara_Click() {
+    Munkamenet& m = munkamenet();
+    const QVariant uk = ÜkVálaszt->listIndex() >= 0 ? ÜkVálaszt->value() : QVariant();
+    const QString tipus = cmdSzamlaTipus->currentText();
+    const QString hiba = konyvelesHiba(uk, Jogcím->isChecked(), Összeg->text(), tipus);
+    if (!hiba.isEmpty()) {
+        showMessage(hiba, caption(), Icon::Warning);
+        return;
+    }
+    try {
+        folyoszlaKonyveles(m.fo(), uk, Jogcím->isChecked(), Összeg->text(), Megj->text(), m.FelhasznaloKod,
+                           tipus);
+    } catch (const db::DbError& e) {
+        showFailure(QStringLiteral("Hiba történt a könyvelés közben."), e.description(), caption());
+        return;
+    }
+    Jogcím->setChecked(false);
+    Összeg->clear();
+    Megj->clear();
+    UkValaszt_Click();
+}
+
+void Folyoszamlamegtekinto::cmbFolyoszlaegyenlegek_Click() {
+    Munkamenet& m = munkamenet();
+    try {
+        m.MegosztottRekordhalmaz = folyoszlaEgyenlegek(m.fo());
+        m.ExportFajlNev = QStringLiteral("FolyószlaEgyenlegek");
+        ListaExcelbeMent();
+    } catch (const db::DbError& e) {
+        showFailure(QStringLiteral("Hiba történt a folyószámlaegyenlegek exportálása közben."),
+                    e.description(), caption());
+        return;
+    } catch (const ListaExportHiba& e) {
+        showFailure(QStringLiteral("Hiba történt a folyószámlaegyenlegek exportálása közben."),
+                    e.description(), caption());
+        return;
+    }
+    if (!m.ExportFajlNev.isEmpty()) ListaFajlMegnyit(m.ExportFajlNev);
+}
+
+}  // namespace kelvora::commission

@@ -1,0 +1,156 @@
+#include "commission/entry/entryrecord.h"
+
+#include "commission/entry/contractquery.h"
+#include "commission/entry/recalculation.h"
+#include "common/rules/legacy.h"
+#include "common/rules/numberinput.h"
+#include "common/rules/rights.h"
+#include "db/connection.h"
+#include "db/procedures.h"
+
+namespace kelvora::commission {
+
+namespace {
+bool ures(const QVariant& v) {
+    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
+}
+QVariant kulcs(const QVariant& v) {
+    bool ok = false;
+    const qlonglong k = v.toString().trimmed().toLongLong(&ok);
+    return ok ? QVariant(k) : QVariant(QMetaType::fromType<qlonglong>());
+}
+QDate datum(const QVariant& v) {
+    if (ures(v)) return {};
+    if (v.metaType().id() == QMetaType::QDate) return v.toDate();
+    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
+    return legacy::parseDate(v.toString()).value_or(QDate());
+}
+QVariant ertek(const db::ResultSet& rs, const char* mezo) {
+    return rs.recordCount() > 0 ? rs.at(0, QString::fromUtf8(mezo)) : QVariant();
+}
+}  // namespace
+
+QDate legutobbiIdoszakVege(db::Connection& conn, const QVariant& szerzodes) {
+    return datum(conn.scalar(
+        QStringLiteral("SELECT MAX(TERHVEGE) AS JutFizIg FROM jutprinc WHERE \"SzerződésSorszáma\" = ?"),
+        {kulcs(szerzodes)}));
+}
+
+double eddigKapottJutalek(db::Connection& conn, const QVariant& szerzodes) {
+    return conn
+        .scalar(QStringLiteral("SELECT COALESCE(SUM(OSSZEG), 0) AS \"ÖsszJut\" FROM jutprinc "
+                               "WHERE \"SzerződésSorszáma\" = ?"),
+                {kulcs(szerzodes)})
+        .toDouble();
+}
+
+SzerzodesKeresesEredmeny szerzodesKereses(db::Connection& conn, const QVariant& szerzodes,
+                                          const QVariant& jarmu, int setErtek16) {
+    SzerzodesKeresesEredmeny e;
+    e.szerzodes = szerzodesSor(conn, szerzodes, jarmu);
+    if (e.szerzodes.recordCount() != 1) {
+        e.allapot =
+            e.szerzodes.recordCount() > 1 ? SzerzodesKeresesEredmeny::Tobb : SzerzodesKeresesEredmeny::Nincs;
+        return e;
+    }
+    e.allapot = SzerzodesKeresesEredmeny::Talalt;
+    e.szerzodes.moveFirst();
+    const db::ResultSet ugyfel = ugyfelSor(conn, ertek(e.szerzodes, "SZERZODO"));
+    if (ugyfel.recordCount() > 0) {
+        e.ugyfelNev = ugyfel.at(0, "UGNEV").toString();
+        e.cim = ugyfel.at(0, "UGVAROS").toString() + QStringLiteral(", ") + ugyfel.at(0, "UGUTCA").toString();
+    }
+    e.kezdet = datum(ertek(e.szerzodes, "kezdet"));
+    e.modozat = modozatSor(conn, ertek(e.szerzodes, "MODOZAT"));
+
+    db::ResultSet uk;
+    if (setErtek16 == 2 && ertek(e.modozat, "ModTip").toInt() == 99 && !ures(ertek(e.modozat, "ModTip")))
+        uk = legnagyobbReszesedesuUzletkoto(conn, szerzodes);
+    else if (!ures(ertek(e.szerzodes, "UZKOTO1")))
+        uk = uzletkotoSor(conn, ertek(e.szerzodes, "UZKOTO1"));
+    // An agent key without an agent row shows no agent.
+    if (uk.recordCount() > 0)
+        e.uzletkoto = uk.at(0, "ÜkKódRégi").toString() + QStringLiteral(", ") + uk.at(0, "UKNEV").toString();
+
+    e.legutobbiVege = legutobbiIdoszakVege(conn, szerzodes);
+    const QVariant edij = ertek(e.szerzodes, "edij");
+    e.evesDij = ures(edij) ? QString() : SqlTizedesFormaz(edij.toDouble());
+    e.fizetesiUtem = fizetesiUtemSzoveg(ertek(e.szerzodes, "FIZUTEM"));
+    e.kapott = legacy::generalText(eddigKapottJutalek(conn, szerzodes));
+    return e;
+}
+
+QString mentesHiba(const db::ResultSet& szerzodes, const JutalekMezok& m) {
+    if (szerzodes.recordCount() != 1)
+        return QStringLiteral("Előbb keresse meg a szerződést, amelyre a jutalék érkezett!");
+    if (m.osszeg.trimmed().isEmpty()) return QStringLiteral("Adja meg a jutalék összegét!");
+    const QString tolSzoveg =
+        m.tol.trimmed().isEmpty() ? legacy::dateText(datum(ertek(szerzodes, "kezdet"))) : m.tol.left(10);
+    const std::optional<QDate> tol = legacy::parseDate(tolSzoveg);
+    if (!tol) return QStringLiteral("Nem jó dátumot adott meg");
+    if (m.ig.trimmed().isEmpty()) return QStringLiteral("Adja meg, meddig érvényes a jutalék!");
+    const std::optional<QDate> ig = legacy::parseDate(m.ig.left(10));
+    if (!ig) return QStringLiteral("Nem jó dátumot adott meg");
+    if (*ig < *tol) return QStringLiteral("A jutalék érvényességének vége nem lehet korábbi a kezdeténél!");
+    return {};
+}
+
+QVariantList mentesErtekek(const db::ResultSet& sz, const JutalekMezok& m, const QVariant& szerzodesKulcs,
+                           const QVariant& jarmu, const QVariant& felhasznalo, const QDate& ma) {
+    const QString tol = m.tol.trimmed().isEmpty() ? legacy::dateText(datum(ertek(sz, "kezdet"))) : m.tol;
+    const QVariant nullSzam(QMetaType::fromType<qlonglong>());
+    return {
+        ertek(sz, "MODOZAT"),                    // 1 MODKOD
+        ertek(sz, "KtvSzam"),                    // 2 KTVSZAM
+        ertek(sz, "edij"),                       // 3 EVESDIJ: the stored premium
+        mezoSzam(m.kulcs),                       // 4 SZAZALEK
+        mezoSzam(m.osszeg),                      // 5 OSSZEG
+        tol.left(10),                            // 6 TERHKEZD
+        m.ig.left(10),                           // 7 TERHVEGE
+        ma,                                      // 8 SZAMFDAT
+        ertek(sz, "UZKOTO1"),                    // 9 KOTOTTE
+        qint16(0),                               // 10 KIFIZETVE
+        QVariant(QMetaType::fromType<QDate>()),  // 11 KIFIZDAT
+        ertek(sz, "BIZTOSIT"),                   // 12 BIZTOSITO
+        ertek(sz, "ELETEVFU"),                   // 13 ELETMKOD
+        qint16(m.kotesi ? 1 : 2),                // 14 JUTTIPUS
+        m.alap,                                  // 15 JUTALAP: the field's text
+        ertek(sz, "AJSZAM"),                     // 16 AJSZAM
+        felhasznalo,                             // 17 ROGZUI
+        szerzodesKulcs,                          // 18 SzerződésSorszáma
+        qint16(0),                               // 19 Type
+        qint16(201),                             // 20 JutOka
+        nullSzam,                                // 21 SzlasorID
+        ertek(sz, "KtvSzam"),                    // 22 B_KtvSzam
+        ures(jarmu) ? nullSzam : jarmu,          // 23 FlottaID
+    };
+}
+
+void jutalekMent(db::Connection& conn, const QVariantList& ertekek) {
+    db::Procedures::call(conn, QStringLiteral("D_JutPrinc_insert"), ertekek);
+}
+
+void utasJutalekokRogzitese(db::Connection& conn) {
+    db::Procedures::call(conn, QStringLiteral("D_utasJutalekInsert"));
+}
+
+QString modozatKulcsSzoveg(const db::ResultSet& modozat, bool kotesi) {
+    const QVariant v = ertek(modozat, kotesi ? "MODJUTKPRI" : "MODFENPRI");
+    return ures(v) ? QString() : SqlTizedesFormaz(v.toDouble());
+}
+
+QString modozatKulcsJog() {
+    return QStringLiteral("45");  // "Módozat és jut.kulcs kezelés"
+}
+
+bool modozatKulcsCsereEngedelyezett() {
+    return JogVan(modozatKulcsJog());
+}
+
+void modozatKulcsCsere(db::Connection& conn, const QVariant& modozat, bool kotesi, double k) {
+    conn.execute(QStringLiteral("UPDATE Modozat SET %1 = ? WHERE ModKod = ?")
+                     .arg(kotesi ? QStringLiteral("MODJUTKPRI") : QStringLiteral("MODFENPRI")),
+                 {k, kulcs(modozat)});
+}
+
+}  // namespace kelvora::commission

@@ -1,0 +1,432 @@
+#include "commission/entry/entrywindow.h"
+
+#include "commission/entry/contractquery.h"
+#include "commission/entry/entryrecord.h"
+#include "commission/entry/recalculation.h"
+#include "common/rules/dateinput.h"
+#include "common/rules/keycodes.h"
+#include "common/rules/legacy.h"
+#include "common/rules/numberinput.h"
+#include "common/rules/prompt.h"
+#include "common/rules/rights.h"
+#include "common/rules/session.h"
+#include "common/widgets/multicombo.h"
+#include "common/widgets/pickers.h"
+#include "common/widgets/rightsapply.h"
+#include "db/dberror.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace kelvora::commission {
+
+namespace {
+template <typename W>
+W* nevvel(W* w, const char* nev) {
+    setControlName(w, QString::fromUtf8(nev));
+    return w;
+}
+
+QString cellaSzoveg(const QVariant& v) {
+    return listaSzoveg(v);
+}
+}  // namespace
+
+Jutalekrogzites::Jutalekrogzites(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Jutalékrögzítés"));
+    setWindowTitle(caption());
+
+    auto* kereses = new QGroupBox(QStringLiteral("Szerződés keresése"), this);
+    auto* kg = new QFormLayout(kereses);
+    KerAdat = nevvel(new QComboBox(kereses), "KerAdat");
+    KerAdat->addItems({QStringLiteral("Kötvényszám/Hitelügyletszám"), QStringLiteral("Rendszám"),
+                       QStringLiteral("Lízingazonosító"), QStringLiteral("Ajánlatszám"),
+                       QStringLiteral("Ügyfél"), QStringLiteral("Elsődíjas csekk száma"),
+                       QStringLiteral("Szerződés azonosító"), QStringLiteral("Nyugtaszám")});
+    Label28 = nevvel(new QLabel(QStringLiteral("Az ügyfél neve:"), kereses), "Label28");
+    Text1 = nevvel(new QLineEdit(kereses), "Text1");
+    KeresettÜgyfél = nevvel(new TobboszlopKombo(kereses), "KeresettÜgyfél");
+    KeresettÜgyfél->setColumnCount(7);
+    KeresettÜgyfél->setColumnWidths(QString::fromLatin1(kUgyfelOszlopSzelessegek));
+    KeresettÜgyfél->setListWidth(kUgyfelListaSzelesseg);
+    KeresettÜgyfél->setTextColumn(0);
+    KeresettÜgyfél->setBoundColumn(4);
+    Keresendő = nevvel(new TobboszlopKombo(kereses), "Keresendő");
+    Keresendő->setColumnCount(5);
+    Keresendő->setColumnWidths(QString::fromLatin1(kKotvenyOszlopSzelessegek));
+    Keresendő->setListWidth(kKotvenyListaSzelesseg);
+    Keresendő->setTextColumn(0);
+    Keresendő->setBoundColumn(1);
+    auto* ugyfelSor = new QHBoxLayout;
+    ugyfelSor->addWidget(Text1);
+    ugyfelSor->addWidget(KeresettÜgyfél, 1);
+    kg->addRow(QStringLiteral("Melyik adatra keressen:"), KerAdat);
+    kg->addRow(Label28, ugyfelSor);
+    kg->addRow(QStringLiteral("A keresett érték:"), Keresendő);
+
+    auto* adatok = new QGroupBox(QStringLiteral("A szerződés adatai"), this);
+    auto* ag = new QFormLayout(adatok);
+    Ügyfélnév = nevvel(new QLabel(adatok), "Ügyfélnév");
+    Címe = nevvel(new QLabel(adatok), "Címe");
+    Üzletkötő = nevvel(new QLabel(adatok), "Üzletkötő");
+    SzKezd = nevvel(new QLabel(adatok), "SzKezd");
+    FizÜtem = nevvel(new QLabel(adatok), "FizÜtem");
+    KapottJutalék = nevvel(new QLabel(adatok), "KapottJutalék");
+    ag->addRow(QStringLiteral("Ügyfél neve:"), Ügyfélnév);
+    ag->addRow(QStringLiteral("Levelezési címe:"), Címe);
+    ag->addRow(QStringLiteral("Üzletkötő neve:"), Üzletkötő);
+    ag->addRow(QStringLiteral("Szerződés kezdete:"), SzKezd);
+    ag->addRow(QStringLiteral("Fizetési ütem:"), FizÜtem);
+    ag->addRow(QStringLiteral("Eddig kapott jut.:"), KapottJutalék);
+
+    auto* jutalek = new QGroupBox(QStringLiteral("Jutalék"), this);
+    auto* jg = new QGridLayout(jutalek);
+    ÉvesDíj = nevvel(new QLineEdit(jutalek), "ÉvesDíj");
+    JutalékAlap = nevvel(new QLineEdit(jutalek), "JutalékAlap");
+    Jutalékkulcs = nevvel(new QLineEdit(jutalek), "Jutalékkulcs");
+    JutalékÖsszeg = nevvel(new QLineEdit(jutalek), "JutalékÖsszeg");
+    ÉrvényesTól = nevvel(new QLineEdit(jutalek), "ÉrvényesTól");
+    ÉrvényesIg = nevvel(new QLineEdit(jutalek), "ÉrvényesIg");
+    wireDateField(ÉrvényesTól);
+    wireDateField(ÉrvényesIg);
+    Kötési = nevvel(new QCheckBox(QStringLiteral("Kötési jutalék"), jutalek), "Kötési");
+    jg->addWidget(new QLabel(QStringLiteral("Éves díj:"), jutalek), 0, 0);
+    jg->addWidget(ÉvesDíj, 0, 1);
+    jg->addWidget(new QLabel(QStringLiteral("Jutalék alap:"), jutalek), 1, 0);
+    jg->addWidget(JutalékAlap, 1, 1);
+    jg->addWidget(new QLabel(QStringLiteral("Jutalék %"), jutalek), 2, 0);
+    jg->addWidget(Jutalékkulcs, 2, 1);
+    jg->addWidget(new QLabel(QStringLiteral("Jutalék összege:"), jutalek), 3, 0);
+    jg->addWidget(JutalékÖsszeg, 3, 1);
+    jg->addWidget(new QLabel(QStringLiteral("Jutalék érvényes:"), jutalek), 4, 0);
+    auto* idoszak = new QHBoxLayout;
+    idoszak->addWidget(ÉrvényesTól);
+    idoszak->addWidget(new QLabel(QStringLiteral("-tól"), jutalek));
+    idoszak->addWidget(ÉrvényesIg);
+    idoszak->addWidget(new QLabel(QStringLiteral("-ig"), jutalek));
+    jg->addLayout(idoszak, 4, 1);
+    jg->addWidget(Kötési, 5, 1);
+
+    auto* utem = new QGroupBox(QStringLiteral("Fizetési ütem"), this);
+    auto* ug = new QHBoxLayout(utem);
+    const char* feliratok[] = {"Havi", "Negyedéves", "Féléves", "Éves"};
+    auto* utemCsoport = new QButtonGroup(this);
+    for (int i = 0; i < 4; ++i) {
+        FizUtemKod[i] = new QRadioButton(QString::fromUtf8(feliratok[i]), utem);
+        setControlName(FizUtemKod[i], QStringLiteral("FizUtemKod%1").arg(i));
+        ug->addWidget(FizUtemKod[i]);
+        utemCsoport->addButton(FizUtemKod[i]);
+        connect(FizUtemKod[i], &QRadioButton::clicked, this, [this, i] { FizUtemKod_Click(i); });
+    }
+
+    Command1 = nevvel(new QPushButton(jutalek), "Command1");
+    Command1->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    Command1->setToolTip(QStringLiteral("Jutalék rögzítése"));
+    Command2 = nevvel(new QPushButton(QStringLiteral("EUB jutalékok"), this), "Command2");
+    auto* gombok = new QHBoxLayout;
+    gombok->addWidget(Command1);
+    gombok->addWidget(Command2);
+    gombok->addStretch();
+
+    auto* fo = new QVBoxLayout(this);
+    fo->addWidget(kereses);
+    fo->addWidget(adatok);
+    fo->addWidget(jutalek);
+    fo->addWidget(utem);
+    fo->addLayout(gombok);
+    fo->addStretch();
+
+    for (QLineEdit* m : {ÉvesDíj, JutalékAlap, Jutalékkulcs, JutalékÖsszeg})
+        connect(m, &QLineEdit::textChanged, this, [this, m] { mezoValtozott(m); });
+    JutalékÖsszeg->installEventFilter(this);
+    Jutalékkulcs->installEventFilter(this);
+    Text1->installEventFilter(this);
+    connect(Kötési, &QCheckBox::toggled, this, [this](bool b) { Kotesi_Click(b); });
+    connect(KerAdat, &QComboBox::currentIndexChanged, this, [this] { KerAdat_Click(); });
+    connect(Keresendő, &TobboszlopKombo::keyDown, this, [this](qint16& kod, qint16& shift) {
+        KotvenyszamValasztoTolt(*Keresendő, kod, shift, qint16(KerAdat->currentIndex()));
+    });
+    connect(Keresendő, &TobboszlopKombo::listIndexChanged, this, [this](int i) {
+        if (i >= 0) Keresendo_Click();
+    });
+    connect(KeresettÜgyfél, &TobboszlopKombo::keyDown, this, [this](qint16& kod, qint16& shift) {
+        try {
+            UgyfelValasztoTolt(*KeresettÜgyfél, kod, shift);
+        } catch (const db::DbError& e) {
+            showFailure(QStringLiteral("Hiba történt az ügyfelek keresése közben."), e.description(),
+                        caption());
+        }
+    });
+    connect(KeresettÜgyfél, &TobboszlopKombo::listIndexChanged, this, [this](int i) {
+        if (i >= 0) KeresettUgyfel_Click();
+    });
+    // Text1 and the client picker mirror each other's text.
+    connect(Text1, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (tukrozes_) return;
+        tukrozes_ = true;
+        KeresettÜgyfél->setText(t);
+        tukrozes_ = false;
+    });
+    connect(KeresettÜgyfél, &TobboszlopKombo::textChanged, this, [this](const QString& t) {
+        if (tukrozes_) return;
+        tukrozes_ = true;
+        Text1->setText(t);
+        Text1->setCursorPosition(int(t.size()));
+        tukrozes_ = false;
+    });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+
+    VezerloJogAlkalmaz(this, 0);
+    betolt();
+}
+
+void Jutalekrogzites::betolt() {
+    Munkamenet& m = munkamenet();
+    int lepes = 0;
+    try {
+        Command2->setVisible(m.CegKulcs.compare(QStringLiteral("Vorkentasil"), Qt::CaseInsensitive) == 0);
+        if (m.Beallitas2 == 1) KotvenyszamValasztoTolt(*Keresendő, 13, 2, 0);
+        OsszegSzerkesztes = false;
+        lepes = 11;
+        KerAdat->setCurrentIndex(0);
+        KerAdat_Click();
+        lepes = 12;
+    } catch (const std::exception& e) {
+        const db::DbError* dbe = dynamic_cast<const db::DbError*>(&e);
+        showMessage(QStringLiteral("Hiba történt. A hiba azonosítója: %1\n%2")
+                        .arg(lepes)
+                        .arg(dbe ? dbe->description() : QString::fromUtf8(e.what())),
+                    caption());
+    }
+}
+
+bool Jutalekrogzites::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == JutalékÖsszeg) {
+        if (event->type() == QEvent::FocusIn) OsszegSzerkesztes = true;
+        if (event->type() == QEvent::FocusOut) OsszegSzerkesztes = false;
+    } else if (watched == Jutalékkulcs && event->type() == QEvent::FocusOut) {
+        Jutalekkulcs_LostFocus();
+    } else if (watched == Text1 && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        qint16 kod = vbBillentyuKod(k->key());
+        qint16 shift = vbShiftAllapot(k->modifiers());
+        try {
+            UgyfelValasztoTolt(*KeresettÜgyfél, kod, shift);
+        } catch (const db::DbError& e) {
+            showFailure(QStringLiteral("Hiba történt az ügyfelek keresése közben."), e.description(),
+                        caption());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Jutalekrogzites::mezoValtozott(QLineEdit* mezo) {
+    if (szures_) return;
+    // The typing filter, the caret at the end.
+    QString szoveg = mezo->text();
+    SzamSzovegSzur(szoveg);
+    if (szoveg != mezo->text()) {
+        szures_ = true;
+        mezo->setText(szoveg);
+        szures_ = false;
+    }
+    mezo->setCursorPosition(int(szoveg.size()));
+    if (mezo == JutalékAlap) {
+        if (!OsszegSzerkesztes)
+            JutalékÖsszeg->setText(osszegAlapbol(JutalékAlap->text(), Jutalékkulcs->text()));
+    } else if (mezo == Jutalékkulcs) {
+        JutalékÖsszeg->setText(osszegAlapbol(JutalékAlap->text(), Jutalékkulcs->text()));
+    } else if (mezo == JutalékÖsszeg && OsszegSzerkesztes) {
+        bool kulcsNulla = false;
+        const std::optional<QString> alap =
+            alapOsszegbol(JutalékÖsszeg->text(), Jutalékkulcs->text(), &kulcsNulla);
+        if (kulcsNulla)
+            showMessage(QStringLiteral("A jutalék % nem lehet 0!"), caption());
+        else if (alap)
+            JutalékAlap->setText(*alap);
+    }
+}
+
+void Jutalekrogzites::Kotesi_Click(bool bejelolt) {
+    Jutalékkulcs->setText(modozatKulcsSzoveg(modozat_, bejelolt));
+    JutalékÖsszeg->setText(
+        kerekitettSzoveg(mezoSzam(JutalékAlap->text()) * mezoSzam(Jutalékkulcs->text()) / 100));
+}
+
+void Jutalekrogzites::Jutalekkulcs_LostFocus() {
+    if (modozat_.recordCount() == 0) return;  // nothing looked up yet
+    const bool kotesi = Kötési->isChecked();
+    const QVariant tarolt =
+        modozat_.at(0, kotesi ? QStringLiteral("MODJUTKPRI") : QStringLiteral("MODFENPRI"));
+    if (!tarolt.isValid() || tarolt.isNull()) return;
+    const double beirt = mezoSzam(Jutalékkulcs->text());
+    if (tarolt.toDouble() == beirt) return;
+    JutalékÖsszeg->setText(kerekitettSzoveg(mezoSzam(JutalékAlap->text()) * beirt / 100));
+    // Rewriting the mode's key changes the master data: only a user who may keep the modes is asked.
+    if (!modozatKulcsCsereEngedelyezett()) return;
+    if (!askYesNo(
+            QStringLiteral("A beírt és az adatbázisban tárolt jutalékkulcs nem egyezik meg. Ha a YES-re "
+                           "kattint, az adatbázisban tárolt jutalékkulcsot lecserélem a most beírtra, és "
+                           "ezután mindig ez fog megjelenni."),
+            QStringLiteral("Jutalékkulcs-hiba")))
+        return;
+    const QVariant mod = szerzodes_.at(0, QStringLiteral("MODOZAT"));
+    try {
+        modozatKulcsCsere(munkamenet().fo(), mod, kotesi, beirt);
+        modozat_ = modozatSor(munkamenet().fo(), mod);
+        munkamenet().MunkaRekordhalmaz4 = modozat_;
+    } catch (const db::DbError& e) {
+        showFailure(QStringLiteral("Hiba történt a jutalékkulcs cseréje közben."), e.description(),
+                    caption());
+    }
+}
+
+void Jutalekrogzites::FizUtemKod_Click(int index) {
+    if (ÉrvényesTól->text().isEmpty()) return;
+    const std::optional<FizetesiUtemJavaslat> j =
+        fizetesiUtemJavaslat(index, ÉvesDíj->text(), ÉrvényesTól->text());
+    if (!j) return;
+    JutalékAlap->setText(j->alap);
+    ÉrvényesIg->setText(legacy::dateText(j->vege));
+}
+
+void Jutalekrogzites::KerAdat_Click() {
+    const bool ugyfel = KerAdat->currentIndex() == 4;
+    KeresettÜgyfél->setVisible(ugyfel);
+    Label28->setVisible(ugyfel);
+    Text1->setVisible(ugyfel);
+    if (ugyfel) KerAdat->setFocus();
+}
+
+void Jutalekrogzites::KeresettUgyfel_Click() {
+    Munkamenet& m = munkamenet();
+    const QVariant kod = KeresettÜgyfél->list(KeresettÜgyfél->listIndex(), 3);
+    db::ResultSet rs;
+    try {
+        rs = ugyfelSzerzodesLista(m.fo(), kod, m.SetErtek26);
+    } catch (const db::DbError& e) {
+        showFailure(QStringLiteral("Hiba történt a szerződések keresése közben."), e.description(),
+                    caption());
+        return;
+    }
+    m.MunkaRekordhalmaz7 = rs;
+    QVector<QVector<QVariant>> sorok;
+    for (int i = 0; i < rs.recordCount(); ++i)
+        sorok.append({rs.at(i, 0).toString() + QLatin1Char(' '), cellaSzoveg(rs.at(i, 1)),
+                      cellaSzoveg(rs.at(i, 2)), cellaSzoveg(rs.at(i, 3)), QString()});
+    Keresendő->setValue(QVariant());
+    Keresendő->setRows(sorok);
+}
+
+void Jutalekrogzites::Keresendo_Click() {
+    Munkamenet& m = munkamenet();
+    const int sor = Keresendő->listIndex();
+    const QVariant kulcs = Keresendő->value();
+    if (sor < 0 || !kulcs.isValid() || kulcs.isNull()) {
+        showMessage(QStringLiteral("Ilyen kötvényszám nem található."), caption());
+        return;
+    }
+    const QVariant jarmu = Keresendő->list(sor, 4);
+    SzerzodesKeresesEredmeny e;
+    try {
+        e = szerzodesKereses(m.fo(), kulcs, jarmu, m.SetErtek16);
+    } catch (const db::DbError& ex) {
+        showFailure(QStringLiteral("Hiba történt a szerződés keresése közben."), ex.description(), caption());
+        return;
+    }
+    if (e.allapot == SzerzodesKeresesEredmeny::Tobb) {
+        showMessage(QStringLiteral("Ebből a kötvényszámból feltehetőleg több is létezik!"), caption(),
+                    Icon::Critical);
+        return;
+    }
+    if (e.allapot == SzerzodesKeresesEredmeny::Nincs) {
+        showMessage(QStringLiteral("Nem létező kötvényszám!"), caption(), Icon::Critical);
+        return;
+    }
+    szerzodes_ = e.szerzodes;
+    modozat_ = e.modozat;
+    szerzodesKulcs_ = kulcs;
+    jarmu_ = jarmu;
+    m.MunkaRekordhalmaz7 = szerzodes_;
+    m.MunkaRekordhalmaz4 = modozat_;
+
+    Ügyfélnév->setText(e.ugyfelNev);
+    Címe->setText(e.cim);
+    SzKezd->setText(legacy::dateText(e.kezdet));
+    Üzletkötő->setText(e.uzletkoto);
+    ÉvesDíj->setText(e.evesDij);
+    FizÜtem->setText(e.fizetesiUtem);
+    KapottJutalék->setText(e.kapott);
+
+    IdoszakBemenet be;
+    be.kezdet = e.kezdet;
+    be.legutobbiVege = e.legutobbiVege;
+    be.edij = szerzodes_.at(0, QStringLiteral("edij"));
+    be.bosszeg = szerzodes_.at(0, QStringLiteral("BOSSZEG"));
+    be.fizutem = szerzodes_.at(0, QStringLiteral("FIZUTEM"));
+    if (modozat_.recordCount() > 0) {
+        be.modJAlPri = modozat_.at(0, QStringLiteral("ModJAlPri"));
+        be.modKotUt = modozat_.at(0, QStringLiteral("ModKotUt"));
+        be.modFentUt = modozat_.at(0, QStringLiteral("ModFentUt"));
+    }
+    const IdoszakJavaslat j = idoszakJavaslat(be);
+    Kötési->setChecked(j.kotesi);  // a change of the kind loads its key
+    ÉrvényesTól->setText(legacy::dateText(j.tol));
+    JutalékAlap->setText(j.alap);
+    if (j.nemJarFenntartasi)
+        showMessage(QStringLiteral("Erre a módozatra nem jár speratív jutalék."), caption());
+    // No proposed end: the field is left for the user, and the save asks for it.
+    ÉrvényesIg->setText(j.vege.isValid() ? legacy::dateText(j.vege) : QString());
+}
+
+void Jutalekrogzites::Command1_Click() {
+    JutalekMezok mezok;
+    mezok.alap = JutalékAlap->text();
+    mezok.kulcs = Jutalékkulcs->text();
+    mezok.osszeg = JutalékÖsszeg->text();
+    mezok.tol = ÉrvényesTól->text();
+    mezok.ig = ÉrvényesIg->text();
+    mezok.kotesi = Kötési->isChecked();
+    const QString hiba = mentesHiba(szerzodes_, mezok);
+    if (!hiba.isEmpty()) {
+        showMessage(hiba, caption(), Icon::Warning);
+        return;
+    }
+    try {
+        jutalekMent(munkamenet().fo(), mentesErtekek(szerzodes_, mezok, szerzodesKulcs_, jarmu_,
+                                                     munkamenet().FelhasznaloKod, QDate::currentDate()));
+    } catch (const db::DbError& e) {
+        showFailure(QStringLiteral("Hiba történt a jutalék rögzítése közben."), e.description(), caption());
+        return;
+    }
+    for (QLineEdit* m : {ÉvesDíj, Jutalékkulcs, JutalékAlap, JutalékÖsszeg, ÉrvényesTól, ÉrvényesIg})
+        m->clear();
+    Ügyfélnév->clear();
+    Címe->clear();
+    Üzletkötő->clear();
+}
+
+void Jutalekrogzites::Command2_Click() {
+    try {
+        utasJutalekokRogzitese(munkamenet().fo());
+    } catch (const db::DbError& e) {
+        showFailure(QStringLiteral("Hiba történt az EUB jutalékok rögzítése közben."), e.description(),
+                    caption());
+    }
+}
+
+}  // namespace kelvora::commission

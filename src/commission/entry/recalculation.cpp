@@ -1,0 +1,151 @@
+#include "commission/entry/recalculation.h"
+
+#include "common/rules/legacy.h"
+#include "common/rules/numberinput.h"
+
+namespace kelvora::commission {
+
+namespace {
+bool ures(const QVariant& v) {
+    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
+}
+
+std::optional<int> egesz(const QVariant& v) {
+    if (ures(v)) return std::nullopt;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return int(d);
+}
+
+// A stored number as the fields show it: a decimal point, no grouping; empty for a null.
+QString szamSzoveg(const QVariant& v) {
+    if (ures(v)) return {};
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? SqlTizedesFormaz(d) : v.toString();
+}
+
+// The months of one premium instalment for n payments a year. A contract without a usable number
+// of payments counts as paying once a year.
+int reszletHonapjai(const QVariant& fizutem) {
+    const int n = egesz(fizutem).value_or(1);
+    if (n <= 0) return 12;
+    return qMax(1, 12 / n);
+}
+
+int reszletekSzama(const QVariant& fizutem) {
+    const int n = egesz(fizutem).value_or(1);
+    return n <= 0 ? 1 : n;
+}
+}  // namespace
+
+double mezoSzam(const QString& szoveg) {
+    try {
+        return legacy::valDecimalComma(szoveg);
+    } catch (const legacy::RuntimeError&) {
+        return 0;
+    }
+}
+
+QString kerekitettSzoveg(double ertek) {
+    return QString::number(qint64(legacy::roundMoney(ertek, 0)));
+}
+
+QString osszegAlapbol(const QString& alap, const QString& kulcs) {
+    if (alap.isEmpty() || kulcs.isEmpty()) return {};
+    return kerekitettSzoveg(mezoSzam(alap) * mezoSzam(kulcs) / 100);
+}
+
+std::optional<QString> alapOsszegbol(const QString& osszeg, const QString& kulcs, bool* kulcsNulla) {
+    if (kulcsNulla) *kulcsNulla = false;
+    if (osszeg.isEmpty() || kulcs.isEmpty()) return std::nullopt;
+    const double k = mezoSzam(kulcs);
+    if (k == 0) {
+        if (kulcsNulla) *kulcsNulla = true;
+        return std::nullopt;
+    }
+    return kerekitettSzoveg(mezoSzam(osszeg) / k * 100);
+}
+
+QDate honapokkal(const QDate& datum, int honapok) {
+    return datum.addMonths(honapok);  // QDate keeps the day, or takes the month's last day
+}
+
+std::optional<FizetesiUtemJavaslat> fizetesiUtemJavaslat(int index, const QString& evesDij,
+                                                         const QString& tol) {
+    const std::optional<QDate> kezdet = legacy::parseDate(tol);
+    if (!kezdet) return std::nullopt;
+    static const int oszto[] = {12, 4, 2, 1};
+    if (index < 0 || index > 3) return std::nullopt;
+    const double eves = mezoSzam(evesDij);
+    FizetesiUtemJavaslat j;
+    j.alap = index == 3 ? SqlTizedesFormaz(eves) : kerekitettSzoveg(eves / oszto[index]);
+    j.vege = honapokkal(*kezdet, 12 / oszto[index]).addDays(-1);
+    return j;
+}
+
+QString fizetesiUtemSzoveg(const QVariant& fizutem) {
+    switch (egesz(fizutem).value_or(-1)) {
+        case 1:
+            return QStringLiteral("éves");
+        case 2:
+            return QStringLiteral("féléves");
+        case 4:
+            return QStringLiteral("negyedéves");
+        case 12:
+            return QStringLiteral("havi");
+        default:
+            return QStringLiteral("egyszeri vagy ismeretlen");
+    }
+}
+
+IdoszakJavaslat idoszakJavaslat(const IdoszakBemenet& be) {
+    IdoszakJavaslat j;
+    const std::optional<int> alapFajta = egesz(be.modJAlPri);
+    const std::optional<int> kotUt = egesz(be.modKotUt);
+    const std::optional<int> fentUt = egesz(be.modFentUt);
+
+    // The kind: no binding commission for a mode whose binding rhythm is 2.
+    j.kotesi = kotUt != 2;
+
+    // The start: after the latest recorded period once the recorded periods reach a year past the
+    // contract's start (then the binding year is over), otherwise the contract's start.
+    j.tol = be.kezdet;
+    if (be.legutobbiVege.isValid() && alapFajta != 2 && fentUt != 1 &&
+        be.legutobbiVege.addDays(-365) >= be.kezdet) {
+        j.kotesi = false;
+        j.tol = be.legutobbiVege.addDays(1);
+    }
+
+    // The base by the mode's base kind: the annual premium, BOSSZEG, or the fixed base 1.
+    j.alap = QStringLiteral("1");
+    if (alapFajta) {
+        if (*alapFajta == 0 || *alapFajta > 2)
+            j.alap = szamSzoveg(be.edij);
+        else if (*alapFajta == 1)
+            j.alap = szamSzoveg(be.bosszeg);
+    }
+
+    // The rhythm: a year, or one premium instalment.
+    QDate vege;
+    if (j.kotesi) {
+        if (kotUt == 1) {
+            j.alap = kerekitettSzoveg(mezoSzam(j.alap) / reszletekSzama(be.fizutem));
+            vege = honapokkal(j.tol, reszletHonapjai(be.fizutem));
+        } else {
+            vege = honapokkal(j.tol, 12);
+        }
+    } else if (fentUt == 0) {
+        j.alap = kerekitettSzoveg(mezoSzam(j.alap) / reszletekSzama(be.fizutem));
+        vege = honapokkal(j.tol, reszletHonapjai(be.fizutem));
+    } else if (fentUt == 1) {
+        j.alap = QStringLiteral("0");
+        j.nemJarFenntartasi = true;
+    }
+    // The period ends on the day before the next one would begin.
+    if (vege.isValid()) j.vege = vege.addDays(-1);
+    return j;
+}
+
+}  // namespace kelvora::commission

@@ -1,0 +1,358 @@
+// Commission entry on both backends: the received-commission procedure's position map, the
+// contract look-up with its proposals, the window's recalculation, save and key rewrite.
+#include "commission/entry/entryrecord.h"
+#include "commission/entry/entrywindow.h"
+#include "commission/entry/receivedprocedures.h"
+#include "commissionfixture.h"
+#include "common/widgets/multicombo.h"
+#include "db/dberror.h"
+#include "db/procedures.h"
+#include "scriptedprompter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace kelvora;
+using namespace kelvora::commission;
+using test::ex;
+
+namespace {
+// Chooses a contract in the window's picker as the policy-number picker leaves it.
+void chooseRow(Jutalekrogzites& w, const QString& ktv, int sorszam, const QVariant& jarmu = {}) {
+    w.Keresendő->setRows({{ktv, QString::number(sorszam), QString(), QString(),
+                           jarmu.isValid() ? jarmu.toString() : QString()}});
+    w.Keresendő->setListIndex(0);
+}
+
+void type(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+}  // namespace
+
+class TestCommissionEntry : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() { test::registerCommissionTestModules(); }
+    void init() {
+        test::freshCommissionSession({QStringLiteral("45")});
+        test::addAgent(100, "Kovács Ödön", "K1");
+        test::addClient(50, "Kiss Anna");
+        test::addInsurer(5, "Allianz");
+        test::addMode(10, "Casco", 10.0, 4.0, 0, 0, 0);
+        test::addContract({});
+    }
+
+    void everyPositionFillsItsColumn() {
+        QCOMPARE(db::Procedures::parameters("D_JutPrinc_insert").size(), 23);
+        QCOMPARE(receivedCommissionColumns().first(), QStringLiteral("MODKOD"));
+        QCOMPARE(receivedCommissionColumns().last(), QStringLiteral("FlottaID"));
+        const QVariantList v{10,
+                             "KTV-9",
+                             12000.0,
+                             2.5,
+                             300.0,
+                             "2024.01.01",
+                             "2024.12.31",
+                             QDate(2024, 1, 5),
+                             100,
+                             qint16(0),
+                             test::nullDate(),
+                             5,
+                             "E1",
+                             qint16(2),
+                             "12000",
+                             "AJ-9",
+                             7,
+                             1,
+                             qint16(0),
+                             qint16(201),
+                             test::nullInt(),
+                             "B-9",
+                             33};
+        db::Procedures::call(test::fo(), "D_JutPrinc_insert", v);
+        const db::ResultSet rs = test::fo().query("SELECT * FROM jutprinc");
+        QCOMPARE(rs.recordCount(), 1);
+        const QVariantList varas{10,
+                                 "KTV-9",
+                                 12000.0,
+                                 2.5,
+                                 300.0,
+                                 QDate(2024, 1, 1),
+                                 QDate(2024, 12, 31),
+                                 QDate(2024, 1, 5),
+                                 100,
+                                 0,
+                                 QVariant(),
+                                 5,
+                                 "E1",
+                                 2,
+                                 12000.0,
+                                 "AJ-9",
+                                 7,
+                                 1,
+                                 0,
+                                 201,
+                                 QVariant(),
+                                 "B-9",
+                                 33};
+        for (int i = 0; i < 23; ++i) {
+            const QVariant got = rs.at(0, receivedCommissionColumns()[i]);
+            const QVariant want = varas[i];
+            if (!want.isValid())
+                QVERIFY2(got.isNull(), qPrintable(receivedCommissionColumns()[i]));
+            else
+                QCOMPARE(got.toString(), want.toString());
+        }
+        QVERIFY(rs.at(0, "Sorszám").toInt() > 0);
+        QVERIFY(rs.at(0, "zaras_id").isNull());
+        // a date text that is not a date is refused, nothing is stored
+        QVariantList rossz = v;
+        rossz[6] = QStringLiteral("2024.02.30");
+        bool elutasitva = false;
+        try {
+            db::Procedures::call(test::fo(), "D_JutPrinc_insert", rossz);
+        } catch (const db::DbError&) {
+            elutasitva = true;
+        }
+        QVERIFY(elutasitva);
+        QCOMPARE(test::count("jutprinc"), 1);
+    }
+
+    void lookUpProposesTheNextPeriod() {
+        test::ScriptedPrompter p;
+        Jutalekrogzites w;
+        chooseRow(w, "KTV-1", 1);
+        QCOMPARE(w.Ügyfélnév->text(), QStringLiteral("Kiss Anna"));
+        QCOMPARE(w.Címe->text(), QStringLiteral("Győr, Fő u. 1."));
+        QCOMPARE(w.Üzletkötő->text(), QStringLiteral("K1, Kovács Ödön"));
+        QCOMPARE(w.SzKezd->text(), QStringLiteral("2023.03.01"));
+        QCOMPARE(w.FizÜtem->text(), QStringLiteral("negyedéves"));
+        QCOMPARE(w.KapottJutalék->text(), QStringLiteral("0"));
+        QVERIFY(w.Kötési->isChecked());
+        QCOMPARE(w.ÉrvényesTól->text(), QStringLiteral("2023.03.01"));
+        QCOMPARE(w.ÉrvényesIg->text(), QStringLiteral("2024.02.29"));
+        QCOMPARE(w.JutalékAlap->text(), QStringLiteral("12000"));
+
+        // a year recorded: maintenance from the day after, a quarter's base
+        ex("INSERT INTO jutprinc (\"SzerződésSorszáma\", TERHVEGE, OSSZEG) VALUES (1, ?, 1200)",
+           {QDate(2024, 2, 29)});
+        w.Kötési->setChecked(true);
+        chooseRow(w, "KTV-1", 1);
+        QVERIFY(!w.Kötési->isChecked());
+        QCOMPARE(w.Jutalékkulcs->text(), QStringLiteral("4"));
+        QCOMPARE(w.ÉrvényesTól->text(), QStringLiteral("2024.03.01"));
+        QCOMPARE(w.ÉrvényesIg->text(), QStringLiteral("2024.05.31"));
+        QCOMPARE(w.JutalékAlap->text(), QStringLiteral("3000"));
+        QCOMPARE(w.JutalékÖsszeg->text(), QStringLiteral("120"));
+        QCOMPARE(w.KapottJutalék->text(), QStringLiteral("1200"));
+        QVERIFY(p.requests().isEmpty());
+    }
+
+    void unknownContractsKeepTheFields() {
+        test::ScriptedPrompter p;
+        Jutalekrogzites w;
+        chooseRow(w, "KTV-1", 1);
+        chooseRow(w, "nincs", 99);
+        QCOMPARE(p.lastText(), QStringLiteral("Nem létező kötvényszám!"));
+        QCOMPARE(w.Ügyfélnév->text(), QStringLiteral("Kiss Anna"));
+    }
+
+    void fleetContractOpensThroughItsClient() {
+        test::Szerzodes f;
+        f.sorszam = 2;
+        f.ktv = QStringLiteral("FLOTTA-1");
+        f.flotta = 1;
+        f.edij = 90000;
+        test::addContract(f);
+        test::addFleetLine(1, 2, 501, "F-501", QDate(2023, 6, 1), 30000);
+        test::addFleetLine(2, 2, 502, "F-502", QDate(2023, 7, 1), 60000);
+        test::ScriptedPrompter p;
+        Jutalekrogzites w;
+        // the client path lists the client's contracts without a vehicle: the fleet contract opens
+        w.KerAdat->setCurrentIndex(4);
+        QVERIFY(!w.KeresettÜgyfél->isHidden() && !w.Text1->isHidden());
+        w.KeresettÜgyfél->setRows({{"Kiss Anna ", "", "", "50", "0"}});
+        w.KeresettÜgyfél->setListIndex(0);
+        QCOMPARE(w.Keresendő->listCount(), 2);
+        const int sor = w.Keresendő->listText(0, 1) == "2" ? 0 : 1;
+        QCOMPARE(w.Keresendő->listText(sor, 0), QStringLiteral("FLOTTA-1 - ABC-123 - Casco "));
+        w.Keresendő->setListIndex(sor);
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.lastText()));
+        QCOMPARE(w.ÉvesDíj->text(), QStringLiteral("90000"));
+        // through the policy-number picker with a vehicle: that line's start and premium
+        chooseRow(w, "F-502", 2, 502);
+        QCOMPARE(w.ÉvesDíj->text(), QStringLiteral("60000"));
+        QCOMPARE(w.ÉrvényesTól->text(), QStringLiteral("2023.07.01"));
+        w.Jutalékkulcs->setText("10");
+        w.JutalékÖsszeg->setText("6000");
+        w.Command1->click();
+        const db::ResultSet rs =
+            test::fo().query("SELECT KTVSZAM, B_KtvSzam, FlottaID, EVESDIJ FROM jutprinc");
+        QCOMPARE(rs.recordCount(), 1);
+        QCOMPARE(rs.at(0, "KTVSZAM").toString(), QStringLiteral("F-502"));
+        QCOMPARE(rs.at(0, "FlottaID").toInt(), 502);
+        QCOMPARE(rs.at(0, "EVESDIJ").toDouble(), 60000.0);
+    }
+
+    void baseKeyAndAmountRecalculate() {
+        test::ScriptedPrompter p;
+        Jutalekrogzites w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        type(w.JutalékAlap, "100000");
+        type(w.Jutalékkulcs, "10");
+        QCOMPARE(w.JutalékÖsszeg->text(), QStringLiteral("10000"));
+        type(w.Jutalékkulcs, "2,5");
+        QCOMPARE(w.Jutalékkulcs->text(), QStringLiteral("2.5"));
+        QCOMPARE(w.JutalékÖsszeg->text(), QStringLiteral("2500"));
+        w.Jutalékkulcs->clear();
+        QCOMPARE(w.JutalékÖsszeg->text(), QString());
+        // a typed amount drives the base back through the key
+        type(w.Jutalékkulcs, "8");
+        type(w.JutalékÖsszeg, "12000");
+        QVERIFY(w.OsszegSzerkesztes);
+        QCOMPARE(w.JutalékAlap->text(), QStringLiteral("150000"));
+        QCOMPARE(w.JutalékÖsszeg->text(), QStringLiteral("12000"));
+        type(w.Jutalékkulcs, "0");
+        type(w.JutalékÖsszeg, "500");
+        QCOMPARE(p.lastText(), QStringLiteral("A jutalék % nem lehet 0!"));
+        QCOMPARE(w.JutalékAlap->text(), QStringLiteral("150000"));
+        type(w.JutalékAlap, "1");
+        QVERIFY(!w.OsszegSzerkesztes);
+    }
+
+    void paymentFrequencyOptions() {
+        Jutalekrogzites w;
+        w.ÉvesDíj->setText("12345");
+        w.FizUtemKod[0]->click();
+        QCOMPARE(w.JutalékAlap->text(), QString());  // no start: nothing happens
+        w.ÉrvényesTól->setText("2024.01.31");
+        w.Jutalékkulcs->setText("10");
+        w.FizUtemKod[0]->click();
+        QCOMPARE(w.JutalékAlap->text(), QStringLiteral("1029"));
+        QCOMPARE(w.ÉrvényesIg->text(), QStringLiteral("2024.02.28"));
+        QCOMPARE(w.JutalékÖsszeg->text(), QStringLiteral("103"));
+    }
+
+    void saveStoresTheRowAndClearsTheEntry() {
+        test::ScriptedPrompter p;
+        Jutalekrogzites w;
+        w.Command1->click();
+        QVERIFY(p.lastText().startsWith("Előbb keresse meg a szerződést"));
+        chooseRow(w, "KTV-1", 1);
+        w.Jutalékkulcs->setText("10");
+        QCOMPARE(w.JutalékÖsszeg->text(), QStringLiteral("1200"));
+        w.ÉrvényesIg->clear();
+        w.Command1->click();
+        QCOMPARE(p.lastText(), QStringLiteral("Adja meg, meddig érvényes a jutalék!"));
+        w.ÉrvényesIg->setText("2023.02.01");
+        w.Command1->click();
+        QCOMPARE(p.lastText(),
+                 QStringLiteral("A jutalék érvényességének vége nem lehet korábbi a kezdeténél!"));
+        QCOMPARE(test::count("jutprinc"), 0);
+        w.ÉrvényesIg->setText("2024.02.29");
+        p.clear();
+        w.Command1->click();
+        QVERIFY(p.requests().isEmpty());
+        const db::ResultSet rs = test::fo().query("SELECT * FROM jutprinc");
+        QCOMPARE(rs.recordCount(), 1);
+        QCOMPARE(rs.at(0, "JUTTIPUS").toInt(), 1);
+        QCOMPARE(rs.at(0, "KIFIZETVE").toInt(), 0);
+        QVERIFY(rs.at(0, "KIFIZDAT").isNull());
+        QCOMPARE(rs.at(0, "JutOka").toInt(), 201);
+        QCOMPARE(rs.at(0, "Type").toInt(), 0);
+        QCOMPARE(rs.at(0, "ROGZUI").toInt(), 7);
+        QCOMPARE(rs.at(0, "OSSZEG").toDouble(), 1200.0);
+        QCOMPARE(rs.at(0, "SZAZALEK").toDouble(), 10.0);
+        QCOMPARE(rs.at(0, "JUTALAP").toDouble(), 12000.0);
+        QCOMPARE(rs.at(0, "TERHKEZD").toDate(), QDate(2023, 3, 1));
+        QCOMPARE(rs.at(0, "TERHVEGE").toDate(), QDate(2024, 2, 29));
+        QCOMPARE(rs.at(0, "SZAMFDAT").toDate(), QDate::currentDate());
+        QCOMPARE(rs.at(0, "KOTOTTE").toInt(), 100);
+        QCOMPARE(rs.at(0, "BIZTOSITO").toInt(), 5);
+        QCOMPARE(rs.at(0, "ELETMKOD").toString(), QStringLiteral("E1"));
+        QCOMPARE(rs.at(0, "AJSZAM").toString(), QStringLiteral("AJ-1"));
+        QCOMPARE(rs.at(0, "SzerződésSorszáma").toInt(), 1);
+        QCOMPARE(rs.at(0, "B_KtvSzam").toString(), QStringLiteral("KTV-1"));
+        QVERIFY(rs.at(0, "FlottaID").isNull());
+        QVERIFY(rs.at(0, "SzlasorID").isNull());
+        // the entry empties, the contract's displays stay
+        for (QLineEdit* f :
+             {w.ÉvesDíj, w.Jutalékkulcs, w.JutalékAlap, w.JutalékÖsszeg, w.ÉrvényesTól, w.ÉrvényesIg})
+            QVERIFY(f->text().isEmpty());
+        QVERIFY(w.Ügyfélnév->text().isEmpty() && w.Címe->text().isEmpty() && w.Üzletkötő->text().isEmpty());
+        QCOMPARE(w.SzKezd->text(), QStringLiteral("2023.03.01"));
+        QCOMPARE(w.FizÜtem->text(), QStringLiteral("negyedéves"));
+        QCOMPARE(w.Keresendő->text(), QStringLiteral("KTV-1"));
+        // a look-up that keeps the kind does not reload the key
+        test::Szerzodes masik;
+        masik.sorszam = 3;
+        masik.ktv = QStringLiteral("KTV-3");
+        test::addContract(masik);
+        chooseRow(w, "KTV-3", 3);
+        QVERIFY(w.Kötési->isChecked());
+        QCOMPARE(w.Jutalékkulcs->text(), QString());
+        QCOMPARE(w.JutalékÖsszeg->text(), QString());
+        QCOMPARE(w.ÉrvényesTól->text(), QStringLiteral("2023.03.01"));
+        // the saved contract's next period is maintenance, from the day after the saved end
+        chooseRow(w, "KTV-1", 1);
+        QVERIFY(!w.Kötési->isChecked());
+        QCOMPARE(w.Jutalékkulcs->text(), QStringLiteral("4"));
+        QCOMPARE(w.ÉrvényesTól->text(), QStringLiteral("2024.03.01"));
+    }
+
+    void keyRewriteAsksOnlyTheMasterDataKeeper() {
+        test::ScriptedPrompter p;
+        Jutalekrogzites w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        chooseRow(w, "KTV-1", 1);
+        type(w.Jutalékkulcs, "12");
+        p.answer(Answer::No);
+        w.JutalékAlap->setFocus();  // the key loses the focus
+        QCOMPARE(p.requests().size(), 1);
+        QCOMPARE(p.requests().last().title, QStringLiteral("Jutalékkulcs-hiba"));
+        QCOMPARE(test::fo().scalar("SELECT MODJUTKPRI FROM Modozat WHERE ModKod = 10").toDouble(), 10.0);
+        type(w.Jutalékkulcs, "12,5");
+        p.answer(Answer::Yes);
+        w.JutalékAlap->setFocus();
+        QCOMPARE(test::fo().scalar("SELECT MODJUTKPRI FROM Modozat WHERE ModKod = 10").toDouble(), 12.5);
+        QCOMPARE(test::fo().scalar("SELECT MODFENPRI FROM Modozat WHERE ModKod = 10").toDouble(), 4.0);
+        QCOMPARE(w.JutalékÖsszeg->text(), QStringLiteral("1500"));
+        // the same key again asks nothing
+        p.clear();
+        type(w.Jutalékkulcs, "12.5");
+        w.JutalékAlap->setFocus();
+        QVERIFY(p.requests().isEmpty());
+
+        // a user without the master-data right is not asked and changes nothing
+        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {});
+        type(w.Jutalékkulcs, "20");
+        w.JutalékAlap->setFocus();
+        QVERIFY(p.requests().isEmpty());
+        QCOMPARE(test::fo().scalar("SELECT MODJUTKPRI FROM Modozat WHERE ModKod = 10").toDouble(), 12.5);
+        QCOMPARE(w.JutalékÖsszeg->text(), QStringLiteral("2400"));
+    }
+
+    void travelButtonOnlyInItsInstallation() {
+        Jutalekrogzites w;
+        QVERIFY(w.Command2->isHidden());
+        munkamenet().CegKulcs = QStringLiteral("VORKENTASIL");
+        Jutalekrogzites v;
+        QVERIFY(!v.Command2->isHidden());
+    }
+};
+
+QTEST_MAIN(TestCommissionEntry)
+#include "tst_commissionentry.moc"
