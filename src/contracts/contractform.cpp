@@ -5,6 +5,7 @@
 #include "common/rules/numberinput.h"
 #include "common/rules/rights.h"
 #include "common/widgets/numberinputfield.h"
+#include "common/widgets/rightsapply.h"
 #include "contracts/contractfields.h"
 
 #include <QCheckBox>

@@ -2,6 +2,7 @@
 
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
+#include "common/rules/actionguard.h"
 #include "db/dberror.h"
 
 #include <QApplication>
@@ -12,7 +13,7 @@ namespace kelvora::invoicing {
 
 bool ablakLepes(const QString& cim, const QString& munka, const std::function<void()>& lepes) {
     auto l = lepes;
-    return masterdata::lepesProbal<db::DbError>(cim, munka, l);
+    return guardAction(munka, l, cim);
 }
 
 void racsTolt(Racs& racs, db::ResultSet& rs, const QStringList& mezok) {

@@ -33,9 +33,9 @@ LoadedReport loadInvoice(db::Connection& conn) {
         for (const JelentesParameter& p : adatok.parameterek) out.data.parameters.insert(p.pozicio, p.ertek);
         out.data.company = companyRow(conn);
     } catch (const SzamlaNyomtatasHiba& e) {
-        throw InvoicePrintError(e.hibaszam() + QStringLiteral(" - ") + e.leiras(), step);
+        throw InvoicePrintError(e.nativeCode() + QStringLiteral(" - ") + e.description(), step);
     } catch (const ReportError& e) {
-        throw InvoicePrintError(e.text(), step);
+        throw InvoicePrintError(e.description(), step);
     } catch (const std::exception& e) {
         throw InvoicePrintError(QString::fromUtf8(e.what()), step);
     }
@@ -76,7 +76,7 @@ void printInvoice(db::Connection& conn, QPrinter& printer) {
     try {
         printLayout(printer, layoutReport(*invoice.definition, invoice.data));
     } catch (const ReportError& e) {
-        throw InvoicePrintError(e.text(), 788);
+        throw InvoicePrintError(e.description(), 788);
     }
     m.SzamlaErtek2 = -1555;
 }

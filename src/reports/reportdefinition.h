@@ -12,19 +12,17 @@
 
 #include <QList>
 #include <QString>
+#include "db/error.h"
+
 #include <stdexcept>
 
 namespace kelvora::reports {
 
 // A report that cannot be prepared, opened or written (a missing or broken report file, a
 // missing sub-report, an output that cannot be written). The text is Hungarian, for the user.
-class ReportError : public std::runtime_error {
+class ReportError : public Error {
   public:
-    explicit ReportError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
-    const QString& text() const { return text_; }
-
-  private:
-    QString text_;
+    explicit ReportError(const QString& text) : Error(text) {}
 };
 
 struct FormulaDef {

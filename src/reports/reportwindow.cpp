@@ -36,10 +36,10 @@ bool guarded(const QString& work, F&& f) {
         f();
         return true;
     } catch (const InvoicePrintError& e) {
-        showMessage(e.text());
+        showMessage(e.description());
         showMessage(QString::number(e.step()));
     } catch (const ReportError& e) {
-        showFailure(work, e.text());
+        showFailure(work, e.description());
     } catch (const db::DbError& e) {
         showFailure(work, QString::fromUtf8(e.what()));
     } catch (const legacy::RuntimeError& e) {

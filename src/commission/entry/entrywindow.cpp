@@ -3,6 +3,7 @@
 #include "commission/entry/contractquery.h"
 #include "commission/entry/entryrecord.h"
 #include "commission/entry/recalculation.h"
+#include "common/widgets/dateinputfield.h"
 #include "common/rules/dateinput.h"
 #include "common/rules/keycodes.h"
 #include "common/rules/legacy.h"

@@ -1,5 +1,6 @@
 #include "commission/entry/listparameterswindow.h"
 
+#include "common/widgets/dateinputfield.h"
 #include "common/rules/dateinput.h"
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
