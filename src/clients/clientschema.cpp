@@ -88,7 +88,7 @@ void registerClientSchema() {
     // The contract register owns the table (contracts/contractschema.cpp), with these two columns'
     // types and indexes; they are named here with the same types so that the client module's own
     // tests find them.
-    Schema::addTable({QStringLiteral("szerzek"), cols({"SZERZODO INTEGER", "BIZTOTT INTEGER"})});
+    Schema::addProvisionalTable({QStringLiteral("szerzek"), cols({"SZERZODO INTEGER", "BIZTOTT INTEGER"})});
 }
 
 }  // namespace kelvora::clients

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QVector>
 
 namespace kelvora::db {
@@ -20,6 +21,7 @@ struct ColumnRead {
 struct Registry {
     QVector<TableDef> tables;
     QHash<QString, QString> declaredAt;  // "table\ncolumn" (lower case) -> file:line of the owner
+    QSet<QString> provisional;           // columns only a stand-in declaration gave so far
     QVector<ColumnRead> reads;
     QVector<QPair<QString, QString>> mends;
     QVector<IndexDef> indexes;
@@ -130,13 +132,23 @@ TableDef* findTable(const QString& name) {
 }
 
 // Records the owner of each column; a different typed declaration of a column is a conflict.
-void claimColumns(const TableDef& declared, TableDef& stored, const QString& where) {
+// A stand-in declaration (`provisional`) never conflicts: it gives a column only while no owner
+// does, and an owner's declaration replaces it.
+void claimColumns(const TableDef& declared, TableDef& stored, const QString& where, bool provisional = false) {
     for (const QString& c : declared.columns) {
         const QString name = columnName(c);
+        const QString key = columnKey(stored.name, name);
         bool have = false;
-        for (const QString& e : stored.columns) {
+        for (QString& e : stored.columns) {
             if (columnName(e).compare(name, Qt::CaseInsensitive) != 0) continue;
             have = true;
+            if (provisional) break;
+            if (reg().provisional.contains(key)) {
+                e = c;
+                reg().provisional.remove(key);
+                reg().declaredAt.insert(key, where);
+                break;
+            }
             if (normalized(e) != normalized(c))
                 throw SchemaConflict(
                     QStringLiteral("A(z) %1.%2 oszlopot két helyen adják meg eltérő típussal: \"%3\" (%4) és "
@@ -147,7 +159,8 @@ void claimColumns(const TableDef& declared, TableDef& stored, const QString& whe
         }
         if (!have) {
             stored.columns << c;
-            reg().declaredAt.insert(columnKey(stored.name, name), where);
+            reg().declaredAt.insert(key, where);
+            if (provisional) reg().provisional.insert(key);
         }
     }
 }
@@ -361,6 +374,19 @@ void Schema::addTable(const TableDef& table, std::source_location where) {
     }
 }
 
+void Schema::addProvisionalTable(const TableDef& table, std::source_location where) {
+    const QString at = place(where);
+    TableDef* stored = findTable(table.name);
+    if (!stored) {
+        TableDef t = table;
+        t.columns.clear();
+        claimColumns(table, t, at, true);
+        reg().tables.append(t);
+        return;
+    }
+    claimColumns(table, *stored, at, true);
+}
+
 void Schema::readsColumns(const QString& table, const QStringList& columns, std::source_location where) {
     const QString at = place(where);
     for (const QString& c : columns) {
@@ -392,8 +418,10 @@ void Schema::forgetTable(const QString& table) {
     auto& tables = reg().tables;
     for (int i = 0; i < tables.size(); ++i)
         if (tables[i].name.compare(table, Qt::CaseInsensitive) == 0) {
-            for (const QString& c : tables[i].columns)
+            for (const QString& c : tables[i].columns) {
                 reg().declaredAt.remove(columnKey(table, columnName(c)));
+                reg().provisional.remove(columnKey(table, columnName(c)));
+            }
             tables.remove(i);
             break;
         }

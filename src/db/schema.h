@@ -53,6 +53,11 @@ class Schema {
   public:
     // The owner's typed columns of a table; several modules may own different columns of one table.
     static void addTable(const TableDef& table, std::source_location where = std::source_location::current());
+    // A stand-in for columns of a table whose owning subsystem is not part of this program yet (or
+    // lies above the declaring module): each column is created with this type only while no owner
+    // declares it; an owner's typed declaration, registered before or after, replaces it silently.
+    static void addProvisionalTable(const TableDef& table,
+                                    std::source_location where = std::source_location::current());
     // The columns a module reads (or writes) in a table that another module owns.
     static void readsColumns(const QString& table, const QStringList& columns,
                              std::source_location where = std::source_location::current());

@@ -145,7 +145,7 @@ void registerAgentSchema() {
                       {QStringLiteral("UkKodKap"), QStringLiteral("UkKodAd")}});
 
     // What the commission view reads of the contracts, clients, insurers and modes.
-    Schema::addTable({QStringLiteral("szerzek"), cols({"BIZTOSIT INTEGER", "EDIJ DOUBLE PRECISION"})});
+    Schema::addProvisionalTable({QStringLiteral("szerzek"), cols({"BIZTOSIT INTEGER", "EDIJ DOUBLE PRECISION"})});
     Schema::readsColumns(
         QStringLiteral("szerzek"),
         {QStringLiteral("Szerződéssorszám"), QStringLiteral("KTVSZAM"), QStringLiteral("MODOZAT"),
@@ -156,10 +156,15 @@ void registerAgentSchema() {
     Schema::readsColumns(QStringLiteral("biztosit"), {QStringLiteral("BiztKod"), QStringLiteral("BiztNeve")});
     Schema::readsColumns(QStringLiteral("modozat"), {QStringLiteral("ModKod"), QStringLiteral("ModNeve")});
 
-    // The received commission (jutprinc) the view reads is declared by its owner, the commission
-    // entry (commission/entry/receivedschema.cpp); every program and test that registers the master
-    // data registers it too. The agents' commission items, as far as the view and the commission
-    // look-ups read them:
+    // The received commission the view reads: its owner is the commission entry
+    // (commission/entry/receivedschema.cpp), whose declaration replaces this stand-in.
+    Schema::addProvisionalTable(
+        {QStringLiteral("jutprinc"),
+         cols({"Sorszám IDENTITY", "SzerződésSorszáma INTEGER", "KTVSZAM VARCHAR(50)", "MODKOD INTEGER",
+               "BIZTOSITO INTEGER", "EVESDIJ DOUBLE PRECISION", "SZAZALEK DOUBLE PRECISION",
+               "JUTALAP DOUBLE PRECISION", "OSSZEG DOUBLE PRECISION", "TERHKEZD DATE", "TERHVEGE DATE",
+               "SZAMFDAT DATE", "KOTOTTE INTEGER", "JUTTIPUS INTEGER", "JutOka INTEGER"})});
+    // The agents' commission items, as far as the view and the commission look-ups read them:
     Schema::addTable(
         {QStringLiteral("Jutalek"),
          cols({"Sorszám IDENTITY", "JuUkKod INTEGER", "JuKtvKod VARCHAR(50)", "JuEvesDij DOUBLE PRECISION",

@@ -278,12 +278,12 @@ void invoicesAndClosing(db::Connection& conn, const ReportRequest& r, ReportCase
                 QStringLiteral("Folyószla részletező"),
                 conn.query(
                     QStringLiteral(
-                        "SELECT \"ükkódja\" AS ukkod, \"megjegyzés\" AS megjegyzes, \"összeg\" AS osszeg "
-                        "FROM \"ükfolyószla\" WHERE zaras_id = CASE WHEN \"jogcím\" IN ('0', '1') THEN "
+                        "SELECT \"ÜkKódja\" AS ukkod, \"Megjegyzés\" AS megjegyzes, \"Összeg\" AS osszeg "
+                        "FROM \"ÜKFolyószla\" WHERE zaras_id = CASE WHEN \"Jogcím\" IN ('0', '1') THEN "
                         "CAST(? AS INTEGER) "
-                        "ELSE CAST(? AS INTEGER) END AND tipus = 'Kifizethető jutalék' AND \"összeg\" <> 0 "
+                        "ELSE CAST(? AS INTEGER) END AND tipus = 'Kifizethető jutalék' AND \"Összeg\" <> 0 "
                         "ORDER BY "
-                        "\"sorszám\""),
+                        "\"Sorszám\""),
                     {closing, closing - 1}));
             break;
         }

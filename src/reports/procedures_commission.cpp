@@ -148,8 +148,8 @@ ResultSet mlmTotalDirect(Connection& c, QVariantList& a) {
 // Split statement: the agent's current-account items of the closing (@P1 agent, @P2 closing).
 ResultSet balances(Connection& c, QVariantList& a) {
     return c.query(
-        QStringLiteral("SELECT \"megjegyzés\" AS megjegyzes, \"összeg\" AS osszeg, tipus FROM "
-                       "\"ükfolyószla\" WHERE \"ükkódja\" = ? AND zaras_id = ? ORDER BY \"sorszám\""),
+        QStringLiteral("SELECT \"Megjegyzés\" AS megjegyzes, \"Összeg\" AS osszeg, tipus FROM "
+                       "\"ÜKFolyószla\" WHERE \"ÜkKódja\" = ? AND zaras_id = ? ORDER BY \"Sorszám\""),
         {int(numberArg(a[0])), int(numberArg(a[1]))});
 }
 // The agent's commission items of the closing: 0 those of his own contracts (the first agent),

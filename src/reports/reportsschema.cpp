@@ -11,13 +11,13 @@ QStringList cols(std::initializer_list<const char*> defs) {
     return out;
 }
 void table(const char* name, std::initializer_list<const char*> columns) {
-    db::Schema::addTable({QString::fromUtf8(name), cols(columns)});
+    db::Schema::addProvisionalTable({QString::fromUtf8(name), cols(columns)});
 }
 }  // namespace
 
 void registerReportsSchema() {
-    // Reports own no table. Everything below belongs to the subsystem named beside it, which takes
-    // its declaration over when it is built; only the columns the reports read or mark are here.
+    // Reports own no table. Everything below belongs to the subsystem named beside it; these are
+    // stand-ins for the columns the reports read or mark, and the owner's declaration replaces them.
 
     // Contracts (contract editor and saving): hand-over state, dates the holdings filters test.
     table("Szerzek", {"Állapot INTEGER", "LeadasDatuma TIMESTAMP", "BEFDIJ DOUBLE PRECISION", "Lejár DATE",
@@ -49,9 +49,9 @@ void registerReportsSchema() {
     // Online offers (online-sales databases).
     table("L_Forg2", {"ID INTEGER", "cstatus VARCHAR(10)", "kstatus VARCHAR(10)"});
     // Agents' current accounts and closing periods (commission closing).
-    table("ükfolyószla",
-          {"sorszám IDENTITY", "ükkódja INTEGER", "megjegyzés VARCHAR(255)", "összeg DOUBLE PRECISION",
-           "zaras_id INTEGER", "jogcím VARCHAR(10)", "tipus VARCHAR(50)"});
+    table("ÜKFolyószla",
+          {"Sorszám IDENTITY", "ÜkKódja INTEGER", "Megjegyzés VARCHAR(255)", "Összeg DOUBLE PRECISION",
+           "zaras_id INTEGER", "Jogcím VARCHAR(10)", "Tipus VARCHAR(100)"});
     table("D_Zaras_idoszakok", {"zaras_id INTEGER", "IdoszakTol DATE", "IdoszakIg DATE", "nev VARCHAR(100)"});
     // Loaded insurer commission (commission statement import).
     table("d_biztjutalek", {"id IDENTITY", "fobiztkod VARCHAR(20)", "ktvszam VARCHAR(50)",

@@ -92,7 +92,7 @@ inline db::Connection& freshReportSession() {
       "VALUES "
       "(5000, 'KTV-5000', 10, 120000, 15, 18000, ?)",
       {QDate(2014, 3, 1)});
-    x("INSERT INTO \"ükfolyószla\" (\"ükkódja\", \"megjegyzés\", \"összeg\", zaras_id, \"jogcím\", tipus) "
+    x("INSERT INTO \"ÜKFolyószla\" (\"ÜkKódja\", \"Megjegyzés\", \"Összeg\", zaras_id, \"Jogcím\", tipus) "
       "VALUES (100, "
       "'Előleg visszavonása', 5000, 7, '0', 'Kifizethető jutalék')");
     x("INSERT INTO D_Zaras_idoszakok (zaras_id, IdoszakTol, IdoszakIg, nev) VALUES (7, ?, ?, '2014.03 - "

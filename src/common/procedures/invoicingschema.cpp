@@ -88,14 +88,14 @@ void registerInvoicingSchema() {
     Schema::addTable({QStringLiteral("biztosit"),
                       cols({"BiztNeve VARCHAR(255)", "ADOSZAM VARCHAR(30)", "EUADOSZAM VARCHAR(30)"})});
     Schema::readsColumns(QStringLiteral("biztosit"), {QStringLiteral("BiztKod")});
-    Schema::addTable({QStringLiteral("szerzek"), cols({"MODOZAT INTEGER", "BIZTOSIT INTEGER"})});
+    Schema::addProvisionalTable({QStringLiteral("szerzek"), cols({"MODOZAT INTEGER", "BIZTOSIT INTEGER"})});
     Schema::readsColumns(QStringLiteral("szerzek"), {QStringLiteral("Szerződéssorszám"),
                                                      QStringLiteral("RENDSZAM"), QStringLiteral("KTVSZAM")});
     Schema::readsColumns(QStringLiteral("modozat"), {QStringLiteral("ModKod"), QStringLiteral("ModNeve")});
     Schema::addTable(
         {QStringLiteral("d_dijeloiras"), cols({"DE_ID INTEGER", "DE_TIPUS INTEGER", "DE_SZLA INTEGER",
                                                "DE_SZERZID INTEGER", "DE_KEZD DATE", "DE_VEG DATE"})});
-    Schema::addTable(
+    Schema::addProvisionalTable(
         {QStringLiteral("D_SZERZ_SZLAK"), cols({"ID INTEGER", "SZERZID INTEGER", "SZLASZAM VARCHAR(30)",
                                                 "IDOSZAKTOL DATE", "IDOSZAKIG DATE"})});
     Schema::addTable(

@@ -68,7 +68,7 @@ void registerPickerSchema() {
                {QStringLiteral("UkKodKap"), QStringLiteral("UkKodAd")});
 
     // Contracts: the fields the policy-number search looks in, and what its rows show.
-    Schema::addTable({QStringLiteral("Szerzek"), cols({"Szerződéssorszám INTEGER",
+    Schema::addProvisionalTable({QStringLiteral("Szerzek"), cols({"Szerződéssorszám INTEGER",
                                                        "KTVSZAM VARCHAR(50)",
                                                        "AJSZAM VARCHAR(50)",
                                                        "EDCsekk VARCHAR(50)",
@@ -105,12 +105,12 @@ void registerPickerSchema() {
     plainIndex("ix_szerzek_uzkoto2", "Szerzek", {QStringLiteral("UZKOTO2")});
     plainIndex("ix_szerzek_uzkoto3", "Szerzek", {QStringLiteral("UZKOTO3")});
 
-    Schema::addTable({QStringLiteral("D_SzerzUzkot"), cols({"SzerzID INTEGER", "UkKod INTEGER"})});
+    Schema::addProvisionalTable({QStringLiteral("D_SzerzUzkot"), cols({"SzerzID INTEGER", "UkKod INTEGER"})});
     plainIndex("ix_d_szerzuzkot_szerz", "D_SzerzUzkot", {QStringLiteral("SzerzID"), QStringLiteral("UkKod")});
     plainIndex("ix_d_szerzuzkot_ukkod", "D_SzerzUzkot", {QStringLiteral("UkKod")});
 
     // Fleet lines of fleet contracts and their vehicles.
-    Schema::addTable({QStringLiteral("d_gepj_szerz"),
+    Schema::addProvisionalTable({QStringLiteral("d_gepj_szerz"),
                       cols({"id INTEGER", "szerz INTEGER", "d_gepj INTEGER", "kezdet DATE", "storno DATE",
                             "lizingazon VARCHAR(50)", "b_ktvszam VARCHAR(50)"})});
     plainIndex("ix_d_gepj_szerz_szerz", "d_gepj_szerz", {QStringLiteral("szerz")});
