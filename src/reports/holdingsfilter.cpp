@@ -47,7 +47,7 @@ QVariantList holdingsArguments(const ReportRequest& w, bool dateTexts, bool with
     if (withAnniversary)
         range(ranges[7]);
     else
-        a << QVariant();
+        a << QVariant() << QVariant() << QVariant();  // positions 27 to 29 unset: no anniversary range
     return a;
 }
 

@@ -24,7 +24,7 @@ const QList<HoldingsRange>& holdingsRanges();
 // value exactly 1, passes its two texts as dates and 1, another today twice and 0), `optEgyszerid`
 // (unset when none is chosen) and `chkCsakElo`. `dateTexts`: the ranges pass their texts unchanged
 // (the report's own form); `withAnniversary`: positions 27 to 29 hold the anniversary range, else
-// position 27 is null and the rest unset.
+// positions 27 to 29 are null.
 QVariantList holdingsArguments(const ReportRequest& window, bool dateTexts, bool withAnniversary,
                                const QDate& today = QDate::currentDate());
 

@@ -309,13 +309,13 @@ class TstLegacy : public QObject {
                                          << "12 345";
         QTest::newRow("groups, zero") << 0.0 << "### ### ###"
                                       << "";
-        QTest::newRow("bank amount") << 12345.0 << "#,##0 Ft"
+        QTest::newRow("bank amount") << 12345.0 << "# ##0 Ft"
                                      << "12 345 Ft";
-        QTest::newRow("bank amount small") << 5.0 << "#,##0 Ft"
+        QTest::newRow("bank amount small") << 5.0 << "# ##0 Ft"
                                            << "5 Ft";
-        QTest::newRow("whole forints zero") << 0.0 << "### ### ###,##0"
+        QTest::newRow("whole forints zero") << 0.0 << "### ### ### ##0"
                                             << "0";
-        QTest::newRow("whole forints") << 1234567.0 << "### ### ###,##0"
+        QTest::newRow("whole forints") << 1234567.0 << "### ### ### ##0"
                                        << "1 234 567";
         QTest::newRow("grid number") << 20140805.0 << "### ### ### ### ###"
                                      << "20 140 805";
