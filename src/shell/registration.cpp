@@ -3,6 +3,7 @@
 #include "clients/clientsregistration.h"
 #include "commission/commissionregistration.h"
 #include "commission/entry/entryregistration.h"
+#include "commission/entry/listparameterswindow.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -50,15 +51,24 @@ void programRegisztracio() {
     masterdata::registerMasterdata();
     clients::registerClients();
     invoicing::registerInvoicing();
+    commission::registerCommission();
+    contracts::registerContracts();
+    commission::registerCommissionEntry();
+    // After the commission entry: the list procedures both define serve the report definitions with
+    // the report layer's bodies.
     reports::registerReports();
     // the report window opens inside the main window when there is one
     reports::setReportWindowOpener([]() -> QWidget* {
         auto* w = qobject_cast<FoAblak*>(munkamenet().FoAblakPeldany);
         return w ? w->openForm(QStringLiteral("Nyomtat")) : nullptr;
     });
-    commission::registerCommission();
-    contracts::registerContracts();
-    commission::registerCommissionEntry();
+    // the list parameters window prints its lists through the report window
+    commission::setJelentesMegnyito([](int kod, const QVariantMap& mezok) {
+        reports::ReportRequest r;
+        r.code = kod;
+        r.fields = mezok;
+        reports::openReport(r);
+    });
     // shell windows:
     registerSmallWindows();
     // a main connection reopened after the server restarted tells the user once
