@@ -1,8 +1,8 @@
 #include "clients/clientload.h"
 
-#include "common/rules/installationsettings.h"
 #include "clients/clientfields.h"
 #include "common/rules/fieldtable.h"
+#include "common/rules/installationsettings.h"
 
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"

@@ -1,12 +1,12 @@
 // The parties and agents of the contract window: the policyholder and insured pickers with their
 // typing boxes, the three agent slots and the agents list.
 
-#include "common/widgets/grid.h"
 #include "common/rules/keycodes.h"
-#include "common/widgets/multicombo.h"
-#include "common/widgets/pickers.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/multicombo.h"
+#include "common/widgets/pickers.h"
 #include "contracts/contracteditor.h"
 
 #include <QComboBox>

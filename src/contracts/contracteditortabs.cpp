@@ -2,13 +2,13 @@
 // invoices, interventions, premium notices, the in-force-list insurers; and the wiring of the
 // window's events.
 
+#include "common/rules/legacy.h"
+#include "common/rules/prompt.h"
+#include "common/rules/session.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
-#include "common/rules/legacy.h"
 #include "common/widgets/multicombo.h"
-#include "common/rules/prompt.h"
-#include "common/rules/session.h"
 #include "contracts/contracteditor.h"
 #include "contracts/editordata.h"
 

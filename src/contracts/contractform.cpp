@@ -1,9 +1,9 @@
 #include "contracts/contractform.h"
 
-#include "common/widgets/grid.h"
-#include "common/widgets/multicombo.h"
 #include "common/rules/numberinput.h"
 #include "common/rules/rights.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/multicombo.h"
 #include "common/widgets/numberinputfield.h"
 #include "common/widgets/rightsapply.h"
 #include "contracts/contractfields.h"

@@ -1,7 +1,7 @@
 #include "contracts/editorload.h"
 
-#include "common/rules/legacy.h"
 #include "common/procedures/searchrestriction.h"
+#include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "db/procedures.h"
 

@@ -134,7 +134,8 @@ TableDef* findTable(const QString& name) {
 // Records the owner of each column; a different typed declaration of a column is a conflict.
 // A stand-in declaration (`provisional`) never conflicts: it gives a column only while no owner
 // does, and an owner's declaration replaces it.
-void claimColumns(const TableDef& declared, TableDef& stored, const QString& where, bool provisional = false) {
+void claimColumns(const TableDef& declared, TableDef& stored, const QString& where,
+                  bool provisional = false) {
     for (const QString& c : declared.columns) {
         const QString name = columnName(c);
         const QString key = columnKey(stored.name, name);

@@ -1,8 +1,8 @@
 #include "invoicing/windowkit.h"
 
+#include "common/rules/actionguard.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
-#include "common/rules/actionguard.h"
 #include "db/dberror.h"
 
 #include <QApplication>

@@ -145,7 +145,8 @@ void registerAgentSchema() {
                       {QStringLiteral("UkKodKap"), QStringLiteral("UkKodAd")}});
 
     // What the commission view reads of the contracts, clients, insurers and modes.
-    Schema::addProvisionalTable({QStringLiteral("szerzek"), cols({"BIZTOSIT INTEGER", "EDIJ DOUBLE PRECISION"})});
+    Schema::addProvisionalTable(
+        {QStringLiteral("szerzek"), cols({"BIZTOSIT INTEGER", "EDIJ DOUBLE PRECISION"})});
     Schema::readsColumns(
         QStringLiteral("szerzek"),
         {QStringLiteral("Szerződéssorszám"), QStringLiteral("KTVSZAM"), QStringLiteral("MODOZAT"),

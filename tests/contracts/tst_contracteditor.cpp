@@ -3,9 +3,9 @@
 // with shares in the slots and in the agents list, fleet lines and a commission invoice, leaving;
 // bad input refused with its message and nothing stored.
 #include "common/rules/dateinput.h"
+#include "common/rules/rights.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
-#include "common/rules/rights.h"
 #include "common/widgets/windowregistry.h"
 #include "contractfixture.h"
 #include "contracts/contracteditor.h"

@@ -1,12 +1,12 @@
 #include "commission/entry/listparameterswindow.h"
 
-#include "common/widgets/dateinputfield.h"
 #include "common/rules/dateinput.h"
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
+#include "common/widgets/dateinputfield.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/rightsapply.h"
 #include "db/dberror.h"

@@ -69,25 +69,25 @@ void registerPickerSchema() {
 
     // Contracts: the fields the policy-number search looks in, and what its rows show.
     Schema::addProvisionalTable({QStringLiteral("Szerzek"), cols({"Szerződéssorszám INTEGER",
-                                                       "KTVSZAM VARCHAR(50)",
-                                                       "AJSZAM VARCHAR(50)",
-                                                       "EDCsekk VARCHAR(50)",
-                                                       "RENDSZAM VARCHAR(20)",
-                                                       "LízingAzonosító VARCHAR(50)",
-                                                       "Alvázszám VARCHAR(50)",
-                                                       "FájlAzonosító VARCHAR(255)",
-                                                       "NyugtaSzam VARCHAR(50)",
-                                                       "Tarifaazonosito VARCHAR(50)",
-                                                       "MODOZAT INTEGER",
-                                                       "SZERZODO INTEGER",
-                                                       "BIZTOTT INTEGER",
-                                                       "UZKOTO1 INTEGER",
-                                                       "UZKOTO2 INTEGER",
-                                                       "UZKOTO3 INTEGER",
-                                                       "KEZDET DATE",
-                                                       "storno DATE",
-                                                       "flotta SMALLINT",
-                                                       "ROGZUI INTEGER"})});
+                                                                  "KTVSZAM VARCHAR(50)",
+                                                                  "AJSZAM VARCHAR(50)",
+                                                                  "EDCsekk VARCHAR(50)",
+                                                                  "RENDSZAM VARCHAR(20)",
+                                                                  "LízingAzonosító VARCHAR(50)",
+                                                                  "Alvázszám VARCHAR(50)",
+                                                                  "FájlAzonosító VARCHAR(255)",
+                                                                  "NyugtaSzam VARCHAR(50)",
+                                                                  "Tarifaazonosito VARCHAR(50)",
+                                                                  "MODOZAT INTEGER",
+                                                                  "SZERZODO INTEGER",
+                                                                  "BIZTOTT INTEGER",
+                                                                  "UZKOTO1 INTEGER",
+                                                                  "UZKOTO2 INTEGER",
+                                                                  "UZKOTO3 INTEGER",
+                                                                  "KEZDET DATE",
+                                                                  "storno DATE",
+                                                                  "flotta SMALLINT",
+                                                                  "ROGZUI INTEGER"})});
     plainIndex("ix_szerzek_sorszam", "Szerzek", {QStringLiteral("Szerződéssorszám")});
     foldedIndex("ix_szerzek_ktvszam", "Szerzek", "KTVSZAM");
     foldedIndex("ix_szerzek_ajszam", "Szerzek", "AJSZAM");
@@ -111,8 +111,8 @@ void registerPickerSchema() {
 
     // Fleet lines of fleet contracts and their vehicles.
     Schema::addProvisionalTable({QStringLiteral("d_gepj_szerz"),
-                      cols({"id INTEGER", "szerz INTEGER", "d_gepj INTEGER", "kezdet DATE", "storno DATE",
-                            "lizingazon VARCHAR(50)", "b_ktvszam VARCHAR(50)"})});
+                                 cols({"id INTEGER", "szerz INTEGER", "d_gepj INTEGER", "kezdet DATE",
+                                       "storno DATE", "lizingazon VARCHAR(50)", "b_ktvszam VARCHAR(50)"})});
     plainIndex("ix_d_gepj_szerz_szerz", "d_gepj_szerz", {QStringLiteral("szerz")});
     plainIndex("ix_d_gepj_szerz_gepj", "d_gepj_szerz", {QStringLiteral("d_gepj")});
     foldedIndex("ix_d_gepj_szerz_ktvszam", "d_gepj_szerz", "b_ktvszam");
