@@ -50,8 +50,8 @@ QString fieldKey(const char* control, int index) {
     return index < 0 ? name : name + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
 }
 
-QString fieldKey(const FieldSpec& spec) {
-    return fieldKey(spec.control, spec.index);
+QString fieldKey(const FieldSpec& field) {
+    return fieldKey(field.control, field.index);
 }
 
 const FieldSpec* findField(const FieldTable& table, const QString& key) {
@@ -210,18 +210,18 @@ QString columnText(const QVariant& v) {
     }
 }
 
-QVariant fieldValueFromColumn(const FieldSpec& spec, const QVariant& column) {
-    switch (spec.conversion) {
+QVariant fieldValueFromColumn(const FieldSpec& field, const QVariant& column) {
+    switch (field.conversion) {
         case Conversion::Check:
             return (!column.isNull() && legacy::isNumeric(column) && legacy::toDouble(column) != 0) ? 1 : 0;
         case Conversion::ComboPosition: {
-            const int count = spec.items ? int(spec.items().size()) : 0;
+            const int count = field.items ? int(field.items().size()) : 0;
             const double n = legacy::val(column.toString());
             const int p = int(n);
             return (p >= 0 && p < count && p == n) ? p : 0;
         }
         case Conversion::ComboCode: {
-            const int count = spec.items ? int(spec.items().size()) : 0;
+            const int count = field.items ? int(field.items().size()) : 0;
             if (column.isNull() || !legacy::isNumeric(column)) return -1;
             const int p = legacy::toInt32(column);
             return (p >= 0 && p < count) ? p : -1;

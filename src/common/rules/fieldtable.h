@@ -96,7 +96,7 @@ struct FieldSpec {
 using FieldTable = QVector<FieldSpec>;
 
 // A field's key: its control name, with "(index)" for an element of a control array ("Rész(3)").
-QString fieldKey(const FieldSpec& spec);
+QString fieldKey(const FieldSpec& field);
 QString fieldKey(const char* control, int index = -1);
 
 // The row of the field with that key, or nullptr.
@@ -131,7 +131,7 @@ QVariant storedValue(Conversion conversion, const QVariant& value);
 // A column's value as the field's value: the editor's text for text-like kinds (null empty, dates
 // as the short date, numbers with a decimal point), 0/1 for a check box, the position for a combo
 // (an unknown position: 0 for ComboPosition, -1 for ComboCode).
-QVariant fieldValueFromColumn(const FieldSpec& spec, const QVariant& column);
+QVariant fieldValueFromColumn(const FieldSpec& field, const QVariant& column);
 
 // The text the editor shows for a database value.
 QString columnText(const QVariant& value);

@@ -79,7 +79,7 @@ class FieldForm {
         QPointer<QLabel> mirror;
         QPointer<QWidget> cell;
     };
-    void make(const FieldSpec& spec);
+    void make(const FieldSpec& field);
     const Parts* parts(const QString& key) const;
 
     QWidget* window_;
