@@ -363,6 +363,36 @@ class TstStatementLoad : public QObject {
         QVERIFY(!QDir(loadedStatementsFolder(kToday)).exists(QStringLiteral("rossz.txt")));
     }
 
+    void quotesAndBackslashesKeptAndARefusedRowNamesItsLine() {
+        auto& c = munkamenet().fo();
+        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        const QString head = QString::fromUtf8(kTabStatement).section(QStringLiteral("\r\n"), 0, 0);
+        QString text = head + QStringLiteral("\r\n");
+        text += QStringLiteral("1\tA \\ B, NULL\t100\t15\t15\t2014-01-01\t2014-12-31\tK\tUK\t\tX{}\r\n");
+        ScriptedPrompter p;
+        auto o = load(QStringLiteral("GEN"), {file(QStringLiteral("jel.txt"), test::cp1250(text))});
+        QCOMPARE(o.result, LoadOutcome::Loaded);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT ugnev FROM D_BiztJutalek")).toString(),
+                 QStringLiteral("A \\ B, NULL"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT modozat FROM D_BiztJutalek")).toString(),
+                 QStringLiteral("X{}"));
+        if (test::currentBackend() != QLatin1String("postgresql")) return;
+        // The server refuses an agent code longer than its column: the refusal names the line.
+        c.execute(QStringLiteral("DELETE FROM D_BiztJutalek"));
+        text = head + QStringLiteral("\r\n");
+        for (int i = 0; i < 5; ++i)
+            text += QStringLiteral("%1\tNév\t100\t15\t15\t2014-01-01\t2014-12-31\tK\t%2\t\tX\r\n")
+                        .arg(i)
+                        .arg(i == 3 ? QString(300, QLatin1Char('U')) : QStringLiteral("UK"));
+        p.clear();
+        p.answer(Answer::No);
+        o = load(QStringLiteral("GEN"), {file(QStringLiteral("hosszu.txt"), test::cp1250(text))});
+        QCOMPARE(o.result, LoadOutcome::Failed);
+        QVERIFY(o.issue);
+        QCOMPARE(o.issue->line, 5);
+        QCOMPARE(count(c), 0);
+    }
+
     void faultyLayoutFails() {
         auto& c = munkamenet().fo();
         auto l = tabLayout();
