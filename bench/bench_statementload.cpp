@@ -38,9 +38,7 @@ int kLines = 200000;
 // The processor time this process has used, in seconds (the load's own work, without the time
 // it waits for a busy machine or for the database server).
 double processCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+    return double(std::clock()) / CLOCKS_PER_SEC;
 }
 
 qint64 residentKb() {
