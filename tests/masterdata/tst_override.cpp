@@ -7,14 +7,17 @@
 #include "common/widgets/multicombo.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "fieldtablecheck.h"
 #include "masterdata/agentprocedures.h"
 #include "masterdata/agentrates.h"
 #include "masterdata/override.h"
+#include "masterdata/overridefields.h"
 #include "masterdata/overridewindow.h"
 #include "scriptedprompter.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringDecoder>
@@ -54,6 +57,20 @@ class TestOverride : public QObject {
         setListaFajlMegnyito({});
         db::Procedures::define(QStringLiteral("D_FeluljutRogzit"),
                                db::Procedures::parameters("D_FeluljutRogzit"), D_FeluljutRogzit);
+    }
+
+    // The window's fields come from its table, and the table is sound as data.
+    void fieldTableIsSound() {
+        const QStringList problems = test::fieldTableCheck(feluljutalekMezok());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    void everyFieldIsBuiltFromTheTable() {
+        FrmFeluljutalek w;
+        QCOMPARE(w.mezok().table().size(), feluljutalekMezok().size());
+        const QStringList problems = test::windowFieldProblems(&w, w.mezok());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        QCOMPARE(w.mezok().suffix(QStringLiteral("txtErvTol"))->text(), QStringLiteral("-tól"));
     }
 
     void loadShowsTitlesOnly() {
