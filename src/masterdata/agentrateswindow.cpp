@@ -100,6 +100,12 @@ void FrmBiztJutRogz::BiztJutSzazalekRacsToltes() {
 }
 
 void FrmBiztJutRogz::cmbRogzites_Click() {
+    // the record step gives its own failures as values; anything else it raises ends here
+    guardAction(
+        QStringLiteral("Hiba történt a jutalék rögzítése közben."), [this] { rogzites(); }, caption());
+}
+
+void FrmBiztJutRogz::rogzites() {
     BiztJutUjSor sor;
     sor.foBiztosito = kivalasztottErtek(*cmbFoBiztositok);
     sor.cascoJut = txtCascoJut->text();

@@ -53,6 +53,7 @@ class FrmBiztJutRogz : public QDialog {
 
   private:
     void betoltes();
+    void rogzites();
 
     std::unique_ptr<FieldForm> mezok_;  // the fields, made from the window's field table
 };

@@ -101,6 +101,12 @@ void FrmFeluljutalek::FeluljutalekRacsToltes() {
 }
 
 void FrmFeluljutalek::cmbRogzites_Click() {
+    // the record step gives its own failures as values; anything else it raises ends here
+    guardAction(
+        QStringLiteral("Hiba történt a felüljutalék rögzítése közben."), [this] { rogzites(); }, caption());
+}
+
+void FrmFeluljutalek::rogzites() {
     FeluljutalekUj uj;
     uj.ukKodKap = kivalasztottErtek(*Kiválasztott);
     uj.ukKodAd = kivalasztottErtek(*cmbMarkakereskedes);

@@ -47,6 +47,7 @@ class FrmFeluljutalek : public QWidget {
 
   private:
     void billentyu(TobboszlopKombo* doboz, qint16& kod);
+    void rogzites();
 
     std::unique_ptr<FieldForm> mezok_;  // the fields, made from the window's field table
 };

@@ -227,6 +227,28 @@ class TestOverride : public QObject {
         QCOMPARE(w.txtJutSzazalek->text(), QStringLiteral("7"));
     }
 
+    // A failure the record step does not give back as a value still ends in the window's own guard.
+    void unexpectedFailureOfTheSaveIsShownByTheWindow() {
+        db::Procedures::define(
+            QStringLiteral("D_FeluljutRogzit"), db::Procedures::parameters("D_FeluljutRogzit"),
+            [](db::Connection&, QVariantList&) -> db::ResultSet { throw Error(QStringLiteral("váratlan")); });
+        test::ScriptedPrompter prompter;
+        FrmFeluljutalek w;
+        gepel(w.Kiválasztott, "Bró");
+        QTest::keyClick(w.Kiválasztott->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+        gepel(w.cmbMarkakereskedes, "Autó K");
+        QTest::keyClick(w.cmbMarkakereskedes->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+        w.txtJutSzazalek->setText("7");
+        w.txtErvTol->setText("2024.01.01");
+        w.cmbRogzites->click();
+        QCOMPARE(prompter.requests().size(), 1);
+        QCOMPARE(prompter.lastText(),
+                 QStringLiteral("Hiba történt a felüljutalék rögzítése közben.\nA hiba leírása: váratlan"));
+        QCOMPARE(prompter.requests().at(0).title, FrmFeluljutalek::caption());
+        QCOMPARE(test::count("D_FelulJutSzazalekok"), 0);
+        QCOMPARE(w.txtJutSzazalek->text(), QStringLiteral("7"));
+    }
+
     void listFile() {
         setting(100, 101, 2.5, QDate(2020, 1, 1));
         setting(102, 100, 3, QDate(2021, 1, 1), QDate(2021, 12, 31));

@@ -8,6 +8,7 @@
 #include "common/rules/rights.h"
 #include "common/widgets/formbuilder.h"
 
+#include <QLabel>
 #include <QWidget>
 
 namespace kelvora::test {
