@@ -209,9 +209,8 @@ void ItemListPanel::grdSzerzodesek_DblClick() {
 
 void ItemListPanel::exportList(db::ResultSet rows, const QString& name) {
     Munkamenet& m = munkamenet();
-    m.MegosztottRekordhalmaz = std::move(rows);
     m.ExportFajlNev = name;
-    ListaExcelbeMent();
+    ListaExcelbeMent(rows);
     if (!m.ExportFajlNev.isEmpty()) ListaFajlMegnyit(m.ExportFajlNev);
 }
 
