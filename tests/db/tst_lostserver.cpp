@@ -111,7 +111,6 @@ class TestLostServer : public QObject {
     }
 
     void reopensAfterARestart() {
-        QSKIP("Reopening after a server restart does not yet pass every step of this scenario.");
         QStringList told;
         setReconnectNotice([&](const QString& t) { told << t; });
         Connection c;
