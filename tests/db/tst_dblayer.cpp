@@ -511,10 +511,12 @@ void TestDbLayer::driverFailuresAreDescribedInHungarian_data() {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QVariantList>("values");
     QTest::addColumn<QString>("leiras");  // the description's start, alike on both backends
-    QTest::newRow("key taken") << "INSERT INTO proba_hossz (ID, NEV) VALUES (?, ?)" << QVariantList{1, "b"}
+    QTest::newRow("key taken") << "INSERT INTO proba_hossz (ID, NEV, KOD) VALUES (?, ?, ?)"
+                               << QVariantList{1, "b", 1}
                                << "Ilyen kulcsú adat már szerepel az adatbázisban.";
-    QTest::newRow("required value missing") << "INSERT INTO proba_hossz (ID, NEV) VALUES (?, ?)"
-                                            << QVariantList{QVariant(), "c"} << "Egy kötelező adat hiányzik.";
+    QTest::newRow("required value missing")
+        << "INSERT INTO proba_hossz (ID, NEV, KOD) VALUES (?, ?, ?)" << QVariantList{3, "c", QVariant()}
+        << "Egy kötelező adat hiányzik.";
     QTest::newRow("no such table") << "SELECT * FROM nincs_ilyen_tabla" << QVariantList{}
                                    << "Az adatbázis-utasítás hibás, vagy egy tábla, mező nem létezik.";
 }
@@ -526,8 +528,9 @@ void TestDbLayer::driverFailuresAreDescribedInHungarian() {
     QFETCH(QVariantList, values);
     QFETCH(QString, leiras);
     auto c = test::openFresh(false);
-    c->execute(QStringLiteral("CREATE TABLE proba_hossz (ID INTEGER NOT NULL PRIMARY KEY, NEV VARCHAR(10))"));
-    c->execute(QStringLiteral("INSERT INTO proba_hossz (ID, NEV) VALUES (1, 'titkos')"));
+    c->execute(QStringLiteral(
+        "CREATE TABLE proba_hossz (ID INTEGER NOT NULL PRIMARY KEY, NEV VARCHAR(10), KOD INTEGER NOT NULL)"));
+    c->execute(QStringLiteral("INSERT INTO proba_hossz (ID, NEV, KOD) VALUES (1, 'titkos', 1)"));
     try {
         c->execute(sql, values);
         QFAIL("no failure");
@@ -544,7 +547,7 @@ void TestDbLayer::driverFailuresAreDescribedInHungarian() {
     // which keeps what it is given, is held to the length by the fields and the saves)
     if (c->backend() == Backend::PostgreSQL) {
         try {
-            c->execute(QStringLiteral("INSERT INTO proba_hossz (ID, NEV) VALUES (?, ?)"),
+            c->execute(QStringLiteral("INSERT INTO proba_hossz (ID, NEV, KOD) VALUES (?, ?, 1)"),
                        {2, QString(10000, QLatin1Char('x'))});
             QFAIL("no failure");
         } catch (const DbError& e) {

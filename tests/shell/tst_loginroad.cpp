@@ -16,6 +16,7 @@
 #include "shell/startup.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
