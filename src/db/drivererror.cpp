@@ -1,6 +1,7 @@
 #include "db/drivererror.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -112,6 +113,31 @@ QString driverErrorDescription(Backend backend, const QString& nativeCode) {
     return withCode(text, code);
 }
 
+namespace {
+// A table or column the statement names that the database does not have: the name, taken from
+// the driver's fixed wording (an identifier of the statement, never a stored value).
+QString missingObject(Backend backend, const QString& code, const QString& text) {
+    static const QRegularExpression embeddedTable(QStringLiteral("no such table: ([^\\s]+)"));
+    static const QRegularExpression embeddedColumn(
+        QStringLiteral("(?:no such column: |has no column named )([^\\s]+)"));
+    static const QRegularExpression serverName(QStringLiteral("(?:relation|column) \"([^\"]+)\""));
+    QRegularExpressionMatch m;
+    if (backend == Backend::SQLite) {
+        if (code != QLatin1String("1")) return {};
+        if ((m = embeddedTable.match(text)).hasMatch())
+            return QStringLiteral("Nem létező tábla: %1.").arg(m.captured(1));
+        if ((m = embeddedColumn.match(text)).hasMatch())
+            return QStringLiteral("Nem létező mező: %1.").arg(m.captured(1));
+        return {};
+    }
+    if (code != QLatin1String("42P01") && code != QLatin1String("42703")) return {};
+    m = serverName.match(text);
+    const QString name = m.hasMatch() ? m.captured(1) : QStringLiteral("?");
+    return code == QLatin1String("42P01") ? QStringLiteral("Nem létező tábla: %1.").arg(name)
+                                          : QStringLiteral("Nem létező mező: %1.").arg(name);
+}
+}  // namespace
+
 QString driverErrorDescription(Backend backend, const QSqlError& error) {
     if (error.type() == QSqlError::ConnectionError && error.nativeErrorCode().trimmed().isEmpty())
         return backend == Backend::PostgreSQL
@@ -119,6 +145,8 @@ QString driverErrorDescription(Backend backend, const QSqlError& error) {
                    : QStringLiteral("Az adatbázis fájlja nem nyitható meg.");
     const QString code = error.nativeErrorCode().trimmed();
     if (code.isEmpty()) return QStringLiteral("Az adatbázis-művelet nem sikerült.");
+    if (const QString missing = missingObject(backend, code, error.databaseText()); !missing.isEmpty())
+        return withCode(missing, code);
     if (backend == Backend::SQLite && code == QLatin1String("19")) {
         // The embedded driver gives the primary code only; its message names the rule's kind
         // in a fixed form ("UNIQUE constraint failed: ..."), read here for the kind alone.

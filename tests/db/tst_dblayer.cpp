@@ -518,7 +518,11 @@ void TestDbLayer::driverFailuresAreDescribedInHungarian_data() {
         << "INSERT INTO proba_hossz (ID, NEV, KOD) VALUES (?, ?, ?)" << QVariantList{3, "c", QVariant()}
         << "Egy kötelező adat hiányzik.";
     QTest::newRow("no such table") << "SELECT * FROM nincs_ilyen_tabla" << QVariantList{}
-                                   << "Az adatbázis-utasítás hibás, vagy egy tábla, mező nem létezik.";
+                                   << "Nem létező tábla: nincs_ilyen_tabla.";
+    QTest::newRow("no such column") << "SELECT nincs_ilyen FROM proba_hossz" << QVariantList{}
+                                    << "Nem létező mező: nincs_ilyen.";
+    QTest::newRow("statement the database cannot read")
+        << "SELEC 1" << QVariantList{} << "Az adatbázis-utasítás hibás, vagy egy tábla, mező nem létezik.";
 }
 
 // A failed statement is told in Hungarian by its kind, with the native code; the driver's English
