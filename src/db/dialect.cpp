@@ -65,10 +65,9 @@ QString Dialect::foldIndex(const QString& indexName, const QString& table, const
     return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (hu_fold(%3))").arg(indexName, table, column);
 }
 
+// A failure's description as the connection words it (drivererror.cpp), on both backends.
 bool Dialect::isMissingColumn(const QString& error) const {
-    const QString e = error.toLower();
-    return e.contains(QLatin1String("no such column")) ||
-           (e.contains(QLatin1String("column")) && e.contains(QLatin1String("does not exist")));
+    return error.startsWith(QStringLiteral("Nem létező mező: "));
 }
 
 }  // namespace kelvora::db

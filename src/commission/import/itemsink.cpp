@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/drivererror.h"
 
 #include <sqlite3.h>
 #include <QSqlDriver>
@@ -97,8 +98,7 @@ class ArrayColumns {
 };
 
 QString errorOf(const QSqlQuery& q) {
-    const QSqlError e = q.lastError();
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    return db::driverErrorDescription(q);
 }
 
 // The embedded database keeps dates as ISO texts, which its driver would make of a QDate anyway.
