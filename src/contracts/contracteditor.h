@@ -116,6 +116,9 @@ class frmSzerzModosito : public QWidget {
     void flottaGombok();
     void flottaParancs(int index);
     void bekotFelek();
+    void felCime(const QString& valaszto, const QString& tukor);
+    void mellekletRacsTolt(const QString& fobiztosito, int tipus);
+    void mellekletRacs(QVector<MellekletSor> sorok);
     void bekotFulek();
     void szamlaOsszegSzabaly(QLineEdit* sajat);
     SzamlaMezok szamlaMezok() const;

@@ -119,6 +119,11 @@ QVector<MellekletSor> mellekletLista(db::Connection& conn, int biztKod, int modK
             P = p.isNull() || !p.isValid() ? -1 : p.toInt();
         }
     }
+    return mellekletListaFobiztositora(conn, F, P, kulcs, ujSzerzodes);
+}
+
+QVector<MellekletSor> mellekletListaFobiztositora(db::Connection& conn, const QString& F, int P,
+                                                  const QVariant& kulcs, bool ujSzerzodes) {
     int K = -1;
     if (!ujSzerzodes && !kulcs.isNull() && !szoveg(kulcs).isEmpty()) {
         const double v = legacy::val(szoveg(kulcs));
