@@ -102,13 +102,15 @@ Eredmeny mer(const std::function<void()>& munka) {
     return {ms[ms.size() / 2], ms.last()};
 }
 
-void sor(const QString& nev, const Eredmeny& e, const Eredmeny& alap) {
-    out() << QStringLiteral("  %1: median %2 ms, worst %3 ms; bare baseline median %4 ms; ratio %5\n")
+void sor(const QString& nev, const Eredmeny& e, const Eredmeny& alap,
+         const QString& alapNev = QStringLiteral("bare baseline")) {
+    out() << QStringLiteral("  %1: median %2 ms, worst %3 ms; %6 median %4 ms; ratio %5\n")
                  .arg(nev)
                  .arg(e.median, 0, 'f', 2)
                  .arg(e.legrosszabb, 0, 'f', 2)
                  .arg(alap.median, 0, 'f', 2)
-                 .arg(alap.median > 0 ? e.median / alap.median : 0, 0, 'f', 1);
+                 .arg(alap.median > 0 ? e.median / alap.median : 0, 0, 'f', 1)
+                 .arg(alapNev);
     out().flush();
 }
 
@@ -186,7 +188,8 @@ void meresek() {
         tartamEvek(conn, kod);
         mellekletLista(conn, bizt, kod, QVariant(), true);
     });
-    sor(QStringLiteral("the look-ups of a switch (two statements)"), egyben, kulon);
+    sor(QStringLiteral("the look-ups of a switch (two statements)"), egyben, kulon,
+        QStringLiteral("the five separate statements they replace"));
     delete utolso;
     delete alapAblak;
     setPrompter(nullptr);

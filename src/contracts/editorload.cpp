@@ -81,7 +81,8 @@ SzerkesztoBetoltes szerkesztoBetoltes(db::Connection& conn, const QString& cegKu
         }
     }
     auto egy = [&](int id) {
-        return legacy::val(szoveg(dSetErtek(conn, id))) == 1 && !dSetErtek(conn, id).isNull();
+        const QVariant ertek = dSetErtek(conn, id);
+        return !ertek.isNull() && legacy::val(szoveg(ertek)) == 1;
     };
     b.dijeloirasFul = egy(29);
     b.lizingEsFizetes = egy(1);
