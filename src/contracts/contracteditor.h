@@ -52,6 +52,8 @@ class frmSzerzModosito : public QWidget {
     }
     QLabel* cimke(const QString& nev) const { return urlap_.cimke(nev); }
     QTabWidget* SSTab1() const { return urlap_.SSTab1; }
+    // The controls as the form builder made them from the field table.
+    const FieldForm& form() const { return *urlap_.form; }
     QTabWidget* SSTab2() const { return urlap_.SSTab2; }
     const QVector<MellekletSor>& mellekletek() const { return mellekletek_; }
 

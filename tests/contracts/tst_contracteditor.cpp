@@ -4,12 +4,14 @@
 // bad input refused with its message and nothing stored.
 #include "common/rules/dateinput.h"
 #include "common/rules/rights.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/windowregistry.h"
 #include "contractfixture.h"
 #include "contracts/contracteditor.h"
 #include "contracts/contractlayout.h"
+#include "fieldtablecheck.h"
 #include "layoutcheck.h"
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
@@ -70,6 +72,8 @@ class TestContractEditor : public QObject {
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QString("Szerződés módosítás"));
         QCOMPARE(w->SSTab1()->count(), 10);
+        // every field of the table made, named, tagged and captioned inside the window
+        QCOMPARE(test::windowFieldProblems(w, w->form()), QStringList());
         QCOMPARE(w->SSTab1()->tabText(7), QString("Számlák"));
         // fleet, vehicle and invoice tabs wait for a contract; they are there but disabled
         for (int t : {4, 5, 7}) QVERIFY(!w->SSTab1()->isTabEnabled(t));

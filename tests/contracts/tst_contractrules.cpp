@@ -11,6 +11,7 @@
 #include "contracts/contractlayout.h"
 #include "contracts/editorload.h"
 #include "contracts/fleetlines.h"
+#include "fieldtablecheck.h"
 #include "scriptedprompter.h"
 
 #include <QSet>
@@ -135,9 +136,8 @@ class TestContractRules : public QObject {
     void fieldTableIsConsistent() {
         // the shared rules: unique keys, store positions once each, tags the rights engine reads,
         // mirrors once each and named by their tags
-        FieldTableRules rules = contractFieldRules();
-        rules.tagAccepted = [](const QString& tag) { return tagWellFormed(tag); };
-        const QStringList problems = fieldTableProblems(contractFields(), rules);
+        const FieldTableRules rules = contractFieldRules();
+        const QStringList problems = test::fieldTableCheck(contractFields(), rules);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
         // the new-contract store: positions 3-73, the first two (the key, the stamp) by the code
         QVERIFY(rules.positionsFilledByCode.contains(1) && rules.positionsFilledByCode.contains(2));
