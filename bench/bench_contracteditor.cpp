@@ -10,10 +10,13 @@
 #include "common/procedures/commonregistration.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
+#include "common/widgets/combofill.h"
 #include "contracts/contracteditor.h"
 #include "contracts/contractfields.h"
 #include "contracts/contractlayout.h"
 #include "contracts/contractsregistration.h"
+#include "contracts/editordata.h"
+#include "contracts/editorload.h"
 #include "db/coreschema.h"
 #include "db/schema.h"
 #include "db/transaction.h"
@@ -59,6 +62,14 @@ void feltolt(db::Connection& c) {
             c.execute(QStringLiteral("INSERT INTO Modozat (ModKod, MODNEVE, MODROVNEV, MODBIZT, MODTIP) "
                                      "VALUES (?, ?, ?, ?, ?)"),
                       {kod++, QStringLiteral("Mód %1 %2").arg(b).arg(t), QStringLiteral("M%1").arg(t), b, t});
+    // the attachment checklist on (installation setting 5): every mode choice lists its attachments
+    c.execute(QStringLiteral("INSERT INTO D_Set (ID, Ertek) VALUES (5, '1')"));
+    for (int m = 1; m <= 30; ++m)
+        c.execute(
+            QStringLiteral("INSERT INTO D_Mellekletek (ID, Megnevezes, FoBiztosito, FoModozat, Kotelezo, "
+                           "MindenModozat) VALUES (?, ?, ?, ?, ?, ?)"),
+            {m, QStringLiteral("Melléklet %1").arg(m), m % 3 == 0 ? QVariant() : QVariant(fo),
+             m % 2 == 0 ? QVariant(tipusok[m % 6]) : QVariant(), m % 2, m % 10 == 0 ? 1 : 0});
     for (int u = 1; u <= 200; ++u)
         c.execute(QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\") VALUES (?, ?, ?)"),
                   {u, QStringLiteral("Üzletkötő %1").arg(u), QStringLiteral("U%1").arg(u)});
@@ -91,13 +102,15 @@ Eredmeny mer(const std::function<void()>& munka) {
     return {ms[ms.size() / 2], ms.last()};
 }
 
-void sor(const QString& nev, const Eredmeny& e, const Eredmeny& alap) {
-    out() << QStringLiteral("  %1: median %2 ms, worst %3 ms; bare baseline median %4 ms; ratio %5\n")
+void sor(const QString& nev, const Eredmeny& e, const Eredmeny& alap,
+         const QString& alapNev = QStringLiteral("bare baseline")) {
+    out() << QStringLiteral("  %1: median %2 ms, worst %3 ms; %6 median %4 ms; ratio %5\n")
                  .arg(nev)
                  .arg(e.median, 0, 'f', 2)
                  .arg(e.legrosszabb, 0, 'f', 2)
                  .arg(alap.median, 0, 'f', 2)
-                 .arg(alap.median > 0 ? e.median / alap.median : 0, 0, 'f', 1);
+                 .arg(alap.median > 0 ? e.median / alap.median : 0, 0, 'f', 1)
+                 .arg(alapNev);
     out().flush();
 }
 
@@ -138,10 +151,15 @@ void meresek() {
 
     auto* mod = utolso->v<QComboBox>(QStringLiteral("ModozatC"));
     int i = 0;
+    int utasitasok = 0;  // the statements the switches send to the database
+    munkamenet().fo().setStatementObserver([&](const QString&, const QVariantList&) { ++utasitasok; });
     const Eredmeny valtas = mer([&] {
         mod->setCurrentIndex(++i % mod->count());
         QApplication::processEvents();
     });
+    munkamenet().fo().setStatementObserver({});
+    out()
+        << QStringLiteral("  statements per mode switch: %1\n").arg(double(utasitasok) / kFutasok, 0, 'f', 1);
     const QStringList mezok = tipusMezok() + uzletkotoMezok();
     QVector<QWidget*> alapMezok;
     for (const QString& m : mezok) alapMezok << alapAblak->findChildren<QLineEdit*>().value(alapMezok.size());
@@ -153,6 +171,25 @@ void meresek() {
         QApplication::processEvents();
     });
     sor(QStringLiteral("switch the mode type"), valtas, valtasAlap);
+
+    // The look-ups of one switch: one statement for the mode, its years and the main insurers, one
+    // for the attachments; beside the separate statements they replace.
+    db::Connection& conn = munkamenet().fo();
+    const int bizt = KomboItemDataOlvas(utolso->vezerlo(QStringLiteral("BiztositoCB")));
+    int n = 0;
+    const Eredmeny egyben = mer([&] {
+        const int kod = mod->itemData(++n % mod->count()).toInt();
+        const ModozatValasztas v = modozatValasztas(conn, kod, bizt);
+        mellekletListaFobiztositora(conn, v.fobiztosito, v.mellekletTipus, QVariant(), true);
+    });
+    const Eredmeny kulon = mer([&] {
+        const int kod = mod->itemData(++n % mod->count()).toInt();
+        modozatAdat(conn, kod);
+        tartamEvek(conn, kod);
+        mellekletLista(conn, bizt, kod, QVariant(), true);
+    });
+    sor(QStringLiteral("the look-ups of a switch (two statements)"), egyben, kulon,
+        QStringLiteral("the five separate statements they replace"));
     delete utolso;
     delete alapAblak;
     setPrompter(nullptr);

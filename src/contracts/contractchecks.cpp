@@ -1,7 +1,8 @@
 #include "contracts/contractchecks.h"
 
+#include "common/rules/dateleave.h"
 #include "common/rules/legacy.h"
-#include "contracts/datefields.h"
+#include "contracts/contractfields.h"
 
 namespace kelvora::contracts {
 
@@ -19,10 +20,10 @@ std::optional<QString> datumokEllenorzese(const SzerzodesRekord& r, const Szerke
     for (const char* m : {"Kezdete", "AlairasDatum", "LeadasDatum", "Lejár", "DijRendezveIg",
                           "txtPapirErkezett", "txtEBekuldes", "txtFenykepErkezett"}) {
         const FieldSpec* f = fieldSpec(QString::fromUtf8(m));
-        const DateKind k = f ? f->dateKind : DateKind::A;
         const QString s = r.szoveg(QString::fromUtf8(m));
         if (s.trimmed().isEmpty()) continue;
-        if ((k == DateKind::B || k == DateKind::BC) && a.mod() == mod::Hitel) continue;
+        // a box that holds plain text in this mode (the loan entry's boxes)
+        if (f && f->date.plainWhile && a.mod() == mod::Hitel) continue;
         if (!legacy::parseDate(s)) return QStringLiteral("Nem jó dátumot adott meg");
     }
     return std::nullopt;

@@ -1,11 +1,14 @@
 #include "contracts/contracteditor.h"
 
+#include "common/rules/dateleave.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/lineeditstate.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
@@ -13,7 +16,6 @@
 #include "common/widgets/windowregistry.h"
 #include "contracts/contractchecks.h"
 #include "contracts/contractfields.h"
-#include "contracts/datefields.h"
 #include "contracts/editordata.h"
 #include "db/dberror.h"
 #include "db/paths.h"
@@ -48,9 +50,6 @@ frmSzerzModosito::frmSzerzModosito(QWidget* parent) : QWidget(parent) {
     setObjectName(formName());
     setWindowTitle(caption());
     urlap_ = szerzodesUrlapEpit(this);
-    for (const FieldSpec& f : contractFields())
-        if (f.kind == FieldKind::Date)
-            if (auto* e = v<QLineEdit>(f.control)) datumMezo(e, f.dateKind, [this] { return allapot.mod(); });
     bekot();
     FormLoad();
 }
@@ -77,89 +76,34 @@ void frmSzerzModosito::vedett(const std::function<void()>& munka, const QString&
 
 SzerzodesRekord frmSzerzModosito::rekord() const {
     SzerzodesRekord r;
-    for (const FieldSpec& f : contractFields()) {
-        QWidget* w = vezerlo(f.control);
-        switch (f.kind) {
-            case FieldKind::Text:
-            case FieldKind::Date:
-            case FieldKind::Amount:
-                r.beallit(f.control, static_cast<QLineEdit*>(w)->text());
-                break;
-            case FieldKind::CodeCombo:
-                r.beallit(f.control, static_cast<QComboBox*>(w)->currentIndex());
-                break;
-            case FieldKind::ListCombo:
-                r.beallit(f.control, KomboItemDataOlvas(w));
-                break;
-            case FieldKind::Picker:
-                r.beallit(f.control, static_cast<TobboszlopKombo*>(w)->value());
-                break;
-            case FieldKind::Check:
-                r.beallit(f.control, static_cast<QCheckBox*>(w)->isChecked() ? 1 : 0);
-                break;
-            case FieldKind::Memo:
-                r.beallit(f.control, static_cast<QPlainTextEdit*>(w)->toPlainText());
-                break;
-            default:
-                break;
-        }
-    }
+    const FieldValues v = urlap_.form->values();
+    for (auto it = v.cbegin(); it != v.cend(); ++it) r.beallit(it.key(), it.value());
     return r;
 }
 
 void frmSzerzModosito::rekordBeallit(const SzerzodesRekord& r) {
-    for (const QString& nev : r.mezok()) {
-        const FieldSpec* f = fieldSpec(nev);
-        QWidget* w = vezerlo(nev);
-        if (!f || !w) continue;
-        const QVariant ertek = r.ertek(nev);
-        switch (f->kind) {
-            case FieldKind::Text:
-            case FieldKind::Date:
-            case FieldKind::Amount:
-                static_cast<QLineEdit*>(w)->setText(r.szoveg(nev));
-                break;
-            case FieldKind::CodeCombo:
-                static_cast<QComboBox*>(w)->setCurrentIndex(r.index(nev));
-                break;
-            case FieldKind::ListCombo:
-                KomboItemDataKivalaszt(w, r.index(nev));
-                break;
-            case FieldKind::Picker:
-                static_cast<TobboszlopKombo*>(w)->setValue(ertek);
-                break;
-            case FieldKind::Check:
-                static_cast<QCheckBox*>(w)->setChecked(ertek.toInt() != 0);
-                break;
-            case FieldKind::Memo:
-                static_cast<QPlainTextEdit*>(w)->setPlainText(r.szoveg(nev));
-                break;
-            default:
-                break;
-        }
-    }
+    for (const QString& nev : r.mezok()) urlap_.form->setValue(nev, r.ertek(nev));
 }
 
 void frmSzerzModosito::uresitSzerzodesMezok() {
     SzerzodesRekord r;
     for (const FieldSpec& f : contractFields()) {
-        if (f.place.page != 0 && f.place.page != page::SSTab2 + 1 && f.place.page != page::SSTab2 + 2)
-            continue;
+        if (f.place.tab != 0 && f.place.tab != page::SSTab2 + 1 && f.place.tab != page::SSTab2 + 2) continue;
         switch (f.kind) {
             case FieldKind::Text:
             case FieldKind::Date:
-            case FieldKind::Amount:
-            case FieldKind::Memo:
-                r.beallit(f.control, QString());
+            case FieldKind::Number:
+            case FieldKind::MultiLine:
+                r.beallit(fieldKey(f), QString());
                 break;
             case FieldKind::CodeCombo:
-                r.beallit(f.control, -1);
+                r.beallit(fieldKey(f), -1);
                 break;
             case FieldKind::Picker:
-                r.beallit(f.control, QVariant());
+                r.beallit(fieldKey(f), QVariant());
                 break;
             case FieldKind::Check:
-                r.beallit(f.control, 0);
+                r.beallit(fieldKey(f), 0);
                 break;
             default:
                 break;
@@ -376,11 +320,16 @@ void frmSzerzModosito::ModozatC_Click() {
     db::Connection& conn = munkamenet().fo();
     auto* tartam = v<QComboBox>(QStringLiteral("Tartam"));
     if (M > 0 && m != mod::Hitel) {
-        const auto adat = modozatAdat(conn, M);
-        db::ResultSet evek = tartamEvek(conn, M);
-        KomboToltesRekordbol(evek, tartam, QStringLiteral("azon"), 0, QStringLiteral("ev"));
+        // the mode, its years and what the attachment list matches by: one statement
+        ModozatValasztas valasztas =
+            modozatValasztas(conn, M, KomboItemDataOlvas(vezerlo(QStringLiteral("BiztositoCB"))));
+        const auto& adat = valasztas.adat;
+        KomboToltesRekordbol(valasztas.evek, tartam, QStringLiteral("azon"), 0, QStringLiteral("ev"));
         tartam->insertItem(0, QStringLiteral("1"), 0);
-        MellekletListaTolt();
+        if (adat)
+            mellekletRacsTolt(valasztas.fobiztosito, valasztas.mellekletTipus);
+        else
+            MellekletListaTolt();
         if (m == mod::Biztositas && betoltes_.evforduloModozatbol && adat)
             KomboItemDataKivalaszt(vezerlo(QStringLiteral("CmbÉvford")),
                                    adat->evford.isNull() ? -1 : adat->evford.toInt());
@@ -409,9 +358,20 @@ void frmSzerzModosito::ModozatTipusFeliratok(int T) {
 
 void frmSzerzModosito::MellekletListaTolt() {
     if (!betoltes_.mellekletLista) return;
-    mellekletek_ = mellekletLista(
-        munkamenet().fo(), KomboItemDataOlvas(vezerlo(QStringLiteral("BiztositoCB"))),
-        KomboItemDataOlvas(vezerlo(QStringLiteral("ModozatC"))), allapot.szerzodesKulcs, allapot.UjSzerzodes);
+    mellekletRacs(mellekletLista(munkamenet().fo(),
+                                 KomboItemDataOlvas(vezerlo(QStringLiteral("BiztositoCB"))),
+                                 KomboItemDataOlvas(vezerlo(QStringLiteral("ModozatC"))),
+                                 allapot.szerzodesKulcs, allapot.UjSzerzodes));
+}
+
+void frmSzerzModosito::mellekletRacsTolt(const QString& fobiztosito, int tipus) {
+    if (!betoltes_.mellekletLista) return;
+    mellekletRacs(mellekletListaFobiztositora(munkamenet().fo(), fobiztosito, tipus, allapot.szerzodesKulcs,
+                                              allapot.UjSzerzodes));
+}
+
+void frmSzerzModosito::mellekletRacs(QVector<MellekletSor> sorok) {
+    mellekletek_ = std::move(sorok);
     RacsToltesOr or_(allapot);
     auto* g = v<Racs>(QStringLiteral("FGMelléklet"));
     g->setRows(1 + int(mellekletek_.size()));
@@ -511,8 +471,8 @@ bool frmSzerzModosito::MentesEllenorzes() {
     // the two dates are normalised first, as their leaving would
     for (const char* m : {"AlairasDatum", "LeadasDatum"}) {
         auto* e = v<QLineEdit>(QString::fromUtf8(m));
-        const DatumElhagyas d = datumElhagyas(e->text(), fieldSpec(e->objectName())->dateKind, allapot.mod());
-        if (!d.elutasitva) e->setText(d.szoveg);
+        TextFieldState state = readFieldState(*e);
+        if (dateFieldLeave(state, fieldSpec(QString::fromUtf8(m))->date)) writeFieldState(*e, state);
     }
     if (const auto hiba = ellenorzes(rekord(), allapot)) {
         showMessage(*hiba, caption(), Icon::Warning);

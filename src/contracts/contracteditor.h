@@ -52,6 +52,8 @@ class frmSzerzModosito : public QWidget {
     }
     QLabel* cimke(const QString& nev) const { return urlap_.cimke(nev); }
     QTabWidget* SSTab1() const { return urlap_.SSTab1; }
+    // The controls as the form builder made them from the field table.
+    const FieldForm& form() const { return *urlap_.form; }
     QTabWidget* SSTab2() const { return urlap_.SSTab2; }
     const QVector<MellekletSor>& mellekletek() const { return mellekletek_; }
 
@@ -116,6 +118,9 @@ class frmSzerzModosito : public QWidget {
     void flottaGombok();
     void flottaParancs(int index);
     void bekotFelek();
+    void felCime(const QString& valaszto, const QString& tukor);
+    void mellekletRacsTolt(const QString& fobiztosito, int tipus);
+    void mellekletRacs(QVector<MellekletSor> sorok);
     void bekotFulek();
     void szamlaOsszegSzabaly(QLineEdit* sajat);
     SzamlaMezok szamlaMezok() const;

@@ -163,26 +163,17 @@ bool frmSzerzModosito::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmSzerzModosito::SzerzodoCime() {
-    auto* p = v<TobboszlopKombo>(QStringLiteral("Szerződő"));
-    QLabel* l20 = cimke(QStringLiteral("Label20"));
-    QLabel* l21 = cimke(QStringLiteral("Label21"));
-    if (p->listIndex() < 0) {
-        l20->clear();
-        l21->clear();
-        return;
-    }
-    l20->setText(QStringLiteral("Címe: ") + cim(*p, 1));
-    const QString megszunt = cim(*p, 6);
-    l21->setText(megszunt.isEmpty() ? QStringLiteral("Lev. címe: ") + cim(*p, 2)
-                                    : QStringLiteral("Megbízási megszűnt: ") + megszunt);
-    const QString szin = megszunt.isEmpty() ? QStringLiteral("color: rgb(255,192,128)")
-                                            : QStringLiteral("color: rgb(255,0,0)");
-    for (QLabel* l : {l20, l21, cimke(QStringLiteral("Lbl(37)"))})
-        if (l) l->setStyleSheet(szin);
+    felCime(QStringLiteral("Szerződő"), QStringLiteral("Lbl(37)"));
 }
 
 void frmSzerzModosito::BiztositottCime() {
-    auto* p = v<TobboszlopKombo>(QStringLiteral("Biztosított"));
+    felCime(QStringLiteral("Biztosított"), QStringLiteral("Lbl(38)"));
+}
+
+// The chosen party's addresses under the parties, coloured by whether its mandate has ended; the
+// party's mirror label takes the colour too.
+void frmSzerzModosito::felCime(const QString& valaszto, const QString& tukor) {
+    auto* p = v<TobboszlopKombo>(valaszto);
     QLabel* l20 = cimke(QStringLiteral("Label20"));
     QLabel* l21 = cimke(QStringLiteral("Label21"));
     if (p->listIndex() < 0) {
@@ -196,7 +187,7 @@ void frmSzerzModosito::BiztositottCime() {
                                     : QStringLiteral("Megbízási megszűnt: ") + megszunt);
     const QString szin = megszunt.isEmpty() ? QStringLiteral("color: rgb(255,192,128)")
                                             : QStringLiteral("color: rgb(255,0,0)");
-    for (QLabel* l : {l20, l21, cimke(QStringLiteral("Lbl(38)"))})
+    for (QLabel* l : {l20, l21, cimke(tukor)})
         if (l) l->setStyleSheet(szin);
 }
 

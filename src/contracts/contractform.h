@@ -2,18 +2,24 @@
 
 #include <QHash>
 #include <QString>
+#include <memory>
 
 class QLabel;
 class QTabWidget;
 class QWidget;
 
+namespace kelvora {
+class FieldForm;
+}
+
 namespace kelvora::contracts {
 
-// The controls of the contract window built from its field table: every control named as the
-// table names it, its tag set, its caption label and mirror label beside it, each in its grid
-// cell on its page. Nothing is placed by coordinates.
+// The controls of the contract window built from its field table by the shared form builder:
+// every control named as the table names it, its tag set, its caption label and mirror label
+// beside it, each in its grid cell on its page. Nothing is placed by coordinates.
 struct SzerzodesUrlap {
-    QHash<QString, QWidget*> vezerlok;  // by control name
+    std::shared_ptr<FieldForm> form;    // the controls and their values
+    QHash<QString, QWidget*> vezerlok;  // by field key
     QHash<QString, QLabel*> cimkek;     // caption labels by name ("Label36", "Lbl(12)")
     QTabWidget* SSTab1 = nullptr;
     QTabWidget* SSTab2 = nullptr;

@@ -28,6 +28,32 @@ db::ResultSet tartamEvek(db::Connection& conn, int modKod) {
                       {modKod});
 }
 
+ModozatValasztas modozatValasztas(db::Connection& conn, int modKod, int biztKod) {
+    // one row per commission year (one with null years when it has none); the insurers joined so
+    // that their main insurers are compared by the database's own text comparison
+    const db::ResultSet rs = conn.query(
+        QStringLiteral("SELECT m.MODTIP, m.EVFORD, c.\"Főbiztosító\", "
+                       "CASE WHEN mb.\"Főbiztosító\" = c.\"Főbiztosító\" THEN m.MODTIP END, j.EV, j.AZON "
+                       "FROM Modozat m LEFT JOIN Biztosit mb ON mb.BiztKod = m.MODBIZT "
+                       "LEFT JOIN Biztosit c ON c.BiztKod = ? "
+                       "LEFT JOIN D_MODJUT j ON j.MODOZAT = m.ModKod WHERE m.ModKod = ? ORDER BY j.AZON"),
+        {biztKod, modKod});
+    ModozatValasztas v;
+    QVector<QVector<QVariant>> evek;
+    for (const auto& r : rs.rows()) {
+        if (!r.value(4).isNull() || !r.value(5).isNull()) evek.append({r.value(4), r.value(5)});
+    }
+    v.evek = db::ResultSet({QStringLiteral("ev"), QStringLiteral("azon")}, evek);
+    if (rs.recordCount() == 0) return v;
+    v.adat = ModozatAdat{rs.at(0, 0).toInt(), rs.at(0, 1)};
+    if (biztKod >= 0) {
+        const QVariant fo = rs.at(0, 2);
+        v.fobiztosito = fo.isNull() ? QString() : fo.toString();
+        v.mellekletTipus = rs.at(0, 3).isNull() ? -1 : rs.at(0, 3).toInt();
+    }
+    return v;
+}
+
 QVariant szerzodesTipus(db::Connection& conn, const QVariant& kulcs) {
     const db::ResultSet rs = conn.query(
         QStringLiteral("SELECT SZERZEK_TIPUS FROM szerzek WHERE \"Szerződéssorszám\" = ?"), {kulcs});

@@ -81,7 +81,8 @@ SzerkesztoBetoltes szerkesztoBetoltes(db::Connection& conn, const QString& cegKu
         }
     }
     auto egy = [&](int id) {
-        return legacy::val(szoveg(dSetErtek(conn, id))) == 1 && !dSetErtek(conn, id).isNull();
+        const QVariant ertek = dSetErtek(conn, id);
+        return !ertek.isNull() && legacy::val(szoveg(ertek)) == 1;
     };
     b.dijeloirasFul = egy(29);
     b.lizingEsFizetes = egy(1);
@@ -119,6 +120,11 @@ QVector<MellekletSor> mellekletLista(db::Connection& conn, int biztKod, int modK
             P = p.isNull() || !p.isValid() ? -1 : p.toInt();
         }
     }
+    return mellekletListaFobiztositora(conn, F, P, kulcs, ujSzerzodes);
+}
+
+QVector<MellekletSor> mellekletListaFobiztositora(db::Connection& conn, const QString& F, int P,
+                                                  const QVariant& kulcs, bool ujSzerzodes) {
     int K = -1;
     if (!ujSzerzodes && !kulcs.isNull() && !szoveg(kulcs).isEmpty()) {
         const double v = legacy::val(szoveg(kulcs));

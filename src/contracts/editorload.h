@@ -61,6 +61,10 @@ struct MellekletSor {
 // state of contract `kulcs` (-1 or a new contract: no stored states); mandatory first.
 QVector<MellekletSor> mellekletLista(db::Connection& conn, int biztKod, int modKod, const QVariant& kulcs,
                                      bool ujSzerzodes);
+// The same when the chosen insurer's main insurer (`fobiztosito`, "-1" none chosen) and the mode
+// type it matches (`tipus`, -1 none) are known already: one statement.
+QVector<MellekletSor> mellekletListaFobiztositora(db::Connection& conn, const QString& fobiztosito, int tipus,
+                                                  const QVariant& kulcs, bool ujSzerzodes);
 // A double click on a row: an arrived row becomes missing, a missing one "A".
 void mellekletValt(MellekletSor& sor);
 

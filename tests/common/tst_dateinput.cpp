@@ -327,6 +327,63 @@ class TstDateInput : public QObject {
         QCOMPARE(date->selectedText(), QStringLiteral("2014.8"));
         QCOMPARE(messages.size(), 2);
     }
+
+    // A field with the leave check only, and one that is a plain line edit while its window says
+    // so: the options of one widget.
+    void leaveCheckAndPlainFields() {
+        static bool plain = true;
+        test::ScriptedPrompter prompter;  // the leave check's message box
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* checked = new QLineEdit(&window);
+        auto* loan = new QLineEdit(&window);
+        auto* other = new QLineEdit(&window);
+        for (QLineEdit* e : {checked, loan, other}) layout->addWidget(e);
+        wireDateField(checked,
+                      {.fillToday = DateFill::Never, .onLeave = DateLeave::Rewrite, .typingAid = false});
+        wireDateField(loan, {.fillToday = DateFill::OnKey,
+                             .deleteClears = true,
+                             .onLeave = DateLeave::NormaliseRewrite,
+                             .plainWhile = [] { return plain; }});
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        // keys go in as typed; leaving rewrites a good date, keeps a wrong one with its message
+        checked->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(checked->text(), QString());
+        QTest::keyClicks(checked, "2014.8.5");
+        QCOMPARE(checked->text(), QStringLiteral("2014.8.5"));
+        QTest::keyClick(checked, Qt::Key_Tab);
+        QCOMPARE(checked->text(), QStringLiteral("2014.08.05"));
+        QVERIFY(loan->hasFocus());
+        checked->setFocus(Qt::MouseFocusReason);
+        checked->setText(QStringLiteral("2014.13.01"));
+        QTest::keyClick(checked, Qt::Key_Tab);
+        QVERIFY(checked->hasFocus());
+        QCOMPARE(checked->selectedText(), QStringLiteral("2014.13.01"));
+        QCOMPARE(prompter.texts().size(), 1);
+
+        // plain while the window says so: no today, any text, no check
+        loan->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(loan, "abc");
+        QCOMPARE(loan->text(), QStringLiteral("abc"));
+        QTest::keyClick(loan, Qt::Key_Tab);
+        QVERIFY(other->hasFocus());
+        // a date field again: the first key puts today in, Delete empties, leaving normalises
+        // and checks
+        plain = false;
+        loan->clear();
+        loan->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(loan->text(), QString());
+        QTest::keyClick(loan, Qt::Key_Delete);
+        QCOMPARE(loan->text(), QString());
+        loan->setText(QStringLiteral("140805"));
+        QTest::keyClick(loan, Qt::Key_Tab);
+        QCOMPARE(loan->text(), QStringLiteral("2014.08.05"));
+        QVERIFY(other->hasFocus());
+        plain = true;
+    }
 };
 
 QTEST_MAIN(TstDateInput)

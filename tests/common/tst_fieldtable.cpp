@@ -11,9 +11,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -313,6 +315,105 @@ class TstFieldTable : public QObject {
         QCOMPARE(kelte->text(), legacy::dateText(QDate::currentDate()));
         QTest::keyClick(kelte, Qt::Key_Delete);
         QVERIFY(kelte->text().isEmpty());
+    }
+
+    // The kinds of a large window, and fields sharing cells: stacked on one sub-position, side by
+    // side on others, a later field's caption inside the cell.
+    void largeWindowKindsAndSharedCells() {
+        const FieldTable t = {
+            {.control = "Bizt",
+             .kind = FieldKind::ListCombo,
+             .caption = "Biztosító:",
+             .captionName = "Label36"},
+            {.control = "Tol", .kind = FieldKind::Date, .caption = "Időszak", .place = {.row = 1}},
+            {.control = "Ig", .kind = FieldKind::Date, .caption = "-", .place = {.row = 1, .sub = 1}},
+            {.control = "Rendszám", .kind = FieldKind::Text, .caption = "Rendszám:", .place = {.row = 2}},
+            {.control = "Hely", .kind = FieldKind::Text, .place = {.row = 2}},
+            {.control = "Díj", .kind = FieldKind::Number, .place = {.row = 3}},
+            {.control = "Lbl",
+             .index = 5,
+             .kind = FieldKind::Display,
+             .caption = "%, min.",
+             .place = {.row = 3, .sub = 1}},
+            {.control = "Cím",
+             .kind = FieldKind::Display,
+             .caption = "Címe:",
+             .place = {.row = 4},
+             .captionIndex = 12},
+            {.control = "Saját",
+             .kind = FieldKind::Check,
+             .caption = "Saját díjszedés",
+             .place = {.row = 5},
+             .captionName = "Label41"},
+            {.control = "Racs", .index = 1, .kind = FieldKind::Grid, .place = {.row = 6}, .items = harom},
+            {.control = "Cmm",
+             .index = 0,
+             .kind = FieldKind::Button,
+             .caption = "Új szerződés",
+             .place = {.row = 7}},
+        };
+        QVERIFY2(fieldTableProblems(t).isEmpty(), qPrintable(fieldTableProblems(t).join(' ')));
+        QWidget w;
+        auto* grid = new QGridLayout(&w);
+        FieldForm form(&w, t);
+        form.layOutCells(grid, 0, QString());
+        // one cell per row, the caption of its first captioned field in the caption column
+        QCOMPARE(grid->rowCount(), 8);
+        QCOMPARE(grid->itemAtPosition(0, 0)->widget(), form.caption("Bizt"));
+        QCOMPARE(form.caption("Bizt")->objectName(), QStringLiteral("Label36"));
+        QCOMPARE(grid->itemAtPosition(1, 0)->widget(), form.caption("Tol"));
+        QWidget* period = grid->itemAtPosition(1, 1)->widget();
+        QCOMPARE(form.caption("Ig")->parentWidget(), period);
+        QCOMPARE(form.control("Ig")->parentWidget(), period);
+        // the two of one place lie on one another, in one holder
+        QCOMPARE(form.control("Rendszám")->parentWidget(), form.control("Hely")->parentWidget());
+        QVERIFY(form.control("Rendszám")->parentWidget() != &w);
+        // own texts: a display label without a caption label, a command, a check box with a
+        // named caption label has none
+        QCOMPARE(qobject_cast<QLabel*>(form.control("Lbl(5)"))->text(), QStringLiteral("%, min."));
+        QCOMPARE(labelArrayElement(&w, 5), form.control("Lbl(5)"));
+        QCOMPARE(qobject_cast<QLabel*>(form.control("Cím"))->text(), QString());
+        QCOMPARE(form.caption("Cím"), labelArrayElement(&w, 12));
+        QCOMPARE(form.as<QCheckBox>("Saját")->text(), QString());
+        QCOMPARE(form.caption("Saját")->text(), QStringLiteral("Saját díjszedés"));
+        QCOMPARE(form.as<QPushButton>("Cmm(0)")->text(), QStringLiteral("Új szerződés"));
+        QCOMPARE(form.control("Racs(1)")->property(kIndexProperty).toInt(), 1);
+        // values: item data of the list combo, the number as typed; none for labels, grids, commands
+        auto* bizt = form.as<QComboBox>("Bizt");
+        bizt->addItem(QStringLiteral("Alfa"), 7);
+        bizt->addItem(QStringLiteral("Béta"), 9);
+        form.setValues({{"Bizt", 9}, {"Díj", "12.5"}});
+        QCOMPARE(bizt->currentText(), QStringLiteral("Béta"));
+        const FieldValues v = form.values();
+        QCOMPARE(v.value("Bizt"), QVariant(9));
+        QCOMPARE(v.value("Díj"), QVariant(QStringLiteral("12.5")));
+        QVERIFY(!v.contains("Lbl(5)") && !v.contains("Racs(1)") && !v.contains("Cmm(0)"));
+        form.setValue("Bizt", QVariant());
+        QCOMPARE(bizt->currentIndex(), -1);
+    }
+
+    void paymentsPerYear_data() {
+        QTest::addColumn<QVariant>("position");
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("monthly") << QVariant(0) << QVariant(12);
+        QTest::newRow("quarterly") << QVariant(1) << QVariant(4);
+        QTest::newRow("yearly") << QVariant(3) << QVariant(1);
+        QTest::newRow("none chosen") << QVariant(-1) << QVariant();
+    }
+    void paymentsPerYear() {
+        QFETCH(QVariant, position);
+        QFETCH(QVariant, stored);
+        QCOMPARE(storedValue(Conversion::PaymentsPerYear, position), stored);
+        const FieldSpec f{
+            .control = "Ütem", .kind = FieldKind::CodeCombo, .conversion = Conversion::PaymentsPerYear};
+        if (stored.isValid()) QCOMPARE(fieldValueFromColumn(f, stored), position);
+        // another stored number leaves the combo as it was: loading does not touch it
+        QVERIFY(!fieldValueFromColumn(f, 3).isValid());
+        int set = 0;
+        loadFields(
+            {{.control = "Ütem", .column = "FIZUTEM", .conversion = Conversion::PaymentsPerYear}},
+            [](const QString&) { return QVariant(3); }, [&set](const FieldSpec&, const QVariant&) { ++set; });
+        QCOMPARE(set, 0);
     }
 
     // The check itself finds a label, a check box and a grid heading that are cut off.

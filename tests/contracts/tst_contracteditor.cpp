@@ -4,11 +4,14 @@
 // bad input refused with its message and nothing stored.
 #include "common/rules/dateinput.h"
 #include "common/rules/rights.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/windowregistry.h"
 #include "contractfixture.h"
 #include "contracts/contracteditor.h"
+#include "contracts/contractlayout.h"
+#include "fieldtablecheck.h"
 #include "layoutcheck.h"
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
@@ -22,6 +25,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <climits>
 
 using namespace kelvora;
 using namespace kelvora::contracts;
@@ -68,6 +72,8 @@ class TestContractEditor : public QObject {
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QString("Szerződés módosítás"));
         QCOMPARE(w->SSTab1()->count(), 10);
+        // every field of the table made, named, tagged and captioned inside the window
+        QCOMPARE(test::windowFieldProblems(w, w->form()), QStringList());
         QCOMPARE(w->SSTab1()->tabText(7), QString("Számlák"));
         // fleet, vehicle and invoice tabs wait for a contract; they are there but disabled
         for (int t : {4, 5, 7}) QVERIFY(!w->SSTab1()->isTabEnabled(t));
@@ -139,6 +145,53 @@ class TestContractEditor : public QObject {
         QCOMPARE(w->cimke("Label33")->text(), QString("Folyószámla száma:"));
         QCOMPARE(w->cimke("Lbl(15)")->text(), QString("Számlatulajdonos:"));
         QVERIFY(!latszik(w->vezerlo("CmbKamatTípus")) && !latszik(w->vezerlo("Lejár")));
+        QTest::mouseClick(w->v<QPushButton>("Kilép"), Qt::LeftButton);
+        QVERIFY(p.texts().isEmpty());
+    }
+
+    // Every insurance row of the layout table, chosen in the window through a mode of its type:
+    // the window shows what the row's layout says, and its agents go where the row keeps them.
+    void everyRowOfTheLayoutTableInTheWindow() {
+        test::ScriptedPrompter p;
+        db::Connection& c = munkamenet().fo();
+        QVector<QPair<int, int>> modok;  // mode key, mode type
+        for (const ModTipusSor& sor : modTipusTabla()) {
+            if (sor.tol < 2 || sor.feliratok == FeliratKeszlet::Hitel ||
+                sor.feliratok == FeliratKeszlet::Bankszamla)
+                continue;
+            for (int t : {sor.tol, sor.ig == INT_MAX ? sor.tol + 1 : sor.ig}) {
+                const int kod = 700 + int(modok.size());
+                c.execute(
+                    "INSERT INTO Modozat (ModKod, MODNEVE, MODROVNEV, MODBIZT, MODTIP) VALUES (?, ?, ?, 1, "
+                    "?)",
+                    {kod, QStringLiteral("Típus %1").arg(t), QStringLiteral("T%1").arg(kod), t});
+                modok.append({kod, t});
+            }
+        }
+        QVERIFY(modok.size() >= 12);
+        frmSzerzModosito* w = megnyit();
+        QTest::mouseClick(w->v<QPushButton>("Cmm(0)"), Qt::LeftButton);
+        valaszt(w->v<QComboBox>("BiztositoCB"), "Alfa");
+        auto* mod = w->v<QComboBox>("ModozatC");
+        for (const auto& [kod, tipus] : modok) {
+            const QString sor = QStringLiteral("mode type %1").arg(tipus);
+            mod->setCurrentIndex(mod->findData(kod));
+            QCOMPARE(w->allapot.ModozatTipus, tipus);
+            const Elrendezes e = modozatValasztasElrendezes(tipus, true);
+            QVERIFY(!e.lathato.isEmpty());
+            for (auto it = e.lathato.cbegin(); it != e.lathato.cend(); ++it) {
+                QWidget* x = w->vezerlo(it.key());
+                if (!x) x = w->cimke(it.key());
+                QVERIFY2(x, qPrintable(it.key()));
+                QVERIFY2(latszik(x) == it.value(), qPrintable(sor + ": " + it.key()));
+            }
+            for (auto it = e.felirat.cbegin(); it != e.felirat.cend(); ++it)
+                QVERIFY2(w->cimke(it.key())->text() == it.value(), qPrintable(sor + ": " + it.key()));
+            QCOMPARE(latszik(w->vezerlo("Rendszám")), jarmuModTipus(tipus));
+            QCOMPARE(latszik(w->vezerlo("ÜK1")), !uzletkotokRacsban(tipus));
+            QCOMPARE(w->SSTab1()->isTabEnabled(1), uzletkotokRacsban(tipus));
+            QCOMPARE(w->v<QComboBox>("Tartam")->itemText(0), QString("1"));
+        }
         QTest::mouseClick(w->v<QPushButton>("Kilép"), Qt::LeftButton);
         QVERIFY(p.texts().isEmpty());
     }

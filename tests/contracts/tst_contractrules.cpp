@@ -1,14 +1,17 @@
 // The contract window's rules that need no database: the layout table by mode type, the agents
 // list, the commission amount, the checks, the date boxes, the size rule and the prints.
 #include "common/rules/dateinput.h"
+#include "common/rules/dateleave.h"
+#include "common/rules/rights.h"
+#include "common/rules/session.h"
 #include "contracts/commissioninvoices.h"
 #include "contracts/contractagents.h"
 #include "contracts/contractchecks.h"
 #include "contracts/contractfields.h"
 #include "contracts/contractlayout.h"
-#include "contracts/datefields.h"
 #include "contracts/editorload.h"
 #include "contracts/fleetlines.h"
+#include "fieldtablecheck.h"
 #include "scriptedprompter.h"
 
 #include <QSet>
@@ -131,26 +134,29 @@ class TestContractRules : public QObject {
     }
 
     void fieldTableIsConsistent() {
-        QSet<QString> nevek;
-        QSet<int> tukrok, poziciok;
+        // the shared rules: unique keys, store positions once each, tags the rights engine reads,
+        // mirrors once each and named by their tags
+        const FieldTableRules rules = contractFieldRules();
+        const QStringList problems = test::fieldTableCheck(contractFields(), rules);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        // the new-contract store: positions 3-73, the first two (the key, the stamp) by the code
+        QVERIFY(rules.positionsFilledByCode.contains(1) && rules.positionsFilledByCode.contains(2));
+        QVERIFY(rules.positionsFilledByCode.size() < 10);
+        QSet<QString> kulcsok;
         for (const FieldSpec& f : contractFields()) {
-            QVERIFY2(!nevek.contains(f.control), qPrintable(f.control));
-            nevek << f.control;
-            if (f.mirror >= 0) {
-                QVERIFY2(!tukrok.contains(f.mirror), qPrintable(f.control));
-                tukrok << f.mirror;
-                QVERIFY2(f.tag.contains(QStringLiteral("$%1@").arg(f.mirror)), qPrintable(f.control));
-            }
-            if (f.storePosition) {
-                QVERIFY2(!poziciok.contains(f.storePosition), qPrintable(f.control));
-                poziciok << f.storePosition;
-                QVERIFY(!f.column.isEmpty());
-            }
-            QVERIFY2((f.kind == FieldKind::Date) == (f.dateKind != DateKind::None), qPrintable(f.control));
+            kulcsok << fieldKey(f);
+            if (f.storePosition) QVERIFY2(!QString::fromUtf8(f.column).isEmpty(), qPrintable(fieldKey(f)));
+            if (f.mirror >= 0) QVERIFY2(fieldHasValue(f.kind), qPrintable(fieldKey(f)));
         }
         QVERIFY(contractFields().size() >= 150);
         for (const QString& m : tipusMezok() + uzletkotoMezok())
-            QVERIFY2(fieldSpec(m) || m.startsWith("Label"), qPrintable(m));
+            QVERIFY2(kulcsok.contains(m) || m.startsWith("Label"), qPrintable(m));
+        // control arrays keep their element numbers
+        QCOMPARE(fieldSpec("Cmm(17)")->index, 17);
+        QCOMPARE(QString::fromUtf8(fieldSpec("Cmm(17)")->control), QString("Cmm"));
+        QCOMPARE(fieldSpec("TxtIdőszak")->captionIndex, 25);
+        QCOMPARE(QString::fromUtf8(fieldSpec("Label39")->captionName), QString("Label38"));
+        QCOMPARE(fieldSpec("cmbFizUtem")->conversion, Conversion::PaymentsPerYear);
         QCOMPARE(fulFeliratok().size(), 10);
     }
 
@@ -286,28 +292,46 @@ class TestContractRules : public QObject {
         a.setMod(0);
     }
 
+    // Leaving a date box by its options in the table (the box named; the editor mode).
     void dateBoxesOnLeaving_data() {
+        QTest::addColumn<QString>("mezo");
         QTest::addColumn<QString>("szoveg");
-        QTest::addColumn<int>("kind");
         QTest::addColumn<int>("mod");
         QTest::addColumn<QString>("utana");
         QTest::addColumn<bool>("elutasitva");
-        QTest::newRow("eight digits") << "20240131" << int(DateKind::B) << 1 << "2024.01.31" << false;
-        QTest::newRow("31 February") << "2024.02.31" << int(DateKind::B) << 1 << "2024.02.31" << true;
-        QTest::newRow("loan letters") << "abc" << int(DateKind::B) << 3 << "abc" << false;
-        QTest::newRow("month 13 leave check")
-            << "2024.13.01" << int(DateKind::C) << 1 << "2024.13.01" << true;
-        QTest::newRow("empty") << "" << int(DateKind::A) << 1 << "" << false;
+        QTest::newRow("eight digits") << "AlairasDatum"
+                                      << "20240131" << 1 << "2024.01.31" << false;
+        QTest::newRow("31 February") << "AlairasDatum"
+                                     << "2024.02.31" << 1 << "2024.02.31" << true;
+        QTest::newRow("loan letters") << "AlairasDatum"
+                                      << "abc" << 3 << "abc" << false;
+        QTest::newRow("loan: a leave-only box checks") << "JutJog"
+                                                       << "abc" << 3 << "abc" << true;
+        QTest::newRow("month 13 leave check") << "JutJog"
+                                              << "2024.13.01" << 1 << "2024.13.01" << true;
+        QTest::newRow("leave check rewrites") << "JutJog"
+                                              << "2024.1.5" << 1 << "2024.01.05" << false;
+        QTest::newRow("normalised, then checked") << "DijRendezveIg"
+                                                  << "240131" << 1 << "2024.01.31" << false;
+        QTest::newRow("empty") << "Kezdete"
+                               << "" << 1 << "" << false;
     }
     void dateBoxesOnLeaving() {
+        QFETCH(QString, mezo);
         QFETCH(QString, szoveg);
-        QFETCH(int, kind);
         QFETCH(int, mod);
         QFETCH(QString, utana);
         QFETCH(bool, elutasitva);
-        const DatumElhagyas e = datumElhagyas(szoveg, DateKind(kind), mod);
-        QCOMPARE(e.elutasitva, elutasitva);
-        if (!elutasitva || kind != int(DateKind::C)) QCOMPARE(e.szoveg, utana);
+        const FieldSpec* f = fieldSpec(mezo);
+        QVERIFY(f && f->kind == FieldKind::Date);
+        munkamenet().BetoltesFolyamatban = mod;
+        TextFieldState state;
+        state.setText(szoveg);
+        const bool elhagyhato = dateFieldLeave(state, f->date);
+        munkamenet().BetoltesFolyamatban = 0;
+        QCOMPARE(!elhagyhato, elutasitva);
+        QCOMPARE(state.text, utana);
+        if (elutasitva) QCOMPARE(state.selectionLength, int(szoveg.size()));
     }
 
     void scrollBars_data() {

@@ -7,6 +7,7 @@
 #include "common/rules/fieldtable.h"
 #include "common/rules/rights.h"
 #include "common/widgets/formbuilder.h"
+#include "common/widgets/formbuilder_p.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -34,7 +35,7 @@ inline QStringList windowFieldProblems(const QWidget* window, const FieldForm& f
         if (c->objectName() != QString::fromUtf8(f.control))
             out << key + QStringLiteral(": named ") + c->objectName();
         if (tagOf(c) != QString::fromUtf8(f.tag)) out << key + QStringLiteral(": tagged ") + tagOf(c);
-        if (*f.caption && f.kind != FieldKind::Check && !form.caption(key))
+        if (*f.caption && !formkinds::captionIsOwnText(f) && !form.caption(key))
             out << key + QStringLiteral(": no caption");
         if (form.caption(key) && !window->isAncestorOf(form.caption(key)))
             out << key + QStringLiteral(": its caption is not in the window");

@@ -16,12 +16,22 @@ enum class DateLeave {
     Normalise,  // six or eight digits get their points; a wrong date keeps the focus
     Check,      // a wrong date keeps the focus; the text is left as typed
     Nothing,
+    // The leave check of DatumEllenoriz: a wrong date shows its message and keeps the focus, a good
+    // one is written back in the short date form.
+    Rewrite,
+    NormaliseRewrite,  // Normalise, then Rewrite when the date passed
 };
 
 struct DateFieldOptions {
     DateFill fillToday = DateFill::OnFocus;
     bool deleteClears = false;  // Delete empties the field (else Delete is swallowed, Shift+Delete empties)
     DateLeave onLeave = DateLeave::Normalise;
+    // The typing aid (overtyping the digits, the points put in); off: the field takes keys as a
+    // line edit does, and only its leaving is checked.
+    bool typingAid = true;
+    // While this returns true the field is a plain line edit (no today, no keys, no leave check):
+    // a window whose field holds another kind of text in one of its modes. nullptr: never.
+    bool (*plainWhile)() = nullptr;
 };
 
 }  // namespace kelvora

@@ -46,6 +46,10 @@ QVariant amount(const QVariant& value, QChar decimal) {
 
 }  // namespace
 
+bool fieldHasValue(FieldKind kind) {
+    return kind != FieldKind::Display && kind != FieldKind::Grid && kind != FieldKind::Button;
+}
+
 QString fieldKey(const char* control, int index) {
     const QString name = QString::fromUtf8(control);
     return index < 0 ? name : name + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
@@ -185,6 +189,11 @@ QVariant storedValue(Conversion conversion, const QVariant& value) {
             return (!value.isValid() || value.isNull() || value.toInt() < 0) ? -1 : value.toInt();
         case Conversion::ComboBound:
             return blank(value) ? QVariant() : value;
+        case Conversion::PaymentsPerYear: {
+            static const int perYear[] = {12, 4, 2, 1};
+            const int p = (!value.isValid() || value.isNull()) ? -1 : value.toInt();
+            return p >= 0 && p < 4 ? QVariant(perYear[p]) : QVariant();
+        }
     }
     return value;
 }
@@ -227,6 +236,21 @@ QVariant fieldValueFromColumn(const FieldSpec& field, const QVariant& column) {
             const int p = legacy::toInt32(column);
             return (p >= 0 && p < count) ? p : -1;
         }
+        case Conversion::PaymentsPerYear: {
+            if (column.isNull() || !legacy::isNumeric(column)) return {};
+            switch (legacy::toInt32(column)) {
+                case 12:
+                    return 0;
+                case 4:
+                    return 1;
+                case 2:
+                    return 2;
+                case 1:
+                    return 3;
+                default:
+                    return {};  // the combo stays as it was
+            }
+        }
         default:
             return columnText(column);
     }
@@ -253,7 +277,7 @@ void loadFields(const FieldTable& table, const std::function<QVariant(const QStr
         } catch (const std::exception&) {
             continue;  // db::DbError and legacy::RuntimeError: the field is skipped
         }
-        set(f, v);
+        if (v.isValid()) set(f, v);  // no value: the field stays as it was
     }
 }
 

@@ -33,25 +33,37 @@ enum class FieldKind {
     Amount,     // the amount field
     CodeCombo,  // a drop-down of fixed entries
     Picker,     // the multi-column drop-down with typed-prefix search
-    Check,      // a check box; its caption is the box's own text
+    Check,      // a check box; its caption is the box's own text (with a named caption label: that label's)
+    // Kinds a large window needs beside its data fields (formbuilderkinds.cpp):
+    ListCombo,  // a drop-down the window fills from a list; its value is the chosen entry's item data
+    Number,     // a right-aligned line edit for a number kept as typed (the number key filter)
+    Display,    // a label the user only reads; its caption is its own text unless it has a caption label
+    Grid,       // a list grid; its entries are the column headings
+    Button,     // a command; its caption is its own text
 };
+
+// True for the kinds that hold a value (every kind but Display, Grid and Button).
+bool fieldHasValue(FieldKind kind);
 
 // How a field's value becomes the stored value, and how a column's value becomes the field's value.
 enum class Conversion {
-    None,           // the window handles the field itself (loaded and stored by its own code)
-    Text,           // the text as typed; the column's value as the editor shows it
-    TextOrNull,     // the text; an empty text is stored as null
-    WholeNumber,    // the text's leading whole number; an empty text: null; no number: type mismatch
-    Number,         // the text's leading number (a comma ends it), 0 when none
-    AmountComma,    // a decimal number with a decimal comma (blanks between thousands ignored); empty: null
-    AmountPoint,    // the same with a decimal point
-    Date,           // empty: a null date; a date text: the date (with its time when it has one);
-                    // any other text: type mismatch. The column keeps the date.
-    DateTime,       // the same, for a column that keeps the time as well
-    Check,          // 0 / 1
-    ComboPosition,  // the position of the chosen entry; none chosen (-1): null
-    ComboCode,      // the position (or item data) of the chosen entry; none chosen: -1
-    ComboBound,     // the bound column of a picker, the item data of a combo; none or empty: null
+    None,             // the window handles the field itself (loaded and stored by its own code)
+    Text,             // the text as typed; the column's value as the editor shows it
+    TextOrNull,       // the text; an empty text is stored as null
+    WholeNumber,      // the text's leading whole number; an empty text: null; no number: type mismatch
+    Number,           // the text's leading number (a comma ends it), 0 when none
+    AmountComma,      // a decimal number with a decimal comma (blanks between thousands ignored); empty: null
+    AmountPoint,      // the same with a decimal point
+    Date,             // empty: a null date; a date text: the date (with its time when it has one);
+                      // any other text: type mismatch. The column keeps the date.
+    DateTime,         // the same, for a column that keeps the time as well
+    Check,            // 0 / 1
+    ComboPosition,    // the position of the chosen entry; none chosen (-1): null
+    ComboCode,        // the position (or item data) of the chosen entry; none chosen: -1
+    ComboBound,       // the bound column of a picker, the item data of a combo; none or empty: null
+    PaymentsPerYear,  // a payment-schedule combo ("Havi", "Negyedéves", "Féléves", "Éves"): the
+                      // payments a year, 12, 4, 2 or 1; none chosen: null. Another stored number
+                      // leaves the combo as it was.
 };
 
 // Where a field stands: the tab page, the named group on it (a panel the window places; empty: the
@@ -62,6 +74,10 @@ struct Place {
     int row = 0;
     int column = 0;
     int span = 1;
+    // Fields in one cell (the same tab, group, row and column; laid out by FieldForm::layOutCells):
+    // those with the same sub-position lie on one another (one of them shown at a time), the
+    // others stand side by side in the order of their sub-positions.
+    int sub = 0;
 };
 
 // The columns of a multi-column picker.
@@ -85,7 +101,7 @@ struct FieldSpec {
     Conversion conversion = Conversion::None;
     DateFieldOptions date{};           // Date fields
     PickerColumns picker{};            // Picker fields
-    QStringList (*items)() = nullptr;  // CodeCombo fields: the fixed entries, in code order
+    QStringList (*items)() = nullptr;  // CodeCombo fields: the fixed entries, in code order; Grid: headings
     bool itemDataIsPosition = false;   // CodeCombo: each entry's item data is its position
     const char* captionName = "";      // the caption label's object name; empty: none
     int captionIndex = -1;             // the caption's element number when it is an array label
@@ -131,7 +147,8 @@ QVariant storedValue(Conversion conversion, const QVariant& value);
 
 // A column's value as the field's value: the editor's text for text-like kinds (null empty, dates
 // as the short date, numbers with a decimal point), 0/1 for a check box, the position for a combo
-// (an unknown position: 0 for ComboPosition, -1 for ComboCode).
+// (an unknown position: 0 for ComboPosition, -1 for ComboCode; no value for PaymentsPerYear, which
+// leaves the field as it was).
 QVariant fieldValueFromColumn(const FieldSpec& field, const QVariant& column);
 
 // The text the editor shows for a database value.
@@ -161,9 +178,9 @@ std::optional<QString> tooLongField(const FieldTable& table, const QString& tabl
 QString tooLongFieldText(const FieldSpec& field, int limit);
 
 // Loads a row's columns into the fields: for each field with a column and a conversion, `set`
-// gets the field's value from the column. A column the row lacks, or a value that fails, leaves
-// that field to `set` with nothing (not called). `columnValue` reads a column by name and throws
-// when it is missing.
+// gets the field's value from the column. A column the row lacks, a value that fails, or a column
+// value the field has no value for, leaves that field to `set` with nothing (not called). `columnValue` reads
+// a column by name and throws when it is missing.
 using FieldValueSetter = std::function<void(const FieldSpec&, const QVariant&)>;
 void loadFields(const FieldTable& table, const std::function<QVariant(const QString& column)>& columnValue,
                 const FieldValueSetter& set);

@@ -2,6 +2,8 @@
 
 #include "common/widgets/dateinputfield.h"
 
+#include "common/rules/dateleave.h"
+
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -79,7 +81,7 @@ class DateFieldWiring final : public QObject {
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != field_) return false;
+        if (watched != field_ || dateFieldPlain(options_)) return false;
         switch (event->type()) {
             case QEvent::FocusIn:
                 if (options_.fillToday == DateFill::OnFocus) DatumMezoMaiNapTolt(field_);
@@ -95,16 +97,13 @@ class DateFieldWiring final : public QObject {
     }
 
   private:
-    // Runs the validation; a wrong date keeps (or takes back) the focus with the text selected.
+    // Runs the leave rule; a wrong date keeps (or takes back) the focus with the text selected.
     bool validate() {
         if (options_.onLeave == DateLeave::Nothing) return true;
         TextFieldState state = readFieldState(*field_);
-        bool cancel = false;
-        DatumMezoErvenyesit(state, cancel);
-        state.focusRequested = false;
-        // a check only: a good date stays as it was typed
-        if (cancel || options_.onLeave == DateLeave::Normalise) writeFieldState(*field_, state);
-        return !cancel;
+        const bool left = dateFieldLeave(state, options_);
+        writeFieldState(*field_, state);
+        return left;
     }
 
     void focusLeft(Qt::FocusReason reason) {
@@ -131,6 +130,7 @@ class DateFieldWiring final : public QObject {
             field_->clear();
             return true;
         }
+        if (!options_.typingAid) return false;  // a line edit whose leaving is checked
         qint16 shift = shiftState(ev->modifiers());
         qint16 code = ev->key() == Qt::Key_Delete ? 46 : ev->key() == Qt::Key_Backspace ? 8 : 0;
         if (code != 0) {

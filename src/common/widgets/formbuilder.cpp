@@ -4,6 +4,7 @@
 #include "common/widgets/amountfield.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/datefield.h"
+#include "common/widgets/formbuilder_p.h"
 #include "common/widgets/multicombo.h"
 
 #include <QCheckBox>
@@ -67,7 +68,13 @@ QWidget* makeControl(const FieldSpec& f) {
             return k;
         }
         case FieldKind::Check:
-            return new QCheckBox(utf8(f.caption));
+            return new QCheckBox(formkinds::captionIsOwnText(f) ? utf8(f.caption) : QString());
+        case FieldKind::ListCombo:
+        case FieldKind::Number:
+        case FieldKind::Display:
+        case FieldKind::Grid:
+        case FieldKind::Button:
+            return formkinds::makeControl(f);
     }
     return new QLineEdit;
 }
@@ -92,7 +99,7 @@ void FieldForm::make(const FieldSpec& f) {
     limitWidth(c, f.widthChars);
     if (auto* e = qobject_cast<QLineEdit*>(c); e && f.maxLength > 0) e->setMaxLength(f.maxLength);
     p.control = c;
-    if (f.kind != FieldKind::Check && !utf8(f.caption).isEmpty()) {
+    if (!formkinds::captionIsOwnText(f) && !utf8(f.caption).isEmpty()) {
         auto* l = new QLabel(utf8(f.caption), window_);
         QString name = utf8(f.captionName);
         if (name.isEmpty() && f.captionIndex >= 0) name = QString::fromLatin1(kLabelArrayName);
@@ -221,6 +228,12 @@ QVariant FieldForm::value(const QString& key) const {
             return f->itemDataIsPosition ? KomboItemDataOlvas(c) : static_cast<QComboBox*>(c)->currentIndex();
         case FieldKind::Picker:
             return static_cast<TobboszlopKombo*>(c)->value();
+        case FieldKind::ListCombo:
+        case FieldKind::Number:
+        case FieldKind::Display:
+        case FieldKind::Grid:
+        case FieldKind::Button:
+            return formkinds::value(*f, c);
     }
     return {};
 }
@@ -254,12 +267,20 @@ void FieldForm::setValue(const QString& key, const QVariant& v) {
         case FieldKind::Picker:
             static_cast<TobboszlopKombo*>(c)->setValue(v);
             break;
+        case FieldKind::ListCombo:
+        case FieldKind::Number:
+        case FieldKind::Display:
+        case FieldKind::Grid:
+        case FieldKind::Button:
+            formkinds::setValue(*f, c, v);
+            break;
     }
 }
 
 FieldValues FieldForm::values() const {
     FieldValues out;
-    for (const FieldSpec& f : table_) out.insert(fieldKey(f), value(fieldKey(f)));
+    for (const FieldSpec& f : table_)
+        if (fieldHasValue(f.kind)) out.insert(fieldKey(f), value(fieldKey(f)));
     return out;
 }
 

@@ -14,7 +14,8 @@
 // Each field stands in the grid of its group at (row, column pair): the caption in the pair's
 // first cell, the field (with its mirror label in the same cell) in the second, its unit label
 // in the third. A field spanning several pairs takes their cells. A check box takes its caption
-// as its own text and stands in the field cell.
+// as its own text and stands in the field cell (unless its caption label is named: then the label
+// stands in the caption cell). Commands and display labels (formbuilder_p.h) likewise.
 
 #include "common/rules/fieldtable.h"
 
@@ -57,6 +58,10 @@ class FieldForm {
     QWidget* group(int tab, const QString& name, bool frame = false);
     // The fields of a group put into a grid layout the caller owns, from `firstRow` on.
     void layOut(QGridLayout* grid, int tab, const QString& name, int firstRow = 0);
+    // The fields of a group put into a grid layout the caller owns, several fields to a cell where
+    // the table places them so (Place::sub): the cell's first caption label in the caption column,
+    // the others before their fields inside the cell. For large windows whose fields share places.
+    void layOutCells(QGridLayout* grid, int tab, const QString& name, int firstRow = 0);
     // One page per caption, each with the grid of its ungrouped fields and a stretch below.
     // Returns the pages.
     QVector<QWidget*> buildTabs(QTabWidget* tabs, const QStringList& captions);
@@ -64,7 +69,7 @@ class FieldForm {
     // One field's value, and writing one (a change from the form, as the user's change would be).
     QVariant value(const QString& key) const;
     void setValue(const QString& key, const QVariant& value);
-    // Every field's value; writing every field present in `values`.
+    // Every field's value (the kinds that hold one); writing every field present in `values`.
     FieldValues values() const;
     void setValues(const FieldValues& values);
 
