@@ -13,6 +13,7 @@
 #include "common/widgets/windowregistry.h"
 #include "contracts/contractchecks.h"
 #include "contracts/contractfields.h"
+#include "contracts/contractopenwindow.h"
 #include "contracts/datefields.h"
 #include "contracts/editordata.h"
 #include "db/dberror.h"
@@ -53,6 +54,8 @@ frmSzerzModosito::frmSzerzModosito(QWidget* parent) : QWidget(parent) {
             if (auto* e = v<QLineEdit>(f.control)) datumMezo(e, f.dateKind, [this] { return allapot.mod(); });
     bekot();
     FormLoad();
+    // the search row, the versions and the opening of a contract
+    new SzerzodesMegnyito(this);
 }
 
 frmSzerzModosito::~frmSzerzModosito() = default;
