@@ -79,6 +79,7 @@ SzerzodesMegnyito::SzerzodesMegnyito(frmSzerzModosito* ablak) : QObject(ablak), 
         text1->setCursorPosition(int(text1->text().size()));
     });
     w->vezerlo(QStringLiteral("Text1"))->installEventFilter(this);
+    keresendo->lineEdit()->installEventFilter(this);
     connect(w->v<QComboBox>(QStringLiteral("CmbPrev")), &QComboBox::currentIndexChanged, this,
             [this] { CmbPrev_Click(); });
     verziokTolt({});
@@ -86,6 +87,12 @@ SzerzodesMegnyito::SzerzodesMegnyito(frmSzerzModosito* ablak) : QObject(ablak), 
 }
 
 bool SzerzodesMegnyito::eventFilter(QObject* watched, QEvent* event) {
+    // entering the contract picker selects its text, so that typing replaces it
+    auto* keresendo = ablak_->v<TobboszlopKombo>(QStringLiteral("Keresendő"));
+    if (event->type() == QEvent::FocusIn && watched == keresendo->lineEdit()) {
+        QMetaObject::invokeMethod(keresendo->lineEdit(), &QLineEdit::selectAll, Qt::QueuedConnection);
+        return false;
+    }
     if (event->type() == QEvent::KeyPress && watched == ablak_->vezerlo(QStringLiteral("Text1"))) {
         const auto* k = static_cast<QKeyEvent*>(event);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
