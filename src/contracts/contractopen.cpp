@@ -158,7 +158,7 @@ MegnyitottSzerzodes szerzodesMegnyit(const MegnyitasKornyezet& k, const QVariant
             feltetel += QStringLiteral(" AND s.id = ?");
             p << archivId;
         }
-        feltetel += szerzodesLathato(c, QStringLiteral("s.\"Szerződéssorszám\""), k.korlat, p);
+        feltetel += szerzodesLathato(c, QStringLiteral("s"), k.korlat, p);
         sz.sor = c.query(
             QStringLiteral("SELECT s.*, m.modtip AS modtip, (SELECT SUM(g.edij) FROM d_gepj_szerz g "
                            "WHERE g.szerz = s.\"Szerződéssorszám\") AS FlottaDij FROM %1 s "

@@ -18,12 +18,15 @@ SajatAdatKorlat SajatAdatKorlat::munkamenetbol() {
     return {m.CsakSajatAdat, m.SajatUkKod};
 }
 
-QString szerzodesLathato(db::Connection& conn, const QString& kulcsOszlop, const SajatAdatKorlat& korlat,
+QString szerzodesLathato(db::Connection& conn, const QString& tabla, const SajatAdatKorlat& korlat,
                          QVariantList& params) {
+    const QString kulcsOszlop = tabla + QStringLiteral(".\"Szerződéssorszám\"");
+    // tested on the row: the searches reach the few rows by another index first
     const SajatAdatSzures szures = SajatAdatSzures::olvas(conn, korlat.csakSajatAdat, korlat.sajatUkKod);
-    return szures.feltetel(kulcsOszlop, QStringLiteral("Szerzek"), QStringLiteral("\"Szerződéssorszám\""),
-                           {QStringLiteral("UZKOTO1"), QStringLiteral("UZKOTO2"), QStringLiteral("UZKOTO3")},
-                           QStringLiteral("D_SzerzUzkot"), QStringLiteral("SzerzID"), params);
+    return szures.sorFeltetel(kulcsOszlop,
+                              {tabla + QStringLiteral(".UZKOTO1"), tabla + QStringLiteral(".UZKOTO2"),
+                               tabla + QStringLiteral(".UZKOTO3")},
+                              QStringLiteral("D_SzerzUzkot"), QStringLiteral("SzerzID"), params);
 }
 
 QVector<QVector<QVariant>> ugyfelSzerzodesei(db::Connection& conn, const QVariant& ugyfelKod, int setErtek26,
@@ -31,7 +34,7 @@ QVector<QVector<QVariant>> ugyfelSzerzodesei(db::Connection& conn, const QVarian
     QVector<QVector<QVariant>> out;
     if (ugyfelKod.isNull() || !ugyfelKod.isValid()) return out;
     QVariantList p{ugyfelKod, ugyfelKod};
-    const QString lathato = szerzodesLathato(conn, QStringLiteral("s.\"Szerződéssorszám\""), korlat, p);
+    const QString lathato = szerzodesLathato(conn, QStringLiteral("s"), korlat, p);
     const db::ResultSet rs = conn.query(
         QStringLiteral("SELECT s.KTVSZAM, s.RENDSZAM, %1, s.\"Szerződéssorszám\", s.KEZDET, s.storno "
                        "FROM szerzek s LEFT JOIN modozat m ON m.modkod = s.modozat "

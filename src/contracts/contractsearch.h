@@ -29,9 +29,9 @@ struct SajatAdatKorlat {
 QVector<QVector<QVariant>> ugyfelSzerzodesei(db::Connection& conn, const QVariant& ugyfelKod, int setErtek26,
                                              const SajatAdatKorlat& korlat);
 
-// The condition (with a leading " AND ") that contract `kulcsOszlop` passes when the user may see
-// it; its values are appended to `params`. The empty text without a restriction.
-QString szerzodesLathato(db::Connection& conn, const QString& kulcsOszlop, const SajatAdatKorlat& korlat,
+// The condition (with a leading " AND ") that the contract row of alias `tabla` passes when the
+// user may see it; its values are appended to `params`. The empty text without a restriction.
+QString szerzodesLathato(db::Connection& conn, const QString& tabla, const SajatAdatKorlat& korlat,
                          QVariantList& params);
 
 // The agent of slot n (1-3) of an opened contract row: the agent's picker row and its two shares.
