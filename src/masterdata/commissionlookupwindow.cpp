@@ -12,6 +12,7 @@
 #include "db/dberror.h"
 #include "masterdata/agentsearch.h"
 #include "masterdata/commissionlookup.h"
+#include "masterdata/commissionlookupfields.h"
 #include "masterdata/namedcontrol.h"
 
 #include <QApplication>
@@ -52,30 +53,14 @@ JutKerKtvUj::JutKerKtvUj(QWidget* parent) : QWidget(parent) {
 
     auto* kereses = new QGroupBox(QStringLiteral("Szerződés keresése"), this);
     auto* kg = new QGridLayout(kereses);
-    KerAdat = nevvel(new QComboBox(kereses), "KerAdat");
-    KerAdat->addItems({QStringLiteral("Kötvényszám"), QStringLiteral("Rendszám"),
-                       QStringLiteral("Lízingazonosító"), QStringLiteral("Ajánlatszám"),
-                       QStringLiteral("Ügyfél"), QStringLiteral("Fájlazonosító"),
-                       QStringLiteral("Szerződés azonosító")});
-    Keresendő = nevvel(new TobboszlopKombo(kereses), "Keresendő");
-    Keresendő->setColumnCount(5);
-    Keresendő->setColumnWidths(QString::fromLatin1(kKotvenyOszlopSzelessegek));
+    mezok_ = std::make_unique<FieldForm>(kereses, jutalekKeresesMezok());
+    mezok_->layOut(kg, 0, QStringLiteral("kereses"));
+    KerAdat = mezok_->as<QComboBox>(QStringLiteral("KerAdat"));
+    Keresendő = mezok_->as<TobboszlopKombo>(QStringLiteral("Keresendő"));
     Keresendő->setListWidth(kKotvenyListaSzelesseg);
-    Keresendő->setTextColumn(0);
-    Keresendő->setBoundColumn(1);
-    KeresettÜgyfél = nevvel(new TobboszlopKombo(kereses), "KeresettÜgyfél");
-    KeresettÜgyfél->setColumnCount(7);
-    KeresettÜgyfél->setColumnWidths(QString::fromLatin1(kUgyfelOszlopSzelessegek));
+    KeresettÜgyfél = mezok_->as<TobboszlopKombo>(QStringLiteral("KeresettÜgyfél"));
     KeresettÜgyfél->setListWidth(kUgyfelListaSzelesseg);
-    KeresettÜgyfél->setTextColumn(0);
-    KeresettÜgyfél->setBoundColumn(3);
-    lblKeresettUgyfel = new QLabel(QStringLiteral("Az ügyfél neve:"), kereses);
-    kg->addWidget(new QLabel(QStringLiteral("Melyik adatra keressen:"), kereses), 0, 0);
-    kg->addWidget(KerAdat, 0, 1);
-    kg->addWidget(lblKeresettUgyfel, 1, 0);
-    kg->addWidget(KeresettÜgyfél, 1, 1);
-    kg->addWidget(new QLabel(QStringLiteral("A keresett érték:"), kereses), 2, 0);
-    kg->addWidget(Keresendő, 2, 1);
+    lblKeresettUgyfel = mezok_->caption(QStringLiteral("KeresettÜgyfél"));
 
     lblÜgyfélNeve = nevvel(new QLabel(this), "lblÜgyfélNeve");
     lblMódozat = nevvel(new QLabel(this), "lblMódozat");

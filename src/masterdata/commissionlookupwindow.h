@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/widgets/formbuilder.h"
+
 #include <QWidget>
+#include <memory>
 
 class QComboBox;
 class QGroupBox;
@@ -40,6 +43,11 @@ class JutKerKtvUj : public QWidget {
     QGroupBox* fraKiadas = nullptr;
     QLabel* lblBevSzam = nullptr;
     QLabel* lblKiadSzam = nullptr;
+
+    const FieldForm& mezok() const { return *mezok_; }
+
+  private:
+    std::unique_ptr<FieldForm> mezok_;  // the search fields, made from the window's field table
 };
 
 }  // namespace kelvora::masterdata
