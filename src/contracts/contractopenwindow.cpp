@@ -78,8 +78,11 @@ SzerzodesMegnyito::SzerzodesMegnyito(frmSzerzModosito* ablak) : QObject(ablak), 
         ablak_->allapot.SzemelyValasztoToltes = 0;
         text1->setCursorPosition(int(text1->text().size()));
     });
-    w->vezerlo(QStringLiteral("Text1"))->installEventFilter(this);
-    keresendo->lineEdit()->installEventFilter(this);
+    text1_ = w->v<QLineEdit>(QStringLiteral("Text1"));
+    keresendoSzoveg_ = keresendo->lineEdit();
+    ugyfel_ = ugyfel;
+    text1_->installEventFilter(this);
+    keresendoSzoveg_->installEventFilter(this);
     connect(w->v<QComboBox>(QStringLiteral("CmbPrev")), &QComboBox::currentIndexChanged, this,
             [this] { CmbPrev_Click(); });
     verziokTolt({});
@@ -87,18 +90,19 @@ SzerzodesMegnyito::SzerzodesMegnyito(frmSzerzModosito* ablak) : QObject(ablak), 
 }
 
 bool SzerzodesMegnyito::eventFilter(QObject* watched, QEvent* event) {
-    // entering the contract picker selects its text, so that typing replaces it
-    auto* keresendo = ablak_->v<TobboszlopKombo>(QStringLiteral("Keresendő"));
-    if (event->type() == QEvent::FocusIn && watched == keresendo->lineEdit()) {
-        QMetaObject::invokeMethod(keresendo->lineEdit(), &QLineEdit::selectAll, Qt::QueuedConnection);
+    // the controls are compared by the pointers kept at the start: the filter also sees the events
+    // of the window's own destruction
+    if (event->type() == QEvent::FocusIn && watched == keresendoSzoveg_ && keresendoSzoveg_) {
+        // entering the contract picker selects its text, so that typing replaces it
+        QMetaObject::invokeMethod(keresendoSzoveg_.data(), &QLineEdit::selectAll, Qt::QueuedConnection);
         return false;
     }
-    if (event->type() == QEvent::KeyPress && watched == ablak_->vezerlo(QStringLiteral("Text1"))) {
+    if (event->type() == QEvent::KeyPress && watched == text1_ && text1_ && ugyfel_) {
         const auto* k = static_cast<QKeyEvent*>(event);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             const qint16 shift = (k->modifiers() & Qt::ControlModifier) ? 2 : 0;
             try {
-                UgyfelValasztoTolt(*ablak_->v<TobboszlopKombo>(QStringLiteral("KeresettÜgyfél")), 13, shift);
+                UgyfelValasztoTolt(*ugyfel_, 13, shift);
             } catch (const Error& e) {
                 showFailure(QStringLiteral("Hiba történt az ügyfelek keresésekor."), e.description(),
                             frmSzerzModosito::caption());

@@ -2,10 +2,16 @@
 
 #include "contracts/contractopen.h"
 
+#include <QLineEdit>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QWidget;
+
+namespace kelvora {
+class TobboszlopKombo;
+}
 
 namespace kelvora::contracts {
 
@@ -52,6 +58,9 @@ class SzerzodesMegnyito : public QObject {
     MegnyitottSzerzodes megnyitott_;
     QString dokumentumNev_;
     bool ugyfelListaToltes_ = false;
+    QPointer<QLineEdit> text1_;
+    QPointer<QLineEdit> keresendoSzoveg_;
+    QPointer<TobboszlopKombo> ugyfel_;
 };
 
 }  // namespace kelvora::contracts
