@@ -102,7 +102,8 @@ void frmUjUgyfelModosito::felepit() {
     fo->addWidget(SSTab1, 1);
 
     // The fields, made from the field table.
-    mezok_ = std::make_unique<FieldForm>(this, ugyfelMezok());
+    // Each text field takes at most what its column holds.
+    mezok_ = std::make_unique<FieldForm>(this, withColumnLengths(ugyfelMezok(), QStringLiteral("Ugyfel")));
     FieldForm& m = *mezok_;
     const auto sor = [&m](const char* name) { return m.as<QLineEdit>(QString::fromUtf8(name)); };
     Név = sor("Név");

@@ -191,9 +191,18 @@ QVariantList ugyfelModositParameterek(const UgyfelUrlap& u, const UgyfelBeallita
     return p;
 }
 
+std::optional<QString> ugyfelMezoTulHosszu(const UgyfelUrlap& u) {
+    return tooLongField(ugyfelMezok(), QStringLiteral("Ugyfel"),
+                        [&u](const FieldSpec& f) { return u.ertek(fieldKey(f)); });
+}
+
 bool UjUgyfelMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeallitasok& b) {
     int ujKod = 0;
     try {
+        if (const auto uzenet = ugyfelMezoTulHosszu(u)) {
+            showMessage(*uzenet);
+            return false;
+        }
         if (const auto uzenet = ujUgyfelEllenoriz(u, b)) {
             showMessage(*uzenet);
             return false;
@@ -239,6 +248,10 @@ bool UjUgyfelMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeallitasok&
 
 bool UgyfelModositasMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeallitasok& b) {
     try {
+        if (const auto uzenet = ugyfelMezoTulHosszu(u)) {
+            showMessage(*uzenet);
+            return false;
+        }
         if (const auto uzenet = ugyfelModositasEllenoriz(u, b)) {
             showMessage(*uzenet);
             return false;

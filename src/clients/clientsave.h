@@ -20,6 +20,10 @@ QString ugyfelSzerkesztoCim();  // "Ügyfél módosítás"
 std::optional<QString> ujUgyfelEllenoriz(const UgyfelUrlap& u, const UgyfelBeallitasok& b);
 std::optional<QString> ugyfelModositasEllenoriz(const UgyfelUrlap& u, const UgyfelBeallitasok& b);
 
+// The length check of both saves: the message for the first field longer than its column of
+// Ugyfel holds, or nothing (the embedded database would store it whole, the server refuse it).
+std::optional<QString> ugyfelMezoTulHosszu(const UgyfelUrlap& u);
+
 // The values of UgyfelRogzites (69) and UgyfelModosit (70) from the fields, by position (index 0 is
 // position 1). A date or key text that does not convert raises legacy::RuntimeError.
 QVariantList ugyfelRogzitesParameterek(const UgyfelUrlap& u, const UgyfelBeallitasok& b, int ujKod,

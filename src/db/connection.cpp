@@ -2,6 +2,7 @@
 
 #include "db/connectiontext.h"
 #include "db/dberror.h"
+#include "db/drivererror.h"
 #include "db/paths.h"
 #include "db/reconnect.h"
 #include "db/textfunctions.h"
@@ -20,20 +21,26 @@ namespace kelvora::db {
 namespace {
 QAtomicInt connectionCounter;
 
-QString errorText(const QSqlError& e) {
-    QString t = e.databaseText().trimmed();
-    if (t.isEmpty()) t = e.driverText().trimmed();
-    if (t.isEmpty()) t = e.text().trimmed();
-    return t;
+// A driver's failure as the program's error: a Hungarian description of its kind and the native
+// code; the driver's own text, which may repeat stored values, is not passed on.
+DbError driverError(Backend backend, const QSqlError& e) {
+    return DbError(driverErrorDescription(backend, e), e.nativeErrorCode());
 }
 std::function<void(const QString&)>& reconnectNotice() {
     static std::function<void(const QString&)> notice;
     return notice;
 }
 
-// Outside a transaction, whether the server no longer answers this connection's session.
-bool sessionLost(Connection& c) {
-    if (c.backend() != Backend::PostgreSQL || c.inTransaction() || !c.isOpen()) return false;
+// Outside a transaction, whether the server no longer answers this connection's session: the
+// server said it ended the session (a restart, SQLSTATE class 08 or 57P01-57P03), the driver
+// closed the connection it was working on, or a plain probe fails.
+bool sessionLost(Connection& c, const DbError& failure) {
+    if (c.backend() != Backend::PostgreSQL || c.inTransaction()) return false;
+    const QString code = failure.nativeCode().trimmed();
+    if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") ||
+        code == QLatin1String("57P02") || code == QLatin1String("57P03"))
+        return true;
+    if (!c.isOpen()) return true;
     QSqlQuery probe(c.database());
     return !probe.exec(QStringLiteral("SELECT 1"));
 }
@@ -48,10 +55,15 @@ bool isRead(const QString& sql) {
 // and runs `work` again when `repeat`, else asks for the action to be repeated.
 template <typename F>
 auto withReopen(Connection& c, bool repeat, F&& work) -> decltype(work()) {
-    try {
-        return work();
-    } catch (const DbError&) {
-        if (!sessionLost(c)) throw;
+    if (c.isOpen()) {
+        try {
+            return work();
+        } catch (const DbError& e) {
+            if (!sessionLost(c, e)) throw;
+        }
+    } else if (c.inTransaction()) {
+        // the driver closed the connection under an open transaction: its work is lost
+        throw DbError(lostConnectionText());
     }
     try {
         c.open();
@@ -132,7 +144,7 @@ Connection::Target Connection::resolve(const QString& text) {
 }
 
 void Connection::open(bool create) {
-    close();
+    closeDatabase();
     const Target t = resolve(text_);
     dialect_ = Dialect(t.backend);
     if (QSqlDatabase::contains(name_)) QSqlDatabase::removeDatabase(name_);
@@ -156,12 +168,13 @@ void Connection::open(bool create) {
     }
     db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!db.open()) {
-        const QString why = errorText(db.lastError());
+        const DbError why = driverError(t.backend, db.lastError());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name_);
-        throw DbError(why.isEmpty() ? QStringLiteral("A kapcsolat nem nyitható meg.") : why);
+        throw why;
     }
     databaseName_ = t.backend == Backend::SQLite ? QFileInfo(t.database).completeBaseName() : t.database;
+    opened_ = true;
     depth_ = 0;
     rollbackOnly_ = false;
     if (t.backend == Backend::SQLite) {
@@ -179,6 +192,11 @@ void Connection::registerEmbeddedFunctions() {
 }
 
 void Connection::close() {
+    opened_ = false;
+    closeDatabase();
+}
+
+void Connection::closeDatabase() {
     if (!QSqlDatabase::contains(name_)) return;
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     if (db.isOpen()) db.close();
@@ -194,16 +212,24 @@ QSqlDatabase Connection::database() const {
     return QSqlDatabase::database(name_, false);
 }
 
+void Connection::requireOpen() const {
+    if (isOpen()) return;
+    // A server connection that the driver closed after its session was lost is reopened by the
+    // statement itself (withReopen); only a connection never opened, or closed on purpose, fails.
+    if (opened_ && backend() == Backend::PostgreSQL) return;
+    throw DbError(QStringLiteral("A kapcsolat nincs megnyitva."));
+}
+
 namespace {
-void prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& params) {
+void prepareAndRun(Backend backend, QSqlQuery& q, const QString& sql, const QVariantList& params) {
     q.setForwardOnly(true);
     if (params.isEmpty()) {
-        if (!q.exec(sql)) throw DbError(errorText(q.lastError()), q.lastError().nativeErrorCode());
+        if (!q.exec(sql)) throw driverError(backend, q.lastError());
         return;
     }
-    if (!q.prepare(sql)) throw DbError(errorText(q.lastError()), q.lastError().nativeErrorCode());
+    if (!q.prepare(sql)) throw driverError(backend, q.lastError());
     for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
-    if (!q.exec()) throw DbError(errorText(q.lastError()), q.lastError().nativeErrorCode());
+    if (!q.exec()) throw driverError(backend, q.lastError());
 }
 }  // namespace
 
@@ -220,22 +246,22 @@ void freshEmbeddedSchema(const QSqlDatabase& db, const QString& sql) {
 }  // namespace
 
 ResultSet Connection::query(const QString& sql, const QVariantList& params) {
-    if (!isOpen()) throw DbError(QStringLiteral("A kapcsolat nincs megnyitva."));
+    requireOpen();
     if (observer_) observer_(sql, params);
     return withReopen(*this, isRead(sql), [&] {
         if (backend() == Backend::SQLite) freshEmbeddedSchema(database(), sql);
         QSqlQuery q(database());
-        prepareAndRun(q, sql, params);
+        prepareAndRun(backend(), q, sql, params);
         return ResultSet::fromQuery(q, backend() == Backend::SQLite);
     });
 }
 
 int Connection::execute(const QString& sql, const QVariantList& params) {
-    if (!isOpen()) throw DbError(QStringLiteral("A kapcsolat nincs megnyitva."));
+    requireOpen();
     if (observer_) observer_(sql, params);
     return withReopen(*this, isRead(sql), [&] {
         QSqlQuery q(database());
-        prepareAndRun(q, sql, params);
+        prepareAndRun(backend(), q, sql, params);
         const int n = q.numRowsAffected();
         while (q.isSelect() && q.next()) {
         }
@@ -252,7 +278,7 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
 void Connection::begin() {
     if (depth_ == 0) {
         withReopen(*this, true, [this] {
-            if (!database().transaction()) throw DbError(errorText(database().lastError()));
+            if (!database().transaction()) throw driverError(backend(), database().lastError());
             return 0;
         });
         rollbackOnly_ = false;
@@ -270,9 +296,9 @@ void Connection::commit() {
         throw DbError(QStringLiteral("A tranzakciót visszavonták."));
     }
     if (!database().commit()) {
-        const QString why = errorText(database().lastError());
+        const DbError why = driverError(backend(), database().lastError());
         database().rollback();
-        throw DbError(why);
+        throw why;
     }
 }
 
@@ -283,7 +309,7 @@ void Connection::rollback() {
         rollbackOnly_ = true;
         return;
     }
-    database().rollback();
+    if (isOpen()) database().rollback();
     rollbackOnly_ = false;
 }
 

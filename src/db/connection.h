@@ -80,12 +80,15 @@ class Connection {
 
   private:
     void registerEmbeddedFunctions();
+    void closeDatabase();
+    void requireOpen() const;
 
     QString name_;
     QString text_;
     QString databaseName_;
     Dialect dialect_;
     int depth_ = 0;
+    bool opened_ = false;  // opened and not closed on purpose since (a lost session keeps it)
     bool rollbackOnly_ = false;
     int commandTimeout_ = 30;
     StatementObserver observer_;

@@ -34,6 +34,11 @@ QString Dialect::addDays(const QString& expr, const QString& days) const {
                         : QStringLiteral("datetime(%1, (%2) || ' days')").arg(expr, days);
 }
 
+QString Dialect::daysBetween(const QString& from, const QString& to) const {
+    return isPostgres() ? QStringLiteral("(CAST(%2 AS DATE) - CAST(%1 AS DATE))").arg(from, to)
+                        : QStringLiteral("CAST(julianday(%2) - julianday(%1) AS INTEGER)").arg(from, to);
+}
+
 QString Dialect::fold(const QString& expr) const {
     return isPostgres() ? QStringLiteral("(hu_fold(%1) COLLATE \"C\")").arg(expr)
                         : QStringLiteral("hu_fold(%1)").arg(expr);
@@ -60,10 +65,9 @@ QString Dialect::foldIndex(const QString& indexName, const QString& table, const
     return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (hu_fold(%3))").arg(indexName, table, column);
 }
 
+// A failure's description as the connection words it (drivererror.cpp), on both backends.
 bool Dialect::isMissingColumn(const QString& error) const {
-    const QString e = error.toLower();
-    return e.contains(QLatin1String("no such column")) ||
-           (e.contains(QLatin1String("column")) && e.contains(QLatin1String("does not exist")));
+    return error.startsWith(QStringLiteral("Nem létező mező: "));
 }
 
 }  // namespace kelvora::db

@@ -415,6 +415,14 @@ QString Schema::columnDefinition(const QString& table, const QString& column) {
     return {};
 }
 
+int Schema::columnLength(const QString& table, const QString& column) {
+    static const QRegularExpression length(
+        QStringLiteral("^\\S+\\s+(?:VARCHAR|CHAR|CHARACTER VARYING)\\s*\\(\\s*(\\d+)\\s*\\)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = length.match(columnDefinition(table, column).trimmed());
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
 void Schema::forgetTable(const QString& table) {
     auto& tables = reg().tables;
     for (int i = 0; i < tables.size(); ++i)

@@ -84,6 +84,9 @@ class Schema {
     static QStringList tableNames();
     // The owner's definition of a column ("NAME TYPE ..."), empty when nobody owns it.
     static QString columnDefinition(const QString& table, const QString& column);
+    // The most characters the owner's declaration lets a text column hold (VARCHAR(n), CHAR(n)):
+    // both backends are held to it. 0 for a column without a length (TEXT, numbers, no owner).
+    static int columnLength(const QString& table, const QString& column);
     // Forgets one table's declarations (tests that declare tables of their own).
     static void forgetTable(const QString& table);
 };

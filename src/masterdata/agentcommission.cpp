@@ -69,49 +69,47 @@ JutPanel jutRendszerPanel(int rendszer, bool fentJut, bool brisel) {
     auto all = [&p](std::initializer_list<const char*> nevek, bool v) {
         for (const char* n : nevek) p.lathato.insert(QString::fromUtf8(n), v);
     };
-    // common part
+    // common part: the row captions come back, the maintenance share and the explanation go
     p.felirat.insert(QStringLiteral("Label9"), QStringLiteral("Casco:"));
     p.felirat.insert(QStringLiteral("Label10"), QStringLiteral("Kötelező:"));
-    all({"Label8",          "ÁltJut",  "Label9",     "Label10",     "CascoJut",       "KgfbJut", "Label11",
-         "Label12",         "Label13", "Label14",    "ÚjJut",       "ÚjCasco",        "ÚjKgfb",  "Visszairas",
-         "chkBiztJutKulcs", "Label29", "txtFentJut", "chkDarabJut", "chkEletCsoport", "Label22", "Label33"},
-        false);
+    all({"Label29", "txtFentJut", "Label33"}, false);
+
     const Csoport cs = csoport(rendszer);
-    auto ketSor = [&](const QString& sor1, const QString& sor2, const QString& oszlop1,
-                      const QString& oszlop2) {
-        all({"Label9", "Label10", "CascoJut", "KgfbJut", "Label13", "Label14", "ÚjCasco", "ÚjKgfb"}, true);
-        if (!sor1.isEmpty()) p.felirat.insert(QStringLiteral("Label9"), sor1);
-        if (!sor2.isEmpty()) p.felirat.insert(QStringLiteral("Label10"), sor2);
-        p.felirat.insert(QStringLiteral("Label13"), oszlop1);
-        p.felirat.insert(QStringLiteral("Label14"), oszlop2);
-    };
+    if (cs == Csoport::Nincs) return p;  // no system part: every rate control keeps its state
+
+    // the rate rows (two rows of old and new, or of acquisition and maintenance) against the
+    // general share
+    const bool sorok = cs != Csoport::Altalanos && cs != Csoport::BiztositonkentI;
+    all({"Label9", "Label10", "CascoJut", "KgfbJut", "Label13", "Label14", "ÚjCasco", "ÚjKgfb"}, sorok);
+    all({"Label8", "ÁltJut"}, !sorok);
+    const bool datum = cs == Csoport::EletKulon || cs == Csoport::Klasszikus2 || cs == Csoport::Marka;
+    all({"Label11", "ÚjJut"}, datum);
+    all({"Label12", "Visszairas"}, cs == Csoport::Marka);
+    all({"chkEletCsoport", "Label22"}, cs == Csoport::Altalanos && brisel && rendszer == 0);
+    // the per-insurer box: shown for system 9, hidden by the others but the dealer system
+    if (cs != Csoport::Marka) all({"chkBiztJutKulcs"}, cs == Csoport::BiztositonkentI);
+    // the piece commission box: hidden by the systems of the general share, kept by the others
+    if (!sorok) all({"chkDarabJut"}, false);
+    if (!sorok) all({"Label29", "txtFentJut"}, fentJut);
+
     switch (cs) {
-        case Csoport::Altalanos:
-        case Csoport::BiztositonkentI:
-            all({"Label8", "ÁltJut"}, true);
-            all({"Label29", "txtFentJut"}, fentJut);
-            if (cs == Csoport::BiztositonkentI) all({"chkBiztJutKulcs"}, true);
-            all({"chkEletCsoport", "Label22"}, brisel && rendszer == 0);
-            break;
         case Csoport::EletKulon:
-            ketSor(QStringLiteral("Élet"), QStringLiteral("Nem élet"), QStringLiteral("Régi"),
-                   QStringLiteral("Új"));
-            all({"Label11", "ÚjJut"}, true);
+            p.felirat.insert(QStringLiteral("Label9"), QStringLiteral("Élet"));
+            p.felirat.insert(QStringLiteral("Label10"), QStringLiteral("Nem élet"));
             break;
         case Csoport::Klasszikus2:
-            ketSor(QStringLiteral("Kötési"), QStringLiteral("Fenntartási"), QStringLiteral("Régi"),
-                   QStringLiteral("Új"));
-            all({"Label11", "ÚjJut"}, true);
+            p.felirat.insert(QStringLiteral("Label9"), QStringLiteral("Kötési"));
+            p.felirat.insert(QStringLiteral("Label10"), QStringLiteral("Fenntartási"));
             break;
-        case Csoport::Alkusz:
-            ketSor({}, {}, QStringLiteral("Kötési"), QStringLiteral("Fenntartási"));
+        default:
             break;
-        case Csoport::Marka:
-            ketSor({}, {}, QStringLiteral("Régi"), QStringLiteral("Új"));
-            all({"Label11", "Label12", "ÚjJut", "Visszairas"}, true);
-            break;
-        case Csoport::Nincs:
-            break;
+    }
+    if (sorok) {
+        const bool alkusz = cs == Csoport::Alkusz;
+        p.felirat.insert(QStringLiteral("Label13"),
+                         alkusz ? QStringLiteral("Kötési") : QStringLiteral("Régi"));
+        p.felirat.insert(QStringLiteral("Label14"),
+                         alkusz ? QStringLiteral("Fenntartási") : QStringLiteral("Új"));
     }
     return p;
 }

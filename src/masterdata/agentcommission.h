@@ -17,10 +17,12 @@ const QStringList& jutRendszerFeliratok();
 // The explanation line of systems 6, 7 and 8; empty for the others.
 QString jutRendszerMagyarazat(int rendszer);
 
-// The rate panel for a system: the visibility of every panel control by its name, and the captions
-// that change. Every system sets every control, so the panel never depends on the system before;
-// system 5 (commission-free) and values outside 0 to 10 show no rate field. `fentJut`: installation
-// setting 25 is not 0 (the maintenance share is shown); `brisel`: the installation key is Brisel.
+// The rate panel for a system: the visibility of the panel controls the system decides, by name,
+// and the captions that change. A control the system does not name keeps its state: system 5
+// (commission-free) and values outside 0 to 10 only bring back the row captions and hide the
+// maintenance share and the explanation, so the rate fields of the system before stay as they
+// were. `fentJut`: installation setting 25 is not 0 (the maintenance share is shown); `brisel`:
+// the installation key is Brisel.
 struct JutPanel {
     QHash<QString, bool> lathato;
     QHash<QString, QString> felirat;

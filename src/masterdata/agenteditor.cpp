@@ -244,7 +244,7 @@ void UkModosit::felepites() {
     // events
     connect(Kiválasztott, &TobboszlopKombo::keyDown, this, &UkModosit::Kivalasztott_KeyDown);
     connect(Kiválasztott, &TobboszlopKombo::listIndexChanged, this, [this](int i) {
-        if (i >= 0) UkAdatokBetoltese();
+        if (i >= 0 && !mezokMegtartva_) UkAdatokBetoltese();
     });
     connect(JTábla, &QButtonGroup::idToggled, this, [this](int id, bool be) {
         if (be) JTabla_Click(id);

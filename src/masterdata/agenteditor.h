@@ -114,6 +114,7 @@ class UkModosit : public QWidget {
     bool opcioTiltva_[11] = {};       // options that installation setting 19 does not offer
     db::ResultSet partnerRekordok_;   // the rows cmbBroventaFelh was filled from
     db::ResultSet mutatottSor_;       // the shown agent's row
+    bool mezokMegtartva_ = false;     // the search list refills without loading its agent
 };
 
 }  // namespace kelvora::masterdata

@@ -2,6 +2,7 @@
 #include "common/rules/actionguard.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
+#include "common/rules/scopedvalue.h"
 #include "common/rules/session.h"
 #include "common/widgets/dateinputfield.h"
 #include "common/widgets/modal.h"
@@ -131,13 +132,19 @@ void UkModosit::Rogz_Click() {
 void UkModosit::UkUjRogzites() {
     const MentesEredmeny e = ujUzletkotoRogzites(munkamenet().fo(), mezok());
     switch (e.allapot) {
-        case MentesEredmeny::Elutasitva:
+        case MentesEredmeny::Elutasitva: {
             MentesSikertelen = true;
             if (e.ok == MentesEredmeny::FoglaltKod) {
                 ÜkKód->setFocus();
                 KivalasztottUkKod() = 0;
             }
+            // The search box takes the typed name and its list is refilled, as after a save; the
+            // window stays editing, so the first agent of the list is not loaded over the fields.
+            ScopedValue megtartva(mezokMegtartva_, true);
+            Kiválasztott->setText(ÜkNév->text());
+            UkKeresoLista();
             return;
+        }
         case MentesEredmeny::Hiba:
             // nothing was stored: the window stays editing with what was typed
             showMessage(e.hiba, caption(), Icon::Warning);

@@ -26,6 +26,31 @@ QStringList params(std::initializer_list<const char*> names) {
 }
 }  // namespace
 
+const QVector<MainInsurer>& startingMainInsurers() {
+    static const QVector<MainInsurer> rows{{24, "GAR", "Groupama-Garancia Biztosító Zrt."},
+                                           {1, "AHB", "Allianz Hungária Biztosító Zrt."},
+                                           {2, "AXA", "Uniqa Biztosító Zrt."},
+                                           {3, "GEN", "Generali-Providencia Biztosító Zrt."},
+                                           {4, "Pos", "Posta Biztosító Zrt."},
+                                           {5, "ARG", "K&H Biztosító Zrt."},
+                                           {6, "ÁB", "Aegon Magyarország Biztosító Zrt."},
+                                           {7, "EUR", "Európa Biztosító Zrt."},
+                                           {8, "KBE", "Közlekedési Biztosító Egyesület"},
+                                           {9, "MÁV", "MÁV Általános Biztosító Egyesület"},
+                                           {10, "UNI", "Union Biztosító Zrt."},
+                                           {11, "TIR", "TIR Egyesület"},
+                                           {14, "GTE", "Genertel Biztosító Zrt."},
+                                           {16, "MKB", "MKB Biztosító Zrt."},
+                                           {17, "SIG", "Signal Biztosító Zrt."},
+                                           {18, "AIM", "AIM Általános Biztosító Zrt."},
+                                           {22, "WAB", "WABARD Biztosító Zrt."},
+                                           {25, "AST", "Astra Biztosító"},
+                                           {71, "AXB", "AXA Bank"},
+                                           {72, "EUB", "Európai Utazási Biztosító Zrt."},
+                                           {99, "PRAE", "Praemium Biztosító"}};
+    return rows;
+}
+
 void registerInsurerSchema() {
     using db::Schema;
     registerAgentSchema();  // the insurers' invoicing columns and the main insurers' names
@@ -50,21 +75,15 @@ void registerInsurerSchema() {
     Schema::readsColumns(QStringLiteral("főbiztosító"),
                          {QStringLiteral("ID"), QStringLiteral("RövidNév"), QStringLiteral("BiztosítóNeve")});
     // A new database starts with the main insurers whose short codes the insurers' files and lists
-    // carry, numbered by the codes those files use for them; their names start as the short code
-    // and are completed with the installation's data.
+    // carry, numbered by the codes those files use for them, each with its name, so that every
+    // main-insurer list shows names.
     Schema::addStartingRows(QStringLiteral("főbiztosító"), [](db::Connection& c) {
         if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM \"főbiztosító\"")).toInt() > 0) return;
-        const QList<QPair<int, const char*>> rows{
-            {24, "GAR"}, {1, "AHB"},  {2, "AXA"},  {3, "GEN"},  {4, "Pos"},  {5, "ARG"},  {6, "ÁB"},
-            {7, "EUR"},  {8, "KBE"},  {9, "MÁV"},  {10, "UNI"}, {11, "TIR"}, {14, "GTE"}, {16, "MKB"},
-            {17, "SIG"}, {18, "AIM"}, {22, "WAB"}, {25, "AST"}, {71, "AXB"}, {72, "EUB"}, {99, "PRAE"}};
-        for (const auto& r : rows) {
-            const QString code = QString::fromUtf8(r.second);
+        for (const MainInsurer& r : startingMainInsurers())
             c.execute(
                 QStringLiteral("INSERT INTO \"főbiztosító\" (ID, \"RövidNév\", \"BiztosítóNeve\", tipus) "
                                "VALUES (?, ?, ?, 0)"),
-                {r.first, code, code});
-        }
+                {r.id, QString::fromUtf8(r.code), QString::fromUtf8(r.name)});
     });
 }
 

@@ -1,6 +1,16 @@
 #pragma once
 
+#include <QVector>
+
 namespace kelvora::masterdata {
+
+// A main insurer a new database starts with: its number, short code and name.
+struct MainInsurer {
+    int id;
+    const char* code;
+    const char* name;
+};
+const QVector<MainInsurer>& startingMainInsurers();
 
 // The insurer register's tables: Biztosit, the main insurers főbiztosító.
 void registerInsurerSchema();

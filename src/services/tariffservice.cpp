@@ -257,14 +257,18 @@ QString TarifaDokumentumLetolt(const QString& cegFelhasznalo, const QString& ceg
     return written;
 }
 
-std::optional<QDomDocument> FeltoltottFajlListaLeker(const QString& cegFelhasznalo,
-                                                     const QString& cegJelszo) {
+std::optional<QDomDocument> FeltoltottFajlListaLeker(const QString& cegFelhasznalo, const QString& cegJelszo,
+                                                     bool* gaveUp) {
+    if (gaveUp) *gaveUp = false;
     Operation op({cegJelszo});
     const QString envelope =
         tariffEnvelope(QStringLiteral("getUpload_File_List"), QStringLiteral("Upload_File_List"),
                        credentials(cegFelhasznalo, cegJelszo));
     auto doc = callTariff(op, envelope);
-    if (!doc) return std::nullopt;
+    if (!doc) {
+        if (gaveUp) *gaveUp = true;
+        return std::nullopt;
+    }
     if (text(*doc, QStringLiteral("Status_code")) != QLatin1String("0")) return std::nullopt;
     return doc;
 }

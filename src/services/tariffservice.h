@@ -44,7 +44,10 @@ QString TarifaDokumentumLetolt(const QString& cegFelhasznalo, const QString& ceg
                                const QString& celUtvonal);
 
 // The files uploaded for the company and not yet marked: the reply when Status_code is "0".
-std::optional<QDomDocument> FeltoltottFajlListaLeker(const QString& cegFelhasznalo, const QString& cegJelszo);
+// `gaveUp`, when given, tells whether there is no list because the user declined to retry a
+// failed call (rather than because the service refused).
+std::optional<QDomDocument> FeltoltottFajlListaLeker(const QString& cegFelhasznalo, const QString& cegJelszo,
+                                                     bool* gaveUp = nullptr);
 
 // Marks an uploaded file as fetched: the reply's Status on Status_code "0", else "Nem sikerült";
 // an empty text when the user gave up.

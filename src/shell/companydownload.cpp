@@ -17,6 +17,10 @@ namespace kelvora {
 
 namespace companydownload {
 
+QString abandonedText() {
+    return QStringLiteral("A dokumentumok letöltését megszakította.");
+}
+
 UploadName splitUploadName(const QString& name) {
     UploadName out;
     const int dot = name.indexOf(QLatin1Char('.'));
@@ -98,7 +102,9 @@ void download(ProgressSink& progress) {
     const auto password = CegJelszo(conn);
     if (!password) return finish(busy, QStringLiteral("A betöltéshez a cég jelszavát meg kell adni!"));
 
-    const auto list = FeltoltottFajlListaLeker(*user, *password);
+    bool gaveUp = false;
+    const auto list = FeltoltottFajlListaLeker(*user, *password, &gaveUp);
+    if (!list && gaveUp) return finish(busy, abandonedText());
     if (!list) return finish(busy, QStringLiteral("Nincs letölthető dokumentum."));
     const QList<QDomElement> items = services::elementsNamed(*list, QStringLiteral("item"));
     if (items.isEmpty()) return finish(busy, QStringLiteral("Nincs új feltöltött fájl!"));

@@ -26,6 +26,9 @@ void DokumentumokLetoltese(ProgressSink& progress);
 
 namespace companydownload {
 
+// What the download ends with when the user declined to retry the failed list request.
+QString abandonedText();
+
 // The parts of an uploaded file's Name ("anything_id.ext"): the extension from its first point
 // (the point included) and the file id (before the first point, after the last underscore).
 struct UploadName {

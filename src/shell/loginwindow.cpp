@@ -134,10 +134,10 @@ void frmLogin::loadProfile() {
 
 void frmLogin::pickServer(int index) {
     if (index < 0) return;
-    picked_ = true;
     const BejelentkezesiProfil p = ProfilTar::szamozottOlvas(index + 1);
     applyProfile(p, true);
     txtSzerver->setText(Szerver->currentText());
+    pickedServer_ = Szerver->currentText();
 }
 
 void frmLogin::saveProfile() {
@@ -146,7 +146,7 @@ void frmLogin::saveProfile() {
         ProfilTar::fajlIr(txtUserName->text(), server, Text1->text(), Text2->text());
     } else if (mod_ == QLatin1String("2")) {
         ProfilTar::startupIr(txtUserName->text(), server, Text1->text(), Text2->text());
-    } else if (mod_ == QLatin1String("3") && !picked_) {
+    } else if (mod_ == QLatin1String("3") && (!pickedServer_ || *pickedServer_ != server)) {
         ProfilTar::szamozottIr(RegisztDB, txtUserName->text(), server, Text1->text(), Text2->text());
     }
 }

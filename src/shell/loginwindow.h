@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -52,7 +53,9 @@ class frmLogin : public QDialog {
     void applyProfile(const struct BejelentkezesiProfil& p, bool serverToCombo);
 
     QString mod_;
-    bool picked_ = false;
+    // Start mode 3: the server of the profile picked from the list; a server typed afterwards is
+    // another server and is saved as a new profile.
+    std::optional<QString> pickedServer_;
 };
 
 }  // namespace kelvora

@@ -1,6 +1,7 @@
 // Storing, loading, changing and looking up clients, on both backends.
 
 #include "clientfixture.h"
+#include "clients/clientfields.h"
 #include "clients/clientload.h"
 #include "clients/clientprocedures.h"
 #include "clients/clientsave.h"
@@ -171,6 +172,8 @@ class TestClientRecord : public QObject {
     void changeChecks_data();
     void changeChecks();
     void duplicateMandateNumberIsRefused();
+    void fieldsLongerThanTheirColumnsAreRefused_data();
+    void fieldsLongerThanTheirColumnsAreRefused();
     void failedSavePressedAgainStoresNothing_data();
     void failedSavePressedAgainStoresNothing();
     void lookUpByCodeAndByMandateNumber();
@@ -435,6 +438,59 @@ void TestClientRecord::changeChecks() {
     QCOMPARE(c.scalar(QStringLiteral("SELECT UGNEV FROM Ugyfel WHERE UGKOD = 1")).toString(),
              stored ? QStringLiteral("Megváltozott Vilma") : QStringLiteral("Változó Vilma"));
     if (!stored) QCOMPARE(u.Név, QStringLiteral("Megváltozott Vilma"));
+}
+
+// Each text field takes at most what its column holds, alike on both backends: a longer text is
+// refused with a message before anything is sent (the embedded database would keep it whole, the
+// server refuse it), a text of the column's length is stored whole. A change is held to the same.
+void TestClientRecord::fieldsLongerThanTheirColumnsAreRefused_data() {
+    QTest::addColumn<QString>("mezo");
+    QTest::addColumn<int>("hossz");
+    QTest::addColumn<QString>("uzenet");  // empty: stored
+    const QString nev = QStringLiteral("A(z) „Ügyfél neve” mező legfeljebb 255 karakter hosszú lehet.");
+    QTest::newRow("name of 255") << "Név" << 255 << QString();
+    QTest::newRow("name of 256") << "Név" << 256 << nev;
+    QTest::newRow("name of 300") << "Név" << 300 << nev;
+    QTest::newRow("name of 10000") << "Név" << 10000 << nev;
+    QTest::newRow("tax number of 31")
+        << "Adoszam" << 31 << QStringLiteral("A(z) „Adószám” mező legfeljebb 30 karakter hosszú lehet.");
+    QTest::newRow("e-mail of 256") << "Email" << 256
+                                   << QStringLiteral(
+                                          "A(z) „E-mail cím” mező legfeljebb 255 karakter hosszú lehet.");
+}
+
+void TestClientRecord::fieldsLongerThanTheirColumnsAreRefused() {
+    QFETCH(QString, mezo);
+    QFETCH(int, hossz);
+    QFETCH(QString, uzenet);
+    db::Connection& c = munkamenet().fo();
+    test::ScriptedPrompter prompts;
+    UgyfelUrlap u;
+    u.Név = QStringLiteral("Hosszú Hajnalka");
+    u.Üzletkötő[0] = test::egyUzletkoto(11, QStringLiteral("Kiss Anna"));
+    u.CímIrSzám = QStringLiteral("1111");
+    u.Rész[0] = QStringLiteral("100");
+    const QString hosszu = QString(hossz - 1, QChar(u'ő')) + QLatin1Char('Z');
+    u.ertekBeallit(mezo, hosszu);
+    const bool stored = UjUgyfelMent(c, u, UgyfelBeallitasok::munkamenetbol());
+    QCOMPARE(stored, uzenet.isEmpty());
+    if (!stored) {
+        QCOMPARE(prompts.texts(), QStringList{uzenet});
+        QCOMPARE(test::ugyfelSzam(c), 0);
+        QCOMPARE(u.ertek(mezo).toString(), hosszu);  // the field keeps what was typed
+        return;
+    }
+    const QString oszlop = QString::fromUtf8(findField(ugyfelMezok(), mezo)->column);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT %1 FROM Ugyfel WHERE UGKOD = 1").arg(oszlop)).toString(),
+             hosszu);
+    // a change one character longer is refused and leaves the stored text
+    prompts.clear();
+    u.ertekBeallit(mezo, hosszu + QLatin1Char('!'));
+    QVERIFY(!UgyfelModositasMent(c, u, UgyfelBeallitasok::munkamenetbol()));
+    QCOMPARE(prompts.texts().size(), 1);
+    QVERIFY(prompts.texts().first().contains(QStringLiteral("legfeljebb %1 karakter").arg(hossz)));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT %1 FROM Ugyfel WHERE UGKOD = 1").arg(oszlop)).toString(),
+             hosszu);
 }
 
 void TestClientRecord::duplicateMandateNumberIsRefused() {

@@ -9,6 +9,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
+#include "db/schema.h"
 #include "scriptedprompter.h"
 
 #include <QCheckBox>
@@ -70,6 +71,8 @@ class TestClientWindows : public QObject {
     void cancelRestoresTheStoredClient();
     void searchBoxFindsAndBrowsesClients();
     void mandateBoxTidiesAndLooksUp();
+    void mirrorLabelsShowWhatTheFieldsHold();
+    void textFieldsTakeWhatTheirColumnsHold();
     void gridLayoutAgentsTab();
     void duplicateNameCheck();
     void dateFieldsFillOnAKeyOnly();
@@ -240,6 +243,76 @@ void TestClientWindows::mandateBoxTidiesAndLooksUp() {
     w.CmdB_Click(1);
     QTest::keyClick(w.MegbSorszáma, Qt::Key_Insert, Qt::ControlModifier);
     QCOMPARE(w.MegbSorszáma->text(), QStringLiteral("13"));
+}
+
+// In browse mode the mirror labels show what the fields hold: after a look-up by client code or
+// by mandate number, after a cancelled edit, after a look-up that found nothing, and for the
+// three agents.
+void TestClientWindows::mirrorLabelsShowWhatTheFieldsHold() {
+    db::Connection& c = munkamenet().fo();
+    c.execute(QStringLiteral(
+        "INSERT INTO Ugyfel (UGKOD, UGNEV, UGVAROS, \"MegbízásiSorszáma\", UGUZKOT, UGUZKOT2, UGUZKOT3, "
+        "torolt) VALUES (1, 'Első Ede', 'Eger', NULL, 11, 12, 13, 0), "
+        "(2, 'Második Mária', 'Miskolc', 12, NULL, NULL, NULL, 0)"));
+    test::ScriptedPrompter prompts;
+    frmUjUgyfelModosito w;
+    w.show();
+    auto keresKodra = [&](const QString& kod) {
+        w.ÜgyfKód->setText(kod);
+        w.ÜgyfKód_KeyDown(13, 0);
+    };
+
+    keresKodra(QStringLiteral("1"));
+    QCOMPARE(w.Név->text(), QStringLiteral("Első Ede"));
+    QCOMPARE(tukor(&w, 7), QStringLiteral("Első Ede"));
+    QCOMPARE(tukor(&w, 9), QStringLiteral("Eger"));
+    // the three agents' names
+    const QStringList ugynokok{QStringLiteral("Kiss Anna"), QStringLiteral("Nagy Béla"),
+                               QStringLiteral("Szabó Éva")};
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY2(w.Üzletkötő[i]->text().contains(ugynokok[i]), qPrintable(w.Üzletkötő[i]->text()));
+        QCOMPARE(tukor(&w, 25 + i), w.Üzletkötő[i]->text());
+    }
+
+    // by mandate number: the other client, and no agent names left from the first one
+    w.MegbSorsz_Ker->setText(QStringLiteral("12"));
+    w.MegbSorsz_Ker_KeyDown(13, 0);
+    QCOMPARE(w.ÜgyfKód->text(), QStringLiteral("2"));
+    QCOMPARE(tukor(&w, 7), QStringLiteral("Második Mária"));
+    QCOMPARE(tukor(&w, 9), QStringLiteral("Miskolc"));
+    QCOMPARE(tukor(&w, 23), QStringLiteral("12"));
+    for (int i = 0; i < 3; ++i) QCOMPARE(tukor(&w, 25 + i), w.Üzletkötő[i]->text());
+
+    // a cancelled edit: the labels show the stored client again, not the discarded text
+    w.CmdB_Click(1);
+    w.Név->setText(QStringLiteral("Eldobott Név"));
+    w.Command2_Click();
+    QCOMPARE(w.Uzemmod, qint16(0));
+    QCOMPARE(tukor(&w, 7), QStringLiteral("Második Mária"));
+
+    // a look-up that finds nothing empties the window, labels included
+    prompts.clear();
+    keresKodra(QStringLiteral("99"));
+    QVERIFY(!prompts.requests().isEmpty());
+    QCOMPARE(w.Név->text(), QString());
+    QCOMPARE(tukor(&w, 7), QString());
+    QCOMPARE(tukor(&w, 9), QString());
+    for (int i = 0; i < 3; ++i) QCOMPARE(tukor(&w, 25 + i), w.Üzletkötő[i]->text());
+}
+
+void TestClientWindows::textFieldsTakeWhatTheirColumnsHold() {
+    frmUjUgyfelModosito w;
+    w.show();
+    QCOMPARE(w.Név->maxLength(), 255);
+    QCOMPARE(w.Adoszam->maxLength(), 30);
+    QCOMPARE(w.CímIrSzám->maxLength(),
+             db::Schema::columnLength(QStringLiteral("Ugyfel"), QStringLiteral("UGISZAM")) > 0
+                 ? db::Schema::columnLength(QStringLiteral("Ugyfel"), QStringLiteral("UGISZAM"))
+                 : 32767);
+    w.CmdB_Click(0);
+    w.Név->setFocus();
+    QTest::keyClicks(w.Név, QString(300, QLatin1Char('x')));
+    QCOMPARE(w.Név->text().size(), 255);
 }
 
 void TestClientWindows::gridLayoutAgentsTab() {

@@ -48,6 +48,8 @@ class TestDbLayer : public QObject {
     void recordedProcedureStillRuns();
     void statementObserverSeesBoundValues();
     void everyFailureIsOneErrorType();
+    void driverFailuresAreDescribedInHungarian_data();
+    void driverFailuresAreDescribedInHungarian();
 };
 
 void TestDbLayer::connectionTextRoundTrip() {
@@ -503,6 +505,64 @@ void TestDbLayer::everyFailureIsOneErrorType() {
     }
     QCOMPARE(describeFailure(std::make_exception_ptr(std::runtime_error("x"))), QStringLiteral("x"));
     QCOMPARE(describeFailure(std::make_exception_ptr(42)), QStringLiteral("Ismeretlen hiba."));
+}
+
+void TestDbLayer::driverFailuresAreDescribedInHungarian_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("leiras");  // the description's start, alike on both backends
+    QTest::newRow("key taken") << "INSERT INTO proba_hossz (ID, NEV, KOD) VALUES (?, ?, ?)"
+                               << QVariantList{1, "b", 1}
+                               << "Ilyen kulcsú adat már szerepel az adatbázisban.";
+    QTest::newRow("required value missing")
+        << "INSERT INTO proba_hossz (ID, NEV, KOD) VALUES (?, ?, ?)" << QVariantList{3, "c", QVariant()}
+        << "Egy kötelező adat hiányzik.";
+    QTest::newRow("no such table") << "SELECT * FROM nincs_ilyen_tabla" << QVariantList{}
+                                   << "Nem létező tábla: nincs_ilyen_tabla.";
+    QTest::newRow("no such column") << "SELECT nincs_ilyen FROM proba_hossz" << QVariantList{}
+                                    << "Nem létező mező: nincs_ilyen.";
+    QTest::newRow("statement the database cannot read")
+        << "SELEC 1" << QVariantList{} << "Az adatbázis-utasítás hibás, vagy egy tábla, mező nem létezik.";
+}
+
+// A failed statement is told in Hungarian by its kind, with the native code; the driver's English
+// text (which may repeat the stored values) never reaches the user.
+void TestDbLayer::driverFailuresAreDescribedInHungarian() {
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, values);
+    QFETCH(QString, leiras);
+    auto c = test::openFresh(false);
+    c->execute(QStringLiteral(
+        "CREATE TABLE proba_hossz (ID INTEGER NOT NULL PRIMARY KEY, NEV VARCHAR(10), KOD INTEGER NOT NULL)"));
+    c->execute(QStringLiteral("INSERT INTO proba_hossz (ID, NEV, KOD) VALUES (1, 'titkos', 1)"));
+    try {
+        c->execute(sql, values);
+        QFAIL("no failure");
+    } catch (const DbError& e) {
+        QVERIFY2(e.description().startsWith(leiras), qPrintable(e.description()));
+        QVERIFY(!e.nativeCode().isEmpty());
+        QVERIFY2(e.description().contains(e.nativeCode()), qPrintable(e.description()));
+        for (const char* angol : {"UNIQUE", "duplicate", "violates", "constraint", "no such",
+                                  "does not exist", "titkos", "ERROR"})
+            QVERIFY2(!e.description().contains(QLatin1String(angol), Qt::CaseInsensitive),
+                     qPrintable(e.description()));
+    }
+    // a text longer than its column: the server refuses it in Hungarian (the embedded database,
+    // which keeps what it is given, is held to the length by the fields and the saves)
+    if (c->backend() == Backend::PostgreSQL) {
+        try {
+            c->execute(QStringLiteral("INSERT INTO proba_hossz (ID, NEV, KOD) VALUES (?, ?, 1)"),
+                       {2, QString(10000, QLatin1Char('x'))});
+            QFAIL("no failure");
+        } catch (const DbError& e) {
+            QCOMPARE(
+                e.description(),
+                QStringLiteral(
+                    "Egy szöveg hosszabb annál, amit az adatbázis mezője tárolni tud. (hibakód: 22001)"));
+        }
+    }
+    QCOMPARE(Schema::columnLength(QStringLiteral("alap"), QStringLiteral("DBVER")), 20);
+    QCOMPARE(Schema::columnLength(QStringLiteral("alap"), QStringLiteral("dbver2")), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDbLayer)

@@ -101,9 +101,14 @@ class TestLostServer : public QObject {
                      {QStringLiteral("-D"), data_, QStringLiteral("-U"), QStringLiteral("kelvora"),
                       QStringLiteral("--auth=trust"), QStringLiteral("-E"), QStringLiteral("UTF8"),
                       QStringLiteral("--locale=C.UTF-8")}));
-        // a port of this run's own, away from the shared server's 55432
-        port_ = 56000 + int(getpid() % 900);
-        QVERIFY(start());
+        // a port of this run's own, away from the shared server's 55432; another run on the machine
+        // may hold it, so a few neighbours are tried
+        bool started = false;
+        for (int attempt = 0; attempt < 4 && !started; ++attempt) {
+            port_ = 56000 + int((getpid() + attempt * 211) % 900);
+            started = start();
+        }
+        QVERIFY(started);
     }
     void cleanupTestCase() {
         setReconnectNotice(nullptr);
@@ -111,7 +116,6 @@ class TestLostServer : public QObject {
     }
 
     void reopensAfterARestart() {
-        QSKIP("Reopening after a server restart does not yet pass every step of this scenario.");
         QStringList told;
         setReconnectNotice([&](const QString& t) { told << t; });
         Connection c;

@@ -288,12 +288,13 @@ class TestAgentEditor : public QObject {
         QTest::addColumn<QString>("nev");
         QTest::addColumn<QString>("kod");
         QTest::addColumn<QString>("uzenet");
+        QTest::addColumn<int>("lista");  // agents in the refilled search list
         QTest::newRow("no name") << ""
-                                 << "X1" << kotelezoMezokUzenet();
-        QTest::newRow("no code") << "Valaki"
-                                 << "" << kotelezoMezokUzenet();
-        QTest::newRow("code taken") << "Valaki"
-                                    << "n3" << foglaltKodUzenet();
+                                 << "X1" << kotelezoMezokUzenet() << 3;
+        QTest::newRow("no code") << "Kovács"
+                                 << "" << kotelezoMezokUzenet() << 2;
+        QTest::newRow("code taken") << "Nagy"
+                                    << "n3" << foglaltKodUzenet() << 1;
     }
     void newAgentChecks() {
         QFETCH(QString, nev);
@@ -315,6 +316,12 @@ class TestAgentEditor : public QObject {
         QCOMPARE(w.ÜkNév->text(), nev);
         QCOMPARE(w.Utca->text(), QStringLiteral("Fő út"));
         if (uzenet == foglaltKodUzenet()) QCOMPARE(KivalasztottUkKod(), 0);
+        // the search box took the typed name and its list was refilled from it; the fields stay
+        QFETCH(int, lista);
+        QCOMPARE(w.Kiválasztott->listCount(), lista);
+        QVERIFY2(w.Kiválasztott->text().startsWith(nev), qPrintable(w.Kiválasztott->text()));
+        QCOMPARE(w.Allapot, 1);
+        QCOMPARE(w.ÜkKód->text(), kod);
     }
 
     void changeMainPath() {
@@ -423,7 +430,28 @@ class TestAgentEditor : public QObject {
         QVERIFY(w.txtFentJut->isHidden());
         QVERIFY(w.Label29->isHidden());
         QVERIFY(w.Label33->isHidden());
-        QVERIFY(w.CascoJut->isHidden() && w.ÁltJut->isHidden());
+        // the commission-free system has no rate fields of its own: what system 2 showed stays
+        QVERIFY(lathato(w.CascoJut) && w.ÁltJut->isHidden());
+    }
+
+    // System 5 chosen after system 1 keeps the rate fields system 1 left shown (only the row
+    // captions come back); a system with rates of its own then lays the panel out again.
+    void systemFiveKeepsTheRateFieldsBefore() {
+        UkModosit w;
+        w.CmdB_Click(1);
+        w.JTáblaOpciok[1]->setChecked(true);
+        QCOMPARE(w.Label9->text(), QStringLiteral("Élet"));
+        w.JTáblaOpciok[5]->setChecked(true);
+        for (QWidget* m : std::initializer_list<QWidget*>{w.CascoJut, w.KgfbJut, w.ÚjCasco, w.ÚjKgfb, w.ÚjJut,
+                                                          w.Label11, w.Label13, w.Label14})
+            QVERIFY2(lathato(m), qPrintable(m->objectName()));
+        QVERIFY(w.ÁltJut->isHidden());
+        QCOMPARE(w.Label9->text(), QStringLiteral("Casco:"));
+        QCOMPARE(w.Label10->text(), QStringLiteral("Kötelező:"));
+        QCOMPARE(w.Label13->text(), QStringLiteral("Régi"));
+        w.JTáblaOpciok[0]->setChecked(true);
+        QVERIFY(lathato(w.ÁltJut));
+        QVERIFY(w.CascoJut->isHidden() && w.ÚjJut->isHidden());
     }
 
     void lifeGroupBox_data() {

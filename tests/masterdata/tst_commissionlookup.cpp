@@ -9,7 +9,9 @@
 #include "masterdata/commissionlookupwindow.h"
 #include "scriptedprompter.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -122,6 +124,35 @@ class TestCommissionLookup : public QObject {
         w.KerAdat->setCurrentIndex(4);
         QVERIFY(!w.KeresettÜgyfél->isHidden());
         QVERIFY(!w.lblKeresettUgyfel->isHidden());
+    }
+
+    // The grid follows the window's size: it takes every change of the window's width and height,
+    // and the two total frames stay just below it at their left positions.
+    void gridFollowsTheWindowSize() {
+        JutKerKtvUj w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QSize alap = w.size();
+        const auto meretez = [&w](const QSize& meret) {
+            w.resize(meret);
+            QApplication::processEvents();
+            QCOMPARE(w.size(), meret);
+        };
+        const QRect racs0 = w.grdJutalékok->geometry();
+        const QPoint bev0 = w.fraBevétel->pos();
+        const QPoint kiad0 = w.fraKiadas->pos();
+        for (const QSize& d : {QSize(300, 200), QSize(40, 10), QSize(0, 0)}) {
+            meretez(alap + d);
+            const QRect racs = w.grdJutalékok->geometry();
+            QCOMPARE(racs.width() - racs0.width(), d.width());
+            QCOMPARE(racs.height() - racs0.height(), d.height());
+            QCOMPARE(racs.topLeft(), racs0.topLeft());
+            QVERIFY(w.fraBevétel->y() > racs.bottom());
+            QCOMPARE(w.fraBevétel->y() - racs.bottom(), bev0.y() - racs0.bottom());
+            QCOMPARE(w.fraBevétel->x(), bev0.x());
+            QCOMPARE(w.fraKiadas->x(), kiad0.x());
+            QCOMPARE(w.fraKiadas->y(), w.fraBevétel->y());
+        }
     }
 
     void lookUp() {

@@ -157,6 +157,27 @@ class TestInsurerRegister : public QObject {
         QCOMPARE(w.FőBizt->listCount(), 3);
     }
 
+    // A new database's main insurers carry their names: the main-insurer list shows the name and
+    // stores the short code.
+    void newDatabaseMainInsurersHaveNames() {
+        munkamenet().FoKapcsolat = test::openFresh();
+        const db::ResultSet rs =
+            conn().query(QStringLiteral("SELECT \"RövidNév\", \"BiztosítóNeve\" FROM \"főbiztosító\""));
+        QCOMPARE(rs.recordCount(), int(startingMainInsurers().size()));
+        for (int i = 0; i < rs.recordCount(); ++i) {
+            const QString kod = rs.at(i, 0).toString();
+            const QString nev = rs.at(i, 1).toString();
+            QVERIFY2(!nev.trimmed().isEmpty() && nev != kod, qPrintable(kod + QLatin1String(": ") + nev));
+        }
+        test::ScriptedPrompter p;
+        BiztRogz w;
+        QCOMPARE(w.FőBizt->listCount(), int(startingMainInsurers().size()));
+        fobiztValaszt(w.FőBizt, QStringLiteral("Allianz Hungária Biztosító Zrt."));
+        QCOMPARE(w.FőBizt->value().toString(), QStringLiteral("AHB"));
+        fobiztValaszt(w.FőBizt, QStringLiteral("Aegon Magyarország Biztosító Zrt."));
+        QCOMPARE(w.FőBizt->value().toString(), QStringLiteral("ÁB"));
+    }
+
     void recordNewInsurer() {
         test::ScriptedPrompter p;
         BiztRogz w;

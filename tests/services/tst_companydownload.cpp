@@ -186,14 +186,18 @@ void TestCompanyDownload::missingCompanyData() {
 
 void TestCompanyDownload::noList_data() {
     QTest::addColumn<QString>("reply");
-    QTest::newRow("refused") << "upload_list_refused.xml";
-    QTest::newRow("fault") << "soap_fault.xml";
-    QTest::newRow("not xml") << "error_page.html";
-    QTest::newRow("silent") << "-";
+    QTest::addColumn<QString>("message");
+    const QString none = QStringLiteral("Nincs letölthető dokumentum.");
+    QTest::newRow("refused") << "upload_list_refused.xml" << none;
+    QTest::newRow("fault") << "soap_fault.xml" << none;
+    QTest::newRow("not xml") << "error_page.html" << none;
+    // the user answered No to the retry question: the download was given up, not empty
+    QTest::newRow("silent, no retry") << "-" << QStringLiteral("A dokumentumok letöltését megszakította.");
 }
 
 void TestCompanyDownload::noList() {
     QFETCH(QString, reply);
+    QFETCH(QString, message);
     test::ScriptedPrompter prompter;
     if (reply == QLatin1String("-")) {
         Workstation::setValue(QStringLiteral("SzolgaltatasIdokorlat"), QStringLiteral("0.5"));
@@ -204,7 +208,7 @@ void TestCompanyDownload::noList() {
     }
     RecordingSink sink;
     DokumentumokLetoltese(sink);
-    QCOMPARE(prompter.lastText(), QStringLiteral("Nincs letölthető dokumentum."));
+    QCOMPARE(prompter.lastText(), message);
     QCOMPARE(prompter.requests().size(), reply == QLatin1String("-") ? 2 : 1);
     QCOMPARE(sink.events, (QStringList{"hourglass", "normal"}));
     QVERIFY(!QFileInfo::exists(dataPath(QStringLiteral("Fax"))));

@@ -16,9 +16,11 @@
 #include "shell/startup.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -195,6 +197,43 @@ class TestLoginRoad : public QObject {
         QCOMPARE(ok.count(), 2);
         QTest::keyClick(login->txtPassword, Qt::Key_Escape);  // Esc leaves the login open
         QVERIFY(login->isVisible());
+    }
+
+    // Start mode 3: a picked profile is not written back; a server typed over a picked one is
+    // another server and becomes a new numbered profile.
+    void modeThreeSavesATypedServer_data() {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("picked") << false;
+        QTest::newRow("typed after a pick") << true;
+    }
+    void modeThreeSavesATypedServer() {
+        QFETCH(bool, typed);
+        BejelentkezesiAdatok a;
+        if (test::currentBackend() == QLatin1String("sqlite"))
+            a.adatbazis = QStringLiteral("Kelvora");
+        else
+            a = test::fieldsForLastDatabase();
+        const QString elso = typed ? QStringLiteral("régi-szerver") : a.szerver;
+        for (const QString& g : userSettings().childGroups())
+            if (g.startsWith(QLatin1String("Felh"))) userSettings().remove(g);
+        ProfilTar::szamozottIr(1, "admin", elso, a.adatbazis, a.adatbazisJelszo);
+        munkamenet().InditasiMod = QStringLiteral("3");
+        test::ScriptedPrompter p;
+        frmLogin login(QStringLiteral("3"));
+        QCOMPARE(login.RegisztDB, 2);
+        login.Szerver->setCurrentIndex(0);
+        Q_EMIT login.Szerver->activated(0);
+        QCOMPARE(login.txtUserName->text(), QStringLiteral("admin"));
+        QCOMPARE(login.Szerver->currentText(), elso);
+        if (typed) login.Szerver->setEditText(a.szerver);
+        login.txtPassword->setText(QStringLiteral("Első jelszó"));
+        QVERIFY2(login.cmdOK_Click(), qPrintable(p.texts().join(QLatin1Char('|'))));
+        const QStringList expected = typed ? QStringList{elso, a.szerver} : QStringList{elso};
+        QCOMPARE(ProfilTar::szamozottSzerverek(), expected);
+        if (typed) {
+            QCOMPARE(*ProfilTar::szamozottOlvas(2).felhasznalo, QStringLiteral("admin"));
+            QCOMPARE(*ProfilTar::szamozottOlvas(2).adatbazis, a.adatbazis);
+        }
     }
 
     void cancelEndsAtOnceWithoutALine() {

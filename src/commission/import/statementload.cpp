@@ -8,6 +8,7 @@
 #include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/drivererror.h"
 #include "db/paths.h"
 #include "db/transaction.h"
 #include "imports/importer.h"
@@ -76,7 +77,7 @@ std::optional<Issue> completeFromHoldings(db::Connection& conn, const PreparedLa
                 q = &plateOnly, values = {h.rendszam};
             values << loadId << h.ktvszam;
             for (int i = 0; i < values.size(); ++i) q->bindValue(i, values[i]);
-            if (!q->exec()) return imports::FieldIssue{QString(), q->lastError().text()};
+            if (!q->exec()) return imports::FieldIssue{QString(), db::driverErrorDescription(*q)};
             return std::nullopt;
         },
         [&ui](qint64 n) { ui.progress(n); });

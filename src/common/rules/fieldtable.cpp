@@ -2,6 +2,7 @@
 
 #include "common/rules/legacy.h"
 #include "common/rules/rights.h"
+#include "db/schema.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -254,6 +255,46 @@ void loadFields(const FieldTable& table, const std::function<QVariant(const QStr
         }
         set(f, v);
     }
+}
+
+namespace {
+bool textKind(const FieldSpec& f) {
+    return f.kind == FieldKind::Text || f.kind == FieldKind::MultiLine;
+}
+}  // namespace
+
+int fieldLengthLimit(const FieldSpec& field, const QString& tableName) {
+    if (!textKind(field)) return 0;
+    const int column =
+        *field.column ? db::Schema::columnLength(tableName, QString::fromUtf8(field.column)) : 0;
+    if (field.maxLength > 0 && (column == 0 || field.maxLength < column)) return field.maxLength;
+    return column;
+}
+
+FieldTable withColumnLengths(FieldTable table, const QString& tableName) {
+    for (FieldSpec& f : table)
+        if (const int limit = fieldLengthLimit(f, tableName); limit > 0) f.maxLength = limit;
+    return table;
+}
+
+QString tooLongFieldText(const FieldSpec& field, int limit) {
+    QString name = QString::fromUtf8(field.caption).trimmed();
+    while (name.endsWith(QLatin1Char(':'))) name.chop(1);
+    if (name.isEmpty()) name = fieldKey(field);
+    return QStringLiteral("A(z) „%1” mező legfeljebb %2 karakter hosszú lehet.")
+        .arg(name.trimmed())
+        .arg(limit);
+}
+
+std::optional<QString> tooLongField(const FieldTable& table, const QString& tableName,
+                                    const FieldValueGetter& value) {
+    for (const FieldSpec& f : table) {
+        const int limit = fieldLengthLimit(f, tableName);
+        if (limit <= 0) continue;
+        const QVariant v = value(f);
+        if (v.isValid() && !v.isNull() && v.toString().size() > limit) return tooLongFieldText(f, limit);
+    }
+    return std::nullopt;
 }
 
 }  // namespace kelvora

@@ -22,6 +22,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 namespace kelvora {
 
@@ -140,6 +141,24 @@ QString columnText(const QVariant& value);
 // value at its position; positions no field fills are left invalid for the caller's code to set.
 using FieldValueGetter = std::function<QVariant(const FieldSpec&)>;
 QVariantList storeList(const FieldTable& table, int count, const FieldValueGetter& value);
+
+// ---- Lengths ----
+
+// Each text field of the table takes at most what its column of `tableName` holds: the column's
+// declared length (db::Schema::columnLength) becomes the field's maxLength unless the row sets a
+// smaller one. Fields without a column, or whose column has no length, keep theirs.
+FieldTable withColumnLengths(FieldTable table, const QString& tableName);
+
+// The most characters a field may hold when stored in `tableName`: its own maxLength, else its
+// column's declared length; 0 for no limit.
+int fieldLengthLimit(const FieldSpec& field, const QString& tableName);
+
+// The save's check of the lengths: the message for the first text field (in table order) whose
+// value is longer than its limit, or nothing. `value` gives a field's text.
+std::optional<QString> tooLongField(const FieldTable& table, const QString& tableName,
+                                    const FieldValueGetter& value);
+// "A(z) „Ügyfél neve” mező legfeljebb 255 karakter hosszú lehet." (the caption without its colon)
+QString tooLongFieldText(const FieldSpec& field, int limit);
 
 // Loads a row's columns into the fields: for each field with a column and a conversion, `set`
 // gets the field's value from the column. A column the row lacks, or a value that fails, leaves

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "db/dialect.h"
+
+#include <QString>
+
+class QSqlError;
+class QSqlQuery;
+
+namespace kelvora::db {
+
+// What the user is told of a failed statement: a Hungarian description by the kind of the
+// failure (the server's SQLSTATE on PostgreSQL, the result code on the embedded database), never
+// the driver's own English text, which may also repeat stored values. The native code is kept.
+QString driverErrorDescription(Backend backend, const QSqlError& error);
+// The same for a query run directly on the driver (a prepared statement of a bulk load).
+QString driverErrorDescription(const QSqlQuery& query);
+// The same from the native code alone (tests and the kinds table).
+QString driverErrorDescription(Backend backend, const QString& nativeCode);
+
+// The description of a lost server session (the server restarted or the network dropped).
+QString lostConnectionText();
+
+}  // namespace kelvora::db
