@@ -16,6 +16,7 @@
 #include "common/widgets/windowregistry.h"
 #include "contracts/contractchecks.h"
 #include "contracts/contractfields.h"
+#include "contracts/contractopenwindow.h"
 #include "contracts/editordata.h"
 #include "db/dberror.h"
 #include "db/paths.h"
@@ -52,6 +53,8 @@ frmSzerzModosito::frmSzerzModosito(QWidget* parent) : QWidget(parent) {
     urlap_ = szerzodesUrlapEpit(this);
     bekot();
     FormLoad();
+    // the search row, the versions and the opening of a contract
+    new SzerzodesMegnyito(this);
 }
 
 frmSzerzModosito::~frmSzerzModosito() = default;

@@ -2,6 +2,7 @@
 
 #include "common/rules/rights.h"
 #include "contracts/contracteditor.h"
+#include "contracts/contractopenschema.h"
 #include "contracts/contractschema.h"
 #include "contracts/editorload.h"
 
@@ -9,6 +10,7 @@ namespace kelvora::contracts {
 
 void registerContracts() {
     registerContractSchema();
+    registerContractOpenSchema();
     registerContractProcedures();
     registerContractEditorWindow();
     // the contract window's menu entry carries code 10

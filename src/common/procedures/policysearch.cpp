@@ -218,10 +218,10 @@ db::ResultSet kotvenyszamok(db::Connection& conn, QVariantList& args) {
         const QString ugyfelek =
             QStringLiteral("SELECT UGKOD FROM Ugyfel WHERE %1 AND (torolt IS NULL OR torolt = 0)")
                 .arg(d.textPrefix(QStringLiteral("UGNEV")));
-        QVariantList p = db::Dialect::prefixBounds(szoveg);
-        p << db::Dialect::prefixBounds(szoveg);
-        k.futtat(Forras::Szerzodes, szama,
-                 QStringLiteral("(s.SZERZODO IN (%1) OR s.BIZTOTT IN (%1))").arg(ugyfelek), p, false, maxSor);
+        // policyholder and insured each by its own index; a contract found by both is listed once
+        for (const char* fel : {"s.SZERZODO", "s.BIZTOTT"})
+            k.futtat(Forras::Szerzodes, szama, QStringLiteral("%1 IN (%2)").arg(QLatin1String(fel), ugyfelek),
+                     db::Dialect::prefixBounds(szoveg), false, maxSor);
     } else {
         for (const Ag& ag : agak(mod))
             if (ag.forras == Forras::Szerzodes || flottaSorok) k.elotag(ag, szoveg);

@@ -56,6 +56,25 @@ QString SajatAdatSzures::feltetel(const QString& ownerKey, const QString& table,
     return out;
 }
 
+QString SajatAdatSzures::sorFeltetel(const QString& ownerKey, const QStringList& rowAgentColumns,
+                                     const QString& linkTable, const QString& linkKeyColumn,
+                                     QVariantList& params) const {
+    QString out;
+    for (const QVariantList& kulcsok : csoportok_) {
+        const QString lista = helyek(int(kulcsok.size()));
+        QStringList reszek;
+        for (const QString& oszlop : rowAgentColumns) {
+            reszek << QStringLiteral("%1 IN (%2)").arg(oszlop, lista);
+            params << kulcsok;
+        }
+        reszek << QStringLiteral("EXISTS (SELECT 1 FROM %1 l WHERE l.%2 = %3 AND l.UkKod IN (%4))")
+                      .arg(linkTable, linkKeyColumn, ownerKey, lista);
+        params << kulcsok;
+        out += QStringLiteral(" AND (%1)").arg(reszek.join(QStringLiteral(" OR ")));
+    }
+    return out;
+}
+
 QVector<SajatAdatSzures::Ag> SajatAdatSzures::agak(const QString& ownerKey, const QString& table,
                                                    const QString& keyColumn, const QStringList& agentColumns,
                                                    const QString& linkTable,

@@ -44,6 +44,13 @@ class SajatAdatSzures {
     // (the one most rows fill) tested directly, so that the database reads the allowed agent's
     // rows by that column's index, and the rest as a key list as above. One empty branch when the
     // restriction is not active. Each branch: a condition with a leading " AND " and its values.
+    // The same restriction tested on the row itself, for a search that an index has already
+    // narrowed to a few rows: one of the row's `rowAgentColumns` (qualified, e.g. "s.UZKOTO1") holds
+    // an allowed agent, or a `linkTable` row of the row's `ownerKey` does. Appends its values to
+    // `params`; the empty text when the restriction is not active.
+    QString sorFeltetel(const QString& ownerKey, const QStringList& rowAgentColumns, const QString& linkTable,
+                        const QString& linkKeyColumn, QVariantList& params) const;
+
     struct Ag {
         QString feltetel;
         QVariantList ertekek;

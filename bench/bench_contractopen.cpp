@@ -1,0 +1,171 @@
+// Times finding and opening a contract over 1,000,000 contracts: each search kind of the contract
+// search (the policy-number search by its ten keys, and a client's contracts) and opening one
+// contract with its grids (the row with its parties, agents, versions, statement and panel, then
+// its fleet and invoice rows). Each beside a bare baseline of the same run: reading one contract
+// row by its key. On the embedded database and, when KELVORA_TEST_PG is set, on PostgreSQL.
+// Prints the median and the worst of the runs in milliseconds, and the ratio of the medians; not
+// a test.
+#include "benchbackends.h"
+#include "clients/clientsregistration.h"
+#include "common/procedures/commonregistration.h"
+#include "common/rules/session.h"
+#include "contracts/commissioninvoices.h"
+#include "contracts/contractopen.h"
+#include "contracts/contractsregistration.h"
+#include "contracts/fleetlines.h"
+#include "db/coreschema.h"
+#include "db/procedures.h"
+#include "db/schema.h"
+#include "db/transaction.h"
+#include "masterdata/masterdataregistration.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+
+using namespace kelvora;
+using kelvora::bench::out;
+using namespace kelvora::contracts;
+
+namespace {
+
+constexpr int kSzerzodesek = 1000000;
+constexpr int kUgyfelek = 50000;
+constexpr int kFutasok = 25;
+
+void feltolt(db::Connection& c) {
+    db::Transaction tx(c);
+    c.execute(QStringLiteral("UPDATE \"főbiztosító\" SET tipus = 0"));
+    const QString fo =
+        c.scalar(QStringLiteral("SELECT \"RövidNév\" FROM \"főbiztosító\" WHERE ID = 6")).toString();
+    c.execute(
+        QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve, \"Főbiztosító\") VALUES (1, 'Alfa', ?)"),
+        {fo});
+    c.execute(
+        QStringLiteral("INSERT INTO Modozat (ModKod, MODNEVE, MODROVNEV, MODBIZT, MODTIP) VALUES "
+                       "(1, 'Casco', 'CAS', 1, 22), (2, 'Csoportos', 'CSO', 1, 99)"));
+    c.execute(QStringLiteral("INSERT INTO D_MODJUT (AZON, MODOZAT, EV) VALUES (1, 1, 2), (2, 1, 3)"));
+    for (int u = 1; u <= 100; ++u)
+        c.execute(QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\") VALUES (?, ?, ?)"),
+                  {u, QStringLiteral("Üzletkötő %1").arg(u), QStringLiteral("U%1").arg(u)});
+    const bool pg = c.backend() == db::Backend::PostgreSQL;
+    const QString sorok = pg ? QStringLiteral("generate_series(1, %1) AS n(i)")
+                             : QStringLiteral(
+                                   "(WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r "
+                                   "WHERE i < %1) SELECT i FROM r) n");
+    c.execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, UGVAROS, UGUTCA, torolt) SELECT i, "
+                             "'Ügyfél ' || CAST(i AS VARCHAR(10)), 'Budapest', 'Fő utca', 0 FROM %1")
+                  .arg(sorok.arg(kUgyfelek)));
+    c.execute(
+        QStringLiteral(
+            "INSERT INTO szerzek (KTVSZAM, RENDSZAM, \"LízingAzonosító\", AJSZAM, EDCsekk, NyugtaSzam, "
+            "\"Alvázszám\", Tarifaazonosito, modozat, biztosit, SZERZODO, BIZTOTT, SZERZEK_TIPUS, UZKOTO1, "
+            "JUTSZAZ1, KEZDET) SELECT 'K' || CAST(i AS VARCHAR(10)), 'R' || CAST(i AS VARCHAR(10)), "
+            "'L' || CAST(i AS VARCHAR(10)), 'A' || CAST(i AS VARCHAR(10)), 'C' || CAST(i AS VARCHAR(10)), "
+            "'N' || CAST(i AS VARCHAR(10)), 'V' || CAST(i AS VARCHAR(10)), 'T' || CAST(i AS VARCHAR(10)), "
+            "1 + i % 2, 1, 1 + i % %2, 1 + (i + 7) % %2, 1, 1 + i % 100, 100, %3 FROM %4")
+            .arg(kUgyfelek)
+            .arg(pg ? QStringLiteral("DATE '2026-01-15'") : QStringLiteral("'2026-01-15'"))
+            .arg(sorok.arg(kSzerzodesek)));
+    tx.commit();
+    if (pg) c.execute(QStringLiteral("ANALYZE"));
+}
+
+struct Eredmeny {
+    double median = 0, legrosszabb = 0;
+};
+
+Eredmeny mer(const std::function<void(int)>& munka) {
+    QVector<double> ms;
+    for (int i = 0; i < kFutasok; ++i) {
+        QElapsedTimer t;
+        t.start();
+        munka(i);
+        ms << t.nsecsElapsed() / 1e6;
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.last()};
+}
+
+void sor(const QString& nev, const Eredmeny& e, const Eredmeny& alap) {
+    out() << QStringLiteral("  %1: median %2 ms, worst %3 ms; bare baseline median %4 ms; ratio %5\n")
+                 .arg(nev)
+                 .arg(e.median, 0, 'f', 2)
+                 .arg(e.legrosszabb, 0, 'f', 2)
+                 .arg(alap.median, 0, 'f', 3)
+                 .arg(alap.median > 0 ? e.median / alap.median : 0, 0, 'f', 1);
+    out().flush();
+}
+
+// A contract key of the middle of the register for run i.
+int kulcs(int i) {
+    return 400000 + i * 7919;
+}
+
+void meresek(db::Connection& c) {
+    const Eredmeny alap = mer([&](int i) {
+        c.query(QStringLiteral("SELECT * FROM szerzek WHERE \"Szerződéssorszám\" = ?"), {kulcs(i)});
+    });
+    const char* nevek[] = {
+        "policy number",        "plate",        "leasing id",     "proposal number", "client name",
+        "first-premium cheque", "contract key", "receipt number", "chassis number",  "tariff number"};
+    const char* elotagok[] = {"K", "R", "L", "A", "Ügyfél ", "C", "", "N", "V", "T"};
+    for (int mod = 0; mod < 10; ++mod) {
+        const Eredmeny e = mer([&](int i) {
+            const QString szoveg = QString::fromUtf8(elotagok[mod]) +
+                                   QString::number(mod == 4 ? 1 + kulcs(i) % kUgyfelek : kulcs(i));
+            QVariantList args{1, 0, mod, szoveg, 0, 0, 1, 0};
+            db::Procedures::call(c, QStringLiteral("D_Kotvenyszamok"), args);
+        });
+        sor(QStringLiteral("search by %1").arg(QString::fromUtf8(nevek[mod])), e, alap);
+    }
+    const Eredmeny ugyfel =
+        mer([&](int i) { ugyfelSzerzodesei(c, 1 + kulcs(i) % kUgyfelek, 1, SajatAdatKorlat()); });
+    sor(QStringLiteral("a client's contracts"), ugyfel, alap);
+    const Eredmeny ugyfelSajat = mer([&](int i) {
+        ugyfelSzerzodesei(c, 1 + kulcs(i) % kUgyfelek, 1, SajatAdatKorlat{7, QVariant()});
+    });
+    sor(QStringLiteral("a client's contracts, own data only"), ugyfelSajat, alap);
+
+    const MegnyitasKornyezet k = MegnyitasKornyezet::munkamenetbol();
+    const Eredmeny nyitas = mer([&](int i) {
+        const MegnyitottSzerzodes sz = szerzodesMegnyit(k, kulcs(i));
+        if (!sz.megtalalt) qFatal("contract %d not found", kulcs(i));
+        flottaSorok(c, kulcs(i));
+        szamlaSorok(c, kulcs(i));
+    });
+    sor(QStringLiteral("open a contract with its grids"), nyitas, alap);
+}
+
+void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
+    out() << cim << "\n";
+    out().flush();
+    Munkamenet& s = munkamenet();
+    s.FoKapcsolat = std::make_unique<db::Connection>();
+    s.FoKapcsolat->open(kapcsolat, letrehoz);
+    db::Schema::createNew(*s.FoKapcsolat);
+    s.FelhasznaloKod = 1;
+    s.JogSzint = 3;
+    s.Beallitas1 = 1;
+    QElapsedTimer t;
+    t.start();
+    feltolt(*s.FoKapcsolat);
+    out() << QStringLiteral("  %1 contracts and %2 clients loaded in %3 s\n")
+                 .arg(kSzerzodesek)
+                 .arg(kUgyfelek)
+                 .arg(t.elapsed() / 1000.0, 0, 'f', 1);
+    meresek(*s.FoKapcsolat);
+    s.FoKapcsolat.reset();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    db::registerCoreSchema();
+    registerCommon();
+    masterdata::registerMasterdata();
+    clients::registerClients();
+    registerContracts();
+    return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_contractopen"), futtat);
+}
