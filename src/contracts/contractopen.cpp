@@ -2,6 +2,7 @@
 
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
+#include "contracts/contractlayout.h"
 #include "db/connection.h"
 
 #include <functional>
@@ -34,11 +35,6 @@ void lepes(const std::function<void()>& munka) {
         munka();
     } catch (const std::exception&) {
     }
-}
-
-// The agents list for these mode types when a contract is opened; the three slots otherwise.
-bool racsbanNyilik(int modTipus) {
-    return modTipus > 98 && modTipus < 900;
 }
 
 }  // namespace
@@ -285,7 +281,7 @@ MegnyitottSzerzodes szerzodesMegnyit(const MegnyitasKornyezet& k, const QVariant
                       sz.biztositottSorok.isEmpty() ? QString() : sz.biztositottSorok[0][0].toString());
 
     // Agents: the set not shown stays empty.
-    sz.uzletkotoRacs = racsbanNyilik(sz.modTipus);
+    sz.uzletkotoRacs = uzletkotokRacsban(sz.modTipus);
     if (sz.uzletkotoRacs) {
         lepes([&] {
             const db::ResultSet rs =

@@ -1,6 +1,7 @@
 #include "contracts/editorload.h"
 
 #include "common/procedures/searchrestriction.h"
+#include "common/rules/installationsettings.h"
 #include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "db/procedures.h"
@@ -21,11 +22,6 @@ QString datumSzoveg(const QVariant& v) {
 }
 
 }  // namespace
-
-QVariant dSetErtek(db::Connection& conn, int id) {
-    const db::ResultSet rs = conn.query(QStringLiteral("SELECT Ertek FROM D_Set WHERE ID = ?"), {id});
-    return rs.recordCount() == 0 ? QVariant() : rs.at(0, 0);
-}
 
 QVector<QVector<QVariant>> ugyfelElotoltesSorok(db::Connection& conn, const QVariant& csakSajatAdat) {
     const SajatAdatSzures szures = SajatAdatSzures::olvas(conn, csakSajatAdat, QVariant());
@@ -72,18 +68,9 @@ SzerkesztoBetoltes szerkesztoBetoltes(db::Connection& conn, const QString& cegKu
                                       int setErtek16, int setErtek25, int setErtek28,
                                       const QVariant& csakSajatAdat) {
     SzerkesztoBetoltes b;
-    const db::ResultSet s36 = conn.query(QStringLiteral("SELECT Ertek FROM D_Set WHERE ID = 36"));
-    if (s36.recordCount() == 1) {
-        try {
-            b.JutalekmentesNapok = legacy::toInt32(legacy::val(szoveg(s36.at(0, 0))));
-        } catch (const legacy::RuntimeError&) {
-            b.JutalekmentesNapok = 0;
-        }
-    }
-    auto egy = [&](int id) {
-        const QVariant ertek = dSetErtek(conn, id);
-        return !ertek.isNull() && legacy::val(szoveg(ertek)) == 1;
-    };
+    const InstallationSettings beallitasok(conn);
+    b.JutalekmentesNapok = beallitasok.wholeNumber(36, 0);
+    auto egy = [&](int id) { return beallitasok.isOn(id); };
     b.dijeloirasFul = egy(29);
     b.lizingEsFizetes = egy(1);
     b.mellekletLista = egy(5);

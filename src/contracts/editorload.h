@@ -44,9 +44,6 @@ SzerkesztoBetoltes szerkesztoBetoltes(db::Connection& conn, const QString& cegKu
 // given), 3 client code, 4 running number, 5 birth date, 6 end of mandate.
 QVector<QVector<QVariant>> ugyfelElotoltesSorok(db::Connection& conn, const QVariant& csakSajatAdat);
 
-// The value of an installation setting row; null when the row is missing.
-QVariant dSetErtek(db::Connection& conn, int id);
-
 // ---- The required-attachment checklist ----
 
 struct MellekletSor {

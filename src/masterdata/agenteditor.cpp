@@ -114,7 +114,6 @@ void UkModosit::felepites() {
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        l->setMinimumWidth(0);  // as wide as its text needs, whatever the font
     }
     const auto szoveg = [this](const char* nev) { return adatMezok_->as<QLineEdit>(QString::fromUtf8(nev)); };
     ÜkNév = szoveg("ÜkNév");

@@ -119,7 +119,8 @@ void FieldForm::make(const FieldSpec& f) {
         // the field's height, and at least the room the field itself asks for
         m->setMinimumHeight(c->sizeHint().height());
         m->setMaximumHeight(f.kind == FieldKind::MultiLine ? QWIDGETSIZE_MAX : c->sizeHint().height());
-        m->setMinimumWidth(c->minimumSizeHint().width());
+        // at least as wide as the field, and wider when its text needs it
+        g->setColumnMinimumWidth(0, c->minimumSizeHint().width());
         if (f.widthChars > 0) m->setMaximumWidth(c->maximumWidth());
         g->addWidget(m, 0, 0);
         g->addWidget(c, 0, 0);
