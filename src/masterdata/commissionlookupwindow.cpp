@@ -1,6 +1,8 @@
 #include "masterdata/commissionlookupwindow.h"
+#include "common/procedures/policysearch.h"
 #include "common/rules/actionguard.h"
 #include "common/widgets/contentsize.h"
+#include "common/widgets/contractsearch.h"
 
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
@@ -16,7 +18,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,32 +51,12 @@ JutKerKtvUj::JutKerKtvUj(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("JutKerKtvUj"));
     setWindowTitle(caption());
 
-    auto* kereses = new QGroupBox(QStringLiteral("Szerződés keresése"), this);
-    auto* kg = new QGridLayout(kereses);
-    KerAdat = nevvel(new QComboBox(kereses), "KerAdat");
-    KerAdat->addItems({QStringLiteral("Kötvényszám"), QStringLiteral("Rendszám"),
-                       QStringLiteral("Lízingazonosító"), QStringLiteral("Ajánlatszám"),
-                       QStringLiteral("Ügyfél"), QStringLiteral("Fájlazonosító"),
-                       QStringLiteral("Szerződés azonosító")});
-    Keresendő = nevvel(new TobboszlopKombo(kereses), "Keresendő");
-    Keresendő->setColumnCount(5);
-    Keresendő->setColumnWidths(QString::fromLatin1(kKotvenyOszlopSzelessegek));
-    Keresendő->setListWidth(kKotvenyListaSzelesseg);
-    Keresendő->setTextColumn(0);
-    Keresendő->setBoundColumn(1);
-    KeresettÜgyfél = nevvel(new TobboszlopKombo(kereses), "KeresettÜgyfél");
-    KeresettÜgyfél->setColumnCount(7);
-    KeresettÜgyfél->setColumnWidths(QString::fromLatin1(kUgyfelOszlopSzelessegek));
-    KeresettÜgyfél->setListWidth(kUgyfelListaSzelesseg);
-    KeresettÜgyfél->setTextColumn(0);
-    KeresettÜgyfél->setBoundColumn(3);
-    lblKeresettUgyfel = new QLabel(QStringLiteral("Az ügyfél neve:"), kereses);
-    kg->addWidget(new QLabel(QStringLiteral("Melyik adatra keressen:"), kereses), 0, 0);
-    kg->addWidget(KerAdat, 0, 1);
-    kg->addWidget(lblKeresettUgyfel, 1, 0);
-    kg->addWidget(KeresettÜgyfél, 1, 1);
-    kg->addWidget(new QLabel(QStringLiteral("A keresett érték:"), kereses), 2, 0);
-    kg->addWidget(Keresendő, 2, 1);
+    auto* kereses = new ContractSearch(ContractSearch::lookupKinds(), caption(), this);
+    kereso_ = kereses;
+    KerAdat = kereses->KerAdat;
+    Keresendő = kereses->Keresendő;
+    KeresettÜgyfél = kereses->KeresettÜgyfél;
+    lblKeresettUgyfel = kereses->clientLabel;
 
     lblÜgyfélNeve = nevvel(new QLabel(this), "lblÜgyfélNeve");
     lblMódozat = nevvel(new QLabel(this), "lblMódozat");
@@ -106,25 +87,10 @@ JutKerKtvUj::JutKerKtvUj(QWidget* parent) : QWidget(parent) {
     fo->addLayout(osszesen);
     openAtContentSize(this);
 
-    connect(KerAdat, &QComboBox::currentIndexChanged, this, [this] { KerAdat_Click(); });
-    connect(Keresendő, &TobboszlopKombo::keyDown, this, [this](qint16& kod, qint16& shift) {
-        KotvenyszamValasztoTolt(*Keresendő, kod, shift, qint16(KerAdat->currentIndex()));
-    });
-    connect(KeresettÜgyfél, &TobboszlopKombo::keyDown, this, [this](qint16& kod, qint16& shift) {
-        guardAction(
-            QStringLiteral("Hiba történt az ügyfelek keresése közben."),
-            [&] { UgyfelValasztoTolt(*KeresettÜgyfél, kod, shift); }, caption());
-    });
-    connect(KeresettÜgyfél, &TobboszlopKombo::listIndexChanged, this, [this](int i) {
-        if (i >= 0) KeresettUgyfel_Click();
-    });
-    connect(Keresendő, &TobboszlopKombo::listIndexChanged, this, [this](int i) {
-        if (i >= 0) Keresendo_Click();
-    });
+    connect(kereses, &ContractSearch::clientChosen, this, [this] { KeresettUgyfel_Click(); });
+    connect(kereses, &ContractSearch::contractChosen, this, [this] { Keresendo_Click(); });
 
     VezerloJogAlkalmaz(this, 0);
-    KerAdat->setCurrentIndex(0);
-    KerAdat_Click();
     JutalekRacsBeallit();
 }
 
@@ -132,32 +98,14 @@ void JutKerKtvUj::JutalekRacsBeallit() {
     jutalekRacsBeallit(*grdJutalékok);
 }
 
-void JutKerKtvUj::KerAdat_Click() {
-    const bool ugyfel = KerAdat->currentIndex() == 4;
-    KeresettÜgyfél->setVisible(ugyfel);
-    lblKeresettUgyfel->setVisible(ugyfel);
-}
-
 void JutKerKtvUj::KeresettUgyfel_Click() {
-    Munkamenet& m = munkamenet();
-    const int sor = KeresettÜgyfél->listIndex();
-    bool ok = false;
-    const int ugkod = KeresettÜgyfél->listText(sor, 3).toInt(&ok);
-    if (!ok) return;
+    const QVariant ugkod = kereso_->chosenClient();
+    if (ugkod.isNull()) return;
     db::ResultSet szerzodesek;
-    if (!guardAction(
+    if (guardAction(
             QStringLiteral("Hiba történt a szerződések keresése közben."),
-            [&] { szerzodesek = ugyfelSzerzodesei(m.fo(), ugkod); }, caption()))
-        return;
-    QVector<QVector<QVariant>> sorok;
-    for (int i = 0; i < szerzodesek.recordCount(); ++i) {
-        const QVariant ktv = szerzodesek.at(i, 0);
-        const QVariant id = szerzodesek.at(i, 1);
-        sorok.append({(ktv.isNull() ? QString() : ktv.toString()) + QLatin1Char(' '),
-                      QString::number(id.toLongLong())});
-    }
-    Keresendő->setValue(QVariant());
-    Keresendő->setRows(sorok);
+            [&] { szerzodesek = ugyfelSzerzodesei(munkamenet().fo(), ugkod.toLongLong()); }, caption()))
+        kereso_->offerContracts(szerzodesek);
 }
 
 void JutKerKtvUj::Keresendo_Click() {

@@ -7,6 +7,7 @@ class QGroupBox;
 class QLabel;
 
 namespace kelvora {
+class ContractSearch;
 class Racs;
 class TobboszlopKombo;
 }  // namespace kelvora
@@ -24,7 +25,6 @@ class JutKerKtvUj : public QWidget {
     static QString caption() { return QStringLiteral("Jutalékkeresés kötvényre (új)"); }
 
     void JutalekRacsBeallit();
-    void KerAdat_Click();
     void KeresettUgyfel_Click();
     void Keresendo_Click();
 
@@ -40,6 +40,9 @@ class JutKerKtvUj : public QWidget {
     QGroupBox* fraKiadas = nullptr;
     QLabel* lblBevSzam = nullptr;
     QLabel* lblKiadSzam = nullptr;
+
+  private:
+    ContractSearch* kereso_ = nullptr;
 };
 
 }  // namespace kelvora::masterdata

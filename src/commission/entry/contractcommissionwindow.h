@@ -8,6 +8,7 @@ class QLabel;
 class QPushButton;
 
 namespace kelvora {
+class ContractSearch;
 class Racs;
 class TobboszlopKombo;
 }  // namespace kelvora
@@ -24,7 +25,6 @@ class JutKerKtv : public QWidget {
 
     static QString caption() { return QStringLiteral("Jutalékkeresés kötvényszám alapján"); }
 
-    void KerAdat_Click();
     void KeresettUgyfel_Click();
     void Keresendo_Click();
 
@@ -41,6 +41,8 @@ class JutKerKtv : public QWidget {
 
   private:
     void fejlec();
+
+    ContractSearch* kereso_ = nullptr;
 };
 
 }  // namespace kelvora::commission

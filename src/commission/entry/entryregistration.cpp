@@ -4,7 +4,6 @@
 #include "commission/entry/currentaccountwindow.h"
 #include "commission/entry/entrywindow.h"
 #include "commission/entry/listparameterswindow.h"
-#include "commission/entry/listprocedures.h"
 #include "commission/entry/receivedprocedures.h"
 #include "commission/entry/receivedschema.h"
 #include "common/widgets/windowregistry.h"
@@ -16,7 +15,6 @@ void registerCommissionEntry() {
     registerReceivedCommissionSchema();
     // procedures:
     registerReceivedCommissionProcedures();
-    registerListProcedures();
     // windows:
     WindowRegistry::registerForm(QStringLiteral("Jutalékrögzítés"), [] { return new Jutalekrogzites; });
     WindowRegistry::registerForm(QStringLiteral("Folyószámlamegtekintő"),
