@@ -1,7 +1,8 @@
 // The four lists of the list parameters window (Állománylista): holdings, anniversaries, clients and
 // the commission received and paid out per period. The window's list files and the report
 // definitions of codes 3, 12, 8 and 11 read the same rows: the column names are the list files'
-// headings and the report definitions' fields.
+// headings and the report definitions' fields. An empty date leaves its side of a range open,
+// except in the anniversary list, which needs both.
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/dialect.h"
@@ -17,23 +18,38 @@ namespace kelvora::reports {
 
 namespace {
 
-// A date parameter: a date value or a date text; anything else stops the list with a message.
+// A date parameter: a date value or a date text; an empty one gives an invalid date (the window's
+// date fields accept an empty text); anything else stops the list with a message.
+QDate optionalDate(const QVariant& v, const char* name) {
+    if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty()) return {};
+    const QDate d = dateArg(v.typeId() == QMetaType::QString ? QVariant(v.toString().trimmed().left(10)) : v);
+    if (!d.isValid())
+        throw db::DbError(
+            QStringLiteral("A(z) %1 paraméter nem dátum: %2").arg(QString::fromUtf8(name), v.toString()));
+    return d;
+}
 QDate requiredDate(const QVariant& v, const char* name) {
-    const QDate d = dateArg(v.typeId() == QMetaType::QString ? QVariant(v.toString().left(10)) : v);
+    const QDate d = optionalDate(v, name);
     if (!d.isValid())
         throw db::DbError(
             QStringLiteral("A(z) %1 paraméter nem dátum: %2").arg(QString::fromUtf8(name), v.toString()));
     return d;
 }
 
+// The range of a date column; an empty bound leaves that side open.
+void dateRange(SqlFilter& f, const QString& column, const QDate& from, const QDate& to) {
+    if (from.isValid()) f.add(column + QStringLiteral(" >= ?"), {from});
+    if (to.isValid()) f.add(column + QStringLiteral(" <= ?"), {to});
+}
+
 qlonglong wholeArg(const QVariant& v) {
     return qlonglong(numberArg(v));
 }
 
+// A stored date as the driver gives it (a date, a timestamp or an ISO text); invalid for null.
 QDate storedDate(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDate) return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-    return {};
+    if (v.typeId() == QMetaType::QString) return QDate::fromString(v.toString().left(10), Qt::ISODate);
+    return dateArg(v);
 }
 
 // The contracts' filter of the holdings and anniversary lists (positions 1, 4, 5, 6). The agent
@@ -96,8 +112,7 @@ QString agentOrder(const Connection& c) {
 // two dates (positions 2 and 3), by agent and policy number.
 ResultSet holdingsList(Connection& c, QVariantList& a) {
     ContractFilter s = contractFilter(a);
-    s.filter.add(QStringLiteral("%1 >= ? AND %1 <= ?").arg(s.dateColumn),
-                 {requiredDate(a.value(1), "@Tol"), requiredDate(a.value(2), "@Ig")});
+    dateRange(s.filter, s.dateColumn, optionalDate(a.value(1), "@Tol"), optionalDate(a.value(2), "@Ig"));
     return c.query(
         contractList(s.dateColumn) + s.filter.where() + agentOrder(c) + QStringLiteral(", S.KTVSZAM"),
         s.filter.values());
@@ -127,9 +142,8 @@ ResultSet anniversaryList(Connection& c, QVariantList& a) {
         const QDate d = storedDate(row.value(dateCol));
         if (!d.isValid()) continue;
         const QString agent = row.value(agentCol).toString();
-        const int rank = int(agentRank.size());
-        const int r =
-            agentRank.contains(agent) ? agentRank.value(agent) : agentRank.insert(agent, rank).value();
+        if (!agentRank.contains(agent)) agentRank.insert(agent, int(agentRank.size()));
+        const int r = agentRank.value(agent);
         for (int year = from.year(); year <= to.year(); ++year) {
             QDate day(year, d.month(), d.day());
             if (!day.isValid()) day = QDate(year, 2, 28);
@@ -145,7 +159,7 @@ ResultSet anniversaryList(Connection& c, QVariantList& a) {
     QVector<QVector<QVariant>> rows;
     rows.reserve(out.size());
     for (const Anniversary& e : out) rows.append(e.row);
-    return ResultSet(rs.fields() << QStringLiteral("Évforduló"), rows);
+    return ResultSet(QStringList(rs.fields()) << QStringLiteral("Évforduló"), rows);
 }
 
 // d_UgyfelLista: the clients recorded (UGROGZDAT) between the two dates, deleted clients left out:
@@ -155,8 +169,9 @@ ResultSet anniversaryList(Connection& c, QVariantList& a) {
 ResultSet clientList(Connection& c, QVariantList& a) {
     const qlonglong agent = wholeArg(a.value(0));
     SqlFilter f;
-    f.add(QStringLiteral("COALESCE(U.torolt, 0) = 0 AND U.UGROGZDAT >= ? AND U.UGROGZDAT <= ?"),
-          {requiredDate(a.value(1), "@RogzTol"), requiredDate(a.value(2), "@RogzIg")});
+    f.add(QStringLiteral("COALESCE(U.torolt, 0) = 0"));
+    dateRange(f, QStringLiteral("U.UGROGZDAT"), optionalDate(a.value(1), "@RogzTol"),
+              optionalDate(a.value(2), "@RogzIg"));
     QString join = QStringLiteral(" LEFT JOIN Uzkot K ON K.UKKOD = U.UGUZKOT");
     QVariantList values;
     if (agent == -1) {
@@ -193,8 +208,8 @@ QString periodLabel(const QDate& d, const QString& letter) {
 // concluding agent or of the agent paid, the main insurer's name of the contract's insurer, the
 // main mode's name of the contract's mode.
 ResultSet receivedAndPaidByPeriod(Connection& c, QVariantList& a) {
-    const QDate from = requiredDate(a.value(0), "@Tol");
-    const QDate to = requiredDate(a.value(1), "@Ig");
+    const QDate from = optionalDate(a.value(0), "@Tol");
+    const QDate to = optionalDate(a.value(1), "@Ig");
     const db::Dialect& d = c.dialect();
     SqlFilter names;
     auto byName = [&](const QVariant& v, const QString& expression) {
@@ -208,20 +223,22 @@ ResultSet receivedAndPaidByPeriod(Connection& c, QVariantList& a) {
         " LEFT JOIN Szerzek S ON S.\"Szerződéssorszám\" = %1 LEFT JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT "
         "LEFT JOIN \"főbiztosító\" F ON F.\"RövidNév\" = B.\"Főbiztosító\" "
         "LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT LEFT JOIN \"Főmódozatok\" FM ON FM.\"FőModKod\" = "
-        "M.MODTIP "
-        "WHERE %2 >= ? AND %2 <= ?");
-    const ResultSet received =
-        c.query(QStringLiteral(
-                    "SELECT P.SZAMFDAT, P.OSSZEG FROM jutprinc P LEFT JOIN Uzkot K ON K.UKKOD = P.KOTOTTE") +
-                    joins.arg(QStringLiteral("P.\"SzerződésSorszáma\""), QStringLiteral("P.SZAMFDAT")) +
-                    names.andClause(),
-                QVariantList{from, to} + names.values());
-    const ResultSet paid =
-        c.query(QStringLiteral(
-                    "SELECT J.JuKifDat, J.JuOssz FROM Jutalek J LEFT JOIN Uzkot K ON K.UKKOD = J.JuUkKod") +
-                    joins.arg(QStringLiteral("J.\"szerződéssorszáma\""), QStringLiteral("J.JuKifDat")) +
-                    names.andClause(),
-                QVariantList{from, to} + names.values());
+        "M.MODTIP WHERE 1 = 1");
+    // Rows without their date belong to no period.
+    auto byPeriodRows = [&](const QString& select, const QString& contract, const QString& date) {
+        SqlFilter f;
+        f.add(date + QStringLiteral(" IS NOT NULL"));
+        dateRange(f, date, from, to);
+        return c.query(select + joins.arg(contract) + f.andClause() + names.andClause(),
+                       f.values() + names.values());
+    };
+    const ResultSet received = byPeriodRows(
+        QStringLiteral(
+            "SELECT P.SZAMFDAT, P.OSSZEG FROM jutprinc P LEFT JOIN Uzkot K ON K.UKKOD = P.KOTOTTE"),
+        QStringLiteral("P.\"SzerződésSorszáma\""), QStringLiteral("P.SZAMFDAT"));
+    const ResultSet paid = byPeriodRows(
+        QStringLiteral("SELECT J.JuKifDat, J.JuOssz FROM Jutalek J LEFT JOIN Uzkot K ON K.UKKOD = J.JuUkKod"),
+        QStringLiteral("J.\"szerződéssorszáma\""), QStringLiteral("J.JuKifDat"));
     const QString letter = a.value(5).toString().trimmed();
     QMap<QString, QPair<double, double>> sums;
     for (const QVector<QVariant>& r : received.rows())

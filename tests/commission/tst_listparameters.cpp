@@ -6,6 +6,7 @@
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
 #include "common/widgets/multicombo.h"
+#include "db/dberror.h"
 #include "db/procedures.h"
 #include "reports/reportrunner.h"
 #include "scriptedprompter.h"
@@ -162,6 +163,32 @@ class TestListParameters : public QObject {
         QCOMPARE(ugyfel.at(0, "Név").toString(), QStringLiteral("Kiss Anna"));
         QCOMPARE(
             db::Procedures::call(c, "d_UgyfelLista", {-2, "1990.01.01", QDate(2030, 1, 1)}).recordCount(), 0);
+    }
+
+    // An empty date leaves its side of the range open (the date fields accept an empty text); a
+    // text that is no date stops the list with a message; anniversaries need both dates.
+    void datesOfTheLists() {
+        db::Connection& c = test::fo();
+        const auto darab = [&](const char* eljaras, const QVariantList& p) {
+            return db::Procedures::call(c, QString::fromUtf8(eljaras), p).recordCount();
+        };
+        QCOMPARE(darab("Állománylista", {2, "", "2023.12.31", 2, 0, 0}), 2);
+        QCOMPARE(darab("Állománylista", {1, "2023.06.01", "", 1, 0, 0}), 1);
+        QCOMPARE(darab("Állománylista", {1, "2023.10.01", "", 1, 0, 0}), 0);
+        QCOMPARE(darab("d_UgyfelLista", {-1, "", ""}), 1);
+        QCOMPARE(darab("D_JutalekBevEsKiad", {"", "", "", "", "", "É"}), 0);
+        for (const QVariantList& p : {QVariantList{2, "2023.13.45", "2023.12.31", 1, 0, 0},
+                                      QVariantList{2, "2023.01.01", "holnap", 1, 0, 0}}) {
+            QString uzenet;
+            try {
+                db::Procedures::call(c, QStringLiteral("Állománylista"), p);
+            } catch (const db::DbError& e) {
+                uzenet = e.description();
+            }
+            QVERIFY2(uzenet.contains(QStringLiteral("nem dátum")), qPrintable(uzenet));
+        }
+        QVERIFY_THROWS_EXCEPTION(
+            db::DbError, db::Procedures::call(c, "D_Évfordulóslista", {2, "", "2024.12.31", 1, 0, 0}));
     }
 
     void commissionSummary() {

@@ -13,6 +13,7 @@ namespace kelvora::commission {
 void registerCommissionEntry() {
     // schemas:
     registerReceivedCommissionSchema();
+    registerContractReads();
     // procedures:
     registerReceivedCommissionProcedures();
     // windows:

@@ -57,8 +57,11 @@ void registerReceivedCommissionSchema() {
     Schema::addIndex({QStringLiteral("ix_ukfolyoszla_uk_tipus"),
                       QStringLiteral("ÜKFolyószla"),
                       {QStringLiteral("ÜkKódja"), QStringLiteral("Tipus"), QStringLiteral("Sorszám")}});
+}
 
-    // What the commission entry and its look-ups read of the contract register (contracts own it).
+// What the commission entry and its look-ups read of the contract register (contracts own it).
+void registerContractReads() {
+    using db::Schema;
     Schema::readsColumns(
         QStringLiteral("szerzek"),
         {QStringLiteral("Szerződéssorszám"), QStringLiteral("KTVSZAM"), QStringLiteral("MODOZAT"),
