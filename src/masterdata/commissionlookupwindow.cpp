@@ -1,5 +1,4 @@
 #include "masterdata/commissionlookupwindow.h"
-#include "common/procedures/policysearch.h"
 #include "common/rules/actionguard.h"
 #include "common/widgets/contentsize.h"
 #include "common/widgets/contractsearch.h"
@@ -51,12 +50,8 @@ JutKerKtvUj::JutKerKtvUj(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("JutKerKtvUj"));
     setWindowTitle(caption());
 
-    auto* kereses = new ContractSearch(ContractSearch::lookupKinds(), caption(), this);
-    kereso_ = kereses;
-    KerAdat = kereses->KerAdat;
-    Keresendő = kereses->Keresendő;
-    KeresettÜgyfél = kereses->KeresettÜgyfél;
-    lblKeresettUgyfel = kereses->clientLabel;
+    auto* kereses = ContractSearch::forLookup(caption(), this);
+    static_cast<ContractSearchControls&>(*this) = kereses->controls();
 
     lblÜgyfélNeve = nevvel(new QLabel(this), "lblÜgyfélNeve");
     lblMódozat = nevvel(new QLabel(this), "lblMódozat");
@@ -87,7 +82,6 @@ JutKerKtvUj::JutKerKtvUj(QWidget* parent) : QWidget(parent) {
     fo->addLayout(osszesen);
     openAtContentSize(this);
 
-    connect(kereses, &ContractSearch::clientChosen, this, [this] { KeresettUgyfel_Click(); });
     connect(kereses, &ContractSearch::contractChosen, this, [this] { Keresendo_Click(); });
 
     VezerloJogAlkalmaz(this, 0);
@@ -96,16 +90,6 @@ JutKerKtvUj::JutKerKtvUj(QWidget* parent) : QWidget(parent) {
 
 void JutKerKtvUj::JutalekRacsBeallit() {
     jutalekRacsBeallit(*grdJutalékok);
-}
-
-void JutKerKtvUj::KeresettUgyfel_Click() {
-    const QVariant ugkod = kereso_->chosenClient();
-    if (ugkod.isNull()) return;
-    db::ResultSet szerzodesek;
-    if (guardAction(
-            QStringLiteral("Hiba történt a szerződések keresése közben."),
-            [&] { szerzodesek = ugyfelSzerzodesei(munkamenet().fo(), ugkod.toLongLong()); }, caption()))
-        kereso_->offerContracts(szerzodesek);
 }
 
 void JutKerKtvUj::Keresendo_Click() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/widgets/contractsearch.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -7,7 +9,6 @@ class QGroupBox;
 class QLabel;
 
 namespace kelvora {
-class ContractSearch;
 class Racs;
 class TobboszlopKombo;
 }  // namespace kelvora
@@ -16,7 +17,7 @@ namespace kelvora::masterdata {
 
 // "Jutalékkeresés kötvényre (új)" (JutKerKtvUj): every commission event of one contract, the
 // received and the paid parts side by side with their totals. It only reads.
-class JutKerKtvUj : public QWidget {
+class JutKerKtvUj : public QWidget, public ContractSearchControls {
     Q_OBJECT
 
   public:
@@ -25,13 +26,8 @@ class JutKerKtvUj : public QWidget {
     static QString caption() { return QStringLiteral("Jutalékkeresés kötvényre (új)"); }
 
     void JutalekRacsBeallit();
-    void KeresettUgyfel_Click();
     void Keresendo_Click();
 
-    QComboBox* KerAdat = nullptr;
-    TobboszlopKombo* Keresendő = nullptr;
-    TobboszlopKombo* KeresettÜgyfél = nullptr;
-    QLabel* lblKeresettUgyfel = nullptr;  // "Az ügyfél neve:"
     QLabel* lblÜgyfélNeve = nullptr;
     QLabel* lblMódozat = nullptr;
     QLabel* lblSzerzKezd = nullptr;
@@ -40,9 +36,6 @@ class JutKerKtvUj : public QWidget {
     QGroupBox* fraKiadas = nullptr;
     QLabel* lblBevSzam = nullptr;
     QLabel* lblKiadSzam = nullptr;
-
-  private:
-    ContractSearch* kereso_ = nullptr;
 };
 
 }  // namespace kelvora::masterdata

@@ -2,7 +2,6 @@
 
 #include "commission/entry/contractcommission.h"
 #include "commission/entry/contractquery.h"
-#include "common/procedures/policysearch.h"
 #include "common/procedures/searchrestriction.h"
 #include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
@@ -35,12 +34,8 @@ JutKerKtv::JutKerKtv(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("JutKerKtv"));
     setWindowTitle(caption());
 
-    auto* kereses = new ContractSearch(ContractSearch::lookupKinds(), caption(), this);
-    kereso_ = kereses;
-    KerAdat = kereses->KerAdat;
-    Keresendő = kereses->Keresendő;
-    KeresettÜgyfél = kereses->KeresettÜgyfél;
-    lblKeresettUgyfel = kereses->clientLabel;
+    auto* kereses = ContractSearch::forLookup(caption(), this);
+    static_cast<ContractSearchControls&>(*this) = kereses->controls();
 
     Céges = nevvel(new QCheckBox(QStringLiteral("A kapott jutalékokat mutatja"), this), "Céges");
     ÜgyfélNeve = nevvel(new QLabel(this), "ÜgyfélNeve");
@@ -59,7 +54,6 @@ JutKerKtv::JutKerKtv(QWidget* parent) : QWidget(parent) {
     fo->addWidget(Lista, 1);
     fo->addWidget(Kilépés, 0, Qt::AlignRight);
 
-    connect(kereses, &ContractSearch::clientChosen, this, [this] { KeresettUgyfel_Click(); });
     connect(kereses, &ContractSearch::contractChosen, this, [this] { Keresendo_Click(); });
     connect(Céges, &QCheckBox::clicked, this, [this] { Keresendo_Click(); });
     connect(Kilépés, &QPushButton::clicked, this, &QWidget::close);
@@ -72,16 +66,6 @@ void JutKerKtv::fejlec() {
     Lista->setCols(kJutalekKeresesOszlopok);
     Lista->setRows(1);
     Lista->setHeadings(jutalekKeresesFejlecek());
-}
-
-void JutKerKtv::KeresettUgyfel_Click() {
-    const QVariant kod = kereso_->chosenClient();
-    if (kod.isNull()) return;
-    db::ResultSet rs;
-    if (guardAction(
-            QStringLiteral("Hiba történt a szerződések keresése közben."),
-            [&] { rs = ugyfelSzerzodesei(munkamenet().fo(), kod.toLongLong()); }, caption()))
-        kereso_->offerContracts(rs);
 }
 
 void JutKerKtv::Keresendo_Click() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/widgets/contractsearch.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -8,7 +10,6 @@ class QLabel;
 class QPushButton;
 
 namespace kelvora {
-class ContractSearch;
 class Racs;
 class TobboszlopKombo;
 }  // namespace kelvora
@@ -17,7 +18,7 @@ namespace kelvora::commission {
 
 // "Jutalékkeresés kötvényszám alapján" (JutKerKtv): one contract's received commission or its
 // agents' commission, row by row. It only reads.
-class JutKerKtv : public QWidget {
+class JutKerKtv : public QWidget, public ContractSearchControls {
     Q_OBJECT
 
   public:
@@ -25,13 +26,8 @@ class JutKerKtv : public QWidget {
 
     static QString caption() { return QStringLiteral("Jutalékkeresés kötvényszám alapján"); }
 
-    void KeresettUgyfel_Click();
     void Keresendo_Click();
 
-    QComboBox* KerAdat = nullptr;
-    TobboszlopKombo* Keresendő = nullptr;
-    TobboszlopKombo* KeresettÜgyfél = nullptr;
-    QLabel* lblKeresettUgyfel = nullptr;
     QCheckBox* Céges = nullptr;
     QLabel* ÜgyfélNeve = nullptr;
     QLabel* SzerzKezd = nullptr;
@@ -41,8 +37,6 @@ class JutKerKtv : public QWidget {
 
   private:
     void fejlec();
-
-    ContractSearch* kereso_ = nullptr;
 };
 
 }  // namespace kelvora::commission

@@ -1,7 +1,9 @@
 #include "common/widgets/contractsearch.h"
 
+#include "common/procedures/policysearch.h"
 #include "common/rules/actionguard.h"
 #include "common/rules/rights.h"
+#include "common/rules/session.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 
@@ -23,7 +25,7 @@ W* named(W* w, const char* name) {
 }  // namespace
 
 ContractSearch::ContractSearch(const QStringList& kinds, const QString& windowCaption, QWidget* parent)
-    : QGroupBox(QStringLiteral("Szerződés keresése"), parent) {
+    : QGroupBox(QStringLiteral("Szerződés keresése"), parent), windowCaption_(windowCaption) {
     auto* form = new QFormLayout(this);
     KerAdat = named(new QComboBox(this), "KerAdat");
     KerAdat->addItems(kinds);
@@ -66,11 +68,14 @@ ContractSearch::ContractSearch(const QStringList& kinds, const QString& windowCa
     showKind();
 }
 
-QStringList ContractSearch::lookupKinds() {
-    return {
-        QStringLiteral("Kötvényszám"),        QStringLiteral("Rendszám"), QStringLiteral("Lízingazonosító"),
-        QStringLiteral("Ajánlatszám"),        QStringLiteral("Ügyfél"),   QStringLiteral("Fájlazonosító"),
-        QStringLiteral("Szerződés azonosító")};
+ContractSearch* ContractSearch::forLookup(const QString& windowCaption, QWidget* parent) {
+    auto* frame = new ContractSearch(
+        {QStringLiteral("Kötvényszám"), QStringLiteral("Rendszám"), QStringLiteral("Lízingazonosító"),
+         QStringLiteral("Ajánlatszám"), QStringLiteral("Ügyfél"), QStringLiteral("Fájlazonosító"),
+         QStringLiteral("Szerződés azonosító")},
+        windowCaption, parent);
+    connect(frame, &ContractSearch::clientChosen, frame, &ContractSearch::offerClientContracts);
+    return frame;
 }
 
 bool ContractSearch::clientKind() const {
@@ -101,6 +106,16 @@ void ContractSearch::offerContracts(const db::ResultSet& contracts) {
     }
     Keresendő->setValue(QVariant());
     Keresendő->setRows(sorok);
+}
+
+void ContractSearch::offerClientContracts() {
+    const QVariant kod = chosenClient();
+    if (kod.isNull()) return;
+    db::ResultSet rs;
+    if (guardAction(
+            QStringLiteral("Hiba történt a szerződések keresése közben."),
+            [&] { rs = ugyfelSzerzodesei(munkamenet().fo(), kod.toLongLong()); }, windowCaption_))
+        offerContracts(rs);
 }
 
 }  // namespace kelvora

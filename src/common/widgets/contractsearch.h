@@ -14,6 +14,15 @@ namespace kelvora {
 
 class TobboszlopKombo;
 
+// The controls of the contract search frame, under the names the windows give them; a window that
+// shows the frame inherits these and copies them from the frame (ContractSearch::controls()).
+struct ContractSearchControls {
+    QComboBox* KerAdat = nullptr;
+    TobboszlopKombo* Keresendő = nullptr;
+    TobboszlopKombo* KeresettÜgyfél = nullptr;
+    QLabel* lblKeresettUgyfel = nullptr;  // "Az ügyfél neve:"
+};
+
 // The "Szerződés keresése" frame of the windows that find one contract by a chosen key: the key
 // kind `KerAdat` (the kinds given, the fifth one, index 4, being "Ügyfél"), the client picker
 // `KeresettÜgyfél` with its label, shown only for that kind, and the contract picker `Keresendő`,
@@ -32,11 +41,13 @@ class ContractSearch : public QGroupBox {
     TobboszlopKombo* Keresendő = nullptr;
     TobboszlopKombo* KeresettÜgyfél = nullptr;
     QLabel* clientLabel = nullptr;  // "Az ügyfél neve:"
+    ContractSearchControls controls() const { return {KerAdat, Keresendő, KeresettÜgyfél, clientLabel}; }
     // The row of the client picker, for a window that puts a typing box beside it.
     QHBoxLayout* clientRow = nullptr;
 
-    // The key kinds of the commission look-ups by contract.
-    static QStringList lookupKinds();
+    // The frame of the commission look-ups by contract: their key kinds, and a chosen client's
+    // contracts offered in the contract picker (offerClientContracts()).
+    static ContractSearch* forLookup(const QString& windowCaption, QWidget* parent);
 
     bool clientKind() const;
     // The client code of the client picker's chosen row; null when no row is chosen or it has none.
@@ -44,6 +55,9 @@ class ContractSearch : public QGroupBox {
     // Offers a client's contracts (columns 0 policy number, 1 serial number) in the contract
     // picker, none chosen, so that the look-up waits for the user's choice.
     void offerContracts(const db::ResultSet& contracts);
+    // The client path of the look-ups: the chosen client's contracts, as policyholder or insured,
+    // offered in the contract picker; a failure is shown and offers nothing.
+    void offerClientContracts();
 
   Q_SIGNALS:
     void kindChanged(bool clientKind);  // after the client picker is shown or hidden
@@ -52,6 +66,8 @@ class ContractSearch : public QGroupBox {
 
   private:
     void showKind();
+
+    QString windowCaption_;
 };
 
 }  // namespace kelvora
