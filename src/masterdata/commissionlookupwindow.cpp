@@ -8,12 +8,12 @@
 #include "common/rules/session.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/namedcontrol.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
 #include "db/dberror.h"
 #include "masterdata/agentsearch.h"
 #include "masterdata/commissionlookup.h"
-#include "masterdata/namedcontrol.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -10,6 +10,7 @@
 #include "common/widgets/contractsearch.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/namedcontrol.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
 #include "db/dberror.h"
@@ -21,14 +22,6 @@
 #include <QVBoxLayout>
 
 namespace kelvora::commission {
-
-namespace {
-template <typename W>
-W* nevvel(W* w, const char* nev) {
-    setControlName(w, QString::fromUtf8(nev));
-    return w;
-}
-}  // namespace
 
 JutKerKtv::JutKerKtv(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("JutKerKtv"));

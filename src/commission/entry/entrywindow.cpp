@@ -13,6 +13,7 @@
 #include "common/widgets/contractsearch.h"
 #include "common/widgets/dateinputfield.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/namedcontrol.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
 #include "db/dberror.h"
@@ -36,11 +37,6 @@
 namespace kelvora::commission {
 
 namespace {
-template <typename W>
-W* nevvel(W* w, const char* nev) {
-    setControlName(w, QString::fromUtf8(nev));
-    return w;
-}
 
 QString cellaSzoveg(const QVariant& v) {
     return listaSzoveg(v);

@@ -5,6 +5,7 @@
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/namedcontrol.h"
 #include "common/widgets/pickers.h"
 
 #include <QComboBox>
@@ -16,26 +17,20 @@ namespace kelvora {
 
 namespace {
 constexpr int kUgyfelFajta = 4;
-
-template <typename W>
-W* named(W* w, const char* name) {
-    setControlName(w, QString::fromUtf8(name));
-    return w;
-}
 }  // namespace
 
 ContractSearch::ContractSearch(const QStringList& kinds, const QString& windowCaption, QWidget* parent)
     : QGroupBox(QStringLiteral("Szerződés keresése"), parent), windowCaption_(windowCaption) {
     auto* form = new QFormLayout(this);
-    KerAdat = named(new QComboBox(this), "KerAdat");
+    KerAdat = nevvel(new QComboBox(this), "KerAdat");
     KerAdat->addItems(kinds);
-    KeresettÜgyfél = named(new TobboszlopKombo(this), "KeresettÜgyfél");
+    KeresettÜgyfél = nevvel(new TobboszlopKombo(this), "KeresettÜgyfél");
     KeresettÜgyfél->setColumnCount(7);
     KeresettÜgyfél->setColumnWidths(QString::fromLatin1(kUgyfelOszlopSzelessegek));
     KeresettÜgyfél->setListWidth(kUgyfelListaSzelesseg);
     KeresettÜgyfél->setTextColumn(0);
     KeresettÜgyfél->setBoundColumn(4);
-    Keresendő = named(new TobboszlopKombo(this), "Keresendő");
+    Keresendő = nevvel(new TobboszlopKombo(this), "Keresendő");
     Keresendő->setColumnCount(5);
     Keresendő->setColumnWidths(QString::fromLatin1(kKotvenyOszlopSzelessegek));
     Keresendő->setListWidth(kKotvenyListaSzelesseg);
