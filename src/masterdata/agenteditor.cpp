@@ -7,6 +7,7 @@
 #include "common/widgets/numberinputfield.h"
 #include "common/widgets/rightsapply.h"
 #include "masterdata/agentcommission.h"
+#include "masterdata/agenteditorfields.h"
 #include "masterdata/agentsearch.h"
 
 #include <QButtonGroup>
@@ -101,75 +102,55 @@ void UkModosit::felepites() {
     for (QPushButton* b : {CmdB[0], CmdB[1], CmdB[2], Rögz}) kereso->addWidget(b);
     fo->addLayout(kereso);
 
-    // agent data
+    // agent data, made from the field table
     auto* adatok = new QWidget(this);
     auto* g = new QGridLayout(adatok);
-    int r = 0;
-    auto sor = [&](const char* felirat, std::initializer_list<QWidget*> helyek) {
-        g->addWidget(cimke(felirat, adatok), r, 0);
-        int c = 1;
-        for (QWidget* h : helyek) g->addWidget(h, r, c++);
-        ++r;
-    };
+    adatMezok_ = std::make_unique<FieldForm>(adatok, uzletkotoAdatMezok());
+    adatMezok_->layOut(g, 0, QString());
+    for (const FieldSpec& f : adatMezok_->table()) {
+        QLabel* l = adatMezok_->mirror(fieldKey(f));
+        if (!l) continue;
+        // the value labels of this window: sunken panels whose text can be selected
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        l->setMinimumWidth(0);  // as wide as its text needs, whatever the font
+    }
+    const auto szoveg = [this](const char* nev) { return adatMezok_->as<QLineEdit>(QString::fromUtf8(nev)); };
+    ÜkNév = szoveg("ÜkNév");
+    ÜkTitulus = szoveg("ÜkTitulus");
+    ÜkKód = szoveg("ÜkKód");
+    txtRegSzam = szoveg("txtRegSzam");
+    IrSzám = szoveg("IrSzám");
+    Város = szoveg("Város");
+    Utca = szoveg("Utca");
+    Telefon = szoveg("Telefon");
+    txtFax = szoveg("txtFax");
+    Rádiótelefon = szoveg("Rádiótelefon");
+    txtEmail = szoveg("txtEmail");
+    Belépés = szoveg("Belépés");
+    Kilépés = szoveg("Kilépés");
+    Belépés->setText(QStringLiteral("2000.01.01"));
+    txtCegnev = szoveg("txtCegnev");
+    txtLevcIrsz = szoveg("txtLevcIrsz");
+    txtLevcVaros = szoveg("txtLevcVaros");
+    txtLevcUtca = szoveg("txtLevcUtca");
+    txtThelyIrsz = szoveg("txtThelyIrsz");
+    txtThelyVaros = szoveg("txtThelyVaros");
+    txtThelyUtca = szoveg("txtThelyUtca");
+    txtAdoszam = szoveg("txtAdoszam");
+    txtCegjegyzekszam = szoveg("txtCegjegyzekszam");
+    txtBankszamlaszam = szoveg("txtBankszamlaszam");
+    chkAfa = adatMezok_->as<QCheckBox>(QStringLiteral("chkAfa"));
+    cmbBesorol = adatMezok_->as<QComboBox>(QStringLiteral("cmbBesorol"));
+    cmbBroventaFelh = adatMezok_->as<TobboszlopKombo>(QStringLiteral("cmbBroventaFelh"));
+    txtSztornotartalekSzaz = szoveg("txtSztornotartalekSzaz");
+    txtSztornotartalekMax = szoveg("txtSztornotartalekMax");
+    chkJutListaSzoveg = adatMezok_->as<QCheckBox>(QStringLiteral("chkJutListaSzoveg"));
     auto mezoHely = [&](QLineEdit*& e, const char* nev, int n) {
         e = nevvel(new QLineEdit, nev);
         return hely(e, n, adatok);
     };
-    QWidget* nevHely = mezoHely(ÜkNév, "ÜkNév", 0);
-    QWidget* titulusHely = mezoHely(ÜkTitulus, "ÜkTitulus", 21);
-    sor("Üzletkötő neve:", {titulusHely, nevHely});
-    sor("Üzletkötőkód", {mezoHely(ÜkKód, "ÜkKód", 1)});
-    sor("Regisztrációs szám", {mezoHely(txtRegSzam, "txtRegSzam", 2)});
-    QWidget* irszHely = mezoHely(IrSzám, "IrSzám", 29);
-    QWidget* varosHely = mezoHely(Város, "Város", 4);
-    QWidget* utcaHely = mezoHely(Utca, "Utca", 5);
-    sor("Címe (irsz., település, utca):", {irszHely, varosHely, utcaHely});
-    QWidget* telHely = mezoHely(Telefon, "Telefon", 6);
-    QWidget* faxHely = mezoHely(txtFax, "txtFax", 26);
-    sor("Telefonszám, fax:", {telHely, faxHely});
-    sor("Rádiótelefon:", {mezoHely(Rádiótelefon, "Rádiótelefon", 7)});
-    sor("E-mail címe:", {mezoHely(txtEmail, "txtEmail", 25)});
-    Belépés = nevvel(new DatumMezo, "Belépés");
-    QWidget* belepHely = hely(Belépés, 8, adatok);
-    QWidget* kilepHely = mezoHely(Kilépés, "Kilépés", 9);
-    Belépés->setText(QStringLiteral("2000.01.01"));
-    sor("Belépés, kilépés dátuma:", {belepHely, kilepHely});
-    sor("Cégnév:", {mezoHely(txtCegnev, "txtCegnev", 31)});
-    QWidget* levc1 = mezoHely(txtLevcIrsz, "txtLevcIrsz", 30);
-    QWidget* levc2 = mezoHely(txtLevcVaros, "txtLevcVaros", 27);
-    QWidget* levc3 = mezoHely(txtLevcUtca, "txtLevcUtca", 28);
-    sor("Levelezési címe:", {levc1, levc2, levc3});
-    QWidget* th1 = mezoHely(txtThelyIrsz, "txtThelyIrsz", 12);
-    QWidget* th2 = mezoHely(txtThelyVaros, "txtThelyVaros", 34);
-    QWidget* th3 = mezoHely(txtThelyUtca, "txtThelyUtca", 33);
-    sor("Telephely címe:", {th1, th2, th3});
-    sor("Adószám:", {mezoHely(txtAdoszam, "txtAdoszam", 10)});
-    sor("Cégjegyzékszám:", {mezoHely(txtCegjegyzekszam, "txtCegjegyzekszam", 24)});
-    sor("Bankszámlaszám:", {mezoHely(txtBankszamlaszam, "txtBankszamlaszam", 11)});
-    chkAfa = nevvel(new QCheckBox(QStringLiteral("ÁFA tartalmú számlát ad"), adatok), "chkAfa");
-    setTag(chkAfa, QStringLiteral("<1>"));
-    g->addWidget(chkAfa, r++, 1, 1, 2);
-    cmbBesorol = nevvel(new QComboBox, "cmbBesorol");
-    sor("Besorolás:", {hely(cmbBesorol, 32, adatok)});
-    cmbBroventaFelh = nevvel(new TobboszlopKombo, "cmbBroventaFelh");
-    cmbBroventaFelh->setColumnCount(2);
-    cmbBroventaFelh->setColumnWidths(QStringLiteral("150 pt;40 pt"));
-    cmbBroventaFelh->setTextColumn(0);
-    cmbBroventaFelh->setBoundColumn(1);
-    sor("Statisztika csoport:", {hely(cmbBroventaFelh, 15, adatok)});
-    QWidget* szazHely = mezoHely(txtSztornotartalekSzaz, "txtSztornotartalekSzaz", 13);
-    QWidget* maxHely = mezoHely(txtSztornotartalekMax, "txtSztornotartalekMax", 14);
-    auto* sztorno = new QWidget(adatok);
-    auto* sh = new QHBoxLayout(sztorno);
-    sh->setContentsMargins(0, 0, 0, 0);
-    sh->addWidget(szazHely);
-    sh->addWidget(cimke("%, de maximum", sztorno));
-    sh->addWidget(maxHely);
-    sh->addWidget(cimke("Ft.", sztorno));
-    sor("Sztornótartalék mértéke:", {sztorno});
-    chkJutListaSzoveg =
-        nevvel(new QCheckBox(QStringLiteral("Bérletes jutaléklista"), adatok), "chkJutListaSzoveg");
-    g->addWidget(chkJutListaSzoveg, r++, 1, 1, 2);
 
     // commission panel
     auto* jutalek = new QGroupBox(this);

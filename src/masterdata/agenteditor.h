@@ -4,12 +4,14 @@
 // it, changed or recorded new. The record, its checks and its saves are in agentrecord.h; the
 // commission systems' panel in agentcommission.h; this window wires them to its controls.
 
+#include "common/widgets/formbuilder.h"
 #include "db/resultset.h"
 #include "masterdata/agentrecord.h"
 
 #include <QHash>
 #include <QVector>
 #include <QWidget>
+#include <memory>
 
 class QButtonGroup;
 class QCheckBox;
@@ -62,6 +64,8 @@ class UkModosit : public QWidget {
     // The chosen commission system (the checked option), 0 when none.
     int valasztottRendszer() const;
     QLabel* lbl(int index) const;
+    // The agent's data fields, made from their field table.
+    const FieldForm& adatMezok() const { return *adatMezok_; }
 
     // Controls, by their names.
     TobboszlopKombo* Kiválasztott = nullptr;
@@ -96,6 +100,8 @@ class UkModosit : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    std::unique_ptr<FieldForm> adatMezok_;
+
     void felepites();
     void betoltes();
     void partnerListaTolt();

@@ -12,6 +12,7 @@
 #include "common/widgets/rightsapply.h"
 #include "db/dberror.h"
 #include "masterdata/agentrates.h"
+#include "masterdata/agentratesfields.h"
 #include "masterdata/agentsearch.h"
 
 #include <QCheckBox>
@@ -32,55 +33,26 @@ FrmBiztJutRogz::FrmBiztJutRogz(QWidget* parent) : QDialog(parent) {
 
     fraUjJutalek = nevvel(new QGroupBox(QStringLiteral("Új rögzítése"), this), "fraUjJutalék");
     auto* racs = new QGridLayout(fraUjJutalek);
-    racs->addWidget(new QLabel(QStringLiteral("Biztosító:")), 0, 0);
-    cmbFoBiztositok = nevvel(new TobboszlopKombo(fraUjJutalek), "cmbFoBiztositok");
-    cmbFoBiztositok->setColumnCount(3);
-    cmbFoBiztositok->setColumnWidths(QStringLiteral("150 pt;0 pt;0 pt"));
-    cmbFoBiztositok->setTextColumn(0);
-    cmbFoBiztositok->setBoundColumn(2);
-    racs->addWidget(cmbFoBiztositok, 0, 1, 1, 2);
-    racs->addWidget(new QLabel(QStringLiteral("Kötési jutalék%")), 1, 1);
-    racs->addWidget(new QLabel(QStringLiteral("Fenntartási jutalék%")), 1, 2);
-    auto mezo = [this](const char* nev) { return nevvel(new QLineEdit(fraUjJutalek), nev); };
-    txtCascoJut = mezo("txtCascoJut");
-    txtCascFennt = mezo("txtCascFennt");
-    txtGFBjut = mezo("txtGFBjut");
-    txtGFBfennt = mezo("txtGFBfennt");
-    txtLAKjut = mezo("txtLAKjut");
-    txtLAKfennt = mezo("txtLAKfennt");
-    txtEGYEBjut = mezo("txtEGYEBjut");
-    txtEGYEBfennt = mezo("txtEGYEBfennt");
-    const struct {
-        const char* felirat;
-        QLineEdit* kotesi;
-        QLineEdit* fennt;
-    } sorok[] = {{"CASCO", txtCascoJut, txtCascFennt},
-                 {"KGFB", txtGFBjut, txtGFBfennt},
-                 {"LAKÁS", txtLAKjut, txtLAKfennt},
-                 {"EGYÉB", txtEGYEBjut, txtEGYEBfennt}};
-    int r = 2;
-    for (const auto& s : sorok) {
-        racs->addWidget(new QLabel(QString::fromUtf8(s.felirat)), r, 0);
-        racs->addWidget(s.kotesi, r, 1);
-        racs->addWidget(s.fennt, r, 2);
-        ++r;
-    }
+    mezok_ = std::make_unique<FieldForm>(fraUjJutalek, biztJutMezok());
+    mezok_->layOut(racs, 0, QString());
+    const auto szoveg = [this](const char* nev) { return mezok_->as<QLineEdit>(QString::fromUtf8(nev)); };
+    cmbFoBiztositok = mezok_->as<TobboszlopKombo>(QStringLiteral("cmbFoBiztositok"));
+    // the headings stand above the first field of each column pair
+    racs->addWidget(new QLabel(QStringLiteral("Kötési jutalék%")), kBiztJutFejlecSor, 1);
+    racs->addWidget(new QLabel(QStringLiteral("Fenntartási jutalék%")), kBiztJutFejlecSor, 4);
+    txtCascoJut = szoveg("txtCascoJut");
+    txtCascFennt = szoveg("txtCascFennt");
+    txtGFBjut = szoveg("txtGFBjut");
+    txtGFBfennt = szoveg("txtGFBfennt");
+    txtLAKjut = szoveg("txtLAKjut");
+    txtLAKfennt = szoveg("txtLAKfennt");
+    txtEGYEBjut = szoveg("txtEGYEBjut");
+    txtEGYEBfennt = szoveg("txtEGYEBfennt");
     // only the casco and motor liability boxes filter what is typed
     for (QLineEdit* e : {txtCascoJut, txtGFBjut, txtCascFennt, txtGFBfennt}) wireNumberTextFilter(e);
-    chkBefolyt =
-        nevvel(new QCheckBox(QStringLiteral("Befolyt jutalékos rendszer"), fraUjJutalek), "chkBefolyt");
-    racs->addWidget(chkBefolyt, r++, 0, 1, 3);
-    racs->addWidget(new QLabel(QStringLiteral("A jutalékszámítás alapja:")), r, 0);
-    cmbJutalap = nevvel(new QComboBox(fraUjJutalek), "cmbJutalap");
-    cmbJutalap->addItems(
-        {QStringLiteral("a befolyt jutalék összege"), QStringLiteral("a befizetett biztosítási díj")});
-    racs->addWidget(cmbJutalap, r++, 1, 1, 2);
-    auto* datumSor = new QHBoxLayout;
-    datumSor->addWidget(new QLabel(QStringLiteral("érvényes:")));
-    txtErvTol = nevvel(new DatumMezo(fraUjJutalek), "txtErvTol");
-    datumSor->addWidget(txtErvTol);
-    datumSor->addWidget(new QLabel(QStringLiteral("-tól")));
-    racs->addLayout(datumSor, r++, 0, 1, 3);
+    chkBefolyt = mezok_->as<QCheckBox>(QStringLiteral("chkBefolyt"));
+    cmbJutalap = mezok_->as<QComboBox>(QStringLiteral("cmbJutalap"));
+    txtErvTol = mezok_->as<DatumMezo>(QStringLiteral("txtErvTol"));
 
     cmbRogzites = nevvel(new QPushButton(QStringLiteral("Rögzítés"), this), "cmbRogzites");
     cmbKilep = nevvel(new QPushButton(QStringLiteral("Bezár"), this), "cmbKilep");
@@ -128,6 +100,12 @@ void FrmBiztJutRogz::BiztJutSzazalekRacsToltes() {
 }
 
 void FrmBiztJutRogz::cmbRogzites_Click() {
+    // the record step gives its own failures as values; anything else it raises ends here
+    guardAction(
+        QStringLiteral("Hiba történt a jutalék rögzítése közben."), [this] { rogzites(); }, caption());
+}
+
+void FrmBiztJutRogz::rogzites() {
     BiztJutUjSor sor;
     sor.foBiztosito = kivalasztottErtek(*cmbFoBiztositok);
     sor.cascoJut = txtCascoJut->text();

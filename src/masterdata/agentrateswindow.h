@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/widgets/formbuilder.h"
+
 #include <QDialog>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -46,8 +49,13 @@ class FrmBiztJutRogz : public QDialog {
     Racs* grdJutSzazalekok = nullptr;
     QGroupBox* fraUjJutalek = nullptr;
 
+    const FieldForm& mezok() const { return *mezok_; }
+
   private:
     void betoltes();
+    void rogzites();
+
+    std::unique_ptr<FieldForm> mezok_;  // the fields, made from the window's field table
 };
 
 }  // namespace kelvora::masterdata

@@ -1,8 +1,8 @@
 #include "masterdata/commissionlookupwindow.h"
 #include "common/rules/actionguard.h"
 #include "common/widgets/contentsize.h"
-#include "common/widgets/contractsearch.h"
 
+#include "common/procedures/policysearch.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -14,9 +14,11 @@
 #include "db/dberror.h"
 #include "masterdata/agentsearch.h"
 #include "masterdata/commissionlookup.h"
+#include "masterdata/commissionlookupfields.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,8 +52,16 @@ JutKerKtvUj::JutKerKtvUj(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("JutKerKtvUj"));
     setWindowTitle(caption());
 
-    auto* kereses = ContractSearch::forLookup(caption(), this);
-    static_cast<ContractSearchControls&>(*this) = kereses->controls();
+    auto* kereses = new QGroupBox(QStringLiteral("Szerződés keresése"), this);
+    auto* kg = new QGridLayout(kereses);
+    mezok_ = std::make_unique<FieldForm>(kereses, jutalekKeresesMezok());
+    mezok_->layOut(kg, 0, QStringLiteral("kereses"));
+    KerAdat = mezok_->as<QComboBox>(QStringLiteral("KerAdat"));
+    Keresendő = mezok_->as<TobboszlopKombo>(QStringLiteral("Keresendő"));
+    Keresendő->setListWidth(kKotvenyListaSzelesseg);
+    KeresettÜgyfél = mezok_->as<TobboszlopKombo>(QStringLiteral("KeresettÜgyfél"));
+    KeresettÜgyfél->setListWidth(kUgyfelListaSzelesseg);
+    lblKeresettUgyfel = mezok_->caption(QStringLiteral("KeresettÜgyfél"));
 
     lblÜgyfélNeve = nevvel(new QLabel(this), "lblÜgyfélNeve");
     lblMódozat = nevvel(new QLabel(this), "lblMódozat");
@@ -82,14 +92,58 @@ JutKerKtvUj::JutKerKtvUj(QWidget* parent) : QWidget(parent) {
     fo->addLayout(osszesen);
     openAtContentSize(this);
 
-    connect(kereses, &ContractSearch::contractChosen, this, [this] { Keresendo_Click(); });
+    connect(KerAdat, &QComboBox::currentIndexChanged, this, [this] { KerAdat_Click(); });
+    connect(Keresendő, &TobboszlopKombo::keyDown, this, [this](qint16& kod, qint16& shift) {
+        KotvenyszamValasztoTolt(*Keresendő, kod, shift, qint16(KerAdat->currentIndex()));
+    });
+    connect(KeresettÜgyfél, &TobboszlopKombo::keyDown, this, [this](qint16& kod, qint16& shift) {
+        guardAction(
+            QStringLiteral("Hiba történt az ügyfelek keresése közben."),
+            [&] { UgyfelValasztoTolt(*KeresettÜgyfél, kod, shift); }, caption());
+    });
+    connect(KeresettÜgyfél, &TobboszlopKombo::listIndexChanged, this, [this](int i) {
+        if (i >= 0) KeresettUgyfel_Click();
+    });
+    connect(Keresendő, &TobboszlopKombo::listIndexChanged, this, [this](int i) {
+        if (i >= 0) Keresendo_Click();
+    });
 
     VezerloJogAlkalmaz(this, 0);
+    KerAdat->setCurrentIndex(0);
+    KerAdat_Click();
     JutalekRacsBeallit();
 }
 
 void JutKerKtvUj::JutalekRacsBeallit() {
     jutalekRacsBeallit(*grdJutalékok);
+}
+
+void JutKerKtvUj::KerAdat_Click() {
+    const bool ugyfel = KerAdat->currentIndex() == 4;
+    KeresettÜgyfél->setVisible(ugyfel);
+    lblKeresettUgyfel->setVisible(ugyfel);
+}
+
+void JutKerKtvUj::KeresettUgyfel_Click() {
+    Munkamenet& m = munkamenet();
+    const int sor = KeresettÜgyfél->listIndex();
+    bool ok = false;
+    const int ugkod = KeresettÜgyfél->listText(sor, 3).toInt(&ok);
+    if (!ok) return;
+    db::ResultSet szerzodesek;
+    if (!guardAction(
+            QStringLiteral("Hiba történt a szerződések keresése közben."),
+            [&] { szerzodesek = ugyfelSzerzodesei(m.fo(), ugkod); }, caption()))
+        return;
+    QVector<QVector<QVariant>> sorok;
+    for (int i = 0; i < szerzodesek.recordCount(); ++i) {
+        const QVariant ktv = szerzodesek.at(i, 0);
+        const QVariant id = szerzodesek.at(i, 1);
+        sorok.append({(ktv.isNull() ? QString() : ktv.toString()) + QLatin1Char(' '),
+                      QString::number(id.toLongLong())});
+    }
+    Keresendő->setValue(QVariant());
+    Keresendő->setRows(sorok);
 }
 
 void JutKerKtvUj::Keresendo_Click() {

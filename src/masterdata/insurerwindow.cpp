@@ -13,10 +13,11 @@
 #include "common/widgets/windowregistry.h"
 #include "db/dberror.h"
 #include "masterdata/insurercombos.h"
+#include "masterdata/insurerfields.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,20 +37,6 @@ bool probal(const QString& munka, F&& lepes) {
     return guardAction(munka, std::forward<F>(lepes), kCim);
 }
 
-QLineEdit* szovegMezo(QWidget* szulo, const QString& nev, int hossz) {
-    auto* m = new QLineEdit(szulo);
-    setControlName(m, nev);
-    setTag(m, QStringLiteral("<1>"));
-    if (hossz > 0) m->setMaxLength(hossz);
-    return m;
-}
-
-QComboBox* lenyilo(QWidget* szulo, const QString& nev) {
-    auto* k = new QComboBox(szulo);
-    setControlName(k, nev);
-    setTag(k, QStringLiteral("<1>"));
-    return k;
-}
 }  // namespace
 
 BiztRogz::BiztRogz(QWidget* parent) : QWidget(parent) {
@@ -77,49 +64,27 @@ void BiztRogz::epit() {
     setControlName(Bevitel, QStringLiteral("Bevitel"));
     fo->addWidget(Bevitel);
     auto* sor = new QHBoxLayout(Bevitel);
-    auto* urlap = new QFormLayout;
+    auto* urlap = new QGridLayout;
     sor->addLayout(urlap, 1);
-
-    // The main insurer: its name shown, its short code the value; no free typing.
-    FőBizt = new TobboszlopKombo(Bevitel);
-    setControlName(FőBizt, QStringLiteral("FőBizt"));
-    setTag(FőBizt, QStringLiteral("<1>"));
-    FőBizt->setColumnCount(2);
-    FőBizt->setColumnWidths(QStringLiteral("200 pt;60 pt"));
-    FőBizt->setTextColumn(0);
-    FőBizt->setBoundColumn(1);
+    mezok_ = std::make_unique<FieldForm>(Bevitel, biztositoMezok());
+    mezok_->layOut(urlap, 0, QString());
+    const auto szoveg = [this](const char* nev) { return mezok_->as<QLineEdit>(QString::fromUtf8(nev)); };
+    const auto lenyilo = [this](const char* nev) { return mezok_->as<QComboBox>(QString::fromUtf8(nev)); };
+    // no free typing in the main insurer
+    FőBizt = mezok_->as<TobboszlopKombo>(QStringLiteral("FőBizt"));
     FőBizt->setEditable(false);
-    TxtÜgynökkód = szovegMezo(Bevitel, QStringLiteral("TxtÜgynökkód"), 50);
-    BNeve = szovegMezo(Bevitel, QStringLiteral("BNeve"), 255);
-    BCíme = szovegMezo(Bevitel, QStringLiteral("BCíme"), 255);
-    Vezető = szovegMezo(Bevitel, QStringLiteral("Vezető"), 255);
-    TxtAdószám = szovegMezo(Bevitel, QStringLiteral("TxtAdószám"), 30);
-    TxtEUAdószám = szovegMezo(Bevitel, QStringLiteral("TxtEUAdószám"), 30);
-    CmbBszla = lenyilo(Bevitel, QStringLiteral("CmbBszla"));
-    CmbFizmód = lenyilo(Bevitel, QStringLiteral("CmbFizmód"));
-    TxtFHat = szovegMezo(Bevitel, QStringLiteral("TxtFHat"), 0);
-    CmbValuta = lenyilo(Bevitel, QStringLiteral("CmbValuta"));
-    CmbNyelv = lenyilo(Bevitel, QStringLiteral("CmbNyelv"));
-
-    auto* bankSor = new QHBoxLayout;
-    bankSor->addWidget(CmbBszla, 1);
-    auto* megjegyzes = new QLabel(
-        QStringLiteral("A választott bankszámlaszám kerül a partnernek kiállított számlákra."), Bevitel);
-    megjegyzes->setWordWrap(true);
-    bankSor->addWidget(megjegyzes, 1);
-
-    urlap->addRow(QStringLiteral("Pénzintézet neve:"), FőBizt);
-    urlap->addRow(QStringLiteral("Ügynökkód"), TxtÜgynökkód);
-    urlap->addRow(QStringLiteral("Partner neve:"), BNeve);
-    urlap->addRow(QStringLiteral("címe:"), BCíme);
-    urlap->addRow(QStringLiteral("Kapcsolattartó (vezető):"), Vezető);
-    urlap->addRow(QStringLiteral("Adószám"), TxtAdószám);
-    urlap->addRow(QStringLiteral("EU adószám"), TxtEUAdószám);
-    urlap->addRow(QStringLiteral("Banszlaszám számlázáshoz"), bankSor);
-    urlap->addRow(QStringLiteral("Fizetési mód"), CmbFizmód);
-    urlap->addRow(QStringLiteral("Fizetési határidő"), TxtFHat);
-    urlap->addRow(QStringLiteral("Felajánlott pénznem"), CmbValuta);
-    urlap->addRow(QStringLiteral("Nyelv"), CmbNyelv);
+    TxtÜgynökkód = szoveg("TxtÜgynökkód");
+    BNeve = szoveg("BNeve");
+    BCíme = szoveg("BCíme");
+    Vezető = szoveg("Vezető");
+    TxtAdószám = szoveg("TxtAdószám");
+    TxtEUAdószám = szoveg("TxtEUAdószám");
+    CmbBszla = lenyilo("CmbBszla");
+    CmbFizmód = lenyilo("CmbFizmód");
+    TxtFHat = szoveg("TxtFHat");
+    CmbValuta = lenyilo("CmbValuta");
+    CmbNyelv = lenyilo("CmbNyelv");
+    mezok_->suffix(QStringLiteral("CmbBszla"))->setWordWrap(true);
 
     const QStringList feliratok = {QStringLiteral("Rögzítés"), QStringLiteral("Mégsem"),
                                    QStringLiteral("Új"),       QStringLiteral("Módosít"),

@@ -3,8 +3,11 @@
 #include "db/resultset.h"
 #include "masterdata/insurerrecord.h"
 
+#include "common/widgets/formbuilder.h"
+
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QComboBox;
 class QFrame;
@@ -52,10 +55,14 @@ class BiztRogz : public QWidget {
     QComboBox* CmbNyelv = nullptr;
     std::array<QPushButton*, 6> CmdB{};
 
+    const FieldForm& mezok() const { return *mezok_; }
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    std::unique_ptr<FieldForm> mezok_;  // the entry's fields, made from the window's field table
+
     void epit();
     void betolt();
     void BiztositoListaToltes();

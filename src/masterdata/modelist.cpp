@@ -10,9 +10,9 @@ namespace kelvora::masterdata {
 
 QString modozatListaKeszit(db::Connection& conn) {
     Munkamenet& s = munkamenet();
-    s.MegosztottRekordhalmaz = db::Procedures::call(conn, QStringLiteral("modozatlista"));
+    const db::ResultSet sorok = db::Procedures::call(conn, QStringLiteral("modozatlista"));
     s.ExportFajlNev = QStringLiteral("Modozatlista");
-    ListaExcelbeMent();
+    ListaExcelbeMent(sorok);
     const QString utvonal = s.ExportFajlNev;
     if (!utvonal.isEmpty()) ListaFajlMegnyit(utvonal);
     return utvonal;

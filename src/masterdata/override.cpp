@@ -120,9 +120,9 @@ db::ResultSet feluljutalekListaLekerdez(db::Connection& conn) {
 
 void feluljutalekListaKeszit(db::Connection& conn) {
     Munkamenet& m = munkamenet();
-    m.MegosztottRekordhalmaz = feluljutalekListaLekerdez(conn);
+    const db::ResultSet sorok = feluljutalekListaLekerdez(conn);
     m.ExportFajlNev = QStringLiteral("FeluljutalekBeallitasok");
-    ListaExcelbeMent();
+    ListaExcelbeMent(sorok);
     if (!m.ExportFajlNev.isEmpty()) ListaFajlMegnyit(m.ExportFajlNev);
 }
 

@@ -17,6 +17,7 @@
 #include "masterdata/agentsearch.h"
 #include "masterdata/insurercombos.h"
 #include "masterdata/override.h"
+#include "masterdata/overridefields.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -31,17 +32,14 @@ FrmFeluljutalek::FrmFeluljutalek(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmFelüljutalék"));
     setWindowTitle(caption());
 
-    Kiválasztott = nevvel(new TobboszlopKombo(this), "Kiválasztott");
+    mezok_ = std::make_unique<FieldForm>(this, feluljutalekMezok());
+    Kiválasztott = mezok_->as<TobboszlopKombo>(QStringLiteral("Kiválasztott"));
     ukKeresoDobozBeallit(*Kiválasztott);
-    cmbMarkakereskedes = nevvel(new TobboszlopKombo(this), "cmbMarkakereskedes");
-    cmbMarkakereskedes->setColumnCount(4);
-    cmbMarkakereskedes->setColumnWidths(QStringLiteral("150 pt;60 pt;0 pt;0 pt"));
-    cmbMarkakereskedes->setTextColumn(0);
-    cmbMarkakereskedes->setBoundColumn(2);
-    auto* szazalek = nevvel(new OsszegMezo(this), "txtJutSzazalek");
+    cmbMarkakereskedes = mezok_->as<TobboszlopKombo>(QStringLiteral("cmbMarkakereskedes"));
+    auto* szazalek = mezok_->as<OsszegMezo>(QStringLiteral("txtJutSzazalek"));
     szazalek->setFormatum(QStringLiteral("#,##0.00;(#,##0.00)"));
     txtJutSzazalek = szazalek;
-    txtErvTol = nevvel(new DatumMezo(this), "txtErvTol");
+    txtErvTol = mezok_->as<DatumMezo>(QStringLiteral("txtErvTol"));
     cmbRogzites = nevvel(new QPushButton(QStringLiteral("Rögzítés"), this), "cmbRogzites");
     cmbBezar = nevvel(new QPushButton(QStringLiteral("Bezár"), this), "cmbBezar");
     cmdLista = nevvel(new QPushButton(QStringLiteral("Listakészítés"), this), "cmdLista");
@@ -49,15 +47,7 @@ FrmFeluljutalek::FrmFeluljutalek(QWidget* parent) : QWidget(parent) {
     grdKereskedesek = nevvel(new Racs(this), "grdKereskedesek");
 
     auto* g = new QGridLayout;
-    g->addWidget(new QLabel(QStringLiteral("A felüljutalékra jogosult:"), this), 0, 0);
-    g->addWidget(Kiválasztott, 0, 1, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Alkusz/márkakereskedés:"), this), 1, 0);
-    g->addWidget(cmbMarkakereskedes, 1, 1, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Jutalék mértéke:"), this), 2, 0);
-    g->addWidget(txtJutSzazalek, 2, 1);
-    g->addWidget(new QLabel(QStringLiteral("érvényessége:"), this), 3, 0);
-    g->addWidget(txtErvTol, 3, 1);
-    g->addWidget(new QLabel(QStringLiteral("-tól"), this), 3, 2);
+    mezok_->layOut(g, 0, QString());
     auto* gombok = new QHBoxLayout;
     gombok->addWidget(cmbRogzites);
     gombok->addWidget(cmdLista);
@@ -111,6 +101,12 @@ void FrmFeluljutalek::FeluljutalekRacsToltes() {
 }
 
 void FrmFeluljutalek::cmbRogzites_Click() {
+    // the record step gives its own failures as values; anything else it raises ends here
+    guardAction(
+        QStringLiteral("Hiba történt a felüljutalék rögzítése közben."), [this] { rogzites(); }, caption());
+}
+
+void FrmFeluljutalek::rogzites() {
     FeluljutalekUj uj;
     uj.ukKodKap = kivalasztottErtek(*Kiválasztott);
     uj.ukKodAd = kivalasztottErtek(*cmbMarkakereskedes);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/widgets/formbuilder.h"
+
 #include <QWidget>
+#include <memory>
 
 class QLineEdit;
 class QPushButton;
@@ -40,8 +43,13 @@ class FrmFeluljutalek : public QWidget {
     QPushButton* cmdLista = nullptr;
     Racs* grdKereskedesek = nullptr;
 
+    const FieldForm& mezok() const { return *mezok_; }
+
   private:
     void billentyu(TobboszlopKombo* doboz, qint16& kod);
+    void rogzites();
+
+    std::unique_ptr<FieldForm> mezok_;  // the fields, made from the window's field table
 };
 
 }  // namespace kelvora::masterdata

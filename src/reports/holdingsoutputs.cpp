@@ -74,13 +74,13 @@ QString holdingsListFile(db::Connection& conn, const ReportRequest& w) {
                                   ? QStringLiteral("D_Allomanylista_komplex_Evnelkul")
                                   : QStringLiteral("D_Allomanylista_komplex");
     const QVariantList args = holdingsArguments(w, false, true);
-    s.MegosztottRekordhalmaz = runHoldings(conn, procedure, args);
+    const db::ResultSet sorok = runHoldings(conn, procedure, args);
     s.ExportFajlNev = QStringLiteral("KelvoraAdatok");
     conn.execute(
         QStringLiteral("INSERT INTO D_log (Idopont, Felhasznalo, FelhID, Esemeny) VALUES (%1, ?, ?, ?)")
             .arg(conn.dialect().now()),
         {s.FelhasznaloNev, s.FelhasznaloKod, holdingsAuditText(db::Procedures::parameters(procedure), args)});
-    ListaExcelbeMent();
+    ListaExcelbeMent(sorok);
     if (!s.ExportFajlNev.isEmpty()) ListaFajlMegnyit(s.ExportFajlNev);
     return s.ExportFajlNev;
 }
@@ -130,10 +130,9 @@ QStringList holdingsPerAgent(db::Connection& conn, const ReportRequest& window, 
             const ProducedReport p = produceReport(conn, w);
             if (p.written) written << p.report.pdfPath;
         } else {
-            s.MegosztottRekordhalmaz = runHoldings(conn, QStringLiteral("D_Allomanylista_komplex"),
-                                                   holdingsArguments(w, false, true));
-            if (s.MegosztottRekordhalmaz.recordCount() > 0)
-                written << ListaExportIr(s.MegosztottRekordhalmaz, base);
+            const db::ResultSet sorok = runHoldings(conn, QStringLiteral("D_Allomanylista_komplex"),
+                                                    holdingsArguments(w, false, true));
+            if (sorok.recordCount() > 0) written << ListaExportIr(sorok, base);
         }
     }
     return written;
@@ -145,11 +144,11 @@ QString daroderExport(db::Connection& conn, const ReportRequest& w) {
         showMessage(QStringLiteral("Először válassz ki egy üzletkötőt!!!"));
         return QString();
     }
-    s.MegosztottRekordhalmaz =
+    const db::ResultSet sorok =
         conn.query(QStringLiteral("SELECT * FROM d_daroder_v WHERE ? IN (uzkoto1, uzkoto2, uzkoto3)"),
                    {w.value(QStringLiteral("ÜK1")).toInt()});
     s.ExportFajlNev = QStringLiteral("DaroderExport");
-    ListaExcelbeMent();
+    ListaExcelbeMent(sorok);
     if (!s.ExportFajlNev.isEmpty()) ListaFajlMegnyit(s.ExportFajlNev);
     return s.ExportFajlNev;
 }

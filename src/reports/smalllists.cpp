@@ -26,10 +26,10 @@ int noCommissionGroupingValue(int index) {
 }
 
 namespace {
-void writeAndOpen(const QString& name) {
+void writeAndOpen(const ListRows& rows, const QString& name) {
     Munkamenet& s = munkamenet();
     s.ExportFajlNev = name;
-    ListaExcelbeMent();
+    ListaExcelbeMent(rows);
     if (!s.ExportFajlNev.isEmpty()) ListaFajlMegnyit(s.ExportFajlNev);
 }
 }  // namespace
@@ -48,8 +48,7 @@ QString noCommissionSpreadsheet(db::Connection& conn, const ReportRequest& w) {
     } else {
         args = {d1, d2, noCommissionGroupingValue(w.choice(QStringLiteral("cmbCsoportositas")))};
     }
-    s.MegosztottRekordhalmaz = db::Procedures::call(conn, procedure, args);
-    writeAndOpen(QStringLiteral("Jutalék nélküli szerződések"));
+    writeAndOpen(db::Procedures::call(conn, procedure, args), QStringLiteral("Jutalék nélküli szerződések"));
     return s.ExportFajlNev;
 }
 
@@ -70,8 +69,8 @@ QString clientContractsSpreadsheet(db::Connection& conn, const ReportRequest& w)
         b < 0 ? 0 : b,
         m < 0 ? 0 : m};
     conn.setCommandTimeout(0);
-    s.MegosztottRekordhalmaz = db::Procedures::call(conn, QStringLiteral("D_UgyfelAllomany"), args);
-    writeAndOpen(QStringLiteral("KelvoraAdatok"));
+    writeAndOpen(db::Procedures::call(conn, QStringLiteral("D_UgyfelAllomany"), args),
+                 QStringLiteral("KelvoraAdatok"));
     return s.ExportFajlNev;
 }
 

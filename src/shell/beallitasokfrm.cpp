@@ -3,8 +3,10 @@
 
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
+#include "common/widgets/optiongroup.h"
 #include "common/widgets/rightsapply.h"
 #include "db/dberror.h"
+#include "shell/settingsfields.h"
 #include "shell/usersettings.h"
 #include "shell/windowhide.h"
 
@@ -19,22 +21,8 @@ namespace kelvora {
 
 namespace {
 
-struct KapcsoloLeiras {
-    const char* nev;
-    const char* keret;
-    const char* elso;
-    const char* masodik;
-    int kezdo;  // the option selected when the window is created; -1 none
-};
-
-// Switches 1 to 4.
-const KapcsoloLeiras kKapcsolok[4] = {
-    {"Option1", "Üzletkötők megjelenítése", "Név szerint", "Kód szerint", 1},
-    {"Option2", "Adatok betöltése", "ablak betöltésével egyidőben", "CTRL + Enter  -re", -1},
-    {"CsakÉlőJutalék", "Jutaléktételek könyvelhetők", "Csak az élő szerződésekre", "Törölt szerződésekre is",
-     1},
-    {"CsakÉlőÜK", "Üzletkötő módosításnál a kilépettek", "nem jelennek meg", "megjelennek", 1},
-};
+// The option each switch (1 to 4) starts with when nothing is stored; -1 none.
+constexpr int kKezdoOpcio[4] = {1, -1, 1, 1};
 
 // The option a switch shows: the stored choice the session holds (1 the first, 2 the second),
 // else the one the window starts with.
@@ -56,19 +44,13 @@ BeallitasokFrm::BeallitasokFrm(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Beállítások"));
     auto* layout = new QVBoxLayout(this);
     for (int kod = 1; kod <= 4; ++kod) {
-        const KapcsoloLeiras& l = kKapcsolok[kod - 1];
-        auto* keret = new QGroupBox(QString::fromUtf8(l.keret), this);
-        auto* sor = new QVBoxLayout(keret);
+        const OptionGroup g = makeOptionGroup(beallitasMezok().at(kod - 1), this);
         std::array<QRadioButton*, 2>& opciok = *kapcsolok_[size_t(kod - 1)];
         for (int i = 0; i < 2; ++i) {
-            auto* o = new QRadioButton(QString::fromUtf8(i == 0 ? l.elso : l.masodik), keret);
-            o->setObjectName(QString::fromUtf8(l.nev));
-            setArrayIndex(o, i);
-            o->setChecked(i == shownOption(kod, l.kezdo));
-            sor->addWidget(o);
-            opciok[size_t(i)] = o;
+            opciok[size_t(i)] = g.buttons.at(i);
+            opciok[size_t(i)]->setChecked(i == shownOption(kod, kKezdoOpcio[kod - 1]));
         }
-        layout->addWidget(keret);
+        layout->addWidget(g.box);
     }
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -8,6 +8,7 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "shell/dbupdtmaintenance.h"
+#include "shell/updaterowfields.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,17 +22,17 @@ frmDBUPDTsql::frmDBUPDTsql(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmDBUPDTsql"));
     setWindowTitle(QStringLiteral("Frissítő sorok karbantartása"));
     auto* racs = new QGridLayout(this);
+    mezok_ = std::make_unique<FieldForm>(this, frissitoSorMezok());
+    mezok_->layOut(racs, 0, QString());
+    for (const FieldSpec& f : mezok_->table()) {
+        auto* t = mezok_->as<QPlainTextEdit>(fieldKey(f));
+        t->setLineWrapMode(QPlainTextEdit::NoWrap);
+        txtCommand[size_t(f.index)] = t;
+    }
+    // the row's number above the pieces, in the fields' column
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    racs->addWidget(Label1, 0, 0);
-    for (int i = 1; i <= 3; ++i) {
-        auto* t = new QPlainTextEdit(this);
-        t->setObjectName(QStringLiteral("txtCommand"));
-        setArrayIndex(t, i);
-        t->setLineWrapMode(QPlainTextEdit::NoWrap);
-        racs->addWidget(t, i, 0);
-        txtCommand[size_t(i)] = t;
-    }
+    racs->addWidget(Label1, 0, 1);
     auto* gombok = new QHBoxLayout;
     const QString feliratok[] = {QStringLiteral("Előző"), QStringLiteral("Következő"),
                                  QStringLiteral("Módosít"), QStringLiteral("Új")};
@@ -43,7 +44,7 @@ frmDBUPDTsql::frmDBUPDTsql(QWidget* parent) : QWidget(parent) {
         gombok->addWidget(b);
         cmdGomb[size_t(i)] = b;
     }
-    racs->addLayout(gombok, 4, 0);
+    racs->addLayout(gombok, 4, 1);
     openAtContentSize(this);
     VezerloJogAlkalmaz(this, 0);
     Form_Load();

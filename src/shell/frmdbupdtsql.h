@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/widgets/formbuilder.h"
+
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -32,7 +34,10 @@ class frmDBUPDTsql : public QWidget {
     void Form_Load();
     void cmdGomb_Click(int index);
 
+    const FieldForm& mezok() const { return *mezok_; }
+
   private:
+    std::unique_ptr<FieldForm> mezok_;  // the row's pieces, made from the window's field table
     // The first online-sales connection: the session's when it is open, else one of the window's
     // own opened with the session's connection text. nullptr (after the message) when neither is.
     db::Connection* kapcsolat();

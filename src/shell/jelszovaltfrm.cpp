@@ -6,6 +6,7 @@
 #include "common/widgets/rightsapply.h"
 #include "db/dberror.h"
 #include "shell/passwordchange.h"
+#include "shell/passwordchangefields.h"
 #include "shell/windowhide.h"
 
 #include <QGridLayout>
@@ -20,26 +21,16 @@ JelszoValtFrm::JelszoValtFrm(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("JelszoValtFrm"));
     setWindowTitle(QStringLiteral("Login"));
     auto* racs = new QGridLayout(this);
-    // rows top to bottom: the current password (element 1), the new one (0), the new one again (2)
-    const std::array<std::pair<int, QString>, 3> sorok = {{{1, QStringLiteral("Régi jelszó:")},
-                                                           {0, QStringLiteral("Új jelszó:")},
-                                                           {2, QStringLiteral("Új jelszó mégegyszer:")}}};
-    int sor = 0;
-    for (const auto& [elem, felirat] : sorok) {
-        auto* cimke = new QLabel(felirat, this);
-        cimke->setObjectName(QStringLiteral("lblLabels"));
-        setArrayIndex(cimke, elem);
-        auto* mezo = new QLineEdit(this);
-        mezo->setObjectName(QStringLiteral("txtPassword"));
-        setArrayIndex(mezo, elem);
+    mezok_ = std::make_unique<FieldForm>(this, jelszoValtasMezok());
+    mezok_->layOut(racs, 0, QString());
+    for (const FieldSpec& f : mezok_->table()) {
+        const QString kulcs = fieldKey(f);
+        auto* mezo = mezok_->as<QLineEdit>(kulcs);
         mezo->setEchoMode(QLineEdit::Password);
-        cimke->setBuddy(mezo);
-        lblLabels[size_t(elem)] = cimke;
-        txtPassword[size_t(elem)] = mezo;
-        racs->addWidget(cimke, sor, 0);
-        racs->addWidget(mezo, sor, 1);
-        ++sor;
+        txtPassword[size_t(f.index)] = mezo;
+        lblLabels[size_t(f.index)] = mezok_->caption(kulcs);
     }
+    const int sor = racs->rowCount();
     setTabOrder(txtPassword[1], txtPassword[0]);
     setTabOrder(txtPassword[0], txtPassword[2]);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "common/widgets/formbuilder.h"
+
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -24,6 +27,11 @@ class JelszoValtFrm : public QWidget {
 
     void cmdOK_Click();
     void cmdCancel_Click();
+
+    const FieldForm& mezok() const { return *mezok_; }
+
+  private:
+    std::unique_ptr<FieldForm> mezok_;  // the password fields, made from the window's field table
 };
 
 }  // namespace kelvora

@@ -4,11 +4,14 @@
 #include "common/widgets/datefield.h"
 #include "common/widgets/dateinputfield.h"
 #include "common/widgets/nullabledate.h"
+#include "common/widgets/optiongroup.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDateEdit>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -253,6 +256,29 @@ class TstFields : public QObject {
         QVERIFY(field->setValue(QVariant()));
         QCOMPARE(field->text(), QString());
         QVERIFY(field->value().isNull());
+    }
+
+    // A code combo row shown as radio buttons: named by the field, numbered by position.
+    void optionGroupOfAField() {
+        QWidget w;
+        const FieldSpec f{
+            .control = "Valaszto", .kind = FieldKind::CodeCombo, .caption = "Ő és Ű", .items = [] {
+                return QStringList{QStringLiteral("első"), QStringLiteral("második")};
+            }};
+        OptionGroup g = makeOptionGroup(f, &w);
+        QCOMPARE(g.box->title(), QStringLiteral("Ő és Ű"));
+        QCOMPARE(g.buttons.size(), 2);
+        QCOMPARE(g.buttons[1]->objectName(), QStringLiteral("Valaszto"));
+        QCOMPARE(g.buttons[1]->property("index").toInt(), 1);
+        QCOMPARE(g.value(), -1);
+        g.setValue(1);
+        QCOMPARE(g.value(), 1);
+        g.buttons[0]->click();
+        QCOMPARE(g.value(), 0);  // the buttons exclude each other
+        g.setValue(-1);
+        QCOMPARE(g.value(), -1);
+        g.setValue(0);
+        QCOMPARE(g.value(), 0);
     }
 
     void amountPaste() {

@@ -75,7 +75,16 @@ class TstListExport : public QObject {
             "d\xF6n\t1250\t1\t'12345678901234\tels\xF5m\xE1sodik\t\r\n"
             "\t2,5\t2\t'\ta\nb\tc\rd\t\r\n";
         QCOMPARE(readAll(path), expected);
-        QVERIFY(rs.eof());
+        QCOMPARE(rs.position(), 0);  // the caller's rows are read, not moved through
+    }
+
+    // Rows from any source, not only a result set; a short row reads null in its missing cells.
+    void plainRowsOfTheCaller() {
+        const ListRows rows({QStringLiteral("X"), QStringLiteral("Y")},
+                            {{QStringLiteral("a"), 1}, {QStringLiteral("b")}});
+        QCOMPARE(readAll(ListaExportIr(rows, QStringLiteral("P"))),
+                 QByteArray("X\tY\t\r\na\t1\t\r\nb\t\t\r\n"));
+        QCOMPARE(ListaExportIr(ListRows({QStringLiteral("X")}, {}), QStringLiteral("P")), QString());
     }
 
     void oneColumnTwoRecordsGiveThreeLines() {
@@ -190,12 +199,16 @@ class TstListExport : public QObject {
     void sessionHandOver() {
         test::ScriptedPrompter prompter;
         Munkamenet& m = munkamenet();
-        m.MegosztottRekordhalmaz = db::ResultSet({QStringLiteral("UgNev")}, {{QStringLiteral("Ügyfél")}});
+        // the session's scratch result set plays no part
+        m.MegosztottRekordhalmaz = db::ResultSet({QStringLiteral("Más")}, {{1}, {2}});
+        const db::ResultSet rows({QStringLiteral("UgNev")}, {{QStringLiteral("Ügyfél")}});
         m.ExportFajlNev = QStringLiteral("Ugyfellista");
-        ListaExcelbeMent();
+        ListaExcelbeMent(rows);
         QCOMPARE(m.ExportFajlNev, QDir(data_).absoluteFilePath(QStringLiteral("Ugyfellista0.xls")));
         QVERIFY(prompter.requests().isEmpty());
-        QVERIFY(m.MegosztottRekordhalmaz.eof());
+        QCOMPARE(readAll(m.ExportFajlNev).count("\r\n"), 2);  // the heading and the one row
+        QCOMPARE(m.MegosztottRekordhalmaz.recordCount(), 2);
+        QCOMPARE(m.MegosztottRekordhalmaz.position(), 0);
 
         // the caller opens it; in tests nothing is launched
         QStringList opened;
@@ -216,9 +229,8 @@ class TstListExport : public QObject {
     void emptyResultWritesNothing() {
         test::ScriptedPrompter prompter;
         Munkamenet& m = munkamenet();
-        m.MegosztottRekordhalmaz = db::ResultSet({QStringLiteral("UgNev")}, {});
         m.ExportFajlNev = QStringLiteral("Ugyfellista");
-        ListaExcelbeMent();
+        ListaExcelbeMent(db::ResultSet({QStringLiteral("UgNev")}, {}));
         QCOMPARE(m.ExportFajlNev, QString());
         QCOMPARE(prompter.texts(), QStringList{QStringLiteral("Nincs átadandó adat!")});
         QCOMPARE(prompter.requests().at(0).title, programTitle());
@@ -227,9 +239,9 @@ class TstListExport : public QObject {
 
     void failureEmptiesTheHandOver() {
         Munkamenet& m = munkamenet();
-        m.MegosztottRekordhalmaz = db::ResultSet({QStringLiteral("a")}, {{1}});
         m.ExportFajlNev = data_ + QStringLiteral("/nincs/Lista");
-        QVERIFY_THROWS_EXCEPTION(ListaExportHiba, ListaExcelbeMent());
+        QVERIFY_THROWS_EXCEPTION(ListaExportHiba,
+                                 ListaExcelbeMent(db::ResultSet({QStringLiteral("a")}, {{1}})));
         QCOMPARE(m.ExportFajlNev, QString());
     }
 };

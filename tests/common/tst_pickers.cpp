@@ -3,6 +3,7 @@
 #include "common/procedures/pickerschema.h"
 #include "common/procedures/searchprocedures.h"
 #include "common/rules/session.h"
+#include "common/widgets/agentpickerfields.h"
 #include "common/widgets/agentpickerwindow.h"
 #include "common/widgets/duplicateclient.h"
 #include "common/widgets/duplicateclientdialog.h"
@@ -13,11 +14,13 @@
 #include "db/coreschema.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "fieldtablecheck.h"
 #include "pickerfixture.h"
 #include "scriptedprompter.h"
 #include "testdb.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -491,6 +494,18 @@ class TestPickers : public QObject {
         QCOMPARE(columnTexts(*ablak.UK1, 0), QStringList{"Nagy Ágnes"});
         QCOMPARE(ablak.UK1->text(), QStringLiteral("Nagy Ágnes"));
         QCOMPARE(ablak.UK1->selStart(), 4);
+    }
+
+    void agentWindowFromItsFieldTable() {
+        const QStringList problems = test::fieldTableCheck(uzletkotoValasztoMezok());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        frmUzletkotoValaszt ablak(nullptr);
+        const QStringList built = test::windowFieldProblems(&ablak, ablak.mezok());
+        QVERIFY2(built.isEmpty(), qPrintable(built.join(QLatin1Char('\n'))));
+        QCOMPARE(ablak.UK1->objectName(), QStringLiteral("ÜK1"));
+        QCOMPARE(ablak.Label17->objectName(), QStringLiteral("Label17"));
+        QCOMPARE(ablak.Label17->buddy(), ablak.UK1);
+        QCOMPARE(ablak.UK1->boundColumn(), 2);
     }
 
     void agentWindowByCode() {

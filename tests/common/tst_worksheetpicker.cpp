@@ -3,10 +3,13 @@
 #include "common/widgets/emailrecipient.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/worksheetpicker.h"
+#include "common/widgets/worksheetpickerfields.h"
 #include "db/coreschema.h"
+#include "fieldtablecheck.h"
 #include "testdb.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -41,6 +44,16 @@ class TstWorksheetPicker : public QObject {
         for (int i = 0; i < w.Cmb->count(); ++i) shown << w.Cmb->itemText(i);
         QCOMPARE(shown, items);
         QCOMPARE(munkamenet().KivalasztottFajl, QString());  // emptied as soon as read
+    }
+
+    void pickerFromItsFieldTable() {
+        const QStringList problems = test::fieldTableCheck(munkalapValasztoMezok());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        FrmValaszt w;
+        const QStringList built = test::windowFieldProblems(&w, w.mezok());
+        QVERIFY2(built.isEmpty(), qPrintable(built.join(QLatin1Char('\n'))));
+        QVERIFY(w.Frame1->isAncestorOf(w.Cmb));
+        QCOMPARE(w.Cmb->currentIndex(), -1);
     }
 
     void okCancelAndCloseBox() {

@@ -6,7 +6,9 @@
 #include "common/widgets/windowregistry.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "fieldtablecheck.h"
 #include "masterdata/agenteditor.h"
+#include "masterdata/agenteditorfields.h"
 #include "masterdata/agentprocedures.h"
 #include "masterdata/agentrates.h"
 #include "masterdata/agentrateswindow.h"
@@ -57,6 +59,24 @@ class TestAgentEditor : public QObject {
         db::Procedures::define(QStringLiteral("UkAdatmodositas"), ukAdatmodositasParameterNevek(),
                                UkAdatmodositas);
         setModalHandler({});
+    }
+
+    // The agent's data fields come from their table, each with its value label Lbl(n).
+    void dataFieldsFromTheirTable() {
+        const QStringList problems = test::fieldTableCheck(uzletkotoAdatMezok());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        UkModosit w;
+        const QStringList built = test::windowFieldProblems(&w, w.adatMezok());
+        QVERIFY2(built.isEmpty(), qPrintable(built.join(QLatin1Char('\n'))));
+        for (const FieldSpec& f : uzletkotoAdatMezok()) {
+            if (f.mirror < 0) continue;
+            QLabel* l = w.adatMezok().mirror(fieldKey(f));
+            QCOMPARE(l, w.lbl(f.mirror));
+            QCOMPARE(l->frameShadow(), QFrame::Sunken);
+            QVERIFY(l->textInteractionFlags() & Qt::TextSelectableByMouse);
+        }
+        QCOMPARE(w.Belépés->text(), QStringLiteral("2000.01.01"));
+        QCOMPARE(w.mezok().sztornoSzaz, w.txtSztornotartalekSzaz->text());
     }
 
     void searchCaption_data() {

@@ -5,15 +5,19 @@
 #include "common/widgets/multicombo.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "fieldtablecheck.h"
 #include "masterdata/agentprocedures.h"
 #include "masterdata/agentrates.h"
+#include "masterdata/agentratesfields.h"
 #include "masterdata/agentrateswindow.h"
 #include "masterdata/agentvalidity.h"
 #include "scriptedprompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
@@ -92,6 +96,22 @@ class TestAgentRates : public QObject {
                  QGuiApplication::palette().color(QPalette::Active, QPalette::Dark));
         QCOMPARE(jutalekSorSzinek(Ervenyesseg::Ellentmondo).betu, QColor(0, 0, 0));
         QVERIFY(!jutalekSorSzinek(Ervenyesseg::Nincs).hatter.isValid());
+    }
+
+    // The window's fields come from its table, and the table is sound as data.
+    void fieldTableIsSound() {
+        const QStringList problems = test::fieldTableCheck(biztJutMezok());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    void everyFieldIsBuiltFromTheTable() {
+        FrmBiztJutRogz w;
+        QCOMPARE(w.mezok().table().size(), biztJutMezok().size());
+        const QStringList problems = test::windowFieldProblems(&w, w.mezok());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        QVERIFY(w.fraUjJutalek->isAncestorOf(w.txtEGYEBfennt));
+        QCOMPARE(w.cmbJutalap->count(), 2);
+        QCOMPARE(w.chkBefolyt->text(), QStringLiteral("Befolyt jutalékos rendszer"));
     }
 
     void emptyGrid() {

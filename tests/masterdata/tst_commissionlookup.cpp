@@ -3,7 +3,9 @@
 #include "agenttestkit.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
+#include "fieldtablecheck.h"
 #include "masterdata/commissionlookup.h"
+#include "masterdata/commissionlookupfields.h"
 #include "masterdata/commissionlookupwindow.h"
 #include "scriptedprompter.h"
 
@@ -92,6 +94,21 @@ class TestCommissionLookup : public QObject {
         QCOMPARE(rs.at(2, "OkBevétel").toInt(), 201);
         QVERIFY(rs.at(3, "Osszeg").isNull());
         QCOMPARE(jutalekKotvenyenkentLekerdez(test::fo(), 2).recordCount(), 0);
+    }
+
+    // The window's fields come from its table, and the table is sound as data.
+    void fieldTableIsSound() {
+        const QStringList problems = test::fieldTableCheck(jutalekKeresesMezok());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    void everyFieldIsBuiltFromTheTable() {
+        JutKerKtvUj w;
+        QCOMPARE(w.mezok().table().size(), jutalekKeresesMezok().size());
+        const QStringList problems = test::windowFieldProblems(&w, w.mezok());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        // the client's caption is the label shown with the client picker
+        QCOMPARE(w.lblKeresettUgyfel, w.mezok().caption(QStringLiteral("KeresettÜgyfél")));
     }
 
     void loadState() {

@@ -7,7 +7,9 @@
 #include "common/widgets/windowregistry.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "fieldtablecheck.h"
 #include "masterdata/insurercombos.h"
+#include "masterdata/insurerfields.h"
 #include "masterdata/insurerrecord.h"
 #include "masterdata/insurerschema.h"
 #include "masterdata/insurerwindow.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -103,6 +106,21 @@ class TestInsurerRegister : public QObject {
     void cleanup() {
         registerInsurerProcedures();  // a test may have replaced one
         resetMunkamenet();
+    }
+
+    // The window's fields come from its table, and the table is sound as data.
+    void fieldTableIsSound() {
+        const QStringList problems = test::fieldTableCheck(biztositoMezok());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    void everyFieldIsBuiltFromTheTable() {
+        BiztRogz w;
+        QCOMPARE(w.mezok().table().size(), biztositoMezok().size());
+        const QStringList problems = test::windowFieldProblems(&w, w.mezok());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        QCOMPARE(w.TxtÜgynökkód->maxLength(), 50);
+        QVERIFY(!w.FőBizt->isEditable());
     }
 
     void proceduresHaveFullParameterLists() {

@@ -7,14 +7,17 @@
 #include "common/widgets/multicombo.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "fieldtablecheck.h"
 #include "masterdata/agentprocedures.h"
 #include "masterdata/agentrates.h"
 #include "masterdata/override.h"
+#include "masterdata/overridefields.h"
 #include "masterdata/overridewindow.h"
 #include "scriptedprompter.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringDecoder>
@@ -54,6 +57,20 @@ class TestOverride : public QObject {
         setListaFajlMegnyito({});
         db::Procedures::define(QStringLiteral("D_FeluljutRogzit"),
                                db::Procedures::parameters("D_FeluljutRogzit"), D_FeluljutRogzit);
+    }
+
+    // The window's fields come from its table, and the table is sound as data.
+    void fieldTableIsSound() {
+        const QStringList problems = test::fieldTableCheck(feluljutalekMezok());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    void everyFieldIsBuiltFromTheTable() {
+        FrmFeluljutalek w;
+        QCOMPARE(w.mezok().table().size(), feluljutalekMezok().size());
+        const QStringList problems = test::windowFieldProblems(&w, w.mezok());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        QCOMPARE(w.mezok().suffix(QStringLiteral("txtErvTol"))->text(), QStringLiteral("-tól"));
     }
 
     void loadShowsTitlesOnly() {
@@ -207,6 +224,28 @@ class TestOverride : public QObject {
         QCOMPARE(test::count("D_FelulJutSzazalekok"), 1);
         QCOMPARE(test::count("D_FelulJutSzazalekok", "ErvIg IS NULL"),
                  1);  // the earlier setting is not ended
+        QCOMPARE(w.txtJutSzazalek->text(), QStringLiteral("7"));
+    }
+
+    // A failure the record step does not give back as a value still ends in the window's own guard.
+    void unexpectedFailureOfTheSaveIsShownByTheWindow() {
+        db::Procedures::define(
+            QStringLiteral("D_FeluljutRogzit"), db::Procedures::parameters("D_FeluljutRogzit"),
+            [](db::Connection&, QVariantList&) -> db::ResultSet { throw Error(QStringLiteral("váratlan")); });
+        test::ScriptedPrompter prompter;
+        FrmFeluljutalek w;
+        gepel(w.Kiválasztott, "Bró");
+        QTest::keyClick(w.Kiválasztott->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+        gepel(w.cmbMarkakereskedes, "Autó K");
+        QTest::keyClick(w.cmbMarkakereskedes->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+        w.txtJutSzazalek->setText("7");
+        w.txtErvTol->setText("2024.01.01");
+        w.cmbRogzites->click();
+        QCOMPARE(prompter.requests().size(), 1);
+        QCOMPARE(prompter.lastText(),
+                 QStringLiteral("Hiba történt a felüljutalék rögzítése közben.\nA hiba leírása: váratlan"));
+        QCOMPARE(prompter.requests().at(0).title, FrmFeluljutalek::caption());
+        QCOMPARE(test::count("D_FelulJutSzazalekok"), 0);
         QCOMPARE(w.txtJutSzazalek->text(), QStringLiteral("7"));
     }
 

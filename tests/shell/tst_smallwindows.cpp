@@ -4,11 +4,15 @@
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
 #include "common/widgets/windowregistry.h"
+#include "fieldtablecheck.h"
 #include "scriptedprompter.h"
 #include "shell/beallitasokfrm.h"
 #include "shell/frmdbupdtsql.h"
 #include "shell/jelszovaltfrm.h"
+#include "shell/passwordchangefields.h"
 #include "shell/registration.h"
+#include "shell/settingsfields.h"
+#include "shell/updaterowfields.h"
 #include "testdb.h"
 
 #include <QLabel>
@@ -116,6 +120,20 @@ class TstSmallWindows : public QObject {
         for (QLineEdit* f : w.txtPassword) QCOMPARE(f->echoMode(), QLineEdit::Password);
         QCOMPARE(w.cmdOK->text(), QStringLiteral("OK"));
         QCOMPARE(w.cmdCancel->text(), QStringLiteral("Cancel"));
+    }
+
+    void passwordFieldsFromTheirTable() {
+        const QStringList problems = test::fieldTableCheck(jelszoValtasMezok());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        JelszoValtFrm w;
+        const QStringList built = test::windowFieldProblems(&w, w.mezok());
+        QVERIFY2(built.isEmpty(), qPrintable(built.join(QLatin1Char('\n'))));
+        // the caption array and the field array keep their element numbers
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(w.txtPassword[size_t(i)]->property(kIndexProperty).toInt(), i);
+            QCOMPARE(w.lblLabels[size_t(i)]->objectName(), QStringLiteral("lblLabels"));
+            QCOMPARE(w.lblLabels[size_t(i)]->buddy(), w.txtPassword[size_t(i)]);
+        }
     }
 
     void passwordRefused_data() {
@@ -240,6 +258,24 @@ class TstSmallWindows : public QObject {
         QCOMPARE(w.cmdDbBackup->text(), QStringLiteral("Adatbázisok mentése"));
     }
 
+    void settingsSwitchesFromTheirTable() {
+        const QStringList problems = test::fieldTableCheck(beallitasMezok());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        BeallitasokFrm w;
+        const std::array<std::array<QRadioButton*, 2>*, 4> kapcsolok = {&w.Option1, &w.Option2,
+                                                                        &w.CsakÉlőJutalék, &w.CsakÉlőÜK};
+        for (int k = 0; k < 4; ++k) {
+            const FieldSpec& f = beallitasMezok().at(k);
+            for (int i = 0; i < 2; ++i) {
+                QRadioButton* o = (*kapcsolok[size_t(k)])[size_t(i)];
+                QCOMPARE(o->objectName(), QString::fromUtf8(f.control));
+                QCOMPARE(o->property(kIndexProperty).toInt(), i);
+                QCOMPARE(o->text(), f.items().at(i));
+                QVERIFY(w.isAncestorOf(o));
+            }
+        }
+    }
+
     void settingsUntouchedStoreTwoEverywhere() {
         test::ScriptedPrompter prompter;
         BeallitasokFrm w;
@@ -339,6 +375,20 @@ class TstSmallWindows : public QObject {
     }
 
     // ---- update-row maintenance ----
+
+    void maintenanceFieldsFromTheirTable() {
+        const QStringList problems = test::fieldTableCheck(frissitoSorMezok());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        test::ScriptedPrompter prompter;  // without an online connection the window says so
+        munkamenet().MasodlagosKapcsolatiSzoveg.clear();
+        frmDBUPDTsql w;
+        const QStringList built = test::windowFieldProblems(&w, w.mezok());
+        QVERIFY2(built.isEmpty(), qPrintable(built.join(QLatin1Char('\n'))));
+        for (int i = 1; i <= 3; ++i) {
+            QCOMPARE(w.txtCommand[size_t(i)]->property(kIndexProperty).toInt(), i);
+            QCOMPARE(w.txtCommand[size_t(i)]->lineWrapMode(), QPlainTextEdit::NoWrap);
+        }
+    }
 
     void maintenanceSteps() {
         std::unique_ptr<db::Connection>& online = munkamenet().MasodikKapcsolat;

@@ -224,9 +224,9 @@ void Folyoszamlamegtekinto::KonyvelesSzlara_Click() {
 void Folyoszamlamegtekinto::cmbFolyoszlaegyenlegek_Click() {
     Munkamenet& m = munkamenet();
     try {
-        m.MegosztottRekordhalmaz = folyoszlaEgyenlegek(m.fo());
+        const db::ResultSet sorok = folyoszlaEgyenlegek(m.fo());
         m.ExportFajlNev = QStringLiteral("FolyószlaEgyenlegek");
-        ListaExcelbeMent();
+        ListaExcelbeMent(sorok);
     } catch (const db::DbError& e) {
         showFailure(QStringLiteral("Hiba történt a folyószámlaegyenlegek exportálása közben."),
                     e.description(), caption());

@@ -248,9 +248,9 @@ void Allomanylista::lista(int kod) {
     Munkamenet& m = munkamenet();
     const ListaMezok mz = mezok();
     try {
-        m.MegosztottRekordhalmaz = listaLekerdez(m.fo(), kod, mz, QDate::currentDate());
+        const db::ResultSet sorok = listaLekerdez(m.fo(), kod, mz, QDate::currentDate());
         m.ExportFajlNev = QStringLiteral("KelvoraAdatok");
-        ListaExcelbeMent();
+        ListaExcelbeMent(sorok);
     } catch (const db::DbError& e) {
         showFailure(QStringLiteral("Hiba történt a lista készítése közben."), e.description(), caption());
         return;

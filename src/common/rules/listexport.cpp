@@ -130,30 +130,29 @@ class Iro {
     QString puffer_;
 };
 
-void listaSorokIr(Iro& iro, db::ResultSet& sorok) {
-    const int oszlopok = sorok.fieldCount();
+void listaSorokIr(Iro& iro, const ListRows& sorok) {
+    const int oszlopok = sorok.columnCount();
     std::vector<Oszlop> fajtak;
     fajtak.reserve(oszlopok);
     QString& p = iro.puffer();
     for (int i = 0; i < oszlopok; ++i) {
-        fajtak.push_back(oszlopFajta(sorok.fieldName(i)));
-        p += ListaOszlopCim(sorok.fieldName(i));
+        fajtak.push_back(oszlopFajta(sorok.columns.at(i)));
+        p += ListaOszlopCim(sorok.columns.at(i));
         p += QLatin1Char('\t');
     }
     iro.sorVege();
-    qint64 szamlalo = 1;
-    for (; !sorok.eof(); sorok.moveNext(), ++szamlalo) {
+    for (int r = 0; r < sorok.rowCount(); ++r) {
         for (int i = 0; i < oszlopok; ++i) {
             switch (fajtak[size_t(i)]) {
                 case Oszlop::Sorszam:
-                    p += QString::number(szamlalo);
+                    p += QString::number(qint64(r) + 1);
                     break;
                 case Oszlop::Aposztrof:
                     p += QLatin1Char('\'');
-                    p += ListaCellaSzoveg(sorok.value(i));
+                    p += ListaCellaSzoveg(sorok.cell(r, i));
                     break;
                 case Oszlop::Ertek:
-                    p += ListaCellaSzoveg(sorok.value(i));
+                    p += ListaCellaSzoveg(sorok.cell(r, i));
                     break;
             }
             p += QLatin1Char('\t');
@@ -163,15 +162,14 @@ void listaSorokIr(Iro& iro, db::ResultSet& sorok) {
 }
 
 // The K&H line: F0 "/" record number (5 digits) "/0" F3..F7 file number (3 digits) F8..F11.
-void khSorokIr(Iro& iro, db::ResultSet& sorok, int fajlSzam) {
+void khSorokIr(Iro& iro, const ListRows& sorok, int fajlSzam) {
     const QString fajlJel = utolsoJegyek(fajlSzam, 3);
     QString& p = iro.puffer();
-    const auto mezo = [&](int i) { p += ListaCellaSzoveg(sorok.value(i)); };
-    qint64 szamlalo = 1;
-    for (; !sorok.eof(); sorok.moveNext(), ++szamlalo) {
+    for (int r = 0; r < sorok.rowCount(); ++r) {
+        const auto mezo = [&](int i) { p += ListaCellaSzoveg(sorok.cell(r, i)); };
         mezo(0);
         p += QLatin1Char('/');
-        p += utolsoJegyek(szamlalo, 5);
+        p += utolsoJegyek(qint64(r) + 1, 5);
         p += QStringLiteral("/0");
         for (int i = 3; i <= 7; ++i) mezo(i);
         p += fajlJel;
@@ -245,15 +243,15 @@ QString ListaCellaSzoveg(const QVariant& ertek) {
     return s;
 }
 
-QString ListaExportIr(db::ResultSet& sorok, const QString& alapNev) {
-    if (sorok.recordCount() < 1) return {};
+QString ListaExportIr(const ListRows& sorok, const QString& alapNev) {
+    if (sorok.rowCount() < 1) return {};
     const KimenetiHely hely = KimenetiMappaSzabaly(alapNev);
     const bool kh = hely.alapNev.contains(kKhJel);
-    if (kh && sorok.fieldCount() < kKhOszlopok)
+    if (kh && sorok.columnCount() < kKhOszlopok)
         throw ListaExportHiba(
             QStringLiteral("A K&H feladási fájlhoz legalább %1 oszlop kell, a lista %2 oszlopos.")
                 .arg(kKhOszlopok)
-                .arg(sorok.fieldCount()));
+                .arg(sorok.columnCount()));
     const QDir mappa(hely.mappa);
     if (!mappa.exists())
         throw ListaExportHiba(
@@ -276,7 +274,6 @@ QString ListaExportIr(db::ResultSet& sorok, const QString& alapNev) {
 
     try {
         Iro iro(fajl);
-        sorok.moveFirst();
         if (kh)
             khSorokIr(iro, sorok, n);
         else
@@ -292,16 +289,16 @@ QString ListaExportIr(db::ResultSet& sorok, const QString& alapNev) {
     return fajl.fileName();
 }
 
-void ListaExcelbeMent() {
+void ListaExcelbeMent(const ListRows& sorok) {
     Munkamenet& m = munkamenet();
-    if (m.MegosztottRekordhalmaz.recordCount() < 1) {
+    if (sorok.rowCount() < 1) {
         showMessage(QStringLiteral("Nincs átadandó adat!"));
         m.ExportFajlNev.clear();
         return;
     }
     const QString alapNev = m.ExportFajlNev;
     m.ExportFajlNev.clear();
-    m.ExportFajlNev = ListaExportIr(m.MegosztottRekordhalmaz, alapNev);
+    m.ExportFajlNev = ListaExportIr(sorok, alapNev);
 }
 
 void ListaFajlMegnyit(const QString& utvonal) {

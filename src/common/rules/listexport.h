@@ -9,6 +9,9 @@
 #include "db/resultset.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
 #include <functional>
 #include "db/error.h"
 
@@ -44,18 +47,33 @@ QString ListaOszlopCim(const QString& oszlopNev);
 // false in their Hungarian text form; every CR LF pair is removed.
 QString ListaCellaSzoveg(const QVariant& ertek);
 
-// Writes every row of `sorok`, from its first record to its end, into a new file
-// <folder>/<base><n>.xls, n the smallest number from 0 that is not taken, and returns its path.
-// The file is the K&H premium-forward file when its name contains "KHfeladas". An empty result
-// writes nothing and gives the empty text. Throws ListaExportHiba; a file left half-written by a
-// failure is removed. `sorok` is left after its last record.
-QString ListaExportIr(db::ResultSet& sorok, const QString& alapNev);
+// The rows of a list as its caller hands them over: the column names and the rows' values in
+// column order. A result set gives its rows as they are (its position is neither read nor moved).
+struct ListRows {
+    QStringList columns;
+    QVector<QVector<QVariant>> rows;
 
-// The session form: writes munkamenet().MegosztottRekordhalmaz under the base name in
-// munkamenet().ExportFajlNev and puts the written file's full path into ExportFajlNev. An empty
-// result shows "Nincs átadandó adat!" and empties ExportFajlNev; a failure empties ExportFajlNev
-// and throws ListaExportHiba to the caller's handler.
-void ListaExcelbeMent();
+    ListRows() = default;
+    ListRows(QStringList columns, QVector<QVector<QVariant>> rows)
+        : columns(std::move(columns)), rows(std::move(rows)) {}
+    ListRows(const db::ResultSet& rs) : columns(rs.fields()), rows(rs.rows()) {}  // NOLINT: a plain view
+
+    int rowCount() const { return int(rows.size()); }
+    int columnCount() const { return int(columns.size()); }
+    // A cell; a row shorter than the columns reads null.
+    QVariant cell(int row, int column) const { return rows.value(row).value(column); }
+};
+
+// Writes every row of `sorok` into a new file <folder>/<base><n>.xls, n the smallest number from
+// 0 that is not taken, and returns its path. The file is the K&H premium-forward file when its
+// name contains "KHfeladas". No rows write nothing and give the empty text. Throws
+// ListaExportHiba; a file left half-written by a failure is removed.
+QString ListaExportIr(const ListRows& sorok, const QString& alapNev);
+
+// The rows the caller hands over, written under the base name in munkamenet().ExportFajlNev; the
+// written file's full path goes into ExportFajlNev. No rows show "Nincs átadandó adat!" and empty
+// ExportFajlNev; a failure empties ExportFajlNev and throws ListaExportHiba to the caller's handler.
+void ListaExcelbeMent(const ListRows& sorok);
 
 // Opens a written list in its associated application (QDesktopServices); when nothing opens it,
 // says where the file was written (listaHelyeUzenet). Tests replace the opener (one that always

@@ -1,5 +1,6 @@
 #include "common/widgets/agentpickerwindow.h"
 #include "common/rules/actionguard.h"
+#include "common/widgets/agentpickerfields.h"
 #include "common/widgets/contentsize.h"
 
 #include "common/rules/prompt.h"
@@ -26,24 +27,17 @@ frmUzletkotoValaszt::frmUzletkotoValaszt(TobboszlopKombo* szerkesztoUK1, QWidget
     setWindowTitle(QStringLiteral("Üzletkötő kiválasztása"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
-    Label17 = new QLabel(QStringLiteral("Üzletkötő1:"), this);
-    Label17->setObjectName(QStringLiteral("Label17"));
-    UK1 = new TobboszlopKombo(this);
-    UK1->setObjectName(QStringLiteral("ÜK1"));
-    UK1->setColumnCount(4);
-    UK1->setTextColumn(0);
-    UK1->setBoundColumn(2);
-    UK1->setColumnWidths(QStringLiteral("100 pt;70 pt;0 pt;0 pt"));
+    mezok_ = std::make_unique<FieldForm>(this, uzletkotoValasztoMezok());
+    UK1 = mezok_->as<TobboszlopKombo>(QStringLiteral("ÜK1"));
     UK1->setListWidth(180);
+    Label17 = mezok_->caption(QStringLiteral("ÜK1"));
     cmbKivalaszt = new QPushButton(QStringLiteral("Kiválasztás"), this);
     cmbKivalaszt->setObjectName(QStringLiteral("cmbKivalaszt"));
     cmbKivalaszt->setAutoDefault(false);
 
     auto* racs = new QGridLayout(this);
-    racs->addWidget(Label17, 0, 0);
-    racs->addWidget(UK1, 0, 1);
+    mezok_->layOut(racs, 0, QString());
     racs->addWidget(cmbKivalaszt, 1, 1, Qt::AlignRight);
-    racs->setColumnStretch(1, 1);
     openAtContentSize(this);
 
     connect(UK1, &TobboszlopKombo::keyDown, this, [this](qint16& kod, qint16& shift) {

@@ -4,8 +4,11 @@
 // an active sales agent and takes it over into the contract editor's first agent drop-down. The
 // chosen agent's key is also left in the session's ValasztottUkKod (0: no agent chosen).
 
+#include "common/widgets/formbuilder.h"
+
 #include <QDialog>
 #include <QPointer>
+#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -32,8 +35,11 @@ class frmUzletkotoValaszt : public QDialog {
     // it there, sets ValasztottUkKod and closes; without one, does nothing.
     void Kivalasztas();
 
+    const FieldForm& mezok() const { return *mezok_; }
+
   private:
     QPointer<TobboszlopKombo> szerkeszto_;
+    std::unique_ptr<FieldForm> mezok_;  // the field, made from the window's field table
 };
 
 // Shows the window modally for the editor's drop-down: ValasztottUkKod is set to 0 first; the

@@ -3,8 +3,10 @@
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/widgets/modal.h"
+#include "common/widgets/worksheetpickerfields.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -24,10 +26,10 @@ FrmValaszt::FrmValaszt(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     Frame1 = new QGroupBox(QStringLiteral("Munkalap kiválasztása"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    auto* keret = new QVBoxLayout(Frame1);
-    Cmb = new QComboBox(Frame1);
-    Cmb->setObjectName(QStringLiteral("Cmb"));
-    keret->addWidget(Cmb);
+    auto* keret = new QGridLayout(Frame1);
+    mezok_ = std::make_unique<FieldForm>(Frame1, munkalapValasztoMezok());
+    mezok_->layOut(keret, 0, QString());
+    Cmb = mezok_->as<QComboBox>(QStringLiteral("Cmb"));
     layout->addWidget(Frame1);
     auto* gombok = new QHBoxLayout;
     gombok->addStretch();

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "common/widgets/formbuilder.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <array>
+#include <memory>
 
 class QComboBox;
 class QGroupBox;
@@ -27,6 +30,11 @@ class FrmValaszt : public QDialog {
 
     // The names the window shows for a hand-over text: split at every ";", an empty text giving none.
     static QStringList nevekSzovegbol(const QString& szoveg);
+
+    const FieldForm& mezok() const { return *mezok_; }
+
+  private:
+    std::unique_ptr<FieldForm> mezok_;  // the list, made from the window's field table
 };
 
 // The loaders' way to the worksheet: no name gives the empty text, a single name is used directly,

@@ -1,0 +1,46 @@
+#include "masterdata/agenteditorfields.h"
+
+namespace kelvora::masterdata {
+
+namespace {
+constexpr auto T = FieldKind::Text;
+}  // namespace
+
+const FieldTable& uzletkotoAdatMezok() {
+    // clang-format off
+    static const FieldTable t = {
+        {.control = "ÜkNév", .kind = T, .tag = "!<1>$0@", .mirror = 0, .place = {.row = 0, .column = 1}},
+        {.control = "ÜkTitulus", .kind = T, .caption = "Üzletkötő neve:", .tag = "!<1>$21@", .mirror = 21, .place = {.row = 0}},
+        {.control = "ÜkKód", .kind = T, .caption = "Üzletkötőkód", .tag = "!<1>$1@", .mirror = 1, .place = {.row = 1}},
+        {.control = "txtRegSzam", .kind = T, .caption = "Regisztrációs szám", .tag = "!<1>$2@", .mirror = 2, .place = {.row = 2}},
+        {.control = "IrSzám", .kind = T, .caption = "Címe (irsz., település, utca):", .tag = "!<1>$29@", .mirror = 29, .place = {.row = 3}},
+        {.control = "Város", .kind = T, .tag = "!<1>$4@", .mirror = 4, .place = {.row = 3, .column = 1}},
+        {.control = "Utca", .kind = T, .tag = "!<1>$5@", .mirror = 5, .place = {.row = 3, .column = 2}},
+        {.control = "Telefon", .kind = T, .caption = "Telefonszám, fax:", .tag = "!<1>$6@", .mirror = 6, .place = {.row = 4}},
+        {.control = "txtFax", .kind = T, .tag = "!<1>$26@", .mirror = 26, .place = {.row = 4, .column = 1}},
+        {.control = "Rádiótelefon", .kind = T, .caption = "Rádiótelefon:", .tag = "!<1>$7@", .mirror = 7, .place = {.row = 5}},
+        {.control = "txtEmail", .kind = T, .caption = "E-mail címe:", .tag = "!<1>$25@", .mirror = 25, .place = {.row = 6}},
+        {.control = "Belépés", .kind = FieldKind::Date, .caption = "Belépés, kilépés dátuma:", .tag = "!<1>$8@", .mirror = 8, .place = {.row = 7}},
+        {.control = "Kilépés", .kind = T, .tag = "!<1>$9@", .mirror = 9, .place = {.row = 7, .column = 1}},
+        {.control = "txtCegnev", .kind = T, .caption = "Cégnév:", .tag = "!<1>$31@", .mirror = 31, .place = {.row = 8}},
+        {.control = "txtLevcIrsz", .kind = T, .caption = "Levelezési címe:", .tag = "!<1>$30@", .mirror = 30, .place = {.row = 9}},
+        {.control = "txtLevcVaros", .kind = T, .tag = "!<1>$27@", .mirror = 27, .place = {.row = 9, .column = 1}},
+        {.control = "txtLevcUtca", .kind = T, .tag = "!<1>$28@", .mirror = 28, .place = {.row = 9, .column = 2}},
+        {.control = "txtThelyIrsz", .kind = T, .caption = "Telephely címe:", .tag = "!<1>$12@", .mirror = 12, .place = {.row = 10}},
+        {.control = "txtThelyVaros", .kind = T, .tag = "!<1>$34@", .mirror = 34, .place = {.row = 10, .column = 1}},
+        {.control = "txtThelyUtca", .kind = T, .tag = "!<1>$33@", .mirror = 33, .place = {.row = 10, .column = 2}},
+        {.control = "txtAdoszam", .kind = T, .caption = "Adószám:", .tag = "!<1>$10@", .mirror = 10, .place = {.row = 11}},
+        {.control = "txtCegjegyzekszam", .kind = T, .caption = "Cégjegyzékszám:", .tag = "!<1>$24@", .mirror = 24, .place = {.row = 12}},
+        {.control = "txtBankszamlaszam", .kind = T, .caption = "Bankszámlaszám:", .tag = "!<1>$11@", .mirror = 11, .place = {.row = 13}},
+        {.control = "chkAfa", .kind = FieldKind::Check, .caption = "ÁFA tartalmú számlát ad", .tag = "<1>", .place = {.row = 14, .span = 2}},
+        {.control = "cmbBesorol", .kind = FieldKind::CodeCombo, .caption = "Besorolás:", .tag = "!<1>$32@", .mirror = 32, .place = {.row = 15}},
+        {.control = "cmbBroventaFelh", .kind = FieldKind::Picker, .caption = "Statisztika csoport:", .tag = "!<1>$15@", .mirror = 15, .place = {.row = 16}, .picker = {2, 0, 1, "150 pt;40 pt"}},
+        {.control = "txtSztornotartalekSzaz", .kind = T, .caption = "Sztornótartalék mértéke:", .tag = "!<1>$13@", .mirror = 13, .place = {.row = 17}, .suffix = "%, de maximum"},
+        {.control = "txtSztornotartalekMax", .kind = T, .tag = "!<1>$14@", .mirror = 14, .place = {.row = 17, .column = 1}, .suffix = "Ft."},
+        {.control = "chkJutListaSzoveg", .kind = FieldKind::Check, .caption = "Bérletes jutaléklista", .place = {.row = 18, .span = 2}},
+    };
+    // clang-format on
+    return t;
+}
+
+}  // namespace kelvora::masterdata
