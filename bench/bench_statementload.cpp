@@ -24,6 +24,7 @@
 #include <QSqlQuery>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <ctime>
 
 using namespace kelvora;
 using kelvora::bench::out;
@@ -31,7 +32,14 @@ using namespace kelvora::commission::import;
 
 namespace {
 
-constexpr int kLines = 200000;
+// The statement's length; a first argument sets another (a profiler's shorter run).
+int kLines = 200000;
+
+// The processor time this process has used, in seconds (the load's own work, without the time
+// it waits for a busy machine or for the database server).
+double processCpuSeconds() {
+    return double(std::clock()) / CLOCKS_PER_SEC;
+}
 
 qint64 residentKb() {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -149,8 +157,10 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
     const qint64 before = residentKb();
     QElapsedTimer t;
     t.start();
+    const double cpuBefore = processCpuSeconds();
     const auto o = loadStatement(c, req, ui);
     const double loadSec = t.elapsed() / 1000.0;
+    const double loadCpu = processCpuSeconds() - cpuBefore;
     if (o.result != LoadOutcome::Loaded || o.stored != kLines) qFatal("the load stored %lld items", o.stored);
     const qint64 growth = std::max<qint64>(0, ui.peakKb - before);
 
@@ -206,6 +216,10 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
                  .arg(kLines)
                  .arg(loadSec, 0, 'f', 2)
                  .arg(loadRate, 0, 'f', 0);
+    out() << QStringLiteral(
+                 "  processor time of the load in this process: %1 s = %2 lines per processor second\n")
+                 .arg(loadCpu, 0, 'f', 2)
+                 .arg(loadCpu > 0 ? kLines / loadCpu : 0.0, 0, 'f', 0);
     out() << QStringLiteral("  bare prepared insert: %1 rows in %2 s = %3 rows/s\n")
                  .arg(kLines)
                  .arg(bareSec, 0, 'f', 2)
@@ -224,6 +238,7 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]).toInt() > 0) kLines = QByteArray(argv[1]).toInt();
     QTemporaryDir data;
     qputenv("KELVORA_DATA", data.path().toUtf8());
     NoPrompts prompts;

@@ -1,6 +1,7 @@
 #include "commission/commissionregistration.h"
 
 #include "commission/commissionschema.h"
+#include "commission/import/europaload.h"
 #include "commission/import/itemdeletion.h"
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementwindow.h"
@@ -11,6 +12,7 @@ namespace kelvora::commission {
 
 void registerCommission() {
     registerCommissionSchema();
+    import::registerEuropaLoad();
     jogKodokRegisztral({import::itemDeletionRight(), import::layoutUploadRight()});
     using import::StatementWindow;
     WindowRegistry::registerForm(QStringLiteral("frmJutEll"),

@@ -38,6 +38,13 @@ void registerCommissionSchema() {
                       QStringLiteral("D_BiztJutalek"),
                       {QStringLiteral("betoltesazon"), QStringLiteral("ktvszam")}});
 
+    // What the loaded-item lists read of the contracts and their fleet lines (the contract
+    // modules own these columns; the stand-ins serve a program part without them).
+    Schema::addProvisionalTable(
+        {QStringLiteral("szerzek"),
+         {QStringLiteral("EDIJ DOUBLE PRECISION"), QStringLiteral("FIZUTEM SMALLINT")}});
+    Schema::addProvisionalTable({QStringLiteral("d_gepj_szerz"), {QStringLiteral("edij DOUBLE PRECISION")}});
+
     // One statement layout per main insurer; every column is text as the layout editor keeps it.
     QStringList layout;
     for (const auto& c : import::layoutColumns())

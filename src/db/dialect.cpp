@@ -34,6 +34,11 @@ QString Dialect::addDays(const QString& expr, const QString& days) const {
                         : QStringLiteral("datetime(%1, (%2) || ' days')").arg(expr, days);
 }
 
+QString Dialect::daysBetween(const QString& from, const QString& to) const {
+    return isPostgres() ? QStringLiteral("(CAST(%2 AS DATE) - CAST(%1 AS DATE))").arg(from, to)
+                        : QStringLiteral("CAST(julianday(%2) - julianday(%1) AS INTEGER)").arg(from, to);
+}
+
 QString Dialect::fold(const QString& expr) const {
     return isPostgres() ? QStringLiteral("(hu_fold(%1) COLLATE \"C\")").arg(expr)
                         : QStringLiteral("hu_fold(%1)").arg(expr);

@@ -26,6 +26,8 @@ class Dialect {
     QString month(const QString& expr) const;
     // A date expression moved by a number of days (the number may be a bound "?").
     QString addDays(const QString& expr, const QString& days) const;
+    // The whole days from one date expression to another (to minus from).
+    QString daysBetween(const QString& from, const QString& to) const;
 
     // Hungarian case-insensitive, accent-sensitive text comparison (Á = á, Á <> A).
     // The folded form of an expression: compare folded with folded.

@@ -7,25 +7,32 @@
 namespace kelvora::imports {
 
 namespace {
-// The common case of a statement field: an optional minus and up to 15 digits, nothing else.
-std::optional<double> plainDigits(const QString& text) {
-    const qsizetype n = text.size();
+// The common case of a statement field: an optional minus and up to 15 digits, nothing else
+// (with `blanksAround`, perhaps between blanks, which the runtime's reading of a number ignores).
+std::optional<double> plainDigits(const QString& text, bool blanksAround = false) {
+    qsizetype from = 0, to = text.size();
+    if (blanksAround) {
+        while (from < to && text[from] == QLatin1Char(' ')) ++from;
+        while (to > from && text[to - 1] == QLatin1Char(' ')) --to;
+    }
+    const qsizetype n = to - from;
     if (n == 0 || n > 16) return std::nullopt;
-    qsizetype i = text[0] == QLatin1Char('-') ? 1 : 0;
-    if (i == n) return std::nullopt;
+    const bool negative = text[from] == QLatin1Char('-');
+    qsizetype i = from + (negative ? 1 : 0);
+    if (i == to) return std::nullopt;
     qint64 v = 0;
-    for (; i < n; ++i) {
+    for (; i < to; ++i) {
         const char16_t c = text[i].unicode();
         if (c < u'0' || c > u'9') return std::nullopt;
         v = v * 10 + (c - u'0');
     }
-    const double d = static_cast<double>(text[0] == QLatin1Char('-') ? -v : v);
+    const double d = static_cast<double>(negative ? -v : v);
     return d == 0 ? 0.0 : d;
 }
 }  // namespace
 
 std::optional<double> pointNumber(const QString& text) {
-    if (const auto d = plainDigits(text)) return d;
+    if (const auto d = plainDigits(text, true)) return d;
     try {
         return legacy::val(text);
     } catch (const legacy::RuntimeError&) {

@@ -2,16 +2,18 @@
 
 namespace kelvora::imports {
 
-QVector<Cell> splitFields(const QString& line, const QString& delimiter) {
-    QVector<Cell> cells;
-    if (line.isEmpty()) return cells;
+void splitFieldsInto(const QString& line, const QString& delimiter, QVector<Cell>& cells) {
+    cells.clear();
+    if (line.isEmpty()) return;
     if (delimiter.isEmpty()) {
         cells.append(Cell{line});
-        return cells;
+        return;
     }
+    const bool single = delimiter.size() == 1;
+    const QChar one = delimiter[0];
     qsizetype from = 0;
     for (;;) {
-        const qsizetype at = line.indexOf(delimiter, from);
+        const qsizetype at = single ? line.indexOf(one, from) : line.indexOf(delimiter, from);
         if (at < 0) {
             cells.append(Cell{line.mid(from)});
             break;
@@ -19,6 +21,11 @@ QVector<Cell> splitFields(const QString& line, const QString& delimiter) {
         cells.append(Cell{line.mid(from, at - from)});
         from = at + delimiter.size();
     }
+}
+
+QVector<Cell> splitFields(const QString& line, const QString& delimiter) {
+    QVector<Cell> cells;
+    splitFieldsInto(line, delimiter, cells);
     return cells;
 }
 
@@ -37,8 +44,8 @@ bool DelimitedSource::next(Row& row) {
     if (quotes_ == QuoteHandling::RemoveAll) line->remove(QLatin1Char('"'));
     row.count = count_++;
     row.line = lines_.lineNumber();
-    row.raw = *line;
-    row.cells = splitFields(row.raw, delimiter_);
+    row.raw = std::move(*line);
+    splitFieldsInto(row.raw, delimiter_, row.cells);
     return true;
 }
 

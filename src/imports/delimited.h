@@ -21,5 +21,7 @@ class DelimitedSource final : public RecordSource {
 
 // The fields of one line (exposed for the tests).
 QVector<Cell> splitFields(const QString& line, const QString& delimiter);
+// The same into a list the caller keeps from line to line (its room is reused).
+void splitFieldsInto(const QString& line, const QString& delimiter, QVector<Cell>& cells);
 
 }  // namespace kelvora::imports

@@ -2,10 +2,26 @@
 
 namespace kelvora::imports {
 
+namespace {
+// Whether the text holds the word in any letter case. Only the places where the word's first
+// letter stands (in any case) are compared in full, which spares folding the whole line.
+bool containsAnyCase(const QString& text, const QString& word) {
+    const qsizetype m = word.size();
+    if (m == 0) return true;
+    const char32_t first = QChar::toCaseFolded(char32_t(word[0].unicode()));
+    const QStringView view(text);
+    for (qsizetype i = 0; i + m <= text.size(); ++i)
+        if (QChar::toCaseFolded(char32_t(text[i].unicode())) == first &&
+            view.mid(i, m).compare(word, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+}  // namespace
+
 LineDecision decideLine(const Profile& profile, const Row& row) {
     if (!profile.lastSkippedLine || !(static_cast<double>(row.count) > *profile.lastSkippedLine)) return {};
     for (const QString& word : profile.skipIfContains) {
-        if (row.raw.contains(word, Qt::CaseInsensitive)) return {};
+        if (containsAnyCase(row.raw, word)) return {};
     }
     if (profile.skipColumn >= 0) {
         const Cell* c = row.cell(profile.skipColumn);

@@ -1,4 +1,4 @@
-// Catalogue cases of codes 500 to 516: the invoice lists, the mandate letter and the notice cheques,
+// Catalogue cases of codes 500 to 517: the invoice lists, the mandate letter and the notice cheques,
 // the bank lists, the commission error list and the closing's statements.
 #include "common/rules/amountwords.h"
 #include "common/rules/legacy.h"
@@ -192,6 +192,11 @@ void invoicesAndClosing(db::Connection& conn, const ReportRequest& r, ReportCase
                 none ? QVariantList{} : QVariantList{batch.toInt()});
             break;
         }
+        case 517:
+            // The statement windows' missing-policies list: the items of 508 under the caller's headings.
+            w.formula(QStringLiteral("{@JelCím}"), r.text(QStringLiteral("JelCím")));
+            w.formula(QStringLiteral("{@JelCím2}"), r.text(QStringLiteral("JelCím2")));
+            [[fallthrough]];
         case 508:
             w.main =
                 conn.query(QStringLiteral("SELECT F.\"BiztosítóNeve\" AS biztositoneve, D.ktvszam, D.ugnev, "
@@ -200,7 +205,8 @@ void invoicesAndClosing(db::Connection& conn, const ReportRequest& r, ReportCase
                                           "betoltes, D.Modozat AS modozat FROM "
                                           "d_biztjutalek D JOIN \"főbiztosító\" F ON D.fobiztkod = "
                                           "F.\"RövidNév\" WHERE NOT EXISTS (SELECT 1 FROM "
-                                          "Szerzek S WHERE S.KTVSZAM = D.ktvszam) ORDER BY D.ugnev"));
+                                          "D_Allomanylista_Komplex_V H WHERE H.k_ktvszam = D.ktvszam) "
+                                          "ORDER BY D.ugnev"));
             break;
         case 509: {
             const QVariant agent = r.value(QStringLiteral("MLM_uzkot"));

@@ -8,7 +8,7 @@ namespace kelvora::reports::cases {
 void commissionAndLists(db::Connection& conn, const ReportRequest& r, ReportCase& w);
 // Codes 12 to 14, 16, 17, 21, 23 to 25.
 void listsAndPaperwork(db::Connection& conn, const ReportRequest& r, ReportCase& w);
-// Codes 500 to 516.
+// Codes 500 to 517.
 void invoicesAndClosing(db::Connection& conn, const ReportRequest& r, ReportCase& w);
 
 // Runs the case's procedure once, with no time-out, as the report's main data; the shared result

@@ -46,7 +46,7 @@ void companyHeaderFormulas(const ReportDefinition& def, ReportData& data) {
 }
 
 bool appliesFormulas(int code) {
-    return code < 500 || (code >= 513 && code <= 515);
+    return code < 500 || (code >= 513 && code <= 515) || code == 517;
 }
 
 }  // namespace
@@ -139,6 +139,8 @@ QString reportFileName(int code, const ReportRequest& r) {
             return QStringLiteral("CRepbizttovabb");
         case 508:
             return QStringLiteral("CRephibalista");
+        case 517:
+            return QStringLiteral("CRepHianyzoKotvenyek");
         case 509:
             return QStringLiteral("CRepjutlista_mlm_alap");
         case 510:
@@ -161,7 +163,7 @@ void runCase(db::Connection& conn, const ReportRequest& r, ReportCase& w) {
             cases::commissionAndLists(conn, r, w);
         else
             cases::listsAndPaperwork(conn, r, w);
-    } else if (w.code >= 500 && w.code <= 516) {
+    } else if (w.code >= 500 && w.code <= 517) {
         cases::invoicesAndClosing(conn, r, w);
     }
 }

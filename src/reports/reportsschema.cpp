@@ -83,6 +83,11 @@ void registerReportsSchema() {
                        "U.UGNEV AS ugnev, S.KEZDET AS kezdet, S.EDIJ AS edij, S.UZKOTO1 AS uzkoto1, "
                        "S.UZKOTO2 AS uzkoto2, S.UZKOTO3 AS uzkoto3 FROM Szerzek S "
                        "LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO"));
+    // Every policy number the brokerage holds: the contracts' and their fleet vehicles' own.
+    db::Schema::addView(
+        QStringLiteral("D_Allomanylista_Komplex_V"),
+        QStringLiteral("SELECT KTVSZAM AS k_ktvszam FROM Szerzek WHERE KTVSZAM IS NOT NULL "
+                       "UNION SELECT b_ktvszam FROM d_gepj_szerz WHERE b_ktvszam IS NOT NULL"));
     db::Schema::addView(
         QStringLiteral("D_KapottEsKifizetettJutalekok_V"),
         QStringLiteral("SELECT J.zaras_id AS zaras_id, S.UZKOTO1 AS uzkoto1, S.UZKOTO2 AS uzkoto2, "

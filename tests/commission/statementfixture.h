@@ -11,6 +11,7 @@
 #include "db/connection.h"
 #include "db/coreschema.h"
 #include "masterdata/masterdataregistration.h"
+#include "reports/reportsregistration.h"
 #include "testdb.h"
 
 #include <QMap>
@@ -22,6 +23,7 @@ inline void registerStatementModules() {
     db::registerCoreSchema();
     registerCommon();
     masterdata::registerMasterdata();
+    reports::registerReports();
     commission::registerCommission();
 }
 

@@ -3,6 +3,7 @@
 // file with a bad line stores nothing, replaces nothing, names the line and is not moved; the
 // replacement question, the holdings completion, the second window's rules, the move into the
 // day's folder, the deletion with its dated copy and the layout editor's store.
+#include "commission/import/europaload.h"
 #include "commission/import/insureroperations.h"
 #include "commission/import/itemdeletion.h"
 #include "commission/import/statementlayout.h"
@@ -362,6 +363,36 @@ class TstStatementLoad : public QObject {
         QVERIFY(!QDir(loadedStatementsFolder(kToday)).exists(QStringLiteral("rossz.txt")));
     }
 
+    void quotesAndBackslashesKeptAndARefusedRowNamesItsLine() {
+        auto& c = munkamenet().fo();
+        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        const QString head = QString::fromUtf8(kTabStatement).section(QStringLiteral("\r\n"), 0, 0);
+        QString text = head + QStringLiteral("\r\n");
+        text += QStringLiteral("1\tA \\ B, NULL\t100\t15\t15\t2014-01-01\t2014-12-31\tK\tUK\t\tX{}\r\n");
+        ScriptedPrompter p;
+        auto o = load(QStringLiteral("GEN"), {file(QStringLiteral("jel.txt"), test::cp1250(text))});
+        QCOMPARE(o.result, LoadOutcome::Loaded);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT ugnev FROM D_BiztJutalek")).toString(),
+                 QStringLiteral("A \\ B, NULL"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT modozat FROM D_BiztJutalek")).toString(),
+                 QStringLiteral("X{}"));
+        if (test::currentBackend() != QLatin1String("postgresql")) return;
+        // The server refuses an agent code longer than its column: the refusal names the line.
+        c.execute(QStringLiteral("DELETE FROM D_BiztJutalek"));
+        text = head + QStringLiteral("\r\n");
+        for (int i = 0; i < 5; ++i)
+            text += QStringLiteral("%1\tNév\t100\t15\t15\t2014-01-01\t2014-12-31\tK\t%2\t\tX\r\n")
+                        .arg(i)
+                        .arg(i == 3 ? QString(300, QLatin1Char('U')) : QStringLiteral("UK"));
+        p.clear();
+        p.answer(Answer::No);
+        o = load(QStringLiteral("GEN"), {file(QStringLiteral("hosszu.txt"), test::cp1250(text))});
+        QCOMPARE(o.result, LoadOutcome::Failed);
+        QVERIFY(o.issue);
+        QCOMPARE(o.issue->line, 5);
+        QCOMPARE(count(c), 0);
+    }
+
     void faultyLayoutFails() {
         auto& c = munkamenet().fo();
         auto l = tabLayout();
@@ -602,6 +633,69 @@ class TstStatementLoad : public QObject {
         QVERIFY(runItemDeletion(c, kToday, QStringLiteral("t"), two));
         QCOMPARE(asked, 1);
         QCOMPARE(count(c), 0);
+    }
+
+    void deletionWithoutChoiceAndOfAnEmptyTable() {
+        auto& c = munkamenet().fo();
+        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{itemDeletionRight()}});
+        c.execute(QStringLiteral(
+            "INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, jutosszeg) VALUES ('x', 'GEN', 1)"));
+        ScriptedPrompter p;
+        auto answer = [](int a) {
+            return [a](const QString&, const QString&, const QString&, const QString&) { return a; };
+        };
+        // Closed without a choice: nothing deleted, the lists are still rebuilt.
+        QVERIFY(runItemDeletion(c, kToday, QStringLiteral("t"), answer(0)));
+        QCOMPARE(count(c), 1);
+        c.execute(QStringLiteral("DELETE FROM D_BiztJutalek"));
+        QVERIFY(runItemDeletion(c, kToday, QStringLiteral("t"), answer(2)));
+        QVERIFY(c.hasTable(QStringLiteral("D_BiztJutalek_201485")));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek_201485")).toInt(), 0);
+        // A second full deletion that day meets the copy: told, nothing rebuilt.
+        QVERIFY(!runItemDeletion(c, kToday, QStringLiteral("t"), answer(2)));
+        QVERIFY(p.lastText().contains(QStringLiteral("D_BiztJutalek_201485")));
+    }
+
+    void europaSheetLoad() {
+        auto& c = munkamenet().fo();
+        QVERIFY(loadEuropaSheet(c, kToday).error.contains(QStringLiteral("'B 340$'")));  // no sheet
+        QStringList cols;
+        for (int i = 1; i <= 17; ++i)
+            cols << QStringLiteral("c%1 %2").arg(i).arg(
+                i <= 3 || i >= 16 ? QStringLiteral("VARCHAR(50)") : QStringLiteral("DOUBLE PRECISION"));
+        c.execute(QStringLiteral("CREATE TABLE \"'B 340$'\" (%1)").arg(cols.join(QStringLiteral(", "))));
+        auto row = [&](const QString& policy, const QVariantList& numbers) {
+            QVariantList v{QStringLiteral("a"), policy, QStringLiteral("b")};
+            v << numbers << QStringLiteral("p") << QStringLiteral("q");
+            QStringList marks(17, QStringLiteral("?"));
+            c.execute(QStringLiteral("INSERT INTO \"'B 340$'\" VALUES (%1)").arg(marks.join(',')), v);
+        };
+        // Acquisition 10 + 5 + 0 on 200 + 100 + 0; a row of zeros; maintenance on a policy without contract.
+        row(QStringLiteral("EU-1"), {200, 10, 100, 5, 0, 0, 0, 0, 0, 0, 0, 0});
+        row(QStringLiteral("EU-2"), {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        row(QStringLiteral("EU-3"), {0, 0, 0, 0, 0, 0, 3, -1, 0, 0, 0, 0});
+        c.execute(QStringLiteral("INSERT INTO szerzek (KTVSZAM, EDIJ, KEZDET) VALUES ('EU-1', 36500, ?)"),
+                  {QDate(2014, 1, 1)});
+        for (int run = 0; run < 2; ++run) {
+            const auto o = loadEuropaSheet(c, kToday);
+            QVERIFY2(o.error.isEmpty(), qPrintable(o.error));
+            QCOMPARE(o.rows, 3);
+        }
+        const auto rs =
+            c.query(QStringLiteral("SELECT oszlop2, oszlop16, juttipus, jutszazal, jutosszeg, jutalap, "
+                                   "ervtol, ervig FROM EuropaJut ORDER BY oszlop2"));
+        QStringList got;
+        for (int i = 0; i < rs.recordCount(); ++i) {
+            QStringList f;
+            for (int k = 0; k < 6; ++k)
+                f << (rs.at(i, k).isNull() ? QStringLiteral("NULL") : rs.at(i, k).toString());
+            f << date(rs.at(i, 6)) << date(rs.at(i, 7));
+            got << f.join(QLatin1Char('|'));
+        }
+        // 300 of an annual 36500 covers 3 days from the contract's start; without a contract, today.
+        QCOMPARE(got, (QStringList{"EU-1|p|1|5|15|300|2014.01.01|2014.01.04",
+                                   "EU-2|p|NULL|NULL|NULL|NULL|NULL|NULL",
+                                   "EU-3|p|2|-33.34|-1|3|2014.08.05|2014.08.05"}));
     }
 
     void insurerOperations() {

@@ -17,7 +17,7 @@ QVariant SqlContractLookup::latestReceivedEndByPolicy(const QString& policy) {
 }
 
 QVariant SqlContractLookup::latestReceivedEndByContract(const QVariant& sorszam) {
-    return conn_.scalar(QStringLiteral("SELECT MAX(TerhVege) FROM jutprinc WHERE \"szerződéssorszáma\" = ?"),
+    return conn_.scalar(QStringLiteral("SELECT MAX(TerhVege) FROM jutprinc WHERE \"SzerződésSorszáma\" = ?"),
                         {sorszam});
 }
 

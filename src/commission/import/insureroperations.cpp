@@ -1,5 +1,6 @@
 #include "commission/import/insureroperations.h"
 
+#include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -36,6 +37,15 @@ QString runAhbGeneraliUpdate(db::Connection& conn) {
 
 void runAhbCommissionUpdate(db::Connection& conn, const QString& caption) {
     report(runProcedure(conn, QStringLiteral("D_AHB_Jut_Aktualiz")), caption);
+}
+
+int missingPoliciesReport() {
+    return 517;
+}
+
+QString runStamp(const QDateTime& when) {
+    return legacy::dateText(when.date()) + QLatin1Char(' ') +
+           when.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
 QString insurerListProcedure(const QString& insurerCode) {

@@ -4,6 +4,7 @@
 // procedures' bodies belong to the installation; an installation without one gets the
 // procedure's error as the operation's failure.
 
+#include <QDateTime>
 #include <QString>
 
 namespace kelvora::db {
@@ -20,6 +21,10 @@ void runAhbCommissionUpdate(db::Connection& conn, const QString& caption);
 // The list-loading procedure of the chosen insurer, after the confirmation.
 void runInsurerListLoad(db::Connection& conn, const QString& insurerCode, const QString& insurerText,
                         const QString& caption);
+// The report code of the missing-policies list, and its second heading: the run's date, one blank
+// and its time.
+int missingPoliciesReport();
+QString runStamp(const QDateTime& when);
 // The insurer's list-loading procedure ("D" placeholder when it has none).
 QString insurerListProcedure(const QString& insurerCode);
 

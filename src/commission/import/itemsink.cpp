@@ -6,11 +6,12 @@
 #include <sqlite3.h>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <string>
 
 namespace kelvora::commission::import {
 
 namespace {
-constexpr int kBatch = 64;
+constexpr int kBatch = 1000;
 constexpr int kColumns = 15;
 
 QString placeholders() {
@@ -25,6 +26,75 @@ QString insertSql(int rows) {
     return QStringLiteral("INSERT INTO D_BiztJutalek (%1) VALUES %2")
         .arg(itemInsertColumns(), values.join(QLatin1Char(',')));
 }
+
+// PostgreSQL: a whole batch in one statement, each column's values bound as one array and
+// unnested in their order; the load's constants are bound once.
+QString arrayInsertSql() {
+    return QStringLiteral(
+               "INSERT INTO D_BiztJutalek (%1) SELECT u.k, CAST(? AS VARCHAR(20)), u.n, u.a, u.s, u.o, u.t, "
+               "u.i, "
+               "u.uk, u.jt, u.fj, CAST(? AS DATE), u.r, u.m, CAST(? AS BIGINT) FROM unnest(CAST(? AS "
+               "TEXT[]), "
+               "CAST(? AS TEXT[]), CAST(? AS NUMERIC[]), CAST(? AS NUMERIC[]), CAST(? AS NUMERIC[]), "
+               "CAST(? AS DATE[]), CAST(? AS DATE[]), CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS "
+               "TEXT[]), "
+               "CAST(? AS TEXT[]), CAST(? AS TEXT[])) WITH ORDINALITY AS u(k, n, a, s, o, t, i, uk, jt, fj, "
+               "r, m, "
+               "nr) ORDER BY u.nr")
+        .arg(itemInsertColumns());
+}
+
+// The array values of one batch, written in PostgreSQL's array notation.
+class ArrayColumns {
+  public:
+    static constexpr int kCount = 12;
+    void clear() {
+        for (QString& c : cols_) c = QStringLiteral("{");
+    }
+    void add(const StatementItem& it) {
+        text(0, it.ktvszam);
+        text(1, it.ugnev);
+        number(2, it.jutalap);
+        number(3, it.jutszazal);
+        number(4, it.jutosszeg);
+        date(5, it.ervtol);
+        date(6, it.ervig);
+        text(7, it.uzletkotokod);
+        text(8, it.juttipus);
+        text(9, it.feluljutalek);
+        text(10, it.rendszam);
+        text(11, it.modozat);
+    }
+    QString value(int i) const { return cols_[i] + QLatin1Char('}'); }
+
+  private:
+    void separate(int i) {
+        if (cols_[i].size() > 1) cols_[i] += QLatin1Char(',');
+    }
+    void text(int i, const QString& v) {
+        separate(i);
+        QString& c = cols_[i];
+        if (v.isNull()) {
+            c += QLatin1String("NULL");
+            return;
+        }
+        c += QLatin1Char('"');
+        for (QChar ch : v) {
+            if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) c += QLatin1Char('\\');
+            c += ch;
+        }
+        c += QLatin1Char('"');
+    }
+    void number(int i, double v) {
+        separate(i);
+        cols_[i] += QString::number(v, 'g', QLocale::FloatingPointShortest);
+    }
+    void date(int i, const std::optional<QDate>& d) {
+        separate(i);
+        cols_[i] += d ? d->toString(Qt::ISODate) : QStringLiteral("NULL");
+    }
+    QString cols_[kCount];
+};
 
 QString errorOf(const QSqlQuery& q) {
     const QSqlError e = q.lastError();
@@ -44,30 +114,70 @@ QString itemInsertColumns() {
         "feluljutalek, betoltes, rendszam, modozat, betoltesazon");
 }
 
-// The embedded database's own prepared statement.
+// A text in UTF-8, the embedded database's own encoding, written into a buffer that is reused
+// from row to row (a lone surrogate becomes U+FFFD).
+void utf8Into(const QString& s, std::string& out) {
+    out.clear();
+    const qsizetype n = s.size();
+    const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = p[i];
+        if (c < 0x80) {
+            out.push_back(char(c));
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            if (c <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF)
+                c = 0x10000 + ((c - 0xD800) << 10) + (p[++i] - 0xDC00);
+            else
+                c = 0xFFFD;
+        }
+        if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+        } else if (c < 0x10000) {
+            out.push_back(char(0xE0 | (c >> 12)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (c >> 18)));
+            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        }
+        out.push_back(char(0x80 | (c & 0x3F)));
+    }
+}
+
+// The embedded database's own prepared statement. Texts are bound in UTF-8 from buffers that
+// live until the next row, so the database neither converts nor copies them.
 struct ItemSink::Native {
     sqlite3* db = nullptr;
     sqlite3_stmt* stmt = nullptr;
+    std::string buffers[16];
     ~Native() {
         if (stmt) sqlite3_finalize(stmt);
     }
     QString error() const { return QString::fromUtf8(sqlite3_errmsg(db)); }
     void text(int i, const QString& s) {
-        sqlite3_bind_text16(stmt, i, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+        std::string& b = buffers[i];
+        utf8Into(s, b);
+        sqlite3_bind_text(stmt, i, b.data(), int(b.size()), SQLITE_STATIC);
+    }
+    // A text that stays the same for the whole load, bound once per row from its one buffer.
+    void fixed(int i) {
+        const std::string& b = buffers[i];
+        sqlite3_bind_text(stmt, i, b.data(), int(b.size()), SQLITE_STATIC);
     }
     // Statement dates repeat from line to line: the last text of each date column is kept.
     QDate lastDate[2];
-    QString lastText[2];
     void date(int i, int slot, const std::optional<QDate>& d) {
         if (!d) {
             sqlite3_bind_null(stmt, i);
             return;
         }
-        if (*d != lastDate[slot]) {
+        if (*d != lastDate[slot] || buffers[i].empty()) {
             lastDate[slot] = *d;
-            lastText[slot] = d->toString(Qt::ISODate);
+            utf8Into(d->toString(Qt::ISODate), buffers[i]);
         }
-        text(i, lastText[slot]);
+        fixed(i);
     }
 };
 
@@ -83,12 +193,14 @@ ItemSink::ItemSink(db::Connection& conn, const QString& insurerCode, const QDate
             if (sqlite3_prepare_v2(native_->db, sql.constData(), int(sql.size()), &native_->stmt, nullptr) !=
                 SQLITE_OK)
                 throw db::DbError(native_->error());
+            utf8Into(insurerCode_, native_->buffers[2]);
+            utf8Into(loadDateValue_.toString(), native_->buffers[12]);
             return;
         }
     }
     batch_ = std::make_unique<QSqlQuery>(conn.database());
     single_ = std::make_unique<QSqlQuery>(conn.database());
-    if (!batch_->prepare(insertSql(kBatch))) throw db::DbError(errorOf(*batch_));
+    if (!batch_->prepare(arrayInsertSql())) throw db::DbError(errorOf(*batch_));
     if (!single_->prepare(insertSql(1))) throw db::DbError(errorOf(*single_));
 }
 
@@ -125,7 +237,7 @@ void ItemSink::add(const StatementItem& item, qint64 line) {
         Native& n = *native_;
         sqlite3_reset(n.stmt);
         n.text(1, item.ktvszam);
-        n.text(2, insurerCode_);
+        n.fixed(2);
         n.text(3, item.ugnev);
         sqlite3_bind_double(n.stmt, 4, item.jutalap);
         sqlite3_bind_double(n.stmt, 5, item.jutszazal);
@@ -135,7 +247,7 @@ void ItemSink::add(const StatementItem& item, qint64 line) {
         n.text(9, item.uzletkotokod);
         n.text(10, item.juttipus);
         n.text(11, item.feluljutalek);
-        n.text(12, loadDateValue_.toString());
+        n.fixed(12);
         n.text(13, item.rendszam);
         n.text(14, item.modozat);
         sqlite3_bind_int64(n.stmt, 15, loadId_);
@@ -150,21 +262,26 @@ void ItemSink::add(const StatementItem& item, qint64 line) {
 
 void ItemSink::flush() {
     if (queued_.isEmpty()) return;
-    if (queued_.size() == kBatch) {
-        // A savepoint lets a refused batch be taken back and retried row by row.
-        const QString sp = QStringLiteral("kelvora_batch");
-        conn_.execute(QStringLiteral("SAVEPOINT ") + sp);
-        for (int r = 0; r < kBatch; ++r) bindRow(*batch_, r * kColumns, queued_[r]);
-        if (batch_->exec()) {
-            conn_.execute(QStringLiteral("RELEASE SAVEPOINT ") + sp);
-            stored_ += kBatch;
-            queued_.clear();
-            lines_.clear();
-            return;
-        }
-        conn_.execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
+    // A savepoint lets a refused batch be taken back and retried row by row, so that the refusal
+    // names its line.
+    const QString sp = QStringLiteral("kelvora_batch");
+    conn_.execute(QStringLiteral("SAVEPOINT ") + sp);
+    ArrayColumns arrays;
+    arrays.clear();
+    for (const StatementItem& it : queued_) arrays.add(it);
+    batch_->bindValue(0, insurerCode_);
+    batch_->bindValue(1, loadDateValue_);
+    batch_->bindValue(2, loadId_);
+    for (int c = 0; c < ArrayColumns::kCount; ++c) batch_->bindValue(3 + c, arrays.value(c));
+    if (batch_->exec()) {
         conn_.execute(QStringLiteral("RELEASE SAVEPOINT ") + sp);
+        stored_ += queued_.size();
+        queued_.clear();
+        lines_.clear();
+        return;
     }
+    conn_.execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
+    conn_.execute(QStringLiteral("RELEASE SAVEPOINT ") + sp);
     for (int r = 0; r < queued_.size(); ++r) runSingle(queued_[r], lines_[r]);
     queued_.clear();
     lines_.clear();

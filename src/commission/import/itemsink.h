@@ -1,10 +1,11 @@
 #pragma once
 
 // Writes a load's items into D_BiztJutalek with prepared statements inside the caller's
-// transaction. On PostgreSQL rows go in batches of one multi-row INSERT (one round trip for many
-// rows), and a batch the server refuses is retried row by row so that the refusal names its
-// statement line. On the embedded database the one-row INSERT is prepared once on the database's
-// own handle and run per row, which spares the driver's per-value bookkeeping.
+// transaction. On PostgreSQL rows go in batches of one prepared INSERT whose columns are bound as
+// arrays (one round trip and one statement for a thousand rows), and a batch the server refuses
+// is retried row by row so that the refusal names its statement line. On the embedded database
+// the one-row INSERT is prepared once on the database's own handle and run per row, with its
+// texts bound in the database's own encoding.
 
 #include "commission/import/statementitem.h"
 

@@ -1,5 +1,7 @@
 #include "commission/import/rowtablesort.h"
 
+#include "common/widgets/gridfill.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QProgressBar>
@@ -45,6 +47,45 @@ QVector<int> sortedOrder(const RowTable& table, int rowCount, int column,
         }
     }
     return order;
+}
+
+namespace {
+const char* const kItemFields[17] = {
+    "ktvszam",       "ugnev",         "jutalap",      "jutszazal",    "jutosszeg", "JutAlapKalk",
+    "JutSzazalKalk", "JutOsszegKalk", "rendszam",     nullptr,        "DBmod",     "ervtol",
+    "ervig",         "juttipus",      "feluljutalek", "uzletkotokod", "ttt"};
+}  // namespace
+
+RowTable rowTableFromItems(const db::ResultSet& items, int& count) {
+    const int n = std::min(items.recordCount(), kRowTableRows - 1);
+    RowTable t(n + 1, QVector<QVariant>(18));
+    QVector<int> fields(17, -1);
+    for (int k = 0; k < 17; ++k)
+        if (kItemFields[k]) fields[k] = items.fieldIndex(QString::fromLatin1(kItemFields[k]));
+    const int ttt = fields[16], type = fields[13];
+    const RacsSzinTablaTipus& colours = RacsSzinTabla();
+    for (int r = 0; r < n; ++r) {
+        QVector<QVariant>& row = t[r + 1];
+        for (int k = 0; k < 17; ++k)
+            if (fields[k] >= 0) row[k] = items.at(r, fields[k]);
+        // The detail list's colours: unidentified items red or gold, identified ones white or slate.
+        const QVariant key = ttt >= 0 ? items.at(r, ttt) : QVariant();
+        const bool found = key.isValid() && !key.isNull() && !key.toString().isEmpty();
+        const bool first = type >= 0 && items.at(r, type).toString().trimmed() == QLatin1String("1");
+        const int kind = found ? (first ? Feher : Pala) : (first ? Piros : Arany);
+        row[9] = colours[kind][0];
+    }
+    count = n + 1;
+    return t;
+}
+
+QStringList rowTableHeadings() {
+    return {QStringLiteral("Kötvényszám"), QStringLiteral("Ügyfél"),        QStringLiteral("Jutalék alap"),
+            QStringLiteral("Jutalék %"),   QStringLiteral("Jutalékösszeg"), QStringLiteral("Kalk. alap"),
+            QStringLiteral("Kalk. %"),     QStringLiteral("Kalk. összeg"),  QStringLiteral("Rendszám"),
+            QStringLiteral("Szín"),        QStringLiteral("Módozat"),       QStringLiteral("Érv. tól"),
+            QStringLiteral("Érv. ig"),     QStringLiteral("Típus"),         QStringLiteral("Felüljutalék"),
+            QStringLiteral("Ügynökkód"),   QStringLiteral("Kötvény")};
 }
 
 QVariant gridValue(int column, const QVariant& value) {

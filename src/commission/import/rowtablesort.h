@@ -3,6 +3,9 @@
 // The statement windows' row table (SorTabla) sorted by a grid column and written back into the
 // grid with each line's colour. The rows hold values of any kind; row 0 is not used.
 
+#include "db/resultset.h"
+
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <functional>
@@ -14,6 +17,18 @@ class QTableWidget;
 namespace kelvora::commission::import {
 
 using RowTable = QVector<QVector<QVariant>>;  // rows 0 .. count-1, columns 0 .. 17
+
+// The most rows the table holds (rows 1 .. 19998 hold data).
+inline constexpr int kRowTableRows = 19999;
+
+// What the statement windows put into the row table: the items of the detail list, one row each
+// from row 1, columns 0-8 the detail grid's first nine fields (ktvszam, ugnev, jutalap, jutszazal,
+// jutosszeg, JutAlapKalk, JutSzazalKalk, JutOsszegKalk, rendszam), column 9 the row's colour
+// number (the detail list's colour of an even row), columns 10-16 DBmod, ervtol, ervig, juttipus,
+// feluljutalek, uzletkotokod, ttt. `count` becomes one more than the last row in use.
+RowTable rowTableFromItems(const db::ResultSet& items, int& count);
+// The headings of the row table's 17 shown columns.
+QStringList rowTableHeadings();
 
 // How two cells compare: numbers and dates by value, texts by character codes, a number below any
 // text; an empty value counts as 0 against a number and as "" against a text. Nothing when either

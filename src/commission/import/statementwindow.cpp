@@ -1,7 +1,10 @@
 #include "commission/import/statementwindow.h"
 
+#include "commission/import/europaload.h"
 #include "commission/import/insureroperations.h"
 #include "commission/import/itemdeletion.h"
+#include "commission/import/itemlistpanel.h"
+#include "commission/import/rowtablepanel.h"
 #include "commission/import/statementinsurers.h"
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementload.h"
@@ -13,9 +16,12 @@
 #include "common/widgets/worksheetpicker.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "reports/reportrequest.h"
+#include "reports/reportrunner.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -110,6 +116,9 @@ StatementWindow::StatementWindow(Kind kind, QWidget* parent) : QWidget(parent), 
     bar->addWidget(Text1);
     top->addLayout(bar);
 
+    lists = new ItemListPanel(Text1, this);
+    top->addWidget(lists, 1);
+
     // The layout editor.
     Frame1 = new QGroupBox(QStringLiteral("Paraméterek"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -163,9 +172,19 @@ StatementWindow::StatementWindow(Kind kind, QWidget* parent) : QWidget(parent), 
     opsLayout->addWidget(cmdAhbGenerali);
     opsLayout->addWidget(cmdAhbJutalek);
     opsLayout->addWidget(cmdJutaleklista);
+    cmdHianyzoKotvenyek = new QPushButton(QStringLiteral("Hiányzó kötvények"), ops);
+    cmdHianyzoKotvenyek->setObjectName(QStringLiteral("cmdHianyzoKotvenyek"));
+    cmdEuropaJutalek = new QPushButton(QStringLiteral("Europa jutaléklap betöltése"), ops);
+    cmdEuropaJutalek->setObjectName(QStringLiteral("cmdEuropaJutalek"));
+    opsLayout->addWidget(cmdHianyzoKotvenyek);
+    opsLayout->addWidget(cmdEuropaJutalek);
     opsLayout->addStretch(1);
     top->addWidget(ops);
-    top->addStretch(1);
+
+    rowTable = new RowTablePanel(this);
+    top->addWidget(rowTable);
+    connect(rowTable->cmdSorTablaTolt, &QPushButton::clicked, this,
+            [this] { rowTable->fill(lists->ReszletesRekordhalmaz); });
 
     connect(Command4, &QPushButton::clicked, this, &StatementWindow::JutalekfajlBetoltes);
     connect(Command5, &QPushButton::clicked, this, &StatementWindow::Command5_Click);
@@ -185,6 +204,8 @@ StatementWindow::StatementWindow(Kind kind, QWidget* parent) : QWidget(parent), 
         runAhbCommissionUpdate(munkamenet().fo(), windowTitle());
         QApplication::restoreOverrideCursor();
     });
+    connect(cmdHianyzoKotvenyek, &QPushButton::clicked, this, &StatementWindow::HianyzoKotvenyListaMutat);
+    connect(cmdEuropaJutalek, &QPushButton::clicked, this, &StatementWindow::EuropaJutalekBetoltes);
     connect(cmdJutaleklista, &QPushButton::clicked, this, [this] {
         runInsurerListLoad(munkamenet().fo(), insurerCode(), FőBizt->currentText(), windowTitle());
     });
@@ -201,7 +222,10 @@ void StatementWindow::fillInsurers() {
         showFailure(QStringLiteral("A biztosítók listája nem olvasható."), e.description(), windowTitle());
     }
     FőBizt->setCurrentIndex(-1);
+    if (FőBizt->count() == 0) return;
     refreshLists();
+    // The second window takes its working size once it has insurers (10000 by 16500 twips).
+    if (kind_ == Kind::Electronic) resize(1100, 667);
 }
 
 QString StatementWindow::insurerCode() const {
@@ -209,7 +233,8 @@ QString StatementWindow::insurerCode() const {
 }
 
 void StatementWindow::refreshLists() {
-    // The loaded-item lists join the contracts; they arrive with the contract register.
+    lists->JutTetelekOsszesito();
+    lists->JutTetelekReszletes();
 }
 
 void StatementWindow::JutalekfajlBetoltes() {
@@ -245,6 +270,25 @@ void StatementWindow::Command5_Click() {
                             return KetGombosUzenetMutat(text, false, heading, a, b);
                         });
     if (refresh) refreshLists();
+}
+
+void StatementWindow::HianyzoKotvenyListaMutat() {
+    reports::ReportRequest request;
+    request.code = missingPoliciesReport();
+    request.caller = this;
+    const QDateTime now = QDateTime::currentDateTime();
+    request.fields.insert(QStringLiteral("JelCím"), QStringLiteral("Lista a hiányzó kötvényekről"));
+    request.fields.insert(QStringLiteral("JelCím2"), runStamp(now));
+    reports::openReport(request);
+}
+
+void StatementWindow::EuropaJutalekBetoltes() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const EuropaOutcome outcome = loadEuropaSheet(munkamenet().fo(), QDate::currentDate());
+    QApplication::restoreOverrideCursor();
+    if (!outcome.error.isEmpty())
+        showFailure(QStringLiteral("Az Europa jutaléklap betöltése nem sikerült."), outcome.error,
+                    windowTitle());
 }
 
 bool StatementWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -20,6 +20,9 @@ class QPushButton;
 
 namespace kelvora::commission::import {
 
+class ItemListPanel;
+class RowTablePanel;
+
 class StatementWindow : public QWidget {
     Q_OBJECT
 
@@ -41,6 +44,10 @@ class StatementWindow : public QWidget {
     QPushButton* cmdAhbGenerali = nullptr;
     QPushButton* cmdAhbJutalek = nullptr;
     QPushButton* cmdJutaleklista = nullptr;
+    QPushButton* cmdHianyzoKotvenyek = nullptr;
+    QPushButton* cmdEuropaJutalek = nullptr;
+    ItemListPanel* lists = nullptr;
+    RowTablePanel* rowTable = nullptr;
 
     // The open-file dialog (tests put their own here): the chosen path, or nothing for Cancel.
     std::function<std::optional<QString>(const QString& title)> fileChooser;
@@ -55,13 +62,16 @@ class StatementWindow : public QWidget {
     // Fills the insurer box again (the window's start).
     void fillInsurers();
     bool loading() const { return loading_; }
+    // The summary list, then the detail list of its first row.
+    void refreshLists();
+    void HianyzoKotvenyListaMutat();
+    void EuropaJutalekBetoltes();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     QString insurerCode() const;
-    void refreshLists();
 
     Kind kind_;
     bool loading_ = false;

@@ -1,0 +1,65 @@
+#include "commission/import/candidatesearch.h"
+
+#include "db/connection.h"
+#include "db/dialect.h"
+
+namespace kelvora::commission::import {
+
+namespace {
+// A LIKE pattern that finds the text anywhere, its own wildcards taken literally.
+QString containsPattern(const QString& text) {
+    QString escaped = text;
+    escaped.replace(QLatin1Char('!'), QStringLiteral("!!"))
+        .replace(QLatin1Char('%'), QStringLiteral("!%"))
+        .replace(QLatin1Char('_'), QStringLiteral("!_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+}  // namespace
+
+QString withoutBlanks(const QString& text) {
+    QString s = text;
+    return s.remove(QLatin1Char(' '));
+}
+
+QString nameFragment(const QString& clientName) {
+    QString s = clientName.left(10);
+    s.remove(QLatin1Char('\''));
+    return withoutBlanks(db::foldText(s));
+}
+
+db::ResultSet candidateContracts(db::Connection& conn, const QString& insurerName, const QString& clientName,
+                                 const QString& plate) {
+    const QString name =
+        QStringLiteral("REPLACE(%1, ' ', '')").arg(conn.dialect().fold(QStringLiteral("U.UGNEV")));
+    QVariantList params{insurerName, containsPattern(nameFragment(clientName))};
+    QString sql = QStringLiteral(
+                      "SELECT U.UGNEV AS ugnev, CASE WHEN COALESCE(S.flotta, 0) = 0 THEN S.KTVSZAM ELSE "
+                      "G.b_ktvszam END AS ktvszam, S.AJSZAM AS ajszam, B.BiztNeve AS biztnev, M.ModNeve AS "
+                      "modozat, S.RENDSZAM AS rendszam, S.\"Szerződéssorszám\" AS szerzid, S.KEZDET AS kezdet"
+                      " FROM szerzek S JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT"
+                      " JOIN Modozat M ON M.ModKod = S.MODOZAT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO"
+                      " JOIN \"főbiztosító\" F ON F.\"RövidNév\" = B.\"Főbiztosító\""
+                      " LEFT JOIN d_gepj_szerz G ON G.szerz = S.\"Szerződéssorszám\""
+                      " WHERE F.\"BiztosítóNeve\" = ? AND %1 LIKE ? ESCAPE '!'")
+                      .arg(name);
+    const QString bare = withoutBlanks(plate);
+    if (!plate.isEmpty()) {
+        sql +=
+            QStringLiteral(" AND ") + conn.dialect().textEquals(QStringLiteral("COALESCE(S.RENDSZAM, '')"));
+        params << bare;
+    }
+    sql += QStringLiteral(" ORDER BY U.UGNEV, 2");
+    return conn.query(sql, params);
+}
+
+QString rewriteQuestion(const QString& currentNumber, const QString& newNumber) {
+    return QStringLiteral("Átírhatom a jelenlegi (") + withoutBlanks(currentNumber) +
+           QStringLiteral(") kötvényszámot a következőre: ") + withoutBlanks(newNumber);
+}
+
+int rewritePolicyNumber(db::Connection& conn, const QVariant& contract, const QString& newNumber) {
+    return conn.execute(QStringLiteral("UPDATE szerzek SET KTVSZAM = ? WHERE \"Szerződéssorszám\" = ?"),
+                        {withoutBlanks(newNumber), contract});
+}
+
+}  // namespace kelvora::commission::import

@@ -1,0 +1,248 @@
+#include "commission/import/itemlistpanel.h"
+
+#include "commission/import/candidatesearch.h"
+#include "commission/import/itemlists.h"
+#include "common/rules/listexport.h"
+#include "common/rules/prompt.h"
+#include "common/rules/session.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/gridfill.h"
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "reports/reportrequest.h"
+#include "reports/reportrunner.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace kelvora::commission::import {
+
+namespace {
+
+template <std::size_t N>
+void setUpGrid(Racs& grid, const std::array<ListColumn, N>& columns) {
+    grid.setRows(1);
+    grid.setCols(int(N));
+    QStringList headings;
+    for (const auto& c : columns) headings << QString::fromUtf8(c.heading);
+    grid.setHeadings(headings);
+    for (int i = 0; i < int(N); ++i) grid.setColWidthTwips(i, columns[i].twips);
+}
+
+template <std::size_t N>
+QStringList fieldNames(const std::array<ListColumn, N>& columns) {
+    QStringList out;
+    for (const auto& c : columns) out << QString::fromUtf8(c.field);
+    return out;
+}
+
+// Lowers the fill counter while a grid fills, so that the summary grid's moves are not taken
+// for the user's; restored however the fill ends.
+struct FillGuard {
+    int& counter;
+    explicit FillGuard(int& c) : counter(c) { counter -= 100; }
+    ~FillGuard() { counter += 100; }
+};
+
+}  // namespace
+
+ItemListPanel::ItemListPanel(QLineEdit* text1, QWidget* parent) : QWidget(parent), text1_(text1) {
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(0, 0, 0, 0);
+    auto* filters = new QHBoxLayout;
+    chkBeazon = new QCheckBox(QStringLiteral("Csak a nem beazonosított tételeket mutassa"), this);
+    chkBeazon->setObjectName(QStringLiteral("chkBeazon"));
+    chkCsakAktualis = new QCheckBox(QStringLiteral("Csak a most betöltöttek"), this);
+    chkCsakAktualis->setObjectName(QStringLiteral("chkCsakAktualis"));
+    cmbJutListaExcelbe = new QPushButton(QStringLiteral("Jutalékellenőrzés megnyitása excelben"), this);
+    cmbJutListaExcelbe->setObjectName(QStringLiteral("cmbJutListaExcelbe"));
+    CmdB[0] = new QPushButton(QStringLiteral("Hibalista"), this);
+    CmdB[0]->setObjectName(QStringLiteral("CmdB_0"));
+    chkHibaListaExcelbe = new QCheckBox(QStringLiteral("A hibalistát excelbe kérem"), this);
+    chkHibaListaExcelbe->setObjectName(QStringLiteral("chkHibaListaExcelbe"));
+    cmdDuplaTetelek = new QPushButton(QStringLiteral("Dupla tételek"), this);
+    cmdDuplaTetelek->setObjectName(QStringLiteral("cmdDuplaTetelek"));
+    filters->addWidget(chkBeazon);
+    filters->addWidget(chkCsakAktualis);
+    filters->addStretch(1);
+    filters->addWidget(cmbJutListaExcelbe);
+    filters->addWidget(CmdB[0]);
+    filters->addWidget(chkHibaListaExcelbe);
+    filters->addWidget(cmdDuplaTetelek);
+    top->addLayout(filters);
+
+    for (int i = 0; i < 2; ++i) {
+        FGData[i] = new Racs(this);
+        FGData[i]->setObjectName(QStringLiteral("FGData_%1").arg(i));
+    }
+    grdSzerzodesek = new Racs(this);
+    grdSzerzodesek->setObjectName(QStringLiteral("grdSzerzodesek"));
+    setUpGrid(*FGData[0], summaryColumns());
+    setUpGrid(*FGData[1], detailColumns());
+    grdSzerzodesek->setRows(1);
+    grdSzerzodesek->setCols(int(candidateColumns().size()));
+    auto* grids = new QHBoxLayout;
+    grids->addWidget(FGData[0], 2);
+    grids->addWidget(FGData[1], 3);
+    top->addLayout(grids, 3);
+    top->addWidget(grdSzerzodesek, 1);
+
+    connect(chkBeazon, &QCheckBox::clicked, this, [this] { JutTetelekReszletes(); });
+    connect(chkCsakAktualis, &QCheckBox::clicked, this, [this] { JutTetelekOsszesito(); });
+    connect(cmbJutListaExcelbe, &QPushButton::clicked, this, [this] { cmbJutListaExcelbe_Click(); });
+    connect(CmdB[0], &QPushButton::clicked, this, [this] { HibaListaKeszit(); });
+    connect(cmdDuplaTetelek, &QPushButton::clicked, this, [this] { cmdDuplaTetelek_Click(); });
+    connect(FGData[0], &Racs::rowColChange, this, [this] { FGData_RowColChange(); });
+    for (Racs* g : FGData) connect(g->table(), &QTableWidget::cellClicked, this, [this] { FGData_Click(); });
+    connect(FGData[1], &Racs::dblClick, this, [this] { FGData_DblClick(); });
+    connect(grdSzerzodesek, &Racs::dblClick, this, [this] { grdSzerzodesek_DblClick(); });
+}
+
+QString ItemListPanel::caption() const {
+    return window()->windowTitle();
+}
+
+void ItemListPanel::JutTetelekOsszesito() {
+    try {
+        OsszesitoRekordhalmaz = summaryRows(munkamenet().fo(), chkCsakAktualis->isChecked());
+        FillGuard guard(ToltesSzamlalo);
+        RacsToltesRekordbol(4, *FGData[0], OsszesitoRekordhalmaz, fieldNames(summaryColumns()));
+    } catch (const db::DbError& e) {
+        showFailure(QStringLiteral("A betöltött tételek összesítése nem sikerült."), e.description(),
+                    caption());
+    }
+}
+
+void ItemListPanel::JutTetelekReszletes() {
+    grdSzerzodesek->setRows(1);
+    if (OsszesitoRekordhalmaz.recordCount() == 0) {
+        FGData[1]->setRows(1);
+        ReszletesRekordhalmaz = {};
+        return;
+    }
+    const db::ResultSet& s = OsszesitoRekordhalmaz;
+    try {
+        db::ResultSet rows =
+            detailRows(munkamenet().fo(), s.value(QStringLiteral("biztosítóneve")).toString(),
+                       s.value(QStringLiteral("uzletkotokod")), s.value(QStringLiteral("betoltes")),
+                       chkBeazon->isChecked());
+        FillGuard guard(ToltesSzamlalo);
+        RacsToltesRekordbol(14, *FGData[1], rows, fieldNames(detailColumns()));
+        ReszletesRekordhalmaz = rows;
+        for (int r = 1; r < FGData[1]->rows(); ++r)
+            FGData[1]->setCellAlignment(r, 9, Qt::AlignLeft | Qt::AlignVCenter);
+    } catch (...) {
+        showMessage(describeFailure(std::current_exception()), caption(), Icon::Critical);
+    }
+}
+
+void ItemListPanel::FGData_Click() {
+    const Racs& d = *FGData[1];
+    text1_->setText(d.textMatrix(d.row(), 0));
+}
+
+void ItemListPanel::FGData_RowColChange() {
+    if (ToltesSzamlalo < 0) return;
+    const int record = FGData[0]->row() - FGData[0]->fixedRows();
+    if (record < 0 || record >= OsszesitoRekordhalmaz.recordCount()) return;
+    OsszesitoRekordhalmaz.moveTo(record);
+    JutTetelekReszletes();
+}
+
+void ItemListPanel::writeCandidateHeadings() {
+    grdSzerzodesek->setRows(1);
+    const auto& cols = candidateColumns();
+    grdSzerzodesek->setCols(int(cols.size()));
+    QStringList headings;
+    for (const auto& c : cols) headings << QString::fromUtf8(c.heading);
+    grdSzerzodesek->setHeadings(headings);
+    for (int i = 0; i < int(cols.size()); ++i) grdSzerzodesek->setColWidthTwips(i, cols[i].twips);
+}
+
+void ItemListPanel::FGData_DblClick() {
+    writeCandidateHeadings();
+    const Racs& summary = *FGData[0];
+    const Racs& detail = *FGData[1];
+    if (detail.row() < detail.fixedRows() || detail.rows() <= detail.fixedRows()) return;
+    const QString insurer = summary.textMatrix(summary.row(), 0);
+    const QString client = detail.textMatrix(detail.row(), 1);
+    const QString plate = detail.textMatrix(detail.row(), 8);
+    Munkamenet& m = munkamenet();
+    try {
+        m.MegosztottRekordhalmaz = candidateContracts(m.fo(), insurer, client, plate);
+        RacsToltesRekordbol(3, *grdSzerzodesek, m.MegosztottRekordhalmaz, fieldNames(candidateColumns()));
+    } catch (...) {
+        showFailure(QStringLiteral("A szerződések keresése nem sikerült."),
+                    describeFailure(std::current_exception()), caption());
+    }
+}
+
+void ItemListPanel::grdSzerzodesek_DblClick() {
+    const Racs& c = *grdSzerzodesek;
+    const Racs& detail = *FGData[1];
+    if (c.row() < c.fixedRows() || c.rows() <= c.fixedRows()) return;
+    const QString current = withoutBlanks(c.textMatrix(c.row(), 1));
+    const QString fresh = withoutBlanks(detail.textMatrix(detail.row(), 0));
+    bool ok = false;
+    const qlonglong contract = withoutBlanks(c.textMatrix(c.row(), 6)).toLongLong(&ok);
+    if (!ok || fresh.isEmpty()) return;
+    if (!askYesNo(rewriteQuestion(current, fresh), caption())) return;
+    try {
+        rewritePolicyNumber(munkamenet().fo(), contract, fresh);
+    } catch (const db::DbError& e) {
+        showFailure(QStringLiteral("A kötvényszám átírása nem sikerült."), e.description(), caption());
+        return;
+    }
+    grdSzerzodesek->setRows(1);
+    grdSzerzodesek->setHeadings(QStringList(grdSzerzodesek->cols(), QString()));
+    const int summaryRow = FGData[0]->row();
+    JutTetelekOsszesito();
+    if (summaryRow < FGData[0]->rows()) FGData[0]->setRow(summaryRow);
+    const int record = FGData[0]->row() - FGData[0]->fixedRows();
+    if (record >= 0 && record < OsszesitoRekordhalmaz.recordCount()) OsszesitoRekordhalmaz.moveTo(record);
+    JutTetelekReszletes();
+}
+
+void ItemListPanel::exportList(db::ResultSet rows, const QString& name) {
+    Munkamenet& m = munkamenet();
+    m.ExportFajlNev = name;
+    ListaExcelbeMent(rows);
+    if (!m.ExportFajlNev.isEmpty()) ListaFajlMegnyit(m.ExportFajlNev);
+}
+
+void ItemListPanel::cmbJutListaExcelbe_Click() {
+    try {
+        exportList(differenceRows(munkamenet().fo()), QStringLiteral("JutalékeltérésLista"));
+    } catch (const Error& e) {
+        showFailure(QStringLiteral("A jutalékeltérés-lista nem készült el."), e.description(), caption());
+    }
+}
+
+void ItemListPanel::HibaListaKeszit() {
+    if (chkHibaListaExcelbe->isChecked()) {
+        try {
+            exportList(missingPolicyRows(munkamenet().fo()), QStringLiteral("jutalék_hibalista"));
+        } catch (const Error& e) {
+            showFailure(QStringLiteral("A hibalista nem készült el."), e.description(), caption());
+        }
+        return;
+    }
+    reports::ReportRequest request;
+    request.code = 508;
+    request.caller = window();
+    reports::openReport(request);
+}
+
+void ItemListPanel::cmdDuplaTetelek_Click() {
+    try {
+        exportList(duplicateRows(munkamenet().fo()), QStringLiteral("DuplaTetelek"));
+    } catch (const Error& e) {
+        showFailure(QStringLiteral("A dupla tételek listája nem készült el."), e.description(), caption());
+    }
+}
+
+}  // namespace kelvora::commission::import

@@ -1,0 +1,61 @@
+#pragma once
+
+// The statement windows' loaded-item lists: the summary grid (FGData 0), the detail grid with the
+// calculated values and their red differences (FGData 1), the candidate grid of the manual
+// matching (grdSzerzodesek), the two filters and the three list files. Both windows embed one;
+// the queries live in itemlists and candidatesearch.
+
+#include "db/resultset.h"
+
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace kelvora {
+class Racs;
+}
+
+namespace kelvora::commission::import {
+
+class ItemListPanel : public QWidget {
+    Q_OBJECT
+
+  public:
+    // `text1`: the window's policy-number box, which a click on an item grid fills.
+    ItemListPanel(QLineEdit* text1, QWidget* parent = nullptr);
+
+    std::array<Racs*, 2> FGData{};
+    Racs* grdSzerzodesek = nullptr;
+    QCheckBox* chkBeazon = nullptr;
+    QCheckBox* chkCsakAktualis = nullptr;
+    QCheckBox* chkHibaListaExcelbe = nullptr;
+    QPushButton* cmbJutListaExcelbe = nullptr;
+    QPushButton* cmdDuplaTetelek = nullptr;
+    std::array<QPushButton*, 1> CmdB{};
+
+    db::ResultSet OsszesitoRekordhalmaz;
+    db::ResultSet ReszletesRekordhalmaz;  // the detail list's rows as last shown
+    int ToltesSzamlalo = 0;
+
+    void JutTetelekOsszesito();
+    void JutTetelekReszletes();
+    void FGData_Click();
+    void FGData_RowColChange();
+    void FGData_DblClick();
+    void grdSzerzodesek_DblClick();
+    void cmbJutListaExcelbe_Click();
+    void HibaListaKeszit();
+    void cmdDuplaTetelek_Click();
+
+  private:
+    QString caption() const;
+    void exportList(db::ResultSet rows, const QString& name);
+    void writeCandidateHeadings();
+
+    QLineEdit* text1_;
+};
+
+}  // namespace kelvora::commission::import

@@ -1,0 +1,170 @@
+#include "commission/import/itemlists.h"
+
+#include "db/connection.h"
+
+namespace kelvora::commission::import {
+
+namespace {
+
+// The items with their insurer, their non-fleet contract, any vehicle line with their policy
+// number, that line's contract and the non-fleet contract's mode.
+const char* const kDetailFrom =
+    " FROM D_BiztJutalek D JOIN \"főbiztosító\" F ON D.fobiztkod = F.\"RövidNév\""
+    " LEFT JOIN szerzek S ON S.KTVSZAM = D.ktvszam AND COALESCE(S.flotta, 0) = 0"
+    " LEFT JOIN d_gepj_szerz G ON G.b_ktvszam = D.ktvszam"
+    " LEFT JOIN szerzek FS ON FS.\"Szerződéssorszám\" = G.szerz"
+    " LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT";
+
+// The calculated base, rate and amount of an item of kDetailFrom: the annual premium (the vehicle
+// line's when there is one) spread over a 360-day year for the period's whole 30-day months; the
+// mode's first-year rate for type 1, else its maintenance rate; base times rate. Rounded to whole
+// units, halves away from zero (the casts keep PostgreSQL's ROUND on numeric).
+struct Calculated {
+    QString base, rate, amount;
+};
+Calculated calculated(const db::Connection& conn) {
+    const QString days = conn.dialect().daysBetween(QStringLiteral("D.ervtol"), QStringLiteral("D.ervig"));
+    const QString months = QStringLiteral("ROUND(CAST(%1 / 30.0 AS NUMERIC), 0)").arg(days);
+    const QString premium = QStringLiteral("CASE WHEN G.b_ktvszam IS NOT NULL THEN G.edij ELSE S.EDIJ END");
+    Calculated c;
+    c.base = QStringLiteral("ROUND(CAST(%1 / 360 * %2 * 30 AS NUMERIC), 0)").arg(premium, months);
+    c.rate = QStringLiteral("CASE WHEN D.juttipus = '1' THEN M.MODJUTKPRI ELSE M.MODFENPRI END");
+    c.amount = QStringLiteral("ROUND(CAST(%1 * %2 / 100 AS NUMERIC), 0)").arg(c.base, c.rate);
+    return c;
+}
+
+QString detailGrouping(bool withPaymentFrequency) {
+    return QStringLiteral(
+               " GROUP BY D.ktvszam, D.ugnev, D.jutszazal, D.ervtol, D.ervig, D.juttipus, D.feluljutalek, "
+               "D.fobiztkod, D.uzletkotokod, M.MODJUTKPRI, M.MODFENPRI, F.\"BiztosítóNeve\", S.KTVSZAM, "
+               "S.EDIJ, ") +
+           (withPaymentFrequency ? QStringLiteral("S.FIZUTEM, ") : QString()) +
+           QStringLiteral("D.rendszam, D.modozat, G.edij, G.b_ktvszam");
+}
+
+}  // namespace
+
+const std::array<ListColumn, 6>& summaryColumns() {
+    static const std::array<ListColumn, 6> cols{{{"Biztosító", 3000, "biztosítóneve"},
+                                                 {"Ügynökkód", 2000, "uzletkotokod"},
+                                                 {"Betöltés dátum", 1300, "betoltes"},
+                                                 {"Jutalék", 1000, "osszeg"},
+                                                 {"Beazonosítatlan", 1000, "osszeg1"},
+                                                 {"Db", 600, "szam"}}};
+    return cols;
+}
+
+const std::array<ListColumn, 10>& detailColumns() {
+    static const std::array<ListColumn, 10> cols{{{"Kötvényszám", 1800, "ktvszam"},
+                                                  {"Ügyfél", 2000, "ugnev"},
+                                                  {"Jutalék alap", 1000, "jutalap"},
+                                                  {"Jutalék %", 800, "jutszazal"},
+                                                  {"Jutalékösszeg", 1000, "jutosszeg"},
+                                                  {"Kalkulált jut. alap", 1200, "JutAlapKalk"},
+                                                  {"Kalkulált jut. %", 1200, "JutSzazalKalk"},
+                                                  {"Kalkulált jut. összeg", 1200, "JutOsszegKalk"},
+                                                  {"Rendszám", 900, "rendszam"},
+                                                  {"Módozat", 700, "DBmod"}}};
+    return cols;
+}
+
+const std::array<ListColumn, 8>& candidateColumns() {
+    static const std::array<ListColumn, 8> cols{{{"Ajánlatszám", 1000, "ajszam"},
+                                                 {"Kötvényszám", 1600, "ktvszam"},
+                                                 {"Szerződő neve", 2500, "ugnev"},
+                                                 {"Módozat", 2500, "modozat"},
+                                                 {"Rendszám", 800, "rendszam"},
+                                                 {"Biztosító", 2500, "biztnev"},
+                                                 {"SzerzID", 0, "szerzid"},
+                                                 {"Kezdet", 800, "kezdet"}}};
+    return cols;
+}
+
+db::ResultSet summaryRows(db::Connection& conn, bool onlyCurrent) {
+    conn.setCommandTimeout(0);
+    return conn.query(
+        QStringLiteral(
+            "SELECT F.\"BiztosítóNeve\" AS \"biztosítóneve\", D.uzletkotokod, D.betoltes, D.fobiztkod, "
+            "SUM(D.jutosszeg) AS osszeg, "
+            "SUM(CASE WHEN S.KTVSZAM IS NULL AND V.b_ktvszam IS NULL THEN D.jutosszeg ELSE 0 END) AS "
+            "osszeg1, "
+            "COUNT(*) AS szam"
+            " FROM D_BiztJutalek D JOIN \"főbiztosító\" F ON D.fobiztkod = F.\"RövidNév\""
+            " LEFT JOIN szerzek S ON S.KTVSZAM = D.ktvszam AND COALESCE(S.flotta, 0) = 0"
+            " LEFT JOIN (SELECT G.b_ktvszam FROM d_gepj_szerz G JOIN szerzek FS ON "
+            "FS.\"Szerződéssorszám\" = G.szerz WHERE FS.flotta = 1 AND G.b_ktvszam <> '') V"
+            " ON V.b_ktvszam = D.ktvszam"
+            " WHERE D.jutosszeg <> 0") +
+        (onlyCurrent ? QStringLiteral(" AND COALESCE(D.betoltve, 0) = 0") : QString()) +
+        QStringLiteral(" GROUP BY D.betoltes, F.\"BiztosítóNeve\", D.fobiztkod, D.uzletkotokod"
+                       " ORDER BY F.\"BiztosítóNeve\", D.uzletkotokod, D.betoltes"));
+}
+
+db::ResultSet detailRows(db::Connection& conn, const QString& insurerName, const QVariant& agentCode,
+                         const QVariant& loadDate, bool onlyUnidentified) {
+    const Calculated c = calculated(conn);
+    const bool noAgent = !agentCode.isValid() || agentCode.isNull();
+    QVariantList params{insurerName};
+    if (!noAgent) params << agentCode.toString();
+    params << (loadDate.isNull() || !loadDate.toDate().isValid() ? QVariant(QMetaType::fromType<QDate>())
+                                                                 : QVariant(loadDate.toDate()));
+    return conn.query(
+        QStringLiteral("SELECT D.ktvszam, D.ugnev, SUM(D.jutalap) AS jutalap, D.jutszazal, "
+                       "SUM(D.jutosszeg) AS jutosszeg, %1 AS \"JutAlapKalk\", %2 AS \"JutSzazalKalk\", "
+                       "%3 AS \"JutOsszegKalk\", D.ervtol, D.ervig, D.juttipus, D.feluljutalek, D.fobiztkod, "
+                       "D.uzletkotokod, F.\"BiztosítóNeve\" AS \"biztosítóneve\", "
+                       "COALESCE(S.KTVSZAM, G.b_ktvszam) AS ttt, D.rendszam, D.modozat AS \"DBmod\"")
+                .arg(c.base, c.rate, c.amount) +
+            QString::fromUtf8(kDetailFrom) + QStringLiteral(" WHERE F.\"BiztosítóNeve\" = ? AND ") +
+            (noAgent ? QStringLiteral("D.uzletkotokod IS NULL") : QStringLiteral("D.uzletkotokod = ?")) +
+            QStringLiteral(" AND D.betoltes = ?") +
+            (onlyUnidentified
+                 ? QStringLiteral(
+                       " AND (CASE WHEN FS.flotta = 1 THEN G.b_ktvszam ELSE S.KTVSZAM END) IS NULL")
+                 : QString()) +
+            detailGrouping(true) + QStringLiteral(" ORDER BY D.ktvszam, D.ervtol, D.ugnev"),
+        params);
+}
+
+db::ResultSet differenceRows(db::Connection& conn) {
+    const Calculated c = calculated(conn);
+    auto mark = [](const QString& calc, const QString& loaded) {
+        return QStringLiteral("CASE WHEN COALESCE(%1, 0) <> %2 THEN '*' ELSE '' END").arg(calc, loaded);
+    };
+    conn.setCommandTimeout(0);
+    return conn.query(
+        QStringLiteral("SELECT D.ktvszam, D.ugnev, SUM(D.jutalap) AS jutalap, %1 AS \"JutAlapKalk\", "
+                       "%4 AS \"JutAlapElter\", D.jutszazal, %2 AS \"JutSzazalKalk\", %5 AS "
+                       "\"JutSzazalekElter\", SUM(D.jutosszeg) AS jutosszeg, %3 AS \"JutOsszegKalk\", "
+                       "%6 AS \"JutOsszegKalk\", D.ervtol, D.ervig, CASE WHEN D.juttipus = '1' THEN "
+                       "'kötési' WHEN D.juttipus = '2' THEN 'fenntartási' ELSE 'egyéb' END AS "
+                       "\"jutaléktípus\", D.uzletkotokod, F.\"BiztosítóNeve\" AS \"biztosítóneve\", "
+                       "COALESCE(S.KTVSZAM, G.b_ktvszam) AS \"Kötvényszám\", D.rendszam, D.modozat AS "
+                       "\"DBmod\", D.juttipus")
+            .arg(c.base, c.rate, c.amount, mark(c.base, QStringLiteral("SUM(D.jutalap)")),
+                 mark(c.rate, QStringLiteral("D.jutszazal")),
+                 mark(c.amount, QStringLiteral("SUM(D.jutosszeg)"))) +
+        QString::fromUtf8(kDetailFrom) + QStringLiteral(" WHERE D.ktvszam <> ''") + detailGrouping(false));
+}
+
+db::ResultSet missingPolicyRows(db::Connection& conn) {
+    return conn.query(QStringLiteral(
+        "SELECT F.\"BiztosítóNeve\" AS \"biztosítóneve\", D.ktvszam, D.ugnev, D.jutalap, D.jutszazal, "
+        "D.jutosszeg, D.ervtol, D.ervig, CAST(NULL AS VARCHAR(50)) AS ttt, D.uzletkotokod, "
+        "D.betoltes AS \"Betoltes\", D.modozat AS \"Modozat\", D.rendszam"
+        " FROM D_BiztJutalek D JOIN \"főbiztosító\" F ON D.fobiztkod = F.\"RövidNév\""
+        " WHERE NOT EXISTS (SELECT 1 FROM D_Allomanylista_Komplex_V H WHERE H.k_ktvszam = D.ktvszam)"
+        " ORDER BY D.ugnev, D.id"));
+}
+
+db::ResultSet duplicateRows(db::Connection& conn) {
+    conn.setCommandTimeout(0);
+    return conn.query(QStringLiteral(
+        "SELECT DISTINCT F.\"BiztosítóNeve\", D.ktvszam, D.ugnev"
+        " FROM D_BiztJutalek D JOIN \"főbiztosító\" F ON D.fobiztkod = F.\"RövidNév\""
+        " WHERE (SELECT COUNT(*) FROM szerzek S WHERE S.KTVSZAM = D.ktvszam AND COALESCE(S.flotta, 0) = 0)"
+        " + (SELECT COUNT(*) FROM d_gepj_szerz G WHERE G.b_ktvszam = D.ktvszam) > 1"
+        " ORDER BY D.ktvszam"));
+}
+
+}  // namespace kelvora::commission::import

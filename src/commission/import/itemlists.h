@@ -1,0 +1,58 @@
+#pragma once
+
+// The loaded-item lists of the statement windows, without a screen: the summary per insurer,
+// agent code and load date; the items of one summary row beside the base, rate and amount that
+// their contract's annual premium, period and mode give; and the three lists written to files
+// (the comparison of every item, the items whose policy the brokerage does not hold, the policy
+// numbers that match more than one contract). The calculations run in the statements, with the
+// database's arithmetic and its rounding of halves away from zero.
+
+#include "db/resultset.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <array>
+
+namespace kelvora::db {
+class Connection;
+}
+
+namespace kelvora::commission::import {
+
+// A grid column: heading, width in twips, the field it shows.
+struct ListColumn {
+    const char* heading;
+    int twips;
+    const char* field;
+};
+const std::array<ListColumn, 6>& summaryColumns();
+const std::array<ListColumn, 10>& detailColumns();
+const std::array<ListColumn, 8>& candidateColumns();
+
+// One row per insurer name, agent code and load date of the items whose amount is not 0:
+// biztosítóneve, uzletkotokod, betoltes, fobiztkod, osszeg, osszeg1 (the unidentified part), szam.
+// onlyCurrent: only items whose posting state is null or 0.
+db::ResultSet summaryRows(db::Connection& conn, bool onlyCurrent);
+
+// The items of one summary row (a null load date matches none), grouped as they are listed:
+// ktvszam, ugnev, jutalap, jutszazal, jutosszeg, JutAlapKalk, JutSzazalKalk, JutOsszegKalk, ervtol,
+// ervig, juttipus, feluljutalek, fobiztkod, uzletkotokod, biztosítóneve, ttt (the matched policy
+// number, null for an unidentified item), rendszam, DBmod. onlyUnidentified: only items without
+// a contract or a fleet vehicle line.
+db::ResultSet detailRows(db::Connection& conn, const QString& insurerName, const QVariant& agentCode,
+                         const QVariant& loadDate, bool onlyUnidentified);
+
+// Every item with a policy number beside its calculated values and a "*" where they differ at
+// all ("JutalékeltérésLista"). The amount's mark is the field after the calculated amount and
+// carries the same name, JutOsszegKalk.
+db::ResultSet differenceRows(db::Connection& conn);
+
+// The items whose policy number is not in the holdings view, by client name ("jutalék_hibalista").
+db::ResultSet missingPolicyRows(db::Connection& conn);
+
+// The insurer, policy number and client name of the items whose policy number matches more than
+// one non-fleet contract and fleet vehicle line together ("DuplaTetelek").
+db::ResultSet duplicateRows(db::Connection& conn);
+
+}  // namespace kelvora::commission::import
