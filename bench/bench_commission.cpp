@@ -11,6 +11,7 @@
 #include "commission/entry/entryregistration.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
+#include "contracts/contractschema.h"
 #include "db/coreschema.h"
 #include "db/schema.h"
 #include "db/transaction.h"
@@ -41,21 +42,9 @@ QString szamsor(const db::Connection& c, int n) {
         .arg(n);
 }
 
-void oszlopok(db::Connection& c) {
-    // The contract columns the look-up reads that no module declares yet.
-    const QStringList defs{QStringLiteral("BOSSZEG DOUBLE PRECISION"), QStringLiteral("FIZUTEM SMALLINT"),
-                           QStringLiteral("ELETEVFU VARCHAR(50)"), QStringLiteral("Lejár DATE")};
-    for (const QString& d : defs)
-        if (!c.hasColumn(QStringLiteral("Szerzek"), d.section(QLatin1Char(' '), 0, 0)))
-            c.execute(QStringLiteral("ALTER TABLE Szerzek ADD COLUMN %1").arg(db::Schema::columnDdl(c, d)));
-    if (!c.hasColumn(QStringLiteral("d_gepj_szerz"), QStringLiteral("edij")))
-        c.execute(QStringLiteral("ALTER TABLE d_gepj_szerz ADD COLUMN edij DOUBLE PRECISION"));
-}
-
 void feltolt(db::Connection& c) {
     QElapsedTimer t;
     t.start();
-    oszlopok(c);
     db::Transaction tx(c);
     for (int i = 1; i <= 50; ++i)
         c.execute(QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\") VALUES (?, ?, ?)"),
@@ -159,6 +148,7 @@ int main(int argc, char** argv) {
     registerCommon();
     masterdata::registerMasterdata();
     clients::registerClients();
+    contracts::registerContractSchema();
     commission::registerCommissionEntry();
     return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_commission"), futtat);
 }

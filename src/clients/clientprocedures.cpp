@@ -6,6 +6,7 @@
 #include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/procedurenames.h"
 #include "db/procedures.h"
 #include "db/schema.h"
 
@@ -171,12 +172,6 @@ QString oszlopNev(const QVector<Oszlop>& oszlopok, int pozicio) {
     return {};
 }
 
-QStringList parameterNevek(int n) {
-    QStringList out;
-    for (int i = 1; i <= n; ++i) out << QStringLiteral("@P%1").arg(i);
-    return out;
-}
-
 db::ResultSet ugyfelRogzites(db::Connection& conn, QVariantList& args) {
     const QString eljaras = QStringLiteral("UgyfelRogzites");
     QStringList nevek, helyek;
@@ -263,11 +258,12 @@ QString ugyfelModositOszlop(int position) {
 }
 
 void registerClientProcedures() {
-    db::Procedures::define(QStringLiteral("UgyfelRogzites"), parameterNevek(ugyfelRogzitesParameterSzam()),
-                           ugyfelRogzites);
-    db::Procedures::define(QStringLiteral("UgyfelModosit"), parameterNevek(ugyfelModositParameterSzam()),
-                           ugyfelModosit);
-    db::Procedures::define(QStringLiteral("D_UgyfelUzkotRogzit"), parameterNevek(4), ugyfelUzkotRogzit);
+    db::Procedures::define(QStringLiteral("UgyfelRogzites"),
+                           db::positionalParameters(ugyfelRogzitesParameterSzam()), ugyfelRogzites);
+    db::Procedures::define(QStringLiteral("UgyfelModosit"),
+                           db::positionalParameters(ugyfelModositParameterSzam()), ugyfelModosit);
+    db::Procedures::define(QStringLiteral("D_UgyfelUzkotRogzit"), db::positionalParameters(4),
+                           ugyfelUzkotRogzit);
 }
 
 }  // namespace kelvora::clients

@@ -56,6 +56,7 @@ QStringList szerzekOszlopok() {
                  "JutSzFent2 DOUBLE PRECISION",
                  "JutSzFent3 DOUBLE PRECISION",
                  "RENDSZAM VARCHAR(20)",
+                 "ELETEVFU VARCHAR(50)",
                  "Alvázszám VARCHAR(50)",
                  "BMbesorolas VARCHAR(10)",
                  "KockVisHelye VARCHAR(255)",

@@ -3,12 +3,12 @@
 
 #include "common/widgets/datefield.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/namedcontrol.h"
 #include "common/widgets/numberinputfield.h"
 #include "common/widgets/rightsapply.h"
 #include "masterdata/agentcommission.h"
 #include "masterdata/agenteditorfields.h"
 #include "masterdata/agentsearch.h"
-#include "masterdata/namedcontrol.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

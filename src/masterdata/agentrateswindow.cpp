@@ -7,13 +7,13 @@
 #include "common/widgets/datefield.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/namedcontrol.h"
 #include "common/widgets/numberinputfield.h"
 #include "common/widgets/rightsapply.h"
 #include "db/dberror.h"
 #include "masterdata/agentrates.h"
 #include "masterdata/agentratesfields.h"
 #include "masterdata/agentsearch.h"
-#include "masterdata/namedcontrol.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -153,10 +153,4 @@ void jutalekRacsTolt(Racs& racs, const JutalekKereses& k) {
     }
 }
 
-db::ResultSet ugyfelSzerzodesei(db::Connection& conn, int ugkod) {
-    return conn.query(
-        QStringLiteral("SELECT ktvszam, \"Szerződéssorszám\" FROM szerzek WHERE szerzodo = ? OR BIZTOTT = ?"),
-        {ugkod, ugkod});
-}
-
 }  // namespace kelvora::masterdata

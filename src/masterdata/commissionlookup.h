@@ -55,7 +55,4 @@ QColor kiadasSzin();
 void jutalekRacsBeallit(Racs& racs);
 void jutalekRacsTolt(Racs& racs, const JutalekKereses& k);
 
-// The contracts of a client as policyholder or insured (policy number, running number).
-db::ResultSet ugyfelSzerzodesei(db::Connection& conn, int ugkod);
-
 }  // namespace kelvora::masterdata

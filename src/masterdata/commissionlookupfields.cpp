@@ -21,7 +21,7 @@ const FieldTable& jutalekKeresesMezok() {
     static const FieldTable t = {
         {.control = "KerAdat", .kind = FieldKind::CodeCombo, .caption = "Melyik adatra keressen:", .place = {.group = "kereses", .row = 0}, .items = keresesiAdatok},
         {.control = "Keresendő", .kind = FieldKind::Picker, .caption = "A keresett érték:", .place = {.group = "kereses", .row = 2}, .picker = {5, 0, 1, kKotvenyOszlopSzelessegek}},
-        {.control = "KeresettÜgyfél", .kind = FieldKind::Picker, .caption = "Az ügyfél neve:", .place = {.group = "kereses", .row = 1}, .picker = {7, 0, 3, kUgyfelOszlopSzelessegek}},
+        {.control = "KeresettÜgyfél", .kind = FieldKind::Picker, .caption = "Az ügyfél neve:", .place = {.group = "kereses", .row = 1}, .picker = {7, 0, 4, kUgyfelOszlopSzelessegek}},
     };
     // clang-format on
     return t;

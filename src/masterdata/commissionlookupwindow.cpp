@@ -2,18 +2,19 @@
 #include "common/rules/actionguard.h"
 #include "common/widgets/contentsize.h"
 
+#include "common/procedures/policysearch.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/namedcontrol.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
 #include "db/dberror.h"
 #include "masterdata/agentsearch.h"
 #include "masterdata/commissionlookup.h"
 #include "masterdata/commissionlookupfields.h"
-#include "masterdata/namedcontrol.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -10,12 +10,12 @@
 #include "common/widgets/datefield.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/namedcontrol.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
 #include "db/dberror.h"
 #include "masterdata/agentsearch.h"
 #include "masterdata/insurercombos.h"
-#include "masterdata/namedcontrol.h"
 #include "masterdata/override.h"
 #include "masterdata/overridefields.h"
 

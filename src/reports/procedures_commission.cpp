@@ -5,21 +5,10 @@
 #include "reports/sqlfilter.h"
 
 #include <QDate>
-#include <QMap>
 
 namespace kelvora::reports {
 
 namespace {
-
-using db::Connection;
-using db::Procedures;
-using db::ResultSet;
-
-QStringList params(int n) {
-    QStringList out;
-    for (int i = 1; i <= n; ++i) out << QStringLiteral("@P%1").arg(i);
-    return out;
-}
 
 const QString kItems = QStringLiteral(
     "SELECT K.UKKOD AS ukkod, K.UKNEV AS uknev, K.\"ÜkKódRégi\" AS ukkodregi, J.JuKtvKod AS ktvszam, "
@@ -69,43 +58,6 @@ ResultSet receivedAndPaid(Connection& c, QVariantList& a) {
                                   "J.JuOssz AS kifizetett FROM Jutalek J JOIN Uzkot K ON K.UKKOD = J.JuUkKod "
                                   "WHERE J.zaras_id = ? ORDER BY K.UKNEV, J.JuKtvKod"),
                    {int(numberArg(a[0]))});
-}
-
-// Received and paid commission of @P1..@P2, for the agent named @P3 (empty: all), summed per
-// period of the length @P6 ("É" year, "F" half year, "N" quarter, "H" month). The insurer and mode
-// names (@P4, @P5) restrict when given.
-ResultSet receivedAndPaidByPeriod(Connection& c, QVariantList& a) {
-    SqlFilter f;
-    f.add(QStringLiteral("J.JuSzfDat >= ? AND J.JuSzfDat <= ?"), {dateArg(a[0]), dateArg(a[1])});
-    if (!a[2].toString().trimmed().isEmpty())
-        f.add(QStringLiteral("K.UKNEV = ?"), {a[2].toString().trimmed()});
-    if (!a[3].toString().trimmed().isEmpty())
-        f.add(QStringLiteral("B.BiztNeve = ?"), {a[3].toString().trimmed()});
-    if (!a[4].toString().trimmed().isEmpty())
-        f.add(QStringLiteral("M.MODNEVE = ?"), {a[4].toString().trimmed()});
-    const ResultSet items = c.query(
-        QStringLiteral(
-            "SELECT J.JuSzfDat, J.JuAlap, J.JuOssz FROM Jutalek J JOIN Uzkot K ON K.UKKOD = J.JuUkKod "
-            "LEFT JOIN Szerzek S ON S.\"Szerződéssorszám\" = J.\"szerződéssorszáma\" "
-            "LEFT JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT") +
-            f.where(),
-        f.values());
-    const QString len = a[5].toString();
-    QMap<QString, QPair<double, double>> sums;
-    for (int r = 0; r < items.recordCount(); ++r) {
-        const QDate d = dateArg(items.at(r, 0));
-        QString key = QString::number(d.year());
-        if (len == QLatin1String("F")) key += QStringLiteral("/%1").arg(d.month() <= 6 ? 1 : 2);
-        if (len == QLatin1String("N")) key += QStringLiteral("/%1. negyedév").arg((d.month() - 1) / 3 + 1);
-        if (len == QLatin1String("H")) key += QStringLiteral(".%1").arg(d.month(), 2, 10, QLatin1Char('0'));
-        sums[key].first += numberArg(items.at(r, 1));
-        sums[key].second += numberArg(items.at(r, 2));
-    }
-    QVector<QVector<QVariant>> rows;
-    for (auto it = sums.constBegin(); it != sums.constEnd(); ++it)
-        rows.append({it.key(), it.value().first, it.value().second});
-    return ResultSet({QStringLiteral("idoszak"), QStringLiteral("kapott"), QStringLiteral("kifizetett")},
-                     rows);
 }
 
 // Multi-level statement: the agent's row and the closing (@P1 agent, @P2 closing).
@@ -176,22 +128,25 @@ ResultSet closingHoldings(Connection& c, QVariantList& a, int part) {
 }  // namespace
 
 void registerCommissionReportProcedures() {
-    Procedures::define(QStringLiteral("Jutaléklista_IDvel"), params(2), statementOfClosing);
-    Procedures::define(QStringLiteral("Jutaléklista_IDvel1"), params(2), statementOfClosing);
-    Procedures::define(QStringLiteral("Jutaléklista"), params(3), statementOfPeriod);
-    Procedures::define(QStringLiteral("D_JutListaBizt"), params(1), mainInsurerList);
-    Procedures::define(QStringLiteral("D_KapottEsKifizetettJutalekok_idvel"), params(1), receivedAndPaid);
-    Procedures::define(QStringLiteral("D_JutalekBevEsKiad"), params(6), receivedAndPaidByPeriod);
-    Procedures::define(QStringLiteral("D_MLM_jutaleklista_fej"), params(2), mlmHeader);
-    Procedures::define(QStringLiteral("D_MLM_jutaleklista"), params(2), mlmItems);
-    Procedures::define(QStringLiteral("D_mlm_direkt_mtarsak"), params(2), mlmDirect);
-    Procedures::define(QStringLiteral("D_MLM_jutaleklista_osszesen1"), params(2), mlmTotalOwn);
-    Procedures::define(QStringLiteral("D_MLM_jutaleklista_osszesen2"), params(2), mlmTotalDirect);
-    Procedures::define(QStringLiteral("D_egyenlegek"), params(2), balances);
+    Procedures::define(QStringLiteral("Jutaléklista_IDvel"), db::positionalParameters(2), statementOfClosing);
+    Procedures::define(QStringLiteral("Jutaléklista_IDvel1"), db::positionalParameters(2),
+                       statementOfClosing);
+    Procedures::define(QStringLiteral("Jutaléklista"), db::positionalParameters(3), statementOfPeriod);
+    Procedures::define(QStringLiteral("D_JutListaBizt"), db::positionalParameters(1), mainInsurerList);
+    Procedures::define(QStringLiteral("D_KapottEsKifizetettJutalekok_idvel"), db::positionalParameters(1),
+                       receivedAndPaid);
+    Procedures::define(QStringLiteral("D_MLM_jutaleklista_fej"), db::positionalParameters(2), mlmHeader);
+    Procedures::define(QStringLiteral("D_MLM_jutaleklista"), db::positionalParameters(2), mlmItems);
+    Procedures::define(QStringLiteral("D_mlm_direkt_mtarsak"), db::positionalParameters(2), mlmDirect);
+    Procedures::define(QStringLiteral("D_MLM_jutaleklista_osszesen1"), db::positionalParameters(2),
+                       mlmTotalOwn);
+    Procedures::define(QStringLiteral("D_MLM_jutaleklista_osszesen2"), db::positionalParameters(2),
+                       mlmTotalDirect);
+    Procedures::define(QStringLiteral("D_egyenlegek"), db::positionalParameters(2), balances);
     for (int part = 0; part < 4; ++part) {
         const QString name = part == 0 ? QStringLiteral("D_zaras_allomanylista")
                                        : QStringLiteral("D_zaras_allomanylista_%1").arg(part);
-        Procedures::define(name, params(2),
+        Procedures::define(name, db::positionalParameters(2),
                            [part](Connection& c, QVariantList& a) { return closingHoldings(c, a, part); });
     }
 }

@@ -1,4 +1,4 @@
-// The holdings, client and anniversary lists and the contracts without commission.
+// A client's holdings, the holdings window's lists and the contracts without commission.
 #include "db/connection.h"
 #include "db/procedures.h"
 #include "reports/reportprocedures.h"
@@ -7,16 +7,6 @@
 namespace kelvora::reports {
 
 namespace {
-
-using db::Connection;
-using db::Procedures;
-using db::ResultSet;
-
-QStringList params(int n) {
-    QStringList out;
-    for (int i = 1; i <= n; ++i) out << QStringLiteral("@P%1").arg(i);
-    return out;
-}
 
 const QString kContracts = QStringLiteral(
     "SELECT S.\"Szerződéssorszám\" AS szerzid, S.KTVSZAM AS ktvszam, U.UGNEV AS ugnev, B.BiztNeve AS "
@@ -55,19 +45,8 @@ void dateKind(SqlFilter& f, const QVariant& kind, const QVariant& from, const QV
     if (k % 2 == 1) f.add(QStringLiteral("S.storno IS NULL"));
 }
 
-// Állománylista: @P1 an agent's code, or 1 / 2 (dealers' / brokers' list: every agent); @P2, @P3 the
-// range of the date kind @P4; @P5 main insurer id, @P6 main mode (0 all).
-ResultSet holdings(Connection& c, QVariantList& a) {
-    SqlFilter f;
-    const int agent = int(numberArg(a[0]));
-    agentFilter(f, agent > 2 ? agent : 0);
-    dateKind(f, a[3], a[1], a[2]);
-    insurerFilter(f, int(numberArg(a[4])));
-    modeFilter(f, int(numberArg(a[5])));
-    return c.query(kContracts + f.where() + kContractOrder, f.values());
-}
-
-// D_UgyfelAllomany: one client's (@P1) contracts, the other values as Állománylista's.
+// D_UgyfelAllomany: one client's (@P1) contracts; the date kind @P4 over @P2..@P3, main insurer
+// @P5 and main mode @P6 (0 all).
 ResultSet clientHoldings(Connection& c, QVariantList& a) {
     SqlFilter f;
     f.add(QStringLiteral("S.SZERZODO = ?"), {int(numberArg(a[0]))});
@@ -75,42 +54,6 @@ ResultSet clientHoldings(Connection& c, QVariantList& a) {
     insurerFilter(f, int(numberArg(a[4])));
     modeFilter(f, int(numberArg(a[5])));
     return c.query(kContracts + f.where() + kContractOrder, f.values());
-}
-
-// D_Évfordulóslista: the contracts whose start's month and day fall in the month and day range of
-// @P2..@P3 (any year); agent, date kind's cancelled switch, insurer and mode as Állománylista's.
-ResultSet anniversaries(Connection& c, QVariantList& a) {
-    SqlFilter f;
-    const int agent = int(numberArg(a[0]));
-    agentFilter(f, agent > 2 ? agent : 0);
-    if (int(numberArg(a[3])) % 2 == 1) f.add(QStringLiteral("S.storno IS NULL"));
-    insurerFilter(f, int(numberArg(a[4])));
-    modeFilter(f, int(numberArg(a[5])));
-    ResultSet all = c.query(kContracts + f.where() + kContractOrder, f.values());
-    const QDate from = dateArg(a[1]), to = dateArg(a[2]);
-    const int lo = from.month() * 100 + from.day(), hi = to.month() * 100 + to.day();
-    QVector<QVector<QVariant>> rows;
-    const int col = all.fieldIndex(QStringLiteral("kezdet"));
-    for (const auto& row : all.rows()) {
-        const QDate d = dateArg(row[col]);
-        const int md = d.month() * 100 + d.day();
-        if (d.isValid() && (lo <= hi ? (md >= lo && md <= hi) : (md >= lo || md <= hi))) rows.append(row);
-    }
-    return ResultSet(all.fields(), rows);
-}
-
-// d_UgyfelLista: clients recorded in @P2..@P3 of one agent (@P1 above 0) or of all (-1, -2).
-ResultSet clientList(Connection& c, QVariantList& a) {
-    SqlFilter f;
-    f.add(QStringLiteral("U.UGROGZDAT >= ? AND U.UGROGZDAT <= ?"), {dateArg(a[1]), dateArg(a[2])});
-    const int agent = int(numberArg(a[0]));
-    if (agent > 0) f.add(QStringLiteral("? IN (U.UGUZKOT, U.UGUZKOT2, U.UGUZKOT3)"), {agent});
-    return c.query(
-        QStringLiteral("SELECT K.UKNEV AS uknev, U.UGKOD AS ugkod, U.UGNEV AS ugnev, U.UGISZAM AS ugiszam, "
-                       "U.UGVAROS AS ugvaros, U.UGUTCA AS ugutca, U.UGROGZDAT AS rogzdat FROM Ugyfel U "
-                       "LEFT JOIN Uzkot K ON K.UKKOD = U.UGUZKOT") +
-            f.where() + QStringLiteral(" ORDER BY K.UKNEV, U.UGNEV"),
-        f.values());
 }
 
 // Contracts without received commission (no jutprinc row) that started more than @P1 and not more
@@ -176,20 +119,18 @@ ResultSet complexHoldings(Connection& c, QVariantList& a, bool ignoreYear) {
 }  // namespace
 
 void registerHoldingsReportProcedures() {
-    Procedures::define(QStringLiteral("Állománylista"), params(6), holdings);
-    Procedures::define(QStringLiteral("D_UgyfelAllomany"), params(6), clientHoldings);
-    Procedures::define(QStringLiteral("D_Évfordulóslista"), params(6), anniversaries);
-    Procedures::define(QStringLiteral("d_UgyfelLista"), params(3), clientList);
-    Procedures::define(
-        QStringLiteral("d_JutNelkuliSzerzekUj"), params(4), [](Connection& c, QVariantList& a) {
-            return withoutCommission(c, a[0], a[1], int(numberArg(a[2])), int(numberArg(a[3])));
-        });
+    Procedures::define(QStringLiteral("D_UgyfelAllomany"), db::positionalParameters(6), clientHoldings);
+    Procedures::define(QStringLiteral("d_JutNelkuliSzerzekUj"), db::positionalParameters(4),
+                       [](Connection& c, QVariantList& a) {
+                           return withoutCommission(c, a[0], a[1], int(numberArg(a[2])),
+                                                    int(numberArg(a[3])));
+                       });
     // The spreadsheet list of the same contracts; its grouping value (@P3) changes nothing here.
-    Procedures::define(QStringLiteral("d_JutNelkuliSzerzek"), params(3),
+    Procedures::define(QStringLiteral("d_JutNelkuliSzerzek"), db::positionalParameters(3),
                        [](Connection& c, QVariantList& a) { return withoutCommission(c, a[0], a[1], 0, 0); });
-    Procedures::define(QStringLiteral("D_Allomanylista_komplex"), params(29),
+    Procedures::define(QStringLiteral("D_Allomanylista_komplex"), db::positionalParameters(29),
                        [](Connection& c, QVariantList& a) { return complexHoldings(c, a, false); });
-    Procedures::define(QStringLiteral("D_Allomanylista_komplex_Evnelkul"), params(29),
+    Procedures::define(QStringLiteral("D_Allomanylista_komplex_Evnelkul"), db::positionalParameters(29),
                        [](Connection& c, QVariantList& a) { return complexHoldings(c, a, true); });
 }
 

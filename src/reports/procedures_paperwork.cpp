@@ -9,16 +9,6 @@ namespace kelvora::reports {
 
 namespace {
 
-using db::Connection;
-using db::Procedures;
-using db::ResultSet;
-
-QStringList params(int n) {
-    QStringList out;
-    for (int i = 1; i <= n; ++i) out << QStringLiteral("@P%1").arg(i);
-    return out;
-}
-
 // A serial with its check digit ("12345" + "7"): the serial without the last digit.
 qlonglong serialOf(const QVariant& v) {
     const QString t = v.toString().trimmed();
@@ -129,21 +119,22 @@ ResultSet commissionComplaints(Connection& c, QVariantList&) {
 }  // namespace
 
 void registerPaperworkReportProcedures() {
-    Procedures::define(QStringLiteral("D_ÖrökítésekLista"), params(1), transfers);
-    Procedures::define(QStringLiteral("D_NyomtKiadLista"), params(1), issueSheet);
-    Procedures::define(QStringLiteral("D_AjTov"), params(2), proposals);
-    Procedures::define(QStringLiteral("D_NyomtLista"), params(2), stationery);
-    Procedures::define(QStringLiteral("D_CsekkKiadas"), params(2), chequeForms);
-    Procedures::define(QStringLiteral("D_BriselElsoLevel"), params(1), contractLetter);
-    Procedures::define(QStringLiteral("D_PRINT_CSEKK"), params(1), contractLetter);
-    Procedures::define(QStringLiteral("D_InterLista"), params(2), arrears);
-    Procedures::define(QStringLiteral("D_Dijutalas_lista"), params(1), premiumTransfer);
+    Procedures::define(QStringLiteral("D_ÖrökítésekLista"), db::positionalParameters(1), transfers);
+    Procedures::define(QStringLiteral("D_NyomtKiadLista"), db::positionalParameters(1), issueSheet);
+    Procedures::define(QStringLiteral("D_AjTov"), db::positionalParameters(2), proposals);
+    Procedures::define(QStringLiteral("D_NyomtLista"), db::positionalParameters(2), stationery);
+    Procedures::define(QStringLiteral("D_CsekkKiadas"), db::positionalParameters(2), chequeForms);
+    Procedures::define(QStringLiteral("D_BriselElsoLevel"), db::positionalParameters(1), contractLetter);
+    Procedures::define(QStringLiteral("D_PRINT_CSEKK"), db::positionalParameters(1), contractLetter);
+    Procedures::define(QStringLiteral("D_InterLista"), db::positionalParameters(2), arrears);
+    Procedures::define(QStringLiteral("D_Dijutalas_lista"), db::positionalParameters(1), premiumTransfer);
     Procedures::define(QStringLiteral("D_JutReklamacio_SP"), {}, commissionComplaints);
 }
 
 void registerReportProcedures() {
     registerCommissionReportProcedures();
     registerHoldingsReportProcedures();
+    registerListReportProcedures();
     registerPaperworkReportProcedures();
 }
 

@@ -1,16 +1,27 @@
 #pragma once
 
+#include "db/procedurenames.h"
+#include "db/procedures.h"
+#include "db/resultset.h"
+
 #include <QVariantList>
 
+namespace kelvora::db {
+class Connection;
+}
+
 namespace kelvora::reports {
+
+// The names the procedure bodies of the report layer are written with.
+using db::Connection;
+using db::Procedures;
+using db::ResultSet;
 
 // The report procedures of the catalogue, registered by name in the procedure registry.
 void registerReportProcedures();
 void registerCommissionReportProcedures();
 void registerHoldingsReportProcedures();
+void registerListReportProcedures();
 void registerPaperworkReportProcedures();
 
-// The holdings of D_Allomanylista_komplex (29 positional values, 1 first): by agent, main insurer,
-// main mode, the date ranges, single-premium contracts and live contracts; `ignoreYear` compares
-// anniversaries by month and day only.
 }  // namespace kelvora::reports

@@ -19,10 +19,11 @@ void registerReportsSchema() {
     // Reports own no table. Everything below belongs to the subsystem named beside it; these are
     // stand-ins for the columns the reports read or mark, and the owner's declaration replaces them.
 
-    // Contracts (contract editor and saving): hand-over state, dates the holdings filters test.
+    // Contracts (contract editor and saving): hand-over state, dates the holdings filters test, the
+    // payment frequency the holdings list shows.
     table("Szerzek", {"Állapot INTEGER", "LeadasDatuma TIMESTAMP", "BEFDIJ DOUBLE PRECISION", "Lejár DATE",
-                      "LizingKezdet DATE", "LizingVege DATE", "ROGZDAT DATE", "FIZMOD INTEGER",
-                      "EvforduloDatum DATE", "JutRendezve DATE", "jutment INTEGER"});
+                      "FIZUTEM SMALLINT", "LizingKezdet DATE", "LizingVege DATE", "ROGZDAT DATE",
+                      "FIZMOD INTEGER", "EvforduloDatum DATE", "JutRendezve DATE", "jutment INTEGER"});
     // Agents' commission items (commission closing): the closing they were distributed in.
     table("Jutalek", {"zaras_id INTEGER"});
     // Company data (invoicing): continuous stationery.

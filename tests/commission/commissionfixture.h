@@ -1,18 +1,18 @@
 #pragma once
 
-// The set-up of the commission entry tests: the registrations, a fresh session on the current
-// backend, and small rows made by the tests. The contract register (szerzek and its fleet and agent
-// tables) is not this module's: contractColumns() adds the few contract columns these tests fill
-// that no module of the program declares yet, so that the tests can write contract rows.
+// The set-up of the commission entry tests: the registrations in the program's order (the contract
+// register below the commission entry, the report layer's list procedures after it), a fresh
+// session on the current backend, and small rows made by the tests.
 
 #include "clients/clientsregistration.h"
 #include "commission/entry/entryregistration.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
+#include "contracts/contractschema.h"
 #include "db/connection.h"
 #include "db/coreschema.h"
-#include "db/schema.h"
 #include "masterdata/masterdataregistration.h"
+#include "reports/reportsregistration.h"
 #include "testdb.h"
 
 #include <QDate>
@@ -27,7 +27,9 @@ inline void registerCommissionTestModules() {
     registerCommon();
     masterdata::registerMasterdata();
     clients::registerClients();  // the client list reads the clients' recording date
+    contracts::registerContractSchema();
     commission::registerCommissionEntry();
+    reports::registerReports();  // the list procedures of the list parameters window
 }
 
 inline db::Connection& fo() {
@@ -38,32 +40,11 @@ inline void ex(const QString& sql, const QVariantList& p = {}) {
     fo().execute(sql, p);
 }
 
-// The contract columns the tests fill beyond those the program declares so far.
-inline void contractColumns(db::Connection& c) {
-    const QList<QPair<QString, QStringList>> oszlopok{
-        {QStringLiteral("Szerzek"),
-         {QStringLiteral("BOSSZEG DOUBLE PRECISION"), QStringLiteral("FIZUTEM SMALLINT"),
-          QStringLiteral("ELETEVFU VARCHAR(50)"), QStringLiteral("Lejár DATE"),
-          QStringLiteral("ROGZDAT DATE"), QStringLiteral("LizingVege DATE"),
-          QStringLiteral("BIZTOSIT INTEGER"), QStringLiteral("EDIJ DOUBLE PRECISION")}},
-        {QStringLiteral("d_gepj_szerz"), {QStringLiteral("edij DOUBLE PRECISION")}},
-        {QStringLiteral("D_SzerzUzkot"), {QStringLiteral("ukresz DOUBLE PRECISION")}},
-    };
-    for (const auto& [tabla, defs] : oszlopok)
-        for (const QString& d : defs) {
-            const QString nev = d.section(QLatin1Char(' '), 0, 0);
-            if (!c.hasColumn(tabla, nev))
-                c.execute(
-                    QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(tabla, db::Schema::columnDdl(c, d)));
-        }
-}
-
 // A fresh session: the main connection on a new database, the rights given, settings by name.
 inline db::Connection& freshCommissionSession(const QStringList& jogok = {}) {
     resetMunkamenet();
     Munkamenet& m = munkamenet();
     m.FoKapcsolat = openFresh();
-    contractColumns(*m.FoKapcsolat);
     QVector<QVector<QVariant>> sorok;
     for (const QString& j : jogok) sorok.append({QVariant(j)});
     m.JogLista = db::ResultSet({QStringLiteral("JOG")}, sorok);

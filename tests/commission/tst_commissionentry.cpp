@@ -345,6 +345,92 @@ class TestCommissionEntry : public QObject {
         QCOMPARE(w.JutalékÖsszeg->text(), QStringLiteral("2400"));
     }
 
+    // The travel batch records the travel insurer's live contracts once each, by the positions of
+    // D_JutPrinc_insert; the button runs it in its installation.
+    void travelBatchRecordsEachTravelContractOnce() {
+        test::addInsurer(6, "Európai Utazási", "EUB");
+        test::addMode(11, "Utas", 15.0, {}, 0);
+        test::addMode(12, "Utas kulcs nélkül", {}, {}, 0);
+        struct Eset {
+            int sorszam;
+            int modozat;
+            bool flotta;
+            bool storno;
+            bool mar;  // already has received commission
+            QVariant lejar;
+            bool rogzit;
+        };
+        const QList<Eset> esetek{
+            {2, 11, false, false, false, QDate(2024, 5, 20), true},
+            {3, 11, false, true, false, {}, false},
+            {4, 11, false, false, true, {}, false},
+            {5, 12, false, false, false, {}, false},
+            {6, 11, true, false, false, {}, false},
+            {7, 11, false, false, false, {}, true},
+        };
+        for (const Eset& e : esetek) {
+            test::Szerzodes sz;
+            sz.sorszam = e.sorszam;
+            sz.ktv = QStringLiteral("UT-%1").arg(e.sorszam);
+            sz.modozat = e.modozat;
+            sz.biztosit = 6;
+            sz.kezdet = QDate(2024, 5, 10);
+            sz.edij = 9999;
+            sz.flotta = e.flotta ? 1 : 0;
+            if (e.storno) sz.storno = QDate(2024, 5, 11);
+            sz.ajszam = QStringLiteral("AJ-U%1").arg(e.sorszam);
+            test::addContract(sz);
+            if (e.lejar.isValid())
+                ex("UPDATE Szerzek SET \"Lejár\" = ? WHERE \"Szerződéssorszám\" = ?", {e.lejar, e.sorszam});
+            if (e.mar) ex("INSERT INTO jutprinc (\"SzerződésSorszáma\", OSSZEG) VALUES (?, 1)", {e.sorszam});
+        }
+        QCOMPARE(db::Procedures::parameters("D_utasJutalekInsert").size(), 0);
+        utasJutalekokRogzitese(test::fo());
+        utasJutalekokRogzitese(test::fo());  // a second run finds nothing new
+        for (const Eset& e : esetek)
+            QVERIFY2(test::count("jutprinc", "\"SzerződésSorszáma\" = ?", {e.sorszam}) ==
+                         (e.rogzit || e.mar ? 1 : 0),
+                     qPrintable(QString::number(e.sorszam)));
+        QCOMPARE(test::count("jutprinc", "\"SzerződésSorszáma\" = 1"), 0);  // not the travel insurer
+        const db::ResultSet rs = test::fo().query("SELECT * FROM jutprinc WHERE \"SzerződésSorszáma\" = 2");
+        const auto r = [&](const char* oszlop) { return rs.at(0, QString::fromUtf8(oszlop)); };
+        QCOMPARE(r("MODKOD").toInt(), 11);
+        QCOMPARE(r("KTVSZAM").toString(), QStringLiteral("UT-2"));
+        QCOMPARE(r("EVESDIJ").toDouble(), 9999.0);
+        QCOMPARE(r("SZAZALEK").toDouble(), 15.0);
+        QCOMPARE(r("OSSZEG").toDouble(), 1500.0);  // 1499.85 rounded
+        QCOMPARE(r("JUTALAP").toDouble(), 9999.0);
+        QCOMPARE(r("TERHKEZD").toDate(), QDate(2024, 5, 10));
+        QCOMPARE(r("TERHVEGE").toDate(), QDate(2024, 5, 20));
+        QCOMPARE(r("SZAMFDAT").toDate(), QDate::currentDate());
+        QCOMPARE(r("KOTOTTE").toInt(), 100);
+        QCOMPARE(r("KIFIZETVE").toInt(), 0);
+        QCOMPARE(r("BIZTOSITO").toInt(), 6);
+        QCOMPARE(r("ELETMKOD").toString(), QStringLiteral("E1"));
+        QCOMPARE(r("JUTTIPUS").toInt(), 1);
+        QCOMPARE(r("AJSZAM").toString(), QStringLiteral("AJ-U2"));
+        QVERIFY(r("ROGZUI").isNull());
+        QCOMPARE(r("Type").toInt(), 0);
+        QCOMPARE(r("JutOka").toInt(), 201);
+        QCOMPARE(r("B_KtvSzam").toString(), QStringLiteral("UT-2"));
+        QVERIFY(r("FlottaID").isNull());
+        // without an expiry the period ends on the start
+        QCOMPARE(test::fo().scalar("SELECT TERHVEGE FROM jutprinc WHERE \"SzerződésSorszáma\" = 7").toDate(),
+                 QDate(2024, 5, 10));
+
+        // the window's button runs the same batch
+        test::Szerzodes uj;
+        uj.sorszam = 8;
+        uj.ktv = QStringLiteral("UT-8");
+        uj.modozat = 11;
+        uj.biztosit = 6;
+        test::addContract(uj);
+        munkamenet().CegKulcs = QStringLiteral("Vorkentasil");
+        Jutalekrogzites w;
+        w.Command2->click();
+        QCOMPARE(test::count("jutprinc", "\"SzerződésSorszáma\" = 8"), 1);
+    }
+
     void travelButtonOnlyInItsInstallation() {
         Jutalekrogzites w;
         QVERIFY(w.Command2->isHidden());

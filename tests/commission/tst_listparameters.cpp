@@ -6,7 +6,9 @@
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
 #include "common/widgets/multicombo.h"
+#include "db/dberror.h"
 #include "db/procedures.h"
+#include "reports/reportrunner.h"
 #include "scriptedprompter.h"
 
 #include <QCheckBox>
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringDecoder>
 #include <QTest>
 
 using namespace kelvora;
@@ -27,6 +30,21 @@ struct Jelentes {
     int kod;
     QVariantMap parameterek;
 };
+
+// The texts of a report as the report layer lays it out for the fields the window handed over,
+// blanks of every kind made one.
+QString reportText(const Jelentes& j) {
+    reports::ReportRequest r;
+    r.code = j.kod;
+    r.fields = j.parameterek;
+    const reports::ProducedReport p = reports::produceReport(test::fo(), r);
+    QStringList out;
+    for (const reports::LaidPage& page : p.layout.pages)
+        for (const reports::LaidText& t : page.texts) out << t.text;
+    return out.join(QLatin1Char(' '))
+        .replace(QChar(0x00A0), QLatin1Char(' '))
+        .replace(QChar(0x202F), QLatin1Char(' '));
+}
 
 void ctrlEnter(Allomanylista& w) {
     QTest::keyClick(w.ÜK1->lineEdit(), Qt::Key_Control);
@@ -147,6 +165,32 @@ class TestListParameters : public QObject {
             db::Procedures::call(c, "d_UgyfelLista", {-2, "1990.01.01", QDate(2030, 1, 1)}).recordCount(), 0);
     }
 
+    // An empty date leaves its side of the range open (the date fields accept an empty text); a
+    // text that is no date stops the list with a message; anniversaries need both dates.
+    void datesOfTheLists() {
+        db::Connection& c = test::fo();
+        const auto darab = [&](const char* eljaras, const QVariantList& p) {
+            return db::Procedures::call(c, QString::fromUtf8(eljaras), p).recordCount();
+        };
+        QCOMPARE(darab("Állománylista", {2, "", "2023.12.31", 2, 0, 0}), 2);
+        QCOMPARE(darab("Állománylista", {1, "2023.06.01", "", 1, 0, 0}), 1);
+        QCOMPARE(darab("Állománylista", {1, "2023.10.01", "", 1, 0, 0}), 0);
+        QCOMPARE(darab("d_UgyfelLista", {-1, "", ""}), 1);
+        QCOMPARE(darab("D_JutalekBevEsKiad", {"", "", "", "", "", "É"}), 0);
+        for (const QVariantList& p : {QVariantList{2, "2023.13.45", "2023.12.31", 1, 0, 0},
+                                      QVariantList{2, "2023.01.01", "holnap", 1, 0, 0}}) {
+            QString uzenet;
+            try {
+                db::Procedures::call(c, QStringLiteral("Állománylista"), p);
+            } catch (const db::DbError& e) {
+                uzenet = e.description();
+            }
+            QVERIFY2(uzenet.contains(QStringLiteral("nem dátum")), qPrintable(uzenet));
+        }
+        QVERIFY_THROWS_EXCEPTION(
+            db::DbError, db::Procedures::call(c, "D_Évfordulóslista", {2, "", "2024.12.31", 1, 0, 0}));
+    }
+
     void commissionSummary() {
         ex("INSERT INTO jutprinc (\"SzerződésSorszáma\", SZAMFDAT, OSSZEG, KOTOTTE) VALUES (1, ?, 1000, 100)",
            {QDate(2024, 2, 1)});
@@ -170,6 +214,68 @@ class TestListParameters : public QObject {
         rs = db::Procedures::call(c, "D_JutalekBevEsKiad",
                                   {"2024.01.01", "2024.12.31", "Nagy Éva", "", "", "É"});
         QCOMPARE(rs.recordCount(), 0);
+    }
+
+    // One body per list serves both ways: the report definitions of codes 3, 12, 8 and 11 render the
+    // rows the window's fields ask for, and the list files carry the same columns as headings.
+    void reportDefinitionsAndListFilesReadTheSameLists() {
+        ex("INSERT INTO jutprinc (\"SzerződésSorszáma\", SZAMFDAT, OSSZEG, KOTOTTE) VALUES (1, ?, 1000, 100)",
+           {QDate(2023, 4, 1)});
+        ex("INSERT INTO Jutalek (\"szerződéssorszáma\", JuKifDat, JuOssz, JuUkKod) VALUES (1, ?, 400, 100)",
+           {QDate(2023, 5, 1)});
+        QList<Jelentes> jelentesek;
+        setJelentesMegnyito([&](int kod, const QVariantMap& p) { jelentesek.append({kod, p}); });
+        Allomanylista w;
+        w.Text1->setText("2023.01.01");
+        w.Text2->setText("2023.12.31");
+        w.optJutOsszesites[0]->click();
+        w.JutListNyom->click();
+        w.cmdUgyfListNyomt->click();
+        w.cmdJutalékok->click();
+        w.Text1->setText("2024.01.01");
+        w.Text2->setText("2024.12.31");
+        w.cmbEvfordulosLista->click();
+        QCOMPARE(jelentesek.size(), 4);
+
+        const QString allomany = reportText(jelentesek[0]);
+        for (const char* e : {"Alkuszi állománylista", "Szerződések kezdete: 2023.01.01-2023.12.31", "KTV-1",
+                              "Kiss Anna", "Allianz", "Casco", "Üzletkötő: Kovács Ödön", "12 000 Ft"})
+            QVERIFY2(allomany.contains(QString::fromUtf8(e)),
+                     qPrintable(QString::fromUtf8(e) + " in " + allomany));
+        QVERIFY(!allomany.contains("KTV-2"));  // a car dealer's contract
+        QVERIFY(!allomany.contains("KTV-3"));  // cancelled
+        const QString ugyfel = reportText(jelentesek[1]);
+        for (const char* e :
+             {"Ügyféllista: alkuszok", "Kiss Anna", "9021", "Győr", "Fő u. 1.", "Üzletkötő: Kovács Ödön"})
+            QVERIFY2(ugyfel.contains(QString::fromUtf8(e)),
+                     qPrintable(QString::fromUtf8(e) + " in " + ugyfel));
+        const QString jutalek = reportText(jelentesek[2]);
+        for (const char* e : {"2023", "1 000 Ft", "400 Ft"})
+            QVERIFY2(jutalek.contains(QString::fromUtf8(e)),
+                     qPrintable(QString::fromUtf8(e) + " in " + jutalek));
+        const QString evfordulo = reportText(jelentesek[3]);
+        QVERIFY2(evfordulo.contains("KTV-1") &&
+                     evfordulo.contains(QStringLiteral("Évfordulós szerződések listája (alkusz)")),
+                 qPrintable(evfordulo));
+
+        // the spreadsheet way of the same holdings list: the columns as headings, the same rows
+        QStringList megnyitott;
+        setListaFajlMegnyito([&](const QString& f) { megnyitott << f; });
+        w.Text1->setText("2023.01.01");
+        w.Text2->setText("2023.12.31");
+        w.chkExcelbe->setChecked(true);
+        w.JutListNyom->click();
+        QCOMPARE(megnyitott.size(), 1);
+        QFile f(megnyitott[0]);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString szoveg = QStringDecoder("windows-1250").decode(f.readAll());
+        const QString fejlec = szoveg.section(QStringLiteral("\r\n"), 0, 0);
+        for (const char* e :
+             {"Kötvényszám", "Szerződő", "Biztosító", "Módozat", "Üzletkötő", "Kezdet", "ÉvesDíj"})
+            QVERIFY2(fejlec.split(QLatin1Char('\t')).contains(QString::fromUtf8(e)), qPrintable(fejlec));
+        QVERIFY(szoveg.contains("KTV-1") && !szoveg.contains("KTV-2"));
+        setJelentesMegnyito(nullptr);
+        setListaFajlMegnyito(nullptr);
     }
 
     void loadingFromTheSettings() {

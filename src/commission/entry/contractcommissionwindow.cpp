@@ -3,61 +3,32 @@
 #include "commission/entry/contractcommission.h"
 #include "commission/entry/contractquery.h"
 #include "common/procedures/searchrestriction.h"
+#include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
+#include "common/widgets/contractsearch.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/namedcontrol.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
 #include "db/dberror.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kelvora::commission {
 
-namespace {
-template <typename W>
-W* nevvel(W* w, const char* nev) {
-    setControlName(w, QString::fromUtf8(nev));
-    return w;
-}
-}  // namespace
-
 JutKerKtv::JutKerKtv(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("JutKerKtv"));
     setWindowTitle(caption());
 
-    auto* kereses = new QGroupBox(QStringLiteral("Szerződés keresése"), this);
-    auto* kg = new QFormLayout(kereses);
-    KerAdat = nevvel(new QComboBox(kereses), "KerAdat");
-    KerAdat->addItems({QStringLiteral("Kötvényszám"), QStringLiteral("Rendszám"),
-                       QStringLiteral("Lízingazonosító"), QStringLiteral("Ajánlatszám"),
-                       QStringLiteral("Ügyfél"), QStringLiteral("Fájlazonosító"),
-                       QStringLiteral("Szerződés azonosító")});
-    Keresendő = nevvel(new TobboszlopKombo(kereses), "Keresendő");
-    Keresendő->setColumnCount(5);
-    Keresendő->setColumnWidths(QString::fromLatin1(kKotvenyOszlopSzelessegek));
-    Keresendő->setListWidth(kKotvenyListaSzelesseg);
-    Keresendő->setTextColumn(0);
-    Keresendő->setBoundColumn(1);
-    KeresettÜgyfél = nevvel(new TobboszlopKombo(kereses), "KeresettÜgyfél");
-    KeresettÜgyfél->setColumnCount(7);
-    KeresettÜgyfél->setColumnWidths(QString::fromLatin1(kUgyfelOszlopSzelessegek));
-    KeresettÜgyfél->setListWidth(kUgyfelListaSzelesseg);
-    KeresettÜgyfél->setTextColumn(0);
-    KeresettÜgyfél->setBoundColumn(4);
-    lblKeresettUgyfel = new QLabel(QStringLiteral("Az ügyfél neve:"), kereses);
-    kg->addRow(QStringLiteral("Melyik adatra keressen:"), KerAdat);
-    kg->addRow(lblKeresettUgyfel, KeresettÜgyfél);
-    kg->addRow(QStringLiteral("A keresett érték:"), Keresendő);
+    auto* kereses = ContractSearch::forLookup(caption(), this);
+    static_cast<ContractSearchControls&>(*this) = kereses->controls();
 
     Céges = nevvel(new QCheckBox(QStringLiteral("A kapott jutalékokat mutatja"), this), "Céges");
     ÜgyfélNeve = nevvel(new QLabel(this), "ÜgyfélNeve");
@@ -76,30 +47,11 @@ JutKerKtv::JutKerKtv(QWidget* parent) : QWidget(parent) {
     fo->addWidget(Lista, 1);
     fo->addWidget(Kilépés, 0, Qt::AlignRight);
 
-    connect(KerAdat, &QComboBox::currentIndexChanged, this, [this] { KerAdat_Click(); });
-    connect(Keresendő, &TobboszlopKombo::keyDown, this, [this](qint16& kod, qint16& shift) {
-        KotvenyszamValasztoTolt(*Keresendő, kod, shift, qint16(KerAdat->currentIndex()));
-    });
-    connect(Keresendő, &TobboszlopKombo::listIndexChanged, this, [this](int i) {
-        if (i >= 0) Keresendo_Click();
-    });
-    connect(KeresettÜgyfél, &TobboszlopKombo::keyDown, this, [this](qint16& kod, qint16& shift) {
-        try {
-            UgyfelValasztoTolt(*KeresettÜgyfél, kod, shift);
-        } catch (const db::DbError& e) {
-            showFailure(QStringLiteral("Hiba történt az ügyfelek keresése közben."), e.description(),
-                        caption());
-        }
-    });
-    connect(KeresettÜgyfél, &TobboszlopKombo::listIndexChanged, this, [this](int i) {
-        if (i >= 0) KeresettUgyfel_Click();
-    });
+    connect(kereses, &ContractSearch::contractChosen, this, [this] { Keresendo_Click(); });
     connect(Céges, &QCheckBox::clicked, this, [this] { Keresendo_Click(); });
     connect(Kilépés, &QPushButton::clicked, this, &QWidget::close);
 
     VezerloJogAlkalmaz(this, 0);
-    KerAdat->setCurrentIndex(0);
-    KerAdat_Click();
     fejlec();
 }
 
@@ -107,29 +59,6 @@ void JutKerKtv::fejlec() {
     Lista->setCols(kJutalekKeresesOszlopok);
     Lista->setRows(1);
     Lista->setHeadings(jutalekKeresesFejlecek());
-}
-
-void JutKerKtv::KerAdat_Click() {
-    const bool ugyfel = KerAdat->currentIndex() == 4;
-    KeresettÜgyfél->setVisible(ugyfel);
-    lblKeresettUgyfel->setVisible(ugyfel);
-}
-
-void JutKerKtv::KeresettUgyfel_Click() {
-    const QVariant kod = KeresettÜgyfél->list(KeresettÜgyfél->listIndex(), 3);
-    db::ResultSet rs;
-    try {
-        rs = ugyfelSzerzodesKulcsok(munkamenet().fo(), kod);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a szerződések keresése közben."), e.description(),
-                    caption());
-        return;
-    }
-    QVector<QVector<QVariant>> sorok;
-    for (int i = 0; i < rs.recordCount(); ++i)
-        sorok.append({rs.at(i, 0).toString() + QLatin1Char(' '), listaSzoveg(rs.at(i, 1))});
-    Keresendő->setValue(QVariant());
-    Keresendő->setRows(sorok);
 }
 
 void JutKerKtv::Keresendo_Click() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/widgets/contractsearch.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -16,7 +18,7 @@ namespace kelvora::commission {
 
 // "Jutalékkeresés kötvényszám alapján" (JutKerKtv): one contract's received commission or its
 // agents' commission, row by row. It only reads.
-class JutKerKtv : public QWidget {
+class JutKerKtv : public QWidget, public ContractSearchControls {
     Q_OBJECT
 
   public:
@@ -24,14 +26,8 @@ class JutKerKtv : public QWidget {
 
     static QString caption() { return QStringLiteral("Jutalékkeresés kötvényszám alapján"); }
 
-    void KerAdat_Click();
-    void KeresettUgyfel_Click();
     void Keresendo_Click();
 
-    QComboBox* KerAdat = nullptr;
-    TobboszlopKombo* Keresendő = nullptr;
-    TobboszlopKombo* KeresettÜgyfél = nullptr;
-    QLabel* lblKeresettUgyfel = nullptr;
     QCheckBox* Céges = nullptr;
     QLabel* ÜgyfélNeve = nullptr;
     QLabel* SzerzKezd = nullptr;

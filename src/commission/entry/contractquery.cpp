@@ -42,12 +42,6 @@ db::ResultSet ugyfelSzerzodesLista(db::Connection& conn, const QVariant& ugyfel,
                       {kulcs(ugyfel), kulcs(ugyfel)});
 }
 
-db::ResultSet ugyfelSzerzodesKulcsok(db::Connection& conn, const QVariant& ugyfel) {
-    return conn.query(QStringLiteral("SELECT KTVSZAM, \"Szerződéssorszám\" FROM Szerzek "
-                                     "WHERE SZERZODO = ? OR BIZTOTT = ?"),
-                      {kulcs(ugyfel), kulcs(ugyfel)});
-}
-
 db::ResultSet szerzodesTeljes(db::Connection& conn, const QVariant& szerzodes, int sajatUk) {
     const QString oszlopok = QStringLiteral(
         "SELECT \"Szerződéssorszám\", KTVSZAM, SZERZODO, KEZDET, BIZTOSIT, MODOZAT FROM Szerzek "

@@ -25,8 +25,6 @@ db::ResultSet szerzodesSor(db::Connection& conn, const QVariant& szerzodes, cons
 // entry: "policy - plate - mode name" (the short name with installation setting 26 not 0), the
 // contract's key, start and cancellation date.
 db::ResultSet ugyfelSzerzodesLista(db::Connection& conn, const QVariant& ugyfel, int setErtek26);
-// The same contracts for the commission look-up: policy number and key.
-db::ResultSet ugyfelSzerzodesKulcsok(db::Connection& conn, const QVariant& ugyfel);
 
 // The contract row of the commission look-up, or no row when the contract does not exist or, for a
 // user who sees only own data (`sajatUk` not 0), is none of that agent's.

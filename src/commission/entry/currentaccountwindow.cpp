@@ -9,6 +9,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/namedcontrol.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
 #include "db/dberror.h"
@@ -28,11 +29,6 @@
 namespace kelvora::commission {
 
 namespace {
-template <typename W>
-W* nevvel(W* w, const char* nev) {
-    setControlName(w, QString::fromUtf8(nev));
-    return w;
-}
 
 const QStringList& mezoLista() {
     static const QStringList l{QStringLiteral("biztneve"),       QStringLiteral("Jogcím"),

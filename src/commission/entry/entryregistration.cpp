@@ -4,7 +4,6 @@
 #include "commission/entry/currentaccountwindow.h"
 #include "commission/entry/entrywindow.h"
 #include "commission/entry/listparameterswindow.h"
-#include "commission/entry/listprocedures.h"
 #include "commission/entry/receivedprocedures.h"
 #include "commission/entry/receivedschema.h"
 #include "common/widgets/windowregistry.h"
@@ -14,9 +13,9 @@ namespace kelvora::commission {
 void registerCommissionEntry() {
     // schemas:
     registerReceivedCommissionSchema();
+    registerContractReads();
     // procedures:
     registerReceivedCommissionProcedures();
-    registerListProcedures();
     // windows:
     WindowRegistry::registerForm(QStringLiteral("Jutalékrögzítés"), [] { return new Jutalekrogzites; });
     WindowRegistry::registerForm(QStringLiteral("Folyószámlamegtekintő"),

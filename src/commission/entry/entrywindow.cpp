@@ -10,8 +10,10 @@
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
+#include "common/widgets/contractsearch.h"
 #include "common/widgets/dateinputfield.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/namedcontrol.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
 #include "db/dberror.h"
@@ -35,11 +37,6 @@
 namespace kelvora::commission {
 
 namespace {
-template <typename W>
-W* nevvel(W* w, const char* nev) {
-    setControlName(w, QString::fromUtf8(nev));
-    return w;
-}
 
 QString cellaSzoveg(const QVariant& v) {
     return listaSzoveg(v);
@@ -50,33 +47,19 @@ Jutalekrogzites::Jutalekrogzites(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Jutalékrögzítés"));
     setWindowTitle(caption());
 
-    auto* kereses = new QGroupBox(QStringLiteral("Szerződés keresése"), this);
-    auto* kg = new QFormLayout(kereses);
-    KerAdat = nevvel(new QComboBox(kereses), "KerAdat");
-    KerAdat->addItems({QStringLiteral("Kötvényszám/Hitelügyletszám"), QStringLiteral("Rendszám"),
-                       QStringLiteral("Lízingazonosító"), QStringLiteral("Ajánlatszám"),
-                       QStringLiteral("Ügyfél"), QStringLiteral("Elsődíjas csekk száma"),
-                       QStringLiteral("Szerződés azonosító"), QStringLiteral("Nyugtaszám")});
-    Label28 = nevvel(new QLabel(QStringLiteral("Az ügyfél neve:"), kereses), "Label28");
+    auto* kereses =
+        new ContractSearch({QStringLiteral("Kötvényszám/Hitelügyletszám"), QStringLiteral("Rendszám"),
+                            QStringLiteral("Lízingazonosító"), QStringLiteral("Ajánlatszám"),
+                            QStringLiteral("Ügyfél"), QStringLiteral("Elsődíjas csekk száma"),
+                            QStringLiteral("Szerződés azonosító"), QStringLiteral("Nyugtaszám")},
+                           caption(), this);
+    kereso_ = kereses;
+    KerAdat = kereses->KerAdat;
+    Keresendő = kereses->Keresendő;
+    KeresettÜgyfél = kereses->KeresettÜgyfél;
+    Label28 = nevvel(kereses->clientLabel, "Label28");
     Text1 = nevvel(new QLineEdit(kereses), "Text1");
-    KeresettÜgyfél = nevvel(new TobboszlopKombo(kereses), "KeresettÜgyfél");
-    KeresettÜgyfél->setColumnCount(7);
-    KeresettÜgyfél->setColumnWidths(QString::fromLatin1(kUgyfelOszlopSzelessegek));
-    KeresettÜgyfél->setListWidth(kUgyfelListaSzelesseg);
-    KeresettÜgyfél->setTextColumn(0);
-    KeresettÜgyfél->setBoundColumn(4);
-    Keresendő = nevvel(new TobboszlopKombo(kereses), "Keresendő");
-    Keresendő->setColumnCount(5);
-    Keresendő->setColumnWidths(QString::fromLatin1(kKotvenyOszlopSzelessegek));
-    Keresendő->setListWidth(kKotvenyListaSzelesseg);
-    Keresendő->setTextColumn(0);
-    Keresendő->setBoundColumn(1);
-    auto* ugyfelSor = new QHBoxLayout;
-    ugyfelSor->addWidget(Text1);
-    ugyfelSor->addWidget(KeresettÜgyfél, 1);
-    kg->addRow(QStringLiteral("Melyik adatra keressen:"), KerAdat);
-    kg->addRow(Label28, ugyfelSor);
-    kg->addRow(QStringLiteral("A keresett érték:"), Keresendő);
+    kereses->clientRow->insertWidget(0, Text1);
 
     auto* adatok = new QGroupBox(QStringLiteral("A szerződés adatai"), this);
     auto* ag = new QFormLayout(adatok);
@@ -156,24 +139,9 @@ Jutalekrogzites::Jutalekrogzites(QWidget* parent) : QWidget(parent) {
     Jutalékkulcs->installEventFilter(this);
     Text1->installEventFilter(this);
     connect(Kötési, &QCheckBox::toggled, this, [this](bool b) { Kotesi_Click(b); });
-    connect(KerAdat, &QComboBox::currentIndexChanged, this, [this] { KerAdat_Click(); });
-    connect(Keresendő, &TobboszlopKombo::keyDown, this, [this](qint16& kod, qint16& shift) {
-        KotvenyszamValasztoTolt(*Keresendő, kod, shift, qint16(KerAdat->currentIndex()));
-    });
-    connect(Keresendő, &TobboszlopKombo::listIndexChanged, this, [this](int i) {
-        if (i >= 0) Keresendo_Click();
-    });
-    connect(KeresettÜgyfél, &TobboszlopKombo::keyDown, this, [this](qint16& kod, qint16& shift) {
-        try {
-            UgyfelValasztoTolt(*KeresettÜgyfél, kod, shift);
-        } catch (const db::DbError& e) {
-            showFailure(QStringLiteral("Hiba történt az ügyfelek keresése közben."), e.description(),
-                        caption());
-        }
-    });
-    connect(KeresettÜgyfél, &TobboszlopKombo::listIndexChanged, this, [this](int i) {
-        if (i >= 0) KeresettUgyfel_Click();
-    });
+    connect(kereses, &ContractSearch::kindChanged, this, [this] { KerAdat_Click(); });
+    connect(kereses, &ContractSearch::contractChosen, this, [this] { Keresendo_Click(); });
+    connect(kereses, &ContractSearch::clientChosen, this, [this] { KeresettUgyfel_Click(); });
     // Text1 and the client picker mirror each other's text.
     connect(Text1, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (tukrozes_) return;
@@ -305,17 +273,17 @@ void Jutalekrogzites::FizUtemKod_Click(int index) {
     ÉrvényesIg->setText(legacy::dateText(j->vege));
 }
 
+// The frame shows the client picker and its label by the kind; the typing box goes with them.
 void Jutalekrogzites::KerAdat_Click() {
-    const bool ugyfel = KerAdat->currentIndex() == 4;
-    KeresettÜgyfél->setVisible(ugyfel);
-    Label28->setVisible(ugyfel);
+    const bool ugyfel = kereso_->clientKind();
     Text1->setVisible(ugyfel);
     if (ugyfel) KerAdat->setFocus();
 }
 
 void Jutalekrogzites::KeresettUgyfel_Click() {
     Munkamenet& m = munkamenet();
-    const QVariant kod = KeresettÜgyfél->list(KeresettÜgyfél->listIndex(), 3);
+    const QVariant kod = kereso_->chosenClient();
+    if (kod.isNull()) return;
     db::ResultSet rs;
     try {
         rs = ugyfelSzerzodesLista(m.fo(), kod, m.SetErtek26);

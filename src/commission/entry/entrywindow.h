@@ -13,8 +13,9 @@ class QPushButton;
 class QRadioButton;
 
 namespace kelvora {
+class ContractSearch;
 class TobboszlopKombo;
-}
+}  // namespace kelvora
 
 namespace kelvora::commission {
 
@@ -75,6 +76,7 @@ class Jutalekrogzites : public QWidget {
     QVariant jarmu_;
     bool szures_ = false;
     bool tukrozes_ = false;
+    ContractSearch* kereso_ = nullptr;
 };
 
 }  // namespace kelvora::commission

@@ -8,6 +8,7 @@
 #include "common/rules/session.h"
 #include "common/widgets/dateinputfield.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/namedcontrol.h"
 #include "common/widgets/rightsapply.h"
 #include "db/dberror.h"
 
@@ -28,11 +29,6 @@
 namespace kelvora::commission {
 
 namespace {
-template <typename W>
-W* nevvel(W* w, const char* nev) {
-    setControlName(w, QString::fromUtf8(nev));
-    return w;
-}
 
 JelentesMegnyito& megnyito() {
     static JelentesMegnyito m;

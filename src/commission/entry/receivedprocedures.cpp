@@ -4,8 +4,10 @@
 #include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/dialect.h"
 #include "db/procedures.h"
 #include "db/schema.h"
+#include "db/transaction.h"
 
 #include <QDate>
 
@@ -106,6 +108,61 @@ db::ResultSet jutPrincInsert(db::Connection& conn, QVariantList& args) {
     return {};
 }
 
+// D_utasJutalekInsert: the received commission of the travel insurer's contracts (insurers whose
+// main insurer is EUB), recorded in one go. Every live contract of theirs that is not a fleet and
+// has no received-commission row yet gets one binding-commission row through D_JutPrinc_insert's
+// positions: the whole annual premium as the base, the mode's binding key, the amount rounded, the
+// period from the start to the expiry (the start again when there is none), recorded today under
+// the contract's first agent. Contracts whose mode has no binding key are left for hand entry. The
+// batch takes no parameters, so the recording user stays empty. All rows or none.
+db::ResultSet utasJutalekInsert(db::Connection& conn, QVariantList&) {
+    const db::ResultSet sz = conn.query(
+        QStringLiteral(
+            "SELECT S.\"Szerződéssorszám\", S.MODOZAT, S.KTVSZAM, S.EDIJ, S.KEZDET, S.\"Lejár\", S.UZKOTO1, "
+            "S.BIZTOSIT, S.ELETEVFU, S.AJSZAM, M.MODJUTKPRI FROM Szerzek S "
+            "JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT JOIN Modozat M ON M.ModKod = S.MODOZAT "
+            "WHERE %1 AND S.storno IS NULL AND S.KEZDET IS NOT NULL "
+            "AND COALESCE(S.flotta, 0) <> 1 AND M.MODJUTKPRI IS NOT NULL "
+            "AND NOT EXISTS (SELECT 1 FROM jutprinc P WHERE P.\"SzerződésSorszáma\" = "
+            "S.\"Szerződéssorszám\") "
+            "ORDER BY S.\"Szerződéssorszám\"")
+            .arg(conn.dialect().textEquals(QStringLiteral("B.\"Főbiztosító\""))),
+        {QStringLiteral("EUB")});
+    const QDate ma = QDate::currentDate();
+    db::Transaction tx(conn);
+    for (const QVector<QVariant>& r : sz.rows()) {
+        const double edij = r.value(3).toDouble();
+        const double kulcs = r.value(10).toDouble();
+        const QVariant lejar = ures(r.value(5)) ? r.value(4) : r.value(5);
+        QVariantList p{r.value(1),
+                       r.value(2),
+                       r.value(3),
+                       kulcs,
+                       legacy::roundMoney(edij * kulcs / 100, 0),
+                       r.value(4),
+                       lejar,
+                       ma,
+                       r.value(6),
+                       0,
+                       nullOf(QMetaType::QDate),
+                       r.value(7),
+                       r.value(8),
+                       1,
+                       edij,
+                       r.value(9),
+                       nullOf(QMetaType::LongLong),
+                       r.value(0),
+                       0,
+                       201,
+                       nullOf(QMetaType::LongLong),
+                       r.value(2),
+                       nullOf(QMetaType::LongLong)};
+        jutPrincInsert(conn, p);
+    }
+    tx.commit();
+    return {};
+}
+
 // FolyószalKönyvelés: one entry on an agent's current account under the type given, stamped with
 // the server's time and the user. The entry takes the insurer of the agent's latest listed entry of
 // that type (one whose insurer exists, so that the new entry is listed beside them), and the latest closing
@@ -150,6 +207,7 @@ void registerReceivedCommissionProcedures() {
         {QStringLiteral("@UkKod"), QStringLiteral("@Jogcim"), QStringLiteral("@Osszeg"),
          QStringLiteral("@Megjegyzes"), QStringLiteral("@Felhasznalo"), QStringLiteral("@Tipus")},
         folyoszlaKonyveles);
+    db::Procedures::define(QStringLiteral("D_utasJutalekInsert"), {}, utasJutalekInsert);
 }
 
 }  // namespace kelvora::commission

@@ -59,4 +59,22 @@ void registerReceivedCommissionSchema() {
                       {QStringLiteral("ÜkKódja"), QStringLiteral("Tipus"), QStringLiteral("Sorszám")}});
 }
 
+// What the commission entry and its look-ups read of the contract register (contracts own it).
+void registerContractReads() {
+    using db::Schema;
+    Schema::readsColumns(
+        QStringLiteral("szerzek"),
+        {QStringLiteral("Szerződéssorszám"), QStringLiteral("KTVSZAM"), QStringLiteral("MODOZAT"),
+         QStringLiteral("BIZTOSIT"), QStringLiteral("SZERZODO"), QStringLiteral("BIZTOTT"),
+         QStringLiteral("KEZDET"), QStringLiteral("Lejár"), QStringLiteral("storno"), QStringLiteral("EDIJ"),
+         QStringLiteral("BOSSZEG"), QStringLiteral("FIZUTEM"), QStringLiteral("UZKOTO1"),
+         QStringLiteral("UZKOTO2"), QStringLiteral("UZKOTO3"), QStringLiteral("ELETEVFU"),
+         QStringLiteral("AJSZAM"), QStringLiteral("RENDSZAM"), QStringLiteral("flotta")});
+    Schema::readsColumns(QStringLiteral("d_gepj_szerz"),
+                         {QStringLiteral("szerz"), QStringLiteral("d_gepj"), QStringLiteral("b_ktvszam"),
+                          QStringLiteral("kezdet"), QStringLiteral("edij")});
+    Schema::readsColumns(QStringLiteral("d_szerzuzkot"),
+                         {QStringLiteral("SzerzID"), QStringLiteral("UkKod"), QStringLiteral("UkResz")});
+}
+
 }  // namespace kelvora::commission

@@ -6,4 +6,7 @@ namespace kelvora::commission {
 // jutprinc and the agent current account ÜKFolyószla.
 void registerReceivedCommissionSchema();
 
+// The contract columns the commission entry reads; the contract register must be registered too.
+void registerContractReads();
+
 }  // namespace kelvora::commission

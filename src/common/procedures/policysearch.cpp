@@ -230,4 +230,11 @@ db::ResultSet kotvenyszamok(db::Connection& conn, QVariantList& args) {
     return k.eredmeny();
 }
 
+db::ResultSet ugyfelSzerzodesei(db::Connection& conn, qlonglong ugyfelKod) {
+    return conn.query(
+        QStringLiteral("SELECT KTVSZAM, \"Szerződéssorszám\" FROM Szerzek WHERE SZERZODO = ? OR "
+                       "BIZTOTT = ?"),
+        {ugyfelKod, ugyfelKod});
+}
+
 }  // namespace kelvora

@@ -16,4 +16,8 @@ namespace kelvora {
 // for a contract row), modneve, RovidNev, UgNev (the policyholder's name).
 db::ResultSet kotvenyszamok(db::Connection& conn, QVariantList& args);
 
+// A client's contracts, as policyholder or as insured, in no particular order: columns 0 KTVSZAM,
+// 1 Szerződéssorszám.
+db::ResultSet ugyfelSzerzodesei(db::Connection& conn, qlonglong ugyfelKod);
+
 }  // namespace kelvora

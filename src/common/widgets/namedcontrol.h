@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace kelvora::masterdata {
+namespace kelvora {
 
 // Gives a new control its control name (the name the rights engine and the tests find it by) and
 // hands it back, so a window can create, name and keep a control in one line.
@@ -14,4 +14,4 @@ W* nevvel(W* w, const char* nev) {
     return w;
 }
 
-}  // namespace kelvora::masterdata
+}  // namespace kelvora
