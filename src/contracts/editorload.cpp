@@ -68,8 +68,16 @@ SzerkesztoBetoltes szerkesztoBetoltes(db::Connection& conn, const QString& cegKu
                                       int setErtek16, int setErtek25, int setErtek28,
                                       const QVariant& csakSajatAdat) {
     SzerkesztoBetoltes b;
+    // the commission-free days count only when the setting has exactly one row
+    const db::ResultSet s36 = conn.query(QStringLiteral("SELECT Ertek FROM D_Set WHERE ID = 36"));
+    if (s36.recordCount() == 1) {
+        try {
+            b.JutalekmentesNapok = legacy::toInt32(legacy::val(szoveg(s36.at(0, 0))));
+        } catch (const legacy::RuntimeError&) {
+            b.JutalekmentesNapok = 0;
+        }
+    }
     const InstallationSettings beallitasok(conn);
-    b.JutalekmentesNapok = beallitasok.wholeNumber(36, 0);
     auto egy = [&](int id) { return beallitasok.isOn(id); };
     b.dijeloirasFul = egy(29);
     b.lizingEsFizetes = egy(1);
