@@ -107,13 +107,8 @@ Eredmeny mer(const std::function<long(int)>& munka) {
 }
 
 void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
-    out() << cim << "\n";
-    out().flush();
+    db::Connection& c = bench::foKapcsolatNyitasa(cim, kapcsolat, letrehoz);
     Munkamenet& s = munkamenet();
-    s.FoKapcsolat = std::make_unique<db::Connection>();
-    s.FoKapcsolat->open(kapcsolat, letrehoz);
-    db::Connection& c = *s.FoKapcsolat;
-    db::Schema::createNew(c);
     feltolt(c);
 
     const Eredmeny alap = mer([&](int sz) {

@@ -162,7 +162,8 @@ void meresek() {
         << QStringLiteral("  statements per mode switch: %1\n").arg(double(utasitasok) / kFutasok, 0, 'f', 1);
     const QStringList mezok = tipusMezok() + uzletkotoMezok();
     QVector<QWidget*> alapMezok;
-    for (const QString& m : mezok) alapMezok << alapAblak->findChildren<QLineEdit*>().value(alapMezok.size());
+    while (alapMezok.size() < mezok.size())
+        alapMezok << alapAblak->findChildren<QLineEdit*>().value(alapMezok.size());
     int j = 0;
     const Eredmeny valtasAlap = mer([&] {
         ++j;
@@ -196,12 +197,8 @@ void meresek() {
 }
 
 void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
-    out() << cim << "\n";
-    out().flush();
+    bench::foKapcsolatNyitasa(cim, kapcsolat, letrehoz);
     Munkamenet& s = munkamenet();
-    s.FoKapcsolat = std::make_unique<db::Connection>();
-    s.FoKapcsolat->open(kapcsolat, letrehoz);
-    db::Schema::createNew(*s.FoKapcsolat);
     s.FelhasznaloKod = 1;
     s.JogSzint = 3;
     s.SetErtek16 = 1;

@@ -230,12 +230,8 @@ void meresek(db::Connection& c) {
 }
 
 void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
-    out() << cim << "\n";
-    out().flush();
+    bench::foKapcsolatNyitasa(cim, kapcsolat, letrehoz);
     Munkamenet& s = munkamenet();
-    s.FoKapcsolat = std::make_unique<db::Connection>();
-    s.FoKapcsolat->open(kapcsolat, letrehoz);
-    db::Schema::createNew(*s.FoKapcsolat);
     feltolt(*s.FoKapcsolat);
     meresek(*s.FoKapcsolat);
     s.FoKapcsolat.reset();

@@ -139,13 +139,8 @@ void layout(db::Connection& c) {
 }
 
 void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
-    out() << cim << "\n";
-    out().flush();
+    db::Connection& c = bench::foKapcsolatNyitasa(cim, kapcsolat, letrehoz);
     Munkamenet& s = munkamenet();
-    s.FoKapcsolat = std::make_unique<db::Connection>();
-    s.FoKapcsolat->open(kapcsolat, letrehoz);
-    db::Connection& c = *s.FoKapcsolat;
-    db::Schema::createNew(c);
     layout(c);
     QTemporaryDir dir;
     BenchUi ui;

@@ -4,8 +4,10 @@
 // embedded database (a file in a temporary folder) and, when KELVORA_TEST_PG holds a connection
 // text, on PostgreSQL in a database created for the run and dropped after it.
 
+#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/connectiontext.h"
+#include "db/schema.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -27,6 +29,18 @@ inline QString pgSzoveg(const QString& alap, const QString& adatbazis) {
     ct.set(QStringLiteral("Initial Catalog"), adatbazis);
     ct.set(QStringLiteral("Provider"), QStringLiteral("QPSQL"));
     return ct.toString();
+}
+
+// Prints the run's title, opens the session's main connection and creates the schema the benchmark
+// registered; the connection stays the session's until the run resets it.
+inline db::Connection& foKapcsolatNyitasa(const QString& cim, const QString& kapcsolat, bool letrehoz) {
+    out() << cim << "\n";
+    out().flush();
+    Munkamenet& s = munkamenet();
+    s.FoKapcsolat = std::make_unique<db::Connection>();
+    s.FoKapcsolat->open(kapcsolat, letrehoz);
+    db::Schema::createNew(*s.FoKapcsolat);
+    return *s.FoKapcsolat;
 }
 
 // Runs `futtat(title, connection text, create)` on SQLite, then on PostgreSQL in the database
