@@ -6,9 +6,11 @@
 #include "common/rules/numberinput.h"
 #include "common/rules/rights.h"
 #include "common/widgets/contentsize.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/windowregistry.h"
 #include "masterdata/insurercombos.h"
+#include "masterdata/modewindowfields.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,32 +28,13 @@ namespace kelvora::masterdata {
 
 namespace {
 
-QLineEdit* mezo(QWidget* szulo, const QString& nev, const QString& tag, int index = -1) {
+QLineEdit* rejtettMezo(QWidget* szulo, const QString& nev, const QString& tag) {
     auto* m = new QLineEdit(szulo);
     setControlName(m, nev);
-    if (index >= 0) setArrayIndex(m, index);
     setTag(m, tag);
     return m;
 }
 
-QComboBox* lista(QWidget* szulo, const QString& nev, const QString& tag, const QStringList& elemek = {}) {
-    auto* k = new QComboBox(szulo);
-    setControlName(k, nev);
-    setTag(k, tag);
-    for (const QString& e : elemek) k->addItem(e);
-    return k;
-}
-
-QCheckBox* jelolo(QWidget* szulo, const QString& nev, const QString& felirat, const QString& tag) {
-    auto* c = new QCheckBox(felirat, szulo);
-    setControlName(c, nev);
-    setTag(c, tag);
-    return c;
-}
-
-QLabel* cimke(QWidget* szulo, const QString& szoveg) {
-    return new QLabel(szoveg, szulo);
-}
 }  // namespace
 
 FrmModozatRogz::FrmModozatRogz(QWidget* parent) : QWidget(parent) {
@@ -62,6 +45,8 @@ FrmModozatRogz::FrmModozatRogz(QWidget* parent) : QWidget(parent) {
     Form_Load();
 }
 
+FrmModozatRogz::~FrmModozatRogz() = default;
+
 void FrmModozatRogz::epit() {
     for (int i = 0; i < 4; ++i) {
         FGData[i] = new Racs(this);
@@ -71,6 +56,7 @@ void FrmModozatRogz::epit() {
     }
     for (int i : {0, 1, 2}) setTag(FGData[i], QStringLiteral("<0>"));
 
+    mezok_ = std::make_unique<FieldForm>(this, modozatAblakMezok());
     SSTab1 = new QTabWidget(this);
     setControlName(SSTab1, QStringLiteral("SSTab1"));
     QWidget* modozat = modozatLap();
@@ -123,125 +109,71 @@ void FrmModozatRogz::epit() {
 
 QWidget* FrmModozatRogz::modozatLap() {
     auto* lap = new QWidget;
-    const QString m = QStringLiteral("<1>");
-    const QString e = QStringLiteral("<2>");
+    const FieldForm& f = *mezok_;
+    const auto szoveg = [&f](const char* nev, int index = -1) {
+        return f.as<QLineEdit>(fieldKey(nev, index));
+    };
+    const auto lista = [&f](const char* nev) { return f.as<QComboBox>(fieldKey(nev)); };
+    const auto jelolo = [&f](const char* nev) { return f.as<QCheckBox>(fieldKey(nev)); };
+    const auto felirat = [&f](const char* nev) { return f.as<QLabel>(fieldKey(nev)); };
 
-    auto* mezok = new QWidget(lap);
-    auto* g = new QGridLayout(mezok);
-    g->setContentsMargins(0, 0, 0, 0);
-    int s = 0;
-    Megnevezés = mezo(mezok, QStringLiteral("Megnevezés"), m);
-    g->addWidget(cimke(mezok, QStringLiteral("Megnevezése:")), s, 0);
-    g->addWidget(Megnevezés, s++, 1, 1, 3);
-    CmbTípus = lista(mezok, QStringLiteral("CmbTípus"), m);
-    g->addWidget(cimke(mezok, QStringLiteral("Típusa:")), s, 0);
-    g->addWidget(CmbTípus, s++, 1, 1, 3);
-    RövidNév = mezo(mezok, QStringLiteral("RövidNév"), m);
-    RövidNév->setMaxLength(6);
-    TxtMLM = mezo(mezok, QStringLiteral("TxtMLM"), m);
-    g->addWidget(cimke(mezok, QStringLiteral("Rövid név:")), s, 0);
-    g->addWidget(RövidNév, s, 1);
-    g->addWidget(cimke(mezok, QStringLiteral("MLM")), s, 2);
-    g->addWidget(TxtMLM, s++, 3);
-    CmbÉvford = lista(mezok, QStringLiteral("CmbÉvford"), m);
-    LblÉvford = cimke(mezok, QStringLiteral("Évforduló:"));
-    txtSztornotartalek = mezo(mezok, QStringLiteral("txtSztornotartalek"), m);
-    g->addWidget(LblÉvford, s, 0);
-    g->addWidget(CmbÉvford, s, 1);
-    g->addWidget(cimke(mezok, QStringLiteral("Sztornót.")), s, 2);
-    g->addWidget(txtSztornotartalek, s++, 3);
-    chkMegjelenit =
-        jelolo(mezok, QStringLiteral("chkMegjelenit"), QStringLiteral("Szerződésrögzítéskor használható"), m);
-    g->addWidget(chkMegjelenit, s++, 0, 1, 4);
-    Évfüggő = jelolo(mezok, QStringLiteral("Évfüggő"), QStringLiteral("Évfüggő jutalékkulcs"), m);
-    g->addWidget(Évfüggő, s++, 0, 1, 4);
-
-    for (int i = 0; i < 8; ++i) Text1[i] = mezo(mezok, QStringLiteral("Text1"), m, i);
+    QWidget* mezok = mezok_->group(0, QStringLiteral("Módozat"));
+    static_cast<QGridLayout*>(mezok->layout())->setContentsMargins(0, 0, 0, 0);
+    // the heading of the rate rows stands in the caption column above them
+    static_cast<QGridLayout*>(mezok->layout())
+        ->addWidget(new QLabel(QStringLiteral("Jutalék %-ok"), mezok), 10, 0);
+    Megnevezés = szoveg("Megnevezés");
+    CmbTípus = lista("CmbTípus");
+    RövidNév = szoveg("RövidNév");
+    TxtMLM = szoveg("TxtMLM");
+    CmbÉvford = lista("CmbÉvford");
+    LblÉvford = mezok_->caption(QStringLiteral("CmbÉvford"));
+    txtSztornotartalek = szoveg("txtSztornotartalek");
+    chkMegjelenit = jelolo("chkMegjelenit");
+    Évfüggő = jelolo("Évfüggő");
+    for (int i = 0; i < 8; ++i) Text1[i] = szoveg("Text1", i);
     for (int i = 0; i < 6; ++i) wireNumberKeyFilter(Text1[i], 1, false);
-    g->addWidget(cimke(mezok, QStringLiteral("Kötvényszámképzés az ajánlatszámból")), s++, 0, 1, 4);
-    g->addWidget(cimke(mezok, QStringLiteral("Az ajánlatszám elé kerül:")), s, 0, 1, 2);
-    g->addWidget(Text1[6], s++, 2, 1, 2);
-    g->addWidget(cimke(mezok, QStringLiteral("Az ajánlatszám mögé kerül:")), s, 0, 1, 2);
-    g->addWidget(Text1[7], s++, 2, 1, 2);
-    chkLUHNkell = jelolo(mezok, QStringLiteral("chkLUHNkell"), QStringLiteral("LUHN kód"), m);
-    g->addWidget(chkLUHNkell, s++, 0, 1, 4);
-
-    g->addWidget(cimke(mezok, QStringLiteral("Jutalék %-ok")), s, 0);
-    g->addWidget(cimke(mezok, QStringLiteral("Várt")), s, 1);
-    LblPublikus = cimke(mezok, QStringLiteral("Publikus"));
-    LblModozatonkenti = cimke(mezok, QStringLiteral("Módozatonkénti 1"));
-    g->addWidget(LblPublikus, s, 2);
-    g->addWidget(LblModozatonkenti, s++, 3);
-    g->addWidget(cimke(mezok, QStringLiteral("Kötési:")), s, 0);
-    g->addWidget(Text1[0], s, 1);
-    g->addWidget(Text1[5], s, 2);
-    g->addWidget(Text1[2], s++, 3);
-    g->addWidget(cimke(mezok, QStringLiteral("Fenntartási:")), s, 0);
-    g->addWidget(Text1[1], s, 1);
-    g->addWidget(Text1[4], s, 2);
-    g->addWidget(Text1[3], s++, 3);
-
-    cmbKotUtem = lista(mezok, QStringLiteral("cmbKotUtem"), m,
-                       {QStringLiteral("egy évre előre"), QStringLiteral("fizetési ütem szerint"),
-                        QStringLiteral("nem jár (azonnal induló fenntartási)"),
-                        QStringLiteral("törthónapos fiz ütem szerint")});
-    g->addWidget(cimke(mezok, QStringLiteral("Kötési jutalék rendszeressége:")), s, 0, 1, 2);
-    g->addWidget(cmbKotUtem, s++, 2, 1, 2);
-    cmbFentUtem =
-        lista(mezok, QStringLiteral("cmbFentUtem"), m,
-              {QStringLiteral("Fizetési ütem szerint"), QStringLiteral("Nem jár rá fenntartási jutalék")});
-    g->addWidget(cimke(mezok, QStringLiteral("Fenntartási jutalék rendszeressége:")), s, 0, 1, 2);
-    g->addWidget(cmbFentUtem, s++, 2, 1, 2);
-    cmbJutalekAlap = lista(mezok, QStringLiteral("cmbJutalekAlap"), m,
-                           {QStringLiteral("Éves vagy egyszeri díj"), QStringLiteral("Biztosítási összeg"),
-                            QStringLiteral("Darab"), QStringLiteral("Azonnal számfejtendő (utas)"),
-                            QStringLiteral("Éves díj 90%-a"), QStringLiteral("Éves díj 85%-a")});
-    g->addWidget(cimke(mezok, QStringLiteral("A jutalék alapja:")), s, 0, 1, 2);
-    g->addWidget(cmbJutalekAlap, s++, 2, 1, 2);
-    txtAllListKodok = mezo(mezok, QStringLiteral("txtAllListKodok"), m);
-    CommandButton1 = new QPushButton(QStringLiteral("..."), mezok);
-    setControlName(CommandButton1, QStringLiteral("CommandButton1"));
-    CommandButton1->setMaximumWidth(CommandButton1->fontMetrics().horizontalAdvance(QStringLiteral("....")) +
-                                    CommandButton1->style()->pixelMetric(QStyle::PM_ButtonMargin) * 2);
+    chkLUHNkell = jelolo("chkLUHNkell");
+    LblPublikus = felirat("LblPublikus");
+    LblModozatonkenti = felirat("LblModozatonkenti");
+    cmbKotUtem = lista("cmbKotUtem");
+    cmbKotUtem->addItems({QStringLiteral("egy évre előre"), QStringLiteral("fizetési ütem szerint"),
+                          QStringLiteral("nem jár (azonnal induló fenntartási)"),
+                          QStringLiteral("törthónapos fiz ütem szerint")});
+    cmbFentUtem = lista("cmbFentUtem");
+    cmbFentUtem->addItems(
+        {QStringLiteral("Fizetési ütem szerint"), QStringLiteral("Nem jár rá fenntartási jutalék")});
+    cmbJutalekAlap = lista("cmbJutalekAlap");
+    cmbJutalekAlap->addItems({QStringLiteral("Éves vagy egyszeri díj"), QStringLiteral("Biztosítási összeg"),
+                              QStringLiteral("Darab"), QStringLiteral("Azonnal számfejtendő (utas)"),
+                              QStringLiteral("Éves díj 90%-a"), QStringLiteral("Éves díj 85%-a")});
+    txtAllListKodok = szoveg("txtAllListKodok");
+    CommandButton1 = mezok_->as<QPushButton>(QStringLiteral("CommandButton1"));
     connect(CommandButton1, &QPushButton::clicked, this, &FrmModozatRogz::modozatKodEllenorzes);
-    auto* kodSor = new QHBoxLayout;
-    kodSor->addWidget(txtAllListKodok, 1);
-    kodSor->addWidget(CommandButton1);
-    g->addWidget(cimke(mezok, QStringLiteral("Állománylista kódok:")), s, 0, 1, 2);
-    g->addLayout(kodSor, s++, 2, 1, 2);
 
     // Loaded and saved with the mode, never shown.
-    TxtResp = mezo(lap, QStringLiteral("TxtResp"), m);
-    LblResp = cimke(lap, QStringLiteral("Respirációs idő:"));
-    CmbNyomtatvány = lista(lap, QStringLiteral("CmbNyomtatvány"), m);
-    auto* lblNyomtatvany = cimke(lap, QStringLiteral("Nyomtatvány:"));
+    TxtResp = rejtettMezo(lap, QStringLiteral("TxtResp"), QStringLiteral("<1>"));
+    LblResp = new QLabel(QStringLiteral("Respirációs idő:"), lap);
+    CmbNyomtatvány = new QComboBox(lap);
+    setControlName(CmbNyomtatvány, QStringLiteral("CmbNyomtatvány"));
+    setTag(CmbNyomtatvány, QStringLiteral("<1>"));
+    auto* lblNyomtatvany = new QLabel(QStringLiteral("Nyomtatvány:"), lap);
     for (QWidget* w : std::initializer_list<QWidget*>{TxtResp, LblResp, CmbNyomtatvány, lblNyomtatvany})
         w->hide();
 
     // The year-row panel.
     FGData[EvRacs]->setParent(lap);
-    auto* ev = new QWidget(lap);
-    auto* eg = new QGridLayout(ev);
-    eg->setContentsMargins(0, 0, 0, 0);
-    TxtÉv = mezo(ev, QStringLiteral("TxtÉv"), e);
-    TxtKjut = mezo(ev, QStringLiteral("TxtKjut"), e);
-    TxtKKJut = mezo(ev, QStringLiteral("TxtKKJut"), e);
-    TxtKFenn = mezo(ev, QStringLiteral("TxtKFenn"), e);
-    TxtKKFenn = mezo(ev, QStringLiteral("TxtKKFenn"), e);
-    LblKifizetett = cimke(ev, QStringLiteral("Kifizetett jut. %"));
-    eg->addWidget(cimke(ev, QStringLiteral("Tartam:")), 0, 0);
-    eg->addWidget(TxtÉv, 0, 1);
-    eg->addWidget(cimke(ev, QStringLiteral("Kapott jut.%")), 1, 1);
-    eg->addWidget(LblKifizetett, 1, 2);
-    eg->addWidget(cimke(ev, QStringLiteral("Kötési jutalék")), 2, 0);
-    eg->addWidget(TxtKjut, 2, 1);
-    eg->addWidget(TxtKKJut, 2, 2);
-    eg->addWidget(cimke(ev, QStringLiteral("Fenntartási jutalék")), 3, 0);
-    eg->addWidget(TxtKFenn, 3, 1);
-    eg->addWidget(TxtKKFenn, 3, 2);
-    for (QLineEdit* f : {TxtKjut, TxtKFenn, TxtKKJut, TxtKKFenn}) {
-        wireNumberTextFilter(f);
-        f->installEventFilter(this);
+    QWidget* ev = mezok_->group(0, QStringLiteral("Év"));
+    static_cast<QGridLayout*>(ev->layout())->setContentsMargins(0, 0, 0, 0);
+    TxtÉv = szoveg("TxtÉv");
+    TxtKjut = szoveg("TxtKjut");
+    TxtKKJut = szoveg("TxtKKJut");
+    TxtKFenn = szoveg("TxtKFenn");
+    TxtKKFenn = szoveg("TxtKKFenn");
+    LblKifizetett = felirat("LblKifizetett");
+    for (QLineEdit* m : {TxtKjut, TxtKFenn, TxtKKJut, TxtKKFenn}) {
+        wireNumberTextFilter(m);
+        m->installEventFilter(this);
     }
 
     // The mode's fields at the left; the year rows, their fields and buttons at the right.
@@ -260,52 +192,34 @@ QWidget* FrmModozatRogz::modozatLap() {
 
 QWidget* FrmModozatRogz::mlmLap() {
     auto* lap = new QWidget;
-    const QString t = QStringLiteral("<3>");
+    const FieldForm& f = *mezok_;
+    const auto szoveg = [&f](const char* nev, int index = -1) {
+        return f.as<QLineEdit>(fieldKey(nev, index));
+    };
     FGData[MlmRacs]->setParent(lap);
-    auto* mezok = new QWidget(lap);
+    QWidget* mezok = mezok_->group(1, QStringLiteral("MLM"));
+    static_cast<QGridLayout*>(mezok->layout())->setContentsMargins(0, 0, 0, 0);
     auto* v = new QVBoxLayout(lap);
     v->addWidget(FGData[MlmRacs], 1);
     v->addWidget(mezok);
-    auto* g = new QGridLayout(mezok);
-    g->setContentsMargins(0, 0, 0, 0);
-    TxtMLMÉv = mezo(mezok, QStringLiteral("TxtMLMÉv"), t);
+    TxtMLMÉv = szoveg("TxtMLMÉv");
     for (int i = 0; i < 2; ++i) {
-        TxtMLMTartam[i] = mezo(mezok, QStringLiteral("TxtMLMTartam"), t, i);
-        TxtMLMÉvesdíj[i] = mezo(mezok, QStringLiteral("TxtMLMÉvesdíj"), t, i);
-        TxtMLMBizt[i] = mezo(mezok, QStringLiteral("TxtMLMBizt"), t, i);
+        TxtMLMTartam[i] = szoveg("TxtMLMTartam", i);
+        TxtMLMÉvesdíj[i] = szoveg("TxtMLMÉvesdíj", i);
+        TxtMLMBizt[i] = szoveg("TxtMLMBizt", i);
     }
-    CmbMLMGyak = lista(mezok, QStringLiteral("CmbMLMGyak"), t);
+    CmbMLMGyak = f.as<QComboBox>(QStringLiteral("CmbMLMGyak"));
     const QStringList gyak = mlmGyakorisagok();
     for (int i = 0; i < gyak.size(); ++i) CmbMLMGyak->addItem(gyak[i], i);
-    CmbMLMMód = lista(mezok, QStringLiteral("CmbMLMMód"), t);
+    CmbMLMMód = f.as<QComboBox>(QStringLiteral("CmbMLMMód"));
     const QStringList modok = mlmModok();
     for (int i = 0; i < modok.size(); ++i) CmbMLMMód->addItem(modok[i], i);
-    TxOFaktor = mezo(mezok, QStringLiteral("TxOFaktor"), t);
-    TxtMLmFaktor = mezo(mezok, QStringLiteral("TxtMLmFaktor"), t);
+    TxOFaktor = szoveg("TxOFaktor");
+    TxtMLmFaktor = szoveg("TxtMLmFaktor");
 
-    g->addWidget(cimke(mezok, QStringLiteral("Év")), 0, 0);
-    g->addWidget(TxtMLMÉv, 0, 1);
-    g->addWidget(cimke(mezok, QStringLiteral("Tartam")), 1, 0);
-    g->addWidget(TxtMLMTartam[0], 1, 1);
-    g->addWidget(TxtMLMTartam[1], 1, 2);
-    g->addWidget(cimke(mezok, QStringLiteral("Éves díj")), 2, 0);
-    g->addWidget(TxtMLMÉvesdíj[0], 2, 1);
-    g->addWidget(TxtMLMÉvesdíj[1], 2, 2);
-    g->addWidget(cimke(mezok, QStringLiteral("Biztosítása összeg")), 3, 0);
-    g->addWidget(TxtMLMBizt[0], 3, 1);
-    g->addWidget(TxtMLMBizt[1], 3, 2);
-    g->addWidget(cimke(mezok, QStringLiteral("Gyakoriság")), 0, 3);
-    g->addWidget(CmbMLMGyak, 0, 4);
-    g->addWidget(cimke(mezok, QStringLiteral("Mód")), 1, 3);
-    g->addWidget(CmbMLMMód, 1, 4);
-    g->addWidget(cimke(mezok, QStringLiteral("Osztó faktor")), 2, 3);
-    g->addWidget(TxOFaktor, 2, 4);
-    g->addWidget(cimke(mezok, QStringLiteral("Faktor %")), 3, 3);
-    g->addWidget(TxtMLmFaktor, 3, 4);
-
-    for (QLineEdit* f : {TxtMLMÉv, TxtMLMTartam[0], TxtMLMTartam[1], TxtMLMÉvesdíj[0], TxtMLMÉvesdíj[1]}) {
-        wireNumberTextFilter(f);
-        f->installEventFilter(this);
+    for (QLineEdit* m : {TxtMLMÉv, TxtMLMTartam[0], TxtMLMTartam[1], TxtMLMÉvesdíj[0], TxtMLMÉvesdíj[1]}) {
+        wireNumberTextFilter(m);
+        m->installEventFilter(this);
     }
     return lap;
 }

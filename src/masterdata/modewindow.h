@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -16,8 +17,9 @@ class QTabWidget;
 class QVBoxLayout;
 
 namespace kelvora {
+class FieldForm;
 class Racs;
-}
+}  // namespace kelvora
 
 namespace kelvora::masterdata {
 
@@ -28,7 +30,9 @@ class FrmModozatRogz : public QWidget {
     Q_OBJECT
 
   public:
+    const FieldForm& mezok() const { return *mezok_; }
     explicit FrmModozatRogz(QWidget* parent = nullptr);
+    ~FrmModozatRogz() override;
 
     enum Gomb { Uj = 0, Modosit = 1, Megsem = 2, Rogzites = 3, EvUj = 4, EvModosit = 5, EvTorles = 6 };
     enum Racsok { BiztositoRacs = 0, ModozatRacs = 1, EvRacs = 2, MlmRacs = 3 };
@@ -93,7 +97,8 @@ class FrmModozatRogz : public QWidget {
   private:
     // Layout (modewindow.cpp).
     void epit();
-    QVBoxLayout* evGombok_ = nullptr;  // the year-row buttons' column on the mode tab
+    std::unique_ptr<FieldForm> mezok_;  // the fields, made from the window's field table
+    QVBoxLayout* evGombok_ = nullptr;   // the year-row buttons' column on the mode tab
     QWidget* modozatLap();
     QWidget* mlmLap();
     void racsFejlecek();

@@ -6,7 +6,9 @@
 #include "common/rules/session.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/windowregistry.h"
+#include "fieldtablecheck.h"
 #include "masterdata/modewindow.h"
+#include "masterdata/modewindowfields.h"
 #include "masterdatafixture.h"
 #include "scriptedprompter.h"
 #include "testdb.h"
@@ -88,6 +90,22 @@ class TestModeEditor : public QObject {
             "(1, 1, 0, 10, 0, 50000, 0, 0, 3, 1, 2, 50, 1)");
     }
     void cleanup() { resetMunkamenet(); }
+
+    // The window's fields come from its table, and the table is sound as data.
+    void fieldsComeFromTheirTable() {
+        const QStringList problems = test::fieldTableCheck(modozatAblakMezok());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        test::ScriptedPrompter p;
+        W w;
+        const QStringList built = test::windowFieldProblems(&w, w.mezok());
+        QVERIFY2(built.isEmpty(), qPrintable(built.join(QLatin1Char('\n'))));
+        // the window's own members are the table's controls, in their groups' tabs
+        QCOMPARE(w.Text1[6], w.mezok().as<QLineEdit>(QStringLiteral("Text1(6)")));
+        QCOMPARE(w.LblÉvford->text(), QStringLiteral("Évforduló:"));
+        QCOMPARE(w.RövidNév->maxLength(), 6);
+        QVERIFY(w.SSTab1->widget(1)->isAncestorOf(w.TxtMLMTartam[1]));
+        QVERIFY(w.SSTab1->widget(0)->isAncestorOf(w.TxtKKFenn));
+    }
 
     void opensOnFirstInsurerAndMode() {
         test::ScriptedPrompter p;

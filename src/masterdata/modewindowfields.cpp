@@ -1,0 +1,62 @@
+#include "masterdata/modewindowfields.h"
+
+namespace kelvora::masterdata {
+
+const FieldTable& modozatAblakMezok() {
+    using K = FieldKind;
+    // clang-format off
+    static const FieldTable t = {
+        // the mode's own fields
+        {.control = "Megnevezés", .kind = K::Text, .caption = "Megnevezése:", .tag = "<1>", .place = {.group = "Módozat", .row = 0, .span = 3}},
+        {.control = "CmbTípus", .kind = K::ListCombo, .caption = "Típusa:", .tag = "<1>", .place = {.group = "Módozat", .row = 1, .span = 3}},
+        {.control = "RövidNév", .kind = K::Text, .caption = "Rövid név:", .tag = "<1>", .place = {.group = "Módozat", .row = 2}, .maxLength = 6},
+        {.control = "TxtMLM", .kind = K::Text, .caption = "MLM", .tag = "<1>", .place = {.group = "Módozat", .row = 2, .column = 1, .span = 2}},
+        {.control = "CmbÉvford", .kind = K::ListCombo, .caption = "Évforduló:", .tag = "<1>", .place = {.group = "Módozat", .row = 3}, .captionName = "LblÉvford"},
+        {.control = "txtSztornotartalek", .kind = K::Text, .caption = "Sztornót.", .tag = "<1>", .place = {.group = "Módozat", .row = 3, .column = 1, .span = 2}},
+        {.control = "chkMegjelenit", .kind = K::Check, .caption = "Szerződésrögzítéskor használható", .tag = "<1>", .place = {.group = "Módozat", .row = 4, .span = 3}},
+        {.control = "Évfüggő", .kind = K::Check, .caption = "Évfüggő jutalékkulcs", .tag = "<1>", .place = {.group = "Módozat", .row = 5, .span = 3}},
+        {.control = "lblPolicyNumberRule", .kind = K::Display, .caption = "Kötvényszámképzés az ajánlatszámból", .place = {.group = "Módozat", .row = 6, .span = 3}},
+        {.control = "Text1", .index = 6, .kind = K::Text, .caption = "Az ajánlatszám elé kerül:", .tag = "<1>", .place = {.group = "Módozat", .row = 7, .span = 3}},
+        {.control = "Text1", .index = 7, .kind = K::Text, .caption = "Az ajánlatszám mögé kerül:", .tag = "<1>", .place = {.group = "Módozat", .row = 8, .span = 3}},
+        {.control = "chkLUHNkell", .kind = K::Check, .caption = "LUHN kód", .tag = "<1>", .place = {.group = "Módozat", .row = 9, .span = 3}},
+        // the commission rates: expected, public and per mode, for the first year and maintenance
+        {.control = "lblExpectedRates", .kind = K::Display, .caption = "Várt", .place = {.group = "Módozat", .row = 10}},
+        {.control = "LblPublikus", .kind = K::Display, .caption = "Publikus", .place = {.group = "Módozat", .row = 10, .column = 1}},
+        {.control = "LblModozatonkenti", .kind = K::Display, .caption = "Módozatonkénti 1", .place = {.group = "Módozat", .row = 10, .column = 2}},
+        {.control = "Text1", .index = 0, .kind = K::Text, .caption = "Kötési:", .tag = "<1>", .place = {.group = "Módozat", .row = 11}},
+        {.control = "Text1", .index = 5, .kind = K::Text, .tag = "<1>", .place = {.group = "Módozat", .row = 11, .column = 1}},
+        {.control = "Text1", .index = 2, .kind = K::Text, .tag = "<1>", .place = {.group = "Módozat", .row = 11, .column = 2}},
+        {.control = "Text1", .index = 1, .kind = K::Text, .caption = "Fenntartási:", .tag = "<1>", .place = {.group = "Módozat", .row = 12}},
+        {.control = "Text1", .index = 4, .kind = K::Text, .tag = "<1>", .place = {.group = "Módozat", .row = 12, .column = 1}},
+        {.control = "Text1", .index = 3, .kind = K::Text, .tag = "<1>", .place = {.group = "Módozat", .row = 12, .column = 2}},
+        {.control = "cmbKotUtem", .kind = K::ListCombo, .caption = "Kötési jutalék rendszeressége:", .tag = "<1>", .place = {.group = "Módozat", .row = 13, .span = 3}},
+        {.control = "cmbFentUtem", .kind = K::ListCombo, .caption = "Fenntartási jutalék rendszeressége:", .tag = "<1>", .place = {.group = "Módozat", .row = 14, .span = 3}},
+        {.control = "cmbJutalekAlap", .kind = K::ListCombo, .caption = "A jutalék alapja:", .tag = "<1>", .place = {.group = "Módozat", .row = 15, .span = 3}},
+        {.control = "txtAllListKodok", .kind = K::Text, .caption = "Állománylista kódok:", .tag = "<1>", .place = {.group = "Módozat", .row = 16, .span = 2}},
+        {.control = "CommandButton1", .kind = K::Button, .caption = "...", .place = {.group = "Módozat", .row = 16, .column = 2}},
+        // the year row
+        {.control = "TxtÉv", .kind = K::Text, .caption = "Tartam:", .tag = "<2>", .place = {.group = "Év", .row = 0}},
+        {.control = "lblReceivedRates", .kind = K::Display, .caption = "Kapott jut.%", .place = {.group = "Év", .row = 1}},
+        {.control = "LblKifizetett", .kind = K::Display, .caption = "Kifizetett jut. %", .place = {.group = "Év", .row = 1, .column = 1}},
+        {.control = "TxtKjut", .kind = K::Text, .caption = "Kötési jutalék", .tag = "<2>", .place = {.group = "Év", .row = 2}},
+        {.control = "TxtKKJut", .kind = K::Text, .tag = "<2>", .place = {.group = "Év", .row = 2, .column = 1}},
+        {.control = "TxtKFenn", .kind = K::Text, .caption = "Fenntartási jutalék", .tag = "<2>", .place = {.group = "Év", .row = 3}},
+        {.control = "TxtKKFenn", .kind = K::Text, .tag = "<2>", .place = {.group = "Év", .row = 3, .column = 1}},
+        // the MLM band
+        {.control = "TxtMLMÉv", .kind = K::Text, .caption = "Év", .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 0}},
+        {.control = "CmbMLMGyak", .kind = K::ListCombo, .caption = "Gyakoriság", .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 0, .column = 2}},
+        {.control = "TxtMLMTartam", .index = 0, .kind = K::Text, .caption = "Tartam", .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 1}},
+        {.control = "TxtMLMTartam", .index = 1, .kind = K::Text, .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 1, .column = 1}},
+        {.control = "CmbMLMMód", .kind = K::ListCombo, .caption = "Mód", .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 1, .column = 2}},
+        {.control = "TxtMLMÉvesdíj", .index = 0, .kind = K::Text, .caption = "Éves díj", .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 2}},
+        {.control = "TxtMLMÉvesdíj", .index = 1, .kind = K::Text, .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 2, .column = 1}},
+        {.control = "TxOFaktor", .kind = K::Text, .caption = "Osztó faktor", .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 2, .column = 2}},
+        {.control = "TxtMLMBizt", .index = 0, .kind = K::Text, .caption = "Biztosítása összeg", .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 3}},
+        {.control = "TxtMLMBizt", .index = 1, .kind = K::Text, .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 3, .column = 1}},
+        {.control = "TxtMLmFaktor", .kind = K::Text, .caption = "Faktor %", .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 3, .column = 2}},
+    };
+    // clang-format on
+    return t;
+}
+
+}  // namespace kelvora::masterdata
