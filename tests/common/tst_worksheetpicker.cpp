@@ -1,6 +1,7 @@
 // The worksheet picker and the e-mail recipient dialog, driven through the modal handler.
 #include "common/rules/session.h"
 #include "common/widgets/emailrecipient.h"
+#include "common/widgets/emailrecipientfields.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/worksheetpicker.h"
 #include "common/widgets/worksheetpickerfields.h"
@@ -121,6 +122,11 @@ class TstWorksheetPicker : public QObject {
         QCOMPARE(offered, (QStringList{"anna@pelda.hu", "z@pelda.hu", "z@pelda.hu"}));
         QCOMPARE(w.txtTargy->text(), QStringLiteral("Kötvény"));
         QCOMPARE(w.cmbEmailCim->currentText(), QString());
+        // the dialog's fields come from its table, sound as data
+        QVERIFY(test::fieldTableCheck(emailCimzettMezok()).isEmpty());
+        QVERIFY2(test::windowFieldProblems(&w, w.mezok()).isEmpty(),
+                 qPrintable(test::windowFieldProblems(&w, w.mezok()).join(QLatin1Char('\n'))));
+        QCOMPARE(w.lblUzenet->text(), QStringLiteral("Az e-mail szövege:"));
 
         // "Kilép": the subject stays as proposed, nothing is sent
         w.txtTargy->setText(QStringLiteral("Más"));

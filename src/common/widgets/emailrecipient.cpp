@@ -1,5 +1,7 @@
 #include "common/widgets/emailrecipient.h"
 #include "common/widgets/contentsize.h"
+#include "common/widgets/emailrecipientfields.h"
+#include "common/widgets/formbuilder.h"
 
 #include "common/procedures/emailaddresses.h"
 #include "common/rules/session.h"
@@ -14,45 +16,37 @@
 
 namespace kelvora {
 
+frmEmailCimzettje::~frmEmailCimzettje() = default;
+
 frmEmailCimzettje::frmEmailCimzettje(EmailAtadas& atadas, QWidget* parent)
     : QDialog(parent), atadas_(atadas) {
     setObjectName(QStringLiteral("frmEmailCimzettje"));
     setWindowTitle(QStringLiteral("E-mail küldés"));
     setModal(true);
-    auto* racs = new QGridLayout(this);
-    const auto cimke = [this](const char* nev, const QString& szoveg) {
-        auto* l = new QLabel(szoveg, this);
-        l->setObjectName(QString::fromLatin1(nev));
-        return l;
-    };
-    lblCimzett = cimke("lblCimzett", QStringLiteral("E-mail cím:"));
-    cmbEmailCim = new QComboBox(this);
-    cmbEmailCim->setObjectName(QStringLiteral("cmbEmailCim"));
+    mezok_ = std::make_unique<FieldForm>(this, emailCimzettMezok());
+    cmbEmailCim = mezok_->as<QComboBox>(QStringLiteral("cmbEmailCim"));
     cmbEmailCim->setEditable(true);
     cmbEmailCim->setInsertPolicy(QComboBox::NoInsert);
-    Label1 = cimke("Label1", QStringLiteral("Tárgy:"));
-    txtTargy = new QLineEdit(this);
-    txtTargy->setObjectName(QStringLiteral("txtTargy"));
-    lblUzenet = cimke("lblUzenet", QStringLiteral("Az e-mail szövege:"));
-    txtUzenet = new QPlainTextEdit(this);
-    txtUzenet->setObjectName(QStringLiteral("txtUzenet"));
+    txtTargy = mezok_->as<QLineEdit>(QStringLiteral("txtTargy"));
+    txtUzenet = mezok_->as<QPlainTextEdit>(QStringLiteral("txtUzenet"));
+    lblCimzett = mezok_->caption(QStringLiteral("cmbEmailCim"));
+    Label1 = mezok_->caption(QStringLiteral("txtTargy"));
+    lblUzenet = mezok_->caption(QStringLiteral("txtUzenet"));
+    lblUzenet->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     cmdKuldes = new QPushButton(QStringLiteral("E-mail küldése"), this);
     cmdKuldes->setObjectName(QStringLiteral("cmdKuldes"));
     cmdMegsem = new QPushButton(QStringLiteral("Kilép"), this);
     cmdMegsem->setObjectName(QStringLiteral("cmdMegsem"));
     for (QPushButton* b : {cmdKuldes, cmdMegsem}) b->setAutoDefault(false);
 
-    racs->addWidget(lblCimzett, 0, 0);
-    racs->addWidget(cmbEmailCim, 0, 1);
-    racs->addWidget(Label1, 1, 0);
-    racs->addWidget(txtTargy, 1, 1);
-    racs->addWidget(lblUzenet, 2, 0, 1, 2);
-    racs->addWidget(txtUzenet, 3, 0, 1, 2);
+    auto* racs = new QGridLayout(this);
+    mezok_->layOut(racs, 0, QString());
+    racs->setRowStretch(2, 1);
     auto* gombok = new QHBoxLayout;
     gombok->addStretch();
     gombok->addWidget(cmdKuldes);
     gombok->addWidget(cmdMegsem);
-    racs->addLayout(gombok, 4, 0, 1, 2);
+    racs->addLayout(gombok, 3, 0, 1, racs->columnCount());
     openAtContentSize(this);
     connect(cmdKuldes, &QPushButton::clicked, this, &frmEmailCimzettje::cmdKuldes_Click);
     connect(cmdMegsem, &QPushButton::clicked, this, &frmEmailCimzettje::cmdMegsem_Click);

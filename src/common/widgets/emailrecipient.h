@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -10,6 +11,8 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace kelvora {
+
+class FieldForm;
 
 // What the contract editor hands to the e-mail dialog and reads back.
 struct EmailAtadas {
@@ -28,6 +31,8 @@ class frmEmailCimzettje : public QDialog {
   public:
     // Loads the addresses; a failing query throws db::DbError to the caller.
     explicit frmEmailCimzettje(EmailAtadas& atadas, QWidget* parent = nullptr);
+    ~frmEmailCimzettje() override;
+    const FieldForm& mezok() const { return *mezok_; }
 
     QLabel* lblCimzett = nullptr;
     QComboBox* cmbEmailCim = nullptr;
@@ -43,6 +48,7 @@ class frmEmailCimzettje : public QDialog {
 
   private:
     EmailAtadas& atadas_;
+    std::unique_ptr<FieldForm> mezok_;  // the fields, made from the dialog's field table
 };
 
 }  // namespace kelvora
