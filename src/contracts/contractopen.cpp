@@ -3,6 +3,7 @@
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
 #include "contracts/contractlayout.h"
+#include "contracts/editorload.h"
 #include "db/connection.h"
 
 #include <functional>
@@ -121,20 +122,7 @@ QVector<QVector<QVariant>> ugyfelValasztoSor(db::Connection& conn, const QVarian
             "\"MegbízásiMegszűnt\" FROM Ugyfel WHERE UGKOD = ?"),
         {ugyfelKod});
     if (rs.recordCount() == 0) return {};
-    const auto& r = rs.rows().first();
-    QVector<QVariant> s(7, QString());
-    s[0] = szoveg(r.value(1));
-    if (!szoveg(r.value(3)).isEmpty())
-        s[1] = szoveg(r.value(2)) + QLatin1Char(' ') + szoveg(r.value(3)) + QStringLiteral(", ") +
-               szoveg(r.value(4));
-    if (!szoveg(r.value(4)).isEmpty())
-        s[2] = szoveg(r.value(5)) + QLatin1Char(' ') + szoveg(r.value(6)) + QStringLiteral(", ") +
-               szoveg(r.value(7));
-    if (!szoveg(r.value(0)).isEmpty()) {
-        s[3] = r.value(0);
-        s[5] = legacy::dateText(r.value(8).toDate());
-        s[6] = legacy::dateText(r.value(9).toDate());
-    }
+    QVector<QVariant> s = ugyfelValasztoSorbol(rs.rows().first());
     s[4] = 0;
     return {s};
 }

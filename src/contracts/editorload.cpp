@@ -23,6 +23,23 @@ QString datumSzoveg(const QVariant& v) {
 
 }  // namespace
 
+QVector<QVariant> ugyfelValasztoSorbol(const QVector<QVariant>& r) {
+    QVector<QVariant> s(7, QString());
+    s[0] = szoveg(r.value(1));
+    if (!szoveg(r.value(3)).isEmpty())
+        s[1] = szoveg(r.value(2)) + QLatin1Char(' ') + szoveg(r.value(3)) + QStringLiteral(", ") +
+               szoveg(r.value(4));
+    if (!szoveg(r.value(4)).isEmpty())
+        s[2] = szoveg(r.value(5)) + QLatin1Char(' ') + szoveg(r.value(6)) + QStringLiteral(", ") +
+               szoveg(r.value(7));
+    if (!szoveg(r.value(0)).isEmpty()) {
+        s[3] = szoveg(r.value(0));
+        s[5] = datumSzoveg(r.value(8));
+        s[6] = datumSzoveg(r.value(9));
+    }
+    return s;
+}
+
 QVector<QVector<QVariant>> ugyfelElotoltesSorok(db::Connection& conn, const QVariant& csakSajatAdat) {
     const SajatAdatSzures szures = SajatAdatSzures::olvas(conn, csakSajatAdat, QVariant());
     QVariantList p;
@@ -41,22 +58,8 @@ QVector<QVector<QVariant>> ugyfelElotoltesSorok(db::Connection& conn, const QVar
     sorok.reserve(rs.recordCount());
     int i = 0;
     for (const auto& r : rs.rows()) {
-        const QString nev = szoveg(r.value(1));
-        if (nev.isEmpty()) continue;
-        QVector<QVariant> s(7, QString());
-        s[0] = nev;
-        if (!szoveg(r.value(3)).isEmpty())
-            s[1] = szoveg(r.value(2)) + QLatin1Char(' ') + szoveg(r.value(3)) + QStringLiteral(", ") +
-                   szoveg(r.value(4));
-        if (!szoveg(r.value(4)).isEmpty())
-            s[2] = szoveg(r.value(5)) + QLatin1Char(' ') + szoveg(r.value(6)) + QStringLiteral(", ") +
-                   szoveg(r.value(7));
-        if (!szoveg(r.value(0)).isEmpty()) {
-            s[3] = szoveg(r.value(0));
-            s[5] = datumSzoveg(r.value(8));
-            s[6] = datumSzoveg(r.value(9));
-        }
-        sorok.append(std::move(s));
+        if (szoveg(r.value(1)).isEmpty()) continue;
+        sorok.append(ugyfelValasztoSorbol(r));
     }
     // Hungarian alphabetical order, then the running numbers
     magyarSorrend(sorok, 0, int(sorok.size()), 0);

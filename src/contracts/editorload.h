@@ -43,6 +43,9 @@ SzerkesztoBetoltes szerkesztoBetoltes(db::Connection& conn, const QString& cegKu
 // 1 "postcode town, street" (when the town is given), 2 mailing address (when the street is
 // given), 3 client code, 4 running number, 5 birth date, 6 end of mandate.
 QVector<QVector<QVariant>> ugyfelElotoltesSorok(db::Connection& conn, const QVariant& csakSajatAdat);
+// One row of the party picker from a client row read as UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA,
+// LevcIrsz, LevcVaros, LevcUtca, UgSzDat, MegbízásiMegszűnt (the running number left empty).
+QVector<QVariant> ugyfelValasztoSorbol(const QVector<QVariant>& ugyfelSor);
 
 // ---- The required-attachment checklist ----
 
