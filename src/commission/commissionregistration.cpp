@@ -1,5 +1,7 @@
 #include "commission/commissionregistration.h"
 
+#include "commission/booking/manualbookingprocedures.h"
+#include "commission/booking/manualbookingwindow.h"
 #include "commission/commissionschema.h"
 #include "commission/import/europaload.h"
 #include "commission/import/itemdeletion.h"
@@ -13,6 +15,8 @@ namespace kelvora::commission {
 void registerCommission() {
     registerCommissionSchema();
     import::registerEuropaLoad();
+    booking::registerManualBookingProcedures();
+    WindowRegistry::registerForm(QStringLiteral("JutKtvreTeljes"), [] { return new booking::JutKtvreTeljes; });
     jogKodokRegisztral({import::itemDeletionRight(), import::layoutUploadRight()});
     using import::StatementWindow;
     WindowRegistry::registerForm(QStringLiteral("frmJutEll"),

@@ -47,12 +47,7 @@ Jutalekrogzites::Jutalekrogzites(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Jutalékrögzítés"));
     setWindowTitle(caption());
 
-    auto* kereses =
-        new ContractSearch({QStringLiteral("Kötvényszám/Hitelügyletszám"), QStringLiteral("Rendszám"),
-                            QStringLiteral("Lízingazonosító"), QStringLiteral("Ajánlatszám"),
-                            QStringLiteral("Ügyfél"), QStringLiteral("Elsődíjas csekk száma"),
-                            QStringLiteral("Szerződés azonosító"), QStringLiteral("Nyugtaszám")},
-                           caption(), this);
+    auto* kereses = new ContractSearch(ContractSearch::receiptKinds(), caption(), this);
     kereso_ = kereses;
     KerAdat = kereses->KerAdat;
     Keresendő = kereses->Keresendő;

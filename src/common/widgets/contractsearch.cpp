@@ -73,6 +73,13 @@ ContractSearch* ContractSearch::forLookup(const QString& windowCaption, QWidget*
     return frame;
 }
 
+QStringList ContractSearch::receiptKinds() {
+    return {QStringLiteral("Kötvényszám/Hitelügyletszám"), QStringLiteral("Rendszám"),
+            QStringLiteral("Lízingazonosító"),             QStringLiteral("Ajánlatszám"),
+            QStringLiteral("Ügyfél"),                      QStringLiteral("Elsődíjas csekk száma"),
+            QStringLiteral("Szerződés azonosító"),         QStringLiteral("Nyugtaszám")};
+}
+
 bool ContractSearch::clientKind() const {
     return KerAdat->currentIndex() == kUgyfelFajta;
 }

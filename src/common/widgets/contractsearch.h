@@ -48,6 +48,9 @@ class ContractSearch : public QGroupBox {
     // The frame of the commission look-ups by contract: their key kinds, and a chosen client's
     // contracts offered in the contract picker (offerClientContracts()).
     static ContractSearch* forLookup(const QString& windowCaption, QWidget* parent);
+    // The key kinds of the windows that book onto a contract: the look-up kinds with the loan number,
+    // the first-premium cheque and the receipt number.
+    static QStringList receiptKinds();
 
     bool clientKind() const;
     // The client code of the client picker's chosen row; null when no row is chosen or it has none.

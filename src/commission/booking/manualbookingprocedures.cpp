@@ -1,0 +1,125 @@
+#include "commission/booking/manualbookingprocedures.h"
+
+#include "common/rules/datevalue.h"
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "db/procedures.h"
+#include "db/schema.h"
+
+#include <QDate>
+
+namespace kelvora::commission::booking {
+
+namespace {
+
+bool ures(const QVariant& v) {
+    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
+}
+
+QVariant nullOf(QMetaType::Type t) {
+    return QVariant(QMetaType(t));
+}
+
+QVariant egesz(const QVariant& v) {
+    return ures(v) ? nullOf(QMetaType::LongLong) : QVariant(v.toLongLong());
+}
+
+QVariant szam(const QVariant& v) {
+    return ures(v) ? nullOf(QMetaType::Double) : QVariant(v.toDouble());
+}
+
+QVariant datum(const QVariant& v) {
+    if (ures(v)) return nullOf(QMetaType::QDate);
+    const QDate d = datumErtekbol(v);
+    if (!d.isValid()) throw db::DbError(QStringLiteral("Nem jó dátumot adott meg"));
+    return d;
+}
+
+QVariant szoveg(const QVariant& v) {
+    return (!v.isValid() || v.isNull()) ? nullOf(QMetaType::QString) : QVariant(v.toString());
+}
+
+// The latest closing's key, null when nothing has been closed yet.
+QVariant legutobbiZaras(db::Connection& conn) {
+    const QVariant z = conn.scalar(QStringLiteral("SELECT MAX(Zaras_ID) FROM D_Zaras_idoszakok"));
+    return ures(z) ? nullOf(QMetaType::LongLong) : QVariant(z.toLongLong());
+}
+
+void uzletkotoKell(const QVariant& uk) {
+    if (ures(uk)) throw db::DbError(QStringLiteral("Nincs megadva az üzletkötő."));
+}
+
+// KéziJutKönyvelés. The item takes the agent, the contract, the amounts and the period as given.
+// For the latest closing (position 18 = 0) it belongs to that closing, settled, paid out on the
+// closing's end date, so that the closing's lists show it; for the next closing (1), or while
+// nothing has been closed, it waits unsettled, without a closing, for the next distribution.
+db::ResultSet keziJutKonyveles(db::Connection& conn, QVariantList& a) {
+    uzletkotoKell(a.value(0));
+    const bool kovetkezo = a.value(17).toInt() == 1;
+    QVariant zaras = kovetkezo ? nullOf(QMetaType::LongLong) : legutobbiZaras(conn);
+    QVariant kifizetve = nullOf(QMetaType::QDate);
+    int tipus = a.value(11).toInt() == 1 ? 1 : 2;
+    if (!zaras.isNull()) {
+        kifizetve = datum(conn.scalar(QStringLiteral("SELECT idoszakig FROM D_Zaras_idoszakok WHERE Zaras_ID = ?"),
+                                      {zaras}));
+        tipus += 2;
+    }
+    conn.execute(
+        QStringLiteral("INSERT INTO Jutalek (JuUkKod, JuModKod, JuKtvKod, JuEvesDij, JuSzazal, JuOssz, JuTerhK, "
+                       "JuTerhV, JuSzfDat, JuFizheto, JuKototte, JuTipus, EletModK, JuAlap, \"JPriSorszám\", "
+                       "\"Rögzítette\", \"szerződéssorszáma\", zaras_id, JuKifDat) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {egesz(a.value(0)), egesz(a.value(1)), szoveg(a.value(2)), szam(a.value(3)), szam(a.value(4)),
+         szam(a.value(5)), datum(a.value(6)), datum(a.value(7)), datum(a.value(8)), a.value(9).toBool() ? 1 : 0,
+         egesz(a.value(10)), tipus, egesz(a.value(12)), szam(a.value(13)), egesz(a.value(14)), egesz(a.value(15)),
+         egesz(a.value(16)), zaras, kifizetve});
+    return {};
+}
+
+// KonyvelesSzamlara. One payable-commission entry on the agent's current account under the title
+// given. A closing's statement counts its own closing entries and the other entries booked since the
+// closing before it (those stamped with the closing one lower), so the entry is stamped with the
+// latest closing to be counted by the next statement, and with the one before it to be counted by the
+// latest statement.
+db::ResultSet konyvelesSzamlara(db::Connection& conn, QVariantList& a) {
+    uzletkotoKell(a.value(0));
+    QVariant zaras = legutobbiZaras(conn);
+    if (!zaras.isNull() && a.value(7).toInt() != 1) zaras = zaras.toLongLong() - 1;
+    conn.execute(QStringLiteral("INSERT INTO \"ÜKFolyószla\" (\"ÜkKódja\", \"Biztosító\", \"Jogcím\", \"Összeg\", "
+                                "\"Megjegyzés\", \"Rögzítve\", \"UtolsóMódosító\", Tipus, zaras_id) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {egesz(a.value(0)), egesz(a.value(1)), szoveg(a.value(2)), szam(a.value(3)), szoveg(a.value(4)),
+                  datum(a.value(5)), szoveg(a.value(6)), QStringLiteral("Kifizethető jutalék"), zaras});
+    return {};
+}
+
+QStringList nevek(std::initializer_list<const char*> n) {
+    QStringList out;
+    for (const char* s : n) out << QString::fromUtf8(s);
+    return out;
+}
+
+}  // namespace
+
+void registerManualBookingProcedures() {
+    // The columns the booking writes and reads, in the tables of the commission closing.
+    db::Schema::addProvisionalTable(
+        {QStringLiteral("Jutalek"),
+         {QStringLiteral("JuModKod INTEGER"), QStringLiteral("JuFizheto INTEGER"), QStringLiteral("JuKototte INTEGER"),
+          QStringLiteral("EletModK INTEGER"), QStringLiteral("Rögzítette INTEGER"), QStringLiteral("zaras_id INTEGER")}});
+    db::Schema::addProvisionalTable(
+        {QStringLiteral("D_Zaras_idoszakok"),
+         {QStringLiteral("Zaras_ID INTEGER"), QStringLiteral("IdoszakNev VARCHAR(100)"),
+          QStringLiteral("idoszakig DATE")}});
+    db::Procedures::define(QStringLiteral("KéziJutKönyvelés"),
+                           nevek({"@UkKod", "@ModKod", "@KtvSzam", "@EvesDij", "@Szazalek", "@Osszeg", "@TerhKezd",
+                                  "@TerhVege", "@SzfDat", "@Fizetheto", "@Kototte", "@JutTipus", "@EletModKod",
+                                  "@JutAlap", "@JPriSorszam", "@Rogzitette", "@SzerzodesSorszam", "@KovetkezoZaras"}),
+                           keziJutKonyveles);
+    db::Procedures::define(QStringLiteral("KonyvelesSzamlara"),
+                           nevek({"@UkKod", "@Biztosito", "@Jogcim", "@Osszeg", "@Megjegyzes", "@Datum",
+                                  "@Felhasznalo", "@KovetkezoZaras"}),
+                           konyvelesSzamlara);
+}
+
+}  // namespace kelvora::commission::booking
