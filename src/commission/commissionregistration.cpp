@@ -1,5 +1,6 @@
 #include "commission/commissionregistration.h"
 
+#include "commission/closing/closingregistration.h"
 #include "commission/commissionschema.h"
 #include "commission/import/europaload.h"
 #include "commission/import/itemdeletion.h"
@@ -12,6 +13,7 @@ namespace kelvora::commission {
 
 void registerCommission() {
     registerCommissionSchema();
+    closing::registerClosing();
     import::registerEuropaLoad();
     jogKodokRegisztral({import::itemDeletionRight(), import::layoutUploadRight()});
     using import::StatementWindow;
