@@ -2,6 +2,7 @@
 
 #include "commission/booking/manualbookingprocedures.h"
 #include "commission/booking/manualbookingwindow.h"
+#include "commission/closing/closingregistration.h"
 #include "commission/commissionschema.h"
 #include "commission/import/europaload.h"
 #include "commission/import/itemdeletion.h"
@@ -14,6 +15,7 @@ namespace kelvora::commission {
 
 void registerCommission() {
     registerCommissionSchema();
+    closing::registerClosing();
     import::registerEuropaLoad();
     booking::registerManualBookingProcedures();
     WindowRegistry::registerForm(QStringLiteral("JutKtvreTeljes"), [] { return new booking::JutKtvreTeljes; });

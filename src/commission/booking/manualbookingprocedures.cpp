@@ -103,14 +103,11 @@ QStringList nevek(std::initializer_list<const char*> n) {
 
 void registerManualBookingProcedures() {
     // The columns the booking writes and reads, in the tables of the commission closing.
-    db::Schema::addProvisionalTable(
-        {QStringLiteral("Jutalek"),
-         {QStringLiteral("JuModKod INTEGER"), QStringLiteral("JuFizheto INTEGER"), QStringLiteral("JuKototte INTEGER"),
-          QStringLiteral("EletModK INTEGER"), QStringLiteral("Rögzítette INTEGER"), QStringLiteral("zaras_id INTEGER")}});
-    db::Schema::addProvisionalTable(
-        {QStringLiteral("D_Zaras_idoszakok"),
-         {QStringLiteral("Zaras_ID INTEGER"), QStringLiteral("IdoszakNev VARCHAR(100)"),
-          QStringLiteral("idoszakig DATE")}});
+    db::Schema::readsColumns(QStringLiteral("Jutalek"),
+                             {QStringLiteral("JuModKod"), QStringLiteral("JuFizheto"), QStringLiteral("JuKototte"),
+                              QStringLiteral("EletModK"), QStringLiteral("Rögzítette"), QStringLiteral("zaras_id")});
+    db::Schema::readsColumns(QStringLiteral("D_Zaras_idoszakok"),
+                             {QStringLiteral("Zaras_ID"), QStringLiteral("idoszakig")});
     db::Procedures::define(QStringLiteral("KéziJutKönyvelés"),
                            nevek({"@UkKod", "@ModKod", "@KtvSzam", "@EvesDij", "@Szazalek", "@Osszeg", "@TerhKezd",
                                   "@TerhVege", "@SzfDat", "@Fizetheto", "@Kototte", "@JutTipus", "@EletModKod",
