@@ -2,6 +2,8 @@
 
 #include "commission/booking/manualbookingprocedures.h"
 #include "commission/booking/manualbookingwindow.h"
+#include "commission/checking/bankinvoice.h"
+#include "commission/checking/bankinvoicewindow.h"
 #include "commission/closing/closingregistration.h"
 #include "commission/commissionschema.h"
 #include "commission/import/europaload.h"
@@ -18,8 +20,10 @@ void registerCommission() {
     closing::registerClosing();
     import::registerEuropaLoad();
     booking::registerManualBookingProcedures();
+    checking::registerBankInvoiceSchema();
+    WindowRegistry::registerForm(QStringLiteral("frmCRM"), [] { return new checking::frmCRM; });
     WindowRegistry::registerForm(QStringLiteral("JutKtvreTeljes"), [] { return new booking::JutKtvreTeljes; });
-    jogKodokRegisztral({import::itemDeletionRight(), import::layoutUploadRight()});
+    jogKodokRegisztral({import::itemDeletionRight(), import::layoutUploadRight(), checking::bankInvoiceRight()});
     using import::StatementWindow;
     WindowRegistry::registerForm(QStringLiteral("frmJutEll"),
                                  [] { return new StatementWindow(StatementWindow::Kind::Check); });

@@ -1,10 +1,10 @@
 #include "shell/mainwindow.h"
 
+#include "commission/checking/bankinvoice.h"
 #include "common/procedures/auditlog.h"
 #include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
-#include "common/rules/workstation.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
@@ -48,7 +48,6 @@ std::function<void()>& exitHook() {
 
 // The installation setting naming the administrator user who may open the CRM window; it has no
 // built-in value, and without it nobody opens the window.
-const QString kAdminUserSetting = QStringLiteral("AdminFelhasznaloNev");
 
 QStyle::StandardPixmap buttonImage(GombMuvelet muvelet, int number) {
     switch (muvelet) {
@@ -396,8 +395,10 @@ void FoAblak::buttonClicked(const EszkoztarGomb& def, QAction* action) {
 }
 
 void FoAblak::openCrm() {
-    const QString admin = Workstation::value(kAdminUserSetting);
-    if (!admin.isEmpty() && munkamenet().FelhasznaloNev == admin && WindowRegistry::has(urlapok::Crm))
+    // The bank item matching opens for the users given its right.
+    if (!JogVan(commission::checking::bankInvoiceRight()))
+        showMessage(QStringLiteral("Nincs joga a CRM ablak megnyitásához."));
+    else if (WindowRegistry::has(urlapok::Crm))
         openForm(urlapok::Crm);
     else
         showMessage(QStringLiteral("Fejlesztés alatt"));

@@ -13,7 +13,7 @@ enum class MenuMuvelet {
     Megnyit,              // opens its window (modal when the entry says so)
     AjanlatTovabbitolap,  // stores 3 into the proposal-forwarding choice, then acts on it
     Szkenneles,           // the scanning window chosen by the scanning choice
-    Crm,                  // the administrator user only
+    Crm,                  // for the users with the bank item matching's right
     Kilepes,              // the logout line and the end of the program
 };
 

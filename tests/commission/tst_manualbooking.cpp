@@ -18,6 +18,7 @@
 #include "scriptedprompter.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -103,7 +104,7 @@ class TestManualBooking : public QObject {
                                                          << "" << "2015.01.02" << "100";
         QTest::newRow("amount with grouping and decimal comma")
             << "2014.01.01" << "" << "0" << "0" << "10" << "1 234,50" << "" << "12345";
-        QTest::newRow("empty start is today") << "" << "" << "365" << "365" << "" << "" << "2024.05.11" << "365";
+        QTest::newRow("empty start is today") << "" << "" << "365" << "365" << "" << "" << "2025.05.10" << "365";
     }
     void recalculationFollowsTheTypedValues() {
         QFETCH(QString, kezd);
@@ -269,6 +270,7 @@ class TestManualBooking : public QObject {
         addClosing(4, "2024.04", QDate(2024, 4, 30));
         JutKtvreTeljes w;
         w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         w.Keresendő->setRows({{QStringLiteral("KTV-1"), QStringLiteral("1"), QString(), QString(), QString()}});
         w.Keresendő->setListIndex(0);
         QCOMPARE(w.Kötvényszám->text(), QStringLiteral("KTV-1"));

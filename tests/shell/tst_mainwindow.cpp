@@ -98,7 +98,7 @@ class TestMainWindow : public QObject {
     void downloadButtonNeedsHandler();
     void entryChosenTwiceBringsSameWindowToFront();
     void rightsAndBackupOpenModal();
-    void crmOnlyForAdministrator();
+    void crmOnlyWithItsRight();
     void crmEnabledWithoutItsWindow();
     void firstShowFitsTheToolbar();
     void proposalForwardingStoresThree();
@@ -135,7 +135,6 @@ void TestMainWindow::init() {
     FoAblak::setExitHook([this] { ++exits_; });
     FoAblak::setDocumentDownloadHandler(nullptr);
     setModalHandler([](QDialog& d) { d.accept(); });
-    Workstation::setValue(QStringLiteral("AdminFelhasznaloNev"), QStringLiteral("Rendszergazda"));
 }
 
 void TestMainWindow::cleanup() {
@@ -368,16 +367,12 @@ void TestMainWindow::rightsAndBackupOpenModal() {
 void TestMainWindow::crmEnabledWithoutItsWindow() {
     WindowRegistry::clear();
     test::ScriptedPrompter prompter;
-    FoAblak& w = makeWindow({});
+    FoAblak& w = makeWindow({"CRM"});
     QAction* crm = w.entry(QStringLiteral("mnnuCRM"));
     QVERIFY(crm->isVisible());
     QVERIFY(crm->isEnabled());
-    munkamenet().FelhasznaloNev = QStringLiteral("Kiss Anna");
-    crm->trigger();
+    crm->trigger();  // the right, but nothing to open
     QCOMPARE(prompter.texts(), QStringList{"Fejlesztés alatt"});
-    munkamenet().FelhasznaloNev = QStringLiteral("Rendszergazda");  // nothing to open yet
-    crm->trigger();
-    QCOMPARE(prompter.texts().size(), 2);
 }
 
 void TestMainWindow::firstShowFitsTheToolbar() {
@@ -388,31 +383,18 @@ void TestMainWindow::firstShowFitsTheToolbar() {
     QVERIFY2(w.width() >= wanted, qPrintable(QStringLiteral("%1 < %2").arg(w.width()).arg(wanted)));
 }
 
-void TestMainWindow::crmOnlyForAdministrator() {
+void TestMainWindow::crmOnlyWithItsRight() {
     test::ScriptedPrompter prompter;
     FoAblak& w = makeWindow({});
+    w.entry(QStringLiteral("mnnuCRM"))->trigger();
+    QCOMPARE(prompter.texts(), QStringList{"Nincs joga a CRM ablak megnyitásához."});
+    QVERIFY(!w.openWindow(QStringLiteral("frmCRM")));
+    // The user's name plays no part, only the right.
     munkamenet().FelhasznaloNev = QStringLiteral("Kiss Anna");
+    setRights({"CRM"});
     w.entry(QStringLiteral("mnnuCRM"))->trigger();
-    QCOMPARE(prompter.texts(), QStringList{"Fejlesztés alatt"});
-    QVERIFY(!w.openWindow(QStringLiteral("frmCRM")));
-
-    munkamenet().FelhasznaloNev = QStringLiteral("rendszergazda");  // letter case counts
-    w.entry(QStringLiteral("mnnuCRM"))->trigger();
-    QCOMPARE(prompter.texts().size(), 2);
-    QVERIFY(!w.openWindow(QStringLiteral("frmCRM")));
-
-    munkamenet().FelhasznaloNev = QStringLiteral("Rendszergazda");
-    w.entry(QStringLiteral("mnnuCRM"))->trigger();
-    QCOMPARE(prompter.texts().size(), 2);
+    QCOMPARE(prompter.texts().size(), 1);
     QVERIFY(w.openWindow(QStringLiteral("frmCRM")));
-
-    // Without the setting nobody is the administrator, not even a user without a name.
-    Workstation::setValue(QStringLiteral("AdminFelhasznaloNev"), QString());
-    munkamenet().FelhasznaloNev.clear();
-    w.openWindow(QStringLiteral("frmCRM"))->parentWidget()->close();
-    flushDeletes();
-    w.entry(QStringLiteral("mnnuCRM"))->trigger();
-    QCOMPARE(prompter.texts().size(), 3);
     QCOMPARE(created.value(QStringLiteral("frmCRM")), 1);
 }
 

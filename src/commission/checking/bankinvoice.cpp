@@ -1,0 +1,138 @@
+#include "commission/checking/bankinvoice.h"
+
+#include "common/rules/datevalue.h"
+#include "db/connection.h"
+#include "db/dialect.h"
+#include "db/schema.h"
+#include "db/transaction.h"
+
+namespace kelvora::commission::checking {
+
+namespace {
+QStringList cols(std::initializer_list<const char*> defs) {
+    QStringList out;
+    for (const char* d : defs) out << QString::fromUtf8(d);
+    return out;
+}
+
+constexpr int kLegfeljebb = 500;
+}  // namespace
+
+void registerBankInvoiceSchema() {
+    using db::Schema;
+    // The bank items and the invoices' settlement belong to the invoice register; these stand-ins
+    // serve the matching until its declaration replaces them.
+    Schema::addProvisionalTable(
+        {QStringLiteral("D_Bankkivonat"),
+         cols({"Azon IDENTITY", "Erteknap DATE", "Osszeg DOUBLE PRECISION", "PartnerNev VARCHAR(255)",
+               "Kozlemeny VARCHAR(1000)", "Szamlaszam VARCHAR(50)", "Feldolgozva INTEGER"})});
+    Schema::addProvisionalTable(
+        {QStringLiteral("SZLA"), cols({"TELJ INTEGER", "KIEGY DATE", "BefizOsszeg DOUBLE PRECISION"})});
+    Schema::readsColumns(QStringLiteral("Biztosit"),
+                         {QStringLiteral("BiztKod"), QStringLiteral("BiztNeve"), QStringLiteral("LevCim"),
+                          QStringLiteral("UGYNOKKOD")});
+}
+
+QString bankInvoiceRight() {
+    return QStringLiteral("CRM");
+}
+
+db::ResultSet feldolgozatlanTetelek(db::Connection& conn) {
+    return conn.query(QStringLiteral("SELECT Azon, Erteknap, Osszeg, PartnerNev, Kozlemeny, Szamlaszam "
+                                     "FROM D_Bankkivonat WHERE Feldolgozva = 0 ORDER BY Azon DESC"));
+}
+
+int kapcsoltBiztositokSzama(db::Connection& conn, const QString& szamlaszam) {
+    return conn
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM biztosit WHERE SUBSTR(UGYNOKKOD, 1, ?) = ?"),
+                {int(szamlaszam.size()), szamlaszam})
+        .toInt();
+}
+
+db::ResultSet nyitottSzamlak(db::Connection& conn, const QString& szamlaszam) {
+    return conn.query(
+        QStringLiteral("SELECT S.AZON, S.SZLASZAM, S.PNEV, S.BERT, S.SZTELJ, S.FIZHAT FROM SZLA S "
+                       "JOIN biztosit B ON S.PARTNER = B.BiztKod "
+                       "WHERE B.UGYNOKKOD = ? AND COALESCE(S.TELJ, 0) = 0 AND S.SZKELT > ? ORDER BY S.AZON DESC"),
+        {szamlaszam, QDate(2010, 1, 1)});
+}
+
+db::ResultSet biztositoJeloltek(db::Connection& conn, const QString& partnerNev) {
+    const QString sql = QStringLiteral("SELECT BiztKod, BiztNeve, levcim, UGYNOKKOD FROM biztosit WHERE %1");
+    if (partnerNev.left(7) == QLatin1String("AHB ZRT"))
+        return conn.query(sql.arg(conn.dialect().textPrefix(QStringLiteral("BiztNeve"))),
+                          db::Dialect::prefixBounds(QStringLiteral("Allia")));
+    // Names compare as the database compares texts: letter case and trailing blanks do not count.
+    QString eleje = partnerNev.left(4);
+    while (eleje.endsWith(QLatin1Char(' '))) eleje.chop(1);
+    return conn.query(sql.arg(conn.dialect().textEquals(QStringLiteral("RTRIM(SUBSTR(BiztNeve, 1, 4))"))), {eleje});
+}
+
+void szamlaszamKapcsol(db::Connection& conn, const QVariant& biztKod, const QString& szamlaszam) {
+    conn.execute(QStringLiteral("UPDATE biztosit SET UGYNOKKOD = ? WHERE BiztKod = ?"), {szamlaszam, biztKod});
+}
+
+std::optional<QString> szamlaKiegyenlit(db::Connection& conn, const QVariant& tetelAzon, const QVariant& szamlaAzon) {
+    db::Transaction tx(conn);
+    const db::ResultSet t =
+        conn.query(QStringLiteral("SELECT Erteknap, Osszeg FROM D_Bankkivonat WHERE Azon = ?"), {tetelAzon});
+    if (t.recordCount() == 0) return QStringLiteral("A banki tétel nem található.");
+    // Only the workstation that marks the item settles with it.
+    if (conn.execute(QStringLiteral("UPDATE D_Bankkivonat SET Feldolgozva = 1 WHERE Azon = ? AND Feldolgozva = 0"),
+                     {tetelAzon}) == 0)
+        return QStringLiteral("Ezzel a banki tétellel már kiegyenlítettek egy számlát.");
+    const QVariant osszeg = t.at(0, 1).isNull() ? QVariant(0.0) : QVariant(t.at(0, 1).toDouble());
+    const int n = conn.execute(
+        QStringLiteral("UPDATE SZLA SET BefizOsszeg = COALESCE(BefizOsszeg, 0) + ?, KIEGY = ?, "
+                       "TELJ = CASE WHEN COALESCE(BefizOsszeg, 0) + ? >= COALESCE(BERT, 0) THEN 1 ELSE 0 END "
+                       "WHERE AZON = ?"),
+        {osszeg, datumErtekbol(t.at(0, 0)), osszeg, szamlaAzon});
+    if (n == 0) return QStringLiteral("A számla nem található.");
+    tx.commit();
+    return std::nullopt;
+}
+
+db::ResultSet tetelekIdoszakban(db::Connection& conn, const QDate& tol, const QDate& ig) {
+    return conn.query(QStringLiteral("SELECT * FROM D_Bankkivonat WHERE Erteknap BETWEEN ? AND ? ORDER BY Azon"),
+                      {tol, ig});
+}
+
+db::ResultSet ugyfelKereses(db::Connection& conn, const QString& elotag) {
+    QVariantList p = db::Dialect::prefixBounds(elotag);
+    p << kLegfeljebb;
+    return conn.query(QStringLiteral("SELECT UGKOD, UGNEV, ugiszam, ugvaros, ugutca, ugszdat, ugmbszk FROM ugyfel "
+                                     "WHERE torolt = 0 AND %1 ORDER BY UGNEV LIMIT ?")
+                          .arg(conn.dialect().textPrefix(QStringLiteral("UGNEV"))),
+                      p);
+}
+
+db::ResultSet ugyfelekNevvel(db::Connection& conn) {
+    return conn.query(QStringLiteral("SELECT UGKOD, UGNEV, ugiszam, ugvaros, ugutca, ugszdat, ugmbszk FROM ugyfel "
+                                     "WHERE torolt = 0 AND UGNEV IS NOT NULL AND UGNEV <> '' ORDER BY UGNEV LIMIT ?"),
+                      {kLegfeljebb});
+}
+
+db::ResultSet szerzodesLista(db::Connection& conn, const QVariant& szerzodo) {
+    QString sql = QStringLiteral(
+        "SELECT S.\"Szerződéssorszám\", S.KTVSZAM, S.AJSZAM, B.BiztNeve, M.MODNEVE, S.kezdet, S.storno, S.edij "
+        "FROM szerzek S JOIN modozat M ON M.ModKod = S.MODOZAT JOIN biztosit B ON B.BiztKod = S.BIZTOSIT");
+    QVariantList p;
+    if (szerzodo.isValid()) {
+        sql += QStringLiteral(" WHERE S.SZERZODO = ?");
+        p << szerzodo;
+    }
+    sql += QStringLiteral(" LIMIT ?");
+    p << kLegfeljebb;
+    return conn.query(sql, p);
+}
+
+db::ResultSet szerzodesJutalekai(db::Connection& conn, const QVariant& szerzodes) {
+    return conn.query(
+        QStringLiteral("SELECT J.\"Sorszám\", Z.IdoszakNev, T.\"JutTipusNév\", J.JuTerhK, J.JuTerhV, J.JuAlap, "
+                       "J.JuSzazal, J.JuOssz FROM Jutalek J JOIN D_Zaras_idoszakok Z ON Z.Zaras_ID = J.zaras_id "
+                       "LEFT JOIN D_JutTipus T ON T.ID = J.JuTipus WHERE J.\"szerződéssorszáma\" = ? "
+                       "ORDER BY J.\"Sorszám\" DESC"),
+        {szerzodes});
+}
+
+}  // namespace kelvora::commission::checking

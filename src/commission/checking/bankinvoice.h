@@ -1,0 +1,58 @@
+#pragma once
+
+// Settling the brokerage's invoices to insurers from unprocessed bank items: an item's account
+// leads to the insurers it is linked to and their open invoices; an account linked to nobody is
+// linked by hand to an insurer whose name begins like the item's partner; the chosen invoice is
+// settled with the item's amount and value date, and the item is marked processed.
+
+#include "db/resultset.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace kelvora::db {
+class Connection;
+}
+
+namespace kelvora::commission::checking {
+
+// The stand-ins for the bank items and the invoice settlement columns this window needs.
+void registerBankInvoiceSchema();
+// The right that opens the window.
+QString bankInvoiceRight();
+
+// The unprocessed bank items, the highest key first.
+db::ResultSet feldolgozatlanTetelek(db::Connection& conn);
+// The insurers whose paying account (UGYNOKKOD) begins with the account text.
+int kapcsoltBiztositokSzama(db::Connection& conn, const QString& szamlaszam);
+// The open invoices (not settled, issued after 2010.01.01) of the insurers whose paying account is
+// the account text as a whole, the highest key first: AZON, SZLASZAM, PNEV, BERT, SZTELJ, FIZHAT.
+db::ResultSet nyitottSzamlak(db::Connection& conn, const QString& szamlaszam);
+// The insurers a partner name may stand for: a name beginning "AHB ZRT" offers the "Allia..."
+// insurers, any other the insurers whose name's first four characters are the partner's (letter
+// case and trailing blanks not counted).
+db::ResultSet biztositoJeloltek(db::Connection& conn, const QString& partnerNev);
+// Links the account to the insurer (replacing its former paying account).
+void szamlaszamKapcsol(db::Connection& conn, const QVariant& biztKod, const QString& szamlaszam);
+
+// Settles the invoice with the bank item, both in one transaction: the item's amount is added to
+// what was paid on the invoice, its value date becomes the settlement date, and the invoice counts
+// as settled (TELJ 1) once the paid total reaches its gross amount; a smaller total is a part
+// payment. An item processed already (here or at another workstation) settles nothing: the
+// refusal's message is returned and nothing is written. Throws DbError when the database fails.
+std::optional<QString> szamlaKiegyenlit(db::Connection& conn, const QVariant& tetelAzon, const QVariant& szamlaAzon);
+
+// The bank items whose value date lies in the range (both days included), processed or not, by key.
+db::ResultSet tetelekIdoszakban(db::Connection& conn, const QDate& tol, const QDate& ig);
+// At most 500 clients not deleted whose name begins with the text (taken literally), by name.
+db::ResultSet ugyfelKereses(db::Connection& conn, const QString& elotag);
+// At most 500 clients not deleted with a name, by name.
+db::ResultSet ugyfelekNevvel(db::Connection& conn);
+// At most 500 contracts with their insurer and mode names; with a client code only the client's.
+db::ResultSet szerzodesLista(db::Connection& conn, const QVariant& szerzodo = {});
+// The agent commission items of a contract that belong to a closing, the newest first.
+db::ResultSet szerzodesJutalekai(db::Connection& conn, const QVariant& szerzodes);
+
+}  // namespace kelvora::commission::checking
