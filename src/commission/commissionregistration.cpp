@@ -22,8 +22,10 @@ void registerCommission() {
     booking::registerManualBookingProcedures();
     checking::registerBankInvoiceSchema();
     WindowRegistry::registerForm(QStringLiteral("frmCRM"), [] { return new checking::frmCRM; });
-    WindowRegistry::registerForm(QStringLiteral("JutKtvreTeljes"), [] { return new booking::JutKtvreTeljes; });
-    jogKodokRegisztral({import::itemDeletionRight(), import::layoutUploadRight(), checking::bankInvoiceRight()});
+    WindowRegistry::registerForm(QStringLiteral("JutKtvreTeljes"),
+                                 [] { return new booking::JutKtvreTeljes; });
+    jogKodokRegisztral(
+        {import::itemDeletionRight(), import::layoutUploadRight(), checking::bankInvoiceRight()});
     using import::StatementWindow;
     WindowRegistry::registerForm(QStringLiteral("frmJutEll"),
                                  [] { return new StatementWindow(StatementWindow::Kind::Check); });

@@ -91,20 +91,63 @@ class TestManualBooking : public QObject {
         QTest::addColumn<QString>("ujVege");
         QTest::addColumn<QString>("ujAlap");
         // 182.5 days are rounded down; no percent leaves the base
-        QTest::newRow("half a year") << "2014.01.01" << "" << "100000" << "200000" << "" << ""
-                                     << "2014.07.02" << "100000";
-        QTest::newRow("percent with a comma") << "2014.01.01" << "x" << "0" << "200000" << "12,5" << "1250"
-                                              << "2014.01.01" << "10000";
-        QTest::newRow("percent 0 keeps the base") << "2014.01.01" << "" << "5000" << "0" << "0" << "1250" << ""
+        QTest::newRow("half a year") << "2014.01.01"
+                                     << ""
+                                     << "100000"
+                                     << "200000"
+                                     << ""
+                                     << ""
+                                     << "2014.07.02"
+                                     << "100000";
+        QTest::newRow("percent with a comma") << "2014.01.01"
+                                              << "x"
+                                              << "0"
+                                              << "200000"
+                                              << "12,5"
+                                              << "1250"
+                                              << "2014.01.01"
+                                              << "10000";
+        QTest::newRow("percent 0 keeps the base") << "2014.01.01"
+                                                  << ""
+                                                  << "5000"
+                                                  << "0"
+                                                  << "0"
+                                                  << "1250"
+                                                  << ""
                                                   << "5000";
         // a downward correction: -18.25 days rounded down is 19 days back
-        QTest::newRow("downward correction") << "2014.01.01" << "" << "-10000" << "200000" << "12.5" << "-1250"
-                                             << "2013.12.13" << "-10000";
-        QTest::newRow("annual premium 0 leaves the end") << "2014.01.01" << "2015.01.02" << "100" << "0" << ""
-                                                         << "" << "2015.01.02" << "100";
-        QTest::newRow("amount with grouping and decimal comma")
-            << "2014.01.01" << "" << "0" << "0" << "10" << "1 234,50" << "" << "12345";
-        QTest::newRow("empty start is today") << "" << "" << "365" << "365" << "" << "" << "2025.05.10" << "365";
+        QTest::newRow("downward correction") << "2014.01.01"
+                                             << ""
+                                             << "-10000"
+                                             << "200000"
+                                             << "12.5"
+                                             << "-1250"
+                                             << "2013.12.13"
+                                             << "-10000";
+        QTest::newRow("annual premium 0 leaves the end") << "2014.01.01"
+                                                         << "2015.01.02"
+                                                         << "100"
+                                                         << "0"
+                                                         << ""
+                                                         << ""
+                                                         << "2015.01.02"
+                                                         << "100";
+        QTest::newRow("amount with grouping and decimal comma") << "2014.01.01"
+                                                                << ""
+                                                                << "0"
+                                                                << "0"
+                                                                << "10"
+                                                                << "1 234,50"
+                                                                << ""
+                                                                << "12345";
+        QTest::newRow("empty start is today") << ""
+                                              << ""
+                                              << "365"
+                                              << "365"
+                                              << ""
+                                              << ""
+                                              << "2025.05.10"
+                                              << "365";
     }
     void recalculationFollowsTheTypedValues() {
         QFETCH(QString, kezd);
@@ -201,7 +244,8 @@ class TestManualBooking : public QObject {
         QCOMPARE(f.at(0, 1).toInt(), 5);
         QCOMPARE(f.at(0, 2).toString(), QStringLiteral("3"));
         QCOMPARE(f.at(0, 3).toDouble(), 1250.0);
-        QCOMPARE(f.at(0, 4).toString(), QStringLiteral("A(z) KTV-1 kötvényszámú kötvényre kézi jutalékkönyvelés."));
+        QCOMPARE(f.at(0, 4).toString(),
+                 QStringLiteral("A(z) KTV-1 kötvényszámú kötvényre kézi jutalékkönyvelés."));
         QCOMPARE(f.at(0, 5).toInt(), 3);
         QCOMPARE(f.at(1, 5).toInt(), 4);
         QCOMPARE(f.at(0, 6).toString(), QStringLiteral("Kifizethető jutalék"));
@@ -209,8 +253,8 @@ class TestManualBooking : public QObject {
 
     void bothBookingsOrNeither() {
         const auto sz = szerzodesBetolt(test::fo(), 1);
-        const db::ProcedureBody eredeti =
-            db::Procedures::replaceBody("KonyvelesSzamlara", [](db::Connection&, QVariantList&) -> db::ResultSet {
+        const db::ProcedureBody eredeti = db::Procedures::replaceBody(
+            "KonyvelesSzamlara", [](db::Connection&, QVariantList&) -> db::ResultSet {
                 throw db::DbError(QStringLiteral("injected"));
             });
         bool hiba = false;
@@ -229,11 +273,21 @@ class TestManualBooking : public QObject {
         QTest::addColumn<QString>("mezo");
         QTest::addColumn<QString>("ertek");
         QTest::addColumn<QString>("uzenet");
-        QTest::newRow("no agent") << "uk" << "" << "Válassza ki az üzletkötőt!";
-        QTest::newRow("no amount") << "osszeg" << "" << "Adja meg a jutalék összegét!";
-        QTest::newRow("amount 0") << "osszeg" << "0,0" << "Adja meg a jutalék összegét!";
-        QTest::newRow("no period end") << "vege" << "" << "Adja meg a jutalék időszakát!";
-        QTest::newRow("no such day") << "kezd" << "2024.02.30" << "Nem jó dátumot adott meg";
+        QTest::newRow("no agent") << "uk"
+                                  << ""
+                                  << "Válassza ki az üzletkötőt!";
+        QTest::newRow("no amount") << "osszeg"
+                                   << ""
+                                   << "Adja meg a jutalék összegét!";
+        QTest::newRow("amount 0") << "osszeg"
+                                  << "0,0"
+                                  << "Adja meg a jutalék összegét!";
+        QTest::newRow("no period end") << "vege"
+                                       << ""
+                                       << "Adja meg a jutalék időszakát!";
+        QTest::newRow("no such day") << "kezd"
+                                     << "2024.02.30"
+                                     << "Nem jó dátumot adott meg";
     }
     void checksKeepABadBookingOut() {
         QFETCH(QString, mezo);
@@ -271,7 +325,8 @@ class TestManualBooking : public QObject {
         JutKtvreTeljes w;
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.Keresendő->setRows({{QStringLiteral("KTV-1"), QStringLiteral("1"), QString(), QString(), QString()}});
+        w.Keresendő->setRows(
+            {{QStringLiteral("KTV-1"), QStringLiteral("1"), QString(), QString(), QString()}});
         w.Keresendő->setListIndex(0);
         QCOMPARE(w.Kötvényszám->text(), QStringLiteral("KTV-1"));
         QCOMPARE(w.ÉvesDíj->text(), QStringLiteral("12000"));

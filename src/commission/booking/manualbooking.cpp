@@ -77,9 +77,10 @@ QVector<QVector<QVariant>> uzletkotoSorok(db::Connection& conn, const QString& e
 
 QVector<QVector<QVariant>> elsoUzletkotoSor(db::Connection& conn, const QVariant& ukkod, bool nevElol) {
     if (ures(ukkod) || ukkod.toLongLong() <= 0) return {};
-    return sorokUzkotbol(conn.query(QStringLiteral("SELECT UKNEV, UKKOD, \"ÜkKódRégi\" FROM Uzkot WHERE UKKOD = ?"),
-                                    {ukkod.toLongLong()}),
-                         nevElol);
+    return sorokUzkotbol(
+        conn.query(QStringLiteral("SELECT UKNEV, UKKOD, \"ÜkKódRégi\" FROM Uzkot WHERE UKKOD = ?"),
+                   {ukkod.toLongLong()}),
+        nevElol);
 }
 
 Idoszak javasoltIdoszak(db::Connection& conn, const QVariant& sorszam, const QDate& ma) {
@@ -114,33 +115,35 @@ std::optional<QString> keziKonyvelesHiba(const KeziKonyveles& k) {
 }
 
 QString konyvelesSzoveg(const QString& kotvenyszam) {
-    return QStringLiteral("A(z) ") + kotvenyszam + QStringLiteral(" kötvényszámú kötvényre kézi jutalékkönyvelés.");
+    return QStringLiteral("A(z) ") + kotvenyszam +
+           QStringLiteral(" kötvényszámú kötvényre kézi jutalékkönyvelés.");
 }
 
 QVariantList keziJutKonyvelesParameterek(const KeziKonyveles& k) {
-    return {k.uzletkoto,
-            k.szerzodes.modozat,
-            k.kotvenyszam,
-            k.szerzodes.evesDij,
-            mezoSzam(k.szazalek),
-            mezoSzam(k.osszeg),
-            datumParameter(k.terhKezd),
-            datumParameter(k.terhVege),
-            k.ma,
-            true,
-            k.szerzodes.elsoUzletkoto.isNull() ? QVariant(0) : QVariant(k.szerzodes.elsoUzletkoto.toLongLong()),
-            k.kotesi ? 1 : 2,
-            0,
-            mezoSzam(k.jutAlap),
-            0,
-            k.felhasznalo,
-            k.szerzodes.sorszam,
-            k.zaras == 1 ? 1 : 0};
+    return {
+        k.uzletkoto,
+        k.szerzodes.modozat,
+        k.kotvenyszam,
+        k.szerzodes.evesDij,
+        mezoSzam(k.szazalek),
+        mezoSzam(k.osszeg),
+        datumParameter(k.terhKezd),
+        datumParameter(k.terhVege),
+        k.ma,
+        true,
+        k.szerzodes.elsoUzletkoto.isNull() ? QVariant(0) : QVariant(k.szerzodes.elsoUzletkoto.toLongLong()),
+        k.kotesi ? 1 : 2,
+        0,
+        mezoSzam(k.jutAlap),
+        0,
+        k.felhasznalo,
+        k.szerzodes.sorszam,
+        k.zaras == 1 ? 1 : 0};
 }
 
 QVariantList konyvelesSzamlaraParameterek(const KeziKonyveles& k) {
-    return {k.uzletkoto,          k.szerzodes.biztosito,       3, mezoSzam(k.osszeg),
-            konyvelesSzoveg(k.kotvenyszam), k.ma, k.felhasznalo, k.zaras == 1 ? 1 : 0};
+    return {k.uzletkoto,   k.szerzodes.biztosito, 3, mezoSzam(k.osszeg), konyvelesSzoveg(k.kotvenyszam), k.ma,
+            k.felhasznalo, k.zaras == 1 ? 1 : 0};
 }
 
 void keziKonyvelesRogzit(db::Connection& conn, const KeziKonyveles& k) {

@@ -9,7 +9,8 @@ QStringList zarasok() {
             QStringLiteral("A következő záráshoz kerüljön a tétel")};
 }
 
-constexpr DateFieldOptions kIdoszak{.fillToday = DateFill::Never, .onLeave = DateLeave::Rewrite, .typingAid = false};
+constexpr DateFieldOptions kIdoszak{
+    .fillToday = DateFill::Never, .onLeave = DateLeave::Rewrite, .typingAid = false};
 constexpr auto T = FieldKind::Text;
 
 }  // namespace

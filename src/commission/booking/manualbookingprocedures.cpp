@@ -60,19 +60,20 @@ db::ResultSet keziJutKonyveles(db::Connection& conn, QVariantList& a) {
     QVariant kifizetve = nullOf(QMetaType::QDate);
     int tipus = a.value(11).toInt() == 1 ? 1 : 2;
     if (!zaras.isNull()) {
-        kifizetve = datum(conn.scalar(QStringLiteral("SELECT idoszakig FROM D_Zaras_idoszakok WHERE Zaras_ID = ?"),
-                                      {zaras}));
+        kifizetve = datum(conn.scalar(
+            QStringLiteral("SELECT idoszakig FROM D_Zaras_idoszakok WHERE Zaras_ID = ?"), {zaras}));
         tipus += 2;
     }
     conn.execute(
-        QStringLiteral("INSERT INTO Jutalek (JuUkKod, JuModKod, JuKtvKod, JuEvesDij, JuSzazal, JuOssz, JuTerhK, "
-                       "JuTerhV, JuSzfDat, JuFizheto, JuKototte, JuTipus, EletModK, JuAlap, \"JPriSorszám\", "
-                       "\"Rögzítette\", \"szerződéssorszáma\", zaras_id, JuKifDat) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        QStringLiteral(
+            "INSERT INTO Jutalek (JuUkKod, JuModKod, JuKtvKod, JuEvesDij, JuSzazal, JuOssz, JuTerhK, "
+            "JuTerhV, JuSzfDat, JuFizheto, JuKototte, JuTipus, EletModK, JuAlap, \"JPriSorszám\", "
+            "\"Rögzítette\", \"szerződéssorszáma\", zaras_id, JuKifDat) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {egesz(a.value(0)), egesz(a.value(1)), szoveg(a.value(2)), szam(a.value(3)), szam(a.value(4)),
-         szam(a.value(5)), datum(a.value(6)), datum(a.value(7)), datum(a.value(8)), a.value(9).toBool() ? 1 : 0,
-         egesz(a.value(10)), tipus, egesz(a.value(12)), szam(a.value(13)), egesz(a.value(14)), egesz(a.value(15)),
-         egesz(a.value(16)), zaras, kifizetve});
+         szam(a.value(5)), datum(a.value(6)), datum(a.value(7)), datum(a.value(8)),
+         a.value(9).toBool() ? 1 : 0, egesz(a.value(10)), tipus, egesz(a.value(12)), szam(a.value(13)),
+         egesz(a.value(14)), egesz(a.value(15)), egesz(a.value(16)), zaras, kifizetve});
     return {};
 }
 
@@ -85,11 +86,12 @@ db::ResultSet konyvelesSzamlara(db::Connection& conn, QVariantList& a) {
     uzletkotoKell(a.value(0));
     QVariant zaras = legutobbiZaras(conn);
     if (!zaras.isNull() && a.value(7).toInt() != 1) zaras = zaras.toLongLong() - 1;
-    conn.execute(QStringLiteral("INSERT INTO \"ÜKFolyószla\" (\"ÜkKódja\", \"Biztosító\", \"Jogcím\", \"Összeg\", "
-                                "\"Megjegyzés\", \"Rögzítve\", \"UtolsóMódosító\", Tipus, zaras_id) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {egesz(a.value(0)), egesz(a.value(1)), szoveg(a.value(2)), szam(a.value(3)), szoveg(a.value(4)),
-                  datum(a.value(5)), szoveg(a.value(6)), QStringLiteral("Kifizethető jutalék"), zaras});
+    conn.execute(
+        QStringLiteral("INSERT INTO \"ÜKFolyószla\" (\"ÜkKódja\", \"Biztosító\", \"Jogcím\", \"Összeg\", "
+                       "\"Megjegyzés\", \"Rögzítve\", \"UtolsóMódosító\", Tipus, zaras_id) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {egesz(a.value(0)), egesz(a.value(1)), szoveg(a.value(2)), szam(a.value(3)), szoveg(a.value(4)),
+         datum(a.value(5)), szoveg(a.value(6)), QStringLiteral("Kifizethető jutalék"), zaras});
     return {};
 }
 
@@ -103,16 +105,18 @@ QStringList nevek(std::initializer_list<const char*> n) {
 
 void registerManualBookingProcedures() {
     // The columns the booking writes and reads, in the tables of the commission closing.
-    db::Schema::readsColumns(QStringLiteral("Jutalek"),
-                             {QStringLiteral("JuModKod"), QStringLiteral("JuFizheto"), QStringLiteral("JuKototte"),
-                              QStringLiteral("EletModK"), QStringLiteral("Rögzítette"), QStringLiteral("zaras_id")});
+    db::Schema::readsColumns(
+        QStringLiteral("Jutalek"),
+        {QStringLiteral("JuModKod"), QStringLiteral("JuFizheto"), QStringLiteral("JuKototte"),
+         QStringLiteral("EletModK"), QStringLiteral("Rögzítette"), QStringLiteral("zaras_id")});
     db::Schema::readsColumns(QStringLiteral("D_Zaras_idoszakok"),
                              {QStringLiteral("Zaras_ID"), QStringLiteral("idoszakig")});
-    db::Procedures::define(QStringLiteral("KéziJutKönyvelés"),
-                           nevek({"@UkKod", "@ModKod", "@KtvSzam", "@EvesDij", "@Szazalek", "@Osszeg", "@TerhKezd",
-                                  "@TerhVege", "@SzfDat", "@Fizetheto", "@Kototte", "@JutTipus", "@EletModKod",
-                                  "@JutAlap", "@JPriSorszam", "@Rogzitette", "@SzerzodesSorszam", "@KovetkezoZaras"}),
-                           keziJutKonyveles);
+    db::Procedures::define(
+        QStringLiteral("KéziJutKönyvelés"),
+        nevek({"@UkKod", "@ModKod", "@KtvSzam", "@EvesDij", "@Szazalek", "@Osszeg", "@TerhKezd", "@TerhVege",
+               "@SzfDat", "@Fizetheto", "@Kototte", "@JutTipus", "@EletModKod", "@JutAlap", "@JPriSorszam",
+               "@Rogzitette", "@SzerzodesSorszam", "@KovetkezoZaras"}),
+        keziJutKonyveles);
     db::Procedures::define(QStringLiteral("KonyvelesSzamlara"),
                            nevek({"@UkKod", "@Biztosito", "@Jogcim", "@Osszeg", "@Megjegyzes", "@Datum",
                                   "@Felhasznalo", "@KovetkezoZaras"}),

@@ -87,7 +87,8 @@ JutKtvreTeljes::~JutKtvreTeljes() = default;
 bool JutKtvreTeljes::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         if (watched == JutalékÖsszeg) JutalekAlapIdoszakSzamol();
-        if (watched == ÜK1->lineEdit() && !ÜK1->text().isEmpty() && ÜK1->findText(ÜK1->text()) < 0) UK1_Kereses();
+        if (watched == ÜK1->lineEdit() && !ÜK1->text().isEmpty() && ÜK1->findText(ÜK1->text()) < 0)
+            UK1_Kereses();
     } else if (event->type() == QEvent::FocusIn && watched == Keresendő->lineEdit()) {
         Keresendő->lineEdit()->selectAll();
     }
@@ -139,9 +140,9 @@ void JutKtvreTeljes::UK1_Kereses() {
 }
 
 void JutKtvreTeljes::JutalekAlapIdoszakSzamol() {
-    const Szamolas sz = jutalekAlapIdoszakSzamol({TerhKezd->text(), TerhVege->text(), txtJutAlap->text()},
-                                                 ÉvesDíj->text(), txtJutSzaz->text(), JutalékÖsszeg->text(),
-                                                 QDate::currentDate());
+    const Szamolas sz =
+        jutalekAlapIdoszakSzamol({TerhKezd->text(), TerhVege->text(), txtJutAlap->text()}, ÉvesDíj->text(),
+                                 txtJutSzaz->text(), JutalékÖsszeg->text(), QDate::currentDate());
     TerhKezd->setText(sz.terhKezd);
     TerhVege->setText(sz.terhVege);
     txtJutAlap->setText(sz.jutAlap);

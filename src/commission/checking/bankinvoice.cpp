@@ -28,9 +28,8 @@ void registerBankInvoiceSchema() {
                "Kozlemeny VARCHAR(1000)", "Szamlaszam VARCHAR(50)", "Feldolgozva INTEGER"})});
     Schema::addProvisionalTable(
         {QStringLiteral("SZLA"), cols({"TELJ INTEGER", "KIEGY DATE", "BefizOsszeg DOUBLE PRECISION"})});
-    Schema::readsColumns(QStringLiteral("Biztosit"),
-                         {QStringLiteral("BiztKod"), QStringLiteral("BiztNeve"), QStringLiteral("LevCim"),
-                          QStringLiteral("UGYNOKKOD")});
+    Schema::readsColumns(QStringLiteral("Biztosit"), {QStringLiteral("BiztKod"), QStringLiteral("BiztNeve"),
+                                                      QStringLiteral("LevCim"), QStringLiteral("UGYNOKKOD")});
 }
 
 QString bankInvoiceRight() {
@@ -38,8 +37,9 @@ QString bankInvoiceRight() {
 }
 
 db::ResultSet feldolgozatlanTetelek(db::Connection& conn) {
-    return conn.query(QStringLiteral("SELECT Azon, Erteknap, Osszeg, PartnerNev, Kozlemeny, Szamlaszam "
-                                     "FROM D_Bankkivonat WHERE Feldolgozva = 0 ORDER BY Azon DESC"));
+    return conn.query(
+        QStringLiteral("SELECT Azon, Erteknap, Osszeg, PartnerNev, Kozlemeny, Szamlaszam "
+                       "FROM D_Bankkivonat WHERE Feldolgozva = 0 ORDER BY Azon DESC"));
 }
 
 int kapcsoltBiztositokSzama(db::Connection& conn, const QString& szamlaszam) {
@@ -51,9 +51,10 @@ int kapcsoltBiztositokSzama(db::Connection& conn, const QString& szamlaszam) {
 
 db::ResultSet nyitottSzamlak(db::Connection& conn, const QString& szamlaszam) {
     return conn.query(
-        QStringLiteral("SELECT S.AZON, S.SZLASZAM, S.PNEV, S.BERT, S.SZTELJ, S.FIZHAT FROM SZLA S "
-                       "JOIN biztosit B ON S.PARTNER = B.BiztKod "
-                       "WHERE B.UGYNOKKOD = ? AND COALESCE(S.TELJ, 0) = 0 AND S.SZKELT > ? ORDER BY S.AZON DESC"),
+        QStringLiteral(
+            "SELECT S.AZON, S.SZLASZAM, S.PNEV, S.BERT, S.SZTELJ, S.FIZHAT FROM SZLA S "
+            "JOIN biztosit B ON S.PARTNER = B.BiztKod "
+            "WHERE B.UGYNOKKOD = ? AND COALESCE(S.TELJ, 0) = 0 AND S.SZKELT > ? ORDER BY S.AZON DESC"),
         {szamlaszam, QDate(2010, 1, 1)});
 }
 
@@ -65,21 +66,25 @@ db::ResultSet biztositoJeloltek(db::Connection& conn, const QString& partnerNev)
     // Names compare as the database compares texts: letter case and trailing blanks do not count.
     QString eleje = partnerNev.left(4);
     while (eleje.endsWith(QLatin1Char(' '))) eleje.chop(1);
-    return conn.query(sql.arg(conn.dialect().textEquals(QStringLiteral("RTRIM(SUBSTR(BiztNeve, 1, 4))"))), {eleje});
+    return conn.query(sql.arg(conn.dialect().textEquals(QStringLiteral("RTRIM(SUBSTR(BiztNeve, 1, 4))"))),
+                      {eleje});
 }
 
 void szamlaszamKapcsol(db::Connection& conn, const QVariant& biztKod, const QString& szamlaszam) {
-    conn.execute(QStringLiteral("UPDATE biztosit SET UGYNOKKOD = ? WHERE BiztKod = ?"), {szamlaszam, biztKod});
+    conn.execute(QStringLiteral("UPDATE biztosit SET UGYNOKKOD = ? WHERE BiztKod = ?"),
+                 {szamlaszam, biztKod});
 }
 
-std::optional<QString> szamlaKiegyenlit(db::Connection& conn, const QVariant& tetelAzon, const QVariant& szamlaAzon) {
+std::optional<QString> szamlaKiegyenlit(db::Connection& conn, const QVariant& tetelAzon,
+                                        const QVariant& szamlaAzon) {
     db::Transaction tx(conn);
     const db::ResultSet t =
         conn.query(QStringLiteral("SELECT Erteknap, Osszeg FROM D_Bankkivonat WHERE Azon = ?"), {tetelAzon});
     if (t.recordCount() == 0) return QStringLiteral("A banki tétel nem található.");
     // Only the workstation that marks the item settles with it.
-    if (conn.execute(QStringLiteral("UPDATE D_Bankkivonat SET Feldolgozva = 1 WHERE Azon = ? AND Feldolgozva = 0"),
-                     {tetelAzon}) == 0)
+    if (conn.execute(
+            QStringLiteral("UPDATE D_Bankkivonat SET Feldolgozva = 1 WHERE Azon = ? AND Feldolgozva = 0"),
+            {tetelAzon}) == 0)
         return QStringLiteral("Ezzel a banki tétellel már kiegyenlítettek egy számlát.");
     const QVariant osszeg = t.at(0, 1).isNull() ? QVariant(0.0) : QVariant(t.at(0, 1).toDouble());
     const int n = conn.execute(
@@ -93,28 +98,32 @@ std::optional<QString> szamlaKiegyenlit(db::Connection& conn, const QVariant& te
 }
 
 db::ResultSet tetelekIdoszakban(db::Connection& conn, const QDate& tol, const QDate& ig) {
-    return conn.query(QStringLiteral("SELECT * FROM D_Bankkivonat WHERE Erteknap BETWEEN ? AND ? ORDER BY Azon"),
-                      {tol, ig});
+    return conn.query(
+        QStringLiteral("SELECT * FROM D_Bankkivonat WHERE Erteknap BETWEEN ? AND ? ORDER BY Azon"),
+        {tol, ig});
 }
 
 db::ResultSet ugyfelKereses(db::Connection& conn, const QString& elotag) {
     QVariantList p = db::Dialect::prefixBounds(elotag);
     p << kLegfeljebb;
-    return conn.query(QStringLiteral("SELECT UGKOD, UGNEV, ugiszam, ugvaros, ugutca, ugszdat, ugmbszk FROM ugyfel "
-                                     "WHERE torolt = 0 AND %1 ORDER BY UGNEV LIMIT ?")
-                          .arg(conn.dialect().textPrefix(QStringLiteral("UGNEV"))),
-                      p);
+    return conn.query(
+        QStringLiteral("SELECT UGKOD, UGNEV, ugiszam, ugvaros, ugutca, ugszdat, ugmbszk FROM ugyfel "
+                       "WHERE torolt = 0 AND %1 ORDER BY UGNEV LIMIT ?")
+            .arg(conn.dialect().textPrefix(QStringLiteral("UGNEV"))),
+        p);
 }
 
 db::ResultSet ugyfelekNevvel(db::Connection& conn) {
-    return conn.query(QStringLiteral("SELECT UGKOD, UGNEV, ugiszam, ugvaros, ugutca, ugszdat, ugmbszk FROM ugyfel "
-                                     "WHERE torolt = 0 AND UGNEV IS NOT NULL AND UGNEV <> '' ORDER BY UGNEV LIMIT ?"),
-                      {kLegfeljebb});
+    return conn.query(
+        QStringLiteral("SELECT UGKOD, UGNEV, ugiszam, ugvaros, ugutca, ugszdat, ugmbszk FROM ugyfel "
+                       "WHERE torolt = 0 AND UGNEV IS NOT NULL AND UGNEV <> '' ORDER BY UGNEV LIMIT ?"),
+        {kLegfeljebb});
 }
 
 db::ResultSet szerzodesLista(db::Connection& conn, const QVariant& szerzodo) {
     QString sql = QStringLiteral(
-        "SELECT S.\"Szerződéssorszám\", S.KTVSZAM, S.AJSZAM, B.BiztNeve, M.MODNEVE, S.kezdet, S.storno, S.edij "
+        "SELECT S.\"Szerződéssorszám\", S.KTVSZAM, S.AJSZAM, B.BiztNeve, M.MODNEVE, S.kezdet, S.storno, "
+        "S.edij "
         "FROM szerzek S JOIN modozat M ON M.ModKod = S.MODOZAT JOIN biztosit B ON B.BiztKod = S.BIZTOSIT");
     QVariantList p;
     if (szerzodo.isValid()) {
@@ -128,10 +137,11 @@ db::ResultSet szerzodesLista(db::Connection& conn, const QVariant& szerzodo) {
 
 db::ResultSet szerzodesJutalekai(db::Connection& conn, const QVariant& szerzodes) {
     return conn.query(
-        QStringLiteral("SELECT J.\"Sorszám\", Z.IdoszakNev, T.\"JutTipusNév\", J.JuTerhK, J.JuTerhV, J.JuAlap, "
-                       "J.JuSzazal, J.JuOssz FROM Jutalek J JOIN D_Zaras_idoszakok Z ON Z.Zaras_ID = J.zaras_id "
-                       "LEFT JOIN D_JutTipus T ON T.ID = J.JuTipus WHERE J.\"szerződéssorszáma\" = ? "
-                       "ORDER BY J.\"Sorszám\" DESC"),
+        QStringLiteral(
+            "SELECT J.\"Sorszám\", Z.IdoszakNev, T.\"JutTipusNév\", J.JuTerhK, J.JuTerhV, J.JuAlap, "
+            "J.JuSzazal, J.JuOssz FROM Jutalek J JOIN D_Zaras_idoszakok Z ON Z.Zaras_ID = J.zaras_id "
+            "LEFT JOIN D_JutTipus T ON T.ID = J.JuTipus WHERE J.\"szerződéssorszáma\" = ? "
+            "ORDER BY J.\"Sorszám\" DESC"),
         {szerzodes});
 }
 

@@ -42,7 +42,8 @@ void szamlaszamKapcsol(db::Connection& conn, const QVariant& biztKod, const QStr
 // as settled (TELJ 1) once the paid total reaches its gross amount; a smaller total is a part
 // payment. An item processed already (here or at another workstation) settles nothing: the
 // refusal's message is returned and nothing is written. Throws DbError when the database fails.
-std::optional<QString> szamlaKiegyenlit(db::Connection& conn, const QVariant& tetelAzon, const QVariant& szamlaAzon);
+std::optional<QString> szamlaKiegyenlit(db::Connection& conn, const QVariant& tetelAzon,
+                                        const QVariant& szamlaAzon);
 
 // The bank items whose value date lies in the range (both days included), processed or not, by key.
 db::ResultSet tetelekIdoszakban(db::Connection& conn, const QDate& tol, const QDate& ig);

@@ -33,32 +33,48 @@ struct Oszlop {
     int szelesseg;
 };
 
-const QVector<Oszlop> kTetelOszlopok = {{"Azon", "Azon", 650},           {"Értéknap", "Erteknap", 1440},
-                                        {"Összeg", "Osszeg", 1305},      {"Partner neve", "PartnerNev", 2730},
-                                        {"Közlemény", "Kozlemeny", 4755}, {"Számlaszám", "Szamlaszam", 0}};
-const QVector<Oszlop> kSzamlaOszlopok = {{"Azon", "AZON", 0},          {"Számlaszám", "SZLASZAM", 1850},
-                                         {"Partner", "PNEV", 3600},    {"Bruttó összeg", "BERT", 1440},
-                                         {"Teljesítés kelt", "SZTELJ", 1530}, {"Fizetési határidő", "FIZHAT", 1830}};
-const QVector<Oszlop> kJeloltOszlopok = {
-    {"", "BiztKod", 0}, {"Cég neve", "BiztNeve", 3800}, {"Címe", "levcim", 3200}, {"Bankszámlaszám", "UGYNOKKOD", 4000}};
-const QVector<Oszlop> kUgyfelOszlopok = {{"", "UGKOD", 0},          {"Név", "UGNEV", 2700},
-                                         {"Ir.szám", "ugiszam", 1000}, {"Város", "ugvaros", 1900},
-                                         {"Utca, házszám", "ugutca", 3000}, {"Szül. dátum", "ugszdat", 1200},
+const QVector<Oszlop> kTetelOszlopok = {{"Azon", "Azon", 650},
+                                        {"Értéknap", "Erteknap", 1440},
+                                        {"Összeg", "Osszeg", 1305},
+                                        {"Partner neve", "PartnerNev", 2730},
+                                        {"Közlemény", "Kozlemeny", 4755},
+                                        {"Számlaszám", "Szamlaszam", 0}};
+const QVector<Oszlop> kSzamlaOszlopok = {{"Azon", "AZON", 0},
+                                         {"Számlaszám", "SZLASZAM", 1850},
+                                         {"Partner", "PNEV", 3600},
+                                         {"Bruttó összeg", "BERT", 1440},
+                                         {"Teljesítés kelt", "SZTELJ", 1530},
+                                         {"Fizetési határidő", "FIZHAT", 1830}};
+const QVector<Oszlop> kJeloltOszlopok = {{"", "BiztKod", 0},
+                                         {"Cég neve", "BiztNeve", 3800},
+                                         {"Címe", "levcim", 3200},
+                                         {"Bankszámlaszám", "UGYNOKKOD", 4000}};
+const QVector<Oszlop> kUgyfelOszlopok = {{"", "UGKOD", 0},
+                                         {"Név", "UGNEV", 2700},
+                                         {"Ir.szám", "ugiszam", 1000},
+                                         {"Város", "ugvaros", 1900},
+                                         {"Utca, házszám", "ugutca", 3000},
+                                         {"Szül. dátum", "ugszdat", 1200},
                                          {"Megbízási kelt", "ugmbszk", 1200}};
 // The contract list in its two widths (the second keeps the width of the last column).
 QVector<Oszlop> szerzodesOszlopok(bool ugyfele) {
-    const int w[2][8] = {{0, 2500, 1300, 1600, 1900, 1200, 1200, 950}, {0, 1300, 1600, 1900, 1200, 1200, 950, -1}};
-    const char* f[8][2] = {{"", "Szerződéssorszám"}, {"Kötvényszám", "KTVSZAM"}, {"Ajánlatszám", "AJSZAM"},
+    const int w[2][8] = {{0, 2500, 1300, 1600, 1900, 1200, 1200, 950},
+                         {0, 1300, 1600, 1900, 1200, 1200, 950, -1}};
+    const char* f[8][2] = {{"", "Szerződéssorszám"},  {"Kötvényszám", "KTVSZAM"}, {"Ajánlatszám", "AJSZAM"},
                            {"Biztosító", "BiztNeve"}, {"Módozat", "MODNEVE"},     {"Kezdet", "kezdet"},
-                           {"Törlés", "storno"},     {"Éves díj", "edij"}};
+                           {"Törlés", "storno"},      {"Éves díj", "edij"}};
     QVector<Oszlop> out;
     for (int i = 0; i < 8; ++i) out.append({f[i][0], f[i][1], w[ugyfele ? 1 : 0][i]});
     return out;
 }
-const QVector<Oszlop> kJutalekOszlopok = {{"", "Sorszám", 0},           {"Időszak", "IdoszakNev", 1250},
-                                          {"Jutaléktípus", "JutTipusNév", 1440}, {"Időszak kezd", "JuTerhK", 1440},
-                                          {"Időszak vége", "JuTerhV", 1530},     {"Jutalék alap", "JuAlap", 1200},
-                                          {"Jutlék %", "JuSzazal", 1200},        {"Jutlék összeg", "JuOssz", 2100}};
+const QVector<Oszlop> kJutalekOszlopok = {{"", "Sorszám", 0},
+                                          {"Időszak", "IdoszakNev", 1250},
+                                          {"Jutaléktípus", "JutTipusNév", 1440},
+                                          {"Időszak kezd", "JuTerhK", 1440},
+                                          {"Időszak vége", "JuTerhV", 1530},
+                                          {"Jutalék alap", "JuAlap", 1200},
+                                          {"Jutlék %", "JuSzazal", 1200},
+                                          {"Jutlék összeg", "JuOssz", 2100}};
 
 // Lays the list out and fills it from the result in its plain layout. The result passes through
 // the shared result set, as every list of the program's windows does.
@@ -206,7 +222,10 @@ void frmCRM::grdJutalek_DblClick() {
     std::optional<QString> elutasitas;
     if (!guardAction(
             QStringLiteral("Hiba történt a számla kiegyenlítésekor."),
-            [&] { elutasitas = szamlaKiegyenlit(munkamenet().fo(), szamlakTetele_.toLongLong(), szamla.toLongLong()); },
+            [&] {
+                elutasitas =
+                    szamlaKiegyenlit(munkamenet().fo(), szamlakTetele_.toLongLong(), szamla.toLongLong());
+            },
             caption()))
         return;
     if (elutasitas) showMessage(*elutasitas, caption(), Icon::Warning);
@@ -265,7 +284,8 @@ void frmCRM::UgyfelSzerzodesListaTolt() {
     guardAction(
         QStringLiteral("Hiba történt a szerződések betöltésekor."),
         [&] {
-            tolt(*grdSzerzodesek, szerzodesOszlopok(true), szerzodesLista(munkamenet().fo(), ugyfel.toLongLong()));
+            tolt(*grdSzerzodesek, szerzodesOszlopok(true),
+                 szerzodesLista(munkamenet().fo(), ugyfel.toLongLong()));
             felso_ = FelsoLista::Szerzodesek;
         },
         caption());
@@ -278,7 +298,8 @@ void frmCRM::SzerzodesJutalekListaTolt() {
     guardAction(
         QStringLiteral("Hiba történt a jutalékok betöltésekor."),
         [&] {
-            tolt(*grdJutalek, kJutalekOszlopok, szerzodesJutalekai(munkamenet().fo(), szerzodes.toLongLong()));
+            tolt(*grdJutalek, kJutalekOszlopok,
+                 szerzodesJutalekai(munkamenet().fo(), szerzodes.toLongLong()));
             szamlakTetele_ = QVariant();
         },
         caption());

@@ -74,10 +74,14 @@ ContractSearch* ContractSearch::forLookup(const QString& windowCaption, QWidget*
 }
 
 QStringList ContractSearch::receiptKinds() {
-    return {QStringLiteral("Kötvényszám/Hitelügyletszám"), QStringLiteral("Rendszám"),
-            QStringLiteral("Lízingazonosító"),             QStringLiteral("Ajánlatszám"),
-            QStringLiteral("Ügyfél"),                      QStringLiteral("Elsődíjas csekk száma"),
-            QStringLiteral("Szerződés azonosító"),         QStringLiteral("Nyugtaszám")};
+    return {QStringLiteral("Kötvényszám/Hitelügyletszám"),
+            QStringLiteral("Rendszám"),
+            QStringLiteral("Lízingazonosító"),
+            QStringLiteral("Ajánlatszám"),
+            QStringLiteral("Ügyfél"),
+            QStringLiteral("Elsődíjas csekk száma"),
+            QStringLiteral("Szerződés azonosító"),
+            QStringLiteral("Nyugtaszám")};
 }
 
 bool ContractSearch::clientKind() const {
