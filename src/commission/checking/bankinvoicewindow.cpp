@@ -76,8 +76,7 @@ const QVector<Oszlop> kJutalekOszlopok = {{"", "Sorszám", 0},
                                           {"Jutlék %", "JuSzazal", 1200},
                                           {"Jutlék összeg", "JuOssz", 2100}};
 
-// Lays the list out and fills it from the result in its plain layout. The result passes through
-// the shared result set, as every list of the program's windows does.
+// Lays the list out and fills it from the result in its plain layout.
 void tolt(Racs& racs, const QVector<Oszlop>& oszlopok, db::ResultSet rs) {
     racs.setCols(int(oszlopok.size()));
     QStringList mezok;
@@ -87,9 +86,7 @@ void tolt(Racs& racs, const QVector<Oszlop>& oszlopok, db::ResultSet rs) {
         if (*o.fejlec) racs.setTextMatrix(0, i, QString::fromUtf8(o.fejlec));
         mezok << QString::fromUtf8(o.mezo);
     }
-    Munkamenet& m = munkamenet();
-    m.MegosztottRekordhalmaz = std::move(rs);
-    RacsToltesRekordbol(4, racs, m.MegosztottRekordhalmaz, mezok);
+    RacsToltesRekordbol(4, racs, rs, mezok);
 }
 
 Racs* lista(QWidget* parent, const char* nev) {
