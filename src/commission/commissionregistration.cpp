@@ -5,6 +5,7 @@
 #include "commission/import/itemdeletion.h"
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementwindow.h"
+#include "commission/structures/structuresregistration.h"
 #include "common/rules/rights.h"
 #include "common/widgets/windowregistry.h"
 
@@ -13,6 +14,7 @@ namespace kelvora::commission {
 void registerCommission() {
     registerCommissionSchema();
     import::registerEuropaLoad();
+    structures::registerStructures();
     jogKodokRegisztral({import::itemDeletionRight(), import::layoutUploadRight()});
     using import::StatementWindow;
     WindowRegistry::registerForm(QStringLiteral("frmJutEll"),
