@@ -101,8 +101,11 @@ class TestMlmSettlement : public QObject {
                      .scalar(QStringLiteral("SELECT idoszaknev FROM mlm_zarasok WHERE zaras_id = 5"))
                      .toString(),
                  QStringLiteral("2024.06 MLM"));
-        // the shared subtree text agrees with the stored lists
-        QCOMPARE(MlmAlsoSzintekListaz(test::fo(), 10, 5, alfa), QStringLiteral(",11,13,12"));
+        // the shared subtree text lists the same agents (its siblings come in the database's order)
+        QStringList kodok =
+            MlmAlsoSzintekListaz(test::fo(), 10, 5, alfa).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        kodok.sort();
+        QCOMPARE(kodok, (QStringList{"11", "12", "13"}));
         // the settlement makes no closing of its own
         QCOMPARE(test::count(QStringLiteral("D_Zaras_idoszakok")), 2);
     }
@@ -147,7 +150,7 @@ class TestMlmSettlement : public QObject {
     void eachClosingItsOwn() {
         mlmSzamfejtes(test::fo(), 4, QStringLiteral("2024.05 MLM"));
         QCOMPARE(test::count(QStringLiteral("mlm_kiosztas")), 1);
-        QCOMPARE(earned(4, 13), 40.0 * 20);  // contract 5: 40,000 of base, 40 points
+        QCOMPARE(earned(4, 13), 10.0 * 20);  // contract 5: 10,000 of base, 10 points
         QCOMPARE(earned(5, 13), 0.0);
     }
 

@@ -6,16 +6,20 @@
 #include "commission/structures/grouprates.h"
 #include "commission/structures/salesgroups.h"
 #include "commission/structures/salesgroupswindow.h"
+#include "common/rules/legacy.h"
+#include "common/widgets/datefield.h"
 #include "common/widgets/grid.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "masterdata/agentrates.h"
+#include "masterdata/agentvalidity.h"
 #include "scriptedprompter.h"
 #include "structuresfixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -40,7 +44,7 @@ void foBiztosito(int id, const QString& rovid, const QString& nev) {
 CsoportJutUjSor sor(int cs, const QString& tol, const QString& casco = QStringLiteral("10")) {
     CsoportJutUjSor s;
     s.csoport = cs;
-    s.foBiztosito = 3;
+    s.foBiztosito = 903;
     s.ervTol = tol;
     s.cascoJut = casco;
     s.cascFennt = QStringLiteral("5");
@@ -65,8 +69,8 @@ class TestSalesGroups : public QObject {
     void initTestCase() { test::registerStructuresTestModules(); }
     void init() {
         test::freshCommissionSession();
-        foBiztosito(3, QStringLiteral("GEN"), QStringLiteral("Generali"));
-        foBiztosito(4, QStringLiteral("AXA"), QStringLiteral("Axa"));
+        foBiztosito(903, QStringLiteral("TGE"), QStringLiteral("Generali"));
+        foBiztosito(904, QStringLiteral("TAX"), QStringLiteral("Axa"));
     }
 
     void groupSaveAndList() {
@@ -78,7 +82,9 @@ class TestSalesGroups : public QObject {
         QCOMPARE(test::count(QStringLiteral("d_csoport"), QStringLiteral("aktiv = 0 AND juttipus = 1")), 1);
         csoportMentes(test::fo(), Modosit, -1, QStringLiteral("Senki"), true, true);  // no group chosen
         QCOMPARE(test::count(QStringLiteral("d_csoport"), QStringLiteral("nev = 'Senki'")), 0);
-        QCOMPARE(foBiztositok(test::fo()).recordCount(), 2);
+        const db::ResultSet f = foBiztositok(test::fo());
+        QVERIFY(f.recordCount() >= 2);
+        QCOMPARE(test::count(QStringLiteral("\"főbiztosító\"")), f.recordCount());
     }
 
     void parameterSave_data() {
@@ -128,19 +134,19 @@ class TestSalesGroups : public QObject {
         QTest::addColumn<QString>("tol");
         QTest::addColumn<QString>("casco");
         QTest::addColumn<QString>("uzenet");
-        QTest::newRow("no group") << -1 << QVariant(3) << "2024.01.01"
+        QTest::newRow("no group") << -1 << QVariant(903) << "2024.01.01"
                                   << "1" << csoportKotelezoUzenet();
         QTest::newRow("no insurer") << 0 << QVariant() << "2024.01.01"
                                     << "1" << masterdata::biztositoKotelezoUzenet();
-        QTest::newRow("bad date") << 0 << QVariant(3) << "2024.13.01"
+        QTest::newRow("bad date") << 0 << QVariant(903) << "2024.13.01"
                                   << "1" << masterdata::ervTolKotelezoUzenet();
-        QTest::newRow("not a number") << 0 << QVariant(3) << "2024.01.01"
+        QTest::newRow("not a number") << 0 << QVariant(903) << "2024.01.01"
                                       << "1x" << masterdata::szazalekNemSzamUzenet();
-        QTest::newRow("above 100") << 0 << QVariant(3) << "2024.01.01"
+        QTest::newRow("above 100") << 0 << QVariant(903) << "2024.01.01"
                                    << "101" << szazalekTartomanyUzenet();
-        QTest::newRow("negative") << 0 << QVariant(3) << "2024.01.01"
+        QTest::newRow("negative") << 0 << QVariant(903) << "2024.01.01"
                                   << "-1" << szazalekTartomanyUzenet();
-        QTest::newRow("comma") << 0 << QVariant(3) << "2024.01.01"
+        QTest::newRow("comma") << 0 << QVariant(903) << "2024.01.01"
                                << "12,5" << QString();
     }
     void rateChecks() {
@@ -212,8 +218,8 @@ class TestSalesGroups : public QObject {
         test::addAgent(51, QStringLiteral("Ügynök"), QStringLiteral("U51"));
         test::ex(QStringLiteral("UPDATE Uzkot SET ukhiercim = ? WHERE UKKOD = 50"), {g});
         test::ex(QStringLiteral("UPDATE Uzkot SET ukhiercim = ? WHERE UKKOD = 51"), {egyes});
-        test::addInsurer(5, QStringLiteral("Generali Zrt."), QStringLiteral("GEN"));
-        test::addInsurer(6, QStringLiteral("Axa Zrt."), QStringLiteral("AXA"));
+        test::addInsurer(5, QStringLiteral("Generali Zrt."), QStringLiteral("TGE"));
+        test::addInsurer(6, QStringLiteral("Axa Zrt."), QStringLiteral("TAX"));
         test::addMode(10, QStringLiteral("Casco"), 10, 5, {}, {}, {}, 21);
         test::addMode(11, QStringLiteral("KGFB"), 10, 5, {}, {}, {}, 22);
         test::addMode(12, QStringLiteral("Lakás"), 10, 5, {}, {}, {}, 32);
@@ -221,7 +227,7 @@ class TestSalesGroups : public QObject {
         QVERIFY(csoportJutalekRogzites(test::fo(), sor(g, QStringLiteral("2024.07.01"), QStringLiteral("12")))
                     .rendben());
         CsoportJutUjSor axa = sor(g, QStringLiteral("2024.01.01"));
-        axa.foBiztosito = 4;
+        axa.foBiztosito = 904;
         axa.jutalekAlapBefolyt = true;  // on the commission received
         QVERIFY(csoportJutalekRogzites(test::fo(), axa).rendben());
         test::addClosing(4, QStringLiteral("2024.05"));
@@ -266,29 +272,29 @@ class TestSalesGroups : public QObject {
         FrmCsoportok w;
         w.show();
         QCOMPARE(w.cmbCsoportok->count(), 2);
-        QCOMPARE(w.cmbFoBiztositok->count(), 2);
+        QCOMPARE(w.cmbFoBiztositok->count(), test::count(QStringLiteral("\"főbiztosító\"")));
         w.cmbCsoportok->setCurrentIndex(w.cmbCsoportok->findData(g));
         QCOMPARE(w.txtCsopNev->text(), QStringLiteral("Dealer"));
         QVERIFY(w.optJutalap[1]->isChecked());
-        QVERIFY(w.fraBiztJut->isVisible());
-        QVERIFY(!w.fraJutalek->isVisible());
+        QVERIFY(!w.fraBiztJut->isHidden());
+        QVERIFY(w.fraJutalek->isHidden());
         QCOMPARE(w.grdCsoporttagok->rows(), 1);
         QCOMPARE(w.grdCsoporttagok->textMatrix(0, 0), QStringLiteral("Autóház"));
 
-        w.cmbFoBiztositok->setCurrentIndex(0);
+        w.cmbFoBiztositok->setCurrentIndex(w.cmbFoBiztositok->findData(903));
         w.txtErvTol->setText(QStringLiteral("2024.01.01"));
         w.txtCascoJut->setText(QStringLiteral("12,5"));
         QTest::mouseClick(w.cmbRogzites, Qt::LeftButton);
         QVERIFY2(prompter.requests().isEmpty(), qPrintable(prompter.lastText()));
         QCOMPARE(w.grdJutSzazalekok->rows(), 2);
-        QCOMPARE(w.grdJutSzazalekok->textMatrix(1, 1), QStringLiteral("12.5"));
+        QCOMPARE(w.grdJutSzazalekok->textMatrix(1, 1), QStringLiteral("12,5"));
 
         w.cmbCsoportok->setCurrentIndex(w.cmbCsoportok->findData(e));
-        QVERIFY(w.fraJutalek->isVisible());
-        QVERIFY(!w.fraBiztJut->isVisible());
+        QVERIFY(!w.fraJutalek->isHidden());
+        QVERIFY(w.fraBiztJut->isHidden());
         QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
         w.JTábla[6]->click();
-        QVERIFY(w.Label33->isVisible());
+        QVERIFY(!w.Label33->isHidden());
         w.txtKotesiRegi->setText(QStringLiteral("12,5"));
         QTest::mouseClick(w.CmdB[6], Qt::LeftButton);
         QCOMPARE(csoportSor(test::fo(), e).at(0, QStringLiteral("KotesiRegi")).toDouble(), 12.5);

@@ -175,7 +175,8 @@ QString mlmIdoszakNev(const QString& ev, const QString& ho) {
 
 QString mlmIdoszakNevZarasbol(db::Connection& conn, qint32 zarasId) {
     const QString nev =
-        conn.scalar(QStringLiteral("SELECT IdoszakNev FROM D_Zaras_idoszakok WHERE Zaras_ID = ?"), {zarasId}).toString();
+        conn.scalar(QStringLiteral("SELECT IdoszakNev FROM D_Zaras_idoszakok WHERE Zaras_ID = ?"), {zarasId})
+            .toString();
     return nev.left(7) + QStringLiteral(" MLM");
 }
 

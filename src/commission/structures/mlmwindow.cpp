@@ -439,9 +439,10 @@ void FrmMLM::rendszerOk() {
 }
 
 void FrmMLM::szintOk() {
-    const MlmMentes m =
-        mlmSzintMentes(fo(), UjRekord, aktualisRendszer(), RsSzintek.value(QStringLiteral("AZON")),
-                       TxtSzint->text(), TxtSpont->text(), TxtTpont->text(), TxtEAr->text());
+    const QVariant azon =
+        (UjRekord || RsSzintek.recordCount() == 0) ? QVariant() : RsSzintek.value(QStringLiteral("AZON"));
+    const MlmMentes m = mlmSzintMentes(fo(), UjRekord, aktualisRendszer(), azon, TxtSzint->text(),
+                                       TxtSpont->text(), TxtTpont->text(), TxtEAr->text());
     if (!m.rendben()) return elutasit(m.uzenet);
     MlmSzintekTolt();
     if (RsSzintek.recordCount() > 0 && RsSzintek.findEqual(QStringLiteral("SZINT"), m.kulcs, true))

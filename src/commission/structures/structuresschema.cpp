@@ -71,7 +71,7 @@ void registerStructuresSchema() {
     Schema::addTable(
         {QStringLiteral("mlm_kiosztas"),
          cols({"zaras_id INTEGER NOT NULL", "SzerződésSorszáma INTEGER NOT NULL", "alap DOUBLE PRECISION"}),
-         {QStringLiteral("PRIMARY KEY (zaras_id, SzerződésSorszáma)")}});
+         {QStringLiteral("PRIMARY KEY (zaras_id, \"SzerződésSorszáma\")")}});
     // The multi-level commission: one row per agent of the chain above a contract's first agent.
     Schema::addTable(
         {QStringLiteral("mlm_jutalek"),
