@@ -1,5 +1,6 @@
 #include "commission/commissionregistration.h"
 
+#include "commission/closing/closingregistration.h"
 #include "commission/commissionschema.h"
 #include "commission/import/europaload.h"
 #include "commission/import/itemdeletion.h"
@@ -13,6 +14,7 @@ namespace kelvora::commission {
 
 void registerCommission() {
     registerCommissionSchema();
+    closing::registerClosing();
     import::registerEuropaLoad();
     structures::registerStructures();
     jogKodokRegisztral({import::itemDeletionRight(), import::layoutUploadRight()});
