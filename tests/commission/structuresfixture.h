@@ -3,6 +3,7 @@
 // The set-up of the agent structure tests: the commission entry's modules with the structures on
 // top, and small rows of structures, levels, places, groups, closings and received commission.
 
+#include "commission/closing/closingregistration.h"
 #include "commission/structures/structuresregistration.h"
 #include "commissionfixture.h"
 
@@ -10,6 +11,7 @@ namespace kelvora::test {
 
 inline void registerStructuresTestModules() {
     registerCommissionTestModules();
+    commission::closing::registerClosing();
     commission::structures::registerStructures();
 }
 

@@ -1,11 +1,17 @@
 // The multi-level settlement of a period closing: the snapshot of the structures, its walk order,
 // the commission of each agent above a contract's first agent, and a repeat that changes nothing,
 // on both backends.
+#include "closingfixture.h"
+#include "commission/closing/closingwindow.h"
+#include "commission/closing/periodclosing.h"
 #include "commission/structures/mlmsettlement.h"
 #include "common/procedures/mlmstructure.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "scriptedprompter.h"
 #include "structuresfixture.h"
+
+#include <QPushButton>
 
 #include <QTest>
 
@@ -86,7 +92,7 @@ class TestMlmSettlement : public QObject {
     void initTestCase_data() { test::addBackendRows(); }
     void initTestCase() { test::registerStructuresTestModules(); }
     void init() {
-        test::freshCommissionSession();
+        test::freshCommissionSession({commission::closing::closingRight()});
         structure();
         business();
     }
@@ -184,6 +190,72 @@ class TestMlmSettlement : public QObject {
         // and a closing that does not exist is refused
         QVERIFY_THROWS_EXCEPTION(db::DbError, mlmSzamfejtes(test::fo(), 99, QStringLiteral("x")));
         QCOMPARE(legutobbiZaras(test::fo()), 5);
+    }
+
+    // A period closed with the multi-level box ticked and dealer rates present: the agents' shares,
+    // the group commission and the multi-level commission of that closing; a repeat of either
+    // settlement, or of the buttons, changes nothing, and the period cannot be closed again.
+    void closingWithMultiLevelAndGroupRates() {
+        using namespace kelvora::commission::closing;
+        for (const char* t : {"mlm_jutalek", "jutprinc", "szerzek", "D_Zaras_idoszakok"})
+            test::ex(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(t)));
+        test::ex(
+            QStringLiteral("INSERT INTO d_csoport (nev, tipus, aktiv, juttipus) VALUES ('Dealer', 2, 1, 1)"));
+        const int g = test::fo().scalar(QStringLiteral("SELECT MAX(id) FROM d_csoport")).toInt();
+        test::addAgent(50, QStringLiteral("Autóház"), QStringLiteral("D50"), 4);
+        test::ex(QStringLiteral("UPDATE Uzkot SET ukhiercim = ? WHERE UKKOD = 50"), {g});
+        test::ex(
+            QStringLiteral("INSERT INTO \"főbiztosító\" (ID, \"RövidNév\", \"BiztosítóNeve\") VALUES (903, "
+                           "'TGE', 'Teszt')"));
+        test::addInsurer(5, QStringLiteral("Teszt Zrt."), QStringLiteral("TGE"));
+        test::addMode(10, QStringLiteral("Casco"), 10, 5, {}, {}, {}, 21);
+        test::ex(
+            QStringLiteral("INSERT INTO D_CsoportJutSzBizt (CsoportKod, FoBiztosito, CascoSzazal, ErvTol, "
+                           "JutalekAlap) VALUES (?, 903, 10, ?, 0)"),
+            {g, QDate(2014, 1, 1)});
+        test::addSlotContract(101, "K-101", QDate(2014, 1, 1), {13, {}, {}, 100.0, {}, {}, 100.0});
+        test::addSlotContract(102, "K-102", QDate(2014, 1, 1), {50, {}, {}, 100.0, {}, {}, 100.0});
+        test::addReceived(101, "K-101", 10000, 1, QDate(2014, 7, 10), {}, 5, 100000);
+        test::addReceived(102, "K-102", 2000, 1, QDate(2014, 7, 11), {}, 5, 20000);
+
+        test::ScriptedPrompter prompter;
+        PeriodClosing c(test::fo());
+        c.backup = [](db::Connection&, const QString&) {};
+        c.sendStatus = [](const QString&, const QString&, const QString&, const QString&, const QString&) {};
+        const ClosingRequest july{QStringLiteral("2014"), QStringLiteral("07"), QString(),
+                                  QStringLiteral("2014.07.31"), true};
+        const ClosingOutcome o = c.run(july);
+        QVERIFY2(o.result == ClosingOutcome::Result::Closed,
+                 qPrintable(prompter.texts().join(QLatin1Char('\n'))));
+        const int z = o.zarasId;
+        // the agents' shares, and the dealer's group rate: 10 % of its 20,000 base
+        QCOMPARE(test::agentSums(z), (QMap<int, double>{{13, 10000}, {50, 2000 + 2000}}));
+        QCOMPARE(
+            test::count(QStringLiteral("Jutalek"), QStringLiteral("CsoportKod = ? AND JuTipus = 3"), {g}), 1);
+        // the multi-level commission of the closing's 100,000 base: 100 points up the chain of 13
+        QCOMPARE(earned(z, 13), 2000.0);
+        QCOMPARE(earned(z, 11), 1000.0);
+        QCOMPARE(earned(z, 10), 2000.0);
+        QCOMPARE(test::fo()
+                     .scalar(QStringLiteral("SELECT idoszaknev FROM mlm_zarasok WHERE zaras_id = ?"), {z})
+                     .toString(),
+                 QStringLiteral("2014.07 MLM"));
+        QCOMPARE(test::count(QStringLiteral("D_Zaras_idoszakok")), 1);
+
+        const int elemek = test::count(QStringLiteral("Jutalek"));
+        const double mlm = test::sum(QStringLiteral("mlm_jutalek"), QStringLiteral("osszeg"));
+        mlmSzamfejtes(test::fo(), z, QStringLiteral("2014.07 MLM"));
+        db::Procedures::call(test::fo(), QStringLiteral("D_CsoportJutFelt"), {z});
+        ClosingWindow w;
+        for (const char* gomb : {"MLM_kioszt", "cmdMLMszamfejt"}) {
+            auto* b = w.findChild<QPushButton*>(QString::fromUtf8(gomb));
+            QVERIFY2(b, gomb);
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+        QCOMPARE(test::count(QStringLiteral("Jutalek")), elemek);
+        QCOMPARE(test::sum(QStringLiteral("mlm_jutalek"), QStringLiteral("osszeg")), mlm);
+        QCOMPARE(test::count(QStringLiteral("mlm_kiosztas")), 1);
+        QCOMPARE(c.run(july).result, ClosingOutcome::Result::NotStarted);
     }
 
   private:

@@ -95,11 +95,13 @@ db::ResultSet D_CsoportJutFelt(db::Connection& c, QVariantList& args) {
     const QString sql =
         QStringLiteral(
             "INSERT INTO Jutalek (JuUkKod, JuModKod, JuKtvKod, JuEvesDij, JuSzazal, JuOssz, JuTERHK, JuTERHV,"
-            " JuSzfDat, JuFizheto, JuKototte, JuTipus, JuAlap, \"JPriSorszám\", \"szerződéssorszáma\", "
-            "zaras_id,"
+            " JuSzfDat, JuKifDat, JuFizheto, JuKototte, JuTipus, JuAlap, \"JPriSorszám\","
+            " \"szerződéssorszáma\", zaras_id,"
             " CsoportKod)"
             " SELECT X.uk, X.modkod, X.ktv, X.evesdij, X.szazalek,"
-            " ROUND(CAST(X.alap * X.szazalek / 100 AS NUMERIC), 2), X.tol, X.ig, %1, 1, X.uk, X.juttipus,"
+            " ROUND(CAST(X.alap * X.szazalek / 100 AS NUMERIC), 2), X.tol, X.ig, %1,"
+            " (SELECT Z.idoszakig FROM D_Zaras_idoszakok Z WHERE Z.Zaras_ID = ?), 1, X.uk,"
+            " CASE WHEN X.juttipus = 1 THEN 3 ELSE 4 END,"
             " X.alap, X.sorszam, X.szerz, CAST(? AS INTEGER), X.csoport FROM ("
             " SELECT P.\"Sorszám\" AS sorszam, P.\"SzerződésSorszáma\" AS szerz, P.MODKOD AS modkod,"
             " P.KTVSZAM AS ktv, P.EVESDIJ AS evesdij, P.TERHKEZD AS tol, P.TERHVEGE AS ig,"
@@ -126,7 +128,7 @@ db::ResultSet D_CsoportJutFelt(db::Connection& c, QVariantList& args) {
             .arg(c.dialect().today(), kulcsSzerint("CascoSzazal", "KGFBSzazal", "LakasSzazal"),
                  kulcsSzerint("CascoFentSz", "KGFBFentSz", "LakasFentSz"));
     db::Transaction t(c);
-    c.execute(sql, {zarasId, zarasId});
+    c.execute(sql, {zarasId, zarasId, zarasId});
     t.commit();
     return {};
 }

@@ -1,6 +1,7 @@
 #include "commission/structures/structuresregistration.h"
 
 #include "commission/structures/groupcommission.h"
+#include "commission/structures/mlmclosingpanel.h"
 #include "commission/structures/mlmsettlement.h"
 #include "commission/structures/mlmwindow.h"
 #include "commission/structures/salesgroupswindow.h"
@@ -13,6 +14,7 @@ void registerStructures() {
     registerStructuresSchema();
     registerGroupCommissionProcedures();
     registerMlmSettlementProcedures();
+    installMlmClosingControls();
     WindowRegistry::registerForm(QStringLiteral("FrmMLM"), [] { return new FrmMLM; });
     WindowRegistry::registerForm(QStringLiteral("frmCsoportok"), [] { return new FrmCsoportok; });
 }
