@@ -83,23 +83,20 @@ void registerStructuresSchema() {
                       QStringLiteral("mlm_jutalek"),
                       {QStringLiteral("zaras_id"), QStringLiteral("mlm_ukkod")}});
 
-    // The group commission items are agent commission items marked with the group whose rate made
-    // them; the other columns belong to the closing (stand-ins until it is part of the program).
+    // The group commission items are agent commission items (the closing's) marked with the group
+    // whose rate made them.
     Schema::addTable({QStringLiteral("Jutalek"), cols({"CsoportKod INTEGER"})});
-    Schema::addProvisionalTable(
-        {QStringLiteral("Jutalek"), cols({"JuModKod INTEGER", "JuFizheto INTEGER", "JuKototte INTEGER",
-                                          "Rögzítette INTEGER", "zaras_id INTEGER"})});
-    Schema::readsColumns(QStringLiteral("Jutalek"),
-                         {QStringLiteral("Sorszám"), QStringLiteral("JuUkKod"), QStringLiteral("JuKtvKod"),
-                          QStringLiteral("JuEvesDij"), QStringLiteral("JuSzazal"), QStringLiteral("JuOssz"),
-                          QStringLiteral("JuSzfDat"), QStringLiteral("JuTipus"), QStringLiteral("JuAlap"),
-                          QStringLiteral("JPriSorszám"), QStringLiteral("szerződéssorszáma"),
-                          QStringLiteral("JuTERHK"), QStringLiteral("JuTERHV")});
-    Schema::addIndex({QStringLiteral("ix_jutalek_jprisorszam"),
-                      QStringLiteral("Jutalek"),
-                      {QStringLiteral("JPriSorszám")}});
-    Schema::addProvisionalTable({QStringLiteral("D_Zaras_idoszakok"),
-                                 cols({"Zaras_ID INTEGER", "IdoszakNev VARCHAR(255)", "idoszakig DATE"})});
+    Schema::readsColumns(
+        QStringLiteral("Jutalek"),
+        {QStringLiteral("Sorszám"), QStringLiteral("JuUkKod"), QStringLiteral("JuModKod"),
+         QStringLiteral("JuKtvKod"), QStringLiteral("JuEvesDij"), QStringLiteral("JuSzazal"),
+         QStringLiteral("JuOssz"), QStringLiteral("JuSzfDat"), QStringLiteral("JuKifDat"),
+         QStringLiteral("JuFizheto"), QStringLiteral("JuKototte"), QStringLiteral("JuTipus"),
+         QStringLiteral("JuAlap"), QStringLiteral("JPriSorszám"), QStringLiteral("szerződéssorszáma"),
+         QStringLiteral("JuTERHK"), QStringLiteral("JuTERHV"), QStringLiteral("zaras_id")});
+    Schema::readsColumns(
+        QStringLiteral("D_Zaras_idoszakok"),
+        {QStringLiteral("Zaras_ID"), QStringLiteral("IdoszakNev"), QStringLiteral("idoszakig")});
 
     // What the settlements read of the received commission, the contracts, insurers and modes.
     Schema::readsColumns(
