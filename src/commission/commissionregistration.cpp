@@ -10,6 +10,7 @@
 #include "commission/import/itemdeletion.h"
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementwindow.h"
+#include "commission/structures/structuresregistration.h"
 #include "common/rules/rights.h"
 #include "common/widgets/windowregistry.h"
 
@@ -26,6 +27,7 @@ void registerCommission() {
                                  [] { return new booking::JutKtvreTeljes; });
     jogKodokRegisztral(
         {import::itemDeletionRight(), import::layoutUploadRight(), checking::bankInvoiceRight()});
+    structures::registerStructures();
     using import::StatementWindow;
     WindowRegistry::registerForm(QStringLiteral("frmJutEll"),
                                  [] { return new StatementWindow(StatementWindow::Kind::Check); });

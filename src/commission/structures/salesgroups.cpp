@@ -1,0 +1,81 @@
+#include "commission/structures/salesgroups.h"
+
+#include "common/rules/legacy.h"
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "db/transaction.h"
+
+namespace kelvora::commission::structures {
+
+namespace {
+// A rate box: leading blanks ignored, a comma read as the decimal point.
+QVariant rata(const QString& szoveg, bool uresNulla, const char* mezo) {
+    const QString t = szoveg.trimmed();
+    if (t.isEmpty() && uresNulla) return 0.0;
+    QString pontos = t;
+    pontos.replace(QLatin1Char('.'), QLatin1Char(','));
+    const auto d = legacy::numericValue(pontos);
+    if (!d)
+        throw db::DbError(
+            QStringLiteral("Nem szám érték a(z) %1 mezőben: %2").arg(QString::fromUtf8(mezo), t));
+    return *d;
+}
+}  // namespace
+
+db::ResultSet aktivCsoportok(db::Connection& conn) {
+    return conn.query(
+        QStringLiteral("SELECT id, nev, tipus, aktiv FROM d_csoport WHERE aktiv = 1 ORDER BY nev"));
+}
+
+db::ResultSet csoportSor(db::Connection& conn, qint32 id) {
+    return conn.query(QStringLiteral("SELECT id, nev, tipus, aktiv, juttipus, ErvTol, KotesiRegi, KotesiUj, "
+                                     "FenntRegi, FenntUj FROM d_csoport WHERE id = ?"),
+                      {id});
+}
+
+db::ResultSet csoportTagok(db::Connection& conn, qint32 id) {
+    return conn.query(
+        QStringLiteral("SELECT UKNEV AS uknev, UKISZAM AS ukiszam, UKVAROS AS ukvaros, UKUTCA AS ukutca, "
+                       "UKTELSZAM AS uktelszam, UKRTEL AS ukrtel FROM Uzkot WHERE ukhiercim = ? "
+                       "ORDER BY UKNEV, UKKOD"),
+        {id});
+}
+
+db::ResultSet foBiztositok(db::Connection& conn) {
+    return conn.query(
+        QStringLiteral("SELECT ID, \"BiztosítóNeve\" FROM \"főbiztosító\" ORDER BY \"BiztosítóNeve\""));
+}
+
+void csoportMentes(db::Connection& conn, int muvelet, qint32 id, const QString& nev, bool elsoOpcio,
+                   bool aktiv) {
+    const int tipus = elsoOpcio ? 1 : 2;
+    if (muvelet == Uj)
+        conn.execute(
+            QStringLiteral("INSERT INTO d_csoport (nev, tipus, aktiv, juttipus) VALUES (?, ?, ?, 1)"),
+            {nev, tipus, aktiv ? 1 : 0});
+    else
+        conn.execute(QStringLiteral("UPDATE d_csoport SET nev = ?, tipus = ?, aktiv = ? WHERE id = ?"),
+                     {nev, tipus, aktiv ? 1 : 0, id});
+}
+
+void csoportParameterMentes(db::Connection& conn, qint32 id, const CsoportParameterek& p) {
+    const QVariant kr = rata(p.kotesiRegi, false, "régi kötési");
+    const QVariant ku = rata(p.kotesiUj, true, "új kötési");
+    const QVariant fr = rata(p.fenntRegi, true, "régi fenntartási");
+    const QVariant fu = rata(p.fenntUj, true, "új fenntartási");
+    QVariant tol(QMetaType::fromType<QDate>());
+    const QString datum = p.ervTol.left(10).trimmed();
+    if (!datum.isEmpty()) {
+        const auto d = legacy::parseDate(datum, legacy::DateForms::AllowCompact);
+        if (!d) throw db::DbError(QStringLiteral("Nem jó dátumot adott meg"));
+        tol = *d;
+    }
+    db::Transaction t(conn);
+    conn.execute(
+        QStringLiteral("UPDATE d_csoport SET ErvTol = ?, KotesiRegi = ?, KotesiUj = ?, FenntRegi = ?, "
+                       "FenntUj = ?, juttipus = ? WHERE id = ?"),
+        {tol, kr, ku, fr, fu, p.juttipus, id});
+    t.commit();
+}
+
+}  // namespace kelvora::commission::structures

@@ -1,0 +1,46 @@
+#pragma once
+
+// The sales groups (d_csoport): the list of active groups, a group's row and members, saving a
+// group and saving a kind-1 group's payment parameters.
+
+#include "db/resultset.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace kelvora::db {
+class Connection;
+}
+
+namespace kelvora::commission::structures {
+
+// The active groups (id, nev, tipus, aktiv) by name.
+db::ResultSet aktivCsoportok(db::Connection& conn);
+// The group's row, no row for a group that is not there.
+db::ResultSet csoportSor(db::Connection& conn, qint32 id);
+// The group's members, active or not (uknev, ukiszam, ukvaros, ukutca, uktelszam, ukrtel) by name.
+db::ResultSet csoportTagok(db::Connection& conn, qint32 id);
+// Every main insurer (ID, BiztosítóNeve) by name.
+db::ResultSet foBiztositok(db::Connection& conn);
+
+// The group operation remembered by the window.
+enum CsoportMuvelet { Uj = 0, Modosit = 1, Mentve = 2, Megsem = 3 };
+
+// Saving a group: a new row (kind 1 for option 0, otherwise 2; commission table kind 1) when the
+// last operation was "new", otherwise the group `id` changed (no row for -1).
+void csoportMentes(db::Connection& conn, int muvelet, qint32 id, const QString& nev, bool elsoOpcio,
+                   bool aktiv);
+
+struct CsoportParameterek {
+    QString ervTol;  // the date field's text
+    QString kotesiRegi, kotesiUj, fenntRegi, fenntUj;
+    int juttipus = 0;  // the selected table kind (0, 1, 2, 6, 7), 0 for none
+};
+
+// Saves the payment parameters of the group `id`: a rate box must hold a number (a decimal comma
+// is a decimal separator; the old binding box may not be empty, the others give 0 empty); the date
+// is the field's first ten characters, empty for an empty field. Throws db::DbError with the reason,
+// storing nothing.
+void csoportParameterMentes(db::Connection& conn, qint32 id, const CsoportParameterek& p);
+
+}  // namespace kelvora::commission::structures
