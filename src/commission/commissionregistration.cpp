@@ -1,10 +1,12 @@
 #include "commission/commissionregistration.h"
 
+#include "commission/closing/commissionlists.h"
 #include "commission/commissionschema.h"
 #include "commission/import/europaload.h"
 #include "commission/import/itemdeletion.h"
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementwindow.h"
+#include "commission/structures/bindingreviewwindow.h"
 #include "common/rules/rights.h"
 #include "common/widgets/windowregistry.h"
 
@@ -13,6 +15,8 @@ namespace kelvora::commission {
 void registerCommission() {
     registerCommissionSchema();
     import::registerEuropaLoad();
+    closing::registerCommissionListProcedures();
+    structures::registerBindingReviewWindow();
     jogKodokRegisztral({import::itemDeletionRight(), import::layoutUploadRight()});
     using import::StatementWindow;
     WindowRegistry::registerForm(QStringLiteral("frmJutEll"),
