@@ -147,7 +147,10 @@ class TestAgentStatements : public QObject {
         QFETCH(int, listKind);
         QFETCH(int, code);
         QFETCH(bool, refused);
-        if (overCommission) ex("INSERT INTO D_FelulJutSzazalekok (UkKodKap, UkKodAd) VALUES (100, 200)");
+        if (overCommission)
+            ex("INSERT INTO D_FelulJutSzazalekok (UkKodKap, UkKodAd, Szazalek, ErvTol) VALUES (100, 200, 1, "
+               "?)",
+               {QDate(2014, 1, 1)});
         const SingleStatement s = singleStatement(test::fo(), key, agent, listKind);
         QCOMPARE(s.refusal.isEmpty(), !refused);
         if (refused) QCOMPARE(s.refusal, QStringLiteral("Először ki kell választani az üzletkötőt!"));
@@ -254,10 +257,10 @@ class TestAgentStatements : public QObject {
         writePerAgentLists(test::fo(), 7, kClosingText, true);
         QCOMPARE(filesIn(folder),
                  (QStringList{QStringLiteral("Kovács Éva dr0.xls"), QStringLiteral("Kovács Éva dr1.xls"),
-                              QStringLiteral("Nagy Ödön 0.xls"), QStringLiteral("Nagy Ödön 1.xls")}));
+                              QStringLiteral("Nagy Ödön0.xls"), QStringLiteral("Nagy Ödön1.xls")}));
         // with agents who have left shown, the one who left gets his file; an agent without rows none
         writePerAgentLists(test::fo(), 7, kClosingText, false);
-        QVERIFY(filesIn(folder).contains(QStringLiteral("Bíró Béla 0.xls")));
+        QVERIFY(filesIn(folder).contains(QStringLiteral("Bíró Béla0.xls")));
         QVERIFY(!filesIn(folder).join(QLatin1Char(' ')).contains(QStringLiteral("Zala")));
         const QString text = readText(QDir(folder).filePath(QStringLiteral("Kovács Éva dr0.xls")));
         QVERIFY2(text.contains(QStringLiteral("KTV-5000")) && !text.contains(QStringLiteral("KTV-5001")),
@@ -273,6 +276,19 @@ class TestAgentStatements : public QObject {
         QCOMPARE(panel.ÜK2->listCount(), 3);  // every active named agent, Zala Zoé without rows included
         QCOMPARE(panel.ÜK2->list(2, 4).toInt(), 2);
         QCOMPARE(filesIn(dataPath(QStringLiteral("JutalekListak/") + kFolderName)).size(), 2);
+        QVERIFY(opened.isEmpty());
+    }
+
+    void periodListsOfTheActiveAgents() {
+        StatementsPanel panel;
+        panel.Text1->setText(QStringLiteral("2014.03.01"));
+        panel.Text2->setText(QStringLiteral("2014.03.31"));
+        panel.JutaleklistakUzletkotonkentExcelbe();
+        const QStringList files = filesIn(dataFolder()).filter(QStringLiteral(".xls"));
+        QCOMPARE(files.size(), 2);  // the agent who left and the one without rows get none
+        QVERIFY2(files.join(QLatin1Char('|')).contains(QStringLiteral("Kovács Éva dr0.xls")),
+                 qPrintable(files.join('|')));
+        QCOMPARE(panel.ÜK1->listCount(), 3);
         QVERIFY(opened.isEmpty());
     }
 

@@ -96,6 +96,7 @@ class TestBindingReview : public QObject {
         commission::registerCommission();
     }
     void init() {
+        test::freshDataFolder();
         test::freshCommissionSession();
         brokerage();
         ids.clear();
@@ -196,6 +197,8 @@ class TestBindingReview : public QObject {
         w.FőBizt->setValue("ALL");
         QTest::mouseClick(w.cmdLekerdez, Qt::LeftButton);
         QCOMPARE(w.FGData0->textMatrix(1, ColKotvenyszam), QString("FL-1"));
+        QVERIFY(w.Label1_3->text().isEmpty());  // listing chooses no contract
+        w.FGData0->setRow(2);
         w.FGData0->setRow(1);
         QCOMPARE(w.FGData1->rows(), 2);
         QCOMPARE(w.Label1_3->text(), QString("A szerződésre eddig befolyt jutalék: 300 Ft"));

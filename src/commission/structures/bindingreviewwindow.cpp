@@ -6,6 +6,7 @@
 #include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
+#include "common/rules/scopedvalue.h"
 #include "common/rules/session.h"
 #include "common/widgets/datefield.h"
 #include "common/widgets/grid.h"
@@ -164,7 +165,10 @@ void fraKotesiJutalekok::showList() {
     munkamenet().MegosztottRekordhalmaz = rows;
     const QStringList fields = prepare(*FGData0, kItemColumns);
     listedDateText_ = Kezdete->text();
-    RacsToltesRekordbol(4, *FGData0, rows, fields);
+    {
+        ScopedValue filling(filling_, true);
+        RacsToltesRekordbol(4, *FGData0, rows, fields);
+    }
     cmdAtallit->setEnabled(FGData0->rows() > FGData0->fixedRows());
 }
 
@@ -173,6 +177,7 @@ void fraKotesiJutalekok::cmdLekerdez_Click() {
 }
 
 void fraKotesiJutalekok::FGData_Click() {
+    if (filling_) return;
     const int row = FGData0->row();
     if (FGData0->rows() <= FGData0->fixedRows() || row < FGData0->fixedRows()) return;
     const QString contract = FGData0->textMatrix(row, ColSzerzodes);

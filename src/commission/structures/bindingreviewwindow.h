@@ -47,6 +47,7 @@ class fraKotesiJutalekok : public QWidget {
     QDate after() const;
 
     QString listedDateText_;  // the date the shown list was made for
+    bool filling_ = false;    // the list is being filled: its first row chosen is no click
 };
 
 void registerBindingReviewWindow();
