@@ -1,5 +1,6 @@
 #include "commission/commissionregistration.h"
 
+#include "commission/closing/closingregistration.h"
 #include "commission/closing/commissionlists.h"
 #include "commission/commissionschema.h"
 #include "commission/import/europaload.h"
@@ -14,6 +15,7 @@ namespace kelvora::commission {
 
 void registerCommission() {
     registerCommissionSchema();
+    closing::registerClosing();
     import::registerEuropaLoad();
     closing::registerCommissionListProcedures();
     structures::registerBindingReviewWindow();

@@ -44,7 +44,7 @@ void splitStatement(db::Connection& conn, const ReportRequest& r, ReportCase& w)
     const QVariant agent = r.value(QStringLiteral("ÜK2"));
     const int closing = r.choice(QStringLiteral("cmbZarasIdMKER"));
     s.MunkaRekordhalmaz5 = conn.query(
-        QStringLiteral("SELECT IdoszakTol, IdoszakIg FROM D_Zaras_idoszakok WHERE zaras_id = ?"), {closing});
+        QStringLiteral("SELECT IdoszakTol, idoszakig FROM D_Zaras_idoszakok WHERE Zaras_ID = ?"), {closing});
     QString period;
     if (s.MunkaRekordhalmaz5.recordCount() > 0)
         period = reportValueText(s.MunkaRekordhalmaz5.at(0, 0)) + QStringLiteral(" - ") +

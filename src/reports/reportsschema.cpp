@@ -53,7 +53,8 @@ void registerReportsSchema() {
     table("ÜKFolyószla",
           {"Sorszám IDENTITY", "ÜkKódja INTEGER", "Megjegyzés VARCHAR(255)", "Összeg DOUBLE PRECISION",
            "zaras_id INTEGER", "Jogcím VARCHAR(10)", "Tipus VARCHAR(100)"});
-    table("D_Zaras_idoszakok", {"zaras_id INTEGER", "IdoszakTol DATE", "IdoszakIg DATE", "nev VARCHAR(100)"});
+    table("D_Zaras_idoszakok",
+          {"Zaras_ID INTEGER", "IdoszakNev VARCHAR(100)", "IdoszakTol DATE", "idoszakig DATE"});
     // Loaded insurer commission (commission statement import).
     table("d_biztjutalek", {"id IDENTITY", "fobiztkod VARCHAR(20)", "ktvszam VARCHAR(50)",
                             "ugnev VARCHAR(255)", "jutalap DOUBLE PRECISION", "jutszazal DOUBLE PRECISION",

@@ -58,7 +58,7 @@ void brokerage() {
     contract(6007, "FLEET", QDate(2014, 3, 1), 10, 999);
     ex("INSERT INTO d_gepj_szerz (id, szerz, b_ktvszam, edij, kezdet) VALUES (1, 6007, 'FL-1', 25, ?)",
        {QDate(2014, 3, 1)});
-    ex("INSERT INTO D_Zaras_idoszakok (zaras_id, IdoszakNev) VALUES (7, '2014.03')");
+    ex("INSERT INTO D_Zaras_idoszakok (Zaras_ID, IdoszakNev) VALUES (7, '2014.03')");
     auto received = [](const QVariant& fleet, double amount, const QVariant& closing) {
         ex("INSERT INTO jutprinc (\"SzerződésSorszáma\", FlottaID, OSSZEG, JUTALAP, SZAZALEK, JUTTIPUS, "
            "zaras_id) "

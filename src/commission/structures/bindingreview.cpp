@@ -45,8 +45,10 @@ void registerBindingReviewSchema() {
                           QStringLiteral("ervtol"), QStringLiteral("ervig")});
     Schema::readsColumns(QStringLiteral("biztosit"), {QStringLiteral("BiztKod"), QStringLiteral("BiztNeve")});
     Schema::readsColumns(QStringLiteral("Uzkot"), {QStringLiteral("UKKOD"), QStringLiteral("UKNEV")});
-    // What the review reads of the contracts, their fleet lines, the modes and the closings (the
-    // contracts, the master data and the closing own them; these stand-ins serve a program without).
+    Schema::readsColumns(QStringLiteral("D_Zaras_idoszakok"),
+                         {QStringLiteral("Zaras_ID"), QStringLiteral("IdoszakNev")});
+    // What the review reads of the fleet lines and the modes (the contracts and the master data
+    // own them; these stand-ins serve a program part without them).
     Schema::addProvisionalTable({QStringLiteral("modozat"),
                                  {QStringLiteral("ModKod INTEGER"), QStringLiteral("MODNEVE VARCHAR(255)"),
                                   QStringLiteral("modjutkpri DOUBLE PRECISION")}});
@@ -54,9 +56,6 @@ void registerBindingReviewSchema() {
         {QStringLiteral("d_gepj_szerz"),
          {QStringLiteral("id INTEGER"), QStringLiteral("szerz INTEGER"), QStringLiteral("kezdet DATE"),
           QStringLiteral("edij DOUBLE PRECISION"), QStringLiteral("b_ktvszam VARCHAR(50)")}});
-    Schema::addProvisionalTable(
-        {QStringLiteral("D_Zaras_idoszakok"),
-         {QStringLiteral("zaras_id INTEGER"), QStringLiteral("IdoszakNev VARCHAR(100)")}});
 }
 
 db::ResultSet bindingCandidates(db::Connection& conn, const BindingReviewFilter& f) {
@@ -85,7 +84,7 @@ db::ResultSet receivedOnContract(db::Connection& conn, const QVariant& contract,
         "SELECT P.TERHKEZD AS terhkezd, P.TERHVEGE AS terhvege, P.JUTALAP AS jutalap, P.SZAZALEK AS "
         "szazalek, "
         "P.OSSZEG AS osszeg, P.JUTTIPUS AS juttipus, Z.IdoszakNev AS idoszaknev FROM jutprinc P "
-        "JOIN D_Zaras_idoszakok Z ON Z.zaras_id = P.zaras_id WHERE P.\"SzerződésSorszáma\" = ?");
+        "JOIN D_Zaras_idoszakok Z ON Z.Zaras_ID = P.zaras_id WHERE P.\"SzerződésSorszáma\" = ?");
     QVariantList values{legacy::toInt32(legacy::val(contract.toString()))};
     if (isSet(fleetLine)) {
         sql += QStringLiteral(" AND P.FlottaID = ?");

@@ -1,0 +1,130 @@
+#include "commission/closing/closingschema.h"
+
+#include "commission/commissionschema.h"
+#include "commission/entry/receivedschema.h"
+#include "db/connection.h"
+#include "db/schema.h"
+
+namespace kelvora::commission::closing {
+
+namespace {
+QStringList cols(std::initializer_list<const char*> defs) {
+    QStringList out;
+    for (const char* d : defs) out << QString::fromUtf8(d);
+    return out;
+}
+QStringList names(std::initializer_list<const char*> defs) {
+    return cols(defs);
+}
+
+// One slot of a contract's three agent slots as rows of the agents view. A slot's acquisition
+// share is JUTSZAZn; its maintenance share JutSzFentn, the acquisition share when that is empty.
+// Slot 1 alone on a contract without a share takes the whole commission.
+QString slot(int n) {
+    const QString share = n == 1 ? QStringLiteral(
+                                       "COALESCE(S.JUTSZAZ1, CASE WHEN COALESCE(S.UZKOTO2, 0) = 0 AND "
+                                       "COALESCE(S.UZKOTO3, 0) = 0 THEN 100 ELSE 0 END)")
+                                 : QStringLiteral("COALESCE(S.JUTSZAZ%1, 0)").arg(n);
+    return QStringLiteral(
+               "SELECT S.\"Szerződéssorszám\" AS szerzid, S.UZKOTO%1 AS uzkoto, %2 AS Reszesedes, "
+               "COALESCE(S.JutSzFent%1, %2) AS FentResz, %1 AS hely FROM szerzek S "
+               "WHERE COALESCE(S.UZKOTO%1, 0) <> 0 AND NOT EXISTS (SELECT 1 FROM d_szerzuzkot L "
+               "WHERE L.SzerzID = S.\"Szerződéssorszám\" AND COALESCE(L.Allapot, 1) = 1)")
+        .arg(n)
+        .arg(share);
+}
+
+// The agents of a contract: its agents list (d_szerzuzkot, the rows in force) when it has one,
+// otherwise its three agent slots; each with the agent's commission system and its shares.
+QString agentsView() {
+    return QStringLiteral(
+               "SELECT A.szerzid AS szerzid, A.uzkoto AS uzkoto, U.UKJUTTAB AS JutTabla, "
+               "A.Reszesedes AS Reszesedes, A.FentResz AS FentResz, A.hely AS hely FROM (%1 UNION ALL %2 "
+               "UNION ALL %3 UNION ALL SELECT L.SzerzID, L.UkKod, COALESCE(L.UkResz, 0), COALESCE(L.UkResz, "
+               "0), 10 FROM d_szerzuzkot L WHERE COALESCE(L.Allapot, 1) = 1) A "
+               "LEFT JOIN Uzkot U ON U.UKKOD = A.uzkoto")
+        .arg(slot(1), slot(2), slot(3));
+}
+}  // namespace
+
+void registerClosingSchema() {
+    using db::Schema;
+    registerReceivedCommissionSchema();
+    registerCommissionSchema();
+
+    // One row per agent share of a received commission. The agent view of the master data owns
+    // the columns it reads (masterdata/agentschema.cpp); these are the rest. JuTipus is a key of
+    // D_JutTipus; zaras_id the closing that made or took the row.
+    Schema::addTable(
+        {QStringLiteral("Jutalek"), cols({"JuModKod INTEGER", "JuFizheto SMALLINT", "JuKototte INTEGER",
+                                          "EletModK INTEGER", "Rögzítette INTEGER", "zaras_id INTEGER"})});
+    Schema::readsColumns(
+        QStringLiteral("Jutalek"),
+        names({"Sorszám", "JuUkKod", "JuKtvKod", "JuEvesDij", "JuSzazal", "JuOssz", "JuTerhK", "JuTerhV",
+               "JuSzfDat", "JuTipus", "JuAlap", "JPriSorszám", "JuKifDat", "szerződéssorszáma"}));
+    Schema::addIndex({QStringLiteral("ix_jutalek_zaras"),
+                      QStringLiteral("Jutalek"),
+                      {QStringLiteral("zaras_id"), QStringLiteral("JuUkKod")}});
+    Schema::addIndex(
+        {QStringLiteral("ix_jutalek_jpri"), QStringLiteral("Jutalek"), {QStringLiteral("JPriSorszám")}});
+
+    // The kinds of an agent item: acquisition or continuing, not yet settled or settled.
+    Schema::addTable(
+        {QStringLiteral("D_JutTipus"), cols({"ID INTEGER NOT NULL PRIMARY KEY", "JutTipusNév VARCHAR(50)"})});
+    Schema::addStartingRows(QStringLiteral("D_JutTipus"), [](db::Connection& conn) {
+        const char* const rows[] = {"Kötési, még nincs számfejtve", "Folytatólagos, még nincs számfejtve",
+                                    "Kötési, számfejtve", "Folytatólagos, számfejtve"};
+        for (int i = 0; i < 4; ++i)
+            conn.execute(QStringLiteral("INSERT INTO D_JutTipus (ID, \"JutTipusNév\") VALUES (?, ?)"),
+                         {i + 1, QString::fromUtf8(rows[i])});
+    });
+
+    // One row per closing; the newest has the highest Zaras_ID. IdoszakNev begins with "yyyy.mm";
+    // IdoszakTol is the day after the previous closing's end (the earliest received period day for
+    // the first closing), idoszakig the advances-until date of the closing.
+    Schema::addTable({QStringLiteral("D_Zaras_idoszakok"),
+                      cols({"Zaras_ID IDENTITY", "IdoszakNev VARCHAR(100)", "IdoszakTol DATE",
+                            "idoszakig DATE", "ClosedAt TIMESTAMP"})});
+    Schema::addIndex({QStringLiteral("ix_d_zaras_idoszakok_nev"),
+                      QStringLiteral("D_Zaras_idoszakok"),
+                      {QStringLiteral("IdoszakNev")}});
+
+    // The received rows a closing took, found by the closing.
+    Schema::addIndex(
+        {QStringLiteral("ix_jutprinc_zaras"), QStringLiteral("jutprinc"), {QStringLiteral("zaras_id")}});
+
+    // What the closing keeps on a contract: the closing that last distributed commission of it, and
+    // the contract's own commission percentage the client-side distribution fills in.
+    Schema::addTable(
+        {QStringLiteral("szerzek"), cols({"zaras_id INTEGER", "JutalékSzázalék DOUBLE PRECISION"})});
+    // What the closing reads of the contracts, their agents list and fleet lines: the contract
+    // modules own these columns; the stand-ins serve a program part without them.
+    Schema::addProvisionalTable(
+        {QStringLiteral("szerzek"),
+         cols({"Szerződéssorszám IDENTITY", "KTVSZAM VARCHAR(50)", "KEZDET DATE", "EDIJ DOUBLE PRECISION",
+               "modozat INTEGER", "biztosit INTEGER", "UZKOTO1 INTEGER", "UZKOTO2 INTEGER", "UZKOTO3 INTEGER",
+               "JUTSZAZ1 DOUBLE PRECISION", "JUTSZAZ2 DOUBLE PRECISION", "JUTSZAZ3 DOUBLE PRECISION",
+               "JutSzFent1 DOUBLE PRECISION", "JutSzFent2 DOUBLE PRECISION", "JutSzFent3 DOUBLE PRECISION",
+               "TARTAM INTEGER", "AJSZAM VARCHAR(50)", "ELETEVFU VARCHAR(50)",
+               "Tarifaazonosito VARCHAR(50)"})});
+    Schema::addProvisionalTable(
+        {QStringLiteral("d_szerzuzkot"),
+         cols({"Sorszam IDENTITY", "SzerzID INTEGER NOT NULL", "UkKod INTEGER NOT NULL",
+               "UkResz DOUBLE PRECISION", "Allapot INTEGER DEFAULT 1"})});
+    Schema::addProvisionalTable(
+        {QStringLiteral("d_gepj_szerz"), cols({"id INTEGER NOT NULL PRIMARY KEY", "szerz INTEGER",
+                                               "d_gepj INTEGER", "b_ktvszam VARCHAR(50)"})});
+    Schema::readsColumns(QStringLiteral("Uzkot"),
+                         names({"UKKOD", "UKJUTTAB", "UKJUTKA4", "UKJutCasco", "UKJutCascoÚj", "UKJutKöt",
+                                "UKJutKötÚj", "ÚjJutÉrv"}));
+    Schema::readsColumns(QStringLiteral("D_FelulJutSzazalekok"),
+                         names({"UkKodKap", "UkKodAd", "Szazalek", "ErvTol", "ErvIg"}));
+    Schema::readsColumns(QStringLiteral("modozat"), names({"ModKod", "MODTIP"}));
+    Schema::readsColumns(QStringLiteral("biztosit"), names({"BiztKod", "BiztNeve"}));
+    Schema::readsColumns(QStringLiteral("D_Set"), names({"ID", "Ertek", "Megjegyzés"}));
+    Schema::readsColumns(QStringLiteral("szotar"), names({"kod", "nev"}));
+
+    Schema::addView(QStringLiteral("D_UzkotJutSzaz_V"), agentsView());
+}
+
+}  // namespace kelvora::commission::closing
