@@ -176,6 +176,10 @@ class TestAgentStatements : public QObject {
         panel.cmbZarasIdMKER->setCurrentIndex(1);
         QCOMPARE(panel.Text3->text(), QStringLiteral("2014.02 - február"));
         QCOMPARE(panel.choice().closing, 6);
+        QVERIFY(panel.cmdLyoness->isHidden());  // only the loyalty network's installation has it
+        munkamenet().CegKulcs = QStringLiteral("Zemplurok");
+        StatementsPanel zemplurok;
+        QVERIFY(!zemplurok.cmdLyoness->isHidden());
     }
 
     void everyStatementAsItsPdfFile() {
@@ -310,7 +314,10 @@ class TestAgentStatements : public QObject {
     void singleListsAreWrittenAndOpened() {
         ScriptedPrompter prompter;
         ex("INSERT INTO d_csoport (nev, tipus, aktiv) VALUES ('Észak', 1, 1)");
-        ex("UPDATE Uzkot SET ukhiercim = (SELECT MAX(id) FROM d_csoport) WHERE UKKOD = 200");
+        // the group settlement's item carries its group; the agent's own item does not count
+        ex("INSERT INTO Jutalek (JuUkKod, JuKtvKod, JuAlap, JuSzazal, JuOssz, zaras_id, CsoportKod) SELECT "
+           "200, "
+           "'KTV-5001', 100000, 2, 2000, 7, MAX(id) FROM d_csoport");
         StatementsPanel panel;
         panel.cmbZarasIdMKER->addItem(kClosingText, 7);
         panel.cmbZarasIdMKER->setCurrentIndex(0);

@@ -18,14 +18,14 @@ namespace {
 using db::Connection;
 using db::ResultSet;
 
-// Group commission of a closing: the agents' commission items of the closing, for the agents who
-// belong to a sales group, under their group's name (@P1 the closing).
+// Group commission of a closing: the agent items the closing's group settlement made (those that
+// carry their sales group), under the group's name (@P1 the closing).
 ResultSet groupCommissionBody(Connection& c, QVariantList& a) {
     return c.query(
         QStringLiteral(
             "SELECT G.nev AS csoport, K.UKNEV AS uknev, J.JuKtvKod AS ktvszam, J.JuAlap AS jutalap, "
-            "J.JuSzazal AS szazalek, J.JuOssz AS osszeg FROM Jutalek J JOIN Uzkot K ON K.UKKOD = "
-            "J.JuUkKod JOIN d_csoport G ON G.id = K.ukhiercim WHERE J.zaras_id = ? "
+            "J.JuSzazal AS szazalek, J.JuOssz AS osszeg FROM Jutalek J JOIN d_csoport G ON G.id = "
+            "J.CsoportKod LEFT JOIN Uzkot K ON K.UKKOD = J.JuUkKod WHERE J.zaras_id = ? "
             "ORDER BY G.nev, K.UKNEV, J.JuKtvKod"),
         {legacy::toInt32(legacy::val(a.value(0).toString()))});
 }
@@ -60,11 +60,13 @@ void registerCommissionListProcedures() {
     Schema::readsColumns(QStringLiteral("Jutalek"),
                          {QStringLiteral("JuUkKod"), QStringLiteral("JuKtvKod"), QStringLiteral("JuAlap"),
                           QStringLiteral("JuSzazal"), QStringLiteral("JuOssz"), QStringLiteral("zaras_id")});
-    Schema::readsColumns(QStringLiteral("Uzkot"), {QStringLiteral("UKKOD"), QStringLiteral("UKNEV"),
-                                                   QStringLiteral("ÜkKódRégi"), QStringLiteral("UKTITULUS"),
-                                                   QStringLiteral("UKJUTTAB"), QStringLiteral("afaszoveg"),
-                                                   QStringLiteral("UKKILEP"), QStringLiteral("ukhiercim")});
+    Schema::readsColumns(QStringLiteral("Uzkot"),
+                         {QStringLiteral("UKKOD"), QStringLiteral("UKNEV"), QStringLiteral("ÜkKódRégi"),
+                          QStringLiteral("UKTITULUS"), QStringLiteral("UKJUTTAB"),
+                          QStringLiteral("afaszoveg"), QStringLiteral("UKKILEP")});
     Schema::readsColumns(QStringLiteral("d_csoport"), {QStringLiteral("id"), QStringLiteral("nev")});
+    // The sales group of an item of the group settlement (the agent structures own it).
+    Schema::addProvisionalTable({QStringLiteral("Jutalek"), {QStringLiteral("CsoportKod INTEGER")}});
     // The received commission, current accounts, contracts and clients the lists read (their owners,
     // the commission entry, the contracts and the client register, replace these stand-ins).
     Schema::addProvisionalTable({QStringLiteral("ÜKFolyószla"),
