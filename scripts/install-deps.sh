@@ -6,7 +6,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
   qt6-charts-dev qt6-pdf-dev qtkeychain-qt6-dev
   libsodium-dev libquazip1-qt6-dev libfreexl-dev libsane-dev
-  libgl-dev libsqlite3-dev postgresql postgresql-contrib fonts-dejavu-core
+  libgl-dev libsqlite3-dev postgresql postgresql-contrib postgresql-client fonts-dejavu-core
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

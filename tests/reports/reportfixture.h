@@ -95,7 +95,8 @@ inline db::Connection& freshReportSession() {
     x("INSERT INTO \"ÜKFolyószla\" (\"ÜkKódja\", \"Megjegyzés\", \"Összeg\", zaras_id, \"Jogcím\", tipus) "
       "VALUES (100, "
       "'Előleg visszavonása', 5000, 7, '0', 'Kifizethető jutalék')");
-    x("INSERT INTO D_Zaras_idoszakok (Zaras_ID, IdoszakTol, idoszakig, IdoszakNev) VALUES (7, ?, ?, '2014.03 - "
+    x("INSERT INTO D_Zaras_idoszakok (Zaras_ID, IdoszakTol, idoszakig, IdoszakNev) VALUES (7, ?, ?, '2014.03 "
+      "- "
       "március')",
       {QDate(2014, 3, 1), QDate(2014, 3, 31)});
     x("INSERT INTO mlm_zaras (zaras_id, mlm_rendszer, mlm_ukkod, felettes) VALUES (7, 1, 200, 100)");

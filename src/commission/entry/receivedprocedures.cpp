@@ -77,7 +77,8 @@ QStringList poziciokNevei() {
 }
 
 // D_JutPrinc_insert: one received-commission row from its 23 positions, each converted to its
-// column's kind (a field's text read as the entry reads numbers, a date text as a date).
+// column's kind (a field's text read as the entry reads numbers, a date text as a date); gives the
+// row's Sorszám.
 db::ResultSet jutPrincInsert(db::Connection& conn, QVariantList& args) {
     QStringList oszlopok, jelek;
     QVariantList ertekek;
@@ -102,10 +103,10 @@ db::ResultSet jutPrincInsert(db::Connection& conn, QVariantList& args) {
                 break;
         }
     }
-    conn.execute(QStringLiteral("INSERT INTO jutprinc (%1) VALUES (%2)")
-                     .arg(oszlopok.join(QStringLiteral(", ")), jelek.join(QStringLiteral(", "))),
-                 ertekek);
-    return {};
+    // The new row's Sorszám comes back as the result's one row, for callers that point at the row.
+    return conn.query(QStringLiteral("INSERT INTO jutprinc (%1) VALUES (%2) RETURNING \"Sorszám\"")
+                          .arg(oszlopok.join(QStringLiteral(", ")), jelek.join(QStringLiteral(", "))),
+                      ertekek);
 }
 
 // D_utasJutalekInsert: the received commission of the travel insurer's contracts (insurers whose

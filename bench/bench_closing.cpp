@@ -1,0 +1,212 @@
+// Times the posting of 200,000 loaded commission items (100,000 contracts with two agents of the
+// contract system each) and the distribution of a period closing over 1,000,000 received rows
+// (100,000 contracts, 500 agents, override links), each beside a bare set-based SQL baseline of the
+// same writes, on the embedded database and, when KELVORA_TEST_PG holds a connection text, on
+// PostgreSQL in a database this program creates and drops. Prints seconds and the ratio to the
+// baseline; not a test.
+#include "benchbackends.h"
+#include "clients/clientsregistration.h"
+#include "commission/closing/closingregistration.h"
+#include "commission/closing/posting.h"
+#include "commission/entry/entryregistration.h"
+#include "common/procedures/commonregistration.h"
+#include "common/rules/session.h"
+#include "contracts/contractschema.h"
+#include "db/coreschema.h"
+#include "db/procedures.h"
+#include "db/schema.h"
+#include "db/transaction.h"
+#include "masterdata/masterdataregistration.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+using namespace kelvora;
+using kelvora::bench::out;
+
+namespace {
+
+constexpr int kContracts = 100000;
+constexpr int kAgents = 500;
+constexpr int kItems = 200000;
+constexpr int kReceived = 1000000;
+
+QString numbers(const db::Connection& c, int n) {
+    if (c.backend() == db::Backend::PostgreSQL)
+        return QStringLiteral("SELECT g AS i FROM generate_series(1, %1) g").arg(n);
+    return QStringLiteral(
+               "WITH RECURSIVE sz(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM sz WHERE i < %1) SELECT i "
+               "FROM sz")
+        .arg(n);
+}
+
+void timed(const char* what, const std::function<void()>& work, double* seconds) {
+    QElapsedTimer t;
+    t.start();
+    work();
+    *seconds = t.elapsed() / 1000.0;
+    out() << "  " << what << ": " << QString::number(*seconds, 'f', 2) << " s\n";
+    out().flush();
+}
+
+// Agents of the contract system, contracts with two slots (60/40 on acquisition, 30/70 on
+// maintenance) and a start 100 days ago.
+void agentsAndContracts(db::Connection& c) {
+    db::Transaction tx(c);
+    c.execute(
+        QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\", UKJUTTAB) SELECT i, 'Agent ' || i, "
+                       "'A' || i, 8 FROM (%1) n")
+            .arg(numbers(c, kAgents)));
+    c.execute(QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve) VALUES (1, 'Insurer')"));
+    c.execute(
+        QStringLiteral(
+            "INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, MODOZAT, BIZTOSIT, KEZDET, EDIJ, "
+            "TARTAM, AJSZAM, UZKOTO1, UZKOTO2, JUTSZAZ1, JUTSZAZ2, JutSzFent1, JutSzFent2) SELECT i, "
+            "'K' || i, 1, 1, ?, 120000, 1, 'AJ' || i, 1 + i % %2, 1 + (i + 1) % %2, 60, 40, 30, 70 FROM "
+            "(%1) n")
+            .arg(numbers(c, kContracts))
+            .arg(kAgents),
+        {QDate::currentDate().addDays(-100)});
+    // Every tenth agent gives 5 % to the next one.
+    c.execute(QStringLiteral(
+                  "INSERT INTO D_FelulJutSzazalekok (UkKodKap, UkKodAd, Szazalek, ErvTol) SELECT i + 1, i, "
+                  "5, ? FROM (%1) n WHERE i % 10 = 0")
+                  .arg(numbers(c, kAgents - 1)),
+              {QDate(2000, 1, 1)});
+    tx.commit();
+}
+
+void loadedItems(db::Connection& c) {
+    db::Transaction tx(c);
+    c.execute(QStringLiteral("DELETE FROM D_BiztJutalek"));
+    c.execute(QStringLiteral(
+                  "INSERT INTO D_BiztJutalek (ktvszam, jutalap, jutszazal, jutosszeg, ervtol, ervig, "
+                  "betoltve, fobiztkod) SELECT 'K' || (1 + i % %2), 100000, 20, 20000 + i % 7, ?, ?, 1, 'X' "
+                  "FROM (%1) n")
+                  .arg(numbers(c, kItems))
+                  .arg(kContracts),
+              {QDate(2024, 1, 1), QDate(2024, 1, 31)});
+    tx.commit();
+}
+
+void clearWrites(db::Connection& c) {
+    db::Transaction tx(c);
+    c.execute(QStringLiteral("DELETE FROM Jutalek"));
+    c.execute(QStringLiteral("DELETE FROM jutprinc"));
+    c.execute(QStringLiteral("DELETE FROM D_Zaras_idoszakok"));
+    c.execute(QStringLiteral("UPDATE szerzek SET zaras_id = NULL"));
+    tx.commit();
+}
+
+// The same writes as the posting, set-based: the received rows, two agent items each, the marks.
+void barePosting(db::Connection& c) {
+    db::Transaction tx(c);
+    c.execute(
+        QStringLiteral(
+            "INSERT INTO jutprinc (MODKOD, KTVSZAM, EVESDIJ, SZAZALEK, OSSZEG, TERHKEZD, TERHVEGE, "
+            "SZAMFDAT, KOTOTTE, KIFIZETVE, KIFIZDAT, BIZTOSITO, JUTTIPUS, JUTALAP, "
+            "\"SzerződésSorszáma\", JutOka, SzlasorID) SELECT S.MODOZAT, S.KTVSZAM, S.EDIJ, "
+            "D.jutszazal, D.jutosszeg, D.ervtol, D.ervig, ?, S.UZKOTO1, 1, ?, S.BIZTOSIT, 1, D.jutalap, "
+            "S.\"Szerződéssorszám\", 8, D.id FROM D_BiztJutalek D JOIN szerzek S ON S.KTVSZAM = "
+            "D.ktvszam WHERE D.betoltve = 1"),
+        {QDate::currentDate(), QDate::currentDate()});
+    for (int slot = 1; slot <= 2; ++slot)
+        c.execute(QStringLiteral(
+                      "INSERT INTO Jutalek (JuUkKod, JuModKod, JuKtvKod, JuEvesDij, JuSzazal, JuOssz, "
+                      "JuTerhK, JuTerhV, JuSzfDat, JuFizheto, JuKototte, JuTipus, \"JPriSorszám\", "
+                      "\"szerződéssorszáma\") SELECT S.UZKOTO%1, P.MODKOD, P.KTVSZAM, P.EVESDIJ, P.SZAZALEK "
+                      "* S.JUTSZAZ%1 / 100, FLOOR(P.OSSZEG * S.JUTSZAZ%1 / 100 + 0.5), P.TERHKEZD, "
+                      "P.TERHVEGE, P.SZAMFDAT, 1, P.KOTOTTE, 1, P.\"Sorszám\", P.\"SzerződésSorszáma\" FROM "
+                      "jutprinc P JOIN szerzek S ON S.\"Szerződéssorszám\" = P.\"SzerződésSorszáma\"")
+                      .arg(slot));
+    c.execute(QStringLiteral("UPDATE D_BiztJutalek SET betoltve = 3 WHERE betoltve = 1"));
+    tx.commit();
+}
+
+void receivedRows(db::Connection& c) {
+    db::Transaction tx(c);
+    c.execute(QStringLiteral(
+                  "INSERT INTO jutprinc (MODKOD, KTVSZAM, EVESDIJ, SZAZALEK, OSSZEG, TERHKEZD, TERHVEGE, "
+                  "SZAMFDAT, KOTOTTE, BIZTOSITO, JUTTIPUS, JUTALAP, \"SzerződésSorszáma\") SELECT 1, 'K' || "
+                  "(1 + i % %2), 120000, 20, 1000 + i % 97, ?, ?, ?, 1 + (1 + i % %2) % %3, 1, 1 + i % 2, "
+                  "5000, 1 + i % %2 FROM (%1) n")
+                  .arg(numbers(c, kReceived))
+                  .arg(kContracts)
+                  .arg(kAgents),
+              {QDate(2024, 1, 1), QDate(2024, 1, 31), QDate(2024, 1, 15)});
+    tx.commit();
+}
+
+// The same distribution, bare: two slots by share, the marks.
+void bareDistribution(db::Connection& c) {
+    db::Transaction tx(c);
+    for (int slot = 1; slot <= 2; ++slot)
+        c.execute(QStringLiteral(
+                      "INSERT INTO Jutalek (JuUkKod, JuModKod, JuKtvKod, JuEvesDij, JuSzazal, JuOssz, "
+                      "JuTerhK, JuTerhV, JuSzfDat, JuFizheto, JuKototte, JuTipus, JuAlap, \"JPriSorszám\", "
+                      "JuKifDat, \"szerződéssorszáma\", zaras_id) SELECT S.UZKOTO%1, P.MODKOD, P.KTVSZAM, "
+                      "P.EVESDIJ, P.SZAZALEK * S.JUTSZAZ%1 / 100, FLOOR(P.OSSZEG * S.JUTSZAZ%1 / 100 + 0.5), "
+                      "P.TERHKEZD, P.TERHVEGE, ?, 1, P.KOTOTTE, 3, P.JUTALAP, P.\"Sorszám\", ?, "
+                      "P.\"SzerződésSorszáma\", 1 FROM jutprinc P JOIN szerzek S ON S.\"Szerződéssorszám\" "
+                      "= P.\"SzerződésSorszáma\" WHERE P.KIFIZDAT IS NULL")
+                      .arg(slot),
+                  {QDate::currentDate(), QDate(2024, 1, 31)});
+    c.execute(QStringLiteral(
+                  "UPDATE jutprinc SET KIFIZDAT = ?, KIFIZETVE = 1, zaras_id = 1 WHERE KIFIZDAT IS NULL"),
+              {QDate(2024, 1, 31)});
+    tx.commit();
+}
+
+void run(const QString& title, const QString& connection, bool create) {
+    db::Connection& c = bench::foKapcsolatNyitasa(title, connection, create);
+    agentsAndContracts(c);
+
+    double bare = 0, posting = 0;
+    loadedItems(c);
+    timed(
+        "bare set-based posting SQL (200,000 items)", [&] { barePosting(c); }, &bare);
+    clearWrites(c);
+    loadedItems(c);
+    commission::closing::PostingOutcome po;
+    timed(
+        "posting of 200,000 loaded items",
+        [&] { po = commission::closing::postLoadedCommission(c, 7, QDate::currentDate()); }, &posting);
+    out() << "    posted " << po.posted << ", agent items " << po.agentItems << "; ratio to bare "
+          << QString::number(posting / std::max(bare, 0.001), 'f', 1) << "; goal: under 20 s\n";
+    clearWrites(c);
+
+    double bareClose = 0, closing = 0;
+    receivedRows(c);
+    timed(
+        "bare set-based distribution SQL (1,000,000 received rows)", [&] { bareDistribution(c); },
+        &bareClose);
+    clearWrites(c);
+    receivedRows(c);
+    timed(
+        "period closing distribution (D_JutalekKiosztas, 1,000,000 received rows, 500 agents)",
+        [&] {
+            db::Procedures::call(c, QStringLiteral("D_JutalekKiosztas"),
+                                 QVariantList{QDate(2024, 1, 31), QStringLiteral("2024.01")});
+        },
+        &closing);
+    out() << "    agent items " << c.scalar(QStringLiteral("SELECT COUNT(*) FROM Jutalek")).toLongLong()
+          << "; ratio to bare " << QString::number(closing / std::max(bareClose, 0.001), 'f', 1)
+          << "; goal: under 60 s\n";
+    out().flush();
+    munkamenet().FoKapcsolat.reset();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    db::registerCoreSchema();
+    registerCommon();
+    masterdata::registerMasterdata();
+    clients::registerClients();
+    contracts::registerContractSchema();
+    commission::registerCommissionEntry();
+    commission::closing::registerClosing();
+    return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_closing"), run);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDate>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+namespace kelvora::db {
+class Connection;
+}
+
+namespace kelvora::commission::closing {
+
+// D_Jutalek_insert: one agent commission item from 24 positions (positions 12, 13, 15 to 18 and 22
+// to 24 are taken and not kept: the received row the item points at holds them).
+void registerPostingProcedures();
+
+// What a posting pass did.
+struct PostingOutcome {
+    int posted = 0;         // items posted (betoltve 3)
+    int agentItems = 0;     // Jutalek rows written
+    int waiting = 0;        // items left waiting: no contract, no agent, no start date
+    QStringList ambiguous;  // policy numbers that match several contracts (their items wait)
+};
+
+// Posts every loaded item waiting for posting (betoltve empty, 0 or 1): one received row through
+// D_JutPrinc_insert, already paid out today; one agent item through D_Jutalek_insert for each of the
+// contract's agents of system 8, by the agent's acquisition or maintenance share; the item marked
+// posted. The whole pass is one transaction, so an item is never posted without all its agent
+// items. An item whose policy number matches several contracts is left waiting and named.
+PostingOutcome postLoadedCommission(db::Connection& conn, const QVariant& userCode, const QDate& today,
+                                    const std::function<void(int done, int total)>& progress = {});
+
+// The text that names the policy numbers matching several contracts; empty when there is none.
+QString ambiguousPolicyText(const QStringList& ambiguous);
+
+}  // namespace kelvora::commission::closing
