@@ -2,6 +2,7 @@
 
 #include "commission/closing/closingregistration.h"
 #include "commission/closing/commissionlists.h"
+#include "commission/closing/statementspanel.h"
 #include "commission/commissionschema.h"
 #include "commission/import/europaload.h"
 #include "commission/import/itemdeletion.h"
@@ -18,6 +19,7 @@ void registerCommission() {
     closing::registerClosing();
     import::registerEuropaLoad();
     closing::registerCommissionListProcedures();
+    closing::registerStatementButtons();
     structures::registerBindingReviewWindow();
     jogKodokRegisztral({import::itemDeletionRight(), import::layoutUploadRight()});
     using import::StatementWindow;

@@ -2,6 +2,7 @@
 // run takes and which report each gets, every agent's statement printed and written as its PDF
 // file (read back), the per-agent list files in the closing's folder, and the single lists.
 #include "../reports/pdftext.h"
+#include "commission/closing/closingwindow.h"
 #include "commission/closing/commissionlists.h"
 #include "commission/closing/statements.h"
 #include "commission/closing/statementspanel.h"
@@ -20,6 +21,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace kelvora;
@@ -180,6 +182,26 @@ class TestAgentStatements : public QObject {
         munkamenet().CegKulcs = QStringLiteral("Zemplurok");
         StatementsPanel zemplurok;
         QVERIFY(!zemplurok.cmdLyoness->isHidden());
+    }
+
+    // The closing window hosts the buttons: its own closing box, agent box and hidden fields.
+    void closingWindowHostsTheButtons() {
+        ex("INSERT INTO D_Zaras_idoszakok (Zaras_ID, IdoszakNev, IdoszakTol, idoszakig) VALUES (7, ?, ?, ?)",
+           {kClosingText, QDate(2014, 3, 1), QDate(2014, 3, 31)});
+        ScriptedPrompter prompter;
+        ClosingWindow w;
+        QCOMPARE(w.Text3->text(), kClosingText);  // the newest closing chosen on loading
+        auto* panel = w.findChild<StatementsPanel*>();
+        QVERIFY(panel);
+        QCOMPARE(panel->Text3, w.Text3);
+        QCOMPARE(panel->ÜK2, w.ÜK2);
+        QCOMPARE(panel->cmdLyoness, w.cmdLyoness);
+        QVERIFY(w.slot(ClosingWindow::Slot::AwaitingListButtons)->indexOf(panel->cmdBerogzitettLista) >= 0);
+        QVERIFY(w.slot(ClosingWindow::Slot::MultiLevelTab)->indexOf(panel->Command2) >= 0);
+        QTest::mouseClick(panel->cmdJutListPDF1, Qt::LeftButton);
+        QCOMPARE(prompter.lastText(), QStringLiteral("A listák elkészültek."));
+        QCOMPARE(filesIn(dataPath(QStringLiteral("JutalekListak/") + kFolderName)).size(), 2);
+        QCOMPARE(w.ÜK2->value().toInt(), 200);
     }
 
     void everyStatementAsItsPdfFile() {

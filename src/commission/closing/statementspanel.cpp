@@ -1,5 +1,6 @@
 #include "commission/closing/statementspanel.h"
 
+#include "commission/closing/closingwindow.h"
 #include "commission/closing/commissionlists.h"
 #include "commission/closing/loyaltyfile.h"
 #include "common/rules/actionguard.h"
@@ -67,25 +68,7 @@ StatementsPanel::StatementsPanel(StatementControls c, QWidget* parent) : QWidget
     cmbZarasID = c.cmbZarasID ? c.cmbZarasID : cmbZarasIdMKER;
     MLM_uzkot = c.MLM_uzkot ? c.MLM_uzkot : ÜK2;
 
-    // The hidden fields the statements and the report window read.
-    Text1 = nevvel(new QLineEdit(this), "Text1");
-    Text2 = nevvel(new QLineEdit(this), "Text2");
-    Text3 = nevvel(new QLineEdit(this), "Text3");
-    Fra1 = nevvel(new QGroupBox(this), "Fra1");
-    ÜK1 = nevvel(new TobboszlopKombo(Fra1), "ÜK1");
-    setUpAgentBox(*ÜK1);
-    JutListaTul0 = nevvel(new QRadioButton(QStringLiteral("&Üzletkötői"), Fra1), "JutListaTul");
-    setArrayIndex(JutListaTul0, 0);
-    JutListaTul1 = nevvel(new QRadioButton(QStringLiteral("&Márkakereskedői"), Fra1), "JutListaTul");
-    setArrayIndex(JutListaTul1, 1);
-    JutListaTul0->setChecked(true);
-    auto* hidden = new QHBoxLayout(Fra1);
-    hidden->addWidget(ÜK1);
-    hidden->addWidget(JutListaTul0);
-    hidden->addWidget(JutListaTul1);
-    for (QWidget* w : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2),
-                       static_cast<QWidget*>(Text3), static_cast<QWidget*>(Fra1)})
-        w->hide();
+    makeHiddenFields(c);
 
     cmbJutListExcelbe = button(this, QStringLiteral("Jutaléklista Excelbe"), "cmbJutListExcelbe");
     cmdTeljesJutListNyomtIDVEL0 =
@@ -102,8 +85,11 @@ StatementsPanel::StatementsPanel(StatementControls c, QWidget* parent) : QWidget
     cmdJutListPDF2 = button(this, QStringLiteral("Összes lista nyomtatása"), "cmdJutListPDF");
     setArrayIndex(cmdJutListPDF2, 2);
     Command3 = button(this, QStringLiteral("&Kiválasztott üzletkötő listája"), "Command3");
-    cmdLyoness = button(this, QStringLiteral("Lyoness fájl generálás"), "cmdLyoness");
-    cmdLyoness->setVisible(munkamenet().CegKulcs.trimmed().toLower() == QLatin1String("zemplurok"));
+    cmdLyoness = c.cmdLyoness;
+    if (!cmdLyoness) {
+        cmdLyoness = button(this, QStringLiteral("Lyoness fájl generálás"), "cmdLyoness");
+        cmdLyoness->setVisible(munkamenet().CegKulcs.trimmed().toLower() == QLatin1String("zemplurok"));
+    }
     cmdBerogzitettLista =
         button(this, QStringLiteral("Listakészítés a kiosztásra váró, kézzel rögzített jutalékokról"),
                "cmdBerogzitettLista");
@@ -118,14 +104,13 @@ StatementsPanel::StatementsPanel(StatementControls c, QWidget* parent) : QWidget
     grid->addWidget(cmdTeljesJutListNyomtIDVEL0, 3, 0);
     grid->addWidget(cmdTeljesJutListNyomtIDVEL1, 3, 1);
     grid->addWidget(cmdCsoportJutalek, 4, 0);
-    grid->addWidget(cmdLyoness, 4, 1);
+    if (!c.cmdLyoness) grid->addWidget(cmdLyoness, 4, 1);
     grid->addWidget(cmdBerogzitettLista, 5, 0, 1, 2);
     grid->addWidget(Command2, 6, 0);
     layout->addLayout(grid);
-    layout->addWidget(Fra1);
-    layout->addWidget(Text1);
-    layout->addWidget(Text2);
-    layout->addWidget(Text3);
+    if (!c.Fra1) layout->addWidget(Fra1);
+    for (QLineEdit* own : {Text1, Text2, Text3})
+        if (own->parentWidget() == this) layout->addWidget(own);
     layout->addStretch();
 
     auto on = [this](QPushButton* b, std::function<void()> handler) {
@@ -148,6 +133,43 @@ StatementsPanel::StatementsPanel(StatementControls c, QWidget* parent) : QWidget
     on(cmdLyoness, [this] { cmdLyoness_Click(); });
     connect(cmbZarasIdMKER, &QComboBox::currentIndexChanged, this, [this] { cmbZarasIdMKER_Click(); });
     cmbZarasIdMKER_Click();
+}
+
+void StatementsPanel::makeHiddenFields(const StatementControls& c) {
+    auto line = [this](QLineEdit* given, const char* name) {
+        if (given) return given;
+        QLineEdit* own = nevvel(new QLineEdit(this), name);
+        own->hide();
+        return own;
+    };
+    Text1 = line(c.Text1, "Text1");
+    Text2 = line(c.Text2, "Text2");
+    Text3 = line(c.Text3, "Text3");
+    Fra1 = c.Fra1;
+    if (!Fra1) {
+        Fra1 = nevvel(new QGroupBox(this), "Fra1");
+        Fra1->hide();
+    }
+    ÜK1 = c.ÜK1;
+    if (!ÜK1) {
+        ÜK1 = nevvel(new TobboszlopKombo(Fra1), "ÜK1");
+        setUpAgentBox(*ÜK1);
+    }
+    JutListaTul0 = c.JutListaTul0;
+    JutListaTul1 = c.JutListaTul1;
+    if (!JutListaTul0 || !JutListaTul1) {
+        JutListaTul0 = nevvel(new QRadioButton(QStringLiteral("&Üzletkötői"), Fra1), "JutListaTul");
+        setArrayIndex(JutListaTul0, 0);
+        JutListaTul1 = nevvel(new QRadioButton(QStringLiteral("&Márkakereskedői"), Fra1), "JutListaTul");
+        setArrayIndex(JutListaTul1, 1);
+        JutListaTul0->setChecked(true);
+    }
+    if (!c.Fra1) {
+        auto* hidden = new QHBoxLayout(Fra1);
+        hidden->addWidget(ÜK1);
+        hidden->addWidget(JutListaTul0);
+        hidden->addWidget(JutListaTul1);
+    }
 }
 
 StatementChoice StatementsPanel::choice() const {
@@ -263,6 +285,28 @@ void StatementsPanel::JutaleklistakUzletkotonkentExcelbe() {
     ÜK1->clear();
     writePeriodListsPerAgent(munkamenet().fo(), Text1->text(), Text2->text(),
                              [this](const StatementAgent& a, int n) { fillAgentBox(*ÜK1, a, n); });
+}
+
+void registerStatementButtons() {
+    ClosingWindow::addExtension([](ClosingWindow& w) {
+        StatementControls c;
+        c.cmbZarasIdMKER = w.cmbZarasIdMKER;
+        c.ÜK2 = w.ÜK2;
+        c.cmbZarasID = w.cmbZarasID;
+        c.MLM_uzkot = w.MLM_uzkot;
+        c.Text1 = w.Text1;
+        c.Text2 = w.Text2;
+        c.Text3 = w.Text3;
+        c.Fra1 = w.Fra1;
+        c.ÜK1 = w.ÜK1;
+        c.JutListaTul0 = w.JutListaTul0;
+        c.JutListaTul1 = w.JutListaTul1;
+        c.cmdLyoness = w.cmdLyoness;
+        auto* panel = new StatementsPanel(c, &w);
+        w.slot(ClosingWindow::Slot::StatementButtons)->addWidget(panel);
+        w.slot(ClosingWindow::Slot::AwaitingListButtons)->addWidget(panel->cmdBerogzitettLista);
+        w.slot(ClosingWindow::Slot::MultiLevelTab)->addWidget(panel->Command2);
+    });
 }
 
 }  // namespace kelvora::commission::closing

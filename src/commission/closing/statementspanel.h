@@ -30,6 +30,14 @@ struct StatementControls {
     TobboszlopKombo* ÜK2 = nullptr;        // the agent box of the lists tab
     QComboBox* cmbZarasID = nullptr;       // the closings of the multi-level tab
     TobboszlopKombo* MLM_uzkot = nullptr;  // the multi-level tab's agent
+    QLineEdit* Text1 = nullptr;            // the period and the heading
+    QLineEdit* Text2 = nullptr;
+    QLineEdit* Text3 = nullptr;
+    QGroupBox* Fra1 = nullptr;  // the hidden frame of the second agent box and the agent/dealer choice
+    TobboszlopKombo* ÜK1 = nullptr;
+    QRadioButton* JutListaTul0 = nullptr;
+    QRadioButton* JutListaTul1 = nullptr;
+    QPushButton* cmdLyoness = nullptr;  // the loyalty file's button
 };
 
 class StatementsPanel : public QWidget {
@@ -82,10 +90,15 @@ class StatementsPanel : public QWidget {
     void JutaleklistakUzletkotonkentExcelbe();
 
   private:
+    void makeHiddenFields(const StatementControls& c);
     void fillAgentBox(TobboszlopKombo& box, const StatementAgent& agent, int n);
     void openList(const QString& path);
 
     QPrinter* printer_ = nullptr;
 };
+
+// Installs the panel into every closing window (its statement buttons' place, the awaiting tab's
+// list button and the multi-level tab's list button).
+void registerStatementButtons();
 
 }  // namespace kelvora::commission::closing
