@@ -5,12 +5,15 @@
 #include "commission/checking/bankinvoice.h"
 #include "commission/checking/bankinvoicewindow.h"
 #include "commission/closing/closingregistration.h"
+#include "commission/closing/commissionlists.h"
+#include "commission/closing/statementspanel.h"
 #include "commission/commissionschema.h"
 #include "commission/import/europaload.h"
 #include "commission/import/itemdeletion.h"
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementwindow.h"
 #include "commission/structures/structuresregistration.h"
+#include "commission/structures/bindingreviewwindow.h"
 #include "common/rules/rights.h"
 #include "common/widgets/windowregistry.h"
 
@@ -28,6 +31,9 @@ void registerCommission() {
     jogKodokRegisztral(
         {import::itemDeletionRight(), import::layoutUploadRight(), checking::bankInvoiceRight()});
     structures::registerStructures();
+    closing::registerCommissionListProcedures();
+    closing::registerStatementButtons();
+    structures::registerBindingReviewWindow();
     using import::StatementWindow;
     WindowRegistry::registerForm(QStringLiteral("frmJutEll"),
                                  [] { return new StatementWindow(StatementWindow::Kind::Check); });
