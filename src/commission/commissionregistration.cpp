@@ -1,5 +1,7 @@
 #include "commission/commissionregistration.h"
 
+#include "commission/checking/checkwindow.h"
+#include "commission/checking/historyschema.h"
 #include "commission/commissionschema.h"
 #include "commission/import/europaload.h"
 #include "commission/import/itemdeletion.h"
@@ -13,10 +15,11 @@ namespace kelvora::commission {
 void registerCommission() {
     registerCommissionSchema();
     import::registerEuropaLoad();
+    checking::registerCommissionHistorySchema();
     jogKodokRegisztral({import::itemDeletionRight(), import::layoutUploadRight()});
     using import::StatementWindow;
     WindowRegistry::registerForm(QStringLiteral("frmJutEll"),
-                                 [] { return new StatementWindow(StatementWindow::Kind::Check); });
+                                 [] { return new checking::LoadedCommissionCheckWindow; });
     WindowRegistry::registerForm(QStringLiteral("Floppysjutalékok"),
                                  [] { return new StatementWindow(StatementWindow::Kind::Electronic); });
 }
