@@ -2,8 +2,10 @@
 // hundred a fleet with its vehicle line) and their modes, with every list of the check window:
 // the summary, the detail of every summary row, the comparison list, the error list and the
 // duplicate list. Beside it a bare baseline: the same join of the items to their contracts and
-// vehicle lines, counted. Prints both and their ratio. On the embedded database and, when
-// KELVORA_TEST_PG holds a connection text, on PostgreSQL. Not a test.
+// vehicle lines, counted. Prints both and their ratio, and the processor time the check took in
+// this process (on the embedded database all of its work, whatever else the machine runs). On
+// the embedded database and, when KELVORA_TEST_PG holds a connection text, on PostgreSQL. Two
+// arguments set other counts of items and contracts. Not a test.
 #include "benchbackends.h"
 #include "commission/commissionregistration.h"
 #include "commission/entry/entryregistration.h"
@@ -12,13 +14,16 @@
 #include "common/rules/session.h"
 #include "contracts/contractschema.h"
 #include "db/coreschema.h"
+#include "db/dberror.h"
 #include "db/dialect.h"
 #include "db/schema.h"
 #include "masterdata/masterdataregistration.h"
+#include "reports/reportsregistration.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <ctime>
 
 using namespace kelvora;
 using kelvora::bench::out;
@@ -57,7 +62,8 @@ void seed(db::Connection& c) {
         c.execute(QStringLiteral(
                       "INSERT INTO Modozat (ModKod, MODNEVE, MODJUTKPRI, MODFENPRI) VALUES (?, ?, ?, ?)"),
                   {10 + m, QStringLiteral("Mód %1").arg(m), 10 + m, 5 + m});
-    // Contracts: P<i>, every hundredth a fleet whose vehicle line carries V<i>.
+    // Contracts: P<i>, every hundredth a fleet whose vehicle line carries V<i> (one line in ten the
+    // number of the next contract, so that the number is carried twice).
     c.execute(QStringLiteral(
                   "INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, AJSZAM, flotta, EDIJ, FIZUTEM, "
                   "MODOZAT, BIZTOSIT, SZERZODO, KEZDET) SELECT i, 'P' || %1, 'A' || %1, "
@@ -67,8 +73,9 @@ void seed(db::Connection& c) {
               {QDate(2013, 1, 1)});
     c.execute(QStringLiteral(
                   "INSERT INTO d_gepj_szerz (id, szerz, edij, b_ktvszam) SELECT i, i * 100, 9000 + i % 500, "
-                  "'V' || %1 FROM %2")
-                  .arg(text(c, QStringLiteral("i * 100")), numbers(c, kContracts / 100)));
+                  "CASE WHEN i % 10 = 0 THEN 'P' || %3 ELSE 'V' || %1 END FROM %2")
+                  .arg(text(c, QStringLiteral("i * 100")), numbers(c, kContracts / 100),
+                       text(c, QStringLiteral("i * 100 + 11"))));
     // Items: nine in ten of a contract, one in twenty of a vehicle line, the rest unknown; 20 agents
     // and two loads, periods of a year or of a month, both types.
     const QString policy =
@@ -77,18 +84,33 @@ void seed(db::Connection& c) {
             .arg(text(c, QStringLiteral("((i * 7) % (%1 / 100) + 1) * 100").arg(kContracts)),
                  text(c, QStringLiteral("i")), text(c, QStringLiteral("(i * 5) % %1 + 1").arg(kContracts)));
     c.execute(
-        QStringLiteral("INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, ugnev, jutalap, jutszazal, jutosszeg, "
-                       "ervtol, ervig, uzletkotokod, juttipus, betoltes, rendszam, modozat, betoltve) "
-                       "SELECT %1, 'GEN', 'Ügyfél ' || %2, 1000 + i % 900, 10, 100 + i % 90, ?, "
-                       "CASE WHEN i % 2 = 0 THEN ? ELSE ? END, 'UK' || %3, CASE WHEN i % 3 = 0 THEN '1' ELSE "
-                       "'2' END, CASE WHEN i % 2 = 0 THEN ? ELSE ? END, '', 'Casco', 0 FROM %4")
+        QStringLiteral(
+            "INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, ugnev, jutalap, jutszazal, jutosszeg, "
+            "ervtol, ervig, uzletkotokod, juttipus, betoltes, rendszam, modozat, betoltve) "
+            "SELECT %1, 'GEN', 'Ügyfél ' || %2, 1000 + i % 900, 10, 100 + i % 90, %5, "
+            "CASE WHEN i % 2 = 0 THEN %5 ELSE %5 END, 'UK' || %3, CASE WHEN i % 3 = 0 THEN '1' ELSE "
+            "'2' END, CASE WHEN i % 2 = 0 THEN %5 ELSE %5 END, '', 'Casco', 0 FROM %4")
             .arg(policy, text(c, QStringLiteral("i % 1000")), text(c, QStringLiteral("i % 20")),
-                 numbers(c, kItems)),
+                 numbers(c, kItems), date(c)),
         {QDate(2014, 1, 1), QDate(2014, 12, 31), QDate(2014, 1, 31), QDate(2014, 2, 1), QDate(2014, 3, 1)});
 }
 
+void check(db::Connection& c);
+
 void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
     db::Connection& c = bench::foKapcsolatNyitasa(cim, kapcsolat, letrehoz);
+    QString last;
+    c.setStatementObserver([&last](const QString& sql, const QVariantList&) { last = sql; });
+    try {
+        check(c);
+    } catch (const db::DbError& e) {
+        out() << "  failed: " << e.description() << "\n  statement: " << last << "\n";
+        out().flush();
+    }
+    munkamenet().FoKapcsolat.reset();
+}
+
+void check(db::Connection& c) {
     QElapsedTimer t;
     t.start();
     seed(c);
@@ -101,6 +123,7 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
 
     // The check with every list.
     t.restart();
+    const double cpuBefore = double(std::clock()) / CLOCKS_PER_SEC;
     qint64 rows = 0;
     QElapsedTimer step;
     step.start();
@@ -119,6 +142,7 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
     const qint64 duplicates = duplicateRows(c).recordCount();
     const double duplicateSec = step.restart() / 1000.0;
     const double checkSec = t.elapsed() / 1000.0;
+    const double checkCpu = double(std::clock()) / CLOCKS_PER_SEC - cpuBefore;
 
     // The bare join of the same items to their contracts and vehicle lines.
     t.restart();
@@ -142,12 +166,13 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
                  .arg(missingSec, 0, 'f', 2)
                  .arg(duplicates)
                  .arg(duplicateSec, 0, 'f', 2);
-    out() << QStringLiteral("  check with every list: %1 s\n").arg(checkSec, 0, 'f', 2);
+    out() << QStringLiteral("  check with every list: %1 s (processor time of this process %2 s)\n")
+                 .arg(checkSec, 0, 'f', 2)
+                 .arg(checkCpu, 0, 'f', 2);
     out() << QStringLiteral("  bare join (%1 matches): %2 s\n").arg(bare).arg(bareSec, 0, 'f', 2);
     out() << QStringLiteral("  ratio check / bare: %1\n")
                  .arg(bareSec > 0 ? checkSec / bareSec : 0.0, 0, 'f', 1);
     out().flush();
-    munkamenet().FoKapcsolat.reset();
 }
 
 }  // namespace
@@ -167,5 +192,6 @@ int main(int argc, char** argv) {
     contracts::registerContractSchema();
     commission::registerCommission();
     commission::registerCommissionEntry();
+    reports::registerReports();  // the holdings view
     return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_commissioncheck"), futtat);
 }

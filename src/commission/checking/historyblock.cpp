@@ -52,10 +52,10 @@ DatumMezo* dateBox(QWidget* parent, const char* name, const char* design, bool d
     return box;
 }
 
-QLineEdit* numberBox(QWidget* parent, const char* name) {
+QLineEdit* numberBox(QWidget* parent, const char* name, bool filtered = true) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromUtf8(name));
-    wireNumberTextFilter(box);
+    if (filtered) wireNumberTextFilter(box);
     return box;
 }
 
@@ -131,8 +131,9 @@ CommissionHistoryBlock::CommissionHistoryBlock(Host host, QWidget* parent) : QWi
     Frame4 = new QGroupBox(QStringLiteral("A szerződésre érvényes jutalék%-ok"), this);
     Frame4->setObjectName(QStringLiteral("Frame4"));
     auto* f4 = new QFormLayout(Frame4);
-    KotesiSzazalek = numberBox(Frame4, "KotesiSzazalek");
-    FenntartasiSzazalek = numberBox(Frame4, "FenntartasiSzazalek");
+    // In the per-contract window the rate boxes' typing belongs to that window.
+    KotesiSzazalek = numberBox(Frame4, "KotesiSzazalek", loaded);
+    FenntartasiSzazalek = numberBox(Frame4, "FenntartasiSzazalek", loaded);
     txtJutSzazErv = dateBox(Frame4, "txtJutSzazErv", "1980.01.01", true);
     cmbJutSzazal = button(Frame4, "cmbJutSzazal", "Jutalék %-ok rögzítése");
     f4->addRow(QStringLiteral("kötési:"), KotesiSzazalek);
@@ -232,6 +233,7 @@ void CommissionHistoryBlock::fillLists() {
 }
 
 void CommissionHistoryBlock::SzerzJutalekTortenet(const QString& policyNumber) {
+    if (!grdKapottJutalek) return;  // the per-contract window shows its own received grid
     History h;
     try {
         h = contractHistory(munkamenet().fo(), policyNumber.trimmed());

@@ -152,11 +152,15 @@ db::ResultSet missingPolicyRows(db::Connection& conn) {
 
 db::ResultSet duplicateRows(db::Connection& conn) {
     conn.setCommandTimeout(0);
+    // The policy numbers of the items that more than one contract and vehicle line carry, counted
+    // once over the contracts and lines whose number an item has.
     return conn.query(QStringLiteral(
         "SELECT DISTINCT F.\"BiztosítóNeve\", D.ktvszam, D.ugnev"
         " FROM D_BiztJutalek D JOIN \"főbiztosító\" F ON D.fobiztkod = F.\"RövidNév\""
-        " WHERE (SELECT COUNT(*) FROM szerzek S WHERE S.KTVSZAM = D.ktvszam AND COALESCE(S.flotta, 0) = 0)"
-        " + (SELECT COUNT(*) FROM d_gepj_szerz G WHERE G.b_ktvszam = D.ktvszam) > 1"
+        " JOIN (SELECT A.k FROM (SELECT S.KTVSZAM AS k FROM szerzek S WHERE COALESCE(S.flotta, 0) = 0 AND"
+        " S.KTVSZAM IN (SELECT I.ktvszam FROM D_BiztJutalek I)"
+        " UNION ALL SELECT G.b_ktvszam FROM d_gepj_szerz G WHERE G.b_ktvszam IN (SELECT I.ktvszam FROM"
+        " D_BiztJutalek I)) A GROUP BY A.k HAVING COUNT(*) > 1) M ON M.k = D.ktvszam"
         " ORDER BY D.ktvszam"));
 }
 
