@@ -7,6 +7,8 @@
 #include "commission/closing/closingregistration.h"
 #include "commission/closing/commissionlists.h"
 #include "commission/closing/statementspanel.h"
+#include "commission/checking/checkwindow.h"
+#include "commission/checking/historyschema.h"
 #include "commission/commissionschema.h"
 #include "commission/import/europaload.h"
 #include "commission/import/itemdeletion.h"
@@ -34,9 +36,10 @@ void registerCommission() {
     closing::registerCommissionListProcedures();
     closing::registerStatementButtons();
     structures::registerBindingReviewWindow();
+    checking::registerCommissionHistorySchema();
     using import::StatementWindow;
     WindowRegistry::registerForm(QStringLiteral("frmJutEll"),
-                                 [] { return new StatementWindow(StatementWindow::Kind::Check); });
+                                 [] { return new checking::LoadedCommissionCheckWindow; });
     WindowRegistry::registerForm(QStringLiteral("Floppysjutalékok"),
                                  [] { return new StatementWindow(StatementWindow::Kind::Electronic); });
 }

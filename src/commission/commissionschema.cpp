@@ -34,6 +34,10 @@ void registerCommissionSchema() {
     Schema::addIndex({QStringLiteral("ix_d_biztjutalek_biztkod"),
                       QStringLiteral("D_BiztJutalek"),
                       {QStringLiteral("fobiztkod"), QStringLiteral("betoltve")}});
+    // The detail list takes the items of one load date and agent code.
+    Schema::addIndex({QStringLiteral("ix_d_biztjutalek_betoltes"),
+                      QStringLiteral("D_BiztJutalek"),
+                      {QStringLiteral("betoltes"), QStringLiteral("uzletkotokod")}});
     Schema::addIndex({QStringLiteral("ix_d_biztjutalek_azon"),
                       QStringLiteral("D_BiztJutalek"),
                       {QStringLiteral("betoltesazon"), QStringLiteral("ktvszam")}});
@@ -44,6 +48,13 @@ void registerCommissionSchema() {
         {QStringLiteral("szerzek"),
          {QStringLiteral("EDIJ DOUBLE PRECISION"), QStringLiteral("FIZUTEM SMALLINT")}});
     Schema::addProvisionalTable({QStringLiteral("d_gepj_szerz"), {QStringLiteral("edij DOUBLE PRECISION")}});
+    // The lists match items to contracts and vehicle lines by the policy number as stored.
+    Schema::addIndex({QStringLiteral("ix_szerzek_ktvszam_stored"),
+                      QStringLiteral("szerzek"),
+                      {QStringLiteral("KTVSZAM")}});
+    Schema::addIndex({QStringLiteral("ix_d_gepj_szerz_ktvszam_stored"),
+                      QStringLiteral("d_gepj_szerz"),
+                      {QStringLiteral("b_ktvszam")}});
 
     // One statement layout per main insurer; every column is text as the layout editor keeps it.
     QStringList layout;
