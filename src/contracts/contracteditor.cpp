@@ -18,6 +18,7 @@
 #include "contracts/contractfields.h"
 #include "contracts/contractopenwindow.h"
 #include "contracts/editordata.h"
+#include "contracts/newcontractdefaults.h"
 #include "db/dberror.h"
 #include "db/paths.h"
 
@@ -63,6 +64,10 @@ void frmSzerzModosito::setMentesKezelo(MentesKezelo kezelo) {
     mentesKezelo() = std::move(kezelo);
 }
 
+const frmSzerzModosito::MentesKezelo& frmSzerzModosito::mentesKezeloja() {
+    return mentesKezelo();
+}
+
 void frmSzerzModosito::vedett(const std::function<void()>& munka, const QString& mit) {
     try {
         munka();
@@ -92,6 +97,7 @@ void frmSzerzModosito::uresitSzerzodesMezok() {
     SzerzodesRekord r;
     for (const FieldSpec& f : contractFields()) {
         if (f.place.tab != 0 && f.place.tab != page::SSTab2 + 1 && f.place.tab != page::SSTab2 + 2) continue;
+        if (keptByNewContract(fieldKey(f))) continue;
         switch (f.kind) {
             case FieldKind::Text:
             case FieldKind::Date:
@@ -407,7 +413,7 @@ void frmSzerzModosito::Cmm_Click(int index) {
             allapot.setMod(index == 0 ? mod::Biztositas : mod::Hitel);
             allapot.UjSzerzodes = true;
             uresitSzerzodesMezok();
-            rekordBeallit(ujSzerzodesAlapertek());
+            UjSzerzodesAlapertek();
             uzletkotoLista.sorok.clear();
             uzletkotoRacsFrissit();
             SSTab2()->setTabEnabled(3, false);
@@ -439,6 +445,10 @@ void frmSzerzModosito::Cmm_Click(int index) {
         [&] {
             BiztositoListaTolt();
             MellekletListaTolt();
+            // a new contract starts with the first insurer of the list
+            auto* bizt = v<QComboBox>(QStringLiteral("BiztositoCB"));
+            if (allapot.UjSzerzodes && (index == 0 || index == 17) && bizt->count() > 0)
+                bizt->setCurrentIndex(0);
             ModozatC_Click();
         },
         QStringLiteral("Hiba történt a szerződés előkészítésekor."));
@@ -483,12 +493,6 @@ bool frmSzerzModosito::MentesEllenorzes() {
         return false;
     }
     return true;
-}
-
-void frmSzerzModosito::Rögzítés_Click() {
-    allapot.MentesMegszakitva = false;
-    if (!MentesEllenorzes()) return;
-    if (const auto& k = mentesKezelo()) k(*this);
 }
 
 void frmSzerzModosito::SzerzodesMegnyitva(const QVariant& kulcs) {

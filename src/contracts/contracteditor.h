@@ -8,6 +8,7 @@
 #include "contracts/contractstate.h"
 #include "contracts/editorload.h"
 #include "contracts/fleetlines.h"
+#include "contracts/newcontractchecks.h"
 #include "db/resultset.h"
 
 #include <QWidget>
@@ -90,7 +91,20 @@ class frmSzerzModosito : public QWidget {
     // The checks a contract must pass before the save stores it; the first failure is shown and
     // keeps the editor as it is (MentesMegszakitva). True when every check passed.
     bool MentesEllenorzes();
+    // The save button: the new-contract save for a new contract, otherwise the save of the changed
+    // contract; the editor leaves the contract unless the save kept it (MentesMegszakitva).
     void Rögzítés_Click();
+    void UjSzerzodesRogzit();
+    void SzerzodesModositasRogzit();
+    // What the new-contract checks read of the window.
+    NewContractInput ujSzerzodesBemenet() const;
+    // The proposal-number and first-premium-cheque fields of a new contract.
+    void Ajánlatszám_Change();
+    void Ajánlatszám_LostFocus();
+    void EDCsekk_DblClick();
+    void EDCsekk_LostFocus();
+    // The values a new contract starts from.
+    void UjSzerzodesAlapertek();
 
     // What the contract opening runs after it has filled the record: the contract `kulcs` is on
     // screen, its grids and tabs follow.
@@ -99,6 +113,7 @@ class frmSzerzModosito : public QWidget {
     // The store of the contract save; the save image stays disabled until one is set.
     using MentesKezelo = std::function<void(frmSzerzModosito&)>;
     static void setMentesKezelo(MentesKezelo kezelo);
+    static const MentesKezelo& mentesKezeloja();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -118,6 +133,8 @@ class frmSzerzModosito : public QWidget {
     void flottaGombok();
     void flottaParancs(int index);
     void bekotFelek();
+    void bekotMentes();
+    bool ujSzerzodesGepeles() const;
     void felCime(const QString& valaszto, const QString& tukor);
     void mellekletRacsTolt(const QString& fobiztosito, int tipus);
     void mellekletRacs(QVector<MellekletSor> sorok);

@@ -5,12 +5,14 @@
 #include "contracts/contractopenschema.h"
 #include "contracts/contractschema.h"
 #include "contracts/editorload.h"
+#include "contracts/newcontractlookups.h"
 
 namespace kelvora::contracts {
 
 void registerContracts() {
     registerContractSchema();
     registerContractOpenSchema();
+    registerNewContractSchema();
     registerContractProcedures();
     registerContractEditorWindow();
     // the contract window's menu entry carries code 10
