@@ -445,10 +445,10 @@ void frmSzerzModosito::Cmm_Click(int index) {
         [&] {
             BiztositoListaTolt();
             MellekletListaTolt();
-            // a new contract starts with the first insurer of the list
+            // a new insurance contract starts with the first insurer of the list (a loan starts with no
+            // bank chosen, in the generic loan layout)
             auto* bizt = v<QComboBox>(QStringLiteral("BiztositoCB"));
-            if (allapot.UjSzerzodes && (index == 0 || index == 17) && bizt->count() > 0)
-                bizt->setCurrentIndex(0);
+            if (allapot.UjSzerzodes && index == 0 && bizt->count() > 0) bizt->setCurrentIndex(0);
             ModozatC_Click();
         },
         QStringLiteral("Hiba történt a szerződés előkészítésekor."));
