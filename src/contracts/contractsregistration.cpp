@@ -4,6 +4,7 @@
 #include "contracts/contracteditor.h"
 #include "contracts/contractopenschema.h"
 #include "contracts/contractschema.h"
+#include "contracts/contractstore.h"
 #include "contracts/editorload.h"
 
 namespace kelvora::contracts {
@@ -12,6 +13,7 @@ void registerContracts() {
     registerContractSchema();
     registerContractOpenSchema();
     registerContractProcedures();
+    registerContractStore();
     registerContractEditorWindow();
     // the contract window's menu entry carries code 10
     jogKodokRegisztral({QStringLiteral("10")});
