@@ -26,7 +26,9 @@ using namespace kelvora::contracts;
 
 namespace {
 
-constexpr int kSzerzodesek = 1000000;
+const int kSzerzodesek = qEnvironmentVariableIntValue("KELVORA_BENCH_ROWS") > 0
+                             ? qEnvironmentVariableIntValue("KELVORA_BENCH_ROWS")
+                             : 1000000;
 constexpr int kFutasok = 41;
 
 void feltolt(db::Connection& c) {
@@ -140,6 +142,21 @@ void meresek(db::Connection& c) {
     k.felhasznaloKod = 1;
     k.ma = QDate::currentDate();
     k.szolgaltatasok.tarifaStatusz = [](db::Connection&, const QString&, const QString&, bool) {};
+    if (qEnvironmentVariableIsSet("KELVORA_BENCH_TRACE")) {
+        QElapsedTimer t;
+        t.start();
+        QString elozo;
+        c.setStatementObserver([&](const QString& sql, const QVariantList&) {
+            out() << QStringLiteral("    %1 ms  %2\n")
+                         .arg(t.nsecsElapsed() / 1e6, 0, 'f', 2)
+                         .arg(elozo.left(90));
+            elozo = sql;
+            t.restart();
+        });
+        ujSzerzodesRogzit(ujSzerzodes(999), k);
+        out() << QStringLiteral("    %1 ms  %2\n").arg(t.nsecsElapsed() / 1e6, 0, 'f', 2).arg(elozo.left(90));
+        c.setStatementObserver({});
+    }
     const Eredmeny uj = mer([&](int i) { ujSzerzodesRogzit(ujSzerzodes(i), k); });
     sor(QStringLiteral("store a new contract"), uj, alap);
 }

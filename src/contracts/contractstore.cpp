@@ -7,6 +7,7 @@
 #include "contracts/contractfields.h"
 #include "contracts/requiredattachments.h"
 #include "db/connection.h"
+#include "db/dialect.h"
 #include "db/error.h"
 #include "db/procedures.h"
 #include "db/transaction.h"
@@ -71,14 +72,15 @@ void kotvenyszamZar(db::Connection& conn, const QString& kotvenyszam) {
     if (conn.dialect().isPostgres())
         conn.query(
             QStringLiteral("SELECT 1 FROM (SELECT pg_advisory_xact_lock(hashtext(CAST(? AS TEXT)))) zar"),
-            {kotvenyszam});
+            {db::foldText(kotvenyszam)});
 }
-void kotvenyszamEgyedi(db::Connection& conn, const QString& kotvenyszam, qint32 kulcs) {
+void kotvenyszamEgyedi(db::Connection& conn, const QString& kotvenyszam) {
     if (kotvenyszam.isEmpty()) return;
-    const QVariant masik = conn.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM szerzek WHERE KTVSZAM = ? AND \"Szerződéssorszám\" <> ?"),
-        {kotvenyszam, kulcs});
-    if (masik.toInt() > 0) throw Error(QStringLiteral("A kötvényszám már szerepel az adatbázisban!!!"));
+    // the new row is one of them; the folded policy number's index finds them all
+    const QVariant szam = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek WHERE %1")
+                                          .arg(conn.dialect().textEquals(QStringLiteral("KTVSZAM"))),
+                                      {kotvenyszam});
+    if (szam.toInt() > 1) throw Error(QStringLiteral("A kötvényszám már szerepel az adatbázisban!!!"));
 }
 
 }  // namespace
@@ -232,7 +234,7 @@ UjSzerzodesEredmeny ujSzerzodesRogzit(const UjSzerzodes& sz, const UjSzerzodesKo
         kotvenyszamZar(c, kotvenyszam);
         QVariantList args = p;
         e.kulcs = db::Procedures::call(c, QStringLiteral("SzerződésRögzítés"), args).at(0, 0).toInt();
-        kotvenyszamEgyedi(c, kotvenyszam, e.kulcs);
+        kotvenyszamEgyedi(c, kotvenyszam);
         if (!ures(nyilatkozat) && nyilatkozat.toString() != QLatin1String("-1"))
             db::Procedures::call(c, QStringLiteral("D_NyilatkozatRogz"),
                                  QVariantList{kotvenyszam, nyilatkozat, k.felhasznaloKod});

@@ -177,7 +177,8 @@ db::ResultSet szerzodesRogzitesTorzs(db::Connection& conn, QVariantList& args) {
 // policy number (the newest one), in d_szerznyilatkozat.
 db::ResultSet nyilatkozatRogzTorzs(db::Connection& conn, QVariantList& args) {
     const QVariant kulcs =
-        conn.scalar(QStringLiteral("SELECT MAX(\"Szerződéssorszám\") FROM szerzek WHERE KTVSZAM = ?"),
+        conn.scalar(QStringLiteral("SELECT MAX(\"Szerződéssorszám\") FROM szerzek WHERE %1")
+                        .arg(conn.dialect().textEquals(QStringLiteral("KTVSZAM"))),
                     {args.value(0).toString()});
     if (ures(kulcs))
         throw Error(QStringLiteral("Nincs ilyen kötvényszámú szerződés: %1").arg(args.value(0).toString()));
