@@ -4,6 +4,7 @@
 #include "contracts/contracteditor.h"
 #include "contracts/contractopenschema.h"
 #include "contracts/contractschema.h"
+#include "contracts/contractstore.h"
 #include "contracts/editorload.h"
 #include "contracts/newcontractlookups.h"
 
@@ -14,6 +15,7 @@ void registerContracts() {
     registerContractOpenSchema();
     registerNewContractSchema();
     registerContractProcedures();
+    registerContractStore();
     registerContractEditorWindow();
     // the contract window's menu entry carries code 10
     jogKodokRegisztral({QStringLiteral("10")});
