@@ -277,7 +277,7 @@ void frmSzerzModosito::GombAllapot() {
     const bool jelentes = WindowRegistry::has(QStringLiteral("Nyomtat"));
     for (const char* c : {"CmdCsekk", "cmdElsoLevel", "CmdB(9)"})
         vezerlo(QString::fromUtf8(c))->setEnabled(jelentes);
-    vezerlo(QStringLiteral("Rögzítés"))->setEnabled(bool(mentesKezelo()) && m > 0);
+    vezerlo(QStringLiteral("Rögzítés"))->setEnabled(m > 0 && (allapot.UjSzerzodes || bool(mentesKezelo())));
     vezerlo(QStringLiteral("Cmm(11)"))->setEnabled(WindowRegistry::has(QStringLiteral("FrmGepj")));
     for (const char* c : kKesobbiVezerlok) vezerlo(QString::fromUtf8(c))->setEnabled(false);
     agentTabAllapot();

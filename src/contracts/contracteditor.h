@@ -95,6 +95,8 @@ class frmSzerzModosito : public QWidget {
     // contract; the editor leaves the contract unless the save kept it (MentesMegszakitva).
     void Rögzítés_Click();
     void UjSzerzodesRogzit();
+    // After a store: the search row set to the new contract's key, which finds and shows it.
+    void UjSzerzodesMegtalal(qint32 kulcs);
     void SzerzodesModositasRogzit();
     // What the new-contract checks read of the window.
     NewContractInput ujSzerzodesBemenet() const;
@@ -110,7 +112,8 @@ class frmSzerzModosito : public QWidget {
     // screen, its grids and tabs follow.
     void SzerzodesMegnyitva(const QVariant& kulcs);
 
-    // The store of the contract save; the save image stays disabled until one is set.
+    // The store of a changed contract's save; the save image of a changed contract stays disabled
+    // until one is set.
     using MentesKezelo = std::function<void(frmSzerzModosito&)>;
     static void setMentesKezelo(MentesKezelo kezelo);
     static const MentesKezelo& mentesKezeloja();

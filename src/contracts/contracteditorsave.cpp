@@ -8,7 +8,9 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/pickers.h"
 #include "contracts/contracteditor.h"
+#include "contracts/contractstore.h"
 #include "contracts/firstpremiumcheque.h"
 #include "contracts/newcontractchecks.h"
 #include "contracts/newcontractdefaults.h"
@@ -143,18 +145,42 @@ void frmSzerzModosito::UjSzerzodesRogzit() {
         case NewContractOutcome::Store:
             break;
     }
-    const auto& tarolo = mentesKezeloja();
-    if (!tarolo) return;
+    UjSzerzodesEredmeny tarolt;
+    bool tarolva = false;
+    vedett(
+        [&] {
+            const UjSzerzodes sz = UjSzerzodes::szerkesztobol(eredmeny.rekord, allapot, allapot.mod(),
+                                                              uzletkotoLista, mellekletek_);
+            tarolt = ujSzerzodesRogzit(sz, UjSzerzodesKornyezet::munkamenetbol());
+            tarolva = true;
+        },
+        QStringLiteral("Hiba történt a szerződés rögzítésekor."));
+    if (!tarolva) return;
+    // the contract is stored: from here on the editor leaves it whatever follows
+    allapot.MentesMegszakitva = false;
+    // the transfer the user agreed to, right after the store (the store's outside calls follow its
+    // own commit, so this cannot join its transaction)
     vedett(
         [&] {
             db::Connection& conn = munkamenet().fo();
             db::Transaction t(conn);
             applyPolicyTransfer(conn, eredmeny.transfer);
-            tarolo(*this);
             t.commit();
-            allapot.MentesMegszakitva = false;
         },
-        QStringLiteral("Hiba történt a szerződés rögzítésekor."));
+        QStringLiteral("A szerződés rögzítve, de az örökítés átállítása nem sikerült."));
+    for (const QString& f : tarolt.figyelmeztetesek) showMessage(f, caption(), Icon::Warning);
+    if (tarolt.eredmenyUzenet) showMessage(*tarolt.eredmenyUzenet);
+    UjSzerzodesMegtalal(tarolt.kulcs);
+}
+
+void frmSzerzModosito::UjSzerzodesMegtalal(qint32 kulcs) {
+    SSTab1()->setCurrentIndex(0);
+    auto* kerAdat = v<QComboBox>(QStringLiteral("KerAdat"));
+    kerAdat->setCurrentIndex(6);  // "Szerződés azonosító"
+    auto* keresendo = v<TobboszlopKombo>(QStringLiteral("Keresendő"));
+    keresendo->setText(QString::number(kulcs));
+    vedett([&] { KotvenyszamValasztoTolt(*keresendo, 13, 2, qint16(kerAdat->currentIndex())); },
+           QStringLiteral("Hiba történt a szerződések keresésekor."));
 }
 
 void frmSzerzModosito::SzerzodesModositasRogzit() {

@@ -1,6 +1,7 @@
 #include "contracts/newcontractchecks.h"
 
 #include "common/rules/legacy.h"
+#include "contracts/afterstore.h"
 #include "contracts/contractchecks.h"
 #include "contracts/newcontractlookups.h"
 
@@ -71,12 +72,6 @@ bool offerNumberFormatValid(const QString& s) {
     if (egyik({"k6", "kc", "kw", "cw", "ca", "ce", "ke"})) return s.size() >= 6;
     if (egyik({"al", "bk", "bc", "ck", "cc"})) return true;
     return false;
-}
-
-bool k9FormNumberValid(const QString& s) {
-    if (!s.startsWith(QLatin1String("k9"))) return true;
-    // the form code runs from the third character to the "/"
-    return s.indexOf(QLatin1Char('/')) >= 4;
 }
 
 ShareSums shareSums(const SzerzodesRekord& r) {
@@ -154,8 +149,8 @@ NewContractCheck checkNewContract(db::Connection& conn, const NewContractInput& 
     const QString sorszam = r.szoveg(m("txtSorszam"));
     if (!offerNumberFormatValid(sorszam))
         run.fail(m("A betöltendő nyomtatvány sorszáma mező kitöltése helytelen!"));
-    else if (!k9FormNumberValid(sorszam))
-        run.fail(m("Hibás nyomtatványszám!"), m("txtSorszam"));
+    else if (const auto hiba = nyomtatvanySzamHiba(sorszam))
+        run.fail(*hiba, m("txtSorszam"));
     // 12. policyholder again
     if (nullaVagyNincs(szerzodo)) run.fail(m("A szerződő kiválasztása kötelező!"));
     // 13.-14. payment mode and frequency

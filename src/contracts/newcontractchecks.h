@@ -63,11 +63,10 @@ NewContractCheck checkNewContract(db::Connection& conn, const NewContractInput& 
 // Applies the transfer decision (inside the store's transaction).
 void applyPolicyTransfer(db::Connection& conn, const PolicyTransfer& t);
 
-// The offer-number rule of txtSorszam by its first two characters (letter case counts), with the
-// tariff-service form number of a "k9" offer: a "/" after the form code, not among the first four
-// characters. True when the number passes (an empty number passes).
+// The offer-number rule of txtSorszam by its first two characters (letter case counts). True when
+// the number passes (an empty number passes). The form number of a "k9" offer is checked after it,
+// by the store's own rule (nyomtatvanySzamHiba), before anything is stored.
 bool offerNumberFormatValid(const QString& sorszam);
-bool k9FormNumberValid(const QString& sorszam);
 
 // The commission-share sums: the first agent's share and the second's and third's only when their
 // agent is chosen. Shares read with a decimal comma as decimal separator.

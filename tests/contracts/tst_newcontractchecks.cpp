@@ -431,10 +431,21 @@ class TestNewContractChecks : public QObject {
     }
 
     void k9FormNumber() {
-        QVERIFY(k9FormNumberValid("k9ab/1234567"));
-        QVERIFY(!k9FormNumberValid("k9a/12345678"));
-        QVERIFY(!k9FormNumberValid("k9/123456789"));
-        QVERIFY(k9FormNumberValid("c9a/12345678"));
+        // checked with the other checks: a stored contract never waits for it
+        for (const char* ok : {"k9ab/1234567", "c9a/12345678"}) {
+            NewContractInput in = jo();
+            in.rekord.beallit("txtSorszam", ok);
+            test::ScriptedPrompter p;
+            QCOMPARE(checkNewContract(munkamenet().fo(), in, p).outcome, NewContractOutcome::Store);
+        }
+        for (const char* rossz : {"k9a/12345678", "k9/123456789"}) {
+            NewContractInput in = jo();
+            in.rekord.beallit("txtSorszam", rossz);
+            test::ScriptedPrompter p;
+            const NewContractCheck r = checkNewContract(munkamenet().fo(), in, p);
+            QCOMPARE(p.texts(), QStringList{"Hibás nyomtatványszám!"});
+            QCOMPARE(r.focus, QString("txtSorszam"));
+        }
     }
 
     void proposalToPolicyNumber_data() {

@@ -1,12 +1,15 @@
 // The contract window's new-contract entry under the offscreen platform, on both backends: the
 // defaults of the new-contract command, the policy number following the proposal number, the
 // proposal and cheque marks from the stationery stock, the cheque number built by a double-click,
-// and the save button: failed checks keep the contract as typed with nothing stored, passing ones
-// reach the store and leave the contract, a failing store keeps it and stores nothing.
+// and the save button: failed checks keep the contract as typed with nothing stored; a contract
+// typed in is checked, stored and opened again as typed; a store failing half-way keeps it in the
+// editor and stores nothing.
 #include "common/rules/session.h"
 #include "common/widgets/multicombo.h"
 #include "contractfixture.h"
 #include "contracts/contracteditor.h"
+#include "db/dberror.h"
+#include "db/procedures.h"
 #include "scriptedprompter.h"
 
 #include <QApplication>
@@ -14,10 +17,10 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
-#include <stdexcept>
 
 using namespace kelvora;
 using namespace kelvora::contracts;
@@ -49,24 +52,10 @@ class TestNewContractEditor : public QObject {
         db::Connection& c = test::szerzodesMunkamenet();
         munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))}});
         fo_ = c.scalar("SELECT \"Főbiztosító\" FROM Biztosit WHERE BiztKod = 1").toString();
-        tarolasok_ = 0;
-        hibasTarolo_ = false;
-        frmSzerzModosito::setMentesKezelo([this](frmSzerzModosito& w) {
-            // the store: a contract row of the typed policy number
-            munkamenet().fo().execute(
-                "INSERT INTO szerzek (KTVSZAM, AJSZAM, jutment) VALUES (?, ?, ?)",
-                {w.v<QLineEdit>("Kötvényszám")->text(), w.v<QLineEdit>("Ajánlatszám")->text(),
-                 w.v<QCheckBox>("ChkJutment")->isChecked() ? 1 : 0});
-            ++tarolasok_;
-            if (hibasTarolo_) throw std::runtime_error("a store that fails half-way");
-        });
         w_ = std::make_unique<frmSzerzModosito>();
         w_->show();
     }
-    void cleanup() {
-        w_.reset();
-        frmSzerzModosito::setMentesKezelo({});
-    }
+    void cleanup() { w_.reset(); }
 
     void newContractStartsFromItsDefaults();
     void policyNumberFollowsTheProposal();
@@ -101,8 +90,6 @@ class TestNewContractEditor : public QObject {
     QTemporaryDir settings_;
     std::unique_ptr<frmSzerzModosito> w_;
     QString fo_;
-    int tarolasok_ = 0;
-    bool hibasTarolo_ = false;
 };
 
 void TestNewContractEditor::newContractStartsFromItsDefaults() {
@@ -266,7 +253,6 @@ void TestNewContractEditor::failedChecksKeepTheContract() {
     const int elotte = szerzodesek();
     w.Rögzítés_Click();
     QCOMPARE(p.texts(), (QStringList{"Az éves díj mező kitöltése kötelező!", "Hibás nyomtatványszám!"}));
-    QCOMPARE(tarolasok_, 0);
     QCOMPARE(szerzodesek(), elotte);
     // the editor keeps everything as typed
     QVERIFY(w.allapot.UjSzerzodes);
@@ -286,13 +272,16 @@ void TestNewContractEditor::failedChecksKeepTheContract() {
 void TestNewContractEditor::passingChecksStoreAndLeave() {
     test::ScriptedPrompter p;
     frmSzerzModosito& w = *w_;
-    munkamenet().fo().execute(
+    db::Connection& c = munkamenet().fo();
+    c.execute(
         "INSERT INTO \"Örökítések\" (ktvszam, UgKod, \"FőModKód\", \"Állapot\", \"Főbiztosító\") "
         "VALUES ('4321', 1, 22, 1, ?)",
         {fo_});
     w_->allapot.JutalekmentesNapok = 5;
     begepel();
     w.v<QLineEdit>("txtSorszam")->setText("la12345");
+    w.v<QLineEdit>("Lejár")->setText("2027.11.30");
+    QVERIFY(w.vezerlo("Rögzítés")->isEnabled());
     p.answer(Answer::Yes);  // commission-free
     p.answer(Answer::Yes);  // the policy's pending transfer
     w.Rögzítés_Click();
@@ -300,14 +289,34 @@ void TestNewContractEditor::passingChecksStoreAndLeave() {
              (QStringList{"Jutalékmentesen akarja rögzíteni a szerződést?",
                           "Ez a kötvényszám szerepel az örökítendő szerződések listáján. Átállítható "
                           "örökítettre?"}));
-    QCOMPARE(tarolasok_, 1);
-    db::Connection& c = munkamenet().fo();
-    QCOMPARE(c.scalar("SELECT jutment FROM szerzek WHERE KTVSZAM = '4321'").toInt(), 1);
+    const db::ResultSet rs = c.query(
+        "SELECT \"Szerződéssorszám\", jutment, EDIJ, SZERZODO, UZKOTO1, AJSZAM, KEZDET, Tarifaazonosito FROM "
+        "szerzek WHERE KTVSZAM = '4321'");
+    QCOMPARE(rs.recordCount(), 1);
+    const int kulcs = rs.at(0, 0).toInt();
+    QCOMPARE(rs.at(0, 1).toInt(), 1);
+    QCOMPARE(rs.at(0, 2).toDouble(), 1234.5);  // "1 234,50"
+    QCOMPARE(rs.at(0, 3).toInt(), 1);
+    QCOMPARE(rs.at(0, 4).toInt(), 11);
+    QCOMPARE(rs.at(0, 5).toString(), QString("4321"));
+    QCOMPARE(rs.at(0, 6).toDate(), QDate(2026, 12, 1));
+    QCOMPARE(rs.at(0, 7).toString(), QString("la12345"));
     QCOMPARE(c.scalar("SELECT \"Állapot\" FROM \"Örökítések\"").toInt(), 2);
-    // the editor leaves the contract and empties the offer number
+    // the editor leaves the contract, empties the offer number and finds the new contract
     QVERIFY(!w.allapot.UjSzerzodes);
     QCOMPARE(w.allapot.mod(), 0);
-    QCOMPARE(w.v<QLineEdit>("txtSorszam")->text(), QString());
+    QCOMPARE(w.v<QComboBox>("KerAdat")->currentIndex(), 6);
+    // opened again it shows the contract as typed
+    QCOMPARE(w.allapot.szerzodesKulcs.toInt(), kulcs);
+    QCOMPARE(w.v<QLineEdit>("Kötvényszám")->text(), QString("4321"));
+    QCOMPARE(w.v<QLineEdit>("txtSorszam")->text(), QString("la12345"));  // the offer it came from
+    QCOMPARE(w.v<QLineEdit>("Kezdete")->text(), QString("2026.12.01"));
+    QCOMPARE(w.v<QLineEdit>("Lejár")->text(), QString("2027.11.30"));
+    QCOMPARE(w.v<TobboszlopKombo>("ÜK1")->value().toInt(), 11);
+    QVERIFY(w.v<QCheckBox>("ChkJutment")->isChecked());
+    QString dij = w.v<QLineEdit>("ÉvesDíj")->text();
+    dij.remove(QRegularExpression("[^0-9]"));
+    QVERIFY2(dij.startsWith("12345"), qPrintable(w.v<QLineEdit>("ÉvesDíj")->text()));
     // the same policy number again is refused
     p.clear();
     begepel();
@@ -315,29 +324,48 @@ void TestNewContractEditor::passingChecksStoreAndLeave() {
     QCOMPARE(p.texts(),
              (QStringList{"Jutalékmentesen akarja rögzíteni a szerződést?",
                           "A kötvényszám már szerepel az adatbázisban!!!",
-                          "Az ajánlatszám már szerepel az adatbázisban! Rögzítsük ennek ellenére?"}));
-    QCOMPARE(tarolasok_, 1);
+                          "Az ajánlatszám már szerepel az adatbázisban! Rögzítsük ennek ellenére?",
+                          "A rögzíteni kívánt rendszámon már van élő szerződés rögzítve!\n(kötvényszám(ok)"
+                          "4321())\nEnnek ellenére rögzítsem a szerződést?"}));
+    QCOMPARE(c.scalar("SELECT COUNT(*) FROM szerzek").toInt(), 1);
     QVERIFY(w.allapot.UjSzerzodes);
 }
 
 void TestNewContractEditor::failingStoreKeepsTheContractAndStoresNothing() {
     test::ScriptedPrompter p;
     frmSzerzModosito& w = *w_;
-    munkamenet().fo().execute(
+    db::Connection& c = munkamenet().fo();
+    c.execute(
         "INSERT INTO \"Örökítések\" (ktvszam, UgKod, \"FőModKód\", \"Állapot\", \"Főbiztosító\") "
         "VALUES ('4321', 1, 22, 1, ?)",
         {fo_});
     begepel();
-    hibasTarolo_ = true;
+    // the store fails half-way, after the contract row is written
+    int hivasok = 0;
+    db::ProcedureBody eredeti;
+    eredeti = db::Procedures::replaceBody("SzerződésRögzítés", [&](db::Connection& conn, QVariantList& a) {
+        ++hivasok;
+        eredeti(conn, a);
+        throw db::DbError(QStringLiteral("a store that fails half-way"));
+        return db::ResultSet();
+    });
     p.answer(Answer::Yes);
     const int elotte = szerzodesek();
     w.Rögzítés_Click();
-    QCOMPARE(tarolasok_, 1);
+    db::Procedures::replaceBody("SzerződésRögzítés", eredeti);
+    QCOMPARE(hivasok, 1);
     QVERIFY(p.lastText().startsWith("Hiba történt a szerződés rögzítésekor."));
     QCOMPARE(szerzodesek(), elotte);
-    QCOMPARE(munkamenet().fo().scalar("SELECT \"Állapot\" FROM \"Örökítések\"").toInt(), 1);
+    QCOMPARE(c.scalar("SELECT \"Állapot\" FROM \"Örökítések\"").toInt(), 1);
     QVERIFY(w.allapot.UjSzerzodes);
+    QCOMPARE(w.allapot.mod(), 1);
     QCOMPARE(w.v<QLineEdit>("Kötvényszám")->text(), QString("4321"));
+    // pressed again it is stored
+    p.clear();
+    p.answer(Answer::Yes);
+    w.Rögzítés_Click();
+    QCOMPARE(szerzodesek(), elotte + 1);
+    QVERIFY(!w.allapot.UjSzerzodes);
 }
 
 void TestNewContractEditor::noToTheLivePlateLeavesWithoutStoring() {
@@ -348,14 +376,15 @@ void TestNewContractEditor::noToTheLivePlateLeavesWithoutStoring() {
     c.execute("UPDATE szerzek SET RENDSZAM = 'ABC123' WHERE \"Szerződéssorszám\" = ?", {k});
     begepel();
     w.v<QLineEdit>("Rendszám")->setText("ABC123");
+    w.v<QLineEdit>("txtSorszam")->setText("la12345");
     p.answer(Answer::No);
     w.Rögzítés_Click();
     QCOMPARE(p.texts().size(), 1);
     QVERIFY(p.lastText().startsWith("A rögzíteni kívánt rendszámon már van élő szerződés rögzítve!"));
-    QCOMPARE(tarolasok_, 0);
     QCOMPARE(szerzodesek(), 1);
     QVERIFY(!w.allapot.UjSzerzodes);
     QCOMPARE(w.allapot.mod(), 0);
+    QCOMPARE(w.v<QLineEdit>("txtSorszam")->text(), QString());
 }
 
 QTEST_MAIN(TestNewContractEditor)
