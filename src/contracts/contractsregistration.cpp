@@ -1,6 +1,8 @@
 #include "contracts/contractsregistration.h"
 
 #include "common/rules/rights.h"
+#include "contracts/contractchange.h"
+#include "contracts/contractchangeprocedure.h"
 #include "contracts/contracteditor.h"
 #include "contracts/contractopenschema.h"
 #include "contracts/contractschema.h"
@@ -12,6 +14,9 @@ void registerContracts() {
     registerContractSchema();
     registerContractOpenSchema();
     registerContractProcedures();
+    registerContractChangeSchema();
+    registerContractChangeProcedure();
+    registerContractAgentProcedure();
     registerContractEditorWindow();
     // the contract window's menu entry carries code 10
     jogKodokRegisztral({QStringLiteral("10")});
