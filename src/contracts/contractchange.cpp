@@ -4,6 +4,7 @@
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "contracts/contractchangeprocedure.h"
+#include "contracts/contracteditor.h"
 #include "contracts/contractlayout.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -60,6 +61,17 @@ void kerdez(Prompter& p, const ModositasHiba& h, const QString& cim) {
 
 }  // namespace
 
+ModositasBemenet modositasBemenet(const frmSzerzModosito& w) {
+    ModositasBemenet be;
+    be.rekord = w.rekord();
+    be.modozatTipus = w.allapot.ModozatTipus;
+    be.munkaMod = w.allapot.mod();
+    be.uzletkotok = w.uzletkotoLista;
+    be.mellekletek = w.mellekletek();
+    be.cim = frmSzerzModosito::caption();
+    return be;
+}
+
 ModositasBeallitasok ModositasBeallitasok::munkamenetbol() {
     const Munkamenet& m = munkamenet();
     ModositasBeallitasok b;
@@ -98,13 +110,17 @@ QVector<ModositasHiba> modositasEllenorzes(db::Connection& c, const ModositasBem
             mas = QStringLiteral(" AND %1 <> ?").arg(kulcsOszlop());
             p << kulcs;
         }
-        if (c.query(QStringLiteral("SELECT %1 FROM szerzek WHERE KTVSZAM = ?%2").arg(kulcsOszlop(), mas), p)
+        const db::Dialect& d = c.dialect();
+        if (c.query(QStringLiteral("SELECT %1 FROM szerzek WHERE %2%3")
+                        .arg(kulcsOszlop(), d.textEquals(QStringLiteral("KTVSZAM")), mas),
+                    p)
                 .recordCount() > 0)
             hiba("A kötvényszám már szerepel az adatbázisban!!!");
         // a vehicle of another fleet contract carrying it as its inner policy number
         if (c.query(QStringLiteral("SELECT g.id FROM d_gepj_szerz g INNER JOIN szerzek s ON s.%1 = g.szerz "
-                                   "WHERE g.b_ktvszam = ? AND COALESCE(s.flotta, 0) = 1%2")
-                        .arg(kulcsOszlop(), ures(kulcs) ? QString() : QStringLiteral(" AND g.szerz <> ?")),
+                                   "WHERE %2 AND COALESCE(s.flotta, 0) = 1%3")
+                        .arg(kulcsOszlop(), d.textEquals(QStringLiteral("g.b_ktvszam")),
+                             ures(kulcs) ? QString() : QStringLiteral(" AND g.szerz <> ?")),
                     p)
                 .recordCount() > 0)
             hiba("A kötvényszám már szerepel az adatbázisban!!!");

@@ -362,10 +362,6 @@ void registerContractChangeSchema() {
     // The contracts of the fleets (the fleet subsystem owns them): the change save asks whether a
     // contract belongs to one.
     db::Schema::addProvisionalTable({QStringLiteral("d_flotta_szerz"), {QStringLiteral("szerz INTEGER")}});
-    // the policy-number check asks the fleet vehicles by their inner policy number
-    db::Schema::addIndex({QStringLiteral("ix_d_gepj_szerz_bktv"),
-                          QStringLiteral("d_gepj_szerz"),
-                          {QStringLiteral("b_ktvszam")}});
     db::Schema::addIndex({QStringLiteral("ix_d_flotta_szerz_szerz"),
                           QStringLiteral("d_flotta_szerz"),
                           {QStringLiteral("szerz")}});

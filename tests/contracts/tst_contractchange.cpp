@@ -471,11 +471,11 @@ void TestContractChange::checks() {
         s.ukKod = 13;
         be.uzletkotok.sorok.append(s);
     } else if (eset == "masKotveny") {
-        r.beallit("Kötvényszám", QStringLiteral("K-100"));
+        r.beallit("Kötvényszám", QStringLiteral("k-100"));  // letter case does not matter
     } else if (eset == "flottaJarmu") {
         c().execute("UPDATE szerzek SET flotta = 1 WHERE \"Szerződéssorszám\" = ?", {k_.biztositas});
         c().execute("UPDATE d_gepj_szerz SET b_ktvszam = 'B-1' WHERE id = 2");
-        r.beallit("Kötvényszám", QStringLiteral("B-1"));
+        r.beallit("Kötvényszám", QStringLiteral("b-1"));
     } else if (eset == "dij0") {
         r.beallit("ÉvesDíj", QStringLiteral("0,0"));
     } else if (eset == "sajatDij") {
@@ -680,13 +680,7 @@ void TestContractChange::changedInTheWindow() {
     bool futott = false;
     frmSzerzModosito::setMentesKezelo([&](frmSzerzModosito& w) {
         futott = true;
-        ModositasBemenet be;
-        be.rekord = w.rekord();
-        be.modozatTipus = w.allapot.ModozatTipus;
-        be.munkaMod = w.allapot.mod();
-        be.uzletkotok = w.uzletkotoLista;
-        be.mellekletek = w.mellekletek();
-        eredmeny = SzerzodesModositasRogzit(munkamenet().fo(), be, p_);
+        eredmeny = SzerzodesModositasRogzit(munkamenet().fo(), modositasBemenet(w), p_);
     });
     auto w = std::make_unique<frmSzerzModosito>();
     w->show();
