@@ -6,6 +6,7 @@
 #include "contracts/contractchangeprocedure.h"
 #include "contracts/contracteditor.h"
 #include "contracts/contractlayout.h"
+#include "contracts/requiredattachments.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedurenames.h"
@@ -182,22 +183,6 @@ void uzletkotokMent(db::Connection& c, const QVariant& kulcs, const UzletkotoLis
     }
 }
 
-void modositasMellekletekMent(db::Connection& c, const QVariant& kulcs, const QVector<MellekletSor>& sorok) {
-    const db::ResultSet be = c.query(QStringLiteral("SELECT Ertek FROM D_Set WHERE ID = 5"));
-    if (be.recordCount() == 0 || szam(be.at(0, 0).toString()) != 1 || sorok.isEmpty()) return;
-    c.execute(QStringLiteral("DELETE FROM D_SzerzMellekletek WHERE Azonosito = ?"), {kulcs});
-    QString nevek;
-    for (const MellekletSor& s : sorok) {
-        if (s.allapot.isEmpty()) continue;
-        nevek += QStringLiteral("; ") + s.megnevezes;
-        c.execute(QStringLiteral(
-                      "INSERT INTO D_SzerzMellekletek (Azonosito, MellekletID, Allapot) VALUES (?, ?, 1)"),
-                  {kulcs, s.id});
-    }
-    c.execute(QStringLiteral("UPDATE szerzek SET melleklet_old = ? WHERE %1 = ?").arg(kulcsOszlop()),
-              {nevek, kulcs});
-}
-
 ModositasEredmeny SzerzodesModositasRogzit(db::Connection& c, const ModositasBemenet& be, Prompter& kerdezo,
                                            const ModositasBeallitasok& b) {
     ModositasEredmeny e;
@@ -241,7 +226,7 @@ ModositasEredmeny SzerzodesModositasRogzit(db::Connection& c, const ModositasBem
                 for (int i = 16; i <= 21 && i <= n; ++i) p[i - 1] = nullErtek();
         }
         db::Procedures::call(c, modositasEljarasNev(), p);
-        modositasMellekletekMent(c, QVariant(legacy::toInt32(szam(kulcs.toString()))), be.mellekletek);
+        MellekletekMent(c, QVariant(legacy::toInt32(szam(kulcs.toString()))), be.mellekletek, false);
         tr.commit();
     } catch (const Error& x) {
         hibaVege(x.description());

@@ -72,12 +72,6 @@ QVector<ModositasHiba> modositasEllenorzes(db::Connection& conn, const Modositas
 // changed share updated, a removed agent deleted (never written as a live row).
 void uzletkotokMent(db::Connection& conn, const QVariant& kulcs, const UzletkotoLista& lista);
 
-// The required-attachment states of a stored contract: when the checklist is on (installation
-// setting 5 is 1) and has rows, the contract's rows are replaced by the ticked ones and their names
-// go to melleklet_old as "; A; B".
-void modositasMellekletekMent(db::Connection& conn, const QVariant& kulcs,
-                              const QVector<MellekletSor>& sorok);
-
 // D_SzerzUzkotRogzit (contract, agent, share, state): one agent row of a contract.
 void registerContractAgentProcedure();
 

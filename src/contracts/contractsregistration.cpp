@@ -6,6 +6,7 @@
 #include "contracts/contracteditor.h"
 #include "contracts/contractopenschema.h"
 #include "contracts/contractschema.h"
+#include "contracts/contractstore.h"
 #include "contracts/editorload.h"
 
 namespace kelvora::contracts {
@@ -17,6 +18,7 @@ void registerContracts() {
     registerContractChangeSchema();
     registerContractChangeProcedure();
     registerContractAgentProcedure();
+    registerContractStore();
     registerContractEditorWindow();
     // the contract window's menu entry carries code 10
     jogKodokRegisztral({QStringLiteral("10")});
