@@ -5,6 +5,7 @@
 #include "contracts/contractrecord.h"
 #include "contracts/contractstate.h"
 #include "contracts/editorload.h"
+#include "contracts/storeprocedures.h"
 
 #include <QDate>
 #include <QString>
@@ -25,19 +26,6 @@ namespace kelvora::contracts {
 // failure leaves nothing of it stored. The outside calls (the offer's status at the tariff service,
 // the online sales databases, the data service) run after the commit; their failures are reported
 // beside the stored contract.
-
-// How the store reads one position of its parameter list into its szerzek column.
-enum class RogzitesFajta { Datum, Szam, Egesz, Szoveg, Nincs };
-
-// One position of SzerződésRögzítés: where its value lands (empty: nowhere) and how it is read.
-struct RogzitesPozicio {
-    int pozicio;
-    const char* oszlop;
-    RogzitesFajta fajta;
-};
-inline constexpr int kSzerzodesRogzitesPoziciok = 73;
-// Positions 1 to 73 in order.
-const QVector<RogzitesPozicio>& szerzodesRogzitesPoziciok();
 
 // What the editor holds of a new contract at the moment it is saved.
 struct UjSzerzodes {
@@ -85,9 +73,5 @@ int ujSzerzodesAllapot(db::Connection& conn);
 // A date field whose text is no date throws kelvora::Error ("Nem jó dátumot adott meg").
 QVariantList szerzodesRogzitesErtekek(const UjSzerzodes& sz, const QVariant& felhasznaloKod, const QDate& ma,
                                       int allapot);
-
-// Registers SzerződésRögzítés and the procedures the new-contract save calls after it
-// (D_NyilatkozatRogz, JutalékRögzítés, d_nyomtvisszavet), with what they read and write.
-void registerContractStore();
 
 }  // namespace kelvora::contracts

@@ -158,6 +158,16 @@ class TestContractStore : public QObject {
         QCOMPARE(test::mentettDarabok(c), elotte);
     }
 
+    // A text longer than its column stops the save on both backends alike, with the field's caption.
+    void tooLongText() {
+        db::Connection& c = *munkamenet().FoKapcsolat;
+        UjSzerzodes sz = test::ujSzerzodes(QString(51, QLatin1Char('K')));
+        const auto elotte = test::mentettDarabok(c);
+        QCOMPARE(hiba([&] { ujSzerzodesRogzit(sz, test::kornyezet(c)); }),
+                 QStringLiteral("A(z) „Kötvényszám” mező legfeljebb 50 karakter hosszú lehet."));
+        QCOMPARE(test::mentettDarabok(c), elotte);
+    }
+
     // Setting 3: 0 (or no row) keeps a new contract for the hand-over (1); any other value, a
     // null too, stores it as handed over (5); never a user's code.
     void contractState_data() {
@@ -199,11 +209,11 @@ class TestContractStore : public QObject {
         const MegnyitottSzerzodes m = megnyit(c, e.kulcs);
         QVERIFY(m.megtalalt);
         for (const MegnyitasMezo& f : megnyitasMezok()) {
-            if (f.vezerlo == QLatin1String("cmbTorlesOka") || f.vezerlo == QLatin1String("TörlésDátuma"))
+            if (f.vezerlo == QLatin1String("cmbTorlesOka") || f.vezerlo == QStringLiteral("TörlésDátuma"))
                 continue;
             const QVariant tipus = sz.rekord.ertek(f.vezerlo);
             QString vart = sz.rekord.szoveg(f.vezerlo);
-            if (f.vezerlo == QLatin1String("BiztÖsszeg")) vart = QStringLiteral("1234,5");
+            if (f.vezerlo == QStringLiteral("BiztÖsszeg")) vart = QStringLiteral("1234,5");
             QCOMPARE(m.rekord.szoveg(f.vezerlo) + QStringLiteral(" ") + f.vezerlo,
                      vart + QStringLiteral(" ") + f.vezerlo);
             Q_UNUSED(tipus);
