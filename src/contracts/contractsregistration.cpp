@@ -1,6 +1,8 @@
 #include "contracts/contractsregistration.h"
 
 #include "common/rules/rights.h"
+#include "contracts/contractchange.h"
+#include "contracts/contractchangeprocedure.h"
 #include "contracts/contracteditor.h"
 #include "contracts/contractopenschema.h"
 #include "contracts/contractschema.h"
@@ -15,6 +17,9 @@ void registerContracts() {
     registerContractOpenSchema();
     registerNewContractSchema();
     registerContractProcedures();
+    registerContractChangeSchema();
+    registerContractChangeProcedure();
+    registerContractAgentProcedure();
     registerContractStore();
     registerContractEditorWindow();
     // the contract window's menu entry carries code 10
