@@ -36,11 +36,6 @@ namespace kelvora::contracts {
 
 namespace {
 
-frmSzerzModosito::MentesKezelo& mentesKezelo() {
-    static frmSzerzModosito::MentesKezelo k;
-    return k;
-}
-
 // The controls that wait for a part of the window built later: disabled until then.
 const char* const kKesobbiVezerlok[] = {"cmbMegmutat",     "cmdBetoltListabol", "Command1",
                                         "Command2",        "CmdB(3)",           "CmdB(0)",
@@ -59,14 +54,6 @@ frmSzerzModosito::frmSzerzModosito(QWidget* parent) : QWidget(parent) {
 }
 
 frmSzerzModosito::~frmSzerzModosito() = default;
-
-void frmSzerzModosito::setMentesKezelo(MentesKezelo kezelo) {
-    mentesKezelo() = std::move(kezelo);
-}
-
-const frmSzerzModosito::MentesKezelo& frmSzerzModosito::mentesKezeloja() {
-    return mentesKezelo();
-}
 
 void frmSzerzModosito::vedett(const std::function<void()>& munka, const QString& mit) {
     try {
@@ -273,11 +260,11 @@ void frmSzerzModosito::GombAllapot() {
     const bool jutment = allapot.JutalekmentesNapok != 0;
     cimke(QStringLiteral("Lbl(91)"))->setVisible(jutment);
     vezerlo(QStringLiteral("ChkJutment"))->setVisible(jutment);
-    // prints start through the report window; the save through the contract store
+    // prints start through the report window
     const bool jelentes = WindowRegistry::has(QStringLiteral("Nyomtat"));
     for (const char* c : {"CmdCsekk", "cmdElsoLevel", "CmdB(9)"})
         vezerlo(QString::fromUtf8(c))->setEnabled(jelentes);
-    vezerlo(QStringLiteral("Rögzítés"))->setEnabled(m > 0 && (allapot.UjSzerzodes || bool(mentesKezelo())));
+    vezerlo(QStringLiteral("Rögzítés"))->setEnabled(m > 0);
     vezerlo(QStringLiteral("Cmm(11)"))->setEnabled(WindowRegistry::has(QStringLiteral("FrmGepj")));
     for (const char* c : kKesobbiVezerlok) vezerlo(QString::fromUtf8(c))->setEnabled(false);
     agentTabAllapot();
@@ -480,13 +467,17 @@ void frmSzerzModosito::Kilép_Click() {
     if (vezerlo(QStringLiteral("Cmm(0)"))->isVisible()) vezerlo(QStringLiteral("Cmm(0)"))->setEnabled(true);
 }
 
-bool frmSzerzModosito::MentesEllenorzes() {
-    // the two dates are normalised first, as their leaving would
+void frmSzerzModosito::datumokIgazit() {
     for (const char* m : {"AlairasDatum", "LeadasDatum"}) {
         auto* e = v<QLineEdit>(QString::fromUtf8(m));
         TextFieldState state = readFieldState(*e);
         if (dateFieldLeave(state, fieldSpec(QString::fromUtf8(m))->date)) writeFieldState(*e, state);
     }
+}
+
+bool frmSzerzModosito::MentesEllenorzes() {
+    // the two dates are normalised first, as their leaving would
+    datumokIgazit();
     if (const auto hiba = ellenorzes(rekord(), allapot)) {
         showMessage(*hiba, caption(), Icon::Warning);
         allapot.MentesMegszakitva = true;

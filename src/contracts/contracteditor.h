@@ -88,8 +88,8 @@ class frmSzerzModosito : public QWidget {
     void IntervenciokBetolt();
     void CmdCsekk_Click();
     void cmdElsoLevel_Click();
-    // The checks a contract must pass before the save stores it; the first failure is shown and
-    // keeps the editor as it is (MentesMegszakitva). True when every check passed.
+    // The shared checks of a contract's values; the first failure is shown and keeps the editor as
+    // it is (MentesMegszakitva). True when every check passed.
     bool MentesEllenorzes();
     // The save button: the new-contract save for a new contract, otherwise the save of the changed
     // contract; the editor leaves the contract unless the save kept it (MentesMegszakitva).
@@ -112,12 +112,6 @@ class frmSzerzModosito : public QWidget {
     // screen, its grids and tabs follow.
     void SzerzodesMegnyitva(const QVariant& kulcs);
 
-    // The store of a changed contract's save; the save image of a changed contract stays disabled
-    // until one is set.
-    using MentesKezelo = std::function<void(frmSzerzModosito&)>;
-    static void setMentesKezelo(MentesKezelo kezelo);
-    static const MentesKezelo& mentesKezeloja();
-
   protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -137,6 +131,7 @@ class frmSzerzModosito : public QWidget {
     void flottaParancs(int index);
     void bekotFelek();
     void bekotMentes();
+    void datumokIgazit();
     bool ujSzerzodesGepeles() const;
     void felCime(const QString& valaszto, const QString& tukor);
     void mellekletRacsTolt(const QString& fobiztosito, int tipus);

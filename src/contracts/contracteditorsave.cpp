@@ -9,6 +9,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
+#include "contracts/contractchange.h"
 #include "contracts/contracteditor.h"
 #include "contracts/contractstore.h"
 #include "contracts/firstpremiumcheque.h"
@@ -184,16 +185,21 @@ void frmSzerzModosito::UjSzerzodesMegtalal(qint32 kulcs) {
 }
 
 void frmSzerzModosito::SzerzodesModositasRogzit() {
-    if (!MentesEllenorzes()) return;
-    allapot.MentesMegszakitva = true;
-    const auto& tarolo = mentesKezeloja();
-    if (!tarolo) return;
+    // the two dates are normalised first, as their leaving would
+    datumokIgazit();
+    ModositasEredmeny e;
+    e.RogzitesHibas = true;
     vedett(
         [&] {
-            tarolo(*this);
-            allapot.MentesMegszakitva = false;
+            e = contracts::SzerzodesModositasRogzit(munkamenet().fo(), modositasBemenet(*this), prompter());
         },
         QStringLiteral("Hiba történt a szerződés rögzítésekor."));
+    allapot.MentesMegszakitva = e.RogzitesHibas;
+    if (!e.fokusz.isEmpty())
+        if (QWidget* w = vezerlo(e.fokusz)) {
+            if (auto* t = dynamic_cast<TobboszlopKombo*>(w)) w = t->lineEdit();
+            w->setFocus();
+        }
 }
 
 // ---- proposal number ----

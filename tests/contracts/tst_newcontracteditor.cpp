@@ -317,6 +317,20 @@ void TestNewContractEditor::passingChecksStoreAndLeave() {
     QString dij = w.v<QLineEdit>("ÉvesDíj")->text();
     dij.remove(QRegularExpression("[^0-9]"));
     QVERIFY2(dij.startsWith("12345"), qPrintable(w.v<QLineEdit>("ÉvesDíj")->text()));
+    // changed and stored again, with its archived version
+    p.clear();
+    w.Cmm_Click(1);
+    QCOMPARE(w.allapot.mod(), 1);
+    QVERIFY(!w.allapot.UjSzerzodes);
+    auto* eves = w.v<QLineEdit>("ÉvesDíj");
+    eves->setText("2000,5");
+    w.v<QLineEdit>("TxtModDat")->setText("2026.12.17");
+    w.Rögzítés_Click();
+    QCOMPARE(p.texts().join("|"), QString());
+    QCOMPARE(w.allapot.mod(), 0);
+    QCOMPARE(c.scalar("SELECT EDIJ FROM szerzek WHERE \"Szerződéssorszám\" = ?", {kulcs}).toDouble(), 2000.5);
+    QCOMPARE(c.scalar("SELECT EDIJ FROM d_szerzek_archiv WHERE \"Szerződéssorszám\" = ?", {kulcs}).toDouble(),
+             1234.5);
     // the same policy number again is refused
     p.clear();
     begepel();
