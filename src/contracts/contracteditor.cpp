@@ -18,6 +18,7 @@
 #include "contracts/contractfields.h"
 #include "contracts/contractopenwindow.h"
 #include "contracts/editordata.h"
+#include "contracts/newcontractdefaults.h"
 #include "db/dberror.h"
 #include "db/paths.h"
 
@@ -34,11 +35,6 @@
 namespace kelvora::contracts {
 
 namespace {
-
-frmSzerzModosito::MentesKezelo& mentesKezelo() {
-    static frmSzerzModosito::MentesKezelo k;
-    return k;
-}
 
 // The controls that wait for a part of the window built later: disabled until then.
 const char* const kKesobbiVezerlok[] = {"cmbMegmutat",     "cmdBetoltListabol", "Command1",
@@ -58,10 +54,6 @@ frmSzerzModosito::frmSzerzModosito(QWidget* parent) : QWidget(parent) {
 }
 
 frmSzerzModosito::~frmSzerzModosito() = default;
-
-void frmSzerzModosito::setMentesKezelo(MentesKezelo kezelo) {
-    mentesKezelo() = std::move(kezelo);
-}
 
 void frmSzerzModosito::vedett(const std::function<void()>& munka, const QString& mit) {
     try {
@@ -92,6 +84,7 @@ void frmSzerzModosito::uresitSzerzodesMezok() {
     SzerzodesRekord r;
     for (const FieldSpec& f : contractFields()) {
         if (f.place.tab != 0 && f.place.tab != page::SSTab2 + 1 && f.place.tab != page::SSTab2 + 2) continue;
+        if (keptByNewContract(fieldKey(f))) continue;
         switch (f.kind) {
             case FieldKind::Text:
             case FieldKind::Date:
@@ -267,11 +260,11 @@ void frmSzerzModosito::GombAllapot() {
     const bool jutment = allapot.JutalekmentesNapok != 0;
     cimke(QStringLiteral("Lbl(91)"))->setVisible(jutment);
     vezerlo(QStringLiteral("ChkJutment"))->setVisible(jutment);
-    // prints start through the report window; the save through the contract store
+    // prints start through the report window
     const bool jelentes = WindowRegistry::has(QStringLiteral("Nyomtat"));
     for (const char* c : {"CmdCsekk", "cmdElsoLevel", "CmdB(9)"})
         vezerlo(QString::fromUtf8(c))->setEnabled(jelentes);
-    vezerlo(QStringLiteral("Rögzítés"))->setEnabled(bool(mentesKezelo()) && m > 0);
+    vezerlo(QStringLiteral("Rögzítés"))->setEnabled(m > 0);
     vezerlo(QStringLiteral("Cmm(11)"))->setEnabled(WindowRegistry::has(QStringLiteral("FrmGepj")));
     for (const char* c : kKesobbiVezerlok) vezerlo(QString::fromUtf8(c))->setEnabled(false);
     agentTabAllapot();
@@ -407,7 +400,7 @@ void frmSzerzModosito::Cmm_Click(int index) {
             allapot.setMod(index == 0 ? mod::Biztositas : mod::Hitel);
             allapot.UjSzerzodes = true;
             uresitSzerzodesMezok();
-            rekordBeallit(ujSzerzodesAlapertek());
+            UjSzerzodesAlapertek();
             uzletkotoLista.sorok.clear();
             uzletkotoRacsFrissit();
             SSTab2()->setTabEnabled(3, false);
@@ -439,6 +432,10 @@ void frmSzerzModosito::Cmm_Click(int index) {
         [&] {
             BiztositoListaTolt();
             MellekletListaTolt();
+            // a new insurance contract starts with the first insurer of the list (a loan starts with no
+            // bank chosen, in the generic loan layout)
+            auto* bizt = v<QComboBox>(QStringLiteral("BiztositoCB"));
+            if (allapot.UjSzerzodes && index == 0 && bizt->count() > 0) bizt->setCurrentIndex(0);
             ModozatC_Click();
         },
         QStringLiteral("Hiba történt a szerződés előkészítésekor."));
@@ -470,25 +467,23 @@ void frmSzerzModosito::Kilép_Click() {
     if (vezerlo(QStringLiteral("Cmm(0)"))->isVisible()) vezerlo(QStringLiteral("Cmm(0)"))->setEnabled(true);
 }
 
-bool frmSzerzModosito::MentesEllenorzes() {
-    // the two dates are normalised first, as their leaving would
+void frmSzerzModosito::datumokIgazit() {
     for (const char* m : {"AlairasDatum", "LeadasDatum"}) {
         auto* e = v<QLineEdit>(QString::fromUtf8(m));
         TextFieldState state = readFieldState(*e);
         if (dateFieldLeave(state, fieldSpec(QString::fromUtf8(m))->date)) writeFieldState(*e, state);
     }
+}
+
+bool frmSzerzModosito::MentesEllenorzes() {
+    // the two dates are normalised first, as their leaving would
+    datumokIgazit();
     if (const auto hiba = ellenorzes(rekord(), allapot)) {
         showMessage(*hiba, caption(), Icon::Warning);
         allapot.MentesMegszakitva = true;
         return false;
     }
     return true;
-}
-
-void frmSzerzModosito::Rögzítés_Click() {
-    allapot.MentesMegszakitva = false;
-    if (!MentesEllenorzes()) return;
-    if (const auto& k = mentesKezelo()) k(*this);
 }
 
 void frmSzerzModosito::SzerzodesMegnyitva(const QVariant& kulcs) {

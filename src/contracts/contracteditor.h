@@ -8,6 +8,7 @@
 #include "contracts/contractstate.h"
 #include "contracts/editorload.h"
 #include "contracts/fleetlines.h"
+#include "contracts/newcontractchecks.h"
 #include "db/resultset.h"
 
 #include <QWidget>
@@ -87,18 +88,29 @@ class frmSzerzModosito : public QWidget {
     void IntervenciokBetolt();
     void CmdCsekk_Click();
     void cmdElsoLevel_Click();
-    // The checks a contract must pass before the save stores it; the first failure is shown and
-    // keeps the editor as it is (MentesMegszakitva). True when every check passed.
+    // The shared checks of a contract's values; the first failure is shown and keeps the editor as
+    // it is (MentesMegszakitva). True when every check passed.
     bool MentesEllenorzes();
+    // The save button: the new-contract save for a new contract, otherwise the save of the changed
+    // contract; the editor leaves the contract unless the save kept it (MentesMegszakitva).
     void Rögzítés_Click();
+    void UjSzerzodesRogzit();
+    // After a store: the search row set to the new contract's key, which finds and shows it.
+    void UjSzerzodesMegtalal(qint32 kulcs);
+    void SzerzodesModositasRogzit();
+    // What the new-contract checks read of the window.
+    NewContractInput ujSzerzodesBemenet() const;
+    // The proposal-number and first-premium-cheque fields of a new contract.
+    void Ajánlatszám_Change();
+    void Ajánlatszám_LostFocus();
+    void EDCsekk_DblClick();
+    void EDCsekk_LostFocus();
+    // The values a new contract starts from.
+    void UjSzerzodesAlapertek();
 
     // What the contract opening runs after it has filled the record: the contract `kulcs` is on
     // screen, its grids and tabs follow.
     void SzerzodesMegnyitva(const QVariant& kulcs);
-
-    // The store of the contract save; the save image stays disabled until one is set.
-    using MentesKezelo = std::function<void(frmSzerzModosito&)>;
-    static void setMentesKezelo(MentesKezelo kezelo);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -118,6 +130,9 @@ class frmSzerzModosito : public QWidget {
     void flottaGombok();
     void flottaParancs(int index);
     void bekotFelek();
+    void bekotMentes();
+    void datumokIgazit();
+    bool ujSzerzodesGepeles() const;
     void felCime(const QString& valaszto, const QString& tukor);
     void mellekletRacsTolt(const QString& fobiztosito, int tipus);
     void mellekletRacs(QVector<MellekletSor> sorok);

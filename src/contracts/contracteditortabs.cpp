@@ -38,6 +38,7 @@ QString szoveg(const QVariant& v) {
 void frmSzerzModosito::bekot() {
     bekotFelek();
     bekotFulek();
+    bekotMentes();
     auto gomb = [this](const char* nev, std::function<void()> f) {
         connect(v<QPushButton>(QString::fromUtf8(nev)), &QPushButton::clicked, this, std::move(f));
     };

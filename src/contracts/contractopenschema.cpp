@@ -51,7 +51,8 @@ QStringList onlineSalesOfferColumns() {
                  "igenybkedv TEXT",
                  "eurotax VARCHAR(20)",
                  "cstatus VARCHAR(10)",
-                 "kstatus VARCHAR(10)"});
+                 "kstatus VARCHAR(10)",
+                 "katad_statusz VARCHAR(50)"});
 }
 
 void createOnlineSalesTables(db::Connection& conn) {

@@ -1,0 +1,187 @@
+// Times saving a changed contract over 1,000,000 contracts: the checks of a change (with the two
+// policy-number look-ups and the fleet look-up), the archived version, the contract row through
+// "SzerződésMódosítás" and the required attachments, in one transaction. Beside it a bare
+// baseline of the same run: one UPDATE of the contract row by its key in a transaction of its own.
+// On the embedded database and, when KELVORA_TEST_PG is set, on PostgreSQL. Prints the median and
+// the worst of the runs in milliseconds, and the ratio of the medians; not a test.
+#include "benchbackends.h"
+#include "clients/clientsregistration.h"
+#include "common/procedures/commonregistration.h"
+#include "common/rules/prompt.h"
+#include "common/rules/session.h"
+#include "contracts/contractchange.h"
+#include "contracts/contractsregistration.h"
+#include "db/coreschema.h"
+#include "db/schema.h"
+#include "db/transaction.h"
+#include "masterdata/masterdataregistration.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+
+using namespace kelvora;
+using kelvora::bench::out;
+using namespace kelvora::contracts;
+
+namespace {
+
+constexpr int kSzerzodesek = 1000000;
+constexpr int kUgyfelek = 50000;
+constexpr int kFutasok = 41;
+
+// A save that passes shows nothing; a message here means the benchmark's change was refused.
+class Hallgato final : public Prompter {
+  public:
+    Answer ask(const PromptRequest& r) override {
+        qFatal("unexpected message: %s", qPrintable(r.text));
+        return Answer::Ok;
+    }
+};
+
+void feltolt(db::Connection& c) {
+    db::Transaction tx(c);
+    c.execute(QStringLiteral("UPDATE \"főbiztosító\" SET tipus = 0"));
+    const QString fo =
+        c.scalar(QStringLiteral("SELECT \"RövidNév\" FROM \"főbiztosító\" WHERE ID = 6")).toString();
+    c.execute(
+        QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve, \"Főbiztosító\") VALUES (1, 'Alfa', ?)"),
+        {fo});
+    c.execute(
+        QStringLiteral("INSERT INTO Modozat (ModKod, MODNEVE, MODROVNEV, MODBIZT, MODTIP) VALUES "
+                       "(1, 'Casco', 'CAS', 1, 22), (2, 'Lakás', 'LAK', 1, 32)"));
+    for (int u = 1; u <= 100; ++u)
+        c.execute(QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\") VALUES (?, ?, ?)"),
+                  {u, QStringLiteral("Üzletkötő %1").arg(u), QStringLiteral("U%1").arg(u)});
+    c.execute(QStringLiteral("DELETE FROM D_Set WHERE ID = 5"));
+    c.execute(QStringLiteral("INSERT INTO D_Set (ID, Ertek) VALUES (5, '1')"));
+    const bool pg = c.backend() == db::Backend::PostgreSQL;
+    const QString sorok = pg ? QStringLiteral("generate_series(1, %1) AS n(i)")
+                             : QStringLiteral(
+                                   "(WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r "
+                                   "WHERE i < %1) SELECT i FROM r) n");
+    c.execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, UGVAROS, UGUTCA, torolt) SELECT i, "
+                             "'Ügyfél ' || CAST(i AS VARCHAR(10)), 'Budapest', 'Fő utca', 0 FROM %1")
+                  .arg(sorok.arg(kUgyfelek)));
+    c.execute(
+        QStringLiteral(
+            "INSERT INTO szerzek (KTVSZAM, RENDSZAM, AJSZAM, EDCsekk, modozat, biztosit, SZERZODO, BIZTOTT, "
+            "SZERZEK_TIPUS, UZKOTO1, JUTSZAZ1, KEZDET, EDIJ, \"Állapot\", ROGZDAT) SELECT "
+            "'K' || CAST(i AS VARCHAR(10)), 'R' || CAST(i AS VARCHAR(10)), 'A' || CAST(i AS VARCHAR(10)), "
+            "'C' || CAST(i AS VARCHAR(10)), 1 + i % 2, 1, 1 + i % %1, 1 + (i + 7) % %1, 1, 1 + i % 100, 100, "
+            "%2, 50000, 1, %2 FROM %3")
+            .arg(kUgyfelek)
+            .arg(pg ? QStringLiteral("DATE '2026-01-15'") : QStringLiteral("'2026-01-15'"))
+            .arg(sorok.arg(kSzerzodesek)));
+    // a fleet of every thousandth contract, with its vehicles' inner policy numbers
+    c.execute(QStringLiteral("INSERT INTO d_flotta_szerz (szerz) SELECT i * 1000 FROM %1")
+                  .arg(sorok.arg(kSzerzodesek / 1000)));
+    c.execute(
+        QStringLiteral("INSERT INTO d_gepj_szerz (id, szerz, d_gepj, edij, b_ktvszam) SELECT i, i * 1000, "
+                       "1, 0, 'B' || CAST(i AS VARCHAR(10)) FROM %1")
+            .arg(sorok.arg(kSzerzodesek / 1000)));
+    tx.commit();
+    if (pg) c.execute(QStringLiteral("ANALYZE"));
+}
+
+struct Eredmeny {
+    double median = 0, legrosszabb = 0;
+};
+
+Eredmeny mer(const std::function<void(int)>& munka) {
+    QVector<double> ms;
+    for (int i = 0; i < kFutasok; ++i) {
+        QElapsedTimer t;
+        t.start();
+        munka(i);
+        ms << t.nsecsElapsed() / 1e6;
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.last()};
+}
+
+void sor(const QString& nev, const Eredmeny& e, const Eredmeny& alap) {
+    out() << QStringLiteral("  %1: median %2 ms, worst %3 ms; bare baseline median %4 ms; ratio %5\n")
+                 .arg(nev)
+                 .arg(e.median, 0, 'f', 2)
+                 .arg(e.legrosszabb, 0, 'f', 2)
+                 .arg(alap.median, 0, 'f', 3)
+                 .arg(alap.median > 0 ? e.median / alap.median : 0, 0, 'f', 1);
+    out().flush();
+}
+
+// A contract key of the middle of the register for run i (never a fleet's).
+int kulcs(int i) {
+    return 400001 + i * 7919;
+}
+
+ModositasBemenet valtozas(int k, int i) {
+    ModositasBemenet be;
+    SzerzodesRekord& r = be.rekord;
+    r.beallit(QStringLiteral("Keresendő"), k);
+    r.beallit(QStringLiteral("TxtModDat"), QStringLiteral("2026.03.05"));
+    r.beallit(QStringLiteral("cmbFizUtem"), 1);
+    r.beallit(QStringLiteral("ÜK1"), 1 + k % 100);
+    r.beallit(QStringLiteral("Jut1"), QStringLiteral("100"));
+    r.beallit(QStringLiteral("JutF1"), QStringLiteral("100"));
+    r.beallit(QStringLiteral("ModozatC"), 1 + k % 2);
+    r.beallit(QStringLiteral("Kötvényszám"), QStringLiteral("M%1-%2").arg(k).arg(i));
+    r.beallit(QStringLiteral("Kezdete"), QStringLiteral("2026.02.01"));
+    r.beallit(QStringLiteral("ÉvesDíj"), QStringLiteral("123 456,50"));
+    r.beallit(QStringLiteral("BiztositoCB"), 1);
+    r.beallit(QStringLiteral("Szerződő"), 1 + k % kUgyfelek);
+    r.beallit(QStringLiteral("Rendszám"), QStringLiteral("R%1").arg(k));
+    r.beallit(QStringLiteral("AlairasDatum"), QStringLiteral("2026.01.20"));
+    be.modozatTipus = k % 2 ? 32 : 22;
+    be.munkaMod = 1;
+    be.mellekletek = {{QStringLiteral("Ajánlat"), 1, 1, QStringLiteral("A"), true},
+                      {QStringLiteral("Forgalmi"), 0, 2, QString(), false}};
+    return be;
+}
+
+void meresek(db::Connection& c) {
+    const Eredmeny alap = mer([&](int i) {
+        db::Transaction tx(c);
+        c.execute(QStringLiteral("UPDATE szerzek SET KTVSZAM = ? WHERE \"Szerződéssorszám\" = ?"),
+                  {QStringLiteral("U%1").arg(i), kulcs(i) + 1});
+        tx.commit();
+    });
+    Hallgato h;
+    ModositasBeallitasok b;
+    b.SetErtek16 = 0;
+    b.felhasznaloKod = 1;
+    const Eredmeny e = mer([&](int i) {
+        const ModositasBemenet be = valtozas(kulcs(i), i);
+        if (SzerzodesModositasRogzit(c, be, h, b).RogzitesHibas)
+            qFatal("the change of %d was refused", kulcs(i));
+    });
+    sor(QStringLiteral("store a changed contract"), e, alap);
+}
+
+void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
+    bench::foKapcsolatNyitasa(cim, kapcsolat, letrehoz);
+    Munkamenet& s = munkamenet();
+    s.FelhasznaloKod = 1;
+    s.JogSzint = 3;
+    QElapsedTimer t;
+    t.start();
+    feltolt(*s.FoKapcsolat);
+    out() << QStringLiteral("  %1 contracts and %2 clients loaded in %3 s\n")
+                 .arg(kSzerzodesek)
+                 .arg(kUgyfelek)
+                 .arg(t.elapsed() / 1000.0, 0, 'f', 1);
+    meresek(*s.FoKapcsolat);
+    s.FoKapcsolat.reset();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    db::registerCoreSchema();
+    registerCommon();
+    masterdata::registerMasterdata();
+    clients::registerClients();
+    registerContracts();
+    return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_contractchange"), futtat);
+}

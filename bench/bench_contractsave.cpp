@@ -1,0 +1,190 @@
+// Times storing a new contract over 1,000,000 contracts: the whole store of the contract save (the
+// contract row through its stored procedure, its statement, commission row, stationery step, three
+// agents of the agents list and two attachments, in one transaction), beside a bare baseline of the
+// same run: one plain insert of a contract row in its own transaction. On the embedded database
+// and, when KELVORA_TEST_PG is set, on PostgreSQL. Prints the median and the worst of the runs in
+// milliseconds, and the ratio of the medians; not a test.
+#include "benchbackends.h"
+#include "clients/clientsregistration.h"
+#include "commission/commissionregistration.h"
+#include "commission/entry/entryregistration.h"
+#include "common/procedures/commonregistration.h"
+#include "common/rules/session.h"
+#include "contracts/contractsregistration.h"
+#include "contracts/contractstore.h"
+#include "db/coreschema.h"
+#include "db/transaction.h"
+#include "masterdata/masterdataregistration.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+
+using namespace kelvora;
+using kelvora::bench::out;
+using namespace kelvora::contracts;
+
+namespace {
+
+const int kSzerzodesek = qEnvironmentVariableIntValue("KELVORA_BENCH_ROWS") > 0
+                             ? qEnvironmentVariableIntValue("KELVORA_BENCH_ROWS")
+                             : 1000000;
+constexpr int kFutasok = 41;
+
+void feltolt(db::Connection& c) {
+    db::Transaction tx(c);
+    c.execute(QStringLiteral("UPDATE \"főbiztosító\" SET tipus = 0"));
+    const QString fo =
+        c.scalar(QStringLiteral("SELECT \"RövidNév\" FROM \"főbiztosító\" WHERE ID = 6")).toString();
+    c.execute(
+        QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve, \"Főbiztosító\") VALUES (1, 'Alfa', ?)"),
+        {fo});
+    c.execute(QStringLiteral(
+        "INSERT INTO Modozat (ModKod, MODNEVE, MODROVNEV, MODBIZT, MODTIP, MODJUTKPRI, MODJALPRI) VALUES "
+        "(1, 'Casco', 'CAS', 1, 22, 15, 3), (2, 'Csoportos', 'CSO', 1, 99, 10, 5)"));
+    for (int u = 1; u <= 100; ++u)
+        c.execute(QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\") VALUES (?, ?, ?)"),
+                  {u, QStringLiteral("Üzletkötő %1").arg(u), QStringLiteral("U%1").arg(u)});
+    c.execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, torolt) VALUES (1, 'Ügyfél', 0)"));
+    c.execute(QStringLiteral("INSERT INTO D_NyilatkozatTipusok (ID, Leiras) VALUES (1, 'Nyilatkozott')"));
+    c.execute(QStringLiteral("INSERT INTO D_Set (ID, Ertek) VALUES (3, '0'), (5, '1'), (15, '1')"));
+    const bool pg = c.backend() == db::Backend::PostgreSQL;
+    const QString sorok = pg ? QStringLiteral("generate_series(1, %1) AS n(i)")
+                             : QStringLiteral(
+                                   "(WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r "
+                                   "WHERE i < %1) SELECT i FROM r) n");
+    c.execute(
+        QStringLiteral(
+            "INSERT INTO szerzek (KTVSZAM, AJSZAM, modozat, biztosit, SZERZODO, SZERZEK_TIPUS, UZKOTO1, "
+            "JUTSZAZ1, KEZDET) SELECT 'K' || CAST(i AS VARCHAR(10)), 'A' || CAST(i AS VARCHAR(10)), "
+            "1 + i % 2, 1, 1, 1, 1 + i % 100, 100, %1 FROM %2")
+            .arg(pg ? QStringLiteral("DATE '2026-01-15'") : QStringLiteral("'2026-01-15'"))
+            .arg(sorok.arg(kSzerzodesek)));
+    c.execute(QStringLiteral("INSERT INTO \"Nyomtatványok\" (\"NySzáma\", \"NyÁllapot\") SELECT i, 2 FROM %1")
+                  .arg(sorok.arg(10000)));
+    tx.commit();
+    if (pg) c.execute(QStringLiteral("ANALYZE"));
+}
+
+struct Eredmeny {
+    double median = 0, legrosszabb = 0;
+};
+
+Eredmeny mer(const std::function<void(int)>& munka) {
+    QVector<double> ms;
+    for (int i = 0; i < kFutasok; ++i) {
+        QElapsedTimer t;
+        t.start();
+        munka(i);
+        ms << t.nsecsElapsed() / 1e6;
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.last()};
+}
+
+void sor(const QString& nev, const Eredmeny& e, const Eredmeny& alap) {
+    out() << QStringLiteral("  %1: median %2 ms, worst %3 ms; bare baseline median %4 ms; ratio %5\n")
+                 .arg(nev)
+                 .arg(e.median, 0, 'f', 2)
+                 .arg(e.legrosszabb, 0, 'f', 2)
+                 .arg(alap.median, 0, 'f', 3)
+                 .arg(alap.median > 0 ? e.median / alap.median : 0, 0, 'f', 1);
+    out().flush();
+}
+
+// A new group contract as the editor hands it over: three agents in the agents list, a statement,
+// two of three attachments ticked, a numeric proposal number.
+UjSzerzodes ujSzerzodes(int i) {
+    UjSzerzodes sz;
+    SzerzodesRekord& r = sz.rekord;
+    auto s = [&](const char* m, const QVariant& v) { r.beallit(QString::fromUtf8(m), v); };
+    s("ModozatC", 2);
+    s("BiztositoCB", 1);
+    s("Kötvényszám", QStringLiteral("UJ-%1").arg(i));
+    s("Ajánlatszám", QString::number(100 + i));
+    s("Kezdete", QStringLiteral("2026.03.01"));
+    s("Lejár", QStringLiteral("2027.03.01"));
+    s("ÉvesDíj", QStringLiteral("120000"));
+    s("Szerződő", 1);
+    s("cmbFizMod", 0);
+    s("cmbFizUtem", 1);
+    s("Rendszám", QStringLiteral("ABC%1").arg(i));
+    s("cmbNyiltkozat", 1);
+    for (const char* m : {"Tartam", "CmbÉvford", "CmbJutTípus", "Finansz", "CmbHitelCél", "CmbKamatPer",
+                          "CmbKamatTípus", "CmbLTPTípus", "CmbBiztTípus", "CmbValuta", "CmbHitelValuta"})
+        s(m, -1);
+    sz.modTipus = 99;
+    for (int u = 0; u < 3; ++u) {
+        UzletkotoSor a;
+        a.nev = QStringLiteral("Üzletkötő %1").arg(u + 1);
+        a.resz = u == 0 ? QStringLiteral("50") : QStringLiteral("25");
+        a.allapot = QString::fromUtf8(kAllapotUj);
+        a.ukKod = u + 1;
+        sz.uzletkotok.sorok << a;
+    }
+    sz.mellekletek = {{QStringLiteral("Forgalmi"), 1, 1, QStringLiteral("A")},
+                      {QStringLiteral("Jogosítvány"), 0, 2, QString()},
+                      {QStringLiteral("Kötvény"), 0, 3, QStringLiteral("A")}};
+    return sz;
+}
+
+void meresek(db::Connection& c) {
+    const Eredmeny alap = mer([&](int i) {
+        db::Transaction tx(c);
+        c.query(
+            QStringLiteral("INSERT INTO szerzek (KTVSZAM, modozat, biztosit, SZERZODO) VALUES (?, 1, 1, 1) "
+                           "RETURNING \"Szerződéssorszám\""),
+            {QStringLiteral("ALAP-%1").arg(i)});
+        tx.commit();
+    });
+    UjSzerzodesKornyezet k;
+    k.fo = &c;
+    k.felhasznaloKod = 1;
+    k.ma = QDate::currentDate();
+    k.szolgaltatasok.tarifaStatusz = [](db::Connection&, const QString&, const QString&, bool) {};
+    if (qEnvironmentVariableIsSet("KELVORA_BENCH_TRACE")) {
+        QElapsedTimer t;
+        t.start();
+        QString elozo;
+        c.setStatementObserver([&](const QString& sql, const QVariantList&) {
+            out() << QStringLiteral("    %1 ms  %2\n")
+                         .arg(t.nsecsElapsed() / 1e6, 0, 'f', 2)
+                         .arg(elozo.left(90));
+            elozo = sql;
+            t.restart();
+        });
+        ujSzerzodesRogzit(ujSzerzodes(999), k);
+        out() << QStringLiteral("    %1 ms  %2\n").arg(t.nsecsElapsed() / 1e6, 0, 'f', 2).arg(elozo.left(90));
+        c.setStatementObserver({});
+    }
+    const Eredmeny uj = mer([&](int i) { ujSzerzodesRogzit(ujSzerzodes(i), k); });
+    sor(QStringLiteral("store a new contract"), uj, alap);
+}
+
+void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
+    bench::foKapcsolatNyitasa(cim, kapcsolat, letrehoz);
+    Munkamenet& s = munkamenet();
+    s.FelhasznaloKod = 1;
+    QElapsedTimer t;
+    t.start();
+    feltolt(*s.FoKapcsolat);
+    out() << QStringLiteral("  %1 contracts loaded in %2 s\n")
+                 .arg(kSzerzodesek)
+                 .arg(t.elapsed() / 1000.0, 0, 'f', 1);
+    meresek(*s.FoKapcsolat);
+    s.FoKapcsolat.reset();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    db::registerCoreSchema();
+    registerCommon();
+    masterdata::registerMasterdata();
+    clients::registerClients();
+    commission::registerCommission();
+    registerContracts();
+    commission::registerCommissionEntry();
+    return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_contractsave"), futtat);
+}

@@ -1,0 +1,738 @@
+// Saving a changed contract, on both backends: every position of the change procedure lands in
+// the column the opening reads back; the reading rules of the positions; each check's message for
+// its bad input with nothing stored; the agents list of the modes that keep one; the required
+// attachments; a fault in the middle of a save leaves nothing changed; a contract changed in the
+// window under the offscreen platform is opened again as typed, with its archived version.
+#include "common/rules/legacy.h"
+#include "common/rules/session.h"
+#include "common/widgets/multicombo.h"
+#include "contracts/contractchange.h"
+#include "contracts/contractchangeprocedure.h"
+#include "contracts/contracteditor.h"
+#include "contracts/contractopen.h"
+#include "db/dberror.h"
+#include "db/procedures.h"
+#include "db/schema.h"
+#include "openfixture.h"
+#include "procedurerecorder.h"
+#include "scriptedprompter.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace kelvora;
+using namespace kelvora::contracts;
+
+namespace {
+
+MegnyitottSzerzodes nyit(const QVariant& kulcs, qint32 archiv = 0) {
+    return szerzodesMegnyit(MegnyitasKornyezet::munkamenetbol(), kulcs, archiv);
+}
+
+// The whole stored row, for "nothing changed" comparisons.
+QVariantList sor(db::Connection& c, int kulcs) {
+    const db::ResultSet rs =
+        c.query(QStringLiteral("SELECT * FROM szerzek WHERE \"Szerződéssorszám\" = ?"), {kulcs});
+    return rs.recordCount() ? rs.rows().first() : QVariantList();
+}
+int archivDb(db::Connection& c, int kulcs) {
+    return c
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM d_szerzek_archiv WHERE \"Szerződéssorszám\" = ?"),
+                {kulcs})
+        .toInt();
+}
+QVariant oszlop(db::Connection& c, int kulcs, const QString& nev) {
+    const db::ResultSet rs = c.query(QStringLiteral("SELECT %1 FROM szerzek WHERE \"Szerződéssorszám\" = ?")
+                                         .arg(db::Schema::quoteIdent(nev)),
+                                     {kulcs});
+    return rs.at(0, 0);
+}
+QDate datum(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDate) return v.toDate();
+    if (v.isNull()) return {};
+    return legacy::parseDate(v.toString()).value_or(QDate());
+}
+
+// A valid change of contract `kulcs` (casco 501, insurer 1, policyholder 1, first agent 11).
+ModositasBemenet alapValtozas(const QVariant& kulcs, const QString& kotvenyszam = QStringLiteral("K-777")) {
+    ModositasBemenet be;
+    SzerzodesRekord& r = be.rekord;
+    r.beallit("Keresendő", kulcs);
+    r.beallit("TxtModDat", QStringLiteral("2026.03.05"));
+    r.beallit("cmbFizUtem", 1);
+    r.beallit("ÜK1", 11);
+    r.beallit("Jut1", QStringLiteral("100"));
+    r.beallit("JutF1", QStringLiteral("100"));
+    r.beallit("ModozatC", 501);
+    r.beallit("Kötvényszám", kotvenyszam);
+    r.beallit("Kezdete", QStringLiteral("2026.02.01"));
+    r.beallit("ÉvesDíj", QStringLiteral("120000"));
+    r.beallit("BiztositoCB", 1);
+    r.beallit("Szerződő", 1);
+    r.beallit("SajátDíj", 0);
+    be.modozatTipus = 22;
+    be.munkaMod = 1;
+    return be;
+}
+
+ModositasBeallitasok beallitasok(int setErtek16 = 0) {
+    ModositasBeallitasok b;
+    b.SetErtek16 = setErtek16;
+    b.felhasznaloKod = 77;
+    b.ma = QDate(2026, 3, 6);
+    return b;
+}
+
+// The value the opening shows for the field of a position, as the editor would hold it.
+QVariant nyitottErtek(const MegnyitottSzerzodes& sz, const QString& mezo) {
+    if (mezo == "ModozatC") return sz.modozat;
+    if (mezo == "BiztositoCB") return sz.biztosito;
+    if (mezo == "Szerződő") return sz.szerzodoKod;
+    if (mezo == "Biztosított") return sz.sor.at(0, QStringLiteral("BIZTOTT"));
+    for (int i = 1; i <= 3; ++i) {
+        const UzletkotoHely& h = sz.uzletkotoHelyek[i - 1];
+        if (mezo == QStringLiteral("ÜK%1").arg(i)) return h.ukKod;
+        if (mezo == QStringLiteral("Jut%1").arg(i)) return h.jut;
+        if (mezo == QStringLiteral("JutF%1").arg(i)) return h.jutF;
+    }
+    return sz.rekord.ertek(mezo);
+}
+
+bool azonos(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
+    return a.toString() == b.toString();
+}
+
+}  // namespace
+
+class TestContractChange : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() {
+        // a settings file of the run's own
+        qputenv("KELVORA_SETTINGS", QFile::encodeName(settings_.path() + QStringLiteral("/Kelvora.conf")));
+        test::freshDataFolder();
+        test::registerContractModules();
+    }
+    void init() {
+        db::Connection& c = test::szerzodesMunkamenet();
+        k_ = test::nyitasAdatok(c);
+        kulcs_ = test::taroltSzerzodes(c, QStringLiteral("K-700"));
+    }
+
+    void procedureDeclaresEveryPosition();
+    void everyPositionLandsInItsColumn();
+    void positionReadings();
+    void loanAmountsAreStored();
+    void checks_data();
+    void checks();
+    void ownFleetVehicleAndFleetShares();
+    void listAgentsAreWrittenBeforeTheContract();
+    void requiredAttachments();
+    void faultMidSaveLeavesNothing_data();
+    void faultMidSaveLeavesNothing();
+    void changedInTheWindow();
+
+  private:
+    db::Connection& c() { return munkamenet().fo(); }
+    ModositasEredmeny ment(const ModositasBemenet& be, int setErtek16 = 0) {
+        return SzerzodesModositasRogzit(c(), be, p_, beallitasok(setErtek16));
+    }
+    test::NyitasKulcsok k_;
+    int kulcs_ = 0;
+    test::ScriptedPrompter p_;
+    QTemporaryDir settings_;
+};
+
+void TestContractChange::procedureDeclaresEveryPosition() {
+    QCOMPARE(db::Procedures::parameters(modositasEljarasNev()).size(), qsizetype(kModositasPoziciok));
+    QCOMPARE(int(modositasPoziciok().size()), kModositasPoziciok);
+    for (int p = 1; p <= kModositasPoziciok; ++p) QCOMPARE(modositasPozicio(p).pozicio, p);
+    // a column lands once, from one position
+    QStringList oszlopok;
+    for (const ModositasPozicio& m : modositasPoziciok())
+        if (!m.oszlop.isEmpty()) {
+            QVERIFY2(!oszlopok.contains(m.oszlop), qPrintable(m.oszlop));
+            oszlopok << m.oszlop;
+            QVERIFY2(c().hasColumn("szerzek", m.oszlop), qPrintable(m.oszlop));
+        }
+}
+
+// Every position with a column: a distinct value typed into its field is stored in its column and
+// shown again by the opening in the same field.
+void TestContractChange::everyPositionLandsInItsColumn() {
+    ModositasBemenet be = alapValtozas(kulcs_);
+    SzerzodesRekord& r = be.rekord;
+    const std::pair<const char*, QVariant> tipus[] = {
+        {"ModozatC", 502},
+        {"Ajánlatszám", "AJ-1"},
+        {"EDCsekk", "CS-9"},
+        {"Kezdete", "2026.02.01"},
+        {"ÉvesDíj", "1234,5"},
+        {"BefDíj", "5000"},
+        {"BiztositoCB", 2},
+        {"BiztÖsszeg", "9000000"},
+        {"Szerződő", 2},
+        {"Biztosított", 3},
+        {"cmbFizMod", 2},
+        {"cmbFizUtem", 2},
+        {"ÜK1", 12},
+        {"Jut1", "60"},
+        {"ÜK2", 13},
+        {"Jut2", "25,5"},
+        {"ÜK3", 14},
+        {"Jut3", "14"},
+        {"Rendszám", "ABC-123"},
+        {"Tartam", 2},
+        {"Melléklet", "jegyzet 'idézet'"},
+        {"SajátDíj", 1},
+        {"DíjszKezd", "2026.04.01"},
+        {"LízingAz", "LZ-1"},
+        {"Alvázszám", "WVW999"},
+        {"JutJog", "2026.02.15"},
+        {"Lejár", "2031.01.31"},
+        {"TörlésDátuma", "2027.01.01"},
+        {"Kötvényszám", "K-701"},
+        {"Önrész", "10"},
+        {"ÖnrészFt", "50000"},
+        {"Finansz", 3},
+        {"FileName", "ajanlat.pdf"},
+        {"txtLizingFIkezd", "2026.01.01"},
+        {"txtLizingFIvege", "2029.12.31"},
+        {"txtNyugtaSzam", "NY-5"},
+        {"cmbTorlesOka", 3},
+        {"txtSorszam", "zz123"},
+        {"JutF1", "50"},
+        {"JutF2", "30"},
+        {"JutF3", "20"},
+        {"CmbÉvford", 1},
+        {"MABISZdij", "1500"},
+        {"DijRendezveIg", "2026.06.30"},
+        {"AktualisFizUtemSzDij", "30000"},
+        {"BMbesorolas", "B10"},
+        {"TxtModDat", "2026.03.05"},
+        {"CmbJutTípus", 1},
+        {"Chck", 1},
+        {"CmbHitelCél", 4},
+        {"CmbKamatPer", 1},
+        {"CmbKamatTípus", 1},
+        {"CmbLTPTípus", 1},
+        {"CmbBiztTípus", 1},
+        {"CmbValuta", 1},
+        {"CmbHitelValuta", 0},
+        {"txtKockVisHelye", "Budapest"},
+        {"ChkJutment", 1},
+        {"txtKarPerEv", "2"},
+        {"txtUgyintezesiDij", "2500"},
+        {"AlairasDatum", "2026.01.20"},
+        {"LeadasDatum", "2026.01.21"},
+        {"txtEvfordulo", "2026.02.01"},
+        {"txtEBekuldes", "2026.01.22"},
+        {"txtPapirErkezett", "2026.01.23"},
+        {"txtFenykepErkezett", "2026.01.24"},
+        {"chkSMSjut", 0},
+    };
+    for (const auto& [m, v] : tipus) r.beallit(QString::fromUtf8(m), v);
+    c().execute("UPDATE szerzek SET \"Állapot\" = 5, ROGZDAT = ? WHERE \"Szerződéssorszám\" = ?",
+                {QDate(2026, 1, 2), kulcs_});
+
+    const ModositasEredmeny e = ment(be, 1);
+    QVERIFY2(!e.RogzitesHibas, qPrintable(e.uzenetek.join(" | ")));
+    const MegnyitottSzerzodes sz = nyit(kulcs_);
+    QVERIFY(sz.megtalalt);
+
+    for (const ModositasPozicio& m : modositasPoziciok()) {
+        if (m.oszlop.isEmpty() || m.pozicio == 65 || m.pozicio == 66) continue;  // loan amounts: below
+        const QString hol = QStringLiteral("position %1 (%2 -> %3)").arg(m.pozicio).arg(m.mezo, m.oszlop);
+        const QVariant tarolt = oszlop(c(), kulcs_, m.oszlop);
+        if (m.pozicio == 1) {
+            QVERIFY2(datum(tarolt) == QDate(2026, 3, 6), qPrintable(hol));
+            continue;
+        }
+        if (m.pozicio == 2) {
+            QVERIFY2(tarolt.toInt() == 77, qPrintable(hol));
+            continue;
+        }
+        if (m.pozicio == 15) {
+            QVERIFY2(tarolt.toInt() == 2, qPrintable(hol));  // "Féléves"
+        }
+        const QVariant beirt = r.ertek(m.mezo);
+        switch (m.tarolas) {
+            case ModositasTarolas::Datum:
+                QVERIFY2(datum(tarolt) == legacy::parseDate(beirt.toString()).value(), qPrintable(hol));
+                break;
+            case ModositasTarolas::Szam:
+                QVERIFY2(qFuzzyCompare(tarolt.toDouble(), legacy::valDecimalComma(beirt.toString())),
+                         qPrintable(hol + " " + tarolt.toString()));
+                break;
+            case ModositasTarolas::Egesz:
+            case ModositasTarolas::Kod:
+                if (m.pozicio != 15) QVERIFY2(tarolt.toInt() == beirt.toInt(), qPrintable(hol));
+                break;
+            default:
+                QVERIFY2(tarolt.toString() == beirt.toString(), qPrintable(hol));
+        }
+        if (m.pozicio == 53) continue;  // the validity of the change: kept for its archived version
+        QVERIFY2(azonos(nyitottErtek(sz, m.mezo), beirt),
+                 qPrintable(hol + ": " + nyitottErtek(sz, m.mezo).toString() + " / " + beirt.toString()));
+    }
+    // a contract handed over stays handed over; the old row is archived, valid from its recording
+    QCOMPARE(oszlop(c(), kulcs_, "Állapot").toInt(), 5);
+    QCOMPARE(archivDb(c(), kulcs_), 1);
+    const QVector<Verzio> v = verzioLista(c(), kulcs_);
+    QCOMPARE(v.size(), 1);
+    QCOMPARE(v[0].szoveg, QString("%1 - 2026-01-02").arg(v[0].id));
+    const MegnyitottSzerzodes regi = nyit(kulcs_, v[0].id);
+    QCOMPARE(regi.rekord.szoveg("Kötvényszám"), QString("K-700"));
+    // a second change archives the first one, valid from its modification date
+    be.rekord.beallit("Kötvényszám", QStringLiteral("K-702"));
+    QVERIFY(!ment(be, 1).RogzitesHibas);
+    const QVector<Verzio> v2 = verzioLista(c(), kulcs_);
+    QCOMPARE(v2.size(), 2);
+    QCOMPARE(v2[0].szoveg, QString("%1 - 2026-03-05").arg(v2[0].id));
+    QCOMPARE(nyit(kulcs_, v2[0].id).rekord.szoveg("Kötvényszám"), QString("K-701"));
+}
+
+void TestContractChange::positionReadings() {
+    SzerzodesRekord r = alapValtozas(kulcs_).rekord;
+    ModositasKornyezet k;
+    k.munkaMod = 1;
+    k.modozatTipus = 22;
+    auto at = [&](int p) { return modositasErtek(p, r, k); };
+    // empty optional dates are NULL, never an empty text; the fillers are fixed
+    for (int p : {26, 30, 31, 32, 39, 40, 50, 71, 72, 73, 74, 75, 76}) {
+        QVERIFY2(at(p).isValid() && at(p).isNull(), qPrintable(QString::number(p)));
+    }
+    QCOMPARE(at(29), QVariant(QString()));
+    QVERIFY(!at(29).isNull());
+    QCOMPARE(at(44), QVariant(QString()));
+    QCOMPARE(at(55).toInt(), 0);
+    QVERIFY(at(66).isNull());
+    QCOMPARE(at(4), at(38));
+    // amounts: empty is 0, blanks are skipped, a decimal comma is a decimal separator
+    QCOMPARE(at(9).toDouble(), 0.0);
+    QVERIFY(!at(9).isNull());
+    r.beallit("ÉvesDíj", QStringLiteral("120 000"));
+    QCOMPARE(at(8).toDouble(), 120000.0);
+    r.beallit("ÉvesDíj", QStringLiteral("1 234,50"));
+    QCOMPARE(at(8).toDouble(), 1234.5);
+    // payment rhythm
+    r.beallit("cmbFizUtem", 1);
+    QCOMPARE(at(15).toInt(), 4);
+    r.beallit("cmbFizUtem", 0);
+    QCOMPARE(at(15).toInt(), 12);
+    r.beallit("cmbFizUtem", -1);
+    QVERIFY(!vanErtek(at(15)));
+    // agents: the first absent at 0, the second when empty; mode type 99 hands over none
+    r.beallit("ÜK1", 0);
+    QVERIFY(at(16).isNull() && at(17).isNull() && vanErtek(at(16)));
+    r.beallit("ÜK1", QVariant());
+    QVERIFY(at(16).isNull() && at(17).isNull());
+    r.beallit("ÜK2", QString());
+    r.beallit("Jut2", QStringLiteral("40"));
+    QVERIFY(at(18).isNull() && at(19).isNull());
+    r.beallit("ÜK2", 13);
+    QCOMPARE(at(18).toInt(), 13);
+    QCOMPARE(at(19).toDouble(), 40.0);
+    k.modozatTipus = 99;
+    for (int p = 16; p <= 21; ++p) QVERIFY(!vanErtek(at(p)));
+    k.modozatTipus = 22;
+    // an expiry date: its text, and the number it begins with
+    r.beallit("Lejár", QStringLiteral("2015.08.05"));
+    QCOMPARE(at(31).toString(), QString("2015.08.05"));
+    QCOMPARE(at(65).toDouble(), 2015.08);
+    // a loan contract: no dates, the amounts
+    k.munkaMod = 3;
+    r.beallit("Lejár", QStringLiteral("150 000"));
+    r.beallit("DijRendezveIg", QStringLiteral("20000,5"));
+    QVERIFY(at(31).isNull() && at(50).isNull());
+    QCOMPARE(at(65).toDouble(), 150000.0);
+    QCOMPARE(at(66).toString(), QString("20000,5"));
+    // an archived version shown
+    k.munkaMod = 12;
+    r.beallit("DijRendezveIg", QStringLiteral("2026.06.30"));
+    QCOMPARE(at(66).toString(), QString("2026.06.30"));
+    QCOMPARE(at(64).toInt(), 12);
+    // the financier: NULL when none, the other coded lists -1
+    r.beallit("Finansz", -1);
+    QVERIFY(at(36).isNull());
+    QCOMPARE(at(42).toInt(), -1);
+    // a procedure that declares fewer positions gets only its own; more get no value
+    QCOMPARE(modositasParameterek(r, k, 42).size(), 42);
+    const QVariantList tobb = modositasParameterek(r, k, 80);
+    QCOMPARE(tobb.size(), 80);
+    QVERIFY(!vanErtek(tobb[78]));
+}
+
+void TestContractChange::loanAmountsAreStored() {
+    const MegnyitottSzerzodes sz = nyit(k_.hitel);
+    ModositasBemenet be;
+    be.rekord = sz.rekord;
+    be.rekord.beallit("Keresendő", k_.hitel);
+    be.rekord.beallit("TxtModDat", QStringLiteral("2026.03.05"));
+    be.rekord.beallit("cmbFizUtem", 3);
+    be.rekord.beallit("ÜK1", 11);
+    be.rekord.beallit("Jut1", QStringLiteral("100"));
+    be.rekord.beallit("ModozatC", 601);
+    be.rekord.beallit("BiztositoCB", 3);
+    be.rekord.beallit("Szerződő", 2);
+    be.rekord.beallit("Kezdete", QStringLiteral("2026.01.01"));
+    be.rekord.beallit("ÉvesDíj", QStringLiteral("5000000"));
+    be.rekord.beallit("Lejár", QStringLiteral("175 000"));
+    be.rekord.beallit("DijRendezveIg", QStringLiteral("25000,5"));
+    be.modozatTipus = 1000;
+    be.munkaMod = 3;
+    const ModositasEredmeny e = ment(be);
+    QVERIFY2(!e.RogzitesHibas, qPrintable(e.uzenetek.join(" | ")));
+    QCOMPARE(oszlop(c(), k_.hitel, "HITEL_LTP_OSSZEG").toDouble(), 175000.0);
+    QCOMPARE(oszlop(c(), k_.hitel, "HITEL_ELET_OSSZEG").toDouble(), 25000.5);
+    // the expiry date the loan had is kept
+    QCOMPARE(datum(oszlop(c(), k_.hitel, "Lejár")), QDate(2030, 1, 1));
+    const MegnyitottSzerzodes ujra = nyit(k_.hitel);
+    QCOMPARE(ujra.rekord.szoveg("Lejár"), QString("175000"));
+    QCOMPARE(ujra.rekord.szoveg("DijRendezveIg"), QString("25000,5"));
+}
+
+void TestContractChange::checks_data() {
+    QTest::addColumn<QString>("eset");
+    QTest::addColumn<QStringList>("uzenetek");
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("all at once") << "mind"
+                                 << QStringList{"Módosítás dátuma nincs megadva!",
+                                                "Fizetési ütem nincs megadva!",
+                                                "Nincs megadva az első üzletkötő! A rögzítés nem sikerült!",
+                                                "A módozatot meg kell adni!!!",
+                                                "A kötvényszám mező kitöltése kötelező!!!",
+                                                "A szerződés kezdete mező kitöltése kötelező!",
+                                                "Az éves díj mező kitöltése kötelező!",
+                                                "A biztosító kiválasztása kötelező!",
+                                                "A szerződő kiválasztása kötelező!"}
+                                 << true;
+    QTest::newRow("no contract") << "nincsSzerzodes" << QStringList{"Szerződés nincs kiválasztva!"} << true;
+    QTest::newRow("only removed agents")
+        << "toroltUzletkoto" << QStringList{"Nincs megadva az első üzletkötő! A rögzítés nem sikerült!"}
+        << false;
+    QTest::newRow("policy number of another contract")
+        << "masKotveny" << QStringList{"A kötvényszám már szerepel az adatbázisban!!!"} << false;
+    QTest::newRow("inner policy number of another fleet")
+        << "flottaJarmu" << QStringList{"A kötvényszám már szerepel az adatbázisban!!!"} << false;
+    QTest::newRow("annual premium 0")
+        << "dij0" << QStringList{"Az éves díj mező kitöltése kötelező!"} << false;
+    QTest::newRow("own collection without start")
+        << "sajatDij" << QStringList{"Díjfizetés kezdetének megadása kötelező!"} << false;
+    QTest::newRow("fleet insurer")
+        << "flottaBiztosito"
+        << QStringList{"Flottába rendelt szerződés biztosítóját nem lehet megváltoztatni!"} << false;
+    QTest::newRow("fleet policyholder")
+        << "flottaSzerzodo" << QStringList{"Flottába rendelt szerződés szerződőjét nem lehet megváltoztatni!"}
+        << false;
+    QTest::newRow("binding 101") << "kotes101"
+                                 << QStringList{"A kötési jutalék megosztásának összege maximum 100 lehet!"}
+                                 << false;
+    QTest::newRow("maintenance 101")
+        << "fenntartas101" << QStringList{"A fenntartási jutalék megosztásának összege maximum 100 lehet!"}
+        << false;
+    QTest::newRow("split binding 31")
+        << "sms31"
+        << QStringList{"A jutalékmegosztás összege (kötési jutalék) meghaladja a 30-at. Kérem javítsa!"}
+        << false;
+    QTest::newRow("split maintenance 31")
+        << "smsF31"
+        << QStringList{"A jutalékmegosztás összege (fenntartási jutalék) meghaladja a 30-at. Kérem javítsa!"}
+        << false;
+}
+
+void TestContractChange::checks() {
+    QFETCH(QString, eset);
+    QFETCH(QStringList, uzenetek);
+    QFETCH(bool, stop);
+    ModositasBemenet be = alapValtozas(kulcs_);
+    SzerzodesRekord& r = be.rekord;
+    if (eset == "mind") {
+        for (const char* m : {"TxtModDat", "Kötvényszám", "Kezdete", "ÉvesDíj"}) r.beallit(m, QString());
+        for (const char* m : {"cmbFizUtem", "ModozatC", "BiztositoCB"}) r.beallit(m, -1);
+        r.beallit("ÜK1", QVariant());
+        r.beallit("Szerződő", QVariant());
+    } else if (eset == "nincsSzerzodes") {
+        r.beallit("Keresendő", QVariant());
+    } else if (eset == "toroltUzletkoto") {
+        r.beallit("ÜK1", 0);
+        UzletkotoSor s;
+        s.nev = "Szabó Éva";
+        s.resz = "50";
+        s.allapot = QString::fromUtf8(kAllapotTorolt);
+        s.ukKod = 13;
+        be.uzletkotok.sorok.append(s);
+    } else if (eset == "masKotveny") {
+        r.beallit("Kötvényszám", QStringLiteral("k-100"));  // letter case does not matter
+    } else if (eset == "flottaJarmu") {
+        c().execute("UPDATE szerzek SET flotta = 1 WHERE \"Szerződéssorszám\" = ?", {k_.biztositas});
+        c().execute("UPDATE d_gepj_szerz SET b_ktvszam = 'B-1' WHERE id = 2");
+        r.beallit("Kötvényszám", QStringLiteral("b-1"));
+    } else if (eset == "dij0") {
+        r.beallit("ÉvesDíj", QStringLiteral("0,0"));
+    } else if (eset == "sajatDij") {
+        r.beallit("SajátDíj", 1);
+        r.beallit("DíjszKezd", QString());
+    } else if (eset.startsWith("flotta")) {
+        c().execute("INSERT INTO d_flotta_szerz (szerz) VALUES (?)", {kulcs_});
+        if (eset == "flottaBiztosito") r.beallit("BiztositoCB", 2);
+        if (eset == "flottaSzerzodo") r.beallit("Szerződő", 2);
+    } else if (eset == "kotes101") {
+        r.beallit("ÜK2", 12);
+        r.beallit("Jut1", QStringLiteral("50,5"));
+        r.beallit("Jut2", QStringLiteral("50,5"));
+    } else if (eset == "fenntartas101") {
+        r.beallit("ÜK3", 12);
+        r.beallit("JutF3", QStringLiteral("1"));
+    } else if (eset == "sms31") {
+        r.beallit("chkSMSjut", 1);
+        r.beallit("JutF1", QStringLiteral("30"));
+        r.beallit("Jut1", QStringLiteral("31"));
+    } else if (eset == "smsF31") {
+        r.beallit("chkSMSjut", 1);
+        r.beallit("Jut1", QStringLiteral("30"));
+        r.beallit("JutF1", QStringLiteral("31"));
+    }
+    const QVariantList elotte = sor(c(), kulcs_);
+    test::ProcedureRecorder rec(modositasEljarasNev());
+    p_.clear();
+    const ModositasEredmeny e = ment(be);
+    QVERIFY(e.RogzitesHibas);
+    QCOMPARE(e.uzenetek, uzenetek);
+    QCOMPARE(p_.texts(), uzenetek);
+    QCOMPARE(p_.requests().first().icon == Icon::Critical, stop);
+    QCOMPARE(p_.requests().first().title, stop ? QString("Szerződés módosítás") : programTitle());
+    QCOMPARE(e.fokusz, uzenetek.contains("Nincs megadva az első üzletkötő! A rögzítés nem sikerült!")
+                           ? QString("ÜK1")
+                           : QString());
+    // nothing stored
+    QVERIFY(rec.calls().isEmpty());
+    QCOMPARE(sor(c(), kulcs_), elotte);
+    QCOMPARE(archivDb(c(), kulcs_), 0);
+}
+
+void TestContractChange::ownFleetVehicleAndFleetShares() {
+    // a vehicle of the contract itself carrying its own policy number is no other contract's
+    c().execute("UPDATE szerzek SET flotta = 1 WHERE \"Szerződéssorszám\" = ?", {kulcs_});
+    c().execute("INSERT INTO d_gepj_szerz (id, szerz, d_gepj, edij, b_ktvszam) VALUES (9, ?, 3, 0, 'K-777')",
+                {kulcs_});
+    ModositasBemenet be = alapValtozas(kulcs_);
+    be.rekord.beallit("Chck", 1);
+    QVERIFY(!ment(be).RogzitesHibas);
+    // the shares: exactly 100 passes; 101 passes where installation setting 16 is 1; an agent
+    // slot that is empty does not count its share
+    be.rekord.beallit("Jut2", QStringLiteral("50"));
+    QVERIFY(!ment(be).RogzitesHibas);
+    be.rekord.beallit("ÜK2", 12);
+    QVERIFY(ment(be).RogzitesHibas);
+    QVERIFY(!ment(be, 1).RogzitesHibas);
+    be.rekord.beallit("chkSMSjut", 1);
+    be.rekord.beallit("Jut1", QStringLiteral("15"));
+    be.rekord.beallit("Jut2", QStringLiteral("15"));
+    be.rekord.beallit("JutF1", QStringLiteral("30"));
+    QVERIFY(!ment(be).RogzitesHibas);
+}
+
+void TestContractChange::listAgentsAreWrittenBeforeTheContract() {
+    const int k = k_.csoportos;
+    ModositasBemenet be = alapValtozas(k, QStringLiteral("CS-200"));
+    be.rekord.beallit("ModozatC", 503);
+    be.rekord.beallit("ÜK1", QVariant());
+    be.rekord.beallit("Szerződő", 3);
+    be.modozatTipus = 99;
+    // no agent row: no agent statement, the slots keep their agents
+    {
+        test::ProcedureRecorder uk("D_SzerzUzkotRogzit");
+        be.rekord.beallit("ÜK1", 12);
+        const ModositasEredmeny e = ment(be);
+        QVERIFY2(!e.RogzitesHibas, qPrintable(e.uzenetek.join(" | ")));
+        QVERIFY(uk.calls().isEmpty());
+        QCOMPARE(oszlop(c(), k, "UZKOTO1").toInt(), 12);
+    }
+    be.rekord.beallit("ÜK1", QVariant());
+    MegnyitottSzerzodes sz = nyit(k);
+    QVERIFY(sz.uzletkotoRacs);
+    be.uzletkotok = sz.uzletkotoLista;  // 13 and 14 live (99 is no agent of the register)
+    QVERIFY(!be.uzletkotok.modosit("Szabó Éva", 13, "40", {}).has_value());
+    QVERIFY(!be.uzletkotok.eltavolit("Tóth Tibor", 14, false).has_value());
+    QVERIFY(!be.uzletkotok.hozzaad("Nagy Béla", 12, "20,5").has_value());
+    QStringList sorrend;
+    c().setStatementObserver([&](const QString& sql, const QVariantList&) {
+        if (sql.contains("d_szerzuzkot", Qt::CaseInsensitive)) sorrend << sql.section(' ', 0, 0);
+        if (sql.startsWith("UPDATE szerzek SET")) sorrend << "contract";
+    });
+    test::ProcedureRecorder uk("D_SzerzUzkotRogzit");
+    const ModositasEredmeny e = ment(be);
+    c().setStatementObserver({});
+    QVERIFY2(!e.RogzitesHibas, qPrintable(e.uzenetek.join(" | ")));
+    QCOMPARE(sorrend, (QStringList{"UPDATE", "DELETE", "INSERT", "contract"}));
+    QCOMPARE(uk.calls().size(), 1);
+    QCOMPARE(uk.lastCall().value(1).toString(), QString("12"));
+    QCOMPARE(uk.lastCall().value(2).toDouble(), 20.5);
+    QCOMPARE(uk.lastCall().value(3).toInt(), 1);
+    const db::ResultSet rs = c().query(
+        "SELECT UkKod, UkResz, Allapot FROM d_szerzuzkot WHERE SzerzID = ? AND Allapot > 0 ORDER BY UkKod",
+        {k});
+    QCOMPARE(rs.recordCount(), 3);
+    QCOMPARE(rs.at(0, 0).toInt(), 12);
+    QCOMPARE(rs.at(0, 1).toDouble(), 20.5);
+    QCOMPARE(rs.at(1, 0).toInt(), 13);
+    QCOMPARE(rs.at(1, 1).toDouble(), 40.0);
+    QCOMPARE(rs.at(2, 0).toInt(), 99);
+    // the slots are the list's now
+    for (const char* o : {"UZKOTO1", "JUTSZAZ1", "UZKOTO2", "JUTSZAZ2", "UZKOTO3", "JUTSZAZ3"})
+        QVERIFY2(oszlop(c(), k, o).isNull(), o);
+}
+
+void TestContractChange::requiredAttachments() {
+    c().execute("DELETE FROM D_Set WHERE ID = 5");
+    c().execute("INSERT INTO D_Set (ID, Ertek) VALUES (5, '1')");
+    c().execute(
+        "INSERT INTO D_SzerzMellekletek (Azonosito, MellekletID, Allapot) VALUES (?, 1, 1), (?, 2, 1)",
+        {kulcs_, kulcs_});
+    ModositasBemenet be = alapValtozas(kulcs_);
+    be.mellekletek = {
+        {"Ajánlat", 1, 1, "1", true}, {"Forgalmi", 0, 2, "", false}, {"Fénykép's", 0, 3, "A", true}};
+    QVERIFY(!ment(be).RogzitesHibas);
+    const db::ResultSet rs = c().query(
+        "SELECT MellekletID, Allapot FROM D_SzerzMellekletek WHERE Azonosito = ? ORDER BY MellekletID",
+        {kulcs_});
+    QCOMPARE(rs.recordCount(), 2);
+    QCOMPARE(rs.at(0, 0).toInt(), 1);
+    QCOMPARE(rs.at(1, 0).toInt(), 3);
+    QCOMPARE(rs.at(1, 1).toInt(), 1);
+    QCOMPARE(oszlop(c(), kulcs_, "melleklet_old").toString(), QString("; Ajánlat; Fénykép's"));
+    // every attachment unticked: the rows go, the list text is empty
+    for (MellekletSor& s : be.mellekletek) s.allapot.clear();
+    QVERIFY(!ment(be).RogzitesHibas);
+    QCOMPARE(c().scalar("SELECT COUNT(*) FROM D_SzerzMellekletek WHERE Azonosito = ?", {kulcs_}).toInt(), 0);
+    QCOMPARE(oszlop(c(), kulcs_, "melleklet_old").toString(), QString());
+    // no checklist rows, or the checklist off: nothing is touched
+    c().execute("INSERT INTO D_SzerzMellekletek (Azonosito, MellekletID, Allapot) VALUES (?, 1, 1)",
+                {kulcs_});
+    be.mellekletek.clear();
+    QVERIFY(!ment(be).RogzitesHibas);
+    be.mellekletek = {{"Ajánlat", 1, 1, "", false}};
+    c().execute("UPDATE D_Set SET Ertek = '0' WHERE ID = 5");
+    QVERIFY(!ment(be).RogzitesHibas);
+    QCOMPARE(c().scalar("SELECT COUNT(*) FROM D_SzerzMellekletek WHERE Azonosito = ?", {kulcs_}).toInt(), 1);
+}
+
+void TestContractChange::faultMidSaveLeavesNothing_data() {
+    QTest::addColumn<QString>("hol");
+    QTest::newRow("contract row") << "UPDATE szerzek SET UtModDat";
+    QTest::newRow("attachments") << "INSERT INTO D_SzerzMellekletek";
+    QTest::newRow("archive") << "INSERT INTO d_szerzek_archiv";
+    QTest::newRow("bad date") << "";
+}
+
+void TestContractChange::faultMidSaveLeavesNothing() {
+    QFETCH(QString, hol);
+    const int k = k_.csoportos;
+    c().execute("DELETE FROM D_Set WHERE ID = 5");
+    c().execute("INSERT INTO D_Set (ID, Ertek) VALUES (5, '1')");
+    ModositasBemenet be = alapValtozas(k, QStringLiteral("CS-201"));
+    be.rekord.beallit("ModozatC", 503);
+    be.rekord.beallit("Szerződő", 3);
+    be.modozatTipus = 99;
+    be.uzletkotok = nyit(k).uzletkotoLista;
+    QVERIFY(!be.uzletkotok.eltavolit("Tóth Tibor", 14, false).has_value());
+    QVERIFY(!be.uzletkotok.hozzaad("Nagy Béla", 12, "20").has_value());
+    be.mellekletek = {{"Ajánlat", 1, 1, "A", true}};
+    if (hol.isEmpty()) be.rekord.beallit("txtEBekuldes", QStringLiteral("2026.02.30"));
+    const QVariantList elotte = sor(c(), k);
+    const db::ResultSet ukElotte =
+        c().query("SELECT * FROM d_szerzuzkot WHERE SzerzID = ? ORDER BY Sorszam", {k});
+    if (!hol.isEmpty())
+        c().setStatementObserver([&](const QString& sql, const QVariantList&) {
+            if (sql.startsWith(hol)) throw db::DbError(QStringLiteral("A kapcsolat megszakadt."));
+        });
+    p_.clear();
+    const ModositasEredmeny e = ment(be);
+    c().setStatementObserver({});
+    QVERIFY(e.RogzitesHibas);
+    QCOMPARE(p_.requests().size(), 1);
+    QCOMPARE(p_.requests().first().icon, Icon::Warning);
+    QCOMPARE(p_.requests().first().title, QString("Szerződés módosítás"));
+    QCOMPARE(p_.lastText(), hol.isEmpty() ? QString("Nem jó dátumot adott meg: 2026.02.30")
+                                          : QString("A kapcsolat megszakadt."));
+    QCOMPARE(sor(c(), k), elotte);
+    QCOMPARE(archivDb(c(), k), 0);
+    QCOMPARE(c().query("SELECT * FROM d_szerzuzkot WHERE SzerzID = ? ORDER BY Sorszam", {k}).rows(),
+             ukElotte.rows());
+    QCOMPARE(c().scalar("SELECT COUNT(*) FROM D_SzerzMellekletek WHERE Azonosito = ?", {k}).toInt(), 0);
+    QVERIFY(!c().inTransaction());
+}
+
+void TestContractChange::changedInTheWindow() {
+    munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))}});
+    munkamenet().SetErtek16 = 0;
+    const int k = k_.idegen;
+    ModositasEredmeny eredmeny;
+    bool futott = false;
+    frmSzerzModosito::setMentesKezelo([&](frmSzerzModosito& w) {
+        futott = true;
+        eredmeny = SzerzodesModositasRogzit(munkamenet().fo(), modositasBemenet(w), p_);
+    });
+    auto w = std::make_unique<frmSzerzModosito>();
+    w->show();
+    auto valaszt = [&] {
+        auto* kk = w->v<TobboszlopKombo>("Keresendő");
+        kk->setRows({{QString::number(k), k, QString(), QString(), QString()}});
+        kk->setListIndex(0);
+    };
+    valaszt();
+    QCOMPARE(w->v<QLineEdit>("Kötvényszám")->text(), QString("ID-500"));
+    QCOMPARE(w->allapot.ModozatTipus, 32);
+    w->Cmm_Click(1);
+    // entering the change refills the insurer and mode lists with their first entries chosen:
+    // the user chooses the contract's mode again
+    auto* modozat = w->v<QComboBox>("ModozatC");
+    modozat->setCurrentIndex(modozat->findData(502));
+    QCOMPARE(w->allapot.ModozatTipus, 32);
+    auto gepel = [&](const char* mezo, const QString& s) {
+        auto* e = w->v<QLineEdit>(QString::fromUtf8(mezo));
+        QVERIFY2(e, mezo);
+        e->clear();
+        QTest::keyClicks(e, s);
+    };
+    gepel("Kötvényszám", "ID-501");
+    gepel("Kezdete", "2026.03.01");
+    gepel("ÉvesDíj", "1234,5");
+    gepel("TxtModDat", "2026.03.05");
+    gepel("Rendszám", "QWE-321");
+    gepel("Jut1", "80");
+    w->v<QComboBox>("cmbFizUtem")->setCurrentIndex(1);
+    auto* gomb = w->vezerlo("Rögzítés");
+    QVERIFY(gomb->isEnabled());
+    p_.clear();
+    QTest::mouseClick(gomb, Qt::LeftButton);
+    frmSzerzModosito::setMentesKezelo({});
+    QVERIFY(futott);
+    QVERIFY2(!eredmeny.RogzitesHibas, qPrintable(eredmeny.uzenetek.join(" | ") + p_.texts().join(" | ")));
+    // opened again: as typed, with the version before the change
+    w = std::make_unique<frmSzerzModosito>();
+    w->show();
+    valaszt();
+    QCOMPARE(w->v<QLineEdit>("Kötvényszám")->text(), QString("ID-501"));
+    QCOMPARE(w->v<QLineEdit>("Kezdete")->text(), QString("2026.03.01"));
+    QCOMPARE(w->v<QLineEdit>("ÉvesDíj")->text(), QString("1234,5"));
+    QCOMPARE(w->v<QLineEdit>("Rendszám")->text(), QString("QWE-321"));
+    QCOMPARE(w->v<QLineEdit>("Jut1")->text(), QString("80"));
+    QCOMPARE(w->v<QComboBox>("cmbFizUtem")->currentIndex(), 1);
+    QCOMPARE(w->v<QComboBox>("ModozatC")->currentData().toInt(), 502);
+    const QVector<Verzio> v = verzioLista(c(), k);
+    QCOMPARE(v.size(), 1);
+    QCOMPARE(nyit(k, v[0].id).rekord.szoveg("Kötvényszám"), QString("ID-500"));
+}
+
+QTEST_MAIN(TestContractChange)
+#include "tst_contractchange.moc"
