@@ -1,6 +1,7 @@
 #include "contracts/contractchangeprocedure.h"
 
 #include "common/rules/legacy.h"
+#include "contracts/contractfields.h"
 #include "contracts/contractlayout.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -259,8 +260,19 @@ QVariant tipusosNull(T t) {
 QVariant tarolt(const ModositasPozicio& p, const QVariant& v) {
     if (v.isNull()) return tipusosNull(p.tarolas);
     switch (p.tarolas) {
-        case T::Szoveg:
-            return v.toString();
+        case T::Szoveg: {
+            // a text longer than its column stops the save alike on both backends
+            const QString s = v.toString();
+            const int hossz = db::Schema::columnLength(QStringLiteral("szerzek"), p.oszlop);
+            if (hossz > 0 && s.size() > hossz) {
+                const FieldSpec* f = fieldSpec(p.mezo);
+                throw db::DbError(f ? tooLongFieldText(*f, hossz)
+                                    : QStringLiteral("A(z) „%1” mező legfeljebb %2 karakter hosszú lehet.")
+                                          .arg(p.oszlop)
+                                          .arg(hossz));
+            }
+            return s;
+        }
         case T::Datum: {
             if (v.typeId() == QMetaType::QDate) return v;
             const QString s = v.toString();

@@ -9,6 +9,7 @@
 #include "contracts/contractchange.h"
 #include "contracts/contractchangeprocedure.h"
 #include "contracts/contracteditor.h"
+#include "contracts/contractfields.h"
 #include "contracts/contractopen.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
@@ -632,6 +633,7 @@ void TestContractChange::faultMidSaveLeavesNothing_data() {
     QTest::newRow("attachments") << "INSERT INTO D_SzerzMellekletek";
     QTest::newRow("archive") << "INSERT INTO d_szerzek_archiv";
     QTest::newRow("bad date") << "";
+    QTest::newRow("text too long") << "-";
 }
 
 void TestContractChange::faultMidSaveLeavesNothing() {
@@ -648,10 +650,11 @@ void TestContractChange::faultMidSaveLeavesNothing() {
     QVERIFY(!be.uzletkotok.hozzaad("Nagy Béla", 12, "20").has_value());
     be.mellekletek = {{"Ajánlat", 1, 1, "A", true}};
     if (hol.isEmpty()) be.rekord.beallit("txtEBekuldes", QStringLiteral("2026.02.30"));
+    if (hol == "-") be.rekord.beallit("Alvázszám", QString(51, QLatin1Char('V')));
     const QVariantList elotte = sor(c(), k);
     const db::ResultSet ukElotte =
         c().query("SELECT * FROM d_szerzuzkot WHERE SzerzID = ? ORDER BY Sorszam", {k});
-    if (!hol.isEmpty())
+    if (hol.size() > 1)
         c().setStatementObserver([&](const QString& sql, const QVariantList&) {
             if (sql.startsWith(hol)) throw db::DbError(QStringLiteral("A kapcsolat megszakadt."));
         });
@@ -662,8 +665,10 @@ void TestContractChange::faultMidSaveLeavesNothing() {
     QCOMPARE(p_.requests().size(), 1);
     QCOMPARE(p_.requests().first().icon, Icon::Warning);
     QCOMPARE(p_.requests().first().title, QString("Szerződés módosítás"));
-    QCOMPARE(p_.lastText(), hol.isEmpty() ? QString("Nem jó dátumot adott meg: 2026.02.30")
-                                          : QString("A kapcsolat megszakadt."));
+    const QString uzenet = hol.isEmpty() ? QString("Nem jó dátumot adott meg: 2026.02.30")
+                           : hol == "-"  ? tooLongFieldText(*fieldSpec("Alvázszám"), 50)
+                                         : QString("A kapcsolat megszakadt.");
+    QCOMPARE(p_.lastText(), uzenet);
     QCOMPARE(sor(c(), k), elotte);
     QCOMPARE(archivDb(c(), k), 0);
     QCOMPARE(c().query("SELECT * FROM d_szerzuzkot WHERE SzerzID = ? ORDER BY Sorszam", {k}).rows(),
