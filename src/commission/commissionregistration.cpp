@@ -1,5 +1,9 @@
 #include "commission/commissionregistration.h"
 
+#include "commission/checking/anniversary.h"
+#include "commission/checking/anniversarywindow.h"
+#include "commission/checking/contractcheck.h"
+#include "commission/checking/contractcheckwindow.h"
 #include "commission/commissionschema.h"
 #include "commission/import/europaload.h"
 #include "commission/import/itemdeletion.h"
@@ -19,6 +23,12 @@ void registerCommission() {
                                  [] { return new StatementWindow(StatementWindow::Kind::Check); });
     WindowRegistry::registerForm(QStringLiteral("Floppysjutalékok"),
                                  [] { return new StatementWindow(StatementWindow::Kind::Electronic); });
+    // The per-contract and the anniversary commission checks.
+    checking::registerContractCheckSchema();
+    checking::registerAnniversarySchema();
+    WindowRegistry::registerForm(QStringLiteral("frmJutalekEllenorzes"),
+                                 [] { return new checking::JutalekEllenorzes(); });
+    WindowRegistry::registerForm(QStringLiteral("frmJutEllTavrin"), [] { return new checking::JutEllTavrin(); });
 }
 
 }  // namespace kelvora::commission

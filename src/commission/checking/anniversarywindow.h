@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+namespace kelvora {
+class DatumMezo;
+class OsszegMezo;
+class Racs;
+}  // namespace kelvora
+
+namespace kelvora::commission::checking {
+
+// "Jutalék ellenőrző" (frmJutEllTavrin): the contracts of one mode whose anniversary falls in a
+// month, with the acquisition and maintenance commission expected of them against what the closings
+// of a period range brought in; complaints recorded about them, and their list.
+class JutEllTavrin : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit JutEllTavrin(QWidget* parent = nullptr);
+
+    static QString caption() { return QStringLiteral("Jutalék ellenőrző"); }
+
+    void cmbBiztosito_Click();
+    void cmbZarasID_Click();
+    void cmdSzures_Click();
+    void grdKotesiJutalek_DblClick();
+    void grdFenntJutalek_DblClick();
+    void cmdRosszJut_Click();
+    void cmbValtas_Click();
+    void cmdListaNyomtat_Click();
+
+    QPushButton* cmbValtas = nullptr;
+    QGroupBox* fraJutEll = nullptr;
+    QComboBox* cmbEvfordulo = nullptr;
+    QComboBox* cmbBiztosito = nullptr;
+    QComboBox* cmbModozat = nullptr;
+    QComboBox* cmbZarasID1 = nullptr;  // cmbZarasID(1), the first period
+    QComboBox* cmbZarasID2 = nullptr;  // cmbZarasID(2), the last period
+    QPushButton* cmdSzures = nullptr;
+    QLineEdit* Text1 = nullptr;
+    Racs* grdKotesiJutalek = nullptr;
+    Racs* grdFenntJutalek = nullptr;
+    Racs* grdTetelesJutalek = nullptr;
+    Racs* grdEvesDijak = nullptr;
+    QPushButton* cmdRosszJut = nullptr;
+    QGroupBox* Frame5 = nullptr;
+    OsszegMezo* ÉvesDíj = nullptr;
+    DatumMezo* txtEvesDijErv = nullptr;
+    QPushButton* cmbEvesDij = nullptr;
+    QGroupBox* fraReklamacio = nullptr;
+    QPushButton* cmdListaNyomtat = nullptr;
+    Racs* grdReklamacio = nullptr;
+
+  private:
+    void Form_Load();
+    void tetelesJutalek(Racs& lista);
+    void listaFejlec(Racs& g, const QStringList& fejlec, const QList<int>& rejtett);
+};
+
+}  // namespace kelvora::commission::checking
