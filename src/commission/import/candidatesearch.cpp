@@ -32,16 +32,18 @@ db::ResultSet candidateContracts(db::Connection& conn, const QString& insurerNam
     const QString name =
         QStringLiteral("REPLACE(%1, ' ', '')").arg(conn.dialect().fold(QStringLiteral("U.UGNEV")));
     QVariantList params{insurerName, containsPattern(nameFragment(clientName))};
-    QString sql = QStringLiteral(
-                      "SELECT U.UGNEV AS ugnev, CASE WHEN COALESCE(S.flotta, 0) = 0 THEN S.KTVSZAM ELSE "
-                      "G.b_ktvszam END AS ktvszam, S.AJSZAM AS ajszam, B.BiztNeve AS biztnev, M.ModNeve AS "
-                      "modozat, S.RENDSZAM AS rendszam, S.\"Szerződéssorszám\" AS szerzid, S.KEZDET AS kezdet"
-                      " FROM szerzek S JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT"
-                      " JOIN Modozat M ON M.ModKod = S.MODOZAT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO"
-                      " JOIN \"főbiztosító\" F ON F.\"RövidNév\" = B.\"Főbiztosító\""
-                      " LEFT JOIN d_gepj_szerz G ON G.szerz = S.\"Szerződéssorszám\""
-                      " WHERE F.\"BiztosítóNeve\" = ? AND %1 LIKE ? ESCAPE '!'")
-                      .arg(name);
+    QString sql =
+        QStringLiteral(
+            "SELECT U.UGNEV AS ugnev, CASE WHEN COALESCE(S.flotta, 0) = 0 THEN S.KTVSZAM ELSE "
+            "G.b_ktvszam END AS ktvszam, S.AJSZAM AS ajszam, B.BiztNeve AS biztnev, M.ModNeve AS "
+            "modozat, S.RENDSZAM AS rendszam, S.\"Szerződéssorszám\" AS szerzid, S.KEZDET AS kezdet, "
+            "CASE WHEN COALESCE(S.flotta, 0) = 0 THEN NULL ELSE G.id END AS flottasor"
+            " FROM szerzek S JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT"
+            " JOIN Modozat M ON M.ModKod = S.MODOZAT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO"
+            " JOIN \"főbiztosító\" F ON F.\"RövidNév\" = B.\"Főbiztosító\""
+            " LEFT JOIN d_gepj_szerz G ON G.szerz = S.\"Szerződéssorszám\""
+            " WHERE F.\"BiztosítóNeve\" = ? AND %1 LIKE ? ESCAPE '!'")
+            .arg(name);
     const QString bare = withoutBlanks(plate);
     if (!plate.isEmpty()) {
         sql +=
@@ -57,7 +59,12 @@ QString rewriteQuestion(const QString& currentNumber, const QString& newNumber) 
            QStringLiteral(") kötvényszámot a következőre: ") + withoutBlanks(newNumber);
 }
 
-int rewritePolicyNumber(db::Connection& conn, const QVariant& contract, const QString& newNumber) {
+int rewritePolicyNumber(db::Connection& conn, const QVariant& contract, const QVariant& vehicleLine,
+                        const QString& newNumber) {
+    if (vehicleLine.isValid() && !vehicleLine.isNull())
+        return conn.execute(
+            QStringLiteral("UPDATE d_gepj_szerz SET b_ktvszam = ? WHERE id = ? AND szerz = ?"),
+            {withoutBlanks(newNumber), vehicleLine, contract});
     return conn.execute(QStringLiteral("UPDATE szerzek SET KTVSZAM = ? WHERE \"Szerződéssorszám\" = ?"),
                         {withoutBlanks(newNumber), contract});
 }

@@ -20,16 +20,20 @@ namespace kelvora::commission::import {
 QString nameFragment(const QString& clientName);
 
 // The candidate contracts: ugnev, ktvszam (the vehicle line's own number on a fleet contract, one
-// row per line), ajszam, biztnev, modozat (the mode's name), rendszam, szerzid, kezdet; by name,
-// then policy number. An empty plate searches by name only.
+// row per line), ajszam, biztnev, modozat (the mode's name), rendszam, szerzid, kezdet, flottasor
+// (the vehicle line's key on a fleet contract's row, else null); by name, then policy number. An
+// empty plate searches by name only.
 db::ResultSet candidateContracts(db::Connection& conn, const QString& insurerName, const QString& clientName,
                                  const QString& plate);
 
 // The question of the rewrite, both numbers without blanks.
 QString rewriteQuestion(const QString& currentNumber, const QString& newNumber);
 
-// Writes the new policy number (blanks removed) on the contract; the number of rows changed.
-int rewritePolicyNumber(db::Connection& conn, const QVariant& contract, const QString& newNumber);
+// Writes the new policy number (blanks removed) where the candidate row's number lives: on the
+// vehicle line `vehicleLine` of the contract when the row stands for one (a fleet contract's own
+// number stays as it is), else on the contract. The number of rows changed.
+int rewritePolicyNumber(db::Connection& conn, const QVariant& contract, const QVariant& vehicleLine,
+                        const QString& newNumber);
 
 QString withoutBlanks(const QString& text);
 

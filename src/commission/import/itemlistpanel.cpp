@@ -190,9 +190,12 @@ void ItemListPanel::grdSzerzodesek_DblClick() {
     bool ok = false;
     const qlonglong contract = withoutBlanks(c.textMatrix(c.row(), 6)).toLongLong(&ok);
     if (!ok || fresh.isEmpty()) return;
+    // A fleet contract's row stands for one vehicle line, whose own number is rewritten.
+    bool lineOk = false;
+    const qlonglong line = withoutBlanks(c.textMatrix(c.row(), 8)).toLongLong(&lineOk);
     if (!askYesNo(rewriteQuestion(current, fresh), caption())) return;
     try {
-        rewritePolicyNumber(munkamenet().fo(), contract, fresh);
+        rewritePolicyNumber(munkamenet().fo(), contract, lineOk ? QVariant(line) : QVariant(), fresh);
     } catch (const db::DbError& e) {
         showFailure(QStringLiteral("A kötvényszám átírása nem sikerült."), e.description(), caption());
         return;

@@ -1,5 +1,6 @@
 #include "commission/import/itemlists.h"
 
+#include "commission/checking/commissioncalc.h"
 #include "db/connection.h"
 
 namespace kelvora::commission::import {
@@ -16,21 +17,12 @@ const char* const kDetailFrom =
     " LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT";
 
 // The calculated base, rate and amount of an item of kDetailFrom: the annual premium (the vehicle
-// line's when there is one) spread over a 360-day year for the period's whole 30-day months; the
-// mode's first-year rate for type 1, else its maintenance rate; base times rate. Rounded to whole
-// units, halves away from zero (the casts keep PostgreSQL's ROUND on numeric).
-struct Calculated {
-    QString base, rate, amount;
-};
-Calculated calculated(const db::Connection& conn) {
-    const QString days = conn.dialect().daysBetween(QStringLiteral("D.ervtol"), QStringLiteral("D.ervig"));
-    const QString months = QStringLiteral("ROUND(CAST(%1 / 30.0 AS NUMERIC), 0)").arg(days);
-    const QString premium = QStringLiteral("CASE WHEN G.b_ktvszam IS NOT NULL THEN G.edij ELSE S.EDIJ END");
-    Calculated c;
-    c.base = QStringLiteral("ROUND(CAST(%1 / 360 * %2 * 30 AS NUMERIC), 0)").arg(premium, months);
-    c.rate = QStringLiteral("CASE WHEN D.juttipus = '1' THEN M.MODJUTKPRI ELSE M.MODFENPRI END");
-    c.amount = QStringLiteral("ROUND(CAST(%1 * %2 / 100 AS NUMERIC), 0)").arg(c.base, c.rate);
-    return c;
+// line's when there is one) for the period's whole 30-day months, the mode's rate by type.
+checking::CalculatedSql calculated(const db::Connection& conn) {
+    return checking::calculatedSql(
+        conn.dialect(), QStringLiteral("D.ervtol"), QStringLiteral("D.ervig"),
+        QStringLiteral("CASE WHEN G.b_ktvszam IS NOT NULL THEN G.edij ELSE S.EDIJ END"),
+        QStringLiteral("D.juttipus"), QStringLiteral("M.MODJUTKPRI"), QStringLiteral("M.MODFENPRI"));
 }
 
 QString detailGrouping(bool withPaymentFrequency) {
@@ -68,15 +60,16 @@ const std::array<ListColumn, 10>& detailColumns() {
     return cols;
 }
 
-const std::array<ListColumn, 8>& candidateColumns() {
-    static const std::array<ListColumn, 8> cols{{{"Ajánlatszám", 1000, "ajszam"},
+const std::array<ListColumn, 9>& candidateColumns() {
+    static const std::array<ListColumn, 9> cols{{{"Ajánlatszám", 1000, "ajszam"},
                                                  {"Kötvényszám", 1600, "ktvszam"},
                                                  {"Szerződő neve", 2500, "ugnev"},
                                                  {"Módozat", 2500, "modozat"},
                                                  {"Rendszám", 800, "rendszam"},
                                                  {"Biztosító", 2500, "biztnev"},
                                                  {"SzerzID", 0, "szerzid"},
-                                                 {"Kezdet", 800, "kezdet"}}};
+                                                 {"Kezdet", 800, "kezdet"},
+                                                 {"FlottaSor", 0, "flottasor"}}};
     return cols;
 }
 
@@ -102,7 +95,7 @@ db::ResultSet summaryRows(db::Connection& conn, bool onlyCurrent) {
 
 db::ResultSet detailRows(db::Connection& conn, const QString& insurerName, const QVariant& agentCode,
                          const QVariant& loadDate, bool onlyUnidentified) {
-    const Calculated c = calculated(conn);
+    const checking::CalculatedSql c = calculated(conn);
     const bool noAgent = !agentCode.isValid() || agentCode.isNull();
     QVariantList params{insurerName};
     if (!noAgent) params << agentCode.toString();
@@ -127,7 +120,7 @@ db::ResultSet detailRows(db::Connection& conn, const QString& insurerName, const
 }
 
 db::ResultSet differenceRows(db::Connection& conn) {
-    const Calculated c = calculated(conn);
+    const checking::CalculatedSql c = calculated(conn);
     auto mark = [](const QString& calc, const QString& loaded) {
         return QStringLiteral("CASE WHEN COALESCE(%1, 0) <> %2 THEN '*' ELSE '' END").arg(calc, loaded);
     };

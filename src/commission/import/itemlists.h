@@ -28,7 +28,8 @@ struct ListColumn {
 };
 const std::array<ListColumn, 6>& summaryColumns();
 const std::array<ListColumn, 10>& detailColumns();
-const std::array<ListColumn, 8>& candidateColumns();
+// The candidates' grid; its last, hidden column is the vehicle line a fleet contract's row stands for.
+const std::array<ListColumn, 9>& candidateColumns();
 
 // One row per insurer name, agent code and load date of the items whose amount is not 0:
 // biztosítóneve, uzletkotokod, betoltes, fobiztkod, osszeg, osszeg1 (the unidentified part), szam.
