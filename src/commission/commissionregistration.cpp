@@ -28,7 +28,8 @@ void registerCommission() {
     checking::registerAnniversarySchema();
     WindowRegistry::registerForm(QStringLiteral("frmJutalekEllenorzes"),
                                  [] { return new checking::JutalekEllenorzes(); });
-    WindowRegistry::registerForm(QStringLiteral("frmJutEllTavrin"), [] { return new checking::JutEllTavrin(); });
+    WindowRegistry::registerForm(QStringLiteral("frmJutEllTavrin"),
+                                 [] { return new checking::JutEllTavrin(); });
 }
 
 }  // namespace kelvora::commission

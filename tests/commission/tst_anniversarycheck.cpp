@@ -4,7 +4,10 @@
 #include "commission/checking/anniversary.h"
 #include "commission/checking/anniversarywindow.h"
 #include "commission/checking/contractcheck.h"
+#include "commission/checking/historyschema.h"
 #include "commissionfixture.h"
+#include "common/widgets/amountfield.h"
+#include "common/widgets/datefield.h"
 #include "common/widgets/grid.h"
 #include "scriptedprompter.h"
 
@@ -38,7 +41,8 @@ void contract(int sorszam, const QString& ktv, int modozat, const QDate& kezdet,
 }
 
 void received(int szerz, double osszeg, int zaras) {
-    ex("INSERT INTO jutprinc (\"SzerződésSorszáma\", KTVSZAM, JUTTIPUS, EVESDIJ, JUTALAP, SZAZALEK, OSSZEG, TERHKEZD, "
+    ex("INSERT INTO jutprinc (\"SzerződésSorszáma\", KTVSZAM, JUTTIPUS, EVESDIJ, JUTALAP, SZAZALEK, OSSZEG, "
+       "TERHKEZD, "
        "TERHVEGE, zaras_id) VALUES (?, 'K', 1, 100000, 100000, 20, ?, ?, ?, ?)",
        {szerz, osszeg, QDate(2014, 2, 1), QDate(2015, 1, 31), zaras});
 }
@@ -58,7 +62,8 @@ QMap<int, QPair<double, double>> bySerial(const db::ResultSet& rs) {
     QMap<int, QPair<double, double>> out;
     for (int i = 0; i < rs.recordCount(); ++i)
         out.insert(rs.at(i, QStringLiteral("SzerzID")).toInt(),
-                   {rs.at(i, QStringLiteral("Jutalek")).toDouble(), rs.at(i, QStringLiteral("KapottJut")).toDouble()});
+                   {rs.at(i, QStringLiteral("Jutalek")).toDouble(),
+                    rs.at(i, QStringLiteral("KapottJut")).toDouble()});
     return out;
 }
 
@@ -84,6 +89,7 @@ class TestAnniversaryCheck : public QObject {
     void initTestCase_data() { test::addBackendRows(); }
     void initTestCase() {
         test::registerCommissionTestModules();
+        registerCommissionHistorySchema();
         registerContractCheckSchema();
         registerAnniversarySchema();
     }
@@ -99,7 +105,9 @@ class TestAnniversaryCheck : public QObject {
         // Sixteen closing periods, 2013.01 (1) to 2014.04 (16).
         for (int i = 1; i <= 16; ++i)
             ex("INSERT INTO D_Zaras_idoszakok (Zaras_ID, IdoszakNev) VALUES (?, ?)",
-               {i, QStringLiteral("%1.%2 zárás").arg(i <= 12 ? 2013 : 2014).arg((i - 1) % 12 + 1, 2, 10, QLatin1Char('0'))});
+               {i, QStringLiteral("%1.%2 zárás")
+                       .arg(i <= 12 ? 2013 : 2014)
+                       .arg((i - 1) % 12 + 1, 2, 10, QLatin1Char('0'))});
     }
 
     void periodHelpers() {
@@ -150,9 +158,9 @@ class TestAnniversaryCheck : public QObject {
             received(i + 1, kapott[i], 15);
         }
         contract(9, "KTV-9", 22, QDate(2014, 2, 10), 100000);
-        received(9, 20000, 3);  // booked outside the range: not counted
-        contract(10, "KTV-10", 22, QDate(2013, 8, 1), 100000);   // started too early
-        contract(11, "KTV-11", 22, QDate(2014, 3, 1), 100000);   // started too late
+        received(9, 20000, 3);                                  // booked outside the range: not counted
+        contract(10, "KTV-10", 22, QDate(2013, 8, 1), 100000);  // started too early
+        contract(11, "KTV-11", 22, QDate(2014, 3, 1), 100000);  // started too late
         contract(12, "KTV-12", 22, QDate(2014, 2, 10), 100000, {}, 3);  // another anniversary month
         const auto rows = bySerial(acquisitionCheck(test::fo(), filter(22)));
         QCOMPARE(rows.keys(), (QList<int>{3, 4, 9}));
@@ -164,10 +172,10 @@ class TestAnniversaryCheck : public QObject {
     }
 
     void maintenanceList() {
-        contract(1, "KTV-1", 20, QDate(2012, 5, 1), 100000);                    // running: 5000 expected
+        contract(1, "KTV-1", 20, QDate(2012, 5, 1), 100000);                     // running: 5000 expected
         contract(2, "KTV-2", 20, QDate(2012, 5, 1), 100000, QDate(2014, 1, 1));  // cancelled before D0
         contract(3, "KTV-3", 20, QDate(2012, 5, 1), 100000, QDate(2014, 6, 1));  // cancelled after D0
-        contract(4, "KTV-4", 20, QDate(2014, 2, 1), 100000);                    // not started before D0
+        contract(4, "KTV-4", 20, QDate(2014, 2, 1), 100000);                     // not started before D0
         contract(5, "KTV-5", 20, QDate(2012, 5, 1), 100000);
         received(5, 4990, 14);
         const db::ResultSet rs = maintenanceCheck(test::fo(), filter(20));
@@ -218,9 +226,10 @@ class TestAnniversaryCheck : public QObject {
         w.grdKotesiJutalek->setRow(gridRow(*w.grdKotesiJutalek, 2));
         w.cmdRosszJut->click();  // from the maintenance list: the same contract and range
         QCOMPARE(test::count("D_JutReklamacio"), 1);
-        QCOMPARE(test::count("D_JutReklamacio", "SzerzID = 1 AND IdoszakKezd = 14 AND IdoszakVege = 16 AND "
-                                                "VartJutSz = 20 AND SzamoltJut = 20000 AND KapottJut = 0 AND "
-                                                "Statusz = 0 AND Felhasznalo = 7"),
+        QCOMPARE(test::count("D_JutReklamacio",
+                             "SzerzID = 1 AND IdoszakKezd = 14 AND IdoszakVege = 16 AND "
+                             "VartJutSz = 20 AND SzamoltJut = 20000 AND KapottJut = 0 AND "
+                             "Statusz = 0 AND Felhasznalo = 7"),
                  1);
         // A second workstation's recording of the same item adds nothing either.
         Complaint c;
@@ -268,6 +277,75 @@ class TestAnniversaryCheck : public QObject {
         QVERIFY(!w.fraJutEll->isHidden());
         QCOMPARE(w.cmbValtas->text(), QStringLiteral("Reklamált jutalékok"));
         QCOMPARE(gridSerials(*w.grdKotesiJutalek), (QList<int>{2}));  // the lists kept their rows
+    }
+
+    void annualPremiumsOfTheChosenContract() {
+        contract(1, "KTV-A", 22, QDate(2014, 2, 5), 100000);
+        contract(2, "KTV-D", 22, QDate(2014, 2, 10), 100000);
+        contract(3, "KTV-D", 22, QDate(2014, 2, 12), 100000);
+        test::ScriptedPrompter prompter;
+        JutEllTavrin w;
+        w.cmbEvfordulo->setCurrentIndex(1);
+        w.cmbBiztosito->setCurrentIndex(0);
+        w.cmbModozat->setCurrentIndex(w.cmbModozat->findData(22));
+        w.cmbZarasID1->setCurrentIndex(2);
+        w.cmdSzures->click();
+        QCOMPARE(gridSerials(*w.grdKotesiJutalek), (QList<int>{1, 2, 3}));
+
+        // The premium goes to the contract of the row, not to the first one with its policy number.
+        w.grdKotesiJutalek->setRow(gridRow(*w.grdKotesiJutalek, 3));
+        w.grdKotesiJutalek_DblClick();
+        QCOMPARE(w.txtEvesDijErv->text(),
+                 QDate::currentDate().addMonths(12).toString(QStringLiteral("yyyy.MM.dd")));
+        QCOMPARE(w.grdEvesDijak->rows(), 1);
+        w.ÉvesDíj->setText(QStringLiteral("120000"));
+        w.txtEvesDijErv->setText(QStringLiteral("2015.02.12"));
+        w.cmbEvesDij->click();
+        w.ÉvesDíj->setText(QStringLiteral("130000"));
+        w.txtEvesDijErv->setText(QStringLiteral("2016.02.12"));
+        w.cmbEvesDij->click();
+        QCOMPARE(test::count("SzerzodesEvesdij", "SzerzID = 3"), 2);
+        QVERIFY(prompter.requests().isEmpty());
+
+        // A typed policy number of several contracts is not guessed at; one of a single contract is.
+        w.grdKotesiJutalek->setRow(gridRow(*w.grdKotesiJutalek, 1));
+        w.grdKotesiJutalek_DblClick();
+        w.Text1->setText(QStringLiteral("KTV-D"));
+        w.cmbEvesDij->click();
+        QCOMPARE(prompter.lastText(),
+                 QStringLiteral(
+                     "A kötvényszám nem egy szerződést azonosít: válassza ki a szerződést a listából!"));
+        QCOMPARE(test::count("SzerzodesEvesdij"), 2);
+        w.Text1->setText(QStringLiteral("KTV-A"));
+        w.cmbEvesDij->click();
+        QCOMPARE(test::count("SzerzodesEvesdij", "SzerzID = 1"), 1);
+        w.ÉvesDíj->setText(QStringLiteral("0"));
+        w.cmbEvesDij->click();
+        QCOMPARE(prompter.lastText(), QStringLiteral("Az éves díj mező kitöltése kötelező!"));
+        QCOMPARE(test::count("SzerzodesEvesdij"), 3);
+
+        // The history of the clicked row, each record up to the next one's first day.
+        w.grdKotesiJutalek->setRow(gridRow(*w.grdKotesiJutalek, 3));
+        w.grdKotesiJutalek_Click();
+        Racs& h = *w.grdEvesDijak;
+        QCOMPARE(h.rows(), 3);
+        QCOMPARE(h.colWidth(0), 0);
+        QCOMPARE(h.textMatrix(1, 1), QStringLiteral("2015.02.12"));
+        QCOMPARE(h.textMatrix(1, 2), QStringLiteral("2016.02.12"));
+        QCOMPARE(h.textMatrix(2, 2), QString());
+        QCOMPARE(h.textMatrix(2, 3), QStringLiteral("130000"));
+
+        // Delete asks first; No keeps the record.
+        h.setRow(1);
+        prompter.answer(Answer::No);
+        w.grdEvesDijak_KeyDown(46);
+        QCOMPARE(prompter.lastText(), QStringLiteral("Kitöröljem a kijelölt sort?"));
+        QCOMPARE(test::count("SzerzodesEvesdij", "SzerzID = 3"), 2);
+        prompter.answer(Answer::Yes);
+        w.grdEvesDijak_KeyDown(46);
+        QCOMPARE(test::count("SzerzodesEvesdij", "SzerzID = 3"), 1);
+        QCOMPARE(h.rows(), 2);
+        QCOMPARE(h.textMatrix(1, 1), QStringLiteral("2016.02.12"));
     }
 
     void itemisedReceivedOfARow() {

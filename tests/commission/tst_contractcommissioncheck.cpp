@@ -19,8 +19,10 @@ using test::ex;
 
 namespace {
 
-void received(int szerz, double osszeg, const QDate& tol, const QDate& ig, const QVariant& zaras, int tipus = 1) {
-    ex("INSERT INTO jutprinc (\"SzerződésSorszáma\", MODKOD, KTVSZAM, JUTTIPUS, EVESDIJ, JUTALAP, SZAZALEK, OSSZEG, "
+void received(int szerz, double osszeg, const QDate& tol, const QDate& ig, const QVariant& zaras,
+              int tipus = 1) {
+    ex("INSERT INTO jutprinc (\"SzerződésSorszáma\", MODKOD, KTVSZAM, JUTTIPUS, EVESDIJ, JUTALAP, SZAZALEK, "
+       "OSSZEG, "
        "TERHKEZD, TERHVEGE, zaras_id) VALUES (?, 10, 'KTV-1', ?, 100002, 25000, 5, ?, ?, ?, ?)",
        {szerz, tipus, osszeg, tol, ig, zaras.isValid() ? zaras : test::nullInt()});
 }
@@ -91,8 +93,10 @@ class TestContractCommissionCheck : public QObject {
         QCOMPARE(g.rows(), 4);
         QCOMPARE(row(g, 1),
                  (QStringList{"2012.03.15", "2013.03.15", "100002", "100002", "20", "20000", "kötési"}));
-        QCOMPARE(row(g, 2), (QStringList{"2013.03.15", "2013.06.15", "100002", "25000", "5", "1250", "fenntartási"}));
-        QCOMPARE(row(g, 3).first(), QStringLiteral("2013.06.15"));  // the period starting on the termination is not drawn
+        QCOMPARE(row(g, 2),
+                 (QStringList{"2013.03.15", "2013.06.15", "100002", "25000", "5", "1250", "fenntartási"}));
+        QCOMPARE(row(g, 3).first(),
+                 QStringLiteral("2013.06.15"));  // the period starting on the termination is not drawn
         QCOMPARE(w.lblKiadSzam->text(), QStringLiteral("22500"));
         QCOMPARE(w.lblBevSzam->text(), QStringLiteral("0"));
         QCOMPARE(w.FGData->rows(), 1);
@@ -110,10 +114,10 @@ class TestContractCommissionCheck : public QObject {
         choose(w, 1);
         Racs& g = *w.FGData;
         QCOMPARE(g.rows(), 3);
-        QCOMPARE(row(g, 1),
-                 (QStringList{"2013.03.15", "2013.06.14", "100002", "25000", "5", "1250", "1", "2013.04 április"}));
-        QCOMPARE(row(g, 2),
-                 (QStringList{"2013.06.15", "2013.09.14", "100002", "75000", "5", "1300", "1", "2013.07 július"}));
+        QCOMPARE(row(g, 1), (QStringList{"2013.03.15", "2013.06.14", "100002", "25000", "5", "1250", "1",
+                                         "2013.04 április"}));
+        QCOMPARE(row(g, 2), (QStringList{"2013.06.15", "2013.09.14", "100002", "75000", "5", "1300", "1",
+                                         "2013.07 július"}));
         QCOMPARE(w.lblBevSzam->text(), QStringLiteral("2550"));
     }
 
@@ -147,7 +151,8 @@ class TestContractCommissionCheck : public QObject {
         QCOMPARE(texts, (QStringList{"KTV-1 - ABC-123 - Casc ", "KTV-2 - ABC-123 - Laká "}));
         w.KeresettÜgyfél->setListIndex(1);  // policyholder and insured of contract 3: listed once
         QCOMPARE(w.Keresendő->listCount(), 2);
-        for (int i = 0; i < 2; ++i) QVERIFY(w.Keresendő->listText(i, 0) != QStringLiteral("KTV-1 - ABC-123 - Casc "));
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(w.Keresendő->listText(i, 0) != QStringLiteral("KTV-1 - ABC-123 - Casc "));
         bool found = false;
         for (int i = 0; i < 2; ++i)
             if (w.Keresendő->listText(i, 1) == QStringLiteral("3")) {

@@ -13,8 +13,8 @@ namespace {
 
 const QDate kMa(2014, 8, 5);
 
-ExpectedScheduleInput contract(const QDate& kezdet, double edij, std::optional<int> fizutem, int kotUt, int fentUt,
-                               std::optional<double> a, std::optional<double> m) {
+ExpectedScheduleInput contract(const QDate& kezdet, double edij, std::optional<int> fizutem, int kotUt,
+                               int fentUt, std::optional<double> a, std::optional<double> m) {
     ExpectedScheduleInput in;
     in.kezdet = kezdet;
     in.edij = edij;
@@ -34,7 +34,8 @@ QStringList describe(const QVector<ExpectedRow>& rows) {
     QStringList out;
     for (const ExpectedRow& r : rows)
         out << QStringLiteral("%1|%2|%3|%4|%5")
-                   .arg(r.kezdete.toString(QStringLiteral("yyyy.MM.dd")), r.vege.toString(QStringLiteral("yyyy.MM.dd")))
+                   .arg(r.kezdete.toString(QStringLiteral("yyyy.MM.dd")),
+                        r.vege.toString(QStringLiteral("yyyy.MM.dd")))
                    .arg(r.alap, 0, 'f', 0)
                    .arg(r.osszeg, 0, 'f', 0)
                    .arg(r.tipus == ExpectedKind::Kotesi ? QStringLiteral("k") : QStringLiteral("f"));
@@ -79,7 +80,8 @@ class TestExpectedSchedule : public QObject {
         auto ended = contract(QDate(2013, 1, 10), 50001, 2, 2, 0, 20.0, 10.0);
         ended.vege = QDateTime(QDate(2014, 1, 10), QTime(0, 0));
         QTest::newRow("maintenance from the start, up to the termination")
-            << ended << QStringList{"2013.01.10|2013.07.10|25000|2500|f", "2013.07.10|2014.01.10|25000|2500|f"}
+            << ended
+            << QStringList{"2013.01.10|2013.07.10|25000|2500|f", "2013.07.10|2014.01.10|25000|2500|f"}
             << 5000.0;
 
         QTest::newRow("month ends carried from period to period")
@@ -95,7 +97,9 @@ class TestExpectedSchedule : public QObject {
             << QStringList{"2014.02.01|2015.02.01|60000|0|k"} << 0.0;
         QTest::newRow("no acquisition rate, instalments")
             << contract(QDate(2014, 2, 1), 60000, 4, 1, 0, std::nullopt, 5.0)
-            << QStringList{"2014.02.01|2014.05.01|15000|0|k", "2014.05.01|2014.08.01|15000|0|k"} << 0.0;
+            << QStringList{"2014.02.01|2014.05.01|15000|0|k", "2014.05.01|2014.08.01|15000|0|k",
+                           "2014.08.01|2014.11.01|15000|0|k"}
+            << 0.0;
 
         for (const auto& [name, f] : {std::pair{"frequency 3", std::optional<int>(3)},
                                       std::pair{"no frequency", std::optional<int>()}})

@@ -1,5 +1,7 @@
 #include "commission/checking/anniversary.h"
 
+#include "commission/checking/commissioncalc.h"
+#include "commission/checking/historyschema.h"
 #include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "db/schema.h"
@@ -9,15 +11,26 @@ namespace kelvora::commission::checking {
 namespace {
 
 // The commission base of the first contract year (D_JutalekAlap): the annual premium; for a
-// contract cancelled within the year, the premium spread over a 360-day year for the whole 30-day
-// months it ran (a half month rounding up).
+// contract cancelled within the year (fewer than 365 days after its start), the calculated base of
+// the span from its start to its cancellation, the premium spread over the whole 30-day months it
+// ran. A span of 365 days or more counts twelve months, the whole premium, so the cancellation
+// date alone decides; a cancellation on or before the start gives no base.
 QString firstYearBase(const db::Dialect& d) {
     const QString napok = d.daysBetween(QStringLiteral("s.KEZDET"), QStringLiteral("s.storno"));
+    const CalculatedSql kalk =
+        calculatedSql(d, QStringLiteral("s.KEZDET"), QStringLiteral("s.storno"), QStringLiteral("s.EDIJ"),
+                      QStringLiteral("'1'"), QStringLiteral("0"), QStringLiteral("0"));
     return QStringLiteral(
-               "CASE WHEN s.storno IS NOT NULL AND %1 < 365 THEN CASE WHEN %1 <= 0 THEN 0 ELSE "
-               "ROUND(CAST(s.EDIJ / 360.0 * ROUND(CAST(%1 / 30.0 AS NUMERIC), 0) * 30 AS NUMERIC), 0) END "
+               "CASE WHEN s.storno IS NOT NULL AND %1 < 365 THEN CASE WHEN %1 <= 0 THEN 0 ELSE %2 END "
                "ELSE s.EDIJ END")
-        .arg(napok);
+        .arg(napok, kalk.base);
+}
+
+QVariant dateTextOf(const QVariant& v) {
+    if (v.isNull()) return QString();
+    if (v.metaType().id() == QMetaType::QDate) return legacy::dateText(v.toDate());
+    if (v.metaType().id() == QMetaType::QDateTime) return legacy::dateText(v.toDateTime().date());
+    return v.toString().left(10).replace(QLatin1Char('-'), QLatin1Char('.'));
 }
 
 // The received commission of the contract in the closings of the range (bound: A, B).
@@ -46,33 +59,40 @@ db::ResultSet acquisitionCheck(db::Connection& conn, const AnniversaryFilter& f)
     const db::Dialect& d = conn.dialect();
     const QString sql =
         QStringLiteral(
-            "SELECT c.ktvszam, c.kezdet, c.edij, c.modjutkpri, c.Jutalek, c.KapottJut, c.SzerzID, c.Storno FROM ("
-            "SELECT b.*, ROUND(CAST(b.edij * b.modjutkpri / 100 * CASE b.jalpri WHEN 6 THEN 0.9 WHEN 7 THEN 0.85 "
+            "SELECT c.ktvszam, c.kezdet, c.edij, c.modjutkpri, c.Jutalek, c.KapottJut, c.SzerzID, c.Storno "
+            "FROM ("
+            "SELECT b.*, ROUND(CAST(b.edij * b.modjutkpri / 100 * CASE b.jalpri WHEN 6 THEN 0.9 WHEN 7 THEN "
+            "0.85 "
             "ELSE 1 END AS NUMERIC), 0) AS Jutalek FROM ("
             "SELECT s.KTVSZAM AS ktvszam, s.KEZDET AS kezdet, %1 AS edij, m.MODJUTKPRI AS modjutkpri, "
             "m.MODJALPRI AS jalpri, %2 AS KapottJut, s.\"Szerződéssorszám\" AS SzerzID, s.storno AS Storno "
             "FROM szerzek s JOIN Modozat m ON m.ModKod = s.modozat "
             "WHERE %3 = ? AND s.KEZDET > ? AND s.KEZDET < ? AND s.modozat = ? AND NOT EXISTS (SELECT 1 FROM "
-            "D_JutReklamacio r WHERE r.SzerzID = s.\"Szerződéssorszám\" AND r.IdoszakKezd = ? AND r.IdoszakVege = ?)"
+            "D_JutReklamacio r WHERE r.SzerzID = s.\"Szerződéssorszám\" AND r.IdoszakKezd = ? AND "
+            "r.IdoszakVege = ?)"
             ") b) c WHERE ABS(c.Jutalek - c.KapottJut) > ? LIMIT %4")
-            .arg(firstYearBase(d), QString::fromUtf8(kReceivedInRange), d.month(QStringLiteral("s.EvforduloDatum")))
+            .arg(firstYearBase(d), QString::fromUtf8(kReceivedInRange),
+                 d.month(QStringLiteral("s.EvforduloDatum")))
             .arg(kAnniversaryListLimit);
-    return conn.query(sql, {f.elsoIdoszak, f.utolsoIdoszak, f.honap, f.elsoNap.addMonths(-6), f.elsoNap.addMonths(1),
-                            f.modozat, f.elsoIdoszak, f.utolsoIdoszak, kAnniversaryTolerance});
+    return conn.query(
+        sql, {f.elsoIdoszak, f.utolsoIdoszak, f.honap, f.elsoNap.addMonths(-6), f.elsoNap.addMonths(1),
+              f.modozat, f.elsoIdoszak, f.utolsoIdoszak, kAnniversaryTolerance});
 }
 
 db::ResultSet maintenanceCheck(db::Connection& conn, const AnniversaryFilter& f) {
     const db::Dialect& d = conn.dialect();
     const QString sql =
         QStringLiteral(
-            "SELECT c.ktvszam, c.kezdet, c.edij, c.MODFENPRI, c.Jutalek, c.KapottJut, c.SzerzID, c.Storno FROM ("
+            "SELECT c.ktvszam, c.kezdet, c.edij, c.MODFENPRI, c.Jutalek, c.KapottJut, c.SzerzID, c.Storno "
+            "FROM ("
             "SELECT s.KTVSZAM AS ktvszam, s.KEZDET AS kezdet, %1 AS edij, m.MODFENPRI AS MODFENPRI, "
             "ROUND(CAST(s.EDIJ * m.MODFENPRI / 100 AS NUMERIC), 0) AS Jutalek, %2 AS KapottJut, "
             "s.\"Szerződéssorszám\" AS SzerzID, s.storno AS Storno "
             "FROM szerzek s JOIN Modozat m ON m.ModKod = s.modozat "
             "WHERE %3 = ? AND s.KEZDET < ? AND s.modozat = ? AND (s.storno > ? OR s.storno IS NULL)"
             ") c WHERE ABS(c.Jutalek - c.KapottJut) > ? LIMIT %4")
-            .arg(firstYearBase(d), QString::fromUtf8(kReceivedInRange), d.month(QStringLiteral("s.EvforduloDatum")))
+            .arg(firstYearBase(d), QString::fromUtf8(kReceivedInRange),
+                 d.month(QStringLiteral("s.EvforduloDatum")))
             .arg(kAnniversaryListLimit);
     return conn.query(sql, {f.elsoIdoszak, f.utolsoIdoszak, f.honap, f.elsoNap, f.modozat, f.elsoNap,
                             kAnniversaryTolerance});
@@ -81,8 +101,10 @@ db::ResultSet maintenanceCheck(db::Connection& conn, const AnniversaryFilter& f)
 db::ResultSet itemisedReceived(db::Connection& conn, qint64 szerzodes, qint64 elso, qint64 utolso) {
     return conn.query(
         QStringLiteral(
-            "SELECT j.KTVSZAM AS ktvszam, j.EVESDIJ AS evesdij, SUM(j.JUTALAP) AS jutalap, j.SZAZALEK AS szazalek, "
-            "SUM(j.OSSZEG) AS osszeg, j.JUTTIPUS AS juttipus, j.\"SzerződésSorszáma\" AS \"Szerződéssorszáma\", "
+            "SELECT j.KTVSZAM AS ktvszam, j.EVESDIJ AS evesdij, SUM(j.JUTALAP) AS jutalap, j.SZAZALEK AS "
+            "szazalek, "
+            "SUM(j.OSSZEG) AS osszeg, j.JUTTIPUS AS juttipus, j.\"SzerződésSorszáma\" AS "
+            "\"Szerződéssorszáma\", "
             "j.TERHKEZD, j.TERHVEGE, z.IdoszakNev, j.zaras_id FROM jutprinc j "
             "JOIN D_Zaras_idoszakok z ON z.Zaras_ID = j.zaras_id "
             "WHERE j.\"SzerződésSorszáma\" = ? AND j.zaras_id BETWEEN ? AND ? "
@@ -93,10 +115,11 @@ db::ResultSet itemisedReceived(db::Connection& conn, qint64 szerzodes, qint64 el
 
 bool recordComplaint(db::Connection& conn, const Complaint& c, const QVariant& felhasznalo) {
     return conn.execute(
-               QStringLiteral("INSERT INTO D_JutReklamacio (Felhasznalo, RogzDat, SzerzID, Ktvszam, IdoszakKezd, "
-                              "IdoszakVege, SzamoltJut, KapottJut, Statusz, EvesDij, VartJutSz) "
-                              "VALUES (?, %1, ?, ?, ?, ?, ?, ?, 0, ?, ?) "
-                              "ON CONFLICT (SzerzID, IdoszakKezd, IdoszakVege) DO NOTHING")
+               QStringLiteral(
+                   "INSERT INTO D_JutReklamacio (Felhasznalo, RogzDat, SzerzID, Ktvszam, IdoszakKezd, "
+                   "IdoszakVege, SzamoltJut, KapottJut, Statusz, EvesDij, VartJutSz) "
+                   "VALUES (?, %1, ?, ?, ?, ?, ?, ?, 0, ?, ?) "
+                   "ON CONFLICT (SzerzID, IdoszakKezd, IdoszakVege) DO NOTHING")
                    .arg(conn.dialect().now()),
                {felhasznalo, c.szerzodes, c.ktvszam, c.elsoIdoszak, c.utolsoIdoszak, c.szamolt, c.kapott,
                 c.evesDij, c.vartSzazalek}) > 0;
@@ -104,11 +127,44 @@ bool recordComplaint(db::Connection& conn, const Complaint& c, const QVariant& f
 
 db::ResultSet complaintList(db::Connection& conn) {
     return conn.query(QStringLiteral(
-        "SELECT r.id AS ID, r.Felhasznalo, r.RogzDat, r.SzerzID, r.Ktvszam AS ktvszam, k.IdoszakNev AS IdoszakKezd, "
+        "SELECT r.id AS ID, r.Felhasznalo, r.RogzDat, r.SzerzID, r.Ktvszam AS ktvszam, k.IdoszakNev AS "
+        "IdoszakKezd, "
         "v.IdoszakNev AS IdoszakVege, r.SzamoltJut, r.KapottJut, r.Statusz, r.EvesDij, r.VartJutSz, "
         "r.SzamoltJut - r.KapottJut AS Elteres FROM D_JutReklamacio r "
         "JOIN D_Zaras_idoszakok k ON k.Zaras_ID = r.IdoszakKezd "
         "JOIN D_Zaras_idoszakok v ON v.Zaras_ID = r.IdoszakVege ORDER BY r.id DESC"));
+}
+
+db::ResultSet premiumHistory(db::Connection& conn, qint64 szerzodes) {
+    const db::ResultSet rs = conn.query(
+        QStringLiteral("SELECT szerzid, ErvenyesKezdete, ErvenyesVege, evesdij FROM D_szerz_evesdij "
+                       "WHERE szerzid = ? ORDER BY ErvenyesKezdete"),
+        {szerzodes});
+    QVector<QVector<QVariant>> rows = rs.rows();
+    for (auto& r : rows)
+        for (int c : {1, 2}) r[c] = dateTextOf(r[c]);
+    return db::ResultSet(rs.fields(), rows);
+}
+
+QList<qint64> contractsOfPolicy(db::Connection& conn, const QString& ktvszam) {
+    const db::ResultSet rs = conn.query(
+        QStringLiteral(
+            "SELECT \"Szerződéssorszám\" FROM szerzek WHERE KTVSZAM = ? ORDER BY \"Szerződéssorszám\""),
+        {ktvszam});
+    QList<qint64> out;
+    for (int i = 0; i < rs.recordCount(); ++i) out << rs.at(i, 0).toLongLong();
+    return out;
+}
+
+void addAnnualPremium(db::Connection& conn, qint64 szerzodes, double evesDij, const QDate& kezdete) {
+    conn.execute(
+        QStringLiteral("INSERT INTO SzerzodesEvesdij (SzerzID, EvesDij, ErvenyesKezdete) VALUES (?, ?, ?)"),
+        {szerzodes, evesDij, kezdete});
+}
+
+void deleteAnnualPremium(db::Connection& conn, qint64 szerzodes, const QDate& kezdete) {
+    conn.execute(QStringLiteral("DELETE FROM SzerzodesEvesdij WHERE SzerzID = ? AND ErvenyesKezdete = ?"),
+                 {szerzodes, kezdete});
 }
 
 db::ResultSet insurersWithModes(db::Connection& conn) {
@@ -119,7 +175,8 @@ db::ResultSet insurersWithModes(db::Connection& conn) {
 
 db::ResultSet insurerModes(db::Connection& conn, qint64 biztKod) {
     return conn.query(
-        QStringLiteral("SELECT ModKod AS modkod, MODNEVE AS modneve FROM Modozat WHERE MODBIZT = ? ORDER BY MODNEVE"),
+        QStringLiteral(
+            "SELECT ModKod AS modkod, MODNEVE AS modneve FROM Modozat WHERE MODBIZT = ? ORDER BY MODNEVE"),
         {biztKod});
 }
 
@@ -130,21 +187,34 @@ db::ResultSet closingPeriods(db::Connection& conn) {
 
 void registerAnniversarySchema() {
     using db::Schema;
+    registerCommissionHistorySchema();  // the annual-premium records
     // One complaint per contract and period range; the key makes a second recording of the same
     // item a no-op on every workstation.
-    Schema::addTable({QStringLiteral("D_JutReklamacio"),
-                      {QStringLiteral("id IDENTITY"), QStringLiteral("Felhasznalo INTEGER"),
-                       QStringLiteral("RogzDat TIMESTAMP"), QStringLiteral("SzerzID INTEGER"),
-                       QStringLiteral("Ktvszam VARCHAR(50)"), QStringLiteral("IdoszakKezd INTEGER"),
-                       QStringLiteral("IdoszakVege INTEGER"), QStringLiteral("SzamoltJut DOUBLE PRECISION"),
-                       QStringLiteral("KapottJut DOUBLE PRECISION"), QStringLiteral("Statusz INTEGER"),
-                       QStringLiteral("EvesDij DOUBLE PRECISION"), QStringLiteral("VartJutSz DOUBLE PRECISION")}});
-    Schema::addIndex({QStringLiteral("ux_d_jutreklamacio_tetel"),
-                      QStringLiteral("D_JutReklamacio"),
-                      {QStringLiteral("SzerzID"), QStringLiteral("IdoszakKezd"), QStringLiteral("IdoszakVege")},
-                      false,
-                      true});
+    Schema::addTable(
+        {QStringLiteral("D_JutReklamacio"),
+         {QStringLiteral("id IDENTITY"), QStringLiteral("Felhasznalo INTEGER"),
+          QStringLiteral("RogzDat TIMESTAMP"), QStringLiteral("SzerzID INTEGER"),
+          QStringLiteral("Ktvszam VARCHAR(50)"), QStringLiteral("IdoszakKezd INTEGER"),
+          QStringLiteral("IdoszakVege INTEGER"), QStringLiteral("SzamoltJut DOUBLE PRECISION"),
+          QStringLiteral("KapottJut DOUBLE PRECISION"), QStringLiteral("Statusz INTEGER"),
+          QStringLiteral("EvesDij DOUBLE PRECISION"), QStringLiteral("VartJutSz DOUBLE PRECISION")}});
+    Schema::addIndex(
+        {QStringLiteral("ux_d_jutreklamacio_tetel"),
+         QStringLiteral("D_JutReklamacio"),
+         {QStringLiteral("SzerzID"), QStringLiteral("IdoszakKezd"), QStringLiteral("IdoszakVege")},
+         false,
+         true});
     Schema::readsColumns(QStringLiteral("Biztosit"), {QStringLiteral("BiztKod"), QStringLiteral("BiztNeve")});
+    Schema::readsColumns(
+        QStringLiteral("SzerzodesEvesdij"),
+        {QStringLiteral("SzerzID"), QStringLiteral("EvesDij"), QStringLiteral("ErvenyesKezdete")});
+    // Each recorded premium with the day its successor takes over.
+    Schema::addView(
+        QStringLiteral("D_szerz_evesdij"),
+        QStringLiteral("SELECT e.SzerzID AS szerzid, e.ErvenyesKezdete AS ErvenyesKezdete, "
+                       "(SELECT MIN(n.ErvenyesKezdete) FROM SzerzodesEvesdij n WHERE n.SzerzID = e.SzerzID "
+                       "AND n.ErvenyesKezdete > e.ErvenyesKezdete) AS ErvenyesVege, e.EvesDij AS evesdij "
+                       "FROM SzerzodesEvesdij e"));
 }
 
 }  // namespace kelvora::commission::checking

@@ -7,6 +7,7 @@
 #include "db/resultset.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -30,11 +31,11 @@ QDate periodFirstDay(const QString& idoszakNev);
 double baseKindFactor(const QVariant& modjalpri);
 
 struct AnniversaryFilter {
-    qint64 elsoIdoszak = -1;   // A, Zaras_ID of the first period
-    qint64 utolsoIdoszak = -1; // B, Zaras_ID of the last period
-    int honap = 0;             // M, the anniversary month (1-12)
-    qint64 modozat = -1;       // X, the mode
-    QDate elsoNap;             // D0, the first day of the first period's month
+    qint64 elsoIdoszak = -1;    // A, Zaras_ID of the first period
+    qint64 utolsoIdoszak = -1;  // B, Zaras_ID of the last period
+    int honap = 0;              // M, the anniversary month (1-12)
+    qint64 modozat = -1;        // X, the mode
+    QDate elsoNap;              // D0, the first day of the first period's month
 };
 
 // Acquisition list: contracts started within six months before and one month after D0, whose
@@ -71,6 +72,16 @@ bool recordComplaint(db::Connection& conn, const Complaint& c, const QVariant& f
 // Every complaint whose periods exist, newest first, with the period names under IdoszakKezd and
 // IdoszakVege and the missing commission as Elteres.
 db::ResultSet complaintList(db::Connection& conn);
+
+// The contract's annual-premium history from D_szerz_evesdij: fields szerzid, ErvenyesKezdete and
+// ErvenyesVege (as "yyyy.mm.dd" texts; the end is the next record's first day, empty for the last),
+// evesdij; by first day.
+db::ResultSet premiumHistory(db::Connection& conn, qint64 szerzodes);
+// The contracts carrying a policy number.
+QList<qint64> contractsOfPolicy(db::Connection& conn, const QString& ktvszam);
+// Adds a premium record from its first day; removes the contract's records of one first day.
+void addAnnualPremium(db::Connection& conn, qint64 szerzodes, double evesDij, const QDate& kezdete);
+void deleteAnnualPremium(db::Connection& conn, qint64 szerzodes, const QDate& kezdete);
 
 // The opening's lists: insurers that have modes (biztkod, Biztneve), an insurer's modes (modkod,
 // modneve), the closing periods newest first (Zaras_ID, IdoszakNev).

@@ -17,32 +17,33 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace kelvora::commission::checking {
 
 namespace {
 
-const QStringList kEredmenyFejlec{QStringLiteral("Kötvényszám"),    QStringLiteral("Kezdet"),
-                                  QStringLiteral("Éves díj"),       QStringLiteral("Várt jut%"),
-                                  QStringLiteral("Várt jutalék"),   QStringLiteral("Kapott jutalék"),
-                                  QStringLiteral("Szerz azon"),     QStringLiteral("Törlés dátum")};
-const QStringList kTetelesFejlec{QStringLiteral("Kötvényszám"), QStringLiteral("Éves díj"),
+const QStringList kEredmenyFejlec{QStringLiteral("Kötvényszám"),  QStringLiteral("Kezdet"),
+                                  QStringLiteral("Éves díj"),     QStringLiteral("Várt jut%"),
+                                  QStringLiteral("Várt jutalék"), QStringLiteral("Kapott jutalék"),
+                                  QStringLiteral("Szerz azon"),   QStringLiteral("Törlés dátum")};
+const QStringList kTetelesFejlec{QStringLiteral("Kötvényszám"),  QStringLiteral("Éves díj"),
                                  QStringLiteral("Jutalék alap"), QStringLiteral("Jut %"),
-                                 QStringLiteral("Jut összeg"),  QStringLiteral("Jutalék típus"),
-                                 QStringLiteral("Szerz ID"),    QStringLiteral("Érv -tól"),
-                                 QStringLiteral("Érv -ig"),     QStringLiteral("Zárás azon.")};
+                                 QStringLiteral("Jut összeg"),   QStringLiteral("Jutalék típus"),
+                                 QStringLiteral("Szerz ID"),     QStringLiteral("Érv -tól"),
+                                 QStringLiteral("Érv -ig"),      QStringLiteral("Zárás azon.")};
 const QStringList kEvesDijFejlec{QStringLiteral("SzerzID"), QStringLiteral("Érvényes -tól"),
                                  QStringLiteral("Érvényes -ig"), QStringLiteral("Éves díj")};
-const QStringList kReklamacioFejlec{QStringLiteral("Kötvényszám"),      QStringLiteral("Időszak kezdete"),
-                                    QStringLiteral("Időszak vége"),     QStringLiteral("Éves díj"),
-                                    QStringLiteral("Várt jutalék %"),   QStringLiteral("Várt jutalék"),
-                                    QStringLiteral("Kapott jutalék"),   QStringLiteral("Szerz azon"),
-                                    QStringLiteral("Azon"),             QStringLiteral("Elmaradt jutalék"),
-                                    QStringLiteral("Státusz")};
+const QStringList kReklamacioFejlec{
+    QStringLiteral("Kötvényszám"),      QStringLiteral("Időszak kezdete"), QStringLiteral("Időszak vége"),
+    QStringLiteral("Éves díj"),         QStringLiteral("Várt jutalék %"),  QStringLiteral("Várt jutalék"),
+    QStringLiteral("Kapott jutalék"),   QStringLiteral("Szerz azon"),      QStringLiteral("Azon"),
+    QStringLiteral("Elmaradt jutalék"), QStringLiteral("Státusz")};
 constexpr int kSzerzOszlop = 6;
 
 QComboBox* combo(QWidget* parent, const char* name) {
@@ -83,13 +84,16 @@ JutEllTavrin::JutEllTavrin(QWidget* parent) : QWidget(parent) {
     Frame5 = nevvel(new QGroupBox(QStringLiteral("Szerződés éves díja"), fraJutEll), "Frame5");
     ÉvesDíj = nevvel(new OsszegMezo(Frame5), "ÉvesDíj");
     ÉvesDíj->setFormatum(QStringLiteral("#,##0.00 Ft"));
-    txtEvesDijErv = nevvel(new DatumMezo(Frame5), "txtEvesDijErv");
+    DateFieldOptions datum;
+    datum.deleteClears = true;
+    txtEvesDijErv = nevvel(new DatumMezo(datum, Frame5), "txtEvesDijErv");
     txtEvesDijErv->setText(QStringLiteral("1980.01.01"));
     cmbEvesDij = nevvel(new QPushButton(QStringLiteral("Éves díj rögzítés"), Frame5), "cmbEvesDij");
 
     fraReklamacio = nevvel(new QGroupBox(QStringLiteral("Reklamált jutalékok"), this), "fraReklamacio");
-    cmdListaNyomtat = nevvel(new QPushButton(QStringLiteral("Jutalékreklamációs lista nyomtatása"), fraReklamacio),
-                             "cmdListaNyomtat");
+    cmdListaNyomtat =
+        nevvel(new QPushButton(QStringLiteral("Jutalékreklamációs lista nyomtatása"), fraReklamacio),
+               "cmdListaNyomtat");
     grdReklamacio = nevvel(new Racs(fraReklamacio), "grdReklamacio");
 
     for (Racs* g : {grdKotesiJutalek, grdFenntJutalek, grdTetelesJutalek, grdEvesDijak, grdReklamacio})
@@ -158,6 +162,11 @@ JutEllTavrin::JutEllTavrin(QWidget* parent) : QWidget(parent) {
     connect(cmdSzures, &QPushButton::clicked, this, &JutEllTavrin::cmdSzures_Click);
     connect(grdKotesiJutalek, &Racs::dblClick, this, &JutEllTavrin::grdKotesiJutalek_DblClick);
     connect(grdFenntJutalek, &Racs::dblClick, this, &JutEllTavrin::grdFenntJutalek_DblClick);
+    connect(grdKotesiJutalek->table(), &QTableWidget::cellClicked, this,
+            [this] { grdKotesiJutalek_Click(); });
+    connect(grdTetelesJutalek, &Racs::dblClick, this, &JutEllTavrin::grdTetelesJutalek_DblClick);
+    connect(cmbEvesDij, &QPushButton::clicked, this, &JutEllTavrin::cmbEvesDij_Click);
+    grdEvesDijak->table()->installEventFilter(this);
     connect(cmdRosszJut, &QPushButton::clicked, this, &JutEllTavrin::cmdRosszJut_Click);
     connect(cmbValtas, &QPushButton::clicked, this, &JutEllTavrin::cmbValtas_Click);
     connect(cmdListaNyomtat, &QPushButton::clicked, this, &JutEllTavrin::cmdListaNyomtat_Click);
@@ -218,8 +227,9 @@ void JutEllTavrin::cmdSzures_Click() {
     f.honap = cmbEvfordulo->currentIndex() + 1;
     f.modozat = KomboItemDataOlvas(cmbModozat);
     f.elsoNap = periodFirstDay(cmbZarasID1->currentText());
-    const QStringList mezok{QStringLiteral("ktvszam"), QStringLiteral("kezdet"),   QStringLiteral("edij"),
-                            QString(),                 QStringLiteral("Jutalek"),  QStringLiteral("KapottJut"),
+    const QStringList mezok{QStringLiteral("ktvszam"), QStringLiteral("kezdet"),
+                            QStringLiteral("edij"),    QString(),
+                            QStringLiteral("Jutalek"), QStringLiteral("KapottJut"),
                             QStringLiteral("SzerzID"), QStringLiteral("Storno")};
     guardAction(
         QStringLiteral("Hiba történt a jutalékok ellenőrzése közben."),
@@ -246,23 +256,107 @@ void JutEllTavrin::tetelesJutalek(Racs& lista) {
     bool ok = false;
     const qint64 szerz = lista.textMatrix(r, kSzerzOszlop).toLongLong(&ok);
     if (!ok) return;
+    sourceContract_ = szerz;
+    sourcePolicy_ = Text1->text();
     guardAction(
         QStringLiteral("Hiba történt a kapott jutalékok betöltése közben."),
         [&] {
             db::ResultSet rs = itemisedReceived(munkamenet().fo(), szerz, KomboItemDataOlvas(cmbZarasID1),
                                                 KomboItemDataOlvas(cmbZarasID2));
             listaFejlec(*grdTetelesJutalek, kTetelesFejlec, {kSzerzOszlop});
-            RacsToltesRekordbol(4, *grdTetelesJutalek, rs,
-                                {QStringLiteral("ktvszam"), QStringLiteral("evesdij"), QStringLiteral("jutalap"),
-                                 QStringLiteral("szazalek"), QStringLiteral("osszeg"), QStringLiteral("juttipus"),
-                                 QStringLiteral("Szerződéssorszáma"), QStringLiteral("TERHKEZD"),
-                                 QStringLiteral("TERHVEGE"), QStringLiteral("IdoszakNev")});
+            RacsToltesRekordbol(
+                4, *grdTetelesJutalek, rs,
+                {QStringLiteral("ktvszam"), QStringLiteral("evesdij"), QStringLiteral("jutalap"),
+                 QStringLiteral("szazalek"), QStringLiteral("osszeg"), QStringLiteral("juttipus"),
+                 QStringLiteral("Szerződéssorszáma"), QStringLiteral("TERHKEZD"), QStringLiteral("TERHVEGE"),
+                 QStringLiteral("IdoszakNev")});
         },
         caption());
 }
 
 void JutEllTavrin::grdKotesiJutalek_DblClick() {
+    grdKotesiJutalek_Click();
     tetelesJutalek(*grdKotesiJutalek);
+}
+
+void JutEllTavrin::grdKotesiJutalek_Click() {
+    if (!dataRow(*grdKotesiJutalek)) return;
+    txtEvesDijErv->setText(legacy::shortDateText(QDate::currentDate().addMonths(12)));
+    bool ok = false;
+    const qint64 szerz = grdKotesiJutalek->textMatrix(grdKotesiJutalek->row(), kSzerzOszlop).toLongLong(&ok);
+    if (ok) evesDijak(szerz);
+}
+
+void JutEllTavrin::evesDijak(qint64 szerzodes) {
+    historyContract_ = szerzodes;
+    guardAction(
+        QStringLiteral("Hiba történt az éves díjak betöltése közben."),
+        [&] {
+            db::ResultSet rs = premiumHistory(munkamenet().fo(), szerzodes);
+            listaFejlec(*grdEvesDijak, kEvesDijFejlec, {0});
+            RacsToltesRekordbol(4, *grdEvesDijak, rs,
+                                {QStringLiteral("szerzid"), QStringLiteral("ErvenyesKezdete"),
+                                 QStringLiteral("ErvenyesVege"), QStringLiteral("evesdij")});
+        },
+        caption());
+}
+
+void JutEllTavrin::grdTetelesJutalek_DblClick() {
+    if (dataRow(*grdTetelesJutalek))
+        ÉvesDíj->setText(grdTetelesJutalek->textMatrix(grdTetelesJutalek->row(), 1));
+}
+
+void JutEllTavrin::cmbEvesDij_Click() {
+    const QVariant dij = ÉvesDíj->value();
+    if (dij.isNull() || dij.toDouble() == 0) {
+        showMessage(QStringLiteral("Az éves díj mező kitöltése kötelező!"), caption());
+        return;
+    }
+    const QVariant datum = txtEvesDijErv->value();
+    if (datum.isNull()) {
+        showMessage(QStringLiteral("Nem jó dátumot adott meg"), QStringLiteral("Hibás adatbevitel"));
+        return;
+    }
+    guardAction(
+        QStringLiteral("Hiba történt az éves díj rögzítése közben."),
+        [&] {
+            db::Connection& conn = munkamenet().fo();
+            // The contract of the row the policy number came from; a typed number must name one.
+            qint64 szerz = sourceContract_;
+            if (sourceContract_ < 0 || Text1->text() != sourcePolicy_) {
+                const QList<qint64> talalt = contractsOfPolicy(conn, Text1->text());
+                if (talalt.size() != 1) {
+                    showMessage(
+                        QStringLiteral("A kötvényszám nem egy szerződést azonosít: válassza ki a szerződést "
+                                       "a listából!"),
+                        caption());
+                    return;
+                }
+                szerz = talalt.first();
+            }
+            addAnnualPremium(conn, szerz, dij.toDouble(), datum.toDate());
+        },
+        caption());
+}
+
+void JutEllTavrin::grdEvesDijak_KeyDown(int keyCode) {
+    if (keyCode != 46 || !dataRow(*grdEvesDijak)) return;
+    const int r = grdEvesDijak->row();
+    bool ok = false;
+    const qint64 szerz = grdEvesDijak->textMatrix(r, 0).toLongLong(&ok);
+    const auto kezdete = legacy::parseDate(grdEvesDijak->textMatrix(r, 1).left(10));
+    if (!ok || !kezdete) return;
+    if (!askYesNo(QStringLiteral("Kitöröljem a kijelölt sort?"), caption())) return;
+    if (guardAction(
+            QStringLiteral("Hiba történt az éves díj törlése közben."),
+            [&] { deleteAnnualPremium(munkamenet().fo(), szerz, *kezdete); }, caption()))
+        evesDijak(historyContract_);
+}
+
+bool JutEllTavrin::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grdEvesDijak->table() && event->type() == QEvent::KeyPress)
+        grdEvesDijak_KeyDown(static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete ? 46 : 0);
+    return QWidget::eventFilter(watched, event);
 }
 
 void JutEllTavrin::grdFenntJutalek_DblClick() {
@@ -301,12 +395,12 @@ void JutEllTavrin::cmbValtas_Click() {
             [&] {
                 db::ResultSet rs = complaintList(munkamenet().fo());
                 grdReklamacio->setRows(1);
-                RacsToltesRekordbol(4, *grdReklamacio, rs,
-                                    {QStringLiteral("ktvszam"), QStringLiteral("IdoszakKezd"),
-                                     QStringLiteral("IdoszakVege"), QStringLiteral("EvesDij"),
-                                     QStringLiteral("VartJutSz"), QStringLiteral("SzamoltJut"),
-                                     QStringLiteral("KapottJut"), QStringLiteral("SzerzID"), QStringLiteral("ID"),
-                                     QStringLiteral("Elteres"), QStringLiteral("Statusz")});
+                RacsToltesRekordbol(
+                    4, *grdReklamacio, rs,
+                    {QStringLiteral("ktvszam"), QStringLiteral("IdoszakKezd"), QStringLiteral("IdoszakVege"),
+                     QStringLiteral("EvesDij"), QStringLiteral("VartJutSz"), QStringLiteral("SzamoltJut"),
+                     QStringLiteral("KapottJut"), QStringLiteral("SzerzID"), QStringLiteral("ID"),
+                     QStringLiteral("Elteres"), QStringLiteral("Statusz")});
             },
             caption());
         fraReklamacio->show();
@@ -323,7 +417,8 @@ void JutEllTavrin::cmdListaNyomtat_Click() {
     keres.code = 25;
     keres.caller = this;
     guardAction(
-        QStringLiteral("Hiba történt a lista nyomtatása közben."), [&] { reports::openReport(keres); }, caption());
+        QStringLiteral("Hiba történt a lista nyomtatása közben."), [&] { reports::openReport(keres); },
+        caption());
 }
 
 }  // namespace kelvora::commission::checking

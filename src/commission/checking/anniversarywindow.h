@@ -31,6 +31,10 @@ class JutEllTavrin : public QWidget {
     void cmdSzures_Click();
     void grdKotesiJutalek_DblClick();
     void grdFenntJutalek_DblClick();
+    void grdKotesiJutalek_Click();
+    void grdTetelesJutalek_DblClick();
+    void cmbEvesDij_Click();
+    void grdEvesDijak_KeyDown(int keyCode);
     void cmdRosszJut_Click();
     void cmbValtas_Click();
     void cmdListaNyomtat_Click();
@@ -57,10 +61,20 @@ class JutEllTavrin : public QWidget {
     QPushButton* cmdListaNyomtat = nullptr;
     Racs* grdReklamacio = nullptr;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void Form_Load();
+    void evesDijak(qint64 szerzodes);
     void tetelesJutalek(Racs& lista);
     void listaFejlec(Racs& g, const QStringList& fejlec, const QList<int>& rejtett);
+
+    // The contract of the result row last double-clicked, whose policy number went into Text1: the
+    // premium is recorded for it while Text1 holds that number.
+    qint64 sourceContract_ = -1;
+    QString sourcePolicy_;
+    qint64 historyContract_ = -1;  // the contract whose premium history is shown
 };
 
 }  // namespace kelvora::commission::checking

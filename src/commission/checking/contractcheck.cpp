@@ -47,7 +47,8 @@ QVector<QVector<QVariant>> clientContractPickerRows(const db::ResultSet& contrac
     for (int i = 0; i < contracts.recordCount(); ++i)
         sorok.append({contracts.at(i, 0).toString() + QLatin1Char(' '),
                       QString::number(contracts.at(i, 1).toLongLong()),
-                      legacy::dateText(dateOf(contracts.at(i, 2))), legacy::dateText(dateOf(contracts.at(i, 3)))});
+                      legacy::dateText(dateOf(contracts.at(i, 2))),
+                      legacy::dateText(dateOf(contracts.at(i, 3)))});
     return sorok;
 }
 
@@ -80,16 +81,18 @@ std::optional<ExpectedScheduleInput> contractScheduleInput(db::Connection& conn,
 
 db::ResultSet receivedByPeriod(db::Connection& conn, qint64 szerzodes) {
     db::ResultSet rs = conn.query(
-        QStringLiteral("SELECT z.IdoszakNev, j.MODKOD, j.KTVSZAM, j.EVESDIJ, j.SZAZALEK, SUM(j.OSSZEG) AS osszeg, "
-                       "j.TERHKEZD, j.TERHVEGE, j.JUTTIPUS, SUM(j.JUTALAP) AS jutalap FROM jutprinc j "
-                       "JOIN D_Zaras_idoszakok z ON z.Zaras_ID = j.zaras_id WHERE j.\"SzerződésSorszáma\" = ? "
-                       "GROUP BY j.MODKOD, j.KTVSZAM, j.EVESDIJ, j.SZAZALEK, j.TERHKEZD, j.TERHVEGE, j.JUTTIPUS, "
-                       "z.IdoszakNev ORDER BY j.TERHKEZD, j.TERHVEGE DESC"),
+        QStringLiteral(
+            "SELECT z.IdoszakNev, j.MODKOD, j.KTVSZAM, j.EVESDIJ, j.SZAZALEK, SUM(j.OSSZEG) AS osszeg, "
+            "j.TERHKEZD, j.TERHVEGE, j.JUTTIPUS, SUM(j.JUTALAP) AS jutalap FROM jutprinc j "
+            "JOIN D_Zaras_idoszakok z ON z.Zaras_ID = j.zaras_id WHERE j.\"SzerződésSorszáma\" = ? "
+            "GROUP BY j.MODKOD, j.KTVSZAM, j.EVESDIJ, j.SZAZALEK, j.TERHKEZD, j.TERHVEGE, j.JUTTIPUS, "
+            "z.IdoszakNev ORDER BY j.TERHKEZD, j.TERHVEGE DESC"),
         {szerzodes});
     // The periods as the grid shows them, the first ten characters being "yyyy.mm.dd".
     QVector<QVector<QVariant>> rows = rs.rows();
     for (auto& r : rows)
-        for (int c : {6, 7}) r[c] = r[c].isNull() ? QVariant(QString()) : QVariant(legacy::dateText(dateOf(r[c])));
+        for (int c : {6, 7})
+            r[c] = r[c].isNull() ? QVariant(QString()) : QVariant(legacy::dateText(dateOf(r[c])));
     return db::ResultSet(rs.fields(), rows);
 }
 
@@ -102,24 +105,28 @@ double columnTotal(const QStringList& cells) {
 
 void registerContractCheckSchema() {
     using db::Schema;
-    Schema::readsColumns(QStringLiteral("szerzek"),
-                         {QStringLiteral("Szerződéssorszám"), QStringLiteral("KEZDET"), QStringLiteral("modozat"),
-                          QStringLiteral("EDIJ"), QStringLiteral("FIZUTEM"), QStringLiteral("storno"),
-                          QStringLiteral("JutÉrvKezd"), QStringLiteral("KTVSZAM"), QStringLiteral("RENDSZAM"),
-                          QStringLiteral("SZERZODO"), QStringLiteral("BIZTOTT"), QStringLiteral("EvforduloDatum")});
-    Schema::readsColumns(QStringLiteral("Modozat"),
-                         {QStringLiteral("ModKod"), QStringLiteral("MODNEVE"), QStringLiteral("MODROVNEV"),
-                          QStringLiteral("MODBIZT"), QStringLiteral("MODJUTKPRI"), QStringLiteral("MODFENPRI"),
-                          QStringLiteral("MODJALPRI"), QStringLiteral("ModKotUt"), QStringLiteral("ModFentUt")});
-    Schema::readsColumns(QStringLiteral("jutprinc"),
-                         {QStringLiteral("SzerződésSorszáma"), QStringLiteral("MODKOD"), QStringLiteral("KTVSZAM"),
-                          QStringLiteral("EVESDIJ"), QStringLiteral("SZAZALEK"), QStringLiteral("OSSZEG"),
-                          QStringLiteral("JUTALAP"), QStringLiteral("TERHKEZD"), QStringLiteral("TERHVEGE"),
-                          QStringLiteral("JUTTIPUS"), QStringLiteral("zaras_id")});
+    Schema::readsColumns(
+        QStringLiteral("szerzek"),
+        {QStringLiteral("Szerződéssorszám"), QStringLiteral("KEZDET"), QStringLiteral("modozat"),
+         QStringLiteral("EDIJ"), QStringLiteral("FIZUTEM"), QStringLiteral("storno"),
+         QStringLiteral("JutÉrvKezd"), QStringLiteral("KTVSZAM"), QStringLiteral("RENDSZAM"),
+         QStringLiteral("SZERZODO"), QStringLiteral("BIZTOTT"), QStringLiteral("EvforduloDatum")});
+    Schema::readsColumns(
+        QStringLiteral("Modozat"),
+        {QStringLiteral("ModKod"), QStringLiteral("MODNEVE"), QStringLiteral("MODROVNEV"),
+         QStringLiteral("MODBIZT"), QStringLiteral("MODJUTKPRI"), QStringLiteral("MODFENPRI"),
+         QStringLiteral("MODJALPRI"), QStringLiteral("ModKotUt"), QStringLiteral("ModFentUt")});
+    Schema::readsColumns(
+        QStringLiteral("jutprinc"),
+        {QStringLiteral("SzerződésSorszáma"), QStringLiteral("MODKOD"), QStringLiteral("KTVSZAM"),
+         QStringLiteral("EVESDIJ"), QStringLiteral("SZAZALEK"), QStringLiteral("OSSZEG"),
+         QStringLiteral("JUTALAP"), QStringLiteral("TERHKEZD"), QStringLiteral("TERHVEGE"),
+         QStringLiteral("JUTTIPUS"), QStringLiteral("zaras_id")});
     // The closing periods belong to the period closing; until it is part of the program these are
     // the columns the checks read.
     Schema::addProvisionalTable(
-        {QStringLiteral("D_Zaras_idoszakok"), {QStringLiteral("Zaras_ID INTEGER"), QStringLiteral("IdoszakNev VARCHAR(100)")}});
+        {QStringLiteral("D_Zaras_idoszakok"),
+         {QStringLiteral("Zaras_ID INTEGER"), QStringLiteral("IdoszakNev VARCHAR(100)")}});
 }
 
 }  // namespace kelvora::commission::checking

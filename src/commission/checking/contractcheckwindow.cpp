@@ -183,10 +183,11 @@ void JutalekEllenorzes::Keresendo_Click() {
             }
             bevetelFejlec();
             FGData->setRows(2);
-            RacsToltesRekordbol(4, *FGData, kapott,
-                                {QStringLiteral("terhkezd"), QStringLiteral("terhvege"), QStringLiteral("evesdij"),
-                                 QStringLiteral("jutalap"), QStringLiteral("szazalek"), QStringLiteral("osszeg"),
-                                 QStringLiteral("juttipus"), QStringLiteral("IdoszakNev")});
+            RacsToltesRekordbol(
+                4, *FGData, kapott,
+                {QStringLiteral("terhkezd"), QStringLiteral("terhvege"), QStringLiteral("evesdij"),
+                 QStringLiteral("jutalap"), QStringLiteral("szazalek"), QStringLiteral("osszeg"),
+                 QStringLiteral("juttipus"), QStringLiteral("IdoszakNev")});
             if (kapott.recordCount() == 0) FGData->setRows(1);
         },
         caption());

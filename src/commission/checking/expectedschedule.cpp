@@ -41,8 +41,8 @@ QVector<ExpectedRow> expectedSchedule(const ExpectedScheduleInput& in) {
         } else if (in.kotUt == 1) {
             for (QDate d = s; d < egyEv && d < in.ma && before(d, in.vege);) {
                 const QDate next = d.addMonths(step.months);
-                rows.append({d, next, in.edij, step.alap, in.kotesiSzazalek, amountOf(step.alap, in.kotesiSzazalek),
-                             ExpectedKind::Kotesi});
+                rows.append({d, next, in.edij, step.alap, in.kotesiSzazalek,
+                             amountOf(step.alap, in.kotesiSzazalek), ExpectedKind::Kotesi});
                 d = next;
             }
         }

@@ -18,25 +18,25 @@ QString expectedKindText(ExpectedKind kind);
 
 // What the calculation reads of a contract and its mode.
 struct ExpectedScheduleInput {
-    QDate kezdet;                            // S, the contract's start
-    double edij = 0;                         // P, the annual premium
-    std::optional<int> fizutem;              // F, instalments a year
-    QDateTime vege;                          // T, the termination date, or the server's now in force
-    QDate jutErvKezd;                        // J, first day of commission (the start when not set)
-    std::optional<double> kotesiSzazalek;    // A, modjutkpri
-    int kotUt = 0;                           // KU, ModKotUt (empty counts as 0)
-    int fentUt = 0;                          // FU, ModFentUt (empty counts as 0)
+    QDate kezdet;                               // S, the contract's start
+    double edij = 0;                            // P, the annual premium
+    std::optional<int> fizutem;                 // F, instalments a year
+    QDateTime vege;                             // T, the termination date, or the server's now in force
+    QDate jutErvKezd;                           // J, first day of commission (the start when not set)
+    std::optional<double> kotesiSzazalek;       // A, modjutkpri
+    int kotUt = 0;                              // KU, ModKotUt (empty counts as 0)
+    int fentUt = 0;                             // FU, ModFentUt (empty counts as 0)
     std::optional<double> fenntartasiSzazalek;  // M, modfenpri
-    QDate ma;                                // today
+    QDate ma;                                   // today
 };
 
 struct ExpectedRow {
-    QDate kezdete;                    // period start
-    QDate vege;                       // the next period's start
-    double evesDij = 0;               // the annual premium
-    double alap = 0;                  // the period's commission base
-    std::optional<double> szazalek;   // the rate; empty when the mode has none
-    double osszeg = 0;                // expected amount, whole forints (0 without a rate)
+    QDate kezdete;                   // period start
+    QDate vege;                      // the next period's start
+    double evesDij = 0;              // the annual premium
+    double alap = 0;                 // the period's commission base
+    std::optional<double> szazalek;  // the rate; empty when the mode has none
+    double osszeg = 0;               // expected amount, whole forints (0 without a rate)
     ExpectedKind tipus = ExpectedKind::Kotesi;
 };
 
