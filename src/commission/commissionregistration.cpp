@@ -2,8 +2,10 @@
 
 #include "commission/checking/anniversary.h"
 #include "commission/checking/anniversarywindow.h"
+#include "commission/checking/checkwindow.h"
 #include "commission/checking/contractcheck.h"
 #include "commission/checking/contractcheckwindow.h"
+#include "commission/checking/historyschema.h"
 #include "commission/commissionschema.h"
 #include "commission/import/europaload.h"
 #include "commission/import/itemdeletion.h"
@@ -17,10 +19,11 @@ namespace kelvora::commission {
 void registerCommission() {
     registerCommissionSchema();
     import::registerEuropaLoad();
+    checking::registerCommissionHistorySchema();
     jogKodokRegisztral({import::itemDeletionRight(), import::layoutUploadRight()});
     using import::StatementWindow;
     WindowRegistry::registerForm(QStringLiteral("frmJutEll"),
-                                 [] { return new StatementWindow(StatementWindow::Kind::Check); });
+                                 [] { return new checking::LoadedCommissionCheckWindow; });
     WindowRegistry::registerForm(QStringLiteral("Floppysjutalékok"),
                                  [] { return new StatementWindow(StatementWindow::Kind::Electronic); });
     // The per-contract and the anniversary commission checks.

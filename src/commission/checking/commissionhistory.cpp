@@ -35,7 +35,7 @@ std::optional<double> number(const QVariant& v) {
 
 // The grouping of received rows shared by the history and the period detail.
 const char* const kGrouping =
-    "J.MODKOD, J.KTVSZAM, J.EVESDIJ, J.SZAZALEK, J.TERHKEZD, J.TERHVEGE, J.JUTTIPUS, Z.\"IdoszakNev\"";
+    "J.MODKOD, J.KTVSZAM, J.EVESDIJ, J.SZAZALEK, J.TERHKEZD, J.TERHVEGE, J.JUTTIPUS, Z.IdoszakNev";
 
 // A contract's history rows (premiums or rates) in the order of their first day, then of their
 // recording; the one in force on a day is the last whose first day is not after it.
@@ -116,7 +116,7 @@ History contractHistory(db::Connection& conn, const QString& policyNumber) {
         QStringLiteral(
             "SELECT J.TERHKEZD AS terhkezd, J.TERHVEGE AS terhvege, J.EVESDIJ AS evesdij, "
             "SUM(J.JUTALAP) AS jutalap, J.SZAZALEK AS szazalek, SUM(J.OSSZEG) AS osszeg, "
-            "J.JUTTIPUS AS juttipus, Z.\"IdoszakNev\" AS idoszaknev, S.\"Szerződéssorszám\" AS szerzid, "
+            "J.JUTTIPUS AS juttipus, Z.IdoszakNev AS idoszaknev, S.\"Szerződéssorszám\" AS szerzid, "
             "S.EDIJ AS edij, S.FIZUTEM AS fizutem, M.MODJUTKPRI AS kotesi, M.MODFENPRI AS fenntartasi"
             " FROM jutprinc J JOIN szerzek S ON S.\"Szerződéssorszám\" = J.\"SzerződésSorszáma\""
             " JOIN D_Zaras_idoszakok Z ON Z.zaras_id = J.zaras_id"
@@ -184,7 +184,7 @@ db::ResultSet periodDetail(db::Connection& conn, const QVariant& contract, const
     return conn.query(
         QStringLiteral("SELECT J.TERHKEZD AS terhkezd, J.TERHVEGE AS terhvege, J.EVESDIJ AS evesdij, "
                        "SUM(J.JUTALAP) AS jutalap, J.SZAZALEK AS szazalek, SUM(J.OSSZEG) AS osszeg, "
-                       "J.JUTTIPUS AS juttipus, Z.\"IdoszakNev\" AS \"IdoszakNev\""
+                       "J.JUTTIPUS AS juttipus, Z.IdoszakNev AS \"IdoszakNev\""
                        " FROM jutprinc J JOIN D_Zaras_idoszakok Z ON Z.zaras_id = J.zaras_id"
                        " WHERE J.\"SzerződésSorszáma\" = ? AND ((J.TERHKEZD <= ? AND J.TERHVEGE >= ?) OR "
                        "(J.TERHKEZD <= ? AND J.TERHVEGE >= ?))"
