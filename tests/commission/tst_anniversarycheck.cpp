@@ -4,6 +4,7 @@
 #include "commission/checking/anniversary.h"
 #include "commission/checking/anniversarywindow.h"
 #include "commission/checking/contractcheck.h"
+#include "commission/checking/historycorrections.h"
 #include "commission/checking/historyschema.h"
 #include "commissionfixture.h"
 #include "common/widgets/amountfield.h"
@@ -312,16 +313,14 @@ class TestAnniversaryCheck : public QObject {
         w.grdKotesiJutalek_DblClick();
         w.Text1->setText(QStringLiteral("KTV-D"));
         w.cmbEvesDij->click();
-        QCOMPARE(prompter.lastText(),
-                 QStringLiteral(
-                     "A kötvényszám nem egy szerződést azonosít: válassza ki a szerződést a listából!"));
+        QCOMPARE(prompter.lastText(), severalContractsMessage());
         QCOMPARE(test::count("SzerzodesEvesdij"), 2);
         w.Text1->setText(QStringLiteral("KTV-A"));
         w.cmbEvesDij->click();
         QCOMPARE(test::count("SzerzodesEvesdij", "SzerzID = 1"), 1);
         w.ÉvesDíj->setText(QStringLiteral("0"));
         w.cmbEvesDij->click();
-        QCOMPARE(prompter.lastText(), QStringLiteral("Az éves díj mező kitöltése kötelező!"));
+        QCOMPARE(prompter.lastText(), premiumRequiredMessage());
         QCOMPARE(test::count("SzerzodesEvesdij"), 3);
 
         // The history of the clicked row, each record up to the next one's first day.

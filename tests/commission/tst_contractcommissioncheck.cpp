@@ -3,7 +3,9 @@
 #include "commission/checking/anniversary.h"
 #include "commission/checking/contractcheck.h"
 #include "commission/checking/contractcheckwindow.h"
+#include "commission/checking/historyblock.h"
 #include "commissionfixture.h"
+#include "common/widgets/datefield.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
 
@@ -84,6 +86,11 @@ class TestContractCommissionCheck : public QObject {
 
     void expectedRowsOfATerminatedContract() {
         JutalekEllenorzes w;
+        QCOMPARE(w.block->txtSzerzKezdTol->text(),
+                 QString::number(QDate::currentDate().year() - 5) + ".01.01");
+        QCOMPARE(w.block->txtSzerzKezdIg->text(),
+                 QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")));
+        QVERIFY(w.block->txtEvesDijErv->text().isEmpty());
         QCOMPARE(w.grdJutEloiras->rows(), 1);
         QCOMPARE(row(*w.grdJutEloiras, 0),
                  (QStringList{"Időszak kezdete", "Időszak vége", "Éves díj", "Jutalék alap", "Jutalék %",

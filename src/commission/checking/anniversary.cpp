@@ -146,22 +146,6 @@ db::ResultSet premiumHistory(db::Connection& conn, qint64 szerzodes) {
     return db::ResultSet(rs.fields(), rows);
 }
 
-QList<qint64> contractsOfPolicy(db::Connection& conn, const QString& ktvszam) {
-    const db::ResultSet rs = conn.query(
-        QStringLiteral(
-            "SELECT \"Szerződéssorszám\" FROM szerzek WHERE KTVSZAM = ? ORDER BY \"Szerződéssorszám\""),
-        {ktvszam});
-    QList<qint64> out;
-    for (int i = 0; i < rs.recordCount(); ++i) out << rs.at(i, 0).toLongLong();
-    return out;
-}
-
-void addAnnualPremium(db::Connection& conn, qint64 szerzodes, double evesDij, const QDate& kezdete) {
-    conn.execute(
-        QStringLiteral("INSERT INTO SzerzodesEvesdij (SzerzID, EvesDij, ErvenyesKezdete) VALUES (?, ?, ?)"),
-        {szerzodes, evesDij, kezdete});
-}
-
 void deleteAnnualPremium(db::Connection& conn, qint64 szerzodes, const QDate& kezdete) {
     conn.execute(QStringLiteral("DELETE FROM SzerzodesEvesdij WHERE SzerzID = ? AND ErvenyesKezdete = ?"),
                  {szerzodes, kezdete});

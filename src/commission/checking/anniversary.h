@@ -77,10 +77,7 @@ db::ResultSet complaintList(db::Connection& conn);
 // ErvenyesVege (as "yyyy.mm.dd" texts; the end is the next record's first day, empty for the last),
 // evesdij; by first day.
 db::ResultSet premiumHistory(db::Connection& conn, qint64 szerzodes);
-// The contracts carrying a policy number.
-QList<qint64> contractsOfPolicy(db::Connection& conn, const QString& ktvszam);
-// Adds a premium record from its first day; removes the contract's records of one first day.
-void addAnnualPremium(db::Connection& conn, qint64 szerzodes, double evesDij, const QDate& kezdete);
+// Removes the contract's premium records of one first day.
 void deleteAnnualPremium(db::Connection& conn, qint64 szerzodes, const QDate& kezdete);
 
 // The opening's lists: insurers that have modes (biztkod, Biztneve), an insurer's modes (modkod,

@@ -1,6 +1,8 @@
 #include "commission/checking/anniversarywindow.h"
 
 #include "commission/checking/anniversary.h"
+#include "commission/checking/commissionhistory.h"
+#include "commission/checking/historycorrections.h"
 #include "common/rules/actionguard.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
@@ -307,34 +309,24 @@ void JutEllTavrin::grdTetelesJutalek_DblClick() {
 }
 
 void JutEllTavrin::cmbEvesDij_Click() {
-    const QVariant dij = ÉvesDíj->value();
-    if (dij.isNull() || dij.toDouble() == 0) {
-        showMessage(QStringLiteral("Az éves díj mező kitöltése kötelező!"), caption());
-        return;
-    }
-    const QVariant datum = txtEvesDijErv->value();
-    if (datum.isNull()) {
-        showMessage(QStringLiteral("Nem jó dátumot adott meg"), QStringLiteral("Hibás adatbevitel"));
-        return;
-    }
     guardAction(
         QStringLiteral("Hiba történt az éves díj rögzítése közben."),
         [&] {
             db::Connection& conn = munkamenet().fo();
             // The contract of the row the policy number came from; a typed number must name one.
-            qint64 szerz = sourceContract_;
+            QVariant szerz = sourceContract_ >= 0 ? QVariant(sourceContract_) : QVariant();
             if (sourceContract_ < 0 || Text1->text() != sourcePolicy_) {
-                const QList<qint64> talalt = contractsOfPolicy(conn, Text1->text());
-                if (talalt.size() != 1) {
-                    showMessage(
-                        QStringLiteral("A kötvényszám nem egy szerződést azonosít: válassza ki a szerződést "
-                                       "a listából!"),
-                        caption());
+                const QList<QVariant> talalt = contractsOfPolicy(conn, Text1->text());
+                if (talalt.size() > 1) {
+                    showMessage(severalContractsMessage(), caption(), Icon::Warning);
                     return;
                 }
-                szerz = talalt.first();
+                szerz = talalt.isEmpty() ? QVariant() : talalt.first();
             }
-            addAnnualPremium(conn, szerz, dij.toDouble(), datum.toDate());
+            const QVariant dij = ÉvesDíj->value();
+            const PremiumEntry e{szerz, dij.isNull() ? ÉvesDíj->text() : legacy::generalText(dij.toDouble()),
+                                 txtEvesDijErv->text()};
+            if (const auto uzenet = recordPremium(conn, e)) showMessage(*uzenet, caption(), Icon::Warning);
         },
         caption());
 }

@@ -96,13 +96,6 @@ db::ResultSet receivedByPeriod(db::Connection& conn, qint64 szerzodes) {
     return db::ResultSet(rs.fields(), rows);
 }
 
-double columnTotal(const QStringList& cells) {
-    double sum = 0;
-    for (const QString& c : cells)
-        if (const auto v = legacy::numericValue(c)) sum += *v;
-    return sum;
-}
-
 void registerContractCheckSchema() {
     using db::Schema;
     Schema::readsColumns(

@@ -37,9 +37,6 @@ std::optional<ExpectedScheduleInput> contractScheduleInput(db::Connection& conn,
 // then period end newest first.
 db::ResultSet receivedByPeriod(db::Connection& conn, qint64 szerzodes);
 
-// The total of a grid column as the totals labels show it (cells that are not numbers count 0).
-double columnTotal(const QStringList& cells);
-
 void registerContractCheckSchema();
 
 }  // namespace kelvora::commission::checking

@@ -2,17 +2,18 @@
 
 #include "commission/checking/contractcheck.h"
 #include "commission/checking/expectedschedule.h"
+#include "commission/checking/historyblock.h"
 #include "common/rules/actionguard.h"
 #include "common/rules/keycodes.h"
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
+#include "common/widgets/datefield.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/pickers.h"
 
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -44,20 +45,6 @@ const QStringList& gridCaptions() {
     return c;
 }
 
-QStringList columnCells(const Racs& g, int col) {
-    QStringList out;
-    for (int r = g.fixedRows(); r < g.rows(); ++r) out << g.textMatrix(r, col);
-    return out;
-}
-
-QGroupBox* totalFrame(const QString& title, QLabel* value, QWidget* parent) {
-    auto* frame = new QGroupBox(parent);
-    auto* row = new QHBoxLayout(frame);
-    row->addWidget(new QLabel(title, frame));
-    row->addWidget(value, 1);
-    return frame;
-}
-
 }  // namespace
 
 JutalekEllenorzes::JutalekEllenorzes(QWidget* parent) : QWidget(parent) {
@@ -71,25 +58,25 @@ JutalekEllenorzes::JutalekEllenorzes(QWidget* parent) : QWidget(parent) {
     Text1 = nevvel(new QLineEdit(this), "Text1");
     kereses->clientRow->insertWidget(0, Text1, 1);
 
-    grdJutEloiras = nevvel(new Racs(this), "grdJutEloiras");
+    block = new CommissionHistoryBlock(CommissionHistoryBlock::Host::ContractCheck, this);
+    grdJutEloiras = block->grdJutEloiras;
+    lblKiadSzam = block->lblKiadSzam;
+    lblBevSzam = block->lblBevSzam;
     FGData = nevvel(new Racs(this), "FGData");
     for (Racs* g : {grdJutEloiras, FGData}) g->setSelectionMode(Racs::SoronkentiKijeloles);
-    lblKiadSzam = nevvel(new QLabel(QStringLiteral("0"), this), "lblKiadSzam");
-    lblBevSzam = nevvel(new QLabel(QStringLiteral("0"), this), "lblBevSzam");
-    fraValami = nevvel(totalFrame(QStringLiteral("Összes kiadás:"), lblKiadSzam, this), "fraValami");
-    fraBevétel = nevvel(totalFrame(QStringLiteral("Összes bevétel:"), lblBevSzam, this), "fraBevétel");
+    block->setReceivedGrid(FGData);
+    block->contractsInView = [this]() -> QList<QVariant> {
+        if (Keresendő->listIndex() < 0) return {};
+        bool ok = false;
+        const qint64 kulcs = Keresendő->value().toLongLong(&ok);
+        return ok ? QList<QVariant>{kulcs} : QList<QVariant>{};
+    };
 
     auto* fo = new QVBoxLayout(this);
     fo->addWidget(kereses);
     auto* racsok = new QHBoxLayout;
-    auto* bal = new QVBoxLayout;
-    bal->addWidget(grdJutEloiras, 1);
-    bal->addWidget(fraValami);
-    auto* jobb = new QVBoxLayout;
-    jobb->addWidget(FGData, 1);
-    jobb->addWidget(fraBevétel);
-    racsok->addLayout(bal, 1);
-    racsok->addLayout(jobb, 1);
+    racsok->addWidget(block, 1);
+    racsok->addWidget(FGData, 1);
     fo->addLayout(racsok, 1);
 
     // The client name is typed here or in the client picker; each follows the other.
@@ -109,6 +96,16 @@ JutalekEllenorzes::JutalekEllenorzes(QWidget* parent) : QWidget(parent) {
 
     eloirasFejlec();
     bevetelFejlec();
+    block->fillLists();
+    // The opening's start values: the contract start range of the first list from five years back
+    // to today, the three correction dates empty.
+    const QDate ma = QDate::currentDate();
+    block->txtSzerzKezdIg->setText(legacy::shortDateText(ma));
+    block->txtSzerzKezdTol->setText(QString::number(ma.year() - 5) + QStringLiteral(".01.01"));
+    for (QLineEdit* d :
+         {static_cast<QLineEdit*>(block->txtSztornoDatum), static_cast<QLineEdit*>(block->txtEvesDijErv),
+          static_cast<QLineEdit*>(block->txtJutSzazErv)})
+        d->clear();
 }
 
 bool JutalekEllenorzes::eventFilter(QObject* watched, QEvent* event) {
@@ -191,12 +188,7 @@ void JutalekEllenorzes::Keresendo_Click() {
             if (kapott.recordCount() == 0) FGData->setRows(1);
         },
         caption());
-    JutalekOsszesitoFrissit();
-}
-
-void JutalekEllenorzes::JutalekOsszesitoFrissit() {
-    lblKiadSzam->setText(legacy::generalText(columnTotal(columnCells(*grdJutEloiras, 5))));
-    lblBevSzam->setText(legacy::generalText(columnTotal(columnCells(*FGData, 5))));
+    block->JutalekOsszesitoFrissit();
 }
 
 }  // namespace kelvora::commission::checking

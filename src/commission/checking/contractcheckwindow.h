@@ -4,7 +4,6 @@
 
 #include <QWidget>
 
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 
@@ -14,10 +13,12 @@ class Racs;
 
 namespace kelvora::commission::checking {
 
+class CommissionHistoryBlock;
 struct ExpectedRow;
 
 // "Jutalék ellenörzés" (frmJutalekEllenorzes): one contract's expected commission by its mode's
-// rules beside the commission received and distributed for it. It reads only.
+// rules beside the commission received and distributed for it, with the contract's commission
+// block (corrections, period detail, the lists of suspicious contracts). Its own part only reads.
 class JutalekEllenorzes : public QWidget, public ContractSearchControls {
     Q_OBJECT
 
@@ -30,16 +31,15 @@ class JutalekEllenorzes : public QWidget, public ContractSearchControls {
     void Keresendo_Click();
     // A client chosen: the client's contracts offered in Keresendő, none chosen.
     void KeresettUgyfel_Click();
-    void JutalekOsszesitoFrissit();
 
     QLineEdit* Text1 = nullptr;
     QLabel* Label28 = nullptr;
+    CommissionHistoryBlock* block = nullptr;
+    // The block's expected grid and totals, under the window's names.
     Racs* grdJutEloiras = nullptr;
-    Racs* FGData = nullptr;
-    QGroupBox* fraValami = nullptr;
     QLabel* lblKiadSzam = nullptr;
-    QGroupBox* fraBevétel = nullptr;
     QLabel* lblBevSzam = nullptr;
+    Racs* FGData = nullptr;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
