@@ -98,6 +98,13 @@ db::ResultSet receivedByPeriod(db::Connection& conn, qint64 szerzodes) {
 
 void registerContractCheckSchema() {
     using db::Schema;
+    // Stand-ins, in the contract register's types, for a program part without the register.
+    Schema::addProvisionalTable(
+        {QStringLiteral("szerzek"),
+         {QStringLiteral("KTVSZAM VARCHAR(50)"), QStringLiteral("RENDSZAM VARCHAR(20)"),
+          QStringLiteral("modozat INTEGER"), QStringLiteral("KEZDET DATE"), QStringLiteral("storno DATE"),
+          QStringLiteral("JutÉrvKezd DATE"), QStringLiteral("EvforduloDatum DATE"),
+          QStringLiteral("SZERZODO INTEGER"), QStringLiteral("BIZTOTT INTEGER")}});
     Schema::readsColumns(
         QStringLiteral("szerzek"),
         {QStringLiteral("Szerződéssorszám"), QStringLiteral("KEZDET"), QStringLiteral("modozat"),
