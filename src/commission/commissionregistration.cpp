@@ -2,9 +2,13 @@
 
 #include "commission/booking/manualbookingprocedures.h"
 #include "commission/booking/manualbookingwindow.h"
+#include "commission/checking/anniversary.h"
+#include "commission/checking/anniversarywindow.h"
 #include "commission/checking/bankinvoice.h"
 #include "commission/checking/bankinvoicewindow.h"
 #include "commission/checking/checkwindow.h"
+#include "commission/checking/contractcheck.h"
+#include "commission/checking/contractcheckwindow.h"
 #include "commission/checking/historyschema.h"
 #include "commission/closing/closingregistration.h"
 #include "commission/closing/commissionlists.h"
@@ -42,6 +46,13 @@ void registerCommission() {
                                  [] { return new checking::LoadedCommissionCheckWindow; });
     WindowRegistry::registerForm(QStringLiteral("Floppysjutalékok"),
                                  [] { return new StatementWindow(StatementWindow::Kind::Electronic); });
+    // The per-contract and the anniversary commission checks.
+    checking::registerContractCheckSchema();
+    checking::registerAnniversarySchema();
+    WindowRegistry::registerForm(QStringLiteral("frmJutalekEllenorzes"),
+                                 [] { return new checking::JutalekEllenorzes(); });
+    WindowRegistry::registerForm(QStringLiteral("frmJutEllTavrin"),
+                                 [] { return new checking::JutEllTavrin(); });
 }
 
 }  // namespace kelvora::commission
