@@ -681,12 +681,6 @@ void TestContractChange::changedInTheWindow() {
     munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))}});
     munkamenet().SetErtek16 = 0;
     const int k = k_.idegen;
-    ModositasEredmeny eredmeny;
-    bool futott = false;
-    frmSzerzModosito::setMentesKezelo([&](frmSzerzModosito& w) {
-        futott = true;
-        eredmeny = SzerzodesModositasRogzit(munkamenet().fo(), modositasBemenet(w), p_);
-    });
     auto w = std::make_unique<frmSzerzModosito>();
     w->show();
     auto valaszt = [&] {
@@ -720,9 +714,10 @@ void TestContractChange::changedInTheWindow() {
     QVERIFY(gomb->isEnabled());
     p_.clear();
     QTest::mouseClick(gomb, Qt::LeftButton);
-    frmSzerzModosito::setMentesKezelo({});
-    QVERIFY(futott);
-    QVERIFY2(!eredmeny.RogzitesHibas, qPrintable(eredmeny.uzenetek.join(" | ") + p_.texts().join(" | ")));
+    // the save button runs the change save: nothing to tell, the contract stored
+    QVERIFY2(p_.texts().isEmpty(), qPrintable(p_.texts().join(" | ")));
+    QCOMPARE(c().scalar("SELECT KTVSZAM FROM szerzek WHERE \"Szerződéssorszám\" = ?", {k}).toString(),
+             QString("ID-501"));
     // opened again: as typed, with the version before the change
     w = std::make_unique<frmSzerzModosito>();
     w->show();

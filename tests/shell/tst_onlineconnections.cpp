@@ -3,6 +3,7 @@
 #include "logintestkit.h"
 #include "scriptedprompter.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -10,7 +11,8 @@ using namespace kelvora;
 
 class TestOnlineConnections : public QObject {
     Q_OBJECT
-    QTemporaryDir dir;
+    // No "-" in the folder's name: the office-server retry takes "-x" out of the connection text.
+    QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/onlineconnections_XXXXXX")};
     std::unique_ptr<db::Connection> db_;
     QString online1, online2, missing;
 
