@@ -84,31 +84,7 @@ void feltolt(db::Connection& c) {
     if (pg) c.execute(QStringLiteral("ANALYZE"));
 }
 
-struct Eredmeny {
-    double median = 0, legrosszabb = 0;
-};
-
-Eredmeny mer(const std::function<void(int)>& munka) {
-    QVector<double> ms;
-    for (int i = 0; i < kFutasok; ++i) {
-        QElapsedTimer t;
-        t.start();
-        munka(i);
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.last()};
-}
-
-void sor(const QString& nev, const Eredmeny& e, const Eredmeny& alap) {
-    out() << QStringLiteral("  %1: median %2 ms, worst %3 ms; bare baseline median %4 ms; ratio %5\n")
-                 .arg(nev)
-                 .arg(e.median, 0, 'f', 2)
-                 .arg(e.legrosszabb, 0, 'f', 2)
-                 .arg(alap.median, 0, 'f', 3)
-                 .arg(alap.median > 0 ? e.median / alap.median : 0, 0, 'f', 1);
-    out().flush();
-}
+using bench::Eredmeny;
 
 // A contract key of the middle of the register for run i (never a fleet's).
 int kulcs(int i) {
@@ -140,7 +116,7 @@ ModositasBemenet valtozas(int k, int i) {
 }
 
 void meresek(db::Connection& c) {
-    const Eredmeny alap = mer([&](int i) {
+    const Eredmeny alap = bench::mer(kFutasok, [&](int i) {
         db::Transaction tx(c);
         c.execute(QStringLiteral("UPDATE szerzek SET KTVSZAM = ? WHERE \"Szerződéssorszám\" = ?"),
                   {QStringLiteral("U%1").arg(i), kulcs(i) + 1});
@@ -150,12 +126,12 @@ void meresek(db::Connection& c) {
     ModositasBeallitasok b;
     b.SetErtek16 = 0;
     b.felhasznaloKod = 1;
-    const Eredmeny e = mer([&](int i) {
+    const Eredmeny e = bench::mer(kFutasok, [&](int i) {
         const ModositasBemenet be = valtozas(kulcs(i), i);
         if (SzerzodesModositasRogzit(c, be, h, b).RogzitesHibas)
             qFatal("the change of %d was refused", kulcs(i));
     });
-    sor(QStringLiteral("store a changed contract"), e, alap);
+    bench::sor(QStringLiteral("store a changed contract"), e, alap);
 }
 
 void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {

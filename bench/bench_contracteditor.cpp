@@ -86,33 +86,7 @@ void feltolt(db::Connection& c) {
     tx.commit();
 }
 
-struct Eredmeny {
-    double median = 0, legrosszabb = 0;
-};
-
-Eredmeny mer(const std::function<void()>& munka) {
-    QVector<double> ms;
-    for (int i = 0; i < kFutasok; ++i) {
-        QElapsedTimer t;
-        t.start();
-        munka();
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.last()};
-}
-
-void sor(const QString& nev, const Eredmeny& e, const Eredmeny& alap,
-         const QString& alapNev = QStringLiteral("bare baseline")) {
-    out() << QStringLiteral("  %1: median %2 ms, worst %3 ms; %6 median %4 ms; ratio %5\n")
-                 .arg(nev)
-                 .arg(e.median, 0, 'f', 2)
-                 .arg(e.legrosszabb, 0, 'f', 2)
-                 .arg(alap.median, 0, 'f', 2)
-                 .arg(alap.median > 0 ? e.median / alap.median : 0, 0, 'f', 1)
-                 .arg(alapNev);
-    out().flush();
-}
+using bench::Eredmeny;
 
 // The bare window: as many plain controls as the field table has, in one grid, with captions.
 QWidget* csupasz() {
@@ -132,7 +106,7 @@ void meresek() {
     Csendes csendes;
     setPrompter(&csendes);
     frmSzerzModosito* utolso = nullptr;
-    const Eredmeny nyitas = mer([&] {
+    const Eredmeny nyitas = bench::mer(kFutasok, [&](int) {
         delete utolso;
         utolso = new frmSzerzModosito;
         utolso->show();
@@ -142,18 +116,18 @@ void meresek() {
         QApplication::processEvents();
     });
     QWidget* alapAblak = nullptr;
-    const Eredmeny nyitasAlap = mer([&] {
+    const Eredmeny nyitasAlap = bench::mer(kFutasok, [&](int) {
         delete alapAblak;
         alapAblak = csupasz();
         QApplication::processEvents();
     });
-    sor(QStringLiteral("open the window and its first layout"), nyitas, nyitasAlap);
+    bench::sor(QStringLiteral("open the window and its first layout"), nyitas, nyitasAlap);
 
     auto* mod = utolso->v<QComboBox>(QStringLiteral("ModozatC"));
     int i = 0;
     int utasitasok = 0;  // the statements the switches send to the database
     munkamenet().fo().setStatementObserver([&](const QString&, const QVariantList&) { ++utasitasok; });
-    const Eredmeny valtas = mer([&] {
+    const Eredmeny valtas = bench::mer(kFutasok, [&](int) {
         mod->setCurrentIndex(++i % mod->count());
         QApplication::processEvents();
     });
@@ -165,32 +139,32 @@ void meresek() {
     while (alapMezok.size() < mezok.size())
         alapMezok << alapAblak->findChildren<QLineEdit*>().value(alapMezok.size());
     int j = 0;
-    const Eredmeny valtasAlap = mer([&] {
+    const Eredmeny valtasAlap = bench::mer(kFutasok, [&](int) {
         ++j;
         for (int k = 0; k < alapMezok.size(); ++k)
             if (alapMezok[k]) alapMezok[k]->setVisible((k + j) % 2 == 0);
         QApplication::processEvents();
     });
-    sor(QStringLiteral("switch the mode type"), valtas, valtasAlap);
+    bench::sor(QStringLiteral("switch the mode type"), valtas, valtasAlap);
 
     // The look-ups of one switch: one statement for the mode, its years and the main insurers, one
     // for the attachments; beside the separate statements they replace.
     db::Connection& conn = munkamenet().fo();
     const int bizt = KomboItemDataOlvas(utolso->vezerlo(QStringLiteral("BiztositoCB")));
     int n = 0;
-    const Eredmeny egyben = mer([&] {
+    const Eredmeny egyben = bench::mer(kFutasok, [&](int) {
         const int kod = mod->itemData(++n % mod->count()).toInt();
         const ModozatValasztas v = modozatValasztas(conn, kod, bizt);
         mellekletListaFobiztositora(conn, v.fobiztosito, v.mellekletTipus, QVariant(), true);
     });
-    const Eredmeny kulon = mer([&] {
+    const Eredmeny kulon = bench::mer(kFutasok, [&](int) {
         const int kod = mod->itemData(++n % mod->count()).toInt();
         modozatAdat(conn, kod);
         tartamEvek(conn, kod);
         mellekletLista(conn, bizt, kod, QVariant(), true);
     });
-    sor(QStringLiteral("the look-ups of a switch (two statements)"), egyben, kulon,
-        QStringLiteral("the five separate statements they replace"));
+    bench::sor(QStringLiteral("the look-ups of a switch (two statements)"), egyben, kulon,
+               QStringLiteral("the five separate statements they replace"));
     delete utolso;
     delete alapAblak;
     setPrompter(nullptr);

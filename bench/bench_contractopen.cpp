@@ -71,31 +71,7 @@ void feltolt(db::Connection& c) {
     if (pg) c.execute(QStringLiteral("ANALYZE"));
 }
 
-struct Eredmeny {
-    double median = 0, legrosszabb = 0;
-};
-
-Eredmeny mer(const std::function<void(int)>& munka) {
-    QVector<double> ms;
-    for (int i = 0; i < kFutasok; ++i) {
-        QElapsedTimer t;
-        t.start();
-        munka(i);
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.last()};
-}
-
-void sor(const QString& nev, const Eredmeny& e, const Eredmeny& alap) {
-    out() << QStringLiteral("  %1: median %2 ms, worst %3 ms; bare baseline median %4 ms; ratio %5\n")
-                 .arg(nev)
-                 .arg(e.median, 0, 'f', 2)
-                 .arg(e.legrosszabb, 0, 'f', 2)
-                 .arg(alap.median, 0, 'f', 3)
-                 .arg(alap.median > 0 ? e.median / alap.median : 0, 0, 'f', 1);
-    out().flush();
-}
+using bench::Eredmeny;
 
 // A contract key of the middle of the register for run i.
 int kulcs(int i) {
@@ -103,7 +79,7 @@ int kulcs(int i) {
 }
 
 void meresek(db::Connection& c) {
-    const Eredmeny alap = mer([&](int i) {
+    const Eredmeny alap = bench::mer(kFutasok, [&](int i) {
         c.query(QStringLiteral("SELECT * FROM szerzek WHERE \"Szerződéssorszám\" = ?"), {kulcs(i)});
     });
     const char* nevek[] = {
@@ -111,30 +87,30 @@ void meresek(db::Connection& c) {
         "first-premium cheque", "contract key", "receipt number", "chassis number",  "tariff number"};
     const char* elotagok[] = {"K", "R", "L", "A", "Ügyfél ", "C", "", "N", "V", "T"};
     for (int mod = 0; mod < 10; ++mod) {
-        const Eredmeny e = mer([&](int i) {
+        const Eredmeny e = bench::mer(kFutasok, [&](int i) {
             const QString szoveg = QString::fromUtf8(elotagok[mod]) +
                                    QString::number(mod == 4 ? 1 + kulcs(i) % kUgyfelek : kulcs(i));
             QVariantList args{1, 0, mod, szoveg, 0, 0, 1, 0};
             db::Procedures::call(c, QStringLiteral("D_Kotvenyszamok"), args);
         });
-        sor(QStringLiteral("search by %1").arg(QString::fromUtf8(nevek[mod])), e, alap);
+        bench::sor(QStringLiteral("search by %1").arg(QString::fromUtf8(nevek[mod])), e, alap);
     }
-    const Eredmeny ugyfel =
-        mer([&](int i) { ugyfelSzerzodesei(c, 1 + kulcs(i) % kUgyfelek, 1, SajatAdatKorlat()); });
-    sor(QStringLiteral("a client's contracts"), ugyfel, alap);
-    const Eredmeny ugyfelSajat = mer([&](int i) {
+    const Eredmeny ugyfel = bench::mer(
+        kFutasok, [&](int i) { ugyfelSzerzodesei(c, 1 + kulcs(i) % kUgyfelek, 1, SajatAdatKorlat()); });
+    bench::sor(QStringLiteral("a client's contracts"), ugyfel, alap);
+    const Eredmeny ugyfelSajat = bench::mer(kFutasok, [&](int i) {
         ugyfelSzerzodesei(c, 1 + kulcs(i) % kUgyfelek, 1, SajatAdatKorlat{7, QVariant()});
     });
-    sor(QStringLiteral("a client's contracts, own data only"), ugyfelSajat, alap);
+    bench::sor(QStringLiteral("a client's contracts, own data only"), ugyfelSajat, alap);
 
     const MegnyitasKornyezet k = MegnyitasKornyezet::munkamenetbol();
-    const Eredmeny nyitas = mer([&](int i) {
+    const Eredmeny nyitas = bench::mer(kFutasok, [&](int i) {
         const MegnyitottSzerzodes sz = szerzodesMegnyit(k, kulcs(i));
         if (!sz.megtalalt) qFatal("contract %d not found", kulcs(i));
         flottaSorok(c, kulcs(i));
         szamlaSorok(c, kulcs(i));
     });
-    sor(QStringLiteral("open a contract with its grids"), nyitas, alap);
+    bench::sor(QStringLiteral("open a contract with its grids"), nyitas, alap);
 }
 
 void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {

@@ -66,31 +66,7 @@ void feltolt(db::Connection& c) {
     if (pg) c.execute(QStringLiteral("ANALYZE"));
 }
 
-struct Eredmeny {
-    double median = 0, legrosszabb = 0;
-};
-
-Eredmeny mer(const std::function<void(int)>& munka) {
-    QVector<double> ms;
-    for (int i = 0; i < kFutasok; ++i) {
-        QElapsedTimer t;
-        t.start();
-        munka(i);
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.last()};
-}
-
-void sor(const QString& nev, const Eredmeny& e, const Eredmeny& alap) {
-    out() << QStringLiteral("  %1: median %2 ms, worst %3 ms; bare baseline median %4 ms; ratio %5\n")
-                 .arg(nev)
-                 .arg(e.median, 0, 'f', 2)
-                 .arg(e.legrosszabb, 0, 'f', 2)
-                 .arg(alap.median, 0, 'f', 3)
-                 .arg(alap.median > 0 ? e.median / alap.median : 0, 0, 'f', 1);
-    out().flush();
-}
+using bench::Eredmeny;
 
 // A new group contract as the editor hands it over: three agents in the agents list, a statement,
 // two of three attachments ticked, a numeric proposal number.
@@ -129,7 +105,7 @@ UjSzerzodes ujSzerzodes(int i) {
 }
 
 void meresek(db::Connection& c) {
-    const Eredmeny alap = mer([&](int i) {
+    const Eredmeny alap = bench::mer(kFutasok, [&](int i) {
         db::Transaction tx(c);
         c.query(
             QStringLiteral("INSERT INTO szerzek (KTVSZAM, modozat, biztosit, SZERZODO) VALUES (?, 1, 1, 1) "
@@ -157,8 +133,8 @@ void meresek(db::Connection& c) {
         out() << QStringLiteral("    %1 ms  %2\n").arg(t.nsecsElapsed() / 1e6, 0, 'f', 2).arg(elozo.left(90));
         c.setStatementObserver({});
     }
-    const Eredmeny uj = mer([&](int i) { ujSzerzodesRogzit(ujSzerzodes(i), k); });
-    sor(QStringLiteral("store a new contract"), uj, alap);
+    const Eredmeny uj = bench::mer(kFutasok, [&](int i) { ujSzerzodesRogzit(ujSzerzodes(i), k); });
+    bench::sor(QStringLiteral("store a new contract"), uj, alap);
 }
 
 void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {

@@ -10,8 +10,11 @@
 #include "db/schema.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QVector>
+#include <algorithm>
 #include <functional>
 
 namespace kelvora::bench {
@@ -19,6 +22,37 @@ namespace kelvora::bench {
 inline QTextStream& out() {
     static QTextStream s(stdout);
     return s;
+}
+
+// The median and the worst of a number of runs, in milliseconds.
+struct Eredmeny {
+    double median = 0, legrosszabb = 0;
+};
+
+// Times `munka(i)` for runs i = 0 .. futasok - 1.
+inline Eredmeny mer(int futasok, const std::function<void(int)>& munka) {
+    QVector<double> ms;
+    for (int i = 0; i < futasok; ++i) {
+        QElapsedTimer t;
+        t.start();
+        munka(i);
+        ms << t.nsecsElapsed() / 1e6;
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.last()};
+}
+
+// One line of figures: the work's median and worst beside its baseline's median, and their ratio.
+inline void sor(const QString& nev, const Eredmeny& e, const Eredmeny& alap,
+                const QString& alapNev = QStringLiteral("bare baseline")) {
+    out() << QStringLiteral("  %1: median %2 ms, worst %3 ms; %6 median %4 ms; ratio %5\n")
+                 .arg(nev)
+                 .arg(e.median, 0, 'f', 2)
+                 .arg(e.legrosszabb, 0, 'f', 2)
+                 .arg(alap.median, 0, 'f', 3)
+                 .arg(alap.median > 0 ? e.median / alap.median : 0, 0, 'f', 1)
+                 .arg(alapNev);
+    out().flush();
 }
 
 // The PostgreSQL connection text of KELVORA_TEST_PG pointed at another database.

@@ -21,6 +21,15 @@ QString halfUpSql(const db::Connection& conn, const QString& expr) {
 
 namespace {
 
+// Whether the contract of a received row has a row in the agents view (D_UzkotJutSzaz_V): an
+// agents list in force, or an agent in one of its three slots. Asked of the tables themselves, so
+// that the database walks their indexes: the view is a union it cannot search by contract.
+const char kHasAgents[] =
+    "(EXISTS (SELECT 1 FROM d_szerzuzkot L WHERE L.SzerzID = P.\"SzerződésSorszáma\" AND "
+    "COALESCE(L.Allapot, 1) = 1) OR EXISTS (SELECT 1 FROM szerzek S WHERE S.\"Szerződéssorszám\" = "
+    "P.\"SzerződésSorszáma\" AND (COALESCE(S.UZKOTO1, 0) <> 0 OR COALESCE(S.UZKOTO2, 0) <> 0 OR "
+    "COALESCE(S.UZKOTO3, 0) <> 0)))";
+
 QDate dateArg(const QVariant& v) {
     if (v.metaType().id() == QMetaType::QDate) return v.toDate();
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
@@ -74,8 +83,9 @@ db::ResultSet jutalekKiosztas(db::Connection& conn, QVariantList& args) {
         throw db::DbError(QString::fromUtf8(kAlreadyClosedText));
 
     const QString awaiting = QStringLiteral(
-        "P.KIFIZDAT IS NULL AND (P.SZAMFDAT IS NULL OR P.SZAMFDAT <= ?) AND (COALESCE(P.KOTOTTE, 0) <> 0 OR "
-        "EXISTS (SELECT 1 FROM D_UzkotJutSzaz_V V WHERE V.szerzid = P.\"SzerződésSorszáma\"))");
+                                 "P.KIFIZDAT IS NULL AND (P.SZAMFDAT IS NULL OR P.SZAMFDAT <= ?) AND "
+                                 "(COALESCE(P.KOTOTTE, 0) <> 0 OR %1)")
+                                 .arg(QString::fromUtf8(kHasAgents));
     QVariant from = conn.scalar(QStringLiteral("SELECT MAX(idoszakig) FROM D_Zaras_idoszakok"));
     QDate tol;
     if (!from.isNull() && from.isValid())
@@ -116,11 +126,10 @@ db::ResultSet jutalekKiosztas(db::Connection& conn, QVariantList& args) {
     conn.execute(
         QStringLiteral("INSERT INTO Jutalek (%1) SELECT P.KOTOTTE, P.MODKOD, P.KTVSZAM, P.EVESDIJ, "
                        "P.SZAZALEK, %2, P.TERHKEZD, P.TERHVEGE, ?, 1, P.KOTOTTE, %3, %4, P.\"Sorszám\", ?, "
-                       "P.\"SzerződésSorszáma\", ? FROM jutprinc P WHERE P.zaras_id = ? AND NOT EXISTS "
-                       "(SELECT 1 FROM D_UzkotJutSzaz_V V WHERE V.szerzid = P.\"SzerződésSorszáma\") "
+                       "P.\"SzerződésSorszáma\", ? FROM jutprinc P WHERE P.zaras_id = ? AND NOT %5 "
                        "ORDER BY P.\"Sorszám\"")
             .arg(QString::fromUtf8(kItemColumns), halfUpSql(conn, QStringLiteral("P.OSSZEG")), kind,
-                 halfUpSql(conn, QStringLiteral("P.JUTALAP"))),
+                 halfUpSql(conn, QStringLiteral("P.JUTALAP")), QString::fromUtf8(kHasAgents)),
         {today, until, zaras, zaras});
 
     // Rule 5: the override commissions of the items just written.
