@@ -427,10 +427,24 @@ void frmSzerzModosito::Cmm_Click(int index) {
     }
     allapot.ImportModozatTipus.clear();
     aktualisElrendezes_ = Elrendezes();
+    // The shown contract keeps its insurer and mode through the refill of their lists.
+    const QVariant biztosito =
+        index == 1 ? v<QComboBox>(QStringLiteral("BiztositoCB"))->currentData() : QVariant();
+    const QVariant modozat =
+        index == 1 ? v<QComboBox>(QStringLiteral("ModozatC"))->currentData() : QVariant();
     GombAllapot();
     vedett(
         [&] {
             BiztositoListaTolt();
+            if (index == 1) {
+                auto* b = v<QComboBox>(QStringLiteral("BiztositoCB"));
+                if (const int i = b->findData(biztosito); i >= 0) {
+                    b->setCurrentIndex(i);
+                    BiztositoCB_Click();
+                }
+                auto* m = v<QComboBox>(QStringLiteral("ModozatC"));
+                if (const int i = m->findData(modozat); i >= 0) m->setCurrentIndex(i);
+            }
             MellekletListaTolt();
             // a new insurance contract starts with the first insurer of the list (a loan starts with no
             // bank chosen, in the generic loan layout)

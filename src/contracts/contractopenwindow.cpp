@@ -118,7 +118,7 @@ void SzerzodesMegnyito::KerAdat_Click() {
     for (const char* n : {"KeresettÜgyfél", "Text1"})
         ablak_->vezerlo(QString::fromUtf8(n))->setVisible(ugyfel);
     for (QLabel* l : ablak_->findChildren<QLabel*>())
-        if (l->text() == QLatin1String("Az ügyfél neve:")) l->setVisible(ugyfel);
+        if (l->text() == QStringLiteral("Az ügyfél neve:")) l->setVisible(ugyfel);
     if (ugyfel) ablak_->vezerlo(QStringLiteral("KerAdat"))->setFocus();
 }
 

@@ -692,10 +692,8 @@ void TestContractChange::changedInTheWindow() {
     QCOMPARE(w->v<QLineEdit>("Kötvényszám")->text(), QString("ID-500"));
     QCOMPARE(w->allapot.ModozatTipus, 32);
     w->Cmm_Click(1);
-    // entering the change refills the insurer and mode lists with their first entries chosen:
-    // the user chooses the contract's mode again
-    auto* modozat = w->v<QComboBox>("ModozatC");
-    modozat->setCurrentIndex(modozat->findData(502));
+    // entering the change refills the insurer and mode lists: the contract's own stay chosen
+    QCOMPARE(w->v<QComboBox>("ModozatC")->currentData().toInt(), 502);
     QCOMPARE(w->allapot.ModozatTipus, 32);
     auto gepel = [&](const char* mezo, const QString& s) {
         auto* e = w->v<QLineEdit>(QString::fromUtf8(mezo));

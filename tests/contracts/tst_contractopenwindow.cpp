@@ -140,10 +140,16 @@ void TestContractOpenWindow::hiddenContractShowsNothing() {
 void TestContractOpenWindow::clientSearchListsContracts() {
     frmSzerzModosito& w = *w_;
     auto* ker = w.v<QComboBox>("KerAdat");
+    QLabel* felirat = nullptr;
+    for (QLabel* l : w.findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("Az ügyfél neve:")) felirat = l;
+    QVERIFY(felirat);
     QVERIFY(w.vezerlo("KeresettÜgyfél")->isHidden());
+    QVERIFY(felirat->isHidden());
     ker->setCurrentIndex(4);
     QVERIFY(!w.vezerlo("KeresettÜgyfél")->isHidden());
     QVERIFY(!w.vezerlo("Text1")->isHidden());
+    QVERIFY(!felirat->isHidden());  // the client picker's caption comes with it
     munkamenet().CsakSajatAdat = 11;
     auto* text1 = w.v<QLineEdit>("Text1");
     text1->setText("Ács");
