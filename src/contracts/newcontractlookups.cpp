@@ -45,7 +45,7 @@ void registerNewContractSchema() {
     Schema::readsColumns(q("főbiztosító"), {q("ID"), q("RövidNév")});
     // The stationery stock (its owner, the stationery subsystem, is not part of the program yet).
     Schema::addProvisionalTable(
-        {q("Nyomtatványok"), cols({"NySzáma INTEGER", "NyBiztosit INTEGER", "NyModozat INTEGER",
+        {q("Nyomtatványok"), cols({"NySzáma BIGINT", "NyBiztosit INTEGER", "NyModozat INTEGER",
                                    "NyÁllapot INTEGER", "NyÜzletkötő INTEGER"})});
 
     // Marks the client's pending transfers of a main mode at a main insurer as transferred

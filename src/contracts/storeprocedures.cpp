@@ -236,7 +236,7 @@ void registerContractStore() {
     // The stationery register (its own subsystem owns it): the number and state of a form.
     db::Schema::addProvisionalTable(
         {QStringLiteral("Nyomtatványok"),
-         {QStringLiteral("NySzáma INTEGER"), QStringLiteral("NyÁllapot INTEGER")}});
+         {QStringLiteral("NySzáma BIGINT"), QStringLiteral("NyÁllapot INTEGER")}});
 }
 
 }  // namespace kelvora::contracts

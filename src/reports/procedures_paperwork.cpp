@@ -128,7 +128,10 @@ void registerPaperworkReportProcedures() {
     Procedures::define(QStringLiteral("D_PRINT_CSEKK"), db::positionalParameters(1), contractLetter);
     Procedures::define(QStringLiteral("D_InterLista"), db::positionalParameters(2), arrears);
     Procedures::define(QStringLiteral("D_Dijutalas_lista"), db::positionalParameters(1), premiumTransfer);
-    Procedures::define(QStringLiteral("D_JutReklamacio_SP"), {}, commissionComplaints);
+    // The commission checking owns the complaints and defines the list; this stand-in serves a program
+    // part without it.
+    if (!Procedures::exists(QStringLiteral("D_JutReklamacio_SP")))
+        Procedures::define(QStringLiteral("D_JutReklamacio_SP"), {}, commissionComplaints);
 }
 
 void registerReportProcedures() {

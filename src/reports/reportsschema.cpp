@@ -40,7 +40,7 @@ void registerReportsSchema() {
     table("ÖrökítésekLista", {"ID INTEGER", "FőBiztosító VARCHAR(20)", "Állapot INTEGER",
                               "UgNev VARCHAR(255)", "KtvSzam VARCHAR(50)", "Datum DATE"});
     // Stationery and its issues (stationery stock).
-    table("Nyomtatványok", {"NySzáma INTEGER", "NyBiztosit INTEGER", "NyModozat INTEGER", "NyÁllapot INTEGER",
+    table("Nyomtatványok", {"NySzáma BIGINT", "NyBiztosit INTEGER", "NyModozat INTEGER", "NyÁllapot INTEGER",
                             "NyÜzletkötő INTEGER", "Kiad_ID INTEGER", "KiadDat TIMESTAMP"});
     table("NyomtKiadasok", {"ID INTEGER", "SorszTol VARCHAR(20)", "SorszIg VARCHAR(20)", "UkKod INTEGER",
                             "FőbiztKód INTEGER", "NyomtTipKód INTEGER", "Állapot INTEGER"});

@@ -10,6 +10,7 @@
 #include "common/widgets/amountfield.h"
 #include "common/widgets/datefield.h"
 #include "common/widgets/grid.h"
+#include "db/procedures.h"
 #include "scriptedprompter.h"
 
 #include <QComboBox>
@@ -274,6 +275,10 @@ class TestAnniversaryCheck : public QObject {
         QCOMPARE(g.textMatrix(1, 9), QStringLiteral("20000"));  // missing commission
         QCOMPARE(g.textMatrix(3, 7), QStringLiteral("1"));
         QCOMPARE(g.colWidth(7), 0);
+        // the complaint list report prints the same complaints
+        const db::ResultSet lista = db::Procedures::call(test::fo(), QStringLiteral("D_JutReklamacio_SP"));
+        QCOMPARE(lista.recordCount(), 3);
+        QCOMPARE(lista.at(0, "IdoszakKezd").toString(), QStringLiteral("2014.02 zárás"));
         w.cmbValtas->click();
         QVERIFY(!w.fraJutEll->isHidden());
         QCOMPARE(w.cmbValtas->text(), QStringLiteral("Reklamált jutalékok"));

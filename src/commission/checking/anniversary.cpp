@@ -4,6 +4,7 @@
 #include "commission/checking/historyschema.h"
 #include "common/rules/legacy.h"
 #include "db/connection.h"
+#include "db/procedures.h"
 #include "db/schema.h"
 
 namespace kelvora::commission::checking {
@@ -199,6 +200,9 @@ void registerAnniversarySchema() {
                        "(SELECT MIN(n.ErvenyesKezdete) FROM SzerzodesEvesdij n WHERE n.SzerzID = e.SzerzID "
                        "AND n.ErvenyesKezdete > e.ErvenyesKezdete) AS ErvenyesVege, e.EvesDij AS evesdij "
                        "FROM SzerzodesEvesdij e"));
+    // The complaint list report prints the recorded complaints.
+    db::Procedures::define(QStringLiteral("D_JutReklamacio_SP"), {},
+                           [](db::Connection& conn, QVariantList&) { return complaintList(conn); });
 }
 
 }  // namespace kelvora::commission::checking
