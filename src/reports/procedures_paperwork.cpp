@@ -108,12 +108,16 @@ ResultSet premiumTransfer(Connection& c, QVariantList& a) {
 // Commission complaints: loaded commission items whose amount differs from the commission received
 // on the same policy.
 ResultSet commissionComplaints(Connection& c, QVariantList&) {
-    return c.query(QStringLiteral(
-        "SELECT D.ktvszam, D.ugnev, D.jutosszeg AS betoltott, (SELECT SUM(P.OSSZEG) FROM jutprinc P WHERE "
-        "P.KTVSZAM = "
-        "D.ktvszam) AS kapott FROM d_biztjutalek D WHERE EXISTS (SELECT 1 FROM jutprinc P WHERE P.KTVSZAM = "
-        "D.ktvszam) AND D.jutosszeg <> (SELECT SUM(P.OSSZEG) FROM jutprinc P WHERE P.KTVSZAM = D.ktvszam) "
-        "ORDER BY D.ugnev"));
+    // Without the recorded complaints: the loaded items whose amount differs from what was received,
+    // in the complaint list's columns.
+    return c.query(
+        QStringLiteral("SELECT D.ktvszam, CAST(NULL AS VARCHAR(100)) AS IdoszakKezd, CAST(NULL AS "
+                       "VARCHAR(100)) AS IdoszakVege, "
+                       "D.jutosszeg AS SzamoltJut, K.kapott AS KapottJut, D.jutosszeg - K.kapott AS Elteres "
+                       "FROM d_biztjutalek D "
+                       "JOIN (SELECT P.KTVSZAM, SUM(P.OSSZEG) AS kapott FROM jutprinc P GROUP BY P.KTVSZAM) "
+                       "K ON K.KTVSZAM = "
+                       "D.ktvszam WHERE D.jutosszeg <> K.kapott ORDER BY D.ugnev"));
 }
 
 }  // namespace
