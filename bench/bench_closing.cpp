@@ -31,15 +31,6 @@ constexpr int kAgents = 500;
 constexpr int kItems = 200000;
 constexpr int kReceived = 1000000;
 
-QString numbers(const db::Connection& c, int n) {
-    if (c.backend() == db::Backend::PostgreSQL)
-        return QStringLiteral("SELECT g AS i FROM generate_series(1, %1) g").arg(n);
-    return QStringLiteral(
-               "WITH RECURSIVE sz(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM sz WHERE i < %1) SELECT i "
-               "FROM sz")
-        .arg(n);
-}
-
 void timed(const char* what, const std::function<void()>& work, double* seconds) {
     QElapsedTimer t;
     t.start();
@@ -56,7 +47,7 @@ void agentsAndContracts(db::Connection& c) {
     c.execute(
         QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\", UKJUTTAB) SELECT i, 'Agent ' || i, "
                        "'A' || i, 8 FROM (%1) n")
-            .arg(numbers(c, kAgents)));
+            .arg(bench::szamsor(c, kAgents)));
     c.execute(QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve) VALUES (1, 'Insurer')"));
     c.execute(
         QStringLiteral(
@@ -64,14 +55,14 @@ void agentsAndContracts(db::Connection& c) {
             "TARTAM, AJSZAM, UZKOTO1, UZKOTO2, JUTSZAZ1, JUTSZAZ2, JutSzFent1, JutSzFent2) SELECT i, "
             "'K' || i, 1, 1, ?, 120000, 1, 'AJ' || i, 1 + i % %2, 1 + (i + 1) % %2, 60, 40, 30, 70 FROM "
             "(%1) n")
-            .arg(numbers(c, kContracts))
+            .arg(bench::szamsor(c, kContracts))
             .arg(kAgents),
         {QDate::currentDate().addDays(-100)});
     // Every tenth agent gives 5 % to the next one.
     c.execute(QStringLiteral(
                   "INSERT INTO D_FelulJutSzazalekok (UkKodKap, UkKodAd, Szazalek, ErvTol) SELECT i + 1, i, "
                   "5, ? FROM (%1) n WHERE i % 10 = 0")
-                  .arg(numbers(c, kAgents - 1)),
+                  .arg(bench::szamsor(c, kAgents - 1)),
               {QDate(2000, 1, 1)});
     tx.commit();
 }
@@ -83,7 +74,7 @@ void loadedItems(db::Connection& c) {
                   "INSERT INTO D_BiztJutalek (ktvszam, jutalap, jutszazal, jutosszeg, ervtol, ervig, "
                   "betoltve, fobiztkod) SELECT 'K' || (1 + i % %2), 100000, 20, 20000 + i % 7, ?, ?, 1, 'X' "
                   "FROM (%1) n")
-                  .arg(numbers(c, kItems))
+                  .arg(bench::szamsor(c, kItems))
                   .arg(kContracts),
               {QDate(2024, 1, 1), QDate(2024, 1, 31)});
     tx.commit();
@@ -130,7 +121,7 @@ void receivedRows(db::Connection& c) {
                   "SZAMFDAT, KOTOTTE, BIZTOSITO, JUTTIPUS, JUTALAP, \"SzerződésSorszáma\") SELECT 1, 'K' || "
                   "(1 + i % %2), 120000, 20, 1000 + i % 97, ?, ?, ?, 1 + (1 + i % %2) % %3, 1, 1 + i % 2, "
                   "5000, 1 + i % %2 FROM (%1) n")
-                  .arg(numbers(c, kReceived))
+                  .arg(bench::szamsor(c, kReceived))
                   .arg(kContracts)
                   .arg(kAgents),
               {QDate(2024, 1, 1), QDate(2024, 1, 31), QDate(2024, 1, 15)});

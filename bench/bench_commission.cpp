@@ -32,16 +32,6 @@ constexpr int kSzerzodesek = 100000;
 constexpr int kSorokSzerzodesenkent = 10;
 constexpr int kFutasok = 200;
 
-// The rows made by the database itself: numbers 1..n from a recursive query (SQLite) or a series.
-QString szamsor(const db::Connection& c, int n) {
-    if (c.backend() == db::Backend::PostgreSQL)
-        return QStringLiteral("SELECT g AS i FROM generate_series(1, %1) g").arg(n);
-    return QStringLiteral(
-               "WITH RECURSIVE sz(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM sz WHERE i < %1) "
-               "SELECT i FROM sz")
-        .arg(n);
-}
-
 void feltolt(db::Connection& c) {
     QElapsedTimer t;
     t.start();
@@ -58,13 +48,13 @@ void feltolt(db::Connection& c) {
     c.execute(
         QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, UGVAROS, UGUTCA) SELECT i, 'Ügyfél ' || i, 'Győr', "
                        "'Fő u. 1.' FROM (%1) n")
-            .arg(szamsor(c, kSzerzodesek)));
+            .arg(bench::szamsor(c, kSzerzodesek)));
     c.execute(QStringLiteral(
                   "INSERT INTO Szerzek (\"Szerződéssorszám\", KTVSZAM, MODOZAT, BIZTOSIT, SZERZODO, BIZTOTT, "
                   "KEZDET, EDIJ, BOSSZEG, FIZUTEM, UZKOTO1, ELETEVFU, AJSZAM, flotta) "
                   "SELECT i, 'KTV-' || i, 1 + i % 20, 1, i, i, ?, 10000 + i % 5000, 1000000, 4, 1 + i % 50, "
                   "'E', 'AJ-' || i, 0 FROM (%1) n")
-                  .arg(szamsor(c, kSzerzodesek)),
+                  .arg(bench::szamsor(c, kSzerzodesek)),
               {QDate(2015, 1, 1)});
     c.execute(QStringLiteral(
                   "INSERT INTO jutprinc (MODKOD, KTVSZAM, EVESDIJ, SZAZALEK, OSSZEG, TERHKEZD, TERHVEGE, "
@@ -72,7 +62,7 @@ void feltolt(db::Connection& c) {
                   "\"SzerződésSorszáma\", Type, JutOka, B_KtvSzam) "
                   "SELECT 1, 'KTV', 12000, 10, 1200, ?, ?, ?, 1 + i % 50, 0, 1, 1 + i % 2, 12000, 1, "
                   "1 + i % %2, 0, 201, 'KTV' FROM (%1) n")
-                  .arg(szamsor(c, kSzerzodesek * kSorokSzerzodesenkent))
+                  .arg(bench::szamsor(c, kSzerzodesek * kSorokSzerzodesenkent))
                   .arg(kSzerzodesek),
               {QDate(2020, 1, 1), QDate(2020, 12, 31), QDate(2021, 1, 5)});
     tx.commit();

@@ -24,6 +24,17 @@ inline QTextStream& out() {
     return s;
 }
 
+// The rows made by the database itself: numbers 1..n in the column i, from a recursive query
+// (SQLite) or a series (PostgreSQL).
+inline QString szamsor(const db::Connection& c, int n) {
+    if (c.backend() == db::Backend::PostgreSQL)
+        return QStringLiteral("SELECT g AS i FROM generate_series(1, %1) g").arg(n);
+    return QStringLiteral(
+               "WITH RECURSIVE sz(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM sz WHERE i < %1) "
+               "SELECT i FROM sz")
+        .arg(n);
+}
+
 // The median and the worst of a number of runs, in milliseconds.
 struct Eredmeny {
     double median = 0, legrosszabb = 0;
