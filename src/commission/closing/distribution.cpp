@@ -137,12 +137,16 @@ db::ResultSet jutalekKiosztas(db::Connection& conn, QVariantList& args) {
         QStringLiteral(
             "INSERT INTO Jutalek (%1) SELECT F.UkKodKap, J.JuModKod, J.JuKtvKod, J.JuEvesDij, J.JuSzazal * "
             "F.Szazalek / 100, %2, J.JuTerhK, J.JuTerhV, J.JuSzfDat, 1, J.JuKototte, J.JuTipus, %3, "
-            "J.\"JPriSorszám\", J.JuKifDat, J.\"szerződéssorszáma\", J.zaras_id FROM Jutalek J "
-            "JOIN jutprinc P ON P.\"Sorszám\" = J.\"JPriSorszám\" AND P.zaras_id = J.zaras_id "
-            "JOIN D_FelulJutSzazalekok F ON F.UkKodAd = J.JuUkKod AND F.UkKodKap <> J.JuUkKod "
-            "AND F.ErvTol <= COALESCE(P.TERHKEZD, ?) AND (F.ErvIg IS NULL OR F.ErvIg >= COALESCE(P.TERHKEZD, "
-            "?)) "
-            "WHERE J.zaras_id = ? AND COALESCE(F.Szazalek, 0) <> 0 ORDER BY J.\"Sorszám\", F.UkKodKap, F.ID")
+            "J.\"JPriSorszám\", J.JuKifDat, J.\"szerződéssorszáma\", J.zaras_id "
+            // The few override links lead: each finds its giver's items of the closing by index (the
+            // embedded planner, left to itself, walks every item for every link).
+            "FROM D_FelulJutSzazalekok F CROSS JOIN Jutalek J CROSS JOIN jutprinc P "
+            "WHERE F.ErvTol <= COALESCE(P.TERHKEZD, ?) AND (F.ErvIg IS NULL OR F.ErvIg >= "
+            "COALESCE(P.TERHKEZD, "
+            "?)) AND J.zaras_id = ? AND J.JuUkKod = F.UkKodAd AND F.UkKodKap <> J.JuUkKod "
+            "AND P.\"Sorszám\" = J.\"JPriSorszám\" AND P.zaras_id = J.zaras_id AND COALESCE(F.Szazalek, 0) "
+            "<> 0 "
+            "ORDER BY J.\"Sorszám\", F.UkKodKap, F.ID")
             .arg(QString::fromUtf8(kItemColumns),
                  halfUpSql(conn, QStringLiteral("J.JuOssz * F.Szazalek / 100")),
                  halfUpSql(conn, QStringLiteral("J.JuAlap * F.Szazalek / 100"))),
