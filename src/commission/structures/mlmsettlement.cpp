@@ -1,6 +1,6 @@
 #include "commission/structures/mlmsettlement.h"
 
-#include "commission/structures/sqlpieces.h"
+#include "commission/structures/sqlfragments.h"
 #include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "db/dberror.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-// Small SQL pieces the settlement statements share, the same text on both backends.
+// Small SQL fragments the settlement statements share, the same text on both backends.
 
 #include <QString>
 
@@ -10,7 +10,7 @@ class Connection;
 
 namespace kelvora::commission::structures::sql {
 
-// A whole number as ten digits with leading zeros: pieces of a walk path that sorts depth first.
+// A whole number as ten digits with leading zeros: the parts of a walk path that sorts depth first.
 inline QString tizJegy(const QString& expr) {
     const QString t = QStringLiteral("CAST(%1 AS VARCHAR(20))").arg(expr);
     return QStringLiteral("substr('0000000000' || %1, length(%1) + 1, 10)").arg(t);

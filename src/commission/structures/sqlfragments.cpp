@@ -1,4 +1,4 @@
-#include "commission/structures/sqlpieces.h"
+#include "commission/structures/sqlfragments.h"
 
 #include "db/connection.h"
 
