@@ -3,7 +3,7 @@
 // (100,000 contracts, 500 agents, override links), each beside a bare set-based SQL baseline of the
 // same writes, on the embedded database and, when KELVORA_TEST_PG holds a connection text, on
 // PostgreSQL in a database this program creates and drops. Prints seconds and the ratio to the
-// baseline; not a test.
+// baseline; not a test. The argument "posting" or "closing" runs only that half.
 #include "benchbackends.h"
 #include "clients/clientsregistration.h"
 #include "commission/closing/closingregistration.h"
@@ -148,10 +148,11 @@ void bareDistribution(db::Connection& c) {
     tx.commit();
 }
 
-void run(const QString& title, const QString& connection, bool create) {
-    db::Connection& c = bench::foKapcsolatNyitasa(title, connection, create);
-    agentsAndContracts(c);
+// Which halves run: both, or only the one named by the first argument ("posting", "closing").
+bool runPosting = true;
+bool runClosing = true;
 
+void postingHalf(db::Connection& c) {
     double bare = 0, posting = 0;
     loadedItems(c);
     timed(
@@ -165,7 +166,9 @@ void run(const QString& title, const QString& connection, bool create) {
     out() << "    posted " << po.posted << ", agent items " << po.agentItems << "; ratio to bare "
           << QString::number(posting / std::max(bare, 0.001), 'f', 1) << "; goal: under 20 s\n";
     clearWrites(c);
+}
 
+void closingHalf(db::Connection& c) {
     double bareClose = 0, closing = 0;
     receivedRows(c);
     timed(
@@ -184,6 +187,13 @@ void run(const QString& title, const QString& connection, bool create) {
           << "; ratio to bare " << QString::number(closing / std::max(bareClose, 0.001), 'f', 1)
           << "; goal: under 60 s\n";
     out().flush();
+}
+
+void run(const QString& title, const QString& connection, bool create) {
+    db::Connection& c = bench::foKapcsolatNyitasa(title, connection, create);
+    agentsAndContracts(c);
+    if (runPosting) postingHalf(c);
+    if (runClosing) closingHalf(c);
     munkamenet().FoKapcsolat.reset();
 }
 
@@ -192,6 +202,9 @@ void run(const QString& title, const QString& connection, bool create) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    runPosting = only.isEmpty() || only == QLatin1String("posting");
+    runClosing = only.isEmpty() || only == QLatin1String("closing");
     db::registerCoreSchema();
     registerCommon();
     masterdata::registerMasterdata();
