@@ -5,6 +5,7 @@
 #include "db/drivererror.h"
 #include "db/paths.h"
 #include "db/reconnect.h"
+#include "db/schema.h"
 #include "db/textfunctions.h"
 
 #include <QAtomicInt>
@@ -358,6 +359,11 @@ bool Connection::hasTable(const QString& table) {
     for (const QString& t : tables())
         if (t.compare(table, Qt::CaseInsensitive) == 0 || t.toLower() == table.toLower()) return true;
     return false;
+}
+
+void Connection::refreshStatistics(const QString& table) {
+    if (backend() != Backend::PostgreSQL) return;
+    execute(QStringLiteral("ANALYZE ") + Schema::quoteIdent(table));
 }
 
 bool Connection::hasColumn(const QString& table, const QString& column) {

@@ -57,6 +57,12 @@ class Connection {
     bool hasTable(const QString& table);
     bool hasColumn(const QString& table, const QString& column);
 
+    // After a bulk write, lets the server's planner see the table as it now is, inside the
+    // transaction too, so that the statements after it are planned for its real size. The embedded
+    // database needs no such step and is left alone; a server login that may not analyse the table
+    // gets a warning from the server, not a failure.
+    void refreshStatistics(const QString& table);
+
     // Sees every statement this connection runs, with its bound values, before it runs (tests use
     // it to check what a piece of work sends). An empty function removes it.
     using StatementObserver = std::function<void(const QString& sql, const QVariantList& params)>;

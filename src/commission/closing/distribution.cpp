@@ -102,12 +102,14 @@ db::ResultSet jutalekKiosztas(db::Connection& conn, QVariantList& args) {
                     {name, tol, until})
             .toInt();
 
-    // Rule 3: the rows this closing takes.
+    // Rules 3 and 7: the rows this closing takes get their closing, payout date and paid mark in one
+    // pass; nothing below reads the payout date of a taken row.
     conn.execute(
-        QStringLiteral("UPDATE jutprinc SET zaras_id = ? WHERE \"Sorszám\" IN (SELECT P.\"Sorszám\" FROM "
-                       "jutprinc P WHERE %1)")
+        QStringLiteral("UPDATE jutprinc SET zaras_id = ?, KIFIZDAT = ?, KIFIZETVE = 1 WHERE \"Sorszám\" IN "
+                       "(SELECT P.\"Sorszám\" FROM jutprinc P WHERE %1)")
             .arg(awaiting),
-        {zaras, until});
+        {zaras, until, until});
+    conn.refreshStatistics(QStringLiteral("jutprinc"));
 
     // Rule 4: by the contract's agents and shares.
     const QString share = QStringLiteral("(CASE WHEN P.JUTTIPUS = 1 THEN V.Reszesedes ELSE V.FentResz END)");
@@ -132,20 +134,19 @@ db::ResultSet jutalekKiosztas(db::Connection& conn, QVariantList& args) {
                  halfUpSql(conn, QStringLiteral("P.JUTALAP")), QString::fromUtf8(kHasAgents)),
         {today, until, zaras, zaras});
 
-    // Rule 5: the override commissions of the items just written.
+    // Rule 5: the override commissions of the items just written. An item's period start is its
+    // received row's (JuTerhK); the few override links lead, each finding its giver's items of the
+    // closing by index.
+    conn.refreshStatistics(QStringLiteral("Jutalek"));
     conn.execute(
         QStringLiteral(
             "INSERT INTO Jutalek (%1) SELECT F.UkKodKap, J.JuModKod, J.JuKtvKod, J.JuEvesDij, J.JuSzazal * "
             "F.Szazalek / 100, %2, J.JuTerhK, J.JuTerhV, J.JuSzfDat, 1, J.JuKototte, J.JuTipus, %3, "
             "J.\"JPriSorszám\", J.JuKifDat, J.\"szerződéssorszáma\", J.zaras_id "
-            // The few override links lead: each finds its giver's items of the closing by index (the
-            // embedded planner, left to itself, walks every item for every link).
-            "FROM D_FelulJutSzazalekok F CROSS JOIN Jutalek J CROSS JOIN jutprinc P "
-            "WHERE F.ErvTol <= COALESCE(P.TERHKEZD, ?) AND (F.ErvIg IS NULL OR F.ErvIg >= "
-            "COALESCE(P.TERHKEZD, "
-            "?)) AND J.zaras_id = ? AND J.JuUkKod = F.UkKodAd AND F.UkKodKap <> J.JuUkKod "
-            "AND P.\"Sorszám\" = J.\"JPriSorszám\" AND P.zaras_id = J.zaras_id AND COALESCE(F.Szazalek, 0) "
-            "<> 0 "
+            "FROM D_FelulJutSzazalekok F CROSS JOIN Jutalek J "
+            "WHERE F.ErvTol <= COALESCE(J.JuTerhK, ?) AND (F.ErvIg IS NULL OR F.ErvIg >= "
+            "COALESCE(J.JuTerhK, ?)) AND J.zaras_id = ? AND J.JuUkKod = F.UkKodAd AND F.UkKodKap <> "
+            "J.JuUkKod AND COALESCE(F.Szazalek, 0) <> 0 "
             "ORDER BY J.\"Sorszám\", F.UkKodKap, F.ID")
             .arg(QString::fromUtf8(kItemColumns),
                  halfUpSql(conn, QStringLiteral("J.JuOssz * F.Szazalek / 100")),
@@ -158,9 +159,7 @@ db::ResultSet jutalekKiosztas(db::Connection& conn, QVariantList& args) {
                        "JuTipus IN (1, 2) AND (JuSzfDat IS NULL OR JuSzfDat <= ?)"),
         {zaras, until});
 
-    // Rule 7: the rows and contracts of the closing.
-    conn.execute(QStringLiteral("UPDATE jutprinc SET KIFIZDAT = ?, KIFIZETVE = 1 WHERE zaras_id = ?"),
-                 {until, zaras});
+    // Rule 7: the contracts of the closing.
     conn.execute(QStringLiteral("UPDATE szerzek SET zaras_id = ? WHERE \"Szerződéssorszám\" IN (SELECT "
                                 "P.\"SzerződésSorszáma\" FROM jutprinc P WHERE P.zaras_id = ?)"),
                  {zaras, zaras});
