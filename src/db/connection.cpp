@@ -181,6 +181,12 @@ void Connection::open(bool create) {
         registerEmbeddedFunctions();
         execute(QStringLiteral("PRAGMA journal_mode=WAL"));
         execute(QStringLiteral("PRAGMA foreign_keys=ON"));
+        // The lists join their items to a large contract table page by page at random: the file
+        // is read through a mapping of up to 1 GiB (no copy through read calls; the pages are the
+        // system's file cache, shared by every program on this machine, as the WAL file already
+        // requires) and each connection keeps up to 64 MiB of pages of its own.
+        execute(QStringLiteral("PRAGMA mmap_size=1073741824"));
+        execute(QStringLiteral("PRAGMA cache_size=-65536"));
     } else {
         execute(QStringLiteral("SET client_min_messages TO warning"));
     }
