@@ -85,20 +85,21 @@ QVariant dateFromStoredText(const QString& text) {
 ResultSet ResultSet::fromQuery(QSqlQuery& query, bool textDates) {
     ResultSet rs;
     const QSqlRecord rec = query.record();
-    for (int i = 0; i < rec.count(); ++i) rs.fields_ << rec.fieldName(i);
+    const int columns = rec.count();
+    for (int i = 0; i < columns; ++i) rs.fields_ << rec.fieldName(i);
     while (query.next()) {
         QVector<QVariant> row;
-        row.reserve(rec.count());
-        for (int i = 0; i < rec.count(); ++i) {
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i) {
             QVariant v = query.value(i);
             if (textDates && v.metaType().id() == QMetaType::QString && !v.isNull()) {
-                const QString s = v.toString();
+                const QString& s = *static_cast<const QString*>(v.constData());
                 if (s.size() >= 10 && s.size() <= 26 && s[4] == QLatin1Char('-')) {
                     QVariant d = dateFromStoredText(s);
-                    if (d.isValid()) v = d;
+                    if (d.isValid()) v = std::move(d);
                 }
             }
-            row.append(v);
+            row.append(std::move(v));
         }
         rs.rows_.append(std::move(row));
     }
