@@ -7,6 +7,7 @@
 #include "db/reconnect.h"
 #include "db/textfunctions.h"
 
+#include <sqlite3.h>
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
@@ -143,6 +144,16 @@ Connection::Target Connection::resolve(const QString& text) {
     return t;
 }
 
+namespace {
+// The embedded library counts every allocation of every connection under one lock, for statistics
+// the program never reads; the count is switched off before the library starts, at the first
+// embedded open (once it runs, the setting can no longer change and the call is refused).
+void skipEmbeddedMemoryStatistics() {
+    static const int once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(once);
+}
+}  // namespace
+
 void Connection::open(bool create) {
     closeDatabase();
     const Target t = resolve(text_);
@@ -154,6 +165,7 @@ void Connection::open(bool create) {
             throw DbError(
                 QStringLiteral("Nem létező adatbázis: %1").arg(QFileInfo(t.database).completeBaseName()));
         QDir().mkpath(QFileInfo(t.database).absolutePath());
+        skipEmbeddedMemoryStatistics();
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db.setDatabaseName(t.database);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
