@@ -48,10 +48,13 @@ void registerCommissionSchema() {
         {QStringLiteral("szerzek"),
          {QStringLiteral("EDIJ DOUBLE PRECISION"), QStringLiteral("FIZUTEM SMALLINT")}});
     Schema::addProvisionalTable({QStringLiteral("d_gepj_szerz"), {QStringLiteral("edij DOUBLE PRECISION")}});
-    // The lists match items to contracts and vehicle lines by the policy number as stored.
-    Schema::addIndex({QStringLiteral("ix_szerzek_ktvszam_stored"),
+    // The lists match items to contracts and vehicle lines by the policy number as stored; the
+    // contract's index carries what the lists read of it (fleet flag, mode, annual premium,
+    // instalments), so that the match does not visit the wide contract rows.
+    Schema::addIndex({QStringLiteral("ix_szerzek_ktvszam_lists"),
                       QStringLiteral("szerzek"),
-                      {QStringLiteral("KTVSZAM")}});
+                      {QStringLiteral("KTVSZAM"), QStringLiteral("flotta"), QStringLiteral("MODOZAT"),
+                       QStringLiteral("EDIJ"), QStringLiteral("FIZUTEM")}});
     Schema::addIndex({QStringLiteral("ix_d_gepj_szerz_ktvszam_stored"),
                       QStringLiteral("d_gepj_szerz"),
                       {QStringLiteral("b_ktvszam")}});

@@ -8,6 +8,7 @@
 #include "db/schema.h"
 #include "db/textfunctions.h"
 
+#include <sqlite3.h>
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
@@ -144,6 +145,16 @@ Connection::Target Connection::resolve(const QString& text) {
     return t;
 }
 
+namespace {
+// The embedded library counts every allocation of every connection under one lock, for statistics
+// the program never reads; the count is switched off before the library starts, at the first
+// embedded open (once it runs, the setting can no longer change and the call is refused).
+void skipEmbeddedMemoryStatistics() {
+    static const int once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(once);
+}
+}  // namespace
+
 void Connection::open(bool create) {
     closeDatabase();
     const Target t = resolve(text_);
@@ -155,6 +166,7 @@ void Connection::open(bool create) {
             throw DbError(
                 QStringLiteral("Nem létező adatbázis: %1").arg(QFileInfo(t.database).completeBaseName()));
         QDir().mkpath(QFileInfo(t.database).absolutePath());
+        skipEmbeddedMemoryStatistics();
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db.setDatabaseName(t.database);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
@@ -182,6 +194,12 @@ void Connection::open(bool create) {
         registerEmbeddedFunctions();
         execute(QStringLiteral("PRAGMA journal_mode=WAL"));
         execute(QStringLiteral("PRAGMA foreign_keys=ON"));
+        // The lists join their items to a large contract table page by page at random: the file
+        // is read through a mapping of up to 1 GiB (no copy through read calls; the pages are the
+        // system's file cache, shared by every program on this machine, as the WAL file already
+        // requires) and each connection keeps up to 64 MiB of pages of its own.
+        execute(QStringLiteral("PRAGMA mmap_size=1073741824"));
+        execute(QStringLiteral("PRAGMA cache_size=-65536"));
     } else {
         execute(QStringLiteral("SET client_min_messages TO warning"));
     }

@@ -7,13 +7,68 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace kelvora::db {
 
 ResultSet::ResultSet(QStringList fields, QVector<QVector<QVariant>> rows)
     : fields_(std::move(fields)), rows_(std::move(rows)) {}
 
+namespace {
+
+// The number that the ASCII digits text[from, from + n) write; -1 when one of them is not one.
+int digitsAt(const QString& text, qsizetype from, qsizetype n) {
+    int v = 0;
+    for (qsizetype i = from; i < from + n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// The forms the driver stores, "yyyy-MM-dd" with an optional "Thh:mm[:ss[.fff...]]" (or a blank
+// for the T), read without the pattern: a list reads two dates on each of its many rows. False
+// for any other text, which the pattern then decides.
+bool readPlainDateText(const QString& text, QVariant* out) {
+    const qsizetype n = text.size();
+    if (n < 10 || text[4] != u'-' || text[7] != u'-') return false;
+    const int y = digitsAt(text, 0, 4), mo = digitsAt(text, 5, 2), d = digitsAt(text, 8, 2);
+    if (y < 0 || mo < 0 || d < 0) return false;
+    const QDate date(y, mo, d);
+    if (n == 10) {
+        *out = date.isValid() ? QVariant(date) : QVariant();
+        return true;
+    }
+    if (n < 16 || (text[10] != u'T' && text[10] != u' ') || text[13] != u':') return false;
+    const int h = digitsAt(text, 11, 2), mi = digitsAt(text, 14, 2);
+    if (h < 0 || mi < 0) return false;
+    int sec = 0, ms = 0;
+    if (n > 16) {
+        if (n < 19 || text[16] != u':' || (sec = digitsAt(text, 17, 2)) < 0) return false;
+        if (n > 19) {
+            if (n < 21 || text[19] != u'.') return false;
+            for (qsizetype i = 20; i < n; ++i)
+                if (text[i].unicode() < u'0' || text[i].unicode() > u'9') return false;
+            const qsizetype msDigits = std::min<qsizetype>(3, n - 20);
+            ms = digitsAt(text, 20, msDigits);
+            for (qsizetype i = msDigits; i < 3; ++i) ms *= 10;
+        }
+    }
+    if (!date.isValid()) {
+        *out = QVariant();
+        return true;
+    }
+    const QTime t(h, mi, sec, ms);
+    *out = t.isValid() ? QVariant(QDateTime(date, t)) : QVariant();
+    return true;
+}
+
+}  // namespace
+
 QVariant dateFromStoredText(const QString& text) {
+    QVariant plain;
+    if (readPlainDateText(text, &plain)) return plain;
     static const QRegularExpression re(QStringLiteral(
         "^(\\d{4})-(\\d{2})-(\\d{2})(?:[T ](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,3})\\d*)?)?)?$"));
     const auto m = re.match(text);
@@ -30,20 +85,21 @@ QVariant dateFromStoredText(const QString& text) {
 ResultSet ResultSet::fromQuery(QSqlQuery& query, bool textDates) {
     ResultSet rs;
     const QSqlRecord rec = query.record();
-    for (int i = 0; i < rec.count(); ++i) rs.fields_ << rec.fieldName(i);
+    const int columns = rec.count();
+    for (int i = 0; i < columns; ++i) rs.fields_ << rec.fieldName(i);
     while (query.next()) {
         QVector<QVariant> row;
-        row.reserve(rec.count());
-        for (int i = 0; i < rec.count(); ++i) {
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i) {
             QVariant v = query.value(i);
             if (textDates && v.metaType().id() == QMetaType::QString && !v.isNull()) {
-                const QString s = v.toString();
+                const QString& s = *static_cast<const QString*>(v.constData());
                 if (s.size() >= 10 && s.size() <= 26 && s[4] == QLatin1Char('-')) {
                     QVariant d = dateFromStoredText(s);
-                    if (d.isValid()) v = d;
+                    if (d.isValid()) v = std::move(d);
                 }
             }
-            row.append(v);
+            row.append(std::move(v));
         }
         rs.rows_.append(std::move(row));
     }

@@ -35,6 +35,8 @@ class TestDbLayer : public QObject {
     void boundValuesKeepApostrophes();
     void transactionRollsBackEverything();
     void datesReadBackAsDates();
+    void storedDateTexts_data();
+    void storedDateTexts();
     void resultSetPositionAndFind();
     void procedureRegistryPositionalAndNamed();
     void soundexLikeSqlServer_data();
@@ -234,6 +236,35 @@ void TestDbLayer::datesReadBackAsDates() {
     QCOMPARE(rs.at(0, 0).toDateTime(), when);
     QCOMPARE(rs.at(1, 0).metaType().id(), int(QMetaType::QDateTime));
     QVERIFY(qAbs(rs.at(1, 0).toDateTime().secsTo(QDateTime::currentDateTime())) < 120);
+}
+
+// The texts the embedded backend gives for dates and times, and texts that only look like them.
+void TestDbLayer::storedDateTexts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariant>("value");
+    const QDate day(2014, 3, 5);
+    const QVariant none;
+    QTest::newRow("date") << "2014-03-05" << QVariant(day);
+    QTest::newRow("date and time") << "2014-03-05T14:07:09" << QVariant(QDateTime(day, QTime(14, 7, 9)));
+    QTest::newRow("blank, no seconds") << "2014-03-05 14:07" << QVariant(QDateTime(day, QTime(14, 7)));
+    QTest::newRow("tenths") << "2014-03-05T14:07:09.5" << QVariant(QDateTime(day, QTime(14, 7, 9, 500)));
+    QTest::newRow("microseconds") << "2014-03-05T14:07:09.123456"
+                                  << QVariant(QDateTime(day, QTime(14, 7, 9, 123)));
+    QTest::newRow("no such day") << "2014-02-30" << none;
+    QTest::newRow("no such hour") << "2014-03-05T24:00:00" << none;
+    QTest::newRow("trailing letter") << "2014-03-05X" << none;
+    QTest::newRow("colon without seconds") << "2014-03-05T14:07:" << none;
+    QTest::newRow("point without digits") << "2014-03-05T14:07:09." << none;
+    QTest::newRow("one-digit month") << "2014-3-05" << none;
+    QTest::newRow("letters for the year") << "ABCD-03-05" << none;
+}
+
+void TestDbLayer::storedDateTexts() {
+    QFETCH(QString, text);
+    QFETCH(QVariant, value);
+    const QVariant read = dateFromStoredText(text);
+    QCOMPARE(read.metaType(), value.metaType());
+    QCOMPARE(read, value);
 }
 
 void TestDbLayer::resultSetPositionAndFind() {
