@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace kelvora::db {
@@ -28,6 +29,15 @@ bool isFractionType(const QString& type) {
            type == QLatin1String("numeric");
 }
 
+template <typename T>
+bool appendNumber(QString& out, T value) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    if (r.ec != std::errc()) return false;
+    out += QLatin1StringView(buf, r.ptr - buf);
+    return true;
+}
+
 // A value in PostgreSQL's array notation, read by the same input function as the text the driver
 // sends for it; false when there is no such form here (a fraction for a whole-number or text
 // column, a time, a null text that is not a null value, any other kind).
@@ -38,15 +48,18 @@ bool appendElement(QString& out, const QVariant& v, const QString& type) {
     }
     switch (v.metaType().id()) {
         case QMetaType::Int:
-        case QMetaType::UInt:
         case QMetaType::LongLong:
-        case QMetaType::ULongLong:
         case QMetaType::Short:
+            return appendNumber(out, v.toLongLong());
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
         case QMetaType::UShort:
-            out += v.toString();
-            return true;
+            return appendNumber(out, v.toULongLong());
         case QMetaType::Double: {
-            if (!isFractionType(type) || !std::isfinite(v.toDouble())) return false;
+            const double d = v.toDouble();
+            if (!isFractionType(type) || !std::isfinite(d)) return false;
+            // any digits that give the same double read back as it; other kinds read the driver's digits
+            if (type == QLatin1String("double precision")) return appendNumber(out, d);
             out += v.toString();
             return true;
         }

@@ -4,6 +4,7 @@
 #include "commission/entry/receivedprocedures.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/keylist.h"
 #include "db/procedures.h"
 #include "db/rowbatch.h"
 #include "db/schema.h"
@@ -261,19 +262,8 @@ int postAgentItems(db::Connection& conn, const PostedItem& p, const QVariant& so
 }
 
 void markPosted(db::Connection& conn, const QVector<qint64>& ids) {
-    constexpr int kChunk = 400;
-    for (int at = 0; at < ids.size(); at += kChunk) {
-        const int n = std::min<int>(kChunk, ids.size() - at);
-        QStringList marks;
-        QVariantList values;
-        for (int i = 0; i < n; ++i) {
-            marks << QStringLiteral("?");
-            values << ids[at + i];
-        }
-        conn.execute(QStringLiteral("UPDATE D_BiztJutalek SET betoltve = 3 WHERE id IN (%1)")
-                         .arg(marks.join(QLatin1Char(','))),
-                     values);
-    }
+    db::executeForKeys(conn, QStringLiteral("UPDATE D_BiztJutalek SET betoltve = 3 WHERE %1"),
+                       QStringLiteral("id"), ids);
 }
 }  // namespace
 
