@@ -15,7 +15,19 @@ namespace kelvora::commission {
 
 namespace {
 bool ures(const QVariant& v) {
-    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
+    if (!v.isValid() || v.isNull()) return true;
+    switch (v.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Double:
+            return false;  // a number's text is never empty
+        default:
+            return v.toString().trimmed().isEmpty();
+    }
 }
 
 QVariant nullOf(QMetaType::Type t) {
