@@ -255,6 +255,19 @@ void bindAndRun(Backend backend, QSqlQuery& q, const QVariantList& params) {
     for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
     if (!q.exec()) throw driverError(backend, q.lastError());
 }
+
+// A kept statement that fails: the embedded database's driver may have given up the statement, and
+// the transaction goes on, so it is prepared again at its next run; PostgreSQL keeps it (the failure
+// broke the transaction, and it is freed once that is over).
+void runKept(Backend backend, StatementCache& kept, const QString& sql, QSqlQuery& q,
+             const QVariantList& params) {
+    try {
+        bindAndRun(backend, q, params);
+    } catch (const DbError&) {
+        if (backend == Backend::SQLite) kept.drop(sql);
+        throw;
+    }
+}
 }  // namespace
 
 // Runs `sql` with `params`. Row work with values inside a transaction runs from the kept
@@ -264,7 +277,7 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList& params, bool 
                            std::unique_ptr<QSqlQuery>& own) {
     const bool keep = rowWork && depth_ > 0 && !params.isEmpty();
     if (QSqlQuery* kept = keep ? statements_.find(sql) : nullptr) {
-        bindAndRun(backend(), *kept, params);
+        runKept(backend(), statements_, sql, *kept, params);
         return *kept;
     }
     if (backend() == Backend::SQLite) freshEmbeddedSchema(database(), sql);
@@ -276,11 +289,16 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList& params, bool 
         return *own;
     }
     if (!q->prepare(sql)) throw driverError(backend(), q->lastError());
-    // Kept before it runs: a statement that fails stays prepared until the transaction's end, so
-    // that it is not given up inside a transaction the failure broke.
-    QSqlQuery* ran = keep ? statements_.keep(sql, std::move(q)) : (own = std::move(q)).get();
-    bindAndRun(backend(), *ran, params);
-    return *ran;
+    // Kept before it runs, so that on PostgreSQL a statement that fails is not freed inside the
+    // transaction its failure broke.
+    if (!keep) {
+        own = std::move(q);
+        bindAndRun(backend(), *own, params);
+        return *own;
+    }
+    QSqlQuery* kept = statements_.keep(sql, std::move(q));
+    runKept(backend(), statements_, sql, *kept, params);
+    return *kept;
 }
 
 ResultSet Connection::query(const QString& sql, const QVariantList& params) {

@@ -22,6 +22,7 @@ class StatementCache {
     QSqlQuery* find(const QString& sql);
     // Keeps a prepared statement for `sql` and gives it back.
     QSqlQuery* keep(const QString& sql, std::unique_ptr<QSqlQuery> query);
+    void drop(const QString& sql) { entries_.erase(sql); }
     void clear() { entries_.clear(); }
     int size() const { return int(entries_.size()); }
 

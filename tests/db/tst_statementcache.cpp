@@ -1,9 +1,9 @@
 // The prepared statements a connection keeps inside a transaction, on both backends: a kept
 // statement runs again with new values and reads the rows as they are now; a table changed on the
 // same connection, or by another one, is seen as it is; a reopening, a rollback and a failed
-// statement leave nothing stale; the number kept stays bounded; and on the server nothing stays
-// prepared once the transaction is over. No warning of the driver is accepted (a statement freed
-// inside a broken transaction, a query left on a removed connection).
+// statement leave nothing stale, and a failed statement runs again; the number kept stays bounded;
+// and on the server nothing stays prepared once the transaction is over. No warning of the driver is
+// accepted (a statement freed inside a broken transaction, a query left on a removed connection).
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/transaction.h"
@@ -47,6 +47,7 @@ class TestStatementCache : public QObject {
     void tableChangedByAnotherConnection();
     void reopeningDropsKeptStatements();
     void rolledBackTransactionLeavesNothingStale();
+    void failedStatementRunsAgain();
     void keptStatementsStayBounded();
 };
 
@@ -242,6 +243,26 @@ void TestStatementCache::rolledBackTransactionLeavesNothingStale() {
         tx.commit();
     }
     QCOMPARE(count(*c, QStringLiteral("proba_vissza")), 2);
+}
+
+// A kept statement that fails runs again in the same transaction: on the embedded database the
+// transaction goes on past the failure, on PostgreSQL past a savepoint rolled back to.
+void TestStatementCache::failedStatementRunsAgain() {
+    auto c = test::openFresh(false);
+    c->execute(QStringLiteral("CREATE TABLE proba_ujra (ID INTEGER PRIMARY KEY, NEV VARCHAR(20))"));
+    const QString insert = QStringLiteral("INSERT INTO proba_ujra (ID, NEV) VALUES (?, ?)");
+    Transaction tx(*c);
+    c->execute(insert, {1, QStringLiteral("a")});
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (onServer(*c)) c->execute(QStringLiteral("SAVEPOINT proba"));
+        QVERIFY_THROWS_EXCEPTION(DbError, c->execute(insert, {1, QStringLiteral("b")}));
+        if (onServer(*c)) c->execute(QStringLiteral("ROLLBACK TO SAVEPOINT proba"));
+        c->execute(insert, {2 + attempt, QStringLiteral("c")});
+        QCOMPARE(c->scalar(QStringLiteral("SELECT NEV FROM proba_ujra WHERE ID = ?"), {1}).toString(),
+                 QStringLiteral("a"));
+    }
+    tx.commit();
+    QCOMPARE(count(*c, QStringLiteral("proba_ujra")), 3);
 }
 
 void TestStatementCache::keptStatementsStayBounded() {
