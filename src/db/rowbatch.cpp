@@ -29,6 +29,26 @@ bool isFractionType(const QString& type) {
            type == QLatin1String("numeric");
 }
 
+// A day as the drivers write it, "yyyy-MM-dd", straight from its digits; false outside the years
+// 1 to 9999, where the drivers' own text is taken.
+bool appendDay(QString& out, const QDate& d) {
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    if (y < 1 || y > 9999) return false;
+    const char text[10] = {char('0' + y / 1000),
+                           char('0' + y / 100 % 10),
+                           char('0' + y / 10 % 10),
+                           char('0' + y % 10),
+                           '-',
+                           char('0' + m / 10),
+                           char('0' + m % 10),
+                           '-',
+                           char('0' + day / 10),
+                           char('0' + day % 10)};
+    out += QLatin1StringView(text, 10);
+    return true;
+}
+
 template <typename T>
 bool appendNumber(QString& out, T value) {
     char buf[32];
@@ -66,7 +86,7 @@ bool appendElement(QString& out, const QVariant& v, const QString& type) {
         case QMetaType::QDate: {
             const QDate d = v.toDate();
             if (!d.isValid()) return false;
-            out += d.toString(Qt::ISODate);
+            if (!appendDay(out, d)) out += d.toString(Qt::ISODate);
             return true;
         }
         case QMetaType::QString: {
@@ -134,7 +154,19 @@ void RowBatch::add(const QVariantList& values) {
     if (values.size() != columns_)
         throw DbError(
             QStringLiteral("A sor %1 értéket adott %2 oszlophoz.").arg(values.size()).arg(columns_));
-    values_ += values;
+    if (conn_.backend() != Backend::SQLite) {
+        values_ += values;
+        return;
+    }
+    // The embedded database's driver binds a day as its text; written here from its digits.
+    for (const QVariant& v : values) {
+        QString day;
+        if (v.metaType().id() == QMetaType::QDate && !v.isNull() && v.toDate().isValid() &&
+            appendDay(day, v.toDate()))
+            values_ << day;
+        else
+            values_ << v;
+    }
 }
 
 // Each column's values of rows at..at+rows-1 as one array text; false when a value has no form there.
