@@ -14,7 +14,7 @@ namespace {
 // Values per multi-row INSERT: well inside what both backends take (SQLite allows 32766).
 constexpr int kValuesPerStatement = 1000;
 // Rows per array statement on PostgreSQL.
-constexpr int kRowsPerArrayStatement = 1000;
+constexpr int kRowsPerArrayStatement = 4000;
 
 // The stored name of a column as a statement names it: a quoted name as written, another folded
 // to lower case as the server folds it.

@@ -109,17 +109,18 @@ void TestRowBatch::keysFollowTheRowsOrder() {
     c->execute(QStringLiteral("INSERT INTO proba_kulcs (DARAB) VALUES (?)"), {-1});  // the keys start later
     Transaction tx(*c);
     RowBatch batch(*c, QStringLiteral("proba_kulcs"), kColumns, QStringLiteral("ID"));
+    constexpr int kPerFlush = 4500;  // more than one statement takes on either backend
     QVariantList keys;
     for (int round = 0; round < 2; ++round) {
-        for (int n = 0; n < 1500; ++n) batch.add(row(round * 1500 + n));
+        for (int n = 0; n < kPerFlush; ++n) batch.add(row(round * kPerFlush + n));
         keys += batch.flush();
     }
     tx.commit();
-    QCOMPARE(keys.size(), 3000);
+    QCOMPARE(keys.size(), 2 * kPerFlush);
     const ResultSet rs =
         c->query(QStringLiteral("SELECT ID, DARAB FROM proba_kulcs WHERE DARAB >= 0 ORDER BY ID"));
-    QCOMPARE(rs.recordCount(), 3000);
-    for (int r = 0; r < 3000; ++r) {
+    QCOMPARE(rs.recordCount(), 2 * kPerFlush);
+    for (int r = 0; r < 2 * kPerFlush; ++r) {
         QCOMPARE(keys[r].toLongLong(), rs.at(r, 0).toLongLong());
         QCOMPARE(rs.at(r, 1).toLongLong(), row(r)[2].toLongLong());  // key r is row r's
     }

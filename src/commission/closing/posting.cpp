@@ -220,7 +220,7 @@ struct PostedItem {
     QVariant userCode;
 };
 
-constexpr int kItemsPerBatch = 500;
+constexpr int kItemsPerBatch = 2000;
 
 // One agent item through D_Jutalek_insert for each of the item's agents of system 8, pointing at
 // the received row `sorszam`; gives how many.
