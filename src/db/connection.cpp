@@ -182,6 +182,9 @@ void Connection::open(bool create) {
         registerEmbeddedFunctions();
         execute(QStringLiteral("PRAGMA journal_mode=WAL"));
         execute(QStringLiteral("PRAGMA foreign_keys=ON"));
+        // a large transaction (a posting pass, a closing) keeps its changed pages in memory rather
+        // than writing them out to the log again and again before its commit
+        execute(QStringLiteral("PRAGMA cache_size=-65536"));
     } else {
         execute(QStringLiteral("SET client_min_messages TO warning"));
     }
