@@ -94,6 +94,7 @@ QString reconnectedText() {
 Connection::Connection() : name_(QStringLiteral("kelvora-%1").arg(connectionCounter.fetchAndAddRelaxed(1))) {}
 
 Connection::~Connection() {
+    statements_.clear();
     if (QSqlDatabase::contains(name_)) {
         {
             QSqlDatabase db = QSqlDatabase::database(name_, false);
@@ -197,7 +198,9 @@ void Connection::open(bool create) {
         // The lists join their items to a large contract table page by page at random: the file
         // is read through a mapping of up to 1 GiB (no copy through read calls; the pages are the
         // system's file cache, shared by every program on this machine, as the WAL file already
-        // requires) and each connection keeps up to 64 MiB of pages of its own.
+        // requires). Each connection keeps up to 64 MiB of pages of its own, so that a large
+        // transaction (a posting pass, a closing) keeps its changed pages in memory rather than
+        // writing them out to the log again and again before its commit.
         execute(QStringLiteral("PRAGMA mmap_size=1073741824"));
         execute(QStringLiteral("PRAGMA cache_size=-65536"));
     } else {
@@ -216,6 +219,7 @@ void Connection::close() {
 }
 
 void Connection::closeDatabase() {
+    statements_.clear();
     if (!QSqlDatabase::contains(name_)) return;
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     if (db.isOpen()) db.close();
@@ -240,19 +244,6 @@ void Connection::requireOpen() const {
 }
 
 namespace {
-void prepareAndRun(Backend backend, QSqlQuery& q, const QString& sql, const QVariantList& params) {
-    q.setForwardOnly(true);
-    if (params.isEmpty()) {
-        if (!q.exec(sql)) throw driverError(backend, q.lastError());
-        return;
-    }
-    if (!q.prepare(sql)) throw driverError(backend, q.lastError());
-    for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
-    if (!q.exec()) throw driverError(backend, q.lastError());
-}
-}  // namespace
-
-namespace {
 // An embedded connection keeps the schema it last read. A statement prepared against it and then
 // re-prepared by SQLite because another connection changed a table may come back with another
 // number of columns than the driver sized its row for ("SELECT *"). Reading the catalogue first
@@ -262,30 +253,105 @@ void freshEmbeddedSchema(const QSqlDatabase& db, const QString& sql) {
     QSqlQuery probe(db);
     probe.exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
 }
+
+// What a statement means for the kept statements: row work may be kept; a savepoint set or
+// released leaves them be; anything else (a table made, altered or dropped, a savepoint rolled
+// back to, a setting, a pragma) may change what their names resolve to, and they go after it.
+enum class StatementKind { RowWork, Savepoint, Other };
+
+StatementKind statementKind(const QString& sql) {
+    qsizetype from = 0;
+    while (from < sql.size() && (sql[from].isSpace() || sql[from] == QLatin1Char('('))) ++from;
+    qsizetype to = from;
+    while (to < sql.size() && sql[to].isLetter()) ++to;
+    const QStringView word = QStringView(sql).mid(from, to - from);
+    for (const char* w : {"SELECT", "WITH", "INSERT", "UPDATE", "DELETE", "VALUES"})
+        if (word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0) return StatementKind::RowWork;
+    for (const char* w : {"SAVEPOINT", "RELEASE"})
+        if (word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0) return StatementKind::Savepoint;
+    return StatementKind::Other;
+}
+
+void bindAndRun(Backend backend, QSqlQuery& q, const QVariantList& params) {
+    for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
+    if (!q.exec()) throw driverError(backend, q.lastError());
+}
+
+// A kept statement that fails: the embedded database's driver may have given up the statement, and
+// the transaction goes on, so it is prepared again at its next run; PostgreSQL keeps it (the failure
+// broke the transaction, and it is freed once that is over).
+void runKept(Backend backend, StatementCache& kept, const QString& sql, QSqlQuery& q,
+             const QVariantList& params) {
+    try {
+        bindAndRun(backend, q, params);
+    } catch (const DbError&) {
+        if (backend == Backend::SQLite) kept.drop(sql);
+        throw;
+    }
+}
 }  // namespace
+
+// Runs `sql` with `params`. Row work with values inside a transaction runs from the kept
+// statements (prepared and kept on its first run); any other statement is prepared into `own`.
+// The caller reads the rows and finishes the query.
+QSqlQuery& Connection::run(const QString& sql, const QVariantList& params, bool rowWork,
+                           std::unique_ptr<QSqlQuery>& own) {
+    const bool keep = rowWork && depth_ > 0 && !params.isEmpty();
+    if (QSqlQuery* kept = keep ? statements_.find(sql) : nullptr) {
+        runKept(backend(), statements_, sql, *kept, params);
+        return *kept;
+    }
+    if (backend() == Backend::SQLite) freshEmbeddedSchema(database(), sql);
+    auto q = std::make_unique<QSqlQuery>(database());
+    q->setForwardOnly(true);
+    if (params.isEmpty()) {
+        if (!q->exec(sql)) throw driverError(backend(), q->lastError());
+        own = std::move(q);
+        return *own;
+    }
+    if (!q->prepare(sql)) throw driverError(backend(), q->lastError());
+    // Kept before it runs, so that on PostgreSQL a statement that fails is not freed inside the
+    // transaction its failure broke.
+    if (!keep) {
+        own = std::move(q);
+        bindAndRun(backend(), *own, params);
+        return *own;
+    }
+    QSqlQuery* kept = statements_.keep(sql, std::move(q));
+    runKept(backend(), statements_, sql, *kept, params);
+    return *kept;
+}
 
 ResultSet Connection::query(const QString& sql, const QVariantList& params) {
     requireOpen();
     if (observer_) observer_(sql, params);
-    return withReopen(*this, isRead(sql), [&] {
-        if (backend() == Backend::SQLite) freshEmbeddedSchema(database(), sql);
-        QSqlQuery q(database());
-        prepareAndRun(backend(), q, sql, params);
-        return ResultSet::fromQuery(q, backend() == Backend::SQLite);
+    const StatementKind kind = statementKind(sql);
+    ResultSet rs = withReopen(*this, isRead(sql), [&] {
+        std::unique_ptr<QSqlQuery> own;
+        QSqlQuery& q = run(sql, params, kind == StatementKind::RowWork, own);
+        ResultSet read = ResultSet::fromQuery(q, backend() == Backend::SQLite);
+        q.finish();
+        return read;
     });
+    if (kind == StatementKind::Other) statements_.clear();
+    return rs;
 }
 
 int Connection::execute(const QString& sql, const QVariantList& params) {
     requireOpen();
     if (observer_) observer_(sql, params);
-    return withReopen(*this, isRead(sql), [&] {
-        QSqlQuery q(database());
-        prepareAndRun(backend(), q, sql, params);
-        const int n = q.numRowsAffected();
+    const StatementKind kind = statementKind(sql);
+    const int n = withReopen(*this, isRead(sql), [&] {
+        std::unique_ptr<QSqlQuery> own;
+        QSqlQuery& q = run(sql, params, kind == StatementKind::RowWork, own);
+        const int affected = q.numRowsAffected();
         while (q.isSelect() && q.next()) {
         }
-        return n;
+        q.finish();
+        return affected;
     });
+    if (kind == StatementKind::Other) statements_.clear();
+    return n;
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
@@ -296,6 +362,7 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
 
 void Connection::begin() {
     if (depth_ == 0) {
+        statements_.clear();
         withReopen(*this, true, [this] {
             if (!database().transaction()) throw driverError(backend(), database().lastError());
             return 0;
@@ -311,14 +378,19 @@ void Connection::commit() {
     if (depth_ > 0) return;
     if (rollbackOnly_) {
         database().rollback();
+        statements_.clear();
         rollbackOnly_ = false;
         throw DbError(QStringLiteral("A tranzakciót visszavonták."));
     }
-    if (!database().commit()) {
+    const bool committed = database().commit();
+    // the kept statements go once the transaction is over (a failed commit is rolled back first)
+    if (!committed) {
         const DbError why = driverError(backend(), database().lastError());
         database().rollback();
+        statements_.clear();
         throw why;
     }
+    statements_.clear();
 }
 
 void Connection::rollback() {
@@ -329,6 +401,7 @@ void Connection::rollback() {
         return;
     }
     if (isOpen()) database().rollback();
+    statements_.clear();  // after the rollback: PostgreSQL frees them only outside a broken transaction
     rollbackOnly_ = false;
 }
 

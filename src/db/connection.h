@@ -2,6 +2,7 @@
 
 #include "db/dialect.h"
 #include "db/resultset.h"
+#include "db/statementcache.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -47,6 +48,13 @@ class Connection {
 
     // Transactions nest: only the outermost begin/commit reach the database; a rollback at any
     // depth rolls the whole transaction back.
+    //
+    // Inside a transaction a statement that reads or writes rows and takes values stays prepared
+    // for the rest of the transaction, and the same text runs again with new values. What the
+    // transaction touched no other connection can change under it (PostgreSQL's locks, the
+    // embedded database's snapshot); a statement of this connection that is not plain row work
+    // (a table made or altered, a savepoint rolled back to, a setting) drops the kept statements,
+    // and so do the transaction's end, a reopening and closing.
     void begin();
     void commit();
     void rollback();
@@ -62,6 +70,9 @@ class Connection {
     // database needs no such step and is left alone; a server login that may not analyse the table
     // gets a warning from the server, not a failure.
     void refreshStatistics(const QString& table);
+
+    // How many prepared statements the connection keeps now (at most 32; none outside a transaction).
+    int keptStatements() const { return statements_.size(); }
 
     // Sees every statement this connection runs, with its bound values, before it runs (tests use
     // it to check what a piece of work sends). An empty function removes it.
@@ -88,6 +99,8 @@ class Connection {
     void registerEmbeddedFunctions();
     void closeDatabase();
     void requireOpen() const;
+    QSqlQuery& run(const QString& sql, const QVariantList& params, bool rowWork,
+                   std::unique_ptr<QSqlQuery>& own);
 
     QString name_;
     QString text_;
@@ -98,6 +111,7 @@ class Connection {
     bool rollbackOnly_ = false;
     int commandTimeout_ = 30;
     StatementObserver observer_;
+    StatementCache statements_;
 };
 
 }  // namespace kelvora::db

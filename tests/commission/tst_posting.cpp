@@ -1,6 +1,7 @@
 // The posting of loaded commission on both backends: the rules of the commission kind, the period
-// days and the agent's part; the pass with its received row, agent items and posted mark; fleet
-// lines; several matching contracts; a fault in the middle; and a closing after the posting.
+// days and the agent's part; the pass with its received row, agent items and posted mark; earlier
+// items of the same pass; fleet lines; several matching contracts; a fault in the middle; and a
+// closing after the posting.
 #include "closingfixture.h"
 #include "commission/closing/closingwindow.h"
 #include "commission/closing/periodclosing.h"
@@ -162,6 +163,39 @@ class TestPosting : public QObject {
         QCOMPARE(test::agentSums(), (QMap<int, double>{{100, 300 + 600}, {200, 700 + 1400}}));
         QCOMPARE(test::count("Jutalek", "JuTipus = 2"), 4);
         QCOMPARE(test::count("D_BiztJutalek", "betoltve = 1"), 2);
+    }
+
+    // Within one pass the items posted before count: a later item of a contract in its second year
+    // with a negative amount is maintenance because an earlier item of the pass was paid out today.
+    // Every agent item points at its own item's received row.
+    void earlierItemsOfThePassCount() {
+        test::addSlotContract(1, "K-1", kToday.addDays(-400), {100, 200, {}, 60.0, 40.0, {}, 30.0, 70.0});
+        test::addSlotContract(2, "K-2", kToday.addDays(-30), {100, {}, {}, 100.0});
+        test::addLoadedItem("K-2", 0, 10, 1000);
+        test::addLoadedItem("K-1", 0, 10, 500);  // positive: maintenance
+        test::addLoadedItem("K-2", 0, 10, 3000);
+        test::addLoadedItem("K-1", 0, 10, -200);  // maintenance by the row of the item two above
+        const PostingOutcome out = postLoadedCommission(test::fo(), 7, kToday);
+        QCOMPARE(out.posted, 4);
+        QCOMPARE(out.agentItems, 6);
+        const db::ResultSet rs = test::fo().query(
+            "SELECT J.JuKtvKod, J.JuOssz, J.JuTipus, P.KTVSZAM, P.OSSZEG, P.JUTTIPUS FROM Jutalek J JOIN "
+            "jutprinc P ON P.\"Sorszám\" = J.\"JPriSorszám\" ORDER BY J.\"Sorszám\"");
+        const struct {
+            const char* ktv;
+            double part, amount;
+            int kind;
+        } expected[] = {{"K-2", 1000, 1000, 1}, {"K-1", 150, 500, 2},  {"K-1", 350, 500, 2},
+                        {"K-2", 3000, 3000, 1}, {"K-1", -60, -200, 2}, {"K-1", -140, -200, 2}};
+        QCOMPARE(rs.recordCount(), 6);
+        for (int r = 0; r < 6; ++r) {
+            QCOMPARE(rs.at(r, 0).toString(), QString::fromUtf8(expected[r].ktv));
+            QCOMPARE(rs.at(r, 3).toString(), QString::fromUtf8(expected[r].ktv));
+            QCOMPARE(rs.at(r, 1).toDouble(), expected[r].part);
+            QCOMPARE(rs.at(r, 4).toDouble(), expected[r].amount);
+            QCOMPARE(rs.at(r, 2).toInt(), expected[r].kind);
+            QCOMPARE(rs.at(r, 5).toInt(), expected[r].kind);
+        }
     }
 
     // A fleet line's inner number finds the fleet contract; positions 22 and 23 carry the line.

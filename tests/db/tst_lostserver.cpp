@@ -162,6 +162,48 @@ class TestLostServer : public QObject {
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t_lost")).toInt(), 2);
         QCOMPARE(told.size(), 4);
     }
+
+    // The statements a transaction keeps prepared belong to the server session: after a restart
+    // the next transaction prepares them again, and a transaction the restart broke gives its kept
+    // statements up with its rollback.
+    void keptStatementsGoWithTheSession() {
+        int told = 0;
+        setReconnectNotice([&](const QString&) { ++told; });
+        Connection c;
+        c.open(text());
+        c.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS t_kept (x INTEGER)"));
+        const QString insert = QStringLiteral("INSERT INTO t_kept (x) VALUES (?)");
+        const QString rows = QStringLiteral("SELECT COUNT(*) FROM t_kept");
+        c.begin();
+        c.execute(insert, {1});
+        c.commit();
+
+        QVERIFY(stop());
+        QVERIFY(start());
+        QCOMPARE(c.scalar(rows).toInt(), 1);
+        QCOMPARE(told, 1);
+        c.begin();
+        c.execute(insert, {2});
+        c.execute(insert, {3});
+        c.commit();
+        QCOMPARE(c.scalar(rows).toInt(), 3);
+
+        c.begin();
+        c.execute(insert, {4});
+        QCOMPARE(c.keptStatements(), 1);
+        QVERIFY(stop());
+        QVERIFY(start());
+        QVERIFY_THROWS_EXCEPTION(DbError, c.execute(insert, {5}));
+        c.rollback();
+        QCOMPARE(c.keptStatements(), 0);
+        QCOMPARE(c.scalar(rows).toInt(), 3);
+        c.begin();
+        c.execute(insert, {6});
+        c.commit();
+        QCOMPARE(c.scalar(rows).toInt(), 4);
+        QCOMPARE(told, 2);
+        setReconnectNotice(nullptr);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLostServer)

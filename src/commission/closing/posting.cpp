@@ -1,9 +1,12 @@
 #include "commission/closing/posting.h"
 
 #include "commission/closing/postingrules.h"
+#include "commission/entry/receivedprocedures.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/keylist.h"
 #include "db/procedures.h"
+#include "db/rowbatch.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 
@@ -54,21 +57,78 @@ const char* const kItemPositions[24] = {"JuUkKod",
                                         ""};
 const char* const kDatePositions[] = {"JuTerhK", "JuTerhV", "JuSzfDat"};
 
-db::ResultSet jutalekInsert(db::Connection& conn, QVariantList& args) {
-    QStringList cols, marks;
+bool isDatePosition(const char* col) {
+    for (const char* d : kDatePositions)
+        if (qstrcmp(col, d) == 0) return true;
+    return false;
+}
+
+// The Jutalek columns of the kept positions, in position order, quoted.
+const QStringList& jutalekColumns() {
+    static const QStringList cols = [] {
+        QStringList out;
+        for (const char* col : kItemPositions)
+            if (*col) out << db::Schema::quoteIdent(QString::fromUtf8(col));
+        return out;
+    }();
+    return cols;
+}
+
+// The insert of one agent item.
+const QString& jutalekInsertSql() {
+    static const QString sql = [] {
+        QStringList marks;
+        for (int i = 0; i < jutalekColumns().size(); ++i) marks << QStringLiteral("?");
+        return QStringLiteral("INSERT INTO Jutalek (%1) VALUES (%2)")
+            .arg(jutalekColumns().join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    }();
+    return sql;
+}
+
+// The values of the kept positions, the dates as days.
+QVariantList jutalekValues(const QVariantList& args) {
     QVariantList values;
+    values.reserve(jutalekColumns().size());
     for (int i = 0; i < 24; ++i) {
-        const QString col = QString::fromUtf8(kItemPositions[i]);
-        if (col.isEmpty()) continue;
-        cols << db::Schema::quoteIdent(col);
-        marks << QStringLiteral("?");
-        bool isDate = false;
-        for (const char* d : kDatePositions) isDate = isDate || col == QLatin1String(d);
-        values << (isDate ? dayValue(args.value(i)) : args.value(i));
+        const char* col = kItemPositions[i];
+        if (!*col) continue;
+        values << (isDatePosition(col) ? dayValue(args.value(i)) : args.value(i));
     }
-    conn.execute(QStringLiteral("INSERT INTO Jutalek (%1) VALUES (%2)")
-                     .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                 values);
+    return values;
+}
+
+// While a posting pass runs on a connection, D_Jutalek_insert gathers the pass's agent items here
+// and the pass writes them in batches, before it reads or marks anything; outside a pass the
+// procedure writes its row at once.
+class ItemGathering {
+  public:
+    explicit ItemGathering(db::Connection& conn)
+        : conn_(conn), rows_(conn, QStringLiteral("Jutalek"), jutalekColumns()) {
+        gatherings().insert(&conn, &rows_);
+    }
+    ~ItemGathering() { gatherings().remove(&conn_); }
+    ItemGathering(const ItemGathering&) = delete;
+    ItemGathering& operator=(const ItemGathering&) = delete;
+
+    void write() { rows_.flush(); }
+    static db::RowBatch* of(const db::Connection& conn) { return gatherings().value(&conn); }
+
+  private:
+    // A connection is used by one thread only, so each thread keeps its own passes.
+    static QHash<const db::Connection*, db::RowBatch*>& gatherings() {
+        thread_local QHash<const db::Connection*, db::RowBatch*> g;
+        return g;
+    }
+    db::Connection& conn_;
+    db::RowBatch rows_;
+};
+
+db::ResultSet jutalekInsert(db::Connection& conn, QVariantList& args) {
+    const QVariantList values = jutalekValues(args);
+    if (db::RowBatch* gathering = ItemGathering::of(conn))
+        gathering->add(values);
+    else
+        conn.execute(jutalekInsertSql(), values);
     return {};
 }
 
@@ -87,6 +147,9 @@ struct Agent {
 };
 
 const QString kWaiting = QStringLiteral("(D.betoltve IS NULL OR D.betoltve IN (0, 1))");
+const QString kPaidAfterFirstYear = QStringLiteral(
+    "SELECT COUNT(*) FROM jutprinc WHERE \"SzerződésSorszáma\" = ? AND TERHKEZD IS NOT NULL AND KIFIZDAT > "
+    "?");
 
 // Every contract a waiting item's policy number names: by the contract's own number, and by the
 // inner number of a fleet line.
@@ -144,20 +207,64 @@ QHash<int, QVector<Agent>> agentsOfContracts(db::Connection& conn) {
     return out;
 }
 
-void markPosted(db::Connection& conn, const QVector<qint64>& ids) {
-    constexpr int kChunk = 400;
-    for (int at = 0; at < ids.size(); at += kChunk) {
-        const int n = std::min<int>(kChunk, ids.size() - at);
-        QStringList marks;
-        QVariantList values;
-        for (int i = 0; i < n; ++i) {
-            marks << QStringLiteral("?");
-            values << ids[at + i];
-        }
-        conn.execute(QStringLiteral("UPDATE D_BiztJutalek SET betoltve = 3 WHERE id IN (%1)")
-                         .arg(marks.join(QLatin1Char(','))),
-                     values);
+// An item to post and what its agent items take from it once its received row is written.
+struct PostedItem {
+    Match contract;
+    QVector<Agent> agents;
+    QVariant amountValue;
+    std::optional<double> amount;
+    double percent = 0;
+    int kind = 1;
+    PeriodDays days;
+    bool fleet = false;
+    QDate today;
+    QVariant userCode;
+};
+
+constexpr int kItemsPerBatch = 2000;
+
+// One agent item through D_Jutalek_insert for each of the item's agents of system 8, pointing at
+// the received row `sorszam`; gives how many.
+int postAgentItems(db::Connection& conn, const PostedItem& p, const QVariant& sorszam) {
+    const Match& c = p.contract;
+    int n = 0;
+    for (const Agent& a : p.agents) {
+        if (a.system != 8) continue;
+        const AgentPart part =
+            agentPart(p.percent, p.amount.value_or(0), p.kind == 1 ? a.acquisition : a.maintenance);
+        QVariantList item{a.code,
+                          c.modozat,
+                          c.ktvszam,
+                          c.edij,
+                          part.percent,
+                          part.amount,
+                          p.days.first,
+                          p.days.last,
+                          p.today,
+                          qint16(1),
+                          c.uzkoto1,
+                          qint16(0),
+                          p.today,
+                          qint16(p.kind),
+                          nullOf(QMetaType::Int),
+                          nullOf(QMetaType::Int),
+                          c.tartam,
+                          p.amountValue,
+                          sorszam,
+                          p.userCode,
+                          c.serial,
+                          qint16(8),
+                          p.fleet ? c.fleetPolicy : nullOf(QMetaType::QString),
+                          p.fleet ? QVariant(c.serial) : nullOf(QMetaType::Int)};
+        db::Procedures::call(conn, QStringLiteral("D_Jutalek_insert"), item);
+        ++n;
     }
+    return n;
+}
+
+void markPosted(db::Connection& conn, const QVector<qint64>& ids) {
+    db::executeForKeys(conn, QStringLiteral("UPDATE D_BiztJutalek SET betoltve = 3 WHERE %1"),
+                       QStringLiteral("id"), ids);
 }
 }  // namespace
 
@@ -191,6 +298,20 @@ PostingOutcome postLoadedCommission(db::Connection& conn, const QVariant& userCo
     const QHash<int, QVector<Agent>> agents = agentsOfContracts(conn);
     QSet<QString> ambiguous;
     QVector<qint64> posted;
+    // The received rows go in batches; once a batch is written and its rows' Sorszám known, its
+    // items' agent items follow through D_Jutalek_insert, gathered and written in batches as well.
+    commission::ReceivedCommissionBatch receivedRows(conn);
+    ItemGathering agentRows(conn);
+    QVector<PostedItem> batch;
+    const auto writeBatch = [&] {
+        if (batch.isEmpty()) return;
+        const QVariantList sorszamok = receivedRows.flush();
+        if (sorszamok.size() != batch.size())
+            throw db::DbError(QStringLiteral("A kapott jutalék sorszáma nem olvasható vissza."));
+        for (int k = 0; k < batch.size(); ++k) out.agentItems += postAgentItems(conn, batch[k], sorszamok[k]);
+        batch.clear();
+        agentRows.write();
+    };
     const int total = items.recordCount();
     int done = 0;
     for (const QVector<QVariant>& it : items.rows()) {
@@ -204,85 +325,54 @@ PostingOutcome postLoadedCommission(db::Connection& conn, const QVariant& userCo
             ++out.waiting;
             continue;
         }
-        const Match& c = found.first();  // the contract's own number sorts before its fleet lines
-        const QVector<Agent> contractAgents = agents.value(c.serial);
-        if (contractAgents.isEmpty() || empty(c.kezdet)) {
+        PostedItem p;
+        p.contract = found.first();  // the contract's own number sorts before its fleet lines
+        const Match& c = p.contract;
+        p.agents = agents.value(c.serial);
+        if (p.agents.isEmpty() || empty(c.kezdet)) {
             ++out.waiting;
             continue;
         }
-        const QVariant amountValue = it.value(4);
-        const std::optional<double> amount =
-            empty(amountValue) ? std::nullopt : std::optional<double>(amountValue.toDouble());
+        p.amountValue = it.value(4);
+        p.amount = empty(p.amountValue) ? std::nullopt : std::optional<double>(p.amountValue.toDouble());
+        p.percent = it.value(3).toDouble();
         const QDate kezdet = dayValue(c.kezdet).toDate();
-        const int kind = commissionKind(kezdet, amount, today, [&] {
-            return conn.scalar(
-                           QStringLiteral("SELECT COUNT(*) FROM jutprinc WHERE \"SzerződésSorszáma\" = ? AND "
-                                          "TERHKEZD IS NOT NULL AND KIFIZDAT > ?"),
-                           {c.serial, kezdet.addDays(360)})
-                       .toInt() > 0;
+        p.kind = commissionKind(kezdet, p.amount, today, [&] {
+            writeBatch();  // the rows of this pass so far count as well
+            return conn.scalar(kPaidAfterFirstYear, {c.serial, kezdet.addDays(360)}).toInt() > 0;
         });
-        const PeriodDays days = periodDays(it.value(5), it.value(6), today);
-        const bool fleet = !empty(c.fleetPolicy);
-        QVariantList received{c.modozat,
-                              c.ktvszam,
-                              c.edij,
-                              it.value(3),
-                              amountValue,
-                              days.first,
-                              days.last,
-                              today,
-                              c.uzkoto1,
-                              qint16(1),
-                              today,
-                              c.biztosit,
-                              c.eletevfu,
-                              qint16(kind),
-                              it.value(2),
-                              c.ajszam,
-                              userCode,
-                              c.serial,
-                              nullOf(QMetaType::Int),
-                              qint16(8),
-                              nullOf(QMetaType::Int),
-                              fleet ? c.fleetPolicy : nullOf(QMetaType::QString),
-                              fleet ? c.fleetVehicle : nullOf(QMetaType::Int)};
-        const db::ResultSet row = db::Procedures::call(conn, QStringLiteral("D_JutPrinc_insert"), received);
-        if (row.recordCount() == 0)
-            throw db::DbError(QStringLiteral("A kapott jutalék sorszáma nem olvasható vissza."));
-        const QVariant sorszam = row.at(0, 0);
+        p.days = periodDays(it.value(5), it.value(6), today);
+        p.fleet = !empty(c.fleetPolicy);
+        p.today = today;
+        p.userCode = userCode;
+        receivedRows.add({c.modozat,
+                          c.ktvszam,
+                          c.edij,
+                          it.value(3),
+                          p.amountValue,
+                          p.days.first,
+                          p.days.last,
+                          today,
+                          c.uzkoto1,
+                          qint16(1),
+                          today,
+                          c.biztosit,
+                          c.eletevfu,
+                          qint16(p.kind),
+                          it.value(2),
+                          c.ajszam,
+                          userCode,
+                          c.serial,
+                          nullOf(QMetaType::Int),
+                          qint16(8),
+                          nullOf(QMetaType::Int),
+                          p.fleet ? c.fleetPolicy : nullOf(QMetaType::QString),
+                          p.fleet ? c.fleetVehicle : nullOf(QMetaType::Int)});
         posted.append(id);
-        for (const Agent& a : contractAgents) {
-            if (a.system != 8) continue;
-            const AgentPart part = agentPart(it.value(3).toDouble(), amount.value_or(0),
-                                             kind == 1 ? a.acquisition : a.maintenance);
-            QVariantList item{a.code,
-                              c.modozat,
-                              c.ktvszam,
-                              c.edij,
-                              part.percent,
-                              part.amount,
-                              days.first,
-                              days.last,
-                              today,
-                              qint16(1),
-                              c.uzkoto1,
-                              qint16(0),
-                              today,
-                              qint16(kind),
-                              nullOf(QMetaType::Int),
-                              nullOf(QMetaType::Int),
-                              c.tartam,
-                              amountValue,
-                              sorszam,
-                              userCode,
-                              c.serial,
-                              qint16(8),
-                              fleet ? c.fleetPolicy : nullOf(QMetaType::QString),
-                              fleet ? QVariant(c.serial) : nullOf(QMetaType::Int)};
-            db::Procedures::call(conn, QStringLiteral("D_Jutalek_insert"), item);
-            ++out.agentItems;
-        }
+        batch.append(std::move(p));
+        if (batch.size() == kItemsPerBatch) writeBatch();
     }
+    writeBatch();
     markPosted(conn, posted);
     tx.commit();
     out.posted = posted.size();

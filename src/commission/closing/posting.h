@@ -23,11 +23,13 @@ struct PostingOutcome {
     QStringList ambiguous;  // policy numbers that match several contracts (their items wait)
 };
 
-// Posts every loaded item waiting for posting (betoltve empty, 0 or 1): one received row through
-// D_JutPrinc_insert, already paid out today; one agent item through D_Jutalek_insert for each of the
-// contract's agents of system 8, by the agent's acquisition or maintenance share; the item marked
-// posted. The whole pass is one transaction, so an item is never posted without all its agent
-// items. An item whose policy number matches several contracts is left waiting and named.
+// Posts every loaded item waiting for posting (betoltve empty, 0 or 1): one received row by
+// D_JutPrinc_insert's positions, already paid out today; one agent item through D_Jutalek_insert for
+// each of the contract's agents of system 8, by the agent's acquisition or maintenance share; the
+// item marked posted. The rows are written in batches (ReceivedCommissionBatch, and the agent items
+// D_Jutalek_insert gathers during the pass). The whole pass is one transaction, so an item is never
+// posted without all its agent items. An item whose policy number matches several contracts is left
+// waiting and named.
 PostingOutcome postLoadedCommission(db::Connection& conn, const QVariant& userCode, const QDate& today,
                                     const std::function<void(int done, int total)>& progress = {});
 

@@ -15,7 +15,19 @@ namespace kelvora::commission {
 
 namespace {
 bool ures(const QVariant& v) {
-    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
+    if (!v.isValid() || v.isNull()) return true;
+    switch (v.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Double:
+            return false;  // a number's text is never empty
+        default:
+            return v.toString().trimmed().isEmpty();
+    }
 }
 
 QVariant nullOf(QMetaType::Type t) {
@@ -23,13 +35,14 @@ QVariant nullOf(QMetaType::Type t) {
 }
 
 // A date position: a date value, or a date text ("yyyy.mm.dd" and the other accepted forms).
-QVariant datumErtek(const QVariant& v, const QString& oszlop) {
+QVariant datumErtek(const QVariant& v, const char* oszlop) {
     if (ures(v)) return nullOf(QMetaType::QDate);
     if (v.metaType().id() == QMetaType::QDate) return v;
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
     const std::optional<QDate> d = legacy::parseDate(v.toString().left(10));
     if (!d)
-        throw db::DbError(QStringLiteral("A(z) %1 mezőbe nem dátum érkezett: %2").arg(oszlop, v.toString()));
+        throw db::DbError(QStringLiteral("A(z) %1 mezőbe nem dátum érkezett: %2")
+                              .arg(QString::fromUtf8(oszlop), v.toString()));
     return *d;
 }
 
@@ -76,17 +89,35 @@ QStringList poziciokNevei() {
     return out;
 }
 
-// D_JutPrinc_insert: one received-commission row from its 23 positions, each converted to its
-// column's kind (a field's text read as the entry reads numbers, a date text as a date); gives the
-// row's Sorszám.
-db::ResultSet jutPrincInsert(db::Connection& conn, QVariantList& args) {
-    QStringList oszlopok, jelek;
+// The jutprinc columns of the positions, quoted for a statement.
+const QStringList& quotedColumns() {
+    static const QStringList cols = [] {
+        QStringList out;
+        for (const Pozicio& p : kPoziciok) out << db::Schema::quoteIdent(QString::fromUtf8(p.oszlop));
+        return out;
+    }();
+    return cols;
+}
+
+// The insert of one received-commission row, its columns in position order.
+const QString& jutPrincInsertSql() {
+    static const QString sql = [] {
+        QStringList jelek;
+        for (int i = 0; i < kPozicioSzam; ++i) jelek << QStringLiteral("?");
+        // The new row's Sorszám comes back as the result's one row, for callers that point at the row.
+        return QStringLiteral("INSERT INTO jutprinc (%1) VALUES (%2) RETURNING \"Sorszám\"")
+            .arg(quotedColumns().join(QStringLiteral(", ")), jelek.join(QStringLiteral(", ")));
+    }();
+    return sql;
+}
+
+// The column values of the 23 positions, each converted to its column's kind (a field's text read
+// as the entry reads numbers, a date text as a date).
+QVariantList oszlopErtekek(const QVariantList& args) {
     QVariantList ertekek;
+    ertekek.reserve(kPozicioSzam);
     for (int i = 0; i < kPozicioSzam; ++i) {
         const Pozicio& p = kPoziciok[i];
-        const QString oszlop = QString::fromUtf8(p.oszlop);
-        oszlopok << db::Schema::quoteIdent(oszlop);
-        jelek << QStringLiteral("?");
         const QVariant& v = args.value(i);
         switch (p.fajta) {
             case Fajta::Egesz:
@@ -99,14 +130,16 @@ db::ResultSet jutPrincInsert(db::Connection& conn, QVariantList& args) {
                 ertekek << szovegErtek(v);
                 break;
             case Fajta::Datum:
-                ertekek << datumErtek(v, oszlop);
+                ertekek << datumErtek(v, p.oszlop);
                 break;
         }
     }
-    // The new row's Sorszám comes back as the result's one row, for callers that point at the row.
-    return conn.query(QStringLiteral("INSERT INTO jutprinc (%1) VALUES (%2) RETURNING \"Sorszám\"")
-                          .arg(oszlopok.join(QStringLiteral(", ")), jelek.join(QStringLiteral(", "))),
-                      ertekek);
+    return ertekek;
+}
+
+// D_JutPrinc_insert: one received-commission row from its 23 positions; gives the row's Sorszám.
+db::ResultSet jutPrincInsert(db::Connection& conn, QVariantList& args) {
+    return conn.query(jutPrincInsertSql(), oszlopErtekek(args));
 }
 
 // D_utasJutalekInsert: the received commission of the travel insurer's contracts (insurers whose
@@ -199,6 +232,19 @@ const QStringList& receivedCommissionColumns() {
         return out;
     }();
     return cols;
+}
+
+ReceivedCommissionBatch::ReceivedCommissionBatch(db::Connection& conn)
+    : rows_(conn, QStringLiteral("jutprinc"), quotedColumns(), QStringLiteral("\"Sorszám\"")) {}
+
+void ReceivedCommissionBatch::add(const QVariantList& positions) {
+    if (positions.size() != kPozicioSzam)
+        throw db::DbError(
+            QStringLiteral("A(z) D_JutPrinc_insert eljárás %1 paramétert vár, a hívás %2 értéket "
+                           "adott meg.")
+                .arg(kPozicioSzam)
+                .arg(positions.size()));
+    rows_.add(oszlopErtekek(positions));
 }
 
 void registerReceivedCommissionProcedures() {

@@ -1,6 +1,13 @@
 #pragma once
 
+#include "db/rowbatch.h"
+
 #include <QStringList>
+#include <QVariantList>
+
+namespace kelvora::db {
+class Connection;
+}
 
 namespace kelvora::commission {
 
@@ -13,5 +20,20 @@ void registerReceivedCommissionProcedures();
 
 // The jutprinc columns of D_JutPrinc_insert's positions 1 to 23, in order.
 const QStringList& receivedCommissionColumns();
+
+// D_JutPrinc_insert's rows written many at a time: each row's 23 positions converted as the
+// procedure converts them, into the same columns. The rows are written at flush(), which gives
+// their Sorszám in the order they were added.
+class ReceivedCommissionBatch {
+  public:
+    explicit ReceivedCommissionBatch(db::Connection& conn);
+    // Converts at once: a position the procedure would refuse is refused here.
+    void add(const QVariantList& positions);
+    int size() const { return rows_.size(); }
+    QVariantList flush() { return rows_.flush(); }
+
+  private:
+    db::RowBatch rows_;
+};
 
 }  // namespace kelvora::commission

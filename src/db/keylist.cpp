@@ -1,0 +1,37 @@
+#include "db/keylist.h"
+
+#include "db/connection.h"
+
+#include <QStringList>
+#include <QVariantList>
+#include <algorithm>
+
+namespace kelvora::db {
+
+void executeForKeys(Connection& conn, const QString& sql, const QString& column,
+                    const QVector<qint64>& keys) {
+    const bool server = conn.backend() == Backend::PostgreSQL;
+    const int chunk = server ? 10000 : 400;
+    for (int at = 0; at < keys.size(); at += chunk) {
+        const int n = std::min<int>(chunk, keys.size() - at);
+        if (server) {
+            QString array = QStringLiteral("{");
+            for (int i = 0; i < n; ++i) {
+                if (i > 0) array += QLatin1Char(',');
+                array += QString::number(keys[at + i]);
+            }
+            array += QLatin1Char('}');
+            conn.execute(sql.arg(QStringLiteral("%1 = ANY(CAST(? AS BIGINT[]))").arg(column)), {array});
+            continue;
+        }
+        QStringList marks;
+        QVariantList values;
+        for (int i = 0; i < n; ++i) {
+            marks << QStringLiteral("?");
+            values << keys[at + i];
+        }
+        conn.execute(sql.arg(QStringLiteral("%1 IN (%2)").arg(column, marks.join(QLatin1Char(',')))), values);
+    }
+}
+
+}  // namespace kelvora::db

@@ -1,0 +1,228 @@
+#include "db/rowbatch.h"
+
+#include "db/connection.h"
+#include "db/dberror.h"
+
+#include <QDate>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace kelvora::db {
+
+namespace {
+// Values per multi-row INSERT: well inside what both backends take (SQLite allows 32766).
+constexpr int kValuesPerStatement = 1000;
+// Rows per array statement on PostgreSQL.
+constexpr int kRowsPerArrayStatement = 4000;
+
+// The stored name of a column as a statement names it: a quoted name as written, another folded
+// to lower case as the server folds it.
+QString storedName(const QString& column) {
+    if (column.startsWith(QLatin1Char('"')) && column.endsWith(QLatin1Char('"')) && column.size() >= 2)
+        return column.mid(1, column.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return column.toLower();
+}
+
+bool isFractionType(const QString& type) {
+    return type == QLatin1String("double precision") || type == QLatin1String("real") ||
+           type == QLatin1String("numeric");
+}
+
+// A day as the drivers write it, "yyyy-MM-dd", straight from its digits; false outside the years
+// 1 to 9999, where the drivers' own text is taken.
+bool appendDay(QString& out, const QDate& d) {
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    if (y < 1 || y > 9999) return false;
+    const char text[10] = {char('0' + y / 1000),
+                           char('0' + y / 100 % 10),
+                           char('0' + y / 10 % 10),
+                           char('0' + y % 10),
+                           '-',
+                           char('0' + m / 10),
+                           char('0' + m % 10),
+                           '-',
+                           char('0' + day / 10),
+                           char('0' + day % 10)};
+    out += QLatin1StringView(text, 10);
+    return true;
+}
+
+template <typename T>
+bool appendNumber(QString& out, T value) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    if (r.ec != std::errc()) return false;
+    out += QLatin1StringView(buf, r.ptr - buf);
+    return true;
+}
+
+// A value in PostgreSQL's array notation, read by the same input function as the text the driver
+// sends for it; false when there is no such form here (a fraction for a whole-number or text
+// column, a time, a null text that is not a null value, any other kind).
+bool appendElement(QString& out, const QVariant& v, const QString& type) {
+    if (v.isNull()) {
+        out += QLatin1String("NULL");
+        return true;
+    }
+    switch (v.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+            return appendNumber(out, v.toLongLong());
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::UShort:
+            return appendNumber(out, v.toULongLong());
+        case QMetaType::Double: {
+            const double d = v.toDouble();
+            if (!isFractionType(type) || !std::isfinite(d)) return false;
+            // any digits that give the same double read back as it; other kinds read the driver's digits
+            if (type == QLatin1String("double precision")) return appendNumber(out, d);
+            out += v.toString();
+            return true;
+        }
+        case QMetaType::QDate: {
+            const QDate d = v.toDate();
+            if (!d.isValid()) return false;
+            if (!appendDay(out, d)) out += d.toString(Qt::ISODate);
+            return true;
+        }
+        case QMetaType::QString: {
+            const QString* s = static_cast<const QString*>(v.constData());
+            if (s->isNull()) return false;
+            out += QLatin1Char('"');
+            for (QChar ch : *s) {
+                if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) out += QLatin1Char('\\');
+                out += ch;
+            }
+            out += QLatin1Char('"');
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+}  // namespace
+
+RowBatch::RowBatch(Connection& conn, const QString& table, const QStringList& columns, const QString& key)
+    : conn_(conn), columns_(std::max(int(columns.size()), 1)) {
+    head_ = QStringLiteral("INSERT INTO %1 (%2) ").arg(table, columns.join(QStringLiteral(", ")));
+    if (!key.isEmpty()) tail_ = QStringLiteral(" RETURNING ") + key;
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+    marks_ = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    rowsPerStatement_ = std::max(1, kValuesPerStatement / columns_);
+    fullValues_ = valuesStatement(rowsPerStatement_);
+    if (conn.backend() != Backend::PostgreSQL) return;
+
+    // Each column's type, as the server's catalogue names it without its length.
+    const ResultSet types = conn.query(
+        QStringLiteral("SELECT a.attname, format_type(a.atttypid, NULL) FROM pg_attribute a WHERE a.attrelid "
+                       "= to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped"),
+        {table});
+    QStringList arrays, names, picks;
+    for (int c = 0; c < columns.size(); ++c) {
+        QString type;
+        for (int r = 0; r < types.recordCount() && type.isEmpty(); ++r)
+            if (types.at(r, 0).toString() == storedName(columns[c])) type = types.at(r, 1).toString();
+        if (type.isEmpty()) return;  // a column not found: multi-row INSERTs only
+        elementTypes_ << type;
+        arrays << QStringLiteral("CAST(? AS %1[])").arg(type);
+        names << QStringLiteral("v%1").arg(c);
+        picks << QStringLiteral("u.v%1").arg(c);
+    }
+    arrayStatement_ = head_ +
+                      QStringLiteral("SELECT %1 FROM unnest(%2) WITH ORDINALITY AS u(%3, nr) ORDER BY u.nr")
+                          .arg(picks.join(QStringLiteral(", ")), arrays.join(QStringLiteral(", ")),
+                               names.join(QStringLiteral(", "))) +
+                      tail_;
+}
+
+QString RowBatch::valuesStatement(int rows) const {
+    QString sql = head_ + QStringLiteral("VALUES ");
+    sql.reserve(sql.size() + rows * (marks_.size() + 2) + tail_.size());
+    for (int r = 0; r < rows; ++r) {
+        if (r > 0) sql += QStringLiteral(", ");
+        sql += marks_;
+    }
+    return sql + tail_;
+}
+
+void RowBatch::add(const QVariantList& values) {
+    if (values.size() != columns_)
+        throw DbError(
+            QStringLiteral("A sor %1 értéket adott %2 oszlophoz.").arg(values.size()).arg(columns_));
+    if (conn_.backend() != Backend::SQLite) {
+        values_ += values;
+        return;
+    }
+    // The embedded database's driver binds a day as its text; written here from its digits.
+    for (const QVariant& v : values) {
+        QString day;
+        if (v.metaType().id() == QMetaType::QDate && !v.isNull() && v.toDate().isValid() &&
+            appendDay(day, v.toDate()))
+            values_ << day;
+        else
+            values_ << v;
+    }
+}
+
+// Each column's values of rows at..at+rows-1 as one array text; false when a value has no form there.
+bool RowBatch::arraysOf(int at, int rows, QVariantList& params) const {
+    params.clear();
+    for (int c = 0; c < columns_; ++c) {
+        QString a = QStringLiteral("{");
+        a.reserve(rows * 8);
+        for (int r = 0; r < rows; ++r) {
+            if (r > 0) a += QLatin1Char(',');
+            if (!appendElement(a, values_[qsizetype(at + r) * columns_ + c], elementTypes_[c])) return false;
+        }
+        a += QLatin1Char('}');
+        params << a;
+    }
+    return true;
+}
+
+void RowBatch::run(const QString& sql, const QVariantList& params, int rows, QVariantList& keys) {
+    if (tail_.isEmpty()) {
+        conn_.execute(sql, params);
+        return;
+    }
+    const ResultSet rs = conn_.query(sql, params);
+    if (rs.recordCount() != rows) throw DbError(QStringLiteral("Az új sorok kulcsai nem olvashatók vissza."));
+    // The database numbers the rows in the order they are inserted; the returned rows need not
+    // come in that order, so their keys are put in order.
+    QVariantList returned;
+    returned.reserve(rows);
+    for (int r = 0; r < rows; ++r) returned << rs.at(r, 0);
+    std::sort(returned.begin(), returned.end(),
+              [](const QVariant& a, const QVariant& b) { return a.toLongLong() < b.toLongLong(); });
+    keys += returned;
+}
+
+QVariantList RowBatch::flush() {
+    QVariantList keys;
+    const int rows = size();
+    int at = 0;
+    QVariantList params;
+    while (at < rows) {
+        if (!arrayStatement_.isEmpty()) {
+            const int n = std::min(kRowsPerArrayStatement, rows - at);
+            if (arraysOf(at, n, params)) {
+                run(arrayStatement_, params, n, keys);
+                at += n;
+                continue;
+            }
+        }
+        const int n = std::min(rowsPerStatement_, rows - at);
+        run(n == rowsPerStatement_ ? fullValues_ : valuesStatement(n),
+            values_.mid(qsizetype(at) * columns_, qsizetype(n) * columns_), n, keys);
+        at += n;
+    }
+    values_.clear();
+    return keys;
+}
+
+}  // namespace kelvora::db

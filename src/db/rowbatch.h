@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace kelvora::db {
+
+class Connection;
+
+// Rows for one table, written many at a time: the same rows in the order they were added, in a
+// fraction of the statements one per row takes. On the embedded database a statement is a
+// multi-row INSERT of about a thousand values. On PostgreSQL each column's values go as one array
+// of the column's type, unnested in their order (a value the array could not carry exactly as the
+// driver sends it, such as a fraction for a whole-number column, sends its rows as a multi-row
+// INSERT instead). With a key (an identity column) each flush gives the keys the database gave
+// the rows, in the order the rows were added.
+class RowBatch {
+  public:
+    // `columns` as they go into the statement (quoted where they need it).
+    RowBatch(Connection& conn, const QString& table, const QStringList& columns, const QString& key = {});
+
+    // One value per column.
+    void add(const QVariantList& values);
+    int size() const { return int(values_.size() / columns_); }
+
+    // Writes the rows added since the last flush and gives their keys (nothing without a key).
+    QVariantList flush();
+
+  private:
+    QString valuesStatement(int rows) const;
+    bool arraysOf(int at, int rows, QVariantList& params) const;
+    void run(const QString& sql, const QVariantList& params, int rows, QVariantList& keys);
+
+    Connection& conn_;
+    QString head_;   // "INSERT INTO t (a, b) "
+    QString tail_;   // " RETURNING k", or nothing
+    QString marks_;  // "(?, ?)"
+    int columns_;
+    int rowsPerStatement_;
+    QString fullValues_;  // the multi-row INSERT of a full chunk
+    // PostgreSQL: the array statement and each column's element type (empty when not found)
+    QString arrayStatement_;
+    QStringList elementTypes_;
+    QVariantList values_;
+};
+
+}  // namespace kelvora::db

@@ -1,0 +1,55 @@
+// A statement run for many keys, on both backends: every key given is reached and no other, over
+// more keys than one statement takes on either backend; no keys run nothing.
+#include "db/connection.h"
+#include "db/keylist.h"
+#include "db/transaction.h"
+#include "testdb.h"
+
+#include <QTest>
+
+using namespace kelvora;
+using namespace kelvora::db;
+
+class TestKeyList : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() { test::freshDataFolder(); }
+
+    void everyKeyGivenAndNoOther() {
+        auto c = test::openFresh(false);
+        c->execute(QStringLiteral("CREATE TABLE proba_jelol (ID INTEGER PRIMARY KEY, JEL INTEGER)"));
+        constexpr int kRows = 12000;
+        {
+            Transaction tx(*c);
+            for (int i = 1; i <= kRows; ++i)
+                c->execute(QStringLiteral("INSERT INTO proba_jelol (ID, JEL) VALUES (?, 0)"), {i});
+            tx.commit();
+        }
+        QVector<qint64> keys;
+        for (qint64 i = kRows + 5; i >= 1; --i)  // out of order, one past the rows
+            if (i % 7 != 0) keys << i;
+        int statements = 0;
+        c->setStatementObserver([&](const QString&, const QVariantList&) { ++statements; });
+        executeForKeys(*c, QStringLiteral("UPDATE proba_jelol SET JEL = JEL + 1 WHERE %1"),
+                       QStringLiteral("ID"), {});
+        QCOMPARE(statements, 0);
+        {
+            Transaction tx(*c);
+            executeForKeys(*c, QStringLiteral("UPDATE proba_jelol SET JEL = JEL + 1 WHERE %1"),
+                           QStringLiteral("ID"), keys);
+            tx.commit();
+        }
+        c->setStatementObserver({});
+        QVERIFY(statements > 1);
+        const ResultSet rs = c->query(QStringLiteral("SELECT ID, JEL FROM proba_jelol ORDER BY ID"));
+        QCOMPARE(rs.recordCount(), kRows);
+        for (int r = 0; r < kRows; ++r) {
+            const qint64 id = rs.at(r, 0).toLongLong();
+            QCOMPARE(rs.at(r, 1).toInt(), id % 7 == 0 ? 0 : 1);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKeyList)
+#include "tst_keylist.moc"
