@@ -1,6 +1,7 @@
 #include "db/resultset.h"
 
 #include "db/dberror.h"
+#include "db/digits.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -15,17 +16,6 @@ ResultSet::ResultSet(QStringList fields, QVector<QVector<QVariant>> rows)
     : fields_(std::move(fields)), rows_(std::move(rows)) {}
 
 namespace {
-
-// The number that the ASCII digits text[from, from + n) write; -1 when one of them is not one.
-int digitsAt(const QString& text, qsizetype from, qsizetype n) {
-    int v = 0;
-    for (qsizetype i = from; i < from + n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9') return -1;
-        v = v * 10 + (c - u'0');
-    }
-    return v;
-}
 
 // The forms the driver stores, "yyyy-MM-dd" with an optional "Thh:mm[:ss[.fff...]]" (or a blank
 // for the T), read without the pattern: a list reads two dates on each of its many rows. False

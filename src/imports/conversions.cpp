@@ -1,6 +1,7 @@
 #include "imports/conversions.h"
 
 #include "common/rules/legacy.h"
+#include "db/digits.h"
 
 #include <cmath>
 
@@ -86,16 +87,7 @@ std::optional<QDate> insurerDate(const QString& text) {
     // runtime's date rule.
     if ((t.size() == 10 || (t.size() == 11 && t[10] == QLatin1Char('.'))) && t[4] == QLatin1Char('.') &&
         t[7] == QLatin1Char('.')) {
-        auto digits = [&t](int from, int count) {
-            int v = 0;
-            for (int i = from; i < from + count; ++i) {
-                const char16_t c = t[i].unicode();
-                if (c < u'0' || c > u'9') return -1;
-                v = v * 10 + (c - u'0');
-            }
-            return v;
-        };
-        const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+        const int y = db::digitsAt(t, 0, 4), m = db::digitsAt(t, 5, 2), d = db::digitsAt(t, 8, 2);
         if (y >= 0 && m >= 0 && d >= 0) {
             const QDate date(y, m, d);
             if (!legacy::inDateRange(date)) return std::nullopt;

@@ -82,6 +82,9 @@ db::ResultSet jutalekKiosztas(db::Connection& conn, QVariantList& args) {
             .toInt() > 0)
         throw db::DbError(QString::fromUtf8(kAlreadyClosedText));
 
+    // The received rows may have been written just before (a posting): the server's planner is to
+    // see them before it plans the statements that take them.
+    conn.refreshStatistics(QStringLiteral("jutprinc"));
     const QString awaiting = QStringLiteral(
                                  "P.KIFIZDAT IS NULL AND (P.SZAMFDAT IS NULL OR P.SZAMFDAT <= ?) AND "
                                  "(COALESCE(P.KOTOTTE, 0) <> 0 OR %1)")
@@ -104,11 +107,9 @@ db::ResultSet jutalekKiosztas(db::Connection& conn, QVariantList& args) {
 
     // Rules 3 and 7: the rows this closing takes get their closing, payout date and paid mark in one
     // pass; nothing below reads the payout date of a taken row.
-    conn.execute(
-        QStringLiteral("UPDATE jutprinc SET zaras_id = ?, KIFIZDAT = ?, KIFIZETVE = 1 WHERE \"Sorszám\" IN "
-                       "(SELECT P.\"Sorszám\" FROM jutprinc P WHERE %1)")
-            .arg(awaiting),
-        {zaras, until, until});
+    conn.execute(QStringLiteral("UPDATE jutprinc AS P SET zaras_id = ?, KIFIZDAT = ?, KIFIZETVE = 1 WHERE %1")
+                     .arg(awaiting),
+                 {zaras, until, until});
     conn.refreshStatistics(QStringLiteral("jutprinc"));
 
     // Rule 4: by the contract's agents and shares.
