@@ -1,17 +1,10 @@
 #include "clients/clientschema.h"
 
 #include "db/schema.h"
+#include "db/utf8list.h"
 #include "masterdata/agentschema.h"
 
 namespace kelvora::clients {
-
-namespace {
-QStringList cols(std::initializer_list<const char*> list) {
-    QStringList out;
-    for (const char* c : list) out << QString::fromUtf8(c);
-    return out;
-}
-}  // namespace
 
 void registerClientSchema() {
     using db::IndexDef;
@@ -22,34 +15,34 @@ void registerClientSchema() {
     // with torolt = 1.
     Schema::addTable(
         {QStringLiteral("Ugyfel"),
-         cols({"Magánszemély SMALLINT",
-               // permanent and mailing address
-               "cim_bejelent DATE", "LevCIrsz VARCHAR(10)", "LevCVaros VARCHAR(100)", "LevCUtca VARCHAR(255)",
-               // contacts
-               "UGPRTEL VARCHAR(255)", "UGMTEL VARCHAR(100)", "UGRTEL VARCHAR(100)", "Email VARCHAR(255)",
-               // private person and identity document
-               "SzületésiHely VARCHAR(100)", "LeánykoriNév VARCHAR(255)", "AnyjaNeve VARCHAR(255)",
-               "Állampolgársága VARCHAR(50)", "UgAdoazonosito VARCHAR(20)", "OkiratTípus SMALLINT",
-               "OkiratSzám VARCHAR(50)", "OkiratotKiállította VARCHAR(255)",
-               // company
-               "FőTevékenység VARCHAR(255)", "UgAdoszam VARCHAR(30)", "UgCegjegyzSzam VARCHAR(30)",
-               "Székhelyek TEXT", "Képviselők TEXT", "Kézbesítők TEXT", "ugkamara VARCHAR(50)",
-               // brokerage mandate
-               "UGMBSZK DATE", "MegbízásiSorszáma INTEGER",
-               // agents' shares (page agent layout)
-               "UgUzkotResz1 DOUBLE PRECISION", "UgJutFentResz1 DOUBLE PRECISION",
-               "UgUzkotResz2 DOUBLE PRECISION", "UgJutFentResz2 DOUBLE PRECISION",
-               "UgUzkotResz3 DOUBLE PRECISION", "UgJutFentResz3 DOUBLE PRECISION",
-               // personal data, classification, marketing
-               "UGMHELY VARCHAR(255)", "UGBeo VARCHAR(100)", "UGFOGL VARCHAR(100)", "UGCsalÁll SMALLINT",
-               "UGNévnap VARCHAR(50)", "UGHobbi VARCHAR(255)", "UGBankNeve VARCHAR(100)", "UGOSZT SMALLINT",
-               "UGMEGMOD VARCHAR(255)", "UGMEGID TIMESTAMP", "UGMEGJ TEXT", "ugmarketing SMALLINT",
-               // household income for loans
-               "Ighavi_netto DOUBLE PRECISION", "Tarshavi_netto DOUBLE PRECISION",
-               "Egyebjov DOUBLE PRECISION", "havikiadas DOUBLE PRECISION", "Pu_kot DOUBLE PRECISION",
-               "jogviszony SMALLINT",
-               // stamps
-               "UGROGZIT INTEGER", "UGROGZDAT DATE", "UGUTMOD INTEGER", "UGUTMODDAT TIMESTAMP"})});
+         db::utf8List(
+             {"Magánszemély SMALLINT",
+              // permanent and mailing address
+              "cim_bejelent DATE", "LevCIrsz VARCHAR(10)", "LevCVaros VARCHAR(100)", "LevCUtca VARCHAR(255)",
+              // contacts
+              "UGPRTEL VARCHAR(255)", "UGMTEL VARCHAR(100)", "UGRTEL VARCHAR(100)", "Email VARCHAR(255)",
+              // private person and identity document
+              "SzületésiHely VARCHAR(100)", "LeánykoriNév VARCHAR(255)", "AnyjaNeve VARCHAR(255)",
+              "Állampolgársága VARCHAR(50)", "UgAdoazonosito VARCHAR(20)", "OkiratTípus SMALLINT",
+              "OkiratSzám VARCHAR(50)", "OkiratotKiállította VARCHAR(255)",
+              // company
+              "FőTevékenység VARCHAR(255)", "UgAdoszam VARCHAR(30)", "UgCegjegyzSzam VARCHAR(30)",
+              "Székhelyek TEXT", "Képviselők TEXT", "Kézbesítők TEXT", "ugkamara VARCHAR(50)",
+              // brokerage mandate
+              "UGMBSZK DATE", "MegbízásiSorszáma INTEGER",
+              // agents' shares (page agent layout)
+              "UgUzkotResz1 DOUBLE PRECISION", "UgJutFentResz1 DOUBLE PRECISION",
+              "UgUzkotResz2 DOUBLE PRECISION", "UgJutFentResz2 DOUBLE PRECISION",
+              "UgUzkotResz3 DOUBLE PRECISION", "UgJutFentResz3 DOUBLE PRECISION",
+              // personal data, classification, marketing
+              "UGMHELY VARCHAR(255)", "UGBeo VARCHAR(100)", "UGFOGL VARCHAR(100)", "UGCsalÁll SMALLINT",
+              "UGNévnap VARCHAR(50)", "UGHobbi VARCHAR(255)", "UGBankNeve VARCHAR(100)", "UGOSZT SMALLINT",
+              "UGMEGMOD VARCHAR(255)", "UGMEGID TIMESTAMP", "UGMEGJ TEXT", "ugmarketing SMALLINT",
+              // household income for loans
+              "Ighavi_netto DOUBLE PRECISION", "Tarshavi_netto DOUBLE PRECISION", "Egyebjov DOUBLE PRECISION",
+              "havikiadas DOUBLE PRECISION", "Pu_kot DOUBLE PRECISION", "jogviszony SMALLINT",
+              // stamps
+              "UGROGZIT INTEGER", "UGROGZDAT DATE", "UGUTMOD INTEGER", "UGUTMODDAT TIMESTAMP"})});
     Schema::readsColumns(
         QStringLiteral("Ugyfel"),
         {QStringLiteral("UGKOD"), QStringLiteral("UGNEV"), QStringLiteral("torolt"),
@@ -67,7 +60,7 @@ void registerClientSchema() {
                       {QStringLiteral("MegbízásiSorszáma")}});
 
     // The agents of a client in the grid agent layout: at most one row per agent.
-    Schema::addTable({QStringLiteral("D_UgyfelUzkot"), cols({"UzkotResz DOUBLE PRECISION"})});
+    Schema::addTable({QStringLiteral("D_UgyfelUzkot"), db::utf8List({"UzkotResz DOUBLE PRECISION"})});
     Schema::readsColumns(QStringLiteral("D_UgyfelUzkot"),
                          {QStringLiteral("UgyfelID"), QStringLiteral("UkKod")});
     Schema::addIndex({QStringLiteral("ix_d_ugyfeluzkot_ugyfel"),
@@ -88,7 +81,8 @@ void registerClientSchema() {
     // The contract register owns the table (contracts/contractschema.cpp), with these two columns'
     // types and indexes; they are named here with the same types so that the client module's own
     // tests find them.
-    Schema::addProvisionalTable({QStringLiteral("szerzek"), cols({"SZERZODO INTEGER", "BIZTOTT INTEGER"})});
+    Schema::addProvisionalTable(
+        {QStringLiteral("szerzek"), db::utf8List({"SZERZODO INTEGER", "BIZTOTT INTEGER"})});
 }
 
 }  // namespace kelvora::clients

@@ -1,4 +1,5 @@
 #include "contracts/contractlayout.h"
+#include "db/utf8list.h"
 
 #include <climits>
 
@@ -48,37 +49,31 @@ const FeliratSor kFeliratok[] = {
 };
 // clang-format on
 
-QStringList lista(std::initializer_list<const char*> nevek) {
-    QStringList out;
-    for (const char* n : nevek) out << QString::fromUtf8(n);
-    return out;
-}
-
 const QStringList& biztositasMezok() {
-    static const QStringList l = lista(
+    static const QStringList l = db::utf8List(
         {"JutJog", "txtNyugtaSzam", "EDCsekk", "Rendszám", "BMbesorolas", "txtEvfordulo", "TörlésDátuma",
          "cmbTorlesOka", "txtLizingFIkezd", "txtLizingFIvege", "cmbNyiltkozat", "cmbFizMod", "cmbFizUtem",
          "AktualisFizUtemSzDij", "MABISZdij", "BiztÖsszeg", "txtKarPerEv", "txtKockVisHelye"});
     return l;
 }
 const QStringList& hitelMezok() {
-    static const QStringList l = lista({"CmbLTPTípus", "CmbBiztTípus", "CmbKamatPer", "CmbKamatTípus",
-                                        "CmbValuta", "CmbHitelValuta", "CmbHitelCél"});
+    static const QStringList l = db::utf8List({"CmbLTPTípus", "CmbBiztTípus", "CmbKamatPer", "CmbKamatTípus",
+                                               "CmbValuta", "CmbHitelValuta", "CmbHitelCél"});
     return l;
 }
 const QStringList& kozosMezok() {
-    static const QStringList l =
-        lista({"LízingAz", "DijRendezveIg", "BefDíj", "Önrész", "ÖnrészFt", "Tartam", "Finansz", "Lejár"});
+    static const QStringList l = db::utf8List(
+        {"LízingAz", "DijRendezveIg", "BefDíj", "Önrész", "ÖnrészFt", "Tartam", "Finansz", "Lejár"});
     return l;
 }
 const QStringList& biztositasCimkek() {
     static const QStringList l =
-        lista({"lblFizUtem", "lblFizMod", "lblLizingFIkezd", "lblLizingFIvege", "lblTörlésDátuma", "Lbl(1)",
-               "Lbl(11)", "Lbl(14)", "Lbl(23)", "Lbl(39)", "Lbl(43)"});
+        db::utf8List({"lblFizUtem", "lblFizMod", "lblLizingFIkezd", "lblLizingFIvege", "lblTörlésDátuma",
+                      "Lbl(1)", "Lbl(11)", "Lbl(14)", "Lbl(23)", "Lbl(39)", "Lbl(43)"});
     return l;
 }
 const QStringList& kozosCimkek() {
-    static const QStringList l = lista(
+    static const QStringList l = db::utf8List(
         {"Label22", "Label23", "Label25", "Label26", "Label32", "Label37", "Lbl(0)",  "Lbl(3)",  "Lbl(4)",
          "Lbl(5)",  "Lbl(7)",  "Lbl(8)",  "Lbl(9)",  "Lbl(13)", "Lbl(24)", "Lbl(30)", "Lbl(41)", "Lbl(42)",
          "Lbl(44)", "Lbl(45)", "Lbl(60)", "Lbl(62)", "Lbl(64)", "Lbl(74)", "Lbl(76)"});
@@ -168,8 +163,8 @@ Elrendezes modozatValasztasElrendezes(int modozatTipus, bool jutalekFenntartas) 
 }
 
 QStringList uzletkotoMezok() {
-    return lista({"ÜK1", "ÜK2", "ÜK3", "Jut1", "Jut2", "Jut3", "JutF1", "JutF2", "JutF3", "Label17",
-                  "Label18", "Label19", "Label49"});
+    return db::utf8List({"ÜK1", "ÜK2", "ÜK3", "Jut1", "Jut2", "Jut3", "JutF1", "JutF2", "JutF3", "Label17",
+                         "Label18", "Label19", "Label49"});
 }
 
 QStringList tipusMezok() {

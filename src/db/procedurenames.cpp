@@ -1,5 +1,7 @@
 #include "db/procedurenames.h"
 
+#include "db/utf8list.h"
+
 namespace kelvora::db {
 
 QStringList positionalParameters(int count) {
@@ -9,9 +11,7 @@ QStringList positionalParameters(int count) {
 }
 
 QStringList parameterNames(std::initializer_list<const char*> utf8Names) {
-    QStringList out;
-    for (const char* n : utf8Names) out << QString::fromUtf8(n);
-    return out;
+    return utf8List(utf8Names);
 }
 
 }  // namespace kelvora::db

@@ -2,16 +2,9 @@
 
 #include "common/procedures/invoicingschema.h"
 #include "db/schema.h"
+#include "db/utf8list.h"
 
 namespace kelvora::masterdata {
-
-namespace {
-QStringList cols(std::initializer_list<const char*> defs) {
-    QStringList out;
-    for (const char* d : defs) out << QString::fromUtf8(d);
-    return out;
-}
-}  // namespace
 
 const char* jutalekKotvenyenkentNezet() {
     // One row per commission event of a contract. A received commission (jutprinc) and the first
@@ -59,46 +52,46 @@ void registerAgentSchema() {
     registerInvoicingSchema();  // the clients, contracts, insurers and modes the agent windows read
 
     // The sales agents.
-    Schema::addTable({QStringLiteral("Uzkot"), cols({"UKTITULUS VARCHAR(50)",
-                                                     "UKISZAM DOUBLE PRECISION",
-                                                     "UKVAROS VARCHAR(100)",
-                                                     "UKUTCA VARCHAR(255)",
-                                                     "UKTELSZAM VARCHAR(50)",
-                                                     "UKRTEL VARCHAR(50)",
-                                                     "UKBELEP DATE",
-                                                     "UKJUTTAB INTEGER",
-                                                     "UKJUTKA4 DOUBLE PRECISION",
-                                                     "ukjutfent DOUBLE PRECISION",
-                                                     "UKJutCasco DOUBLE PRECISION",
-                                                     "UKJutCascoÚj DOUBLE PRECISION",
-                                                     "UKJutKöt DOUBLE PRECISION",
-                                                     "UKJutKötÚj DOUBLE PRECISION",
-                                                     "ÚjJutÉrv DATE",
-                                                     "Visszairas INTEGER",
-                                                     "RegiszterKod VARCHAR(50)",
-                                                     "UkUserID VARCHAR(50)",
-                                                     "SztornotartSzaz DOUBLE PRECISION",
-                                                     "SztornotartMax DOUBLE PRECISION",
-                                                     "UkCegnev VARCHAR(255)",
-                                                     "UkLevcIrSzam DOUBLE PRECISION",
-                                                     "UkLevcVaros VARCHAR(100)",
-                                                     "UkLevcUtca VARCHAR(255)",
-                                                     "UkFax VARCHAR(50)",
-                                                     "UkEmail VARCHAR(255)",
-                                                     "UkCegjegyzekszam VARCHAR(50)",
-                                                     "UkAdoszam VARCHAR(50)",
-                                                     "UkBankszamlaszam VARCHAR(100)",
-                                                     "UkThelyIrsz VARCHAR(20)",
-                                                     "UkThelyVaros VARCHAR(100)",
-                                                     "UkThelyUtca VARCHAR(255)",
-                                                     "afaszoveg INTEGER",
-                                                     "UkCsoport INTEGER",
-                                                     "UkWEBazonosito INTEGER",
-                                                     "ukhiercim INTEGER",
-                                                     "UkDarabJut INTEGER",
-                                                     "afa VARCHAR(1)",
-                                                     "ukmlm INTEGER",
-                                                     "ukmlm_szint INTEGER"})});
+    Schema::addTable({QStringLiteral("Uzkot"), db::utf8List({"UKTITULUS VARCHAR(50)",
+                                                             "UKISZAM DOUBLE PRECISION",
+                                                             "UKVAROS VARCHAR(100)",
+                                                             "UKUTCA VARCHAR(255)",
+                                                             "UKTELSZAM VARCHAR(50)",
+                                                             "UKRTEL VARCHAR(50)",
+                                                             "UKBELEP DATE",
+                                                             "UKJUTTAB INTEGER",
+                                                             "UKJUTKA4 DOUBLE PRECISION",
+                                                             "ukjutfent DOUBLE PRECISION",
+                                                             "UKJutCasco DOUBLE PRECISION",
+                                                             "UKJutCascoÚj DOUBLE PRECISION",
+                                                             "UKJutKöt DOUBLE PRECISION",
+                                                             "UKJutKötÚj DOUBLE PRECISION",
+                                                             "ÚjJutÉrv DATE",
+                                                             "Visszairas INTEGER",
+                                                             "RegiszterKod VARCHAR(50)",
+                                                             "UkUserID VARCHAR(50)",
+                                                             "SztornotartSzaz DOUBLE PRECISION",
+                                                             "SztornotartMax DOUBLE PRECISION",
+                                                             "UkCegnev VARCHAR(255)",
+                                                             "UkLevcIrSzam DOUBLE PRECISION",
+                                                             "UkLevcVaros VARCHAR(100)",
+                                                             "UkLevcUtca VARCHAR(255)",
+                                                             "UkFax VARCHAR(50)",
+                                                             "UkEmail VARCHAR(255)",
+                                                             "UkCegjegyzekszam VARCHAR(50)",
+                                                             "UkAdoszam VARCHAR(50)",
+                                                             "UkBankszamlaszam VARCHAR(100)",
+                                                             "UkThelyIrsz VARCHAR(20)",
+                                                             "UkThelyVaros VARCHAR(100)",
+                                                             "UkThelyUtca VARCHAR(255)",
+                                                             "afaszoveg INTEGER",
+                                                             "UkCsoport INTEGER",
+                                                             "UkWEBazonosito INTEGER",
+                                                             "ukhiercim INTEGER",
+                                                             "UkDarabJut INTEGER",
+                                                             "afa VARCHAR(1)",
+                                                             "ukmlm INTEGER",
+                                                             "ukmlm_szint INTEGER"})});
     Schema::readsColumns(QStringLiteral("Uzkot"), {QStringLiteral("UKKOD"), QStringLiteral("ÜkKódRégi"),
                                                    QStringLiteral("UKNEV"), QStringLiteral("UKKILEP")});
     Schema::addIndex(
@@ -110,26 +103,28 @@ void registerAgentSchema() {
 
     // The agent groups (the group window keeps them); the agent editor lists the active ones.
     Schema::addTable({QStringLiteral("d_csoport"),
-                      cols({"id IDENTITY", "nev VARCHAR(255)", "tipus SMALLINT", "aktiv SMALLINT"})});
+                      db::utf8List({"id IDENTITY", "nev VARCHAR(255)", "tipus SMALLINT", "aktiv SMALLINT"})});
 
     // Postal codes, provided with the database.
-    Schema::addTable({QStringLiteral("Irányítószámok"), cols({"IrSzam INTEGER", "Varos VARCHAR(100)"})});
+    Schema::addTable(
+        {QStringLiteral("Irányítószámok"), db::utf8List({"IrSzam INTEGER", "Varos VARCHAR(100)"})});
     Schema::addIndex({QStringLiteral("ix_iranyitoszamok_irszam"),
                       QStringLiteral("Irányítószámok"),
                       {QStringLiteral("IrSzam")}});
 
     // Main insurers, provided with the database (read here for their key and name).
     Schema::addTable({QStringLiteral("főbiztosító"),
-                      cols({"ID INTEGER", "RövidNév VARCHAR(20)", "BiztosítóNeve VARCHAR(255)"})});
+                      db::utf8List({"ID INTEGER", "RövidNév VARCHAR(20)", "BiztosítóNeve VARCHAR(255)"})});
 
     // An agent's commission rates per main insurer, each valid from ErvTol to ErvIg (open: empty).
     Schema::addTable(
         {QStringLiteral("D_UzKotJutSzBizt"),
-         cols({"ID IDENTITY", "UkKod INTEGER NOT NULL", "FoBiztosito INTEGER NOT NULL",
-               "CascoSzazal DOUBLE PRECISION", "KGFBSzazal DOUBLE PRECISION", "LakasSzazal DOUBLE PRECISION",
-               "EgyebSzazal DOUBLE PRECISION", "CascoFentSz DOUBLE PRECISION", "KGFBFentSz DOUBLE PRECISION",
-               "LakasFentSz DOUBLE PRECISION", "EgyebFentSz DOUBLE PRECISION", "ErvTol DATE NOT NULL",
-               "ErvIg DATE", "BefolytJutalekos INTEGER", "Jutalekalap SMALLINT"})});
+         db::utf8List({"ID IDENTITY", "UkKod INTEGER NOT NULL", "FoBiztosito INTEGER NOT NULL",
+                       "CascoSzazal DOUBLE PRECISION", "KGFBSzazal DOUBLE PRECISION",
+                       "LakasSzazal DOUBLE PRECISION", "EgyebSzazal DOUBLE PRECISION",
+                       "CascoFentSz DOUBLE PRECISION", "KGFBFentSz DOUBLE PRECISION",
+                       "LakasFentSz DOUBLE PRECISION", "EgyebFentSz DOUBLE PRECISION", "ErvTol DATE NOT NULL",
+                       "ErvIg DATE", "BefolytJutalekos INTEGER", "Jutalekalap SMALLINT"})});
     Schema::addIndex({QStringLiteral("ix_d_uzkotjutszbizt_uk"),
                       QStringLiteral("D_UzKotJutSzBizt"),
                       {QStringLiteral("UkKod"), QStringLiteral("FoBiztosito")}});
@@ -137,7 +132,7 @@ void registerAgentSchema() {
     // Override commissions: UkKodKap receives Szazalek on the business of UkKodAd.
     Schema::addTable(
         {QStringLiteral("D_FelulJutSzazalekok"),
-         cols({"ID IDENTITY", "Szazalek DOUBLE PRECISION", "ErvTol DATE NOT NULL", "ErvIg DATE"})});
+         db::utf8List({"ID IDENTITY", "Szazalek DOUBLE PRECISION", "ErvTol DATE NOT NULL", "ErvIg DATE"})});
     Schema::readsColumns(QStringLiteral("D_FelulJutSzazalekok"),
                          {QStringLiteral("UkKodKap"), QStringLiteral("UkKodAd")});
     Schema::addIndex({QStringLiteral("ix_d_feluljutszazalekok_kap"),
@@ -146,7 +141,7 @@ void registerAgentSchema() {
 
     // What the commission view reads of the contracts, clients, insurers and modes.
     Schema::addProvisionalTable(
-        {QStringLiteral("szerzek"), cols({"BIZTOSIT INTEGER", "EDIJ DOUBLE PRECISION"})});
+        {QStringLiteral("szerzek"), db::utf8List({"BIZTOSIT INTEGER", "EDIJ DOUBLE PRECISION"})});
     Schema::readsColumns(
         QStringLiteral("szerzek"),
         {QStringLiteral("Szerződéssorszám"), QStringLiteral("KTVSZAM"), QStringLiteral("MODOZAT"),
@@ -161,17 +156,18 @@ void registerAgentSchema() {
     // (commission/entry/receivedschema.cpp), whose declaration replaces this stand-in.
     Schema::addProvisionalTable(
         {QStringLiteral("jutprinc"),
-         cols({"Sorszám IDENTITY", "SzerződésSorszáma INTEGER", "KTVSZAM VARCHAR(50)", "MODKOD INTEGER",
-               "BIZTOSITO INTEGER", "EVESDIJ DOUBLE PRECISION", "SZAZALEK DOUBLE PRECISION",
-               "JUTALAP DOUBLE PRECISION", "OSSZEG DOUBLE PRECISION", "TERHKEZD DATE", "TERHVEGE DATE",
-               "SZAMFDAT DATE", "KOTOTTE INTEGER", "JUTTIPUS INTEGER", "JutOka INTEGER"})});
+         db::utf8List({"Sorszám IDENTITY", "SzerződésSorszáma INTEGER", "KTVSZAM VARCHAR(50)",
+                       "MODKOD INTEGER", "BIZTOSITO INTEGER", "EVESDIJ DOUBLE PRECISION",
+                       "SZAZALEK DOUBLE PRECISION", "JUTALAP DOUBLE PRECISION", "OSSZEG DOUBLE PRECISION",
+                       "TERHKEZD DATE", "TERHVEGE DATE", "SZAMFDAT DATE", "KOTOTTE INTEGER",
+                       "JUTTIPUS INTEGER", "JutOka INTEGER"})});
     // The agents' commission items, as far as the view and the commission look-ups read them:
     Schema::addTable(
         {QStringLiteral("Jutalek"),
-         cols({"Sorszám IDENTITY", "JuUkKod INTEGER", "JuKtvKod VARCHAR(50)", "JuEvesDij DOUBLE PRECISION",
-               "JuSzazal DOUBLE PRECISION", "JuOssz DOUBLE PRECISION", "JuSzfDat DATE", "JuTipus INTEGER",
-               "JuAlap DOUBLE PRECISION", "JPriSorszám INTEGER", "JuKifDat DATE", "szerződéssorszáma INTEGER",
-               "JuTERHK DATE", "JuTERHV DATE"})});
+         db::utf8List({"Sorszám IDENTITY", "JuUkKod INTEGER", "JuKtvKod VARCHAR(50)",
+                       "JuEvesDij DOUBLE PRECISION", "JuSzazal DOUBLE PRECISION", "JuOssz DOUBLE PRECISION",
+                       "JuSzfDat DATE", "JuTipus INTEGER", "JuAlap DOUBLE PRECISION", "JPriSorszám INTEGER",
+                       "JuKifDat DATE", "szerződéssorszáma INTEGER", "JuTERHK DATE", "JuTERHV DATE"})});
     Schema::addView(QStringLiteral("D_JutalekKotvenyenkent"), QString::fromUtf8(jutalekKotvenyenkentNezet()));
 }
 

@@ -4,6 +4,7 @@
 #include "db/procedures.h"
 #include "db/schema.h"
 #include "db/transaction.h"
+#include "db/utf8list.h"
 #include "masterdata/agentschema.h"
 #include "masterdata/financierschema.h"
 #include "masterdata/financierwindow.h"
@@ -13,18 +14,6 @@
 #include "masterdata/modewindow.h"
 
 namespace kelvora::masterdata {
-
-namespace {
-QStringList cols(std::initializer_list<const char*> defs) {
-    QStringList out;
-    for (const char* d : defs) out << QString::fromUtf8(d);
-    return out;
-}
-
-QStringList params(std::initializer_list<const char*> names) {
-    return cols(names);
-}
-}  // namespace
 
 const QVector<MainInsurer>& startingMainInsurers() {
     static const QVector<MainInsurer> rows{{24, "GAR", "Groupama-Garancia Biztosító Zrt."},
@@ -56,10 +45,11 @@ void registerInsurerSchema() {
     registerAgentSchema();  // the insurers' invoicing columns and the main insurers' names
     // One row per insurer (company or branch) as the brokerage deals with it. BiztKod is numbered
     // by BiztRögzítés (highest plus one inside its transaction).
-    Schema::addTable({QStringLiteral("Biztosit"),
-                      cols({"LevCim VARCHAR(255)", "Főbiztosító VARCHAR(20)", "FiókVezető VARCHAR(255)",
-                            "FIDO DOUBLE PRECISION", "FMOD INTEGER", "CBSZLA INTEGER", "VALUTA INTEGER",
-                            "NYELV INTEGER", "UGYNOKKOD VARCHAR(50)"})});
+    Schema::addTable(
+        {QStringLiteral("Biztosit"),
+         db::utf8List({"LevCim VARCHAR(255)", "Főbiztosító VARCHAR(20)", "FiókVezető VARCHAR(255)",
+                       "FIDO DOUBLE PRECISION", "FMOD INTEGER", "CBSZLA INTEGER", "VALUTA INTEGER",
+                       "NYELV INTEGER", "UGYNOKKOD VARCHAR(50)"})});
     Schema::readsColumns(QStringLiteral("Biztosit"),
                          {QStringLiteral("BiztKod"), QStringLiteral("BiztNeve"), QStringLiteral("ADOSZAM"),
                           QStringLiteral("EUADOSZAM")});
@@ -70,8 +60,8 @@ void registerInsurerSchema() {
                       true});
 
     // The main insurers (and banks): a catalogue that comes with the database; no window writes it.
-    Schema::addTable(
-        {QStringLiteral("főbiztosító"), cols({"tipus INTEGER", "FloppyLista INTEGER", "brokka_id INTEGER"})});
+    Schema::addTable({QStringLiteral("főbiztosító"),
+                      db::utf8List({"tipus INTEGER", "FloppyLista INTEGER", "brokka_id INTEGER"})});
     Schema::readsColumns(QStringLiteral("főbiztosító"),
                          {QStringLiteral("ID"), QStringLiteral("RövidNév"), QStringLiteral("BiztosítóNeve")});
     // A new database starts with the main insurers whose short codes the insurers' files and lists
@@ -94,8 +84,8 @@ void registerInsurerProcedures() {
     // (1 for the first), taken under the table lock of the writing transaction.
     Procedures::define(
         QStringLiteral("BiztRögzítés"),
-        params({"@BiztNeve", "@LevCim", "@Főbiztosító", "@FiókVezető", "@ADOSZAM", "@EUADOSZAM", "@FIDO",
-                "@FMOD", "@CBSZLA", "@VALUTA", "@NYELV", "@UGYNOKKOD"}),
+        db::utf8List({"@BiztNeve", "@LevCim", "@Főbiztosító", "@FiókVezető", "@ADOSZAM", "@EUADOSZAM",
+                      "@FIDO", "@FMOD", "@CBSZLA", "@VALUTA", "@NYELV", "@UGYNOKKOD"}),
         [](db::Connection& conn, QVariantList& a) {
             db::Transaction tx(conn);
             ujKulcsZarolas(conn, QStringLiteral("Biztosit"));
@@ -113,8 +103,8 @@ void registerInsurerProcedures() {
     // Rewrites every listed column of the insurer with the given BiztKod.
     Procedures::define(
         QStringLiteral("BiztMódosítás"),
-        params({"@BiztNeve", "@LevCim", "@BiztKod", "@Főbiztosító", "@FiókVezető", "@ADOSZAM", "@EUADOSZAM",
-                "@FIDO", "@FMOD", "@CBSZLA", "@VALUTA", "@NYELV", "@UGYNOKKOD"}),
+        db::utf8List({"@BiztNeve", "@LevCim", "@BiztKod", "@Főbiztosító", "@FiókVezető", "@ADOSZAM",
+                      "@EUADOSZAM", "@FIDO", "@FMOD", "@CBSZLA", "@VALUTA", "@NYELV", "@UGYNOKKOD"}),
         [](db::Connection& conn, QVariantList& a) {
             conn.execute(QStringLiteral("UPDATE Biztosit SET BiztNeve = ?, LevCim = ?, \"Főbiztosító\" = ?, "
                                         "\"FiókVezető\" = ?, ADOSZAM = ?, EUADOSZAM = ?, FIDO = ?, FMOD = ?, "

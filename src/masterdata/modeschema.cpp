@@ -4,44 +4,37 @@
 #include "db/connection.h"
 #include "db/procedures.h"
 #include "db/schema.h"
+#include "db/utf8list.h"
 
 #include <tuple>
 
 namespace kelvora::masterdata {
-
-namespace {
-QStringList cols(std::initializer_list<const char*> defs) {
-    QStringList out;
-    for (const char* d : defs) out << QString::fromUtf8(d);
-    return out;
-}
-}  // namespace
 
 void registerModeSchema() {
     using db::Schema;
     registerComboSchema();  // the modes' key, names, insurer and main mode
 
     // One row per insurance mode of an insurer branch; ModKod is the highest key plus one.
-    Schema::addTable({QStringLiteral("Modozat"), cols({"MODEVFUGGO INTEGER",
-                                                       "MODEVF INTEGER",
-                                                       "MODJUTKPRI DOUBLE PRECISION",
-                                                       "MODFENPRI DOUBLE PRECISION",
-                                                       "ModJutkK1 DOUBLE PRECISION",
-                                                       "ModFenk1 DOUBLE PRECISION",
-                                                       "KMODJUTKPRI DOUBLE PRECISION",
-                                                       "KMODFENPRI DOUBLE PRECISION",
-                                                       "MODJALPRI INTEGER",
-                                                       "ModKotUt INTEGER",
-                                                       "ModFentUt INTEGER",
-                                                       "EVFORD INTEGER",
-                                                       "RESP DOUBLE PRECISION",
-                                                       "MLMOssz DOUBLE PRECISION",
-                                                       "BiztositoKod TEXT",
-                                                       "MODktvszelotag VARCHAR(50)",
-                                                       "MODktvszutotag VARCHAR(50)",
-                                                       "LUHNkell INTEGER",
-                                                       "Sztornotartalek DOUBLE PRECISION",
-                                                       "MODKIFSZ INTEGER"})});
+    Schema::addTable({QStringLiteral("Modozat"), db::utf8List({"MODEVFUGGO INTEGER",
+                                                               "MODEVF INTEGER",
+                                                               "MODJUTKPRI DOUBLE PRECISION",
+                                                               "MODFENPRI DOUBLE PRECISION",
+                                                               "ModJutkK1 DOUBLE PRECISION",
+                                                               "ModFenk1 DOUBLE PRECISION",
+                                                               "KMODJUTKPRI DOUBLE PRECISION",
+                                                               "KMODFENPRI DOUBLE PRECISION",
+                                                               "MODJALPRI INTEGER",
+                                                               "ModKotUt INTEGER",
+                                                               "ModFentUt INTEGER",
+                                                               "EVFORD INTEGER",
+                                                               "RESP DOUBLE PRECISION",
+                                                               "MLMOssz DOUBLE PRECISION",
+                                                               "BiztositoKod TEXT",
+                                                               "MODktvszelotag VARCHAR(50)",
+                                                               "MODktvszutotag VARCHAR(50)",
+                                                               "LUHNkell INTEGER",
+                                                               "Sztornotartalek DOUBLE PRECISION",
+                                                               "MODKIFSZ INTEGER"})});
     Schema::readsColumns(QStringLiteral("Modozat"),
                          {QStringLiteral("ModKod"), QStringLiteral("MODNEVE"), QStringLiteral("MODROVNEV"),
                           QStringLiteral("MODBIZT"), QStringLiteral("MODTIP"), QStringLiteral("MODJKP2")});
@@ -55,9 +48,9 @@ void registerModeSchema() {
 
     // The main modes (the catalogue of products across insurers) come with the database; no window
     // writes them. A mode whose main mode is not chosen stores -1.
-    Schema::addTable(
-        {QStringLiteral("Főmódozatok"), cols({"FőModKod INTEGER", "Megnevezés VARCHAR(255)", "TIPUS INTEGER",
-                                              "Id INTEGER", "Ervdattol DATE", "Ervdatig DATE"})});
+    Schema::addTable({QStringLiteral("Főmódozatok"),
+                      db::utf8List({"FőModKod INTEGER", "Megnevezés VARCHAR(255)", "TIPUS INTEGER",
+                                    "Id INTEGER", "Ervdattol DATE", "Ervdatig DATE"})});
     // A new database starts with the main modes whose codes the program itself relies on: 11 life,
     // 21 casco, 22 compulsory motor liability, 32 home (insurers' main modes, type 0), 1000 loan and
     // 1001 bank account (banks' main modes, type 1). Further main modes come with the installation's data.
@@ -75,14 +68,14 @@ void registerModeSchema() {
 
     // Proposal-form types of a main insurer (AjBiztosit: its RövidNév).
     Schema::addTable(
-        {QStringLiteral("Nyomtatványtipusok"),
-         cols({"AjKód IDENTITY", "AjBiztosit VARCHAR(20)", "AjTipus INTEGER", "AjNeve VARCHAR(255)"})});
+        {QStringLiteral("Nyomtatványtipusok"), db::utf8List({"AjKód IDENTITY", "AjBiztosit VARCHAR(20)",
+                                                             "AjTipus INTEGER", "AjNeve VARCHAR(255)"})});
 
     // Year commission rows of a mode: one per contract term in years (2 or more).
-    Schema::addTable(
-        {QStringLiteral("D_MODJUT"),
-         cols({"AZON INTEGER", "MODOZAT INTEGER", "EV DOUBLE PRECISION", "KOTES DOUBLE PRECISION",
-               "FENNTART DOUBLE PRECISION", "KKOTES DOUBLE PRECISION", "KFENNTART DOUBLE PRECISION"})});
+    Schema::addTable({QStringLiteral("D_MODJUT"),
+                      db::utf8List({"AZON INTEGER", "MODOZAT INTEGER", "EV DOUBLE PRECISION",
+                                    "KOTES DOUBLE PRECISION", "FENNTART DOUBLE PRECISION",
+                                    "KKOTES DOUBLE PRECISION", "KFENNTART DOUBLE PRECISION"})});
     Schema::addIndex({QStringLiteral("ux_d_modjut_azon"),
                       QStringLiteral("D_MODJUT"),
                       {QStringLiteral("AZON")},
@@ -94,10 +87,11 @@ void registerModeSchema() {
     // MLM factor bands of a mode.
     Schema::addTable(
         {QStringLiteral("d_mlm_modjutalek"),
-         cols({"id INTEGER", "ev DOUBLE PRECISION", "tartamtol DOUBLE PRECISION", "tartamig DOUBLE PRECISION",
-               "evesdijtol DOUBLE PRECISION", "evesdijig DOUBLE PRECISION", "biztosszegtol DOUBLE PRECISION",
-               "biztosszegig DOUBLE PRECISION", "gyakorisag INTEGER", "mod INTEGER",
-               "faktor DOUBLE PRECISION", "faktorszaz DOUBLE PRECISION", "modozat INTEGER"})});
+         db::utf8List({"id INTEGER", "ev DOUBLE PRECISION", "tartamtol DOUBLE PRECISION",
+                       "tartamig DOUBLE PRECISION", "evesdijtol DOUBLE PRECISION",
+                       "evesdijig DOUBLE PRECISION", "biztosszegtol DOUBLE PRECISION",
+                       "biztosszegig DOUBLE PRECISION", "gyakorisag INTEGER", "mod INTEGER",
+                       "faktor DOUBLE PRECISION", "faktorszaz DOUBLE PRECISION", "modozat INTEGER"})});
     Schema::addIndex({QStringLiteral("ux_d_mlm_modjutalek_id"),
                       QStringLiteral("d_mlm_modjutalek"),
                       {QStringLiteral("id")},
@@ -105,7 +99,8 @@ void registerModeSchema() {
                       true});
 
     // The in-force list rows: the main insurer (főbiztosító.ID) and the insurer's own mode code.
-    Schema::addTable({QStringLiteral("allomany"), cols({"fobiztkod INTEGER", "modozatkod VARCHAR(50)"})});
+    Schema::addTable(
+        {QStringLiteral("allomany"), db::utf8List({"fobiztkod INTEGER", "modozatkod VARCHAR(50)"})});
 }
 
 void registerModeProcedures() {

@@ -1,17 +1,13 @@
 #include "reports/reportsschema.h"
 
 #include "db/schema.h"
+#include "db/utf8list.h"
 
 namespace kelvora::reports {
 
 namespace {
-QStringList cols(std::initializer_list<const char*> defs) {
-    QStringList out;
-    for (const char* d : defs) out << QString::fromUtf8(d);
-    return out;
-}
 void table(const char* name, std::initializer_list<const char*> columns) {
-    db::Schema::addProvisionalTable({QString::fromUtf8(name), cols(columns)});
+    db::Schema::addProvisionalTable({QString::fromUtf8(name), db::utf8List(columns)});
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "db/schema.h"
+#include "db/utf8list.h"
 
 #include <QDate>
 
@@ -95,12 +96,6 @@ db::ResultSet konyvelesSzamlara(db::Connection& conn, QVariantList& a) {
     return {};
 }
 
-QStringList nevek(std::initializer_list<const char*> n) {
-    QStringList out;
-    for (const char* s : n) out << QString::fromUtf8(s);
-    return out;
-}
-
 }  // namespace
 
 void registerManualBookingProcedures() {
@@ -113,13 +108,13 @@ void registerManualBookingProcedures() {
                              {QStringLiteral("Zaras_ID"), QStringLiteral("idoszakig")});
     db::Procedures::define(
         QStringLiteral("KéziJutKönyvelés"),
-        nevek({"@UkKod", "@ModKod", "@KtvSzam", "@EvesDij", "@Szazalek", "@Osszeg", "@TerhKezd", "@TerhVege",
-               "@SzfDat", "@Fizetheto", "@Kototte", "@JutTipus", "@EletModKod", "@JutAlap", "@JPriSorszam",
-               "@Rogzitette", "@SzerzodesSorszam", "@KovetkezoZaras"}),
+        db::utf8List({"@UkKod", "@ModKod", "@KtvSzam", "@EvesDij", "@Szazalek", "@Osszeg", "@TerhKezd",
+                      "@TerhVege", "@SzfDat", "@Fizetheto", "@Kototte", "@JutTipus", "@EletModKod",
+                      "@JutAlap", "@JPriSorszam", "@Rogzitette", "@SzerzodesSorszam", "@KovetkezoZaras"}),
         keziJutKonyveles);
     db::Procedures::define(QStringLiteral("KonyvelesSzamlara"),
-                           nevek({"@UkKod", "@Biztosito", "@Jogcim", "@Osszeg", "@Megjegyzes", "@Datum",
-                                  "@Felhasznalo", "@KovetkezoZaras"}),
+                           db::utf8List({"@UkKod", "@Biztosito", "@Jogcim", "@Osszeg", "@Megjegyzes",
+                                         "@Datum", "@Felhasznalo", "@KovetkezoZaras"}),
                            konyvelesSzamlara);
 }
 

@@ -5,16 +5,11 @@
 #include "db/dialect.h"
 #include "db/schema.h"
 #include "db/transaction.h"
+#include "db/utf8list.h"
 
 namespace kelvora::commission::checking {
 
 namespace {
-QStringList cols(std::initializer_list<const char*> defs) {
-    QStringList out;
-    for (const char* d : defs) out << QString::fromUtf8(d);
-    return out;
-}
-
 constexpr int kLegfeljebb = 500;
 }  // namespace
 
@@ -24,10 +19,10 @@ void registerBankInvoiceSchema() {
     // serve the matching until its declaration replaces them.
     Schema::addProvisionalTable(
         {QStringLiteral("D_Bankkivonat"),
-         cols({"Azon IDENTITY", "Erteknap DATE", "Osszeg DOUBLE PRECISION", "PartnerNev VARCHAR(255)",
-               "Kozlemeny VARCHAR(1000)", "Szamlaszam VARCHAR(50)", "Feldolgozva INTEGER"})});
-    Schema::addProvisionalTable(
-        {QStringLiteral("SZLA"), cols({"TELJ INTEGER", "KIEGY DATE", "BefizOsszeg DOUBLE PRECISION"})});
+         db::utf8List({"Azon IDENTITY", "Erteknap DATE", "Osszeg DOUBLE PRECISION", "PartnerNev VARCHAR(255)",
+                       "Kozlemeny VARCHAR(1000)", "Szamlaszam VARCHAR(50)", "Feldolgozva INTEGER"})});
+    Schema::addProvisionalTable({QStringLiteral("SZLA"), db::utf8List({"TELJ INTEGER", "KIEGY DATE",
+                                                                       "BefizOsszeg DOUBLE PRECISION"})});
     Schema::readsColumns(QStringLiteral("Biztosit"), {QStringLiteral("BiztKod"), QStringLiteral("BiztNeve"),
                                                       QStringLiteral("LevCim"), QStringLiteral("UGYNOKKOD")});
 }

@@ -4,19 +4,11 @@
 #include "commission/entry/receivedschema.h"
 #include "db/connection.h"
 #include "db/schema.h"
+#include "db/utf8list.h"
 
 namespace kelvora::commission::closing {
 
 namespace {
-QStringList cols(std::initializer_list<const char*> defs) {
-    QStringList out;
-    for (const char* d : defs) out << QString::fromUtf8(d);
-    return out;
-}
-QStringList names(std::initializer_list<const char*> defs) {
-    return cols(defs);
-}
-
 // One slot of a contract's three agent slots as rows of the agents view. A slot's acquisition
 // share is JUTSZAZn; its maintenance share JutSzFentn, the acquisition share when that is empty.
 // Slot 1 alone on a contract without a share takes the whole commission.
@@ -55,13 +47,13 @@ void registerClosingSchema() {
     // One row per agent share of a received commission. The agent view of the master data owns
     // the columns it reads (masterdata/agentschema.cpp); these are the rest. JuTipus is a key of
     // D_JutTipus; zaras_id the closing that made or took the row.
-    Schema::addTable(
-        {QStringLiteral("Jutalek"), cols({"JuModKod INTEGER", "JuFizheto SMALLINT", "JuKototte INTEGER",
-                                          "EletModK INTEGER", "Rögzítette INTEGER", "zaras_id INTEGER"})});
-    Schema::readsColumns(
-        QStringLiteral("Jutalek"),
-        names({"Sorszám", "JuUkKod", "JuKtvKod", "JuEvesDij", "JuSzazal", "JuOssz", "JuTerhK", "JuTerhV",
-               "JuSzfDat", "JuTipus", "JuAlap", "JPriSorszám", "JuKifDat", "szerződéssorszáma"}));
+    Schema::addTable({QStringLiteral("Jutalek"),
+                      db::utf8List({"JuModKod INTEGER", "JuFizheto SMALLINT", "JuKototte INTEGER",
+                                    "EletModK INTEGER", "Rögzítette INTEGER", "zaras_id INTEGER"})});
+    Schema::readsColumns(QStringLiteral("Jutalek"),
+                         db::utf8List({"Sorszám", "JuUkKod", "JuKtvKod", "JuEvesDij", "JuSzazal", "JuOssz",
+                                       "JuTerhK", "JuTerhV", "JuSzfDat", "JuTipus", "JuAlap", "JPriSorszám",
+                                       "JuKifDat", "szerződéssorszáma"}));
     Schema::addIndex({QStringLiteral("ix_jutalek_zaras"),
                       QStringLiteral("Jutalek"),
                       {QStringLiteral("zaras_id"), QStringLiteral("JuUkKod")}});
@@ -69,8 +61,8 @@ void registerClosingSchema() {
         {QStringLiteral("ix_jutalek_jpri"), QStringLiteral("Jutalek"), {QStringLiteral("JPriSorszám")}});
 
     // The kinds of an agent item: acquisition or continuing, not yet settled or settled.
-    Schema::addTable(
-        {QStringLiteral("D_JutTipus"), cols({"ID INTEGER NOT NULL PRIMARY KEY", "JutTipusNév VARCHAR(50)"})});
+    Schema::addTable({QStringLiteral("D_JutTipus"),
+                      db::utf8List({"ID INTEGER NOT NULL PRIMARY KEY", "JutTipusNév VARCHAR(50)"})});
     Schema::addStartingRows(QStringLiteral("D_JutTipus"), [](db::Connection& conn) {
         const char* const rows[] = {"Kötési, még nincs számfejtve", "Folytatólagos, még nincs számfejtve",
                                     "Kötési, számfejtve", "Folytatólagos, számfejtve"};
@@ -83,8 +75,8 @@ void registerClosingSchema() {
     // IdoszakTol is the day after the previous closing's end (the earliest received period day for
     // the first closing), idoszakig the advances-until date of the closing.
     Schema::addTable({QStringLiteral("D_Zaras_idoszakok"),
-                      cols({"Zaras_ID IDENTITY", "IdoszakNev VARCHAR(100)", "IdoszakTol DATE",
-                            "idoszakig DATE", "ClosedAt TIMESTAMP"})});
+                      db::utf8List({"Zaras_ID IDENTITY", "IdoszakNev VARCHAR(100)", "IdoszakTol DATE",
+                                    "idoszakig DATE", "ClosedAt TIMESTAMP"})});
     Schema::addIndex({QStringLiteral("ix_d_zaras_idoszakok_nev"),
                       QStringLiteral("D_Zaras_idoszakok"),
                       {QStringLiteral("IdoszakNev")}});
@@ -96,33 +88,34 @@ void registerClosingSchema() {
     // What the closing keeps on a contract: the closing that last distributed commission of it, and
     // the contract's own commission percentage the client-side distribution fills in.
     Schema::addTable(
-        {QStringLiteral("szerzek"), cols({"zaras_id INTEGER", "JutalékSzázalék DOUBLE PRECISION"})});
+        {QStringLiteral("szerzek"), db::utf8List({"zaras_id INTEGER", "JutalékSzázalék DOUBLE PRECISION"})});
     // What the closing reads of the contracts, their agents list and fleet lines: the contract
     // modules own these columns; the stand-ins serve a program part without them.
     Schema::addProvisionalTable(
         {QStringLiteral("szerzek"),
-         cols({"Szerződéssorszám IDENTITY", "KTVSZAM VARCHAR(50)", "KEZDET DATE", "EDIJ DOUBLE PRECISION",
-               "modozat INTEGER", "biztosit INTEGER", "UZKOTO1 INTEGER", "UZKOTO2 INTEGER", "UZKOTO3 INTEGER",
-               "JUTSZAZ1 DOUBLE PRECISION", "JUTSZAZ2 DOUBLE PRECISION", "JUTSZAZ3 DOUBLE PRECISION",
-               "JutSzFent1 DOUBLE PRECISION", "JutSzFent2 DOUBLE PRECISION", "JutSzFent3 DOUBLE PRECISION",
-               "TARTAM INTEGER", "AJSZAM VARCHAR(50)", "ELETEVFU VARCHAR(50)",
-               "Tarifaazonosito VARCHAR(50)"})});
+         db::utf8List({"Szerződéssorszám IDENTITY", "KTVSZAM VARCHAR(50)", "KEZDET DATE",
+                       "EDIJ DOUBLE PRECISION", "modozat INTEGER", "biztosit INTEGER", "UZKOTO1 INTEGER",
+                       "UZKOTO2 INTEGER", "UZKOTO3 INTEGER", "JUTSZAZ1 DOUBLE PRECISION",
+                       "JUTSZAZ2 DOUBLE PRECISION", "JUTSZAZ3 DOUBLE PRECISION",
+                       "JutSzFent1 DOUBLE PRECISION", "JutSzFent2 DOUBLE PRECISION",
+                       "JutSzFent3 DOUBLE PRECISION", "TARTAM INTEGER", "AJSZAM VARCHAR(50)",
+                       "ELETEVFU VARCHAR(50)", "Tarifaazonosito VARCHAR(50)"})});
     Schema::addProvisionalTable(
         {QStringLiteral("d_szerzuzkot"),
-         cols({"Sorszam IDENTITY", "SzerzID INTEGER NOT NULL", "UkKod INTEGER NOT NULL",
-               "UkResz DOUBLE PRECISION", "Allapot INTEGER DEFAULT 1"})});
+         db::utf8List({"Sorszam IDENTITY", "SzerzID INTEGER NOT NULL", "UkKod INTEGER NOT NULL",
+                       "UkResz DOUBLE PRECISION", "Allapot INTEGER DEFAULT 1"})});
     Schema::addProvisionalTable(
-        {QStringLiteral("d_gepj_szerz"), cols({"id INTEGER NOT NULL PRIMARY KEY", "szerz INTEGER",
-                                               "d_gepj INTEGER", "b_ktvszam VARCHAR(50)"})});
+        {QStringLiteral("d_gepj_szerz"), db::utf8List({"id INTEGER NOT NULL PRIMARY KEY", "szerz INTEGER",
+                                                       "d_gepj INTEGER", "b_ktvszam VARCHAR(50)"})});
     Schema::readsColumns(QStringLiteral("Uzkot"),
-                         names({"UKKOD", "UKJUTTAB", "UKJUTKA4", "UKJutCasco", "UKJutCascoÚj", "UKJutKöt",
-                                "UKJutKötÚj", "ÚjJutÉrv"}));
+                         db::utf8List({"UKKOD", "UKJUTTAB", "UKJUTKA4", "UKJutCasco", "UKJutCascoÚj",
+                                       "UKJutKöt", "UKJutKötÚj", "ÚjJutÉrv"}));
     Schema::readsColumns(QStringLiteral("D_FelulJutSzazalekok"),
-                         names({"UkKodKap", "UkKodAd", "Szazalek", "ErvTol", "ErvIg"}));
-    Schema::readsColumns(QStringLiteral("modozat"), names({"ModKod", "MODTIP"}));
-    Schema::readsColumns(QStringLiteral("biztosit"), names({"BiztKod", "BiztNeve"}));
-    Schema::readsColumns(QStringLiteral("D_Set"), names({"ID", "Ertek", "Megjegyzés"}));
-    Schema::readsColumns(QStringLiteral("szotar"), names({"kod", "nev"}));
+                         db::utf8List({"UkKodKap", "UkKodAd", "Szazalek", "ErvTol", "ErvIg"}));
+    Schema::readsColumns(QStringLiteral("modozat"), db::utf8List({"ModKod", "MODTIP"}));
+    Schema::readsColumns(QStringLiteral("biztosit"), db::utf8List({"BiztKod", "BiztNeve"}));
+    Schema::readsColumns(QStringLiteral("D_Set"), db::utf8List({"ID", "Ertek", "Megjegyzés"}));
+    Schema::readsColumns(QStringLiteral("szotar"), db::utf8List({"kod", "nev"}));
 
     Schema::addView(QStringLiteral("D_UzkotJutSzaz_V"), agentsView());
 }

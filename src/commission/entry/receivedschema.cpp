@@ -1,16 +1,9 @@
 #include "commission/entry/receivedschema.h"
 
 #include "db/schema.h"
+#include "db/utf8list.h"
 
 namespace kelvora::commission {
-
-namespace {
-QStringList cols(std::initializer_list<const char*> defs) {
-    QStringList out;
-    for (const char* d : defs) out << QString::fromUtf8(d);
-    return out;
-}
-}  // namespace
 
 void registerReceivedCommissionSchema() {
     using db::Schema;
@@ -18,31 +11,31 @@ void registerReceivedCommissionSchema() {
     // One row per commission received on one contract for one period, in the order a full insert
     // names the columns (Sorszám, the key, is numbered by the database). KIFIZDAT stays empty and
     // KIFIZETVE 0 until the distribution to the agents; zaras_id is the closing that took the row.
-    Schema::addTable({QStringLiteral("jutprinc"), cols({"Sorszám IDENTITY",
-                                                        "MODKOD INTEGER",
-                                                        "KTVSZAM VARCHAR(50)",
-                                                        "EVESDIJ DOUBLE PRECISION",
-                                                        "SZAZALEK DOUBLE PRECISION",
-                                                        "OSSZEG DOUBLE PRECISION",
-                                                        "TERHKEZD DATE",
-                                                        "TERHVEGE DATE",
-                                                        "SZAMFDAT DATE",
-                                                        "KOTOTTE INTEGER",
-                                                        "KIFIZETVE SMALLINT",
-                                                        "KIFIZDAT DATE",
-                                                        "BIZTOSITO INTEGER",
-                                                        "ELETMKOD VARCHAR(50)",
-                                                        "JUTTIPUS INTEGER",
-                                                        "JUTALAP DOUBLE PRECISION",
-                                                        "AJSZAM VARCHAR(50)",
-                                                        "ROGZUI INTEGER",
-                                                        "SzerződésSorszáma INTEGER",
-                                                        "Type SMALLINT",
-                                                        "JutOka INTEGER",
-                                                        "SzlasorID INTEGER",
-                                                        "B_KtvSzam VARCHAR(50)",
-                                                        "FlottaID INTEGER",
-                                                        "zaras_id INTEGER"})});
+    Schema::addTable({QStringLiteral("jutprinc"), db::utf8List({"Sorszám IDENTITY",
+                                                                "MODKOD INTEGER",
+                                                                "KTVSZAM VARCHAR(50)",
+                                                                "EVESDIJ DOUBLE PRECISION",
+                                                                "SZAZALEK DOUBLE PRECISION",
+                                                                "OSSZEG DOUBLE PRECISION",
+                                                                "TERHKEZD DATE",
+                                                                "TERHVEGE DATE",
+                                                                "SZAMFDAT DATE",
+                                                                "KOTOTTE INTEGER",
+                                                                "KIFIZETVE SMALLINT",
+                                                                "KIFIZDAT DATE",
+                                                                "BIZTOSITO INTEGER",
+                                                                "ELETMKOD VARCHAR(50)",
+                                                                "JUTTIPUS INTEGER",
+                                                                "JUTALAP DOUBLE PRECISION",
+                                                                "AJSZAM VARCHAR(50)",
+                                                                "ROGZUI INTEGER",
+                                                                "SzerződésSorszáma INTEGER",
+                                                                "Type SMALLINT",
+                                                                "JutOka INTEGER",
+                                                                "SzlasorID INTEGER",
+                                                                "B_KtvSzam VARCHAR(50)",
+                                                                "FlottaID INTEGER",
+                                                                "zaras_id INTEGER"})});
     // A contract's rows newest first, its latest period end and its sum received all walk this.
     Schema::addIndex({QStringLiteral("ix_jutprinc_szerzodes"),
                       QStringLiteral("jutprinc"),
@@ -50,10 +43,11 @@ void registerReceivedCommissionSchema() {
 
     // One row per entry on an agent's current account. Jogcím "2" a commission payout, "3" a manual
     // booking (both booked by FolyószalKönyvelés), "0" and "1" entries of the closing.
-    Schema::addTable({QStringLiteral("ÜKFolyószla"),
-                      cols({"Sorszám IDENTITY", "ÜkKódja INTEGER", "Biztosító INTEGER", "Jogcím VARCHAR(10)",
-                            "Összeg DOUBLE PRECISION", "Tipus VARCHAR(100)", "Megjegyzés VARCHAR(255)",
-                            "Rögzítve TIMESTAMP", "UtolsóMódosító VARCHAR(100)", "zaras_id INTEGER"})});
+    Schema::addTable(
+        {QStringLiteral("ÜKFolyószla"),
+         db::utf8List({"Sorszám IDENTITY", "ÜkKódja INTEGER", "Biztosító INTEGER", "Jogcím VARCHAR(10)",
+                       "Összeg DOUBLE PRECISION", "Tipus VARCHAR(100)", "Megjegyzés VARCHAR(255)",
+                       "Rögzítve TIMESTAMP", "UtolsóMódosító VARCHAR(100)", "zaras_id INTEGER"})});
     Schema::addIndex({QStringLiteral("ix_ukfolyoszla_uk_tipus"),
                       QStringLiteral("ÜKFolyószla"),
                       {QStringLiteral("ÜkKódja"), QStringLiteral("Tipus"), QStringLiteral("Sorszám")}});

@@ -3,6 +3,7 @@
 #include "common/procedures/pickerschema.h"
 #include "db/connection.h"
 #include "db/schema.h"
+#include "db/utf8list.h"
 
 namespace kelvora {
 
@@ -10,11 +11,6 @@ namespace {
 // Copy numbers a new database starts with; the invoice print repeats the header once per copy.
 constexpr int kSzamokSzama = 100;
 
-QStringList cols(std::initializer_list<const char*> defs) {
-    QStringList out;
-    for (const char* d : defs) out << QString::fromUtf8(d);
-    return out;
-}
 }  // namespace
 
 void registerInvoicingSchema() {
@@ -22,50 +18,52 @@ void registerInvoicingSchema() {
     using db::Schema;
 
     // Number blocks: the last number issued per year (text) and block (0 invoices, 1 cancellations).
-    Schema::addTable({QStringLiteral("SZLATOMB"),
-                      cols({"EV VARCHAR(4) NOT NULL", "SZLATOMB INTEGER NOT NULL", "SZLASZAM INTEGER"})});
+    Schema::addTable(
+        {QStringLiteral("SZLATOMB"),
+         db::utf8List({"EV VARCHAR(4) NOT NULL", "SZLATOMB INTEGER NOT NULL", "SZLASZAM INTEGER"})});
     Schema::addIndex({QStringLiteral("ux_szlatomb_ev_tomb"),
                       QStringLiteral("SZLATOMB"),
                       {QStringLiteral("EV"), QStringLiteral("SZLATOMB")},
                       false,
                       true});
 
-    Schema::addTable({QStringLiteral("SZLA"), cols({"AZON INTEGER NOT NULL PRIMARY KEY",
-                                                    "SZLATIP INTEGER",
-                                                    "SZLASZAM VARCHAR(30)",
-                                                    "szlatomb INTEGER",
-                                                    "GEP VARCHAR(10)",
-                                                    "PARTNER INTEGER",
-                                                    "PNEV VARCHAR(255)",
-                                                    "PCIM TEXT",
-                                                    "BANKSZLA INTEGER",
-                                                    "FIZMOD INTEGER",
-                                                    "SZKELT DATE",
-                                                    "SZTELJ DATE",
-                                                    "FIZHAT DATE",
-                                                    "VALUTA INTEGER",
-                                                    "ARFOLYAM DOUBLE PRECISION",
-                                                    "NERT DOUBLE PRECISION",
-                                                    "AFA DOUBLE PRECISION",
-                                                    "BERT DOUBLE PRECISION",
-                                                    "STATUSZ INTEGER",
-                                                    "MEGJ TEXT",
-                                                    "MELL TEXT",
-                                                    "Folyamatos INTEGER",
-                                                    "Egyenleg DOUBLE PRECISION"})});
+    Schema::addTable({QStringLiteral("SZLA"), db::utf8List({"AZON INTEGER NOT NULL PRIMARY KEY",
+                                                            "SZLATIP INTEGER",
+                                                            "SZLASZAM VARCHAR(30)",
+                                                            "szlatomb INTEGER",
+                                                            "GEP VARCHAR(10)",
+                                                            "PARTNER INTEGER",
+                                                            "PNEV VARCHAR(255)",
+                                                            "PCIM TEXT",
+                                                            "BANKSZLA INTEGER",
+                                                            "FIZMOD INTEGER",
+                                                            "SZKELT DATE",
+                                                            "SZTELJ DATE",
+                                                            "FIZHAT DATE",
+                                                            "VALUTA INTEGER",
+                                                            "ARFOLYAM DOUBLE PRECISION",
+                                                            "NERT DOUBLE PRECISION",
+                                                            "AFA DOUBLE PRECISION",
+                                                            "BERT DOUBLE PRECISION",
+                                                            "STATUSZ INTEGER",
+                                                            "MEGJ TEXT",
+                                                            "MELL TEXT",
+                                                            "Folyamatos INTEGER",
+                                                            "Egyenleg DOUBLE PRECISION"})});
 
     Schema::addTable(
         {QStringLiteral("SZLASOR"),
-         cols({"AZON INTEGER NOT NULL PRIMARY KEY", "SZLA INTEGER", "TETELSZAM INTEGER", "MEGN TEXT",
-               "ME INTEGER", "MENNY DOUBLE PRECISION", "AR DOUBLE PRECISION", "AFA INTEGER",
-               "NERT DOUBLE PRECISION", "AERT DOUBLE PRECISION", "BERT DOUBLE PRECISION",
-               "ALAPNERT DOUBLE PRECISION", "ALAPAERT DOUBLE PRECISION", "VTSZ VARCHAR(50)", "CIKKSZ INTEGER",
-               "SZS_DIJELOLEG INTEGER", "SZERZ_SZLA INTEGER", "SZERZID INTEGER", "ugyint_tetel INTEGER"})});
+         db::utf8List({"AZON INTEGER NOT NULL PRIMARY KEY", "SZLA INTEGER", "TETELSZAM INTEGER", "MEGN TEXT",
+                       "ME INTEGER", "MENNY DOUBLE PRECISION", "AR DOUBLE PRECISION", "AFA INTEGER",
+                       "NERT DOUBLE PRECISION", "AERT DOUBLE PRECISION", "BERT DOUBLE PRECISION",
+                       "ALAPNERT DOUBLE PRECISION", "ALAPAERT DOUBLE PRECISION", "VTSZ VARCHAR(50)",
+                       "CIKKSZ INTEGER", "SZS_DIJELOLEG INTEGER", "SZERZ_SZLA INTEGER", "SZERZID INTEGER",
+                       "ugyint_tetel INTEGER"})});
     Schema::addIndex(
         {QStringLiteral("ix_szlasor_szla"), QStringLiteral("SZLASOR"), {QStringLiteral("SZLA")}});
 
     // Consecutive whole numbers 1, 2, 3 ...: the copy numbers of the invoice print.
-    Schema::addTable({QStringLiteral("D_SZAMOK"), cols({"SZAM INTEGER NOT NULL PRIMARY KEY"})});
+    Schema::addTable({QStringLiteral("D_SZAMOK"), db::utf8List({"SZAM INTEGER NOT NULL PRIMARY KEY"})});
     Schema::addStartingRows(QStringLiteral("D_SZAMOK"), [](db::Connection& conn) {
         if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM D_SZAMOK")).toInt() > 0) return;
         for (int i = 1; i <= kSzamokSzama; ++i)
@@ -73,35 +71,37 @@ void registerInvoicingSchema() {
     });
 
     // The company row and its bank accounts.
-    Schema::addTable(
-        {QStringLiteral("CEG"), cols({"KEZDO INTEGER", "SZLPLD INTEGER", "VALUTA INTEGER", "PNZ VARCHAR(20)",
-                                      "NEV VARCHAR(255)", "IRSZ VARCHAR(10)", "VAROS VARCHAR(100)",
-                                      "CIM VARCHAR(255)", "ADOSZAM VARCHAR(30)", "EUADOSZAM VARCHAR(30)"})});
-    Schema::addTable({QStringLiteral("bankszla"),
-                      cols({"AZON INTEGER NOT NULL PRIMARY KEY", "BANK INTEGER", "BSZLASZ VARCHAR(50)"})});
+    Schema::addTable({QStringLiteral("CEG"),
+                      db::utf8List({"KEZDO INTEGER", "SZLPLD INTEGER", "VALUTA INTEGER", "PNZ VARCHAR(20)",
+                                    "NEV VARCHAR(255)", "IRSZ VARCHAR(10)", "VAROS VARCHAR(100)",
+                                    "CIM VARCHAR(255)", "ADOSZAM VARCHAR(30)", "EUADOSZAM VARCHAR(30)"})});
+    Schema::addTable({QStringLiteral("bankszla"), db::utf8List({"AZON INTEGER NOT NULL PRIMARY KEY",
+                                                                "BANK INTEGER", "BSZLASZ VARCHAR(50)"})});
 
     // The code table is keyed by AZON wherever invoices refer to it.
     Schema::readsColumns(QStringLiteral("szotar"), {QStringLiteral("AZON")});
     Schema::addIndex({QStringLiteral("ix_szotar_azon"), QStringLiteral("szotar"), {QStringLiteral("AZON")}});
 
     // What an invoice line can invoice, and where its print texts come from.
-    Schema::addTable({QStringLiteral("biztosit"),
-                      cols({"BiztNeve VARCHAR(255)", "ADOSZAM VARCHAR(30)", "EUADOSZAM VARCHAR(30)"})});
+    Schema::addTable(
+        {QStringLiteral("biztosit"),
+         db::utf8List({"BiztNeve VARCHAR(255)", "ADOSZAM VARCHAR(30)", "EUADOSZAM VARCHAR(30)"})});
     Schema::readsColumns(QStringLiteral("biztosit"), {QStringLiteral("BiztKod")});
-    Schema::addProvisionalTable({QStringLiteral("szerzek"), cols({"MODOZAT INTEGER", "BIZTOSIT INTEGER"})});
+    Schema::addProvisionalTable(
+        {QStringLiteral("szerzek"), db::utf8List({"MODOZAT INTEGER", "BIZTOSIT INTEGER"})});
     Schema::readsColumns(QStringLiteral("szerzek"), {QStringLiteral("Szerződéssorszám"),
                                                      QStringLiteral("RENDSZAM"), QStringLiteral("KTVSZAM")});
     Schema::readsColumns(QStringLiteral("modozat"), {QStringLiteral("ModKod"), QStringLiteral("ModNeve")});
-    Schema::addTable(
-        {QStringLiteral("d_dijeloiras"), cols({"DE_ID INTEGER", "DE_TIPUS INTEGER", "DE_SZLA INTEGER",
-                                               "DE_SZERZID INTEGER", "DE_KEZD DATE", "DE_VEG DATE"})});
-    Schema::addProvisionalTable(
-        {QStringLiteral("D_SZERZ_SZLAK"), cols({"ID INTEGER", "SZERZID INTEGER", "SZLASZAM VARCHAR(30)",
-                                                "IDOSZAKTOL DATE", "IDOSZAKIG DATE"})});
-    Schema::addTable(
-        {QStringLiteral("d_befizetesek"),
-         cols({"id INTEGER", "csekkazon VARCHAR(30)", "Biztosito VARCHAR(255)", "modozat VARCHAR(255)",
-               "rendszam VARCHAR(20)", "ajanlatszam VARCHAR(50)", "ktvszam VARCHAR(50)"})});
+    Schema::addTable({QStringLiteral("d_dijeloiras"),
+                      db::utf8List({"DE_ID INTEGER", "DE_TIPUS INTEGER", "DE_SZLA INTEGER",
+                                    "DE_SZERZID INTEGER", "DE_KEZD DATE", "DE_VEG DATE"})});
+    Schema::addProvisionalTable({QStringLiteral("D_SZERZ_SZLAK"),
+                                 db::utf8List({"ID INTEGER", "SZERZID INTEGER", "SZLASZAM VARCHAR(30)",
+                                               "IDOSZAKTOL DATE", "IDOSZAKIG DATE"})});
+    Schema::addTable({QStringLiteral("d_befizetesek"),
+                      db::utf8List({"id INTEGER", "csekkazon VARCHAR(30)", "Biztosito VARCHAR(255)",
+                                    "modozat VARCHAR(255)", "rendszam VARCHAR(20)", "ajanlatszam VARCHAR(50)",
+                                    "ktvszam VARCHAR(50)"})});
 }
 
 }  // namespace kelvora

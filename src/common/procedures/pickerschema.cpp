@@ -2,16 +2,11 @@
 
 #include "common/procedures/comboschema.h"
 #include "db/schema.h"
+#include "db/utf8list.h"
 
 namespace kelvora {
 
 namespace {
-QStringList cols(std::initializer_list<const char*> defs) {
-    QStringList out;
-    for (const char* d : defs) out << QString::fromUtf8(d);
-    return out;
-}
-
 void foldedIndex(const char* name, const char* table, const char* column) {
     db::Schema::addIndex(
         {QString::fromUtf8(name), QString::fromUtf8(table), {QString::fromUtf8(column)}, true});
@@ -29,10 +24,10 @@ void registerPickerSchema() {
     // Clients: what the client pickers list and the own-data restriction tests.
     Schema::addTable(
         {QStringLiteral("Ugyfel"),
-         cols({"UGKOD INTEGER NOT NULL PRIMARY KEY", "UGNEV VARCHAR(255)", "torolt SMALLINT DEFAULT 0",
-               "UGISZAM VARCHAR(10)", "UGVAROS VARCHAR(100)", "UGUTCA VARCHAR(255)", "UGSZDAT DATE",
-               "MegbízásiMegszűnt DATE", "UGUZKOT INTEGER", "UGUZKOT2 INTEGER", "UGUZKOT3 INTEGER",
-               "UGBANKSZAM VARCHAR(50)"})});
+         db::utf8List({"UGKOD INTEGER NOT NULL PRIMARY KEY", "UGNEV VARCHAR(255)",
+                       "torolt SMALLINT DEFAULT 0", "UGISZAM VARCHAR(10)", "UGVAROS VARCHAR(100)",
+                       "UGUTCA VARCHAR(255)", "UGSZDAT DATE", "MegbízásiMegszűnt DATE", "UGUZKOT INTEGER",
+                       "UGUZKOT2 INTEGER", "UGUZKOT3 INTEGER", "UGBANKSZAM VARCHAR(50)"})});
     // An older database may hold the deleted flag as a plain INTEGER without its default.
     Schema::mendColumnType(QStringLiteral("Ugyfel"), QStringLiteral("torolt"));
     // The name search walks the folded name; the similar-name search the SOUNDEX code of the name
@@ -51,43 +46,44 @@ void registerPickerSchema() {
     plainIndex("ix_ugyfel_uzkot2", "Ugyfel", {QStringLiteral("UGUZKOT2")});
     plainIndex("ix_ugyfel_uzkot3", "Ugyfel", {QStringLiteral("UGUZKOT3")});
 
-    Schema::addTable(
-        {QStringLiteral("D_UgyfelUzkot"), cols({"UgyfelID INTEGER NOT NULL", "UkKod INTEGER NOT NULL"})});
+    Schema::addTable({QStringLiteral("D_UgyfelUzkot"),
+                      db::utf8List({"UgyfelID INTEGER NOT NULL", "UkKod INTEGER NOT NULL"})});
     plainIndex("ix_d_ugyfeluzkot_ugyfel", "D_UgyfelUzkot",
                {QStringLiteral("UgyfelID"), QStringLiteral("UkKod")});
     plainIndex("ix_d_ugyfeluzkot_ukkod", "D_UgyfelUzkot", {QStringLiteral("UkKod")});
 
     // Agents.
     Schema::addTable(
-        {QStringLiteral("Uzkot"), cols({"UKKOD INTEGER NOT NULL PRIMARY KEY", "ÜkKódRégi VARCHAR(50)",
-                                        "UKNEV VARCHAR(255)", "UKKILEP DATE"})});
+        {QStringLiteral("Uzkot"), db::utf8List({"UKKOD INTEGER NOT NULL PRIMARY KEY", "ÜkKódRégi VARCHAR(50)",
+                                                "UKNEV VARCHAR(255)", "UKKILEP DATE"})});
     foldedIndex("ix_uzkot_uknev_fold", "Uzkot", "UKNEV");
     foldedIndex("ix_uzkot_kodregi_fold", "Uzkot", "ÜkKódRégi");
-    Schema::addTable({QStringLiteral("D_FelulJutSzazalekok"), cols({"UkKodKap INTEGER", "UkKodAd INTEGER"})});
+    Schema::addTable(
+        {QStringLiteral("D_FelulJutSzazalekok"), db::utf8List({"UkKodKap INTEGER", "UkKodAd INTEGER"})});
     plainIndex("ix_d_feluljutszazalekok_kap", "D_FelulJutSzazalekok",
                {QStringLiteral("UkKodKap"), QStringLiteral("UkKodAd")});
 
     // Contracts: the fields the policy-number search looks in, and what its rows show.
-    Schema::addProvisionalTable({QStringLiteral("Szerzek"), cols({"Szerződéssorszám INTEGER",
-                                                                  "KTVSZAM VARCHAR(50)",
-                                                                  "AJSZAM VARCHAR(50)",
-                                                                  "EDCsekk VARCHAR(50)",
-                                                                  "RENDSZAM VARCHAR(20)",
-                                                                  "LízingAzonosító VARCHAR(50)",
-                                                                  "Alvázszám VARCHAR(50)",
-                                                                  "FájlAzonosító VARCHAR(255)",
-                                                                  "NyugtaSzam VARCHAR(50)",
-                                                                  "Tarifaazonosito VARCHAR(50)",
-                                                                  "MODOZAT INTEGER",
-                                                                  "SZERZODO INTEGER",
-                                                                  "BIZTOTT INTEGER",
-                                                                  "UZKOTO1 INTEGER",
-                                                                  "UZKOTO2 INTEGER",
-                                                                  "UZKOTO3 INTEGER",
-                                                                  "KEZDET DATE",
-                                                                  "storno DATE",
-                                                                  "flotta SMALLINT",
-                                                                  "ROGZUI INTEGER"})});
+    Schema::addProvisionalTable({QStringLiteral("Szerzek"), db::utf8List({"Szerződéssorszám INTEGER",
+                                                                          "KTVSZAM VARCHAR(50)",
+                                                                          "AJSZAM VARCHAR(50)",
+                                                                          "EDCsekk VARCHAR(50)",
+                                                                          "RENDSZAM VARCHAR(20)",
+                                                                          "LízingAzonosító VARCHAR(50)",
+                                                                          "Alvázszám VARCHAR(50)",
+                                                                          "FájlAzonosító VARCHAR(255)",
+                                                                          "NyugtaSzam VARCHAR(50)",
+                                                                          "Tarifaazonosito VARCHAR(50)",
+                                                                          "MODOZAT INTEGER",
+                                                                          "SZERZODO INTEGER",
+                                                                          "BIZTOTT INTEGER",
+                                                                          "UZKOTO1 INTEGER",
+                                                                          "UZKOTO2 INTEGER",
+                                                                          "UZKOTO3 INTEGER",
+                                                                          "KEZDET DATE",
+                                                                          "storno DATE",
+                                                                          "flotta SMALLINT",
+                                                                          "ROGZUI INTEGER"})});
     plainIndex("ix_szerzek_sorszam", "Szerzek", {QStringLiteral("Szerződéssorszám")});
     foldedIndex("ix_szerzek_ktvszam", "Szerzek", "KTVSZAM");
     foldedIndex("ix_szerzek_ajszam", "Szerzek", "AJSZAM");
@@ -105,20 +101,22 @@ void registerPickerSchema() {
     plainIndex("ix_szerzek_uzkoto2", "Szerzek", {QStringLiteral("UZKOTO2")});
     plainIndex("ix_szerzek_uzkoto3", "Szerzek", {QStringLiteral("UZKOTO3")});
 
-    Schema::addProvisionalTable({QStringLiteral("D_SzerzUzkot"), cols({"SzerzID INTEGER", "UkKod INTEGER"})});
+    Schema::addProvisionalTable(
+        {QStringLiteral("D_SzerzUzkot"), db::utf8List({"SzerzID INTEGER", "UkKod INTEGER"})});
     plainIndex("ix_d_szerzuzkot_szerz", "D_SzerzUzkot", {QStringLiteral("SzerzID"), QStringLiteral("UkKod")});
     plainIndex("ix_d_szerzuzkot_ukkod", "D_SzerzUzkot", {QStringLiteral("UkKod")});
 
     // Fleet lines of fleet contracts and their vehicles.
-    Schema::addProvisionalTable({QStringLiteral("d_gepj_szerz"),
-                                 cols({"id INTEGER", "szerz INTEGER", "d_gepj INTEGER", "kezdet DATE",
-                                       "storno DATE", "lizingazon VARCHAR(50)", "b_ktvszam VARCHAR(50)"})});
+    Schema::addProvisionalTable(
+        {QStringLiteral("d_gepj_szerz"),
+         db::utf8List({"id INTEGER", "szerz INTEGER", "d_gepj INTEGER", "kezdet DATE", "storno DATE",
+                       "lizingazon VARCHAR(50)", "b_ktvszam VARCHAR(50)"})});
     plainIndex("ix_d_gepj_szerz_szerz", "d_gepj_szerz", {QStringLiteral("szerz")});
     plainIndex("ix_d_gepj_szerz_gepj", "d_gepj_szerz", {QStringLiteral("d_gepj")});
     foldedIndex("ix_d_gepj_szerz_ktvszam", "d_gepj_szerz", "b_ktvszam");
     foldedIndex("ix_d_gepj_szerz_lizing", "d_gepj_szerz", "lizingazon");
-    Schema::addTable(
-        {QStringLiteral("d_gepj"), cols({"id INTEGER", "rendszam VARCHAR(20)", "alvazszam VARCHAR(50)"})});
+    Schema::addTable({QStringLiteral("d_gepj"),
+                      db::utf8List({"id INTEGER", "rendszam VARCHAR(20)", "alvazszam VARCHAR(50)"})});
     plainIndex("ix_d_gepj_id", "d_gepj", {QStringLiteral("id")});
     foldedIndex("ix_d_gepj_rendszam", "d_gepj", "rendszam");
     foldedIndex("ix_d_gepj_alvaz", "d_gepj", "alvazszam");
