@@ -8,8 +8,8 @@
 
 namespace kelvora::db {
 
-void executeForKeys(Connection& conn, const QString& sql, const QString& column,
-                    const QVector<qint64>& keys) {
+int executeForKeys(Connection& conn, const QString& sql, const QString& column, const QVector<qint64>& keys) {
+    int changed = 0;
     const bool server = conn.backend() == Backend::PostgreSQL;
     const int chunk = server ? 10000 : 400;
     for (int at = 0; at < keys.size(); at += chunk) {
@@ -21,7 +21,8 @@ void executeForKeys(Connection& conn, const QString& sql, const QString& column,
                 array += QString::number(keys[at + i]);
             }
             array += QLatin1Char('}');
-            conn.execute(sql.arg(QStringLiteral("%1 = ANY(CAST(? AS BIGINT[]))").arg(column)), {array});
+            changed +=
+                conn.execute(sql.arg(QStringLiteral("%1 = ANY(CAST(? AS BIGINT[]))").arg(column)), {array});
             continue;
         }
         QStringList marks;
@@ -30,8 +31,10 @@ void executeForKeys(Connection& conn, const QString& sql, const QString& column,
             marks << QStringLiteral("?");
             values << keys[at + i];
         }
-        conn.execute(sql.arg(QStringLiteral("%1 IN (%2)").arg(column, marks.join(QLatin1Char(',')))), values);
+        changed += conn.execute(
+            sql.arg(QStringLiteral("%1 IN (%2)").arg(column, marks.join(QLatin1Char(',')))), values);
     }
+    return changed;
 }
 
 }  // namespace kelvora::db

@@ -9,7 +9,8 @@ class Connection;
 
 // Runs `sql` for every one of `keys` (whole numbers) in as few statements as the backend takes
 // well: its "%1" becomes the condition that `column` holds one of a chunk's keys, on PostgreSQL
-// one array of up to 10,000 keys, on the embedded database a list of up to 400 values.
-void executeForKeys(Connection& conn, const QString& sql, const QString& column, const QVector<qint64>& keys);
+// one array of up to 10,000 keys, on the embedded database a list of up to 400 values. Gives the
+// number of rows the statements changed.
+int executeForKeys(Connection& conn, const QString& sql, const QString& column, const QVector<qint64>& keys);
 
 }  // namespace kelvora::db

@@ -2,6 +2,7 @@
 
 #include "common/rules/legacy.h"
 #include "db/connection.h"
+#include "db/keylist.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 
@@ -139,22 +140,10 @@ bool setItemBinding(db::Connection& conn, int id) {
 }
 
 int setListedItemsBinding(db::Connection& conn, const QVector<int>& ids) {
-    constexpr int kChunk = 500;
-    int changed = 0;
     db::Transaction t(conn);
-    for (int from = 0; from < ids.size(); from += kChunk) {
-        QStringList marks;
-        QVariantList values;
-        for (int i = from; i < ids.size() && i < from + kChunk; ++i) {
-            marks << QStringLiteral("?");
-            values << ids.at(i);
-        }
-        changed +=
-            conn.execute(QStringLiteral("UPDATE D_BiztJutalek SET juttipus = '1' WHERE juttipus = '2' AND "
-                                        "id IN (") +
-                             marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                         values);
-    }
+    const int changed = db::executeForKeys(
+        conn, QStringLiteral("UPDATE D_BiztJutalek SET juttipus = '1' WHERE juttipus = '2' AND %1"),
+        QStringLiteral("id"), QVector<qint64>(ids.begin(), ids.end()));
     t.commit();
     return changed;
 }
