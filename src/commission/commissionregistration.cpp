@@ -7,15 +7,18 @@
 #include "commission/checking/bankinvoice.h"
 #include "commission/checking/bankinvoicewindow.h"
 #include "commission/checking/checkwindow.h"
+#include "commission/checking/complaintreport.h"
 #include "commission/checking/contractcheck.h"
 #include "commission/checking/contractcheckwindow.h"
 #include "commission/checking/historyschema.h"
 #include "commission/closing/closingregistration.h"
+#include "commission/closing/closingreports.h"
 #include "commission/closing/commissionlists.h"
 #include "commission/closing/statementspanel.h"
 #include "commission/commissionschema.h"
 #include "commission/import/europaload.h"
 #include "commission/import/itemdeletion.h"
+#include "commission/import/missingpoliciesreport.h"
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementwindow.h"
 #include "commission/structures/bindingreviewwindow.h"
@@ -25,8 +28,20 @@
 
 namespace kelvora::commission {
 
+void registerCommissionReports() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    closing::registerStatementReportProcedures();
+    closing::registerCommissionListReports();
+    closing::registerStatementReports();
+    checking::registerComplaintReport();
+    import::registerMissingPoliciesReports();
+}
+
 void registerCommission() {
     registerCommissionSchema();
+    registerCommissionReports();
     closing::registerClosing();
     import::registerEuropaLoad();
     booking::registerManualBookingProcedures();

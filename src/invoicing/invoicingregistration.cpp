@@ -3,6 +3,7 @@
 #include "common/rules/rights.h"
 #include "invoicing/codetablewindow.h"
 #include "invoicing/companywindow.h"
+#include "invoicing/invoicereports.h"
 #include "invoicing/invoicingschema.h"
 
 namespace kelvora::invoicing {
@@ -11,6 +12,7 @@ void registerInvoicing() {
     registerCodeTableAndCompanySchema();
     registerCodeTableWindow();
     registerCompanyWindow();
+    registerInvoiceReports();
     // the menu entries "&Szótártörzs" and "&Cég adatok"
     jogKodokRegisztral({QStringLiteral("51"), QStringLiteral("52")});
 }

@@ -18,8 +18,10 @@ const QList<HoldingsRange>& holdingsRanges() {
     return ranges;
 }
 
-QVariantList holdingsArguments(const ReportRequest& w, bool dateTexts, bool withAnniversary,
-                               const QDate& today) {
+namespace {
+
+template <typename Fields>
+QVariantList argumentsOf(const Fields& w, bool dateTexts, bool withAnniversary, const QDate& today) {
     QVariantList a;
     auto picked = [&](const char* field) {
         const int v = w.choice(QString::fromUtf8(field));
@@ -49,6 +51,29 @@ QVariantList holdingsArguments(const ReportRequest& w, bool dateTexts, bool with
     else
         a << QVariant() << QVariant() << QVariant();  // positions 27 to 29 unset: no anniversary range
     return a;
+}
+
+}  // namespace
+
+QVariantList holdingsArguments(const ReportRequest& window, bool dateTexts, bool withAnniversary,
+                               const QDate& today) {
+    return argumentsOf(window, dateTexts, withAnniversary, today);
+}
+
+QVariantList holdingsArguments(const ReportParameters& fields, bool dateTexts, bool withAnniversary,
+                               const QDate& today) {
+    return argumentsOf(fields, dateTexts, withAnniversary, today);
+}
+
+QStringList holdingsFields(bool withAnniversary) {
+    QStringList out = {QStringLiteral("ÜK1"), QStringLiteral("BiztositoCB"), QStringLiteral("ModozatCB"),
+                       QStringLiteral("optEgyszerid"), QStringLiteral("chkCsakElo")};
+    const auto& ranges = holdingsRanges();
+    for (int i = 0; i < ranges.size(); ++i)
+        if (withAnniversary || i < 7)
+            out << QString::fromUtf8(ranges[i].check) << QString::fromUtf8(ranges[i].from)
+                << QString::fromUtf8(ranges[i].to);
+    return out;
 }
 
 }  // namespace kelvora::reports

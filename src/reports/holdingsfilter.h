@@ -2,6 +2,7 @@
 
 // The filters of the holdings list window as the holdings procedures take them, by position.
 
+#include "reports/reportparameters.h"
 #include "reports/reportrequest.h"
 
 #include <QDate>
@@ -27,5 +28,9 @@ const QList<HoldingsRange>& holdingsRanges();
 // positions 27 to 29 are null.
 QVariantList holdingsArguments(const ReportRequest& window, bool dateTexts, bool withAnniversary,
                                const QDate& today = QDate::currentDate());
+QVariantList holdingsArguments(const ReportParameters& fields, bool dateTexts, bool withAnniversary,
+                               const QDate& today = QDate::currentDate());
+// The names of the fields holdingsArguments reads.
+QStringList holdingsFields(bool withAnniversary);
 
 }  // namespace kelvora::reports

@@ -15,7 +15,7 @@ namespace kelvora::reports {
 LoadedReport loadInvoice(db::Connection& conn) {
     Munkamenet& m = munkamenet();
     LoadedReport out;
-    out.work.code = 10000;
+    out.work.code = kInvoiceCode;
     out.work.fileName = kInvoiceReport;
     int step = 1;
     try {

@@ -17,6 +17,7 @@ class Connection;
 namespace kelvora::reports {
 
 inline const QString kInvoiceReport = QStringLiteral("crepinvoice");
+inline constexpr int kInvoiceCode = 10000;
 
 // The invoice report of the invoices the session names (SzamlaErtek4, SzamlaSzuroSzoveg,
 // SzamlaPeldany, SzamlaSzoveg2). Throws InvoicePrintError with the stage reached.

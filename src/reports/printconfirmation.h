@@ -16,14 +16,9 @@ namespace kelvora::reports {
 
 inline const QString kPrintQuestion = QStringLiteral("Sikeres volt a nyomtatás?");
 
-enum class Confirmation {
-    None,    // the code records nothing
-    Ask,     // asks the question; records on Yes
-    Silent,  // records without asking (code 22)
-};
-// Codes 4, 6, 16, 21 ask; 7 asks while the proposal list window shows the proposals not yet handed
-// over (its `cmbIdoszak` at index 0, or no such window); 22 records without asking.
-Confirmation confirmationFor(const ReportRequest& request);
+// What the registration of the request's code asks for after a good print (None when it records
+// nothing). `reads` as for loadReport.
+Confirmation confirmationFor(const ReportRequest& request, QSet<QString>* reads = nullptr);
 
 // The state of contracts waiting for hand-over: 1 when installation setting 3 is 0, otherwise the
 // code of the current user.
@@ -34,9 +29,10 @@ struct PaperworkResult {
     QString onlineIssue;  // why online offers could not be marked (empty when they were, or none)
 };
 
-// Records the states for the report that was printed (its code, caller fields and rows). The main
-// database's changes are one transaction; the online offers of code 7 are marked on `online`
-// afterwards (nullptr or a closed connection: not marked, and the result says so).
+// Records the states for the report that was printed, as its code's registration does it (from the
+// caller fields and the printed rows). The main database's changes are one transaction; online
+// offers the recording names are marked on `online` afterwards (nullptr or a closed connection: not marked,
+// and the result says so).
 PaperworkResult recordPaperwork(db::Connection& conn, db::Connection* online, const LoadedReport& printed,
                                 const ReportRequest& request);
 

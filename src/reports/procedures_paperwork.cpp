@@ -139,7 +139,6 @@ void registerPaperworkReportProcedures() {
 }
 
 void registerReportProcedures() {
-    registerCommissionReportProcedures();
     registerHoldingsReportProcedures();
     registerListReportProcedures();
     registerPaperworkReportProcedures();

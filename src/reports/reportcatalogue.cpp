@@ -6,8 +6,6 @@
 #include "db/connection.h"
 #include "db/paths.h"
 #include "db/procedures.h"
-#include "reports/invoiceprinting.h"
-#include "reports/reportcases.h"
 
 #include <QDir>
 
@@ -17,10 +15,6 @@ namespace {
 
 QString installationKey() {
     return munkamenet().CegKulcs.trimmed();
-}
-
-bool agentChosen(const ReportRequest& r, const QString& field) {
-    return legacy::val(r.text(field)) != 0;
 }
 
 // The company header formulas: the texts set on the formulas of these names, letter case ignored.
@@ -45,10 +39,6 @@ void companyHeaderFormulas(const ReportDefinition& def, ReportData& data) {
             if (f.name.toUpper() == v.first) data.setFormula(f.name, v.second);
 }
 
-bool appliesFormulas(int code) {
-    return code < 500 || (code >= 513 && code <= 515) || code == 517;
-}
-
 }  // namespace
 
 bool isInstallation(const QString& key) {
@@ -63,112 +53,7 @@ QMap<QString, QVariant> companyRow(db::Connection& conn) {
     return out;
 }
 
-QString reportFileName(int code, const ReportRequest& r) {
-    auto jutLista = [] {
-        QString name = QStringLiteral("CRepJutLista");
-        if (isInstallation(QStringLiteral("Quenbarr")))
-            name = QStringLiteral("CRepJutListaFeulReszletezovel");
-        if (isInstallation(QStringLiteral("HARMULEK"))) name = QStringLiteral("CRepJutListaHARMULEK");
-        return name;
-    };
-    switch (code) {
-        case 1:
-        case 15:
-        case 514:
-        case 515:
-            return jutLista();
-        case 19:
-            return QStringLiteral("CRepJutLista");
-        case 2:
-        case 18:
-        case 20:
-            return QStringLiteral("CRepJutListaMKer");
-        case 3:
-        case 12:
-            return agentChosen(r, QStringLiteral("ÜK1")) ? QStringLiteral("Állománylista")
-                                                         : QStringLiteral("Állománylista2");
-        case 4:
-            return QStringLiteral("CRepÖrökítések");
-        case 5:
-            return QStringLiteral("CRepJutListBizt");
-        case 6:
-            return QStringLiteral("CRepNyomtKiad");
-        case 7:
-        case 22:
-            return QStringLiteral("CRepAjTov");
-        case 8:
-            return QStringLiteral("UgyfListUzkotBont");
-        case 9:
-            return r.choice(QStringLiteral("cmbCsoportositas")) != 0
-                       ? QStringLiteral("JutalekNelkuliSzerzekUzkot")
-                       : QStringLiteral("JutalekNelkuliSzerzekBizt");
-        case 10:
-            return QStringLiteral("CRepKapottEsKifizJut");
-        case 11:
-            return QStringLiteral("CRepKapottEsKifizJutIdoszak");
-        case 13:
-            return QStringLiteral("UgyfelAllomanylista");
-        case 14:
-            return QStringLiteral("CRepNyomtatvanylista");
-        case 16:
-            return QStringLiteral("EDCsekk");
-        case 17:
-            return QStringLiteral("CRepBriselElsoLevel");
-        case 21:
-            return QStringLiteral("CRepIntervencio");
-        case 23:
-            return QStringLiteral("CRepDijUtalas");
-        case 24:
-            return QStringLiteral("CRepRogzitett");
-        case 25:
-            return QStringLiteral("CRepJutReklamacio");
-        case 500:
-        case 501:
-            return QStringLiteral("CRepSzlak");
-        case 502:
-            return QStringLiteral("CRepSzlaAFA");
-        case 503:
-            return QStringLiteral("CRepSzlakAFAR");
-        case 504:
-            return QStringLiteral("CRepmegbizasi");
-        case 505:
-            return QStringLiteral("CRepdijelo_csekk");
-        case 506:
-            return QStringLiteral("CRepbank");
-        case 507:
-            return QStringLiteral("CRepbizttovabb");
-        case 508:
-            return QStringLiteral("CRephibalista");
-        case 517:
-            return QStringLiteral("CRepHianyzoKotvenyek");
-        case 509:
-            return QStringLiteral("CRepjutlista_mlm_alap");
-        case 510:
-        case 511:
-            return QStringLiteral("CRepJutLista_Bontott");
-        case 512:
-            return QStringLiteral("CRepJutSzlaElteres");
-        case 513:
-            return QStringLiteral("CRepKapottEsKifizJutUzkot");
-        case 10000:
-            return QStringLiteral("CRepinvoice");
-        default:
-            return QString();
-    }
-}
-
-void runCase(db::Connection& conn, const ReportRequest& r, ReportCase& w) {
-    if (w.code <= 25) {
-        if (w.code <= 11 || w.code == 15 || w.code == 18 || w.code == 19 || w.code == 20 || w.code == 22)
-            cases::commissionAndLists(conn, r, w);
-        else
-            cases::listsAndPaperwork(conn, r, w);
-    } else if (w.code >= 500 && w.code <= 517) {
-        cases::invoicesAndClosing(conn, r, w);
-    }
-}
-
-QString commissionPdfPath(const ReportRequest& r) {
+QString commissionPdfPath(const ReportParameters& r) {
     QString p = r.text(QStringLiteral("Text3"));
     p.remove(QLatin1Char('.'));
     QString q = p;
@@ -185,24 +70,29 @@ QString commissionPdfPath(const ReportRequest& r) {
         safeFileName(a + QLatin1Char('_') + q + QStringLiteral("_Jutalék.pdf")));
 }
 
-LoadedReport loadReport(db::Connection& conn, const ReportRequest& r) {
-    if (r.code == 10000) return loadInvoice(conn);  // the invoice has its own preparation
+LoadedReport loadReport(db::Connection& conn, const ReportRequest& r, QSet<QString>* reads) {
+    const ReportCode& code = reportCode(r.code);
+    if (code.prepare) return code.prepare(conn);
+    const ReportParameters fields(r.code, r, code.parameters, reads);
     LoadedReport out;
     ReportCase& w = out.work;
     w.code = r.code;
-    w.fileName = reportFileName(r.code, r);
-    if ((r.code == 510 || r.code == 511) && munkamenet().SzamlaMegjegyzes.isEmpty()) {
+    w.fileName = code.chooseFile ? code.chooseFile(fields) : code.files.first();
+    if (code.available && !code.available()) {
         w.nothing = true;
         out.output = OutputKind::None;
         return out;
     }
-    runCase(conn, r, w);
+    if (code.fill) code.fill(conn, fields, w);
+    if (!code.files.contains(w.fileName))
+        throw ReportError(
+            QStringLiteral("A(z) %1 jelentés nem ismeri a(z) %2 jelentésfájlt.").arg(r.code).arg(w.fileName));
     out.definition = &loadReportDefinition(w.fileName);
     const ReportDefinition& def = *out.definition;
     ReportData& data = out.data;
     data.company = companyRow(conn);
     for (const FormulaDef& f : def.formulas) data.setFormula(f.name, f.defaultText);
-    if (appliesFormulas(r.code)) {
+    if (code.formulas) {
         for (const FormulaDef& f : def.formulas)
             if (data.formula(f.name).isEmpty())
                 data.setFormula(f.name, f.number ? QStringLiteral("0") : QString());
@@ -225,13 +115,12 @@ LoadedReport loadReport(db::Connection& conn, const ReportRequest& r) {
     if (w.companyFormulas) companyHeaderFormulas(def, data);
 
     // The output.
-    const int c = r.code;
     if (r.printNow) {
         out.output = OutputKind::Printer;
-    } else if (c == 15 || c == 18 || c == 510 || c == 511 || c == 515) {
+    } else if (code.output == ReportOutput::AgentPdf) {
         out.output = w.empty ? OutputKind::None : OutputKind::Pdf;
-        out.pdfPath = commissionPdfPath(r);
-    } else if (c == 24) {
+        out.pdfPath = commissionPdfPath(fields);
+    } else if (code.output == ReportOutput::ExportPdf) {
         out.output = data.main.recordCount() > 0 ? OutputKind::Pdf : OutputKind::None;
         out.pdfPath = r.exportPath + QStringLiteral(".pdf");
     } else {

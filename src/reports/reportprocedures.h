@@ -19,7 +19,6 @@ using db::ResultSet;
 
 // The report procedures of the catalogue, registered by name in the procedure registry.
 void registerReportProcedures();
-void registerCommissionReportProcedures();
 void registerHoldingsReportProcedures();
 void registerListReportProcedures();
 void registerPaperworkReportProcedures();

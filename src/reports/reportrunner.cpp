@@ -2,9 +2,7 @@
 
 #include "common/rules/session.h"
 #include "reports/reportoutput.h"
-#include "reports/reportwindow.h"
 
-#include <QPointer>
 #include <QPrinter>
 #include <memory>
 
@@ -12,6 +10,10 @@ namespace kelvora::reports {
 
 namespace {
 std::function<QWidget*()>& opener() {
+    static std::function<QWidget*()> o;
+    return o;
+}
+std::function<QWidget*()>& standalone() {
     static std::function<QWidget*()> o;
     return o;
 }
@@ -45,6 +47,10 @@ void setReportWindowOpener(std::function<QWidget*()> o) {
     opener() = std::move(o);
 }
 
+void setStandaloneReportWindow(std::function<QWidget*()> o) {
+    standalone() = std::move(o);
+}
+
 ReportRequest pendingReportRequest() {
     if (pending().code == munkamenet().NyomtatasTipus) return pending();
     ReportRequest r;
@@ -57,16 +63,8 @@ QWidget* openReport(const ReportRequest& request) {
     munkamenet().NyomtatasTipus = request.code;
     if (opener())
         if (QWidget* w = opener()()) return w;
-    static QPointer<Nyomtat> own;
-    if (own) {
-        own->FormLoad();
-    } else {
-        own = new Nyomtat();
-        own->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    own->show();
-    own->raise();
-    return own.data();
+    if (!standalone()) throw ReportError(QStringLiteral("A nyomtatási kép ablaka nem érhető el."));
+    return standalone()();
 }
 
 }  // namespace kelvora::reports

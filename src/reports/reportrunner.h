@@ -27,10 +27,13 @@ struct ProducedReport {
 ProducedReport produceReport(db::Connection& conn, const ReportRequest& request, QPrinter* printer = nullptr);
 
 // Shows the report of the request in the report window ("Nyomtat"): through the main window when
-// there is one (the opener installed by the shell), else in a window of its own. The report code
-// is also left in the session's NyomtatasTipus.
+// there is one (the opener installed by the shell), else in a window of its own (the one the report
+// window installs when it is registered). The report code is also left in the session's
+// NyomtatasTipus.
 QWidget* openReport(const ReportRequest& request);
 void setReportWindowOpener(std::function<QWidget*()> opener);
+// Opens or reloads the report window on its own and returns it.
+void setStandaloneReportWindow(std::function<QWidget*()> opener);
 // The request the report window takes on its next load: the last one handed to openReport when its
 // code is still the session's report code, else a request with that code and no fields.
 ReportRequest pendingReportRequest();

@@ -1,6 +1,7 @@
 #include "reports/reportsregistration.h"
 
 #include "reports/holdingswindow.h"
+#include "reports/reportcodes.h"
 #include "reports/reportprocedures.h"
 #include "reports/reportsschema.h"
 #include "reports/reportwindow.h"
@@ -13,6 +14,14 @@ void registerReports() {
     registerReportsSchema();
     // procedures:
     registerReportProcedures();
+    // report codes (once: a code registered twice is a fault):
+    static bool codesDone = false;
+    if (!codesDone) {
+        codesDone = true;
+        registerListReportCodes();
+        registerPaperworkReportCodes();
+        registerPaymentReportCodes();
+    }
     // windows:
     registerReportWindow();
     registerHoldingsWindow();

@@ -95,7 +95,7 @@ void Nyomtat::load(const ReportRequest& request) {
     guarded(QStringLiteral("A jelentés elkészítése nem sikerült."), [&] {
         db::Connection& conn = munkamenet().fo();
         auto produced = std::make_unique<ProducedReport>();
-        if (request.code == 10000) {
+        if (request.code == kInvoiceCode) {
             produced->report = loadInvoice(conn);
             produced->layout = layoutReport(*produced->report.definition, produced->report.data);
         } else {
@@ -127,7 +127,7 @@ void Nyomtat::showReport(std::unique_ptr<ProducedReport> report) {
 void Nyomtat::printClicked() {
     if (!shown_) return;
     db::Connection& conn = munkamenet().fo();
-    if (request_.code == 10000) {
+    if (request_.code == kInvoiceCode) {
         Command1->setEnabled(false);
         const bool ok = guarded(QStringLiteral("A számla nyomtatása nem sikerült."),
                                 [&] { printInvoice(conn, *printer_); });
@@ -161,6 +161,19 @@ void Nyomtat::closeEvent(QCloseEvent* event) {
 
 void registerReportWindow() {
     WindowRegistry::registerForm(QStringLiteral("Nyomtat"), [] { return new Nyomtat(); });
+    // Without a main window the report window is one window of its own, reloaded for each report.
+    setStandaloneReportWindow([]() -> QWidget* {
+        static QPointer<Nyomtat> own;
+        if (own) {
+            own->FormLoad();
+        } else {
+            own = new Nyomtat();
+            own->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        own->show();
+        own->raise();
+        return own.data();
+    });
 }
 
 }  // namespace kelvora::reports

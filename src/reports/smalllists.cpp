@@ -7,7 +7,7 @@
 #include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/procedures.h"
-#include "reports/reportcases.h"
+#include "reports/reportfilling.h"
 #include "reports/sqlfilter.h"
 
 namespace kelvora::reports {
@@ -65,7 +65,7 @@ QString clientContractsSpreadsheet(db::Connection& conn, const ReportRequest& w)
         w.value(QStringLiteral("Szerződő")),
         from,
         to,
-        cases::dateKindValue(w.choice(QStringLiteral("RDatra")), w.check(QStringLiteral("Törölt")) == 1),
+        dateKindValue(w.choice(QStringLiteral("RDatra")), w.check(QStringLiteral("Törölt")) == 1),
         b < 0 ? 0 : b,
         m < 0 ? 0 : m};
     conn.setCommandTimeout(0);

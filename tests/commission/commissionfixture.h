@@ -5,6 +5,7 @@
 // session on the current backend, and small rows made by the tests.
 
 #include "clients/clientsregistration.h"
+#include "commission/commissionregistration.h"
 #include "commission/entry/entryregistration.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
@@ -30,6 +31,7 @@ inline void registerCommissionTestModules() {
     contracts::registerContractSchema();
     commission::registerCommissionEntry();
     reports::registerReports();  // the list procedures of the list parameters window
+    commission::registerCommissionReports();
 }
 
 inline db::Connection& fo() {

@@ -5,10 +5,12 @@
 // rows, on a fresh database of the current backend.
 
 #include "clients/clientsregistration.h"
+#include "commission/commissionregistration.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/coreschema.h"
+#include "invoicing/invoicereports.h"
 #include "masterdata/masterdataregistration.h"
 #include "reports/reportsregistration.h"
 #include "testdb.h"
@@ -26,6 +28,9 @@ inline void registerReportTestSchema() {
     masterdata::registerMasterdata();
     clients::registerClients();
     reports::registerReports();
+    // the report codes of the folders above the report layer
+    commission::registerCommissionReports();
+    invoicing::registerInvoiceReports();
 }
 
 inline QVariant nullDate() {

@@ -40,6 +40,9 @@ QVariantMap closing() {
             {QStringLiteral("JutListaTul"), 0}};
 }
 
+// Codes the fault cases register for themselves (once per run, for every backend).
+const QList<int> kFaultCodes = {9901, 9902};
+
 QString render(db::Connection& conn, const ReportRequest& r, const QString& folder,
                LoadedReport* keep = nullptr) {
     LoadedReport rep = loadReport(conn, r);
@@ -265,12 +268,107 @@ class TestReportCatalogue : public QObject {
         v.code = 502;
         rep = loadReport(conn, v);
         QCOMPARE(rep.data.parameters.value(1).toString(), QString());
-        // an unknown code has no report file
+        // an unknown code is not in the catalogue
         v.code = 4242;
         QVERIFY_THROWS_EXCEPTION(ReportError, loadReport(conn, v));
         // 510 and 511 without an agent: nothing at all
         v.code = 510;
         QCOMPARE(loadReport(conn, v).output, OutputKind::None);
+    }
+
+    // The catalogue as data: each code prints on report files that exist and parse, and is prepared
+    // by something.
+    void everyCodeHasItsFiles() {
+        const QList<int> codes = reportCodes();
+        QVERIFY(codes.size() >= 44);
+        for (int code : codes) {
+            if (kFaultCodes.contains(code)) continue;
+            const ReportCode& c = reportCode(code);
+            QVERIFY2(c.fill || c.prepare, qPrintable(QString::number(code)));
+            for (const QString& file : c.files) {
+                try {
+                    loadReportDefinition(file);
+                } catch (const ReportError& e) {
+                    QFAIL(qPrintable(QStringLiteral("%1: %2").arg(code).arg(e.description())));
+                }
+            }
+        }
+    }
+
+    // Each code's declared fields are exactly those its filler, output and confirmation read: once
+    // with every field given, once with only the text boxes.
+    void everyDeclaredFieldIsRead() {
+        db::Connection& conn = *munkamenet().FoKapcsolat;
+        munkamenet().SzamlaMegjegyzes = QStringLiteral("100");  // the per-agent split statements run
+        for (int code : reportCodes()) {
+            const ReportCode& c = reportCode(code);
+            if (c.prepare || kFaultCodes.contains(code)) continue;
+            QSet<QString> reads;
+            ReportRequest given, none;
+            given.code = none.code = code;
+            for (const QString& f : c.parameters) {
+                if (f.contains(QStringLiteral("xt"))) {  // text boxes: a date, as most of them hold
+                    given.fields.insert(f, QStringLiteral("2014.03.01"));
+                    none.fields.insert(f, QStringLiteral("2014.03.01"));
+                } else {
+                    given.fields.insert(f, 1);
+                }
+            }
+            for (const ReportRequest& r : {given, none}) {
+                try {
+                    loadReport(conn, r, &reads);
+                    confirmationFor(r, &reads);
+                } catch (const Error& e) {
+                    QFAIL(qPrintable(QStringLiteral("%1: %2").arg(code).arg(e.description())));
+                }
+            }
+            QStringList read = reads.values(), declared = c.parameters;
+            read.sort();
+            declared.sort();
+            QVERIFY2(read == declared,
+                     qPrintable(QStringLiteral("%1 reads %2, declares %3")
+                                    .arg(code)
+                                    .arg(read.join(QLatin1Char(',')), declared.join(QLatin1Char(',')))));
+        }
+    }
+
+    void unknownCodesAndFieldsFail() {
+        db::Connection& conn = *munkamenet().FoKapcsolat;
+        auto failure = [&](const ReportRequest& r) {
+            try {
+                loadReport(conn, r);
+            } catch (const ReportError& e) {
+                return e.description();
+            }
+            return QString();
+        };
+        ReportRequest r;
+        r.code = 4242;
+        QCOMPARE(failure(r), QStringLiteral("Ismeretlen jelentéskód: 4242"));
+        QVERIFY_THROWS_EXCEPTION(ReportError, confirmationFor(r));
+        // a filler that reads a field its registration does not declare
+        if (!isReportCode(9901))
+            registerReportCode({.code = 9901,
+                                .files = {QStringLiteral("CRepIntervencio")},
+                                .parameters = {QStringLiteral("Text1")},
+                                .fill = [](db::Connection&, const ReportParameters& p, ReportCase&) {
+                                    p.text(QStringLiteral("Text1.text"));
+                                    p.text(QStringLiteral("Text9"));
+                                }});
+        r.code = 9901;
+        QCOMPARE(failure(r), QStringLiteral("A(z) 9901 jelentés nem ismeri a(z) Text9 paramétert."));
+        // a code registered twice
+        QVERIFY_THROWS_EXCEPTION(ReportError,
+                                 registerReportCode({.code = 9901, .files = {QStringLiteral("x")}}));
+        // a filler that picks a report file its registration does not list
+        if (!isReportCode(9902))
+            registerReportCode({.code = 9902,
+                                .files = {QStringLiteral("CRepIntervencio")},
+                                .fill = [](db::Connection&, const ReportParameters&, ReportCase& w) {
+                                    w.fileName = QStringLiteral("CRepbank");
+                                }});
+        r.code = 9902;
+        QCOMPARE(failure(r), QStringLiteral("A(z) 9902 jelentés nem ismeri a(z) CRepbank jelentésfájlt."));
     }
 
     void commissionStatementsPerAgentPdf() {

@@ -70,7 +70,7 @@ class TestReportWindows : public QObject {
         // a failing load is told, and the window keeps what it showed
         r.code = 4242;
         openReport(r);
-        QVERIFY(prompter.lastText().contains(QStringLiteral("A jelentésfájl nem található")));
+        QVERIFY(prompter.lastText().contains(QStringLiteral("Ismeretlen jelentéskód: 4242")));
         QVERIFY(w->shown());
         w->close();
         QCOMPARE(munkamenet().SzamlaPeldany, 0);

@@ -1,12 +1,21 @@
-// The commission statements and commission lists.
+// The procedures of the commission statements and commission lists the report codes of this folder
+// print.
+#include "commission/closing/closingreports.h"
 #include "db/connection.h"
+#include "db/procedurenames.h"
 #include "db/procedures.h"
-#include "reports/reportprocedures.h"
 #include "reports/sqlfilter.h"
 
 #include <QDate>
 
-namespace kelvora::reports {
+namespace kelvora::commission::closing {
+
+using db::Connection;
+using db::Procedures;
+using db::ResultSet;
+using reports::dateArg;
+using reports::numberArg;
+using reports::SqlFilter;
 
 namespace {
 
@@ -127,7 +136,7 @@ ResultSet closingHoldings(Connection& c, QVariantList& a, int part) {
 
 }  // namespace
 
-void registerCommissionReportProcedures() {
+void registerStatementReportProcedures() {
     Procedures::define(QStringLiteral("Jutaléklista_IDvel"), db::positionalParameters(2), statementOfClosing);
     Procedures::define(QStringLiteral("Jutaléklista_IDvel1"), db::positionalParameters(2),
                        statementOfClosing);
@@ -151,4 +160,4 @@ void registerCommissionReportProcedures() {
     }
 }
 
-}  // namespace kelvora::reports
+}  // namespace kelvora::commission::closing

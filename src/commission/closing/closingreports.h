@@ -1,0 +1,26 @@
+#pragma once
+
+// The report codes of the commission lists and the closing's statements, registered by this folder.
+
+#include "db/resultset.h"
+
+#include <QString>
+
+namespace kelvora::db {
+class Connection;
+}
+
+namespace kelvora::commission::closing {
+
+// Codes 1, 2, 5, 10, 11, 15, 18, 19 and 20: the commission lists of a closing or a period.
+void registerCommissionListReports();
+// Codes 509 to 511 and 513 to 516: the statements of a closing.
+void registerStatementReports();
+// The closing's commission list file of the installation.
+QString closingListFile();
+// The payable current-account items of a closing, the sub-report of the closing's lists.
+db::ResultSet currentAccountItems(db::Connection& conn, int closing);
+// The procedures both print.
+void registerStatementReportProcedures();
+
+}  // namespace kelvora::commission::closing

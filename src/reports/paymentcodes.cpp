@@ -1,0 +1,134 @@
+// Payments and their papers: the mandate letter (504), the notice cheques (505), the bank
+// differences (506), the premium transfers to insurers (507), the commission invoice differences
+// (512) and the invoice itself (10000, with a preparation of its own).
+#include "common/rules/amountwords.h"
+#include "common/rules/legacy.h"
+#include "common/rules/session.h"
+#include "db/connection.h"
+#include "reports/invoiceprinting.h"
+#include "reports/reportcodes.h"
+#include "reports/reportfilling.h"
+#include "reports/sqlfilter.h"
+
+namespace kelvora::reports {
+
+namespace {
+
+// The first row's amount in words, rounded to whole forints; the words for 0 without one.
+QString amountInWords(const db::ResultSet& rows, const QString& field) {
+    if (rows.recordCount() == 0 || rows.at(0, field).isNull()) return SzamBetuvelIr(0);
+    return SzamBetuvelIr(legacy::toInt32(legacy::toDouble(rows.at(0, field))));
+}
+
+void mandateLetter(db::Connection& conn, const ReportParameters&, ReportCase& w) {
+    w.main = callProcedure(conn, QStringLiteral("D_PRINT_CSEKK"), {munkamenet().SzamlaErtek4});
+    w.mainAssigned = true;
+    w.parameters.insert(1, amountInWords(w.main, QStringLiteral("befdij")));
+}
+
+void noticeCheques(db::Connection& conn, const ReportParameters&, ReportCase& w) {
+    const Munkamenet& s = munkamenet();
+    SqlFilter heads;
+    if (s.SzamlaErtek4 >= 1)
+        heads.add(QStringLiteral("F.azon IN (SELECT fej_azon FROM csekk_tetel WHERE azon = ?)"),
+                  {s.SzamlaErtek4});
+    else
+        heads.in(QStringLiteral("F.azon"), numberList(s.SzamlaSzuroSzoveg));
+    w.main = conn.query(
+        QStringLiteral("SELECT U.UGNEV AS ugnev, U.UGISZAM AS ugiszam, U.UGVAROS AS ugvaros, U.UGUTCA "
+                       "AS ugutca, U.LevCIrsz AS levcirsz, U.LevCVaros AS levcvaros, U.LevCUtca AS "
+                       "levcutca, CASE WHEN U.\"Magánszemély\" = 1 THEN U.UgAdoszam ELSE "
+                       "U.UgAdoazonosito END AS adoszam, F.osszeg, F.csekk_azon, F.kiallitas, "
+                       "F.fizhat, F.azon FROM csekk_fej F LEFT JOIN Ugyfel U ON U.UGKOD = "
+                       "F.ugyfelkod") +
+            heads.where() + QStringLiteral(" ORDER BY F.azon"),
+        heads.values());
+    w.mainAssigned = true;
+    w.subreports.insert(
+        QStringLiteral("Csekk_Tetel"),
+        conn.query(
+            QStringLiteral("SELECT T.azon, M.MODNEVE AS modneve, B.BiztNeve AS biztneve, S.RENDSZAM AS "
+                           "rendszam, T.datumtol, T.datumig, T.ertek, T.ktvszam, T.szerz_id, T.fej_azon FROM "
+                           "csekk_tetel T LEFT JOIN Szerzek S ON S.\"Szerződéssorszám\" = T.szerz_id LEFT "
+                           "JOIN Modozat M ON M.ModKod = T.modozat LEFT JOIN Biztosit B ON B.BiztKod = "
+                           "T.bizt WHERE T.fej_azon IN (SELECT F.azon FROM csekk_fej F") +
+                heads.where() + QStringLiteral(") ORDER BY T.fej_azon, T.azon"),
+            heads.values()));
+    w.parameters.insert(1, amountInWords(w.main, QStringLiteral("osszeg")));
+}
+
+void bankDifferences(db::Connection& conn, const ReportParameters& r, ReportCase& w) {
+    // The bank window's value-date bounds as dates, not statement text.
+    SqlFilter f;
+    f.add(QStringLiteral("(bef.neg <> bef.pos OR bef.neg IS NULL OR bef.pos IS NULL)"));
+    const QDate from = dateArg(r.value(QStringLiteral("TxtHatárnap"))),
+                to = dateArg(r.value(QStringLiteral("TxtHatárnap1")));
+    if (from.isValid()) f.add(QStringLiteral("D.erteknap >= ?"), {from});
+    if (to.isValid()) f.add(QStringLiteral("D.erteknap <= ?"), {to});
+    w.main = conn.query(
+        QStringLiteral("SELECT bef.oszlop2, bef.szerzodoneve, bef.modozat, bef.rendszam, bef.biztosito, "
+                       "bef.pos, bef.neg, bef.ajanlatszam, D.kivonat || '/' || CAST(D.sorszam AS "
+                       "VARCHAR(40)) AS kiv, bef.elutaltosszeg, bef.dijeloleg, D.erteknap FROM "
+                       "D_BefizetokOsszevontLista bef LEFT JOIN D_BankSzamlaDijszedeshez D ON "
+                       "(bef.FELAD = D.id OR bef.BANKKIVONATID = D.id)") +
+            f.where() + QStringLiteral(" ORDER BY bef.szerzodoneve"),
+        f.values());
+    w.mainAssigned = true;
+}
+
+void transfersToInsurers(db::Connection& conn, const ReportParameters& r, ReportCase& w) {
+    const QVariant batch = r.value(QStringLiteral("tovabbutal"));
+    const bool none = !batch.isValid() || batch.isNull() || batch.toString().isEmpty();
+    w.main = conn.query(QStringLiteral("SELECT * FROM d_dijutalas WHERE ") +
+                            (none ? QStringLiteral("tovabbutal IS NULL") : QStringLiteral("tovabbutal = ?")) +
+                            QStringLiteral(" ORDER BY biztosito, ugnev"),
+                        none ? QVariantList{} : QVariantList{batch.toInt()});
+    w.mainAssigned = true;
+}
+
+void invoiceDifferences(db::Connection& conn, const ReportParameters&, ReportCase& w) {
+    const db::ResultSet rows = conn.query(QStringLiteral(
+        "SELECT U.UGNEV AS ugnev, M.MODNEVE AS modneve, B.BiztNeve AS biztneve, S.KTVSZAM AS ktvszam, "
+        "D.AJSZAM AS ajszam, D.IDOSZAKTOL AS idoszaktol, D.IDOSZAKIG AS idoszakig, D.OSSZEG AS osszeg, "
+        "D.JUTSZAZ AS jutszaz, V.KOD AS kod, D.JUTOSSZEG AS jutosszeg, D.JUTOSSZEG - COALESCE((SELECT "
+        "SUM(L.BERT) FROM SZLASOR L WHERE L.SZERZ_SZLA = D.ID), 0) + COALESCE((SELECT "
+        "SUM(K.JUTOSSZEG) FROM D_SZERZ_SZLAK K WHERE K.KSZLAID = D.ID), 0) AS jutossz, V1.KOD AS jkod "
+        "FROM D_SZERZ_SZLAK D JOIN Szerzek S ON S.\"Szerződéssorszám\" = D.SZERZID LEFT JOIN szotar V "
+        "ON V.AZON = D.VALUTA LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT LEFT JOIN Ugyfel U ON "
+        "U.UGKOD = S.SZERZODO LEFT JOIN szotar V1 ON V1.AZON = D.JVALUTA LEFT JOIN Biztosit B ON "
+        "B.BiztKod = S.BIZTOSIT"));
+    QVector<QVector<QVariant>> kept;
+    const int col = rows.fieldIndex(QStringLiteral("jutossz"));
+    for (const auto& row : rows.rows())
+        if (numberArg(row[col]) > 0) kept.append(row);
+    w.main = db::ResultSet(rows.fields(), kept);
+    w.mainAssigned = true;
+}
+
+}  // namespace
+
+void registerPaymentReportCodes() {
+    registerReportCode(
+        {.code = 504, .files = {QStringLiteral("CRepmegbizasi")}, .fill = mandateLetter, .formulas = false});
+    registerReportCode({.code = 505,
+                        .files = {QStringLiteral("CRepdijelo_csekk")},
+                        .fill = noticeCheques,
+                        .formulas = false});
+    registerReportCode({.code = 506,
+                        .files = {QStringLiteral("CRepbank")},
+                        .parameters = {QStringLiteral("TxtHatárnap"), QStringLiteral("TxtHatárnap1")},
+                        .fill = bankDifferences,
+                        .formulas = false});
+    registerReportCode({.code = 507,
+                        .files = {QStringLiteral("CRepbizttovabb")},
+                        .parameters = {QStringLiteral("tovabbutal")},
+                        .fill = transfersToInsurers,
+                        .formulas = false});
+    registerReportCode({.code = 512,
+                        .files = {QStringLiteral("CRepJutSzlaElteres")},
+                        .fill = invoiceDifferences,
+                        .formulas = false});
+    registerReportCode({.code = 10000, .files = {kInvoiceReport}, .prepare = loadInvoice});
+}
+
+}  // namespace kelvora::reports
