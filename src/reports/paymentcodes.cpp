@@ -128,7 +128,8 @@ void registerPaymentReportCodes() {
                         .files = {QStringLiteral("CRepJutSzlaElteres")},
                         .fill = invoiceDifferences,
                         .formulas = false});
-    registerReportCode({.code = 10000, .files = {kInvoiceReport}, .prepare = loadInvoice});
+    registerReportCode(
+        {.code = kInvoiceCode, .files = {kInvoiceReport}, .prepare = loadInvoice, .print = printInvoice});
 }
 
 }  // namespace kelvora::reports

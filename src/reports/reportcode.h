@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <functional>
 
+class QPrinter;
+
 namespace kelvora::db {
 class Connection;
 class ResultSet;
@@ -64,6 +66,9 @@ struct ReportCode {
     std::function<int(PaperworkContext&)> record;                       // rows changed
     // A code with a preparation of its own, instead of file, filler and formulas.
     std::function<LoadedReport(db::Connection&)> prepare;
+    // A print of its own from the report window, instead of the laid-out pages and the paperwork
+    // (the invoice takes its number); the window closes after it.
+    std::function<void(db::Connection&, QPrinter&)> print;
 };
 
 // Adds a code to the catalogue; a code registered twice is a fault (ReportError).

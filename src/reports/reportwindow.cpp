@@ -95,12 +95,7 @@ void Nyomtat::load(const ReportRequest& request) {
     guarded(QStringLiteral("A jelentés elkészítése nem sikerült."), [&] {
         db::Connection& conn = munkamenet().fo();
         auto produced = std::make_unique<ProducedReport>();
-        if (request.code == kInvoiceCode) {
-            produced->report = loadInvoice(conn);
-            produced->layout = layoutReport(*produced->report.definition, produced->report.data);
-        } else {
-            *produced = produceReport(conn, request, printer_.get());
-        }
+        *produced = produceReport(conn, request, printer_.get());
         if (produced->report.output == OutputKind::Viewer) showReport(std::move(produced));
     });
     hourglass(false);
@@ -127,17 +122,19 @@ void Nyomtat::showReport(std::unique_ptr<ProducedReport> report) {
 void Nyomtat::printClicked() {
     if (!shown_) return;
     db::Connection& conn = munkamenet().fo();
-    if (request_.code == kInvoiceCode) {
+    // The last request's code (a failed load keeps the report shown before it, printed as it is).
+    const ReportCode* code = isReportCode(request_.code) ? &reportCode(request_.code) : nullptr;
+    if (code && code->print) {
         Command1->setEnabled(false);
         const bool ok = guarded(QStringLiteral("A számla nyomtatása nem sikerült."),
-                                [&] { printInvoice(conn, *printer_); });
+                                [&] { code->print(conn, *printer_); });
         if (ok) close();
         return;
     }
     if (!guarded(QStringLiteral("A nyomtatás nem sikerült."),
                  [&] { printLayout(*printer_, shown_->layout); }))
         return;
-    const Confirmation c = confirmationFor(request_);
+    const Confirmation c = code ? confirmationFor(request_) : Confirmation::None;
     if (c == Confirmation::None) return;
     if (c == Confirmation::Ask && !askYesNo(kPrintQuestion)) return;
     guarded(QStringLiteral("A nyomtatás rögzítése nem sikerült."), [&] {

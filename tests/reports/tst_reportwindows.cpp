@@ -8,6 +8,7 @@
 #include "pdftext.h"
 #include "reportfixture.h"
 #include "reports/holdingswindow.h"
+#include "reports/invoiceprinting.h"
 #include "reports/printconfirmation.h"
 #include "reports/reportwindow.h"
 #include "reports/smalllistwindows.h"
@@ -74,6 +75,28 @@ class TestReportWindows : public QObject {
         QVERIFY(w->shown());
         w->close();
         QCOMPARE(munkamenet().SzamlaPeldany, 0);
+    }
+
+    // The invoice prints itself from the window: it takes its number, asks nothing, and the window
+    // closes.
+    void invoicePrintsItselfAndCloses() {
+        test::ScriptedPrompter prompter;
+        munkamenet().SzamlaErtek4 = 2;
+        ReportRequest r;
+        r.code = kInvoiceCode;
+        auto* w = qobject_cast<Nyomtat*>(openReport(r));
+        QVERIFY(w && w->shown());
+        QTemporaryDir dir;
+        w->printer()->setOutputFileName(dir.filePath(QStringLiteral("i.pdf")));
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        QVERIFY(prompter.requests().isEmpty());
+        const QString number =
+            munkamenet()
+                .FoKapcsolat->scalar(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = 2"))
+                .toString();
+        QVERIFY(!number.isEmpty());
+        QVERIFY(test::readPdf(dir.filePath(QStringLiteral("i.pdf"))).all().contains(number));
+        QVERIFY(!w->isVisible());
     }
 
     void holdingsWindowDefaultsAndRanges() {
