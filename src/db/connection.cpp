@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 #include <QAtomicInt>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -22,6 +23,8 @@ namespace kelvora::db {
 
 namespace {
 QAtomicInt connectionCounter;
+// How long an embedded job's transaction waits for another workstation's write transaction.
+constexpr qint64 kJobWaitMs = 300000;
 
 // A driver's failure as the program's error: a Hungarian description of its kind and the native
 // code; the driver's own text, which may repeat stored values, is not passed on.
@@ -191,6 +194,7 @@ void Connection::open(bool create) {
     opened_ = true;
     depth_ = 0;
     rollbackOnly_ = false;
+    writeLocked_ = false;
     if (t.backend == Backend::SQLite) {
         registerEmbeddedFunctions();
         execute(QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -224,6 +228,7 @@ void Connection::closeDatabase() {
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     if (db.isOpen()) db.close();
     depth_ = 0;
+    writeLocked_ = false;
 }
 
 bool Connection::isOpen() const {
@@ -372,16 +377,48 @@ void Connection::begin() {
     ++depth_;
 }
 
+void Connection::beginWrite() {
+    if (backend() != Backend::SQLite) {
+        begin();
+        return;
+    }
+    if (depth_ > 0) {
+        if (!writeLocked_)
+            throw DbError(QStringLiteral(
+                "Belső hiba: a munka zárolása csak egy írásra nyitott tranzakcióban kérhető."));
+        ++depth_;
+        return;
+    }
+    requireOpen();
+    statements_.clear();
+    // The busy time-out of the connection applies; a long job of another workstation is waited for
+    // a while longer, so that the second workstation goes on once the first one is done.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QSqlQuery q(database());
+        if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) break;
+        const DbError why = driverError(backend(), q.lastError());
+        const int code = q.lastError().nativeErrorCode().toInt() & 0xff;
+        if ((code != 5 && code != 6) || waited.elapsed() > kJobWaitMs) throw why;
+    }
+    writeLocked_ = true;
+    rollbackOnly_ = false;
+    ++depth_;
+}
+
 void Connection::commit() {
     if (depth_ <= 0) throw DbError(QStringLiteral("Nincs nyitott tranzakció."));
     --depth_;
     if (depth_ > 0) return;
     if (rollbackOnly_) {
+        writeLocked_ = false;
         database().rollback();
         statements_.clear();
         rollbackOnly_ = false;
         throw DbError(QStringLiteral("A tranzakciót visszavonták."));
     }
+    writeLocked_ = false;
     const bool committed = database().commit();
     // the kept statements go once the transaction is over (a failed commit is rolled back first)
     if (!committed) {
@@ -401,6 +438,7 @@ void Connection::rollback() {
         return;
     }
     if (isOpen()) database().rollback();
+    writeLocked_ = false;
     statements_.clear();  // after the rollback: PostgreSQL frees them only outside a broken transaction
     rollbackOnly_ = false;
 }

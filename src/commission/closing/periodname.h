@@ -9,6 +9,9 @@ namespace kelvora::commission::closing {
 inline constexpr char kAlreadyClosedText[] =
     "A kiválasztott időszakra már volt zárás, még egyszer nem lehetséges!";
 
+// The job name of a period closing (db::JobTransaction): two closings never run at once.
+inline constexpr char kClosingJob[] = "commission-closing";
+
 // A closing's name: the year, a point, the month in two digits, and " - " with the supplement when
 // there is one ("2014.07", "2014.07 - pótzárás"). Nothing when the year is not four digits or the
 // month not 1 to 12.
