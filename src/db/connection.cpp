@@ -39,15 +39,32 @@ std::function<void(const QString&)>& reconnectNotice() {
 // Outside a transaction, whether the server no longer answers this connection's session: the
 // server said it ended the session (a restart, SQLSTATE class 08 or 57P01-57P03), the driver
 // closed the connection it was working on, or a plain probe fails.
+bool sessionEndedCode(const QString& nativeCode) {
+    const QString code = nativeCode.trimmed();
+    return code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") ||
+           code == QLatin1String("57P02") || code == QLatin1String("57P03");
+}
+
 bool sessionLost(Connection& c, const DbError& failure) {
     if (c.backend() != Backend::PostgreSQL || c.inTransaction()) return false;
-    const QString code = failure.nativeCode().trimmed();
-    if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") ||
-        code == QLatin1String("57P02") || code == QLatin1String("57P03"))
-        return true;
+    if (sessionEndedCode(failure.nativeCode())) return true;
     if (!c.isOpen()) return true;
     QSqlQuery probe(c.database());
     return !probe.exec(QStringLiteral("SELECT 1"));
+}
+
+// Inside a transaction, whether a failure the server gave no code for means that the session is
+// gone: the driver closed the connection, or a plain probe fails without a code of its own (a
+// transaction that an earlier failure broke refuses the probe with its code: the session lives).
+bool sessionLostInTransaction(Connection& c, const DbError& failure) {
+    if (c.backend() != Backend::PostgreSQL) return false;
+    if (sessionEndedCode(failure.nativeCode())) return true;
+    if (!failure.nativeCode().trimmed().isEmpty()) return false;
+    if (!c.isOpen()) return true;
+    QSqlQuery probe(c.database());
+    if (probe.exec(QStringLiteral("SELECT 1"))) return false;
+    const QString code = probe.lastError().nativeErrorCode().trimmed();
+    return code.isEmpty() || sessionEndedCode(code);
 }
 
 bool isRead(const QString& sql) {
@@ -64,6 +81,9 @@ auto withReopen(Connection& c, bool repeat, F&& work) -> decltype(work()) {
         try {
             return work();
         } catch (const DbError& e) {
+            // the transaction's work is lost with the session: it is said so, and the next
+            // transaction begins on a reopened connection
+            if (c.inTransaction() && sessionLostInTransaction(c, e)) throw DbError(lostConnectionText());
             if (!sessionLost(c, e)) throw;
         }
     } else if (c.inTransaction()) {

@@ -331,8 +331,8 @@ class TestClosing : public QObject {
         const int later = test::fo().scalar(insert, {"2014.07", kUntil, kUntil}).toInt();
         test::fo().scalar(insert, {"2014.08", kUntil, kUntil});
         db::Schema::ensure(test::fo());
-        const db::ResultSet rs = test::fo().query(
-            QStringLiteral("SELECT IdoszakNev FROM D_Zaras_idoszakok ORDER BY Zaras_ID"));
+        const db::ResultSet rs =
+            test::fo().query(QStringLiteral("SELECT IdoszakNev FROM D_Zaras_idoszakok ORDER BY Zaras_ID"));
         QCOMPARE(rs.recordCount(), 3);
         QCOMPARE(rs.at(0, 0).toString(), QStringLiteral("2014.07"));
         QCOMPARE(rs.at(1, 0).toString(), QStringLiteral("2014.07 #%1").arg(later));

@@ -9,8 +9,8 @@
 #include "commission/closing/postingrules.h"
 #include "db/claim.h"
 #include "db/dberror.h"
-#include "db/transaction.h"
 #include "db/procedures.h"
+#include "db/transaction.h"
 #include "scriptedprompter.h"
 #include "together.h"
 

@@ -66,9 +66,10 @@ class TestPostingLostServer : public QObject {
         test::fo().setStatementObserver({});
         QVERIFY(stopped);
         QVERIFY(server_.start());
-        QCOMPARE(prompts.lastText(),
-                 failureText(QStringLiteral("A betöltött jutalékok könyvelése nem sikerült, semmi sem változott."),
-                             db::lostConnectionText()));
+        QCOMPARE(
+            prompts.lastText(),
+            failureText(QStringLiteral("A betöltött jutalékok könyvelése nem sikerült, semmi sem változott."),
+                        db::lostConnectionText()));
         QCOMPARE(count("jutprinc"), 0);
         QCOMPARE(count("Jutalek"), 0);
         QCOMPARE(count("D_BiztJutalek", "betoltve = 3"), 0);

@@ -46,7 +46,8 @@ class TestClaim : public QObject {
         conn_->execute(QStringLiteral("CREATE TABLE t_wait (id INTEGER PRIMARY KEY, taken INTEGER)"));
         conn_->execute(QStringLiteral("CREATE TABLE t_done (id INTEGER)"));
         Transaction tx(*conn_);
-        for (int i = 1; i <= 40; ++i) conn_->execute(QStringLiteral("INSERT INTO t_wait (id) VALUES (?)"), {i});
+        for (int i = 1; i <= 40; ++i)
+            conn_->execute(QStringLiteral("INSERT INTO t_wait (id) VALUES (?)"), {i});
         tx.commit();
     }
     void cleanup() { conn_.reset(); }
@@ -110,8 +111,10 @@ class TestClaim : public QObject {
     }
 
     void keysAreFixedPerName() {
-        QCOMPARE(jobLockKey(QStringLiteral("commission-posting")), jobLockKey(QStringLiteral("commission-posting")));
-        QVERIFY(jobLockKey(QStringLiteral("commission-posting")) != jobLockKey(QStringLiteral("commission-closing")));
+        QCOMPARE(jobLockKey(QStringLiteral("commission-posting")),
+                 jobLockKey(QStringLiteral("commission-posting")));
+        QVERIFY(jobLockKey(QStringLiteral("commission-posting")) !=
+                jobLockKey(QStringLiteral("commission-closing")));
         QCOMPARE(jobLockKey(QString()), qint64(14695981039346656037ull));  // FNV-1a offset basis
     }
 };

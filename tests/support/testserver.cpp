@@ -79,18 +79,21 @@ bool RestartableServer::setUp() {
 }
 
 bool RestartableServer::start() {
-    return started_ = tool(
-               QStringLiteral("pg_ctl"),
-               {QStringLiteral("-D"), data_, QStringLiteral("-l"), data_ + QStringLiteral("/server.log"),
-                QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("30"), QStringLiteral("-o"),
-                QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off").arg(port_).arg(data_),
-                QStringLiteral("start")});
+    return started_ =
+               tool(QStringLiteral("pg_ctl"),
+                    {QStringLiteral("-D"), data_, QStringLiteral("-l"), data_ + QStringLiteral("/server.log"),
+                     QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("30"), QStringLiteral("-o"),
+                     QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off")
+                         .arg(port_)
+                         .arg(data_),
+                     QStringLiteral("start")});
 }
 
 bool RestartableServer::stop() {
-    const bool ok = tool(QStringLiteral("pg_ctl"),
-                         {QStringLiteral("-D"), data_, QStringLiteral("-m"), QStringLiteral("fast"),
-                          QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("30"), QStringLiteral("stop")});
+    const bool ok =
+        tool(QStringLiteral("pg_ctl"),
+             {QStringLiteral("-D"), data_, QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-w"),
+              QStringLiteral("-t"), QStringLiteral("30"), QStringLiteral("stop")});
     if (ok) started_ = false;
     return ok;
 }

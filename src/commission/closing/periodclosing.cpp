@@ -9,10 +9,10 @@
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
+#include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
-#include "db/claim.h"
 #include "reports/reportcatalogue.h"
 #include "services/tariffservice.h"
 

@@ -264,10 +264,11 @@ int postAgentItems(db::Connection& conn, const PostedItem& p, const QVariant& so
 // The items of the pass are marked posted by one statement that takes only items still waiting:
 // an item that another workstation posted in the meantime rolls the pass back.
 void markPosted(db::Connection& conn, const QVector<qint64>& ids) {
-    db::claimAll(conn,
-                 QStringLiteral("UPDATE D_BiztJutalek SET betoltve = 3 WHERE (betoltve IS NULL OR betoltve IN "
-                                "(0, 1)) AND %1"),
-                 QStringLiteral("id"), ids);
+    db::claimAll(
+        conn,
+        QStringLiteral("UPDATE D_BiztJutalek SET betoltve = 3 WHERE (betoltve IS NULL OR betoltve IN "
+                       "(0, 1)) AND %1"),
+        QStringLiteral("id"), ids);
 }
 }  // namespace
 
