@@ -41,8 +41,9 @@ void JobTransaction::rollback() {
     conn_.rollback();
 }
 
-int claimRows(Connection& conn, const QString& update, const QString& column, const QVector<qint64>& keys) {
-    return executeForKeys(conn, update, column, keys);
+int claimRows(Connection& conn, const QString& update, const QString& column, const QVector<qint64>& keys,
+              const QVariantList& values) {
+    return executeForKeys(conn, update, column, keys, values);
 }
 
 QString claimLostText() {
@@ -51,8 +52,9 @@ QString claimLostText() {
         "műveletet meg kell ismételni.");
 }
 
-void claimAll(Connection& conn, const QString& update, const QString& column, const QVector<qint64>& keys) {
-    if (claimRows(conn, update, column, keys) != keys.size()) throw DbError(claimLostText());
+void claimAll(Connection& conn, const QString& update, const QString& column, const QVector<qint64>& keys,
+              const QVariantList& values) {
+    if (claimRows(conn, update, column, keys, values) != keys.size()) throw DbError(claimLostText());
 }
 
 }  // namespace kelvora::db

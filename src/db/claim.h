@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 #include <QVector>
 
 namespace kelvora::db {
@@ -46,12 +47,15 @@ class JobTransaction {
 // The advisory lock key of a job's name on PostgreSQL: the same on every workstation.
 qint64 jobLockKey(const QString& job);
 
-// Runs `update` (its "%1" becomes the condition that `column` holds one of `keys`) and gives how
-// many rows it changed. `update`'s own condition names the rows that are still free.
-int claimRows(Connection& conn, const QString& update, const QString& column, const QVector<qint64>& keys);
+// Runs `update` (its "%1" becomes the condition that `column` holds one of `keys`; `values` are
+// bound to its placeholders before that) and gives how many rows it changed. `update`'s own
+// condition names the rows that are still free.
+int claimRows(Connection& conn, const QString& update, const QString& column, const QVector<qint64>& keys,
+              const QVariantList& values = {});
 // claimRows for rows that must all still be free: throws DbError (the work is to be rolled back)
 // when another workstation took any of them first.
-void claimAll(Connection& conn, const QString& update, const QString& column, const QVector<qint64>& keys);
+void claimAll(Connection& conn, const QString& update, const QString& column, const QVector<qint64>& keys,
+              const QVariantList& values = {});
 
 // The failure claimAll throws: some rows were taken by another workstation in the meantime.
 QString claimLostText();
