@@ -36,15 +36,16 @@ std::function<void(const QString&)>& reconnectNotice() {
     return notice;
 }
 
-// Outside a transaction, whether the server no longer answers this connection's session: the
-// server said it ended the session (a restart, SQLSTATE class 08 or 57P01-57P03), the driver
-// closed the connection it was working on, or a plain probe fails.
+// Whether the server said it ended the session (a restart, SQLSTATE class 08 or 57P01-57P03).
 bool sessionEndedCode(const QString& nativeCode) {
     const QString code = nativeCode.trimmed();
     return code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") ||
            code == QLatin1String("57P02") || code == QLatin1String("57P03");
 }
 
+// Outside a transaction, whether the server no longer answers this connection's session: the
+// server said it ended the session, the driver closed the connection it was working on, or a plain
+// probe fails.
 bool sessionLost(Connection& c, const DbError& failure) {
     if (c.backend() != Backend::PostgreSQL || c.inTransaction()) return false;
     if (sessionEndedCode(failure.nativeCode())) return true;
