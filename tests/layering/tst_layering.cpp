@@ -28,6 +28,7 @@ const QList<Layer>& layers() {
         {{"clients"}},
         {{"reports"}},
         {{"contracts"}},
+        {{"commission/calculation"}},
         {{"commission"}},
         {{"payments", "invoicing", "documents", "fleets", "insurerlists", "stationery", "lists", "admin"}},
         {{"shell"}},
