@@ -7,6 +7,13 @@
 // line (by position pair) or a workbook row (by column), and converts it. A field that cannot be
 // read or converted carries its issue as a value: the loader raises it when it uses the field, so
 // a field its rules never look at never fails a line.
+//
+// A loader on this framework gives three things: its field table (a function returning a
+// FieldTable, one row per target field), a small adapter that turns its parameter row into a
+// Profile (file kind, code page, first line, skips, and `fields`: the column reference of each
+// target field), and its sink (the staging table's prepared statements inside one transaction).
+// It then runs importFields(*openSource(profile, path, fallback).source, profile,
+// FieldReader(table, profile), handler, progress, policy), the handler taking the typed fields.
 
 #include "imports/columnref.h"
 #include "imports/issue.h"
