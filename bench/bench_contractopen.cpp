@@ -7,6 +7,7 @@
 // a test.
 #include "benchbackends.h"
 #include "clients/clientsregistration.h"
+#include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
 #include "contracts/commissioninvoices.h"
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     db::registerCoreSchema();
     registerCommon();
+    invoicing::registerInvoicingRules();
     masterdata::registerMasterdata();
     clients::registerClients();
     registerContracts();
