@@ -222,7 +222,7 @@ void CommissionHistoryBlock::fillLists() {
         db::Connection& conn = munkamenet().fo();
         db::ResultSet insurers = mainInsurerRows(conn);
         KomboToltesRekordbol(insurers, BiztositoCB, QStringLiteral("ID"), 0, QStringLiteral("BiztosítóNeve"));
-        insurers = mainInsurerRows(conn);
+        insurers = gapListInsurerRows(conn);
         KomboToltesRekordbol(insurers, BiztositoCB2, QStringLiteral("ID"), 0,
                              QStringLiteral("BiztosítóNeve"));
         db::ResultSet reasons = cancellationReasonRows(conn);

@@ -1,4 +1,4 @@
-#include "common/procedures/invoiceprint.h"
+#include "common/invoicing/invoiceprint.h"
 
 #include "common/rules/amountwords.h"
 #include "common/rules/legacy.h"
@@ -7,7 +7,7 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 
-namespace kelvora {
+namespace kelvora::invoicing {
 
 namespace {
 // The brokerage's own commission rows among the collected payments carry this insurer text.
@@ -234,4 +234,4 @@ std::optional<SzamlaNyomtatasAdatok> SzamlaNyomtatasElokeszit() {
     }
 }
 
-}  // namespace kelvora
+}  // namespace kelvora::invoicing
