@@ -196,7 +196,10 @@ class TestActionGuards : public QObject {
             else if (found.isEmpty())
                 pendingClean << s.path;
         }
-        QVERIFY2(bad.isEmpty(), qPrintable(QLatin1Char('\n') + bad.join(QLatin1Char('\n'))));
+        // one line each, since a long failure message is cut short
+        for (const QString& line : bad) qWarning("%s", qPrintable(line));
+        QVERIFY2(bad.isEmpty(),
+                 qPrintable(QStringLiteral("%1 catches break the rules (listed above)").arg(bad.size())));
         // a file that keeps the rules leaves the temporary list
         QVERIFY2(pendingClean.isEmpty(),
                  qPrintable(QStringLiteral("no longer pending: ") + pendingClean.join(u' ')));
