@@ -224,6 +224,7 @@ bool writeLoyaltyFileOfClosing(db::Connection& conn, int closing, const QString&
     Munkamenet& m = munkamenet();
     m.ExportFajlNev.clear();
     const LoyaltySettings s = loyaltySettings();
+    QString missing;
     try {
         if (s.uzletkotoKod.isEmpty())
             throw LoyaltyDataError(
@@ -232,9 +233,11 @@ bool writeLoyaltyFileOfClosing(db::Connection& conn, int closing, const QString&
         m.ExportFajlNev = HusegFajlIr(s, items, loyaltyFolder(closingText), QDateTime::currentDateTime());
         return true;
     } catch (const LoyaltyDataError& e) {
-        showMessage(e.description());
-        return false;
+        // data the file needs is missing: told below; other failures go to the caller
+        missing = e.description();
     }
+    showMessage(missing);
+    return false;
 }
 
 }  // namespace kelvora::commission::closing
