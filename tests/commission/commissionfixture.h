@@ -7,6 +7,7 @@
 #include "clients/clientsregistration.h"
 #include "commission/commissionregistration.h"
 #include "commission/entry/entryregistration.h"
+#include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
 #include "contracts/contractschema.h"
@@ -26,6 +27,7 @@ inline void registerCommissionTestModules() {
     freshDataFolder();
     db::registerCoreSchema();
     registerCommon();
+    invoicing::registerInvoicingRules();
     masterdata::registerMasterdata();
     clients::registerClients();  // the client list reads the clients' recording date
     contracts::registerContractSchema();

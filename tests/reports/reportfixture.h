@@ -6,6 +6,7 @@
 
 #include "clients/clientsregistration.h"
 #include "commission/commissionregistration.h"
+#include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
 #include "db/connection.h"
@@ -25,6 +26,7 @@ inline void registerReportTestSchema() {
     done = true;
     db::registerCoreSchema();
     registerCommon();
+    invoicing::registerInvoicingRules();
     masterdata::registerMasterdata();
     clients::registerClients();
     reports::registerReports();

@@ -44,19 +44,19 @@ void periodList(db::Connection&, const ReportParameters& r, ReportCase& w) {
     reports::commissionListFormulas(r, w);
 }
 
-void mainInsurerList(db::Connection&, const ReportParameters& r, ReportCase& w) {
+void fillMainInsurerList(db::Connection&, const ReportParameters& r, ReportCase& w) {
     w.formula(QStringLiteral("{@Felhaszn}"), QStringLiteral("Nyomtatta:  ") + munkamenet().FelhasznaloNev);
     w.call(QStringLiteral("D_JutListaBizt"), {r.value(QStringLiteral("FőBizt"))});
 }
 
-void receivedAndPaid(db::Connection&, const ReportParameters& r, ReportCase& w) {
+void fillReceivedAndPaid(db::Connection&, const ReportParameters& r, ReportCase& w) {
     w.formula(QStringLiteral("{@Időszaktól}"), r.text(QStringLiteral("Text1")));
     w.formula(QStringLiteral("{@Időszakig}"), r.text(QStringLiteral("Text2")));
     w.call(QStringLiteral("D_KapottEsKifizetettJutalekok_idvel"),
            {r.choice(QStringLiteral("cmbZarasIdMKER"))});
 }
 
-void receivedAndPaidOfPeriod(db::Connection&, const ReportParameters& r, ReportCase& w) {
+void fillReceivedAndPaidOfPeriod(db::Connection&, const ReportParameters& r, ReportCase& w) {
     w.formula(QStringLiteral("{@Időszaktól}"), r.text(QStringLiteral("Text1")));
     w.formula(QStringLiteral("{@Időszakig}"), r.text(QStringLiteral("Text2")));
     static const char* letters[] = {"É", "F", "N", "H"};
@@ -123,19 +123,19 @@ void registerCommissionListReports() {
     reports::registerReportCode({.code = 5,
                                  .files = {QStringLiteral("CRepJutListBizt")},
                                  .parameters = {QStringLiteral("FőBizt")},
-                                 .fill = mainInsurerList});
+                                 .fill = fillMainInsurerList});
     reports::registerReportCode(
         {.code = 10,
          .files = {QStringLiteral("CRepKapottEsKifizJut")},
          .parameters = {QStringLiteral("Text1"), QStringLiteral("Text2"), QStringLiteral("cmbZarasIdMKER")},
-         .fill = receivedAndPaid});
+         .fill = fillReceivedAndPaid});
     reports::registerReportCode(
         {.code = 11,
          .files = {QStringLiteral("CRepKapottEsKifizJutIdoszak")},
          .parameters = {QStringLiteral("Text1"), QStringLiteral("Text2"), QStringLiteral("ÜK1"),
                         QStringLiteral("BiztositoCB"), QStringLiteral("ModozatCB"),
                         QStringLiteral("optJutOsszesites")},
-         .fill = receivedAndPaidOfPeriod});
+         .fill = fillReceivedAndPaidOfPeriod});
 }
 
 }  // namespace kelvora::commission::closing
