@@ -28,6 +28,7 @@ const QList<Layer>& layers() {
         {{"clients"}},
         {{"reports"}},
         {{"contracts"}},
+        {{"commission/calculation"}},
         {{"commission"}},
         {{"payments", "invoicing", "documents", "fleets", "insurerlists", "stationery", "lists", "admin"}},
         {{"shell"}},
@@ -159,6 +160,10 @@ class TestLayering : public QObject {
                                   << "masterdata/b.h" << false;
         QTest::newRow("sideways later") << "payments/a.cpp"
                                         << "invoicing/b.h" << false;
+        QTest::newRow("commission down to its calculation") << "commission/import/a.cpp"
+                                                            << "commission/calculation/b.h" << true;
+        QTest::newRow("commission calculation up") << "commission/calculation/a.cpp"
+                                                   << "commission/checking/b.h" << false;
         QTest::newRow("main includes shell") << "main.cpp"
                                              << "shell/startup.h" << true;
         QTest::newRow("shell includes main") << "shell/a.cpp"

@@ -1,6 +1,6 @@
 #include "commission/checking/commissionhistory.h"
 
-#include "commission/checking/commissioncalc.h"
+#include "commission/calculation/commissioncalc.h"
 #include "common/rules/legacy.h"
 #include "common/rules/valuetext.h"
 #include "db/connection.h"
@@ -10,6 +10,10 @@
 #include <cmath>
 
 namespace kelvora::commission::checking {
+
+using calculation::dividesPremium;
+using calculation::historyCommission;
+using calculation::instalmentPremium;
 
 namespace {
 
