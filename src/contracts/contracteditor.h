@@ -1,6 +1,6 @@
 #pragma once
 
-#include "contracts/commissioninvoices.h"
+#include "common/invoicing/commissioninvoices.h"
 #include "contracts/contractagents.h"
 #include "contracts/contractform.h"
 #include "contracts/contractlayout.h"
@@ -23,6 +23,22 @@ class TobboszlopKombo;
 }  // namespace kelvora
 
 namespace kelvora::contracts {
+
+// The commission invoice rules that the invoices tab applies.
+using invoicing::arfolyamIgazit;
+using invoicing::jutalekOsszeg;
+using invoicing::marStornozva;
+using invoicing::modozatJutalekSzazalek;
+using invoicing::stornozhato;
+using invoicing::szamlaEllenorzes;
+using invoicing::SzamlaGombok;
+using invoicing::szamlaGombok;
+using invoicing::szamlaMentes;
+using invoicing::SzamlaMezok;
+using invoicing::szamlaSorok;
+using invoicing::szamlaSzamlaSorai;
+using invoicing::szamlaTorles;
+using invoicing::szamlaTorlesKerdes;
 
 // The contract window "Szerződés módosítás". A thin shell over its field table: it builds its
 // controls from the table, copies them into the contract record and back, and forwards its events

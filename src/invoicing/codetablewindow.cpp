@@ -1,5 +1,6 @@
 #include "invoicing/codetablewindow.h"
 
+#include "common/invoicing/codetables.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
@@ -8,7 +9,6 @@
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
 #include "db/dberror.h"
-#include "invoicing/codetables.h"
 #include "invoicing/windowkit.h"
 
 #include <QComboBox>

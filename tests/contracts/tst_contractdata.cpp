@@ -1,9 +1,10 @@
 // The contract window's data on both backends: schema and starting rows, the policyholder's agents,
 // the attachment checklist, the client preload, fleet lines, commission invoices, interventions.
+#include "common/invoicing/commissioninvoices.h"
 #include "common/rules/dateinput.h"
 #include "contractfixture.h"
-#include "contracts/commissioninvoices.h"
 #include "contracts/contractagents.h"
+#include "contracts/contractdocuments.h"
 #include "contracts/editordata.h"
 #include "contracts/editorload.h"
 #include "contracts/fleetlines.h"
@@ -16,6 +17,7 @@
 
 using namespace kelvora;
 using namespace kelvora::contracts;
+using namespace kelvora::invoicing;
 
 class TestContractData : public QObject {
     Q_OBJECT

@@ -1,10 +1,10 @@
 // The contract window's rules that need no database: the layout table by mode type, the agents
 // list, the commission amount, the checks, the date boxes, the size rule and the prints.
+#include "common/invoicing/commissioninvoices.h"
 #include "common/rules/dateinput.h"
 #include "common/rules/dateleave.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
-#include "contracts/commissioninvoices.h"
 #include "contracts/contractagents.h"
 #include "contracts/contractchecks.h"
 #include "contracts/contractfields.h"
@@ -20,6 +20,7 @@
 
 using namespace kelvora;
 using namespace kelvora::contracts;
+using namespace kelvora::invoicing;
 
 class TestContractRules : public QObject {
     Q_OBJECT

@@ -22,6 +22,7 @@ const QList<Layer>& layers() {
         {{"db"}},
         {{"common/rules"}},
         {{"common/procedures"}},
+        {{"common/invoicing"}},
         {{"common/widgets"}},
         {{"imports"}},
         {{"services", "masterdata"}},
@@ -152,6 +153,16 @@ class TestLayering : public QObject {
                                                 << "common/procedures/b.h" << false;
         QTest::newRow("procedures up to widgets") << "common/procedures/a.cpp"
                                                   << "common/widgets/b.h" << false;
+        QTest::newRow("procedures up to invoice rules") << "common/procedures/a.cpp"
+                                                        << "common/invoicing/b.h" << false;
+        QTest::newRow("invoice rules up to widgets") << "common/invoicing/a.cpp"
+                                                     << "common/widgets/b.h" << false;
+        QTest::newRow("invoice rules down to procedures") << "common/invoicing/a.cpp"
+                                                          << "common/procedures/b.h" << true;
+        QTest::newRow("contracts down to invoice rules") << "contracts/a.cpp"
+                                                         << "common/invoicing/b.h" << true;
+        QTest::newRow("invoice rules up to the invoicing windows") << "common/invoicing/a.cpp"
+                                                                   << "invoicing/b.h" << false;
         QTest::newRow("db up to common") << "db/a.cpp"
                                          << "common/rules/b.h" << false;
         QTest::newRow("masterdata up to clients") << "masterdata/a.cpp"
@@ -182,7 +193,8 @@ class TestLayering : public QObject {
         if (!allowed) QVERIFY2(bad.first().contains(target), qPrintable(bad.first()));
     }
 
-    // The rules build without Qt Widgets: none of their sources names a widgets or GUI header.
+    // The rules and the invoice rules build without Qt Widgets: none of their sources names a
+    // widgets or GUI header.
     void rulesIncludeNoWidgets() {
         static const QRegularExpression re(
             QStringLiteral("^\\s*#\\s*include\\s*<(QtWidgets/|QtGui/|QtPrintSupport/)?(Q[A-Za-z]*)>"));
@@ -202,22 +214,25 @@ class TestLayering : public QObject {
             return s;
         }();
         QStringList bad;
-        const QString root = sourceDir() + QStringLiteral("/common/rules");
-        QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
-            int n = 0;
-            while (!f.atEnd()) {
-                ++n;
-                const auto m = re.match(QString::fromUtf8(f.readLine()));
-                if (m.hasMatch() && (!m.captured(1).isEmpty() || widgetHeaders.contains(m.captured(2))))
-                    bad << QStringLiteral("%1:%2: includes <%3%4>")
-                               .arg(QDir(sourceDir()).relativeFilePath(path))
-                               .arg(n)
-                               .arg(m.captured(1), m.captured(2));
+        for (const char* folder : {"/common/rules", "/common/invoicing"}) {
+            const QString root = sourceDir() + QString::fromLatin1(folder);
+            QVERIFY2(QDir(root).exists(), qPrintable(root));
+            QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+                int n = 0;
+                while (!f.atEnd()) {
+                    ++n;
+                    const auto m = re.match(QString::fromUtf8(f.readLine()));
+                    if (m.hasMatch() && (!m.captured(1).isEmpty() || widgetHeaders.contains(m.captured(2))))
+                        bad << QStringLiteral("%1:%2: includes <%3%4>")
+                                   .arg(QDir(sourceDir()).relativeFilePath(path))
+                                   .arg(n)
+                                   .arg(m.captured(1), m.captured(2));
+                }
             }
         }
         QVERIFY2(bad.isEmpty(), qPrintable(QLatin1Char('\n') + bad.join(QLatin1Char('\n'))));

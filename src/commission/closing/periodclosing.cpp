@@ -69,18 +69,20 @@ ClosingOutcome PeriodClosing::run(const ClosingRequest& request) {
         return out;
     }
 
+    bool backedUp = false;
     try {
         const QString file = backupFilePath(backupFolder(conn_), loginDatabaseName(conn_), now());
         backup(conn_, file);
         out.backupFile = file;
+        backedUp = true;
     } catch (const Error&) {
-        if (!askYesNo(
-                QStringLiteral("Az adatbázismentés nem sikerült. Lefuttatja ennek ellenére a zárást?"))) {
-            showMessage(
-                QStringLiteral("A zárás nem készült el, az adatbázis kézi mentése után futtassa újra!"));
-            out.result = ClosingOutcome::Result::Stopped;
-            return out;
-        }
+        // a failed backup is a question to the user below, not the end of the closing
+    }
+    if (!backedUp &&
+        !askYesNo(QStringLiteral("Az adatbázismentés nem sikerült. Lefuttatja ennek ellenére a zárást?"))) {
+        showMessage(QStringLiteral("A zárás nem készült el, az adatbázis kézi mentése után futtassa újra!"));
+        out.result = ClosingOutcome::Result::Stopped;
+        return out;
     }
 
     const std::optional<int> zaras = distribute(*until, *name, request.multiLevel, request);

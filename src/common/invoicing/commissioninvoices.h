@@ -10,10 +10,11 @@ namespace kelvora::db {
 class Connection;
 }
 
-namespace kelvora::contracts {
+namespace kelvora::invoicing {
 
-// The commission invoices of a contract (d_szerz_szlak): the boxes of the invoices tab as texts,
-// their checks, the commission amount rule, and the statements behind the tab's buttons.
+// The commission invoices of a contract (d_szerz_szlak): the boxes of the contract window's invoices
+// tab as texts, their checks, the commission amount rule, and the statements behind the tab's
+// buttons.
 
 struct SzamlaMezok {
     QString szlaszam, idoszaktol, idoszakig, osszeg, jutszaz, jutosszeg, arfolyam;
@@ -58,11 +59,4 @@ struct SzamlaGombok {
 };
 SzamlaGombok szamlaGombok(bool szerzodesMegnyitva, bool vanSor, bool aktualisStorno);
 
-// The document of the documents tab that the delete button removes: the file under the data
-// folder's "Dokumentumok\<characters 5 to 8>\" and its register rows (folder + name = the file's
-// path). Refused with "Állományt nem találom! " and the name when the file is missing.
-QString dokumentumUtvonal(const QString& adatMappa, const QString& fajlSzoveg);
-std::optional<QString> dokumentumTorles(db::Connection& conn, const QString& adatMappa,
-                                        const QString& fajlSzoveg);
-
-}  // namespace kelvora::contracts
+}  // namespace kelvora::invoicing
