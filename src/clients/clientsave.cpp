@@ -7,6 +7,7 @@
 #include "common/rules/actionguard.h"
 #include "common/rules/fieldtable.h"
 #include "common/rules/legacy.h"
+#include "common/rules/namedchecks.h"
 #include "common/rules/prompt.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -146,30 +147,73 @@ QString ugyfelSzerkesztoCim() {
     return QStringLiteral("Ügyfél módosítás");
 }
 
-std::optional<QString> ujUgyfelEllenoriz(const UgyfelUrlap& u, const UgyfelBeallitasok& b) {
-    if (!b.oldalasElrendezes()) return std::nullopt;
+namespace {
+
+using UgyfelEllenorzesek = NamedChecks<UgyfelUrlap, UgyfelBeallitasok>;
+
+std::optional<QString> uzletkotoEllenorzese(const UgyfelUrlap& u, const UgyfelBeallitasok&) {
     if (elsoUzletkotoHianyzik(u)) return kUzletkotoKell;
+    return std::nullopt;
+}
+
+std::optional<QString> iranyitoszamEllenorzese(const UgyfelUrlap& u, const UgyfelBeallitasok&) {
     if (iranyitoszamHianyzik(u)) return kIranyitoszamKell;
+    return std::nullopt;
+}
+
+std::optional<QString> ujReszekEllenorzese(const UgyfelUrlap& u, const UgyfelBeallitasok& b) {
     const double beallitas31 = legacy::toDouble(QVariant(b.SetErtek31));
     if (b.SetErtek16 == 1 && beallitas31 == 0 && nemSzaz(szam(u.Rész[0]) + szam(u.Rész[1]) + szam(u.Rész[2])))
         return kPontosanSzaz;
     return std::nullopt;
 }
 
-std::optional<QString> ugyfelModositasEllenoriz(const UgyfelUrlap& u, const UgyfelBeallitasok& b) {
-    if (!b.oldalasElrendezes()) return std::nullopt;
-    if (elsoUzletkotoHianyzik(u)) return kUzletkotoKell;
-    if (iranyitoszamHianyzik(u)) return kIranyitoszamKell;
-    const double osszeg = reszOsszeg(u);
-    if (osszeg > 100) return kTulNagyResz;
+std::optional<QString> reszekFelsoHatara(const UgyfelUrlap& u, const UgyfelBeallitasok&) {
+    if (reszOsszeg(u) > 100) return kTulNagyResz;
+    return std::nullopt;
+}
+
+std::optional<QString> modositottReszekEllenorzese(const UgyfelUrlap& u, const UgyfelBeallitasok& b) {
     std::optional<QString> uzenet;
     // an error while this check is evaluated counts as the check failing
     if (!saveStep([&] {
             const double beallitas31 = legacy::toDouble(QVariant(b.SetErtek31));
-            if (beallitas31 == 0 && b.SetErtek16 == 1 && nemSzaz(osszeg)) uzenet = kPontosanSzaz;
+            if (beallitas31 == 0 && b.SetErtek16 == 1 && nemSzaz(reszOsszeg(u))) uzenet = kPontosanSzaz;
         }))
         return kPontosanSzaz;
     return uzenet;
+}
+
+const UgyfelEllenorzesek& ujUgyfelEllenorzesei() {
+    static const UgyfelEllenorzesek l = {
+        {QStringLiteral("üzletkötő"), uzletkotoEllenorzese},
+        {QStringLiteral("irányítószám"), iranyitoszamEllenorzese},
+        {QStringLiteral("részesedések"), ujReszekEllenorzese},
+    };
+    return l;
+}
+
+const UgyfelEllenorzesek& ugyfelModositasEllenorzesei() {
+    static const UgyfelEllenorzesek l = {
+        {QStringLiteral("üzletkötő"), uzletkotoEllenorzese},
+        {QStringLiteral("irányítószám"), iranyitoszamEllenorzese},
+        {QStringLiteral("részesedések felső határa"), reszekFelsoHatara},
+        {QStringLiteral("részesedések"), modositottReszekEllenorzese},
+    };
+    return l;
+}
+
+}  // namespace
+
+// The checks belong to the page agent layout only.
+std::optional<QString> ujUgyfelEllenoriz(const UgyfelUrlap& u, const UgyfelBeallitasok& b) {
+    if (!b.oldalasElrendezes()) return std::nullopt;
+    return firstFailure(ujUgyfelEllenorzesei(), u, b);
+}
+
+std::optional<QString> ugyfelModositasEllenoriz(const UgyfelUrlap& u, const UgyfelBeallitasok& b) {
+    if (!b.oldalasElrendezes()) return std::nullopt;
+    return firstFailure(ugyfelModositasEllenorzesei(), u, b);
 }
 
 QVariantList ugyfelRogzitesParameterek(const UgyfelUrlap& u, const UgyfelBeallitasok& b, int ujKod,

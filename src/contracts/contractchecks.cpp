@@ -61,9 +61,7 @@ const QVector<NevesEllenorzes>& szerzodesEllenorzesek() {
 }
 
 std::optional<QString> ellenorzes(const SzerzodesRekord& r, const SzerkesztoAllapot& a) {
-    for (const NevesEllenorzes& e : szerzodesEllenorzesek())
-        if (auto m = e.ellenoriz(r, a)) return m;
-    return std::nullopt;
+    return firstFailure(szerzodesEllenorzesek(), r, a);
 }
 
 }  // namespace kelvora::contracts

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/rules/namedchecks.h"
 #include "contracts/contractrecord.h"
 #include "contracts/contractstate.h"
 
@@ -13,13 +14,8 @@ namespace kelvora::contracts {
 // The checks a contract's values must pass before the contract is stored, each a named function
 // returning its message or nothing. The contract save runs them first, in this order, and extends
 // the list with its own.
-using SzerzodesEllenorzes =
-    std::function<std::optional<QString>(const SzerzodesRekord&, const SzerkesztoAllapot&)>;
-
-struct NevesEllenorzes {
-    QString nev;
-    SzerzodesEllenorzes ellenoriz;
-};
+using NevesEllenorzes = NamedCheck<SzerzodesRekord, SzerkesztoAllapot>;
+using SzerzodesEllenorzes = NevesEllenorzes::Function;
 
 // The signature and arrival dates are real dates (or empty); in a loan contract they are plain text.
 std::optional<QString> datumokEllenorzese(const SzerzodesRekord& r, const SzerkesztoAllapot& a);

@@ -2,6 +2,7 @@
 
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
+#include "common/rules/valuetext.h"
 #include "contracts/contractlayout.h"
 #include "contracts/editorload.h"
 #include "db/connection.h"
@@ -12,9 +13,6 @@ namespace kelvora::contracts {
 
 namespace {
 
-QString szoveg(const QVariant& v) {
-    return v.isNull() || !v.isValid() ? QString() : legacy::format(v, QString());
-}
 bool ures(const QVariant& v) {
     return v.isNull() || !v.isValid();
 }
@@ -194,7 +192,7 @@ MegnyitottSzerzodes szerzodesMegnyit(const MegnyitasKornyezet& k, const QVariant
             const db::ResultSet evek =
                 c.query(QStringLiteral("SELECT ev, azon FROM d_modjut WHERE modozat = ?"), {sz.modozat});
             for (const auto& r : evek.rows())
-                sz.tartamLista.append({szoveg(r.value(0)), egesz(r.value(1), 0)});
+                sz.tartamLista.append({formattedText(r.value(0)), egesz(r.value(1), 0)});
         }
         sz.tartamLista.append({QStringLiteral("1"), 0});
     });
@@ -204,7 +202,7 @@ MegnyitottSzerzodes szerzodesMegnyit(const MegnyitasKornyezet& k, const QVariant
         const QVariant v = oszlop(s, m.oszlop);
         switch (m.mod) {
             case Kitoltes::Szoveg:
-                sz.rekord.beallit(m.vezerlo, szoveg(v));
+                sz.rekord.beallit(m.vezerlo, formattedText(v));
                 break;
             case Kitoltes::Datum:
                 sz.rekord.beallit(m.vezerlo, legacy::dateText(v.toDate()));
@@ -224,16 +222,16 @@ MegnyitottSzerzodes szerzodesMegnyit(const MegnyitasKornyezet& k, const QVariant
     if (ures(o("Finanszírozó"))) sz.rekord.beallit(QStringLiteral("Finansz"), 0);
     // the loan amounts take the places of the expiry and settled-until dates
     if (!ures(tipus) && tipus.toInt() == 3) {
-        sz.rekord.beallit(QStringLiteral("Lejár"), szoveg(o("HITEL_LTP_OSSZEG")));
-        sz.rekord.beallit(QStringLiteral("DijRendezveIg"), szoveg(o("HITEL_ELET_OSSZEG")));
+        sz.rekord.beallit(QStringLiteral("Lejár"), formattedText(o("HITEL_LTP_OSSZEG")));
+        sz.rekord.beallit(QStringLiteral("DijRendezveIg"), formattedText(o("HITEL_ELET_OSSZEG")));
     }
-    const QString tarifa = szoveg(o("Tarifaazonosito"));
+    const QString tarifa = formattedText(o("Tarifaazonosito"));
     sz.lathato[QStringLiteral("Label46")] = !tarifa.isEmpty();
     if (!tarifa.isEmpty())
         sz.feliratok[QStringLiteral("Label46")] = QStringLiteral("Tarifa sorszám: ") + tarifa;
     double flottaDij = 0;
     lepes([&] { flottaDij = ures(o("FlottaDij")) ? 0 : legacy::toDouble(o("FlottaDij")); });
-    sz.rekord.beallit(QStringLiteral("ÉvesDíj"), szoveg(flottaDij != 0 ? o("FlottaDij") : o("EDIJ")));
+    sz.rekord.beallit(QStringLiteral("ÉvesDíj"), formattedText(flottaDij != 0 ? o("FlottaDij") : o("EDIJ")));
     sz.feliratok[QStringLiteral("Lbl(12)")] =
         flottaDij != 0 ? QStringLiteral("Flottadíj:") : QStringLiteral("Éves díj:");
     lepes([&] {
@@ -279,8 +277,8 @@ MegnyitottSzerzodes szerzodesMegnyit(const MegnyitasKornyezet& k, const QVariant
                         {kulcs});
             for (const auto& r : rs.rows()) {
                 UzletkotoSor u;
-                u.nev = szoveg(r.value(0));
-                u.resz = szoveg(r.value(1));
+                u.nev = formattedText(r.value(0));
+                u.resz = formattedText(r.value(1));
                 u.allapot = QString::fromUtf8(kAllapotElo);
                 u.ukKod = r.value(2);
                 sz.uzletkotoLista.sorok.append(u);
@@ -300,12 +298,12 @@ MegnyitottSzerzodes szerzodesMegnyit(const MegnyitasKornyezet& k, const QVariant
                 c.query(QStringLiteral("SELECT FNEVE FROM felhaszn WHERE FKODJA = ?"), {o(ui)});
             if (f.recordCount() > 0)
                 sz.feliratok[QString::fromUtf8(cimke)] =
-                    szoveg(f.at(0, 0)) + QStringLiteral(" - ") + szoveg(o(datum));
+                    formattedText(f.at(0, 0)) + QStringLiteral(" - ") + formattedText(o(datum));
         });
     };
     belyeg("UTMODUI", "UtModDat", "Módosító");
     belyeg("ROGZUI", "ROGZDAT", "Rögzítő");
-    sz.feliratok[QStringLiteral("Label39")] = szoveg(o("LeadasDatuma"));
+    sz.feliratok[QStringLiteral("Label39")] = formattedText(o("LeadasDatuma"));
 
     // The outside-data panel.
     lepes([&] { sz.panel = kulsoAdatPanel(tarifa, k.kulso); });
@@ -321,13 +319,13 @@ MegnyitottSzerzodes szerzodesMegnyit(const MegnyitasKornyezet& k, const QVariant
             QStringLiteral("SELECT t.Leiras FROM d_szerznyilatkozat n INNER JOIN D_NyilatkozatTipusok t "
                            "ON n.allapot = t.ID WHERE n.szerzid = ?"),
             {kulcs});
-        if (rs.recordCount() > 0) sz.nyilatkozat = szoveg(rs.at(0, 0));
+        if (rs.recordCount() > 0) sz.nyilatkozat = formattedText(rs.at(0, 0));
     });
     sz.rekord.beallit(QStringLiteral("cmbNyiltkozat"), sz.nyilatkozat);
 
     // Payments and transfers of the first-premium cheque.
     if (befizetesekLathatok(k.cegKulcs)) {
-        sz.befizetesek = befizetesekTolt(c, szoveg(o("EDCsekk")));
+        sz.befizetesek = befizetesekTolt(c, formattedText(o("EDCsekk")));
         if (sz.befizetesek->hiba) {
             sz.vege = MegnyitasVege::Befizetesek;
             return sz;

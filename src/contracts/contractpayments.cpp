@@ -1,6 +1,7 @@
 #include "contracts/contractpayments.h"
 
 #include "common/rules/legacy.h"
+#include "common/rules/valuetext.h"
 #include "db/connection.h"
 #include "db/error.h"
 
@@ -9,10 +10,6 @@
 namespace kelvora::contracts {
 
 namespace {
-
-QString szoveg(const QVariant& v) {
-    return v.isNull() || !v.isValid() ? QString() : legacy::format(v, QString());
-}
 
 PenzRacs racs(std::initializer_list<std::pair<const char*, int>> oszlopok) {
     PenzRacs r;
@@ -59,7 +56,7 @@ void hozzaad(qint32& osszeg, const QVariant& v) {
 }
 
 QString ismeretlenHaNincs(const QVariant& v) {
-    return v.isNull() || !v.isValid() ? QStringLiteral("ismeretlen") : szoveg(v);
+    return v.isNull() || !v.isValid() ? QStringLiteral("ismeretlen") : formattedText(v);
 }
 
 QString befizetesHiba(const QString& leiras) {
@@ -103,9 +100,10 @@ BefizetesNezet befizetesekTolt(db::Connection& conn, const QString& edcsekk) {
         n.befizetesek = teljesBefizetesek();
         qint32 ossz = 0;
         for (const auto& r : bef.rows()) {
-            n.befizetesek.sorok.append({ismeretlenHaNincs(r.value(0)), szoveg(r.value(2)), szoveg(r.value(1)),
-                                        szoveg(r.value(6)), szoveg(r.value(3)), tipusSzo(szoveg(r.value(5))),
-                                        szoveg(r.value(4))});
+            n.befizetesek.sorok.append({ismeretlenHaNincs(r.value(0)), formattedText(r.value(2)),
+                                        formattedText(r.value(1)), formattedText(r.value(6)),
+                                        formattedText(r.value(3)), tipusSzo(formattedText(r.value(5))),
+                                        formattedText(r.value(4))});
             hozzaad(ossz, r.value(1));
         }
         n.befizetesFelirat += QString::number(ossz);
@@ -119,9 +117,10 @@ BefizetesNezet befizetesekTolt(db::Connection& conn, const QString& edcsekk) {
             {edcsekk});
         ossz = 0;
         for (const auto& r : tov.rows()) {
-            n.tovabbutalasok.sorok.append(
-                {ismeretlenHaNincs(r.value(2)), szoveg(r.value(1)), szoveg(r.value(5)), szoveg(r.value(0)),
-                 szoveg(r.value(7)), szoveg(r.value(4)), tipusSzo(szoveg(r.value(6))), szoveg(r.value(3))});
+            n.tovabbutalasok.sorok.append({ismeretlenHaNincs(r.value(2)), formattedText(r.value(1)),
+                                           formattedText(r.value(5)), formattedText(r.value(0)),
+                                           formattedText(r.value(7)), formattedText(r.value(4)),
+                                           tipusSzo(formattedText(r.value(6))), formattedText(r.value(3))});
             hozzaad(ossz, r.value(0));
         }
         n.utalasFelirat += QString::number(ossz);

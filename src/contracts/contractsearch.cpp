@@ -3,15 +3,12 @@
 #include "common/procedures/searchrestriction.h"
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
+#include "common/rules/valuetext.h"
 #include "db/connection.h"
 
 namespace kelvora::contracts {
 
-namespace {
-QString szoveg(const QVariant& v) {
-    return v.isNull() || !v.isValid() ? QString() : legacy::format(v, QString());
-}
-}  // namespace
+namespace {}  // namespace
 
 SajatAdatKorlat SajatAdatKorlat::munkamenetbol() {
     const Munkamenet& m = munkamenet();
@@ -43,9 +40,9 @@ QVector<QVector<QVariant>> ugyfelSzerzodesei(db::Connection& conn, const QVarian
         p);
     out.reserve(rs.recordCount());
     for (const auto& r : rs.rows())
-        out.append({szoveg(r.value(0)) + QStringLiteral(" - ") + szoveg(r.value(1)) + QStringLiteral(" - ") +
-                        szoveg(r.value(2)) + QLatin1Char(' '),
-                    r.value(3), szoveg(r.value(4)), szoveg(r.value(5))});
+        out.append({formattedText(r.value(0)) + QStringLiteral(" - ") + formattedText(r.value(1)) +
+                        QStringLiteral(" - ") + formattedText(r.value(2)) + QLatin1Char(' '),
+                    r.value(3), formattedText(r.value(4)), formattedText(r.value(5))});
     return out;
 }
 
@@ -56,12 +53,12 @@ UzletkotoHely UzletkotoKeres(db::Connection& conn, const db::ResultSet& sor, int
     bool ok = false;
     const double k = kod.isNull() ? 0 : kod.toDouble(&ok);
     if (!ok || k <= 0) return e;
-    e.jut = szoveg(sor.value(QStringLiteral("JUTSZAZ") + sz));
-    e.jutF = szoveg(sor.value(QStringLiteral("JUTSZFENT") + sz));
+    e.jut = formattedText(sor.value(QStringLiteral("JUTSZAZ") + sz));
+    e.jutF = formattedText(sor.value(QStringLiteral("JUTSZFENT") + sz));
     const db::ResultSet uk =
         conn.query(QStringLiteral("SELECT UKNEV, UKKOD, \"ÜkKódRégi\" FROM Uzkot WHERE UKKOD = ?"), {kod});
     if (uk.recordCount() == 0) return e;
-    const QString nev = szoveg(uk.at(0, 0)), regi = szoveg(uk.at(0, 2));
+    const QString nev = formattedText(uk.at(0, 0)), regi = formattedText(uk.at(0, 2));
     e.ukKod = uk.at(0, 1);
     e.oszlop0 = beallitas1 == 1 ? nev : regi;
     e.oszlop1 = beallitas1 == 1 ? regi : nev;

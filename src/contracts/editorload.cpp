@@ -3,16 +3,13 @@
 #include "common/procedures/searchrestriction.h"
 #include "common/rules/installationsettings.h"
 #include "common/rules/legacy.h"
+#include "common/rules/valuetext.h"
 #include "db/connection.h"
 #include "db/procedures.h"
 
 namespace kelvora::contracts {
 
 namespace {
-
-QString szoveg(const QVariant& v) {
-    return v.isNull() || !v.isValid() ? QString() : v.toString();
-}
 
 QString datumSzoveg(const QVariant& v) {
     if (v.isNull() || !v.isValid()) return QString();
@@ -25,15 +22,15 @@ QString datumSzoveg(const QVariant& v) {
 
 QVector<QVariant> ugyfelValasztoSorbol(const QVector<QVariant>& r) {
     QVector<QVariant> s(7, QString());
-    s[0] = szoveg(r.value(1));
-    if (!szoveg(r.value(3)).isEmpty())
-        s[1] = szoveg(r.value(2)) + QLatin1Char(' ') + szoveg(r.value(3)) + QStringLiteral(", ") +
-               szoveg(r.value(4));
-    if (!szoveg(r.value(4)).isEmpty())
-        s[2] = szoveg(r.value(5)) + QLatin1Char(' ') + szoveg(r.value(6)) + QStringLiteral(", ") +
-               szoveg(r.value(7));
-    if (!szoveg(r.value(0)).isEmpty()) {
-        s[3] = szoveg(r.value(0));
+    s[0] = plainText(r.value(1));
+    if (!plainText(r.value(3)).isEmpty())
+        s[1] = plainText(r.value(2)) + QLatin1Char(' ') + plainText(r.value(3)) + QStringLiteral(", ") +
+               plainText(r.value(4));
+    if (!plainText(r.value(4)).isEmpty())
+        s[2] = plainText(r.value(5)) + QLatin1Char(' ') + plainText(r.value(6)) + QStringLiteral(", ") +
+               plainText(r.value(7));
+    if (!plainText(r.value(0)).isEmpty()) {
+        s[3] = plainText(r.value(0));
         s[5] = datumSzoveg(r.value(8));
         s[6] = datumSzoveg(r.value(9));
     }
@@ -58,7 +55,7 @@ QVector<QVector<QVariant>> ugyfelElotoltesSorok(db::Connection& conn, const QVar
     sorok.reserve(rs.recordCount());
     int i = 0;
     for (const auto& r : rs.rows()) {
-        if (szoveg(r.value(1)).isEmpty()) continue;
+        if (plainText(r.value(1)).isEmpty()) continue;
         sorok.append(ugyfelValasztoSorbol(r));
     }
     // Hungarian alphabetical order, then the running numbers
@@ -75,7 +72,7 @@ SzerkesztoBetoltes szerkesztoBetoltes(db::Connection& conn, const QString& cegKu
     const db::ResultSet s36 = conn.query(QStringLiteral("SELECT Ertek FROM D_Set WHERE ID = 36"));
     if (s36.recordCount() == 1) {
         try {
-            b.JutalekmentesNapok = legacy::toInt32(legacy::val(szoveg(s36.at(0, 0))));
+            b.JutalekmentesNapok = legacy::toInt32(legacy::val(plainText(s36.at(0, 0))));
         } catch (const legacy::RuntimeError&) {
             b.JutalekmentesNapok = 0;
         }
@@ -107,7 +104,7 @@ QVector<MellekletSor> mellekletLista(db::Connection& conn, int biztKod, int modK
     QString F = QStringLiteral("-1");
     int P = -1;
     if (biztKod >= 0) {
-        F = szoveg(
+        F = plainText(
             conn.scalar(QStringLiteral("SELECT \"Főbiztosító\" FROM Biztosit WHERE BiztKod = ?"), {biztKod}));
         if (modKod >= 0) {
             const QVariant p = conn.scalar(
@@ -124,8 +121,8 @@ QVector<MellekletSor> mellekletLista(db::Connection& conn, int biztKod, int modK
 QVector<MellekletSor> mellekletListaFobiztositora(db::Connection& conn, const QString& F, int P,
                                                   const QVariant& kulcs, bool ujSzerzodes) {
     int K = -1;
-    if (!ujSzerzodes && !kulcs.isNull() && !szoveg(kulcs).isEmpty()) {
-        const double v = legacy::val(szoveg(kulcs));
+    if (!ujSzerzodes && !kulcs.isNull() && !plainText(kulcs).isEmpty()) {
+        const double v = legacy::val(plainText(kulcs));
         K = v == 0 ? -1 : int(legacy::roundHalfEven(v));
     }
     const db::ResultSet rs = conn.query(
@@ -140,10 +137,10 @@ QVector<MellekletSor> mellekletListaFobiztositora(db::Connection& conn, const QS
     QVector<MellekletSor> out;
     for (const auto& r : rs.rows()) {
         MellekletSor s;
-        s.megnevezes = szoveg(r.value(0));
+        s.megnevezes = plainText(r.value(0));
         s.kotelezo = r.value(1).toInt();
         s.id = r.value(2).toInt();
-        s.allapot = szoveg(r.value(3));
+        s.allapot = plainText(r.value(3));
         s.igenKep = s.allapot == QLatin1String("1");
         out.append(s);
     }
@@ -178,12 +175,12 @@ GorgetoSav fuggolegesGorgeto(int H, int vizszintesMagassag) {
 
 NyomtatasKeres csekkNyomtatas(const QVariant& keresendoErtek) {
     NyomtatasKeres k;
-    if (szoveg(keresendoErtek).isEmpty()) {
+    if (plainText(keresendoErtek).isEmpty()) {
         k.hiba = QStringLiteral("Szerződés nincs megadva!");
         return k;
     }
     bool ok = false;
-    const qint32 kulcs = szoveg(keresendoErtek).toInt(&ok);
+    const qint32 kulcs = plainText(keresendoErtek).toInt(&ok);
     if (!ok) {
         k.hiba = QStringLiteral("Szerződés nincs megadva!");
         return k;
@@ -195,12 +192,12 @@ NyomtatasKeres csekkNyomtatas(const QVariant& keresendoErtek) {
 
 NyomtatasKeres elsoLevelNyomtatas(const QString& keresendoSzoveg, const QVariant& keresendoErtek) {
     NyomtatasKeres k;
-    if (keresendoSzoveg.isEmpty() || legacy::val(szoveg(keresendoErtek)) == 0) {
+    if (keresendoSzoveg.isEmpty() || legacy::val(plainText(keresendoErtek)) == 0) {
         k.hiba = QStringLiteral("Szerződés nincs kiválasztva!");
         return k;
     }
     k.jelentes = 17;
-    k.kulcs = szoveg(keresendoErtek).toInt();
+    k.kulcs = plainText(keresendoErtek).toInt();
     return k;
 }
 

@@ -2,16 +2,13 @@
 
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
+#include "common/rules/valuetext.h"
 #include "db/connection.h"
 #include "db/procedures.h"
 
 namespace kelvora::contracts {
 
 namespace {
-
-QString szoveg(const QVariant& v) {
-    return v.isNull() || !v.isValid() ? QString() : legacy::format(v, QString());
-}
 
 // The online-sales columns of l_forg2 with the source's choices for the four that differ.
 QString online(const char* bm, const char* elozo, const char* dij, const char* mabisz) {
@@ -87,7 +84,7 @@ KulsoAdatForras brokkaForras() {
                 db::ResultSet rs = k.fo->query(
                     QStringLiteral("SELECT * FROM D_brokka WHERE kajszam = ? OR cajszam = ?"), {szam, szam});
                 if (rs.recordCount() == 0) return rs;
-                auto v = [&](const char* c) { return szoveg(rs.at(0, QString::fromLatin1(c))); };
+                auto v = [&](const char* c) { return formattedText(rs.at(0, QString::fromLatin1(c))); };
                 p.ertekek[3] = v("ajanlatazon");
                 p.ertekek[5] =
                     v("jmarkaja") + QLatin1Char(' ') + v("jtipusa") + QLatin1Char(' ') + v("jtipusleir");
@@ -120,7 +117,7 @@ KulsoAdatForras regiRekordForras() {
                     k.fo->query(QStringLiteral("SELECT * FROM a_szerzek WHERE id = ?"), {*kulcs});
                 if (rs.recordCount() == 0) return rs;
                 for (int c = 0; c < rs.fieldCount(); ++c)
-                    p.regiAdatok.append({rs.fieldName(c), szoveg(rs.at(0, c))});
+                    p.regiAdatok.append({rs.fieldName(c), formattedText(rs.at(0, c))});
                 p.regiAdatokLathato = true;
                 return rs;
             }};
@@ -190,7 +187,7 @@ void onlineOszlopokTolt(const db::ResultSet& sor, KulsoAdatPanel& p) {
         const QVariant v = sor.at(0, QString::fromLatin1(c));
         return !v.isNull() && v.isValid();
     };
-    auto v = [&](const char* c) { return szoveg(sor.at(0, QString::fromLatin1(c))); };
+    auto v = [&](const char* c) { return formattedText(sor.at(0, QString::fromLatin1(c))); };
     const std::pair<int, const char*> egyes[] = {{1, "txtjfajta"},
                                                  {3, "statusz"},
                                                  {8, "gyartev"},

@@ -13,6 +13,8 @@ struct Entry {
     QString name;
     QStringList params;
     ProcedureBody body;
+    ProcedureFunction own = nullptr;  // the body that `rows` writes many rows for
+    RowsBody rows;
 };
 QHash<QString, Entry>& registry() {
     static QHash<QString, Entry> r;
@@ -27,6 +29,13 @@ QString paramKey(const QString& name) {
     QString k = name.trimmed().toLower();
     if (k.startsWith(QLatin1Char('@'))) k = k.mid(1);
     return k;
+}
+void checkCount(const Entry& e, const QVariantList& args) {
+    if (args.size() != e.params.size())
+        throw DbError(QStringLiteral("A(z) %1 eljárás %2 paramétert vár, a hívás %3 értéket adott meg.")
+                          .arg(e.name)
+                          .arg(e.params.size())
+                          .arg(args.size()));
 }
 const Entry& lookup(const QString& name) {
     auto it = registry().constFind(key(name));
@@ -51,17 +60,34 @@ ProcedureBody Procedures::replaceBody(const QString& name, ProcedureBody body) {
     return body;
 }
 
+void Procedures::defineWithRows(const QString& name, const QStringList& parameterNames,
+                                ProcedureFunction body, RowsBody rows) {
+    registry().insert(key(name), Entry{name, parameterNames, body, body, std::move(rows)});
+}
+
+void Procedures::callForRows(Connection& conn, const QString& name, const QList<QVariantList>& rows) {
+    const Entry& e = lookup(name);
+    for (const QVariantList& row : rows) checkCount(e, row);
+    const ProcedureBody body = e.body;
+    const ProcedureFunction* current = body.target<ProcedureFunction>();
+    if (e.rows && current && *current == e.own) {
+        const RowsBody many = e.rows;
+        many(conn, rows);
+        return;
+    }
+    for (const QVariantList& row : rows) {
+        QVariantList copy = row;
+        body(conn, copy);
+    }
+}
+
 QStringList Procedures::parameters(const QString& name) {
     return lookup(name).params;
 }
 
 ResultSet Procedures::call(Connection& conn, const QString& name, QVariantList& args) {
     const Entry& e = lookup(name);
-    if (args.size() != e.params.size())
-        throw DbError(QStringLiteral("A(z) %1 eljárás %2 paramétert vár, a hívás %3 értéket adott meg.")
-                          .arg(e.name)
-                          .arg(e.params.size())
-                          .arg(args.size()));
+    checkCount(e, args);
     const ProcedureBody body = e.body;  // a body may define or replace procedures while it runs
     return body(conn, args);
 }

@@ -3,6 +3,7 @@
 #include "common/rules/legacy.h"
 #include "common/rules/numberinput.h"
 #include "common/rules/prompt.h"
+#include "common/rules/valuetext.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
@@ -19,10 +20,6 @@ const QVariant kNull;  // a plain null parameter
 
 bool uresErtek(const QVariant& v) {
     return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
-}
-
-QString szoveg(const QVariant& v) {
-    return (!v.isValid() || v.isNull()) ? QString() : v.toString();
 }
 
 int egesz(const QVariant& v) {
@@ -110,7 +107,7 @@ QVariantList ukAdatmodositasErtekek(const UzletkotoMezok& m, const QVariant& ukk
 
 UzletkotoMezok uzletkotoMezokRekordbol(const db::ResultSet& rs, const UzletkotoMezok& elozo) {
     UzletkotoMezok m = elozo;
-    auto t = [&rs](const char* mezo) { return szoveg(rs.value(QString::fromUtf8(mezo))); };
+    auto t = [&rs](const char* mezo) { return plainText(rs.value(QString::fromUtf8(mezo))); };
     auto n = [&rs](const char* mezo) { return szamSzoveg(rs.value(QString::fromUtf8(mezo))); };
     auto d = [&rs](const char* mezo) {
         return legacy::dateText(datumErtek(rs.value(QString::fromUtf8(mezo))));

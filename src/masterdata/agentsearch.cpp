@@ -2,6 +2,7 @@
 
 #include "common/procedures/searchrestriction.h"
 #include "common/rules/session.h"
+#include "common/rules/valuetext.h"
 #include "common/widgets/multicombo.h"
 #include "db/connection.h"
 #include "db/dialect.h"
@@ -9,10 +10,6 @@
 namespace kelvora::masterdata {
 
 namespace {
-QString szoveg(const QVariant& v) {
-    return (!v.isValid() || v.isNull()) ? QString() : v.toString();
-}
-
 QString egesz(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
     bool ok = false;
@@ -41,11 +38,12 @@ QVector<QVector<QVariant>> ukKeresoListaSorok(const db::ResultSet& rs, bool nevS
     const int titulus = rs.fieldIndex(QStringLiteral("UKTITULUS"));
     int szamlalo = 0;
     for (int i = 0; i < rs.recordCount(); ++i) {
-        const QString n = szoveg(rs.at(i, nev));
-        const QString k = szoveg(rs.at(i, kod));
+        const QString n = plainText(rs.at(i, nev));
+        const QString k = plainText(rs.at(i, kod));
         const QString keresett = nevSzerint ? n : k;
         if (keresett.isEmpty()) continue;
-        const QString nevTitulus = n.isEmpty() ? QString() : n + QLatin1Char(' ') + szoveg(rs.at(i, titulus));
+        const QString nevTitulus =
+            n.isEmpty() ? QString() : n + QLatin1Char(' ') + plainText(rs.at(i, titulus));
         sorok.append({keresett + QLatin1Char(' '), nevSzerint ? k : nevTitulus, egesz(rs.at(i, kulcs)),
                       nevTitulus, QString::number(szamlalo)});
         ++szamlalo;

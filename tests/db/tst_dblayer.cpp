@@ -48,6 +48,7 @@ class TestDbLayer : public QObject {
     void readColumnWithoutOwnerFails();
     void mendedColumnTakesOwnersType();
     void recordedProcedureStillRuns();
+    void manyRowsThroughTheOwnBodyOnly();
     void statementObserverSeesBoundValues();
     void everyFailureIsOneErrorType();
     void driverFailuresAreDescribedInHungarian_data();
@@ -503,6 +504,50 @@ void TestDbLayer::recordedProcedureStillRuns() {
     }
     // the recorder is gone, the body stays
     QCOMPARE(Procedures::call(*c, QStringLiteral("D_Duplaz"), QVariantList{4}).at(0, 0).toInt(), 8);
+}
+
+namespace {
+QList<QVariantList> writtenRows;
+int manyRowsCalls = 0;
+ResultSet writeOneRow(Connection&, QVariantList& args) {
+    writtenRows.append(args);
+    return {};
+}
+}  // namespace
+
+// The many-rows form writes what the calls one by one would; a replaced body (a test's wrapper) is
+// called row by row, and the many-rows form comes back with the own body.
+void TestDbLayer::manyRowsThroughTheOwnBodyOnly() {
+    Procedures::defineWithRows(QStringLiteral("D_ProbaSorok"), {QStringLiteral("@P1")}, writeOneRow,
+                               [](Connection&, const QList<QVariantList>& rows) {
+                                   ++manyRowsCalls;
+                                   writtenRows.append(rows);
+                               });
+    auto c = test::openFresh(false);
+    writtenRows.clear();
+    manyRowsCalls = 0;
+    const QList<QVariantList> rows{{1}, {2}, {3}};
+    Procedures::callForRows(*c, QStringLiteral("d_probasorok"), rows);
+    QCOMPARE(writtenRows, rows);
+    QCOMPARE(manyRowsCalls, 1);
+    Procedures::call(*c, QStringLiteral("D_ProbaSorok"), QVariantList{4});
+    QCOMPARE(writtenRows.last(), QVariantList{4});
+    QCOMPARE(manyRowsCalls, 1);
+    {
+        test::ProcedureRecorder rec(QStringLiteral("D_ProbaSorok"));
+        writtenRows.clear();
+        Procedures::callForRows(*c, QStringLiteral("D_ProbaSorok"), rows);
+        QCOMPARE(rec.calls(), rows);
+        QCOMPARE(writtenRows, rows);
+        QCOMPARE(manyRowsCalls, 1);
+    }
+    Procedures::callForRows(*c, QStringLiteral("D_ProbaSorok"), rows);
+    QCOMPARE(manyRowsCalls, 2);
+    // a row of the wrong count is refused before anything is written
+    writtenRows.clear();
+    QVERIFY_THROWS_EXCEPTION(DbError, Procedures::callForRows(*c, QStringLiteral("D_ProbaSorok"),
+                                                              QList<QVariantList>{{1}, {2, 3}}));
+    QVERIFY(writtenRows.isEmpty());
 }
 
 void TestDbLayer::statementObserverSeesBoundValues() {

@@ -3,6 +3,7 @@
 #include "commission/entry/entryrecord.h"
 #include "commission/entry/recalculation.h"
 #include "common/rules/legacy.h"
+#include "common/rules/valuetext.h"
 #include "db/connection.h"
 #include "db/procedures.h"
 #include "db/transaction.h"
@@ -13,10 +14,6 @@
 namespace kelvora::commission::booking {
 
 namespace {
-
-QString szoveg(const QVariant& v) {
-    return (!v.isValid() || v.isNull()) ? QString() : v.toString();
-}
 
 bool ures(const QVariant& v) {
     return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
@@ -34,8 +31,8 @@ QVector<QVector<QVariant>> sorokUzkotbol(const db::ResultSet& rs, bool nevElol) 
     const int kod = rs.fieldIndex(QStringLiteral("ÜkKódRégi"));
     const int kulcs = rs.fieldIndex(QStringLiteral("UKKOD"));
     for (int i = 0; i < rs.recordCount(); ++i) {
-        const QString n = szoveg(rs.at(i, nev));
-        const QString k = szoveg(rs.at(i, kod));
+        const QString n = plainText(rs.at(i, nev));
+        const QString k = plainText(rs.at(i, kod));
         const QString elso = nevElol ? n : k;
         if (elso.isEmpty()) continue;
         out.append({elso, nevElol ? k : n, egesz(rs.at(i, kulcs)), n});
@@ -63,7 +60,7 @@ std::optional<KonyvelendoSzerzodes> szerzodesBetolt(db::Connection& conn, const 
     if (rs.recordCount() == 0) return std::nullopt;
     KonyvelendoSzerzodes sz;
     sz.sorszam = rs.at(0, 0);
-    sz.kotvenyszam = szoveg(rs.at(0, 1));
+    sz.kotvenyszam = plainText(rs.at(0, 1));
     sz.evesDij = rs.at(0, 2).toDouble();
     sz.modozat = rs.at(0, 3);
     sz.elsoUzletkoto = rs.at(0, 4);

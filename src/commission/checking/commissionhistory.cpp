@@ -2,6 +2,7 @@
 
 #include "commission/calculation/commissioncalc.h"
 #include "common/rules/legacy.h"
+#include "common/rules/valuetext.h"
 #include "db/connection.h"
 #include "db/dialect.h"
 
@@ -15,15 +16,6 @@ using calculation::historyCommission;
 using calculation::instalmentPremium;
 
 namespace {
-
-QString numberText(const QVariant& v) {
-    if (v.isNull() || !v.isValid()) return {};
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok || !std::isfinite(d)) return v.toString();
-    if (std::abs(d) < 1e15 && d == std::trunc(d)) return QString::number(qint64(d));
-    return legacy::generalText(d);
-}
 
 QString dateText(const QDate& d) {
     return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd")) : QString();

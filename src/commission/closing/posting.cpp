@@ -2,6 +2,7 @@
 
 #include "commission/closing/postingrules.h"
 #include "commission/entry/receivedprocedures.h"
+#include "common/rules/matcher.h"
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -96,39 +97,17 @@ QVariantList jutalekValues(const QVariantList& args) {
     return values;
 }
 
-// While a posting pass runs on a connection, D_Jutalek_insert gathers the pass's agent items here
-// and the pass writes them in batches, before it reads or marks anything; outside a pass the
-// procedure writes its row at once.
-class ItemGathering {
-  public:
-    explicit ItemGathering(db::Connection& conn)
-        : conn_(conn), rows_(conn, QStringLiteral("Jutalek"), jutalekColumns()) {
-        gatherings().insert(&conn, &rows_);
-    }
-    ~ItemGathering() { gatherings().remove(&conn_); }
-    ItemGathering(const ItemGathering&) = delete;
-    ItemGathering& operator=(const ItemGathering&) = delete;
-
-    void write() { rows_.flush(); }
-    static db::RowBatch* of(const db::Connection& conn) { return gatherings().value(&conn); }
-
-  private:
-    // A connection is used by one thread only, so each thread keeps its own passes.
-    static QHash<const db::Connection*, db::RowBatch*>& gatherings() {
-        thread_local QHash<const db::Connection*, db::RowBatch*> g;
-        return g;
-    }
-    db::Connection& conn_;
-    db::RowBatch rows_;
-};
-
+// D_Jutalek_insert: the item's row written at once.
 db::ResultSet jutalekInsert(db::Connection& conn, QVariantList& args) {
-    const QVariantList values = jutalekValues(args);
-    if (db::RowBatch* gathering = ItemGathering::of(conn))
-        gathering->add(values);
-    else
-        conn.execute(jutalekInsertSql(), values);
+    conn.execute(jutalekInsertSql(), jutalekValues(args));
     return {};
+}
+
+// D_Jutalek_insert for many items: the same rows, written in batches.
+void jutalekInsertRows(db::Connection& conn, const QList<QVariantList>& items) {
+    db::RowBatch rows(conn, QStringLiteral("Jutalek"), jutalekColumns());
+    for (const QVariantList& item : items) rows.add(jutalekValues(item));
+    rows.flush();
 }
 
 struct Match {
@@ -184,6 +163,16 @@ QHash<qint64, QVector<Match>> matchesOfWaitingItems(db::Connection& conn) {
     return out;
 }
 
+// The contract of an item among the rows its policy number found: the rows of one contract are one
+// candidate, the first of them standing for it.
+ItemMatch matchContract(const QVector<Match>& found) {
+    QVector<MatchCandidate> candidates;
+    candidates.reserve(found.size());
+    for (const Match& m : found) candidates.append(MatchCandidate{{}, m.serial, false});
+    static const Matcher matcher;
+    return matcher.match({}, candidates);
+}
+
 QHash<int, QVector<Agent>> agentsOfContracts(db::Connection& conn) {
     const db::ResultSet rs =
         conn.query(QStringLiteral("SELECT V.szerzid, V.uzkoto, V.JutTabla, V.Reszesedes, V.FentResz FROM "
@@ -222,9 +211,9 @@ struct PostedItem {
 
 constexpr int kItemsPerBatch = 2000;
 
-// One agent item through D_Jutalek_insert for each of the item's agents of system 8, pointing at
-// the received row `sorszam`; gives how many.
-int postAgentItems(db::Connection& conn, const PostedItem& p, const QVariant& sorszam) {
+// D_Jutalek_insert's positions of one agent item for each of the item's agents of system 8, pointing
+// at the received row `sorszam`, added to `agentItems`; gives how many.
+int addAgentItems(QList<QVariantList>& agentItems, const PostedItem& p, const QVariant& sorszam) {
     const Match& c = p.contract;
     int n = 0;
     for (const Agent& a : p.agents) {
@@ -255,7 +244,7 @@ int postAgentItems(db::Connection& conn, const PostedItem& p, const QVariant& so
                           qint16(8),
                           p.fleet ? c.fleetPolicy : nullOf(QMetaType::QString),
                           p.fleet ? QVariant(c.serial) : nullOf(QMetaType::Int)};
-        db::Procedures::call(conn, QStringLiteral("D_Jutalek_insert"), item);
+        agentItems.append(std::move(item));
         ++n;
     }
     return n;
@@ -278,7 +267,8 @@ void registerPostingProcedures() {
         const QString col = QString::fromUtf8(kItemPositions[i]);
         names << (col.isEmpty() ? QStringLiteral("@P%1").arg(i + 1) : QLatin1Char('@') + col);
     }
-    db::Procedures::define(QStringLiteral("D_Jutalek_insert"), names, jutalekInsert);
+    db::Procedures::defineWithRows(QStringLiteral("D_Jutalek_insert"), names, jutalekInsert,
+                                   jutalekInsertRows);
 }
 
 QString ambiguousPolicyText(const QStringList& ambiguous) {
@@ -304,18 +294,20 @@ PostingOutcome postLoadedCommission(db::Connection& conn, const QVariant& userCo
     QSet<QString> ambiguous;
     QVector<qint64> posted;
     // The received rows go in batches; once a batch is written and its rows' Sorszám known, its
-    // items' agent items follow through D_Jutalek_insert, gathered and written in batches as well.
+    // items' agent items follow through D_Jutalek_insert, called for the whole batch at once.
     commission::ReceivedCommissionBatch receivedRows(conn);
-    ItemGathering agentRows(conn);
     QVector<PostedItem> batch;
+    QList<QVariantList> agentItems;
     const auto writeBatch = [&] {
         if (batch.isEmpty()) return;
         const QVariantList sorszamok = receivedRows.flush();
         if (sorszamok.size() != batch.size())
             throw db::DbError(QStringLiteral("A kapott jutalék sorszáma nem olvasható vissza."));
-        for (int k = 0; k < batch.size(); ++k) out.agentItems += postAgentItems(conn, batch[k], sorszamok[k]);
+        for (int k = 0; k < batch.size(); ++k)
+            out.agentItems += addAgentItems(agentItems, batch[k], sorszamok[k]);
         batch.clear();
-        agentRows.write();
+        db::Procedures::callForRows(conn, QStringLiteral("D_Jutalek_insert"), agentItems);
+        agentItems.clear();
     };
     const int total = items.recordCount();
     int done = 0;
@@ -323,15 +315,15 @@ PostingOutcome postLoadedCommission(db::Connection& conn, const QVariant& userCo
         if (progress && (++done % 1000 == 0 || done == total)) progress(done, total);
         const qint64 id = it.value(0).toLongLong();
         const QVector<Match> found = matches.value(id);
-        QSet<int> serials;
-        for (const Match& m : found) serials.insert(m.serial);
-        if (serials.size() != 1) {
-            if (serials.size() > 1) ambiguous.insert(it.value(1).toString());
+        const ItemMatch match = matchContract(found);
+        if (!match.chosen()) {
+            if (match.outcome == MatchOutcome::Several) ambiguous.insert(it.value(1).toString());
             ++out.waiting;
             continue;
         }
         PostedItem p;
-        p.contract = found.first();  // the contract's own number sorts before its fleet lines
+        p.contract =
+            found[match.candidates.first()];  // the contract's own number sorts before its fleet lines
         const Match& c = p.contract;
         p.agents = agents.value(c.serial);
         if (p.agents.isEmpty() || empty(c.kezdet)) {

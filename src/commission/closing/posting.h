@@ -12,7 +12,8 @@ class Connection;
 namespace kelvora::commission::closing {
 
 // D_Jutalek_insert: one agent commission item from 24 positions (positions 12, 13, 15 to 18 and 22
-// to 24 are taken and not kept: the received row the item points at holds them).
+// to 24 are taken and not kept: the received row the item points at holds them); called for many
+// items at once, it writes them in batches.
 void registerPostingProcedures();
 
 // What a posting pass did.
@@ -26,8 +27,8 @@ struct PostingOutcome {
 // Posts every loaded item waiting for posting (betoltve empty, 0 or 1): one received row by
 // D_JutPrinc_insert's positions, already paid out today; one agent item through D_Jutalek_insert for
 // each of the contract's agents of system 8, by the agent's acquisition or maintenance share; the
-// item marked posted. The rows are written in batches (ReceivedCommissionBatch, and the agent items
-// D_Jutalek_insert gathers during the pass). The whole pass is one transaction, so an item is never
+// item marked posted. The rows are written in batches (ReceivedCommissionBatch, and D_Jutalek_insert
+// called for a batch's agent items at once). The whole pass is one transaction, so an item is never
 // posted without all its agent items. An item whose policy number matches several contracts is left
 // waiting and named. Two workstations posting at once post each item once: the pass is the job
 // "commission-posting" (db::JobTransaction), so the second one waits for the first and posts what it

@@ -2,6 +2,7 @@
 
 #include "commission/entry/contractquery.h"
 #include "common/rules/legacy.h"
+#include "common/rules/valuetext.h"
 #include "db/connection.h"
 
 namespace kelvora::commission {
@@ -73,53 +74,36 @@ QString ugynokTipusSzoveg(const QVariant& t) {
     }
 }
 
-QString nyersSzoveg(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return {};
-    switch (v.metaType().id()) {
-        case QMetaType::QDate:
-            return legacy::dateText(v.toDate());
-        case QMetaType::QDateTime: {
-            const QDateTime dt = v.toDateTime();
-            return dt.time() == QTime(0, 0) ? legacy::dateText(dt.date()) : legacy::dateTimeText(dt);
-        }
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return legacy::generalText(v.toDouble());
-        default:
-            return v.toString();
-    }
-}
-
 QStringList kapottJutalekCellak(const db::ResultSet& rs, int s) {
     auto m = [&](const char* f) { return rs.at(s, QString::fromUtf8(f)); };
     const QVariant kifizetve = m("KIFIZETVE");
     const bool nem = !ures(kifizetve) && kifizetve.toDouble() == 0;
     return {kapottTipusSzoveg(m("JUTTIPUS")),
-            nyersSzoveg(m("EVESDIJ")),
-            nyersSzoveg(m("JUTALAP")),
-            nyersSzoveg(m("SZAZALEK")),
-            nyersSzoveg(m("OSSZEG")),
-            nyersSzoveg(m("TERHKEZD")),
-            nyersSzoveg(m("TERHVEGE")),
+            listText(m("EVESDIJ")),
+            listText(m("JUTALAP")),
+            listText(m("SZAZALEK")),
+            listText(m("OSSZEG")),
+            listText(m("TERHKEZD")),
+            listText(m("TERHVEGE")),
             nem ? QStringLiteral("Nem") : QStringLiteral("Igen"),
-            nyersSzoveg(m("KIFIZDAT")).left(10),
-            ures(m("KOTOTTE")) ? QString() : nyersSzoveg(m("UkNevFo")),
-            nyersSzoveg(m("Sorszám"))};
+            listText(m("KIFIZDAT")).left(10),
+            ures(m("KOTOTTE")) ? QString() : listText(m("UkNevFo")),
+            listText(m("Sorszám"))};
 }
 
 QStringList ugynokJutalekCellak(const db::ResultSet& rs, int s) {
     auto m = [&](const char* f) { return rs.at(s, QString::fromUtf8(f)); };
     return {ugynokTipusSzoveg(m("JuTipus")),
-            nyersSzoveg(m("JuEvesDij")),
-            nyersSzoveg(m("JuAlap")),
-            nyersSzoveg(m("JuSzazal")),
-            nyersSzoveg(m("JuOssz")),
-            nyersSzoveg(m("JuTERHK")),
-            nyersSzoveg(m("JuTERHV")),
+            listText(m("JuEvesDij")),
+            listText(m("JuAlap")),
+            listText(m("JuSzazal")),
+            listText(m("JuOssz")),
+            listText(m("JuTERHK")),
+            listText(m("JuTERHV")),
             ures(m("JuKifDat")) ? QStringLiteral("Nem") : QStringLiteral("Igen"),
-            nyersSzoveg(m("JuKifDat")).left(10),
-            nyersSzoveg(m("UkNevFo")),
-            nyersSzoveg(m("Sorszám"))};
+            listText(m("JuKifDat")).left(10),
+            listText(m("UkNevFo")),
+            listText(m("Sorszám"))};
 }
 
 SzerzodesJutalekai szerzodesJutalekai(db::Connection& conn, const QVariant& szerzodes, bool kapott,
@@ -130,10 +114,10 @@ SzerzodesJutalekai szerzodesJutalekai(db::Connection& conn, const QVariant& szer
     e.talalt = true;
     const db::ResultSet u = ugyfelSor(conn, sz.at(0, QStringLiteral("SZERZODO")));
     if (u.recordCount() > 0)
-        e.ugyfel = nyersSzoveg(u.at(0, "UGNEV")) + QStringLiteral(" - ") + nyersSzoveg(u.at(0, "UGISZAM")) +
-                   QLatin1Char(' ') + nyersSzoveg(u.at(0, "UGVAROS")) + QStringLiteral(", ") +
-                   nyersSzoveg(u.at(0, "UGUTCA"));
-    e.kezdet = nyersSzoveg(sz.at(0, QStringLiteral("KEZDET")));
+        e.ugyfel = listText(u.at(0, "UGNEV")) + QStringLiteral(" - ") + listText(u.at(0, "UGISZAM")) +
+                   QLatin1Char(' ') + listText(u.at(0, "UGVAROS")) + QStringLiteral(", ") +
+                   listText(u.at(0, "UGUTCA"));
+    e.kezdet = listText(sz.at(0, QStringLiteral("KEZDET")));
     e.modozat = biztositoNev(conn, sz.at(0, QStringLiteral("BIZTOSIT"))) + QStringLiteral(" - ") +
                 modozatNev(conn, sz.at(0, QStringLiteral("MODOZAT")));
     const db::ResultSet rs = kapott ? kapottJutalekok(conn, szerzodes) : ugynokJutalekok(conn, szerzodes);

@@ -26,8 +26,6 @@ db::ResultSet ugynokJutalekok(db::Connection& conn, const QVariant& szerzodes);
 
 QString kapottTipusSzoveg(const QVariant& juttipus);
 QString ugynokTipusSzoveg(const QVariant& jutipus);
-// A stored value as its plain text (dates as "yyyy.mm.dd", numbers in their general text).
-QString nyersSzoveg(const QVariant& v);
 
 // The eleven cells of row `sor`.
 QStringList kapottJutalekCellak(const db::ResultSet& rs, int sor);

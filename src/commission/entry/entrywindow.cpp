@@ -11,6 +11,7 @@
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
+#include "common/rules/valuetext.h"
 #include "common/widgets/contractsearch.h"
 #include "common/widgets/dateinputfield.h"
 #include "common/widgets/multicombo.h"
@@ -37,12 +38,7 @@
 
 namespace kelvora::commission {
 
-namespace {
-
-QString cellaSzoveg(const QVariant& v) {
-    return listaSzoveg(v);
-}
-}  // namespace
+namespace {}  // namespace
 
 Jutalekrogzites::Jutalekrogzites(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Jutalékrögzítés"));
@@ -286,8 +282,8 @@ void Jutalekrogzites::KeresettUgyfel_Click() {
     m.MunkaRekordhalmaz7 = rs;
     QVector<QVector<QVariant>> sorok;
     for (int i = 0; i < rs.recordCount(); ++i)
-        sorok.append({rs.at(i, 0).toString() + QLatin1Char(' '), cellaSzoveg(rs.at(i, 1)),
-                      cellaSzoveg(rs.at(i, 2)), cellaSzoveg(rs.at(i, 3)), QString()});
+        sorok.append({rs.at(i, 0).toString() + QLatin1Char(' '), listText(rs.at(i, 1)), listText(rs.at(i, 2)),
+                      listText(rs.at(i, 3)), QString()});
     Keresendő->setValue(QVariant());
     Keresendő->setRows(sorok);
 }

@@ -1,5 +1,6 @@
 #include "commission/import/candidatesearch.h"
 
+#include "common/rules/matcher.h"
 #include "db/connection.h"
 #include "db/dialect.h"
 
@@ -44,14 +45,21 @@ db::ResultSet candidateContracts(db::Connection& conn, const QString& insurerNam
             " LEFT JOIN d_gepj_szerz G ON G.szerz = S.\"Szerződéssorszám\""
             " WHERE F.\"BiztosítóNeve\" = ? AND %1 LIKE ? ESCAPE '!'")
             .arg(name);
-    const QString bare = withoutBlanks(plate);
-    if (!plate.isEmpty()) {
-        sql +=
-            QStringLiteral(" AND ") + conn.dialect().textEquals(QStringLiteral("COALESCE(S.RENDSZAM, '')"));
-        params << bare;
-    }
     sql += QStringLiteral(" ORDER BY U.UGNEV, 2");
-    return conn.query(sql, params);
+    const db::ResultSet named = conn.query(sql, params);
+    // Of the contracts the name finds, the matcher keeps those of the item's plate (letter case
+    // aside); an empty plate keeps them all.
+    const int plateColumn = named.fieldIndex(QStringLiteral("rendszam"));
+    MatchFields item;
+    if (!plate.isEmpty()) item.keys << db::foldText(withoutBlanks(plate));
+    QVector<MatchCandidate> candidates;
+    candidates.reserve(named.recordCount());
+    for (const QVector<QVariant>& row : named.rows())
+        candidates.append(MatchCandidate{{{db::foldText(row.value(plateColumn).toString())}, {}}, {}, false});
+    const ItemMatch match = Matcher().match(item, candidates);
+    db::ResultSet out(named.fields(), {});
+    for (int i : match.candidates) out.appendRow(named.rows()[i]);
+    return out;
 }
 
 QString rewriteQuestion(const QString& currentNumber, const QString& newNumber) {

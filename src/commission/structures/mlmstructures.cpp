@@ -1,6 +1,7 @@
 #include "commission/structures/mlmstructures.h"
 
 #include "common/rules/legacy.h"
+#include "common/rules/valuetext.h"
 #include "db/connection.h"
 #include "db/transaction.h"
 
@@ -9,10 +10,6 @@
 namespace kelvora::commission::structures {
 
 namespace {
-
-QString szoveg(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString();
-}
 
 // A number typed in a field: its leading number, a point the decimal separator (a comma ends it).
 double beolvas(const QString& t) {
@@ -28,15 +25,15 @@ void hozzaad(const db::ResultSet& sorok, const QVariant& felettes, MlmFaCsomopon
     for (int r = 0; r < sorok.recordCount(); ++r) {
         const QVariant f = sorok.at(r, QStringLiteral("ukmlm"));
         if (f.isNull() || f.toInt() != felettes.toInt()) continue;
-        const QString kod = szoveg(sorok.at(r, QStringLiteral("UKKOD")));
+        const QString kod = plainText(sorok.at(r, QStringLiteral("UKKOD")));
         MlmFaCsomopont cs;
         cs.kulcs = QStringLiteral("M") + kod;
         if (kulcsok.contains(cs.kulcs)) continue;  // shown already: skipped with its subordinates
         kulcsok.insert(cs.kulcs);
         cs.szoveg = QStringLiteral("[%1] %2 (%3.szint )")
-                        .arg(szoveg(sorok.at(r, QStringLiteral("ÜkKódRégi"))),
-                             szoveg(sorok.at(r, QStringLiteral("UKNEV"))),
-                             szoveg(sorok.at(r, QStringLiteral("ukmlm_szint"))));
+                        .arg(plainText(sorok.at(r, QStringLiteral("ÜkKódRégi"))),
+                             plainText(sorok.at(r, QStringLiteral("UKNEV"))),
+                             plainText(sorok.at(r, QStringLiteral("ukmlm_szint"))));
         hozzaad(sorok, sorok.at(r, QStringLiteral("UKKOD")), cs, kulcsok);
         szulo.gyerekek.append(cs);
     }

@@ -3,6 +3,7 @@
 #include "common/rules/installationsettings.h"
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
+#include "common/rules/valuetext.h"
 #include "common/widgets/multicombo.h"
 #include "db/connection.h"
 
@@ -89,10 +90,6 @@ bool isNullValue(const QVariant& v) {
     return !v.isValid() || v.isNull();
 }
 
-QString valueText(const QVariant& v) {
-    return isNullValue(v) ? QString() : legacy::format(v, QString());
-}
-
 QString elsoSorSzoveg(qint16 elsoSor) {
     switch (elsoSor) {
         case ElsoSorSemmi:
@@ -144,10 +141,10 @@ void KomboToltesRekordbol(db::ResultSet& rs, QWidget* kombo, const QString& item
                 if (isNullValue(t))
                     szoveg = QStringLiteral("???");
                 else if (ketMezo)
-                    szoveg = valueText(t) + QStringLiteral(" (") + valueText(rs.value(szovegMezo2)) +
+                    szoveg = formattedText(t) + QStringLiteral(" (") + formattedText(rs.value(szovegMezo2)) +
                              QLatin1Char(')');
                 else
-                    szoveg = valueText(t);
+                    szoveg = formattedText(t);
                 const int uj = k.add(szoveg);
                 if (!itemDataMezo.isEmpty()) {
                     const QVariant d = rs.value(itemDataMezo);

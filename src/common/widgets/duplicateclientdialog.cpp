@@ -2,6 +2,7 @@
 #include "common/widgets/contentsize.h"
 
 #include "common/rules/legacy.h"
+#include "common/rules/valuetext.h"
 #include "common/widgets/duplicateclient.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/pickers.h"
@@ -63,8 +64,8 @@ void LetezoUgyfelAblak::ListaTolt(const db::ResultSet& rs) {
     Racs::BulkUpdate egyben(*UgyfelLista);
     UgyfelLista->setRows(1 + std::max(1, rs.recordCount()));
     for (int r = 0; r < rs.recordCount(); ++r) {
-        for (int c = 0; c < 5; ++c) UgyfelLista->setTextMatrix(r + 1, c, listaSzoveg(rs.at(r, c + 1)));
-        UgyfelLista->setTextMatrix(r + 1, 5, listaSzoveg(rs.at(r, 0)));
+        for (int c = 0; c < 5; ++c) UgyfelLista->setTextMatrix(r + 1, c, listText(rs.at(r, c + 1)));
+        UgyfelLista->setTextMatrix(r + 1, 5, listText(rs.at(r, 0)));
     }
     UgyfelLista->setRow(1);
     UgyfelLista->setCol(0);

@@ -2,6 +2,7 @@
 
 #include "common/rules/keycodes.h"
 #include "common/rules/legacy.h"
+#include "common/rules/valuetext.h"
 #include "common/widgets/multicombomodel.h"
 #include "db/dialect.h"
 
@@ -62,12 +63,6 @@ namespace {
 constexpr double kAutoWidth = -1;
 constexpr double kMinAutoPoints = 72;  // a column the list sizes is at least an inch wide
 constexpr qint64 kSearchPauseMs = 1000;
-
-QString valueText(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return {};
-    if (v.typeId() == QMetaType::QString) return v.toString();
-    return legacy::format(v, QString());
-}
 
 // One entry of a column-width text, in points; nothing for an entry that cannot be read.
 std::optional<double> parseWidth(const QString& entry) {
@@ -334,7 +329,7 @@ void TobboszlopKombo::setValue(const QVariant& value) {
         setListIndex(ok ? row : -1);
         return;
     }
-    const QString wanted = valueText(value);
+    const QString wanted = formattedText(value);
     for (int r = 0; r < listCount(); ++r)
         if (model_->cellText(r, boundColumn_) == wanted) {
             setListIndex(r);

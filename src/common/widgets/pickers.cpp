@@ -6,6 +6,7 @@
 #include "common/rules/prompt.h"
 #include "common/rules/scopedvalue.h"
 #include "common/rules/session.h"
+#include "common/rules/valuetext.h"
 #include "common/widgets/multicombo.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -40,28 +41,7 @@ class Homokora {
     QPointer<QWidget> ablak_;
 };
 
-QString szoveg(const QVariant& v) {
-    return listaSzoveg(v);
-}
-
 }  // namespace
-
-QString listaSzoveg(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return {};
-    switch (v.metaType().id()) {
-        case QMetaType::QDate:
-            return legacy::dateText(v.toDate());
-        case QMetaType::QDateTime: {
-            const QDateTime dt = v.toDateTime();
-            return dt.time() == QTime(0, 0) ? legacy::dateText(dt.date()) : legacy::dateTimeText(dt);
-        }
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return legacy::generalText(v.toDouble());
-        default:
-            return v.toString();
-    }
-}
 
 namespace {
 
@@ -71,7 +51,7 @@ QString datum(const QVariant& v) {
 }
 
 QString mezo(const db::ResultSet& rs, int sor, const QString& nev) {
-    return rs.hasField(nev) ? szoveg(rs.at(sor, nev)) : QString();
+    return rs.hasField(nev) ? listText(rs.at(sor, nev)) : QString();
 }
 
 QVariant mezoDatum(const db::ResultSet& rs, int sor, const QString& nev) {
@@ -177,9 +157,9 @@ KomboSorok kotvenySorok(const db::ResultSet& rs, int setErtek26) {
     KomboSorok sorok;
     for (int r = 0; r < rs.recordCount(); ++r) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        const QString talalat = szoveg(rs.at(r, 0));
+        const QString talalat = listText(rs.at(r, 0));
         if (talalat.isEmpty()) continue;
-        sorok.append({talalat + QStringLiteral("  -  ") + mezo(rs, r, nevMezo), szoveg(rs.at(r, 2)),
+        sorok.append({talalat + QStringLiteral("  -  ") + mezo(rs, r, nevMezo), listText(rs.at(r, 2)),
                       mezo(rs, r, QStringLiteral("Kezdet")), mezo(rs, r, QStringLiteral("Storno")),
                       mezo(rs, r, QStringLiteral("D_GEPJ"))});
     }

@@ -32,9 +32,6 @@ inline constexpr double kKotvenyListaSzelesseg = 360;
 inline constexpr int kUgyfelKeresoSzovegHossz = 50;
 
 // ---- Rows ----
-// A stored value as the lists show it: dates as "yyyy.mm.dd" (with the time when it has one),
-// numbers in their general text, null as the empty text.
-QString listaSzoveg(const QVariant& value);
 // Client search rows (D_UgyfelTallozo_csoport / _Bank): 0 name and a blank, 1 "postcode town,
 // street" (when the town is not empty), 2 empty, 3 client code, 4 row number, 5 birth date, 6 end
 // of mandate (yyyy.mm.dd; not in the bank layout, and empty when the result has no such column).
