@@ -11,6 +11,7 @@
 #include "db/dberror.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -123,6 +124,7 @@ void FoAblak::showEvent(QShowEvent* event) {
 }
 
 FoAblak::~FoAblak() {
+    setHourglass(false);
     if (currentInstance == this) currentInstance = nullptr;
     if (munkamenet().FoAblakPeldany == this) munkamenet().FoAblakPeldany = nullptr;
 }
@@ -331,6 +333,14 @@ QAction* FoAblak::toolbarButton(int number) const {
 }
 
 void FoAblak::setHourglass(bool on) {
+    // The hourglass shows over every window of the program, also over the inner windows' fields,
+    // which keep pointers of their own; the application-wide pointer is set once per change.
+    if (on != hourglass_) {
+        if (on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    }
     hourglass_ = on;
     if (on)
         setCursor(Qt::WaitCursor);

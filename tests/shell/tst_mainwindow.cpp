@@ -10,6 +10,7 @@
 #include "testdb.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDialog>
@@ -585,10 +586,15 @@ void TestMainWindow::statusPanelsHourglassAndHiding() {
     QCOMPARE(w.statusPanel(0), QString());
 
     w.setHourglass(true);
+    w.setHourglass(true);  // asked twice, undone once
     QVERIFY(w.hourglass());
     QCOMPARE(w.cursor().shape(), Qt::WaitCursor);
+    // over the inner windows too, whose fields keep pointers of their own
+    QVERIFY(QApplication::overrideCursor());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     w.setHourglass(false);
     QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(!QApplication::overrideCursor());
 
     QVERIFY(w.isReachable(QStringLiteral("DokuScan")));
     w.hideEntry(QStringLiteral("DokuScan"));
