@@ -11,7 +11,7 @@
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
 #include "contracts/contractsregistration.h"
-#include "contracts/contractstore.h"
+#include "contracts/saving/contractstore.h"
 #include "db/coreschema.h"
 #include "db/transaction.h"
 #include "masterdata/masterdataregistration.h"

@@ -6,7 +6,7 @@
 #include "commission/commissionregistration.h"
 #include "commission/entry/entryregistration.h"
 #include "contractfixture.h"
-#include "contracts/contractstore.h"
+#include "contracts/saving/contractstore.h"
 
 #include <QDate>
 

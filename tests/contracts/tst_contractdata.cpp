@@ -2,11 +2,11 @@
 // the attachment checklist, the client preload, fleet lines, commission invoices, interventions.
 #include "common/rules/dateinput.h"
 #include "contractfixture.h"
-#include "contracts/commissioninvoices.h"
-#include "contracts/contractagents.h"
-#include "contracts/editordata.h"
-#include "contracts/editorload.h"
-#include "contracts/fleetlines.h"
+#include "contracts/core/contractagents.h"
+#include "contracts/core/editorload.h"
+#include "contracts/editor/commissioninvoices.h"
+#include "contracts/editor/editordata.h"
+#include "contracts/editor/fleetlines.h"
 #include "db/dberror.h"
 #include "testdb.h"
 

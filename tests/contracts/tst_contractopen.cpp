@@ -4,7 +4,7 @@
 // outside-data panel of each offer source, the tariff service's data from the loopback server.
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
-#include "contracts/contractopen.h"
+#include "contracts/opening/contractopen.h"
 #include "db/procedures.h"
 #include "openfixture.h"
 #include "replyserver.h"

@@ -1,10 +1,10 @@
 // Storing a new contract: the store's positions against the columns the opening reads, a contract
 // stored and opened again, a save that fails midway, two workstations at once, the examples.
-#include "contracts/afterstore.h"
-#include "contracts/contractfields.h"
-#include "contracts/contractopen.h"
-#include "contracts/contractstore.h"
-#include "contracts/requiredattachments.h"
+#include "contracts/core/contractfields.h"
+#include "contracts/opening/contractopen.h"
+#include "contracts/saving/afterstore.h"
+#include "contracts/saving/contractstore.h"
+#include "contracts/saving/requiredattachments.h"
 #include "db/error.h"
 #include "db/procedures.h"
 #include "db/schema.h"

@@ -1,0 +1,171 @@
+#include "contracts/editor/commissioninvoices.h"
+
+#include "common/rules/legacy.h"
+#include "db/connection.h"
+#include "db/transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kelvora::contracts {
+
+namespace {
+
+QVariant datum(const QString& szoveg) {
+    if (szoveg.trimmed().isEmpty()) return QVariant(QMetaType(QMetaType::QDate));
+    const auto d = legacy::parseDate(szoveg);
+    return d ? QVariant(*d) : QVariant(QMetaType(QMetaType::QDate));
+}
+
+QVariant tetel(int itemData) {
+    return itemData < 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(itemData);
+}
+
+}  // namespace
+
+double mezoErtek(const QString& szoveg) {
+    try {
+        return legacy::val(szoveg);
+    } catch (const legacy::RuntimeError&) {
+        return 0;
+    }
+}
+
+QString arfolyamIgazit(const QString& arfolyam) {
+    return mezoErtek(arfolyam) == 0 ? QStringLiteral("1") : arfolyam;
+}
+
+QString jutalekOsszeg(const QString& arfolyam, const QString& osszeg, const QString& jutszaz) {
+    const double v = mezoErtek(arfolyam) * mezoErtek(osszeg) * (mezoErtek(jutszaz) / 100.0);
+    return QString::number(legacy::roundHalfEven(v), 'f', 0);
+}
+
+std::optional<QString> szamlaEllenorzes(const SzamlaMezok& m) {
+    if (m.szlaszam.trimmed().isEmpty()) return QStringLiteral("Számlaszám nincs megadva!");
+    if (m.idoszaktol.isEmpty()) return QStringLiteral("Időszak kezdete nincs megadva!");
+    if (m.idoszakig.isEmpty()) return QStringLiteral("Időszak vége nincs megadva!");
+    if (m.idoszaktol > m.idoszakig)
+        return QStringLiteral("Időszak vége nem lehet korábbi időszak kezdeténél!");
+    if (mezoErtek(m.osszeg) == 0) return QStringLiteral("Számla összege 0!");
+    if (m.valuta < 0) return QStringLiteral("Pénznem nincs megadva!");
+    if (mezoErtek(m.jutszaz) == 0) return QStringLiteral("Jutalék % nem lehet nulla!");
+    return std::nullopt;
+}
+
+db::ResultSet szamlaSorok(db::Connection& conn, const QVariant& szerzodesKulcs) {
+    return conn.query(
+        QStringLiteral("SELECT d.*, COALESCE((SELECT SUM(bert) FROM SZLASOR WHERE szerz_szla = d.id), 0) - "
+                       "COALESCE((SELECT SUM(dsz1.jutosszeg) FROM d_szerz_szlak dsz1 WHERE dsz1.kszlaid = "
+                       "d.id), 0) AS kszla, "
+                       "sz.KOD AS kod, st.szlaszam AS st FROM d_szerz_szlak d "
+                       "LEFT JOIN szotar sz ON sz.AZON = d.valuta AND sz.TKOD = '5' "
+                       "LEFT JOIN d_szerz_szlak st ON st.id = d.kszlaid WHERE d.szerzid = ? ORDER BY "
+                       "d.idoszaktol, d.id"),
+        {szerzodesKulcs.isNull() ? QVariant(-1) : szerzodesKulcs});
+}
+
+db::ResultSet szamlaSzamlaSorai(db::Connection& conn, const QVariant& sorId) {
+    return conn.query(QStringLiteral("SELECT s.SZLASZAM AS szlaszam, s.SZKELT AS szkelt, s.SZTELJ AS sztelj, "
+                                     "l.BERT AS bert FROM SZLASOR l INNER JOIN SZLA s ON l.SZLA = s.AZON "
+                                     "WHERE l.szerz_szla = ? ORDER BY s.AZON"),
+                      {sorId});
+}
+
+QString modozatJutalekSzazalek(db::Connection& conn, int modKod) {
+    const db::ResultSet rs =
+        conn.query(QStringLiteral("SELECT MODJUTKPRI FROM Modozat WHERE ModKod = ?"), {modKod});
+    if (rs.recordCount() == 0 || rs.at(0, 0).isNull()) return QString();
+    return legacy::generalText(rs.at(0, 0).toDouble()).replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
+QVariant szamlaMentes(db::Connection& conn, const QVariant& szerzodesKulcs, const SzamlaMezok& m,
+                      const QVariant& id, qint32 stornozottId) {
+    const double s = stornozottId != 0 ? -1 : 1;
+    db::Transaction tx(conn);
+    QVariant kulcs = id;
+    if (id.isNull()) {
+        const db::ResultSet rs = conn.query(
+            QStringLiteral(
+                "INSERT INTO d_szerz_szlak (szerzid, szlaszam, idoszaktol, idoszakig, osszeg, jutszaz, "
+                "jutosszeg, valuta, kszlaid, jvaluta, arfolyam) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                "RETURNING id"),
+            {szerzodesKulcs, m.szlaszam, datum(m.idoszaktol), datum(m.idoszakig), mezoErtek(m.osszeg),
+             s * mezoErtek(m.jutszaz), s * mezoErtek(m.jutosszeg), tetel(m.valuta), stornozottId,
+             tetel(m.jvaluta), s * mezoErtek(m.arfolyam)});
+        kulcs = rs.at(0, 0);
+    } else {
+        conn.execute(
+            QStringLiteral(
+                "UPDATE d_szerz_szlak SET szlaszam = ?, jvaluta = ?, idoszaktol = ?, arfolyam = ?, "
+                "idoszakig = ?, valuta = ?, osszeg = ?, jutszaz = ?, jutosszeg = ? WHERE id = ?"),
+            {m.szlaszam, tetel(m.jvaluta), datum(m.idoszaktol), mezoErtek(m.arfolyam), datum(m.idoszakig),
+             tetel(m.valuta), mezoErtek(m.osszeg), mezoErtek(m.jutszaz), mezoErtek(m.jutosszeg), id});
+    }
+    tx.commit();
+    return kulcs;
+}
+
+bool stornozhato(db::Connection& conn, const QVariant& sorId) {
+    const db::ResultSet rs = conn.query(
+        QStringLiteral(
+            "SELECT COALESCE(kszlaid, 0), (SELECT COUNT(*) FROM d_szerz_szlak s WHERE s.kszlaid = d.id) "
+            "FROM d_szerz_szlak d WHERE d.id = ?"),
+        {sorId});
+    return rs.recordCount() == 1 && rs.at(0, 0).toInt() == 0 && rs.at(0, 1).toInt() == 0;
+}
+
+QString marStornozva() {
+    return QStringLiteral("A tétel már stornózva van!");
+}
+
+QString szamlaTorlesKerdes() {
+    return QStringLiteral("Biztos, hogy törölni akarja a tételt?");
+}
+
+std::optional<QString> szamlaTorles(db::Connection& conn, const QVariant& sorId) {
+    db::Transaction tx(conn);
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM SZLASOR WHERE szerz_szla = ?"), {sorId}).toInt() > 0)
+        return QStringLiteral("A tételhez már számla készült, nem törölhető!");
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM d_szerz_szlak WHERE kszlaid = ?"), {sorId}).toInt() >
+        0)
+        return QStringLiteral("A tételt stornó tétel hivatkozza, nem törölhető!");
+    conn.execute(QStringLiteral("DELETE FROM d_szerz_szlak WHERE id = ?"), {sorId});
+    tx.commit();
+    return std::nullopt;
+}
+
+SzamlaGombok szamlaGombok(bool szerzodesMegnyitva, bool vanSor, bool aktualisStorno) {
+    SzamlaGombok g;
+    g.uj = szerzodesMegnyitva;
+    g.modosit = g.torol = szerzodesMegnyitva && vanSor;
+    g.storno = szerzodesMegnyitva && vanSor && !aktualisStorno;
+    return g;
+}
+
+QString dokumentumUtvonal(const QString& adatMappa, const QString& fajlSzoveg) {
+    QDir d(adatMappa);
+    return d.filePath(QStringLiteral("Dokumentumok/") + fajlSzoveg.mid(4, 4) + QLatin1Char('/') +
+                      QFileInfo(fajlSzoveg).fileName());
+}
+
+std::optional<QString> dokumentumTorles(db::Connection& conn, const QString& adatMappa,
+                                        const QString& fajlSzoveg) {
+    const QString ut = dokumentumUtvonal(adatMappa, fajlSzoveg);
+    if (fajlSzoveg.isEmpty() || !QFileInfo::exists(ut))
+        return QStringLiteral("Állományt nem találom! \n") + fajlSzoveg;
+    const QFileInfo fi(ut);
+    db::Transaction tx(conn);
+    // the register keeps the folder and the name apart; the folder is matched with and without its
+    // closing separator, in either slash
+    const QString mappa = QDir::toNativeSeparators(fi.absolutePath());
+    conn.execute(QStringLiteral("DELETE FROM D_IKTAT WHERE FNEV = ? AND (ELERESI_UT = ? OR ELERESI_UT = ? OR "
+                                "ELERESI_UT = ? OR ELERESI_UT = ?)"),
+                 {fi.fileName(), fi.absolutePath(), fi.absolutePath() + QLatin1Char('/'), mappa,
+                  mappa + QDir::separator()});
+    if (!QFile::remove(ut)) return QStringLiteral("Az állomány nem törölhető: ") + fajlSzoveg;
+    tx.commit();
+    return std::nullopt;
+}
+
+}  // namespace kelvora::contracts

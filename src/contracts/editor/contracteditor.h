@@ -1,0 +1,159 @@
+#pragma once
+
+#include "contracts/core/contractagents.h"
+#include "contracts/core/contractlayout.h"
+#include "contracts/core/contractrecord.h"
+#include "contracts/core/contractstate.h"
+#include "contracts/core/editorload.h"
+#include "contracts/editor/commissioninvoices.h"
+#include "contracts/editor/contractform.h"
+#include "contracts/editor/fleetlines.h"
+#include "contracts/saving/newcontractchecks.h"
+#include "db/resultset.h"
+
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+
+namespace kelvora {
+class Racs;
+class TobboszlopKombo;
+}  // namespace kelvora
+
+namespace kelvora::contracts {
+
+// The contract window "Szerződés módosítás". A thin shell over its field table: it builds its
+// controls from the table, copies them into the contract record and back, and forwards its events
+// to the plain classes of contracts/ (state, layout table, agents, fleet lines, commission
+// invoices, attachment checklist). No statement of its own.
+class frmSzerzModosito : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit frmSzerzModosito(QWidget* parent = nullptr);
+    ~frmSzerzModosito() override;
+
+    static QString formName() { return QStringLiteral("frmSzerzModosito"); }
+    static QString caption() { return QStringLiteral("Szerződés módosítás"); }
+
+    // The form-level state and the contract's values, which the later parts of the window read
+    // and extend.
+    SzerkesztoAllapot allapot;
+    UzletkotoLista uzletkotoLista;
+    SzerzodesRekord rekord() const;
+    void rekordBeallit(const SzerzodesRekord& r);
+
+    // A control by its name in the field table; nullptr for an unknown one.
+    QWidget* vezerlo(const QString& nev) const { return urlap_.vezerlo(nev); }
+    template <typename W>
+    W* v(const QString& nev) const {
+        return urlap_.v<W>(nev);
+    }
+    QLabel* cimke(const QString& nev) const { return urlap_.cimke(nev); }
+    QTabWidget* SSTab1() const { return urlap_.SSTab1; }
+    // The controls as the form builder made them from the field table.
+    const FieldForm& form() const { return *urlap_.form; }
+    QTabWidget* SSTab2() const { return urlap_.SSTab2; }
+    const QVector<MellekletSor>& mellekletek() const { return mellekletek_; }
+
+    // ---- Operations of the window ----
+    void GombAllapot();
+    void BiztositoListaTolt();
+    void BiztositoCB_Click();
+    void ModozatC_Click();
+    void ModozatTipusFeliratok(int T);
+    void MellekletListaTolt();
+    void FGMelléklet_DblClick();
+    void Kilép_Click();
+    // The contract commands: 0 new insurance contract, 1 change the shown contract, 17 new loan
+    // contract; the fleet-line commands 7 new, 8 change, 9 store, 10 cancel, 3 delete.
+    void Cmm_Click(int index);
+    // The invoice tab's buttons (1 new, 2 change, 4 delete, 5 OK, 6 cancel, 8 storno).
+    void CmdB_Click(int index);
+    void SzerzodoValaszt();
+    void SzerzodoCime();
+    void BiztositottCime();
+    void cmdHozzaad_Click();
+    void cmbKilep_Click();
+    void cmbModosit_Click();
+    void grdUzletkotok_RowColChange();
+    void UzletkotoValtozas(int hely);
+    void SSTab1_Click(int index);
+    void FlottaAdatRacsTolt();
+    void FlottaListaTolt();
+    void SzlaAdatRacsTolt();
+    void SzlaListaTolt();
+    void IntervenciokBetolt();
+    void CmdCsekk_Click();
+    void cmdElsoLevel_Click();
+    // The shared checks of a contract's values; the first failure is shown and keeps the editor as
+    // it is (MentesMegszakitva). True when every check passed.
+    bool MentesEllenorzes();
+    // The save button: the new-contract save for a new contract, otherwise the save of the changed
+    // contract; the editor leaves the contract unless the save kept it (MentesMegszakitva).
+    void Rögzítés_Click();
+    void UjSzerzodesRogzit();
+    // After a store: the search row set to the new contract's key, which finds and shows it.
+    void UjSzerzodesMegtalal(qint32 kulcs);
+    void SzerzodesModositasRogzit();
+    // What the new-contract checks read of the window.
+    NewContractInput ujSzerzodesBemenet() const;
+    // The proposal-number and first-premium-cheque fields of a new contract.
+    void Ajánlatszám_Change();
+    void Ajánlatszám_LostFocus();
+    void EDCsekk_DblClick();
+    void EDCsekk_LostFocus();
+    // The values a new contract starts from.
+    void UjSzerzodesAlapertek();
+
+    // What the contract opening runs after it has filled the record: the contract `kulcs` is on
+    // screen, its grids and tabs follow.
+    void SzerzodesMegnyitva(const QVariant& kulcs);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void bekot();
+    void FormLoad();
+    void RacsFejlecek();
+    void BeallitasKapcsolok();
+    void elrendezesAlkalmaz(const Elrendezes& e);
+    void agentTabAllapot();
+    void vedett(const std::function<void()>& munka, const QString& mit);
+    void uzletkotoHelyBeallit(int hely, const UzletkotoHely& h);
+    void GepjarmuTolt(const QVariant& id);
+    void jarmuAdatokTolt();
+    void flottaGombok();
+    void flottaParancs(int index);
+    void bekotFelek();
+    void bekotMentes();
+    void datumokIgazit();
+    bool ujSzerzodesGepeles() const;
+    void felCime(const QString& valaszto, const QString& tukor);
+    void mellekletRacsTolt(const QString& fobiztosito, int tipus);
+    void mellekletRacs(QVector<MellekletSor> sorok);
+    void bekotFulek();
+    void szamlaOsszegSzabaly(QLineEdit* sajat);
+    SzamlaMezok szamlaMezok() const;
+    FlottaMezok flottaMezok() const;
+    int aktualisSor(const QString& racs) const;
+    void uzletkotoRacsFrissit();
+    void uresitSzerzodesMezok();
+
+    SzerzodesUrlap urlap_;
+    SzerkesztoBetoltes betoltes_;
+    QVector<MellekletSor> mellekletek_;
+    db::ResultSet flottaSorok_;
+    db::ResultSet szamlaSorok_;
+    Elrendezes aktualisElrendezes_;
+    bool szamlaToltes_ = false;
+    bool uzletkotoToltes_ = false;
+};
+
+void registerContractEditorWindow();
+
+}  // namespace kelvora::contracts
