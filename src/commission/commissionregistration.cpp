@@ -13,7 +13,7 @@
 #include "commission/closing/closingregistration.h"
 #include "commission/closing/commissionlists.h"
 #include "commission/closing/statementspanel.h"
-#include "commission/commissionschema.h"
+#include "commission/import/commissionschema.h"
 #include "commission/import/europaload.h"
 #include "commission/import/itemdeletion.h"
 #include "commission/import/statementlayout.h"

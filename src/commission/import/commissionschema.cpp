@@ -1,4 +1,4 @@
-#include "commission/commissionschema.h"
+#include "commission/import/commissionschema.h"
 
 #include "commission/import/statementlayout.h"
 #include "db/schema.h"
