@@ -8,7 +8,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
 #include "contracts/editor/contracteditor.h"
-#include "contracts/opening/contractopenwindow.h"
+#include "contracts/editor/openedcontractview.h"
 #include "openfixture.h"
 #include "replyserver.h"
 #include "scriptedprompter.h"
@@ -26,7 +26,7 @@ using namespace kelvora::contracts;
 
 namespace {
 bool jelolt(QWidget* w) {
-    return w->palette().color(QPalette::Base) == SzerzodesMegnyito::jeloltSzin();
+    return w->palette().color(QPalette::Base) == OpenedContractView::markedColour();
 }
 QString szoveg(frmSzerzModosito& w, const QString& nev) {
     if (auto* e = w.v<QLineEdit>(nev)) return e->text();
@@ -98,7 +98,7 @@ void TestContractOpenWindow::keySearchOpensTheFirstHit() {
     QCOMPARE(szoveg(w, "Label15(2)"), QString("Szerződés státusza:"));
     for (int t : {4, 5, 7}) QVERIFY(w.SSTab1()->isTabEnabled(t));
     QCOMPARE(munkamenet().MunkaRekordhalmaz7.recordCount(), 1);
-    QCOMPARE(w.findChild<SzerzodesMegnyito*>()->dokumentumNev(),
+    QCOMPARE(w.findChild<OpenedContractView*>()->documentName(),
              QString("%1").arg(k_.biztositas, 7, 10, QChar('0')));
     QCOMPARE(w.v<QComboBox>("CmbPrev")->count(), 1);
     QCOMPARE(w.v<QComboBox>("CmbPrev")->currentText(), QString("(Aktuális)"));

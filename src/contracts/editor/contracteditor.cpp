@@ -1,5 +1,6 @@
 #include "contracts/editor/contracteditor.h"
 
+#include "common/rules/actionguard.h"
 #include "common/rules/dateleave.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
@@ -17,6 +18,10 @@
 #include "contracts/core/contractfields.h"
 #include "contracts/core/newcontractdefaults.h"
 #include "contracts/editor/editordata.h"
+#include "contracts/editor/openedcontractview.h"
+#include "contracts/editor/tabs/fleettab.h"
+#include "contracts/editor/tabs/interventionstab.h"
+#include "contracts/editor/tabs/invoicestab.h"
 #include "contracts/opening/contractopenwindow.h"
 #include "contracts/saving/contractchecks.h"
 #include "db/dberror.h"
@@ -49,23 +54,23 @@ frmSzerzModosito::frmSzerzModosito(QWidget* parent) : QWidget(parent) {
     urlap_ = szerzodesUrlapEpit(this);
     bekot();
     FormLoad();
-    // the search row, the versions and the opening of a contract
-    new SzerzodesMegnyito(this);
+    // the search row, the versions and the opening of a contract; what an opening read is shown
+    // here
+    ContractSearchRow row;
+    row.window = this;
+    row.contract = v<TobboszlopKombo>(QStringLiteral("Keresendő"));
+    row.searchKind = v<QComboBox>(QStringLiteral("KerAdat"));
+    row.client = v<TobboszlopKombo>(QStringLiteral("KeresettÜgyfél"));
+    row.clientName = v<QLineEdit>(QStringLiteral("Text1"));
+    row.versions = v<QComboBox>(QStringLiteral("CmbPrev"));
+    row.title = caption();
+    auto* opener = new ContractOpener(row, allapot, this);
+    connect(opener, &ContractOpener::searchConfirmed, this, [this] { SSTab1()->setCurrentIndex(0); });
+    connect(opener, &ContractOpener::versionChosen, this, [this] { GombAllapot(); });
+    new OpenedContractView(this, opener);
 }
 
 frmSzerzModosito::~frmSzerzModosito() = default;
-
-void frmSzerzModosito::vedett(const std::function<void()>& munka, const QString& mit) {
-    try {
-        munka();
-    } catch (const db::DbError& e) {
-        showFailure(mit, e.description(), caption());
-    } catch (const legacy::RuntimeError& e) {
-        showFailure(mit, e.description(), caption());
-    } catch (const std::exception& e) {
-        showFailure(mit, QString::fromUtf8(e.what()), caption());
-    }
-}
 
 // ---- the record ----
 
@@ -114,25 +119,27 @@ void frmSzerzModosito::FormLoad() {
     Munkamenet& m = munkamenet();
     QDir().mkpath(kelvora::dataPath(QStringLiteral("Dokumentumok")));
     allapot.alaphelyzet();
-    vedett(
+    guardAction(
+        QStringLiteral("Hiba történt a szerződés ablak betöltésekor."),
         [&] {
             betoltes_ = szerkesztoBetoltes(m.fo(), m.CegKulcs, m.Beallitas2, m.SetErtek16, m.SetErtek25,
                                            m.SetErtek28, m.CsakSajatAdat);
         },
-        QStringLiteral("Hiba történt a szerződés ablak betöltésekor."));
+        caption());
     allapot.JutalekmentesNapok = betoltes_.JutalekmentesNapok;
     SSTab1()->setCurrentIndex(0);
     // the fleet, vehicle and invoice tabs wait for a contract on screen
     for (int t : {4, 5, 7}) SSTab1()->setTabEnabled(t, false);
     RacsFejlecek();
     urlap_.Frame1->hide();
-    vedett(
+    guardAction(
+        QStringLiteral("Hiba történt a pénznemek betöltésekor."),
         [&] {
             for (const char* c : {"CmbValuta", "CmbSzValuta", "CmbJValuta", "CmbHitelValuta"})
                 KomboToltesSzotarbol(vezerlo(QString::fromUtf8(c)), QStringLiteral("5"),
                                      QStringLiteral("KOD"), 0);
         },
-        QStringLiteral("Hiba történt a pénznemek betöltésekor."));
+        caption());
     auto* evford = v<QComboBox>(QStringLiteral("CmbÉvford"));
     evford->clear();
     evford->addItem(QStringLiteral("Biztosítási"), 0);
@@ -149,7 +156,8 @@ void frmSzerzModosito::FormLoad() {
     v<QComboBox>(QStringLiteral("KerAdat"))->setCurrentIndex(0);
     vezerlo(QStringLiteral("Rögzítés"))->setVisible(m.JogSzint > 2);
     BeallitasKapcsolok();
-    vedett([&] { BiztositoListaTolt(); }, QStringLiteral("Hiba történt a biztosítók betöltésekor."));
+    guardAction(
+        QStringLiteral("Hiba történt a biztosítók betöltésekor."), [&] { BiztositoListaTolt(); }, caption());
     allapot.SzemelyValasztoToltes = 0;
     allapot.SzerzodesMegnyitva = false;
     auto* nyil = v<TobboszlopKombo>(QStringLiteral("cmbNyiltkozat"));
@@ -240,17 +248,8 @@ void frmSzerzModosito::GombAllapot() {
     if (m == mod::Biztositas || m == mod::Hitel) elrendezesAlkalmaz(aktualisElrendezes_);
     if (m == mod::Nyugalom) {
         vezerlo(QStringLiteral("TxtModDat"))->hide();
-        flottaGombok();
-        bool storno = false;
-        const int sor = aktualisSor(QStringLiteral("FGData(4)"));
-        if (sor >= 0 && sor < szamlaSorok_.recordCount())
-            storno = szamlaSorok_.at(sor, QStringLiteral("kszlaid")).toInt() != 0;
-        const SzamlaGombok g =
-            szamlaGombok(allapot.SzerzodesMegnyitva, szamlaSorok_.recordCount() > 0, storno);
-        vezerlo(QStringLiteral("CmdB(1)"))->setEnabled(g.uj);
-        vezerlo(QStringLiteral("CmdB(2)"))->setEnabled(g.modosit);
-        vezerlo(QStringLiteral("CmdB(4)"))->setEnabled(g.torol);
-        vezerlo(QStringLiteral("CmdB(8)"))->setEnabled(g.storno);
+        fleet_->updateButtons();
+        invoices_->updateButtons();
     } else {
         vezerlo(QStringLiteral("CmdB(8)"))->setEnabled(false);
     }
@@ -414,15 +413,16 @@ void frmSzerzModosito::Cmm_Click(int index) {
                 return;
             }
             QVariant tipus;
-            vedett([&] { tipus = szerzodesTipus(munkamenet().fo(), allapot.szerzodesKulcs); },
-                   QStringLiteral("Hiba történt a szerződés olvasásakor."));
+            guardAction(
+                QStringLiteral("Hiba történt a szerződés olvasásakor."),
+                [&] { tipus = szerzodesTipus(munkamenet().fo(), allapot.szerzodesKulcs); }, caption());
             allapot.setMod(tipus.toInt() == 3 ? mod::Hitel : mod::Biztositas);
             allapot.UjSzerzodes = false;
             urlap_.Frame3->hide();
             break;
         }
         default:
-            flottaParancs(index);
+            fleet_->command(index);
             return;
     }
     allapot.ImportModozatTipus.clear();
@@ -433,7 +433,8 @@ void frmSzerzModosito::Cmm_Click(int index) {
     const QVariant modozat =
         index == 1 ? v<QComboBox>(QStringLiteral("ModozatC"))->currentData() : QVariant();
     GombAllapot();
-    vedett(
+    guardAction(
+        QStringLiteral("Hiba történt a szerződés előkészítésekor."),
         [&] {
             BiztositoListaTolt();
             if (index == 1) {
@@ -452,7 +453,7 @@ void frmSzerzModosito::Cmm_Click(int index) {
             if (allapot.UjSzerzodes && index == 0 && bizt->count() > 0) bizt->setCurrentIndex(0);
             ModozatC_Click();
         },
-        QStringLiteral("Hiba történt a szerződés előkészítésekor."));
+        caption());
     GombAllapot();
 }
 
@@ -467,16 +468,18 @@ void frmSzerzModosito::Kilép_Click() {
     SSTab2()->setTabEnabled(2, true);
     SSTab2()->setTabEnabled(3, true);
     urlap_.Frame1->hide();
-    vedett([&] { MellekletListaTolt(); }, QStringLiteral("Hiba történt a mellékletek betöltésekor."));
+    guardAction(
+        QStringLiteral("Hiba történt a mellékletek betöltésekor."), [&] { MellekletListaTolt(); }, caption());
     auto* keresendo = v<TobboszlopKombo>(QStringLiteral("Keresendő"));
     if (ujVolt && !keresendo->text().isEmpty() && !keresendo->value().isNull()) {
         keresendo->setText(keresendo->value().toString());
-        vedett(
+        guardAction(
+            QStringLiteral("Hiba történt a szerződések keresésekor."),
             [&] {
                 KotvenyszamValasztoTolt(*keresendo, 13, 2,
                                         qint16(v<QComboBox>(QStringLiteral("KerAdat"))->currentIndex()));
             },
-            QStringLiteral("Hiba történt a szerződések keresésekor."));
+            caption());
     }
     if (vezerlo(QStringLiteral("Cmm(0)"))->isVisible()) vezerlo(QStringLiteral("Cmm(0)"))->setEnabled(true);
 }
@@ -504,16 +507,19 @@ void frmSzerzModosito::SzerzodesMegnyitva(const QVariant& kulcs) {
     allapot.SzerzodesMegnyitva = true;
     allapot.szerzodesKulcs = kulcs;
     for (int t : {4, 5, 7}) SSTab1()->setTabEnabled(t, true);
-    IntervenciokBetolt();
-    vedett(
+    guardAction(
+        QStringLiteral("Hiba történt az intervenciók betöltésekor."), [&] { interventions_->fill(); },
+        caption());
+    guardAction(
+        QStringLiteral("Hiba történt a szerződés betöltésekor."),
         [&] {
-            FlottaAdatRacsTolt();
-            FlottaListaTolt();
-            SzlaAdatRacsTolt();
-            SzlaListaTolt();
+            fleet_->fillGrid();
+            fleet_->showLine();
+            invoices_->fillGrid();
+            invoices_->showRow();
             MellekletListaTolt();
         },
-        QStringLiteral("Hiba történt a szerződés betöltésekor."));
+        caption());
     GombAllapot();
 }
 

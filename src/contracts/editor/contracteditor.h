@@ -24,6 +24,12 @@ class TobboszlopKombo;
 
 namespace kelvora::contracts {
 
+class FleetTab;
+class InterventionsTab;
+class InvoicesTab;
+class MainInsurersTab;
+class PremiumNoticesTab;
+
 // The contract window "Szerződés módosítás". A thin shell over its field table: it builds its
 // controls from the table, copies them into the contract record and back, and forwards its events
 // to the plain classes of contracts/ (state, layout table, agents, fleet lines, commission
@@ -70,8 +76,6 @@ class frmSzerzModosito : public QWidget {
     // The contract commands: 0 new insurance contract, 1 change the shown contract, 17 new loan
     // contract; the fleet-line commands 7 new, 8 change, 9 store, 10 cancel, 3 delete.
     void Cmm_Click(int index);
-    // The invoice tab's buttons (1 new, 2 change, 4 delete, 5 OK, 6 cancel, 8 storno).
-    void CmdB_Click(int index);
     void SzerzodoValaszt();
     void SzerzodoCime();
     void BiztositottCime();
@@ -81,11 +85,6 @@ class frmSzerzModosito : public QWidget {
     void grdUzletkotok_RowColChange();
     void UzletkotoValtozas(int hely);
     void SSTab1_Click(int index);
-    void FlottaAdatRacsTolt();
-    void FlottaListaTolt();
-    void SzlaAdatRacsTolt();
-    void SzlaListaTolt();
-    void IntervenciokBetolt();
     void CmdCsekk_Click();
     void cmdElsoLevel_Click();
     // The shared checks of a contract's values; the first failure is shown and keeps the editor as
@@ -123,12 +122,7 @@ class frmSzerzModosito : public QWidget {
     void BeallitasKapcsolok();
     void elrendezesAlkalmaz(const Elrendezes& e);
     void agentTabAllapot();
-    void vedett(const std::function<void()>& munka, const QString& mit);
     void uzletkotoHelyBeallit(int hely, const UzletkotoHely& h);
-    void GepjarmuTolt(const QVariant& id);
-    void jarmuAdatokTolt();
-    void flottaGombok();
-    void flottaParancs(int index);
     void bekotFelek();
     void bekotMentes();
     void datumokIgazit();
@@ -137,21 +131,19 @@ class frmSzerzModosito : public QWidget {
     void mellekletRacsTolt(const QString& fobiztosito, int tipus);
     void mellekletRacs(QVector<MellekletSor> sorok);
     void bekotFulek();
-    void szamlaOsszegSzabaly(QLineEdit* sajat);
-    SzamlaMezok szamlaMezok() const;
-    FlottaMezok flottaMezok() const;
-    int aktualisSor(const QString& racs) const;
     void uzletkotoRacsFrissit();
     void uresitSzerzodesMezok();
 
     SzerzodesUrlap urlap_;
     SzerkesztoBetoltes betoltes_;
     QVector<MellekletSor> mellekletek_;
-    db::ResultSet flottaSorok_;
-    db::ResultSet szamlaSorok_;
     Elrendezes aktualisElrendezes_;
-    bool szamlaToltes_ = false;
     bool uzletkotoToltes_ = false;
+    FleetTab* fleet_ = nullptr;
+    InvoicesTab* invoices_ = nullptr;
+    PremiumNoticesTab* premiumNotices_ = nullptr;
+    MainInsurersTab* mainInsurers_ = nullptr;
+    InterventionsTab* interventions_ = nullptr;
 };
 
 void registerContractEditorWindow();

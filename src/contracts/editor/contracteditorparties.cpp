@@ -1,6 +1,7 @@
 // The parties and agents of the contract window: the policyholder and insured pickers with their
 // typing boxes, the three agent slots and the agents list.
 
+#include "common/rules/actionguard.h"
 #include "common/rules/keycodes.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -80,12 +81,13 @@ void frmSzerzModosito::bekotFelek() {
     keresendo->setColumnWidths(QString::fromLatin1(kKotvenyOszlopSzelessegek));
     keresendo->setListWidth(kKotvenyListaSzelesseg);
     connect(keresendo, &TobboszlopKombo::keyDown, this, [this, keresendo](qint16& code, qint16& shift) {
-        vedett(
+        guardAction(
+            QStringLiteral("Hiba történt a szerződések keresésekor."),
             [&] {
                 KotvenyszamValasztoTolt(*keresendo, code, shift,
                                         qint16(v<QComboBox>(QStringLiteral("KerAdat"))->currentIndex()));
             },
-            QStringLiteral("Hiba történt a szerződések keresésekor."));
+            caption());
     });
 
     // agent slots
@@ -99,8 +101,9 @@ void frmSzerzModosito::bekotFelek() {
             allapot.ElozoBillentyu = allapot.UtolsoBillentyu;
             allapot.UtolsoBillentyu = code;
             if (code == 13 && (allapot.ElozoBillentyu == 17 || shift == 2))
-                vedett([&] { UzletkotoValasztoTolt(*p, true, 0, 0); },
-                       QStringLiteral("Hiba történt az üzletkötők keresésekor."));
+                guardAction(
+                    QStringLiteral("Hiba történt az üzletkötők keresésekor."),
+                    [&] { UzletkotoValasztoTolt(*p, true, 0, 0); }, caption());
         });
         p->lineEdit()->installEventFilter(this);
     }
@@ -111,8 +114,9 @@ void frmSzerzModosito::bekotFelek() {
     lista->setTextColumn(0);
     connect(lista, &TobboszlopKombo::keyDown, this, [this, lista](qint16& code, qint16& shift) {
         if (code == 13 && shift == 2)
-            vedett([&] { UzletkotoValasztoTolt(*lista, true, 0, 0); },
-                   QStringLiteral("Hiba történt az üzletkötők keresésekor."));
+            guardAction(
+                QStringLiteral("Hiba történt az üzletkötők keresésekor."),
+                [&] { UzletkotoValasztoTolt(*lista, true, 0, 0); }, caption());
     });
     connect(v<QPushButton>(QStringLiteral("cmdHozzaad")), &QPushButton::clicked, this,
             [this] { cmdHozzaad_Click(); });
@@ -140,8 +144,9 @@ bool frmSzerzModosito::eventFilter(QObject* watched, QEvent* event) {
         for (const char* u : kUk) {
             auto* p = v<TobboszlopKombo>(QString::fromUtf8(u));
             if (watched == p->lineEdit() && !p->text().isEmpty() && p->listIndex() < 0)
-                vedett([&] { UzletkotoValasztoTolt(*p, true, 0, 0); },
-                       QStringLiteral("Hiba történt az üzletkötők keresésekor."));
+                guardAction(
+                    QStringLiteral("Hiba történt az üzletkötők keresésekor."),
+                    [&] { UzletkotoValasztoTolt(*p, true, 0, 0); }, caption());
         }
     } else if (event->type() == QEvent::KeyPress && (watched == text2 || watched == text3)) {
         auto* p =
@@ -153,8 +158,9 @@ bool frmSzerzModosito::eventFilter(QObject* watched, QEvent* event) {
         qint16 code = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) ? 13 : 0;
         qint16 shift = (k->modifiers() & Qt::ControlModifier) ? 2 : 0;
         if (code == 13) {
-            vedett([&] { UgyfelValasztoTolt(*p, code, shift); },
-                   QStringLiteral("Hiba történt az ügyfelek keresésekor."));
+            guardAction(
+                QStringLiteral("Hiba történt az ügyfelek keresésekor."),
+                [&] { UgyfelValasztoTolt(*p, code, shift); }, caption());
             return shift == 2;
         }
         if (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) return true;
@@ -203,7 +209,8 @@ void frmSzerzModosito::SzerzodoValaszt() {
         return;
     }
     SzerzodoCime();
-    vedett(
+    guardAction(
+        QStringLiteral("Hiba történt a szerződő üzletkötőinek betöltésekor."),
         [&] {
             const SzerzodoUzletkotoi u = szerzodoUzletkotoi(
                 munkamenet().fo(), p->value(), allapot.ModozatTipus, UzletkotoBeallitasok::munkamenetbol());
@@ -215,7 +222,7 @@ void frmSzerzModosito::SzerzodoValaszt() {
                 uzletkotoRacsFrissit();
             }
         },
-        QStringLiteral("Hiba történt a szerződő üzletkötőinek betöltésekor."));
+        caption());
 }
 
 void frmSzerzModosito::uzletkotoHelyBeallit(int hely, const UzletkotoHely& h) {
@@ -233,7 +240,8 @@ void frmSzerzModosito::uzletkotoHelyBeallit(int hely, const UzletkotoHely& h) {
 void frmSzerzModosito::UzletkotoValtozas(int hely) {
     if (uzletkotoToltes_) return;
     auto* p = v<TobboszlopKombo>(QString::fromUtf8(kUk[hely]));
-    vedett(
+    guardAction(
+        QStringLiteral("Hiba történt az üzletkötő jutalékának olvasásakor."),
         [&] {
             if (const auto r = uzletkotoAlapReszek(munkamenet().fo(), p->value(), hely,
                                                    UzletkotoBeallitasok::munkamenetbol())) {
@@ -241,7 +249,7 @@ void frmSzerzModosito::UzletkotoValtozas(int hely) {
                 v<QLineEdit>(QString::fromUtf8(kJutF[hely]))->setText(r->second);
             }
         },
-        QStringLiteral("Hiba történt az üzletkötő jutalékának olvasásakor."));
+        caption());
 }
 
 void frmSzerzModosito::uzletkotoRacsFrissit() {
@@ -294,8 +302,9 @@ void frmSzerzModosito::grdUzletkotok_RowColChange() {
     v<QLineEdit>(QStringLiteral("txtSzazalek"))->setText(g->textMatrix(sor, 1));
     auto* p = v<TobboszlopKombo>(QStringLiteral("cmbUzletkotoListaba"));
     p->setText(g->textMatrix(sor, 0));
-    vedett([&] { UzletkotoValasztoTolt(*p, true, 0, 0); },
-           QStringLiteral("Hiba történt az üzletkötők keresésekor."));
+    guardAction(
+        QStringLiteral("Hiba történt az üzletkötők keresésekor."),
+        [&] { UzletkotoValasztoTolt(*p, true, 0, 0); }, caption());
 }
 
 }  // namespace kelvora::contracts

@@ -1,6 +1,7 @@
 // The contract window's save button and the new-contract fields that lead to it: the dispatch
 // between the new-contract save and the save of a changed contract, the proposal-number and
 // first-premium-cheque fields, and the defaults of a new contract.
+#include "common/rules/actionguard.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -65,25 +66,46 @@ void jelol(QLineEdit* e, bool felkover, const QColor& szin) {
     e->setPalette(p);
 }
 
+// The editor's values as the save of a change reads them: its fields, mode type, work mode, agents
+// list and required-attachment checklist.
+ModositasBemenet modositasBemenet(const frmSzerzModosito& w) {
+    ModositasBemenet be;
+    be.rekord = w.rekord();
+    be.modozatTipus = w.allapot.ModozatTipus;
+    be.munkaMod = w.allapot.mod();
+    be.uzletkotok = w.uzletkotoLista;
+    be.mellekletek = w.mellekletek();
+    be.cim = frmSzerzModosito::caption();
+    return be;
+}
 }  // namespace
 
 void frmSzerzModosito::bekotMentes() {
     auto* ajanlat = v<QLineEdit>(QStringLiteral("Ajánlatszám"));
     connect(ajanlat, &QLineEdit::textChanged, this, [this] {
-        vedett([&] { Ajánlatszám_Change(); }, QStringLiteral("Hiba történt a kötvényszám képzésekor."));
+        guardAction(
+            QStringLiteral("Hiba történt a kötvényszám képzésekor."), [&] { Ajánlatszám_Change(); },
+            caption());
     });
     ajanlat->installEventFilter(new FieldEvents(
         ajanlat,
         [this] {
-            vedett([&] { Ajánlatszám_LostFocus(); }, QStringLiteral("Hiba történt az ajánlat keresésekor."));
+            guardAction(
+                QStringLiteral("Hiba történt az ajánlat keresésekor."), [&] { Ajánlatszám_LostFocus(); },
+                caption());
         },
         nullptr));
     auto* csekk = v<QLineEdit>(QStringLiteral("EDCsekk"));
     csekk->installEventFilter(new FieldEvents(
         csekk,
-        [this] { vedett([&] { EDCsekk_LostFocus(); }, QStringLiteral("Hiba történt a csekk keresésekor.")); },
         [this] {
-            vedett([&] { EDCsekk_DblClick(); }, QStringLiteral("Hiba történt a csekkszám képzésekor."));
+            guardAction(
+                QStringLiteral("Hiba történt a csekk keresésekor."), [&] { EDCsekk_LostFocus(); }, caption());
+        },
+        [this] {
+            guardAction(
+                QStringLiteral("Hiba történt a csekkszám képzésekor."), [&] { EDCsekk_DblClick(); },
+                caption());
         }));
 }
 
@@ -120,12 +142,13 @@ void frmSzerzModosito::UjSzerzodesRogzit() {
     allapot.MentesMegszakitva = true;
     NewContractCheck eredmeny;
     bool ellenorizve = false;
-    vedett(
+    guardAction(
+        QStringLiteral("Hiba történt a szerződés ellenőrzésekor."),
         [&] {
             eredmeny = checkNewContract(munkamenet().fo(), ujSzerzodesBemenet(), prompter());
             ellenorizve = true;
         },
-        QStringLiteral("Hiba történt a szerződés ellenőrzésekor."));
+        caption());
     if (!ellenorizve) return;
     // a Yes to the commission-free question ticks the box
     v<QCheckBox>(QStringLiteral("ChkJutment"))
@@ -148,27 +171,29 @@ void frmSzerzModosito::UjSzerzodesRogzit() {
     }
     UjSzerzodesEredmeny tarolt;
     bool tarolva = false;
-    vedett(
+    guardAction(
+        QStringLiteral("Hiba történt a szerződés rögzítésekor."),
         [&] {
             const UjSzerzodes sz = UjSzerzodes::szerkesztobol(eredmeny.rekord, allapot, allapot.mod(),
                                                               uzletkotoLista, mellekletek_);
             tarolt = ujSzerzodesRogzit(sz, UjSzerzodesKornyezet::munkamenetbol());
             tarolva = true;
         },
-        QStringLiteral("Hiba történt a szerződés rögzítésekor."));
+        caption());
     if (!tarolva) return;
     // the contract is stored: from here on the editor leaves it whatever follows
     allapot.MentesMegszakitva = false;
     // the transfer the user agreed to, right after the store (the store's outside calls follow its
     // own commit, so this cannot join its transaction)
-    vedett(
+    guardAction(
+        QStringLiteral("A szerződés rögzítve, de az örökítés átállítása nem sikerült."),
         [&] {
             db::Connection& conn = munkamenet().fo();
             db::Transaction t(conn);
             applyPolicyTransfer(conn, eredmeny.transfer);
             t.commit();
         },
-        QStringLiteral("A szerződés rögzítve, de az örökítés átállítása nem sikerült."));
+        caption());
     for (const QString& f : tarolt.figyelmeztetesek) showMessage(f, caption(), Icon::Warning);
     if (tarolt.eredmenyUzenet) showMessage(*tarolt.eredmenyUzenet);
     UjSzerzodesMegtalal(tarolt.kulcs);
@@ -180,8 +205,9 @@ void frmSzerzModosito::UjSzerzodesMegtalal(qint32 kulcs) {
     kerAdat->setCurrentIndex(6);  // "Szerződés azonosító"
     auto* keresendo = v<TobboszlopKombo>(QStringLiteral("Keresendő"));
     keresendo->setText(QString::number(kulcs));
-    vedett([&] { KotvenyszamValasztoTolt(*keresendo, 13, 2, qint16(kerAdat->currentIndex())); },
-           QStringLiteral("Hiba történt a szerződések keresésekor."));
+    guardAction(
+        QStringLiteral("Hiba történt a szerződések keresésekor."),
+        [&] { KotvenyszamValasztoTolt(*keresendo, 13, 2, qint16(kerAdat->currentIndex())); }, caption());
 }
 
 void frmSzerzModosito::SzerzodesModositasRogzit() {
@@ -189,11 +215,12 @@ void frmSzerzModosito::SzerzodesModositasRogzit() {
     datumokIgazit();
     ModositasEredmeny e;
     e.RogzitesHibas = true;
-    vedett(
+    guardAction(
+        QStringLiteral("Hiba történt a szerződés rögzítésekor."),
         [&] {
             e = contracts::SzerzodesModositasRogzit(munkamenet().fo(), modositasBemenet(*this), prompter());
         },
-        QStringLiteral("Hiba történt a szerződés rögzítésekor."));
+        caption());
     allapot.MentesMegszakitva = e.RogzitesHibas;
     if (!e.fokusz.isEmpty())
         if (QWidget* w = vezerlo(e.fokusz)) {

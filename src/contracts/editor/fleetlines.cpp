@@ -66,6 +66,10 @@ db::ResultSet jarmuAdatok(db::Connection& conn, const QVariant& id) {
         {id.isNull() ? QVariant(-1) : id});
 }
 
+db::ResultSet vehiclePlate(db::Connection& conn, const QVariant& id) {
+    return conn.query(QStringLiteral("SELECT rendszam, id FROM d_gepj WHERE id = ?"), {id});
+}
+
 std::optional<QString> flottaEllenorzes(db::Connection& conn, const FlottaMezok& m, const QVariant& sajatId) {
     if (m.jarmu.isNull() || m.jarmu.toString().isEmpty()) return QStringLiteral("Gépjármű nincs megadva!");
     if (m.kezdet.trimmed().isEmpty()) return QStringLiteral("Kezdete nincs megadva!");

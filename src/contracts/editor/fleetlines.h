@@ -31,6 +31,8 @@ db::ResultSet jarmuKereses(db::Connection& conn, const QString& eleje);
 // One vehicle's data (the nine boxes): alvazszam, fajta, tipus, ertek, ccm, szszem, gyev,
 // teherbiras, forghely; no row for an unknown id.
 db::ResultSet jarmuAdatok(db::Connection& conn, const QVariant& id);
+// One vehicle's plate and id (rendszam, id); no row for an unknown id.
+db::ResultSet vehiclePlate(db::Connection& conn, const QVariant& id);
 
 // The checks of the fleet save, in order; the first failing one's message.
 std::optional<QString> flottaEllenorzes(db::Connection& conn, const FlottaMezok& m, const QVariant& sajatId);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contracts/core/contractstate.h"
 #include "contracts/opening/contractopen.h"
 
 #include <QLineEdit>
@@ -7,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 
+class QComboBox;
 class QWidget;
 
 namespace kelvora {
@@ -15,16 +17,26 @@ class TobboszlopKombo;
 
 namespace kelvora::contracts {
 
-class frmSzerzModosito;
+// The controls of the contract window's search row and version list, as the window built them.
+struct ContractSearchRow {
+    QWidget* window = nullptr;            // holds the "Az ügyfél neve:" labels
+    TobboszlopKombo* contract = nullptr;  // Keresendő
+    QComboBox* searchKind = nullptr;      // KerAdat
+    TobboszlopKombo* client = nullptr;    // KeresettÜgyfél
+    QLineEdit* clientName = nullptr;      // Text1
+    QComboBox* versions = nullptr;        // CmbPrev
+    QString title;                        // the window's caption, over the failure messages
+};
 
 // The contract window's search row, version list and opening: finds a contract by a key or by its
-// client, opens it (or one of its versions) through the screen-free opening and shows what that
-// read, colouring the fields that changed between two versions. Lives as a child of the window.
-class SzerzodesMegnyito : public QObject {
+// client and opens it (or one of its versions) through the screen-free opening. What the opening
+// read goes out as a value (`opened`); the window shows it. Knows the window only by the controls
+// of its search row.
+class ContractOpener : public QObject {
     Q_OBJECT
 
   public:
-    explicit SzerzodesMegnyito(frmSzerzModosito* ablak);
+    ContractOpener(const ContractSearchRow& row, SzerkesztoAllapot& state, QObject* parent);
 
     // The opening of the contract chosen in the contract picker (SzerzodesMegjelenit).
     void SzerzodesMegjelenit();
@@ -32,35 +44,34 @@ class SzerzodesMegnyito : public QObject {
     void CmbPrev_Click();
     // A client chosen in the client picker: its contracts fill the contract picker.
     void KeresettUgyfel_Click();
+    // The version list: "(Aktuális)" and the archived versions, the shown one chosen.
+    void showVersions(const QVector<Verzio>& versions);
 
-    // What the last opening read (tests look at it).
-    const MegnyitottSzerzodes& megnyitott() const { return megnyitott_; }
-    const QString& dokumentumNev() const { return dokumentumNev_; }
-    // The marked fields' values as the window shows them.
-    JeloltErtekek kepernyoErtekek() const;
-    // The background of marked fields.
-    static QColor jeloltSzin();
+    // What the last opening read.
+    const MegnyitottSzerzodes& megnyitott() const { return opened_; }
+
+  signals:
+    // Return in the contract picker.
+    void searchConfirmed();
+    // An opening starts: nothing is read yet.
+    void aboutToOpen();
+    // A contract was found and read: `key` is the picker's value, `archived` whether a version of
+    // the archive is shown.
+    void opened(const kelvora::contracts::MegnyitottSzerzodes& contract, const QVariant& key, bool archived);
+    // The version list's choice has been opened.
+    void versionChosen();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void urit();
-    void mezokTolt(const MegnyitottSzerzodes& sz);
-    void felekTolt(const MegnyitottSzerzodes& sz);
-    void uzletkotokTolt(const MegnyitottSzerzodes& sz);
-    void panelTolt(const KulsoAdatPanel& p);
-    void befizetesekTolt(const BefizetesNezet& b);
-    void verziokTolt(const QVector<Verzio>& verziok);
-    void jelol(const JeloltErtekek& elotte, bool archiv);
-
-    frmSzerzModosito* ablak_;
-    MegnyitottSzerzodes megnyitott_;
-    QString dokumentumNev_;
-    bool ugyfelListaToltes_ = false;
-    QPointer<QLineEdit> text1_;
-    QPointer<QLineEdit> keresendoSzoveg_;
-    QPointer<TobboszlopKombo> ugyfel_;
+    ContractSearchRow row_;
+    SzerkesztoAllapot& state_;
+    MegnyitottSzerzodes opened_;
+    bool clientListFilling_ = false;
+    QPointer<QLineEdit> clientName_;
+    QPointer<QLineEdit> contractText_;
+    QPointer<TobboszlopKombo> client_;
 };
 
 }  // namespace kelvora::contracts

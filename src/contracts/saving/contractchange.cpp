@@ -4,7 +4,6 @@
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "contracts/core/contractlayout.h"
-#include "contracts/editor/contracteditor.h"
 #include "contracts/saving/contractchangeprocedure.h"
 #include "contracts/saving/requiredattachments.h"
 #include "db/connection.h"
@@ -61,17 +60,6 @@ void kerdez(Prompter& p, const ModositasHiba& h, const QString& cim) {
 }
 
 }  // namespace
-
-ModositasBemenet modositasBemenet(const frmSzerzModosito& w) {
-    ModositasBemenet be;
-    be.rekord = w.rekord();
-    be.modozatTipus = w.allapot.ModozatTipus;
-    be.munkaMod = w.allapot.mod();
-    be.uzletkotok = w.uzletkotoLista;
-    be.mellekletek = w.mellekletek();
-    be.cim = frmSzerzModosito::caption();
-    return be;
-}
 
 ModositasBeallitasok ModositasBeallitasok::munkamenetbol() {
     const Munkamenet& m = munkamenet();

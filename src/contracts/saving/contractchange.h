@@ -20,8 +20,6 @@ class Connection;
 
 namespace kelvora::contracts {
 
-class frmSzerzModosito;
-
 // Saving a changed contract (SzerzodesModositasRogzit), without a screen: the checks of a change
 // in their fixed order, then the agents of the agents list, the contract row through
 // "SzerződésMódosítás" and the required-attachment states, all in one transaction.
@@ -35,10 +33,6 @@ struct ModositasBemenet {
     QVector<MellekletSor> mellekletek;                    // FGMelléklet's rows
     QString cim = QStringLiteral("Szerződés módosítás");  // the editor's caption
 };
-
-// The editor's values as the save reads them: its fields, mode type, work mode, agents list and
-// required-attachment checklist.
-ModositasBemenet modositasBemenet(const frmSzerzModosito& szerkeszto);
 
 // What the save reads of the session.
 struct ModositasBeallitasok {
