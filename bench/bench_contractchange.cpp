@@ -91,9 +91,9 @@ int kulcs(int i) {
     return 400001 + i * 7919;
 }
 
-ModositasBemenet valtozas(int k, int i) {
-    ModositasBemenet be;
-    SzerzodesRekord& r = be.rekord;
+ChangeInput valtozas(int k, int i) {
+    ChangeInput be;
+    ContractRecord& r = be.rekord;
     r.beallit(QStringLiteral("Keresendő"), k);
     r.beallit(QStringLiteral("TxtModDat"), QStringLiteral("2026.03.05"));
     r.beallit(QStringLiteral("cmbFizUtem"), 1);
@@ -123,11 +123,11 @@ void meresek(db::Connection& c) {
         tx.commit();
     });
     Hallgato h;
-    ModositasBeallitasok b;
+    ChangeSettings b;
     b.SetErtek16 = 0;
     b.felhasznaloKod = 1;
     const Eredmeny e = bench::mer(kFutasok, [&](int i) {
-        const ModositasBemenet be = valtozas(kulcs(i), i);
+        const ChangeInput be = valtozas(kulcs(i), i);
         if (SzerzodesModositasRogzit(c, be, h, b).RogzitesHibas)
             qFatal("the change of %d was refused", kulcs(i));
     });

@@ -154,7 +154,7 @@ void meresek() {
     int n = 0;
     const Eredmeny egyben = bench::mer(kFutasok, [&](int) {
         const int kod = mod->itemData(++n % mod->count()).toInt();
-        const ModozatValasztas v = modozatValasztas(conn, kod, bizt);
+        const ModeChoice v = modozatValasztas(conn, kod, bizt);
         mellekletListaFobiztositora(conn, v.fobiztosito, v.mellekletTipus, QVariant(), true);
     });
     const Eredmeny kulon = bench::mer(kFutasok, [&](int) {

@@ -96,16 +96,16 @@ void meresek(db::Connection& c) {
         bench::sor(QStringLiteral("search by %1").arg(QString::fromUtf8(nevek[mod])), e, alap);
     }
     const Eredmeny ugyfel = bench::mer(
-        kFutasok, [&](int i) { ugyfelSzerzodesei(c, 1 + kulcs(i) % kUgyfelek, 1, SajatAdatKorlat()); });
+        kFutasok, [&](int i) { ugyfelSzerzodesei(c, 1 + kulcs(i) % kUgyfelek, 1, OwnDataRestriction()); });
     bench::sor(QStringLiteral("a client's contracts"), ugyfel, alap);
     const Eredmeny ugyfelSajat = bench::mer(kFutasok, [&](int i) {
-        ugyfelSzerzodesei(c, 1 + kulcs(i) % kUgyfelek, 1, SajatAdatKorlat{7, QVariant()});
+        ugyfelSzerzodesei(c, 1 + kulcs(i) % kUgyfelek, 1, OwnDataRestriction{7, QVariant()});
     });
     bench::sor(QStringLiteral("a client's contracts, own data only"), ugyfelSajat, alap);
 
-    const MegnyitasKornyezet k = MegnyitasKornyezet::munkamenetbol();
+    const OpeningContext k = OpeningContext::munkamenetbol();
     const Eredmeny nyitas = bench::mer(kFutasok, [&](int i) {
-        const MegnyitottSzerzodes sz = szerzodesMegnyit(k, kulcs(i));
+        const OpenedContract sz = szerzodesMegnyit(k, kulcs(i));
         if (!sz.megtalalt) qFatal("contract %d not found", kulcs(i));
         flottaSorok(c, kulcs(i));
         szamlaSorok(c, kulcs(i));

@@ -26,7 +26,7 @@ const QString kDuplicate = QStringLiteral("A kötvényszám már szerepel az ada
 // A new contract that passes every check: client 1, agent 11, casco 501 of insurer 1.
 NewContractInput jo() {
     NewContractInput in;
-    SzerzodesRekord& r = in.rekord;
+    ContractRecord& r = in.rekord;
     r.beallit("Kezdete", "2026.12.01");
     r.beallit("ChkJutment", 0);
     r.beallit("Szerződő", 1);

@@ -17,7 +17,7 @@ double szazalek(const QString& szoveg) {
     return legacy::val(szoveg);
 }
 
-bool egyezik(const UzletkotoSor& s, const QString& nev, const QVariant& ukKod) {
+bool egyezik(const AgentRow& s, const QString& nev, const QVariant& ukKod) {
     if (!ukKod.isNull() && !ukKod.toString().isEmpty() && !s.ukKod.isNull() && !s.ukKod.toString().isEmpty())
         return s.ukKod.toString() == ukKod.toString();
     return s.nev == nev;
@@ -48,34 +48,34 @@ QString visszaallitasKerdes() {
     return QStringLiteral("Visszaállítja élőre ezt a tételt?");
 }
 
-double UzletkotoLista::osszeg() const {
+double AgentList::osszeg() const {
     double s = 0;
-    for (const UzletkotoSor& r : sorok)
+    for (const AgentRow& r : sorok)
         if (!r.torolt()) s += szazalek(r.resz);
     return s;
 }
 
-int UzletkotoLista::osszesen() const {
+int AgentList::osszesen() const {
     return int(legacy::roundHalfEven(osszeg()));
 }
 
-QString UzletkotoLista::osszesenFelirat() const {
+QString AgentList::osszesenFelirat() const {
     return QStringLiteral("A kiosztásra kerülő jutalék (alap): ") + QString::number(osszesen());
 }
 
-int UzletkotoLista::keres(const QString& nev, const QVariant& ukKod) const {
+int AgentList::keres(const QString& nev, const QVariant& ukKod) const {
     for (int i = 0; i < sorok.size(); ++i)
         if (!sorok[i].torolt() && egyezik(sorok[i], nev, ukKod)) return i;
     return -1;
 }
 
-std::optional<QString> UzletkotoLista::hozzaad(const QString& nev, const QVariant& ukKod,
-                                               const QString& reszSzoveg) {
+std::optional<QString> AgentList::hozzaad(const QString& nev, const QVariant& ukKod,
+                                          const QString& reszSzoveg) {
     if (nev.trimmed().isEmpty() || ukKod.isNull() || ukKod.toString().isEmpty())
         return uzletkotoNincsValasztva();
     if (keres(nev, ukKod) >= 0) return uzletkotoMarListaban();
     if (osszeg() + szazalek(reszSzoveg) > 100) return hozzaadasTulSzaz();
-    UzletkotoSor s;
+    AgentRow s;
     s.nev = nev;
     s.resz = reszSzoveg;
     s.allapot = allapot(kAllapotUj);
@@ -84,8 +84,8 @@ std::optional<QString> UzletkotoLista::hozzaad(const QString& nev, const QVarian
     return std::nullopt;
 }
 
-std::optional<QString> UzletkotoLista::eltavolit(const QString& nev, const QVariant& ukKod,
-                                                 bool ujSzerzodesMunkaban) {
+std::optional<QString> AgentList::eltavolit(const QString& nev, const QVariant& ukKod,
+                                            bool ujSzerzodesMunkaban) {
     if (nev.isEmpty() && (ukKod.isNull() || ukKod.toString().isEmpty())) return uzletkotoNincsValasztva();
     const int i = keres(nev, ukKod);
     if (i < 0) return std::nullopt;
@@ -96,9 +96,9 @@ std::optional<QString> UzletkotoLista::eltavolit(const QString& nev, const QVari
     return std::nullopt;
 }
 
-std::optional<QString> UzletkotoLista::modosit(const QString& nev, const QVariant& ukKod,
-                                               const QString& reszSzoveg,
-                                               const std::function<bool()>& visszaallit) {
+std::optional<QString> AgentList::modosit(const QString& nev, const QVariant& ukKod,
+                                          const QString& reszSzoveg,
+                                          const std::function<bool()>& visszaallit) {
     // a live row of the agent first, else a deleted one that may be restored
     int i = keres(nev, ukKod);
     bool visszaallitas = false;
@@ -114,7 +114,7 @@ std::optional<QString> UzletkotoLista::modosit(const QString& nev, const QVarian
     }
     const double ujOsszeg = osszeg() - (visszaallitas ? 0 : szazalek(sorok[i].resz)) + szazalek(reszSzoveg);
     if (ujOsszeg > 100) return modositasTulSzaz();
-    UzletkotoSor& s = sorok[i];
+    AgentRow& s = sorok[i];
     s.nev = nev;
     s.resz = reszSzoveg;
     if (visszaallitas || s.allapot == QString::fromUtf8(kAllapotElo)) s.allapot = allapot(kAllapotModositva);
@@ -122,9 +122,9 @@ std::optional<QString> UzletkotoLista::modosit(const QString& nev, const QVarian
     return std::nullopt;
 }
 
-UzletkotoBeallitasok UzletkotoBeallitasok::munkamenetbol() {
+AgentSettings AgentSettings::munkamenetbol() {
     const Munkamenet& m = munkamenet();
-    UzletkotoBeallitasok b;
+    AgentSettings b;
     b.SetErtek16 = m.SetErtek16;
     b.SetErtek25 = m.SetErtek25;
     b.SetErtek31 = m.SetErtek31.isEmpty() ? QStringLiteral("1") : m.SetErtek31;
@@ -133,7 +133,7 @@ UzletkotoBeallitasok UzletkotoBeallitasok::munkamenetbol() {
 }
 
 std::optional<std::pair<QString, QString>> uzletkotoAlapReszek(db::Connection& conn, const QVariant& ukKod,
-                                                               int hely, const UzletkotoBeallitasok& b) {
+                                                               int hely, const AgentSettings& b) {
     if (b.SetErtek16 == 2) return std::nullopt;
     if (hely == 0 && legacy::val(b.SetErtek31) == 0)
         return std::make_pair(QStringLiteral("100"), QStringLiteral("100"));
@@ -150,8 +150,8 @@ std::optional<std::pair<QString, QString>> uzletkotoAlapReszek(db::Connection& c
 namespace {
 
 // The agent as a slot's picker entry, by the per-user order of name and old code.
-bool uzletkotoBeolvas(db::Connection& conn, const QVariant& ukKod, const UzletkotoBeallitasok& b,
-                      UzletkotoHely& h, QString* nev = nullptr) {
+bool uzletkotoBeolvas(db::Connection& conn, const QVariant& ukKod, const AgentSettings& b, AgentSlot& h,
+                      QString* nev = nullptr) {
     const db::ResultSet rs =
         conn.query(QStringLiteral("SELECT ukkod, uknev, \"ÜkKódRégi\" FROM Uzkot WHERE ukkod = ?"), {ukKod});
     if (rs.recordCount() == 0) return false;
@@ -163,7 +163,7 @@ bool uzletkotoBeolvas(db::Connection& conn, const QVariant& ukKod, const Uzletko
     return true;
 }
 
-void alapReszekBeir(db::Connection& conn, UzletkotoHely& h, int hely, const UzletkotoBeallitasok& b) {
+void alapReszekBeir(db::Connection& conn, AgentSlot& h, int hely, const AgentSettings& b) {
     if (auto r = uzletkotoAlapReszek(conn, h.ukKod, hely, b)) {
         h.jut = r->first;
         h.jutF = r->second;
@@ -172,9 +172,9 @@ void alapReszekBeir(db::Connection& conn, UzletkotoHely& h, int hely, const Uzle
 
 }  // namespace
 
-SzerzodoUzletkotoi szerzodoUzletkotoi(db::Connection& conn, const QVariant& ugyfelKod, int modTipus,
-                                      const UzletkotoBeallitasok& b) {
-    SzerzodoUzletkotoi out;
+PolicyholderAgents szerzodoUzletkotoi(db::Connection& conn, const QVariant& ugyfelKod, int modTipus,
+                                      const AgentSettings& b) {
+    PolicyholderAgents out;
     out.racs = uzletkotokRacsban(modTipus);
     if (ugyfelKod.isNull() || ugyfelKod.toString().isEmpty()) return out;
     const bool ugyfelSor = b.SetErtek16 == 1 || b.SetErtek16 == 3;
@@ -187,7 +187,7 @@ SzerzodoUzletkotoi szerzodoUzletkotoi(db::Connection& conn, const QVariant& ugyf
             {ugyfelKod});
         if (out.racs) {
             for (int i = 0; i < rs.recordCount(); ++i) {
-                UzletkotoSor s;
+                AgentRow s;
                 s.nev = szoveg(rs.at(i, 0));
                 s.resz = szoveg(rs.at(i, 3));
                 s.allapot = allapot(kAllapotElo);
@@ -198,7 +198,7 @@ SzerzodoUzletkotoi szerzodoUzletkotoi(db::Connection& conn, const QVariant& ugyf
             return out;
         }
         for (int i = 0; i < rs.recordCount() && i < 3; ++i) {
-            UzletkotoHely& h = out.helyek[i];
+            AgentSlot& h = out.helyek[i];
             h.ukKod = rs.at(i, 2);
             const QString n = szoveg(rs.at(i, 0)), regi = szoveg(rs.at(i, 1));
             h.oszlop0 = b.Beallitas1 == 1 ? n : regi;
@@ -218,7 +218,7 @@ SzerzodoUzletkotoi szerzodoUzletkotoi(db::Connection& conn, const QVariant& ugyf
     for (int i = 0; i < 3; ++i) {
         const QVariant uk = rs.at(0, i * 3);
         if (uk.isNull()) return out;  // an earlier end leaves the total at 0
-        UzletkotoHely& h = out.helyek[i];
+        AgentSlot& h = out.helyek[i];
         h.jut = szoveg(rs.at(0, i * 3 + 1));
         QString nev;
         if (uzletkotoBeolvas(conn, uk, b, h, &nev)) {
@@ -226,7 +226,7 @@ SzerzodoUzletkotoi szerzodoUzletkotoi(db::Connection& conn, const QVariant& ugyf
             h.jut = szoveg(rs.at(0, i * 3 + 1));
             if (i > 0 || b.SetErtek25 == 1) h.jutF = szoveg(rs.at(0, i * 3 + 2));
             if (out.racs) {
-                UzletkotoSor s;
+                AgentRow s;
                 s.nev = nev;
                 s.resz = h.jut;
                 s.allapot = allapot(kAllapotElo);

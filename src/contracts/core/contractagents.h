@@ -20,7 +20,7 @@ inline constexpr const char* kAllapotUj = "Új";
 inline constexpr const char* kAllapotModositva = "Módosítva";
 inline constexpr const char* kAllapotTorolt = "Törölt";
 
-struct UzletkotoSor {
+struct AgentRow {
     QString nev;        // column 0, the agent's name as the picker shows it
     QString resz;       // column 1, the share in per cent as typed
     QString allapot;    // column 2: "Élő", "Új", "Módosítva", "Törölt"
@@ -33,9 +33,9 @@ struct UzletkotoSor {
 // The grid's rows and their share total. The total shown ("A kiosztásra kerülő jutalék (alap): ")
 // is the exact sum of the shares of the rows not deleted, rounded to a whole number (halves to the
 // even neighbour); the limit of 100 is checked on the exact sum.
-class UzletkotoLista {
+class AgentList {
   public:
-    QVector<UzletkotoSor> sorok;
+    QVector<AgentRow> sorok;
 
     double osszeg() const;
     int osszesen() const;
@@ -67,35 +67,35 @@ QString visszaallitasKerdes();      // "Visszaállítja élőre ezt a tételt?"
 
 // One slot: the agent (picker entry: column 0 shown, column 1 the other identifier, column 2 key)
 // and its binding and maintenance shares.
-struct UzletkotoHely {
+struct AgentSlot {
     QVariant ukKod;  // null: no agent
     QString oszlop0, oszlop1;
     QString jut, jutF;
 };
 
 // The settings the agent rules read.
-struct UzletkotoBeallitasok {
+struct AgentSettings {
     int SetErtek16 = 1;  // 1 or 3: a client's agents are columns of the client row; 2: no defaults
     int SetErtek25 = 0;  // 1: the client's first maintenance share is taken
     QString SetErtek31 = QStringLiteral("1");  // reads 0: the first agent's defaults are "100"
     int Beallitas1 = 1;                        // 1: agents by name, else by old code
-    static UzletkotoBeallitasok munkamenetbol();
+    static AgentSettings munkamenetbol();
 };
 
 // The agent's default shares written when agent `ukKod` is chosen in slot `hely` (0-2); nothing
 // when setting 16 is 2. No such agent empties both shares.
 std::optional<std::pair<QString, QString>> uzletkotoAlapReszek(db::Connection& conn, const QVariant& ukKod,
-                                                               int hely, const UzletkotoBeallitasok& b);
+                                                               int hely, const AgentSettings& b);
 
 // What choosing a policyholder brings into a new contract: the client's agents either into the
 // slots or, for the mode types that keep their agents in the agents list, into the list as "Élő".
-struct SzerzodoUzletkotoi {
+struct PolicyholderAgents {
     bool racs = false;
-    std::array<UzletkotoHely, 3> helyek;
-    UzletkotoLista lista;
+    std::array<AgentSlot, 3> helyek;
+    AgentList lista;
     int osszesen = 0;  // the share total the window shows
 };
-SzerzodoUzletkotoi szerzodoUzletkotoi(db::Connection& conn, const QVariant& ugyfelKod, int modTipus,
-                                      const UzletkotoBeallitasok& b);
+PolicyholderAgents szerzodoUzletkotoi(db::Connection& conn, const QVariant& ugyfelKod, int modTipus,
+                                      const AgentSettings& b);
 
 }  // namespace kelvora::contracts

@@ -7,12 +7,12 @@ namespace kelvora::contracts {
 
 namespace {
 
-using K = FeliratKeszlet;
-using U = UzletkotoKeszlet;
-using L = TartamLista;
+using K = CaptionSet;
+using U = AgentPlacement;
+using L = TermList;
 
 // clang-format off
-const QVector<ModTipusSor> kTabla = {
+const QVector<ModeTypeRow> kTabla = {
     {INT_MIN, -1,      "nincs mód",                K::Valtozatlan, false, false, U::Oldal, L::Evek1tol40ig},
     {0,       0,       "biztosítás (mód előtt)",   K::Biztositas,  false, false, U::Oldal, L::ModozatEvei},
     {1,       1,       "hitel (mód előtt)",        K::Hitel,       false, false, U::Oldal, L::Evek1tol40ig},
@@ -28,8 +28,8 @@ const QVector<ModTipusSor> kTabla = {
 };
 
 // Caption rows: label, insurance, loan, bank account (nullptr: not touched).
-struct FeliratSor { const char* cimke; const char* biztositas; const char* hitel; const char* bankszamla; };
-const FeliratSor kFeliratok[] = {
+struct CaptionRow { const char* cimke; const char* biztositas; const char* hitel; const char* bankszamla; };
+const CaptionRow kFeliratok[] = {
     {"Label36", "Biztosító:",             "Bank:",                    "Bank:"},
     {"Label37", "Nyugta sorszáma:",       "Kamatozás típusa:",        "Folyószámla típusa:"},
     {"Lbl(0)",  "Évforduló:",             "Hitel célja:",             nullptr},
@@ -82,12 +82,12 @@ const QStringList& kozosCimkek() {
 
 }  // namespace
 
-const QVector<ModTipusSor>& modTipusTabla() {
+const QVector<ModeTypeRow>& modTipusTabla() {
     return kTabla;
 }
 
-const ModTipusSor& modTipusSor(int modTipus) {
-    for (const ModTipusSor& s : kTabla)
+const ModeTypeRow& modTipusSor(int modTipus) {
+    for (const ModeTypeRow& s : kTabla)
         if (modTipus >= s.tol && modTipus <= s.ig) return s;
     return kTabla.last();
 }
@@ -97,19 +97,19 @@ bool jarmuModTipus(int modTipus) {
 }
 
 bool uzletkotokRacsban(int modTipus) {
-    return modTipusSor(modTipus).uzletkotok == UzletkotoKeszlet::Racs;
+    return modTipusSor(modTipus).uzletkotok == AgentPlacement::Racs;
 }
 
-void Elrendezes::egyesit(const Elrendezes& kesobbi) {
+void ModeLayout::egyesit(const ModeLayout& kesobbi) {
     for (auto it = kesobbi.lathato.cbegin(); it != kesobbi.lathato.cend(); ++it)
         lathato.insert(it.key(), it.value());
     for (auto it = kesobbi.felirat.cbegin(); it != kesobbi.felirat.cend(); ++it)
         felirat.insert(it.key(), it.value());
 }
 
-Elrendezes jarmuElrendezes(int modozatTipus) {
-    const ModTipusSor& s = modTipusSor(modozatTipus);
-    Elrendezes e;
+ModeLayout jarmuElrendezes(int modozatTipus) {
+    const ModeTypeRow& s = modTipusSor(modozatTipus);
+    ModeLayout e;
     e.felirat.insert(QStringLiteral("Lbl(24)"), s.jarmu ? QStringLiteral("BM besorolás:") : QString());
     e.felirat.insert(QStringLiteral("Lbl(9)"),
                      s.jarmu ? QStringLiteral("Rendszám:") : QStringLiteral("Kockázatviselés helye:"));
@@ -121,15 +121,15 @@ Elrendezes jarmuElrendezes(int modozatTipus) {
     return e;
 }
 
-Elrendezes modozatTipusFeliratok(int T, int szerkesztoMod, int modozatTipus) {
-    Elrendezes e;
+ModeLayout modozatTipusFeliratok(int T, int szerkesztoMod, int modozatTipus) {
+    ModeLayout e;
     // 1. captions
-    const FeliratKeszlet keszlet = T == 1000 ? FeliratKeszlet::Hitel : modTipusSor(T).feliratok;
-    if (keszlet != FeliratKeszlet::Valtozatlan) {
-        for (const FeliratSor& f : kFeliratok) {
-            const char* c = keszlet == FeliratKeszlet::Biztositas ? f.biztositas
-                            : keszlet == FeliratKeszlet::Hitel    ? f.hitel
-                                                                  : f.bankszamla;
+    const CaptionSet keszlet = T == 1000 ? CaptionSet::Hitel : modTipusSor(T).feliratok;
+    if (keszlet != CaptionSet::Valtozatlan) {
+        for (const CaptionRow& f : kFeliratok) {
+            const char* c = keszlet == CaptionSet::Biztositas ? f.biztositas
+                            : keszlet == CaptionSet::Hitel    ? f.hitel
+                                                              : f.bankszamla;
             if (c) e.felirat.insert(QString::fromUtf8(f.cimke), QString::fromUtf8(c));
         }
     }
@@ -151,9 +151,9 @@ Elrendezes modozatTipusFeliratok(int T, int szerkesztoMod, int modozatTipus) {
     return e;
 }
 
-Elrendezes modozatValasztasElrendezes(int modozatTipus, bool jutalekFenntartas) {
-    Elrendezes e;
-    const bool oldal = modTipusSor(modozatTipus).uzletkotok == UzletkotoKeszlet::Oldal;
+ModeLayout modozatValasztasElrendezes(int modozatTipus, bool jutalekFenntartas) {
+    ModeLayout e;
+    const bool oldal = modTipusSor(modozatTipus).uzletkotok == AgentPlacement::Oldal;
     for (const QString& m : uzletkotoMezok()) {
         const bool fenntartas = m.startsWith(QLatin1String("JutF"));
         e.lathato.insert(m, oldal && (!fenntartas || jutalekFenntartas));
@@ -175,7 +175,7 @@ QStringList tipusCimkek() {
     return biztositasCimkek() + kozosCimkek();
 }
 
-BiztositoSzures biztositoSzures(int szerkesztoMod) {
+InsurerListFilter biztositoSzures(int szerkesztoMod) {
     if (szerkesztoMod == 1) return {0, 0};
     if (szerkesztoMod == 3) return {1, 1};
     return {};

@@ -16,27 +16,27 @@ namespace kelvora::contracts {
 // row into the visibility and captions of named controls; labels of the label array are named
 // "Lbl(n)".
 
-enum class FeliratKeszlet { Biztositas, Hitel, Bankszamla, Valtozatlan };
+enum class CaptionSet { Biztositas, Hitel, Bankszamla, Valtozatlan };
 // Where a contract's agents are kept: the three agent slots on the contract tab, or the agents
 // list of the agents tab. The same rule decides the layout, the opening and the saving.
-enum class UzletkotoKeszlet { Oldal, Racs };
+enum class AgentPlacement { Oldal, Racs };
 // The term list: "1" then the mode's commission years, or the years 1 to 40.
-enum class TartamLista { ModozatEvei, Evek1tol40ig };
+enum class TermList { ModozatEvei, Evek1tol40ig };
 
-struct ModTipusSor {
+struct ModeTypeRow {
     int tol;  // the range of mode types, inclusive
     int ig;
     const char* nev;
-    FeliratKeszlet feliratok;
+    CaptionSet feliratok;
     bool jarmu;         // plate, bonus-malus class and chassis number instead of the place of risk
     bool kockazatHely;  // the place of risk is asked (non-vehicle modes above 20)
-    UzletkotoKeszlet uzletkotok;
-    TartamLista tartam;
+    AgentPlacement uzletkotok;
+    TermList tartam;
 };
 
 // The table, in order of the ranges; every whole number falls into exactly one row.
-const QVector<ModTipusSor>& modTipusTabla();
-const ModTipusSor& modTipusSor(int modTipus);
+const QVector<ModeTypeRow>& modTipusTabla();
+const ModeTypeRow& modTipusSor(int modTipus);
 
 bool jarmuModTipus(int modTipus);
 // The one rule for all of the window: agents in the agents list for these mode types.
@@ -44,21 +44,21 @@ bool uzletkotokRacsban(int modTipus);
 
 // What a layout step sets: visibility and captions of named controls. Later steps override
 // earlier ones, so steps are merged in the order they run.
-struct Elrendezes {
+struct ModeLayout {
     QHash<QString, bool> lathato;
     QHash<QString, QString> felirat;
-    void egyesit(const Elrendezes& kesobbi);
+    void egyesit(const ModeLayout& kesobbi);
     bool lathatoE(const QString& nev, bool alap = false) const { return lathato.value(nev, alap); }
 };
 
 // The vehicle layout by the chosen mode's main mode.
-Elrendezes jarmuElrendezes(int modozatTipus);
+ModeLayout jarmuElrendezes(int modozatTipus);
 // The layout by mode type T (ModozatTipusFeliratok), for the editor mode (the field step runs only
 // above 0) and the current ModozatTipus (the vehicle part of the insurance layout).
-Elrendezes modozatTipusFeliratok(int T, int szerkesztoMod, int modozatTipus);
+ModeLayout modozatTipusFeliratok(int T, int szerkesztoMod, int modozatTipus);
 // The agent slots and the vehicle layout after a mode is chosen (step after the term list).
 // `jutalekFenntartas`: installation setting 25 at 1, which shows the maintenance shares.
-Elrendezes modozatValasztasElrendezes(int modozatTipus, bool jutalekFenntartas);
+ModeLayout modozatValasztasElrendezes(int modozatTipus, bool jutalekFenntartas);
 
 // The controls the steps touch, by group (tests and the window's own checks).
 QStringList uzletkotoMezok();
@@ -67,10 +67,10 @@ QStringList tipusCimkek();  // the labels of the label-visibility step
 
 // The insurer list of BiztositoListaTolt by editor mode: the main-insurer type it is limited to
 // (0 insurers, 1 banks; -1 no limit) and the mode type it lays the tab out for (-1: none).
-struct BiztositoSzures {
+struct InsurerListFilter {
     int fobiztositoTipus = -1;
     int feliratTipus = -1;
 };
-BiztositoSzures biztositoSzures(int szerkesztoMod);
+InsurerListFilter biztositoSzures(int szerkesztoMod);
 
 }  // namespace kelvora::contracts

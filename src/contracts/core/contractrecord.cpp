@@ -2,20 +2,20 @@
 
 namespace kelvora::contracts {
 
-QString SzerzodesRekord::szoveg(const QString& mezo) const {
+QString ContractRecord::szoveg(const QString& mezo) const {
     const QVariant v = ertekek_.value(mezo);
     return v.isNull() ? QString() : v.toString();
 }
 
-int SzerzodesRekord::index(const QString& mezo) const {
+int ContractRecord::index(const QString& mezo) const {
     const QVariant v = ertekek_.value(mezo);
     bool ok = false;
     const int i = v.toInt(&ok);
     return ok ? i : -1;
 }
 
-SzerzodesRekord ujSzerzodesAlapertek() {
-    SzerzodesRekord r;
+ContractRecord ujSzerzodesAlapertek() {
+    ContractRecord r;
     r.beallit(QStringLiteral("Jut1"), QStringLiteral("100"));
     r.beallit(QStringLiteral("Jut2"), QString());
     r.beallit(QStringLiteral("Jut3"), QString());

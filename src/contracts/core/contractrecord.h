@@ -12,7 +12,7 @@ namespace kelvora::contracts {
 // item data (-1 none chosen) or position, a picker's value (the bound code), a check box's 0/1.
 // Opening fills it, saving reads it, the offer loaders fill it; the window copies it into its
 // controls and back.
-class SzerzodesRekord {
+class ContractRecord {
   public:
     QVariant ertek(const QString& mezo) const { return ertekek_.value(mezo); }
     QString szoveg(const QString& mezo) const;
@@ -22,7 +22,7 @@ class SzerzodesRekord {
     bool van(const QString& mezo) const { return ertekek_.contains(mezo); }
     QStringList mezok() const { return ertekek_.keys(); }
     void urit() { ertekek_.clear(); }
-    bool operator==(const SzerzodesRekord& o) const { return ertekek_ == o.ertekek_; }
+    bool operator==(const ContractRecord& o) const { return ertekek_ == o.ertekek_; }
 
   private:
     QHash<QString, QVariant> ertekek_;
@@ -30,6 +30,6 @@ class SzerzodesRekord {
 
 // The values a new contract starts with: the first agent's shares at "100", payment by cheque
 // ("Csekk") quarterly ("Negyedéves"), nothing chosen in the insurer, mode and term lists.
-SzerzodesRekord ujSzerzodesAlapertek();
+ContractRecord ujSzerzodesAlapertek();
 
 }  // namespace kelvora::contracts

@@ -4,26 +4,26 @@
 
 namespace kelvora::contracts {
 
-int SzerkesztoAllapot::mod() const {
+int EditorState::mod() const {
     return munkamenet().BetoltesFolyamatban;
 }
 
-void SzerkesztoAllapot::setMod(int mode) {
+void EditorState::setMod(int mode) {
     munkamenet().BetoltesFolyamatban = mode;
 }
 
-void SzerkesztoAllapot::alaphelyzet() {
+void EditorState::alaphelyzet() {
     const qint32 napok = JutalekmentesNapok;
-    *this = SzerkesztoAllapot();
+    *this = EditorState();
     JutalekmentesNapok = napok;
     setMod(mod::Nyugalom);
 }
 
-RacsToltesOr::RacsToltesOr(SzerkesztoAllapot& allapot) : allapot_(allapot) {
+GridFillGuard::GridFillGuard(EditorState& allapot) : allapot_(allapot) {
     allapot_.setMod(allapot_.mod() - mod::RacsToltes);
 }
 
-RacsToltesOr::~RacsToltesOr() {
+GridFillGuard::~GridFillGuard() {
     allapot_.setMod(allapot_.mod() + mod::RacsToltes);
 }
 

@@ -23,7 +23,7 @@ inline constexpr int RacsToltes = 100;
 //
 // The editor mode is the session's BetoltesFolyamatban (the shared pickers read it too); this
 // object reads and writes that one value.
-class SzerkesztoAllapot {
+class EditorState {
   public:
     // The editor mode (negative while a grid is filled).
     int mod() const;
@@ -77,15 +77,15 @@ class SzerkesztoAllapot {
 };
 
 // Lowers the editor mode by 100 while a grid is filled and raises it again on every exit.
-class RacsToltesOr {
+class GridFillGuard {
   public:
-    explicit RacsToltesOr(SzerkesztoAllapot& allapot);
-    ~RacsToltesOr();
-    RacsToltesOr(const RacsToltesOr&) = delete;
-    RacsToltesOr& operator=(const RacsToltesOr&) = delete;
+    explicit GridFillGuard(EditorState& allapot);
+    ~GridFillGuard();
+    GridFillGuard(const GridFillGuard&) = delete;
+    GridFillGuard& operator=(const GridFillGuard&) = delete;
 
   private:
-    SzerkesztoAllapot& allapot_;
+    EditorState& allapot_;
 };
 
 }  // namespace kelvora::contracts

@@ -67,10 +67,10 @@ QVector<QVector<QVariant>> ugyfelElotoltesSorok(db::Connection& conn, const QVar
     return sorok;
 }
 
-SzerkesztoBetoltes szerkesztoBetoltes(db::Connection& conn, const QString& cegKulcs, int beallitas2,
-                                      int setErtek16, int setErtek25, int setErtek28,
-                                      const QVariant& csakSajatAdat) {
-    SzerkesztoBetoltes b;
+EditorLoadData szerkesztoBetoltes(db::Connection& conn, const QString& cegKulcs, int beallitas2,
+                                  int setErtek16, int setErtek25, int setErtek28,
+                                  const QVariant& csakSajatAdat) {
+    EditorLoadData b;
     // the commission-free days count only when the setting has exactly one row
     const db::ResultSet s36 = conn.query(QStringLiteral("SELECT Ertek FROM D_Set WHERE ID = 36"));
     if (s36.recordCount() == 1) {
@@ -102,8 +102,8 @@ SzerkesztoBetoltes szerkesztoBetoltes(db::Connection& conn, const QString& cegKu
     return b;
 }
 
-QVector<MellekletSor> mellekletLista(db::Connection& conn, int biztKod, int modKod, const QVariant& kulcs,
-                                     bool ujSzerzodes) {
+QVector<AttachmentRow> mellekletLista(db::Connection& conn, int biztKod, int modKod, const QVariant& kulcs,
+                                      bool ujSzerzodes) {
     QString F = QStringLiteral("-1");
     int P = -1;
     if (biztKod >= 0) {
@@ -121,8 +121,8 @@ QVector<MellekletSor> mellekletLista(db::Connection& conn, int biztKod, int modK
     return mellekletListaFobiztositora(conn, F, P, kulcs, ujSzerzodes);
 }
 
-QVector<MellekletSor> mellekletListaFobiztositora(db::Connection& conn, const QString& F, int P,
-                                                  const QVariant& kulcs, bool ujSzerzodes) {
+QVector<AttachmentRow> mellekletListaFobiztositora(db::Connection& conn, const QString& F, int P,
+                                                   const QVariant& kulcs, bool ujSzerzodes) {
     int K = -1;
     if (!ujSzerzodes && !kulcs.isNull() && !szoveg(kulcs).isEmpty()) {
         const double v = legacy::val(szoveg(kulcs));
@@ -137,9 +137,9 @@ QVector<MellekletSor> mellekletListaFobiztositora(db::Connection& conn, const QS
             "ORDER BY m.Kotelezo DESC, CASE WHEN m.FoBiztosito IS NULL THEN 0 ELSE 1 END, m.FoBiztosito, "
             "m.Megnevezes"),
         {K, F, P, P, F});
-    QVector<MellekletSor> out;
+    QVector<AttachmentRow> out;
     for (const auto& r : rs.rows()) {
-        MellekletSor s;
+        AttachmentRow s;
         s.megnevezes = szoveg(r.value(0));
         s.kotelezo = r.value(1).toInt();
         s.id = r.value(2).toInt();
@@ -150,7 +150,7 @@ QVector<MellekletSor> mellekletListaFobiztositora(db::Connection& conn, const QS
     return out;
 }
 
-void mellekletValt(MellekletSor& sor) {
+void mellekletValt(AttachmentRow& sor) {
     if (!sor.allapot.isEmpty()) {
         sor.allapot.clear();
         sor.igenKep = false;
@@ -160,24 +160,24 @@ void mellekletValt(MellekletSor& sor) {
     }
 }
 
-GorgetoSav vizszintesGorgeto(int W, int fuggolegesSzelesseg) {
-    GorgetoSav g;
+ScrollBarState vizszintesGorgeto(int W, int fuggolegesSzelesseg) {
+    ScrollBarState g;
     g.lathato = W < 16000;
     g.hossz = std::max(0, W - fuggolegesSzelesseg - 150);
     g.maximum = W <= 12500 ? int(legacy::roundHalfEven((12500 - W) / 100.0)) : 0;
     return g;
 }
 
-GorgetoSav fuggolegesGorgeto(int H, int vizszintesMagassag) {
-    GorgetoSav g;
+ScrollBarState fuggolegesGorgeto(int H, int vizszintesMagassag) {
+    ScrollBarState g;
     g.lathato = H < 11000;
     g.hossz = std::max(0, H - vizszintesMagassag - 500);
     g.maximum = int(legacy::roundHalfEven((10000 - H) / 100.0));
     return g;
 }
 
-NyomtatasKeres csekkNyomtatas(const QVariant& keresendoErtek) {
-    NyomtatasKeres k;
+PrintRequest csekkNyomtatas(const QVariant& keresendoErtek) {
+    PrintRequest k;
     if (szoveg(keresendoErtek).isEmpty()) {
         k.hiba = QStringLiteral("Szerződés nincs megadva!");
         return k;
@@ -193,8 +193,8 @@ NyomtatasKeres csekkNyomtatas(const QVariant& keresendoErtek) {
     return k;
 }
 
-NyomtatasKeres elsoLevelNyomtatas(const QString& keresendoSzoveg, const QVariant& keresendoErtek) {
-    NyomtatasKeres k;
+PrintRequest elsoLevelNyomtatas(const QString& keresendoSzoveg, const QVariant& keresendoErtek) {
+    PrintRequest k;
     if (keresendoSzoveg.isEmpty() || legacy::val(szoveg(keresendoErtek)) == 0) {
         k.hiba = QStringLiteral("Szerződés nincs kiválasztva!");
         return k;

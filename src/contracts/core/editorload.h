@@ -14,7 +14,7 @@ namespace kelvora::contracts {
 
 // What loading the contract window reads: installation settings and key, the lists of its
 // combos, the client preload. Plain data; the window applies it.
-struct SzerkesztoBetoltes {
+struct EditorLoadData {
     qint32 JutalekmentesNapok = 0;     // setting 36 when exactly one row holds it, else 0
     bool dijeloirasFul = false;        // setting 29 at 1: tab 8 enabled and tab 3 disabled, else the opposite
     bool lizingEsFizetes = false;      // setting 1 at 1: leasing term and payment fields shown
@@ -34,9 +34,9 @@ struct SzerkesztoBetoltes {
 };
 
 // Reads everything the load needs. `cegKulcs`, `beallitas2`, `setErtek16/25/28` from the session.
-SzerkesztoBetoltes szerkesztoBetoltes(db::Connection& conn, const QString& cegKulcs, int beallitas2,
-                                      int setErtek16, int setErtek25, int setErtek28,
-                                      const QVariant& csakSajatAdat);
+EditorLoadData szerkesztoBetoltes(db::Connection& conn, const QString& cegKulcs, int beallitas2,
+                                  int setErtek16, int setErtek25, int setErtek28,
+                                  const QVariant& csakSajatAdat);
 
 // The client preload: the live clients (merged ones left out), under the own-data restriction of
 // the client pickers, in name order; clients without a name are skipped. Columns: 0 name,
@@ -49,7 +49,7 @@ QVector<QVariant> ugyfelValasztoSorbol(const QVector<QVariant>& ugyfelSor);
 
 // ---- The required-attachment checklist ----
 
-struct MellekletSor {
+struct AttachmentRow {
     QString megnevezes;
     int kotelezo = 0;
     int id = 0;
@@ -59,38 +59,38 @@ struct MellekletSor {
 
 // The attachment types that apply to insurer `biztKod` and mode `modKod` (-1 none chosen) with the
 // state of contract `kulcs` (-1 or a new contract: no stored states); mandatory first.
-QVector<MellekletSor> mellekletLista(db::Connection& conn, int biztKod, int modKod, const QVariant& kulcs,
-                                     bool ujSzerzodes);
+QVector<AttachmentRow> mellekletLista(db::Connection& conn, int biztKod, int modKod, const QVariant& kulcs,
+                                      bool ujSzerzodes);
 // The same when the chosen insurer's main insurer (`fobiztosito`, "-1" none chosen) and the mode
 // type it matches (`tipus`, -1 none) are known already: one statement.
-QVector<MellekletSor> mellekletListaFobiztositora(db::Connection& conn, const QString& fobiztosito, int tipus,
-                                                  const QVariant& kulcs, bool ujSzerzodes);
+QVector<AttachmentRow> mellekletListaFobiztositora(db::Connection& conn, const QString& fobiztosito,
+                                                   int tipus, const QVariant& kulcs, bool ujSzerzodes);
 // A double click on a row: an arrived row becomes missing, a missing one "A".
-void mellekletValt(MellekletSor& sor);
+void mellekletValt(AttachmentRow& sor);
 
 // ---- The window's size rule ----
 
 // The scroll bars of a window W x H (twips) smaller than its content.
-struct GorgetoSav {
+struct ScrollBarState {
     bool lathato = false;
     int hossz = 0;
     int maximum = 0;
 };
-GorgetoSav vizszintesGorgeto(int W, int fuggolegesSzelesseg);
-GorgetoSav fuggolegesGorgeto(int H, int vizszintesMagassag);
+ScrollBarState vizszintesGorgeto(int W, int fuggolegesSzelesseg);
+ScrollBarState fuggolegesGorgeto(int H, int vizszintesMagassag);
 
 // ---- Prints from the editor ----
 
 // The cheque print: refused with "Szerződés nincs megadva!" when the contract picker's value is
 // the empty text; otherwise the key for report 504. The first letter: refused with "Szerződés
 // nincs kiválasztva!" when the text is empty or the value 0.
-struct NyomtatasKeres {
+struct PrintRequest {
     QString hiba;
     int jelentes = 0;
     qint32 kulcs = 0;
 };
-NyomtatasKeres csekkNyomtatas(const QVariant& keresendoErtek);
-NyomtatasKeres elsoLevelNyomtatas(const QString& keresendoSzoveg, const QVariant& keresendoErtek);
+PrintRequest csekkNyomtatas(const QVariant& keresendoErtek);
+PrintRequest elsoLevelNyomtatas(const QString& keresendoSzoveg, const QVariant& keresendoErtek);
 
 // ---- Interventions ----
 

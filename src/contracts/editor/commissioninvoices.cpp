@@ -4,10 +4,6 @@
 #include "db/connection.h"
 #include "db/transaction.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 namespace kelvora::contracts {
 
 namespace {
@@ -41,7 +37,7 @@ QString jutalekOsszeg(const QString& arfolyam, const QString& osszeg, const QStr
     return QString::number(legacy::roundHalfEven(v), 'f', 0);
 }
 
-std::optional<QString> szamlaEllenorzes(const SzamlaMezok& m) {
+std::optional<QString> szamlaEllenorzes(const InvoiceFields& m) {
     if (m.szlaszam.trimmed().isEmpty()) return QStringLiteral("Számlaszám nincs megadva!");
     if (m.idoszaktol.isEmpty()) return QStringLiteral("Időszak kezdete nincs megadva!");
     if (m.idoszakig.isEmpty()) return QStringLiteral("Időszak vége nincs megadva!");
@@ -79,7 +75,7 @@ QString modozatJutalekSzazalek(db::Connection& conn, int modKod) {
     return legacy::generalText(rs.at(0, 0).toDouble()).replace(QLatin1Char(','), QLatin1Char('.'));
 }
 
-QVariant szamlaMentes(db::Connection& conn, const QVariant& szerzodesKulcs, const SzamlaMezok& m,
+QVariant szamlaMentes(db::Connection& conn, const QVariant& szerzodesKulcs, const InvoiceFields& m,
                       const QVariant& id, qint32 stornozottId) {
     const double s = stornozottId != 0 ? -1 : 1;
     db::Transaction tx(conn);
@@ -135,37 +131,12 @@ std::optional<QString> szamlaTorles(db::Connection& conn, const QVariant& sorId)
     return std::nullopt;
 }
 
-SzamlaGombok szamlaGombok(bool szerzodesMegnyitva, bool vanSor, bool aktualisStorno) {
-    SzamlaGombok g;
+InvoiceButtons szamlaGombok(bool szerzodesMegnyitva, bool vanSor, bool aktualisStorno) {
+    InvoiceButtons g;
     g.uj = szerzodesMegnyitva;
     g.modosit = g.torol = szerzodesMegnyitva && vanSor;
     g.storno = szerzodesMegnyitva && vanSor && !aktualisStorno;
     return g;
-}
-
-QString dokumentumUtvonal(const QString& adatMappa, const QString& fajlSzoveg) {
-    QDir d(adatMappa);
-    return d.filePath(QStringLiteral("Dokumentumok/") + fajlSzoveg.mid(4, 4) + QLatin1Char('/') +
-                      QFileInfo(fajlSzoveg).fileName());
-}
-
-std::optional<QString> dokumentumTorles(db::Connection& conn, const QString& adatMappa,
-                                        const QString& fajlSzoveg) {
-    const QString ut = dokumentumUtvonal(adatMappa, fajlSzoveg);
-    if (fajlSzoveg.isEmpty() || !QFileInfo::exists(ut))
-        return QStringLiteral("Állományt nem találom! \n") + fajlSzoveg;
-    const QFileInfo fi(ut);
-    db::Transaction tx(conn);
-    // the register keeps the folder and the name apart; the folder is matched with and without its
-    // closing separator, in either slash
-    const QString mappa = QDir::toNativeSeparators(fi.absolutePath());
-    conn.execute(QStringLiteral("DELETE FROM D_IKTAT WHERE FNEV = ? AND (ELERESI_UT = ? OR ELERESI_UT = ? OR "
-                                "ELERESI_UT = ? OR ELERESI_UT = ?)"),
-                 {fi.fileName(), fi.absolutePath(), fi.absolutePath() + QLatin1Char('/'), mappa,
-                  mappa + QDir::separator()});
-    if (!QFile::remove(ut)) return QStringLiteral("Az állomány nem törölhető: ") + fajlSzoveg;
-    tx.commit();
-    return std::nullopt;
 }
 
 }  // namespace kelvora::contracts

@@ -19,6 +19,7 @@
 #include "contracts/core/newcontractdefaults.h"
 #include "contracts/editor/editordata.h"
 #include "contracts/editor/openedcontractview.h"
+#include "contracts/editor/tabs/attachmentstab.h"
 #include "contracts/editor/tabs/fleettab.h"
 #include "contracts/editor/tabs/interventionstab.h"
 #include "contracts/editor/tabs/invoicestab.h"
@@ -74,19 +75,19 @@ frmSzerzModosito::~frmSzerzModosito() = default;
 
 // ---- the record ----
 
-SzerzodesRekord frmSzerzModosito::rekord() const {
-    SzerzodesRekord r;
+ContractRecord frmSzerzModosito::rekord() const {
+    ContractRecord r;
     const FieldValues v = urlap_.form->values();
     for (auto it = v.cbegin(); it != v.cend(); ++it) r.beallit(it.key(), it.value());
     return r;
 }
 
-void frmSzerzModosito::rekordBeallit(const SzerzodesRekord& r) {
+void frmSzerzModosito::rekordBeallit(const ContractRecord& r) {
     for (const QString& nev : r.mezok()) urlap_.form->setValue(nev, r.ertek(nev));
 }
 
 void frmSzerzModosito::uresitSzerzodesMezok() {
-    SzerzodesRekord r;
+    ContractRecord r;
     for (const FieldSpec& f : contractFields()) {
         if (f.place.tab != 0 && f.place.tab != page::SSTab2 + 1 && f.place.tab != page::SSTab2 + 2) continue;
         if (keptByNewContract(fieldKey(f))) continue;
@@ -189,11 +190,11 @@ void frmSzerzModosito::FormLoad() {
 void frmSzerzModosito::RacsFejlecek() {
     uzletkotoLista.sorok.clear();
     allapot.KiosztandoJutalek = 0;
-    struct Szelesseg {
+    struct ColumnWidths {
         const char* racs;
         std::initializer_list<int> twip;
     };
-    const Szelesseg sz[] = {
+    const ColumnWidths sz[] = {
         {"grdUzletkotok", {2500, 1600, 1500, 2000, 1000, 1000}},
         {"grdDokumentumok(0)", {3300, 1650, 0, 0, 0}},
         {"grdDokumentumok(1)", {3300, 1650, 0, 0, 0}},
@@ -204,7 +205,7 @@ void frmSzerzModosito::RacsFejlecek() {
         {"FGData(3)", {2000, 2000, 2000, 2000, 200, 2000}},
         {"grdDijak", {1320, 1320, 1000, 1400, 1200, 1320, 1320, 1320}},
     };
-    for (const Szelesseg& s : sz) {
+    for (const ColumnWidths& s : sz) {
         auto* r = v<Racs>(QString::fromUtf8(s.racs));
         r->setRows(1);
         int c = 0;
@@ -269,7 +270,7 @@ void frmSzerzModosito::GombAllapot() {
     agentTabAllapot();
 }
 
-void frmSzerzModosito::elrendezesAlkalmaz(const Elrendezes& e) {
+void frmSzerzModosito::elrendezesAlkalmaz(const ModeLayout& e) {
     for (auto it = e.lathato.cbegin(); it != e.lathato.cend(); ++it) {
         QWidget* w = vezerlo(it.key());
         if (!w) w = cimke(it.key());
@@ -282,7 +283,7 @@ void frmSzerzModosito::elrendezesAlkalmaz(const Elrendezes& e) {
 // ---- insurer and mode ----
 
 void frmSzerzModosito::BiztositoListaTolt() {
-    const BiztositoSzures sz = biztositoSzures(allapot.mod());
+    const InsurerListFilter sz = biztositoSzures(allapot.mod());
     if (sz.feliratTipus >= 0) ModozatTipusFeliratok(sz.feliratTipus);
     db::ResultSet rs = biztositoLista(munkamenet().fo(), sz.fobiztositoTipus);
     if (rs.recordCount() == 0) {
@@ -316,21 +317,22 @@ void frmSzerzModosito::ModozatC_Click() {
     auto* tartam = v<QComboBox>(QStringLiteral("Tartam"));
     if (M > 0 && m != mod::Hitel) {
         // the mode, its years and what the attachment list matches by: one statement
-        ModozatValasztas valasztas =
+        ModeChoice valasztas =
             modozatValasztas(conn, M, KomboItemDataOlvas(vezerlo(QStringLiteral("BiztositoCB"))));
         const auto& adat = valasztas.adat;
         KomboToltesRekordbol(valasztas.evek, tartam, QStringLiteral("azon"), 0, QStringLiteral("ev"));
         tartam->insertItem(0, QStringLiteral("1"), 0);
         if (adat)
-            mellekletRacsTolt(valasztas.fobiztosito, valasztas.mellekletTipus);
-        else
-            MellekletListaTolt();
+            if (betoltes_.mellekletLista)
+                attachments_->fillForMainInsurer(valasztas.fobiztosito, valasztas.mellekletTipus);
+            else
+                MellekletListaTolt();
         if (m == mod::Biztositas && betoltes_.evforduloModozatbol && adat)
             KomboItemDataKivalaszt(vezerlo(QStringLiteral("CmbÉvford")),
                                    adat->evford.isNull() ? -1 : adat->evford.toInt());
         if (!adat) return;
         allapot.ModozatTipus = adat->modtip;
-        const Elrendezes e = modozatValasztasElrendezes(allapot.ModozatTipus, betoltes_.fenntartasiReszek);
+        const ModeLayout e = modozatValasztasElrendezes(allapot.ModozatTipus, betoltes_.fenntartasiReszek);
         aktualisElrendezes_.egyesit(e);
         elrendezesAlkalmaz(e);
         agentTabAllapot();
@@ -344,7 +346,7 @@ void frmSzerzModosito::ModozatC_Click() {
 }
 
 void frmSzerzModosito::ModozatTipusFeliratok(int T) {
-    const Elrendezes e = modozatTipusFeliratok(T, allapot.mod(), allapot.ModozatTipus);
+    const ModeLayout e = modozatTipusFeliratok(T, allapot.mod(), allapot.ModozatTipus);
     aktualisElrendezes_.egyesit(e);
     elrendezesAlkalmaz(e);
 }
@@ -352,42 +354,7 @@ void frmSzerzModosito::ModozatTipusFeliratok(int T) {
 // ---- attachment checklist ----
 
 void frmSzerzModosito::MellekletListaTolt() {
-    if (!betoltes_.mellekletLista) return;
-    mellekletRacs(mellekletLista(munkamenet().fo(),
-                                 KomboItemDataOlvas(vezerlo(QStringLiteral("BiztositoCB"))),
-                                 KomboItemDataOlvas(vezerlo(QStringLiteral("ModozatC"))),
-                                 allapot.szerzodesKulcs, allapot.UjSzerzodes));
-}
-
-void frmSzerzModosito::mellekletRacsTolt(const QString& fobiztosito, int tipus) {
-    if (!betoltes_.mellekletLista) return;
-    mellekletRacs(mellekletListaFobiztositora(munkamenet().fo(), fobiztosito, tipus, allapot.szerzodesKulcs,
-                                              allapot.UjSzerzodes));
-}
-
-void frmSzerzModosito::mellekletRacs(QVector<MellekletSor> sorok) {
-    mellekletek_ = std::move(sorok);
-    RacsToltesOr or_(allapot);
-    auto* g = v<Racs>(QStringLiteral("FGMelléklet"));
-    g->setRows(1 + int(mellekletek_.size()));
-    for (int i = 0; i < mellekletek_.size(); ++i) {
-        const MellekletSor& s = mellekletek_[i];
-        g->setTextMatrix(i + 1, 0, s.igenKep ? QStringLiteral("I") : QStringLiteral("N"));
-        g->setTextMatrix(i + 1, 1, s.megnevezes);
-        g->setTextMatrix(i + 1, 2, QString::number(s.kotelezo));
-        g->setTextMatrix(i + 1, 3, QString::number(s.id));
-        g->setTextMatrix(i + 1, 4, s.allapot);
-    }
-}
-
-void frmSzerzModosito::FGMelléklet_DblClick() {
-    auto* g = v<Racs>(QStringLiteral("FGMelléklet"));
-    const int sor = g->row();
-    if (sor < 1 || sor > mellekletek_.size() || allapot.mod() == 0) return;
-    MellekletSor& s = mellekletek_[sor - 1];
-    mellekletValt(s);
-    g->setTextMatrix(sor, 0, s.igenKep ? QStringLiteral("I") : QStringLiteral("N"));
-    g->setTextMatrix(sor, 4, s.allapot);
+    if (betoltes_.mellekletLista) attachments_->fill();
 }
 
 // ---- contract commands and leaving ----
@@ -426,7 +393,7 @@ void frmSzerzModosito::Cmm_Click(int index) {
             return;
     }
     allapot.ImportModozatTipus.clear();
-    aktualisElrendezes_ = Elrendezes();
+    aktualisElrendezes_ = ModeLayout();
     // The shown contract keeps its insurer and mode through the refill of their lists.
     const QVariant biztosito =
         index == 1 ? v<QComboBox>(QStringLiteral("BiztositoCB"))->currentData() : QVariant();
@@ -527,7 +494,7 @@ void frmSzerzModosito::SzerzodesMegnyitva(const QVariant& kulcs) {
 
 void frmSzerzModosito::CmdCsekk_Click() {
     auto* k = v<TobboszlopKombo>(QStringLiteral("Keresendő"));
-    const NyomtatasKeres n = csekkNyomtatas(k->value());
+    const PrintRequest n = csekkNyomtatas(k->value());
     if (!n.hiba.isEmpty()) {
         showMessage(n.hiba, caption(), Icon::Critical);
         k->setFocus();
@@ -540,7 +507,7 @@ void frmSzerzModosito::CmdCsekk_Click() {
 
 void frmSzerzModosito::cmdElsoLevel_Click() {
     auto* k = v<TobboszlopKombo>(QStringLiteral("Keresendő"));
-    const NyomtatasKeres n = elsoLevelNyomtatas(k->text(), k->value());
+    const PrintRequest n = elsoLevelNyomtatas(k->text(), k->value());
     if (!n.hiba.isEmpty()) {
         showMessage(n.hiba, caption(), Icon::Critical);
         return;

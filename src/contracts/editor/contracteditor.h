@@ -24,6 +24,7 @@ class TobboszlopKombo;
 
 namespace kelvora::contracts {
 
+class AttachmentsTab;
 class FleetTab;
 class InterventionsTab;
 class InvoicesTab;
@@ -32,8 +33,9 @@ class PremiumNoticesTab;
 
 // The contract window "Szerződés módosítás". A thin shell over its field table: it builds its
 // controls from the table, copies them into the contract record and back, and forwards its events
-// to the plain classes of contracts/ (state, layout table, agents, fleet lines, commission
-// invoices, attachment checklist). No statement of its own.
+// to the plain classes of contracts/ (state, layout table, agents, the opener and the view of an
+// opened contract) and to its tabs (editor/tabs/: fleet lines, commission invoices, attachment
+// checklist, premium notices, interventions, main insurers). No statement of its own.
 class frmSzerzModosito : public QWidget {
     Q_OBJECT
 
@@ -46,10 +48,10 @@ class frmSzerzModosito : public QWidget {
 
     // The form-level state and the contract's values, which the later parts of the window read
     // and extend.
-    SzerkesztoAllapot allapot;
-    UzletkotoLista uzletkotoLista;
-    SzerzodesRekord rekord() const;
-    void rekordBeallit(const SzerzodesRekord& r);
+    EditorState allapot;
+    AgentList uzletkotoLista;
+    ContractRecord rekord() const;
+    void rekordBeallit(const ContractRecord& r);
 
     // A control by its name in the field table; nullptr for an unknown one.
     QWidget* vezerlo(const QString& nev) const { return urlap_.vezerlo(nev); }
@@ -62,7 +64,7 @@ class frmSzerzModosito : public QWidget {
     // The controls as the form builder made them from the field table.
     const FieldForm& form() const { return *urlap_.form; }
     QTabWidget* SSTab2() const { return urlap_.SSTab2; }
-    const QVector<MellekletSor>& mellekletek() const { return mellekletek_; }
+    const QVector<AttachmentRow>& mellekletek() const;
 
     // ---- Operations of the window ----
     void GombAllapot();
@@ -71,7 +73,6 @@ class frmSzerzModosito : public QWidget {
     void ModozatC_Click();
     void ModozatTipusFeliratok(int T);
     void MellekletListaTolt();
-    void FGMelléklet_DblClick();
     void Kilép_Click();
     // The contract commands: 0 new insurance contract, 1 change the shown contract, 17 new loan
     // contract; the fleet-line commands 7 new, 8 change, 9 store, 10 cancel, 3 delete.
@@ -120,25 +121,23 @@ class frmSzerzModosito : public QWidget {
     void FormLoad();
     void RacsFejlecek();
     void BeallitasKapcsolok();
-    void elrendezesAlkalmaz(const Elrendezes& e);
+    void elrendezesAlkalmaz(const ModeLayout& e);
     void agentTabAllapot();
-    void uzletkotoHelyBeallit(int hely, const UzletkotoHely& h);
+    void uzletkotoHelyBeallit(int hely, const AgentSlot& h);
     void bekotFelek();
     void bekotMentes();
     void datumokIgazit();
     bool ujSzerzodesGepeles() const;
     void felCime(const QString& valaszto, const QString& tukor);
-    void mellekletRacsTolt(const QString& fobiztosito, int tipus);
-    void mellekletRacs(QVector<MellekletSor> sorok);
     void bekotFulek();
     void uzletkotoRacsFrissit();
     void uresitSzerzodesMezok();
 
-    SzerzodesUrlap urlap_;
-    SzerkesztoBetoltes betoltes_;
-    QVector<MellekletSor> mellekletek_;
-    Elrendezes aktualisElrendezes_;
+    ContractForm urlap_;
+    EditorLoadData betoltes_;
+    ModeLayout aktualisElrendezes_;
     bool uzletkotoToltes_ = false;
+    AttachmentsTab* attachments_ = nullptr;
     FleetTab* fleet_ = nullptr;
     InvoicesTab* invoices_ = nullptr;
     PremiumNoticesTab* premiumNotices_ = nullptr;

@@ -40,8 +40,11 @@ void frmSzerzModosito::bekotFelek() {
         p->setTextColumn(0);
         p->setColumnWidths(QString::fromLatin1(kUgyfelOszlopSzelessegek));
         p->setListWidth(kUgyfelListaSzelesseg);
-        connect(p, &TobboszlopKombo::keyDown, this,
-                [p](qint16& code, qint16& shift) { UgyfelValasztoTolt(*p, code, shift); });
+        connect(p, &TobboszlopKombo::keyDown, this, [p](qint16& code, qint16& shift) {
+            guardAction(
+                QStringLiteral("Hiba történt az ügyfelek keresésekor."),
+                [&] { UgyfelValasztoTolt(*p, code, shift); }, caption());
+        });
         p->lineEdit()->installEventFilter(this);
     }
     // the picker's text goes into its typing box, not back again
@@ -212,8 +215,8 @@ void frmSzerzModosito::SzerzodoValaszt() {
     guardAction(
         QStringLiteral("Hiba történt a szerződő üzletkötőinek betöltésekor."),
         [&] {
-            const SzerzodoUzletkotoi u = szerzodoUzletkotoi(
-                munkamenet().fo(), p->value(), allapot.ModozatTipus, UzletkotoBeallitasok::munkamenetbol());
+            const PolicyholderAgents u = szerzodoUzletkotoi(
+                munkamenet().fo(), p->value(), allapot.ModozatTipus, AgentSettings::munkamenetbol());
             uzletkotoToltes_ = true;
             for (int i = 0; i < 3; ++i) uzletkotoHelyBeallit(i, u.helyek[i]);
             uzletkotoToltes_ = false;
@@ -225,7 +228,7 @@ void frmSzerzModosito::SzerzodoValaszt() {
         caption());
 }
 
-void frmSzerzModosito::uzletkotoHelyBeallit(int hely, const UzletkotoHely& h) {
+void frmSzerzModosito::uzletkotoHelyBeallit(int hely, const AgentSlot& h) {
     auto* p = v<TobboszlopKombo>(QString::fromUtf8(kUk[hely]));
     p->clear();
     p->setText(QString());
@@ -244,7 +247,7 @@ void frmSzerzModosito::UzletkotoValtozas(int hely) {
         QStringLiteral("Hiba történt az üzletkötő jutalékának olvasásakor."),
         [&] {
             if (const auto r = uzletkotoAlapReszek(munkamenet().fo(), p->value(), hely,
-                                                   UzletkotoBeallitasok::munkamenetbol())) {
+                                                   AgentSettings::munkamenetbol())) {
                 v<QLineEdit>(QString::fromUtf8(kJut[hely]))->setText(r->first);
                 v<QLineEdit>(QString::fromUtf8(kJutF[hely]))->setText(r->second);
             }
@@ -254,10 +257,10 @@ void frmSzerzModosito::UzletkotoValtozas(int hely) {
 
 void frmSzerzModosito::uzletkotoRacsFrissit() {
     auto* g = v<Racs>(QStringLiteral("grdUzletkotok"));
-    RacsToltesOr or_(allapot);
+    GridFillGuard or_(allapot);
     g->setRows(1 + int(uzletkotoLista.sorok.size()));
     for (int i = 0; i < uzletkotoLista.sorok.size(); ++i) {
-        const UzletkotoSor& s = uzletkotoLista.sorok[i];
+        const AgentRow& s = uzletkotoLista.sorok[i];
         const QStringList cellak{s.nev, s.resz, s.allapot, s.szerzodes, s.sorszam, s.ukKod.toString()};
         for (int c = 0; c < cellak.size(); ++c) g->setTextMatrix(i + 1, c, cellak[c]);
     }

@@ -68,8 +68,8 @@ void jelol(QLineEdit* e, bool felkover, const QColor& szin) {
 
 // The editor's values as the save of a change reads them: its fields, mode type, work mode, agents
 // list and required-attachment checklist.
-ModositasBemenet modositasBemenet(const frmSzerzModosito& w) {
-    ModositasBemenet be;
+ChangeInput modositasBemenet(const frmSzerzModosito& w) {
+    ChangeInput be;
     be.rekord = w.rekord();
     be.modozatTipus = w.allapot.ModozatTipus;
     be.munkaMod = w.allapot.mod();
@@ -169,14 +169,14 @@ void frmSzerzModosito::UjSzerzodesRogzit() {
         case NewContractOutcome::Store:
             break;
     }
-    UjSzerzodesEredmeny tarolt;
+    NewContractStoreOutcome tarolt;
     bool tarolva = false;
     guardAction(
         QStringLiteral("Hiba történt a szerződés rögzítésekor."),
         [&] {
             const UjSzerzodes sz = UjSzerzodes::szerkesztobol(eredmeny.rekord, allapot, allapot.mod(),
-                                                              uzletkotoLista, mellekletek_);
-            tarolt = ujSzerzodesRogzit(sz, UjSzerzodesKornyezet::munkamenetbol());
+                                                              uzletkotoLista, mellekletek());
+            tarolt = ujSzerzodesRogzit(sz, NewContractStoreContext::munkamenetbol());
             tarolva = true;
         },
         caption());
@@ -213,7 +213,7 @@ void frmSzerzModosito::UjSzerzodesMegtalal(qint32 kulcs) {
 void frmSzerzModosito::SzerzodesModositasRogzit() {
     // the two dates are normalised first, as their leaving would
     datumokIgazit();
-    ModositasEredmeny e;
+    ChangeOutcome e;
     e.RogzitesHibas = true;
     guardAction(
         QStringLiteral("Hiba történt a szerződés rögzítésekor."),

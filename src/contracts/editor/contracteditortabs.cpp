@@ -11,6 +11,7 @@
 #include "common/widgets/gridfill.h"
 #include "common/widgets/multicombo.h"
 #include "contracts/editor/contracteditor.h"
+#include "contracts/editor/tabs/attachmentstab.h"
 #include "contracts/editor/tabs/fleettab.h"
 #include "contracts/editor/tabs/interventionstab.h"
 #include "contracts/editor/tabs/invoicestab.h"
@@ -53,8 +54,6 @@ void frmSzerzModosito::bekot() {
         guardAction(
             QStringLiteral("Hiba történt a módozat betöltésekor."), [&] { ModozatC_Click(); }, caption());
     });
-    connect(v<Racs>(QStringLiteral("FGMelléklet")), &Racs::dblClick, this,
-            [this] { FGMelléklet_DblClick(); });
     auto* sajat = v<QCheckBox>(QStringLiteral("SajátDíj"));
     connect(sajat, &QCheckBox::toggled, this, [this](bool be) {
         vezerlo(QStringLiteral("DíjszKezd"))->setVisible(be);
@@ -87,12 +86,17 @@ void frmSzerzModosito::bekot() {
     connect(SSTab1(), &QTabWidget::currentChanged, this, [this](int i) { SSTab1_Click(i); });
 }
 
+const QVector<AttachmentRow>& frmSzerzModosito::mellekletek() const {
+    return attachments_->rows();
+}
+
 void frmSzerzModosito::bekotFulek() {
     EditorTabContext c;
     c.form = &urlap_;
     c.state = &allapot;
     c.title = caption();
     c.refreshButtons = [this] { GombAllapot(); };
+    attachments_ = new AttachmentsTab(c, this);
     fleet_ = new FleetTab(c, this);
     invoices_ = new InvoicesTab(c, this);
     premiumNotices_ = new PremiumNoticesTab(c, this);

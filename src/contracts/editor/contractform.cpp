@@ -29,15 +29,15 @@ int tombIndex(const QString& nev) {
 
 }  // namespace
 
-QLabel* SzerzodesUrlap::cimke(const QString& nev) const {
+QLabel* ContractForm::cimke(const QString& nev) const {
     if (QLabel* l = cimkek.value(nev)) return l;
     const int i = tombIndex(nev);
     if (i >= 0 && tartalom) return labelArrayElement(tartalom, i);
     return qobject_cast<QLabel*>(vezerlok.value(nev));
 }
 
-SzerzodesUrlap szerzodesUrlapEpit(QWidget* ablak) {
-    SzerzodesUrlap u;
+ContractForm szerzodesUrlapEpit(QWidget* ablak) {
+    ContractForm u;
     auto* kulso = new QVBoxLayout(ablak);
     kulso->setContentsMargins(0, 0, 0, 0);
     auto* gorgeto = new QScrollArea;

@@ -17,7 +17,7 @@ namespace kelvora::contracts {
 // The controls of the contract window built from its field table by the shared form builder:
 // every control named as the table names it, its tag set, its caption label and mirror label
 // beside it, each in its grid cell on its page. Nothing is placed by coordinates.
-struct SzerzodesUrlap {
+struct ContractForm {
     std::shared_ptr<FieldForm> form;    // the controls and their values
     QHash<QString, QWidget*> vezerlok;  // by field key
     QHash<QString, QLabel*> cimkek;     // caption labels by name ("Label36", "Lbl(12)")
@@ -41,6 +41,6 @@ struct SzerzodesUrlap {
 };
 
 // Builds the controls into `ablak` (which gets one layout holding a scroll area).
-SzerzodesUrlap szerzodesUrlapEpit(QWidget* ablak);
+ContractForm szerzodesUrlapEpit(QWidget* ablak);
 
 }  // namespace kelvora::contracts

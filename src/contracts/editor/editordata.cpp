@@ -16,11 +16,11 @@ db::ResultSet biztositoLista(db::Connection& conn, int tipus) {
     return conn.query(sql + QStringLiteral(" ORDER BY b.BiztNeve"), p);
 }
 
-std::optional<ModozatAdat> modozatAdat(db::Connection& conn, int modKod) {
+std::optional<ModeData> modozatAdat(db::Connection& conn, int modKod) {
     const db::ResultSet rs =
         conn.query(QStringLiteral("SELECT MODTIP, EVFORD FROM Modozat WHERE ModKod = ?"), {modKod});
     if (rs.recordCount() == 0) return std::nullopt;
-    return ModozatAdat{rs.at(0, 0).toInt(), rs.at(0, 1)};
+    return ModeData{rs.at(0, 0).toInt(), rs.at(0, 1)};
 }
 
 db::ResultSet tartamEvek(db::Connection& conn, int modKod) {
@@ -28,7 +28,7 @@ db::ResultSet tartamEvek(db::Connection& conn, int modKod) {
                       {modKod});
 }
 
-ModozatValasztas modozatValasztas(db::Connection& conn, int modKod, int biztKod) {
+ModeChoice modozatValasztas(db::Connection& conn, int modKod, int biztKod) {
     // one row per commission year (one with null years when it has none); the insurers joined so
     // that their main insurers are compared by the database's own text comparison
     const db::ResultSet rs = conn.query(
@@ -38,14 +38,14 @@ ModozatValasztas modozatValasztas(db::Connection& conn, int modKod, int biztKod)
                        "LEFT JOIN Biztosit c ON c.BiztKod = ? "
                        "LEFT JOIN D_MODJUT j ON j.MODOZAT = m.ModKod WHERE m.ModKod = ? ORDER BY j.AZON"),
         {biztKod, modKod});
-    ModozatValasztas v;
+    ModeChoice v;
     QVector<QVector<QVariant>> evek;
     for (const auto& r : rs.rows()) {
         if (!r.value(4).isNull() || !r.value(5).isNull()) evek.append({r.value(4), r.value(5)});
     }
     v.evek = db::ResultSet({QStringLiteral("ev"), QStringLiteral("azon")}, evek);
     if (rs.recordCount() == 0) return v;
-    v.adat = ModozatAdat{rs.at(0, 0).toInt(), rs.at(0, 1)};
+    v.adat = ModeData{rs.at(0, 0).toInt(), rs.at(0, 1)};
     if (biztKod >= 0) {
         const QVariant fo = rs.at(0, 2);
         v.fobiztosito = fo.isNull() ? QString() : fo.toString();

@@ -37,8 +37,8 @@ db::ResultSet flottaSorok(db::Connection& conn, const QVariant& szerzodesKulcs) 
         {szerzodesKulcs.isNull() ? QVariant(-1) : szerzodesKulcs});
 }
 
-FlottaMezok flottaMezokSorbol(const db::ResultSet& rs, int sor) {
-    FlottaMezok m;
+FleetLineFields flottaMezokSorbol(const db::ResultSet& rs, int sor) {
+    FleetLineFields m;
     m.jarmu = rs.at(sor, QStringLiteral("d_gepj"));
     m.edij = szoveg(rs.at(sor, QStringLiteral("edij")));
     m.kezdet = szoveg(rs.at(sor, QStringLiteral("kezdet")));
@@ -70,7 +70,8 @@ db::ResultSet vehiclePlate(db::Connection& conn, const QVariant& id) {
     return conn.query(QStringLiteral("SELECT rendszam, id FROM d_gepj WHERE id = ?"), {id});
 }
 
-std::optional<QString> flottaEllenorzes(db::Connection& conn, const FlottaMezok& m, const QVariant& sajatId) {
+std::optional<QString> flottaEllenorzes(db::Connection& conn, const FleetLineFields& m,
+                                        const QVariant& sajatId) {
     if (m.jarmu.isNull() || m.jarmu.toString().isEmpty()) return QStringLiteral("Gépjármű nincs megadva!");
     if (m.kezdet.trimmed().isEmpty()) return QStringLiteral("Kezdete nincs megadva!");
     if (rosszDatum(m.kezdet) || rosszDatum(m.storno) || rosszDatum(m.lejar))
@@ -88,7 +89,7 @@ std::optional<QString> flottaEllenorzes(db::Connection& conn, const FlottaMezok&
     return std::nullopt;
 }
 
-QVariant flottaMentes(db::Connection& conn, const QVariant& szerzodesKulcs, const FlottaMezok& m,
+QVariant flottaMentes(db::Connection& conn, const QVariant& szerzodesKulcs, const FleetLineFields& m,
                       const QVariant& id) {
     db::Transaction tx(conn);
     QVariant kulcs = id;
@@ -141,7 +142,7 @@ QString alvazszamIgazit(const QString& szoveg) {
     return szoveg.toUpper();
 }
 
-FlottaGombok flottaGombok(bool szerzodesMegnyitva, bool vanSor) {
+FleetButtons flottaGombok(bool szerzodesMegnyitva, bool vanSor) {
     return {szerzodesMegnyitva, szerzodesMegnyitva && vanSor};
 }
 

@@ -15,7 +15,7 @@ namespace kelvora::contracts {
 // The fleet lines of a contract (d_gepj_szerz), each pointing to a vehicle of the vehicle master
 // (d_gepj): the panel of the vehicles tab as texts, its checks and statements.
 
-struct FlottaMezok {
+struct FleetLineFields {
     QVariant jarmu;  // the vehicle's id (value of the plate picker); null: none chosen
     QString edij = QStringLiteral("0"), kezdet, storno, onreszszaz = QStringLiteral("0"),
             onreszft = QStringLiteral("0"), lizingazon, lejar, megj, bKtvszam;
@@ -25,7 +25,7 @@ struct FlottaMezok {
 // ordered by plate. Key -1 finds none.
 db::ResultSet flottaSorok(db::Connection& conn, const QVariant& szerzodesKulcs);
 // The line's fields of one row of flottaSorok.
-FlottaMezok flottaMezokSorbol(const db::ResultSet& rs, int sor);
+FleetLineFields flottaMezokSorbol(const db::ResultSet& rs, int sor);
 // The vehicles whose plate begins with the typed text (a bound value), ordered by plate: id, rendszam.
 db::ResultSet jarmuKereses(db::Connection& conn, const QString& eleje);
 // One vehicle's data (the nine boxes): alvazszam, fajta, tipus, ertek, ccm, szszem, gyev,
@@ -35,10 +35,11 @@ db::ResultSet jarmuAdatok(db::Connection& conn, const QVariant& id);
 db::ResultSet vehiclePlate(db::Connection& conn, const QVariant& id);
 
 // The checks of the fleet save, in order; the first failing one's message.
-std::optional<QString> flottaEllenorzes(db::Connection& conn, const FlottaMezok& m, const QVariant& sajatId);
+std::optional<QString> flottaEllenorzes(db::Connection& conn, const FleetLineFields& m,
+                                        const QVariant& sajatId);
 // Inserts a line (`id` null: the next id, highest plus one, under a lock) or updates line `id`.
 // One transaction. Returns the line's id.
-QVariant flottaMentes(db::Connection& conn, const QVariant& szerzodesKulcs, const FlottaMezok& m,
+QVariant flottaMentes(db::Connection& conn, const QVariant& szerzodesKulcs, const FleetLineFields& m,
                       const QVariant& id);
 void flottaTorles(db::Connection& conn, const QVariant& id);
 QString flottaTorlesKerdes();  // "Biztos, hogy törölni akarja a szerződéshez rögzített autót?"
@@ -49,9 +50,9 @@ QString rendszamIgazit(const QString& szoveg, int szerkesztoMod, bool ujSzerzode
 QString alvazszamIgazit(const QString& szoveg);
 
 // Fleet buttons in mode 0: new line once a saved contract is shown, modify when it has lines.
-struct FlottaGombok {
+struct FleetButtons {
     bool uj = false, modosit = false;
 };
-FlottaGombok flottaGombok(bool szerzodesMegnyitva, bool vanSor);
+FleetButtons flottaGombok(bool szerzodesMegnyitva, bool vanSor);
 
 }  // namespace kelvora::contracts

@@ -73,20 +73,20 @@ OpenedContractView::OpenedContractView(frmSzerzModosito* window, ContractOpener*
     connect(opener, &ContractOpener::opened, this, &OpenedContractView::apply);
 }
 
-JeloltErtekek OpenedContractView::shownValues() const {
-    JeloltErtekek e;
-    for (const JeloltMezo& m : jeloltMezok()) {
-        QWidget* w = window_->vezerlo(m.mod == JelolesMod::KiseroSzoveg ? m.kisero : m.vezerlo);
+MarkedValues OpenedContractView::shownValues() const {
+    MarkedValues e;
+    for (const MarkedField& m : jeloltMezok()) {
+        QWidget* w = window_->vezerlo(m.mod == MarkComparison::KiseroSzoveg ? m.kisero : m.vezerlo);
         if (!w) continue;
         e[m.vezerlo] =
-            m.mod == JelolesMod::ItemData ? QVariant(KomboItemDataOlvas(w)) : QVariant(readText(w));
+            m.mod == MarkComparison::ItemData ? QVariant(KomboItemDataOlvas(w)) : QVariant(readText(w));
     }
     return e;
 }
 
-void OpenedContractView::mark(const JeloltErtekek& before, bool archiv) {
+void OpenedContractView::mark(const MarkedValues& before, bool archiv) {
     const QSet<QString> changed = valtozottMezok(before, shownValues(), archiv);
-    for (const JeloltMezo& m : jeloltMezok()) {
+    for (const MarkedField& m : jeloltMezok()) {
         const bool j = changed.contains(m.vezerlo);
         setMarked(window_->vezerlo(m.vezerlo), j);
         if (!m.kisero.isEmpty()) setMarked(window_->vezerlo(m.kisero), j);
@@ -121,10 +121,10 @@ void OpenedContractView::clear() {
     fillOutsideData(uresPanel());
 }
 
-void OpenedContractView::apply(const MegnyitottSzerzodes& sz, const QVariant& kulcs, bool archiv) {
+void OpenedContractView::apply(const OpenedContract& sz, const QVariant& kulcs, bool archiv) {
     frmSzerzModosito& w = *window_;
-    SzerkesztoAllapot& a = w.allapot;
-    const JeloltErtekek elotte = before_;
+    EditorState& a = w.allapot;
+    const MarkedValues elotte = before_;
     const QString title = frmSzerzModosito::caption();
     clear();
     if (archiv) a.ArchivVerzioId = sz.archivId;
@@ -159,7 +159,7 @@ void OpenedContractView::apply(const MegnyitottSzerzodes& sz, const QVariant& ku
         s->selectAll();
         s->setFocus();
     }
-    if (sz.vege == MegnyitasVege::KulsoAdat) {
+    if (sz.vege == OpeningEnd::KulsoAdat) {
         mark(elotte, archiv);
         return;
     }
@@ -183,33 +183,33 @@ void OpenedContractView::apply(const MegnyitottSzerzodes& sz, const QVariant& ku
     mark(elotte, archiv);
 }
 
-void OpenedContractView::fillFields(const MegnyitottSzerzodes& sz) {
+void OpenedContractView::fillFields(const OpenedContract& sz) {
     frmSzerzModosito& w = *window_;
-    auto fill = [&](const QString& nev, Kitoltes mod) {
+    auto fill = [&](const QString& nev, FillKind mod) {
         QWidget* c = w.vezerlo(nev);
         if (!c || !sz.rekord.van(nev)) return;
         switch (mod) {
-            case Kitoltes::Szoveg:
-            case Kitoltes::Datum:
+            case FillKind::Szoveg:
+            case FillKind::Datum:
                 writeText(c, sz.rekord.szoveg(nev));
                 break;
-            case Kitoltes::Item:
+            case FillKind::Item:
                 KomboItemDataKivalaszt(c, sz.rekord.index(nev));
                 break;
-            case Kitoltes::Pozicio:
+            case FillKind::Pozicio:
                 if (auto* k = qobject_cast<QComboBox*>(c))
                     k->setCurrentIndex(sz.rekord.index(nev) < k->count() ? sz.rekord.index(nev) : -1);
                 break;
-            case Kitoltes::Jelolo:
+            case FillKind::Jelolo:
                 if (auto* k = qobject_cast<QCheckBox*>(c)) k->setChecked(sz.rekord.index(nev) != 0);
                 break;
         }
     };
-    for (const MegnyitasMezo& m : megnyitasMezok()) fill(m.vezerlo, m.mod);
-    fill(QStringLiteral("Tartam"), Kitoltes::Item);
-    fill(QStringLiteral("ÉvesDíj"), Kitoltes::Szoveg);
-    fill(QStringLiteral("cmbFizMod"), Kitoltes::Pozicio);
-    fill(QStringLiteral("cmbFizUtem"), Kitoltes::Pozicio);
+    for (const OpeningField& m : megnyitasMezok()) fill(m.vezerlo, m.mod);
+    fill(QStringLiteral("Tartam"), FillKind::Item);
+    fill(QStringLiteral("ÉvesDíj"), FillKind::Szoveg);
+    fill(QStringLiteral("cmbFizMod"), FillKind::Pozicio);
+    fill(QStringLiteral("cmbFizUtem"), FillKind::Pozicio);
     for (auto it = sz.feliratok.cbegin(); it != sz.feliratok.cend(); ++it) {
         if (it.key().startsWith(QStringLiteral("Lbl(9)")) || it.key() == QLatin1String("Lbl(24)") ||
             it.key() == QLatin1String("Lbl(30)"))
@@ -223,7 +223,7 @@ void OpenedContractView::fillFields(const MegnyitottSzerzodes& sz) {
     }
 }
 
-void OpenedContractView::fillParties(const MegnyitottSzerzodes& sz) {
+void OpenedContractView::fillParties(const OpenedContract& sz) {
     frmSzerzModosito& w = *window_;
     auto* szerzodo = w.v<TobboszlopKombo>(QStringLiteral("Szerződő"));
     szerzodo->setRows(sz.szerzodoSorok);
@@ -240,15 +240,15 @@ void OpenedContractView::fillParties(const MegnyitottSzerzodes& sz) {
     w.SzerzodoCime();
 }
 
-void OpenedContractView::fillAgents(const MegnyitottSzerzodes& sz) {
+void OpenedContractView::fillAgents(const OpenedContract& sz) {
     frmSzerzModosito& w = *window_;
     if (sz.uzletkotoRacs) {
         w.uzletkotoLista = sz.uzletkotoLista;
         auto* g = w.v<Racs>(QStringLiteral("grdUzletkotok"));
-        RacsToltesOr or_(w.allapot);
+        GridFillGuard or_(w.allapot);
         g->setRows(1 + int(sz.uzletkotoLista.sorok.size()));
         for (int i = 0; i < sz.uzletkotoLista.sorok.size(); ++i) {
-            const UzletkotoSor& s = sz.uzletkotoLista.sorok[i];
+            const AgentRow& s = sz.uzletkotoLista.sorok[i];
             const QStringList cellak{s.nev, s.resz, s.allapot, s.szerzodes, s.sorszam, s.ukKod.toString()};
             for (int c = 0; c < cellak.size(); ++c) g->setTextMatrix(i + 1, c, cellak[c]);
         }
@@ -257,7 +257,7 @@ void OpenedContractView::fillAgents(const MegnyitottSzerzodes& sz) {
         return;
     }
     for (int i = 0; i < 3; ++i) {
-        const UzletkotoHely& h = sz.uzletkotoHelyek[i];
+        const AgentSlot& h = sz.uzletkotoHelyek[i];
         auto* p = w.v<TobboszlopKombo>(QString::fromUtf8(kUk[i]));
         if (!h.ukKod.isNull()) {
             p->setRows({{h.oszlop0, h.oszlop1, h.ukKod}});
@@ -269,7 +269,7 @@ void OpenedContractView::fillAgents(const MegnyitottSzerzodes& sz) {
     }
 }
 
-void OpenedContractView::fillOutsideData(const KulsoAdatPanel& p) {
+void OpenedContractView::fillOutsideData(const OutsideDataPanel& p) {
     frmSzerzModosito& w = *window_;
     auto label = [&](int i) {
         return qobject_cast<QLabel*>(w.vezerlo(QStringLiteral("Label15(%1)").arg(i)));
@@ -296,9 +296,9 @@ void OpenedContractView::fillOutsideData(const KulsoAdatPanel& p) {
     if (p.jarmuFul) w.SSTab1()->setTabEnabled(5, true);
 }
 
-void OpenedContractView::fillPayments(const BefizetesNezet& b) {
+void OpenedContractView::fillPayments(const PaymentsView& b) {
     frmSzerzModosito& w = *window_;
-    auto grid = [&](const char* nev, const PenzRacs& r) {
+    auto grid = [&](const char* nev, const MoneyGrid& r) {
         auto* g = w.v<Racs>(QString::fromLatin1(nev));
         g->setRows(1);
         g->setCols(int(r.fejlec.size()));

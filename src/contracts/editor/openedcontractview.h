@@ -24,24 +24,24 @@ class OpenedContractView : public QObject {
     // The key of the last contract shown, as "0000000" (the documents' folder name).
     const QString& documentName() const { return documentName_; }
     // The marked fields' values as the window shows them.
-    JeloltErtekek shownValues() const;
+    MarkedValues shownValues() const;
     // The background of marked fields.
     static QColor markedColour();
 
   private:
     void prepare();
-    void apply(const MegnyitottSzerzodes& sz, const QVariant& kulcs, bool archiv);
+    void apply(const OpenedContract& sz, const QVariant& kulcs, bool archiv);
     void clear();
-    void fillFields(const MegnyitottSzerzodes& sz);
-    void fillParties(const MegnyitottSzerzodes& sz);
-    void fillAgents(const MegnyitottSzerzodes& sz);
-    void fillOutsideData(const KulsoAdatPanel& p);
-    void fillPayments(const BefizetesNezet& b);
-    void mark(const JeloltErtekek& before, bool archiv);
+    void fillFields(const OpenedContract& sz);
+    void fillParties(const OpenedContract& sz);
+    void fillAgents(const OpenedContract& sz);
+    void fillOutsideData(const OutsideDataPanel& p);
+    void fillPayments(const PaymentsView& b);
+    void mark(const MarkedValues& before, bool archiv);
 
     frmSzerzModosito* window_;
     ContractOpener* opener_;
-    JeloltErtekek before_;
+    MarkedValues before_;
     QString documentName_;
 };
 

@@ -32,35 +32,35 @@ std::optional<db::ResultSet> lforg(db::Connection* c, const QString& select, con
     return c->query(select + QStringLiteral("WHERE %1 = ?").arg(QString::fromLatin1(kulcsOszlop)), {*kulcs});
 }
 
-KulsoAdatForras cascoForras() {
+OfferSource cascoForras() {
     return {{QStringLiteral("ce")},
-            [](const QString&, const QString& szam, const KulsoAdatKornyezet& k, KulsoAdatPanel&) {
+            [](const QString&, const QString& szam, const OfferSourceConnections& k, OutsideDataPanel&) {
                 return lforg(k.harmadik, online("cszerzbm", "txtelozocbiztkod", "cevesdij", "''"), "FTLID",
                              szam);
             }};
 }
 
-KulsoAdatForras gfbForras() {
+OfferSource gfbForras() {
     return {{QStringLiteral("ke")},
-            [](const QString&, const QString& szam, const KulsoAdatKornyezet& k, KulsoAdatPanel&) {
+            [](const QString&, const QString& szam, const OfferSourceConnections& k, OutsideDataPanel&) {
                 return lforg(k.harmadik, online("kszerzbm", "txtelozokbiztkod", "kevesdij", "MabiszDij"),
                              "FTLID", szam);
             }};
 }
 
-KulsoAdatForras elsoOnlineForras() {
+OfferSource elsoOnlineForras() {
     return {{QStringLiteral("k6"), QStringLiteral("ca")},
-            [](const QString&, const QString& szam, const KulsoAdatKornyezet& k, KulsoAdatPanel&) {
+            [](const QString&, const QString& szam, const OfferSourceConnections& k, OutsideDataPanel&) {
                 return lforg(k.masodik, online("kszerzbm", "elozobiztosito", "Dij", "MabiszDij"), "ID", szam);
             }};
 }
 
 // The offer returned by the stored procedure that the installation names, on the second
 // online-sales database: parameter 1 "1", parameter 2 the offer's key.
-KulsoAdatForras eljarasForras() {
+OfferSource eljarasForras() {
     return {{QStringLiteral("kw")},
-            [](const QString&, const QString& szam, const KulsoAdatKornyezet& k,
-               KulsoAdatPanel& panel) -> std::optional<db::ResultSet> {
+            [](const QString&, const QString& szam, const OfferSourceConnections& k,
+               OutsideDataPanel& panel) -> std::optional<db::ResultSet> {
                 if (k.masodlagosForras.isEmpty()) {
                     panel.megszakit = true;
                     return std::nullopt;
@@ -77,10 +77,10 @@ KulsoAdatForras eljarasForras() {
             }};
 }
 
-KulsoAdatForras brokkaForras() {
+OfferSource brokkaForras() {
     return {{QStringLiteral("bc"), QStringLiteral("bk")},
-            [](const QString&, const QString& szam, const KulsoAdatKornyezet& k,
-               KulsoAdatPanel& p) -> std::optional<db::ResultSet> {
+            [](const QString&, const QString& szam, const OfferSourceConnections& k,
+               OutsideDataPanel& p) -> std::optional<db::ResultSet> {
                 p.feliratok[2] = QStringLiteral("GL-Wimel ID:");
                 p.feliratok[32] = QStringLiteral("Motorszám:");
                 p.feliratok[41] = QStringLiteral("Alvázszám:");
@@ -108,10 +108,10 @@ KulsoAdatForras brokkaForras() {
 }
 
 // The old system's record, listed field by field.
-KulsoAdatForras regiRekordForras() {
+OfferSource regiRekordForras() {
     return {{QStringLiteral("gw")},
-            [](const QString& ajanlatszam, const QString&, const KulsoAdatKornyezet& k,
-               KulsoAdatPanel& p) -> std::optional<db::ResultSet> {
+            [](const QString& ajanlatszam, const QString&, const OfferSourceConnections& k,
+               OutsideDataPanel& p) -> std::optional<db::ResultSet> {
                 QString id = ajanlatszam;
                 id.remove(QStringLiteral("GW"));
                 const auto kulcs = ajanlatKulcs(id);
@@ -128,8 +128,8 @@ KulsoAdatForras regiRekordForras() {
 
 }  // namespace
 
-const QVector<PanelPar>& panelParok() {
-    static const QVector<PanelPar> t = {
+const QVector<PanelLabelPair>& panelParok() {
+    static const QVector<PanelLabelPair> t = {
         {0, 1, "Gépjármű fajtája:"},
         {2, 3, "Szerződés státusza:"},
         {10, 11, "Szerződő B/M besorolása:"},
@@ -155,24 +155,24 @@ const QVector<PanelPar>& panelParok() {
     return t;
 }
 
-KulsoAdatPanel uresPanel() {
-    KulsoAdatPanel p;
-    for (const PanelPar& par : panelParok()) {
+OutsideDataPanel uresPanel() {
+    OutsideDataPanel p;
+    for (const PanelLabelPair& par : panelParok()) {
         p.feliratok[par.felirat] = QString::fromUtf8(par.szoveg);
         p.ertekek[par.ertek] = QString();
     }
     return p;
 }
 
-KulsoAdatKornyezet KulsoAdatKornyezet::munkamenetbol() {
+OfferSourceConnections OfferSourceConnections::munkamenetbol() {
     Munkamenet& m = munkamenet();
     return {&m.fo(), m.MasodikKapcsolat.get(), m.HarmadikKapcsolat.get(), m.MasodlagosForras};
 }
 
-const QVector<KulsoAdatForras>& kulsoAdatForrasok() {
-    static const QVector<KulsoAdatForras> t = {cascoForras(),      brokkaForras(),  gfbForras(),
-                                               elsoOnlineForras(), eljarasForras(), tarifaForras(),
-                                               regiRekordForras()};
+const QVector<OfferSource>& kulsoAdatForrasok() {
+    static const QVector<OfferSource> t = {cascoForras(),      brokkaForras(),  gfbForras(),
+                                           elsoOnlineForras(), eljarasForras(), tarifaForras(),
+                                           regiRekordForras()};
     return t;
 }
 
@@ -183,7 +183,7 @@ std::optional<qlonglong> ajanlatKulcs(const QString& szam) {
     return szam.toLongLong();
 }
 
-void onlineOszlopokTolt(const db::ResultSet& sor, KulsoAdatPanel& p) {
+void onlineOszlopokTolt(const db::ResultSet& sor, OutsideDataPanel& p) {
     if (sor.recordCount() == 0) return;
     auto van = [&](const char* c) {
         if (!sor.hasField(QString::fromLatin1(c))) return false;
@@ -219,12 +219,12 @@ void onlineOszlopokTolt(const db::ResultSet& sor, KulsoAdatPanel& p) {
         p.ertekek[20] = v("teljesitmeny") + QStringLiteral(" LE");
 }
 
-KulsoAdatPanel kulsoAdatPanel(const QString& ajanlatszam, const KulsoAdatKornyezet& k) {
-    KulsoAdatPanel p = uresPanel();
+OutsideDataPanel kulsoAdatPanel(const QString& ajanlatszam, const OfferSourceConnections& k) {
+    OutsideDataPanel p = uresPanel();
     if (ajanlatszam.isEmpty()) return p;
     const QString elotag = ajanlatszam.left(2).toLower();
     const QString szam = ajanlatszam.mid(2);
-    for (const KulsoAdatForras& f : kulsoAdatForrasok()) {
+    for (const OfferSource& f : kulsoAdatForrasok()) {
         if (!f.elotagok.contains(elotag)) continue;
         std::optional<db::ResultSet> sor;
         try {

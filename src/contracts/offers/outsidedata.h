@@ -22,14 +22,14 @@ namespace kelvora::contracts {
 // through this one interface.
 
 // The panel's labels: 21 caption/value pairs of the label array Label15 (0-41).
-struct PanelPar {
+struct PanelLabelPair {
     int felirat;
     int ertek;
     const char* szoveg;  // the caption's design text
 };
-const QVector<PanelPar>& panelParok();
+const QVector<PanelLabelPair>& panelParok();
 
-struct KulsoAdatPanel {
+struct OutsideDataPanel {
     QHash<int, QString> ertekek;    // value label -> text (every value label, empty after the reset)
     QHash<int, QString> feliratok;  // caption label -> text (every caption)
     QVector<QPair<QString, QString>> regiAdatok;  // the "gw" record, field by field
@@ -43,41 +43,41 @@ struct KulsoAdatPanel {
 };
 
 // The panel after its reset: every value empty, the design captions.
-KulsoAdatPanel uresPanel();
+OutsideDataPanel uresPanel();
 
 // What a source may use: the session's three connections (the second and third are the two
 // online-sales databases, null when not open) and the stored procedure that the installation
 // names for the "kw" source.
-struct KulsoAdatKornyezet {
+struct OfferSourceConnections {
     db::Connection* fo = nullptr;
     db::Connection* masodik = nullptr;
     db::Connection* harmadik = nullptr;
     QString masodlagosForras;
-    static KulsoAdatKornyezet munkamenetbol();
+    static OfferSourceConnections munkamenetbol();
 };
 
 // One source: the prefixes it serves (lower case) and its loader. The loader fills the panel and
 // may give the offer's row in the online-sales column names (the common fill then shows it).
-struct KulsoAdatForras {
+struct OfferSource {
     QStringList elotagok;
     std::function<std::optional<db::ResultSet>(const QString& ajanlatszam, const QString& szam,
-                                               const KulsoAdatKornyezet& k, KulsoAdatPanel& panel)>
+                                               const OfferSourceConnections& k, OutsideDataPanel& panel)>
         tolt;
 };
 // The sources in the order their prefixes are tested.
-const QVector<KulsoAdatForras>& kulsoAdatForrasok();
+const QVector<OfferSource>& kulsoAdatForrasok();
 
 // The panel of an offer number (empty: nothing shown). Failing reads of a source leave its labels
 // empty; only the stops and messages of the sources reach the caller.
-KulsoAdatPanel kulsoAdatPanel(const QString& ajanlatszam, const KulsoAdatKornyezet& k);
+OutsideDataPanel kulsoAdatPanel(const QString& ajanlatszam, const OfferSourceConnections& k);
 
 // An offer key typed after the prefix: digits only (as a number), nothing otherwise.
 std::optional<qlonglong> ajanlatKulcs(const QString& szam);
 
 // The common fill of the online-sales columns from the first row of `sor`.
-void onlineOszlopokTolt(const db::ResultSet& sor, KulsoAdatPanel& panel);
+void onlineOszlopokTolt(const db::ResultSet& sor, OutsideDataPanel& panel);
 
 // The sources of the maker's tariff service ("k9", "c9"), in their own file.
-KulsoAdatForras tarifaForras();
+OfferSource tarifaForras();
 
 }  // namespace kelvora::contracts

@@ -29,8 +29,8 @@ QString kedvezmenyek(QString s, bool gfb) {
     return s;
 }
 
-std::optional<db::ResultSet> tolt(const QString& ajanlatszam, const QString&, const KulsoAdatKornyezet& k,
-                                  KulsoAdatPanel& p) {
+std::optional<db::ResultSet> tolt(const QString& ajanlatszam, const QString&, const OfferSourceConnections& k,
+                                  OutsideDataPanel& p) {
     const QString elotag = ajanlatszam.left(2).toLower();
     const bool gfb = elotag == QLatin1String("k9");
     p.modTipusSzuro = gfb ? QStringLiteral("22") : QStringLiteral("21");
@@ -87,7 +87,7 @@ std::optional<db::ResultSet> tolt(const QString& ajanlatszam, const QString&, co
 
 }  // namespace
 
-KulsoAdatForras tarifaForras() {
+OfferSource tarifaForras() {
     return {{QStringLiteral("k9"), QStringLiteral("c9")}, tolt};
 }
 

@@ -40,20 +40,20 @@ void lepes(const std::function<void()>& munka) {
 
 }  // namespace
 
-MegnyitasKornyezet MegnyitasKornyezet::munkamenetbol() {
+OpeningContext OpeningContext::munkamenetbol() {
     Munkamenet& m = munkamenet();
-    MegnyitasKornyezet k;
+    OpeningContext k;
     k.fo = &m.fo();
-    k.kulso = KulsoAdatKornyezet::munkamenetbol();
-    k.korlat = SajatAdatKorlat::munkamenetbol();
+    k.kulso = OfferSourceConnections::munkamenetbol();
+    k.korlat = OwnDataRestriction::munkamenetbol();
     k.beallitas1 = m.Beallitas1;
     k.cegKulcs = m.CegKulcs;
     return k;
 }
 
-const QVector<MegnyitasMezo>& megnyitasMezok() {
-    static const QVector<MegnyitasMezo> t = [] {
-        using K = Kitoltes;
+const QVector<OpeningField>& megnyitasMezok() {
+    static const QVector<OpeningField> t = [] {
+        using K = FillKind;
         const std::pair<const char*, const char*> szoveges[] = {
             {"txtEvfordulo", "EvforduloDatum"},
             {"Önrész", "Onresz"},
@@ -90,7 +90,7 @@ const QVector<MegnyitasMezo>& megnyitasMezok() {
             {"txtLizingFIkezd", "LizingKezdet"},
             {"txtLizingFIvege", "LizingVege"},
         };
-        QVector<MegnyitasMezo> v;
+        QVector<OpeningField> v;
         v.append({QStringLiteral("CmbÉvford"), QStringLiteral("SZ_EVFORD"), K::Item});
         for (const auto& [c, o] : szoveges)
             v.append({QString::fromUtf8(c), QString::fromUtf8(o),
@@ -127,8 +127,8 @@ QVector<QVector<QVariant>> ugyfelValasztoSor(db::Connection& conn, const QVarian
     return {s};
 }
 
-MegnyitottSzerzodes szerzodesMegnyit(const MegnyitasKornyezet& k, const QVariant& kulcs, qint32 archivId) {
-    MegnyitottSzerzodes sz;
+OpenedContract szerzodesMegnyit(const OpeningContext& k, const QVariant& kulcs, qint32 archivId) {
+    OpenedContract sz;
     sz.kulcs = kulcs;
     db::Connection& c = *k.fo;
     if (ures(kulcs)) return sz;
@@ -200,20 +200,20 @@ MegnyitottSzerzodes szerzodesMegnyit(const MegnyitasKornyezet& k, const QVariant
     });
 
     // The fields.
-    for (const MegnyitasMezo& m : megnyitasMezok()) {
+    for (const OpeningField& m : megnyitasMezok()) {
         const QVariant v = oszlop(s, m.oszlop);
         switch (m.mod) {
-            case Kitoltes::Szoveg:
+            case FillKind::Szoveg:
                 sz.rekord.beallit(m.vezerlo, szoveg(v));
                 break;
-            case Kitoltes::Datum:
+            case FillKind::Datum:
                 sz.rekord.beallit(m.vezerlo, legacy::dateText(v.toDate()));
                 break;
-            case Kitoltes::Item:
-            case Kitoltes::Pozicio:
+            case FillKind::Item:
+            case FillKind::Pozicio:
                 lepes([&] { sz.rekord.beallit(m.vezerlo, egesz(v, -1)); });
                 break;
-            case Kitoltes::Jelolo:
+            case FillKind::Jelolo:
                 lepes(
                     [&] { sz.rekord.beallit(m.vezerlo, ures(v) ? 0 : (legacy::toDouble(v) != 0 ? 1 : 0)); });
                 break;
@@ -278,7 +278,7 @@ MegnyitottSzerzodes szerzodesMegnyit(const MegnyitasKornyezet& k, const QVariant
                             "ON u.UkKod = d.UkKod WHERE d.SzerzID = ? AND d.Allapot > 0 ORDER BY d.Sorszam"),
                         {kulcs});
             for (const auto& r : rs.rows()) {
-                UzletkotoSor u;
+                AgentRow u;
                 u.nev = szoveg(r.value(0));
                 u.resz = szoveg(r.value(1));
                 u.allapot = QString::fromUtf8(kAllapotElo);
@@ -311,7 +311,7 @@ MegnyitottSzerzodes szerzodesMegnyit(const MegnyitasKornyezet& k, const QVariant
     lepes([&] { sz.panel = kulsoAdatPanel(tarifa, k.kulso); });
     if (sz.panel.feliratok.isEmpty()) sz.panel = uresPanel();
     if (sz.panel.megszakit) {
-        sz.vege = MegnyitasVege::KulsoAdat;
+        sz.vege = OpeningEnd::KulsoAdat;
         return sz;
     }
 
@@ -329,7 +329,7 @@ MegnyitottSzerzodes szerzodesMegnyit(const MegnyitasKornyezet& k, const QVariant
     if (befizetesekLathatok(k.cegKulcs)) {
         sz.befizetesek = befizetesekTolt(c, szoveg(o("EDCsekk")));
         if (sz.befizetesek->hiba) {
-            sz.vege = MegnyitasVege::Befizetesek;
+            sz.vege = OpeningEnd::Befizetesek;
             return sz;
         }
     }
@@ -347,10 +347,10 @@ MegnyitottSzerzodes szerzodesMegnyit(const MegnyitasKornyezet& k, const QVariant
     return sz;
 }
 
-JeloltErtekek jeloltErtekek(const MegnyitottSzerzodes& sz) {
-    JeloltErtekek e;
-    for (const JeloltMezo& m : jeloltMezok()) {
-        if (m.mod == JelolesMod::KiseroSzoveg) {
+MarkedValues jeloltErtekek(const OpenedContract& sz) {
+    MarkedValues e;
+    for (const MarkedField& m : jeloltMezok()) {
+        if (m.mod == MarkComparison::KiseroSzoveg) {
             e[m.vezerlo] = sz.rekord.szoveg(m.kisero);
         } else if (m.vezerlo == QLatin1String("BiztositoCB")) {
             e[m.vezerlo] = egesz(sz.biztosito, -1);
@@ -366,7 +366,7 @@ JeloltErtekek jeloltErtekek(const MegnyitottSzerzodes& sz) {
             e[m.vezerlo] = t;
         } else if (m.vezerlo.startsWith(QStringLiteral("ÜK"))) {
             e[m.vezerlo] = sz.uzletkotoHelyek[m.vezerlo.mid(2).toInt() - 1].oszlop0;
-        } else if (m.mod == JelolesMod::ItemData) {
+        } else if (m.mod == MarkComparison::ItemData) {
             e[m.vezerlo] = sz.rekord.index(m.vezerlo);
         } else {
             e[m.vezerlo] = sz.rekord.szoveg(m.vezerlo);

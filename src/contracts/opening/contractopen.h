@@ -28,24 +28,24 @@ namespace kelvora::contracts {
 // the outside-data panel and the payments can end the opening early.
 
 // What the opening reads of the session.
-struct MegnyitasKornyezet {
+struct OpeningContext {
     db::Connection* fo = nullptr;
-    KulsoAdatKornyezet kulso;
-    SajatAdatKorlat korlat;
+    OfferSourceConnections kulso;
+    OwnDataRestriction korlat;
     int beallitas1 = 1;
     QString cegKulcs;
-    static MegnyitasKornyezet munkamenetbol();
+    static OpeningContext munkamenetbol();
 };
 
 // Where the opening stopped.
-enum class MegnyitasVege { Teljes, KulsoAdat, Befizetesek };
+enum class OpeningEnd { Teljes, KulsoAdat, Befizetesek };
 
-struct MegnyitottSzerzodes {
+struct OpenedContract {
     bool megtalalt = false;
     db::ResultSet sor;  // the row with modtip and FlottaDij (MunkaRekordhalmaz7)
     QVariant kulcs;
     qint32 archivId = 0;  // the version shown, 0 the live contract
-    QVector<Verzio> verziok;
+    QVector<ContractVersion> verziok;
     int modTipus = 0;      // the mode's main mode (0 when the mode is gone)
     int feliratTipus = 0;  // the layout: 0 for an insurance contract, else the mode type
     QVariant biztosito;    // codes to select in the insurer and mode lists
@@ -56,7 +56,7 @@ struct MegnyitottSzerzodes {
     QVector<QPair<QString, int>> tartamLista;
     // The fields' values keyed by control: texts, positions of the fixed lists, item data of the
     // coded lists (-1 none), check boxes 0/1.
-    SzerzodesRekord rekord;
+    ContractRecord rekord;
     // Captions and visibility of labels and fields ("Label46", "Lbl(12)", "Rögzítő", ...).
     QHash<QString, QString> feliratok;
     QHash<QString, bool> lathato;
@@ -67,34 +67,34 @@ struct MegnyitottSzerzodes {
     QVector<QVector<QVariant>> biztositottSorok;
     // Agents: in the agents list (mode types 99-899) or in the three slots.
     bool uzletkotoRacs = false;
-    UzletkotoLista uzletkotoLista;
-    std::array<UzletkotoHely, 3> uzletkotoHelyek;
-    KulsoAdatPanel panel;
+    AgentList uzletkotoLista;
+    std::array<AgentSlot, 3> uzletkotoHelyek;
+    OutsideDataPanel panel;
     QString nyilatkozat;
-    std::optional<BefizetesNezet> befizetesek;  // the installation that shows them
-    bool jarmuFulek = false;                    // tabs "Gépjárművek" and "Gépjármű"
-    QString dokumentumNev;                      // the key as "0000000"
-    MegnyitasVege vege = MegnyitasVege::Teljes;
+    std::optional<PaymentsView> befizetesek;  // the installation that shows them
+    bool jarmuFulek = false;                  // tabs "Gépjárművek" and "Gépjármű"
+    QString dokumentumNev;                    // the key as "0000000"
+    OpeningEnd vege = OpeningEnd::Teljes;
 };
 
 // Opens contract `kulcs`, or its archived version `archivId` (0: the live row). A contract the
 // user may not see (own-data restriction) is not found.
-MegnyitottSzerzodes szerzodesMegnyit(const MegnyitasKornyezet& k, const QVariant& kulcs, qint32 archivId = 0);
+OpenedContract szerzodesMegnyit(const OpeningContext& k, const QVariant& kulcs, qint32 archivId = 0);
 
 // The compared values of the marked fields as the opening shows them.
-JeloltErtekek jeloltErtekek(const MegnyitottSzerzodes& sz);
+MarkedValues jeloltErtekek(const OpenedContract& sz);
 
 // The one-row picker list of a client (7 columns: name, registered address, mailing address, code,
 // position 0, birth date, end of mandate); empty when the client is missing.
 QVector<QVector<QVariant>> ugyfelValasztoSor(db::Connection& conn, const QVariant& ugyfelKod);
 
 // The fields the opening fills from the row's columns: control, column, fill kind.
-enum class Kitoltes { Szoveg, Datum, Item, Pozicio, Jelolo };
-struct MegnyitasMezo {
+enum class FillKind { Szoveg, Datum, Item, Pozicio, Jelolo };
+struct OpeningField {
     QString vezerlo;
     QString oszlop;
-    Kitoltes mod;
+    FillKind mod;
 };
-const QVector<MegnyitasMezo>& megnyitasMezok();
+const QVector<OpeningField>& megnyitasMezok();
 
 }  // namespace kelvora::contracts

@@ -13,7 +13,7 @@
 
 namespace kelvora::contracts {
 
-ContractOpener::ContractOpener(const ContractSearchRow& row, SzerkesztoAllapot& state, QObject* parent)
+ContractOpener::ContractOpener(const ContractSearchRow& row, EditorState& state, QObject* parent)
     : QObject(parent), row_(row), state_(state) {
     setObjectName(QStringLiteral("ContractOpener"));
     auto* keresendo = row_.contract;
@@ -82,7 +82,7 @@ void ContractOpener::KeresettUgyfel_Click() {
             QStringLiteral("Hiba történt az ügyfél szerződéseinek keresésekor."),
             [&] {
                 sorok = ugyfelSzerzodesei(munkamenet().fo(), kod, munkamenet().SetErtek26,
-                                          SajatAdatKorlat::munkamenetbol());
+                                          OwnDataRestriction::munkamenetbol());
             },
             row_.title))
         return;
@@ -95,7 +95,7 @@ void ContractOpener::KeresettUgyfel_Click() {
 }
 
 void ContractOpener::CmbPrev_Click() {
-    SzerkesztoAllapot& a = state_;
+    EditorState& a = state_;
     if (a.VerzioListaToltesAlatt != 0) return;
     a.VerzioListaToltesAlatt = 1;
     auto* prev = row_.versions;
@@ -113,14 +113,14 @@ void ContractOpener::CmbPrev_Click() {
     emit versionChosen();
 }
 
-void ContractOpener::showVersions(const QVector<Verzio>& verziok) {
-    SzerkesztoAllapot& a = state_;
+void ContractOpener::showVersions(const QVector<ContractVersion>& verziok) {
+    EditorState& a = state_;
     const int elozo = a.VerzioListaToltesAlatt;
     a.VerzioListaToltesAlatt = 1;
     auto* prev = row_.versions;
     prev->clear();
     prev->addItem(QStringLiteral("(Aktuális)"), 0);
-    for (const Verzio& v : verziok) prev->addItem(v.szoveg, v.id);
+    for (const ContractVersion& v : verziok) prev->addItem(v.szoveg, v.id);
     if (a.ArchivVerzioId != 0)
         KomboItemDataKivalaszt(prev, a.ArchivVerzioId);
     else
@@ -135,8 +135,7 @@ void ContractOpener::SzerzodesMegjelenit() {
     const QVariant kulcs = row_.contract->value();
     if (!guardAction(
             QStringLiteral("Hiba történt a szerződés megnyitásakor."),
-            [&] { opened_ = szerzodesMegnyit(MegnyitasKornyezet::munkamenetbol(), kulcs, verzio); },
-            row_.title))
+            [&] { opened_ = szerzodesMegnyit(OpeningContext::munkamenetbol(), kulcs, verzio); }, row_.title))
         return;
     munkamenet().MunkaRekordhalmaz7 = opened_.sor;
     if (!opened_.megtalalt) return;

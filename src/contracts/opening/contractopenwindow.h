@@ -36,7 +36,7 @@ class ContractOpener : public QObject {
     Q_OBJECT
 
   public:
-    ContractOpener(const ContractSearchRow& row, SzerkesztoAllapot& state, QObject* parent);
+    ContractOpener(const ContractSearchRow& row, EditorState& state, QObject* parent);
 
     // The opening of the contract chosen in the contract picker (SzerzodesMegjelenit).
     void SzerzodesMegjelenit();
@@ -45,10 +45,10 @@ class ContractOpener : public QObject {
     // A client chosen in the client picker: its contracts fill the contract picker.
     void KeresettUgyfel_Click();
     // The version list: "(Aktuális)" and the archived versions, the shown one chosen.
-    void showVersions(const QVector<Verzio>& versions);
+    void showVersions(const QVector<ContractVersion>& versions);
 
     // What the last opening read.
-    const MegnyitottSzerzodes& megnyitott() const { return opened_; }
+    const OpenedContract& megnyitott() const { return opened_; }
 
   signals:
     // Return in the contract picker.
@@ -57,7 +57,7 @@ class ContractOpener : public QObject {
     void aboutToOpen();
     // A contract was found and read: `key` is the picker's value, `archived` whether a version of
     // the archive is shown.
-    void opened(const kelvora::contracts::MegnyitottSzerzodes& contract, const QVariant& key, bool archived);
+    void opened(const kelvora::contracts::OpenedContract& contract, const QVariant& key, bool archived);
     // The version list's choice has been opened.
     void versionChosen();
 
@@ -66,8 +66,8 @@ class ContractOpener : public QObject {
 
   private:
     ContractSearchRow row_;
-    SzerkesztoAllapot& state_;
-    MegnyitottSzerzodes opened_;
+    EditorState& state_;
+    OpenedContract opened_;
     bool clientListFilling_ = false;
     QPointer<QLineEdit> clientName_;
     QPointer<QLineEdit> contractText_;

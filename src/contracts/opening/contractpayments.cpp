@@ -14,8 +14,8 @@ QString szoveg(const QVariant& v) {
     return v.isNull() || !v.isValid() ? QString() : legacy::format(v, QString());
 }
 
-PenzRacs racs(std::initializer_list<std::pair<const char*, int>> oszlopok) {
-    PenzRacs r;
+MoneyGrid racs(std::initializer_list<std::pair<const char*, int>> oszlopok) {
+    MoneyGrid r;
     for (const auto& [fejlec, sz] : oszlopok) {
         r.fejlec << QString::fromUtf8(fejlec);
         r.szelesseg << sz;
@@ -23,14 +23,14 @@ PenzRacs racs(std::initializer_list<std::pair<const char*, int>> oszlopok) {
     return r;
 }
 
-PenzRacs rovidBefizetesek() {
+MoneyGrid rovidBefizetesek() {
     return racs({{"Befizetés dátuma", 2340},
                  {"Rögzítette", 2550},
                  {"Díjelőleg", 1500},
                  {"Kivonat száma", 1800},
                  {"Értéknap", 1500}});
 }
-PenzRacs teljesBefizetesek() {
+MoneyGrid teljesBefizetesek() {
     return racs({{"Befizetés dátuma", 1800},
                  {"Rögzítette", 1200},
                  {"Díjelőleg", 1000},
@@ -39,7 +39,7 @@ PenzRacs teljesBefizetesek() {
                  {"Típus", 1500},
                  {"Kivonat száma", 1550}});
 }
-PenzRacs tovabbutalasRacs() {
+MoneyGrid tovabbutalasRacs() {
     return racs({{"Feldolgozás dátuma", 1800},
                  {"Rögzítette", 1200},
                  {"Biztosító", 1000},
@@ -82,8 +82,8 @@ QString tipusSzo(const QString& tipus) {
     return QStringLiteral("Ismeretlen");
 }
 
-BefizetesNezet befizetesekTolt(db::Connection& conn, const QString& edcsekk) {
-    BefizetesNezet n;
+PaymentsView befizetesekTolt(db::Connection& conn, const QString& edcsekk) {
+    PaymentsView n;
     n.tovabbutalasok = tovabbutalasRacs();
     n.befizetesek = rovidBefizetesek();
     n.befizetesFelirat = QStringLiteral("Összes befizetés: ");

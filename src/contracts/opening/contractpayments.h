@@ -15,15 +15,15 @@ namespace kelvora::contracts {
 // received ("Befizetések:") and the amounts forwarded to the insurer ("Továbbutalt összegek:"),
 // each a grid with its total. Shown by the installation "brisel" only.
 
-struct PenzRacs {
+struct MoneyGrid {
     QStringList fejlec;
     QVector<int> szelesseg;  // twips
     QVector<QStringList> sorok;
 };
 
-struct BefizetesNezet {
-    PenzRacs befizetesek;
-    PenzRacs tovabbutalasok;
+struct PaymentsView {
+    MoneyGrid befizetesek;
+    MoneyGrid tovabbutalasok;
     QString befizetesFelirat;  // "Összes befizetés: " and the total
     QString utalasFelirat;     // "Összes utalás: " and the total
     // A failure while the lists were read: the message shown, and the opening ends.
@@ -34,7 +34,7 @@ struct BefizetesNezet {
 bool befizetesekLathatok(const QString& cegKulcs);
 
 // The grids of cheque `edcsekk` (empty: the bare layouts without a query).
-BefizetesNezet befizetesekTolt(db::Connection& conn, const QString& edcsekk);
+PaymentsView befizetesekTolt(db::Connection& conn, const QString& edcsekk);
 
 // "Biztosítási díj", "MABISZ/fedezetlenségi díj", "Ügyintézési díj", "Technikai", else "Ismeretlen".
 QString tipusSzo(const QString& tipus);

@@ -13,12 +13,12 @@ QString szoveg(const QVariant& v) {
 }
 }  // namespace
 
-SajatAdatKorlat SajatAdatKorlat::munkamenetbol() {
+OwnDataRestriction OwnDataRestriction::munkamenetbol() {
     const Munkamenet& m = munkamenet();
     return {m.CsakSajatAdat, m.SajatUkKod};
 }
 
-QString szerzodesLathato(db::Connection& conn, const QString& tabla, const SajatAdatKorlat& korlat,
+QString szerzodesLathato(db::Connection& conn, const QString& tabla, const OwnDataRestriction& korlat,
                          QVariantList& params) {
     const QString kulcsOszlop = tabla + QStringLiteral(".\"Szerződéssorszám\"");
     // tested on the row: the searches reach the few rows by another index first
@@ -30,7 +30,7 @@ QString szerzodesLathato(db::Connection& conn, const QString& tabla, const Sajat
 }
 
 QVector<QVector<QVariant>> ugyfelSzerzodesei(db::Connection& conn, const QVariant& ugyfelKod, int setErtek26,
-                                             const SajatAdatKorlat& korlat) {
+                                             const OwnDataRestriction& korlat) {
     QVector<QVector<QVariant>> out;
     if (ugyfelKod.isNull() || !ugyfelKod.isValid()) return out;
     QVariantList p{ugyfelKod, ugyfelKod};
@@ -49,8 +49,8 @@ QVector<QVector<QVariant>> ugyfelSzerzodesei(db::Connection& conn, const QVarian
     return out;
 }
 
-UzletkotoHely UzletkotoKeres(db::Connection& conn, const db::ResultSet& sor, int n, int beallitas1) {
-    UzletkotoHely e;
+AgentSlot UzletkotoKeres(db::Connection& conn, const db::ResultSet& sor, int n, int beallitas1) {
+    AgentSlot e;
     const QString sz = QString::number(n);
     const QVariant kod = sor.value(QStringLiteral("UZKOTO") + sz);
     bool ok = false;

@@ -15,10 +15,10 @@ namespace kelvora::contracts {
 
 // Who may see which contracts: the user's own agent when he sees only his own data
 // (CsakSajatAdat), or his own agent with the agents below him (SajatUkKod). Both 0: everything.
-struct SajatAdatKorlat {
+struct OwnDataRestriction {
     QVariant csakSajatAdat;
     QVariant sajatUkKod;
-    static SajatAdatKorlat munkamenetbol();
+    static OwnDataRestriction munkamenetbol();
 };
 
 // The contracts of a client, as the contract picker lists them after a client search: every
@@ -27,17 +27,17 @@ struct SajatAdatKorlat {
 // plate, " - ", mode name and a blank; 1 the contract key; 2 the start; 3 the cancellation date
 // (empty when none). The mode name is the short one unless `setErtek26` is 0. In key order.
 QVector<QVector<QVariant>> ugyfelSzerzodesei(db::Connection& conn, const QVariant& ugyfelKod, int setErtek26,
-                                             const SajatAdatKorlat& korlat);
+                                             const OwnDataRestriction& korlat);
 
 // The condition (with a leading " AND ") that the contract row of alias `tabla` passes when the
 // user may see it; its values are appended to `params`. The empty text without a restriction.
-QString szerzodesLathato(db::Connection& conn, const QString& tabla, const SajatAdatKorlat& korlat,
+QString szerzodesLathato(db::Connection& conn, const QString& tabla, const OwnDataRestriction& korlat,
                          QVariantList& params);
 
 // The agent of slot n (1-3) of an opened contract row: the agent's picker row and its two shares.
 // An agent key not above 0 gives an empty slot with empty shares; a key missing from the agents
 // gives no picker row (null ukKod) but still the contract's own shares, so that a slot never keeps
 // the shares of the contract shown before.
-UzletkotoHely UzletkotoKeres(db::Connection& conn, const db::ResultSet& sor, int n, int beallitas1);
+AgentSlot UzletkotoKeres(db::Connection& conn, const db::ResultSet& sor, int n, int beallitas1);
 
 }  // namespace kelvora::contracts

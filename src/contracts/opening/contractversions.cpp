@@ -6,8 +6,8 @@
 
 namespace kelvora::contracts {
 
-QVector<Verzio> verzioLista(db::Connection& conn, const QVariant& kulcs) {
-    QVector<Verzio> out;
+QVector<ContractVersion> verzioLista(db::Connection& conn, const QVariant& kulcs) {
+    QVector<ContractVersion> out;
     if (kulcs.isNull() || !kulcs.isValid()) return out;
     const db::ResultSet rs =
         conn.query(QStringLiteral("SELECT id, ervtol FROM d_szerzek_archiv WHERE \"Szerződéssorszám\" = ? "
@@ -23,10 +23,10 @@ QVector<Verzio> verzioLista(db::Connection& conn, const QVariant& kulcs) {
     return out;
 }
 
-const QVector<JeloltMezo>& jeloltMezok() {
-    static const QVector<JeloltMezo> t = [] {
-        using M = JelolesMod;
-        QVector<JeloltMezo> v;
+const QVector<MarkedField>& jeloltMezok() {
+    static const QVector<MarkedField> t = [] {
+        using M = MarkComparison;
+        QVector<MarkedField> v;
         auto add = [&](const char* n, M m = M::Szoveg, const char* k = "") {
             v.append({QString::fromUtf8(n), m, QString::fromUtf8(k)});
         };
@@ -56,12 +56,12 @@ const QVector<JeloltMezo>& jeloltMezok() {
     return t;
 }
 
-QSet<QString> valtozottMezok(const JeloltErtekek& elotte, const JeloltErtekek& utana, bool archiv) {
+QSet<QString> valtozottMezok(const MarkedValues& elotte, const MarkedValues& utana, bool archiv) {
     QSet<QString> out;
     if (!archiv) return out;
-    for (const JeloltMezo& m : jeloltMezok()) {
+    for (const MarkedField& m : jeloltMezok()) {
         const QVariant a = elotte.value(m.vezerlo), b = utana.value(m.vezerlo);
-        const bool mas = m.mod == JelolesMod::ItemData
+        const bool mas = m.mod == MarkComparison::ItemData
                              ? (a.isValid() ? a.toInt() : -1) != (b.isValid() ? b.toInt() : -1)
                              : a.toString() != b.toString();
         if (mas) out.insert(m.vezerlo);

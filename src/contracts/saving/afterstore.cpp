@@ -35,8 +35,8 @@ QString elotag(const QString& sorszam) {
 
 }  // namespace
 
-KulsoSzolgaltatasok KulsoSzolgaltatasok::alapertelmezett() {
-    KulsoSzolgaltatasok s;
+OutsideServices OutsideServices::alapertelmezett() {
+    OutsideServices s;
     s.tarifaStatusz = TarifaStatuszBeallit;
     s.feladas = [](const QStringList& p) {
         FeladasBeallit(p.value(0), p.value(1), p.value(2), p.value(3), p.value(4), p.value(5));
@@ -115,8 +115,8 @@ QVariant jutalekOsszeg(double evesDij, const QVariant& jutalekKulcs) {
     return std::floor(evesDij * legacy::toDouble(jutalekKulcs) / 100.0 + 0.5);
 }
 
-ModozatJutalek modozatJutalek(db::Connection& conn, int modKod) {
-    ModozatJutalek m;
+ModeCommission modozatJutalek(db::Connection& conn, int modKod) {
+    ModeCommission m;
     const db::ResultSet rs =
         conn.query(QStringLiteral("SELECT MODJUTKPRI, MODJALPRI FROM Modozat WHERE ModKod = ?"), {modKod});
     if (rs.recordCount() == 0) return m;
@@ -125,7 +125,7 @@ ModozatJutalek modozatJutalek(db::Connection& conn, int modKod) {
     return m;
 }
 
-QVariantList jutalekRogzitesErtekek(const JutalekSor& s) {
+QVariantList jutalekRogzitesErtekek(const CommissionRow& s) {
     const QVariant nulla(QMetaType(QMetaType::Int));
     return {s.modKod,
             s.kotvenyszam,
@@ -146,8 +146,8 @@ QVariantList jutalekRogzitesErtekek(const JutalekSor& s) {
             s.szerzodes};
 }
 
-void uzletkotoReszekIr(db::Connection& conn, qint32 kulcs, const UzletkotoLista& lista) {
-    for (const UzletkotoSor& u : lista.sorok) {
+void uzletkotoReszekIr(db::Connection& conn, qint32 kulcs, const AgentList& lista) {
+    for (const AgentRow& u : lista.sorok) {
         if (u.torolt()) continue;
         const auto uk = legacy::numericValue(u.ukKod.toString());
         const auto resz = legacy::numericValue(u.resz);

@@ -19,7 +19,7 @@ namespace kelvora::contracts {
 // agents (inside the store's transaction), and the reports to the offer's sources (after it).
 
 // The calls to outside services, replaceable in tests.
-struct KulsoSzolgaltatasok {
+struct OutsideServices {
     // TarifaStatuszBeallit: the offer number, its two-letter prefix, the contract is commission-free.
     std::function<void(db::Connection& fo, const QString& ajanlatszam, const QString& elotag,
                        bool jutalekmentes)>
@@ -29,7 +29,7 @@ struct KulsoSzolgaltatasok {
     // Filing the fax document the contract was recorded from: nothing until the document filing
     // is part of the program.
     std::function<void(qint32 kulcs)> faxIktatas;
-    static KulsoSzolgaltatasok alapertelmezett();
+    static OutsideServices alapertelmezett();
 };
 
 // TarifaStatuszBeallit: reports a "k9", "c9" or "l9" offer to the tariff service as recorded
@@ -64,15 +64,15 @@ QVariant jutalekOsszeg(double evesDij, const QVariant& jutalekKulcs);
 
 // The mode's commission settings: the binding rate (ModJutKPri) and when the commission is
 // computed (ModJAlPri; 3 and 5: at recording).
-struct ModozatJutalek {
+struct ModeCommission {
     QVariant kulcs;
     int szamfejtes = 0;
     bool rogzitesker() const { return szamfejtes == 3 || szamfejtes == 5; }
 };
-ModozatJutalek modozatJutalek(db::Connection& conn, int modKod);
+ModeCommission modozatJutalek(db::Connection& conn, int modKod);
 
 // The 17 values of JutalékRögzítés for the contract's commission row.
-struct JutalekSor {
+struct CommissionRow {
     int modKod = -1;
     QString kotvenyszam;
     double evesDij = 0;
@@ -84,12 +84,12 @@ struct JutalekSor {
     QVariant felhasznalo;
     qint32 szerzodes = 0;
 };
-QVariantList jutalekRogzitesErtekek(const JutalekSor& s);
+QVariantList jutalekRogzitesErtekek(const CommissionRow& s);
 
 // The agents of the agents list as live rows of D_SzerzUzkot for contract `kulcs`: one row per
 // agent in list order with its share, state 1. Rows marked "Törölt" are not written. A key or share
 // that is no number throws kelvora::Error.
-void uzletkotoReszekIr(db::Connection& conn, qint32 kulcs, const UzletkotoLista& lista);
+void uzletkotoReszekIr(db::Connection& conn, qint32 kulcs, const AgentList& lista);
 
 // "A rögzített szerződés sorszáma: <key>" and "Szerződő kódja: <code>" on two lines, when
 // installation setting 15 is 1; nothing otherwise.

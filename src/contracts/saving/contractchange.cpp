@@ -34,12 +34,12 @@ QString kulcsOszlop() {
 }
 
 // The stored row of the contract on screen: its insurer and policyholder.
-struct TaroltSor {
+struct StoredRow {
     bool van = false;
     QVariant biztosit, szerzodo;
 };
-TaroltSor taroltSor(db::Connection& c, const QVariant& kulcs) {
-    TaroltSor s;
+StoredRow taroltSor(db::Connection& c, const QVariant& kulcs) {
+    StoredRow s;
     if (ures(kulcs)) return s;
     const db::ResultSet rs = c.query(
         QStringLiteral("SELECT biztosit, SZERZODO FROM szerzek WHERE %1 = ?").arg(kulcsOszlop()), {kulcs});
@@ -50,7 +50,7 @@ TaroltSor taroltSor(db::Connection& c, const QVariant& kulcs) {
     return s;
 }
 
-void kerdez(Prompter& p, const ModositasHiba& h, const QString& cim) {
+void kerdez(Prompter& p, const ChangeFailure& h, const QString& cim) {
     PromptRequest r;
     r.kind = PromptRequest::Message;
     r.text = h.uzenet;
@@ -61,18 +61,18 @@ void kerdez(Prompter& p, const ModositasHiba& h, const QString& cim) {
 
 }  // namespace
 
-ModositasBeallitasok ModositasBeallitasok::munkamenetbol() {
+ChangeSettings ChangeSettings::munkamenetbol() {
     const Munkamenet& m = munkamenet();
-    ModositasBeallitasok b;
+    ChangeSettings b;
     b.SetErtek16 = m.SetErtek16;
     b.felhasznaloKod = m.FelhasznaloKod;
     return b;
 }
 
-QVector<ModositasHiba> modositasEllenorzes(db::Connection& c, const ModositasBemenet& be,
-                                           const ModositasBeallitasok& b) {
-    const SzerzodesRekord& r = be.rekord;
-    QVector<ModositasHiba> h;
+QVector<ChangeFailure> modositasEllenorzes(db::Connection& c, const ChangeInput& be,
+                                           const ChangeSettings& b) {
+    const ContractRecord& r = be.rekord;
+    QVector<ChangeFailure> h;
     auto hiba = [&](const char* s, bool stop = false) { h.append({t(s), stop}); };
     const QVariant kulcs = r.ertek(QStringLiteral("Keresendő"));
 
@@ -84,7 +84,7 @@ QVector<ModositasHiba> modositasEllenorzes(db::Connection& c, const ModositasBem
         const bool nincsUk1 = ures(uk1) || szam(uk1.toString()) == 0;
         // an agent marked for removal is no agent of the contract
         bool vanSor = false;
-        for (const UzletkotoSor& s : be.uzletkotok.sorok) vanSor = vanSor || !s.torolt();
+        for (const AgentRow& s : be.uzletkotok.sorok) vanSor = vanSor || !s.torolt();
         if (nincsUk1 && !vanSor) hiba("Nincs megadva az első üzletkötő! A rögzítés nem sikerült!");
     }
     if (r.index(QStringLiteral("ModozatC")) < 0) hiba("A módozatot meg kell adni!!!");
@@ -127,7 +127,7 @@ QVector<ModositasHiba> modositasEllenorzes(db::Connection& c, const ModositasBem
     if (!ures(kulcs) &&
         c.scalar(QStringLiteral("SELECT COUNT(*) FROM d_flotta_szerz WHERE szerz = ?"), {kulcs}).toInt() >
             0) {
-        const TaroltSor s = taroltSor(c, kulcs);
+        const StoredRow s = taroltSor(c, kulcs);
         if (s.van) {
             if (s.biztosit.isNull() || s.biztosit.toInt() != biztosito)
                 hiba("Flottába rendelt szerződés biztosítóját nem lehet megváltoztatni!");
@@ -156,8 +156,8 @@ QVector<ModositasHiba> modositasEllenorzes(db::Connection& c, const ModositasBem
     return h;
 }
 
-void uzletkotokMent(db::Connection& c, const QVariant& kulcs, const UzletkotoLista& lista) {
-    for (const UzletkotoSor& s : lista.sorok) {
+void uzletkotokMent(db::Connection& c, const QVariant& kulcs, const AgentList& lista) {
+    for (const AgentRow& s : lista.sorok) {
         if (s.allapot == t(kAllapotUj)) {
             db::Procedures::call(c, QStringLiteral("D_SzerzUzkotRogzit"),
                                  {kulcs, s.ukKod.toString(), szam(s.resz), QVariant(qint16(1))});
@@ -171,9 +171,9 @@ void uzletkotokMent(db::Connection& c, const QVariant& kulcs, const UzletkotoLis
     }
 }
 
-ModositasEredmeny SzerzodesModositasRogzit(db::Connection& c, const ModositasBemenet& be, Prompter& kerdezo,
-                                           const ModositasBeallitasok& b) {
-    ModositasEredmeny e;
+ChangeOutcome SzerzodesModositasRogzit(db::Connection& c, const ChangeInput& be, Prompter& kerdezo,
+                                       const ChangeSettings& b) {
+    ChangeOutcome e;
     auto hibaVege = [&](const QString& leiras) {
         PromptRequest r;
         r.text = leiras;
@@ -184,8 +184,8 @@ ModositasEredmeny SzerzodesModositasRogzit(db::Connection& c, const ModositasBem
         e.RogzitesHibas = true;
     };
     try {
-        const QVector<ModositasHiba> hibak = modositasEllenorzes(c, be, b);
-        for (const ModositasHiba& h : hibak) {
+        const QVector<ChangeFailure> hibak = modositasEllenorzes(c, be, b);
+        for (const ChangeFailure& h : hibak) {
             kerdez(kerdezo, h, be.cim);
             e.uzenetek << h.uzenet;
             if (h.uzenet == t("Nincs megadva az első üzletkötő! A rögzítés nem sikerült!"))
@@ -197,7 +197,7 @@ ModositasEredmeny SzerzodesModositasRogzit(db::Connection& c, const ModositasBem
         }
 
         const QVariant kulcs = be.rekord.ertek(QStringLiteral("Keresendő"));
-        ModositasKornyezet k;
+        ChangeContext k;
         k.ma = b.ma;
         k.felhasznaloKod = b.felhasznaloKod;
         k.munkaMod = be.munkaMod;

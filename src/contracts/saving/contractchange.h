@@ -25,46 +25,45 @@ namespace kelvora::contracts {
 // "SzerződésMódosítás" and the required-attachment states, all in one transaction.
 
 // What the editor hands over.
-struct ModositasBemenet {
-    SzerzodesRekord rekord;                               // the fields, keyed by control
+struct ChangeInput {
+    ContractRecord rekord;                                // the fields, keyed by control
     int modozatTipus = 0;                                 // ModozatTipus
     int munkaMod = 0;                                     // BetoltesFolyamatban
-    UzletkotoLista uzletkotok;                            // grdUzletkotok
-    QVector<MellekletSor> mellekletek;                    // FGMelléklet's rows
+    AgentList uzletkotok;                                 // grdUzletkotok
+    QVector<AttachmentRow> mellekletek;                   // FGMelléklet's rows
     QString cim = QStringLiteral("Szerződés módosítás");  // the editor's caption
 };
 
 // What the save reads of the session.
-struct ModositasBeallitasok {
+struct ChangeSettings {
     int SetErtek16 = 0;
     QVariant felhasznaloKod;
     QDate ma = QDate::currentDate();
-    static ModositasBeallitasok munkamenetbol();
+    static ChangeSettings munkamenetbol();
 };
 
 // The outcome: RogzitesHibas when a check refused the save or a step failed (then nothing is
 // stored), the messages shown in their order, and the field the focus goes to ("" none).
-struct ModositasEredmeny {
+struct ChangeOutcome {
     bool RogzitesHibas = false;
     QStringList uzenetek;
     QString fokusz;
 };
 
-ModositasEredmeny SzerzodesModositasRogzit(
-    db::Connection& conn, const ModositasBemenet& be, Prompter& kerdezo,
-    const ModositasBeallitasok& b = ModositasBeallitasok::munkamenetbol());
+ChangeOutcome SzerzodesModositasRogzit(db::Connection& conn, const ChangeInput& be, Prompter& kerdezo,
+                                       const ChangeSettings& b = ChangeSettings::munkamenetbol());
 
 // The checks alone, every one of them in order: the message and whether it shows the stop icon.
-struct ModositasHiba {
+struct ChangeFailure {
     QString uzenet;
     bool stop = false;
 };
-QVector<ModositasHiba> modositasEllenorzes(db::Connection& conn, const ModositasBemenet& be,
-                                           const ModositasBeallitasok& b);
+QVector<ChangeFailure> modositasEllenorzes(db::Connection& conn, const ChangeInput& be,
+                                           const ChangeSettings& b);
 
 // The agents of the agents list written for contract `kulcs`: "Új" through D_SzerzUzkotRogzit, a
 // changed share updated, a removed agent deleted (never written as a live row).
-void uzletkotokMent(db::Connection& conn, const QVariant& kulcs, const UzletkotoLista& lista);
+void uzletkotokMent(db::Connection& conn, const QVariant& kulcs, const AgentList& lista);
 
 // D_SzerzUzkotRogzit (contract, agent, share, state): one agent row of a contract.
 void registerContractAgentProcedure();

@@ -17,10 +17,10 @@ namespace kelvora::contracts {
 
 namespace {
 
-using O = ModositasOlvasas;
-using T = ModositasTarolas;
+using O = ChangeRead;
+using T = ChangeStorage;
 
-QVector<ModositasPozicio> poziciokEpit() {
+QVector<ChangePosition> poziciokEpit() {
     struct Sor {
         int p;
         const char* mezo;
@@ -107,7 +107,7 @@ QVector<ModositasPozicio> poziciokEpit() {
         {76, "txtFenykepErkezett", O::SzovegVagyNull, "FenykepErkezett", T::Datum},
         {77, "chkSMSjut", O::Jelolo, "SMSjutalek", T::Egesz},
     };
-    QVector<ModositasPozicio> v;
+    QVector<ChangePosition> v;
     for (const Sor& s : sorok)
         v.append({s.p, QString::fromUtf8(s.mezo), s.olvasas, QString::fromUtf8(s.oszlop), s.tarolas});
     return v;
@@ -127,7 +127,7 @@ QVariant szovegVagyNull(const QString& s) {
 }
 
 // The agent of slot `hely` (1-3) and its binding share, positions 16/17, 18/19, 20/21.
-QVariant uzletkotoErtek(int pozicio, const SzerzodesRekord& r, const ModositasKornyezet& k) {
+QVariant uzletkotoErtek(int pozicio, const ContractRecord& r, const ChangeContext& k) {
     if (uzletkotokRacsban(k.modozatTipus)) return nincsErtek();
     const int hely = (pozicio - 16) / 2 + 1;
     const bool reszPozicio = (pozicio % 2) == 1;
@@ -150,12 +150,12 @@ QString modositasErvenyesOszlop() {
     return QStringLiteral("ChangeValidFrom");
 }
 
-const QVector<ModositasPozicio>& modositasPoziciok() {
-    static const QVector<ModositasPozicio> t = poziciokEpit();
+const QVector<ChangePosition>& modositasPoziciok() {
+    static const QVector<ChangePosition> t = poziciokEpit();
     return t;
 }
 
-const ModositasPozicio& modositasPozicio(int pozicio) {
+const ChangePosition& modositasPozicio(int pozicio) {
     return modositasPoziciok().at(pozicio - 1);
 }
 
@@ -171,8 +171,8 @@ bool vanErtek(const QVariant& v) {
     return v.isValid();
 }
 
-QVariant modositasErtek(int pozicio, const SzerzodesRekord& r, const ModositasKornyezet& k) {
-    const ModositasPozicio& p = modositasPozicio(pozicio);
+QVariant modositasErtek(int pozicio, const ContractRecord& r, const ChangeContext& k) {
+    const ChangePosition& p = modositasPozicio(pozicio);
     const QString& m = p.mezo;
     switch (p.olvasas) {
         case O::Datum:
@@ -233,7 +233,7 @@ QVariant modositasErtek(int pozicio, const SzerzodesRekord& r, const ModositasKo
     }
 }
 
-QVariantList modositasParameterek(const SzerzodesRekord& r, const ModositasKornyezet& k, int n) {
+QVariantList modositasParameterek(const ContractRecord& r, const ChangeContext& k, int n) {
     QVariantList out;
     out.reserve(n);
     for (int p = 1; p <= n; ++p) out.append(p <= kModositasPoziciok ? modositasErtek(p, r, k) : nincsErtek());
@@ -257,7 +257,7 @@ QVariant tipusosNull(T t) {
 }
 
 // The value of a position as its column stores it.
-QVariant tarolt(const ModositasPozicio& p, const QVariant& v) {
+QVariant tarolt(const ChangePosition& p, const QVariant& v) {
     if (v.isNull()) return tipusosNull(p.tarolas);
     switch (p.tarolas) {
         case T::Szoveg: {
@@ -348,7 +348,7 @@ db::ResultSet modositasTorzs(db::Connection& c, QVariantList& a) {
 
     QStringList set;
     QVariantList ertekek;
-    for (const ModositasPozicio& m : modositasPoziciok()) {
+    for (const ChangePosition& m : modositasPoziciok()) {
         if (m.tarolas == T::Nincs || m.pozicio > a.size()) continue;
         const QVariant v = p(m.pozicio);
         if (!vanErtek(v)) continue;

@@ -22,7 +22,7 @@ inline constexpr int kModositasPoziciok = 77;
 QString modositasEljarasNev();  // "SzerződésMódosítás"
 
 // How a position is read from the editor.
-enum class ModositasOlvasas {
+enum class ChangeRead {
     Datum,           // today's date
     Munkamenet,      // a session or editor value handed over as it stands
     Szoveg,          // the field's text as typed
@@ -37,22 +37,22 @@ enum class ModositasOlvasas {
 };
 
 // How the procedure stores a position's value in its column.
-enum class ModositasTarolas { Nincs, Szoveg, Datum, Szam, Egesz, Kod };
+enum class ChangeStorage { Nincs, Szoveg, Datum, Szam, Egesz, Kod };
 
 // One position: the editor field it reads, how, and the szerzek column it lands in ("" for the
 // positions that carry no column of their own: the key, the work mode, the fillers).
-struct ModositasPozicio {
+struct ChangePosition {
     int pozicio = 0;
     QString mezo;
-    ModositasOlvasas olvasas = ModositasOlvasas::Szoveg;
+    ChangeRead olvasas = ChangeRead::Szoveg;
     QString oszlop;
-    ModositasTarolas tarolas = ModositasTarolas::Nincs;
+    ChangeStorage tarolas = ChangeStorage::Nincs;
 };
-const QVector<ModositasPozicio>& modositasPoziciok();
-const ModositasPozicio& modositasPozicio(int pozicio);
+const QVector<ChangePosition>& modositasPoziciok();
+const ChangePosition& modositasPozicio(int pozicio);
 
 // What the positions read besides the contract's values.
-struct ModositasKornyezet {
+struct ChangeContext {
     QDate ma = QDate::currentDate();
     QVariant felhasznaloKod;  // FelhasznaloKod
     int munkaMod = 0;         // BetoltesFolyamatban: 3 loan contract, 12 an archived version shown
@@ -66,9 +66,9 @@ QVariant nullErtek();
 bool vanErtek(const QVariant& v);
 
 // The value of one position (1-77), read from the record at the moment it is asked for.
-QVariant modositasErtek(int pozicio, const SzerzodesRekord& r, const ModositasKornyezet& k);
+QVariant modositasErtek(int pozicio, const ContractRecord& r, const ChangeContext& k);
 // The positions 1..n of a procedure that declares n inputs, in order (positions above 77 get none).
-QVariantList modositasParameterek(const SzerzodesRekord& r, const ModositasKornyezet& k,
+QVariantList modositasParameterek(const ContractRecord& r, const ChangeContext& k,
                                   int n = kModositasPoziciok);
 
 // The column that keeps the modification date of the last change: the day from which the stored

@@ -7,7 +7,7 @@
 namespace kelvora::contracts {
 
 namespace {
-double ertek(const SzerzodesRekord& r, const char* mezo) {
+double ertek(const ContractRecord& r, const char* mezo) {
     try {
         return legacy::val(r.szoveg(QString::fromUtf8(mezo)));
     } catch (const legacy::RuntimeError&) {
@@ -16,7 +16,7 @@ double ertek(const SzerzodesRekord& r, const char* mezo) {
 }
 }  // namespace
 
-std::optional<QString> datumokEllenorzese(const SzerzodesRekord& r, const SzerkesztoAllapot& a) {
+std::optional<QString> datumokEllenorzese(const ContractRecord& r, const EditorState& a) {
     for (const char* m : {"Kezdete", "AlairasDatum", "LeadasDatum", "Lejár", "DijRendezveIg",
                           "txtPapirErkezett", "txtEBekuldes", "txtFenykepErkezett"}) {
         const FieldSpec* f = fieldSpec(QString::fromUtf8(m));
@@ -29,20 +29,20 @@ std::optional<QString> datumokEllenorzese(const SzerzodesRekord& r, const Szerke
     return std::nullopt;
 }
 
-std::optional<QString> szerzodoEllenorzese(const SzerzodesRekord& r, const SzerkesztoAllapot&) {
+std::optional<QString> szerzodoEllenorzese(const ContractRecord& r, const EditorState&) {
     const QVariant v = r.ertek(QStringLiteral("Szerződő"));
     if (v.isNull() || v.toString().trimmed().isEmpty() || legacy::val(v.toString()) == 0)
         return QStringLiteral("Nincs megadva a szerződő! A rögzítés nem sikerült!");
     return std::nullopt;
 }
 
-std::optional<QString> evesDijEllenorzese(const SzerzodesRekord& r, const SzerkesztoAllapot& a) {
+std::optional<QString> evesDijEllenorzese(const ContractRecord& r, const EditorState& a) {
     if (a.mod() == mod::Biztositas && ertek(r, "ÉvesDíj") == 0)
         return QStringLiteral("Az éves díj mező kitöltése kötelező!");
     return std::nullopt;
 }
 
-std::optional<QString> reszekEllenorzese(const SzerzodesRekord& r, const SzerkesztoAllapot&) {
+std::optional<QString> reszekEllenorzese(const ContractRecord& r, const EditorState&) {
     if (ertek(r, "Jut1") + ertek(r, "Jut2") + ertek(r, "Jut3") > 100)
         return QStringLiteral("A kötési jutalék megosztásának összege maximum 100 lehet!");
     if (ertek(r, "JutF1") + ertek(r, "JutF2") + ertek(r, "JutF3") > 100)
@@ -50,8 +50,8 @@ std::optional<QString> reszekEllenorzese(const SzerzodesRekord& r, const Szerkes
     return std::nullopt;
 }
 
-const QVector<NevesEllenorzes>& szerzodesEllenorzesek() {
-    static const QVector<NevesEllenorzes> l = {
+const QVector<NamedCheck>& szerzodesEllenorzesek() {
+    static const QVector<NamedCheck> l = {
         {QStringLiteral("dátumok"), datumokEllenorzese},
         {QStringLiteral("szerződő"), szerzodoEllenorzese},
         {QStringLiteral("éves díj"), evesDijEllenorzese},
@@ -60,8 +60,8 @@ const QVector<NevesEllenorzes>& szerzodesEllenorzesek() {
     return l;
 }
 
-std::optional<QString> ellenorzes(const SzerzodesRekord& r, const SzerkesztoAllapot& a) {
-    for (const NevesEllenorzes& e : szerzodesEllenorzesek())
+std::optional<QString> ellenorzes(const ContractRecord& r, const EditorState& a) {
+    for (const NamedCheck& e : szerzodesEllenorzesek())
         if (auto m = e.ellenoriz(r, a)) return m;
     return std::nullopt;
 }

@@ -13,26 +13,25 @@ namespace kelvora::contracts {
 // The checks a contract's values must pass before the contract is stored, each a named function
 // returning its message or nothing. The contract save runs them first, in this order, and extends
 // the list with its own.
-using SzerzodesEllenorzes =
-    std::function<std::optional<QString>(const SzerzodesRekord&, const SzerkesztoAllapot&)>;
+using ContractValueCheck = std::function<std::optional<QString>(const ContractRecord&, const EditorState&)>;
 
-struct NevesEllenorzes {
+struct NamedCheck {
     QString nev;
-    SzerzodesEllenorzes ellenoriz;
+    ContractValueCheck ellenoriz;
 };
 
 // The signature and arrival dates are real dates (or empty); in a loan contract they are plain text.
-std::optional<QString> datumokEllenorzese(const SzerzodesRekord& r, const SzerkesztoAllapot& a);
+std::optional<QString> datumokEllenorzese(const ContractRecord& r, const EditorState& a);
 // The policyholder is chosen.
-std::optional<QString> szerzodoEllenorzese(const SzerzodesRekord& r, const SzerkesztoAllapot& a);
+std::optional<QString> szerzodoEllenorzese(const ContractRecord& r, const EditorState& a);
 // The annual premium of an insurance contract is not 0 (it is asked here, not when the field is
 // left, so that the field never traps the focus).
-std::optional<QString> evesDijEllenorzese(const SzerzodesRekord& r, const SzerkesztoAllapot& a);
+std::optional<QString> evesDijEllenorzese(const ContractRecord& r, const EditorState& a);
 // The binding and the maintenance shares of the three agents each total at most 100.
-std::optional<QString> reszekEllenorzese(const SzerzodesRekord& r, const SzerkesztoAllapot& a);
+std::optional<QString> reszekEllenorzese(const ContractRecord& r, const EditorState& a);
 
-const QVector<NevesEllenorzes>& szerzodesEllenorzesek();
+const QVector<NamedCheck>& szerzodesEllenorzesek();
 // The first failing check's message.
-std::optional<QString> ellenorzes(const SzerzodesRekord& r, const SzerkesztoAllapot& a);
+std::optional<QString> ellenorzes(const ContractRecord& r, const EditorState& a);
 
 }  // namespace kelvora::contracts

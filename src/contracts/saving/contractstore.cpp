@@ -31,7 +31,7 @@ QString nev(const char* s) {
 // How the store reads the editor's fields.
 class Mezok {
   public:
-    explicit Mezok(const SzerzodesRekord& r) : r_(r) {}
+    explicit Mezok(const ContractRecord& r) : r_(r) {}
     QString szoveg(const char* m) const { return r_.szoveg(nev(m)); }
     // The number at the start of the text; a decimal comma counts as a decimal separator.
     double szam(const char* m) const { return legacy::valDecimalComma(szoveg(m)); }
@@ -55,7 +55,7 @@ class Mezok {
         return felirat.isEmpty() ? QStringLiteral("Nem jó dátumot adott meg")
                                  : QStringLiteral("Nem jó dátumot adott meg (%1)").arg(felirat);
     }
-    const SzerzodesRekord& r_;
+    const ContractRecord& r_;
 };
 
 // The agent of a slot with its binding share: both null without an agent.
@@ -85,9 +85,9 @@ void kotvenyszamEgyedi(db::Connection& conn, const QString& kotvenyszam) {
 
 }  // namespace
 
-UjSzerzodes UjSzerzodes::szerkesztobol(const SzerzodesRekord& rekord, const SzerkesztoAllapot& allapot,
-                                       int betoltesMod, const UzletkotoLista& uzletkotok,
-                                       const QVector<MellekletSor>& mellekletek) {
+UjSzerzodes UjSzerzodes::szerkesztobol(const ContractRecord& rekord, const EditorState& allapot,
+                                       int betoltesMod, const AgentList& uzletkotok,
+                                       const QVector<AttachmentRow>& mellekletek) {
     UjSzerzodes sz;
     sz.rekord = rekord;
     sz.betoltesMod = betoltesMod;
@@ -98,15 +98,15 @@ UjSzerzodes UjSzerzodes::szerkesztobol(const SzerzodesRekord& rekord, const Szer
     return sz;
 }
 
-UjSzerzodesKornyezet UjSzerzodesKornyezet::munkamenetbol() {
+NewContractStoreContext NewContractStoreContext::munkamenetbol() {
     Munkamenet& m = munkamenet();
-    UjSzerzodesKornyezet k;
+    NewContractStoreContext k;
     k.fo = &m.fo();
     k.masodik = m.MasodikKapcsolat.get();
     k.harmadik = m.HarmadikKapcsolat.get();
     k.felhasznaloKod = m.FelhasznaloKod;
     k.ma = QDate::currentDate();
-    k.szolgaltatasok = KulsoSzolgaltatasok::alapertelmezett();
+    k.szolgaltatasok = OutsideServices::alapertelmezett();
     return k;
 }
 
@@ -200,7 +200,7 @@ QVariantList szerzodesRogzitesErtekek(const UjSzerzodes& sz, const QVariant& fel
     return p;
 }
 
-UjSzerzodesEredmeny ujSzerzodesRogzit(const UjSzerzodes& sz, const UjSzerzodesKornyezet& k) {
+NewContractStoreOutcome ujSzerzodesRogzit(const UjSzerzodes& sz, const NewContractStoreContext& k) {
     db::Connection& c = *k.fo;
     const Mezok m(sz.rekord);
     const QString sorszam = m.szoveg("txtSorszam");
@@ -210,8 +210,8 @@ UjSzerzodesEredmeny ujSzerzodesRogzit(const UjSzerzodes& sz, const UjSzerzodesKo
     const QVariantList p = szerzodesRogzitesErtekek(sz, k.felhasznaloKod, k.ma, ujSzerzodesAllapot(c));
     const QString kotvenyszam = m.szoveg("Kötvényszám");
     const int modKod = m.index("ModozatC");
-    const ModozatJutalek jutalek = modozatJutalek(c, modKod);
-    JutalekSor js;
+    const ModeCommission jutalek = modozatJutalek(c, modKod);
+    CommissionRow js;
     if (jutalek.rogzitesker()) {
         js.modKod = modKod;
         js.kotvenyszam = kotvenyszam;
@@ -228,7 +228,7 @@ UjSzerzodesEredmeny ujSzerzodesRogzit(const UjSzerzodes& sz, const UjSzerzodesKo
     }
     const QVariant nyilatkozat = m.ertek("cmbNyiltkozat");
 
-    UjSzerzodesEredmeny e;
+    NewContractStoreOutcome e;
     {
         db::Transaction tx(c);
         kotvenyszamZar(c, kotvenyszam);
@@ -257,7 +257,7 @@ UjSzerzodesEredmeny ujSzerzodesRogzit(const UjSzerzodes& sz, const UjSzerzodesKo
             e.figyelmeztetesek << describeFailure(std::current_exception());
         }
     };
-    const KulsoSzolgaltatasok& s = k.szolgaltatasok;
+    const OutsideServices& s = k.szolgaltatasok;
     lepes([&] {
         if (s.tarifaStatusz)
             s.tarifaStatusz(c, tarifaAjanlatszam(sorszam), sorszam.left(2), m.jelolo("ChkJutment") == 1);

@@ -29,31 +29,31 @@ namespace kelvora::contracts {
 
 // What the editor holds of a new contract at the moment it is saved.
 struct UjSzerzodes {
-    SzerzodesRekord rekord;             // the field values (contractrecord.h)
-    int betoltesMod = mod::Biztositas;  // BetoltesFolyamatban: 3 for a loan contract
-    int modTipus = 0;                   // ModTipus: 99 keeps the agents in the agents list
-    UzletkotoLista uzletkotok;          // the agents list grdUzletkotok
-    QVector<MellekletSor> mellekletek;  // the attachment checklist FGMelléklet, without its headings
-    bool faxbolRogzites = false;        // recorded from the selected fax document
+    ContractRecord rekord;               // the field values (contractrecord.h)
+    int betoltesMod = mod::Biztositas;   // BetoltesFolyamatban: 3 for a loan contract
+    int modTipus = 0;                    // ModTipus: 99 keeps the agents in the agents list
+    AgentList uzletkotok;                // the agents list grdUzletkotok
+    QVector<AttachmentRow> mellekletek;  // the attachment checklist FGMelléklet, without its headings
+    bool faxbolRogzites = false;         // recorded from the selected fax document
 
     // The values of the contract window: its record, state, agents list and checklist.
-    static UjSzerzodes szerkesztobol(const SzerzodesRekord& rekord, const SzerkesztoAllapot& allapot,
-                                     int betoltesMod, const UzletkotoLista& uzletkotok,
-                                     const QVector<MellekletSor>& mellekletek);
+    static UjSzerzodes szerkesztobol(const ContractRecord& rekord, const EditorState& allapot,
+                                     int betoltesMod, const AgentList& uzletkotok,
+                                     const QVector<AttachmentRow>& mellekletek);
 };
 
 // What the store reads of the session.
-struct UjSzerzodesKornyezet {
+struct NewContractStoreContext {
     db::Connection* fo = nullptr;
     db::Connection* masodik = nullptr;   // online sales database of the "k6" and "ca" offers
     db::Connection* harmadik = nullptr;  // online sales database of the "ke" and "ce" offers
     QVariant felhasznaloKod;             // the recording user
     QDate ma;                            // the recording date
-    KulsoSzolgaltatasok szolgaltatasok;
-    static UjSzerzodesKornyezet munkamenetbol();
+    OutsideServices szolgaltatasok;
+    static NewContractStoreContext munkamenetbol();
 };
 
-struct UjSzerzodesEredmeny {
+struct NewContractStoreOutcome {
     qint32 kulcs = 0;
     // "A rögzített szerződés sorszáma: ..." when the installation asks for it (setting 15 at 1).
     std::optional<QString> eredmenyUzenet;
@@ -63,7 +63,7 @@ struct UjSzerzodesEredmeny {
 
 // Stores the new contract and everything that goes with it; the new key. Throws kelvora::Error
 // with the message of the failing step, and then nothing of the contract is stored.
-UjSzerzodesEredmeny ujSzerzodesRogzit(const UjSzerzodes& sz, const UjSzerzodesKornyezet& k);
+NewContractStoreOutcome ujSzerzodesRogzit(const UjSzerzodes& sz, const NewContractStoreContext& k);
 
 // The new contract's state (Állapot): 1 (waiting to be handed over) while installation setting 3
 // is 0 or missing, 5 (handed over) otherwise.

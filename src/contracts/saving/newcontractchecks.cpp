@@ -13,11 +13,11 @@ QString m(const char* s) {
     return QString::fromUtf8(s);
 }
 
-double szam(const SzerzodesRekord& r, const char* mezo) {
+double szam(const ContractRecord& r, const char* mezo) {
     return legacy::valDecimalComma(r.szoveg(m(mezo)));
 }
 
-bool ures(const SzerzodesRekord& r, const char* mezo) {
+bool ures(const ContractRecord& r, const char* mezo) {
     return r.szoveg(m(mezo)).trimmed().isEmpty();
 }
 
@@ -74,7 +74,7 @@ bool offerNumberFormatValid(const QString& s) {
     return false;
 }
 
-ShareSums shareSums(const SzerzodesRekord& r) {
+ShareSums shareSums(const ContractRecord& r) {
     ShareSums s;
     s.binding = szam(r, "Jut1");
     s.maintenance = szam(r, "JutF1");
@@ -97,7 +97,7 @@ QString livePlateQuestion(const QStringList& kotvenyek) {
 NewContractCheck checkNewContract(db::Connection& conn, const NewContractInput& in, Prompter& prompts) {
     NewContractCheck out;
     out.rekord = in.rekord;
-    SzerzodesRekord& r = out.rekord;
+    ContractRecord& r = out.rekord;
     Run run(prompts, out);
 
     // 1. start date: nothing else runs without it
@@ -182,14 +182,14 @@ NewContractCheck checkNewContract(db::Connection& conn, const NewContractInput& 
     }
     // the other dates must be dates, or they would be stored empty (the editor mode decides which
     // boxes hold dates)
-    if (const auto hiba = datumokEllenorzese(r, SzerkesztoAllapot())) run.fail(*hiba);
+    if (const auto hiba = datumokEllenorzese(r, EditorState())) run.fail(*hiba);
     // 18. live plate: a vehicle mode and a plate of six characters
     const QString rendszam = r.szoveg(m("Rendszám"));
     if (jarmuTipus(in.ModTipus) && rendszam.size() == 6) {
         const auto elok = eloKotvenyekRendszamon(conn, in.ModTipus, rendszam);
         if (!elok.isEmpty()) {
             QStringList lista;
-            for (const EloRendszamKotveny& k : elok) lista << k.k_ktvszam + m("(") + k.b_ktvszam + m(")");
+            for (const LivePolicyOnPlate& k : elok) lista << k.k_ktvszam + m("(") + k.b_ktvszam + m(")");
             if (!run.ask(livePlateQuestion(lista))) {
                 out.outcome = NewContractOutcome::Leave;
                 return out;

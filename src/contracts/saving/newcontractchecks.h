@@ -20,7 +20,7 @@ namespace kelvora::contracts {
 
 // What the checks read of the editor.
 struct NewContractInput {
-    SzerzodesRekord rekord;         // the editor's values by control name
+    ContractRecord rekord;          // the editor's values by control name
     int ModTipus = 0;               // main mode of the chosen mode
     qint32 JutalekmentesNapok = 0;  // days of the commission-free question, 0 off
     int SetErtek16 = 1;             // 1: the share sums are not checked
@@ -49,7 +49,7 @@ struct NewContractCheck {
     NewContractOutcome outcome = NewContractOutcome::Keep;
     // The values to store: the input's, with ChkJutment ticked by a Yes to the commission-free
     // question.
-    SzerzodesRekord rekord;
+    ContractRecord rekord;
     // The field the last failing check sends the focus to (empty: none); txtSorszam gets its whole
     // text selected.
     QString focus;
@@ -74,7 +74,7 @@ struct ShareSums {
     double binding = 0;
     double maintenance = 0;
 };
-ShareSums shareSums(const SzerzodesRekord& r);
+ShareSums shareSums(const ContractRecord& r);
 
 // The question of the live-plate check for the found policies.
 QString livePlateQuestion(const QStringList& kotvenyek);

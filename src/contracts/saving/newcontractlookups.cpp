@@ -87,8 +87,8 @@ std::optional<QString> fajlAzonositoKotvenye(db::Connection& conn, const QString
     return rs.at(0, 0).toString();
 }
 
-QVector<EloRendszamKotveny> eloKotvenyekRendszamon(db::Connection& conn, int modTipus,
-                                                   const QString& rendszam) {
+QVector<LivePolicyOnPlate> eloKotvenyekRendszamon(db::Connection& conn, int modTipus,
+                                                  const QString& rendszam) {
     const db::Dialect& d = conn.dialect();
     // the contracts' own plates, then their fleet lines' vehicles
     const db::ResultSet rs = conn.query(
@@ -100,7 +100,7 @@ QVector<EloRendszamKotveny> eloKotvenyekRendszamon(db::Connection& conn, int mod
               "S.modozat WHERE M.MODTIP = ? AND G.storno IS NULL AND S.storno IS NULL AND ") +
             d.textEquals(q("J.rendszam")) + q(" ORDER BY 3, 4"),
         {modTipus, rendszam, modTipus, rendszam});
-    QVector<EloRendszamKotveny> out;
+    QVector<LivePolicyOnPlate> out;
     for (int i = 0; i < rs.recordCount(); ++i) out.append({rs.at(i, 0).toString(), rs.at(i, 1).toString()});
     return out;
 }
@@ -126,15 +126,15 @@ bool fuggoOrokitesKotvenyre(db::Connection& conn, const QString& kotvenyszam, co
                {kotvenyszam, kOrokitesFuggo, fobiztosito});
 }
 
-std::optional<FuggoOrokites> fuggoOrokitesUgyfelnek(db::Connection& conn, const QVariant& ugkod, int fomodkod,
-                                                    const QString& fobiztosito) {
+std::optional<PendingTransfer> fuggoOrokitesUgyfelnek(db::Connection& conn, const QVariant& ugkod,
+                                                      int fomodkod, const QString& fobiztosito) {
     const db::ResultSet rs =
         conn.query(q("SELECT ktvszam, \"Rendszám\" FROM \"Örökítések\" WHERE UgKod = ? AND "
                      "\"FőModKód\" = ? AND \"Állapot\" = ? AND \"Főbiztosító\" = ? "
                      "ORDER BY ID LIMIT 1"),
                    {ugkod, fomodkod, kOrokitesFuggo, fobiztosito});
     if (rs.recordCount() == 0) return std::nullopt;
-    return FuggoOrokites{rs.at(0, 0).toString(), rs.at(0, 1).toString()};
+    return PendingTransfer{rs.at(0, 0).toString(), rs.at(0, 1).toString()};
 }
 
 void orokitettreAllit(db::Connection& conn, const QString& kotvenyszam, const QString& fobiztosito) {

@@ -28,14 +28,14 @@ bool csekkFoglalt(db::Connection& conn, const QString& csekk);
 std::optional<QString> fajlAzonositoKotvenye(db::Connection& conn, const QString& fajlAzonosito);
 
 // A live policy on a plate: the contract's policy number and, for a fleet line, the line's own.
-struct EloRendszamKotveny {
+struct LivePolicyOnPlate {
     QString k_ktvszam;
     QString b_ktvszam;
 };
 // The contracts not cancelled of main mode `modTipus` whose own plate is `rendszam`, then the
 // fleet lines not cancelled (of such contracts) whose vehicle has that plate.
-QVector<EloRendszamKotveny> eloKotvenyekRendszamon(db::Connection& conn, int modTipus,
-                                                   const QString& rendszam);
+QVector<LivePolicyOnPlate> eloKotvenyekRendszamon(db::Connection& conn, int modTipus,
+                                                  const QString& rendszam);
 
 // The main insurer's short code of an insurer (Biztosit.Főbiztosító); empty when none.
 QString fobiztositoKod(db::Connection& conn, const QVariant& biztkod);
@@ -47,13 +47,13 @@ inline constexpr int kOrokitesFuggo = 1;
 inline constexpr int kOrokitesOrokitett = 2;
 
 bool fuggoOrokitesKotvenyre(db::Connection& conn, const QString& kotvenyszam, const QString& fobiztosito);
-struct FuggoOrokites {
+struct PendingTransfer {
     QString ktvszam;
     QString rendszam;
 };
 // The first pending transfer of the client of the same main mode and main insurer.
-std::optional<FuggoOrokites> fuggoOrokitesUgyfelnek(db::Connection& conn, const QVariant& ugkod, int fomodkod,
-                                                    const QString& fobiztosito);
+std::optional<PendingTransfer> fuggoOrokitesUgyfelnek(db::Connection& conn, const QVariant& ugkod,
+                                                      int fomodkod, const QString& fobiztosito);
 // Marks the policy's pending transfer rows transferred.
 void orokitettreAllit(db::Connection& conn, const QString& kotvenyszam, const QString& fobiztosito);
 // D_ÖrökÁllMód: the client's pending transfers of the main mode and main insurer become transferred.

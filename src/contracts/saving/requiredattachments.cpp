@@ -6,25 +6,25 @@
 namespace kelvora::contracts {
 
 namespace {
-bool bejelolt(const MellekletSor& s) {
+bool bejelolt(const AttachmentRow& s) {
     return !s.allapot.isEmpty();
 }
 }  // namespace
 
-QString mellekletRegiSzoveg(const QVector<MellekletSor>& sorok) {
+QString mellekletRegiSzoveg(const QVector<AttachmentRow>& sorok) {
     QString lista;
-    for (const MellekletSor& s : sorok)
+    for (const AttachmentRow& s : sorok)
         if (bejelolt(s)) lista += QStringLiteral("; ") + s.megnevezes;
     return lista;
 }
 
-void MellekletekMent(db::Connection& conn, const QVariant& kulcs, const QVector<MellekletSor>& sorok,
+void MellekletekMent(db::Connection& conn, const QVariant& kulcs, const QVector<AttachmentRow>& sorok,
                      bool ujSzerzodes) {
     // a missing row, or any value but 1: the checklist is not kept
     if (!InstallationSettings(conn).isOn(5) || sorok.isEmpty()) return;
     if (!ujSzerzodes)
         conn.execute(QStringLiteral("DELETE FROM D_SzerzMellekletek WHERE Azonosito = ?"), {kulcs});
-    for (const MellekletSor& s : sorok) {
+    for (const AttachmentRow& s : sorok) {
         if (!bejelolt(s)) continue;
         conn.execute(QStringLiteral(
                          "INSERT INTO D_SzerzMellekletek (Azonosito, MellekletID, Allapot) VALUES (?, ?, 1)"),

@@ -17,10 +17,10 @@ namespace kelvora::contracts {
 // after "; " ("; A; B"; empty when none is ticked). Only while installation setting 5 is 1 and the
 // checklist has rows; a changed contract's stored rows are replaced, a new one has none. A failing
 // statement throws, and the caller's transaction leaves nothing of it.
-void MellekletekMent(db::Connection& conn, const QVariant& kulcs, const QVector<MellekletSor>& sorok,
+void MellekletekMent(db::Connection& conn, const QVariant& kulcs, const QVector<AttachmentRow>& sorok,
                      bool ujSzerzodes);
 
 // The melleklet_old text of the ticked rows.
-QString mellekletRegiSzoveg(const QVector<MellekletSor>& sorok);
+QString mellekletRegiSzoveg(const QVector<AttachmentRow>& sorok);
 
 }  // namespace kelvora::contracts

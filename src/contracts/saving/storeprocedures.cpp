@@ -17,9 +17,9 @@ namespace kelvora::contracts {
 
 namespace {
 
-using F = RogzitesFajta;
+using F = StoreRead;
 
-const RogzitesPozicio kPoziciok[] = {
+const StorePosition kPoziciok[] = {
     {1, "ROGZDAT", F::Datum},
     {2, "ROGZUI", F::Egesz},
     {3, "modozat", F::Egesz},
@@ -107,7 +107,7 @@ QString nev(const char* s) {
 }
 
 // A position's value as its column keeps it.
-QVariant oszlopErtek(const RogzitesPozicio& p, const QVariant& v) {
+QVariant oszlopErtek(const StorePosition& p, const QVariant& v) {
     switch (p.fajta) {
         case F::Datum:
             if (ures(v)) return nullOf(QMetaType::QDate);
@@ -149,7 +149,7 @@ const FieldSpec* pozicioMezo(int pozicio) {
 db::ResultSet szerzodesRogzitesTorzs(db::Connection& conn, QVariantList& args) {
     QStringList oszlopok, jelek;
     QVariantList ertekek;
-    for (const RogzitesPozicio& p : kPoziciok) {
+    for (const StorePosition& p : kPoziciok) {
         if (p.fajta == F::Nincs) continue;
         const QString oszlop = nev(p.oszlop);
         QVariant v = oszlopErtek(p, args.value(p.pozicio - 1));
@@ -216,8 +216,8 @@ db::ResultSet nyomtVisszavetTorzs(db::Connection& conn, QVariantList& args) {
 
 }  // namespace
 
-const QVector<RogzitesPozicio>& szerzodesRogzitesPoziciok() {
-    static const QVector<RogzitesPozicio> v(std::begin(kPoziciok), std::end(kPoziciok));
+const QVector<StorePosition>& szerzodesRogzitesPoziciok() {
+    static const QVector<StorePosition> v(std::begin(kPoziciok), std::end(kPoziciok));
     return v;
 }
 

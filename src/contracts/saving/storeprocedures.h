@@ -9,17 +9,17 @@ namespace kelvora::contracts {
 // computed at recording) and d_nyomtvisszavet (the stationery step).
 
 // How the store reads one position of its parameter list into its szerzek column.
-enum class RogzitesFajta { Datum, Szam, Egesz, Szoveg, Nincs };
+enum class StoreRead { Datum, Szam, Egesz, Szoveg, Nincs };
 
 // One position of SzerződésRögzítés: where its value lands (empty: nowhere) and how it is read.
-struct RogzitesPozicio {
+struct StorePosition {
     int pozicio;
     const char* oszlop;
-    RogzitesFajta fajta;
+    StoreRead fajta;
 };
 inline constexpr int kSzerzodesRogzitesPoziciok = 73;
 // Positions 1 to 73 in order.
-const QVector<RogzitesPozicio>& szerzodesRogzitesPoziciok();
+const QVector<StorePosition>& szerzodesRogzitesPoziciok();
 
 // Registers SzerződésRögzítés and the procedures the new-contract save calls after it
 // (D_NyilatkozatRogz, JutalékRögzítés, d_nyomtvisszavet), with what they read and write.

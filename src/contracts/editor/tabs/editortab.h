@@ -17,8 +17,8 @@ namespace kelvora::contracts {
 // them, the form-level state, the window's caption for messages, and the window's refresh of its
 // buttons after a command.
 struct EditorTabContext {
-    const SzerzodesUrlap* form = nullptr;
-    SzerkesztoAllapot* state = nullptr;
+    const ContractForm* form = nullptr;
+    EditorState* state = nullptr;
     QString title;
     std::function<void()> refreshButtons;
 };
@@ -36,7 +36,7 @@ class EditorTab : public QObject {
         return context_.form->v<W>(name);
     }
     QLabel* label(const QString& name) const { return context_.form->cimke(name); }
-    SzerkesztoAllapot& state() const { return *context_.state; }
+    EditorState& state() const { return *context_.state; }
     const QString& title() const { return context_.title; }
     void refreshButtons() const {
         if (context_.refreshButtons) context_.refreshButtons();

@@ -54,9 +54,9 @@ FleetTab::FleetTab(const EditorTabContext& context, QObject* parent) : EditorTab
 }
 
 void FleetTab::fillGrid() {
-    SzerkesztoAllapot& a = state();
+    EditorState& a = state();
     lines_ = flottaSorok(munkamenet().fo(), a.SzerzodesMegnyitva ? a.szerzodesKulcs : QVariant(-1));
-    RacsToltesOr or_(a);
+    GridFillGuard or_(a);
     RacsToltesRekordbol(4, *v<Racs>(QStringLiteral("FGData(1)")), lines_,
                         {QStringLiteral("rendszam"), QStringLiteral("edij"), QStringLiteral("kezdet"),
                          QStringLiteral("storno"), QStringLiteral("onreszszaz"), QStringLiteral("onreszft"),
@@ -65,7 +65,7 @@ void FleetTab::fillGrid() {
 
 void FleetTab::showLine() {
     const int sor = currentRow(QStringLiteral("FGData(1)"));
-    FlottaMezok m;
+    FleetLineFields m;
     const bool ures =
         lines_.recordCount() == 0 || state().UjSzerzodes || sor < 0 || sor >= lines_.recordCount();
     if (ures) {
@@ -105,8 +105,8 @@ void FleetTab::readVehicle() {
             ->setText(rs.recordCount() ? tabCellText(rs.at(0, i)) : QString());
 }
 
-FlottaMezok FleetTab::fields() const {
-    FlottaMezok m;
+FleetLineFields FleetTab::fields() const {
+    FleetLineFields m;
     auto* k = v<TobboszlopKombo>(QStringLiteral("CmbBoxRendszám"));
     m.jarmu = k->listIndex() >= 0 ? k->value() : QVariant();
     auto t = [this](const char* n) { return v<QLineEdit>(QString::fromUtf8(n))->text(); };
@@ -123,14 +123,14 @@ FlottaMezok FleetTab::fields() const {
 }
 
 void FleetTab::updateButtons() {
-    const FlottaGombok g = flottaGombok(state().SzerzodesMegnyitva, lines_.recordCount() > 0);
+    const FleetButtons g = flottaGombok(state().SzerzodesMegnyitva, lines_.recordCount() > 0);
     control(QStringLiteral("Cmm(7)"))->setEnabled(g.uj);
     control(QStringLiteral("Cmm(8)"))->setEnabled(g.modosit);
     control(QStringLiteral("Cmm(3)"))->setEnabled(g.modosit);
 }
 
 void FleetTab::command(int index) {
-    SzerkesztoAllapot& a = state();
+    EditorState& a = state();
     const int m = a.mod();
     switch (index) {
         case 7:
@@ -147,7 +147,7 @@ void FleetTab::command(int index) {
             break;
         case 9: {
             if (m != mod::Flotta) return;
-            const FlottaMezok f = fields();
+            const FleetLineFields f = fields();
             const int sor = currentRow(QStringLiteral("FGData(1)"));
             const QVariant id = a.UjSzerzodes || sor < 0 || sor >= lines_.recordCount()
                                     ? QVariant()

@@ -24,7 +24,7 @@ class FleetTab : public EditorTab {
   private:
     void showVehicle(const QVariant& id);
     void readVehicle();
-    FlottaMezok fields() const;
+    FleetLineFields fields() const;
 
     db::ResultSet lines_;
 };

@@ -9,7 +9,7 @@ namespace kelvora::contracts {
 
 void InterventionsTab::fill() {
     db::ResultSet rs = intervenciok(munkamenet().fo(), state().szerzodesKulcs);
-    RacsToltesOr or_(state());
+    GridFillGuard or_(state());
     RacsToltesRekordbol(2, *v<Racs>(QStringLiteral("FGData(3)")), rs,
                         {QStringLiteral("bktv"), QStringLiteral("betoltve"), QStringLiteral("nemfiznapok"),
                          QStringLiteral("dijhatralek"), QStringLiteral("elintezesstatusz"),

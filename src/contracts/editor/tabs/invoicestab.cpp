@@ -28,9 +28,9 @@ InvoicesTab::InvoicesTab(const EditorTabContext& context, QObject* parent) : Edi
 }
 
 void InvoicesTab::fillGrid() {
-    SzerkesztoAllapot& a = state();
+    EditorState& a = state();
     rows_ = szamlaSorok(munkamenet().fo(), a.SzerzodesMegnyitva ? a.szerzodesKulcs : QVariant(-1));
-    RacsToltesOr or_(a);
+    GridFillGuard or_(a);
     RacsToltesRekordbol(
         4, *v<Racs>(QStringLiteral("FGData(4)")), rows_,
         {QStringLiteral("szlaszam"), QStringLiteral("idoszaktol"), QStringLiteral("idoszakig"),
@@ -67,7 +67,7 @@ void InvoicesTab::showRow() {
     t("TxtJÁrfolyam")->setText(e("arfolyam"));
     t("TxtSzlaJutalékösszeg")->setText(e("jutosszeg"));
     db::ResultSet sorai = szamlaSzamlaSorai(munkamenet().fo(), rows_.at(sor, QStringLiteral("id")));
-    RacsToltesOr or_(state());
+    GridFillGuard or_(state());
     RacsToltesRekordbol(4, *v<Racs>(QStringLiteral("FGData(0)")), sorai,
                         {QStringLiteral("szlaszam"), QStringLiteral("szkelt"), QStringLiteral("sztelj"),
                          QStringLiteral("bert")});
@@ -86,8 +86,8 @@ void InvoicesTab::amountRule() {
         ->setText(jutalekOsszeg(arf, t("TxtSzlaÖsszeg")->text(), t("TxtSzlaJutalék")->text()));
 }
 
-SzamlaMezok InvoicesTab::fields() const {
-    SzamlaMezok m;
+InvoiceFields InvoicesTab::fields() const {
+    InvoiceFields m;
     auto t = [this](const char* n) { return v<QLineEdit>(QString::fromUtf8(n))->text(); };
     m.szlaszam = t("TxtSzlaszám");
     m.idoszaktol = t("TxtIdőszaktól");
@@ -105,7 +105,7 @@ void InvoicesTab::updateButtons() {
     bool storno = false;
     const int sor = currentRow(QStringLiteral("FGData(4)"));
     if (sor >= 0 && sor < rows_.recordCount()) storno = rows_.at(sor, QStringLiteral("kszlaid")).toInt() != 0;
-    const SzamlaGombok g = szamlaGombok(state().SzerzodesMegnyitva, rows_.recordCount() > 0, storno);
+    const InvoiceButtons g = szamlaGombok(state().SzerzodesMegnyitva, rows_.recordCount() > 0, storno);
     control(QStringLiteral("CmdB(1)"))->setEnabled(g.uj);
     control(QStringLiteral("CmdB(2)"))->setEnabled(g.modosit);
     control(QStringLiteral("CmdB(4)"))->setEnabled(g.torol);
@@ -116,7 +116,7 @@ void InvoicesTab::command(int index) {
     const int sor = currentRow(QStringLiteral("FGData(4)"));
     const bool vanSor = sor >= 0 && sor < rows_.recordCount();
     const QVariant id = vanSor ? rows_.at(sor, QStringLiteral("id")) : QVariant();
-    SzerkesztoAllapot& a = state();
+    EditorState& a = state();
     switch (index) {
         case 1: {
             a.setMod(mod::Szamla);
@@ -159,7 +159,7 @@ void InvoicesTab::command(int index) {
             break;
         case 5: {
             if (a.mod() != mod::Szamla) return;
-            const SzamlaMezok m = fields();
+            const InvoiceFields m = fields();
             if (const auto hiba = szamlaEllenorzes(m)) {
                 showMessage(*hiba, title(), Icon::Critical);
                 return;

@@ -25,7 +25,7 @@ class InvoicesTab : public EditorTab {
 
   private:
     void amountRule();
-    SzamlaMezok fields() const;
+    InvoiceFields fields() const;
 
     db::ResultSet rows_;
 };

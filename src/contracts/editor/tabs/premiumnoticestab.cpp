@@ -13,7 +13,7 @@ namespace kelvora::contracts {
 void PremiumNoticesTab::fill() {
     db::ResultSet rs = dijeloirasok(munkamenet().fo(), state().szerzodesKulcs);
     {
-        RacsToltesOr or_(state());
+        GridFillGuard or_(state());
         RacsToltesRekordbol(4, *v<Racs>(QStringLiteral("grdDijak")), rs,
                             {QStringLiteral("DE_KEZD"), QStringLiteral("DE_VEG"), QStringLiteral("DE_OSSZEG"),
                              QStringLiteral("SZLASZAM"), QStringLiteral("SZKELT"), QStringLiteral("FIZHAT"),
