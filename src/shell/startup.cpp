@@ -38,6 +38,8 @@ int runProgram(int argc, char** argv) {
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvora"));
     QApplication::setOrganizationName(QStringLiteral("Kelvora"));
+    // the desktop entry "kelvora.desktop" names the program's icon and menu entry
+    QApplication::setDesktopFileName(QStringLiteral("kelvora"));
     QApplication::setQuitOnLastWindowClosed(true);
     installWidgetDefaults();
     try {
