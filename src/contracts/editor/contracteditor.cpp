@@ -19,6 +19,7 @@
 #include "contracts/core/newcontractdefaults.h"
 #include "contracts/editor/editordata.h"
 #include "contracts/editor/openedcontractview.h"
+#include "contracts/editor/tabs/agentstab.h"
 #include "contracts/editor/tabs/attachmentstab.h"
 #include "contracts/editor/tabs/fleettab.h"
 #include "contracts/editor/tabs/interventionstab.h"
@@ -211,7 +212,7 @@ void frmSzerzModosito::RacsFejlecek() {
         int c = 0;
         for (int w : s.twip) r->setColWidthTwips(c++, w);
     }
-    uzletkotoRacsFrissit();
+    agents_->refresh();
 }
 
 void frmSzerzModosito::BeallitasKapcsolok() {
@@ -368,7 +369,7 @@ void frmSzerzModosito::Cmm_Click(int index) {
             uresitSzerzodesMezok();
             UjSzerzodesAlapertek();
             uzletkotoLista.sorok.clear();
-            uzletkotoRacsFrissit();
+            agents_->refresh();
             SSTab2()->setTabEnabled(3, false);
             urlap_.Frame3->hide();
             urlap_.Frame1->setVisible(munkamenet().TarifaSzorzo != 0 && index == 0);

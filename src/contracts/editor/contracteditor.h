@@ -8,6 +8,7 @@
 #include "contracts/editor/commissioninvoices.h"
 #include "contracts/editor/contractform.h"
 #include "contracts/editor/fleetlines.h"
+#include "contracts/editor/tabs/editortab.h"
 #include "contracts/saving/newcontractchecks.h"
 #include "db/resultset.h"
 
@@ -24,6 +25,7 @@ class TobboszlopKombo;
 
 namespace kelvora::contracts {
 
+class AgentsTab;
 class AttachmentsTab;
 class FleetTab;
 class InterventionsTab;
@@ -50,6 +52,8 @@ class frmSzerzModosito : public QWidget {
     // and extend.
     EditorState allapot;
     AgentList uzletkotoLista;
+    // The agents tab after uzletkotoLista changed.
+    void showAgentList();
     ContractRecord rekord() const;
     void rekordBeallit(const ContractRecord& r);
 
@@ -80,10 +84,6 @@ class frmSzerzModosito : public QWidget {
     void SzerzodoValaszt();
     void SzerzodoCime();
     void BiztositottCime();
-    void cmdHozzaad_Click();
-    void cmbKilep_Click();
-    void cmbModosit_Click();
-    void grdUzletkotok_RowColChange();
     void UzletkotoValtozas(int hely);
     void SSTab1_Click(int index);
     void CmdCsekk_Click();
@@ -130,13 +130,14 @@ class frmSzerzModosito : public QWidget {
     bool ujSzerzodesGepeles() const;
     void felCime(const QString& valaszto, const QString& tukor);
     void bekotFulek();
-    void uzletkotoRacsFrissit();
+    EditorTabContext tabContext();
     void uresitSzerzodesMezok();
 
     ContractForm urlap_;
     EditorLoadData betoltes_;
     ModeLayout aktualisElrendezes_;
     bool uzletkotoToltes_ = false;
+    AgentsTab* agents_ = nullptr;
     AttachmentsTab* attachments_ = nullptr;
     FleetTab* fleet_ = nullptr;
     InvoicesTab* invoices_ = nullptr;

@@ -9,6 +9,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "contracts/editor/contracteditor.h"
+#include "contracts/editor/tabs/agentstab.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -111,24 +112,11 @@ void frmSzerzModosito::bekotFelek() {
         p->lineEdit()->installEventFilter(this);
     }
     // the agents list
-    auto* lista = v<TobboszlopKombo>(QStringLiteral("cmbUzletkotoListaba"));
-    lista->setColumnCount(3);
-    lista->setBoundColumn(2);
-    lista->setTextColumn(0);
-    connect(lista, &TobboszlopKombo::keyDown, this, [this, lista](qint16& code, qint16& shift) {
-        if (code == 13 && shift == 2)
-            guardAction(
-                QStringLiteral("Hiba történt az üzletkötők keresésekor."),
-                [&] { UzletkotoValasztoTolt(*lista, true, 0, 0); }, caption());
-    });
-    connect(v<QPushButton>(QStringLiteral("cmdHozzaad")), &QPushButton::clicked, this,
-            [this] { cmdHozzaad_Click(); });
-    connect(v<QPushButton>(QStringLiteral("cmbKilep")), &QPushButton::clicked, this,
-            [this] { cmbKilep_Click(); });
-    connect(v<QPushButton>(QStringLiteral("cmbModosit")), &QPushButton::clicked, this,
-            [this] { cmbModosit_Click(); });
-    connect(v<Racs>(QStringLiteral("grdUzletkotok")), &Racs::rowColChange, this,
-            [this] { grdUzletkotok_RowColChange(); });
+    agents_ = new AgentsTab(tabContext(), uzletkotoLista, this);
+}
+
+void frmSzerzModosito::showAgentList() {
+    agents_->refresh();
 }
 
 bool frmSzerzModosito::eventFilter(QObject* watched, QEvent* event) {
@@ -222,7 +210,7 @@ void frmSzerzModosito::SzerzodoValaszt() {
             uzletkotoToltes_ = false;
             if (u.racs) {
                 uzletkotoLista = u.lista;
-                uzletkotoRacsFrissit();
+                agents_->refresh();
             }
         },
         caption());
@@ -253,61 +241,6 @@ void frmSzerzModosito::UzletkotoValtozas(int hely) {
             }
         },
         caption());
-}
-
-void frmSzerzModosito::uzletkotoRacsFrissit() {
-    auto* g = v<Racs>(QStringLiteral("grdUzletkotok"));
-    GridFillGuard or_(allapot);
-    g->setRows(1 + int(uzletkotoLista.sorok.size()));
-    for (int i = 0; i < uzletkotoLista.sorok.size(); ++i) {
-        const AgentRow& s = uzletkotoLista.sorok[i];
-        const QStringList cellak{s.nev, s.resz, s.allapot, s.szerzodes, s.sorszam, s.ukKod.toString()};
-        for (int c = 0; c < cellak.size(); ++c) g->setTextMatrix(i + 1, c, cellak[c]);
-    }
-    allapot.KiosztandoJutalek = uzletkotoLista.osszesen();
-    cimke(QStringLiteral("lblJutSzazOssz"))->setText(uzletkotoLista.osszesenFelirat());
-}
-
-void frmSzerzModosito::cmdHozzaad_Click() {
-    auto* p = v<TobboszlopKombo>(QStringLiteral("cmbUzletkotoListaba"));
-    const QVariant kod = p->listIndex() >= 0 ? p->value() : QVariant();
-    if (const auto hiba =
-            uzletkotoLista.hozzaad(p->text(), kod, v<QLineEdit>(QStringLiteral("txtSzazalek"))->text()))
-        showMessage(*hiba, caption());
-    uzletkotoRacsFrissit();
-}
-
-void frmSzerzModosito::cmbKilep_Click() {
-    auto* p = v<TobboszlopKombo>(QStringLiteral("cmbUzletkotoListaba"));
-    const bool valasztott = p->listIndex() >= 0;
-    if (const auto hiba =
-            uzletkotoLista.eltavolit(valasztott ? p->text() : QString(), valasztott ? p->value() : QVariant(),
-                                     allapot.mod() == mod::Biztositas && allapot.UjSzerzodes))
-        showMessage(*hiba, caption());
-    uzletkotoRacsFrissit();
-}
-
-void frmSzerzModosito::cmbModosit_Click() {
-    auto* p = v<TobboszlopKombo>(QStringLiteral("cmbUzletkotoListaba"));
-    const QVariant kod = p->listIndex() >= 0 ? p->value() : QVariant();
-    if (const auto hiba =
-            uzletkotoLista.modosit(p->text(), kod, v<QLineEdit>(QStringLiteral("txtSzazalek"))->text(),
-                                   [this] { return askYesNo(visszaallitasKerdes(), caption()); }))
-        showMessage(*hiba, caption());
-    uzletkotoRacsFrissit();
-}
-
-void frmSzerzModosito::grdUzletkotok_RowColChange() {
-    if (allapot.racsToltes()) return;
-    auto* g = v<Racs>(QStringLiteral("grdUzletkotok"));
-    const int sor = g->row();
-    if (sor < 1) return;
-    v<QLineEdit>(QStringLiteral("txtSzazalek"))->setText(g->textMatrix(sor, 1));
-    auto* p = v<TobboszlopKombo>(QStringLiteral("cmbUzletkotoListaba"));
-    p->setText(g->textMatrix(sor, 0));
-    guardAction(
-        QStringLiteral("Hiba történt az üzletkötők keresésekor."),
-        [&] { UzletkotoValasztoTolt(*p, true, 0, 0); }, caption());
 }
 
 }  // namespace kelvora::contracts

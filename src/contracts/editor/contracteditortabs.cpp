@@ -90,12 +90,17 @@ const QVector<AttachmentRow>& frmSzerzModosito::mellekletek() const {
     return attachments_->rows();
 }
 
-void frmSzerzModosito::bekotFulek() {
+EditorTabContext frmSzerzModosito::tabContext() {
     EditorTabContext c;
     c.form = &urlap_;
     c.state = &allapot;
     c.title = caption();
     c.refreshButtons = [this] { GombAllapot(); };
+    return c;
+}
+
+void frmSzerzModosito::bekotFulek() {
+    const EditorTabContext c = tabContext();
     attachments_ = new AttachmentsTab(c, this);
     fleet_ = new FleetTab(c, this);
     invoices_ = new InvoicesTab(c, this);

@@ -244,16 +244,7 @@ void OpenedContractView::fillAgents(const OpenedContract& sz) {
     frmSzerzModosito& w = *window_;
     if (sz.uzletkotoRacs) {
         w.uzletkotoLista = sz.uzletkotoLista;
-        auto* g = w.v<Racs>(QStringLiteral("grdUzletkotok"));
-        GridFillGuard or_(w.allapot);
-        g->setRows(1 + int(sz.uzletkotoLista.sorok.size()));
-        for (int i = 0; i < sz.uzletkotoLista.sorok.size(); ++i) {
-            const AgentRow& s = sz.uzletkotoLista.sorok[i];
-            const QStringList cellak{s.nev, s.resz, s.allapot, s.szerzodes, s.sorszam, s.ukKod.toString()};
-            for (int c = 0; c < cellak.size(); ++c) g->setTextMatrix(i + 1, c, cellak[c]);
-        }
-        w.allapot.KiosztandoJutalek = sz.uzletkotoLista.osszesen();
-        w.cimke(QStringLiteral("lblJutSzazOssz"))->setText(sz.uzletkotoLista.osszesenFelirat());
+        w.showAgentList();
         return;
     }
     for (int i = 0; i < 3; ++i) {

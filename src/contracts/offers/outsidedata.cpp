@@ -3,130 +3,8 @@
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
 #include "db/connection.h"
-#include "db/procedures.h"
 
 namespace kelvora::contracts {
-
-namespace {
-
-QString szoveg(const QVariant& v) {
-    return v.isNull() || !v.isValid() ? QString() : legacy::format(v, QString());
-}
-
-// The online-sales columns of l_forg2 with the source's choices for the four that differ.
-QString online(const char* bm, const char* elozo, const char* dij, const char* mabisz) {
-    return QStringLiteral(
-               "SELECT txtjfajta, statusz, txtgyartmany, txtmodel, txttipus, gyartev, hengerurtartalom, "
-               "%1 AS kszerzbm, hasznalatimod, forgalombahelyezes, teljesitmeny, szallszemely, "
-               "vasarlasdatuma, "
-               "ossztomeg, hajtoanyag, hasznalatjelleg, %2 AS elozobiztosito, teherbiras, %3 AS Dij, "
-               "%4 AS MabiszDij, igenybkedv, eurotax FROM l_forg2 ")
-        .arg(QString::fromLatin1(bm), QString::fromLatin1(elozo), QString::fromLatin1(dij),
-             QString::fromLatin1(mabisz));
-}
-
-std::optional<db::ResultSet> lforg(db::Connection* c, const QString& select, const char* kulcsOszlop,
-                                   const QString& szam) {
-    const auto kulcs = ajanlatKulcs(szam);
-    if (!c || !kulcs) return std::nullopt;
-    return c->query(select + QStringLiteral("WHERE %1 = ?").arg(QString::fromLatin1(kulcsOszlop)), {*kulcs});
-}
-
-OfferSource cascoForras() {
-    return {{QStringLiteral("ce")},
-            [](const QString&, const QString& szam, const OfferSourceConnections& k, OutsideDataPanel&) {
-                return lforg(k.harmadik, online("cszerzbm", "txtelozocbiztkod", "cevesdij", "''"), "FTLID",
-                             szam);
-            }};
-}
-
-OfferSource gfbForras() {
-    return {{QStringLiteral("ke")},
-            [](const QString&, const QString& szam, const OfferSourceConnections& k, OutsideDataPanel&) {
-                return lforg(k.harmadik, online("kszerzbm", "txtelozokbiztkod", "kevesdij", "MabiszDij"),
-                             "FTLID", szam);
-            }};
-}
-
-OfferSource elsoOnlineForras() {
-    return {{QStringLiteral("k6"), QStringLiteral("ca")},
-            [](const QString&, const QString& szam, const OfferSourceConnections& k, OutsideDataPanel&) {
-                return lforg(k.masodik, online("kszerzbm", "elozobiztosito", "Dij", "MabiszDij"), "ID", szam);
-            }};
-}
-
-// The offer returned by the stored procedure that the installation names, on the second
-// online-sales database: parameter 1 "1", parameter 2 the offer's key.
-OfferSource eljarasForras() {
-    return {{QStringLiteral("kw")},
-            [](const QString&, const QString& szam, const OfferSourceConnections& k,
-               OutsideDataPanel& panel) -> std::optional<db::ResultSet> {
-                if (k.masodlagosForras.isEmpty()) {
-                    panel.megszakit = true;
-                    return std::nullopt;
-                }
-                const auto kulcs = ajanlatKulcs(szam);
-                if (!k.harmadik || !kulcs) return std::nullopt;
-                QVariantList args;
-                for (int i = 0; i < db::Procedures::parameters(k.masodlagosForras).size(); ++i)
-                    args << QVariant();
-                if (args.size() < 2) return std::nullopt;
-                args[0] = QStringLiteral("1");
-                args[1] = *kulcs;
-                return db::Procedures::call(*k.harmadik, k.masodlagosForras, args);
-            }};
-}
-
-OfferSource brokkaForras() {
-    return {{QStringLiteral("bc"), QStringLiteral("bk")},
-            [](const QString&, const QString& szam, const OfferSourceConnections& k,
-               OutsideDataPanel& p) -> std::optional<db::ResultSet> {
-                p.feliratok[2] = QStringLiteral("GL-Wimel ID:");
-                p.feliratok[32] = QStringLiteral("Motorszám:");
-                p.feliratok[41] = QStringLiteral("Alvázszám:");
-                db::ResultSet rs = k.fo->query(
-                    QStringLiteral("SELECT * FROM D_brokka WHERE kajszam = ? OR cajszam = ?"), {szam, szam});
-                if (rs.recordCount() == 0) return rs;
-                auto v = [&](const char* c) { return szoveg(rs.at(0, QString::fromLatin1(c))); };
-                p.ertekek[3] = v("ajanlatazon");
-                p.ertekek[5] =
-                    v("jmarkaja") + QLatin1Char(' ') + v("jtipusa") + QLatin1Char(' ') + v("jtipusleir");
-                p.ertekek[17] = v("jtaxkod");
-                p.ertekek[8] = v("jevjarat");
-                p.ertekek[15] = v("jforgalomba");
-                p.ertekek[20] = v("jtelj") + QStringLiteral(" kW");
-                p.ertekek[9] = v("jccm");
-                p.ertekek[25] = v("josszt");
-                const auto ossz = legacy::numericValue(v("josszt"));
-                const auto sajat = legacy::numericValue(v("jsajatt"));
-                if (ossz && sajat) p.ertekek[31] = legacy::generalText(*ossz - *sajat);
-                p.ertekek[24] = v("jszallsz");
-                p.ertekek[34] = v("jmotsz");
-                p.ertekek[40] = v("jalvsz");
-                return rs;
-            }};
-}
-
-// The old system's record, listed field by field.
-OfferSource regiRekordForras() {
-    return {{QStringLiteral("gw")},
-            [](const QString& ajanlatszam, const QString&, const OfferSourceConnections& k,
-               OutsideDataPanel& p) -> std::optional<db::ResultSet> {
-                QString id = ajanlatszam;
-                id.remove(QStringLiteral("GW"));
-                const auto kulcs = ajanlatKulcs(id);
-                if (!kulcs) return std::nullopt;
-                db::ResultSet rs =
-                    k.fo->query(QStringLiteral("SELECT * FROM a_szerzek WHERE id = ?"), {*kulcs});
-                if (rs.recordCount() == 0) return rs;
-                for (int c = 0; c < rs.fieldCount(); ++c)
-                    p.regiAdatok.append({rs.fieldName(c), szoveg(rs.at(0, c))});
-                p.regiAdatokLathato = true;
-                return rs;
-            }};
-}
-
-}  // namespace
 
 const QVector<PanelLabelPair>& panelParok() {
     static const QVector<PanelLabelPair> t = {
@@ -164,15 +42,19 @@ OutsideDataPanel uresPanel() {
     return p;
 }
 
+QString panelText(const QVariant& v) {
+    return v.isNull() || !v.isValid() ? QString() : legacy::format(v, QString());
+}
+
 OfferSourceConnections OfferSourceConnections::munkamenetbol() {
     Munkamenet& m = munkamenet();
     return {&m.fo(), m.MasodikKapcsolat.get(), m.HarmadikKapcsolat.get(), m.MasodlagosForras};
 }
 
 const QVector<OfferSource>& kulsoAdatForrasok() {
-    static const QVector<OfferSource> t = {cascoForras(),      brokkaForras(),  gfbForras(),
-                                           elsoOnlineForras(), eljarasForras(), tarifaForras(),
-                                           regiRekordForras()};
+    static const QVector<OfferSource> t = {onlineCascoSource(), brokkaSource(),    onlineMotorSource(),
+                                           firstOnlineSource(), procedureSource(), tariffServiceSource(),
+                                           oldRecordSource()};
     return t;
 }
 
@@ -190,7 +72,7 @@ void onlineOszlopokTolt(const db::ResultSet& sor, OutsideDataPanel& p) {
         const QVariant v = sor.at(0, QString::fromLatin1(c));
         return !v.isNull() && v.isValid();
     };
-    auto v = [&](const char* c) { return szoveg(sor.at(0, QString::fromLatin1(c))); };
+    auto v = [&](const char* c) { return panelText(sor.at(0, QString::fromLatin1(c))); };
     const std::pair<int, const char*> egyes[] = {{1, "txtjfajta"},
                                                  {3, "statusz"},
                                                  {8, "gyartev"},

@@ -77,7 +77,18 @@ std::optional<qlonglong> ajanlatKulcs(const QString& szam);
 // The common fill of the online-sales columns from the first row of `sor`.
 void onlineOszlopokTolt(const db::ResultSet& sor, OutsideDataPanel& panel);
 
-// The sources of the maker's tariff service ("k9", "c9"), in their own file.
-OfferSource tarifaForras();
+// The sources, one file each: the online-sales databases (onlinesalesoffers.cpp), the procedure the
+// installation names (procedureoffer.cpp), the Brokka export (brokkaoffer.cpp), the maker's tariff
+// service ("k9", "c9", tariffdata.cpp) and the old system's record (oldrecordoffer.cpp).
+OfferSource onlineCascoSource();
+OfferSource onlineMotorSource();
+OfferSource firstOnlineSource();
+OfferSource procedureSource();
+OfferSource brokkaSource();
+OfferSource tariffServiceSource();
+OfferSource oldRecordSource();
+
+// A cell of a source's row as the panel shows it.
+QString panelText(const QVariant& v);
 
 }  // namespace kelvora::contracts

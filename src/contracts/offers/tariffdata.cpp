@@ -87,7 +87,7 @@ std::optional<db::ResultSet> tolt(const QString& ajanlatszam, const QString&, co
 
 }  // namespace
 
-OfferSource tarifaForras() {
+OfferSource tariffServiceSource() {
     return {{QStringLiteral("k9"), QStringLiteral("c9")}, tolt};
 }
 
