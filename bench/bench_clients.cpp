@@ -11,6 +11,7 @@
 #include "clients/clientsave.h"
 #include "clients/clientsregistration.h"
 #include "commission/entry/receivedschema.h"
+#include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -304,6 +305,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     db::registerCoreSchema();
     registerCommon();
+    invoicing::registerInvoicingRules();
     masterdata::registerMasterdata();
     commission::registerReceivedCommissionSchema();  // the view of the master data reads jutprinc
     registerClients();

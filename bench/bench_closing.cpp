@@ -9,6 +9,7 @@
 #include "commission/closing/closingregistration.h"
 #include "commission/closing/posting.h"
 #include "commission/entry/entryregistration.h"
+#include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
 #include "contracts/core/contractschema.h"
@@ -207,6 +208,7 @@ int main(int argc, char** argv) {
     runClosing = only.isEmpty() || only == QLatin1String("closing");
     db::registerCoreSchema();
     registerCommon();
+    invoicing::registerInvoicingRules();
     masterdata::registerMasterdata();
     clients::registerClients();
     contracts::registerContractSchema();

@@ -9,6 +9,7 @@
 #include "commission/entry/contractcommission.h"
 #include "commission/entry/entryrecord.h"
 #include "commission/entry/entryregistration.h"
+#include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
 #include "contracts/core/contractschema.h"
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     db::registerCoreSchema();
     registerCommon();
+    invoicing::registerInvoicingRules();
     masterdata::registerMasterdata();
     clients::registerClients();
     contracts::registerContractSchema();

@@ -10,6 +10,7 @@
 #include "commission/commissionregistration.h"
 #include "commission/entry/entryregistration.h"
 #include "commission/import/itemlists.h"
+#include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
 #include "contracts/core/contractschema.h"
@@ -188,6 +189,7 @@ int main(int argc, char** argv) {
     qputenv("KELVORA_DATA", data.path().toUtf8());
     db::registerCoreSchema();
     registerCommon();
+    invoicing::registerInvoicingRules();
     masterdata::registerMasterdata();
     contracts::registerContractSchema();
     commission::registerCommission();

@@ -6,6 +6,7 @@
 // the worst of the runs in milliseconds, and the ratio of the medians; not a test.
 #include "benchbackends.h"
 #include "clients/clientsregistration.h"
+#include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     db::registerCoreSchema();
     registerCommon();
+    invoicing::registerInvoicingRules();
     masterdata::registerMasterdata();
     clients::registerClients();
     registerContracts();

@@ -7,10 +7,11 @@
 // a test.
 #include "benchbackends.h"
 #include "clients/clientsregistration.h"
+#include "common/invoicing/commissioninvoices.h"
+#include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
 #include "contracts/contractsregistration.h"
-#include "contracts/editor/commissioninvoices.h"
 #include "contracts/editor/fleetlines.h"
 #include "contracts/opening/contractopen.h"
 #include "db/coreschema.h"
@@ -26,6 +27,7 @@
 using namespace kelvora;
 using kelvora::bench::out;
 using namespace kelvora::contracts;
+using namespace kelvora::invoicing;
 
 namespace {
 
@@ -136,6 +138,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     db::registerCoreSchema();
     registerCommon();
+    invoicing::registerInvoicingRules();
     masterdata::registerMasterdata();
     clients::registerClients();
     registerContracts();

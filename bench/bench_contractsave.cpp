@@ -8,6 +8,7 @@
 #include "clients/clientsregistration.h"
 #include "commission/commissionregistration.h"
 #include "commission/entry/entryregistration.h"
+#include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
 #include "contracts/contractsregistration.h"
@@ -157,6 +158,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     db::registerCoreSchema();
     registerCommon();
+    invoicing::registerInvoicingRules();
     masterdata::registerMasterdata();
     clients::registerClients();
     commission::registerCommission();

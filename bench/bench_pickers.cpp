@@ -6,6 +6,7 @@
 // rows found and the median and worst of 30 runs in milliseconds, beside the median of the bare
 // indexed query that returns the same prefix rows, and the ratio of the two.
 #include "benchbackends.h"
+#include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/procedures/searchprocedures.h"
 #include "common/rules/session.h"
@@ -244,6 +245,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     db::registerCoreSchema();
     registerCommon();
+    invoicing::registerInvoicingRules();
 
     return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_pickers"), futtat);
 }

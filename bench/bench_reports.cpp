@@ -3,6 +3,7 @@
 // Each figure stands beside a bare baseline of the same work in the same run: the same text lines
 // painted plainly, one line per row, on the same kind of device.
 #include "clients/clientsregistration.h"
+#include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
 #include "db/connection.h"
@@ -147,6 +148,7 @@ int main(int argc, char** argv) {
     // 3. per-agent holdings PDFs: 200 agents, 100,000 contracts
     db::registerCoreSchema();
     registerCommon();
+    invoicing::registerInvoicingRules();
     masterdata::registerMasterdata();
     clients::registerClients();
     registerReports();

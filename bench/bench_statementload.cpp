@@ -9,6 +9,7 @@
 #include "commission/import/itemsink.h"
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementload.h"
+#include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -240,6 +241,7 @@ int main(int argc, char** argv) {
     setPrompter(&prompts);
     db::registerCoreSchema();
     registerCommon();
+    invoicing::registerInvoicingRules();
     masterdata::registerMasterdata();
     commission::registerCommission();
     const int rc = bench::mindketAdatbazison(QStringLiteral("kelvora_bench_statement"), futtat);

@@ -1,4 +1,5 @@
 // kelvora-setup: creates Kelvora's schema, starting rows and administrator in an empty database.
+#include "common/rules/prompt.h"
 #include "db/connection.h"
 #include "db/connectiontext.h"
 #include "db/dberror.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     ct.set(QStringLiteral("Password"), qEnvironmentVariable("KELVORA_DB_PASSWORD"));
     ct.set(QStringLiteral("Initial Catalog"), parser.value(QStringLiteral("database")));
     ct.set(QStringLiteral("Data Source"), server);
+    QString failure;
     try {
         kelvora::db::Connection conn;
         conn.open(ct.toString(), server.isEmpty());
@@ -57,8 +59,10 @@ int main(int argc, char** argv) {
                         qPrintable(password));
         return 0;
     } catch (const kelvora::Error& e) {
-        std::fprintf(stderr, "Hiba történt az adatbázishoz kapcsolódáskor.\nA hiba leírása: %s\n",
-                     qPrintable(e.description()));
-        return 1;
+        failure = e.description();  // told below in the failure pattern
     }
+    std::fprintf(stderr, "%s\n",
+                 qPrintable(kelvora::failureText(
+                     QStringLiteral("Hiba történt az adatbázishoz kapcsolódáskor."), failure)));
+    return 1;
 }

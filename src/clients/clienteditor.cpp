@@ -150,7 +150,7 @@ void frmUjUgyfelModosito::FormLoad() {
     try {
         allapot_.emailLathato = InstallationSettings(munkamenet().fo()).isOn(10);
     } catch (const db::DbError&) {
-        allapot_.emailLathato = false;
+        allapot_.emailLathato = false;  // a database without the setting: the e-mail fields stay hidden
     }
     allapot_.kamaraLathato = true;  // shown as the layout has it, in every installation
     UrlapAllapotFrissit();

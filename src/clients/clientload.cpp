@@ -21,9 +21,9 @@ namespace {
 void lepes(const std::function<void()>& fn) {
     try {
         fn();
-    } catch (const db::DbError&) {
-    } catch (const legacy::RuntimeError&) {
     } catch (const std::exception&) {
+        // database and conversion failures alike: the step's fields keep what they showed and the
+        // load goes on with the next step
     }
 }
 

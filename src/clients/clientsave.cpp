@@ -4,6 +4,7 @@
 #include "clients/clientload.h"
 #include "clients/clientprocedures.h"
 #include "clients/hourglass.h"
+#include "common/rules/actionguard.h"
 #include "common/rules/fieldtable.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
@@ -128,8 +129,15 @@ int mandatumSzam(const QString& szoveg) {
     return legacy::toInt32(QVariant(szoveg));
 }
 
-void hibaUzenet(const QString& leiras) {
-    showMessage(leiras, ugyfelSzerkesztoCim(), Icon::Warning);
+// One step of a save through the action guard: a failure shows its description as a warning under
+// the editor's title. Gives whether the step ran to its end.
+bool saveStep(const std::function<void()>& step) {
+    return guardAction(
+        step,
+        [](std::exception_ptr failure) -> QList<FailureMessage> {
+            return {{describeFailure(failure), Icon::Warning}};
+        },
+        ugyfelSzerkesztoCim());
 }
 
 }  // namespace
@@ -154,15 +162,14 @@ std::optional<QString> ugyfelModositasEllenoriz(const UgyfelUrlap& u, const Ugyf
     if (iranyitoszamHianyzik(u)) return kIranyitoszamKell;
     const double osszeg = reszOsszeg(u);
     if (osszeg > 100) return kTulNagyResz;
-    try {
-        const double beallitas31 = legacy::toDouble(QVariant(b.SetErtek31));
-        if (beallitas31 == 0 && b.SetErtek16 == 1 && nemSzaz(osszeg)) return kPontosanSzaz;
-    } catch (const legacy::RuntimeError& e) {
-        // an error while this check is evaluated counts as the check failing
-        hibaUzenet(e.description());
+    std::optional<QString> uzenet;
+    // an error while this check is evaluated counts as the check failing
+    if (!saveStep([&] {
+            const double beallitas31 = legacy::toDouble(QVariant(b.SetErtek31));
+            if (beallitas31 == 0 && b.SetErtek16 == 1 && nemSzaz(osszeg)) uzenet = kPontosanSzaz;
+        }))
         return kPontosanSzaz;
-    }
-    return std::nullopt;
+    return uzenet;
 }
 
 QVariantList ugyfelRogzitesParameterek(const UgyfelUrlap& u, const UgyfelBeallitasok& b, int ujKod,
@@ -198,112 +205,104 @@ std::optional<QString> ugyfelMezoTulHosszu(const UgyfelUrlap& u) {
 
 bool UjUgyfelMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeallitasok& b) {
     int ujKod = 0;
-    try {
-        if (const auto uzenet = ugyfelMezoTulHosszu(u)) {
-            showMessage(*uzenet);
-            return false;
-        }
-        if (const auto uzenet = ujUgyfelEllenoriz(u, b)) {
-            showMessage(*uzenet);
-            return false;
-        }
-        Homokora homokora;
-        db::Transaction tx(conn);
-        ugyfelTablaZarol(conn);
-        const int sorszam = mandatumSzam(u.MegbSorszáma);
-        const auto foglalt = megbizasFoglalt(conn, sorszam, std::nullopt);
-        const QVariant max = conn.scalar(QStringLiteral("SELECT MAX(UGKOD) FROM Ugyfel"));
-        ujKod = (max.isValid() && !max.isNull()) ? legacy::toInt32(max) + 1 : 1;
-        if (foglalt) {
-            tx.rollback();
-            homokora.done();
-            showMessage(foglaltSzoveg(u.MegbSorszáma, *foglalt));
-            return false;
-        }
-        db::Procedures::call(conn, QStringLiteral("UgyfelRogzites"), ugyfelRogzitesParameterek(u, b, ujKod));
-        if (!b.oldalasElrendezes()) {
-            for (const UzletkotoSor& sor : u.racs.sorok()) {
-                if (sor.allapot == kTorolt) continue;
-                db::Procedures::call(conn, QStringLiteral("D_UgyfelUzkotRogzit"),
-                                     QVariantList{ujKod, sor.kod, 1, szam(sor.resz)});
+    bool done = false;
+    if (!saveStep([&] {
+            if (const auto uzenet = ugyfelMezoTulHosszu(u)) {
+                showMessage(*uzenet);
+                return;
             }
-        }
-        tx.commit();
-    } catch (const db::DbError& e) {
-        hibaUzenet(e.description());
+            if (const auto uzenet = ujUgyfelEllenoriz(u, b)) {
+                showMessage(*uzenet);
+                return;
+            }
+            Homokora homokora;
+            db::Transaction tx(conn);
+            ugyfelTablaZarol(conn);
+            const int sorszam = mandatumSzam(u.MegbSorszáma);
+            const auto foglalt = megbizasFoglalt(conn, sorszam, std::nullopt);
+            const QVariant max = conn.scalar(QStringLiteral("SELECT MAX(UGKOD) FROM Ugyfel"));
+            ujKod = (max.isValid() && !max.isNull()) ? legacy::toInt32(max) + 1 : 1;
+            if (foglalt) {
+                tx.rollback();
+                homokora.done();
+                showMessage(foglaltSzoveg(u.MegbSorszáma, *foglalt));
+                return;
+            }
+            db::Procedures::call(conn, QStringLiteral("UgyfelRogzites"),
+                                 ugyfelRogzitesParameterek(u, b, ujKod));
+            if (!b.oldalasElrendezes()) {
+                for (const UzletkotoSor& sor : u.racs.sorok()) {
+                    if (sor.allapot == kTorolt) continue;
+                    db::Procedures::call(conn, QStringLiteral("D_UgyfelUzkotRogzit"),
+                                         QVariantList{ujKod, sor.kod, 1, szam(sor.resz)});
+                }
+            }
+            tx.commit();
+            done = true;
+        }) ||
+        !done)
         return false;
-    } catch (const legacy::RuntimeError& e) {
-        hibaUzenet(e.description());
-        return false;
-    }
     showMessage(QStringLiteral("Az ügyfél kódja: %1").arg(ujKod));
     u.ÜgyfKód = QString::number(ujKod);
-    try {
-        ugyfelKodKeres(conn, u, b);
-    } catch (const db::DbError& e) {
-        hibaUzenet(e.description());
-    }
+    saveStep([&] { ugyfelKodKeres(conn, u, b); });
     return true;
 }
 
 bool UgyfelModositasMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeallitasok& b) {
-    try {
-        if (const auto uzenet = ugyfelMezoTulHosszu(u)) {
-            showMessage(*uzenet);
-            return false;
-        }
-        if (const auto uzenet = ugyfelModositasEllenoriz(u, b)) {
-            showMessage(*uzenet);
-            return false;
-        }
-    } catch (const legacy::RuntimeError& e) {
-        hibaUzenet(e.description());
-        return false;
-    }
-    try {
-        const QVariantList p = ugyfelModositParameterek(u, b);
-        const int kod = p.first().toInt();
-        db::Transaction tx(conn);
-        ugyfelTablaZarol(conn);
-        // A mandate number changed to one that another client holds is refused as for a new client.
-        if (!u.MegbSorszáma.isEmpty() &&
-            u.MegbSorszáma.trimmed() != mezoSzoveg(betoltottErtek(u, QStringLiteral("MegbízásiSorszáma")))) {
-            if (const auto foglalt = megbizasFoglalt(conn, mandatumSzam(u.MegbSorszáma), kod)) {
-                tx.rollback();
-                showMessage(foglaltSzoveg(u.MegbSorszáma, *foglalt));
-                return false;
+    bool done = false;
+    if (!saveStep([&] {
+            if (const auto uzenet = ugyfelMezoTulHosszu(u)) {
+                showMessage(*uzenet);
+                return;
             }
-        }
-        db::Procedures::call(conn, QStringLiteral("UgyfelModosit"), p);
-        if (!b.oldalasElrendezes()) {
-            for (const UzletkotoSor& sor : u.racs.sorok()) {
-                if (sor.allapot == kUj) {
-                    db::Procedures::call(conn, QStringLiteral("D_UgyfelUzkotRogzit"),
-                                         QVariantList{kod, sor.kod, 1, szam(sor.resz)});
-                } else if (sor.allapot == kModositva) {
-                    conn.execute(
-                        QStringLiteral(
-                            "UPDATE D_UgyfelUzkot SET UzkotResz = ? WHERE UgyfelID = ? AND UkKod = ?"),
-                        {szam(sor.resz), kod, legacy::toInt32(QVariant(sor.kod))});
-                } else if (sor.allapot == kTorolt) {
-                    conn.execute(QStringLiteral("DELETE FROM D_UgyfelUzkot WHERE UgyfelID = ? AND UkKod = ?"),
-                                 {kod, legacy::toInt32(QVariant(sor.kod))});
+            if (const auto uzenet = ugyfelModositasEllenoriz(u, b)) {
+                showMessage(*uzenet);
+                return;
+            }
+            done = true;
+        }) ||
+        !done)
+        return false;
+    bool stored = false;
+    if (!saveStep([&] {
+            const QVariantList p = ugyfelModositParameterek(u, b);
+            const int kod = p.first().toInt();
+            db::Transaction tx(conn);
+            ugyfelTablaZarol(conn);
+            // A mandate number changed to one that another client holds is refused as for a new client.
+            if (!u.MegbSorszáma.isEmpty() &&
+                u.MegbSorszáma.trimmed() !=
+                    mezoSzoveg(betoltottErtek(u, QStringLiteral("MegbízásiSorszáma")))) {
+                if (const auto foglalt = megbizasFoglalt(conn, mandatumSzam(u.MegbSorszáma), kod)) {
+                    tx.rollback();
+                    showMessage(foglaltSzoveg(u.MegbSorszáma, *foglalt));
+                    return;
                 }
             }
-        }
-        tx.commit();
-    } catch (const db::DbError& e) {
-        hibaUzenet(e.description());
+            db::Procedures::call(conn, QStringLiteral("UgyfelModosit"), p);
+            if (!b.oldalasElrendezes()) {
+                for (const UzletkotoSor& sor : u.racs.sorok()) {
+                    if (sor.allapot == kUj) {
+                        db::Procedures::call(conn, QStringLiteral("D_UgyfelUzkotRogzit"),
+                                             QVariantList{kod, sor.kod, 1, szam(sor.resz)});
+                    } else if (sor.allapot == kModositva) {
+                        conn.execute(
+                            QStringLiteral(
+                                "UPDATE D_UgyfelUzkot SET UzkotResz = ? WHERE UgyfelID = ? AND UkKod = ?"),
+                            {szam(sor.resz), kod, legacy::toInt32(QVariant(sor.kod))});
+                    } else if (sor.allapot == kTorolt) {
+                        conn.execute(
+                            QStringLiteral("DELETE FROM D_UgyfelUzkot WHERE UgyfelID = ? AND UkKod = ?"),
+                            {kod, legacy::toInt32(QVariant(sor.kod))});
+                    }
+                }
+            }
+            tx.commit();
+            stored = true;
+        }) ||
+        !stored)
         return false;
-    } catch (const legacy::RuntimeError& e) {
-        hibaUzenet(e.description());
-        return false;
-    }
-    try {
-        ugyfelKodKeres(conn, u, b);
-    } catch (const db::DbError& e) {
-        hibaUzenet(e.description());
-    }
+    saveStep([&] { ugyfelKodKeres(conn, u, b); });
     return true;
 }
 

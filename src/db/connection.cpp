@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 #include <QAtomicInt>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -22,6 +23,8 @@ namespace kelvora::db {
 
 namespace {
 QAtomicInt connectionCounter;
+// How long an embedded job's transaction waits for another workstation's write transaction.
+constexpr qint64 kJobWaitMs = 300000;
 
 // A driver's failure as the program's error: a Hungarian description of its kind and the native
 // code; the driver's own text, which may repeat stored values, is not passed on.
@@ -33,18 +36,36 @@ std::function<void(const QString&)>& reconnectNotice() {
     return notice;
 }
 
+// Whether the server said it ended the session (a restart, SQLSTATE class 08 or 57P01-57P03).
+bool sessionEndedCode(const QString& nativeCode) {
+    const QString code = nativeCode.trimmed();
+    return code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") ||
+           code == QLatin1String("57P02") || code == QLatin1String("57P03");
+}
+
 // Outside a transaction, whether the server no longer answers this connection's session: the
-// server said it ended the session (a restart, SQLSTATE class 08 or 57P01-57P03), the driver
-// closed the connection it was working on, or a plain probe fails.
+// server said it ended the session, the driver closed the connection it was working on, or a plain
+// probe fails.
 bool sessionLost(Connection& c, const DbError& failure) {
     if (c.backend() != Backend::PostgreSQL || c.inTransaction()) return false;
-    const QString code = failure.nativeCode().trimmed();
-    if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") ||
-        code == QLatin1String("57P02") || code == QLatin1String("57P03"))
-        return true;
+    if (sessionEndedCode(failure.nativeCode())) return true;
     if (!c.isOpen()) return true;
     QSqlQuery probe(c.database());
     return !probe.exec(QStringLiteral("SELECT 1"));
+}
+
+// Inside a transaction, whether a failure the server gave no code for means that the session is
+// gone: the driver closed the connection, or a plain probe fails without a code of its own (a
+// transaction that an earlier failure broke refuses the probe with its code: the session lives).
+bool sessionLostInTransaction(Connection& c, const DbError& failure) {
+    if (c.backend() != Backend::PostgreSQL) return false;
+    if (sessionEndedCode(failure.nativeCode())) return true;
+    if (!failure.nativeCode().trimmed().isEmpty()) return false;
+    if (!c.isOpen()) return true;
+    QSqlQuery probe(c.database());
+    if (probe.exec(QStringLiteral("SELECT 1"))) return false;
+    const QString code = probe.lastError().nativeErrorCode().trimmed();
+    return code.isEmpty() || sessionEndedCode(code);
 }
 
 bool isRead(const QString& sql) {
@@ -61,6 +82,9 @@ auto withReopen(Connection& c, bool repeat, F&& work) -> decltype(work()) {
         try {
             return work();
         } catch (const DbError& e) {
+            // the transaction's work is lost with the session: it is said so, and the next
+            // transaction begins on a reopened connection
+            if (c.inTransaction() && sessionLostInTransaction(c, e)) throw DbError(lostConnectionText());
             if (!sessionLost(c, e)) throw;
         }
     } else if (c.inTransaction()) {
@@ -191,6 +215,7 @@ void Connection::open(bool create) {
     opened_ = true;
     depth_ = 0;
     rollbackOnly_ = false;
+    writeLocked_ = false;
     if (t.backend == Backend::SQLite) {
         registerEmbeddedFunctions();
         execute(QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -224,6 +249,7 @@ void Connection::closeDatabase() {
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     if (db.isOpen()) db.close();
     depth_ = 0;
+    writeLocked_ = false;
 }
 
 bool Connection::isOpen() const {
@@ -372,16 +398,48 @@ void Connection::begin() {
     ++depth_;
 }
 
+void Connection::beginWrite() {
+    if (backend() != Backend::SQLite) {
+        begin();
+        return;
+    }
+    if (depth_ > 0) {
+        if (!writeLocked_)
+            throw DbError(QStringLiteral(
+                "Belső hiba: a munka zárolása csak egy írásra nyitott tranzakcióban kérhető."));
+        ++depth_;
+        return;
+    }
+    requireOpen();
+    statements_.clear();
+    // The busy time-out of the connection applies; a long job of another workstation is waited for
+    // a while longer, so that the second workstation goes on once the first one is done.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QSqlQuery q(database());
+        if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) break;
+        const DbError why = driverError(backend(), q.lastError());
+        const int code = q.lastError().nativeErrorCode().toInt() & 0xff;
+        if ((code != 5 && code != 6) || waited.elapsed() > kJobWaitMs) throw why;
+    }
+    writeLocked_ = true;
+    rollbackOnly_ = false;
+    ++depth_;
+}
+
 void Connection::commit() {
     if (depth_ <= 0) throw DbError(QStringLiteral("Nincs nyitott tranzakció."));
     --depth_;
     if (depth_ > 0) return;
     if (rollbackOnly_) {
+        writeLocked_ = false;
         database().rollback();
         statements_.clear();
         rollbackOnly_ = false;
         throw DbError(QStringLiteral("A tranzakciót visszavonták."));
     }
+    writeLocked_ = false;
     const bool committed = database().commit();
     // the kept statements go once the transaction is over (a failed commit is rolled back first)
     if (!committed) {
@@ -401,6 +459,7 @@ void Connection::rollback() {
         return;
     }
     if (isOpen()) database().rollback();
+    writeLocked_ = false;
     statements_.clear();  // after the rollback: PostgreSQL frees them only outside a broken transaction
     rollbackOnly_ = false;
 }

@@ -56,6 +56,12 @@ class Connection {
     // (a table made or altered, a savepoint rolled back to, a setting) drops the kept statements,
     // and so do the transaction's end, a reopening and closing.
     void begin();
+    // A transaction that holds the database's write lock from its first statement, for a job that
+    // must not run twice at once (db::JobTransaction): the embedded database begins it IMMEDIATE,
+    // waiting for another workstation's write transaction; PostgreSQL begins as begin() does (the
+    // job's advisory lock serialises there). Nested inside an open transaction, the embedded
+    // database requires that one to hold the write lock already.
+    void beginWrite();
     void commit();
     void rollback();
     bool inTransaction() const { return depth_ > 0; }
@@ -109,6 +115,7 @@ class Connection {
     int depth_ = 0;
     bool opened_ = false;  // opened and not closed on purpose since (a lost session keeps it)
     bool rollbackOnly_ = false;
+    bool writeLocked_ = false;  // the open embedded transaction began IMMEDIATE
     int commandTimeout_ = 30;
     StatementObserver observer_;
     StatementCache statements_;

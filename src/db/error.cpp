@@ -10,6 +10,7 @@ QString describeFailure(std::exception_ptr failure) {
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
+        // not one of ours and no standard exception: the general text below
     }
     return QStringLiteral("Ismeretlen hiba.");
 }

@@ -8,7 +8,8 @@
 
 namespace kelvora::db {
 
-int executeForKeys(Connection& conn, const QString& sql, const QString& column, const QVector<qint64>& keys) {
+int executeForKeys(Connection& conn, const QString& sql, const QString& column, const QVector<qint64>& keys,
+                   const QVariantList& leading) {
     int changed = 0;
     const bool server = conn.backend() == Backend::PostgreSQL;
     const int chunk = server ? 10000 : 400;
@@ -21,12 +22,12 @@ int executeForKeys(Connection& conn, const QString& sql, const QString& column, 
                 array += QString::number(keys[at + i]);
             }
             array += QLatin1Char('}');
-            changed +=
-                conn.execute(sql.arg(QStringLiteral("%1 = ANY(CAST(? AS BIGINT[]))").arg(column)), {array});
+            changed += conn.execute(sql.arg(QStringLiteral("%1 = ANY(CAST(? AS BIGINT[]))").arg(column)),
+                                    leading + QVariantList{array});
             continue;
         }
         QStringList marks;
-        QVariantList values;
+        QVariantList values = leading;
         for (int i = 0; i < n; ++i) {
             marks << QStringLiteral("?");
             values << keys[at + i];

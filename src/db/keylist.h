@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 #include <QVector>
 
 namespace kelvora::db {
@@ -11,6 +12,8 @@ class Connection;
 // well: its "%1" becomes the condition that `column` holds one of a chunk's keys, on PostgreSQL
 // one array of up to 10,000 keys, on the embedded database a list of up to 400 values. Gives the
 // number of rows the statements changed.
-int executeForKeys(Connection& conn, const QString& sql, const QString& column, const QVector<qint64>& keys);
+// `values` are bound first, for the placeholders of `sql` before its "%1".
+int executeForKeys(Connection& conn, const QString& sql, const QString& column, const QVector<qint64>& keys,
+                   const QVariantList& values = {});
 
 }  // namespace kelvora::db

@@ -61,6 +61,14 @@ QString safeFileName(const QString& name) {
     return out;
 }
 
+QString safeBaseName(const QString& base) {
+    qsizetype blanks = 0;
+    while (blanks < base.size() && base.at(base.size() - 1 - blanks) == QLatin1Char(' ')) ++blanks;
+    const QString front = base.left(base.size() - blanks);
+    if (blanks == 0 || front.trimmed().isEmpty()) return safeFileName(base);
+    return safeFileName(front) + QString(blanks, QLatin1Char(' '));
+}
+
 QString uniqueFilePath(const QString& folder, const QString& fileName) {
     const QString safe = safeFileName(fileName);
     QDir dir(folder);

@@ -18,6 +18,9 @@ QString dataPath(const QString& relative);
 // Reduces a name that came from outside to a safe file name: no separators, no "..", no control
 // characters, no characters that Windows forbids. An empty result becomes "_".
 QString safeFileName(const QString& name);
+// The same for the front part of a name that a suffix follows (a running number, an extension):
+// blanks at its end stay, since the suffix comes after them ("Kiss Anna " + "0.xls").
+QString safeBaseName(const QString& base);
 // A path in `folder` for `fileName` (made safe) that is not taken yet: "a.pdf", "a (2).pdf", ...
 QString uniqueFilePath(const QString& folder, const QString& fileName);
 

@@ -26,6 +26,7 @@ struct Registry {
     QVector<QPair<QString, QString>> mends;
     QVector<IndexDef> indexes;
     QVector<QPair<QString, std::function<void(Connection&)>>> seeds;
+    QVector<QPair<QString, std::function<void(Connection&)>>> rowMends;
     QVector<QPair<QString, QString>> views;
 };
 Registry& reg() {
@@ -462,6 +463,12 @@ void Schema::addStartingRows(const QString& name, std::function<void(Connection&
     reg().seeds.append({name, std::move(seed)});
 }
 
+void Schema::addRowMend(const QString& name, std::function<void(Connection&)> mend) {
+    for (const auto& m : reg().rowMends)
+        if (m.first == name) return;
+    reg().rowMends.append({name, std::move(mend)});
+}
+
 void Schema::addView(const QString& name, const QString& select) {
     for (auto& v : reg().views)
         if (v.first.compare(name, Qt::CaseInsensitive) == 0) {
@@ -566,6 +573,7 @@ void Schema::ensure(Connection& conn) {
         const QString definition = columnDefinition(m.first, m.second);
         if (!definition.isEmpty() && exists(m.first)) mendColumn(conn, m.first, definition);
     }
+    for (const auto& m : reg().rowMends) m.second(conn);
     for (const IndexDef& i : reg().indexes) {
         if (i.folded) {
             conn.execute(conn.dialect().foldIndex(quoteIdent(i.name), quoteIdent(i.table),

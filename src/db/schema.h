@@ -67,6 +67,10 @@ class Schema {
     // Throws SchemaConflict when a read column has no owner.
     static void checkDeclarations();
     static void addIndex(const IndexDef& index);
+    // A step that mends rows of an older database which a newer declaration would refuse (rows that
+    // a unique index added later forbids), run by ensure() after the tables and columns, before the
+    // indexes, on every database; it changes nothing where nothing needs mending.
+    static void addRowMend(const QString& name, std::function<void(Connection&)> mend);
     // Starting rows of a new database, run in the order added (after every table exists).
     static void addStartingRows(const QString& name, std::function<void(Connection&)> seed);
     // A view, created by ensure() after every table and index from the same SELECT text on both

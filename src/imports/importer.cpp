@@ -40,30 +40,51 @@ LineDecision decideLine(const Profile& profile, const Row& row) {
 }
 
 ImportOutcome importRows(RecordSource& source, const Profile& profile, const RowHandler& handler,
-                         const Progress& progress) {
+                         const Progress& progress, const LinePolicy& policy) {
     ImportOutcome out;
     if (source.failure()) {
         out.failure = source.failure();
         return out;
     }
+    // A bad line: the end of the import, or one more issue collected; false to stop.
+    auto bad = [&](const Row& row, const FieldIssue& issue) {
+        const Issue full{source.file(), row.line, issue.field, issue.message};
+        if (policy.badLines == BadLines::CollectPerLine && out.rejected.size() < policy.limit) {
+            out.rejected << full;
+            return true;
+        }
+        out.failure = full;
+        return false;
+    };
     Row row;
     while (source.next(row)) {
         ++out.linesRead;
         if (progress) progress(row.count);
         const LineDecision d = decideLine(profile, row);
         if (d.issue) {
-            out.failure = Issue{source.file(), row.line, d.issue->field, d.issue->message};
-            return out;
+            if (!bad(row, *d.issue)) return out;
+            continue;
         }
         if (!d.take) continue;
         ++out.linesHandled;
         if (auto issue = handler(row)) {
-            out.failure = Issue{source.file(), row.line, issue->field, issue->message};
-            return out;
+            if (!bad(row, *issue)) return out;
         }
     }
     if (source.failure()) out.failure = source.failure();
     return out;
+}
+
+ImportOutcome importFields(RecordSource& source, const Profile& profile, const FieldReader& fields,
+                           const FieldHandler& handler, const Progress& progress, const LinePolicy& policy) {
+    FieldRow values;
+    return importRows(
+        source, profile,
+        [&](const Row& row) {
+            fields.read(row, values);
+            return handler(values, row);
+        },
+        progress, policy);
 }
 
 }  // namespace kelvora::imports

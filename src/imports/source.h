@@ -1,7 +1,8 @@
 #pragma once
 
 // RecordSource: the rows of an outside file, one at a time, as cells. The delimited, fixed-width
-// and workbook readers are sources; openSource() picks one by the profile's file kind.
+// and workbook readers are sources; openSource() picks one by the profile's file kind, and falls
+// back to a text profile when a file expected as a workbook is none.
 
 #include "imports/columnref.h"
 #include "imports/issue.h"
@@ -58,5 +59,17 @@ class RecordSource {
 // A source for the file by the profile's kind. A file that cannot be opened gives a source whose
 // failure() says why and whose next() gives nothing. Workbooks open on the profile's sheet.
 std::unique_ptr<RecordSource> openSource(const Profile& profile, const QString& path);
+
+class WorkbookSource;
+struct OpenedSource {
+    std::unique_ptr<RecordSource> source;
+    const Profile* profile = nullptr;    // the profile the source reads by
+    WorkbookSource* workbook = nullptr;  // the source when it is a workbook (its sheets), else nullptr
+};
+// The same, where a workbook profile may name a text profile to read by when the file cannot be
+// opened as a workbook (a text file under a workbook's name). Without a fallback, or when the file
+// opens, the profile's source; a workbook opens on the profile's sheet, or on none when the profile
+// names none (the loader then offers the sheets and selects one).
+OpenedSource openSource(const Profile& profile, const QString& path, const Profile* textFallback);
 
 }  // namespace kelvora::imports

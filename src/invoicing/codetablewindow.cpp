@@ -1,5 +1,6 @@
 #include "invoicing/codetablewindow.h"
 
+#include "common/invoicing/codetables.h"
 #include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
@@ -9,7 +10,6 @@
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
 #include "db/dberror.h"
-#include "invoicing/codetables.h"
 #include "invoicing/windowkit.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/invoicing/companydata.h"
 #include "db/resultset.h"
-#include "invoicing/companydata.h"
 
 #include <QWidget>
 #include <array>

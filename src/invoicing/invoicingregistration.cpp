@@ -1,9 +1,9 @@
 #include "invoicing/invoicingregistration.h"
 
+#include "common/invoicing/codetableschema.h"
 #include "common/rules/rights.h"
 #include "invoicing/codetablewindow.h"
 #include "invoicing/companywindow.h"
-#include "invoicing/invoicingschema.h"
 
 namespace kelvora::invoicing {
 

@@ -169,6 +169,7 @@ void UkModosit::UkModositasMentes() {
     try {
         mutatottSor_ = uzletkotoCsoporttal(munkamenet().fo(), e.ukkod);
     } catch (const db::DbError&) {
+        // the save itself went through; the shown row keeps its earlier values until the next choice
     }
 }
 

@@ -1,6 +1,6 @@
 #include "masterdata/agentschema.h"
 
-#include "common/procedures/invoicingschema.h"
+#include "common/invoicing/invoicingschema.h"
 #include "db/schema.h"
 #include "db/utf8list.h"
 
@@ -49,7 +49,8 @@ const char* jutalekKotvenyenkentNezet() {
 
 void registerAgentSchema() {
     using db::Schema;
-    registerInvoicingSchema();  // the clients, contracts, insurers and modes the agent windows read
+    invoicing::registerInvoicingSchema();  // the clients, contracts, insurers and modes the agent windows
+                                           // read
 
     // The sales agents.
     Schema::addTable({QStringLiteral("Uzkot"), db::utf8List({"UKTITULUS VARCHAR(50)",

@@ -53,7 +53,7 @@ QString holdingsAgentBaseName(const QString& displayText) {
     t.remove(QLatin1Char('.'));
     t.remove(QLatin1Char('"'));
     t.replace(QLatin1Char('/'), QLatin1Char('-'));
-    return safeFileName(t);
+    return safeBaseName(t);
 }
 
 QString holdingsAuditText(const QStringList& names, const QVariantList& values) {

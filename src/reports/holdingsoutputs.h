@@ -20,7 +20,8 @@ namespace kelvora::reports {
 
 // "AllomanyListak<yyyymmdd>" under the data folder.
 QString holdingsDayFolder(const QDate& day = QDate::currentDate());
-// An agent's base file name: the display text without "." and '"', "/" turned into "-", made safe.
+// An agent's base file name: the display text without "." and '"', "/" turned into "-", made safe;
+// an agent without a title keeps the blank after the name ("Kiss Anna " gives "Kiss Anna 0.xls").
 QString holdingsAgentBaseName(const QString& displayText);
 
 // The audit text: "Sikeres állománylekérdezés." and "name=>value;" per parameter.

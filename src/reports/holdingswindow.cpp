@@ -1,6 +1,7 @@
 #include "reports/holdingswindow.h"
 
 #include "common/procedures/searchrestriction.h"
+#include "common/rules/actionguard.h"
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
@@ -55,8 +56,8 @@ frmAllListaParameterek_Uj::frmAllListaParameterek_Uj(QWidget* parent) : QWidget(
         keyBefore_ = lastKey_;
         lastKey_ = keyCode;
         if (lastKey_ == 13 && keyBefore_ == 17)
-            run(QStringLiteral("Az üzletkötők keresése nem sikerült."),
-                [this] { UzletkotoValasztoTolt(*UK1, true, 0, 0); });
+            guardAction(QStringLiteral("Az üzletkötők keresése nem sikerült."),
+                        [this] { UzletkotoValasztoTolt(*UK1, true, 0, 0); });
     });
     form->addRow(QStringLiteral("Üzletkötő:"), UK1);
     BiztositoCB = new QComboBox(this);
@@ -130,11 +131,11 @@ frmAllListaParameterek_Uj::frmAllListaParameterek_Uj(QWidget* parent) : QWidget(
     for (int i = 0; i < ranges.size(); ++i) rangeToggled(i);
 
     connect(JutListNyom, &QPushButton::clicked, this, [this] {
-        run(QStringLiteral("Az állománylista nem készült el."),
-            [this] { holdingsListFile(munkamenet().fo(), request()); });
+        guardAction(QStringLiteral("Az állománylista nem készült el."),
+                    [this] { holdingsListFile(munkamenet().fo(), request()); });
     });
     connect(imgListaExcelbe, &QPushButton::clicked, this, [this] {
-        run(QStringLiteral("Az üzletkötőnkénti listák nem készültek el."), [this] {
+        guardAction(QStringLiteral("Az üzletkötőnkénti listák nem készültek el."), [this] {
             const ReportRequest r = request();
             UK1->clear();
             holdingsPerAgent(munkamenet().fo(), r, false, [this](const QVariantList& row) {
@@ -145,7 +146,7 @@ frmAllListaParameterek_Uj::frmAllListaParameterek_Uj(QWidget* parent) : QWidget(
         });
     });
     connect(imgListaPDFbe, &QPushButton::clicked, this, [this] {
-        run(QStringLiteral("Az üzletkötőnkénti PDF-fájlok nem készültek el."), [this] {
+        guardAction(QStringLiteral("Az üzletkötőnkénti PDF-fájlok nem készültek el."), [this] {
             const ReportRequest r = request();
             UK1->clear();
             holdingsPerAgent(munkamenet().fo(), r, true, [this](const QVariantList& row) {
@@ -156,31 +157,16 @@ frmAllListaParameterek_Uj::frmAllListaParameterek_Uj(QWidget* parent) : QWidget(
         });
     });
     connect(cmbDaroderExport, &QPushButton::clicked, this, [this] {
-        run(QStringLiteral("A Daroder export nem készült el."),
-            [this] { daroderExport(munkamenet().fo(), request()); });
+        guardAction(QStringLiteral("A Daroder export nem készült el."),
+                    [this] { daroderExport(munkamenet().fo(), request()); });
     });
 
-    run(QStringLiteral("Az ablak betöltése nem sikerült."), [this] {
+    guardAction(QStringLiteral("Az ablak betöltése nem sikerült."), [this] {
         db::Connection& conn = munkamenet().fo();
         fillCombo(BiztositoCB, mainInsurers(conn));
         fillCombo(ModozatCB, mainModes(conn));
         fillAgentByRights();
     });
-}
-
-template <typename F>
-void frmAllListaParameterek_Uj::run(const QString& work, F&& f) {
-    try {
-        f();
-    } catch (const db::DbError& e) {
-        showFailure(work, QString::fromUtf8(e.what()));
-    } catch (const legacy::RuntimeError& e) {
-        showFailure(work, e.description());
-    } catch (const ListaExportHiba& e) {
-        showFailure(work, e.description());
-    } catch (const std::exception& e) {
-        showFailure(work, QString::fromUtf8(e.what()));
-    }
 }
 
 void frmAllListaParameterek_Uj::fillAgentByRights() {

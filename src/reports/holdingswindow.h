@@ -50,8 +50,6 @@ class frmAllListaParameterek_Uj : public QWidget {
   private:
     void rangeToggled(int index);
     void fillAgentByRights();
-    template <typename F>
-    void run(const QString& work, F&& f);
     int lastKey_ = 0, keyBefore_ = 0;
 };
 

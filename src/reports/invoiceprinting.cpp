@@ -1,7 +1,7 @@
 #include "reports/invoiceprinting.h"
 
-#include "common/procedures/invoicenumbers.h"
-#include "common/procedures/invoiceprint.h"
+#include "common/invoicing/invoicenumbers.h"
+#include "common/invoicing/invoiceprint.h"
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
 #include "db/connection.h"
@@ -11,6 +11,8 @@
 #include <QPrinter>
 
 namespace kelvora::reports {
+
+using namespace kelvora::invoicing;
 
 LoadedReport loadInvoice(db::Connection& conn) {
     Munkamenet& m = munkamenet();
@@ -45,22 +47,13 @@ LoadedReport loadInvoice(db::Connection& conn) {
 
 QString assignInvoiceNumber(db::Connection& conn) {
     Munkamenet& m = munkamenet();
-    if (m.SzamlaPeldany != 0) return QString();
-    const db::ResultSet inv = conn.query(
-        QStringLiteral("SELECT SZLASZAM, SZLATIP, SZKELT FROM SZLA WHERE AZON = ?"), {m.SzamlaErtek4});
-    if (inv.recordCount() == 0 || !inv.at(0, 0).isNull())
-        return QString();  // a collective print, or numbered
+    std::optional<SzamlaszamKeres> k = nyomtatasiSzamozas(
+        conn, m.SzamlaErtek4, m.SzamlaErtek2, m.SzamlaPeldany != 0, isInstallation(QStringLiteral("Brisel")));
+    if (!k) return QString();  // a reprint, a collective print, or numbered
     const auto ceg = companyRow(conn);
     if (ceg.isEmpty()) throw ReportError(QStringLiteral("Nincsenek megadva a cég adatai."));
-    SzamlaszamKeres k;
-    const QDate kelt = inv.at(0, 2).toDate();
-    k.ev = QString::number((kelt.isValid() ? kelt : QDate::currentDate()).year());
-    k.szamla = m.SzamlaErtek4;
-    k.sztornozott = m.SzamlaErtek2 > 0 ? m.SzamlaErtek2 : 0;
-    k.kezdoSzam = legacy::toInt32(legacy::val(ceg.value(QStringLiteral("KEZDO")).toString()));
-    k.tomb = legacy::toInt32(legacy::val(inv.at(0, 1).toString()));
-    k.evenkentUjra = isInstallation(QStringLiteral("Brisel"));
-    return szamlaszamKioszt(conn, k);
+    k->kezdoSzam = legacy::toInt32(legacy::val(ceg.value(QStringLiteral("KEZDO")).toString()));
+    return szamlaszamKioszt(conn, *k);
 }
 
 void printInvoice(db::Connection& conn, QPrinter& printer) {

@@ -1,5 +1,6 @@
 #include "reports/reportwindow.h"
 
+#include "common/rules/actionguard.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -30,24 +31,14 @@ void hourglass(bool on) {
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
-template <typename F>
-bool guarded(const QString& work, F&& f) {
-    try {
-        f();
-        return true;
-    } catch (const InvoicePrintError& e) {
-        showMessage(e.description());
-        showMessage(QString::number(e.step()));
-    } catch (const ReportError& e) {
-        showFailure(work, e.description());
-    } catch (const db::DbError& e) {
-        showFailure(work, QString::fromUtf8(e.what()));
-    } catch (const legacy::RuntimeError& e) {
-        showFailure(work, e.description());
-    } catch (const std::exception& e) {
-        showFailure(work, QString::fromUtf8(e.what()));
-    }
-    return false;
+// A failed invoice print shows its description and then the step it reached; any other failure, the
+// failure pattern.
+bool guarded(const QString& work, const std::function<void()>& f) {
+    return guardAction(f, [&](std::exception_ptr failure) -> QList<FailureMessage> {
+        if (const auto e = failureAs<InvoicePrintError>(failure))
+            return {{e->description()}, {QString::number(e->step())}};
+        return {{failureText(work, describeFailure(failure)), Icon::Critical}};
+    });
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "reports/smalllistwindows.h"
 
+#include "common/rules/actionguard.h"
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
@@ -28,21 +29,6 @@
 namespace kelvora::reports {
 
 namespace {
-
-template <typename F>
-void guard(const QString& work, F&& f) {
-    try {
-        f();
-    } catch (const db::DbError& e) {
-        showFailure(work, QString::fromUtf8(e.what()));
-    } catch (const legacy::RuntimeError& e) {
-        showFailure(work, e.description());
-    } catch (const ListaExportHiba& e) {
-        showFailure(work, e.description());
-    } catch (const std::exception& e) {
-        showFailure(work, QString::fromUtf8(e.what()));
-    }
-}
 
 void fillCombo(QComboBox* combo, const db::ResultSet& rows) {
     combo->clear();
@@ -109,8 +95,8 @@ JutalekNelkuliSzerzodesek::JutalekNelkuliSzerzodesek(QWidget* parent) : QWidget(
             showMessage(kWrongLimits);
             return;
         }
-        guard(QStringLiteral("A lista nem készült el."),
-              [this] { noCommissionSpreadsheet(munkamenet().fo(), request()); });
+        guardAction(QStringLiteral("A lista nem készült el."),
+                    [this] { noCommissionSpreadsheet(munkamenet().fo(), request()); });
     });
 }
 
@@ -197,11 +183,11 @@ frmUgyfelSzerzodesei::frmUgyfelSzerzodesei(QWidget* parent) : QWidget(parent) {
     });
     Text3->installEventFilter(this);
     connect(Szerzodo, &TobboszlopKombo::keyDown, this, [this](qint16& keyCode, qint16& shift) {
-        guard(QStringLiteral("Az ügyfelek keresése nem sikerült."),
-              [&] { UgyfelValasztoTolt(*Szerzodo, keyCode, shift); });
+        guardAction(QStringLiteral("Az ügyfelek keresése nem sikerült."),
+                    [&] { UgyfelValasztoTolt(*Szerzodo, keyCode, shift); });
     });
     connect(JutListNyom, &QPushButton::clicked, this, &frmUgyfelSzerzodesei::makeList);
-    guard(QStringLiteral("Az ablak betöltése nem sikerült."), [this] {
+    guardAction(QStringLiteral("Az ablak betöltése nem sikerült."), [this] {
         fillCombo(BiztositoCB, mainInsurers(munkamenet().fo()));
         fillCombo(ModozatCB, mainModes(munkamenet().fo()));
     });
@@ -212,8 +198,8 @@ bool frmUgyfelSzerzodesei::eventFilter(QObject* watched, QEvent* event) {
         auto* k = static_cast<QKeyEvent*>(event);
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
             (k->modifiers() & Qt::ControlModifier)) {
-            guard(QStringLiteral("Az ügyfelek keresése nem sikerült."),
-                  [this] { UgyfelValasztoTolt(*Szerzodo, 13, 2); });
+            guardAction(QStringLiteral("Az ügyfelek keresése nem sikerült."),
+                        [this] { UgyfelValasztoTolt(*Szerzodo, 13, 2); });
             return true;
         }
     }
@@ -246,8 +232,8 @@ void frmUgyfelSzerzodesei::makeList() {
         openReport(r);
         return;
     }
-    guard(QStringLiteral("A lista nem készült el."),
-          [&] { clientContractsSpreadsheet(munkamenet().fo(), r); });
+    guardAction(QStringLiteral("A lista nem készült el."),
+                [&] { clientContractsSpreadsheet(munkamenet().fo(), r); });
 }
 
 void registerSmallListWindows() {

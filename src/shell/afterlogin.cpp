@@ -1,5 +1,6 @@
 #include "shell/afterlogin.h"
 
+#include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/gridfill.h"
@@ -74,42 +75,39 @@ void UzenetekMutatasa(QVariant& maxUzId) {
 
 bool BejelentkezesUtan(QWidget* loginWindow, QVariant& maxUzId) {
     Munkamenet& m = munkamenet();
-    try {
-        const db::ResultSet& user = m.FelhasznaloRekord;
-        const int jogSzint = int(user.value(QStringLiteral("UkJogSzint")).toLongLong());
-        m.JogLista = m.fo().query(QStringLiteral("SELECT JOG FROM JOGALAP WHERE CSOPORT = ?"), {-jogSzint});
+    if (!guardAction(Bejelentkezes::kapcsolodasiHibaSzoveg(), [&] {
+            const db::ResultSet& user = m.FelhasznaloRekord;
+            const int jogSzint = int(user.value(QStringLiteral("UkJogSzint")).toLongLong());
+            m.JogLista =
+                m.fo().query(QStringLiteral("SELECT JOG FROM JOGALAP WHERE CSOPORT = ?"), {-jogSzint});
 
-        FoAblak& foAblak = FoAblak::peldany();
-        foAblak.setWindowTitle(FoAblak::designCaption() + QStringLiteral(" Verzió: ") + programVerzio());
-        foAblak.setStatusPanel(2, QStringLiteral("Bejelentkezett felhasználó: ") +
-                                      user.value(QStringLiteral("FNEVE")).toString());
-        foAblak.setStatusPanel(3, QStringLiteral("Szerver: ") + m.SzerverNev +
-                                      QStringLiteral(" - Adatbázis: ") + m.AktAdatbazis);
+            FoAblak& foAblak = FoAblak::peldany();
+            foAblak.setWindowTitle(FoAblak::designCaption() + QStringLiteral(" Verzió: ") + programVerzio());
+            foAblak.setStatusPanel(2, QStringLiteral("Bejelentkezett felhasználó: ") +
+                                          user.value(QStringLiteral("FNEVE")).toString());
+            foAblak.setStatusPanel(3, QStringLiteral("Szerver: ") + m.SzerverNev +
+                                          QStringLiteral(" - Adatbázis: ") + m.AktAdatbazis);
 
-        m.FelhasznaloKod = user.value(QStringLiteral("FKODJA"));
-        m.FelhasznaloNev = user.value(QStringLiteral("FNEVE")).toString();
-        m.EmailNev = user.value(QStringLiteral("EMailNev")).toString();
-        m.EmailCim = user.value(QStringLiteral("EmailCim")).toString();
-        m.JogSzint = jogSzint;
-        const QVariant dok = user.value(QStringLiteral("Dok_tarol"));
-        m.DokTarolas = (dok.isNull() || dok.toDouble() == 0) ? 0 : 1;
-        m.TarifaSzorzo = tarifaSzorzoFelhasznalora(m.TarifaSzorzo, user.value(QStringLiteral("CTarifa")));
-    } catch (const db::DbError& e) {
-        showFailure(Bejelentkezes::kapcsolodasiHibaSzoveg(), e.description());
+            m.FelhasznaloKod = user.value(QStringLiteral("FKODJA"));
+            m.FelhasznaloNev = user.value(QStringLiteral("FNEVE")).toString();
+            m.EmailNev = user.value(QStringLiteral("EMailNev")).toString();
+            m.EmailCim = user.value(QStringLiteral("EmailCim")).toString();
+            m.JogSzint = jogSzint;
+            const QVariant dok = user.value(QStringLiteral("Dok_tarol"));
+            m.DokTarolas = (dok.isNull() || dok.toDouble() == 0) ? 0 : 1;
+            m.TarifaSzorzo = tarifaSzorzoFelhasznalora(m.TarifaSzorzo, user.value(QStringLiteral("CTarifa")));
+        }))
         return false;
-    }
 
     UzenetekMutatasa(maxUzId);
 
     if (!SemaVerzioKapu()) return false;
     // Tables and columns that this program's windows need and an older database lacks are added now,
     // unless the user did not allow the database to be changed.
-    try {
-        if (!SemaModositasElutasitva()) db::Schema::ensure(m.fo());
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Az adatbázis szerkezetének kiegészítése nem sikerült."), e.description());
+    if (!guardAction(QStringLiteral("Az adatbázis szerkezetének kiegészítése nem sikerült."), [&] {
+            if (!SemaModositasElutasitva()) db::Schema::ensure(m.fo());
+        }))
         return false;
-    }
     RacsSzinekBeallit();
     BeallitasokBeolvas([](const QString& vezerlo) { FoAblak::peldany().hideEntry(vezerlo); });
 

@@ -1,5 +1,6 @@
 #include "shell/companydownload.h"
 
+#include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
@@ -157,13 +158,7 @@ void DokumentumokLetoltese(ProgressSink& progress) {
     struct Reset {
         ~Reset() { running = false; }
     } reset;
-    try {
-        download(progress);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("A dokumentumok letöltése nem sikerült."), e.description());
-    } catch (const std::exception& e) {
-        showFailure(QStringLiteral("A dokumentumok letöltése nem sikerült."), QString::fromUtf8(e.what()));
-    }
+    guardAction(QStringLiteral("A dokumentumok letöltése nem sikerült."), [&] { download(progress); });
 }
 
 }  // namespace kelvora

@@ -40,6 +40,11 @@ QStringList osszesJogKod() {
     return codes;
 }
 
+// The first administrator's rights group, with every rights code of the program granted to it: the
+// highest group that no window holds back (groups 3 and above store contracts; group 4 is kept from
+// the agents' lists, groups 5, 7, 8 and 9 lose menu entries by the installation settings).
+constexpr int kFirstAdministratorGroup = 6;
+
 QString ujAdatbazisLetrehoz(db::Connection& conn, const QString& jelszo) {
     const QString password = jelszo.isEmpty() ? veletlenJelszo() : jelszo;
     const QString user = Workstation::value(QStringLiteral("ElsoFelhasznalo"), QStringLiteral("admin"));
@@ -48,10 +53,11 @@ QString ujAdatbazisLetrehoz(db::Connection& conn, const QString& jelszo) {
     if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM felhaszn")).toInt() == 0) {
         conn.execute(
             QStringLiteral("INSERT INTO felhaszn (FKODJA, UkUserID, UkPSW, FNEVE, UkJogSzint, Dok_tarol, "
-                           "\"CsakSaját\") VALUES (1, ?, ?, ?, 1, 1, 0)"),
-            {user, JelszoTaroltForma(password), QStringLiteral("Rendszergazda")});
+                           "\"CsakSaját\") VALUES (1, ?, ?, ?, ?, 1, 0)"),
+            {user, JelszoTaroltForma(password), QStringLiteral("Rendszergazda"), kFirstAdministratorGroup});
         for (const QString& code : osszesJogKod())
-            conn.execute(QStringLiteral("INSERT INTO JOGALAP (CSOPORT, JOG) VALUES (-1, ?)"), {code});
+            conn.execute(QStringLiteral("INSERT INTO JOGALAP (CSOPORT, JOG) VALUES (?, ?)"),
+                         {-kFirstAdministratorGroup, code});
     }
     tx.commit();
     return password;

@@ -92,38 +92,36 @@ void frmDBUPDTsql::cmdGomb_Click(int index) {
     db::Connection* c = kapcsolat();
     if (!c) return;
     FrissitoSorTar tar(*c);
-    try {
-        switch (index) {
-            case 0:
-                if (AktualisAzon > 1) {
-                    if (const auto sor = tar.sor(AktualisAzon - 1)) {
-                        mutat(*sor);
-                        --AktualisAzon;
+    guardAction(index >= 2 ? QStringLiteral("A frissítő sor nem tárolható.")
+                           : QStringLiteral("A frissítő sor nem olvasható."),
+                [&] {
+                    switch (index) {
+                        case 0:
+                            if (AktualisAzon > 1) {
+                                if (const auto sor = tar.sor(AktualisAzon - 1)) {
+                                    mutat(*sor);
+                                    --AktualisAzon;
+                                }
+                            }
+                            break;
+                        case 1:
+                            if (const auto sor = tar.sor(AktualisAzon + 1)) {
+                                mutat(*sor);
+                                ++AktualisAzon;
+                            }
+                            break;
+                        case 2:
+                            tar.modosit(AktualisAzon, txtCommand[1]->toPlainText(),
+                                        txtCommand[2]->toPlainText(), txtCommand[3]->toPlainText());
+                            break;
+                        case 3:
+                            tar.uj(AktualisAzon, txtCommand[1]->toPlainText(), txtCommand[2]->toPlainText(),
+                                   txtCommand[3]->toPlainText());
+                            break;
+                        default:
+                            break;
                     }
-                }
-                break;
-            case 1:
-                if (const auto sor = tar.sor(AktualisAzon + 1)) {
-                    mutat(*sor);
-                    ++AktualisAzon;
-                }
-                break;
-            case 2:
-                tar.modosit(AktualisAzon, txtCommand[1]->toPlainText(), txtCommand[2]->toPlainText(),
-                            txtCommand[3]->toPlainText());
-                break;
-            case 3:
-                tar.uj(AktualisAzon, txtCommand[1]->toPlainText(), txtCommand[2]->toPlainText(),
-                       txtCommand[3]->toPlainText());
-                break;
-            default:
-                break;
-        }
-    } catch (const db::DbError& e) {
-        showFailure(index >= 2 ? QStringLiteral("A frissítő sor nem tárolható.")
-                               : QStringLiteral("A frissítő sor nem olvasható."),
-                    e.description());
-    }
+                });
 }
 
 }  // namespace kelvora

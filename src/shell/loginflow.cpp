@@ -1,6 +1,7 @@
 #include "shell/loginflow.h"
 
 #include "common/procedures/auditlog.h"
+#include "common/rules/actionguard.h"
 #include "common/rules/installationsettings.h"
 #include "common/rules/legacy.h"
 #include "common/rules/passwords.h"
@@ -42,17 +43,19 @@ int ertekSzam(const QVariant& v) {
 // Opens an online-sales connection; its failure is shown and the login goes on.
 bool openOnline(db::Connection& c, const QString& text, bool quietFailure = false,
                 bool* generalFailure = nullptr) {
+    QString description;
     try {
         c.open(text);
         return true;
     } catch (const db::DbError& e) {
-        db::ConnectionText parsed;
-        const bool malformed = !db::ConnectionText::parse(text, &parsed, nullptr);
-        if (generalFailure) *generalFailure = !malformed;
-        if (!quietFailure && !(generalFailure && *generalFailure))
-            showMessage(malformed ? failureText(kSzerverHiba, e.description()) : kSzerverHiba);
-        return false;
+        description = e.description();  // an expected failure: told below by what the text is like
     }
+    db::ConnectionText parsed;
+    const bool malformed = !db::ConnectionText::parse(text, &parsed, nullptr);
+    if (generalFailure) *generalFailure = !malformed;
+    if (!quietFailure && !(generalFailure && *generalFailure))
+        showMessage(malformed ? failureText(kSzerverHiba, description) : kSzerverHiba);
+    return false;
 }
 
 void logLine(const QString& who, const QVariant& id, const QString& event) {
@@ -217,7 +220,8 @@ BelepesEredmeny Bejelentkezes::felhasznaloEllenoriz(const BejelentkezesiAdatok& 
 BelepesEredmeny Bejelentkezes::belep(const BejelentkezesiAdatok& a, const Kapcsolok& k) {
     Munkamenet& m = munkamenet();
     InstallationSettings::forgetLogin();  // this login reads the settings afresh
-    try {
+    BelepesEredmeny eredmeny = BelepesEredmeny::Hiba;
+    guardAction(kapcsolodasiHibaSzoveg(), [&] {
         m.KapcsolatiSzoveg = foKapcsolatiSzoveg(a);
         m.AktAdatbazis = a.adatbazis;
         m.SzerverNev = a.szerver;
@@ -233,13 +237,9 @@ BelepesEredmeny Bejelentkezes::belep(const BejelentkezesiAdatok& a, const Kapcso
 
         onlineKapcsolatok(a, irodan);
         if (k.profilMentes) k.profilMentes();
-        return felhasznaloEllenoriz(a);
-    } catch (const db::DbError& e) {
-        showFailure(kapcsolodasiHibaSzoveg(), e.description());
-    } catch (const std::exception& e) {
-        showFailure(kapcsolodasiHibaSzoveg(), QString::fromStdString(e.what()));
-    }
-    return BelepesEredmeny::Hiba;
+        eredmeny = felhasznaloEllenoriz(a);
+    });
+    return eredmeny;
 }
 
 }  // namespace kelvora

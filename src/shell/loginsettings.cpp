@@ -31,6 +31,7 @@ void skipOnFailure(F&& f) {
     try {
         f();
     } catch (const std::exception&) {
+        // a setting that cannot be read keeps its default; the login goes on
     }
 }
 

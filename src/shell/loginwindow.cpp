@@ -1,5 +1,6 @@
 #include "shell/loginwindow.h"
 
+#include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
@@ -103,33 +104,35 @@ void frmLogin::applyProfile(const BejelentkezesiProfil& p, bool serverToCombo) {
 }
 
 void frmLogin::loadProfile() {
-    try {
-        if (mod_ == QLatin1String("3")) {
-            txtSzerver->hide();
-            Szerver->show();
-            txtUserName->clear();
-            Szerver->clear();
-            const QStringList servers = ProfilTar::szamozottSzerverek();
-            Szerver->addItems(servers);
-            Szerver->setCurrentIndex(-1);
-            Szerver->setEditText(QString());
-            RegisztDB = int(servers.size()) + 1;
-            return;
-        }
-        Szerver->hide();
-        txtSzerver->show();
-        if (mod_.isEmpty() && ProfilTar::profilFajlLetezik())
-            applyProfile(ProfilTar::fajlOlvas(), false);
-        else
-            applyProfile(ProfilTar::startupOlvas(), false);
-    } catch (const std::exception& e) {
-        showMessage(QStringLiteral(
-                        "Frissítés után első alkalommal rendszergazdaként kell futtatni a programot. (jobb "
-                        "egér az indító ikonon, majd a menüből válaszd a futtatás rendszergazdaként "
-                        "opciót)") +
-                        QStringLiteral("\n0\n") + QString::fromStdString(e.what()),
-                    programTitle());
-    }
+    // A profile that cannot be read is most often an update's first run without the rights it needs.
+    guardAction(
+        [&] {
+            if (mod_ == QLatin1String("3")) {
+                txtSzerver->hide();
+                Szerver->show();
+                txtUserName->clear();
+                Szerver->clear();
+                const QStringList servers = ProfilTar::szamozottSzerverek();
+                Szerver->addItems(servers);
+                Szerver->setCurrentIndex(-1);
+                Szerver->setEditText(QString());
+                RegisztDB = int(servers.size()) + 1;
+                return;
+            }
+            Szerver->hide();
+            txtSzerver->show();
+            if (mod_.isEmpty() && ProfilTar::profilFajlLetezik())
+                applyProfile(ProfilTar::fajlOlvas(), false);
+            else
+                applyProfile(ProfilTar::startupOlvas(), false);
+        },
+        [](std::exception_ptr failure) -> QList<FailureMessage> {
+            return {
+                {QStringLiteral("Frissítés után első alkalommal rendszergazdaként kell futtatni a programot. "
+                                "(jobb egér az indító ikonon, majd a menüből válaszd a futtatás "
+                                "rendszergazdaként opciót)") +
+                 QStringLiteral("\n0\n") + describeFailure(failure)}};
+        });
 }
 
 void frmLogin::pickServer(int index) {

@@ -4,6 +4,7 @@
 #include "commission/commissionregistration.h"
 #include "commission/entry/entryregistration.h"
 #include "commission/entry/listparameterswindow.h"
+#include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -47,6 +48,7 @@ void programRegisztracio() {
     done = true;
     db::registerCoreSchema();
     registerCommon();
+    invoicing::registerInvoicingRules();
     services::registerServicesSchema();
     masterdata::registerMasterdata();
     clients::registerClients();

@@ -1,5 +1,6 @@
 #include "shell/rowupdate.h"
 
+#include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "db/connection.h"
@@ -12,14 +13,22 @@
 namespace kelvora {
 
 namespace {
-void elokeszitesHiba(const QString& leiras) {
-    showMessage(QStringLiteral("Az adatbázis aktualizálása közben a következő hiba lépett fel:\n") + leiras);
+QString elokeszitesHibaSzoveg(const QString& leiras) {
+    return QStringLiteral("Az adatbázis aktualizálása közben a következő hiba lépett fel:\n") + leiras;
 }
 
-void futtatasHiba(const QString& leiras) {
-    showMessage(QStringLiteral("Az adatbázis aktualizálása sikertelen! A program nem fog helyesen működni!\n"
-                               "Kérem hívja a program készítőjét!\n(A hibaüzenet: ") +
-                leiras + QLatin1Char(')'));
+QString futtatasHibaSzoveg(const QString& leiras) {
+    return QStringLiteral(
+               "Az adatbázis aktualizálása sikertelen! A program nem fog helyesen működni!\n"
+               "Kérem hívja a program készítőjét!\n(A hibaüzenet: ") +
+           leiras + QLatin1Char(')');
+}
+
+// A step of the update through the action guard; its failure is shown in the given wording.
+bool frissitoLepes(const std::function<void()>& lepes, QString (*szoveg)(const QString&)) {
+    return guardAction(lepes, [szoveg](std::exception_ptr failure) -> QList<FailureMessage> {
+        return {{szoveg(describeFailure(failure))}};
+    });
 }
 
 // The level stored in the version row; false when it is not a whole number.
@@ -46,57 +55,62 @@ QString SorFrissito::SorUtasitas(const QVariant& sql, const QVariant& sql2, cons
 SorFrissito::Eredmeny SorFrissito::FrissitoSorokFuttat() {
     Munkamenet& m = munkamenet();
     int kezdoSzint = 0;
-    try {
-        m.MegosztottRekordhalmaz = fo_.query(QStringLiteral("SELECT * from alap"));
-        if (!m.MegosztottRekordhalmaz.hasField(QStringLiteral("dbver2"))) {
-            db::Transaction tx(fo_);
-            fo_.execute(QStringLiteral("ALTER TABLE alap ADD dbver2 int"));
-            fo_.execute(QStringLiteral("update alap set dbver2 = 0"));
-            tx.commit();
-            m.MegosztottRekordhalmaz = fo_.query(QStringLiteral("SELECT * from alap"));
-        }
-    } catch (const db::DbError& e) {
-        elokeszitesHiba(e.description());
+    if (!frissitoLepes(
+            [&] {
+                m.MegosztottRekordhalmaz = fo_.query(QStringLiteral("SELECT * from alap"));
+                if (!m.MegosztottRekordhalmaz.hasField(QStringLiteral("dbver2"))) {
+                    db::Transaction tx(fo_);
+                    fo_.execute(QStringLiteral("ALTER TABLE alap ADD dbver2 int"));
+                    fo_.execute(QStringLiteral("update alap set dbver2 = 0"));
+                    tx.commit();
+                    m.MegosztottRekordhalmaz = fo_.query(QStringLiteral("SELECT * from alap"));
+                }
+            },
+            elokeszitesHibaSzoveg))
         return Eredmeny::Hiba;
-    }
     if (!szintOlvas(m.MegosztottRekordhalmaz, &kezdoSzint)) {
-        elokeszitesHiba(m.MegosztottRekordhalmaz.recordCount() == 0
-                            ? QStringLiteral("Az alap táblában nincs verziósor.")
-                            : QStringLiteral("Az alap tábla dbver2 mezője nem egész szám."));
+        showMessage(
+            elokeszitesHibaSzoveg(m.MegosztottRekordhalmaz.recordCount() == 0
+                                      ? QStringLiteral("Az alap táblában nincs verziósor.")
+                                      : QStringLiteral("Az alap tábla dbver2 mezője nem egész szám.")));
         return Eredmeny::Hiba;
     }
     if (tartomanyBeallit) tartomanyBeallit(kezdoSzint, kezdoSzint);
     if (kezdoSzint > db::kUpdateLevel) return Eredmeny::SzintFelett;
     if (tartomanyBeallit) tartomanyBeallit(kezdoSzint, db::kUpdateLevel + 1);
 
-    try {
-        db::Connection forras;
-        forras.open(masodlagosSzoveg_);
-        m.MegosztottRekordhalmaz =
-            forras.query(QStringLiteral("SELECT * FROM dbupdt where id > ? and id <= ? order by id"),
-                         {kezdoSzint, db::kUpdateLevel});
-        db::ResultSet& sorok = m.MegosztottRekordhalmaz;
-        if (sorok.recordCount() == 0) return Eredmeny::NincsSor;
-        fo_.setCommandTimeout(0);
-        db::Transaction tx(fo_);
-        for (sorok.moveFirst(); !sorok.eof(); sorok.moveNext()) {
-            const QVariant id = sorok.value(QStringLiteral("ID"));
-            const QVariant sql = sorok.value(QStringLiteral("sql"));
-            if (!sql.isValid() || sql.isNull())
-                throw db::DbError(
-                    QStringLiteral("A(z) %1. frissítő sor utasítása (sql) üres.").arg(id.toString()));
-            fo_.execute(
-                SorUtasitas(sql, sorok.value(QStringLiteral("sql2")), sorok.value(QStringLiteral("sql3"))));
-            if (ertekBeallit) ertekBeallit(id.toInt());
-            if (ujrarajzol) ujrarajzol();
-        }
-        fo_.execute(QStringLiteral("update alap set dbver2 = ?"), {db::kUpdateLevel});
-        tx.commit();
-    } catch (const db::DbError& e) {
-        futtatasHiba(e.description());
+    bool vanSor = true;
+    if (!frissitoLepes(
+            [&] {
+                db::Connection forras;
+                forras.open(masodlagosSzoveg_);
+                m.MegosztottRekordhalmaz =
+                    forras.query(QStringLiteral("SELECT * FROM dbupdt where id > ? and id <= ? order by id"),
+                                 {kezdoSzint, db::kUpdateLevel});
+                db::ResultSet& sorok = m.MegosztottRekordhalmaz;
+                if (sorok.recordCount() == 0) {
+                    vanSor = false;
+                    return;
+                }
+                fo_.setCommandTimeout(0);
+                db::Transaction tx(fo_);
+                for (sorok.moveFirst(); !sorok.eof(); sorok.moveNext()) {
+                    const QVariant id = sorok.value(QStringLiteral("ID"));
+                    const QVariant sql = sorok.value(QStringLiteral("sql"));
+                    if (!sql.isValid() || sql.isNull())
+                        throw db::DbError(
+                            QStringLiteral("A(z) %1. frissítő sor utasítása (sql) üres.").arg(id.toString()));
+                    fo_.execute(SorUtasitas(sql, sorok.value(QStringLiteral("sql2")),
+                                            sorok.value(QStringLiteral("sql3"))));
+                    if (ertekBeallit) ertekBeallit(id.toInt());
+                    if (ujrarajzol) ujrarajzol();
+                }
+                fo_.execute(QStringLiteral("update alap set dbver2 = ?"), {db::kUpdateLevel});
+                tx.commit();
+            },
+            futtatasHibaSzoveg))
         return Eredmeny::Hiba;
-    }
-    return Eredmeny::Sikeres;
+    return vanSor ? Eredmeny::Sikeres : Eredmeny::NincsSor;
 }
 
 }  // namespace kelvora

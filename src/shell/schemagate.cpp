@@ -1,5 +1,6 @@
 #include "shell/schemagate.h"
 
+#include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
@@ -35,8 +36,10 @@ bool leallit(const QString& szoveg, Icon ikon = Icon::Critical) {
     return false;
 }
 
-bool leallitHibaval(const QString& munka, const QString& leiras) {
-    return leallit(failureText(munka, leiras));
+// The end of the program after the guard has shown why.
+bool leallitCsendben() {
+    endProgram();
+    return false;
 }
 
 // The update level of the version row: no value for a null; false when it is not a whole number.
@@ -76,13 +79,10 @@ bool SemaVerzioKapu(const SemaKapuAblakok& ablakok) {
     elutasitva = false;
     db::Connection& fo = munkamenet().fo();
     db::ResultSet alap;
-    try {
-        alap = fo.query(QStringLiteral("SELECT * from alap"));
-    } catch (const db::DbError& e) {
-        return leallitHibaval(
+    if (!guardAction(
             QStringLiteral("Az adatbázis verziója nem olvasható ki az alap táblából. ") + kNemIndithato,
-            e.description());
-    }
+            [&] { alap = fo.query(QStringLiteral("SELECT * from alap")); }))
+        return leallitCsendben();
 
     QStringList idegen;
     for (const QString& mezo : alap.fields())
@@ -133,22 +133,20 @@ bool SemaVerzioKapu(const SemaKapuAblakok& ablakok) {
         return true;
     }
 
-    try {
-        db::Transaction tx(fo);
-        // the script may have brought the column itself; it is added only when still missing
-        if (!fo.hasColumn(QStringLiteral("alap"), QStringLiteral("dbver2"))) {
-            fo.execute(QStringLiteral("Alter table alap add dbver2 int"));
-            fo.execute(QStringLiteral("update alap set dbver2 = 0"));
-        }
-        tx.commit();
-        alap = fo.query(QStringLiteral("SELECT * from alap"));
-    } catch (const db::DbError& e) {
-        return leallitHibaval(
-            QStringLiteral("Az adatbázis frissítési szintje (dbver2) nem vehető fel az alap "
-                           "táblába. ") +
-                kNemIndithato,
-            e.description());
-    }
+    if (!guardAction(QStringLiteral("Az adatbázis frissítési szintje (dbver2) nem vehető fel az alap "
+                                    "táblába. ") +
+                         kNemIndithato,
+                     [&] {
+                         db::Transaction tx(fo);
+                         // the script may have brought the column itself; it is added only when still missing
+                         if (!fo.hasColumn(QStringLiteral("alap"), QStringLiteral("dbver2"))) {
+                             fo.execute(QStringLiteral("Alter table alap add dbver2 int"));
+                             fo.execute(QStringLiteral("update alap set dbver2 = 0"));
+                         }
+                         tx.commit();
+                         alap = fo.query(QStringLiteral("SELECT * from alap"));
+                     }))
+        return leallitCsendben();
     if (modosithato() && ablakok.sorFrissites) ablakok.sorFrissites();
     return true;
 }

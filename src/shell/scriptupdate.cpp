@@ -1,5 +1,6 @@
 #include "shell/scriptupdate.h"
 
+#include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -45,10 +46,28 @@ bool vedettTabla(const QString& tabla) {
     return false;
 }
 
-SzkriptFrissito::Eredmeny hibaJelzes(const QString& cim, const QString& leiras) {
-    showMessage(leiras.isEmpty() ? QStringLiteral("Ismeretlen hiba.") : leiras, cim, Icon::Critical);
+QString hibaSzoveg(const QString& leiras) {
+    return leiras.isEmpty() ? QStringLiteral("Ismeretlen hiba.") : leiras;
+}
+
+SzkriptFrissito::Eredmeny programVege() {
     endProgram();
     return SzkriptFrissito::Eredmeny::ProgramVege;
+}
+
+SzkriptFrissito::Eredmeny hibaJelzes(const QString& cim, const QString& leiras) {
+    showMessage(hibaSzoveg(leiras), cim, Icon::Critical);
+    return programVege();
+}
+
+// A failing step of the update: its description under the update's title, then the end of the program.
+bool frissitoLepes(const std::function<void()>& lepes) {
+    return guardAction(
+        lepes,
+        [](std::exception_ptr failure) -> QList<FailureMessage> {
+            return {{hibaSzoveg(describeFailure(failure)), Icon::Critical}};
+        },
+        kSqlUpdateCim);
 }
 }  // namespace
 
@@ -78,11 +97,8 @@ QString SzkriptFrissito::SzkriptFajlBeolvas(const QString& utvonal) {
 
 SzkriptFrissito::Eredmeny SzkriptFrissito::SzkriptFrissitesFuttat() {
     QVariant dbver;
-    try {
-        dbver = kapcsolat_.scalar(QStringLiteral("SELECT DBVER FROM ALAP"));
-    } catch (const db::DbError& e) {
-        return hibaJelzes(kSqlUpdateCim, e.description());
-    }
+    if (!frissitoLepes([&] { dbver = kapcsolat_.scalar(QStringLiteral("SELECT DBVER FROM ALAP")); }))
+        return programVege();
     rajzol();
     const std::optional<int> verzio = DbverSzam(dbver);
     if (!verzio)
@@ -96,15 +112,12 @@ SzkriptFrissito::Eredmeny SzkriptFrissito::SzkriptFrissitesFuttat() {
     const QString utvonal = QDir(installFolder()).filePath(QLatin1String(kFrissitoSzkriptFajl));
     if (!QFileInfo(utvonal).isFile())
         return hibaJelzes(kDbUpdateCim, QStringLiteral("Adatbázis upgrade fájl nem található!"));
-    try {
-        QString szoveg = SzkriptFajlBeolvas(utvonal);
-        QTextStream fajl(&szoveg, QIODevice::ReadOnly);
-        SzkriptBlokkokFuttat(fajl);
-    } catch (const db::DbError& e) {
-        return hibaJelzes(kSqlUpdateCim, e.description());
-    } catch (const SzkriptHiba& e) {
-        return hibaJelzes(kSqlUpdateCim, e.description());
-    }
+    if (!frissitoLepes([&] {
+            QString szoveg = SzkriptFajlBeolvas(utvonal);
+            QTextStream fajl(&szoveg, QIODevice::ReadOnly);
+            SzkriptBlokkokFuttat(fajl);
+        }))
+        return programVege();
     felirat(QStringLiteral("Adatbázis frissítése sikeresen befejeződött."));
     rajzol();
     return Eredmeny::Sikeres;

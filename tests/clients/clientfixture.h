@@ -6,6 +6,7 @@
 #include "clients/clientform.h"
 #include "clients/clientsregistration.h"
 #include "commission/entry/receivedschema.h"
+#include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
 #include "db/connection.h"
@@ -18,6 +19,7 @@ namespace kelvora::test {
 inline void registerClientModules() {
     db::registerCoreSchema();
     registerCommon();
+    invoicing::registerInvoicingRules();
     masterdata::registerMasterdata();
     commission::registerReceivedCommissionSchema();  // the view of the master data reads jutprinc
     clients::registerClients();

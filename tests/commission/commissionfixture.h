@@ -6,6 +6,7 @@
 
 #include "clients/clientsregistration.h"
 #include "commission/entry/entryregistration.h"
+#include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
 #include "contracts/core/contractschema.h"
@@ -25,6 +26,7 @@ inline void registerCommissionTestModules() {
     freshDataFolder();
     db::registerCoreSchema();
     registerCommon();
+    invoicing::registerInvoicingRules();
     masterdata::registerMasterdata();
     clients::registerClients();  // the client list reads the clients' recording date
     contracts::registerContractSchema();

@@ -6,6 +6,7 @@
 #include "commission/commissionregistration.h"
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementload.h"
+#include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
 #include "db/connection.h"
@@ -22,6 +23,7 @@ namespace kelvora::test {
 inline void registerStatementModules() {
     db::registerCoreSchema();
     registerCommon();
+    invoicing::registerInvoicingRules();
     masterdata::registerMasterdata();
     reports::registerReports();
     commission::registerCommission();

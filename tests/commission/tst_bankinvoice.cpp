@@ -7,6 +7,7 @@
 #include "commission/checking/bankinvoicewindow.h"
 #include "commission/commissionregistration.h"
 #include "commissionfixture.h"
+#include "common/invoicing/invoicesettlement.h"
 #include "common/rules/datevalue.h"
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
@@ -22,6 +23,7 @@
 
 using namespace kelvora;
 using namespace kelvora::commission::checking;
+using namespace kelvora::invoicing;
 using test::ex;
 
 namespace {

@@ -4,7 +4,9 @@
 #include "closingfixture.h"
 #include "commission/closing/clientdistribution.h"
 #include "commission/closing/closingwindow.h"
+#include "db/transaction.h"
 #include "scriptedprompter.h"
+#include "together.h"
 
 #include <QProgressBar>
 #include <QTest>
@@ -106,6 +108,31 @@ class TestClientDistribution : public QObject {
         // A second pass writes nothing twice.
         QCOMPARE(distributeOnWorkstation(test::fo(), 7, kToday).items, 0);
         QCOMPARE(test::count("Jutalek"), 3);
+    }
+
+    // Two workstations distribute the same awaiting rows at the same moment: each row once.
+    void twoWorkstationsDistributeEachRowOnce() {
+        classicAgent(100, 50);
+        test::addSlotContract(1, "K-1", QDate(2014, 1, 1), {100, {}, {}, 100.0});
+        const int kRows = 200;
+        {
+            db::Transaction tx(test::fo());
+            for (int i = 0; i < kRows; ++i) test::addReceived(1, "K-1", 1000, 1, kToday);
+            tx.commit();
+        }
+        ClientDistributionOutcome outs[2];
+        const QString text = test::lastConnectionText();
+        auto workstation = [&](int n) {
+            return [&, n] {
+                db::Connection c;
+                c.open(text);
+                outs[n] = distributeOnWorkstation(c, 7, kToday);
+            };
+        };
+        QCOMPARE(test::runTogether({workstation(0), workstation(1)}), (QStringList{QString(), QString()}));
+        QCOMPARE(outs[0].distributed + outs[1].distributed, kRows);
+        QCOMPARE(test::count("Jutalek"), kRows);
+        QCOMPARE(test::count("jutprinc", "KIFIZDAT IS NULL"), 0);
     }
 
     // Slot 1 of code 0 is taken (and has no agent), slots 2 and 3 of code 0 are skipped; a stored

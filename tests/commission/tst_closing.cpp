@@ -9,7 +9,11 @@
 #include "commission/closing/tariffreport.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/schema.h"
 #include "scriptedprompter.h"
+#include "together.h"
+
+#include <QMutex>
 
 #include <QDir>
 #include <QFileInfo>
@@ -89,6 +93,26 @@ PeriodClosing quietClosing(int* backups = nullptr) {
 ClosingRequest july(const QString& month = QStringLiteral("07")) {
     return {QStringLiteral("2014"), month, QString(), QStringLiteral("2014.07.31"), false};
 }
+
+// Answers Yes for workstations on several threads and keeps what they were told.
+class SharedPrompter final : public Prompter {
+  public:
+    SharedPrompter() { setPrompter(this); }
+    ~SharedPrompter() override { setPrompter(nullptr); }
+    Answer ask(const PromptRequest& request) override {
+        QMutexLocker lock(&mutex_);
+        texts_ << request.text;
+        return request.kind == PromptRequest::OkCancel ? Answer::Ok : Answer::Yes;
+    }
+    QStringList texts() {
+        QMutexLocker lock(&mutex_);
+        return texts_;
+    }
+
+  private:
+    QMutex mutex_;
+    QStringList texts_;
+};
 }  // namespace
 
 class TestClosing : public QObject {
@@ -267,6 +291,53 @@ class TestClosing : public QObject {
         QVERIFY_THROWS_EXCEPTION(db::DbError, db::Procedures::call(test::fo(), "D_JutalekKiosztas",
                                                                    QVariantList{kUntil, "2014.7"}));
         QCOMPARE(snapshot(), before);
+    }
+
+    // Two workstations close the same period at the same moment: one closing, distributed once; the
+    // other workstation is told the period is closed already.
+    void twoWorkstationsCloseOnce() {
+        distributionFixture();
+        SharedPrompter prompts;
+        ClosingOutcome outs[2];
+        const QString text = test::lastConnectionText();
+        auto workstation = [&](int n) {
+            return [&, n] {
+                db::Connection c;
+                c.open(text);
+                PeriodClosing closing(c);
+                closing.backup = [](db::Connection&, const QString&) {};
+                outs[n] = closing.run(july());
+            };
+        };
+        QCOMPARE(test::runTogether({workstation(0), workstation(1)}), (QStringList{QString(), QString()}));
+        QCOMPARE(test::count("D_Zaras_idoszakok"), 1);
+        const int closed = outs[0].result == ClosingOutcome::Result::Closed ? 0 : 1;
+        QCOMPARE(outs[closed].result, ClosingOutcome::Result::Closed);
+        QCOMPARE(outs[1 - closed].result, ClosingOutcome::Result::NotStarted);
+        QCOMPARE(prompts.texts().count(QString::fromUtf8(kAlreadyClosedText)), 1);
+        QCOMPARE(prompts.texts().count(QStringLiteral("A zárás befejeződött...")), 1);
+        QCOMPARE(test::agentSums(outs[closed].zarasId), expectedSums());
+        QCOMPARE(test::agentSums(), expectedSums());
+    }
+
+    // A period's name is a unique key; an older database holding two closings of one name keeps
+    // both, the later one named with its number, once the schema is brought up to date.
+    void periodNameIsUnique() {
+        const QString insert = QStringLiteral(
+            "INSERT INTO D_Zaras_idoszakok (IdoszakNev, IdoszakTol, idoszakig) VALUES (?, ?, ?) RETURNING "
+            "Zaras_ID");
+        ex(QStringLiteral("DROP INDEX ux_d_zaras_idoszakok_nev"));
+        test::fo().scalar(insert, {"2014.07", kUntil, kUntil});
+        const int later = test::fo().scalar(insert, {"2014.07", kUntil, kUntil}).toInt();
+        test::fo().scalar(insert, {"2014.08", kUntil, kUntil});
+        db::Schema::ensure(test::fo());
+        const db::ResultSet rs =
+            test::fo().query(QStringLiteral("SELECT IdoszakNev FROM D_Zaras_idoszakok ORDER BY Zaras_ID"));
+        QCOMPARE(rs.recordCount(), 3);
+        QCOMPARE(rs.at(0, 0).toString(), QStringLiteral("2014.07"));
+        QCOMPARE(rs.at(1, 0).toString(), QStringLiteral("2014.07 #%1").arg(later));
+        QCOMPARE(rs.at(2, 0).toString(), QStringLiteral("2014.08"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, test::fo().scalar(insert, {"2014.08", kUntil, kUntil}));
     }
 
     void refusedBeforeStarting_data() {

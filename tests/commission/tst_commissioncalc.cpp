@@ -2,7 +2,7 @@
 // same table of cases on both backends: whole 30-day months, the calculated base, rate and amount
 // of a loaded item (halves away from zero), the instalment premium and the commission of a history
 // line (halves to the even neighbour).
-#include "commission/checking/commissioncalc.h"
+#include "commission/calculation/commissioncalc.h"
 #include "db/connection.h"
 #include "db/coreschema.h"
 #include "testdb.h"
@@ -10,7 +10,7 @@
 #include <QtTest>
 
 using namespace kelvora;
-using namespace kelvora::commission::checking;
+using namespace kelvora::commission::calculation;
 
 namespace {
 

@@ -4,10 +4,12 @@
 // premium, rates and termination, and the two lists of suspicious contracts.
 #include "checkfixture.h"
 #include "commission/checking/commissionhistory.h"
+#include "commission/checking/historyblock.h"
 #include "commission/checking/historycorrections.h"
 #include "commission/checking/historylists.h"
 #include "common/rules/dateinput.h"
 
+#include <QComboBox>
 #include <QtTest>
 
 using namespace kelvora;
@@ -313,6 +315,30 @@ class TstCommissionHistory : public QObject {
                        QString::number(bad.at(i, QStringLiteral("KapottJutalék")).toDouble());
         got.sort();
         QCOMPARE(got, (QStringList{"12|0", "13|-100", "18|0"}));
+    }
+
+    // The gap list offers only the main insurers whose statement layout places both period
+    // dates; the no-or-negative list offers every main insurer.
+    void gapListOffersInsurersWithPeriodColumns() {
+        const auto layout = [](const char* insurer, const QVariant& from, const QVariant& to) {
+            ex(QStringLiteral("INSERT INTO D_BiztJutalek_Param (FoBiztKod, ErvTol, ErvIg) VALUES (?, ?, ?)"),
+               {QString::fromLatin1(insurer), from, to});
+        };
+        layout("GEN", QStringLiteral("5"), QStringLiteral("6"));
+        layout("AHB", QStringLiteral("-1"), QStringLiteral("6"));
+        layout("AXA", QStringLiteral("5"), QVariant(QMetaType::fromType<QString>()));
+        const QString generali =
+            fo().scalar(QStringLiteral(
+                            "SELECT \"BiztosítóNeve\" FROM \"főbiztosító\" WHERE \"RövidNév\" = 'GEN'"))
+                .toString();
+        QVERIFY(!generali.isEmpty());
+        CommissionHistoryBlock block(CommissionHistoryBlock::Host::ContractCheck);
+        block.fillLists();
+        QCOMPARE(block.BiztositoCB2->count(), 1);
+        QCOMPARE(block.BiztositoCB2->itemText(0), generali);
+        QCOMPARE(block.BiztositoCB2->itemData(0).toInt(), test::mainInsurerId(QStringLiteral("GEN")).toInt());
+        QCOMPARE(block.BiztositoCB->count(), mainInsurerRows(fo()).recordCount());
+        QVERIFY(block.BiztositoCB->count() > 2);
     }
 };
 

@@ -41,6 +41,12 @@ class TestCommissionRecalc : public QObject {
         QTest::newRow("negative base") << "-1000"
                                        << "10"
                                        << "-100";
+        QTest::newRow("-2.5 rounds up to -2") << "-10"
+                                              << "25"
+                                              << "-2";
+        QTest::newRow("-2.6 rounds to -3") << "-26"
+                                           << "10"
+                                           << "-3";
     }
     void amountFromBase() {
         QFETCH(QString, alap);

@@ -162,7 +162,7 @@ class TestLoyaltyFile : public QObject {
     }
 
     void trailerPositions() {
-        const QString t = loyaltyTrailer(settings(), kCreated, 3, 354000);
+        const QString t = loyaltyTrailer(settings(), kCreated, 3, 3540);
         QCOMPARE(t.size(), 58);
         QCOMPARE(at(t, 1, 2), QString("UF"));
         QCOMPARE(at(t, 3, 5), QString("001"));
@@ -173,7 +173,7 @@ class TestLoyaltyFile : public QObject {
         QCOMPARE(at(t, 45, 56), QString("000000003540"));
         QCOMPARE(at(t, 57, 58), QString("00"));
         // a total of 1234: eight zeros, 1234 and two zeros
-        QCOMPARE(at(loyaltyTrailer(settings(), kCreated, 1, 123400), 45, 58), QString("00000000123400"));
+        QCOMPARE(at(loyaltyTrailer(settings(), kCreated, 1, 1234), 45, 58), QString("00000000123400"));
     }
 
     void wholeFileInTheCodePage() {
@@ -189,9 +189,30 @@ class TestLoyaltyFile : public QObject {
         QCOMPARE(lines[4].size(), 59);
         // the address of the merchant block in Windows-1250 bytes
         QVERIFY(lines[1].mid(26, 45) == QByteArray("555666777 Gy\xF5r, F\xF5 utca 1.         0000000000"));
-        // the count and the total of the bases (in hundredths: 1000 + 2500 + 40.50)
-        QCOMPARE(lines[4].mid(37, 21), QByteArray("000000300000000354050"));
+        // the count and the total of the bases in whole units (1000 + 2500 + 40.50, the half to the
+        // even neighbour)
+        QCOMPARE(lines[4].mid(37, 21), QByteArray("000000300000000354000"));
         QCOMPARE(lines[0].mid(38, 14), lines[4].mid(23, 14));  // one creation time in header and trailer
+    }
+
+    // The running total is brought to a whole number after each base is added, a half to the even
+    // neighbour.
+    void runningTotalRoundsEachSum_data() {
+        QTest::addColumn<QVariantList>("bases");
+        QTest::addColumn<QByteArray>("total");
+        QTest::newRow("2.5 then 0.5") << QVariantList{2.5, 0.5} << QByteArray("000000000002");
+        QTest::newRow("1.5 then 1.5") << QVariantList{1.5, 1.5} << QByteArray("000000000004");
+        QTest::newRow("0.5 then 0.5") << QVariantList{0.5, 0.5} << QByteArray("000000000000");
+        QTest::newRow("whole bases") << QVariantList{1000, 2500, 40} << QByteArray("000000003540");
+    }
+    void runningTotalRoundsEachSum() {
+        QFETCH(QVariantList, bases);
+        QFETCH(QByteArray, total);
+        QVector<LoyaltyItem> items;
+        for (const QVariant& b : bases) items << item("4711", "KTV-1", b);
+        const QList<QByteArray> lines = loyaltyFileContent(settings(), items, kCreated).split('\n');
+        const QByteArray trailer = lines.value(lines.size() - 2);
+        QCOMPARE(trailer.mid(44, 14), total + "00");
     }
 
     void notWritten_data() {
@@ -253,7 +274,7 @@ class TestLoyaltyFile : public QObject {
             old.write("korábbi");
         }
         try {
-            writeLoyaltyFile(s, items, folder, QDateTime::currentDateTime());
+            HusegFajlIr(s, items, folder, QDateTime::currentDateTime());
             QFAIL("written");
         } catch (const LoyaltyDataError& e) {
             QVERIFY2(e.description().contains(message), qPrintable(e.description()));
@@ -267,9 +288,9 @@ class TestLoyaltyFile : public QObject {
         QFile f(notAFolder);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        QVERIFY_THROWS_EXCEPTION(LoyaltyFileError,
-                                 writeLoyaltyFile(settings(), {item("1", "K", 1)}, notAFolder + "/sub",
-                                                  QDateTime::currentDateTime()));
+        QVERIFY_THROWS_EXCEPTION(
+            LoyaltyFileError,
+            HusegFajlIr(settings(), {item("1", "K", 1)}, notAFolder + "/sub", QDateTime::currentDateTime()));
     }
 
     void rudorerudovInstallationWritesToItsFixedFolder() {
@@ -313,7 +334,7 @@ class TestLoyaltyFile : public QObject {
         QCOMPARE(a[1].mid(4, 13), QByteArray("000000000L-77"));
         QCOMPARE(a[1].mid(93, 10), QByteArray("0000123400"));
         QCOMPARE(a[2].mid(93, 10), QByteArray("0000009950"));
-        QCOMPARE(a[3].mid(37, 21), QByteArray("000000200000000133350"));
+        QCOMPARE(a[3].mid(37, 21), QByteArray("000000200000000133400"));  // 1333.5: to the even 1334
         QCOMPARE(b[2].mid(37, 21), QByteArray("000000100000000004200"));
         // the first closing again: its own file replaced, the other closing's file kept
         commission(100, 7, 1);

@@ -7,9 +7,12 @@
 #include "commission/closing/periodclosing.h"
 #include "commission/closing/posting.h"
 #include "commission/closing/postingrules.h"
+#include "db/claim.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/transaction.h"
 #include "scriptedprompter.h"
+#include "together.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -240,6 +243,61 @@ class TestPosting : public QObject {
         QVERIFY_THROWS_EXCEPTION(db::DbError, postLoadedCommission(test::fo(), 7, kToday));
         db::Procedures::replaceBody("D_Jutalek_insert", old);
         QCOMPARE(test::count("jutprinc"), 0);
+        QCOMPARE(test::count("D_BiztJutalek", "betoltve = 3"), 0);
+    }
+
+    // Two workstations post the same waiting items at the same moment: each item is posted once,
+    // with its agent items once; the second workstation posts what the first left (here nothing).
+    void twoWorkstationsPostEachItemOnce() {
+        test::addSlotContract(1, "K-1", kToday.addDays(-30), {100, 200, {}, 60.0, 40.0});
+        const int kItems = 300;
+        {
+            db::Transaction tx(test::fo());
+            for (int i = 0; i < kItems; ++i) test::addLoadedItem("K-1", 0, 10, 100 + i);
+            tx.commit();
+        }
+        PostingOutcome outs[2];
+        const QString text = test::lastConnectionText();
+        auto workstation = [&](int n) {
+            return [&, n] {
+                db::Connection c;
+                c.open(text);
+                outs[n] = postLoadedCommission(c, 7, kToday);
+            };
+        };
+        QCOMPARE(test::runTogether({workstation(0), workstation(1)}), (QStringList{QString(), QString()}));
+        QCOMPARE(outs[0].posted + outs[1].posted, kItems);
+        QCOMPARE(std::min(outs[0].posted, outs[1].posted), 0);
+        QCOMPARE(outs[0].agentItems + outs[1].agentItems, 2 * kItems);
+        QCOMPARE(test::count("jutprinc"), kItems);
+        QCOMPARE(test::count("Jutalek"), 2 * kItems);
+        QCOMPARE(test::count("D_BiztJutalek", "betoltve = 3"), kItems);
+        const double sum = kItems * 100 + kItems * (kItems - 1) / 2;
+        QCOMPARE(test::agentSums(), (QMap<int, double>{{100, sum * 0.6}, {200, sum * 0.4}}));
+    }
+
+    // The posted mark takes only items still waiting: an item that another workstation posted while
+    // this pass ran rolls the whole pass back.
+    void itemPostedMeanwhileRollsBack() {
+        test::addSlotContract(1, "K-1", kToday.addDays(-30), {100, {}, {}, 100.0});
+        test::addLoadedItem("K-1", 0, 10, 1000);
+        test::addLoadedItem("K-1", 0, 10, 2000);
+        bool meanwhile = false;
+        test::fo().setStatementObserver([&](const QString& sql, const QVariantList&) {
+            if (meanwhile || !sql.startsWith(QStringLiteral("UPDATE D_BiztJutalek"))) return;
+            meanwhile = true;
+            test::ex(QStringLiteral("UPDATE D_BiztJutalek SET betoltve = 3 WHERE jutosszeg = 2000"));
+        });
+        try {
+            postLoadedCommission(test::fo(), 7, kToday);
+            QFAIL("an item was posted twice");
+        } catch (const db::DbError& e) {
+            QCOMPARE(e.description(), db::claimLostText());
+        }
+        test::fo().setStatementObserver({});
+        QVERIFY(meanwhile);
+        QCOMPARE(test::count("jutprinc"), 0);
+        QCOMPARE(test::count("Jutalek"), 0);
         QCOMPARE(test::count("D_BiztJutalek", "betoltve = 3"), 0);
     }
 

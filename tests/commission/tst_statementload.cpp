@@ -156,6 +156,91 @@ class TstStatementLoad : public QObject {
         QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("gen.txt"))));
     }
 
+    // A text statement whose first-line setting is empty reads no line at all; a workbook's empty
+    // setting counts as 0 and skips only the first data row.
+    void emptyFirstLineSetting() {
+        auto& c = munkamenet().fo();
+        auto l = tabLayout();
+        l[QStringLiteral("Elsosor")] = QStringLiteral("");
+        test::insertLayout(c, QStringLiteral("GEN"), l);
+        ScriptedPrompter p;
+        p.answer(Answer::No);
+        const auto text =
+            load(QStringLiteral("GEN"),
+                 {file(QStringLiteral("empty.txt"), test::cp1250(QString::fromUtf8(kTabStatement)))});
+        QCOMPARE(text.result, LoadOutcome::Loaded);
+        QCOMPARE(text.stored, 0);
+        QCOMPARE(count(c), 0);
+
+        workbookLayout(c, QStringLiteral("ARG"), QStringLiteral("xls"));
+        c.execute(QStringLiteral("UPDATE D_BiztJutalek_Param SET Elsosor = '' WHERE FoBiztKod = 'ARG'"));
+        p.answer(Answer::No);
+        load(QStringLiteral("ARG"), {file(QStringLiteral("empty.xls"), test::xlsBytes(workbookSheets()))},
+             false, QStringLiteral("Szerzési jutalék"));
+        QCOMPARE(items(c), QStringList{QStringLiteral("CD 9|Tóth Ödön|0|12.5|250|NULL|NULL||1|||GFB")});
+    }
+
+    // The same statement as a text file and as a workbook loads into the same items.
+    void textAndWorkbookGiveTheSameItems() {
+        auto& c = munkamenet().fo();
+        QMap<QString, QVariant> l{{QStringLiteral("Ktvszam"), QStringLiteral("0")},
+                                  {QStringLiteral("UgNev"), QStringLiteral("1")},
+                                  {QStringLiteral("JutAlap"), QStringLiteral("2")},
+                                  {QStringLiteral("JutSzazal"), QStringLiteral("3")},
+                                  {QStringLiteral("JutOsszeg"), QStringLiteral("4")},
+                                  {QStringLiteral("ErvTol"), QStringLiteral("5")},
+                                  {QStringLiteral("ErvIg"), QStringLiteral("6")},
+                                  {QStringLiteral("JutTipus"), QStringLiteral("7")},
+                                  {QStringLiteral("KotesiKodok"), QStringLiteral("SZ,K")},
+                                  {QStringLiteral("Feluljutalek"), QStringLiteral("N")},
+                                  {QStringLiteral("UzletkotoKod"), QStringLiteral("8")},
+                                  {QStringLiteral("Rendszam"), QStringLiteral("9")},
+                                  {QStringLiteral("Modozat"), QStringLiteral("10")},
+                                  {QStringLiteral("Elvalaszto"), QStringLiteral("tab")},
+                                  {QStringLiteral("KihagyOszlop"), QVariant()},
+                                  {QStringLiteral("KihagyErtek"), QVariant()}};
+        l[QStringLiteral("FajlTipus")] = QStringLiteral("txt");
+        l[QStringLiteral("Elsosor")] = QStringLiteral("0");  // the heading line
+        test::insertLayout(c, QStringLiteral("TXT"), l);
+        l[QStringLiteral("FajlTipus")] = QStringLiteral("xls");
+        l[QStringLiteral("Elsosor")] = QStringLiteral("-1");  // the header row never counts
+        test::insertLayout(c, QStringLiteral("XLS"), l);
+
+        const test::SheetRows rows{
+            {QStringLiteral("Kötvény"), QStringLiteral("Név"), QStringLiteral("Alap"),
+             QStringLiteral("Százalék"), QStringLiteral("Jutalék"), QStringLiteral("Tól"),
+             QStringLiteral("Ig"), QStringLiteral("Kód"), QStringLiteral("ÜK"), QStringLiteral("Rendszám"),
+             QStringLiteral("Termék")},
+            {QStringLiteral("A123"), QStringLiteral("Kovács O'Anna"), 10000, 15, 1500,
+             QStringLiteral("2014.01.01"), QStringLiteral("2014.12.31"), QStringLiteral("K"),
+             QStringLiteral("UK'1"), QStringLiteral("ABC-123"), QStringLiteral("Casco Őrző")},
+            {QStringLiteral("B456"), QStringLiteral("Nagy Béla"), 2000, 25, 500, QStringLiteral("20140201"),
+             QString(), QStringLiteral("F"), QStringLiteral("UK2"), QString(), QStringLiteral("Lakás")},
+            {QStringLiteral("C789"), QStringLiteral("Tóth Ödön"), 1000, 10, 0, QString(), QString(),
+             QStringLiteral("K"), QStringLiteral("UK3"), QString(), QStringLiteral("GFB")}};
+        QString text;
+        for (const auto& row : rows) {
+            QStringList cells;
+            for (const QVariant& v : row) cells << v.toString();
+            text += cells.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
+        }
+        ScriptedPrompter p;
+        p.answer(Answer::No);
+        p.answer(Answer::No);
+        QCOMPARE(load(QStringLiteral("TXT"), {file(QStringLiteral("same.txt"), test::cp1250(text))}).stored,
+                 2);
+        const QString xlsx = dir_.filePath(QStringLiteral("same.xlsx"));
+        QVERIFY(test::writeXlsx(xlsx, {{QStringLiteral("Lap"), rows}}));
+        const auto xls = load(QStringLiteral("XLS"), {xlsx});
+        QCOMPARE(xls.stored, 2);
+        const QStringList expected{
+            QStringLiteral(
+                "A123|Kovács O´Anna|10000|15|1500|2014.01.01|2014.12.31|UK1|1||ABC-123|Casco Őrző"),
+            QStringLiteral("B456|Nagy Béla|2000|25|500|2014.02.01|NULL|UK2|2|||Lakás")};
+        QCOMPARE(items(c, QStringLiteral("TXT")), expected);
+        QCOMPARE(items(c, QStringLiteral("XLS")), expected);
+    }
+
     void otherSeparatorWithQuotes() {
         auto& c = munkamenet().fo();
         auto l = tabLayout();

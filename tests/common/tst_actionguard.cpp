@@ -15,6 +15,7 @@ class TestActionGuard : public QObject {
     void failureIsShownInThePattern_data();
     void failureIsShownInThePattern();
     void successShowsNothing();
+    void wordedFailureShowsItsOwnBoxes();
     void failureEscapingAHandlerKeepsTheProgramRunning();
 };
 
@@ -57,6 +58,39 @@ void TestActionGuard::successShowsNothing() {
     test::ScriptedPrompter p;
     int runs = 0;
     QVERIFY(guardAction(QStringLiteral("munka"), [&] { ++runs; }));
+    QCOMPARE(runs, 1);
+    QVERIFY(p.requests().isEmpty());
+}
+
+// A window that words its failure itself: its boxes in order under the title, the failure's own
+// fields read through failureAs, and a failure of another kind worded in general terms.
+void TestActionGuard::wordedFailureShowsItsOwnBoxes() {
+    const auto wording = [](std::exception_ptr failure) -> QList<FailureMessage> {
+        if (const auto e = failureAs<legacy::RuntimeError>(failure))
+            return {{e->description()}, {QString::number(e->number()), Icon::Warning}};
+        return {{QStringLiteral("Nem sikerült: ") + describeFailure(failure), Icon::Critical}};
+    };
+    test::ScriptedPrompter p;
+    QVERIFY(!guardAction(
+        [] { throw legacy::RuntimeError(legacy::RuntimeError::Overflow, QStringLiteral("Túlcsordulás")); },
+        wording, QStringLiteral("Ablak")));
+    QCOMPARE(p.requests().size(), 2);
+    QCOMPARE(p.requests()[0].text, QStringLiteral("Túlcsordulás"));
+    QCOMPARE(p.requests()[0].icon, Icon::None);
+    QCOMPARE(p.requests()[1].text, QStringLiteral("6"));
+    QCOMPARE(p.requests()[1].icon, Icon::Warning);
+    QCOMPARE(p.requests()[1].title, QStringLiteral("Ablak"));
+
+    p.clear();
+    QVERIFY(
+        !guardAction([] { throw db::DbError(QStringLiteral("zárolva")); }, wording, QStringLiteral("Ablak")));
+    QCOMPARE(p.requests().size(), 1);
+    QCOMPARE(p.lastText(), QStringLiteral("Nem sikerült: zárolva"));
+    QCOMPARE(p.requests().first().icon, Icon::Critical);
+
+    p.clear();
+    int runs = 0;
+    QVERIFY(guardAction([&] { ++runs; }, wording));
     QCOMPARE(runs, 1);
     QVERIFY(p.requests().isEmpty());
 }

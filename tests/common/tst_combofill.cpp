@@ -1,5 +1,6 @@
 // The drop-down fillers and the record-to-control copy, on plain combo boxes and on the
 // multi-column drop-down; the code-table and mode fillers on both backends.
+#include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/legacy.h"
 #include "common/rules/rights.h"
@@ -122,6 +123,7 @@ class TstComboFill : public QObject {
         test::freshDataFolder();
         db::registerCoreSchema();
         registerCommon();
+        invoicing::registerInvoicingRules();
     }
     void init() {
         resetMunkamenet();

@@ -1,6 +1,6 @@
 // Invoice lines: the rounding of a line's amounts and storing lines, on both backends.
-#include "common/procedures/invoicelines.h"
-#include "common/procedures/invoicingschema.h"
+#include "common/invoicing/invoicelines.h"
+#include "common/invoicing/invoicingschema.h"
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
 #include "db/coreschema.h"
@@ -13,6 +13,7 @@
 #include <thread>
 
 using namespace kelvora;
+using namespace kelvora::invoicing;
 
 namespace {
 // Code-table rows of the fixture.

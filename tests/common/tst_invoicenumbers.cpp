@@ -1,7 +1,7 @@
 // Invoice numbering: the number rule, the cancellation link and uniqueness under two workstations,
 // on both backends.
-#include "common/procedures/invoicenumbers.h"
-#include "common/procedures/invoicingschema.h"
+#include "common/invoicing/invoicenumbers.h"
+#include "common/invoicing/invoicingschema.h"
 #include "common/rules/session.h"
 #include "db/coreschema.h"
 #include "db/dberror.h"
@@ -13,6 +13,7 @@
 #include <thread>
 
 using namespace kelvora;
+using namespace kelvora::invoicing;
 
 class TestInvoiceNumbers : public QObject {
     Q_OBJECT
@@ -55,6 +56,27 @@ class TestInvoiceNumbers : public QObject {
         db_ = test::openFresh();
     }
     void cleanup() { db_.reset(); }
+
+    // A print numbers an unnumbered invoice in the year of its date and its own block; a reprint,
+    // a collective print and a numbered invoice are left alone.
+    void printNumbering() {
+        db_->execute("INSERT INTO SZLA (AZON, SZLATIP, SZKELT) VALUES (1, 1, ?), (2, 0, NULL)",
+                     {QDate(2013, 12, 31)});
+        db_->execute("INSERT INTO SZLA (AZON, SZLATIP, SZLASZAM) VALUES (3, 0, 'SZ/2013/00001')");
+        const auto k = nyomtatasiSzamozas(*db_, 1, 7, false, true);
+        QVERIFY(k);
+        QCOMPARE(k->ev, QStringLiteral("2013"));
+        QCOMPARE(k->szamla, 1);
+        QCOMPARE(k->tomb, 1);
+        QCOMPARE(k->sztornozott, 7);
+        QVERIFY(k->evenkentUjra);
+        QCOMPARE(nyomtatasiSzamozas(*db_, 2, -1555, false, false)->ev,
+                 QString::number(QDate::currentDate().year()));
+        QCOMPARE(nyomtatasiSzamozas(*db_, 2, -1555, false, false)->sztornozott, 0);
+        QVERIFY(!nyomtatasiSzamozas(*db_, 1, 0, true, false));
+        QVERIFY(!nyomtatasiSzamozas(*db_, 3, 0, false, false));
+        QVERIFY(!nyomtatasiSzamozas(*db_, -1, 0, false, false));
+    }
 
     void numberForm_data() {
         QTest::addColumn<int>("tomb");

@@ -1,6 +1,6 @@
 // The data and parameter fields of the invoice report, on both backends.
-#include "common/procedures/invoiceprint.h"
-#include "common/procedures/invoicingschema.h"
+#include "common/invoicing/invoiceprint.h"
+#include "common/invoicing/invoicingschema.h"
 #include "common/rules/amountwords.h"
 #include "common/rules/session.h"
 #include "db/coreschema.h"
@@ -10,6 +10,7 @@
 #include <QTest>
 
 using namespace kelvora;
+using namespace kelvora::invoicing;
 
 namespace {
 enum Kod { Forint = 1, Euro = 2, Atutalas = 3, Afa27 = 4, Afa5 = 5, Darab = 6, Bank = 7, KodNelkul = 99 };

@@ -193,6 +193,27 @@ class TstLegacy : public QObject {
         QCOMPARE(roundMoney(value, -position), expected);
     }
 
+    void halfUp_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("2.5") << 2.5 << 0 << 3.0;
+        QTest::newRow("-2.5") << -2.5 << 0 << -2.0;
+        QTest::newRow("-2.6") << -2.6 << 0 << -3.0;
+        QTest::newRow("-2.4") << -2.4 << 0 << -2.0;
+        QTest::newRow("-1172.5") << -1172.5 << 0 << -1172.0;
+        QTest::newRow("computed half") << 1010 * 5 / 100.0 << 0 << 51.0;
+        QTest::newRow("shown half below zero") << -0.1 * 12345 << 0 << -1234.0;
+        QTest::newRow("hundredths") << -0.125 << 2 << -0.12;
+        QTest::newRow("zero") << 0.0 << 0 << 0.0;
+    }
+    void halfUp() {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(double, expected);
+        QCOMPARE(roundHalfUp(value, decimals), expected);
+    }
+
     void moneyRoundingPositionOverflow() {
         QVERIFY_THROWS_EXCEPTION(RuntimeError, roundAtPosition(-32768, 1.0));
         QVERIFY_THROWS_EXCEPTION(RuntimeError, roundMoney(std::nan(""), 2));

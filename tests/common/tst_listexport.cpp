@@ -141,6 +141,20 @@ class TstListExport : public QObject {
                  QStringLiteral("Ugyfellista4.xls"));
     }
 
+    // The running number follows the base as it is given: a base ending in a blank (an agent's
+    // name and an empty title) keeps the blank before the number.
+    void baseEndingInABlankKeepsIt() {
+        db::ResultSet rs({QStringLiteral("a")}, {{1}});
+        QCOMPARE(QFileInfo(ListaExportIr(rs, data_ + QStringLiteral("/Kiss Anna "))).fileName(),
+                 QStringLiteral("Kiss Anna 0.xls"));
+        rs.moveFirst();
+        QCOMPARE(QFileInfo(ListaExportIr(rs, QStringLiteral("Kiss Anna "))).fileName(),
+                 QStringLiteral("Kiss Anna 1.xls"));
+        rs.moveFirst();
+        QCOMPARE(QFileInfo(ListaExportIr(rs, QStringLiteral("Kiss Anna"))).fileName(),
+                 QStringLiteral("Kiss Anna0.xls"));
+    }
+
     void folderRule() {
         QTemporaryDir other;
         // a folder in the base name is used unchanged

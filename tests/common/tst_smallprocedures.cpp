@@ -1,5 +1,6 @@
 // The small shared procedures: the cheque check digit, the record searches, the zoom step, the
 // window placement store and the downline listing of a multi-level structure.
+#include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/procedures/mlmstructure.h"
 #include "common/procedures/recordsearch.h"
@@ -65,6 +66,7 @@ class TstSmallProcedures : public QObject {
         qputenv("XDG_CONFIG_HOME", (config_.path() + QStringLiteral("/config")).toUtf8());
         db::registerCoreSchema();
         registerCommon();
+        invoicing::registerInvoicingRules();
         setRendszerHangjelzes([this] { ++beeps_; });
     }
 

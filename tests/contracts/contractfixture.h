@@ -5,6 +5,7 @@
 // contract, currencies and a vehicle.
 
 #include "clients/clientsregistration.h"
+#include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
 #include "contracts/contractsregistration.h"
@@ -18,6 +19,7 @@ namespace kelvora::test {
 inline void registerContractModules() {
     db::registerCoreSchema();
     registerCommon();
+    invoicing::registerInvoicingRules();
     masterdata::registerMasterdata();
     clients::registerClients();
     contracts::registerContracts();

@@ -1,11 +1,11 @@
 // The contract window's data on both backends: schema and starting rows, the policyholder's agents,
 // the attachment checklist, the client preload, fleet lines, commission invoices, interventions.
+#include "common/invoicing/commissioninvoices.h"
 #include "common/rules/dateinput.h"
 #include "contractfixture.h"
 #include "contracts/core/contractagents.h"
 #include "contracts/core/editorload.h"
 #include "contracts/documents/contractdocuments.h"
-#include "contracts/editor/commissioninvoices.h"
 #include "contracts/editor/editordata.h"
 #include "contracts/editor/fleetlines.h"
 #include "db/dberror.h"
@@ -17,6 +17,7 @@
 
 using namespace kelvora;
 using namespace kelvora::contracts;
+using namespace kelvora::invoicing;
 
 class TestContractData : public QObject {
     Q_OBJECT

@@ -1,5 +1,6 @@
 // The contract window's rules that need no database: the layout table by mode type, the agents
 // list, the commission amount, the checks, the date boxes, the size rule and the prints.
+#include "common/invoicing/commissioninvoices.h"
 #include "common/rules/dateinput.h"
 #include "common/rules/dateleave.h"
 #include "common/rules/rights.h"
@@ -8,7 +9,6 @@
 #include "contracts/core/contractfields.h"
 #include "contracts/core/contractlayout.h"
 #include "contracts/core/editorload.h"
-#include "contracts/editor/commissioninvoices.h"
 #include "contracts/editor/fleetlines.h"
 #include "contracts/saving/contractchecks.h"
 #include "fieldtablecheck.h"
@@ -20,6 +20,7 @@
 
 using namespace kelvora;
 using namespace kelvora::contracts;
+using namespace kelvora::invoicing;
 
 class TestContractRules : public QObject {
     Q_OBJECT

@@ -5,115 +5,26 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/reconnect.h"
+#include "testserver.h"
 
-#include <unistd.h>
-#include <QDir>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kelvora::db;
 
-namespace {
-QString pgBin() {
-    QStringList versions =
-        QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    std::sort(versions.begin(), versions.end(),
-              [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
-    return versions.isEmpty() ? QString() : QStringLiteral("/usr/lib/postgresql/%1/bin").arg(versions.last());
-}
-}  // namespace
-
 class TestLostServer : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    QString bin_;
-    QString data_;
-    int port_ = 0;
-    bool started_ = false;
-
-    // Runs a server tool (as the postgres user when the test runs as root), at most 60 seconds.
-    bool tool(const QString& name, const QStringList& args) {
-        QProcess p;
-        QString program = bin_ + QLatin1Char('/') + name;
-        QStringList all = args;
-        if (geteuid() == 0) {
-            all.prepend(program);
-            all.prepend(QStringLiteral("--"));
-            all.prepend(QStringLiteral("postgres"));
-            all.prepend(QStringLiteral("-u"));
-            program = QStringLiteral("runuser");
-        }
-        p.setWorkingDirectory(dir_.path());  // a folder the server's user may enter
-        p.start(program, all);
-        if (!p.waitForFinished(60000)) {
-            p.kill();
-            p.waitForFinished(5000);
-            return false;
-        }
-        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-            qWarning("%s: %s", qPrintable(name), p.readAllStandardError().constData());
-            return false;
-        }
-        return true;
-    }
-    bool start() {
-        return started_ = tool(
-                   QStringLiteral("pg_ctl"),
-                   {QStringLiteral("-D"), data_, QStringLiteral("-l"), data_ + QStringLiteral("/server.log"),
-                    QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("30"), QStringLiteral("-o"),
-                    QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off")
-                        .arg(port_)
-                        .arg(data_),
-                    QStringLiteral("start")});
-    }
-    bool stop() {
-        const bool ok =
-            tool(QStringLiteral("pg_ctl"),
-                 {QStringLiteral("-D"), data_, QStringLiteral("-m"), QStringLiteral("fast"),
-                  QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("30"), QStringLiteral("stop")});
-        if (ok) started_ = false;
-        return ok;
-    }
-    QString text() const {
-        return QStringLiteral(
-                   "Provider=QPSQL;Data Source=127.0.0.1,%1;User ID=kelvora;Password=;Initial "
-                   "Catalog=postgres")
-            .arg(port_);
-    }
+    kelvora::test::RestartableServer server_;
+    bool stop() { return server_.stop(); }
+    bool start() { return server_.start(); }
+    QString text() const { return server_.text(); }
 
   private slots:
     void initTestCase() {
-        bin_ = pgBin();
-        if (bin_.isEmpty() || !QFile::exists(bin_ + QStringLiteral("/pg_ctl")))
-            QSKIP("no PostgreSQL server binaries here");
-        QVERIFY(dir_.isValid());
-        data_ = dir_.filePath(QStringLiteral("pg"));
-        QVERIFY(QDir().mkpath(data_));
-        if (geteuid() == 0) {
-            QProcess::execute(QStringLiteral("chown"),
-                              {QStringLiteral("-R"), QStringLiteral("postgres:postgres"), dir_.path()});
-            QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                   QFile::ReadOther | QFile::ExeOther);
-        }
-        QVERIFY(tool(QStringLiteral("initdb"),
-                     {QStringLiteral("-D"), data_, QStringLiteral("-U"), QStringLiteral("kelvora"),
-                      QStringLiteral("--auth=trust"), QStringLiteral("-E"), QStringLiteral("UTF8"),
-                      QStringLiteral("--locale=C.UTF-8")}));
-        // a port of this run's own, away from the shared server's 55432; another run on the machine
-        // may hold it, so a few neighbours are tried
-        bool started = false;
-        for (int attempt = 0; attempt < 4 && !started; ++attempt) {
-            port_ = 56000 + int((getpid() + attempt * 211) % 900);
-            started = start();
-        }
-        QVERIFY(started);
+        if (!kelvora::test::RestartableServer::available()) QSKIP("no PostgreSQL server binaries here");
+        QVERIFY(server_.setUp());
     }
-    void cleanupTestCase() {
-        setReconnectNotice(nullptr);
-        if (started_) stop();
-    }
+    void cleanupTestCase() { setReconnectNotice(nullptr); }
 
     void reopensAfterARestart() {
         QStringList told;

@@ -63,7 +63,31 @@ class TstImportFuzz : public QObject {
 
     QTemporaryDir dir_;
 
-    // Reads the file to its end by the profile; every cell is touched.
+    // A few target fields over the first columns, in every way a reference can pick them.
+    static FieldTable fuzzFields() {
+        FieldTable t(4);
+        t[0] = {QStringLiteral("a"), QStringLiteral("A")};
+        t[0].pick = Pick::Joined;
+        t[1] = {QStringLiteral("b"), QStringLiteral("B"), FieldType::Number};
+        t[1].conversion = cellNumberValue;
+        t[2] = {QStringLiteral("c"), QStringLiteral("C"), FieldType::Date};
+        t[3] = {QStringLiteral("d"), QStringLiteral("D"), FieldType::Number};
+        t[3].pick = Pick::First;
+        t[3].minimum.reset();
+        return t;
+    }
+    static Profile withFields(Profile p) {
+        const bool fixed = p.kind == FileKind::FixedWidth;
+        p.fields = {
+            {QStringLiteral("a"), ColumnRef::parse(fixed ? QStringLiteral("1,5") : QStringLiteral("0,2"))},
+            {QStringLiteral("b"), ColumnRef::parse(fixed ? QStringLiteral("6,8") : QStringLiteral("1"))},
+            {QStringLiteral("c"), ColumnRef::parse(fixed ? QStringLiteral("14,10") : QStringLiteral("3"))},
+            {QStringLiteral("d"), ColumnRef::parse(fixed ? QStringLiteral("2") : QStringLiteral("4,0"))}};
+        return p;
+    }
+
+    // Reads the file to its end by the profile; every cell is touched, and every line is read into
+    // target fields with its bad lines collected.
     void readAll(const Profile& profile, const QString& file) {
         QElapsedTimer t;
         t.start();
@@ -75,8 +99,12 @@ class TstImportFuzz : public QObject {
                     if (!w->selectSheet(s)) break;
                     Row r;
                     int rows = 0;
+                    const Profile p = withFields(profile);
+                    const FieldReader fields(fuzzFields(), p);
+                    FieldRow values;
                     while (w->next(r) && ++rows < 200000) {
                         for (const Cell& c : r.cells) (void)c.text.size();
+                        fields.read(r, values);
                     }
                     if (w->failure()) break;
                 }
@@ -90,6 +118,19 @@ class TstImportFuzz : public QObject {
                 return std::nullopt;
             });
             if (o.failure) QVERIFY(!o.failure->text().isEmpty());
+            const Profile p = withFields(profile);
+            auto again = openSource(p, file);
+            const auto f = importFields(
+                *again, p, FieldReader(fuzzFields(), p),
+                [](const FieldRow& row, const Row&) -> MaybeFieldIssue {
+                    for (int i = 0; i < row.values.size(); ++i) {
+                        QVariant v;
+                        if (auto e = row.value(i, v)) return e;
+                    }
+                    return std::nullopt;
+                },
+                {}, LinePolicy::collect(50));
+            for (const Issue& i : f.rejected) QVERIFY(!i.field.isEmpty() && !i.message.isEmpty());
         }
         QVERIFY2(t.elapsed() < 20000, "a damaged file took too long");
     }

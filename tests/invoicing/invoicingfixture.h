@@ -3,6 +3,7 @@
 // The set-up the code-table and company-data tests share, and the steps that type into the two
 // windows as a user would.
 
+#include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
 #include "common/widgets/grid.h"
@@ -29,6 +30,7 @@ inline void invoicingRegisztral() {
     freshDataFolder();
     db::registerCoreSchema();
     registerCommon();
+    invoicing::registerInvoicingRules();
     masterdata::registerMasterdata();
     invoicing::registerInvoicing();
 }

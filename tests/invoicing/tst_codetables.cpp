@@ -1,5 +1,5 @@
 // The code tables "Szótártörzs": kinds and entries typed through the window, on both backends.
-#include "invoicing/codetables.h"
+#include "common/invoicing/codetables.h"
 #include "invoicingfixture.h"
 #include "scriptedprompter.h"
 

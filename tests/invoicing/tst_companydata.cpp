@@ -1,6 +1,6 @@
 // The company data and bank accounts "Cég adatok", on both backends; and a new office configured
 // through the two windows.
-#include "invoicing/companydata.h"
+#include "common/invoicing/companydata.h"
 #include "invoicing/companywindow.h"
 #include "invoicingfixture.h"
 #include "masterdata/insurerwindow.h"

@@ -22,6 +22,7 @@ const QList<Layer>& layers() {
         {{"db"}},
         {{"common/rules"}},
         {{"common/procedures"}},
+        {{"common/invoicing"}},
         {{"common/widgets"}},
         {{"imports"}},
         {{"services", "masterdata"}},
@@ -36,11 +37,12 @@ const QList<Layer>& layers() {
         {{"contracts/documents"}},
         {{"contracts/editor"}},
         {{"contracts"}},
-        // Commission: entry, checking, the statement load, booking, closing, the sales structures;
-        // registration (files directly in commission/) on top.
+        // Commission: the shared calculation, entry, the statement load, checking, booking, closing,
+        // the sales structures; registration (files directly in commission/) on top.
+        {{"commission/calculation"}},
         {{"commission/entry"}},
-        {{"commission/checking"}},
         {{"commission/import"}},
+        {{"commission/checking"}},
         {{"commission/booking"}},
         {{"commission/closing"}},
         {{"commission/structures"}},
@@ -54,11 +56,7 @@ const QList<Layer>& layers() {
 // Folder pairs that may break the order for now, (includer, included). Each is a circle still to
 // be cut; the list shrinks to nothing.
 const QList<QPair<QString, QString>>& allowedExceptions() {
-    static const QList<QPair<QString, QString>> list = {
-        // the check window opens the statement window; goes once the shared calculation sits
-        // below both and the windows meet through the registry
-        {"commission/checking", "commission/import"},
-    };
+    static const QList<QPair<QString, QString>> list = {};
     return list;
 }
 
@@ -172,6 +170,16 @@ class TestLayering : public QObject {
                                                 << "common/procedures/b.h" << false;
         QTest::newRow("procedures up to widgets") << "common/procedures/a.cpp"
                                                   << "common/widgets/b.h" << false;
+        QTest::newRow("procedures up to invoice rules") << "common/procedures/a.cpp"
+                                                        << "common/invoicing/b.h" << false;
+        QTest::newRow("invoice rules up to widgets") << "common/invoicing/a.cpp"
+                                                     << "common/widgets/b.h" << false;
+        QTest::newRow("invoice rules down to procedures") << "common/invoicing/a.cpp"
+                                                          << "common/procedures/b.h" << true;
+        QTest::newRow("contracts down to invoice rules") << "contracts/a.cpp"
+                                                         << "common/invoicing/b.h" << true;
+        QTest::newRow("invoice rules up to the invoicing windows") << "common/invoicing/a.cpp"
+                                                                   << "invoicing/b.h" << false;
         QTest::newRow("db up to common") << "db/a.cpp"
                                          << "common/rules/b.h" << false;
         QTest::newRow("masterdata up to clients") << "masterdata/a.cpp"
@@ -180,6 +188,10 @@ class TestLayering : public QObject {
                                   << "masterdata/b.h" << false;
         QTest::newRow("sideways later") << "payments/a.cpp"
                                         << "invoicing/b.h" << false;
+        QTest::newRow("commission down to its calculation") << "commission/import/a.cpp"
+                                                            << "commission/calculation/b.h" << true;
+        QTest::newRow("commission calculation up") << "commission/calculation/a.cpp"
+                                                   << "commission/checking/b.h" << false;
         QTest::newRow("main includes shell") << "main.cpp"
                                              << "shell/startup.h" << true;
         QTest::newRow("shell includes main") << "shell/a.cpp"
@@ -208,8 +220,12 @@ class TestLayering : public QObject {
                                                   << "commission/structures/b.h" << false;
         QTest::newRow("structures down to closing") << "commission/structures/a.cpp"
                                                     << "commission/closing/b.h" << true;
-        QTest::newRow("import down to checking") << "commission/import/a.cpp"
-                                                 << "commission/checking/b.h" << true;
+        QTest::newRow("checking down to import") << "commission/checking/a.cpp"
+                                                 << "commission/import/b.h" << true;
+        QTest::newRow("import up to checking") << "commission/import/a.cpp"
+                                               << "commission/checking/b.h" << false;
+        QTest::newRow("calculation up to import") << "commission/calculation/a.cpp"
+                                                  << "commission/import/b.h" << false;
         QTest::newRow("checking up to closing") << "commission/checking/a.cpp"
                                                 << "commission/closing/b.h" << false;
         QTest::newRow("contracts part up to commission") << "contracts/editor/a.cpp"
@@ -224,7 +240,8 @@ class TestLayering : public QObject {
         if (!allowed) QVERIFY2(bad.first().contains(target), qPrintable(bad.first()));
     }
 
-    // The rules build without Qt Widgets: none of their sources names a widgets or GUI header.
+    // The rules and the invoice rules build without Qt Widgets: none of their sources names a
+    // widgets or GUI header.
     void rulesIncludeNoWidgets() {
         static const QRegularExpression re(
             QStringLiteral("^\\s*#\\s*include\\s*<(QtWidgets/|QtGui/|QtPrintSupport/)?(Q[A-Za-z]*)>"));
@@ -244,22 +261,25 @@ class TestLayering : public QObject {
             return s;
         }();
         QStringList bad;
-        const QString root = sourceDir() + QStringLiteral("/common/rules");
-        QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
-            int n = 0;
-            while (!f.atEnd()) {
-                ++n;
-                const auto m = re.match(QString::fromUtf8(f.readLine()));
-                if (m.hasMatch() && (!m.captured(1).isEmpty() || widgetHeaders.contains(m.captured(2))))
-                    bad << QStringLiteral("%1:%2: includes <%3%4>")
-                               .arg(QDir(sourceDir()).relativeFilePath(path))
-                               .arg(n)
-                               .arg(m.captured(1), m.captured(2));
+        for (const char* folder : {"/common/rules", "/common/invoicing"}) {
+            const QString root = sourceDir() + QString::fromLatin1(folder);
+            QVERIFY2(QDir(root).exists(), qPrintable(root));
+            QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+                int n = 0;
+                while (!f.atEnd()) {
+                    ++n;
+                    const auto m = re.match(QString::fromUtf8(f.readLine()));
+                    if (m.hasMatch() && (!m.captured(1).isEmpty() || widgetHeaders.contains(m.captured(2))))
+                        bad << QStringLiteral("%1:%2: includes <%3%4>")
+                                   .arg(QDir(sourceDir()).relativeFilePath(path))
+                                   .arg(n)
+                                   .arg(m.captured(1), m.captured(2));
+                }
             }
         }
         QVERIFY2(bad.isEmpty(), qPrintable(QLatin1Char('\n') + bad.join(QLatin1Char('\n'))));

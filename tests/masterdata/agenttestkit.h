@@ -4,6 +4,7 @@
 // current backend with the program's schema, and small rows made by the tests.
 
 #include "commission/entry/receivedschema.h"
+#include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
 #include "db/connection.h"
@@ -20,6 +21,7 @@ namespace kelvora::test {
 inline void registerAgentTestSchema() {
     db::registerCoreSchema();
     registerCommon();
+    invoicing::registerInvoicingRules();
     masterdata::registerMasterdata();
     commission::registerReceivedCommissionSchema();  // the view of the master data reads jutprinc
 }

@@ -4,6 +4,7 @@
 // insurers and main modes the test brings itself.
 
 #include "commission/entry/receivedschema.h"
+#include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
 #include "db/coreschema.h"
@@ -21,6 +22,7 @@ inline void masterdataRegisztral() {
     freshDataFolder();
     db::registerCoreSchema();
     registerCommon();
+    invoicing::registerInvoicingRules();
     masterdata::registerMasterdata();
     commission::registerReceivedCommissionSchema();  // the view of the master data reads jutprinc
 }

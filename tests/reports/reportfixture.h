@@ -5,6 +5,7 @@
 // rows, on a fresh database of the current backend.
 
 #include "clients/clientsregistration.h"
+#include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
 #include "db/connection.h"
@@ -23,6 +24,7 @@ inline void registerReportTestSchema() {
     done = true;
     db::registerCoreSchema();
     registerCommon();
+    invoicing::registerInvoicingRules();
     masterdata::registerMasterdata();
     clients::registerClients();
     reports::registerReports();

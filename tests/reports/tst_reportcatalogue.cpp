@@ -16,6 +16,7 @@
 #include "scriptedprompter.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QtTest>
 
@@ -324,6 +325,18 @@ class TestReportCatalogue : public QObject {
         // a user who sees his own agent and those below him gets only their files
         munkamenet().SajatUkKod = 200;
         QCOMPARE(holdingsPerAgent(conn, ReportRequest(), true).size(), 1);
+    }
+
+    // Each agent's list file is named by the agent's display text (name, a blank, the title) and a
+    // running number: an agent without a title keeps the blank before the number.
+    void holdingsListFilesPerAgent() {
+        qputenv("KELVORA_DATA", test::freshDataFolder().toUtf8());
+        db::Connection& conn = *munkamenet().FoKapcsolat;
+        QStringList names;
+        for (const QString& f : holdingsPerAgent(conn, ReportRequest(), false))
+            names << QFileInfo(f).fileName();
+        QCOMPARE(names,
+                 QStringList({QStringLiteral("Kovács Éva dr0.xls"), QStringLiteral("Nagy Ödön 0.xls")}));
     }
 
     void holdingsListFileAndAudit() {

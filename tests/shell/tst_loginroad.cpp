@@ -97,6 +97,10 @@ class TestLoginRoad : public QObject {
         QVERIFY(main && main->isVisible());
         QCOMPARE(main->windowTitle(), FoAblak::designCaption() + " Verzió: 1.0.0");
         QCOMPARE(main->statusPanel(2), QStringLiteral("Bejelentkezett felhasználó: Rendszergazda"));
+        // the first administrator may do everything: the top group (contracts are stored above 2)
+        // with every rights code of the program
+        QVERIFY(munkamenet().JogSzint > 2);
+        QCOMPARE(munkamenet().JogLista.recordCount(), int(osszesJogKod().size()));
         QVERIFY(main->statusPanel(3).startsWith("Szerver: "));
         QVERIFY(main->statusPanel(3).endsWith(" - Adatbázis: " + munkamenet().AktAdatbazis));
         QVERIFY(main->menu("Szerződések")->menuAction()->isVisible());
@@ -174,7 +178,7 @@ class TestLoginRoad : public QObject {
     void newDatabaseHasItsStartingRows() {
         QCOMPARE(db_->scalar("SELECT DBVER FROM alap").toString(), QStringLiteral("v2.2.7"));
         QCOMPARE(db_->scalar("SELECT dbver2 FROM alap").toInt(), 215);
-        QCOMPARE(db_->scalar("SELECT COUNT(*) FROM JOGALAP WHERE CSOPORT = -1").toInt(),
+        QCOMPARE(db_->scalar("SELECT COUNT(*) FROM JOGALAP WHERE CSOPORT = -6").toInt(),
                  osszesJogKod().size());
         QVERIFY(osszesJogKod().contains("44") && osszesJogKod().contains("216"));
         QVERIFY(osszesJogKod().contains("220001"));  // a window's own control code

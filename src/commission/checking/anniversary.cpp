@@ -1,6 +1,6 @@
 #include "commission/checking/anniversary.h"
 
-#include "commission/checking/commissioncalc.h"
+#include "commission/calculation/commissioncalc.h"
 #include "commission/checking/historyschema.h"
 #include "common/rules/legacy.h"
 #include "db/connection.h"
@@ -8,6 +8,9 @@
 #include "db/schema.h"
 
 namespace kelvora::commission::checking {
+
+using calculation::CalculatedSql;
+using calculation::calculatedSql;
 
 namespace {
 

@@ -1,10 +1,9 @@
 #include "commission/checking/bankinvoice.h"
 
-#include "common/rules/datevalue.h"
+#include "common/invoicing/invoicesettlement.h"
 #include "db/connection.h"
 #include "db/dialect.h"
 #include "db/schema.h"
-#include "db/transaction.h"
 #include "db/utf8list.h"
 
 namespace kelvora::commission::checking {
@@ -21,8 +20,7 @@ void registerBankInvoiceSchema() {
         {QStringLiteral("D_Bankkivonat"),
          db::utf8List({"Azon IDENTITY", "Erteknap DATE", "Osszeg DOUBLE PRECISION", "PartnerNev VARCHAR(255)",
                        "Kozlemeny VARCHAR(1000)", "Szamlaszam VARCHAR(50)", "Feldolgozva INTEGER"})});
-    Schema::addProvisionalTable({QStringLiteral("SZLA"), db::utf8List({"TELJ INTEGER", "KIEGY DATE",
-                                                                       "BefizOsszeg DOUBLE PRECISION"})});
+    invoicing::registerInvoiceSettlementSchema();
     Schema::readsColumns(QStringLiteral("Biztosit"), {QStringLiteral("BiztKod"), QStringLiteral("BiztNeve"),
                                                       QStringLiteral("LevCim"), QStringLiteral("UGYNOKKOD")});
 }
@@ -44,15 +42,6 @@ int kapcsoltBiztositokSzama(db::Connection& conn, const QString& szamlaszam) {
         .toInt();
 }
 
-db::ResultSet nyitottSzamlak(db::Connection& conn, const QString& szamlaszam) {
-    return conn.query(
-        QStringLiteral(
-            "SELECT S.AZON, S.SZLASZAM, S.PNEV, S.BERT, S.SZTELJ, S.FIZHAT FROM SZLA S "
-            "JOIN biztosit B ON S.PARTNER = B.BiztKod "
-            "WHERE B.UGYNOKKOD = ? AND COALESCE(S.TELJ, 0) = 0 AND S.SZKELT > ? ORDER BY S.AZON DESC"),
-        {szamlaszam, QDate(2010, 1, 1)});
-}
-
 db::ResultSet biztositoJeloltek(db::Connection& conn, const QString& partnerNev) {
     const QString sql = QStringLiteral("SELECT BiztKod, BiztNeve, levcim, UGYNOKKOD FROM biztosit WHERE %1");
     if (partnerNev.left(7) == QLatin1String("AHB ZRT"))
@@ -68,28 +57,6 @@ db::ResultSet biztositoJeloltek(db::Connection& conn, const QString& partnerNev)
 void szamlaszamKapcsol(db::Connection& conn, const QVariant& biztKod, const QString& szamlaszam) {
     conn.execute(QStringLiteral("UPDATE biztosit SET UGYNOKKOD = ? WHERE BiztKod = ?"),
                  {szamlaszam, biztKod});
-}
-
-std::optional<QString> szamlaKiegyenlit(db::Connection& conn, const QVariant& tetelAzon,
-                                        const QVariant& szamlaAzon) {
-    db::Transaction tx(conn);
-    const db::ResultSet t =
-        conn.query(QStringLiteral("SELECT Erteknap, Osszeg FROM D_Bankkivonat WHERE Azon = ?"), {tetelAzon});
-    if (t.recordCount() == 0) return QStringLiteral("A banki tétel nem található.");
-    // Only the workstation that marks the item settles with it.
-    if (conn.execute(
-            QStringLiteral("UPDATE D_Bankkivonat SET Feldolgozva = 1 WHERE Azon = ? AND Feldolgozva = 0"),
-            {tetelAzon}) == 0)
-        return QStringLiteral("Ezzel a banki tétellel már kiegyenlítettek egy számlát.");
-    const QVariant osszeg = t.at(0, 1).isNull() ? QVariant(0.0) : QVariant(t.at(0, 1).toDouble());
-    const int n = conn.execute(
-        QStringLiteral("UPDATE SZLA SET BefizOsszeg = COALESCE(BefizOsszeg, 0) + ?, KIEGY = ?, "
-                       "TELJ = CASE WHEN COALESCE(BefizOsszeg, 0) + ? >= COALESCE(BERT, 0) THEN 1 ELSE 0 END "
-                       "WHERE AZON = ?"),
-        {osszeg, datumErtekbol(t.at(0, 0)), osszeg, szamlaAzon});
-    if (n == 0) return QStringLiteral("A számla nem található.");
-    tx.commit();
-    return std::nullopt;
 }
 
 db::ResultSet tetelekIdoszakban(db::Connection& conn, const QDate& tol, const QDate& ig) {

@@ -3,7 +3,8 @@
 // Settling the brokerage's invoices to insurers from unprocessed bank items: an item's account
 // leads to the insurers it is linked to and their open invoices; an account linked to nobody is
 // linked by hand to an insurer whose name begins like the item's partner; the chosen invoice is
-// settled with the item's amount and value date, and the item is marked processed.
+// settled with the item's amount and value date, and the item is marked processed (the open
+// invoices and the settlement are invoice rules: common/invoicing/invoicesettlement.h).
 
 #include "db/resultset.h"
 
@@ -27,23 +28,12 @@ QString bankInvoiceRight();
 db::ResultSet feldolgozatlanTetelek(db::Connection& conn);
 // The insurers whose paying account (UGYNOKKOD) begins with the account text.
 int kapcsoltBiztositokSzama(db::Connection& conn, const QString& szamlaszam);
-// The open invoices (not settled, issued after 2010.01.01) of the insurers whose paying account is
-// the account text as a whole, the highest key first: AZON, SZLASZAM, PNEV, BERT, SZTELJ, FIZHAT.
-db::ResultSet nyitottSzamlak(db::Connection& conn, const QString& szamlaszam);
 // The insurers a partner name may stand for: a name beginning "AHB ZRT" offers the "Allia..."
 // insurers, any other the insurers whose name's first four characters are the partner's (letter
 // case and trailing blanks not counted).
 db::ResultSet biztositoJeloltek(db::Connection& conn, const QString& partnerNev);
 // Links the account to the insurer (replacing its former paying account).
 void szamlaszamKapcsol(db::Connection& conn, const QVariant& biztKod, const QString& szamlaszam);
-
-// Settles the invoice with the bank item, both in one transaction: the item's amount is added to
-// what was paid on the invoice, its value date becomes the settlement date, and the invoice counts
-// as settled (TELJ 1) once the paid total reaches its gross amount; a smaller total is a part
-// payment. An item processed already (here or at another workstation) settles nothing: the
-// refusal's message is returned and nothing is written. Throws DbError when the database fails.
-std::optional<QString> szamlaKiegyenlit(db::Connection& conn, const QVariant& tetelAzon,
-                                        const QVariant& szamlaAzon);
 
 // The bank items whose value date lies in the range (both days included), processed or not, by key.
 db::ResultSet tetelekIdoszakban(db::Connection& conn, const QDate& tol, const QDate& ig);

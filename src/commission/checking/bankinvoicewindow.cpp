@@ -2,6 +2,7 @@
 
 #include "commission/checking/bankinvoice.h"
 #include "commission/checking/bankinvoicefields.h"
+#include "common/invoicing/invoicesettlement.h"
 #include "common/rules/actionguard.h"
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
@@ -183,7 +184,7 @@ void frmCRM::grdSzerzodesek_DblClick() {
                 BiztositoJeloltListaTolt();
                 return;
             }
-            tolt(*grdJutalek, kSzamlaOszlopok, nyitottSzamlak(conn, szamla));
+            tolt(*grdJutalek, kSzamlaOszlopok, invoicing::nyitottSzamlak(conn, szamla));
             szamlakTetele_ = tetel;
         },
         caption());
@@ -220,8 +221,8 @@ void frmCRM::grdJutalek_DblClick() {
     if (!guardAction(
             QStringLiteral("Hiba történt a számla kiegyenlítésekor."),
             [&] {
-                elutasitas =
-                    szamlaKiegyenlit(munkamenet().fo(), szamlakTetele_.toLongLong(), szamla.toLongLong());
+                elutasitas = invoicing::szamlaKiegyenlit(munkamenet().fo(), szamlakTetele_.toLongLong(),
+                                                         szamla.toLongLong());
             },
             caption()))
         return;

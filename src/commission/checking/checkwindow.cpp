@@ -49,7 +49,7 @@ LoadedCommissionCheckWindow::LoadedCommissionCheckWindow(QWidget* parent) : QWid
         try {
             return contractsOfPolicy(munkamenet().fo(), load->Text1->text());
         } catch (const db::DbError&) {
-            return {};
+            return {};  // no contract to check: the block says so itself
         }
     };
     block->fillLists();

@@ -1,6 +1,6 @@
 #include "commission/checking/commissionhistory.h"
 
-#include "commission/checking/commissioncalc.h"
+#include "commission/calculation/commissioncalc.h"
 #include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "db/dialect.h"
@@ -9,6 +9,10 @@
 #include <cmath>
 
 namespace kelvora::commission::checking {
+
+using calculation::dividesPremium;
+using calculation::historyCommission;
+using calculation::instalmentPremium;
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "commission/checking/commissionhistory.h"
 #include "commission/checking/historycorrections.h"
 #include "commission/checking/historylists.h"
+#include "common/rules/actionguard.h"
 #include "common/rules/dateinput.h"
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
@@ -218,30 +219,30 @@ Racs* CommissionHistoryBlock::periodGrid() const {
 }
 
 void CommissionHistoryBlock::fillLists() {
-    try {
-        db::Connection& conn = munkamenet().fo();
-        db::ResultSet insurers = mainInsurerRows(conn);
-        KomboToltesRekordbol(insurers, BiztositoCB, QStringLiteral("ID"), 0, QStringLiteral("BiztosítóNeve"));
-        insurers = mainInsurerRows(conn);
-        KomboToltesRekordbol(insurers, BiztositoCB2, QStringLiteral("ID"), 0,
-                             QStringLiteral("BiztosítóNeve"));
-        db::ResultSet reasons = cancellationReasonRows(conn);
-        KomboToltesRekordbol(reasons, cmbTorlesOka, QStringLiteral("ID"), 0, QStringLiteral("Megnevezes"));
-    } catch (const Error& e) {
-        showFailure(QStringLiteral("A listák nem tölthetők fel."), e.description(), caption());
-    }
+    guardAction(
+        QStringLiteral("A listák nem tölthetők fel."),
+        [&] {
+            db::Connection& conn = munkamenet().fo();
+            db::ResultSet insurers = mainInsurerRows(conn);
+            KomboToltesRekordbol(insurers, BiztositoCB, QStringLiteral("ID"), 0,
+                                 QStringLiteral("BiztosítóNeve"));
+            insurers = gapListInsurerRows(conn);
+            KomboToltesRekordbol(insurers, BiztositoCB2, QStringLiteral("ID"), 0,
+                                 QStringLiteral("BiztosítóNeve"));
+            db::ResultSet reasons = cancellationReasonRows(conn);
+            KomboToltesRekordbol(reasons, cmbTorlesOka, QStringLiteral("ID"), 0,
+                                 QStringLiteral("Megnevezes"));
+        },
+        caption());
 }
 
 void CommissionHistoryBlock::SzerzJutalekTortenet(const QString& policyNumber) {
     if (!grdKapottJutalek) return;  // the per-contract window shows its own received grid
     History h;
-    try {
-        h = contractHistory(munkamenet().fo(), policyNumber.trimmed());
-    } catch (const Error& e) {
-        showFailure(QStringLiteral("A szerződés jutaléktörténete nem olvasható."), e.description(),
-                    caption());
+    if (!guardAction(
+            QStringLiteral("A szerződés jutaléktörténete nem olvasható."),
+            [&] { h = contractHistory(munkamenet().fo(), policyNumber.trimmed()); }, caption()))
         return;
-    }
     Racs& g = *grdKapottJutalek;
     captionRow(g, historyCaptions(), 1 + int(h.lines.size()));
     {
@@ -266,15 +267,16 @@ void CommissionHistoryBlock::grdJutEloiras_DblClick() {
     const auto last = legacy::parseDate(e.textMatrix(e.row(), 1).left(10));
     const auto contract = oneContract();
     if (!contract) return;
-    try {
-        db::ResultSet rows =
-            periodDetail(munkamenet().fo(), *contract, first.value_or(QDate()), last.value_or(QDate()));
-        captionRow(*target, periodDetailCaptions(), 2);
-        RacsToltesRekordbol(4, *target, rows, periodDetailFields());
-    } catch (const Error& e) {
-        showFailure(QStringLiteral("Az időszak jutalékai nem olvashatók."), e.description(), caption());
+    if (!guardAction(
+            QStringLiteral("Az időszak jutalékai nem olvashatók."),
+            [&] {
+                db::ResultSet rows = periodDetail(munkamenet().fo(), *contract, first.value_or(QDate()),
+                                                  last.value_or(QDate()));
+                captionRow(*target, periodDetailCaptions(), 2);
+                RacsToltesRekordbol(4, *target, rows, periodDetailFields());
+            },
+            caption()))
         return;
-    }
     JutalekOsszesitoFrissit();
 }
 
@@ -300,55 +302,55 @@ std::optional<QVariant> CommissionHistoryBlock::oneContract() {
 void CommissionHistoryBlock::cmbEvesDij_Click() {
     const auto contract = oneContract();
     if (!contract) return;
-    try {
-        if (auto m = recordPremium(munkamenet().fo(), {*contract, ÉvesDíj->text(), txtEvesDijErv->text()}))
-            showMessage(*m, caption(), Icon::Warning);
-    } catch (const Error& e) {
-        showFailure(QStringLiteral("Az éves díj rögzítése nem sikerült."), e.description(), caption());
-    }
+    guardAction(
+        QStringLiteral("Az éves díj rögzítése nem sikerült."),
+        [&] {
+            if (auto m =
+                    recordPremium(munkamenet().fo(), {*contract, ÉvesDíj->text(), txtEvesDijErv->text()}))
+                showMessage(*m, caption(), Icon::Warning);
+        },
+        caption());
 }
 
 void CommissionHistoryBlock::cmbJutSzazal_Click() {
     const auto contract = oneContract();
     if (!contract) return;
-    try {
-        if (auto m = recordRates(munkamenet().fo(), {*contract, KotesiSzazalek->text(),
-                                                     FenntartasiSzazalek->text(), txtJutSzazErv->text()}))
-            showMessage(*m, caption(), Icon::Warning);
-    } catch (const Error& e) {
-        showFailure(QStringLiteral("A jutalék %-ok rögzítése nem sikerült."), e.description(), caption());
-    }
+    guardAction(
+        QStringLiteral("A jutalék %-ok rögzítése nem sikerült."),
+        [&] {
+            if (auto m = recordRates(munkamenet().fo(), {*contract, KotesiSzazalek->text(),
+                                                         FenntartasiSzazalek->text(), txtJutSzazErv->text()}))
+                showMessage(*m, caption(), Icon::Warning);
+        },
+        caption());
 }
 
 void CommissionHistoryBlock::cmbTorles_Click() {
     const auto contract = oneContract();
     if (!contract) return;
     const TerminationEntry entry{*contract, txtSztornoDatum->text(), itemData(cmbTorlesOka)};
-    try {
-        db::Connection& conn = munkamenet().fo();
-        if (auto m = checkTermination(conn, entry)) {
-            showMessage(*m, caption(), Icon::Warning);
-            return;
-        }
-        if (!askYesNo(terminationQuestion(), caption())) return;
-        if (auto m = recordTermination(conn, entry)) showMessage(*m, caption(), Icon::Warning);
-    } catch (const Error& e) {
-        showFailure(QStringLiteral("A szerződés törlési adatainak módosítása nem sikerült."), e.description(),
-                    caption());
-    }
+    guardAction(
+        QStringLiteral("A szerződés törlési adatainak módosítása nem sikerült."),
+        [&] {
+            db::Connection& conn = munkamenet().fo();
+            if (auto m = checkTermination(conn, entry)) {
+                showMessage(*m, caption(), Icon::Warning);
+                return;
+            }
+            if (!askYesNo(terminationQuestion(), caption())) return;
+            if (auto m = recordTermination(conn, entry)) showMessage(*m, caption(), Icon::Warning);
+        },
+        caption());
 }
 
 void CommissionHistoryBlock::exportList(const std::function<void(QString&)>& run) {
     Munkamenet& m = munkamenet();
-    try {
-        QString message;
-        run(message);
-        if (!message.isEmpty()) {
-            showMessage(message, caption(), Icon::Warning);
-            return;
-        }
-    } catch (const Error& e) {
-        showFailure(QStringLiteral("A lista nem készült el."), e.description(), caption());
+    QString message;
+    if (!guardAction(
+            QStringLiteral("A lista nem készült el."), [&] { run(message); }, caption()))
+        return;
+    if (!message.isEmpty()) {
+        showMessage(message, caption(), Icon::Warning);
         return;
     }
     if (!m.ExportFajlNev.isEmpty()) ListaFajlMegnyit(m.ExportFajlNev);

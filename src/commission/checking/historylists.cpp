@@ -65,6 +65,16 @@ db::ResultSet mainInsurerRows(db::Connection& conn) {
                        "\"BiztosítóNeve\", ID"));
 }
 
+db::ResultSet gapListInsurerRows(db::Connection& conn) {
+    return conn.query(
+        QStringLiteral("SELECT F.ID, F.\"BiztosítóNeve\" AS \"BiztosítóNeve\" FROM \"főbiztosító\" F "
+                       "WHERE (SELECT TRIM(MIN(P.ErvTol)) FROM D_BiztJutalek_Param P WHERE P.FoBiztKod = "
+                       "F.\"RövidNév\") <> '-1' "
+                       "AND (SELECT TRIM(MAX(P.ErvIg)) FROM D_BiztJutalek_Param P WHERE P.FoBiztKod = "
+                       "F.\"RövidNév\") <> '-1' "
+                       "ORDER BY F.\"BiztosítóNeve\", F.ID"));
+}
+
 db::ResultSet cancellationReasonRows(db::Connection& conn) {
     return conn.query(QStringLiteral("SELECT ID, Megnevezes FROM D_TorlesOkok ORDER BY ID"));
 }

@@ -37,6 +37,10 @@ db::ResultSet noOrNegativeRows(db::Connection& conn, const QVariant& mainInsurer
 // The lists' main insurers (ID, BiztosítóNeve by name) and the cancellation reasons (ID,
 // Megnevezes by ID) for the block's drop-down lists.
 db::ResultSet mainInsurerRows(db::Connection& conn);
+// The main insurers the gap list can serve, in the same columns and order: those whose statement
+// layout places both period dates (the layout's smallest ErvTol and largest ErvIg are given and
+// not -1); a main insurer without a layout is left out.
+db::ResultSet gapListInsurerRows(db::Connection& conn);
 db::ResultSet cancellationReasonRows(db::Connection& conn);
 
 }  // namespace kelvora::commission::checking

@@ -1,9 +1,10 @@
 #include "commission/closing/clientdistribution.h"
 
+#include "commission/closing/periodname.h"
 #include "commission/closing/postingrules.h"
 #include "common/rules/legacy.h"
+#include "db/claim.h"
 #include "db/connection.h"
-#include "db/transaction.h"
 
 #include <QSet>
 
@@ -51,7 +52,9 @@ ClientDistributionOutcome distributeOnWorkstation(db::Connection& conn, const QV
                                                   const QDate& today,
                                                   const std::function<void(int, int)>& progress) {
     ClientDistributionOutcome out;
-    db::Transaction tx(conn);
+    // One distribution of the awaiting rows at a time (a closing takes the same rows); a second
+    // workstation waits here and then finds what the first one left.
+    db::JobTransaction tx(conn, QString::fromUtf8(kClosingJob));
     const db::ResultSet rows = conn.query(QStringLiteral(
         "SELECT \"Sorszám\", KTVSZAM, MODKOD, JUTTIPUS, SZAZALEK, JUTALAP, EVESDIJ, TERHKEZD, TERHVEGE, "
         "KOTOTTE, "
@@ -136,8 +139,9 @@ ClientDistributionOutcome distributeOnWorkstation(db::Connection& conn, const QV
             ++written;
         }
         if (written == 0) continue;
-        conn.execute(QStringLiteral("UPDATE jutprinc SET KIFIZDAT = ? WHERE \"Sorszám\" = ?"),
-                     {today, p.value(0)});
+        // the row is taken only while it still awaits distribution
+        db::claimAll(conn, QStringLiteral("UPDATE jutprinc SET KIFIZDAT = ? WHERE KIFIZDAT IS NULL AND %1"),
+                     QStringLiteral("\"Sorszám\""), {p.value(0).toLongLong()}, {today});
         ++out.distributed;
         out.items += written;
     }

@@ -29,6 +29,11 @@ QVector<NamedAmount> payableView(db::Connection& conn) {
     return namedAmounts(db::Procedures::call(conn, QStringLiteral("D_JutalekKiosztUtan")));
 }
 
+bool periodClosed(db::Connection& conn, const QString& name) {
+    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM D_Zaras_idoszakok WHERE IdoszakNev = ?"), {name})
+               .toInt() > 0;
+}
+
 QVector<ClosingPeriod> closingPeriods(db::Connection& conn) {
     QVector<ClosingPeriod> out;
     const db::ResultSet rs = conn.query(

@@ -27,6 +27,8 @@ struct ClosingPeriod {
     int id = 0;
     QString name;
 };
+// Whether a closing of this (normalised) period name exists.
+bool periodClosed(db::Connection& conn, const QString& name);
 // Every closing, newest first.
 QVector<ClosingPeriod> closingPeriods(db::Connection& conn);
 // The end date of the newest closing (the highest idoszakig); nothing without one.

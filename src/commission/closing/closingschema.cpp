@@ -77,9 +77,20 @@ void registerClosingSchema() {
     Schema::addTable({QStringLiteral("D_Zaras_idoszakok"),
                       db::utf8List({"Zaras_ID IDENTITY", "IdoszakNev VARCHAR(100)", "IdoszakTol DATE",
                                     "idoszakig DATE", "ClosedAt TIMESTAMP"})});
-    Schema::addIndex({QStringLiteral("ix_d_zaras_idoszakok_nev"),
+    // A period is closed once: its name is a unique key. A database that two workstations closing
+    // at once gave two closings of one name keeps both; the later ones get their Zaras_ID after the
+    // name ("2014.07 #12"), so that the key can be made.
+    Schema::addRowMend(QStringLiteral("D_Zaras_idoszakok unique names"), [](db::Connection& conn) {
+        conn.execute(QStringLiteral(
+            "UPDATE D_Zaras_idoszakok SET IdoszakNev = IdoszakNev || ' #' || CAST(Zaras_ID AS VARCHAR(20)) "
+            "WHERE EXISTS (SELECT 1 FROM D_Zaras_idoszakok E WHERE E.IdoszakNev = "
+            "D_Zaras_idoszakok.IdoszakNev AND E.Zaras_ID < D_Zaras_idoszakok.Zaras_ID)"));
+    });
+    Schema::addIndex({QStringLiteral("ux_d_zaras_idoszakok_nev"),
                       QStringLiteral("D_Zaras_idoszakok"),
-                      {QStringLiteral("IdoszakNev")}});
+                      {QStringLiteral("IdoszakNev")},
+                      false,
+                      true});
 
     // The received rows a closing took, found by the closing.
     Schema::addIndex(

@@ -1,7 +1,9 @@
 #include "commission/closing/distribution.h"
 
+#include "commission/closing/closingdata.h"
 #include "commission/closing/periodname.h"
 #include "common/rules/legacy.h"
+#include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
@@ -77,10 +79,8 @@ db::ResultSet jutalekKiosztas(db::Connection& conn, QVariantList& args) {
     if (name.trimmed().isEmpty()) throw db::DbError(QStringLiteral("Nincs megadva a zárás időszaka."));
     const QDate today = QDate::currentDate();
 
-    db::Transaction tx(conn);
-    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM D_Zaras_idoszakok WHERE IdoszakNev = ?"), {name})
-            .toInt() > 0)
-        throw db::DbError(QString::fromUtf8(kAlreadyClosedText));
+    db::JobTransaction tx(conn, QString::fromUtf8(kClosingJob));
+    if (periodClosed(conn, name)) throw db::DbError(QString::fromUtf8(kAlreadyClosedText));
 
     // The received rows may have been written just before (a posting): the server's planner is to
     // see them before it plans the statements that take them.

@@ -22,9 +22,9 @@ namespace {
 constexpr int kHeaderLength = 52;
 constexpr int kItemLength = 117;
 constexpr int kTrailerLength = 58;
-constexpr qint64 kMostItems = 9'999'999;              // the count field: 7 digits
-constexpr qint64 kLargestTotal = 99'999'999'999'999;  // 12 whole digits and 2 decimals
-constexpr qint64 kLargestBase = 9'999'999'999;        // 10 digits, two of them decimals
+constexpr qint64 kMostItems = 9'999'999;           // the count field: 7 digits
+constexpr qint64 kLargestTotal = 999'999'999'999;  // 12 whole digits
+constexpr qint64 kLargestBase = 9'999'999'999;     // 10 digits, two of them decimals
 const char* const kCodePage = "Windows-1250";
 const QString kLineEnd = QStringLiteral("\r\n");
 
@@ -148,21 +148,24 @@ QString loyaltyItemLine(const LoyaltySettings& s, const LoyaltyItem& item) {
     return line;
 }
 
-QString loyaltyTrailer(const LoyaltySettings& s, const QDateTime& created, qint64 count,
-                       qint64 totalHundredths) {
+QString loyaltyTrailer(const LoyaltySettings& s, const QDateTime& created, qint64 count, qint64 total) {
     checkFileSettings(s);
     if (count < 0 || count > kMostItems)
         throw LoyaltyDataError(
             QStringLiteral("A tételek száma (%1) nem fér el a fájl 7 jegyű mezőjében; a fájl nem készült el.")
                 .arg(count));
-    if (totalHundredths < 0 || totalHundredths > kLargestTotal)
+    if (total < 0 || total > kLargestTotal)
         throw LoyaltyDataError(QStringLiteral(
             "A jutalékalapok összege nem fér el a fájl 12 jegyű mezőjében; a fájl nem készült el."));
     const QString t = QStringLiteral("UF001") + zeroFilled(s.partnerSzam, 9) + s.halozatiKod +
                       stamp(created) + zeroFilled(QString::number(count), 7) +
-                      zeroFilled(QString::number(totalHundredths), 14);
+                      zeroFilled(QString::number(total), 12) + QStringLiteral("00");
     Q_ASSERT(t.size() == kTrailerLength);
     return t;
+}
+
+qint64 loyaltyRunningTotal(qint64 total, const QVariant& base) {
+    return qint64(legacy::roundHalfEven(double(total) + legacy::toDouble(base)));
 }
 
 QString loyaltyFileName(const QString& partnerSzam, const QDate& day) {
@@ -196,14 +199,14 @@ QByteArray loyaltyFileContent(const LoyaltySettings& s, const QVector<LoyaltyIte
     for (const LoyaltyItem& item : items) {
         ++count;
         out += encoded(enc, loyaltyItemLine(s, item) + kLineEnd, int(count));
-        total += baseInHundredths(item.alap);
+        total = loyaltyRunningTotal(total, item.alap);
     }
     out += encoded(enc, loyaltyTrailer(s, created, count, total) + kLineEnd, 0);
     return out;
 }
 
-QString writeLoyaltyFile(const LoyaltySettings& s, const QVector<LoyaltyItem>& items, const QString& folder,
-                         const QDateTime& now) {
+QString HusegFajlIr(const LoyaltySettings& s, const QVector<LoyaltyItem>& items, const QString& folder,
+                    const QDateTime& now) {
     const QByteArray content = loyaltyFileContent(s, items, now);
     if (!QDir().mkpath(folder))
         throw LoyaltyFileError(
@@ -221,18 +224,20 @@ bool writeLoyaltyFileOfClosing(db::Connection& conn, int closing, const QString&
     Munkamenet& m = munkamenet();
     m.ExportFajlNev.clear();
     const LoyaltySettings s = loyaltySettings();
+    QString missing;
     try {
         if (s.uzletkotoKod.isEmpty())
             throw LoyaltyDataError(
                 QStringLiteral("Hiányzik a hűségprogram fájl beállítása: HusegUzletkotoKod."));
         const QVector<LoyaltyItem> items = loyaltyItems(conn, closing, s.uzletkotoKod);
-        m.ExportFajlNev =
-            writeLoyaltyFile(s, items, loyaltyFolder(closingText), QDateTime::currentDateTime());
+        m.ExportFajlNev = HusegFajlIr(s, items, loyaltyFolder(closingText), QDateTime::currentDateTime());
         return true;
     } catch (const LoyaltyDataError& e) {
-        showMessage(e.description());
-        return false;
+        // data the file needs is missing: told below; other failures go to the caller
+        missing = e.description();
     }
+    showMessage(missing);
+    return false;
 }
 
 }  // namespace kelvora::commission::closing

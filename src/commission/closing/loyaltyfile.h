@@ -5,8 +5,9 @@
 //   header  (52): "UK" "001" partner(9) network constant(9) "7" access code(14) creation time(14)
 //   item   (117): "UU00" member(13) partner(9) merchant block(45) policy(22) base(10) start(8) "000000"
 //   trailer (58): "UF" "001" partner(9) network constant(9) creation time(14) count(7) total(12) "00"
-// Amounts carry two implied decimals: a base of 1234.5 is written 0000123450, its whole-unit total
-// 000000001234 and its decimals 50. Numbers are right-aligned and zero-filled.
+// The items' bases carry two implied decimals (a base of 1234.5 is written 0000123450); the total
+// is a running sum brought to a whole number after each base, a half to the even neighbour, and
+// written as 12 digits and "00". Numbers are right-aligned and zero-filled.
 
 #include "db/error.h"
 
@@ -63,8 +64,10 @@ qint64 baseInHundredths(const QVariant& base);
 
 QString loyaltyHeader(const LoyaltySettings& settings, const QDateTime& created);
 QString loyaltyItemLine(const LoyaltySettings& settings, const LoyaltyItem& item);
-QString loyaltyTrailer(const LoyaltySettings& settings, const QDateTime& created, qint64 count,
-                       qint64 totalHundredths);
+QString loyaltyTrailer(const LoyaltySettings& settings, const QDateTime& created, qint64 count, qint64 total);
+// The running total after one more base: the sum brought to the nearest whole number, a half to the
+// even neighbour (2.5 then 0.5 gives 2).
+qint64 loyaltyRunningTotal(qint64 total, const QVariant& base);
 
 // "H" + partner number + "_" + yyyymmdd + ".HUM".
 QString loyaltyFileName(const QString& partnerSzam, const QDate& day);
@@ -82,8 +85,8 @@ QByteArray loyaltyFileContent(const LoyaltySettings& settings, const QVector<Loy
 // Writes the file of `now` into `folder` (created when missing), replacing the file of the same name
 // only once the new one is complete, and gives its path. Throws LoyaltyDataError or LoyaltyFileError;
 // nothing is made or changed then.
-QString writeLoyaltyFile(const LoyaltySettings& settings, const QVector<LoyaltyItem>& items,
-                         const QString& folder, const QDateTime& now);
+QString HusegFajlIr(const LoyaltySettings& settings, const QVector<LoyaltyItem>& items, const QString& folder,
+                    const QDateTime& now);
 
 // The button's work for the chosen closing: the items of the loyalty agent written to the closing's
 // file, its path left in ExportFajlNev. A closing without items, or data that cannot make a valid

@@ -1,5 +1,6 @@
 #include "commission/closing/periodclosing.h"
 
+#include "commission/closing/closingdata.h"
 #include "commission/closing/databasebackup.h"
 #include "commission/closing/multilevelhook.h"
 #include "commission/closing/periodname.h"
@@ -8,10 +9,10 @@
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
+#include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
-#include "db/transaction.h"
 #include "reports/reportcatalogue.h"
 #include "services/tariffservice.h"
 
@@ -61,28 +62,35 @@ ClosingOutcome PeriodClosing::run(const ClosingRequest& request) {
                       .arg(*name, legacy::dateText(*until))))
         return out;
 
-    // The guard comes before the backup: a refused closing makes none.
-    if (conn_.scalar(QStringLiteral("SELECT COUNT(*) FROM D_Zaras_idoszakok WHERE IdoszakNev = ?"), {*name})
-            .toInt() > 0) {
+    // The guard comes before the backup: a refused closing makes none. The closing itself asks
+    // again under the closing's lock (another workstation may be closing the period just now).
+    if (periodClosed(conn_, *name)) {
         showMessage(QString::fromUtf8(kAlreadyClosedText));
         return out;
     }
 
+    bool backedUp = false;
     try {
         const QString file = backupFilePath(backupFolder(conn_), loginDatabaseName(conn_), now());
         backup(conn_, file);
         out.backupFile = file;
+        backedUp = true;
     } catch (const Error&) {
-        if (!askYesNo(
-                QStringLiteral("Az adatbázismentés nem sikerült. Lefuttatja ennek ellenére a zárást?"))) {
-            showMessage(
-                QStringLiteral("A zárás nem készült el, az adatbázis kézi mentése után futtassa újra!"));
-            out.result = ClosingOutcome::Result::Stopped;
-            return out;
-        }
+        // a failed backup is a question to the user below, not the end of the closing
+    }
+    if (!backedUp &&
+        !askYesNo(QStringLiteral("Az adatbázismentés nem sikerült. Lefuttatja ennek ellenére a zárást?"))) {
+        showMessage(QStringLiteral("A zárás nem készült el, az adatbázis kézi mentése után futtassa újra!"));
+        out.result = ClosingOutcome::Result::Stopped;
+        return out;
     }
 
-    out.zarasId = distribute(*until, *name, request.multiLevel, request);
+    const std::optional<int> zaras = distribute(*until, *name, request.multiLevel, request);
+    if (!zaras) {
+        showMessage(QString::fromUtf8(kAlreadyClosedText));
+        return out;
+    }
+    out.zarasId = *zaras;
     out.result = ClosingOutcome::Result::Closed;
     if (reports::isInstallation(QStringLiteral("brisel")) && !reportOnlineContracts(out.zarasId, out)) {
         out.result = ClosingOutcome::Result::ClosedQuietly;
@@ -92,9 +100,11 @@ ClosingOutcome PeriodClosing::run(const ClosingRequest& request) {
     return out;
 }
 
-int PeriodClosing::distribute(const QDate& until, const QString& name, bool multiLevel,
-                              const ClosingRequest& request) {
-    db::Transaction tx(conn_);
+std::optional<int> PeriodClosing::distribute(const QDate& until, const QString& name, bool multiLevel,
+                                             const ClosingRequest& request) {
+    // One closing at a time: a second workstation waits here, then finds the period closed.
+    db::JobTransaction tx(conn_, QString::fromUtf8(kClosingJob));
+    if (periodClosed(conn_, name)) return std::nullopt;
     db::Procedures::call(conn_, QStringLiteral("D_JutalekKiosztas"), QVariantList{until, name});
     const int zaras =
         conn_.scalar(QStringLiteral("SELECT Zaras_ID FROM D_Zaras_idoszakok WHERE IdoszakNev = ?"), {name})

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace kelvora::db {
 class Connection;
@@ -35,7 +36,9 @@ struct ClosingOutcome {
 };
 
 // The period closing of the closing window. In this order: the right; the period name (normalised)
-// and the advances-until date; the question; the closed-period guard; the backup (a failure asks
+// and the advances-until date; the question; the closed-period guard (asked again under the
+// closing's job lock, so that of two workstations closing one period at once the second gets the
+// already-closed message); the backup (a failure asks
 // whether to go on); then the distribution (D_JutalekKiosztas), the multi-level settlement when
 // asked, and the group commission (D_CsoportJutFelt, when group rates exist) in ONE transaction,
 // so a failure anywhere leaves the database as it was; then, in the Brisel installation, the status
@@ -57,7 +60,9 @@ class PeriodClosing {
     std::function<void(int done, int total)> progress;
 
   private:
-    int distribute(const QDate& until, const QString& name, bool multiLevel, const ClosingRequest& request);
+    // The closing's transaction; nothing when the period turns out closed already.
+    std::optional<int> distribute(const QDate& until, const QString& name, bool multiLevel,
+                                  const ClosingRequest& request);
     bool reportOnlineContracts(int zarasId, ClosingOutcome& outcome);
 
     db::Connection& conn_;

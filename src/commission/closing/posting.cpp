@@ -2,13 +2,12 @@
 
 #include "commission/closing/postingrules.h"
 #include "commission/entry/receivedprocedures.h"
+#include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
-#include "db/keylist.h"
 #include "db/procedures.h"
 #include "db/rowbatch.h"
 #include "db/schema.h"
-#include "db/transaction.h"
 
 #include <QHash>
 #include <QSet>
@@ -262,9 +261,14 @@ int postAgentItems(db::Connection& conn, const PostedItem& p, const QVariant& so
     return n;
 }
 
+// The items of the pass are marked posted by one statement that takes only items still waiting:
+// an item that another workstation posted in the meantime rolls the pass back.
 void markPosted(db::Connection& conn, const QVector<qint64>& ids) {
-    db::executeForKeys(conn, QStringLiteral("UPDATE D_BiztJutalek SET betoltve = 3 WHERE %1"),
-                       QStringLiteral("id"), ids);
+    db::claimAll(
+        conn,
+        QStringLiteral("UPDATE D_BiztJutalek SET betoltve = 3 WHERE (betoltve IS NULL OR betoltve IN "
+                       "(0, 1)) AND %1"),
+        QStringLiteral("id"), ids);
 }
 }  // namespace
 
@@ -288,7 +292,8 @@ QString ambiguousPolicyText(const QStringList& ambiguous) {
 PostingOutcome postLoadedCommission(db::Connection& conn, const QVariant& userCode, const QDate& today,
                                     const std::function<void(int, int)>& progress) {
     PostingOutcome out;
-    db::Transaction tx(conn);
+    // A second workstation's pass waits here for the first one's and then finds what it left.
+    db::JobTransaction tx(conn, QStringLiteral("commission-posting"));
     const db::ResultSet items = conn.query(
         QStringLiteral("SELECT D.id, D.ktvszam, D.jutalap, D.jutszazal, D.jutosszeg, D.ervtol, D.ervig FROM "
                        "D_BiztJutalek D WHERE %1 ORDER BY D.id")

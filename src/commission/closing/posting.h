@@ -29,7 +29,9 @@ struct PostingOutcome {
 // item marked posted. The rows are written in batches (ReceivedCommissionBatch, and the agent items
 // D_Jutalek_insert gathers during the pass). The whole pass is one transaction, so an item is never
 // posted without all its agent items. An item whose policy number matches several contracts is left
-// waiting and named.
+// waiting and named. Two workstations posting at once post each item once: the pass is the job
+// "commission-posting" (db::JobTransaction), so the second one waits for the first and posts what it
+// left, or nothing; the posted mark takes only items still waiting (db::claimAll).
 PostingOutcome postLoadedCommission(db::Connection& conn, const QVariant& userCode, const QDate& today,
                                     const std::function<void(int done, int total)>& progress = {});
 

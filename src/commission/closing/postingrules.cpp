@@ -8,8 +8,7 @@ namespace kelvora::commission::closing {
 
 double halfUp(double value) {
     // The tie is judged on the value the user sees (15 digits), so 1172.4999999999998 is a half.
-    const double shown = QString::number(value, 'g', 15).toDouble();
-    return std::floor(shown + 0.5);
+    return legacy::roundHalfUp(value);
 }
 
 int commissionKind(const QDate& kezdet, const std::optional<double>& amount, const QDate& today,

@@ -66,12 +66,14 @@ void JutKerKtv::Keresendo_Click() {
     if (Keresendő->listIndex() < 0) return;
     Munkamenet& m = munkamenet();
     SzerzodesJutalekai e;
-    try {
-        e = szerzodesJutalekai(m.fo(), Keresendő->value(), Céges->isChecked(), ugynokKulcs(m.CsakSajatAdat));
-    } catch (const db::DbError& ex) {
-        showFailure(QStringLiteral("Hiba történt a jutalékok keresése közben."), ex.description(), caption());
+    if (!guardAction(
+            QStringLiteral("Hiba történt a jutalékok keresése közben."),
+            [&] {
+                e = szerzodesJutalekai(m.fo(), Keresendő->value(), Céges->isChecked(),
+                                       ugynokKulcs(m.CsakSajatAdat));
+            },
+            caption()))
         return;
-    }
     if (!e.talalt) return;
     ÜgyfélNeve->setText(e.ugyfel);
     SzerzKezd->setText(e.kezdet);

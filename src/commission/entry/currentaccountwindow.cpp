@@ -1,6 +1,7 @@
 #include "commission/entry/currentaccountwindow.h"
 
 #include "commission/entry/currentaccount.h"
+#include "common/rules/actionguard.h"
 #include "common/rules/listexport.h"
 #include "common/rules/numberinput.h"
 #include "common/rules/prompt.h"
@@ -134,12 +135,9 @@ void Folyoszamlamegtekinto::billentyu(qint16 kod) {
     elozoBillentyu_ = utolsoBillentyu_;
     utolsoBillentyu_ = kod;
     if (!(utolsoBillentyu_ == 13 && elozoBillentyu_ == 17)) return;
-    try {
-        UzletkotoValasztoTolt(*ÜkVálaszt, true, 0, 0);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt az üzletkötők keresése közben."), e.description(),
-                    caption());
-    }
+    guardAction(
+        QStringLiteral("Hiba történt az üzletkötők keresése közben."),
+        [&] { UzletkotoValasztoTolt(*ÜkVálaszt, true, 0, 0); }, caption());
 }
 
 void Folyoszamlamegtekinto::UkValaszt_Click() {
@@ -148,13 +146,10 @@ void Folyoszamlamegtekinto::UkValaszt_Click() {
     racsFejlec(false);
     const QVariant uk = ÜkVálaszt->listIndex() >= 0 ? ÜkVálaszt->value() : QVariant();
     if (!uk.isValid() || uk.isNull()) return;
-    try {
-        m.MegosztottRekordhalmaz = szamlaTipusok(m.fo(), uk);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a számlatípusok olvasása közben."), e.description(),
-                    caption());
+    if (!guardAction(
+            QStringLiteral("Hiba történt a számlatípusok olvasása közben."),
+            [&] { m.MegosztottRekordhalmaz = szamlaTipusok(m.fo(), uk); }, caption()))
         return;
-    }
     toltes_ = true;
     cmdSzamlaTipus->clear();
     for (int i = 0; i < m.MegosztottRekordhalmaz.recordCount(); ++i)
@@ -172,22 +167,22 @@ void Folyoszamlamegtekinto::cmdSzamlaTipus_Click() {
     const QVariant uk = ÜkVálaszt->listIndex() >= 0 ? ÜkVálaszt->value() : QVariant();
     if (!uk.isValid() || uk.isNull()) return;
     const QString tipus = cmdSzamlaTipus->currentText();
-    try {
-        const std::optional<QString> afa = afaJelzo(m.fo(), uk);
-        if (!afa) return;
-        Label1->setText(osszegFelirat(*afa));
-        Label1->setStyleSheet(*afa == QLatin1String("N") ? QString() : QStringLiteral("color: #FF0000;"));
-        FSzlaLista->setRows(1);
-        db::ResultSet tetelek = folyoszlaTetelek(m.fo(), uk, tipus);
-        racsFejlec(true);
-        FSzlaLista->setRows(1 + tetelek.recordCount());
-        RacsToltesRekordbol(12, *FSzlaLista, tetelek, mezoLista());
-        Könyvelés->setEnabled(true);
-        Össz->setText(folyoszlaOsszeg(m.fo(), uk, tipus));
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a folyószámla olvasása közben."), e.description(),
-                    caption());
-    }
+    guardAction(
+        QStringLiteral("Hiba történt a folyószámla olvasása közben."),
+        [&] {
+            const std::optional<QString> afa = afaJelzo(m.fo(), uk);
+            if (!afa) return;
+            Label1->setText(osszegFelirat(*afa));
+            Label1->setStyleSheet(*afa == QLatin1String("N") ? QString() : QStringLiteral("color: #FF0000;"));
+            FSzlaLista->setRows(1);
+            db::ResultSet tetelek = folyoszlaTetelek(m.fo(), uk, tipus);
+            racsFejlec(true);
+            FSzlaLista->setRows(1 + tetelek.recordCount());
+            RacsToltesRekordbol(12, *FSzlaLista, tetelek, mezoLista());
+            Könyvelés->setEnabled(true);
+            Össz->setText(folyoszlaOsszeg(m.fo(), uk, tipus));
+        },
+        caption());
 }
 
 bool Folyoszamlamegtekinto::NegativOsszegSzabaly() {
@@ -208,13 +203,14 @@ void Folyoszamlamegtekinto::KonyvelesSzlara_Click() {
         showMessage(hiba, caption(), Icon::Warning);
         return;
     }
-    try {
-        folyoszlaKonyveles(m.fo(), uk, Jogcím->isChecked(), Összeg->text(), Megj->text(), m.FelhasznaloKod,
-                           tipus);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a könyvelés közben."), e.description(), caption());
+    if (!guardAction(
+            QStringLiteral("Hiba történt a könyvelés közben."),
+            [&] {
+                folyoszlaKonyveles(m.fo(), uk, Jogcím->isChecked(), Összeg->text(), Megj->text(),
+                                   m.FelhasznaloKod, tipus);
+            },
+            caption()))
         return;
-    }
     Jogcím->setChecked(false);
     Összeg->clear();
     Megj->clear();
@@ -223,19 +219,15 @@ void Folyoszamlamegtekinto::KonyvelesSzlara_Click() {
 
 void Folyoszamlamegtekinto::cmbFolyoszlaegyenlegek_Click() {
     Munkamenet& m = munkamenet();
-    try {
-        const db::ResultSet sorok = folyoszlaEgyenlegek(m.fo());
-        m.ExportFajlNev = QStringLiteral("FolyószlaEgyenlegek");
-        ListaExcelbeMent(sorok);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a folyószámlaegyenlegek exportálása közben."),
-                    e.description(), caption());
+    if (!guardAction(
+            QStringLiteral("Hiba történt a folyószámlaegyenlegek exportálása közben."),
+            [&] {
+                const db::ResultSet sorok = folyoszlaEgyenlegek(m.fo());
+                m.ExportFajlNev = QStringLiteral("FolyószlaEgyenlegek");
+                ListaExcelbeMent(sorok);
+            },
+            caption()))
         return;
-    } catch (const ListaExportHiba& e) {
-        showFailure(QStringLiteral("Hiba történt a folyószámlaegyenlegek exportálása közben."),
-                    e.description(), caption());
-        return;
-    }
     if (!m.ExportFajlNev.isEmpty()) ListaFajlMegnyit(m.ExportFajlNev);
 }
 

@@ -3,6 +3,7 @@
 #include "commission/entry/contractquery.h"
 #include "commission/entry/entryrecord.h"
 #include "commission/entry/recalculation.h"
+#include "common/rules/actionguard.h"
 #include "common/rules/dateinput.h"
 #include "common/rules/keycodes.h"
 #include "common/rules/legacy.h"
@@ -161,21 +162,22 @@ Jutalekrogzites::Jutalekrogzites(QWidget* parent) : QWidget(parent) {
 void Jutalekrogzites::betolt() {
     Munkamenet& m = munkamenet();
     int lepes = 0;
-    try {
-        Command2->setVisible(m.CegKulcs.compare(QStringLiteral("Vorkentasil"), Qt::CaseInsensitive) == 0);
-        if (m.Beallitas2 == 1) KotvenyszamValasztoTolt(*Keresendő, 13, 2, 0);
-        OsszegSzerkesztes = false;
-        lepes = 11;
-        KerAdat->setCurrentIndex(0);
-        KerAdat_Click();
-        lepes = 12;
-    } catch (const std::exception& e) {
-        const db::DbError* dbe = dynamic_cast<const db::DbError*>(&e);
-        showMessage(QStringLiteral("Hiba történt. A hiba azonosítója: %1\n%2")
-                        .arg(lepes)
-                        .arg(dbe ? dbe->description() : QString::fromUtf8(e.what())),
-                    caption());
-    }
+    guardAction(
+        [&] {
+            Command2->setVisible(m.CegKulcs.compare(QStringLiteral("Vorkentasil"), Qt::CaseInsensitive) == 0);
+            if (m.Beallitas2 == 1) KotvenyszamValasztoTolt(*Keresendő, 13, 2, 0);
+            OsszegSzerkesztes = false;
+            lepes = 11;
+            KerAdat->setCurrentIndex(0);
+            KerAdat_Click();
+            lepes = 12;
+        },
+        [&](std::exception_ptr failure) -> QList<FailureMessage> {
+            return {{QStringLiteral("Hiba történt. A hiba azonosítója: %1\n%2")
+                         .arg(lepes)
+                         .arg(describeFailure(failure))}};
+        },
+        caption());
 }
 
 bool Jutalekrogzites::eventFilter(QObject* watched, QEvent* event) {
@@ -188,12 +190,9 @@ bool Jutalekrogzites::eventFilter(QObject* watched, QEvent* event) {
         auto* k = static_cast<QKeyEvent*>(event);
         qint16 kod = vbBillentyuKod(k->key());
         qint16 shift = vbShiftAllapot(k->modifiers());
-        try {
-            UgyfelValasztoTolt(*KeresettÜgyfél, kod, shift);
-        } catch (const db::DbError& e) {
-            showFailure(QStringLiteral("Hiba történt az ügyfelek keresése közben."), e.description(),
-                        caption());
-        }
+        guardAction(
+            QStringLiteral("Hiba történt az ügyfelek keresése közben."),
+            [&] { UgyfelValasztoTolt(*KeresettÜgyfél, kod, shift); }, caption());
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -249,14 +248,14 @@ void Jutalekrogzites::Jutalekkulcs_LostFocus() {
             QStringLiteral("Jutalékkulcs-hiba")))
         return;
     const QVariant mod = szerzodes_.at(0, QStringLiteral("MODOZAT"));
-    try {
-        modozatKulcsCsere(munkamenet().fo(), mod, kotesi, beirt);
-        modozat_ = modozatSor(munkamenet().fo(), mod);
-        munkamenet().MunkaRekordhalmaz4 = modozat_;
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a jutalékkulcs cseréje közben."), e.description(),
-                    caption());
-    }
+    guardAction(
+        QStringLiteral("Hiba történt a jutalékkulcs cseréje közben."),
+        [&] {
+            modozatKulcsCsere(munkamenet().fo(), mod, kotesi, beirt);
+            modozat_ = modozatSor(munkamenet().fo(), mod);
+            munkamenet().MunkaRekordhalmaz4 = modozat_;
+        },
+        caption());
 }
 
 void Jutalekrogzites::FizUtemKod_Click(int index) {
@@ -280,13 +279,10 @@ void Jutalekrogzites::KeresettUgyfel_Click() {
     const QVariant kod = kereso_->chosenClient();
     if (kod.isNull()) return;
     db::ResultSet rs;
-    try {
-        rs = ugyfelSzerzodesLista(m.fo(), kod, m.SetErtek26);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a szerződések keresése közben."), e.description(),
-                    caption());
+    if (!guardAction(
+            QStringLiteral("Hiba történt a szerződések keresése közben."),
+            [&] { rs = ugyfelSzerzodesLista(m.fo(), kod, m.SetErtek26); }, caption()))
         return;
-    }
     m.MunkaRekordhalmaz7 = rs;
     QVector<QVector<QVariant>> sorok;
     for (int i = 0; i < rs.recordCount(); ++i)
@@ -306,12 +302,10 @@ void Jutalekrogzites::Keresendo_Click() {
     }
     const QVariant jarmu = Keresendő->list(sor, 4);
     SzerzodesKeresesEredmeny e;
-    try {
-        e = szerzodesKereses(m.fo(), kulcs, jarmu, m.SetErtek16);
-    } catch (const db::DbError& ex) {
-        showFailure(QStringLiteral("Hiba történt a szerződés keresése közben."), ex.description(), caption());
+    if (!guardAction(
+            QStringLiteral("Hiba történt a szerződés keresése közben."),
+            [&] { e = szerzodesKereses(m.fo(), kulcs, jarmu, m.SetErtek16); }, caption()))
         return;
-    }
     if (e.allapot == SzerzodesKeresesEredmeny::Tobb) {
         showMessage(QStringLiteral("Ebből a kötvényszámból feltehetőleg több is létezik!"), caption(),
                     Icon::Critical);
@@ -370,13 +364,15 @@ void Jutalekrogzites::Command1_Click() {
         showMessage(hiba, caption(), Icon::Warning);
         return;
     }
-    try {
-        jutalekMent(munkamenet().fo(), mentesErtekek(szerzodes_, mezok, szerzodesKulcs_, jarmu_,
-                                                     munkamenet().FelhasznaloKod, QDate::currentDate()));
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a jutalék rögzítése közben."), e.description(), caption());
+    if (!guardAction(
+            QStringLiteral("Hiba történt a jutalék rögzítése közben."),
+            [&] {
+                jutalekMent(munkamenet().fo(),
+                            mentesErtekek(szerzodes_, mezok, szerzodesKulcs_, jarmu_,
+                                          munkamenet().FelhasznaloKod, QDate::currentDate()));
+            },
+            caption()))
         return;
-    }
     for (QLineEdit* m : {ÉvesDíj, Jutalékkulcs, JutalékAlap, JutalékÖsszeg, ÉrvényesTól, ÉrvényesIg})
         m->clear();
     Ügyfélnév->clear();
@@ -385,12 +381,9 @@ void Jutalekrogzites::Command1_Click() {
 }
 
 void Jutalekrogzites::Command2_Click() {
-    try {
-        utasJutalekokRogzitese(munkamenet().fo());
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt az EUB jutalékok rögzítése közben."), e.description(),
-                    caption());
-    }
+    guardAction(
+        QStringLiteral("Hiba történt az EUB jutalékok rögzítése közben."),
+        [&] { utasJutalekokRogzitese(munkamenet().fo()); }, caption());
 }
 
 }  // namespace kelvora::commission

@@ -1,5 +1,6 @@
 #include "commission/entry/listparameterswindow.h"
 
+#include "common/rules/actionguard.h"
 #include "common/rules/dateinput.h"
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
@@ -160,25 +161,27 @@ Allomanylista::Allomanylista(QWidget* parent) : QWidget(parent) {
 
 void Allomanylista::betolt() {
     Munkamenet& m = munkamenet();
-    try {
-        AllListaBeallitasok();
-        const db::ResultSet fb = foBiztositok(m.fo());
-        BiztositoCB->clear();
-        for (int i = 0; i < fb.recordCount(); ++i) BiztositoCB->addItem(fb.at(i, 1).toString(), fb.at(i, 0));
-        BiztositoCB->setCurrentIndex(-1);
-        const db::ResultSet fm = foModozatok(m.fo());
-        ModozatCB->clear();
-        for (int i = 0; i < fm.recordCount(); ++i) ModozatCB->addItem(fm.at(i, 1).toString(), fm.at(i, 0));
-        ModozatCB->setCurrentIndex(-1);
-        ÁllListTul[0]->setEnabled(m.JogSzint != 4);
-        if (ugynokValasztva(m.CsakSajatAdat)) {
-            sajatUgynok();
-            ÁllListTul[1]->setEnabled(false);
-        }
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a listaparaméterek betöltése közben."), e.description(),
-                    caption());
-    }
+    guardAction(
+        QStringLiteral("Hiba történt a listaparaméterek betöltése közben."),
+        [&] {
+            AllListaBeallitasok();
+            const db::ResultSet fb = foBiztositok(m.fo());
+            BiztositoCB->clear();
+            for (int i = 0; i < fb.recordCount(); ++i)
+                BiztositoCB->addItem(fb.at(i, 1).toString(), fb.at(i, 0));
+            BiztositoCB->setCurrentIndex(-1);
+            const db::ResultSet fm = foModozatok(m.fo());
+            ModozatCB->clear();
+            for (int i = 0; i < fm.recordCount(); ++i)
+                ModozatCB->addItem(fm.at(i, 1).toString(), fm.at(i, 0));
+            ModozatCB->setCurrentIndex(-1);
+            ÁllListTul[0]->setEnabled(m.JogSzint != 4);
+            if (ugynokValasztva(m.CsakSajatAdat)) {
+                sajatUgynok();
+                ÁllListTul[1]->setEnabled(false);
+            }
+        },
+        caption());
     Text2->setText(legacy::shortDateText(QDate::currentDate()).left(10));
 }
 
@@ -247,20 +250,15 @@ void Allomanylista::lista(int kod) {
     }
     Munkamenet& m = munkamenet();
     const ListaMezok mz = mezok();
-    try {
-        const db::ResultSet sorok = listaLekerdez(m.fo(), kod, mz, QDate::currentDate());
-        m.ExportFajlNev = QStringLiteral("KelvoraAdatok");
-        ListaExcelbeMent(sorok);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a lista készítése közben."), e.description(), caption());
+    if (!guardAction(
+            QStringLiteral("Hiba történt a lista készítése közben."),
+            [&] {
+                const db::ResultSet sorok = listaLekerdez(m.fo(), kod, mz, QDate::currentDate());
+                m.ExportFajlNev = QStringLiteral("KelvoraAdatok");
+                ListaExcelbeMent(sorok);
+            },
+            caption()))
         return;
-    } catch (const legacy::RuntimeError& e) {
-        showFailure(QStringLiteral("Hiba történt a lista készítése közben."), e.description(), caption());
-        return;
-    } catch (const ListaExportHiba& e) {
-        showFailure(QStringLiteral("Hiba történt a lista készítése közben."), e.description(), caption());
-        return;
-    }
     if (!m.ExportFajlNev.isEmpty()) ListaFajlMegnyit(m.ExportFajlNev);
 }
 
@@ -286,21 +284,21 @@ void Allomanylista::AllListaUzletkotoKeres(qint16 kod) {
     Munkamenet& m = munkamenet();
     const QString t = ÜK1->text();
     const bool nevSzerint = m.Beallitas1 == 1;
-    try {
-        const db::ResultSet rs = ugynokKereses(m.fo(), t, nevSzerint, untypedEquals(m.Beallitas4, 1),
-                                               valasztott(ÁllListTul, 2) == 1);
-        const QVector<QVector<QVariant>> sorok = ugynokSorok(rs, nevSzerint);
-        if (sorok.isEmpty()) return;
-        ÜK1->setRows(sorok);
-        ÜK1->setListIndex(0);
-        const int hossz = int(ÜK1->text().size());
-        const int n = int(qMin(t.size(), qsizetype(hossz)));
-        ÜK1->setSelStart(n);
-        ÜK1->setSelLength(hossz - n);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt az üzletkötők keresése közben."), e.description(),
-                    caption());
-    }
+    guardAction(
+        QStringLiteral("Hiba történt az üzletkötők keresése közben."),
+        [&] {
+            const db::ResultSet rs = ugynokKereses(m.fo(), t, nevSzerint, untypedEquals(m.Beallitas4, 1),
+                                                   valasztott(ÁllListTul, 2) == 1);
+            const QVector<QVector<QVariant>> sorok = ugynokSorok(rs, nevSzerint);
+            if (sorok.isEmpty()) return;
+            ÜK1->setRows(sorok);
+            ÜK1->setListIndex(0);
+            const int hossz = int(ÜK1->text().size());
+            const int n = int(qMin(t.size(), qsizetype(hossz)));
+            ÜK1->setSelStart(n);
+            ÜK1->setSelLength(hossz - n);
+        },
+        caption());
 }
 
 }  // namespace kelvora::commission

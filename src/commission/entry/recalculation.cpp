@@ -49,7 +49,7 @@ double mezoSzam(const QString& szoveg) {
 }
 
 QString kerekitettSzoveg(double ertek) {
-    return QString::number(qint64(legacy::roundMoney(ertek, 0)));
+    return QString::number(qint64(legacy::roundHalfUp(ertek)));
 }
 
 QString osszegAlapbol(const QString& alap, const QString& kulcs) {

@@ -15,8 +15,8 @@ namespace kelvora::commission {
 // blanks, 0 for an empty text or one that does not begin with a number.
 double mezoSzam(const QString& szoveg);
 
-// Money rounding of the entry (whole forints, through the common money rounding), written as plain
-// digits without grouping or decimals.
+// Money rounding of the entry: whole forints, a half upwards (floor(x + 0.5): -2.5 gives -2), written
+// as plain digits without grouping or decimals.
 QString kerekitettSzoveg(double ertek);
 
 // The amount for a base and a key: base × key / 100, rounded; the empty text when either is empty.

@@ -2,6 +2,7 @@
 
 #include "commission/import/candidatesearch.h"
 #include "commission/import/itemlists.h"
+#include "common/rules/actionguard.h"
 #include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -107,14 +108,14 @@ QString ItemListPanel::caption() const {
 }
 
 void ItemListPanel::JutTetelekOsszesito() {
-    try {
-        OsszesitoRekordhalmaz = summaryRows(munkamenet().fo(), chkCsakAktualis->isChecked());
-        FillGuard guard(ToltesSzamlalo);
-        RacsToltesRekordbol(4, *FGData[0], OsszesitoRekordhalmaz, fieldNames(summaryColumns()));
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("A betöltött tételek összesítése nem sikerült."), e.description(),
-                    caption());
-    }
+    guardAction(
+        QStringLiteral("A betöltött tételek összesítése nem sikerült."),
+        [&] {
+            OsszesitoRekordhalmaz = summaryRows(munkamenet().fo(), chkCsakAktualis->isChecked());
+            FillGuard guard(ToltesSzamlalo);
+            RacsToltesRekordbol(4, *FGData[0], OsszesitoRekordhalmaz, fieldNames(summaryColumns()));
+        },
+        caption());
 }
 
 void ItemListPanel::JutTetelekReszletes() {
@@ -125,19 +126,22 @@ void ItemListPanel::JutTetelekReszletes() {
         return;
     }
     const db::ResultSet& s = OsszesitoRekordhalmaz;
-    try {
-        db::ResultSet rows =
-            detailRows(munkamenet().fo(), s.value(QStringLiteral("biztosítóneve")).toString(),
-                       s.value(QStringLiteral("uzletkotokod")), s.value(QStringLiteral("betoltes")),
-                       chkBeazon->isChecked());
-        FillGuard guard(ToltesSzamlalo);
-        RacsToltesRekordbol(14, *FGData[1], rows, fieldNames(detailColumns()));
-        ReszletesRekordhalmaz = rows;
-        for (int r = 1; r < FGData[1]->rows(); ++r)
-            FGData[1]->setCellAlignment(r, 9, Qt::AlignLeft | Qt::AlignVCenter);
-    } catch (...) {
-        showMessage(describeFailure(std::current_exception()), caption(), Icon::Critical);
-    }
+    guardAction(
+        [&] {
+            db::ResultSet rows =
+                detailRows(munkamenet().fo(), s.value(QStringLiteral("biztosítóneve")).toString(),
+                           s.value(QStringLiteral("uzletkotokod")), s.value(QStringLiteral("betoltes")),
+                           chkBeazon->isChecked());
+            FillGuard guard(ToltesSzamlalo);
+            RacsToltesRekordbol(14, *FGData[1], rows, fieldNames(detailColumns()));
+            ReszletesRekordhalmaz = rows;
+            for (int r = 1; r < FGData[1]->rows(); ++r)
+                FGData[1]->setCellAlignment(r, 9, Qt::AlignLeft | Qt::AlignVCenter);
+        },
+        [](std::exception_ptr failure) -> QList<FailureMessage> {
+            return {{describeFailure(failure), Icon::Critical}};
+        },
+        caption());
 }
 
 void ItemListPanel::FGData_Click() {
@@ -172,13 +176,13 @@ void ItemListPanel::FGData_DblClick() {
     const QString client = detail.textMatrix(detail.row(), 1);
     const QString plate = detail.textMatrix(detail.row(), 8);
     Munkamenet& m = munkamenet();
-    try {
-        m.MegosztottRekordhalmaz = candidateContracts(m.fo(), insurer, client, plate);
-        RacsToltesRekordbol(3, *grdSzerzodesek, m.MegosztottRekordhalmaz, fieldNames(candidateColumns()));
-    } catch (...) {
-        showFailure(QStringLiteral("A szerződések keresése nem sikerült."),
-                    describeFailure(std::current_exception()), caption());
-    }
+    guardAction(
+        QStringLiteral("A szerződések keresése nem sikerült."),
+        [&] {
+            m.MegosztottRekordhalmaz = candidateContracts(m.fo(), insurer, client, plate);
+            RacsToltesRekordbol(3, *grdSzerzodesek, m.MegosztottRekordhalmaz, fieldNames(candidateColumns()));
+        },
+        caption());
 }
 
 void ItemListPanel::grdSzerzodesek_DblClick() {
@@ -194,12 +198,13 @@ void ItemListPanel::grdSzerzodesek_DblClick() {
     bool lineOk = false;
     const qlonglong line = withoutBlanks(c.textMatrix(c.row(), 8)).toLongLong(&lineOk);
     if (!askYesNo(rewriteQuestion(current, fresh), caption())) return;
-    try {
-        rewritePolicyNumber(munkamenet().fo(), contract, lineOk ? QVariant(line) : QVariant(), fresh);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("A kötvényszám átírása nem sikerült."), e.description(), caption());
+    if (!guardAction(
+            QStringLiteral("A kötvényszám átírása nem sikerült."),
+            [&] {
+                rewritePolicyNumber(munkamenet().fo(), contract, lineOk ? QVariant(line) : QVariant(), fresh);
+            },
+            caption()))
         return;
-    }
     grdSzerzodesek->setRows(1);
     grdSzerzodesek->setHeadings(QStringList(grdSzerzodesek->cols(), QString()));
     const int summaryRow = FGData[0]->row();
@@ -218,20 +223,18 @@ void ItemListPanel::exportList(db::ResultSet rows, const QString& name) {
 }
 
 void ItemListPanel::cmbJutListaExcelbe_Click() {
-    try {
-        exportList(differenceRows(munkamenet().fo()), QStringLiteral("JutalékeltérésLista"));
-    } catch (const Error& e) {
-        showFailure(QStringLiteral("A jutalékeltérés-lista nem készült el."), e.description(), caption());
-    }
+    guardAction(
+        QStringLiteral("A jutalékeltérés-lista nem készült el."),
+        [&] { exportList(differenceRows(munkamenet().fo()), QStringLiteral("JutalékeltérésLista")); },
+        caption());
 }
 
 void ItemListPanel::HibaListaKeszit() {
     if (chkHibaListaExcelbe->isChecked()) {
-        try {
-            exportList(missingPolicyRows(munkamenet().fo()), QStringLiteral("jutalék_hibalista"));
-        } catch (const Error& e) {
-            showFailure(QStringLiteral("A hibalista nem készült el."), e.description(), caption());
-        }
+        guardAction(
+            QStringLiteral("A hibalista nem készült el."),
+            [&] { exportList(missingPolicyRows(munkamenet().fo()), QStringLiteral("jutalék_hibalista")); },
+            caption());
         return;
     }
     reports::ReportRequest request;
@@ -241,11 +244,9 @@ void ItemListPanel::HibaListaKeszit() {
 }
 
 void ItemListPanel::cmdDuplaTetelek_Click() {
-    try {
-        exportList(duplicateRows(munkamenet().fo()), QStringLiteral("DuplaTetelek"));
-    } catch (const Error& e) {
-        showFailure(QStringLiteral("A dupla tételek listája nem készült el."), e.description(), caption());
-    }
+    guardAction(
+        QStringLiteral("A dupla tételek listája nem készült el."),
+        [&] { exportList(duplicateRows(munkamenet().fo()), QStringLiteral("DuplaTetelek")); }, caption());
 }
 
 }  // namespace kelvora::commission::import

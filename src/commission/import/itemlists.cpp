@@ -1,6 +1,6 @@
 #include "commission/import/itemlists.h"
 
-#include "commission/checking/commissioncalc.h"
+#include "commission/calculation/commissioncalc.h"
 #include "db/connection.h"
 
 namespace kelvora::commission::import {
@@ -18,8 +18,8 @@ const char* const kDetailFrom =
 
 // The calculated base, rate and amount of an item of kDetailFrom: the annual premium (the vehicle
 // line's when there is one) for the period's whole 30-day months, the mode's rate by type.
-checking::CalculatedSql calculated(const db::Connection& conn) {
-    return checking::calculatedSql(
+calculation::CalculatedSql calculated(const db::Connection& conn) {
+    return calculation::calculatedSql(
         conn.dialect(), QStringLiteral("D.ervtol"), QStringLiteral("D.ervig"),
         QStringLiteral("CASE WHEN G.b_ktvszam IS NOT NULL THEN G.edij ELSE S.EDIJ END"),
         QStringLiteral("D.juttipus"), QStringLiteral("M.MODJUTKPRI"), QStringLiteral("M.MODFENPRI"));
@@ -95,7 +95,7 @@ db::ResultSet summaryRows(db::Connection& conn, bool onlyCurrent) {
 
 db::ResultSet detailRows(db::Connection& conn, const QString& insurerName, const QVariant& agentCode,
                          const QVariant& loadDate, bool onlyUnidentified) {
-    const checking::CalculatedSql c = calculated(conn);
+    const calculation::CalculatedSql c = calculated(conn);
     const bool noAgent = !agentCode.isValid() || agentCode.isNull();
     QVariantList params{insurerName};
     if (!noAgent) params << agentCode.toString();
@@ -120,7 +120,7 @@ db::ResultSet detailRows(db::Connection& conn, const QString& insurerName, const
 }
 
 db::ResultSet differenceRows(db::Connection& conn) {
-    const checking::CalculatedSql c = calculated(conn);
+    const calculation::CalculatedSql c = calculated(conn);
     auto mark = [](const QString& calc, const QString& loaded) {
         return QStringLiteral("CASE WHEN COALESCE(%1, 0) <> %2 THEN '*' ELSE '' END").arg(calc, loaded);
     };

@@ -1,5 +1,7 @@
 #include "commission/import/layoutprofile.h"
 
+#include "commission/import/statementfields.h"
+
 namespace kelvora::commission::import {
 
 using imports::ColumnRef;
@@ -26,6 +28,13 @@ std::optional<double> lastSkipped(const StatementLayout& l) {
     const QVariant v = l.value(QStringLiteral("Elsosor"));
     if (v.isNull()) return std::nullopt;
     return imports::layoutNumber(v.toString());
+}
+
+// Text statements and holdings files read no line at all when the first-line setting is empty
+// (blanks only included), as when it is null.
+std::optional<double> lastSkippedOfText(const StatementLayout& l) {
+    if (l.value(QStringLiteral("Elsosor")).toString().trimmed().isEmpty()) return std::nullopt;
+    return lastSkipped(l);
 }
 
 }  // namespace
@@ -86,7 +95,7 @@ PrepareResult prepareLayout(const StatementLayout& layout, bool secondWindow) {
     t.kind = p.fixedWidth ? FileKind::FixedWidth : FileKind::Delimited;
     t.delimiter = p.delimiter;
     t.quotes = imports::QuoteHandling::RemoveAll;
-    t.lastSkippedLine = lastSkipped(layout);
+    t.lastSkippedLine = lastSkippedOfText(layout);
     t.skipIfContains = {QStringLiteral("Összesen")};
     if (!p.fixedWidth && !skipCol.isNull() && imports::layoutNumber(skipCol.toString()) > 0) {
         t.skipColumn = imports::wholeLayoutNumber(skipCol.toString());
@@ -97,7 +106,7 @@ PrepareResult prepareLayout(const StatementLayout& layout, bool secondWindow) {
     // Workbooks.
     Profile& w = p.workbook;
     w.kind = FileKind::Workbook;
-    w.lastSkippedLine = t.lastSkippedLine;
+    w.lastSkippedLine = lastSkipped(layout);
     w.headerRow = true;
     if (!skipCol.isNull() && imports::layoutNumber(skipCol.toString()) >= 0) {
         w.skipColumn = static_cast<int>(imports::layoutNumber(skipCol.toString()));
@@ -139,6 +148,10 @@ PrepareResult prepareLayout(const StatementLayout& layout, bool secondWindow) {
     r.ktvszam2 = h.field(QStringLiteral("ktvszam2"));
     r.nev2 = h.field(QStringLiteral("nev2"));
     r.rendszam2 = h.field(QStringLiteral("rendszam2"));
+    p.textFields = std::make_shared<imports::FieldReader>(statementFields(t.kind, p.stripZeros), t);
+    p.workbookFields =
+        std::make_shared<imports::FieldReader>(statementFields(FileKind::Workbook, p.stripZeros), w);
+    p.holdingsFields = std::make_shared<imports::FieldReader>(holdingsFields(), h);
     return {p, QString()};
 }
 

@@ -3,7 +3,8 @@
 // A statement layout read for one load: its list columns split, its switches decided, and the
 // reading profile of the framework built from it. How each layout column maps:
 //   Elvalaszto   -> Profile::kind (fix: fixed width) and delimiter ("tab" in any case: a tab)
-//   Elsosor      -> Profile::lastSkippedLine (null: no line is read)
+//   Elsosor      -> Profile::lastSkippedLine (null: no line is read; an empty text reads no line
+//                   of a text statement or holdings file, and counts as 0 in a workbook)
 //   KihagyOszlop, KihagyErtek -> Profile::skipColumn / skipValues
 //   "Összesen"   -> Profile::skipIfContains (text statements)
 //   FajlTipus    -> the reader (txt: text, txt;xls: workbook with text fallback, other: workbook)
@@ -15,9 +16,11 @@
 
 #include "commission/import/statementlayout.h"
 #include "imports/profile.h"
+#include "imports/targetfields.h"
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace kelvora::commission::import {
@@ -40,6 +43,20 @@ struct PreparedLayout {
     imports::Profile text;              // text statements
     imports::Profile workbook;          // workbook statements
     imports::Profile holdings;          // the holdings file
+    // The statement's target fields bound to each profile.
+    std::shared_ptr<const imports::FieldReader> textFields, workbookFields, holdingsFields;
+
+    // The profile a file of this layout is read by first, and the text profile a "txt;xls" file
+    // that is no workbook falls back to (nullptr: none).
+    const imports::Profile& firstProfile() const { return reader == ReaderKind::Text ? text : workbook; }
+    const imports::Profile* textFallback() const {
+        return reader == ReaderKind::WorkbookOrText ? &text : nullptr;
+    }
+    const imports::FieldReader& fieldsFor(const imports::Profile& profile) const {
+        return &profile == &workbook   ? *workbookFields
+               : &profile == &holdings ? *holdingsFields
+                                       : *textFields;
+    }
 
     // The column references of the fields, read once for the whole load.
     struct Refs {

@@ -61,11 +61,11 @@ std::optional<Issue> completeFromHoldings(db::Connection& conn, const PreparedLa
         QStringLiteral("UPDATE D_BiztJutalek SET ugnev = ? WHERE betoltesazon = ? AND ktvszam = ?"));
     plateOnly.prepare(
         QStringLiteral("UPDATE D_BiztJutalek SET rendszam = ? WHERE betoltesazon = ? AND ktvszam = ?"));
-    const auto outcome = imports::importRows(
-        *source, layout.holdings,
-        [&](const imports::Row& row) -> imports::MaybeFieldIssue {
+    const auto outcome = imports::importFields(
+        *source, layout.holdings, *layout.holdingsFields,
+        [&](const imports::FieldRow& fields, const imports::Row&) -> imports::MaybeFieldIssue {
             HoldingsLine h;
-            if (auto e = readHoldingsLine(layout, row, h)) return e;
+            if (auto e = holdingsLineOf(fields, h)) return e;
             if (h.ktvszam.isEmpty() || (h.ugnev.isEmpty() && h.rendszam.isEmpty())) return std::nullopt;
             QSqlQuery* q = &both;
             QVariantList values;
@@ -122,17 +122,11 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
         const PreparedLayout& layout = *prepared.layout;
 
         // The reader: a workbook, or text (also when a "txt;xls" file is no workbook).
-        std::unique_ptr<imports::WorkbookSource> workbook;
-        bool text = layout.reader == ReaderKind::Text;
-        if (!text) {
-            workbook = std::make_unique<imports::WorkbookSource>(*file);
-            if (workbook->failure() && layout.reader == ReaderKind::WorkbookOrText) {
-                workbook.reset();
-                text = true;
-            } else if (workbook->failure()) {
-                return fail(*workbook->failure());
-            }
-        }
+        imports::OpenedSource opened =
+            imports::openSource(layout.firstProfile(), *file, layout.textFallback());
+        imports::WorkbookSource* workbook = opened.workbook;
+        const bool text = !workbook;
+        if (workbook && workbook->failure()) return fail(*workbook->failure());
         ReadContext ctx;
         ctx.harmulek = req.secondWindow && isHarmulekDatabase(req.databaseName);
         std::optional<QString> holdingsPath;
@@ -168,29 +162,18 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
         QVector<StatementItem> items;
         std::optional<Issue> failure;
         try {
-            auto progress = [&ui](qint64 n) { ui.progress(n); };
-            if (text) {
-                auto source = imports::openSource(layout.text, *file);
-                const auto o = imports::importRows(
-                    *source, layout.text,
-                    [&](const imports::Row& r) -> imports::MaybeFieldIssue {
-                        if (auto e = readTextLine(layout, r, ctx, items)) return e;
-                        for (const auto& it : items) sink.add(it, r.line);
-                        return std::nullopt;
-                    },
-                    progress);
-                failure = o.failure;
-            } else {
-                const auto o = imports::importRows(
-                    *workbook, layout.workbook,
-                    [&](const imports::Row& r) -> imports::MaybeFieldIssue {
-                        if (auto e = readWorkbookRow(layout, r, ctx, items)) return e;
-                        for (const auto& it : items) sink.add(it, r.line);
-                        return std::nullopt;
-                    },
-                    progress);
-                failure = o.failure;
-            }
+            // The commission load is all or nothing: the first bad line ends it.
+            const imports::Profile& profile = *opened.profile;
+            const imports::FileKind kind = profile.kind;
+            const auto o = imports::importFields(
+                *opened.source, profile, layout.fieldsFor(profile),
+                [&](const imports::FieldRow& fields, const imports::Row& r) -> imports::MaybeFieldIssue {
+                    if (auto e = itemsOf(layout, kind, fields, ctx, items)) return e;
+                    for (const auto& it : items) sink.add(it, r.line);
+                    return std::nullopt;
+                },
+                [&ui](qint64 n) { ui.progress(n); }, imports::LinePolicy::stopAtFirst());
+            failure = o.failure;
             if (!failure) sink.flush();
         } catch (const ItemSink::SinkError& e) {
             failure = Issue{*file, e.line, QString(), e.message};

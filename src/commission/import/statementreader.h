@@ -1,12 +1,15 @@
 #pragma once
 
-// The values of one statement line (text and fixed-width statements) or row (workbooks) by the
-// insurer's layout: 0, 1, 2 or 3 items, or the field that cannot be read.
+// The items of one statement line (text and fixed-width statements) or row (workbooks) by the
+// insurer's layout: 0, 1, 2 or 3 items, or the field that cannot be read. The line is read into
+// the statement's target fields by the layout's reader of its kind; the amount rules and the
+// items made of the fields follow.
 
 #include "commission/import/layoutprofile.h"
 #include "commission/import/statementitem.h"
 #include "imports/issue.h"
 #include "imports/source.h"
+#include "imports/targetfields.h"
 
 #include <QVector>
 
@@ -21,6 +24,10 @@ struct ReadContext {
     bool harmulek = false;
 };
 
+// The items of a line or row read into the statement's fields of that kind.
+imports::MaybeFieldIssue itemsOf(const PreparedLayout& layout, imports::FileKind kind,
+                                 const imports::FieldRow& fields, const ReadContext& context,
+                                 QVector<StatementItem>& items);
 imports::MaybeFieldIssue readTextLine(const PreparedLayout& layout, const imports::Row& row,
                                       const ReadContext& context, QVector<StatementItem>& items);
 imports::MaybeFieldIssue readWorkbookRow(const PreparedLayout& layout, const imports::Row& row,
@@ -32,6 +39,7 @@ struct HoldingsLine {
     QString ugnev;
     QString rendszam;
 };
+imports::MaybeFieldIssue holdingsLineOf(const imports::FieldRow& fields, HoldingsLine& out);
 imports::MaybeFieldIssue readHoldingsLine(const PreparedLayout& layout, const imports::Row& row,
                                           HoldingsLine& out);
 

@@ -8,6 +8,7 @@
 #include "commission/import/statementinsurers.h"
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementload.h"
+#include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
@@ -216,11 +217,12 @@ StatementWindow::StatementWindow(Kind kind, QWidget* parent) : QWidget(parent), 
 
 void StatementWindow::fillInsurers() {
     FőBizt->clear();
-    try {
-        for (const auto& i : statementInsurers(munkamenet().fo())) FőBizt->addItem(i.name, i.code);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("A biztosítók listája nem olvasható."), e.description(), windowTitle());
-    }
+    guardAction(
+        QStringLiteral("A biztosítók listája nem olvasható."),
+        [&] {
+            for (const auto& i : statementInsurers(munkamenet().fo())) FőBizt->addItem(i.name, i.code);
+        },
+        windowTitle());
     FőBizt->setCurrentIndex(-1);
     if (FőBizt->count() == 0) return;
     refreshLists();
@@ -249,11 +251,9 @@ void StatementWindow::JutalekfajlBetoltes() {
     req.caption = windowTitle();
     WindowLoadUi ui(*this);
     LoadOutcome outcome;
-    try {
-        outcome = loadStatement(munkamenet().fo(), req, ui);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("Hiba történt a lista betöltése közben!"), e.description(), windowTitle());
-    }
+    guardAction(
+        QStringLiteral("Hiba történt a lista betöltése közben!"),
+        [&] { outcome = loadStatement(munkamenet().fo(), req, ui); }, windowTitle());
     QApplication::restoreOverrideCursor();
     if (outcome.result == LoadOutcome::Loaded || outcome.result == LoadOutcome::NoInsurer ||
         outcome.result == LoadOutcome::NoLayout)
@@ -303,38 +303,40 @@ void StatementWindow::FőBizt_MouseUp(Qt::MouseButton button, Qt::KeyboardModifi
     if (FőBizt->currentIndex() < 0 || button != Qt::RightButton) return;
     if ((modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != Qt::ControlModifier)
         return;
-    try {
-        const auto layout = readLayout(munkamenet().fo(), insurerCode());
-        if (!layout) return;
-        const auto texts = layoutTexts(*layout);
-        for (int i = 0; i < kLayoutColumnCount; ++i) txtAdat[i]->setText(texts[i]);
-        Frame1->show();
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("A jutalékfájl leírása nem olvasható."), e.description(), windowTitle());
-    }
+    guardAction(
+        QStringLiteral("A jutalékfájl leírása nem olvasható."),
+        [&] {
+            const auto layout = readLayout(munkamenet().fo(), insurerCode());
+            if (!layout) return;
+            const auto texts = layoutTexts(*layout);
+            for (int i = 0; i < kLayoutColumnCount; ++i) txtAdat[i]->setText(texts[i]);
+            Frame1->show();
+        },
+        windowTitle());
 }
 
 void StatementWindow::cmdRogzit_Click() {
     std::array<QString, kLayoutColumnCount> texts;
     for (int i = 0; i < kLayoutColumnCount; ++i) texts[i] = txtAdat[i]->text();
     const QString code = insurerCode();
-    try {
-        saveLayout(munkamenet().fo(), code, texts);
-    } catch (const db::DbError& e) {
-        showFailure(QStringLiteral("A jutalékfájl leírása nem menthető."), e.description(), windowTitle());
+    if (!guardAction(
+            QStringLiteral("A jutalékfájl leírása nem menthető."),
+            [&] { saveLayout(munkamenet().fo(), code, texts); }, windowTitle()))
         return;
-    }
     // The upload to the central store is for the holders of its right.
     if (JogVan(layoutUploadRight()) &&
         askYesNo(QStringLiteral("Feltölthetem a most beírt paramétereket?"), windowTitle())) {
-        try {
-            db::Connection central;
-            central.open(munkamenet().MasodlagosKapcsolatiSzoveg);
-            saveLayout(central, code, texts);
-        } catch (const db::DbError&) {
-            showMessage(QStringLiteral("Nem sikerült a szerverhez kapcsolódni!"), windowTitle());
-            return;
-        }
+        const bool uploaded = guardAction(
+            [&] {
+                db::Connection central;
+                central.open(munkamenet().MasodlagosKapcsolatiSzoveg);
+                saveLayout(central, code, texts);
+            },
+            [](std::exception_ptr) -> QList<FailureMessage> {
+                return {{QStringLiteral("Nem sikerült a szerverhez kapcsolódni!")}};
+            },
+            windowTitle());
+        if (!uploaded) return;
     }
     Frame1->hide();
 }
@@ -344,16 +346,18 @@ void StatementWindow::cmdMegsem_Click() {
 }
 
 void StatementWindow::cmdBetoltCKbol_Click() {
-    try {
-        db::Connection central;
-        central.open(munkamenet().MasodlagosKapcsolatiSzoveg);
-        const auto texts = fetchLayout(central, insurerCode());
-        if (!texts) return;
-        for (int i = 0; i < kLayoutFetchedColumns; ++i) txtAdat[i]->setText((*texts)[i]);
-    } catch (const db::DbError& e) {
-        showMessage(QStringLiteral("Nem sikerült a szerverhez kapcsolódni!\n") + e.description(),
-                    windowTitle());
-    }
+    guardAction(
+        [&] {
+            db::Connection central;
+            central.open(munkamenet().MasodlagosKapcsolatiSzoveg);
+            const auto texts = fetchLayout(central, insurerCode());
+            if (!texts) return;
+            for (int i = 0; i < kLayoutFetchedColumns; ++i) txtAdat[i]->setText((*texts)[i]);
+        },
+        [](std::exception_ptr failure) -> QList<FailureMessage> {
+            return {{QStringLiteral("Nem sikerült a szerverhez kapcsolódni!\n") + describeFailure(failure)}};
+        },
+        windowTitle());
 }
 
 }  // namespace kelvora::commission::import

@@ -1,7 +1,6 @@
 #include "common/procedures/commonregistration.h"
 
 #include "common/procedures/comboschema.h"
-#include "common/procedures/invoicingschema.h"
 #include "common/procedures/mlmstructure.h"
 #include "common/procedures/pickerschema.h"
 #include "common/procedures/searchprocedures.h"
@@ -16,7 +15,6 @@ void registerCommon() {
     registerComboSchema();
     registerPickerSchema();
     registerMlmSchema();
-    registerInvoicingSchema();
     // procedures:
     registerPickerProcedures();
 }

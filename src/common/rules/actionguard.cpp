@@ -14,6 +14,16 @@ bool guardAction(const QString& work, const std::function<void()>& action, const
     return false;
 }
 
+bool guardAction(const std::function<void()>& action, const FailureWording& wording, const QString& title) {
+    try {
+        action();
+        return true;
+    } catch (...) {
+        for (const FailureMessage& m : wording(std::current_exception())) showMessage(m.text, title, m.icon);
+    }
+    return false;
+}
+
 QString unexpectedFailureWork() {
     return QStringLiteral("Váratlan hiba történt.");
 }

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "common/rules/prompt.h"
+#include "db/error.h"
 
+#include <QList>
 #include <QString>
+#include <exception>
 #include <functional>
+#include <optional>
 
 namespace kelvora {
 
@@ -13,6 +17,34 @@ namespace kelvora {
 // Gives whether the action ran to its end.
 bool guardAction(const QString& work, const std::function<void()>& action,
                  const QString& title = programTitle());
+
+// One box of a failure message worded by its window.
+struct FailureMessage {
+    QString text;
+    Icon icon = Icon::None;
+};
+// The boxes to show for a failure, in order.
+using FailureWording = std::function<QList<FailureMessage>(std::exception_ptr failure)>;
+
+// The same guard for an action whose failure message is worded by its window, not the failure
+// pattern (a step number, a server that cannot be reached): when the action fails, the boxes the
+// wording gives are shown under the title. Gives whether the action ran to its end.
+bool guardAction(const std::function<void()>& action, const FailureWording& wording,
+                 const QString& title = programTitle());
+
+// A copy of the failure when it is of the given type, for a wording that reads its own fields
+// (describeFailure gives any failure's description).
+template <typename E>
+std::optional<E> failureAs(std::exception_ptr failure) {
+    try {
+        if (failure) std::rethrow_exception(failure);
+    } catch (const E& e) {
+        return e;
+    } catch (...) {
+        // another kind of failure: the caller words it in general terms
+    }
+    return std::nullopt;
+}
 
 // The work named when a failure escapes every handler and reaches the application.
 QString unexpectedFailureWork();

@@ -210,6 +210,8 @@ DecimalDigits roundDecimal(double absValue, int decimals, Tie tie) {
             bool up;
             if (tie == Tie::AwayFromZero) {
                 up = next >= QLatin1Char('5');
+            } else if (tie == Tie::TowardZero) {
+                up = next > QLatin1Char('5') || (next == QLatin1Char('5') && restNonZero);
             } else {
                 const bool lastOdd = !n.isEmpty() && (n.back().unicode() - '0') % 2 == 1;
                 up = next > QLatin1Char('5') || (next == QLatin1Char('5') && (restNonZero || lastOdd));
@@ -288,6 +290,11 @@ qint16 toInt16(const QVariant& value) {
 
 qint32 toInt32(const QVariant& value) {
     return toInt32(toDouble(value));
+}
+
+double roundHalfUp(double value, int decimals) {
+    // Upwards is away from zero above zero and towards it below.
+    return roundWith(value, decimals, value < 0 ? detail::Tie::TowardZero : detail::Tie::AwayFromZero);
 }
 
 double roundMoney(double value, int decimals) {

@@ -55,6 +55,9 @@ double toDouble(const QVariant& value);
 
 // Rounds to `decimals` places (negative: tens, hundreds...), a half going to the even neighbour.
 double roundHalfEven(double value, int decimals = 0);
+// Rounds to `decimals` places, a half going upwards (towards plus infinity), as floor(x + 0.5)
+// judged on the digits the value shows: 2.5 gives 3, -2.5 gives -2, -2.6 gives -3.
+double roundHalfUp(double value, int decimals = 0);
 // Whole-number conversion (CInt, CLng): a half to the even neighbour; Overflow outside the
 // 16-bit / 32-bit range (and for NaN).
 qint16 toInt16(double value);

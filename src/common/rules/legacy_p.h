@@ -7,7 +7,7 @@
 
 namespace kelvora::legacy::detail {
 
-enum class Tie { AwayFromZero, ToEven };
+enum class Tie { AwayFromZero, ToEven, TowardZero };
 
 // |value| rounded to `decimals` places, as decimal digits: `integer` without leading zeros (empty
 // for a whole part of 0) and `fraction` of exactly max(decimals, 0) digits.

@@ -186,7 +186,7 @@ KimenetiHely KimenetiMappaSzabaly(const QString& alapNev) {
     const qsizetype vag = nev.lastIndexOf(QLatin1Char('/'));
     if (vag >= 0) {
         QString mappa = nev.left(vag);
-        const QString fajl = safeFileName(nev.mid(vag + 1));
+        const QString fajl = safeBaseName(nev.mid(vag + 1));
         if (mappa.isEmpty()) return {QDir::rootPath(), fajl};
         if (QDir::isAbsolutePath(mappa)) return {QDir::cleanPath(mappa), fajl};
         // A Windows drive has no meaning here: the rest of the path is taken under the data folder.
@@ -194,7 +194,7 @@ KimenetiHely KimenetiMappaSzabaly(const QString& alapNev) {
             mappa.remove(0, 2);
         return {dataPath(mappa), fajl};
     }
-    return {KimenetiMappa(), safeFileName(nev)};
+    return {KimenetiMappa(), safeBaseName(nev)};
 }
 
 QString KimenetiMappa() {

@@ -33,7 +33,8 @@ struct KimenetiHely {
 // The output folder rule of every writer of files for people. A base name holding a folder
 // ("\" or "/") keeps that folder: an absolute one as it is, a relative one under the data folder.
 // Otherwise the folder is the data folder, or its folder "KelvoraVB" for an installation whose
-// program folder path contains "Rudorerudov". The name part is always reduced to a safe file name.
+// program folder path contains "Rudorerudov". The name part is always reduced to a safe file name;
+// blanks at its end stay, since the running number and the extension follow it.
 KimenetiHely KimenetiMappaSzabaly(const QString& alapNev);
 // The folder of the files written for people: the data folder (its "KelvoraVB" subfolder for the
 // installation whose program folder says so).

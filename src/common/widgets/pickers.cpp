@@ -1,6 +1,7 @@
 #include "common/widgets/pickers.h"
 
 #include "common/procedures/searchrestriction.h"
+#include "common/rules/actionguard.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/scopedvalue.h"
@@ -108,17 +109,11 @@ db::ResultSet magyarRendezve(const db::ResultSet& rs, const QString& mezo) {
     return db::ResultSet(rs.fields(), sorok);
 }
 
-QString hibaSzam(const std::exception& e) {
-    if (const auto* d = dynamic_cast<const db::DbError*>(&e))
+QString hibaSzam(std::exception_ptr failure) {
+    if (const auto d = failureAs<db::DbError>(failure))
         return d->nativeCode().isEmpty() ? QStringLiteral("0") : d->nativeCode();
-    if (const auto* r = dynamic_cast<const legacy::RuntimeError*>(&e)) return QString::number(r->number());
+    if (const auto r = failureAs<legacy::RuntimeError>(failure)) return QString::number(r->number());
     return QStringLiteral("0");
-}
-
-QString hibaLeiras(const std::exception& e) {
-    if (const auto* d = dynamic_cast<const db::DbError*>(&e)) return d->description();
-    if (const auto* r = dynamic_cast<const legacy::RuntimeError*>(&e)) return r->description();
-    return QString::fromUtf8(e.what());
 }
 
 }  // namespace
@@ -301,30 +296,32 @@ void UzletkotoValasztoTolt(TobboszlopKombo& kombo, bool teljes, qint32 kulcsAlap
 void KotvenyszamValasztoTolt(TobboszlopKombo& kombo, qint16 keyCode, qint16 shift, qint16 keresesiMod) {
     if (keyCode != kEnter) return;
     Munkamenet& s = munkamenet();
-    try {
-        Homokora h;
-        s.MunkaRekordhalmaz7 =
-            db::Procedures::call(s.fo(), QStringLiteral("D_Kotvenyszamok"),
-                                 QVariantList{qint16(1), s.CsakSajatAdat, keresesiMod, kombo.text(),
-                                              qint16(0), shift, s.FelhasznaloKod, s.SajatUkKod});
-        if (s.MunkaRekordhalmaz7.recordCount() == 0) {
-            kombo.clear();
-        } else {
-            kombo.clear();
-            kombo.setColumnCount(5);
-            kombo.setColumnWidths(QString::fromLatin1(kKotvenyOszlopSzelessegek));
-            kombo.setListWidth(kKotvenyListaSzelesseg);
-            const int gepelt = int(kombo.text().size());
-            kombo.setRows(kotvenySorok(s.MunkaRekordhalmaz7, s.SetErtek26));
-            // The caller's change handler opens the contract even while its window counts as loading.
-            const ScopedValue leengedve(s.BetoltesFolyamatban, 0);
-            if (kombo.listCount() > 0) elsoKivalaszt(kombo, gepelt);
-        }
-        kombo.setLocked(false);
-    } catch (const std::exception& e) {
-        showMessage(hibaLeiras(e) + QStringLiteral(" (") + hibaSzam(e) + QLatin1Char(')'), programTitle(),
-                    Icon::Critical);
-    }
+    guardAction(
+        [&] {
+            Homokora h;
+            s.MunkaRekordhalmaz7 =
+                db::Procedures::call(s.fo(), QStringLiteral("D_Kotvenyszamok"),
+                                     QVariantList{qint16(1), s.CsakSajatAdat, keresesiMod, kombo.text(),
+                                                  qint16(0), shift, s.FelhasznaloKod, s.SajatUkKod});
+            if (s.MunkaRekordhalmaz7.recordCount() == 0) {
+                kombo.clear();
+            } else {
+                kombo.clear();
+                kombo.setColumnCount(5);
+                kombo.setColumnWidths(QString::fromLatin1(kKotvenyOszlopSzelessegek));
+                kombo.setListWidth(kKotvenyListaSzelesseg);
+                const int gepelt = int(kombo.text().size());
+                kombo.setRows(kotvenySorok(s.MunkaRekordhalmaz7, s.SetErtek26));
+                // The caller's change handler opens the contract even while its window counts as loading.
+                const ScopedValue leengedve(s.BetoltesFolyamatban, 0);
+                if (kombo.listCount() > 0) elsoKivalaszt(kombo, gepelt);
+            }
+            kombo.setLocked(false);
+        },
+        [](std::exception_ptr failure) -> QList<FailureMessage> {
+            return {{describeFailure(failure) + QStringLiteral(" (") + hibaSzam(failure) + QLatin1Char(')'),
+                     Icon::Critical}};
+        });
 }
 
 }  // namespace kelvora

@@ -130,6 +130,7 @@ void VezerlokToltesRekordbol(QWidget* vezerlo, const db::ResultSet& rs, const QS
                 try {
                     setText(vezerlo, QVariant());
                 } catch (...) {
+                    // a control that takes no empty value either keeps its old text; the load goes on
                 }
             }
             return;

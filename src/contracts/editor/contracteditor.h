@@ -5,7 +5,6 @@
 #include "contracts/core/contractrecord.h"
 #include "contracts/core/contractstate.h"
 #include "contracts/core/editorload.h"
-#include "contracts/editor/commissioninvoices.h"
 #include "contracts/editor/contractform.h"
 #include "contracts/editor/fleetlines.h"
 #include "contracts/editor/tabs/editortab.h"

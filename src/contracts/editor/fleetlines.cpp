@@ -1,7 +1,7 @@
 #include "contracts/editor/fleetlines.h"
 
+#include "common/invoicing/commissioninvoices.h"
 #include "common/rules/legacy.h"
-#include "contracts/editor/commissioninvoices.h"
 #include "db/connection.h"
 #include "db/transaction.h"
 #include "masterdata/insurerkeylock.h"
@@ -95,11 +95,11 @@ QVariant flottaMentes(db::Connection& conn, const QVariant& szerzodesKulcs, cons
     QVariant kulcs = id;
     const QVariantList ertekek{szerzodesKulcs,
                                m.jarmu,
-                               mezoErtek(m.edij),
+                               invoicing::mezoErtek(m.edij),
                                datum(m.kezdet),
                                datum(m.storno),
-                               mezoErtek(m.onreszszaz),
-                               mezoErtek(m.onreszft),
+                               invoicing::mezoErtek(m.onreszszaz),
+                               invoicing::mezoErtek(m.onreszft),
                                m.lizingazon,
                                datum(m.lejar),
                                m.megj,

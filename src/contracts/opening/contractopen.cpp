@@ -35,6 +35,7 @@ void lepes(const std::function<void()>& munka) {
     try {
         munka();
     } catch (const std::exception&) {
+        // nothing is lost: the step's part stays empty and the opening goes on with the next step
     }
 }
 

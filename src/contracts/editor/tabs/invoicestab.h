@@ -1,12 +1,28 @@
 #pragma once
 
-#include "contracts/editor/commissioninvoices.h"
+#include "common/invoicing/commissioninvoices.h"
 #include "contracts/editor/tabs/editortab.h"
 #include "db/resultset.h"
 
 class QLineEdit;
 
 namespace kelvora::contracts {
+
+// The commission invoice rules that the invoices tab applies.
+using invoicing::arfolyamIgazit;
+using invoicing::InvoiceButtons;
+using invoicing::InvoiceFields;
+using invoicing::jutalekOsszeg;
+using invoicing::marStornozva;
+using invoicing::modozatJutalekSzazalek;
+using invoicing::stornozhato;
+using invoicing::szamlaEllenorzes;
+using invoicing::szamlaGombok;
+using invoicing::szamlaMentes;
+using invoicing::szamlaSorok;
+using invoicing::szamlaSzamlaSorai;
+using invoicing::szamlaTorles;
+using invoicing::szamlaTorlesKerdes;
 
 // The commission invoices tab: the contract's invoice rows in grid FGData(4), the chosen row's
 // boxes with its invoice lines (FGData(0)), the commission amount rule, and the buttons CmdB

@@ -1,8 +1,8 @@
-#include "invoicing/companydata.h"
+#include "common/invoicing/companydata.h"
 
+#include "common/invoicing/codetables.h"
 #include "db/connection.h"
 #include "db/transaction.h"
-#include "invoicing/codetables.h"
 
 namespace kelvora::invoicing {
 

@@ -1,10 +1,10 @@
-#include "contracts/editor/commissioninvoices.h"
+#include "common/invoicing/commissioninvoices.h"
 
 #include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "db/transaction.h"
 
-namespace kelvora::contracts {
+namespace kelvora::invoicing {
 
 namespace {
 
@@ -139,4 +139,4 @@ InvoiceButtons szamlaGombok(bool szerzodesMegnyitva, bool vanSor, bool aktualisS
     return g;
 }
 
-}  // namespace kelvora::contracts
+}  // namespace kelvora::invoicing

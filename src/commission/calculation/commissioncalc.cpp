@@ -1,11 +1,11 @@
-#include "commission/checking/commissioncalc.h"
+#include "commission/calculation/commissioncalc.h"
 
 #include "common/rules/legacy.h"
 #include "db/dialect.h"
 
 #include <cmath>
 
-namespace kelvora::commission::checking {
+namespace kelvora::commission::calculation {
 
 std::optional<QDate> periodDate(const QString& text) {
     QString s = text.trimmed();
@@ -74,4 +74,4 @@ CalculatedSql calculatedSql(const db::Dialect& dialect, const QString& from, con
     return c;
 }
 
-}  // namespace kelvora::commission::checking
+}  // namespace kelvora::commission::calculation

@@ -1,4 +1,4 @@
-#include "common/procedures/invoicenumbers.h"
+#include "common/invoicing/invoicenumbers.h"
 
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
@@ -6,10 +6,11 @@
 #include "db/dberror.h"
 #include "db/transaction.h"
 
+#include <QDate>
 #include <cmath>
 #include <optional>
 
-namespace kelvora {
+namespace kelvora::invoicing {
 
 namespace {
 // Within a year the numbers run up to this and then start again at 1.
@@ -115,4 +116,20 @@ QString SzamlaszamKioszt(qint32 kezdoSzam, qint32 tomb) {
     return szamlaszamKioszt(m.fo(), keres);
 }
 
-}  // namespace kelvora
+std::optional<SzamlaszamKeres> nyomtatasiSzamozas(db::Connection& conn, int szamla, int sztornozott,
+                                                  bool masolat, bool evenkentUjra) {
+    if (masolat) return std::nullopt;
+    const db::ResultSet inv =
+        conn.query(QStringLiteral("SELECT SZLASZAM, SZLATIP, SZKELT FROM SZLA WHERE AZON = ?"), {szamla});
+    if (inv.recordCount() == 0 || !inv.at(0, 0).isNull()) return std::nullopt;
+    SzamlaszamKeres k;
+    const QDate kelt = inv.at(0, 2).toDate();
+    k.ev = QString::number((kelt.isValid() ? kelt : QDate::currentDate()).year());
+    k.szamla = szamla;
+    k.sztornozott = sztornozott > 0 ? sztornozott : 0;
+    k.tomb = legacy::toInt32(legacy::val(inv.at(0, 1).toString()));
+    k.evenkentUjra = evenkentUjra;
+    return k;
+}
+
+}  // namespace kelvora::invoicing

@@ -1,4 +1,4 @@
-#include "invoicing/codetables.h"
+#include "common/invoicing/codetables.h"
 
 #include "common/rules/legacy.h"
 #include "db/connection.h"

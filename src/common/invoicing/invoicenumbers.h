@@ -4,12 +4,13 @@
 // number of its year and number block once, when it is first finalised or printed.
 
 #include <QString>
+#include <optional>
 
-namespace kelvora {
-
-namespace db {
+namespace kelvora::db {
 class Connection;
 }
+
+namespace kelvora::invoicing {
 
 // Everything one numbering needs.
 struct SzamlaszamKeres {
@@ -41,9 +42,17 @@ QString szamlaszamSzoveg(int tomb, const QString& ev, qint64 szam);
 // has a number.
 QString szamlaszamKioszt(db::Connection& conn, const SzamlaszamKeres& keres);
 
+// Whether printing invoice `szamla` numbers it, and in which year and block: nothing for a reprint
+// (`masolat`), for an invoice that does not exist (a collective print) and for one that has its
+// number; otherwise its block (SZLATIP) in the year of its date, this year when it has none.
+// `sztornozott` is the invoice it cancels, 0 or less for an ordinary one. The caller adds the
+// company's starting number and hands the request to szamlaszamKioszt.
+std::optional<SzamlaszamKeres> nyomtatasiSzamozas(db::Connection& conn, int szamla, int sztornozott,
+                                                  bool masolat, bool evenkentUjra);
+
 // The session form: the main connection; the year from SzamlaSzuroSzoveg, the invoice from
 // SzamlaErtek4, the cancelled invoice from SzamlaErtek2; the Brisel switch from CegKulcs.
 // `kezdoSzam` is the company's KEZDO, `tomb` the invoice's SZLATIP.
 QString SzamlaszamKioszt(qint32 kezdoSzam, qint32 tomb);
 
-}  // namespace kelvora
+}  // namespace kelvora::invoicing

@@ -12,11 +12,11 @@
 #include <optional>
 #include "db/error.h"
 
-namespace kelvora {
-
-namespace db {
+namespace kelvora::db {
 class Connection;
 }
+
+namespace kelvora::invoicing {
 
 // The sub-reports of the invoice report.
 inline const QString kSzamlaSorAljelentes = QStringLiteral("CRepSzlaSor");
@@ -78,4 +78,4 @@ SzamlaNyomtatasAdatok szamlaNyomtatasAdatok(db::Connection& conn, const SzamlaNy
 // stage reached) and gives nothing; the program goes on.
 std::optional<SzamlaNyomtatasAdatok> SzamlaNyomtatasElokeszit();
 
-}  // namespace kelvora
+}  // namespace kelvora::invoicing

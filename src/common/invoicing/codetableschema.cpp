@@ -1,8 +1,8 @@
-#include "invoicing/invoicingschema.h"
+#include "common/invoicing/codetableschema.h"
 
+#include "common/invoicing/codetables.h"
 #include "db/connection.h"
 #include "db/schema.h"
-#include "invoicing/codetables.h"
 
 namespace kelvora::invoicing {
 

@@ -1,5 +1,6 @@
-#include "common/procedures/invoiceprint.h"
+#include "common/invoicing/invoiceprint.h"
 
+#include "common/rules/actionguard.h"
 #include "common/rules/amountwords.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
@@ -7,7 +8,7 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 
-namespace kelvora {
+namespace kelvora::invoicing {
 
 namespace {
 // The brokerage's own commission rows among the collected payments carry this insurer text.
@@ -225,13 +226,16 @@ std::optional<SzamlaNyomtatasAdatok> SzamlaNyomtatasElokeszit() {
     keres.szamlaLista = m.SzamlaSzuroSzoveg;
     keres.masolat = m.SzamlaPeldany != 0;
     keres.sztornozottSzamlaszam = m.SzamlaSzoveg2;
-    try {
-        return szamlaNyomtatasAdatok(m.fo(), keres);
-    } catch (const SzamlaNyomtatasHiba& e) {
-        showMessage(e.nativeCode() + QStringLiteral(" : ") + e.description());
-        showMessage(QString::number(e.szakasz()));
-        return std::nullopt;
-    }
+    std::optional<SzamlaNyomtatasAdatok> adatok;
+    // A failed preparation shows its code and description, then the stage it reached.
+    guardAction([&] { adatok = szamlaNyomtatasAdatok(m.fo(), keres); },
+                [](std::exception_ptr failure) -> QList<FailureMessage> {
+                    if (const auto e = failureAs<SzamlaNyomtatasHiba>(failure))
+                        return {{e->nativeCode() + QStringLiteral(" : ") + e->description()},
+                                {QString::number(e->szakasz())}};
+                    return {{failureText(unexpectedFailureWork(), describeFailure(failure)), Icon::Critical}};
+                });
+    return adatok;
 }
 
-}  // namespace kelvora
+}  // namespace kelvora::invoicing

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace kelvora {
+namespace kelvora::invoicing {
 
 // The tables of invoicing: the number blocks SZLATOMB, the invoices SZLA and their lines SZLASOR,
 // the copy numbers D_SZAMOK (with their starting rows 1..100), and the columns that the invoice
@@ -9,4 +9,4 @@ namespace kelvora {
 // by other modules are declared with only those columns; their owners add the rest.
 void registerInvoicingSchema();
 
-}  // namespace kelvora
+}  // namespace kelvora::invoicing

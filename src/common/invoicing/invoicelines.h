@@ -6,11 +6,11 @@
 #include <QString>
 #include <QVariant>
 
-namespace kelvora {
-
-namespace db {
+namespace kelvora::db {
 class Connection;
 }
+
+namespace kelvora::invoicing {
 
 // The line as the caller fills it.
 struct SzamlaTetelRekord {
@@ -67,4 +67,4 @@ qint32 szamlaTetelMent(db::Connection& conn, quint8 tetelTipus, qint32 valuta, q
 qint32 SzamlaTetelMent(quint8 tetelTipus, qint32 valuta, qint32 szamla, const SzamlaTetelRekord& tetel,
                        bool ujTetel, double szorzo, double oszto, const QVariant& szerzodes);
 
-}  // namespace kelvora
+}  // namespace kelvora::invoicing

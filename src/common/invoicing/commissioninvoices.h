@@ -10,10 +10,11 @@ namespace kelvora::db {
 class Connection;
 }
 
-namespace kelvora::contracts {
+namespace kelvora::invoicing {
 
-// The commission invoices of a contract (d_szerz_szlak): the boxes of the invoices tab as texts,
-// their checks, the commission amount rule, and the statements behind the tab's buttons.
+// The commission invoices of a contract (d_szerz_szlak): the boxes of the contract window's invoices
+// tab as texts, their checks, the commission amount rule, and the statements behind the tab's
+// buttons.
 
 struct InvoiceFields {
     QString szlaszam, idoszaktol, idoszakig, osszeg, jutszaz, jutosszeg, arfolyam;
@@ -58,4 +59,4 @@ struct InvoiceButtons {
 };
 InvoiceButtons szamlaGombok(bool szerzodesMegnyitva, bool vanSor, bool aktualisStorno);
 
-}  // namespace kelvora::contracts
+}  // namespace kelvora::invoicing

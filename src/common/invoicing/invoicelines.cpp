@@ -1,4 +1,4 @@
-#include "common/procedures/invoicelines.h"
+#include "common/invoicing/invoicelines.h"
 
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
@@ -6,7 +6,7 @@
 #include "db/dberror.h"
 #include "db/transaction.h"
 
-namespace kelvora {
+namespace kelvora::invoicing {
 
 namespace {
 // The code-table kind of the VAT rates.
@@ -101,4 +101,4 @@ qint32 SzamlaTetelMent(quint8 tetelTipus, qint32 valuta, qint32 szamla, const Sz
                            szerzodes);
 }
 
-}  // namespace kelvora
+}  // namespace kelvora::invoicing

@@ -1,11 +1,11 @@
-#include "common/procedures/invoicingschema.h"
+#include "common/invoicing/invoicingschema.h"
 
 #include "common/procedures/pickerschema.h"
 #include "db/connection.h"
 #include "db/schema.h"
 #include "db/utf8list.h"
 
-namespace kelvora {
+namespace kelvora::invoicing {
 
 namespace {
 // Copy numbers a new database starts with; the invoice print repeats the header once per copy.
@@ -104,4 +104,4 @@ void registerInvoicingSchema() {
                                     "ktvszam VARCHAR(50)"})});
 }
 
-}  // namespace kelvora
+}  // namespace kelvora::invoicing

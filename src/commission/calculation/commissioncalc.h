@@ -18,7 +18,7 @@ namespace kelvora::db {
 class Dialect;
 }
 
-namespace kelvora::commission::checking {
+namespace kelvora::commission::calculation {
 
 // A period date as an insurer writes it: "." and "/" separators are dropped and the first eight
 // characters left are read as yyyymmdd ("2013.01.15", "2013/01/15", "20130115"). Nothing for a
@@ -59,4 +59,4 @@ CalculatedSql calculatedSql(const db::Dialect& dialect, const QString& from, con
                             const QString& premium, const QString& commissionType,
                             const QString& firstYearRate, const QString& maintenanceRate);
 
-}  // namespace kelvora::commission::checking
+}  // namespace kelvora::commission::calculation

@@ -1,0 +1,210 @@
+#include "imports/targetfields.h"
+
+#include "imports/conversions.h"
+
+#include <cmath>
+
+namespace kelvora::imports {
+
+Converted pointNumberValue(const FieldValue& read, const ColumnRef&) {
+    const auto v = pointNumber(read.text);
+    if (!v) return {QVariant(), QStringLiteral("a szám túl nagy: %1").arg(read.text.left(40))};
+    return {*v, QString()};
+}
+
+Converted cellNumberValue(const FieldValue& read, const ColumnRef&) {
+    if (read.null || (read.text.isEmpty() && !read.cellNumber)) return {0.0, QString()};
+    if (read.cellNumber) return {*read.cellNumber, QString()};
+    const auto v = groupedLocaleNumber(read.text);
+    if (!v) return {QVariant(), QStringLiteral("a cella nem szám: %1").arg(read.text.left(40))};
+    return {*v, QString()};
+}
+
+Converted insurerDateValue(const FieldValue& read, const ColumnRef&) {
+    const auto d = insurerDate(read.text);
+    return {d ? QVariant(*d) : QVariant(), QString()};
+}
+
+MaybeFieldIssue FieldRow::text(int index, QString& out) const {
+    const FieldValue& v = values[index];
+    if (v.issue) return v.issue;
+    out = v.text;
+    return std::nullopt;
+}
+
+MaybeFieldIssue FieldRow::value(int index, QVariant& out) const {
+    const FieldValue& v = values[index];
+    if (v.issue) return v.issue;
+    if (v.valueIssue) return v.valueIssue;
+    out = v.value;
+    return std::nullopt;
+}
+
+MaybeFieldIssue FieldRow::number(int index, double& out) const {
+    QVariant v;
+    if (auto e = value(index, v)) return e;
+    out = v.toDouble();
+    return std::nullopt;
+}
+
+FieldReader::FieldReader(FieldTable table, const Profile& profile)
+    : table_(std::move(table)), kind_(profile.kind) {
+    bound_.reserve(table_.size());
+    for (const TargetField& f : table_) {
+        Bound b;
+        b.ref = profile.field(f.column.isEmpty() ? f.name : f.column);
+        b.number = f.entry < 0 ? b.ref.number : layoutNumber(b.ref.entries.value(f.entry));
+        for (const QString& e : b.ref.entries) b.entryNumbers.push_back(layoutNumber(e));
+        b.span = b.ref.span();
+        b.fixedGiven = b.ref.present && wholeLayoutNumber(b.ref.text) > 0;
+        bound_ << b;
+    }
+}
+
+int FieldReader::indexOf(const QString& name) const {
+    for (int i = 0; i < table_.size(); ++i)
+        if (table_[i].name == name) return i;
+    return -1;
+}
+
+void FieldReader::read(const Row& row, FieldRow& out) const {
+    out.line = row.line;
+    out.values.resize(table_.size());
+    for (int i = 0; i < table_.size(); ++i) readOne(table_[i], bound_[i], row, out.values[i]);
+}
+
+void FieldReader::readOne(const TargetField& field, const Bound& bound, const Row& row,
+                          FieldValue& out) const {
+    out = FieldValue{};
+    auto fault = [&field](const QString& message) { return FieldIssue{field.caption, message}; };
+    if (kind_ == FileKind::FixedWidth && !field.byFieldNumber) {
+        out.given = bound.fixedGiven;
+        if (out.given && !bound.span)
+            out.issue =
+                fault(QStringLiteral("a fix szélességű leírásban hiányzik a hossz vagy hibás a kezdet (%1)")
+                          .arg(bound.ref.text));
+        else if (out.given) {
+            out.text = row.slice(*bound.span);
+            out.null = false;
+        }
+    } else {
+        out.given = !field.minimum || (bound.ref.present && bound.number >= *field.minimum);
+        if (out.given) {
+            if (kind_ == FileKind::Workbook)
+                readWorkbook(field, bound, row, out);
+            else
+                readDelimited(field, bound, row, out);
+        }
+    }
+    if (out.issue) return;
+    Converted c;
+    if (field.conversion)
+        c = field.conversion(out, bound.ref);
+    else if (field.type == FieldType::Number)
+        c = pointNumberValue(out, bound.ref);
+    else if (field.type == FieldType::Date)
+        c = insurerDateValue(out, bound.ref);
+    else
+        c.value = out.text;
+    out.value = c.value;
+    if (!c.error.isEmpty()) out.valueIssue = fault(c.error);
+}
+
+void FieldReader::readDelimited(const TargetField& field, const Bound& bound, const Row& row,
+                                FieldValue& out) const {
+    auto fault = [&field](const QString& message) { return FieldIssue{field.caption, message}; };
+    auto cellText = [&](int n, QString& text) -> bool {
+        const Cell* c = row.cell(n);
+        if (!c) {
+            out.issue = fault(QStringLiteral("a sorban nincs %1. mező (a sor %2 mezőből áll)")
+                                  .arg(n + 1)
+                                  .arg(row.cells.size()));
+            return false;
+        }
+        text = c->text;
+        return true;
+    };
+    out.null = false;
+    switch (field.pick) {
+        case Pick::Single: {
+            if (std::fabs(bound.number) > 1e9) {
+                out.issue = fault(QStringLiteral("hibás mezőszám a leírásban"));
+                return;
+            }
+            cellText(static_cast<int>(roundHalfEvenFast(bound.number, 0)), out.text);
+            return;
+        }
+        case Pick::First: {
+            const auto& cols = bound.ref.columns();
+            if (!cols || cols->empty()) {
+                out.issue = fault(QStringLiteral("a leírás oszlopszáma hibás (%1)").arg(bound.ref.text));
+                return;
+            }
+            cellText(cols->front(), out.text);
+            return;
+        }
+        case Pick::Joined:
+        case Pick::JoinedNonEmpty: {
+            const auto& cols = bound.ref.columns();
+            if (!cols) {
+                out.issue = fault(QStringLiteral("a leírás oszlopszámai hibásak (%1)").arg(bound.ref.text));
+                return;
+            }
+            QString piece;
+            for (int n : *cols) {
+                if (!cellText(n, piece)) return;
+                if (field.piece) field.piece(piece);
+                if (field.pick == Pick::JoinedNonEmpty && piece.isEmpty()) continue;
+                out.text += QLatin1Char(' ') + piece;
+            }
+            return;
+        }
+    }
+}
+
+void FieldReader::readWorkbook(const TargetField& field, const Bound& bound, const Row& row,
+                               FieldValue& out) const {
+    // The cell of a column number (its whole part); false when the sheet has no such column.
+    auto cellAt = [&](double number, const Cell*& cell) -> bool {
+        const int n = std::fabs(number) > 1e9 ? -1 : static_cast<int>(std::floor(number));
+        if (!row.hasColumn(n)) {
+            out.issue = FieldIssue{field.caption, QStringLiteral("a munkalapon nincs %1. oszlop").arg(n + 1)};
+            return false;
+        }
+        cell = row.cell(n);
+        return true;
+    };
+    auto take = [&](double number) {
+        const Cell* c = nullptr;
+        if (!cellAt(number, c)) return;
+        if (!c || c->null) return;
+        out.text = c->text;
+        out.null = false;
+        out.cellNumber = c->number;
+    };
+    switch (field.pick) {
+        case Pick::Single:
+            take(bound.number);
+            return;
+        case Pick::First:
+            if (bound.entryNumbers.empty()) {
+                out.given = false;
+                return;
+            }
+            take(bound.entryNumbers.front());
+            return;
+        case Pick::Joined:
+        case Pick::JoinedNonEmpty:
+            for (double number : bound.entryNumbers) {
+                const Cell* c = nullptr;
+                if (!cellAt(number, c)) return;
+                const QString piece = c && !c->null ? c->text : QString();
+                if (field.pick == Pick::JoinedNonEmpty && piece.isEmpty()) continue;
+                out.text += QLatin1Char(' ') + piece;
+                out.null = false;
+            }
+            return;
+    }
+}
+
+}  // namespace kelvora::imports
