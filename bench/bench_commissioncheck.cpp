@@ -13,7 +13,7 @@
 #include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
-#include "contracts/contractschema.h"
+#include "contracts/core/contractschema.h"
 #include "db/coreschema.h"
 #include "db/dberror.h"
 #include "db/dialect.h"

@@ -10,8 +10,8 @@
 #include "common/procedures/commonregistration.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
-#include "contracts/contractchange.h"
 #include "contracts/contractsregistration.h"
+#include "contracts/saving/contractchange.h"
 #include "db/coreschema.h"
 #include "db/schema.h"
 #include "db/transaction.h"
@@ -92,9 +92,9 @@ int kulcs(int i) {
     return 400001 + i * 7919;
 }
 
-ModositasBemenet valtozas(int k, int i) {
-    ModositasBemenet be;
-    SzerzodesRekord& r = be.rekord;
+ChangeInput valtozas(int k, int i) {
+    ChangeInput be;
+    ContractRecord& r = be.rekord;
     r.beallit(QStringLiteral("Keresendő"), k);
     r.beallit(QStringLiteral("TxtModDat"), QStringLiteral("2026.03.05"));
     r.beallit(QStringLiteral("cmbFizUtem"), 1);
@@ -124,11 +124,11 @@ void meresek(db::Connection& c) {
         tx.commit();
     });
     Hallgato h;
-    ModositasBeallitasok b;
+    ChangeSettings b;
     b.SetErtek16 = 0;
     b.felhasznaloKod = 1;
     const Eredmeny e = bench::mer(kFutasok, [&](int i) {
-        const ModositasBemenet be = valtozas(kulcs(i), i);
+        const ChangeInput be = valtozas(kulcs(i), i);
         if (SzerzodesModositasRogzit(c, be, h, b).RogzitesHibas)
             qFatal("the change of %d was refused", kulcs(i));
     });

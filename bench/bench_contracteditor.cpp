@@ -12,12 +12,12 @@
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
-#include "contracts/contracteditor.h"
-#include "contracts/contractfields.h"
-#include "contracts/contractlayout.h"
 #include "contracts/contractsregistration.h"
-#include "contracts/editordata.h"
-#include "contracts/editorload.h"
+#include "contracts/core/contractfields.h"
+#include "contracts/core/contractlayout.h"
+#include "contracts/core/editorload.h"
+#include "contracts/editor/contracteditor.h"
+#include "contracts/editor/editordata.h"
 #include "db/coreschema.h"
 #include "db/schema.h"
 #include "db/transaction.h"
@@ -155,7 +155,7 @@ void meresek() {
     int n = 0;
     const Eredmeny egyben = bench::mer(kFutasok, [&](int) {
         const int kod = mod->itemData(++n % mod->count()).toInt();
-        const ModozatValasztas v = modozatValasztas(conn, kod, bizt);
+        const ModeChoice v = modozatValasztas(conn, kod, bizt);
         mellekletListaFobiztositora(conn, v.fobiztosito, v.mellekletTipus, QVariant(), true);
     });
     const Eredmeny kulon = bench::mer(kFutasok, [&](int) {

@@ -11,9 +11,9 @@
 #include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
-#include "contracts/contractopen.h"
 #include "contracts/contractsregistration.h"
-#include "contracts/fleetlines.h"
+#include "contracts/editor/fleetlines.h"
+#include "contracts/opening/contractopen.h"
 #include "db/coreschema.h"
 #include "db/procedures.h"
 #include "db/schema.h"
@@ -98,16 +98,16 @@ void meresek(db::Connection& c) {
         bench::sor(QStringLiteral("search by %1").arg(QString::fromUtf8(nevek[mod])), e, alap);
     }
     const Eredmeny ugyfel = bench::mer(
-        kFutasok, [&](int i) { ugyfelSzerzodesei(c, 1 + kulcs(i) % kUgyfelek, 1, SajatAdatKorlat()); });
+        kFutasok, [&](int i) { ugyfelSzerzodesei(c, 1 + kulcs(i) % kUgyfelek, 1, OwnDataRestriction()); });
     bench::sor(QStringLiteral("a client's contracts"), ugyfel, alap);
     const Eredmeny ugyfelSajat = bench::mer(kFutasok, [&](int i) {
-        ugyfelSzerzodesei(c, 1 + kulcs(i) % kUgyfelek, 1, SajatAdatKorlat{7, QVariant()});
+        ugyfelSzerzodesei(c, 1 + kulcs(i) % kUgyfelek, 1, OwnDataRestriction{7, QVariant()});
     });
     bench::sor(QStringLiteral("a client's contracts, own data only"), ugyfelSajat, alap);
 
-    const MegnyitasKornyezet k = MegnyitasKornyezet::munkamenetbol();
+    const OpeningContext k = OpeningContext::munkamenetbol();
     const Eredmeny nyitas = bench::mer(kFutasok, [&](int i) {
-        const MegnyitottSzerzodes sz = szerzodesMegnyit(k, kulcs(i));
+        const OpenedContract sz = szerzodesMegnyit(k, kulcs(i));
         if (!sz.megtalalt) qFatal("contract %d not found", kulcs(i));
         flottaSorok(c, kulcs(i));
         szamlaSorok(c, kulcs(i));

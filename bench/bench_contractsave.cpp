@@ -12,7 +12,7 @@
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
 #include "contracts/contractsregistration.h"
-#include "contracts/contractstore.h"
+#include "contracts/saving/contractstore.h"
 #include "db/coreschema.h"
 #include "db/transaction.h"
 #include "masterdata/masterdataregistration.h"
@@ -73,7 +73,7 @@ using bench::Eredmeny;
 // two of three attachments ticked, a numeric proposal number.
 UjSzerzodes ujSzerzodes(int i) {
     UjSzerzodes sz;
-    SzerzodesRekord& r = sz.rekord;
+    ContractRecord& r = sz.rekord;
     auto s = [&](const char* m, const QVariant& v) { r.beallit(QString::fromUtf8(m), v); };
     s("ModozatC", 2);
     s("BiztositoCB", 1);
@@ -92,7 +92,7 @@ UjSzerzodes ujSzerzodes(int i) {
         s(m, -1);
     sz.modTipus = 99;
     for (int u = 0; u < 3; ++u) {
-        UzletkotoSor a;
+        AgentRow a;
         a.nev = QStringLiteral("Üzletkötő %1").arg(u + 1);
         a.resz = u == 0 ? QStringLiteral("50") : QStringLiteral("25");
         a.allapot = QString::fromUtf8(kAllapotUj);
@@ -114,7 +114,7 @@ void meresek(db::Connection& c) {
             {QStringLiteral("ALAP-%1").arg(i)});
         tx.commit();
     });
-    UjSzerzodesKornyezet k;
+    NewContractStoreContext k;
     k.fo = &c;
     k.felhasznaloKod = 1;
     k.ma = QDate::currentDate();

@@ -78,7 +78,7 @@ void registerClientSchema() {
                       QStringLiteral("Irányítószámok"),
                       {QStringLiteral("IrSzam")}});
     // The contracts' client columns (policyholder and insured), which the duplicate merge rewrites.
-    // The contract register owns the table (contracts/contractschema.cpp), with these two columns'
+    // The contract register owns the table (contracts/core/contractschema.cpp), with these two columns'
     // types and indexes; they are named here with the same types so that the client module's own
     // tests find them.
     Schema::addProvisionalTable(

@@ -15,7 +15,7 @@
 #include "commission/closing/closingreports.h"
 #include "commission/closing/commissionlists.h"
 #include "commission/closing/statementspanel.h"
-#include "commission/commissionschema.h"
+#include "commission/import/commissionschema.h"
 #include "commission/import/europaload.h"
 #include "commission/import/itemdeletion.h"
 #include "commission/import/missingpoliciesreport.h"

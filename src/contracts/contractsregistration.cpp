@@ -1,14 +1,14 @@
 #include "contracts/contractsregistration.h"
 
 #include "common/rules/rights.h"
-#include "contracts/contractchange.h"
-#include "contracts/contractchangeprocedure.h"
-#include "contracts/contracteditor.h"
-#include "contracts/contractopenschema.h"
-#include "contracts/contractschema.h"
-#include "contracts/contractstore.h"
-#include "contracts/editorload.h"
-#include "contracts/newcontractlookups.h"
+#include "contracts/core/contractschema.h"
+#include "contracts/core/editorload.h"
+#include "contracts/editor/contracteditor.h"
+#include "contracts/opening/contractopenschema.h"
+#include "contracts/saving/contractchange.h"
+#include "contracts/saving/contractchangeprocedure.h"
+#include "contracts/saving/contractstore.h"
+#include "contracts/saving/newcontractlookups.h"
 
 namespace kelvora::contracts {
 

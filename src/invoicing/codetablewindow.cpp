@@ -1,6 +1,7 @@
 #include "invoicing/codetablewindow.h"
 
 #include "common/invoicing/codetables.h"
+#include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
@@ -140,20 +141,22 @@ qint32 FrmSzotar::aktualisTipus() const {
 
 void FrmSzotar::TipusListaTolt() {
     ModSullyeszt m(Uzemmod);
-    if (!ablakLepes(kCim, QStringLiteral("A szótár típusainak betöltése közben hiba történt."),
-                    [this] { tipusok_ = szotarTipusLista(munkamenet().fo()); }))
+    if (!guardAction(
+            QStringLiteral("A szótár típusainak betöltése közben hiba történt."),
+            [this] { tipusok_ = szotarTipusLista(munkamenet().fo()); }, kCim))
         tipusok_.clear();
-    racsTolt(*FGAdat[0], tipusok_, {QStringLiteral("AZON"), QStringLiteral("NEV")});
+    refillGrid(*FGAdat[0], tipusok_, {QStringLiteral("AZON"), QStringLiteral("NEV")});
     tipusok_.moveFirst();
 }
 
 void FrmSzotar::SzotarListaTolt() {
     ModSullyeszt m(Uzemmod);
     const qint32 tkod = aktualisTipus();
-    if (!ablakLepes(kCim, QStringLiteral("A szótár tételeinek betöltése közben hiba történt."),
-                    [this, tkod] { tetelek_ = szotarTetelLista(munkamenet().fo(), tkod); }))
+    if (!guardAction(
+            QStringLiteral("A szótár tételeinek betöltése közben hiba történt."),
+            [this, tkod] { tetelek_ = szotarTetelLista(munkamenet().fo(), tkod); }, kCim))
         tetelek_.clear();
-    racsTolt(*FGAdat[1], tetelek_, {QStringLiteral("KOD"), QStringLiteral("NEV")});
+    refillGrid(*FGAdat[1], tetelek_, {QStringLiteral("KOD"), QStringLiteral("NEV")});
     for (int r = 0; r < tetelek_.recordCount(); ++r)
         if (jelszoSor(tetelek_.at(r, QStringLiteral("KOD")).toString()))
             FGAdat[1]->setTextMatrix(r + 1, 1, maszkolt(tetelek_.at(r, QStringLiteral("NEV")).toString()));
@@ -306,16 +309,18 @@ void FrmSzotar::mentes() {
         const auto eredmeny = szotarTetelEllenoriz(tkod, b);
         if (const auto* h = std::get_if<SzotarHiba>(&eredmeny)) return hiba(*h);
         const qint32 azon = UjRekord ? 0 : tetelek_.value(QStringLiteral("AZON")).toInt();
-        if (!ablakLepes(kCim, QStringLiteral("A szótár tételének mentése közben hiba történt."), [&] {
-                szotarTetelMent(munkamenet().fo(), azon, tkod, b, std::get<SzotarErtekek>(eredmeny));
-            }))
+        if (!guardAction(
+                QStringLiteral("A szótár tételének mentése közben hiba történt."),
+                [&] { szotarTetelMent(munkamenet().fo(), azon, tkod, b, std::get<SzotarErtekek>(eredmeny)); },
+                kCim))
             return;
     } else {
         if (const auto h = szotarTipusEllenoriz(TxtNév->text())) return hiba(*h);
         const qint32 azon = UjRekord ? 0 : tkod;
         const QString nev = TxtNév->text();
-        if (!ablakLepes(kCim, QStringLiteral("A szótár típusának mentése közben hiba történt."),
-                        [&] { szotarTipusMent(munkamenet().fo(), azon, nev); }))
+        if (!guardAction(
+                QStringLiteral("A szótár típusának mentése közben hiba történt."),
+                [&] { szotarTipusMent(munkamenet().fo(), azon, nev); }, kCim))
             return;
     }
     UjRekord = false;

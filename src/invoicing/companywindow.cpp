@@ -1,5 +1,6 @@
 #include "invoicing/companywindow.h"
 
+#include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
@@ -192,15 +193,18 @@ FrmCeg::FrmCeg(QWidget* parent) : QWidget(parent) {
     escBezarja(this);
 
     // Opening.
-    ablakLepes(kCim, QStringLiteral("A szótár listáinak betöltése közben hiba történt."), [this] {
-        KomboToltesSzotarbol(CmbÁFA, QStringLiteral("1"), QStringLiteral("NEV"), ElsoSorNincs);
-        KomboToltesSzotarbol(CmbME, QStringLiteral("2"), QStringLiteral("NEV"), ElsoSorNincs);
-        KomboToltesSzotarbol(CmbValuta, QStringLiteral("5"), QStringLiteral("NEV"), ElsoSorNincs);
-        KomboToltesSzotarbol(CmbNyelv, QStringLiteral("7"), QStringLiteral("NEV"), ElsoSorNincs);
-        db::ResultSet szamlak = bankszamlaValasztek(munkamenet().fo());
-        KomboToltesRekordbol(szamlak, CmbBankszla, QStringLiteral("azon"), ElsoSorNincs,
-                             QStringLiteral("szoveg"));
-    });
+    guardAction(
+        QStringLiteral("A szótár listáinak betöltése közben hiba történt."),
+        [this] {
+            KomboToltesSzotarbol(CmbÁFA, QStringLiteral("1"), QStringLiteral("NEV"), ElsoSorNincs);
+            KomboToltesSzotarbol(CmbME, QStringLiteral("2"), QStringLiteral("NEV"), ElsoSorNincs);
+            KomboToltesSzotarbol(CmbValuta, QStringLiteral("5"), QStringLiteral("NEV"), ElsoSorNincs);
+            KomboToltesSzotarbol(CmbNyelv, QStringLiteral("7"), QStringLiteral("NEV"), ElsoSorNincs);
+            db::ResultSet szamlak = bankszamlaValasztek(munkamenet().fo());
+            KomboToltesRekordbol(szamlak, CmbBankszla, QStringLiteral("azon"), ElsoSorNincs,
+                                 QStringLiteral("szoveg"));
+        },
+        kCim);
     CegAdatokLekerdez();
     BankListaTolt();
     SzamlaszamListaTolt();
@@ -210,8 +214,9 @@ FrmCeg::FrmCeg(QWidget* parent) : QWidget(parent) {
 }
 
 void FrmCeg::CegAdatokLekerdez() {
-    if (!ablakLepes(kCim, QStringLiteral("A cég adatainak lekérdezése közben hiba történt."),
-                    [this] { ceg_ = cegAdatok(munkamenet().fo()); }))
+    if (!guardAction(
+            QStringLiteral("A cég adatainak lekérdezése közben hiba történt."),
+            [this] { ceg_ = cegAdatok(munkamenet().fo()); }, kCim))
         ceg_.clear();
     ceg_.moveFirst();
 }
@@ -246,20 +251,22 @@ void FrmCeg::CegAdatokMutat() {
 
 void FrmCeg::BankListaTolt() {
     ModSullyeszt m(Uzemmod);
-    if (!ablakLepes(kCim, QStringLiteral("A bankok betöltése közben hiba történt."),
-                    [this] { bankok_ = bankLista(munkamenet().fo()); }))
+    if (!guardAction(
+            QStringLiteral("A bankok betöltése közben hiba történt."),
+            [this] { bankok_ = bankLista(munkamenet().fo()); }, kCim))
         bankok_.clear();
-    racsTolt(*FGAdat[0], bankok_, {QStringLiteral("NEV")});
+    refillGrid(*FGAdat[0], bankok_, {QStringLiteral("NEV")});
 }
 
 void FrmCeg::SzamlaszamListaTolt() {
     ModSullyeszt m(Uzemmod);
     const qint32 bank =
         bankok_.recordCount() > 0 && !bankok_.eof() ? bankok_.value(QStringLiteral("AZON")).toInt() : -1;
-    if (!ablakLepes(kCim, QStringLiteral("A bankszámlák betöltése közben hiba történt."),
-                    [this, bank] { szamlak_ = bankszamlaLista(munkamenet().fo(), bank); }))
+    if (!guardAction(
+            QStringLiteral("A bankszámlák betöltése közben hiba történt."),
+            [this, bank] { szamlak_ = bankszamlaLista(munkamenet().fo(), bank); }, kCim))
         szamlak_.clear();
-    racsTolt(*FGAdat[1], szamlak_, {QStringLiteral("BSZLASZ")});
+    refillGrid(*FGAdat[1], szamlak_, {QStringLiteral("BSZLASZ")});
 }
 
 void FrmCeg::BankszamlaMutat() {
@@ -370,8 +377,9 @@ void FrmCeg::cegMentes() {
         if (auto* m = findChild<QWidget*>(h->mezo)) m->setFocus();
         return;
     }
-    if (!ablakLepes(kCim, QStringLiteral("A cég adatainak mentése közben hiba történt."),
-                    [&a] { cegMent(munkamenet().fo(), a); }))
+    if (!guardAction(
+            QStringLiteral("A cég adatainak mentése közben hiba történt."),
+            [&a] { cegMent(munkamenet().fo(), a); }, kCim))
         return;
     UjRekord = false;
     KotelezoMezokJelol(true);
@@ -391,8 +399,9 @@ void FrmCeg::szamlaMentes() {
     const qint32 bank = bankok_.value(QStringLiteral("AZON")).toInt();
     const QString szam = TxtBszla->text();
     const QString hitel = TxtHitel->text();
-    if (!ablakLepes(kCim, QStringLiteral("A bankszámla mentése közben hiba történt."),
-                    [&] { bankszamlaMent(munkamenet().fo(), azon, bank, szam, hitel); }))
+    if (!guardAction(
+            QStringLiteral("A bankszámla mentése közben hiba történt."),
+            [&] { bankszamlaMent(munkamenet().fo(), azon, bank, szam, hitel); }, kCim))
         return;
     UjRekord = false;
     KotelezoMezokJelol(true);

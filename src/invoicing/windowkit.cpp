@@ -1,6 +1,5 @@
 #include "invoicing/windowkit.h"
 
-#include "common/rules/actionguard.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "db/dberror.h"
@@ -11,12 +10,7 @@
 
 namespace kelvora::invoicing {
 
-bool ablakLepes(const QString& cim, const QString& munka, const std::function<void()>& lepes) {
-    auto l = lepes;
-    return guardAction(munka, l, cim);
-}
-
-void racsTolt(Racs& racs, db::ResultSet& rs, const QStringList& mezok) {
+void refillGrid(Racs& racs, db::ResultSet& rs, const QStringList& mezok) {
     rs.moveFirst();
     racs.setRows(racs.fixedRows());
     RacsToltesRekordbol(4, racs, rs, mezok);

@@ -19,13 +19,9 @@ namespace kelvora::invoicing {
 
 using masterdata::escBezarja;
 
-// Runs one step of a user action; a database failure is shown as the work's failure under the
-// window's title and gives false.
-bool ablakLepes(const QString& cim, const QString& munka, const std::function<void()>& lepes);
-
 // Refills the grid from the whole result set, the field k in column k, white and grey rows; the
 // result set stands on its first record afterwards.
-void racsTolt(Racs& racs, db::ResultSet& rs, const QStringList& mezok);
+void refillGrid(Racs& racs, db::ResultSet& rs, const QStringList& mezok);
 
 // A number field as a box shows it (decimal comma); the empty text for a null.
 QString mezoSzam(const QVariant& ertek);

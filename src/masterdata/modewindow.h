@@ -109,7 +109,7 @@ class FrmModozatRogz : public QWidget {
     void ModozatRacsTolt();
     void EvKulcsRacsTolt();
     void MlmFaktorRacsTolt();
-    void racsTolt(int racs, const db::ResultSet& rekordok, const QStringList& mezok);
+    void fillGrid(int racs, const db::ResultSet& rekordok, const QStringList& mezok);
     void NyomtatvanyTipusTolt();
     void ModozatBetoltes();
     void EvKulcsBetoltes();

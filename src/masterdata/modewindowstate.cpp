@@ -114,7 +114,7 @@ void FrmModozatRogz::Form_Load() {
 
 // ---- grid fills ----
 
-void FrmModozatRogz::racsTolt(int racs, const db::ResultSet& rekordok, const QStringList& mezok) {
+void FrmModozatRogz::fillGrid(int racs, const db::ResultSet& rekordok, const QStringList& mezok) {
     rekordok_[racs] = rekordok;
     rekordok_[racs].moveFirst();
     Allapot -= 100;
@@ -130,14 +130,14 @@ void FrmModozatRogz::racsTolt(int racs, const db::ResultSet& rekordok, const QSt
 
 void FrmModozatRogz::BiztositoRacsTolt() {
     probal(QStringLiteral("A biztosítók betöltése közben hiba történt."),
-           [this] { racsTolt(BiztositoRacs, modozatBiztositok(munkamenet().fo()), kBiztositoMezok); });
+           [this] { fillGrid(BiztositoRacs, modozatBiztositok(munkamenet().fo()), kBiztositoMezok); });
 }
 
 void FrmModozatRogz::ModozatRacsTolt() {
     const qint32 bizt =
         vanAktualis(BiztositoRacs) ? aktualisErtek(BiztositoRacs, QStringLiteral("BiztKod")).toInt() : -2;
     probal(QStringLiteral("A módozatok betöltése közben hiba történt."), [this, bizt] {
-        racsTolt(ModozatRacs, biztositoModozatai(munkamenet().fo(), bizt), kModozatMezok);
+        fillGrid(ModozatRacs, biztositoModozatai(munkamenet().fo(), bizt), kModozatMezok);
     });
 }
 
@@ -145,14 +145,14 @@ void FrmModozatRogz::EvKulcsRacsTolt() {
     const qint32 mod =
         vanAktualis(ModozatRacs) ? aktualisErtek(ModozatRacs, QStringLiteral("ModKod")).toInt() : -2;
     probal(QStringLiteral("A tartamonkénti jutalékkulcsok betöltése közben hiba történt."),
-           [this, mod] { racsTolt(EvRacs, evKulcsok(munkamenet().fo(), mod), kEvMezok); });
+           [this, mod] { fillGrid(EvRacs, evKulcsok(munkamenet().fo(), mod), kEvMezok); });
 }
 
 void FrmModozatRogz::MlmFaktorRacsTolt() {
     const qint32 mod =
         vanAktualis(ModozatRacs) ? aktualisErtek(ModozatRacs, QStringLiteral("ModKod")).toInt() : -2;
     probal(QStringLiteral("Az MLM jutalékkulcsok betöltése közben hiba történt."),
-           [this, mod] { racsTolt(MlmRacs, mlmSavok(munkamenet().fo(), mod), kMlmMezok); });
+           [this, mod] { fillGrid(MlmRacs, mlmSavok(munkamenet().fo(), mod), kMlmMezok); });
 }
 
 void FrmModozatRogz::NyomtatvanyTipusTolt() {

@@ -10,7 +10,7 @@
 #include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
-#include "contracts/contractschema.h"
+#include "contracts/core/contractschema.h"
 #include "db/connection.h"
 #include "db/coreschema.h"
 #include "masterdata/masterdataregistration.h"

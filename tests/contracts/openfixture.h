@@ -5,7 +5,7 @@
 // connections of the current backend.
 
 #include "contractfixture.h"
-#include "contracts/contractopenschema.h"
+#include "contracts/opening/contractopenschema.h"
 #include "testdb.h"
 
 #include <QDate>

@@ -6,7 +6,7 @@
 #include "commission/commissionregistration.h"
 #include "commission/entry/entryregistration.h"
 #include "contractfixture.h"
-#include "contracts/contractstore.h"
+#include "contracts/saving/contractstore.h"
 
 #include <QDate>
 
@@ -24,8 +24,8 @@ inline void beallitas(db::Connection& c, int id, const QVariant& ertek) {
 }
 
 // A casco contract of client 1 with three agents in the slots: every field of the store typed.
-inline contracts::SzerzodesRekord teljesRekord(const QString& kotvenyszam = QStringLiteral("K-900")) {
-    contracts::SzerzodesRekord r;
+inline contracts::ContractRecord teljesRekord(const QString& kotvenyszam = QStringLiteral("K-900")) {
+    contracts::ContractRecord r;
     auto s = [&](const char* m, const QVariant& v) { r.beallit(QString::fromUtf8(m), v); };
     s("ModozatC", 501);
     s("Kötvényszám", kotvenyszam);
@@ -105,8 +105,8 @@ struct KulsoNaplo {
     QList<QStringList> feladas;
     QList<qint32> fax;
 };
-inline contracts::UjSzerzodesKornyezet kornyezet(db::Connection& c, KulsoNaplo* naplo = nullptr) {
-    contracts::UjSzerzodesKornyezet k;
+inline contracts::NewContractStoreContext kornyezet(db::Connection& c, KulsoNaplo* naplo = nullptr) {
+    contracts::NewContractStoreContext k;
     k.fo = &c;
     k.felhasznaloKod = 77;
     k.ma = QDate(2026, 2, 25);

@@ -6,11 +6,11 @@
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
 #include "common/widgets/multicombo.h"
-#include "contracts/contractchange.h"
-#include "contracts/contractchangeprocedure.h"
-#include "contracts/contracteditor.h"
-#include "contracts/contractfields.h"
-#include "contracts/contractopen.h"
+#include "contracts/core/contractfields.h"
+#include "contracts/editor/contracteditor.h"
+#include "contracts/opening/contractopen.h"
+#include "contracts/saving/contractchange.h"
+#include "contracts/saving/contractchangeprocedure.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "db/schema.h"
@@ -31,8 +31,8 @@ using namespace kelvora::contracts;
 
 namespace {
 
-MegnyitottSzerzodes nyit(const QVariant& kulcs, qint32 archiv = 0) {
-    return szerzodesMegnyit(MegnyitasKornyezet::munkamenetbol(), kulcs, archiv);
+OpenedContract nyit(const QVariant& kulcs, qint32 archiv = 0) {
+    return szerzodesMegnyit(OpeningContext::munkamenetbol(), kulcs, archiv);
 }
 
 // The whole stored row, for "nothing changed" comparisons.
@@ -60,9 +60,9 @@ QDate datum(const QVariant& v) {
 }
 
 // A valid change of contract `kulcs` (casco 501, insurer 1, policyholder 1, first agent 11).
-ModositasBemenet alapValtozas(const QVariant& kulcs, const QString& kotvenyszam = QStringLiteral("K-777")) {
-    ModositasBemenet be;
-    SzerzodesRekord& r = be.rekord;
+ChangeInput alapValtozas(const QVariant& kulcs, const QString& kotvenyszam = QStringLiteral("K-777")) {
+    ChangeInput be;
+    ContractRecord& r = be.rekord;
     r.beallit("Keresendő", kulcs);
     r.beallit("TxtModDat", QStringLiteral("2026.03.05"));
     r.beallit("cmbFizUtem", 1);
@@ -81,8 +81,8 @@ ModositasBemenet alapValtozas(const QVariant& kulcs, const QString& kotvenyszam 
     return be;
 }
 
-ModositasBeallitasok beallitasok(int setErtek16 = 0) {
-    ModositasBeallitasok b;
+ChangeSettings beallitasok(int setErtek16 = 0) {
+    ChangeSettings b;
     b.SetErtek16 = setErtek16;
     b.felhasznaloKod = 77;
     b.ma = QDate(2026, 3, 6);
@@ -90,13 +90,13 @@ ModositasBeallitasok beallitasok(int setErtek16 = 0) {
 }
 
 // The value the opening shows for the field of a position, as the editor would hold it.
-QVariant nyitottErtek(const MegnyitottSzerzodes& sz, const QString& mezo) {
+QVariant nyitottErtek(const OpenedContract& sz, const QString& mezo) {
     if (mezo == "ModozatC") return sz.modozat;
     if (mezo == "BiztositoCB") return sz.biztosito;
     if (mezo == "Szerződő") return sz.szerzodoKod;
     if (mezo == "Biztosított") return sz.sor.at(0, QStringLiteral("BIZTOTT"));
     for (int i = 1; i <= 3; ++i) {
-        const UzletkotoHely& h = sz.uzletkotoHelyek[i - 1];
+        const AgentSlot& h = sz.uzletkotoHelyek[i - 1];
         if (mezo == QStringLiteral("ÜK%1").arg(i)) return h.ukKod;
         if (mezo == QStringLiteral("Jut%1").arg(i)) return h.jut;
         if (mezo == QStringLiteral("JutF%1").arg(i)) return h.jutF;
@@ -143,7 +143,7 @@ class TestContractChange : public QObject {
 
   private:
     db::Connection& c() { return munkamenet().fo(); }
-    ModositasEredmeny ment(const ModositasBemenet& be, int setErtek16 = 0) {
+    ChangeOutcome ment(const ChangeInput& be, int setErtek16 = 0) {
         return SzerzodesModositasRogzit(c(), be, p_, beallitasok(setErtek16));
     }
     test::NyitasKulcsok k_;
@@ -158,7 +158,7 @@ void TestContractChange::procedureDeclaresEveryPosition() {
     for (int p = 1; p <= kModositasPoziciok; ++p) QCOMPARE(modositasPozicio(p).pozicio, p);
     // a column lands once, from one position
     QStringList oszlopok;
-    for (const ModositasPozicio& m : modositasPoziciok())
+    for (const ChangePosition& m : modositasPoziciok())
         if (!m.oszlop.isEmpty()) {
             QVERIFY2(!oszlopok.contains(m.oszlop), qPrintable(m.oszlop));
             oszlopok << m.oszlop;
@@ -169,8 +169,8 @@ void TestContractChange::procedureDeclaresEveryPosition() {
 // Every position with a column: a distinct value typed into its field is stored in its column and
 // shown again by the opening in the same field.
 void TestContractChange::everyPositionLandsInItsColumn() {
-    ModositasBemenet be = alapValtozas(kulcs_);
-    SzerzodesRekord& r = be.rekord;
+    ChangeInput be = alapValtozas(kulcs_);
+    ContractRecord& r = be.rekord;
     const std::pair<const char*, QVariant> tipus[] = {
         {"ModozatC", 502},
         {"Ajánlatszám", "AJ-1"},
@@ -244,12 +244,12 @@ void TestContractChange::everyPositionLandsInItsColumn() {
     c().execute("UPDATE szerzek SET \"Állapot\" = 5, ROGZDAT = ? WHERE \"Szerződéssorszám\" = ?",
                 {QDate(2026, 1, 2), kulcs_});
 
-    const ModositasEredmeny e = ment(be, 1);
+    const ChangeOutcome e = ment(be, 1);
     QVERIFY2(!e.RogzitesHibas, qPrintable(e.uzenetek.join(" | ")));
-    const MegnyitottSzerzodes sz = nyit(kulcs_);
+    const OpenedContract sz = nyit(kulcs_);
     QVERIFY(sz.megtalalt);
 
-    for (const ModositasPozicio& m : modositasPoziciok()) {
+    for (const ChangePosition& m : modositasPoziciok()) {
         if (m.oszlop.isEmpty() || m.pozicio == 65 || m.pozicio == 66) continue;  // loan amounts: below
         const QString hol = QStringLiteral("position %1 (%2 -> %3)").arg(m.pozicio).arg(m.mezo, m.oszlop);
         const QVariant tarolt = oszlop(c(), kulcs_, m.oszlop);
@@ -266,15 +266,15 @@ void TestContractChange::everyPositionLandsInItsColumn() {
         }
         const QVariant beirt = r.ertek(m.mezo);
         switch (m.tarolas) {
-            case ModositasTarolas::Datum:
+            case ChangeStorage::Datum:
                 QVERIFY2(datum(tarolt) == legacy::parseDate(beirt.toString()).value(), qPrintable(hol));
                 break;
-            case ModositasTarolas::Szam:
+            case ChangeStorage::Szam:
                 QVERIFY2(qFuzzyCompare(tarolt.toDouble(), legacy::valDecimalComma(beirt.toString())),
                          qPrintable(hol + " " + tarolt.toString()));
                 break;
-            case ModositasTarolas::Egesz:
-            case ModositasTarolas::Kod:
+            case ChangeStorage::Egesz:
+            case ChangeStorage::Kod:
                 if (m.pozicio != 15) QVERIFY2(tarolt.toInt() == beirt.toInt(), qPrintable(hol));
                 break;
             default:
@@ -287,23 +287,23 @@ void TestContractChange::everyPositionLandsInItsColumn() {
     // a contract handed over stays handed over; the old row is archived, valid from its recording
     QCOMPARE(oszlop(c(), kulcs_, "Állapot").toInt(), 5);
     QCOMPARE(archivDb(c(), kulcs_), 1);
-    const QVector<Verzio> v = verzioLista(c(), kulcs_);
+    const QVector<ContractVersion> v = verzioLista(c(), kulcs_);
     QCOMPARE(v.size(), 1);
     QCOMPARE(v[0].szoveg, QString("%1 - 2026-01-02").arg(v[0].id));
-    const MegnyitottSzerzodes regi = nyit(kulcs_, v[0].id);
+    const OpenedContract regi = nyit(kulcs_, v[0].id);
     QCOMPARE(regi.rekord.szoveg("Kötvényszám"), QString("K-700"));
     // a second change archives the first one, valid from its modification date
     be.rekord.beallit("Kötvényszám", QStringLiteral("K-702"));
     QVERIFY(!ment(be, 1).RogzitesHibas);
-    const QVector<Verzio> v2 = verzioLista(c(), kulcs_);
+    const QVector<ContractVersion> v2 = verzioLista(c(), kulcs_);
     QCOMPARE(v2.size(), 2);
     QCOMPARE(v2[0].szoveg, QString("%1 - 2026-03-05").arg(v2[0].id));
     QCOMPARE(nyit(kulcs_, v2[0].id).rekord.szoveg("Kötvényszám"), QString("K-701"));
 }
 
 void TestContractChange::positionReadings() {
-    SzerzodesRekord r = alapValtozas(kulcs_).rekord;
-    ModositasKornyezet k;
+    ContractRecord r = alapValtozas(kulcs_).rekord;
+    ChangeContext k;
     k.munkaMod = 1;
     k.modozatTipus = 22;
     auto at = [&](int p) { return modositasErtek(p, r, k); };
@@ -373,8 +373,8 @@ void TestContractChange::positionReadings() {
 }
 
 void TestContractChange::loanAmountsAreStored() {
-    const MegnyitottSzerzodes sz = nyit(k_.hitel);
-    ModositasBemenet be;
+    const OpenedContract sz = nyit(k_.hitel);
+    ChangeInput be;
     be.rekord = sz.rekord;
     be.rekord.beallit("Keresendő", k_.hitel);
     be.rekord.beallit("TxtModDat", QStringLiteral("2026.03.05"));
@@ -390,13 +390,13 @@ void TestContractChange::loanAmountsAreStored() {
     be.rekord.beallit("DijRendezveIg", QStringLiteral("25000,5"));
     be.modozatTipus = 1000;
     be.munkaMod = 3;
-    const ModositasEredmeny e = ment(be);
+    const ChangeOutcome e = ment(be);
     QVERIFY2(!e.RogzitesHibas, qPrintable(e.uzenetek.join(" | ")));
     QCOMPARE(oszlop(c(), k_.hitel, "HITEL_LTP_OSSZEG").toDouble(), 175000.0);
     QCOMPARE(oszlop(c(), k_.hitel, "HITEL_ELET_OSSZEG").toDouble(), 25000.5);
     // the expiry date the loan had is kept
     QCOMPARE(datum(oszlop(c(), k_.hitel, "Lejár")), QDate(2030, 1, 1));
-    const MegnyitottSzerzodes ujra = nyit(k_.hitel);
+    const OpenedContract ujra = nyit(k_.hitel);
     QCOMPARE(ujra.rekord.szoveg("Lejár"), QString("175000"));
     QCOMPARE(ujra.rekord.szoveg("DijRendezveIg"), QString("25000,5"));
 }
@@ -454,8 +454,8 @@ void TestContractChange::checks() {
     QFETCH(QString, eset);
     QFETCH(QStringList, uzenetek);
     QFETCH(bool, stop);
-    ModositasBemenet be = alapValtozas(kulcs_);
-    SzerzodesRekord& r = be.rekord;
+    ChangeInput be = alapValtozas(kulcs_);
+    ContractRecord& r = be.rekord;
     if (eset == "mind") {
         for (const char* m : {"TxtModDat", "Kötvényszám", "Kezdete", "ÉvesDíj"}) r.beallit(m, QString());
         for (const char* m : {"cmbFizUtem", "ModozatC", "BiztositoCB"}) r.beallit(m, -1);
@@ -465,7 +465,7 @@ void TestContractChange::checks() {
         r.beallit("Keresendő", QVariant());
     } else if (eset == "toroltUzletkoto") {
         r.beallit("ÜK1", 0);
-        UzletkotoSor s;
+        AgentRow s;
         s.nev = "Szabó Éva";
         s.resz = "50";
         s.allapot = QString::fromUtf8(kAllapotTorolt);
@@ -505,7 +505,7 @@ void TestContractChange::checks() {
     const QVariantList elotte = sor(c(), kulcs_);
     test::ProcedureRecorder rec(modositasEljarasNev());
     p_.clear();
-    const ModositasEredmeny e = ment(be);
+    const ChangeOutcome e = ment(be);
     QVERIFY(e.RogzitesHibas);
     QCOMPARE(e.uzenetek, uzenetek);
     QCOMPARE(p_.texts(), uzenetek);
@@ -525,7 +525,7 @@ void TestContractChange::ownFleetVehicleAndFleetShares() {
     c().execute("UPDATE szerzek SET flotta = 1 WHERE \"Szerződéssorszám\" = ?", {kulcs_});
     c().execute("INSERT INTO d_gepj_szerz (id, szerz, d_gepj, edij, b_ktvszam) VALUES (9, ?, 3, 0, 'K-777')",
                 {kulcs_});
-    ModositasBemenet be = alapValtozas(kulcs_);
+    ChangeInput be = alapValtozas(kulcs_);
     be.rekord.beallit("Chck", 1);
     QVERIFY(!ment(be).RogzitesHibas);
     // the shares: exactly 100 passes; 101 passes where installation setting 16 is 1; an agent
@@ -544,7 +544,7 @@ void TestContractChange::ownFleetVehicleAndFleetShares() {
 
 void TestContractChange::listAgentsAreWrittenBeforeTheContract() {
     const int k = k_.csoportos;
-    ModositasBemenet be = alapValtozas(k, QStringLiteral("CS-200"));
+    ChangeInput be = alapValtozas(k, QStringLiteral("CS-200"));
     be.rekord.beallit("ModozatC", 503);
     be.rekord.beallit("ÜK1", QVariant());
     be.rekord.beallit("Szerződő", 3);
@@ -553,13 +553,13 @@ void TestContractChange::listAgentsAreWrittenBeforeTheContract() {
     {
         test::ProcedureRecorder uk("D_SzerzUzkotRogzit");
         be.rekord.beallit("ÜK1", 12);
-        const ModositasEredmeny e = ment(be);
+        const ChangeOutcome e = ment(be);
         QVERIFY2(!e.RogzitesHibas, qPrintable(e.uzenetek.join(" | ")));
         QVERIFY(uk.calls().isEmpty());
         QCOMPARE(oszlop(c(), k, "UZKOTO1").toInt(), 12);
     }
     be.rekord.beallit("ÜK1", QVariant());
-    MegnyitottSzerzodes sz = nyit(k);
+    OpenedContract sz = nyit(k);
     QVERIFY(sz.uzletkotoRacs);
     be.uzletkotok = sz.uzletkotoLista;  // 13 and 14 live (99 is no agent of the register)
     QVERIFY(!be.uzletkotok.modosit("Szabó Éva", 13, "40", {}).has_value());
@@ -571,7 +571,7 @@ void TestContractChange::listAgentsAreWrittenBeforeTheContract() {
         if (sql.startsWith("UPDATE szerzek SET")) sorrend << "contract";
     });
     test::ProcedureRecorder uk("D_SzerzUzkotRogzit");
-    const ModositasEredmeny e = ment(be);
+    const ChangeOutcome e = ment(be);
     c().setStatementObserver({});
     QVERIFY2(!e.RogzitesHibas, qPrintable(e.uzenetek.join(" | ")));
     QCOMPARE(sorrend, (QStringList{"UPDATE", "DELETE", "INSERT", "contract"}));
@@ -599,7 +599,7 @@ void TestContractChange::requiredAttachments() {
     c().execute(
         "INSERT INTO D_SzerzMellekletek (Azonosito, MellekletID, Allapot) VALUES (?, 1, 1), (?, 2, 1)",
         {kulcs_, kulcs_});
-    ModositasBemenet be = alapValtozas(kulcs_);
+    ChangeInput be = alapValtozas(kulcs_);
     be.mellekletek = {
         {"Ajánlat", 1, 1, "1", true}, {"Forgalmi", 0, 2, "", false}, {"Fénykép's", 0, 3, "A", true}};
     QVERIFY(!ment(be).RogzitesHibas);
@@ -612,7 +612,7 @@ void TestContractChange::requiredAttachments() {
     QCOMPARE(rs.at(1, 1).toInt(), 1);
     QCOMPARE(oszlop(c(), kulcs_, "melleklet_old").toString(), QString("; Ajánlat; Fénykép's"));
     // every attachment unticked: the rows go, the list text is empty
-    for (MellekletSor& s : be.mellekletek) s.allapot.clear();
+    for (AttachmentRow& s : be.mellekletek) s.allapot.clear();
     QVERIFY(!ment(be).RogzitesHibas);
     QCOMPARE(c().scalar("SELECT COUNT(*) FROM D_SzerzMellekletek WHERE Azonosito = ?", {kulcs_}).toInt(), 0);
     QCOMPARE(oszlop(c(), kulcs_, "melleklet_old").toString(), QString());
@@ -641,7 +641,7 @@ void TestContractChange::faultMidSaveLeavesNothing() {
     const int k = k_.csoportos;
     c().execute("DELETE FROM D_Set WHERE ID = 5");
     c().execute("INSERT INTO D_Set (ID, Ertek) VALUES (5, '1')");
-    ModositasBemenet be = alapValtozas(k, QStringLiteral("CS-201"));
+    ChangeInput be = alapValtozas(k, QStringLiteral("CS-201"));
     be.rekord.beallit("ModozatC", 503);
     be.rekord.beallit("Szerződő", 3);
     be.modozatTipus = 99;
@@ -659,7 +659,7 @@ void TestContractChange::faultMidSaveLeavesNothing() {
             if (sql.startsWith(hol)) throw db::DbError(QStringLiteral("A kapcsolat megszakadt."));
         });
     p_.clear();
-    const ModositasEredmeny e = ment(be);
+    const ChangeOutcome e = ment(be);
     c().setStatementObserver({});
     QVERIFY(e.RogzitesHibas);
     QCOMPARE(p_.requests().size(), 1);
@@ -727,7 +727,7 @@ void TestContractChange::changedInTheWindow() {
     QCOMPARE(w->v<QLineEdit>("Jut1")->text(), QString("80"));
     QCOMPARE(w->v<QComboBox>("cmbFizUtem")->currentIndex(), 1);
     QCOMPARE(w->v<QComboBox>("ModozatC")->currentData().toInt(), 502);
-    const QVector<Verzio> v = verzioLista(c(), k);
+    const QVector<ContractVersion> v = verzioLista(c(), k);
     QCOMPARE(v.size(), 1);
     QCOMPARE(nyit(k, v[0].id).rekord.szoveg("Kötvényszám"), QString("ID-500"));
 }

@@ -3,11 +3,11 @@
 #include "common/invoicing/commissioninvoices.h"
 #include "common/rules/dateinput.h"
 #include "contractfixture.h"
-#include "contracts/contractagents.h"
-#include "contracts/contractdocuments.h"
-#include "contracts/editordata.h"
-#include "contracts/editorload.h"
-#include "contracts/fleetlines.h"
+#include "contracts/core/contractagents.h"
+#include "contracts/core/editorload.h"
+#include "contracts/documents/contractdocuments.h"
+#include "contracts/editor/editordata.h"
+#include "contracts/editor/fleetlines.h"
 #include "db/dberror.h"
 #include "testdb.h"
 
@@ -52,7 +52,7 @@ class TestContractData : public QObject {
             "INSERT INTO D_NyilatkozatTipusok (ID, Leiras) VALUES "
             "(6,'f'),(1,'a'),(5,'e'),(2,'b'),(4,'d'),(3,'c')");
         c.execute("INSERT INTO Ugyfel (UGKOD, UGNEV) VALUES (9, '')");
-        SzerkesztoBetoltes b = szerkesztoBetoltes(c, "BRISEL", 1, 2, 1, 0, QVariant());
+        EditorLoadData b = szerkesztoBetoltes(c, "BRISEL", 1, 2, 1, 0, QVariant());
         QCOMPARE(b.JutalekmentesNapok, 5);
         QVERIFY(b.dijeloirasFul && b.lizingEsFizetes && b.mellekletLista && b.uzletkotokFul && b.smsJutalek);
         QCOMPARE(b.sajatDijFelirat, QString("Saját díjszedés"));
@@ -74,10 +74,10 @@ class TestContractData : public QObject {
 
     void policyholderAgentsFromTheClientRow() {
         db::Connection& c = munkamenet().fo();
-        UzletkotoBeallitasok b;
+        AgentSettings b;
         b.SetErtek16 = 1;
         b.SetErtek25 = 0;
-        SzerzodoUzletkotoi u = szerzodoUzletkotoi(c, 1, 32, b);
+        PolicyholderAgents u = szerzodoUzletkotoi(c, 1, 32, b);
         QVERIFY(!u.racs);
         QCOMPARE(u.helyek[0].ukKod.toInt(), 11);
         QCOMPARE(u.helyek[0].oszlop0, QString("Kiss Anna"));
@@ -96,9 +96,9 @@ class TestContractData : public QObject {
 
     void policyholderAgentsFromTheAgentTable() {
         db::Connection& c = munkamenet().fo();
-        UzletkotoBeallitasok b;
+        AgentSettings b;
         b.SetErtek16 = 2;
-        SzerzodoUzletkotoi u = szerzodoUzletkotoi(c, 3, 32, b);
+        PolicyholderAgents u = szerzodoUzletkotoi(c, 3, 32, b);
         int n = 0;
         for (const auto& h : u.helyek) n += h.ukKod.isNull() ? 0 : 1;
         QCOMPARE(n, 3);                       // only the first three of four
@@ -129,14 +129,14 @@ class TestContractData : public QObject {
         c.execute(
             "INSERT INTO D_SzerzMellekletek (Azonosito, MellekletID, Allapot) VALUES (?, 3, 1), (?, 4, 2)",
             {k, k});
-        auto nevek = [](const QVector<MellekletSor>& l) {
+        auto nevek = [](const QVector<AttachmentRow>& l) {
             QStringList n;
             for (const auto& s : l) n << s.megnevezes;
             return n;
         };
         QCOMPARE(nevek(mellekletLista(c, -1, -1, k, false)), QStringList({"Személyi", "Ajánlat"}));
         QCOMPARE(nevek(mellekletLista(c, 1, -1, k, false)), QStringList({"Személyi", "Ajánlat", "Egyéb"}));
-        QVector<MellekletSor> l = mellekletLista(c, 1, 501, k, false);
+        QVector<AttachmentRow> l = mellekletLista(c, 1, 501, k, false);
         QCOMPARE(nevek(l).size(), 5);
         QCOMPARE(l[1].megnevezes, QString("Forgalmi"));  // mandatory ones first, those of any insurer first
         QVERIFY(l[1].igenKep);
@@ -154,7 +154,7 @@ class TestContractData : public QObject {
     void fleetLines() {
         db::Connection& c = munkamenet().fo();
         const int k = test::taroltSzerzodes(c);
-        FlottaMezok m;
+        FleetLineFields m;
         QCOMPARE(*flottaEllenorzes(c, m, QVariant()), QString("Gépjármű nincs megadva!"));
         m.jarmu = 2;
         QCOMPARE(*flottaEllenorzes(c, m, QVariant()), QString("Kezdete nincs megadva!"));
@@ -176,7 +176,7 @@ class TestContractData : public QObject {
         db::ResultSet rs = flottaSorok(c, k);
         QCOMPARE(rs.recordCount(), 2);
         QCOMPARE(rs.at(0, "rendszam").toString(), QString("ABC123"));
-        const FlottaMezok vissza = flottaMezokSorbol(rs, 1);
+        const FleetLineFields vissza = flottaMezokSorbol(rs, 1);
         QCOMPARE(vissza.kezdet, QString("2024.03.01"));
         QCOMPARE(vissza.edij, QString("12000"));
         QCOMPARE(vissza.bKtvszam, QString("B'1"));
@@ -196,7 +196,7 @@ class TestContractData : public QObject {
     void commissionInvoicesAndStorno() {
         db::Connection& c = munkamenet().fo();
         const int k = test::taroltSzerzodes(c);
-        SzamlaMezok m;
+        InvoiceFields m;
         m.szlaszam = "O'Brien-1";
         m.idoszaktol = "2024.01.01";
         m.idoszakig = "2024.12.31";
@@ -212,7 +212,7 @@ class TestContractData : public QObject {
         // the invoice number is stored as typed
         QCOMPARE(c.scalar("SELECT szlaszam FROM d_szerz_szlak WHERE id = ?", {id}).toString(),
                  QString("O'Brien-1"));
-        SzamlaMezok s = m;
+        InvoiceFields s = m;
         s.szlaszam = "ST-1";
         const QVariant st = szamlaMentes(c, k, s, QVariant(), id.toInt());
         const db::ResultSet sor = c.query(

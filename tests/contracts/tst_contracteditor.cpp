@@ -9,8 +9,8 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/windowregistry.h"
 #include "contractfixture.h"
-#include "contracts/contracteditor.h"
-#include "contracts/contractlayout.h"
+#include "contracts/core/contractlayout.h"
+#include "contracts/editor/contracteditor.h"
 #include "fieldtablecheck.h"
 #include "layoutcheck.h"
 #include "scriptedprompter.h"
@@ -155,9 +155,8 @@ class TestContractEditor : public QObject {
         test::ScriptedPrompter p;
         db::Connection& c = munkamenet().fo();
         QVector<QPair<int, int>> modok;  // mode key, mode type
-        for (const ModTipusSor& sor : modTipusTabla()) {
-            if (sor.tol < 2 || sor.feliratok == FeliratKeszlet::Hitel ||
-                sor.feliratok == FeliratKeszlet::Bankszamla)
+        for (const ModeTypeRow& sor : modTipusTabla()) {
+            if (sor.tol < 2 || sor.feliratok == CaptionSet::Hitel || sor.feliratok == CaptionSet::Bankszamla)
                 continue;
             for (int t : {sor.tol, sor.ig == INT_MAX ? sor.tol + 1 : sor.ig}) {
                 const int kod = 700 + int(modok.size());
@@ -177,7 +176,7 @@ class TestContractEditor : public QObject {
             const QString sor = QStringLiteral("mode type %1").arg(tipus);
             mod->setCurrentIndex(mod->findData(kod));
             QCOMPARE(w->allapot.ModozatTipus, tipus);
-            const Elrendezes e = modozatValasztasElrendezes(tipus, true);
+            const ModeLayout e = modozatValasztasElrendezes(tipus, true);
             QVERIFY(!e.lathato.isEmpty());
             for (auto it = e.lathato.cbegin(); it != e.lathato.cend(); ++it) {
                 QWidget* x = w->vezerlo(it.key());
@@ -272,7 +271,7 @@ class TestContractEditor : public QObject {
         QCOMPARE(p.lastText(), QString("Az éves díj mező kitöltése kötelező!"));
         QTest::keyClicks(eves, "12000");
         QVERIFY(w->MentesEllenorzes());
-        const SzerzodesRekord r = w->rekord();
+        const ContractRecord r = w->rekord();
         QCOMPARE(r.szoveg("Kezdete"), QString("2024.03.01"));
         QCOMPARE(r.index("cmbFizUtem"), 3);
         QCOMPARE(r.ertek("Szerződő").toString(), QString("1"));

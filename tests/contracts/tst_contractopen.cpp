@@ -4,7 +4,7 @@
 // outside-data panel of each offer source, the tariff service's data from the loopback server.
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
-#include "contracts/contractopen.h"
+#include "contracts/opening/contractopen.h"
 #include "db/procedures.h"
 #include "openfixture.h"
 #include "replyserver.h"
@@ -17,11 +17,11 @@ using namespace kelvora::contracts;
 
 namespace {
 
-MegnyitottSzerzodes nyit(int kulcs, qint32 archiv = 0) {
-    return szerzodesMegnyit(MegnyitasKornyezet::munkamenetbol(), kulcs, archiv);
+OpenedContract nyit(int kulcs, qint32 archiv = 0) {
+    return szerzodesMegnyit(OpeningContext::munkamenetbol(), kulcs, archiv);
 }
 
-QString ertek(const MegnyitottSzerzodes& sz, int label) {
+QString ertek(const OpenedContract& sz, int label) {
     return sz.panel.ertekek.value(label);
 }
 
@@ -99,9 +99,9 @@ void TestContractOpen::opensEachFamily() {
                       : csalad == "csoportos" ? k_.csoportos
                       : csalad == "hitel"     ? k_.hitel
                                               : k_.szamla;
-    const MegnyitottSzerzodes sz = nyit(kulcs);
+    const OpenedContract sz = nyit(kulcs);
     QVERIFY(sz.megtalalt);
-    QCOMPARE(sz.vege, MegnyitasVege::Teljes);
+    QCOMPARE(sz.vege, OpeningEnd::Teljes);
     QCOMPARE(sz.modTipus, modTipus);
     QCOMPARE(sz.feliratTipus, feliratTipus);
     QCOMPARE(sz.uzletkotoRacs, racs);
@@ -113,7 +113,7 @@ void TestContractOpen::opensEachFamily() {
     QVERIFY(sz.figyelmeztetesek.isEmpty());
     // the agent set that is not shown stays empty
     if (racs) {
-        for (const UzletkotoHely& h : sz.uzletkotoHelyek) QVERIFY(h.ukKod.isNull() && h.jut.isEmpty());
+        for (const AgentSlot& h : sz.uzletkotoHelyek) QVERIFY(h.ukKod.isNull() && h.jut.isEmpty());
     } else {
         QVERIFY(sz.uzletkotoLista.sorok.isEmpty());
     }
@@ -126,8 +126,8 @@ void TestContractOpen::opensEachFamily() {
 }
 
 void TestContractOpen::insuranceFields() {
-    const MegnyitottSzerzodes sz = nyit(k_.biztositas);
-    const SzerzodesRekord& r = sz.rekord;
+    const OpenedContract sz = nyit(k_.biztositas);
+    const ContractRecord& r = sz.rekord;
     QCOMPARE(r.szoveg("Kötvényszám"), QString("K-100"));
     QCOMPARE(r.szoveg("Kezdete"), QString("2026.01.15"));
     QCOMPARE(r.szoveg("Önrész"), QString("10"));
@@ -153,7 +153,7 @@ void TestContractOpen::insuranceFields() {
         "UPDATE szerzek SET FIZUTEM = 3, Tarifaazonosito = 'zz1', EDIJ = 99 WHERE \"Szerződéssorszám\" = ?",
         {k_.biztositas});
     c.execute("DELETE FROM d_gepj_szerz");
-    const MegnyitottSzerzodes masik = nyit(k_.biztositas);
+    const OpenedContract masik = nyit(k_.biztositas);
     QVERIFY(!masik.rekord.van("cmbFizUtem"));
     QCOMPARE(masik.rekord.szoveg("ÉvesDíj"), QString("99"));
     QCOMPARE(masik.feliratok.value("Lbl(12)"), QString("Éves díj:"));
@@ -164,13 +164,13 @@ void TestContractOpen::insuranceFields() {
     QCOMPARE(nyit(k_.biztositas).figyelmeztetesek,
              QStringList{"A szerződéshez berögzített módozat nem a kiválasztott biztosító terméke."});
     c.execute("UPDATE szerzek SET modozat = NULL WHERE \"Szerződéssorszám\" = ?", {k_.biztositas});
-    const MegnyitottSzerzodes nincs = nyit(k_.biztositas);
+    const OpenedContract nincs = nyit(k_.biztositas);
     QCOMPARE(nincs.figyelmeztetesek, QStringList{"Nincs módozat kiválasztva a szerződéshez! Pótold!!!"});
     QCOMPARE(nincs.rekord.szoveg("Kötvényszám"), QString("K-100"));
 }
 
 void TestContractOpen::partiesAndAgents() {
-    const MegnyitottSzerzodes sz = nyit(k_.biztositas);
+    const OpenedContract sz = nyit(k_.biztositas);
     QCOMPARE(sz.szerzodoSorok.size(), 1);
     const auto& s = sz.szerzodoSorok[0];
     QCOMPARE(s[0].toString(), QString("Ács Ádám"));
@@ -192,7 +192,7 @@ void TestContractOpen::partiesAndAgents() {
     QCOMPARE(nyit(k_.biztositas).uzletkotoHelyek[0].oszlop0, QString("K1"));
 
     // the agents list: rows in force whose agent exists, the total
-    const MegnyitottSzerzodes cs = nyit(k_.csoportos);
+    const OpenedContract cs = nyit(k_.csoportos);
     QCOMPARE(cs.uzletkotoLista.sorok.size(), 2);
     QCOMPARE(cs.uzletkotoLista.sorok[0].nev, QString("Szabó Éva"));
     QCOMPARE(cs.uzletkotoLista.sorok[0].allapot, QString("Élő"));
@@ -206,7 +206,7 @@ void TestContractOpen::partiesAndAgents() {
     db::Connection& c = munkamenet().fo();
     c.execute("UPDATE szerzek SET SZERZODO = 999, UZKOTO1 = 98 WHERE \"Szerződéssorszám\" = ?",
               {k_.biztositas});
-    const MegnyitottSzerzodes hianyos = nyit(k_.biztositas);
+    const OpenedContract hianyos = nyit(k_.biztositas);
     QVERIFY(hianyos.szerzodoSorok.isEmpty());
     QVERIFY(hianyos.uzletkotoHelyek[0].ukKod.isNull());
     QCOMPARE(hianyos.uzletkotoHelyek[0].jut, QString("70"));
@@ -233,7 +233,7 @@ void TestContractOpen::clientSearch() {
     db::Connection& c = munkamenet().fo();
     c.execute("UPDATE szerzek SET RENDSZAM = 'ABC123' WHERE \"Szerződéssorszám\" = ?", {k_.biztositas});
     c.execute("UPDATE szerzek SET KTVSZAM = NULL WHERE \"Szerződéssorszám\" = ?", {k_.idegen});
-    SajatAdatKorlat mind;
+    OwnDataRestriction mind;
     // client 1: policyholder of the casco contract, insured of the foreign one
     auto sorok = ugyfelSzerzodesei(c, 1, 1, mind);
     QCOMPARE(sorok.size(), 2);
@@ -252,17 +252,17 @@ void TestContractOpen::clientSearch() {
 void TestContractOpen::versionsAndMarking() {
     db::Connection& c = munkamenet().fo();
     test::verziok(c, k_.biztositas);
-    const QVector<Verzio> v = verzioLista(c, k_.biztositas);
+    const QVector<ContractVersion> v = verzioLista(c, k_.biztositas);
     QCOMPARE(v.size(), 3);
     QCOMPARE(v[0].szoveg, QString("1 - 2025-06-01"));
     QCOMPARE(v[1].szoveg, QString("2 - 2025-06-01"));
     QCOMPARE(v[2].szoveg, QString("3 - 2024-01-01"));
     QVERIFY(verzioLista(c, k_.csoportos).isEmpty());
 
-    const MegnyitottSzerzodes elo = nyit(k_.biztositas);
-    const MegnyitottSzerzodes v1 = nyit(k_.biztositas, 1);
-    const MegnyitottSzerzodes v2 = nyit(k_.biztositas, 2);
-    const MegnyitottSzerzodes v3 = nyit(k_.biztositas, 3);
+    const OpenedContract elo = nyit(k_.biztositas);
+    const OpenedContract v1 = nyit(k_.biztositas, 1);
+    const OpenedContract v2 = nyit(k_.biztositas, 2);
+    const OpenedContract v3 = nyit(k_.biztositas, 3);
     QVERIFY(v1.megtalalt && v2.megtalalt && v3.megtalalt);
     QCOMPARE(v1.archivId, 1);
     QCOMPARE(v1.rekord.szoveg("Kötvényszám"), QString("K-099"));
@@ -299,9 +299,9 @@ void TestContractOpen::statementAndPayments() {
     c.execute(
         "INSERT INTO D_tovabbutalasok (CsekkAzon, ElutaltOsszeg, Biztosito, Tipus, Rogzitette, Felad) VALUES "
         "('CS-1', 1000, 'Alfa', 'J', 5, 10), ('CS-1', 2500, 'Alfa', 'T', 5, NULL)");
-    const MegnyitottSzerzodes sz = nyit(k_.biztositas);
+    const OpenedContract sz = nyit(k_.biztositas);
     QVERIFY(sz.befizetesek);
-    const BefizetesNezet& b = *sz.befizetesek;
+    const PaymentsView& b = *sz.befizetesek;
     QCOMPARE(b.befizetesek.fejlec.size(), 7);
     QCOMPARE(b.befizetesek.sorok.size(), 2);
     // the payment without a bank item first
@@ -316,7 +316,7 @@ void TestContractOpen::statementAndPayments() {
     QCOMPARE(b.utalasFelirat, QString("Összes utalás: 3500"));
     QCOMPARE(tipusSzo(" "), QString("Ismeretlen"));
     // a contract without a cheque: the short layout and bare captions
-    const MegnyitottSzerzodes nincs = nyit(k_.csoportos);
+    const OpenedContract nincs = nyit(k_.csoportos);
     QCOMPARE(nincs.befizetesek->befizetesek.fejlec.size(), 5);
     QCOMPARE(nincs.befizetesek->befizetesFelirat, QString("Összes befizetés: "));
     QCOMPARE(nincs.befizetesek->utalasFelirat, QString("Összes utalás: "));
@@ -326,8 +326,8 @@ void TestContractOpen::statementAndPayments() {
     QCOMPARE(nyit(k_.csoportos).befizetesek->utalasFelirat, QString("Összes utalás: 0"));
     // a total beyond the 32-bit range ends the opening with the message
     c.execute("INSERT INTO D_tovabbutalasok (CsekkAzon, ElutaltOsszeg) VALUES ('CS-1', 3000000000)");
-    const MegnyitottSzerzodes hiba = nyit(k_.biztositas);
-    QCOMPARE(hiba.vege, MegnyitasVege::Befizetesek);
+    const OpenedContract hiba = nyit(k_.biztositas);
+    QCOMPARE(hiba.vege, OpeningEnd::Befizetesek);
     QVERIFY(
         hiba.befizetesek->hiba->startsWith("Hiba történt a befizetések/továbbutalások megjelenítése közben!\n"
                                            "A hiba leírása: "));
@@ -387,8 +387,8 @@ void TestContractOpen::onlineSalesSources() {
     });
     m.fo().execute("UPDATE szerzek SET Tarifaazonosito = ? WHERE \"Szerződéssorszám\" = ?",
                    {ajanlat, k_.biztositas});
-    const MegnyitottSzerzodes sz = nyit(k_.biztositas);
-    QCOMPARE(sz.vege, MegnyitasVege::Teljes);
+    const OpenedContract sz = nyit(k_.biztositas);
+    QCOMPARE(sz.vege, OpeningEnd::Teljes);
     QVERIFY(sz.panel.jarmuFul);
     QCOMPARE(ertek(sz, 1), QString("személy"));
     QCOMPARE(ertek(sz, 5), QString("VW Golf "));
@@ -415,20 +415,20 @@ void TestContractOpen::offerKeysAreDigitsOnly() {
         return nyit(k_.biztositas);
     };
     for (const char* rossz : {"ke7 OR 1=1", "ke7'--", "ke 7", "ke-7", "gw45", "ke"}) {
-        const MegnyitottSzerzodes sz = panel(rossz);
+        const OpenedContract sz = panel(rossz);
         QVERIFY2(!sz.panel.jarmuFul && ertek(sz, 1).isEmpty(), rossz);
-        QCOMPARE(sz.vege, MegnyitasVege::Teljes);
+        QCOMPARE(sz.vege, OpeningEnd::Teljes);
     }
     QCOMPARE(ertek(panel("ke7"), 1), QString("x"));
     // no source, no offer number: the empty panel with its design captions
-    const MegnyitottSzerzodes nincs = panel(QString());
+    const OpenedContract nincs = panel(QString());
     QCOMPARE(nincs.panel.feliratok.value(41), QString("Előző kötvényszám:"));
     QCOMPARE(nincs.panel.ertekek.size(), 21);
     // Brokka rows, compared as text
     c.execute(
         "INSERT INTO D_brokka (kajszam, ajanlatazon, jmarkaja, jtipusa, jtipusleir, jtelj, josszt, jsajatt, "
         "jalvsz) VALUES ('55', 'GL-1', 'Ford', 'Transit', NULL, '85', '3500', '1800', 'WF0')");
-    const MegnyitottSzerzodes bk = panel("bk55");
+    const OpenedContract bk = panel("bk55");
     QCOMPARE(bk.panel.feliratok.value(2), QString("GL-Wimel ID:"));
     QCOMPARE(bk.panel.feliratok.value(32), QString("Motorszám:"));
     QCOMPARE(ertek(bk, 3), QString("GL-1"));
@@ -439,7 +439,7 @@ void TestContractOpen::offerKeysAreDigitsOnly() {
     QCOMPARE(panel("bc56").panel.feliratok.value(41), QString("Alvázszám:"));
     // the old system's record, field by field; only capital "GW" is removed
     c.execute("INSERT INTO a_szerzek (id, ktvszam, ugnev) VALUES (45, 'R-1', 'Régi Rita')");
-    const MegnyitottSzerzodes gw = panel("GW45");
+    const OpenedContract gw = panel("GW45");
     QVERIFY(gw.panel.regiAdatokLathato);
     QCOMPARE(gw.panel.regiAdatok.size(), 7);
     QCOMPARE(gw.panel.regiAdatok[1].first.toLower(), QString("ktvszam"));
@@ -447,8 +447,8 @@ void TestContractOpen::offerKeysAreDigitsOnly() {
     QVERIFY(!panel("GW46").panel.regiAdatokLathato);
     // the procedure source without its installation setting stops the opening
     m.MasodlagosForras.clear();
-    const MegnyitottSzerzodes kw = panel("kw8");
-    QCOMPARE(kw.vege, MegnyitasVege::KulsoAdat);
+    const OpenedContract kw = panel("kw8");
+    QCOMPARE(kw.vege, OpeningEnd::KulsoAdat);
     QVERIFY(kw.dokumentumNev.isEmpty());
     m.HarmadikKapcsolat.reset();
 }
@@ -467,8 +467,8 @@ void TestContractOpen::tariffServiceData() {
     c.execute("UPDATE szerzek SET Tarifaazonosito = 'k912/34/56' WHERE \"Szerződéssorszám\" = ?",
               {k_.biztositas});
     server.answer(tarifaValasz("<b>Hűség</b><br />Kor<br/>Zóna"));
-    MegnyitottSzerzodes sz = nyit(k_.biztositas);
-    QCOMPARE(sz.vege, MegnyitasVege::Teljes);
+    OpenedContract sz = nyit(k_.biztositas);
+    QCOMPARE(sz.vege, OpeningEnd::Teljes);
     QVERIFY(server.lastRequest().body.contains(">34/56</Id>"));
     QVERIFY(server.lastRequest().body.contains("Download_gfb_data"));
     QCOMPARE(ertek(sz, 1), QString("Személygépkocsi"));
@@ -501,7 +501,7 @@ void TestContractOpen::tariffServiceData() {
     QCOMPARE(prompter.requests().size(), 1);
     QVERIFY(prompter.lastText().endsWith("Megpróbálja újból a letöltést?"));
     QCOMPARE(sz.panel.uzenetek, QStringList{"Az ajánlat adatainak letöltése nem sikerült!"});
-    QCOMPARE(sz.vege, MegnyitasVege::Teljes);
+    QCOMPARE(sz.vege, OpeningEnd::Teljes);
     QCOMPARE(ertek(sz, 1), QString());
     QCOMPARE(sz.nyilatkozat, QString("Nyilatkozott"));
 }
@@ -514,18 +514,18 @@ void TestContractOpen::tariffServiceStops() {
         return nyit(k_.biztositas);
     };
     for (const char* rossz : {"k9123456", "k9/456", "c91/2"}) {
-        const MegnyitottSzerzodes sz = nyitAjanlat(rossz);
-        QCOMPARE(sz.vege, MegnyitasVege::KulsoAdat);
+        const OpenedContract sz = nyitAjanlat(rossz);
+        QCOMPARE(sz.vege, OpeningEnd::KulsoAdat);
         QCOMPARE(sz.panel.uzenetek, QStringList{"Hibás nyomtatványszám!"});
         QVERIFY(sz.panel.sorszamKijelol);
     }
     // no company user: a silent stop; no company password: its message
-    MegnyitottSzerzodes sz = nyitAjanlat("c9123/456");
-    QCOMPARE(sz.vege, MegnyitasVege::KulsoAdat);
+    OpenedContract sz = nyitAjanlat("c9123/456");
+    QCOMPARE(sz.vege, OpeningEnd::KulsoAdat);
     QVERIFY(sz.panel.uzenetek.isEmpty());
     c.execute("INSERT INTO szotar (AZON, TKOD, KOD, NEV) VALUES (91, 'X', 'BETOLT', 'Kelvora Kft.')");
     sz = nyitAjanlat("c9123/456");
-    QCOMPARE(sz.vege, MegnyitasVege::KulsoAdat);
+    QCOMPARE(sz.vege, OpeningEnd::KulsoAdat);
     QCOMPARE(sz.panel.uzenetek, QStringList{"A cégjelszót meg kell adni!"});
     QCOMPARE(sz.panel.modTipusSzuro, QString("21"));
 }

@@ -7,8 +7,9 @@
 #include "common/rules/workstation.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
-#include "contracts/contracteditor.h"
-#include "contracts/contractopenwindow.h"
+#include "contracts/editor/contracteditor.h"
+#include "contracts/editor/openedcontractview.h"
+#include "contracts/opening/contractopenwindow.h"
 #include "openfixture.h"
 #include "replyserver.h"
 #include "scriptedprompter.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <memory>
@@ -26,7 +28,7 @@ using namespace kelvora::contracts;
 
 namespace {
 bool jelolt(QWidget* w) {
-    return w->palette().color(QPalette::Base) == SzerzodesMegnyito::jeloltSzin();
+    return w->palette().color(QPalette::Base) == OpenedContractView::markedColour();
 }
 QString szoveg(frmSzerzModosito& w, const QString& nev) {
     if (auto* e = w.v<QLineEdit>(nev)) return e->text();
@@ -62,6 +64,7 @@ class TestContractOpenWindow : public QObject {
     void versionsColourWhatChanged();
     void panelNeverKeepsAnotherOffer();
     void tariffServerSilentLeavesWindowUsable();
+    void openerHandsOverTheContractAlone();
 
   private:
     // Chooses a contract in the contract picker as the search would.
@@ -98,7 +101,7 @@ void TestContractOpenWindow::keySearchOpensTheFirstHit() {
     QCOMPARE(szoveg(w, "Label15(2)"), QString("Szerződés státusza:"));
     for (int t : {4, 5, 7}) QVERIFY(w.SSTab1()->isTabEnabled(t));
     QCOMPARE(munkamenet().MunkaRekordhalmaz7.recordCount(), 1);
-    QCOMPARE(w.findChild<SzerzodesMegnyito*>()->dokumentumNev(),
+    QCOMPARE(w.findChild<OpenedContractView*>()->documentName(),
              QString("%1").arg(k_.biztositas, 7, 10, QChar('0')));
     QCOMPARE(w.v<QComboBox>("CmbPrev")->count(), 1);
     QCOMPARE(w.v<QComboBox>("CmbPrev")->currentText(), QString("(Aktuális)"));
@@ -194,7 +197,7 @@ void TestContractOpenWindow::versionsColourWhatChanged() {
     prev->setCurrentIndex(0);
     QCOMPARE(w.allapot.mod(), 0);
     QCOMPARE(szoveg(w, "Kötvényszám"), QString("K-100"));
-    for (const JeloltMezo& m : jeloltMezok()) QVERIFY2(!jelolt(w.vezerlo(m.vezerlo)), qPrintable(m.vezerlo));
+    for (const MarkedField& m : jeloltMezok()) QVERIFY2(!jelolt(w.vezerlo(m.vezerlo)), qPrintable(m.vezerlo));
 }
 
 void TestContractOpenWindow::panelNeverKeepsAnotherOffer() {
@@ -249,6 +252,42 @@ void TestContractOpenWindow::tariffServerSilentLeavesWindowUsable() {
     valaszt(k_.biztositas);
     QCOMPARE(prompter.lastText(), QString("Hibás nyomtatványszám!"));
     QCOMPARE(w.v<QLineEdit>("txtSorszam")->selectedText(), QString("k9/456"));
+}
+
+// The opener needs no contract window: given a search row of plain controls it hands over what it
+// read as one value, and nothing for a contract the user may not see.
+void TestContractOpenWindow::openerHandsOverTheContractAlone() {
+    QWidget ablak;
+    ContractSearchRow row;
+    row.window = &ablak;
+    row.contract = new TobboszlopKombo(&ablak);
+    row.contract->setColumnCount(5);
+    row.contract->setBoundColumn(1);
+    row.searchKind = new QComboBox(&ablak);
+    row.client = new TobboszlopKombo(&ablak);
+    row.clientName = new QLineEdit(&ablak);
+    row.versions = new QComboBox(&ablak);
+    row.title = frmSzerzModosito::caption();
+    EditorState allapot;
+    ContractOpener opener(row, allapot, &ablak);
+    QSignalSpy elotte(&opener, &ContractOpener::aboutToOpen);
+    QSignalSpy nyitott(&opener, &ContractOpener::opened);
+    QCOMPARE(row.versions->currentText(), QString("(Aktuális)"));
+    auto valaszt = [&](int kulcs) {
+        row.contract->setRows({{QString::number(kulcs), kulcs, QString(), QString(), QString()}});
+        row.contract->setListIndex(0);
+    };
+    valaszt(k_.biztositas);
+    QCOMPARE(elotte.count(), 1);
+    QCOMPARE(nyitott.count(), 1);
+    QCOMPARE(nyitott.at(0).at(1).toInt(), k_.biztositas);
+    QCOMPARE(nyitott.at(0).at(2).toBool(), false);
+    QCOMPARE(opener.megnyitott().rekord.szoveg("Kötvényszám"), QString("K-100"));
+    munkamenet().CsakSajatAdat = 11;
+    valaszt(k_.idegen);
+    QCOMPARE(elotte.count(), 2);
+    QCOMPARE(nyitott.count(), 1);
+    QCOMPARE(munkamenet().MunkaRekordhalmaz7.recordCount(), 0);
 }
 
 QTEST_MAIN(TestContractOpenWindow)

@@ -5,12 +5,12 @@
 #include "common/rules/dateleave.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
-#include "contracts/contractagents.h"
-#include "contracts/contractchecks.h"
-#include "contracts/contractfields.h"
-#include "contracts/contractlayout.h"
-#include "contracts/editorload.h"
-#include "contracts/fleetlines.h"
+#include "contracts/core/contractagents.h"
+#include "contracts/core/contractfields.h"
+#include "contracts/core/contractlayout.h"
+#include "contracts/core/editorload.h"
+#include "contracts/editor/fleetlines.h"
+#include "contracts/saving/contractchecks.h"
 #include "fieldtablecheck.h"
 #include "scriptedprompter.h"
 
@@ -63,13 +63,13 @@ class TestContractRules : public QObject {
         QFETCH(bool, kockazat);
         QFETCH(bool, racs);
         QFETCH(bool, evek40);
-        const ModTipusSor& s = modTipusSor(tipus);
+        const ModeTypeRow& s = modTipusSor(tipus);
         QCOMPARE(s.jarmu, jarmu);
         QCOMPARE(s.kockazatHely, kockazat);
         QCOMPARE(uzletkotokRacsban(tipus), racs);
-        QCOMPARE(s.tartam == TartamLista::Evek1tol40ig, evek40);
+        QCOMPARE(s.tartam == TermList::Evek1tol40ig, evek40);
         // the agent slots and the vehicle fields after a mode choice follow the same row
-        const Elrendezes e = modozatValasztasElrendezes(tipus, true);
+        const ModeLayout e = modozatValasztasElrendezes(tipus, true);
         QCOMPARE(e.lathatoE("ÜK1"), !racs);
         QCOMPARE(e.lathatoE("JutF3"), !racs);
         QCOMPARE(e.lathatoE("Rendszám"), jarmu);
@@ -81,7 +81,7 @@ class TestContractRules : public QObject {
     }
 
     void maintenanceSharesFollowTheirSetting() {
-        const Elrendezes e = modozatValasztasElrendezes(32, false);
+        const ModeLayout e = modozatValasztasElrendezes(32, false);
         QVERIFY(e.lathatoE("Jut1") && !e.lathatoE("JutF1"));
     }
 
@@ -108,24 +108,24 @@ class TestContractRules : public QObject {
         QFETCH(int, T);
         QFETCH(QString, cimke);
         QFETCH(QString, felirat);
-        const Elrendezes e = modozatTipusFeliratok(T, 1, 0);
+        const ModeLayout e = modozatTipusFeliratok(T, 1, 0);
         QVERIFY(e.felirat.contains(cimke));
         QCOMPARE(e.felirat.value(cimke), felirat);
     }
 
     void layoutStepsByModeType() {
         // a bank account leaves captions it has none for, and hides every typed field and label
-        const Elrendezes bank = modozatTipusFeliratok(1001, 3, 0);
+        const ModeLayout bank = modozatTipusFeliratok(1001, 3, 0);
         QVERIFY(!bank.felirat.contains("Lbl(0)"));
         for (const QString& m : tipusMezok()) QVERIFY2(!bank.lathatoE(m, true), qPrintable(m));
         for (const QString& c : tipusCimkek()) QVERIFY2(!bank.lathatoE(c, true), qPrintable(c));
         // a loan shows its own fields in the insurance fields' places
-        const Elrendezes hitel = modozatTipusFeliratok(1000, 3, 0);
+        const ModeLayout hitel = modozatTipusFeliratok(1000, 3, 0);
         QVERIFY(hitel.lathatoE("CmbKamatTípus") && !hitel.lathatoE("txtNyugtaSzam", true));
         QVERIFY(hitel.lathatoE("Lejár") && hitel.lathatoE("Label22"));
         QVERIFY(!hitel.lathatoE("lblFizMod", true));
         // mode 0: the field step does not run; other mode types change no caption
-        const Elrendezes nyugalom = modozatTipusFeliratok(0, 0, 22);
+        const ModeLayout nyugalom = modozatTipusFeliratok(0, 0, 22);
         QVERIFY(!nyugalom.lathato.contains("CmbLTPTípus"));
         QVERIFY(modozatTipusFeliratok(32, 1, 32).felirat.isEmpty());
         QVERIFY(!modozatTipusFeliratok(0, 1, 0).lathatoE("CmbÉvford", true));
@@ -162,7 +162,7 @@ class TestContractRules : public QObject {
     }
 
     void agentsListRules() {
-        UzletkotoLista l;
+        AgentList l;
         QCOMPARE(*l.hozzaad(QString(), QVariant(), "10"), uzletkotoNincsValasztva());
         QVERIFY(!l.hozzaad("Kiss Anna", 11, "60"));
         QCOMPARE(*l.hozzaad("Kiss Anna", 11, "10"), uzletkotoMarListaban());
@@ -243,7 +243,7 @@ class TestContractRules : public QObject {
     }
 
     void invoiceChecksInOrder() {
-        SzamlaMezok m;
+        InvoiceFields m;
         m.szlaszam = "   ";
         QCOMPARE(*szamlaEllenorzes(m), QString("Számlaszám nincs megadva!"));
         m.szlaszam = "A-1";
@@ -267,9 +267,9 @@ class TestContractRules : public QObject {
     }
 
     void contractChecks() {
-        SzerkesztoAllapot a;
+        EditorState a;
         a.setMod(1);
-        SzerzodesRekord r = ujSzerzodesAlapertek();
+        ContractRecord r = ujSzerzodesAlapertek();
         r.beallit("AlairasDatum", "2024.02.31");
         QCOMPARE(*ellenorzes(r, a), QString("Nem jó dátumot adott meg"));
         r.beallit("AlairasDatum", "2024.02.29");
@@ -350,7 +350,7 @@ class TestContractRules : public QObject {
         QFETCH(int, W);
         QFETCH(bool, lathato);
         QFETCH(int, maximum);
-        const GorgetoSav g = vizszintesGorgeto(W, 255);
+        const ScrollBarState g = vizszintesGorgeto(W, 255);
         QCOMPARE(g.lathato, lathato);
         QCOMPARE(g.maximum, maximum);
         QCOMPARE(vizszintesGorgeto(300, 255).hossz, 0);

@@ -1,10 +1,10 @@
 // Storing a new contract: the store's positions against the columns the opening reads, a contract
 // stored and opened again, a save that fails midway, two workstations at once, the examples.
-#include "contracts/afterstore.h"
-#include "contracts/contractfields.h"
-#include "contracts/contractopen.h"
-#include "contracts/contractstore.h"
-#include "contracts/requiredattachments.h"
+#include "contracts/core/contractfields.h"
+#include "contracts/opening/contractopen.h"
+#include "contracts/saving/afterstore.h"
+#include "contracts/saving/contractstore.h"
+#include "contracts/saving/requiredattachments.h"
 #include "db/error.h"
 #include "db/procedures.h"
 #include "db/schema.h"
@@ -24,8 +24,8 @@ QVariant pozicio(const UjSzerzodes& sz, int p, int allapot = 1) {
     return szerzodesRogzitesErtekek(sz, 77, QDate(2026, 2, 25), allapot).value(p - 1);
 }
 
-MegnyitottSzerzodes megnyit(db::Connection& c, qint32 kulcs) {
-    MegnyitasKornyezet k;
+OpenedContract megnyit(db::Connection& c, qint32 kulcs) {
+    OpeningContext k;
     k.fo = &c;
     return szerzodesMegnyit(k, kulcs);
 }
@@ -68,7 +68,7 @@ class TestContractStore : public QObject {
         QCOMPARE(t.size(), kSzerzodesRogzitesPoziciok);
         QSet<QString> oszlopok;
         QHash<QString, QString> megnyitas;
-        for (const MegnyitasMezo& m : megnyitasMezok()) megnyitas.insert(m.oszlop, m.vezerlo);
+        for (const OpeningField& m : megnyitasMezok()) megnyitas.insert(m.oszlop, m.vezerlo);
         for (int i = 0; i < t.size(); ++i) {
             QCOMPARE(t[i].pozicio, i + 1);
             const QString oszlop = QString::fromUtf8(t[i].oszlop);
@@ -200,15 +200,15 @@ class TestContractStore : public QObject {
                           {QStringLiteral("Jogosítvány"), 0, 4, QString()},
                           {QStringLiteral("Kötvény 'másolat'"), 0, 5, QStringLiteral("1")}};
         test::KulsoNaplo naplo;
-        const UjSzerzodesEredmeny e = ujSzerzodesRogzit(sz, test::kornyezet(c, &naplo));
+        const NewContractStoreOutcome e = ujSzerzodesRogzit(sz, test::kornyezet(c, &naplo));
         QVERIFY(e.kulcs > 0);
         QVERIFY(e.figyelmeztetesek.isEmpty());
         QCOMPARE(e.eredmenyUzenet.value_or(QString()),
                  QStringLiteral("A rögzített szerződés sorszáma: %1\nSzerződő kódja: 1").arg(e.kulcs));
 
-        const MegnyitottSzerzodes m = megnyit(c, e.kulcs);
+        const OpenedContract m = megnyit(c, e.kulcs);
         QVERIFY(m.megtalalt);
-        for (const MegnyitasMezo& f : megnyitasMezok()) {
+        for (const OpeningField& f : megnyitasMezok()) {
             if (f.vezerlo == QLatin1String("cmbTorlesOka") || f.vezerlo == QStringLiteral("TörlésDátuma"))
                 continue;
             const QVariant tipus = sz.rekord.ertek(f.vezerlo);
@@ -279,7 +279,7 @@ class TestContractStore : public QObject {
         for (const char* m : {"ÜK1", "ÜK2", "ÜK3"}) sz.rekord.beallit(QString::fromUtf8(m), QVariant());
         sz.modTipus = 99;
         auto sor = [](const char* nev, const char* resz, const char* allapot, int uk) {
-            UzletkotoSor u;
+            AgentRow u;
             u.nev = QString::fromUtf8(nev);
             u.resz = QString::fromUtf8(resz);
             u.allapot = QString::fromUtf8(allapot);
@@ -298,7 +298,7 @@ class TestContractStore : public QObject {
         QCOMPARE(rs.at(1, 0).toInt(), 14);
         QCOMPARE(rs.at(1, 1).toDouble(), 0.0);
         for (int i = 0; i < 3; ++i) QCOMPARE(rs.at(i, 2).toInt(), 1);
-        const MegnyitottSzerzodes m = megnyit(c, kulcs);
+        const OpenedContract m = megnyit(c, kulcs);
         QVERIFY(m.uzletkotoRacs);
         QCOMPARE(m.uzletkotoLista.sorok.size(), 3);
         QCOMPARE(m.uzletkotoLista.sorok[0].resz, QStringLiteral("60"));
@@ -326,7 +326,7 @@ class TestContractStore : public QObject {
         QVERIFY(p[46].isNull());
         QCOMPARE(p[59].toInt(), 3);
         const qint32 kulcs = ujSzerzodesRogzit(sz, test::kornyezet(c)).kulcs;
-        const MegnyitottSzerzodes m = megnyit(c, kulcs);
+        const OpenedContract m = megnyit(c, kulcs);
         QCOMPARE(m.rekord.szoveg(QStringLiteral("Lejár")), QStringLiteral("150000"));
         QCOMPARE(m.rekord.szoveg(QStringLiteral("DijRendezveIg")), QStringLiteral("20000,5"));
         QCOMPARE(m.rekord.index(QStringLiteral("CmbHitelCél")), 2);
@@ -354,7 +354,7 @@ class TestContractStore : public QObject {
         UjSzerzodes sz = test::ujSzerzodes();
         sz.mellekletek = {{QStringLiteral("Forgalmi"), 1, 3, QStringLiteral("A")}};
         sz.modTipus = 99;
-        UzletkotoSor u;
+        AgentRow u;
         u.nev = QStringLiteral("Kiss Anna");
         u.resz = hol == QLatin1String("agents") ? QStringLiteral("sok") : QStringLiteral("100");
         u.allapot = QString::fromUtf8(kAllapotUj);
@@ -388,11 +388,11 @@ class TestContractStore : public QObject {
         db::Connection& c = *munkamenet().FoKapcsolat;
         UjSzerzodes sz = test::ujSzerzodes();
         sz.rekord.beallit(QStringLiteral("txtSorszam"), QStringLiteral("k6815"));
-        UjSzerzodesKornyezet k = test::kornyezet(c);
+        NewContractStoreContext k = test::kornyezet(c);
         k.szolgaltatasok.tarifaStatusz = [](db::Connection&, const QString&, const QString&, bool) {
             throw Error(QStringLiteral("A tarifáló nem válaszol."));
         };
-        const UjSzerzodesEredmeny e = ujSzerzodesRogzit(sz, k);
+        const NewContractStoreOutcome e = ujSzerzodesRogzit(sz, k);
         QVERIFY(e.kulcs > 0);
         // the tariff service and the missing online sales database
         QCOMPARE(e.figyelmeztetesek.size(), 2);
@@ -558,7 +558,7 @@ class TestContractStore : public QObject {
         db::Connection& c = *munkamenet().FoKapcsolat;
         const int kulcs = test::taroltSzerzodes(c);
         auto sor = [](const char* nev, int id, const char* allapot) {
-            return MellekletSor{QString::fromUtf8(nev), 0, id, QString::fromUtf8(allapot)};
+            return AttachmentRow{QString::fromUtf8(nev), 0, id, QString::fromUtf8(allapot)};
         };
         auto tarolt = [&] {
             QList<int> ids;

@@ -4,12 +4,12 @@
 // cheque numbers and their check digit, and the defaults of a new contract.
 #include "common/rules/session.h"
 #include "contractfixture.h"
-#include "contracts/contractstate.h"
-#include "contracts/firstpremiumcheque.h"
-#include "contracts/newcontractchecks.h"
-#include "contracts/newcontractdefaults.h"
-#include "contracts/newcontractlookups.h"
-#include "contracts/proposalnumber.h"
+#include "contracts/core/contractstate.h"
+#include "contracts/core/newcontractdefaults.h"
+#include "contracts/saving/firstpremiumcheque.h"
+#include "contracts/saving/newcontractchecks.h"
+#include "contracts/saving/newcontractlookups.h"
+#include "contracts/saving/proposalnumber.h"
 #include "db/dberror.h"
 #include "scriptedprompter.h"
 
@@ -26,7 +26,7 @@ const QString kDuplicate = QStringLiteral("A kötvényszám már szerepel az ada
 // A new contract that passes every check: client 1, agent 11, casco 501 of insurer 1.
 NewContractInput jo() {
     NewContractInput in;
-    SzerzodesRekord& r = in.rekord;
+    ContractRecord& r = in.rekord;
     r.beallit("Kezdete", "2026.12.01");
     r.beallit("ChkJutment", 0);
     r.beallit("Szerződő", 1);

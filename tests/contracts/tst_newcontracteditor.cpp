@@ -7,7 +7,7 @@
 #include "common/rules/session.h"
 #include "common/widgets/multicombo.h"
 #include "contractfixture.h"
-#include "contracts/contracteditor.h"
+#include "contracts/editor/contracteditor.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "scriptedprompter.h"

@@ -28,17 +28,6 @@ const QSet<QString>& guardFiles() {
     return files;
 }
 
-// TEMPORARY: the contract window's files are being rewritten onto the guard on their own branch.
-// Until that lands, these files may still break the rules above. Remove this list after the merge.
-const QSet<QString>& pendingFiles() {
-    static const QSet<QString> files = {
-        QStringLiteral("contracts/contracteditor.cpp"),
-        QStringLiteral("contracts/contractopenwindow.cpp"),
-        QStringLiteral("contracts/contractopen.cpp"),
-    };
-    return files;
-}
-
 // The text with comments and the contents of string and character literals replaced by blanks
 // (line breaks kept), so that positions stay the same and nothing inside them is read as code.
 QString codeOnly(const QString& text) {
@@ -188,21 +177,11 @@ class TestActionGuards : public QObject {
 
     void failuresGoThroughTheGuard() {
         QStringList bad;
-        QStringList pendingClean;
-        for (const Source& s : sources()) {
-            const QStringList found = violations(s.path, s.text);
-            if (!pendingFiles().contains(s.path))
-                bad << found;
-            else if (found.isEmpty())
-                pendingClean << s.path;
-        }
+        for (const Source& s : sources()) bad << violations(s.path, s.text);
         // one line each, since a long failure message is cut short
         for (const QString& line : bad) qWarning("%s", qPrintable(line));
         QVERIFY2(bad.isEmpty(),
                  qPrintable(QStringLiteral("%1 catches break the rules (listed above)").arg(bad.size())));
-        // a file that keeps the rules leaves the temporary list
-        QVERIFY2(pendingClean.isEmpty(),
-                 qPrintable(QStringLiteral("no longer pending: ") + pendingClean.join(u' ')));
     }
 
     // The checker itself, on made-up sources.

@@ -28,8 +28,24 @@ const QList<Layer>& layers() {
         {{"services", "masterdata"}},
         {{"clients"}},
         {{"reports"}},
+        // The contract window's parts: what every part shares, the offer loaders, opening, saving,
+        // the window and its tabs; registration (files directly in contracts/) on top.
+        {{"contracts/core"}},
+        {{"contracts/offers"}},
+        {{"contracts/opening"}},
+        {{"contracts/saving"}},
+        {{"contracts/documents"}},
+        {{"contracts/editor"}},
         {{"contracts"}},
+        // Commission: the shared calculation, entry, the statement load, checking, booking, closing,
+        // the sales structures; registration (files directly in commission/) on top.
         {{"commission/calculation"}},
+        {{"commission/entry"}},
+        {{"commission/import"}},
+        {{"commission/checking"}},
+        {{"commission/booking"}},
+        {{"commission/closing"}},
+        {{"commission/structures"}},
         {{"commission"}},
         {{"payments", "invoicing", "documents", "fleets", "insurerlists", "stationery", "lists", "admin"}},
         {{"shell"}},
@@ -37,8 +53,9 @@ const QList<Layer>& layers() {
     return table;
 }
 
-// Folder pairs on one step that may include each other's headers, (includer, included).
-const QList<QPair<QString, QString>>& allowedSideways() {
+// Folder pairs that may break the order for now, (includer, included). Each is a circle still to
+// be cut; the list shrinks to nothing.
+const QList<QPair<QString, QString>>& allowedExceptions() {
     static const QList<QPair<QString, QString>> list = {};
     return list;
 }
@@ -109,9 +126,9 @@ QStringList violations(const QList<Include>& includes) {
             continue;
         }
         if (to->folder == from->folder) continue;
+        if (allowedExceptions().contains(qMakePair(from->folder, to->folder))) continue;
         const bool upward = to->step > from->step;
-        const bool sideways =
-            to->step == from->step && !allowedSideways().contains(qMakePair(from->folder, to->folder));
+        const bool sideways = to->step == from->step;
         if (upward || sideways)
             out << QStringLiteral("%1:%2: includes \"%3\" (%4 is %5 %6)")
                        .arg(inc.file)
@@ -183,6 +200,36 @@ class TestLayering : public QObject {
                                         << "widgets/b.h" << false;
         QTest::newRow("old common path") << "clients/a.cpp"
                                          << "common/legacy.h" << false;
+        QTest::newRow("opening down to core") << "contracts/opening/a.cpp"
+                                              << "contracts/core/b.h" << true;
+        QTest::newRow("opening up to editor") << "contracts/opening/a.cpp"
+                                              << "contracts/editor/b.h" << false;
+        QTest::newRow("core up to saving") << "contracts/core/a.cpp"
+                                           << "contracts/saving/b.h" << false;
+        QTest::newRow("saving up to documents") << "contracts/saving/a.cpp"
+                                                << "contracts/documents/b.h" << false;
+        QTest::newRow("editor down to offers") << "contracts/editor/a.cpp"
+                                               << "contracts/offers/b.h" << true;
+        QTest::newRow("contracts part up to registration") << "contracts/editor/a.cpp"
+                                                           << "contracts/contractsregistration.h" << false;
+        QTest::newRow("registration down to editor") << "contracts/contractsregistration.cpp"
+                                                     << "contracts/editor/b.h" << true;
+        QTest::newRow("entry up to booking") << "commission/entry/a.cpp"
+                                             << "commission/booking/b.h" << false;
+        QTest::newRow("closing up to structures") << "commission/closing/a.cpp"
+                                                  << "commission/structures/b.h" << false;
+        QTest::newRow("structures down to closing") << "commission/structures/a.cpp"
+                                                    << "commission/closing/b.h" << true;
+        QTest::newRow("checking down to import") << "commission/checking/a.cpp"
+                                                 << "commission/import/b.h" << true;
+        QTest::newRow("import up to checking") << "commission/import/a.cpp"
+                                               << "commission/checking/b.h" << false;
+        QTest::newRow("calculation up to import") << "commission/calculation/a.cpp"
+                                                  << "commission/import/b.h" << false;
+        QTest::newRow("checking up to closing") << "commission/checking/a.cpp"
+                                                << "commission/closing/b.h" << false;
+        QTest::newRow("contracts part up to commission") << "contracts/editor/a.cpp"
+                                                         << "commission/entry/b.h" << false;
     }
     void checkerCatchesUpwardAndSideways() {
         QFETCH(QString, file);

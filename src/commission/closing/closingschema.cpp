@@ -1,7 +1,7 @@
 #include "commission/closing/closingschema.h"
 
-#include "commission/commissionschema.h"
 #include "commission/entry/receivedschema.h"
+#include "commission/import/commissionschema.h"
 #include "db/connection.h"
 #include "db/schema.h"
 #include "db/utf8list.h"

@@ -1,6 +1,6 @@
 #include "commission/import/itemdeletion.h"
 
-#include "commission/commissionschema.h"
+#include "commission/import/commissionschema.h"
 #include "commission/import/loaditems.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"

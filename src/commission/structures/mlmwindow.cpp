@@ -206,14 +206,14 @@ qint32 FrmMLM::aktualisRendszer() const {
     return RsRendszerek.value(QStringLiteral("ID")).toInt();
 }
 
-void FrmMLM::racsTolt(int index, db::ResultSet& rs, const QStringList& mezok) {
+void FrmMLM::fillGrid(int index, db::ResultSet& rs, const QStringList& mezok) {
     Toltes t(Allapot);
     RacsToltesRekordbol(4, *FGData[index], rs, mezok);
 }
 
 void FrmMLM::MlmRendszerekTolt() {
     RsRendszerek = mlmRendszerek(fo());
-    racsTolt(0, RsRendszerek, {QStringLiteral("ID"), QStringLiteral("NEV")});
+    fillGrid(0, RsRendszerek, {QStringLiteral("ID"), QStringLiteral("NEV")});
 }
 
 void FrmMLM::MlmSzintekTolt() {
@@ -226,7 +226,7 @@ void FrmMLM::MlmSzintekTolt() {
                               RsSzintek.at(r, QStringLiteral("SZINT")).toInt());
         CmbSzint->setCurrentIndex(-1);
     }
-    racsTolt(1, RsSzintek,
+    fillGrid(1, RsSzintek,
              {QStringLiteral("SZINT"), QStringLiteral("SAJATPONT"), QStringLiteral("TOTALPONT"),
               QStringLiteral("EGYSEGAR")});
 }
@@ -234,7 +234,7 @@ void FrmMLM::MlmSzintekTolt() {
 void FrmMLM::MlmUzletkotokTolt() {
     const qint32 id = aktualisRendszer();
     RsUzletkotok = mlmUzletkotok(fo(), id, munkamenet().Beallitas4 == 1);
-    racsTolt(2, RsUzletkotok,
+    fillGrid(2, RsUzletkotok,
              {QStringLiteral("ukkod"), QStringLiteral("uknev"), QStringLiteral("felettes"),
               QStringLiteral("ukmlm_szint")});
     const db::ResultSet f = mlmFelettesek(fo(), id);

@@ -72,7 +72,7 @@ class FrmMLM : public QWidget {
 
   private:
     void build();
-    void racsTolt(int index, db::ResultSet& rs, const QStringList& mezok);
+    void fillGrid(int index, db::ResultSet& rs, const QStringList& mezok);
     void rekordraAll(int index);
     void sortKivalaszt(int index, int rekord);
     void ok();

@@ -37,7 +37,7 @@ QString jutalekOsszeg(const QString& arfolyam, const QString& osszeg, const QStr
     return QString::number(legacy::roundHalfEven(v), 'f', 0);
 }
 
-std::optional<QString> szamlaEllenorzes(const SzamlaMezok& m) {
+std::optional<QString> szamlaEllenorzes(const InvoiceFields& m) {
     if (m.szlaszam.trimmed().isEmpty()) return QStringLiteral("Számlaszám nincs megadva!");
     if (m.idoszaktol.isEmpty()) return QStringLiteral("Időszak kezdete nincs megadva!");
     if (m.idoszakig.isEmpty()) return QStringLiteral("Időszak vége nincs megadva!");
@@ -75,7 +75,7 @@ QString modozatJutalekSzazalek(db::Connection& conn, int modKod) {
     return legacy::generalText(rs.at(0, 0).toDouble()).replace(QLatin1Char(','), QLatin1Char('.'));
 }
 
-QVariant szamlaMentes(db::Connection& conn, const QVariant& szerzodesKulcs, const SzamlaMezok& m,
+QVariant szamlaMentes(db::Connection& conn, const QVariant& szerzodesKulcs, const InvoiceFields& m,
                       const QVariant& id, qint32 stornozottId) {
     const double s = stornozottId != 0 ? -1 : 1;
     db::Transaction tx(conn);
@@ -131,8 +131,8 @@ std::optional<QString> szamlaTorles(db::Connection& conn, const QVariant& sorId)
     return std::nullopt;
 }
 
-SzamlaGombok szamlaGombok(bool szerzodesMegnyitva, bool vanSor, bool aktualisStorno) {
-    SzamlaGombok g;
+InvoiceButtons szamlaGombok(bool szerzodesMegnyitva, bool vanSor, bool aktualisStorno) {
+    InvoiceButtons g;
     g.uj = szerzodesMegnyitva;
     g.modosit = g.torol = szerzodesMegnyitva && vanSor;
     g.storno = szerzodesMegnyitva && vanSor && !aktualisStorno;

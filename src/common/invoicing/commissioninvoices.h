@@ -16,7 +16,7 @@ namespace kelvora::invoicing {
 // tab as texts, their checks, the commission amount rule, and the statements behind the tab's
 // buttons.
 
-struct SzamlaMezok {
+struct InvoiceFields {
     QString szlaszam, idoszaktol, idoszakig, osszeg, jutszaz, jutosszeg, arfolyam;
     int valuta = -1;  // item data of the currency chosen, -1 none
     int jvaluta = -1;
@@ -30,7 +30,7 @@ QString arfolyamIgazit(const QString& arfolyam);
 QString jutalekOsszeg(const QString& arfolyam, const QString& osszeg, const QString& jutszaz);
 
 // The seven checks of OK, in their order; the first failing one's message.
-std::optional<QString> szamlaEllenorzes(const SzamlaMezok& m);
+std::optional<QString> szamlaEllenorzes(const InvoiceFields& m);
 
 // The rows of a contract with the invoiced-and-storno balance (kszla), the currency code (kod)
 // and the cancelled row's invoice number (st), ordered by period start. Key -1 finds none.
@@ -43,7 +43,7 @@ QString modozatJutalekSzazalek(db::Connection& conn, int modKod);
 // Inserts a row (`id` null) or updates the row `id`; a storno row (`stornozottId` not 0) stores
 // its percentage, commission and rate negated and points to the row it cancels. Values are stored
 // as typed (the invoice number as it stands). One transaction. Returns the row's id.
-QVariant szamlaMentes(db::Connection& conn, const QVariant& szerzodesKulcs, const SzamlaMezok& m,
+QVariant szamlaMentes(db::Connection& conn, const QVariant& szerzodesKulcs, const InvoiceFields& m,
                       const QVariant& id, qint32 stornozottId);
 // A row can be cancelled when it is not itself a storno row and no storno row cancels it yet.
 bool stornozhato(db::Connection& conn, const QVariant& sorId);
@@ -54,9 +54,9 @@ std::optional<QString> szamlaTorles(db::Connection& conn, const QVariant& sorId)
 QString szamlaTorlesKerdes();  // "Biztos, hogy törölni akarja a tételt?"
 
 // Which invoice buttons are enabled in mode 0.
-struct SzamlaGombok {
+struct InvoiceButtons {
     bool uj = false, modosit = false, torol = false, storno = false;
 };
-SzamlaGombok szamlaGombok(bool szerzodesMegnyitva, bool vanSor, bool aktualisStorno);
+InvoiceButtons szamlaGombok(bool szerzodesMegnyitva, bool vanSor, bool aktualisStorno);
 
 }  // namespace kelvora::invoicing

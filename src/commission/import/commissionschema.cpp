@@ -1,0 +1,74 @@
+#include "commission/import/commissionschema.h"
+
+#include "commission/import/statementlayout.h"
+#include "db/schema.h"
+
+namespace kelvora::commission {
+
+const QStringList& loadedItemColumns() {
+    // betoltve: null or 0 loaded, 1 not yet posted, 3 posted. betoltesazon: the load that stored
+    // the item, so that a load's own later steps touch its own items only.
+    static const QStringList cols{QStringLiteral("id IDENTITY"),
+                                  QStringLiteral("ktvszam VARCHAR(255)"),
+                                  QStringLiteral("fobiztkod VARCHAR(20)"),
+                                  QStringLiteral("ugnev VARCHAR(255)"),
+                                  QStringLiteral("jutalap NUMERIC(19,4)"),
+                                  QStringLiteral("jutszazal NUMERIC(19,6)"),
+                                  QStringLiteral("jutosszeg NUMERIC(19,4)"),
+                                  QStringLiteral("ervtol DATE"),
+                                  QStringLiteral("ervig DATE"),
+                                  QStringLiteral("uzletkotokod VARCHAR(255)"),
+                                  QStringLiteral("juttipus VARCHAR(2)"),
+                                  QStringLiteral("feluljutalek VARCHAR(255)"),
+                                  QStringLiteral("betoltes DATE"),
+                                  QStringLiteral("rendszam VARCHAR(255)"),
+                                  QStringLiteral("modozat VARCHAR(1000)"),
+                                  QStringLiteral("betoltve INTEGER"),
+                                  QStringLiteral("betoltesazon BIGINT")};
+    return cols;
+}
+
+void registerCommissionSchema() {
+    using db::Schema;
+    Schema::addTable({QStringLiteral("D_BiztJutalek"), loadedItemColumns()});
+    Schema::addIndex({QStringLiteral("ix_d_biztjutalek_biztkod"),
+                      QStringLiteral("D_BiztJutalek"),
+                      {QStringLiteral("fobiztkod"), QStringLiteral("betoltve")}});
+    // The detail list takes the items of one load date and agent code.
+    Schema::addIndex({QStringLiteral("ix_d_biztjutalek_betoltes"),
+                      QStringLiteral("D_BiztJutalek"),
+                      {QStringLiteral("betoltes"), QStringLiteral("uzletkotokod")}});
+    Schema::addIndex({QStringLiteral("ix_d_biztjutalek_azon"),
+                      QStringLiteral("D_BiztJutalek"),
+                      {QStringLiteral("betoltesazon"), QStringLiteral("ktvszam")}});
+
+    // What the loaded-item lists read of the contracts and their fleet lines (the contract
+    // modules own these columns; the stand-ins serve a program part without them).
+    Schema::addProvisionalTable(
+        {QStringLiteral("szerzek"),
+         {QStringLiteral("EDIJ DOUBLE PRECISION"), QStringLiteral("FIZUTEM SMALLINT")}});
+    Schema::addProvisionalTable({QStringLiteral("d_gepj_szerz"), {QStringLiteral("edij DOUBLE PRECISION")}});
+    // The lists match items to contracts and vehicle lines by the policy number as stored; the
+    // contract's index carries what the lists read of it (fleet flag, mode, annual premium,
+    // instalments), so that the match does not visit the wide contract rows.
+    Schema::addIndex({QStringLiteral("ix_szerzek_ktvszam_lists"),
+                      QStringLiteral("szerzek"),
+                      {QStringLiteral("KTVSZAM"), QStringLiteral("flotta"), QStringLiteral("MODOZAT"),
+                       QStringLiteral("EDIJ"), QStringLiteral("FIZUTEM")}});
+    Schema::addIndex({QStringLiteral("ix_d_gepj_szerz_ktvszam_stored"),
+                      QStringLiteral("d_gepj_szerz"),
+                      {QStringLiteral("b_ktvszam")}});
+
+    // One statement layout per main insurer; every column is text as the layout editor keeps it.
+    QStringList layout;
+    for (const auto& c : import::layoutColumns())
+        layout << QStringLiteral("%1 VARCHAR(%2)").arg(c.column).arg(255);
+    Schema::addTable({QStringLiteral("D_BiztJutalek_Param"), layout});
+    Schema::addIndex({QStringLiteral("ux_d_biztjutalek_param"),
+                      QStringLiteral("D_BiztJutalek_Param"),
+                      {QStringLiteral("FoBiztKod")},
+                      false,
+                      true});
+}
+
+}  // namespace kelvora::commission

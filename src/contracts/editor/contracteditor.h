@@ -1,0 +1,150 @@
+#pragma once
+
+#include "contracts/core/contractagents.h"
+#include "contracts/core/contractlayout.h"
+#include "contracts/core/contractrecord.h"
+#include "contracts/core/contractstate.h"
+#include "contracts/core/editorload.h"
+#include "contracts/editor/contractform.h"
+#include "contracts/editor/fleetlines.h"
+#include "contracts/editor/tabs/editortab.h"
+#include "contracts/saving/newcontractchecks.h"
+#include "db/resultset.h"
+
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+
+namespace kelvora {
+class Racs;
+class TobboszlopKombo;
+}  // namespace kelvora
+
+namespace kelvora::contracts {
+
+class AgentsTab;
+class AttachmentsTab;
+class FleetTab;
+class InterventionsTab;
+class InvoicesTab;
+class MainInsurersTab;
+class PremiumNoticesTab;
+
+// The contract window "Szerződés módosítás". A thin shell over its field table: it builds its
+// controls from the table, copies them into the contract record and back, and forwards its events
+// to the plain classes of contracts/ (state, layout table, agents, the opener and the view of an
+// opened contract) and to its tabs (editor/tabs/: fleet lines, commission invoices, attachment
+// checklist, premium notices, interventions, main insurers). No statement of its own.
+class frmSzerzModosito : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit frmSzerzModosito(QWidget* parent = nullptr);
+    ~frmSzerzModosito() override;
+
+    static QString formName() { return QStringLiteral("frmSzerzModosito"); }
+    static QString caption() { return QStringLiteral("Szerződés módosítás"); }
+
+    // The form-level state and the contract's values, which the later parts of the window read
+    // and extend.
+    EditorState allapot;
+    AgentList uzletkotoLista;
+    // The agents tab after uzletkotoLista changed.
+    void showAgentList();
+    ContractRecord rekord() const;
+    void rekordBeallit(const ContractRecord& r);
+
+    // A control by its name in the field table; nullptr for an unknown one.
+    QWidget* vezerlo(const QString& nev) const { return urlap_.vezerlo(nev); }
+    template <typename W>
+    W* v(const QString& nev) const {
+        return urlap_.v<W>(nev);
+    }
+    QLabel* cimke(const QString& nev) const { return urlap_.cimke(nev); }
+    QTabWidget* SSTab1() const { return urlap_.SSTab1; }
+    // The controls as the form builder made them from the field table.
+    const FieldForm& form() const { return *urlap_.form; }
+    QTabWidget* SSTab2() const { return urlap_.SSTab2; }
+    const QVector<AttachmentRow>& mellekletek() const;
+
+    // ---- Operations of the window ----
+    void GombAllapot();
+    void BiztositoListaTolt();
+    void BiztositoCB_Click();
+    void ModozatC_Click();
+    void ModozatTipusFeliratok(int T);
+    void MellekletListaTolt();
+    void Kilép_Click();
+    // The contract commands: 0 new insurance contract, 1 change the shown contract, 17 new loan
+    // contract; the fleet-line commands 7 new, 8 change, 9 store, 10 cancel, 3 delete.
+    void Cmm_Click(int index);
+    void SzerzodoValaszt();
+    void SzerzodoCime();
+    void BiztositottCime();
+    void UzletkotoValtozas(int hely);
+    void SSTab1_Click(int index);
+    void CmdCsekk_Click();
+    void cmdElsoLevel_Click();
+    // The shared checks of a contract's values; the first failure is shown and keeps the editor as
+    // it is (MentesMegszakitva). True when every check passed.
+    bool MentesEllenorzes();
+    // The save button: the new-contract save for a new contract, otherwise the save of the changed
+    // contract; the editor leaves the contract unless the save kept it (MentesMegszakitva).
+    void Rögzítés_Click();
+    void UjSzerzodesRogzit();
+    // After a store: the search row set to the new contract's key, which finds and shows it.
+    void UjSzerzodesMegtalal(qint32 kulcs);
+    void SzerzodesModositasRogzit();
+    // What the new-contract checks read of the window.
+    NewContractInput ujSzerzodesBemenet() const;
+    // The proposal-number and first-premium-cheque fields of a new contract.
+    void Ajánlatszám_Change();
+    void Ajánlatszám_LostFocus();
+    void EDCsekk_DblClick();
+    void EDCsekk_LostFocus();
+    // The values a new contract starts from.
+    void UjSzerzodesAlapertek();
+
+    // What the contract opening runs after it has filled the record: the contract `kulcs` is on
+    // screen, its grids and tabs follow.
+    void SzerzodesMegnyitva(const QVariant& kulcs);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void bekot();
+    void FormLoad();
+    void RacsFejlecek();
+    void BeallitasKapcsolok();
+    void elrendezesAlkalmaz(const ModeLayout& e);
+    void agentTabAllapot();
+    void uzletkotoHelyBeallit(int hely, const AgentSlot& h);
+    void bekotFelek();
+    void bekotMentes();
+    void datumokIgazit();
+    bool ujSzerzodesGepeles() const;
+    void felCime(const QString& valaszto, const QString& tukor);
+    void bekotFulek();
+    EditorTabContext tabContext();
+    void uresitSzerzodesMezok();
+
+    ContractForm urlap_;
+    EditorLoadData betoltes_;
+    ModeLayout aktualisElrendezes_;
+    bool uzletkotoToltes_ = false;
+    AgentsTab* agents_ = nullptr;
+    AttachmentsTab* attachments_ = nullptr;
+    FleetTab* fleet_ = nullptr;
+    InvoicesTab* invoices_ = nullptr;
+    PremiumNoticesTab* premiumNotices_ = nullptr;
+    MainInsurersTab* mainInsurers_ = nullptr;
+    InterventionsTab* interventions_ = nullptr;
+};
+
+void registerContractEditorWindow();
+
+}  // namespace kelvora::contracts

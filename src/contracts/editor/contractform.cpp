@@ -1,0 +1,180 @@
+#include "contracts/editor/contractform.h"
+
+#include "common/rules/rights.h"
+#include "common/widgets/formbuilder.h"
+#include "common/widgets/rightsapply.h"
+#include "contracts/core/contractfields.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSet>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kelvora::contracts {
+
+namespace {
+
+// "Lbl(12)" -> 12; -1 for any other name.
+int tombIndex(const QString& nev) {
+    static const QRegularExpression re(QStringLiteral("^Lbl\\((\\d+)\\)$"));
+    const auto m = re.match(nev);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+}  // namespace
+
+QLabel* ContractForm::cimke(const QString& nev) const {
+    if (QLabel* l = cimkek.value(nev)) return l;
+    const int i = tombIndex(nev);
+    if (i >= 0 && tartalom) return labelArrayElement(tartalom, i);
+    return qobject_cast<QLabel*>(vezerlok.value(nev));
+}
+
+ContractForm szerzodesUrlapEpit(QWidget* ablak) {
+    ContractForm u;
+    auto* kulso = new QVBoxLayout(ablak);
+    kulso->setContentsMargins(0, 0, 0, 0);
+    auto* gorgeto = new QScrollArea;
+    gorgeto->setWidgetResizable(true);
+    kulso->addWidget(gorgeto);
+    u.tartalom = new QWidget;
+    u.tartalom->setObjectName(QStringLiteral("tartalom"));
+    auto* fo = new QVBoxLayout(u.tartalom);
+
+    // panels outside the tab sets
+    QHash<int, QWidget*> lapok;
+    auto panel = [&](const char* nev) {
+        auto* p = new QWidget;
+        setControlName(p, QString::fromUtf8(nev));
+        return p;
+    };
+    u.Frame3 = panel("Frame3");
+    u.Picture1 = panel("Picture1");
+    u.Frame1 = panel("Frame1");
+    auto* felso = new QHBoxLayout;
+    felso->addWidget(u.Frame3, 2);
+    felso->addWidget(u.Picture1, 1);
+    fo->addLayout(felso);
+    fo->addWidget(u.Frame1);
+    lapok.insert(page::Kereses, u.Frame3);
+    lapok.insert(page::Parancs, u.Picture1);
+    lapok.insert(page::Ajanlat, u.Frame1);
+
+    u.SSTab1 = new QTabWidget;
+    setControlName(u.SSTab1, QStringLiteral("SSTab1"));
+    fo->addWidget(u.SSTab1, 1);
+    QVector<QVBoxLayout*> fulElrendezes;
+    for (const QString& cim : fulFeliratok()) {
+        auto* lap = new QWidget;
+        fulElrendezes << new QVBoxLayout(lap);
+        u.SSTab1->addTab(lap, cim);
+    }
+    // tab 0: the contract's fields, then the version panel, the inner tab set and the commands
+    auto* szerzodesLap = new QWidget;
+    fulElrendezes[0]->addWidget(szerzodesLap);
+    lapok.insert(0, szerzodesLap);
+    auto* also = new QHBoxLayout;
+    u.SSTab2 = new QTabWidget;
+    setControlName(u.SSTab2, QStringLiteral("SSTab2"));
+    for (int i = 0; i < belsoFulFeliratok().size(); ++i) {
+        auto* lap = new QWidget;
+        u.SSTab2->addTab(lap, belsoFulFeliratok()[i]);
+        lapok.insert(page::SSTab2 + i, lap);
+    }
+    also->addWidget(u.SSTab2, 2);
+    u.Picture2 = panel("Picture2");
+    lapok.insert(page::Verzio, u.Picture2);
+    auto* jobb = new QVBoxLayout;
+    jobb->addWidget(u.Picture2);
+    auto* parancsok = panel("ImgTermekAdatok");
+    lapok.insert(page::Nyomtat, parancsok);
+    jobb->addWidget(parancsok);
+    jobb->addStretch(1);
+    also->addLayout(jobb, 1);
+    fulElrendezes[0]->addLayout(also);
+    // tab 2: documents
+    auto* frame2 = panel("Frame2");
+    fulElrendezes[2]->addWidget(frame2);
+    u.SSTab3 = new QTabWidget;
+    setControlName(u.SSTab3, QStringLiteral("SSTab3"));
+    for (int i = 0; i < dokumentumFulFeliratok().size(); ++i) {
+        auto* lap = new QWidget;
+        u.SSTab3->addTab(lap, dokumentumFulFeliratok()[i]);
+        lapok.insert(page::SSTab3 + i, lap);
+    }
+    fulElrendezes[2]->addWidget(u.SSTab3, 1);
+    // the other tabs
+    for (int t = 1; t < 10; ++t) {
+        if (t == 2) continue;
+        auto* lap = new QWidget;
+        fulElrendezes[t]->addWidget(lap, 1);
+        lapok.insert(t, lap);
+    }
+    u.Picture4 = panel("Picture4");
+    fulElrendezes[4]->addWidget(u.Picture4);
+    lapok.insert(page::Jarmu, u.Picture4);
+
+    // the controls, then each page's groups: a plain grid first, the group boxes after it (tab 0
+    // puts its four two by two, other pages stack theirs)
+    u.form = std::make_shared<FieldForm>(ablak, contractFields());
+    FieldForm& form = *u.form;
+    QHash<int, QGridLayout*> lapRacsok;
+    QSet<QPair<int, int>> kesz;
+    auto csoport = [&](int page, int group) {
+        if (kesz.contains(qMakePair(page, group))) return;
+        kesz.insert(qMakePair(page, group));
+        QGridLayout*& lapRacs = lapRacsok[page];
+        if (!lapRacs) lapRacs = new QGridLayout(lapok.value(page));
+        QGridLayout* g = nullptr;
+        if (group == 0) {
+            auto* w = new QWidget;
+            g = new QGridLayout(w);
+            g->setContentsMargins(0, 0, 0, 0);
+            lapRacs->addWidget(w, 0, 0, 1, 2);
+        } else {
+            int n = 0;
+            QString cim;
+            for (const GroupSpec& s : contractGroups()) {
+                if (s.page != page) continue;
+                if (s.group == group) {
+                    cim = s.title;
+                    break;
+                }
+                ++n;
+            }
+            auto* box = new QGroupBox(cim);
+            g = new QGridLayout(box);
+            if (page == 0)
+                lapRacs->addWidget(box, 1 + n / 2, n % 2);
+            else
+                lapRacs->addWidget(box, 1 + n, 0, 1, 2);
+        }
+        form.layOutCells(g, page, QString::fromUtf8(groupName(group)));
+    };
+    for (const FieldSpec& f : contractFields()) {
+        const QString key = fieldKey(f);
+        QWidget* w = form.control(key);
+        u.vezerlok.insert(key, w);
+        // a fixed list starts with nothing chosen
+        if (f.kind == FieldKind::CodeCombo) static_cast<QComboBox*>(w)->setCurrentIndex(-1);
+        if (QLabel* l = form.caption(key)) {
+            l->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+            const QString nev = QString::fromUtf8(f.captionName);
+            if (!nev.isEmpty() || f.captionIndex >= 0)
+                u.cimkek.insert(nev.isEmpty() ? fieldKey(kLabelArrayName, f.captionIndex)
+                                              : fieldKey(f.captionName, f.captionIndex),
+                                l);
+        }
+        csoport(f.place.tab, QString::fromUtf8(f.place.group).toInt());
+    }
+    gorgeto->setWidget(u.tartalom);
+    return u;
+}
+
+}  // namespace kelvora::contracts

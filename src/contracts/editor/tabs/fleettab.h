@@ -1,0 +1,32 @@
+#pragma once
+
+#include "contracts/editor/fleetlines.h"
+#include "contracts/editor/tabs/editortab.h"
+#include "db/resultset.h"
+
+namespace kelvora::contracts {
+
+// The vehicles tab ("Gépjárművek"): the contract's fleet lines in grid FGData(1), the chosen
+// line's panel with its vehicle, and the fleet commands 7 new, 8 change, 9 store, 10 cancel,
+// 3 delete.
+class FleetTab : public EditorTab {
+  public:
+    FleetTab(const EditorTabContext& context, QObject* parent);
+
+    // The lines of the contract on screen (none without one).
+    void fillGrid();
+    // The chosen line in the panel; an empty panel without one or for a new line.
+    void showLine();
+    void command(int index);
+    // The new and change buttons while nothing is edited.
+    void updateButtons();
+
+  private:
+    void showVehicle(const QVariant& id);
+    void readVehicle();
+    FleetLineFields fields() const;
+
+    db::ResultSet lines_;
+};
+
+}  // namespace kelvora::contracts

@@ -1,0 +1,377 @@
+#include "contracts/opening/contractopen.h"
+
+#include "common/rules/legacy.h"
+#include "common/rules/session.h"
+#include "common/rules/valuetext.h"
+#include "contracts/core/contractlayout.h"
+#include "contracts/core/editorload.h"
+#include "db/connection.h"
+
+#include <functional>
+
+namespace kelvora::contracts {
+
+namespace {
+
+bool ures(const QVariant& v) {
+    return v.isNull() || !v.isValid();
+}
+// A value of the row; null for a column the row lacks (an older archived row).
+QVariant oszlop(const db::ResultSet& sor, const QString& nev) {
+    return sor.hasField(nev) ? sor.at(0, nev) : QVariant();
+}
+QVariant oszlop(const db::ResultSet& sor, const char* nev) {
+    return oszlop(sor, QString::fromUtf8(nev));
+}
+int egesz(const QVariant& v, int nullErtek) {
+    if (ures(v)) return nullErtek;
+    return legacy::toInt16(v);
+}
+
+// A step of the opening: a failure is skipped and the next step runs.
+void lepes(const std::function<void()>& munka) {
+    try {
+        munka();
+    } catch (const std::exception&) {
+        // nothing is lost: the step's part stays empty and the opening goes on with the next step
+    }
+}
+
+}  // namespace
+
+OpeningContext OpeningContext::munkamenetbol() {
+    Munkamenet& m = munkamenet();
+    OpeningContext k;
+    k.fo = &m.fo();
+    k.kulso = OfferSourceConnections::munkamenetbol();
+    k.korlat = OwnDataRestriction::munkamenetbol();
+    k.beallitas1 = m.Beallitas1;
+    k.cegKulcs = m.CegKulcs;
+    return k;
+}
+
+const QVector<OpeningField>& megnyitasMezok() {
+    static const QVector<OpeningField> t = [] {
+        using K = FillKind;
+        const std::pair<const char*, const char*> szoveges[] = {
+            {"txtEvfordulo", "EvforduloDatum"},
+            {"Önrész", "Onresz"},
+            {"ÖnrészFt", "OnreszFt"},
+            {"Ajánlatszám", "AJSZAM"},
+            {"Kötvényszám", "KTVSZAM"},
+            {"EDCsekk", "EDCsekk"},
+            {"txtNyugtaSzam", "NyugtaSzam"},
+            {"DíjszKezd", "Díjfizetéskezdete"},
+            {"Kezdete", "KEZDET"},
+            {"LízingAz", "LízingAzonosító"},
+            {"Rendszám", "RENDSZAM"},
+            {"Alvázszám", "Alvázszám"},
+            {"MABISZdij", "MABISZdij"},
+            {"DijRendezveIg", "DijRendezveIg"},
+            {"AktualisFizUtemSzDij", "AktualisFizUtemSzDij"},
+            {"BMbesorolas", "BMbesorolas"},
+            {"BefDíj", "BEFDIJ"},
+            {"TörlésDátuma", "storno"},
+            {"LeadasDatum", "Leadas"},
+            {"AlairasDatum", "alairas"},
+            {"Lejár", "Lejár"},
+            {"JutJog", "JutÉrvKezd"},
+            {"BiztÖsszeg", "BOSSZEG"},
+            {"txtUgyintezesiDij", "UgyintDij"},
+            {"txtKarPerEv", "karperev"},
+            {"txtKockVisHelye", "KockVisHelye"},
+            {"txtEBekuldes", "EBeerkezett"},
+            {"txtPapirErkezett", "PBeerkezett"},
+            {"txtFenykepErkezett", "FenykepErkezett"},
+            {"txtSorszam", "Tarifaazonosito"},
+            {"Melléklet", "MELLEKLET"},
+            {"FileName", "FájlAzonosító"},
+            {"txtLizingFIkezd", "LizingKezdet"},
+            {"txtLizingFIvege", "LizingVege"},
+        };
+        QVector<OpeningField> v;
+        v.append({QStringLiteral("CmbÉvford"), QStringLiteral("SZ_EVFORD"), K::Item});
+        for (const auto& [c, o] : szoveges)
+            v.append({QString::fromUtf8(c), QString::fromUtf8(o),
+                      QString::fromUtf8(c) == QLatin1String("Kezdete") ? K::Datum : K::Szoveg});
+        const std::pair<const char*, const char*> jelolok[] = {{"SajátDíj", "Díjatszedjük"},
+                                                               {"Chck", "flotta"},
+                                                               {"ChkJutment", "jutment"},
+                                                               {"chkSMSjut", "SMSjutalek"}};
+        for (const auto& [c, o] : jelolok) v.append({QString::fromUtf8(c), QString::fromUtf8(o), K::Jelolo});
+        const std::pair<const char*, const char*> poziciok[] = {
+            {"CmbHitelCél", "HITELCEL"},     {"CmbKamatPer", "KAMAT_PER"},   {"CmbKamatTípus", "HITEL_KAMAT"},
+            {"CmbLTPTípus", "HITEL_LTP"},    {"CmbBiztTípus", "HITEL_ELET"}, {"CmbValuta", "HITEL_DEV"},
+            {"CmbHitelValuta", "HITEL_DEVF"}};
+        for (const auto& [c, o] : poziciok)
+            v.append({QString::fromUtf8(c), QString::fromUtf8(o), K::Pozicio});
+        v.append({QStringLiteral("CmbJutTípus"), QStringLiteral("Sz_szJutTipus"), K::Item});
+        v.append({QStringLiteral("Finansz"), QStringLiteral("Finanszírozó"), K::Item});
+        v.append({QStringLiteral("cmbTorlesOka"), QStringLiteral("TorlesOka"), K::Item});
+        return v;
+    }();
+    return t;
+}
+
+QVector<QVector<QVariant>> ugyfelValasztoSor(db::Connection& conn, const QVariant& ugyfelKod) {
+    if (ures(ugyfelKod)) return {};
+    const db::ResultSet rs = conn.query(
+        QStringLiteral(
+            "SELECT UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA, LevCIrsz, LevCVaros, LevCUtca, UGSZDAT, "
+            "\"MegbízásiMegszűnt\" FROM Ugyfel WHERE UGKOD = ?"),
+        {ugyfelKod});
+    if (rs.recordCount() == 0) return {};
+    QVector<QVariant> s = ugyfelValasztoSorbol(rs.rows().first());
+    s[4] = 0;
+    return {s};
+}
+
+OpenedContract szerzodesMegnyit(const OpeningContext& k, const QVariant& kulcs, qint32 archivId) {
+    OpenedContract sz;
+    sz.kulcs = kulcs;
+    db::Connection& c = *k.fo;
+    if (ures(kulcs)) return sz;
+
+    // The row, under the own-data restriction.
+    lepes([&] {
+        const bool archiv = archivId != 0;
+        QVariantList p{kulcs};
+        QString feltetel = QStringLiteral("s.\"Szerződéssorszám\" = ?");
+        if (archiv) {
+            feltetel += QStringLiteral(" AND s.id = ?");
+            p << archivId;
+        }
+        feltetel += szerzodesLathato(c, QStringLiteral("s"), k.korlat, p);
+        sz.sor = c.query(
+            QStringLiteral("SELECT s.*, m.modtip AS modtip, (SELECT SUM(g.edij) FROM d_gepj_szerz g "
+                           "WHERE g.szerz = s.\"Szerződéssorszám\") AS FlottaDij FROM %1 s "
+                           "LEFT JOIN modozat m ON m.modkod = s.modozat WHERE %2")
+                .arg(archiv ? QStringLiteral("d_szerzek_archiv") : QStringLiteral("szerzek"), feltetel),
+            p);
+    });
+    if (sz.sor.recordCount() == 0) {
+        sz.sor = db::ResultSet();
+        return sz;
+    }
+    if (sz.sor.recordCount() > 1) sz.sor = db::ResultSet(sz.sor.fields(), {sz.sor.rows().first()});
+    sz.megtalalt = true;
+    const db::ResultSet& s = sz.sor;
+    auto o = [&](const char* n) { return oszlop(s, n); };
+
+    lepes([&] { sz.verziok = verzioLista(c, kulcs); });
+    if (archivId != 0) sz.archivId = egesz(o("id"), 0);
+    sz.modTipus = egesz(o("modtip"), 0);
+    const QVariant tipus = o("SZERZEK_TIPUS");
+    const bool biztositas = ures(tipus) || tipus.toInt() == 1;
+    sz.feliratTipus = biztositas ? 0 : sz.modTipus;
+    sz.biztosito = o("biztosit");
+    sz.modozat = o("modozat");
+
+    // The mode: missing, or not a product of the contract's insurer.
+    bool modozatValaszthato = false;
+    lepes([&] {
+        if (ures(sz.modozat)) {
+            sz.figyelmeztetesek << QStringLiteral("Nincs módozat kiválasztva a szerződéshez! Pótold!!!");
+            return;
+        }
+        const QVariant bizt =
+            c.scalar(QStringLiteral("SELECT MODBIZT FROM modozat WHERE modkod = ?"), {sz.modozat});
+        modozatValaszthato = !ures(bizt) && !ures(sz.biztosito) && bizt.toInt() == sz.biztosito.toInt();
+        if (!modozatValaszthato)
+            sz.figyelmeztetesek << QStringLiteral(
+                "A szerződéshez berögzített módozat nem a kiválasztott biztosító terméke.");
+    });
+
+    // The term list.
+    sz.tartamEvek40 = !biztositas;
+    lepes([&] {
+        if (sz.tartamEvek40) {
+            for (int i = 1; i <= 40; ++i) sz.tartamLista.append({QString::number(i), i});
+            return;
+        }
+        if (modozatValaszthato) {
+            const db::ResultSet evek =
+                c.query(QStringLiteral("SELECT ev, azon FROM d_modjut WHERE modozat = ?"), {sz.modozat});
+            for (const auto& r : evek.rows())
+                sz.tartamLista.append({formattedText(r.value(0)), egesz(r.value(1), 0)});
+        }
+        sz.tartamLista.append({QStringLiteral("1"), 0});
+    });
+
+    // The fields.
+    for (const OpeningField& m : megnyitasMezok()) {
+        const QVariant v = oszlop(s, m.oszlop);
+        switch (m.mod) {
+            case FillKind::Szoveg:
+                sz.rekord.beallit(m.vezerlo, formattedText(v));
+                break;
+            case FillKind::Datum:
+                sz.rekord.beallit(m.vezerlo, legacy::dateText(v.toDate()));
+                break;
+            case FillKind::Item:
+            case FillKind::Pozicio:
+                lepes([&] { sz.rekord.beallit(m.vezerlo, egesz(v, -1)); });
+                break;
+            case FillKind::Jelolo:
+                lepes(
+                    [&] { sz.rekord.beallit(m.vezerlo, ures(v) ? 0 : (legacy::toDouble(v) != 0 ? 1 : 0)); });
+                break;
+        }
+    }
+    sz.rekord.beallit(QStringLiteral("Tartam"), egesz(o("TARTAM"), -1));
+    // the financier: a null is the entry with item data 0
+    if (ures(o("Finanszírozó"))) sz.rekord.beallit(QStringLiteral("Finansz"), 0);
+    // the loan amounts take the places of the expiry and settled-until dates
+    if (!ures(tipus) && tipus.toInt() == 3) {
+        sz.rekord.beallit(QStringLiteral("Lejár"), formattedText(o("HITEL_LTP_OSSZEG")));
+        sz.rekord.beallit(QStringLiteral("DijRendezveIg"), formattedText(o("HITEL_ELET_OSSZEG")));
+    }
+    const QString tarifa = formattedText(o("Tarifaazonosito"));
+    sz.lathato[QStringLiteral("Label46")] = !tarifa.isEmpty();
+    if (!tarifa.isEmpty())
+        sz.feliratok[QStringLiteral("Label46")] = QStringLiteral("Tarifa sorszám: ") + tarifa;
+    double flottaDij = 0;
+    lepes([&] { flottaDij = ures(o("FlottaDij")) ? 0 : legacy::toDouble(o("FlottaDij")); });
+    sz.rekord.beallit(QStringLiteral("ÉvesDíj"), formattedText(flottaDij != 0 ? o("FlottaDij") : o("EDIJ")));
+    sz.feliratok[QStringLiteral("Lbl(12)")] =
+        flottaDij != 0 ? QStringLiteral("Flottadíj:") : QStringLiteral("Éves díj:");
+    lepes([&] {
+        sz.rekord.beallit(QStringLiteral("cmbFizMod"), egesz(o("FIZMOD"), -1));
+        switch (egesz(o("FIZUTEM"), -1)) {
+            case 1:
+                sz.rekord.beallit(QStringLiteral("cmbFizUtem"), 3);
+                break;
+            case 2:
+                sz.rekord.beallit(QStringLiteral("cmbFizUtem"), 2);
+                break;
+            case 4:
+                sz.rekord.beallit(QStringLiteral("cmbFizUtem"), 1);
+                break;
+            case 12:
+                sz.rekord.beallit(QStringLiteral("cmbFizUtem"), 0);
+                break;
+            default:
+                break;
+        }
+    });
+    if (sz.rekord.index(QStringLiteral("SajátDíj")) == 0) sz.lathato[QStringLiteral("DíjszKezd")] = false;
+
+    // Parties.
+    sz.szerzodoKod = o("SZERZODO");
+    lepes([&] { sz.szerzodoSorok = ugyfelValasztoSor(c, sz.szerzodoKod); });
+    const QVariant biztott = o("BIZTOTT");
+    sz.vanBiztositott = !ures(biztott) && biztott.toDouble() != 0;
+    if (sz.vanBiztositott) lepes([&] { sz.biztositottSorok = ugyfelValasztoSor(c, biztott); });
+    sz.rekord.beallit(QStringLiteral("Text2"),
+                      sz.szerzodoSorok.isEmpty() ? QString() : sz.szerzodoSorok[0][0].toString());
+    sz.rekord.beallit(QStringLiteral("Text3"),
+                      sz.biztositottSorok.isEmpty() ? QString() : sz.biztositottSorok[0][0].toString());
+
+    // Agents: the set not shown stays empty.
+    sz.uzletkotoRacs = uzletkotokRacsban(sz.modTipus);
+    if (sz.uzletkotoRacs) {
+        lepes([&] {
+            const db::ResultSet rs =
+                c.query(QStringLiteral(
+                            "SELECT u.UkNev, d.UkResz, d.UkKod FROM d_szerzuzkot d INNER JOIN uzkot u "
+                            "ON u.UkKod = d.UkKod WHERE d.SzerzID = ? AND d.Allapot > 0 ORDER BY d.Sorszam"),
+                        {kulcs});
+            for (const auto& r : rs.rows()) {
+                AgentRow u;
+                u.nev = formattedText(r.value(0));
+                u.resz = formattedText(r.value(1));
+                u.allapot = QString::fromUtf8(kAllapotElo);
+                u.ukKod = r.value(2);
+                sz.uzletkotoLista.sorok.append(u);
+            }
+        });
+    } else {
+        for (int n = 0; n < 3; ++n)
+            lepes([&] { sz.uzletkotoHelyek[n] = UzletkotoKeres(c, s, n + 1, k.beallitas1); });
+    }
+
+    // Recorder and last modifier.
+    auto belyeg = [&](const char* ui, const char* datum, const char* cimke) {
+        sz.feliratok[QString::fromUtf8(cimke)] = QString();
+        lepes([&] {
+            if (ures(o(ui))) return;
+            const db::ResultSet f =
+                c.query(QStringLiteral("SELECT FNEVE FROM felhaszn WHERE FKODJA = ?"), {o(ui)});
+            if (f.recordCount() > 0)
+                sz.feliratok[QString::fromUtf8(cimke)] =
+                    formattedText(f.at(0, 0)) + QStringLiteral(" - ") + formattedText(o(datum));
+        });
+    };
+    belyeg("UTMODUI", "UtModDat", "Módosító");
+    belyeg("ROGZUI", "ROGZDAT", "Rögzítő");
+    sz.feliratok[QStringLiteral("Label39")] = formattedText(o("LeadasDatuma"));
+
+    // The outside-data panel.
+    lepes([&] { sz.panel = kulsoAdatPanel(tarifa, k.kulso); });
+    if (sz.panel.feliratok.isEmpty()) sz.panel = uresPanel();
+    if (sz.panel.megszakit) {
+        sz.vege = OpeningEnd::KulsoAdat;
+        return sz;
+    }
+
+    // Statement.
+    lepes([&] {
+        const db::ResultSet rs = c.query(
+            QStringLiteral("SELECT t.Leiras FROM d_szerznyilatkozat n INNER JOIN D_NyilatkozatTipusok t "
+                           "ON n.allapot = t.ID WHERE n.szerzid = ?"),
+            {kulcs});
+        if (rs.recordCount() > 0) sz.nyilatkozat = formattedText(rs.at(0, 0));
+    });
+    sz.rekord.beallit(QStringLiteral("cmbNyiltkozat"), sz.nyilatkozat);
+
+    // Payments and transfers of the first-premium cheque.
+    if (befizetesekLathatok(k.cegKulcs)) {
+        sz.befizetesek = befizetesekTolt(c, formattedText(o("EDCsekk")));
+        if (sz.befizetesek->hiba) {
+            sz.vege = OpeningEnd::Befizetesek;
+            return sz;
+        }
+    }
+
+    // Closing steps.
+    const int t = sz.modTipus;
+    sz.jarmuFulek = t == 21 || t == 22 || t == 55 || t == 56;
+    sz.dokumentumNev = QStringLiteral("%1").arg(kulcs.toLongLong(), 7, 10, QLatin1Char('0'));
+    if (t < 1000) {
+        sz.feliratok[QStringLiteral("Lbl(9)")] =
+            sz.jarmuFulek ? QStringLiteral("Rendszám:") : QStringLiteral("Kockázatviselés helye:");
+        sz.feliratok[QStringLiteral("Lbl(24)")] = sz.jarmuFulek ? QStringLiteral("BM besorolás:") : QString();
+        sz.feliratok[QStringLiteral("Lbl(30)")] = sz.jarmuFulek ? QStringLiteral("Alvázszám:") : QString();
+    }
+    return sz;
+}
+
+MarkedValues jeloltErtekek(const OpenedContract& sz) {
+    MarkedValues e;
+    for (const MarkedField& m : jeloltMezok()) {
+        if (m.mod == MarkComparison::KiseroSzoveg) {
+            e[m.vezerlo] = sz.rekord.szoveg(m.kisero);
+        } else if (m.vezerlo == QLatin1String("BiztositoCB")) {
+            e[m.vezerlo] = egesz(sz.biztosito, -1);
+        } else if (m.vezerlo == QLatin1String("ModozatC")) {
+            e[m.vezerlo] = egesz(sz.modozat, -1);
+        } else if (m.vezerlo == QLatin1String("Tartam")) {
+            QString t;
+            for (const auto& [szov, item] : sz.tartamLista)
+                if (item == sz.rekord.index(m.vezerlo)) {
+                    t = szov;
+                    break;
+                }
+            e[m.vezerlo] = t;
+        } else if (m.vezerlo.startsWith(QStringLiteral("ÜK"))) {
+            e[m.vezerlo] = sz.uzletkotoHelyek[m.vezerlo.mid(2).toInt() - 1].oszlop0;
+        } else if (m.mod == MarkComparison::ItemData) {
+            e[m.vezerlo] = sz.rekord.index(m.vezerlo);
+        } else {
+            e[m.vezerlo] = sz.rekord.szoveg(m.vezerlo);
+        }
+    }
+    return e;
+}
+
+}  // namespace kelvora::contracts

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "contracts/core/contractagents.h"
+#include "contracts/core/contractrecord.h"
+#include "contracts/core/editorload.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+
+namespace kelvora {
+class Prompter;
+}
+namespace kelvora::db {
+class Connection;
+}
+
+namespace kelvora::contracts {
+
+// Saving a changed contract (SzerzodesModositasRogzit), without a screen: the checks of a change
+// in their fixed order, then the agents of the agents list, the contract row through
+// "SzerződésMódosítás" and the required-attachment states, all in one transaction.
+
+// What the editor hands over.
+struct ChangeInput {
+    ContractRecord rekord;                                // the fields, keyed by control
+    int modozatTipus = 0;                                 // ModozatTipus
+    int munkaMod = 0;                                     // BetoltesFolyamatban
+    AgentList uzletkotok;                                 // grdUzletkotok
+    QVector<AttachmentRow> mellekletek;                   // FGMelléklet's rows
+    QString cim = QStringLiteral("Szerződés módosítás");  // the editor's caption
+};
+
+// What the save reads of the session.
+struct ChangeSettings {
+    int SetErtek16 = 0;
+    QVariant felhasznaloKod;
+    QDate ma = QDate::currentDate();
+    static ChangeSettings munkamenetbol();
+};
+
+// The outcome: RogzitesHibas when a check refused the save or a step failed (then nothing is
+// stored), the messages shown in their order, and the field the focus goes to ("" none).
+struct ChangeOutcome {
+    bool RogzitesHibas = false;
+    QStringList uzenetek;
+    QString fokusz;
+};
+
+ChangeOutcome SzerzodesModositasRogzit(db::Connection& conn, const ChangeInput& be, Prompter& kerdezo,
+                                       const ChangeSettings& b = ChangeSettings::munkamenetbol());
+
+// The checks alone, every one of them in order: the message and whether it shows the stop icon.
+struct ChangeFailure {
+    QString uzenet;
+    bool stop = false;
+};
+QVector<ChangeFailure> modositasEllenorzes(db::Connection& conn, const ChangeInput& be,
+                                           const ChangeSettings& b);
+
+// The agents of the agents list written for contract `kulcs`: "Új" through D_SzerzUzkotRogzit, a
+// changed share updated, a removed agent deleted (never written as a live row).
+void uzletkotokMent(db::Connection& conn, const QVariant& kulcs, const AgentList& lista);
+
+// D_SzerzUzkotRogzit (contract, agent, share, state): one agent row of a contract.
+void registerContractAgentProcedure();
+
+}  // namespace kelvora::contracts

@@ -1,0 +1,281 @@
+#include "contracts/saving/contractstore.h"
+
+#include "common/rules/fieldtable.h"
+#include "common/rules/installationsettings.h"
+#include "common/rules/legacy.h"
+#include "common/rules/session.h"
+#include "contracts/core/contractfields.h"
+#include "contracts/saving/requiredattachments.h"
+#include "db/connection.h"
+#include "db/dialect.h"
+#include "db/error.h"
+#include "db/procedures.h"
+#include "db/transaction.h"
+
+#include <array>
+
+namespace kelvora::contracts {
+
+namespace {
+
+bool ures(const QVariant& v) {
+    return !v.isValid() || v.isNull() || v.toString().isEmpty();
+}
+QVariant nullOf(QMetaType::Type t) {
+    return QVariant(QMetaType(t));
+}
+QString nev(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// How the store reads the editor's fields.
+class Mezok {
+  public:
+    explicit Mezok(const ContractRecord& r) : r_(r) {}
+    QString szoveg(const char* m) const { return r_.szoveg(nev(m)); }
+    // The number at the start of the text; a decimal comma counts as a decimal separator.
+    double szam(const char* m) const { return legacy::valDecimalComma(szoveg(m)); }
+    // The date of a "yyyy.mm.dd" text; null for an empty text.
+    QVariant datum(const char* m) const {
+        const QString t = szoveg(m).trimmed();
+        if (t.isEmpty()) return nullOf(QMetaType::QDate);
+        const auto d = legacy::parseDate(t);
+        if (!d) throw Error(datumHiba(m));
+        return *d;
+    }
+    int index(const char* m) const { return r_.index(nev(m)); }
+    int jelolo(const char* m) const { return qMax(0, index(m)); }
+    QVariant ertek(const char* m) const { return r_.ertek(nev(m)); }
+
+  private:
+    static QString datumHiba(const char* m) {
+        const FieldSpec* f = fieldSpec(nev(m));
+        QString felirat = f ? QString::fromUtf8(f->caption) : QString();
+        if (felirat.endsWith(QLatin1Char(':'))) felirat.chop(1);
+        return felirat.isEmpty() ? QStringLiteral("Nem jó dátumot adott meg")
+                                 : QStringLiteral("Nem jó dátumot adott meg (%1)").arg(felirat);
+    }
+    const ContractRecord& r_;
+};
+
+// The agent of a slot with its binding share: both null without an agent.
+std::pair<QVariant, QVariant> uzletkoto(const Mezok& m, const char* uk, const char* jut) {
+    const QVariant v = m.ertek(uk);
+    if (ures(v)) return {nullOf(QMetaType::Double), nullOf(QMetaType::Double)};
+    return {legacy::val(v.toString()), m.szam(jut)};
+}
+
+// Two workstations storing one policy number at once: the second waits for the first (PostgreSQL:
+// a lock on the number for the transaction; SQLite: the writer's lock the insert takes), then
+// finds its number taken.
+void kotvenyszamZar(db::Connection& conn, const QString& kotvenyszam) {
+    if (conn.dialect().isPostgres())
+        conn.query(
+            QStringLiteral("SELECT 1 FROM (SELECT pg_advisory_xact_lock(hashtext(CAST(? AS TEXT)))) zar"),
+            {db::foldText(kotvenyszam)});
+}
+void kotvenyszamEgyedi(db::Connection& conn, const QString& kotvenyszam) {
+    if (kotvenyszam.isEmpty()) return;
+    // the new row is one of them; the folded policy number's index finds them all
+    const QVariant szam = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek WHERE %1")
+                                          .arg(conn.dialect().textEquals(QStringLiteral("KTVSZAM"))),
+                                      {kotvenyszam});
+    if (szam.toInt() > 1) throw Error(QStringLiteral("A kötvényszám már szerepel az adatbázisban!!!"));
+}
+
+}  // namespace
+
+UjSzerzodes UjSzerzodes::szerkesztobol(const ContractRecord& rekord, const EditorState& allapot,
+                                       int betoltesMod, const AgentList& uzletkotok,
+                                       const QVector<AttachmentRow>& mellekletek) {
+    UjSzerzodes sz;
+    sz.rekord = rekord;
+    sz.betoltesMod = betoltesMod;
+    sz.modTipus = allapot.ModozatTipus;
+    sz.uzletkotok = uzletkotok;
+    sz.mellekletek = mellekletek;
+    sz.faxbolRogzites = allapot.FaxbolRogzites;
+    return sz;
+}
+
+NewContractStoreContext NewContractStoreContext::munkamenetbol() {
+    Munkamenet& m = munkamenet();
+    NewContractStoreContext k;
+    k.fo = &m.fo();
+    k.masodik = m.MasodikKapcsolat.get();
+    k.harmadik = m.HarmadikKapcsolat.get();
+    k.felhasznaloKod = m.FelhasznaloKod;
+    k.ma = QDate::currentDate();
+    k.szolgaltatasok = OutsideServices::alapertelmezett();
+    return k;
+}
+
+int ujSzerzodesAllapot(db::Connection& conn) {
+    const auto sor = InstallationSettings(conn).row(3);
+    if (!sor) return 1;
+    const auto n = legacy::numericValue(sor->value.toString());
+    return n && *n == 0 ? 1 : 5;
+}
+
+QVariantList szerzodesRogzitesErtekek(const UjSzerzodes& sz, const QVariant& felhasznaloKod, const QDate& ma,
+                                      int allapot) {
+    const Mezok m(sz.rekord);
+    const bool hitel = sz.betoltesMod == mod::Hitel;
+    QVariantList p;
+    p.reserve(kSzerzodesRogzitesPoziciok);
+    for (int i = 0; i < kSzerzodesRogzitesPoziciok; ++i) p << QVariant();
+    auto at = [&](int pozicio, const QVariant& v) { p[pozicio - 1] = v; };
+
+    at(1, ma);
+    at(2, felhasznaloKod);
+    at(3, m.index("ModozatC"));
+    at(4, m.szoveg("Kötvényszám"));
+    at(5, m.szoveg("Ajánlatszám"));
+    at(6, m.szoveg("EDCsekk"));
+    at(7, m.datum("Kezdete"));
+    at(8, m.szam("ÉvesDíj"));
+    at(9, m.szam("BefDíj"));
+    at(10, m.index("BiztositoCB"));
+    at(11, m.szam("BiztÖsszeg"));
+    at(12, m.ertek("Szerződő"));
+    at(13, ures(m.ertek("Biztosított")) ? nullOf(QMetaType::Int) : m.ertek("Biztosított"));
+    at(14, m.index("cmbFizMod"));
+    at(15, storedValue(Conversion::PaymentsPerYear, m.ertek("cmbFizUtem")));
+    const std::array<std::array<const char*, 2>, 3> uk = {
+        {{"ÜK1", "Jut1"}, {"ÜK2", "Jut2"}, {"ÜK3", "Jut3"}}};
+    for (int i = 0; i < 3; ++i) {
+        const auto [kod, resz] = uzletkoto(m, uk[i][0], uk[i][1]);
+        at(16 + 2 * i, kod);
+        at(17 + 2 * i, resz);
+    }
+    at(22, m.szoveg("Rendszám"));
+    at(23, m.index("Tartam"));
+    at(24, m.szoveg("Melléklet"));
+    at(25, m.jelolo("SajátDíj"));
+    at(26, m.datum("DíjszKezd"));
+    at(27, m.szoveg("LízingAz"));
+    at(28, m.szoveg("Alvázszám"));
+    at(29, QString());
+    at(30, m.datum("JutJog"));
+    at(31, hitel ? nullOf(QMetaType::QDate) : m.datum("Lejár"));
+    at(32, m.szoveg("Önrész"));
+    at(33, m.szoveg("ÖnrészFt"));
+    at(34, m.index("Finansz") < 0 ? nullOf(QMetaType::Int) : QVariant(m.index("Finansz")));
+    at(35, m.szoveg("FileName"));
+    at(36, m.datum("txtLizingFIkezd"));
+    at(37, m.datum("txtLizingFIvege"));
+    at(38, allapot);
+    at(39, m.szoveg("txtNyugtaSzam"));
+    at(40, m.szoveg("txtSorszam"));
+    at(41, QString());
+    at(42, m.szam("JutF1"));
+    at(43, m.szam("JutF2"));
+    at(44, m.szam("JutF3"));
+    at(45, m.index("CmbÉvford"));
+    at(46, m.szam("MABISZdij"));
+    at(47, hitel ? nullOf(QMetaType::QDate) : m.datum("DijRendezveIg"));
+    at(48, m.szam("AktualisFizUtemSzDij"));
+    at(49, m.szoveg("BMbesorolas").left(10));
+    at(50, m.index("CmbJutTípus"));
+    at(51, 0);
+    at(52, m.jelolo("Chck"));
+    const char* hitelMezok[] = {"CmbHitelCél",  "CmbKamatPer", "CmbKamatTípus", "CmbLTPTípus",
+                                "CmbBiztTípus", "CmbValuta",   "CmbHitelValuta"};
+    for (int i = 0; i < 7; ++i) at(53 + i, m.index(hitelMezok[i]));
+    at(60, sz.betoltesMod);
+    // a loan keeps its home-savings and life-insurance amounts in the expiry and settled-until boxes
+    at(61, hitel ? QVariant(m.szam("Lejár")) : nullOf(QMetaType::Double));
+    at(62, hitel ? QVariant(m.szam("DijRendezveIg")) : nullOf(QMetaType::Double));
+    at(63, m.szoveg("txtKockVisHelye"));
+    at(64, m.jelolo("ChkJutment"));
+    at(65, m.szoveg("txtKarPerEv"));
+    at(66, m.szam("txtUgyintezesiDij"));
+    at(67, m.datum("AlairasDatum"));
+    at(68, m.datum("LeadasDatum"));
+    at(69, m.datum("txtEvfordulo"));
+    at(70, m.datum("txtEBekuldes"));
+    at(71, m.datum("txtPapirErkezett"));
+    at(72, m.datum("txtFenykepErkezett"));
+    at(73, m.jelolo("chkSMSjut"));
+    return p;
+}
+
+NewContractStoreOutcome ujSzerzodesRogzit(const UjSzerzodes& sz, const NewContractStoreContext& k) {
+    db::Connection& c = *k.fo;
+    const Mezok m(sz.rekord);
+    const QString sorszam = m.szoveg("txtSorszam");
+    if (const auto hiba = nyomtatvanySzamHiba(sorszam)) throw Error(*hiba);
+
+    // Everything read before the transaction, so that its first statement writes.
+    const QVariantList p = szerzodesRogzitesErtekek(sz, k.felhasznaloKod, k.ma, ujSzerzodesAllapot(c));
+    const QString kotvenyszam = m.szoveg("Kötvényszám");
+    const int modKod = m.index("ModozatC");
+    const ModeCommission jutalek = modozatJutalek(c, modKod);
+    CommissionRow js;
+    if (jutalek.rogzitesker()) {
+        js.modKod = modKod;
+        js.kotvenyszam = kotvenyszam;
+        js.evesDij = m.szam("ÉvesDíj");
+        js.kulcs = jutalek.kulcs;
+        const QVariant kezdet = m.datum("Kezdete");
+        const QVariant lejar = sz.betoltesMod == mod::Hitel ? QVariant() : m.datum("Lejár");
+        js.kezdet = ures(kezdet) ? k.ma : kezdet.toDate();
+        js.lejar = ures(lejar) ? k.ma : lejar.toDate();
+        js.elsoUzletkoto = m.ertek("ÜK1");
+        js.biztosito = m.index("BiztositoCB");
+        js.ajanlatszam = m.szoveg("Ajánlatszám");
+        js.felhasznalo = k.felhasznaloKod;
+    }
+    const QVariant nyilatkozat = m.ertek("cmbNyiltkozat");
+
+    NewContractStoreOutcome e;
+    {
+        db::Transaction tx(c);
+        kotvenyszamZar(c, kotvenyszam);
+        QVariantList args = p;
+        e.kulcs = db::Procedures::call(c, QStringLiteral("SzerződésRögzítés"), args).at(0, 0).toInt();
+        kotvenyszamEgyedi(c, kotvenyszam);
+        if (!ures(nyilatkozat) && nyilatkozat.toString() != QLatin1String("-1"))
+            db::Procedures::call(c, QStringLiteral("D_NyilatkozatRogz"),
+                                 QVariantList{kotvenyszam, nyilatkozat, k.felhasznaloKod});
+        if (jutalek.rogzitesker()) {
+            js.szerzodes = e.kulcs;
+            db::Procedures::call(c, QStringLiteral("JutalékRögzítés"), jutalekRogzitesErtekek(js));
+        }
+        if (legacy::isNumeric(m.szoveg("Ajánlatszám")))
+            db::Procedures::call(c, QStringLiteral("d_nyomtvisszavet"), QVariantList{e.kulcs});
+        if (sz.modTipus == 99) uzletkotoReszekIr(c, e.kulcs, sz.uzletkotok);
+        MellekletekMent(c, e.kulcs, sz.mellekletek, true);
+        tx.commit();
+    }
+
+    // After the commit: the outside calls, each on its own; a failure is reported and the next runs.
+    auto lepes = [&](const std::function<void()>& munka) {
+        try {
+            munka();
+        } catch (...) {
+            e.figyelmeztetesek << describeFailure(std::current_exception());
+        }
+    };
+    const OutsideServices& s = k.szolgaltatasok;
+    lepes([&] {
+        if (s.tarifaStatusz)
+            s.tarifaStatusz(c, tarifaAjanlatszam(sorszam), sorszam.left(2), m.jelolo("ChkJutment") == 1);
+    });
+    if (!sorszam.isEmpty()) lepes([&] { onlineAjanlatStatusz(k.masodik, k.harmadik, sorszam); });
+    if (sorszam.left(2) == QLatin1String("k9"))
+        lepes([&] {
+            const db::ResultSet rs =
+                c.query(QStringLiteral("SELECT NEV FROM szotar WHERE %1 ORDER BY AZON LIMIT 1")
+                            .arg(c.dialect().textEquals(QStringLiteral("KOD"))),
+                        {QStringLiteral("BETOLT")});
+            if (rs.recordCount() == 0)
+                throw Error(QStringLiteral("A cég felhasználója nincs megadva (szótár: BETOLT)."));
+            if (s.feladas) s.feladas(feladasParameterek(rs.at(0, 0).toString(), sorszam));
+        });
+    lepes([&] { e.eredmenyUzenet = eredmenyUzenet(c, e.kulcs); });
+    if (sz.faxbolRogzites && s.faxIktatas) lepes([&] { s.faxIktatas(e.kulcs); });
+    return e;
+}
+
+}  // namespace kelvora::contracts
