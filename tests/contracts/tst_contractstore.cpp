@@ -188,7 +188,7 @@ class TestContractStore : public QObject {
         QVERIFY(p[17].isNull());
         QVERIFY(p[18].isNull());
         QCOMPARE(p[42].toDouble(), 40.0);
-        QCOMPARE(p.size(), 73);
+        QCOMPARE(p.size(), storePositionCount());
         QCOMPARE(p[28].toString(), QString());
         QCOMPARE(p[50].toInt(), 0);
     }

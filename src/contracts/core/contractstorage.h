@@ -10,6 +10,11 @@ namespace kelvora::contracts {
 // (SzerződésMódosítás) take positional lists made from the field table (contractfields.h), a
 // stored field being one row there with its column and its two positions. Only the positions the
 // code fills (stamps, the key, the state, fixed values, a loan's amounts) are written out here.
+//
+// A new stored field is its row in contractFields(): `.col(column, store position, conversion,
+// change position)`, the positions next after the last ones, and its column declared for szerzek
+// (contractschema.cpp). The conversion decides how the store and the change read the field, how
+// the procedures keep it and how the opening fills it; the procedures' parameter counts follow.
 
 // A position the code fills: the szerzek column it lands in ("" none), how that column keeps it
 // (Date, Number, WholeNumber; None without a column) and the field it is read from ("" none).
