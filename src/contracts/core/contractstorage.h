@@ -12,9 +12,10 @@ namespace kelvora::contracts {
 // code fills (stamps, the key, the state, fixed values, a loan's amounts) are written out here.
 //
 // A new stored field is its row in contractFields(): `.col(column, store position, conversion,
-// change position)`, the positions next after the last ones, and its column declared for szerzek
-// (contractschema.cpp). The conversion decides how the store and the change read the field, how
-// the procedures keep it and how the opening fills it; the procedures' parameter counts follow.
+// change position)`, the positions next after the last ones. The conversion decides how the store
+// and the change read the field, how the procedures keep it, how the opening fills it and the
+// type its szerzek column is made with (contractschema.cpp; a text's length is the row's
+// maxLength); the procedures' parameter counts and the archive's columns follow.
 
 // A position the code fills: the szerzek column it lands in ("" none), how that column keeps it
 // (Date, Number, WholeNumber; None without a column) and the field it is read from ("" none).
