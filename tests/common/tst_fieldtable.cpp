@@ -118,6 +118,9 @@ class TstFieldTable : public QObject {
         QTest::newRow("stored without conversion") << 6 << QStringLiteral("stored at 5 without a conversion");
         QTest::newRow("refused by the rights engine")
             << 7 << QStringLiteral("the tag \"<1>[X9]\" is not accepted");
+        QTest::newRow("change position twice") << 8 << QStringLiteral("change position 2 is also");
+        QTest::newRow("change position of the code") << 9 << QStringLiteral("change position 1 is also (the");
+        QTest::newRow("change position unused") << 10 << QStringLiteral("change position 3 is not used");
     }
 
     void problemsAreFound() {
@@ -151,6 +154,16 @@ class TstFieldTable : public QObject {
             case 7:
                 t[1].tag = "<1>[X9]";
                 rules.tagAccepted = [](const QString& tag) { return jogKodTagbol(tag).isEmpty(); };
+                break;
+            case 8:
+            case 9:
+            case 10:
+                // a change taking its own order: the code fills its first position
+                rules.changeCount = hibaFajta == 10 ? 3 : 2;
+                rules.positionsChangedByCode = {1};
+                t[2].changePosition = 2;
+                if (hibaFajta == 8) t[3].changePosition = 2;
+                if (hibaFajta == 9) t[3].changePosition = 1;
                 break;
         }
         const QStringList problems = fieldTableProblems(t, rules);

@@ -153,9 +153,9 @@ class TestContractChange : public QObject {
 };
 
 void TestContractChange::procedureDeclaresEveryPosition() {
-    QCOMPARE(db::Procedures::parameters(modositasEljarasNev()).size(), qsizetype(kModositasPoziciok));
-    QCOMPARE(int(modositasPoziciok().size()), kModositasPoziciok);
-    for (int p = 1; p <= kModositasPoziciok; ++p) QCOMPARE(modositasPozicio(p).pozicio, p);
+    QCOMPARE(db::Procedures::parameters(modositasEljarasNev()).size(), qsizetype(modositasPoziciokSzama()));
+    QCOMPARE(int(modositasPoziciok().size()), modositasPoziciokSzama());
+    for (int p = 1; p <= modositasPoziciokSzama(); ++p) QCOMPARE(modositasPozicio(p).pozicio, p);
     // a column lands once, from one position
     QStringList oszlopok;
     for (const ChangePosition& m : modositasPoziciok())

@@ -8,6 +8,7 @@
 #include "contracts/core/contractagents.h"
 #include "contracts/core/contractfields.h"
 #include "contracts/core/contractlayout.h"
+#include "contracts/core/contractschema.h"
 #include "contracts/core/editorload.h"
 #include "contracts/editor/fleetlines.h"
 #include "contracts/saving/contractchecks.h"
@@ -132,6 +133,42 @@ class TestContractRules : public QObject {
         QCOMPARE(biztositoSzures(1).fobiztositoTipus, 0);
         QCOMPARE(biztositoSzures(3).fobiztositoTipus, 1);
         QCOMPARE(biztositoSzures(12).fobiztositoTipus, -1);
+    }
+
+    // A stored field whose column the contract row does not declare brings its column, typed by
+    // its conversion; declared columns (any letter case) and fields not stored bring none.
+    void storedFieldsBringTheirColumns() {
+        const FieldTable t = {
+            {.control = "a",
+             .column = "UjSzoveg",
+             .storePosition = 74,
+             .conversion = Conversion::Text,
+             .maxLength = 30},
+            {.control = "b",
+             .column = "UjSzoveg2",
+             .changePosition = 78,
+             .conversion = Conversion::TextOrNull},
+            {.control = "c", .column = "UjDatum", .storePosition = 75, .conversion = Conversion::Date},
+            {.control = "d", .column = "UjIdo", .storePosition = 76, .conversion = Conversion::DateTime},
+            {.control = "e", .column = "UjOsszeg", .storePosition = 77, .conversion = Conversion::Number},
+            {.control = "f", .column = "UjJelolo", .storePosition = 78, .conversion = Conversion::Check},
+            {.control = "g",
+             .column = "UjValasztas",
+             .storePosition = 79,
+             .conversion = Conversion::ComboBound},
+            {.control = "h", .column = "ktvszam", .storePosition = 4, .conversion = Conversion::Text},
+            {.control = "i", .column = "NemTarolt", .conversion = Conversion::Text},
+            {.control = "j",
+             .column = "ChangeValidFrom",
+             .changePosition = 53,
+             .conversion = Conversion::Date},
+        };
+        QCOMPARE(
+            storedFieldColumns(t, {QStringLiteral("KTVSZAM VARCHAR(50)")}),
+            QStringList({"UjSzoveg VARCHAR(30)", "UjSzoveg2 VARCHAR(255)", "UjDatum DATE", "UjIdo TIMESTAMP",
+                         "UjOsszeg DOUBLE PRECISION", "UjJelolo INTEGER", "UjValasztas INTEGER"}));
+        // every stored field of the contract window has its column in the contract row
+        QVERIFY(storedFieldColumns(contractFields(), szerzekOszlopok()).isEmpty());
     }
 
     void fieldTableIsConsistent() {

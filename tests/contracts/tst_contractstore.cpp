@@ -1,13 +1,16 @@
 // Storing a new contract: the store's positions against the columns the opening reads, a contract
 // stored and opened again, a save that fails midway, two workstations at once, the examples.
 #include "contracts/core/contractfields.h"
+#include "contracts/core/contractstorage.h"
 #include "contracts/opening/contractopen.h"
 #include "contracts/saving/afterstore.h"
+#include "contracts/saving/contractchangeprocedure.h"
 #include "contracts/saving/contractstore.h"
 #include "contracts/saving/requiredattachments.h"
 #include "db/error.h"
 #include "db/procedures.h"
 #include "db/schema.h"
+#include "fieldtablecheck.h"
 #include "openfixture.h"
 #include "storefixture.h"
 
@@ -60,12 +63,54 @@ class TestContractStore : public QObject {
         test::beallitas(c, 3, 0);
     }
 
+    // The field table alone decides where a stored field goes: every position of the store and of
+    // the change is one field's or one the code fills, once each and none missing; every field
+    // with a position has a column, declared for szerzek, and no column takes two of them.
+    void storedFieldsComeFromTheTable() {
+        const FieldTableRules rules = contractFieldRules();
+        const QStringList problems = test::fieldTableCheck(contractFields(), rules);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        QCOMPARE(rules.storeCount, storePositionCount());
+        QCOMPARE(rules.changeCount, changePositionCount());
+        QHash<QString, QString> oszlopok;
+        auto oszlop = [&](const QString& o, const QString& kie) {
+            QVERIFY2(!db::Schema::columnDefinition(QStringLiteral("szerzek"), o).isEmpty(), qPrintable(kie));
+            const QString kulcs = o.toLower();
+            QVERIFY2(!oszlopok.contains(kulcs) || oszlopok.value(kulcs) == kie,
+                     qPrintable(kie + QStringLiteral(" / ") + oszlopok.value(kulcs)));
+            oszlopok.insert(kulcs, kie);
+        };
+        for (const FieldSpec& f : contractFields()) {
+            if (f.storePosition == 0 && f.changePosition == 0) continue;
+            QVERIFY2(*f.column, qPrintable(fieldKey(f)));
+            oszlop(QString::fromUtf8(f.column), fieldKey(f));
+        }
+        for (const auto* kod : {&storePositionsByCode(), &changePositionsByCode()})
+            for (const CodePosition& k : *kod) {
+                QCOMPARE(*k.column != 0, k.kept != Conversion::None);
+                if (*k.column) oszlop(QString::fromUtf8(k.column), QString::fromUtf8(k.column));
+                if (*k.field) QVERIFY2(fieldSpec(QString::fromUtf8(k.field)), k.field);
+            }
+        // the lists made from the table: a field at its positions, the code's where it fills them
+        for (int p = 1; p <= storePositionCount(); ++p) {
+            const FieldSpec* f = fieldAtStorePosition(p);
+            QCOMPARE(!f, storeCodePosition(p) != nullptr);
+            QCOMPARE(QString::fromUtf8(szerzodesRogzitesPoziciok().at(p - 1).oszlop),
+                     QString::fromUtf8(f ? f->column : storeCodePosition(p)->column));
+        }
+        for (int p = 1; p <= changePositionCount(); ++p) {
+            const FieldSpec* f = fieldAtChangePosition(p);
+            QCOMPARE(!f, changeCodePosition(p) != nullptr);
+            if (f) QCOMPARE(modositasPozicio(p).mezo, fieldKey(*f));
+        }
+    }
+
     // Each position lands in the column the field of that position is loaded from, each column
     // once, every column declared for szerzek; the opening reads each of those columns into the
     // field that the store took it from.
     void positionsAndColumns() {
         const auto& t = szerzodesRogzitesPoziciok();
-        QCOMPARE(t.size(), kSzerzodesRogzitesPoziciok);
+        QCOMPARE(t.size(), storePositionCount());
         QSet<QString> oszlopok;
         QHash<QString, QString> megnyitas;
         for (const OpeningField& m : megnyitasMezok()) megnyitas.insert(m.oszlop, m.vezerlo);
@@ -143,7 +188,7 @@ class TestContractStore : public QObject {
         QVERIFY(p[17].isNull());
         QVERIFY(p[18].isNull());
         QCOMPARE(p[42].toDouble(), 40.0);
-        QCOMPARE(p.size(), 73);
+        QCOMPARE(p.size(), storePositionCount());
         QCOMPARE(p[28].toString(), QString());
         QCOMPARE(p[50].toInt(), 0);
     }

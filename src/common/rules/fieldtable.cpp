@@ -97,6 +97,34 @@ bool tagWellFormed(const QString& tag) {
     return true;
 }
 
+namespace {
+
+// The change procedure's positions: each used once, by a field or the window's code, all of them.
+QStringList changePositionProblems(const FieldTable& table, const FieldTableRules& rules) {
+    QStringList out;
+    QHash<int, QString> positions;
+    for (int p : rules.positionsChangedByCode) positions.insert(p, QStringLiteral("(the window's code)"));
+    for (const FieldSpec& f : table) {
+        if (f.changePosition == 0) continue;
+        const QString key = fieldKey(f);
+        if (f.conversion == Conversion::None)
+            out << QStringLiteral("%1: changed at %2 without a conversion").arg(key).arg(f.changePosition);
+        if (f.changePosition < 0 || f.changePosition > rules.changeCount)
+            out << QStringLiteral("%1: change position %2 out of range").arg(key).arg(f.changePosition);
+        if (positions.contains(f.changePosition))
+            out << QStringLiteral("%1: change position %2 is also %3")
+                       .arg(key)
+                       .arg(f.changePosition)
+                       .arg(positions.value(f.changePosition));
+        positions.insert(f.changePosition, key);
+    }
+    for (int p = 1; p <= rules.changeCount; ++p)
+        if (!positions.contains(p)) out << QStringLiteral("change position %1 is not used").arg(p);
+    return out;
+}
+
+}  // namespace
+
 QStringList fieldTableProblems(const FieldTable& table, const FieldTableRules& rules) {
     QStringList out;
     QSet<QString> keys;
@@ -149,6 +177,7 @@ QStringList fieldTableProblems(const FieldTable& table, const FieldTableRules& r
     if (rules.storeCount > 0)
         for (int p = 1; p <= rules.storeCount; ++p)
             if (!positions.contains(p)) out << QStringLiteral("store position %1 is not used").arg(p);
+    if (rules.changeCount > 0) out << changePositionProblems(table, rules);
     return out;
 }
 

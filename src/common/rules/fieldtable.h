@@ -98,6 +98,9 @@ struct FieldSpec {
     Place place{};
     const char* column = "";  // the table column; empty for a field that is not loaded
     int storePosition = 0;    // 1-based position in the store procedure; 0 for none
+    // 1-based position in the change procedure, for a window whose change takes its own order
+    // (fieldTableProblems checks it when FieldTableRules::changeCount is set); 0 for none
+    int changePosition = 0;
     Conversion conversion = Conversion::None;
     DateFieldOptions date{};           // Date fields
     PickerColumns picker{};            // Picker fields
@@ -126,10 +129,13 @@ struct FieldTableRules {
     QVector<int> positionsFilledByCode;  // positions the window's own code fills (the key, stamps)
     // Returns true when the rights engine accepts the tag; empty: every tag accepted.
     std::function<bool(const QString& tag)> tagAccepted;
+    // The same for the change procedure's positions (FieldSpec::changePosition); 0: not checked.
+    int changeCount = 0;
+    QVector<int> positionsChangedByCode;
 };
 
 // Everything wrong with a table, one line each (empty when it is sound): keys not unique, a store
-// position used twice or not at all, a stored field without conversion, a tag the rights engine
+// (or change) position used twice or not at all, a stored field without conversion, a tag the rights engine
 // refuses, a mirror used twice or not the one its tag names, a field without a name, a picker
 // without columns, a combo without entries.
 QStringList fieldTableProblems(const FieldTable& table, const FieldTableRules& rules = {});

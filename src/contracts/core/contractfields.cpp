@@ -2,6 +2,7 @@
 
 #include "common/rules/session.h"
 #include "contracts/core/contractstate.h"
+#include "contracts/core/contractstorage.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -92,9 +93,12 @@ struct F {
         s.mirror = n;
         return *this;
     }
-    F& col(const char* column, int position, C conversion) {
+    // The stored field: its column of szerzek, its positions in the new-contract store and in the
+    // change (0: not there), and how its value is read and kept.
+    F& col(const char* column, int storePosition, C conversion, int changePosition) {
         s.column = column;
-        s.storePosition = position;
+        s.storePosition = storePosition;
+        s.changePosition = changePosition;
         s.conversion = conversion;
         return *this;
     }
@@ -145,13 +149,13 @@ FieldTable build() {
     add(F("txtSorszam", K::Text)
             .at(page::Ajanlat, 0, 0, 0)
             .cap("A betöltendő nyomtatvány sorszáma:", "lblSorszam")
-            .col("Tarifaazonosito", 40, C::Text));
+            .col("Tarifaazonosito", 40, C::Text, 43));
     add(F("cmbMegmutat", K::Button).at(page::Ajanlat, 0, 0, 1).cap("Betöltés"));
     add(F("cmdBetoltListabol", K::Button).at(page::Ajanlat, 0, 0, 2).cap("Betöltés állománylistából"));
     add(F("FileName", K::Text)
             .at(page::Ajanlat, 0, 1, 0)
             .cap("Archív fájl:", "Lbl(2)")
-            .col("FájlAzonosító", 35, C::Text));
+            .col("FájlAzonosító", 35, C::Text, 37));
     add(F("CmdB(3)", K::Button).at(page::Ajanlat, 0, 1, 1).cap("..."));
 
     // ---- tab 0: insurer, mode, dates, numbers, vehicle ----
@@ -159,25 +163,25 @@ FieldTable build() {
             .at(Sz, G_Bizt, 0, 0)
             .cap("Biztosító:", "Label36")
             .tag("!(0)(12)$18@")
-            .col("biztosit", 10, C::ComboBound));
+            .col("biztosit", 10, C::ComboBound, 10));
     t.last().mirror = 18;
     add(F("ModozatC", K::ListCombo)
             .at(Sz, G_Bizt, 1, 0)
             .cap("Módozat:", "lblModozat")
-            .col("modozat", 3, C::ComboBound));
+            .col("modozat", 3, C::ComboBound, 3));
     add(F("CmbÉvford", K::ListCombo)
             .at(Sz, G_Bizt, 2, 0, 0)
             .cap("Évforduló:", "Lbl(0)")
-            .col("SZ_EVFORD", 45, C::ComboBound));
+            .col("SZ_EVFORD", 45, C::ComboBound, 48));
     add(F("txtEvfordulo", K::Date)
             .at(Sz, G_Bizt, 2, 0, 1)
             .rejt(58)
-            .col("EvforduloDatum", 69, C::Date)
+            .col("EvforduloDatum", 69, C::Date, 73)
             .date(kA));
     add(F("CmbHitelCél", K::CodeCombo)
             .at(Sz, G_Bizt, 2, 0, 1)
             .tukor("!<3>", 57)
-            .col("HITELCEL", 53, C::ComboPosition)
+            .col("HITELCEL", 53, C::ComboPosition, 57)
             .items([] {
                 return QStringList{"Új építésű lakásvásárlás",
                                    "Használt lakásvásárlás",
@@ -191,45 +195,48 @@ FieldTable build() {
             .at(Sz, G_Bizt, 3, 0)
             .cap("Tartam:", "Lbl(7)")
             .rejt(63)
-            .col("TARTAM", 23, C::ComboBound));
+            .col("TARTAM", 23, C::ComboBound, 23));
     add(F("Kezdete", K::Date)
             .at(Sz, G_Bizt, 4, 0)
             .cap("Kezdete:", "lblKezdete")
             .rejt(61)
-            .col("KEZDET", 7, C::Date)
+            .col("KEZDET", 7, C::Date, 7)
             .date(kA));
     add(F("Lejár", K::Date)
             .at(Sz, G_Bizt, 5, 0)
             .cap("Lejár:", "Label22")
             .rejt(62)
-            .col("Lejár", 31, C::Date)
+            .col("Lejár", 31, C::Date, 31)
             .date(kB));
     add(F("TörlésDátuma", K::Date)
             .at(Sz, G_Bizt, 6, 0, 0)
             .cap("Törlés dátuma, oka:", "lblTörlésDátuma")
             .rejt(64)
-            .col("storno", 0, C::Date)
+            .col("storno", 0, C::Date, 32)
             .date(kBC));
-    add(F("cmbTorlesOka", K::ListCombo).at(Sz, G_Bizt, 6, 0, 1).rejt(65).col("TorlesOka", 0, C::ComboBound));
+    add(F("cmbTorlesOka", K::ListCombo)
+            .at(Sz, G_Bizt, 6, 0, 1)
+            .rejt(65)
+            .col("TorlesOka", 0, C::ComboBound, 42));
     add(F("Kötvényszám", K::Text)
             .at(Sz, G_Bizt, 7, 0)
             .cap("Kötvényszám:", "Label33")
             .rejt(36)
-            .col("KTVSZAM", 4, C::Text));
+            .col("KTVSZAM", 4, C::Text, 33));
     add(F("Ajánlatszám", K::Text)
             .at(Sz, G_Bizt, 8, 0)
             .cap("Ajánlatszám:", "lblAjanlatszam")
             .rejt(35)
-            .col("AJSZAM", 5, C::Text));
+            .col("AJSZAM", 5, C::Text, 5));
     add(F("EDCsekk", K::Text)
             .at(Sz, G_Bizt, 9, 0)
             .cap("Elsődíjas csekk száma:", "Label32")
             .rejt(67)
-            .col("EDCsekk", 6, C::Text));
+            .col("EDCsekk", 6, C::Text, 6));
     add(F("CmbKamatPer", K::CodeCombo)
             .at(Sz, G_Bizt, 9, 0)
             .tukor("!<3>", 66)
-            .col("KAMAT_PER", 54, C::ComboPosition)
+            .col("KAMAT_PER", 54, C::ComboPosition, 58)
             .items([] {
                 return QStringList{"1 év", "5 év"};
             }));
@@ -237,11 +244,11 @@ FieldTable build() {
             .at(Sz, G_Bizt, 10, 0)
             .cap("Nyugta sorszáma:", "Label37")
             .rejt(69)
-            .col("NyugtaSzam", 39, C::Text));
+            .col("NyugtaSzam", 39, C::Text, 41));
     add(F("CmbKamatTípus", K::CodeCombo)
             .at(Sz, G_Bizt, 10, 0)
             .tukor("!<3>", 68)
-            .col("HITEL_KAMAT", 55, C::ComboPosition)
+            .col("HITEL_KAMAT", 55, C::ComboPosition, 59)
             .items([] {
                 return QStringList{"Fix", "Változó"};
             }));
@@ -249,41 +256,41 @@ FieldTable build() {
             .at(Sz, G_Bizt, 11, 0)
             .cap("Rendszám:", "Lbl(9)")
             .rejt(70)
-            .col("RENDSZAM", 22, C::Text));
-    add(F("txtKockVisHelye", K::Text).at(Sz, G_Bizt, 11, 0).rejt(90).col("KockVisHelye", 63, C::Text));
+            .col("RENDSZAM", 22, C::Text, 22));
+    add(F("txtKockVisHelye", K::Text).at(Sz, G_Bizt, 11, 0).rejt(90).col("KockVisHelye", 63, C::Text, 67));
     add(F("CmbValuta", K::ListCombo)
             .at(Sz, G_Bizt, 11, 0)
             .tukor("!<3>", 71)
-            .col("HITEL_DEV", 58, C::ComboBound));
+            .col("HITEL_DEV", 58, C::ComboPosition, 62));
     add(F("Alvázszám", K::Text)
             .at(Sz, G_Bizt, 12, 0)
             .cap("Alvázszám:", "Lbl(30)")
             .rejt(31)
-            .col("Alvázszám", 28, C::Text));
+            .col("Alvázszám", 28, C::Text, 28));
     add(F("BMbesorolas", K::Text)
             .at(Sz, G_Bizt, 13, 0)
             .cap("BM besorolás:", "Lbl(24)")
             .rejt(72)
-            .col("BMbesorolas", 49, C::Text));
+            .col("BMbesorolas", 49, C::Text, 52));
     add(F("CmbHitelValuta", K::ListCombo)
             .at(Sz, G_Bizt, 13, 0)
             .tukor("!<3>", 73)
-            .col("HITEL_DEVF", 59, C::ComboBound));
+            .col("HITEL_DEVF", 59, C::ComboPosition, 63));
     add(F("Önrész", K::Text)
             .at(Sz, G_Bizt, 14, 0, 0)
             .cap("Önrész mértéke:", "Label26")
             .rejt(59)
-            .col("Onresz", 32, C::Text));
+            .col("Onresz", 32, C::Text, 34));
     add(F("Lbl(5)", K::Display).at(Sz, G_Bizt, 14, 0, 1).cap("%, min."));
-    add(F("ÖnrészFt", K::Text).at(Sz, G_Bizt, 14, 0, 2).rejt(60).col("OnreszFt", 33, C::Text));
+    add(F("ÖnrészFt", K::Text).at(Sz, G_Bizt, 14, 0, 2).rejt(60).col("OnreszFt", 33, C::Text, 35));
     add(F("Lbl(4)", K::Display).at(Sz, G_Bizt, 14, 0, 3).cap("ezer forint"));
     add(F("BiztÖsszeg", K::Number)
             .at(Sz, G_Bizt, 15, 0, 0)
             .cap("Biztosítási összeg:", "Lbl(14)")
             .rejt(74)
-            .col("BOSSZEG", 11, C::Number));
+            .col("BOSSZEG", 11, C::Number, 11));
     add(F("Lbl(95)", K::Display).at(Sz, G_Bizt, 15, 0, 1).cap("/kár"));
-    add(F("txtKarPerEv", K::Number).at(Sz, G_Bizt, 15, 0, 2).rejt(94).col("karperev", 65, C::Text));
+    add(F("txtKarPerEv", K::Number).at(Sz, G_Bizt, 15, 0, 2).rejt(94).col("karperev", 65, C::Text, 69));
     add(F("Lbl(96)", K::Display).at(Sz, G_Bizt, 15, 0, 3).cap("/év"));
 
     // ---- tab 0: parties and agents ----
@@ -291,14 +298,14 @@ FieldTable build() {
             .at(Sz, G_Fel, 0, 0)
             .cap("Szerződő:", "Lbl(15)")
             .tag("!(0)(12)")
-            .col("SZERZODO", 12, C::ComboBound));
+            .col("SZERZODO", 12, C::ComboBound, 12));
     add(F("Text2", K::Text).at(Sz, G_Fel, 0, 0, 1).rejt(37));
     add(F("Label20", K::Display).at(Sz, G_Fel, 0, 1));
     add(F("Biztosított", K::Picker)
             .at(Sz, G_Fel, 1, 0)
             .cap("Biztosított:", "Lbl(16)")
             .tag("!(0)(12)")
-            .col("BIZTOTT", 13, C::ComboBound));
+            .col("BIZTOTT", 13, C::ComboBound, 13));
     add(F("Text3", K::Text).at(Sz, G_Fel, 1, 0, 1).rejt(38));
     add(F("Label21", K::Display).at(Sz, G_Fel, 1, 1));
     add(F("Label49", K::Display).at(Sz, G_Fel, 2, 1).cap("Kötési  Fenntartási"));
@@ -315,26 +322,26 @@ FieldTable build() {
                 .at(Sz, G_Fel, 3 + i, 0)
                 .cap(ukFelirat[i], ukCimke[i])
                 .rejt(46 + i)
-                .col(ukOszlop[i], 16 + 2 * i, C::ComboBound));
+                .col(ukOszlop[i], 16 + 2 * i, C::ComboBound, 16 + 2 * i));
         add(F(jut[i], K::Number)
                 .at(Sz, G_Fel, 3 + i, 1, 0)
                 .rejt(49 + i)
-                .col(jutOszlop[i], 17 + 2 * i, C::Number));
+                .col(jutOszlop[i], 17 + 2 * i, C::Number, 17 + 2 * i));
         add(F(jutF[i], K::Number)
                 .at(Sz, G_Fel, 3 + i, 1, 1)
                 .rejt(52 + i)
-                .col(jutFOszlop[i], 42 + i, C::Number));
+                .col(jutFOszlop[i], 42 + i, C::Number, 45 + i));
     }
     add(F("JutJog", K::Date)
             .at(Sz, G_Fel, 6, 0)
             .cap("Jutalékjog. kezdete:", "Label23")
             .rejt(55)
-            .col("JutÉrvKezd", 30, C::Date)
+            .col("JutÉrvKezd", 30, C::Date, 30)
             .date(kC));
     add(F("CmbBiztTípus", K::CodeCombo)
             .at(Sz, G_Fel, 6, 0)
             .tukor("!<3>", 56)
-            .col("HITEL_ELET", 57, C::ComboPosition)
+            .col("HITEL_ELET", 57, C::ComboPosition, 61)
             .items([] {
                 return QStringList{"Új életbiztosítás", "Meglévő életbiztosítás"};
             }));
@@ -342,45 +349,45 @@ FieldTable build() {
             .at(Sz, G_Fel, 7, 0)
             .cap("Jutaléktípus", "lblJutTipus")
             .rejt(34)
-            .col("Sz_szJutTipus", 50, C::ComboBound));
+            .col("Sz_szJutTipus", 50, C::ComboBound, 54));
     add(F("SajátDíj", K::Check)
             .at(Sz, G_Fel, 8, 0)
             .cap("Saját díjszedés", "Label41")
             .tag("(0)(12)")
-            .col("Díjatszedjük", 25, C::Check));
+            .col("Díjatszedjük", 25, C::Check, 25));
     add(F("DíjszKezd", K::Date)
             .at(Sz, G_Fel, 9, 0)
             .cap("Díjszedés kezdete:", "Label24")
             .rejt(33)
-            .col("Díjfizetéskezdete", 26, C::Date)
+            .col("Díjfizetéskezdete", 26, C::Date, 26)
             .date(kC));
     add(F("Chck", K::Check)
             .at(Sz, G_Fel, 10, 0)
             .cap("Belső kötvényszámos flotta szerződés")
             .tag("(0)(12)")
-            .col("flotta", 52, C::Check));
+            .col("flotta", 52, C::Check, 56));
     add(F("ChkJutment", K::Check)
             .at(Sz, G_Fel, 11, 0)
             .cap("Jutalékmentes:", "Lbl(91)")
             .tag("(0)(12)")
-            .col("jutment", 64, C::Check));
+            .col("jutment", 64, C::Check, 68));
     add(F("chkSMSjut", K::Check)
             .at(Sz, G_Fel, 12, 0)
             .cap("SMS jutalék:", "Lbl(109)")
             .tag("(0)(12)")
-            .col("SMSjutalek", 73, C::Check));
+            .col("SMSjutalek", 73, C::Check, 77));
     add(F("cmbNyiltkozat", K::Picker)
             .at(Sz, G_Fel, 13, 0)
             .cap("Nyilatkozat:", "Lbl(1)")
             .tag("(0)(12)")
-            .col("Nyilatkozat", 0, C::ComboBound));
+            .col("Nyilatkozat", 0, C::ComboBound, 0));
 
     // ---- tab 0: premiums and payment ----
     add(F("cmbFizMod", K::CodeCombo)
             .at(Sz, G_Dij, 0, 0)
             .cap("Fizetési mód:", "lblFizMod")
             .rejt(39)
-            .col("FIZMOD", 14, C::ComboPosition)
+            .col("FIZMOD", 14, C::ComboPosition, 14)
             .items([] {
                 return QStringList{"Csekk", "Átutalás", "Inkasszó", "Egyszeri díjas"};
             }));
@@ -388,7 +395,7 @@ FieldTable build() {
             .at(Sz, G_Dij, 1, 0)
             .cap("Fizetési ütem:", "lblFizUtem")
             .rejt(43)
-            .col("FIZUTEM", 15, C::PaymentsPerYear)
+            .col("FIZUTEM", 15, C::PaymentsPerYear, 15)
             .items([] {
                 return QStringList{"Havi", "Negyedéves", "Féléves", "Éves"};
             }));
@@ -396,49 +403,49 @@ FieldTable build() {
             .at(Sz, G_Dij, 2, 0)
             .cap("Éves díj:", "Lbl(12)")
             .rejt(40)
-            .col("EDIJ", 8, C::Number));
+            .col("EDIJ", 8, C::Number, 8));
     add(F("BefDíj", K::Number)
             .at(Sz, G_Dij, 3, 0)
             .cap("Befizetett díj:", "Lbl(13)")
             .rejt(41)
-            .col("BEFDIJ", 9, C::Number));
+            .col("BEFDIJ", 9, C::Number, 9));
     add(F("DijRendezveIg", K::Date)
             .at(Sz, G_Dij, 4, 0)
             .cap("Díjrendezettség:", "Label25")
             .rejt(42)
-            .col("DijRendezveIg", 47, C::Date)
+            .col("DijRendezveIg", 47, C::Date, 50)
             .date(kBC));
     add(F("AktualisFizUtemSzDij", K::Number)
             .at(Sz, G_Dij, 5, 0)
             .cap("Aktuális (fü sz) díj:", "Lbl(23)")
             .rejt(44)
-            .col("AktualisFizUtemSzDij", 48, C::Number));
+            .col("AktualisFizUtemSzDij", 48, C::Number, 51));
     add(F("MABISZdij", K::Number)
             .at(Sz, G_Dij, 6, 0)
             .cap("MABISZ díj", "Lbl(11)")
             .rejt(45)
-            .col("MABISZdij", 46, C::Number));
+            .col("MABISZdij", 46, C::Number, 49));
     add(F("txtUgyintezesiDij", K::Number)
             .at(Sz, G_Dij, 7, 0)
             .cap("Ügyintézési díj:", "lblUgyintezesiDij")
             .rejt(97)
-            .col("UgyintDij", 66, C::Number));
+            .col("UgyintDij", 66, C::Number, 70));
 
     // ---- tab 0: financing, leasing, paperwork ----
     add(F("Finansz", K::ListCombo)
             .at(Sz, G_Egyeb, 0, 0)
             .cap("Finanszírozó:", "Lbl(3)")
             .rejt(75)
-            .col("Finanszírozó", 34, C::ComboBound));
+            .col("Finanszírozó", 34, C::ComboBound, 36));
     add(F("LízingAz", K::Text)
             .at(Sz, G_Egyeb, 1, 0)
             .cap("Lízing azonosító:", "Lbl(8)")
             .rejt(77)
-            .col("LízingAzonosító", 27, C::Text));
+            .col("LízingAzonosító", 27, C::Text, 27));
     add(F("CmbLTPTípus", K::CodeCombo)
             .at(Sz, G_Egyeb, 1, 0)
             .tukor("!<3>", 76)
-            .col("HITEL_LTP", 56, C::ComboPosition)
+            .col("HITEL_LTP", 56, C::ComboPosition, 60)
             .items([] {
                 return QStringList{"Új Ltp", "Meglévő Ltp"};
             }));
@@ -446,25 +453,25 @@ FieldTable build() {
             .at(Sz, G_Egyeb, 2, 0)
             .cap("Futamidő kezdete:", "lblLizingFIkezd")
             .rejt(78)
-            .col("LizingKezdet", 36, C::Date)
+            .col("LizingKezdet", 36, C::Date, 39)
             .date(kC));
     add(F("txtLizingFIvege", K::Date)
             .at(Sz, G_Egyeb, 3, 0)
             .cap("vége:", "lblLizingFIvege")
             .rejt(79)
-            .col("LizingVege", 37, C::Date)
+            .col("LizingVege", 37, C::Date, 40)
             .date(kC));
     add(F("AlairasDatum", K::Date)
             .at(Sz, G_Egyeb, 4, 0)
             .cap("Aláírás dátuma:", "Lbl(99)")
             .rejt(101)
-            .col("alairas", 67, C::Date)
+            .col("alairas", 67, C::Date, 71)
             .date(kB));
     add(F("LeadasDatum", K::Date)
             .at(Sz, G_Egyeb, 5, 0)
             .cap("Érkezett:", "Lbl(100)")
             .rejt(102)
-            .col("Leadas", 68, C::Date)
+            .col("Leadas", 68, C::Date, 72)
             .date(kB));
     add(F("CmdCsekk", K::Button).at(page::Nyomtat, 0, 0, 0).cap("Elsődíjas csekk nyomtatása"));
     add(F("cmdElsoLevel", K::Button).at(page::Nyomtat, 0, 0, 1).cap("Első levél nyomtatása"));
@@ -478,6 +485,7 @@ FieldTable build() {
             .at(page::Verzio, 0, 1, 0)
             .cap("Módosítás dátuma:", "Label16")
             .tag("(0)(12)")
+            .col("ChangeValidFrom", 0, C::Date, 53)
             .date(kA));
 
     // ---- inner tabs of tab 0 ----
@@ -487,24 +495,24 @@ FieldTable build() {
     add(F("Melléklet", K::MultiLine)
             .at(page::SSTab2 + 1, 0, 0, 0)
             .tag("(0)(12)")
-            .col("MELLEKLET", 24, C::Text));
+            .col("MELLEKLET", 24, C::Text, 24));
     add(F("txtPapirErkezett", K::Date)
             .at(page::SSTab2 + 2, 0, 0, 0)
             .cap("Papíron érkezett:")
             .rejt(105)
-            .col("PBeerkezett", 71, C::Date)
+            .col("PBeerkezett", 71, C::Date, 75)
             .date(kB));
     add(F("txtEBekuldes", K::Date)
             .at(page::SSTab2 + 2, 0, 1, 0)
             .cap("Elektronikusan érkezett:")
             .rejt(106)
-            .col("EBeerkezett", 70, C::Date)
+            .col("EBeerkezett", 70, C::Date, 74)
             .date(kB));
     add(F("txtFenykepErkezett", K::Date)
             .at(page::SSTab2 + 2, 0, 2, 0)
             .cap("Fotó érkezett:")
             .rejt(107)
-            .col("FenykepErkezett", 72, C::Date)
+            .col("FenykepErkezett", 72, C::Date, 76)
             .date(kB));
     add(F("Rögzítő", K::Display).at(page::SSTab2 + 3, 0, 0, 0).cap("Rögzítette:", "Label30"));
     add(F("Módosító", K::Display).at(page::SSTab2 + 3, 0, 1, 0).cap("Utoljára módosította:", "Label31"));
@@ -676,12 +684,10 @@ const char* groupName(int group) {
 
 FieldTableRules contractFieldRules() {
     FieldTableRules r;
-    r.storeCount = 73;
-    QSet<int> named;
-    for (const FieldSpec& f : contractFields())
-        if (f.storePosition > 0) named.insert(f.storePosition);
-    for (int p = 1; p <= r.storeCount; ++p)
-        if (!named.contains(p)) r.positionsFilledByCode << p;
+    r.storeCount = storePositionCount();
+    for (const CodePosition& c : storePositionsByCode()) r.positionsFilledByCode << c.position;
+    r.changeCount = changePositionCount();
+    for (const CodePosition& c : changePositionsByCode()) r.positionsChangedByCode << c.position;
     return r;
 }
 

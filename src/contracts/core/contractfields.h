@@ -30,8 +30,8 @@ const FieldTable& contractFields();
 // The row of a control by its key ("Kezdete", "Cmm(0)"); nullptr for an unknown one.
 const FieldSpec* fieldSpec(const QString& control);
 
-// The rules the table holds to as data: the new-contract store's positions 1-73, of which the
-// window's code fills those no field names.
+// The rules the table holds to as data: every position of the new-contract store and of the
+// change is a field's or one the code fills (contractstorage.h), once each.
 FieldTableRules contractFieldRules();
 
 // The group boxes of the pages: page, group number (its name in the table), title.

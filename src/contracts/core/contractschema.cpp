@@ -1,5 +1,7 @@
 #include "contracts/core/contractschema.h"
 
+#include "common/rules/fieldtable.h"
+#include "contracts/core/contractfields.h"
 #include "db/connection.h"
 #include "db/schema.h"
 
@@ -24,81 +26,117 @@ const char* const* torlesOkKezdoSorok(int* count) {
     return kTorlesOkok;
 }
 
+QStringList storedFieldColumns(const FieldTable& table, const QStringList& declared) {
+    QStringList nevek;
+    for (const QString& d : declared) nevek << d.section(QLatin1Char(' '), 0, 0).toLower();
+    QStringList out;
+    for (const FieldSpec& f : table) {
+        const QString oszlop = QString::fromUtf8(f.column);
+        if ((f.storePosition == 0 && f.changePosition == 0) || oszlop.isEmpty() ||
+            nevek.contains(oszlop.toLower()) || oszlop == QLatin1String("ChangeValidFrom"))
+            continue;
+        QString tipus;
+        switch (f.conversion) {
+            case Conversion::Text:
+            case Conversion::TextOrNull:
+                tipus = QStringLiteral("VARCHAR(%1)").arg(f.maxLength > 0 ? f.maxLength : 255);
+                break;
+            case Conversion::Date:
+                tipus = QStringLiteral("DATE");
+                break;
+            case Conversion::DateTime:
+                tipus = QStringLiteral("TIMESTAMP");
+                break;
+            case Conversion::Number:
+            case Conversion::AmountComma:
+            case Conversion::AmountPoint:
+                tipus = QStringLiteral("DOUBLE PRECISION");
+                break;
+            default:
+                tipus = QStringLiteral("INTEGER");
+        }
+        nevek << oszlop.toLower();
+        out << oszlop + QLatin1Char(' ') + tipus;
+    }
+    return out;
+}
+
 QStringList szerzekOszlopok() {
-    return cols({"Szerződéssorszám IDENTITY",
-                 "ROGZUI INTEGER",
-                 "ROGZDAT DATE",
-                 "Állapot INTEGER",
-                 "SZERZEK_TIPUS SMALLINT",
-                 "modozat INTEGER",
-                 "biztosit INTEGER",
-                 "KTVSZAM VARCHAR(50)",
-                 "AJSZAM VARCHAR(50)",
-                 "EDCsekk VARCHAR(50)",
-                 "KEZDET DATE",
-                 "Lejár DATE",
-                 "storno DATE",
-                 "TorlesOka INTEGER",
-                 "EDIJ DOUBLE PRECISION",
-                 "BEFDIJ DOUBLE PRECISION",
-                 "BOSSZEG DOUBLE PRECISION",
-                 "SZERZODO INTEGER",
-                 "BIZTOTT INTEGER",
-                 "FIZMOD SMALLINT",
-                 "FIZUTEM SMALLINT",
-                 "UZKOTO1 INTEGER",
-                 "JUTSZAZ1 DOUBLE PRECISION",
-                 "UZKOTO2 INTEGER",
-                 "JUTSZAZ2 DOUBLE PRECISION",
-                 "UZKOTO3 INTEGER",
-                 "JUTSZAZ3 DOUBLE PRECISION",
-                 "JutSzFent1 DOUBLE PRECISION",
-                 "JutSzFent2 DOUBLE PRECISION",
-                 "JutSzFent3 DOUBLE PRECISION",
-                 "RENDSZAM VARCHAR(20)",
-                 "ELETEVFU VARCHAR(50)",
-                 "Alvázszám VARCHAR(50)",
-                 "BMbesorolas VARCHAR(10)",
-                 "KockVisHelye VARCHAR(255)",
-                 "TARTAM INTEGER",
-                 "MELLEKLET TEXT",
-                 "melleklet_old TEXT",
-                 "Díjatszedjük SMALLINT",
-                 "Díjfizetéskezdete DATE",
-                 "LízingAzonosító VARCHAR(50)",
-                 "JutÉrvKezd DATE",
-                 "Onresz VARCHAR(20)",
-                 "OnreszFt VARCHAR(20)",
-                 "Finanszírozó INTEGER",
-                 "FájlAzonosító VARCHAR(255)",
-                 "LizingKezdet DATE",
-                 "LizingVege DATE",
-                 "NyugtaSzam VARCHAR(50)",
-                 "Tarifaazonosito VARCHAR(50)",
-                 "SZ_EVFORD INTEGER",
-                 "EvforduloDatum DATE",
-                 "MABISZdij DOUBLE PRECISION",
-                 "DijRendezveIg DATE",
-                 "AktualisFizUtemSzDij DOUBLE PRECISION",
-                 "Sz_szJutTipus INTEGER",
-                 "flotta SMALLINT",
-                 "HITELCEL SMALLINT",
-                 "KAMAT_PER SMALLINT",
-                 "HITEL_KAMAT SMALLINT",
-                 "HITEL_LTP SMALLINT",
-                 "HITEL_ELET SMALLINT",
-                 "HITEL_DEV SMALLINT",
-                 "HITEL_DEVF SMALLINT",
-                 "jutment SMALLINT",
-                 "karperev VARCHAR(50)",
-                 "UgyintDij DOUBLE PRECISION",
-                 "alairas DATE",
-                 "Leadas DATE",
-                 "EBeerkezett DATE",
-                 "PBeerkezett DATE",
-                 "FenykepErkezett DATE",
-                 "SMSjutalek SMALLINT",
-                 "Nyilatkozat INTEGER"});
+    const QStringList deklaralt = cols({"Szerződéssorszám IDENTITY",
+                                        "ROGZUI INTEGER",
+                                        "ROGZDAT DATE",
+                                        "Állapot INTEGER",
+                                        "SZERZEK_TIPUS SMALLINT",
+                                        "modozat INTEGER",
+                                        "biztosit INTEGER",
+                                        "KTVSZAM VARCHAR(50)",
+                                        "AJSZAM VARCHAR(50)",
+                                        "EDCsekk VARCHAR(50)",
+                                        "KEZDET DATE",
+                                        "Lejár DATE",
+                                        "storno DATE",
+                                        "TorlesOka INTEGER",
+                                        "EDIJ DOUBLE PRECISION",
+                                        "BEFDIJ DOUBLE PRECISION",
+                                        "BOSSZEG DOUBLE PRECISION",
+                                        "SZERZODO INTEGER",
+                                        "BIZTOTT INTEGER",
+                                        "FIZMOD SMALLINT",
+                                        "FIZUTEM SMALLINT",
+                                        "UZKOTO1 INTEGER",
+                                        "JUTSZAZ1 DOUBLE PRECISION",
+                                        "UZKOTO2 INTEGER",
+                                        "JUTSZAZ2 DOUBLE PRECISION",
+                                        "UZKOTO3 INTEGER",
+                                        "JUTSZAZ3 DOUBLE PRECISION",
+                                        "JutSzFent1 DOUBLE PRECISION",
+                                        "JutSzFent2 DOUBLE PRECISION",
+                                        "JutSzFent3 DOUBLE PRECISION",
+                                        "RENDSZAM VARCHAR(20)",
+                                        "ELETEVFU VARCHAR(50)",
+                                        "Alvázszám VARCHAR(50)",
+                                        "BMbesorolas VARCHAR(10)",
+                                        "KockVisHelye VARCHAR(255)",
+                                        "TARTAM INTEGER",
+                                        "MELLEKLET TEXT",
+                                        "melleklet_old TEXT",
+                                        "Díjatszedjük SMALLINT",
+                                        "Díjfizetéskezdete DATE",
+                                        "LízingAzonosító VARCHAR(50)",
+                                        "JutÉrvKezd DATE",
+                                        "Onresz VARCHAR(20)",
+                                        "OnreszFt VARCHAR(20)",
+                                        "Finanszírozó INTEGER",
+                                        "FájlAzonosító VARCHAR(255)",
+                                        "LizingKezdet DATE",
+                                        "LizingVege DATE",
+                                        "NyugtaSzam VARCHAR(50)",
+                                        "Tarifaazonosito VARCHAR(50)",
+                                        "SZ_EVFORD INTEGER",
+                                        "EvforduloDatum DATE",
+                                        "MABISZdij DOUBLE PRECISION",
+                                        "DijRendezveIg DATE",
+                                        "AktualisFizUtemSzDij DOUBLE PRECISION",
+                                        "Sz_szJutTipus INTEGER",
+                                        "flotta SMALLINT",
+                                        "HITELCEL SMALLINT",
+                                        "KAMAT_PER SMALLINT",
+                                        "HITEL_KAMAT SMALLINT",
+                                        "HITEL_LTP SMALLINT",
+                                        "HITEL_ELET SMALLINT",
+                                        "HITEL_DEV SMALLINT",
+                                        "HITEL_DEVF SMALLINT",
+                                        "jutment SMALLINT",
+                                        "karperev VARCHAR(50)",
+                                        "UgyintDij DOUBLE PRECISION",
+                                        "alairas DATE",
+                                        "Leadas DATE",
+                                        "EBeerkezett DATE",
+                                        "PBeerkezett DATE",
+                                        "FenykepErkezett DATE",
+                                        "SMSjutalek SMALLINT",
+                                        "Nyilatkozat INTEGER"});
+    return deklaralt + storedFieldColumns(contractFields(), deklaralt);
 }
 
 void registerContractSchema() {

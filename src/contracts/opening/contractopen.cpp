@@ -3,6 +3,7 @@
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
+#include "contracts/core/contractfields.h"
 #include "contracts/core/contractlayout.h"
 #include "contracts/core/editorload.h"
 #include "db/connection.h"
@@ -50,64 +51,48 @@ OpeningContext OpeningContext::munkamenetbol() {
     return k;
 }
 
+namespace {
+
+// The stored fields the opening's own code fills: the insurer, mode and term lists (filled with
+// their entries first), the annual premium (or the fleet's), the payment method and rhythm, the
+// agents' shares (with their slots) and the modification date (a change's own, never shown).
+bool kodbolNyitott(const QString& mezo) {
+    static const QStringList m = {"ModozatC",   "BiztositoCB", "Tartam",   "ÉvesDíj", "cmbFizMod",
+                                  "cmbFizUtem", "Jut1",        "Jut2",     "Jut3",    "JutF1",
+                                  "JutF2",      "JutF3",       "TxtModDat"};
+    return m.contains(mezo);
+}
+
+// How the opening fills a field from its column, by the kind the field table names; the start date
+// is written as a date.
+FillKind kitoltes(const FieldSpec& f) {
+    switch (f.conversion) {
+        case Conversion::Check:
+            return FillKind::Jelolo;
+        case Conversion::ComboPosition:
+            return FillKind::Pozicio;
+        case Conversion::ComboBound:
+        case Conversion::ComboCode:
+            return FillKind::Item;
+        default:
+            return fieldKey(f) == QLatin1String("Kezdete") ? FillKind::Datum : FillKind::Szoveg;
+    }
+}
+
+}  // namespace
+
 const QVector<OpeningField>& megnyitasMezok() {
+    // every field of the table with a column, in the table's order, but the pickers (the opening
+    // reads a party's or an agent's list row with it) and those the code fills
     static const QVector<OpeningField> t = [] {
-        using K = FillKind;
-        const std::pair<const char*, const char*> szoveges[] = {
-            {"txtEvfordulo", "EvforduloDatum"},
-            {"Önrész", "Onresz"},
-            {"ÖnrészFt", "OnreszFt"},
-            {"Ajánlatszám", "AJSZAM"},
-            {"Kötvényszám", "KTVSZAM"},
-            {"EDCsekk", "EDCsekk"},
-            {"txtNyugtaSzam", "NyugtaSzam"},
-            {"DíjszKezd", "Díjfizetéskezdete"},
-            {"Kezdete", "KEZDET"},
-            {"LízingAz", "LízingAzonosító"},
-            {"Rendszám", "RENDSZAM"},
-            {"Alvázszám", "Alvázszám"},
-            {"MABISZdij", "MABISZdij"},
-            {"DijRendezveIg", "DijRendezveIg"},
-            {"AktualisFizUtemSzDij", "AktualisFizUtemSzDij"},
-            {"BMbesorolas", "BMbesorolas"},
-            {"BefDíj", "BEFDIJ"},
-            {"TörlésDátuma", "storno"},
-            {"LeadasDatum", "Leadas"},
-            {"AlairasDatum", "alairas"},
-            {"Lejár", "Lejár"},
-            {"JutJog", "JutÉrvKezd"},
-            {"BiztÖsszeg", "BOSSZEG"},
-            {"txtUgyintezesiDij", "UgyintDij"},
-            {"txtKarPerEv", "karperev"},
-            {"txtKockVisHelye", "KockVisHelye"},
-            {"txtEBekuldes", "EBeerkezett"},
-            {"txtPapirErkezett", "PBeerkezett"},
-            {"txtFenykepErkezett", "FenykepErkezett"},
-            {"txtSorszam", "Tarifaazonosito"},
-            {"Melléklet", "MELLEKLET"},
-            {"FileName", "FájlAzonosító"},
-            {"txtLizingFIkezd", "LizingKezdet"},
-            {"txtLizingFIvege", "LizingVege"},
-        };
         QVector<OpeningField> v;
-        v.append({QStringLiteral("CmbÉvford"), QStringLiteral("SZ_EVFORD"), K::Item});
-        for (const auto& [c, o] : szoveges)
-            v.append({QString::fromUtf8(c), QString::fromUtf8(o),
-                      QString::fromUtf8(c) == QLatin1String("Kezdete") ? K::Datum : K::Szoveg});
-        const std::pair<const char*, const char*> jelolok[] = {{"SajátDíj", "Díjatszedjük"},
-                                                               {"Chck", "flotta"},
-                                                               {"ChkJutment", "jutment"},
-                                                               {"chkSMSjut", "SMSjutalek"}};
-        for (const auto& [c, o] : jelolok) v.append({QString::fromUtf8(c), QString::fromUtf8(o), K::Jelolo});
-        const std::pair<const char*, const char*> poziciok[] = {
-            {"CmbHitelCél", "HITELCEL"},     {"CmbKamatPer", "KAMAT_PER"},   {"CmbKamatTípus", "HITEL_KAMAT"},
-            {"CmbLTPTípus", "HITEL_LTP"},    {"CmbBiztTípus", "HITEL_ELET"}, {"CmbValuta", "HITEL_DEV"},
-            {"CmbHitelValuta", "HITEL_DEVF"}};
-        for (const auto& [c, o] : poziciok)
-            v.append({QString::fromUtf8(c), QString::fromUtf8(o), K::Pozicio});
-        v.append({QStringLiteral("CmbJutTípus"), QStringLiteral("Sz_szJutTipus"), K::Item});
-        v.append({QStringLiteral("Finansz"), QStringLiteral("Finanszírozó"), K::Item});
-        v.append({QStringLiteral("cmbTorlesOka"), QStringLiteral("TorlesOka"), K::Item});
+        for (const FieldSpec& f : contractFields()) {
+            const QString mezo = fieldKey(f);
+            if (!*f.column || f.conversion == Conversion::None || f.kind == FieldKind::Picker ||
+                kodbolNyitott(mezo))
+                continue;
+            v.append({mezo, QString::fromUtf8(f.column), kitoltes(f)});
+        }
         return v;
     }();
     return t;

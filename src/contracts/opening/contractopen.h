@@ -88,7 +88,8 @@ MarkedValues jeloltErtekek(const OpenedContract& sz);
 // position 0, birth date, end of mandate); empty when the client is missing.
 QVector<QVector<QVariant>> ugyfelValasztoSor(db::Connection& conn, const QVariant& ugyfelKod);
 
-// The fields the opening fills from the row's columns: control, column, fill kind.
+// The fields the opening fills from the row's columns, as the field table names them: control,
+// column, fill kind.
 enum class FillKind { Szoveg, Datum, Item, Pozicio, Jelolo };
 struct OpeningField {
     QString vezerlo;

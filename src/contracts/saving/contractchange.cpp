@@ -3,6 +3,7 @@
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
+#include "contracts/core/contractfields.h"
 #include "contracts/core/contractlayout.h"
 #include "contracts/saving/contractchangeprocedure.h"
 #include "contracts/saving/requiredattachments.h"
@@ -211,7 +212,10 @@ ChangeOutcome SzerzodesModositasRogzit(db::Connection& c, const ChangeInput& be,
             uzletkotokMent(c, kulcs, be.uzletkotok);
             // the agents are the list's: the three slots are emptied
             if (!be.uzletkotok.sorok.isEmpty())
-                for (int i = 16; i <= 21 && i <= n; ++i) p[i - 1] = nullErtek();
+                for (const char* m : {"ÜK1", "Jut1", "ÜK2", "Jut2", "ÜK3", "Jut3"}) {
+                    const int i = fieldSpec(QString::fromUtf8(m))->changePosition;
+                    if (i <= n) p[i - 1] = nullErtek();
+                }
         }
         db::Procedures::call(c, modositasEljarasNev(), p);
         MellekletekMent(c, QVariant(legacy::toInt32(szam(kulcs.toString()))), be.mellekletek, false);

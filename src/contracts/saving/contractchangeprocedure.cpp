@@ -3,6 +3,7 @@
 #include "common/rules/legacy.h"
 #include "contracts/core/contractfields.h"
 #include "contracts/core/contractlayout.h"
+#include "contracts/core/contractstorage.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedurenames.h"
@@ -20,96 +21,97 @@ namespace {
 using O = ChangeRead;
 using T = ChangeStorage;
 
+// How the change reads a field from the editor, by the kind the field table names. The required
+// dates (the start, the modification date) go as typed; the code reads the insured, the payment
+// rhythm, the agents with their shares, the financier and the two dates a loan uses for amounts.
+O olvasas(const FieldSpec& f) {
+    const QString k = fieldKey(f);
+    for (const char* m : {"Kezdete", "TxtModDat"})
+        if (k == QString::fromUtf8(m)) return O::Szoveg;
+    for (const char* m :
+         {"Biztosított", "ÜK1", "Jut1", "ÜK2", "Jut2", "ÜK3", "Jut3", "Lejár", "Finansz", "DijRendezveIg"})
+        if (k == QString::fromUtf8(m)) return O::Egyedi;
+    switch (f.conversion) {
+        case Conversion::Date:
+        case Conversion::DateTime:
+        case Conversion::TextOrNull:
+            return O::SzovegVagyNull;
+        case Conversion::Number:
+        case Conversion::AmountComma:
+        case Conversion::AmountPoint:
+            return O::Szam;
+        case Conversion::Check:
+            return O::Jelolo;
+        case Conversion::ComboPosition:
+            return O::Index;
+        case Conversion::ComboCode:
+            return O::ItemData;
+        case Conversion::ComboBound:
+            return f.kind == FieldKind::Picker ? O::Ertek : O::ItemData;
+        case Conversion::PaymentsPerYear:
+            return O::Egyedi;
+        default:
+            return O::Szoveg;
+    }
+}
+
+// How the procedure keeps a value of that kind in its column: a coded list's "none" (-1) as null.
+T tarolas(Conversion c, FieldKind kind = FieldKind::Text) {
+    switch (c) {
+        case Conversion::None:
+            return T::Nincs;
+        case Conversion::Text:
+        case Conversion::TextOrNull:
+            return T::Szoveg;
+        case Conversion::Date:
+        case Conversion::DateTime:
+            return T::Datum;
+        case Conversion::Number:
+        case Conversion::AmountComma:
+        case Conversion::AmountPoint:
+            return T::Szam;
+        case Conversion::ComboPosition:
+        case Conversion::ComboCode:
+            return T::Kod;
+        case Conversion::ComboBound:
+            return kind == FieldKind::Picker ? T::Egesz : T::Kod;
+        default:
+            return T::Egesz;
+    }
+}
+
+// How the change reads a position the code fills.
+O kodOlvasas(int pozicio) {
+    switch (pozicio) {
+        case 1:
+            return O::Datum;
+        case 2:
+        case 64:
+            return O::Munkamenet;
+        case 4:
+        case 38:
+            return O::Ertek;
+        case 65:
+        case 66:
+            return O::Egyedi;
+        default:
+            return O::Allando;
+    }
+}
+
+// The positions in order: each field of the table at its change position, and the code's.
 QVector<ChangePosition> poziciokEpit() {
-    struct Sor {
-        int p;
-        const char* mezo;
-        O olvasas;
-        const char* oszlop;
-        T tarolas;
-    };
-    static const Sor sorok[] = {
-        {1, "", O::Datum, "UtModDat", T::Datum},
-        {2, "", O::Munkamenet, "UTMODUI", T::Egesz},
-        {3, "ModozatC", O::ItemData, "modozat", T::Kod},
-        {4, "Keresendő", O::Ertek, "", T::Nincs},
-        {5, "Ajánlatszám", O::Szoveg, "AJSZAM", T::Szoveg},
-        {6, "EDCsekk", O::Szoveg, "EDCsekk", T::Szoveg},
-        {7, "Kezdete", O::Szoveg, "KEZDET", T::Datum},
-        {8, "ÉvesDíj", O::Szam, "EDIJ", T::Szam},
-        {9, "BefDíj", O::Szam, "BEFDIJ", T::Szam},
-        {10, "BiztositoCB", O::ItemData, "biztosit", T::Kod},
-        {11, "BiztÖsszeg", O::Szam, "BOSSZEG", T::Szam},
-        {12, "Szerződő", O::Ertek, "SZERZODO", T::Egesz},
-        {13, "Biztosított", O::Egyedi, "BIZTOTT", T::Egesz},
-        {14, "cmbFizMod", O::Index, "FIZMOD", T::Kod},
-        {15, "cmbFizUtem", O::Egyedi, "FIZUTEM", T::Egesz},
-        {16, "ÜK1", O::Egyedi, "UZKOTO1", T::Egesz},
-        {17, "Jut1", O::Egyedi, "JUTSZAZ1", T::Szam},
-        {18, "ÜK2", O::Egyedi, "UZKOTO2", T::Egesz},
-        {19, "Jut2", O::Egyedi, "JUTSZAZ2", T::Szam},
-        {20, "ÜK3", O::Egyedi, "UZKOTO3", T::Egesz},
-        {21, "Jut3", O::Egyedi, "JUTSZAZ3", T::Szam},
-        {22, "Rendszám", O::Szoveg, "RENDSZAM", T::Szoveg},
-        {23, "Tartam", O::ItemData, "TARTAM", T::Kod},
-        {24, "Melléklet", O::Szoveg, "MELLEKLET", T::Szoveg},
-        {25, "SajátDíj", O::Jelolo, "Díjatszedjük", T::Egesz},
-        {26, "DíjszKezd", O::SzovegVagyNull, "Díjfizetéskezdete", T::Datum},
-        {27, "LízingAz", O::Szoveg, "LízingAzonosító", T::Szoveg},
-        {28, "Alvázszám", O::Szoveg, "Alvázszám", T::Szoveg},
-        {29, "", O::Allando, "", T::Nincs},
-        {30, "JutJog", O::SzovegVagyNull, "JutÉrvKezd", T::Datum},
-        {31, "Lejár", O::Egyedi, "Lejár", T::Datum},
-        {32, "TörlésDátuma", O::SzovegVagyNull, "storno", T::Datum},
-        {33, "Kötvényszám", O::Szoveg, "KTVSZAM", T::Szoveg},
-        {34, "Önrész", O::Szoveg, "Onresz", T::Szoveg},
-        {35, "ÖnrészFt", O::Szoveg, "OnreszFt", T::Szoveg},
-        {36, "Finansz", O::Egyedi, "Finanszírozó", T::Kod},
-        {37, "FileName", O::Szoveg, "FájlAzonosító", T::Szoveg},
-        {38, "Keresendő", O::Ertek, "", T::Nincs},
-        {39, "txtLizingFIkezd", O::SzovegVagyNull, "LizingKezdet", T::Datum},
-        {40, "txtLizingFIvege", O::SzovegVagyNull, "LizingVege", T::Datum},
-        {41, "txtNyugtaSzam", O::Szoveg, "NyugtaSzam", T::Szoveg},
-        {42, "cmbTorlesOka", O::ItemData, "TorlesOka", T::Kod},
-        {43, "txtSorszam", O::Szoveg, "Tarifaazonosito", T::Szoveg},
-        {44, "", O::Allando, "", T::Nincs},
-        {45, "JutF1", O::Szam, "JutSzFent1", T::Szam},
-        {46, "JutF2", O::Szam, "JutSzFent2", T::Szam},
-        {47, "JutF3", O::Szam, "JutSzFent3", T::Szam},
-        {48, "CmbÉvford", O::ItemData, "SZ_EVFORD", T::Kod},
-        {49, "MABISZdij", O::Szam, "MABISZdij", T::Szam},
-        {50, "DijRendezveIg", O::Egyedi, "DijRendezveIg", T::Datum},
-        {51, "AktualisFizUtemSzDij", O::Szam, "AktualisFizUtemSzDij", T::Szam},
-        {52, "BMbesorolas", O::Szoveg, "BMbesorolas", T::Szoveg},
-        {53, "TxtModDat", O::Szoveg, "ChangeValidFrom", T::Datum},
-        {54, "CmbJutTípus", O::ItemData, "Sz_szJutTipus", T::Kod},
-        {55, "", O::Allando, "", T::Nincs},
-        {56, "Chck", O::Jelolo, "flotta", T::Egesz},
-        {57, "CmbHitelCél", O::Index, "HITELCEL", T::Kod},
-        {58, "CmbKamatPer", O::Index, "KAMAT_PER", T::Kod},
-        {59, "CmbKamatTípus", O::Index, "HITEL_KAMAT", T::Kod},
-        {60, "CmbLTPTípus", O::Index, "HITEL_LTP", T::Kod},
-        {61, "CmbBiztTípus", O::Index, "HITEL_ELET", T::Kod},
-        {62, "CmbValuta", O::Index, "HITEL_DEV", T::Kod},
-        {63, "CmbHitelValuta", O::Index, "HITEL_DEVF", T::Kod},
-        {64, "", O::Munkamenet, "", T::Nincs},
-        {65, "Lejár", O::Egyedi, "HITEL_LTP_OSSZEG", T::Szam},
-        {66, "DijRendezveIg", O::Egyedi, "HITEL_ELET_OSSZEG", T::Szam},
-        {67, "txtKockVisHelye", O::Szoveg, "KockVisHelye", T::Szoveg},
-        {68, "ChkJutment", O::Jelolo, "jutment", T::Egesz},
-        {69, "txtKarPerEv", O::Szoveg, "karperev", T::Szoveg},
-        {70, "txtUgyintezesiDij", O::Szam, "UgyintDij", T::Szam},
-        {71, "AlairasDatum", O::SzovegVagyNull, "alairas", T::Datum},
-        {72, "LeadasDatum", O::SzovegVagyNull, "Leadas", T::Datum},
-        {73, "txtEvfordulo", O::SzovegVagyNull, "EvforduloDatum", T::Datum},
-        {74, "txtEBekuldes", O::SzovegVagyNull, "EBeerkezett", T::Datum},
-        {75, "txtPapirErkezett", O::SzovegVagyNull, "PBeerkezett", T::Datum},
-        {76, "txtFenykepErkezett", O::SzovegVagyNull, "FenykepErkezett", T::Datum},
-        {77, "chkSMSjut", O::Jelolo, "SMSjutalek", T::Egesz},
-    };
     QVector<ChangePosition> v;
-    for (const Sor& s : sorok)
-        v.append({s.p, QString::fromUtf8(s.mezo), s.olvasas, QString::fromUtf8(s.oszlop), s.tarolas});
+    for (int p = 1; p <= changePositionCount(); ++p) {
+        if (const CodePosition* k = changeCodePosition(p))
+            v.append({p, QString::fromUtf8(k->field), kodOlvasas(p), QString::fromUtf8(k->column),
+                      tarolas(k->kept)});
+        else if (const FieldSpec* f = fieldAtChangePosition(p))
+            v.append({p, fieldKey(*f), olvasas(*f), QString::fromUtf8(f->column),
+                      tarolas(f->conversion, f->kind)});
+        else
+            v.append({p, QString(), O::Allando, QString(), T::Nincs});
+    }
     return v;
 }
 
@@ -126,11 +128,11 @@ QVariant szovegVagyNull(const QString& s) {
     return s.isEmpty() ? nullErtek() : QVariant(s);
 }
 
-// The agent of slot `hely` (1-3) and its binding share, positions 16/17, 18/19, 20/21.
-QVariant uzletkotoErtek(int pozicio, const ContractRecord& r, const ChangeContext& k) {
+// The agent of slot `hely` (1-3) ("ÜK1".."ÜK3") or its binding share ("Jut1".."Jut3").
+QVariant uzletkotoErtek(const QString& mezo, const ContractRecord& r, const ChangeContext& k) {
     if (uzletkotokRacsban(k.modozatTipus)) return nincsErtek();
-    const int hely = (pozicio - 16) / 2 + 1;
-    const bool reszPozicio = (pozicio % 2) == 1;
+    const int hely = mezo.right(1).toInt();
+    const bool reszPozicio = mezo.startsWith(QLatin1String("Jut"));
     const QVariant uk = r.ertek(QStringLiteral("ÜK%1").arg(hely));
     const double kod = uresErtek(uk) ? 0 : szam(uk.toString());
     // the first agent is absent at 0, the others when their value is empty
@@ -141,6 +143,10 @@ QVariant uzletkotoErtek(int pozicio, const ContractRecord& r, const ChangeContex
 }
 
 }  // namespace
+
+int modositasPoziciokSzama() {
+    return changePositionCount();
+}
 
 QString modositasEljarasNev() {
     return QStringLiteral("SzerződésMódosítás");
@@ -198,45 +204,37 @@ QVariant modositasErtek(int pozicio, const ContractRecord& r, const ChangeContex
         case O::Egyedi:
             break;
     }
-    switch (pozicio) {
-        case 13: {
-            const QVariant v = r.ertek(m);
-            return uresErtek(v) ? nullErtek() : v;
-        }
-        case 15: {
-            static const int utem[] = {12, 4, 2, 1};
-            const int i = r.index(m);
-            return i >= 0 && i <= 3 ? QVariant(qint16(utem[i])) : nincsErtek();
-        }
-        case 16:
-        case 17:
-        case 18:
-        case 19:
-        case 20:
-        case 21:
-            return uzletkotoErtek(pozicio, r, k);
-        case 31:
-        case 50:
-            return k.munkaMod == 3 ? nullErtek() : szovegVagyNull(r.szoveg(m));
-        case 36: {
-            const int i = r.index(m);
-            return i == -1 ? nullErtek() : QVariant(qint32(i));
-        }
-        case 65:
-            return szam(r.szoveg(m));
-        case 66:
-            // the settled-until text of an archived version shown, and the life-insurance amount of
-            // a loan contract, which the procedure would otherwise never receive
-            return k.munkaMod == 12 || k.munkaMod == 3 ? QVariant(r.szoveg(m)) : nullErtek();
-        default:
-            return nincsErtek();
+    // the loan amounts the code fills: a loan's home-savings amount, and the settled-until text of
+    // an archived version shown or the life-insurance amount of a loan contract, which the
+    // procedure would otherwise never receive
+    if (pozicio == 65) return szam(r.szoveg(m));
+    if (pozicio == 66) return k.munkaMod == 12 || k.munkaMod == 3 ? QVariant(r.szoveg(m)) : nullErtek();
+    if (m == QStringLiteral("Biztosított")) {
+        const QVariant v = r.ertek(m);
+        return uresErtek(v) ? nullErtek() : v;
     }
+    if (m == QLatin1String("cmbFizUtem")) {
+        static const int utem[] = {12, 4, 2, 1};
+        const int i = r.index(m);
+        return i >= 0 && i <= 3 ? QVariant(qint16(utem[i])) : nincsErtek();
+    }
+    if (m.startsWith(QStringLiteral("ÜK")) || m.startsWith(QLatin1String("Jut")))
+        return uzletkotoErtek(m, r, k);
+    if (m == QStringLiteral("Lejár") || m == QLatin1String("DijRendezveIg"))
+        return k.munkaMod == 3 ? nullErtek() : szovegVagyNull(r.szoveg(m));
+    if (m == QLatin1String("Finansz")) {
+        const int i = r.index(m);
+        return i == -1 ? nullErtek() : QVariant(qint32(i));
+    }
+    return nincsErtek();
 }
 
 QVariantList modositasParameterek(const ContractRecord& r, const ChangeContext& k, int n) {
+    const int sajat = modositasPoziciokSzama();
+    if (n < 0) n = sajat;
     QVariantList out;
     out.reserve(n);
-    for (int p = 1; p <= n; ++p) out.append(p <= kModositasPoziciok ? modositasErtek(p, r, k) : nincsErtek());
+    for (int p = 1; p <= n; ++p) out.append(p <= sajat ? modositasErtek(p, r, k) : nincsErtek());
     return out;
 }
 
@@ -352,8 +350,11 @@ db::ResultSet modositasTorzs(db::Connection& c, QVariantList& a) {
         if (m.tarolas == T::Nincs || m.pozicio > a.size()) continue;
         const QVariant v = p(m.pozicio);
         if (!vanErtek(v)) continue;
-        if (hitel && (m.pozicio == 31 || m.pozicio == 50)) continue;
-        if (!hitel && (m.pozicio == 65 || m.pozicio == 66)) continue;
+        // a loan's amounts take the places of the expiry and settled-until dates
+        const bool datum = m.oszlop == QStringLiteral("Lejár") || m.oszlop == QLatin1String("DijRendezveIg");
+        const bool osszeg =
+            m.oszlop == QLatin1String("HITEL_LTP_OSSZEG") || m.oszlop == QLatin1String("HITEL_ELET_OSSZEG");
+        if ((hitel && datum) || (!hitel && osszeg)) continue;
         set << q(m.oszlop) + QStringLiteral(" = ?");
         ertekek << tarolt(m, v);
     }
@@ -380,7 +381,7 @@ void registerContractChangeSchema() {
 }
 
 void registerContractChangeProcedure() {
-    db::Procedures::define(modositasEljarasNev(), db::positionalParameters(kModositasPoziciok),
+    db::Procedures::define(modositasEljarasNev(), db::positionalParameters(modositasPoziciokSzama()),
                            modositasTorzs);
 }
 

@@ -14,11 +14,12 @@ class Connection;
 
 namespace kelvora::contracts {
 
-// The contract change procedure "SzerződésMódosítás": the whole changed contract handed over in 77
+// The contract change procedure "SzerződésMódosítás": the whole changed contract handed over in
 // positions, read from the editor's values one position at a time, and the procedure's body that
-// archives the stored row and writes the new one.
+// archives the stored row and writes the new one. The positions are the field table's change
+// positions and those the code fills (contractstorage.h).
 
-inline constexpr int kModositasPoziciok = 77;
+int modositasPoziciokSzama();
 QString modositasEljarasNev();  // "SzerződésMódosítás"
 
 // How a position is read from the editor.
@@ -65,11 +66,12 @@ QVariant nincsErtek();
 QVariant nullErtek();
 bool vanErtek(const QVariant& v);
 
-// The value of one position (1-77), read from the record at the moment it is asked for.
+// The value of one position (1 to modositasPoziciokSzama()), read from the record at the moment it is asked
+// for.
 QVariant modositasErtek(int pozicio, const ContractRecord& r, const ChangeContext& k);
-// The positions 1..n of a procedure that declares n inputs, in order (positions above 77 get none).
-QVariantList modositasParameterek(const ContractRecord& r, const ChangeContext& k,
-                                  int n = kModositasPoziciok);
+// The positions 1..n of a procedure that declares n inputs, in order (positions above its own get
+// none); n < 0: all of its own.
+QVariantList modositasParameterek(const ContractRecord& r, const ChangeContext& k, int n = -1);
 
 // The column that keeps the modification date of the last change: the day from which the stored
 // row is valid, which its archived version takes when the next change replaces it.

@@ -5,6 +5,7 @@
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
 #include "contracts/core/contractfields.h"
+#include "contracts/core/contractstorage.h"
 #include "contracts/saving/requiredattachments.h"
 #include "db/connection.h"
 #include "db/dialect.h"
@@ -117,86 +118,100 @@ int ujSzerzodesAllapot(db::Connection& conn) {
     return n && *n == 0 ? 1 : 5;
 }
 
+namespace {
+
+// A stored field's value as the editor's field gives it, by the kind the field table names.
+QVariant mezoErtek(const Mezok& m, const FieldSpec& f) {
+    const QByteArray kulcs = fieldKey(f).toUtf8();
+    const char* n = kulcs.constData();
+    switch (f.conversion) {
+        case Conversion::Number:
+        case Conversion::AmountComma:
+        case Conversion::AmountPoint:
+            return m.szam(n);
+        case Conversion::Date:
+        case Conversion::DateTime:
+            return m.datum(n);
+        case Conversion::Check:
+            return m.jelolo(n);
+        case Conversion::ComboPosition:
+        case Conversion::ComboCode:
+            return m.index(n);
+        case Conversion::ComboBound:
+            return f.kind == FieldKind::Picker ? m.ertek(n) : QVariant(m.index(n));
+        case Conversion::PaymentsPerYear:
+            return storedValue(Conversion::PaymentsPerYear, m.ertek(n));
+        default:
+            return m.szoveg(n);
+    }
+}
+
+// The fields whose value the store's own code reads: the agents with their shares, the insured
+// (null without one), the financier (null for none), a loan's dates (none: their boxes hold its
+// amounts), the bonus-malus class (cut to ten characters).
+std::optional<QVariant> kodbolOlvasott(const Mezok& m, const FieldSpec& f, bool hitel) {
+    const QString k = fieldKey(f);
+    const std::array<std::array<const char*, 2>, 3> uk = {
+        {{"ÜK1", "Jut1"}, {"ÜK2", "Jut2"}, {"ÜK3", "Jut3"}}};
+    for (const auto& [kod, resz] : uk) {
+        const bool ukMezo = k == nev(kod);
+        if (!ukMezo && k != nev(resz)) continue;
+        const auto [ukErtek, reszErtek] = uzletkoto(m, kod, resz);
+        return ukMezo ? ukErtek : reszErtek;
+    }
+    if (k == QStringLiteral("Biztosított"))
+        return ures(m.ertek("Biztosított")) ? nullOf(QMetaType::Int) : m.ertek("Biztosított");
+    if (k == QLatin1String("Finansz"))
+        return m.index("Finansz") < 0 ? nullOf(QMetaType::Int) : QVariant(m.index("Finansz"));
+    if (hitel && (k == QStringLiteral("Lejár") || k == QLatin1String("DijRendezveIg")))
+        return nullOf(QMetaType::QDate);
+    if (k == QLatin1String("BMbesorolas")) return m.szoveg("BMbesorolas").left(10);
+    return std::nullopt;
+}
+
+}  // namespace
+
 QVariantList szerzodesRogzitesErtekek(const UjSzerzodes& sz, const QVariant& felhasznaloKod, const QDate& ma,
                                       int allapot) {
     const Mezok m(sz.rekord);
     const bool hitel = sz.betoltesMod == mod::Hitel;
+    // The positions the code fills.
+    auto kodbol = [&](int pozicio) -> QVariant {
+        switch (pozicio) {
+            case 1:
+                return ma;
+            case 2:
+                return felhasznaloKod;
+            case 38:
+                return allapot;
+            case 51:
+                return 0;
+            case 60:
+                return sz.betoltesMod;
+            // a loan keeps its home-savings and life-insurance amounts in the expiry and
+            // settled-until boxes
+            case 61:
+                return hitel ? QVariant(m.szam("Lejár")) : nullOf(QMetaType::Double);
+            case 62:
+                return hitel ? QVariant(m.szam("DijRendezveIg")) : nullOf(QMetaType::Double);
+            default:
+                return QString();
+        }
+    };
+    // In position order, so that of two wrong dates the first position's is reported.
     QVariantList p;
-    p.reserve(kSzerzodesRogzitesPoziciok);
-    for (int i = 0; i < kSzerzodesRogzitesPoziciok; ++i) p << QVariant();
-    auto at = [&](int pozicio, const QVariant& v) { p[pozicio - 1] = v; };
-
-    at(1, ma);
-    at(2, felhasznaloKod);
-    at(3, m.index("ModozatC"));
-    at(4, m.szoveg("Kötvényszám"));
-    at(5, m.szoveg("Ajánlatszám"));
-    at(6, m.szoveg("EDCsekk"));
-    at(7, m.datum("Kezdete"));
-    at(8, m.szam("ÉvesDíj"));
-    at(9, m.szam("BefDíj"));
-    at(10, m.index("BiztositoCB"));
-    at(11, m.szam("BiztÖsszeg"));
-    at(12, m.ertek("Szerződő"));
-    at(13, ures(m.ertek("Biztosított")) ? nullOf(QMetaType::Int) : m.ertek("Biztosított"));
-    at(14, m.index("cmbFizMod"));
-    at(15, storedValue(Conversion::PaymentsPerYear, m.ertek("cmbFizUtem")));
-    const std::array<std::array<const char*, 2>, 3> uk = {
-        {{"ÜK1", "Jut1"}, {"ÜK2", "Jut2"}, {"ÜK3", "Jut3"}}};
-    for (int i = 0; i < 3; ++i) {
-        const auto [kod, resz] = uzletkoto(m, uk[i][0], uk[i][1]);
-        at(16 + 2 * i, kod);
-        at(17 + 2 * i, resz);
+    const int n = storePositionCount();
+    p.reserve(n);
+    for (int i = 1; i <= n; ++i) {
+        if (storeCodePosition(i)) {
+            p << kodbol(i);
+        } else if (const FieldSpec* f = fieldAtStorePosition(i)) {
+            const std::optional<QVariant> sajat = kodbolOlvasott(m, *f, hitel);
+            p << (sajat ? *sajat : mezoErtek(m, *f));
+        } else {
+            p << QVariant();
+        }
     }
-    at(22, m.szoveg("Rendszám"));
-    at(23, m.index("Tartam"));
-    at(24, m.szoveg("Melléklet"));
-    at(25, m.jelolo("SajátDíj"));
-    at(26, m.datum("DíjszKezd"));
-    at(27, m.szoveg("LízingAz"));
-    at(28, m.szoveg("Alvázszám"));
-    at(29, QString());
-    at(30, m.datum("JutJog"));
-    at(31, hitel ? nullOf(QMetaType::QDate) : m.datum("Lejár"));
-    at(32, m.szoveg("Önrész"));
-    at(33, m.szoveg("ÖnrészFt"));
-    at(34, m.index("Finansz") < 0 ? nullOf(QMetaType::Int) : QVariant(m.index("Finansz")));
-    at(35, m.szoveg("FileName"));
-    at(36, m.datum("txtLizingFIkezd"));
-    at(37, m.datum("txtLizingFIvege"));
-    at(38, allapot);
-    at(39, m.szoveg("txtNyugtaSzam"));
-    at(40, m.szoveg("txtSorszam"));
-    at(41, QString());
-    at(42, m.szam("JutF1"));
-    at(43, m.szam("JutF2"));
-    at(44, m.szam("JutF3"));
-    at(45, m.index("CmbÉvford"));
-    at(46, m.szam("MABISZdij"));
-    at(47, hitel ? nullOf(QMetaType::QDate) : m.datum("DijRendezveIg"));
-    at(48, m.szam("AktualisFizUtemSzDij"));
-    at(49, m.szoveg("BMbesorolas").left(10));
-    at(50, m.index("CmbJutTípus"));
-    at(51, 0);
-    at(52, m.jelolo("Chck"));
-    const char* hitelMezok[] = {"CmbHitelCél",  "CmbKamatPer", "CmbKamatTípus", "CmbLTPTípus",
-                                "CmbBiztTípus", "CmbValuta",   "CmbHitelValuta"};
-    for (int i = 0; i < 7; ++i) at(53 + i, m.index(hitelMezok[i]));
-    at(60, sz.betoltesMod);
-    // a loan keeps its home-savings and life-insurance amounts in the expiry and settled-until boxes
-    at(61, hitel ? QVariant(m.szam("Lejár")) : nullOf(QMetaType::Double));
-    at(62, hitel ? QVariant(m.szam("DijRendezveIg")) : nullOf(QMetaType::Double));
-    at(63, m.szoveg("txtKockVisHelye"));
-    at(64, m.jelolo("ChkJutment"));
-    at(65, m.szoveg("txtKarPerEv"));
-    at(66, m.szam("txtUgyintezesiDij"));
-    at(67, m.datum("AlairasDatum"));
-    at(68, m.datum("LeadasDatum"));
-    at(69, m.datum("txtEvfordulo"));
-    at(70, m.datum("txtEBekuldes"));
-    at(71, m.datum("txtPapirErkezett"));
-    at(72, m.datum("txtFenykepErkezett"));
-    at(73, m.jelolo("chkSMSjut"));
     return p;
 }
 

@@ -69,7 +69,8 @@ NewContractStoreOutcome ujSzerzodesRogzit(const UjSzerzodes& sz, const NewContra
 // is 0 or missing, 5 (handed over) otherwise.
 int ujSzerzodesAllapot(db::Connection& conn);
 
-// The 73 values of SzerződésRögzítés for a contract, in position order. `allapot` is position 38.
+// The values of SzerződésRögzítés for a contract, in position order (the field table's positions
+// and those the code fills, contractstorage.h). `allapot` is the state's position.
 // A date field whose text is no date throws kelvora::Error ("Nem jó dátumot adott meg").
 QVariantList szerzodesRogzitesErtekek(const UjSzerzodes& sz, const QVariant& felhasznaloKod, const QDate& ma,
                                       int allapot);

@@ -4,6 +4,7 @@
 #include "common/rules/legacy.h"
 #include "contracts/core/contractfields.h"
 #include "contracts/core/contractstate.h"
+#include "contracts/core/contractstorage.h"
 #include "db/connection.h"
 #include "db/error.h"
 #include "db/procedurenames.h"
@@ -11,7 +12,6 @@
 #include "db/schema.h"
 
 #include <QDate>
-#include <QHash>
 
 namespace kelvora::contracts {
 
@@ -19,82 +19,39 @@ namespace {
 
 using F = StoreRead;
 
-const StorePosition kPoziciok[] = {
-    {1, "ROGZDAT", F::Datum},
-    {2, "ROGZUI", F::Egesz},
-    {3, "modozat", F::Egesz},
-    {4, "KTVSZAM", F::Szoveg},
-    {5, "AJSZAM", F::Szoveg},
-    {6, "EDCsekk", F::Szoveg},
-    {7, "KEZDET", F::Datum},
-    {8, "EDIJ", F::Szam},
-    {9, "BEFDIJ", F::Szam},
-    {10, "biztosit", F::Egesz},
-    {11, "BOSSZEG", F::Szam},
-    {12, "SZERZODO", F::Egesz},
-    {13, "BIZTOTT", F::Egesz},
-    {14, "FIZMOD", F::Egesz},
-    {15, "FIZUTEM", F::Egesz},
-    {16, "UZKOTO1", F::Egesz},
-    {17, "JUTSZAZ1", F::Szam},
-    {18, "UZKOTO2", F::Egesz},
-    {19, "JUTSZAZ2", F::Szam},
-    {20, "UZKOTO3", F::Egesz},
-    {21, "JUTSZAZ3", F::Szam},
-    {22, "RENDSZAM", F::Szoveg},
-    {23, "TARTAM", F::Egesz},
-    {24, "MELLEKLET", F::Szoveg},
-    {25, "Díjatszedjük", F::Egesz},
-    {26, "Díjfizetéskezdete", F::Datum},
-    {27, "LízingAzonosító", F::Szoveg},
-    {28, "Alvázszám", F::Szoveg},
-    {29, "", F::Nincs},
-    {30, "JutÉrvKezd", F::Datum},
-    {31, "Lejár", F::Datum},
-    {32, "Onresz", F::Szoveg},
-    {33, "OnreszFt", F::Szoveg},
-    {34, "Finanszírozó", F::Egesz},
-    {35, "FájlAzonosító", F::Szoveg},
-    {36, "LizingKezdet", F::Datum},
-    {37, "LizingVege", F::Datum},
-    {38, "Állapot", F::Egesz},
-    {39, "NyugtaSzam", F::Szoveg},
-    {40, "Tarifaazonosito", F::Szoveg},
-    {41, "", F::Nincs},
-    {42, "JutSzFent1", F::Szam},
-    {43, "JutSzFent2", F::Szam},
-    {44, "JutSzFent3", F::Szam},
-    {45, "SZ_EVFORD", F::Egesz},
-    {46, "MABISZdij", F::Szam},
-    {47, "DijRendezveIg", F::Datum},
-    {48, "AktualisFizUtemSzDij", F::Szam},
-    {49, "BMbesorolas", F::Szoveg},
-    {50, "Sz_szJutTipus", F::Egesz},
-    {51, "", F::Nincs},
-    {52, "flotta", F::Egesz},
-    {53, "HITELCEL", F::Egesz},
-    {54, "KAMAT_PER", F::Egesz},
-    {55, "HITEL_KAMAT", F::Egesz},
-    {56, "HITEL_LTP", F::Egesz},
-    {57, "HITEL_ELET", F::Egesz},
-    {58, "HITEL_DEV", F::Egesz},
-    {59, "HITEL_DEVF", F::Egesz},
-    {60, "SZERZEK_TIPUS", F::Egesz},
-    {61, "HITEL_LTP_OSSZEG", F::Szam},
-    {62, "HITEL_ELET_OSSZEG", F::Szam},
-    {63, "KockVisHelye", F::Szoveg},
-    {64, "jutment", F::Egesz},
-    {65, "karperev", F::Szoveg},
-    {66, "UgyintDij", F::Szam},
-    {67, "alairas", F::Datum},
-    {68, "Leadas", F::Datum},
-    {69, "EvforduloDatum", F::Datum},
-    {70, "EBeerkezett", F::Datum},
-    {71, "PBeerkezett", F::Datum},
-    {72, "FenykepErkezett", F::Datum},
-    {73, "SMSjutalek", F::Egesz},
-};
-static_assert(std::size(kPoziciok) == kSzerzodesRogzitesPoziciok);
+// How a szerzek column keeps a value of the kind the field table names.
+StoreRead fajta(Conversion c) {
+    switch (c) {
+        case Conversion::None:
+            return F::Nincs;
+        case Conversion::Text:
+        case Conversion::TextOrNull:
+            return F::Szoveg;
+        case Conversion::Number:
+        case Conversion::AmountComma:
+        case Conversion::AmountPoint:
+            return F::Szam;
+        case Conversion::Date:
+        case Conversion::DateTime:
+            return F::Datum;
+        default:
+            return F::Egesz;
+    }
+}
+
+// The positions in order: each field's column, or the column of the position the code fills.
+QVector<StorePosition> poziciokEpit() {
+    QVector<StorePosition> v;
+    for (int p = 1; p <= storePositionCount(); ++p) {
+        if (const CodePosition* k = storeCodePosition(p))
+            v.append({p, k->column, fajta(k->kept)});
+        else if (const FieldSpec* f = fieldAtStorePosition(p))
+            v.append({p, f->column, fajta(f->conversion)});
+        else
+            v.append({p, "", F::Nincs});
+    }
+    return v;
+}
 
 bool ures(const QVariant& v) {
     return !v.isValid() || v.isNull() || v.toString().isEmpty();
@@ -130,18 +87,7 @@ QVariant oszlopErtek(const StorePosition& p, const QVariant& v) {
     return {};
 }
 
-// The caption of the field stored at a position, for the length message.
-const FieldSpec* pozicioMezo(int pozicio) {
-    static const QHash<int, const FieldSpec*> mezok = [] {
-        QHash<int, const FieldSpec*> h;
-        for (const FieldSpec& f : contractFields())
-            if (f.storePosition > 0) h.insert(f.storePosition, &f);
-        return h;
-    }();
-    return mezok.value(pozicio);
-}
-
-// SzerződésRögzítés: the new szerzek row from its 73 positions, each to the column the contract
+// SzerződésRögzítés: the new szerzek row from its positions, each to the column the contract
 // opening reads it from. The recording date and user land in ROGZDAT and ROGZUI, the state in
 // Állapot; the editor mode (60) makes a loan contract (SZERZEK_TIPUS 3) or an insurance contract
 // (1), and a loan's two amounts (61, 62) land where the opening shows them. Positions 29, 41 and 51
@@ -149,15 +95,15 @@ const FieldSpec* pozicioMezo(int pozicio) {
 db::ResultSet szerzodesRogzitesTorzs(db::Connection& conn, QVariantList& args) {
     QStringList oszlopok, jelek;
     QVariantList ertekek;
-    for (const StorePosition& p : kPoziciok) {
+    for (const StorePosition& p : szerzodesRogzitesPoziciok()) {
         if (p.fajta == F::Nincs) continue;
         const QString oszlop = nev(p.oszlop);
         QVariant v = oszlopErtek(p, args.value(p.pozicio - 1));
-        if (p.pozicio == 60) v = (!v.isNull() && v.toInt() == mod::Hitel) ? 3 : 1;
+        if (oszlop == QLatin1String("SZERZEK_TIPUS")) v = (!v.isNull() && v.toInt() == mod::Hitel) ? 3 : 1;
         if (p.fajta == F::Szoveg && !v.isNull()) {
             const int hossz = db::Schema::columnLength(QStringLiteral("szerzek"), oszlop);
             if (hossz > 0 && v.toString().size() > hossz) {
-                const FieldSpec* f = pozicioMezo(p.pozicio);
+                const FieldSpec* f = fieldAtStorePosition(p.pozicio);
                 throw Error(f ? tooLongFieldText(*f, hossz)
                               : QStringLiteral("A(z) „%1” mező legfeljebb %2 karakter hosszú lehet.")
                                     .arg(oszlop)
@@ -217,14 +163,14 @@ db::ResultSet nyomtVisszavetTorzs(db::Connection& conn, QVariantList& args) {
 }  // namespace
 
 const QVector<StorePosition>& szerzodesRogzitesPoziciok() {
-    static const QVector<StorePosition> v(std::begin(kPoziciok), std::end(kPoziciok));
+    static const QVector<StorePosition> v = poziciokEpit();
     return v;
 }
 
 void registerContractStore() {
     using db::Procedures;
-    Procedures::define(QStringLiteral("SzerződésRögzítés"),
-                       db::positionalParameters(kSzerzodesRogzitesPoziciok), szerzodesRogzitesTorzs);
+    Procedures::define(QStringLiteral("SzerződésRögzítés"), db::positionalParameters(storePositionCount()),
+                       szerzodesRogzitesTorzs);
     Procedures::define(QStringLiteral("D_NyilatkozatRogz"), db::positionalParameters(3),
                        nyilatkozatRogzTorzs);
     Procedures::define(QStringLiteral("JutalékRögzítés"), db::positionalParameters(17), jutalekRogzitesTorzs);

@@ -4,9 +4,10 @@
 
 namespace kelvora::contracts {
 
-// The stored procedures of the new-contract save: SzerződésRögzítés (the contract row from its 73
-// positions), D_NyilatkozatRogz (the statement), JutalékRögzítés (the commission row of a mode
-// computed at recording) and d_nyomtvisszavet (the stationery step).
+// The stored procedures of the new-contract save: SzerződésRögzítés (the contract row from its
+// positions, as the field table and the code's positions give them: contractstorage.h), D_NyilatkozatRogz
+// (the statement), JutalékRögzítés (the commission row of a mode computed at recording) and d_nyomtvisszavet
+// (the stationery step).
 
 // How the store reads one position of its parameter list into its szerzek column.
 enum class StoreRead { Datum, Szam, Egesz, Szoveg, Nincs };
@@ -17,8 +18,7 @@ struct StorePosition {
     const char* oszlop;
     StoreRead fajta;
 };
-inline constexpr int kSzerzodesRogzitesPoziciok = 73;
-// Positions 1 to 73 in order.
+// Positions 1 to storePositionCount() in order.
 const QVector<StorePosition>& szerzodesRogzitesPoziciok();
 
 // Registers SzerződésRögzítés and the procedures the new-contract save calls after it
