@@ -1,11 +1,12 @@
 // Times the check of loaded commission: 200,000 loaded items against 1,000,000 contracts (one in a
 // hundred a fleet with its vehicle line) and their modes, with every list of the check window:
 // the summary, the detail of every summary row, the comparison list, the error list and the
-// duplicate list. Beside it a bare baseline: the same join of the items to their contracts and
-// vehicle lines, counted. Prints both and their ratio, and the processor time the check took in
-// this process (on the embedded database all of its work, whatever else the machine runs). On
-// the embedded database and, when KELVORA_TEST_PG holds a connection text, on PostgreSQL. Two
-// arguments set other counts of items and contracts. Not a test.
+// duplicate list. Beside it a bare baseline: the rows those five lists show, read in full by
+// plain statements over the same tables without the check's calculations. Prints both and their
+// ratio, and the processor time the check took in this process (on the embedded database all of
+// its work, whatever else the machine runs). On the embedded database and, when KELVORA_TEST_PG
+// holds a connection text, on PostgreSQL. Two arguments set other counts of items and contracts.
+// Not a test.
 #include "benchbackends.h"
 #include "commission/commissionregistration.h"
 #include "commission/entry/entryregistration.h"
@@ -96,6 +97,48 @@ void seed(db::Connection& c) {
         {QDate(2014, 1, 1), QDate(2014, 12, 31), QDate(2014, 1, 31), QDate(2014, 2, 1), QDate(2014, 3, 1)});
 }
 
+// The rows of the bare baseline's lists.
+struct BareLists {
+    qint64 summary = 0, items = 0, missing = 0, duplicates = 0;
+};
+
+// Reads the rows of the five lists with plain statements: the summary grouped by insurer, agent
+// and load; every item beside its contract, vehicle line and mode (once for the detail of every
+// summary row and once for the comparison); the items whose policy is held nowhere; and the items
+// whose policy number matches more than one contract or vehicle line.
+BareLists bareLists(db::Connection& c) {
+    const QString joined = QStringLiteral(
+        "FROM D_BiztJutalek D LEFT JOIN szerzek S ON S.KTVSZAM = D.ktvszam AND COALESCE(S.flotta, 0) = 0 "
+        "LEFT JOIN d_gepj_szerz G ON G.b_ktvszam = D.ktvszam");
+    BareLists b;
+    b.summary = c.query(QStringLiteral("SELECT D.fobiztkod, D.uzletkotokod, D.betoltes, SUM(D.jutosszeg), "
+                                       "SUM(CASE WHEN S.KTVSZAM IS NULL AND G.b_ktvszam IS NULL THEN "
+                                       "D.jutosszeg ELSE 0 END), COUNT(*) %1 WHERE D.jutosszeg <> 0 "
+                                       "GROUP BY D.fobiztkod, D.uzletkotokod, D.betoltes")
+                            .arg(joined))
+                    .recordCount();
+    const QString items = QStringLiteral(
+                              "SELECT D.ktvszam, D.ugnev, D.jutalap, D.jutszazal, D.jutosszeg, D.ervtol, "
+                              "D.ervig, D.juttipus, D.feluljutalek, D.fobiztkod, D.uzletkotokod, "
+                              "D.rendszam, D.modozat, S.KTVSZAM, S.EDIJ, S.MODOZAT, G.b_ktvszam, G.edij, "
+                              "M.MODJUTKPRI, M.MODFENPRI %1 LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT "
+                              "ORDER BY D.fobiztkod, D.uzletkotokod, D.betoltes, D.ktvszam")
+                              .arg(joined);
+    b.items = c.query(items).recordCount();
+    c.query(items);
+    b.missing = c.query(QStringLiteral("SELECT D.fobiztkod, D.ktvszam, D.ugnev, D.jutosszeg, D.uzletkotokod "
+                                       "FROM D_BiztJutalek D WHERE NOT EXISTS (SELECT 1 FROM szerzek S "
+                                       "WHERE S.KTVSZAM = D.ktvszam) AND NOT EXISTS (SELECT 1 FROM "
+                                       "d_gepj_szerz G WHERE G.b_ktvszam = D.ktvszam) ORDER BY D.ugnev"))
+                    .recordCount();
+    b.duplicates = c.query(QStringLiteral("SELECT D.fobiztkod, D.ktvszam, D.ugnev FROM D_BiztJutalek D "
+                                          "WHERE (SELECT COUNT(*) FROM szerzek S WHERE S.KTVSZAM = "
+                                          "D.ktvszam AND COALESCE(S.flotta, 0) = 0) + (SELECT COUNT(*) "
+                                          "FROM d_gepj_szerz G WHERE G.b_ktvszam = D.ktvszam) > 1"))
+                       .recordCount();
+    return b;
+}
+
 void check(db::Connection& c);
 
 void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
@@ -145,13 +188,10 @@ void check(db::Connection& c) {
     const double checkSec = t.elapsed() / 1000.0;
     const double checkCpu = double(std::clock()) / CLOCKS_PER_SEC - cpuBefore;
 
-    // The bare join of the same items to their contracts and vehicle lines.
+    // The bare baseline: the rows the five lists show, read in full by plain statements over the
+    // same tables, without the check's calculations and marks.
     t.restart();
-    const qint64 bare =
-        c.scalar(QStringLiteral("SELECT COUNT(S.KTVSZAM) + COUNT(G.b_ktvszam) FROM D_BiztJutalek D"
-                                " LEFT JOIN szerzek S ON S.KTVSZAM = D.ktvszam AND COALESCE(S.flotta, 0) = 0"
-                                " LEFT JOIN d_gepj_szerz G ON G.b_ktvszam = D.ktvszam"))
-            .toLongLong();
+    const BareLists bare = bareLists(c);
     const double bareSec = t.elapsed() / 1000.0;
 
     out() << QStringLiteral(
@@ -170,7 +210,14 @@ void check(db::Connection& c) {
     out() << QStringLiteral("  check with every list: %1 s (processor time of this process %2 s)\n")
                  .arg(checkSec, 0, 'f', 2)
                  .arg(checkCpu, 0, 'f', 2);
-    out() << QStringLiteral("  bare join (%1 matches): %2 s\n").arg(bare).arg(bareSec, 0, 'f', 2);
+    out() << QStringLiteral(
+                 "  bare lists: summary %1 rows, items with their contracts %2 rows (read twice: detail "
+                 "and comparison), error list %3 rows, duplicates %4 rows: %5 s\n")
+                 .arg(bare.summary)
+                 .arg(bare.items)
+                 .arg(bare.missing)
+                 .arg(bare.duplicates)
+                 .arg(bareSec, 0, 'f', 2);
     out() << QStringLiteral("  ratio check / bare: %1\n")
                  .arg(bareSec > 0 ? checkSec / bareSec : 0.0, 0, 'f', 1);
     out().flush();

@@ -59,7 +59,8 @@ void registerInsurerSchema() {
                       false,
                       true});
 
-    // The main insurers (and banks): a catalogue that comes with the database; no window writes it.
+    // The main insurers (and banks): a catalogue that comes with the database; no window writes it
+    // but for FloppyLista, which the statement layout editor sets for an insurer it makes a layout for.
     Schema::addTable({QStringLiteral("főbiztosító"),
                       db::utf8List({"tipus INTEGER", "FloppyLista INTEGER", "brokka_id INTEGER"})});
     Schema::readsColumns(QStringLiteral("főbiztosító"),

@@ -150,10 +150,46 @@ class TstStatementLoad : public QObject {
             3);
         QCOMPARE(date(c.scalar(QStringLiteral("SELECT MAX(betoltes) FROM D_BiztJutalek"))),
                  QStringLiteral("2014.08.05"));
-        QVERIFY(
-            p.lastText().startsWith(QStringLiteral("Betöltés vége!\nA kiválasztott fájlt áthelyezhetem a ")));
+        QCOMPARE(o.skipped, 3);  // the heading, the total line and the line without commission
+        QVERIFY2(p.lastText().startsWith(QStringLiteral("Betöltés vége!\n3 tétel betöltve, 3 sor kihagyva.\n"
+                                                        "A kiválasztott fájlt áthelyezhetem a ")),
+                 qPrintable(p.lastText()));
         QVERIFY(p.lastText().endsWith(QStringLiteral("Betoltve_20140805 mappába?")));
         QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("gen.txt"))));
+    }
+
+    // A load that stores nothing says so, with the lines it skipped and the first-line setting,
+    // and offers no move: a one-line file under the setting 1 (lines 0 and 1 are skipped).
+    void loadThatStoresNothingSaysSo() {
+        auto& c = munkamenet().fo();
+        auto l = tabLayout();
+        l[QStringLiteral("Elsosor")] = QStringLiteral("1");
+        test::insertLayout(c, QStringLiteral("GEN"), l);
+        ScriptedPrompter p;
+        const QString path =
+            file(QStringLiteral("one.txt"),
+                 test::cp1250(QStringLiteral("000123\tKis Ödön\t10000\t15\t1500\t2014-01-01\t2014-12-31\t"
+                                             "ksz\tUK01\tABC-123\tCasco\r\n")));
+        const auto o = load(QStringLiteral("GEN"), {path});
+        QCOMPARE(o.result, LoadOutcome::Loaded);
+        QCOMPARE(o.stored, 0);
+        QCOMPARE(o.skipped, 1);
+        QCOMPARE(p.requests().size(), 1);
+        QCOMPARE(p.requests().last().kind, PromptRequest::Message);
+        QCOMPARE(p.lastText(), nothingLoadedText(1, QStringLiteral("1")));
+        QVERIFY(p.lastText().startsWith(
+            QStringLiteral("A fájlból egy tétel sem került betöltésre: 1 sor kihagyva.")));
+        QVERIFY(QFile::exists(path));  // not moved
+        QVERIFY(!o.moved);
+
+        // The same line under the setting -1 is stored, and the end message counts it.
+        c.execute(QStringLiteral("UPDATE D_BiztJutalek_Param SET Elsosor = '-1'"));
+        p.clear();
+        p.answer(Answer::No);
+        const auto one = load(QStringLiteral("GEN"), {path});
+        QCOMPARE(one.stored, 1);
+        QVERIFY2(p.lastText().startsWith(QStringLiteral("Betöltés vége!\n1 tétel betöltve, 0 sor kihagyva.")),
+                 qPrintable(p.lastText()));
     }
 
     // A text statement whose first-line setting is empty reads no line at all; a workbook's empty

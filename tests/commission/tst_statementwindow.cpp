@@ -1,6 +1,7 @@
 // The statement windows driven under the offscreen platform: the insurer box, the layout editor's
 // gesture, save and cancel, and a load through the window's file dialog seam.
 #include "commission/import/rowtablesort.h"
+#include "commission/import/statementlayout.h"
 #include "commission/import/statementwindow.h"
 #include "common/widgets/windowregistry.h"
 #include "scriptedprompter.h"
@@ -114,6 +115,72 @@ class TstStatementWindow : public QObject {
         w.FőBizt->setCurrentIndex(w.FőBizt->findData(QStringLiteral("AHB")));
         w.FőBizt_MouseUp(Qt::RightButton, Qt::ControlModifier);
         QVERIFY(!w.Frame1->isVisible());
+    }
+
+    // A fresh database lists no insurer; the new-layout button opens the editor for any insurer of
+    // the register, the save adds its layout row, and the insurer is then offered for loading.
+    void newOfficeMakesALayoutInTheWindow() {
+        auto& c = test::statementSession();
+        StatementWindow w(StatementWindow::Kind::Check);
+        w.show();
+        QCOMPARE(w.FőBizt->count(), 0);
+        QStringList offered;
+        w.insurerChooser = [&](const QList<StatementInsurer>& insurers) -> std::optional<QString> {
+            for (const auto& i : insurers) offered << i.code;
+            return QStringLiteral("GEN");
+        };
+        QTest::mouseClick(w.cmdUjLeiras, Qt::LeftButton);
+        QVERIFY(offered.contains(QStringLiteral("GEN")) && offered.contains(QStringLiteral("AHB")));
+        QVERIFY(w.Frame1->isVisible());
+        QCOMPARE(w.txtAdat[9]->text(), QStringLiteral("GEN"));
+        QCOMPARE(w.txtAdat[0]->text(), QString());
+        const QStringList typed{QStringLiteral("0"),   QStringLiteral("1"),
+                                QStringLiteral("2"),   QStringLiteral("3"),
+                                QStringLiteral("4"),   QStringLiteral("-1"),
+                                QStringLiteral("-1"),  QStringLiteral("-1"),
+                                QStringLiteral("N"),   QStringLiteral("GEN"),
+                                QStringLiteral("-1"),  QStringLiteral("txt"),
+                                QStringLiteral("K"),   QString(),
+                                QStringLiteral("tab"), QStringLiteral("-1"),
+                                QStringLiteral("-1"),  QStringLiteral("-1"),
+                                QStringLiteral("-1"),  QString(),
+                                QStringLiteral("-1"),  QStringLiteral("-1"),
+                                QStringLiteral("-1"),  QStringLiteral("-1"),
+                                QStringLiteral("N"),   QStringLiteral("-1"),
+                                QStringLiteral("-1"),  QStringLiteral("N")};
+        for (int i = 0; i < kLayoutColumnCount; ++i) w.txtAdat[i]->setText(typed[i]);
+        test::ScriptedPrompter p;
+        QTest::mouseClick(w.cmdRogzit, Qt::LeftButton);
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.lastText()));
+        QVERIFY(!w.Frame1->isVisible());
+        QCOMPARE(
+            c.scalar(QStringLiteral("SELECT FloppyLista FROM \"főbiztosító\" WHERE \"RövidNév\" = 'GEN'"))
+                .toInt(),
+            1);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek_Param")).toInt(), 1);
+        QCOMPARE(w.FőBizt->count(), 1);
+        QCOMPARE(w.FőBizt->currentData().toString(), QStringLiteral("GEN"));
+        // Made again for the same insurer: the row is updated, not doubled; an emptied key is refused.
+        QTest::mouseClick(w.cmdUjLeiras, Qt::LeftButton);
+        QCOMPARE(w.txtAdat[11]->text(), QStringLiteral("txt"));
+        w.txtAdat[9]->clear();
+        QTest::mouseClick(w.cmdRogzit, Qt::LeftButton);
+        QCOMPARE(p.lastText(), QStringLiteral("A főbiztosító kód nincs megadva!"));
+        QVERIFY(w.Frame1->isVisible());
+        w.txtAdat[9]->setText(QStringLiteral("GEN"));
+        QTest::mouseClick(w.cmdRogzit, Qt::LeftButton);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek_Param")).toInt(), 1);
+
+        // The new layout loads a statement through the window.
+        const QString path = dir_.filePath(QStringLiteral("new.txt"));
+        QVERIFY(test::writeFile(path, test::cp1250(QStringLiteral("111\tŐsz Ödön\t1000\t10\t100\n"))));
+        w.fileChooser = [&](const QString&) -> std::optional<QString> { return path; };
+        p.clear();
+        p.answer(Answer::No);
+        QTest::mouseClick(w.Command4, Qt::LeftButton);
+        QCOMPARE(
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek WHERE fobiztkod = 'GEN'")).toInt(),
+            1);
     }
 
     void loadThroughTheWindow() {

@@ -324,6 +324,12 @@ void ClosingWindow::Command4_Click() {
     if (!ok) return;
     QString text =
         QStringLiteral("Lekönyvelt tételek: %1, várakozó tételek: %2.").arg(out.posted).arg(out.waiting);
+    if (out.toClosing > 0)
+        text += QStringLiteral(
+                    "\nA jutalékzárásra vár (nincs \"Szerződésnél van megadva\" rendszerű "
+                    "üzletkötője): %1 tétel.")
+                    .arg(out.toClosing);
+    if (!out.duplicates.isEmpty()) text += QStringLiteral("\n\n") + duplicatePolicyText(out.duplicates);
     if (!out.ambiguous.isEmpty()) text += QStringLiteral("\n\n") + ambiguousPolicyText(out.ambiguous);
     showMessage(text);
     guardAction(QStringLiteral("A jutalékzárás ablak betöltése"), [this] { Form_Load(); });

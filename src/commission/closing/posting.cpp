@@ -12,6 +12,8 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
+#include <cmath>
 
 namespace kelvora::commission::closing {
 
@@ -195,6 +197,42 @@ QHash<int, QVector<Agent>> agentsOfContracts(db::Connection& conn) {
     return out;
 }
 
+// The received rows already recorded for the contracts of the waiting items (a paper entry, an
+// earlier posting): contract serial -> amount and period.
+struct Received {
+    double amount = 0;
+    QDate first, last;
+};
+QHash<int, QVector<Received>> receivedOfContracts(db::Connection& conn) {
+    const db::ResultSet rs =
+        conn.query(QStringLiteral("SELECT P.\"SzerződésSorszáma\", P.OSSZEG, P.TERHKEZD, P.TERHVEGE FROM "
+                                  "jutprinc P WHERE P.\"SzerződésSorszáma\" IN "
+                                  "(SELECT S.\"Szerződéssorszám\" FROM szerzek S JOIN D_BiztJutalek D ON "
+                                  "D.ktvszam = S.KTVSZAM WHERE %1 "
+                                  "UNION SELECT G.szerz FROM d_gepj_szerz G JOIN D_BiztJutalek D ON "
+                                  "D.ktvszam = G.b_ktvszam WHERE %1)")
+                       .arg(kWaiting));
+    QHash<int, QVector<Received>> out;
+    for (const QVector<QVariant>& r : rs.rows())
+        out[r.value(0).toInt()].append(
+            {r.value(1).toDouble(), dayValue(r.value(2)).toDate(), dayValue(r.value(3)).toDate()});
+    return out;
+}
+
+// Whether the contract already has this commission: a received row of the same amount whose period
+// meets the item's (any period when the statement gives none).
+bool alreadyReceived(const QVector<Received>& rows, const std::optional<double>& amount,
+                     const PeriodDays& days, bool periodGiven) {
+    if (!amount) return false;
+    for (const Received& r : rows) {
+        if (std::abs(r.amount - *amount) >= 0.005) continue;
+        if (!periodGiven || !r.first.isValid()) return true;
+        const QDate last = r.last.isValid() ? r.last : r.first;
+        if (r.first <= days.last && last >= days.first) return true;
+    }
+    return false;
+}
+
 // An item to post and what its agent items take from it once its received row is written.
 struct PostedItem {
     Match contract;
@@ -271,6 +309,14 @@ void registerPostingProcedures() {
                                    jutalekInsertRows);
 }
 
+QString duplicatePolicyText(const QStringList& duplicates) {
+    if (duplicates.isEmpty()) return {};
+    return QStringLiteral(
+               "A következő kötvényszámok szerződésén ez a jutalék már rögzítve van (azonos összeg és "
+               "időszak), a tételeik nem lettek lekönyvelve:\n") +
+           duplicates.join(QStringLiteral(", "));
+}
+
 QString ambiguousPolicyText(const QStringList& ambiguous) {
     if (ambiguous.isEmpty()) return {};
     return QStringLiteral(
@@ -291,7 +337,8 @@ PostingOutcome postLoadedCommission(db::Connection& conn, const QVariant& userCo
     if (items.recordCount() == 0) return out;
     const QHash<qint64, QVector<Match>> matches = matchesOfWaitingItems(conn);
     const QHash<int, QVector<Agent>> agents = agentsOfContracts(conn);
-    QSet<QString> ambiguous;
+    const QHash<int, QVector<Received>> received = receivedOfContracts(conn);
+    QSet<QString> ambiguous, duplicates;
     QVector<qint64> posted;
     // The received rows go in batches; once a batch is written and its rows' Sorszám known, its
     // items' agent items follow through D_Jutalek_insert, called for the whole batch at once.
@@ -339,6 +386,19 @@ PostingOutcome postLoadedCommission(db::Connection& conn, const QVariant& userCo
             return conn.scalar(kPaidAfterFirstYear, {c.serial, kezdet.addDays(360)}).toInt() > 0;
         });
         p.days = periodDays(it.value(5), it.value(6), today);
+        // The same commission entered on paper (or posted before) waits and is named, so that it is
+        // never counted twice.
+        if (alreadyReceived(received.value(c.serial), p.amount, p.days, !empty(it.value(5)))) {
+            duplicates.insert(it.value(1).toString());
+            ++out.waiting;
+            continue;
+        }
+        // Agents whose commission is set at the contract (system 8) get their items now and the row
+        // is paid out; a contract with none of them leaves its row to the closing, which gives
+        // each agent its share by the agent's own system.
+        const bool toClosing =
+            std::none_of(p.agents.begin(), p.agents.end(), [](const Agent& a) { return a.system == 8; });
+        if (toClosing) ++out.toClosing;
         p.fleet = !empty(c.fleetPolicy);
         p.today = today;
         p.userCode = userCode;
@@ -351,8 +411,8 @@ PostingOutcome postLoadedCommission(db::Connection& conn, const QVariant& userCo
                           p.days.last,
                           today,
                           c.uzkoto1,
-                          qint16(1),
-                          today,
+                          qint16(toClosing ? 0 : 1),
+                          toClosing ? nullOf(QMetaType::QDate) : QVariant(today),
                           c.biztosit,
                           c.eletevfu,
                           qint16(p.kind),
@@ -375,6 +435,8 @@ PostingOutcome postLoadedCommission(db::Connection& conn, const QVariant& userCo
     out.posted = posted.size();
     out.ambiguous = QStringList(ambiguous.begin(), ambiguous.end());
     out.ambiguous.sort();
+    out.duplicates = QStringList(duplicates.begin(), duplicates.end());
+    out.duplicates.sort();
     return out;
 }
 

@@ -15,5 +15,7 @@ struct StatementInsurer {
     QString name;  // BiztosítóNeve, the entry shown
 };
 QList<StatementInsurer> statementInsurers(db::Connection& conn);
+// Every main insurer of the register, by name: the insurers a new layout can be made for.
+QList<StatementInsurer> registerInsurers(db::Connection& conn);
 
 }  // namespace kelvora::commission::import

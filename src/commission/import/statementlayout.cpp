@@ -79,8 +79,9 @@ std::array<QString, kLayoutColumnCount> layoutTexts(const StatementLayout& layou
     return t;
 }
 
-bool saveLayout(db::Connection& conn, const QString& insurerCode,
-                const std::array<QString, kLayoutColumnCount>& texts) {
+namespace {
+int updateLayoutRow(db::Connection& conn, const QString& insurerCode,
+                    const std::array<QString, kLayoutColumnCount>& texts) {
     QStringList sets;
     QVariantList params;
     for (int i = 0; i < kLayoutColumnCount; ++i) {
@@ -88,12 +89,49 @@ bool saveLayout(db::Connection& conn, const QString& insurerCode,
         params << (texts[i].isNull() ? QStringLiteral("") : texts[i]);
     }
     params << insurerCode;
+    return conn.execute(QStringLiteral("UPDATE D_BiztJutalek_Param SET %1 WHERE FoBiztKod = ?")
+                            .arg(sets.join(QStringLiteral(", "))),
+                        params);
+}
+
+void insertLayoutRow(db::Connection& conn, const std::array<QString, kLayoutColumnCount>& texts) {
+    QStringList marks;
+    QVariantList params;
+    for (int i = 0; i < kLayoutColumnCount; ++i) {
+        marks << QStringLiteral("?");
+        params << (texts[i].isNull() ? QStringLiteral("") : texts[i]);
+    }
+    conn.execute(QStringLiteral("INSERT INTO D_BiztJutalek_Param (%1) VALUES (%2)")
+                     .arg(columnList(kLayoutColumnCount), marks.join(QStringLiteral(", "))),
+                 params);
+}
+}  // namespace
+
+bool saveLayout(db::Connection& conn, const QString& insurerCode,
+                const std::array<QString, kLayoutColumnCount>& texts) {
     db::Transaction tx(conn);
-    const int n = conn.execute(QStringLiteral("UPDATE D_BiztJutalek_Param SET %1 WHERE FoBiztKod = ?")
-                                   .arg(sets.join(QStringLiteral(", "))),
-                               params);
+    const int n = updateLayoutRow(conn, insurerCode, texts);
     tx.commit();
     return n > 0;
+}
+
+bool saveOrAddLayout(db::Connection& conn, const QString& insurerCode,
+                     const std::array<QString, kLayoutColumnCount>& texts) {
+    db::Transaction tx(conn);
+    const bool added = updateLayoutRow(conn, insurerCode, texts) == 0;
+    if (added) insertLayoutRow(conn, texts);
+    // The insurer the layout now belongs to has its statements loaded from files.
+    conn.execute(QStringLiteral("UPDATE \"főbiztosító\" SET FloppyLista = 1 WHERE \"RövidNév\" = ? "
+                                "AND (FloppyLista IS NULL OR FloppyLista <> 1)"),
+                 {texts[kLayoutKeyIndex]});
+    tx.commit();
+    return added;
+}
+
+std::array<QString, kLayoutColumnCount> newLayoutTexts(const QString& insurerCode) {
+    std::array<QString, kLayoutColumnCount> t;
+    t[kLayoutKeyIndex] = insurerCode;
+    return t;
 }
 
 std::optional<std::array<QString, kLayoutFetchedColumns>> fetchLayout(db::Connection& central,

@@ -44,6 +44,14 @@ std::array<QString, kLayoutColumnCount> layoutTexts(const StatementLayout& layou
 // the layout). Gives whether a row was updated; an insurer without a row gets none.
 bool saveLayout(db::Connection& conn, const QString& insurerCode,
                 const std::array<QString, kLayoutColumnCount>& texts);
+// The layout editor's save: updates the insurer's row like saveLayout, or adds a row from the
+// texts when the insurer has none; either way the main insurer whose code is in text 9 is marked as
+// one whose statements are loaded from files, so it appears in the insurer box. One transaction.
+// Gives whether a row was added.
+bool saveOrAddLayout(db::Connection& conn, const QString& insurerCode,
+                     const std::array<QString, kLayoutColumnCount>& texts);
+// The editor's texts for an insurer without a layout: every field empty but the key.
+std::array<QString, kLayoutColumnCount> newLayoutTexts(const QString& insurerCode);
 // Reads columns 0 to 26 from the central store's row of the insurer.
 std::optional<std::array<QString, kLayoutFetchedColumns>> fetchLayout(db::Connection& central,
                                                                       const QString& insurerCode);

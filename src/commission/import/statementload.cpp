@@ -86,6 +86,24 @@ std::optional<Issue> completeFromHoldings(db::Connection& conn, const PreparedLa
 
 }  // namespace
 
+QString loadEndQuestion(qint64 stored, qint64 skipped, const QString& folder) {
+    return QStringLiteral(
+               "Betöltés vége!\n%1 tétel betöltve, %2 sor kihagyva.\n"
+               "A kiválasztott fájlt áthelyezhetem a %3 mappába?")
+        .arg(stored)
+        .arg(skipped)
+        .arg(folder);
+}
+
+QString nothingLoadedText(qint64 skipped, const QString& firstLineSetting) {
+    return QStringLiteral(
+               "A fájlból egy tétel sem került betöltésre: %1 sor kihagyva.\n"
+               "A jutalékfájl-leírás Elsősor beállítása: \"%2\" (ennél nagyobb sorszámú sorok "
+               "töltődnek be, a számozás 0-tól indul).")
+        .arg(skipped)
+        .arg(firstLineSetting);
+}
+
 LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& ui) {
     LoadOutcome out;
     const auto file = ui.chooseFile(QStringLiteral("Jutalékfájl kiválasztása"));
@@ -96,6 +114,7 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
         out.refreshLists = true;
         return out;
     }
+    QString firstLineSetting;
     auto fail = [&](const Issue& issue) {
         out.result = LoadOutcome::Failed;
         out.issue = issue;
@@ -160,6 +179,7 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
         if (replace) deleteUnposted(conn, req.insurerCode);
         ItemSink sink(conn, req.insurerCode, req.today, loadId);
         QVector<StatementItem> items;
+        qint64 linesWithItems = 0;
         std::optional<Issue> failure;
         try {
             // The commission load is all or nothing: the first bad line ends it.
@@ -170,10 +190,12 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
                 [&](const imports::FieldRow& fields, const imports::Row& r) -> imports::MaybeFieldIssue {
                     if (auto e = itemsOf(layout, kind, fields, ctx, items)) return e;
                     for (const auto& it : items) sink.add(it, r.line);
+                    if (!items.isEmpty()) ++linesWithItems;
                     return std::nullopt;
                 },
                 [&ui](qint64 n) { ui.progress(n); }, imports::LinePolicy::stopAtFirst());
             failure = o.failure;
+            out.skipped = o.linesRead - linesWithItems;
             if (!failure) sink.flush();
         } catch (const ItemSink::SinkError& e) {
             failure = Issue{*file, e.line, QString(), e.message};
@@ -185,6 +207,7 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
         }
         tx.commit();
         out.stored = sink.stored();
+        firstLineSetting = row->value(QStringLiteral("Elsosor")).toString();
     } catch (const db::DbError& e) {
         return fail(Issue{*file, 0, QString(), e.description()});
     }
@@ -193,10 +216,15 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
     out.refreshLists = true;
     QString folder = QDir::toNativeSeparators(dataPath(QString()));
     if (!folder.endsWith(QDir::separator())) folder += QDir::separator();
+    if (out.stored == 0) {
+        // Nothing to move: the file stays where it is, to be loaded again with a corrected layout.
+        showMessage(nothingLoadedText(out.skipped, firstLineSetting), req.caption, Icon::Warning);
+        return out;
+    }
     const QString question =
-        QStringLiteral("Betöltés vége!\nA kiválasztott fájlt áthelyezhetem a %1 mappába?")
-            .arg(folder + QDir::toNativeSeparators(QStringLiteral("JutalekListak/Betoltve_")) +
-                 req.today.toString(QStringLiteral("yyyyMMdd")));
+        loadEndQuestion(out.stored, out.skipped,
+                        folder + QDir::toNativeSeparators(QStringLiteral("JutalekListak/Betoltve_")) +
+                            req.today.toString(QStringLiteral("yyyyMMdd")));
     if (askYesNo(question, req.caption)) {
         const QString error = moveToLoadedFolder(*file, req.today);
         if (error.isEmpty())

@@ -43,6 +43,7 @@ struct LoadOutcome {
     enum Result { Cancelled, NoInsurer, NoLayout, SheetCancelled, Failed, Loaded };
     Result result = Cancelled;
     qint64 stored = 0;
+    qint64 skipped = 0;  // lines or rows read that gave no item (the first lines, excluded lines)
     std::optional<imports::Issue> issue;  // Failed: what went wrong, where
     bool moved = false;
     bool refreshLists = false;  // the window rebuilds its lists
@@ -57,5 +58,11 @@ QString moveToLoadedFolder(const QString& file, const QDate& day);
 
 // The messages of the load.
 QString loadFailureText(const imports::Issue& issue);
+// The end of a load that stored items: the counts, then the question whether the file moves into
+// that folder.
+QString loadEndQuestion(qint64 stored, qint64 skipped, const QString& folder);
+// The end of a load that stored nothing: the lines skipped and the first-line setting they were
+// read by, so the user can tell a wrong setting from an empty file.
+QString nothingLoadedText(qint64 skipped, const QString& firstLineSetting);
 
 }  // namespace kelvora::commission::import

@@ -30,6 +30,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -88,6 +89,16 @@ StatementWindow::StatementWindow(Kind kind, QWidget* parent) : QWidget(parent), 
         if (f.isEmpty()) return std::nullopt;
         return f;
     };
+    insurerChooser = [this](const QList<StatementInsurer>& insurers) -> std::optional<QString> {
+        QStringList names;
+        for (const auto& i : insurers) names << i.name;
+        bool ok = false;
+        const QString name =
+            QInputDialog::getItem(this, windowTitle(), QStringLiteral("Biztosító:"), names, 0, false, &ok);
+        const int at = names.indexOf(name);
+        if (!ok || at < 0) return std::nullopt;
+        return insurers[at].code;
+    };
 
     auto* top = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
@@ -101,6 +112,8 @@ StatementWindow::StatementWindow(Kind kind, QWidget* parent) : QWidget(parent), 
     Command5 = new QPushButton(QStringLiteral("Betöltött tételek törlése"), this);
     Command5->setObjectName(QStringLiteral("Command5"));
     setTag(Command5, QStringLiteral("[%1]").arg(itemDeletionRight()));
+    cmdUjLeiras = new QPushButton(QStringLiteral("Új jutalékfájl-leírás..."), this);
+    cmdUjLeiras->setObjectName(QStringLiteral("cmdUjLeiras"));
     LblFRec = new QLabel(this);
     LblFRec->setObjectName(QStringLiteral("LblFRec"));
     LblFRec->hide();
@@ -113,6 +126,7 @@ StatementWindow::StatementWindow(Kind kind, QWidget* parent) : QWidget(parent), 
     bar->addWidget(Command4);
     bar->addWidget(LblFRec);
     bar->addWidget(Command5);
+    bar->addWidget(cmdUjLeiras);
     bar->addWidget(text1Label);
     bar->addWidget(Text1);
     top->addLayout(bar);
@@ -189,6 +203,7 @@ StatementWindow::StatementWindow(Kind kind, QWidget* parent) : QWidget(parent), 
 
     connect(Command4, &QPushButton::clicked, this, &StatementWindow::JutalekfajlBetoltes);
     connect(Command5, &QPushButton::clicked, this, &StatementWindow::Command5_Click);
+    connect(cmdUjLeiras, &QPushButton::clicked, this, &StatementWindow::cmdUjLeiras_Click);
     connect(cmdRogzit, &QPushButton::clicked, this, &StatementWindow::cmdRogzit_Click);
     connect(cmdMegsem, &QPushButton::clicked, this, &StatementWindow::cmdMegsem_Click);
     connect(cmdBetoltCKbol, &QPushButton::clicked, this, &StatementWindow::cmdBetoltCKbol_Click);
@@ -308,9 +323,31 @@ void StatementWindow::FőBizt_MouseUp(Qt::MouseButton button, Qt::KeyboardModifi
         [&] {
             const auto layout = readLayout(munkamenet().fo(), insurerCode());
             if (!layout) return;
-            const auto texts = layoutTexts(*layout);
-            for (int i = 0; i < kLayoutColumnCount; ++i) txtAdat[i]->setText(texts[i]);
-            Frame1->show();
+            showLayout(layoutTexts(*layout));
+        },
+        windowTitle());
+}
+
+void StatementWindow::showLayout(const std::array<QString, kLayoutColumnCount>& texts) {
+    for (int i = 0; i < kLayoutColumnCount; ++i) txtAdat[i]->setText(texts[i]);
+    Frame1->show();
+}
+
+void StatementWindow::cmdUjLeiras_Click() {
+    guardAction(
+        QStringLiteral("A jutalékfájl leírása nem nyitható meg."),
+        [this] {
+            const auto insurers = registerInsurers(munkamenet().fo());
+            if (insurers.isEmpty()) return;
+            const auto code = insurerChooser(insurers);
+            if (!code) return;
+            if (FőBizt->findData(*code) < 0)
+                for (const auto& i : insurers)
+                    if (i.code == *code) FőBizt->addItem(i.name, i.code);
+            FőBizt->setCurrentIndex(FőBizt->findData(*code));
+            const auto layout = readLayout(munkamenet().fo(), *code);
+            showLayout(layout ? layoutTexts(*layout) : newLayoutTexts(*code));
+            txtAdat[0]->setFocus();
         },
         windowTitle());
 }
@@ -319,9 +356,14 @@ void StatementWindow::cmdRogzit_Click() {
     std::array<QString, kLayoutColumnCount> texts;
     for (int i = 0; i < kLayoutColumnCount; ++i) texts[i] = txtAdat[i]->text();
     const QString code = insurerCode();
+    if (texts[kLayoutKeyIndex].trimmed().isEmpty()) {
+        showMessage(QStringLiteral("A főbiztosító kód nincs megadva!"), windowTitle());
+        txtAdat[kLayoutKeyIndex]->setFocus();
+        return;
+    }
     if (!guardAction(
             QStringLiteral("A jutalékfájl leírása nem menthető."),
-            [&] { saveLayout(munkamenet().fo(), code, texts); }, windowTitle()))
+            [&] { saveOrAddLayout(munkamenet().fo(), code, texts); }, windowTitle()))
         return;
     // The upload to the central store is for the holders of its right.
     if (JogVan(layoutUploadRight()) &&
@@ -339,6 +381,9 @@ void StatementWindow::cmdRogzit_Click() {
         if (!uploaded) return;
     }
     Frame1->hide();
+    // An insurer that has just got its layout is offered in the box from now on, and stays chosen.
+    fillInsurers();
+    FőBizt->setCurrentIndex(FőBizt->findData(texts[kLayoutKeyIndex]));
 }
 
 void StatementWindow::cmdMegsem_Click() {

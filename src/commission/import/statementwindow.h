@@ -3,9 +3,13 @@
 // The statement windows' load side: "Jutalék betöltés és ellenőrzés" (frmJutEll) and "Floppys
 // jutalékok" (Floppysjutalékok). The insurer box, the load button with its progress label, the
 // deletion of loaded items, the layout editor frame (opened with Ctrl and the right mouse button
-// on the insurer box) and the insurer-specific operations. What they decide and store lives in
-// the plain modules beside this file; the window only forwards.
+// on the insurer box, or for any insurer of the register by the new-layout button) and the insurer-specific
+// operations. What they decide and store lives in the plain modules beside this file; the window only
+// forwards.
 
+#include "commission/import/statementinsurers.h"
+
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -31,8 +35,9 @@ class StatementWindow : public QWidget {
     explicit StatementWindow(Kind kind, QWidget* parent = nullptr);
 
     QComboBox* FőBizt = nullptr;
-    QPushButton* Command4 = nullptr;  // load
-    QPushButton* Command5 = nullptr;  // deletion
+    QPushButton* Command4 = nullptr;     // load
+    QPushButton* Command5 = nullptr;     // deletion
+    QPushButton* cmdUjLeiras = nullptr;  // a layout for an insurer of the register
     QLabel* LblFRec = nullptr;
     QLineEdit* Text1 = nullptr;
     QGroupBox* Frame1 = nullptr;
@@ -51,11 +56,17 @@ class StatementWindow : public QWidget {
 
     // The open-file dialog (tests put their own here): the chosen path, or nothing for Cancel.
     std::function<std::optional<QString>(const QString& title)> fileChooser;
+    // The insurer picker of the new-layout button (tests put their own here): the chosen
+    // insurer's code, or nothing for Cancel.
+    std::function<std::optional<QString>(const QList<StatementInsurer>& insurers)> insurerChooser;
 
     void JutalekfajlBetoltes();
     void Command5_Click();
     // The mouse release over the insurer box: Ctrl alone with the right button opens the editor.
     void FőBizt_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    // Opens the editor for an insurer picked from the register: its layout, or empty fields with
+    // its code when it has none yet; the insurer is chosen in the box.
+    void cmdUjLeiras_Click();
     void cmdRogzit_Click();
     void cmdMegsem_Click();
     void cmdBetoltCKbol_Click();
@@ -72,6 +83,7 @@ class StatementWindow : public QWidget {
 
   private:
     QString insurerCode() const;
+    void showLayout(const std::array<QString, 28>& texts);
 
     Kind kind_;
     bool loading_ = false;
