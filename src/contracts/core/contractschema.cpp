@@ -4,14 +4,13 @@
 #include "contracts/core/contractfields.h"
 #include "db/connection.h"
 #include "db/schema.h"
+#include "db/utf8list.h"
 
 namespace kelvora::contracts {
 
 namespace {
 QStringList cols(std::initializer_list<const char*> list) {
-    QStringList out;
-    for (const char* c : list) out << QString::fromUtf8(c);
-    return out;
+    return db::utf8List(list);
 }
 void index(const char* name, const char* table, QStringList columns) {
     db::Schema::addIndex({QString::fromUtf8(name), QString::fromUtf8(table), std::move(columns)});

@@ -4,6 +4,7 @@
 #include "db/procedurenames.h"
 #include "db/procedures.h"
 #include "db/schema.h"
+#include "db/utf8list.h"
 
 #include <QDateTime>
 
@@ -11,9 +12,7 @@ namespace kelvora::contracts {
 
 namespace {
 QStringList cols(std::initializer_list<const char*> list) {
-    QStringList out;
-    for (const char* c : list) out << QString::fromUtf8(c);
-    return out;
+    return db::utf8List(list);
 }
 
 bool van(db::Connection& conn, const QString& sql, const QVariantList& params) {
