@@ -89,6 +89,7 @@ Folyoszamlamegtekinto::Folyoszamlamegtekinto(QWidget* parent) : QWidget(parent) 
     fo->addWidget(cmbFolyoszlaegyenlegek, 0, Qt::AlignLeft);
 
     connect(ÜkVálaszt, &TobboszlopKombo::keyDown, this, [this](qint16& kod, qint16&) { billentyu(kod); });
+    uzletkotoValasztoElo(*ÜkVálaszt, QStringLiteral("Hiba történt az üzletkötők keresése közben."));
     connect(ÜkVálaszt, &TobboszlopKombo::listIndexChanged, this, [this](int i) {
         if (i >= 0) UkValaszt_Click();
     });
