@@ -146,7 +146,7 @@ void Folyoszamlamegtekinto::billentyu(qint16 kod) {
 void Folyoszamlamegtekinto::UkValaszt_Click() {
     Munkamenet& m = munkamenet();
     FSzlaLista->setRows(1);
-    racsFejlec(false);
+    racsFejlec(true);
     const QVariant uk = ÜkVálaszt->listIndex() >= 0 ? ÜkVálaszt->value() : QVariant();
     if (!uk.isValid() || uk.isNull()) return;
     try {
