@@ -125,9 +125,11 @@ void frmUjUgyfelModosito::bekot() {
     });
     connect(Kiválasztott, &TobboszlopKombo::keyDown, this,
             [this](qint16& key, qint16& shift) { Kiválasztott_KeyDown(key, shift); });
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         connect(Üzletkötő[i], &TobboszlopKombo::keyDown, this,
                 [this, i](qint16& key, qint16& shift) { Üzletkötő_KeyDown(i, key, shift); });
+        uzletkotoValasztoElo(*Üzletkötő[i]);
+    }
 }
 
 void frmUjUgyfelModosito::vedett(const std::function<void()>& munka, const QString& mit) {

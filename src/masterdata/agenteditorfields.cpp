@@ -9,8 +9,8 @@ constexpr auto T = FieldKind::Text;
 const FieldTable& uzletkotoAdatMezok() {
     // clang-format off
     static const FieldTable t = {
-        {.control = "ÜkNév", .kind = T, .tag = "!<1>$0@", .mirror = 0, .place = {.row = 0, .column = 1}},
-        {.control = "ÜkTitulus", .kind = T, .caption = "Üzletkötő neve:", .tag = "!<1>$21@", .mirror = 21, .place = {.row = 0}},
+        {.control = "ÜkNév", .kind = T, .caption = "Üzletkötő neve:", .tag = "!<1>$0@", .mirror = 0, .place = {.row = 0}},
+        {.control = "ÜkTitulus", .kind = T, .caption = "Titulus:", .tag = "!<1>$21@", .mirror = 21, .place = {.row = 0, .column = 1}},
         {.control = "ÜkKód", .kind = T, .caption = "Üzletkötőkód", .tag = "!<1>$1@", .mirror = 1, .place = {.row = 1}},
         {.control = "txtRegSzam", .kind = T, .caption = "Regisztrációs szám", .tag = "!<1>$2@", .mirror = 2, .place = {.row = 2}},
         {.control = "IrSzám", .kind = T, .caption = "Címe (irsz., település, utca):", .tag = "!<1>$29@", .mirror = 29, .place = {.row = 3}},

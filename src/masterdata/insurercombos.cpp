@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QShortcut>
 
@@ -71,7 +72,39 @@ QString elvetesKerdes() {
         "Az ablakban el nem mentett módosítás van. Bezárja az ablakot a módosítás elvetésével?");
 }
 
+namespace {
+// Whether the Escape being handled came while a drop-down list was open: the list may close
+// itself before the window's shortcut sees the key.
+class EscapeOfAList final : public QObject {
+  public:
+    static bool now() { return instance().seen_; }
+    static EscapeOfAList& instance() {
+        static auto* e = new EscapeOfAList;
+        return *e;
+    }
+
+  private:
+    EscapeOfAList() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        // an Escape that finds a list open belongs to the list, however often its press is offered
+        if (event->type() != QEvent::ShortcutOverride) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape) return false;
+        if (QApplication::activePopupWidget()) {
+            seen_ = true;
+            listPress_ = key->timestamp();
+        } else {
+            seen_ = key->timestamp() != 0 && key->timestamp() == listPress_;
+        }
+        return false;
+    }
+    bool seen_ = false;
+    quint64 listPress_ = 0;
+};
+}  // namespace
+
 void escBezarja(QWidget* ablak, std::function<bool()> mentetlen) {
+    EscapeOfAList::instance();
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), ablak);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(esc, &QShortcut::activated, ablak, [ablak] {
@@ -83,6 +116,7 @@ void escBezarja(QWidget* ablak, std::function<bool()> mentetlen) {
                     return;
                 }
         }
+        if (EscapeOfAList::now()) return;  // the list has closed itself
         ablakBezar(ablak);
     });
     if (mentetlen) ablak->installEventFilter(new ElvetesKerdes(ablak, std::move(mentetlen)));

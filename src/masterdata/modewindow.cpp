@@ -239,6 +239,9 @@ void FrmModozatRogz::racsFejlecek() {
 
     FGData[EvRacs]->setCols(5);
     for (int c = 0; c < 5; ++c) FGData[EvRacs]->setColWidthTwips(c, 900);
+    // the year rows under the names of the fields below the grid
+    FGData[EvRacs]->setHeadings({QStringLiteral("Tartam"), QStringLiteral("Kötési"), QStringLiteral("Fennt."),
+                                 QStringLiteral("Kif. köt."), QStringLiteral("Kif. fennt.")});
 
     Racs* l = FGData[MlmRacs];
     l->setCols(11);

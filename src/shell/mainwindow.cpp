@@ -9,6 +9,8 @@
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
 #include "db/dberror.h"
+#include "shell/innerwindowkeys.h"
+#include "shell/innerwindowsize.h"
 
 #include <QAction>
 #include <QApplication>
@@ -107,6 +109,8 @@ FoAblak::FoAblak(QWidget* parent) : QMainWindow(parent) {
 
     applyRights();
     applyAvailability();
+
+    installInnerWindowKeys(this);
 
     currentInstance = this;
     munkamenet().FoAblakPeldany = this;
@@ -449,6 +453,7 @@ QWidget* FoAblak::openModeless(const QString& formName, bool bringToFront) {
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setObjectName(formName + QStringLiteral("_frame"));
         slot = OpenWindow{sub, widget};
+        fitInnerWindow(sub);
     }
     // A window that prepares itself from the session when it is shown again (the report window
     // takes the report code now set) offers the slot shownAgain().

@@ -112,8 +112,8 @@ class TestCurrentAccount : public QObject {
         chooseAgent(w, 100, "Kovács Ödön");
         chooseAgent(w, 101, "Nagy Éva");
         QCOMPARE(w.FSzlaLista->rows(), 1);
-        QCOMPARE(w.FSzlaLista->textMatrix(0, 0), QString());  // no headings
-        QCOMPARE(w.cmdSzamlaTipus->count(), 0);               // not the previous agent's types
+        QCOMPARE(w.FSzlaLista->textMatrix(0, 0), QStringLiteral("Biztosító"));  // the headings stay
+        QCOMPARE(w.cmdSzamlaTipus->count(), 0);  // not the previous agent's types
         QCOMPARE(w.cmdSzamlaTipus->currentText(), QString());
         QVERIFY(w.Könyvelés->isEnabled());
         w.Összeg->setText("-200");

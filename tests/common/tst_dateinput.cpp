@@ -384,6 +384,67 @@ class TstDateInput : public QObject {
         QVERIFY(other->hasFocus());
         plain = true;
     }
+
+    // A whole date typed into a field that took today's date on entering replaces the text,
+    // wherever the click left the caret; six digits mean the same date in every kind of field.
+    void wholeDateTyped_data() {
+        QTest::addColumn<bool>("typingAid");
+        QTest::addColumn<int>("clickAt");  // where the click puts the caret: 0 start, 1 middle, 2 end
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("dotted, middle") << true << 1 << "2020.01.01"
+                                        << "2020.01.01";
+        QTest::newRow("dotted, end") << true << 2 << "2020.01.01"
+                                     << "2020.01.01";
+        QTest::newRow("six digits, start") << true << 0 << "140501"
+                                           << "2014.05.01";
+        QTest::newRow("six digits, middle") << true << 1 << "140501"
+                                            << "2014.05.01";
+        QTest::newRow("eight digits, end") << true << 2 << "20140501"
+                                           << "2014.05.01";
+        QTest::newRow("six digits, plain field") << false << 0 << "140501"
+                                                 << "2014.05.01";
+    }
+    void wholeDateTyped() {
+        QFETCH(bool, typingAid);
+        QFETCH(int, clickAt);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        test::ScriptedPrompter prompter;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* date = new QLineEdit(&window);
+        auto* other = new QLineEdit(&window);
+        layout->addWidget(date);
+        layout->addWidget(other);
+        if (typingAid)
+            wireDateField(date);
+        else
+            wireDateField(date,
+                          {.fillToday = DateFill::Never, .onLeave = DateLeave::Rewrite, .typingAid = false});
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+
+        const int x = clickAt == 0 ? 1 : clickAt == 1 ? date->width() / 4 : date->width() - 2;
+        QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(x, date->height() / 2));
+        QVERIFY(date->hasFocus());
+        QTest::keyClicks(date, typed);
+        QTest::keyClick(date, Qt::Key_Tab);
+        QCOMPARE(date->text(), shown);
+        QVERIFY(other->hasFocus());
+        QVERIFY(messages.isEmpty());
+        QVERIFY(prompter.texts().isEmpty());
+
+        if (!typingAid) return;
+        // an edit after the caret moved is still an overtype of the date shown
+        date->setFocus();
+        date->setCursorPosition(8);
+        QTest::keyClicks(date, "15");
+        QTest::keyClick(date, Qt::Key_Tab);
+        QCOMPARE(date->text(), shown.left(8) + QStringLiteral("15"));
+    }
 };
 
 QTEST_MAIN(TstDateInput)

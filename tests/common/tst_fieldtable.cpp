@@ -429,7 +429,8 @@ class TstFieldTable : public QObject {
         QCOMPARE(set, 0);
     }
 
-    // The check itself finds a label, a check box and a grid heading that are cut off.
+    // The check itself finds a label (its width and its accents), a check box and a grid heading that
+    // are cut off.
     void clippedTextsAreFound() {
         QWidget w;
         auto* v = new QVBoxLayout(&w);
@@ -445,8 +446,10 @@ class TstFieldTable : public QObject {
         v->addWidget(check);
         v->addWidget(table);
         const QStringList clipped = test::clippedTextsWhenShown(&w);
-        QCOMPARE(clipped.size(), 3);
+        QCOMPARE(clipped.size(), 4);  // the label is cut in width and in the accents of its capitals
         QVERIFY(clipped[0].startsWith(QStringLiteral("hosszu: ")));
+        QVERIFY(clipped[1].startsWith(QStringLiteral("hosszu: ")));
+        QVERIFY(clipped[1].contains(QStringLiteral("accents")));
     }
 
     void laidOutFormShowsEveryTextInFull() {

@@ -1,5 +1,6 @@
 #include "common/rules/legacy.h"
 #include "common/widgets/numberinputfield.h"
+#include "scriptedprompter.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -230,6 +231,44 @@ class TstNumberInput : public QObject {
         QTest::keyClicks(&amount, QStringLiteral("12,5a"));
         QCOMPARE(amount.text(), QStringLiteral("12.5"));
         QCOMPARE(amount.cursorPosition(), 4);
+    }
+
+    // Every character a number field does not take is told: the number kept is the one typed.
+    void refusedCharactersAreTold_data() {
+        QTest::addColumn<int>(
+            "filter");  // 0 the text filter, 1 the key filter (2 places, minus), 2 whole numbers
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("letter, text filter") << 0 << "12x000"
+                                             << "12000" << 1;
+        QTest::newRow("second point, text filter") << 0 << "1.000.000"
+                                                   << "1.000000" << 1;
+        QTest::newRow("clean, text filter") << 0 << "-"
+                                            << "-" << 0;
+        QTest::newRow("letter, key filter") << 1 << "12x000"
+                                            << "12000" << 1;
+        QTest::newRow("minus to the front") << 1 << "12-"
+                                            << "-12" << 0;
+        QTest::newRow("separator in whole numbers") << 2 << "3,0"
+                                                    << "30" << 1;
+        QTest::newRow("minus not allowed") << 2 << "-3"
+                                           << "3" << 1;
+    }
+    void refusedCharactersAreTold() {
+        QFETCH(int, filter);
+        QFETCH(QString, typed);
+        test::ScriptedPrompter prompter;
+        QLineEdit field;
+        if (filter == 0)
+            wireNumberTextFilter(&field);
+        else
+            wireNumberKeyFilter(&field, filter == 1 ? 2 : 0, filter == 1);
+        field.show();
+        QTest::keyClicks(&field, typed);
+        QTEST(field.text(), "shown");
+        QTEST(int(prompter.texts().size()), "messages");
+        for (const QString& text : prompter.texts()) QCOMPARE(text, QStringLiteral("Ez nem szám"));
     }
 };
 

@@ -373,6 +373,39 @@ class TestPickers : public QObject {
         QCOMPARE(k->text(), QStringLiteral("Zsák"));
     }
 
+    // Typing narrows the list and completes from it; the arrow of an empty list shows the agents.
+    void agentPickerWhileTyping() {
+        auto k = ugynokKombo();
+        uzletkotoValasztoElo(*k);
+        k->show();
+        k->showPopup();
+        QCOMPARE(columnTexts(*k, 0).size(), 5);
+        k->hidePopup();
+        QTest::keyClicks(k->lineEdit(), QStringLiteral("Nagy"));
+        QCOMPARE(columnTexts(*k, 0), (QStringList{"Nagy Ágnes", "Nagy Béla"}));
+        QCOMPARE(k->text(), QStringLiteral("Nagy Ágnes"));
+        QTest::keyClicks(k->lineEdit(), QStringLiteral(" B"));
+        QCOMPARE(columnTexts(*k, 0), (QStringList{"Nagy Béla"}));
+        QCOMPARE(k->value().toString(), QStringLiteral("103"));
+        QTest::keyClicks(k->lineEdit(), QStringLiteral("x"));
+        QCOMPARE(k->listCount(), 0);
+        QCOMPARE(k->listIndex(), -1);
+    }
+
+    void clientPickerWhileTyping() {
+        auto k = ugyfelKombo(QString());
+        ugyfelValasztoElo(*k);
+        k->show();
+        k->showPopup();  // nothing typed: nobody
+        QCOMPARE(k->listCount(), 0);
+        k->hidePopup();
+        QTest::keyClicks(k->lineEdit(), QStringLiteral("kov"));
+        QCOMPARE(columnTexts(*k, 0).size(), 6);
+        QCOMPARE(k->listIndex(), 0);
+        QCOMPARE(k->text(), QStringLiteral("Kovács Béla "));
+        QCOMPARE(k->value().toString(), QStringLiteral("11"));
+    }
+
     void agentPickerApostrophe() {
         test::addAgent(db(), 110, QStringLiteral("D'Artagnan Bt."), QStringLiteral("C1"));
         auto k = ugynokKombo(QStringLiteral("d'art"));

@@ -77,6 +77,10 @@ class TestAgentEditor : public QObject {
         }
         QCOMPARE(w.Belépés->text(), QStringLiteral("2000.01.01"));
         QCOMPARE(w.mezok().sztornoSzaz, w.txtSztornotartalekSzaz->text());
+        // the box beside the name caption takes the name; the title has a caption of its own
+        QCOMPARE(w.adatMezok().caption(QStringLiteral("ÜkNév"))->text(), QStringLiteral("Üzletkötő neve:"));
+        QVERIFY(w.adatMezok().caption(QStringLiteral("ÜkTitulus")));
+        QVERIFY(!w.adatMezok().caption(QStringLiteral("ÜkTitulus"))->text().isEmpty());
     }
 
     void searchCaption_data() {

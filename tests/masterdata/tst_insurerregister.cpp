@@ -381,10 +381,11 @@ class TestInsurerRegister : public QObject {
         w->CmbFizmód->setFocus();
         w->CmbFizmód->showPopup();
         QTRY_VERIFY(QApplication::activePopupWidget());
-        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
         QTRY_VERIFY(!QApplication::activePopupWidget());
         QVERIFY(alive && w->isVisible());
         QVERIFY(p.requests().isEmpty());
+        QApplication::setActiveWindow(w);  // the offscreen platform does not give it back itself
         // with the edit unsaved, Escape and the close box ask; No keeps what was typed
         p.answer(Answer::No);
         QTest::keyClick(w->BNeve, Qt::Key_Escape);

@@ -13,11 +13,13 @@
 #include "scriptedprompter.h"
 #include "testdb.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -120,6 +122,8 @@ class TestModeEditor : public QObject {
         QCOMPARE(w.FGData[W::BiztositoRacs]->textMatrix(3, 1), QStringLiteral("Üres Biztosító"));
         QCOMPARE(w.FGData[W::ModozatRacs]->rows(), 3);
         QCOMPARE(w.FGData[W::ModozatRacs]->textMatrix(1, 1), QStringLiteral("Alap lakás"));
+        for (int c = 0; c < 5; ++c)
+            QVERIFY(!w.FGData[W::EvRacs]->textMatrix(0, c).isEmpty());  // year headings
         QCOMPARE(w.Megnevezés->text(), QStringLiteral("Alap lakás"));
         QCOMPARE(w.CmbTípus->currentText(), QStringLiteral("Élet"));
         QCOMPARE(w.cmbJutalekAlap->currentIndex(), 0);  // a null commission base
@@ -267,6 +271,31 @@ class TestModeEditor : public QObject {
         QCOMPARE(w.Text1[0]->text(), QStringLiteral("15,5"));
         QVERIFY(w.CmdB[W::EvUj]->isEnabled());        // year-dependent
         QVERIFY(!w.CmdB[W::EvModosit]->isEnabled());  // no year rows yet
+    }
+
+    // Escape that closes an open drop-down list closes the list only, not the window.
+    void escapeClosesAnOpenListOnly() {
+        test::ScriptedPrompter p;
+        auto* w = new W;
+        QPointer<W> alive(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        sor(*w, W::ModozatRacs, 2);
+        w->CmdB_Click(W::Modosit);
+        for (QComboBox* c : {w->CmbTípus, w->cmbKotUtem}) {
+            c->setFocus();
+            c->showPopup();
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            // through the window system, as a real key comes: shortcuts see it first
+            QWidget* list = QApplication::activePopupWidget();
+            QVERIFY(list->windowHandle());
+            QTest::keyClick(list->windowHandle(), Qt::Key_Escape);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QTest::qWait(20);
+            QVERIFY(alive && w->isVisible());
+            QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        }
+        delete alive.data();
     }
 
     void changeAndCancel() {

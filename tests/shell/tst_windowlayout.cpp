@@ -14,16 +14,22 @@
 #include "shell/frmdbupd.h"
 #include "shell/frmdbupdtsajat.h"
 #include "shell/loginwindow.h"
+#include "shell/mainwindow.h"
 #include "shell/messagewindow.h"
 #include "shell/registration.h"
 #include "testdb.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 #include <functional>
 #include <memory>
 
@@ -125,6 +131,98 @@ class TstWindowLayout : public QObject {
         }
         setModalHandler({});
         QVERIFY2(all.isEmpty(), qPrintable(all.join(QLatin1Char('\n'))));
+    }
+
+    // In a main window of 1280 x 800 every feature window opens inside the working area with
+    // every button in view (or, for a window too big for it, inside the frame's scroll area).
+    void everyWindowOpensWithinTheWorkingArea() {
+        test::ScriptedPrompter prompter;
+        setModalHandler([](QDialog& d) { d.reject(); });
+        QFont f = QApplication::font();
+        f.setPointSize(9);
+        QApplication::setFont(f);
+        QStringList all;
+        {
+            FoAblak& main = FoAblak::peldany();
+            main.resize(1280, 800);
+            main.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&main));
+            QMdiArea* area = main.mdiArea();
+            const QRect working(QPoint(0, 0), area->viewport()->size());
+            for (const QString& name : WindowRegistry::formNames()) {
+                if (WindowRegistry::isModal(name)) continue;
+                QWidget* w = main.openForm(name, true);
+                if (!w) continue;
+                QApplication::processEvents();
+                QMdiSubWindow* sub = area->activeSubWindow();
+                if (!sub) continue;
+                if (!working.contains(sub->geometry()))
+                    all << QStringLiteral("%1: frame %2,%3 %4x%5 outside %6x%7")
+                               .arg(name)
+                               .arg(sub->x())
+                               .arg(sub->y())
+                               .arg(sub->width())
+                               .arg(sub->height())
+                               .arg(working.width())
+                               .arg(working.height());
+                const bool scrolls = qobject_cast<QScrollArea*>(sub->widget()) != nullptr;
+                // a window taller or wider than the working area scrolls inside a frame that fills it
+                const bool full = sub->height() == working.height() || sub->width() == working.width();
+                for (QPushButton* b : w->findChildren<QPushButton*>()) {
+                    if (!b->isVisibleTo(w) || scrolls) continue;
+                    bool inScrollArea = false;
+                    for (QWidget* p = b->parentWidget(); p && p != w; p = p->parentWidget())
+                        inScrollArea = inScrollArea || qobject_cast<QScrollArea*>(p);
+                    if (inScrollArea && full) continue;
+                    if (b->visibleRegion().boundingRect().size() != b->size())
+                        all << QStringLiteral(
+                                   "%1: button %2 \"%3\" not in view in a frame of %4x%5 (area %6x%7)")
+                                   .arg(name, b->objectName(), b->text())
+                                   .arg(sub->width())
+                                   .arg(sub->height())
+                                   .arg(working.width())
+                                   .arg(working.height());
+                }
+                sub->close();
+                QApplication::processEvents();
+            }
+            delete FoAblak::instance();
+        }
+        setModalHandler({});
+        QVERIFY2(all.isEmpty(), qPrintable(all.join(QLatin1Char('\n'))));
+    }
+
+    // Alt with the first letter of an inner window's button presses it; the main menu stays shut.
+    void altLetterPressesTheInnerWindowsButton() {
+        FoAblak& main = FoAblak::peldany();
+        main.resize(1280, 800);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        auto* inner = new QWidget;
+        inner->setObjectName(QStringLiteral("inner"));
+        auto* l = new QVBoxLayout(inner);
+        auto* edit = new QLineEdit(inner);
+        auto* save = new QPushButton(QStringLiteral("Rögzítés"), inner);
+        auto* cancel = new QPushButton(QStringLiteral("Mégsem"), inner);
+        l->addWidget(edit);
+        l->addWidget(save);
+        l->addWidget(cancel);
+        int saved = 0, cancelled = 0;
+        connect(save, &QPushButton::clicked, [&] { ++saved; });
+        connect(cancel, &QPushButton::clicked, [&] { ++cancelled; });
+        QMdiSubWindow* sub = main.mdiArea()->addSubWindow(inner);
+        sub->show();
+        main.mdiArea()->setActiveSubWindow(sub);
+        QApplication::setActiveWindow(&main);
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_R, Qt::AltModifier);
+        QTRY_COMPARE(saved, 1);
+        QTest::keyClick(edit, Qt::Key_M, Qt::AltModifier);
+        QTRY_COMPARE(cancelled, 1);
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(edit->text(), QString());
+        delete FoAblak::instance();
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -70,6 +71,11 @@ void checkLabel(QStringList& out, QLabel* l) {
     if (r.width() < needW) report(out, l, text, needW, r.width(), "wide");
     const int needH = textHeight(fm, text);
     if (r.height() < needH) report(out, l, text, needH, r.height(), "high");
+    // a one-line caption drawn in the middle keeps the accents of its capitals inside the label
+    if (!text.contains(QLatin1Char('\n')) && (l->alignment() & Qt::AlignVCenter)) {
+        const int top = (r.height() - fm.height()) / 2 + fm.ascent() + fm.boundingRect(plain(text)).top();
+        if (top < 0) report(out, l, text, fm.height() - 2 * top, r.height(), "high for its accents");
+    }
 }
 
 void checkButton(QStringList& out, QAbstractButton* b) {
@@ -137,6 +143,31 @@ void checkTabs(QStringList& out, QTabBar* t) {
     }
 }
 
+// A text field shows its whole value, and has room for three digits at least.
+void checkField(QStringList& out, QWidget* field, const QString& text, int room) {
+    const QFontMetrics fm(field->font());
+    const int need = qMax(textWidth(fm, text), fm.horizontalAdvance(QStringLiteral("000")));
+    if (room < need)
+        out << QStringLiteral("%1: field \"%2\" needs %3 wide, has %4")
+                   .arg(who(field), text)
+                   .arg(need)
+                   .arg(room);
+}
+
+void checkLineEdit(QStringList& out, QLineEdit* e) {
+    // a drop-down made as narrow as its button on purpose shows no text part
+    if (QWidget* p = e->parentWidget();
+        p && p->inherits("kelvora::TobboszlopKombo") && p->minimumWidth() == p->maximumWidth())
+        return;
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    const QMargins m = e->textMargins();
+    const int room = e->width() - 2 * frame - m.left() - m.right() - 4;  // the line edit's own margin
+    const QString text = e->echoMode() == QLineEdit::Normal ? e->text() : QString();
+    checkField(out, e, text, room);
+}
+
 bool shown(const QWidget* w, const QWidget* window) {
     return w->isVisibleTo(window) && w->isVisible();
 }
@@ -159,6 +190,8 @@ QStringList clippedTexts(QWidget* window) {
             checkHeader(out, h);
         else if (auto* t = qobject_cast<QTabBar*>(w))
             checkTabs(out, t);
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            checkLineEdit(out, e);
     }
     return out;
 }

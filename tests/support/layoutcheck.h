@@ -2,7 +2,7 @@
 
 // The check that a window shows every text in full: no label, button, check box, group title,
 // tab or grid heading is narrower (or lower) than its text needs in the widget's own font, with
-// the style's margins.
+// the style's margins; no text field is narrower than its value (or three digits).
 
 #include <QStringList>
 

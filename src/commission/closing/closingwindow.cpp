@@ -14,6 +14,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
+#include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
 
 #include <QApplication>
@@ -56,6 +57,7 @@ TobboszlopKombo* agentBox(QWidget* parent, const char* name) {
     k->setColumnWidths(QStringLiteral("150 pt;60 pt;0 pt;0 pt"));
     k->setTextColumn(0);
     k->setBoundColumn(2);
+    uzletkotoValasztoElo(*k, QStringLiteral("Hiba történt az üzletkötők keresése közben."));
     return k;
 }
 

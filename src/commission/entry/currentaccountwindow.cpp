@@ -90,6 +90,7 @@ Folyoszamlamegtekinto::Folyoszamlamegtekinto(QWidget* parent) : QWidget(parent) 
     fo->addWidget(cmbFolyoszlaegyenlegek, 0, Qt::AlignLeft);
 
     connect(ÜkVálaszt, &TobboszlopKombo::keyDown, this, [this](qint16& kod, qint16&) { billentyu(kod); });
+    uzletkotoValasztoElo(*ÜkVálaszt, QStringLiteral("Hiba történt az üzletkötők keresése közben."));
     connect(ÜkVálaszt, &TobboszlopKombo::listIndexChanged, this, [this](int i) {
         if (i >= 0) UkValaszt_Click();
     });
@@ -143,7 +144,7 @@ void Folyoszamlamegtekinto::billentyu(qint16 kod) {
 void Folyoszamlamegtekinto::UkValaszt_Click() {
     Munkamenet& m = munkamenet();
     FSzlaLista->setRows(1);
-    racsFejlec(false);
+    racsFejlec(true);
     const QVariant uk = ÜkVálaszt->listIndex() >= 0 ? ÜkVálaszt->value() : QVariant();
     if (!uk.isValid() || uk.isNull()) return;
     if (!guardAction(

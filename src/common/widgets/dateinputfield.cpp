@@ -3,6 +3,7 @@
 #include "common/widgets/dateinputfield.h"
 
 #include "common/rules/dateleave.h"
+#include "common/rules/typeddate.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -73,6 +74,21 @@ bool passesThrough(const QKeyEvent* ev) {
     return ev->matches(QKeySequence::Copy) || ev->matches(QKeySequence::SelectAll);
 }
 
+// Keys that move the caret: what is typed after them is an edit, not a new date.
+bool movesCaret(const QKeyEvent* ev) {
+    switch (ev->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            return true;
+        default:
+            return false;
+    }
+}
+
 class DateFieldWiring final : public QObject {
   public:
     DateFieldWiring(QLineEdit* field, const DateFieldOptions& options)
@@ -85,20 +101,59 @@ class DateFieldWiring final : public QObject {
         switch (event->type()) {
             case QEvent::FocusIn:
                 if (options_.fillToday == DateFill::OnFocus) DatumMezoMaiNapTolt(field_);
+                typed_.startAfresh(field_->text());
+                return false;
+            case QEvent::MouseButtonPress:
+                typed_.startAfresh(field_->text());
                 return false;
             case QEvent::FocusOut:
+                takeWholeTypedDate();
                 focusLeft(static_cast<QFocusEvent*>(event)->reason());
                 return false;
-            case QEvent::KeyPress:
-                return key(static_cast<QKeyEvent*>(event));
+            case QEvent::KeyPress: {
+                auto* ev = static_cast<QKeyEvent*>(event);
+                typed_.keyComing(field_->text());
+                const bool eaten = key(ev);
+                if (options_.typingAid) {
+                    if (eaten)
+                        afterKey(ev);
+                    else if (movesCaret(ev))
+                        typed_.startAfresh(field_->text());
+                }
+                return eaten;
+            }
             default:
                 return false;
         }
     }
 
   private:
+    // A whole date typed over the field (today put in on entering, the caret where the click left
+    // it) replaces the text, whatever the overtyping made of its keys.
+    void takeWholeTypedDate() {
+        if (!options_.typingAid || dateFieldPlain(options_)) return;
+        const QString whole = typed_.wholeDate(field_->text());
+        if (!whole.isEmpty() && whole != field_->text()) field_->setText(whole);
+        typed_.startAfresh(field_->text());
+    }
+
+    void afterKey(const QKeyEvent* ev) {
+        if (ev->key() == Qt::Key_Delete) {
+            typed_.startAfresh(field_->text());
+        } else if (ev->key() == Qt::Key_Backspace) {
+            typed_.dropLast();
+        } else if (!ev->text().isEmpty() && ev->text().at(0).isPrint()) {
+            typed_.add(ev->text().at(0));
+            // eight digits or a dotted date is complete: show it at once
+            const QString whole = typed_.wholeDate(field_->text());
+            if (whole.size() == 10 && whole != field_->text()) field_->setText(whole);
+        }
+        typed_.keyDone(field_->text());
+    }
+
     // Runs the leave rule; a wrong date keeps (or takes back) the focus with the text selected.
     bool validate() {
+        takeWholeTypedDate();
         if (options_.onLeave == DateLeave::Nothing) return true;
         TextFieldState state = readFieldState(*field_);
         const bool left = dateFieldLeave(state, options_);
@@ -154,6 +209,7 @@ class DateFieldWiring final : public QObject {
 
     QLineEdit* field_;
     DateFieldOptions options_;
+    TypedDate typed_;
 };
 
 }  // namespace

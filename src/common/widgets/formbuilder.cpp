@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -29,8 +30,28 @@ QString utf8(const char* s) {
 }
 
 // A line edit wide enough for `chars` digits, its frame and text margins included.
+void applyWidthLimit(QWidget* w, int chars);
+
+// Keeps a field's width limit in step with its font.
+class WidthLimit final : public QObject {
+  public:
+    WidthLimit(QWidget* w, int chars) : QObject(w), chars_(chars) { w->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FontChange) applyWidthLimit(static_cast<QWidget*>(watched), chars_);
+        return false;
+    }
+
+  private:
+    int chars_;
+};
+
 void limitWidth(QWidget* w, int chars) {
     if (chars <= 0) return;
+    applyWidthLimit(w, chars);
+    new WidthLimit(w, chars);
+}
+
+void applyWidthLimit(QWidget* w, int chars) {
     const QFontMetrics fm(w->font());
     QStyleOptionFrame opt;
     opt.initFrom(w);
@@ -51,6 +72,7 @@ QWidget* makeControl(const FieldSpec& f) {
             return new OsszegMezo;
         case FieldKind::CodeCombo: {
             auto* c = new QComboBox;
+            c->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // as wide as its longest entry
             if (f.items) {
                 const QStringList items = f.items();
                 c->addItems(items);

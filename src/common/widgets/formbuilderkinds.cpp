@@ -58,8 +58,11 @@ bool captionIsOwnText(const FieldSpec& f) {
 
 QWidget* makeControl(const FieldSpec& f) {
     switch (f.kind) {
-        case FieldKind::ListCombo:
-            return new QComboBox;
+        case FieldKind::ListCombo: {
+            auto* c = new QComboBox;
+            c->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // as wide as its longest entry
+            return c;
+        }
         case FieldKind::Number: {
             auto* e = new QLineEdit;
             e->setAlignment(Qt::AlignRight);

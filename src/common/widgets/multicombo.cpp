@@ -405,7 +405,15 @@ void TobboszlopKombo::applyState(int index, const QString& text) {
     }
 }
 
+void TobboszlopKombo::runRowSearch() {
+    if (!rowSearch_ || rowSearchRunning_) return;
+    rowSearchRunning_ = true;
+    rowSearch_();
+    rowSearchRunning_ = false;
+}
+
 void TobboszlopKombo::afterEdit(const QString& text, bool typedAtEnd) {
+    runRowSearch();
     int row = -1;
     QString shown = text;
     if (matchEntry_ == MatchEntryComplete && typedAtEnd && !text.isEmpty()) {
@@ -504,6 +512,7 @@ void TobboszlopKombo::applyColumnLayout() {
 
 void TobboszlopKombo::showPopup() {
     if (locked_ || !isEnabled() || isPopupVisible()) return;
+    if (listCount() == 0) runRowSearch();
     applyColumnLayout();
     int total = 0;
     for (int c = 0; c < columnCount(); ++c)

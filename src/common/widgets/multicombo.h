@@ -23,6 +23,7 @@
 #include <QVariant>
 #include <QVector>
 #include <QWidget>
+#include <functional>
 
 class QFrame;
 class QKeyEvent;
@@ -112,6 +113,11 @@ class TobboszlopKombo : public QWidget {
     // chosen and the text part shows the value. A null value empties the text part.
     void setValue(const QVariant& value);
 
+    // A search that refills the rows for the text part (a picker sets it). It runs when the user
+    // types or deletes in the text part, before the typed-prefix search, and when the list drops
+    // down empty: typing narrows the list and the arrow shows it. Empty: the rows are the caller's.
+    void setRowSearch(std::function<void()> search) { rowSearch_ = std::move(search); }
+
     MatchEntry matchEntry() const { return matchEntry_; }
     void setMatchEntry(MatchEntry mode) { matchEntry_ = mode; }
     // Editable: the text part can be typed freely. Not editable: typing searches the list only.
@@ -164,6 +170,7 @@ class TobboszlopKombo : public QWidget {
     void chooseFromPopup(int row);
     void applyColumnLayout();
     void searchBuffered(const QString& typed);
+    void runRowSearch();
 
     TobboszlopKomboModell* model_ = nullptr;
     KomboSzovegMezo* edit_ = nullptr;
@@ -185,6 +192,8 @@ class TobboszlopKombo : public QWidget {
     QString lastText_;
     QString searchBuffer_;
     qint64 searchTime_ = 0;
+    std::function<void()> rowSearch_;
+    bool rowSearchRunning_ = false;
 };
 
 }  // namespace kelvora

@@ -2,11 +2,21 @@
 
 #include "common/widgets/numberinputfield.h"
 
+#include "common/rules/prompt.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
 namespace kelvora {
+
+QString hibasSzamSzoveg() {
+    return QStringLiteral("Ez nem szám");
+}
+
+void hibasSzamUzenet() {
+    showMessage(hibasSzamSzoveg(), programTitle());
+}
 
 void wireNumberTextFilter(QLineEdit* field) {
     QObject::connect(field, &QLineEdit::textEdited, field, [field](const QString& text) {
@@ -14,6 +24,8 @@ void wireNumberTextFilter(QLineEdit* field) {
         SzamSzovegSzur(szurt);
         if (szurt != text) field->setText(szurt);
         field->setCursorPosition(static_cast<int>(field->text().size()));
+        // a character dropped is told, so that the number stored is the one the user sees
+        if (szurt.size() < text.size()) hibasSzamUzenet();
     });
 }
 
@@ -51,7 +63,11 @@ class NumberKeyFilter final : public QObject {
         TextFieldState state = readFieldState(*field_);
         const qint16 eredmeny = SzamBillentyuSzur(state, karakter, tizedesek_, negativ_);
         writeFieldState(*field_, state);
-        if (eredmeny == 0) return true;
+        if (eredmeny == 0) {
+            const bool minuszElore = eredeti == '-' && negativ_;  // put in front, not refused
+            if (!minuszElore && text.at(0).isPrint()) hibasSzamUzenet();
+            return true;
+        }
         if (eredmeny == eredeti) return false;  // the field inserts it as usual
         field_->insert(QString(QChar(static_cast<char16_t>(eredmeny))));
         return true;

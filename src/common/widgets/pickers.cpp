@@ -304,4 +304,35 @@ void KotvenyszamValasztoTolt(TobboszlopKombo& kombo, qint16 keyCode, qint16 shif
         });
 }
 
+// ---- Searching while typing ----
+
+void uzletkotoValasztoElo(TobboszlopKombo& kombo, const QString& work) {
+    TobboszlopKombo* k = &kombo;
+    kombo.setRowSearch([k, work] {
+        guardAction(work, [k] {
+            Munkamenet& s = munkamenet();
+            s.MunkaRekordhalmaz2 = uzletkotoKereses(s.fo(), k->text(), 0, 0);
+            k->setRows(uzletkotoSorok(s.MunkaRekordhalmaz2, s.Beallitas1));
+        });
+    });
+}
+
+void ugyfelValasztoElo(TobboszlopKombo& kombo, bool bank, const QString& work) {
+    TobboszlopKombo* k = &kombo;
+    kombo.setRowSearch([k, bank, work] {
+        if (k->text().trimmed().isEmpty()) {
+            if (k->listCount() > 0) k->setRows({});
+            return;
+        }
+        guardAction(work, [k, bank] {
+            k->setColumnCount(bank ? 6 : 7);
+            const db::ResultSet rs = bank ? bankUgyfelKereses(k->text()) : ugyfelKereses(k->text());
+            k->setRows(ugyfelValasztoSorok(rs, bank));
+            k->setColumnWidths(
+                QString::fromLatin1(bank ? kBankUgyfelOszlopSzelessegek : kUgyfelOszlopSzelessegek));
+            k->setListWidth(bank ? kBankUgyfelListaSzelesseg : kUgyfelListaSzelesseg);
+        });
+    });
+}
+
 }  // namespace kelvora

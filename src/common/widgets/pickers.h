@@ -73,6 +73,16 @@ void UgyfelValasztoUzletkotoreTolt(qint32 ugyfelKod, TobboszlopKombo& kombo);
 // restriction; by key; by name; by visible code); with `teljes` it also chooses the first row
 // and selects the completed part of the text. Finding nobody leaves the drop-down unchanged.
 void UzletkotoValasztoTolt(TobboszlopKombo& kombo, bool teljes, qint32 kulcsAlapjan, qint32 ukKod);
+// Makes an agent drop-down search as the user types: each change of the text lists the agents of
+// UzletkotoValasztoTolt's first applying case for it (nobody: an empty list), the typed-prefix
+// search completes from them, and the arrow of an empty list lists them for the text as it is.
+// Ctrl+Enter still fills and chooses as before. A failed search is shown under `work`.
+void uzletkotoValasztoElo(TobboszlopKombo& kombo,
+                          const QString& work = QStringLiteral("Az üzletkötők keresése"));
+// The same for a client drop-down (the search of UgyfelValasztoTolt, or of UgyfelValasztoBankTolt
+// with `bank`), from the first typed character on; an empty text lists nobody.
+void ugyfelValasztoElo(TobboszlopKombo& kombo, bool bank = false,
+                       const QString& work = QStringLiteral("Az ügyfelek keresése"));
 // Policy-number picker on Enter (any shift state): lists the contracts D_Kotvenyszamok finds for
 // the search kind and chooses the first, with BetoltesFolyamatban 0 for the moment of the choice.
 // Nothing found: the list is emptied, the text stays. A failure is shown as "description

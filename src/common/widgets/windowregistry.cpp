@@ -1,5 +1,7 @@
 #include "common/widgets/windowregistry.h"
 
+#include "common/widgets/textroom.h"
+
 #include <QHash>
 #include <QWidget>
 
@@ -52,7 +54,9 @@ QWidget* WindowRegistry::create(const QString& formName) {
     const auto it = entries().constFind(formName);
     if (it == entries().constEnd()) return nullptr;
     const Factory factory = it->factory;  // the factory may register further forms
-    return factory();
+    QWidget* window = factory();
+    giveTextsTheirRoom(window);
+    return window;
 }
 
 }  // namespace kelvora

@@ -1,0 +1,51 @@
+#include "common/widgets/textroom.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QWidget>
+
+namespace kelvora {
+
+namespace {
+
+constexpr auto kAccentedCapitals = "ŐŰÁÉÜÖ";
+
+// The height a one-line label needs so that accents above capitals, drawn in its middle, stay inside.
+int accentHeight(const QFontMetrics& fm) {
+    const int above = fm.ascent() + fm.boundingRect(QString::fromUtf8(kAccentedCapitals)).top();
+    return above < 0 ? fm.height() - 2 * above : fm.height();
+}
+
+int fieldWidthFor(const QLineEdit* e, const QString& text) {
+    const QFontMetrics fm(e->font());
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    const QMargins m = e->textMargins();
+    const int shown = e->echoMode() == QLineEdit::Normal ? fm.horizontalAdvance(text) : 0;
+    return qMax(shown, fm.horizontalAdvance(QStringLiteral("000"))) + 2 * frame + m.left() + m.right() + 4;
+}
+
+void fitField(QLineEdit* e) {
+    const int need = fieldWidthFor(e, e->text());
+    if (e->minimumWidth() < need && e->maximumWidth() >= need) e->setMinimumWidth(need);
+}
+
+}  // namespace
+
+void giveTextsTheirRoom(QWidget* window) {
+    if (!window) return;
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (l->wordWrap() || l->text().contains(QLatin1Char('\n'))) continue;
+        const int need = accentHeight(l->fontMetrics()) + 2 * l->margin() + 2 * l->frameWidth();
+        if (l->minimumHeight() < need && l->maximumHeight() >= need) l->setMinimumHeight(need);
+    }
+    for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
+        fitField(e);
+        QObject::connect(e, &QLineEdit::textChanged, e, [e] { fitField(e); });
+    }
+}
+
+}  // namespace kelvora

@@ -1,0 +1,57 @@
+#include "shell/innerwindowsize.h"
+
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QWidget>
+
+namespace kelvora {
+
+namespace {
+
+// What the window's scroll areas hide of their content at the window's size hint.
+QSize scrolledAway(QWidget* window) {
+    QSize extra(0, 0);
+    for (QScrollArea* a : window->findChildren<QScrollArea*>()) {
+        if (!a->widget() || !a->isVisibleTo(window)) continue;
+        const QSize content = a->widget()->sizeHint().expandedTo(a->widget()->minimumSizeHint());
+        const QSize shown = a->sizeHint() - QSize(2 * a->frameWidth(), 2 * a->frameWidth());
+        extra = extra.expandedTo(content - shown);
+    }
+    return extra.expandedTo(QSize(0, 0));
+}
+
+}  // namespace
+
+void fitInnerWindow(QMdiSubWindow* sub) {
+    QMdiArea* area = sub->mdiArea();
+    QWidget* window = sub->widget();
+    if (!area || !window || !area->isVisible()) return;
+    if (QLayout* l = window->layout()) l->activate();
+    const QSize working = area->viewport()->size();
+    const QSize frame = sub->sizeHint() - window->sizeHint();  // title bar and borders
+    const QSize room = (working - frame).expandedTo(QSize(1, 1));
+    const QSize smallest = window->minimumSizeHint();
+    if (smallest.width() > room.width() || smallest.height() > room.height()) {
+        // too big even at its smallest: the frame holds it in a scroll area
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(window->objectName() + QStringLiteral("_scroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        sub->setWidget(scroll);
+        scroll->setWidget(window);
+        window->show();
+        sub->resize(working);
+        sub->move(0, 0);
+        return;
+    }
+    const QSize want = (window->sizeHint() + scrolledAway(window)).expandedTo(smallest).boundedTo(room);
+    sub->resize(want + frame);
+    QPoint at = sub->pos();
+    at.setX(qBound(0, at.x(), qMax(0, working.width() - sub->width())));
+    at.setY(qBound(0, at.y(), qMax(0, working.height() - sub->height())));
+    sub->move(at);
+}
+
+}  // namespace kelvora
