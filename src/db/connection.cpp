@@ -13,11 +13,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <typeinfo>
 
 namespace kelvora::db {
 
@@ -30,6 +32,30 @@ constexpr qint64 kJobWaitMs = 300000;
 // code; the driver's own text, which may repeat stored values, is not passed on.
 DbError driverError(Backend backend, const QSqlError& e) {
     return DbError(driverErrorDescription(backend, e), e.nativeErrorCode());
+}
+// The table a writing statement works on (INSERT INTO, UPDATE, DELETE FROM), empty for any other.
+QString writtenTable(const QString& sql) {
+    static const QRegularExpression target(
+        QStringLiteral("^\\s*(?:INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)\\s+(\"[^\"]+\"|[^\\s(]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = target.match(sql);
+    if (!m.hasMatch()) return {};
+    QString name = m.captured(1);
+    if (name.startsWith(QLatin1Char('"'))) name = name.mid(1, name.size() - 2);
+    return name;
+}
+
+// A driver's failure of a writing statement names the table it was writing.
+template <typename F>
+auto namingTable(const QString& sql, F&& work) -> decltype(work()) {
+    try {
+        return work();
+    } catch (const DbError& e) {
+        const QString table = writtenTable(sql);
+        if (typeid(e) != typeid(DbError) || e.nativeCode().isEmpty() || table.isEmpty()) throw;
+        throw DbError(QStringLiteral("%1 (a(z) %2 tábla írásakor)").arg(e.description(), table),
+                      e.nativeCode());
+    }
 }
 std::function<void(const QString&)>& reconnectNotice() {
     static std::function<void(const QString&)> notice;
@@ -352,12 +378,14 @@ ResultSet Connection::query(const QString& sql, const QVariantList& params) {
     requireOpen();
     if (observer_) observer_(sql, params);
     const StatementKind kind = statementKind(sql);
-    ResultSet rs = withReopen(*this, isRead(sql), [&] {
-        std::unique_ptr<QSqlQuery> own;
-        QSqlQuery& q = run(sql, params, kind == StatementKind::RowWork, own);
-        ResultSet read = ResultSet::fromQuery(q, backend() == Backend::SQLite);
-        q.finish();
-        return read;
+    ResultSet rs = namingTable(sql, [&] {
+        return withReopen(*this, isRead(sql), [&] {
+            std::unique_ptr<QSqlQuery> own;
+            QSqlQuery& q = run(sql, params, kind == StatementKind::RowWork, own);
+            ResultSet read = ResultSet::fromQuery(q, backend() == Backend::SQLite);
+            q.finish();
+            return read;
+        });
     });
     if (kind == StatementKind::Other) statements_.clear();
     return rs;
@@ -367,14 +395,16 @@ int Connection::execute(const QString& sql, const QVariantList& params) {
     requireOpen();
     if (observer_) observer_(sql, params);
     const StatementKind kind = statementKind(sql);
-    const int n = withReopen(*this, isRead(sql), [&] {
-        std::unique_ptr<QSqlQuery> own;
-        QSqlQuery& q = run(sql, params, kind == StatementKind::RowWork, own);
-        const int affected = q.numRowsAffected();
-        while (q.isSelect() && q.next()) {
-        }
-        q.finish();
-        return affected;
+    const int n = namingTable(sql, [&] {
+        return withReopen(*this, isRead(sql), [&] {
+            std::unique_ptr<QSqlQuery> own;
+            QSqlQuery& q = run(sql, params, kind == StatementKind::RowWork, own);
+            const int affected = q.numRowsAffected();
+            while (q.isSelect() && q.next()) {
+            }
+            q.finish();
+            return affected;
+        });
     });
     if (kind == StatementKind::Other) statements_.clear();
     return n;

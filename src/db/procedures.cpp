@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <typeinfo>
 
 namespace kelvora::db {
 
@@ -43,6 +44,19 @@ const Entry& lookup(const QString& name) {
         throw DbError(QStringLiteral("Nem található tárolt eljárás: %1").arg(name));
     return it.value();
 }
+
+// A driver's failure inside a procedure names the procedure it broke; the procedures' own
+// messages already say what went wrong and are passed on as they are.
+template <typename F>
+auto namingProcedure(QString name, F&& work) -> decltype(work()) {
+    try {
+        return work();
+    } catch (const DbError& e) {
+        const QString mark = QStringLiteral("a(z) %1 eljárásban").arg(name);
+        if (typeid(e) != typeid(DbError) || e.nativeCode().isEmpty() || e.description().contains(mark)) throw;
+        throw DbError(QStringLiteral("%1 (%2)").arg(e.description(), mark), e.nativeCode());
+    }
+}
 }  // namespace
 
 void Procedures::define(const QString& name, const QStringList& parameterNames, ProcedureBody body) {
@@ -72,12 +86,12 @@ void Procedures::callForRows(Connection& conn, const QString& name, const QList<
     const ProcedureFunction* current = body.target<ProcedureFunction>();
     if (e.rows && current && *current == e.own) {
         const RowsBody many = e.rows;
-        many(conn, rows);
+        namingProcedure(e.name, [&] { many(conn, rows); });
         return;
     }
     for (const QVariantList& row : rows) {
         QVariantList copy = row;
-        body(conn, copy);
+        namingProcedure(e.name, [&] { return body(conn, copy); });
     }
 }
 
@@ -89,7 +103,7 @@ ResultSet Procedures::call(Connection& conn, const QString& name, QVariantList& 
     const Entry& e = lookup(name);
     checkCount(e, args);
     const ProcedureBody body = e.body;  // a body may define or replace procedures while it runs
-    return body(conn, args);
+    return namingProcedure(e.name, [&] { return body(conn, args); });
 }
 
 ResultSet Procedures::call(Connection& conn, const QString& name, const QVariantList& args) {
@@ -110,7 +124,7 @@ ResultSet Procedures::callNamed(Connection& conn, const QString& name, const QVa
         values[idx] = it.value();
     }
     const ProcedureBody body = e.body;
-    return body(conn, values);
+    return namingProcedure(e.name, [&] { return body(conn, values); });
 }
 
 }  // namespace kelvora::db

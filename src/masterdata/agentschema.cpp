@@ -11,12 +11,16 @@ const char* jutalekKotvenyenkentNezet() {
     // agent item made from it (Jutalek, by JPriSorszám) share one row; every further agent item,
     // and an agent item without a received row, is a row of its own with an empty received part,
     // so that neither total counts an amount twice. The reason of an agent item is that of the
-    // received commission it comes from.
+    // received commission it comes from. A received commission without agent items names every
+    // agent of the contract.
     return "SELECT E.ID AS ID, U.UGNEV AS UgNev, "
            "TRIM(COALESCE(CAST(U.UGISZAM AS VARCHAR(20)), '') || ' ' || COALESCE(U.UGVAROS, '') || ', ' || "
            "COALESCE(U.UGUTCA, '')) AS Ugyfelcime, "
            "B.BiztNeve AS Biztneve, M.ModNeve AS ModNeve, S.Kezdet AS Kezdet, "
-           "E.\"EseményDat\" AS \"EseményDat\", E.EvesDij AS EvesDij, K.UKNEV AS UkNev, "
+           "E.\"EseményDat\" AS \"EseményDat\", E.EvesDij AS EvesDij, "
+           "CASE WHEN E.VanTetel = 1 OR K1.UKNEV IS NULL THEN K.UKNEV ELSE K1.UKNEV || "
+           "CASE WHEN K2.UKNEV IS NULL THEN '' ELSE ', ' || K2.UKNEV END || "
+           "CASE WHEN K3.UKNEV IS NULL THEN '' ELSE ', ' || K3.UKNEV END END AS UkNev, "
            "E.\"BevételDátum\" AS \"BevételDátum\", E.\"OkBevétel\" AS \"OkBevétel\", E.juttipus AS "
            "juttipus, "
            "E.JutAlap AS JutAlap, E.Szazalek AS Szazalek, E.Osszeg AS Osszeg, "
@@ -29,13 +33,14 @@ const char* jutalekKotvenyenkentNezet() {
            "P.SZAMFDAT AS \"BevételDátum\", COALESCE(P.JutOka, 0) AS \"OkBevétel\", P.JUTTIPUS AS juttipus, "
            "P.JUTALAP AS JutAlap, P.SZAZALEK AS Szazalek, P.OSSZEG AS Osszeg, J.JuKifDat AS JuKifDat, "
            "CASE WHEN J.\"Sorszám\" IS NULL THEN NULL ELSE COALESCE(P.JutOka, 0) END AS \"OkKiadás\", "
-           "J.JuTipus AS jutipus, J.JuAlap AS JuAlap, J.JuSzazal AS JuSzazal, J.JuOssz AS JuOssz "
+           "J.JuTipus AS jutipus, J.JuAlap AS JuAlap, J.JuSzazal AS JuSzazal, J.JuOssz AS JuOssz, "
+           "CASE WHEN J.\"Sorszám\" IS NULL THEN 0 ELSE 1 END AS VanTetel "
            "FROM jutprinc P LEFT JOIN Jutalek J ON J.\"Sorszám\" = "
            "(SELECT MIN(J2.\"Sorszám\") FROM Jutalek J2 WHERE J2.\"JPriSorszám\" = P.\"Sorszám\") "
            "UNION ALL "
            "SELECT J.\"szerződéssorszáma\", J.JuSzfDat, J.JuEvesDij, J.JuUkKod, NULL, NULL, NULL, NULL, "
            "NULL, "
-           "NULL, J.JuKifDat, COALESCE(P.JutOka, 0), J.JuTipus, J.JuAlap, J.JuSzazal, J.JuOssz "
+           "NULL, J.JuKifDat, COALESCE(P.JutOka, 0), J.JuTipus, J.JuAlap, J.JuSzazal, J.JuOssz, 1 "
            "FROM Jutalek J LEFT JOIN jutprinc P ON P.\"Sorszám\" = J.\"JPriSorszám\" "
            "WHERE P.\"Sorszám\" IS NULL OR J.\"Sorszám\" <> "
            "(SELECT MIN(J2.\"Sorszám\") FROM Jutalek J2 WHERE J2.\"JPriSorszám\" = J.\"JPriSorszám\")"
@@ -44,7 +49,10 @@ const char* jutalekKotvenyenkentNezet() {
            "LEFT JOIN ugyfel U ON U.UGKOD = S.SZERZODO "
            "LEFT JOIN biztosit B ON B.BiztKod = S.BIZTOSIT "
            "LEFT JOIN modozat M ON M.ModKod = S.MODOZAT "
-           "LEFT JOIN Uzkot K ON K.UKKOD = E.UkKod";
+           "LEFT JOIN Uzkot K ON K.UKKOD = E.UkKod "
+           "LEFT JOIN Uzkot K1 ON K1.UKKOD = S.UZKOTO1 "
+           "LEFT JOIN Uzkot K2 ON K2.UKKOD = S.UZKOTO2 "
+           "LEFT JOIN Uzkot K3 ON K3.UKKOD = S.UZKOTO3";
 }
 
 void registerAgentSchema() {
@@ -146,7 +154,8 @@ void registerAgentSchema() {
     Schema::readsColumns(
         QStringLiteral("szerzek"),
         {QStringLiteral("Szerződéssorszám"), QStringLiteral("KTVSZAM"), QStringLiteral("MODOZAT"),
-         QStringLiteral("SZERZODO"), QStringLiteral("BIZTOTT"), QStringLiteral("Kezdet")});
+         QStringLiteral("SZERZODO"), QStringLiteral("BIZTOTT"), QStringLiteral("Kezdet"),
+         QStringLiteral("UZKOTO1"), QStringLiteral("UZKOTO2"), QStringLiteral("UZKOTO3")});
     Schema::readsColumns(QStringLiteral("ugyfel"),
                          {QStringLiteral("UGKOD"), QStringLiteral("UGNEV"), QStringLiteral("torolt"),
                           QStringLiteral("UGISZAM"), QStringLiteral("UGVAROS"), QStringLiteral("UGUTCA")});

@@ -4,6 +4,7 @@
 #include "common/widgets/grid.h"
 #include "db/connection.h"
 #include "masterdata/agentvalidity.h"
+#include "masterdata/commissionreasons.h"
 
 #include <optional>
 
@@ -40,7 +41,12 @@ db::ResultSet jutalekKotvenyenkentLekerdez(db::Connection& conn, const QVariant&
 
 QString bevetelOkSzoveg(const QVariant& ok) {
     if (ures(ok)) return {};
-    if (const auto d = szam(ok); d && *d == 0) return QStringLiteral("Nem ismert");
+    const auto d = szam(ok);
+    if (d && *d == 0) return QStringLiteral("Nem ismert");
+    if (d) {
+        const QString nev = jutalekOkNeve(int(*d));
+        if (!nev.isEmpty()) return nev;
+    }
     return szamSzoveg(ok);
 }
 

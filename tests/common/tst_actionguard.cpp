@@ -6,6 +6,7 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace kelvora;
 
@@ -97,19 +98,25 @@ void TestActionGuard::wordedFailureShowsItsOwnBoxes() {
 
 void TestActionGuard::failureEscapingAHandlerKeepsTheProgramRunning() {
     test::ScriptedPrompter p;
-    QPushButton button(QStringLiteral("Mentés"));
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Ügyfelek"));
+    auto* button = new QPushButton(QStringLiteral("&Mentés"), &window);
+    (new QVBoxLayout(&window))->addWidget(button);
     int clicks = 0;
-    connect(&button, &QPushButton::clicked, this, [&] {
+    connect(button, &QPushButton::clicked, this, [&] {
         ++clicks;
         throw db::DbError(QStringLiteral("a tábla zárolva"));
     });
-    button.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&button));
-    QTest::mouseClick(&button, Qt::LeftButton);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(clicks, 1);
-    QCOMPARE(p.lastText(), unexpectedFailureWork() + QStringLiteral("\nA hiba leírása: a tábla zárolva"));
+    // the message names the window and the button it came from
+    QCOMPARE(p.lastText(),
+             QStringLiteral("Váratlan hiba történt (ablak: Ügyfelek, művelet: „Mentés” gomb).\nA hiba "
+                            "leírása: a tábla zárolva"));
     // the event loop goes on: the next click arrives and fails the same way
-    QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(clicks, 2);
     QCOMPARE(p.requests().size(), 2);
 }

@@ -503,7 +503,8 @@ class TestPickers : public QObject {
         k.addRow({QStringLiteral("marad"), QStringLiteral("9")});
         k.setText(QStringLiteral("ktv"));
         KotvenyszamValasztoTolt(k, 13, 0, 0);
-        QCOMPARE(p.texts(), QStringList{"Hibás lekérdezés (42P01)"});
+        // the driver's failure names the procedure it came from
+        QCOMPARE(p.texts(), QStringList{"Hibás lekérdezés (a(z) D_Kotvenyszamok eljárásban) (42P01)"});
         QCOMPARE(p.requests().first().icon, Icon::Critical);
         QCOMPARE(k.listCount(), 1);
         QCOMPARE(munkamenet().BetoltesFolyamatban, 2);

@@ -623,18 +623,19 @@ void TestDbLayer::driverFailuresAreDescribedInHungarian() {
             QVERIFY2(!e.description().contains(QLatin1String(angol), Qt::CaseInsensitive),
                      qPrintable(e.description()));
     }
-    // a text longer than its column: the server refuses it in Hungarian (the embedded database,
-    // which keeps what it is given, is held to the length by the fields and the saves)
+    // a text longer than its column: the server refuses it in Hungarian, naming the table written
+    // (the embedded database, which keeps what it is given, is held to the length by the fields
+    // and the saves)
     if (c->backend() == Backend::PostgreSQL) {
         try {
             c->execute(QStringLiteral("INSERT INTO proba_hossz (ID, NEV, KOD) VALUES (?, ?, 1)"),
                        {2, QString(10000, QLatin1Char('x'))});
             QFAIL("no failure");
         } catch (const DbError& e) {
-            QCOMPARE(
-                e.description(),
-                QStringLiteral(
-                    "Egy szöveg hosszabb annál, amit az adatbázis mezője tárolni tud. (hibakód: 22001)"));
+            QCOMPARE(e.description(),
+                     QStringLiteral(
+                         "Egy szöveg hosszabb annál, amit az adatbázis mezője tárolni tud. (hibakód: 22001) "
+                         "(a(z) proba_hossz tábla írásakor)"));
         }
     }
     QCOMPARE(Schema::columnLength(QStringLiteral("alap"), QStringLiteral("DBVER")), 20);

@@ -2,6 +2,8 @@
 
 #include "db/error.h"
 
+#include <QStringList>
+
 namespace kelvora {
 
 bool guardAction(const QString& work, const std::function<void()>& action, const QString& title) {
@@ -26,6 +28,14 @@ bool guardAction(const std::function<void()>& action, const FailureWording& word
 
 QString unexpectedFailureWork() {
     return QStringLiteral("Váratlan hiba történt.");
+}
+
+QString unexpectedFailureWork(const QString& window, const QString& action) {
+    QStringList where;
+    if (!window.isEmpty()) where << QStringLiteral("ablak: %1").arg(window);
+    if (!action.isEmpty()) where << QStringLiteral("művelet: %1").arg(action);
+    if (where.isEmpty()) return unexpectedFailureWork();
+    return QStringLiteral("Váratlan hiba történt (%1).").arg(where.join(QStringLiteral(", ")));
 }
 
 }  // namespace kelvora

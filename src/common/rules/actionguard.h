@@ -48,5 +48,7 @@ std::optional<E> failureAs(std::exception_ptr failure) {
 
 // The work named when a failure escapes every handler and reaches the application.
 QString unexpectedFailureWork();
+// The same with the window it came from and the user's action there (either may be empty).
+QString unexpectedFailureWork(const QString& window, const QString& action);
 
 }  // namespace kelvora
