@@ -4,7 +4,6 @@
 #include "common/widgets/grid.h"
 #include "db/connection.h"
 #include "masterdata/agentvalidity.h"
-#include "masterdata/commissionreasons.h"
 
 #include <optional>
 
@@ -41,12 +40,7 @@ db::ResultSet jutalekKotvenyenkentLekerdez(db::Connection& conn, const QVariant&
 
 QString bevetelOkSzoveg(const QVariant& ok) {
     if (ures(ok)) return {};
-    const auto d = szam(ok);
-    if (d && *d == 0) return QStringLiteral("Nem ismert");
-    if (d) {
-        const QString nev = jutalekOkNeve(int(*d));
-        if (!nev.isEmpty()) return nev;
-    }
+    if (const auto d = szam(ok); d && *d == 0) return QStringLiteral("Nem ismert");
     return szamSzoveg(ok);
 }
 

@@ -188,7 +188,7 @@ class TestCommissionLookup : public QObject {
         QCOMPARE(g.textMatrix(2, 10), QStringLiteral("Nem ismert"));
         // row 3: the received part only, with an unknown kind and a reason
         QCOMPARE(g.textMatrix(3, 5), QStringLiteral("Nem 1 és nem 2"));
-        QCOMPARE(g.textMatrix(3, 4), QStringLiteral("Jutalékrögzítés (papír alapú)"));
+        QCOMPARE(g.textMatrix(3, 4), QStringLiteral("201"));
         QCOMPARE(g.textMatrix(3, 14), QString());
         QCOMPARE(g.textMatrix(4, 11), QStringLiteral("Folytatólagos, még nincs számfejtve"));
         QCOMPARE(w.lblBevSzam->text(), QStringLiteral("1500"));
@@ -207,17 +207,14 @@ class TestCommissionLookup : public QObject {
         QCOMPARE(rs.at(3, "UkNev").toString(), QStringLiteral("Nagy Éva"));
     }
 
-    // The reason of a received commission reads as its name; 0 is unknown, a code without a name
-    // shows as it is.
+    // The reason of a received commission shows as its code; 0 is unknown.
     void reasonTexts_data() {
         QTest::addColumn<QVariant>("ok");
         QTest::addColumn<QString>("szoveg");
         QTest::newRow("none") << QVariant() << QString();
         QTest::newRow("unknown") << QVariant(0) << QStringLiteral("Nem ismert");
-        QTest::newRow("paper") << QVariant(201) << QStringLiteral("Jutalékrögzítés (papír alapú)");
-        QTest::newRow("forwarded") << QVariant(9100)
-                                   << QStringLiteral("Továbbított díjból visszatartott jutalék");
-        QTest::newRow("other") << QVariant(77) << QStringLiteral("77");
+        QTest::newRow("paper") << QVariant(201) << QStringLiteral("201");
+        QTest::newRow("forwarded") << QVariant(9100) << QStringLiteral("9100");
     }
     void reasonTexts() {
         QFETCH(QVariant, ok);
