@@ -175,6 +175,9 @@ void frmSzerzModosito::FormLoad() {
             k->setRows(betoltes_.ugyfelSorok);
             k->setColumnWidths(QString::fromLatin1(kUgyfelOszlopSzelessegek));
             k->setListWidth(kUgyfelListaSzelesseg);
+        } else {
+            // without the preloaded clients typing searches them, and the arrow shows what it found
+            ugyfelValasztoElo(*k, false, QStringLiteral("Hiba történt az ügyfelek keresésekor."));
         }
     }
     BiztositoCB_Click();

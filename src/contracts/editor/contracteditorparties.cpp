@@ -101,6 +101,8 @@ void frmSzerzModosito::bekotFelek() {
         p->setBoundColumn(2);
         p->setTextColumn(0);
         connect(p, &TobboszlopKombo::listIndexChanged, this, [this, i] { UzletkotoValtozas(i); });
+        // typing narrows the list and the arrow shows it; Ctrl+Enter still fills and chooses
+        uzletkotoValasztoElo(*p, QStringLiteral("Hiba történt az üzletkötők keresésekor."));
         connect(p, &TobboszlopKombo::keyDown, this, [this, p](qint16& code, qint16& shift) {
             allapot.ElozoBillentyu = allapot.UtolsoBillentyu;
             allapot.UtolsoBillentyu = code;

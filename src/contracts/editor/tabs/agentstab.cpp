@@ -18,6 +18,7 @@ AgentsTab::AgentsTab(const EditorTabContext& context, AgentList& list, QObject* 
     lista->setColumnCount(3);
     lista->setBoundColumn(2);
     lista->setTextColumn(0);
+    uzletkotoValasztoElo(*lista, QStringLiteral("Hiba történt az üzletkötők keresésekor."));
     connect(lista, &TobboszlopKombo::keyDown, this, [this, lista](qint16& code, qint16& shift) {
         if (code == 13 && shift == 2)
             guardAction(
