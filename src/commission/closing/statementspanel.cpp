@@ -14,6 +14,7 @@
 #include "reports/reportrunner.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,6 +39,25 @@ void setUpAgentBox(TobboszlopKombo& box) {
 
 QPushButton* button(QWidget* parent, const QString& caption, const char* name) {
     return nevvel(new QPushButton(caption, parent), name);
+}
+
+// What a run of all statements did: how many lists it printed or wrote, and where; a run that made
+// nothing says so.
+QString runText(const StatementRunOutcome& out, bool printed) {
+    if (out.written == 0)
+        return out.agents == 0
+                   ? QStringLiteral(
+                         "Nem készült lista: a zárásban nincs jutaléka egy aktív üzletkötőnek sem.")
+                   : QStringLiteral(
+                         "Nem készült lista: a(z) %1 üzletkötő egyikének sincs listázható "
+                         "jutaléka.")
+                         .arg(out.agents);
+    if (printed) return QStringLiteral("%1 lista elkészült, a nyomtatóra került.").arg(out.written);
+    QStringList folders;
+    for (const QString& f : out.folders()) folders << QDir::toNativeSeparators(f);
+    return QStringLiteral("%1 lista elkészült PDF-fájlként ebben a mappában:\n%2")
+        .arg(out.written)
+        .arg(folders.join(QLatin1Char('\n')));
 }
 
 }  // namespace
@@ -248,8 +268,7 @@ void StatementsPanel::cmdJutListPDF_Click(int index) {
     run.print = index == 2;
     run.printer = printer_;
     run.selectAgent = [this](const StatementAgent& a, int n) { fillAgentBox(*ÜK2, a, n); };
-    runAllStatements(munkamenet().fo(), c, run);
-    showMessage(QStringLiteral("A listák elkészültek."), kTitle);
+    showMessage(runText(runAllStatements(munkamenet().fo(), c, run), run.print), kTitle);
 }
 
 void StatementsPanel::Command3_Click() {
