@@ -233,6 +233,22 @@ class TestAgentStatements : public QObject {
         QCOMPARE(panel.ÜK2->text(), QStringLiteral("Nagy Ödön "));
     }
 
+    // Two agents whose files would have one name each get a file of their own.
+    void agentsNamedAlikeGetFilesOfTheirOwn() {
+        ex("UPDATE Uzkot SET \"ÜkKódRégi\" = 'K1' WHERE UKKOD = 200");
+        StatementChoice c;
+        c.closing = 7;
+        c.closingText = kClosingText;
+        const StatementRunOutcome out = runAllStatements(test::fo(), c, StatementRun{});
+        QCOMPARE(out.written, 2);
+        const QString folder = dataPath(QStringLiteral("JutalekListak/") + kFolderName);
+        QCOMPARE(filesIn(folder), (QStringList{QStringLiteral("K1_201403-március_Jutalék (2).pdf"),
+                                               QStringLiteral("K1_201403-március_Jutalék.pdf")}));
+        QVERIFY(test::readPdf(out.files[0]).all().contains(QStringLiteral("KTV-5000")));
+        QVERIFY(test::readPdf(out.files[1]).all().contains(QStringLiteral("KTV-5001")));
+        QCOMPARE(out.folders(), QStringList{QDir(folder).absolutePath()});
+    }
+
     void everyStatementPrintedAtOnce() {
         QTemporaryDir dir;
         QPrinter printer(QPrinter::HighResolution);
