@@ -9,16 +9,19 @@
 #include "commission/closing/statementspanel.h"
 #include "commission/commissionregistration.h"
 #include "common/rules/listexport.h"
+#include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "db/paths.h"
 #include "db/procedures.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrunner.h"
+#include "reports/reportwindow.h"
 #include "scriptedprompter.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -279,6 +282,35 @@ class TestAgentStatements : public QObject {
             printed[1].startsWith(QStringLiteral("200:")) && printed[1].contains(QStringLiteral("KTV-5001")),
             qPrintable(printed[1]));
         QVERIFY(!QDir(dataPath(QStringLiteral("JutalekListak"))).exists(kFolderName));  // no PDF file written
+    }
+
+    // Without a printer "Összes lista nyomtatása" asks for a PDF file and prints each agent's
+    // statement into a file of its own beside it.
+    void printingAllWithoutAPrinterGoesToPdfFiles() {
+        if (!reports::noPrinterInstalled()) QSKIP("this machine has a printer");
+        QTemporaryDir dir;
+        setModalHandler([&](QDialog& d) {
+            if (auto* files = qobject_cast<QFileDialog*>(&d)) {
+                files->selectFile(dir.filePath(QStringLiteral("Jutaléklista.pdf")));
+                static_cast<QDialog*>(files)->accept();
+            }
+        });
+        ScriptedPrompter prompter;
+        StatementsPanel panel;
+        panel.cmbZarasIdMKER->addItem(kClosingText, 7);
+        panel.cmbZarasIdMKER->setCurrentIndex(0);
+        QTest::mouseClick(panel.cmdJutListPDF2, Qt::LeftButton);
+        setModalHandler(nullptr);
+        QCOMPARE(filesIn(dir.path()), (QStringList{QStringLiteral("Jutaléklista Kovács Éva.pdf"),
+                                                   QStringLiteral("Jutaléklista Nagy Ödön.pdf")}));
+        QVERIFY(test::readPdf(dir.filePath(QStringLiteral("Jutaléklista Kovács Éva.pdf")))
+                    .all()
+                    .contains(QStringLiteral("KTV-5000")));
+        QVERIFY(test::readPdf(dir.filePath(QStringLiteral("Jutaléklista Nagy Ödön.pdf")))
+                    .all()
+                    .contains(QStringLiteral("KTV-5001")));
+        QVERIFY2(prompter.lastText().startsWith(QStringLiteral("2 lista elkészült PDF-fájlként")),
+                 qPrintable(prompter.lastText()));
     }
 
     void splitInstallationRunsTheSplitStatement() {

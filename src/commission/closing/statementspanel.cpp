@@ -11,15 +11,19 @@
 #include "common/widgets/combofill.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
+#include "db/paths.h"
 #include "reports/reportrunner.h"
+#include "reports/reportwindow.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -267,8 +271,31 @@ void StatementsPanel::cmdJutListPDF_Click(int index) {
     StatementRun run;
     run.print = index == 2;
     run.printer = printer_;
-    run.selectAgent = [this](const StatementAgent& a, int n) { fillAgentBox(*ÜK2, a, n); };
-    showMessage(runText(runAllStatements(munkamenet().fo(), c, run), run.print), kTitle);
+    // Without a printer the prints go to PDF files beside the one the user names, one per agent.
+    std::unique_ptr<QPrinter> toFiles;
+    QFileInfo chosen;
+    if (run.print && !printer_ && reports::noPrinterInstalled()) {
+        const QString file = reports::choosePdfFile(window());
+        if (file.isEmpty()) return;
+        chosen = QFileInfo(file);
+        toFiles = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        toFiles->setOutputFormat(QPrinter::PdfFormat);
+        run.printer = toFiles.get();
+    }
+    QStringList files;
+    run.selectAgent = [&](const StatementAgent& a, int n) {
+        fillAgentBox(*ÜK2, a, n);
+        if (toFiles)
+            toFiles->setOutputFileName(uniqueFilePath(
+                chosen.absolutePath(),
+                chosen.completeBaseName() + QLatin1Char(' ') + a.uknev + QStringLiteral(".pdf")));
+    };
+    run.produced = [&](const StatementAgent&, const reports::ProducedReport& p) {
+        if (toFiles && p.written) files << toFiles->outputFileName();
+    };
+    StatementRunOutcome out = runAllStatements(munkamenet().fo(), c, run);
+    if (toFiles) out.files = files;
+    showMessage(runText(out, run.print && !toFiles), kTitle);
 }
 
 void StatementsPanel::Command3_Click() {
