@@ -62,12 +62,22 @@ QString commissionPdfPath(const ReportParameters& r) {
                         isInstallation(QStringLiteral("Zemplurok")) ||
                         isInstallation(QStringLiteral("Vorkentasil")) ||
                         isInstallation(QStringLiteral("Ozmarelt"));
-    QString a = r.text(byName ? QStringLiteral("ÜK2.0") : QStringLiteral("ÜK2.1"));
-    a.remove(QLatin1Char('.'));
-    a.remove(QLatin1Char('/'));
+    // The agent's visible code (or name) names the file; an agent without one is named by the
+    // other, or by its key.
+    QString a;
+    const QStringList columns =
+        byName ? QStringList{QStringLiteral("ÜK2.0"), QStringLiteral("ÜK2.1"), QStringLiteral("ÜK2.2")}
+               : QStringList{QStringLiteral("ÜK2.1"), QStringLiteral("ÜK2.0"), QStringLiteral("ÜK2.2")};
+    for (const QString& column : columns) {
+        a = r.text(column).trimmed();
+        a.remove(QLatin1Char('.'));
+        a.remove(QLatin1Char('/'));
+        if (!a.isEmpty()) break;
+    }
     const QString folder = QDir(dataPath(QStringLiteral("JutalekListak"))).absoluteFilePath(safeFileName(q));
-    return QDir(folder).absoluteFilePath(
-        safeFileName(a + QLatin1Char('_') + q + QStringLiteral("_Jutalék.pdf")));
+    const QString name = safeFileName(a + QLatin1Char('_') + q + QStringLiteral("_Jutalék.pdf"));
+    const QString path = QDir(folder).absoluteFilePath(name);
+    return r.request().takenPdfPaths.contains(path) ? uniqueFilePath(folder, name) : path;
 }
 
 LoadedReport loadReport(db::Connection& conn, const ReportRequest& r, QSet<QString>* reads) {

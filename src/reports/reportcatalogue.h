@@ -26,7 +26,9 @@ LoadedReport loadReport(db::Connection& conn, const ReportRequest& request, QSet
 
 // The per-agent commission statement PDF: JutalekListak/Q/A_Q_Jutalék.pdf under the data folder, Q
 // the statement heading (`Text3`) without points and blanks, A the agent's name or old code (`ÜK2`'s
-// columns 0 or 1, by installation) without points and slashes, both made safe file names.
+// columns 0 or 1, by installation; the other one, then the agent's key, when it is empty) without
+// points and slashes, both made safe file names. A path an earlier agent of the run took
+// (`takenPdfPaths`) gets a running suffix.
 QString commissionPdfPath(const ReportParameters& fields);
 
 // The company row (CEG's first row), keys in upper case; empty when there is none.

@@ -85,17 +85,30 @@ class ListBuilder {
                 for (int g = changed; g < groups; ++g) {
                     current[g] = groupCol[g] >= 0 ? rows.at(r, groupCol[g]) : QVariant();
                     groupTotals[g].fill(0);
-                    ensureRoom(cols, kRowHeight * 1.4);
+                    // the heading takes a line of its own, kept on one page with the group's first row
+                    ensureRoom(cols, kRowHeight * 2.4);
                     text(kMarginX, width_, expandTemplate(def_.groups[g].heading, data_, &rows, r), bold_);
-                    y_ += kRowHeight * 0.4;
+                    y_ += kRowHeight * 1.4;
                 }
                 groupStart = r;
             }
-            ensureRoom(cols, kRowHeight);
+            // A text wider than its column goes on to further lines of the row.
+            QVector<QStringList> lines(cols.size());
+            int rowLines = 1;
+            for (int c = 0; c < cols.size(); ++c) {
+                const QVariant v = colIndex[c] >= 0 ? rows.at(r, colIndex[c]) : QVariant();
+                lines[c] = wrapped(reportValueText(v, cols[c].format), cols[c].width - 1, normal_);
+                rowLines = qMax(rowLines, int(lines[c].size()));
+            }
+            ensureRoom(cols, kRowHeight * rowLines);
             double x = kMarginX;
             for (int c = 0; c < cols.size(); ++c) {
                 const QVariant v = colIndex[c] >= 0 ? rows.at(r, colIndex[c]) : QVariant();
-                cell(x, cols[c], reportValueText(v, cols[c].format), normal_);
+                for (int l = 0; l < lines[c].size(); ++l) {
+                    y_ += kRowHeight * l;
+                    cell(x, cols[c], lines[c][l], normal_);
+                    y_ -= kRowHeight * l;
+                }
                 if (cols[c].total) {
                     double d;
                     if (numericValue(v, d)) {
@@ -105,7 +118,7 @@ class ListBuilder {
                 }
                 x += cols[c].width;
             }
-            y_ += kRowHeight;
+            y_ += kRowHeight * rowLines;
         }
         if (n > 0)
             for (int g = groups - 1; g >= 0; --g) groupFooter(cols, g, groupTotals[g], rows, groupStart);
@@ -120,6 +133,31 @@ class ListBuilder {
     }
 
   private:
+    // The text in lines of at most `width` mm in the style, broken at blanks (at most three lines;
+    // what still does not fit is cut when painted).
+    QStringList wrapped(const QString& t, double width, int style) {
+        const QFont font = reportFont(out_.styles[style]);
+        const QFontMetricsF fm(font);
+        const double perMm = fm.fontDpi() / 25.4;
+        auto fits = [&](const QString& s) { return fm.horizontalAdvance(s) / perMm <= width; };
+        if (t.isEmpty() || fits(t)) return {t};
+        QStringList out;
+        QString line;
+        const QStringList words = t.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const QString& word : words) {
+            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (line.isEmpty() || fits(candidate)) {
+                line = candidate;
+                continue;
+            }
+            out << line;
+            line = word;
+        }
+        if (!line.isEmpty()) out << line;
+        while (out.size() > 3) out[2] += QLatin1Char(' ') + out.takeAt(3);  // the last line takes the rest
+        return out;
+    }
+
     QList<ColumnDef> scaled(QList<ColumnDef> cols) const {
         double sum = 0;
         for (const ColumnDef& c : cols) sum += c.width;

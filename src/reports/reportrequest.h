@@ -10,6 +10,7 @@
 // session as the callers leave them there.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
@@ -25,6 +26,9 @@ struct ReportRequest {
     QString exportPath;     // code 24: the PDF's path without ".pdf" (ExportFajlNev)
     QVariant NyomtSzamaTol, NyomtSzamaIg;  // first and last serial (codes 16, 23)
     QWidget* caller = nullptr;
+    // Per-agent PDF files an earlier agent of the same run wrote: a file named alike gets a
+    // running suffix instead of replacing one of them.
+    QStringList takenPdfPaths;
     // Run after the paperwork states of a confirmed print are recorded (the stationery issue
     // window starts a new issue).
     std::function<void()> afterRecorded;

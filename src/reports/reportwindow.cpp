@@ -4,6 +4,7 @@
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
+#include "common/widgets/modal.h"
 #include "common/widgets/windowregistry.h"
 #include "db/dberror.h"
 #include "reports/invoiceprinting.h"
@@ -12,11 +13,18 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QGraphicsView>
 #include <QHBoxLayout>
+#include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -41,7 +49,37 @@ bool guarded(const QString& work, const std::function<void()>& f) {
     });
 }
 
+// The viewer shows the first page from its top (the view would centre the pages, a blank middle).
+void scrollToTop(QPrintPreviewWidget& viewer) {
+    if (auto* view = viewer.findChild<QGraphicsView*>()) {
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
+        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->minimum());
+    }
+}
+
 }  // namespace
+
+bool noPrinterInstalled() {
+    return QPrinterInfo::availablePrinters().isEmpty();
+}
+
+bool needsPdfFile(const QPrinter& printer) {
+    // without a printer Qt makes the printer a PDF printer without a file
+    if (printer.outputFormat() == QPrinter::PdfFormat) return printer.outputFileName().isEmpty();
+    return noPrinterInstalled();
+}
+
+QString choosePdfFile(QWidget* parent, const QString& current) {
+    QFileDialog dialog(parent, QStringLiteral("Nyomtatás PDF-fájlba"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("PDF-fájl (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (!current.isEmpty()) dialog.selectFile(current);
+    if (execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
 
 Nyomtat::Nyomtat(QWidget* parent)
     : QWidget(parent), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
@@ -67,6 +105,14 @@ Nyomtat::Nyomtat(QWidget* parent)
     });
     connect(Command1, &QPushButton::clicked, this, &Nyomtat::printClicked);
     connect(CmdB, &QPushButton::clicked, this, &Nyomtat::printerSetup);
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this, [this] {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            frame->close();
+        else
+            close();
+    });
     if (munkamenet().ListaAlapErtek != 1) FormLoad();
 }
 
@@ -101,13 +147,21 @@ void Nyomtat::showReport(std::unique_ptr<ProducedReport> report) {
     const bool longReport = shown_->layout.pageCount() > kFirstPages;
     previewPages_ = longReport ? kFirstPages : 0;
     crv->updatePreview();
+    scrollToTop(*crv);
     if (!longReport) return;
     // The rest of a long report follows as soon as its first pages are on the screen.
     QTimer::singleShot(0, this, [this, shown = shown_.get()] {
         if (shown_.get() != shown) return;
         previewPages_ = 0;
         crv->updatePreview();
+        scrollToTop(*crv);
     });
+}
+
+void Nyomtat::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // the viewer takes its size only now: its pages again from the top
+    QTimer::singleShot(0, this, [this] { scrollToTop(*crv); });
 }
 
 void Nyomtat::printClicked() {
@@ -115,6 +169,12 @@ void Nyomtat::printClicked() {
     db::Connection& conn = munkamenet().fo();
     // The last request's code (a failed load keeps the report shown before it, printed as it is).
     const ReportCode* code = isReportCode(request_.code) ? &reportCode(request_.code) : nullptr;
+    // Without a printer the print goes to a PDF file: the one chosen in the set-up, else one asked now.
+    if (needsPdfFile(*printer_)) {
+        const QString file = choosePdfFile(this, pdfFile_);
+        if (file.isEmpty()) return;
+        usePdfFile(file);
+    }
     if (code && code->print) {
         Command1->setEnabled(false);
         const bool ok = guarded(QStringLiteral("A számla nyomtatása nem sikerült."),
@@ -125,6 +185,10 @@ void Nyomtat::printClicked() {
     if (!guarded(QStringLiteral("A nyomtatás nem sikerült."),
                  [&] { printLayout(*printer_, shown_->layout); }))
         return;
+    if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty() &&
+        printer_->outputFileName() == pdfFile_)
+        showMessage(QStringLiteral("A nyomat PDF-fájlba került: %1")
+                        .arg(QDir::toNativeSeparators(printer_->outputFileName())));
     const Confirmation c = code ? confirmationFor(request_) : Confirmation::None;
     if (c == Confirmation::None) return;
     if (c == Confirmation::Ask && !askYesNo(kPrintQuestion)) return;
@@ -137,8 +201,22 @@ void Nyomtat::printClicked() {
 }
 
 void Nyomtat::printerSetup() {
+    // Without a printer the set-up is the choice of the PDF file the prints go to.
+    if (noPrinterInstalled()) {
+        const QString file = choosePdfFile(this, pdfFile_);
+        if (!file.isEmpty()) usePdfFile(file);
+        return;
+    }
     QPrintDialog dialog(printer_.get(), this);
-    dialog.exec();
+    if (execModal(dialog) != QDialog::Accepted) return;
+    // The dialog's choice stays on the printer; a PDF file chosen there is the next print's file.
+    if (printer_->outputFormat() == QPrinter::PdfFormat) pdfFile_ = printer_->outputFileName();
+}
+
+void Nyomtat::usePdfFile(const QString& file) {
+    pdfFile_ = file;
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    printer_->setOutputFileName(file);
 }
 
 void Nyomtat::closeEvent(QCloseEvent* event) {

@@ -1,8 +1,10 @@
 #pragma once
 
 // The report window "Nyomtatási kép": shows the report of the session's report code in its viewer
-// (zoomed to the page width), prints it with its own print button (then records the paperwork
-// states), and offers the printer set-up.
+// (zoomed to the page width, from the first page's top), prints it with its own print button (then
+// records the paperwork states), and offers the printer set-up; Esc closes it. Without a printer,
+// the print and the set-up ask for a PDF file, and a PDF file chosen in the set-up takes the next
+// print.
 
 #include "reports/reportrunner.h"
 
@@ -47,13 +49,25 @@ class Nyomtat : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
+    void usePdfFile(const QString& file);
+
+    QString pdfFile_;  // the PDF file the prints go to, chosen in the set-up or at the print
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<ProducedReport> shown_;
     ReportRequest request_;
     int previewPages_ = 0;  // pages the viewer paints; 0 all
 };
+
+// True when the machine has no printer: printing then goes to a PDF file.
+bool noPrinterInstalled();
+// True when a print on the printer has nowhere to go but a PDF file still to be chosen.
+bool needsPdfFile(const QPrinter& printer);
+// Asks for the PDF file a print goes to (a save dialog through the modal seam, so tests answer
+// it); empty when cancelled.
+QString choosePdfFile(QWidget* parent, const QString& current = QString());
 
 void registerReportWindow();
 

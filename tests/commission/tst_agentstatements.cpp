@@ -2,21 +2,26 @@
 // run takes and which report each gets, every agent's statement printed and written as its PDF
 // file (read back), the per-agent list files in the closing's folder, and the single lists.
 #include "../reports/pdftext.h"
+#include "closingfixture.h"
 #include "commission/closing/closingwindow.h"
 #include "commission/closing/commissionlists.h"
 #include "commission/closing/statements.h"
 #include "commission/closing/statementspanel.h"
 #include "commission/commissionregistration.h"
-#include "commissionfixture.h"
 #include "common/rules/listexport.h"
+#include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "db/paths.h"
+#include "db/procedures.h"
+#include "reports/reportoutput.h"
 #include "reports/reportrunner.h"
+#include "reports/reportwindow.h"
 #include "scriptedprompter.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -199,7 +204,8 @@ class TestAgentStatements : public QObject {
         QVERIFY(w.slot(ClosingWindow::Slot::AwaitingListButtons)->indexOf(panel->cmdBerogzitettLista) >= 0);
         QVERIFY(w.slot(ClosingWindow::Slot::MultiLevelTab)->indexOf(panel->Command2) >= 0);
         QTest::mouseClick(panel->cmdJutListPDF1, Qt::LeftButton);
-        QCOMPARE(prompter.lastText(), QStringLiteral("A listák elkészültek."));
+        QVERIFY2(prompter.lastText().startsWith(QStringLiteral("2 lista elkészült PDF-fájlként")),
+                 qPrintable(prompter.lastText()));
         QCOMPARE(filesIn(dataPath(QStringLiteral("JutalekListak/") + kFolderName)).size(), 2);
         QCOMPARE(w.ÜK2->value().toInt(), 200);
     }
@@ -210,8 +216,9 @@ class TestAgentStatements : public QObject {
         panel.cmbZarasIdMKER->addItem(kClosingText, 7);
         panel.cmbZarasIdMKER->setCurrentIndex(0);
         QTest::mouseClick(panel.cmdJutListPDF1, Qt::LeftButton);
-        QCOMPARE(prompter.lastText(), QStringLiteral("A listák elkészültek."));
         const QString folder = dataPath(QStringLiteral("JutalekListak/") + kFolderName);
+        QCOMPARE(prompter.lastText(), QStringLiteral("2 lista elkészült PDF-fájlként ebben a mappában:\n") +
+                                          QDir::toNativeSeparators(QDir(folder).absolutePath()));
         // the visible code names the file (points and slashes removed), the heading without points and blanks
         QCOMPARE(filesIn(folder), (QStringList{QStringLiteral("K1_201403-március_Jutalék.pdf"),
                                                QStringLiteral("N2_201403-március_Jutalék.pdf")}));
@@ -227,6 +234,22 @@ class TestAgentStatements : public QObject {
         QCOMPARE(panel.ÜK2->listCount(), 2);
         QCOMPARE(panel.ÜK2->value().toInt(), 200);
         QCOMPARE(panel.ÜK2->text(), QStringLiteral("Nagy Ödön "));
+    }
+
+    // Two agents whose files would have one name each get a file of their own.
+    void agentsNamedAlikeGetFilesOfTheirOwn() {
+        ex("UPDATE Uzkot SET \"ÜkKódRégi\" = 'K1' WHERE UKKOD = 200");
+        StatementChoice c;
+        c.closing = 7;
+        c.closingText = kClosingText;
+        const StatementRunOutcome out = runAllStatements(test::fo(), c, StatementRun{});
+        QCOMPARE(out.written, 2);
+        const QString folder = dataPath(QStringLiteral("JutalekListak/") + kFolderName);
+        QCOMPARE(filesIn(folder), (QStringList{QStringLiteral("K1_201403-március_Jutalék (2).pdf"),
+                                               QStringLiteral("K1_201403-március_Jutalék.pdf")}));
+        QVERIFY(test::readPdf(out.files[0]).all().contains(QStringLiteral("KTV-5000")));
+        QVERIFY(test::readPdf(out.files[1]).all().contains(QStringLiteral("KTV-5001")));
+        QCOMPARE(out.folders(), QStringList{QDir(folder).absolutePath()});
     }
 
     void everyStatementPrintedAtOnce() {
@@ -259,6 +282,35 @@ class TestAgentStatements : public QObject {
             printed[1].startsWith(QStringLiteral("200:")) && printed[1].contains(QStringLiteral("KTV-5001")),
             qPrintable(printed[1]));
         QVERIFY(!QDir(dataPath(QStringLiteral("JutalekListak"))).exists(kFolderName));  // no PDF file written
+    }
+
+    // Without a printer "Összes lista nyomtatása" asks for a PDF file and prints each agent's
+    // statement into a file of its own beside it.
+    void printingAllWithoutAPrinterGoesToPdfFiles() {
+        if (!reports::noPrinterInstalled()) QSKIP("this machine has a printer");
+        QTemporaryDir dir;
+        setModalHandler([&](QDialog& d) {
+            if (auto* files = qobject_cast<QFileDialog*>(&d)) {
+                files->selectFile(dir.filePath(QStringLiteral("Jutaléklista.pdf")));
+                static_cast<QDialog*>(files)->accept();
+            }
+        });
+        ScriptedPrompter prompter;
+        StatementsPanel panel;
+        panel.cmbZarasIdMKER->addItem(kClosingText, 7);
+        panel.cmbZarasIdMKER->setCurrentIndex(0);
+        QTest::mouseClick(panel.cmdJutListPDF2, Qt::LeftButton);
+        setModalHandler(nullptr);
+        QCOMPARE(filesIn(dir.path()), (QStringList{QStringLiteral("Jutaléklista Kovács Éva.pdf"),
+                                                   QStringLiteral("Jutaléklista Nagy Ödön.pdf")}));
+        QVERIFY(test::readPdf(dir.filePath(QStringLiteral("Jutaléklista Kovács Éva.pdf")))
+                    .all()
+                    .contains(QStringLiteral("KTV-5000")));
+        QVERIFY(test::readPdf(dir.filePath(QStringLiteral("Jutaléklista Nagy Ödön.pdf")))
+                    .all()
+                    .contains(QStringLiteral("KTV-5001")));
+        QVERIFY2(prompter.lastText().startsWith(QStringLiteral("2 lista elkészült PDF-fájlként")),
+                 qPrintable(prompter.lastText()));
     }
 
     void splitInstallationRunsTheSplitStatement() {
@@ -365,9 +417,10 @@ class TestAgentStatements : public QObject {
         QTest::mouseClick(panel.cmdCsoportJutalek, Qt::LeftButton);
         QCOMPARE(prompter.lastText(), QStringLiteral("Nincs átadandó adat!"));
         QVERIFY(opened.isEmpty());
-        // a closing without agents: the run of all statements says it is done and writes nothing
+        // a closing without agents: the run of all statements writes nothing and says so
         QTest::mouseClick(panel.cmdJutListPDF1, Qt::LeftButton);
-        QCOMPARE(prompter.lastText(), QStringLiteral("A listák elkészültek."));
+        QCOMPARE(prompter.lastText(),
+                 QStringLiteral("Nem készült lista: a zárásban nincs jutaléka egy aktív üzletkötőnek sem."));
         QVERIFY(!QDir(dataPath(QStringLiteral("JutalekListak/201404"))).exists());
     }
 
@@ -380,6 +433,60 @@ class TestAgentStatements : public QObject {
         QCOMPARE(rows.recordCount(), 1);
         QCOMPARE(rows.value(QStringLiteral("ktvszam")).toString(), QStringLiteral("KTV-VAR"));
         QCOMPARE(rows.value(QStringLiteral("ugnev")).toString(), QStringLiteral("Szabó Ágnes"));
+    }
+
+    // A new office's first closing through the closing procedure: agents keyed from 1 without
+    // visible codes, each with a contract and received commission. The chosen agent's statement
+    // shows that agent's items only, and the run of all statements writes one PDF per agent,
+    // each carrying its own agent, and says how many it wrote where.
+    void statementsOfAFreshOfficesClosing() {
+        test::addAgent(1, QStringLiteral("Kovács Béla"), QString());
+        test::addAgent(2, QStringLiteral("Nagy Anna"), QString());
+        test::addSlotContract(11, QStringLiteral("R-11"), QDate(2014, 1, 1), {1, {}, {}, 100.0});
+        test::addSlotContract(12, QStringLiteral("R-12"), QDate(2014, 1, 1), {2, {}, {}, 100.0});
+        test::addReceived(11, QStringLiteral("R-11"), 30000, 1, QDate(2014, 7, 10));
+        test::addReceived(12, QStringLiteral("R-12"), 20000, 1, QDate(2014, 7, 10));
+        db::Procedures::call(test::fo(), QStringLiteral("D_JutalekKiosztas"),
+                             QVariantList{QDate(2014, 7, 31), QStringLiteral("2014.07")});
+        const int closing =
+            test::fo().scalar(QStringLiteral("SELECT MAX(Zaras_ID) FROM D_Zaras_idoszakok")).toInt();
+
+        ScriptedPrompter prompter;
+        StatementsPanel panel;
+        panel.cmbZarasIdMKER->addItem(QStringLiteral("2014.07"), closing);
+        panel.cmbZarasIdMKER->setCurrentIndex(0);
+        StatementAgent first;
+        first.ukkod = 1;
+        first.uknev = QStringLiteral("Kovács Béla");
+        panel.ÜK2->addRow(agentBoxRow(first, 0), 0);
+        panel.ÜK2->setListIndex(0);
+        const StatementChoice c = panel.choice();
+        const SingleStatement single = singleStatement(test::fo(), QString(), c.agent, c.listKind);
+        const reports::ProducedReport shown =
+            reports::produceReport(test::fo(), statementRequest(single.code, c));
+        QTemporaryDir dir;
+        reports::writePdf(shown.layout, dir.filePath(QStringLiteral("shown.pdf")));
+        const QString text = test::readPdf(dir.filePath(QStringLiteral("shown.pdf"))).all();
+        QVERIFY2(text.contains(QStringLiteral("R-11")) && !text.contains(QStringLiteral("R-12")),
+                 qPrintable(text));
+
+        QTest::mouseClick(panel.cmdJutListPDF1, Qt::LeftButton);
+        const QString folder = dataPath(QStringLiteral("JutalekListak/201407"));
+        const QStringList files = filesIn(folder);
+        QCOMPARE(files.size(), 2);
+        QVERIFY2(prompter.lastText().contains(QStringLiteral("2")) &&
+                     prompter.lastText().contains(QDir::toNativeSeparators(QDir(folder).absolutePath())),
+                 qPrintable(prompter.lastText()));
+        for (const QString& f : files) {
+            const QString pdf = test::readPdf(QDir(folder).filePath(f)).all();
+            const bool kovacs = f.contains(QStringLiteral("Kovács Béla"));
+            QVERIFY2(kovacs || f.contains(QStringLiteral("Nagy Anna")), qPrintable(f));
+            QVERIFY2(pdf.contains(kovacs ? QStringLiteral("Üzletkötő: Kovács Béla")
+                                         : QStringLiteral("Üzletkötő: Nagy Anna")),
+                     qPrintable(f + QLatin1Char(':') + pdf));
+            QVERIFY2(!pdf.contains(kovacs ? QStringLiteral("Nagy Anna") : QStringLiteral("Kovács Béla")),
+                     qPrintable(f + QLatin1Char(':') + pdf));
+        }
     }
 
   private:

@@ -242,9 +242,14 @@ class TestReportCatalogue : public QObject {
         LoadedReport rep = loadReport(conn, r);
         QCOMPARE(rep.data.formula(QStringLiteral("JelCím")), QStringLiteral("Jutaléklista, O'Brien"));
         QCOMPARE(rep.data.formula(QStringLiteral("Osszes")), QStringLiteral("0"));  // numeric and empty
-        QCOMPARE(rep.work.arguments, (QVariantList{7, 1}));
+        // no agent chosen: 0, every agent (agents' or dealers' list alike); agent 1 is that agent
+        QCOMPARE(rep.work.arguments, (QVariantList{7, 0}));
         r.fields.insert(QStringLiteral("JutListaTul"), 1);
         QCOMPARE(loadReport(conn, r).work.arguments, (QVariantList{7, 0}));
+        r.fields.insert(QStringLiteral("ÜK2"), 1);
+        QCOMPARE(loadReport(conn, r).work.arguments, (QVariantList{7, 1}));
+        QCOMPARE(loadReport(conn, r).data.main.recordCount(), 0);  // agent 1 has no items of closing 7
+        r.fields.remove(QStringLiteral("ÜK2"));
         r.fields.remove(QStringLiteral("cmbZarasIdMKER"));
         rep = loadReport(conn, r);
         QCOMPARE(rep.work.arguments.first().toInt(), -1);

@@ -109,6 +109,54 @@ class TestReportLayer : public QObject {
         QVERIFY(pdf.pageTexts.last().contains(QStringLiteral("Oldal: %1 / %1").arg(pdf.pages)));
     }
 
+    // A group's heading takes a line above the group's first row, and a text wider than its column
+    // goes on to further lines of its row instead of being cut.
+    void groupHeadingsAndLongTextsKeepTheirPlace() {
+        const ReportDefinition def = parseReportDefinition(kList, QStringLiteral("L"));
+        ReportData d = listData(2);
+        const QString longName =
+            QStringLiteral("Casco Komfort Plusz gépjármű-biztosítás kiegészítő balesetbiztosítással");
+        d.main = db::ResultSet(
+            {QStringLiteral("ugynok"), QStringLiteral("ugyfel"), QStringLiteral("osszeg"),
+             QStringLiteral("datum")},
+            {{QStringLiteral("Éles Ödön"), longName, 1000.0, QDate(2014, 3, 1)},
+             {QStringLiteral("Éles Ödön"), QStringLiteral("Rövid"), 2000.0, QDate(2014, 3, 2)}});
+        const ReportLayout layout = layoutReport(def, d);
+        QCOMPARE(layout.pageCount(), 1);
+        const auto& texts = layout.pages[0].texts;
+        auto find = [&](const QString& t) {
+            for (const LaidText& x : texts)
+                if (x.text.startsWith(t)) return x.box;
+            return QRectF();
+        };
+        const QRectF heading = find(QStringLiteral("Üzletkötő: Éles Ödön"));
+        const QRectF firstRow = find(QStringLiteral("1 000 Ft"));
+        const QRectF secondRow = find(QStringLiteral("2 000 Ft"));
+        QVERIFY(!heading.isNull() && !firstRow.isNull() && !secondRow.isNull());
+        QVERIFY2(heading.bottom() <= firstRow.top(), "the group heading lies over its first row");
+        QVERIFY(secondRow.top() >= firstRow.bottom() + 4);  // the long name took a second line
+        QTemporaryDir dir;
+        writePdf(layout, dir.filePath(QStringLiteral("hosszu.pdf")));
+        const QString t = test::readPdf(dir.filePath(QStringLiteral("hosszu.pdf"))).all();
+        QVERIFY2(t.contains(longName), qPrintable(t));
+
+        // the holdings list by agent: its mode name whole, its agent line above the first contract
+        const ReportDefinition& holdings = loadReportDefinition(QStringLiteral("Állománylista2"));
+        ReportData h;
+        h.main =
+            db::ResultSet({QStringLiteral("Üzletkötő"), QStringLiteral("Kötvényszám"),
+                           QStringLiteral("Szerződő"), QStringLiteral("Biztosító"), QStringLiteral("Módozat"),
+                           QStringLiteral("Kezdet"), QStringLiteral("ÉvesDíj")},
+                          {{QStringLiteral("Kovács Béla"), QStringLiteral("KTV-1"),
+                            QStringLiteral("Szabó Ágnes"), QStringLiteral("Allianz"),
+                            QStringLiteral("Lakásbiztosítás Prémium Plusz"), QDate(2014, 1, 1), 120000.0}});
+        const ReportLayout hl = layoutReport(holdings, h);
+        writePdf(hl, dir.filePath(QStringLiteral("allomany.pdf")));
+        const QString ht = test::readPdf(dir.filePath(QStringLiteral("allomany.pdf"))).all();
+        QVERIFY2(ht.contains(QStringLiteral("Üzletkötő: Kovács Béla KTV-1")), qPrintable(ht));
+        QVERIFY2(ht.contains(QStringLiteral("Lakásbiztosítás Prémium Plusz")), qPrintable(ht));
+    }
+
     void formReportOnePagePerRow() {
         const ReportDefinition def = parseReportDefinition(R"({"kind": "form",
             "fields": [{"x": 20, "y": 20, "text": "Csekk: {ugyfel}", "size": 12, "bold": true}],

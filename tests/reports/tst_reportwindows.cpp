@@ -4,6 +4,7 @@
 #include "common/rules/listexport.h"
 #include "common/rules/session.h"
 #include "common/widgets/datefield.h"
+#include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "pdftext.h"
 #include "reportfixture.h"
@@ -16,11 +17,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace kelvora;
@@ -75,6 +80,64 @@ class TestReportWindows : public QObject {
         QVERIFY(w->shown());
         w->close();
         QCOMPARE(munkamenet().SzamlaPeldany, 0);
+    }
+
+    // The viewer opens on the first page's top, and Esc closes the window.
+    void viewerOpensAtTheTopAndEscCloses() {
+        test::ScriptedPrompter prompter;
+        ReportRequest r;
+        r.code = 21;
+        auto* w = qobject_cast<Nyomtat*>(openReport(r));
+        QVERIFY(w && w->shown());
+        w->resize(700, 500);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTest::qWait(50);
+        auto* view = w->crv->findChild<QGraphicsView*>();
+        QVERIFY(view);
+        QVERIFY(view->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(view->verticalScrollBar()->value(), view->verticalScrollBar()->minimum());
+        w->activateWindow();
+        w->crv->setFocus();
+        QTest::keyClick(w->crv, Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+    }
+
+    // Without a printer, printing asks for a PDF file and writes it there; a file chosen in the
+    // printer set-up takes the next print without a question.
+    void withoutAPrinterPrintsGoToAPdfFile() {
+        if (!noPrinterInstalled()) QSKIP("this machine has a printer");
+        test::ScriptedPrompter prompter;
+        QTemporaryDir dir;
+        QString answer;
+        int asked = 0;
+        setModalHandler([&](QDialog& d) {
+            auto* files = qobject_cast<QFileDialog*>(&d);
+            if (!files) return;
+            ++asked;
+            files->selectFile(answer);
+            QMetaObject::invokeMethod(files, "accept", Qt::DirectConnection);
+        });
+        ReportRequest r;
+        r.code = 14;
+        auto* w = qobject_cast<Nyomtat*>(openReport(r));
+        QVERIFY(w && w->shown());
+        w->printer()->setOutputFileName(QString());  // the window as it opens on such a machine
+        QVERIFY(needsPdfFile(*w->printer()));
+        auto* print = w->findChild<QPushButton*>(QStringLiteral("Command1"));
+        answer = dir.filePath(QStringLiteral("asked.pdf"));
+        QTest::mouseClick(print, Qt::LeftButton);
+        QCOMPARE(asked, 1);
+        QVERIFY(test::readPdf(answer).pages > 0);
+        QVERIFY2(prompter.lastText().contains(QDir::toNativeSeparators(answer)),
+                 qPrintable(prompter.lastText()));
+        answer = dir.filePath(QStringLiteral("setup.pdf"));
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("CmdB")), Qt::LeftButton);
+        QCOMPARE(asked, 2);
+        QTest::mouseClick(print, Qt::LeftButton);
+        QCOMPARE(asked, 2);  // the set-up's file, not asked again
+        QVERIFY(test::readPdf(answer).pages > 0);
+        setModalHandler(nullptr);
+        w->close();
     }
 
     // The invoice prints itself from the window: it takes its number, asks nothing, and the window

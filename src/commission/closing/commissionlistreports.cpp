@@ -20,10 +20,9 @@ const QStringList kClosingListFiles = {QStringLiteral("CRepJutLista"),
                                        QStringLiteral("CRepJutListaFeulReszletezovel"),
                                        QStringLiteral("CRepJutListaHARMULEK")};
 
-// The chosen agent, else all agents (1) or all dealers (0) by `JutListaTul`.
+// The chosen agent, else 0: every agent (the agent code 1 is an agent like any other).
 QVariant agentOrOwners(const ReportParameters& r, const QString& agentField) {
-    return isSet(r, agentField) ? r.value(agentField)
-                                : QVariant(r.choice(QStringLiteral("JutListaTul")) == 0 ? 1 : 0);
+    return isSet(r, agentField) ? r.value(agentField) : QVariant(0);
 }
 
 void closingList(db::Connection& conn, const ReportParameters& r, ReportCase& w) {
@@ -87,12 +86,11 @@ db::ResultSet currentAccountItems(db::Connection& conn, int closing) {
 }
 
 void registerCommissionListReports() {
-    const QStringList closingFields = {QStringLiteral("Text1"),       QStringLiteral("Text2"),
-                                       QStringLiteral("Text3"),       QStringLiteral("ÜK2"),
-                                       QStringLiteral("JutListaTul"), QStringLiteral("cmbZarasIdMKER")};
+    const QStringList closingFields = {QStringLiteral("Text1"), QStringLiteral("Text2"),
+                                       QStringLiteral("Text3"), QStringLiteral("ÜK2"),
+                                       QStringLiteral("cmbZarasIdMKER")};
     const QStringList periodFields = {QStringLiteral("Text1"), QStringLiteral("Text2"),
-                                      QStringLiteral("Text3"), QStringLiteral("ÜK1"),
-                                      QStringLiteral("JutListaTul")};
+                                      QStringLiteral("Text3"), QStringLiteral("ÜK1")};
     ReportCode closingCode{.code = 1,
                            .files = kClosingListFiles,
                            .chooseFile = [](const ReportParameters&) { return closingListFile(); },

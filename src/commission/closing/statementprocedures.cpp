@@ -28,11 +28,11 @@ const QString kItems = QStringLiteral(
     "LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO");
 const QString kItemOrder = QStringLiteral(" ORDER BY K.UKNEV, K.UKKOD, J.JuKtvKod");
 
-// The agent slot of the statements: a value above 1 is one agent's code; 1 (agents) and 0
-// (dealers) without a chosen agent list every agent.
+// The agent slot of the statements: a value above 0 is one agent's code (1 included); 0 or empty
+// lists every agent.
 void agentSlot(SqlFilter& f, const QVariant& v) {
     const int agent = int(numberArg(v));
-    if (agent > 1) f.add(QStringLiteral("J.JuUkKod = ?"), {agent});
+    if (agent > 0) f.add(QStringLiteral("J.JuUkKod = ?"), {agent});
 }
 
 // The agents' commission items of one closing (@P1), for one agent or all (@P2).

@@ -90,9 +90,9 @@ void byAgent(db::Connection& conn, const ReportParameters& r, ReportCase& w) {
 void closingStatement(db::Connection& conn, const ReportParameters& r, ReportCase& w) {
     reports::commissionListFormulas(r, w);
     const int closing = r.choice(QStringLiteral("cmbZarasIdMKER"));
-    const QVariant agent = legacy::val(r.text(QStringLiteral("ÜK2"))) != 0
-                               ? r.value(QStringLiteral("ÜK2"))
-                               : QVariant(r.choice(QStringLiteral("JutListaTul")) == 0 ? 1 : 0);
+    // the chosen agent, else 0: every agent
+    const QVariant agent =
+        legacy::val(r.text(QStringLiteral("ÜK2"))) != 0 ? r.value(QStringLiteral("ÜK2")) : QVariant(0);
     w.main = callProcedure(conn,
                            isInstallation(QStringLiteral("Quenbarr")) ? QStringLiteral("Jutaléklista_IDvel1")
                                                                       : QStringLiteral("Jutaléklista_IDvel"),
@@ -135,8 +135,7 @@ void registerStatementReports() {
                   QStringLiteral("CRepJutListaHARMULEK")},
         .chooseFile = [](const ReportParameters&) { return closingListFile(); },
         .parameters = {QStringLiteral("Text1"), QStringLiteral("Text2"), QStringLiteral("Text3"),
-                       QStringLiteral("cmbZarasIdMKER"), QStringLiteral("ÜK2"),
-                       QStringLiteral("JutListaTul")},
+                       QStringLiteral("cmbZarasIdMKER"), QStringLiteral("ÜK2")},
         .fill = closingStatement};
     reports::registerReportCode(statement);
     statement.code = 515;

@@ -5,6 +5,8 @@
 #include "db/connection.h"
 #include "reports/reportrunner.h"
 
+#include <QFileInfo>
+
 namespace kelvora::commission::closing {
 
 namespace {
@@ -56,9 +58,10 @@ reports::ReportRequest statementRequest(int code, const StatementChoice& c) {
 QVector<StatementAgent> agentsOfClosing(db::Connection& conn, int closing) {
     const db::ResultSet rows = conn.query(
         QStringLiteral("SELECT K.UKKOD, K.UKNEV, K.\"ÜkKódRégi\", K.UKTITULUS, K.UKJUTTAB, K.afaszoveg "
-                       "FROM Uzkot K WHERE K.UKKILEP IS NULL AND EXISTS (SELECT 1 FROM \"ÜKFolyószla\" F "
-                       "WHERE F.\"ÜkKódja\" = K.UKKOD AND F.zaras_id = ?) ORDER BY K.UKNEV, K.UKKOD"),
-        {closing});
+                       "FROM Uzkot K WHERE K.UKKILEP IS NULL AND (EXISTS (SELECT 1 FROM \"ÜKFolyószla\" F "
+                       "WHERE F.\"ÜkKódja\" = K.UKKOD AND F.zaras_id = ?) OR EXISTS (SELECT 1 FROM Jutalek J "
+                       "WHERE J.JuUkKod = K.UKKOD AND J.zaras_id = ?)) ORDER BY K.UKNEV, K.UKKOD"),
+        {closing, closing});
     QVector<StatementAgent> out;
     for (int i = 0; i < rows.recordCount(); ++i) out.append(statementAgentFromRow(rows, i));
     return out;
@@ -106,11 +109,21 @@ SingleStatement singleStatement(db::Connection& conn, const QString& cegKulcs, c
     return out;
 }
 
+QStringList StatementRunOutcome::folders() const {
+    QStringList out;
+    for (const QString& f : files) {
+        const QString folder = QFileInfo(f).absolutePath();
+        if (!out.contains(folder)) out << folder;
+    }
+    return out;
+}
+
 StatementRunOutcome runAllStatements(db::Connection& conn, StatementChoice choice, const StatementRun& run) {
     StatementRunOutcome out;
     const QVector<StatementAgent> agents = agentsOfClosing(conn, choice.closing);
     const QString cegKulcs = munkamenet().CegKulcs.trimmed();
     int n = 0;
+    QStringList taken;  // the files of this run: an agent's file never replaces another agent's
     for (const StatementAgent& agent : agents) {
         if (run.selectAgent) run.selectAgent(agent, n);
         choice.agent = agent.ukkod;
@@ -119,12 +132,16 @@ StatementRunOutcome runAllStatements(db::Connection& conn, StatementChoice choic
         ++n;
         reports::ReportRequest request = statementRequest(runReportCode(cegKulcs, agent), choice);
         request.printNow = run.print;
+        request.takenPdfPaths = taken;
         munkamenet().SzamlaMegjegyzes = QString::number(agent.ukkod);
         const reports::ProducedReport produced = reports::produceReport(conn, request, run.printer);
         ++out.agents;
         if (produced.written) {
             ++out.written;
-            if (!run.print) out.files << produced.report.pdfPath;
+            if (!run.print) {
+                out.files << produced.report.pdfPath;
+                taken << produced.report.pdfPath;
+            }
         }
         if (run.produced) run.produced(agent, produced);
     }

@@ -55,8 +55,8 @@ struct StatementChoice {
 // The report request of a statement for the choice: the fields the report window reads.
 reports::ReportRequest statementRequest(int code, const StatementChoice& choice);
 
-// The agents of a run of all statements: those with a current-account item of the closing, still
-// active, ordered by name.
+// The agents of a run of all statements: those with a current-account item or a commission item of
+// the closing, still active, ordered by name.
 QVector<StatementAgent> agentsOfClosing(db::Connection& conn, int closing);
 
 // The report code of one agent in a run of all statements, by installation and commission system.
@@ -75,6 +75,7 @@ SingleStatement singleStatement(db::Connection& conn, const QString& cegKulcs, c
 // A run of all statements. For each agent: `selectAgent` puts the agent into the agent box (row n),
 // the agent's code goes into SzamlaMegjegyzes, and the report is produced, printed on `printer` (a
 // default printer when nullptr) or written as the agent's PDF file; `produced` sees every result.
+// Two agents whose files would be named alike get files of their own (a running suffix).
 struct StatementRun {
     bool print = false;  // true: printed at once; false: PDF files
     QPrinter* printer = nullptr;
@@ -85,6 +86,7 @@ struct StatementRunOutcome {
     int agents = 0;
     int written = 0;  // printed, or PDF files written
     QStringList files;
+    QStringList folders() const;  // the folders of `files`, each once
 };
 StatementRunOutcome runAllStatements(db::Connection& conn, StatementChoice choice, const StatementRun& run);
 

@@ -11,14 +11,19 @@
 #include "common/widgets/combofill.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
+#include "db/paths.h"
 #include "reports/reportrunner.h"
+#include "reports/reportwindow.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -38,6 +43,25 @@ void setUpAgentBox(TobboszlopKombo& box) {
 
 QPushButton* button(QWidget* parent, const QString& caption, const char* name) {
     return nevvel(new QPushButton(caption, parent), name);
+}
+
+// What a run of all statements did: how many lists it printed or wrote, and where; a run that made
+// nothing says so.
+QString runText(const StatementRunOutcome& out, bool printed) {
+    if (out.written == 0)
+        return out.agents == 0
+                   ? QStringLiteral(
+                         "Nem készült lista: a zárásban nincs jutaléka egy aktív üzletkötőnek sem.")
+                   : QStringLiteral(
+                         "Nem készült lista: a(z) %1 üzletkötő egyikének sincs listázható "
+                         "jutaléka.")
+                         .arg(out.agents);
+    if (printed) return QStringLiteral("%1 lista elkészült, a nyomtatóra került.").arg(out.written);
+    QStringList folders;
+    for (const QString& f : out.folders()) folders << QDir::toNativeSeparators(f);
+    return QStringLiteral("%1 lista elkészült PDF-fájlként ebben a mappában:\n%2")
+        .arg(out.written)
+        .arg(folders.join(QLatin1Char('\n')));
 }
 
 }  // namespace
@@ -247,9 +271,31 @@ void StatementsPanel::cmdJutListPDF_Click(int index) {
     StatementRun run;
     run.print = index == 2;
     run.printer = printer_;
-    run.selectAgent = [this](const StatementAgent& a, int n) { fillAgentBox(*ÜK2, a, n); };
-    runAllStatements(munkamenet().fo(), c, run);
-    showMessage(QStringLiteral("A listák elkészültek."), kTitle);
+    // Without a printer the prints go to PDF files beside the one the user names, one per agent.
+    std::unique_ptr<QPrinter> toFiles;
+    QFileInfo chosen;
+    if (run.print && !printer_ && reports::noPrinterInstalled()) {
+        const QString file = reports::choosePdfFile(window());
+        if (file.isEmpty()) return;
+        chosen = QFileInfo(file);
+        toFiles = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        toFiles->setOutputFormat(QPrinter::PdfFormat);
+        run.printer = toFiles.get();
+    }
+    QStringList files;
+    run.selectAgent = [&](const StatementAgent& a, int n) {
+        fillAgentBox(*ÜK2, a, n);
+        if (toFiles)
+            toFiles->setOutputFileName(uniqueFilePath(
+                chosen.absolutePath(),
+                chosen.completeBaseName() + QLatin1Char(' ') + a.uknev + QStringLiteral(".pdf")));
+    };
+    run.produced = [&](const StatementAgent&, const reports::ProducedReport& p) {
+        if (toFiles && p.written) files << toFiles->outputFileName();
+    };
+    StatementRunOutcome out = runAllStatements(munkamenet().fo(), c, run);
+    if (toFiles) out.files = files;
+    showMessage(runText(out, run.print && !toFiles), kTitle);
 }
 
 void StatementsPanel::Command3_Click() {
