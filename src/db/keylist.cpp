@@ -22,8 +22,12 @@ int executeForKeys(Connection& conn, const QString& sql, const QString& column, 
                 array += QString::number(keys[at + i]);
             }
             array += QLatin1Char('}');
-            changed += conn.execute(sql.arg(QStringLiteral("%1 = ANY(CAST(? AS BIGINT[]))").arg(column)),
-                                    leading + QVariantList{array});
+            // The keys as a set the planner joins to the table by its key, whatever plan it keeps
+            // for the statement: "= ANY" of a bound array is tested row by row against the whole
+            // array once the server keeps a generic plan.
+            changed += conn.execute(
+                sql.arg(QStringLiteral("%1 IN (SELECT unnest(CAST(? AS BIGINT[])))").arg(column)),
+                leading + QVariantList{array});
             continue;
         }
         QStringList marks;

@@ -20,7 +20,27 @@ namespace kelvora::commission::closing {
 namespace {
 
 bool empty(const QVariant& v) {
-    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
+    if (!v.isValid() || v.isNull()) return true;
+    // A day or a number always has a text: spared writing it out for every item.
+    switch (v.metaType().id()) {
+        case QMetaType::QDate:
+            if (v.toDate().isValid()) return false;
+            break;
+        case QMetaType::QDateTime:
+            if (v.toDateTime().isValid()) return false;
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::UShort:
+        case QMetaType::Double:
+            return false;
+        default:
+            break;
+    }
+    return v.toString().trimmed().isEmpty();
 }
 QVariant nullOf(QMetaType::Type t) {
     return QVariant(QMetaType(t));
