@@ -118,7 +118,7 @@ class TstValueText : public QObject {
                                                                      "1234,5", "1234.5", "1234.5"};
         QTest::newRow("small fraction")
             << QVariant(-0.000015) << QStringList{"-1.5E-05", "-1.5E-05", "-1,5E-05", "-1,5E-05",
-                                                  "-1,5E-05", "-1.5E-05", "-1.5E-05"};
+                                                  "-1,5E-05", "-1.5e-05", "-1.5e-05"};
         QTest::newRow("true") << QVariant(true)
                               << QStringList{"true", "1", "Igaz", "Igaz", "true", "true", "true"};
         QTest::newRow("false") << QVariant(false)
