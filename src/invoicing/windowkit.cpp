@@ -1,5 +1,6 @@
 #include "invoicing/windowkit.h"
 
+#include "common/rules/valuetext.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "db/dberror.h"
@@ -18,7 +19,7 @@ void refillGrid(Racs& racs, db::ResultSet& rs, const QStringList& mezok) {
 }
 
 QString mezoSzam(const QVariant& ertek) {
-    return masterdata::mezoSzoveg(ertek);
+    return generalFloatText(ertek);
 }
 
 void kotelezoJelol(QWidget* mezo, bool jelol) {

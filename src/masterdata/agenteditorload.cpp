@@ -3,6 +3,7 @@
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
+#include "common/rules/valuetext.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/multicombo.h"
 #include "db/dberror.h"
@@ -29,10 +30,6 @@ bool ures(const QVariant& v) {
 bool masodikNyitva() {
     const Munkamenet& m = munkamenet();
     return m.MasodikKapcsolat && m.MasodikKapcsolat->isOpen();
-}
-
-QString szoveg(const QVariant& v) {
-    return ures(v) ? QString() : v.toString();
 }
 
 QString azonSzoveg(const QVariant& v) {
@@ -64,7 +61,7 @@ void UkModosit::partnerListaTolt() {
     }
     const QString szovegMezo = partnerNevMezo(forras);
     for (int i = 0; i < partnerRekordok_.recordCount(); ++i)
-        cmbBroventaFelh->addRow({szoveg(partnerRekordok_.at(i, szovegMezo)),
+        cmbBroventaFelh->addRow({blankAsEmptyText(partnerRekordok_.at(i, szovegMezo)),
                                  azonSzoveg(partnerRekordok_.at(i, QStringLiteral("ID")))});
 }
 
@@ -151,12 +148,13 @@ void UkModosit::partnerMutat(const QVariant& webAzon) {
         cmbBroventaFelh->setValue(QVariant());
         if (!masodikNyitva()) return;
         const db::ResultSet rs = partnerSor(*m.MasodikKapcsolat, forras, legacy::toInt32(webAzon));
-        if (rs.recordCount() > 0) cmbBroventaFelh->setText(szoveg(rs.at(0, partnerNevMezo(forras))));
+        if (rs.recordCount() > 0)
+            cmbBroventaFelh->setText(blankAsEmptyText(rs.at(0, partnerNevMezo(forras))));
     } else if (forras == PartnerForras::Csoport) {
         partnerRekordok_ = osszesCsoport(m.fo());
         cmbBroventaFelh->clear();
         for (int i = 0; i < partnerRekordok_.recordCount(); ++i)
-            cmbBroventaFelh->addRow({szoveg(partnerRekordok_.at(i, QStringLiteral("Nev"))),
+            cmbBroventaFelh->addRow({blankAsEmptyText(partnerRekordok_.at(i, QStringLiteral("Nev"))),
                                      azonSzoveg(partnerRekordok_.at(i, QStringLiteral("ID")))});
         cmbBroventaFelh->setValue(azonSzoveg(webAzon));
     }

@@ -60,14 +60,6 @@ QVariant mezoDatum(const QString& szoveg) {
     return *d;
 }
 
-QString szamSzoveg(const QVariant& ertek) {
-    if (!ertek.isValid() || ertek.isNull()) return {};
-    bool ok = false;
-    const double d = ertek.toDouble(&ok);
-    if (!ok || !std::isfinite(d)) return ertek.toString();
-    return SqlTizedesFormaz(d);
-}
-
 QVariantList uzletkotoRogzitesErtekek(const UzletkotoMezok& m, int ukkod) {
     const bool ketto = m.jutTabla == 2;
     QVariantList p;
@@ -108,7 +100,7 @@ QVariantList ukAdatmodositasErtekek(const UzletkotoMezok& m, const QVariant& ukk
 UzletkotoMezok uzletkotoMezokRekordbol(const db::ResultSet& rs, const UzletkotoMezok& elozo) {
     UzletkotoMezok m = elozo;
     auto t = [&rs](const char* mezo) { return plainText(rs.value(QString::fromUtf8(mezo))); };
-    auto n = [&rs](const char* mezo) { return szamSzoveg(rs.value(QString::fromUtf8(mezo))); };
+    auto n = [&rs](const char* mezo) { return sqlDecimalText(rs.value(QString::fromUtf8(mezo))); };
     auto d = [&rs](const char* mezo) {
         return legacy::dateText(datumErtek(rs.value(QString::fromUtf8(mezo))));
     };

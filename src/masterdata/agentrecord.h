@@ -48,8 +48,6 @@ struct UzletkotoMezok {
 double mezoSzam(const QString& szoveg);
 // A date field: null for an empty text; throws db::DbError for a text that is not a date.
 QVariant mezoDatum(const QString& szoveg);
-// A number shown in a field: its plain text with a decimal point, so that it reads back the same.
-QString szamSzoveg(const QVariant& ertek);
 
 // The 42 values of UzletkotoRogzites and the 43 of UkAdatmodositas, by position.
 QVariantList uzletkotoRogzitesErtekek(const UzletkotoMezok& m, int ukkod);

@@ -1,5 +1,6 @@
 #include "masterdata/financierwindow.h"
 #include "common/rules/actionguard.h"
+#include "common/rules/valuetext.h"
 #include "common/widgets/rightsapply.h"
 
 #include "common/rules/prompt.h"
@@ -106,9 +107,9 @@ void FinanszRogz::listaToltes() {
     Racs::BulkUpdate tomeges(*Lista);
     Lista->setRows(1 + std::max(rs.recordCount(), 1));
     for (int r = 0; r < rs.recordCount(); ++r) {
-        Lista->setTextMatrix(r + 1, 0, mezoSzoveg(rs.at(r, QStringLiteral("FinNeve"))));
-        Lista->setTextMatrix(r + 1, 1, mezoSzoveg(rs.at(r, QStringLiteral("FinCime"))));
-        Lista->setTextMatrix(r + 1, 2, mezoSzoveg(rs.at(r, QStringLiteral("ID"))));
+        Lista->setTextMatrix(r + 1, 0, generalFloatText(rs.at(r, QStringLiteral("FinNeve"))));
+        Lista->setTextMatrix(r + 1, 1, generalFloatText(rs.at(r, QStringLiteral("FinCime"))));
+        Lista->setTextMatrix(r + 1, 2, generalFloatText(rs.at(r, QStringLiteral("ID"))));
     }
     Lista->setRow(1);
 }

@@ -18,13 +18,6 @@ bool ugyanazAzErtek(const QVariant& a, const QVariant& b) {
     return a.toString() == b.toString();
 }
 
-QString mezoSzoveg(const QVariant& ertek) {
-    if (!ertek.isValid() || ertek.isNull()) return QString();
-    if (ertek.typeId() == QMetaType::Double || ertek.typeId() == QMetaType::Float)
-        return legacy::generalText(ertek.toDouble());
-    return ertek.toString();
-}
-
 void komboItemDataKivalaszt(QComboBox* kombo, const QVariant& ertek) {
     if (!ertek.isValid() || ertek.isNull() || !legacy::isNumeric(ertek)) {
         kombo->setCurrentIndex(-1);

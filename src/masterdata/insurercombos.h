@@ -21,9 +21,6 @@ void komboItemDataKivalaszt(QComboBox* kombo, const QVariant& ertek);
 // Item data and field values compare as numbers when both read as numbers, else as texts.
 bool ugyanazAzErtek(const QVariant& a, const QVariant& b);
 
-// A field value as a text box shows it: the empty text for a null, a decimal with a decimal comma.
-QString mezoSzoveg(const QVariant& ertek);
-
 // Closes a feature window: its frame in the main window's work area when it has one.
 void ablakBezar(QWidget* ablak);
 

@@ -1,5 +1,6 @@
 #include "masterdata/insurerwindow.h"
 #include "common/rules/actionguard.h"
+#include "common/rules/valuetext.h"
 #include "common/widgets/rightsapply.h"
 
 #include "common/rules/legacy.h"
@@ -137,8 +138,8 @@ void BiztRogz::FobiztositoListaToltes() {
         FőBizt->clear();
         FőBizt->setListIndex(-1);
         for (int r = 0; r < rs.recordCount(); ++r)
-            FőBizt->addRow({mezoSzoveg(rs.at(r, QStringLiteral("BiztosítóNeve"))),
-                            mezoSzoveg(rs.at(r, QStringLiteral("RövidNév")))});
+            FőBizt->addRow({generalFloatText(rs.at(r, QStringLiteral("BiztosítóNeve"))),
+                            generalFloatText(rs.at(r, QStringLiteral("RövidNév")))});
     });
 }
 
@@ -155,13 +156,14 @@ void BiztRogz::BiztositoListaToltes() {
             Lista->setRows(1 + biztositok_.recordCount());
             for (int r = 0; r < biztositok_.recordCount(); ++r) {
                 const int i = r + 1;
-                const QString kod = mezoSzoveg(biztositok_.at(r, QStringLiteral("BiztKod")));
+                const QString kod = generalFloatText(biztositok_.at(r, QStringLiteral("BiztKod")));
                 Lista->setTextMatrix(i, 0, kod);
-                Lista->setTextMatrix(i, 1, mezoSzoveg(biztositok_.at(r, QStringLiteral("BiztNeve"))));
-                Lista->setTextMatrix(i, 2, mezoSzoveg(biztositok_.at(r, QStringLiteral("LevCim"))));
-                Lista->setTextMatrix(i, 3, mezoSzoveg(biztositok_.at(r, QStringLiteral("BiztosítóNeve"))));
+                Lista->setTextMatrix(i, 1, generalFloatText(biztositok_.at(r, QStringLiteral("BiztNeve"))));
+                Lista->setTextMatrix(i, 2, generalFloatText(biztositok_.at(r, QStringLiteral("LevCim"))));
+                Lista->setTextMatrix(i, 3,
+                                     generalFloatText(biztositok_.at(r, QStringLiteral("BiztosítóNeve"))));
                 Lista->setTextMatrix(i, 4, kod);
-                Lista->setTextMatrix(i, 5, mezoSzoveg(biztositok_.at(r, QStringLiteral("FiókVezető"))));
+                Lista->setTextMatrix(i, 5, generalFloatText(biztositok_.at(r, QStringLiteral("FiókVezető"))));
             }
         }
         if (biztositok_.recordCount() > 0) {
@@ -196,16 +198,16 @@ void BiztRogz::BiztositoAdatokMutat() {
     }
     auto ertek = [this](const char* mezo) { return biztositok_.value(QString::fromUtf8(mezo)); };
     // The main insurer is chosen by the name of the joined row; none when the code matches none.
-    const QString foNev = mezoSzoveg(ertek("BiztosítóNeve"));
+    const QString foNev = generalFloatText(ertek("BiztosítóNeve"));
     FőBizt->setListIndex(foNev.isEmpty() ? -1 : FőBizt->findText(foNev));
     FőBizt->setText(FőBizt->listIndex() >= 0 ? FőBizt->listText(FőBizt->listIndex(), 0) : QString());
-    BNeve->setText(mezoSzoveg(ertek("BiztNeve")));
-    TxtÜgynökkód->setText(mezoSzoveg(ertek("UGYNOKKOD")));
-    BCíme->setText(mezoSzoveg(ertek("LevCim")));
-    Vezető->setText(mezoSzoveg(ertek("FiókVezető")));
-    TxtAdószám->setText(mezoSzoveg(ertek("ADOSZAM")));
-    TxtEUAdószám->setText(mezoSzoveg(ertek("EUADOSZAM")));
-    TxtFHat->setText(mezoSzoveg(ertek("FIDO")));
+    BNeve->setText(generalFloatText(ertek("BiztNeve")));
+    TxtÜgynökkód->setText(generalFloatText(ertek("UGYNOKKOD")));
+    BCíme->setText(generalFloatText(ertek("LevCim")));
+    Vezető->setText(generalFloatText(ertek("FiókVezető")));
+    TxtAdószám->setText(generalFloatText(ertek("ADOSZAM")));
+    TxtEUAdószám->setText(generalFloatText(ertek("EUADOSZAM")));
+    TxtFHat->setText(generalFloatText(ertek("FIDO")));
     komboItemDataKivalaszt(CmbFizmód, ertek("FMOD"));
     komboItemDataKivalaszt(CmbBszla, ertek("CBSZLA"));
     komboItemDataKivalaszt(CmbValuta, ertek("VALUTA"));

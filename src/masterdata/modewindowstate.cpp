@@ -5,6 +5,7 @@
 #include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
+#include "common/rules/valuetext.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
@@ -190,23 +191,23 @@ void FrmModozatRogz::ModozatBetoltes() {
 
     const db::ResultSet& m = rekordok_[ModozatRacs];
     auto ertek = [&m](const char* mezo) { return m.value(QString::fromUtf8(mezo)); };
-    Megnevezés->setText(mezoSzoveg(ertek("MODNEVE")));
-    RövidNév->setText(mezoSzoveg(ertek("MODROVNEV")));
+    Megnevezés->setText(generalFloatText(ertek("MODNEVE")));
+    RövidNév->setText(generalFloatText(ertek("MODROVNEV")));
     komboItemDataKivalaszt(CmbTípus, ertek("MODTIP"));
     komboItemDataKivalaszt(CmbÉvford, ertek("EVFORD"));
     jelolBe(Évfüggő, ertek("MODEVF"));
-    Text1[0]->setText(mezoSzoveg(ertek("MODJUTKPRI")));
-    Text1[1]->setText(mezoSzoveg(ertek("MODFENPRI")));
-    Text1[2]->setText(mezoSzoveg(ertek("KMODJUTKPRI")));
-    Text1[3]->setText(mezoSzoveg(ertek("KMODFENPRI")));
-    Text1[4]->setText(mezoSzoveg(ertek("MODFENK1")));
-    Text1[5]->setText(mezoSzoveg(ertek("MODJUTKK1")));
-    Text1[6]->setText(mezoSzoveg(ertek("MODktvszelotag")));
-    Text1[7]->setText(mezoSzoveg(ertek("MODktvszutotag")));
-    TxtResp->setText(mezoSzoveg(ertek("RESP")));
-    TxtMLM->setText(mezoSzoveg(ertek("MLMOSSZ")));
-    txtAllListKodok->setText(mezoSzoveg(ertek("BiztositoKod")));
-    txtSztornotartalek->setText(mezoSzoveg(ertek("Sztornotartalek")));
+    Text1[0]->setText(generalFloatText(ertek("MODJUTKPRI")));
+    Text1[1]->setText(generalFloatText(ertek("MODFENPRI")));
+    Text1[2]->setText(generalFloatText(ertek("KMODJUTKPRI")));
+    Text1[3]->setText(generalFloatText(ertek("KMODFENPRI")));
+    Text1[4]->setText(generalFloatText(ertek("MODFENK1")));
+    Text1[5]->setText(generalFloatText(ertek("MODJUTKK1")));
+    Text1[6]->setText(generalFloatText(ertek("MODktvszelotag")));
+    Text1[7]->setText(generalFloatText(ertek("MODktvszutotag")));
+    TxtResp->setText(generalFloatText(ertek("RESP")));
+    TxtMLM->setText(generalFloatText(ertek("MLMOSSZ")));
+    txtAllListKodok->setText(generalFloatText(ertek("BiztositoKod")));
+    txtSztornotartalek->setText(generalFloatText(ertek("Sztornotartalek")));
     poziciotValaszt(cmbKotUtem, ertek("ModKotUt"));
     poziciotValaszt(cmbFentUtem, ertek("ModFentUt"));
     cmbJutalekAlap->setCurrentIndex(jutalekAlapPozicio(ertek("MODJALPRI")));
@@ -237,11 +238,11 @@ void FrmModozatRogz::EvKulcsBetoltes() {
         return;
     }
     const db::ResultSet& r = rekordok_[EvRacs];
-    TxtÉv->setText(mezoSzoveg(r.value(QStringLiteral("EV"))));
-    TxtKjut->setText(mezoSzoveg(r.value(QStringLiteral("KOTES"))));
-    TxtKFenn->setText(mezoSzoveg(r.value(QStringLiteral("FENNTART"))));
-    TxtKKJut->setText(mezoSzoveg(r.value(QStringLiteral("KKOTES"))));
-    TxtKKFenn->setText(mezoSzoveg(r.value(QStringLiteral("KFENNTART"))));
+    TxtÉv->setText(generalFloatText(r.value(QStringLiteral("EV"))));
+    TxtKjut->setText(generalFloatText(r.value(QStringLiteral("KOTES"))));
+    TxtKFenn->setText(generalFloatText(r.value(QStringLiteral("FENNTART"))));
+    TxtKKJut->setText(generalFloatText(r.value(QStringLiteral("KKOTES"))));
+    TxtKKFenn->setText(generalFloatText(r.value(QStringLiteral("KFENNTART"))));
 }
 
 void FrmModozatRogz::MlmFaktorBetoltes() {
@@ -256,12 +257,12 @@ void FrmModozatRogz::MlmFaktorBetoltes() {
         return;
     }
     const db::ResultSet& r = rekordok_[MlmRacs];
-    TxtMLMÉv->setText(mezoSzoveg(r.value(QStringLiteral("ev"))));
+    TxtMLMÉv->setText(generalFloatText(r.value(QStringLiteral("ev"))));
     const QStringList mezok = {QStringLiteral("tartamtol"),     QStringLiteral("tartamig"),
                                QStringLiteral("evesdijtol"),    QStringLiteral("evesdijig"),
                                QStringLiteral("biztosszegtol"), QStringLiteral("biztosszegig"),
                                QStringLiteral("faktor"),        QStringLiteral("faktorszaz")};
-    for (int i = 0; i < 8; ++i) szamok[i]->setText(mezoSzoveg(r.value(mezok[i])));
+    for (int i = 0; i < 8; ++i) szamok[i]->setText(generalFloatText(r.value(mezok[i])));
     komboItemDataKivalaszt(CmbMLMGyak, r.value(QStringLiteral("gyakorisag")));
     komboItemDataKivalaszt(CmbMLMMód, r.value(QStringLiteral("mod")));
 }
@@ -552,7 +553,7 @@ void FrmModozatRogz::mlmSavMentes() {
 void FrmModozatRogz::evKulcsTorles() {
     if (!vanAktualis(EvRacs)) return;
     const qint32 azon = aktualisErtek(EvRacs, QStringLiteral("AZON")).toInt();
-    const QString ev = mezoSzoveg(aktualisErtek(EvRacs, QStringLiteral("EV")));
+    const QString ev = generalFloatText(aktualisErtek(EvRacs, QStringLiteral("EV")));
     if (!askYesNo(QStringLiteral("Valóban törölni kell a(z) %1 éves tartam jutalékkulcsait?").arg(ev), kCim,
                   Icon::Question))
         return;

@@ -1,6 +1,7 @@
 #include "commission/entry/listparameters.h"
 
 #include "common/rules/legacy.h"
+#include "common/rules/valuetext.h"
 #include "db/connection.h"
 #include "db/dialect.h"
 #include "db/procedures.h"
@@ -25,9 +26,6 @@ QVariant datum(const QString& szoveg) {
         throw legacy::RuntimeError(legacy::RuntimeError::TypeMismatch,
                                    QStringLiteral("Nem jó dátumot adott meg"));
     return *d;
-}
-QString szoveg(const QVariant& v) {
-    return ures(v) ? QString() : v.toString().trimmed();
 }
 }  // namespace
 
@@ -165,9 +163,9 @@ db::ResultSet ugynokKulccsal(db::Connection& conn, const QVariant& ukkod) {
 QVector<QVector<QVariant>> ugynokSorok(const db::ResultSet& rs, bool nevSzerint) {
     QVector<QVector<QVariant>> out;
     for (int i = 0; i < rs.recordCount(); ++i) {
-        const QString nev = szoveg(rs.at(i, QStringLiteral("UKNEV")));
-        const QString kod = szoveg(rs.at(i, QStringLiteral("ÜkKódRégi")));
-        const QString titulus = szoveg(rs.at(i, QStringLiteral("UKTITULUS")));
+        const QString nev = trimmedText(rs.at(i, QStringLiteral("UKNEV")));
+        const QString kod = trimmedText(rs.at(i, QStringLiteral("ÜkKódRégi")));
+        const QString titulus = trimmedText(rs.at(i, QStringLiteral("UKTITULUS")));
         const QString teljes = (nev + QLatin1Char(' ') + titulus).trimmed();
         const QString elso = nevSzerint ? nev : kod;
         if (elso.isEmpty()) continue;

@@ -2,6 +2,7 @@
 
 #include "common/rules/legacy.h"
 #include "common/rules/numberinput.h"
+#include "common/rules/valuetext.h"
 
 namespace kelvora::commission {
 
@@ -16,14 +17,6 @@ std::optional<int> egesz(const QVariant& v) {
     const double d = v.toDouble(&ok);
     if (!ok) return std::nullopt;
     return int(d);
-}
-
-// A stored number as the fields show it: a decimal point, no grouping; empty for a null.
-QString szamSzoveg(const QVariant& v) {
-    if (ures(v)) return {};
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok ? SqlTizedesFormaz(d) : v.toString();
 }
 
 // The months of one premium instalment for n payments a year. A contract without a usable number
@@ -122,9 +115,9 @@ IdoszakJavaslat idoszakJavaslat(const IdoszakBemenet& be) {
     j.alap = QStringLiteral("1");
     if (alapFajta) {
         if (*alapFajta == 0 || *alapFajta > 2)
-            j.alap = szamSzoveg(be.edij);
+            j.alap = sqlDecimalText(be.edij);
         else if (*alapFajta == 1)
-            j.alap = szamSzoveg(be.bosszeg);
+            j.alap = sqlDecimalText(be.bosszeg);
     }
 
     // The rhythm: a year, or one premium instalment.

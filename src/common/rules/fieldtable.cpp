@@ -20,17 +20,13 @@ namespace {
     throw legacy::RuntimeError(legacy::RuntimeError::TypeMismatch, QStringLiteral("Típuseltérés"));
 }
 
-QString text(const QVariant& v) {
-    return v.toString();
-}
-
 bool blank(const QVariant& v) {
-    return !v.isValid() || v.isNull() || text(v).trimmed().isEmpty();
+    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
 }
 
 QVariant amount(const QVariant& value, QChar decimal) {
     if (blank(value)) return QVariant(QMetaType(QMetaType::Double));
-    QString t = text(value).trimmed();
+    QString t = value.toString().trimmed();
     // the other separator is not a decimal separator of this conversion
     if ((decimal == QLatin1Char(',') && t.contains(QLatin1Char('.'))) ||
         (decimal == QLatin1Char('.') && t.contains(QLatin1Char(','))))
@@ -185,17 +181,17 @@ QVariant storedValue(Conversion conversion, const QVariant& value) {
     switch (conversion) {
         case Conversion::None:
         case Conversion::Text:
-            return text(value);
+            return value.toString();
         case Conversion::TextOrNull:
-            return text(value).isEmpty() ? QVariant() : QVariant(text(value));
+            return value.toString().isEmpty() ? QVariant() : QVariant(value.toString());
         case Conversion::WholeNumber: {
             if (blank(value)) return QVariant(QMetaType(QMetaType::Int));
-            const auto n = legacy::numericValue(text(value).trimmed());
+            const auto n = legacy::numericValue(value.toString().trimmed());
             if (!n) typeMismatch();
             return legacy::toInt32(*n);
         }
         case Conversion::Number:
-            return legacy::val(text(value));
+            return legacy::val(value.toString());
         case Conversion::AmountComma:
             return amount(value, QLatin1Char(','));
         case Conversion::AmountPoint:
@@ -204,7 +200,7 @@ QVariant storedValue(Conversion conversion, const QVariant& value) {
         case Conversion::DateTime: {
             if (blank(value)) return QVariant(QMetaType(QMetaType::QDate));
             if (value.typeId() == QMetaType::QDate) return value;
-            const auto dt = legacy::parseDateTime(text(value));
+            const auto dt = legacy::parseDateTime(value.toString());
             if (!dt) typeMismatch();
             if (dt->time() == QTime(0, 0)) return dt->date();
             return *dt;

@@ -3,6 +3,7 @@
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
+#include "common/rules/valuetext.h"
 #include "db/paths.h"
 
 #include <QDir>
@@ -214,31 +215,7 @@ QString ListaOszlopCim(const QString& oszlopNev) {
 }
 
 QString ListaCellaSzoveg(const QVariant& ertek) {
-    if (!ertek.isValid() || ertek.isNull()) return {};
-    QString s;
-    switch (ertek.metaType().id()) {
-        case QMetaType::QString:
-            s = ertek.toString();
-            break;
-        case QMetaType::Bool:
-            return ertek.toBool() ? QStringLiteral("Igaz") : QStringLiteral("Hamis");
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            return ertek.toString();
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::QDate:
-        case QMetaType::QDateTime:
-        case QMetaType::QTime:
-            return legacy::format(ertek, QString());
-        default:
-            s = ertek.toString();
-            break;
-    }
+    QString s = truthText(ertek);
     if (s.contains(QLatin1Char('\r'))) s.remove(kSorvege);
     return s;
 }

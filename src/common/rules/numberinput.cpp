@@ -1,6 +1,7 @@
 #include "common/rules/numberinput.h"
 
 #include "common/rules/legacy.h"
+#include "common/rules/valuetext.h"
 
 #include <QRegularExpression>
 
@@ -51,21 +52,6 @@ QString blanksRemoved(QString s) {
     return s;
 }
 
-// A value as the old runtime writes it as text: dates as the short date text (and the time when
-// it is not midnight).
-QString valueText(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDate) return legacy::shortDateText(v.toDate());
-    if (v.typeId() == QMetaType::QDateTime) {
-        const QDateTime dt = v.toDateTime();
-        const QTime t = dt.time();
-        return legacy::shortDateText(dt.date()) +
-               (t == QTime(0, 0) ? QString() : t.toString(QStringLiteral(" HH:mm:ss")));
-    }
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        return legacy::generalText(v.toDouble());
-    return v.toString();
-}
-
 // Reads a date text whose blanks have been removed: a time glued to the day ("2014.08.0509:07")
 // is read as date and time.
 std::optional<QDateTime> readWithoutBlanks(const QString& s) {
@@ -84,7 +70,7 @@ bool isNull(const QVariant& v) {
 
 QString SqlErtekFormaz(QVariant& ertek, bool ido) {
     if (isNull(ertek)) return QStringLiteral("NULL");
-    QString szoveg = blanksRemoved(valueText(ertek));
+    QString szoveg = blanksRemoved(formattedText(ertek));
     szoveg.replace(QLatin1Char('-'), QLatin1Char('.'));
     ertek = szoveg;
     if (szoveg.isEmpty()) return QStringLiteral("NULL");
@@ -100,7 +86,7 @@ QString SqlErtekFormaz(QVariant& ertek, bool ido) {
 QString SqlDatumFormaz(QVariant& ertek, bool ido) {
     if (ertek.typeId() == QMetaType::QString && ertek.toString() == QLatin1String("n/a")) ertek = QString();
     if (isNull(ertek)) return QStringLiteral("NULL");
-    QString szoveg = blanksRemoved(valueText(ertek));
+    QString szoveg = blanksRemoved(formattedText(ertek));
     if (szoveg.contains(QLatin1String("Nincs")) || szoveg == QLatin1String("0")) {
         szoveg.clear();
         ertek = szoveg;

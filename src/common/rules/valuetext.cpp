@@ -11,6 +11,22 @@ namespace {
 bool isNull(const QVariant& v) {
     return !v.isValid() || v.isNull();
 }
+
+bool isFloat(const QVariant& v) {
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+}
+
+bool isTruth(const QVariant& v) {
+    return v.typeId() == QMetaType::Bool;
+}
+
+QString truthWord(const QVariant& v) {
+    return v.toBool() ? QStringLiteral("Igaz") : QStringLiteral("Hamis");
+}
+
+QString pointText(double d) {
+    return legacy::generalText(d).replace(QLatin1Char(','), QLatin1Char('.'));
+}
 }  // namespace
 
 QString plainText(const QVariant& value) {
@@ -45,6 +61,66 @@ QString numberText(const QVariant& value) {
     if (!ok || !std::isfinite(d)) return value.toString();
     if (std::abs(d) < 1e15 && d == std::trunc(d)) return QString::number(qint64(d));
     return legacy::generalText(d);
+}
+
+QString decimalPointText(const QVariant& value) {
+    if (isNull(value)) return {};
+    switch (value.typeId()) {
+        case QMetaType::QDate:
+            return legacy::dateText(value.toDate());
+        case QMetaType::QDateTime:
+            return legacy::dateText(value.toDateTime().date());
+        case QMetaType::Double:
+            return pointText(value.toDouble());
+        default:
+            return value.toString();
+    }
+}
+
+QString sqlDecimalText(const QVariant& value) {
+    if (isNull(value)) return {};
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    if (!ok || !std::isfinite(d)) return value.toString();
+    return pointText(d);
+}
+
+QString truthText(const QVariant& value) {
+    if (isNull(value)) return {};
+    switch (value.typeId()) {
+        case QMetaType::Bool:
+            return truthWord(value);
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+        case QMetaType::QTime:
+            return legacy::format(value, QString());
+        default:
+            return value.toString();
+    }
+}
+
+QString numberOrTruthText(const QVariant& value) {
+    if (isNull(value)) return {};
+    if (isTruth(value)) return truthWord(value);
+    if (isFloat(value)) return numberText(value);
+    return value.toString();
+}
+
+QString generalFloatText(const QVariant& value) {
+    if (isNull(value)) return {};
+    return isFloat(value) ? legacy::generalText(value.toDouble()) : value.toString();
+}
+
+QString blankAsEmptyText(const QVariant& value) {
+    if (isNull(value)) return {};
+    const QString text = value.toString();
+    return text.trimmed().isEmpty() ? QString() : text;
+}
+
+QString trimmedText(const QVariant& value) {
+    return plainText(value).trimmed();
 }
 
 }  // namespace kelvora

@@ -2,6 +2,7 @@
 
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
+#include "common/rules/valuetext.h"
 #include "common/widgets/grid.h"
 #include "db/dberror.h"
 #include "db/resultset.h"
@@ -115,23 +116,6 @@ bool csakSzamjegy(const QString& s) {
     for (const QChar c : s)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
     return true;
-}
-
-QString szamSzoveg(const QVariant& v) {
-    switch (v.metaType().id()) {
-        case QMetaType::Double:
-        case QMetaType::Float: {
-            const double d = v.toDouble();
-            if (!std::isfinite(d)) return QString::number(d);
-            // A whole number below 10^15 has the same general text as its integer.
-            if (std::abs(d) < 1e15 && d == std::trunc(d)) return QString::number(qint64(d));
-            return legacy::generalText(d);
-        }
-        case QMetaType::Bool:
-            return v.toBool() ? QStringLiteral("Igaz") : QStringLiteral("Hamis");
-        default:
-            return v.toString();
-    }
 }
 
 // The colour scheme of a mode, its fields found once for the whole fill.
@@ -271,7 +255,7 @@ RacsCella RacsCellaFormaz(const QVariant& ertek) {
         if (dt.time().hour() != 0 || dt.time().minute() != 0) return {legacy::dateTimeText(dt), std::nullopt};
         return {legacy::dateText(dt.date()), std::nullopt};
     }
-    if (numerikusTipus(ertek)) return {szamSzoveg(ertek), Qt::AlignRight | Qt::AlignVCenter};
+    if (numerikusTipus(ertek)) return {numberOrTruthText(ertek), Qt::AlignRight | Qt::AlignVCenter};
     const QString szoveg = ertek.toString();
     if (tipus == QMetaType::QString &&
         (csakSzamjegy(szoveg) || (szamKezdet(szoveg) && legacy::isNumeric(szoveg))))

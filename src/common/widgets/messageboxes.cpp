@@ -3,6 +3,7 @@
 
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
+#include "common/rules/valuetext.h"
 #include "common/widgets/modal.h"
 
 #include <QFrame>
@@ -18,24 +19,6 @@ namespace kelvora {
 namespace {
 
 const QString kCim = QStringLiteral("Információs doboz");
-
-// A tagged value as the text of a label.
-QString szovegge(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return {};
-    switch (v.metaType().id()) {
-        case QMetaType::QString:
-            return v.toString();
-        case QMetaType::Bool:
-            return v.toBool() ? QStringLiteral("Igaz") : QStringLiteral("Hamis");
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::QDate:
-        case QMetaType::QDateTime:
-            return legacy::format(v, QString());
-        default:
-            return v.toString();
-    }
-}
 
 QFrame* kepSav(QWidget* parent, const QString& name, const QColor& color) {
     auto* frame = new QFrame(parent);
@@ -148,8 +131,8 @@ FrmMsgboxGomb::FrmMsgboxGomb(QWidget* parent) : QDialog(parent) {
 void UzenetMutat(const QVariant& uzenet, bool jelzo, const QVariant& fejlec) {
     Q_UNUSED(jelzo);
     FrmMsgbox ablak;  // a new window for every message: nothing is kept from the last one
-    ablak.Fejlec->setText(szovegge(fejlec));
-    ablak.Info->setText(szovegge(uzenet));
+    ablak.Fejlec->setText(truthText(fejlec));
+    ablak.Info->setText(truthText(uzenet));
     execModal(ablak);
 }
 
@@ -157,8 +140,8 @@ int KetGombosUzenetMutat(const QVariant& uzenet, bool jelzo, const QVariant& fej
                          const QString& gomb2) {
     Q_UNUSED(jelzo);
     FrmMsgboxGomb ablak;
-    ablak.Fejlec->setText(szovegge(fejlec));
-    ablak.Info->setText(szovegge(uzenet));
+    ablak.Fejlec->setText(truthText(fejlec));
+    ablak.Info->setText(truthText(uzenet));
     ablak.cmbGomb1->setText(gomb1);
     ablak.cmbGomb2->setText(gomb2);
     munkamenet().ValasztottGomb = 0;

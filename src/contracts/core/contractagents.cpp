@@ -2,6 +2,7 @@
 
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
+#include "common/rules/valuetext.h"
 #include "contracts/core/contractlayout.h"
 #include "db/connection.h"
 
@@ -21,13 +22,6 @@ bool egyezik(const AgentRow& s, const QString& nev, const QVariant& ukKod) {
     if (!ukKod.isNull() && !ukKod.toString().isEmpty() && !s.ukKod.isNull() && !s.ukKod.toString().isEmpty())
         return s.ukKod.toString() == ukKod.toString();
     return s.nev == nev;
-}
-
-QString szoveg(const QVariant& v) {
-    if (v.isNull() || !v.isValid()) return QString();
-    if (v.typeId() == QMetaType::Double)
-        return legacy::generalText(v.toDouble()).replace(QLatin1Char(','), QLatin1Char('.'));
-    return v.toString();
 }
 
 }  // namespace
@@ -142,8 +136,8 @@ std::optional<std::pair<QString, QString>> uzletkotoAlapReszek(db::Connection& c
         QStringLiteral("SELECT ukjutfent, ukjutka4 FROM Uzkot WHERE CAST(ukkod AS VARCHAR(20)) = ?"),
         {ukKod.toString()});
     if (rs.recordCount() == 0) return std::make_pair(QString(), QString());
-    const QString jut = szoveg(rs.at(0, 1));
-    const QString fent = szoveg(rs.at(0, 0));
+    const QString jut = decimalPointText(rs.at(0, 1));
+    const QString fent = decimalPointText(rs.at(0, 0));
     return std::make_pair(jut, fent.isEmpty() ? jut : fent);
 }
 
@@ -156,7 +150,7 @@ bool uzletkotoBeolvas(db::Connection& conn, const QVariant& ukKod, const AgentSe
         conn.query(QStringLiteral("SELECT ukkod, uknev, \"ÜkKódRégi\" FROM Uzkot WHERE ukkod = ?"), {ukKod});
     if (rs.recordCount() == 0) return false;
     h.ukKod = rs.at(0, 0);
-    const QString n = szoveg(rs.at(0, 1)), regi = szoveg(rs.at(0, 2));
+    const QString n = decimalPointText(rs.at(0, 1)), regi = decimalPointText(rs.at(0, 2));
     h.oszlop0 = b.Beallitas1 == 1 ? n : regi;
     h.oszlop1 = b.Beallitas1 == 1 ? regi : n;
     if (nev) *nev = h.oszlop0;
@@ -188,8 +182,8 @@ PolicyholderAgents szerzodoUzletkotoi(db::Connection& conn, const QVariant& ugyf
         if (out.racs) {
             for (int i = 0; i < rs.recordCount(); ++i) {
                 AgentRow s;
-                s.nev = szoveg(rs.at(i, 0));
-                s.resz = szoveg(rs.at(i, 3));
+                s.nev = decimalPointText(rs.at(i, 0));
+                s.resz = decimalPointText(rs.at(i, 3));
                 s.allapot = allapot(kAllapotElo);
                 s.ukKod = rs.at(i, 2);
                 out.lista.sorok.append(s);
@@ -200,11 +194,11 @@ PolicyholderAgents szerzodoUzletkotoi(db::Connection& conn, const QVariant& ugyf
         for (int i = 0; i < rs.recordCount() && i < 3; ++i) {
             AgentSlot& h = out.helyek[i];
             h.ukKod = rs.at(i, 2);
-            const QString n = szoveg(rs.at(i, 0)), regi = szoveg(rs.at(i, 1));
+            const QString n = decimalPointText(rs.at(i, 0)), regi = decimalPointText(rs.at(i, 1));
             h.oszlop0 = b.Beallitas1 == 1 ? n : regi;
             h.oszlop1 = b.Beallitas1 == 1 ? regi : n;
             alapReszekBeir(conn, h, i, b);
-            h.jut = szoveg(rs.at(i, 3));
+            h.jut = decimalPointText(rs.at(i, 3));
         }
         return out;
     }
@@ -219,12 +213,12 @@ PolicyholderAgents szerzodoUzletkotoi(db::Connection& conn, const QVariant& ugyf
         const QVariant uk = rs.at(0, i * 3);
         if (uk.isNull()) return out;  // an earlier end leaves the total at 0
         AgentSlot& h = out.helyek[i];
-        h.jut = szoveg(rs.at(0, i * 3 + 1));
+        h.jut = decimalPointText(rs.at(0, i * 3 + 1));
         QString nev;
         if (uzletkotoBeolvas(conn, uk, b, h, &nev)) {
             alapReszekBeir(conn, h, i, b);
-            h.jut = szoveg(rs.at(0, i * 3 + 1));
-            if (i > 0 || b.SetErtek25 == 1) h.jutF = szoveg(rs.at(0, i * 3 + 2));
+            h.jut = decimalPointText(rs.at(0, i * 3 + 1));
+            if (i > 0 || b.SetErtek25 == 1) h.jutF = decimalPointText(rs.at(0, i * 3 + 2));
             if (out.racs) {
                 AgentRow s;
                 s.nev = nev;

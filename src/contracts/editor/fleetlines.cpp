@@ -2,6 +2,7 @@
 
 #include "common/invoicing/commissioninvoices.h"
 #include "common/rules/legacy.h"
+#include "common/rules/valuetext.h"
 #include "db/connection.h"
 #include "db/transaction.h"
 #include "masterdata/insurerkeylock.h"
@@ -14,14 +15,6 @@ QVariant datum(const QString& szoveg) {
     if (szoveg.trimmed().isEmpty()) return QVariant(QMetaType(QMetaType::QDate));
     const auto d = legacy::parseDate(szoveg);
     return d ? QVariant(*d) : QVariant(QMetaType(QMetaType::QDate));
-}
-
-QString szoveg(const QVariant& v) {
-    if (v.isNull() || !v.isValid()) return QString();
-    if (v.typeId() == QMetaType::QDate) return legacy::dateText(v.toDate());
-    if (v.typeId() == QMetaType::Double)
-        return legacy::generalText(v.toDouble()).replace(QLatin1Char(','), QLatin1Char('.'));
-    return v.toString();
 }
 
 bool rosszDatum(const QString& s) {
@@ -40,15 +33,15 @@ db::ResultSet flottaSorok(db::Connection& conn, const QVariant& szerzodesKulcs) 
 FleetLineFields flottaMezokSorbol(const db::ResultSet& rs, int sor) {
     FleetLineFields m;
     m.jarmu = rs.at(sor, QStringLiteral("d_gepj"));
-    m.edij = szoveg(rs.at(sor, QStringLiteral("edij")));
-    m.kezdet = szoveg(rs.at(sor, QStringLiteral("kezdet")));
-    m.storno = szoveg(rs.at(sor, QStringLiteral("storno")));
-    m.onreszszaz = szoveg(rs.at(sor, QStringLiteral("onreszszaz")));
-    m.onreszft = szoveg(rs.at(sor, QStringLiteral("onreszft")));
-    m.lizingazon = szoveg(rs.at(sor, QStringLiteral("lizingazon")));
-    m.lejar = szoveg(rs.at(sor, QStringLiteral("lejar")));
-    m.megj = szoveg(rs.at(sor, QStringLiteral("szmegj")));
-    m.bKtvszam = szoveg(rs.at(sor, QStringLiteral("b_ktvszam")));
+    m.edij = decimalPointText(rs.at(sor, QStringLiteral("edij")));
+    m.kezdet = decimalPointText(rs.at(sor, QStringLiteral("kezdet")));
+    m.storno = decimalPointText(rs.at(sor, QStringLiteral("storno")));
+    m.onreszszaz = decimalPointText(rs.at(sor, QStringLiteral("onreszszaz")));
+    m.onreszft = decimalPointText(rs.at(sor, QStringLiteral("onreszft")));
+    m.lizingazon = decimalPointText(rs.at(sor, QStringLiteral("lizingazon")));
+    m.lejar = decimalPointText(rs.at(sor, QStringLiteral("lejar")));
+    m.megj = decimalPointText(rs.at(sor, QStringLiteral("szmegj")));
+    m.bKtvszam = decimalPointText(rs.at(sor, QStringLiteral("b_ktvszam")));
     return m;
 }
 

@@ -48,7 +48,4 @@ class EditorTab : public QObject {
     EditorTabContext context_;
 };
 
-// A cell of a tab's grid or box as text: dates as the program writes them, numbers with a point.
-QString tabCellText(const QVariant& v);
-
 }  // namespace kelvora::contracts

@@ -3,6 +3,7 @@
 #include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
+#include "common/rules/valuetext.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/multicombo.h"
@@ -102,7 +103,7 @@ void FleetTab::readVehicle() {
         rs = jarmuAdatok(munkamenet().fo(), k->listIndex() >= 0 ? k->value() : QVariant());
     for (int i = 0; i < 9; ++i)
         v<QLineEdit>(QString::fromUtf8(kVehicleFields[i]))
-            ->setText(rs.recordCount() ? tabCellText(rs.at(0, i)) : QString());
+            ->setText(rs.recordCount() ? decimalPointText(rs.at(0, i)) : QString());
 }
 
 FleetLineFields FleetTab::fields() const {

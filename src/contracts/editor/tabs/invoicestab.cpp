@@ -3,6 +3,7 @@
 #include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
+#include "common/rules/valuetext.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
@@ -54,7 +55,7 @@ void InvoicesTab::showRow() {
         v<Racs>(QStringLiteral("FGData(0)"))->setRows(1);
         return;
     }
-    auto e = [&](const char* mezo) { return tabCellText(rows_.at(sor, QString::fromUtf8(mezo))); };
+    auto e = [&](const char* mezo) { return decimalPointText(rows_.at(sor, QString::fromUtf8(mezo))); };
     t("TxtSzlaszám")->setText(e("szlaszam"));
     t("TxtIdőszaktól")->setText(e("idoszaktol"));
     t("TxtIdőszakig")->setText(e("idoszakig"));

@@ -1,6 +1,7 @@
 #include "contracts/editor/tabs/maininsurerstab.h"
 
 #include "common/rules/session.h"
+#include "common/rules/valuetext.h"
 #include "contracts/editor/editordata.h"
 
 #include <QComboBox>
@@ -13,7 +14,7 @@ void MainInsurersTab::fill() {
     if (munkamenet().CegKulcs.toLower() == QLatin1String("xqj"))
         c->addItem(QStringLiteral("Brokka fájl"), -999);
     db::ResultSet rs = fobiztositok(munkamenet().fo());
-    for (const auto& r : rs.rows()) c->addItem(tabCellText(r.value(1)), r.value(0));
+    for (const auto& r : rs.rows()) c->addItem(decimalPointText(r.value(1)), r.value(0));
 }
 
 }  // namespace kelvora::contracts
