@@ -73,8 +73,11 @@ void UgyfelValasztoUzletkotoreTolt(qint32 ugyfelKod, TobboszlopKombo& kombo);
 // restriction; by key; by name; by visible code); with `teljes` it also chooses the first row
 // and selects the completed part of the text. Finding nobody leaves the drop-down unchanged.
 void UzletkotoValasztoTolt(TobboszlopKombo& kombo, bool teljes, qint32 kulcsAlapjan, qint32 ukKod);
+// The rows a policy-number search lists at once; the rest follow when the list is scrolled.
+inline constexpr int kKotvenyElsoKepernyo = 100;
 // Policy-number picker on Enter (any shift state): lists the contracts D_Kotvenyszamok finds for
-// the search kind and chooses the first, with BetoltesFolyamatban 0 for the moment of the choice.
+// the search kind (its first screen of kKotvenyElsoKepernyo rows, the rest fetched when the list
+// is scrolled to its end) and chooses the first, with BetoltesFolyamatban 0 for the moment of the choice.
 // Nothing found: the list is emptied, the text stays. A failure is shown as "description
 // (number)" with the critical icon. The drop-down is left unlocked.
 void KotvenyszamValasztoTolt(TobboszlopKombo& kombo, qint16 keyCode, qint16 shift, qint16 keresesiMod);
