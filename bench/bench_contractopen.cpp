@@ -3,6 +3,7 @@
 // contract with its grids (the row with its parties, agents, versions, statement and panel, then
 // its fleet and invoice rows). Each beside a bare baseline of the same run: reading one contract
 // row by its key. On the embedded database and, when KELVORA_TEST_PG is set, on PostgreSQL.
+// The client-name search is also timed for its first screen alone (100 rows).
 // Prints the median and the worst of the runs in milliseconds, and the ratio of the medians; not
 // a test.
 #include "benchbackends.h"
@@ -97,6 +98,12 @@ void meresek(db::Connection& c) {
         });
         bench::sor(QStringLiteral("search by %1").arg(QString::fromUtf8(nevek[mod])), e, alap);
     }
+    // the first screen of the client search: the rows a drop-down shows before the user scrolls
+    const Eredmeny elsoKepernyo = bench::mer(kFutasok, [&](int i) {
+        QVariantList args{1, 0, 4, QStringLiteral("Ügyfél %1").arg(1 + kulcs(i) % kUgyfelek), 100, 0, 1, 0};
+        db::Procedures::call(c, QStringLiteral("D_Kotvenyszamok"), args);
+    });
+    bench::sor(QStringLiteral("search by client name, first screen (100 rows)"), elsoKepernyo, alap);
     const Eredmeny ugyfel = bench::mer(
         kFutasok, [&](int i) { ugyfelSzerzodesei(c, 1 + kulcs(i) % kUgyfelek, 1, OwnDataRestriction()); });
     bench::sor(QStringLiteral("a client's contracts"), ugyfel, alap);

@@ -503,10 +503,13 @@ namespace {
 // An index column written "hu_fold(COLUMN)" is the folded form that the text comparisons of the
 // dialect use (Dialect::fold); any other is a column name or an expression as written.
 QString indexColumn(const Connection& conn, const QString& c) {
-    static const QRegularExpression folded(QStringLiteral("^hu_fold\\((\\w+)\\)$"));
+    // the folded form of a column, or of an expression written as is (its names already quoted)
+    static const QRegularExpression folded(QStringLiteral("^hu_fold\\((.+)\\)$"));
+    static const QRegularExpression name(QStringLiteral("^\\w+$"));
     const QRegularExpressionMatch m = folded.match(c);
     if (!m.hasMatch()) return Schema::quoteIdent(c);
-    const QString column = Schema::quoteIdent(m.captured(1));
+    const QString inner = m.captured(1);
+    const QString column = name.match(inner).hasMatch() ? Schema::quoteIdent(inner) : inner;
     return conn.backend() == Backend::PostgreSQL ? QStringLiteral("(hu_fold(%1)) COLLATE \"C\"").arg(column)
                                                  : QStringLiteral("hu_fold(%1)").arg(column);
 }

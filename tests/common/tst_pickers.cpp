@@ -446,7 +446,7 @@ class TestPickers : public QObject {
         QCOMPARE(f.args[1].toInt(), 100);
         QCOMPARE(f.args[2].toInt(), 3);
         QCOMPARE(f.args[3].toString(), QStringLiteral("KTV'1"));
-        QCOMPARE(f.args[4].toInt(), 0);
+        QCOMPARE(f.args[4].toInt(), kKotvenyElsoKepernyo);
         QCOMPARE(f.args[5].toInt(), shift);
         QCOMPARE(f.args[6].toInt(), 7);
         QCOMPARE(f.args[7].toInt(), 0);
@@ -478,6 +478,34 @@ class TestPickers : public QObject {
         QCOMPARE(betoltesValasztaskor, 0);
         QCOMPARE(s.BetoltesFolyamatban, 3);
         QCOMPARE(s.MunkaRekordhalmaz7.recordCount(), 3);
+    }
+
+    // A search with more matches than a screen lists its first screen, and the rest when the list is
+    // scrolled to its end: in the end the rows, in the order, of the whole search.
+    void policyPickerFetchesRest() {
+        db().execute(QStringLiteral(
+            "INSERT INTO Szerzek (\"Szerződéssorszám\", KTVSZAM) SELECT 1000 + i, 'M-' || CAST(i AS "
+            "VARCHAR(10)) FROM (WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < "
+            "250) "
+            "SELECT i FROM r) n"));
+        TobboszlopKombo k;
+        k.setBoundColumn(1);
+        k.setText(QStringLiteral("m-"));
+        KotvenyszamValasztoTolt(k, 13, 0, 0);
+        QCOMPARE(k.listCount(), kKotvenyElsoKepernyo);
+        QCOMPARE(k.value().toString(), QStringLiteral("1001"));
+        QStringList egesz;  // the contract keys of the whole search, as the picker lists them
+        for (const auto& sor : kotvenySorok(db::Procedures::call(db(), QStringLiteral("D_Kotvenyszamok"),
+                                                                 {1, 0, 0, QStringLiteral("m-"), 0, 0, 0, 0}),
+                                            1))
+            egesz << sor.value(1).toString();
+        QCOMPARE(egesz.size(), 250);
+        QCOMPARE(columnTexts(k, 1), egesz.mid(0, kKotvenyElsoKepernyo));
+        k.fetchMoreRows();
+        QCOMPARE(columnTexts(k, 1), egesz);
+        QCOMPARE(k.value().toString(), QStringLiteral("1001"));
+        k.fetchMoreRows();  // asked once only
+        QCOMPARE(k.listCount(), 250);
     }
 
     void policyPickerFindsNothing() {

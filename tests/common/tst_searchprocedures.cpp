@@ -3,11 +3,13 @@
 #include "common/procedures/pickerschema.h"
 #include "common/procedures/searchprocedures.h"
 #include "db/coreschema.h"
+#include "db/dialect.h"
 #include "db/procedures.h"
 #include "pickerfixture.h"
 #include "testdb.h"
 
 #include <QTest>
+#include <algorithm>
 
 using namespace kelvora;
 
@@ -251,6 +253,50 @@ class TestSearchProcedures : public QObject {
     void policyMaxRows() {
         QCOMPARE(kotveny(0, QStringLiteral("ktv"), 0, 0, 0, 1, 2).recordCount(), 2);
         QCOMPARE(kotveny(0, QStringLiteral("ktv"), 0, 0, 0, 1, 0).recordCount(), 3);
+    }
+
+    // Clients with more contracts than the search sorts at once: the search walks the contracts in
+    // their order and must give the rows, and the order, of sorting them all; its first screen
+    // (fewer rows asked) is the beginning of the whole list.
+    void policyManyContracts_data() {
+        QTest::addColumn<QVariant>("csakSajat");
+        QTest::addColumn<int>("maxSor");
+        QTest::newRow("everything") << QVariant(0) << 0;
+        QTest::newRow("first screen") << QVariant(0) << 100;
+        QTest::newRow("own data only") << QVariant(100) << 0;
+    }
+    void policyManyContracts() {
+        QFETCH(QVariant, csakSajat);
+        QFETCH(int, maxSor);
+        test::addClient(*db_, 900, QStringLiteral("Tömeges Tódor"));
+        test::addClient(*db_, 901, QStringLiteral("Tömeges Teréz"));
+        // 30,000 contracts; two in three belong to the two clients, as policyholder or insured; every
+        // tenth has no policy number, the others numbers in both letter cases with repeats
+        db_->execute(QStringLiteral(
+            "INSERT INTO Szerzek (\"Szerződéssorszám\", KTVSZAM, SZERZODO, BIZTOTT, UZKOTO1) SELECT 1000 + "
+            "i, "
+            "CASE WHEN i % 10 = 0 THEN '' WHEN i % 2 = 0 THEN 'k' || CAST(i % 7000 AS VARCHAR(10)) ELSE 'K' "
+            "|| "
+            "CAST(i % 7000 AS VARCHAR(10)) END, CASE WHEN i % 3 = 0 THEN 900 ELSE 1 END, "
+            "CASE WHEN i % 3 = 1 THEN 901 ELSE 2 END, 100 + i % 2 FROM (WITH RECURSIVE r(i) AS (SELECT 1 "
+            "UNION ALL SELECT i + 1 FROM r WHERE i < 30000) SELECT i FROM r) n"));
+        // the whole list sorted: the found value folded, then the key
+        QVector<QPair<QString, qlonglong>> varhato;
+        const db::ResultSet osszes =
+            db_->query(QStringLiteral("SELECT COALESCE(NULLIF(KTVSZAM, ''), CAST(\"Szerződéssorszám\" AS "
+                                      "VARCHAR(20))), \"Szerződéssorszám\" FROM Szerzek WHERE (SZERZODO "
+                                      "IN (900, 901) OR BIZTOTT IN (900, 901)) AND (? = 0 OR UZKOTO1 = ?)"),
+                       {csakSajat, csakSajat});
+        for (const auto& sor : osszes.rows())
+            varhato.append({sor.value(0).toString(), sor.value(1).toLongLong()});
+        std::sort(varhato.begin(), varhato.end(), [](const auto& a, const auto& b) {
+            const QString fa = db::foldText(a.first), fb = db::foldText(b.first);
+            return fa != fb ? fa < fb : a.second < b.second;
+        });
+        varhato.resize(maxSor > 0 ? maxSor : kKotvenyKeresesMaxSor);
+        QStringList sorok;
+        for (const auto& v : varhato) sorok << QStringLiteral("%1/%2/").arg(v.first).arg(v.second);
+        QCOMPARE(lines(kotveny(4, QStringLiteral("tömeges"), 0, csakSajat, 0, 1, maxSor)), sorok);
     }
 
     void apostropheChangesNothing() {

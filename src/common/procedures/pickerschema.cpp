@@ -94,6 +94,12 @@ void registerPickerSchema() {
     foldedIndex("ix_szerzek_fajlazon", "Szerzek", "FájlAzonosító");
     foldedIndex("ix_szerzek_nyugta", "Szerzek", "NyugtaSzam");
     foldedIndex("ix_szerzek_tarifa", "Szerzek", "Tarifaazonosito");
+    // The client search walks the contracts in the order of their number (the key when the number
+    // is empty) when the clients found have too many contracts to sort.
+    plainIndex("ix_szerzek_szama", "Szerzek",
+               {QStringLiteral("hu_fold(COALESCE(NULLIF(KTVSZAM, ''), CAST(\"Szerződéssorszám\" AS "
+                               "VARCHAR(20))))"),
+                QStringLiteral("Szerződéssorszám")});
     plainIndex("ix_szerzek_szerzodo", "Szerzek", {QStringLiteral("SZERZODO")});
     plainIndex("ix_szerzek_biztott", "Szerzek", {QStringLiteral("BIZTOTT")});
     plainIndex("ix_szerzek_rogzui", "Szerzek", {QStringLiteral("ROGZUI")});

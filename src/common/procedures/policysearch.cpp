@@ -51,6 +51,10 @@ QVector<Ag> agak(int mod) {
     }
 }
 
+// The most contracts of the clients found that the client search sorts; above it, it walks them
+// in their order.
+constexpr int kRendezhetoSzerzodesek = 10000;
+
 // The policy number of a contract row, or its key when it has none.
 const char* kSzerzodesSzama = "COALESCE(NULLIF(s.KTVSZAM, ''), CAST(s.\"Szerződéssorszám\" AS VARCHAR(20)))";
 
@@ -108,7 +112,11 @@ class Kereses {
                 QStringLiteral("SELECT * FROM (%1) x ORDER BY ").arg(reszek.join(QStringLiteral(" UNION "))) +
                 (ujabbElobb ? QStringLiteral("x.") + kulcs + QStringLiteral(" DESC")
                             : d.fold(QStringLiteral("x.Talalat")));
-        const db::ResultSet rs = conn_.query(sql + QStringLiteral(" LIMIT ?"), ertekek);
+        hozzaad(conn_.query(sql + QStringLiteral(" LIMIT ?"), ertekek));
+    }
+
+    // Adds the rows not listed yet (a contract or fleet line once).
+    void hozzaad(const db::ResultSet& rs) {
         if (mezok_.isEmpty()) mezok_ = rs.fields();
         for (const auto& sor : rs.rows()) {
             const QString azonosito = sor.value(2).toString() + QLatin1Char('/') +
@@ -124,6 +132,59 @@ class Kereses {
         const db::Dialect& d = conn_.dialect();
         futtat(ag.forras, ag.oszlop, d.textPrefix(ag.oszlop), db::Dialect::prefixBounds(szoveg), false,
                maxSor_);
+    }
+
+    // The contracts whose policyholder or insured is one of `ugyfelek`, walked in the order of the
+    // found value `szama` (its index) until maxSor are kept: for clients with more contracts than
+    // can be sorted at once. Each step reads the next keys in that order and then the full rows of
+    // those that belong to the clients and pass the own-data restriction.
+    void bejaras(const QString& szama, const QSet<qlonglong>& ugyfelek) {
+        const db::Dialect& d = conn_.dialect();
+        const QString f = d.fold(szama);
+        const QString kulcs = QStringLiteral("s.\"Szerződéssorszám\"");
+        QVariant utolso;
+        qlonglong utolsoKulcs = 0;
+        int lepes = 200;
+        int megtartva = 0;
+        while (megtartva < maxSor_) {
+            QVariantList p;
+            QString feltetel;
+            if (utolso.isValid()) {
+                feltetel = QStringLiteral(" WHERE %1 >= ? AND (%1 > ? OR %2 > ?)").arg(f, kulcs);
+                p << utolso << utolso << utolsoKulcs;
+            }
+            p << lepes;
+            const db::ResultSet lap = conn_.query(
+                QStringLiteral(
+                    "SELECT %2, %1, s.SZERZODO, s.BIZTOTT FROM Szerzek s%3 ORDER BY %1, %2 LIMIT ?")
+                    .arg(f, kulcs, feltetel),
+                p);
+            QVariantList kulcsok;
+            for (const auto& sor : lap.rows()) {
+                if (ugyfelek.contains(sor.value(2).toLongLong()) ||
+                    ugyfelek.contains(sor.value(3).toLongLong()))
+                    kulcsok << sor.value(0);
+            }
+            if (!kulcsok.isEmpty()) {
+                QStringList jelek;
+                for (int i = 0; i < kulcsok.size(); ++i) jelek << QStringLiteral("?");
+                QVariantList ertekek = kulcsok;
+                const QString lathato = szures_.sorFeltetel(
+                    kulcs,
+                    {QStringLiteral("s.UZKOTO1"), QStringLiteral("s.UZKOTO2"), QStringLiteral("s.UZKOTO3")},
+                    QStringLiteral("D_SzerzUzkot"), QStringLiteral("SzerzID"), ertekek);
+                const int elotte = darab();
+                hozzaad(conn_.query(QStringLiteral("%1 AND %2 IN (%3)%4")
+                                        .arg(sorok(Forras::Szerzodes, szama), kulcs,
+                                             jelek.join(QStringLiteral(", ")), lathato),
+                                    ertekek));
+                megtartva += darab() - elotte;
+            }
+            if (lap.recordCount() < lepes) break;
+            utolso = lap.at(lap.recordCount() - 1, 1);
+            utolsoKulcs = lap.at(lap.recordCount() - 1, 0).toLongLong();
+            lepes = std::min(lepes * 2, 5000);
+        }
     }
 
     int darab() const { return int(sorok_.size()); }
@@ -159,6 +220,24 @@ class Kereses {
     QVector<QVector<QVariant>> sorok_;
     QSet<QString> lattuk_;
 };
+
+// Whether the clients of `ugyfelek` (a key list with the two bounds of `szoveg`) have more
+// contracts, as policyholder or insured, than are sorted quickly: then the search walks the
+// contracts in their order instead. Counts no further than that limit.
+bool sokSzerzodes(db::Connection& conn, const QString& ugyfelek, const QString& szoveg) {
+    int darab = 0;
+    for (const char* fel : {"SZERZODO", "BIZTOTT"}) {
+        QVariantList p = db::Dialect::prefixBounds(szoveg);
+        p << kRendezhetoSzerzodesek - darab;
+        darab += conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Szerzek WHERE %1 IN (%2) "
+                                            "LIMIT ?) x")
+                                 .arg(QLatin1String(fel), ugyfelek),
+                             p)
+                     .toInt();
+        if (darab >= kRendezhetoSzerzodesek) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -218,10 +297,18 @@ db::ResultSet kotvenyszamok(db::Connection& conn, QVariantList& args) {
         const QString ugyfelek =
             QStringLiteral("SELECT UGKOD FROM Ugyfel WHERE %1 AND (torolt IS NULL OR torolt = 0)")
                 .arg(d.textPrefix(QStringLiteral("UGNEV")));
-        // policyholder and insured each by its own index; a contract found by both is listed once
-        for (const char* fel : {"s.SZERZODO", "s.BIZTOTT"})
-            k.futtat(Forras::Szerzodes, szama, QStringLiteral("%1 IN (%2)").arg(QLatin1String(fel), ugyfelek),
-                     db::Dialect::prefixBounds(szoveg), false, maxSor);
+        if (sokSzerzodes(conn, ugyfelek, szoveg)) {
+            QSet<qlonglong> kodok;
+            const db::ResultSet talalt = conn.query(ugyfelek, db::Dialect::prefixBounds(szoveg));
+            for (const auto& sor : talalt.rows()) kodok.insert(sor.value(0).toLongLong());
+            k.bejaras(szama, kodok);
+        } else {
+            // policyholder and insured each by its own index; a contract found by both is listed once
+            for (const char* fel : {"s.SZERZODO", "s.BIZTOTT"})
+                k.futtat(Forras::Szerzodes, szama,
+                         QStringLiteral("%1 IN (%2)").arg(QLatin1String(fel), ugyfelek),
+                         db::Dialect::prefixBounds(szoveg), false, maxSor);
+        }
     } else {
         for (const Ag& ag : agak(mod))
             if (ag.forras == Forras::Szerzodes || flottaSorok) k.elotag(ag, szoveg);

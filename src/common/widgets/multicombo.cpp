@@ -251,6 +251,14 @@ void TobboszlopKombo::addRow(const QVariantList& cells, int index) {
     }
 }
 
+void TobboszlopKombo::setRestOfRows(std::function<QVector<QVector<QVariant>>()> rest) {
+    model_->setRestOfRows(std::move(rest));
+}
+
+void TobboszlopKombo::fetchMoreRows() {
+    model_->fetchMore({});
+}
+
 void TobboszlopKombo::setRows(QVector<QVector<QVariant>> rows) {
     model_->setAllRows(std::move(rows));
     newIndex_ = listCount() - 1;

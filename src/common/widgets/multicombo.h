@@ -86,6 +86,10 @@ class TobboszlopKombo : public QWidget {
     void addRow(const QVariantList& cells, int index = -1);
     // Replaces every row at once; nothing stays chosen.
     void setRows(QVector<QVector<QVariant>> rows);
+    // For a list filled with its first screen only: what gives the rows after it, asked once when
+    // the list is scrolled to its end (fetchMoreRows()). Forgotten by the next setRows or clear.
+    void setRestOfRows(std::function<QVector<QVector<QVariant>>()> rest);
+    void fetchMoreRows();
     // The index of the row added last.
     int newIndex() const { return newIndex_; }
     void removeItem(int index);

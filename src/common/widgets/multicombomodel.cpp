@@ -2,6 +2,8 @@
 
 #include "common/rules/legacy.h"
 
+#include <utility>
+
 namespace kelvora {
 
 TobboszlopKomboModell::TobboszlopKomboModell(QObject* parent) : QAbstractTableModel(parent) {}
@@ -19,6 +21,20 @@ QVariant TobboszlopKomboModell::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return cellText(index.row(), index.column());
     if (role == Qt::UserRole) return itemData(index.row());
     return {};
+}
+
+bool TobboszlopKomboModell::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && rest_ != nullptr;
+}
+
+void TobboszlopKomboModell::fetchMore(const QModelIndex& parent) {
+    if (parent.isValid() || !rest_) return;
+    const RestOfRows rest = std::exchange(rest_, nullptr);
+    QVector<QVector<QVariant>> rows = rest();
+    if (rows.isEmpty()) return;
+    beginInsertRows({}, count(), count() + int(rows.size()) - 1);
+    for (auto& r : rows) rows_.append(Sor{std::move(r), 0});
+    endInsertRows();
 }
 
 void TobboszlopKomboModell::setColumns(int count) {
@@ -79,6 +95,7 @@ bool TobboszlopKomboModell::removeRowAt(int index) {
 }
 
 void TobboszlopKomboModell::clearRows() {
+    rest_ = nullptr;
     if (rows_.isEmpty()) return;
     beginResetModel();
     rows_.clear();
@@ -86,6 +103,7 @@ void TobboszlopKomboModell::clearRows() {
 }
 
 void TobboszlopKomboModell::setAllRows(QVector<QVector<QVariant>> rows) {
+    rest_ = nullptr;
     beginResetModel();
     rows_.clear();
     rows_.reserve(rows.size());

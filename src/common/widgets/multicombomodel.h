@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 
 namespace kelvora {
 
@@ -19,6 +20,9 @@ class TobboszlopKomboModell final : public QAbstractTableModel {
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // The rows after the first screen, fetched once when the list is scrolled to its end.
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
     // The number of columns shown (at least 1). Rows may hold cells beyond it; they are kept.
     void setColumns(int count);
@@ -39,6 +43,10 @@ class TobboszlopKomboModell final : public QAbstractTableModel {
     void clearRows();
     // Replaces every row at once (the quick way to fill a long list).
     void setAllRows(QVector<QVector<QVariant>> rows);
+    // What gives the rows that follow the present ones, asked once, when the list needs them; the
+    // next filling or emptying of the list forgets it.
+    using RestOfRows = std::function<QVector<QVector<QVariant>>()>;
+    void setRestOfRows(RestOfRows rest) { rest_ = std::move(rest); }
 
     qint32 itemData(int row) const;
     bool setItemData(int row, qint32 value);
@@ -50,6 +58,7 @@ class TobboszlopKomboModell final : public QAbstractTableModel {
     };
     QVector<Sor> rows_;
     int columns_ = 1;
+    RestOfRows rest_;
 };
 
 }  // namespace kelvora

@@ -279,10 +279,11 @@ void KotvenyszamValasztoTolt(TobboszlopKombo& kombo, qint16 keyCode, qint16 shif
     guardAction(
         [&] {
             Homokora h;
-            s.MunkaRekordhalmaz7 =
-                db::Procedures::call(s.fo(), QStringLiteral("D_Kotvenyszamok"),
-                                     QVariantList{qint16(1), s.CsakSajatAdat, keresesiMod, kombo.text(),
-                                                  qint16(0), shift, s.FelhasznaloKod, s.SajatUkKod});
+            // the first screen now, the rest of the list (the same search whole) when it is scrolled
+            QVariantList args{
+                qint16(1), s.CsakSajatAdat,  keresesiMod, kombo.text(), qint16(kKotvenyElsoKepernyo),
+                shift,     s.FelhasznaloKod, s.SajatUkKod};
+            s.MunkaRekordhalmaz7 = db::Procedures::call(s.fo(), QStringLiteral("D_Kotvenyszamok"), args);
             if (s.MunkaRekordhalmaz7.recordCount() == 0) {
                 kombo.clear();
             } else {
@@ -292,6 +293,19 @@ void KotvenyszamValasztoTolt(TobboszlopKombo& kombo, qint16 keyCode, qint16 shif
                 kombo.setListWidth(kKotvenyListaSzelesseg);
                 const int gepelt = int(kombo.text().size());
                 kombo.setRows(kotvenySorok(s.MunkaRekordhalmaz7, s.SetErtek26));
+                if (s.MunkaRekordhalmaz7.recordCount() >= kKotvenyElsoKepernyo) {
+                    args[4] = qint16(0);
+                    kombo.setRestOfRows([args, shown = kombo.listCount(), setErtek26 = s.SetErtek26] {
+                        KomboSorok rest;
+                        guardAction(QStringLiteral("Hiba történt a szerződések keresése közben."), [&] {
+                            Homokora h;
+                            rest = kotvenySorok(db::Procedures::call(munkamenet().fo(),
+                                                                     QStringLiteral("D_Kotvenyszamok"), args),
+                                                setErtek26);
+                        });
+                        return rest.mid(shown);
+                    });
+                }
                 // The caller's change handler opens the contract even while its window counts as loading.
                 const ScopedValue leengedve(s.BetoltesFolyamatban, 0);
                 if (kombo.listCount() > 0) elsoKivalaszt(kombo, gepelt);

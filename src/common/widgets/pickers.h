@@ -83,8 +83,11 @@ void uzletkotoValasztoElo(TobboszlopKombo& kombo,
 // with `bank`), from the first typed character on; an empty text lists nobody.
 void ugyfelValasztoElo(TobboszlopKombo& kombo, bool bank = false,
                        const QString& work = QStringLiteral("Az ügyfelek keresése"));
+// The rows a policy-number search lists at once; the rest follow when the list is scrolled.
+inline constexpr int kKotvenyElsoKepernyo = 100;
 // Policy-number picker on Enter (any shift state): lists the contracts D_Kotvenyszamok finds for
-// the search kind and chooses the first, with BetoltesFolyamatban 0 for the moment of the choice.
+// the search kind (its first screen of kKotvenyElsoKepernyo rows, the rest fetched when the list
+// is scrolled to its end) and chooses the first, with BetoltesFolyamatban 0 for the moment of the choice.
 // Nothing found: the list is emptied, the text stays. A failure is shown as "description
 // (number)" with the critical icon. The drop-down is left unlocked.
 void KotvenyszamValasztoTolt(TobboszlopKombo& kombo, qint16 keyCode, qint16 shift, qint16 keresesiMod);
