@@ -18,8 +18,10 @@
 #include "procedurerecorder.h"
 #include "scriptedprompter.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -140,6 +142,7 @@ class TestContractChange : public QObject {
     void faultMidSaveLeavesNothing_data();
     void faultMidSaveLeavesNothing();
     void changedInTheWindow();
+    void changeDateShownInChangeMode();
 
   private:
     db::Connection& c() { return munkamenet().fo(); }
@@ -730,6 +733,41 @@ void TestContractChange::changedInTheWindow() {
     const QVector<ContractVersion> v = verzioLista(c(), k);
     QCOMPARE(v.size(), 1);
     QCOMPARE(nyit(k, v[0].id).rekord.szoveg("Kötvényszám"), QString("ID-500"));
+}
+
+void TestContractChange::changeDateShownInChangeMode() {
+    munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))}});
+    munkamenet().SetErtek16 = 0;
+    const int k = k_.idegen;
+    auto w = std::make_unique<frmSzerzModosito>();
+    w->show();
+    auto* kk = w->v<TobboszlopKombo>("Keresendő");
+    kk->setRows({{QString::number(k), k, QString(), QString(), QString()}});
+    kk->setListIndex(0);
+    auto* datum = w->v<QLineEdit>("TxtModDat");
+    QVERIFY(!datum->isVisible());
+    QTest::mouseClick(w->vezerlo("Cmm(1)"), Qt::LeftButton);
+    // the change shows its date with its caption, and the field offers today when entered
+    QVERIFY(datum->isVisible());
+    QVERIFY(datum->isEnabled());
+    QVERIFY(w->cimke("Label16")->isVisible());
+    datum->clear();
+    QFocusEvent be(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(datum, &be);
+    QCOMPARE(datum->text(), QDate::currentDate().toString("yyyy.MM.dd"));
+    w->v<QComboBox>("cmbFizUtem")->setCurrentIndex(1);
+    w->v<QLineEdit>("Kötvényszám")->setText("ID-502");
+    w->v<QLineEdit>("Kezdete")->setText("2026.03.01");
+    w->v<QLineEdit>("ÉvesDíj")->setText("120000");
+    p_.clear();
+    QTest::mouseClick(w->vezerlo("Rögzítés"), Qt::LeftButton);
+    QVERIFY2(p_.texts().isEmpty(), qPrintable(p_.texts().join(" | ")));
+    QCOMPARE(c().scalar("SELECT KTVSZAM FROM szerzek WHERE \"Szerződéssorszám\" = ?", {k}).toString(),
+             QString("ID-502"));
+    // back at rest the field is hidden again, and a new contract never shows it
+    QVERIFY(!datum->isVisible());
+    QTest::mouseClick(w->vezerlo("Cmm(0)"), Qt::LeftButton);
+    QVERIFY(!datum->isVisible());
 }
 
 QTEST_MAIN(TestContractChange)

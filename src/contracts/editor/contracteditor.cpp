@@ -250,6 +250,7 @@ void frmSzerzModosito::GombAllapot() {
     if (m == mod::Biztositas || m == mod::Hitel) elrendezesAlkalmaz(aktualisElrendezes_);
     if (m == mod::Nyugalom) {
         vezerlo(QStringLiteral("TxtModDat"))->hide();
+        cimke(QStringLiteral("Label16"))->hide();
         fleet_->updateButtons();
         invoices_->updateButtons();
     } else {
@@ -423,6 +424,9 @@ void frmSzerzModosito::Cmm_Click(int index) {
         },
         caption());
     GombAllapot();
+    // a change is stored with its own date, typed in the version panel; a new contract has none
+    vezerlo(QStringLiteral("TxtModDat"))->setVisible(index == 1);
+    cimke(QStringLiteral("Label16"))->setVisible(index == 1);
 }
 
 void frmSzerzModosito::Kilép_Click() {
