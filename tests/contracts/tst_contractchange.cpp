@@ -440,6 +440,8 @@ void TestContractChange::checks_data() {
     QTest::newRow("binding 101") << "kotes101"
                                  << QStringList{"A kötési jutalék megosztásának összege maximum 100 lehet!"}
                                  << false;
+    QTest::newRow("binding 80+40, agents on the page")
+        << "kotes120" << QStringList{"A kötési jutalék megosztásának összege maximum 100 lehet!"} << false;
     QTest::newRow("maintenance 101")
         << "fenntartas101" << QStringList{"A fenntartási jutalék megosztásának összege maximum 100 lehet!"}
         << false;
@@ -493,6 +495,10 @@ void TestContractChange::checks() {
         r.beallit("ÜK2", 12);
         r.beallit("Jut1", QStringLiteral("50,5"));
         r.beallit("Jut2", QStringLiteral("50,5"));
+    } else if (eset == "kotes120") {
+        r.beallit("ÜK2", 12);
+        r.beallit("Jut1", QStringLiteral("80"));
+        r.beallit("Jut2", QStringLiteral("40"));
     } else if (eset == "fenntartas101") {
         r.beallit("ÜK3", 12);
         r.beallit("JutF3", QStringLiteral("1"));
@@ -508,7 +514,8 @@ void TestContractChange::checks() {
     const QVariantList elotte = sor(c(), kulcs_);
     test::ProcedureRecorder rec(modositasEljarasNev());
     p_.clear();
-    const ChangeOutcome e = ment(be);
+    // installation setting 16 at 1 keeps the agents on the contract's page: their sums are checked too
+    const ChangeOutcome e = ment(be, eset == "kotes120" ? 1 : 0);
     QVERIFY(e.RogzitesHibas);
     QCOMPARE(e.uzenetek, uzenetek);
     QCOMPARE(p_.texts(), uzenetek);
@@ -531,13 +538,13 @@ void TestContractChange::ownFleetVehicleAndFleetShares() {
     ChangeInput be = alapValtozas(kulcs_);
     be.rekord.beallit("Chck", 1);
     QVERIFY(!ment(be).RogzitesHibas);
-    // the shares: exactly 100 passes; 101 passes where installation setting 16 is 1; an agent
+    // the shares: exactly 100 passes; 101 fails, also where installation setting 16 is 1; an agent
     // slot that is empty does not count its share
     be.rekord.beallit("Jut2", QStringLiteral("50"));
     QVERIFY(!ment(be).RogzitesHibas);
     be.rekord.beallit("ÜK2", 12);
     QVERIFY(ment(be).RogzitesHibas);
-    QVERIFY(!ment(be, 1).RogzitesHibas);
+    QVERIFY(ment(be, 1).RogzitesHibas);
     be.rekord.beallit("chkSMSjut", 1);
     be.rekord.beallit("Jut1", QStringLiteral("15"));
     be.rekord.beallit("Jut2", QStringLiteral("15"));
