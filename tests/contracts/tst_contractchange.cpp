@@ -143,6 +143,7 @@ class TestContractChange : public QObject {
     void faultMidSaveLeavesNothing();
     void changedInTheWindow();
     void changeDateShownInChangeMode();
+    void leavingAChange();
 
   private:
     db::Connection& c() { return munkamenet().fo(); }
@@ -775,6 +776,55 @@ void TestContractChange::changeDateShownInChangeMode() {
     QVERIFY(!datum->isVisible());
     QTest::mouseClick(w->vezerlo("Cmm(0)"), Qt::LeftButton);
     QVERIFY(!datum->isVisible());
+}
+
+void TestContractChange::leavingAChange() {
+    munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))}});
+    munkamenet().SetErtek16 = 0;
+    const int k = k_.idegen;
+    c().execute("UPDATE szerzek SET EDIJ = 120000 WHERE \"Szerződéssorszám\" = ?", {k});
+    auto w = std::make_unique<frmSzerzModosito>();
+    w->show();
+    auto* kk = w->v<TobboszlopKombo>("Keresendő");
+    kk->setRows({{QString::number(k), k, QString(), QString(), QString()}});
+    kk->setListIndex(0);
+    auto* dij = w->v<QLineEdit>("ÉvesDíj");
+    const QString tarolt = dij->text();
+    QVERIFY(!tarolt.isEmpty());
+    auto* kilep = w->vezerlo("Kilép");
+    // a change without edits is left without a word
+    QTest::mouseClick(w->vezerlo("Cmm(1)"), Qt::LeftButton);
+    p_.clear();
+    QTest::mouseClick(kilep, Qt::LeftButton);
+    QCOMPARE(p_.texts(), QStringList());
+    QCOMPARE(w->allapot.mod(), 0);
+    // an edit not stored: No keeps the change on screen, Yes leaves it and shows what is stored
+    QTest::mouseClick(w->vezerlo("Cmm(1)"), Qt::LeftButton);
+    dij->clear();
+    QTest::keyClicks(dij, "132000");
+    p_.clear();
+    p_.answer(Answer::No);
+    QTest::mouseClick(kilep, Qt::LeftButton);
+    QCOMPARE(p_.texts(), QStringList{frmSzerzModosito::rogzitetlenKerdes()});
+    QCOMPARE(w->allapot.mod(), 1);
+    QCOMPARE(dij->text(), QString("132000"));
+    p_.clear();
+    p_.answer(Answer::Yes);
+    QTest::mouseClick(kilep, Qt::LeftButton);
+    QCOMPARE(p_.texts(), QStringList{frmSzerzModosito::rogzitetlenKerdes()});
+    QCOMPARE(w->allapot.mod(), 0);
+    QCOMPARE(dij->text(), tarolt);
+    QCOMPARE(c().scalar("SELECT EDIJ FROM szerzek WHERE \"Szerződéssorszám\" = ?", {k}).toDouble(), 120000.0);
+    // closing the window with a new contract half typed asks too
+    QTest::mouseClick(w->vezerlo("Cmm(0)"), Qt::LeftButton);
+    QTest::keyClicks(w->v<QLineEdit>("Kötvényszám"), "UJ-1");
+    p_.clear();
+    p_.answer(Answer::No);
+    QVERIFY(!w->close());
+    QVERIFY(w->isVisible());
+    QCOMPARE(p_.texts(), QStringList{frmSzerzModosito::rogzitetlenKerdes()});
+    p_.answer(Answer::Yes);
+    QVERIFY(w->close());
 }
 
 QTEST_MAIN(TestContractChange)
