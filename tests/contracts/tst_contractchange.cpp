@@ -18,8 +18,10 @@
 #include "procedurerecorder.h"
 #include "scriptedprompter.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -140,6 +142,8 @@ class TestContractChange : public QObject {
     void faultMidSaveLeavesNothing_data();
     void faultMidSaveLeavesNothing();
     void changedInTheWindow();
+    void changeDateShownInChangeMode();
+    void leavingAChange();
 
   private:
     db::Connection& c() { return munkamenet().fo(); }
@@ -437,6 +441,8 @@ void TestContractChange::checks_data() {
     QTest::newRow("binding 101") << "kotes101"
                                  << QStringList{"A kötési jutalék megosztásának összege maximum 100 lehet!"}
                                  << false;
+    QTest::newRow("binding 80+40, agents on the page")
+        << "kotes120" << QStringList{"A kötési jutalék megosztásának összege maximum 100 lehet!"} << false;
     QTest::newRow("maintenance 101")
         << "fenntartas101" << QStringList{"A fenntartási jutalék megosztásának összege maximum 100 lehet!"}
         << false;
@@ -490,6 +496,10 @@ void TestContractChange::checks() {
         r.beallit("ÜK2", 12);
         r.beallit("Jut1", QStringLiteral("50,5"));
         r.beallit("Jut2", QStringLiteral("50,5"));
+    } else if (eset == "kotes120") {
+        r.beallit("ÜK2", 12);
+        r.beallit("Jut1", QStringLiteral("80"));
+        r.beallit("Jut2", QStringLiteral("40"));
     } else if (eset == "fenntartas101") {
         r.beallit("ÜK3", 12);
         r.beallit("JutF3", QStringLiteral("1"));
@@ -505,7 +515,8 @@ void TestContractChange::checks() {
     const QVariantList elotte = sor(c(), kulcs_);
     test::ProcedureRecorder rec(modositasEljarasNev());
     p_.clear();
-    const ChangeOutcome e = ment(be);
+    // installation setting 16 at 1 keeps the agents on the contract's page: their sums are checked too
+    const ChangeOutcome e = ment(be, eset == "kotes120" ? 1 : 0);
     QVERIFY(e.RogzitesHibas);
     QCOMPARE(e.uzenetek, uzenetek);
     QCOMPARE(p_.texts(), uzenetek);
@@ -528,13 +539,13 @@ void TestContractChange::ownFleetVehicleAndFleetShares() {
     ChangeInput be = alapValtozas(kulcs_);
     be.rekord.beallit("Chck", 1);
     QVERIFY(!ment(be).RogzitesHibas);
-    // the shares: exactly 100 passes; 101 passes where installation setting 16 is 1; an agent
+    // the shares: exactly 100 passes; 101 fails, also where installation setting 16 is 1; an agent
     // slot that is empty does not count its share
     be.rekord.beallit("Jut2", QStringLiteral("50"));
     QVERIFY(!ment(be).RogzitesHibas);
     be.rekord.beallit("ÜK2", 12);
     QVERIFY(ment(be).RogzitesHibas);
-    QVERIFY(!ment(be, 1).RogzitesHibas);
+    QVERIFY(ment(be, 1).RogzitesHibas);
     be.rekord.beallit("chkSMSjut", 1);
     be.rekord.beallit("Jut1", QStringLiteral("15"));
     be.rekord.beallit("Jut2", QStringLiteral("15"));
@@ -730,6 +741,90 @@ void TestContractChange::changedInTheWindow() {
     const QVector<ContractVersion> v = verzioLista(c(), k);
     QCOMPARE(v.size(), 1);
     QCOMPARE(nyit(k, v[0].id).rekord.szoveg("Kötvényszám"), QString("ID-500"));
+}
+
+void TestContractChange::changeDateShownInChangeMode() {
+    munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))}});
+    munkamenet().SetErtek16 = 0;
+    const int k = k_.idegen;
+    auto w = std::make_unique<frmSzerzModosito>();
+    w->show();
+    auto* kk = w->v<TobboszlopKombo>("Keresendő");
+    kk->setRows({{QString::number(k), k, QString(), QString(), QString()}});
+    kk->setListIndex(0);
+    auto* datum = w->v<QLineEdit>("TxtModDat");
+    QVERIFY(!datum->isVisible());
+    QTest::mouseClick(w->vezerlo("Cmm(1)"), Qt::LeftButton);
+    // the change shows its date with its caption, and the field offers today when entered
+    QVERIFY(datum->isVisible());
+    QVERIFY(datum->isEnabled());
+    QVERIFY(w->cimke("Label16")->isVisible());
+    datum->clear();
+    QFocusEvent be(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(datum, &be);
+    QCOMPARE(datum->text(), QDate::currentDate().toString("yyyy.MM.dd"));
+    w->v<QComboBox>("cmbFizUtem")->setCurrentIndex(1);
+    w->v<QLineEdit>("Kötvényszám")->setText("ID-502");
+    w->v<QLineEdit>("Kezdete")->setText("2026.03.01");
+    w->v<QLineEdit>("ÉvesDíj")->setText("120000");
+    p_.clear();
+    QTest::mouseClick(w->vezerlo("Rögzítés"), Qt::LeftButton);
+    QVERIFY2(p_.texts().isEmpty(), qPrintable(p_.texts().join(" | ")));
+    QCOMPARE(c().scalar("SELECT KTVSZAM FROM szerzek WHERE \"Szerződéssorszám\" = ?", {k}).toString(),
+             QString("ID-502"));
+    // back at rest the field is hidden again, and a new contract never shows it
+    QVERIFY(!datum->isVisible());
+    QTest::mouseClick(w->vezerlo("Cmm(0)"), Qt::LeftButton);
+    QVERIFY(!datum->isVisible());
+}
+
+void TestContractChange::leavingAChange() {
+    munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))}});
+    munkamenet().SetErtek16 = 0;
+    const int k = k_.idegen;
+    c().execute("UPDATE szerzek SET EDIJ = 120000 WHERE \"Szerződéssorszám\" = ?", {k});
+    auto w = std::make_unique<frmSzerzModosito>();
+    w->show();
+    auto* kk = w->v<TobboszlopKombo>("Keresendő");
+    kk->setRows({{QString::number(k), k, QString(), QString(), QString()}});
+    kk->setListIndex(0);
+    auto* dij = w->v<QLineEdit>("ÉvesDíj");
+    const QString tarolt = dij->text();
+    QVERIFY(!tarolt.isEmpty());
+    auto* kilep = w->vezerlo("Kilép");
+    // a change without edits is left without a word
+    QTest::mouseClick(w->vezerlo("Cmm(1)"), Qt::LeftButton);
+    p_.clear();
+    QTest::mouseClick(kilep, Qt::LeftButton);
+    QCOMPARE(p_.texts(), QStringList());
+    QCOMPARE(w->allapot.mod(), 0);
+    // an edit not stored: No keeps the change on screen, Yes leaves it and shows what is stored
+    QTest::mouseClick(w->vezerlo("Cmm(1)"), Qt::LeftButton);
+    dij->clear();
+    QTest::keyClicks(dij, "132000");
+    p_.clear();
+    p_.answer(Answer::No);
+    QTest::mouseClick(kilep, Qt::LeftButton);
+    QCOMPARE(p_.texts(), QStringList{frmSzerzModosito::rogzitetlenKerdes()});
+    QCOMPARE(w->allapot.mod(), 1);
+    QCOMPARE(dij->text(), QString("132000"));
+    p_.clear();
+    p_.answer(Answer::Yes);
+    QTest::mouseClick(kilep, Qt::LeftButton);
+    QCOMPARE(p_.texts(), QStringList{frmSzerzModosito::rogzitetlenKerdes()});
+    QCOMPARE(w->allapot.mod(), 0);
+    QCOMPARE(dij->text(), tarolt);
+    QCOMPARE(c().scalar("SELECT EDIJ FROM szerzek WHERE \"Szerződéssorszám\" = ?", {k}).toDouble(), 120000.0);
+    // closing the window with a new contract half typed asks too
+    QTest::mouseClick(w->vezerlo("Cmm(0)"), Qt::LeftButton);
+    QTest::keyClicks(w->v<QLineEdit>("Kötvényszám"), "UJ-1");
+    p_.clear();
+    p_.answer(Answer::No);
+    QVERIFY(!w->close());
+    QVERIFY(w->isVisible());
+    QCOMPARE(p_.texts(), QStringList{frmSzerzModosito::rogzitetlenKerdes()});
+    p_.answer(Answer::Yes);
+    QVERIFY(w->close());
 }
 
 QTEST_MAIN(TestContractChange)

@@ -145,8 +145,10 @@ class TestContractEditor : public QObject {
         QCOMPARE(w->cimke("Label33")->text(), QString("Folyószámla száma:"));
         QCOMPARE(w->cimke("Lbl(15)")->text(), QString("Számlatulajdonos:"));
         QVERIFY(!latszik(w->vezerlo("CmbKamatTípus")) && !latszik(w->vezerlo("Lejár")));
+        // leaving a contract typed in asks only whether its edits may be lost
         QTest::mouseClick(w->v<QPushButton>("Kilép"), Qt::LeftButton);
-        QVERIFY(p.texts().isEmpty());
+        QVERIFY(!p.texts().isEmpty());
+        for (const QString& t : p.texts()) QCOMPARE(t, frmSzerzModosito::rogzitetlenKerdes());
     }
 
     // Every insurance row of the layout table, chosen in the window through a mode of its type:
@@ -191,8 +193,10 @@ class TestContractEditor : public QObject {
             QCOMPARE(w->SSTab1()->isTabEnabled(1), uzletkotokRacsban(tipus));
             QCOMPARE(w->v<QComboBox>("Tartam")->itemText(0), QString("1"));
         }
+        // leaving a contract typed in asks only whether its edits may be lost
         QTest::mouseClick(w->v<QPushButton>("Kilép"), Qt::LeftButton);
-        QVERIFY(p.texts().isEmpty());
+        QVERIFY(!p.texts().isEmpty());
+        for (const QString& t : p.texts()) QCOMPARE(t, frmSzerzModosito::rogzitetlenKerdes());
     }
 
     void newContractIsTypedIn() {

@@ -236,6 +236,13 @@ class TestContractRules : public QObject {
         QVERIFY(!l.eltavolit("Kiss Anna", 11, true));
         QCOMPARE(l.sorok.size(), 1);
         QCOMPARE(*l.eltavolit(QString(), QVariant(), false), uzletkotoNincsValasztva());
+        // shares shown with a decimal comma keep their fraction in the total and in the limit
+        AgentList v;
+        QVERIFY(!v.hozzaad("Kiss Anna", 11, "33,5"));
+        QVERIFY(!v.hozzaad("Nagy Béla", 12, "33,5"));
+        QCOMPARE(v.osszesen(), 67);
+        QCOMPARE(*v.hozzaad("Szabó Éva", 13, "33,5"), hozzaadasTulSzaz());
+        QCOMPARE(*v.modosit("Nagy Béla", 12, "66,6", {}), modositasTulSzaz());
     }
 
     void commissionAmount_data() {
@@ -322,6 +329,12 @@ class TestContractRules : public QObject {
                  QString("A fenntartási jutalék megosztásának összege maximum 100 lehet!"));
         r.beallit("JutF2", "");
         QVERIFY(!ellenorzes(r, a));
+        // a share with a decimal comma counts with its fraction
+        r.beallit("Jut1", "99,5");
+        r.beallit("Jut2", "0,6");
+        QCOMPARE(*ellenorzes(r, a), QString("A kötési jutalék megosztásának összege maximum 100 lehet!"));
+        r.beallit("Jut1", "100");
+        r.beallit("Jut2", "");
         // a loan: the dates of kind B are plain text, the annual premium is not asked
         a.setMod(3);
         r.beallit("AlairasDatum", "abc");

@@ -230,6 +230,11 @@ class TestNewContractChecks : public QObject {
                                      << "40"
                                      << "1"
                                      << "A fenntartási jutalék megosztásának összege maximum 100 lehet!";
+        QTest::newRow("80+40") << false << "12"
+                               << "80"
+                               << "40"
+                               << ""
+                               << "A kötési jutalék megosztásának összege maximum 100 lehet!";
         QTest::newRow("no second agent") << false << ""
                                          << "60"
                                          << "41"
@@ -265,11 +270,11 @@ class TestNewContractChecks : public QObject {
         test::ScriptedPrompter p;
         checkNewContract(munkamenet().fo(), in, p);
         QCOMPARE(p.texts(), uzenet.isEmpty() ? QStringList() : QStringList{uzenet});
-        // the sums are not checked with installation setting 16 at 1
+        // the same with installation setting 16 at 1 (the agents on the contract's page)
         in.SetErtek16 = 1;
         p.clear();
         checkNewContract(munkamenet().fo(), in, p);
-        QCOMPARE(p.texts(), QStringList());
+        QCOMPARE(p.texts(), uzenet.isEmpty() ? QStringList() : QStringList{uzenet});
     }
 
     void commissionFreeQuestion() {

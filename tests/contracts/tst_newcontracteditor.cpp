@@ -81,6 +81,8 @@ class TestNewContractEditor : public QObject {
         uk1->setRows({{QStringLiteral("Kiss Anna"), QStringLiteral("K1"), 11}});
         uk1->setListIndex(0);
         w.v<QLineEdit>("Jut1")->setText("100");
+        // the client's second agent comes with its share: the first takes the whole commission
+        w.v<QLineEdit>("Jut2")->setText("0");
         w.v<QLineEdit>("Ajánlatszám")->setText("4321");
         w.v<QLineEdit>("ÉvesDíj")->setText("1 234,50");
         w.v<QLineEdit>("Rendszám")->setText("NEW001");

@@ -14,8 +14,9 @@ QString allapot(const char* s) {
     return QString::fromUtf8(s);
 }
 
+// A share as shown and typed: "33,5" is thirty-three and a half, as "33.5" is.
 double szazalek(const QString& szoveg) {
-    return legacy::val(szoveg);
+    return legacy::valDecimalComma(szoveg);
 }
 
 bool egyezik(const AgentRow& s, const QString& nev, const QVariant& ukKod) {

@@ -67,6 +67,7 @@ frmSzerzModosito::frmSzerzModosito(QWidget* parent) : QWidget(parent) {
     row.versions = v<QComboBox>(QStringLiteral("CmbPrev"));
     row.title = caption();
     auto* opener = new ContractOpener(row, allapot, this);
+    opener_ = opener;
     connect(opener, &ContractOpener::searchConfirmed, this, [this] { SSTab1()->setCurrentIndex(0); });
     connect(opener, &ContractOpener::versionChosen, this, [this] { GombAllapot(); });
     new OpenedContractView(this, opener);
@@ -253,6 +254,7 @@ void frmSzerzModosito::GombAllapot() {
     if (m == mod::Biztositas || m == mod::Hitel) elrendezesAlkalmaz(aktualisElrendezes_);
     if (m == mod::Nyugalom) {
         vezerlo(QStringLiteral("TxtModDat"))->hide();
+        cimke(QStringLiteral("Label16"))->hide();
         fleet_->updateButtons();
         invoices_->updateButtons();
     } else {
@@ -426,6 +428,10 @@ void frmSzerzModosito::Cmm_Click(int index) {
         },
         caption());
     GombAllapot();
+    // a change is stored with its own date, typed in the version panel; a new contract has none
+    vezerlo(QStringLiteral("TxtModDat"))->setVisible(index == 1);
+    cimke(QStringLiteral("Label16"))->setVisible(index == 1);
+    munkaKezdetRogzit();
 }
 
 void frmSzerzModosito::Kilép_Click() {
@@ -521,6 +527,10 @@ void frmSzerzModosito::cmdElsoLevel_Click() {
 }
 
 void frmSzerzModosito::closeEvent(QCloseEvent* event) {
+    if (!elhagyhato()) {
+        event->ignore();
+        return;
+    }
     AblakHelyzetKezel(this, true, true, true, false, true);
     QWidget::closeEvent(event);
 }

@@ -25,6 +25,7 @@ class TobboszlopKombo;
 namespace kelvora::contracts {
 
 class AgentsTab;
+class ContractOpener;
 class AttachmentsTab;
 class FleetTab;
 class InterventionsTab;
@@ -77,6 +78,11 @@ class frmSzerzModosito : public QWidget {
     void ModozatTipusFeliratok(int T);
     void MellekletListaTolt();
     void Kilép_Click();
+    // The leave button: asks about edits not stored, and after a change left without its save
+    // shows the stored contract again.
+    void KilepGomb();
+    // The question about edits not stored.
+    static QString rogzitetlenKerdes();
     // The contract commands: 0 new insurance contract, 1 change the shown contract, 17 new loan
     // contract; the fleet-line commands 7 new, 8 change, 9 store, 10 cancel, 3 delete.
     void Cmm_Click(int index);
@@ -131,6 +137,11 @@ class frmSzerzModosito : public QWidget {
     void bekotFulek();
     EditorTabContext tabContext();
     void uresitSzerzodesMezok();
+    // The values a contract's work started from, and whether the window holds others.
+    void munkaKezdetRogzit();
+    bool vanRogzitetlenValtozas() const;
+    // True when nothing would be lost, or the user agrees to lose it.
+    bool elhagyhato();
 
     ContractForm urlap_;
     EditorLoadData betoltes_;
@@ -143,6 +154,9 @@ class frmSzerzModosito : public QWidget {
     PremiumNoticesTab* premiumNotices_ = nullptr;
     MainInsurersTab* mainInsurers_ = nullptr;
     InterventionsTab* interventions_ = nullptr;
+    ContractOpener* opener_ = nullptr;
+    ContractRecord munkaKezdet_;
+    AgentList munkaKezdetUzletkotok_;
 };
 
 void registerContractEditorWindow();

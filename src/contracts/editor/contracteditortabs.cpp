@@ -38,7 +38,7 @@ void frmSzerzModosito::bekot() {
         gomb(qPrintable(QStringLiteral("Cmm(%1)").arg(i)), [this, i] { Cmm_Click(i); });
     for (int i : {1, 2, 4, 5, 6, 8})
         gomb(qPrintable(QStringLiteral("CmdB(%1)").arg(i)), [this, i] { invoices_->command(i); });
-    gomb("Kilép", [this] { Kilép_Click(); });
+    gomb("Kilép", [this] { KilepGomb(); });
     gomb("CmdCsekk", [this] { CmdCsekk_Click(); });
     gomb("cmdElsoLevel", [this] { cmdElsoLevel_Click(); });
     gomb("CmdB(9)", [] { munkamenet().NyomtatasTipus = 512; });

@@ -70,8 +70,7 @@ ChangeSettings ChangeSettings::munkamenetbol() {
     return b;
 }
 
-QVector<ChangeFailure> modositasEllenorzes(db::Connection& c, const ChangeInput& be,
-                                           const ChangeSettings& b) {
+QVector<ChangeFailure> modositasEllenorzes(db::Connection& c, const ChangeInput& be, const ChangeSettings&) {
     const ContractRecord& r = be.rekord;
     QVector<ChangeFailure> h;
     auto hiba = [&](const char* s, bool stop = false) { h.append({t(s), stop}); };
@@ -136,8 +135,8 @@ QVector<ChangeFailure> modositasEllenorzes(db::Connection& c, const ChangeInput&
                 hiba("Flottába rendelt szerződés szerződőjét nem lehet megváltoztatni!");
         }
     }
-    // the agents' shares, of every contract
-    if (b.SetErtek16 != 1) {
+    // the agents' shares, of every contract and whatever the installation's agent layout
+    {
         auto osszeg = [&](const char* elotag) {
             double s = szam(r.szoveg(t(elotag) + QLatin1Char('1')));
             for (int i = 2; i <= 3; ++i)

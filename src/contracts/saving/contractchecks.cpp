@@ -9,7 +9,8 @@ namespace kelvora::contracts {
 namespace {
 double ertek(const ContractRecord& r, const char* mezo) {
     try {
-        return legacy::val(r.szoveg(QString::fromUtf8(mezo)));
+        // a share or an amount may carry a decimal comma
+        return legacy::valDecimalComma(r.szoveg(QString::fromUtf8(mezo)));
     } catch (const legacy::RuntimeError&) {
         return 0;
     }

@@ -165,8 +165,9 @@ NewContractCheck checkNewContract(db::Connection& conn, const NewContractInput& 
         if (const auto ktv = fajlAzonositoKotvenye(conn, fajl))
             run.fail(m("Ilyen fájlazonosító (") + fajl +
                      m(") már létezik a következő azonosítójú kötvénynél: ") + *ktv);
-    // 17. commission-share sums
-    if (in.SetErtek16 != 1) {
+    // 17. commission-share sums, whatever the installation's agent layout: a sum above its limit is
+    // never stored
+    {
         const ShareSums s = shareSums(r);
         if (r.ertek(m("chkSMSjut")).toInt() == 0) {
             if (s.binding > 100) run.fail(m("A kötési jutalék megosztásának összege maximum 100 lehet!"));

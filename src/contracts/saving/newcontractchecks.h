@@ -23,7 +23,7 @@ struct NewContractInput {
     ContractRecord rekord;          // the editor's values by control name
     int ModTipus = 0;               // main mode of the chosen mode
     qint32 JutalekmentesNapok = 0;  // days of the commission-free question, 0 off
-    int SetErtek16 = 1;             // 1: the share sums are not checked
+    int SetErtek16 = 1;             // the installation's agent layout
     int agentRows = 0;              // agent rows of grdUzletkotok (without the heading)
     int policyholderListRows = 0;   // lines in the list of the policyholder picker
     QDate today;
