@@ -88,5 +88,4 @@ OfferSource brokkaSource();
 OfferSource tariffServiceSource();
 OfferSource oldRecordSource();
 
-
 }  // namespace kelvora::contracts
