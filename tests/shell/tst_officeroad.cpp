@@ -3,8 +3,8 @@
 // client, a contract stored and changed, paper commission, a statement layout made in its window
 // and a statement loaded, the posting and the closing, every agent statement and a holdings list as
 // PDF. The windows are opened from the main window and driven by their controls; each step checks
-// what was stored and what the window shows before the next one starts. A step that meets a known
-// fault says so and ends the road there.
+// what was stored and what the window shows before the next one starts; the first step that fails
+// ends the road.
 #include "../reports/pdftext.h"
 #include "clients/clienteditor.h"
 #include "commission/closing/closingwindow.h"
@@ -287,16 +287,7 @@ class TestOfficeRoad : public QObject {
         QCOMPARE(w->allapot.mod(), 1);
         w->v<QLineEdit>("ÉvesDíj")->setText(QStringLiteral("132000"));
         auto* changeDate = w->v<QLineEdit>("TxtModDat");
-        if (!changeDate->isVisible()) {
-            // Known fault: change mode does not show the change-date field, and the save then stops
-            // with "Módosítás dátuma nincs megadva!". The road ends here until the change save is
-            // mended; the steps after it are written and wait for it.
-            QCOMPARE(
-                scalar("SELECT EDIJ FROM szerzek WHERE \"Szerződéssorszám\" = ?", {contractKey_}).toDouble(),
-                120000.0);
-            stopped_ = true;
-            return;
-        }
+        QVERIFY(changeDate->isVisible());  // a change shows its change date
         changeDate->setText(QStringLiteral("2026.06.01"));
         press(w->vezerlo("Rögzítés"));
         QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
@@ -430,12 +421,6 @@ class TestOfficeRoad : public QObject {
         QCOMPARE(panel->cmbZarasIdMKER->currentText(), period());
         QTest::mouseClick(panel->cmdJutListPDF1, Qt::LeftButton);
         const QStringList files = newPdfs();
-        if (files.isEmpty() && p.lastText() == QStringLiteral("A listák elkészültek.")) {
-            // Known fault: "Összes lista pdf-be" reports the lists done and writes no PDF. The road
-            // ends here until the agent statement's PDFs are mended.
-            stopped_ = true;
-            return;
-        }
         QVERIFY2(files.size() == 1, qPrintable(p.texts().join('|') + " / " + files.join(',')));
         const QString text = test::readPdf(files.first()).all();
         QVERIFY2(text.contains(QStringLiteral("Kovács Béla")), qPrintable(text));
@@ -457,7 +442,6 @@ class TestOfficeRoad : public QObject {
     }
 
     QString dataFolder_;
-    bool stopped_ = false;  // a known fault ends the road
     QStringList seenPdfs_;
     QPointer<commission::closing::ClosingWindow> closing_;
     QPointer<contracts::frmSzerzModosito> contract_;
@@ -479,7 +463,6 @@ class TestOfficeRoad : public QObject {
         resetMunkamenet();
         dataFolder_ = test::freshDataFolder();
         seenPdfs_.clear();
-        stopped_ = false;
     }
     void cleanup() {
         delete FoAblak::instance();
@@ -495,7 +478,7 @@ class TestOfficeRoad : public QObject {
               &TestOfficeRoad::statementLayoutAndLoad, &TestOfficeRoad::posting, &TestOfficeRoad::closing,
               &TestOfficeRoad::agentStatementPdf, &TestOfficeRoad::listPdf}) {
             (this->*step)();
-            if (QTest::currentTestFailed() || stopped_) return;
+            if (QTest::currentTestFailed()) return;
         }
     }
 };
