@@ -95,27 +95,30 @@ bool tagWellFormed(const QString& tag) {
 
 namespace {
 
-// The change procedure's positions: each used once, by a field or the window's code, all of them.
-QStringList changePositionProblems(const FieldTable& table, const FieldTableRules& rules) {
+// The positions of one procedure (`position` names the store or the change position of a row):
+// each used once, by a field or the window's code, within `count`, and with `count` set, all of them.
+QStringList positionProblems(const FieldTable& table, const QVector<int>& byCode, int count,
+                             int FieldSpec::*position, const QString& verb, const QString& noun) {
     QStringList out;
     QHash<int, QString> positions;
-    for (int p : rules.positionsChangedByCode) positions.insert(p, QStringLiteral("(the window's code)"));
+    for (int p : byCode) positions.insert(p, QStringLiteral("(the window's code)"));
     for (const FieldSpec& f : table) {
-        if (f.changePosition == 0) continue;
+        const int at = f.*position;
+        if (at == 0) continue;
         const QString key = fieldKey(f);
         if (f.conversion == Conversion::None)
-            out << QStringLiteral("%1: changed at %2 without a conversion").arg(key).arg(f.changePosition);
-        if (f.changePosition < 0 || f.changePosition > rules.changeCount)
-            out << QStringLiteral("%1: change position %2 out of range").arg(key).arg(f.changePosition);
-        if (positions.contains(f.changePosition))
-            out << QStringLiteral("%1: change position %2 is also %3")
-                       .arg(key)
-                       .arg(f.changePosition)
-                       .arg(positions.value(f.changePosition));
-        positions.insert(f.changePosition, key);
+            out << QStringLiteral("%1: %2 at %3 without a conversion").arg(key, verb).arg(at);
+        if (at < 0 || (count > 0 && at > count))
+            out << QStringLiteral("%1: %2 position %3 out of range").arg(key, noun).arg(at);
+        if (positions.contains(at))
+            out << QStringLiteral("%1: %2 position %3 is also %4")
+                       .arg(key, noun)
+                       .arg(at)
+                       .arg(positions.value(at));
+        positions.insert(at, key);
     }
-    for (int p = 1; p <= rules.changeCount; ++p)
-        if (!positions.contains(p)) out << QStringLiteral("change position %1 is not used").arg(p);
+    for (int p = 1; p <= count; ++p)
+        if (!positions.contains(p)) out << QStringLiteral("%1 position %2 is not used").arg(noun).arg(p);
     return out;
 }
 
@@ -124,26 +127,12 @@ QStringList changePositionProblems(const FieldTable& table, const FieldTableRule
 QStringList fieldTableProblems(const FieldTable& table, const FieldTableRules& rules) {
     QStringList out;
     QSet<QString> keys;
-    QHash<int, QString> positions;
     QHash<int, QString> mirrors;
-    for (int p : rules.positionsFilledByCode) positions.insert(p, QStringLiteral("(the window's code)"));
     for (const FieldSpec& f : table) {
         const QString key = fieldKey(f);
         if (QString::fromUtf8(f.control).isEmpty()) out << QStringLiteral("a field without a control name");
         if (keys.contains(key)) out << QStringLiteral("%1: the name is used twice").arg(key);
         keys.insert(key);
-        if (f.storePosition != 0) {
-            if (f.conversion == Conversion::None)
-                out << QStringLiteral("%1: stored at %2 without a conversion").arg(key).arg(f.storePosition);
-            if (f.storePosition < 0 || (rules.storeCount > 0 && f.storePosition > rules.storeCount))
-                out << QStringLiteral("%1: store position %2 out of range").arg(key).arg(f.storePosition);
-            if (positions.contains(f.storePosition))
-                out << QStringLiteral("%1: store position %2 is also %3")
-                           .arg(key)
-                           .arg(f.storePosition)
-                           .arg(positions.value(f.storePosition));
-            positions.insert(f.storePosition, key);
-        }
         const QString tag = QString::fromUtf8(f.tag);
         if (!tagWellFormed(tag) || (rules.tagAccepted && !rules.tagAccepted(tag)))
             out << QStringLiteral("%1: the tag \"%2\" is not accepted").arg(key, tag);
@@ -170,10 +159,12 @@ QStringList fieldTableProblems(const FieldTable& table, const FieldTableRules& r
         if (f.place.span < 1 || f.place.row < 0 || f.place.column < 0 || f.place.tab < 0)
             out << QStringLiteral("%1: a place outside the grid").arg(key);
     }
-    if (rules.storeCount > 0)
-        for (int p = 1; p <= rules.storeCount; ++p)
-            if (!positions.contains(p)) out << QStringLiteral("store position %1 is not used").arg(p);
-    if (rules.changeCount > 0) out << changePositionProblems(table, rules);
+    out << positionProblems(table, rules.positionsFilledByCode, rules.storeCount, &FieldSpec::storePosition,
+                            QStringLiteral("stored"), QStringLiteral("store"));
+    if (rules.changeCount > 0)
+        out << positionProblems(table, rules.positionsChangedByCode, rules.changeCount,
+                                &FieldSpec::changePosition, QStringLiteral("changed"),
+                                QStringLiteral("change"));
     return out;
 }
 
