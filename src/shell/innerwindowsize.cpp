@@ -42,8 +42,10 @@ void fitInnerWindow(QMdiSubWindow* sub) {
         sub->setWidget(scroll);
         scroll->setWidget(window);
         window->show();
+        // the frame fills the working area: its corner is the area's corner (a frame's place in the
+        // main window, not a control's; the window inside is laid out by its layouts)
         sub->resize(working);
-        sub->move(0, 0);
+        sub->move(area->viewport()->rect().topLeft());
         return;
     }
     const QSize want = (window->sizeHint() + scrolledAway(window)).expandedTo(smallest).boundedTo(room);
