@@ -6,10 +6,14 @@
 #include "common/rules/workstation.h"
 #include "db/connectiontext.h"
 #include "db/coreschema.h"
+#include "shell/firststart.h"
 #include "shell/loginflow.h"
+#include "shell/loginprofile.h"
 #include "testdb.h"
 
 #include <QVariant>
+
+#include <memory>
 
 namespace kelvora::test {
 
@@ -22,6 +26,26 @@ inline BejelentkezesiAdatok fieldsForLastDatabase() {
     a.adatbazisJelszo = ct.value(QStringLiteral("Password"));
     Workstation::setValue(QStringLiteral("AdminSqlFelhasznalo"), ct.value(QStringLiteral("User ID")));
     return a;
+}
+
+// The first start of a new office with the administrator's first password: on the embedded backend
+// the program's own first start (database, profile, administrator), on PostgreSQL a new server
+// database with its schema and administrator and the profile that leads to it. Gives the database.
+inline std::unique_ptr<db::Connection> firstStartDatabase(const QString& password) {
+    auto db = std::make_unique<db::Connection>();
+    if (currentBackend() == QLatin1String("sqlite")) {
+        qputenv("KELVORA_ADMIN_PASSWORD", password.toUtf8());
+        elsoInditasEllenoriz();
+        qunsetenv("KELVORA_ADMIN_PASSWORD");
+        db->open(QStringLiteral("Provider=QSQLITE;Initial Catalog=Kelvora"));
+        return db;
+    }
+    db = openFresh(false);
+    ujAdatbazisLetrehoz(*db, password);
+    const BejelentkezesiAdatok a = fieldsForLastDatabase();
+    ProfilTar::fajlIr(QStringLiteral("admin"), a.szerver, a.adatbazis, QString());
+    Workstation::setValue(QStringLiteral("AdminSqlFelhasznalo"), QStringLiteral("kelvora"));
+    return db;
 }
 
 inline void addUser(db::Connection& c, int id, const QString& login, const QVariant& stored, int group = 1,

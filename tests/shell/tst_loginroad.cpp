@@ -54,19 +54,7 @@ class TestLoginRoad : public QObject {
         resetMunkamenet();
         test::freshDataFolder();
         exits = 0;
-        if (test::currentBackend() == QLatin1String("sqlite")) {
-            qputenv("KELVORA_ADMIN_PASSWORD", "Első jelszó");
-            elsoInditasEllenoriz();  // the program's own first start: database, profile, administrator
-            qunsetenv("KELVORA_ADMIN_PASSWORD");
-            db_ = std::make_unique<db::Connection>();
-            db_->open("Provider=QSQLITE;Initial Catalog=Kelvora");
-        } else {
-            db_ = test::openFresh(false);
-            ujAdatbazisLetrehoz(*db_, "Első jelszó");
-            const BejelentkezesiAdatok a = test::fieldsForLastDatabase();
-            ProfilTar::fajlIr("admin", a.szerver, a.adatbazis, QString());
-            Workstation::setValue("AdminSqlFelhasznalo", "kelvora");
-        }
+        db_ = test::firstStartDatabase(QStringLiteral("Első jelszó"));
         db_->execute(
             "INSERT INTO felhaszn (FKODJA, UkUserID, UkPSW, FNEVE, UkJogSzint) VALUES (2, 'szűk', 'jj', "
             "'Szűk Szilvia', 2)");

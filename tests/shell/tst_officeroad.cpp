@@ -115,19 +115,7 @@ class TestOfficeRoad : public QObject {
     // The program's own first start (the embedded database) or a new server database, then the
     // login window with the administrator's first password.
     void firstStartAndLogin() {
-        if (test::currentBackend() == QLatin1String("sqlite")) {
-            qputenv("KELVORA_ADMIN_PASSWORD", "Első jelszó");
-            elsoInditasEllenoriz();
-            qunsetenv("KELVORA_ADMIN_PASSWORD");
-            db_ = std::make_unique<db::Connection>();
-            db_->open("Provider=QSQLITE;Initial Catalog=Kelvora");
-        } else {
-            db_ = test::openFresh(false);
-            ujAdatbazisLetrehoz(*db_, "Első jelszó");
-            const BejelentkezesiAdatok a = test::fieldsForLastDatabase();
-            ProfilTar::fajlIr("admin", a.szerver, a.adatbazis, QString());
-            Workstation::setValue("AdminSqlFelhasznalo", "kelvora");
-        }
+        db_ = test::firstStartDatabase(QStringLiteral("Első jelszó"));
         QCOMPARE(count("Biztosit WHERE BiztKod > 0"), 0);
         QCOMPARE(count("szerzek"), 0);
         QVERIFY(Main(QString()));
