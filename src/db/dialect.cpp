@@ -29,6 +29,17 @@ QString Dialect::month(const QString& expr) const {
                         : QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)").arg(expr);
 }
 
+QString Dialect::nowLessDays(int days) const {
+    return isPostgres()
+               ? QStringLiteral("(LOCALTIMESTAMP(0) - %1 * INTERVAL '1 day')").arg(days)
+               : QStringLiteral("strftime('%Y-%m-%dT%H:%M:%S', 'now', 'localtime', '-%1 days')").arg(days);
+}
+
+QString Dialect::ascNullsFirst(const QString& expr) const {
+    // SQLite puts nulls first by itself; PostgreSQL is told so
+    return isPostgres() ? expr + QStringLiteral(" ASC NULLS FIRST") : expr + QStringLiteral(" ASC");
+}
+
 QString Dialect::addDays(const QString& expr, const QString& days) const {
     return isPostgres() ? QStringLiteral("(%1 + CAST(%2 AS INTEGER) * INTERVAL '1 day')").arg(expr, days)
                         : QStringLiteral("datetime(%1, (%2) || ' days')").arg(expr, days);

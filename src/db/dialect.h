@@ -40,6 +40,12 @@ class Dialect {
     // DDL of an index on the folded form of a column, which both comparisons above use.
     QString foldIndex(const QString& indexName, const QString& table, const QString& column) const;
 
+    // The server's present date and time less a number of days, in the form stored dates and
+    // times compare with (on SQLite the ISO text Qt stores, so an index on the column serves).
+    QString nowLessDays(int days) const;
+    // An ascending order term that puts nulls first (the order the old server gave).
+    QString ascNullsFirst(const QString& expr) const;
+
     // Whether a driver error text means "no such column" / "no such table".
     bool isMissingColumn(const QString& error) const;
 

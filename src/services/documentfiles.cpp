@@ -1,5 +1,6 @@
 #include "services/documentfiles.h"
 
+#include "common/procedures/documentstore.h"
 #include "db/paths.h"
 #include "services/serviceerror.h"
 
@@ -26,29 +27,16 @@ std::optional<QByteArray> Base64Dekodol(const QString& szoveg) {
 
 QString DokumentumUtvonalKepez(QString& tipusKod, qint32 tulajdonosSzam, const QString& kiterjesztes) {
     if (tipusKod.size() < 4) tipusKod.prepend(QLatin1Char('2'));
-    const QString owner =
-        tulajdonosSzam < 0 ? QStringLiteral("-%1").arg(qint64(tulajdonosSzam) * -1, 7, 10, QLatin1Char('0'))
-                           : QStringLiteral("%1").arg(tulajdonosSzam, 7, 10, QLatin1Char('0'));
-    const QString group = owner.left(4);
-    const QString store = dataPath(QStringLiteral("Dokumentumok"));
-    if (!QFileInfo(store).isDir())
-        throw services::ServiceError(QStringLiteral("A dokumentumtár mappája nem létezik: %1").arg(store));
-    const QString folder = QDir(store).absoluteFilePath(safeFileName(group));
-    if (!QFileInfo(folder).isDir() && !QDir(store).mkdir(safeFileName(group)))
-        throw services::ServiceError(QStringLiteral("Nem sikerült létrehozni a mappát: %1").arg(folder));
-    const QString stem = safeFileName(tipusKod + owner);
-    const QString extra = kiterjesztes.isEmpty() ? QString() : QLatin1Char('.') + kiterjesztes;
-    for (int n = 1; n <= 32767; ++n) {
-        const QString candidate =
-            QDir(folder).absoluteFilePath(stem + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
-        const bool taken = QFileInfo::exists(candidate + QStringLiteral(".jpg")) ||
-                           QFileInfo::exists(candidate + QStringLiteral(".tif")) ||
-                           QFileInfo::exists(candidate + QStringLiteral(".pdf")) ||
-                           (!extra.isEmpty() && QFileInfo::exists(candidate + extra));
-        if (!taken) return candidate;
+    QStringList extensions = docstore::filingExtensions();
+    if (!kiterjesztes.isEmpty()) extensions << QLatin1Char('.') + kiterjesztes;
+    try {
+        const QString folder = docstore::ensureBucket(tulajdonosSzam);
+        const QString stem = safeFileName(tipusKod + docstore::ownerDigits(tulajdonosSzam));
+        const int page = docstore::nextFreePage(folder, stem, extensions);
+        return QDir(folder).absoluteFilePath(stem + QStringLiteral("%1").arg(page, 2, 10, QLatin1Char('0')));
+    } catch (const docstore::StoreError& e) {
+        throw services::ServiceError(e.description());
     }
-    throw services::ServiceError(
-        QStringLiteral("Nincs szabad sorszám a dokumentum fájlnevéhez (%1).").arg(stem));
 }
 
 namespace services {

@@ -11,6 +11,7 @@
 #include "contracts/contractsregistration.h"
 #include "db/coreschema.h"
 #include "db/reconnect.h"
+#include "documents/documentsregistration.h"
 #include "invoicing/invoicingregistration.h"
 #include "masterdata/masterdataregistration.h"
 #include "reports/reportrunner.h"
@@ -55,6 +56,7 @@ void programRegisztracio() {
     invoicing::registerInvoicing();
     commission::registerCommission();
     contracts::registerContracts();
+    documents::registerDocuments();
     commission::registerCommissionEntry();
     // After the commission entry: the list procedures both define serve the report definitions with
     // the report layer's bodies.

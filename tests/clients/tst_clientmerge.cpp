@@ -113,14 +113,12 @@ void TestClientMerge::upperListIsLiveAndLimited() {
 
 void TestClientMerge::mergeMovesWhatFollowsTheClient() {
     db::Connection& c = munkamenet().fo();
-    if (!c.hasTable(QStringLiteral("D_IKTAT")))
-        c.execute(QStringLiteral("CREATE TABLE D_IKTAT (ID INTEGER, UGYFELKOD INTEGER)"));
     const QString szerz =
         QStringLiteral("INSERT INTO szerzek (\"Szerződéssorszám\", SZERZODO, BIZTOTT) VALUES (?, ?, ?)");
     c.execute(szerz, {100, 2, 2});
     c.execute(szerz, {101, 1, 3});
     c.execute(szerz, {102, 4, 2});
-    c.execute(QStringLiteral("INSERT INTO D_IKTAT (ID, UGYFELKOD) VALUES (1, 2), (2, 4)"));
+    c.execute(QStringLiteral("INSERT INTO D_IKTAT (FNEV, UGYFELKOD) VALUES ('1', 2), ('2', 4)"));
     c.execute(QStringLiteral("INSERT INTO D_UgyfelUzkot (UgyfelID, UkKod, UzkotResz) VALUES (2, 11, 100)"));
 
     QCOMPARE(ugyfelekOsszevonasa(c, 1, {2, 3, 1, 2}), 2);
@@ -134,8 +132,8 @@ void TestClientMerge::mergeMovesWhatFollowsTheClient() {
     QCOMPARE(sz.at(1, 1).toInt(), 1);
     QCOMPARE(sz.at(2, 0).toInt(), 4);  // the policyholder not merged stays
     QCOMPARE(sz.at(2, 1).toInt(), 1);
-    QCOMPARE(ertek(c, QStringLiteral("SELECT UGYFELKOD FROM D_IKTAT WHERE ID = 1")), 1);
-    QCOMPARE(ertek(c, QStringLiteral("SELECT UGYFELKOD FROM D_IKTAT WHERE ID = 2")), 4);
+    QCOMPARE(ertek(c, QStringLiteral("SELECT UGYFELKOD FROM D_IKTAT WHERE FNEV = '1'")), 1);
+    QCOMPARE(ertek(c, QStringLiteral("SELECT UGYFELKOD FROM D_IKTAT WHERE FNEV = '2'")), 4);
     // the merged client keeps its own agent rows
     QCOMPARE(ertek(c, QStringLiteral("SELECT COUNT(*) FROM D_UgyfelUzkot WHERE UgyfelID = 2")), 1);
 

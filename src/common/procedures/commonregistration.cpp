@@ -1,6 +1,7 @@
 #include "common/procedures/commonregistration.h"
 
 #include "common/procedures/comboschema.h"
+#include "common/procedures/documentstore.h"
 #include "common/procedures/mlmstructure.h"
 #include "common/procedures/pickerschema.h"
 #include "common/procedures/searchprocedures.h"
@@ -15,6 +16,7 @@ void registerCommon() {
     registerComboSchema();
     registerPickerSchema();
     registerMlmSchema();
+    docstore::registerDocumentStoreSchema();
     // procedures:
     registerPickerProcedures();
 }

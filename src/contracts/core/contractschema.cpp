@@ -197,7 +197,7 @@ void registerContractSchema() {
                "tipus VARCHAR(100)", "ertek DOUBLE PRECISION", "ccm INTEGER", "szszem INTEGER",
                "gyev INTEGER", "teherbiras DOUBLE PRECISION", "forghely DATE"})});
     Schema::addTable({QStringLiteral("D_Mellekletek"),
-                      cols({"ID INTEGER", "Megnevezes VARCHAR(255)", "FoBiztosito VARCHAR(20)",
+                      cols({"ID IDENTITY", "Megnevezes VARCHAR(255)", "FoBiztosito VARCHAR(20)",
                             "FoModozat INTEGER", "Kotelezo SMALLINT", "MindenModozat SMALLINT"})});
     Schema::addTable({QStringLiteral("D_NyilatkozatTipusok"), cols({"ID INTEGER", "Leiras VARCHAR(255)"})});
     Schema::addTable(
@@ -207,7 +207,7 @@ void registerContractSchema() {
     Schema::addTable({QStringLiteral("d_dijeloiras"), cols({"DE_OSSZEG DOUBLE PRECISION"})});
     Schema::addTable({QStringLiteral("d_befizetesek"),
                       cols({"Szlasor_azon INTEGER", "BefizDatum DATE", "BefizOsszeg DOUBLE PRECISION"})});
-    Schema::addTable({QStringLiteral("D_IKTAT"), cols({"ELERESI_UT VARCHAR(255)", "FNEV VARCHAR(255)"})});
+    Schema::readsColumns(QStringLiteral("D_IKTAT"), cols({"ELERESI_UT", "FNEV"}));
 }
 
 }  // namespace kelvora::contracts

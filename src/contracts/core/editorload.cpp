@@ -1,5 +1,6 @@
 #include "contracts/core/editorload.h"
 
+#include "common/procedures/attachmentrule.h"
 #include "common/procedures/searchrestriction.h"
 #include "common/rules/installationsettings.h"
 #include "common/rules/legacy.h"
@@ -126,13 +127,11 @@ QVector<AttachmentRow> mellekletListaFobiztositora(db::Connection& conn, const Q
         K = v == 0 ? -1 : int(legacy::roundHalfEven(v));
     }
     const db::ResultSet rs = conn.query(
-        QStringLiteral(
-            "SELECT m.Megnevezes, m.Kotelezo, m.ID, s.Allapot FROM D_Mellekletek m "
-            "LEFT JOIN D_SzerzMellekletek s ON s.MellekletID = m.ID AND s.Azonosito = ? "
-            "WHERE m.MindenModozat = 1 OR (m.FoBiztosito = ? AND m.FoModozat = ?) "
-            "OR (m.FoBiztosito IS NULL AND m.FoModozat = ?) OR (m.FoBiztosito = ? AND m.FoModozat IS NULL) "
-            "ORDER BY m.Kotelezo DESC, CASE WHEN m.FoBiztosito IS NULL THEN 0 ELSE 1 END, m.FoBiztosito, "
-            "m.Megnevezes"),
+        QStringLiteral("SELECT m.Megnevezes, m.Kotelezo, m.ID, s.Allapot FROM D_Mellekletek m "
+                       "LEFT JOIN D_SzerzMellekletek s ON s.MellekletID = m.ID AND s.Azonosito = ? WHERE ") +
+            attachmentApplies(QStringLiteral("m"), QStringLiteral("?"), QStringLiteral("?")) +
+            QStringLiteral(" ORDER BY m.Kotelezo DESC, CASE WHEN m.FoBiztosito IS NULL THEN 0 ELSE 1 END, "
+                           "m.FoBiztosito, m.Megnevezes"),
         {K, F, P, P, F});
     QVector<AttachmentRow> out;
     for (const auto& r : rs.rows()) {

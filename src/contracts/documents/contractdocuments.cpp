@@ -1,5 +1,6 @@
 #include "contracts/documents/contractdocuments.h"
 
+#include "common/procedures/documentstore.h"
 #include "db/connection.h"
 #include "db/transaction.h"
 
@@ -22,13 +23,7 @@ std::optional<QString> dokumentumTorles(db::Connection& conn, const QString& ada
         return QStringLiteral("Állományt nem találom! \n") + fajlSzoveg;
     const QFileInfo fi(ut);
     db::Transaction tx(conn);
-    // the register keeps the folder and the name apart; the folder is matched with and without its
-    // closing separator, in either slash
-    const QString mappa = QDir::toNativeSeparators(fi.absolutePath());
-    conn.execute(QStringLiteral("DELETE FROM D_IKTAT WHERE FNEV = ? AND (ELERESI_UT = ? OR ELERESI_UT = ? OR "
-                                "ELERESI_UT = ? OR ELERESI_UT = ?)"),
-                 {fi.fileName(), fi.absolutePath(), fi.absolutePath() + QLatin1Char('/'), mappa,
-                  mappa + QDir::separator()});
+    docstore::removeRegisterRows(conn, fi.absoluteFilePath());
     if (!QFile::remove(ut)) return QStringLiteral("Az állomány nem törölhető: ") + fajlSzoveg;
     tx.commit();
     return std::nullopt;

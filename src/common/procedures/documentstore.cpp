@@ -1,0 +1,144 @@
+#include "common/procedures/documentstore.h"
+
+#include "db/connection.h"
+#include "db/schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace kelvora::docstore {
+
+QStringList scanExtensions() {
+    return {QStringLiteral(".tif"), QStringLiteral(".jpg")};
+}
+
+QStringList filingExtensions() {
+    return {QStringLiteral(".jpg"), QStringLiteral(".tif"), QStringLiteral(".pdf")};
+}
+
+QString ensureStoreRoot() {
+    const QString root = storeRoot();
+    if (!QFileInfo(root).isDir() && !QDir().mkpath(root))
+        throw StoreError(QStringLiteral("Nem sikerült létrehozni a dokumentumtár mappáját: %1").arg(root));
+    return root;
+}
+
+QString ensureBucket(qint64 owner, bool makeRoot) {
+    const QString root = storeRoot();
+    if (makeRoot) ensureStoreRoot();
+    if (!QFileInfo(root).isDir())
+        throw StoreError(QStringLiteral("A dokumentumtár mappája nem létezik: %1").arg(root));
+    const QString folder = bucketFolder(owner);
+    if (!QFileInfo(folder).isDir() && !QDir(root).mkdir(QFileInfo(folder).fileName()))
+        throw StoreError(QStringLiteral("Nem sikerült létrehozni a mappát: %1").arg(folder));
+    return folder;
+}
+
+namespace {
+QSet<QString> folderNames(const QString& folder) {
+    QSet<QString> names;
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& e : entries) names.insert(e.toLower());
+    return names;
+}
+
+QString pageDigits(int page) {
+    return QStringLiteral("%1").arg(page, 2, 10, QLatin1Char('0'));
+}
+
+int firstFree(const QSet<QString>& names, const QString& stem, const QStringList& extensions, int from) {
+    const QString lowStem = stem.toLower();
+    for (int n = from; n <= kMaxPageSearch; ++n) {
+        const QString base = lowStem + pageDigits(n);
+        bool taken = false;
+        for (const QString& ext : extensions)
+            if (names.contains(base + ext.toLower())) {
+                taken = true;
+                break;
+            }
+        if (!taken) return n;
+    }
+    throw StoreError(QStringLiteral("Nincs szabad oldalszám a dokumentum fájlnevéhez (%1).").arg(stem));
+}
+}  // namespace
+
+int nextFreePage(const QString& folder, const QString& stem, const QStringList& extensions) {
+    return firstFree(folderNames(folder), stem, extensions, 1);
+}
+
+QString claimPageFile(const QString& folder, const QString& stem, const QStringList& extensions,
+                      const QString& extension) {
+    QSet<QString> names = folderNames(folder);
+    int page = 1;
+    for (;;) {
+        page = firstFree(names, stem, extensions, page);
+        const QString path = QDir(folder).filePath(stem + pageDigits(page) + extension);
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            f.close();
+            return path;
+        }
+        if (!QFileInfo::exists(path))
+            throw StoreError(QStringLiteral("A fájl nem hozható létre: %1 (%2)").arg(path, f.errorString()));
+        // another writer took this page meanwhile
+        names.insert(QFileInfo(path).fileName().toLower());
+        ++page;
+    }
+}
+
+QString registerFolderOf(const QString& fullPath) {
+    const QFileInfo fi(fullPath);
+    return fullPath.left(fullPath.size() - fi.fileName().size());
+}
+
+void registerStoredFile(db::Connection& conn, const QString& fullPath) {
+    const QString fname = QFileInfo(fullPath).fileName();
+    const auto name = parseStoreName(fname);
+    if (!name) throw StoreError(QStringLiteral("Nem dokumentumtári fájlnév: %1").arg(fname));
+    const bool client = name->mainType == kClientDocument;
+    conn.execute(
+        QStringLiteral("INSERT INTO D_IKTAT (SZERZ, UGYFELKOD, FNEV, ELERESI_UT, TIPUS, OLDAL, DTIPUS) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {client ? 0 : name->owner, client ? name->owner : 0, fname, registerFolderOf(fullPath),
+         name->typeCode, name->page, name->mainType});
+}
+
+int removeRegisterRows(db::Connection& conn, const QString& fullPath) {
+    const QString fname = QFileInfo(fullPath).fileName();
+    QString folder = registerFolderOf(fullPath);
+    QString bare = folder;
+    while (bare.endsWith(QLatin1Char('/')) || bare.endsWith(QLatin1Char('\\'))) bare.chop(1);
+    return conn.execute(
+        QStringLiteral(
+            "DELETE FROM D_IKTAT WHERE FNEV = ? AND (ELERESI_UT = ? OR ELERESI_UT = ? OR ELERESI_UT = ?)"),
+        {fname, bare, bare + QLatin1Char('/'), bare + QLatin1Char('\\')});
+}
+
+std::optional<QString> typeDescription(db::Connection& conn, int mainType, int typeCode, int handlingMode) {
+    const int tipus = handlingMode == 2 ? kContractDocument : mainType;
+    const auto rs = conn.query(
+        QStringLiteral("SELECT Leiras FROM D_DokumentumTipusok WHERE Tipus = ? AND TipusKod = ? ORDER BY ID"),
+        {tipus, typeCode});
+    if (rs.recordCount() == 0) return std::nullopt;
+    return rs.at(0, 0).toString();
+}
+
+void registerDocumentStoreSchema() {
+    using db::Schema;
+    // One row per stored page file: its owner (contract or client), name, folder, type and page.
+    Schema::addTable({QStringLiteral("D_IKTAT"),
+                      {QStringLiteral("SZERZ INTEGER"), QStringLiteral("UGYFELKOD INTEGER"),
+                       QStringLiteral("FNEV VARCHAR(255)"), QStringLiteral("ELERESI_UT VARCHAR(255)"),
+                       QStringLiteral("TIPUS INTEGER"), QStringLiteral("OLDAL INTEGER"),
+                       QStringLiteral("DTIPUS INTEGER")}});
+    Schema::addIndex(
+        {QStringLiteral("ix_d_iktat_szerz"), QStringLiteral("D_IKTAT"), {QStringLiteral("SZERZ")}});
+    Schema::addIndex(
+        {QStringLiteral("ix_d_iktat_ugyfelkod"), QStringLiteral("D_IKTAT"), {QStringLiteral("UGYFELKOD")}});
+    Schema::addIndex(
+        {QStringLiteral("ix_d_iktat_fnev"), QStringLiteral("D_IKTAT"), {QStringLiteral("FNEV")}});
+}
+
+}  // namespace kelvora::docstore

@@ -1,0 +1,66 @@
+#pragma once
+
+// The document store's files and its register D_IKTAT (the names: common/rules/documentnames.h).
+// Every writer of the store takes its page through here: the scanning windows, the filing of a
+// fax and the document downloads.
+
+#include "common/rules/documentnames.h"
+#include "db/error.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kelvora {
+namespace db {
+class Connection;
+}
+
+namespace docstore {
+
+// A failure of the store (a folder that cannot be made, no free page left).
+class StoreError : public Error {
+  public:
+    using Error::Error;
+};
+
+// The extensions the writers test for a taken page.
+QStringList scanExtensions();    // ".tif", ".jpg"
+QStringList filingExtensions();  // ".jpg", ".tif", ".pdf"
+
+// The store root, created when missing; throws StoreError when it cannot be made.
+QString ensureStoreRoot();
+// The bucket folder of the owner, created when missing (the store root too when `makeRoot`);
+// throws StoreError when it cannot be made or the root is missing.
+QString ensureBucket(qint64 owner, bool makeRoot = false);
+
+// The first page from 1 whose base name is free in the folder for every extension of the list
+// (compared without regard to letter case). The folder is read once. Throws StoreError past
+// kMaxPageSearch.
+int nextFreePage(const QString& folder, const QString& stem, const QStringList& extensions);
+
+// A new page file for the stem in the folder with the extension: the next free page's file is
+// created empty and exclusively (a name another workstation took meanwhile takes the next page),
+// so no two writers ever get the same page. Returns the full path of the created file.
+QString claimPageFile(const QString& folder, const QString& stem, const QStringList& extensions,
+                      const QString& extension);
+
+// The register row of a stored file (its full path): the owner, type and page read from its name,
+// the folder with its closing separator. Throws StoreError when the name is not a store name.
+void registerStoredFile(db::Connection& conn, const QString& fullPath);
+// The folder part (with its closing separator) and the name of a full path.
+QString registerFolderOf(const QString& fullPath);
+// Deletes the register rows of the file, whether their folder ends in a separator or not.
+// Returns the rows deleted.
+int removeRegisterRows(db::Connection& conn, const QString& fullPath);
+
+// The type of a stored file: its catalogue row's description. In document-handling mode 2 every
+// row is a contract type. No value when the catalogue has no such type.
+std::optional<QString> typeDescription(db::Connection& conn, int mainType, int typeCode,
+                                       int handlingMode = 0);
+
+// Declares D_IKTAT.
+void registerDocumentStoreSchema();
+
+}  // namespace docstore
+}  // namespace kelvora

@@ -1,0 +1,103 @@
+#include "documents/attachments/attachmentcatalogue.h"
+
+#include "common/procedures/attachmentrule.h"
+#include "common/procedures/searchrestriction.h"
+#include "common/rules/session.h"
+#include "db/connection.h"
+#include "db/procedures.h"
+
+namespace kelvora::documents {
+
+namespace {
+QVariantList entryArgs(const AttachmentEntry& e) {
+    const QVariant none;
+    return {e.everyMode || isEmptyValue(e.mainInsurer) ? none : e.mainInsurer,
+            e.everyMode || isEmptyValue(e.mainMode) ? none : e.mainMode, e.name, e.mandatory ? 1 : 0,
+            e.everyMode ? 1 : 0};
+}
+}  // namespace
+
+db::ResultSet attachmentCatalogue(db::Connection& conn) {
+    const auto& d = conn.dialect();
+    return conn.query(
+        QStringLiteral("SELECT f.\"BiztosítóNeve\", fm.\"Megnevezés\", m.Megnevezes, m.Kotelezo, "
+                       "m.MindenModozat, m.ID FROM D_Mellekletek m "
+                       "LEFT JOIN \"főbiztosító\" f ON f.\"RövidNév\" = m.FoBiztosito "
+                       "LEFT JOIN \"Főmódozatok\" fm ON fm.\"FőModKod\" = m.FoModozat ORDER BY ") +
+        d.ascNullsFirst(QStringLiteral("f.\"BiztosítóNeve\"")) + QStringLiteral(", ") +
+        d.ascNullsFirst(QStringLiteral("fm.\"Megnevezés\"")) + QStringLiteral(", ") +
+        d.ascNullsFirst(QStringLiteral("m.Megnevezes")) + QStringLiteral(", m.ID"));
+}
+
+void storeAttachmentEntry(db::Connection& conn, const AttachmentEntry& entry) {
+    db::Procedures::call(conn, QStringLiteral("D_MellekletRogz"), entryArgs(entry));
+}
+
+void changeAttachmentEntry(db::Connection& conn, int id, const AttachmentEntry& entry) {
+    QVariantList args = entryArgs(entry);
+    args << id;
+    db::Procedures::call(conn, QStringLiteral("D_MellekletMod"), args);
+}
+
+void deleteAttachmentEntry(db::Connection& conn, int id) {
+    conn.execute(QStringLiteral("DELETE FROM D_Mellekletek WHERE ID = ?"), {id});
+}
+
+db::ResultSet missingAttachments(db::Connection& conn, const QVariant& csakSajatAdat,
+                                 const QVariant& sajatUkKod) {
+    const auto& d = conn.dialect();
+    QString sql =
+        QStringLiteral(
+            "SELECT s.KTVSZAM, m.Megnevezes, u.UGNEV, "
+            "CAST(u.UGISZAM AS VARCHAR(20)) || ' ' || u.UGVAROS || ', ' || u.UGUTCA AS Cim, "
+            "b.BiztNeve, mo.MODNEVE FROM szerzek s "
+            "JOIN Biztosit b ON b.BiztKod = s.BIZTOSIT "
+            "JOIN Modozat mo ON mo.ModKod = s.MODOZAT "
+            "JOIN Ugyfel u ON u.UGKOD = s.SZERZODO "
+            "JOIN D_Mellekletek m ON ") +
+        attachmentApplies(QStringLiteral("m"), QStringLiteral("b.\"Főbiztosító\""),
+                          QStringLiteral("mo.MODTIP")) +
+        QStringLiteral(
+            " LEFT JOIN D_SzerzMellekletek sm ON sm.Azonosito = s.\"Szerződéssorszám\" "
+            "AND sm.MellekletID = m.ID "
+            "WHERE s.ROGZDAT > ") +
+        d.nowLessDays(7) +
+        QStringLiteral(
+            " AND m.Kotelezo = 1 AND (sm.Azonosito IS NULL OR sm.Allapot IS NULL OR sm.Allapot = 0)");
+    // the user who sees only own data sees the contracts of his agents only, as the contract search
+    QVariantList params;
+    sql += SajatAdatSzures::olvas(conn, csakSajatAdat, sajatUkKod)
+               .sorFeltetel(
+                   QStringLiteral("s.\"Szerződéssorszám\""),
+                   {QStringLiteral("s.UZKOTO1"), QStringLiteral("s.UZKOTO2"), QStringLiteral("s.UZKOTO3")},
+                   QStringLiteral("D_SzerzUzkot"), QStringLiteral("SzerzID"), params);
+    sql += QStringLiteral(" ORDER BY s.KTVSZAM, m.Megnevezes");
+    return conn.query(sql, params);
+}
+
+void registerAttachmentProcedures() {
+    // Inserts one entry; its ID comes from the database.
+    db::Procedures::define(
+        QStringLiteral("D_MellekletRogz"),
+        {QStringLiteral("@P1"), QStringLiteral("@P2"), QStringLiteral("@P3"), QStringLiteral("@P4"),
+         QStringLiteral("@P5")},
+        [](db::Connection& conn, QVariantList& a) {
+            conn.execute(QStringLiteral("INSERT INTO D_Mellekletek (FoBiztosito, FoModozat, "
+                                        "Megnevezes, Kotelezo, MindenModozat) VALUES (?, ?, ?, ?, ?)"),
+                         {a[0], a[1], a[2], a[3], a[4]});
+            return db::ResultSet();
+        });
+    // Sets the five values of the entry with the ID in the sixth place.
+    db::Procedures::define(
+        QStringLiteral("D_MellekletMod"),
+        {QStringLiteral("@P1"), QStringLiteral("@P2"), QStringLiteral("@P3"), QStringLiteral("@P4"),
+         QStringLiteral("@P5"), QStringLiteral("@P6")},
+        [](db::Connection& conn, QVariantList& a) {
+            conn.execute(QStringLiteral("UPDATE D_Mellekletek SET FoBiztosito = ?, FoModozat = ?, "
+                                        "Megnevezes = ?, Kotelezo = ?, MindenModozat = ? WHERE ID = ?"),
+                         {a[0], a[1], a[2], a[3], a[4], a[5]});
+            return db::ResultSet();
+        });
+}
+
+}  // namespace kelvora::documents

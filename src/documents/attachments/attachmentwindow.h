@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kelvora {
+class Racs;
+namespace documents {
+
+// "Mellékletek karbantartása": the attachment catalogue; Insert adds, Enter changes, Delete
+// removes the entry of the current row.
+class Melleklet : public QWidget {
+    Q_OBJECT
+  public:
+    explicit Melleklet(QWidget* parent = nullptr);
+    static QString formName() { return QStringLiteral("Melleklet"); }
+
+    Racs* Lista = nullptr;
+    QGroupBox* Bevitel = nullptr;
+    QLabel* lblFoBizt = nullptr;
+    QComboBox* FőBizt = nullptr;
+    QLabel* lblFomodozat = nullptr;
+    QComboBox* cmbFomodozat = nullptr;
+    QLineEdit* txtMellNeve = nullptr;
+    QCheckBox* chkKotelezo = nullptr;
+    QCheckBox* chkMindenMódozat = nullptr;
+    QPushButton* Rögzít = nullptr;
+    QPushButton* Mégsem = nullptr;
+
+    void loadGrid();
+    void newEntry();
+    void changeEntry();
+    void deleteEntry();
+    void save();
+    void cancel();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void everyModeChanged();
+    bool newMode_ = true;
+};
+
+// "Hiányzó mellékletek lekérdezése": the mandatory attachments missing from the last week's
+// contracts, built once when the window opens.
+class frmHianyzoMellekletek : public QWidget {
+    Q_OBJECT
+  public:
+    explicit frmHianyzoMellekletek(QWidget* parent = nullptr);
+    static QString formName() { return QStringLiteral("frmHianyzoMellekletek"); }
+    Racs* grdHiany = nullptr;
+};
+
+void registerAttachmentWindows();
+
+}  // namespace documents
+}  // namespace kelvora

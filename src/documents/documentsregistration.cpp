@@ -1,0 +1,25 @@
+#include "documents/documentsregistration.h"
+
+#include "documents/attachments/attachmentcatalogue.h"
+#include "documents/attachments/attachmentwindow.h"
+#include "documents/documentsschema.h"
+#include "documents/scanning/scanwindow.h"
+#include "documents/types/typeswindow.h"
+
+namespace kelvora::documents {
+
+void registerDocuments() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // schemas:
+    registerDocumentsSchema();
+    // procedures:
+    registerAttachmentProcedures();
+    // windows:
+    registerAttachmentWindows();
+    registerTypesWindow();
+    registerScanWindows();
+}
+
+}  // namespace kelvora::documents

@@ -1,0 +1,33 @@
+#include "documents/documentsschema.h"
+
+#include "db/schema.h"
+#include "db/utf8list.h"
+
+namespace kelvora::documents {
+
+void registerDocumentsSchema() {
+    using db::Schema;
+    Schema::readsColumns(QStringLiteral("D_DokumentumTipusok"),
+                         db::utf8List({"ID", "Tipus", "TipusKod", "Leiras", "Aktiv"}));
+    // the attachment catalogue and the missing list
+    Schema::readsColumns(
+        QStringLiteral("D_Mellekletek"),
+        db::utf8List({"ID", "Megnevezes", "FoBiztosito", "FoModozat", "Kotelezo", "MindenModozat"}));
+    Schema::readsColumns(QStringLiteral("D_SzerzMellekletek"),
+                         db::utf8List({"Azonosito", "MellekletID", "Allapot"}));
+    Schema::readsColumns(
+        QStringLiteral("szerzek"),
+        db::utf8List({"Szerződéssorszám", "KTVSZAM", "ROGZDAT", "BIZTOSIT", "MODOZAT", "SZERZODO", "BIZTOTT",
+                      "UZKOTO1", "UZKOTO2", "UZKOTO3", "FájlAzonosító"}));
+    Schema::readsColumns(QStringLiteral("Biztosit"), db::utf8List({"BiztKod", "BiztNeve", "Főbiztosító"}));
+    Schema::readsColumns(QStringLiteral("Modozat"), db::utf8List({"ModKod", "MODNEVE", "MODTIP"}));
+    Schema::readsColumns(QStringLiteral("Ugyfel"),
+                         db::utf8List({"UGKOD", "UGNEV", "UGISZAM", "UGVAROS", "UGUTCA", "email"}));
+    Schema::readsColumns(QStringLiteral("főbiztosító"), db::utf8List({"RövidNév", "BiztosítóNeve"}));
+    Schema::readsColumns(QStringLiteral("Főmódozatok"), db::utf8List({"FőModKod", "Megnevezés"}));
+    // the missing list reads the contracts of the last week
+    Schema::addIndex(
+        {QStringLiteral("ix_szerzek_rogzdat"), QStringLiteral("szerzek"), {QStringLiteral("ROGZDAT")}});
+}
+
+}  // namespace kelvora::documents

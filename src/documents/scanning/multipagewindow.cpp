@@ -1,0 +1,205 @@
+#include "documents/scanning/multipagewindow.h"
+
+#include "common/rules/actionguard.h"
+#include "common/rules/rights.h"
+#include "common/rules/session.h"
+#include "common/widgets/combofill.h"
+#include "common/widgets/contractsearch.h"
+#include "common/widgets/formbuilder.h"
+#include "common/widgets/multicombo.h"
+#include "common/widgets/rightsapply.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace kelvora::documents {
+
+namespace {
+const QString kCaption = QStringLiteral("Scannelés");
+constexpr int kRendszam = 1;
+
+QString rowCaption(int i) {
+    static const char* const articles[] = {"Az", "A", "A", "A", "Az", "A", "A", "A", "A", "A"};
+    return QStringLiteral("%1 %2. dokumentum típusa:").arg(QString::fromUtf8(articles[i])).arg(i + 1);
+}
+
+bool installationIsBrisel() {
+    return munkamenet().CegKulcs.compare(QStringLiteral("brisel"), Qt::CaseInsensitive) == 0;
+}
+}  // namespace
+
+frmScanTobbOldal::frmScanTobbOldal(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setControlName(this, formName());
+    setWindowTitle(kCaption);
+    auto* main = new QVBoxLayout(this);
+
+    search = new ContractSearch(
+        {QStringLiteral("Kötvényszám"), QStringLiteral("Rendszám"), QStringLiteral("Lízingazonosító"),
+         QStringLiteral("Ajánlatszám"), QStringLiteral("Ügyfél"), QStringLiteral("Fájlazonosító"),
+         QStringLiteral("Szerződés azonosító")},
+        kCaption, this);
+    search->setTitle(QStringLiteral("Szerződés kiválasztása"));
+    lblUgyfelNeve = new QLabel(search);
+    setControlName(lblUgyfelNeve, QStringLiteral("lblUgyfelNeve"));
+    lblUgyfelNeve->setWordWrap(true);
+    if (auto* form = qobject_cast<QFormLayout*>(search->layout())) form->addRow(lblUgyfelNeve);
+    main->addWidget(search);
+    connect(search, &ContractSearch::clientChosen, search, &ContractSearch::offerClientContracts);
+    connect(search, &ContractSearch::contractChosen, this, &frmScanTobbOldal::showPolicyholder);
+
+    auto* source = new QGroupBox(QStringLiteral("A dokumentum forrása"), this);
+    auto* sourceRow = new QHBoxLayout(source);
+    optClient = new QRadioButton(QStringLiteral("Ügyfélhez tartozó dokumentum"), source);
+    nameControl(optClient, QStringLiteral("optDokumentumFoTipus"), 1);
+    optContract = new QRadioButton(QStringLiteral("Szerződéshez tartozó dokumentum"), source);
+    nameControl(optContract, QStringLiteral("optDokumentumFoTipus"), 2);
+    sourceRow->addWidget(optClient);
+    sourceRow->addWidget(optContract);
+    main->addWidget(source);
+    connect(optClient, &QRadioButton::toggled, this, [this](bool on) { search->Keresendő->setVisible(!on); });
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Oldalak száma"), this), 0, 2);
+    for (int i = 0; i < kDocumentRows; ++i) {
+        auto* label = new QLabel(rowCaption(i), this);
+        nameControl(label, QStringLiteral("lblDokumentimTipus"), i);
+        auto* combo = new QComboBox(this);
+        nameControl(combo, QStringLiteral("cmbDokumentumTipus"), i);
+        combo->setObjectName(QStringLiteral("cmbDokumentumTipus%1").arg(i));
+        auto* pages = new QLineEdit(this);
+        nameControl(pages, QStringLiteral("Oldalak"), i);
+        pages->setObjectName(QStringLiteral("Oldalak%1").arg(i));
+        pages->setMaximumWidth(pages->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 8);
+        grid->addWidget(label, i + 1, 0);
+        grid->addWidget(combo, i + 1, 1);
+        grid->addWidget(pages, i + 1, 2);
+        cmbDokumentumTipus << combo;
+        Oldalak << pages;
+    }
+    grid->setColumnStretch(1, 1);
+    main->addLayout(grid);
+
+    auto* pathRow = new QHBoxLayout;
+    pathRow->addWidget(new QLabel(QStringLiteral("Kép mentése:"), this));
+    Text1 = new QLineEdit(this);
+    setControlName(Text1, QStringLiteral("Text1"));
+    Text1->setMinimumWidth(Text1->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 50);
+    pathRow->addWidget(Text1, 1);
+    main->addLayout(pathRow);
+
+    auto* buttons = new QHBoxLayout;
+    Command1 = new QPushButton(QStringLiteral("Szkennelés indítása"), this);
+    setControlName(Command1, QStringLiteral("Command1"));
+    Command2 = new QPushButton(QStringLiteral("Stop - Scan"), this);
+    setControlName(Command2, QStringLiteral("Command2"));
+    Command3 = new QPushButton(QStringLiteral("Kép "), this);
+    setControlName(Command3, QStringLiteral("Command3"));
+    Command4 = new QPushButton(QStringLiteral("Kilépés"), this);
+    setControlName(Command4, QStringLiteral("Command4"));
+    for (auto* b : {Command1, Command2, Command3, Command4}) buttons->addWidget(b);
+    main->addLayout(buttons);
+
+    connect(Command1, &QPushButton::clicked, this, &frmScanTobbOldal::startRun);
+    connect(Command2, &QPushButton::clicked, this, [this] {
+        guardAction(
+            QStringLiteral("A szkennelés leállítása"), [this] { scanner_.cancel(); }, kCaption);
+    });
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        // a file the shell cannot open is left to the shell
+        QDesktopServices::openUrl(QUrl::fromLocalFile(Text1->text()));
+    });
+    connect(Command4, &QPushButton::clicked, this, &QWidget::close);
+
+    guardAction(
+        QStringLiteral("A dokumentumtípusok betöltése"),
+        [this] {
+            auto rs = munkamenet().fo().query(QStringLiteral(
+                "SELECT TipusKod, Leiras FROM D_DokumentumTipusok WHERE Tipus = 2 ORDER BY Leiras, ID"));
+            for (int r = 0; r < rs.recordCount(); ++r) run_.typeList << rs.at(r, 0).toInt();
+            for (QComboBox* c : cmbDokumentumTipus) {
+                rs.moveFirst();
+                KomboToltesRekordbol(rs, c, QStringLiteral("TipusKod"), ElsoSorNincs,
+                                     QStringLiteral("Leiras"));
+                c->setCurrentIndex(-1);
+            }
+        },
+        kCaption);
+    search->KerAdat->setCurrentIndex(kRendszam);
+    optContract->setChecked(true);
+    run_.brisel = installationIsBrisel();
+    run_.applyPresets();
+    showRows();
+    VezerloJogAlkalmaz(this, 0);
+}
+
+void frmScanTobbOldal::showRows() {
+    for (int i = 0; i < kDocumentRows; ++i) {
+        const DocumentRow& r = run_.rows[i];
+        QComboBox* c = cmbDokumentumTipus[i];
+        c->setCurrentIndex(r.typeCode.isValid() ? c->findData(r.typeCode) : -1);
+        Oldalak[i]->setText(r.pages);
+    }
+    Text1->setText(run_.text1);
+}
+
+void frmScanTobbOldal::readRows() {
+    for (int i = 0; i < kDocumentRows; ++i) {
+        QComboBox* c = cmbDokumentumTipus[i];
+        run_.rows[i] = {c->currentIndex() >= 0 ? c->currentData() : QVariant(), Oldalak[i]->text()};
+    }
+}
+
+void frmScanTobbOldal::showPolicyholder() {
+    guardAction(
+        QStringLiteral("A szerződő adatainak lekérdezése"),
+        [this] {
+            lblUgyfelNeve->clear();
+            const QVariant szerz = search->Keresendő->value();
+            if (isEmptyValue(szerz)) return;
+            const auto rs = munkamenet().fo().query(
+                QStringLiteral("SELECT u.UGNEV, u.UGISZAM, u.UGVAROS, u.UGUTCA FROM szerzek s "
+                               "JOIN ugyfel u ON u.UGKOD = s.SZERZODO WHERE s.\"Szerződéssorszám\" = ?"),
+                {szerz});
+            if (rs.recordCount() == 0) return;
+            const QVariant zip = rs.at(0, 1);
+            lblUgyfelNeve->setText(QStringLiteral("%1 %2 %3, %4")
+                                       .arg(rs.at(0, 0).toString(),
+                                            isEmptyValue(zip) ? QStringLiteral("0") : zip.toString(),
+                                            rs.at(0, 2).toString(), rs.at(0, 3).toString()));
+        },
+        kCaption);
+}
+
+void frmScanTobbOldal::startRun() {
+    if (running_) return;  // no second start while a run goes on
+    running_ = true;
+    Command1->setEnabled(false);
+    readRows();
+    run_.mode = munkamenet().SzkennelesMod.toInt();
+    run_.contract = search->Keresendő->listIndex() >= 0 ? search->Keresendő->value() : QVariant();
+    SanePageSource source(scanner_);
+    bool completed = false;
+    guardAction(
+        QStringLiteral("A szkennelés"), [&] { completed = run_.run(source); }, kCaption);
+    scanner_.close();
+    if (completed) {
+        search->KerAdat->setCurrentIndex(kRendszam);
+        lblUgyfelNeve->clear();
+    }
+    showRows();
+    Command1->setEnabled(true);
+    running_ = false;
+}
+
+}  // namespace kelvora::documents

@@ -1,0 +1,164 @@
+#include "documents/types/typeswindow.h"
+
+#include "common/rules/actionguard.h"
+#include "common/rules/rights.h"
+#include "common/rules/session.h"
+#include "common/widgets/formbuilder.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/rightsapply.h"
+#include "common/widgets/windowregistry.h"
+#include "db/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace kelvora::documents {
+
+namespace {
+const QString kCaption = QStringLiteral("Dokumentum típusok");
+constexpr int kMarkColumn = 2;
+constexpr int kIdColumn = 3;
+}  // namespace
+
+frmDokumentumTipusok::frmDokumentumTipusok(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setControlName(this, formName());
+    setWindowTitle(kCaption);
+    auto* main = new QVBoxLayout(this);
+
+    fraJelleg = new QGroupBox(QStringLiteral("Dokumentum jellege"), this);
+    setControlName(fraJelleg, QStringLiteral("fraJelleg"));
+    auto* options = new QVBoxLayout(fraJelleg);
+    optDokuJelleg0 = new QRadioButton(QStringLiteral("Ügyfélhez kapcsolódó dokumentum"), fraJelleg);
+    nameControl(optDokuJelleg0, QStringLiteral("optDokuJelleg"), 0);
+    optDokuJelleg1 = new QRadioButton(QStringLiteral("Szerződéshez kapcsolódó dokumentum"), fraJelleg);
+    nameControl(optDokuJelleg1, QStringLiteral("optDokuJelleg"), 1);
+    options->addWidget(optDokuJelleg0);
+    options->addWidget(optDokuJelleg1);
+    main->addWidget(fraJelleg);
+
+    MSFlexGrid1 = new Racs(this);
+    setControlName(MSFlexGrid1, QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->setSelectionMode(Racs::SoronkentiKijeloles);
+    main->addWidget(MSFlexGrid1, 1);
+
+    auto* add = new QHBoxLayout;
+    txtDokumentumTipusa = new QLineEdit(this);
+    setControlName(txtDokumentumTipusa, QStringLiteral("txtDokumentumTipusa"));
+    txtDokumentumTipusa->setMaxLength(255);
+    cmbRogzites = new QPushButton(QStringLiteral("Rögzítés"), this);
+    setControlName(cmbRogzites, QStringLiteral("cmbRogzites"));
+    add->addWidget(txtDokumentumTipusa, 1);
+    add->addWidget(cmbRogzites);
+    main->addLayout(add);
+    cmbTablaRogzit = new QPushButton(QStringLiteral("A táblázat adatainak rögzítése"), this);
+    setControlName(cmbTablaRogzit, QStringLiteral("cmbTablaRogzit"));
+    main->addWidget(cmbTablaRogzit);
+
+    connect(optDokuJelleg0, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) loadGrid();
+    });
+    connect(optDokuJelleg1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) loadGrid();
+    });
+    connect(MSFlexGrid1, &Racs::dblClick, this, &frmDokumentumTipusok::toggleCurrentRow);
+    connect(cmbTablaRogzit, &QPushButton::clicked, this, &frmDokumentumTipusok::storeMarks);
+    connect(cmbRogzites, &QPushButton::clicked, this, &frmDokumentumTipusok::addType);
+
+    optDokuJelleg0->setChecked(true);  // loads the grid
+    VezerloJogAlkalmaz(this, 0);
+}
+
+int frmDokumentumTipusok::mainType() const {
+    return currentMainType(munkamenet().SzkennelesMod.toInt(), optDokuJelleg1->isChecked());
+}
+
+void frmDokumentumTipusok::showMark(int row, bool active) {
+    MSFlexGrid1->setTextMatrix(row, kMarkColumn, active ? QStringLiteral("A") : QString());
+    QTableWidgetItem* item = MSFlexGrid1->table()->item(row - MSFlexGrid1->fixedRows(), 0);
+    if (!item) {
+        MSFlexGrid1->setTextMatrix(row, 0, QStringLiteral(" "));
+        item = MSFlexGrid1->table()->item(row - MSFlexGrid1->fixedRows(), 0);
+    }
+    if (!item) return;
+    const QString picture =
+        QDir(installFolder()).filePath(active ? QStringLiteral("yes.gif") : QStringLiteral("no.gif"));
+    if (QFileInfo::exists(picture)) {
+        item->setIcon(QIcon(picture));
+        item->setText(QString());
+    } else {
+        // without the picture files the mark still shows
+        item->setIcon(QIcon());
+        item->setText(active ? QStringLiteral("✓") : QStringLiteral("–"));
+    }
+}
+
+void frmDokumentumTipusok::loadGrid() {
+    guardAction(
+        QStringLiteral("A dokumentumtípusok betöltése"),
+        [this] {
+            types_ = loadDocumentTypes(munkamenet().fo(), mainType());
+            Racs::BulkUpdate bulk(*MSFlexGrid1);
+            MSFlexGrid1->setRows(1);
+            MSFlexGrid1->setCols(4);
+            MSFlexGrid1->setColWidthTwips(0, 240);
+            MSFlexGrid1->setColWidthTwips(1, 5200);
+            MSFlexGrid1->setColWidthTwips(2, 0);
+            MSFlexGrid1->setColWidthTwips(3, 0);
+            MSFlexGrid1->setHeadings({QString(), QStringLiteral("Megnevezés"), QString(), QString()});
+            MSFlexGrid1->setRows(1 + int(types_.size()));
+            for (int i = 0; i < types_.size(); ++i) {
+                MSFlexGrid1->setTextMatrix(i + 1, 1, types_[i].description);
+                MSFlexGrid1->setTextMatrix(i + 1, kIdColumn, QString::number(types_[i].id));
+                showMark(i + 1, types_[i].active);
+            }
+        },
+        kCaption);
+}
+
+void frmDokumentumTipusok::toggleCurrentRow() {
+    const int row = MSFlexGrid1->row();
+    if (row < 1 || row >= MSFlexGrid1->rows()) return;
+    showMark(row, MSFlexGrid1->textMatrix(row, kMarkColumn).isEmpty());
+}
+
+void frmDokumentumTipusok::storeMarks() {
+    guardAction(
+        QStringLiteral("A dokumentumtípusok rögzítése"),
+        [this] {
+            QVector<DocumentType> marks;
+            for (int row = 1; row < MSFlexGrid1->rows(); ++row) {
+                DocumentType t;
+                t.id = MSFlexGrid1->textMatrix(row, kIdColumn).toInt();
+                t.active = MSFlexGrid1->textMatrix(row, kMarkColumn) == QLatin1String("A");
+                marks.append(t);
+            }
+            storeActiveMarks(munkamenet().fo(), marks);
+            loadGrid();
+        },
+        kCaption);
+}
+
+void frmDokumentumTipusok::addType() {
+    guardAction(
+        QStringLiteral("Az új dokumentumtípus rögzítése"),
+        [this] {
+            addDocumentType(munkamenet().fo(), mainType(), txtDokumentumTipusa->text());
+            loadGrid();
+        },
+        kCaption);
+}
+
+void registerTypesWindow() {
+    WindowRegistry::registerForm(frmDokumentumTipusok::formName(), [] { return new frmDokumentumTipusok; });
+}
+
+}  // namespace kelvora::documents

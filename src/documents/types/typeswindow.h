@@ -1,0 +1,46 @@
+#pragma once
+
+#include "documents/types/documenttypes.h"
+
+#include <QWidget>
+
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace kelvora {
+class Racs;
+namespace documents {
+
+// "Dokumentum típusok": the document types of one main type, their active marks (a double click
+// toggles one; the store button stores them all) and new types.
+class frmDokumentumTipusok : public QWidget {
+    Q_OBJECT
+  public:
+    explicit frmDokumentumTipusok(QWidget* parent = nullptr);
+    static QString formName() { return QStringLiteral("frmDokumentumTipusok"); }
+
+    QGroupBox* fraJelleg = nullptr;
+    QRadioButton* optDokuJelleg0 = nullptr;  // "Ügyfélhez kapcsolódó dokumentum"
+    QRadioButton* optDokuJelleg1 = nullptr;  // "Szerződéshez kapcsolódó dokumentum"
+    Racs* MSFlexGrid1 = nullptr;
+    QLineEdit* txtDokumentumTipusa = nullptr;
+    QPushButton* cmbRogzites = nullptr;
+    QPushButton* cmbTablaRogzit = nullptr;
+
+    void loadGrid();
+    void toggleCurrentRow();
+    void storeMarks();
+    void addType();
+
+  private:
+    int mainType() const;
+    void showMark(int row, bool active);
+    QVector<DocumentType> types_;
+};
+
+void registerTypesWindow();
+
+}  // namespace documents
+}  // namespace kelvora
