@@ -1,0 +1,215 @@
+// The attachment catalogue (its window and procedures) and the missing-attachment list.
+#include "common/rules/session.h"
+#include "common/widgets/grid.h"
+#include "db/connection.h"
+#include "documents/attachments/attachmentcatalogue.h"
+#include "documents/attachments/attachmentwindow.h"
+#include "documentsfixture.h"
+#include "scriptedprompter.h"
+#include "testdb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace kelvora;
+using namespace kelvora::documents;
+
+namespace {
+db::Connection& conn() {
+    return munkamenet().fo();
+}
+
+// Contracts 1..n of insurer 10 (main insurer AHB) in mode 100 (main mode 21, casco) unless told.
+void contract(int key, const QString& policy, int daysAgo, int insurer = 10, int mode = 100, int client = 1,
+              int agent = 0) {
+    conn().execute(
+        QStringLiteral("INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, ROGZDAT, BIZTOSIT, MODOZAT, "
+                       "SZERZODO, UZKOTO1) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {key, policy, QDate::currentDate().addDays(-daysAgo), insurer, mode, client, agent});
+}
+
+int entry(const QVariant& insurer, const QVariant& mode, const QString& name, bool mandatory = true,
+          bool every = false) {
+    storeAttachmentEntry(conn(), {insurer, mode, name, mandatory, every});
+    return conn().scalar(QStringLiteral("SELECT MAX(ID) FROM D_Mellekletek")).toInt();
+}
+
+QStringList missing(const QVariant& own = {}) {
+    const auto rs = missingAttachments(conn(), own, QVariant());
+    QStringList out;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        out << QStringLiteral("%1/%2/%3")
+                   .arg(rs.at(r, 0).toString(), rs.at(r, 1).toString(), rs.at(r, 3).toString());
+    return out;
+}
+
+void key(QWidget* w, Qt::Key k) {
+    QTest::keyClick(w, k);
+}
+}  // namespace
+
+class TestAttachments : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() {
+        test::freshDataFolder();
+        test::registerDocumentModules();
+    }
+    void init() {
+        resetMunkamenet();
+        munkamenet().FoKapcsolat = test::openFresh();
+        db::Connection& c = conn();
+        c.execute(QStringLiteral(
+            "INSERT INTO Biztosit (BiztKod, BiztNeve, \"Főbiztosító\") VALUES (10, 'Allianz', 'AHB'), "
+            "(20, 'Generali', 'GEN')"));
+        c.execute(QStringLiteral(
+            "INSERT INTO Modozat (ModKod, MODNEVE, MODTIP, ModBizt) VALUES (100, 'Casco', 21, 10), "
+            "(200, 'Lakás', 32, 20)"));
+        c.execute(
+            QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA) VALUES "
+                           "(1, 'Kiss Anna', 1111, 'Budapest', 'Fő utca 1.'), (2, 'Nagy Béla', NULL, 'Győr', "
+                           "'Kert u. 2.')"));
+    }
+    void cleanup() { resetMunkamenet(); }
+
+    void missingListCases();
+    void missingListOwnData();
+    void catalogueOrderAndProcedures();
+    void catalogueWindowKeys();
+};
+
+void TestAttachments::missingListCases() {
+    const int both = entry(QStringLiteral("AHB"), 21, QStringLiteral("Forgalmi"));
+    entry(QVariant(), 21, QStringLiteral("Casco fotók"));
+    entry(QStringLiteral("AHB"), QVariant(), QStringLiteral("Ajánlat"));
+    entry(QVariant(), QVariant(), QStringLiteral("Mindenhez"), true, true);
+    entry(QStringLiteral("AHB"), 21, QStringLiteral("Opcionális"), false);
+    entry(QVariant(), QVariant(), QStringLiteral("Sehová"));  // neither insurer nor mode: belongs nowhere
+    entry(QStringLiteral("GEN"), 32, QStringLiteral("Lakásfotó"));
+    contract(1, QStringLiteral("K-1"), 0);
+    contract(2, QStringLiteral("K-2"), 6, 20, 200, 2);
+    contract(3, QStringLiteral("K-3"), 8);      // older than a week
+    contract(4, QStringLiteral("K-4"), 0, 99);  // no such insurer
+    contract(5, QStringLiteral("K-5"), 7);      // seven days ago
+    conn().execute(
+        QStringLiteral("INSERT INTO D_SzerzMellekletek (Azonosito, MellekletID, Allapot) VALUES (1, ?, 1)"),
+        {both});
+    const QString addr = QStringLiteral("1111 Budapest, Fő utca 1.");
+    QCOMPARE(missing(),
+             (QStringList{QStringLiteral("K-1/Ajánlat/") + addr, QStringLiteral("K-1/Casco fotók/") + addr,
+                          QStringLiteral("K-1/Mindenhez/") + addr, QStringLiteral("K-2/Lakásfotó/"),
+                          QStringLiteral("K-2/Mindenhez/")}));
+    // a handed-in state of 0 is still missing
+    conn().execute(QStringLiteral("UPDATE D_SzerzMellekletek SET Allapot = 0"));
+    QCOMPARE(missing().size(), 6);
+}
+
+void TestAttachments::missingListOwnData() {
+    entry(QVariant(), QVariant(), QStringLiteral("Mindenhez"), true, true);
+    contract(1, QStringLiteral("K-1"), 0, 10, 100, 1, 501);
+    contract(2, QStringLiteral("K-2"), 0, 10, 100, 1, 502);
+    QCOMPARE(missing().size(), 2);
+    QCOMPARE(missing(501), QStringList{QStringLiteral("K-1/Mindenhez/1111 Budapest, Fő utca 1.")});
+
+    // the window shows the rows; with nothing missing only its empty heading row
+    frmHianyzoMellekletek w;
+    QCOMPARE(w.grdHiany->rows(), 3);
+    QCOMPARE(w.grdHiany->textMatrix(1, 0), QStringLiteral("K-1"));
+    QCOMPARE(w.grdHiany->textMatrix(2, 4), QStringLiteral("Allianz"));
+    conn().execute(QStringLiteral("DELETE FROM szerzek"));
+    frmHianyzoMellekletek empty;
+    QCOMPARE(empty.grdHiany->rows(), 1);
+    QVERIFY(empty.grdHiany->textMatrix(0, 0).isEmpty());
+}
+
+void TestAttachments::catalogueOrderAndProcedures() {
+    entry(QStringLiteral("GEN"), 21, QStringLiteral("B"));
+    entry(QVariant(), 32, QStringLiteral("A"));
+    // an entry for every mode keeps no insurer and no mode, whatever was chosen
+    const int every = entry(QStringLiteral("AHB"), 21, QStringLiteral("O'Brien nyilatkozat"), false, true);
+    QVERIFY(conn()
+                .scalar(QStringLiteral("SELECT FoBiztosito FROM D_Mellekletek WHERE ID = ?"), {every})
+                .isNull());
+    QVERIFY(
+        conn().scalar(QStringLiteral("SELECT FoModozat FROM D_Mellekletek WHERE ID = ?"), {every}).isNull());
+    auto rs = attachmentCatalogue(conn());
+    QCOMPARE(rs.recordCount(), 3);
+    QCOMPARE(rs.at(0, 2).toString(), QStringLiteral("O'Brien nyilatkozat"));  // no insurer, no mode: first
+    QCOMPARE(rs.at(1, 2).toString(), QStringLiteral("A"));
+    QCOMPARE(rs.at(2, 0).toString(), QStringLiteral("Generali-Providencia Biztosító Zrt."));
+    changeAttachmentEntry(conn(), every, {QStringLiteral("AHB"), 11, QStringLiteral("C"), true, false});
+    rs = attachmentCatalogue(conn());
+    QCOMPARE(rs.at(0, 2).toString(), QStringLiteral("A"));
+    QCOMPARE(rs.at(1, 1).toString(), QStringLiteral("Élet"));
+    // the database numbers new entries
+    const int a = entry(QVariant(), 11, QStringLiteral("x"));
+    const int b = entry(QVariant(), 11, QStringLiteral("x"));
+    QVERIFY(a > 0 && b > a);
+}
+
+void TestAttachments::catalogueWindowKeys() {
+    test::ScriptedPrompter prompts;
+    Melleklet w;
+    w.show();
+    QCOMPARE(w.Lista->rows(), 2);  // an empty catalogue: the heading and one empty row
+    QVERIFY(w.Bevitel->isHidden());
+    QWidget* grid = w.Lista->table();
+    key(grid, Qt::Key_Return);  // the empty row has nothing to change
+    QVERIFY(w.Bevitel->isHidden());
+    key(grid, Qt::Key_Insert);
+    QVERIFY(w.Bevitel->isVisible());
+    QVERIFY(!w.Lista->isEnabled());
+    w.FőBizt->setCurrentIndex(w.FőBizt->findText(QStringLiteral("Allianz Hungária Biztosító Zrt.")));
+    w.cmbFomodozat->setCurrentIndex(w.cmbFomodozat->findText(QStringLiteral("Casco")));
+    w.txtMellNeve->setText(QStringLiteral("Forgalmi"));
+    w.chkKotelezo->setChecked(true);
+    w.Rögzít->click();
+    QVERIFY(w.Bevitel->isHidden());
+    QCOMPARE(w.Lista->textMatrix(1, 2), QStringLiteral("Forgalmi"));
+    QCOMPARE(w.Lista->textMatrix(1, 3), QStringLiteral("Igen"));
+    QCOMPARE(conn().scalar(QStringLiteral("SELECT FoBiztosito FROM D_Mellekletek")).toString(),
+             QStringLiteral("AHB"));
+    // a second new entry starts with an empty name and the first one's choices
+    key(grid, Qt::Key_Insert);
+    QVERIFY(w.txtMellNeve->text().isEmpty());
+    w.txtMellNeve->setText(QStringLiteral("Minden"));
+    w.chkMindenMódozat->setChecked(true);
+    QVERIFY(w.FőBizt->isHidden());
+    w.Rögzít->click();
+    QCOMPARE(w.Lista->rows(), 3);
+    QCOMPARE(w.Lista->textMatrix(1, 2), QStringLiteral("Minden"));
+    QVERIFY(w.Lista->textMatrix(1, 0).isEmpty());
+    QCOMPARE(w.Lista->textMatrix(1, 4), QStringLiteral("Igen"));
+    // Enter on it ticks the box and empties the hidden choices
+    w.chkMindenMódozat->setChecked(false);
+    key(grid, Qt::Key_Return);
+    QVERIFY(w.chkMindenMódozat->isChecked());
+    QCOMPARE(w.FőBizt->currentIndex(), -1);
+    w.txtMellNeve->setText(QStringLiteral("Minden mód"));
+    w.Rögzít->click();
+    QCOMPARE(conn()
+                 .scalar(QStringLiteral("SELECT COUNT(*) FROM D_Mellekletek WHERE Megnevezes = 'Minden mód'"))
+                 .toInt(),
+             1);
+    // Delete asks; No keeps the entry, Yes removes it
+    w.Lista->setRow(2);
+    prompts.answer(Answer::No);
+    key(grid, Qt::Key_Delete);
+    QCOMPARE(prompts.lastText(), QStringLiteral("Valóban törölni kell a Forgalmi-t?"));
+    QCOMPARE(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM D_Mellekletek")).toInt(), 2);
+    w.Lista->setRow(2);
+    prompts.answer(Answer::Yes);
+    key(grid, Qt::Key_Delete);
+    QCOMPARE(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM D_Mellekletek")).toInt(), 1);
+    QCOMPARE(w.Lista->rows(), 2);
+}
+
+QTEST_MAIN(TestAttachments)
+#include "tst_attachments.moc"
