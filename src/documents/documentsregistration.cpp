@@ -2,6 +2,7 @@
 
 #include "documents/attachments/attachmentcatalogue.h"
 #include "documents/attachments/attachmentwindow.h"
+#include "documents/companions/companions.h"
 #include "documents/documentsschema.h"
 #include "documents/scanning/scanwindow.h"
 #include "documents/types/typeswindow.h"
@@ -20,6 +21,7 @@ void registerDocuments() {
     registerAttachmentWindows();
     registerTypesWindow();
     registerScanWindows();
+    registerCompanions();
 }
 
 }  // namespace kelvora::documents

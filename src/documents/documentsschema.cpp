@@ -25,6 +25,13 @@ void registerDocumentsSchema() {
                          db::utf8List({"UGKOD", "UGNEV", "UGISZAM", "UGVAROS", "UGUTCA", "email"}));
     Schema::readsColumns(QStringLiteral("főbiztosító"), db::utf8List({"RövidNév", "BiztosítóNeve"}));
     Schema::readsColumns(QStringLiteral("Főmódozatok"), db::utf8List({"FőModKod", "Megnevezés"}));
+    // The mail queue, written for the sending process outside the program (Elkuldve 0: waiting).
+    Schema::addTable({QStringLiteral("D_Emailezni"),
+                      db::utf8List({"ID IDENTITY", "Email VARCHAR(255)", "Fajlnev VARCHAR(255)",
+                                    "Elkuldve INTEGER DEFAULT 0"})});
+    // The proposal folders by the first four characters of a file identifier, kept outside the program.
+    Schema::addTable(
+        {QStringLiteral("D_FajlMappak"), db::utf8List({"FajlnevEleje VARCHAR(4)", "Mappa VARCHAR(255)"})});
     // the missing list reads the contracts of the last week
     Schema::addIndex(
         {QStringLiteral("ix_szerzek_rogzdat"), QStringLiteral("szerzek"), {QStringLiteral("ROGZDAT")}});

@@ -1,9 +1,15 @@
-// The attachment catalogue (its window and procedures) and the missing-attachment list.
+// The contract window's paper side: the attachment catalogue (its window and procedures), the
+// missing-attachment list, and the two companions of the documents page (the proposal PDF chooser
+// and the mail queue prompt).
 #include "common/rules/session.h"
+#include "common/rules/workstation.h"
 #include "common/widgets/grid.h"
 #include "db/connection.h"
 #include "documents/attachments/attachmentcatalogue.h"
 #include "documents/attachments/attachmentwindow.h"
+#include "documents/companions/companions.h"
+#include "documents/companions/emailqueue.h"
+#include "documents/companions/proposalchooser.h"
 #include "documentsfixture.h"
 #include "scriptedprompter.h"
 #include "testdb.h"
@@ -11,10 +17,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kelvora;
@@ -83,6 +93,8 @@ class TestAttachments : public QObject {
     void missingListOwnData();
     void catalogueOrderAndProcedures();
     void catalogueWindowKeys();
+    void proposalChooserCases();
+    void mailPromptQueues();
 };
 
 void TestAttachments::missingListCases() {
@@ -209,6 +221,94 @@ void TestAttachments::catalogueWindowKeys() {
     key(grid, Qt::Key_Delete);
     QCOMPARE(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM D_Mellekletek")).toInt(), 1);
     QCOMPARE(w.Lista->rows(), 2);
+}
+
+void TestAttachments::proposalChooserCases() {
+    test::ScriptedPrompter prompts;
+    QStringList opened;
+    setPdfOpener([&](const QString& p) { opened << QFileInfo(p).fileName(); });
+    QTemporaryDir own, fallback;
+    Workstation::setValue(kProposalFolderSetting, fallback.path());
+    conn().execute(
+        QStringLiteral("INSERT INTO D_FajlMappak (FajlnevEleje, Mappa) VALUES ('ABCD', ?), ('WXYZ', ?), "
+                       "('WXYZ', ?)"),
+        {own.path(), own.path(), own.path()});
+    const auto put = [](const QString& folder, const QString& name) {
+        QFile f(QDir(folder).filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    };
+    for (const char* n : {"ABCD123.pdf", "ABCD123-1.pdf", "ABCD123-2.pdf", "ABCD999-1.pdf", "ABCD555.pdf"})
+        put(own.path(), QString::fromLatin1(n));
+    put(fallback.path(), QStringLiteral("WXYZ1.pdf"));
+    put(fallback.path(), QStringLiteral("ABCD777.pdf"));
+
+    QCOMPARE(proposalFolder(conn(), QStringLiteral("ABCD123")), own.path());
+    QCOMPARE(proposalFolder(conn(), QStringLiteral("WXYZ1")), fallback.path());  // two rows: the default
+    QCOMPARE(proposalFolder(conn(), QStringLiteral("QQQQ1")), fallback.path());  // none: the default
+
+    FileKivalaszt three(QStringLiteral("ABCD123"));
+    three.load();
+    QCOMPARE(three.FájlNevek->count(), 3);
+    QCOMPARE(three.FájlNevek->currentText(), QStringLiteral("ABCD123"));
+    QVERIFY(opened.isEmpty());
+    three.FájlNevek->setCurrentIndex(2);
+    three.OKButton->click();
+    QCOMPARE(opened, QStringList{QStringLiteral("ABCD123-2.pdf")});
+    three.FájlNevek->setCurrentIndex(-1);
+    three.OKButton->click();
+    QCOMPARE(prompts.lastText(), QStringLiteral("Ki kell választani egy fájlt!"));
+
+    opened.clear();
+    FileKivalaszt one(QStringLiteral("ABCD555"));
+    one.load();
+    QCOMPARE(opened, QStringList{QStringLiteral("ABCD555.pdf")});
+    QCOMPARE(one.FájlNevek->count(), 1);
+    FileKivalaszt byDefault(QStringLiteral("WXYZ1"));
+    byDefault.load();
+    QCOMPARE(byDefault.FájlNevek->count(), 1);
+    // a gap ends the search; a name or a folder leading out of its folder finds nothing
+    for (const QString& id :
+         {QStringLiteral("ABCD999"), QStringLiteral("ABCD/../ABCD123"), QStringLiteral("..")}) {
+        prompts.clear();
+        FileKivalaszt none(id);
+        none.load();
+        QCOMPARE(none.FájlNevek->count(), 0);
+        QCOMPARE(prompts.lastText(), QStringLiteral("Nem található a megadott fájl!"));
+    }
+    QVERIFY(proposalCandidates(own.path() + QStringLiteral("/../") + QFileInfo(own.path()).fileName(),
+                               QStringLiteral("ABCD123"))
+                .isEmpty());
+    setPdfOpener(nullptr);
+}
+
+void TestAttachments::mailPromptQueues() {
+    conn().execute(QStringLiteral("UPDATE Ugyfel SET email = ? WHERE UGKOD = 1"),
+                   {QStringLiteral("o'brien@pelda.hu")});
+    for (int i = 0; i < 2; ++i) {
+        QPointer<QWidget> w = openMailPrompt(QStringLiteral("ABCD123"), 1);
+        auto* prompt = qobject_cast<frmEmailCim*>(w.data());
+        QVERIFY(prompt);
+        QCOMPARE(prompt->txtEmailCim->text(), QStringLiteral("o'brien@pelda.hu"));
+        prompt->cmdRogzit->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(w.isNull());
+    }
+    QCOMPARE(
+        conn()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM D_Emailezni WHERE Email = ? AND Fajlnev = 'ABCD123' "
+                                   "AND Elkuldve = 0"),
+                    {QStringLiteral("o'brien@pelda.hu")})
+            .toInt(),
+        2);
+    // "Mégsem" writes nothing; an address typed over the proposed one is queued as typed
+    frmEmailCim cancel(QString(), QStringLiteral("X1"));
+    cancel.cmdMegsem->click();
+    auto* typed = new frmEmailCim(QString(), QStringLiteral("X2"));
+    typed->txtEmailCim->setText(QString());
+    typed->cmdRogzit->click();
+    QCOMPARE(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM D_Emailezni")).toInt(), 3);
+    QCOMPARE(conn().scalar(QStringLiteral("SELECT Email FROM D_Emailezni WHERE Fajlnev = 'X2'")).toString(),
+             QString());
 }
 
 QTEST_MAIN(TestAttachments)

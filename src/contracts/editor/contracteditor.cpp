@@ -1,4 +1,5 @@
 #include "contracts/editor/contracteditor.h"
+#include "contracts/editor/documentpagecommands.h"
 
 #include "common/rules/actionguard.h"
 #include "common/rules/dateleave.h"
@@ -71,6 +72,8 @@ frmSzerzModosito::frmSzerzModosito(QWidget* parent) : QWidget(parent) {
     connect(opener, &ContractOpener::searchConfirmed, this, [this] { SSTab1()->setCurrentIndex(0); });
     connect(opener, &ContractOpener::versionChosen, this, [this] { GombAllapot(); });
     new OpenedContractView(this, opener);
+    // the documents page's commands of the subsystems above the window
+    placeDocumentPageCommands(*this);
 }
 
 frmSzerzModosito::~frmSzerzModosito() = default;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class QWidget;
+
+namespace kelvora::contracts {
+
+class frmSzerzModosito;
+
+// A command of the contract window's documents page that a subsystem above the window supplies:
+// a button, run with the contract's file identifier and its policyholder's client code.
+struct DocumentPageCommand {
+    QString name;  // the button's control name
+    QString caption;
+    std::function<void(const QString& fileId, const QVariant& policyholder, QWidget* editor)> run;
+};
+
+// Registered at start-up; each later window gets a button for it.
+void addDocumentPageCommand(const DocumentPageCommand& command);
+// Puts the buttons on the window's documents page (under its toolbar).
+void placeDocumentPageCommands(frmSzerzModosito& editor);
+
+}  // namespace kelvora::contracts

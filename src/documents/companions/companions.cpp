@@ -1,0 +1,44 @@
+#include "documents/companions/companions.h"
+
+#include "common/rules/session.h"
+#include "contracts/editor/documentpagecommands.h"
+#include "documents/companions/emailqueue.h"
+#include "documents/companions/proposalchooser.h"
+
+namespace kelvora::documents {
+
+namespace {
+void showOver(QWidget* w, QWidget* over) {
+    w->setWindowFlag(Qt::Window);
+    if (over) w->setParent(over, Qt::Window);
+    w->setWindowModality(Qt::WindowModal);
+    w->show();
+}
+}  // namespace
+
+QWidget* openProposalChooser(const QString& fileId, QWidget* over) {
+    auto* w = new FileKivalaszt(fileId);
+    showOver(w, over);
+    w->load();
+    return w;
+}
+
+QWidget* openMailPrompt(const QString& fileId, const QVariant& policyholder, QWidget* over) {
+    auto* w = new frmEmailCim(clientEmail(munkamenet().fo(), policyholder), fileId);
+    showOver(w, over);
+    return w;
+}
+
+void registerCompanions() {
+    contracts::addDocumentPageCommand({QStringLiteral("cmdAjanlatPdf"), QStringLiteral("Ajánlat PDF-jei"),
+                                       [](const QString& fileId, const QVariant&, QWidget* editor) {
+                                           openProposalChooser(fileId, editor);
+                                       }});
+    contracts::addDocumentPageCommand(
+        {QStringLiteral("cmdEmailKuldes"), QStringLiteral("Küldés e-mailben"),
+         [](const QString& fileId, const QVariant& policyholder, QWidget* editor) {
+             openMailPrompt(fileId, policyholder, editor);
+         }});
+}
+
+}  // namespace kelvora::documents

@@ -1,0 +1,67 @@
+#include "documents/companions/emailqueue.h"
+
+#include "common/rules/actionguard.h"
+#include "common/rules/rights.h"
+#include "common/rules/session.h"
+#include "common/widgets/rightsapply.h"
+#include "db/connection.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kelvora::documents {
+
+namespace {
+const QString kCaption = QStringLiteral("E-mail cím bekérése");
+}
+
+void queueMail(db::Connection& conn, const QString& address, const QString& fileId) {
+    conn.execute(QStringLiteral("INSERT INTO D_Emailezni (Email, Fajlnev, Elkuldve) VALUES (?, ?, 0)"),
+                 {address, fileId});
+}
+
+QString clientEmail(db::Connection& conn, const QVariant& clientCode) {
+    if (isEmptyValue(clientCode)) return {};
+    const auto rs = conn.query(QStringLiteral("SELECT email FROM Ugyfel WHERE UGKOD = ?"), {clientCode});
+    return rs.recordCount() ? rs.at(0, 0).toString() : QString();
+}
+
+frmEmailCim::frmEmailCim(const QString& proposedAddress, const QString& fileId, QWidget* parent)
+    : QWidget(parent), fileId_(fileId) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setControlName(this, formName());
+    setWindowTitle(kCaption);
+    auto* main = new QVBoxLayout(this);
+    Label1 = new QLabel(
+        QStringLiteral("A rendszer a következő e-mail címre fogja elküldeni a dokumentumokat:"), this);
+    setControlName(Label1, QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    main->addWidget(Label1);
+    txtEmailCim = new QLineEdit(proposedAddress, this);
+    setControlName(txtEmailCim, QStringLiteral("txtEmailCim"));
+    txtEmailCim->setMaxLength(255);
+    txtEmailCim->setMinimumWidth(txtEmailCim->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 40);
+    main->addWidget(txtEmailCim);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    cmdRogzit = new QPushButton(QStringLiteral("Mehet"), this);
+    setControlName(cmdRogzit, QStringLiteral("cmdRogzit"));
+    cmdMegsem = new QPushButton(QStringLiteral("Mégsem"), this);
+    setControlName(cmdMegsem, QStringLiteral("cmdMegsem"));
+    buttons->addWidget(cmdRogzit);
+    buttons->addWidget(cmdMegsem);
+    main->addLayout(buttons);
+    connect(cmdRogzit, &QPushButton::clicked, this, [this] {
+        if (guardAction(
+                QStringLiteral("Az e-mail kérés rögzítése"),
+                [this] { queueMail(munkamenet().fo(), txtEmailCim->text(), fileId_); }, kCaption))
+            close();
+    });
+    connect(cmdMegsem, &QPushButton::clicked, this, &QWidget::close);
+    VezerloJogAlkalmaz(this, 0);
+}
+
+}  // namespace kelvora::documents

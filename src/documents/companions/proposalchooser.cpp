@@ -1,0 +1,137 @@
+#include "documents/companions/proposalchooser.h"
+
+#include "common/rules/actionguard.h"
+#include "common/rules/prompt.h"
+#include "common/rules/rights.h"
+#include "common/rules/session.h"
+#include "common/rules/workstation.h"
+#include "common/widgets/rightsapply.h"
+#include "db/connection.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace kelvora::documents {
+
+namespace {
+const QString kCaption = QStringLiteral("Fájl kiválasztása");
+
+std::function<void(const QString&)>& opener() {
+    static std::function<void(const QString&)> o;
+    return o;
+}
+
+bool safeName(const QString& name) {
+    if (name.isEmpty() || name == QLatin1String(".") || name.contains(QLatin1String(".."))) return false;
+    for (QChar c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 32)
+            return false;
+    return true;
+}
+
+bool safeFolder(const QString& folder) {
+    if (folder.trimmed().isEmpty()) return false;
+    const QStringList parts =
+        QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    for (const QString& p : parts)
+        if (p == QLatin1String("..")) return false;
+    for (QChar c : folder)
+        if (c.unicode() < 32) return false;
+    return true;
+}
+}  // namespace
+
+QString proposalFolder(db::Connection& conn, const QString& fileId) {
+    const auto rs =
+        conn.query(QStringLiteral("SELECT Mappa FROM D_FajlMappak WHERE FajlnevEleje = ?"), {fileId.left(4)});
+    munkamenet().MegosztottRekordhalmaz = rs;
+    if (rs.recordCount() == 1) return rs.at(0, 0).toString();
+    return Workstation::value(kProposalFolderSetting);
+}
+
+QString proposalPath(const QString& folder, const QString& candidate) {
+    return QDir(QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/')))
+        .filePath(candidate + QStringLiteral(".pdf"));
+}
+
+QStringList proposalCandidates(const QString& folder, const QString& fileId) {
+    QStringList found;
+    if (!safeName(fileId) || !safeFolder(folder)) return found;
+    for (int n = 0;; ++n) {
+        const QString candidate = n == 0 ? fileId : QStringLiteral("%1-%2").arg(fileId).arg(n);
+        if (!QFileInfo(proposalPath(folder, candidate)).isFile()) break;
+        found << candidate;
+    }
+    return found;
+}
+
+void setPdfOpener(std::function<void(const QString&)> o) {
+    opener() = std::move(o);
+}
+
+void openPdf(const QString& path) {
+    if (opener())
+        opener()(path);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));  // a file the shell cannot open is left to it
+}
+
+FileKivalaszt::FileKivalaszt(const QString& fileId, QWidget* parent) : QWidget(parent), fileId_(fileId) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setControlName(this, formName());
+    setWindowTitle(kCaption);
+    auto* main = new QVBoxLayout(this);
+    FájlNevek = new QComboBox(this);
+    setControlName(FájlNevek, QStringLiteral("FájlNevek"));
+    FájlNevek->setMinimumContentsLength(30);
+    main->addWidget(FájlNevek);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    setControlName(OKButton, QStringLiteral("OKButton"));
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    setControlName(CancelButton, QStringLiteral("CancelButton"));
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    main->addLayout(buttons);
+    connect(OKButton, &QPushButton::clicked, this, &FileKivalaszt::openChosen);
+    connect(CancelButton, &QPushButton::clicked, this, &QWidget::close);
+    VezerloJogAlkalmaz(this, 0);
+}
+
+void FileKivalaszt::load() {
+    guardAction(
+        QStringLiteral("A javaslat fájljainak keresése"),
+        [this] {
+            FájlNevek->clear();
+            folder_ = proposalFolder(munkamenet().fo(), fileId_);
+            const QStringList found = proposalCandidates(folder_, fileId_);
+            FájlNevek->addItems(found);
+            if (found.isEmpty()) {
+                FájlNevek->setCurrentIndex(-1);
+                showMessage(QStringLiteral("Nem található a megadott fájl!"), kCaption);
+            } else if (found.size() == 1) {
+                FájlNevek->setCurrentIndex(0);
+                openPdf(proposalPath(folder_, found.first()));
+            } else {
+                FájlNevek->setCurrentIndex(0);
+            }
+        },
+        kCaption);
+}
+
+void FileKivalaszt::openChosen() {
+    if (FájlNevek->currentIndex() < 0) {
+        showMessage(QStringLiteral("Ki kell választani egy fájlt!"), kCaption);
+        return;
+    }
+    openPdf(proposalPath(folder_, FájlNevek->currentText()));
+}
+
+}  // namespace kelvora::documents
