@@ -5,6 +5,7 @@
 #include "documents/companions/companions.h"
 #include "documents/documentsschema.h"
 #include "documents/scanning/scanwindow.h"
+#include "documents/terms/termswindow.h"
 #include "documents/types/typeswindow.h"
 
 namespace kelvora::documents {
@@ -22,6 +23,7 @@ void registerDocuments() {
     registerTypesWindow();
     registerScanWindows();
     registerCompanions();
+    registerTermsWindow();
 }
 
 }  // namespace kelvora::documents

@@ -136,7 +136,8 @@ HttpReply httpPost(const HttpRequest& request) {
     for (const auto& h : request.headers) netRequest.setRawHeader(h.first, h.second);
     if (request.yieldToWindows) QCoreApplication::processEvents();
 
-    QNetworkReply* reply = manager.post(netRequest, request.body);
+    QNetworkReply* reply =
+        request.method == HttpRequest::Get ? manager.get(netRequest) : manager.post(netRequest, request.body);
     const int timeoutMs = serviceTimeoutMs();
     QEventLoop loop;
     QTimer timer;
@@ -180,6 +181,11 @@ HttpReply httpPost(const HttpRequest& request) {
     delete reply;
     if (request.yieldToWindows) QCoreApplication::processEvents();
     return out;
+}
+
+HttpReply httpGet(HttpRequest request) {
+    request.method = HttpRequest::Get;
+    return httpPost(request);
 }
 
 }  // namespace kelvora::services

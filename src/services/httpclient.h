@@ -13,6 +13,8 @@ namespace kelvora::services {
 // seconds, default 60) is aborted. Only one call runs at a time: a call started while another
 // waits fails at once.
 struct HttpRequest {
+    enum Method { Post, Get };
+    Method method = Post;
     QString address;
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
@@ -33,6 +35,8 @@ struct HttpReply {
 };
 
 HttpReply httpPost(const HttpRequest& request);
+// The same as a GET of the address (the request's body is not sent).
+HttpReply httpGet(HttpRequest request);
 bool httpCallRunning();
 
 // The time-out of one call in milliseconds.

@@ -29,6 +29,10 @@ inline const QString formsCaller = QStringLiteral("NyomtatvanyHivo");
 inline const QString formsPassword = QStringLiteral("NyomtatvanyJelszo");
 inline const QString timeoutSeconds = QStringLiteral("SzolgaltatasIdokorlat");
 inline const QString serviceUserName = QStringLiteral("SzervizFelhasznaloNev");
+// The insurance-terms catalogue: its endpoint (scheme and host, "bf_api.php?cmd=..." follows) and
+// the base address of the terms documents (ends with a slash).
+inline const QString termsCatalogueAddress = QStringLiteral("FeltetelKatalogusCim");
+inline const QString termsDocumentBase = QStringLiteral("FeltetelDokumentumCim");
 }  // namespace settingKey
 
 // The value of an installation setting; throws ServiceError naming the key when it is empty.

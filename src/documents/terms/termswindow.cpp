@@ -1,0 +1,187 @@
+#include "documents/terms/termswindow.h"
+
+#include "common/rules/actionguard.h"
+#include "common/rules/prompt.h"
+#include "common/rules/rights.h"
+#include "common/rules/session.h"
+#include "common/rules/workstation.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/gridfill.h"
+#include "common/widgets/rightsapply.h"
+#include "common/widgets/windowregistry.h"
+#include "documents/terms/termscatalogue.h"
+#include "documents/view/documentview.h"
+#include "services/httpclient.h"
+#include "services/servicesettings.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace kelvora::documents {
+
+namespace {
+const QString kCaption = QStringLiteral("Biztosítási feltételek");
+const QString kAll = QStringLiteral("(mind)");
+
+db::Connection& salesConnection() {
+    auto& m = munkamenet();
+    if (!m.MasodikKapcsolat || !m.MasodikKapcsolat->isOpen())
+        throw Error(QStringLiteral("Az online értékesítési adatbázis nincs megnyitva."));
+    return *m.MasodikKapcsolat;
+}
+
+QString chosen(const QComboBox* box) {
+    return box->currentText() == kAll ? QString() : box->currentText();
+}
+}  // namespace
+
+frmBiztFeltetelek::frmBiztFeltetelek(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setControlName(this, formName());
+    setWindowTitle(kCaption);
+    auto* main = new QVBoxLayout(this);
+    auto* filters = new QHBoxLayout;
+    auto* form = new QFormLayout;
+    BiztositoCB = new QComboBox(this);
+    setControlName(BiztositoCB, QStringLiteral("BiztositoCB"));
+    BiztositoCB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ModozatCB = new QComboBox(this);
+    setControlName(ModozatCB, QStringLiteral("ModozatCB"));
+    ModozatCB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    txtKeress = new QLineEdit(this);
+    setControlName(txtKeress, QStringLiteral("txtKeress"));
+    txtKeress->installEventFilter(this);
+    form->addRow(QStringLiteral("Főbiztosító:"), BiztositoCB);
+    form->addRow(QStringLiteral("Módozat:"), ModozatCB);
+    form->addRow(QStringLiteral("Keresés a leírásban:"), txtKeress);
+    filters->addLayout(form, 1);
+    Command1 = new QPushButton(QStringLiteral("Lekérdezés"), this);
+    setControlName(Command1, QStringLiteral("Command1"));
+    filters->addWidget(Command1, 0, Qt::AlignTop);
+    main->addLayout(filters);
+
+    Frame1 = new QGroupBox(this);
+    setControlName(Frame1, QStringLiteral("Frame1"));
+    auto* frameLayout = new QVBoxLayout(Frame1);
+    auto* split = new QSplitter(Qt::Vertical, Frame1);
+    FGData = new Racs(split);
+    setControlName(FGData, QStringLiteral("FGData"));
+    FGData->setSelectionMode(Racs::SoronkentiKijeloles);
+    FGData->setCols(4);
+    FGData->setRows(1);
+    const int widths[] = {12000, 1800, 1600, 0};
+    for (int c = 0; c < 4; ++c) FGData->setColWidthTwips(c, widths[c]);
+    FGData->setHeadings({QStringLiteral("Megnevezés"), QStringLiteral("Nyomtatványszám"),
+                         QStringLiteral("Érvényesség kezdete"), QString()});
+    PDFview = new DocumentView(split);
+    split->addWidget(FGData);
+    split->addWidget(PDFview);
+    frameLayout->addWidget(split);
+    main->addWidget(Frame1, 1);
+
+    connect(BiztositoCB, &QComboBox::currentIndexChanged, this, [this] { insurerChosen(); });
+    connect(ModozatCB, &QComboBox::currentIndexChanged, this, [this] { refreshList(); });
+    connect(FGData, &Racs::dblClick, this, &frmBiztFeltetelek::showDocument);
+    connect(Command1, &QPushButton::clicked, this, &frmBiztFeltetelek::download);
+
+    guardAction(
+        QStringLiteral("A biztosítók betöltése"),
+        [this] {
+            const QSignalBlocker block(BiztositoCB);
+            BiztositoCB->addItem(kAll);
+            BiztositoCB->addItems(termsInsurers(salesConnection()));
+            BiztositoCB->setCurrentIndex(0);
+        },
+        kCaption);
+    insurerChosen();
+    Command1->setVisible(munkamenet().CegKulcs.compare(QStringLiteral("Quorvant"), Qt::CaseInsensitive) == 0);
+    VezerloJogAlkalmaz(this, 0);
+}
+
+bool frmBiztFeltetelek::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtKeress && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+            refreshList();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmBiztFeltetelek::insurerChosen() {
+    guardAction(
+        QStringLiteral("A módozatok betöltése"),
+        [this] {
+            const QSignalBlocker block(ModozatCB);
+            ModozatCB->clear();
+            ModozatCB->addItem(kAll);
+            const QString insurer = chosen(BiztositoCB);
+            if (!insurer.isEmpty()) ModozatCB->addItems(termsModes(salesConnection(), insurer));
+            ModozatCB->setCurrentIndex(0);
+        },
+        kCaption);
+    refreshList();
+}
+
+void frmBiztFeltetelek::refreshList() {
+    if (BiztositoCB->currentText().isEmpty() || ModozatCB->currentText().isEmpty()) return;
+    const QString insurer = chosen(BiztositoCB);
+    const QString mode = chosen(ModozatCB);
+    const QString text = txtKeress->text();
+    if (insurer.isEmpty() && mode.isEmpty() && text.isEmpty()) return;  // the list keeps what it shows
+    guardAction(
+        QStringLiteral("A feltételek lekérdezése"),
+        [&] {
+            db::ResultSet rs = termsList(salesConnection(), insurer, mode, text);
+            FGData->setRows(1);
+            RacsToltesRekordbol(4, *FGData, rs,
+                                {QStringLiteral("FeltMegnevezes"), QStringLiteral("FeltNyomtSzama"),
+                                 QStringLiteral("FeltErvKezdet"), QStringLiteral("FileNev")});
+        },
+        kCaption);
+}
+
+void frmBiztFeltetelek::showDocument() {
+    const int row = FGData->row();
+    if (row < FGData->fixedRows() || row >= FGData->rows() || FGData->textMatrix(row, 3).isEmpty()) return;
+    guardAction(
+        QStringLiteral("A feltétel dokumentumának megnyitása"),
+        [&] {
+            const QString address =
+                termsDocumentAddress(services::requiredSetting(services::settingKey::termsDocumentBase),
+                                     FGData->textMatrix(row, 3));
+            if (address.isEmpty()) throw Error(QStringLiteral("A dokumentum neve nem használható."));
+            services::HttpRequest request;
+            request.address = address;
+            const services::HttpReply reply = services::httpGet(request);
+            if (!reply.transferred) throw Error(reply.error);
+            if (reply.httpStatus >= 400)
+                throw Error(QStringLiteral("A dokumentum nem érhető el (HTTP %1).").arg(reply.httpStatus));
+            if (!PDFview->showPdf(reply.body))
+                throw Error(QStringLiteral("A letöltött dokumentum nem olvasható PDF."));
+        },
+        kCaption);
+}
+
+void frmBiztFeltetelek::download() {
+    if (!guardAction(
+            QStringLiteral("A feltételek lekérdezése"),
+            [] { downloadTerms(salesConnection(), fetchFromCatalogue); }, kCaption))
+        return;
+    showMessage(QStringLiteral("A lekérdezés lefutott"), kCaption);
+}
+
+void registerTermsWindow() {
+    WindowRegistry::registerForm(frmBiztFeltetelek::formName(), [] { return new frmBiztFeltetelek; });
+}
+
+}  // namespace kelvora::documents

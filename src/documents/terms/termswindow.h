@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+namespace kelvora {
+class Racs;
+namespace documents {
+
+class DocumentView;
+
+// "Biztosítási feltételek": the insurance terms of the outside catalogue, filtered by insurer,
+// mode and a text of the description; a double click shows the term's PDF in the window.
+class frmBiztFeltetelek : public QWidget {
+    Q_OBJECT
+  public:
+    explicit frmBiztFeltetelek(QWidget* parent = nullptr);
+    static QString formName() { return QStringLiteral("frmBiztFeltetelek"); }
+
+    QComboBox* BiztositoCB = nullptr;
+    QComboBox* ModozatCB = nullptr;
+    QLineEdit* txtKeress = nullptr;
+    QPushButton* Command1 = nullptr;  // "Lekérdezés"
+    QGroupBox* Frame1 = nullptr;
+    Racs* FGData = nullptr;
+    DocumentView* PDFview = nullptr;
+
+    void refreshList();
+    void showDocument();
+    void download();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void insurerChosen();
+};
+
+void registerTermsWindow();
+
+}  // namespace documents
+}  // namespace kelvora
