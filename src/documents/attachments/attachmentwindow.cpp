@@ -82,6 +82,10 @@ Melleklet::Melleklet(QWidget* parent) : QWidget(parent) {
     grid->addLayout(buttons, 5, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     main->addWidget(Bevitel);
+    // the window opens with room for the entry panel, which shows only while an entry is edited
+    QSizePolicy keep = Bevitel->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    Bevitel->setSizePolicy(keep);
 
     connect(chkMindenMódozat, &QCheckBox::toggled, this, [this] { everyModeChanged(); });
     connect(Rögzít, &QPushButton::clicked, this, &Melleklet::save);

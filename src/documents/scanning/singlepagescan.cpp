@@ -51,7 +51,9 @@ QString SinglePageScan::scan(SaneScanner& scanner) {
     const bool available = scanner.open();
     if (folder.isEmpty()) throw docstore::StoreError(QStringLiteral("Nincs kiszámított célmappa."));
     if (!QFileInfo(folder).isDir()) {
-        if (!QFileInfo(docstore::storeRoot()).isDir() || !QDir().mkdir(folder))
+        // a new office has no store yet: its root is made with the first bucket
+        docstore::ensureStoreRoot();
+        if (!QDir().mkdir(folder))
             throw docstore::StoreError(QStringLiteral("Nem sikerült létrehozni a mappát: %1").arg(folder));
         step_ = 1;
     }
