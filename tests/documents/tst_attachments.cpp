@@ -4,6 +4,7 @@
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
 #include "common/widgets/grid.h"
+#include "contracts/core/contractschema.h"
 #include "db/connection.h"
 #include "documents/attachments/attachmentcatalogue.h"
 #include "documents/attachments/attachmentwindow.h"
@@ -93,6 +94,7 @@ class TestAttachments : public QObject {
     void missingListOwnData();
     void catalogueOrderAndProcedures();
     void catalogueWindowKeys();
+    void olderCatalogueGetsNumbered();
     void proposalChooserCases();
     void mailPromptQueues();
 };
@@ -221,6 +223,24 @@ void TestAttachments::catalogueWindowKeys() {
     key(grid, Qt::Key_Delete);
     QCOMPARE(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM D_Mellekletek")).toInt(), 1);
     QCOMPARE(w.Lista->rows(), 2);
+}
+
+void TestAttachments::olderCatalogueGetsNumbered() {
+    db::Connection& c = conn();
+    c.execute(QStringLiteral("DROP TABLE D_Mellekletek"));
+    c.execute(QStringLiteral(
+        "CREATE TABLE D_Mellekletek (ID INTEGER, Megnevezes VARCHAR(255), FoBiztosito VARCHAR(20), "
+        "FoModozat INTEGER, Kotelezo SMALLINT, MindenModozat SMALLINT)"));
+    c.execute(
+        QStringLiteral("INSERT INTO D_Mellekletek (ID, Megnevezes, Kotelezo, MindenModozat) VALUES "
+                       "(4, 'négy', 1, 1), (9, 'kilenc', 1, 0), (NULL, 'semmi', 0, 0)"));
+    contracts::mellekletAzonositoJavitas(c);
+    contracts::mellekletAzonositoJavitas(c);  // a second run changes nothing
+    QCOMPARE(c.scalar(QStringLiteral("SELECT ID FROM D_Mellekletek WHERE Megnevezes = 'kilenc'")).toInt(), 9);
+    QVERIFY(c.scalar(QStringLiteral("SELECT ID FROM D_Mellekletek WHERE Megnevezes = 'semmi'")).toInt() > 9);
+    const int added = entry(QVariant(), 21, QStringLiteral("új"));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(DISTINCT ID) FROM D_Mellekletek")).toInt(), 4);
+    QVERIFY(added > 9);
 }
 
 void TestAttachments::proposalChooserCases() {

@@ -55,6 +55,7 @@ class TestDocumentStore : public QObject {
     void nextPageIgnoresCaseAndPdf();
     void claimTakesTheNextPageWhenTaken();
     void registerRowsAndRemoval();
+    void readingAndRegisteringTheStore();
     void downloadPathUsesTheStore();
     void typeCodesAndLimit();
     void marksStoredWholeOrNotAtAll();
@@ -195,6 +196,35 @@ void TestDocumentStore::registerRowsAndRemoval() {
     QCOMPARE(typeDescription(c, 1, 5).value_or(QString()), QStringLiteral("Személyi igazolvány"));
     QCOMPARE(typeDescription(c, 1, 5, 2).value_or(QString()), QStringLiteral("Kötvény"));
     QVERIFY(!typeDescription(c, 2, 6));
+}
+
+void TestDocumentStore::readingAndRegisteringTheStore() {
+    db::Connection& c = munkamenet().fo();
+    const QString b = bucketFolder(12345);
+    for (const char* n : {"2003001234501.jpg", "2003001234502.PDF", "1005001234501.tif", "200300123450.jpg",
+                          "jegyzet.txt", "2003001234601.jpg"})
+        touch(b + QLatin1Char('/') + QString::fromLatin1(n));
+    touch(bucketFolder(999) + QStringLiteral("/2001000099901.jpg"));
+    QCOMPARE(storeFilesOf(12345, 2), (QStringList{b + "/2003001234501.jpg", b + "/2003001234502.PDF"}));
+    QCOMPARE(storeFilesOf(12345, 1), QStringList{b + "/1005001234501.tif"});
+    registerStoredFile(c, b + QStringLiteral("/2003001234501.jpg"));
+    // stray names never; owners that do not exist not; a registered file not again
+    const int added = registerUnregistered(c, [](int, qint64 owner) { return owner != 12346; });
+    QCOMPARE(added, 3);
+    QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM D_IKTAT")), 4);
+    QCOMPARE(registerUnregistered(c, {}), 1);  // now the file of owner 12346 too
+    QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM D_IKTAT WHERE ELERESI_UT = ?"), {b}), 3);
+    c.execute(
+        QStringLiteral("INSERT INTO D_DokumentumTipusok (Tipus, TipusKod, Leiras) VALUES (2, 3, 'Kötvény'), "
+                       "(2, 5, 'Fénykép')"));
+    auto rs = registerRowsOf(c, 12345, 0);
+    QCOMPARE(rs.recordCount(), 2);
+    QCOMPARE(rs.at(0, 7).toString(), QStringLiteral("Kötvény"));
+    rs = registerRowsOf(c, 12345, 12345);
+    QCOMPARE(rs.recordCount(), 3);
+    QVERIFY(rs.at(0, 7).isNull());  // the client type 5 is not in the catalogue
+    rs = registerRowsOf(c, 12345, 12345, 2);
+    QCOMPARE(rs.at(0, 7).toString(), QStringLiteral("Fénykép"));  // in mode 2 every row a contract type
 }
 
 void TestDocumentStore::downloadPathUsesTheStore() {

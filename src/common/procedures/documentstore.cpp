@@ -125,6 +125,64 @@ std::optional<QString> typeDescription(db::Connection& conn, int mainType, int t
     return rs.at(0, 0).toString();
 }
 
+QStringList storeFilesOf(qint64 owner, int mainType) {
+    QStringList out;
+    const QString folder = bucketFolder(owner);
+    const QString digits = ownerDigits(owner);
+    QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
+        const auto n = parseStoreName(name);
+        if (!n || n->mainType != mainType || name.mid(4, 7) != digits) continue;
+        out << dir.filePath(name);
+    }
+    return out;
+}
+
+db::ResultSet registerRowsOf(db::Connection& conn, qint64 contract, qint64 client, int handlingMode) {
+    const QString type = handlingMode == 2 ? QStringLiteral("2") : QStringLiteral("i.DTIPUS");
+    QString sql =
+        QStringLiteral(
+            "SELECT i.SZERZ, i.UGYFELKOD, i.FNEV, i.ELERESI_UT, i.TIPUS, i.OLDAL, i.DTIPUS, t.Leiras "
+            "FROM D_IKTAT i LEFT JOIN D_DokumentumTipusok t ON t.Tipus = %1 AND t.TipusKod = i.TIPUS "
+            "WHERE i.SZERZ = ?")
+            .arg(type);
+    QVariantList params{contract};
+    if (client != 0) {
+        sql += QStringLiteral(" OR i.UGYFELKOD = ?");
+        params << client;
+    }
+    return conn.query(sql + QStringLiteral(" ORDER BY i.FNEV"), params);
+}
+
+int registerUnregistered(db::Connection& conn, const std::function<bool(int, qint64)>& ownerExists) {
+    QSet<QString> known;
+    const auto rows = conn.query(QStringLiteral("SELECT ELERESI_UT, FNEV FROM D_IKTAT"));
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        QString folder = rows.at(r, 0).toString();
+        while (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) folder.chop(1);
+        known.insert(folder + QLatin1Char('/') + rows.at(r, 1).toString());
+    }
+    int added = 0;
+    const QDir root(storeRoot());
+    for (const QString& bucket : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QDir dir(root.filePath(bucket));
+        for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
+            const auto n = parseStoreName(name);
+            const QString folder = dir.absolutePath();
+            if (!n || known.contains(folder + QLatin1Char('/') + name)) continue;
+            if (ownerExists && !ownerExists(n->mainType, n->owner)) continue;
+            const bool clientDoc = n->mainType == kClientDocument;
+            conn.execute(QStringLiteral(
+                             "INSERT INTO D_IKTAT (SZERZ, UGYFELKOD, FNEV, ELERESI_UT, TIPUS, OLDAL, DTIPUS) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                         {clientDoc ? 0 : n->owner, clientDoc ? n->owner : 0, name, folder, n->typeCode,
+                          n->page, n->mainType});
+            ++added;
+        }
+    }
+    return added;
+}
+
 void registerDocumentStoreSchema() {
     using db::Schema;
     // One row per stored page file: its owner (contract or client), name, folder, type and page.

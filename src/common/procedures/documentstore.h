@@ -6,9 +6,11 @@
 
 #include "common/rules/documentnames.h"
 #include "db/error.h"
+#include "db/resultset.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace kelvora {
@@ -58,6 +60,20 @@ int removeRegisterRows(db::Connection& conn, const QString& fullPath);
 // row is a contract type. No value when the catalogue has no such type.
 std::optional<QString> typeDescription(db::Connection& conn, int mainType, int typeCode,
                                        int handlingMode = 0);
+
+// ---- Reading the store ----
+
+// The store files of an owner of a main type, read from its bucket by their names (the owner's
+// seven digits at characters 5 to 11, the main type first), as full paths in name order.
+QStringList storeFilesOf(qint64 owner, int mainType);
+// The register rows of a contract (and, when `client` is not 0, of that client), each with its
+// type's description where the catalogue has it (in document-handling mode 2 every row a contract
+// type): SZERZ, UGYFELKOD, FNEV, ELERESI_UT, TIPUS, OLDAL, DTIPUS, Leiras.
+db::ResultSet registerRowsOf(db::Connection& conn, qint64 contract, qint64 client, int handlingMode = 0);
+// Registers every store file of every bucket whose full path is not in the register yet and whose
+// owner `ownerExists` accepts, with the folder without its closing separator. Gives the count.
+int registerUnregistered(db::Connection& conn,
+                         const std::function<bool(int mainType, qint64 owner)>& ownerExists);
 
 // Declares D_IKTAT.
 void registerDocumentStoreSchema();

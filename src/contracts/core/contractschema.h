@@ -4,6 +4,10 @@
 
 #include <QStringList>
 
+namespace kelvora::db {
+class Connection;
+}
+
 namespace kelvora::contracts {
 
 // The contract row's own columns as the contract register declares them ("name TYPE"), then those
@@ -21,6 +25,10 @@ QStringList storedFieldColumns(const FieldTable& table, const QStringList& decla
 // and commission invoices, the cancellation reasons, and the columns of the neighbouring tables the
 // contract window reads (vehicles, attachment types, declaration types, arrears items).
 void registerContractSchema();
+
+// Makes the attachment catalogue's ID the database's own numbering in a database whose entries were
+// numbered by hand (run by the schema update).
+void mellekletAzonositoJavitas(db::Connection& conn);
 
 // The four cancellation reasons a new database starts with, in their order.
 const char* const* torlesOkKezdoSorok(int* count);
