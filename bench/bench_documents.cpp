@@ -56,10 +56,11 @@ void fill(db::Connection& c) {
     const QString old = QDate::currentDate().addDays(-60).toString(Qt::ISODate);
     c.execute(QStringLiteral(
                   "INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, ROGZDAT, BIZTOSIT, MODOZAT, SZERZODO) "
-                  "SELECT i, 'K-' || CAST(i AS VARCHAR(10)), CASE WHEN i <= %2 THEN CAST(? AS DATE) "
-                  "ELSE CAST(? AS DATE) END, 1 + i % 10, 1 + i % 20, 1 + i % 10000 FROM (%1) n")
+                  "SELECT i, 'K-' || CAST(i AS VARCHAR(10)), CASE WHEN i <= %2 THEN %3 "
+                  "ELSE %3 END, 1 + i % 10, 1 + i % 20, 1 + i % 10000 FROM (%1) n")
                   .arg(bench::szamsor(c, kContracts))
-                  .arg(kThisWeek),
+                  .arg(kThisWeek)
+                  .arg(c.dialect().isPostgres() ? QStringLiteral("CAST(? AS DATE)") : QStringLiteral("?")),
               {today, old});
     for (int e = 1; e <= kEntries; ++e) {
         const QVariant insurer = e % 3 == 0 ? QVariant() : QVariant(main[e % main.size()]);
@@ -72,7 +73,14 @@ void fill(db::Connection& c) {
             "INSERT INTO D_SzerzMellekletek (Azonosito, MellekletID, Allapot) SELECT i, 2, 1 FROM (%1) n")
             .arg(bench::szamsor(c, kThisWeek / 2)));
     tx.commit();
-    c.refreshStatistics(QStringLiteral("szerzek"));
+    for (const char* t : {"szerzek", "Biztosit", "Modozat", "Ugyfel", "D_Mellekletek", "D_SzerzMellekletek"})
+        c.refreshStatistics(QString::fromLatin1(t));
+    if (qEnvironmentVariableIsSet("KELVORA_BENCH_PLAN") && c.dialect().isPostgres()) {
+        QVariantList params;
+        const QString sql = documents::missingAttachmentsStatement(c, {}, {}, params);
+        const auto plan = c.query(QStringLiteral("EXPLAIN ANALYZE ") + sql, params);
+        for (int r = 0; r < plan.recordCount(); ++r) out() << "    " << plan.at(r, 0).toString() << "\n";
+    }
 }
 
 QByteArray termsReply() {

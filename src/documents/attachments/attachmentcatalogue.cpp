@@ -45,6 +45,13 @@ void deleteAttachmentEntry(db::Connection& conn, int id) {
 
 db::ResultSet missingAttachments(db::Connection& conn, const QVariant& csakSajatAdat,
                                  const QVariant& sajatUkKod) {
+    QVariantList params;
+    const QString sql = missingAttachmentsStatement(conn, csakSajatAdat, sajatUkKod, params);
+    return conn.query(sql, params);
+}
+
+QString missingAttachmentsStatement(db::Connection& conn, const QVariant& csakSajatAdat,
+                                    const QVariant& sajatUkKod, QVariantList& params) {
     const auto& d = conn.dialect();
     QString sql =
         QStringLiteral(
@@ -65,14 +72,13 @@ db::ResultSet missingAttachments(db::Connection& conn, const QVariant& csakSajat
         QStringLiteral(
             " AND m.Kotelezo = 1 AND (sm.Azonosito IS NULL OR sm.Allapot IS NULL OR sm.Allapot = 0)");
     // the user who sees only own data sees the contracts of his agents only, as the contract search
-    QVariantList params;
     sql += SajatAdatSzures::olvas(conn, csakSajatAdat, sajatUkKod)
                .sorFeltetel(
                    QStringLiteral("s.\"Szerződéssorszám\""),
                    {QStringLiteral("s.UZKOTO1"), QStringLiteral("s.UZKOTO2"), QStringLiteral("s.UZKOTO3")},
                    QStringLiteral("D_SzerzUzkot"), QStringLiteral("SzerzID"), params);
     sql += QStringLiteral(" ORDER BY s.KTVSZAM, m.Megnevezes");
-    return conn.query(sql, params);
+    return sql;
 }
 
 void registerAttachmentProcedures() {

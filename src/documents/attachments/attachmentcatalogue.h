@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 
 namespace kelvora {
 namespace db {
@@ -40,6 +41,10 @@ void deleteAttachmentEntry(db::Connection& conn, int id);
 // only the contracts of the agents the user may see.
 db::ResultSet missingAttachments(db::Connection& conn, const QVariant& csakSajatAdat,
                                  const QVariant& sajatUkKod);
+
+// The statement of the list, with its values appended to `params`.
+QString missingAttachmentsStatement(db::Connection& conn, const QVariant& csakSajatAdat,
+                                    const QVariant& sajatUkKod, QVariantList& params);
 
 // Registers the two procedures and the catalogue's columns.
 void registerAttachmentProcedures();
