@@ -9,6 +9,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/rightsapply.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFormLayout>
@@ -200,6 +201,15 @@ void frmScanTobbOldal::startRun() {
     showRows();
     Command1->setEnabled(true);
     running_ = false;
+}
+
+void frmScanTobbOldal::closeEvent(QCloseEvent* event) {
+    if (scanner_.reading()) {
+        scanner_.cancel();
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 }  // namespace kelvora::documents

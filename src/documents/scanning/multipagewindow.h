@@ -38,6 +38,10 @@ class frmScanTobbOldal : public QWidget {
 
     const MultiPageRun& lastRun() const { return run_; }
 
+  protected:
+    // A window whose page is being read stays open: the close stops the scan first.
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     void startRun();
     void showRows();

@@ -11,6 +11,7 @@
 #include "common/widgets/windowregistry.h"
 #include "documents/scanning/multipagewindow.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -176,6 +177,15 @@ void frmScan::scanOnePage() {
 void registerScanWindows() {
     WindowRegistry::registerForm(frmScan::formName(), [] { return new frmScan; });
     WindowRegistry::registerForm(frmScanTobbOldal::formName(), [] { return new frmScanTobbOldal; });
+}
+
+void frmScan::closeEvent(QCloseEvent* event) {
+    if (scanner_.reading()) {
+        scanner_.cancel();
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 }  // namespace kelvora::documents

@@ -39,6 +39,10 @@ class frmScan : public QWidget {
 
     const SinglePageScan& state() const { return scan_; }
 
+  protected:
+    // A window whose page is being read stays open: the close stops the scan first.
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     void chooseMainType(int mainType);
     void selectionChanged();
