@@ -7,6 +7,7 @@
 #include "common/widgets/contractsearch.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
 
 #include <QCloseEvent>
@@ -58,6 +59,7 @@ frmScanTobbOldal::frmScanTobbOldal(QWidget* parent) : QWidget(parent) {
     main->addWidget(search);
     connect(search, &ContractSearch::clientChosen, search, &ContractSearch::offerClientContracts);
     connect(search, &ContractSearch::contractChosen, this, &frmScanTobbOldal::showPolicyholder);
+    search->Keresendő->lineEdit()->installEventFilter(this);
 
     auto* source = new QGroupBox(QStringLiteral("A dokumentum forrása"), this);
     auto* sourceRow = new QHBoxLayout(source);
@@ -201,6 +203,20 @@ void frmScanTobbOldal::startRun() {
     showRows();
     Command1->setEnabled(true);
     running_ = false;
+}
+
+bool frmScanTobbOldal::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && watched == search->Keresendő->lineEdit() &&
+        search->Keresendő->listIndex() < 0) {
+        guardAction(
+            QStringLiteral("A szerződések keresése"),
+            [this] {
+                KotvenyszamValasztoTolt(*search->Keresendő, 13, 2, qint16(search->KerAdat->currentIndex()));
+                if (search->Keresendő->listCount() == 0) lblUgyfelNeve->clear();
+            },
+            kCaption);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmScanTobbOldal::closeEvent(QCloseEvent* event) {
