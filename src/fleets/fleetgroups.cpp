@@ -1,9 +1,9 @@
 #include "fleets/fleetgroups.h"
 
+#include "db/claim.h"
 #include "db/connection.h"
 #include "db/keylist.h"
 #include "db/transaction.h"
-#include "masterdata/insurerkeylock.h"
 
 #include <QSet>
 
@@ -53,8 +53,8 @@ std::optional<QString> fleetHeaderCheck(const QString& name, const QVariant& ins
 }
 
 int createFleet(db::Connection& conn, const QVariant& client, const QString& name, const QVariant& insurer) {
-    db::Transaction tx(conn);
-    masterdata::ujKulcsZarolas(conn, QStringLiteral("D_FLOTTA"));
+    // The job's lock keeps a second workstation's new fleet waiting until this one is stored.
+    db::JobTransaction tx(conn, QStringLiteral("fleet-new-id"));
     const int id = conn.scalar(QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 FROM D_FLOTTA")).toInt();
     conn.execute(QStringLiteral("INSERT INTO D_FLOTTA (ID, UGYFEL, NEV, BIZTOSITO) VALUES (?, ?, ?, ?)"),
                  {id, client, name, insurer});

@@ -206,6 +206,7 @@ void FrmFlotta::listaRajzol(int list) {
         }
     megj_[list]->clear();
     SzerkesztesiAllapot += 100;
+    SzerzodesValasztva(list + 1);
 }
 
 void FrmFlotta::SzerzodesValasztva(int list) {
