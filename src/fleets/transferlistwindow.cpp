@@ -82,9 +82,8 @@ OrokLista::OrokLista(QWidget* parent) : QWidget(parent) {
             auto* bc = mezok_->as<QComboBox>(u("BiztositoCB"));
             KomboToltesRekordbol(fb, bc, u("ID"), ElsoSorNincs, u("BiztosítóNeve"));
             bc->setCurrentIndex(-1);
-            db::ResultSet fm =
-                c.query(u("SELECT \"FőModKod\", \"Megnevezés\", \"Id\", \"Ervdattol\", \"Ervdatig\" FROM "
-                          "\"Főmódozatok\""));
+            db::ResultSet fm = c.query(
+                u("SELECT \"FőModKod\", \"Megnevezés\", Id, Ervdattol, Ervdatig FROM \"Főmódozatok\""));
             auto* mc = mezok_->as<QComboBox>(u("ModozatCB"));
             KomboToltesRekordbol(fm, mc, u("FőModKod"), ElsoSorNincs, u("Megnevezés"));
             mc->setCurrentIndex(-1);

@@ -33,8 +33,10 @@ std::optional<QString> recordTransfer(db::Connection& conn, const TransferEntry&
     if (!chosen(e.insurer)) return u("Nincs kiválasztva a biztosító!");
     const std::optional<QDate> handIn = legacy::parseDate(e.handIn.trimmed());
     if (!handIn) throw db::DbError(u("A leadás dátuma nem dátum: „%1”.").arg(e.handIn));
+    // an empty number is looked for as the empty text
+    const QString policy = e.policy.isNull() ? QStringLiteral("") : e.policy;
     db::JobTransaction tx(conn, QStringLiteral("policy-transfer-entry"));
-    if (contracts::kotvenyszamSzerzodesben(conn, e.policy))
+    if (contracts::kotvenyszamSzerzodesben(conn, policy))
         return u("Az szerződések között már szerepel a beírt kötvényszám!");
     if (!e.policy.isEmpty() && conn.query(u("SELECT 1 FROM \"Örökítések\" WHERE ") +
                                               conn.dialect().textEquals(u("ktvszam")) + u(" LIMIT 1"),
@@ -108,8 +110,9 @@ int applyStateKey(db::Connection& conn, StateKey key, const TransferKey& row) {
     const QString where =
         u(" WHERE COALESCE(\"Főbiztosító\", '') = ? AND COALESCE(\"FőModKód\", -1) = ? AND UgKod = ? AND "
           "COALESCE(ktvszam, '') = ? AND COALESCE(\"Rendszám\", '') = ?");
-    const QVariantList keys = {row.mainInsurer, row.mainMode.isEmpty() ? -1 : row.mainMode.toInt(),
-                               row.client, row.policy, row.plate};
+    auto text = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
+    const QVariantList keys = {text(row.mainInsurer), row.mainMode.isEmpty() ? -1 : row.mainMode.toInt(),
+                               row.client, text(row.policy), text(row.plate)};
     int state = -1;
     switch (key) {
         case StateKey::None:
@@ -139,7 +142,8 @@ db::ResultSet transferListRows(db::Connection& conn, const TransferListFilter& f
         where = u("K.UKKOD = ?");
         p << f.agent;
     } else {
-        where = f.dealers ? u("K.UKJUTTAB = 4") : u("K.UKJUTTAB < 4");
+        // an agent without a commission table kind counts as an agent, as in the picker
+        where = f.dealers ? u("K.UKJUTTAB = 4") : u("COALESCE(K.UKJUTTAB, 0) < 4");
     }
     if (chosen(f.mainMode)) {
         where += u(" AND O.\"FőModKód\" = ?");
