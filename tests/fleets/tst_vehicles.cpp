@@ -3,6 +3,7 @@
 // question, "Mégsem", and bad input refused with nothing stored.
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
+#include "db/schema.h"
 #include "fieldtablecheck.h"
 #include "fleets/vehicles.h"
 #include "fleets/vehiclewindow.h"
@@ -203,6 +204,32 @@ class TestVehicles : public QObject {
         QCOMPARE(c.scalar("SELECT uzembentarto FROM d_gepj WHERE rendszam = 'OP-1'").toInt(), 3);
         QCOMPARE(c.scalar("SELECT forghely FROM d_gepj WHERE rendszam = 'OP-1'").toDate(), QDate(2019, 5, 6));
         QCOMPARE(ut->text(), QStringLiteral("Cseh Cecília"));
+    }
+
+    // A database of an earlier version: vehicles numbered by the program, the transfer list a
+    // table of its own. Both are brought up to date, the stored ids and transfers kept.
+    void olderDatabaseIsUpdated() {
+        std::unique_ptr<db::Connection> c = test::openFresh(false);
+        c->execute("CREATE TABLE d_gepj (id INTEGER, rendszam VARCHAR(20), alvazszam VARCHAR(50))");
+        c->execute(
+            "INSERT INTO d_gepj (id, rendszam) VALUES (4, 'OLD4'), (9, 'OLD9'), (9, 'TWIN9'), (NULL, "
+            "'NOID')");
+        c->execute(
+            QString::fromUtf8("CREATE TABLE \"ÖrökítésekLista\" (ID INTEGER, \"FőBiztosító\" VARCHAR(20), "
+                              "\"Állapot\" INTEGER, UgNev VARCHAR(255), KtvSzam VARCHAR(50), Datum DATE)"));
+        db::Schema::createNew(*c);
+        QCOMPARE(c->scalar("SELECT rendszam FROM d_gepj WHERE id = 4").toString(), QStringLiteral("OLD4"));
+        QCOMPARE(c->scalar("SELECT rendszam FROM d_gepj WHERE id = 9").toString(), QStringLiteral("OLD9"));
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM d_gepj WHERE id > 9").toInt(),
+                 2);  // TWIN9 and NOID numbered
+        VehicleFields f = emptyVehicleFields();
+        f.rendszam = QStringLiteral("NEW");
+        const QVariant id = saveVehicle(*c, f, QVariant());
+        QCOMPARE(id.toInt(), 12);
+        c->execute(QString::fromUtf8(
+            "INSERT INTO \"Örökítések\" (UgKod, ktvszam, \"Állapot\") VALUES (1, 'V-1', 0)"));
+        QCOMPARE(c->scalar(QString::fromUtf8("SELECT KtvSzam FROM \"ÖrökítésekLista\"")).toString(),
+                 QStringLiteral("V-1"));
     }
 };
 
