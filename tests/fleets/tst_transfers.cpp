@@ -381,6 +381,39 @@ class TestTransfers : public QObject {
         QCOMPARE(opened_.size(), 3);
     }
 
+    void handInDateField() {
+        OrokRogz w;
+        auto* d = mezo(w, "LeadásDátuma");
+        QTest::keyClick(d, Qt::Key_Delete);
+        QCOMPARE(d->text(), QString());
+        QTest::keyClick(d, Qt::Key_Right);  // a key in the empty field puts today in first
+        QCOMPARE(d->text(), QDate::currentDate().toString(u("yyyy.MM.dd")));
+        munkamenet().BetoltesFolyamatban = 3;  // a loan contract in the contract window: left alone
+        d->clear();
+        QTest::keyClick(d, Qt::Key_Right);
+        QCOMPARE(d->text(), QString());
+        munkamenet().BetoltesFolyamatban = 0;
+    }
+
+    void listWindowRestrictions() {
+        Munkamenet& m = munkamenet();
+        m.JogSzint = 4;
+        {
+            OrokLista w;
+            QVERIFY(w.ÁllListTul[0]->isChecked() && !w.ÁllListTul[0]->isEnabled());
+            QVERIFY(w.ÁllListTul[1]->isEnabled());
+        }
+        m.JogSzint = 3;
+        m.CsakSajatAdat = 12;
+        OrokLista w;
+        auto* uk = kombo(w, "ÜK1");
+        QCOMPARE(uk->listCount(), 1);
+        QCOMPARE(uk->value().toInt(), 12);
+        QVERIFY(!uk->isEnabled() && !w.ÁllListTul[1]->isEnabled());
+        m.CsakSajatAdat = 0;
+        QVERIFY(w.mezok().control(u("chkExcelbe"))->isHidden());  // no installation setting 4
+    }
+
   private:
     QString dataFolder_;
     QStringList opened_;
