@@ -40,8 +40,10 @@ void fill(db::Connection& c) {
                   "END, 1 FROM (%1) n")
                   .arg(szamsor(c, 1000000)));
     c.execute(
-        QStringLiteral("INSERT INTO d_gepj (rendszam) SELECT CHR(65 + i % 26) || CHR(65 + (i / 26) % 26) || "
-                       "CAST(100000 + i AS VARCHAR(10)) FROM (%1) n")
+        QStringLiteral(
+            "INSERT INTO d_gepj (rendszam) SELECT SUBSTR('ABCDEFGHIJKLMNOPQRSTUVWXYZ', 1 + i % 26, 1) || "
+            "SUBSTR('ABCDEFGHIJKLMNOPQRSTUVWXYZ', 1 + (i / 26) % 26, 1) || CAST(100000 + i AS "
+            "VARCHAR(10)) FROM (%1) n")
             .arg(szamsor(c, 1000000)));
     c.execute(
         QStringLiteral("INSERT INTO \"Biztosit\" (BiztKod, BiztNeve, \"Főbiztosító\") VALUES (1, 'Alfa', "
