@@ -46,7 +46,7 @@ void fill(db::Connection& c) {
             "VARCHAR(10)) FROM (%1) n")
             .arg(szamsor(c, 1000000)));
     c.execute(
-        QStringLiteral("INSERT INTO \"Biztosit\" (BiztKod, BiztNeve, \"Főbiztosító\") VALUES (1, 'Alfa', "
+        QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve, \"Főbiztosító\") VALUES (1, 'Alfa', "
                        "(SELECT \"RövidNév\" FROM \"főbiztosító\" ORDER BY ID LIMIT 1))"));
     c.execute(QStringLiteral(
                   "INSERT INTO \"Örökítések\" (UgKod, \"FőModKód\", ktvszam, \"LeadásDátum\", \"Állapot\", "
