@@ -69,13 +69,14 @@ void transfers(db::Connection&, const ReportParameters& r, ReportCase& w) {
     w.call(QStringLiteral("D_ÖrökítésekLista"), {r.value(QStringLiteral("FőBizt"))});
 }
 
-// The printed transfers, still unlisted.
+// The printed transfers, still unlisted, marked in their table by their keys (a joined view is
+// updatable on neither backend).
 int transfersListed(PaperworkContext& p) {
     SqlFilter f;
     f.in(QStringLiteral("ID"), columnValues(p.rows, QStringLiteral("id")));
     return execute(p.conn,
-                   QStringLiteral("UPDATE \"ÖrökítésekLista\" SET \"Állapot\" = 1 WHERE \"Állapot\" = 0 AND "
-                                  "\"FőBiztosító\" = ?"),
+                   QStringLiteral("UPDATE \"Örökítések\" SET \"Állapot\" = 1 WHERE \"Állapot\" = 0 AND "
+                                  "\"Főbiztosító\" = ?"),
                    f, {p.fields.value(QStringLiteral("FőBizt")).toString()});
 }
 

@@ -18,7 +18,7 @@ qlonglong serialOf(const QVariant& v) {
 // The transfers of one main insurer (@P1, its short code) not yet listed (state 0).
 ResultSet transfers(Connection& c, QVariantList& a) {
     return c.query(
-        QStringLiteral("SELECT ID AS id, UgNev AS ugnev, KtvSzam AS ktvszam, Datum AS datum FROM "
+        QStringLiteral("SELECT ID AS id, UgNev AS ugnev, KtvSzam AS ktvszam, \"LeadásDátum\" AS datum FROM "
                        "\"ÖrökítésekLista\" WHERE \"Állapot\" = 0 AND \"FőBiztosító\" = ? ORDER BY UgNev"),
         {a[0].toString()});
 }

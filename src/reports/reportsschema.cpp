@@ -1,5 +1,6 @@
 #include "reports/reportsschema.h"
 
+#include "db/connection.h"
 #include "db/schema.h"
 #include "db/utf8list.h"
 
@@ -8,6 +9,30 @@ namespace kelvora::reports {
 namespace {
 void table(const char* name, std::initializer_list<const char*> columns) {
     db::Schema::addProvisionalTable({QString::fromUtf8(name), db::utf8List(columns)});
+}
+QString transferListStandIn() {
+    return QString::fromUtf8(
+        "SELECT O.ID, O.UgKod, U.UGNEV AS UgNev, O.\"Főbiztosító\" AS \"FőBiztosító\", O.ktvszam AS KtvSzam, "
+        "O.\"LeadásDátum\", O.\"Állapot\" FROM \"Örökítések\" O LEFT JOIN Ugyfel U ON U.UGKOD = O.UgKod");
+}
+
+// An older database kept the transfer list as a table; the view takes its name.
+void dropTransferListTable(db::Connection& conn) {
+    const QString name = QString::fromUtf8("ÖrökítésekLista");
+    const bool table =
+        conn.dialect().isPostgres()
+            ? conn.scalar(
+                      QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
+                                     "current_schema() AND table_type = 'BASE TABLE' AND "
+                                     "lower(CAST(table_name AS TEXT) COLLATE \"default\") = "
+                                     "lower(CAST(? AS TEXT) COLLATE \"default\")"),
+                      {name})
+                      .toInt() > 0
+            : conn.scalar(
+                      QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                      {name})
+                      .toInt() > 0;
+    if (table) conn.execute(QStringLiteral("DROP TABLE %1").arg(db::Schema::quoteIdent(name)));
 }
 }  // namespace
 
@@ -32,9 +57,9 @@ void registerReportsSchema() {
            "JUTOSSZEG DOUBLE PRECISION", "JVALUTA INTEGER", "KSZLAID INTEGER"});
     // Received premiums (collected-premium settlement): the transfer batch.
     table("d_befizetesek", {"utalasid INTEGER", "befizetett DOUBLE PRECISION", "befnev VARCHAR(255)"});
-    // Policy transfers (fleets and policy transfers).
-    table("ÖrökítésekLista", {"ID INTEGER", "FőBiztosító VARCHAR(20)", "Állapot INTEGER",
-                              "UgNev VARCHAR(255)", "KtvSzam VARCHAR(50)", "Datum DATE"});
+    // Policy transfers (fleets and policy transfers), listed through the view below.
+    table("Örökítések", {"ID IDENTITY", "UgKod INTEGER", "Főbiztosító VARCHAR(20)", "ktvszam VARCHAR(50)",
+                         "LeadásDátum DATE", "Állapot INTEGER"});
     // Stationery and its issues (stationery stock).
     table("Nyomtatványok", {"NySzáma BIGINT", "NyBiztosit INTEGER", "NyModozat INTEGER", "NyÁllapot INTEGER",
                             "NyÜzletkötő INTEGER", "Kiad_ID INTEGER", "KiadDat TIMESTAMP"});
@@ -72,6 +97,12 @@ void registerReportsSchema() {
           {"id INTEGER", "erteknap DATE", "kivonat VARCHAR(50)", "sorszam INTEGER"});
     table("d_dijutalas", {"id INTEGER", "tovabbutal INTEGER", "biztosito VARCHAR(255)", "ugnev VARCHAR(255)",
                           "ktvszam VARCHAR(50)", "osszeg DOUBLE PRECISION"});
+
+    // The transfer list as the transfer report reads it. The fleets and policy transfers subsystem
+    // declares the whole view after this one and replaces it; a database whose list was still a
+    // table of its own gets the view in its place.
+    db::Schema::addView(QString::fromUtf8("ÖrökítésekLista"), transferListStandIn());
+    db::Schema::addRowMend(QString::fromUtf8("ÖrökítésekLista becomes a view"), dropTransferListTable);
 
     // Views the outside world keeps; here as plain selects over the tables above.
     db::Schema::addView(

@@ -12,6 +12,7 @@
 #include "db/coreschema.h"
 #include "db/reconnect.h"
 #include "documents/documentsregistration.h"
+#include "fleets/fleetsregistration.h"
 #include "invoicing/invoicingregistration.h"
 #include "masterdata/masterdataregistration.h"
 #include "reports/reportrunner.h"
@@ -61,6 +62,8 @@ void programRegisztracio() {
     // After the commission entry: the list procedures both define serve the report definitions with
     // the report layer's bodies.
     reports::registerReports();
+    // After the reports: the transfer list view replaces the reports' stand-in.
+    fleets::registerFleets();
     // the report window opens inside the main window when there is one
     reports::setReportWindowOpener([]() -> QWidget* {
         auto* w = qobject_cast<FoAblak*>(munkamenet().FoAblakPeldany);

@@ -400,6 +400,9 @@ class TestNewContractChecks : public QObject {
         QCOMPARE(c.scalar("SELECT ktvszam FROM \"Örökítések\" WHERE \"Állapot\" = 2").toString(),
                  QString("R-1"));
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM \"Örökítések\" WHERE \"Állapot\" = 2").toInt(), 1);
+        // the second rule records the day of the transfer
+        QCOMPARE(c.scalar("SELECT \"ÖrökDátum\" FROM \"Örökítések\" WHERE \"Állapot\" = 2").toDate(),
+                 QDate::currentDate());
     }
 
     void aFailingLookUpStopsTheSave() {

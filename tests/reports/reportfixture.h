@@ -107,9 +107,8 @@ inline db::Connection& freshReportSession() {
       "március')",
       {QDate(2014, 3, 1), QDate(2014, 3, 31)});
     x("INSERT INTO mlm_zaras (zaras_id, mlm_rendszer, mlm_ukkod, felettes) VALUES (7, 1, 200, 100)");
-    x("INSERT INTO \"ÖrökítésekLista\" (ID, \"FőBiztosító\", \"Állapot\", UgNev, KtvSzam) VALUES (1, 'ALL', "
-      "0, "
-      "'Szabó Ágnes', 'KTV-5000')");
+    x("INSERT INTO \"Örökítések\" (ID, \"Főbiztosító\", \"Állapot\", UgKod, ktvszam) VALUES (1, 'ALL', 0, "
+      "1000, 'KTV-5000')");
     x("INSERT INTO NyomtKiadasok (ID, SorszTol, SorszIg, UkKod, \"FőbiztKód\", \"NyomtTipKód\", \"Állapot\") "
       "VALUES "
       "(3, '100', '102', 100, 1, 5, 5)");

@@ -122,7 +122,7 @@ void registerPickerSchema() {
     foldedIndex("ix_d_gepj_szerz_ktvszam", "d_gepj_szerz", "b_ktvszam");
     foldedIndex("ix_d_gepj_szerz_lizing", "d_gepj_szerz", "lizingazon");
     Schema::addTable({QStringLiteral("d_gepj"),
-                      db::utf8List({"id INTEGER", "rendszam VARCHAR(20)", "alvazszam VARCHAR(50)"})});
+                      db::utf8List({"id IDENTITY", "rendszam VARCHAR(20)", "alvazszam VARCHAR(50)"})});
     plainIndex("ix_d_gepj_id", "d_gepj", {QStringLiteral("id")});
     foldedIndex("ix_d_gepj_rendszam", "d_gepj", "rendszam");
     foldedIndex("ix_d_gepj_alvaz", "d_gepj", "alvazszam");

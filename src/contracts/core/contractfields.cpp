@@ -598,7 +598,7 @@ FieldTable build() {
     for (const Jarmu& j : jarmu)
         add(F(j.nev, K::Text).at(page::Jarmu, 2, r++, 0).cap(j.felirat, j.cimke).tag("<A>"));
     const char* cmm[][2] = {{"Cmm(7)", "Új autó"}, {"Cmm(8)", "Módosít"}, {"Cmm(9)", "Ment"},
-                            {"Cmm(10)", "Mégsem"}, {"Cmm(3)", "Töröl"},   {"Cmm(11)", "Gépjárművek"}};
+                            {"Cmm(10)", "Mégsem"}, {"Cmm(3)", "Töröl"},   {"Cmm(11)", "Gépj. kezelés"}};
     int c = 0;
     for (const auto& b : cmm) add(F(b[0], K::Button).at(page::Jarmu, 3, 0, c++).cap(b[1]));
 

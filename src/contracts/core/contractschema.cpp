@@ -244,9 +244,9 @@ void registerContractSchema() {
     // What the window reads of its neighbours' tables.
     Schema::addTable(
         {QStringLiteral("d_gepj"),
-         cols({"id INTEGER", "rendszam VARCHAR(20)", "alvazszam VARCHAR(50)", "fajta VARCHAR(100)",
+         cols({"id IDENTITY", "rendszam VARCHAR(20)", "alvazszam VARCHAR(50)", "fajta VARCHAR(100)",
                "tipus VARCHAR(100)", "ertek DOUBLE PRECISION", "ccm INTEGER", "szszem INTEGER",
-               "gyev INTEGER", "teherbiras DOUBLE PRECISION", "forghely DATE"})});
+               "gyev INTEGER", "teherbiras VARCHAR(50)", "forghely DATE"})});
     Schema::addTable({QStringLiteral("D_Mellekletek"),
                       cols({"ID IDENTITY", "Megnevezes VARCHAR(255)", "FoBiztosito VARCHAR(20)",
                             "FoModozat INTEGER", "Kotelezo SMALLINT", "MindenModozat SMALLINT"})});

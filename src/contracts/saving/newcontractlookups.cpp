@@ -29,8 +29,9 @@ void registerNewContractSchema() {
     // The pending policy transfers (fleets and policy transfers keep them; until that part is here
     // these are the columns the new-contract save reads and marks).
     Schema::addProvisionalTable(
-        {q("Örökítések"), cols({"ID IDENTITY", "ktvszam VARCHAR(50)", "Rendszám VARCHAR(20)", "UgKod INTEGER",
-                                "FőModKód INTEGER", "Állapot INTEGER", "Főbiztosító VARCHAR(20)"})});
+        {q("Örökítések"),
+         cols({"ID IDENTITY", "ktvszam VARCHAR(50)", "Rendszám VARCHAR(20)", "UgKod INTEGER",
+               "FőModKód INTEGER", "Állapot INTEGER", "Főbiztosító VARCHAR(20)", "ÖrökDátum DATE"})});
     Schema::addIndex({q("ix_orokitesek_ktvszam"), q("Örökítések"), {q("ktvszam")}, true});
     Schema::addIndex({q("ix_orokitesek_ugkod"), q("Örökítések"), {q("UgKod")}});
     // The fleet lines' own policy numbers and the vehicles' plates, looked up by the checks.
@@ -48,12 +49,15 @@ void registerNewContractSchema() {
                                    "NyÁllapot INTEGER", "NyÜzletkötő INTEGER"})});
 
     // Marks the client's pending transfers of a main mode at a main insurer as transferred
-    // (positions: the time of the marking, the client, the main mode, the main insurer).
+    // (positions: the day of the transfer, kept as its ÖrökDátum; the client, the main mode, the
+    // main insurer).
     db::Procedures::define(
         q("D_ÖrökÁllMód"), db::positionalParameters(4), [](db::Connection& conn, QVariantList& a) {
-            conn.execute(q("UPDATE \"Örökítések\" SET \"Állapot\" = ? WHERE UgKod = ? AND "
+            const QVariant nap = a.value(0).isNull() ? QVariant(QMetaType::fromType<QDate>())
+                                                     : QVariant(a.value(0).toDateTime().date());
+            conn.execute(q("UPDATE \"Örökítések\" SET \"Állapot\" = ?, \"ÖrökDátum\" = ? WHERE UgKod = ? AND "
                            "\"FőModKód\" = ? AND \"Állapot\" = ? AND \"Főbiztosító\" = ?"),
-                         {kOrokitesOrokitett, a.value(1), a.value(2), kOrokitesFuggo, a.value(3)});
+                         {kOrokitesOrokitett, nap, a.value(1), a.value(2), kOrokitesFuggo, a.value(3)});
             return db::ResultSet();
         });
 }

@@ -6,9 +6,13 @@
 #include "common/rules/valuetext.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
+#include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/windowregistry.h"
 
+#include <QDialog>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 namespace kelvora::contracts {
 
@@ -196,9 +200,26 @@ void FleetTab::command(int index) {
             refreshButtons();
             break;
         }
+        case 11:
+            flottaParancs();
+            break;
         default:
             break;
     }
+}
+
+// "Gépj. kezelés": the vehicle master, shown modally; the editor passes it nothing and reads nothing
+// back (a vehicle recorded there is found by the plate search of the vehicle panel).
+void FleetTab::flottaParancs() {
+    QWidget* jarmuvek = WindowRegistry::create(QStringLiteral("FrmGepj"));
+    if (!jarmuvek) return;
+    QDialog ablak(control(QStringLiteral("Cmm(11)"))->window());
+    ablak.setObjectName(QStringLiteral("FrmGepj_modal"));
+    ablak.setWindowTitle(jarmuvek->windowTitle());
+    auto* elrendezes = new QVBoxLayout(&ablak);
+    elrendezes->setContentsMargins(0, 0, 0, 0);
+    elrendezes->addWidget(jarmuvek);
+    execModal(ablak);
 }
 
 }  // namespace kelvora::contracts

@@ -18,6 +18,8 @@ class FleetTab : public EditorTab {
     // The chosen line in the panel; an empty panel without one or for a new line.
     void showLine();
     void command(int index);
+    // The vehicle master opened modally from the editor.
+    void flottaParancs();
     // The new and change buttons while nothing is edited.
     void updateButtons();
 

@@ -1,0 +1,103 @@
+#include "fleets/fleetgroups.h"
+
+#include "db/claim.h"
+#include "db/connection.h"
+#include "db/keylist.h"
+#include "db/transaction.h"
+
+#include <QSet>
+
+namespace kelvora::fleets {
+
+namespace {
+const char* kContractColumns =
+    "SELECT S.\"Szerződéssorszám\", S.KTVSZAM AS ktvszam, S.EDIJ AS edij, S.RENDSZAM AS rendszam, S.KEZDET "
+    "AS "
+    "kezdet, S.STORNO AS storno, S.MELLEKLET AS melleklet FROM Szerzek S ";
+
+QVariant orMinusOne(const QVariant& v) {
+    return v.isNull() || !v.isValid() || v.toString().isEmpty() ? QVariant(-1) : v;
+}
+}  // namespace
+
+db::ResultSet clientFleets(db::Connection& conn, const QVariant& client) {
+    return conn.query(
+        QStringLiteral("SELECT F.ID, F.UGYFEL, F.NEV, F.BIZTOSITO, B.BiztNeve FROM D_FLOTTA F JOIN "
+                       "Biztosit B ON F.BIZTOSITO = B.BiztKod WHERE F.UGYFEL = ? ORDER BY F.ID"),
+        {orMinusOne(client)});
+}
+
+db::ResultSet fleetContracts(db::Connection& conn, const QVariant& fleet) {
+    return conn.query(
+        QString::fromUtf8(kContractColumns) +
+            QStringLiteral("JOIN d_flotta_szerz D ON D.szerz = S.\"Szerződéssorszám\" WHERE D.flotta "
+                           "= ? ORDER BY S.\"Szerződéssorszám\""),
+        {orMinusOne(fleet)});
+}
+
+db::ResultSet contractsOutsideFleet(db::Connection& conn, const QVariant& fleet, const QVariant& insurer,
+                                    const QVariant& client) {
+    return conn.query(
+        QString::fromUtf8(kContractColumns) +
+            QStringLiteral("WHERE S.BIZTOSIT = ? AND S.SZERZODO = ? AND NOT EXISTS (SELECT 1 FROM "
+                           "d_flotta_szerz D WHERE D.flotta = ? AND D.szerz = "
+                           "S.\"Szerződéssorszám\") ORDER BY S.\"Szerződéssorszám\""),
+        {orMinusOne(insurer), orMinusOne(client), orMinusOne(fleet)});
+}
+
+std::optional<QString> fleetHeaderCheck(const QString& name, const QVariant& insurer) {
+    if (name.trimmed().isEmpty()) return QStringLiteral("Nincs megadva flotta megnevezése!");
+    if (insurer.isNull() || !insurer.isValid() || insurer.toInt() < 0)
+        return QStringLiteral("Nincs megadva Biztosító!");
+    return std::nullopt;
+}
+
+int createFleet(db::Connection& conn, const QVariant& client, const QString& name, const QVariant& insurer) {
+    // The job's lock keeps a second workstation's new fleet waiting until this one is stored.
+    db::JobTransaction tx(conn, QStringLiteral("fleet-new-id"));
+    const int id = conn.scalar(QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 FROM D_FLOTTA")).toInt();
+    conn.execute(QStringLiteral("INSERT INTO D_FLOTTA (ID, UGYFEL, NEV, BIZTOSITO) VALUES (?, ?, ?, ?)"),
+                 {id, client, name, insurer});
+    tx.commit();
+    return id;
+}
+
+void renameFleet(db::Connection& conn, const QVariant& fleet, const QString& name) {
+    conn.execute(QStringLiteral("UPDATE D_FLOTTA SET NEV = ? WHERE ID = ?"), {name, fleet});
+}
+
+void deleteFleet(db::Connection& conn, const QVariant& fleet) {
+    db::Transaction tx(conn);
+    conn.execute(QStringLiteral("DELETE FROM d_flotta_szerz WHERE flotta = ?"), {fleet});
+    conn.execute(QStringLiteral("DELETE FROM D_FLOTTA WHERE ID = ?"), {fleet});
+    tx.commit();
+}
+
+void saveFleetContracts(db::Connection& conn, const QVariant& fleet, const QVector<qint64>& contracts) {
+    db::Transaction tx(conn);
+    const db::ResultSet linked =
+        conn.query(QStringLiteral("SELECT szerz FROM d_flotta_szerz WHERE flotta = ?"), {fleet});
+    QSet<qint64> have;
+    for (int i = 0; i < linked.recordCount(); ++i) have.insert(linked.at(i, 0).toLongLong());
+    const QSet<qint64> want(contracts.begin(), contracts.end());
+    QVector<qint64> gone, added;
+    for (qint64 k : have)
+        if (!want.contains(k)) gone << k;
+    for (qint64 k : want)
+        if (!have.contains(k)) added << k;
+    if (!gone.isEmpty())
+        db::executeForKeys(conn, QStringLiteral("DELETE FROM d_flotta_szerz WHERE flotta = ? AND %1"),
+                           QStringLiteral("szerz"), gone, {fleet});
+    if (!added.isEmpty())
+        db::executeForKeys(conn,
+                           QStringLiteral("INSERT INTO d_flotta_szerz (szerz, flotta) SELECT "
+                                          "\"Szerződéssorszám\", ? FROM Szerzek WHERE %1"),
+                           QStringLiteral("\"Szerződéssorszám\""), added, {fleet});
+    tx.commit();
+}
+
+QString deleteFleetQuestion() {
+    return QStringLiteral("Biztos, hogy törölni akarja a flottát?");
+}
+
+}  // namespace kelvora::fleets

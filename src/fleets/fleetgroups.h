@@ -1,0 +1,38 @@
+#pragma once
+
+// Fleets (D_FLOTTA): a client's contracts with one insurer grouped under a name (d_flotta_szerz).
+
+#include "db/resultset.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+
+namespace kelvora::db {
+class Connection;
+}
+
+namespace kelvora::fleets {
+
+// The client's fleets with their insurer's name: ID, UGYFEL, NEV, BIZTOSITO, BiztNeve.
+db::ResultSet clientFleets(db::Connection& conn, const QVariant& client);
+// The contracts of a fleet, and the client's contracts with the insurer outside it, each with the
+// list columns Szerződéssorszám, ktvszam, edij, rendszam, kezdet, storno, melleklet.
+db::ResultSet fleetContracts(db::Connection& conn, const QVariant& fleet);
+db::ResultSet contractsOutsideFleet(db::Connection& conn, const QVariant& fleet, const QVariant& insurer,
+                                    const QVariant& client);
+
+// The header's checks: the name (trimmed) and the insurer are required.
+std::optional<QString> fleetHeaderCheck(const QString& name, const QVariant& insurer);
+// A new fleet of the client, numbered highest plus one (1 for the first) under the table's lock.
+int createFleet(db::Connection& conn, const QVariant& client, const QString& name, const QVariant& insurer);
+// Renames a fleet; its insurer stays.
+void renameFleet(db::Connection& conn, const QVariant& fleet, const QString& name);
+// Deletes the fleet and its links, all or nothing.
+void deleteFleet(db::Connection& conn, const QVariant& fleet);
+// The fleet's contracts become exactly the listed ones that exist, all or nothing.
+void saveFleetContracts(db::Connection& conn, const QVariant& fleet, const QVector<qint64>& contracts);
+QString deleteFleetQuestion();
+
+}  // namespace kelvora::fleets

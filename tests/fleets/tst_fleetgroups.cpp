@@ -1,0 +1,206 @@
+// The fleet window under offscreen, on both backends: a fleet created (first ID 1), renamed with
+// its insurer kept, contracts moved between the lists and saved, deleted; the header's messages;
+// a failure in the middle of a save or a delete leaves the database as it was; two workstations
+// creating fleets at once get different IDs.
+#include "common/widgets/grid.h"
+#include "common/widgets/multicombo.h"
+#include "db/dberror.h"
+#include "fieldtablecheck.h"
+#include "fleets/fleetgroups.h"
+#include "fleets/fleetwindow.h"
+#include "fleets/windowfields.h"
+#include "fleetsfixture.h"
+#include "layoutcheck.h"
+#include "scriptedprompter.h"
+#include "together.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace kelvora;
+using namespace kelvora::fleets;
+
+namespace {
+void ugyfel(FrmFlotta& w, const QString& nev) {
+    auto* k = w.mezok().as<TobboszlopKombo>(QString::fromUtf8("CmbBoxÜgyfél"));
+    k->setText(nev);
+    QTest::keyClick(k->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+}
+void fejlec(FrmFlotta& w, const QString& nev, const QString& biztosito) {
+    w.mezok().as<QLineEdit>(QString::fromUtf8("TxtNév"))->setText(nev);
+    auto* c = w.mezok().as<QComboBox>(QString::fromUtf8("CmbBiztosító"));
+    c->setCurrentIndex(c->findText(biztosito));
+}
+Racs* lista(FrmFlotta& w, int i) {
+    return w.mezok().as<Racs>(fieldKey("FGData", i));
+}
+void dupla(FrmFlotta& w, int list, int row) {
+    lista(w, list)->setRow(row);
+    emit lista(w, list)->dblClick();
+}
+bool enabled(FrmFlotta& w, int gomb) {
+    return w.mezok().control(fieldKey("CmdB", gomb))->isEnabled();
+}
+int links(const QString& where = {}) {
+    return test::countRows(munkamenet().fo(), "d_flotta_szerz", where);
+}
+}  // namespace
+
+class TestFleetGroups : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() {
+        test::freshDataFolder();
+        test::registerFleetModules();
+    }
+    void init() {
+        db::Connection& c = test::fleetSession();
+        k1_ = test::addContract(c, "F-1", 1, 1);
+        k2_ = test::addContract(c, "F-2", 1, 1);
+        test::addContract(c, "F-3", 1, 2);  // another insurer
+        test::addContract(c, "F-4", 2, 1);  // another client
+    }
+    void cleanup() { munkamenet().fo().setStatementObserver({}); }
+
+    void fieldTableAndLayout() {
+        QCOMPARE(test::fieldTableCheck(fleetWindowFields()), QStringList());
+        FrmFlotta w;
+        QCOMPARE(test::windowFieldProblems(&w, w.mezok()), QStringList());
+        QCOMPARE(test::clippedTextsWhenShown(&w), QStringList());
+        // no client: nothing but the lists
+        QVERIFY(!enabled(w, 0) && !enabled(w, 1) && !enabled(w, 2) && !enabled(w, 5));
+        ugyfel(w, QString::fromUtf8("Ács"));
+        QVERIFY(enabled(w, 0) && !enabled(w, 1) && !enabled(w, 2) && !enabled(w, 5));
+        QCOMPARE(lista(w, 1)->rows(), 1);
+        QCOMPARE(lista(w, 2)->rows(), 1);
+    }
+
+    void createRenameMoveDelete() {
+        db::Connection& c = munkamenet().fo();
+        test::ScriptedPrompter p;
+        FrmFlotta w;
+        ugyfel(w, QString::fromUtf8("Ács"));
+        w.CmdB_Click(0);
+        fejlec(w, "Autók", QString::fromUtf8("Alfa Biztosító"));
+        w.CmdB_Click(4);
+        QCOMPARE(p.texts(), QStringList());
+        QCOMPARE(c.scalar("SELECT ID FROM D_FLOTTA WHERE NEV = 'Autók'").toInt(), 1);
+        QCOMPARE(c.scalar("SELECT UGYFEL FROM D_FLOTTA").toInt(), 1);
+        QCOMPARE(w.SzerkesztesiAllapot, 0);
+        QCOMPARE(lista(w, 0)->textMatrix(1, 1), QString::fromUtf8("Alfa Biztosító"));
+        // the client's contracts with the fleet's insurer wait outside it
+        QCOMPARE(lista(w, 2)->rows(), 3);
+        QCOMPARE(lista(w, 2)->textMatrix(1, 1), QStringLiteral("F-1"));
+        // renamed with another insurer chosen: the insurer stays
+        w.CmdB_Click(1);
+        fejlec(w, "Autópark", QString::fromUtf8("Béta Biztosító"));
+        w.CmdB_Click(4);
+        QCOMPARE(c.scalar("SELECT NEV FROM D_FLOTTA WHERE ID = 1").toString(), QString::fromUtf8("Autópark"));
+        QCOMPARE(c.scalar("SELECT BIZTOSITO FROM D_FLOTTA WHERE ID = 1").toInt(), 1);
+        // a double click outside the contract edit moves nothing
+        dupla(w, 2, 1);
+        QCOMPARE(lista(w, 2)->rows(), 3);
+        w.CmdB_Click(5);
+        dupla(w, 2, 1);
+        QCOMPARE(lista(w, 1)->rows(), 2);
+        QCOMPARE(lista(w, 2)->rows(), 2);
+        // moved in and back out: the same as before
+        dupla(w, 2, 1);
+        dupla(w, 1, 2);
+        QCOMPARE(lista(w, 1)->rows(), 2);
+        w.CmdB_Click(6);
+        QCOMPARE(links(), 1);
+        QCOMPARE(links(QStringLiteral("szerz = %1 AND flotta = 1").arg(k1_)), 1);
+        // the attachment text of the chosen row
+        lista(w, 1)->setRow(1);
+        QCOMPARE(w.mezok().as<QPlainTextEdit>(QStringLiteral("TxtMegj"))->toPlainText(),
+                 QString::fromUtf8("melléklet F-1"));
+        // every contract moved out and saved: no link left
+        w.CmdB_Click(5);
+        dupla(w, 1, 1);
+        w.CmdB_Click(6);
+        QCOMPARE(links(), 0);
+        // delete, after the question
+        w.CmdB_Click(5);
+        dupla(w, 2, 1);
+        w.CmdB_Click(6);
+        QCOMPARE(links(), 1);
+        p.answer(Answer::No);
+        w.CmdB_Click(2);
+        QCOMPARE(test::countRows(c, "D_FLOTTA"), 1);
+        w.CmdB_Click(2);
+        QCOMPARE(p.lastText(), deleteFleetQuestion());
+        QCOMPARE(test::countRows(c, "D_FLOTTA"), 0);
+        QCOMPARE(links(), 0);
+        QCOMPARE(test::countRows(c, "szerzek"), 4);
+        QVERIFY(!enabled(w, 1));
+    }
+
+    void headerMessages_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("insurer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no name") << "  " << QString::fromUtf8("Alfa Biztosító")
+                                 << "Nincs megadva flotta megnevezése!";
+        QTest::newRow("no insurer") << "Flotta" << QString() << QString::fromUtf8("Nincs megadva Biztosító!");
+    }
+    void headerMessages() {
+        QFETCH(QString, name);
+        QFETCH(QString, insurer);
+        QFETCH(QString, message);
+        test::ScriptedPrompter p;
+        FrmFlotta w;
+        ugyfel(w, QString::fromUtf8("Ács"));
+        w.CmdB_Click(0);
+        fejlec(w, name, insurer);
+        w.CmdB_Click(4);
+        QCOMPARE(p.lastText(), message);
+        QCOMPARE(w.SzerkesztesiAllapot, 1);
+        QCOMPARE(test::countRows(munkamenet().fo(), "D_FLOTTA"), 0);
+    }
+
+    // A failing statement in the middle of the contract-list save or of the delete.
+    void failureLeavesTheDatabaseAsItWas() {
+        db::Connection& c = munkamenet().fo();
+        const int f = createFleet(c, 1, QStringLiteral("F"), 1);
+        saveFleetContracts(c, f, {k1_});
+        c.setStatementObserver([](const QString& sql, const QVariantList&) {
+            if (sql.startsWith(QStringLiteral("INSERT INTO d_flotta_szerz")))
+                throw db::DbError(QStringLiteral("hiba"));
+        });
+        QVERIFY_THROWS_EXCEPTION(db::DbError, saveFleetContracts(c, f, {k2_}));
+        c.setStatementObserver([](const QString& sql, const QVariantList&) {
+            if (sql.startsWith(QStringLiteral("DELETE FROM D_FLOTTA")))
+                throw db::DbError(QStringLiteral("hiba"));
+        });
+        QVERIFY_THROWS_EXCEPTION(db::DbError, deleteFleet(c, f));
+        c.setStatementObserver({});
+        QCOMPARE(links(QStringLiteral("szerz = %1").arg(k1_)), 1);
+        QCOMPARE(links(), 1);
+        QCOMPARE(test::countRows(c, "D_FLOTTA"), 1);
+    }
+
+    void twoWorkstationsNumberTheirFleetsApart() {
+        const QString text = test::lastConnectionText();
+        int ids[2] = {};
+        auto workstation = [&](int n) {
+            return [&, n] {
+                db::Connection c;
+                c.open(text);
+                ids[n] = createFleet(c, 1, QStringLiteral("W%1").arg(n), 1);
+            };
+        };
+        QCOMPARE(test::runTogether({workstation(0), workstation(1)}), (QStringList{QString(), QString()}));
+        QCOMPARE(QSet<int>({ids[0], ids[1]}), QSet<int>({1, 2}));
+    }
+
+  private:
+    int k1_ = 0, k2_ = 0;
+};
+
+QTEST_MAIN(TestFleetGroups)
+#include "tst_fleetgroups.moc"
