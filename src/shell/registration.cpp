@@ -11,6 +11,7 @@
 #include "contracts/contractsregistration.h"
 #include "db/coreschema.h"
 #include "db/reconnect.h"
+#include "insurerlists/insurerlistsregistration.h"
 #include "invoicing/invoicingregistration.h"
 #include "masterdata/masterdataregistration.h"
 #include "reports/reportrunner.h"
@@ -59,6 +60,8 @@ void programRegisztracio() {
     // After the commission entry: the list procedures both define serve the report definitions with
     // the report layer's bodies.
     reports::registerReports();
+    // After the reports: the arrears follow-up's arrears list replaces the report layer's stand-in.
+    insurerlists::registerInsurerLists();
     // the report window opens inside the main window when there is one
     reports::setReportWindowOpener([]() -> QWidget* {
         auto* w = qobject_cast<FoAblak*>(munkamenet().FoAblakPeldany);

@@ -1,0 +1,234 @@
+#include "insurerlists/arrearsload.h"
+
+#include "common/rules/legacy.h"
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "db/procedures.h"
+#include "db/transaction.h"
+#include "imports/importer.h"
+#include "imports/profile.h"
+#include "imports/source.h"
+#include "imports/workbook.h"
+#include "insurerlists/arrearsitems.h"
+#include "insurerlists/inforcevalues.h"
+#include "insurerlists/insurerlistsschema.h"
+
+#include <QVariantMap>
+#include <cmath>
+
+namespace kelvora::insurerlists {
+
+namespace {
+
+const QString kFailure = QStringLiteral("Hiba történt a lista betöltése közben!");
+
+struct LoadStop {
+    QString text;
+};
+
+QString withoutBlanks(QString t) {
+    t.remove(QLatin1Char(' '));
+    return t;
+}
+
+enum class Form { Text, ByPosition, ByHeading };
+
+}  // namespace
+
+QString arrearsPolicyNumber(const QString& text) {
+    QString n = text;
+    n.remove(QStringLiteral("AHB"), Qt::CaseSensitive);
+    n.remove(QLatin1Char(' '));
+    n.remove(QLatin1Char('['));
+    n.remove(QLatin1Char(']'));
+    return n;
+}
+
+ArrearsLoadOutcome loadArrearsList(db::Connection& conn, const ArrearsLoadRequest& request,
+                                   ArrearsLoadUi& ui) {
+    ArrearsLoadOutcome out;
+    const auto file = ui.chooseFile(QStringLiteral("Állomány kiválasztása"));
+    if (!file || file->isEmpty()) return out;  // cancelled: nothing to say
+    out.result = ArrearsLoadOutcome::Refused;
+    if (request.insurerCode.isEmpty()) {
+        ui.message(QStringLiteral("Nincs kiválasztva biztosító!"), ArrearsLoadUi::Icon::None);
+        return out;
+    }
+    const auto profile = readArrearsProfile(conn, request.insurerCode);
+    if (!profile) {
+        ui.message(QStringLiteral("A biztosítónak nincs betöltési paramétere!"), ArrearsLoadUi::Icon::None);
+        return out;
+    }
+    const QStringList& columns = arrearsProfileColumns();
+    auto setting = [&](const char* name) {
+        return profile->value(columns.indexOf(QString::fromLatin1(name)));
+    };
+    const QString type = setting("FajlTipus_rsz").toLower();
+    Form form;
+    if (type == QLatin1String("txt") || type == QLatin1String("csv"))
+        form = Form::Text;
+    else if (type == QLatin1String("xls"))
+        form = Form::ByPosition;
+    else if (type == QLatin1String("xls_sp"))
+        form = Form::ByHeading;
+    else {
+        ui.message(
+            QStringLiteral("Ismeretlen fájltípus a paraméterek között: %1").arg(setting("FajlTipus_rsz")),
+            ArrearsLoadUi::Icon::None);
+        return out;
+    }
+    const auto deadline = legacy::parseDate(request.deadlineText);
+    if (const auto problem = deadline ? deadlineProblem(*deadline, request.today)
+                                      : std::optional<QString>(QStringLiteral("Nem jó dátumot adott meg"))) {
+        ui.message(*problem, ArrearsLoadUi::Icon::None);
+        return out;
+    }
+
+    imports::Profile p;
+    p.kind = form == Form::Text ? imports::FileKind::Delimited : imports::FileKind::Workbook;
+    const QString sep = setting("Elvalaszto_rsz");
+    p.delimiter = sep == QLatin1String("tab") ? QStringLiteral("\t") : sep;
+    p.quotes = imports::QuoteHandling::Keep;
+    p.skipEmptyLines = true;
+    if (form == Form::Text) p.skipIfContains = {QStringLiteral("Összesen")};
+    const QString first = setting("elsosor_rsz");
+    if (first.trimmed().isEmpty()) {
+        p.lastSkippedLine.reset();
+    } else if (const auto n = legacy::numericValue(first)) {
+        p.lastSkippedLine = *n;
+    } else {
+        ui.message(kFailure + QLatin1Char('\n') + QStringLiteral("Az első sor (%1) nem szám.").arg(first),
+                   ArrearsLoadUi::Icon::Stop);
+        out.result = ArrearsLoadOutcome::Failed;
+        return out;
+    }
+
+    imports::OpenedSource opened = imports::openSource(p, *file, nullptr);
+    if (opened.workbook) {
+        const QStringList sheets = opened.workbook->sheets();
+        const QString sheet = sheets.size() > 1 ? ui.chooseSheet(sheets) : sheets.value(0);
+        if (sheet.isEmpty()) {
+            out.result = ArrearsLoadOutcome::SheetCancelled;
+            return out;
+        }
+        opened.workbook->selectSheet(sheet);
+    }
+    if (opened.source->failure()) {
+        ui.message(kFailure + QLatin1Char('\n') + opened.source->failure()->text(),
+                   ArrearsLoadUi::Icon::Stop);
+        out.result = ArrearsLoadOutcome::Failed;
+        return out;
+    }
+
+    ui.setProgressVisible(true);
+    QVariantMap fixed{{QStringLiteral("@Betoltve"), request.today},
+                      {QStringLiteral("@Kinyomtatva"), QVariant()},
+                      {QStringLiteral("@ElintezesStatusz"), 0},
+                      {QStringLiteral("@ElintezesDatum"), QVariant()},
+                      {QStringLiteral("@KiIntezte"), QVariant()},
+                      {QStringLiteral("@FoBiztKod_rsz"), request.insurerCode},
+                      {QStringLiteral("@BeszamolasiHI"), request.deadlineText}};
+    db::Transaction t(conn);
+    try {
+        const imports::ImportOutcome read = imports::importRows(
+            *opened.source, p,
+            [&](const imports::Row& row) -> imports::MaybeFieldIssue {
+                QVariantMap args = fixed;
+                bool send = true;
+                for (int i = 0; i < 10; ++i) {
+                    const QString& col = columns[i];
+                    const QString pointer = profile->value(i);
+                    const QString param = QLatin1Char('@') + col;
+                    const bool policy = col == QLatin1String("KtvSzam");
+                    if (form == Form::Text) {
+                        bool ok = false;
+                        const int pos = pointer.trimmed().toInt(&ok);
+                        if (pointer.isEmpty() || !ok) continue;
+                        const imports::Cell* c = row.cell(pos);
+                        if (!c)
+                            throw LoadStop{QStringLiteral("A(z) %1. sorban nincs %2. mező (%3).")
+                                               .arg(row.line)
+                                               .arg(pos)
+                                               .arg(col)};
+                        const QString f = c->text;
+                        if (policy)
+                            args[param] = arrearsPolicyNumber(f);
+                        else if (col == QLatin1String("EDij"))
+                            args[param] = legacy::val(withoutBlanks(f));
+                        else if (col == QLatin1String("DijHatralek")) {
+                            if (!legacy::isNumeric(f))
+                                throw LoadStop{
+                                    QStringLiteral("A díjhátralék mezőben szereplő érték nem szám!\n"
+                                                   "A betöltés nem folytatódik!"),
+                                };
+                            args[param] = std::floor(legacy::val(withoutBlanks(f)));
+                        } else if (col == QLatin1String("DijFizetveIg")) {
+                            const auto d = listDate(f);
+                            args[param] = d ? QVariant(*d) : QVariant();
+                        } else
+                            args[param] = f;
+                        continue;
+                    }
+                    if (pointer.isEmpty() && !policy) continue;
+                    int pos = 0;
+                    if (form == Form::ByPosition) {
+                        pos = int(legacy::val(pointer));
+                    } else {
+                        if (pointer.isEmpty())
+                            throw LoadStop{kFailure + QLatin1Char('\n') +
+                                           QStringLiteral("A kötvényszám oszlopa nincs megadva.")};
+                        pos = opened.workbook->headingColumn(pointer);
+                        if (pos < 0)
+                            throw LoadStop{kFailure + QLatin1Char('\n') +
+                                           QStringLiteral("A munkalapon nincs \"%1\" oszlop.").arg(pointer)};
+                    }
+                    if (!row.hasColumn(pos))
+                        throw LoadStop{kFailure + QLatin1Char('\n') +
+                                       QStringLiteral("A munkalapon nincs %1. oszlop.").arg(pos)};
+                    const imports::Cell* c = row.cell(pos);
+                    if (policy) {
+                        const QString n = arrearsPolicyNumber(c ? c->text : QString());
+                        if (n.isEmpty()) send = false;
+                        args[param] = n;
+                    } else if (!c || c->null) {
+                        args[param] = QVariant();
+                    } else if (c->number) {
+                        args[param] = *c->number;
+                    } else {
+                        args[param] = c->text;
+                    }
+                }
+                ui.progress(row.count + 1);
+                if (send) {
+                    db::Procedures::callNamed(conn, QStringLiteral("d_intervencio_insert"), args);
+                    ++out.stored;
+                }
+                return std::nullopt;
+            },
+            [&](qint64 count) {
+                if (form == Form::Text) ui.progress(count + 1);
+            });
+        out.lines = read.linesRead;
+        if (read.failure) throw LoadStop{kFailure + QLatin1Char('\n') + read.failure->text()};
+    } catch (const LoadStop& stop) {
+        t.rollback();
+        const bool own = stop.text.startsWith(QLatin1String("A díjhátralék"));
+        ui.message(
+            own || stop.text.startsWith(kFailure) ? stop.text : kFailure + QLatin1Char('\n') + stop.text,
+            own ? ArrearsLoadUi::Icon::None : ArrearsLoadUi::Icon::Stop);
+        out.result = ArrearsLoadOutcome::Failed;
+        return out;
+    } catch (const std::exception& e) {
+        t.rollback();
+        ui.message(kFailure + QLatin1Char('\n') + QString::fromUtf8(e.what()), ArrearsLoadUi::Icon::Stop);
+        out.result = ArrearsLoadOutcome::Failed;
+        return out;
+    }
+    t.commit();
+    ui.message(QStringLiteral("Betöltés vége!"), ArrearsLoadUi::Icon::Information);
+    ui.setProgressVisible(false);
+    out.result = ArrearsLoadOutcome::Loaded;
+    return out;
+}
+
+}  // namespace kelvora::insurerlists
