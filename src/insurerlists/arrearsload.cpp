@@ -24,6 +24,7 @@ const QString kFailure = QStringLiteral("Hiba történt a lista betöltése köz
 
 struct LoadStop {
     QString text;
+    bool ownMessage = false;  // the text is the whole message (the arrears amount's)
 };
 
 QString withoutBlanks(QString t) {
@@ -160,7 +161,7 @@ ArrearsLoadOutcome loadArrearsList(db::Connection& conn, const ArrearsLoadReques
                                 throw LoadStop{
                                     QStringLiteral("A díjhátralék mezőben szereplő érték nem szám!\n"
                                                    "A betöltés nem folytatódik!"),
-                                };
+                                    true};
                             args[param] = std::floor(legacy::val(withoutBlanks(f)));
                         } else if (col == QLatin1String("DijFizetveIg")) {
                             const auto d = listDate(f);
@@ -212,7 +213,7 @@ ArrearsLoadOutcome loadArrearsList(db::Connection& conn, const ArrearsLoadReques
         if (read.failure) throw LoadStop{kFailure + QLatin1Char('\n') + read.failure->text()};
     } catch (const LoadStop& stop) {
         t.rollback();
-        const bool own = stop.text.startsWith(QLatin1String("A díjhátralék"));
+        const bool own = stop.ownMessage;
         ui.message(
             own || stop.text.startsWith(kFailure) ? stop.text : kFailure + QLatin1Char('\n') + stop.text,
             own ? ArrearsLoadUi::Icon::None : ArrearsLoadUi::Icon::Stop);

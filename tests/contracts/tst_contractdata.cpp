@@ -266,6 +266,7 @@ class TestContractData : public QObject {
 
     void insurerAndModeLists() {
         db::Connection& c = munkamenet().fo();
+        const int k = test::taroltSzerzodes(c);
         QCOMPARE(biztositoLista(c, 0).recordCount(), 2);
         QCOMPARE(biztositoLista(c, 1).at(0, 1).toString(), QString("Első Bank"));
         QCOMPARE(biztositoLista(c, -1).recordCount(), 3);

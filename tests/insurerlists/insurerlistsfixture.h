@@ -54,7 +54,7 @@ inline db::Connection& insurerListSession() {
     return c;
 }
 
-inline void writeFile(const QString& path, const QString& text) {
+inline void writeAnsiFile(const QString& path, const QString& text) {
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     QStringEncoder enc("windows-1250");

@@ -47,7 +47,7 @@ class TestInForceLists : public QObject {
 
     QString file(const QString& name, const QString& text) {
         const QString path = dir.filePath(name);
-        test::writeFile(path, text);
+        test::writeAnsiFile(path, text);
         return path;
     }
     // The standard profile of insurer A: tab-separated, one heading line, the zero switch on.
