@@ -75,7 +75,7 @@ void registerInsurerListsSchema() {
                        "SzerzTelefon VARCHAR(255)", "FoBiztKod VARCHAR(20)", "Betoltve DATE",
                        "Kinyomtatva VARCHAR(50)", "ElintezesStatusz SMALLINT", "ElintezesDatum DATE",
                        "KiIntezte INTEGER", "BeszamolasiHI DATE"})});
-    for (const char* c : {"id", "NemFizNapok", "Betoltve", "ElintezesStatusz"})
+    for (const char* c : {"NemFizNapok", "Betoltve", "ElintezesStatusz"})
         Schema::mendColumnType(QStringLiteral("d_intervencio"), QString::fromLatin1(c));
     Schema::addIndex({QStringLiteral("ix_d_intervencio_ktvszam"),
                       QStringLiteral("d_intervencio"),

@@ -202,6 +202,12 @@ PrintRequest elsoLevelNyomtatas(const QString& keresendoSzoveg, const QVariant& 
 }
 
 db::ResultSet intervenciok(db::Connection& conn, const QVariant& kulcs) {
+    // a program part without the premium arrears follow-up has no arrears items to list
+    if (!db::Procedures::exists(QStringLiteral("D_InterLista")))
+        return db::ResultSet({QStringLiteral("bktv"), QStringLiteral("betoltve"),
+                              QStringLiteral("nemfiznapok"), QStringLiteral("dijhatralek"),
+                              QStringLiteral("elintezesstatusz"), QStringLiteral("elintezesdatum")},
+                             {});
     return db::Procedures::call(conn, QStringLiteral("D_InterLista"), QVariantList{-1, kulcs});
 }
 
