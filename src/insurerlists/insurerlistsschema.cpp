@@ -84,6 +84,10 @@ void registerInsurerListsSchema() {
     for (const QString& c : arrearsProfileColumns()) arrears << c + QStringLiteral(" VARCHAR(255)");
     Schema::addTable({QStringLiteral("D_intervencio_param"), arrears});
 
+    // The reconciliation finds contracts by the proposal number as stored.
+    Schema::addIndex(
+        {QStringLiteral("ix_szerzek_ajszam_stored"), QStringLiteral("szerzek"), {QStringLiteral("AJSZAM")}});
+
     // What the reconciliation and the arrears list read of the other subsystems.
     Schema::readsColumns(QStringLiteral("főbiztosító"),
                          db::utf8List({"ID", "RövidNév", "BiztosítóNeve", "tipus"}));
