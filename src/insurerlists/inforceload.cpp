@@ -260,19 +260,39 @@ class LineWriter {
         field_ = QStringLiteral("execSQL");
         value_ = sql;
         try {
-            if (savepoints_) conn_.execute(QStringLiteral("SAVEPOINT inforce_line"));
-            conn_.execute(sql, params);
-            if (savepoints_) conn_.execute(QStringLiteral("RELEASE SAVEPOINT inforce_line"));
-        } catch (const db::DbError& e) {
-            if (savepoints_) {
-                conn_.execute(QStringLiteral("ROLLBACK TO SAVEPOINT inforce_line"));
-                conn_.execute(QStringLiteral("RELEASE SAVEPOINT inforce_line"));
+            if (savepoints_ && !batchOpen_) {
+                conn_.execute(QStringLiteral("SAVEPOINT inforce_batch"));
+                batchOpen_ = true;
             }
+            conn_.execute(sql, params);
+        } catch (const db::DbError& e) {
+            if (savepoints_ && batchOpen_) redoBatch();
             ask(e.description());
             return;
         }
+        if (savepoints_) {
+            batch_.append({sql, params});
+            if (batch_.size() >= kBatchLines) closeBatch();
+        }
         held_.insert(number);
         ++stored_;
+    }
+
+    // PostgreSQL gives up the whole transaction at a failed statement. The lines are written under
+    // a savepoint taken every few hundred lines; a failed line rolls back to it and writes the
+    // batch's earlier lines again, so that a skipped line leaves the rest of the load standing.
+    static constexpr int kBatchLines = 500;
+
+    void closeBatch() {
+        conn_.execute(QStringLiteral("RELEASE SAVEPOINT inforce_batch"));
+        batchOpen_ = false;
+        batch_.clear();
+    }
+
+    void redoBatch() {
+        conn_.execute(QStringLiteral("ROLLBACK TO SAVEPOINT inforce_batch"));
+        for (const auto& [sql, params] : batch_) conn_.execute(sql, params);
+        closeBatch();
     }
 
     db::Connection& conn_;
@@ -283,6 +303,8 @@ class LineWriter {
     QSet<QString> held_;
     bool zeros_ = false;
     bool savepoints_ = false;
+    bool batchOpen_ = false;
+    QVector<QPair<QString, QVariantList>> batch_;
     QString status_;
     const QStringList* cells_ = nullptr;
     QString field_;

@@ -349,6 +349,48 @@ class TestInForceLists : public QObject {
         QCOMPARE(rows(c, kInsurerA, {}), QStringList{"RÉGI"});
     }
 
+    // A line the database itself refuses, deep in a long list: Yes skips it and every other line
+    // stands, on PostgreSQL too (where a failed statement gives up the transaction).
+    void refusedLineInALongList() {
+        db::Connection& c = munkamenet().fo();
+        c.execute("DELETE FROM allomany");
+        test::insertInForceProfile(c, kInsurerA, QString(),
+                                   {{"ktvszam", "0"},
+                                    {"evesdij", "1"},
+                                    {"FajlTipus_rsz", "txt"},
+                                    {"Elvalaszto_rsz", "TAB"},
+                                    {"elsosor_rsz", "0"}});
+        QString text;
+        for (int i = 1; i <= 1200; ++i) text += QStringLiteral("P%1\t%2\n").arg(i, 4, 10, QChar('0')).arg(i);
+        // just before line 1100 goes in, a row of the same number appears: its insert is refused
+        bool inside = false;
+        c.setStatementObserver([&](const QString& sql, const QVariantList& params) {
+            if (inside || !sql.startsWith("INSERT INTO allomany") || params.value(1) != QVariant("P1100"))
+                return;
+            inside = true;
+            c.execute("INSERT INTO allomany (fobiztkod, ktvszam) VALUES (?, 'P1100')", {kInsurerA});
+            inside = false;
+        });
+        test::ScriptedInForceUi ui;
+        ui.file = file("long.txt", text);
+        ui.answers = {true};
+        const auto outcome = load(c, ui);
+        c.setStatementObserver({});
+        QCOMPARE(outcome.result, InForceLoadOutcome::Loaded);
+        QCOMPARE(outcome.stored, qint64(1199));
+        QCOMPARE(ui.questions.size(), 1);
+        QVERIFY(ui.questions[0].contains("A hibás mező: execSQL"));
+        QCOMPARE(
+            c.scalar("SELECT COUNT(*) FROM allomany WHERE fobiztkod = ? AND evesdij IS NOT NULL", {kInsurerA})
+                .toInt(),
+            1199);
+        QCOMPARE(c.scalar("SELECT SUM(evesdij) FROM allomany WHERE fobiztkod = ?", {kInsurerA}).toDouble(),
+                 1200.0 * 1201 / 2 - 1100);
+        QVERIFY(
+            c.scalar("SELECT evesdij FROM allomany WHERE fobiztkod = ? AND ktvszam = 'P1100'", {kInsurerA})
+                .isNull());
+    }
+
     void refusals() {
         db::Connection& c = munkamenet().fo();
         test::ScriptedInForceUi ui;
