@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/rowbatch.h"
 #include "db/transaction.h"
 #include "imports/importer.h"
 #include "imports/profile.h"
@@ -12,12 +13,45 @@
 
 #include <QHash>
 #include <QSet>
+#include <optional>
 
 namespace kelvora::insurerlists {
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+
+// What a new line writes: the insurer, the number and every column a field may fill.
+const QStringList kInsertColumns{QStringLiteral("fobiztkod"),
+                                 QStringLiteral("ktvszam"),
+                                 QStringLiteral("ajanlatszam"),
+                                 QStringLiteral("rendszam"),
+                                 QStringLiteral("modozatkod"),
+                                 QStringLiteral("modozatneve"),
+                                 QStringLiteral("bm"),
+                                 QStringLiteral("kockvishelye"),
+                                 QStringLiteral("szerzodoneve"),
+                                 QStringLiteral("szerzirszam"),
+                                 QStringLiteral("szerzvaros"),
+                                 QStringLiteral("szerzutca"),
+                                 QStringLiteral("szerzodotelefonszama"),
+                                 QStringLiteral("mobilszam"),
+                                 QStringLiteral("levcirszam"),
+                                 QStringLiteral("levcvaros"),
+                                 QStringLiteral("levcutca"),
+                                 QStringLiteral("szerzszuldat"),
+                                 QStringLiteral("email"),
+                                 QStringLiteral("evesdij"),
+                                 QStringLiteral("fizutemszerintidij"),
+                                 QStringLiteral("biztosszeg"),
+                                 QStringLiteral("szerzkezdet"),
+                                 QStringLiteral("dijrendezveig"),
+                                 QStringLiteral("torlesdatum"),
+                                 QStringLiteral("torlesoka"),
+                                 QStringLiteral("lejar"),
+                                 QStringLiteral("fizmod"),
+                                 QStringLiteral("fizutem"),
+                                 QStringLiteral("EvforduloDatum")};
 
 // The system codes of the insurer's codes, read once for the load: (field, folded code) -> code.
 class CodeTable {
@@ -61,8 +95,17 @@ class LineWriter {
         for (int i = 0; i < rs.recordCount(); ++i) held_.insert(rs.at(i, 0).toString());
         zeros_ = zeroSwitchOn(profile.value(QStringLiteral("NemKellNulla_rsz")));
         status_ = profile.value(QStringLiteral("StornoAllOszlop"));
-        savepoints_ = conn.dialect().isPostgres();
+        // a new line writes the insurer, the number and the columns the profile fills
+        for (const QString& c : kInsertColumns)
+            if (insertColumns_.size() < 2 || !entry(c).isEmpty()) {
+                columnAt_.insert(c, int(insertColumns_.size()));
+                insertColumns_ << c;
+            }
+        batch_.emplace(conn_, QStringLiteral("allomany"), insertColumns_);
     }
+
+    // Writes the new lines still held back; call before the load commits.
+    void finish() { flushBatch(); }
 
     qint64 stored() const { return stored_; }
 
@@ -70,7 +113,7 @@ class LineWriter {
         cells_ = &cells;
         field_ = QStringLiteral("ktvszam");
         value_.clear();
-        const FieldText k = TranslateInsurerCode(field_, profile_.value(field_), cells);
+        const FieldText k = TranslateInsurerCode(field_, entry(field_), cells);
         if (k.issue) {
             ask(k.issue->message);
             return;  // Yes: a line without its policy number is left out
@@ -93,7 +136,19 @@ class LineWriter {
         if (!ui_.askYesNo(loadErrorQuestion(field_, value_, description), false)) throw Stop{};
     }
     void add(const QString& column, const QVariant& value) { pairs_.append({column, value}); }
-    QString entry(const QString& column) const { return profile_.value(column); }
+    // The profile's entry for a column, read once per load.
+    QString entry(const QString& column) const {
+        const auto at = entries_.constFind(column);
+        if (at != entries_.constEnd()) return *at;
+        return *entries_.insert(column, profile_.value(column));
+    }
+    // A day of the list by the date rule; lists repeat their days, so each text is read once.
+    std::optional<QDate> day(const QString& cell) {
+        const auto at = days_.constFind(cell);
+        if (at != days_.constEnd()) return *at;
+        if (days_.size() > 20000) days_.clear();
+        return *days_.insert(cell, listDate(cell));
+    }
 
     // The cell of a single position; nothing (asked) when the entry is no number or the line is short.
     std::optional<QString> cell(const QString& column, bool shortLineSkips = false) {
@@ -157,8 +212,7 @@ class LineWriter {
         auto shortSkips = [this](const QString& c) { return cell(c, true); };
         auto date = [&](const char* c) {
             if (!mapped(c)) return;
-            if (const auto v = cell(QString::fromLatin1(c)))
-                add(QString::fromLatin1(c), dateOrNull(listDate(*v)));
+            if (const auto v = cell(QString::fromLatin1(c))) add(QString::fromLatin1(c), dateOrNull(day(*v)));
         };
         auto amount = [&](const char* c, bool whole) {
             if (!mapped(c)) return;
@@ -193,7 +247,7 @@ class LineWriter {
         text("torlesoka", plain);
         if (mapped("lejar"))
             if (const auto v = cell(QStringLiteral("lejar")))
-                if (const auto d = listDate(*v)) add(QStringLiteral("lejar"), *d);
+                if (const auto d = day(*v)) add(QStringLiteral("lejar"), *d);
         text("fizmod", tic);
         text("fizutem", tic);
         if (mapped("EvforduloDatum"))
@@ -208,7 +262,7 @@ class LineWriter {
         const auto v = cell(col);
         if (!v) return;
         if (status_.isEmpty() || status_ == QLatin1String("--")) {
-            add(col, dateOrNull(listDate(*v)));
+            add(col, dateOrNull(day(*v)));
             return;
         }
         if (*v == QLatin1String("0")) {
@@ -217,7 +271,7 @@ class LineWriter {
         }
         const QString list = entry(QStringLiteral("StornoAllapot"));
         if (list.isEmpty()) {
-            add(col, dateOrNull(listDate(*v)));
+            add(col, dateOrNull(day(*v)));
             return;
         }
         const auto probe = cell(QStringLiteral("StornoAllOszlop"));
@@ -233,66 +287,84 @@ class LineWriter {
     }
 
     void run(const QString& number) {
-        QString sql;
-        QVariantList params;
-        if (exists_) {
-            if (pairs_.isEmpty()) return;
-            QStringList set;
+        if (!exists_) {
+            QVariantList row(insertColumns_.size());
+            row[0] = request_.insurer;
+            row[1] = number;
             for (const auto& [c, v] : pairs_) {
-                set << c + QStringLiteral(" = ?");
-                params << v;
+                const auto at = columnAt_.constFind(c);
+                if (at == columnAt_.constEnd()) throw db::DbError(QStringLiteral("Ismeretlen oszlop: ") + c);
+                // a null text goes as a null value, as a single statement binds it
+                row[*at] = v.metaType().id() == QMetaType::QString && v.toString().isNull() ? QVariant() : v;
             }
-            sql = QStringLiteral("UPDATE allomany SET %1 WHERE fobiztkod = ? AND ktvszam = ?")
-                      .arg(set.join(QStringLiteral(", ")));
-            params << request_.insurer << number;
-        } else {
-            QStringList cols{QStringLiteral("fobiztkod"), QStringLiteral("ktvszam")};
-            QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
-            params << request_.insurer << number;
-            for (const auto& [c, v] : pairs_) {
-                cols << c;
-                marks << QStringLiteral("?");
-                params << v;
-            }
-            sql = QStringLiteral("INSERT INTO allomany (%1) VALUES (%2)")
-                      .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+            batch_->add(row);
+            held_.insert(number);
+            ++stored_;
+            pending_.append({number, row});
+            if (pending_.size() >= kBatchLines) flushBatch();
+            return;
         }
+        if (pairs_.isEmpty()) return;
+        flushBatch();  // the row may be one of the lines held back
+        QStringList set;
+        QVariantList params;
+        for (const auto& [c, v] : pairs_) {
+            set << c + QStringLiteral(" = ?");
+            params << v;
+        }
+        params << request_.insurer << number;
+        const QString sql = QStringLiteral("UPDATE allomany SET %1 WHERE fobiztkod = ? AND ktvszam = ?")
+                                .arg(set.join(QStringLiteral(", ")));
+        if (writeOne(sql, params)) ++stored_;
+    }
+
+    // New lines go many to a statement, under a savepoint. When the database refuses the batch,
+    // it is rolled back to the savepoint and its lines go one by one, so that the refused line is
+    // asked about (Yes leaves it out) and the others stand.
+    static constexpr int kBatchLines = 2000;
+
+    void flushBatch() {
+        if (pending_.isEmpty()) return;
+        try {
+            conn_.execute(QStringLiteral("SAVEPOINT inforce_batch"));
+            batch_->flush();
+            conn_.execute(QStringLiteral("RELEASE SAVEPOINT inforce_batch"));
+            pending_.clear();
+            return;
+        } catch (const db::DbError&) {
+            conn_.execute(QStringLiteral("ROLLBACK TO SAVEPOINT inforce_batch"));
+            conn_.execute(QStringLiteral("RELEASE SAVEPOINT inforce_batch"));
+        }
+        batch_.emplace(conn_, QStringLiteral("allomany"), insertColumns_);
+        const auto lines = std::move(pending_);
+        pending_.clear();
+        QStringList marks;
+        for (int i = 0; i < insertColumns_.size(); ++i) marks << QStringLiteral("?");
+        const QString sql =
+            QStringLiteral("INSERT INTO allomany (%1) VALUES (%2)")
+                .arg(insertColumns_.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        for (const auto& [number, row] : lines) {
+            if (writeOne(sql, row)) continue;
+            held_.remove(number);
+            --stored_;
+        }
+    }
+
+    // One statement under its own savepoint; a refusal is asked about (No stops the load).
+    bool writeOne(const QString& sql, const QVariantList& params) {
         field_ = QStringLiteral("execSQL");
         value_ = sql;
         try {
-            if (savepoints_ && !batchOpen_) {
-                conn_.execute(QStringLiteral("SAVEPOINT inforce_batch"));
-                batchOpen_ = true;
-            }
+            conn_.execute(QStringLiteral("SAVEPOINT inforce_line"));
             conn_.execute(sql, params);
+            conn_.execute(QStringLiteral("RELEASE SAVEPOINT inforce_line"));
+            return true;
         } catch (const db::DbError& e) {
-            if (savepoints_ && batchOpen_) redoBatch();
+            conn_.execute(QStringLiteral("ROLLBACK TO SAVEPOINT inforce_line"));
+            conn_.execute(QStringLiteral("RELEASE SAVEPOINT inforce_line"));
             ask(e.description());
-            return;
+            return false;
         }
-        if (savepoints_) {
-            batch_.append({sql, params});
-            if (batch_.size() >= kBatchLines) closeBatch();
-        }
-        held_.insert(number);
-        ++stored_;
-    }
-
-    // PostgreSQL gives up the whole transaction at a failed statement. The lines are written under
-    // a savepoint taken every few hundred lines; a failed line rolls back to it and writes the
-    // batch's earlier lines again, so that a skipped line leaves the rest of the load standing.
-    static constexpr int kBatchLines = 500;
-
-    void closeBatch() {
-        conn_.execute(QStringLiteral("RELEASE SAVEPOINT inforce_batch"));
-        batchOpen_ = false;
-        batch_.clear();
-    }
-
-    void redoBatch() {
-        conn_.execute(QStringLiteral("ROLLBACK TO SAVEPOINT inforce_batch"));
-        for (const auto& [sql, params] : batch_) conn_.execute(sql, params);
-        closeBatch();
     }
 
     db::Connection& conn_;
@@ -302,9 +374,12 @@ class LineWriter {
     CodeTable codes_;
     QSet<QString> held_;
     bool zeros_ = false;
-    bool savepoints_ = false;
-    bool batchOpen_ = false;
-    QVector<QPair<QString, QVariantList>> batch_;
+    mutable QHash<QString, QString> entries_;
+    QHash<QString, std::optional<QDate>> days_;
+    QStringList insertColumns_;
+    QHash<QString, int> columnAt_;
+    std::optional<db::RowBatch> batch_;
+    QVector<QPair<QString, QVariantList>> pending_;  // the lines held back: number, values
     QString status_;
     const QStringList* cells_ = nullptr;
     QString field_;
@@ -420,6 +495,7 @@ InForceLoadOutcome loadInForceList(db::Connection& conn, const InForceLoadReques
             [&](qint64 count) {
                 if (!workbook) ui.progress(count + 1);
             });
+        writer.finish();
         out.lines = read.linesRead;
         if (read.failure) {
             if (!ui.askYesNo(loadErrorQuestion(QString(), QString(), read.failure->text()), false)) {

@@ -62,6 +62,14 @@ class TestInForceLists : public QObject {
         for (auto it = extra.constBegin(); it != extra.constEnd(); ++it) p[it.key()] = it.value();
         test::insertInForceProfile(c, kInsurerA, QString(), p);
     }
+    // Whether a statement writes the text: as one bound value, or within a column's array of values.
+    static bool carries(const QVariantList& params, const QString& text) {
+        for (const QVariant& v : params)
+            if (v.metaType().id() == QMetaType::QString &&
+                (v.toString() == text || v.toString().contains('"' + text + '"')))
+                return true;
+        return false;
+    }
     InForceLoadOutcome load(db::Connection& c, test::ScriptedInForceUi& ui, int insurer = kInsurerA) {
         InForceLoadRequest r;
         r.insurer = insurer;
@@ -333,9 +341,8 @@ class TestInForceLists : public QObject {
         // a statement that fails mid-load (the second insert) and No: the table as it was
         c.execute("DELETE FROM allomany");
         c.execute("INSERT INTO allomany (fobiztkod, ktvszam) VALUES (?, 'RÉGI')", {kInsurerA});
-        int inserts = 0;
-        c.setStatementObserver([&](const QString& sql, const QVariantList&) {
-            if (sql.startsWith("INSERT INTO allomany") && ++inserts == 2)
+        c.setStatementObserver([&](const QString& sql, const QVariantList& params) {
+            if (sql.startsWith("INSERT INTO allomany") && carries(params, "2"))
                 throw db::DbError("megszakadt a kapcsolat");
         });
         test::ScriptedInForceUi fault;
@@ -365,8 +372,7 @@ class TestInForceLists : public QObject {
         // just before line 1100 goes in, a row of the same number appears: its insert is refused
         bool inside = false;
         c.setStatementObserver([&](const QString& sql, const QVariantList& params) {
-            if (inside || !sql.startsWith("INSERT INTO allomany") || params.value(1) != QVariant("P1100"))
-                return;
+            if (inside || !sql.startsWith("INSERT INTO allomany") || !carries(params, "P1100")) return;
             inside = true;
             c.execute("INSERT INTO allomany (fobiztkod, ktvszam) VALUES (?, 'P1100')", {kInsurerA});
             inside = false;
