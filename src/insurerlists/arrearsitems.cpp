@@ -3,6 +3,7 @@
 #include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "db/procedures.h"
+#include "db/rowbatch.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "insurerlists/insurerlistsschema.h"
@@ -52,8 +53,9 @@ db::ResultSet interLista(db::Connection& c, QVariantList& a) {
 }
 
 // d_intervencio_insert: one item with the values given; a value that does not fit its column is null.
-db::ResultSet interventionInsert(db::Connection& c, QVariantList& a) {
+QVariantList interventionValues(const QVariantList& a) {
     QVariantList v;
+    v.reserve(17);
     v << textParam(a.value(0)) << numberParam(a.value(1)) << dateParam(a.value(2)) << textParam(a.value(3))
       << numberParam(a.value(4));
     for (int i = 5; i < 10; ++i) v << textParam(a.value(i));
@@ -62,15 +64,31 @@ db::ResultSet interventionInsert(db::Connection& c, QVariantList& a) {
     v << dateParam(a.value(13))
       << (a.value(14).isNull() ? QVariant(QMetaType::fromType<int>()) : a.value(14));
     v << textParam(a.value(15)) << dateParam(a.value(16));
-    c.execute(
-        QStringLiteral(
-            "INSERT INTO d_intervencio (KtvSzam, EDij, DijFizetveIg, NemFizNapok, DijHatralek, SzerzNeve, "
-            "SzerzIrSzam, SzerzVaros, SzerzUtca, SzerzTelefon, Betoltve, Kinyomtatva, ElintezesStatusz, "
-            "ElintezesDatum, KiIntezte, FoBiztKod, BeszamolasiHI) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "?, ?, "
-            "?, ?, ?, ?)"),
-        v);
+    return v;
+}
+const QStringList& interventionColumns() {
+    static const QStringList columns{
+        QStringLiteral("KtvSzam"),          QStringLiteral("EDij"),           QStringLiteral("DijFizetveIg"),
+        QStringLiteral("NemFizNapok"),      QStringLiteral("DijHatralek"),    QStringLiteral("SzerzNeve"),
+        QStringLiteral("SzerzIrSzam"),      QStringLiteral("SzerzVaros"),     QStringLiteral("SzerzUtca"),
+        QStringLiteral("SzerzTelefon"),     QStringLiteral("Betoltve"),       QStringLiteral("Kinyomtatva"),
+        QStringLiteral("ElintezesStatusz"), QStringLiteral("ElintezesDatum"), QStringLiteral("KiIntezte"),
+        QStringLiteral("FoBiztKod"),        QStringLiteral("BeszamolasiHI")};
+    return columns;
+}
+db::ResultSet interventionInsert(db::Connection& c, QVariantList& a) {
+    QStringList marks;
+    for (int i = 0; i < interventionColumns().size(); ++i) marks << QStringLiteral("?");
+    c.execute(QStringLiteral("INSERT INTO d_intervencio (%1) VALUES (%2)")
+                  .arg(interventionColumns().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+              interventionValues(a));
     return {};
+}
+// The same for many items at once, many to a statement.
+void interventionInsertRows(db::Connection& c, const QList<QVariantList>& rows) {
+    db::RowBatch batch(c, QStringLiteral("d_intervencio"), interventionColumns());
+    for (const QVariantList& r : rows) batch.add(interventionValues(r));
+    batch.flush();
 }
 }  // namespace
 
@@ -96,8 +114,8 @@ QStringList arrearsInsertParameters() {
 }
 
 void registerArrearsProcedures() {
-    db::Procedures::define(QStringLiteral("d_intervencio_insert"), arrearsInsertParameters(),
-                           interventionInsert);
+    db::Procedures::defineWithRows(QStringLiteral("d_intervencio_insert"), arrearsInsertParameters(),
+                                   interventionInsert, interventionInsertRows);
     db::Procedures::define(QStringLiteral("D_InterLista"), {QStringLiteral("@P1"), QStringLiteral("@P2")},
                            interLista);
 }

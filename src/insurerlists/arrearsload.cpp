@@ -13,6 +13,7 @@
 #include "insurerlists/inforcevalues.h"
 #include "insurerlists/insurerlistsschema.h"
 
+#include <QHash>
 #include <QVariantMap>
 #include <cmath>
 
@@ -129,6 +130,32 @@ ArrearsLoadOutcome loadArrearsList(db::Connection& conn, const ArrearsLoadReques
                       {QStringLiteral("@KiIntezte"), QVariant()},
                       {QStringLiteral("@FoBiztKod_rsz"), request.insurerCode},
                       {QStringLiteral("@BeszamolasiHI"), request.deadlineText}};
+    // The items go to d_intervencio_insert by its parameters' names, a few thousand at a time.
+    const QString procedure = QStringLiteral("d_intervencio_insert");
+    const QStringList parameters = db::Procedures::parameters(procedure);
+    QHash<QString, int> parameterAt;
+    for (int i = 0; i < parameters.size(); ++i) parameterAt.insert(parameters[i].toLower(), i);
+    QHash<QString, int> argumentAt;  // a name as the lines give it: its parameter's place
+    QList<QVariantList> held;
+    auto hold = [&](const QVariantMap& named) {
+        QVariantList row(parameters.size());
+        for (auto it = named.constBegin(); it != named.constEnd(); ++it) {
+            auto at = argumentAt.constFind(it.key());
+            if (at == argumentAt.constEnd()) {
+                const int i = parameterAt.value(it.key().trimmed().toLower(), -1);
+                if (i < 0)
+                    throw db::DbError(QStringLiteral("A(z) %1 eljárásnak nincs %2 nevű paramétere.")
+                                          .arg(procedure, it.key()));
+                at = argumentAt.insert(it.key(), i);
+            }
+            row[*at] = it.value();
+        }
+        held.append(row);
+        if (held.size() >= 2000) {
+            db::Procedures::callForRows(conn, procedure, held);
+            held.clear();
+        }
+    };
     db::Transaction t(conn);
     try {
         const imports::ImportOutcome read = imports::importRows(
@@ -201,7 +228,7 @@ ArrearsLoadOutcome loadArrearsList(db::Connection& conn, const ArrearsLoadReques
                 }
                 ui.progress(row.count + 1);
                 if (send) {
-                    db::Procedures::callNamed(conn, QStringLiteral("d_intervencio_insert"), args);
+                    hold(args);
                     ++out.stored;
                 }
                 return std::nullopt;
@@ -211,6 +238,7 @@ ArrearsLoadOutcome loadArrearsList(db::Connection& conn, const ArrearsLoadReques
             });
         out.lines = read.linesRead;
         if (read.failure) throw LoadStop{kFailure + QLatin1Char('\n') + read.failure->text()};
+        db::Procedures::callForRows(conn, procedure, held);
     } catch (const LoadStop& stop) {
         t.rollback();
         const bool own = stop.ownMessage;

@@ -140,6 +140,49 @@ class TestArrears : public QObject {
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM d_intervencio").toInt(), 8);
     }
 
+    // A long list: a bad line near its end leaves nothing; the good list stores every line; a
+    // replaced procedure body is still called once per line with the line's values.
+    void longLists() {
+        db::Connection& c = munkamenet().fo();
+        c.execute("DELETE FROM d_intervencio");
+        profile(c, "TA", textProfile("tab"));
+        QString good = "fej\n", bad = "fej\n";
+        for (int i = 1; i <= 4500; ++i) {
+            const QString line =
+                QStringLiteral("%1\t%2\t2014.05.31\t%3\t%2,40\tNév %1\t\n").arg(i).arg(i % 7 + 1).arg(i % 30);
+            good += line;
+            bad += i == 4400 ? QStringLiteral("%1\t1\t\t1\tn.a.\tB\t\n").arg(i) : line;
+        }
+        QCOMPARE(load(file("long-bad.txt", bad)).result, ArrearsLoadOutcome::Failed);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM d_intervencio").toInt(), 0);
+        QCOMPARE(load(file("long.txt", good)).result, ArrearsLoadOutcome::Loaded);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM d_intervencio").toInt(), 4500);
+        double sum = 0;
+        for (int i = 1; i <= 4500; ++i) sum += i % 7 + 1;
+        QCOMPARE(c.scalar("SELECT SUM(DijHatralek) FROM d_intervencio").toDouble(), sum);
+        QCOMPARE(
+            c.scalar("SELECT COUNT(*) FROM d_intervencio WHERE DijFizetveIg = ? AND SzerzNeve = 'Név 4500' "
+                     "AND KtvSzam = '4500'",
+                     {QDate(2014, 5, 31)})
+                .toInt(),
+            1);
+        int calls = 0;
+        QVariantList last;
+        db::ProcedureBody own;
+        own = db::Procedures::replaceBody("d_intervencio_insert", [&](db::Connection& conn, QVariantList& a) {
+            ++calls;
+            last = a;
+            return own(conn, a);
+        });
+        const auto o = load(file("long.txt", good));
+        db::Procedures::replaceBody("d_intervencio_insert", own);
+        QCOMPARE(o.result, ArrearsLoadOutcome::Loaded);
+        QCOMPARE(calls, 4500);
+        QCOMPARE(last.value(0).toString(), QString("4500"));
+        QCOMPARE(last.value(15).toString(), QString("TA"));
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM d_intervencio").toInt(), 9000);
+    }
+
     void separatorsAndBadLines() {
         db::Connection& c = munkamenet().fo();
         profile(c, "TA", textProfile("TAB"));
