@@ -21,6 +21,12 @@ namespace kelvora::insurerlists {
 
 namespace {
 
+// The deadline as the procedure reads it, read once for the whole list.
+QVariant deadlineValue(const QString& text) {
+    if (const auto d = legacy::parseDate(text, legacy::DateForms::AllowCompact)) return *d;
+    return text;
+}
+
 const QString kFailure = QStringLiteral("Hiba történt a lista betöltése közben!");
 
 struct LoadStop {
@@ -129,7 +135,8 @@ ArrearsLoadOutcome loadArrearsList(db::Connection& conn, const ArrearsLoadReques
                       {QStringLiteral("@ElintezesDatum"), QVariant()},
                       {QStringLiteral("@KiIntezte"), QVariant()},
                       {QStringLiteral("@FoBiztKod_rsz"), request.insurerCode},
-                      {QStringLiteral("@BeszamolasiHI"), request.deadlineText}};
+                      {QStringLiteral("@BeszamolasiHI"), deadlineValue(request.deadlineText)}};
+    QHash<QString, std::optional<QDate>> days;  // lists repeat their days: each text is read once
     // The items go to d_intervencio_insert by its parameters' names, a few thousand at a time.
     const QString procedure = QStringLiteral("d_intervencio_insert");
     const QStringList parameters = db::Procedures::parameters(procedure);
@@ -191,7 +198,12 @@ ArrearsLoadOutcome loadArrearsList(db::Connection& conn, const ArrearsLoadReques
                                     true};
                             args[param] = std::floor(legacy::val(withoutBlanks(f)));
                         } else if (col == QLatin1String("DijFizetveIg")) {
-                            const auto d = listDate(f);
+                            auto at = days.constFind(f);
+                            if (at == days.constEnd()) {
+                                if (days.size() > 20000) days.clear();
+                                at = days.insert(f, listDate(f));
+                            }
+                            const auto d = *at;
                             args[param] = d ? QVariant(*d) : QVariant();
                         } else
                             args[param] = f;
