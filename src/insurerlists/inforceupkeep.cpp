@@ -3,8 +3,11 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/schema.h"
+#include "db/transaction.h"
 
+#include <sqlite3.h>
 #include <QRegularExpression>
+#include <QSqlDriver>
 
 namespace kelvora::insurerlists {
 
@@ -65,13 +68,91 @@ QString consoleRefusal(const QString& statement) {
     return QString();
 }
 
+namespace {
+
+// The embedded database asks this for every table and column a typed statement would touch while
+// it is prepared: the in-force table alone, read or written, and nothing else.
+int consoleAuthorizer(void*, int action, const char* a, const char*, const char*, const char*) {
+    auto onTable = [a] { return a && qstricmp(a, "allomany") == 0; };
+    switch (action) {
+        case SQLITE_SELECT:
+        case SQLITE_FUNCTION:
+        case SQLITE_RECURSIVE:
+            return SQLITE_OK;
+        case SQLITE_READ:
+        case SQLITE_UPDATE:
+        case SQLITE_INSERT:
+        case SQLITE_DELETE:
+            return onTable() ? SQLITE_OK : SQLITE_DENY;
+        default:
+            return SQLITE_DENY;
+    }
+}
+
+class ConsoleAuthorizer {
+  public:
+    explicit ConsoleAuthorizer(db::Connection& conn) {
+        const QVariant h = conn.database().driver()->handle();
+        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+            db_ = *static_cast<sqlite3* const*>(h.constData());
+        if (!db_) throw db::DbError(QStringLiteral("A konzol nem tudja korlátozni az utasítást."));
+        sqlite3_set_authorizer(db_, consoleAuthorizer, nullptr);
+    }
+    ~ConsoleAuthorizer() { sqlite3_set_authorizer(db_, nullptr, nullptr); }
+    ConsoleAuthorizer(const ConsoleAuthorizer&) = delete;
+    ConsoleAuthorizer& operator=(const ConsoleAuthorizer&) = delete;
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+// On PostgreSQL a typed statement runs as a role that may reach the in-force table alone.
+const char* kConsoleRole = "kelvora_allomany_console";
+
+void prepareConsoleRole(db::Connection& conn) {
+    conn.execute(
+        QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN "
+                       "CREATE ROLE %1 NOLOGIN; END IF; EXCEPTION WHEN duplicate_object OR "
+                       "unique_violation THEN NULL; END $$")
+            .arg(QLatin1String(kConsoleRole)));
+    const QString schema =
+        conn.scalar(QStringLiteral("SELECT n.nspname FROM pg_class c JOIN pg_namespace n ON "
+                                   "n.oid = c.relnamespace WHERE c.oid = to_regclass('allomany')"))
+            .toString();
+    if (schema.isEmpty()) throw db::DbError(QStringLiteral("Nem található az állománytábla."));
+    conn.execute(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2")
+                     .arg(db::Schema::quoteIdent(schema), QLatin1String(kConsoleRole)));
+    conn.execute(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON allomany TO %1")
+                     .arg(QLatin1String(kConsoleRole)));
+    conn.execute(
+        QStringLiteral("DO $$ BEGIN IF NOT pg_has_role(CURRENT_USER, '%1', 'USAGE') THEN GRANT %1 TO "
+                       "CURRENT_USER; END IF; END $$")
+            .arg(QLatin1String(kConsoleRole)));
+}
+
+}  // namespace
+
 db::ResultSet runConsoleStatement(db::Connection& conn, const QString& statement) {
     const QString refusal = consoleRefusal(statement);
     if (!refusal.isEmpty()) throw db::DbError(refusal);
-    if (statement.trimmed().left(6).compare(QLatin1String("select"), Qt::CaseInsensitive) == 0)
-        return conn.query(statement.trimmed());
-    const int n = conn.execute(statement.trimmed());
-    return db::ResultSet({QStringLiteral("sorok")}, {{n}});
+    const QString s = statement.trimmed();
+    const bool read = s.left(6).compare(QLatin1String("select"), Qt::CaseInsensitive) == 0;
+    auto run = [&] {
+        if (read) return conn.query(s);
+        const int n = conn.execute(s);
+        return db::ResultSet({QStringLiteral("sorok")}, {{n}});
+    };
+    if (conn.backend() == db::Backend::PostgreSQL) {
+        db::Transaction t(conn);
+        prepareConsoleRole(conn);
+        conn.execute(QStringLiteral("SET LOCAL ROLE %1").arg(QLatin1String(kConsoleRole)));
+        db::ResultSet r = run();
+        conn.execute(QStringLiteral("RESET ROLE"));
+        t.commit();
+        return r;
+    }
+    const ConsoleAuthorizer guard(conn);
+    return run();
 }
 
 }  // namespace kelvora::insurerlists

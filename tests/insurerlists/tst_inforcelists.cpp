@@ -438,6 +438,21 @@ class TestInForceLists : public QObject {
                                     "select * from \"felhasznalok\"", "select * from sqlite_master"})
             QVERIFY2(!consoleRefusal(QString::fromUtf8(refused)).isEmpty(), refused);
         QVERIFY_THROWS_EXCEPTION(db::DbError, runConsoleStatement(c, "delete from Szerzek"));
+        // a table the word check does not know is still out of reach: the database refuses it
+        c.execute("CREATE TABLE konzol_titok (a INTEGER)");
+        c.execute("INSERT INTO konzol_titok (a) VALUES (7)");
+        for (const char* refused : {"select a from konzol_titok", "delete from konzol_titok",
+                                    "insert into konzol_titok (a) values (1)",
+                                    "update allomany set bm = (select max(a) from konzol_titok)"}) {
+            QVERIFY2(consoleRefusal(QString::fromUtf8(refused)).isEmpty(), refused);
+            QVERIFY_THROWS_EXCEPTION(db::DbError, runConsoleStatement(c, QString::fromUtf8(refused)));
+        }
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM konzol_titok").toInt(), 1);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM allomany WHERE bm IS NOT NULL AND bm <> 'B10'").toInt(), 0);
+        c.execute("DROP TABLE konzol_titok");
+        // the console's own limits end with its statement
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Szerzek").toInt() >= 0, true);
+        QCOMPARE(runConsoleStatement(c, "select count(*) from allomany").at(0, 0).toInt(), 3);
         QCOMPARE(deleteAllInForceRows(c), 3);
     }
 
