@@ -129,34 +129,28 @@ ArrearsLoadOutcome loadArrearsList(db::Connection& conn, const ArrearsLoadReques
     }
 
     ui.setProgressVisible(true);
-    QVariantMap fixed{{QStringLiteral("@Betoltve"), request.today},
-                      {QStringLiteral("@Kinyomtatva"), QVariant()},
-                      {QStringLiteral("@ElintezesStatusz"), 0},
-                      {QStringLiteral("@ElintezesDatum"), QVariant()},
-                      {QStringLiteral("@KiIntezte"), QVariant()},
-                      {QStringLiteral("@FoBiztKod_rsz"), request.insurerCode},
-                      {QStringLiteral("@BeszamolasiHI"), deadlineValue(request.deadlineText)}};
-    QHash<QString, std::optional<QDate>> days;  // lists repeat their days: each text is read once
     // The items go to d_intervencio_insert by its parameters' names, a few thousand at a time.
     const QString procedure = QStringLiteral("d_intervencio_insert");
     const QStringList parameters = db::Procedures::parameters(procedure);
-    QHash<QString, int> parameterAt;
-    for (int i = 0; i < parameters.size(); ++i) parameterAt.insert(parameters[i].toLower(), i);
-    QHash<QString, int> argumentAt;  // a name as the lines give it: its parameter's place
+    auto place = [&](const QString& name) {
+        for (int i = 0; i < parameters.size(); ++i)
+            if (parameters[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+        throw db::DbError(
+            QStringLiteral("A(z) %1 eljárásnak nincs %2 nevű paramétere.").arg(procedure, name));
+    };
+    QVariantList fixed(parameters.size());
+    fixed[place(QStringLiteral("@Betoltve"))] = request.today;
+    fixed[place(QStringLiteral("@Kinyomtatva"))] = QVariant();
+    fixed[place(QStringLiteral("@ElintezesStatusz"))] = 0;
+    fixed[place(QStringLiteral("@ElintezesDatum"))] = QVariant();
+    fixed[place(QStringLiteral("@KiIntezte"))] = QVariant();
+    fixed[place(QStringLiteral("@FoBiztKod_rsz"))] = request.insurerCode;
+    fixed[place(QStringLiteral("@BeszamolasiHI"))] = deadlineValue(request.deadlineText);
+    int slot[10];
+    for (int i = 0; i < 10; ++i) slot[i] = place(QLatin1Char('@') + columns[i]);
+    QHash<QString, std::optional<QDate>> days;  // lists repeat their days: each text is read once
     QList<QVariantList> held;
-    auto hold = [&](const QVariantMap& named) {
-        QVariantList row(parameters.size());
-        for (auto it = named.constBegin(); it != named.constEnd(); ++it) {
-            auto at = argumentAt.constFind(it.key());
-            if (at == argumentAt.constEnd()) {
-                const int i = parameterAt.value(it.key().trimmed().toLower(), -1);
-                if (i < 0)
-                    throw db::DbError(QStringLiteral("A(z) %1 eljárásnak nincs %2 nevű paramétere.")
-                                          .arg(procedure, it.key()));
-                at = argumentAt.insert(it.key(), i);
-            }
-            row[*at] = it.value();
-        }
+    auto hold = [&](const QVariantList& row) {
         held.append(row);
         if (held.size() >= 2000) {
             db::Procedures::callForRows(conn, procedure, held);
@@ -168,12 +162,11 @@ ArrearsLoadOutcome loadArrearsList(db::Connection& conn, const ArrearsLoadReques
         const imports::ImportOutcome read = imports::importRows(
             *opened.source, p,
             [&](const imports::Row& row) -> imports::MaybeFieldIssue {
-                QVariantMap args = fixed;
+                QVariantList args = fixed;
                 bool send = true;
                 for (int i = 0; i < 10; ++i) {
                     const QString& col = columns[i];
                     const QString pointer = profile->value(i);
-                    const QString param = QLatin1Char('@') + col;
                     const bool policy = col == QLatin1String("KtvSzam");
                     if (form == Form::Text) {
                         bool ok = false;
@@ -187,16 +180,16 @@ ArrearsLoadOutcome loadArrearsList(db::Connection& conn, const ArrearsLoadReques
                                                .arg(col)};
                         const QString f = c->text;
                         if (policy)
-                            args[param] = arrearsPolicyNumber(f);
+                            args[slot[i]] = arrearsPolicyNumber(f);
                         else if (col == QLatin1String("EDij"))
-                            args[param] = legacy::val(withoutBlanks(f));
+                            args[slot[i]] = legacy::val(withoutBlanks(f));
                         else if (col == QLatin1String("DijHatralek")) {
                             if (!legacy::isNumeric(f))
                                 throw LoadStop{
                                     QStringLiteral("A díjhátralék mezőben szereplő érték nem szám!\n"
                                                    "A betöltés nem folytatódik!"),
                                     true};
-                            args[param] = std::floor(legacy::val(withoutBlanks(f)));
+                            args[slot[i]] = std::floor(legacy::val(withoutBlanks(f)));
                         } else if (col == QLatin1String("DijFizetveIg")) {
                             auto at = days.constFind(f);
                             if (at == days.constEnd()) {
@@ -204,9 +197,9 @@ ArrearsLoadOutcome loadArrearsList(db::Connection& conn, const ArrearsLoadReques
                                 at = days.insert(f, listDate(f));
                             }
                             const auto d = *at;
-                            args[param] = d ? QVariant(*d) : QVariant();
+                            args[slot[i]] = d ? QVariant(*d) : QVariant();
                         } else
-                            args[param] = f;
+                            args[slot[i]] = f;
                         continue;
                     }
                     if (pointer.isEmpty() && !policy) continue;
@@ -229,13 +222,13 @@ ArrearsLoadOutcome loadArrearsList(db::Connection& conn, const ArrearsLoadReques
                     if (policy) {
                         const QString n = arrearsPolicyNumber(c ? c->text : QString());
                         if (n.isEmpty()) send = false;
-                        args[param] = n;
+                        args[slot[i]] = n;
                     } else if (!c || c->null) {
-                        args[param] = QVariant();
+                        args[slot[i]] = QVariant();
                     } else if (c->number) {
-                        args[param] = *c->number;
+                        args[slot[i]] = *c->number;
                     } else {
-                        args[param] = c->text;
+                        args[slot[i]] = c->text;
                     }
                 }
                 ui.progress(row.count + 1);
