@@ -7,6 +7,7 @@
 #include "insurerlists/inforcevalues.h"
 #include "insurerlists/reconciliation.h"
 #include "insurerlistsfixture.h"
+#include "workbookwriter.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -395,6 +396,42 @@ class TestInForceLists : public QObject {
         QVERIFY(
             c.scalar("SELECT evesdij FROM allomany WHERE fobiztkod = ? AND ktvszam = 'P1100'", {kInsurerA})
                 .isNull());
+    }
+
+    // A workbook: the sheet is chosen, the first row is the heading and the rows under it count
+    // from 0 (the first-row setting 0 leaves out the first of them); cells by the text rules and
+    // positions; a whole-number cell reads as its digits.
+    void loadsAWorkbook() {
+        db::Connection& c = munkamenet().fo();
+        c.execute("DELETE FROM allomany");
+        test::insertInForceProfile(c, kInsurerA, QString(),
+                                   {{"ktvszam", "0"},
+                                    {"evesdij", "1"},
+                                    {"szerzkezdet", "2"},
+                                    {"szerzodoneve", "3"},
+                                    {"FajlTipus_rsz", "xls"},
+                                    {"elsosor_rsz", "0"}});
+        const QString path = dir.filePath("allomany.xlsx");
+        QVERIFY(test::writeXlsx(path, {{"Elso", {{"nem ez"}}},
+                                       {"Allomany",
+                                        {{"Kötvény", "Díj", "Kezdet", "Név"},
+                                         {"K0", "nem adat", "", ""},
+                                         {"K1", 1200, "2014.01.01", "Kiss Anna"},
+                                         {"K2", "12 345", "2014.02.01", "Nagy Béla"}}}}));
+        test::ScriptedInForceUi ui;
+        ui.file = path;
+        ui.sheet = "Allomany";
+        ui.answers = {false};
+        const auto o = load(c, ui);
+        QCOMPARE(o.result, InForceLoadOutcome::Loaded);
+        QCOMPARE(o.stored, qint64(2));
+        QCOMPARE(rows(c, kInsurerA, {"evesdij", "szerzkezdet", "szerzodoneve"}),
+                 (QStringList{"K1|1200|2014.01.01|Kiss Anna", "K2|12345|2014.02.01|Nagy Béla"}));
+        // no sheet chosen: nothing happens
+        test::ScriptedInForceUi none;
+        none.file = path;
+        QCOMPARE(load(c, none).result, InForceLoadOutcome::SheetCancelled);
+        QCOMPARE(rows(c, kInsurerA, {}), (QStringList{"K1", "K2"}));
     }
 
     void refusals() {
