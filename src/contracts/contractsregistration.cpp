@@ -16,7 +16,6 @@ void registerContracts() {
     registerContractSchema();
     registerContractOpenSchema();
     registerNewContractSchema();
-    registerContractProcedures();
     registerContractChangeSchema();
     registerContractChangeProcedure();
     registerContractAgentProcedure();

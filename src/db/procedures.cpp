@@ -114,10 +114,14 @@ ResultSet Procedures::call(Connection& conn, const QString& name, const QVariant
 ResultSet Procedures::callNamed(Connection& conn, const QString& name, const QVariantMap& args) {
     const Entry& e = lookup(name);
     QVariantList values(e.params.size());
+    QStringList keys;  // each parameter's name in the form the call's names are compared in
+    keys.reserve(e.params.size());
+    for (const QString& p : e.params) keys << paramKey(p);
     for (auto it = args.constBegin(); it != args.constEnd(); ++it) {
         int idx = -1;
-        for (int i = 0; i < e.params.size(); ++i)
-            if (paramKey(e.params[i]) == paramKey(it.key())) idx = i;
+        const QString k = paramKey(it.key());
+        for (int i = 0; i < keys.size(); ++i)
+            if (keys[i] == k) idx = i;
         if (idx < 0)
             throw DbError(
                 QStringLiteral("A(z) %1 eljárásnak nincs %2 nevű paramétere.").arg(e.name, it.key()));

@@ -11,7 +11,8 @@ bool FixedWidthSource::next(Row& row) {
     if (failure()) return false;
     auto line = lines_.next();
     if (!line) return false;
-    if (quotes_ == QuoteHandling::RemoveAll) line->remove(QLatin1Char('"'));
+    if (quotes_ != QuoteHandling::Keep) line->remove(QLatin1Char('"'));
+    if (quotes_ == QuoteHandling::RemoveQuotesAndApostrophes) line->remove(QLatin1Char('\''));
     row.count = count_++;
     row.line = lines_.lineNumber();
     row.raw = *line;

@@ -20,6 +20,7 @@ bool containsAnyCase(const QString& text, const QString& word) {
 
 LineDecision decideLine(const Profile& profile, const Row& row) {
     if (!profile.lastSkippedLine || !(static_cast<double>(row.count) > *profile.lastSkippedLine)) return {};
+    if (profile.skipEmptyLines && profile.kind != FileKind::Workbook && row.raw.isEmpty()) return {};
     for (const QString& word : profile.skipIfContains) {
         if (containsAnyCase(row.raw, word)) return {};
     }

@@ -19,7 +19,8 @@ enum class FileKind { Delimited, FixedWidth, Workbook };
 enum class QuoteHandling {
     RemoveAll,  // every double quote of a line is dropped before it is cut (a separator inside
                 // quotes still separates)
-    Keep        // quotes are part of the fields
+    RemoveQuotesAndApostrophes,  // every double quote and then every apostrophe is dropped
+    Keep                         // quotes are part of the fields
 };
 
 struct Profile {
@@ -31,6 +32,8 @@ struct Profile {
     // A line (or row) is read only when its count, from 0, is greater than this; nothing: no line
     // is read at all.
     std::optional<double> lastSkippedLine = -1.0;
+    // Text files: an empty line is skipped (it still counts for the first line).
+    bool skipEmptyLines = false;
     // Lines holding one of these texts (in any letter case) are skipped.
     QStringList skipIfContains;
     // Skip rule: a line whose field `skipColumn` equals one of `skipValues` exactly is skipped.

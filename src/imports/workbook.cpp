@@ -509,6 +509,13 @@ bool WorkbookSource::selectSheet(const QString& name) {
     return true;
 }
 
+int WorkbookSource::headingColumn(const QString& heading) const {
+    const QString wanted = heading.trimmed();
+    for (int i = 0; i < headings_.size(); ++i)
+        if (headings_[i].trimmed().compare(wanted, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
 bool WorkbookSource::next(Row& row) {
     if (failure() || !reader_) return false;
     QString error;
@@ -520,6 +527,8 @@ bool WorkbookSource::next(Row& row) {
             return false;
         }
         width_ = std::max<int>(reader_->width(), header.size());
+        headings_.clear();
+        for (const Cell& c : header) headings_ << c.text;
         headerDone_ = true;
     }
     if (!reader_->row(sheetRow, row.cells, error)) {

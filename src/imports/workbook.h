@@ -23,11 +23,17 @@ class WorkbookSource final : public RecordSource {
     // Chooses the sheet to read; false (and failure()) for a name the workbook has not.
     bool selectSheet(const QString& name);
     bool next(Row& row) override;
+    // The header row's texts, once the first row has been read (empty without a header row).
+    const QStringList& headings() const { return headings_; }
+    // The column (from 0) whose heading is that text, blanks around and letter case aside; -1 for
+    // none.
+    int headingColumn(const QString& heading) const;
 
     struct Reader;
 
   private:
     QStringList sheets_;
+    QStringList headings_;
     std::unique_ptr<Reader> reader_;
     bool headerRow_ = true;
     qint64 count_ = 0;

@@ -98,9 +98,10 @@ void registerModeSchema() {
                       false,
                       true});
 
-    // The in-force list rows: the main insurer (főbiztosító.ID) and the insurer's own mode code.
-    Schema::addTable(
-        {QStringLiteral("allomany"), db::utf8List({"fobiztkod INTEGER", "modozatkod VARCHAR(50)"})});
+    // The in-force list rows (owned by the in-force list import): the main insurer (főbiztosító.ID)
+    // and the insurer's own mode code.
+    Schema::addProvisionalTable(
+        {QStringLiteral("allomany"), db::utf8List({"fobiztkod INTEGER", "modozatkod VARCHAR(255)"})});
 }
 
 void registerModeProcedures() {

@@ -130,7 +130,9 @@ void registerPaperworkReportProcedures() {
     Procedures::define(QStringLiteral("D_CsekkKiadas"), db::positionalParameters(2), chequeForms);
     Procedures::define(QStringLiteral("D_BriselElsoLevel"), db::positionalParameters(1), contractLetter);
     Procedures::define(QStringLiteral("D_PRINT_CSEKK"), db::positionalParameters(1), contractLetter);
-    Procedures::define(QStringLiteral("D_InterLista"), db::positionalParameters(2), arrears);
+    // The premium arrears follow-up owns the arrears list; this stand-in serves a program part without it.
+    if (!Procedures::exists(QStringLiteral("D_InterLista")))
+        Procedures::define(QStringLiteral("D_InterLista"), db::positionalParameters(2), arrears);
     Procedures::define(QStringLiteral("D_Dijutalas_lista"), db::positionalParameters(1), premiumTransfer);
     // The commission checking owns the complaints and defines the list; this stand-in serves a program
     // part without it.

@@ -111,11 +111,27 @@ void registerReportsSchema() {
                        "U.UGNEV AS ugnev, S.KEZDET AS kezdet, S.EDIJ AS edij, S.UZKOTO1 AS uzkoto1, "
                        "S.UZKOTO2 AS uzkoto2, S.UZKOTO3 AS uzkoto3 FROM Szerzek S "
                        "LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO"));
-    // Every policy number the brokerage holds: the contracts' and their fleet vehicles' own.
+    // The holdings list: one line per contract and per fleet vehicle with the policy number it
+    // goes by (ktvszam and k_ktvszam: every policy number the brokerage holds), its client,
+    // insurer, mode, first agent, start, cancellation and payment mode.
+    const QString holdingsLine = QStringLiteral(
+        "S.AJSZAM AS ajanlatszam, B.BiztNeve AS biztneve, M.MODNEVE AS modneve, U.UGNEV AS ugnev, U.UGISZAM "
+        "AS "
+        "ugiszam, U.UGVAROS AS ugvaros, U.UGUTCA AS ugutca, S.RENDSZAM AS rendszam, S.KEZDET AS kezdet, "
+        "K.UKNEV AS "
+        "ukneve1, %1 AS storno, S.FIZMOD AS fizmod");
+    const QString holdingsJoins = QStringLiteral(
+        " LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO LEFT JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT LEFT "
+        "JOIN "
+        "Modozat M ON M.ModKod = S.MODOZAT LEFT JOIN Uzkot K ON K.UKKOD = S.UZKOTO1");
     db::Schema::addView(
         QStringLiteral("D_Allomanylista_Komplex_V"),
-        QStringLiteral("SELECT KTVSZAM AS k_ktvszam FROM Szerzek WHERE KTVSZAM IS NOT NULL "
-                       "UNION SELECT b_ktvszam FROM d_gepj_szerz WHERE b_ktvszam IS NOT NULL"));
+        QStringLiteral("SELECT S.KTVSZAM AS ktvszam, S.KTVSZAM AS k_ktvszam, ") +
+            holdingsLine.arg(QStringLiteral("S.storno")) + QStringLiteral(" FROM Szerzek S") + holdingsJoins +
+            QStringLiteral(" WHERE S.KTVSZAM IS NOT NULL UNION SELECT G.b_ktvszam, G.b_ktvszam, ") +
+            holdingsLine.arg(QStringLiteral("G.storno")) +
+            QStringLiteral(" FROM d_gepj_szerz G JOIN Szerzek S ON S.\"Szerződéssorszám\" = G.szerz") +
+            holdingsJoins + QStringLiteral(" WHERE G.b_ktvszam IS NOT NULL"));
     db::Schema::addView(
         QStringLiteral("D_KapottEsKifizetettJutalekok_V"),
         QStringLiteral("SELECT J.zaras_id AS zaras_id, S.UZKOTO1 AS uzkoto1, S.UZKOTO2 AS uzkoto2, "

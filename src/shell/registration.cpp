@@ -13,6 +13,7 @@
 #include "db/reconnect.h"
 #include "documents/documentsregistration.h"
 #include "fleets/fleetsregistration.h"
+#include "insurerlists/insurerlistsregistration.h"
 #include "invoicing/invoicingregistration.h"
 #include "masterdata/masterdataregistration.h"
 #include "reports/reportrunner.h"
@@ -64,6 +65,8 @@ void programRegisztracio() {
     reports::registerReports();
     // After the reports: the transfer list view replaces the reports' stand-in.
     fleets::registerFleets();
+    // After the reports: the arrears follow-up's arrears list replaces the report layer's stand-in.
+    insurerlists::registerInsurerLists();
     // the report window opens inside the main window when there is one
     reports::setReportWindowOpener([]() -> QWidget* {
         auto* w = qobject_cast<FoAblak*>(munkamenet().FoAblakPeldany);

@@ -264,15 +264,9 @@ class TestContractData : public QObject {
         QVERIFY(dokumentumTorles(c, adat, t)->startsWith("Állományt nem találom! "));
     }
 
-    void interventionsAndLists() {
+    void insurerAndModeLists() {
         db::Connection& c = munkamenet().fo();
         const int k = test::taroltSzerzodes(c);
-        c.execute(
-            "INSERT INTO d_intervencio (szerzid, bktv, nemfiznapok, dijhatralek, elintezesstatusz) VALUES "
-            "(?, 'K-100', 30, 5000, 0), (?, 'K-100', 60, 7000, 1), (-5, 'X', 1, 1, 0)",
-            {k, k});
-        QCOMPARE(intervenciok(c, k).recordCount(), 2);
-        QCOMPARE(intervenciok(c, 12345).recordCount(), 0);
         QCOMPARE(biztositoLista(c, 0).recordCount(), 2);
         QCOMPARE(biztositoLista(c, 1).at(0, 1).toString(), QString("Első Bank"));
         QCOMPARE(biztositoLista(c, -1).recordCount(), 3);

@@ -253,10 +253,11 @@ void registerContractSchema() {
     // An older database numbered the catalogue's entries by hand: its ID becomes the database's own.
     Schema::addRowMend(QStringLiteral("D_Mellekletek numbered by the database"), mellekletAzonositoJavitas);
     Schema::addTable({QStringLiteral("D_NyilatkozatTipusok"), cols({"ID INTEGER", "Leiras VARCHAR(255)"})});
-    Schema::addTable(
+    // The arrears items belong to the premium arrears follow-up; the editor lists them.
+    Schema::addProvisionalTable(
         {QStringLiteral("d_intervencio"),
-         cols({"szerzid INTEGER", "bktv VARCHAR(50)", "betoltve TIMESTAMP", "nemfiznapok INTEGER",
-               "dijhatralek DOUBLE PRECISION", "elintezesstatusz SMALLINT", "elintezesdatum DATE"})});
+         cols({"KtvSzam VARCHAR(100)", "Betoltve DATE", "NemFizNapok VARCHAR(50)",
+               "DijHatralek DOUBLE PRECISION", "ElintezesStatusz SMALLINT", "ElintezesDatum DATE"})});
     Schema::addTable({QStringLiteral("d_dijeloiras"), cols({"DE_OSSZEG DOUBLE PRECISION"})});
     Schema::addTable({QStringLiteral("d_befizetesek"),
                       cols({"Szlasor_azon INTEGER", "BefizDatum DATE", "BefizOsszeg DOUBLE PRECISION"})});

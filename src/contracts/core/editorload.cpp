@@ -201,24 +201,13 @@ PrintRequest elsoLevelNyomtatas(const QString& keresendoSzoveg, const QVariant& 
 }
 
 db::ResultSet intervenciok(db::Connection& conn, const QVariant& kulcs) {
+    // a program part without the premium arrears follow-up has no arrears items to list
+    if (!db::Procedures::exists(QStringLiteral("D_InterLista")))
+        return db::ResultSet({QStringLiteral("bktv"), QStringLiteral("betoltve"),
+                              QStringLiteral("nemfiznapok"), QStringLiteral("dijhatralek"),
+                              QStringLiteral("elintezesstatusz"), QStringLiteral("elintezesdatum")},
+                             {});
     return db::Procedures::call(conn, QStringLiteral("D_InterLista"), QVariantList{-1, kulcs});
-}
-
-void registerContractProcedures() {
-    // One contract's arrears items (P1 -1 and the contract key), or with P1 0 every item not yet
-    // handled; the columns the arrears grid and list show.
-    db::Procedures::define(
-        QStringLiteral("D_InterLista"), {QStringLiteral("@P1"), QStringLiteral("@P2")},
-        [](db::Connection& conn, QVariantList& a) {
-            const QString cols = QStringLiteral(
-                "SELECT bktv, betoltve, nemfiznapok, dijhatralek, elintezesstatusz, elintezesdatum "
-                "FROM d_intervencio ");
-            if (a.value(0).toInt() == 0)
-                return conn.query(cols + QStringLiteral("WHERE COALESCE(elintezesstatusz, 0) = 0 "
-                                                        "ORDER BY betoltve"));
-            return conn.query(cols + QStringLiteral("WHERE szerzid = ? ORDER BY betoltve"),
-                              {a.value(1).isNull() ? QVariant(-1) : a.value(1)});
-        });
 }
 
 }  // namespace kelvora::contracts

@@ -94,10 +94,8 @@ PrintRequest elsoLevelNyomtatas(const QString& keresendoSzoveg, const QVariant& 
 
 // ---- Interventions ----
 
-// The arrears items of a contract through D_InterLista (-1, the key): bktv, betoltve, nemfiznapok,
-// dijhatralek, elintezesstatusz, elintezesdatum.
+// The arrears items of a contract through D_InterLista (-1, the key; the premium arrears follow-up
+// owns it): bktv, betoltve, nemfiznapok, dijhatralek, elintezesstatusz, elintezesdatum.
 db::ResultSet intervenciok(db::Connection& conn, const QVariant& kulcs);
-// Registers D_InterLista.
-void registerContractProcedures();
 
 }  // namespace kelvora::contracts

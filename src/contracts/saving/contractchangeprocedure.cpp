@@ -4,15 +4,13 @@
 #include "contracts/core/contractfields.h"
 #include "contracts/core/contractlayout.h"
 #include "contracts/core/contractstorage.h"
+#include "contracts/saving/contractarchive.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedurenames.h"
 #include "db/procedures.h"
 #include "db/schema.h"
 #include "db/transaction.h"
-
-#include <QHash>
-#include <QMutex>
 
 namespace kelvora::contracts {
 
@@ -295,25 +293,6 @@ QVariant tarolt(const ChangePosition& p, const QVariant& v) {
     return v;
 }
 
-// The columns the archive copies: those of the contract row that the archive also has.
-QStringList archivOszlopok(db::Connection& conn) {
-    static QMutex zar;
-    static QHash<QString, QStringList> tar;
-    const QString kulcs = QString::number(int(conn.backend())) + QLatin1Char('|') + conn.databaseName();
-    QMutexLocker l(&zar);
-    auto it = tar.constFind(kulcs);
-    if (it != tar.constEnd()) return *it;
-    QStringList archiv;
-    for (const QString& c : conn.columns(QStringLiteral("d_szerzek_archiv"))) archiv << c.toLower();
-    QStringList out;
-    for (const QString& c : conn.columns(QStringLiteral("szerzek")))
-        if (archiv.contains(c.toLower()) && c.compare(QLatin1String("id"), Qt::CaseInsensitive) != 0 &&
-            c.compare(QLatin1String("ervtol"), Qt::CaseInsensitive) != 0)
-            out << c;
-    tar.insert(kulcs, out);
-    return out;
-}
-
 QString q(const QString& nev) {
     return db::Schema::quoteIdent(nev);
 }
@@ -335,14 +314,9 @@ db::ResultSet modositasTorzs(db::Connection& c, QVariantList& a) {
         throw db::DbError(QStringLiteral("A szerződés nem található: %1").arg(kulcs.toString()));
     const bool hitel = p(64).toInt() == 3 || (!sor.at(0, 0).isNull() && sor.at(0, 0).toInt() == 3);
 
-    QStringList oszl;
-    for (const QString& o : archivOszlopok(c)) oszl << q(o);
-    const QString lista = oszl.join(QStringLiteral(", "));
-    c.execute(
-        QStringLiteral("INSERT INTO d_szerzek_archiv (ervtol, %1) SELECT COALESCE(%2, ROGZDAT, KEZDET, ?), "
-                       "%1 FROM szerzek WHERE %3 = ?")
-            .arg(lista, modositasErvenyesOszlop(), q(QStringLiteral("Szerződéssorszám"))),
-        {QDate::currentDate(), kulcs});
+    archiveContract(c, kulcs,
+                    QStringLiteral("COALESCE(%1, ROGZDAT, KEZDET, ?)").arg(modositasErvenyesOszlop()),
+                    {QDate::currentDate()});
 
     QStringList set;
     QVariantList ertekek;

@@ -1,0 +1,240 @@
+// Times the in-force lists and the arrears: a 200,000-line in-force list loaded into allomany
+// beside bare prepared inserts of the same rows; each of the seventeen comparisons of 200,000
+// in-force rows with 1,000,000 contracts beside a bare join of the two; a 100,000-line arrears
+// list loaded beside bare inserts; the arrears list's refill on 1,000,000 items beside a bare
+// first-hundred query. On the embedded database and, when KELVORA_TEST_PG holds a connection
+// text, on PostgreSQL. Not a test.
+#include "benchbackends.h"
+#include "clients/clientsregistration.h"
+#include "commission/commissionregistration.h"
+#include "common/invoicing/invoicingrules.h"
+#include "common/procedures/commonregistration.h"
+#include "common/rules/prompt.h"
+#include "contracts/contractsregistration.h"
+#include "db/coreschema.h"
+#include "db/transaction.h"
+#include "insurerlists/arrearsitems.h"
+#include "insurerlists/arrearsload.h"
+#include "insurerlists/inforcefields.h"
+#include "insurerlists/inforceload.h"
+#include "insurerlists/insurerlistsregistration.h"
+#include "insurerlists/insurerlistsschema.h"
+#include "insurerlists/reconciliation.h"
+#include "masterdata/masterdataregistration.h"
+#include "reports/reportsregistration.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QStringEncoder>
+
+using namespace kelvora;
+using namespace kelvora::insurerlists;
+using kelvora::bench::out;
+
+namespace {
+
+int kInForce = 200000;
+int kContracts = 1000000;
+int kArrears = 100000;
+const int kInsurer = 9901;
+
+class InForceUi final : public InForceLoadUi {
+  public:
+    QString file;
+    std::optional<QString> chooseFile(const QString&, const QString&) override { return file; }
+    QString chooseSheet(const QStringList& s) override { return s.value(0); }
+    bool askYesNo(const QString&, bool) override { return true; }
+    void message(const QString&, bool) override {}
+    void log(const QString&) override {}
+    void progress(qint64) override {}
+    void setProgressVisible(bool) override {}
+};
+
+class ArrearsUi final : public ArrearsLoadUi {
+  public:
+    QString file;
+    std::optional<QString> chooseFile(const QString&) override { return file; }
+    QString chooseSheet(const QStringList& s) override { return s.value(0); }
+    void message(const QString&, Icon) override {}
+    void progress(qint64) override {}
+    void setProgressVisible(bool) override {}
+};
+
+void write(const QString& path, const QString& text) {
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    QStringEncoder enc("windows-1250");
+    f.write(enc.encode(text));
+}
+
+void run(const QString& title, const QString& text, bool create) {
+    db::Connection& c = bench::foKapcsolatNyitasa(title, text, create);
+    QTemporaryDir dir;
+    c.execute(
+        QStringLiteral("INSERT INTO \"főbiztosító\" (ID, \"RövidNév\", \"BiztosítóNeve\", tipus) VALUES (?, "
+                       "'BENCH', 'Mérő Biztosító', 0)"),
+        {kInsurer});
+    c.execute("INSERT INTO Biztosit (BiztKod, BiztNeve, \"Főbiztosító\") VALUES (77, 'Mérő', 'BENCH')");
+
+    // the in-force list
+    QStringList cols{"fobiztkod", "fobiztkod_rsz"}, marks{"?", "?"};
+    QVariantList params{kInsurer, QString()};
+    const QMap<QString, QString> mapped{
+        {"ktvszam", "0"},         {"evesdij", "1"},          {"rendszam", "2"},
+        {"szerzkezdet", "3"},     {"fizutem", "4"},          {"szerzodoneve", "5"},
+        {"FajlTipus_rsz", "txt"}, {"Elvalaszto_rsz", "tab"}, {"elsosor_rsz", "0"}};
+    for (const InForceField& f : inForceFields()) {
+        cols << db::Schema::quoteIdent(f.column);
+        marks << "?";
+        params << mapped.value(f.column, QString());
+    }
+    c.execute(
+        QStringLiteral("INSERT INTO allomany_param (%1) VALUES (%2)").arg(cols.join(','), marks.join(',')),
+        params);
+    QString list;
+    list.reserve(kInForce * 48);
+    for (int i = 0; i < kInForce; ++i)
+        list += QStringLiteral("K%1\t%2\tABC-%3\t2014.01.01\t12\tSzerződő Neve %1\n")
+                    .arg(i)
+                    .arg(1000 + i % 5000)
+                    .arg(i % 1000);
+    const QString inForceFile = dir.filePath("allomany.txt");
+    write(inForceFile, list);
+    const auto load = bench::mer(1, [&](int) {
+        InForceUi ui;
+        ui.file = inForceFile;
+        InForceLoadRequest r;
+        r.insurer = kInsurer;
+        loadInForceList(c, r, ui);
+    });
+    c.execute("DELETE FROM allomany");
+    const auto bare = bench::mer(1, [&](int) {
+        db::Transaction t(c);
+        for (int i = 0; i < kInForce; ++i)
+            c.execute(
+                "INSERT INTO allomany (fobiztkod, ktvszam, evesdij, rendszam, szerzkezdet, fizutem, "
+                "szerzodoneve) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                {kInsurer, QStringLiteral("K%1").arg(i), 1000 + i % 5000,
+                 QStringLiteral("ABC-%1").arg(i % 1000), QDate(2014, 1, 1), QStringLiteral("12"),
+                 QStringLiteral("Szerződő Neve %1").arg(i)});
+        t.commit();
+    });
+    bench::sor(QStringLiteral("in-force load of %1 lines").arg(kInForce), load, bare);
+    out() << QStringLiteral("    %1 lines/s (bare %2 lines/s)\n")
+                 .arg(int(kInForce / (load.median / 1000)))
+                 .arg(int(kInForce / (bare.median / 1000)));
+    out().flush();
+
+    // the comparisons: the in-force rows against a million contracts
+    {
+        db::Transaction t(c);
+        c.execute(QStringLiteral(
+                      "INSERT INTO Szerzek (KTVSZAM, AJSZAM, BIZTOSIT, SZERZODO, EDIJ, RENDSZAM, FIZUTEM, "
+                      "FIZMOD, KEZDET) SELECT 'K' || CAST(i - 1 AS VARCHAR(20)), 'A' || CAST(i AS "
+                      "VARCHAR(20)), 77, 1, 1000, 'ABC-1', 1, 2, ? FROM (%1) s")
+                      .arg(bench::szamsor(c, kContracts)),
+                  {QDate(2014, 1, 2)});
+        t.commit();
+    }
+    c.refreshStatistics("Szerzek");
+    c.refreshStatistics("allomany");
+    const auto join = bench::mer(3, [&](int) {
+        c.scalar(
+            "SELECT COUNT(*) FROM allomany A JOIN Szerzek S ON S.KTVSZAM = A.ktvszam WHERE A.fobiztkod = ? "
+            "AND "
+            "S.EDIJ <> A.evesdij",
+            {kInsurer});
+    });
+    for (int f = 0; f < kComparedFields; ++f) {
+        int rows = 0;
+        const auto e = bench::mer(1, [&](int) { rows = compareField(c, f, kInsurer).recordCount(); });
+        bench::sor(
+            QStringLiteral("comparison %1 (%2, %3 rows)").arg(f).arg(comparedField(f).option).arg(rows), e,
+            join, QStringLiteral("bare join"));
+        out().flush();
+    }
+
+    // the arrears list
+    c.execute(
+        "INSERT INTO D_intervencio_param (KtvSzam, EDij, DijFizetveIg, NemFizNapok, DijHatralek, SzerzNeve, "
+        "FoBiztKod_rsz, FajlTipus_rsz, Elvalaszto_rsz, elsosor_rsz) VALUES ('0', '1', '2', '3', '4', '5', "
+        "'BENCH', "
+        "'txt', 'tab', '-1')");
+    QString arrears;
+    for (int i = 0; i < kArrears; ++i)
+        arrears += QStringLiteral("AHB %1\t12 345,67\t2014.05.31\t30\t1234,60\tÜgyfél %1\n").arg(i);
+    const QString arrearsFile = dir.filePath("hatralek.txt");
+    write(arrearsFile, arrears);
+    const QString deadline = QDate::currentDate().addDays(20).toString("yyyy.MM.dd");
+    const auto arrearsLoad = bench::mer(1, [&](int) {
+        ArrearsUi ui;
+        ui.file = arrearsFile;
+        loadArrearsList(c, {QStringLiteral("BENCH"), deadline}, ui);
+    });
+    const auto arrearsBare = bench::mer(1, [&](int) {
+        db::Transaction t(c);
+        for (int i = 0; i < kArrears; ++i)
+            c.execute(
+                "INSERT INTO d_intervencio (KtvSzam, EDij, DijFizetveIg, NemFizNapok, DijHatralek, "
+                "SzerzNeve, "
+                "FoBiztKod, Betoltve, ElintezesStatusz, BeszamolasiHI) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?)",
+                {QString::number(i), 12345.0, QDate(2014, 5, 31), QStringLiteral("30"), 1234.0,
+                 QStringLiteral("Ügyfél %1").arg(i), QStringLiteral("BENCH"), QDate::currentDate(),
+                 QDate::currentDate().addDays(20)});
+        t.rollback();
+    });
+    bench::sor(QStringLiteral("arrears load of %1 lines").arg(kArrears), arrearsLoad, arrearsBare);
+    out() << QStringLiteral("    %1 lines/s (bare %2 lines/s)\n")
+                 .arg(int(kArrears / (arrearsLoad.median / 1000)))
+                 .arg(int(kArrears / (arrearsBare.median / 1000)));
+
+    // the arrears list's refill on a million items
+    {
+        db::Transaction t(c);
+        c.execute(
+            QStringLiteral(
+                "INSERT INTO d_intervencio (KtvSzam, DijHatralek, FoBiztKod, Betoltve, "
+                "ElintezesStatusz, BeszamolasiHI) SELECT 'K' || CAST(i AS VARCHAR(20)), 100, 'BENCH', ?, "
+                "0, ? FROM (%1) s")
+                .arg(bench::szamsor(c, kContracts - kArrears)),
+            {QDate::currentDate(), QDate::currentDate().addDays(20)});
+        t.commit();
+    }
+    c.refreshStatistics("d_intervencio");
+    ArrearsFilter f;
+    f.status = 0;
+    const auto refill = bench::mer(5, [&](int) { arrearsList(c, f); });
+    const auto first = bench::mer(5, [&](int) {
+        c.query(
+            "SELECT I.KtvSzam, I.DijHatralek FROM d_intervencio I WHERE I.ElintezesStatusz = 0 ORDER BY "
+            "I.KtvSzam "
+            "LIMIT 100");
+    });
+    bench::sor(QStringLiteral("arrears list refill on %1 items").arg(kContracts), refill, first,
+               QStringLiteral("bare first hundred"));
+    out().flush();
+    resetMunkamenet();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc > 1) {
+        const double scale = QString::fromLatin1(argv[1]).toDouble();
+        kInForce = int(kInForce * scale);
+        kContracts = int(kContracts * scale);
+        kArrears = int(kArrears * scale);
+    }
+    db::registerCoreSchema();
+    registerCommon();
+    invoicing::registerInvoicingRules();
+    masterdata::registerMasterdata();
+    clients::registerClients();
+    commission::registerCommission();
+    contracts::registerContracts();
+    reports::registerReports();
+    insurerlists::registerInsurerLists();
+    return bench::mindketAdatbazison(QStringLiteral("bench_insurerlists"), run);
+}

@@ -1,0 +1,502 @@
+#include "insurerlists/arrearswindow.h"
+
+#include "common/rules/actionguard.h"
+#include "common/rules/keycodes.h"
+#include "common/rules/legacy.h"
+#include "common/rules/prompt.h"
+#include "common/rules/session.h"
+#include "common/widgets/combofill.h"
+#include "common/widgets/dateinputfield.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/gridfill.h"
+#include "common/widgets/multicombo.h"
+#include "common/widgets/namedcontrol.h"
+#include "common/widgets/windowregistry.h"
+#include "common/widgets/worksheetpicker.h"
+#include "db/connection.h"
+#include "insurerlists/arrearsitems.h"
+#include "insurerlists/arrearsload.h"
+#include "insurerlists/insurerlistsschema.h"
+#include "insurerlists/waitcursor.h"
+#include "reports/reportrequest.h"
+#include "reports/reportrunner.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kelvora::insurerlists {
+
+namespace {
+
+const char* kProfileCaptions[] = {"Kötvényszám:",
+                                  "Éves díj:",
+                                  "Díjrendezettség:",
+                                  "Nem fizetett napok:",
+                                  "Díjhátralék:",
+                                  "Szerződő neve:",
+                                  "Szerződő címe irányítószám:",
+                                  "Szerződő címe város:",
+                                  "Szerződő címe utca:",
+                                  "Szerződő telefon:",
+                                  "Főbiztosító kódja:",
+                                  "Fájltípus:",
+                                  "Elválasztó:",
+                                  "Elsősor:"};
+
+class WindowLoadUi final : public ArrearsLoadUi {
+  public:
+    explicit WindowLoadUi(FrmIntervencio& w) : w_(w) { timer_.start(); }
+    std::optional<QString> chooseFile(const QString& title) override { return w_.fileChooser(title); }
+    QString chooseSheet(const QStringList& sheets) override { return munkalapotValaszt(sheets); }
+    void message(const QString& text, Icon icon) override {
+        if (icon == Icon::Information)
+            showMessage(text, FrmIntervencio::caption(), kelvora::Icon::Information);
+        else
+            showMessage(text, programTitle(),
+                        icon == Icon::Stop ? kelvora::Icon::Critical : kelvora::Icon::None);
+    }
+    void progress(qint64 count) override {
+        if (timer_.elapsed() < 50) return;
+        timer_.restart();
+        w_.LblFRec->setText(QString::number(count));
+        QCoreApplication::processEvents();
+    }
+    void setProgressVisible(bool visible) override { w_.LblFRec->setVisible(visible); }
+
+  private:
+    FrmIntervencio& w_;
+    QElapsedTimer timer_;
+};
+
+}  // namespace
+
+FrmIntervencio::FrmIntervencio(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FrmIntervencio"));
+    setWindowTitle(caption());
+    auto* top = new QVBoxLayout(this);
+
+    auto* row1 = new QHBoxLayout;
+    row1->addWidget(new QLabel(QStringLiteral("Válassza ki a biztosítót:"), this));
+    FőBizt = nevvel(new TobboszlopKombo(this), "FőBizt");
+    FőBizt->setColumnCount(2);
+    FőBizt->setBoundColumn(1);
+    FőBizt->setEditable(false);
+    FőBizt->setMinimumWidth(260);
+    row1->addWidget(FőBizt);
+    LblFRec = nevvel(new QLabel(this), "LblFRec");
+    LblFRec->hide();
+    row1->addWidget(LblFRec);
+    row1->addStretch(1);
+    cmdSzures = nevvel(new QPushButton(QStringLiteral("Szűrés"), this), "cmdSzures");
+    row1->addWidget(cmdSzures);
+    top->addLayout(row1);
+
+    auto* row2 = new QHBoxLayout;
+    row2->addWidget(new QLabel(QStringLiteral("Beszámolási határidő:"), this));
+    Kezdete = nevvel(new QLineEdit(this), "Kezdete");
+    row2->addWidget(Kezdete);
+    cmdBetolt = nevvel(new QPushButton(QStringLiteral("Betöltés"), this), "cmdBetolt");
+    row2->addWidget(cmdBetolt);
+    row2->addStretch(1);
+    top->addLayout(row2);
+
+    auto* row3 = new QHBoxLayout;
+    row3->addWidget(new QLabel(QStringLiteral("Szűrés"), this));
+    CmbSzűrés = nevvel(new QComboBox(this), "CmbSzűrés");
+    row3->addWidget(CmbSzűrés);
+    Chck = nevvel(new QCheckBox(QStringLiteral("Lejártak is"), this), "Chck");
+    row3->addWidget(Chck);
+    row3->addWidget(new QLabel(QStringLiteral("Üzletkötő"), this));
+    Kiválaszt1 = nevvel(new TobboszlopKombo(this), "Kiválaszt1");
+    Kiválaszt1->setColumnCount(5);
+    Kiválaszt1->setBoundColumn(2);
+    Kiválaszt1->setColumnWidths(QStringLiteral(";0 pt;0 pt;0 pt;0 pt"));
+    Kiválaszt1->setMinimumWidth(200);
+    row3->addWidget(Kiválaszt1);
+    row3->addStretch(1);
+    top->addLayout(row3);
+
+    fraParameterek = nevvel(new QGroupBox(QStringLiteral("Paraméterek"), this), "fraParameterek");
+    auto* params = new QGridLayout(fraParameterek);
+    Text1.resize(14);
+    Label7.resize(14);
+    for (int i = 0; i < 14; ++i) {
+        Label7[i] = nevvel(new QLabel(QString::fromUtf8(kProfileCaptions[i]), fraParameterek),
+                           qPrintable(QStringLiteral("Label7_%1").arg(i)));
+        Text1[i] = nevvel(new QLineEdit(fraParameterek), qPrintable(QStringLiteral("Text1_%1").arg(i)));
+        const int col = i < 10 ? 0 : 2;
+        const int row = i < 10 ? i : i - 10;
+        params->addWidget(Label7[i], row, col);
+        params->addWidget(Text1[i], row, col + 1);
+    }
+    Command1 = nevvel(new QPushButton(QStringLiteral("Rögzít"), this), "Command1");
+    params->addWidget(Command1, 5, 3);
+    fraParameterek->hide();
+    top->addWidget(fraParameterek);
+
+    FGData = nevvel(new Racs(this), "FGData");
+    FGData->setSelectionMode(Racs::SoronkentiKijeloles);
+    top->addWidget(FGData, 1);
+
+    auto* bottom = new QHBoxLayout;
+    auto* noteAndPrint = new QVBoxLayout;
+    Label9 = nevvel(new QLabel(this), "Label9");
+    noteAndPrint->addWidget(Label9);
+    CmdNyomt = nevvel(new QPushButton(QStringLiteral("Nyomtatás"), this), "CmdNyomt");
+    noteAndPrint->addWidget(CmdNyomt);
+    noteAndPrint->addStretch(1);
+    bottom->addLayout(noteAndPrint);
+
+    fraIntezes = nevvel(new QGroupBox(QStringLiteral("Intervenció adatai"), this), "fraIntezes");
+    auto* handling = new QGridLayout(fraIntezes);
+    Kiválasztott = nevvel(new TobboszlopKombo(fraIntezes), "Kiválasztott");
+    Kiválasztott->setColumnCount(5);
+    Kiválasztott->setBoundColumn(2);
+    Kiválasztott->setColumnWidths(QStringLiteral(";0 pt;0 pt;0 pt;0 pt"));
+    TxtEDátum = nevvel(new QLineEdit(fraIntezes), "TxtEDátum");
+    CmbStatusz = nevvel(new QComboBox(fraIntezes), "CmbStatusz");
+    CmdModosit = nevvel(new QPushButton(QStringLiteral("Módosít"), fraIntezes), "CmdModosit");
+    TxtMegj = nevvel(new QLineEdit(fraIntezes), "TxtMegj");
+    handling->addWidget(new QLabel(QStringLiteral("Elintéző"), fraIntezes), 0, 0);
+    handling->addWidget(Kiválasztott, 0, 1);
+    handling->addWidget(new QLabel(QStringLiteral("Elintézés dátuma"), fraIntezes), 1, 0);
+    handling->addWidget(TxtEDátum, 1, 1);
+    handling->addWidget(new QLabel(QStringLiteral("Státusz"), fraIntezes), 2, 0);
+    handling->addWidget(CmbStatusz, 2, 1);
+    handling->addWidget(new QLabel(QStringLiteral("Megjegyzés"), fraIntezes), 3, 0);
+    handling->addWidget(TxtMegj, 3, 1);
+    handling->addWidget(CmdModosit, 4, 1);
+    bottom->addWidget(fraIntezes, 1);
+
+    fraTorles = nevvel(new QGroupBox(QStringLiteral("Hibás betöltés miatt törlés!"), this), "fraTorles");
+    auto* del = new QVBoxLayout(fraTorles);
+    Label10 = nevvel(new QLabel(fraTorles), "Label10");
+    Label10->setWordWrap(true);
+    cmbTorles =
+        nevvel(new QPushButton(QStringLiteral("Rosszul betöltött lista törlése"), fraTorles), "cmbTorles");
+    del->addWidget(Label10);
+    del->addWidget(cmbTorles);
+    fraTorles->hide();
+    bottom->addWidget(fraTorles, 1);
+    top->addLayout(bottom);
+
+    wireDateField(Kezdete);
+    wireDateField(TxtEDátum);
+    Kezdete->installEventFilter(this);
+    FőBizt->installEventFilter(this);
+    FőBizt->lineEdit()->installEventFilter(this);
+
+    fileChooser = [this](const QString& title) -> std::optional<QString> {
+        const QString f = QFileDialog::getOpenFileName(this, title);
+        if (f.isEmpty()) return std::nullopt;
+        return f;
+    };
+
+    connect(FőBizt, &TobboszlopKombo::listIndexChanged, this, [this](int) { FőBizt_Click(); });
+    connect(CmbSzűrés, &QComboBox::activated, this, [this] { IntervencioRacsTolt(); });
+    connect(Chck, &QCheckBox::clicked, this, [this] { IntervencioRacsTolt(); });
+    connect(cmdSzures, &QPushButton::clicked, this, [this] { cmdSzures_Click(); });
+    connect(cmbTorles, &QPushButton::clicked, this, [this] { cmbTorles_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(cmdBetolt, &QPushButton::clicked, this, [this] { cmdBetolt_Click(); });
+    connect(CmdModosit, &QPushButton::clicked, this, [this] { CmdModosit_Click(); });
+    connect(CmdNyomt, &QPushButton::clicked, this, [this] { CmdNyomt_Click(); });
+    connect(FGData, &Racs::rowColChange, this, [this] { FGData_RowColChange(); });
+    connect(Kiválaszt1, &TobboszlopKombo::listIndexChanged, this, [this](int i) {
+        if (i >= 0 && busy_ >= 0) IntervencioRacsTolt();
+    });
+    for (TobboszlopKombo* box : {Kiválaszt1, Kiválasztott})
+        connect(box, &TobboszlopKombo::keyDown, this, [this, box](qint16& key, qint16& shift) {
+            if (key == 13 && shift == 2) {
+                key = 0;
+                guardAction(
+                    QStringLiteral("Hiba történt az üzletkötők keresése közben."),
+                    [&] { searchAgents(*box); }, caption());
+            }
+        });
+
+    Form_Load();
+}
+
+QString FrmIntervencio::chosenInsurer() const {
+    return FőBizt->listIndex() >= 0 ? FőBizt->value().toString() : QString();
+}
+
+void FrmIntervencio::Form_Load() {
+    FGData->setCols(14);
+    FGData->setRows(1);
+    const char* headings[] = {"Kötvényszám", "Kötvényszám",     "Késés",       "Hátralék",  "Ügyfél neve",
+                              "Irsz",        "Település",       "Utca",        "Üzletkötő", "Telefon",
+                              "Mobil",       "Munkahelyi tel.", "Privát tel.", "Email"};
+    const int widths[] = {1500, 1500, 400, 800, 1800, 500, 900, 1100, 1500, 1100, 1000, 1000, 1000, 1200};
+    QStringList texts;
+    for (int i = 0; i < 14; ++i) {
+        texts << QString::fromUtf8(headings[i]);
+        FGData->setColWidthTwips(i, widths[i]);
+    }
+    FGData->setHeadings(texts);
+    Label9->setText(
+        QStringLiteral("A táblázat legfeljebb az első %1 sort tartalmazza.").arg(arrearsListLimit(false)));
+    guardAction(
+        QStringLiteral("Hiba történt az ablak betöltése közben."),
+        [&] {
+            db::ResultSet rs = insurersWithArrearsProfiles(munkamenet().fo());
+            if (rs.recordCount() == 0) return;
+            QVector<QVector<QVariant>> rows;
+            for (const auto& r : rs.rows()) rows << QVector<QVariant>{r.value(0), r.value(1)};
+            FőBizt->setRows(rows);
+            CmbStatusz->clear();
+            for (int i = 0; i < handlingStatusCaptions().size(); ++i)
+                CmbStatusz->addItem(handlingStatusCaptions()[i], i);
+            CmbSzűrés->clear();
+            CmbSzűrés->addItem(QStringLiteral("(Mind)"), -1);
+            for (int i = 0; i < 7; ++i) CmbSzűrés->addItem(handlingStatusCaptions()[i], i);
+            Kezdete->setText(QDate::currentDate().addDays(20).toString(QStringLiteral("yyyy.MM.dd")));
+            CmbSzűrés->setCurrentIndex(1);
+            IntervencioRacsTolt();
+        },
+        caption());
+}
+
+void FrmIntervencio::FőBizt_Click() {
+    if (FőBizt->listIndex() < 0) {
+        Label10->clear();
+        fraTorles->hide();
+        return;
+    }
+    Label10->setText(
+        QStringLiteral("A lenti gomb megnyomásával törölni fogja azokat a sorokat, amelyek a(z) ") +
+        FőBizt->listText(FőBizt->listIndex(), 0) +
+        QStringLiteral(" biztosítóhoz lettek betöltve, és állapotuk betöltött."));
+    fraTorles->show();
+}
+
+void FrmIntervencio::fill(bool filterButton) {
+    FGData->hide();
+    Label9->hide();
+    QCoreApplication::processEvents();
+    ArrearsFilter f;
+    f.status = KomboItemDataOlvas(CmbSzűrés) < 0 && CmbSzűrés->currentIndex() < 0
+                   ? -1
+                   : KomboItemDataOlvas(CmbSzűrés);
+    f.passedToo = Chck->isChecked();
+    f.agent = Kiválaszt1->listIndex() >= 0 ? Kiválaszt1->value() : QVariant();
+    f.filterButton = filterButton;
+    if (const auto d = legacy::parseDate(Kezdete->text())) f.deadlineFrom = *d;
+    f.insurerCode = chosenInsurer();
+    list_ = arrearsList(munkamenet().fo(), f);
+    busy_ -= 100;
+    FGData->setRows(1);
+    RacsToltesRekordbol(4, *FGData, list_, arrearsGridFields());
+    busy_ += 100;
+    FGData->show();
+    Label9->setText(QStringLiteral("A táblázat legfeljebb az első %1 sort tartalmazza.")
+                        .arg(arrearsListLimit(filterButton)));
+    Label9->show();
+    IntervencioIntezesMutat();
+}
+
+void FrmIntervencio::IntervencioRacsTolt() {
+    guardAction(
+        QStringLiteral("Hiba történt a lista olvasása közben."), [&] { fill(false); }, caption());
+    FGData->show();
+}
+
+void FrmIntervencio::cmdSzures_Click() {
+    guardAction(
+        QStringLiteral("Hiba történt a lista olvasása közben."), [&] { fill(true); }, caption());
+    FGData->show();
+}
+
+void FrmIntervencio::IntervencioIntezesMutat() {
+    Kiválasztott->clear();
+    if (list_.recordCount() == 0 || list_.eof() || list_.bof()) {
+        CmbStatusz->setCurrentIndex(-1);
+        TxtEDátum->clear();
+        Kiválasztott->setText(QString());
+        return;
+    }
+    const QVariant status = list_.value(QStringLiteral("elintezesstatusz"));
+    CmbStatusz->setCurrentIndex(status.isNull() ? -1 : CmbStatusz->findData(status.toInt()));
+    const QVariant date = list_.value(QStringLiteral("elintezesdatum"));
+    TxtEDátum->setText(date.isNull() ? QString() : date.toDate().toString(QStringLiteral("yyyy.MM.dd")));
+    const QString name = list_.value(QStringLiteral("kintezonev")).toString();
+    if (name.isEmpty()) {
+        Kiválasztott->setText(QString());
+        return;
+    }
+    const QVariant code = list_.value(QStringLiteral("ÜkKódRégi"));
+    const QVariant key = list_.value(QStringLiteral("ukkod"));
+    if (munkamenet().Beallitas1 == 1)
+        Kiválasztott->addRow({name, code, key});
+    else
+        Kiválasztott->addRow({code, name, key});
+    Kiválasztott->setListIndex(0);
+}
+
+void FrmIntervencio::FGData_RowColChange() {
+    if (busy_ < 0) return;
+    const int record = FGData->row() - 1;
+    if (record < 0 || record >= list_.recordCount()) return;
+    list_.moveTo(record);
+    IntervencioIntezesMutat();
+}
+
+void FrmIntervencio::CmdModosit_Click() {
+    if (list_.recordCount() == 0 || list_.eof() || list_.bof()) return;
+    Handling h;
+    h.id = list_.value(QStringLiteral("id"));
+    h.agent = Kiválasztott->listIndex() >= 0 ? Kiválasztott->value() : QVariant();
+    h.date = TxtEDátum->text();
+    h.status = KomboItemDataOlvas(CmbStatusz);
+    if (CmbStatusz->currentIndex() < 0) h.status = -1;
+    std::optional<QString> refusal;
+    if (!guardAction(
+            QStringLiteral("Hiba történt az intervenció rögzítése közben."),
+            [&] { refusal = storeHandling(munkamenet().fo(), h); }, caption()))
+        return;
+    if (refusal) {
+        showMessage(*refusal, caption(), Icon::Critical);
+        return;
+    }
+    IntervencioRacsTolt();
+}
+
+void FrmIntervencio::CmdNyomt_Click() {
+    guardAction(
+        QStringLiteral("Hiba történt a nyomtatás közben."),
+        [&] {
+            reports::ReportRequest r;
+            r.code = 21;
+            r.caller = this;
+            reports::openReport(r);
+        },
+        caption());
+}
+
+void FrmIntervencio::cmbTorles_Click() {
+    const QString code = chosenInsurer();
+    if (code.isEmpty()) return;
+    guardAction(
+        QStringLiteral("Hiba történt a törlés közben."),
+        [&] {
+            db::Connection& c = munkamenet().fo();
+            const int n = deletableItems(c, code);
+            if (n == 0) {
+                showMessage(QStringLiteral("Nincs törölhető, betöltött állapotú tétel."), caption());
+                return;
+            }
+            if (!askYesNo(QStringLiteral("Törli a(z) %1 biztosító %2 betöltött állapotú tételét?")
+                              .arg(FőBizt->listText(FőBizt->listIndex(), 0))
+                              .arg(n),
+                          caption()))
+                return;
+            const int gone = deleteLoadedItems(c, code);
+            showMessage(QStringLiteral("%1 tétel törölve.").arg(gone), caption());
+            fill(false);
+        },
+        caption());
+}
+
+void FrmIntervencio::openProfileEditor() {
+    const QString code = chosenInsurer();
+    if (code.isEmpty()) return;
+    guardAction(
+        QStringLiteral("Hiba történt a paraméterek olvasása közben."),
+        [&] {
+            const auto row = readArrearsProfile(munkamenet().fo(), code);
+            if (!row) return;
+            for (int i = 0; i < Text1.size(); ++i) Text1[i]->setText(row->value(i));
+            fraParameterek->show();
+        },
+        caption());
+}
+
+void FrmIntervencio::Command1_Click() {
+    QStringList boxes;
+    for (QLineEdit* t : Text1) boxes << t->text();
+    if (!guardAction(
+            QStringLiteral("Hiba történt a paraméterek rögzítése közben."),
+            [&] { saveArrearsProfile(munkamenet().fo(), chosenInsurer(), boxes); }, caption()))
+        return;
+    fraParameterek->hide();
+}
+
+void FrmIntervencio::cmdBetolt_Click() {
+    ArrearsLoadRequest r;
+    r.insurerCode = chosenInsurer();
+    r.deadlineText = Kezdete->text();
+    ArrearsLoadOutcome o;
+    guardAction(
+        QStringLiteral("Hiba történt a lista betöltése közben."),
+        [&] {
+            WindowLoadUi ui(*this);
+            const WaitCursor wait;
+            o = loadArrearsList(munkamenet().fo(), r, ui);
+        },
+        caption());
+    if (o.refreshList()) IntervencioRacsTolt();
+}
+
+void FrmIntervencio::searchAgents(TobboszlopKombo& box) {
+    const bool byName = munkamenet().Beallitas1 == 1;
+    const bool activeOnly = munkamenet().Beallitas4.toInt() == 1;
+    const QString typed = box.text();
+    const db::ResultSet rs = agentSearch(munkamenet().fo(), typed, byName, activeOnly);
+    if (rs.recordCount() == 0) return;
+    QVector<QVector<QVariant>> rows;
+    for (const auto& r : rs.rows()) {
+        const QString name = r.value(2).toString();
+        const QString title = r.value(3).toString();
+        const QString full = title.isEmpty() ? name : name + QLatin1Char(' ') + title;
+        const QString first = (byName ? name : r.value(1).toString()) + QLatin1Char(' ');
+        rows << QVector<QVariant>{first, byName ? r.value(1) : QVariant(full), r.value(0), full,
+                                  int(rows.size())};
+    }
+    box.setRows(rows);
+    box.setListIndex(0);
+    box.setSelStart(int(typed.size()));
+    box.setSelLength(int(box.text().size() - typed.size()));
+}
+
+bool FrmIntervencio::Kezdete_Validate() {
+    const auto d = legacy::parseDate(Kezdete->text());
+    if (!d) return true;  // the date field's own check refuses what is no date
+    if (const auto problem = deadlineProblem(*d, QDate::currentDate())) {
+        showMessage(*problem);
+        return false;
+    }
+    return true;
+}
+
+bool FrmIntervencio::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Kezdete && event->type() == QEvent::FocusOut) {
+        if (!Kezdete_Validate()) Kezdete->setFocus();
+    }
+    if ((watched == FőBizt || watched == FőBizt->lineEdit()) && event->type() == QEvent::MouseButtonRelease) {
+        auto* m = static_cast<QMouseEvent*>(event);
+        if (m->button() == Qt::RightButton && (m->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
+                                                                 Qt::AltModifier)) == Qt::ControlModifier) {
+            openProfileEditor();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void registerArrearsWindow() {
+    WindowRegistry::registerForm(QStringLiteral("FrmIntervencio"), [] { return new FrmIntervencio; });
+}
+
+}  // namespace kelvora::insurerlists

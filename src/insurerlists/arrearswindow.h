@@ -1,0 +1,91 @@
+#pragma once
+
+// "Intervenciók feldolgozása" (FrmIntervencio): the arrears items with their filters, the load of
+// an insurer's arrears list, the handling of the current item, the print of the arrears list, the
+// deletion of a wrongly loaded list and the insurer's import profile.
+
+#include "db/resultset.h"
+
+#include <QVector>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kelvora {
+class Racs;
+class TobboszlopKombo;
+}  // namespace kelvora
+
+namespace kelvora::insurerlists {
+
+class FrmIntervencio : public QWidget {
+    Q_OBJECT
+  public:
+    explicit FrmIntervencio(QWidget* parent = nullptr);
+    static QString caption() { return QStringLiteral("Intervenciók feldolgozása"); }
+
+    TobboszlopKombo* FőBizt = nullptr;
+    QLabel* LblFRec = nullptr;
+    QPushButton* cmdSzures = nullptr;
+    QLineEdit* Kezdete = nullptr;
+    QPushButton* cmdBetolt = nullptr;
+    QComboBox* CmbSzűrés = nullptr;
+    QCheckBox* Chck = nullptr;
+    TobboszlopKombo* Kiválaszt1 = nullptr;
+    Racs* FGData = nullptr;
+    QLabel* Label9 = nullptr;
+    QGroupBox* fraIntezes = nullptr;
+    TobboszlopKombo* Kiválasztott = nullptr;
+    QLineEdit* TxtEDátum = nullptr;
+    QComboBox* CmbStatusz = nullptr;
+    QPushButton* CmdModosit = nullptr;
+    QLineEdit* TxtMegj = nullptr;
+    QPushButton* CmdNyomt = nullptr;
+    QGroupBox* fraTorles = nullptr;
+    QLabel* Label10 = nullptr;
+    QPushButton* cmbTorles = nullptr;
+    QGroupBox* fraParameterek = nullptr;
+    QVector<QLineEdit*> Text1;  // 14
+    QVector<QLabel*> Label7;    // 14
+    QPushButton* Command1 = nullptr;
+
+    std::function<std::optional<QString>(const QString&)> fileChooser;
+
+    void Form_Load();
+    void FőBizt_Click();
+    void openProfileEditor();
+    void IntervencioRacsTolt();
+    void cmdSzures_Click();
+    void IntervencioIntezesMutat();
+    void FGData_RowColChange();
+    void CmdModosit_Click();
+    void CmdNyomt_Click();
+    void cmbTorles_Click();
+    void Command1_Click();
+    void cmdBetolt_Click();
+    // Ctrl+Enter in an agent box: the agents found for its text.
+    void searchAgents(TobboszlopKombo& box);
+    bool Kezdete_Validate();
+
+    QString chosenInsurer() const;
+    const db::ResultSet& listRows() const { return list_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void fill(bool filterButton);
+    db::ResultSet list_;
+    int busy_ = 0;
+};
+
+void registerArrearsWindow();
+
+}  // namespace kelvora::insurerlists

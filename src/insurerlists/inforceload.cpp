@@ -1,0 +1,520 @@
+#include "insurerlists/inforceload.h"
+
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "db/rowbatch.h"
+#include "db/transaction.h"
+#include "imports/importer.h"
+#include "imports/profile.h"
+#include "imports/source.h"
+#include "imports/workbook.h"
+#include "insurerlists/inforceprofile.h"
+#include "insurerlists/inforcevalues.h"
+
+#include <QHash>
+#include <QSet>
+#include <optional>
+
+namespace kelvora::insurerlists {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// What a new line writes: the insurer, the number and every column a field may fill.
+const QStringList kInsertColumns{QStringLiteral("fobiztkod"),
+                                 QStringLiteral("ktvszam"),
+                                 QStringLiteral("ajanlatszam"),
+                                 QStringLiteral("rendszam"),
+                                 QStringLiteral("modozatkod"),
+                                 QStringLiteral("modozatneve"),
+                                 QStringLiteral("bm"),
+                                 QStringLiteral("kockvishelye"),
+                                 QStringLiteral("szerzodoneve"),
+                                 QStringLiteral("szerzirszam"),
+                                 QStringLiteral("szerzvaros"),
+                                 QStringLiteral("szerzutca"),
+                                 QStringLiteral("szerzodotelefonszama"),
+                                 QStringLiteral("mobilszam"),
+                                 QStringLiteral("levcirszam"),
+                                 QStringLiteral("levcvaros"),
+                                 QStringLiteral("levcutca"),
+                                 QStringLiteral("szerzszuldat"),
+                                 QStringLiteral("email"),
+                                 QStringLiteral("evesdij"),
+                                 QStringLiteral("fizutemszerintidij"),
+                                 QStringLiteral("biztosszeg"),
+                                 QStringLiteral("szerzkezdet"),
+                                 QStringLiteral("dijrendezveig"),
+                                 QStringLiteral("torlesdatum"),
+                                 QStringLiteral("torlesoka"),
+                                 QStringLiteral("lejar"),
+                                 QStringLiteral("fizmod"),
+                                 QStringLiteral("fizutem"),
+                                 QStringLiteral("EvforduloDatum")};
+
+// The system codes of the insurer's codes, read once for the load: (field, folded code) -> code.
+class CodeTable {
+  public:
+    CodeTable(db::Connection& conn, int insurer) {
+        const auto rs = conn.query(
+            QStringLiteral(
+                "SELECT K.mezonev, K.kod, K.skod FROM allomany_param_kod K JOIN \"főbiztosító\" F ON "
+                "F.\"RövidNév\" = K.fobiztkod WHERE F.ID = ?"),
+            {insurer});
+        for (int i = 0; i < rs.recordCount(); ++i) {
+            const QString key =
+                rs.at(i, 0).toString() + QLatin1Char('\x1f') + db::foldText(rs.at(i, 1).toString());
+            if (!codes_.contains(key)) codes_.insert(key, rs.at(i, 2));
+        }
+    }
+    // The code row's system code: nothing without a row; a null system code raises.
+    std::optional<QString> lookup(const QString& field, const QString& code) const {
+        const auto it = codes_.constFind(field + QLatin1Char('\x1f') + db::foldText(code));
+        if (it == codes_.constEnd()) return std::nullopt;
+        if (it->isNull())
+            throw db::DbError(
+                QStringLiteral("a kódtáblában a(z) \"%1\" kódnak nincs rendszerkódja").arg(code));
+        return it->toString();
+    }
+
+  private:
+    QHash<QString, QVariant> codes_;
+};
+
+struct Stop {};  // the user answered No: the load is rolled back
+
+// One line of the list into one statement.
+class LineWriter {
+  public:
+    LineWriter(db::Connection& conn, const InForceLoadRequest& request, const InForceProfile& profile,
+               InForceLoadUi& ui)
+        : conn_(conn), request_(request), profile_(profile), ui_(ui), codes_(conn, request.insurer) {
+        const auto rs =
+            conn.query(QStringLiteral("SELECT ktvszam FROM allomany WHERE fobiztkod = ?"), {request.insurer});
+        for (int i = 0; i < rs.recordCount(); ++i) held_.insert(rs.at(i, 0).toString());
+        zeros_ = zeroSwitchOn(profile.value(QStringLiteral("NemKellNulla_rsz")));
+        status_ = profile.value(QStringLiteral("StornoAllOszlop"));
+        // a new line writes the insurer, the number and the columns the profile fills
+        for (const QString& c : kInsertColumns)
+            if (insertColumns_.size() < 2 || !entry(c).isEmpty()) {
+                columnAt_.insert(c, int(insertColumns_.size()));
+                insertColumns_ << c;
+            }
+        batch_.emplace(conn_, QStringLiteral("allomany"), insertColumns_);
+    }
+
+    // Writes the new lines still held back; call before the load commits.
+    void finish() { flushBatch(); }
+
+    qint64 stored() const { return stored_; }
+
+    void write(const QStringList& cells) {
+        cells_ = &cells;
+        field_ = QStringLiteral("ktvszam");
+        value_.clear();
+        const FieldText k = TranslateInsurerCode(field_, entry(field_), cells);
+        if (k.issue) {
+            ask(k.issue->message);
+            return;  // Yes: a line without its policy number is left out
+        }
+        value_ = k.text;
+        const QString number = normalisePolicyNumber(k.text, zeros_);
+        if (number.isEmpty()) {
+            ask(QStringLiteral("a kötvényszám üres"));
+            return;
+        }
+        exists_ = held_.contains(number);
+        pairs_.clear();
+        fields();
+        run(number);
+    }
+
+  private:
+    // The error question; No stops the load.
+    void ask(const QString& description) {
+        if (!ui_.askYesNo(loadErrorQuestion(field_, value_, description), false)) throw Stop{};
+    }
+    void add(const QString& column, const QVariant& value) { pairs_.append({column, value}); }
+    // The profile's entry for a column, read once per load.
+    QString entry(const QString& column) const {
+        const auto at = entries_.constFind(column);
+        if (at != entries_.constEnd()) return *at;
+        return *entries_.insert(column, profile_.value(column));
+    }
+    // A day of the list by the date rule; lists repeat their days, so each text is read once.
+    std::optional<QDate> day(const QString& cell) {
+        const auto at = days_.constFind(cell);
+        if (at != days_.constEnd()) return *at;
+        if (days_.size() > 20000) days_.clear();
+        return *days_.insert(cell, listDate(cell));
+    }
+
+    // The cell of a single position; nothing (asked) when the entry is no number or the line is short.
+    std::optional<QString> cell(const QString& column, bool shortLineSkips = false) {
+        field_ = column;
+        value_.clear();
+        bool ok = false;
+        const int n = entry(column).trimmed().toInt(&ok);
+        if (!ok) {
+            ask(QStringLiteral("a(z) \"%1\" nem oszlopszám").arg(entry(column)));
+            return std::nullopt;
+        }
+        if (n < 0 || n >= cells_->size()) {
+            if (!shortLineSkips) ask(QStringLiteral("a sorban nincs %1. cella").arg(n));
+            return std::nullopt;
+        }
+        value_ = cells_->at(n);
+        return value_;
+    }
+    std::optional<QString> translated(const QString& column) {
+        field_ = column;
+        value_.clear();
+        const FieldText t =
+            TranslateInsurerCode(column, entry(column), *cells_,
+                                 [this](const QString& f, const QString& c) { return codes_.lookup(f, c); });
+        if (t.issue) {
+            ask(t.issue->message);
+            return std::nullopt;
+        }
+        value_ = t.text;
+        return t.text;
+    }
+    std::optional<QString> runTogether(const QString& column) {
+        field_ = column;
+        value_.clear();
+        const FieldText t = runTogetherCells(column, entry(column), *cells_);
+        if (t.issue) {
+            ask(t.issue->message);
+            return std::nullopt;
+        }
+        value_ = t.text;
+        return t.text;
+    }
+    static QVariant dateOrNull(const std::optional<QDate>& d) {
+        return d ? QVariant(*d) : QVariant(QMetaType::fromType<QDate>());
+    }
+
+    void fields() {
+        auto mapped = [this](const char* c) { return !entry(QString::fromLatin1(c)).isEmpty(); };
+        auto text = [&](const char* c, auto read) {
+            const QString col = QString::fromLatin1(c);
+            if (!mapped(c)) return;
+            try {
+                if (const auto v = read(col)) add(col, *v);
+            } catch (const db::DbError& e) {
+                ask(e.description());
+            }
+        };
+        auto plain = [this](const QString& c) { return cell(c); };
+        auto tic = [this](const QString& c) { return translated(c); };
+        auto together = [this](const QString& c) { return runTogether(c); };
+        auto shortSkips = [this](const QString& c) { return cell(c, true); };
+        auto date = [&](const char* c) {
+            if (!mapped(c)) return;
+            if (const auto v = cell(QString::fromLatin1(c))) add(QString::fromLatin1(c), dateOrNull(day(*v)));
+        };
+        auto amount = [&](const char* c, bool whole) {
+            if (!mapped(c)) return;
+            if (const auto v = cell(QString::fromLatin1(c))) {
+                const auto n = whole ? wholeAmount(*v) : plainAmount(*v);
+                if (n) add(QString::fromLatin1(c), *n);
+            }
+        };
+
+        text("ajanlatszam", tic);
+        text("rendszam", shortSkips);
+        text("modozatkod", together);
+        text("bm", shortSkips);
+        text("kockvishelye", tic);
+        text("szerzodoneve", plain);
+        text("szerzirszam", plain);
+        text("szerzvaros", plain);
+        text("szerzutca", together);
+        text("szerzodotelefonszama", plain);
+        text("mobilszam", plain);
+        text("levcirszam", plain);
+        text("levcvaros", tic);
+        text("levcutca", tic);
+        date("szerzszuldat");
+        text("email", plain);
+        amount("evesdij", true);
+        amount("fizutemszerintidij", true);
+        amount("biztosszeg", false);
+        date("szerzkezdet");
+        date("dijrendezveig");
+        cancellation();
+        text("torlesoka", plain);
+        if (mapped("lejar"))
+            if (const auto v = cell(QStringLiteral("lejar")))
+                if (const auto d = day(*v)) add(QStringLiteral("lejar"), *d);
+        text("fizmod", tic);
+        text("fizutem", tic);
+        if (mapped("EvforduloDatum"))
+            if (const auto v = translated(QStringLiteral("EvforduloDatum")))
+                if (const auto d = anniversaryDate(*v, request_.today))
+                    add(QStringLiteral("EvforduloDatum"), *d);
+    }
+
+    void cancellation() {
+        const QString col = QStringLiteral("torlesdatum");
+        if (entry(col).isEmpty()) return;
+        const auto v = cell(col);
+        if (!v) return;
+        if (status_.isEmpty() || status_ == QLatin1String("--")) {
+            add(col, dateOrNull(day(*v)));
+            return;
+        }
+        if (*v == QLatin1String("0")) {
+            add(col, dateOrNull(std::nullopt));
+            return;
+        }
+        const QString list = entry(QStringLiteral("StornoAllapot"));
+        if (list.isEmpty()) {
+            add(col, dateOrNull(day(*v)));
+            return;
+        }
+        const auto probe = cell(QStringLiteral("StornoAllOszlop"));
+        field_ = col;
+        value_ = *v;
+        if (!probe) return;
+        const CancellationValue c = cancellationValue(TorlesDatumFormaz(*v, list, *probe));
+        if (!c.error.isEmpty()) {
+            ask(c.error);
+            return;
+        }
+        add(col, c.value);
+    }
+
+    void run(const QString& number) {
+        if (!exists_) {
+            QVariantList row(insertColumns_.size());
+            row[0] = request_.insurer;
+            row[1] = number;
+            for (const auto& [c, v] : pairs_) {
+                const auto at = columnAt_.constFind(c);
+                if (at == columnAt_.constEnd()) throw db::DbError(QStringLiteral("Ismeretlen oszlop: ") + c);
+                // a null text goes as a null value, as a single statement binds it
+                row[*at] = v.metaType().id() == QMetaType::QString && v.toString().isNull() ? QVariant() : v;
+            }
+            batch_->add(row);
+            held_.insert(number);
+            ++stored_;
+            pending_.append({number, row});
+            if (pending_.size() >= kBatchLines) flushBatch();
+            return;
+        }
+        if (pairs_.isEmpty()) return;
+        flushBatch();  // the row may be one of the lines held back
+        QStringList set;
+        QVariantList params;
+        for (const auto& [c, v] : pairs_) {
+            set << c + QStringLiteral(" = ?");
+            params << v;
+        }
+        params << request_.insurer << number;
+        const QString sql = QStringLiteral("UPDATE allomany SET %1 WHERE fobiztkod = ? AND ktvszam = ?")
+                                .arg(set.join(QStringLiteral(", ")));
+        if (writeOne(sql, params)) ++stored_;
+    }
+
+    // New lines go many to a statement, under a savepoint. When the database refuses the batch,
+    // it is rolled back to the savepoint and its lines go one by one, so that the refused line is
+    // asked about (Yes leaves it out) and the others stand.
+    static constexpr int kBatchLines = 2000;
+
+    void flushBatch() {
+        if (pending_.isEmpty()) return;
+        try {
+            conn_.execute(QStringLiteral("SAVEPOINT inforce_batch"));
+            batch_->flush();
+            conn_.execute(QStringLiteral("RELEASE SAVEPOINT inforce_batch"));
+            pending_.clear();
+            return;
+        } catch (const db::DbError&) {
+            conn_.execute(QStringLiteral("ROLLBACK TO SAVEPOINT inforce_batch"));
+            conn_.execute(QStringLiteral("RELEASE SAVEPOINT inforce_batch"));
+        }
+        batch_.emplace(conn_, QStringLiteral("allomany"), insertColumns_);
+        const auto lines = std::move(pending_);
+        pending_.clear();
+        QStringList marks;
+        for (int i = 0; i < insertColumns_.size(); ++i) marks << QStringLiteral("?");
+        const QString sql =
+            QStringLiteral("INSERT INTO allomany (%1) VALUES (%2)")
+                .arg(insertColumns_.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        for (const auto& [number, row] : lines) {
+            if (writeOne(sql, row)) continue;
+            held_.remove(number);
+            --stored_;
+        }
+    }
+
+    // One statement under its own savepoint; a refusal is asked about (No stops the load).
+    bool writeOne(const QString& sql, const QVariantList& params) {
+        field_ = QStringLiteral("execSQL");
+        value_ = sql;
+        try {
+            conn_.execute(QStringLiteral("SAVEPOINT inforce_line"));
+            conn_.execute(sql, params);
+            conn_.execute(QStringLiteral("RELEASE SAVEPOINT inforce_line"));
+            return true;
+        } catch (const db::DbError& e) {
+            conn_.execute(QStringLiteral("ROLLBACK TO SAVEPOINT inforce_line"));
+            conn_.execute(QStringLiteral("RELEASE SAVEPOINT inforce_line"));
+            ask(e.description());
+            return false;
+        }
+    }
+
+    db::Connection& conn_;
+    const InForceLoadRequest& request_;
+    const InForceProfile& profile_;
+    InForceLoadUi& ui_;
+    CodeTable codes_;
+    QSet<QString> held_;
+    bool zeros_ = false;
+    mutable QHash<QString, QString> entries_;
+    QHash<QString, std::optional<QDate>> days_;
+    QStringList insertColumns_;
+    QHash<QString, int> columnAt_;
+    std::optional<db::RowBatch> batch_;
+    QVector<QPair<QString, QVariantList>> pending_;  // the lines held back: number, values
+    QString status_;
+    const QStringList* cells_ = nullptr;
+    QString field_;
+    QString value_;
+    bool exists_ = false;
+    QVector<QPair<QString, QVariant>> pairs_;
+    qint64 stored_ = 0;
+};
+
+int firstRowSetting(const QString& text) {
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+}  // namespace
+
+QString loadErrorQuestion(const QString& field, const QString& value, const QString& description) {
+    return QStringLiteral("Hiba történt a lista betöltése közben!") + kCrLf +
+           QStringLiteral("A hibás mező: ") + field + QStringLiteral(", a hibás érték: ") + value + kCrLf +
+           QStringLiteral("Folytatja a betöltést?") + kCrLf + description;
+}
+
+QString fileFilterFor(const QString& fileType, const QString& separator) {
+    if (fileType == QLatin1String("xls")) return QStringLiteral("Excel 97-2003 (*.xls *.xlsx)");
+    if (fileType == QLatin1String("txt") || fileType == QLatin1String("csv"))
+        return QStringLiteral("Szövegfájlok, elválasztó karakter: %1 (*.txt *.csv)").arg(separator);
+    return QString();
+}
+
+InForceLoadOutcome loadInForceList(db::Connection& conn, const InForceLoadRequest& request,
+                                   InForceLoadUi& ui) {
+    InForceLoadOutcome out;
+    if (request.typeShown && request.typeName.isEmpty()) {
+        ui.message(
+            QStringLiteral("Először ki kell választani a listából, hogy melyik típust akarod betölteni!"),
+            false);
+        out.result = InForceLoadOutcome::NoType;
+        return out;
+    }
+    std::optional<InForceProfile> profile;
+    if (request.insurer >= 0)
+        profile =
+            readInForceProfile(conn, request.insurer,
+                               request.typeShown ? std::optional<QString>(request.typeName) : std::nullopt);
+    if (!profile || profile->value(QStringLiteral("ktvszam")).isEmpty()) {
+        ui.message(QStringLiteral("A kötvényszám mező nincs megadva, így a betöltés nem folytatható!"),
+                   false);
+        out.result = InForceLoadOutcome::NoPolicyField;
+        return out;
+    }
+    const QString fileType = profile->value(QStringLiteral("FajlTipus_rsz"));
+    const QString separator = profile->value(QStringLiteral("Elvalaszto_rsz"));
+    const auto file =
+        ui.chooseFile(QStringLiteral("Állomány kiválasztása"), fileFilterFor(fileType, separator));
+    if (!file || file->isEmpty()) {
+        ui.message(QStringLiteral("A mégsem lehetőséget választotta."), false);
+        out.result = InForceLoadOutcome::Cancelled;
+        return out;
+    }
+
+    imports::Profile p;
+    const bool workbook = fileType.contains(QLatin1String("xls"));
+    const int firstRows = firstRowSetting(profile->value(QStringLiteral("elsosor_rsz")));
+    p.kind = workbook ? imports::FileKind::Workbook : imports::FileKind::Delimited;
+    p.delimiter =
+        separator.compare(QLatin1String("tab"), Qt::CaseInsensitive) == 0 ? QStringLiteral("\t") : separator;
+    p.quotes = imports::QuoteHandling::RemoveQuotesAndApostrophes;
+    // Text lines count from 1, workbook rows below the heading row from 0.
+    p.lastSkippedLine = workbook ? firstRows : firstRows - 1;
+
+    db::Transaction t(conn);
+    const int held =
+        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM allomany WHERE fobiztkod = ?"), {request.insurer})
+            .toInt();
+    if (held > 0 &&
+        ui.askYesNo(QStringLiteral("Kitöröljem a biztosítóhoz már bedolgozott tételeket?") + kCrLf +
+                        QStringLiteral("(Ha nem törli, akkor a betöltött szerződések aktualizálva lesznek.)"),
+                    true)) {
+        conn.execute(QStringLiteral("DELETE FROM allomany WHERE fobiztkod = ?"), {request.insurer});
+        ui.log(kCrLf + request.insurerName + QStringLiteral(" törlése állomány táblából") + kCrLf);
+    }
+    ui.log(kCrLf + *file + QStringLiteral(" betöltése."));
+
+    imports::OpenedSource opened = imports::openSource(p, *file, nullptr);
+    if (opened.workbook) {
+        const QStringList sheets = opened.workbook->sheets();
+        const QString sheet = sheets.size() > 1 ? ui.chooseSheet(sheets) : sheets.value(0);
+        if (sheet.isEmpty()) {
+            out.result = InForceLoadOutcome::SheetCancelled;
+            return out;
+        }
+        opened.workbook->selectSheet(sheet);
+    }
+    LineWriter writer(conn, request, *profile, ui);
+    ui.setProgressVisible(true);
+    QStringList cells;
+    try {
+        if (opened.source->failure()) {
+            ui.askYesNo(loadErrorQuestion(QString(), QString(), opened.source->failure()->text()), false);
+            out.result = InForceLoadOutcome::Stopped;
+            return out;
+        }
+        const imports::ImportOutcome read = imports::importRows(
+            *opened.source, p,
+            [&](const imports::Row& row) -> imports::MaybeFieldIssue {
+                if (workbook) ui.progress(row.count + 1);
+                cells.clear();
+                for (const imports::Cell& c : row.cells) cells << c.text;
+                writer.write(cells);
+                return std::nullopt;
+            },
+            [&](qint64 count) {
+                if (!workbook) ui.progress(count + 1);
+            });
+        writer.finish();
+        out.lines = read.linesRead;
+        if (read.failure) {
+            if (!ui.askYesNo(loadErrorQuestion(QString(), QString(), read.failure->text()), false)) {
+                out.result = InForceLoadOutcome::Stopped;
+                return out;
+            }
+        }
+    } catch (const Stop&) {
+        out.result = InForceLoadOutcome::Stopped;
+        return out;
+    }
+    out.stored = writer.stored();
+    t.commit();
+    ui.log(kCrLf + QStringLiteral("  Betöltve %1 record").arg(workbook ? out.stored : out.lines) + kCrLf +
+           QStringLiteral("  OK") + kCrLf);
+    ui.message(QStringLiteral("Betöltés vége!"), true);
+    ui.setProgressVisible(false);
+    out.result = InForceLoadOutcome::Loaded;
+    return out;
+}
+
+}  // namespace kelvora::insurerlists

@@ -1,0 +1,86 @@
+#include "insurerlists/inforceprofile.h"
+
+#include "db/connection.h"
+#include "db/schema.h"
+#include "db/transaction.h"
+#include "insurerlists/inforcefields.h"
+
+namespace kelvora::insurerlists {
+
+QString InForceProfile::value(const QString& column) const {
+    const InForceField* f = inForceField(column);
+    return f ? values.value(f->number) : QString();
+}
+
+db::ResultSet insurersWithProfiles(db::Connection& conn) {
+    return conn.query(QStringLiteral(
+        "SELECT F.ID AS id, F.\"BiztosítóNeve\" AS \"biztosítóneve\" FROM \"főbiztosító\" F WHERE "
+        "COALESCE(F.tipus, 0) = 0 AND COALESCE(F.\"RövidNév\", '') <> 'PRAE' AND F.ID IN (SELECT P.fobiztkod "
+        "FROM allomany_param P) ORDER BY F.\"BiztosítóNeve\""));
+}
+
+QStringList profileTypeNames(db::Connection& conn, int insurer) {
+    const auto rs = conn.query(
+        QStringLiteral("SELECT DISTINCT COALESCE(fobiztkod_rsz, '') FROM allomany_param WHERE fobiztkod = ?"),
+        {insurer});
+    QStringList out;
+    for (int i = 0; i < rs.recordCount(); ++i) out << rs.at(i, 0).toString();
+    return out;
+}
+
+std::optional<InForceProfile> readInForceProfile(db::Connection& conn, int insurer,
+                                                 const std::optional<QString>& typeName) {
+    QStringList cols;
+    for (const InForceField& f : inForceFields()) cols << db::Schema::quoteIdent(f.column);
+    QString sql = QStringLiteral("SELECT fobiztkod_rsz, %1 FROM allomany_param WHERE fobiztkod = ?")
+                      .arg(cols.join(QStringLiteral(", ")));
+    QVariantList params{insurer};
+    if (typeName) {
+        sql += QStringLiteral(" AND COALESCE(fobiztkod_rsz, '') = ?");
+        params << *typeName;
+    }
+    const auto rs = conn.query(sql + QStringLiteral(" ORDER BY fobiztkod_rsz"), params);
+    if (rs.recordCount() == 0) return std::nullopt;
+    InForceProfile p;
+    p.insurer = insurer;
+    p.typeName = rs.at(0, 0).toString();
+    for (int i = 0; i < inForceFields().size(); ++i) p.values << rs.at(0, i + 1).toString();
+    return p;
+}
+
+int saveInForceProfile(db::Connection& conn, const ProfileTarget& target, const QStringList& boxes) {
+    if (target.insurer < 0) return 0;
+    QStringList cols;
+    QVariantList values;
+    for (const SavedColumn& c : savedColumns()) {
+        cols << db::Schema::quoteIdent(c.column);
+        values << boxes.value(c.box, QString());
+    }
+    db::Transaction t(conn);
+    QString where = QStringLiteral(" WHERE fobiztkod = ?");
+    QVariantList key{target.insurer};
+    if (target.typeShown) {
+        where += QStringLiteral(" AND COALESCE(fobiztkod_rsz, '') = ?");
+        key << target.typeName;
+    }
+    const int held = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM allomany_param") + where, key).toInt();
+    int written = 0;
+    if (held == 0) {
+        QStringList marks;
+        for (int i = 0; i < cols.size() + 2; ++i) marks << QStringLiteral("?");
+        written = conn.execute(
+            QStringLiteral("INSERT INTO allomany_param (%1, fobiztkod_rsz, fobiztkod) VALUES (%2)")
+                .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+            values + QVariantList{target.typeShown ? target.typeName : QString(), target.insurer});
+    } else {
+        QStringList set;
+        for (const QString& c : cols) set << c + QStringLiteral(" = ?");
+        written = conn.execute(
+            QStringLiteral("UPDATE allomany_param SET %1").arg(set.join(QStringLiteral(", "))) + where,
+            values + key);
+    }
+    t.commit();
+    return written;
+}
+
+}  // namespace kelvora::insurerlists

@@ -1,0 +1,430 @@
+#include "insurerlists/inforcewindow.h"
+
+#include "common/rules/actionguard.h"
+#include "common/rules/prompt.h"
+#include "common/rules/session.h"
+#include "common/widgets/combofill.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/gridfill.h"
+#include "common/widgets/namedcontrol.h"
+#include "common/widgets/rightsapply.h"
+#include "common/widgets/windowregistry.h"
+#include "common/widgets/worksheetpicker.h"
+#include "db/connection.h"
+#include "insurerlists/inforcefields.h"
+#include "insurerlists/inforceload.h"
+#include "insurerlists/inforceupkeep.h"
+#include "insurerlists/reconciliation.h"
+#include "insurerlists/waitcursor.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kelvora::insurerlists {
+
+namespace {
+
+QString nameOf(const char* base, int index) {
+    return QStringLiteral("%1_%2").arg(QString::fromLatin1(base)).arg(index);
+}
+
+class WindowLoadUi final : public InForceLoadUi {
+  public:
+    explicit WindowLoadUi(FrmAllomany& w) : w_(w) { timer_.start(); }
+    std::optional<QString> chooseFile(const QString& title, const QString& filter) override {
+        return w_.fileChooser(title, filter);
+    }
+    QString chooseSheet(const QStringList& sheets) override { return munkalapotValaszt(sheets); }
+    bool askYesNo(const QString& text, bool questionIcon) override {
+        return kelvora::askYesNo(text, questionIcon ? FrmAllomany::caption() : programTitle(),
+                                 questionIcon ? Icon::Question : Icon::None);
+    }
+    void message(const QString& text, bool information) override {
+        showMessage(text, information ? FrmAllomany::caption() : programTitle(),
+                    information ? Icon::Information : Icon::None);
+    }
+    void log(const QString& text) override {
+        w_.Text1->moveCursor(QTextCursor::End);
+        w_.Text1->insertPlainText(text);
+    }
+    void progress(qint64 count) override {
+        if (timer_.elapsed() < 50) return;
+        timer_.restart();
+        w_.LblFRec->setText(QString::number(count));
+        QCoreApplication::processEvents();
+    }
+    void setProgressVisible(bool visible) override { w_.LblFRec->setVisible(visible); }
+
+  private:
+    FrmAllomany& w_;
+    QElapsedTimer timer_;
+};
+
+}  // namespace
+
+FrmAllomany::FrmAllomany(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FrmAllomany"));
+    setWindowTitle(caption());
+    auto* top = new QVBoxLayout(this);
+
+    auto* choice = new QHBoxLayout;
+    choice->addWidget(nevvel(new QLabel(QStringLiteral("Biztosító:"), this), "Label1"));
+    BiztositoCB = nevvel(new QComboBox(this), "BiztositoCB");
+    BiztositoCB->setMinimumContentsLength(30);
+    Combo1 = nevvel(new QComboBox(this), "Combo1");
+    Combo1->setMinimumContentsLength(20);
+    Combo1->hide();
+    choice->addWidget(BiztositoCB);
+    choice->addWidget(Combo1);
+    choice->addStretch(1);
+    top->addLayout(choice);
+
+    // The profile: four columns of caption, value label and map box.
+    auto* profile = new QGroupBox(this);
+    auto* grid = new QGridLayout(profile);
+    txtOszlopok.resize(34);
+    txtAdat.resize(34);
+    LblOszlopok.resize(33);
+    QLabel* telephoneCaption = nullptr;
+    for (const InForceField& f : inForceFields()) {
+        auto* value =
+            nevvel(new QLabel(QStringLiteral("--"), profile), qPrintable(nameOf("txtOszlopok", f.number)));
+        value->setMinimumWidth(60);
+        auto* box = nevvel(new QLineEdit(profile), qPrintable(nameOf("txtAdat", f.box)));
+        box->hide();
+        txtOszlopok[f.number] = value;
+        txtAdat[f.box] = box;
+        const int row = (f.windowRow - 1) * 2;
+        const int col = (f.windowColumn - 1) * 3;
+        if (f.caption >= 0) {
+            auto* cap =
+                nevvel(new QLabel(f.captionText, profile), qPrintable(nameOf("LblOszlopok", f.caption)));
+            LblOszlopok[f.caption] = cap;
+            grid->addWidget(cap, row, col, 1, 2);
+            if (f.column == QLatin1String("szerzodotelefonszama")) telephoneCaption = cap;
+        }
+        // the mobile number sits beside the telephone number, under the same caption
+        const int sub = f.column == QLatin1String("mobilszam") ? 1 : 0;
+        auto* pair = new QVBoxLayout;
+        pair->addWidget(value);
+        pair->addWidget(box);
+        grid->addLayout(
+            pair, row + 1, col + sub, 1,
+            f.column == QLatin1String("szerzodotelefonszama") || f.column == QLatin1String("mobilszam") ? 1
+                                                                                                        : 2);
+    }
+    Q_UNUSED(telephoneCaption);
+    top->addWidget(profile);
+
+    auto* loadRow = new QHBoxLayout;
+    Command1 = nevvel(new QPushButton(QStringLiteral("Betöltés"), this), "Command1");
+    cmbRogzit = nevvel(new QPushButton(QStringLiteral("Paraméterek rögzítése"), this), "cmbRogzit");
+    cmbRogzit->hide();
+    LblFRec = nevvel(new QLabel(this), "LblFRec");
+    LblFRec->hide();
+    loadRow->addWidget(Command1);
+    loadRow->addWidget(cmbRogzit);
+    loadRow->addWidget(LblFRec);
+    loadRow->addStretch(1);
+    top->addLayout(loadRow);
+
+    auto* middle = new QHBoxLayout;
+    Text1 = nevvel(new QPlainTextEdit(this), "Text1");
+    Text1->setReadOnly(true);
+    Grid2 = nevvel(new Racs(this), "Grid2");
+    Grid2->setSelectionMode(Racs::SoronkentiKijeloles);
+    middle->addWidget(Text1, 1);
+    middle->addWidget(Grid2);
+    top->addLayout(middle, 1);
+
+    auto* deletions = new QHBoxLayout;
+    Command2 = nevvel(new QPushButton(QStringLiteral("Állomány tábla törlése"), this), "Command2");
+    CmdB = nevvel(new QPushButton(QStringLiteral("Biztosító állománysorok törlése"), this), "CmdB");
+    deletions->addWidget(Command2);
+    deletions->addWidget(CmdB);
+    deletions->addWidget(
+        nevvel(new QLabel(QStringLiteral("Azon sorok törlése, ahol a törlés dátuma "), this), "Felirat_0"));
+    DTPicker1 = nevvel(new QDateEdit(QDate(2011, 4, 1), this), "DTPicker1");
+    DTPicker1->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
+    DTPicker1->setCalendarPopup(true);
+    deletions->addWidget(DTPicker1);
+    deletions->addWidget(nevvel(new QLabel(QStringLiteral("előtti."), this), "Felirat_1"));
+    cmdTorol = nevvel(new QPushButton(QStringLiteral("-> Végrehajt"), this), "cmdTorol");
+    deletions->addWidget(cmdTorol);
+    deletions->addStretch(1);
+    top->addLayout(deletions);
+
+    auto* console = new QHBoxLayout;
+    Text2 = nevvel(new QLineEdit(this), "Text2");
+    Command3 = nevvel(new QPushButton(QStringLiteral("Exec"), this), "Command3");
+    Command4 = nevvel(new QPushButton(QStringLiteral("Állománytábla"), this), "Command4");
+    for (QWidget* w :
+         {static_cast<QWidget*>(Text2), static_cast<QWidget*>(Command3), static_cast<QWidget*>(Command4)})
+        setTag(w, QStringLiteral("[640001]"));
+    console->addWidget(Text2, 1);
+    console->addWidget(Command3);
+    console->addWidget(Command4);
+    top->addLayout(console);
+    Grid1 = nevvel(new Racs(this), "Grid1");
+    Grid1->setRows(1);
+    top->addWidget(Grid1, 1);
+
+    fileChooser = [this](const QString& title, const QString& filter) -> std::optional<QString> {
+        const QString f = QFileDialog::getOpenFileName(this, title, QString(), filter);
+        if (f.isEmpty()) return std::nullopt;
+        return f;
+    };
+
+    Command1->installEventFilter(this);
+    connect(BiztositoCB, &QComboBox::activated, this, [this] { BiztositoCB_Click(); });
+    connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
+    connect(cmbRogzit, &QPushButton::clicked, this, [this] { cmbRogzit_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(CmdB, &QPushButton::clicked, this, [this] { CmdB_Click(); });
+    connect(cmdTorol, &QPushButton::clicked, this, [this] { cmdTorol_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Grid2, &Racs::rowColChange, this, [this] { Grid2_Click(); });
+
+    Form_Load();
+}
+
+int FrmAllomany::chosenInsurer() const {
+    return KomboItemDataOlvas(BiztositoCB);
+}
+
+void FrmAllomany::Form_Load() {
+    VezerloJogAlkalmaz(this, 0);
+    guardAction(
+        QStringLiteral("Hiba történt a biztosítók olvasása közben."),
+        [&] {
+            db::ResultSet rs = insurersWithProfiles(munkamenet().fo());
+            if (rs.recordCount() == 0) {
+                showMessage(QStringLiteral("Először a biztosítókat/bankokat kell rögzíteni!"), caption(),
+                            Icon::Critical);
+                return;
+            }
+            KomboToltesRekordbol(rs, BiztositoCB, QStringLiteral("id"), ElsoSorNincs,
+                                 QStringLiteral("biztosítóneve"));
+            BiztositoCB->setCurrentIndex(-1);
+            BiztositoSorDarabTolt();
+        },
+        caption());
+}
+
+void FrmAllomany::showProfile(const std::optional<InForceProfile>& profile) {
+    for (int i = 0; i < txtOszlopok.size(); ++i)
+        txtOszlopok[i]->setText(profile ? profile->values.value(i) : QString());
+}
+
+void FrmAllomany::setDeleteCaption() {
+    CmdB->setText(BiztositoCB->currentText() + QStringLiteral(" biztosító állománysorok törlése"));
+}
+
+void FrmAllomany::BiztositoCB_Click() {
+    showProfile(std::nullopt);
+    const int insurer = chosenInsurer();
+    if (insurer < 0) return;
+    setDeleteCaption();
+    guardAction(
+        QStringLiteral("Hiba történt a paraméterek olvasása közben."),
+        [&] {
+            db::Connection& c = munkamenet().fo();
+            const QStringList types = profileTypeNames(c, insurer);
+            if (types.size() < 2) {
+                Combo1->hide();
+                Combo1->clear();
+                showProfile(readInForceProfile(c, insurer, std::nullopt));
+            } else {
+                Combo1->clear();
+                Combo1->addItems(types);
+                Combo1->setCurrentIndex(-1);
+                Combo1->show();
+            }
+        },
+        caption());
+}
+
+void FrmAllomany::Combo1_Click() {
+    const int insurer = chosenInsurer();
+    if (insurer < 0) return;
+    setDeleteCaption();
+    guardAction(
+        QStringLiteral("Hiba történt a paraméterek olvasása közben."),
+        [&] { showProfile(readInForceProfile(munkamenet().fo(), insurer, Combo1->currentText())); },
+        caption());
+}
+
+void FrmAllomany::setEditMode(bool on) {
+    for (QLineEdit* b : txtAdat) b->setVisible(on);
+    cmbRogzit->setVisible(on);
+}
+
+void FrmAllomany::openEditMode() {
+    if (chosenInsurer() < 0) return;
+    setEditMode(true);
+    for (const InForceField& f : inForceFields()) txtAdat[f.box]->setText(txtOszlopok[f.number]->text());
+    // the profile the boxes came from is the one the save writes to
+    editTarget_ = {chosenInsurer(), Combo1->isVisible(),
+                   Combo1->isVisible() ? Combo1->currentText() : QString()};
+    if (editTarget_.typeShown && Combo1->currentIndex() < 0) editTarget_.typeName.clear();
+}
+
+void FrmAllomany::cmbRogzit_Click() {
+    QStringList boxes;
+    for (QLineEdit* b : txtAdat) boxes << b->text();
+    if (!guardAction(
+            QStringLiteral("Hiba történt a paraméterek rögzítése közben."),
+            [&] { saveInForceProfile(munkamenet().fo(), editTarget_, boxes); }, caption()))
+        return;
+    setEditMode(false);
+    BiztositoCB_Click();
+}
+
+bool FrmAllomany::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Command1 && event->type() == QEvent::MouseButtonPress) {
+        auto* m = static_cast<QMouseEvent*>(event);
+        if (m->button() == Qt::RightButton) {
+            if ((m->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
+                Qt::ControlModifier)
+                guardAction(
+                    QStringLiteral("Hiba történt."), [this] { openEditMode(); }, caption());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmAllomany::BiztositoSorDarabTolt() {
+    Grid2->setCols(2);
+    Grid2->setRows(1);
+    Grid2->setColWidthTwips(0, 1980);
+    Grid2->setColWidthTwips(1, 675);
+    Grid2->setHeadings({QStringLiteral("Biztosító"), QStringLiteral("Tételek")});
+    guardAction(
+        QStringLiteral("Hiba történt a tételek megszámlálása közben."),
+        [&] {
+            db::ResultSet rs = insurerRowCounts(munkamenet().fo());
+            RacsToltesRekordbol(4, *Grid2, rs, {QStringLiteral("fobiztkod"), QStringLiteral("menny")});
+        },
+        caption());
+}
+
+void FrmAllomany::Command1_Click() {
+    if (loading_) return;
+    loading_ = true;
+    InForceLoadRequest r;
+    r.insurer = chosenInsurer();
+    r.insurerName = BiztositoCB->currentText();
+    r.typeShown = Combo1->isVisible();
+    r.typeName = Combo1->currentIndex() >= 0 ? Combo1->currentText() : QString();
+    InForceLoadOutcome o;
+    guardAction(
+        QStringLiteral("Hiba történt a lista betöltése közben."),
+        [&] {
+            WindowLoadUi ui(*this);
+            const WaitCursor wait;
+            o = loadInForceList(munkamenet().fo(), r, ui);
+        },
+        caption());
+    loading_ = false;
+    if (o.result == InForceLoadOutcome::NoType) Combo1->setFocus();
+    if (o.refreshCounts()) BiztositoSorDarabTolt();
+}
+
+void FrmAllomany::showQueryRows(db::ResultSet& rs) {
+    Racs::BulkUpdate bulk(*Grid1);
+    if (rs.recordCount() == 0) {
+        Grid1->setRows(1);
+        return;
+    }
+    Grid1->setCols(rs.fieldCount());
+    Grid1->setRows(rs.recordCount() + 1);
+    Grid1->setHeadings(rs.fields());
+    for (int r = 0; r < rs.recordCount(); ++r)
+        for (int c = 0; c < rs.fieldCount(); ++c) Grid1->setTextMatrix(r + 1, c, differenceText(rs.at(r, c)));
+}
+
+void FrmAllomany::Grid2_Click() {
+    if (Grid2->col() != 0 || Grid2->row() < 1) return;
+    const QString name = Grid2->textMatrix(Grid2->row(), 0);
+    if (name.isEmpty()) return;
+    guardAction(
+        QStringLiteral("Hiba történt a sorok olvasása közben."),
+        [&] {
+            db::ResultSet rs = insurerRows(munkamenet().fo(), name);
+            showQueryRows(rs);
+        },
+        caption());
+}
+
+void FrmAllomany::Command3_Click() {
+    guardAction(
+        QStringLiteral("Hiba történt az utasítás futtatása közben."),
+        [&] {
+            db::ResultSet rs = runConsoleStatement(munkamenet().fo(), Text2->text());
+            showQueryRows(rs);
+        },
+        caption());
+}
+
+void FrmAllomany::Command4_Click() {
+    guardAction(
+        QStringLiteral("Hiba történt a tábla olvasása közben."),
+        [&] {
+            db::ResultSet rs = wholeInForceTable(munkamenet().fo());
+            showQueryRows(rs);
+        },
+        caption());
+}
+
+void FrmAllomany::Command2_Click() {
+    if (!askYesNo(QStringLiteral("Kitörli az állománytábla minden sorát?"), caption())) return;
+    guardAction(
+        QStringLiteral("Hiba történt a törlés közben."), [&] { deleteAllInForceRows(munkamenet().fo()); },
+        caption());
+    BiztositoSorDarabTolt();
+}
+
+void FrmAllomany::CmdB_Click() {
+    const int insurer = chosenInsurer();
+    if (insurer < 0) return;
+    if (!askYesNo(QStringLiteral("Kitörli a(z) %1 biztosító állománysorait?").arg(BiztositoCB->currentText()),
+                  caption()))
+        return;
+    guardAction(
+        QStringLiteral("Hiba történt a törlés közben."),
+        [&] { deleteInsurerInForceRows(munkamenet().fo(), insurer); }, caption());
+    BiztositoSorDarabTolt();
+}
+
+void FrmAllomany::cmdTorol_Click() {
+    const QDate day = DTPicker1->date();
+    if (!askYesNo(QStringLiteral("Kitörli azokat a sorokat, ahol a törlés dátuma %1 előtti?")
+                      .arg(day.toString(QStringLiteral("yyyy.MM.dd"))),
+                  caption()))
+        return;
+    guardAction(
+        QStringLiteral("Hiba történt a törlés közben."),
+        [&] { deleteCancelledBefore(munkamenet().fo(), day); }, caption());
+    BiztositoSorDarabTolt();
+}
+
+void registerInForceWindow() {
+    WindowRegistry::registerForm(QStringLiteral("FrmAllomany"), [] { return new FrmAllomany; });
+}
+
+}  // namespace kelvora::insurerlists

@@ -1,0 +1,86 @@
+#pragma once
+
+// "Állomány beolvasás" (FrmAllomany): an insurer's in-force import profile shown and edited, the
+// load of its in-force list, the rows per insurer, the deletions and the statement console.
+
+#include "insurerlists/inforceprofile.h"
+
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace kelvora {
+class Racs;
+}
+
+namespace kelvora::insurerlists {
+
+class FrmAllomany : public QWidget {
+    Q_OBJECT
+  public:
+    explicit FrmAllomany(QWidget* parent = nullptr);
+    static QString caption() { return QStringLiteral("Állomány beolvasás"); }
+
+    QComboBox* BiztositoCB = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QVector<QLabel*> LblOszlopok;  // 33 captions
+    QVector<QLabel*> txtOszlopok;  // 34 values, by field number
+    QVector<QLineEdit*> txtAdat;   // 34 map boxes, by box index
+    QPushButton* cmbRogzit = nullptr;
+    QPushButton* Command1 = nullptr;  // "Betöltés"
+    QPlainTextEdit* Text1 = nullptr;
+    QLabel* LblFRec = nullptr;
+    Racs* Grid2 = nullptr;
+    Racs* Grid1 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QPushButton* Command3 = nullptr;  // "Exec"
+    QPushButton* Command4 = nullptr;  // "Állománytábla"
+    QPushButton* Command2 = nullptr;  // every row
+    QPushButton* CmdB = nullptr;      // the insurer's rows
+    QDateEdit* DTPicker1 = nullptr;
+    QPushButton* cmdTorol = nullptr;
+
+    // The file dialog (tests answer it): title, filter; nothing when cancelled.
+    std::function<std::optional<QString>(const QString&, const QString&)> fileChooser;
+
+    void Form_Load();
+    void BiztositoCB_Click();
+    void Combo1_Click();
+    void cmbRogzit_Click();
+    void BiztositoSorDarabTolt();
+    void openEditMode();
+    void Command1_Click();
+    void Grid2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Command2_Click();
+    void CmdB_Click();
+    void cmdTorol_Click();
+
+    int chosenInsurer() const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void showProfile(const std::optional<InForceProfile>& profile);
+    void setEditMode(bool on);
+    void showQueryRows(db::ResultSet& rs);
+    void setDeleteCaption();
+
+    ProfileTarget editTarget_;
+    bool loading_ = false;
+};
+
+void registerInForceWindow();
+
+}  // namespace kelvora::insurerlists

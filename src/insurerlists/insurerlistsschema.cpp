@@ -1,0 +1,102 @@
+#include "insurerlists/insurerlistsschema.h"
+
+#include "db/schema.h"
+#include "db/utf8list.h"
+#include "insurerlists/inforcefields.h"
+
+namespace kelvora::insurerlists {
+
+const QStringList& arrearsProfileColumns() {
+    static const QStringList columns{
+        QStringLiteral("KtvSzam"),        QStringLiteral("EDij"),          QStringLiteral("DijFizetveIg"),
+        QStringLiteral("NemFizNapok"),    QStringLiteral("DijHatralek"),   QStringLiteral("SzerzNeve"),
+        QStringLiteral("SzerzIrSzam"),    QStringLiteral("SzerzVaros"),    QStringLiteral("SzerzUtca"),
+        QStringLiteral("SzerzTelefon"),   QStringLiteral("FoBiztKod_rsz"), QStringLiteral("FajlTipus_rsz"),
+        QStringLiteral("Elvalaszto_rsz"), QStringLiteral("elsosor_rsz")};
+    return columns;
+}
+
+void registerInsurerListsSchema() {
+    using db::Schema;
+    // One row per listed policy of a main insurer (főbiztosító.ID), written only by the loader.
+    Schema::addTable({QStringLiteral("allomany"), db::utf8List({"fobiztkod INTEGER",
+                                                                "ktvszam VARCHAR(100)",
+                                                                "ajanlatszam VARCHAR(255)",
+                                                                "rendszam VARCHAR(255)",
+                                                                "modozatkod VARCHAR(255)",
+                                                                "modozatneve VARCHAR(255)",
+                                                                "bm VARCHAR(255)",
+                                                                "kockvishelye VARCHAR(255)",
+                                                                "szerzodoneve VARCHAR(255)",
+                                                                "szerzirszam VARCHAR(255)",
+                                                                "szerzvaros VARCHAR(255)",
+                                                                "szerzutca VARCHAR(255)",
+                                                                "szerzodotelefonszama VARCHAR(255)",
+                                                                "mobilszam VARCHAR(255)",
+                                                                "levcirszam VARCHAR(255)",
+                                                                "levcvaros VARCHAR(255)",
+                                                                "levcutca VARCHAR(255)",
+                                                                "szerzszuldat DATE",
+                                                                "email VARCHAR(255)",
+                                                                "evesdij DOUBLE PRECISION",
+                                                                "fizutemszerintidij DOUBLE PRECISION",
+                                                                "biztosszeg DOUBLE PRECISION",
+                                                                "szerzkezdet DATE",
+                                                                "dijrendezveig DATE",
+                                                                "torlesdatum DATE",
+                                                                "torlesoka VARCHAR(255)",
+                                                                "lejar DATE",
+                                                                "fizmod VARCHAR(255)",
+                                                                "fizutem VARCHAR(255)",
+                                                                "EvforduloDatum DATE"})});
+    Schema::mendColumnType(QStringLiteral("allomany"), QStringLiteral("modozatkod"));
+    Schema::addIndex({QStringLiteral("ux_allomany_insurer_policy"),
+                      QStringLiteral("allomany"),
+                      {QStringLiteral("fobiztkod"), QStringLiteral("ktvszam")},
+                      false,
+                      true});
+    Schema::addIndex(
+        {QStringLiteral("ix_allomany_ktvszam"), QStringLiteral("allomany"), {QStringLiteral("ktvszam")}});
+
+    // The in-force import profiles: every value text as typed.
+    QStringList param = db::utf8List({"fobiztkod INTEGER", "fobiztkod_rsz VARCHAR(255)"});
+    for (const InForceField& f : inForceFields()) param << f.column + QStringLiteral(" VARCHAR(255)");
+    Schema::addTable({QStringLiteral("allomany_param"), param});
+    Schema::addTable(
+        {QStringLiteral("allomany_param_kod"), db::utf8List({"fobiztkod VARCHAR(20)", "mezonev VARCHAR(50)",
+                                                             "kod VARCHAR(255)", "skod VARCHAR(255)"})});
+
+    // The arrears items and their import profiles.
+    Schema::addTable(
+        {QStringLiteral("d_intervencio"),
+         db::utf8List({"id IDENTITY", "KtvSzam VARCHAR(100)", "EDij DOUBLE PRECISION", "DijFizetveIg DATE",
+                       "NemFizNapok VARCHAR(50)", "DijHatralek DOUBLE PRECISION", "SzerzNeve VARCHAR(255)",
+                       "SzerzIrSzam VARCHAR(255)", "SzerzVaros VARCHAR(255)", "SzerzUtca VARCHAR(255)",
+                       "SzerzTelefon VARCHAR(255)", "FoBiztKod VARCHAR(20)", "Betoltve DATE",
+                       "Kinyomtatva VARCHAR(50)", "ElintezesStatusz SMALLINT", "ElintezesDatum DATE",
+                       "KiIntezte INTEGER", "BeszamolasiHI DATE"})});
+    for (const char* c : {"NemFizNapok", "Betoltve", "ElintezesStatusz"})
+        Schema::mendColumnType(QStringLiteral("d_intervencio"), QString::fromLatin1(c));
+    Schema::addIndex({QStringLiteral("ix_d_intervencio_ktvszam"),
+                      QStringLiteral("d_intervencio"),
+                      {QStringLiteral("KtvSzam")}});
+    QStringList arrears;
+    for (const QString& c : arrearsProfileColumns()) arrears << c + QStringLiteral(" VARCHAR(255)");
+    Schema::addTable({QStringLiteral("D_intervencio_param"), arrears});
+
+    // The reconciliation finds contracts by the proposal number as stored.
+    Schema::addIndex(
+        {QStringLiteral("ix_szerzek_ajszam_stored"), QStringLiteral("szerzek"), {QStringLiteral("AJSZAM")}});
+
+    // What the reconciliation and the arrears list read of the other subsystems.
+    Schema::readsColumns(QStringLiteral("főbiztosító"),
+                         db::utf8List({"ID", "RövidNév", "BiztosítóNeve", "tipus"}));
+    Schema::readsColumns(QStringLiteral("biztosit"), db::utf8List({"BiztKod", "BiztNeve", "Főbiztosító"}));
+    Schema::readsColumns(QStringLiteral("D_TorlesOkok"), db::utf8List({"ID", "Megnevezes"}));
+    Schema::readsColumns(QStringLiteral("d_gepj_szerz"),
+                         db::utf8List({"id", "szerz", "b_ktvszam", "edij", "storno"}));
+    Schema::readsColumns(QStringLiteral("uzkot"),
+                         db::utf8List({"UKKOD", "ÜkKódRégi", "UKNEV", "UKTITULUS", "UKKILEP"}));
+}
+
+}  // namespace kelvora::insurerlists

@@ -1,0 +1,206 @@
+// The three windows of the in-force lists and the arrears on a fresh database, offscreen, opened
+// from the main window's menu entries: every text in full; a profile edited and a list loaded in
+// the in-force list window; a difference listed, ticked and applied in the reconciliation window;
+// an arrears list loaded, an item handled and a wrongly loaded list deleted in the arrears window.
+#include "common/rules/session.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/modal.h"
+#include "common/widgets/multicombo.h"
+#include "insurerlists/arrearswindow.h"
+#include "insurerlists/inforcewindow.h"
+#include "insurerlists/reconciliationwindow.h"
+#include "insurerlistsfixture.h"
+#include "layoutcheck.h"
+#include "scriptedprompter.h"
+#include "shell/mainwindow.h"
+#include "shell/registration.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace kelvora;
+using namespace kelvora::insurerlists;
+using test::kInsurerA;
+
+namespace {
+
+template <typename W>
+W* fromMenu(const QString& entry) {
+    FoAblak::peldany().show();
+    QAction* a = FoAblak::peldany().entry(entry);
+    if (!a || !a->isEnabled()) return nullptr;
+    a->trigger();
+    return FoAblak::peldany().findChild<W*>();
+}
+
+void choose(QComboBox* box, int index) {
+    box->setCurrentIndex(index);
+    Q_EMIT box->activated(index);
+}
+
+}  // namespace
+
+class TestInsurerListWindows : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+  private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        qputenv("KELVORA_SETTINGS", (dir.path() + QStringLiteral("/Kelvora.conf")).toUtf8());
+        programRegisztracio();
+        setModalHandler([](QDialog& d) { d.accept(); });
+    }
+    void init() {
+        test::insurerListSession();
+        QVector<QVector<QVariant>> rights;
+        for (const char* c : {"62", "64", "65", "640001"}) rights.append({QVariant(QString::fromLatin1(c))});
+        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, rights);
+        munkamenet().Beallitas1 = 1;
+    }
+    void cleanup() { delete FoAblak::instance(); }
+
+    void inForceWindow() {
+        db::Connection& c = munkamenet().fo();
+        test::insertInForceProfile(c, kInsurerA, QString(),
+                                   {{"ktvszam", "0"},
+                                    {"evesdij", "1"},
+                                    {"FajlTipus_rsz", "txt"},
+                                    {"Elvalaszto_rsz", ";"},
+                                    {"elsosor_rsz", "0"}});
+        auto* w = fromMenu<FrmAllomany>(QStringLiteral("mnuAllLoad"));
+        QVERIFY(w);
+        QCOMPARE(test::clippedTextsWhenShown(w), QStringList{});
+        QCOMPARE(w->BiztositoCB->count(), 1);
+        QCOMPARE(w->txtOszlopok[8]->text(), QString("--"));
+        choose(w->BiztositoCB, 0);
+        QCOMPARE(w->txtOszlopok[8]->text(), QString("0"));
+        QVERIFY(!w->Combo1->isVisible());
+        // the editor: Ctrl with the right button on the load button
+        QTest::mouseClick(w->Command1, Qt::RightButton, Qt::ControlModifier);
+        QVERIFY(w->cmbRogzit->isVisible());
+        QCOMPARE(w->txtAdat[7]->text(), QString("0"));  // box 7 is the policy number
+        w->txtAdat[0]->setText(QStringLiteral("2"));    // box 0 is the annual premium
+        QTest::mouseClick(w->cmbRogzit, Qt::LeftButton);
+        QVERIFY(!w->cmbRogzit->isVisible());
+        QCOMPARE(w->txtOszlopok[0]->text(), QString("2"));
+        // the load: a list of two lines
+        const QString list = dir.filePath("allomany.txt");
+        test::writeAnsiFile(list, "AHB 11;x;15000\n22;y;n.a.\n");
+        w->fileChooser = [&](const QString&, const QString&) { return std::optional<QString>(list); };
+        test::ScriptedPrompter prompter;
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(prompter.lastText(), QString("Betöltés vége!"));
+        QCOMPARE(c.scalar("SELECT evesdij FROM allomany WHERE ktvszam = '11'").toDouble(), 15000.0);
+        QCOMPARE(w->Grid2->textMatrix(1, 0), QString("Alfa Teszt Biztosító"));
+        QCOMPARE(w->Grid2->textMatrix(1, 1), QString("2"));
+        QVERIFY(w->Text1->toPlainText().contains("Betöltve 2 record"));
+        // the console: the in-force table only
+        w->Text2->setText(QStringLiteral("select ktvszam from allomany order by ktvszam"));
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QCOMPARE(w->Grid1->textMatrix(2, 0), QString("22"));
+        w->Text2->setText(QStringLiteral("delete from Szerzek"));
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QVERIFY(prompter.lastText().contains("csak az állománytábla"));
+        // the insurer's rows go after the question
+        prompter.answer(Answer::Yes);
+        QTest::mouseClick(w->CmdB, Qt::LeftButton);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM allomany").toInt(), 0);
+        QCOMPARE(w->Grid2->rows(), 1);
+    }
+
+    void reconciliationWindow() {
+        db::Connection& c = munkamenet().fo();
+        c.execute("INSERT INTO Biztosit (BiztKod, BiztNeve, \"Főbiztosító\") VALUES (1, 'Alfa', 'TA')");
+        c.execute("INSERT INTO Szerzek (KTVSZAM, BIZTOSIT, EDIJ) VALUES ('11', 1, 1000), ('12', 1, 2000)");
+        c.execute(
+            "INSERT INTO allomany (fobiztkod, ktvszam, evesdij) VALUES (?, '11', 1100), (?, '12', 2200)",
+            {kInsurerA, kInsurerA});
+        auto* w = fromMenu<frmAllaktualiz>(QStringLiteral("mnuAllAktu"));
+        QVERIFY(w);
+        QCOMPARE(test::clippedTextsWhenShown(w), QStringList{});
+        QCOMPARE(w->BiztositoCB->currentText(), QString("Alfa Teszt Biztosító"));
+        QCOMPARE(w->Label1[1]->text(), QString("Díj Kelvoraban"));
+        QCOMPARE(w->ListBox1->topLevelItemCount(), 2);
+        QCOMPARE(w->ListBox1->topLevelItem(0)->text(2), QString("1100"));
+        w->setTicked(0, true);
+        QTest::mouseClick(w->CommandButton3, Qt::LeftButton);
+        QCOMPARE(c.scalar("SELECT EDIJ FROM Szerzek WHERE KTVSZAM = '11'").toDouble(), 1100.0);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM d_szerzek_archiv").toInt(), 1);
+        QCOMPARE(w->ListBox1->topLevelItemCount(), 1);  // rebuilt: what is left
+        // another field's headings
+        w->optAdat[2]->click();
+        QCOMPARE(w->Label1[1]->text(), QString("Rendszám K-ban"));
+        QCOMPARE(w->ValasztottAdat, 2);
+        // the details of a row's contract
+        test::ScriptedPrompter prompter;
+        w->ValasztottKtvszam = QStringLiteral("11");
+        QTest::mouseClick(w->cmdReszletesAdatok, Qt::LeftButton);
+        QVERIFY(w->fraSzerzAdatok->isVisible());
+        w->ValasztottKtvszam = QStringLiteral("nincs");
+        QTest::mouseClick(w->cmdReszletesAdatok, Qt::LeftButton);
+        QCOMPARE(prompter.lastText(), QString("Nem találtam meg a szerződést."));
+    }
+
+    void arrearsWindow() {
+        db::Connection& c = munkamenet().fo();
+        c.execute(
+            "INSERT INTO D_intervencio_param (KtvSzam, DijHatralek, SzerzNeve, FoBiztKod_rsz, FajlTipus_rsz, "
+            "Elvalaszto_rsz, elsosor_rsz) VALUES ('0', '1', '2', 'TA', 'txt', ';', '0')");
+        c.execute("INSERT INTO Uzkot (UKKOD, \"ÜkKódRégi\", UKNEV) VALUES (5, 'U5', 'Ügynök Öt')");
+        auto* w = fromMenu<FrmIntervencio>(QStringLiteral("Intervencio"));
+        QVERIFY(w);
+        QCOMPARE(test::clippedTextsWhenShown(w), QStringList{});
+        QCOMPARE(w->Kezdete->text(), QDate::currentDate().addDays(20).toString("yyyy.MM.dd"));
+        QCOMPARE(w->CmbSzűrés->currentText(), QString("Betöltve"));
+        QVERIFY(!w->fraTorles->isVisible());
+        w->FőBizt->setListIndex(0);
+        QVERIFY(w->fraTorles->isVisible());
+        const QString list = dir.filePath("hatralek.txt");
+        test::writeAnsiFile(list, "fej\n[1234];12,50;Kiss Anna\nÖsszesen;1;\n");
+        w->fileChooser = [&](const QString&) { return std::optional<QString>(list); };
+        test::ScriptedPrompter prompter;
+        QTest::mouseClick(w->cmdBetolt, Qt::LeftButton);
+        QCOMPARE(prompter.lastText(), QString("Betöltés vége!"));
+        QCOMPARE(w->FGData->rows(), 2);
+        QCOMPARE(w->FGData->textMatrix(1, 0), QString("1234"));
+        QCOMPARE(w->FGData->textMatrix(1, 3), QString("12"));
+        // the handling: a handler picked with Ctrl+Enter, a date, a status
+        w->Kiválasztott->lineEdit()->setText(QStringLiteral("Ügy"));
+        w->searchAgents(*w->Kiválasztott);
+        QCOMPARE(w->Kiválasztott->value().toInt(), 5);
+        w->TxtEDátum->setText(QDate::currentDate().toString("yyyy.MM.dd"));
+        w->CmbStatusz->setCurrentIndex(-1);
+        QTest::mouseClick(w->CmdModosit, Qt::LeftButton);
+        QCOMPARE(prompter.lastText(), QString("Státusz nincs megadva!"));
+        w->CmbStatusz->setCurrentIndex(3);
+        QTest::mouseClick(w->CmdModosit, Qt::LeftButton);
+        QCOMPARE(c.scalar("SELECT ElintezesStatusz FROM d_intervencio").toInt(), 3);
+        QCOMPARE(c.scalar("SELECT KiIntezte FROM d_intervencio").toInt(), 5);
+        QCOMPARE(w->FGData->rows(), 1);  // no longer "Betöltve"
+        // a wrongly loaded list: asked, counted, the list refilled
+        QTest::mouseClick(w->cmdBetolt, Qt::LeftButton);
+        prompter.answer(Answer::Yes);
+        QTest::mouseClick(w->cmbTorles, Qt::LeftButton);
+        QCOMPARE(prompter.lastText(), QString("1 tétel törölve."));
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM d_intervencio").toInt(), 1);
+        QCOMPARE(w->FGData->rows(), 1);
+        // the deadline box keeps to its range
+        w->Kezdete->setText(QDate::currentDate().addDays(31).toString("yyyy.MM.dd"));
+        QVERIFY(!w->Kezdete_Validate());
+        QCOMPARE(prompter.lastText(), QString("A beszámolási idő nem lehet 30 napnál későbbi!"));
+    }
+};
+
+QTEST_MAIN(TestInsurerListWindows)
+#include "tst_insurerlistswindows.moc"
