@@ -36,10 +36,11 @@ void registerReportsSchema() {
     table("ÖrökítésekLista", {"ID INTEGER", "FőBiztosító VARCHAR(20)", "Állapot INTEGER",
                               "UgNev VARCHAR(255)", "KtvSzam VARCHAR(50)", "Datum DATE"});
     // Stationery and its issues (stationery stock).
-    table("Nyomtatványok", {"NySzáma BIGINT", "NyBiztosit INTEGER", "NyModozat INTEGER", "NyÁllapot INTEGER",
-                            "NyÜzletkötő INTEGER", "Kiad_ID INTEGER", "KiadDat TIMESTAMP"});
-    table("NyomtKiadasok", {"ID INTEGER", "SorszTol VARCHAR(20)", "SorszIg VARCHAR(20)", "UkKod INTEGER",
-                            "FőbiztKód INTEGER", "NyomtTipKód INTEGER", "Állapot INTEGER"});
+    table("Nyomtatványok",
+          {"NyBiztosit VARCHAR(20)", "NySzáma BIGINT", "NyÜzletkötő INTEGER", "NyÁllapot SMALLINT",
+           "NyModozat INTEGER", "KiadDat TIMESTAMP", "Kiad_ID INTEGER"});
+    table("NyomtKiadasok", {"SorszTol VARCHAR(30)", "SorszIg VARCHAR(30)", "ID INTEGER", "Állapot SMALLINT",
+                            "UkKod INTEGER", "FőBiztKód VARCHAR(20)", "NyomtTipKód VARCHAR(20)"});
     // Arrears items (premium arrears follow-up).
     table("d_intervencio", {"id INTEGER", "szerzid INTEGER", "ktvszam VARCHAR(50)", "ugnev VARCHAR(255)",
                             "hatralek DOUBLE PRECISION", "elintezesstatusz INTEGER"});

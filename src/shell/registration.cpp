@@ -21,6 +21,7 @@
 #include "shell/loginwindow.h"
 #include "shell/mainwindow.h"
 #include "shell/smallwindows.h"
+#include "stationery/stationeryregistration.h"
 
 #include <QProgressBar>
 
@@ -59,6 +60,7 @@ void programRegisztracio() {
     // After the commission entry: the list procedures both define serve the report definitions with
     // the report layer's bodies.
     reports::registerReports();
+    stationery::registerStationery();
     // the report window opens inside the main window when there is one
     reports::setReportWindowOpener([]() -> QWidget* {
         auto* w = qobject_cast<FoAblak*>(munkamenet().FoAblakPeldany);
