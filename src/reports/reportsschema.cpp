@@ -39,8 +39,9 @@ void registerReportsSchema() {
     table("Nyomtatványok",
           {"NyBiztosit VARCHAR(20)", "NySzáma BIGINT", "NyÜzletkötő INTEGER", "NyÁllapot SMALLINT",
            "NyModozat INTEGER", "KiadDat TIMESTAMP", "Kiad_ID INTEGER"});
-    table("NyomtKiadasok", {"SorszTol VARCHAR(30)", "SorszIg VARCHAR(30)", "ID INTEGER", "Állapot SMALLINT",
-                            "UkKod INTEGER", "FőBiztKód VARCHAR(20)", "NyomtTipKód VARCHAR(20)"});
+    table("NyomtKiadasok",
+          {"NyomtTip VARCHAR(255)", "SorszTol VARCHAR(30)", "SorszIg VARCHAR(30)", "ID INTEGER",
+           "Állapot SMALLINT", "UkKod INTEGER", "FőBiztKód VARCHAR(20)", "NyomtTipKód VARCHAR(20)"});
     // Arrears items (premium arrears follow-up).
     table("d_intervencio", {"id INTEGER", "szerzid INTEGER", "ktvszam VARCHAR(50)", "ugnev VARCHAR(255)",
                             "hatralek DOUBLE PRECISION", "elintezesstatusz INTEGER"});
