@@ -89,7 +89,10 @@ QString receive(db::Connection& conn, const IntakeRequest& r) {
     db::Procedures::call(conn, QStringLiteral("NyomtBe"),
                          QVariantList{r.insurerShown, r.kindName, r.from, r.to, r.user,
                                       r.receiptBook() ? QVariant(0) : QVariant(code), r.kind.toInt()});
-    const QVariant now = conn.scalar(QStringLiteral("SELECT ") + conn.dialect().now());
+    // The server's time of the intake; on the server as its text, which the server's batch of rows carries.
+    QVariant now = conn.scalar(QStringLiteral("SELECT ") + conn.dialect().now());
+    if (conn.backend() == db::Backend::PostgreSQL)
+        now = now.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     db::RowBatch rows(
         conn, QStringLiteral("\"Nyomtatványok\""),
         {QStringLiteral("NyBiztosit"), QStringLiteral("\"NySzáma\""), QStringLiteral("\"NyÜzletkötő\""),
@@ -198,37 +201,36 @@ qint32 recordIssue(db::Connection& conn, const QVector<IssueRange>& ranges, cons
 
 QVector<CountRow> counts(db::Connection& conn, int state, const QVariant& agent) {
     const bool byAgent = agent.isValid() && !agent.isNull();
-    const QString agentColumn = byAgent ? QStringLiteral(", N.\"NyÜzletkötő\"") : QString();
-    const QString agentSelect = byAgent ? QStringLiteral("N.\"NyÜzletkötő\"") : QStringLiteral("NULL");
-    QString where = QStringLiteral(" WHERE N.\"NyÁllapot\" = ?");
+    // Each block counts the register alone (from its index), grouped by insurer and kind (and
+    // agent), and then names the groups: a type's code and an insurer's short code name one row.
+    QString where = QStringLiteral("\"NyÁllapot\" = ?");
     QVariantList values{state};
     if (byAgent) {
-        where += QStringLiteral(" AND N.\"NyÜzletkötő\" = ?");
+        where += QStringLiteral(" AND \"NyÜzletkötő\" = ?");
         values << agent;
     }
+    const QString agentColumn = byAgent ? QStringLiteral(", \"NyÜzletkötő\"") : QString();
+    const QString agentSelect = byAgent ? QStringLiteral("N.\"NyÜzletkötő\"") : QStringLiteral("NULL");
     auto block = [&](const QString& kindName, const QString& insurerName, const QString& joins,
-                     const QString& kindCondition, const QString& groupBy, const QString& orderBy) {
+                     const QString& kindCondition, const QString& orderBy) {
         return QStringLiteral(
-                   "SELECT COUNT(N.\"NySzáma\") AS Darab, %1 AS AjNeve, %2 AS Biztosit, N.NyBiztosit, %3 "
-                   "AS \"NyÜzletkötő\", N.NyModozat FROM \"Nyomtatványok\" N %4%5 AND %6 GROUP BY %7%8 "
-                   "ORDER BY %9")
-            .arg(kindName, insurerName, agentSelect, joins, where, kindCondition, groupBy, agentColumn,
-                 orderBy);
+                   "SELECT N.Darab, %1 AS AjNeve, %2 AS Biztosit, N.NyBiztosit, %3 AS \"NyÜzletkötő\", "
+                   "N.NyModozat FROM (SELECT COUNT(\"NySzáma\") AS Darab, NyBiztosit, NyModozat%4 FROM "
+                   "\"Nyomtatványok\" WHERE %5 AND %6 GROUP BY NyBiztosit, NyModozat%4) N %7 ORDER BY %8")
+            .arg(kindName, insurerName, agentSelect, agentColumn, where, kindCondition, joins, orderBy);
     };
     const QString insurerJoin = QStringLiteral("JOIN \"főbiztosító\" F ON F.\"RövidNév\" = N.NyBiztosit");
-    const QString byInsurer = QStringLiteral("F.\"BiztosítóNeve\", N.NyBiztosit, N.NyModozat");
-    const QString insurerOrder = QStringLiteral("F.\"BiztosítóNeve\", N.NyModozat, COUNT(N.\"NySzáma\")");
+    const QString insurerOrder = QStringLiteral("F.\"BiztosítóNeve\", N.NyModozat, N.Darab");
     const QStringList sql = {
         block(QStringLiteral("T.AjNeve"), QStringLiteral("F.\"BiztosítóNeve\""),
               QStringLiteral("JOIN \"Nyomtatványtipusok\" T ON T.\"AjKód\" = N.NyModozat ") + insurerJoin,
-              QStringLiteral("N.NyModozat > 0"), QStringLiteral("T.AjNeve, ") + byInsurer, insurerOrder),
+              QStringLiteral("NyModozat > 0"), insurerOrder),
         block(QStringLiteral("'Zöldkártya'"), QStringLiteral("F.\"BiztosítóNeve\""), insurerJoin,
-              QStringLiteral("N.NyModozat = -1"), byInsurer, insurerOrder),
+              QStringLiteral("NyModozat = -1"), insurerOrder),
         block(QStringLiteral("'Nyugtatömb'"), QStringLiteral("'Alkuszcég'"), QString(),
-              QStringLiteral("N.NyModozat = -2"), QStringLiteral("N.NyBiztosit, N.NyModozat"),
-              QStringLiteral("N.NyModozat, COUNT(N.\"NySzáma\")")),
+              QStringLiteral("NyModozat = -2"), QStringLiteral("N.NyModozat, N.Darab")),
         block(QStringLiteral("'Elsődíjas csekk'"), QStringLiteral("F.\"BiztosítóNeve\""), insurerJoin,
-              QStringLiteral("N.NyModozat = -3"), byInsurer, insurerOrder),
+              QStringLiteral("NyModozat = -3"), insurerOrder),
     };
     QVector<CountRow> out;
     for (const QString& s : sql) {

@@ -17,9 +17,9 @@ void registerStationerySchema() {
                                     "KiadDat TIMESTAMP", "Kiad_ID INTEGER"})});
     Schema::addIndex({QStringLiteral("ux_nyomtatvanyok_sorszam"), QStringLiteral("Nyomtatványok"),
                       db::utf8List({"NyBiztosit", "NyModozat", "NySzáma"}), false, true});
-    // The counts and the drill-down select by state and kind.
+    // The counts and the drill-down select by state and kind, and count from the index alone.
     Schema::addIndex({QStringLiteral("ix_nyomtatvanyok_allapot"), QStringLiteral("Nyomtatványok"),
-                      db::utf8List({"NyÁllapot", "NyModozat", "NyBiztosit", "NyÜzletkötő"})});
+                      db::utf8List({"NyÁllapot", "NyModozat", "NyBiztosit", "NyÜzletkötő", "NySzáma"})});
 
     Schema::addTable({QStringLiteral("Nyomtatvány állapotok"),
                       db::utf8List({"NyÁllapot SMALLINT", "ÁllMegnevezés VARCHAR(50)"})});
