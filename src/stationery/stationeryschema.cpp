@@ -7,6 +7,31 @@
 
 namespace kelvora::stationery {
 
+namespace {
+
+// Rows that still hold a main insurer's ID instead of its short code get the short code; receipt
+// books keep the brokerage's "0", and a value that is a short code already stays.
+void mainInsurerCodes(db::Connection& c) {
+    const auto mend = [&](const QString& table, const QString& column, const QString& except) {
+        if (!c.hasTable(table) || !c.hasColumn(table, column) || !c.hasTable(QStringLiteral("főbiztosító")))
+            return;
+        const QString t = db::Schema::quoteIdent(table);
+        const QString col = db::Schema::quoteIdent(column);
+        c.execute(QStringLiteral(
+                      "UPDATE %1 SET %2 = (SELECT F.\"RövidNév\" FROM \"főbiztosító\" F WHERE "
+                      "CAST(F.ID AS VARCHAR(20)) = %1.%2) WHERE %3 %2 IN (SELECT CAST(ID AS VARCHAR(20)) "
+                      "FROM \"főbiztosító\") AND %2 NOT IN (SELECT \"RövidNév\" FROM \"főbiztosító\" "
+                      "WHERE \"RövidNév\" IS NOT NULL)")
+                      .arg(t, col, except));
+    };
+    mend(QStringLiteral("Nyomtatványok"), QStringLiteral("NyBiztosit"),
+         QStringLiteral("NyModozat <> -2 AND"));
+    mend(QStringLiteral("NyomtKiadasok"), QStringLiteral("FőBiztKód"),
+         QStringLiteral("\"NyomtTipKód\" <> '-2' AND"));
+}
+
+}  // namespace
+
 void registerStationerySchema() {
     using db::Schema;
     // One row per serial of a kind and a main insurer (NyBiztosit: its short code, "0" for the
@@ -17,6 +42,11 @@ void registerStationerySchema() {
                                     "KiadDat TIMESTAMP", "Kiad_ID INTEGER"})});
     Schema::addIndex({QStringLiteral("ux_nyomtatvanyok_sorszam"), QStringLiteral("Nyomtatványok"),
                       db::utf8List({"NyBiztosit", "NyModozat", "NySzáma"}), false, true});
+    // An older database named a main insurer by its row's ID in the register and the issue records.
+    Schema::mendColumnType(QStringLiteral("Nyomtatványok"), QStringLiteral("NyBiztosit"));
+    Schema::mendColumnType(QStringLiteral("NyomtKiadasok"), QStringLiteral("FőBiztKód"));
+    Schema::mendColumnType(QStringLiteral("NyomtKiadasok"), QStringLiteral("NyomtTipKód"));
+    Schema::addRowMend(QStringLiteral("stationery main insurer codes"), mainInsurerCodes);
     // The counts and the drill-down select by state and kind, and count from the index alone.
     Schema::addIndex({QStringLiteral("ix_nyomtatvanyok_allapot"), QStringLiteral("Nyomtatványok"),
                       db::utf8List({"NyÁllapot", "NyModozat", "NyBiztosit", "NyÜzletkötő", "NySzáma"})});

@@ -4,6 +4,7 @@
 #include "common/rules/legacy.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/schema.h"
 #include "procedurerecorder.h"
 #include "reports/printconfirmation.h"
 #include "reports/reportcatalogue.h"
@@ -460,6 +461,30 @@ class TestStationeryRegister : public QObject {
         QCOMPARE(test::stateOf(all_, type_, 300), 6);
         QCOMPARE(test::stateOf(all_, kGreenCard, 300), 2);
         QCOMPARE(test::stateOf(other_, other, 300), 2);
+    }
+
+    void anOlderRegisterGetsTheShortCodes() {
+        std::unique_ptr<db::Connection> c = test::openFresh(false);
+        c->execute(
+            QStringLiteral("CREATE TABLE \"főbiztosító\" (ID INTEGER, \"RövidNév\" VARCHAR(20), "
+                           "\"BiztosítóNeve\" VARCHAR(255))"));
+        c->execute(
+            QStringLiteral("INSERT INTO \"főbiztosító\" VALUES (6, 'GEN', 'Generali'), (0, 'NUL', 'Nulla')"));
+        c->execute(QStringLiteral(
+            "CREATE TABLE \"Nyomtatványok\" (\"NySzáma\" BIGINT, NyBiztosit INTEGER, NyModozat "
+            "INTEGER, \"NyÁllapot\" INTEGER)"));
+        c->execute(QStringLiteral(
+            "INSERT INTO \"Nyomtatványok\" VALUES (1, 6, -1, 1), (2, 0, -2, 1), (3, 0, -3, 1)"));
+        db::Schema::createNew(*c);
+        const db::ResultSet rs =
+            c->query(QStringLiteral("SELECT NyBiztosit FROM \"Nyomtatványok\" ORDER BY \"NySzáma\""));
+        QCOMPARE(rs.at(0, 0).toString(), QStringLiteral("GEN"));
+        QCOMPARE(rs.at(1, 0).toString(), QStringLiteral("0"));  // a receipt book stays the brokerage's
+        QCOMPARE(rs.at(2, 0).toString(), QStringLiteral("NUL"));
+        db::Schema::ensure(*c);  // once mended, nothing more changes
+        QCOMPARE(c->scalar(QStringLiteral("SELECT NyBiztosit FROM \"Nyomtatványok\" WHERE \"NySzáma\" = 1"))
+                     .toString(),
+                 QStringLiteral("GEN"));
     }
 
     void proposalNumbersGoUpToTheOnlineSalesDatabase() {
