@@ -188,6 +188,13 @@ class TestStationeryWindows : public QObject {
         press(intake->findChild<QPushButton*>(QStringLiteral("Rögzít")));
         QCOMPARE(prompter.lastText(), QStringLiteral("A nyomtatványok bevételezése megtörtént."));
         QCOMPARE(test::rowCount("NyModozat = ? AND \"NyÁllapot\" = 1", {kind}), 10);
+        // a range of more than 10,000 serials is asked first; No stores nothing
+        intake->txtNyugtaTol->setText(QStringLiteral("1"));
+        intake->txtNyugtaIg->setText(QStringLiteral("10001"));
+        prompter.answer(Answer::No);
+        press(intake->findChild<QPushButton*>(QStringLiteral("cmdNyugta")));
+        QCOMPARE(prompter.lastText(), largeIntakeQuestion(10001));
+        QCOMPARE(test::rowCount("NyModozat = -2"), 0);
         intake->txtNyugtaTol->setText(QStringLiteral("1"));
         intake->txtNyugtaIg->setText(QStringLiteral("5"));
         press(intake->findChild<QPushButton*>(QStringLiteral("cmdNyugta")));
@@ -254,9 +261,19 @@ class TestStationeryWindows : public QObject {
             QCOMPARE(issue->txtWEBsorszamtol->text(), QStringLiteral("1"));
         }
 
+        // a range left in the grid goes back to stock when the window closes
+        addRange(QStringLiteral("1008"), QStringLiteral("1009"));
+        QCOMPARE(test::rowCount("\"NyÁllapot\" = 5"), 2);
+        for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
+            if (sub->widget() == issue) sub->close();
+        QApplication::processEvents();
+        QCOMPARE(test::rowCount("\"NyÁllapot\" = 5"), 0);
+        QCOMPARE(test::rowCount("NyModozat = ? AND \"NyÁllapot\" = 1", {kind}), 5);
+
         // the counts: the issued ones of the agent, a take-back
         auto* list = fromMenu<NyomtListazas>("NyomtList");
         QVERIFY(list);
+        QVERIFY(test::clippedTexts(list).isEmpty());
         QVERIFY(!list->ÜK1->isVisibleTo(list));
         QCOMPARE(list->Darabszámok->textMatrix(1, 2), QStringLiteral("5"));  // 1005-1009 in stock
         list->Állapotok->setCurrentIndex(1);
@@ -279,10 +296,14 @@ class TestStationeryWindows : public QObject {
         QVERIFY2(written.contains(QStringLiteral("Nyomtatványlista ") + code + QStringLiteral("0")),
                  qPrintable(written));
         QVERIFY(QFile::exists(written));
+        press(list->cmdListaNyomtat);  // report 14 of the issued ones
+        QVERIFY(main.openWindow(QStringLiteral("Nyomtat")));
+        QCOMPARE(munkamenet().NyomtatasTipus, 14);
 
         // the state change: two issued serials spoilt, the listing shows them
         auto* change = fromMenu<NyomtAllModosit>("NyAllMod");
         QVERIFY(change);
+        QVERIFY(test::clippedTexts(change).isEmpty());
         pick(change->FőBizt, name);
         pick(change->NyomtTip, QStringLiteral("KGFB ajánlat"));
         change->Sorszám1->setText(QStringLiteral("1001"));
@@ -307,6 +328,7 @@ class TestStationeryWindows : public QObject {
         // the green card window opens on its plate search
         auto* card = fromMenu<FrmZoldKartyaKiad>("ZoldkKiad");
         QVERIFY(card);
+        QVERIFY(test::clippedTexts(card).isEmpty());
         QCOMPARE(card->KerAdat->currentIndex(), 1);
         QVERIFY(!card->KeresettÜgyfél->isVisibleTo(card));
         card->KerAdat->setCurrentIndex(4);
@@ -315,6 +337,45 @@ class TestStationeryWindows : public QObject {
         press(card->cmdRogzit);  // no contract loaded: refused
         QCOMPARE(prompter.lastText(), kCardRefusedText);
         QCOMPARE(test::stateOf(code, kGreenCard, 5000), 1);
+        // a motor liability contract loads; a casco one chosen after it clears the details
+        fo().execute(
+            QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve, \"Főbiztosító\") VALUES (5, 'Alfa', ?)"),
+            {code});
+        fo().execute(
+            QStringLiteral("INSERT INTO Modozat (ModKod, MODNEVE, MODTIP) VALUES (22, 'KGFB', 22), (21, "
+                           "'Casco', 21)"));
+        fo().execute(
+            QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA, torolt) VALUES (50, "
+                           "'Szabó Ágnes', '9021', 'Győr', 'Fő u. 1.', 0)"));
+        fo().execute(QStringLiteral(
+            "INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, szerzodo, BIZTOTT, biztosit, "
+            "modozat, Rendszam) VALUES (1, 'KGFB-1', 50, 50, 5, 22, 'ABC-123'), (2, 'CAS-2', 50, "
+            "50, 5, 21, 'XYZ-987')"));
+        fo().execute(QStringLiteral("INSERT INTO jutprinc (\"SzerződésSorszáma\", TERHVEGE) VALUES (1, ?)"),
+                     {QDate(2024, 3, 31)});
+        card->KerAdat->setCurrentIndex(1);
+        card->Keresendő->setRows({{QStringLiteral("KGFB-1"), 1}, {QStringLiteral("CAS-2"), 2}});
+        card->Keresendő->setListIndex(0);
+        QCOMPARE(card->txtKtvSzam->text(), QStringLiteral("KGFB-1"));
+        QCOMPARE(card->txtUgyfelCimeVaros->text(), QStringLiteral("Győr"));
+        QCOMPARE(card->txtErvenyesIg->text(), QStringLiteral("2024.04.30"));
+        QCOMPARE(card->lblBiztNeve->text(), name);
+        card->Keresendő->setListIndex(1);
+        QCOMPARE(card->txtKtvSzam->text(), QString());
+        QVERIFY(!card->loaded());
+        card->Keresendő->setListIndex(0);
+        card->txtZoldkartyaSorszama->setText(QStringLiteral("5000"));
+        press(card->cmdRogzit);
+        QCOMPARE(prompter.lastText(), kCardRefusedText);  // no message after the record: the last one stays
+        QCOMPARE(test::stateOf(code, kGreenCard, 5000), 6);
+        QCOMPARE(
+            fo().scalar(QStringLiteral("SELECT COUNT(*) FROM D_Zoldkartya WHERE SzerzID = 1 AND ErvIg = ?"),
+                        {QDate(2024, 4, 30)})
+                .toInt(),
+            1);
+        QCOMPARE(card->txtKtvSzam->text(), QString());
+        QCOMPARE(card->txtZoldkartyaSorszama->text(), QString());
+        QVERIFY(card->loaded());
     }
 };
 
