@@ -18,6 +18,7 @@
 #include "stationery/stationerycombos.h"
 #include "stationery/stationeryfields.h"
 #include "stationery/stationeryregister.h"
+#include "stationery/windowhide.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -100,7 +101,7 @@ NyomtKiad::NyomtKiad(QWidget* parent) : QWidget(parent) {
     });
     connect(Rögzít, &QPushButton::clicked, this, [this] { Rogzit_Click(); });
     connect(Nyomtatas, &QPushButton::clicked, this, [this] { Nyomtatas_Click(); });
-    connect(Kilep, &QPushButton::clicked, this, [this] { close(); });
+    connect(Kilep, &QPushButton::clicked, this, [this] { closeWindow(this); });
     connect(cmdFeltolt, &QPushButton::clicked, this, [this] { cmdFeltolt_Click(); });
 
     guardAction(

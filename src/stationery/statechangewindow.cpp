@@ -102,7 +102,10 @@ void NyomtAllModosit::RegiAllapot_LostFocus() {
         return;
     }
     const QVariant kind = NyomtTip->listIndex() < 0 ? QVariant() : NyomtTip->value();
-    if (!kind.isValid()) return;
+    if (FőBizt->listIndex() < 0 || !kind.isValid()) {
+        showMessage(FőBizt->listIndex() < 0 ? kChooseInsurerText : kChooseKindText, caption(), Icon::Warning);
+        return;
+    }
     guardAction(
         QStringLiteral("A nyomtatványok listázása nem sikerült."),
         [&] {
