@@ -23,12 +23,12 @@ ResultSet transfers(Connection& c, QVariantList& a) {
         {a[0].toString()});
 }
 
-// The serial ranges of one stationery issue (@P1).
+// The serial ranges of one stationery issue (@P1), each with its kind as the issue window named it.
 ResultSet issueSheet(Connection& c, QVariantList& a) {
     return c.query(
         QStringLiteral(
             "SELECT I.SorszTol AS sorsztol, I.SorszIg AS sorszig, K.UKNEV AS uknev, "
-            "F.\"BiztosítóNeve\" AS biztneve, I.\"NyomtTipKód\" AS tipus, I.NyomtTip AS tipusnev FROM "
+            "F.\"BiztosítóNeve\" AS biztneve, COALESCE(I.NyomtTip, I.\"NyomtTipKód\") AS tipus FROM "
             "NyomtKiadasok I LEFT JOIN Uzkot K ON K.UKKOD = I.UkKod LEFT JOIN \"főbiztosító\" F ON "
             "F.\"RövidNév\" = I.\"FőBiztKód\" WHERE I.ID = ? ORDER BY I.SorszTol"),
         {int(numberArg(a[0]))});

@@ -1,5 +1,6 @@
 // The stationery windows offscreen: the kind lists they share, and a new office's road from the
 // main menu through each window to the stored rows, the printed issue sheet and the list file.
+#include "../reports/pdftext.h"
 #include "common/rules/listexport.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/modal.h"
@@ -247,7 +248,10 @@ class TestStationeryWindows : public QObject {
         sheet->printer()->setOutputFormat(QPrinter::PdfFormat);
         sheet->printer()->setOutputFileName(pdf);
         sheet->printClicked();  // "Sikeres volt a nyomtatás?" answered Yes
-        QVERIFY(QFile::exists(pdf));
+        const QString printed = test::readPdf(pdf).all();
+        QVERIFY2(printed.contains(QStringLiteral("Kiss Anna")) && printed.contains(QStringLiteral("1004")) &&
+                     printed.contains(QStringLiteral("KGFB")),
+                 qPrintable(printed));
         QCOMPARE(test::rowCount("\"NyÁllapot\" = 2 AND \"NyÜzletkötő\" = 100 AND Kiad_ID = 1"), 5);
         QCOMPARE(issue->Sor, 1);
         QCOMPARE(issue->Kiadottak->rows(), 1);
