@@ -50,6 +50,7 @@ NyomtKiad::NyomtKiad(QWidget* parent) : QWidget(parent) {
     upload->setObjectName(QStringLiteral("feltoltes"));
     auto* uploadGrid = new QGridLayout(upload);
     f.layOut(uploadGrid, 0, QStringLiteral("feltoltes"));
+    uploadGrid->setColumnStretch(uploadGrid->columnCount(), 1);
     auto* top = new QHBoxLayout;
     top->addLayout(fields);
     top->addWidget(f.group(0, QStringLiteral("lista")), 1);

@@ -46,7 +46,7 @@ NyomtListazas::NyomtListazas(QWidget* parent) : QWidget(parent) {
     auto* top = new QHBoxLayout;
     top->addLayout(filters);
     top->addWidget(frame1);
-    auto* grids = new QHBoxLayout;
+    auto* grids = new QVBoxLayout;
     grids->addWidget(f.group(0, QStringLiteral("darab")), 1);
     grids->addWidget(f.group(0, QStringLiteral("sorszamok")), 1);
     auto* main = new QVBoxLayout(this);

@@ -46,7 +46,7 @@ QStringList filterStates() {
 const FieldTable& typeFields() {
     // clang-format off
     static const FieldTable t = {
-        {.control = "FőBizt", .kind = P, .caption = "Főbiztosító:", .place = {.row = 0}, .picker = kCodeList},
+        {.control = "FőBizt", .kind = P, .caption = "Főbiztosító:", .place = {.row = 0}, .picker = kCodeList, .widthChars = 30},
         {.control = "Módozat", .kind = P, .caption = "Főmódozat:", .place = {.row = 1}, .picker = kCodeList},
         {.control = "NyomtNév", .kind = T, .caption = "Nyomtatvány megnevezése:", .place = {.row = 2}, .widthChars = 30},
     };
@@ -57,16 +57,16 @@ const FieldTable& typeFields() {
 const FieldTable& intakeFields() {
     // clang-format off
     static const FieldTable t = {
-        {.control = "FőBizt", .kind = P, .caption = "Főbiztosító:", .place = {.group = "ajanlat", .row = 0}, .picker = kCodeList},
-        {.control = "NyomtTip", .kind = P, .caption = "Nyomtatványtípus:", .place = {.group = "ajanlat", .row = 1}, .picker = kCodeList},
+        {.control = "FőBizt", .kind = P, .caption = "Főbiztosító:", .place = {.group = "ajanlat", .row = 0}, .picker = kCodeList, .widthChars = 30},
+        {.control = "NyomtTip", .kind = P, .caption = "Nyomtatványtípus:", .place = {.group = "ajanlat", .row = 1}, .picker = kCodeList, .widthChars = 30},
         {.control = "Sorszám1", .kind = T, .caption = "Sorszám (-tól)", .place = {.group = "ajanlat", .row = 2}, .widthChars = 16},
         {.control = "Sorszám2", .kind = T, .caption = "Sorszám (-ig)", .place = {.group = "ajanlat", .row = 3}, .widthChars = 16},
         {.control = "Rögzít", .kind = B, .caption = "&Rögzítés", .place = {.group = "ajanlat", .row = 4}},
-        {.control = "cmbFobiztZK", .kind = P, .caption = "Főbiztosító:", .place = {.group = "zold", .row = 0}, .picker = kCodeList},
+        {.control = "cmbFobiztZK", .kind = P, .caption = "Főbiztosító:", .place = {.group = "zold", .row = 0}, .picker = kCodeList, .widthChars = 30},
         {.control = "txtZoldkTol", .kind = T, .caption = "Sorszám (-tól)", .place = {.group = "zold", .row = 1}, .widthChars = 16},
         {.control = "txtZoldkIg", .kind = T, .caption = "Sorszám (-ig)", .place = {.group = "zold", .row = 2}, .widthChars = 16},
         {.control = "cmdZoldKartya", .kind = B, .caption = "&Rögzítés", .place = {.group = "zold", .row = 3}},
-        {.control = "cmbFobiztEdCsekk", .kind = P, .caption = "Főbiztosító:", .place = {.group = "csekk", .row = 0}, .picker = kCodeList},
+        {.control = "cmbFobiztEdCsekk", .kind = P, .caption = "Főbiztosító:", .place = {.group = "csekk", .row = 0}, .picker = kCodeList, .widthChars = 30},
         {.control = "txtEdCsekkTol", .kind = T, .caption = "Sorszám (-tól)", .place = {.group = "csekk", .row = 1}, .widthChars = 16},
         {.control = "txtEdCsekkIg", .kind = T, .caption = "Sorszám (-ig)", .place = {.group = "csekk", .row = 2}, .widthChars = 16},
         {.control = "cmdEdCsekk", .kind = B, .caption = "&Rögzítés", .place = {.group = "csekk", .row = 3}},
@@ -81,7 +81,7 @@ const FieldTable& intakeFields() {
 const FieldTable& stateChangeFields() {
     // clang-format off
     static const FieldTable t = {
-        {.control = "FőBizt", .kind = P, .caption = "Főbiztosító:", .place = {.row = 0}, .picker = kCodeList},
+        {.control = "FőBizt", .kind = P, .caption = "Főbiztosító:", .place = {.row = 0}, .picker = kCodeList, .widthChars = 30},
         {.control = "NyomtTip", .kind = P, .caption = "Nyomtatványtípus:", .place = {.row = 1}, .picker = kCodeList},
         {.control = "Sorszám1", .kind = T, .caption = "Sorszám (-tól)", .place = {.row = 2}, .widthChars = 16},
         {.control = "Sorszám2", .kind = T, .caption = "Sorszám (-ig)", .place = {.row = 3}, .widthChars = 16},
@@ -97,7 +97,7 @@ const FieldTable& stateChangeFields() {
 const FieldTable& issueFields() {
     // clang-format off
     static const FieldTable t = {
-        {.control = "FőBizt", .kind = P, .caption = "Főbiztosító:", .place = {.row = 0}, .picker = kCodeList},
+        {.control = "FőBizt", .kind = P, .caption = "Főbiztosító:", .place = {.row = 0}, .picker = kCodeList, .widthChars = 30},
         {.control = "NyomtTip", .kind = P, .caption = "Nyomtatványtípus:", .place = {.row = 1}, .picker = kCodeList},
         {.control = "Sorszám1", .kind = T, .caption = "Sorszám (-tól)", .place = {.row = 2}, .widthChars = 16},
         {.control = "Sorszám2", .kind = T, .caption = "Sorszám (-ig)", .place = {.row = 3}, .widthChars = 16},
@@ -107,7 +107,7 @@ const FieldTable& issueFields() {
         {.control = "Rögzít", .kind = B, .caption = "&Hozzáadás", .place = {.group = "gombok", .column = 0}},
         {.control = "Nyomtatas", .kind = B, .caption = "&Nyomtatás", .place = {.group = "gombok", .column = 1}},
         {.control = "Kilep", .kind = B, .caption = "&Kilépés", .place = {.group = "gombok", .column = 2}},
-        {.control = "cmbFobiztkodWEB", .kind = P, .caption = "Főbiztosító:", .place = {.group = "feltoltes", .row = 0, .span = 2}, .picker = kCodeList},
+        {.control = "cmbFobiztkodWEB", .kind = P, .caption = "Főbiztosító:", .place = {.group = "feltoltes", .row = 0, .span = 2}, .picker = kCodeList, .widthChars = 30},
         {.control = "txtWEBsorszamtol", .kind = T, .caption = "Sorszám:", .place = {.group = "feltoltes", .row = 1}, .widthChars = 14},
         {.control = "txtWEBsorszamIg", .kind = T, .caption = "-", .place = {.group = "feltoltes", .row = 1, .column = 1}, .widthChars = 14},
         {.control = "lblTermekek", .kind = FieldKind::Display, .caption = "Mely termékekhez használható a sorszám?", .place = {.group = "feltoltes", .row = 2, .span = 2}},
@@ -126,7 +126,7 @@ const FieldTable& listFields() {
         {.control = "ÜK1", .kind = P, .caption = "Üzletkötő:", .place = {.row = 1}, .picker = kAgentList, .captionName = "Label5"},
         {.control = "Darabszámok", .kind = FieldKind::Grid, .place = {.group = "darab"}, .items = countHeadings},
         {.control = "Nyomt", .kind = FieldKind::Grid, .place = {.group = "sorszamok"}, .items = serialHeadings},
-        {.control = "FőBizt", .kind = P, .caption = "Pénzintézet neve:", .place = {.group = "Frame1", .row = 0}, .picker = kCodeList, .captionName = "Lbl"},
+        {.control = "FőBizt", .kind = P, .caption = "Pénzintézet neve:", .place = {.group = "Frame1", .row = 0}, .picker = kCodeList, .captionName = "Lbl", .widthChars = 30},
         {.control = "Picture1", .kind = B, .caption = "&Lista fájlba", .place = {.group = "Frame1", .row = 1}},
         {.control = "cmdListaNyomtat", .kind = B, .caption = "&Nyomtatás", .place = {.group = "gombok"}},
     };
