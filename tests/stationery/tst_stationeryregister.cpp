@@ -198,6 +198,27 @@ class TestStationeryRegister : public QObject {
         QCOMPARE(test::rowCount("\"NyÁllapot\" = 5"), outcomes[0] == Reservation::Reserved ? 150 : 101);
     }
 
+    void twoWorkstationsNeverReceiveOneSerialTwice() {
+        const QString text = test::lastConnectionText();
+        QStringList messages{QString(), QString()};
+        const QStringList failures = test::runTogether({
+            [&] {
+                db::Connection c;
+                c.open(text);
+                messages[0] = receive(c, intake(all_, type_, QStringLiteral("1"), QStringLiteral("3000")));
+            },
+            [&] {
+                db::Connection c;
+                c.open(text);
+                messages[1] = receive(c, intake(all_, type_, QStringLiteral("2000"), QStringLiteral("5000")));
+            },
+        });
+        QCOMPARE(failures, (QStringList{QString(), QString()}));
+        QCOMPARE(messages.count(QStringLiteral("A nyomtatványok bevételezése megtörtént.")), 1);
+        QVERIFY(messages.join(QString()).contains(QStringLiteral("már bevételezve van: ")));
+        QVERIFY(test::rowCount() == 3000 || test::rowCount() == 3001);
+    }
+
     void twoWorkstationsPrintingGetTwoIssueIds() {
         const QString text = test::lastConnectionText();
         QList<qint32> ids{0, 0};
@@ -405,7 +426,13 @@ class TestStationeryRegister : public QObject {
         QCOMPARE(c->lastCardText,
                  QStringLiteral("Az utoljára erre a kötvényszámra kiadott zöldkártya érvényessége: "));
         QCOMPARE(c->plate, QStringLiteral("ABC-123"));
-        QCOMPARE(clientContracts(fo(), 50, true).recordCount(), 2);
+        fo().execute(
+            QStringLiteral("INSERT INTO Modozat (ModKod, MODNEVE, MODTIP) VALUES (32, 'Lakás', 32)"));
+        fo().execute(
+            QStringLiteral("INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, szerzodo, BIZTOTT, biztosit, "
+                           "modozat) VALUES (3, 'LAK-3', 51, 50, 5, 32)"));
+        QCOMPARE(clientContracts(fo(), 50, true).recordCount(), 2);   // rights group 4: motor contracts alone
+        QCOMPARE(clientContracts(fo(), 50, false).recordCount(), 3);  // the insured's contract too
 
         for (int s = 1; s <= 9; ++s)
             fo().execute(QStringLiteral("INSERT INTO \"Nyomtatványok\" (NyBiztosit, \"NySzáma\", NyModozat, "
