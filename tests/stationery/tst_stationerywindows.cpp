@@ -5,6 +5,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
+#include "fieldtablecheck.h"
 #include "layoutcheck.h"
 #include "reports/reportwindow.h"
 #include "scriptedprompter.h"
@@ -16,6 +17,7 @@
 #include "stationery/proposalupload.h"
 #include "stationery/statechangewindow.h"
 #include "stationery/stationerycombos.h"
+#include "stationery/stationeryfields.h"
 #include "stationery/stationerykinds.h"
 #include "stationery/stationeryregister.h"
 #include "stationery/typewindow.h"
@@ -100,6 +102,12 @@ class TestStationeryWindows : public QObject {
     void cleanup() {
         delete FoAblak::instance();
         QApplication::processEvents();
+    }
+
+    void theFieldTablesAreSound() {
+        for (const FieldTable* t : {&typeFields(), &intakeFields(), &stateChangeFields(), &issueFields(),
+                                    &listFields(), &greenCardFields()})
+            QCOMPARE(test::fieldTableCheck(*t), QStringList());
     }
 
     void theKindListOfAMainInsurer() {
