@@ -248,6 +248,7 @@ class TestStationeryWindows : public QObject {
         QTest::keyClick(issue->Kiadottak->table(), Qt::Key_Delete);  // asked, answered Yes
         QCOMPARE(issue->Sor, 2);
         QCOMPARE(test::rowCount("\"NyÁllapot\" = 5"), 5);
+        // a refused print leaves the ranges reserved and its issue rows unconfirmed
         press(issue->Nyomtatas);
         QCOMPARE(issue->j, 1);
         auto* sheet = qobject_cast<reports::Nyomtat*>(main.openWindow(QStringLiteral("Nyomtat")));
@@ -255,12 +256,32 @@ class TestStationeryWindows : public QObject {
         const QString pdf = dir_.filePath(QStringLiteral("kiadas.pdf"));
         sheet->printer()->setOutputFormat(QPrinter::PdfFormat);
         sheet->printer()->setOutputFileName(pdf);
+        prompter.answer(Answer::No);
+        sheet->printClicked();
+        QCOMPARE(prompter.lastText(), QStringLiteral("Sikeres volt a nyomtatás?"));
+        QCOMPARE(test::rowCount("\"NyÁllapot\" = 5"), 5);
+        QCOMPARE(issue->Sor, 2);
+        // printed again and confirmed: a new issue
+        press(issue->Nyomtatas);
+        QCOMPARE(issue->j, 2);
+        sheet = qobject_cast<reports::Nyomtat*>(main.openWindow(QStringLiteral("Nyomtat")));
+        QVERIFY(sheet);
+        sheet->printer()->setOutputFormat(QPrinter::PdfFormat);
+        sheet->printer()->setOutputFileName(pdf);
         sheet->printClicked();  // "Sikeres volt a nyomtatás?" answered Yes
         const QString printed = test::readPdf(pdf).all();
         QVERIFY2(printed.contains(QStringLiteral("Kiss Anna")) && printed.contains(QStringLiteral("1004")) &&
                      printed.contains(QStringLiteral("KGFB")),
                  qPrintable(printed));
-        QCOMPARE(test::rowCount("\"NyÁllapot\" = 2 AND \"NyÜzletkötő\" = 100 AND Kiad_ID = 1"), 5);
+        QCOMPARE(test::rowCount("\"NyÁllapot\" = 2 AND \"NyÜzletkötő\" = 100 AND Kiad_ID = 2"), 5);
+        QCOMPARE(
+            fo().scalar(QStringLiteral("SELECT COUNT(*) FROM NyomtKiadasok WHERE ID = 1 AND \"Állapot\" = 1"))
+                .toInt(),
+            1);
+        QCOMPARE(
+            fo().scalar(QStringLiteral("SELECT COUNT(*) FROM NyomtKiadasok WHERE ID = 2 AND \"Állapot\" = 2"))
+                .toInt(),
+            1);
         QCOMPARE(issue->Sor, 1);
         QCOMPARE(issue->Kiadottak->rows(), 1);
         // the upload frame: an insurer without a number writes nothing and keeps the fields
