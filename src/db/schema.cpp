@@ -279,10 +279,11 @@ void mendColumn(Connection& conn, const QString& table, const QString& definitio
         if (haveType != pgTypeName(want.type)) {
             const int length = varcharLength(want.type);
             if (length > 0) {
-                const int longer = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE length(%2) > ?")
-                                                   .arg(qt, storedName),
-                                               {length})
-                                       .toInt();
+                const int longer =
+                    conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE length(CAST(%2 AS TEXT)) > ?")
+                                    .arg(qt, storedName),
+                                {length})
+                        .toInt();
                 if (longer > 0) {
                     qWarning("%s.%s keeps its type: %d stored values are longer than %d characters",
                              qPrintable(table), qPrintable(column), longer, length);

@@ -84,12 +84,13 @@ void issueSheet(db::Connection&, const ReportParameters& r, ReportCase& w) {
     w.call(QStringLiteral("D_NyomtKiadLista"), {r.value(QStringLiteral("j")).toInt()});
 }
 
-// Every serial of every range of the issue, with its row's agent, insurer and type.
+// Every serial of every range of the issue still reserved for it or back in stock (state 5 or 1),
+// with its row's agent, insurer and type.
 int stationeryIssued(PaperworkContext& p) {
     const int j = p.fields.value(QStringLiteral("j")).toInt();
     const db::ResultSet issue = p.conn.query(
         QStringLiteral(
-            "SELECT SorszTol, SorszIg, UkKod, \"FőbiztKód\", \"NyomtTipKód\" FROM NyomtKiadasok WHERE "
+            "SELECT SorszTol, SorszIg, UkKod, \"FőBiztKód\", \"NyomtTipKód\" FROM NyomtKiadasok WHERE "
             "ID = ?"),
         {j});
     if (issue.recordCount() == 0) throw ReportError(QStringLiteral("A nyomtatványkiadás nem található."));
@@ -99,10 +100,11 @@ int stationeryIssued(PaperworkContext& p) {
             QStringLiteral(
                 "UPDATE \"Nyomtatványok\" SET \"NyÁllapot\" = 2, \"NyÜzletkötő\" = ?, Kiad_ID = ?, "
                 "KiadDat = %1 WHERE \"NySzáma\" >= ? AND \"NySzáma\" <= ? AND NyBiztosit = ? AND "
-                "NyModozat = ?")
+                "NyModozat = ? AND \"NyÁllapot\" IN (1, 5)")
                 .arg(p.now),
-            {issue.at(i, 2), j, qlonglong(legacy::val(issue.at(i, 0).toString())),
-             qlonglong(legacy::val(issue.at(i, 1).toString())), issue.at(i, 3), issue.at(i, 4)});
+            {issue.at(i, 2), j, legacy::leadingDigitsOrZero(issue.at(i, 0).toString()),
+             legacy::leadingDigitsOrZero(issue.at(i, 1).toString()), issue.at(i, 3).toString(),
+             issue.at(i, 4).toString().trimmed().toInt()});
     p.conn.execute(QStringLiteral("UPDATE NyomtKiadasok SET \"Állapot\" = 2 WHERE ID = ?"), {j});
     return rows;
 }
@@ -187,11 +189,19 @@ void chequeForms(db::Connection& conn, const ReportParameters& r, ReportCase& w)
     runOnce(conn, w);
 }
 
-// The printed cheque forms.
+// The printed cheque forms: the first-premium cheques of the printed batch's main insurer.
 int chequeFormsIssued(PaperworkContext& p) {
     SqlFilter f;
     f.in(QStringLiteral("\"NySzáma\""), columnValues(p.rows, QStringLiteral("szam")));
-    return execute(p.conn, QStringLiteral("UPDATE \"Nyomtatványok\" SET \"NyÁllapot\" = 2 WHERE 1 = 1"), f);
+    QVariantList insurers;
+    const int kind = p.rows.fieldIndex(QStringLiteral("nymodozat"));
+    const int insurer = p.rows.fieldIndex(QStringLiteral("nybiztosit"));
+    for (int r = 0; kind >= 0 && insurer >= 0 && r < p.rows.recordCount(); ++r)
+        if (p.rows.at(r, kind).toInt() == -3 && !insurers.contains(p.rows.at(r, insurer)))
+            insurers << p.rows.at(r, insurer);
+    f.in(QStringLiteral("NyBiztosit"), insurers);
+    return execute(p.conn,
+                   QStringLiteral("UPDATE \"Nyomtatványok\" SET \"NyÁllapot\" = 2 WHERE NyModozat = -3"), f);
 }
 
 void firstLetter(db::Connection& conn, const ReportParameters& r, ReportCase& w) {

@@ -23,13 +23,14 @@ ResultSet transfers(Connection& c, QVariantList& a) {
         {a[0].toString()});
 }
 
-// The serial ranges of one stationery issue (@P1).
+// The serial ranges of one stationery issue (@P1), each with its kind as the issue window named it.
 ResultSet issueSheet(Connection& c, QVariantList& a) {
     return c.query(
-        QStringLiteral("SELECT I.SorszTol AS sorsztol, I.SorszIg AS sorszig, K.UKNEV AS uknev, "
-                       "F.\"BiztosítóNeve\" AS biztneve, I.\"NyomtTipKód\" AS tipus FROM NyomtKiadasok I "
-                       "LEFT JOIN Uzkot K ON K.UKKOD = I.UkKod LEFT JOIN \"főbiztosító\" F ON F.ID = "
-                       "I.\"FőbiztKód\" WHERE I.ID = ? ORDER BY I.SorszTol"),
+        QStringLiteral(
+            "SELECT I.SorszTol AS sorsztol, I.SorszIg AS sorszig, K.UKNEV AS uknev, "
+            "F.\"BiztosítóNeve\" AS biztneve, COALESCE(I.NyomtTip, I.\"NyomtTipKód\") AS tipus FROM "
+            "NyomtKiadasok I LEFT JOIN Uzkot K ON K.UKKOD = I.UkKod LEFT JOIN \"főbiztosító\" F ON "
+            "F.\"RövidNév\" = I.\"FőBiztKód\" WHERE I.ID = ? ORDER BY I.SorszTol"),
         {int(numberArg(a[0]))});
 }
 
@@ -60,7 +61,8 @@ ResultSet stationery(Connection& c, QVariantList& a) {
     return c.query(
         QStringLiteral("SELECT N.\"NySzáma\" AS szam, N.\"NyÁllapot\" AS allapot, K.UKNEV AS uknev, "
                        "F.\"BiztosítóNeve\" AS biztneve FROM \"Nyomtatványok\" N LEFT JOIN Uzkot K ON "
-                       "K.UKKOD = N.\"NyÜzletkötő\" LEFT JOIN \"főbiztosító\" F ON F.ID = N.NyBiztosit") +
+                       "K.UKKOD = N.\"NyÜzletkötő\" LEFT JOIN \"főbiztosító\" F ON F.\"RövidNév\" = "
+                       "N.NyBiztosit") +
             f.where() + QStringLiteral(" ORDER BY N.\"NySzáma\""),
         f.values());
 }
@@ -68,9 +70,11 @@ ResultSet stationery(Connection& c, QVariantList& a) {
 // The first-premium cheque forms from serial @P1 to @P2 (each with its check digit).
 ResultSet chequeForms(Connection& c, QVariantList& a) {
     return c.query(
-        QStringLiteral("SELECT N.\"NySzáma\" AS szam, F.\"BiztosítóNeve\" AS biztneve FROM "
-                       "\"Nyomtatványok\" N LEFT JOIN \"főbiztosító\" F ON F.ID = N.NyBiztosit WHERE "
-                       "N.\"NySzáma\" >= ? AND N.\"NySzáma\" <= ? ORDER BY N.\"NySzáma\""),
+        QStringLiteral(
+            "SELECT N.\"NySzáma\" AS szam, F.\"BiztosítóNeve\" AS biztneve, N.NyBiztosit AS "
+            "nybiztosit, N.NyModozat AS nymodozat FROM \"Nyomtatványok\" N LEFT JOIN \"főbiztosító\" F "
+            "ON F.\"RövidNév\" = N.NyBiztosit WHERE N.\"NySzáma\" >= ? AND N.\"NySzáma\" <= ? ORDER "
+            "BY N.\"NySzáma\""),
         {serialOf(a[0]), serialOf(a[1])});
 }
 

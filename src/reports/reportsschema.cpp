@@ -61,10 +61,12 @@ void registerReportsSchema() {
     table("Örökítések", {"ID IDENTITY", "UgKod INTEGER", "Főbiztosító VARCHAR(20)", "ktvszam VARCHAR(50)",
                          "LeadásDátum DATE", "Állapot INTEGER"});
     // Stationery and its issues (stationery stock).
-    table("Nyomtatványok", {"NySzáma BIGINT", "NyBiztosit INTEGER", "NyModozat INTEGER", "NyÁllapot INTEGER",
-                            "NyÜzletkötő INTEGER", "Kiad_ID INTEGER", "KiadDat TIMESTAMP"});
-    table("NyomtKiadasok", {"ID INTEGER", "SorszTol VARCHAR(20)", "SorszIg VARCHAR(20)", "UkKod INTEGER",
-                            "FőbiztKód INTEGER", "NyomtTipKód INTEGER", "Állapot INTEGER"});
+    table("Nyomtatványok",
+          {"NyBiztosit VARCHAR(20)", "NySzáma BIGINT", "NyÜzletkötő INTEGER", "NyÁllapot SMALLINT",
+           "NyModozat INTEGER", "KiadDat TIMESTAMP", "Kiad_ID INTEGER"});
+    table("NyomtKiadasok",
+          {"NyomtTip VARCHAR(255)", "SorszTol VARCHAR(30)", "SorszIg VARCHAR(30)", "ID INTEGER",
+           "Állapot SMALLINT", "UkKod INTEGER", "FőBiztKód VARCHAR(20)", "NyomtTipKód VARCHAR(20)"});
     // Arrears items (premium arrears follow-up).
     table("d_intervencio", {"id INTEGER", "szerzid INTEGER", "ktvszam VARCHAR(50)", "ugnev VARCHAR(255)",
                             "hatralek DOUBLE PRECISION", "elintezesstatusz INTEGER"});

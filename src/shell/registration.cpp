@@ -24,6 +24,7 @@
 #include "shell/loginwindow.h"
 #include "shell/mainwindow.h"
 #include "shell/smallwindows.h"
+#include "stationery/stationeryregistration.h"
 
 #include <QProgressBar>
 
@@ -67,6 +68,7 @@ void programRegisztracio() {
     fleets::registerFleets();
     // After the reports: the arrears follow-up's arrears list replaces the report layer's stand-in.
     insurerlists::registerInsurerLists();
+    stationery::registerStationery();
     // the report window opens inside the main window when there is one
     reports::setReportWindowOpener([]() -> QWidget* {
         auto* w = qobject_cast<FoAblak*>(munkamenet().FoAblakPeldany);

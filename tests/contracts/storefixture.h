@@ -136,7 +136,7 @@ inline QList<int> mentettDarabok(db::Connection& c) {
     QList<int> out;
     for (const char* t : {"szerzek", "d_szerznyilatkozat", "jutprinc", "d_szerzuzkot", "D_SzerzMellekletek"})
         out << darab(c, t);
-    out << c.scalar(QStringLiteral("SELECT COUNT(*) FROM \"Nyomtatványok\" WHERE \"NyÁllapot\" = 3")).toInt();
+    out << c.scalar(QStringLiteral("SELECT COUNT(*) FROM \"Nyomtatványok\" WHERE \"NyÁllapot\" = 6")).toInt();
     return out;
 }
 

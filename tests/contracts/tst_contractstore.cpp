@@ -58,8 +58,13 @@ class TestContractStore : public QObject {
         c.execute(QStringLiteral(
             "INSERT INTO D_NyilatkozatTipusok (ID, Leiras) VALUES (1, 'Nyilatkozott'), (2, 'Nem')"));
         c.execute(QStringLiteral("UPDATE Modozat SET MODJUTKPRI = 15, MODJALPRI = 3 WHERE ModKod = 501"));
+        // an issued proposal form of the contract's main insurer for its main mode (22)
         c.execute(
-            QStringLiteral("INSERT INTO \"Nyomtatványok\" (\"NySzáma\", \"NyÁllapot\") VALUES (7701, 2)"));
+            QStringLiteral("INSERT INTO \"Nyomtatványtipusok\" (AjBiztosit, AjTipus, AjNeve) SELECT "
+                           "\"RövidNév\", 22, 'Casco ajánlat' FROM \"főbiztosító\" WHERE ID = 6"));
+        c.execute(QStringLiteral(
+            "INSERT INTO \"Nyomtatványok\" (NyBiztosit, \"NySzáma\", NyModozat, \"NyÁllapot\") "
+            "SELECT AjBiztosit, 7701, \"AjKód\", 2 FROM \"Nyomtatványtipusok\""));
         test::beallitas(c, 3, 0);
     }
 
@@ -309,7 +314,7 @@ class TestContractStore : public QObject {
         QCOMPARE(
             c.scalar(QStringLiteral("SELECT \"NyÁllapot\" FROM \"Nyomtatványok\" WHERE \"NySzáma\" = 7701"))
                 .toInt(),
-            3);
+            6);
         // a contract typed in by hand: the tariff status call gets empty texts
         QCOMPARE(naplo.tarifa, QStringList{QStringLiteral("||1")});
         QVERIFY(naplo.feladas.isEmpty());

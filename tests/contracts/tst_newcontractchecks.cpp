@@ -572,7 +572,8 @@ class TestNewContractChecks : public QObject {
             "INSERT INTO Biztosit (BiztKod, BiztNeve, \"Főbiztosító\") VALUES (4, 'KBE Biztosító', 'KBE')");
         c.execute(
             "INSERT INTO \"Nyomtatványok\" (\"NySzáma\", NyBiztosit, NyModozat, \"NyÁllapot\") VALUES "
-            "(5001, 91, -3, 1), (5002, 91, -3, 2), (5003, 91, -3, 4), (5004, 91, 7, 1), (5005, 6, -3, 1)");
+            "(5001, 'KBE', -3, 1), (5002, 'KBE', -3, 2), (5003, 'KBE', -3, 4), (5004, 'KBE', 7, 1), (5005, "
+            "'ALL', -3, 1)");
         QCOMPARE(chequeStockState(c, 4, "5001"), std::optional(1));
         QCOMPARE(chequeStockState(c, 4, "5002"), std::optional(2));
         QCOMPARE(chequeStockState(c, 4, "5003"), std::optional(4));

@@ -201,7 +201,7 @@ void TestNewContractEditor::chequeByDoubleClickAndItsCheckDigit() {
     c.execute("INSERT INTO Biztosit (BiztKod, BiztNeve, \"Főbiztosító\") VALUES (4, 'KBE Biztosító', 'KBE')");
     c.execute(
         "INSERT INTO \"Nyomtatványok\" (\"NySzáma\", NyBiztosit, NyModozat, \"NyÁllapot\") VALUES "
-        "(12344, 91, -3, 2)");
+        "(12344, 'KBE', -3, 2)");
     munkamenet().SetErtek22 = 1;
     w.BiztositoListaTolt();
     w.Cmm_Click(0);

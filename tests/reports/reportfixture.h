@@ -109,11 +109,12 @@ inline db::Connection& freshReportSession() {
     x("INSERT INTO mlm_zaras (zaras_id, mlm_rendszer, mlm_ukkod, felettes) VALUES (7, 1, 200, 100)");
     x("INSERT INTO \"Örökítések\" (ID, \"Főbiztosító\", \"Állapot\", UgKod, ktvszam) VALUES (1, 'ALL', 0, "
       "1000, 'KTV-5000')");
-    x("INSERT INTO NyomtKiadasok (ID, SorszTol, SorszIg, UkKod, \"FőbiztKód\", \"NyomtTipKód\", \"Állapot\") "
+    x("INSERT INTO NyomtKiadasok (ID, SorszTol, SorszIg, UkKod, \"FőBiztKód\", \"NyomtTipKód\", \"Állapot\") "
       "VALUES "
-      "(3, '100', '102', 100, 1, 5, 5)");
+      "(3, '100', '102', 100, 'ALL', '5', 5)");
     for (int n = 100; n <= 103; ++n)
-        x("INSERT INTO \"Nyomtatványok\" (\"NySzáma\", NyBiztosit, NyModozat, \"NyÁllapot\") VALUES (?, 1, "
+        x("INSERT INTO \"Nyomtatványok\" (\"NySzáma\", NyBiztosit, NyModozat, \"NyÁllapot\") VALUES (?, "
+          "'ALL', "
           "5, 5)",
           {n});
     x("INSERT INTO d_intervencio (id, szerzid, ktvszam, ugnev, hatralek, elintezesstatusz) VALUES (1, 5000, "

@@ -88,6 +88,23 @@ double val(const QString& text) {
     return positiveZero(v);
 }
 
+std::optional<qint64> leadingDigits(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;
+    if (i >= text.size() || !text[i].isDigit() || text[i].unicode() > 0x7f) return std::nullopt;
+    qint64 value = 0;
+    for (; i < text.size() && text[i].unicode() >= '0' && text[i].unicode() <= '9'; ++i) {
+        const int digit = text[i].unicode() - '0';
+        if (value > (std::numeric_limits<qint64>::max() - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+qint64 leadingDigitsOrZero(const QString& text) {
+    return leadingDigits(text).value_or(0);
+}
+
 double valDecimalComma(const QString& text) {
     QString s = text;
     s.replace(QLatin1Char(','), QLatin1Char('.'));

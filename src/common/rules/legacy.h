@@ -38,6 +38,12 @@ class RuntimeError : public Error {
 double val(const QString& text);
 // The same with every decimal comma read as a point first (fields that accept "12,5").
 double valDecimalComma(const QString& text);
+// The leading digits of a text as a whole number (serial numbers of forms): blanks before them are
+// skipped, the first character that is not a digit ends them. Nothing when the text does not begin
+// with a digit, or when its digits pass the 64-bit range (a serial is never cut short silently).
+std::optional<qint64> leadingDigits(const QString& text);
+// The same, 0 when there is no number to read.
+qint64 leadingDigitsOrZero(const QString& text);
 
 // The numeric test of a Hungarian workstation: blanks before and after are allowed, then an optional
 // sign, digits with at most one decimal separator (a comma or a point), an optional exponent. The

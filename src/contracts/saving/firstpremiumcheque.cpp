@@ -69,11 +69,11 @@ std::optional<QString> chequeDigitQuestion(ChequeDigit d) {
 std::optional<int> chequeStockState(db::Connection& conn, const QVariant& biztkod, const QString& csekk) {
     const auto sorszam = serialNumber(csekk);
     if (!sorszam) return std::nullopt;
-    // the stock names its main insurer by its row in the main insurers' table
+    // the stock names its main insurer by its short code
     const db::ResultSet rs = conn.query(
-        QStringLiteral("SELECT N.\"NyÁllapot\" FROM \"Nyomtatványok\" N JOIN \"főbiztosító\" F ON F.ID = "
-                       "N.NyBiztosit JOIN Biztosit B ON B.\"Főbiztosító\" = F.\"RövidNév\" WHERE "
-                       "CAST(N.\"NySzáma\" AS BIGINT) = ? AND B.BiztKod = ? AND N.NyModozat = -3 LIMIT 1"),
+        QStringLiteral(
+            "SELECT N.\"NyÁllapot\" FROM \"Nyomtatványok\" N JOIN Biztosit B ON B.\"Főbiztosító\" = "
+            "N.NyBiztosit WHERE N.\"NySzáma\" = ? AND B.BiztKod = ? AND N.NyModozat = -3 LIMIT 1"),
         {*sorszam, biztkod});
     if (rs.recordCount() == 0) return std::nullopt;
     return rs.at(0, 0).toInt();

@@ -45,8 +45,8 @@ void registerNewContractSchema() {
     Schema::readsColumns(q("főbiztosító"), {q("ID"), q("RövidNév")});
     // The stationery stock (its owner, the stationery subsystem, is not part of the program yet).
     Schema::addProvisionalTable(
-        {q("Nyomtatványok"), cols({"NySzáma BIGINT", "NyBiztosit INTEGER", "NyModozat INTEGER",
-                                   "NyÁllapot INTEGER", "NyÜzletkötő INTEGER"})});
+        {q("Nyomtatványok"), cols({"NyBiztosit VARCHAR(20)", "NySzáma BIGINT", "NyÜzletkötő INTEGER",
+                                   "NyÁllapot SMALLINT", "NyModozat INTEGER"})});
 
     // Marks the client's pending transfers of a main mode at a main insurer as transferred
     // (positions: the day of the transfer, kept as its ÖrökDátum; the client, the main mode, the

@@ -146,17 +146,24 @@ db::ResultSet jutalekRogzitesTorzs(db::Connection& conn, QVariantList& args) {
     return {};
 }
 
-// d_nyomtvisszavet(contract key): the proposal form the contract was written on is taken back from
-// its agent as used: the issued stationery row (state 2) whose number is the contract's proposal
-// number gets state 3.
+// d_nyomtvisszavet(contract key): the proposal form the contract was written on counts as filled in:
+// the form with the contract's proposal number, of a type of the contract's main insurer for its
+// main mode, received or issued (state 1 or 2), gets state 6. Forms of other insurers or kinds, and
+// forms in any other state, keep theirs.
 db::ResultSet nyomtVisszavetTorzs(db::Connection& conn, QVariantList& args) {
-    const QVariant ajszam = conn.scalar(
-        QStringLiteral("SELECT AJSZAM FROM szerzek WHERE \"Szerződéssorszám\" = ?"), {args.value(0)});
-    const auto szam = legacy::numericValue(ajszam.toString());
-    if (!szam) return {};
-    conn.execute(QStringLiteral("UPDATE \"Nyomtatványok\" SET \"NyÁllapot\" = 3 WHERE \"NySzáma\" = ? AND "
-                                "\"NyÁllapot\" = 2"),
-                 {qlonglong(*szam)});
+    const db::ResultSet rs = conn.query(
+        QStringLiteral("SELECT S.AJSZAM, B.\"Főbiztosító\", M.MODTIP FROM szerzek S LEFT JOIN Biztosit B ON "
+                       "B.BiztKod = S.BIZTOSIT LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT WHERE "
+                       "S.\"Szerződéssorszám\" = ?"),
+        {args.value(0)});
+    if (rs.recordCount() == 0) return {};
+    const auto szam = legacy::leadingDigits(rs.at(0, 0).toString());
+    if (!szam || rs.at(0, 1).isNull() || rs.at(0, 2).isNull()) return {};
+    conn.execute(
+        QStringLiteral("UPDATE \"Nyomtatványok\" SET \"NyÁllapot\" = 6 WHERE \"NySzáma\" = ? AND "
+                       "NyBiztosit = ? AND \"NyÁllapot\" IN (1, 2) AND NyModozat IN (SELECT \"AjKód\" FROM "
+                       "\"Nyomtatványtipusok\" WHERE AjBiztosit = ? AND AjTipus = ?)"),
+        {*szam, rs.at(0, 1).toString(), rs.at(0, 1).toString(), rs.at(0, 2).toInt()});
     return {};
 }
 
@@ -182,7 +189,8 @@ void registerContractStore() {
     // The stationery register (its own subsystem owns it): the number and state of a form.
     db::Schema::addProvisionalTable(
         {QStringLiteral("Nyomtatványok"),
-         {QStringLiteral("NySzáma BIGINT"), QStringLiteral("NyÁllapot INTEGER")}});
+         {QStringLiteral("NyBiztosit VARCHAR(20)"), QStringLiteral("NySzáma BIGINT"),
+          QStringLiteral("NyÁllapot SMALLINT"), QStringLiteral("NyModozat INTEGER")}});
 }
 
 }  // namespace kelvora::contracts
