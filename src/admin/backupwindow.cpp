@@ -61,7 +61,7 @@ FrmBackup::FrmBackup(QWidget* parent) : QWidget(parent) {
     connect(cmdDir, &QPushButton::clicked, this, [this] { chooseDir(); });
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     connect(cmbAttetel, &QPushButton::clicked, this, [this] { cmbAttetel_Click(); });
-    connect(CancelButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(CancelButton, &QPushButton::clicked, this, [this] { window()->close(); });
     guardAction(QStringLiteral("Az adatbázismentés ablaka nem nyitható meg."), [this] { Form_Load(); });
     openAtContentSize(this);
 }

@@ -583,7 +583,7 @@ void FrmGrant::searchAgents() {
 
 void FrmGrant::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        if (state_ <= kBrowsing) close();
+        if (state_ <= kBrowsing) window()->close();
         event->accept();
         return;
     }

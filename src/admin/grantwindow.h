@@ -44,6 +44,7 @@ class FrmGrant : public QWidget {
     QTreeWidget* rightsTree() const { return TrvW; }
     QTreeWidget* groupTree() const { return TrVwCsop; }
     Racs* userList() const { return FGSped; }
+    QTabWidget* tabs() const { return SSTab; }
     QPushButton* button(int index) const { return CmdB[size_t(index)]; }
     // The rights tree's node of a code, or nullptr.
     QTreeWidgetItem* rightsNode(const QString& code) const;
