@@ -15,6 +15,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
+#include "fieldtablecheck.h"
 #include "layoutcheck.h"
 #include "scriptedprompter.h"
 #include "shell/loginwindow.h"
@@ -204,6 +205,14 @@ class TestAdminWindows : public QObject {
         main->close();
         delete main;
         db_.reset();
+    }
+
+    // The window's field table as data, and the window made from it.
+    void fieldTableAndWindow() {
+        freshSession();
+        QCOMPARE(test::fieldTableCheck(grantFields()), QStringList());
+        FrmGrant w;
+        QCOMPARE(test::windowFieldProblems(&w, w.form()), QStringList());
     }
 
     // The messages of "OK" in their order, the empty list's buttons, and Esc while editing.

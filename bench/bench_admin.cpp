@@ -1,0 +1,112 @@
+// Times the administration's long work on both backends beside a bare copy or query of the same
+// data: the backup of a database of 1,000,000 contracts (the target: under 30 s), the export of its
+// tables (the target: at least 100,000 rows a second, the memory it adds at most 100 MB), and the
+// rights window's opening with 1,000 users and the whole catalogue (the target: under 300 ms).
+#include "admin/databaseexport.h"
+#include "admin/grantwindow.h"
+#include "admin/userstore.h"
+#include "benchbackends.h"
+#include "db/databasebackup.h"
+#include "db/rowstream.h"
+#include "db/transaction.h"
+#include "shell/registration.h"
+
+#include <sys/resource.h>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+using namespace kelvora;
+
+namespace {
+
+constexpr int kContracts = 1000000;
+constexpr int kUsers = 1000;
+
+long peakRssKb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+void fill(db::Connection& c) {
+    const bool pg = c.backend() == db::Backend::PostgreSQL;
+    db::Transaction tx(c);
+    c.execute(
+        QStringLiteral("INSERT INTO szerzek (KTVSZAM, RENDSZAM, AJSZAM, modozat, biztosit, SZERZODO, "
+                       "UZKOTO1, JUTSZAZ1, KEZDET) SELECT 'K' || CAST(i AS VARCHAR(10)), 'R' || "
+                       "CAST(i AS VARCHAR(10)), 'A' || CAST(i AS VARCHAR(10)), 1 + i % 2, 1, 1 + i % 5000, "
+                       "1 + i % 100, 100, %1 FROM (%2) n")
+            .arg(pg ? QStringLiteral("DATE '2026-01-15'") : QStringLiteral("'2026-01-15'"),
+                 bench::szamsor(c, kContracts)));
+    c.execute(QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, UKTITULUS) SELECT 1000 + i, 'Üzletkötő ' || "
+                             "CAST(i AS VARCHAR(10)), '' FROM (%1) n")
+                  .arg(bench::szamsor(c, kUsers)));
+    c.execute(
+        QStringLiteral("INSERT INTO felhaszn (FKODJA, UKKOD, FNEVE, UkUserID, UkJogSzint) SELECT 1000 + i, "
+                       "1000 + i, 'Üzletkötő ' || CAST(i AS VARCHAR(10)), 'u' || CAST(i AS VARCHAR(10)), 6 "
+                       "FROM (%1) n")
+            .arg(bench::szamsor(c, kUsers)));
+    tx.commit();
+    if (pg) c.execute(QStringLiteral("ANALYZE"));
+}
+
+void run(const QString& title, const QString& text, bool create) {
+    db::Connection& c = bench::foKapcsolatNyitasa(title, text, create);
+    fill(c);
+    QTemporaryDir dir;
+    const bool pg = c.backend() == db::Backend::PostgreSQL;
+
+    int n = 0;
+    const bench::Eredmeny backup =
+        bench::mer(3, [&](int) { db::backupDatabase(c, dir.filePath(QStringLiteral("b%1.bak").arg(n++))); });
+    const bench::Eredmeny bareCopy = bench::mer(3, [&](int i) {
+        if (pg) {
+            c.execute(QStringLiteral("CREATE TABLE bench_copy_%1 AS SELECT * FROM szerzek").arg(i));
+            c.execute(QStringLiteral("DROP TABLE bench_copy_%1").arg(i));
+        } else {
+            QFile::copy(db::Connection::resolve(text).database,
+                        dir.filePath(QStringLiteral("c%1.sqlite").arg(i)));
+        }
+    });
+    bench::sor(QStringLiteral("backup of %1 contracts").arg(kContracts), backup, bareCopy,
+               QStringLiteral("bare copy"));
+
+    const long before = peakRssKb();
+    const int rows = c.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek")).toInt() + 2 * kUsers;
+    const bench::Eredmeny exp = bench::mer(1, [&](int i) {
+        const QString folder = dir.filePath(QStringLiteral("export%1").arg(i));
+        QDir().mkpath(folder);
+        admin::exportDatabase(c, folder);
+    });
+    const long grown = peakRssKb() - before;
+    const bench::Eredmeny bareQuery = bench::mer(1, [&](int) {
+        qint64 seen = 0;
+        db::streamRows(c, QStringLiteral("SELECT * FROM szerzek"), {}, admin::kExportChunkRows,
+                       [&](const QStringList&, const QVector<QVector<QVariant>>& r) { seen += r.size(); });
+    });
+    bench::sor(QStringLiteral("export (%1 rows)").arg(rows), exp, bareQuery, QStringLiteral("bare query"));
+    bench::out() << QStringLiteral("  export: %1 rows/s, peak memory grew by %2 MB\n")
+                        .arg(qRound(rows / (exp.median / 1000.0)))
+                        .arg(grown / 1024.0, 0, 'f', 1);
+
+    const bench::Eredmeny open = bench::mer(5, [&](int) { admin::FrmGrant w; });
+    const bench::Eredmeny bareRead = bench::mer(5, [&](int) {
+        admin::loadUsers(c);
+        admin::loadCatalogue(c);
+    });
+    bench::sor(QStringLiteral("rights window with %1 users").arg(kUsers), open, bareRead,
+               QStringLiteral("bare reads"));
+    munkamenet().FoKapcsolat.reset();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir data;
+    qputenv("KELVORA_DATA", data.path().toUtf8());
+    programRegisztracio();
+    return bench::mindketAdatbazison(QStringLiteral("bench_admin"), run);
+}
