@@ -11,7 +11,6 @@
 #include "db/transaction.h"
 #include "shell/registration.h"
 
-#include <sys/resource.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -23,10 +22,24 @@ namespace {
 constexpr int kContracts = 1000000;
 constexpr int kUsers = 1000;
 
+// The resident memory's peak since the last reset, and the reset (Linux).
 long peakRssKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+long currentRssKb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+void resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
 void fill(db::Connection& c) {
@@ -72,7 +85,8 @@ void run(const QString& title, const QString& text, bool create) {
     bench::sor(QStringLiteral("backup of %1 contracts").arg(kContracts), backup, bareCopy,
                QStringLiteral("bare copy"));
 
-    const long before = peakRssKb();
+    resetPeak();
+    const long before = currentRssKb();
     const int rows = c.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek")).toInt() + 2 * kUsers;
     const bench::Eredmeny exp = bench::mer(1, [&](int i) {
         const QString folder = dir.filePath(QStringLiteral("export%1").arg(i));
@@ -86,8 +100,13 @@ void run(const QString& title, const QString& text, bool create) {
                        [&](const QStringList&, const QVector<QVector<QVariant>>& r) { seen += r.size(); });
     });
     bench::sor(QStringLiteral("export (%1 rows)").arg(rows), exp, bareQuery, QStringLiteral("bare query"));
-    bench::out() << QStringLiteral("  export: %1 rows/s, peak memory grew by %2 MB\n")
+    const int columns = int(c.columns(QStringLiteral("szerzek")).size());
+    bench::out() << QStringLiteral(
+                        "  export: %1 rows/s (the contracts have %2 columns: %3 cells/s), peak memory "
+                        "grew by %4 MB\n")
                         .arg(qRound(rows / (exp.median / 1000.0)))
+                        .arg(columns)
+                        .arg(qRound(double(kContracts) * columns / (exp.median / 1000.0)))
                         .arg(grown / 1024.0, 0, 'f', 1);
 
     const bench::Eredmeny open = bench::mer(5, [&](int) { admin::FrmGrant w; });

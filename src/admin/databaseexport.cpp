@@ -10,7 +10,12 @@
 
 #include <QDir>
 #include <QSet>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace kelvora::admin {
 
@@ -85,6 +90,98 @@ void removeSecrets(const QString& table, const QStringList& columns, QVector<QVa
     }
 }
 
+namespace {
+
+// Writes one table's file on a thread of its own while the connection reads the next rows: the
+// pieces wait in a short queue (at most kQueuedChunks of them, so memory stays bounded), and a
+// failure of the writer reaches the reader at its next piece.
+class TableWriter {
+  public:
+    TableWriter(QString table, QString base, QStringList columns)
+        : table_(std::move(table)),
+          base_(std::move(base)),
+          columns_(std::move(columns)),
+          thread_([this] { work(); }) {}
+    // A writer dropped before finish() (the reading failed) leaves no file of the table.
+    ~TableWriter() {
+        {
+            std::lock_guard lock(mutex_);
+            abandoned_ = true;
+        }
+        close();
+        if (thread_.joinable()) thread_.join();
+    }
+    TableWriter(const TableWriter&) = delete;
+    TableWriter& operator=(const TableWriter&) = delete;
+
+    void add(QVector<QVector<QVariant>> rows) {
+        std::unique_lock lock(mutex_);
+        room_.wait(lock, [this] { return queue_.size() < kQueuedChunks || failure_; });
+        if (failure_) std::rethrow_exception(failure_);
+        queue_.push_back(std::move(rows));
+        ready_.notify_one();
+    }
+    // Waits for the writer; gives the written file's path (empty without rows).
+    QString finish() {
+        close();
+        if (thread_.joinable()) thread_.join();
+        if (failure_) std::rethrow_exception(failure_);
+        return path_;
+    }
+
+  private:
+    static constexpr size_t kQueuedChunks = 4;
+
+    void close() {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        ready_.notify_one();
+    }
+    void work() {
+        try {
+            std::unique_ptr<ListaExportFolyam> file;
+            for (;;) {
+                QVector<QVector<QVariant>> rows;
+                {
+                    std::unique_lock lock(mutex_);
+                    ready_.wait(lock, [this] { return !queue_.empty() || closed_; });
+                    if (abandoned_) return;  // the file goes with its writer
+                    if (queue_.empty()) break;
+                    rows = std::move(queue_.front());
+                    queue_.pop_front();
+                    room_.notify_one();
+                }
+                if (secrets_)
+                    for (QVector<QVariant>& row : rows) removeSecrets(table_, columns_, row);
+                if (!file) file = std::make_unique<ListaExportFolyam>(base_, columns_);
+                file->addRows(rows);
+            }
+            if (file) path_ = file->finish();
+        } catch (...) {
+            std::lock_guard lock(mutex_);
+            failure_ = std::current_exception();
+            queue_.clear();
+            room_.notify_all();
+        }
+    }
+
+    const QString table_;
+    const QString base_;
+    const QStringList columns_;
+    const bool secrets_ = same(table_, "D_Set") || same(table_, "szotar");
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::condition_variable room_;
+    std::deque<QVector<QVector<QVariant>>> queue_;
+    bool closed_ = false;
+    bool abandoned_ = false;
+    std::exception_ptr failure_;
+    QString path_;
+    std::thread thread_;  // last: it starts once the rest is made
+};
+
+}  // namespace
+
 QStringList exportDatabase(db::Connection& conn, const QString& folder,
                            const std::function<void(const QString&, int, int)>& progress) {
     QStringList written;
@@ -101,18 +198,14 @@ QStringList exportDatabase(db::Connection& conn, const QString& folder,
         if (columns.isEmpty()) continue;
         QStringList quoted;
         for (const QString& c : columns) quoted << exactName(c);
-        const QString base = QDir(folder).filePath(fileBaseName(table));
-        std::unique_ptr<ListaExportFolyam> file;
+        TableWriter writer(table, QDir(folder).filePath(fileBaseName(table)), columns);
         db::streamRows(
             conn,
             QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(QStringLiteral(", ")), exactName(table)), {},
-            kExportChunkRows, [&](const QStringList&, const QVector<QVector<QVariant>>& rows) {
-                QVector<QVector<QVariant>> clean = rows;
-                for (QVector<QVariant>& row : clean) removeSecrets(table, columns, row);
-                if (!file) file = std::make_unique<ListaExportFolyam>(base, columns);
-                file->addRows(clean);
-            });
-        if (file) written << file->finish();
+            kExportChunkRows,
+            [&](const QStringList&, const QVector<QVector<QVariant>>& rows) { writer.add(rows); });
+        const QString path = writer.finish();
+        if (!path.isEmpty()) written << path;
     }
     tx.commit();
     return written;

@@ -23,7 +23,8 @@ QStringList baseTableNames(db::Connection& conn);
 
 // The columns of a table that the export leaves out.
 bool isSecretColumn(const QString& table, const QString& column);
-// A row of a table with its secrets removed (the columns as the export writes them).
+// A row of a table with its secrets removed (the columns as the export writes them): the passwords
+// of the connection texts of D_Set and the values of szotar's "JELSZO" rows.
 void removeSecrets(const QString& table, const QStringList& columns, QVector<QVariant>& row);
 
 // The rows read and written at a time.

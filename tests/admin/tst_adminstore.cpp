@@ -4,6 +4,7 @@
 #include "admin/backupjobs.h"
 #include "admin/databaseexport.h"
 #include "admin/userstore.h"
+#include "common/rules/listexport.h"
 #include "common/rules/passwords.h"
 #include "common/rules/session.h"
 #include "db/databasebackup.h"
@@ -342,6 +343,8 @@ class TestAdminStore : public QObject {
         QVERIFY(all.contains(QStringLiteral("K-1")));
         for (const char* secret : {"argon2", "SzerverTitok", "SzotarTitok"})
             QVERIFY2(!all.contains(QString::fromLatin1(secret)), secret);
+        // a folder that is not there stops the export with its reason
+        QVERIFY_THROWS_EXCEPTION(ListaExportHiba, exportDatabase(*db_, folder + QStringLiteral("/nincs")));
     }
 };
 
