@@ -15,6 +15,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/windowregistry.h"
 #include "fieldtablecheck.h"
 #include "layoutcheck.h"
 #include "scriptedprompter.h"
@@ -205,6 +206,50 @@ class TestAdminWindows : public QObject {
         main->close();
         delete main;
         db_.reset();
+    }
+
+    // Every code that a window's control, a menu entry or a toolbar button carries in its tag has an
+    // entry marked "+" in the catalogue of a new database.
+    void everyCarriedCodeInTheCatalogue() {
+        freshSession();
+        test::ScriptedPrompter prompter;
+        setModalHandler([](QDialog& d) { d.reject(); });
+        QSet<QString> carried;
+        const auto collect = [&](QObject* root) {
+            QList<QObject*> items{root};
+            items << root->findChildren<QObject*>();
+            for (QObject* o : items) {
+                const QString tag = tagOf(o);
+                const qsizetype open = tag.indexOf(QLatin1Char('['));
+                const qsizetype close = tag.indexOf(QLatin1Char(']'), open);
+                if (open < 0 || close < 0) continue;
+                for (QString code : tag.mid(open + 1, close - open - 1).split(QLatin1Char(','))) {
+                    code = code.trimmed();
+                    if (code.size() > 1 && code.at(0).toUpper() == QLatin1Char('E') && code.at(1).isDigit())
+                        code.remove(0, 1);
+                    if (!code.isEmpty()) carried.insert(code);
+                }
+            }
+        };
+        for (const QString& name : WindowRegistry::formNames()) {
+            std::unique_ptr<QWidget> w(WindowRegistry::create(name));
+            if (w) collect(w.get());
+        }
+        {
+            FoAblak main;
+            collect(&main);
+        }
+        setModalHandler({});
+        QVERIFY(carried.contains(QStringLiteral("55")));
+        QVERIFY(carried.contains(QStringLiteral("410501")));
+        QStringList missing;
+        for (const QString& code : carried)
+            if (munkamenet()
+                    .fo()
+                    .scalar(QStringLiteral("SELECT COUNT(*) FROM JOG WHERE AZON = ? AND ENG = '+'"), {code})
+                    .toInt() == 0)
+                missing << code;
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
     }
 
     // The window's field table as data, and the window made from it.
