@@ -11,7 +11,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <exception>
+#include <thread>
 
 namespace kelvora::db {
 
@@ -126,6 +130,35 @@ void vacuumInto(Connection& conn, const QString& filePath) {
     }
 }
 
+// The copy made by a connection of its own on another thread, the event loop turning meanwhile so
+// that the window keeps repainting (user input waits). A connection inside a transaction copies
+// itself, so that the copy holds what the transaction sees.
+void vacuumIntoAside(Connection& conn, const QString& filePath) {
+    if (conn.inTransaction()) {
+        vacuumInto(conn, filePath);
+        return;
+    }
+    const QString text = conn.connectionText();
+    std::exception_ptr failure;
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        try {
+            Connection own;
+            own.open(text);
+            vacuumInto(own, filePath);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done = true;
+    });
+    while (!done) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    worker.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
 }  // namespace
 
 void backupDatabase(Connection& conn, const QString& filePath) {
@@ -134,7 +167,7 @@ void backupDatabase(Connection& conn, const QString& filePath) {
         pgDump(Connection::resolve(conn.connectionText()), filePath);
         return;
     }
-    vacuumInto(conn, filePath);
+    vacuumIntoAside(conn, filePath);
 }
 
 void backupDatabaseAt(const QString& connectionText, const QString& filePath) {
@@ -146,7 +179,7 @@ void backupDatabaseAt(const QString& connectionText, const QString& filePath) {
     }
     Connection conn;
     conn.open(connectionText);
-    vacuumInto(conn, filePath);
+    vacuumIntoAside(conn, filePath);
 }
 
 QString siblingConnectionText(const QString& connectionText, const QString& databaseName) {
@@ -198,7 +231,7 @@ void moveDatabase(Connection& conn, const QString& target) {
     // The copy is made beside the target and takes its name only when it is whole.
     const QString partial = targetPath + QStringLiteral(".partial");
     QFile::remove(partial);
-    vacuumInto(conn, partial);
+    vacuumIntoAside(conn, partial);
     // A journal left beside the old file would be read into the new one.
     QFile::remove(targetPath + QStringLiteral("-wal"));
     QFile::remove(targetPath + QStringLiteral("-shm"));
