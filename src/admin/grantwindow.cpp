@@ -94,6 +94,13 @@ void FrmGrant::build() {
         });
     }
 
+    // "OK" answers Enter, except while the agent picker has the focus (Ctrl+Enter searches there).
+    for (QPushButton* b : CmdB) b->setAutoDefault(false);
+    CmdB[kBtnOk]->setDefault(true);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        CmdB[kBtnOk]->setDefault(!(now && (now == Kiválasztott || Kiválasztott->isAncestorOf(now))));
+    });
+
     // The users' tab: the list above, the user's data and the password below it.
     auto* users = new QWidget;
     auto* uv = new QVBoxLayout(users);

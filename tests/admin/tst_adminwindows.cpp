@@ -136,6 +136,9 @@ class TestAdminWindows : public QObject {
             press(w->button(kBtnNewUser));
             auto* picker = w->form().as<TobboszlopKombo>(QStringLiteral("Kiválasztott"));
             QVERIFY(picker->isVisible());
+            QVERIFY(w->button(kBtnOk)->isDefault());
+            picker->lineEdit()->setFocus();
+            QVERIFY(!w->button(kBtnOk)->isDefault());  // Ctrl+Enter is the picker's
             typeIntoPicker(picker, QStringLiteral("Sza"));
             QCOMPARE(picker->text(), QStringLiteral("Szabó Kata "));
             line(*w, "TxtNév")->setText(QStringLiteral("kata"));
