@@ -14,6 +14,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace kelvora;
 
@@ -22,25 +25,43 @@ namespace {
 constexpr int kContracts = 1000000;
 constexpr int kUsers = 1000;
 
-// The resident memory's peak since the last reset, and the reset (Linux).
-long peakRssKb() {
+// The program's own (anonymous) resident memory in kB: the pages of the embedded database's file,
+// which the connection maps into memory, are not counted.
+long anonymousRssKb() {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith("RssAnon:")) return line.mid(8).trimmed().split(' ').value(0).toLong();
     return 0;
 }
-long currentRssKb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-void resetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
+
+// The highest anonymous resident memory while it lives, sampled every 10 ms.
+class MemorySampler {
+  public:
+    MemorySampler() : start_(anonymousRssKb()), peak_(start_) {
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                peak_ = std::max(peak_.load(), anonymousRssKb());
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    }
+    ~MemorySampler() { stopNow(); }
+    long grownKb() {
+        stopNow();
+        return peak_ - start_;
+    }
+
+  private:
+    void stopNow() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    long start_;
+    std::atomic<long> peak_;
+    std::atomic<bool> stop_ = false;
+    std::thread thread_;
+};
 
 void fill(db::Connection& c) {
     const bool pg = c.backend() == db::Backend::PostgreSQL;
@@ -85,15 +106,14 @@ void run(const QString& title, const QString& text, bool create) {
     bench::sor(QStringLiteral("backup of %1 contracts").arg(kContracts), backup, bareCopy,
                QStringLiteral("bare copy"));
 
-    resetPeak();
-    const long before = currentRssKb();
+    MemorySampler memory;
     const int rows = c.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek")).toInt() + 2 * kUsers;
     const bench::Eredmeny exp = bench::mer(1, [&](int i) {
         const QString folder = dir.filePath(QStringLiteral("export%1").arg(i));
         QDir().mkpath(folder);
         admin::exportDatabase(c, folder);
     });
-    const long grown = peakRssKb() - before;
+    const long grown = memory.grownKb();
     const bench::Eredmeny bareQuery = bench::mer(1, [&](int) {
         qint64 seen = 0;
         db::streamRows(c, QStringLiteral("SELECT * FROM szerzek"), {}, admin::kExportChunkRows,
