@@ -1,15 +1,19 @@
 #include "shell/beallitasokfrm.h"
+#include "admin/backupjobs.h"
 #include "common/rules/actionguard.h"
 
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/optiongroup.h"
 #include "common/widgets/rightsapply.h"
+#include "db/connection.h"
 #include "db/dberror.h"
 #include "shell/settingsfields.h"
 #include "shell/usersettings.h"
 #include "shell/windowhide.h"
 
+#include <QApplication>
+#include <QDateTime>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,10 +75,39 @@ BeallitasokFrm::BeallitasokFrm(QWidget* parent) : QWidget(parent) {
     connect(Mégsem, &QPushButton::clicked, this, &BeallitasokFrm::Mégsem_Click);
 
     VezerloJogAlkalmaz(this, 0);
-    // Offered only on the maker's own database. The backup of all databases belongs to the
-    // administration, which this program does not have yet: until then the button stays disabled.
+    // Offered only on the maker's own database.
     cmdDbBackup->setVisible(adatbazisMentesFelkinalva(munkamenet().AktAdatbazis));
-    cmdDbBackup->setEnabled(false);
+    Label1->hide();
+    connect(cmdDbBackup, &QPushButton::clicked, this, [this] {
+        guardAction(QStringLiteral("Az adatbázisok mentése nem sikerült."), [this] { cmdDbBackup_Click(); });
+    });
+}
+
+void BeallitasokFrm::cmdDbBackup_Click() {
+    db::Connection& fo = munkamenet().fo();
+    Label1->clear();
+    Label1->show();
+    setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    admin::AllBackupsResult result;
+    try {
+        result = admin::backupAllDatabases(
+            fo, admin::backupSkipList(fo), [] { return QDateTime::currentDateTime(); },
+            [this](const QString& name) {
+                Label1->setText(name + QStringLiteral(" adatbázis mentése folyamatban."));
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        setEnabled(true);
+        Label1->hide();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    setEnabled(true);
+    showMessage(admin::allBackupsMessage(result), programTitle(),
+                result.failed.isEmpty() ? Icon::None : Icon::Warning);
+    Label1->hide();
 }
 
 int BeallitasokFrm::ertek(int kod) const {

@@ -32,6 +32,8 @@ class BeallitasokFrm : public QWidget {
 
     void OK_Click();
     void Mégsem_Click();
+    // Backs up every database of the server; Label1 shows the database at hand meanwhile.
+    void cmdDbBackup_Click();
 
   private:
     const std::array<std::array<QRadioButton*, 2>*, 4> kapcsolok_ = {&Option1, &Option2, &CsakÉlőJutalék,

@@ -1,5 +1,6 @@
 #include "shell/firststart.h"
 
+#include "admin/adminschema.h"
 #include "common/rules/passwords.h"
 #include "common/rules/rights.h"
 #include "common/rules/workstation.h"
@@ -40,17 +41,17 @@ QStringList osszesJogKod() {
     return codes;
 }
 
-// The first administrator's rights group, with every rights code of the program granted to it: the
-// highest group that no window holds back (groups 3 and above store contracts; group 4 is kept from
-// the agents' lists, groups 5, 7, 8 and 9 lose menu entries by the installation settings).
-constexpr int kFirstAdministratorGroup = 6;
+// The first administrator's rights group, with every rights code of the program granted to it.
+constexpr int kFirstAdministratorGroup = admin::kAdministratorGroup;
 
 QString ujAdatbazisLetrehoz(db::Connection& conn, const QString& jelszo) {
     const QString password = jelszo.isEmpty() ? veletlenJelszo() : jelszo;
     const QString user = Workstation::value(QStringLiteral("ElsoFelhasznalo"), QStringLiteral("admin"));
     db::Transaction tx(conn);
     db::Schema::createNew(conn);
-    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM felhaszn")).toInt() == 0) {
+    if (conn.scalar(
+                QStringLiteral("SELECT COUNT(*) FROM felhaszn WHERE UkJogSzint IS NULL OR UkJogSzint >= 0"))
+            .toInt() == 0) {
         conn.execute(
             QStringLiteral("INSERT INTO felhaszn (FKODJA, UkUserID, UkPSW, FNEVE, UkJogSzint, Dok_tarol, "
                            "\"CsakSaját\") VALUES (1, ?, ?, ?, ?, 1, 0)"),

@@ -230,4 +230,32 @@ QString szkennelesGombUrlap(const QVariant& mod) {
     return untypedEquals(mod, 1) ? urlapok::Szkenneles : urlapok::SzkennelesTobbOldal;
 }
 
+namespace {
+QString catalogueLabel(const QString& caption) {
+    QString label = caption;
+    label.remove(QLatin1Char('&'));
+    return label;
+}
+}  // namespace
+
+QList<JogBejegyzes> menuJogBejegyzesek() {
+    QList<JogBejegyzes> out;
+    const QString top = QStringLiteral("A");
+    const QString entry = QStringLiteral("M");
+    for (const MenuDef& menu : foMenuk()) {
+        const QString menuCode = menu.jogKod ? QString::number(menu.jogKod) : QString();
+        if (!menuCode.isEmpty()) out << JogBejegyzes{menuCode, catalogueLabel(menu.felirat), QString(), top};
+        for (const MenuBejegyzes& e : menu.bejegyzesek)
+            if (e.jogKod)
+                out << JogBejegyzes{QString::number(e.jogKod), catalogueLabel(e.felirat), menuCode,
+                                    menuCode.isEmpty() ? top : entry};
+    }
+    for (const MenuBejegyzes& e : savParancsok())
+        if (e.jogKod)
+            out << JogBejegyzes{QString::number(e.jogKod), catalogueLabel(e.felirat), QString(), top};
+    for (const EszkoztarGomb& g : eszkoztarGombok())
+        if (g.jogKod) out << JogBejegyzes{QString::number(g.jogKod), g.szoveg, QString(), top};
+    return out;
+}
+
 }  // namespace kelvora

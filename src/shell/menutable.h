@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/rules/rights.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -41,6 +43,11 @@ const QList<MenuDef>& foMenuk();
 const QList<MenuBejegyzes>& savParancsok();
 // Every entry of the menus and the bar commands, in menu-bar order.
 QList<MenuBejegyzes> osszesMenuBejegyzes();
+
+// The rights catalogue's entries of the menu bar: each coded menu an "A" entry, each coded entry an
+// "M" entry under its menu (an "A" entry in a menu without a code), each coded bar command and
+// toolbar button of its own; captions without their access-key marks are the labels.
+QList<JogBejegyzes> menuJogBejegyzesek();
 
 enum class GombMuvelet {
     Elvalaszto,          // even-numbered buttons: a separator that does nothing

@@ -1,5 +1,6 @@
 #include "shell/registration.h"
 
+#include "admin/adminregistration.h"
 #include "clients/clientsregistration.h"
 #include "commission/commissionregistration.h"
 #include "commission/entry/entryregistration.h"
@@ -23,6 +24,7 @@
 #include "shell/companydownload.h"
 #include "shell/loginwindow.h"
 #include "shell/mainwindow.h"
+#include "shell/menutable.h"
 #include "shell/smallwindows.h"
 #include "stationery/stationeryregistration.h"
 
@@ -61,6 +63,9 @@ void programRegisztracio() {
     contracts::registerContracts();
     documents::registerDocuments();
     commission::registerCommissionEntry();
+    // the rights catalogue's entries of the menu bar, then the administration's windows and codes
+    jogKodokRegisztral(menuJogBejegyzesek());
+    admin::registerAdmin();
     // After the commission entry: the list procedures both define serve the report definitions with
     // the report layer's bodies.
     reports::registerReports();

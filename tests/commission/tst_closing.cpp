@@ -2,11 +2,11 @@
 // contract's agents and shares with the override commissions, the guard against a second closing,
 // the backup, a fault in the middle of a closing, and the status report of online contracts.
 #include "closingfixture.h"
-#include "commission/closing/databasebackup.h"
 #include "commission/closing/distribution.h"
 #include "commission/closing/periodclosing.h"
 #include "commission/closing/periodname.h"
 #include "commission/closing/tariffreport.h"
+#include "db/databasebackup.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "db/schema.h"
@@ -474,11 +474,11 @@ class TestClosing : public QObject {
     }
 
     void backupNames() {
-        QVERIFY(isValidDatabaseName("kelvora_2"));
+        QVERIFY(db::isValidDatabaseName("kelvora_2"));
         for (const char* bad : {"", "-x", "a b", "a;b", "../x", "a/b", "x\\y", ".hidden"})
-            QVERIFY2(!isValidDatabaseName(QString::fromUtf8(bad)), bad);
-        QVERIFY_THROWS_EXCEPTION(db::DbError,
-                                 backupFilePath(QDir::tempPath(), "a;drop", QDateTime::currentDateTime()));
+            QVERIFY2(!db::isValidDatabaseName(QString::fromUtf8(bad)), bad);
+        QVERIFY_THROWS_EXCEPTION(
+            db::DbError, db::backupFilePath(QDir::tempPath(), "a;drop", QDateTime::currentDateTime()));
     }
 
     // Brisel: the settled online contracts are reported, a capital K is selected but skipped.

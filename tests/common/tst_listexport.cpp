@@ -78,6 +78,31 @@ class TstListExport : public QObject {
         QCOMPARE(rs.position(), 0);  // the caller's rows are read, not moved through
     }
 
+    // The same list written in pieces gives the same bytes, its running numbers going on across
+    // the pieces; a writer dropped before its end leaves no file.
+    void writtenInPieces() {
+        const QStringList fields = {QStringLiteral("SajatID"), QStringLiteral("UKNEV"),
+                                    QStringLiteral("Csekkazon")};
+        QVector<QVector<QVariant>> rows;
+        for (int i = 0; i < 5; ++i)
+            rows.append({i, QStringLiteral("Ödön %1").arg(i), QStringLiteral("%1").arg(i)});
+        const QByteArray whole = readAll(ListaExportIr(ListRows(fields, rows), QStringLiteral("Egyben")));
+        ListaExportFolyam pieces(QStringLiteral("Darabokban"), fields);
+        pieces.addRows(rows.mid(0, 2));
+        pieces.addRows(rows.mid(2));
+        const QString path = pieces.finish();
+        QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("Darabokban0.xls"));
+        QCOMPARE(readAll(path), whole);
+        QString dropped;
+        {
+            ListaExportFolyam unfinished(QStringLiteral("Darabokban"), fields);
+            unfinished.addRows(rows);
+            dropped = unfinished.path();
+            QCOMPARE(QFileInfo(dropped).fileName(), QStringLiteral("Darabokban1.xls"));
+        }
+        QVERIFY(!QFileInfo::exists(dropped));
+    }
+
     // Rows from any source, not only a result set; a short row reads null in its missing cells.
     void plainRowsOfTheCaller() {
         const ListRows rows({QStringLiteral("X"), QStringLiteral("Y")},

@@ -370,7 +370,8 @@ class TstSmallWindows : public QObject {
         BeallitasokFrm w;
         w.show();
         QCOMPARE(w.cmdDbBackup->isVisible(), shown);
-        QVERIFY(!w.cmdDbBackup->isEnabled());  // the backup of all databases is not available yet
+        QVERIFY(w.cmdDbBackup->isEnabled());  // the all-database backup runs from here
+        QVERIFY(!w.Label1->isVisible());      // its progress line shows only while it runs
         Workstation::setValue(QStringLiteral("MentoAdatbazis"), QString());
     }
 

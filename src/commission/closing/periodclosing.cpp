@@ -1,16 +1,17 @@
 #include "commission/closing/periodclosing.h"
 
 #include "commission/closing/closingdata.h"
-#include "commission/closing/databasebackup.h"
 #include "commission/closing/multilevelhook.h"
 #include "commission/closing/periodname.h"
 #include "commission/closing/tariffreport.h"
+#include "common/rules/installationsettings.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "db/claim.h"
 #include "db/connection.h"
+#include "db/databasebackup.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "reports/reportcatalogue.h"
@@ -23,13 +24,19 @@ QString closingRight() {
 }
 
 PeriodClosing::PeriodClosing(db::Connection& conn) : conn_(conn) {
-    backup = backupDatabase;
+    backup = db::backupDatabase;
     sendStatus = [](const QString& u, const QString& p, const QString& id, const QString& s,
                     const QString& k) { TarifaStatuszKuld(u, p, id, s, k); };
     now = [] { return QDateTime::currentDateTime(); };
 }
 
 namespace {
+// Installation setting 37 names the folder of the closing's backups.
+QString closingBackupFolder(db::Connection& conn) {
+    const InstallationSettings settings(conn);
+    return db::backupFolder(settings.isOn(37), settings.note(37));
+}
+
 bool isEmpty(const QVariant& v) {
     return !v.isValid() || v.isNull();
 }
@@ -71,7 +78,8 @@ ClosingOutcome PeriodClosing::run(const ClosingRequest& request) {
 
     bool backedUp = false;
     try {
-        const QString file = backupFilePath(backupFolder(conn_), loginDatabaseName(conn_), now());
+        const QString file = db::backupFilePath(
+            closingBackupFolder(conn_), db::backupDatabaseName(conn_, munkamenet().AktAdatbazis), now());
         backup(conn_, file);
         out.backupFile = file;
         backedUp = true;

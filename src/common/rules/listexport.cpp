@@ -131,34 +131,68 @@ class Iro {
     QString puffer_;
 };
 
-void listaSorokIr(Iro& iro, const ListRows& sorok) {
-    const int oszlopok = sorok.columnCount();
+// The heading line of a list; gives what each column writes.
+std::vector<Oszlop> listaFejlecIr(Iro& iro, const QStringList& oszlopok) {
     std::vector<Oszlop> fajtak;
-    fajtak.reserve(oszlopok);
+    fajtak.reserve(size_t(oszlopok.size()));
     QString& p = iro.puffer();
-    for (int i = 0; i < oszlopok; ++i) {
-        fajtak.push_back(oszlopFajta(sorok.columns.at(i)));
-        p += ListaOszlopCim(sorok.columns.at(i));
+    for (const QString& nev : oszlopok) {
+        fajtak.push_back(oszlopFajta(nev));
+        p += ListaOszlopCim(nev);
         p += QLatin1Char('\t');
     }
     iro.sorVege();
-    for (int r = 0; r < sorok.rowCount(); ++r) {
+    return fajtak;
+}
+
+// Rows of a list; `elsoSorszam` is the running number of the first of them.
+template <typename Cella>
+void listaSorokIr(Iro& iro, const std::vector<Oszlop>& fajtak, int sorok, qint64 elsoSorszam,
+                  const Cella& cella) {
+    const int oszlopok = int(fajtak.size());
+    QString& p = iro.puffer();
+    for (int r = 0; r < sorok; ++r) {
         for (int i = 0; i < oszlopok; ++i) {
             switch (fajtak[size_t(i)]) {
                 case Oszlop::Sorszam:
-                    p += QString::number(qint64(r) + 1);
+                    p += QString::number(elsoSorszam + r);
                     break;
                 case Oszlop::Aposztrof:
                     p += QLatin1Char('\'');
-                    p += ListaCellaSzoveg(sorok.cell(r, i));
+                    p += ListaCellaSzoveg(cella(r, i));
                     break;
                 case Oszlop::Ertek:
-                    p += ListaCellaSzoveg(sorok.cell(r, i));
+                    p += ListaCellaSzoveg(cella(r, i));
                     break;
             }
             p += QLatin1Char('\t');
         }
         iro.sorVege();
+    }
+}
+
+void listaSorokIr(Iro& iro, const ListRows& sorok) {
+    const std::vector<Oszlop> fajtak = listaFejlecIr(iro, sorok.columns);
+    listaSorokIr(iro, fajtak, sorok.rowCount(), 1, [&sorok](int r, int i) { return sorok.cell(r, i); });
+}
+
+// Opens a new file <folder>/<base><n>.xls under the smallest free n; gives n.
+int szamozottFajlNyit(const KimenetiHely& hely, QFile& fajl) {
+    const QDir mappa(hely.mappa);
+    if (!mappa.exists())
+        throw ListaExportHiba(
+            QStringLiteral("A mappa nem létezik: %1").arg(QDir::toNativeSeparators(hely.mappa)));
+    // The first free number; a name taken meanwhile by another program is skipped, never overwritten.
+    for (int n = 0;; ++n) {
+        if (n == std::numeric_limits<int>::max())
+            throw ListaExportHiba(QStringLiteral("Nincs szabad fájlnév: %1").arg(hely.alapNev));
+        const QString utvonal = mappa.absoluteFilePath(QStringLiteral("%1%2.xls").arg(hely.alapNev).arg(n));
+        if (QFileInfo::exists(utvonal)) continue;
+        fajl.setFileName(utvonal);
+        if (fajl.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return n;
+        if (!QFileInfo::exists(utvonal))
+            throw ListaExportHiba(QStringLiteral("A fájl nem hozható létre: %1 (%2)")
+                                      .arg(QDir::toNativeSeparators(utvonal), fajl.errorString()));
     }
 }
 
@@ -229,25 +263,8 @@ QString ListaExportIr(const ListRows& sorok, const QString& alapNev) {
             QStringLiteral("A K&H feladási fájlhoz legalább %1 oszlop kell, a lista %2 oszlopos.")
                 .arg(kKhOszlopok)
                 .arg(sorok.columnCount()));
-    const QDir mappa(hely.mappa);
-    if (!mappa.exists())
-        throw ListaExportHiba(
-            QStringLiteral("A mappa nem létezik: %1").arg(QDir::toNativeSeparators(hely.mappa)));
-
-    // The first free number; a name taken meanwhile by another program is skipped, never overwritten.
     QFile fajl;
-    int n = 0;
-    for (;; ++n) {
-        if (n == std::numeric_limits<int>::max())
-            throw ListaExportHiba(QStringLiteral("Nincs szabad fájlnév: %1").arg(hely.alapNev));
-        const QString utvonal = mappa.absoluteFilePath(QStringLiteral("%1%2.xls").arg(hely.alapNev).arg(n));
-        if (QFileInfo::exists(utvonal)) continue;
-        fajl.setFileName(utvonal);
-        if (fajl.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
-        if (!QFileInfo::exists(utvonal))
-            throw ListaExportHiba(QStringLiteral("A fájl nem hozható létre: %1 (%2)")
-                                      .arg(QDir::toNativeSeparators(utvonal), fajl.errorString()));
-    }
+    const int n = szamozottFajlNyit(hely, fajl);
 
     try {
         Iro iro(fajl);
@@ -264,6 +281,68 @@ QString ListaExportIr(const ListRows& sorok, const QString& alapNev) {
         throw;
     }
     return fajl.fileName();
+}
+
+struct ListaExportFolyam::Adatok {
+    QFile fajl;
+    std::unique_ptr<Iro> iro;
+    std::vector<Oszlop> fajtak;
+    qint64 sorszam = 1;
+    bool kesz = false;
+
+    void eldob() {
+        iro.reset();
+        fajl.close();
+        fajl.remove();
+    }
+};
+
+ListaExportFolyam::ListaExportFolyam(const QString& alapNev, const QStringList& columns)
+    : d_(std::make_unique<Adatok>()) {
+    szamozottFajlNyit(KimenetiMappaSzabaly(alapNev), d_->fajl);
+    try {
+        d_->iro = std::make_unique<Iro>(d_->fajl);
+        d_->fajtak = listaFejlecIr(*d_->iro, columns);
+    } catch (...) {
+        d_->eldob();
+        throw;
+    }
+}
+
+ListaExportFolyam::~ListaExportFolyam() {
+    if (!d_->kesz) d_->eldob();
+}
+
+void ListaExportFolyam::addRows(const QVector<QVector<QVariant>>& rows) {
+    if (d_->kesz) return;
+    try {
+        listaSorokIr(*d_->iro, d_->fajtak, int(rows.size()), d_->sorszam,
+                     [&rows](int r, int i) { return rows.at(r).value(i); });
+        d_->sorszam += rows.size();
+    } catch (...) {
+        d_->eldob();
+        d_->kesz = true;
+        throw;
+    }
+}
+
+QString ListaExportFolyam::finish() {
+    if (d_->kesz) return d_->fajl.fileName();
+    try {
+        d_->iro->kiir();
+        if (!d_->fajl.flush()) throw ListaExportHiba(d_->fajl.errorString());
+        d_->fajl.close();
+    } catch (...) {
+        d_->eldob();
+        d_->kesz = true;
+        throw;
+    }
+    d_->kesz = true;
+    return d_->fajl.fileName();
+}
+
+QString ListaExportFolyam::path() const {
+    return d_->fajl.fileName();
 }
 
 void ListaExcelbeMent(const ListRows& sorok) {

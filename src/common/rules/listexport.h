@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include "db/error.h"
 
 namespace kelvora {
@@ -70,6 +71,27 @@ struct ListRows {
 // name contains "KHfeladas". No rows write nothing and give the empty text. Throws
 // ListaExportHiba; a file left half-written by a failure is removed.
 QString ListaExportIr(const ListRows& sorok, const QString& alapNev);
+
+// A list file written in pieces, for lists too large to hold at once: the file is made under the
+// first free number as ListaExportIr names it (the K&H file is not written this way), the heading
+// goes first, then the rows of each piece as they come; finish() closes it and gives its path. A
+// failure, or a writer dropped before finish(), removes the half-written file. Throws
+// ListaExportHiba.
+class ListaExportFolyam {
+  public:
+    ListaExportFolyam(const QString& alapNev, const QStringList& columns);
+    ~ListaExportFolyam();
+    ListaExportFolyam(const ListaExportFolyam&) = delete;
+    ListaExportFolyam& operator=(const ListaExportFolyam&) = delete;
+
+    void addRows(const QVector<QVector<QVariant>>& rows);
+    QString finish();
+    QString path() const;
+
+  private:
+    struct Adatok;
+    std::unique_ptr<Adatok> d_;
+};
 
 // The rows the caller hands over, written under the base name in munkamenet().ExportFajlNev; the
 // written file's full path goes into ExportFajlNev. No rows show "Nincs átadandó adat!" and empty

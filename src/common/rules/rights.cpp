@@ -151,19 +151,40 @@ TagHatas tagHatas(const QString& tag, const QStringList& jogok) {
 // ---- applying to widgets ----
 
 namespace {
-QStringList& registeredCodes() {
-    static QStringList codes;
-    return codes;
+QList<JogBejegyzes>& registeredEntries() {
+    static QList<JogBejegyzes> entries;
+    return entries;
 }
 }  // namespace
 
+void jogKodokRegisztral(const QList<JogBejegyzes>& entries) {
+    QList<JogBejegyzes>& known = registeredEntries();
+    for (JogBejegyzes e : entries) {
+        e.kod = e.kod.trimmed();
+        if (e.kod.isEmpty()) continue;
+        auto it =
+            std::find_if(known.begin(), known.end(), [&](const JogBejegyzes& k) { return k.kod == e.kod; });
+        if (it == known.end())
+            known << e;
+        else if (it->felirat.isEmpty() && !e.felirat.isEmpty())
+            *it = e;
+    }
+}
+
 void jogKodokRegisztral(const QStringList& codes) {
-    for (const QString& c : codes)
-        if (!registeredCodes().contains(c)) registeredCodes() << c;
+    QList<JogBejegyzes> entries;
+    for (const QString& c : codes) entries << JogBejegyzes{c, {}, {}, {}};
+    jogKodokRegisztral(entries);
+}
+
+QList<JogBejegyzes> regisztraltJogBejegyzesek() {
+    return registeredEntries();
 }
 
 QStringList regisztraltJogKodok() {
-    return registeredCodes();
+    QStringList codes;
+    for (const JogBejegyzes& e : registeredEntries()) codes << e.kod;
+    return codes;
 }
 
 bool JogVan(const QString& code) {

@@ -86,4 +86,19 @@ bool JogVan(const QString& code);
 void jogKodokRegisztral(const QStringList& codes);
 QStringList regisztraltJogKodok();
 
+// A code of the rights catalogue with what the catalogue shows for it: its label, the code of the
+// entry it hangs under when its own code does not say (HELY), and its type letter ("A" for the top
+// entries, "M", "R" or "T" below them; empty: chosen by the catalogue from the code's shape).
+struct JogBejegyzes {
+    QString kod;
+    QString felirat;
+    QString hely;
+    QString tipus;
+};
+// Registers codes with their labels and places. A code registered before without them (or with an
+// empty label) takes them; a code already labelled keeps its first label and place.
+void jogKodokRegisztral(const QList<JogBejegyzes>& entries);
+// Every registered code, in the order first registered; a code given bare has an empty label.
+QList<JogBejegyzes> regisztraltJogBejegyzesek();
+
 }  // namespace kelvora

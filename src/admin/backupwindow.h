@@ -1,0 +1,39 @@
+#pragma once
+
+// frmBackup: the current database backed up into a folder the user chooses, and, where the
+// installation names a target database, moved into it.
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kelvora::admin {
+
+class FrmBackup : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit FrmBackup(QWidget* parent = nullptr);
+
+    QLabel* Label2 = nullptr;
+    QLineEdit* Dir1 = nullptr;
+    QPushButton* cmdDir = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* cmbAttetel = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+    // The folder of the backup (as the folder dialog gave it).
+    void setFolder(const QString& folder);
+
+  private:
+    void Form_Load();
+    void chooseDir();
+    void OKButton_Click();
+    void cmbAttetel_Click();
+
+    QString folder_;
+};
+
+}  // namespace kelvora::admin

@@ -1,0 +1,23 @@
+#include "admin/folderchoice.h"
+
+#include <QFileDialog>
+
+namespace kelvora::admin {
+
+namespace {
+std::function<QString(QWidget*, const QString&)>& chooser() {
+    static std::function<QString(QWidget*, const QString&)> c;
+    return c;
+}
+}  // namespace
+
+QString chooseFolder(QWidget* parent, const QString& start) {
+    if (chooser()) return chooser()(parent, start);
+    return QFileDialog::getExistingDirectory(parent, QStringLiteral("Mappa kiválasztása"), start);
+}
+
+void setFolderChooser(std::function<QString(QWidget*, const QString&)> c) {
+    chooser() = std::move(c);
+}
+
+}  // namespace kelvora::admin

@@ -1,0 +1,600 @@
+#include "admin/grantwindow.h"
+
+#include "admin/grantfields.h"
+#include "admin/grantrules.h"
+#include "common/rules/actionguard.h"
+#include "common/rules/prompt.h"
+#include "common/rules/rights.h"
+#include "common/rules/session.h"
+#include "common/widgets/contentsize.h"
+#include "common/widgets/formbuilder.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/multicombo.h"
+#include "common/widgets/rightsapply.h"
+#include "db/paths.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace kelvora::admin {
+
+namespace {
+
+constexpr qint16 kEnterKey = 13;
+constexpr qint16 kCtrlOnly = 2;
+const QString kWork = QStringLiteral("A felhasználói jogosultságok kezelése");
+
+QGroupBox* titled(const QString& title, QWidget* content) {
+    auto* box = new QGroupBox(title);
+    auto* l = new QVBoxLayout(box);
+    l->addWidget(content);
+    return box;
+}
+
+QTreeWidget* makeTree(const QString& name, const QString& tag) {
+    auto* t = new QTreeWidget;
+    setControlName(t, name);
+    setTag(t, tag);
+    t->setHeaderHidden(true);
+    t->setColumnCount(1);
+    return t;
+}
+
+}  // namespace
+
+FrmGrant::FrmGrant(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FrmGrant"));
+    setWindowTitle(QStringLiteral("Felhasználói jogosultságok"));
+    for (int i = 1; i <= 8; ++i)
+        pictures_[size_t(i)] = QIcon(installPath(QStringLiteral("icons/rights/jog%1.xpm").arg(i)));
+    build();
+    guardAction(kWork, [this] { Form_Load(); });
+    openAtContentSize(this);
+}
+
+FrmGrant::~FrmGrant() = default;
+
+QLineEdit* FrmGrant::line(const char* key) const {
+    return form_->as<QLineEdit>(QString::fromUtf8(key));
+}
+
+void FrmGrant::build() {
+    form_ = std::make_unique<FieldForm>(this, grantFields());
+    FieldForm& f = *form_;
+    FGSped = f.as<Racs>(QStringLiteral("FGSped"));
+    FGSped->setCols(5);
+    const int widths[] = {1500, 1000, 1500, 1500, 2800};
+    for (int c = 0; c < 5; ++c) FGSped->setColWidthTwips(c, widths[c]);
+    FGSped->setSelectionMode(Racs::SoronkentiKijeloles);
+    connect(FGSped, &Racs::rowColChange, this, [this] { userRowChanged(); });
+    Kiválasztott = f.as<TobboszlopKombo>(QStringLiteral("Kiválasztott"));
+    connect(Kiválasztott, &TobboszlopKombo::keyDown, this, [this](qint16& key, qint16& shift) {
+        if (key == kEnterKey && shift == kCtrlOnly)
+            guardAction(QStringLiteral("Az üzletkötők keresése"), [this] { searchAgents(); });
+    });
+    CmbJogosultság = f.as<QComboBox>(QStringLiteral("CmbJogosultság"));
+    line("TxtAzon")->setReadOnly(true);
+    for (const char* pw : {"TxtJelszó1", "TxtJelszó2"}) line(pw)->setEchoMode(QLineEdit::Password);
+    f.as<QCheckBox>(QStringLiteral("CsakSaját"))->setTristate(true);
+    for (int i = 0; i < kGrantButtons; ++i) {
+        CmdB[size_t(i)] = f.as<QPushButton>(fieldKey("CmdB", i));
+        connect(CmdB[size_t(i)], &QPushButton::clicked, this, [this, i] {
+            guardAction(
+                kWork, [this, i] { CmdB_Click(i); }, windowTitle());
+        });
+    }
+
+    // "OK" answers Enter, except while the agent picker has the focus (Ctrl+Enter searches there).
+    for (QPushButton* b : CmdB) b->setAutoDefault(false);
+    CmdB[kBtnOk]->setDefault(true);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        CmdB[kBtnOk]->setDefault(!(now && (now == Kiválasztott || Kiválasztott->isAncestorOf(now))));
+    });
+
+    // The users' tab: the list above, the user's data and the password below it.
+    auto* users = new QWidget;
+    auto* uv = new QVBoxLayout(users);
+    uv->addWidget(titled(QStringLiteral("Felhasználói lista"), FGSped), 1);
+    auto* below = new QHBoxLayout;
+    auto* data = new QWidget;
+    auto* dataGrid = new QGridLayout(data);
+    f.layOutCells(dataGrid, 0, QStringLiteral("Felhasználó adatai"));
+    auto* userButtons = new QHBoxLayout;
+    userButtons->addStretch();
+    userButtons->addWidget(CmdB[kBtnNewUser]);
+    userButtons->addWidget(CmdB[kBtnChangeUser]);
+    dataGrid->addLayout(userButtons, 8, 0, 1, 3);
+    below->addWidget(titled(QStringLiteral("Felhasználó adatai"), data), 2);
+    below->addWidget(
+        titled(QStringLiteral("Jelszó módosítás"), f.group(0, QStringLiteral("Jelszó módosítás"))), 1,
+        Qt::AlignTop);
+    uv->addLayout(below);
+
+    // The groups' tab: the groups and the group's data at the left, the rights tree at the right.
+    TrVwCsop = makeTree(QStringLiteral("TrVwCsop"), QStringLiteral("<0>"));
+    connect(TrVwCsop, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        guardAction(
+            kWork, [this, item] { groupClicked(item); }, windowTitle());
+    });
+    TrvW = makeTree(QStringLiteral("TrvW"), QStringLiteral("<0><2><3><4>"));
+    TrvW->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TrvW, &QTreeWidget::customContextMenuRequested, this,
+            [this] { tickBranch(QApplication::keyboardModifiers().testFlag(Qt::ControlModifier)); });
+    connect(TrvW, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { checkRule(item); });
+    connect(TrvW, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem* item) {
+        if (item->checkState(0) != Qt::Checked) item->setExpanded(false);
+    });
+    auto* groups = new QWidget;
+    auto* gh = new QHBoxLayout(groups);
+    auto* left = new QVBoxLayout;
+    left->addWidget(titled(QStringLiteral("Felhasználói csoportok"), TrVwCsop), 1);
+    left->addWidget(titled(QStringLiteral("Csoport adatok"), f.group(1, QStringLiteral("Csoport adatok"))));
+    gh->addLayout(left, 1);
+    gh->addWidget(TrvW, 2);
+
+    SSTab = new QTabWidget;
+    setControlName(SSTab, QStringLiteral("SSTab"));
+    SSTab->addTab(users, QStringLiteral("Felhasználók"));
+    SSTab->addTab(groups, QStringLiteral("Csoportok"));
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(SSTab, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(CmdB[kBtnOk]);
+    bottom->addWidget(CmdB[kBtnCancel]);
+    main->addLayout(bottom);
+}
+
+void FrmGrant::Form_Load() {
+    state_ = kLoading;
+    FelhasznaloListaToltes();
+    FelhasznaloMutat();
+    CsoportFaToltes();
+    CsoportNevMutat();
+    JogFaToltes();
+    CsoportJogokToltes();
+    state_ = kBrowsing;
+    AllapotAlkalmaz();
+}
+
+const UserRow* FrmGrant::currentUser() const {
+    return userRow_ >= 0 && userRow_ < users_.size() ? &users_[userRow_] : nullptr;
+}
+
+const GroupRow* FrmGrant::currentGroup() const {
+    return groupRow_ >= 0 && groupRow_ < groups_.size() ? &groups_[groupRow_] : nullptr;
+}
+
+void FrmGrant::FelhasznaloListaToltes() {
+    const int was = state_;
+    state_ = kLoading;  // row changes while the grid fills are not the user's
+    db::Connection& fo = munkamenet().fo();
+    users_ = loadUsers(fo);
+    QHash<int, QString> groupNames;
+    for (const GroupRow& g : loadGroups(fo)) groupNames.insert(g.number, g.name);
+    {
+        Racs::BulkUpdate bulk(*FGSped);
+        FGSped->setRows(1 + int(users_.size()));
+        for (int r = 0; r < users_.size(); ++r) {
+            const UserRow& u = users_[r];
+            const QString group = groupNames.value(-u.group, QString::number(u.group));
+            const QStringList cells = {u.nev, QString::number(u.ukkod), group, u.emailNev, u.emailCim};
+            for (int c = 0; c < cells.size(); ++c) FGSped->setTextMatrix(r + 1, c, cells[c]);
+        }
+    }
+    userRow_ = users_.isEmpty() ? -1 : 0;
+    if (!users_.isEmpty()) FGSped->setRow(1);
+    state_ = was;
+}
+
+void FrmGrant::FelhasznaloMutat() {
+    FieldForm& f = *form_;
+    const UserRow* u = new_ ? nullptr : currentUser();
+    auto* csakSajat = f.as<QCheckBox>(QStringLiteral("CsakSaját"));
+    auto* lista = f.as<QComboBox>(QStringLiteral("cmbCsakSajat"));
+    if (!u) {
+        lista->setCurrentIndex(0);
+        for (const char* key : {"TxtAzon", "TxtNév", "TxtEmailNév", "TxtEmailcím"}) line(key)->clear();
+        CmbJogosultság->setCurrentIndex(-1);
+        csakSajat->setCheckState(Qt::Unchecked);
+        f.as<QCheckBox>(QStringLiteral("CTarifa"))->setChecked(false);
+    } else {
+        line("TxtAzon")->setText(u->nev);
+        line("TxtNév")->setText(u->login);
+        CmbJogosultság->setCurrentIndex(CmbJogosultság->findData(-u->group));
+        line("TxtEmailNév")->setText(u->emailNev);
+        line("TxtEmailcím")->setText(u->emailCim);
+        csakSajat->setCheckState(u->csakSajat == 1   ? Qt::Checked
+                                 : u->csakSajat == 2 ? Qt::PartiallyChecked
+                                                     : Qt::Unchecked);
+        lista->setCurrentIndex(u->csakSajat >= 0 && u->csakSajat <= 2 ? u->csakSajat : -1);
+        f.as<QCheckBox>(QStringLiteral("CTarifa"))->setChecked(u->ctarifa != 0);
+    }
+    line("TxtJelszó1")->clear();
+    line("TxtJelszó2")->clear();
+}
+
+void FrmGrant::AllapotAlkalmaz() {
+    VezerloJogAlkalmaz(this, state_);
+    if (groups_.isEmpty())
+        for (int i : {kBtnChangeGroup, kBtnNewSubgroup, kBtnDeleteGroup}) CmdB[size_t(i)]->setEnabled(false);
+    if (users_.isEmpty())
+        for (int i : {kBtnChangeUser, kBtnNewPassword}) CmdB[size_t(i)]->setEnabled(false);
+    const bool picking = state_ == kUserEdit && new_;
+    Kiválasztott->setVisible(picking);
+    line("TxtAzon")->setVisible(!picking);
+    if (picking)
+        for (const char* pw : {"TxtJelszó1", "TxtJelszó2"}) line(pw)->setEnabled(true);
+    setTicking(state_ == kGroupEdit || state_ == kNewGroup);
+}
+
+void FrmGrant::CsoportFaToltes() {
+    groups_ = loadGroups(munkamenet().fo());
+    CmbJogosultság->clear();
+    for (const GroupRow& g : groups_) CmbJogosultság->addItem(g.name, g.number);
+    TrVwCsop->clear();
+    for (const GroupRow& g : groups_) {
+        auto* node = new QTreeWidgetItem(TrVwCsop, {g.name});
+        node->setData(0, kNodeKeyRole, QStringLiteral("M%1").arg(-g.number));
+        node->setData(0, kGroupTagRole, g.number);
+        node->setExpanded(true);
+    }
+    groupRow_ = groups_.isEmpty() ? -1 : 0;
+    if (TrVwCsop->topLevelItemCount() > 0) TrVwCsop->setCurrentItem(TrVwCsop->topLevelItem(0));
+}
+
+void FrmGrant::CsoportNevMutat() {
+    const GroupRow* g = currentGroup();
+    line("TxtCsoportnév")->setText(g && state_ != kNewGroup ? g->name : QString());
+}
+
+void FrmGrant::JogFaToltes() {
+    applyingRule_ = true;
+    TrvW->clear();
+    rightsNodes_.clear();
+    rightsOrder_.clear();
+    const QList<CatalogueEntry> entries = loadCatalogue(munkamenet().fo());
+    const QVector<int> parents = treeParents(entries);
+    QVector<QTreeWidgetItem*> nodes(entries.size(), nullptr);
+    for (int i = 0; i < entries.size(); ++i) {
+        if (parents[i] == kLeftOut) continue;
+        const CatalogueEntry& e = entries[i];
+        QTreeWidgetItem* node =
+            parents[i] < 0 ? new QTreeWidgetItem(TrvW) : new QTreeWidgetItem(nodes[parents[i]]);
+        node->setText(0, e.nyelv1);
+        node->setData(0, kNodeKeyRole, QStringLiteral("M") + e.azon);
+        const int picture = treePicture(e.tipus, false);
+        node->setData(0, kNodePictureRole, picture);
+        node->setIcon(0, pictures_[size_t(picture)]);
+        node->setCheckState(0, Qt::Unchecked);
+        nodes[i] = node;
+        rightsNodes_.insert(e.azon, node);
+        rightsOrder_ << node;
+    }
+    applyingRule_ = false;
+}
+
+QTreeWidgetItem* FrmGrant::rightsNode(const QString& code) const {
+    return rightsNodes_.value(code);
+}
+
+void FrmGrant::setTicking(bool allowed) {
+    const bool was = applyingRule_;
+    applyingRule_ = true;
+    for (QTreeWidgetItem* node : rightsOrder_) {
+        Qt::ItemFlags flags = node->flags();
+        flags.setFlag(Qt::ItemIsUserCheckable, allowed);
+        if (flags != node->flags()) node->setFlags(flags);
+    }
+    applyingRule_ = was;
+}
+
+void FrmGrant::checkRule(QTreeWidgetItem* node) {
+    if (applyingRule_ || !node) return;
+    applyingRule_ = true;
+    int picture = node->data(0, kNodePictureRole).toInt();
+    const bool ticked = node->checkState(0) == Qt::Checked;
+    if (ticked && picture % 2 == 0) --picture;
+    if (!ticked && picture % 2 == 1) {
+        ++picture;
+        node->setExpanded(false);
+    }
+    node->setData(0, kNodePictureRole, picture);
+    if (picture >= 1 && picture <= 8) node->setIcon(0, pictures_[size_t(picture)]);
+    applyingRule_ = false;
+}
+
+void FrmGrant::untickAll() {
+    for (QTreeWidgetItem* node : rightsOrder_)
+        if (node->checkState(0) != Qt::Unchecked) node->setCheckState(0, Qt::Unchecked);
+}
+
+void FrmGrant::CsoportJogokToltes() {
+    setTicking(state_ == kGroupEdit || state_ == kNewGroup);
+    const GroupRow* g = currentGroup();
+    untickAll();
+    for (const QString& stored : loadGrants(munkamenet().fo(), g ? g->number : -1)) {
+        const QString code = stored.startsWith(QLatin1Char('M')) ? stored.mid(1) : stored.trimmed();
+        if (QTreeWidgetItem* node = rightsNodes_.value(code)) node->setCheckState(0, Qt::Checked);
+    }
+}
+
+QStringList FrmGrant::tickedCodes() const {
+    QStringList codes;
+    for (QTreeWidgetItem* node : rightsOrder_)
+        if (node->checkState(0) == Qt::Checked) codes << node->data(0, kNodeKeyRole).toString().mid(1);
+    return codes;
+}
+
+void FrmGrant::tickBranch(bool untick) {
+    if (state_ != kGroupEdit && state_ != kNewGroup) return;
+    QTreeWidgetItem* top = TrvW->currentItem();
+    if (!top) return;
+    const Qt::CheckState to = untick ? Qt::Unchecked : Qt::Checked;
+    QList<QTreeWidgetItem*> pending{top};
+    while (!pending.isEmpty()) {
+        QTreeWidgetItem* node = pending.takeFirst();
+        node->setCheckState(0, to);
+        for (int i = 0; i < node->childCount(); ++i) pending << node->child(i);
+    }
+}
+
+void FrmGrant::userRowChanged() {
+    if (state_ < 0) return;
+    const int row = FGSped->row() - 1;
+    userRow_ = row >= 0 && row < users_.size() ? row : -1;
+    FelhasznaloMutat();
+    AllapotAlkalmaz();
+}
+
+void FrmGrant::groupClicked(QTreeWidgetItem* item) {
+    if (state_ != kBrowsing || !item) return;
+    const int number = item->data(0, kGroupTagRole).toInt();
+    for (int i = 0; i < groups_.size(); ++i)
+        if (groups_[i].number == number) {
+            groupRow_ = i;
+            CsoportJogokToltes();
+            CsoportNevMutat();
+            return;
+        }
+}
+
+void FrmGrant::CmdB_Click(int index) {
+    switch (index) {
+        case kBtnNewPassword:
+            if (!currentUser()) return;
+            state_ = kPasswordEdit;
+            new_ = true;
+            AllapotAlkalmaz();
+            FelhasznaloMutat();
+            line("TxtJelszó1")->setFocus();
+            return;
+        case kBtnChangeUser:
+            if (!currentUser()) return;
+            state_ = kUserEdit;
+            AllapotAlkalmaz();
+            line("TxtNév")->setFocus();
+            return;
+        case kBtnNewUser:
+            state_ = kUserEdit;
+            new_ = true;
+            FelhasznaloMutat();
+            Kiválasztott->clear();
+            Kiválasztott->setText(QString());
+            AllapotAlkalmaz();
+            line("TxtNév")->setFocus();
+            return;
+        case kBtnOk:
+            save();
+            return;
+        case kBtnCancel:
+            cancel();
+            return;
+        case kBtnNewGroup:
+        case kBtnNewSubgroup:
+            startNewGroup(index == kBtnNewSubgroup);
+            return;
+        case kBtnChangeGroup:
+            if (!currentGroup()) return;
+            state_ = kGroupEdit;
+            CsoportJogokToltes();
+            AllapotAlkalmaz();
+            line("TxtCsoportnév")->setFocus();
+            return;
+        case kBtnDeleteGroup:
+            deleteCurrentGroup();
+            return;
+        default:
+            return;
+    }
+}
+
+void FrmGrant::startNewGroup(bool subgroup) {
+    if (subgroup && !currentGroup()) return;
+    state_ = kNewGroup;
+    subgroup_ = subgroup;
+    if (subgroup) {
+        CsoportJogokToltes();  // the new group starts from the current group's grants
+    } else {
+        setTicking(true);
+        untickAll();
+    }
+    line("TxtCsoportnév")->clear();
+    AllapotAlkalmaz();
+    SSTab->setCurrentIndex(1);
+    line("TxtCsoportnév")->setFocus();
+}
+
+void FrmGrant::deleteCurrentGroup() {
+    const GroupRow* g = currentGroup();
+    if (!g) return;
+    if (!JogVan(QString::fromLatin1(kDeleteGroupCode))) {
+        showMessage(noRightMessage(), windowTitle(), Icon::Critical);
+        return;
+    }
+    if (!askYesNo(QStringLiteral("Törli a(z) „%1” csoportot a jogaival együtt?").arg(g->name), windowTitle()))
+        return;
+    if (!deleteGroup(munkamenet().fo(), g->number)) {
+        showMessage(QStringLiteral("A csoport nem törölhető, mert felhasználók tartoznak hozzá!"),
+                    windowTitle(), Icon::Critical);
+        return;
+    }
+    const UserRow* u = currentUser();
+    afterSave(std::nullopt, u ? std::optional<int>(u->ukkod) : std::nullopt);
+}
+
+void FrmGrant::save() {
+    if (state_ < kUserEdit) return;
+    const QString code = saveRightsCode(state_, new_, subgroup_);
+    if (!code.isEmpty() && !JogVan(code)) {
+        showMessage(noRightMessage(), windowTitle(), Icon::Critical);
+        return;
+    }
+    if (state_ == kUserEdit || state_ == kPasswordEdit) {
+        int ukkod = 0;
+        if (saveUser(&ukkod)) afterSave(std::nullopt, ukkod);
+        return;
+    }
+    int group = 0;
+    if (saveGroupEdit(&group))
+        afterSave(group, currentUser() ? std::optional<int>(currentUser()->ukkod) : std::nullopt);
+}
+
+bool FrmGrant::saveUser(int* savedUkkod) {
+    FieldForm& f = *form_;
+    UserSaveInput in;
+    in.state = state_;
+    in.newFlag = new_;
+    in.hasCurrentUser = currentUser() != nullptr;
+    in.login = line("TxtNév")->text();
+    in.groupChosen = CmbJogosultság->currentIndex() >= 0;
+    in.agentChosen = Kiválasztott->listIndex() >= 0;
+    in.password1 = line("TxtJelszó1")->text();
+    in.password2 = line("TxtJelszó2")->text();
+    const auto refuse = [this](const SaveRefusal& r) {
+        if (r.clearPasswords) {
+            line("TxtJelszó1")->clear();
+            line("TxtJelszó2")->clear();
+        }
+        showMessage(r.message, windowTitle(), Icon::Critical);
+        if (QWidget* w = form_->control(r.focus)) w->setFocus();
+        return false;
+    };
+    if (const auto r = userSaveRefusal(in)) return refuse(*r);
+    db::Connection& fo = munkamenet().fo();
+    UserFields u;
+    u.login = in.login;
+    u.group = in.groupChosen ? -CmbJogosultság->currentData().toInt() : 0;
+    u.csakSajat = std::max(0, f.as<QComboBox>(QStringLiteral("cmbCsakSajat"))->currentIndex());
+    u.ctarifa = f.as<QCheckBox>(QStringLiteral("CTarifa"))->isChecked() ? 1 : 0;
+    u.emailNev = line("TxtEmailNév")->text();
+    u.emailCim = line("TxtEmailcím")->text();
+    const bool isNew = state_ == kUserEdit && new_;
+    const int ukkod = isNew ? Kiválasztott->value().toInt() : currentUser()->ukkod;
+    if (state_ == kUserEdit && loginTaken(fo, u.login, ukkod))
+        return refuse({QStringLiteral("A felhasználónév már foglalt!"), QStringLiteral("TxtNév")});
+    if (isNew)
+        insertUser(fo, ukkod, Kiválasztott->text(), u, in.password1);
+    else if (state_ == kUserEdit)
+        updateUser(fo, ukkod, u);
+    else
+        setUserPassword(fo, ukkod, in.password1);
+    line("TxtJelszó1")->clear();
+    line("TxtJelszó2")->clear();
+    *savedUkkod = ukkod;
+    return true;
+}
+
+bool FrmGrant::saveGroupEdit(int* savedGroup) {
+    const QString name = line("TxtCsoportnév")->text();
+    if (const auto r = groupSaveRefusal(name)) {
+        showMessage(r->message, windowTitle());
+        line("TxtCsoportnév")->setFocus();
+        return false;
+    }
+    std::optional<int> number;
+    if (state_ == kGroupEdit) {
+        if (!currentGroup()) return false;
+        number = currentGroup()->number;
+    }
+    *savedGroup = saveGroup(munkamenet().fo(), number, name, tickedCodes());
+    return true;
+}
+
+void FrmGrant::afterSave(std::optional<int> group, std::optional<int> ukkod) {
+    new_ = false;
+    subgroup_ = false;
+    state_ = kLoading;
+    FelhasznaloListaToltes();
+    if (ukkod)
+        for (int r = 0; r < users_.size(); ++r)
+            if (users_[r].ukkod == *ukkod) {
+                userRow_ = r;
+                break;
+            }
+    if (userRow_ >= 0) FGSped->setRow(userRow_ + 1);
+    FelhasznaloMutat();
+    state_ = kBrowsing;
+    CsoportFaToltes();
+    selectGroup(group);
+    AllapotAlkalmaz();
+}
+
+void FrmGrant::selectGroup(std::optional<int> number) {
+    groupRow_ = groups_.isEmpty() ? -1 : 0;
+    if (number)
+        for (int i = 0; i < groups_.size(); ++i)
+            if (groups_[i].number == *number) groupRow_ = i;
+    if (groupRow_ >= 0) TrVwCsop->setCurrentItem(TrVwCsop->topLevelItem(groupRow_));
+    CsoportNevMutat();
+    CsoportJogokToltes();
+}
+
+void FrmGrant::cancel() {
+    const int was = state_;
+    new_ = false;
+    subgroup_ = false;
+    state_ = kBrowsing;
+    if (was == kUserEdit) {
+        FelhasznaloMutat();
+    } else {
+        CsoportNevMutat();
+        CsoportJogokToltes();
+    }
+    AllapotAlkalmaz();
+}
+
+void FrmGrant::searchAgents() {
+    const Munkamenet& m = munkamenet();
+    const bool byName = m.Beallitas1 == 1;
+    const db::ResultSet agents =
+        agentsWithoutUser(munkamenet().fo(), Kiválasztott->text(), byName, untypedEquals(m.Beallitas4, 1));
+    const QVector<QVector<QVariant>> rows = agentPickerRows(agents, byName);
+    if (rows.isEmpty()) return;
+    const int typed = int(Kiválasztott->text().size());
+    Kiválasztott->setRows(rows);
+    Kiválasztott->setListIndex(0);
+    Kiválasztott->setSelStart(typed);
+    Kiválasztott->setSelLength(int(Kiválasztott->text().size()) - typed);
+}
+
+void FrmGrant::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        if (state_ <= kBrowsing) window()->close();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace kelvora::admin

@@ -1,0 +1,170 @@
+#include "admin/userstore.h"
+
+#include "common/rules/passwords.h"
+#include "db/claim.h"
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "db/dialect.h"
+#include "db/transaction.h"
+
+namespace kelvora::admin {
+
+namespace {
+
+QString text(const db::ResultSet& rs, int r, const QString& field) {
+    const QVariant v = rs.at(r, field);
+    return v.isNull() ? QString() : v.toString();
+}
+
+int whole(const db::ResultSet& rs, int r, const QString& field) {
+    return qRound(rs.at(r, field).toDouble());
+}
+
+const QString kGroupsJob = QStringLiteral("rights-groups");
+
+}  // namespace
+
+QVector<UserRow> loadUsers(db::Connection& conn) {
+    const db::ResultSet rs = conn.query(QStringLiteral(
+        "SELECT F.UKKOD, U.UKNEV AS NEV, F.FNEVE, F.UkUserID, F.UkJogSzint, F.\"CsakSaját\", F.CTarifa, "
+        "F.EMailNev, F.EmailCim FROM felhaszn F JOIN Uzkot U ON U.UKKOD = F.UKKOD WHERE F.UkJogSzint > 0 "
+        "ORDER BY F.FNEVE, F.UKKOD"));
+    QVector<UserRow> out;
+    out.reserve(rs.recordCount());
+    for (int r = 0; r < rs.recordCount(); ++r)
+        out.append({whole(rs, r, QStringLiteral("UKKOD")), text(rs, r, QStringLiteral("NEV")),
+                    text(rs, r, QStringLiteral("FNEVE")), text(rs, r, QStringLiteral("UkUserID")),
+                    whole(rs, r, QStringLiteral("UkJogSzint")), whole(rs, r, QStringLiteral("CsakSaját")),
+                    whole(rs, r, QStringLiteral("CTarifa")), text(rs, r, QStringLiteral("EMailNev")),
+                    text(rs, r, QStringLiteral("EmailCim"))});
+    return out;
+}
+
+QVector<GroupRow> loadGroups(db::Connection& conn) {
+    const db::ResultSet rs = conn.query(QStringLiteral(
+        "SELECT UkJogSzint, FNEVE FROM felhaszn WHERE UkJogSzint < 0 ORDER BY UkJogSzint DESC, FNEVE"));
+    QVector<GroupRow> out;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        out.append({whole(rs, r, QStringLiteral("UkJogSzint")), text(rs, r, QStringLiteral("FNEVE"))});
+    return out;
+}
+
+QList<CatalogueEntry> loadCatalogue(db::Connection& conn) {
+    const db::ResultSet rs = conn.query(
+        QStringLiteral("SELECT AZON, TIPUS, HELY, NYELV1 FROM JOG WHERE ENG = '+' ORDER BY TIPUS, AZON"));
+    QList<CatalogueEntry> out;
+    out.reserve(rs.recordCount());
+    for (int r = 0; r < rs.recordCount(); ++r)
+        out.append({text(rs, r, QStringLiteral("AZON")).trimmed(),
+                    text(rs, r, QStringLiteral("TIPUS")).trimmed(),
+                    text(rs, r, QStringLiteral("HELY")).trimmed(), text(rs, r, QStringLiteral("NYELV1"))});
+    return out;
+}
+
+QStringList loadGrants(db::Connection& conn, int groupNumber) {
+    const db::ResultSet rs =
+        conn.query(QStringLiteral("SELECT DISTINCT G.JOG FROM JOGALAP G JOIN JOG C ON C.AZON = G.JOG "
+                                  "WHERE G.CSOPORT = ? AND C.ENG = '+' ORDER BY G.JOG"),
+                   {groupNumber});
+    QStringList out;
+    for (int r = 0; r < rs.recordCount(); ++r) out << rs.at(r, 0).toString().trimmed();
+    return out;
+}
+
+db::ResultSet agentsWithoutUser(db::Connection& conn, const QString& typed, bool byName, bool activeOnly) {
+    const QString field = byName ? QStringLiteral("UKNEV") : QStringLiteral("\"ÜkKódRégi\"");
+    // An agent whose code is a user's key is a user too (the first administrator has no agent).
+    return conn.query(QStringLiteral("SELECT UKKOD, UKNEV, UKTITULUS, \"ÜkKódRégi\" FROM Uzkot WHERE %1%2 "
+                                     "AND UKKOD NOT IN (SELECT UKKOD FROM felhaszn WHERE UKKOD IS NOT NULL) "
+                                     "AND UKKOD NOT IN (SELECT FKODJA FROM felhaszn) ORDER BY %3, UKKOD")
+                          .arg(conn.dialect().textPrefix(field),
+                               activeOnly ? QStringLiteral(" AND UKKILEP IS NULL") : QString(), field),
+                      db::Dialect::prefixBounds(typed));
+}
+
+QVector<QVector<QVariant>> agentPickerRows(const db::ResultSet& agents, bool byName) {
+    QVector<QVector<QVariant>> rows;
+    for (int r = 0; r < agents.recordCount(); ++r) {
+        const QString name = text(agents, r, QStringLiteral("UKNEV"));
+        const QString code = text(agents, r, QStringLiteral("ÜkKódRégi"));
+        const QString shown = name + QLatin1Char(' ') + text(agents, r, QStringLiteral("UKTITULUS"));
+        const QString searched = byName ? name : code;
+        if (searched.isEmpty()) continue;
+        rows.append({searched + QLatin1Char(' '), byName ? code : shown,
+                     whole(agents, r, QStringLiteral("UKKOD")), shown, int(rows.size())});
+    }
+    return rows;
+}
+
+bool loginTaken(db::Connection& conn, const QString& login, int exceptUkkod) {
+    return conn.scalar(
+                   QStringLiteral("SELECT COUNT(*) FROM felhaszn WHERE %1 AND (UKKOD IS NULL OR UKKOD <> ?)")
+                       .arg(conn.dialect().textEquals(QStringLiteral("UkUserID"))),
+                   {login, exceptUkkod})
+               .toInt() > 0;
+}
+
+void insertUser(db::Connection& conn, int ukkod, const QString& displayName, const UserFields& f,
+                const QString& password) {
+    db::Transaction tx(conn);
+    if (loginTaken(conn, f.login, ukkod)) throw db::DbError(QStringLiteral("A felhasználónév már foglalt!"));
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM felhaszn WHERE UKKOD = ? OR FKODJA = ?"),
+                    {ukkod, ukkod})
+            .toInt() > 0)
+        throw db::DbError(QStringLiteral("Az üzletkötőnek már van felhasználója."));
+    conn.execute(QStringLiteral("INSERT INTO felhaszn (FKODJA, UKKOD, FNEVE, UkUserID, UkPSW, UkJogSzint, "
+                                "\"CsakSaját\", CTarifa, \"EMAILBENKÜLD\", EmailCim, EMailNev, Dok_tarol) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0)"),
+                 {ukkod, ukkod, displayName, f.login, JelszoTaroltForma(password), f.group, f.csakSajat,
+                  f.ctarifa, f.emailCim, f.emailNev});
+    tx.commit();
+}
+
+void updateUser(db::Connection& conn, int ukkod, const UserFields& f) {
+    db::Transaction tx(conn);
+    if (loginTaken(conn, f.login, ukkod)) throw db::DbError(QStringLiteral("A felhasználónév már foglalt!"));
+    conn.execute(
+        QStringLiteral("UPDATE felhaszn SET EMailNev = ?, UkUserID = ?, UkJogSzint = ?, \"CsakSaját\" = ?, "
+                       "CTarifa = ?, EmailCim = ? WHERE UKKOD = ? AND UkJogSzint > 0"),
+        {f.emailNev, f.login, f.group, f.csakSajat, f.ctarifa, f.emailCim, ukkod});
+    tx.commit();
+}
+
+void setUserPassword(db::Connection& conn, int ukkod, const QString& password) {
+    db::Transaction tx(conn);
+    conn.execute(QStringLiteral("UPDATE felhaszn SET UkPSW = ? WHERE UKKOD = ? AND UkJogSzint > 0"),
+                 {JelszoTaroltForma(password), ukkod});
+    tx.commit();
+}
+
+int saveGroup(db::Connection& conn, std::optional<int> number, const QString& name,
+              const QStringList& grants) {
+    db::JobTransaction tx(conn, kGroupsJob);
+    int n = 0;
+    if (!number) {
+        n = newGroupNumber(conn.scalar(QStringLiteral("SELECT MIN(UkJogSzint) FROM felhaszn")));
+        conn.execute(QStringLiteral("INSERT INTO felhaszn (FKODJA, FNEVE, UkJogSzint) VALUES (?, ?, ?)"),
+                     {n, name, n});
+    } else {
+        n = *number;
+        conn.execute(QStringLiteral("UPDATE felhaszn SET FNEVE = ? WHERE UkJogSzint = ?"), {name, n});
+    }
+    conn.execute(QStringLiteral("DELETE FROM JOGALAP WHERE CSOPORT = ?"), {n});
+    for (const QString& code : grants)
+        conn.execute(QStringLiteral("INSERT INTO JOGALAP (CSOPORT, JOG) VALUES (?, ?)"), {n, code});
+    tx.commit();
+    return n;
+}
+
+bool deleteGroup(db::Connection& conn, int number) {
+    db::JobTransaction tx(conn, kGroupsJob);
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM felhaszn WHERE UkJogSzint = ?"), {-number}).toInt() >
+        0)
+        return false;
+    conn.execute(QStringLiteral("DELETE FROM JOGALAP WHERE CSOPORT = ?"), {number});
+    conn.execute(QStringLiteral("DELETE FROM felhaszn WHERE UkJogSzint = ?"), {number});
+    tx.commit();
+    return true;
+}
+
+}  // namespace kelvora::admin

@@ -1,0 +1,45 @@
+#include "db/rowstream.h"
+
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "db/drivererror.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace kelvora::db {
+
+namespace {
+DbError failure(Backend backend, const QSqlError& e) {
+    return DbError(driverErrorDescription(backend, e), e.nativeErrorCode());
+}
+}  // namespace
+
+void streamRows(Connection& conn, const QString& sql, const QVariantList& params, int chunkRows,
+                const std::function<void(const QStringList&, const QVector<QVector<QVariant>>&)>& chunk) {
+    QSqlQuery q(conn.database());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) throw failure(conn.backend(), q.lastError());
+    for (const QVariant& p : params) q.addBindValue(p);
+    if (!q.exec()) throw failure(conn.backend(), q.lastError());
+    const QSqlRecord record = q.record();
+    QStringList columns;
+    for (int c = 0; c < record.count(); ++c) columns << record.fieldName(c);
+    const int width = int(columns.size());
+    QVector<QVector<QVariant>> rows;
+    rows.reserve(chunkRows);
+    while (q.next()) {
+        QVector<QVariant> row(width);
+        for (int c = 0; c < width; ++c) row[c] = q.value(c);
+        rows.append(std::move(row));
+        if (rows.size() >= chunkRows) {
+            chunk(columns, rows);
+            rows.clear();
+        }
+    }
+    if (q.lastError().isValid()) throw failure(conn.backend(), q.lastError());
+    if (!rows.isEmpty()) chunk(columns, rows);
+}
+
+}  // namespace kelvora::db

@@ -1,0 +1,22 @@
+#pragma once
+
+// Reading a large result in pieces: the rows of a query handed over a chunk at a time, never held
+// whole (PostgreSQL sends them row by row, the embedded database steps through them).
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+namespace kelvora::db {
+
+class Connection;
+
+// Runs the query and calls `chunk` with the column names and up to `chunkRows` rows at a time, in
+// the result's order; nothing is called for an empty result. Throws DbError when the query fails.
+void streamRows(
+    Connection& conn, const QString& sql, const QVariantList& params, int chunkRows,
+    const std::function<void(const QStringList& columns, const QVector<QVector<QVariant>>& rows)>& chunk);
+
+}  // namespace kelvora::db

@@ -1,0 +1,352 @@
+// Users, rights groups, the catalogue, the backups, the move and the export on both backends.
+#include "../shell/logintestkit.h"
+#include "admin/adminschema.h"
+#include "admin/backupjobs.h"
+#include "admin/databaseexport.h"
+#include "admin/userstore.h"
+#include "common/rules/listexport.h"
+#include "common/rules/passwords.h"
+#include "common/rules/session.h"
+#include "db/databasebackup.h"
+#include "db/schema.h"
+#include "scriptedprompter.h"
+#include "shell/afterlogin.h"
+#include "shell/registration.h"
+#include "together.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kelvora;
+using namespace kelvora::admin;
+
+class TestAdminStore : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    std::unique_ptr<db::Connection> db_;
+
+    int count(const QString& sql, const QVariantList& values = {}) {
+        return db_->scalar(sql, values).toInt();
+    }
+    void agent(int ukkod, const QString& name, const QString& code = QString()) {
+        db_->execute(
+            QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\", UKTITULUS) VALUES (?, ?, ?, ?)"),
+            {ukkod, name, code.isEmpty() ? QVariant() : QVariant(code), QStringLiteral("dr.")});
+    }
+    UserFields fields(const QString& login, int group) {
+        UserFields f;
+        f.login = login;
+        f.group = group;
+        f.emailNev = QStringLiteral("Anna");
+        f.emailCim = QStringLiteral("anna@example.com");
+        return f;
+    }
+    QStringList grantsOf(int group) {
+        const db::ResultSet rs =
+            db_->query(QStringLiteral("SELECT JOG FROM JOGALAP WHERE CSOPORT = ? ORDER BY JOG"), {group});
+        QStringList out;
+        for (int r = 0; r < rs.recordCount(); ++r) out << rs.at(r, 0).toString();
+        return out;
+    }
+    // Every file under a folder, as text.
+    QString allText(const QString& folder) {
+        QString all;
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly)) all += QString::fromLatin1(f.readAll());
+        }
+        return all;
+    }
+
+  private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() {
+        qputenv("KELVORA_SETTINGS", (dir_.path() + "/ws.conf").toUtf8());
+        programRegisztracio();
+    }
+    void init() {
+        resetMunkamenet();
+        test::freshDataFolder();
+        db_ = test::openFresh();
+    }
+
+    // A new database has an entry marked "+" for every code the menus, buttons and controls carry,
+    // and the administrator group's row; its first start grants that group every code.
+    void catalogueOfANewDatabase() {
+        db_ = test::openFresh(false);
+        ujAdatbazisLetrehoz(*db_, QStringLiteral("jelszó"));
+        for (const QString& code : osszesJogKod())
+            QVERIFY2(
+                count(QStringLiteral("SELECT COUNT(*) FROM JOG WHERE AZON = ? AND ENG = '+'"), {code}) == 1,
+                qPrintable(code));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM JOG WHERE AZON = '55' AND TIPUS = 'A'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM JOG WHERE AZON = '1' AND TIPUS = 'A'")), 1);
+        QCOMPARE(count(QStringLiteral(
+                     "SELECT COUNT(*) FROM JOG WHERE AZON = '10' AND TIPUS = 'M' AND HELY = '1'")),
+                 1);
+        QCOMPARE(loadGroups(*db_).size(), 1);
+        QCOMPARE(loadGroups(*db_).first().number, -kAdministratorGroup);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM felhaszn WHERE UkJogSzint = ?"),
+                       {kAdministratorGroup}),
+                 1);
+        const QStringList granted = grantsOf(-kAdministratorGroup);
+        for (const char* code : {"55", "410501", "410103", "410101"})
+            QVERIFY(granted.contains(QString::fromLatin1(code)));
+    }
+
+    // An older database gains the entries of codes registered later; the two codes the rights
+    // window's buttons gained go to the groups holding 55, once.
+    void updateAddsEntriesAndGrants() {
+        db_->execute(QStringLiteral("DELETE FROM JOG WHERE AZON IN ('410501', '410103')"));
+        db_->execute(QStringLiteral("INSERT INTO JOGALAP (CSOPORT, JOG) VALUES (-2, '55'), (-3, '10')"));
+        db::Schema::ensure(*db_);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM JOG WHERE AZON IN ('410501', '410103')")), 2);
+        QCOMPARE(grantsOf(-2), (QStringList{"410103", "410501", "55"}));
+        QCOMPARE(grantsOf(-3), QStringList{"10"});
+        db_->execute(QStringLiteral("DELETE FROM JOGALAP WHERE CSOPORT = -2 AND JOG = '410501'"));
+        db::Schema::ensure(*db_);
+        QCOMPARE(grantsOf(-2), (QStringList{"410103", "55"}));
+    }
+
+    // A user created for an agent logs in with the typed password and holds what the group grants.
+    void createdUserLogsIn() {
+        agent(300, QStringLiteral("Kiss Anna"), QStringLiteral("KA"));
+        const int group = saveGroup(*db_, std::nullopt, QStringLiteral("Üzletkötők"), {"10", "19"});
+        insertUser(*db_, 300, QStringLiteral("Kiss Anna dr."), fields(QStringLiteral("anna"), -group),
+                   QStringLiteral("Titok 1"));
+        const QString stored =
+            db_->scalar(QStringLiteral("SELECT UkPSW FROM felhaszn WHERE UKKOD = 300")).toString();
+        QVERIFY(JelszoHashelt(stored));
+        QVERIFY(!stored.contains(QStringLiteral("Titok")));
+        QCOMPARE(count(QStringLiteral("SELECT FKODJA FROM felhaszn WHERE UKKOD = 300")), 300);
+        const QVector<UserRow> users = loadUsers(*db_);
+        QCOMPARE(users.size(), 1);
+        QCOMPARE(users[0].nev, QStringLiteral("Kiss Anna"));
+        QCOMPARE(users[0].fneve, QStringLiteral("Kiss Anna dr."));
+        BejelentkezesiAdatok a = test::fieldsForLastDatabase();
+        a.felhasznalo = QStringLiteral("anna");
+        a.jelszo = QStringLiteral("Titok 1");
+        test::ScriptedPrompter p;
+        QCOMPARE(Bejelentkezes::belep(a, {}), BelepesEredmeny::Sikeres);
+        QVariant lastMessage;
+        QVERIFY(BejelentkezesUtan(nullptr, lastMessage));
+        QCOMPARE(jogKodok(munkamenet().JogLista), (QStringList{"10", "19"}));
+        QCOMPARE(munkamenet().JogSzint, -group);
+    }
+
+    // A login name is one user's; an agent has one user; the picker lists agents without one.
+    void loginNamesAndAgents() {
+        test::addUser(*db_, 1, QStringLiteral("admin"), JelszoTaroltForma(QStringLiteral("x")), 6);
+        agent(301, QStringLiteral("Kiss Anna"));
+        agent(302, QStringLiteral("Kiss Béla"));
+        agent(1, QStringLiteral("Kiss Cecil"));  // the administrator's key, not an agent's user
+        insertUser(*db_, 301, QStringLiteral("Kiss Anna dr."), fields(QStringLiteral("kiss"), 6),
+                   QStringLiteral("a"));
+        QVERIFY(loginTaken(*db_, QStringLiteral("KISS"), 302));
+        QVERIFY(!loginTaken(*db_, QStringLiteral("kiss"), 301));
+        QVERIFY_THROWS_EXCEPTION(
+            db::DbError, insertUser(*db_, 302, QStringLiteral("Kiss Béla"), fields(QStringLiteral("kiss"), 6),
+                                    QStringLiteral("b")));
+        QVERIFY_THROWS_EXCEPTION(
+            db::DbError, insertUser(*db_, 301, QStringLiteral("x"), fields(QStringLiteral("masik"), 6),
+                                    QStringLiteral("b")));
+        const db::ResultSet free = agentsWithoutUser(*db_, QStringLiteral("kiss"), true, false);
+        QCOMPARE(free.recordCount(), 1);
+        QCOMPARE(free.at(0, QStringLiteral("UKKOD")).toInt(), 302);
+        const auto rows = agentPickerRows(free, true);
+        QCOMPARE(rows[0][3].toString(), QStringLiteral("Kiss Béla dr."));
+        QCOMPARE(rows[0][2].toInt(), 302);
+        insertUser(*db_, 302, QStringLiteral("Kiss Béla dr."), fields(QStringLiteral("bela"), 6),
+                   QStringLiteral("b"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, updateUser(*db_, 301, fields(QStringLiteral("BELA"), 6)));
+        updateUser(*db_, 301, fields(QStringLiteral("anna"), 7));
+        QCOMPARE(loadUsers(*db_).first().group, 7);
+    }
+
+    // New groups number -1, then -2; a save that fails midway leaves the grants as they were.
+    void groupsNumberedAndSavedWhole() {
+        db_->execute(QStringLiteral("DELETE FROM felhaszn"));
+        QCOMPARE(saveGroup(*db_, std::nullopt, QStringLiteral("Első"), {"1"}), -1);
+        QCOMPARE(saveGroup(*db_, std::nullopt, QStringLiteral("Második"), {"2", "3"}), -2);
+        db_->setStatementObserver([](const QString& sql, const QVariantList& values) {
+            if (sql.startsWith(QStringLiteral("INSERT INTO JOGALAP")) &&
+                values.value(1) == QStringLiteral("4"))
+                throw db::DbError(QStringLiteral("a lemez megtelt"));
+        });
+        QVERIFY_THROWS_EXCEPTION(db::DbError,
+                                 saveGroup(*db_, -2, QStringLiteral("Más név"), {"2", "4", "5"}));
+        db_->setStatementObserver({});
+        QCOMPARE(grantsOf(-2), (QStringList{"2", "3"}));
+        QCOMPARE(loadGroups(*db_).last().name, QStringLiteral("Második"));
+        QCOMPARE(saveGroup(*db_, -2, QStringLiteral(" Más név "), {"4"}), -2);
+        QCOMPARE(grantsOf(-2), QStringList{"4"});
+        QCOMPARE(loadGroups(*db_).last().name, QStringLiteral(" Más név "));
+    }
+
+    // Two workstations making a group at once get two numbers.
+    void newGroupsAtOnce() {
+        db_->execute(QStringLiteral("DELETE FROM felhaszn"));
+        const QString text = test::lastConnectionText();
+        const auto job = [text](const QString& name) {
+            return [text, name] {
+                db::Connection c;
+                c.open(text);
+                saveGroup(c, std::nullopt, name, {"1"});
+            };
+        };
+        const QStringList failures = test::runTogether({job(QStringLiteral("A")), job(QStringLiteral("B"))});
+        QCOMPARE(failures, (QStringList{QString(), QString()}));
+        const QVector<GroupRow> groups = loadGroups(*db_);
+        QCOMPARE(groups.size(), 2);
+        QCOMPARE(groups[0].number, -1);
+        QCOMPARE(groups[1].number, -2);
+    }
+
+    void deletingAGroup() {
+        agent(303, QStringLiteral("Nagy Ödön"));
+        const int used = saveGroup(*db_, std::nullopt, QStringLiteral("Tagokkal"), {"1"});
+        const int unused = saveGroup(*db_, std::nullopt, QStringLiteral("Üres"), {"1", "2"});
+        insertUser(*db_, 303, QStringLiteral("Nagy Ödön"), fields(QStringLiteral("odon"), -used),
+                   QStringLiteral("x"));
+        QVERIFY(!deleteGroup(*db_, used));
+        QCOMPARE(grantsOf(used), QStringList{"1"});
+        QVERIFY(deleteGroup(*db_, unused));
+        QCOMPARE(grantsOf(unused), QStringList());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM felhaszn WHERE UkJogSzint = ?"), {unused}), 0);
+    }
+
+    // The folder backup of 5 March, twice the same day: the second takes a running suffix.
+    void folderBackups() {
+        const QString folder = dir_.path() + QStringLiteral("/mentes_") + test::currentBackend();
+        QDir().mkpath(folder);
+        const QString first = folderBackup(*db_, folder, QDate(2026, 3, 5));
+        QCOMPARE(QFileInfo(first).fileName(), QStringLiteral("kelvora_202635.bak"));
+        QVERIFY(QFileInfo(first).size() > 0);
+        const QString second = folderBackup(*db_, folder, QDate(2026, 3, 5));
+        QVERIFY(second != first);
+        QVERIFY(QFileInfo(second).fileName().startsWith(QStringLiteral("kelvora_202635")));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, folderBackup(*db_, folder + "/nincs", QDate(2026, 3, 5)));
+    }
+
+    // No setting 38: no move; the setting names the target.
+    void moveTargetSetting() {
+        QVERIFY(!moveTarget(*db_));
+        db_->execute(QStringLiteral("INSERT INTO D_Set (ID, megj2) VALUES (38, ?)"),
+                     {QStringLiteral(" masolat ")});
+        QCOMPARE(*moveTarget(*db_), QStringLiteral("masolat"));
+        QCOMPARE(moveCaption(QStringLiteral("masolat")),
+                 QStringLiteral("Adatbázis áttétele a masolat adatbázisba."));
+    }
+
+    // The move into a fresh target, into one with rows, and one failing midway, which leaves the
+    // target as it was.
+    void moves() {
+        const bool pg = test::currentBackend() == QLatin1String("postgresql");
+        const QString target = QStringLiteral("kelvora_move_%1").arg(QCoreApplication::applicationPid());
+        std::unique_ptr<db::Connection> server;
+        if (pg) {
+            server = std::make_unique<db::Connection>();
+            server->open(db::siblingConnectionText(test::lastConnectionText(), QStringLiteral("postgres")));
+            server->execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(target));
+            server->execute(
+                QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(target));
+        }
+        const QString targetText = db::siblingConnectionText(test::lastConnectionText(), target);
+        db_->execute(QStringLiteral("INSERT INTO D_Set (ID, Ertek) VALUES (900, 'forras')"));
+        db::moveDatabase(*db_, target);
+        const auto targetValue = [&] {
+            db::Connection t;
+            t.open(targetText);
+            return t.scalar(QStringLiteral("SELECT Ertek FROM D_Set WHERE ID = 900")).toString();
+        };
+        QCOMPARE(targetValue(), QStringLiteral("forras"));
+        db_->execute(QStringLiteral("UPDATE D_Set SET Ertek = 'masodik' WHERE ID = 900"));
+        db::moveDatabase(*db_, target);  // into a target with rows
+        QCOMPARE(targetValue(), QStringLiteral("masodik"));
+        {
+            db::Connection t;
+            t.open(targetText);
+            QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM D_Set WHERE ID = 900")).toInt(), 1);
+            // something in the target that the restore cannot replace makes the move fail midway
+            if (pg) t.execute(QStringLiteral("CREATE VIEW akadaly AS SELECT ID FROM D_Set"));
+        }
+        if (!pg) QDir().mkpath(db::Connection::embeddedPath(target) + QStringLiteral(".partial/x"));
+        db_->execute(QStringLiteral("UPDATE D_Set SET Ertek = 'harmadik' WHERE ID = 900"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, db::moveDatabase(*db_, target));
+        QCOMPARE(targetValue(), QStringLiteral("masodik"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, db::moveDatabase(*db_, QStringLiteral("rossz;nev")));
+        if (pg) server->execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(target));
+    }
+
+    // Every database but those skipped; a failed one is named, and the closing message says so.
+    void allDatabases() {
+        const auto now = [] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7)); };
+        if (test::currentBackend() == QLatin1String("postgresql")) {
+            const QString own = db::Connection::resolve(test::lastConnectionText()).database;
+            QStringList skip = db::serverDatabases(*db_);
+            skip.removeAll(own);
+            const AllBackupsResult r = backupAllDatabases(*db_, skip, now, {});
+            QCOMPARE(r.failed, QStringList());
+            QCOMPARE(r.written.size(), 1);
+            QCOMPARE(QFileInfo(r.written[0]).fileName(),
+                     QStringLiteral("kelvora_%1_20260305_0907.bkp").arg(own));
+            QCOMPARE(allBackupsMessage(r), QStringLiteral("Az adatbázisok mentése megtörtént."));
+            return;
+        }
+        for (const char* name : {"Iroda", "Masik", "Kihagyott"}) {
+            db::Connection c;
+            c.open(db::siblingConnectionText(test::lastConnectionText(), QString::fromLatin1(name)), true);
+            c.execute(QStringLiteral("CREATE TABLE t (a INTEGER)"));
+        }
+        QFile bad(db::Connection::embeddedPath(QStringLiteral("Serult")));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write(
+            "ez nem adatbázis, csak szöveg, elég hosszan ahhoz, hogy fejlécnek látsszon...............");
+        bad.close();
+        QStringList heard;
+        const AllBackupsResult r = backupAllDatabases(*db_, {QStringLiteral("Kihagyott")}, now,
+                                                      [&](const QString& n) { heard << n; });
+        QCOMPARE(heard, (QStringList{"Iroda", "Kihagyott", "Masik", "Serult"}));
+        QCOMPARE(r.written.size(), 2);
+        QCOMPARE(QFileInfo(r.written[0]).fileName(), QStringLiteral("kelvora_Iroda_20260305_0907.bkp"));
+        QVERIFY(QFileInfo(r.written[0]).absolutePath().endsWith(QStringLiteral("/Backups")));
+        QCOMPARE(r.failed.size(), 1);
+        QVERIFY(r.failed[0].startsWith(QStringLiteral("Serult: ")));
+        QVERIFY(allBackupsMessage(r).contains(QStringLiteral("Serult")));
+    }
+
+    // Every table with rows as its own list file, numbered on; empty tables none; no secret.
+    void exportTables() {
+        db_ = test::openFresh(false);
+        ujAdatbazisLetrehoz(*db_, QStringLiteral("Nagyon titkos jelszó"));
+        db_->execute(
+            QStringLiteral("INSERT INTO D_Set (ID, Ertek) VALUES (14, ?)"),
+            {QStringLiteral("Provider=QPSQL;Data Source=szerver;User ID=iroda;Password=SzerverTitok;")});
+        db_->execute(
+            QStringLiteral("INSERT INTO szotar (TKOD, KOD, NEV) VALUES ('X', 'JELSZO', 'SzotarTitok')"));
+        db_->execute(QStringLiteral("INSERT INTO Szerzek (\"Szerződéssorszám\", KTVSZAM) VALUES (1, 'K-1')"));
+        const QString folder = dir_.path() + QStringLiteral("/export_") + test::currentBackend();
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        const QStringList first = exportDatabase(*db_, folder);
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Szerzek0.xls")));
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/felhaszn0.xls")));
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/D_log0.xls")));  // an empty table
+        const QStringList second = exportDatabase(*db_, folder);
+        QCOMPARE(second.size(), first.size());
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Szerzek1.xls")));
+        const QString all = allText(folder);
+        QVERIFY(all.contains(QStringLiteral("K-1")));
+        for (const char* secret : {"argon2", "SzerverTitok", "SzotarTitok"})
+            QVERIFY2(!all.contains(QString::fromLatin1(secret)), secret);
+        // a folder that is not there stops the export with its reason
+        QVERIFY_THROWS_EXCEPTION(ListaExportHiba, exportDatabase(*db_, folder + QStringLiteral("/nincs")));
+    }
+};
+
+QTEST_MAIN(TestAdminStore)
+#include "tst_adminstore.moc"

@@ -1,0 +1,453 @@
+// The administration's windows offscreen: a new office's administrator reaches them from the main
+// menu and the bar, makes a rights group and a user in the rights window, backs the database up and
+// exports it; then the rights window's states, messages, trees and codes one by one.
+#include "../shell/logintestkit.h"
+#include "admin/backupwindow.h"
+#include "admin/exportwindow.h"
+#include "admin/folderchoice.h"
+#include "admin/grantfields.h"
+#include "admin/grantrules.h"
+#include "admin/grantwindow.h"
+#include "admin/userstore.h"
+#include "common/rules/passwords.h"
+#include "common/rules/session.h"
+#include "common/widgets/formbuilder.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/modal.h"
+#include "common/widgets/multicombo.h"
+#include "common/widgets/windowregistry.h"
+#include "fieldtablecheck.h"
+#include "layoutcheck.h"
+#include "scriptedprompter.h"
+#include "shell/loginwindow.h"
+#include "shell/mainwindow.h"
+#include "shell/registration.h"
+#include "shell/startup.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace kelvora;
+using namespace kelvora::admin;
+
+namespace {
+
+void press(QPushButton* b) {
+    QVERIFY(b);
+    QVERIFY2(b->isVisible() && b->isEnabled(), qPrintable(b->text()));
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+QLineEdit* line(FrmGrant& w, const char* key) {
+    return w.form().as<QLineEdit>(QString::fromUtf8(key));
+}
+
+void typeIntoPicker(TobboszlopKombo* box, const QString& text) {
+    box->lineEdit()->setFocus();
+    box->lineEdit()->insert(text);
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+}
+
+// Every code of the rights list, for a window whose controls carry codes.
+db::ResultSet rights(const QStringList& codes) {
+    QVector<QVector<QVariant>> rows;
+    for (const QString& c : codes) rows.append({c});
+    return db::ResultSet({QStringLiteral("JOG")}, rows);
+}
+
+const QStringList kAllWindowCodes = {"410101", "410102", "410103", "410104", "410401", "410501", "410601"};
+
+}  // namespace
+
+class TestAdminWindows : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    std::unique_ptr<db::Connection> db_;
+
+    int count(const QString& sql, const QVariantList& values = {}) {
+        return db_->scalar(sql, values).toInt();
+    }
+    void agent(int ukkod, const QString& name) {
+        munkamenet().fo().execute(
+            QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\", UKTITULUS) VALUES (?, ?, ?, '')"),
+            {ukkod, name, QStringLiteral("K%1").arg(ukkod)});
+    }
+    // A fresh database as the session's main connection, the window's codes granted.
+    void freshSession(const QStringList& codes = kAllWindowCodes) {
+        resetMunkamenet();
+        munkamenet().FoKapcsolat = test::openFresh();
+        munkamenet().JogLista = rights(codes);
+        munkamenet().Beallitas1 = 1;
+    }
+
+  private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() {
+        qputenv("KELVORA_SETTINGS", (dir_.path() + "/ws.conf").toUtf8());
+        programRegisztracio();
+    }
+    void cleanup() {
+        setModalHandler({});
+        setFolderChooser({});
+    }
+
+    // The administrator of a new office, from the login through the three windows.
+    void newOfficeRoad() {
+        test::freshDataFolder();
+        db_ = test::firstStartDatabase(QStringLiteral("Első jelszó"));
+        QVERIFY(Main(QString()));
+        frmLogin* login = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* l = qobject_cast<frmLogin*>(w); l && l->isVisible()) login = l;
+        QVERIFY(login);
+        login->txtPassword->setText(QStringLiteral("Első jelszó"));
+        QTest::mouseClick(login->cmdOK, Qt::LeftButton);
+        FoAblak* main = FoAblak::instance();
+        QVERIFY(main && main->isVisible());
+        for (const char* entry : {"Grant", "ExportDatabase", "bkp"})
+            QVERIFY2(main->isReachable(entry), entry);
+        agent(500, QStringLiteral("Szabó Kata"));
+
+        test::ScriptedPrompter p;
+        int groupNumber = 0;
+        setModalHandler([&](QDialog& d) {
+            auto* w = d.findChild<FrmGrant*>();
+            QVERIFY(w);
+            QCOMPARE(test::clippedTextsWhenShown(&d), QStringList());
+            // a group with the contracts' menu and everything below it
+            w->tabs()->setCurrentIndex(1);
+            press(w->button(kBtnNewGroup));
+            QCOMPARE(w->state(), int(kNewGroup));
+            line(*w, "TxtCsoportnév")->setText(QStringLiteral("Üzletkötők"));
+            w->rightsTree()->setCurrentItem(w->rightsNode(QStringLiteral("1")));
+            w->tickBranch(false);
+            press(w->button(kBtnOk));
+            QCOMPARE(w->state(), int(kBrowsing));
+            groupNumber = count(QStringLiteral("SELECT MIN(UkJogSzint) FROM felhaszn"));
+            // a user for the agent, in that group
+            w->tabs()->setCurrentIndex(0);
+            press(w->button(kBtnNewUser));
+            auto* picker = w->form().as<TobboszlopKombo>(QStringLiteral("Kiválasztott"));
+            QVERIFY(picker->isVisible());
+            QVERIFY(w->button(kBtnOk)->isDefault());
+            picker->lineEdit()->setFocus();
+            QVERIFY(!w->button(kBtnOk)->isDefault());  // Ctrl+Enter is the picker's
+            typeIntoPicker(picker, QStringLiteral("Sza"));
+            QCOMPARE(picker->text(), QStringLiteral("Szabó Kata "));
+            line(*w, "TxtNév")->setText(QStringLiteral("kata"));
+            auto* group = w->form().as<QComboBox>(QStringLiteral("CmbJogosultság"));
+            group->setCurrentIndex(group->findText(QStringLiteral("Üzletkötők")));
+            line(*w, "TxtJelszó1")->setText(QStringLiteral("Kata jelszava"));
+            line(*w, "TxtJelszó2")->setText(QStringLiteral("Kata jelszava"));
+            press(w->button(kBtnOk));
+            QCOMPARE(w->state(), int(kBrowsing));
+            QCOMPARE(w->userList()->textMatrix(w->userList()->row(), 0), QStringLiteral("Szabó Kata"));
+            QCOMPARE(w->userList()->textMatrix(w->userList()->row(), 2), QStringLiteral("Üzletkötők"));
+            d.close();
+        });
+        main->openForm(QStringLiteral("FrmGrant"));
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        QVERIFY(groupNumber < 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM JOGALAP WHERE CSOPORT = ? AND JOG = '10'"),
+                       {groupNumber}),
+                 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM JOGALAP WHERE CSOPORT = ? AND JOG = '55'"),
+                       {groupNumber}),
+                 0);
+        QCOMPARE(count(QStringLiteral("SELECT UkJogSzint FROM felhaszn WHERE UkUserID = 'kata'")),
+                 -groupNumber);
+        QVERIFY(
+            JelszoEgyezik(QStringLiteral("Kata jelszava"),
+                          db_->scalar(QStringLiteral("SELECT UkPSW FROM felhaszn WHERE UkUserID = 'kata'"))));
+
+        // the backup into the folder the user chooses; no setting 38, no move
+        const QString folder = dir_.path() + QStringLiteral("/mentes_") + test::currentBackend();
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        setFolderChooser([&](QWidget*, const QString&) { return folder; });
+        setModalHandler([&](QDialog& d) {
+            auto* w = d.findChild<FrmBackup*>();
+            QVERIFY(w);
+            QCOMPARE(test::clippedTextsWhenShown(&d), QStringList());
+            QVERIFY(!w->cmbAttetel->isVisible());
+            press(w->cmdDir);
+            QVERIFY(w->Label2->text().startsWith(QStringLiteral("A mentett fájl: ")));
+            p.answer(Answer::Yes);
+            press(w->OKButton);
+            d.close();
+        });
+        main->openForm(QStringLiteral("frmBackup"));
+        QCOMPARE(p.texts(), (QStringList{"indulhat a mentés?", "Az adatbázismentés megtörtént!"}));
+        const QString file = QDir(folder).filePath(QStringLiteral("kelvora_%1%2%3.bak")
+                                                       .arg(QDate::currentDate().year())
+                                                       .arg(QDate::currentDate().month())
+                                                       .arg(QDate::currentDate().day()));
+        QVERIFY2(QFileInfo(file).size() > 0, qPrintable(file));
+        p.clear();
+
+        // the export into another chosen folder
+        const QString exportFolder = dir_.path() + QStringLiteral("/export_") + test::currentBackend();
+        QDir(exportFolder).removeRecursively();
+        QDir().mkpath(exportFolder);
+        setFolderChooser([&](QWidget*, const QString&) { return exportFolder; });
+        auto* e = qobject_cast<FrmAdatbazisExport*>(main->openForm(QStringLiteral("frmAdatbazisExport")));
+        QVERIFY(e);
+        QCOMPARE(test::clippedTexts(e), QStringList());
+        press(e->cmdDir);
+        press(e->cmdExport);
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        QVERIFY(QFileInfo::exists(exportFolder + QStringLiteral("/felhaszn0.xls")));
+        QVERIFY(QFileInfo::exists(exportFolder + QStringLiteral("/JOG0.xls")));
+        QVERIFY(e->cmdExport->isEnabled());
+        main->close();
+        delete main;
+        db_.reset();
+    }
+
+    // Every code that a window's control, a menu entry or a toolbar button carries in its tag has an
+    // entry marked "+" in the catalogue of a new database.
+    void everyCarriedCodeInTheCatalogue() {
+        freshSession();
+        test::ScriptedPrompter prompter;
+        setModalHandler([](QDialog& d) { d.reject(); });
+        QSet<QString> carried;
+        const auto collect = [&](QObject* root) {
+            QList<QObject*> items{root};
+            items << root->findChildren<QObject*>();
+            for (QObject* o : items) {
+                const QString tag = tagOf(o);
+                const qsizetype open = tag.indexOf(QLatin1Char('['));
+                const qsizetype close = tag.indexOf(QLatin1Char(']'), open);
+                if (open < 0 || close < 0) continue;
+                for (QString code : tag.mid(open + 1, close - open - 1).split(QLatin1Char(','))) {
+                    code = code.trimmed();
+                    if (code.size() > 1 && code.at(0).toUpper() == QLatin1Char('E') && code.at(1).isDigit())
+                        code.remove(0, 1);
+                    if (!code.isEmpty()) carried.insert(code);
+                }
+            }
+        };
+        for (const QString& name : WindowRegistry::formNames()) {
+            std::unique_ptr<QWidget> w(WindowRegistry::create(name));
+            if (w) collect(w.get());
+        }
+        {
+            FoAblak main;
+            collect(&main);
+        }
+        setModalHandler({});
+        QVERIFY(carried.contains(QStringLiteral("55")));
+        QVERIFY(carried.contains(QStringLiteral("410501")));
+        QStringList missing;
+        for (const QString& code : carried)
+            if (munkamenet()
+                    .fo()
+                    .scalar(QStringLiteral("SELECT COUNT(*) FROM JOG WHERE AZON = ? AND ENG = '+'"), {code})
+                    .toInt() == 0)
+                missing << code;
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
+    }
+
+    // The window's field table as data, and the window made from it.
+    void fieldTableAndWindow() {
+        freshSession();
+        QCOMPARE(test::fieldTableCheck(grantFields()), QStringList());
+        FrmGrant w;
+        QCOMPARE(test::windowFieldProblems(&w, w.form()), QStringList());
+    }
+
+    // The messages of "OK" in their order, the empty list's buttons, and Esc while editing.
+    void userEditorChecks() {
+        freshSession();
+        test::ScriptedPrompter p;
+        FrmGrant w;
+        w.show();
+        QVERIFY(!w.button(kBtnChangeUser)->isEnabled());  // nobody in the list
+        QVERIFY(!w.button(kBtnNewPassword)->isEnabled());
+        press(w.button(kBtnNewUser));
+        press(w.button(kBtnOk));
+        auto* group = w.form().as<QComboBox>(QStringLiteral("CmbJogosultság"));
+        line(w, "TxtNév")->setText(QStringLiteral("anna"));
+        press(w.button(kBtnOk));
+        group->setCurrentIndex(0);
+        press(w.button(kBtnOk));
+        QCOMPARE(p.texts(), (QStringList{"Nincs megadva felhasználó név!", "Nincs megadva jogosultság!",
+                                         "Nincs kiválasztva az üzletkötő!"}));
+        QCOMPARE(p.requests().first().icon, Icon::Critical);
+        QCOMPARE(p.requests().first().title, QStringLiteral("Felhasználói jogosultságok"));
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(w.isVisible());  // Esc does not close an edit
+        QCOMPARE(w.state(), int(kUserEdit));
+        press(w.button(kBtnCancel));
+        QCOMPARE(w.state(), int(kBrowsing));
+    }
+
+    // A taken login name is refused; after a save the list stands on the saved user.
+    void savingUsers() {
+        freshSession();
+        agent(601, QStringLiteral("Bíró Aladár"));
+        agent(602, QStringLiteral("Ács Zoltán"));
+        db::Connection& fo = munkamenet().fo();
+        UserFields f;
+        f.login = QStringLiteral("zoli");
+        f.group = 6;
+        insertUser(fo, 602, QStringLiteral("Ács Zoltán "), f, QStringLiteral("x"));
+        test::ScriptedPrompter p;
+        FrmGrant w;
+        w.show();
+        press(w.button(kBtnNewUser));
+        typeIntoPicker(w.form().as<TobboszlopKombo>(QStringLiteral("Kiválasztott")), QStringLiteral("Bí"));
+        line(w, "TxtNév")->setText(QStringLiteral("ZOLI"));
+        w.form().as<QComboBox>(QStringLiteral("CmbJogosultság"))->setCurrentIndex(0);
+        line(w, "TxtJelszó1")->setText(QStringLiteral("a"));
+        line(w, "TxtJelszó2")->setText(QStringLiteral("b"));
+        press(w.button(kBtnOk));
+        QVERIFY(line(w, "TxtJelszó1")->text().isEmpty());
+        line(w, "TxtJelszó1")->setText(QStringLiteral("a"));
+        line(w, "TxtJelszó2")->setText(QStringLiteral("a"));
+        press(w.button(kBtnOk));
+        line(w, "TxtNév")->setText(QStringLiteral("aladar"));
+        press(w.button(kBtnOk));
+        QCOMPARE(p.texts(), (QStringList{"A két jelszó nem egyezik meg!", "A felhasználónév már foglalt!"}));
+        QCOMPARE(w.state(), int(kBrowsing));
+        // "Ács Zoltán " sorts first; the saved user is current nevertheless
+        QCOMPARE(w.userList()->textMatrix(w.userList()->row(), 1), QStringLiteral("601"));
+        QCOMPARE(line(w, "TxtNév")->text(), QStringLiteral("aladar"));
+        // a new password for him
+        press(w.button(kBtnNewPassword));
+        QVERIFY(line(w, "TxtNév")->text().isEmpty());
+        line(w, "TxtJelszó1")->setText(QStringLiteral("új"));
+        line(w, "TxtJelszó2")->setText(QStringLiteral("új"));
+        press(w.button(kBtnOk));
+        QVERIFY(JelszoEgyezik(QStringLiteral("új"),
+                              fo.scalar(QStringLiteral("SELECT UkPSW FROM felhaszn WHERE UKKOD = 601"))));
+        QVERIFY(JelszoEgyezik(QStringLiteral("x"),
+                              fo.scalar(QStringLiteral("SELECT UkPSW FROM felhaszn WHERE UKKOD = 602"))));
+    }
+
+    // The rights tree: the places, the pictures, ticks only while a group is changed, the right
+    // button by the tree, and the codes a save needs.
+    void rightsTree() {
+        freshSession();
+        db::Connection& fo = munkamenet().fo();
+        fo.execute(
+            QStringLiteral("INSERT INTO JOG (AZON, TIPUS, HELY, NYELV1, ENG) VALUES "
+                           "('901', 'A', '', 'Próba', '+'), ('902', 'A', '', 'Próba bővebb', '+'), "
+                           "('903', 'M', '901', 'Alatta', '+'), ('904', 'M', '901', 'Rejtett', '-')"));
+        fo.execute(QStringLiteral("INSERT INTO JOGALAP (CSOPORT, JOG) VALUES (-6, '903'), (-6, 'NINCS')"));
+        test::ScriptedPrompter p;
+        FrmGrant w;
+        w.show();
+        QTreeWidgetItem* jog = w.rightsNode(QStringLiteral("55"));
+        QTreeWidgetItem* ujCsoport = w.rightsNode(QStringLiteral("410101"));
+        QVERIFY(jog && ujCsoport);
+        QCOMPARE(ujCsoport->parent(), jog);
+        QCOMPARE(w.rightsNode(QStringLiteral("903"))->parent(), w.rightsNode(QStringLiteral("901")));
+        QVERIFY(!w.rightsNode(QStringLiteral("904")));
+        QCOMPARE(w.rightsNode(QStringLiteral("1"))->data(0, kNodePictureRole).toInt(), 2);
+        QCOMPARE(ujCsoport->data(0, kNodePictureRole).toInt(), 6);
+        QCOMPARE(w.rightsNode(QStringLiteral("903"))->data(0, kNodePictureRole).toInt(), 3);  // granted
+        QVERIFY(!(ujCsoport->flags() & Qt::ItemIsUserCheckable));
+        w.tabs()->setCurrentIndex(1);
+        press(w.button(kBtnChangeGroup));
+        QVERIFY(ujCsoport->flags() & Qt::ItemIsUserCheckable);
+        ujCsoport->setCheckState(0, Qt::Checked);
+        QCOMPARE(ujCsoport->data(0, kNodePictureRole).toInt(), 5);
+        w.rightsTree()->setCurrentItem(w.rightsNode(QStringLiteral("901")));
+        w.tickBranch(false);
+        QCOMPARE(w.rightsNode(QStringLiteral("903"))->checkState(0), Qt::Checked);
+        QCOMPARE(w.rightsNode(QStringLiteral("902"))->checkState(0), Qt::Unchecked);  // a label alike
+        w.rightsNode(QStringLiteral("901"))->setExpanded(true);
+        w.tickBranch(true);
+        QCOMPARE(w.rightsNode(QStringLiteral("903"))->checkState(0), Qt::Unchecked);
+        QVERIFY(!w.rightsNode(QStringLiteral("901"))->isExpanded());
+        w.rightsNode(QStringLiteral("901"))->setExpanded(true);
+        QVERIFY(!w.rightsNode(QStringLiteral("901"))->isExpanded());  // not granted: stays closed
+        // the save is checked against the code again
+        munkamenet().JogLista = rights({"410101"});
+        press(w.button(kBtnOk));
+        QCOMPARE(p.lastText(), QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
+        munkamenet().JogLista = rights(kAllWindowCodes);
+        press(w.button(kBtnOk));
+        QCOMPARE(w.state(), int(kBrowsing));
+        const db::ResultSet g =
+            fo.query(QStringLiteral("SELECT JOG FROM JOGALAP WHERE CSOPORT = -6 ORDER BY JOG"));
+        QCOMPARE(g.recordCount(), 1);  // the code without an entry is dropped
+        QCOMPARE(g.at(0, 0).toString(), QStringLiteral("410101"));
+    }
+
+    // New group, subgroup and deletion.
+    void groupButtons() {
+        freshSession();
+        db::Connection& fo = munkamenet().fo();
+        fo.execute(QStringLiteral("INSERT INTO JOGALAP (CSOPORT, JOG) VALUES (-6, '10'), (-6, '19')"));
+        agent(700, QStringLiteral("Tag Tamás"));
+        test::ScriptedPrompter p;
+        FrmGrant w;
+        w.show();
+        w.tabs()->setCurrentIndex(1);
+        press(w.button(kBtnNewSubgroup));
+        QCOMPARE(w.state(), int(kNewGroup));
+        QVERIFY(line(w, "TxtCsoportnév")->text().isEmpty());
+        QCOMPARE(w.rightsNode(QStringLiteral("10"))->checkState(0), Qt::Checked);  // the group's ticks
+        press(w.button(kBtnOk));
+        QCOMPARE(p.lastText(), QStringLiteral("Csoport neve nincs megadva!"));
+        line(w, "TxtCsoportnév")->setText(QStringLiteral("Alcsoport"));
+        press(w.button(kBtnOk));
+        QCOMPARE(w.groupTree()->topLevelItemCount(), 2);
+        QCOMPARE(
+            fo.query(QStringLiteral("SELECT JOG FROM JOGALAP WHERE CSOPORT = -7 ORDER BY JOG")).recordCount(),
+            2);
+        QCOMPARE(w.groupTree()->currentItem()->text(0), QStringLiteral("Alcsoport"));
+        press(w.button(kBtnNewGroup));
+        QCOMPARE(w.rightsNode(QStringLiteral("10"))->checkState(0), Qt::Unchecked);  // no ticks
+        press(w.button(kBtnCancel));
+        // a member keeps the group; without members it goes after the question
+        UserFields f;
+        f.login = QStringLiteral("tamas");
+        f.group = 7;
+        insertUser(fo, 700, QStringLiteral("Tag Tamás "), f, QStringLiteral("x"));
+        p.clear();
+        p.answer(Answer::Yes);
+        press(w.button(kBtnDeleteGroup));
+        QCOMPARE(p.lastText(), QStringLiteral("A csoport nem törölhető, mert felhasználók tartoznak hozzá!"));
+        fo.execute(QStringLiteral("DELETE FROM felhaszn WHERE UKKOD = 700"));
+        p.clear();
+        p.answer(Answer::Yes);
+        press(w.button(kBtnDeleteGroup));
+        QCOMPARE(p.texts().size(), 1);
+        QCOMPARE(w.groupTree()->topLevelItemCount(), 1);
+        QCOMPARE(fo.scalar(QStringLiteral("SELECT COUNT(*) FROM JOGALAP WHERE CSOPORT = -7")).toInt(), 0);
+    }
+
+    // Without the codes the buttons stay off; with setting 38 the move asks first, naming the target.
+    void codesAndTheMoveQuestion() {
+        freshSession({QStringLiteral("410601")});
+        FrmGrant w;
+        w.show();
+        QVERIFY(!w.button(kBtnNewUser)->isEnabled());
+        QVERIFY(!w.button(kBtnChangeGroup)->isEnabled());
+        munkamenet().fo().execute(QStringLiteral("INSERT INTO D_Set (ID, megj2) VALUES (38, 'masolat')"));
+        test::ScriptedPrompter p;
+        FrmBackup b;
+        b.show();
+        QVERIFY(b.cmbAttetel->isVisible());
+        QCOMPARE(b.cmbAttetel->text(), QStringLiteral("Adatbázis áttétele a masolat adatbázisba."));
+        p.answer(Answer::No);
+        press(b.cmbAttetel);
+        QCOMPARE(p.texts().size(), 1);
+        QVERIFY(p.lastText().contains(QStringLiteral("masolat")));
+        press(b.OKButton);  // no folder chosen yet
+        QCOMPARE(p.lastText(), QStringLiteral("Válassza ki a mappát, ahová a mentés kerüljön!"));
+    }
+};
+
+QTEST_MAIN(TestAdminWindows)
+#include "tst_adminwindows.moc"
