@@ -92,6 +92,9 @@ class frmSzerzModosito : public QWidget {
     void UzletkotoValtozas(int hely);
     void SSTab1_Click(int index);
     void CmdCsekk_Click();
+    // The show button of the offer number and the tariff status button.
+    void cmbMegmutat_Click();
+    void Command2_Click();
     void cmdElsoLevel_Click();
     // The shared checks of a contract's values; the first failure is shown and keeps the editor as
     // it is (MentesMegszakitva). True when every check passed.
@@ -131,6 +134,7 @@ class frmSzerzModosito : public QWidget {
     void uzletkotoHelyBeallit(int hely, const AgentSlot& h);
     void bekotFelek();
     void bekotMentes();
+    void bekotAjanlat();
     void datumokIgazit();
     bool ujSzerzodesGepeles() const;
     void felCime(const QString& valaszto, const QString& tukor);

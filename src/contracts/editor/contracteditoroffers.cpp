@@ -1,0 +1,123 @@
+// The offer panel and the tariff-service commands of the contract window: the show button of the
+// offer number (the loaders write through the window's controls, so their handlers run), the
+// tariff status button. What they decide lives in contracts/offers and contracts/tariffimport.
+
+#include "common/rules/actionguard.h"
+#include "common/rules/prompt.h"
+#include "common/rules/session.h"
+#include "common/widgets/agentpickerwindow.h"
+#include "common/widgets/combofill.h"
+#include "common/widgets/duplicateclient.h"
+#include "common/widgets/multicombo.h"
+#include "common/widgets/pickers.h"
+#include "contracts/editor/contracteditor.h"
+#include "contracts/offers/offerloading.h"
+#include "contracts/tariffimport/statusreport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace kelvora::contracts {
+
+namespace {
+
+class EditorOfferTarget final : public OfferTarget {
+  public:
+    explicit EditorOfferTarget(frmSzerzModosito& w) : w_(w) {}
+
+    EditorState& allapot() override { return w_.allapot; }
+    QString sorszam() const override { return sorszamMezo()->text(); }
+    void setSorszam(const QString& szoveg) override { sorszamMezo()->setText(szoveg); }
+    void sorszamKijelol() override {
+        sorszamMezo()->selectAll();
+        sorszamMezo()->setFocus();
+    }
+    void sorszamTiltas() override { sorszamMezo()->setEnabled(false); }
+    QString mezo(const QString& nev) const override {
+        if (auto* e = w_.v<QLineEdit>(nev)) return e->text();
+        return w_.rekord().szoveg(nev);
+    }
+    void setMezo(const QString& nev, const QString& szoveg) override {
+        if (auto* e = w_.v<QLineEdit>(nev)) {
+            e->setText(szoveg);
+            return;
+        }
+        ContractRecord r;
+        r.beallit(nev, szoveg);
+        w_.rekordBeallit(r);
+    }
+    void setListaSor(const QString& nev, int sor) override { w_.v<QComboBox>(nev)->setCurrentIndex(sor); }
+    void setBiztositok(const db::ResultSet& agak) override {
+        auto* b = w_.v<QComboBox>(QStringLiteral("BiztositoCB"));
+        db::ResultSet sorok = agak;
+        KomboToltesRekordbol(sorok, b, QStringLiteral("biztkod"), 0, QStringLiteral("biztneve"));
+        if (b->currentIndex() == 0)
+            w_.BiztositoCB_Click();
+        else
+            b->setCurrentIndex(0);
+    }
+    void setUzletkoto(qint32 kod, const QString& nev, const QString& regiKod) override {
+        auto* uk = uk1();
+        uk->setRows({{nev, regiKod, kod}});
+        uk->setListIndex(0);
+    }
+    QVariant uzletkoto() const override { return uk1()->value(); }
+    void uzletkotoValasztas() override { UzletkotoValasztas(uk1(), &w_); }
+    qint32 letezoUgyfel(const QString& nev) override {
+        D_Kapcsolat k;
+        k.Adatok = &munkamenet().fo();
+        k.UFNev = nev;
+        k.LetezoUgyfel();
+        return k.UGKod;
+    }
+    void setFel(const QString& valaszto, qint32 ugyfelKod) override {
+        UgyfelValasztoUzletkotoreTolt(ugyfelKod, *w_.v<TobboszlopKombo>(valaszto));
+    }
+    void setPanelErtek(int index, const QString& szoveg) override {
+        if (QLabel* l = w_.cimke(QStringLiteral("Label15(%1)").arg(index))) l->setText(szoveg);
+    }
+
+  private:
+    QLineEdit* sorszamMezo() const { return w_.v<QLineEdit>(QStringLiteral("txtSorszam")); }
+    TobboszlopKombo* uk1() const { return w_.v<TobboszlopKombo>(QStringLiteral("ÜK1")); }
+    frmSzerzModosito& w_;
+};
+
+}  // namespace
+
+void frmSzerzModosito::bekotAjanlat() {
+    connect(v<QPushButton>(QStringLiteral("cmbMegmutat")), &QPushButton::clicked, this,
+            [this] { cmbMegmutat_Click(); });
+    connect(v<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this,
+            [this] { Command2_Click(); });
+}
+
+void frmSzerzModosito::cmbMegmutat_Click() {
+    guardAction(
+        QStringLiteral("Hiba történt az ajánlat betöltésekor."),
+        [&] {
+            EditorOfferTarget cel(*this);
+            ajanlatMegmutat(munkamenet().fo(), cel);
+        },
+        caption());
+}
+
+void frmSzerzModosito::Command2_Click() {
+    guardAction(
+        QStringLiteral("Hiba történt a tarifa státusz küldésekor."),
+        [&] {
+            const QLabel* l46 = cimke(QStringLiteral("Label46"));
+            const auto keres = tarifaStatuszKeres(v<QLineEdit>(QStringLiteral("txtSorszam"))->text(),
+                                                  l46 ? l46->text() : QString(),
+                                                  v<QLineEdit>(QStringLiteral("EDCsekk"))->text());
+            const QString uzenet = tarifaStatuszKuldes(
+                munkamenet().fo(), keres, v<QCheckBox>(QStringLiteral("ChkJutment"))->isChecked());
+            showMessage(uzenet, caption());
+        },
+        caption());
+}
+
+}  // namespace kelvora::contracts

@@ -1,0 +1,15 @@
+#include "contracts/tariffimport/tariffimportregistration.h"
+
+#include "contracts/offers/offerloading.h"
+#include "contracts/tariffimport/offersteps.h"
+
+namespace kelvora::contracts {
+
+void registerTariffImport() {
+    registerOfferLoader(QStringLiteral("k9"), GFBBetolt);
+    registerOfferLoader(QStringLiteral("l9"), LakasBetoltes);
+    registerOfferLoader(QStringLiteral("c9"), CascoBetoltes);
+    registerOfferLoader(QStringLiteral("ck"), PardovexumGFBBetolt);
+}
+
+}  // namespace kelvora::contracts
