@@ -698,8 +698,7 @@ void TestTariffImport::statusSent() {
                                  StatusRequest{QStringLiteral("4567"), QStringLiteral("l9")}, true),
              QStringLiteral("Tarifa státusz: Rendben"));
     const QByteArray body = server->lastRequest().body;
-    QVERIFY(body.contains(">03</Modozat>") && body.contains(">2</Status>") &&
-            body.contains(">4567</Id>"));
+    QVERIFY(body.contains(">03</Modozat>") && body.contains(">2</Status>") && body.contains(">4567</Id>"));
     QVERIFY(tarifaStatuszKuldes(munkamenet().fo(), std::nullopt, false).startsWith(QStringLiteral("Nincs")));
     munkamenet().fo().execute(QStringLiteral("DELETE FROM szotar WHERE KOD = 'JELSZO'"));
     QVERIFY(tarifaStatuszKuldes(munkamenet().fo(), StatusRequest{QStringLiteral("1"), QStringLiteral("k9")},
