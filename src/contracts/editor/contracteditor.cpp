@@ -44,9 +44,7 @@ namespace kelvora::contracts {
 namespace {
 
 // The controls that wait for a part of the window built later: disabled until then.
-const char* const kKesobbiVezerlok[] = {
-    "cmdBetoltListabol",   "Command1", "CmdB(3)", "CmdB(0)", "cmdWPdokuletolt", "cmdSzures",
-    "cmbKotvenyszammasolo"};
+const char* const kKesobbiVezerlok[] = {"CmdB(3)", "CmdB(0)"};
 
 }  // namespace
 

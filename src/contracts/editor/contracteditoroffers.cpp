@@ -2,23 +2,31 @@
 // offer number (the loaders write through the window's controls, so their handlers run), the
 // tariff status button. What they decide lives in contracts/offers and contracts/tariffimport.
 
+#include "clients/hourglass.h"
 #include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/agentpickerwindow.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/duplicateclient.h"
+#include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "contracts/editor/contracteditor.h"
+#include "contracts/editor/tabs/maininsurerstab.h"
 #include "contracts/offers/offerloading.h"
+#include "contracts/tariffimport/offerdocuments.h"
 #include "contracts/tariffimport/statusreport.h"
+#include "contracts/tariffimport/uploadlog.h"
+#include "db/paths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 
 namespace kelvora::contracts {
 
@@ -116,6 +124,66 @@ void frmSzerzModosito::Command2_Click() {
             const QString uzenet = tarifaStatuszKuldes(
                 munkamenet().fo(), keres, v<QCheckBox>(QStringLiteral("ChkJutment"))->isChecked());
             showMessage(uzenet, caption());
+        },
+        caption());
+}
+
+void frmSzerzModosito::hianyListaEpit(bool homokoraval) {
+    guardAction(
+        QStringLiteral("Hiba történt az állománylista betöltésekor."),
+        [&] {
+            std::optional<clients::Homokora> homokora;
+            if (homokoraval) homokora.emplace();
+            mainInsurers_->build();
+        },
+        caption());
+    SSTab1()->setCurrentIndex(9);
+}
+
+void frmSzerzModosito::hianyListaAtad() {
+    const QString sorszam = mainInsurers_->handOverNumber();
+    if (sorszam.isEmpty()) return;
+    Cmm_Click(0);
+    v<QLineEdit>(QStringLiteral("txtSorszam"))->setText(sorszam);
+    urlap_.Frame3->hide();
+    urlap_.Frame1->show();
+    cmbMegmutat_Click();
+    SSTab1()->setCurrentIndex(0);
+}
+
+void frmSzerzModosito::kotvenyszamMasol() {
+    auto* keresendo = v<TobboszlopKombo>(QStringLiteral("Keresendő"));
+    if (keresendo->value().isNull() || keresendo->value().toString().isEmpty()) {
+        showMessage(QStringLiteral("Először ki kell választani a szerződést!"), caption());
+        keresendo->setFocus();
+        return;
+    }
+    const QString kotveny = mainInsurers_->chosenPolicyNumber();
+    if (kotveny.isEmpty()) {
+        showMessage(QStringLiteral("Az állománylistából ki kell jelölni egy szerződést!"), caption());
+        return;
+    }
+    Cmm_Click(1);
+    v<QLineEdit>(QStringLiteral("Kötvényszám"))->setText(kotveny);
+    SSTab1()->setCurrentIndex(0);
+}
+
+void frmSzerzModosito::Command1_Click() {
+    const QString tar = dataPath(QStringLiteral("Dokumentumok"));
+    showMessage(QDir::toNativeSeparators(tar), caption());
+    guardAction(
+        QStringLiteral("Hiba történt a dokumentumok naplózásakor."),
+        [&] { dokumentumokCrmBe(munkamenet().fo(), tar); }, caption());
+    showMessage(QStringLiteral("KÉSZ"), caption());
+}
+
+void frmSzerzModosito::cmdWPdokuletolt_Click() {
+    guardAction(
+        QStringLiteral("Hiba történt a dokumentumok letöltésekor."),
+        [&] {
+            const QLabel* l46 = cimke(QStringLiteral("Label46"));
+            ajanlatDokumentumok(munkamenet().fo(), l46 ? l46->text() : QString(),
+                                v<TobboszlopKombo>(QStringLiteral("Keresendő"))->value());
         },
         caption());
 }

@@ -42,10 +42,10 @@ bool hasOfferLoader(const QString& elotag) {
 }
 
 std::optional<QString> marRogzitett(db::Connection& fo, const QString& sorszam) {
-    const db::ResultSet rs = fo.query(
-        QStringLiteral(
-            "SELECT KTVSZAM FROM szerzek WHERE TarifaAzonosito = ? ORDER BY \"Szerződéssorszám\" LIMIT 1"),
-        {sorszam});
+    const db::ResultSet rs =
+        fo.query(QStringLiteral("SELECT KTVSZAM FROM szerzek WHERE %1 ORDER BY \"Szerződéssorszám\" LIMIT 1")
+                     .arg(fo.dialect().textEquals(QStringLiteral("Tarifaazonosito"))),
+                 {sorszam});
     if (rs.recordCount() == 0) return std::nullopt;
     return QStringLiteral("A kért szerződés már rögzítve van. Kötvényszám: ") + rs.at(0, 0).toString();
 }

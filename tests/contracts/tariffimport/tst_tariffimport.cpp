@@ -8,11 +8,14 @@
 #include "common/rules/workstation.h"
 #include "contracts/offers/offerloading.h"
 #include "contracts/tariffimport/keyvaluereply.h"
+#include "contracts/tariffimport/offerdocuments.h"
 #include "contracts/tariffimport/offersteps.h"
 #include "contracts/tariffimport/offertables.h"
 #include "contracts/tariffimport/statusreport.h"
+#include "contracts/tariffimport/uploadlog.h"
 #include "db/dberror.h"
 #include "db/error.h"
+#include "db/paths.h"
 #include "db/procedures.h"
 #include "offerrecorder.h"
 #include "procedurerecorder.h"
@@ -20,6 +23,8 @@
 #include "scriptedprompter.h"
 #include "services/servicesettings.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
 #include <memory>
@@ -149,6 +154,11 @@ class TestTariffImport : public QObject {
     void statusRequests_data();
     void statusRequests();
     void statusSent();
+    void uploadedFilesDownload();
+    void offerDocumentChecks();
+    void uploadLogRows_data();
+    void uploadLogRows();
+    void uploadLogRun();
 
   private:
     void loadTariff(const QString& number, const QByteArray& reply, test::OfferRecorder& r);
@@ -705,6 +715,119 @@ void TestTariffImport::statusSent() {
                                 false)
                 .contains(QStringLiteral("cégjelszót")));
     QCOMPARE(server->requests().size(), 1);
+}
+
+void TestTariffImport::uploadedFilesDownload() {
+    // 23_0451_77.pdf lands in "letöltések" under the fax folder and is marked as 77; a name that is
+    // only an extension ends the download there.
+    munkamenet().FaxMappa = QStringLiteral("Fax\\");
+    test::ScriptedPrompter prompter;
+    QByteArray list = test::replyFile(QStringLiteral("upload_list_ok.xml"));
+    list.replace("ajanlat_345.pdf", "23_0451_77.pdf").replace("Első*Biztosító", "Harmadik");
+    server->answer(list);
+    server->answerFile(QStringLiteral("tariff_document_ok.xml"));
+    server->answerFile(QStringLiteral("mark_ok.xml"));
+    QVERIFY(!ajanlatDokumentumok(munkamenet().fo(), QStringLiteral("Tarifa sorszám: al123"), QVariant()));
+    QVERIFY2(prompter.requests().isEmpty(), qPrintable(prompter.texts().join(" | ")));
+    QCOMPARE(server->requests().size(), 3);
+    QVERIFY(server->lastRequest().body.contains(">77</File_id>"));
+    const QStringList files = QDir(dataPath(QStringLiteral("Fax/letöltések"))).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QVERIFY2(files.first().startsWith(QStringLiteral("Kiss Béla_ABC-123_KGFB_")) &&
+                 files.first().endsWith(QStringLiteral(".pdf")) &&
+                 !files.first().contains(QStringLiteral("Harmadik")),
+             qPrintable(files.first()));
+    // a document the service does not deliver is not marked
+    server->reset();
+    server->answer(list);
+    server->answerFile(QStringLiteral("tariff_document_missing.xml"));
+    prompter.answer(Answer::No);  // the retry question of the missing document
+    ajanlatDokumentumok(munkamenet().fo(), QString(), QVariant());
+    QCOMPARE(server->requests().size(), 2);
+}
+
+void TestTariffImport::offerDocumentChecks() {
+    test::ScriptedPrompter prompter;
+    QVERIFY(!ajanlatDokumentumok(munkamenet().fo(), QStringLiteral("Tarifa sorszám: k912/5"), QVariant()));
+    QVERIFY(!ajanlatDokumentumok(munkamenet().fo(), QStringLiteral("Tarifa sorszám: k9125"), QVariant(3)));
+    munkamenet().fo().execute(QStringLiteral("DELETE FROM szotar WHERE KOD = 'BETOLT'"));
+    QVERIFY(!ajanlatDokumentumok(munkamenet().fo(), QStringLiteral("Tarifa sorszám: c912/5"), QVariant(3)));
+    QCOMPARE(prompter.texts(), (QStringList{QStringLiteral("Szerződés nincs kiválasztva!"),
+                                            QStringLiteral("Hibás nyomtatványszám!"),
+                                            QStringLiteral("A betöltéshez a cég adatait meg kell adni!")}));
+    QCOMPARE(server->requests().size(), 0);
+}
+
+void TestTariffImport::uploadLogRows_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qlonglong>("contract");
+    QTest::addColumn<qlonglong>("client");
+    QTest::addColumn<bool>("logged");
+    QTest::newRow("contract document") << "20010001234501.pdf" << 1234LL << 0LL << true;
+    QTest::newRow("client document") << "1001000987601.jpg" << 0LL << 9876LL << true;
+    QTest::newRow("other") << "3001000987601.jpg" << 0LL << 0LL << false;
+    QTest::newRow("empty") << "" << 0LL << 0LL << false;
+}
+
+void TestTariffImport::uploadLogRows() {
+    QFETCH(QString, name);
+    QFETCH(qlonglong, contract);
+    QFETCH(qlonglong, client);
+    QFETCH(bool, logged);
+    const auto row = feltoltesNaploSor(name, QStringLiteral("0012"), 5,
+                                       QStringLiteral("https://d/upload/84/files/xlink/"));
+    QCOMPARE(row.has_value(), logged);
+    if (!row) return;
+    QCOMPARE(row->szerzszam, contract);
+    QCOMPARE(row->ugyfelkod, client);
+    QCOMPARE(row->url, QStringLiteral("https://d/upload/84/files/xlink/0012/") + name);
+    QCOMPARE(row->rogzitette, 11);
+}
+
+void TestTariffImport::uploadLogRun() {
+    db::Connection& c = munkamenet().fo();
+    c.execute(
+        QStringLiteral("INSERT INTO D_Set (ID, Ertek, \"Megjegyzés\") VALUES (40, '1', 'https://d/x/')"));
+    const QString tar = dataPath(QStringLiteral("Dokumentumok"));
+    const auto write = [](const QString& path) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("abc");
+    };
+    write(tar + QStringLiteral("/0012/20010001234501.pdf"));
+    write(tar + QStringLiteral("/0012/1001000987601.jpg"));
+    write(tar + QStringLiteral("/0012/x.txt"));
+    write(tar + QStringLiteral("/20010001234599.pdf"));            // in the store folder itself
+    write(tar + QStringLiteral("/0012/deep/20010001234502.pdf"));  // two folders deep
+    QCOMPARE(dokumentumokCrmBe(c, tar), 2);
+    const db::ResultSet rs =
+        c.query(QStringLiteral("SELECT szerzszam, ugyfelkod, rogzitette, orig_filaname, new_filename, "
+                               "new_file_url, filesize, file_alias "
+                               "FROM kelvora_feltolt ORDER BY orig_filaname"));
+    QCOMPARE(rs.recordCount(), 2);
+    QCOMPARE(rs.at(0, 1).toLongLong(), 9876);
+    QCOMPARE(rs.at(1, 0).toLongLong(), 1234);
+    QCOMPARE(rs.at(1, 5).toString(), QStringLiteral("https://d/x/0012/20010001234501.pdf"));
+    QCOMPARE(rs.at(1, 6).toLongLong(), 3);
+    QVERIFY(rs.at(1, 7).isNull());
+    QCOMPARE(dokumentumokCrmBe(c, tar), 2);  // a second run logs every file again
+    // a row that fails stores nothing of its run
+    if (test::currentBackend() == QLatin1String("postgresql")) {
+        c.execute(QStringLiteral(
+            "CREATE FUNCTION hiba_f() RETURNS trigger AS $$ BEGIN IF NEW.ugyfelkod = 9876 THEN "
+            "RAISE EXCEPTION 'injected'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
+        c.execute(
+            QStringLiteral("CREATE TRIGGER hiba_t BEFORE INSERT ON kelvora_feltolt FOR EACH ROW EXECUTE "
+                           "FUNCTION hiba_f()"));
+    } else {
+        c.execute(
+            QStringLiteral("CREATE TRIGGER hiba_t BEFORE INSERT ON kelvora_feltolt WHEN NEW.ugyfelkod = 9876 "
+                           "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+    }
+    QVERIFY_THROWS_EXCEPTION(kelvora::Error, dokumentumokCrmBe(c, tar));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM kelvora_feltolt")).toInt(), 4);
+    QCOMPARE(dokumentumokCrmBe(c, tar + QStringLiteral("/nincs")), 0);
 }
 
 QTEST_MAIN(TestTariffImport)
