@@ -101,6 +101,21 @@ void frmSzerzModosito::bekotAjanlat() {
             [this] { cmbMegmutat_Click(); });
     connect(v<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this,
             [this] { Command2_Click(); });
+    connect(v<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
+            [this] { Command1_Click(); });
+    connect(v<QPushButton>(QStringLiteral("cmdWPdokuletolt")), &QPushButton::clicked, this,
+            [this] { cmdWPdokuletolt_Click(); });
+    // the list of in-force rows and Brokka offers without a contract (tab 9)
+    connect(v<QPushButton>(QStringLiteral("cmdBetoltListabol")), &QPushButton::clicked, this,
+            [this] { hianyListaEpit(false); });
+    connect(v<QPushButton>(QStringLiteral("cmdSzures")), &QPushButton::clicked, this,
+            [this] { hianyListaEpit(true); });
+    connect(v<QCheckBox>(QStringLiteral("chkTorolt")), &QCheckBox::toggled, this,
+            [this] { hianyListaEpit(false); });
+    connect(v<Racs>(QStringLiteral("grdHianyzoSzerzodesek")), &Racs::dblClick, this,
+            [this] { hianyListaAtad(); });
+    connect(v<QPushButton>(QStringLiteral("cmbKotvenyszammasolo")), &QPushButton::clicked, this,
+            [this] { kotvenyszamMasol(); });
 }
 
 void frmSzerzModosito::cmbMegmutat_Click() {

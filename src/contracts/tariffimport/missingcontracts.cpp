@@ -92,8 +92,8 @@ db::ResultSet allomanyLista(db::Connection& conn, const MissingFilter& sz) {
             "a.evesdij, f.\"BiztosítóNeve\" AS fobiztkod, COALESCE(a.szerzirszam, '') || ' ' || "
             "COALESCE(a.szerzvaros, '') || ', ' || COALESCE(a.szerzutca, '') AS SzerzodoCime, %1 AS "
             "modozat, a.szerzkezdet FROM allomany a LEFT JOIN \"főbiztosító\" f ON f.ID = a.fobiztkod "
-            "WHERE %2 ORDER BY a.szerzodoneve LIMIT %3")
-            .arg(modozat, feltetel.join(QStringLiteral(" AND ")))
+            "WHERE %2 ORDER BY %3 LIMIT %4")
+            .arg(modozat, feltetel.join(QStringLiteral(" AND ")), d.fold(QStringLiteral("a.szerzodoneve")))
             .arg(kSorKorlat),
         p);
 }

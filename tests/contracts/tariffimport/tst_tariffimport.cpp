@@ -8,6 +8,7 @@
 #include "common/rules/workstation.h"
 #include "contracts/offers/offerloading.h"
 #include "contracts/tariffimport/keyvaluereply.h"
+#include "contracts/tariffimport/missingcontracts.h"
 #include "contracts/tariffimport/offerdocuments.h"
 #include "contracts/tariffimport/offersteps.h"
 #include "contracts/tariffimport/offertables.h"
@@ -159,6 +160,10 @@ class TestTariffImport : public QObject {
     void uploadLogRows_data();
     void uploadLogRows();
     void uploadLogRun();
+    void proposalNumberForms_data();
+    void proposalNumberForms();
+    void inForceList();
+    void brokkaList();
 
   private:
     void loadTariff(const QString& number, const QByteArray& reply, test::OfferRecorder& r);
@@ -828,6 +833,102 @@ void TestTariffImport::uploadLogRun() {
     QVERIFY_THROWS_EXCEPTION(kelvora::Error, dokumentumokCrmBe(c, tar));
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM kelvora_feltolt")).toInt(), 4);
     QCOMPARE(dokumentumokCrmBe(c, tar + QStringLiteral("/nincs")), 0);
+}
+
+void TestTariffImport::proposalNumberForms_data() {
+    QTest::addColumn<QString>("ajszam");
+    QTest::addColumn<int>("biztosit");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("form");
+    QTest::newRow("108 first eight") << "1234567890" << 108 << 8 << "12345678";
+    QTest::newRow("128 short") << "12345" << 128 << 8 << "12345";
+    QTest::newRow("110 padded") << "12345" << 110 << 10 << "0000012345";
+    QTest::newRow("110 long") << "123456789012" << 110 << 10 << "123456789012";
+    QTest::newRow("105 last characters") << "AB-99887766" << 105 << 8 << "99887766";
+    QTest::newRow("105 shorter") << "9988" << 105 << 8 << "9988";
+    QTest::newRow("other whole") << "1234567890" << 1 << 8 << "1234567890";
+}
+
+void TestTariffImport::proposalNumberForms() {
+    QFETCH(QString, ajszam);
+    QFETCH(int, biztosit);
+    QFETCH(int, length);
+    QFETCH(QString, form);
+    QCOMPARE(ajanlatszamForma(ajszam, biztosit, length), form);
+    // the SQL twin gives the same on the backend
+    const QString sql =
+        QStringLiteral(
+            "SELECT %1 FROM (SELECT CAST(? AS TEXT) AS a, CAST(? AS INTEGER) AS b, CAST(? AS INTEGER) AS n) "
+            "t")
+            .arg(ajanlatszamFormaSql(QStringLiteral("t.a"), QStringLiteral("t.b"), QStringLiteral("t.n")));
+    QCOMPARE(munkamenet().fo().scalar(sql, {ajszam, biztosit, length}).toString(), form);
+}
+
+void TestTariffImport::inForceList() {
+    db::Connection& c = munkamenet().fo();
+    c.execute(
+        QStringLiteral("INSERT INTO szerzek (KTVSZAM, modozat, biztosit, SZERZODO, SZERZEK_TIPUS) VALUES "
+                       "('al-1', 501, 1, 1, 1)"));
+    c.execute(QStringLiteral(
+        "INSERT INTO allomany (ktvszam, szerzodoneve, fobiztkod, modozatkod, modozatneve, torlesdatum) "
+        "VALUES "
+        "('AL-1', 'Van Valaki', 4, 'M', 'Mód', NULL), ('AL-2', 'O''Brien Ödön', 4, 'M', NULL, NULL), "
+        "('AL-3', 'Ó Töröltné', 17, 'M', 'X', '2026-01-01'), ('AL-4', 'Obi%wan', 17, 'M', 'X', NULL)"));
+    const auto lista = [&](const QVariant& bizt, const QString& nev, bool torolt) {
+        int mod = -1;
+        db::ResultSet rs = hianyzoSzerzodesek(c, MissingFilter{bizt, nev, torolt}, mod);
+        QStringList out;
+        for (int i = 0; i < rs.recordCount(); ++i)
+            out << rs.at(i, QStringLiteral("ktvszam")).toString() + QLatin1Char('|') +
+                       rs.at(i, QStringLiteral("modozat")).toString();
+        return out.join(QLatin1Char(';'));
+    };
+    // a recorded policy number never (letter case aside); cancelled rows only with the switch
+    QCOMPARE(lista(QVariant(), QString(), false), QStringLiteral("AL-2|;AL-4|M(X)"));
+    QCOMPARE(lista(QVariant(), QString(), true), QStringLiteral("AL-2|;AL-4|M(X);AL-3|M(X)"));
+    // the name is a literal beginning: an apostrophe and a percent sign are letters
+    QCOMPARE(lista(QVariant(), QStringLiteral("o'b"), false), QStringLiteral("AL-2|"));
+    QCOMPARE(lista(QVariant(), QStringLiteral("Obi%"), false), QStringLiteral("AL-4|M(X)"));
+    QCOMPARE(lista(QVariant(), QStringLiteral("O%"), false), QString());
+    // with a main insurer a mode without a name shows its code and "()"
+    QCOMPARE(lista(4, QString(), false), QStringLiteral("AL-2|M()"));
+    QCOMPARE(hianyListaSorszam(hianyLista::Allomany, QStringLiteral("AL-2"), QString()),
+             QStringLiteral("alAL-2"));
+}
+
+void TestTariffImport::brokkaList() {
+    db::Connection& c = munkamenet().fo();
+    const QString sz = QStringLiteral(
+        "INSERT INTO szerzek (KTVSZAM, AJSZAM, modozat, biztosit, SZERZODO, SZERZEK_TIPUS) VALUES (?, ?, "
+        "501, ?, 1, 1)");
+    c.execute(sz, {QStringLiteral("S1"), QStringLiteral("0000012345"), 110});
+    c.execute(sz, {QStringLiteral("S2"), QStringLiteral("87654321999"), 108});
+    c.execute(sz, {QStringLiteral("S3"), QStringLiteral("XX55555"), 105});
+    c.execute(sz, {QStringLiteral("S4"), QStringLiteral("C-777"), 1});
+    c.execute(sz, {QStringLiteral("S5"), QStringLiteral(" "), 1});
+    c.execute(QStringLiteral(
+        "INSERT INTO D_brokka (kajszam, cajszam, neve, jfrsz, kbizt, cbizt, evesdijgfb, evesdijcasco) VALUES "
+        "('12345', NULL, 'Bb', 'ABC1234', '1', NULL, '100', NULL), "    // 110: 0000012345 - wait: see below
+        "('0000012345', NULL, 'Aa', 'XYZ999', '1', NULL, '1', NULL), "  // carried by S1
+        "('87654321', NULL, 'Cc', 'QQ', '2', NULL, '1', NULL), "        // carried by S2 (first eight)
+        "('55555', NULL, 'Dd', 'R', '2', NULL, '1', NULL), "            // carried by S3 (last five)
+        "('123', NULL, 'Ee', 'R', '2', NULL, '1', NULL), "              // too short
+        "(NULL, 'C-777', 'Ff', 'R', NULL, '3', NULL, '5'), "            // carried by S4
+        "(NULL, 'C-888', 'Gg', 'LMN456', NULL, '3', NULL, '5')"));
+    int mod = -1;
+    db::ResultSet rs =
+        hianyzoSzerzodesek(c, MissingFilter{kBrokkaSzuro, QStringLiteral("ignored"), false}, mod);
+    QCOMPARE(mod, hianyLista::Brokka);
+    QStringList out;
+    for (int i = 0; i < rs.recordCount(); ++i)
+        out << rs.at(i, QStringLiteral("ktvszam")).toString() + QLatin1Char('|') +
+                   rs.at(i, QStringLiteral("rendszam")).toString() + QLatin1Char('|') +
+                   rs.at(i, QStringLiteral("modozat")).toString();
+    QCOMPARE(out.join(QLatin1Char(';')), QStringLiteral("12345|ABC234|kötelező;C-888|LMN456|casco"));
+    QCOMPARE(hianyListaSorszam(mod, QStringLiteral("C-888"), QStringLiteral("casco")),
+             QStringLiteral("bcC-888"));
+    QCOMPARE(hianyListaSorszam(mod, QStringLiteral("12345"), QStringLiteral("kötelező")),
+             QStringLiteral("bk12345"));
 }
 
 QTEST_MAIN(TestTariffImport)

@@ -20,6 +20,7 @@ void MainInsurersTab::fill() {
         c->addItem(QStringLiteral("Brokka fájl"), -999);
     db::ResultSet rs = fobiztositok(munkamenet().fo());
     for (const auto& r : rs.rows()) c->addItem(decimalPointText(r.value(1)), r.value(0));
+    c->setCurrentIndex(-1);
 }
 
 void MainInsurersTab::build() {
