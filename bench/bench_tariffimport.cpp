@@ -36,7 +36,7 @@ constexpr int kUgyfelek = 200000;
 constexpr int kSzerzodesek = 1000000;
 constexpr int kAllomany = 100000;
 constexpr int kBrokka = 20000;
-constexpr int kFutasok = 15;
+constexpr int kFutasok = 9;
 
 QByteArray ajanlat() {
     const QList<QPair<const char*, const char*>> v{{"tarifa_id", "12"},
@@ -137,6 +137,7 @@ void meresek(db::Connection& c, test::ReplyServer& server) {
         services::HttpRequest r;
         r.address = services::tariffServiceAddress();
         r.body = "<x/>";
+        r.headers = {{"Content-Type", "text/xml"}};
         const services::HttpReply v = services::httpPost(r);
         const QDomDocument d = services::loadReplyDocument(v.body);
         db::Transaction tx(c);
@@ -156,10 +157,13 @@ void meresek(db::Connection& c, test::ReplyServer& server) {
     });
     bench::sor(QStringLiteral("\"k9\" offer with two new clients"), betoltes, alap);
 
+    // the bare anti-joins compare as every text comparison does, through the folded indexes
+    const db::Dialect& d = c.dialect();
     const Eredmeny allomanyAlap = bench::mer(kFutasok, [&](int) {
         c.query(
             QStringLiteral("SELECT a.ktvszam FROM allomany a WHERE NOT EXISTS (SELECT 1 FROM szerzek s WHERE "
-                           "s.KTVSZAM = a.ktvszam) LIMIT 1000"));
+                           "%1 = %2) LIMIT 1000")
+                .arg(d.fold(QStringLiteral("s.KTVSZAM")), d.fold(QStringLiteral("a.ktvszam"))));
     });
     const Eredmeny allomany = bench::mer(kFutasok, [&](int) {
         int mod = 0;
@@ -170,7 +174,8 @@ void meresek(db::Connection& c, test::ReplyServer& server) {
     const Eredmeny brokkaAlap = bench::mer(kFutasok, [&](int) {
         c.query(
             QStringLiteral("SELECT b.cajszam FROM D_brokka b WHERE NOT EXISTS (SELECT 1 FROM szerzek s WHERE "
-                           "s.AJSZAM = b.cajszam)"));
+                           "%1 = %2)")
+                .arg(d.fold(QStringLiteral("s.AJSZAM")), d.fold(QStringLiteral("b.cajszam"))));
     });
     const Eredmeny brokka = bench::mer(kFutasok, [&](int) {
         int mod = 0;

@@ -98,19 +98,30 @@ db::ResultSet allomanyLista(db::Connection& conn, const MissingFilter& sz) {
         p);
 }
 
+// The proposal numbers of the contracts of the insurers with their own number forms, in the form
+// the Brokka numbers of column `szam` are compared with: built once per list, not per row. For
+// insurer 105 (its last characters, as many as the Brokka number has) each length a Brokka number
+// of that column has gives its own form; a form of another length cannot equal the number.
+QString kulonlegesSzamok(const db::Dialect& d, const QString& szam) {
+    const QString van = QStringLiteral("s.ajszam IS NOT NULL AND TRIM(s.ajszam) <> ''");
+    return QStringLiteral(
+               "SELECT %1 FROM szerzek s WHERE s.biztosit IN (108, 110, 128) AND %2 UNION ALL "
+               "SELECT %3 FROM szerzek s, (SELECT DISTINCT LENGTH(%4) AS n FROM D_brokka WHERE %4 IS NOT "
+               "NULL) h "
+               "WHERE s.biztosit = 105 AND %2 AND LENGTH(s.ajszam) >= h.n")
+        .arg(d.fold(ajanlatszamFormaSql(QStringLiteral("s.ajszam"), QStringLiteral("s.biztosit"),
+                                        QStringLiteral("0"))),
+             van,
+             d.fold(ajanlatszamFormaSql(QStringLiteral("s.ajszam"), QStringLiteral("s.biztosit"),
+                                        QStringLiteral("h.n"))),
+             szam);
+}
+
 // One part of the Brokka list: the offers of one kind whose number no contract carries as its
 // proposal number (contracts of the insurers with their own number forms compared in that form).
 QString brokkaResz(const db::Dialect& d, const char* szam, const char* dij, const char* bizt,
                    const char* modozat, const char* kezdet, bool korlat) {
     const QString b = QStringLiteral("b.") + QString::fromLatin1(szam);
-    const QString kulonleges =
-        QStringLiteral(
-            "SELECT %1 FROM szerzek s WHERE s.biztosit IN (105, 108, 110, 128) AND "
-            "TRIM(COALESCE(s.ajszam, '')) <> '' AND %2 = %3")
-            .arg(QStringLiteral("1"),
-                 d.fold(ajanlatszamFormaSql(QStringLiteral("s.ajszam"), QStringLiteral("s.biztosit"),
-                                            QStringLiteral("LENGTH(%1)").arg(b))),
-                 d.fold(b));
     return QStringLiteral(
                "SELECT * FROM (SELECT %1 AS ktvszam, %1 AS ajanlatszam, b.neve AS szerzodoneve, b.szuldat, "
                "SUBSTR(b.jfrsz, 1, 3) || SUBSTR(b.jfrsz, LENGTH(b.jfrsz) - 2) AS rendszam, b.%2 AS evesdij, "
@@ -122,9 +133,10 @@ QString brokkaResz(const db::Dialect& d, const char* szam, const char* dij, cons
                "szerzkezdet FROM D_brokka b WHERE LENGTH(%1) > 4 "
                "AND NOT EXISTS (SELECT 1 FROM szerzek s WHERE %6 = %7 AND TRIM(s.ajszam) <> '' AND "
                "(s.biztosit IS NULL OR s.biztosit NOT IN (105, 108, 110, 128))) "
-               "AND NOT EXISTS (%8)%9) x")
+               "AND %7 NOT IN (%8)%9) x")
         .arg(b, QString::fromLatin1(dij), QString::fromLatin1(bizt), QString::fromUtf8(modozat),
-             QString::fromLatin1(kezdet), d.fold(QStringLiteral("s.ajszam")), d.fold(b), kulonleges,
+             QString::fromLatin1(kezdet), d.fold(QStringLiteral("s.ajszam")), d.fold(b),
+             kulonlegesSzamok(d, QStringLiteral("D_brokka.") + QString::fromLatin1(szam)),
              korlat ? QStringLiteral(" ORDER BY b.%1, b.neve LIMIT %2")
                           .arg(QString::fromLatin1(bizt))
                           .arg(kSorKorlat)
