@@ -68,8 +68,7 @@ namespace {
 db::ResultSet allomanyLista(db::Connection& conn, const MissingFilter& sz) {
     const db::Dialect& d = conn.dialect();
     const bool biztosito = !sz.fobiztosito.isNull();
-    QStringList feltetel{QStringLiteral("NOT EXISTS (SELECT 1 FROM szerzek s WHERE %1 = %2)")
-                             .arg(d.fold(QStringLiteral("s.KTVSZAM")), d.fold(QStringLiteral("a.ktvszam")))};
+    QStringList feltetel{QStringLiteral("1 = 1")};
     QVariantList p;
     if (biztosito) {
         feltetel << QStringLiteral("a.fobiztkod = ?");
@@ -86,16 +85,29 @@ db::ResultSet allomanyLista(db::Connection& conn, const MissingFilter& sz) {
                   : QStringLiteral(
                         "CASE WHEN a.modozatneve IS NULL THEN '' ELSE COALESCE(a.modozatkod, '') || "
                         "'(' || a.modozatneve || ')' END");
-    return conn.query(
+    // The rows are read in name order, each marked when a contract carries its policy number (one
+    // look-up in that number's index per row), as many as fill the list: a first part, then more.
+    const QString sql =
         QStringLiteral(
-            "SELECT a.ktvszam, a.ajanlatszam, a.szerzodoneve, a.szerzszuldat AS szuldat, a.rendszam, "
+            "SELECT CASE WHEN EXISTS (SELECT 1 FROM szerzek s WHERE %1 = %2) THEN 1 ELSE 0 END AS "
+            "rogzitett, a.ktvszam, a.ajanlatszam, a.szerzodoneve, a.szerzszuldat AS szuldat, a.rendszam, "
             "a.evesdij, f.\"BiztosítóNeve\" AS fobiztkod, COALESCE(a.szerzirszam, '') || ' ' || "
-            "COALESCE(a.szerzvaros, '') || ', ' || COALESCE(a.szerzutca, '') AS SzerzodoCime, %1 AS "
+            "COALESCE(a.szerzvaros, '') || ', ' || COALESCE(a.szerzutca, '') AS SzerzodoCime, %3 AS "
             "modozat, a.szerzkezdet FROM allomany a LEFT JOIN \"főbiztosító\" f ON f.ID = a.fobiztkod "
-            "WHERE %2 ORDER BY %3 LIMIT %4")
-            .arg(modozat, feltetel.join(QStringLiteral(" AND ")), d.fold(QStringLiteral("a.szerzodoneve")))
-            .arg(kSorKorlat),
-        p);
+            "WHERE %4 ORDER BY %5, a.ktvszam")
+            .arg(d.fold(QStringLiteral("s.KTVSZAM")), d.fold(QStringLiteral("a.ktvszam")), modozat,
+                 feltetel.join(QStringLiteral(" AND ")), d.fold(QStringLiteral("a.szerzodoneve")));
+    for (int korlat = 4 * kSorKorlat;; korlat *= 8) {
+        const db::ResultSet rs = conn.query(sql + QStringLiteral(" LIMIT %1").arg(korlat), p);
+        QVector<QVector<QVariant>> sorok;
+        for (const auto& r : rs.rows()) {
+            if (r.value(0).toInt() != 0) continue;
+            sorok.append(r.mid(1));
+            if (sorok.size() == kSorKorlat) break;
+        }
+        if (sorok.size() == kSorKorlat || rs.recordCount() < korlat)
+            return db::ResultSet(rs.fields().mid(1), sorok);
+    }
 }
 
 // The proposal numbers of the contracts of the insurers with their own number forms, in the form
