@@ -157,6 +157,7 @@ class TestTariffImport : public QObject {
     void statusSent();
     void uploadedFilesDownload();
     void offerDocumentChecks();
+    void uploadListFuzz();
     void uploadLogRows_data();
     void uploadLogRows();
     void uploadLogRun();
@@ -761,6 +762,30 @@ void TestTariffImport::offerDocumentChecks() {
                                             QStringLiteral("Hibás nyomtatványszám!"),
                                             QStringLiteral("A betöltéshez a cég adatait meg kell adni!")}));
     QCOMPARE(server->requests().size(), 0);
+}
+
+void TestTariffImport::uploadListFuzz() {
+    // Cut and scrambled upload lists: each download ends (a message or nothing), never a crash or a
+    // file outside the download folder.
+    munkamenet().FaxMappa = QStringLiteral("Fax\\");
+    QRandomGenerator gen(777);
+    QByteArray list = test::replyFile(QStringLiteral("upload_list_paths.xml"));
+    for (int i = 0; i < 12; ++i) {
+        test::ScriptedPrompter prompter;
+        for (int k = 0; k < 8; ++k) prompter.answer(Answer::No);
+        QByteArray body = list;
+        if (i % 2) body = body.left(int(gen.bounded(body.size())));
+        if (i % 3 == 0) body.replace("Name>", i % 2 ? "Name>../" : "Name>.");
+        server->reset();
+        server->answer(body);
+        for (int k = 0; k < 4; ++k) {
+            server->answerFile(QStringLiteral("tariff_document_ok.xml"));
+            server->answerFile(QStringLiteral("mark_ok.xml"));
+        }
+        ajanlatDokumentumok(munkamenet().fo(), QString(), QVariant());
+    }
+    const QStringList outside = QDir(dataPath(QString())).entryList(QDir::Files);
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join(", ")));
 }
 
 void TestTariffImport::uploadLogRows_data() {
