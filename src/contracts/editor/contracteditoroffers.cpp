@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,6 +95,21 @@ class EditorOfferTarget final : public OfferTarget {
     frmSzerzModosito& w_;
 };
 
+// A click on a check box's separate caption label toggles the box (Label52 beside chkTorolt).
+class LabelToggles final : public QObject {
+  public:
+    LabelToggles(QLabel* label, QCheckBox* box) : QObject(label), box_(box) {
+        label->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease && box_->isEnabled()) box_->toggle();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QCheckBox* box_;
+};
+
 }  // namespace
 
 void frmSzerzModosito::bekotAjanlat() {
@@ -112,6 +128,8 @@ void frmSzerzModosito::bekotAjanlat() {
             [this] { hianyListaEpit(true); });
     connect(v<QCheckBox>(QStringLiteral("chkTorolt")), &QCheckBox::toggled, this,
             [this] { hianyListaEpit(false); });
+    if (QLabel* l = cimke(QStringLiteral("Label52")))
+        new LabelToggles(l, v<QCheckBox>(QStringLiteral("chkTorolt")));
     connect(v<Racs>(QStringLiteral("grdHianyzoSzerzodesek")), &Racs::dblClick, this,
             [this] { hianyListaAtad(); });
     connect(v<QPushButton>(QStringLiteral("cmbKotvenyszammasolo")), &QPushButton::clicked, this,

@@ -202,6 +202,13 @@ void TestTariffWindow::missingContractsTab() {
     QCOMPARE(g->textMatrix(1, 8), QStringLiteral("M(Mód)"));
     QCOMPARE(w->allapot.HianyListaMod, 1);
     QCOMPARE(test::clippedTextsWhenShown(w), QStringList());
+    // a click on the switch's label lists the cancelled rows too, rebuilt once
+    c.execute(
+        QStringLiteral("INSERT INTO allomany (ktvszam, szerzodoneve, torlesdatum) VALUES ('AL-3', 'Zárt', "
+                       "'2026-01-01')"));
+    QTest::mouseClick(w->cimke(QStringLiteral("Label52")), Qt::LeftButton);
+    QVERIFY(w->v<QCheckBox>(QStringLiteral("chkTorolt"))->isChecked());
+    QCOMPARE(g->rows(), 3);
     // copying needs a contract on screen
     w->v<QPushButton>(QStringLiteral("cmbKotvenyszammasolo"))->click();
     QCOMPARE(p.texts(), QStringList{QStringLiteral("Először ki kell választani a szerződést!")});
