@@ -1,6 +1,7 @@
 #include "clients/clientsave.h"
 
 #include "clients/clientfields.h"
+#include "clients/clientkey.h"
 #include "clients/clientload.h"
 #include "clients/clientprocedures.h"
 #include "clients/hourglass.h"
@@ -114,15 +115,6 @@ QString foglaltSzoveg(const QString& sorszam, const std::pair<QString, QString>&
     return QStringLiteral("Ez a megbízási sorszám (") + sorszam +
            QStringLiteral(") már létezik. Az ügyfél neve:") + ugyfel.first + QStringLiteral("; kódja: ") +
            ugyfel.second;
-}
-
-// New keys are the highest plus one, taken under a lock that keeps a second writer out until
-// the transaction ends.
-void ugyfelTablaZarol(db::Connection& conn) {
-    if (conn.dialect().isPostgres())
-        conn.execute(QStringLiteral("LOCK TABLE Ugyfel IN SHARE ROW EXCLUSIVE MODE"));
-    else
-        conn.execute(QStringLiteral("UPDATE Ugyfel SET UGKOD = UGKOD WHERE 1 = 0"));
 }
 
 int mandatumSzam(const QString& szoveg) {

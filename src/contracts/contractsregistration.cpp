@@ -9,6 +9,7 @@
 #include "contracts/saving/contractchangeprocedure.h"
 #include "contracts/saving/contractstore.h"
 #include "contracts/saving/newcontractlookups.h"
+#include "contracts/tariffimport/tariffimportregistration.h"
 
 namespace kelvora::contracts {
 
@@ -20,6 +21,7 @@ void registerContracts() {
     registerContractChangeProcedure();
     registerContractAgentProcedure();
     registerContractStore();
+    registerTariffImport();
     registerContractEditorWindow();
     // the contract window's menu entry carries code 10
     jogKodokRegisztral({QStringLiteral("10")});

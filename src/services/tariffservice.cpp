@@ -17,6 +17,18 @@
 
 namespace kelvora {
 
+QString tarifaAjanlatKulcs(const QString& ajanlatszam) {
+    const qsizetype per = ajanlatszam.indexOf(QLatin1Char('/'));
+    return per < 0 ? ajanlatszam : ajanlatszam.mid(per + 1);
+}
+
+QString tarifaModozatKod(const QString& elotag) {
+    if (elotag == QLatin1String("k9")) return QStringLiteral("01");
+    if (elotag == QLatin1String("c9")) return QStringLiteral("02");
+    if (elotag == QLatin1String("l9")) return QStringLiteral("03");
+    return QString();
+}
+
 namespace {
 
 using namespace services;

@@ -11,6 +11,13 @@ namespace kelvora {
 // element name. The company user and password travel in each envelope. A failed step asks the
 // retry question; No gives the operation's empty result (an empty text or no document).
 
+// The offer key of a tariff-service offer number (prefix, tariff id, "/", key): the text after its
+// first "/", the whole text without one. Every sender of an offer's key uses this one rule.
+QString tarifaAjanlatKulcs(const QString& ajanlatszam);
+// The mode code of a tariff-service prefix: "k9" "01", "c9" "02", "l9" "03"; empty for any other
+// (letter case counts).
+QString tarifaModozatKod(const QString& elotag);
+
 // Cheque data. The reply when its Status is "Sikeres csekk adat lekérés!"; otherwise the status
 // text is shown (OK box) and there is no document.
 std::optional<QDomDocument> CsekkAdatLeker(const QString& cegFelhasznalo, const QString& cegJelszo,

@@ -22,42 +22,9 @@ QString abandonedText() {
     return QStringLiteral("A dokumentumok letöltését megszakította.");
 }
 
-UploadName splitUploadName(const QString& name) {
-    UploadName out;
-    const int dot = name.indexOf(QLatin1Char('.'));
-    const QString base = dot < 0 ? name : name.left(dot);
-    out.extension = dot < 0 ? QString() : name.mid(dot);
-    out.fileId = base.mid(base.lastIndexOf(QLatin1Char('_')) + 1);
-    return out;
-}
-
-QString downloadFileName(const QString& nev, const QString& rendszam, const QString& modozat,
-                         const QString& biztosito, const QDateTime& when, const QString& extension) {
-    QString stamp = when.toString(QStringLiteral("yyyy.MM.dd. H:mm:ss"));
-    stamp.remove(QLatin1Char('.')).remove(QLatin1Char(':')).remove(QLatin1Char(' '));
-    QString name = nev + QLatin1Char('_') + rendszam + QLatin1Char('_') + modozat + QLatin1Char('_') +
-                   biztosito + QLatin1Char('_') + stamp + extension;
-    name.remove(QLatin1Char('"'));
-    name.replace(QLatin1Char('*'), QLatin1Char('x'));
-    name.replace(QStringLiteral("M:R:G:"), QStringLiteral("MRG"));
-    return safeFileName(name);
-}
-
-QString faxFolderPath(const QString& faxMappa) {
-    if (faxMappa.trimmed().isEmpty()) return {};
-    if (faxMappa.startsWith(QLatin1Char('/'))) {
-        QString path = faxMappa;
-        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        return QDir::cleanPath(path);
-    }
-    return dataPath(faxMappa);
-}
-
 }  // namespace companydownload
 
 namespace {
-
-bool running = false;
 
 // The pointer and the progress bar return to normal on every way out.
 class Busy {
@@ -153,11 +120,8 @@ void download(ProgressSink& progress) {
 }  // namespace
 
 void DokumentumokLetoltese(ProgressSink& progress) {
-    if (running) return;
-    running = true;
-    struct Reset {
-        ~Reset() { running = false; }
-    } reset;
+    const companydownload::DownloadRun run;
+    if (!run.started()) return;
     guardAction(QStringLiteral("A dokumentumok letöltése nem sikerült."), [&] { download(progress); });
 }
 

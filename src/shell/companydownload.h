@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDateTime>
+#include "services/uploadedfiles.h"
+
 #include <QString>
 
 namespace kelvora {
@@ -28,24 +29,6 @@ namespace companydownload {
 
 // What the download ends with when the user declined to retry the failed list request.
 QString abandonedText();
-
-// The parts of an uploaded file's Name ("anything_id.ext"): the extension from its first point
-// (the point included) and the file id (before the first point, after the last underscore).
-struct UploadName {
-    QString extension;
-    QString fileId;
-};
-UploadName splitUploadName(const QString& name);
-
-// The stored file's name: Nev, Rendszam, Modozat, InsuranceCompany, each followed by "_", the time
-// stamp (Hungarian date and time without points, colons and spaces), the extension; double
-// quotes removed, "*" as "x", "M:R:G:" as "MRG", and what a file name cannot hold made safe.
-QString downloadFileName(const QString& nev, const QString& rendszam, const QString& modozat,
-                         const QString& biztosito, const QDateTime& when, const QString& extension);
-
-// The local folder of a fax folder setting: an absolute path as it is, a Windows-style relative
-// path under the data folder; empty for an empty setting.
-QString faxFolderPath(const QString& faxMappa);
 
 }  // namespace companydownload
 }  // namespace kelvora

@@ -188,8 +188,11 @@ class TestClosing : public QObject {
                                << "777"
                                << "02";
         QTest::newRow("home, no slash") << "l9555"
-                                        << "555"
+                                        << "l9555"
                                         << "03";
+        QTest::newRow("casco key holding k9") << "c912/5k95"
+                                              << "5k95"
+                                              << "02";
         QTest::newRow("capital K skipped") << "K9/12345"
                                            << ""
                                            << "";

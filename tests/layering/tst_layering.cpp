@@ -29,11 +29,13 @@ const QList<Layer>& layers() {
         {{"clients"}},
         {{"reports"}},
         // The contract window's parts: what every part shares, the offer loaders, opening, saving,
-        // the window and its tabs; registration (files directly in contracts/) on top.
+        // the tariff-service offer imports, the window and its tabs; registration (files directly in
+        // contracts/) on top.
         {{"contracts/core"}},
         {{"contracts/offers"}},
         {{"contracts/opening"}},
         {{"contracts/saving"}},
+        {{"contracts/tariffimport"}},
         {{"contracts/documents"}},
         {{"contracts/editor"}},
         {{"contracts"}},

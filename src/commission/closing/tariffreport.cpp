@@ -1,25 +1,15 @@
 #include "commission/closing/tariffreport.h"
 
 #include "db/connection.h"
+#include "services/tariffservice.h"
 
 namespace kelvora::commission::closing {
 
 std::optional<TariffItem> tariffItem(const QString& tarifaazonosito) {
     const QString prefix = tarifaazonosito.left(2);
-    QString kind;
-    if (prefix == QLatin1String("k9"))
-        kind = QStringLiteral("01");
-    else if (prefix == QLatin1String("c9"))
-        kind = QStringLiteral("02");
-    else if (prefix == QLatin1String("l9"))
-        kind = QStringLiteral("03");
-    else
-        return std::nullopt;
-    QString id = tarifaazonosito;
-    id.remove(prefix);
-    const qsizetype slash = id.indexOf(QLatin1Char('/'));
-    if (slash >= 0) id = id.mid(slash + 1);
-    return TariffItem{id, kind};
+    const QString kind = tarifaModozatKod(prefix);
+    if (kind.isEmpty()) return std::nullopt;
+    return TariffItem{tarifaAjanlatKulcs(tarifaazonosito), kind};
 }
 
 QStringList settledOnlineContracts(db::Connection& conn, int zarasId) {

@@ -18,8 +18,8 @@ struct TariffItem {
 };
 
 // From a contract's Tarifaazonosito: the first two characters (exactly "k9", "c9" or "l9") give the
-// kind; the id is the text with every occurrence of those two characters removed, after its first
-// "/" (the whole text without one). Nothing for any other prefix.
+// kind; the id is the text after its first "/" (the whole text without one), tarifaAjanlatKulcs.
+// Nothing for any other prefix.
 std::optional<TariffItem> tariffItem(const QString& tarifaazonosito);
 
 // The Tarifaazonosito of the contracts settled in the closing: contracts with an agent item of their

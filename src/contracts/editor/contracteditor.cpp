@@ -45,9 +45,7 @@ namespace kelvora::contracts {
 namespace {
 
 // The controls that wait for a part of the window built later: disabled until then.
-const char* const kKesobbiVezerlok[] = {"cmbMegmutat",     "cmdBetoltListabol", "Command1",
-                                        "Command2",        "CmdB(3)",           "CmdB(0)",
-                                        "cmdWPdokuletolt", "cmdSzures",         "cmbKotvenyszammasolo"};
+const char* const kKesobbiVezerlok[] = {"CmdB(3)", "CmdB(0)"};
 
 }  // namespace
 
@@ -369,6 +367,8 @@ void frmSzerzModosito::MellekletListaTolt() {
 // ---- contract commands and leaving ----
 
 void frmSzerzModosito::Cmm_Click(int index) {
+    // every action button gives the offer number box back, which a load leaves disabled
+    vezerlo(QStringLiteral("txtSorszam"))->setEnabled(true);
     switch (index) {
         case 0:
         case 17: {

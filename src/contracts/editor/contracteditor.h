@@ -92,6 +92,17 @@ class frmSzerzModosito : public QWidget {
     void UzletkotoValtozas(int hely);
     void SSTab1_Click(int index);
     void CmdCsekk_Click();
+    // The show button of the offer number and the tariff status button.
+    void cmbMegmutat_Click();
+    void Command2_Click();
+    // "Dokumentumok CRM-be" and "Dokumentumok letöltése tarifálóból".
+    void Command1_Click();
+    void cmdWPdokuletolt_Click();
+    // The list of tab 9: built from its filters (with the hourglass for "Szűrés"), a row handed to
+    // the show button, its policy number copied into the shown contract.
+    void hianyListaEpit(bool homokoraval);
+    void hianyListaAtad();
+    void kotvenyszamMasol();
     void cmdElsoLevel_Click();
     // The shared checks of a contract's values; the first failure is shown and keeps the editor as
     // it is (MentesMegszakitva). True when every check passed.
@@ -131,6 +142,7 @@ class frmSzerzModosito : public QWidget {
     void uzletkotoHelyBeallit(int hely, const AgentSlot& h);
     void bekotFelek();
     void bekotMentes();
+    void bekotAjanlat();
     void datumokIgazit();
     bool ujSzerzodesGepeles() const;
     void felCime(const QString& valaszto, const QString& tukor);

@@ -31,6 +31,7 @@ void frmSzerzModosito::bekot() {
     bekotFelek();
     bekotFulek();
     bekotMentes();
+    bekotAjanlat();
     auto gomb = [this](const char* nev, std::function<void()> f) {
         connect(v<QPushButton>(QString::fromUtf8(nev)), &QPushButton::clicked, this, std::move(f));
     };

@@ -47,13 +47,7 @@ OutsideServices OutsideServices::alapertelmezett() {
 
 void TarifaStatuszBeallit(db::Connection& fo, const QString& ajanlatszam, const QString& elotagSzoveg,
                           bool jutalekmentes) {
-    QString modozat;
-    if (elotagSzoveg == QLatin1String("k9"))
-        modozat = QStringLiteral("01");
-    else if (elotagSzoveg == QLatin1String("c9"))
-        modozat = QStringLiteral("02");
-    else if (elotagSzoveg == QLatin1String("l9"))
-        modozat = QStringLiteral("03");
+    const QString modozat = tarifaModozatKod(elotagSzoveg);
     const auto felhasznalo = szotarNev(fo, "BETOLT");
     const auto jelszo = szotarNev(fo, "JELSZO");
     if (!felhasznalo || !jelszo || modozat.isEmpty()) return;
@@ -62,10 +56,7 @@ void TarifaStatuszBeallit(db::Connection& fo, const QString& ajanlatszam, const 
 }
 
 QString tarifaAjanlatszam(const QString& sorszam) {
-    QString s = sorszam;
-    s.remove(QStringLiteral("k9"));
-    const int per = s.indexOf(QLatin1Char('/'));
-    return per < 0 ? s : s.mid(per + 1);
+    return tarifaAjanlatKulcs(sorszam);
 }
 
 std::optional<QString> nyomtatvanySzamHiba(const QString& sorszam) {

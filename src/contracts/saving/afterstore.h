@@ -41,8 +41,8 @@ void TarifaStatuszBeallit(db::Connection& fo, const QString& ajanlatszam, const 
 
 // ---- The offer number (txtSorszam) ----
 
-// The offer number the tariff service knows: every "k9" removed, then the part after the first
-// "/" (all of it without one).
+// The offer key the tariff service knows: the part after the first "/" (all of it without one),
+// tarifaAjanlatKulcs.
 QString tarifaAjanlatszam(const QString& sorszam);
 // "Hibás nyomtatványszám!" for a "k9" number without a "/" after its fourth character; nothing
 // for any other number. Checked before anything is stored.

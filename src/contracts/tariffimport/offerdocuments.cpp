@@ -1,0 +1,126 @@
+#include "contracts/tariffimport/offerdocuments.h"
+
+#include "clients/hourglass.h"
+#include "common/rules/prompt.h"
+#include "common/rules/session.h"
+#include "db/connection.h"
+#include "services/servicesettings.h"
+#include "services/shopservice.h"
+#include "services/tariffservice.h"
+#include "services/uploadedfiles.h"
+#include "services/xmlreply.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kelvora::contracts {
+
+namespace {
+
+const QString kNincsSzerzodes = QStringLiteral("Szerződés nincs kiválasztva!");
+
+struct Login {
+    QString felhasznalo, jelszo;
+};
+
+std::optional<Login> belepes(db::Connection& fo) {
+    const auto f = CegFelhasznalo(fo);
+    if (!f) {
+        showMessage(QStringLiteral("A betöltéshez a cég adatait meg kell adni!"));
+        return std::nullopt;
+    }
+    const auto j = CegJelszo(fo);
+    if (!j) {
+        showMessage(QStringLiteral("A betöltéshez a cég jelszavát meg kell adni!"));
+        return std::nullopt;
+    }
+    return Login{*f, *j};
+}
+
+std::optional<qint32> szerzodes(const QVariant& kulcs) {
+    bool ok = false;
+    const qint32 k = kulcs.toInt(&ok);
+    if (!ok || k <= 0) {
+        showMessage(kNincsSzerzodes);
+        return std::nullopt;
+    }
+    return k;
+}
+
+void feltoltottFajlok(db::Connection& fo) {
+    using namespace companydownload;
+    const DownloadRun run;
+    if (!run.started()) return;
+    const auto login = belepes(fo);
+    if (!login) return;
+    const auto lista = FeltoltottFajlListaLeker(login->felhasznalo, login->jelszo);
+    if (!lista) {
+        showMessage(QStringLiteral("Nincs letölthető dokumentum."));
+        return;
+    }
+    const QList<QDomElement> tetelek = services::elementsNamed(*lista, QStringLiteral("item"));
+    if (tetelek.isEmpty()) {
+        showMessage(QStringLiteral("Nincs új feltöltött fájl!"));
+        return;
+    }
+    const QString fax = faxFolderPath(munkamenet().FaxMappa);
+    const QString mappa =
+        fax.isEmpty() ? QString() : QDir(fax).absoluteFilePath(QStringLiteral("letöltések"));
+    for (const QDomElement& t : tetelek) {
+        const QString nev = XmlElemSzovegOlvas(t, QStringLiteral("Name"));
+        const UploadName reszek = splitUploadName(nev);
+        if (nev.isEmpty() || nev == reszek.extension) return;
+        if (mappa.isEmpty() || !QDir().mkpath(mappa)) {
+            showMessage(QStringLiteral(
+                "A dokumentumokat nem lehet letölteni, mert nem tudtam létrehozni a faxmappát."));
+            return;
+        }
+        const QString fajl = downloadFileName(
+            XmlElemSzovegOlvas(t, QStringLiteral("Nev")), XmlElemSzovegOlvas(t, QStringLiteral("Rendszam")),
+            XmlElemSzovegOlvas(t, QStringLiteral("Modozat")), QDateTime::currentDateTime(), reszek.extension);
+        const QString irt = TarifaDokumentumLetolt(
+            login->felhasznalo, login->jelszo, 0, XmlElemSzovegOlvas(t, QStringLiteral("Tarifa_id")),
+            XmlElemSzovegOlvas(t, QStringLiteral("Id")), nev, QString(), QDir(mappa).absoluteFilePath(fajl));
+        if (!irt.isEmpty() && QFileInfo::exists(irt))
+            LetoltottFajlJelol(login->felhasznalo, login->jelszo, reszek.fileId);
+    }
+}
+
+}  // namespace
+
+bool ajanlatDokumentumok(db::Connection& fo, const QString& label46, const QVariant& szerzodesKulcs) {
+    clients::Homokora homokora;
+    QString szam = label46;
+    szam.remove(QStringLiteral("Tarifa sorszám: "));
+    const QString elotag = szam.left(2);
+    if (elotag == QLatin1String("kw") || elotag == QLatin1String("cw")) {
+        const auto k = szerzodes(szerzodesKulcs);
+        if (!k) return false;
+        NyomtatvanyokLekerdez(QString(), QString(), szam.mid(2),
+                              elotag == QLatin1String("kw") ? QStringLiteral("1") : QStringLiteral("0"),
+                              QString(), *k);
+        return true;
+    }
+    if (!tarifaModozatKod(elotag).isEmpty()) {
+        const auto k = szerzodes(szerzodesKulcs);
+        if (!k) return false;
+        const qsizetype per = szam.indexOf(QLatin1Char('/'));
+        if (per < 0) {
+            showMessage(QStringLiteral("Hibás nyomtatványszám!"));
+            return false;
+        }
+        const auto login = belepes(fo);
+        if (!login) return false;
+        const QString eredmeny = TarifaDokumentumListaLeker(login->felhasznalo, login->jelszo, *k,
+                                                            szam.mid(2, per - 2), tarifaAjanlatKulcs(szam));
+        if (!eredmeny.isEmpty()) {
+            homokora.done();
+            showMessage(QStringLiteral("A dokumetumok letöltése sikerült."));
+        }
+        return true;
+    }
+    feltoltottFajlok(fo);
+    return false;
+}
+
+}  // namespace kelvora::contracts

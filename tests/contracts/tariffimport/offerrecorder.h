@@ -1,0 +1,67 @@
+#pragma once
+
+// A contract window stand-in for the offer loaders: records what they write, answers the agent
+// picker and the duplicate-client check from a script.
+
+#include "contracts/core/contractstate.h"
+#include "contracts/offers/offerloading.h"
+
+#include <QHash>
+#include <QQueue>
+#include <QStringList>
+
+namespace kelvora::test {
+
+class OfferRecorder final : public contracts::OfferTarget {
+  public:
+    contracts::EditorState state;
+    QString number;
+    bool numberSelected = false;
+    bool numberDisabled = false;
+    QHash<QString, QString> fields;
+    QHash<QString, int> lists;
+    QStringList insurers;  // biztneve of the branches, in order
+    QVariant agent;        // ÜK1's value
+    QString agentName;
+    int pickerShown = 0;
+    QVariant pickerChoice;    // what the picker leaves in ÜK1 (null: closed without a choice)
+    QQueue<qint32> existing;  // answers of the duplicate-client check (-1 when empty)
+    QStringList checkedNames;
+    QHash<QString, qint32> parties;  // picker -> client code
+    QStringList partyOrder;          // "Szerződő=5" in the order they were set
+    QHash<int, QString> panel;
+
+    contracts::EditorState& allapot() override { return state; }
+    QString sorszam() const override { return number; }
+    void setSorszam(const QString& s) override { number = s; }
+    void sorszamKijelol() override { numberSelected = true; }
+    void sorszamTiltas() override { numberDisabled = true; }
+    QString mezo(const QString& n) const override { return fields.value(n); }
+    void setMezo(const QString& n, const QString& s) override { fields.insert(n, s); }
+    void setListaSor(const QString& n, int sor) override { lists.insert(n, sor); }
+    void setBiztositok(const db::ResultSet& agak) override {
+        insurers.clear();
+        for (int i = 0; i < agak.recordCount(); ++i)
+            insurers << agak.at(i, QStringLiteral("biztneve")).toString();
+    }
+    void setUzletkoto(qint32 kod, const QString& nev, const QString&) override {
+        agent = kod;
+        agentName = nev;
+    }
+    QVariant uzletkoto() const override { return agent; }
+    void uzletkotoValasztas() override {
+        ++pickerShown;
+        if (!pickerChoice.isNull()) agent = pickerChoice;
+    }
+    qint32 letezoUgyfel(const QString& nev) override {
+        checkedNames << nev;
+        return existing.isEmpty() ? -1 : existing.dequeue();
+    }
+    void setFel(const QString& valaszto, qint32 kod) override {
+        parties.insert(valaszto, kod);
+        partyOrder << valaszto + QLatin1Char('=') + QString::number(kod);
+    }
+    void setPanelErtek(int i, const QString& s) override { panel.insert(i, s); }
+};
+
+}  // namespace kelvora::test
