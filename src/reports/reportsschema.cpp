@@ -62,17 +62,6 @@ void registerReportsSchema() {
     table("csekk_tetel",
           {"azon INTEGER", "fej_azon INTEGER", "szerz_id INTEGER", "modozat INTEGER", "bizt INTEGER",
            "datumtol DATE", "datumig DATE", "ertek DOUBLE PRECISION", "ktvszam VARCHAR(50)"});
-    // Bank matching and premium forwarding (bank statements).
-    table("D_BefizetokOsszevontLista",
-          {"oszlop2 VARCHAR(50)", "szerzodoneve VARCHAR(255)", "modozat VARCHAR(100)", "rendszam VARCHAR(20)",
-           "biztosito VARCHAR(255)", "pos DOUBLE PRECISION", "neg DOUBLE PRECISION",
-           "ajanlatszam VARCHAR(50)", "elutaltosszeg DOUBLE PRECISION", "dijeloleg DOUBLE PRECISION",
-           "FELAD INTEGER", "BANKKIVONATID INTEGER"});
-    table("D_BankSzamlaDijszedeshez",
-          {"id INTEGER", "erteknap DATE", "kivonat VARCHAR(50)", "sorszam INTEGER"});
-    table("d_dijutalas", {"id INTEGER", "tovabbutal INTEGER", "biztosito VARCHAR(255)", "ugnev VARCHAR(255)",
-                          "ktvszam VARCHAR(50)", "osszeg DOUBLE PRECISION"});
-
     // Views the outside world keeps; here as plain selects over the tables above.
     db::Schema::addView(
         QStringLiteral("d_daroder_v"),

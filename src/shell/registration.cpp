@@ -13,6 +13,7 @@
 #include "db/reconnect.h"
 #include "invoicing/invoicingregistration.h"
 #include "masterdata/masterdataregistration.h"
+#include "payments/paymentsregistration.h"
 #include "reports/reportrunner.h"
 #include "reports/reportsregistration.h"
 #include "services/httpkeres.h"
@@ -59,6 +60,7 @@ void programRegisztracio() {
     // After the commission entry: the list procedures both define serve the report definitions with
     // the report layer's bodies.
     reports::registerReports();
+    payments::registerPayments();
     // the report window opens inside the main window when there is one
     reports::setReportWindowOpener([]() -> QWidget* {
         auto* w = qobject_cast<FoAblak*>(munkamenet().FoAblakPeldany);
