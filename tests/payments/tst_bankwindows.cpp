@@ -1,0 +1,235 @@
+// The road of a new office through the two bank windows, offscreen, on a fresh database: both
+// windows opened from the main window's menu; in the newer window a statement recorded, an
+// incoming item broken down into payments and closed, an outgoing item forwarding the open
+// payment, the forward file and the ledger export written; in the older window a forwarding batch
+// closed. Every step checks what was stored and what the window shows.
+#include "bankfixture.h"
+#include "common/rules/listexport.h"
+#include "common/rules/session.h"
+#include "common/widgets/amountfield.h"
+#include "common/widgets/formbuilder.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/modal.h"
+#include "payments/bank/bankwindow.h"
+#include "scriptedprompter.h"
+#include "shell/mainwindow.h"
+#include "shell/registration.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kelvora;
+using namespace kelvora::payments;
+using test::count;
+using test::one;
+
+namespace {
+
+void set(BankWindow* w, const char* field, const QString& text) {
+    w->form().setValue(QString::fromUtf8(field), text);
+}
+
+void choose(BankWindow* w, const char* combo, const QString& text) {
+    auto* c = w->form().as<QComboBox>(QString::fromUtf8(combo));
+    const int i = c->findText(text);
+    QVERIFY2(i >= 0, qPrintable(text));
+    c->setCurrentIndex(i);
+}
+
+void amount(BankWindow* w, double value) {
+    w->form().as<OsszegMezo>(QStringLiteral("txtOsszeg(1)"))->setValue(value);
+}
+
+}  // namespace
+
+class TestBankWindows : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir settings_;
+    QStringList opened_;
+
+  private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() {
+        qputenv("KELVORA_SETTINGS", (settings_.path() + QStringLiteral("/Kelvora.conf")).toUtf8());
+        test::freshDataFolder();
+        programRegisztracio();
+        setModalHandler([](QDialog& d) { d.accept(); });
+        setListaFajlMegnyito([this](const QString& path) { opened_ << path; });
+    }
+    void init() {
+        test::freshDataFolder();
+        test::freshBankSession();
+        QVector<QVector<QVariant>> rights = {{QVariant(QStringLiteral("44"))},
+                                             {QVariant(bankDeletionRight())}};
+        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, rights);
+        test::bankBasics();
+        opened_.clear();
+    }
+    void cleanup() { delete FoAblak::instance(); }
+
+    void newerWindowRoad() {
+        FoAblak& main = FoAblak::peldany();
+        main.entry(QStringLiteral("mnuBankKezeles"))->trigger();
+        auto* w = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Newer)));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Első díjak banki kezelése"));
+        QCOMPARE(w->tabs()->count(), 5);  // the batches belong to the older window
+        QCOMPARE(w->grid(0)->rows(), 3);  // two accounts
+        test::ScriptedPrompter prompts;
+
+        // the statement
+        w->CmdB_Click(10);
+        QVERIFY(w->form().control(QStringLiteral("TxtKivonat"))->isEnabled());
+        set(w, "TxtKivonat", "K1");
+        set(w, "TxtKDátum", "2014.03.03");
+        set(w, "TxtNyitó", "0");
+        set(w, "TxtZáró", "16000");
+        w->CmdB_Click(14);
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(count("D_Bank_Kivonat", "kivonat = 'K1' AND bankszla_id = 1 AND zaro = 16000"), 1);
+        QCOMPARE(w->grid(3)->rows(), 2);
+        QVERIFY(!w->form().control(QStringLiteral("TxtKivonat"))->isEnabled());
+
+        // an incoming item of the first-premium title
+        w->CmdB_Click(5);
+        QCOMPARE(w->state(), 1);
+        set(w, "txtErteknap", "2014.03.04");
+        amount(w, 16000);
+        choose(w, "CmbJogcím", QStringLiteral("Első díj"));
+        w->CmdB_Click(8);
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(w->state(), 0);
+        QCOMPARE(count("D_BankSzamlaDijszedeshez",
+                       "Jogcim = 26 AND Osszeg = 16000 AND Betoltve = 0 AND Sorszam = 1"),
+                 1);
+        QCOMPARE(w->grid(1)->rows(), 2);
+        QCOMPARE(w->form().as<QLabel>(QStringLiteral("LblÖsszeg"))->text(),
+                 QStringLiteral("Összesen: 16 000"));
+
+        // its breakdown: two payments of one cheque; the second closes the item
+        w->grid(1)->setRow(1);
+        w->CmdB_Click(24);
+        QVERIFY(!w->breakdownFrame()->isHidden());
+        QVERIFY(!w->tabs()->isEnabled());
+        set(w, "txtBankR_csekkazon", "C-9");
+        set(w, "cmbBankR_biztosito", "K&H Biztosító Zrt.");
+        set(w, "txtBankR_Ktvszam", "12345");
+        set(w, "cmbBankR_szerzodo", "Kiss Anna");
+        set(w, "txtBankR_Osszeg", "10000");
+        set(w, "txtBankR_Datum", "2014.03.02");
+        w->cmbBankR_Rogzit_Click();
+        QCOMPARE(prompts.texts(), QStringList());
+        QVERIFY(w->breakdownFrame()->isHidden());
+        QCOMPARE(w->grid(4)->rows(), 2);
+        w->CmdB_Click(24);
+        w->findChildren<QWidget*>();
+        for (QObject* o : w->breakdownFrame()->findChildren<QObject*>())
+            if (o->property("text").toString() == QStringLiteral("MABISZ díj (M)"))
+                o->setProperty("checked", true);
+        set(w, "txtBankR_Osszeg", "6000");
+        prompts.answer(Answer::Yes);
+        w->cmbBankR_Rogzit_Click();
+        QCOMPARE(prompts.lastText(),
+                 QStringLiteral("A részletező összege azonos a bankkivonaton szereplő tétel "
+                                "összegével. Lezárhatom a banktételt?"));
+        QCOMPARE(count("d_befizetesek", "CsekkAzon = 'C-9' AND Felad = 0 AND BankkivonatAzon = 'K1'"), 2);
+        QCOMPARE(count("d_befizetesek", "Tipus = 'M' AND Befizetett = 6000"), 1);
+        QCOMPARE(count("D_BankSzamlaDijszedeshez", "Betoltve = 1"), 1);
+        prompts.clear();
+
+        // an outgoing item forwarding what is open on the cheque
+        w->CmdB_Click(5);
+        set(w, "txtErteknap", "2014.03.05");
+        amount(w, -10000);
+        choose(w, "CmbJogcím", QStringLiteral("Díjtovábbítás"));
+        choose(w, "CmbPTípus", QStringLiteral("Csekkszám"));
+        set(w, "TxtCsekk", "C-9");
+        w->CmbPTipus_Click();
+        QCOMPARE(w->grid(4)->rows(), 3);  // D and M open
+        int dRow = w->grid(4)->textMatrix(1, 9) == QStringLiteral("D") ? 1 : 2;
+        w->grid(4)->setRow(dRow);
+        w->FGData_DblClick(4);
+        QCOMPARE(w->markedTotal(), 10000.0);
+        w->CmdB_Click(8);
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(count("D_BankSzamlaDijszedeshez",
+                       "Jogcim = 32 AND Osszeg = -10000 AND Betoltve = 1 AND Sorszam = 2"),
+                 1);
+        QCOMPARE(count("D_tovabbutalasok", "CsekkAzon = 'C-9' AND Tipus = 'D' AND elutaltosszeg = 10000"), 1);
+
+        // the forward file of the outgoing item
+        w->grid(1)->setRow(2);
+        w->CmdB_Click(27);
+        QCOMPARE(opened_.size(), 1);
+        QCOMPARE(QFileInfo(opened_[0]).fileName(), QStringLiteral("KHfeladas0.xls"));
+
+        // the ledger export of the account
+        set(w, "TxtFokKezd", "2014.03.01");
+        set(w, "TxtFokVeg", "2014.03.31");
+        w->CmdFokFelad_Click();
+        QCOMPARE(prompts.lastText(),
+                 QStringLiteral("Feldolgozás sikerült! (FokonyviFeladas0.txt létrehozva)"));
+        QCOMPARE(count("D_BankSzamlaDijszedeshez", "FOKKONYV_AZON = 0"), 2);
+        QVERIFY(QFileInfo::exists(
+            QDir(KimenetiMappa()).absoluteFilePath(QStringLiteral("FokonyviFeladas0.txt"))));
+        QCOMPARE(w->grid(1)->textMatrix(1, 4), QStringLiteral("0"));
+
+        // a statement with items is not deleted
+        w->CmdB_Click(12);
+        QCOMPARE(prompts.lastText(),
+                 QStringLiteral("A tétel nem törölhető, amíg vannak hozzá sorok rendelve."));
+        QCOMPARE(count("D_Bank_Kivonat"), 1);
+    }
+
+    void olderWindowRoad() {
+        test::ex(
+            "INSERT INTO D_BefizetokOsszevontLista (oszlop2, Tipus, dijeloleg, biztosito, lezart) VALUES "
+            "('A', 2, 1000, 'Allianz', 1)");
+        FoAblak& main = FoAblak::peldany();
+        main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();
+        auto* w = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Banki listák feldolgozása"));
+        QCOMPARE(w->tabs()->count(), 4);
+        QCOMPARE(w->form().as<QComboBox>(QStringLiteral("CmbBiztosítók"))->count(), 1);
+        test::ScriptedPrompter prompts;
+        w->Label3_Click();
+        QCOMPARE(w->grid(8)->rows(), 2);
+        w->CmdB_Click(20);
+        QCOMPARE(count("D_BefizetokOsszevontLista", "tovabbutal = 1"), 1);
+        QCOMPARE(w->grid(7)->rows(), 2);
+        QCOMPARE(w->grid(8)->rows(), 1);
+        w->grid(7)->setRow(1);
+        w->FGData_RowColChange(7);
+        QCOMPARE(w->chosenBatch(), 1);
+        QCOMPARE(w->grid(8)->rows(), 2);
+        // a statement recorded and an item stored through the item procedure, as a debit
+        w->CmdB_Click(10);
+        set(w, "TxtKivonat", "7");
+        set(w, "TxtKDátum", "2014.04.01");
+        w->CmdB_Click(14);
+        QCOMPARE(prompts.texts(), QStringList());
+        w->CmdB_Click(5);
+        set(w, "txtKivonatszam", "T1");
+        set(w, "txtErteknap", "2014.04.02");
+        amount(w, 500);
+        choose(w, "CmbJogcím", QStringLiteral("Díjtovábbítás"));
+        w->CmdB_Click(8);
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(count("D_BankSzamlaDijszedeshez", "KivonatSzam = 'T1' AND Osszeg = -500 AND Sorszam = 1"),
+                 1);
+        QCOMPARE(w->state(), 0);
+    }
+};
+
+QTEST_MAIN(TestBankWindows)
+#include "tst_bankwindows.moc"
