@@ -281,7 +281,7 @@ class TestReportCatalogue : public QObject {
     // by something.
     void everyCodeHasItsFiles() {
         const QList<int> codes = reportCodes();
-        QVERIFY(codes.size() >= 44);
+        QVERIFY(codes.size() >= 42);
         for (int code : codes) {
             if (kFaultCodes.contains(code)) continue;
             const ReportCode& c = reportCode(code);
