@@ -13,9 +13,10 @@ void bankDifferences(db::Connection& conn, const reports::ReportParameters& r, r
     f.add(QStringLiteral("(E.neg <> E.pos OR E.neg IS NULL OR E.pos IS NULL)"));
     const QDate from = reports::dateArg(r.value(QStringLiteral("TxtHatárnap"))),
                 to = reports::dateArg(r.value(QStringLiteral("TxtHatárnap1")));
+    const bool every = reports::numberArg(r.value(QStringLiteral("OsszesTetel"))) != 0;
     if (from.isValid()) f.add(QStringLiteral("D.Erteknap >= ?"), {from});
     if (to.isValid()) f.add(QStringLiteral("D.Erteknap <= ?"), {to});
-    if (!from.isValid() && !to.isValid() && reports::numberArg(r.value(QStringLiteral("OsszesTetel"))) == 0)
+    if (!from.isValid() && !to.isValid() && !every)
         f.add(QStringLiteral(
             "bef.oszlop2 IN (SELECT oszlop2 FROM D_BefizetokOsszevontLista GROUP BY oszlop2 HAVING "
             "COALESCE(SUM(dijeloleg), 0) - COALESCE(SUM(elutaltosszeg), 0) <> 0)"));
