@@ -4,6 +4,7 @@
 // payment, the forward file and the ledger export written; in the older window a forwarding batch
 // closed. Every step checks what was stored and what the window shows.
 #include "bankfixture.h"
+#include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
 #include "common/rules/session.h"
 #include "common/widgets/amountfield.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -194,6 +196,8 @@ class TestBankWindows : public QObject {
         test::ex(
             "INSERT INTO D_BefizetokOsszevontLista (oszlop2, Tipus, dijeloleg, biztosito, lezart) VALUES "
             "('A', 2, 1000, 'Allianz', 1)");
+        test::ex(
+            "INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (24, '8', 'TU', 'Továbbutalás', 1)");
         FoAblak& main = FoAblak::peldany();
         main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();
         auto* w = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
@@ -228,6 +232,41 @@ class TestBankWindows : public QObject {
         QCOMPARE(count("D_BankSzamlaDijszedeshez", "KivonatSzam = 'T1' AND Osszeg = -500 AND Sorszam = 1"),
                  1);
         QCOMPARE(w->state(), 0);
+        // an outgoing item forwarding the payer's money: the insurer's unbalanced payers offered with
+        // their open balance, marked, and copied as forwarded
+        w->CmdB_Click(5);
+        set(w, "txtKivonatszam", "T2");
+        set(w, "txtErteknap", "2014.04.03");
+        choose(w, "CmbJogcím", QStringLiteral("Továbbutalás"));
+        choose(w, "CmbBiztosítók", QStringLiteral("Allianz"));
+        QCOMPARE(w->grid(4)->rows(), 2);
+        QCOMPARE(w->grid(4)->textMatrix(1, 2), QStringLiteral("A"));
+        QCOMPARE(legacy::val(w->grid(4)->textMatrix(1, 7)), 1000.0);
+        w->CmdB_Click(15);
+        QCOMPARE(w->markedTotal(), 1000.0);
+        amount(w, 1000);
+        w->CmdB_Click(8);
+        QCOMPARE(prompts.texts(), QStringList());
+        const qint64 t2 =
+            one("SELECT ID FROM D_BankSzamlaDijszedeshez WHERE KivonatSzam = 'T2'").toLongLong();
+        QCOMPARE(
+            count("D_BefizetokOsszevontLista", "FELAD = ? AND elutaltosszeg = 1000 AND oszlop2 = 'A'", {t2}),
+            1);
+        // the difference tab: the balanced identifier only when typed, with its history
+        w->tabs()->setCurrentIndex(2);
+        w->Command2_Click();
+        QCOMPARE(w->grid(5)->rows(), 1);
+        set(w, "TxtCsk", "A");
+        w->Command2_Click();
+        QCOMPARE(w->grid(5)->rows(), 2);
+        QCOMPARE(w->grid(6)->rows(), 3);  // the forward, then the payer row tied to no item
+        QCOMPARE(w->grid(6)->textMatrix(1, 1), QStringLiteral("7/2"));
+        QCOMPARE(w->grid(6)->textMatrix(2, 1), QString());
+        w->CmdB_Click(22);
+        QCOMPARE(QFileInfo(opened_.value(0)).fileName(), QStringLiteral("Eltereslista0.xls"));
+        w->Command5_Click();
+        QCOMPARE(QFileInfo(opened_.value(1)).fileName(), QStringLiteral("BankiKivonatLista0.xls"));
+        QCOMPARE(prompts.texts(), QStringList());
     }
 };
 

@@ -98,8 +98,16 @@ const QVector<BankField>& allFields() {
         {{.control = "FGData", .index = 2, .kind = FieldKind::Grid, .place = at(1, "Frame2", 0), .items = noItems}},
 
         // Tab 2: the difference list.
-        {{.control = "CmdB", .index = 21, .kind = FieldKind::Button, .caption = "Ajánlat nélküli továbbutalások -> excelbe", .place = at(2, "Frame4", 0)}},
-        {{.control = "CmdB", .index = 22, .kind = FieldKind::Button, .caption = "Exportálás->Excel", .place = at(2, "Frame4", 0, 1)}},
+        {{.control = "TxtCsk", .kind = FieldKind::Text, .caption = "Csekkszám:", .place = at(2, "Frame4", 0), .widthChars = 16}},
+        {{.control = "TxtHatárnap", .kind = FieldKind::Date, .caption = "Értéknap:", .place = at(2, "Frame4", 0, 1), .widthChars = 11}},
+        {{.control = "TxtHatárnap1", .kind = FieldKind::Date, .caption = "-", .place = at(2, "Frame4", 0, 2), .widthChars = 11}},
+        {{.control = "CmbBoxÜT", .kind = FieldKind::ListCombo, .caption = "Ügyfél:", .place = at(2, "Frame4", 0, 3), .widthChars = 24}},
+        {{.control = "Command2", .kind = FieldKind::Button, .caption = "Lekérdez", .place = at(2, "Frame4", 0, 4)}},
+        {{.control = "CheckBox1", .kind = FieldKind::Check, .caption = "Összes tételt", .place = at(2, "Frame4", 1)}},
+        {{.control = "Command3", .kind = FieldKind::Button, .caption = "Nyomtat", .place = at(2, "Frame4", 1, 1)}},
+        {{.control = "CmdB", .index = 21, .kind = FieldKind::Button, .caption = "Ajánlat nélküli továbbutalások -> excelbe", .place = at(2, "Frame4", 1, 2)}},
+        {{.control = "CmdB", .index = 22, .kind = FieldKind::Button, .caption = "Exportálás->Excel", .place = at(2, "Frame4", 1, 3)}},
+        {{.control = "Command5", .kind = FieldKind::Button, .caption = "Plumaknak lista excelbe", .place = at(2, "Frame4", 1, 4)}},
         {{.control = "FGData", .index = 5, .kind = FieldKind::Grid, .place = at(2, "Frame4g", 0), .items = noItems}},
         {{.control = "FGData", .index = 6, .kind = FieldKind::Grid, .place = at(2, "Frame4g", 1), .items = noItems}},
 

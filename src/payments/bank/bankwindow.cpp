@@ -205,6 +205,14 @@ void BankWindow::wire() {
     on("CmdFokFelad_szamla", &BankWindow::CmdFokFelad_szamla_Click);
     on("Command4", &BankWindow::Command4_Click);
     on("Command6", &BankWindow::Command6_Click);
+    on("Command5", &BankWindow::Command5_Click);
+    if (auto* b = form_->as<QPushButton>(QStringLiteral("Command2")))
+        connect(b, &QPushButton::clicked, this, [this] {
+            guardAction(
+                QStringLiteral("Hiba történt a lekérdezés közben."), [this] { Command2_Click(); },
+                caption(kind_));
+        });
+    on("Command3", &BankWindow::Command3_Click);
     on("cmbBankR_Rogzit", &BankWindow::cmbBankR_Rogzit_Click);
     on("cmbBankR_Megsem", &BankWindow::cmbBankR_Megsem_Click);
     if (auto* c = form_->as<QComboBox>(QStringLiteral("CmbJogcím")))
@@ -219,6 +227,14 @@ void BankWindow::wire() {
                 QStringLiteral("Hiba történt a partner választásakor."), [this] { CmbPTipus_Click(); },
                 caption(kind_));
         });
+    for (const char* n : {"CmbBiztosítók", "CmbUgyf"})
+        if (auto* c = form_->as<QComboBox>(QString::fromUtf8(n)))
+            connect(c, &QComboBox::currentIndexChanged, this, [this] {
+                if (kind_ == BankWindowKind::Older && allapot_ == 1 && !comboQuiet_)
+                    guardAction(
+                        QStringLiteral("Hiba történt a befizetők keresésekor."),
+                        [this] { TetelBefizetoEgyenlegTolt(); }, caption(kind_));
+            });
     if (auto* c = form_->as<QComboBox>(QStringLiteral("CmbBiztosítók")))
         connect(c, &QComboBox::currentIndexChanged, this, [this] {
             if (kind_ == BankWindowKind::Newer && state() != 0)
@@ -399,6 +415,10 @@ void BankWindow::setMark(int gridIndex, int row, bool marked) {
 }
 
 void BankWindow::BanktetelReszletezoTolt() {
+    if (kind_ == BankWindowKind::Older) {
+        TetelBefizetoEgyenlegTolt();
+        return;
+    }
     const qint64 item = currentItem();
     if (item < 0) return;
     db::ResultSet rs = breakdownList(munkamenet().fo(), item);
@@ -507,6 +527,7 @@ void BankWindow::Form_Load() {
         FGData_RowColChange(3);
         FGData_RowColChange(0);
     } else {
+        Command2_Click();
         BankiGombokEngedelyez();
     }
     for (const char* n : {"TxtKivonat", "TxtKDátum", "TxtNyitó", "TxtZáró"})
@@ -573,6 +594,12 @@ void BankWindow::FGData_RowColChange(int index) {
             }
             break;
         }
+        case 4:
+            if (kind_ == BankWindowKind::Older) form_->setValue(QStringLiteral("TxtKimenő"), cell(4, 7));
+            break;
+        case 5:
+            if (kind_ == BankWindowKind::Older) BefizetoTortenetTolt();
+            break;
         case 7:
             if (kind_ == BankWindowKind::Older && grid(7)->row() >= 1 && batches_.recordCount() > 0) {
                 auto* l3 = form_->as<QLabel>(QStringLiteral("Label3"));

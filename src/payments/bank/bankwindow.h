@@ -8,6 +8,7 @@
 
 #include "db/resultset.h"
 #include "payments/bank/breakdown.h"
+#include "payments/bank/differences.h"
 #include "payments/bank/statements.h"
 
 #include <QWidget>
@@ -54,6 +55,9 @@ class BankWindow : public QWidget {
     void CmdFokFelad_szamla_Click();
     void Command4_Click();
     void Command6_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command5_Click();
     void Label3_Click();
     void BankiGombokEngedelyez();
 
@@ -89,6 +93,11 @@ class BankWindow : public QWidget {
     void ZarasListaTolt();
     void DijutalasTetelekTolt();
     void szamlazandoTetelekTolt();
+    void TetelBefizetoEgyenlegTolt();
+    void BefizetoTortenetTolt();
+    DifferenceFilter differenceFilter() const;
+    void bankExport(int which);
+    bool insurerChoiceQuiet() const;
     void fillGrid(int index, db::ResultSet& rs, const QStringList& fields, int layout);
     void setMark(int gridIndex, int row, bool marked);
 
@@ -127,7 +136,8 @@ class BankWindow : public QWidget {
     std::unique_ptr<FieldForm> form_;
     QTabWidget* tabs_ = nullptr;
     QGroupBox* breakdown_ = nullptr;
-    db::ResultSet accounts_, statements_, items_, legalTitles_, batches_;
+    db::ResultSet accounts_, statements_, items_, legalTitles_, batches_, differences_;
+    bool comboQuiet_ = false;  // the insurer choice is being set by the payer list
     int ujFelvitel_ = 0;
     int allapot_ = 0;  // the older window's state
     double kijeloltOsszeg_ = 0;

@@ -55,6 +55,9 @@ QString work(int index) {
             return QStringLiteral("Hiba történt a díjutalás lezárásakor.");
         case 27:
             return QStringLiteral("Hiba történt a feladási fájl írásakor.");
+        case 21:
+        case 22:
+            return QStringLiteral("Hiba történt az exportálás közben.");
         default:
             return QStringLiteral("Hiba történt a művelet közben.");
     }
@@ -131,6 +134,10 @@ void BankWindow::CmdB_Click(int index) {
                     break;
                 case 20:
                     if (kind_ == BankWindowKind::Older) closeBatch();
+                    break;
+                case 21:
+                case 22:
+                    bankExport(index);
                     break;
                 case 24:
                     newBreakdownRow();
@@ -269,6 +276,7 @@ void BankWindow::itemEdit(int index) {
             form_->as<OsszegMezo>(fieldKey("txtOsszeg", 1))->setValue(QVariant());
         }
         if (editing) form_->control(QStringLiteral("txtErteknap"))->setFocus();
+        TetelBefizetoEgyenlegTolt();
         return;
     }
     for (int i : {4, 8}) button(i)->setEnabled(editing);
@@ -329,6 +337,7 @@ void BankWindow::CmbJogcim_Click() {
             show("TxtCsekk", false);
             break;
     }
+    if (allapot_ == 1) TetelBefizetoEgyenlegTolt();
 }
 
 void BankWindow::CmbPTipus_Click() {
