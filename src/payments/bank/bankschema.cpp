@@ -64,6 +64,14 @@ void registerBankSchema() {
     Schema::addIndex({QStringLiteral("ix_d_befizetesek_csekk_tipus"),
                       QStringLiteral("d_befizetesek"),
                       {QStringLiteral("CsekkAzon"), QStringLiteral("Tipus")}});
+    // The open-payment list looks payments up by the folded client name without its blanks and by
+    // the folded insurer name.
+    Schema::addIndex({QStringLiteral("ix_d_befizetesek_nev"),
+                      QStringLiteral("d_befizetesek"),
+                      {QStringLiteral("hu_fold(REPLACE(SzerzodoNeve, ' ', ''))")}});
+    Schema::addIndex({QStringLiteral("ix_d_befizetesek_biztosito"),
+                      QStringLiteral("d_befizetesek"),
+                      {QStringLiteral("hu_fold(Biztosito)")}});
 
     // One row per part of a payment passed on to an insurer.
     Schema::addTable({QStringLiteral("D_tovabbutalasok"), db::utf8List({"ID IDENTITY",

@@ -88,20 +88,32 @@ db::ResultSet openPayments(db::Connection& conn, PartnerType type, const QString
             values << text;
             break;
     }
+    // The cheques and types of the partner's payments first; the received and forwarded totals of
+    // those cheques only, each summed once.
     return conn.query(
         QStringLiteral(
-            "SELECT ID, '' AS SEMMI, csekkazon, Biztosito, SzerzodoNeve, nyitott AS pos, 0 AS neg, '' AS "
-            "kivalaszt, nyitott AS Egyenleg, Tipus FROM (SELECT G.ID, G.csekkazon, G.Biztosito, "
-            "G.SzerzodoNeve, G.Tipus, COALESCE((SELECT SUM(X.Befizetett) FROM d_befizetesek X WHERE "
-            "X.CsekkAzon = G.csekkazon AND X.Tipus = G.Tipus), 0) - COALESCE((SELECT SUM(U.elutaltosszeg) "
-            "FROM D_tovabbutalasok U WHERE U.CsekkAzon = G.csekkazon AND U.Tipus = G.Tipus), 0) AS nyitott "
-            "FROM (SELECT MAX(B.ID) AS ID, B.CsekkAzon AS csekkazon, MAX(B.Biztosito) AS Biztosito, "
-            "MAX(B.SzerzodoNeve) AS SzerzodoNeve, B.Tipus AS Tipus FROM d_befizetesek B WHERE "
-            "B.Befizetett <> 0 AND B.CsekkAzon IS NOT NULL AND B.Tipus IS NOT NULL AND ") +
+            "WITH G AS (SELECT MAX(B.ID) AS ID, B.CsekkAzon AS csekkazon, MAX(B.Biztosito) AS Biztosito, "
+            "MAX(B.SzerzodoNeve) AS SzerzodoNeve, B.Tipus AS Tipus FROM d_befizetesek B WHERE B.Befizetett "
+            "<> 0 "
+            "AND B.CsekkAzon IS NOT NULL AND B.Tipus IS NOT NULL AND ") +
             filter +
             QStringLiteral(
-                " GROUP BY B.CsekkAzon, B.Tipus) G) O WHERE ABS(nyitott) >= 0.005 ORDER BY SzerzodoNeve, "
-                "csekkazon, Tipus"),
+                " GROUP BY B.CsekkAzon, B.Tipus), P AS (SELECT X.CsekkAzon AS csekkazon, X.Tipus AS Tipus, "
+                "SUM(X.Befizetett) AS befiz FROM d_befizetesek X WHERE X.CsekkAzon IN (SELECT csekkazon FROM "
+                "G) "
+                "GROUP BY X.CsekkAzon, X.Tipus), T AS (SELECT U.CsekkAzon AS csekkazon, U.Tipus AS Tipus, "
+                "SUM(U.elutaltosszeg) AS elutalt FROM D_tovabbutalasok U WHERE U.CsekkAzon IN (SELECT "
+                "csekkazon "
+                "FROM G) GROUP BY U.CsekkAzon, U.Tipus) SELECT ID, '' AS SEMMI, csekkazon, Biztosito, "
+                "SzerzodoNeve, nyitott AS pos, 0 AS neg, '' AS kivalaszt, nyitott AS Egyenleg, Tipus FROM "
+                "(SELECT "
+                "G.ID AS ID, G.csekkazon AS csekkazon, G.Biztosito AS Biztosito, G.SzerzodoNeve AS "
+                "SzerzodoNeve, "
+                "G.Tipus AS Tipus, COALESCE(P.befiz, 0) - COALESCE(T.elutalt, 0) AS nyitott FROM G LEFT JOIN "
+                "P ON "
+                "P.csekkazon = G.csekkazon AND P.Tipus = G.Tipus LEFT JOIN T ON T.csekkazon = G.csekkazon "
+                "AND "
+                "T.Tipus = G.Tipus) O WHERE ABS(nyitott) >= 0.005 ORDER BY SzerzodoNeve, csekkazon, Tipus"),
         values);
 }
 

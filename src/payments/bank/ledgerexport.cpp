@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringEncoder>
+#include <algorithm>
 #include <cmath>
 
 namespace kelvora::payments {
@@ -86,6 +87,27 @@ Bounds dateBounds(const LedgerRequest& r) {
         b.values << *d;
     }
     return b;
+}
+
+// Stamps the exported items in one statement by the export's own selection; the items stamped must
+// be exactly those written, else another workstation stamped or added items meanwhile and nothing
+// is stamped.
+void stampItems(db::Connection& conn, const LedgerRequest& r, int number, QVector<qint64> written) {
+    const Bounds b = dateBounds(r);
+    QVariantList values{number};
+    values << b.values << r.account;
+    const db::ResultSet stamped = conn.query(
+        QStringLiteral(
+            "UPDATE D_BankSzamlaDijszedeshez SET FOKKONYV_AZON = ? WHERE FOKKONYV_AZON IS NULL AND ID "
+            "IN (SELECT id FROM D_BriselKonyvelesiFajl WHERE FOKKONYV_AZON IS NULL") +
+            b.sql + QStringLiteral(" AND bankszla_id = ?) RETURNING ID"),
+        values);
+    QVector<qint64> got;
+    got.reserve(stamped.recordCount());
+    for (int i = 0; i < stamped.recordCount(); ++i) got << stamped.at(i, 0).toLongLong();
+    std::sort(got.begin(), got.end());
+    std::sort(written.begin(), written.end());
+    if (got != written) throw db::DbError(db::claimLostText());
 }
 
 QString doneText(const QString& base, int n) {
@@ -196,12 +218,7 @@ LedgerOutcome exportBankItems(db::Connection& conn, const LedgerRequest& r,
     }
     const QString temp = writeTemporary(path, encoded(lines));
     try {
-        if (!r.again)
-            db::claimAll(
-                conn,
-                QStringLiteral("UPDATE D_BankSzamlaDijszedeshez SET FOKKONYV_AZON = ? WHERE FOKKONYV_AZON IS "
-                               "NULL AND %1"),
-                QStringLiteral("ID"), items, {number});
+        if (!r.again) stampItems(conn, r, number, items);
         if (r.again) QFile::remove(path);
         giveName(temp, path);
     } catch (...) {
