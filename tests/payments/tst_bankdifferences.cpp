@@ -5,6 +5,7 @@
 #include "common/rules/listexport.h"
 #include "common/rules/session.h"
 #include "payments/bank/differences.h"
+#include "payments/bank/insurernames.h"
 #include "scriptedprompter.h"
 
 #include <QDir>
@@ -269,6 +270,38 @@ class TestBankDifferences : public QObject {
         QCOMPARE(prompts.texts(), QStringList({"Nincs átadandó adat!"}));
         QCOMPARE(opened_, QStringList());
         QVERIFY(!QFile::exists(QDir(KimenetiMappa()).filePath(QStringLiteral("AjanlatNelkuli0.xls"))));
+    }
+
+    // The insurer-name clean-up: a spelling that holds a fragment in any case, or a digit code,
+    // takes the insurer's full name; Groupama only on rows filled in after 2009.05.01; other names
+    // stay as they are.
+    void insurerNames_data() {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QDate>("filled");
+        QTest::addColumn<QString>("after");
+        const QDate late(2012, 1, 1);
+        QTest::newRow("fragment") << "ALLIANZ Hung." << late << "Allianz Hungária Biztosító Zrt.";
+        QTest::newRow("accented fragment") << "KÖZLEKEDÉSI BE" << late << "Közlekedési Biztosító Egyesület";
+        QTest::newRow("digit code") << "14" << late << "Genertel Biztosító Zrt.";
+        QTest::newRow("code inside a text") << "314" << late << "314";
+        QTest::newRow("Groupama late") << "24" << late << "Groupama Garancia Biztosító Zrt.";
+        QTest::newRow("Groupama early") << "garancia" << QDate(2009, 5, 1) << "garancia";
+        QTest::newRow("unknown") << "Valami Bt." << late << "Valami Bt.";
+    }
+    void insurerNames() {
+        QFETCH(QString, written);
+        QFETCH(QDate, filled);
+        QFETCH(QString, after);
+        ex("DELETE FROM D_BefizetokOsszevontLista");
+        ex("INSERT INTO D_BefizetokOsszevontLista (oszlop2, biztosito, kitoltesdatuma) VALUES ('X', ?, ?)",
+           {written, filled});
+        QVector<int> steps;
+        unifyInsurerNames(test::fo(), [&](int done) { steps << done; });
+        QCOMPARE(one("SELECT biztosito FROM D_BefizetokOsszevontLista").toString(), after);
+        QCOMPARE(steps.size(), 14);
+        QCOMPARE(steps.last(), 14);
+        // run again: nothing more to rewrite
+        QCOMPARE(unifyInsurerNames(test::fo()), 0);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/modal.h"
+#include "common/widgets/multicombo.h"
 #include "payments/bank/bankwindow.h"
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
@@ -267,6 +268,25 @@ class TestBankWindows : public QObject {
         w->Command5_Click();
         QCOMPARE(QFileInfo(opened_.value(1)).fileName(), QStringLiteral("BankiKivonatLista0.xls"));
         QCOMPARE(prompts.texts(), QStringList());
+        // the client box finds clients on Ctrl+Enter
+        test::ex(
+            "INSERT INTO ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA, torolt) VALUES (50, 'Kiss Anna', "
+            "'9021', 'Győr', 'Fő u. 1.', 0)");
+        auto* client = w->form().as<TobboszlopKombo>(QStringLiteral("CmbBoxÜT"));
+        QVERIFY(client);
+        client->setText(QStringLiteral("kiss"));
+        qint16 key = 13, shift = 2;
+        emit client->keyDown(key, shift);
+        QCOMPARE(client->listCount(), 1);
+        QCOMPARE(client->list(0, 3).toInt(), 50);
+        // "Bizt nevek": the payer list's insurer names made uniform, the progress bar gone after
+        test::ex("UPDATE D_BefizetokOsszevontLista SET biztosito = '1', kitoltesdatuma = ?",
+                 {QDate(2014, 4, 1)});
+        w->CmdB_Click(23);
+        QCOMPARE(prompts.texts(), QStringList({"A feldolgozás elkészült!"}));
+        QCOMPARE(count("D_BefizetokOsszevontLista", "biztosito = 'Allianz Hungária Biztosító Zrt.'"),
+                 count("D_BefizetokOsszevontLista"));
+        QVERIFY(!w->findChild<QWidget*>(QStringLiteral("prbJelzo"))->isVisible());
     }
 };
 

@@ -10,6 +10,8 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
+#include "common/widgets/multicombo.h"
+#include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
 #include "db/connection.h"
@@ -27,6 +29,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -50,6 +53,13 @@ QGroupBox* frame(FieldForm& form, const QString& title, const char* name, int ta
     auto* lay = new QVBoxLayout(box);
     for (const QString& g : groups) lay->addWidget(form.group(tab, g));
     return box;
+}
+
+// A grid of the window that no field table names (the cheque work's lists).
+Racs* namedGrid(const char* name) {
+    auto* g = new Racs;
+    setControlName(g, QString::fromUtf8(name));
+    return g;
 }
 
 }  // namespace
@@ -113,15 +123,45 @@ void BankWindow::build() {
         row->addLayout(left, 2);
         row->addWidget(items, 3);
     }
-    // Tab 1: the cheque work's frames; their lists come with the cheque payments.
+    // Tab 1: the cheque work's frames; their lists and actions come with the cheque payments.
     {
-        auto* lay = new QVBoxLayout(pages[1]);
-        lay->addWidget(frame(f, QStringLiteral("Azonosító nélküli csekk rögzítése"), "fraAzonNelkuliRogz", 1,
-                             {QStringLiteral("fraAzonNelkuliRogz")}));
-        lay->addWidget(
+        auto* list = frame(f, QStringLiteral("A betöltésre váró tételek"), "fraLista", 1,
+                           {QStringLiteral("fraLista")});
+        list->layout()->addWidget(namedGrid("grdBetoltLista"));
+        list->layout()->addWidget(f.group(1, QStringLiteral("fraListab")));
+        auto* work = frame(f, QStringLiteral("Feldogozással kapcsolatos műveletek"), "fraFeldolgozas", 1,
+                           {QStringLiteral("fraFeldolgozas")});
+        auto* bar = new QProgressBar;
+        setControlName(bar, QStringLiteral("prbJelzo"));
+        bar->hide();
+        work->layout()->addWidget(bar);
+        auto* left = new QVBoxLayout;
+        left->addWidget(list, 1);
+        left->addWidget(work);
+        left->addWidget(frame(f, QStringLiteral("Azonosító nélküli csekk rögzítése"), "fraAzonNelkuliRogz", 1,
+                              {QStringLiteral("fraAzonNelkuliRogz"), QStringLiteral("fraAzonNelkuliRogzb")}));
+        left->addWidget(f.group(1, QStringLiteral("tab1b")));
+        auto* right = new QVBoxLayout;
+        right->addWidget(
             frame(f, QStringLiteral("Bankkivonat adatai"), "Frame1", 1, {QStringLiteral("Frame1")}));
-        lay->addWidget(
-            frame(f, QStringLiteral("Berögzített tételek"), "Frame2", 1, {QStringLiteral("Frame2")}), 1);
+        right->addWidget(frame(f, QStringLiteral("Berögzített tételek"), "Frame2", 1,
+                               {QStringLiteral("Frame2"), QStringLiteral("Frame2b")}),
+                         1);
+        right->addWidget(f.group(1, QStringLiteral("tab1cmd")));
+        auto* row = new QHBoxLayout(pages[1]);
+        row->addLayout(left, 1);
+        row->addLayout(right, 1);
+        if (kind_ == BankWindowKind::Newer) {
+            auto* ready = new QGroupBox(QStringLiteral("Utalásra kész tételek"));
+            ready->setObjectName(QStringLiteral("fraUtalasraVaroTetelek"));
+            auto* rl = new QVBoxLayout(ready);
+            rl->addWidget(new QLabel(QStringLiteral("Biztosítóba utalandó tételek:")));
+            rl->addWidget(namedGrid("grdUtalando"), 1);
+            rl->addWidget(new QLabel(QStringLiteral("Jutaléktételek:")));
+            rl->addWidget(namedGrid("grdJutalek"), 1);
+            rl->addWidget(f.group(1, QStringLiteral("fraUtalasraVaroTetelekb")));
+            row->addWidget(ready, 1);
+        }
     }
     // Tab 2.
     {
@@ -141,11 +181,13 @@ void BankWindow::build() {
         lay->addWidget(f.group(4, QStringLiteral("szamlazas")));
         lay->addWidget(f.group(4, QStringLiteral("szamlazasg")), 1);
         auto* search = new QVBoxLayout(pages[4]);
-        for (const char* n : {"grdBefizetesek", "grdTovabbutalasok"}) {
-            auto* g = new Racs;
-            setControlName(g, QString::fromUtf8(n));
-            search->addWidget(g, 1);
-        }
+        auto* picture = f.group(5, QStringLiteral("Picture1"), true);
+        search->addWidget(picture);
+        search->addWidget(new QLabel(QStringLiteral("Befizetések:")));
+        search->addWidget(namedGrid("grdBefizetesek"), 1);
+        search->addWidget(new QLabel(QStringLiteral("Továbbutalt összegek:")));
+        search->addWidget(namedGrid("grdTovabbutalasok"), 1);
+        search->addWidget(f.group(5, QStringLiteral("Picture1b")));
         breakdown_ =
             frame(f, QStringLiteral("Banktétel részletező"), "fraBanktételRészletező", 9,
                   {QStringLiteral("fraBanktételRészletező"), QStringLiteral("fraBanktételRészletezőb")});
@@ -254,6 +296,12 @@ void BankWindow::wire() {
             guardAction(
                 QStringLiteral("Hiba történt a csekk adatainak keresésekor."),
                 [this] { txtBankR_csekkazon_LostFocus(); }, caption(kind_));
+        });
+    if (auto* k = form_->as<TobboszlopKombo>(QStringLiteral("CmbBoxÜT")))
+        connect(k, &TobboszlopKombo::keyDown, this, [this, k](qint16& keyCode, qint16& shift) {
+            guardAction(
+                QStringLiteral("Hiba történt az ügyfelek keresésekor."),
+                [&] { UgyfelValasztoTolt(*k, keyCode, shift); }, caption(kind_));
         });
     if (auto* l3 = form_->as<QLabel>(QStringLiteral("Label3"))) {
         l3->installEventFilter(this);
@@ -532,7 +580,38 @@ void BankWindow::Form_Load() {
     }
     for (const char* n : {"TxtKivonat", "TxtKDátum", "TxtNyitó", "TxtZáró"})
         form_->control(QString::fromUtf8(n))->setEnabled(false);
+    if (kind_ == BankWindowKind::Newer) searchGridsSetUp();
     (void)conn;
+}
+
+void BankWindow::searchGridsSetUp() {
+    for (const char* n : {"lblOsszBefiz", "lblOsszUtalas", "lblEgyebInfo"})
+        form_->setValue(QString::fromUtf8(n), QString());
+    const auto lay = [this](const char* name, const QVector<GridColumn>& cols) {
+        auto* g = findChild<Racs*>(QString::fromUtf8(name));
+        if (!g) return;
+        g->setRows(1);
+        g->setCols(int(cols.size()));
+        QStringList headings;
+        for (int c = 0; c < cols.size(); ++c) {
+            headings << QString::fromUtf8(cols[c].heading);
+            g->setColWidthTwips(c, cols[c].width);
+        }
+        g->setHeadings(headings);
+    };
+    lay("grdTovabbutalasok", {{"Feldolgozás dátuma", 1800},
+                              {"Rögzítette", 1200},
+                              {"Biztosító", 1000},
+                              {"Elutalt díj", 1000},
+                              {"Jogcím", 3600},
+                              {"Értéknap", 1500},
+                              {"Típus", 1000},
+                              {"Kivonat száma", 1500}});
+    lay("grdBefizetesek", {{"Befizetés dátuma", 2340},
+                           {"Rögzítette", 2550},
+                           {"Díjelőleg", 1500},
+                           {"Kivonat száma", 1800},
+                           {"Értéknap", 1500}});
 }
 
 void BankWindow::FGData_RowColChange(int index) {
@@ -647,6 +726,12 @@ void BankWindow::BankiGombokEngedelyez() {
             cls = e.isNull() ? 0 : legacy::toInt32(e.toDouble());
         }
         button(5)->setEnabled(accounts_.recordCount() > 0);
+        // the manual payments of the item: none while the item is loaded, and nothing to change
+        // or delete while its payment list is empty
+        const bool noPayments = grid(2)->rows() <= grid(2)->fixedRows();
+        button(0)->setEnabled(!closed);
+        button(1)->setEnabled(!(noPayments || closed));
+        button(2)->setEnabled(!(noPayments || closed));
         const bool noItems = items_.recordCount() == 0;
         button(6)->setEnabled(!(noItems || closed || (cls > 1 && cls != 4)));
         button(7)->setEnabled(!(noItems || closed || (cls > 1 && cls != 4)));

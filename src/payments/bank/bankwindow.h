@@ -82,6 +82,7 @@ class BankWindow : public QWidget {
 
     // Lists.
     void BankiRacsokBeallit();
+    void searchGridsSetUp();
     void BankszamlaListaTolt();
     void KivonatokTolt();
     void KivonatMezokTolt();
@@ -118,6 +119,7 @@ class BankWindow : public QWidget {
     void forwardFile();
     void ledgerAgain();
     void closeBatch();
+    void unifyInsurers();
     void markInvoices(bool marked);
 
     qint64 currentAccount() const;

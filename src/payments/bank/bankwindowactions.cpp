@@ -17,6 +17,7 @@
 #include "payments/bank/batches.h"
 #include "payments/bank/feeinvoicing.h"
 #include "payments/bank/forwardfile.h"
+#include "payments/bank/insurernames.h"
 #include "payments/bank/items.h"
 #include "payments/bank/ledgerexport.h"
 #include "payments/bank/lookups.h"
@@ -30,6 +31,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -58,6 +60,8 @@ QString work(int index) {
         case 21:
         case 22:
             return QStringLiteral("Hiba történt az exportálás közben.");
+        case 23:
+            return QStringLiteral("Hiba történt a biztosítónevek javításakor.");
         default:
             return QStringLiteral("Hiba történt a művelet közben.");
     }
@@ -139,6 +143,9 @@ void BankWindow::CmdB_Click(int index) {
                 case 22:
                     bankExport(index);
                     break;
+                case 23:
+                    if (kind_ == BankWindowKind::Older) unifyInsurers();
+                    break;
                 case 24:
                     newBreakdownRow();
                     break;
@@ -166,6 +173,29 @@ void BankWindow::CmdB_Click(int index) {
         },
         caption(kind_));
     if (kind_ == BankWindowKind::Older) BankiGombokEngedelyez();
+}
+
+void BankWindow::unifyInsurers() {
+    auto* bar = findChild<QProgressBar*>(QStringLiteral("prbJelzo"));
+    if (bar) {
+        bar->setRange(0, int(insurerSpellings().size()));
+        bar->setValue(0);
+        bar->show();
+    }
+    struct HideAfter {  // the bar goes away whether the clean-up ends or fails
+        QProgressBar* bar;
+        ~HideAfter() {
+            if (bar) bar->hide();
+        }
+    };
+    {
+        HideAfter hide{bar};
+        unifyInsurerNames(munkamenet().fo(), [bar](int done) {
+            if (bar) bar->setValue(done);
+        });
+    }
+    repaint();
+    showMessage(QStringLiteral("A feldolgozás elkészült!"));
 }
 
 // ---- statements ----
