@@ -87,6 +87,13 @@ class TestBankWindows : public QObject {
         QCOMPARE(w->windowTitle(), QStringLiteral("Első díjak banki kezelése"));
         QCOMPARE(w->tabs()->count(), 5);  // the batches belong to the older window
         QCOMPARE(w->grid(0)->rows(), 3);  // two accounts
+        // the money search's lists laid out empty, its labels blank
+        auto* forwarded = w->findChild<Racs*>(QStringLiteral("grdTovabbutalasok"));
+        QVERIFY(forwarded);
+        QCOMPARE(forwarded->cols(), 8);
+        QCOMPARE(forwarded->textMatrix(0, 7), QStringLiteral("Kivonat száma"));
+        QCOMPARE(w->findChild<Racs*>(QStringLiteral("grdBefizetesek"))->cols(), 5);
+        QCOMPARE(w->form().value(QStringLiteral("lblOsszBefiz")).toString(), QString());
         test::ScriptedPrompter prompts;
 
         // the statement
@@ -206,6 +213,10 @@ class TestBankWindows : public QObject {
         QCOMPARE(w->windowTitle(), QStringLiteral("Banki listák feldolgozása"));
         QCOMPARE(w->tabs()->count(), 4);
         QCOMPARE(w->form().as<QComboBox>(QStringLiteral("CmbBiztosítók"))->count(), 1);
+        // no manual payment yet: a new one can begin, none can be changed or deleted
+        QVERIFY(w->button(0)->isEnabled());
+        QVERIFY(!w->button(1)->isEnabled());
+        QVERIFY(!w->button(2)->isEnabled());
         test::ScriptedPrompter prompts;
         w->Label3_Click();
         QCOMPARE(w->grid(8)->rows(), 2);
