@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -264,6 +265,25 @@ class TestBankWindows : public QObject {
         QCOMPARE(
             count("D_BefizetokOsszevontLista", "FELAD = ? AND elutaltosszeg = 1000 AND oszlop2 = 'A'", {t2}),
             1);
+        // browsing the stored item: its fields, its payment list, its payer rows each ticked
+        w->grid(1)->setRow(2);
+        w->FGData_RowColChange(1);
+        QCOMPARE(w->form().value(QStringLiteral("txtKivonatszam")).toString(), QStringLiteral("T2"));
+        QCOMPARE(w->form().value(QStringLiteral("txtErteknap")).toString(), QStringLiteral("2014.04.03"));
+        QCOMPARE(w->form().as<QLabel>(QStringLiteral("Lbl(7)"))->text(),
+                 QStringLiteral("7/2 - 2014.04.03[Továbbutalás]"));
+        QCOMPARE(w->grid(2)->rows(), 2);
+        QCOMPARE(w->grid(2)->textMatrix(1, 0), QStringLiteral("A"));
+        QCOMPARE(legacy::val(w->grid(2)->textMatrix(1, 2)), 1000.0);
+        QCOMPARE(w->grid(4)->rows(), 2);
+        QCOMPARE(w->grid(4)->table()->item(0, 1)->text(), QStringLiteral("✓"));
+        QVERIFY(w->button(1)->isEnabled());
+        // a new item starts from empty fields
+        w->CmdB_Click(5);
+        QCOMPARE(w->form().value(QStringLiteral("txtKivonatszam")).toString(), QString());
+        QCOMPARE(w->form().as<QLabel>(QStringLiteral("Lbl(7)"))->text(), QString());
+        w->CmdB_Click(4);
+        QCOMPARE(w->form().value(QStringLiteral("txtKivonatszam")).toString(), QStringLiteral("T2"));
         // the difference tab: the balanced identifier only when typed, with its history
         w->tabs()->setCurrentIndex(2);
         w->Command2_Click();

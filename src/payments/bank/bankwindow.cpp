@@ -6,6 +6,7 @@
 #include "common/rules/rights.h"
 #include "common/rules/scopedvalue.h"
 #include "common/rules/session.h"
+#include "common/widgets/amountfield.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
@@ -19,6 +20,7 @@
 #include "payments/bank/bankfields.h"
 #include "payments/bank/batches.h"
 #include "payments/bank/items.h"
+#include "payments/bank/paymentlist.h"
 #include "payments/paymentsregistration.h"
 
 #include <QComboBox>
@@ -440,10 +442,15 @@ qint64 BankWindow::currentItem() const {
 void BankWindow::setMark(int gridIndex, int row, bool marked) {
     Racs* g = grid(gridIndex);
     const int markColumn = gridIndex == 9 ? 9 : 6;
-    const int pictureColumn = gridIndex == 9 ? 0 : 1;
     g->setTextMatrix(row, markColumn,
                      gridIndex == 9 ? (marked ? QStringLiteral("1") : QStringLiteral("0"))
                                     : (marked ? QStringLiteral("A") : QString()));
+    showPicture(gridIndex, row, marked);
+}
+
+void BankWindow::showPicture(int gridIndex, int row, bool marked) {
+    Racs* g = grid(gridIndex);
+    const int pictureColumn = gridIndex == 9 ? 0 : 1;
     QTableWidgetItem* item = g->table()->item(row - g->fixedRows(), pictureColumn);
     if (!item) {
         g->setTextMatrix(row, pictureColumn, QString());
@@ -452,7 +459,8 @@ void BankWindow::setMark(int gridIndex, int row, bool marked) {
     if (!item) return;
     const QString picture =
         QDir(installFolder()).filePath(marked ? QStringLiteral("yes.gif") : QStringLiteral("no.gif"));
-    if (QFileInfo::exists(picture)) {
+    item->setIcon(QIcon());
+    if (QFileInfo::exists(picture) && (marked || gridIndex == 9)) {
         item->setIcon(QIcon(picture));
         item->setText(QString());
     } else if (gridIndex == 9 || marked) {
@@ -464,7 +472,8 @@ void BankWindow::setMark(int gridIndex, int row, bool marked) {
 
 void BankWindow::BanktetelReszletezoTolt() {
     if (kind_ == BankWindowKind::Older) {
-        TetelBefizetoEgyenlegTolt();
+        BefizetesListaTolt();
+        TetelMezokbeTolt();
         return;
     }
     const qint64 item = currentItem();
@@ -487,6 +496,74 @@ void BankWindow::BanktetelReszletezoTolt() {
     if (auto* l = form_->as<QLabel>(key("Lbl", 7)))
         l->setText(cell(3, 0) + QLatin1Char('/') + cell(1, 1) + QStringLiteral(" - ") + cell(1, 3) +
                    QStringLiteral(" - ") + cell(1, 0));
+}
+
+void BankWindow::BefizetesListaTolt() {
+    const int row = grid(1)->row() - 1;
+    const bool hasItems = items_.recordCount() > 0 && row >= 0;
+    PaymentListRequest r;
+    r.item = hasItems ? currentItem() : -1;
+    if (hasItems) {
+        r.legalTitle = items_.at(row, QStringLiteral("Jogcim")).toInt();
+        r.valueDate = items_.at(row, QStringLiteral("Erteknap")).toDate();
+    }
+    r.collecting = collecting_;
+    payments_ = paymentList(munkamenet().fo(), r);
+    Racs* g = grid(4);
+    g->setRows(g->fixedRows());
+    fillGrid(2, payments_,
+             {QStringLiteral("OSZLOP2"), QStringLiteral("ugyfNev"), QStringLiteral("osszeg"),
+              QStringLiteral("ID")},
+             4);
+}
+
+void BankWindow::TetelMezokbeTolt() {
+    const int row = grid(1)->row() - 1;
+    const bool hasItems = items_.recordCount() > 0 && row >= 0;
+    auto* jog = form_->as<QComboBox>(QStringLiteral("CmbJogcím"));
+    auto* caption7 = form_->as<QLabel>(key("Lbl", 7));
+    if (ujFelvitel_ != 0 || !hasItems) {
+        for (const char* n : {"txtKivonatszam", "TxtCsekk"}) form_->setValue(QString::fromUtf8(n), QString());
+        form_->as<OsszegMezo>(key("txtOsszeg", 1))->setValue(QVariant());
+        if (caption7) caption7->clear();
+        Racs* g = grid(4);
+        g->setRows(g->fixedRows());
+        const QSignalBlocker quiet(jog);
+        jog->setCurrentIndex(-1);
+        return;
+    }
+    const auto field = [&](const char* name) {
+        const int c = items_.fieldIndex(QString::fromUtf8(name));
+        return c < 0 ? QVariant() : items_.at(row, c);
+    };
+    const bool browsing = allapot_ == 0;
+    form_->setValue(QStringLiteral("txtKivonatszam"), field("KivonatSzam").toString());
+    const QVariant valueDate = field("Erteknap");
+    form_->setValue(QStringLiteral("txtErteknap"),
+                    valueDate.isNull() ? QString() : legacy::dateText(valueDate.toDate()));
+    {
+        const QSignalBlocker quiet(jog);
+        const QVariant title = field("Jogcim");
+        jog->setCurrentIndex(title.isNull() ? -1 : jog->findData(title.toInt()));
+    }
+    form_->as<OsszegMezo>(key("txtOsszeg", 1))->setValue(field("Osszeg"));
+    form_->setValue(QStringLiteral("TxtCsekk"), field("Csekkszam").toString());
+    if (browsing) {
+        TetelBefizetoEgyenlegTolt();
+        // every listed row belongs to the item: each gets the tick, its mark column stays as listed
+        Racs* g = grid(4);
+        g->hide();
+        for (int r = g->fixedRows(); r < g->rows(); ++r) showPicture(4, r, true);
+        g->show();
+    }
+    if (caption7) {
+        const QVariant title = field("Jogcim");
+        caption7->setText(cell(3, 0) + QLatin1Char('/') + field("Sorszam").toString() +
+                          QStringLiteral(" - ") + form_->value(QStringLiteral("txtErteknap")).toString() +
+                          (title.isNull()
+                               ? QStringLiteral("-")
+                               : QStringLiteral("[") + field("nev").toString() + QStringLiteral("]")));
+    }
 }
 
 void BankWindow::KijeloltOsszegSzamol() {

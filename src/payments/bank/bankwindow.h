@@ -101,6 +101,9 @@ class BankWindow : public QWidget {
     bool insurerChoiceQuiet() const;
     void fillGrid(int index, db::ResultSet& rs, const QStringList& fields, int layout);
     void setMark(int gridIndex, int row, bool marked);
+    void showPicture(int gridIndex, int row, bool marked);
+    void BefizetesListaTolt();
+    void TetelMezokbeTolt();
 
     // Statements, items, breakdown rows.
     void statementNew();
@@ -139,6 +142,8 @@ class BankWindow : public QWidget {
     QTabWidget* tabs_ = nullptr;
     QGroupBox* breakdown_ = nullptr;
     db::ResultSet accounts_, statements_, items_, legalTitles_, batches_, differences_;
+    db::ResultSet payments_;   // the older window's payment list
+    bool collecting_ = false;  // the payer rows not yet linked are being collected
     bool comboQuiet_ = false;  // the insurer choice is being set by the payer list
     int ujFelvitel_ = 0;
     int allapot_ = 0;  // the older window's state

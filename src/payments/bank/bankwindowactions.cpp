@@ -301,12 +301,9 @@ void BankWindow::itemEdit(int index) {
         allapot_ = editing ? 1 : 0;
         if (index == 5) ujFelvitel_ = -1;
         if (index == 4) ujFelvitel_ = 0;
-        if (index == 5) {
-            form_->setValue(QStringLiteral("txtKivonatszam"), QString());
-            form_->as<OsszegMezo>(fieldKey("txtOsszeg", 1))->setValue(QVariant());
-        }
+        if (index == 4 || index == 5) TetelMezokbeTolt();  // a new item starts from empty fields
         if (editing) form_->control(QStringLiteral("txtErteknap"))->setFocus();
-        TetelBefizetoEgyenlegTolt();
+        if (index != 4) TetelBefizetoEgyenlegTolt();
         return;
     }
     for (int i : {4, 8}) button(i)->setEnabled(editing);
