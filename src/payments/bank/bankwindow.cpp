@@ -299,6 +299,14 @@ void BankWindow::wire() {
                 QStringLiteral("Hiba történt a csekk adatainak keresésekor."),
                 [this] { txtBankR_csekkazon_LostFocus(); }, caption(kind_));
         });
+    for (const bool policy : {true, false})
+        if (auto* t = form_->as<QLineEdit>(policy ? QStringLiteral("txtBankR_Ktvszam")
+                                                  : QStringLiteral("txtBankR_Ajanlatszam")))
+            connect(t, &QLineEdit::editingFinished, this, [this, policy] {
+                guardAction(
+                    QStringLiteral("Hiba történt a szerződés adatainak keresésekor."),
+                    [this, policy] { contractNumberLookUp(policy); }, caption(kind_));
+            });
     if (auto* k = form_->as<TobboszlopKombo>(QStringLiteral("CmbBoxÜT")))
         connect(k, &TobboszlopKombo::keyDown, this, [this, k](qint16& keyCode, qint16& shift) {
             guardAction(

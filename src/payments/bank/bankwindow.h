@@ -51,6 +51,8 @@ class BankWindow : public QWidget {
     void cmbBankR_Rogzit_Click();
     void cmbBankR_Megsem_Click();
     void txtBankR_csekkazon_LostFocus();
+    // Leaving the policy-number (true) or proposal-number field: the holdings fill the row.
+    void contractNumberLookUp(bool policy);
     void CmdFokFelad_Click();
     void CmdFokFelad_szamla_Click();
     void Command4_Click();

@@ -25,6 +25,8 @@
 #include "payments/paymentsregistration.h"
 #include "reports/reportrequest.h"
 #include "reports/reportrunner.h"
+#include "services/servicesettings.h"
+#include "services/tariffservice.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -642,14 +644,36 @@ void BankWindow::txtBankR_csekkazon_LostFocus() {
     if (cheque.isEmpty()) return;
     db::Connection& conn = munkamenet().fo();
     const std::optional<HoldingsRow> h = holdingsRow(conn, HoldingsKey::Cheque, cheque);
+    BreakdownRow row = breakdownFields();
     if (h) {
-        BreakdownRow row = breakdownFields();
         applyHoldings(row, *h, mainInsurerName(conn, h->shortCode));
-        setBreakdownFields(row);
-    } else if (cheque.startsWith(QLatin1Char('3')) || cheque.startsWith(QLatin1Char('4'))) {
-        return;
+    } else if (cheque.startsWith(QLatin1Char('3'))) {
+        // an online sale: its offer in the online sales database
+        db::Connection* online = munkamenet().HarmadikKapcsolat.get();
+        if (!online || !applyOnlineOffer(*online, conn, cheque, row)) return;
+    } else if (cheque.startsWith(QLatin1Char('4'))) {
+        // a cheque of the maker's tariff service; a failed call has shown its own message
+        const std::optional<QDomDocument> reply =
+            CsekkAdatLeker(CegFelhasznalo(conn).value_or(QString()), CegJelszo(conn).value_or(QString()),
+                           cheque.mid(3, 2), cheque.mid(5, 7));
+        if (!reply) return;
+        applyTariffCheque(*reply, conn, cheque, row);
     }
+    setBreakdownFields(row);
     setCommissionTypeAllowed(commissionRows(conn, cheque) == 0);
+}
+
+void BankWindow::contractNumberLookUp(bool policy) {
+    const QString value =
+        form_->value(policy ? QStringLiteral("txtBankR_Ktvszam") : QStringLiteral("txtBankR_Ajanlatszam"))
+            .toString();
+    if (value.isEmpty()) return;
+    const std::optional<HoldingsRow> h =
+        holdingsRow(munkamenet().fo(), policy ? HoldingsKey::Policy : HoldingsKey::Proposal, value);
+    if (!h) return;
+    BreakdownRow row = breakdownFields();
+    applyHoldings(row, *h, h->insurer);
+    setBreakdownFields(row);
 }
 
 void BankWindow::markAll(int index) {
