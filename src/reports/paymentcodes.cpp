@@ -1,6 +1,6 @@
-// Payments and their papers: the mandate letter (504), the notice cheques (505), the bank
-// differences (506), the premium transfers to insurers (507), the commission invoice differences
-// (512) and the invoice itself (10000, with a preparation of its own).
+// Payments and their papers: the mandate letter (504), the notice cheques (505), the commission
+// invoice differences (512) and the invoice itself (10000, with a preparation of its own). The
+// bank reports (506, 507) are registered by the bank subsystem.
 #include "common/rules/amountwords.h"
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
@@ -57,35 +57,6 @@ void noticeCheques(db::Connection& conn, const ReportParameters&, ReportCase& w)
     w.parameters.insert(1, amountInWords(w.main, QStringLiteral("osszeg")));
 }
 
-void bankDifferences(db::Connection& conn, const ReportParameters& r, ReportCase& w) {
-    // The bank window's value-date bounds as dates, not statement text.
-    SqlFilter f;
-    f.add(QStringLiteral("(bef.neg <> bef.pos OR bef.neg IS NULL OR bef.pos IS NULL)"));
-    const QDate from = dateArg(r.value(QStringLiteral("TxtHatárnap"))),
-                to = dateArg(r.value(QStringLiteral("TxtHatárnap1")));
-    if (from.isValid()) f.add(QStringLiteral("D.erteknap >= ?"), {from});
-    if (to.isValid()) f.add(QStringLiteral("D.erteknap <= ?"), {to});
-    w.main = conn.query(
-        QStringLiteral("SELECT bef.oszlop2, bef.szerzodoneve, bef.modozat, bef.rendszam, bef.biztosito, "
-                       "bef.pos, bef.neg, bef.ajanlatszam, D.kivonat || '/' || CAST(D.sorszam AS "
-                       "VARCHAR(40)) AS kiv, bef.elutaltosszeg, bef.dijeloleg, D.erteknap FROM "
-                       "D_BefizetokOsszevontLista bef LEFT JOIN D_BankSzamlaDijszedeshez D ON "
-                       "(bef.FELAD = D.id OR bef.BANKKIVONATID = D.id)") +
-            f.where() + QStringLiteral(" ORDER BY bef.szerzodoneve"),
-        f.values());
-    w.mainAssigned = true;
-}
-
-void transfersToInsurers(db::Connection& conn, const ReportParameters& r, ReportCase& w) {
-    const QVariant batch = r.value(QStringLiteral("tovabbutal"));
-    const bool none = !batch.isValid() || batch.isNull() || batch.toString().isEmpty();
-    w.main = conn.query(QStringLiteral("SELECT * FROM d_dijutalas WHERE ") +
-                            (none ? QStringLiteral("tovabbutal IS NULL") : QStringLiteral("tovabbutal = ?")) +
-                            QStringLiteral(" ORDER BY biztosito, ugnev"),
-                        none ? QVariantList{} : QVariantList{batch.toInt()});
-    w.mainAssigned = true;
-}
-
 void invoiceDifferences(db::Connection& conn, const ReportParameters&, ReportCase& w) {
     const db::ResultSet rows = conn.query(QStringLiteral(
         "SELECT U.UGNEV AS ugnev, M.MODNEVE AS modneve, B.BiztNeve AS biztneve, S.KTVSZAM AS ktvszam, "
@@ -113,16 +84,6 @@ void registerPaymentReportCodes() {
     registerReportCode({.code = 505,
                         .files = {QStringLiteral("CRepdijelo_csekk")},
                         .fill = noticeCheques,
-                        .formulas = false});
-    registerReportCode({.code = 506,
-                        .files = {QStringLiteral("CRepbank")},
-                        .parameters = {QStringLiteral("TxtHatárnap"), QStringLiteral("TxtHatárnap1")},
-                        .fill = bankDifferences,
-                        .formulas = false});
-    registerReportCode({.code = 507,
-                        .files = {QStringLiteral("CRepbizttovabb")},
-                        .parameters = {QStringLiteral("tovabbutal")},
-                        .fill = transfersToInsurers,
                         .formulas = false});
     registerReportCode({.code = 512,
                         .files = {QStringLiteral("CRepJutSzlaElteres")},

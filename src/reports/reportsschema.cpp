@@ -89,17 +89,6 @@ void registerReportsSchema() {
     table("csekk_tetel",
           {"azon INTEGER", "fej_azon INTEGER", "szerz_id INTEGER", "modozat INTEGER", "bizt INTEGER",
            "datumtol DATE", "datumig DATE", "ertek DOUBLE PRECISION", "ktvszam VARCHAR(50)"});
-    // Bank matching and premium forwarding (bank statements).
-    table("D_BefizetokOsszevontLista",
-          {"oszlop2 VARCHAR(50)", "szerzodoneve VARCHAR(255)", "modozat VARCHAR(100)", "rendszam VARCHAR(20)",
-           "biztosito VARCHAR(255)", "pos DOUBLE PRECISION", "neg DOUBLE PRECISION",
-           "ajanlatszam VARCHAR(50)", "elutaltosszeg DOUBLE PRECISION", "dijeloleg DOUBLE PRECISION",
-           "FELAD INTEGER", "BANKKIVONATID INTEGER"});
-    table("D_BankSzamlaDijszedeshez",
-          {"id INTEGER", "erteknap DATE", "kivonat VARCHAR(50)", "sorszam INTEGER"});
-    table("d_dijutalas", {"id INTEGER", "tovabbutal INTEGER", "biztosito VARCHAR(255)", "ugnev VARCHAR(255)",
-                          "ktvszam VARCHAR(50)", "osszeg DOUBLE PRECISION"});
-
     // The transfer list as the transfer report reads it. The fleets and policy transfers subsystem
     // declares the whole view after this one and replaces it; a database whose list was still a
     // table of its own gets the view in its place.
@@ -115,13 +104,15 @@ void registerReportsSchema() {
                        "LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO"));
     // The holdings list: one line per contract and per fleet vehicle with the policy number it
     // goes by (ktvszam and k_ktvszam: every policy number the brokerage holds), its client,
-    // insurer, mode, first agent, start, cancellation and payment mode.
+    // insurer, mode, first agent, start, cancellation and payment mode; the contract's cheque
+    // on its own line only, and fleet_line 1 on a vehicle's line (a look-up by cheque or proposal
+    // takes the contract's own line first).
     const QString holdingsLine = QStringLiteral(
         "S.AJSZAM AS ajanlatszam, B.BiztNeve AS biztneve, M.MODNEVE AS modneve, U.UGNEV AS ugnev, U.UGISZAM "
         "AS "
         "ugiszam, U.UGVAROS AS ugvaros, U.UGUTCA AS ugutca, S.RENDSZAM AS rendszam, S.KEZDET AS kezdet, "
         "K.UKNEV AS "
-        "ukneve1, %1 AS storno, S.FIZMOD AS fizmod");
+        "ukneve1, %1 AS storno, S.FIZMOD AS fizmod, B.\"Főbiztosító\" AS \"RövidNév\", %2");
     const QString holdingsJoins = QStringLiteral(
         " LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO LEFT JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT LEFT "
         "JOIN "
@@ -129,9 +120,11 @@ void registerReportsSchema() {
     db::Schema::addView(
         QStringLiteral("D_Allomanylista_Komplex_V"),
         QStringLiteral("SELECT S.KTVSZAM AS ktvszam, S.KTVSZAM AS k_ktvszam, ") +
-            holdingsLine.arg(QStringLiteral("S.storno")) + QStringLiteral(" FROM Szerzek S") + holdingsJoins +
+            holdingsLine.arg(QStringLiteral("S.storno"),
+                             QStringLiteral("S.EDCsekk AS EDCSEKK, 0 AS fleet_line")) +
+            QStringLiteral(" FROM Szerzek S") + holdingsJoins +
             QStringLiteral(" WHERE S.KTVSZAM IS NOT NULL UNION SELECT G.b_ktvszam, G.b_ktvszam, ") +
-            holdingsLine.arg(QStringLiteral("G.storno")) +
+            holdingsLine.arg(QStringLiteral("G.storno"), QStringLiteral("NULL AS EDCSEKK, 1 AS fleet_line")) +
             QStringLiteral(" FROM d_gepj_szerz G JOIN Szerzek S ON S.\"Szerződéssorszám\" = G.szerz") +
             holdingsJoins + QStringLiteral(" WHERE G.b_ktvszam IS NOT NULL"));
     db::Schema::addView(

@@ -17,6 +17,7 @@
 #include "insurerlists/insurerlistsregistration.h"
 #include "invoicing/invoicingregistration.h"
 #include "masterdata/masterdataregistration.h"
+#include "payments/paymentsregistration.h"
 #include "reports/reportrunner.h"
 #include "reports/reportsregistration.h"
 #include "services/httpkeres.h"
@@ -74,6 +75,7 @@ void programRegisztracio() {
     // After the reports: the arrears follow-up's arrears list replaces the report layer's stand-in.
     insurerlists::registerInsurerLists();
     stationery::registerStationery();
+    payments::registerPayments();
     // the report window opens inside the main window when there is one
     reports::setReportWindowOpener([]() -> QWidget* {
         auto* w = qobject_cast<FoAblak*>(munkamenet().FoAblakPeldany);

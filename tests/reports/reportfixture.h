@@ -155,14 +155,6 @@ inline db::Connection& freshReportSession() {
     x("INSERT INTO csekk_tetel (azon, fej_azon, szerz_id, modozat, bizt, ertek, ktvszam) VALUES (11, 1, "
       "5000, 20, 10, "
       "1234, 'KTV-5000')");
-    x("INSERT INTO D_BefizetokOsszevontLista (oszlop2, szerzodoneve, pos, neg, FELAD, ajanlatszam) VALUES "
-      "('X1', "
-      "'Szabó Ágnes', 100, 50, 1, 'AJ-1')");
-    x("INSERT INTO D_BankSzamlaDijszedeshez (id, erteknap, kivonat, sorszam) VALUES (1, ?, 'K1', 5)",
-      {QDate(2014, 3, 3)});
-    x("INSERT INTO d_dijutalas (id, biztosito, ugnev, ktvszam, osszeg) VALUES (1, 'Allianz', 'Szabó Ágnes', "
-      "'KTV-5000', "
-      "4321)");
     x("INSERT INTO D_SZERZ_SZLAK (ID, SZERZID, JUTOSSZEG) VALUES (1, 5000, 5000)");
     x("INSERT INTO D_SZERZ_SZLAK (ID, SZERZID, JUTOSSZEG) VALUES (2, 5001, 2540)");
     return c;

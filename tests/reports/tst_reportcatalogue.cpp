@@ -174,11 +174,6 @@ class TestReportCatalogue : public QObject {
              {"CS-1", "Szabó Ágnes", "KTV-5000", "azaz " + words + " forint"},
              {},
              [](Munkamenet& s) { s.SzamlaErtek4 = 11; }},
-            {506,
-             {{"TxtHatárnap", "2014.03.01"}},
-             {"Banki összevezetés eltérései", "Szabó Ágnes", "K1/5", "2014.03.03"},
-             {}},
-            {507, {}, {"Biztosítói továbbutalás", "Allianz", "4 321 Ft"}, {}},
             {508, {}, {"Jutalék hibalista", "KTV-9999", "Ismeretlen Ügyfél"}, {"KTV-5000"}},
             {517,
              {{"JelCím", "Lista a hiányzó kötvényekről"}, {"JelCím2", "2014.08.05 10:11:12"}},
@@ -286,7 +281,7 @@ class TestReportCatalogue : public QObject {
     // by something.
     void everyCodeHasItsFiles() {
         const QList<int> codes = reportCodes();
-        QVERIFY(codes.size() >= 44);
+        QVERIFY(codes.size() >= 42);
         for (int code : codes) {
             if (kFaultCodes.contains(code)) continue;
             const ReportCode& c = reportCode(code);

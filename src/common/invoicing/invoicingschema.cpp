@@ -99,7 +99,7 @@ void registerInvoicingSchema() {
                                  db::utf8List({"ID INTEGER", "SZERZID INTEGER", "SZLASZAM VARCHAR(30)",
                                                "IDOSZAKTOL DATE", "IDOSZAKIG DATE"})});
     Schema::addTable({QStringLiteral("d_befizetesek"),
-                      db::utf8List({"id INTEGER", "csekkazon VARCHAR(30)", "Biztosito VARCHAR(255)",
+                      db::utf8List({"id IDENTITY", "csekkazon VARCHAR(30)", "Biztosito VARCHAR(255)",
                                     "modozat VARCHAR(255)", "rendszam VARCHAR(20)", "ajanlatszam VARCHAR(50)",
                                     "ktvszam VARCHAR(50)"})});
 }

@@ -1,0 +1,198 @@
+// Times the two bank operations with a stated budget: the newer window's open-payment list over
+// 1,000,000 payment rows (by client name, by insurer and by cheque), each beside a bare query of
+// the same payment rows; and the general-ledger export of 100,000 bank items, written and stamped,
+// beside a bare read of the same ledger rows, with its records per second. On the embedded
+// database and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test.
+#include "benchbackends.h"
+#include "clients/clientsregistration.h"
+#include "common/invoicing/codetableschema.h"
+#include "common/invoicing/invoicingrules.h"
+#include "common/procedures/commonregistration.h"
+#include "contracts/core/contractschema.h"
+#include "db/coreschema.h"
+#include "db/dialect.h"
+#include "db/transaction.h"
+#include "masterdata/masterdataregistration.h"
+#include "payments/bank/breakdown.h"
+#include "payments/bank/ledgerexport.h"
+#include "payments/paymentsregistration.h"
+#include "reports/reportsregistration.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+using namespace kelvora;
+using kelvora::bench::out;
+using namespace kelvora::payments;
+
+namespace {
+
+int envOr(const char* name, int fallback) {
+    const int v = qEnvironmentVariableIntValue(name);
+    return v > 0 ? v : fallback;
+}
+
+const int kPayments = envOr("KELVORA_BENCH_ROWS", 1000000);
+const int kItems = envOr("KELVORA_BENCH_ITEMS", 100000);
+constexpr int kRuns = 11;
+
+void load(db::Connection& c) {
+    db::Transaction tx(c);
+    c.execute(
+        QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (500, '10', 'OTP', "
+                       "'OTP Bank', 0)"));
+    c.execute(QStringLiteral("INSERT INTO bankszla (AZON, BANK, BSZLASZ) VALUES (1, 500, '11700000-1')"));
+    c.execute(
+        QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK, TartozikSzamla, KovetelSzamla) "
+                       "VALUES (26, '8', 'EL', 'Első díj', 3, '384', '455')"));
+    // five payments per cheque, 100 insurers, 50,000 clients; a fifth of the cheques partly forwarded
+    c.execute(
+        QStringLiteral(
+            "INSERT INTO d_befizetesek (CsekkAzon, Befizetett, Tipus, SzerzodoNeve, Biztosito, "
+            "BankkivonatID, Felad, Lezart) SELECT 'CS' || CAST(i % %1 AS VARCHAR(10)), 1000, 'D', "
+            "'Ügyfél ' || CAST(i % 50000 AS VARCHAR(10)), 'Biztosító ' || CAST(i % 100 AS VARCHAR(10)), "
+            "1, 0, 0 FROM (%2) n")
+            .arg(kPayments / 5)
+            .arg(bench::szamsor(c, kPayments)));
+    c.execute(QStringLiteral("INSERT INTO D_tovabbutalasok (CsekkAzon, elutaltosszeg, Tipus, Felad, Lezart) "
+                             "SELECT 'CS' || CAST(i * 5 AS VARCHAR(10)), 2500, 'D', 2, 0 FROM (%1) n")
+                  .arg(bench::szamsor(c, kPayments / 25)));
+    // the bank items of the ledger export: 100 items a statement
+    c.execute(QStringLiteral("INSERT INTO D_Bank_Kivonat (kivonat, datum, nyito, zaro, bankszla_id) SELECT "
+                             "'K' || CAST(i AS VARCHAR(10)), ?, 0, 0, 1 FROM (%1) n")
+                  .arg(bench::szamsor(c, kItems / 100)),
+              {QDate(2014, 3, 3)});
+    c.execute(
+        QStringLiteral("INSERT INTO D_BankSzamlaDijszedeshez (Szamlaszam, KivonatSzam, Sorszam, Osszeg, "
+                       "UjEgyenleg, Rogzitette, Erteknap, Betoltve, Jogcim) SELECT 1 + (i - 1) / 100, '', "
+                       "1 + (i - 1) % 100, 1000 + i, 0, 1, ?, 1, 26 FROM (%1) n")
+            .arg(bench::szamsor(c, kItems)),
+        {QDate(2014, 3, 3)});
+    tx.commit();
+    if (c.backend() == db::Backend::PostgreSQL) c.execute(QStringLiteral("ANALYZE"));
+}
+
+int rowsOf(const db::ResultSet& rs) {
+    return rs.recordCount();
+}
+
+void openPaymentLists(db::Connection& c) {
+    struct Case {
+        const char* name;
+        PartnerType type;
+        QString text;
+        QString bare;
+    };
+    const db::Dialect& d = c.dialect();
+    const QString bare = QStringLiteral(
+        "SELECT ID, CsekkAzon, Biztosito, SzerzodoNeve, Befizetett FROM d_befizetesek B WHERE ");
+    const QList<Case> cases = {
+        {"by client name", PartnerType::Client, QStringLiteral("Ügyfél1234"),
+         bare + d.textEquals(QStringLiteral("REPLACE(B.SzerzodoNeve, ' ', '')"))},
+        {"by insurer", PartnerType::Insurer, QStringLiteral("Biztosító 42"),
+         bare + d.textEquals(QStringLiteral("B.Biztosito"))},
+        {"by cheque", PartnerType::Cheque, QStringLiteral("CS1235"),
+         bare + QStringLiteral("B.CsekkAzon = ?")},
+    };
+    for (const Case& k : cases) {
+        int listed = 0, bareRows = 0;
+        const bench::Eredmeny bare =
+            bench::mer(kRuns, [&](int) { bareRows = rowsOf(c.query(k.bare, {k.text})); });
+        const bench::Eredmeny list =
+            bench::mer(kRuns, [&](int) { listed = rowsOf(openPayments(c, k.type, k.text)); });
+        bench::sor(QStringLiteral("open-payment list %1 (%2 open of %3 rows)")
+                       .arg(QString::fromUtf8(k.name))
+                       .arg(listed)
+                       .arg(bareRows),
+                   list, bare);
+        out() << QStringLiteral("    within 1 s: %1\n").arg(list.legrosszabb < 1000 ? "yes" : "NO");
+    }
+}
+
+void ledger(db::Connection& c) {
+    LedgerRequest r;
+    r.account = 1;
+    r.firm = QStringLiteral("1");
+    r.user = QStringLiteral("1");
+    int written = 0;
+    const bench::Eredmeny bare = bench::mer(3, [&](int) {
+        written = rowsOf(c.query(QStringLiteral("SELECT * FROM D_BriselKonyvelesiFajl WHERE FOKKONYV_AZON IS "
+                                                "NULL AND Bankszla_id = ? ORDER BY datum, id"),
+                                 {1}));
+    });
+    if (qEnvironmentVariableIsSet("KELVORA_BENCH_TRACE")) {
+        // the statements of one export with the time up to the next one
+        auto t = std::make_shared<QElapsedTimer>();
+        auto last = std::make_shared<QString>();
+        t->start();
+        c.setStatementObserver([t, last](const QString& sql, const QVariantList&) {
+            out() << QStringLiteral("    %1 ms  %2\n")
+                         .arg(t->nsecsElapsed() / 1e6, 0, 'f', 2)
+                         .arg(last->left(100));
+            *last = sql;
+            t->restart();
+        });
+        const LedgerOutcome o = exportBankItems(c, r, [](const QString&) { return true; });
+        out()
+            << QStringLiteral("    %1 ms  %2\n").arg(t->nsecsElapsed() / 1e6, 0, 'f', 2).arg(last->left(100));
+        c.setStatementObserver({});
+        c.execute(QStringLiteral("UPDATE D_BankSzamlaDijszedeshez SET FOKKONYV_AZON = NULL"));
+        QFile::remove(o.path);
+    }
+    QVector<double> rates;
+    const bench::Eredmeny run = bench::mer(3, [&](int) {
+        QElapsedTimer t;
+        t.start();
+        const LedgerOutcome o = exportBankItems(c, r, [](const QString&) { return true; });
+        rates << o.records / (t.nsecsElapsed() / 1e9);
+        if (o.records != written) qFatal("the export wrote %d of %d records", o.records, written);
+        // the next run exports the same items again
+        c.execute(QStringLiteral("UPDATE D_BankSzamlaDijszedeshez SET FOKKONYV_AZON = NULL"));
+        QFile::remove(o.path);
+    });
+    bench::sor(QStringLiteral("ledger export of %1 items, written and stamped").arg(written), run, bare,
+               QStringLiteral("bare read"));
+    std::sort(rates.begin(), rates.end());
+    out() << QStringLiteral("    %1 records/s (slowest run %2); at least 50,000/s: %3\n")
+                 .arg(rates[rates.size() / 2], 0, 'f', 0)
+                 .arg(rates.first(), 0, 'f', 0)
+                 .arg(rates.first() >= 50000 ? "yes" : "NO");
+    out().flush();
+}
+
+void run(const QString& title, const QString& connection, bool create) {
+    bench::foKapcsolatNyitasa(title, connection, create);
+    Munkamenet& s = munkamenet();
+    s.FelhasznaloKod = 1;
+    QElapsedTimer t;
+    t.start();
+    load(*s.FoKapcsolat);
+    out() << QStringLiteral("  %1 payment rows and %2 bank items loaded in %3 s\n")
+                 .arg(kPayments)
+                 .arg(kItems)
+                 .arg(t.elapsed() / 1000.0, 0, 'f', 1);
+    openPaymentLists(*s.FoKapcsolat);
+    ledger(*s.FoKapcsolat);
+    s.FoKapcsolat.reset();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir data;
+    qputenv("KELVORA_DATA", data.path().toUtf8());
+    db::registerCoreSchema();
+    registerCommon();
+    invoicing::registerInvoicingRules();
+    masterdata::registerMasterdata();
+    clients::registerClients();
+    invoicing::registerCodeTableAndCompanySchema();
+    contracts::registerContractSchema();
+    reports::registerReports();
+    payments::registerPayments();
+    return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_bank"), run);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+// The controls of the two bank windows as one table: each row says in which window it stands and,
+// for the older window, the caption it has there. The two grid tables give each FGData grid its
+// columns (heading and width in twips) per window.
+
+#include "common/rules/fieldtable.h"
+#include "payments/bank/statements.h"
+
+#include <QStringList>
+#include <QVector>
+
+namespace kelvora::payments {
+
+// The controls of one window.
+FieldTable bankFields(BankWindowKind kind);
+
+// The tab captions of one window.
+QStringList bankTabCaptions(BankWindowKind kind);
+
+// One column of an FGData grid: its heading (empty: none) and its width in twips (-1: as laid out).
+struct GridColumn {
+    const char* heading;
+    int width;
+};
+// The columns of FGData(index) in the window; empty when the window has no such grid.
+QVector<GridColumn> gridColumns(BankWindowKind kind, int index);
+
+// The partner types of CmbPTípus in the window.
+QStringList partnerTypes(BankWindowKind kind);
+
+}  // namespace kelvora::payments

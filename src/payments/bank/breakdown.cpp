@@ -1,0 +1,263 @@
+#include "payments/bank/breakdown.h"
+
+#include "common/rules/legacy.h"
+#include "db/claim.h"
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "payments/bank/bankjobs.h"
+#include "payments/bank/items.h"
+
+#include <cmath>
+
+namespace kelvora::payments {
+
+namespace {
+
+QVariant postcodeValue(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return QVariant(QMetaType::fromType<int>());
+    return legacy::toInt32(legacy::val(t));
+}
+
+QVariant dateValue(const QString& text) {
+    const std::optional<QDate> d = legacy::parseDate(text.left(10).trimmed());
+    return d ? QVariant(*d) : QVariant(QMetaType::fromType<QDate>());
+}
+
+double rowAmount(const QString& text) {
+    return legacy::valDecimalComma(QString(text).remove(QLatin1Char(' ')));
+}
+
+}  // namespace
+
+double openAmount(db::Connection& conn, const QString& cheque, const QString& type) {
+    return conn
+        .scalar(QStringLiteral(
+                    "SELECT COALESCE((SELECT SUM(Befizetett) FROM d_befizetesek WHERE CsekkAzon = ? AND "
+                    "Tipus = ?), 0) - COALESCE((SELECT SUM(elutaltosszeg) FROM D_tovabbutalasok WHERE "
+                    "CsekkAzon = ? AND Tipus = ?), 0)"),
+                {cheque, type, cheque, type})
+        .toDouble();
+}
+
+db::ResultSet breakdownList(db::Connection& conn, qint64 item) {
+    return conn.query(
+        QStringLiteral("SELECT * FROM (SELECT ID, CsekkAzon AS csekkazon, Biztosito, '' AS SEMMI, "
+                       "Befizetett AS Egyenleg, Befizetett AS pos, 0 AS neg, SzerzodoNeve, 'A' AS "
+                       "kivalaszt FROM d_befizetesek WHERE BankkivonatID = ? UNION ALL SELECT -ID, "
+                       "CsekkAzon, Biztosito, '', -elutaltosszeg, 0, elutaltosszeg, SzerzodoNeve, 'A' "
+                       "FROM D_tovabbutalasok WHERE Felad = ?) R ORDER BY SzerzodoNeve, ID"),
+        {item, item});
+}
+
+double netBreakdown(db::Connection& conn, qint64 item) {
+    return conn
+        .scalar(QStringLiteral(
+                    "SELECT COALESCE((SELECT SUM(Befizetett) FROM d_befizetesek WHERE BankkivonatID = ?), "
+                    "0) - COALESCE((SELECT SUM(elutaltosszeg) FROM D_tovabbutalasok WHERE Felad = ?), 0)"),
+                {item, item})
+        .toDouble();
+}
+
+db::ResultSet openPayments(db::Connection& conn, PartnerType type, const QString& text) {
+    const db::Dialect& d = conn.dialect();
+    QString filter;
+    QVariantList values;
+    switch (type) {
+        case PartnerType::Client:
+            filter = d.textEquals(QStringLiteral("REPLACE(B.SzerzodoNeve, ' ', '')"));
+            values << QString(text).remove(QLatin1Char(' '));
+            break;
+        case PartnerType::Insurer:
+            filter = d.textEquals(QStringLiteral("B.Biztosito")) + QStringLiteral(" AND B.Tipus <> 'J'");
+            values << text;
+            break;
+        case PartnerType::Other:
+            filter = d.textEquals(QStringLiteral("B.Biztosito"));
+            values << text;
+            break;
+        case PartnerType::Commission:
+            filter = QStringLiteral("B.Tipus = 'J'");
+            break;
+        case PartnerType::Cheque:
+            filter = QStringLiteral("B.CsekkAzon = ?");
+            values << text;
+            break;
+        case PartnerType::ClientExact:
+            filter = QStringLiteral("B.SzerzodoNeve = ?");
+            values << text;
+            break;
+    }
+    // The cheques and types of the partner's payments first; the received and forwarded totals of
+    // those cheques only, each summed once.
+    return conn.query(
+        QStringLiteral(
+            "WITH G AS (SELECT MAX(B.ID) AS ID, B.CsekkAzon AS csekkazon, MAX(B.Biztosito) AS Biztosito, "
+            "MAX(B.SzerzodoNeve) AS SzerzodoNeve, B.Tipus AS Tipus FROM d_befizetesek B WHERE B.Befizetett "
+            "<> 0 "
+            "AND B.CsekkAzon IS NOT NULL AND B.Tipus IS NOT NULL AND ") +
+            filter +
+            QStringLiteral(
+                " GROUP BY B.CsekkAzon, B.Tipus), P AS (SELECT X.CsekkAzon AS csekkazon, X.Tipus AS Tipus, "
+                "SUM(X.Befizetett) AS befiz FROM d_befizetesek X WHERE X.CsekkAzon IN (SELECT csekkazon FROM "
+                "G) "
+                "GROUP BY X.CsekkAzon, X.Tipus), T AS (SELECT U.CsekkAzon AS csekkazon, U.Tipus AS Tipus, "
+                "SUM(U.elutaltosszeg) AS elutalt FROM D_tovabbutalasok U WHERE U.CsekkAzon IN (SELECT "
+                "csekkazon "
+                "FROM G) GROUP BY U.CsekkAzon, U.Tipus) SELECT ID, '' AS SEMMI, csekkazon, Biztosito, "
+                "SzerzodoNeve, nyitott AS pos, 0 AS neg, '' AS kivalaszt, nyitott AS Egyenleg, Tipus FROM "
+                "(SELECT "
+                "G.ID AS ID, G.csekkazon AS csekkazon, G.Biztosito AS Biztosito, G.SzerzodoNeve AS "
+                "SzerzodoNeve, "
+                "G.Tipus AS Tipus, COALESCE(P.befiz, 0) - COALESCE(T.elutalt, 0) AS nyitott FROM G LEFT JOIN "
+                "P ON "
+                "P.csekkazon = G.csekkazon AND P.Tipus = G.Tipus LEFT JOIN T ON T.csekkazon = G.csekkazon "
+                "AND "
+                "T.Tipus = G.Tipus) O WHERE ABS(nyitott) >= 0.005 ORDER BY SzerzodoNeve, csekkazon, Tipus"),
+        values);
+}
+
+Refusal breakdownRefusal(const BreakdownRow& row) {
+    if (row.cheque.trimmed().isEmpty()) return QStringLiteral("A csekkszámot kötelező kitölteni!");
+    const QString amount =
+        QString(row.amount).remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('.'));
+    const std::optional<double> value = legacy::numericValue(amount);
+    if (!value || *value <= 0) return QStringLiteral("A befizetett összeget kötelező kitölteni!");
+    return std::nullopt;
+}
+
+void storeBreakdownRow(db::Connection& conn, const BreakdownRow& r, const BreakdownPlace& p, qint64 key) {
+    if (Refusal refusal = breakdownRefusal(r)) throw db::DbError(*refusal);
+    db::JobTransaction tx(conn, kItemJob);
+    const QVariantList shared = {r.cheque, r.insurer,  r.mode,
+                                 r.plate,  r.holder,   postcodeValue(r.postcode),
+                                 r.town,   r.street,   rowAmount(r.amount),
+                                 r.policy, r.proposal, dateValue(r.date),
+                                 r.type};
+    qint64 item = p.item;
+    if (key == 0) {
+        QVariantList v = shared;
+        if (!r.debit) {
+            v << (isFirstPremiumTitle(p.legalTitle) ? 0 : -1) << p.statementNumber << p.statementDate
+              << p.item << p.user << QDate::currentDate();
+            conn.execute(
+                QStringLiteral("INSERT INTO d_befizetesek (CsekkAzon, Biztosito, Modozat, Rendszam, "
+                               "SzerzodoNeve, SzerzCimIrszam, SzerzCimVaros, SzerzCimUtca, Befizetett, "
+                               "KtvSzam, Ajanlatszam, BefizetesDatum, Tipus, Felad, BankkivonatAzon, "
+                               "BankkivonatDatum, BankkivonatID, Rogzitette, rogzdat, Lezart) VALUES (?, ?, "
+                               "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                v);
+        } else {
+            v << p.item << p.item << p.statementDate << p.user << QDate::currentDate();
+            conn.execute(QStringLiteral(
+                             "INSERT INTO D_tovabbutalasok (CsekkAzon, Biztosito, Modozat, Rendszam, "
+                             "SzerzodoNeve, SzerzCimIrszam, SzerzCimVaros, SzerzCimUtca, elutaltosszeg, "
+                             "KtvSzam, Ajanlatszam, BefizetesDatum, Tipus, Felad, tovabbutal, "
+                             "tovabbutaldatum, Rogzitette, rogzdat, Lezart) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                             "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                         v);
+        }
+    } else if (key > 0) {
+        item = conn.scalar(QStringLiteral("SELECT BankkivonatID FROM d_befizetesek WHERE ID = ?"), {key})
+                   .toLongLong();
+        QVariantList v = shared;
+        v << key;
+        conn.execute(QStringLiteral(
+                         "UPDATE d_befizetesek SET CsekkAzon = ?, Biztosito = ?, Modozat = ?, Rendszam = "
+                         "?, SzerzodoNeve = ?, SzerzCimIrszam = ?, SzerzCimVaros = ?, SzerzCimUtca = ?, "
+                         "Befizetett = ?, KtvSzam = ?, Ajanlatszam = ?, BefizetesDatum = ?, Tipus = ? WHERE "
+                         "ID = ?"),
+                     v);
+    } else {
+        item = conn.scalar(QStringLiteral("SELECT Felad FROM D_tovabbutalasok WHERE ID = ?"), {-key})
+                   .toLongLong();
+        QVariantList v = shared;
+        v << -key;
+        conn.execute(
+            QStringLiteral("UPDATE D_tovabbutalasok SET CsekkAzon = ?, Biztosito = ?, Modozat = ?, Rendszam "
+                           "= ?, SzerzodoNeve = ?, SzerzCimIrszam = ?, SzerzCimVaros = ?, SzerzCimUtca = ?, "
+                           "elutaltosszeg = ?, KtvSzam = ?, Ajanlatszam = ?, tovabbutaldatum = ?, Tipus = ? "
+                           "WHERE ID = ?"),
+            v);
+    }
+    if (item != 0) reopenUnbalancedItem(conn, item);
+    tx.commit();
+}
+
+void deleteBreakdownRow(db::Connection& conn, qint64 key) {
+    db::JobTransaction tx(conn, kItemJob);
+    qint64 item = 0;
+    if (key > 0) {
+        item = conn.scalar(QStringLiteral("SELECT BankkivonatID FROM d_befizetesek WHERE ID = ?"), {key})
+                   .toLongLong();
+        conn.execute(QStringLiteral("DELETE FROM d_befizetesek WHERE ID = ?"), {key});
+    } else {
+        item = conn.scalar(QStringLiteral("SELECT Felad FROM D_tovabbutalasok WHERE ID = ?"), {-key})
+                   .toLongLong();
+        conn.execute(QStringLiteral("DELETE FROM D_tovabbutalasok WHERE ID = ?"), {-key});
+    }
+    if (item != 0) reopenUnbalancedItem(conn, item);
+    tx.commit();
+}
+
+bool loadBreakdownRow(db::Connection& conn, qint64 key, BreakdownRow& row) {
+    const db::ResultSet rs =
+        key > 0
+            ? conn.query(QStringLiteral(
+                             "SELECT CsekkAzon, Biztosito, Modozat, Rendszam, SzerzodoNeve, "
+                             "SzerzCimIrszam, SzerzCimVaros, SzerzCimUtca, Befizetett AS osszeg, KtvSzam, "
+                             "Ajanlatszam, BefizetesDatum AS datum, Tipus FROM d_befizetesek WHERE ID = ?"),
+                         {key})
+            : conn.query(QStringLiteral(
+                             "SELECT CsekkAzon, Biztosito, Modozat, Rendszam, SzerzodoNeve, "
+                             "SzerzCimIrszam, SzerzCimVaros, SzerzCimUtca, elutaltosszeg AS osszeg, "
+                             "KtvSzam, Ajanlatszam, tovabbutaldatum AS datum, Tipus FROM D_tovabbutalasok "
+                             "WHERE ID = ?"),
+                         {-key});
+    if (rs.recordCount() == 0) return false;
+    auto text = [&](int c) {
+        const QVariant v = rs.at(0, c);
+        if (v.isNull()) return QString();
+        if (v.metaType().id() == QMetaType::QDate) return legacy::dateText(v.toDate());
+        if (v.metaType().id() == QMetaType::Double) return legacy::generalText(v.toDouble());
+        return v.toString();
+    };
+    row.cheque = text(0);
+    row.insurer = text(1);
+    row.mode = text(2);
+    row.plate = text(3);
+    row.holder = text(4);
+    row.postcode = text(5);
+    row.town = text(6);
+    row.street = text(7);
+    row.amount = text(8);
+    row.policy = text(9);
+    row.proposal = text(10);
+    row.date = text(11);
+    const QString type = text(12);
+    if (QStringList{QStringLiteral("D"), QStringLiteral("J"), QStringLiteral("M"), QStringLiteral("T")}
+            .contains(type))
+        row.type = type;
+    row.debit = key <= 0;
+    return true;
+}
+
+void closeItem(db::Connection& conn, qint64 item) {
+    conn.execute(QStringLiteral("UPDATE D_BankSzamlaDijszedeshez SET Betoltve = 1 WHERE ID = ?"), {item});
+}
+
+bool breakdownBalances(double net, double itemAmount) {
+    return std::abs(std::abs(net) - std::abs(itemAmount)) < 0.005;
+}
+
+void reopenUnbalancedItem(db::Connection& conn, qint64 item) {
+    const QVariant amount =
+        conn.scalar(QStringLiteral("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?"), {item});
+    if (amount.isNull()) return;
+    if (!breakdownBalances(netBreakdown(conn, item), amount.toDouble()))
+        conn.execute(
+            QStringLiteral("UPDATE D_BankSzamlaDijszedeshez SET Betoltve = 0 WHERE ID = ? AND Betoltve = 1"),
+            {item});
+}
+
+}  // namespace kelvora::payments

@@ -1,0 +1,246 @@
+#include "payments/bank/differences.h"
+
+#include "common/rules/session.h"
+#include "db/connection.h"
+#include "reports/sqlfilter.h"
+
+namespace kelvora::payments {
+
+namespace {
+
+const QString kPayers = QStringLiteral(
+    "FROM D_BefizetokOsszevontLista bef LEFT JOIN banki_egyenleg E ON E.oszlop2 = bef.oszlop2");
+const QString kPayersWithItems = QStringLiteral(
+    "FROM D_BefizetokOsszevontLista bef INNER JOIN D_BankSzamlaDijszedeshez D ON (bef.FELAD = D.ID OR "
+    "bef.BANKKIVONATID = D.ID) LEFT JOIN banki_egyenleg E ON E.oszlop2 = bef.oszlop2");
+
+void addDates(reports::SqlFilter& f, const DifferenceFilter& d) {
+    if (d.from.isValid()) f.add(QStringLiteral("D.Erteknap >= ?"), {d.from});
+    if (d.to.isValid()) f.add(QStringLiteral("D.Erteknap <= ?"), {d.to});
+}
+
+void addDifferenceConditions(reports::SqlFilter& f, const DifferenceFilter& d) {
+    if (!d.cheque.trimmed().isEmpty())
+        f.add(QStringLiteral("bef.oszlop2 = ?"), {d.cheque.trimmed()});
+    else
+        f.add(QStringLiteral("(E.neg <> E.pos OR E.neg IS NULL OR E.pos IS NULL)"));
+    addDates(f, d);
+}
+
+const QString kDifferenceGroup = QStringLiteral(
+    " GROUP BY bef.oszlop2, bef.szerzodoneve, bef.modozat, bef.rendszam, bef.biztosito, E.egyenleg, "
+    "E.pos, E.neg, bef.ajanlatszam ORDER BY bef.szerzodoneve");
+
+// The cheque balances with the contract recorded for each cheque.
+const QString kChequeBalances = QStringLiteral(
+    "SELECT U.UGNEV AS ugnev, F.\"Megnevezés\" AS \"Módozat\", S.RENDSZAM AS rendszam, B.BiztNeve AS "
+    "biztneve, C.csekkazon AS csekkazon, C.befiz AS befiz, C.elutalt AS elutalt, C.befiz - C.elutalt "
+    "AS egyenleg, S.AJSZAM AS ajszam, S.KTVSZAM AS ktvszam, C.ElsoBefizetes AS ElsoBefizetes FROM "
+    "D_csekk_egyenlegek C LEFT JOIN Szerzek S ON S.EDCsekk = C.csekkazon LEFT JOIN Ugyfel U ON U.UGKOD "
+    "= S.SZERZODO LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT LEFT JOIN \"Főmódozatok\" F ON "
+    "F.\"FőModKod\" = M.MODTIP LEFT JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT");
+
+}  // namespace
+
+db::ResultSet payerBalanceList(db::Connection& conn, const PayerListRequest& r) {
+    const qint64 key = r.newItem || !r.hasItems ? -1 : r.item;
+    const bool editing = r.editing;
+
+    // The rows tied to the item.
+    QString link;
+    if (r.storedAmount > 0 && r.storedClass != 2 && r.storedClass != 4)
+        link = r.storedTitle == 52 ? QStringLiteral("bef.Jbankkivonatid = ?")
+                                   : QStringLiteral("bef.BANKKIVONATID = ?");
+    else
+        link =
+            r.chosenTitle == 52 ? QStringLiteral("bef.Jbankkivonatid = ?") : QStringLiteral("bef.FELAD = ?");
+
+    QString nulla;
+    if (editing || !r.hasItems)
+        nulla = QStringLiteral("'-'");
+    else if (r.storedClass == 1 || r.storedClass == 4)
+        nulla = QStringLiteral("bef.elutaltosszeg");
+    else
+        nulla = QStringLiteral("bef.dijeloleg");
+    const QString mark = QStringLiteral("CASE WHEN bef.FELAD = ? THEN 'A' ELSE '' END AS KIVALASZT");
+
+    if (!editing) {
+        return conn.query(
+            QStringLiteral("SELECT bef.oszlop2, bef.biztosito, '' AS SEMMI, ") + nulla +
+                QStringLiteral(
+                    " AS nulla, COALESCE(E.pos, 0) - COALESCE(E.neg, 0) AS kulonbseg, E.pos AS pos, "
+                    "E.neg AS neg, bef.SzerzodoNeve AS SzerzodoNeve, ") +
+                mark + QStringLiteral(", bef.ID AS ID ") + kPayers + QStringLiteral(" WHERE ") + link +
+                QStringLiteral(" ORDER BY bef.SzerzodoNeve, bef.ID"),
+            {key, key});
+    }
+
+    if (r.chosenTitle == 52) {
+        return conn.query(
+            QStringLiteral("SELECT DISTINCT bef.oszlop2, bef.biztosito, '' AS SEMMI, ") + nulla +
+                QStringLiteral(" AS nulla, COALESCE(bef.UgyintezesiDij, 0) AS kulonbseg, "
+                               "COALESCE(bef.UgyintezesiDij, 0) AS pos, E.neg AS neg, bef.SzerzodoNeve AS "
+                               "SzerzodoNeve, ") +
+                mark + QStringLiteral(", bef.ID AS ID ") + kPayers +
+                QStringLiteral(" WHERE COALESCE(bef.UgyintezesiDij, 0) <> 0 AND bef.JutalekElutalva IS NULL "
+                               "ORDER BY bef.SzerzodoNeve, bef.ID"),
+            {key});
+    }
+
+    if (r.chosenTitle == 32 || r.chosenTitle == 45) {
+        // One row per payer row, so that the marked rows name the payer rows they stand for.
+        return conn.query(
+            QStringLiteral(
+                "SELECT DISTINCT bef.oszlop2, bef.biztosito, '' AS SEMMI, bef.dijeloleg AS nulla, "
+                "COALESCE(E.pos, 0) - COALESCE(E.neg, 0) AS kulonbseg, E.pos AS pos, E.neg AS neg, "
+                "bef.SzerzodoNeve AS SzerzodoNeve, ") +
+                mark + QStringLiteral(", bef.ID AS ID ") + kPayersWithItems +
+                QStringLiteral(" WHERE (E.neg <> E.pos OR E.neg IS NULL OR E.pos IS NULL) AND "
+                               "(bef.biztosito IS NULL OR bef.biztosito = '' OR bef.SzerzodoNeve = ?) "
+                               "ORDER BY bef.SzerzodoNeve, bef.ID"),
+            {key, r.client});
+    }
+
+    QVariantList values{key};
+    QString insurer;
+    if (r.chosenClass == 4 || !r.insurerShown) {
+        insurer = QStringLiteral("(bef.biztosito IS NULL OR bef.biztosito = '')");
+    } else {
+        insurer = QStringLiteral("bef.biztosito = ?");
+        values << r.insurer;
+    }
+    QString where =
+        QStringLiteral("((E.egyenleg <> 0 OR E.egyenleg IS NULL) AND ") + insurer + QLatin1Char(')');
+    if (!r.newItem) {
+        where = QLatin1Char('(') + where + QStringLiteral(" OR ") + link + QLatin1Char(')');
+        values << key;
+    }
+    return conn.query(
+        QStringLiteral("SELECT DISTINCT bef.oszlop2, bef.biztosito, '' AS SEMMI, ") + nulla +
+            QStringLiteral(
+                " AS nulla, COALESCE(E.pos, 0) - COALESCE(E.neg, 0) - COALESCE(bef.UgyintezesiDij, "
+                "0) AS kulonbseg, COALESCE(E.pos, 0) - COALESCE(bef.UgyintezesiDij, 0) AS pos, E.neg "
+                "AS neg, bef.SzerzodoNeve AS SzerzodoNeve, ") +
+            mark + QStringLiteral(", bef.ID AS ID ") + kPayers + QStringLiteral(" WHERE ") + where +
+            QStringLiteral(" ORDER BY bef.SzerzodoNeve, bef.ID"),
+        values);
+}
+
+db::ResultSet differenceList(db::Connection& conn, const DifferenceFilter& d) {
+    reports::SqlFilter f;
+    addDifferenceConditions(f, d);
+    return conn.query(QStringLiteral("SELECT bef.szerzodoneve AS szerzodoneve, bef.modozat AS modozat, "
+                                     "bef.rendszam AS rendszam, bef.biztosito AS biztosito, bef.oszlop2 AS "
+                                     "oszlop2, E.pos AS pos, E.neg AS neg, E.egyenleg AS egyenleg, "
+                                     "bef.ajanlatszam AS ajanlatszam ") +
+                          kPayersWithItems + f.where() + kDifferenceGroup,
+                      f.values());
+}
+
+db::ResultSet payerHistory(db::Connection& conn, const QString& identifier, const DifferenceFilter& d) {
+    reports::SqlFilter f;
+    f.add(QStringLiteral("bef.oszlop2 = ?"), {identifier});
+    if (d.from.isValid() && d.to.isValid())
+        f.add(QStringLiteral("D.Erteknap BETWEEN ? AND ?"), {d.from, d.to});
+    else
+        addDates(f, d);
+    return conn.query(
+        QStringLiteral(
+            "SELECT bef.biztosito AS biztosito, K.kivonat || '/' || CAST(D.Sorszam AS VARCHAR(20)) "
+            "AS kiv, bef.elutaltosszeg AS elutaltosszeg, bef.dijeloleg AS dijeloleg, D.Sorszam AS "
+            "sorszam, D.Erteknap AS erteknap, BN.NEV AS bnev, J.NEV AS jogcim FROM "
+            "D_BefizetokOsszevontLista bef LEFT JOIN D_BankSzamlaDijszedeshez D ON (bef.FELAD = "
+            "D.ID OR bef.BANKKIVONATID = D.ID) LEFT JOIN szotar J ON J.AZON = D.Jogcim LEFT JOIN "
+            "D_Bank_Kivonat K ON K.ID = D.Szamlaszam LEFT JOIN bankszla BS ON BS.AZON = "
+            "K.bankszla_id LEFT JOIN szotar BN ON BN.AZON = BS.BANK") +
+            f.where() +
+            QStringLiteral(" ORDER BY CASE WHEN D.Erteknap IS NULL THEN 1 ELSE 0 END, D.Erteknap, bef.ID"),
+        f.values());
+}
+
+QString differenceDateText(const DifferenceFilter& f) {
+    QString text;
+    if (f.from.isValid())
+        text += QStringLiteral(" and erteknap>=") + f.from.toString(QStringLiteral("yyyy.MM.dd"));
+    if (f.to.isValid())
+        text += QStringLiteral(" and erteknap<=") + f.to.toString(QStringLiteral("yyyy.MM.dd"));
+    return text;
+}
+
+QString exportName(BankExport e) {
+    switch (e) {
+        case BankExport::WithoutOfferOlder:
+        case BankExport::WithoutOfferNewer:
+            return QStringLiteral("AjanlatNelkuli");
+        case BankExport::DifferencesOlder:
+        case BankExport::DifferencesNewer:
+            return QStringLiteral("Eltereslista");
+        case BankExport::StatementItems:
+            return QStringLiteral("BankiKivonatLista");
+    }
+    return {};
+}
+
+db::ResultSet exportRows(db::Connection& conn, BankExport e, const DifferenceFilter& d) {
+    switch (e) {
+        case BankExport::WithoutOfferOlder:
+            return conn.query(QStringLiteral(
+                "SELECT SUBSTR(bef.oszlop2, 7, 6) AS tarifa, bef.oszlop2 AS csekkszam, bef.biztosito AS "
+                "biztosito, bef.modozat AS modozat, bef.rendszam AS rendszam, bef.szerzodoneve AS "
+                "szerzodoneve, "
+                "bef.szerzcimirszam AS szerzcimirszam, bef.szerzcimvaros AS szerzcimvaros, bef.szerzcimutca "
+                "AS "
+                "szerzcimutca, bef.elutaltosszeg AS elutaltosszeg, bef.ajanlatszam AS ajanlatszam, "
+                "D.Erteknap "
+                "AS erteknap FROM D_BefizetokOsszevontLista bef LEFT JOIN Szerzek S ON S.EDCsekk = "
+                "bef.oszlop2 "
+                "LEFT JOIN D_BankSzamlaDijszedeshez D ON D.ID = bef.FELAD WHERE bef.elutaltosszeg IS NOT "
+                "NULL "
+                "AND bef.elutaltosszeg > 0 AND S.EDCsekk IS NULL ORDER BY bef.ID"));
+        case BankExport::DifferencesOlder: {
+            reports::SqlFilter f;
+            addDifferenceConditions(f, d);
+            return conn.query(
+                QStringLiteral(
+                    "SELECT '''' || bef.oszlop2 AS csekkszam, bef.szerzodoneve AS szerzodoneve, "
+                    "bef.modozat AS modozat, bef.rendszam AS rendszam, bef.biztosito AS biztosito, "
+                    "E.egyenleg AS egyenleg, E.pos AS pos, E.neg AS neg, CASE WHEN bef.ajanlatszam IS "
+                    "NULL OR bef.ajanlatszam = '' THEN NULL ELSE '''' || bef.ajanlatszam END AS ajszam, "
+                    "MIN(bef.befizetesdatum) AS befizetesdatum ") +
+                    kPayersWithItems + f.where() + kDifferenceGroup,
+                f.values());
+        }
+        case BankExport::WithoutOfferNewer:
+            return conn.query(
+                kChequeBalances +
+                QStringLiteral(" WHERE C.elutalt > 0 AND S.KTVSZAM IS NULL ORDER BY C.ElsoBefizetes, "
+                               "C.csekkazon"));
+        case BankExport::DifferencesNewer:
+            return conn.query(kChequeBalances +
+                              QStringLiteral(" WHERE C.befiz <> C.elutalt ORDER BY U.UGNEV, C.csekkazon"));
+        case BankExport::StatementItems:
+            // Every statement, whatever its year.
+            return conn.query(QStringLiteral(
+                "SELECT K.ID AS SzlaAzon, K.kivonat AS \"Kivonat száma\", K.datum AS \"Kivonat dátuma\", "
+                "K.nyito AS \"Nyitó\", K.zaro AS \"Záró\", K.bankszla_id AS \"Bankszámla_azon\", T.ID AS "
+                "\"Tétel azon\", T.Sorszam AS \"Tétel sorszám\", T.Osszeg AS \"Összeg\", T.Erteknap AS "
+                "\"Értéknap\", T.Betoltve AS \"Betöltve\", J.AZON AS \"Jogcímkód\", J.KOD AS \"Jogcím "
+                "röviden\", J.NEV AS \"Jogcím megnevezés\", J.TartozikSzamla AS \"Tartozik\", "
+                "J.KovetelSzamla "
+                "AS \"Követel\" FROM D_Bank_Kivonat K INNER JOIN D_BankSzamlaDijszedeshez T ON T.Szamlaszam "
+                "= "
+                "K.ID LEFT JOIN szotar J ON J.AZON = T.Jogcim ORDER BY K.ID, T.Sorszam"));
+    }
+    return {};
+}
+
+QString runBankExport(db::Connection& conn, BankExport e, const DifferenceFilter& d) {
+    Munkamenet& m = munkamenet();
+    m.MegosztottRekordhalmaz = exportRows(conn, e, d);
+    m.ExportFajlNev = exportName(e);
+    ListaExcelbeMent(m.MegosztottRekordhalmaz);
+    if (!m.ExportFajlNev.isEmpty()) ListaFajlMegnyit(m.ExportFajlNev);
+    return m.ExportFajlNev;
+}
+
+}  // namespace kelvora::payments

@@ -1,0 +1,71 @@
+#pragma once
+
+// The older window's payer lists that compare what came in with what went out per payer
+// identifier: the payer balance list of the current item, the difference list with a payer's bank
+// history, and the list exports of both bank windows.
+
+#include "common/rules/listexport.h"
+#include "db/resultset.h"
+
+#include <QDate>
+#include <QString>
+
+namespace kelvora::db {
+class Connection;
+}
+
+namespace kelvora::payments {
+
+// What the payer balance list of the current item depends on.
+struct PayerListRequest {
+    qint64 item = -1;         // the current item; -1 for a new item or a statement without items
+    bool hasItems = false;    // the statement has items
+    bool editing = false;     // an item is being recorded or changed
+    bool newItem = false;     // a new item is being recorded
+    double storedAmount = 0;  // the current item's stored amount, legal title and its class
+    int storedTitle = 0;
+    int storedClass = 0;
+    int chosenTitle = 0;  // the legal title chosen in the item fields and its class
+    int chosenClass = 0;
+    bool insurerShown = false;  // the insurer choice is shown, with its text
+    QString insurer;
+    QString client;  // the client chosen (titles 32 and 45)
+};
+
+// The rows: oszlop2, biztosito, SEMMI, nulla, kulonbseg, pos, neg, SzerzodoNeve, KIVALASZT ("A"
+// for the rows the item forwarded), ID (the payer row), ordered by the payer's name. While editing
+// the grid's amount column is kulonbseg (the open balance), otherwise nulla.
+db::ResultSet payerBalanceList(db::Connection& conn, const PayerListRequest& r);
+
+// The difference list's filter: a payer identifier (shown whatever its balance) and a value-date
+// range, each bound only when given.
+struct DifferenceFilter {
+    QString cheque;
+    QDate from, to;
+};
+
+// szerzodoneve, modozat, rendszam, biztosito, oszlop2, pos, neg, egyenleg, ajanlatszam of the payer
+// identifiers whose incoming and outgoing totals differ, by payer name.
+db::ResultSet differenceList(db::Connection& conn, const DifferenceFilter& f);
+// The bank history of one payer identifier: biztosito, kiv, elutaltosszeg, dijeloleg, sorszam,
+// erteknap, bnev, jogcim (the value dates inclusive when both are given).
+db::ResultSet payerHistory(db::Connection& conn, const QString& identifier, const DifferenceFilter& f);
+
+// The value-date condition handed to the differences report as text ("" for no dates).
+QString differenceDateText(const DifferenceFilter& f);
+
+// The list exports: the rows, and their base names.
+enum class BankExport {
+    WithoutOfferOlder,
+    DifferencesOlder,
+    WithoutOfferNewer,
+    DifferencesNewer,
+    StatementItems
+};
+QString exportName(BankExport e);
+db::ResultSet exportRows(db::Connection& conn, BankExport e, const DifferenceFilter& f = {});
+// Writes the export through the list writer and opens the file; returns the file's path, empty
+// when there were no rows.
+QString runBankExport(db::Connection& conn, BankExport e, const DifferenceFilter& f = {});
+
+}  // namespace kelvora::payments

@@ -1,0 +1,71 @@
+#include "payments/bank/forwardfile.h"
+
+#include "common/rules/legacy.h"
+#include "common/rules/session.h"
+#include "db/connection.h"
+
+namespace kelvora::payments {
+
+namespace {
+
+QString fixed(const QString& text, int width) {
+    return text.left(width).leftJustified(width, QLatin1Char(' '));
+}
+
+QString cellText(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
+
+}  // namespace
+
+QVector<QVariant> forwardColumns(const ForwardedPremium& p, const QString& prefix) {
+    const QString policy = p.policy.trimmed().right(8).rightJustified(8, QLatin1Char('0'));
+    const QString address = p.postcode + QLatin1Char(' ') + p.town + QStringLiteral(", ") + p.street;
+    const QString amount =
+        (QString::number(p.amount) + QStringLiteral("00")).rightJustified(15, QLatin1Char('0'));
+    return {QStringLiteral("11/") + policy,
+            QString(),
+            QString(),
+            p.mode == QLatin1String("GFB") ? QStringLiteral("GFB") : QStringLiteral("CSU"),
+            p.plate.toUpper(),
+            fixed(p.cheque, 17),
+            QStringLiteral("99990101"),
+            prefix.left(5),
+            fixed(p.holder, 35),
+            fixed(address, 35),
+            p.paid.isValid() ? p.paid.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("        "),
+            amount};
+}
+
+ListRows forwardRows(db::Connection& conn, qint64 item, const QString& prefix) {
+    const db::ResultSet rs = conn.query(
+        QStringLiteral(
+            "SELECT KtvSzam, Modozat, Rendszam, CsekkAzon, SzerzodoNeve, SzerzCimIrszam, SzerzCimVaros, "
+            "SzerzCimUtca, BefizetesDatum, elutaltosszeg FROM D_tovabbutalasok WHERE Felad = ? AND "
+            "Biztosito = ? ORDER BY ID"),
+        {item, kForwardInsurer});
+    ListRows out;
+    out.columns = {QStringLiteral("SzerzodesAzon"),  QStringLiteral("SajatID"),
+                   QStringLiteral("azonositovege"),  QStringLiteral("Termekkod"),
+                   QStringLiteral("Rendszam"),       QStringLiteral("Csekkazon"),
+                   QStringLiteral("kotesnapja"),     QStringLiteral("reszletezofajlneve"),
+                   QStringLiteral("BefizetoNeve"),   QStringLiteral("BefizetoCime"),
+                   QStringLiteral("BefizetesDatum"), QStringLiteral("Osszeg")};
+    for (const auto& r : rs.rows()) {
+        ForwardedPremium p{cellText(r[0]), cellText(r[1]), cellText(r[2]), cellText(r[3]),
+                           cellText(r[4]), cellText(r[5]), cellText(r[6]), cellText(r[7])};
+        p.paid = r[8].toDate();
+        p.amount = qint64(legacy::roundHalfUp(r[9].toDouble()));
+        out.rows.append(forwardColumns(p, prefix));
+    }
+    return out;
+}
+
+QString writeForwardFile(db::Connection& conn, qint64 item, const QString& prefix) {
+    Munkamenet& m = munkamenet();
+    m.ExportFajlNev = QStringLiteral("KHfeladas");
+    ListaExcelbeMent(forwardRows(conn, item, prefix));
+    return m.ExportFajlNev;
+}
+
+}  // namespace kelvora::payments

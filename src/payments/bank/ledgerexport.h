@@ -1,0 +1,76 @@
+#pragma once
+
+// The general-ledger export for the outside accounting program: bank items of an account and a
+// date range ("FokonyviFeladas<n>.txt", the items stamped with n) and invoices with their counter
+// entries ("FokonyviFeladasSzamlak<n>.txt"), in the program's import format: Windows-1250, CR LF
+// after every line, every value in its Hungarian text form whatever the workstation's settings.
+
+#include "db/resultset.h"
+#include "payments/bank/statements.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace kelvora::db {
+class Connection;
+}
+
+namespace kelvora::payments {
+
+// A value as the file writes it: a date "yyyy.mm.dd.", a date and time "yyyy.mm.dd. hh:mm", a
+// number with a decimal comma (a whole number as its digits), a text as it is, a null as nothing.
+QString ledgerValue(const QVariant& value);
+
+// The seven header lines.
+QStringList ledgerHeader(const QDateTime& at, const QString& firm, const QString& user);
+
+// One record: "^startrecord", the type line, the sequence line, one field line per written column
+// (the first `written` columns of the row), the counter entry's closing line, "^endrecord".
+// In a counter entry (type 5) the column "s35" carries the export number.
+QStringList ledgerRecord(const db::ResultSet& rows, int row, int written, int type, int sequence, int number);
+
+// What the bank-item export is asked for.
+struct LedgerRequest {
+    std::optional<int> again;  // write the export of this number again (no stamps); nothing: a new export
+    QString from, to;          // "yyyy.mm.dd" or empty
+    qint64 account = 0;
+    QString firm, user;
+    QString emptyText = QStringLiteral("Nincs feldolgozható adat!");
+    QString title;  // of the overwrite question
+};
+
+// The outcome shown to the user.
+struct LedgerOutcome {
+    QString message;  // "Feldolgozás sikerült! (...)" or the reason nothing was written
+    QString path;     // the written file, empty when none
+    int number = -1;
+    int records = 0;
+};
+
+// Asks before an earlier export's file is written over; the default asks the user.
+using OverwriteQuestion = std::function<bool(const QString& title)>;
+
+// The bank-item export. A new export's number is above the highest stamp and above every export
+// file present, taken under the export's lock; the file is written completely under a temporary
+// name, the items stamped (a stamp another workstation set meanwhile refuses the whole export),
+// the file given its name and the stamps committed together: a failure leaves neither a file nor
+// a stamp. A repeated export writes the stamped items again and stamps nothing.
+LedgerOutcome exportBankItems(db::Connection& conn, const LedgerRequest& request,
+                              const OverwriteQuestion& overwrite = {});
+
+// The invoice export (invoices, then their counter entries), numbered by the files present.
+LedgerOutcome exportInvoices(db::Connection& conn, const LedgerRequest& request);
+
+// "Generálás": the number typed in the field. Empty: nothing to do; a whole number (0 too): that
+// export again; any other text: the refusal.
+struct AgainNumber {
+    bool run = false;
+    std::optional<int> number;
+    Refusal refusal;
+};
+AgainNumber againNumber(const QString& typed);
+
+}  // namespace kelvora::payments

@@ -1,0 +1,160 @@
+#include "payments/bank/payermatching.h"
+
+#include "db/claim.h"
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "db/procedures.h"
+#include "payments/bank/bankjobs.h"
+
+#include <cmath>
+
+namespace kelvora::payments {
+
+namespace {
+
+const QString kCopyColumns = QStringLiteral(
+    "oszlop2, Tipus, AZONOSITO, biztosito, modozat, rendszam, ktvszam, ajanlatszam, ugyfelid, lezart");
+
+// A copy of payer row `from` tied to the item, with the amount in `amountColumn` and the link in
+// `linkColumn`; the payee's name and address given, or copied when `ownPayee` is false.
+int copyPayerRow(db::Connection& conn, qint64 from, const QString& amountColumn, double amount,
+                 const QString& linkColumn, qint64 item, const MarkedPayer* payee) {
+    if (payee)
+        return conn.execute(
+            QStringLiteral("INSERT INTO D_BefizetokOsszevontLista (%1, szerzodoneve, szerzcimirszam, "
+                           "szerzcimvaros, szerzcimutca, %2, %3) SELECT %1, ?, ?, ?, ?, ?, ? FROM "
+                           "D_BefizetokOsszevontLista WHERE ID = ?")
+                .arg(kCopyColumns, amountColumn, linkColumn),
+            {payee->name,
+             payee->postcode.trimmed().isEmpty() ? QVariant(QMetaType::fromType<int>())
+                                                 : QVariant(payee->postcode.trimmed().toInt()),
+             payee->town, payee->street, amount, item, from});
+    return conn.execute(
+        QStringLiteral("INSERT INTO D_BefizetokOsszevontLista (%1, szerzodoneve, szerzcimirszam, "
+                       "szerzcimvaros, szerzcimutca, %2, %3) SELECT %1, szerzodoneve, szerzcimirszam, "
+                       "szerzcimvaros, szerzcimutca, ?, ? FROM D_BefizetokOsszevontLista WHERE ID = ?")
+            .arg(kCopyColumns, amountColumn, linkColumn),
+        {amount, item, from});
+}
+
+void collectOffer(db::Connection& conn, const QString& identifier, QStringList* offers) {
+    if (!offers) return;
+    const QVariant tariff = conn.scalar(
+        QStringLiteral(
+            "SELECT Tarifaazonosito FROM Szerzek WHERE EDCsekk = ? ORDER BY \"Szerződéssorszám\" LIMIT 1"),
+        {identifier});
+    const QString t = tariff.isNull() ? QString() : tariff.toString();
+    if (t.startsWith(QLatin1String("ca")) || t.startsWith(QLatin1String("k6"))) *offers << t;
+}
+
+}  // namespace
+
+double payerItemAmount(int titleClass, double typed) {
+    return titleClass == 1 || titleClass == 4 ? -std::abs(typed) : typed;
+}
+
+qint64 savePayerItem(db::Connection& conn, const PayerItem& p, QStringList* offers) {
+    db::JobTransaction tx(conn, kItemJob);
+    const double amount = payerItemAmount(p.titleClass, p.item.amount);
+    const bool isNew = p.item.key == 0;
+    const QVariant sorszam = conn.scalar(
+        QStringLiteral(
+            "SELECT COALESCE(MAX(Sorszam), 0) + 1 FROM D_BankSzamlaDijszedeshez WHERE Szamlaszam = ?"),
+        {p.item.statement});
+    const db::ResultSet stored = db::Procedures::call(
+        conn, QStringLiteral("D_BankSzamlaInsert"),
+        QVariantList{p.item.statement, p.item.itemNumber, sorszam, amount, 0, p.item.user, p.item.valueDate,
+                     isNew ? 0 : 1, p.item.key, p.item.legalTitle});
+    const qint64 key = isNew ? stored.at(0, 0).toLongLong() : p.item.key;
+    if (!isNew && p.titleClass != 2 && p.titleClass != 3)
+        conn.execute(QStringLiteral("UPDATE D_BefizetokOsszevontLista SET FELAD = NULL WHERE FELAD = ?"),
+                     {key});
+    switch (p.titleClass) {
+        case 2:
+            if (isNew) {
+                const QVariant first = conn.scalar(
+                    QStringLiteral("SELECT MIN(ID) FROM D_BefizetokOsszevontLista WHERE oszlop2 = ?"),
+                    {p.cheque});
+                if (!first.isNull())
+                    copyPayerRow(conn, first.toLongLong(), QStringLiteral("elutaltosszeg"), amount,
+                                 QStringLiteral("FELAD"), key, nullptr);
+            } else {
+                conn.execute(QStringLiteral(
+                                 "UPDATE D_BefizetokOsszevontLista SET elutaltosszeg = ?, oszlop2 = ? WHERE "
+                                 "FELAD = ?"),
+                             {amount, p.cheque, key});
+            }
+            break;
+        case 3:
+            if (isNew)
+                copyPayerRow(conn, p.chosenPayer, QStringLiteral("dijeloleg"), amount,
+                             QStringLiteral("BANKKIVONATID"), key, nullptr);
+            else
+                conn.execute(
+                    QStringLiteral(
+                        "UPDATE D_BefizetokOsszevontLista SET dijeloleg = ? WHERE BANKKIVONATID = ?"),
+                    {amount, key});
+            break;
+        case 1:
+        case 4:
+            for (const MarkedPayer& m : p.marked) {
+                if (copyPayerRow(conn, m.payerRow, QStringLiteral("elutaltosszeg"), m.amount,
+                                 QStringLiteral("FELAD"), key, p.titleClass == 4 ? &m : nullptr) != 1)
+                    throw db::DbError(db::claimLostText());
+                collectOffer(conn, m.identifier, offers);
+            }
+            break;
+        case 6: {
+            QVector<qint64> rows;
+            for (const MarkedPayer& m : p.marked) rows << m.payerRow;
+            db::claimAll(conn,
+                         QStringLiteral(
+                             "UPDATE D_BefizetokOsszevontLista SET JutalekElutalva = %1, Jbankkivonatid = ? "
+                             "WHERE %2")
+                             .arg(conn.dialect().now(), QStringLiteral("%1")),
+                         QStringLiteral("ID"), rows, {key});
+            break;
+        }
+        default:
+            break;
+    }
+    tx.commit();
+    return key;
+}
+
+void deletePayerItem(db::Connection& conn, qint64 item) {
+    db::JobTransaction tx(conn, kItemJob);
+    conn.execute(QStringLiteral("DELETE FROM D_BefizetokOsszevontLista WHERE BANKKIVONATID = ?"), {item});
+    conn.execute(QStringLiteral("UPDATE D_BefizetokOsszevontLista SET FELAD = NULL WHERE FELAD = ?"), {item});
+    conn.execute(
+        QStringLiteral("UPDATE D_BefizetokOsszevontLista SET Jbankkivonatid = NULL, JutalekElutalva = NULL "
+                       "WHERE Jbankkivonatid = ?"),
+        {item});
+    conn.execute(QStringLiteral("DELETE FROM D_BankSzamlaDijszedeshez WHERE ID = ?"), {item});
+    tx.commit();
+}
+
+QVariant handedOverStatus(const QVariant& status) {
+    if (status.isNull()) return status;
+    QString s = status.toString();
+    if (s.size() < 2) s = s.leftJustified(2, QLatin1Char('0'));
+    s[1] = QLatin1Char('1');
+    return s;
+}
+
+void markOffers(db::Connection& online, const QStringList& offers) {
+    for (const QString& o : offers) {
+        const QString column =
+            o.startsWith(QLatin1String("ca")) ? QStringLiteral("cstatus") : QStringLiteral("kstatus");
+        bool ok = false;
+        const qint64 id = o.mid(2).toLongLong(&ok);
+        if (!ok) continue;
+        const QVariant status =
+            online.scalar(QStringLiteral("SELECT %1 FROM L_Forg2 WHERE ID = ?").arg(column), {id});
+        if (status.isNull()) continue;
+        online.execute(QStringLiteral("UPDATE L_Forg2 SET %1 = ? WHERE ID = ?").arg(column),
+                       {handedOverStatus(status), id});
+    }
+}
+
+}  // namespace kelvora::payments

@@ -1,0 +1,97 @@
+#include "payments/bank/statements.h"
+
+#include "common/rules/legacy.h"
+#include "db/claim.h"
+#include "db/connection.h"
+#include "db/transaction.h"
+#include "payments/bank/bankjobs.h"
+#include "payments/bank/bankprocedures.h"
+
+namespace kelvora::payments {
+
+namespace {
+
+std::optional<double> balance(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return 0.0;
+    return legacy::numericValue(QString(t).remove(QLatin1Char(' ')));
+}
+
+}  // namespace
+
+db::ResultSet accountList(db::Connection& conn) {
+    return conn.query(
+        QStringLiteral("SELECT B.AZON, B.BSZLASZ, B.BANK, S.NEV FROM bankszla B JOIN szotar S ON "
+                       "S.AZON = B.BANK ORDER BY B.BSZLASZ"));
+}
+
+db::ResultSet statementList(db::Connection& conn, qint64 account, bool firstAccount, BankWindowKind kind) {
+    const QString order = !firstAccount                   ? QStringLiteral("datum DESC, ID DESC")
+                          : kind == BankWindowKind::Older ? QStringLiteral("kivonat")
+                                                          : QStringLiteral("kivonat DESC");
+    return conn.query(
+        QStringLiteral("SELECT ID AS id, kivonat, datum, nyito, zaro, bankszla_id, COALESCE(zaro, 0) - "
+                       "COALESCE(nyito, 0) AS osszesen FROM D_Bank_Kivonat WHERE bankszla_id = ? "
+                       "ORDER BY ") +
+            order,
+        {account});
+}
+
+Refusal saveStatement(db::Connection& conn, const StatementEntry& e, qint64* storedKey) {
+    if (e.account <= 0) return QStringLiteral("Nincs kiválasztott bankszámla, a kivonat nem rögzíthető!");
+    db::JobTransaction tx(conn, kStatementJob);
+    const int same =
+        conn.scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM D_Bank_Kivonat WHERE bankszla_id = ? AND TRIM(kivonat) = ? "
+                        "AND ID <> ?"),
+                    {e.account, e.number.trimmed(), e.key})
+            .toInt();
+    if (same > 0) return QStringLiteral("Már van ehhez a bankhoz ilyen kivonatszám hozzárendelve!");
+    if (e.number.isEmpty()) return QStringLiteral("Kivonat azonosító nincs megadva!");
+    if (e.date.trimmed().isEmpty()) return QStringLiteral("Dátum nincs megadva!");
+    const std::optional<QDate> date = legacy::parseDate(e.date.trimmed());
+    if (!date) return QStringLiteral("A kivonat dátuma nem érvényes dátum: %1").arg(e.date);
+    const std::optional<double> opening = balance(e.opening), closing = balance(e.closing);
+    if (!opening || !closing) return QStringLiteral("A nyitó és a záró egyenleg csak szám lehet!");
+    const qint64 key = storeStatement(conn, {e.number, *date, *opening, *closing, e.key, e.account});
+    tx.commit();
+    if (storedKey) *storedKey = key;
+    return std::nullopt;
+}
+
+Refusal deleteEmptyStatement(db::Connection& conn, qint64 statement) {
+    db::JobTransaction tx(conn, kItemJob);
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BankSzamlaDijszedeshez WHERE Szamlaszam = ?"),
+                    {statement})
+            .toInt() > 0)
+        return QStringLiteral("A tétel nem törölhető, amíg vannak hozzá sorok rendelve.");
+    conn.execute(QStringLiteral("DELETE FROM D_Bank_Kivonat WHERE ID = ?"), {statement});
+    tx.commit();
+    return std::nullopt;
+}
+
+Refusal deleteStatementWithItems(db::Connection& conn, qint64 statement) {
+    db::JobTransaction tx(conn, kItemJob);
+    if (conn.scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM D_BankSzamlaDijszedeshez WHERE Szamlaszam = ? AND Betoltve "
+                        "= 1"),
+                    {statement})
+            .toInt() > 0)
+        return QStringLiteral("Már van lezárt tétel a kivonatban!");
+    const QString items = QStringLiteral("(SELECT ID FROM D_BankSzamlaDijszedeshez WHERE Szamlaszam = ?)");
+    conn.execute(QStringLiteral("DELETE FROM D_BefizetokOsszevontLista WHERE BANKKIVONATID IN ") + items,
+                 {statement});
+    conn.execute(QStringLiteral("UPDATE D_BefizetokOsszevontLista SET FELAD = NULL WHERE FELAD IN ") + items,
+                 {statement});
+    conn.execute(
+        QStringLiteral("UPDATE D_BefizetokOsszevontLista SET Jbankkivonatid = NULL, JutalekElutalva = NULL "
+                       "WHERE Jbankkivonatid IN ") +
+            items,
+        {statement});
+    conn.execute(QStringLiteral("DELETE FROM D_BankSzamlaDijszedeshez WHERE Szamlaszam = ?"), {statement});
+    conn.execute(QStringLiteral("DELETE FROM D_Bank_Kivonat WHERE ID = ?"), {statement});
+    tx.commit();
+    return std::nullopt;
+}
+
+}  // namespace kelvora::payments

@@ -1,0 +1,356 @@
+// The older window's payer lists and the list exports of both bank windows, on both backends:
+// the payer balance list of an item in each of its variants, the difference list by payer
+// identifier and value date with the bank history, and the five exports.
+#include "bankfixture.h"
+#include "common/rules/listexport.h"
+#include "common/rules/session.h"
+#include "payments/bank/differences.h"
+#include "payments/bank/insurernames.h"
+#include "payments/bank/paymentlist.h"
+#include "scriptedprompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+#include <QTest>
+
+using namespace kelvora;
+using namespace kelvora::payments;
+using test::count;
+using test::ex;
+using test::one;
+
+namespace {
+
+QStringList column(const db::ResultSet& rs, const QString& name) {
+    QStringList out;
+    for (int r = 0; r < rs.recordCount(); ++r) out << rs.at(r, name).toString();
+    return out;
+}
+
+qint64 payer(const QString& id, const QString& name, const QVariant& insurer, const QVariant& in,
+             const QVariant& out, const QVariant& fee, const QVariant& inItem, const QVariant& outItem) {
+    return one("INSERT INTO D_BefizetokOsszevontLista (oszlop2, szerzodoneve, biztosito, dijeloleg, "
+               "elutaltosszeg, UgyintezesiDij, BANKKIVONATID, FELAD, Tipus, befizetesdatum, ajanlatszam) "
+               "VALUES "
+               "(?, ?, ?, ?, ?, ?, ?, ?, 2, ?, ?) RETURNING ID",
+               {id, name, insurer, in, out, fee, inItem, outItem, QDate(2014, 3, 1),
+                id == QLatin1String("A") ? QVariant(QStringLiteral("AJ-1")) : QVariant()})
+        .toLongLong();
+}
+
+const QVariant kNull;
+
+QStringList fileLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringDecoder dec("windows-1250");
+    QString text = dec.decode(f.readAll());
+    text.chop(2);
+    return text.split(QStringLiteral("\r\n"));
+}
+
+}  // namespace
+
+class TestBankDifferences : public QObject {
+    Q_OBJECT
+
+    qint64 in_ = 0, in2_ = 0, out_ = 0;
+    QStringList opened_;
+
+  private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() {
+        test::registerBankTestModules();
+        setListaFajlMegnyito([this](const QString& path) { opened_ << path; });
+    }
+    void init() {
+        test::freshDataFolder();
+        test::freshBankSession();
+        test::bankBasics();
+        opened_.clear();
+        ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (24, '8', 'TU', 'Továbbutalás', 1)");
+        ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (60, '8', 'KI', 'Kifizetés', 4)");
+        const qint64 st = test::addStatement(1, QStringLiteral("K1"), QDate(2014, 3, 3));
+        in_ = test::addItem(st, 1, 1000, 26, QDate(2014, 3, 3));
+        in2_ = test::addItem(st, 2, 400, 26, QDate(2014, 3, 20));
+        out_ = test::addItem(st, 3, -600, 24, QDate(2014, 4, 2));
+        // A: 1000 in, 600 of it forwarded, 100 handling fee; B: 500 waiting, not tied to an item;
+        // C: 200 without an insurer; D: 400 in and forwarded whole; E: a handling fee of 50.
+        payer("A", "Kiss Anna", "Allianz", 1000, kNull, 100, in_, kNull);
+        payer("A", "Kiss Anna", "Allianz", kNull, 600, kNull, kNull, out_);
+        payer("B", "Nagy Béla", "Allianz", 500, kNull, kNull, kNull, kNull);
+        payer("C", "Szép Cecília", kNull, 200, kNull, kNull, kNull, kNull);
+        payer("D", "Vass Dénes", "Generali", 400, kNull, kNull, in2_, kNull);
+        payer("D", "Vass Dénes", "Generali", kNull, 400, kNull, kNull, out_);
+        payer("E", "Elek Emma", "Allianz", kNull, kNull, 50, kNull, kNull);
+    }
+
+    // Browsing: the rows tied to the item, by the direction of its amount; the forwarded rows
+    // marked, "Akt." the forwarded amount for class 1.
+    void browseList() {
+        PayerListRequest r;
+        r.hasItems = true;
+        r.item = in_;
+        r.storedAmount = 1000;
+        r.storedTitle = 26;
+        r.storedClass = 3;
+        db::ResultSet rs = payerBalanceList(test::fo(), r);
+        QCOMPARE(column(rs, "oszlop2"), QStringList({"A"}));
+        QCOMPARE(rs.at(0, "nulla").toDouble(), 1000.0);
+        QCOMPARE(rs.at(0, "kulonbseg").toDouble(), 400.0);
+        QCOMPARE(rs.at(0, "KIVALASZT").toString(), QString());
+        r.item = out_;
+        r.storedAmount = -600;
+        r.storedTitle = 24;
+        r.storedClass = 1;
+        rs = payerBalanceList(test::fo(), r);
+        QCOMPARE(column(rs, "oszlop2"), QStringList({"A", "D"}));
+        QCOMPARE(column(rs, "KIVALASZT"), QStringList({"A", "A"}));
+        QCOMPARE(rs.at(0, "nulla").toDouble(), 600.0);
+        // no items: nothing tied, "-" for the amount
+        r.hasItems = false;
+        rs = payerBalanceList(test::fo(), r);
+        QCOMPARE(rs.recordCount(), 0);
+    }
+
+    // Recording: the unbalanced rows of the insurer chosen, their open balance less the fee; an
+    // existing item offers its own rows too; class 4 only rows without an insurer; the handling fee
+    // title every fee not yet forwarded; titles 32 and 45 the client's rows with their keys.
+    void editLists() {
+        PayerListRequest r;
+        r.editing = true;
+        r.newItem = true;
+        r.hasItems = true;
+        r.chosenTitle = 24;
+        r.chosenClass = 1;
+        r.insurerShown = true;
+        r.insurer = QStringLiteral("Allianz");
+        db::ResultSet rs = payerBalanceList(test::fo(), r);
+        // E's identifier is balanced (nothing in, nothing out): no candidate
+        QCOMPARE(column(rs, "oszlop2"), QStringList({"A", "A", "B"}));
+        QCOMPARE(column(rs, "SzerzodoNeve"), QStringList({"Kiss Anna", "Kiss Anna", "Nagy Béla"}));
+        QCOMPARE(rs.at(0, "kulonbseg").toDouble(), 300.0);  // 1000 - 600 - 100
+        QCOMPARE(rs.at(0, "pos").toDouble(), 900.0);
+        QCOMPARE(rs.at(2, "kulonbseg").toDouble(), 500.0);
+        QCOMPARE(column(rs, "KIVALASZT"), QStringList({"", "", ""}));
+        QCOMPARE(rs.at(0, "nulla").toString(), QStringLiteral("-"));
+        // changing the outgoing item: its balanced Generali row is offered too, marked
+        r.newItem = false;
+        r.item = out_;
+        r.storedAmount = -600;
+        r.storedTitle = 24;
+        r.storedClass = 1;
+        rs = payerBalanceList(test::fo(), r);
+        QVERIFY(column(rs, "oszlop2").contains("D"));
+        QCOMPARE(rs.at(column(rs, "oszlop2").indexOf("D"), "KIVALASZT").toString(), QStringLiteral("A"));
+        // insurer hidden: only rows without one
+        r.newItem = true;
+        r.insurerShown = false;
+        rs = payerBalanceList(test::fo(), r);
+        QCOMPARE(column(rs, "oszlop2"), QStringList({"C"}));
+        // class 4, whatever the insurer choice shows
+        r.insurerShown = true;
+        r.chosenTitle = 60;
+        r.chosenClass = 4;
+        rs = payerBalanceList(test::fo(), r);
+        QCOMPARE(column(rs, "oszlop2"), QStringList({"C"}));
+        // handling fees not yet forwarded
+        r.chosenTitle = 52;
+        r.chosenClass = 6;
+        rs = payerBalanceList(test::fo(), r);
+        QCOMPARE(column(rs, "oszlop2"), QStringList({"E", "A"}));
+        QCOMPARE(rs.at(1, "kulonbseg").toDouble(), 100.0);
+        ex("UPDATE D_BefizetokOsszevontLista SET JutalekElutalva = ? WHERE oszlop2 = 'E'",
+           {QDateTime(QDate(2014, 5, 1), QTime(9, 0))});
+        rs = payerBalanceList(test::fo(), r);
+        QCOMPARE(column(rs, "oszlop2"), QStringList({"A"}));
+        // titles 32 and 45: the rows of unbalanced identifiers tied to items, each with its key
+        r.chosenTitle = 32;
+        r.chosenClass = 1;
+        r.client = QStringLiteral("Kiss Anna");
+        rs = payerBalanceList(test::fo(), r);
+        QCOMPARE(column(rs, "oszlop2"), QStringList({"A", "A"}));
+        for (int i = 0; i < rs.recordCount(); ++i) QVERIFY(rs.at(i, "ID").toLongLong() > 0);
+        r.client = QStringLiteral("Senki");
+        QCOMPARE(payerBalanceList(test::fo(), r).recordCount(), 0);
+    }
+
+    // The unbalanced identifiers tied to items; a typed identifier shown whatever its balance;
+    // the value dates bound separately; the history inclusive of both dates.
+    void differencesAndHistory() {
+        db::ResultSet rs = differenceList(test::fo(), {});
+        QCOMPARE(column(rs, "oszlop2"), QStringList({"A"}));
+        QCOMPARE(rs.at(0, "egyenleg").toDouble(), 400.0);
+        DifferenceFilter f;
+        f.cheque = QStringLiteral(" D ");
+        rs = differenceList(test::fo(), f);
+        QCOMPARE(column(rs, "oszlop2"), QStringList({"D"}));
+        f = {};
+        f.from = QDate(2014, 4, 1);
+        QCOMPARE(column(differenceList(test::fo(), f), "oszlop2"), QStringList({"A"}));
+        f.to = QDate(2014, 4, 1);
+        QCOMPARE(differenceList(test::fo(), f).recordCount(), 0);
+        f = {};
+        f.to = QDate(2014, 3, 3);
+        QCOMPARE(column(differenceList(test::fo(), f), "oszlop2"), QStringList({"A"}));
+
+        rs = payerHistory(test::fo(), QStringLiteral("A"), {});
+        QCOMPARE(column(rs, "kiv"), QStringList({"K1/1", "K1/3"}));
+        QCOMPARE(column(rs, "bnev"), QStringList({"OTP Bank", "OTP Bank"}));
+        f = {};
+        f.from = QDate(2014, 3, 3);
+        f.to = QDate(2014, 4, 2);
+        QCOMPARE(payerHistory(test::fo(), QStringLiteral("A"), f).recordCount(), 2);
+        f.to = QDate(2014, 4, 1);
+        QCOMPARE(column(payerHistory(test::fo(), QStringLiteral("A"), f), "kiv"), QStringList({"K1/1"}));
+        QCOMPARE(payerHistory(test::fo(), QString(), {}).recordCount(), 0);
+        QCOMPARE(differenceDateText({}), QString());
+        QCOMPARE(differenceDateText(f), QStringLiteral(" and erteknap>=2014.03.03 and erteknap<=2014.04.01"));
+    }
+
+    // The older window's exports: the forwards whose identifier is no contract's cheque, and the
+    // differences with the identifier and offer quoted for the spreadsheet.
+    void olderExports() {
+        ex("INSERT INTO Szerzek (\"Szerződéssorszám\", KTVSZAM, EDCsekk) VALUES (1, 'KTV-1', 'D')");
+        db::ResultSet rs = exportRows(test::fo(), BankExport::WithoutOfferOlder);
+        QCOMPARE(column(rs, "csekkszam"), QStringList({"A"}));
+        QCOMPARE(rs.at(0, "erteknap").toDate(), QDate(2014, 4, 2));
+        const QString path = runBankExport(test::fo(), BankExport::DifferencesOlder);
+        QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("Eltereslista0.xls"));
+        QCOMPARE(opened_, QStringList({path}));
+        const QStringList lines = fileLines(path);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[1].startsWith(QStringLiteral("'A\tKiss Anna\t")), qPrintable(lines[1]));
+        QVERIFY2(lines[1].contains(QStringLiteral("\t'AJ-1\t2014.03.01")), qPrintable(lines[1]));
+        // a typed identifier restricts the export as it restricts the list
+        DifferenceFilter f;
+        f.cheque = QStringLiteral("D");
+        rs = exportRows(test::fo(), BankExport::DifferencesOlder, f);
+        QCOMPARE(column(rs, "csekkszam"), QStringList({"'D"}));
+        QVERIFY(rs.at(0, "ajszam").isNull());
+    }
+
+    // The newer window's exports read the cheque balances, whatever its filter fields hold.
+    void newerExports() {
+        const QDate day(2014, 3, 3);
+        test::addPayment(in_, QStringLiteral("CS-1"), 1000, QStringLiteral("D"), QStringLiteral("Kiss Anna"),
+                         QStringLiteral("Allianz"), day);
+        test::addForwarded(out_, QStringLiteral("CS-1"), 600, QStringLiteral("D"));
+        test::addPayment(in2_, QStringLiteral("CS-2"), 400, QStringLiteral("D"));
+        test::addForwarded(out_, QStringLiteral("CS-2"), 400, QStringLiteral("D"));
+        test::addPayment(in2_, QStringLiteral("CS-3"), 300, QStringLiteral("D"));
+        test::addForwarded(out_, QStringLiteral("CS-3"), 100, QStringLiteral("D"));
+        ex("INSERT INTO Szerzek (\"Szerződéssorszám\", KTVSZAM, EDCsekk) VALUES (1, 'KTV-3', 'CS-3')");
+        DifferenceFilter f;
+        f.cheque = QStringLiteral("CS-2");
+        db::ResultSet rs = exportRows(test::fo(), BankExport::DifferencesNewer, f);
+        QCOMPARE(column(rs, "csekkazon"), QStringList({"CS-1", "CS-3"}));
+        QCOMPARE(rs.at(0, "egyenleg").toDouble(), 400.0);
+        rs = exportRows(test::fo(), BankExport::WithoutOfferNewer);
+        QCOMPARE(column(rs, "csekkazon"), QStringList({"CS-1", "CS-2"}));
+        QCOMPARE(column(rs, "ktvszam"), QStringList({"", ""}));
+    }
+
+    // Every statement's items, whatever the statement's year; no rows write nothing.
+    void statementItemsAndEmptyExports() {
+        const qint64 late = test::addStatement(2, QStringLiteral("K9"), QDate(2021, 2, 1));
+        test::addItem(late, 1, 50, 40, QDate(2021, 2, 1));
+        db::ResultSet rs = exportRows(test::fo(), BankExport::StatementItems);
+        QCOMPARE(rs.recordCount(), 4);
+        QCOMPARE(rs.at(3, "Kivonat száma").toString(), QStringLiteral("K9"));
+        QCOMPARE(rs.at(0, "Jogcím megnevezés").toString(), QStringLiteral("Első díj"));
+        QCOMPARE(rs.at(0, "Tartozik").toString(), QStringLiteral("384"));
+        const QString path = runBankExport(test::fo(), BankExport::StatementItems);
+        QCOMPARE(fileLines(path).size(), 5);
+
+        ex("DELETE FROM D_BefizetokOsszevontLista");
+        test::ScriptedPrompter prompts;
+        opened_.clear();
+        QCOMPARE(runBankExport(test::fo(), BankExport::WithoutOfferOlder), QString());
+        QCOMPARE(prompts.texts(), QStringList({"Nincs átadandó adat!"}));
+        QCOMPARE(opened_, QStringList());
+        QVERIFY(!QFile::exists(QDir(KimenetiMappa()).filePath(QStringLiteral("AjanlatNelkuli0.xls"))));
+    }
+
+    // The payment list of an item: what it brought in (the premium advance) or forwarded (the
+    // forwarded amount), the handling fees of title 52, the cheque identifier of a type-3 row and
+    // the linked client's name for a row without one; while collecting, the rows no item brought
+    // in whose bank date is not later than the item's value date.
+    void paymentLists() {
+        ex("INSERT INTO ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA, torolt) VALUES (50, 'Kiss Anna', "
+           "'9021', 'Győr', 'Fő u. 1.', 0)");
+        ex("INSERT INTO CSEKK_FEJ (AZON, CSEKK_AZON) VALUES (7, 'CS-7')");
+        ex("UPDATE D_BefizetokOsszevontLista SET Tipus = 3, AZONOSITO = 7 WHERE oszlop2 = 'A' AND dijeloleg "
+           "= 1000");
+        ex("INSERT INTO D_BefizetokOsszevontLista (oszlop2, ugyfelid, dijeloleg, BANKKIVONATID, Tipus) "
+           "VALUES "
+           "('F', 50, 300, ?, 2)",
+           {in_});
+        ex("UPDATE D_BefizetokOsszevontLista SET Jbankkivonatid = ? WHERE oszlop2 = 'E'", {in_});
+        ex("UPDATE D_BefizetokOsszevontLista SET BANKDATUM = ? WHERE oszlop2 = 'B'", {QDate(2014, 3, 3)});
+        ex("UPDATE D_BefizetokOsszevontLista SET BANKDATUM = ? WHERE oszlop2 = 'C'", {QDate(2014, 3, 4)});
+
+        PaymentListRequest r;
+        r.item = in_;
+        db::ResultSet rs = paymentList(test::fo(), r);
+        QCOMPARE(column(rs, "oszlop2"), QStringList({"F", "A"}));
+        QCOMPARE(column(rs, "ugyfNev"), QStringList({"Kiss Anna", "Kiss Anna"}));
+        QCOMPARE(rs.at(0, "osszeg").toDouble(), 300.0);
+        QCOMPARE(column(rs, "AZONSZOVEG"), QStringList({"", "CS-7"}));
+        r.item = out_;
+        rs = paymentList(test::fo(), r);
+        QCOMPARE(column(rs, "oszlop2"), QStringList({"A", "D"}));
+        QCOMPARE(rs.at(0, "osszeg").toDouble(), 600.0);
+        r.item = in_;
+        r.legalTitle = 52;
+        QCOMPARE(column(paymentList(test::fo(), r), "oszlop2"), QStringList({"E"}));
+        r.item = -1;
+        QCOMPARE(paymentList(test::fo(), r).recordCount(), 0);
+        r.collecting = true;
+        r.valueDate = QDate(2014, 3, 3);
+        rs = paymentList(test::fo(), r);
+        QCOMPARE(column(rs, "oszlop2"), QStringList({"B"}));
+        QCOMPARE(rs.at(0, "osszeg").toDouble(), 500.0);
+        QVERIFY(rs.at(0, "AZONSZOVEG").isNull());
+
+        ex("UPDATE D_BefizetokOsszevontLista SET modozat = 'Casco' WHERE oszlop2 = 'D'");
+        QCOMPARE(payerLabel(test::fo(), QStringLiteral("D")), QStringLiteral("Vass Dénes Casco"));
+        QCOMPARE(payerLabel(test::fo(), QStringLiteral("Z")), QString());
+    }
+
+    // The insurer-name clean-up: a spelling that holds a fragment in any case, or a digit code,
+    // takes the insurer's full name; Groupama only on rows filled in after 2009.05.01; other names
+    // stay as they are.
+    void insurerNames_data() {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QDate>("filled");
+        QTest::addColumn<QString>("after");
+        const QDate late(2012, 1, 1);
+        QTest::newRow("fragment") << "ALLIANZ Hung." << late << "Allianz Hungária Biztosító Zrt.";
+        QTest::newRow("accented fragment") << "KÖZLEKEDÉSI BE" << late << "Közlekedési Biztosító Egyesület";
+        QTest::newRow("digit code") << "14" << late << "Genertel Biztosító Zrt.";
+        QTest::newRow("code inside a text") << "314" << late << "314";
+        QTest::newRow("Groupama late") << "24" << late << "Groupama Garancia Biztosító Zrt.";
+        QTest::newRow("Groupama early") << "garancia" << QDate(2009, 5, 1) << "garancia";
+        QTest::newRow("unknown") << "Valami Bt." << late << "Valami Bt.";
+    }
+    void insurerNames() {
+        QFETCH(QString, written);
+        QFETCH(QDate, filled);
+        QFETCH(QString, after);
+        ex("DELETE FROM D_BefizetokOsszevontLista");
+        ex("INSERT INTO D_BefizetokOsszevontLista (oszlop2, biztosito, kitoltesdatuma) VALUES ('X', ?, ?)",
+           {written, filled});
+        QVector<int> steps;
+        unifyInsurerNames(test::fo(), [&](int done) { steps << done; });
+        QCOMPARE(one("SELECT biztosito FROM D_BefizetokOsszevontLista").toString(), after);
+        QCOMPARE(steps.size(), 14);
+        QCOMPARE(steps.last(), 14);
+        // run again: nothing more to rewrite
+        QCOMPARE(unifyInsurerNames(test::fo()), 0);
+    }
+};
+
+QTEST_MAIN(TestBankDifferences)
+#include "tst_bankdifferences.moc"

@@ -1,0 +1,465 @@
+// The bank records on both backends: statements with their number check, items with their running
+// numbers and the payments an outgoing item forwards, the open payments, the breakdown rows and
+// the closing of an item, the older window's payer items, and forwarding batches.
+#include "bankfixture.h"
+#include "db/claim.h"
+#include "db/dberror.h"
+#include "db/procedures.h"
+#include "payments/bank/batches.h"
+#include "payments/bank/breakdown.h"
+#include "payments/bank/items.h"
+#include "payments/bank/payermatching.h"
+#include "payments/bank/statements.h"
+#include "together.h"
+
+#include <QTest>
+
+using namespace kelvora;
+using namespace kelvora::payments;
+using test::count;
+using test::ex;
+using test::one;
+
+namespace {
+
+const QDate kDay(2014, 3, 3);
+
+ItemEntry itemEntry(qint64 statement, const QString& amount, int title) {
+    ItemEntry e;
+    e.statement = statement;
+    e.amount = amount;
+    e.valueDate = QStringLiteral("2014.03.04");
+    e.legalTitle = title;
+    e.user = 7;
+    return e;
+}
+
+QList<int> numbersOf(qint64 statement) {
+    QList<int> out;
+    const db::ResultSet rs = test::fo().query(
+        "SELECT Sorszam FROM D_BankSzamlaDijszedeshez WHERE Szamlaszam = ? ORDER BY Sorszam", {statement});
+    for (const auto& r : rs.rows()) out << r[0].toInt();
+    return out;
+}
+
+int betoltve(qint64 item) {
+    return one("SELECT Betoltve FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toInt();
+}
+
+}  // namespace
+
+class TestBankRecords : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() { test::registerBankTestModules(); }
+    void init() {
+        test::freshBankSession();
+        test::bankBasics();
+    }
+
+    // The number check of a statement: per account, blanks around the typed number ignored, the
+    // statement being changed left out; then the two other checks in their order.
+    void statementChecks_data() {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<qint64>("account");
+        QTest::addColumn<bool>("changeOwn");
+        QTest::addColumn<QString>("message");
+        const QString dup = QStringLiteral("Már van ehhez a bankhoz ilyen kivonatszám hozzárendelve!");
+        QTest::newRow("same account") << "12"
+                                      << "2014.03.01" << qint64(1) << false << dup;
+        QTest::newRow("blanks around") << " 12 "
+                                       << "2014.03.01" << qint64(1) << false << dup;
+        QTest::newRow("other account") << "12"
+                                       << "2014.03.01" << qint64(2) << false << "";
+        QTest::newRow("itself changed") << "12"
+                                        << "2014.03.05" << qint64(1) << true << "";
+        QTest::newRow("no number") << ""
+                                   << "2014.03.01" << qint64(1) << false
+                                   << "Kivonat azonosító nincs megadva!";
+        QTest::newRow("no date") << "13"
+                                 << "" << qint64(1) << false << "Dátum nincs megadva!";
+        QTest::newRow("no account") << "13"
+                                    << "2014.03.01" << qint64(-1) << false
+                                    << "Nincs kiválasztott bankszámla, a kivonat nem rögzíthető!";
+    }
+    void statementChecks() {
+        QFETCH(QString, number);
+        QFETCH(QString, date);
+        QFETCH(qint64, account);
+        QFETCH(bool, changeOwn);
+        QFETCH(QString, message);
+        const qint64 existing = test::addStatement(1, "12", kDay);
+        StatementEntry e{number, date, "1 000", "3000", changeOwn ? existing : 0, account};
+        const Refusal r = saveStatement(test::fo(), e);
+        QCOMPARE(r.value_or(QString()), message);
+        const int expected = message.isEmpty() && !changeOwn ? 2 : 1;
+        QCOMPARE(count("D_Bank_Kivonat"), expected);
+        if (message.isEmpty()) {
+            const db::ResultSet rs = test::fo().query(
+                "SELECT kivonat, nyito, zaro FROM D_Bank_Kivonat WHERE bankszla_id = ? ORDER BY ID DESC",
+                {account});
+            QCOMPARE(rs.at(0, 0).toString(), number);  // stored with its blanks
+            QCOMPARE(rs.at(0, 1).toDouble(), 1000.0);
+            QCOMPARE(rs.at(0, 2).toDouble(), 3000.0);
+        }
+    }
+
+    // The statement list's order: the first account by number, any other newest first.
+    void statementOrder() {
+        test::addStatement(1, "1", QDate(2014, 1, 5));
+        test::addStatement(1, "2", QDate(2014, 1, 1));
+        test::addStatement(2, "1", QDate(2014, 1, 5));
+        test::addStatement(2, "2", QDate(2014, 1, 1));
+        auto numbers = [](const db::ResultSet& rs) {
+            QStringList out;
+            for (const auto& r : rs.rows()) out << r[1].toString();
+            return out;
+        };
+        QCOMPARE(numbers(statementList(test::fo(), 1, true, BankWindowKind::Older)), (QStringList{"1", "2"}));
+        QCOMPARE(numbers(statementList(test::fo(), 1, true, BankWindowKind::Newer)), (QStringList{"2", "1"}));
+        QCOMPARE(numbers(statementList(test::fo(), 2, false, BankWindowKind::Newer)),
+                 (QStringList{"1", "2"}));
+        QCOMPARE(statementList(test::fo(), -1, false, BankWindowKind::Newer).recordCount(), 0);
+    }
+
+    // The newer window keeps a statement that has items; the older one keeps one with a closed
+    // item, and otherwise deletes its items, their incoming payer rows, and releases the rest.
+    void statementDeletion() {
+        const qint64 s = test::addStatement(1, "1", kDay);
+        const qint64 item = test::addItem(s, 1, 5000, 40, kDay);
+        QCOMPARE(deleteEmptyStatement(test::fo(), s).value_or(QString()),
+                 QStringLiteral("A tétel nem törölhető, amíg vannak hozzá sorok rendelve."));
+        ex("INSERT INTO D_BefizetokOsszevontLista (oszlop2, BANKKIVONATID) VALUES ('P1', ?)", {item});
+        ex("INSERT INTO D_BefizetokOsszevontLista (oszlop2, FELAD, Jbankkivonatid) VALUES ('P2', ?, ?)",
+           {item, item});
+        ex("UPDATE D_BankSzamlaDijszedeshez SET Betoltve = 1 WHERE ID = ?", {item});
+        QCOMPARE(deleteStatementWithItems(test::fo(), s).value_or(QString()),
+                 QStringLiteral("Már van lezárt tétel a kivonatban!"));
+        QCOMPARE(count("D_BefizetokOsszevontLista"), 2);
+        ex("UPDATE D_BankSzamlaDijszedeshez SET Betoltve = 0 WHERE ID = ?", {item});
+        QVERIFY(!deleteStatementWithItems(test::fo(), s));
+        QCOMPARE(count("D_Bank_Kivonat"), 0);
+        QCOMPARE(count("D_BankSzamlaDijszedeshez"), 0);
+        QCOMPARE(count("D_BefizetokOsszevontLista"), 1);
+        QCOMPARE(count("D_BefizetokOsszevontLista", "FELAD IS NULL AND Jbankkivonatid IS NULL"), 1);
+        const qint64 empty = test::addStatement(1, "2", kDay);
+        QVERIFY(!deleteEmptyStatement(test::fo(), empty));
+        QCOMPARE(count("D_Bank_Kivonat"), 0);
+    }
+
+    // Running numbers come from the statement's items; a deleted number is not reused. The item
+    // procedure gives back the key it stored; a changed item keeps its number.
+    void runningNumbers() {
+        const qint64 s = test::addStatement(1, "1", kDay);
+        qint64 keys[3];
+        for (qint64& k : keys) QVERIFY(!saveItem(test::fo(), itemEntry(s, "1000", 40), &k));
+        QCOMPARE(numbersOf(s), (QList<int>{1, 2, 3}));
+        deleteItem(test::fo(), keys[1]);
+        qint64 fourth = 0;
+        QVERIFY(!saveItem(test::fo(), itemEntry(s, "1000", 40), &fourth));
+        QCOMPARE(numbersOf(s), (QList<int>{1, 3, 4}));
+        ItemEntry change = itemEntry(s, "2500", 40);
+        change.key = keys[0];
+        QVERIFY(!saveItem(test::fo(), change));
+        QCOMPARE(one("SELECT Sorszam FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {keys[0]}).toInt(), 1);
+        QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {keys[0]}).toDouble(),
+                 2500.0);
+        const db::ResultSet stored = db::Procedures::call(
+            test::fo(), "D_BankSzamlaInsert", QVariantList{s, "T-9", 0, -300, 0, 7, kDay, 0, 0, 40});
+        const qint64 key = stored.at(0, 0).toLongLong();
+        QCOMPARE(one("SELECT KivonatSzam || '/' || CAST(Sorszam AS VARCHAR(9)) FROM D_BankSzamlaDijszedeshez "
+                     "WHERE "
+                     "ID = ?",
+                     {key})
+                     .toString(),
+                 QStringLiteral("T-9/5"));
+        QCOMPARE(itemTotalCaption(itemTotal(test::fo(), s)), QStringLiteral("Összesen: 4 200"));
+        QCOMPARE(itemTotalCaption(0), QStringLiteral("Összesen: 0"));
+    }
+
+    // The checks of an item's save, in their order.
+    void itemChecks_data() {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<int>("title");
+        QTest::addColumn<double>("marked");
+        QTest::addColumn<QString>("message");
+        const QString sum = QStringLiteral(
+            "A részletezőn kiválasztott tételek összege nem egyezik a folyószámlán szereplő összeggel!");
+        QTest::newRow("zero") << "0" << -1 << 0.0 << "Érvénytelen összeg!";
+        QTest::newRow("blank") << " " << 40 << 0.0 << "Érvénytelen összeg!";
+        QTest::newRow("letters") << "abc" << 40 << 0.0 << "Érvénytelen összeg!";
+        QTest::newRow("no title") << "100" << -1 << 0.0 << "Jogcím nincs megadva!";
+        QTest::newRow("marks differ") << "-12500" << 32 << 12000.0 << sum;
+        QTest::newRow("other title, no marks") << "-12500" << 40 << 0.0 << "";
+    }
+    void itemChecks() {
+        QFETCH(QString, amount);
+        QFETCH(int, title);
+        QFETCH(double, marked);
+        QFETCH(QString, message);
+        const qint64 s = test::addStatement(1, "1", kDay);
+        ItemEntry e = itemEntry(s, amount, title);
+        e.markedTotal = marked;
+        QCOMPARE(saveItem(test::fo(), e).value_or(QString()), message);
+        QCOMPARE(count("D_BankSzamlaDijszedeshez"), message.isEmpty() ? 1 : 0);
+        if (message.isEmpty()) QCOMPARE(count("D_BankSzamlaDijszedeshez", "Betoltve = 0"), 1);
+    }
+
+    // An outgoing item of a forwarding title is recorded closed with one forwarded row per chosen
+    // payment, each of what is still open on its cheque and type.
+    void forwardingItem() {
+        const qint64 s = test::addStatement(1, "1", kDay);
+        const qint64 in = test::addItem(s, 1, 15000, 26, kDay);
+        const qint64 p1 = test::addPayment(in, "C-1", 10000, "D");
+        const qint64 p2 = test::addPayment(in, "C-2", 5000, "D");
+        test::addForwarded(test::addItem(s, 2, -2500, 32, kDay), "C-2", 2500, "D");
+        const db::ResultSet open = openPayments(test::fo(), PartnerType::Insurer, "allianz");
+        QCOMPARE(open.recordCount(), 2);
+        QCOMPARE(open.at(1, "Egyenleg").toDouble(), 2500.0);  // only the open part
+        ItemEntry e = itemEntry(s, "-12500", 32);
+        e.partnerType = 1;
+        e.partnerName = "Allianz";
+        e.markedTotal = 12500;
+        e.marked = {{p1, 10000, "D"}, {p2, 2500, "D"}};
+        qint64 key = 0;
+        QVERIFY(!saveItem(test::fo(), e, &key));
+        QCOMPARE(betoltve(key), 1);
+        QCOMPARE(count("D_tovabbutalasok", "Felad = ? AND tovabbutal = ? AND Lezart = 1 AND Feldolgozas = 1",
+                       {key, key}),
+                 2);
+        QCOMPARE(one("SELECT Pneve || '/' || CAST(Ptipus AS VARCHAR(3)) FROM D_BankSzamlaDijszedeshez WHERE "
+                     "ID = ?",
+                     {key})
+                     .toString(),
+                 QStringLiteral("Allianz/1"));
+        QCOMPARE(openPayments(test::fo(), PartnerType::Insurer, "Allianz").recordCount(), 0);
+        // forwarding the same payment again finds nothing open: the whole item is refused
+        ItemEntry again = itemEntry(s, "-10000", 32);
+        again.markedTotal = 10000;
+        again.marked = {{p1, 10000, "D"}};
+        QVERIFY_THROWS_EXCEPTION(db::DbError, saveItem(test::fo(), again));
+        QCOMPARE(count("D_BankSzamlaDijszedeshez"), 3);
+        QCOMPARE(count("D_tovabbutalasok"), 3);
+    }
+
+    // The open-payment list balances each cheque and type on its own and filters by the partner.
+    void openPaymentList_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("insurer: no J") << 1 << "Allianz" << QStringList{"C-3 D 2000", "C-4 M 100"};
+        QTest::newRow("other: with J")
+            << 2 << "Allianz" << QStringList{"C-1 J 800", "C-3 D 2000", "C-4 M 100"};
+        QTest::newRow("commission") << 3 << "" << QStringList{"C-1 J 800"};
+        QTest::newRow("cheque") << 4 << "C-3" << QStringList{"C-3 D 2000"};
+        QTest::newRow("client, blanks") << 0 << "Nagy Éva" << QStringList{"C-4 M 100"};
+        QTest::newRow("client exact") << 5 << "Nagy Éva" << QStringList{};
+        QTest::newRow("client exact, as stored") << 5 << "Nagy  Éva" << QStringList{"C-4 M 100"};
+    }
+    void openPaymentList() {
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        QFETCH(QStringList, listed);
+        const qint64 s = test::addStatement(1, "1", kDay);
+        const qint64 in = test::addItem(s, 1, 20000, 26, kDay);
+        const qint64 out = test::addItem(s, 2, -20000, 32, kDay);
+        test::addPayment(in, "C-1", 5000, "D", "Kiss Anna");
+        test::addPayment(in, "C-1", 800, "J", "Kiss Anna");
+        test::addForwarded(out, "C-1", 5000, "D");  // passed on in full: only its J stays open
+        test::addPayment(in, "C-3", 5000, "D", "Kiss Anna");
+        test::addForwarded(out, "C-3", 3000, "D");
+        test::addPayment(in, "C-4", 100, "M", "Nagy  Éva");
+        test::addPayment(in, "C-5", 0, "D", "Kiss Anna");  // nothing received
+        const db::ResultSet rs = openPayments(test::fo(), PartnerType(type), text);
+        QStringList got;
+        for (int r = 0; r < rs.recordCount(); ++r)
+            got << rs.at(r, "csekkazon").toString() + " " + rs.at(r, "Tipus").toString() + " " +
+                       QString::number(rs.at(r, "Egyenleg").toDouble());
+        got.sort();
+        QCOMPARE(got, listed);
+    }
+
+    // Breakdown rows: a payment on a first-premium item waits for the hand-over, on any other item
+    // never; a debit row goes to the forwarded amounts; a change keeps the row's table; a delete
+    // removes only its own row; the item is reopened when it no longer balances.
+    void breakdownRows() {
+        const qint64 s = test::addStatement(1, "K7", kDay);
+        const qint64 in = test::addItem(s, 1, 16000, 26, kDay);
+        BreakdownPlace place{"K7", kDay, in, 26, 7};
+        BreakdownRow row;
+        row.cheque = "C-9";
+        row.amount = "10000";
+        row.date = "2014.03.02";
+        storeBreakdownRow(test::fo(), row, place, 0);
+        QVERIFY(!breakdownBalances(netBreakdown(test::fo(), in), 16000));
+        row.type = "M";
+        row.amount = "6000";
+        storeBreakdownRow(test::fo(), row, place, 0);
+        QVERIFY(breakdownBalances(netBreakdown(test::fo(), in), 16000));
+        closeItem(test::fo(), in);
+        QCOMPARE(
+            count("d_befizetesek",
+                  "Tipus = 'M' AND Befizetett = 6000 AND Felad = 0 AND Lezart = 0 AND MABISZdij IS NULL AND "
+                  "BankkivonatID = ? AND BankkivonatAzon = 'K7' AND BankkivonatDatum = ?",
+                  {in, kDay}),
+            1);
+        const qint64 other = test::addItem(s, 2, 500, 40, kDay);
+        storeBreakdownRow(test::fo(), row, {"K7", kDay, other, 40, 7}, 0);
+        QCOMPARE(count("d_befizetesek", "BankkivonatID = ? AND Felad = -1", {other}), 1);
+
+        const qint64 out = test::addItem(s, 3, -10000, 32, kDay);
+        BreakdownRow debit = row;
+        debit.debit = true;
+        debit.type = "D";
+        debit.amount = "10000";
+        storeBreakdownRow(test::fo(), debit, {"K7", kDay, out, 32, 7}, 0);
+        const qint64 fwd = one("SELECT ID FROM D_tovabbutalasok WHERE Felad = ?", {out}).toLongLong();
+        QCOMPARE(one("SELECT tovabbutal FROM D_tovabbutalasok WHERE ID = ?", {fwd}).toLongLong(), out);
+        QCOMPARE(one("SELECT tovabbutaldatum FROM D_tovabbutalasok WHERE ID = ?", {fwd}).toDate(), kDay);
+        QVERIFY(breakdownBalances(netBreakdown(test::fo(), out), -10000));
+
+        BreakdownRow loaded;
+        QVERIFY(loadBreakdownRow(test::fo(), -fwd, loaded));
+        QVERIFY(loaded.debit);
+        QCOMPARE(loaded.amount, QStringLiteral("10000"));
+        loaded.date = "2014.03.09";
+        loaded.debit = false;  // the direction chosen does not move the row
+        storeBreakdownRow(test::fo(), loaded, place, -fwd);
+        QCOMPARE(one("SELECT tovabbutaldatum FROM D_tovabbutalasok WHERE ID = ?", {fwd}).toDate(),
+                 QDate(2014, 3, 9));
+        QCOMPARE(count("d_befizetesek"), 3);
+
+        // a changed amount that no longer balances reopens the closed item
+        const qint64 m =
+            one("SELECT ID FROM d_befizetesek WHERE BankkivonatID = ? AND Tipus = 'M'", {in}).toLongLong();
+        QVERIFY(loadBreakdownRow(test::fo(), m, loaded));
+        QCOMPARE(loaded.type, QStringLiteral("M"));
+        loaded.amount = "5000";
+        storeBreakdownRow(test::fo(), loaded, place, m);
+        QCOMPARE(betoltve(in), 0);
+        deleteBreakdownRow(test::fo(), -fwd);
+        QCOMPARE(count("D_tovabbutalasok"), 0);
+        QCOMPARE(count("d_befizetesek"), 3);
+        QCOMPARE(breakdownRefusal(BreakdownRow{}).value_or(QString()),
+                 QStringLiteral("A csekkszámot kötelező kitölteni!"));
+        BreakdownRow noAmount;
+        noAmount.cheque = "C";
+        for (const char* a : {"", "0", "abc", "-5"}) {
+            noAmount.amount = QString::fromLatin1(a);
+            QCOMPARE(breakdownRefusal(noAmount).value_or(QString()),
+                     QStringLiteral("A befizetett összeget kötelező kitölteni!"));
+        }
+        // an item with breakdown rows is not deleted
+        QCOMPARE(itemDeleteRefusal(test::fo(), in).value_or(QString()),
+                 QStringLiteral("Nem lehet törölni, amíg a részletező tartalmaz sorokat!"));
+    }
+
+    // The older window: classes 1 and 4 store a debit and tie copies (class 4 with the typed payee);
+    // a copy of a row that is gone refuses the whole item; deleting an item deletes what it brought
+    // in and releases the rest; class 6 stamps the fees.
+    void payerItems() {
+        const qint64 s = test::addStatement(1, "1", kDay);
+        const qint64 a =
+            one("INSERT INTO D_BefizetokOsszevontLista (oszlop2, szerzodoneve, dijeloleg, Tipus) VALUES "
+                "('P-1', 'Kiss Anna', 5000, 3) RETURNING ID")
+                .toLongLong();
+        PayerItem p;
+        p.item = {s, "T-1", 5000, 7, kDay, 0, 32};
+        p.titleClass = 4;
+        p.marked = {{a, "P-1", "Szabó Béla", 5000, "9021", "Győr", "Fő u. 2."}};
+        const qint64 key = savePayerItem(test::fo(), p);
+        QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {key}).toDouble(), -5000.0);
+        QCOMPARE(
+            one("SELECT szerzodoneve || '|' || szerzcimvaros FROM D_BefizetokOsszevontLista WHERE FELAD = ?",
+                {key})
+                .toString(),
+            QStringLiteral("Szabó Béla|Győr"));
+        p.marked = {{a + 1000, "P-X", "", 100, "", "", ""}};
+        QVERIFY_THROWS_EXCEPTION(db::DbError, savePayerItem(test::fo(), p));
+        QCOMPARE(count("D_BankSzamlaDijszedeshez"), 1);
+
+        PayerItem fees;
+        fees.item = {s, "T-2", 300, 7, kDay, 0, 52};
+        fees.titleClass = 6;
+        fees.marked = {{a, "P-1", "", 300, "", "", ""}};
+        const qint64 feeItem = savePayerItem(test::fo(), fees);
+        QCOMPARE(count("D_BefizetokOsszevontLista", "Jbankkivonatid = ? AND JutalekElutalva IS NOT NULL",
+                       {feeItem}),
+                 1);
+        deletePayerItem(test::fo(), feeItem);
+        QCOMPARE(count("D_BefizetokOsszevontLista", "Jbankkivonatid IS NOT NULL"), 0);
+        deletePayerItem(test::fo(), key);
+        QCOMPARE(count("D_BefizetokOsszevontLista"), 2);
+        QCOMPARE(count("D_BefizetokOsszevontLista", "FELAD IS NOT NULL"), 0);
+        QCOMPARE(payerItemAmount(1, 700), -700.0);
+        QCOMPARE(payerItemAmount(2, -700), -700.0);
+        QCOMPARE(handedOverStatus("00000").toString(), QStringLiteral("01000"));
+        QCOMPARE(handedOverStatus("11000").toString(), QStringLiteral("11000"));
+        QVERIFY(handedOverStatus(QVariant(QMetaType::fromType<QString>())).isNull());
+    }
+
+    // Batches: the first is 1, the next the highest plus one; nothing open uses no number; rows of
+    // kind 1 or lower never take one.
+    void batches() {
+        QCOMPARE(closeForwardingBatch(test::fo()), 0);
+        ex("INSERT INTO D_BefizetokOsszevontLista (oszlop2, Tipus, dijeloleg) VALUES ('A', 2, 100), ('B', 3, "
+           "200), "
+           "('C', 1, 300)");
+        QCOMPARE(closeForwardingBatch(test::fo()), 1);
+        QCOMPARE(closeForwardingBatch(test::fo()), 0);
+        ex("INSERT INTO D_BefizetokOsszevontLista (oszlop2, Tipus, dijeloleg) VALUES ('D', 2, 400)");
+        QCOMPARE(closeForwardingBatch(test::fo()), 2);
+        QCOMPARE(count("D_BefizetokOsszevontLista", "tovabbutal IS NULL"), 1);
+        const db::ResultSet list = batchList(test::fo());
+        QCOMPARE(list.recordCount(), 2);
+        QCOMPARE(list.at(0, 0).toInt(), 2);
+        QCOMPARE(batchItems(test::fo(), 1).recordCount(), 2);
+        QCOMPARE(batchItems(test::fo(), 0).recordCount(), 0);
+    }
+
+    // Two workstations at once: forwarding the same payment, closing batches and recording the same
+    // statement number each happen once; the other workstation is told.
+    void twoWorkstations() {
+        const qint64 s = test::addStatement(1, "1", kDay);
+        const qint64 in = test::addItem(s, 1, 10000, 26, kDay);
+        const qint64 p = test::addPayment(in, "C-1", 10000, "D");
+        ex("INSERT INTO D_BefizetokOsszevontLista (oszlop2, Tipus, dijeloleg) VALUES ('A', 2, 100), ('B', 3, "
+           "200)");
+        const QString text = test::lastConnectionText();
+        int batchesMade[2] = {0, 0};
+        Refusal statements[2];
+        auto workstation = [&](int n) {
+            return [&, n] {
+                db::Connection c;
+                c.open(text);
+                ItemEntry e = itemEntry(s, "-10000", 32);
+                e.markedTotal = 10000;
+                e.marked = {{p, 10000, "D"}};
+                QString failure;
+                try {
+                    saveItem(c, e);
+                } catch (const db::DbError& err) {
+                    failure = err.description();
+                }
+                batchesMade[n] = closeForwardingBatch(c);
+                statements[n] = saveStatement(c, {"77", "2014.03.05", "0", "0", 0, 2});
+                if (!failure.isEmpty()) throw db::DbError(failure);
+            };
+        };
+        const QStringList failures = test::runTogether({workstation(0), workstation(1)});
+        QCOMPARE(failures.count(QString()), 1);
+        QCOMPARE(failures.count(db::claimLostText()), 1);
+        QCOMPARE(count("D_tovabbutalasok"), 1);
+        QCOMPARE(count("D_BankSzamlaDijszedeshez", "Jogcim = 32"), 1);
+        QCOMPARE(batchesMade[0] + batchesMade[1], 1);
+        QCOMPARE(count("D_BefizetokOsszevontLista", "tovabbutal = 1"), 2);
+        QCOMPARE(count("D_Bank_Kivonat", "kivonat = '77'"), 1);
+        QCOMPARE(int(bool(statements[0])) + int(bool(statements[1])), 1);
+    }
+};
+
+QTEST_MAIN(TestBankRecords)
+#include "tst_bankrecords.moc"
