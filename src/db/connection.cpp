@@ -3,6 +3,7 @@
 #include "db/connectiontext.h"
 #include "db/dberror.h"
 #include "db/drivererror.h"
+#include "db/embeddedstatement.h"
 #include "db/paths.h"
 #include "db/reconnect.h"
 #include "db/schema.h"
@@ -408,6 +409,20 @@ int Connection::execute(const QString& sql, const QVariantList& params) {
     });
     if (kind == StatementKind::Other) statements_.clear();
     return n;
+}
+
+std::unique_ptr<EmbeddedStatement> Connection::prepareEmbedded(const QString& sql) {
+    requireOpen();
+    if (backend() != Backend::SQLite) return nullptr;
+    return namingTable(
+        sql, [&] { return std::make_unique<EmbeddedStatement>(database().driver()->handle(), sql); });
+}
+
+void Connection::runEmbedded(EmbeddedStatement& statement, const QString& sql, const QVariant* values,
+                             int count, QVariantList* firstColumn) {
+    requireOpen();
+    if (observer_) observer_(sql, QVariantList(values, values + count));
+    namingTable(sql, [&] { statement.run(values, count, firstColumn); });
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params) {

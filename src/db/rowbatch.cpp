@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/embeddedstatement.h"
 
 #include <QDate>
 #include <algorithm>
@@ -185,21 +186,53 @@ bool RowBatch::arraysOf(int at, int rows, QVariantList& params) const {
     return true;
 }
 
+namespace {
+// The database numbers the rows in the order they are inserted; the returned rows need not come in
+// that order, so their keys are put in order.
+void addKeys(QVariantList returned, int rows, QVariantList& keys) {
+    if (returned.size() != rows) throw DbError(QStringLiteral("Az új sorok kulcsai nem olvashatók vissza."));
+    std::sort(returned.begin(), returned.end(),
+              [](const QVariant& a, const QVariant& b) { return a.toLongLong() < b.toLongLong(); });
+    keys += returned;
+}
+}  // namespace
+
+RowBatch::~RowBatch() = default;
+
 void RowBatch::run(const QString& sql, const QVariantList& params, int rows, QVariantList& keys) {
     if (tail_.isEmpty()) {
         conn_.execute(sql, params);
         return;
     }
     const ResultSet rs = conn_.query(sql, params);
-    if (rs.recordCount() != rows) throw DbError(QStringLiteral("Az új sorok kulcsai nem olvashatók vissza."));
-    // The database numbers the rows in the order they are inserted; the returned rows need not
-    // come in that order, so their keys are put in order.
     QVariantList returned;
-    returned.reserve(rows);
-    for (int r = 0; r < rows; ++r) returned << rs.at(r, 0);
-    std::sort(returned.begin(), returned.end(),
-              [](const QVariant& a, const QVariant& b) { return a.toLongLong() < b.toLongLong(); });
-    keys += returned;
+    returned.reserve(rs.recordCount());
+    for (int r = 0; r < rs.recordCount(); ++r) returned << rs.at(r, 0);
+    addKeys(returned, rows, keys);
+}
+
+bool RowBatch::embeddedRows(int at, int rows) const {
+    if (conn_.backend() != Backend::SQLite) return false;
+    const qsizetype from = qsizetype(at) * columns_, to = qsizetype(at + rows) * columns_;
+    for (qsizetype i = from; i < to; ++i)
+        if (!EmbeddedStatement::bindable(values_[i])) return false;
+    return true;
+}
+
+void RowBatch::runEmbedded(const QString& sql, int at, int rows, QVariantList& keys) {
+    std::unique_ptr<EmbeddedStatement> once;
+    EmbeddedStatement* s = nullptr;
+    if (rows == rowsPerStatement_) {
+        if (!full_) full_ = conn_.prepareEmbedded(sql);
+        s = full_.get();
+    } else {
+        once = conn_.prepareEmbedded(sql);
+        s = once.get();
+    }
+    QVariantList returned;
+    conn_.runEmbedded(*s, sql, values_.constData() + qsizetype(at) * columns_, rows * columns_,
+                      tail_.isEmpty() ? nullptr : &returned);
+    if (!tail_.isEmpty()) addKeys(returned, rows, keys);
 }
 
 QVariantList RowBatch::flush() {
@@ -217,8 +250,11 @@ QVariantList RowBatch::flush() {
             }
         }
         const int n = std::min(rowsPerStatement_, rows - at);
-        run(n == rowsPerStatement_ ? fullValues_ : valuesStatement(n),
-            values_.mid(qsizetype(at) * columns_, qsizetype(n) * columns_), n, keys);
+        const QString sql = n == rowsPerStatement_ ? fullValues_ : valuesStatement(n);
+        if (embeddedRows(at, n))
+            runEmbedded(sql, at, n, keys);
+        else
+            run(sql, values_.mid(qsizetype(at) * columns_, qsizetype(n) * columns_), n, keys);
         at += n;
     }
     values_.clear();
