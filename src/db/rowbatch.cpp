@@ -220,19 +220,21 @@ bool RowBatch::embeddedRows(int at, int rows) const {
 }
 
 void RowBatch::runEmbedded(const QString& sql, int at, int rows, QVariantList& keys) {
-    std::unique_ptr<EmbeddedStatement> once;
-    EmbeddedStatement* s = nullptr;
-    if (rows == rowsPerStatement_) {
-        if (!full_) full_ = conn_.prepareEmbedded(sql);
-        s = full_.get();
-    } else {
-        once = conn_.prepareEmbedded(sql);
-        s = once.get();
-    }
+    // one statement per row count, prepared at its first use (a batch's last, shorter chunk
+    // mostly has the same length at every flush)
+    std::unique_ptr<EmbeddedStatement>& s = embedded_[rows];
+    if (!s) s = conn_.prepareEmbedded(sql);
     QVariantList returned;
     conn_.runEmbedded(*s, sql, values_.constData() + qsizetype(at) * columns_, rows * columns_,
                       tail_.isEmpty() ? nullptr : &returned);
     if (!tail_.isEmpty()) addKeys(returned, rows, keys);
+}
+
+const QString& RowBatch::statementOf(int rows) {
+    if (rows == rowsPerStatement_) return fullValues_;
+    QString& sql = shorter_[rows];
+    if (sql.isEmpty()) sql = valuesStatement(rows);
+    return sql;
 }
 
 QVariantList RowBatch::flush() {
@@ -250,7 +252,7 @@ QVariantList RowBatch::flush() {
             }
         }
         const int n = std::min(rowsPerStatement_, rows - at);
-        const QString sql = n == rowsPerStatement_ ? fullValues_ : valuesStatement(n);
+        const QString& sql = statementOf(n);
         if (embeddedRows(at, n))
             runEmbedded(sql, at, n, keys);
         else

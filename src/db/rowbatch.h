@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <map>
 #include <memory>
 
 namespace kelvora::db {
@@ -38,6 +39,8 @@ class RowBatch {
     // The embedded database: rows whose values it binds itself run from a statement prepared once.
     bool embeddedRows(int at, int rows) const;
     void runEmbedded(const QString& sql, int at, int rows, QVariantList& keys);
+    // The multi-row INSERT of `rows` rows, made once per row count.
+    const QString& statementOf(int rows);
 
     Connection& conn_;
     QString head_;   // "INSERT INTO t (a, b) "
@@ -50,7 +53,8 @@ class RowBatch {
     QString arrayStatement_;
     QStringList elementTypes_;
     QVariantList values_;
-    std::unique_ptr<EmbeddedStatement> full_;  // the embedded database's full chunk
+    std::map<int, QString> shorter_;                              // by row count, below a full chunk
+    std::map<int, std::unique_ptr<EmbeddedStatement>> embedded_;  // the embedded database's, by row count
 };
 
 }  // namespace kelvora::db
