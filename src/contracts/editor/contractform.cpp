@@ -101,7 +101,6 @@ ContractForm szerzodesUrlapEpit(QWidget* ablak) {
     auto* parancsok = panel("ImgTermekAdatok");
     lapok.insert(page::Nyomtat, parancsok);
     auto* parancsSor = new QHBoxLayout;
-    parancsSor->setContentsMargins(9, 0, 9, 9);
     parancsSor->addStretch(1);
     parancsSor->addWidget(parancsok);
     kulso->addLayout(parancsSor);
