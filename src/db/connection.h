@@ -9,6 +9,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 namespace kelvora::db {
 
@@ -90,6 +91,9 @@ class Connection {
     std::unique_ptr<EmbeddedStatement> prepareEmbedded(const QString& sql);
     void runEmbedded(EmbeddedStatement& statement, const QString& sql, const QVariant* values, int count,
                      QVariantList* firstColumn);
+    // The same statement prepared once and kept by the connection while its transaction lasts (as
+    // the kept statements are); null outside a transaction and on PostgreSQL.
+    EmbeddedStatement* keptEmbedded(const QString& sql);
 
     // Sees every statement this connection runs, with its bound values, before it runs (tests use
     // it to check what a piece of work sends). An empty function removes it.
@@ -130,6 +134,8 @@ class Connection {
     int commandTimeout_ = 30;
     StatementObserver observer_;
     StatementCache statements_;
+    std::unordered_map<QString, std::unique_ptr<EmbeddedStatement>> embedded_;
+    void forgetStatements();
 };
 
 }  // namespace kelvora::db

@@ -220,10 +220,14 @@ bool RowBatch::embeddedRows(int at, int rows) const {
 }
 
 void RowBatch::runEmbedded(const QString& sql, int at, int rows, QVariantList& keys) {
-    // one statement per row count, prepared at its first use (a batch's last, shorter chunk
-    // mostly has the same length at every flush)
-    std::unique_ptr<EmbeddedStatement>& s = embedded_[rows];
-    if (!s) s = conn_.prepareEmbedded(sql);
+    // one statement per row count, prepared at its first use and kept by the connection while
+    // the transaction lasts (a batch's last, shorter chunk mostly has the same length each time)
+    EmbeddedStatement* s = conn_.keptEmbedded(sql);
+    if (!s) {
+        std::unique_ptr<EmbeddedStatement>& own = embedded_[rows];
+        if (!own) own = conn_.prepareEmbedded(sql);
+        s = own.get();
+    }
     QVariantList returned;
     conn_.runEmbedded(*s, sql, values_.constData() + qsizetype(at) * columns_, rows * columns_,
                       tail_.isEmpty() ? nullptr : &returned);
