@@ -28,6 +28,24 @@ int bindText(sqlite3_stmt* s, int at, const QString& text) {
     return sqlite3_bind_text16(s, at, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
 }
 
+// A day as the driver writes it, "yyyy-MM-dd" (its ISO text), straight from its digits.
+int bindDay(sqlite3_stmt* s, int at, const QDate& d) {
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    if (y < 1 || y > 9999) return bindText(s, at, d.toString(Qt::ISODate));
+    const char text[10] = {char('0' + y / 1000),
+                           char('0' + y / 100 % 10),
+                           char('0' + y / 10 % 10),
+                           char('0' + y % 10),
+                           '-',
+                           char('0' + m / 10),
+                           char('0' + m % 10),
+                           '-',
+                           char('0' + day / 10),
+                           char('0' + day % 10)};
+    return sqlite3_bind_text(s, at, text, 10, SQLITE_TRANSIENT);
+}
+
 }  // namespace
 
 EmbeddedStatement::EmbeddedStatement(const QVariant& nativeHandle, const QString& sql) {
@@ -86,6 +104,9 @@ void EmbeddedStatement::run(const QVariant* values, int count, QVariantList* fir
                     break;
                 case QMetaType::QString:
                     rc = bindText(stmt_, at, *static_cast<const QString*>(v.constData()));
+                    break;
+                case QMetaType::QDate:
+                    rc = bindDay(stmt_, at, *static_cast<const QDate*>(v.constData()));
                     break;
                 default:
                     rc = bindText(stmt_, at, v.toString());

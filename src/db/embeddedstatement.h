@@ -2,10 +2,11 @@
 
 // A statement of the embedded database prepared once on the connection's own handle and run many
 // times with new values (the rows of a RowBatch). Each value is bound as the Qt driver binds it
-// (a null as NULL, a whole number as an integer, a fraction as a real, a text as its text, any
-// other kind as the text of its value), without the driver's bookkeeping of every bound value; a
-// kind the driver binds in a way of its own (bytes, a time) is not taken here (bindable()).
-// Failures come as the driver's would: the Hungarian text of the result code, with the code.
+// (a null as NULL, a whole number as an integer, a fraction as a real, a text as its text, a day
+// as its ISO text, any other kind as the text of its value), without the driver's bookkeeping of
+// every bound value; a kind the driver binds in a way of its own (bytes, a time) is not taken here
+// (bindable()). Failures come as the driver's would: the Hungarian text of the result code, with
+// the code.
 
 #include <QString>
 #include <QVariant>

@@ -155,19 +155,7 @@ void RowBatch::add(const QVariantList& values) {
     if (values.size() != columns_)
         throw DbError(
             QStringLiteral("A sor %1 értéket adott %2 oszlophoz.").arg(values.size()).arg(columns_));
-    if (conn_.backend() != Backend::SQLite) {
-        values_ += values;
-        return;
-    }
-    // The embedded database's driver binds a day as its text; written here from its digits.
-    for (const QVariant& v : values) {
-        QString day;
-        if (v.metaType().id() == QMetaType::QDate && !v.isNull() && v.toDate().isValid() &&
-            appendDay(day, v.toDate()))
-            values_ << day;
-        else
-            values_ << v;
-    }
+    values_ += values;
 }
 
 // Each column's values of rows at..at+rows-1 as one array text; false when a value has no form there.
