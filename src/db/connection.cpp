@@ -3,6 +3,7 @@
 #include "db/connectiontext.h"
 #include "db/dberror.h"
 #include "db/drivererror.h"
+#include "db/embeddedstatement.h"
 #include "db/paths.h"
 #include "db/reconnect.h"
 #include "db/schema.h"
@@ -144,7 +145,7 @@ QString reconnectedText() {
 Connection::Connection() : name_(QStringLiteral("kelvora-%1").arg(connectionCounter.fetchAndAddRelaxed(1))) {}
 
 Connection::~Connection() {
-    statements_.clear();
+    forgetStatements();
     if (QSqlDatabase::contains(name_)) {
         {
             QSqlDatabase db = QSqlDatabase::database(name_, false);
@@ -270,7 +271,7 @@ void Connection::close() {
 }
 
 void Connection::closeDatabase() {
-    statements_.clear();
+    forgetStatements();
     if (!QSqlDatabase::contains(name_)) return;
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     if (db.isOpen()) db.close();
@@ -387,7 +388,7 @@ ResultSet Connection::query(const QString& sql, const QVariantList& params) {
             return read;
         });
     });
-    if (kind == StatementKind::Other) statements_.clear();
+    if (kind == StatementKind::Other) forgetStatements();
     return rs;
 }
 
@@ -406,8 +407,34 @@ int Connection::execute(const QString& sql, const QVariantList& params) {
             return affected;
         });
     });
-    if (kind == StatementKind::Other) statements_.clear();
+    if (kind == StatementKind::Other) forgetStatements();
     return n;
+}
+
+void Connection::forgetStatements() {
+    statements_.clear();
+    embedded_.clear();
+}
+
+EmbeddedStatement* Connection::keptEmbedded(const QString& sql) {
+    if (depth_ == 0) return nullptr;
+    std::unique_ptr<EmbeddedStatement>& kept = embedded_[sql];
+    if (!kept) kept = prepareEmbedded(sql);
+    return kept.get();
+}
+
+std::unique_ptr<EmbeddedStatement> Connection::prepareEmbedded(const QString& sql) {
+    requireOpen();
+    if (backend() != Backend::SQLite) return nullptr;
+    return namingTable(
+        sql, [&] { return std::make_unique<EmbeddedStatement>(database().driver()->handle(), sql); });
+}
+
+void Connection::runEmbedded(EmbeddedStatement& statement, const QString& sql, const QVariant* values,
+                             int count, QVariantList* firstColumn) {
+    requireOpen();
+    if (observer_) observer_(sql, QVariantList(values, values + count));
+    namingTable(sql, [&] { statement.run(values, count, firstColumn); });
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
@@ -418,7 +445,7 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
 
 void Connection::begin() {
     if (depth_ == 0) {
-        statements_.clear();
+        forgetStatements();
         withReopen(*this, true, [this] {
             if (!database().transaction()) throw driverError(backend(), database().lastError());
             return 0;
@@ -441,7 +468,7 @@ void Connection::beginWrite() {
         return;
     }
     requireOpen();
-    statements_.clear();
+    forgetStatements();
     // The busy time-out of the connection applies; a long job of another workstation is waited for
     // a while longer, so that the second workstation goes on once the first one is done.
     QElapsedTimer waited;
@@ -465,7 +492,7 @@ void Connection::commit() {
     if (rollbackOnly_) {
         writeLocked_ = false;
         database().rollback();
-        statements_.clear();
+        forgetStatements();
         rollbackOnly_ = false;
         throw DbError(QStringLiteral("A tranzakciót visszavonták."));
     }
@@ -475,10 +502,10 @@ void Connection::commit() {
     if (!committed) {
         const DbError why = driverError(backend(), database().lastError());
         database().rollback();
-        statements_.clear();
+        forgetStatements();
         throw why;
     }
-    statements_.clear();
+    forgetStatements();
 }
 
 void Connection::rollback() {
@@ -490,7 +517,7 @@ void Connection::rollback() {
     }
     if (isOpen()) database().rollback();
     writeLocked_ = false;
-    statements_.clear();  // after the rollback: PostgreSQL frees them only outside a broken transaction
+    forgetStatements();  // after the rollback: PostgreSQL frees them only outside a broken transaction
     rollbackOnly_ = false;
 }
 

@@ -8,8 +8,12 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <memory>
+#include <unordered_map>
 
 namespace kelvora::db {
+
+class EmbeddedStatement;
 
 // One database connection, opened from an ADO-style connection text:
 //   Data Source empty            -> the embedded SQLite database named by Initial Catalog
@@ -80,6 +84,17 @@ class Connection {
     // How many prepared statements the connection keeps now (at most 32; none outside a transaction).
     int keptStatements() const { return statements_.size(); }
 
+    // Rows written many at a time on the embedded database: a statement prepared once on the
+    // connection's own handle (EmbeddedStatement), run by runEmbedded, which shows it to the
+    // statement observer and names the table it was writing when it fails. Null on PostgreSQL.
+    // Kept no longer than the transaction it works in.
+    std::unique_ptr<EmbeddedStatement> prepareEmbedded(const QString& sql);
+    void runEmbedded(EmbeddedStatement& statement, const QString& sql, const QVariant* values, int count,
+                     QVariantList* firstColumn);
+    // The same statement prepared once and kept by the connection while its transaction lasts (as
+    // the kept statements are); null outside a transaction and on PostgreSQL.
+    EmbeddedStatement* keptEmbedded(const QString& sql);
+
     // Sees every statement this connection runs, with its bound values, before it runs (tests use
     // it to check what a piece of work sends). An empty function removes it.
     using StatementObserver = std::function<void(const QString& sql, const QVariantList& params)>;
@@ -119,6 +134,8 @@ class Connection {
     int commandTimeout_ = 30;
     StatementObserver observer_;
     StatementCache statements_;
+    std::unordered_map<QString, std::unique_ptr<EmbeddedStatement>> embedded_;
+    void forgetStatements();
 };
 
 }  // namespace kelvora::db

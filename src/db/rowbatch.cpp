@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/embeddedstatement.h"
 
 #include <QDate>
 #include <algorithm>
@@ -154,19 +155,7 @@ void RowBatch::add(const QVariantList& values) {
     if (values.size() != columns_)
         throw DbError(
             QStringLiteral("A sor %1 értéket adott %2 oszlophoz.").arg(values.size()).arg(columns_));
-    if (conn_.backend() != Backend::SQLite) {
-        values_ += values;
-        return;
-    }
-    // The embedded database's driver binds a day as its text; written here from its digits.
-    for (const QVariant& v : values) {
-        QString day;
-        if (v.metaType().id() == QMetaType::QDate && !v.isNull() && v.toDate().isValid() &&
-            appendDay(day, v.toDate()))
-            values_ << day;
-        else
-            values_ << v;
-    }
+    values_ += values;
 }
 
 // Each column's values of rows at..at+rows-1 as one array text; false when a value has no form there.
@@ -185,21 +174,59 @@ bool RowBatch::arraysOf(int at, int rows, QVariantList& params) const {
     return true;
 }
 
+namespace {
+// The database numbers the rows in the order they are inserted; the returned rows need not come in
+// that order, so their keys are put in order.
+void addKeys(QVariantList returned, int rows, QVariantList& keys) {
+    if (returned.size() != rows) throw DbError(QStringLiteral("Az új sorok kulcsai nem olvashatók vissza."));
+    std::sort(returned.begin(), returned.end(),
+              [](const QVariant& a, const QVariant& b) { return a.toLongLong() < b.toLongLong(); });
+    keys += returned;
+}
+}  // namespace
+
+RowBatch::~RowBatch() = default;
+
 void RowBatch::run(const QString& sql, const QVariantList& params, int rows, QVariantList& keys) {
     if (tail_.isEmpty()) {
         conn_.execute(sql, params);
         return;
     }
     const ResultSet rs = conn_.query(sql, params);
-    if (rs.recordCount() != rows) throw DbError(QStringLiteral("Az új sorok kulcsai nem olvashatók vissza."));
-    // The database numbers the rows in the order they are inserted; the returned rows need not
-    // come in that order, so their keys are put in order.
     QVariantList returned;
-    returned.reserve(rows);
-    for (int r = 0; r < rows; ++r) returned << rs.at(r, 0);
-    std::sort(returned.begin(), returned.end(),
-              [](const QVariant& a, const QVariant& b) { return a.toLongLong() < b.toLongLong(); });
-    keys += returned;
+    returned.reserve(rs.recordCount());
+    for (int r = 0; r < rs.recordCount(); ++r) returned << rs.at(r, 0);
+    addKeys(returned, rows, keys);
+}
+
+bool RowBatch::embeddedRows(int at, int rows) const {
+    if (conn_.backend() != Backend::SQLite) return false;
+    const qsizetype from = qsizetype(at) * columns_, to = qsizetype(at + rows) * columns_;
+    for (qsizetype i = from; i < to; ++i)
+        if (!EmbeddedStatement::bindable(values_[i])) return false;
+    return true;
+}
+
+void RowBatch::runEmbedded(const QString& sql, int at, int rows, QVariantList& keys) {
+    // one statement per row count, prepared at its first use and kept by the connection while
+    // the transaction lasts (a batch's last, shorter chunk mostly has the same length each time)
+    EmbeddedStatement* s = conn_.keptEmbedded(sql);
+    if (!s) {
+        std::unique_ptr<EmbeddedStatement>& own = embedded_[rows];
+        if (!own) own = conn_.prepareEmbedded(sql);
+        s = own.get();
+    }
+    QVariantList returned;
+    conn_.runEmbedded(*s, sql, values_.constData() + qsizetype(at) * columns_, rows * columns_,
+                      tail_.isEmpty() ? nullptr : &returned);
+    if (!tail_.isEmpty()) addKeys(returned, rows, keys);
+}
+
+const QString& RowBatch::statementOf(int rows) {
+    if (rows == rowsPerStatement_) return fullValues_;
+    QString& sql = shorter_[rows];
+    if (sql.isEmpty()) sql = valuesStatement(rows);
+    return sql;
 }
 
 QVariantList RowBatch::flush() {
@@ -217,8 +244,11 @@ QVariantList RowBatch::flush() {
             }
         }
         const int n = std::min(rowsPerStatement_, rows - at);
-        run(n == rowsPerStatement_ ? fullValues_ : valuesStatement(n),
-            values_.mid(qsizetype(at) * columns_, qsizetype(n) * columns_), n, keys);
+        const QString& sql = statementOf(n);
+        if (embeddedRows(at, n))
+            runEmbedded(sql, at, n, keys);
+        else
+            run(sql, values_.mid(qsizetype(at) * columns_, qsizetype(n) * columns_), n, keys);
         at += n;
     }
     values_.clear();

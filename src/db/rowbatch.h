@@ -3,14 +3,18 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <map>
+#include <memory>
 
 namespace kelvora::db {
 
 class Connection;
+class EmbeddedStatement;
 
 // Rows for one table, written many at a time: the same rows in the order they were added, in a
 // fraction of the statements one per row takes. On the embedded database a statement is a
-// multi-row INSERT of about a thousand values. On PostgreSQL each column's values go as one array
+// multi-row INSERT of about a thousand values, prepared once for the batch and bound by the
+// database's own calls (EmbeddedStatement). On PostgreSQL each column's values go as one array
 // of the column's type, unnested in their order (a value the array could not carry exactly as the
 // driver sends it, such as a fraction for a whole-number column, sends its rows as a multi-row
 // INSERT instead). With a key (an identity column) each flush gives the keys the database gave
@@ -19,6 +23,7 @@ class RowBatch {
   public:
     // `columns` as they go into the statement (quoted where they need it).
     RowBatch(Connection& conn, const QString& table, const QStringList& columns, const QString& key = {});
+    ~RowBatch();
 
     // One value per column.
     void add(const QVariantList& values);
@@ -31,6 +36,11 @@ class RowBatch {
     QString valuesStatement(int rows) const;
     bool arraysOf(int at, int rows, QVariantList& params) const;
     void run(const QString& sql, const QVariantList& params, int rows, QVariantList& keys);
+    // The embedded database: rows whose values it binds itself run from a statement prepared once.
+    bool embeddedRows(int at, int rows) const;
+    void runEmbedded(const QString& sql, int at, int rows, QVariantList& keys);
+    // The multi-row INSERT of `rows` rows, made once per row count.
+    const QString& statementOf(int rows);
 
     Connection& conn_;
     QString head_;   // "INSERT INTO t (a, b) "
@@ -43,6 +53,8 @@ class RowBatch {
     QString arrayStatement_;
     QStringList elementTypes_;
     QVariantList values_;
+    std::map<int, QString> shorter_;                              // by row count, below a full chunk
+    std::map<int, std::unique_ptr<EmbeddedStatement>> embedded_;  // the embedded database's, by row count
 };
 
 }  // namespace kelvora::db

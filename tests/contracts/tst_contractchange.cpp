@@ -144,6 +144,7 @@ class TestContractChange : public QObject {
     void changedInTheWindow();
     void changeDateShownInChangeMode();
     void leavingAChange();
+    void changeKeepsToTheOpenedContract();
 
   private:
     db::Connection& c() { return munkamenet().fo(); }
@@ -825,6 +826,60 @@ void TestContractChange::leavingAChange() {
     QCOMPARE(p_.texts(), QStringList{frmSzerzModosito::rogzitetlenKerdes()});
     p_.answer(Answer::Yes);
     QVERIFY(w->close());
+}
+
+// A search that found nothing after the contract was opened leaves the picker holding its text:
+// the change, its checks, its leaving and its save still belong to the opened contract, which never
+// duplicates its own policy number.
+void TestContractChange::changeKeepsToTheOpenedContract() {
+    munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))}});
+    munkamenet().SetErtek16 = 0;
+    const int k = k_.idegen;
+    c().execute("UPDATE szerzek SET EDIJ = 120000, FIZUTEM = 1, KEZDET = ? WHERE \"Szerződéssorszám\" = ?",
+                {QDate(2026, 2, 1), k});
+    auto w = std::make_unique<frmSzerzModosito>();
+    w->show();
+    auto* kk = w->v<TobboszlopKombo>("Keresendő");
+    kk->setRows({{QString::number(k), k, QString(), QString(), QString()}});
+    kk->setListIndex(0);
+    QCOMPARE(w->v<QLineEdit>("Kötvényszám")->text(), QString("ID-500"));
+    // a new search that finds nothing: the picker is emptied, the window keeps the opened contract
+    kk->lineEdit()->setText("NINCS-1");
+    QTest::keyClick(kk->lineEdit(), Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyClick(kk->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(kk->listCount(), 0);
+    QCOMPARE(w->v<QLineEdit>("Kötvényszám")->text(), QString("ID-500"));
+    auto* dij = w->v<QLineEdit>("ÉvesDíj");
+    auto* kilep = w->vezerlo("Kilép");
+    const auto valtoztat = [&] {
+        QTest::mouseClick(w->vezerlo("Cmm(1)"), Qt::LeftButton);
+        QCOMPARE(w->allapot.mod(), 1);
+        dij->clear();
+        QTest::keyClicks(dij, "132000");
+    };
+    // leaving asks about the edit alone: No keeps it, Yes shows the stored contract again
+    valtoztat();
+    for (const Answer a : {Answer::No, Answer::Yes}) {
+        p_.clear();
+        p_.answer(a);
+        QTest::mouseClick(kilep, Qt::LeftButton);
+        QCOMPARE(p_.texts(), QStringList{frmSzerzModosito::rogzitetlenKerdes()});
+    }
+    QCOMPARE(w->allapot.mod(), 0);
+    QCOMPARE(w->allapot.szerzodesKulcs.toInt(), k);
+    QCOMPARE(w->v<QLineEdit>("Kötvényszám")->text(), QString("ID-500"));
+    QCOMPARE(legacy::valDecimalComma(dij->text()), 120000.0);
+    // the save checks the number against the other contracts and stores the opened one
+    valtoztat();
+    w->v<QLineEdit>("TxtModDat")->setText("2026.03.05");
+    p_.clear();
+    QTest::mouseClick(w->vezerlo("Rögzítés"), Qt::LeftButton);
+    QVERIFY2(p_.texts().isEmpty(), qPrintable(p_.texts().join(" | ")));
+    QCOMPARE(w->allapot.mod(), 0);
+    QCOMPARE(oszlop(c(), k, "EDIJ").toDouble(), 132000.0);
+    QCOMPARE(oszlop(c(), k, "KTVSZAM").toString(), QString("ID-500"));
+    QCOMPARE(archivDb(c(), k), 1);
+    QCOMPARE(legacy::valDecimalComma(dij->text()), 132000.0);
 }
 
 QTEST_MAIN(TestContractChange)

@@ -39,7 +39,9 @@ QVariantList row(int n) {
             n % 4 == 2 ? QVariant(qlonglong(n) * 100000) : QVariant(n),
             QVariant(qint16(n % 9)),
             n % 6 == 5 ? nullOf(QMetaType::QDate) : QVariant(QDate(2024, 1, 1).addDays(n)),
-            n % 3 == 0 ? QVariant(QStringLiteral("%1").arg(n)) : QVariant(n)};
+            n % 3 == 0   ? QVariant(QStringLiteral("%1").arg(n))
+            : n % 3 == 1 ? QVariant(n % 2 == 0)
+                         : QVariant(uint(n))};
 }
 
 ResultSet stored(Connection& c, const QString& table) {
@@ -57,6 +59,7 @@ class TestRowBatch : public QObject {
     void batchStoresWhatSingleInsertsStore_data();
     void batchStoresWhatSingleInsertsStore();
     void keysFollowTheRowsOrder();
+    void failingRowFailsAsItsSingleInsert();
 };
 
 void TestRowBatch::batchStoresWhatSingleInsertsStore_data() {
@@ -124,6 +127,36 @@ void TestRowBatch::keysFollowTheRowsOrder() {
         QCOMPARE(keys[r].toLongLong(), rs.at(r, 0).toLongLong());
         QCOMPARE(rs.at(r, 1).toLongLong(), row(r)[2].toLongLong());  // key r is row r's
     }
+}
+
+// A row the database refuses fails the batch as its own INSERT fails, naming the table, and the
+// transaction's rows before it go with the rollback.
+void TestRowBatch::failingRowFailsAsItsSingleInsert() {
+    auto c = test::openFresh(false);
+    c->execute(QStringLiteral("CREATE TABLE proba_szabaly (NEV VARCHAR(40) NOT NULL, DARAB INTEGER)"));
+    const QString insert = QStringLiteral("INSERT INTO proba_szabaly (NEV, DARAB) VALUES (?, ?)");
+    QString single;
+    try {
+        Transaction tx(*c);
+        c->execute(insert, {QVariant(QMetaType(QMetaType::QString)), 1});
+    } catch (const DbError& e) {
+        single = e.description();
+    }
+    QVERIFY(single.contains(QStringLiteral("proba_szabaly")));
+    QString batched;
+    try {
+        Transaction tx(*c);
+        RowBatch batch(*c, QStringLiteral("proba_szabaly"), {QStringLiteral("NEV"), QStringLiteral("DARAB")});
+        for (int n = 0; n < 700; ++n)
+            batch.add(
+                {n == 650 ? QVariant(QMetaType(QMetaType::QString)) : QVariant(QStringLiteral("sor")), n});
+        batch.flush();
+        tx.commit();
+    } catch (const DbError& e) {
+        batched = e.description();
+    }
+    QCOMPARE(batched, single);
+    QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM proba_szabaly")).toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestRowBatch)

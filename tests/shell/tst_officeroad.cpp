@@ -1,10 +1,10 @@
 // A new office's first day through the real windows, offscreen, on a fresh database, as the
 // administrator the first start creates: the login, the master data (insurer, mode, agent), a
-// client, a contract stored and changed, paper commission, a statement layout made in its window
-// and a statement loaded, the posting and the closing, every agent statement and a holdings list as
-// PDF. The windows are opened from the main window and driven by their controls; each step checks
-// what was stored and what the window shows before the next one starts; the first step that fails
-// ends the road.
+// client, a contract stored, changed and opened again, paper commission, a statement layout made
+// in its window and a statement loaded, the posting and the closing, every agent statement and a
+// holdings list as PDF. The windows are opened from the main window and driven by their controls;
+// each step checks what was stored and what the window shows before the next one starts; the first
+// step that fails ends the road.
 #include "../reports/pdftext.h"
 #include "clients/clienteditor.h"
 #include "commission/closing/closingwindow.h"
@@ -92,6 +92,7 @@ void press(QWidget* button) {
 // Types into a picker and fills it with Ctrl+Enter, as a user does.
 void typeIntoPicker(TobboszlopKombo* box, const QString& text) {
     box->lineEdit()->setFocus();
+    QApplication::processEvents();  // entering a picker may select its text: typing replaces it
     box->lineEdit()->insert(text);  // typed (keyClicks knows no accented letters)
     QTest::keyClick(box->lineEdit(), Qt::Key_Control, Qt::ControlModifier);
     QTest::keyClick(box->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
@@ -287,6 +288,32 @@ class TestOfficeRoad : public QObject {
                  120000.0);
     }
 
+    // The changed contract opened again in a new contract window from the menu: the stored premium,
+    // and the version before the change in the version list, shown with its own premium.
+    void contractReopened() {
+        test::ScriptedPrompter p;
+        closeForm(contract_.data());
+        QApplication::processEvents();
+        auto* w = opened<contracts::frmSzerzModosito>(QStringLiteral("frmSzerzModosito"));
+        QVERIFY(w);
+        contract_ = w;
+        // searched by its policy number
+        choose(w->v<QComboBox>("KerAdat"), QStringLiteral("Kötvényszám"));
+        typeIntoPicker(w->v<TobboszlopKombo>("Keresendő"), QStringLiteral("K-900"));
+        QVERIFY2(w->allapot.szerzodesKulcs.toInt() == contractKey_, qPrintable(p.texts().join('|')));
+        QCOMPARE(w->v<QLineEdit>("Kötvényszám")->text(), QStringLiteral("K-900"));
+        QCOMPARE(w->v<QLineEdit>("ÉvesDíj")->text(), QStringLiteral("132000"));
+        auto* versions = w->v<QComboBox>("CmbPrev");
+        QCOMPARE(versions->count(), 2);  // the live contract and the version before the change
+        versions->setCurrentIndex(1);
+        QCOMPARE(w->v<QLineEdit>("ÉvesDíj")->text(), QStringLiteral("120000"));
+        versions->setCurrentIndex(0);
+        QCOMPARE(w->v<QLineEdit>("ÉvesDíj")->text(), QStringLiteral("132000"));
+        QCOMPARE(w->allapot.mod(), 0);
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        closeForm(w);
+    }
+
     // Commission from the insurer's paper note: 5000 on the contract for March.
     void paperCommission() {
         test::ScriptedPrompter p;
@@ -462,9 +489,10 @@ class TestOfficeRoad : public QObject {
         for (auto step :
              {&TestOfficeRoad::firstStartAndLogin, &TestOfficeRoad::insurer, &TestOfficeRoad::mode,
               &TestOfficeRoad::agent, &TestOfficeRoad::client, &TestOfficeRoad::contractStored,
-              &TestOfficeRoad::contractChanged, &TestOfficeRoad::paperCommission,
-              &TestOfficeRoad::statementLayoutAndLoad, &TestOfficeRoad::posting, &TestOfficeRoad::closing,
-              &TestOfficeRoad::agentStatementPdf, &TestOfficeRoad::listPdf}) {
+              &TestOfficeRoad::contractChanged, &TestOfficeRoad::contractReopened,
+              &TestOfficeRoad::paperCommission, &TestOfficeRoad::statementLayoutAndLoad,
+              &TestOfficeRoad::posting, &TestOfficeRoad::closing, &TestOfficeRoad::agentStatementPdf,
+              &TestOfficeRoad::listPdf}) {
             (this->*step)();
             if (QTest::currentTestFailed()) return;
         }

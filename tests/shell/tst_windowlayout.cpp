@@ -1,14 +1,19 @@
 // Every built window opened offscreen at its opening size: no label, button, check box, tab or
 // grid heading is narrower than its text needs, on every tab page, in two font sizes.
+#include "../contracts/openfixture.h"
+#include "clients/clienteditor.h"
+#include "clients/mergewindow.h"
 #include "common/rules/session.h"
 #include "common/widgets/agentpickerwindow.h"
 #include "common/widgets/duplicateclientdialog.h"
 #include "common/widgets/emailrecipient.h"
+#include "common/widgets/grid.h"
 #include "common/widgets/messageboxes.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/windowregistry.h"
 #include "common/widgets/worksheetpicker.h"
+#include "contracts/editor/contracteditor.h"
 #include "layoutcheck.h"
 #include "scriptedprompter.h"
 #include "shell/frmdbupd.h"
@@ -39,11 +44,19 @@ namespace {
 
 using Maker = std::function<QWidget*()>;
 
-// The window on each of its tab pages; the problems of all pages.
-QStringList problemsOf(QWidget* w) {
+// The window on each of its tab pages; the problems of all pages. A window on its own is shown at
+// its opening size first; one inside the main window is looked at as it opened there.
+QStringList problemsOf(QWidget* w, bool alone = true) {
     QStringList out;
     const auto check = [&] {
-        for (const QString& p : test::clippedTextsWhenShown(w)) out << p;
+        if (alone)
+            out << test::clippedTextsWhenShown(w);
+        else {
+            // the layouts settle as the event loop would let them (a grown label asks each layout
+            // above it in turn)
+            QTest::qWait(50);
+            out << test::clippedTexts(w);
+        }
     };
     check();
     for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
@@ -134,7 +147,9 @@ class TstWindowLayout : public QObject {
     }
 
     // In a main window of 1280 x 800 every feature window opens inside the working area with
-    // every button in view (or, for a window too big for it, inside the frame's scroll area).
+    // every button in view, also those of a window that scrolls part of itself (or, for a window
+    // too big for the area at its smallest, inside the frame's scroll area), and with every text
+    // and value in full.
     void everyWindowOpensWithinTheWorkingArea() {
         test::ScriptedPrompter prompter;
         setModalHandler([](QDialog& d) { d.reject(); });
@@ -165,15 +180,12 @@ class TstWindowLayout : public QObject {
                                .arg(sub->height())
                                .arg(working.width())
                                .arg(working.height());
+                // a window too big for the working area even at its smallest scrolls inside a frame
+                // that fills it; any other shows its buttons whole, none of them scrolled away inside
+                // the window's own scroll areas
                 const bool scrolls = qobject_cast<QScrollArea*>(sub->widget()) != nullptr;
-                // a window taller or wider than the working area scrolls inside a frame that fills it
-                const bool full = sub->height() == working.height() || sub->width() == working.width();
                 for (QPushButton* b : w->findChildren<QPushButton*>()) {
                     if (!b->isVisibleTo(w) || scrolls) continue;
-                    bool inScrollArea = false;
-                    for (QWidget* p = b->parentWidget(); p && p != w; p = p->parentWidget())
-                        inScrollArea = inScrollArea || qobject_cast<QScrollArea*>(p);
-                    if (inScrollArea && full) continue;
                     if (b->visibleRegion().boundingRect().size() != b->size())
                         all << QStringLiteral(
                                    "%1: button %2 \"%3\" not in view in a frame of %4x%5 (area %6x%7)")
@@ -183,11 +195,72 @@ class TstWindowLayout : public QObject {
                                    .arg(working.width())
                                    .arg(working.height());
                 }
+                // and shows every text in full at that size, on each of its tab pages
+                for (const QString& p : problemsOf(w, false))
+                    all << QStringLiteral("%1 in the working area: %2").arg(name, p);
                 sub->close();
                 QApplication::processEvents();
             }
             delete FoAblak::instance();
         }
+        setModalHandler({});
+        QVERIFY2(all.isEmpty(), qPrintable(all.join(QLatin1Char('\n'))));
+    }
+
+    // The windows a new office fills first, opened in a main window of 1280 x 800 with values in
+    // them (a mode of an insurer, an opened contract, a client, a merge's pairs): every text, value,
+    // list item and heading in full, on each of their tab pages.
+    void filledWindowsShowTheirValuesInFull() {
+        test::ScriptedPrompter prompter;
+        setModalHandler([](QDialog& d) { d.reject(); });
+        QFont f = QApplication::font();
+        f.setPointSize(9);
+        QApplication::setFont(f);
+        db::Connection& c = test::szerzodesMunkamenet();
+        const test::NyitasKulcsok k = test::nyitasAdatok(c);
+        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("66"))}});
+        const QList<QPair<QString, std::function<void(QWidget*)>>> windows = {
+            {QStringLiteral("frmMódozatRögz"), [](QWidget*) {}},  // its insurers and their modes at once
+            {QStringLiteral("frmSzerzModosito"),
+             [&k](QWidget* w) {
+                 auto* kk = static_cast<contracts::frmSzerzModosito*>(w)->v<TobboszlopKombo>("Keresendő");
+                 kk->setRows(
+                     {{QString::number(k.biztositas), k.biztositas, QString(), QString(), QString()}});
+                 kk->setListIndex(0);
+                 QCOMPARE(static_cast<contracts::frmSzerzModosito*>(w)->v<QLineEdit>("Kötvényszám")->text(),
+                          QStringLiteral("K-100"));
+             }},
+            {clients::frmUjUgyfelModosito::formName(),
+             [](QWidget* w) {
+                 auto* u = static_cast<clients::frmUjUgyfelModosito*>(w);
+                 u->Text2->setText(QStringLiteral("Cseh"));
+                 u->Text2_KeyDown(13, 2);
+                 QCOMPARE(u->Név->text(), QStringLiteral("Cseh Cecília"));
+             }},
+            {clients::frmUgyfelPartalanito::formName(),
+             [](QWidget* w) {
+                 auto* m = static_cast<clients::frmUgyfelPartalanito*>(w);
+                 m->LabelA_Click(int(clients::frmUgyfelPartalanito::betuk().indexOf(QStringLiteral("C"))));
+                 m->grdParok->setRow(1);
+                 m->grdParok_Click();
+                 QVERIFY(m->grdParok->rows() > 1);
+             }},
+        };
+        QStringList all;
+        FoAblak& main = FoAblak::peldany();
+        main.resize(1280, 800);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        for (const auto& [name, fill] : windows) {
+            QWidget* w = main.openForm(name, true);
+            QVERIFY2(w, qPrintable(name));
+            QApplication::processEvents();
+            fill(w);
+            for (const QString& p : problemsOf(w, false)) all << QStringLiteral("%1: %2").arg(name, p);
+            main.mdiArea()->activeSubWindow()->close();
+            QApplication::processEvents();
+        }
+        delete FoAblak::instance();
         setModalHandler({});
         QVERIFY2(all.isEmpty(), qPrintable(all.join(QLatin1Char('\n'))));
     }

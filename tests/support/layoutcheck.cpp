@@ -1,8 +1,10 @@
 #include "layoutcheck.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
+#include <algorithm>
 
 namespace kelvora::test {
 
@@ -113,6 +116,13 @@ void checkGroup(QStringList& out, QGroupBox* g) {
     if (g->width() < need) report(out, g, text, need, g->width(), "wide");
 }
 
+// The grid a heading belongs to: the nearest named widget above it.
+QString gridOf(const QWidget* h) {
+    const QWidget* w = h->parentWidget();
+    while (w && w->objectName().isEmpty() && w->parentWidget()) w = w->parentWidget();
+    return who(w ? w : h);
+}
+
 void checkHeader(QStringList& out, QHeaderView* h) {
     if (h->orientation() != Qt::Horizontal || !h->model() || !h->isVisible()) return;
     const QFontMetrics fm(h->font());
@@ -126,12 +136,35 @@ void checkHeader(QStringList& out, QHeaderView* h) {
         const int need = textWidth(fm, text) + 2 * margin;
         if (h->sectionSize(i) < need)
             out << QStringLiteral("%1: heading %2 \"%3\" needs %4 wide, has %5")
-                       .arg(who(h->parentWidget() ? h->parentWidget() : h))
+                       .arg(gridOf(h))
                        .arg(i)
                        .arg(text)
                        .arg(need)
                        .arg(h->sectionSize(i));
     }
+}
+
+// Whether a grid shows a value in one of its first rows.
+bool showsValues(const QAbstractItemModel* m) {
+    for (int r = 0; r < std::min(m->rowCount(), 50); ++r)
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (!m->data(m->index(r, c), Qt::DisplayRole).toString().trimmed().isEmpty()) return true;
+    return false;
+}
+
+// A grid that shows values names its columns: headings all blank over values are headings lost
+// (a grid not filled yet may wait for its headings until its fill).
+void checkBlankHeadings(QStringList& out, QHeaderView* h) {
+    if (h->orientation() != Qt::Horizontal || !h->model() || !h->isVisible()) return;
+    if (!showsValues(h->model())) return;
+    int shownColumns = 0;
+    for (int i = 0; i < h->count(); ++i) {
+        if (h->isSectionHidden(i) || h->sectionSize(i) == 0) continue;
+        ++shownColumns;
+        if (!h->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString().trimmed().isEmpty())
+            return;
+    }
+    if (shownColumns > 0) out << QStringLiteral("%1: %2 headings all blank").arg(gridOf(h)).arg(shownColumns);
 }
 
 void checkTabs(QStringList& out, QTabBar* t) {
@@ -168,6 +201,28 @@ void checkLineEdit(QStringList& out, QLineEdit* e) {
     checkField(out, e, text, room);
 }
 
+// A drop-down without an editor shows its chosen item, and has room for every item of its list.
+void checkCombo(QStringList& out, QComboBox* c) {
+    if (c->isEditable()) return;  // its line edit is looked at as a text field
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.editable = false;
+    opt.frame = c->hasFrame();
+    opt.currentText = c->currentText();
+    const int room =
+        c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width();
+    const QFontMetrics fm(c->font());
+    QString widest = c->currentText();
+    for (int i = 0; i < c->count(); ++i)
+        if (textWidth(fm, c->itemText(i)) > textWidth(fm, widest)) widest = c->itemText(i);
+    const int need = textWidth(fm, widest);
+    if (room < need)
+        out << QStringLiteral("%1: drop-down item \"%2\" needs %3 wide, has %4")
+                   .arg(who(c), widest)
+                   .arg(need)
+                   .arg(room);
+}
+
 bool shown(const QWidget* w, const QWidget* window) {
     return w->isVisibleTo(window) && w->isVisible();
 }
@@ -186,8 +241,11 @@ QStringList clippedTexts(QWidget* window) {
             checkButton(out, b);
         else if (auto* g = qobject_cast<QGroupBox*>(w))
             checkGroup(out, g);
-        else if (auto* h = qobject_cast<QHeaderView*>(w))
+        else if (auto* h = qobject_cast<QHeaderView*>(w)) {
             checkHeader(out, h);
+            checkBlankHeadings(out, h);
+        } else if (auto* c = qobject_cast<QComboBox*>(w))
+            checkCombo(out, c);
         else if (auto* t = qobject_cast<QTabBar*>(w))
             checkTabs(out, t);
         else if (auto* e = qobject_cast<QLineEdit*>(w))

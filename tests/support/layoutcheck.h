@@ -2,7 +2,9 @@
 
 // The check that a window shows every text in full: no label, button, check box, group title,
 // tab or grid heading is narrower (or lower) than its text needs in the widget's own font, with
-// the style's margins; no text field is narrower than its value (or three digits).
+// the style's margins; no grid that shows values has lost all its headings; no text field is
+// narrower than its value (or three digits), and no drop-down narrower than the widest item of its
+// list.
 
 #include <QStringList>
 

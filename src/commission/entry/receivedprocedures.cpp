@@ -25,6 +25,13 @@ bool ures(const QVariant& v) {
         case QMetaType::UShort:
         case QMetaType::Double:
             return false;  // a number's text is never empty
+        case QMetaType::QDate:
+            return !static_cast<const QDate*>(v.constData())->isValid();
+        case QMetaType::QString:
+            // blank: nothing but white space (read in place, without a trimmed copy)
+            for (const QChar c : *static_cast<const QString*>(v.constData()))
+                if (!c.isSpace()) return false;
+            return true;
         default:
             return v.toString().trimmed().isEmpty();
     }

@@ -3,6 +3,7 @@
 #include "common/rules/rights.h"
 #include "common/widgets/amountfield.h"
 #include "common/widgets/combofill.h"
+#include "common/widgets/contentcombo.h"
 #include "common/widgets/datefield.h"
 #include "common/widgets/formbuilder_p.h"
 #include "common/widgets/multicombo.h"
@@ -71,8 +72,7 @@ QWidget* makeControl(const FieldSpec& f) {
         case FieldKind::Amount:
             return new OsszegMezo;
         case FieldKind::CodeCombo: {
-            auto* c = new QComboBox;
-            c->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // as wide as its longest entry
+            auto* c = new ContentCombo;  // as wide as its longest entry
             if (f.items) {
                 const QStringList items = f.items();
                 c->addItems(items);

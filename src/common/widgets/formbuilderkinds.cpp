@@ -1,5 +1,6 @@
 #include "common/rules/rights.h"
 #include "common/widgets/combofill.h"
+#include "common/widgets/contentcombo.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/formbuilder_p.h"
 #include "common/widgets/grid.h"
@@ -59,8 +60,7 @@ bool captionIsOwnText(const FieldSpec& f) {
 QWidget* makeControl(const FieldSpec& f) {
     switch (f.kind) {
         case FieldKind::ListCombo: {
-            auto* c = new QComboBox;
-            c->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // as wide as its longest entry
+            auto* c = new ContentCombo;  // as wide as its longest entry
             return c;
         }
         case FieldKind::Number: {

@@ -1,7 +1,6 @@
 // Leaving a contract in work: the values the work started from, the question about edits not
 // stored, and the stored contract shown again after a change is left without its save.
 #include "common/rules/prompt.h"
-#include "common/widgets/multicombo.h"
 #include "contracts/editor/contracteditor.h"
 #include "contracts/opening/contractopenwindow.h"
 
@@ -42,10 +41,11 @@ bool frmSzerzModosito::elhagyhato() {
 void frmSzerzModosito::KilepGomb() {
     if (!elhagyhato()) return;
     const bool valtozas = allapot.mod() > 0 && !allapot.UjSzerzodes;
+    const QVariant kulcs = allapot.szerzodesKulcs;
     Kilép_Click();
-    // a change left without its save: the window shows the contract as it is stored
-    if (valtozas && opener_ && !v<TobboszlopKombo>(QStringLiteral("Keresendő"))->value().isNull())
-        opener_->SzerzodesMegjelenit();
+    // a change left without its save: the window shows the contract it changed as it is stored
+    // (the search picker may hold another search since the contract was opened)
+    if (valtozas && opener_ && !kulcs.isNull()) opener_->openContract(kulcs);
 }
 
 }  // namespace kelvora::contracts

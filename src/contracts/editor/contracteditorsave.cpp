@@ -71,6 +71,8 @@ void jelol(QLineEdit* e, bool felkover, const QColor& szin) {
 ChangeInput modositasBemenet(const frmSzerzModosito& w) {
     ChangeInput be;
     be.rekord = w.rekord();
+    // the change is the opened contract's: the search picker may hold another search since
+    be.rekord.beallit(QStringLiteral("Keresendő"), w.allapot.szerzodesKulcs);
     be.modozatTipus = w.allapot.ModozatTipus;
     be.munkaMod = w.allapot.mod();
     be.uzletkotok = w.uzletkotoLista;

@@ -41,8 +41,9 @@ ContractForm szerzodesUrlapEpit(QWidget* ablak) {
     auto* kulso = new QVBoxLayout(ablak);
     kulso->setContentsMargins(0, 0, 0, 0);
     auto* gorgeto = new QScrollArea;
+    gorgeto->setObjectName(QStringLiteral("gorgeto"));
     gorgeto->setWidgetResizable(true);
-    kulso->addWidget(gorgeto);
+    kulso->addWidget(gorgeto, 1);
     u.tartalom = new QWidget;
     u.tartalom->setObjectName(QStringLiteral("tartalom"));
     auto* fo = new QVBoxLayout(u.tartalom);
@@ -92,12 +93,19 @@ ContractForm szerzodesUrlapEpit(QWidget* ablak) {
     lapok.insert(page::Verzio, u.Picture2);
     auto* jobb = new QVBoxLayout;
     jobb->addWidget(u.Picture2);
-    auto* parancsok = panel("ImgTermekAdatok");
-    lapok.insert(page::Nyomtat, parancsok);
-    jobb->addWidget(parancsok);
     jobb->addStretch(1);
     also->addLayout(jobb, 1);
     fulElrendezes[0]->addLayout(also);
+    // the commands of tab 0 stand below the scrolled part, so they are in view at any window size;
+    // they are shown with tab 0 as they belong to it
+    auto* parancsok = panel("ImgTermekAdatok");
+    lapok.insert(page::Nyomtat, parancsok);
+    auto* parancsSor = new QHBoxLayout;
+    parancsSor->addStretch(1);
+    parancsSor->addWidget(parancsok);
+    kulso->addLayout(parancsSor);
+    QObject::connect(u.SSTab1, &QTabWidget::currentChanged, parancsok,
+                     [parancsok](int lap) { parancsok->setVisible(lap == 0); });
     // tab 2: documents
     auto* frame2 = panel("Frame2");
     fulElrendezes[2]->addWidget(frame2);

@@ -99,14 +99,17 @@ void ContractOpener::CmbPrev_Click() {
     if (a.VerzioListaToltesAlatt != 0) return;
     a.VerzioListaToltesAlatt = 1;
     auto* prev = row_.versions;
+    // the versions are those of the contract on screen, whatever the picker holds since
+    const QVariant kulcs =
+        a.SzerzodesMegnyitva && !a.szerzodesKulcs.isNull() ? a.szerzodesKulcs : row_.contract->value();
     if (prev->currentIndex() < 1) {
         a.ArchivVerzioId = 0;
         a.setMod(mod::Nyugalom);
-        SzerzodesMegjelenit();
+        openContract(kulcs);
     } else {
         a.ArchivVerzioId = KomboItemDataOlvas(prev);
         a.setMod(mod::Archiv);
-        SzerzodesMegjelenit();
+        openContract(kulcs);
         a.ArchivVerzioId = 0;
     }
     a.VerzioListaToltesAlatt = 0;
@@ -129,10 +132,13 @@ void ContractOpener::showVersions(const QVector<ContractVersion>& verziok) {
 }
 
 void ContractOpener::SzerzodesMegjelenit() {
+    openContract(row_.contract->value());
+}
+
+void ContractOpener::openContract(const QVariant& kulcs) {
     const bool archiv = state_.mod() == mod::Archiv;
     emit aboutToOpen();
     const qint32 verzio = archiv ? KomboItemDataOlvas(row_.versions) : 0;
-    const QVariant kulcs = row_.contract->value();
     if (!guardAction(
             QStringLiteral("Hiba történt a szerződés megnyitásakor."),
             [&] { opened_ = szerzodesMegnyit(OpeningContext::munkamenetbol(), kulcs, verzio); }, row_.title))

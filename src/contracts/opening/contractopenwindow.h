@@ -40,6 +40,9 @@ class ContractOpener : public QObject {
 
     // The opening of the contract chosen in the contract picker (SzerzodesMegjelenit).
     void SzerzodesMegjelenit();
+    // The opening of the contract of `key` (the one on screen shown again as stored, whatever the
+    // picker holds since).
+    void openContract(const QVariant& key);
     void KerAdat_Click();
     void CmbPrev_Click();
     // A client chosen in the client picker: its contracts fill the contract picker.
