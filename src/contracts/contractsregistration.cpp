@@ -3,6 +3,7 @@
 #include "common/rules/rights.h"
 #include "contracts/core/contractschema.h"
 #include "contracts/core/editorload.h"
+#include "contracts/documents/filing.h"
 #include "contracts/editor/contracteditor.h"
 #include "contracts/opening/contractopenschema.h"
 #include "contracts/saving/contractchange.h"
@@ -21,6 +22,7 @@ void registerContracts() {
     registerContractChangeProcedure();
     registerContractAgentProcedure();
     registerContractStore();
+    registerFilingSchema();
     registerContractEditorWindow();
     // the contract window's menu entry carries code 10
     jogKodokRegisztral({QStringLiteral("10")});
