@@ -1,5 +1,7 @@
 #include "shell/companydownload.h"
 
+#include "contracts/documents/faxinbox.h"
+
 #include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -44,13 +46,7 @@ QString downloadFileName(const QString& nev, const QString& rendszam, const QStr
 }
 
 QString faxFolderPath(const QString& faxMappa) {
-    if (faxMappa.trimmed().isEmpty()) return {};
-    if (faxMappa.startsWith(QLatin1Char('/'))) {
-        QString path = faxMappa;
-        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        return QDir::cleanPath(path);
-    }
-    return dataPath(faxMappa);
+    return contracts::faxFolderPath(faxMappa);
 }
 
 }  // namespace companydownload

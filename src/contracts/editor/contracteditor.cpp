@@ -18,6 +18,7 @@
 #include "common/widgets/windowregistry.h"
 #include "contracts/core/contractfields.h"
 #include "contracts/core/newcontractdefaults.h"
+#include "contracts/editor/documentspage.h"
 #include "contracts/editor/editordata.h"
 #include "contracts/editor/openedcontractview.h"
 #include "contracts/editor/tabs/agentstab.h"
@@ -45,9 +46,9 @@ namespace kelvora::contracts {
 namespace {
 
 // The controls that wait for a part of the window built later: disabled until then.
-const char* const kKesobbiVezerlok[] = {"cmbMegmutat",     "cmdBetoltListabol", "Command1",
-                                        "Command2",        "CmdB(3)",           "CmdB(0)",
-                                        "cmdWPdokuletolt", "cmdSzures",         "cmbKotvenyszammasolo"};
+const char* const kKesobbiVezerlok[] = {
+    "cmbMegmutat", "cmdBetoltListabol", "Command1",  "Command2",
+    "CmdB(3)",     "cmdWPdokuletolt",   "cmdSzures", "cmbKotvenyszammasolo"};
 
 }  // namespace
 
@@ -72,6 +73,12 @@ frmSzerzModosito::frmSzerzModosito(QWidget* parent) : QWidget(parent) {
     connect(opener, &ContractOpener::searchConfirmed, this, [this] { SSTab1()->setCurrentIndex(0); });
     connect(opener, &ContractOpener::versionChosen, this, [this] { GombAllapot(); });
     new OpenedContractView(this, opener);
+    documents_ = new DocumentsPage(*this);
+    connect(opener, &ContractOpener::opened, documents_, [this] {
+        guardAction(
+            QStringLiteral("Hiba történt a dokumentumok listázásakor."), [&] { documents_->contractShown(); },
+            caption());
+    });
     // the documents page's commands of the subsystems above the window
     placeDocumentPageCommands(*this);
 }
@@ -372,6 +379,7 @@ void frmSzerzModosito::Cmm_Click(int index) {
     switch (index) {
         case 0:
         case 17: {
+            documents_->askRecordFromFax();
             allapot.setMod(index == 0 ? mod::Biztositas : mod::Hitel);
             allapot.UjSzerzodes = true;
             uresitSzerzodesMezok();
