@@ -28,7 +28,10 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -186,6 +189,17 @@ class TestContractDocsRoad : public QObject {
         QTest::mouseClick(kioszt, Qt::LeftButton);
         QVERIFY(QFileInfo::exists(fax + "/bejovo.tif"));
         folders->setCurrentIndex(0);
+        // Delete with Shift does nothing; Delete asks and deletes the fax of the row
+        writeFile(fax + "/torlendo.jpg", tiffBytes(1));
+        page->DokumentumTipusTolt();
+        QCOMPARE(faxes->rows(), 4);
+        faxes->setRow(3);
+        QTest::keyClick(faxes->table(), Qt::Key_Delete, Qt::ShiftModifier);
+        QVERIFY(QFileInfo::exists(fax + "/torlendo.jpg"));
+        QTest::keyClick(faxes->table(), Qt::Key_Delete);
+        QCOMPARE(p.lastText(), QString("Valóban törölni szeretné a kijelölt (torlendo.jpg) faxot?"));
+        QVERIFY(!QFileInfo::exists(fax + "/torlendo.jpg"));
+        QCOMPARE(faxes->rows(), 3);
 
         // filing refused without a contract, then under contract 1234 as type 2025
         auto* types = w->findChild<QComboBox*>("cmbDokumentumTipus");
@@ -259,6 +273,20 @@ class TestContractDocsRoad : public QObject {
             QVERIFY(!none.hasPrinters());
             QCOMPARE(p.lastText(), QString("No Printers Found"));
         }
+
+        // a small window scrolls its panels together
+        QWidget* frame = w->parentWidget() ? w->parentWidget() : w;
+        frame->resize(500, 400);
+        auto* scroll = w->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 50);
+        scroll->verticalScrollBar()->setValue(0);
+        const QPoint tab = w->SSTab1()->mapTo(scroll, QPoint());
+        const QPoint search = w->vezerlo("Keresendő")->mapTo(scroll, QPoint());
+        scroll->verticalScrollBar()->setValue(50);
+        QCOMPARE(w->SSTab1()->mapTo(scroll, QPoint()), tab - QPoint(0, 50));
+        QCOMPARE(w->vezerlo("Keresendő")->mapTo(scroll, QPoint()), search - QPoint(0, 50));
+        scroll->verticalScrollBar()->setValue(0);
 
         // taken back to the inbox
         QTest::mouseClick(w->findChild<QPushButton*>("Cmm(5)"), Qt::LeftButton);

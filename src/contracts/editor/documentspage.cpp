@@ -24,10 +24,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 
 namespace kelvora::contracts {
 
@@ -197,7 +199,21 @@ DocumentsPage::DocumentsPage(frmSzerzModosito& editor) : QObject(&editor), edito
             },
             title());
     });
+    grids_[0]->table()->installEventFilter(this);
     setUp();
+}
+
+bool DocumentsPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched == grids_[0]->table()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete &&
+            (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0) {
+            guardAction(
+                QStringLiteral("Hiba történt a fax törlésekor."), [&] { deleteFaxByKey(); }, title());
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool DocumentsPage::registerMode() const {
@@ -511,6 +527,19 @@ void DocumentsPage::deleteFax() {
     } catch (const FaxError& e) {
         showMessage(failureText(QStringLiteral("Nem sikerül a dokumentumot törölni!"), e.description()));
         return;
+    }
+    DokumentumTipusTolt();
+}
+
+void DocumentsPage::deleteFaxByKey() {
+    const QString fax = selectedFax();
+    if (fax.isEmpty()) return;
+    if (!askYesNo(QStringLiteral("Valóban törölni szeretné a kijelölt (%1) faxot?").arg(fax), title()))
+        return;
+    try {
+        contracts::deleteFax(AktualisFaxMappa, fax);
+    } catch (const FaxError& e) {
+        showMessage(e.description(), title(), Icon::Warning);
     }
     DokumentumTipusTolt();
 }

@@ -41,10 +41,12 @@ class DocumentsPage : public QObject {
     void askRecordFromFax();
     // The save's filing of the fax a new contract was recorded from.
     void fileRecordedFax(qint32 key);
-    void file();          // Cmm(4)
-    void takeBack();      // Cmm(5)
-    void rename();        // Cmm(6)
-    void deleteFax();     // Cmm(12)
+    void file();       // Cmm(4)
+    void takeBack();   // Cmm(5)
+    void rename();     // Cmm(6)
+    void deleteFax();  // Cmm(12)
+    // The Delete key on the fax list: asks, deletes the fax of the row, refreshes.
+    void deleteFaxByKey();
     void bulkRegister();  // Cmm(2)
     void deleteFiled();   // CmdB(0)
     void handOver();      // cmbKioszt
@@ -60,6 +62,9 @@ class DocumentsPage : public QObject {
 
     PageView* view() const { return view_; }
     Racs* grid(int i) const { return grids_[i]; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     bool registerMode() const;
