@@ -3,6 +3,7 @@
 #include "../documents/documentsfixture.h"
 #include "common/procedures/documentstore.h"
 #include "common/rules/session.h"
+#include "common/rules/workstation.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/pageview.h"
 #include "contractfixture.h"
@@ -247,6 +248,29 @@ class TestContractDocsRoad : public QObject {
         const QByteArray mail = draft.readAll();
         QVERIFY(mail.contains("Cc: teszt@iroda.hu"));
         QVERIFY(mail.contains("filename=\"2025000123401.pdf\""));
+        // sent at once through the workstation's sendmail
+        const QString sink = dataPath("elkuldott.eml");
+        const QString script = dataPath("sendmail.sh");
+        writeFile(script, QStringLiteral("#!/bin/sh\ncat > '%1'\n").arg(sink).toUtf8());
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Workstation::setValue("Sendmail", script);
+        m.EmailNev = QStringLiteral("Teszt Elek");
+        page->SendEMail([](EmailAtadas& a) {
+            QCOMPARE(a.EmailTargy, QString("Ajánlat (1. oldal)"));
+            a.CimzettEmailCim = "ugyfel@pelda.hu";
+            a.EmailSzoveg = "Tisztelt Ügyfelünk!";
+            a.EmailKuldheto = 1;
+        });
+        QFile sent(sink);
+        QVERIFY(sent.open(QIODevice::ReadOnly));
+        const QByteArray direct = sent.readAll();
+        QVERIFY(direct.contains("To: <ugyfel@pelda.hu>"));
+        QVERIFY(
+            direct.contains("From: \"Teszt Elek\" <teszt@iroda.hu>\r\nTo: <ugyfel@pelda.hu>\r\nCc: \"Teszt "
+                            "Elek\" <teszt@iroda.hu>"));
+        QVERIFY(direct.contains("filename=\"2025000123401.pdf\""));
+        Workstation::setValue("Sendmail", QString());
+
         for (const auto& [all, pages] : {std::pair{true, 2}, std::pair{false, 1}}) {
             PrintFax dialog(viewerPages(), w, {"Rendering Subsystem", "Irodai nyomtató"});
             QVERIFY(dialog.hasPrinters());

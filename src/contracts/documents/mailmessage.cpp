@@ -55,7 +55,9 @@ QByteArray addressHeader(const QString& value) {
     if (lt > 0) {
         QString name = v.left(lt).trimmed();
         name.remove(QLatin1Char('"'));
-        return encodedHeader(name) + " " + v.mid(lt).toUtf8();
+        const QByteArray encoded = encodedHeader(name);
+        const QByteArray shown = encoded.startsWith("=?") ? encoded : "\"" + encoded + "\"";
+        return shown + " " + v.mid(lt).toUtf8();
     }
     return v.toUtf8();
 }

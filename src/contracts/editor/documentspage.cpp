@@ -567,6 +567,38 @@ void DocumentsPage::deleteFiled() {
     DokumentumListaTolt();
 }
 
+void DocumentsPage::SendEMail(const std::function<void(EmailAtadas&)>& ask) {
+    EmailKuldheto = 0;
+    Racs* g = grids_[1];
+    const bool docsTab = tabs_->currentIndex() != 0;
+    EmailAtadas a;
+    a.EmailTargy = docsTab && g->row() >= 1 && g->row() < g->rows() ? g->textMatrix(g->row(), 0) : QString();
+    if (ask) {
+        ask(a);
+    } else {
+        frmEmailCimzettje dialog(a, &editor_);
+        dialog.exec();
+    }
+    EmailTargy = a.EmailTargy;
+    CimzettEmailCim = a.CimzettEmailCim;
+    EmailSzoveg = a.EmailSzoveg;
+    EmailKuldheto = a.EmailKuldheto;
+    if (EmailKuldheto != 1) return;
+    const auto user = munkamenet().fo().query(QStringLiteral("SELECT FKODJA FROM felhaszn WHERE FKODJA = ?"),
+                                              {munkamenet().FelhasznaloKod});
+    if (user.recordCount() == 0) return;
+    MailMessage m;
+    m.from = mailbox(munkamenet().EmailNev, munkamenet().EmailCim);
+    m.cc = m.from;
+    m.to = QStringLiteral("<%1>").arg(headerSafe(CimzettEmailCim));
+    m.subject = EmailTargy;
+    m.text = EmailSzoveg;
+    m.html = true;
+    if (g->row() >= 1 && g->row() < g->rows())
+        m.attachments << rowFilePath(docRows_.value(g->row() - 1), registerMode());
+    sendMail(m);
+}
+
 void DocumentsPage::handOver() {
     const QString fax = grids_[0]->rows() > 1 ? grids_[0]->textMatrix(grids_[0]->row(), 0) : QString();
     if (folders_->currentIndex() <= 0) {

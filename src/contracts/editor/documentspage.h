@@ -7,8 +7,11 @@
 #include "contracts/documents/documentlist.h"
 #include "contracts/documents/faxinbox.h"
 
+#include "common/widgets/emailrecipient.h"
+
 #include <QObject>
 #include <QVariant>
+#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -49,7 +52,10 @@ class DocumentsPage : public QObject {
     void deleteFaxByKey();
     void bulkRegister();  // Cmm(2)
     void deleteFiled();   // CmdB(0)
-    void handOver();      // cmbKioszt
+    // SendEMail: the selected filed document sent at once through the workstation's sendmail, to the
+    // recipient the e-mail dialog asks for (`ask` replaces the dialog in tests).
+    void SendEMail(const std::function<void(EmailAtadas&)>& ask = {});
+    void handOver();  // cmbKioszt
     // The contract just shown: its seven digits and policyholder for the list.
     void contractShown();
 
@@ -59,6 +65,7 @@ class DocumentsPage : public QObject {
     QString DokSzerzodesAzon;
     QVariant DokUgyfelKod;
     QString CimzettEmailCim, EmailTargy, EmailSzoveg;
+    int EmailKuldheto = 0;
 
     PageView* view() const { return view_; }
     Racs* grid(int i) const { return grids_[i]; }
