@@ -8,6 +8,7 @@
 #include "common/widgets/gridfill.h"
 #include "common/widgets/multicombo.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 
 namespace kelvora::contracts {
@@ -157,6 +158,10 @@ void FleetTab::command(int index) {
             guardAction(
                 QStringLiteral("Hiba történt a gépjármű mentésekor."),
                 [&] {
+                    if (auto* belso = qobject_cast<QCheckBox*>(control(QStringLiteral("Chck")));
+                        belso && belso->isChecked())
+                        for (const QString& w : flottaFigyelmeztetesek(munkamenet().fo(), f, id))
+                            showMessage(w, title(), Icon::Critical);
                     if (const auto hiba = flottaEllenorzes(munkamenet().fo(), f, id)) {
                         showMessage(*hiba, title(), Icon::Critical);
                         return;
