@@ -1,6 +1,7 @@
 #include "contracts/contractsregistration.h"
 
 #include "common/rules/rights.h"
+#include "contracts/core/contractfields.h"
 #include "contracts/core/contractschema.h"
 #include "contracts/core/editorload.h"
 #include "contracts/documents/filing.h"
@@ -26,6 +27,8 @@ void registerContracts() {
     registerContractEditorWindow();
     // the contract window's menu entry carries code 10
     jogKodokRegisztral({QStringLiteral("10")});
+    // new contracts and modifying one
+    jogKodokRegisztral(contractRightCodes());
 }
 
 }  // namespace kelvora::contracts

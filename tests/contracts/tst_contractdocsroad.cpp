@@ -129,8 +129,9 @@ class TestContractDocsRoad : public QObject {
         m.DokTarolas = 1;
         m.FaxMappa = QStringLiteral("faxok");
         m.EmailCim = QStringLiteral("teszt@iroda.hu");
-        m.JogLista = db::ResultSet({QStringLiteral("JOG")},
-                                   {{QVariant(QStringLiteral("1"))}, {QVariant(QStringLiteral("10"))}});
+        m.JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("1"))},
+                                                             {QVariant(QStringLiteral("10"))},
+                                                             {QVariant(QStringLiteral("100001"))}});
         c.execute("INSERT INTO D_Set (ID, Ertek) VALUES (1, '1')");
         c.execute("INSERT INTO felhaszn (FKODJA, FNEVE) VALUES (78, 'Kiss Anna')");
         c.execute(
@@ -155,6 +156,10 @@ class TestContractDocsRoad : public QObject {
         sstab3->setCurrentIndex(1);
         sstab3->setCurrentIndex(0);
         QCOMPARE(test::clippedTextsWhenShown(w), QStringList());
+        // without installation setting 33 no new-loan button; "Módosít" needs its right
+        QVERIFY(w->vezerlo("Cmm(17)")->isHidden());
+        QVERIFY(!w->vezerlo("Cmm(0)")->isHidden());
+        QVERIFY(!w->vezerlo("Cmm(1)")->isEnabled());
         test::ScriptedPrompter p;
         Racs* faxes = page->grid(0);
         QCOMPARE(faxes->rows(), 3);

@@ -74,6 +74,7 @@ frmSzerzModosito::frmSzerzModosito(QWidget* parent) : QWidget(parent) {
     connect(opener, &ContractOpener::versionChosen, this, [this] { GombAllapot(); });
     new OpenedContractView(this, opener);
     documents_ = new DocumentsPage(*this);
+    if (!documents_->offersNewLoan()) vezerlo(QStringLiteral("Cmm(17)"))->hide();
     connect(opener, &ContractOpener::opened, documents_, [this] {
         guardAction(
             QStringLiteral("Hiba történt a dokumentumok listázásakor."), [&] { documents_->contractShown(); },
@@ -260,6 +261,8 @@ void frmSzerzModosito::agentTabAllapot() {
 void frmSzerzModosito::GombAllapot() {
     const int m = allapot.mod();
     VezerloJogAlkalmaz(this, m);
+    // the new-loan button only where the installation offers it
+    if (documents_ && !documents_->offersNewLoan()) vezerlo(QStringLiteral("Cmm(17)"))->hide();
     // the layout by mode type decides over the markers while a contract is entered
     if (m == mod::Biztositas || m == mod::Hitel) elrendezesAlkalmaz(aktualisElrendezes_);
     if (m == mod::Nyugalom) {

@@ -231,6 +231,11 @@ QString DocumentsPage::selectedFax() const {
 }
 
 void DocumentsPage::setUp() {
+    if (munkamenet().FoKapcsolat) {
+        const auto rows =
+            munkamenet().fo().query(QStringLiteral("SELECT Ertek FROM D_Set WHERE ID = ?"), {33});
+        newLoan_ = rows.recordCount() == 1 && rows.at(0, 0).toString().trimmed() == QLatin1String("1");
+    }
     const bool dispatcher = munkamenet().JogSzint == 7 || munkamenet().JogSzint == 8;
     for (QWidget* w : std::initializer_list<QWidget*>{users_, handOver_}) w->setVisible(dispatcher);
     if (auto* l = tabs_->widget(0)->findChild<QLabel*>(QStringLiteral("Label44"))) l->setVisible(dispatcher);

@@ -34,6 +34,8 @@ class DocumentsPage : public QObject {
 
     // FaxBeallitas: the fax folder and the controls by the user's rights.
     void setUp();
+    // Installation setting 33 (one row, value 1) offers the new-loan button.
+    bool offersNewLoan() const { return newLoan_; }
     void FaxMappaLista();
     void DokumentumTipusTolt();
     void DokumentumListaTolt();
@@ -90,6 +92,7 @@ class DocumentsPage : public QObject {
     QLineEdit* newName_ = nullptr;
     QPushButton* handOver_ = nullptr;
     bool busy_ = false;
+    bool newLoan_ = false;
 };
 
 }  // namespace kelvora::contracts
