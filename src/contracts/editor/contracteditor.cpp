@@ -379,6 +379,8 @@ void frmSzerzModosito::MellekletListaTolt() {
 // ---- contract commands and leaving ----
 
 void frmSzerzModosito::Cmm_Click(int index) {
+    // every click opens the offer-number box again
+    vezerlo(QStringLiteral("txtSorszam"))->setEnabled(true);
     switch (index) {
         case 0:
         case 17: {
@@ -442,6 +444,7 @@ void frmSzerzModosito::Cmm_Click(int index) {
         },
         caption());
     GombAllapot();
+    v<QLineEdit>(QStringLiteral("txtSorszam"))->clear();
     // a change is stored with its own date, typed in the version panel; a new contract has none
     vezerlo(QStringLiteral("TxtModDat"))->setVisible(index == 1);
     cimke(QStringLiteral("Label16"))->setVisible(index == 1);
