@@ -79,6 +79,7 @@ QList<DocumentRow> contractDocumentRows(db::Connection& conn, const DocumentList
             folderPass(conn, q, docstore::kClientDocument, docstore::ownerDigits(q.clientCode.toLongLong()),
                        out);
         } catch (...) {
+            // the policyholder's pass is best effort: the contract's rows listed so far stand
         }
     }
     return out;

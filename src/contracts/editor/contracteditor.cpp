@@ -444,7 +444,6 @@ void frmSzerzModosito::Cmm_Click(int index) {
         },
         caption());
     GombAllapot();
-    v<QLineEdit>(QStringLiteral("txtSorszam"))->clear();
     // a change is stored with its own date, typed in the version panel; a new contract has none
     vezerlo(QStringLiteral("TxtModDat"))->setVisible(index == 1);
     cimke(QStringLiteral("Label16"))->setVisible(index == 1);

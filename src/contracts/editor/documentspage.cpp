@@ -30,12 +30,24 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <optional>
 
 namespace kelvora::contracts {
 
 namespace {
 QString title() {
     return frmSzerzModosito::caption();
+}
+
+// Runs a step whose refusal (E) the user is told about: its message, or nothing when it went through.
+template <typename E, typename F>
+std::optional<QString> refusalOf(F&& step) {
+    try {
+        step();
+        return std::nullopt;
+    } catch (const E& e) {
+        return e.description();
+    }
 }
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
@@ -484,12 +496,9 @@ void DocumentsPage::file() {
     r.registerRow = registerMode();
     r.uploadLog = settings.text(40).trimmed() == QLatin1String("1");
     r.uploadBase = settings.note(40);
-    try {
-        fileDocument(conn, r);
-    } catch (const FilingError& e) {
-        const bool critical = e.description() == QString::fromUtf8(kStoreUnreachable);
-        showMessage(e.description(), critical ? title() : programTitle(),
-                    critical ? Icon::Critical : Icon::None);
+    if (const auto refused = refusalOf<FilingError>([&] { fileDocument(conn, r); })) {
+        const bool critical = *refused == QString::fromUtf8(kStoreUnreachable);
+        showMessage(*refused, critical ? title() : programTitle(), critical ? Icon::Critical : Icon::None);
         return;
     }
     DokumentumTipusTolt();
@@ -511,12 +520,14 @@ void DocumentsPage::takeBack() {
 
 void DocumentsPage::rename() {
     const QString fax = selectedFax();
-    try {
-        checkNewFaxName(newName_->text());
-        if (fax.isEmpty()) return;
-        renameFax(AktualisFaxMappa, fax, newName_->text());
-    } catch (const FaxError& e) {
-        showMessage(e.description(), title(), Icon::Critical);
+    if (const auto refused = refusalOf<FaxError>([&] { checkNewFaxName(newName_->text()); })) {
+        showMessage(*refused, title(), Icon::Critical);
+        return;
+    }
+    if (fax.isEmpty()) return;
+    if (const auto refused =
+            refusalOf<FaxError>([&] { renameFax(AktualisFaxMappa, fax, newName_->text()); })) {
+        showMessage(*refused, title(), Icon::Critical);
         return;
     }
     newName_->clear();
@@ -527,10 +538,8 @@ void DocumentsPage::deleteFax() {
     const QString fax = selectedFax();
     if (fax.isEmpty()) return;
     if (isPdfPath(fax)) view_->clear();
-    try {
-        contracts::deleteFax(AktualisFaxMappa, fax);
-    } catch (const FaxError& e) {
-        showMessage(failureText(QStringLiteral("Nem sikerül a dokumentumot törölni!"), e.description()));
+    if (const auto refused = refusalOf<FaxError>([&] { contracts::deleteFax(AktualisFaxMappa, fax); })) {
+        showMessage(failureText(QStringLiteral("Nem sikerül a dokumentumot törölni!"), *refused));
         return;
     }
     DokumentumTipusTolt();
@@ -541,20 +550,14 @@ void DocumentsPage::deleteFaxByKey() {
     if (fax.isEmpty()) return;
     if (!askYesNo(QStringLiteral("Valóban törölni szeretné a kijelölt (%1) faxot?").arg(fax), title()))
         return;
-    try {
-        contracts::deleteFax(AktualisFaxMappa, fax);
-    } catch (const FaxError& e) {
-        showMessage(e.description(), title(), Icon::Warning);
-    }
+    if (const auto refused = refusalOf<FaxError>([&] { contracts::deleteFax(AktualisFaxMappa, fax); }))
+        showMessage(*refused, title(), Icon::Warning);
     DokumentumTipusTolt();
 }
 
 void DocumentsPage::bulkRegister() {
-    try {
-        registerStoreFiles(munkamenet().fo());
-    } catch (const FilingError& e) {
-        showMessage(e.description());
-    }
+    if (const auto refused = refusalOf<FilingError>([&] { registerStoreFiles(munkamenet().fo()); }))
+        showMessage(*refused);
 }
 
 void DocumentsPage::deleteFiled() {
