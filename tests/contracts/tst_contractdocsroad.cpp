@@ -323,6 +323,21 @@ class TestContractDocsRoad : public QObject {
         QVERIFY(!QFileInfo::exists(filed));
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM D_IKTAT").toInt(), 0);
         QCOMPARE(docs->rows(), 1);
+
+        // filed again and deleted by "Törlés" after its question
+        sstab3->setCurrentIndex(0);
+        faxes->setRow(1);
+        QCOMPARE(faxes->textMatrix(1, 4), QString("2025000123401.pdf"));
+        types->setCurrentIndex(types->findText("Ajánlat"));
+        QTest::mouseClick(store, Qt::LeftButton);
+        QVERIFY(QFileInfo::exists(filed));
+        sstab3->setCurrentIndex(1);
+        QCOMPARE(docs->rows(), 2);
+        QTest::mouseClick(w->v<QPushButton>("CmdB(0)"), Qt::LeftButton);
+        QCOMPARE(p.lastText(), QString("Biztos hogy törölni akarja az állományt ?"));
+        QVERIFY(!QFileInfo::exists(filed));
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM D_IKTAT").toInt(), 0);
+        QCOMPARE(docs->rows(), 1);
     }
 };
 

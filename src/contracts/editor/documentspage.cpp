@@ -10,12 +10,14 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/pageview.h"
+#include "contracts/documents/contractdocuments.h"
 #include "contracts/documents/filing.h"
 #include "contracts/documents/mailmessage.h"
 #include "contracts/documents/pagestate.h"
 #include "contracts/editor/contracteditor.h"
 #include "contracts/editor/printfax.h"
 #include "db/connection.h"
+#include "db/paths.h"
 #include "db/transaction.h"
 
 #include <QApplication>
@@ -563,15 +565,14 @@ void DocumentsPage::bulkRegister() {
 void DocumentsPage::deleteFiled() {
     Racs* g = grids_[1];
     if (g->rows() <= 1 || g->row() < 1) return;
-    const QString path = rowFilePath(docRows_.value(g->row() - 1), registerMode());
-    if (!QFileInfo::exists(path)) return;
+    const QString name = rowFileName(docRows_.value(g->row() - 1), registerMode());
+    if (!QFileInfo::exists(storePathOf(name))) return;
     if (!askYesNo(QStringLiteral("Biztos hogy törölni akarja az állományt ?"), title())) return;
     view_->clear();
-    db::Connection& conn = munkamenet().fo();
-    db::Transaction tx(conn);
-    docstore::removeRegisterRows(conn, path);
-    if (!QFile::remove(path)) throw Error(QStringLiteral("Az állomány nem törölhető: %1").arg(path));
-    tx.commit();
+    if (const auto refused = dokumentumTorles(munkamenet().fo(), dataFolder(), name)) {
+        showMessage(*refused, title(), Icon::Critical);
+        return;
+    }
     DokumentumListaTolt();
 }
 
