@@ -195,6 +195,13 @@ class TestContractDocsRoad : public QObject {
         QTest::mouseClick(kioszt, Qt::LeftButton);
         QVERIFY(QFileInfo::exists(fax + "/bejovo.tif"));
         folders->setCurrentIndex(0);
+        // a new contract started on the fax tab asks whether it is recorded from the fax
+        w->Cmm_Click(0);
+        QCOMPARE(p.lastText(), QString("A kiválasztott dokumentum alapján akar szerződést rögzíteni?"));
+        QVERIFY(w->allapot.FaxbolRogzites && w->allapot.DokumentumbolRogzites);
+        w->Kilép_Click();
+        QVERIFY(!w->allapot.FaxbolRogzites);
+        w->SSTab1()->setCurrentIndex(2);
         // Delete with Shift does nothing; Delete asks and deletes the fax of the row
         writeFile(fax + "/torlendo.jpg", tiffBytes(1));
         page->DokumentumTipusTolt();
