@@ -1,8 +1,10 @@
 #include "contracts/contractsregistration.h"
 
 #include "common/rules/rights.h"
+#include "contracts/core/contractfields.h"
 #include "contracts/core/contractschema.h"
 #include "contracts/core/editorload.h"
+#include "contracts/documents/filing.h"
 #include "contracts/editor/contracteditor.h"
 #include "contracts/opening/contractopenschema.h"
 #include "contracts/saving/contractchange.h"
@@ -22,9 +24,12 @@ void registerContracts() {
     registerContractAgentProcedure();
     registerContractStore();
     registerTariffImport();
+    registerFilingSchema();
     registerContractEditorWindow();
     // the contract window's menu entry carries code 10
     jogKodokRegisztral({QStringLiteral("10")});
+    // new contracts and modifying one
+    jogKodokRegisztral(contractRightCodes());
 }
 
 }  // namespace kelvora::contracts

@@ -1,5 +1,7 @@
 #include "shell/companydownload.h"
 
+#include "contracts/documents/faxinbox.h"
+
 #include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"

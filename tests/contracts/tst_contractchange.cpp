@@ -690,7 +690,9 @@ void TestContractChange::faultMidSaveLeavesNothing() {
 }
 
 void TestContractChange::changedInTheWindow() {
-    munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))}});
+    munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))},
+                                                                    {QVariant(QStringLiteral("100001"))},
+                                                                    {QVariant(QStringLiteral("100002"))}});
     munkamenet().SetErtek16 = 0;
     const int k = k_.idegen;
     auto w = std::make_unique<frmSzerzModosito>();
@@ -745,7 +747,9 @@ void TestContractChange::changedInTheWindow() {
 }
 
 void TestContractChange::changeDateShownInChangeMode() {
-    munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))}});
+    munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))},
+                                                                    {QVariant(QStringLiteral("100001"))},
+                                                                    {QVariant(QStringLiteral("100002"))}});
     munkamenet().SetErtek16 = 0;
     const int k = k_.idegen;
     auto w = std::make_unique<frmSzerzModosito>();
@@ -780,7 +784,9 @@ void TestContractChange::changeDateShownInChangeMode() {
 }
 
 void TestContractChange::leavingAChange() {
-    munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))}});
+    munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))},
+                                                                    {QVariant(QStringLiteral("100001"))},
+                                                                    {QVariant(QStringLiteral("100002"))}});
     munkamenet().SetErtek16 = 0;
     const int k = k_.idegen;
     c().execute("UPDATE szerzek SET EDIJ = 120000 WHERE \"Szerződéssorszám\" = ?", {k});

@@ -163,13 +163,15 @@ class TestContractData : public QObject {
         m.kezdet = "2024.03.01";
         m.edij = "12000";
         m.bKtvszam = "K-100";
-        QCOMPARE(*flottaEllenorzes(c, m, QVariant()), QString("Már van ilyen kötvényszám!"));
-        m.bKtvszam = "B'1";
+        // a duplicate inner policy number only warns; the save goes on
         QVERIFY(!flottaEllenorzes(c, m, QVariant()));
+        QCOMPARE(flottaFigyelmeztetesek(c, m, QVariant()), QStringList{"Már van ilyen kötvényszám!"});
+        m.bKtvszam = "B'1";
+        QCOMPARE(flottaFigyelmeztetesek(c, m, QVariant()), QStringList());
         const QVariant id1 = flottaMentes(c, k, m, QVariant());
         QCOMPARE(id1.toInt(), 1);
-        QCOMPARE(*flottaEllenorzes(c, m, QVariant()), QString("Már van ilyen belső kötvényszám!"));
-        QVERIFY(!flottaEllenorzes(c, m, id1));
+        QCOMPARE(flottaFigyelmeztetesek(c, m, QVariant()), QStringList{"Már van ilyen belső kötvényszám!"});
+        QCOMPARE(flottaFigyelmeztetesek(c, m, id1), QStringList());
         m.jarmu = 1;
         m.bKtvszam.clear();
         QCOMPARE(flottaMentes(c, k, m, QVariant()).toInt(), 2);

@@ -57,9 +57,12 @@ class TestContractEditor : public QObject {
     }
     void init() {
         db::Connection& c = test::szerzodesMunkamenet();
-        c.execute("INSERT INTO D_Set (ID, Ertek) VALUES (1, '1')");
-        munkamenet().JogLista = db::ResultSet(
-            {QStringLiteral("JOG")}, {{QVariant(QStringLiteral("1"))}, {QVariant(QStringLiteral("10"))}});
+        c.execute("INSERT INTO D_Set (ID, Ertek) VALUES (1, '1'), (33, '1')");
+        munkamenet().JogLista =
+            db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("1"))},
+                                                    {QVariant(QStringLiteral("10"))},
+                                                    {QVariant(QStringLiteral("100001"))},
+                                                    {QVariant(QStringLiteral("100002"))}});
         datumUzenetek_.clear();
     }
     void cleanup() {

@@ -174,6 +174,7 @@ class TestContractRules : public QObject {
     void fieldTableIsConsistent() {
         // the shared rules: unique keys, store positions once each, tags the rights engine reads,
         // mirrors once each and named by their tags
+        jogKodokRegisztral(contractRightCodes());
         const FieldTableRules rules = contractFieldRules();
         const QStringList problems = test::fieldTableCheck(contractFields(), rules);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));

@@ -50,7 +50,10 @@ class TestNewContractEditor : public QObject {
     }
     void init() {
         db::Connection& c = test::szerzodesMunkamenet();
-        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))}});
+        munkamenet().JogLista =
+            db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))},
+                                                    {QVariant(QStringLiteral("100001"))},
+                                                    {QVariant(QStringLiteral("100002"))}});
         fo_ = c.scalar("SELECT \"Főbiztosító\" FROM Biztosit WHERE BiztKod = 1").toString();
         w_ = std::make_unique<frmSzerzModosito>();
         w_->show();

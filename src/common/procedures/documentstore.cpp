@@ -151,7 +151,8 @@ db::ResultSet registerRowsOf(db::Connection& conn, qint64 contract, qint64 clien
         sql += QStringLiteral(" OR i.UGYFELKOD = ?");
         params << client;
     }
-    return conn.query(sql + QStringLiteral(" ORDER BY i.FNEV"), params);
+    // sorted by name through an expression, so that the planner keeps to the owner indexes
+    return conn.query(sql + QStringLiteral(" ORDER BY i.FNEV || ''"), params);
 }
 
 int registerUnregistered(db::Connection& conn, const std::function<bool(int, qint64)>& ownerExists) {

@@ -140,9 +140,9 @@ FieldTable build() {
     add(F("Text1", K::Text).at(page::Kereses, 0, 0, 1).cap("A keresett érték:").tag("<0>"));
     add(F("KeresettÜgyfél", K::Picker).at(page::Kereses, 0, 1, 0).cap("Az ügyfél neve:").tag("<0>"));
     add(F("Keresendő", K::Picker).at(page::Kereses, 0, 1, 1).cap("Szerződés:").tag("<0>"));
-    add(F("Cmm(0)", K::Button).at(page::Parancs, 0, 0, 0).cap("Új szerződés"));
-    add(F("Cmm(1)", K::Button).at(page::Parancs, 0, 0, 1).cap("Szerződés módosítása"));
-    add(F("Cmm(17)", K::Button).at(page::Parancs, 0, 0, 2).cap("Új hitelszerződés"));
+    add(F("Cmm(0)", K::Button).at(page::Parancs, 0, 0, 0).cap("Új biztosítás").tag("!<0>[100001]"));
+    add(F("Cmm(1)", K::Button).at(page::Parancs, 0, 0, 1).cap("Módosít").tag("!<0>[100002]"));
+    add(F("Cmm(17)", K::Button).at(page::Parancs, 0, 0, 2).cap("Új hitel").tag("!<0>[100001]"));
     add(F("Command2", K::Button).at(page::Parancs, 0, 0, 3).cap("Tarifa státusz"));
     add(F("Command1", K::Button).at(page::Parancs, 0, 0, 4).cap("Dokumentumok CRM-be"));
     add(F("CmdB(7)", K::Button).at(page::Parancs, 0, 0, 5).cap("Bedolgozandó ajánlatok"));
@@ -727,6 +727,10 @@ QStringList belsoFulFeliratok() {
 
 QStringList dokumentumFulFeliratok() {
     return {QStringLiteral("Fax kiosztás"), QStringLiteral("Szerződés dokumentumai")};
+}
+
+QStringList contractRightCodes() {
+    return {QStringLiteral("100001"), QStringLiteral("100002")};
 }
 
 }  // namespace kelvora::contracts

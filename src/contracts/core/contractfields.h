@@ -48,5 +48,7 @@ const char* groupName(int group);
 QStringList fulFeliratok();
 QStringList belsoFulFeliratok();       // SSTab2
 QStringList dokumentumFulFeliratok();  // SSTab3
+// The rights codes the window's tags name: new contracts (100001), modifying one (100002).
+QStringList contractRightCodes();
 
 }  // namespace kelvora::contracts

@@ -18,6 +18,7 @@
 #include "common/widgets/windowregistry.h"
 #include "contracts/core/contractfields.h"
 #include "contracts/core/newcontractdefaults.h"
+#include "contracts/editor/documentspage.h"
 #include "contracts/editor/editordata.h"
 #include "contracts/editor/openedcontractview.h"
 #include "contracts/editor/tabs/agentstab.h"
@@ -45,7 +46,7 @@ namespace kelvora::contracts {
 namespace {
 
 // The controls that wait for a part of the window built later: disabled until then.
-const char* const kKesobbiVezerlok[] = {"CmdB(3)", "CmdB(0)"};
+const char* const kKesobbiVezerlok[] = {"CmdB(3)"};
 
 }  // namespace
 
@@ -70,6 +71,13 @@ frmSzerzModosito::frmSzerzModosito(QWidget* parent) : QWidget(parent) {
     connect(opener, &ContractOpener::searchConfirmed, this, [this] { SSTab1()->setCurrentIndex(0); });
     connect(opener, &ContractOpener::versionChosen, this, [this] { GombAllapot(); });
     new OpenedContractView(this, opener);
+    documents_ = new DocumentsPage(*this);
+    if (!documents_->offersNewLoan()) vezerlo(QStringLiteral("Cmm(17)"))->hide();
+    connect(opener, &ContractOpener::opened, documents_, [this] {
+        guardAction(
+            QStringLiteral("Hiba történt a dokumentumok listázásakor."), [&] { documents_->contractShown(); },
+            caption());
+    });
     // the documents page's commands of the subsystems above the window
     placeDocumentPageCommands(*this);
 }
@@ -251,6 +259,8 @@ void frmSzerzModosito::agentTabAllapot() {
 void frmSzerzModosito::GombAllapot() {
     const int m = allapot.mod();
     VezerloJogAlkalmaz(this, m);
+    // the new-loan button only where the installation offers it
+    if (documents_ && !documents_->offersNewLoan()) vezerlo(QStringLiteral("Cmm(17)"))->hide();
     // the layout by mode type decides over the markers while a contract is entered
     if (m == mod::Biztositas || m == mod::Hitel) elrendezesAlkalmaz(aktualisElrendezes_);
     if (m == mod::Nyugalom) {
@@ -372,6 +382,7 @@ void frmSzerzModosito::Cmm_Click(int index) {
     switch (index) {
         case 0:
         case 17: {
+            documents_->askRecordFromFax();
             allapot.setMod(index == 0 ? mod::Biztositas : mod::Hitel);
             allapot.UjSzerzodes = true;
             uresitSzerzodesMezok();

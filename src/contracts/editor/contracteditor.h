@@ -27,6 +27,7 @@ namespace kelvora::contracts {
 class AgentsTab;
 class ContractOpener;
 class AttachmentsTab;
+class DocumentsPage;
 class FleetTab;
 class InterventionsTab;
 class InvoicesTab;
@@ -69,6 +70,9 @@ class frmSzerzModosito : public QWidget {
     const FieldForm& form() const { return *urlap_.form; }
     QTabWidget* SSTab2() const { return urlap_.SSTab2; }
     const QVector<AttachmentRow>& mellekletek() const;
+
+    // The documents page (fax inbox, the contract's documents, the viewer).
+    DocumentsPage* documentsPage() const { return documents_; }
 
     // ---- Operations of the window ----
     void GombAllapot();
@@ -167,6 +171,7 @@ class frmSzerzModosito : public QWidget {
     MainInsurersTab* mainInsurers_ = nullptr;
     InterventionsTab* interventions_ = nullptr;
     ContractOpener* opener_ = nullptr;
+    DocumentsPage* documents_ = nullptr;
     ContractRecord munkaKezdet_;
     AgentList munkaKezdetUzletkotok_;
 };

@@ -12,6 +12,7 @@
 #include "common/widgets/pickers.h"
 #include "contracts/core/newcontractdefaults.h"
 #include "contracts/editor/contracteditor.h"
+#include "contracts/editor/documentspage.h"
 #include "contracts/saving/contractchange.h"
 #include "contracts/saving/contractstore.h"
 #include "contracts/saving/firstpremiumcheque.h"
@@ -178,7 +179,9 @@ void frmSzerzModosito::UjSzerzodesRogzit() {
         [&] {
             const UjSzerzodes sz = UjSzerzodes::szerkesztobol(eredmeny.rekord, allapot, allapot.mod(),
                                                               uzletkotoLista, mellekletek());
-            tarolt = ujSzerzodesRogzit(sz, NewContractStoreContext::munkamenetbol());
+            NewContractStoreContext k = NewContractStoreContext::munkamenetbol();
+            k.szolgaltatasok.faxIktatas = [this](qint32 kulcs) { documents_->fileRecordedFax(kulcs); };
+            tarolt = ujSzerzodesRogzit(sz, k);
             tarolva = true;
         },
         caption());

@@ -69,17 +69,21 @@ std::optional<QString> flottaEllenorzes(db::Connection& conn, const FleetLineFie
     if (m.kezdet.trimmed().isEmpty()) return QStringLiteral("Kezdete nincs megadva!");
     if (rosszDatum(m.kezdet) || rosszDatum(m.storno) || rosszDatum(m.lejar))
         return QStringLiteral("Nem jó dátumot adott meg");
-    const QString b = m.bKtvszam.trimmed();
-    if (!b.isEmpty()) {
-        const QVariant sajat = sajatId.isNull() ? QVariant(-1) : sajatId;
-        if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM d_gepj_szerz WHERE b_ktvszam = ? AND id <> ?"),
-                        {b, sajat})
-                .toInt() > 0)
-            return QStringLiteral("Már van ilyen belső kötvényszám!");
-        if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek WHERE KTVSZAM = ?"), {b}).toInt() > 0)
-            return QStringLiteral("Már van ilyen kötvényszám!");
-    }
     return std::nullopt;
+}
+
+QStringList flottaFigyelmeztetesek(db::Connection& conn, const FleetLineFields& m, const QVariant& sajatId) {
+    QStringList out;
+    const QString b = m.bKtvszam.trimmed();
+    if (b.isEmpty()) return out;
+    const QVariant sajat = sajatId.isNull() ? QVariant(-1) : sajatId;
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM d_gepj_szerz WHERE b_ktvszam = ? AND id <> ?"),
+                    {b, sajat})
+            .toInt() > 0)
+        out << QStringLiteral("Már van ilyen belső kötvényszám!");
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek WHERE KTVSZAM = ?"), {b}).toInt() > 0)
+        out << QStringLiteral("Már van ilyen kötvényszám!");
+    return out;
 }
 
 QVariant flottaMentes(db::Connection& conn, const QVariant& szerzodesKulcs, const FleetLineFields& m,

@@ -3,6 +3,7 @@
 #include "db/resultset.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -34,6 +35,9 @@ db::ResultSet jarmuAdatok(db::Connection& conn, const QVariant& id);
 // One vehicle's plate and id (rendszam, id); no row for an unknown id.
 db::ResultSet vehiclePlate(db::Connection& conn, const QVariant& id);
 
+// The inner policy number of a fleet with inner numbers ("Chck" ticked) used by another line or
+// as a contract's policy number: warnings shown before the save, which goes on after them.
+QStringList flottaFigyelmeztetesek(db::Connection& conn, const FleetLineFields& m, const QVariant& sajatId);
 // The checks of the fleet save, in order; the first failing one's message.
 std::optional<QString> flottaEllenorzes(db::Connection& conn, const FleetLineFields& m,
                                         const QVariant& sajatId);

@@ -10,6 +10,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/windowregistry.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -161,6 +162,10 @@ void FleetTab::command(int index) {
             guardAction(
                 QStringLiteral("Hiba történt a gépjármű mentésekor."),
                 [&] {
+                    if (auto* belso = qobject_cast<QCheckBox*>(control(QStringLiteral("Chck")));
+                        belso && belso->isChecked())
+                        for (const QString& w : flottaFigyelmeztetesek(munkamenet().fo(), f, id))
+                            showMessage(w, title(), Icon::Critical);
                     if (const auto hiba = flottaEllenorzes(munkamenet().fo(), f, id)) {
                         showMessage(*hiba, title(), Icon::Critical);
                         return;

@@ -1,0 +1,97 @@
+#include "contracts/documents/pageprint.h"
+
+#include "common/widgets/pageview.h"
+#include "db/error.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPrinter>
+
+namespace kelvora::contracts {
+
+QStringList offeredPrinters(const QStringList& installed) {
+    QStringList out;
+    for (const QString& p : installed)
+        if (p != QLatin1String("Rendering Subsystem")) out << p;
+    return out;
+}
+
+namespace {
+int leadingNumber(const QString& text) {
+    const QString t = text.trimmed();
+    int i = 0;
+    while (i < t.size() && t.at(i).isDigit()) ++i;
+    return i == 0 ? 0 : t.left(qMin(i, 9)).toInt();
+}
+}  // namespace
+
+int copiesValue(const QString& text) {
+    return qMin(leadingNumber(text), 32767);
+}
+
+int pageValue(const QString& text, int pageCount) {
+    const int v = leadingNumber(text);
+    if (v <= 0) return 1;
+    return qMin(v, qMax(1, pageCount));
+}
+
+namespace {
+
+// One page of the document as a picture: a PDF page rendered, an image page read.
+QImage pageImage(const QString& file, int pageInFile, const QSize& room) {
+    if (isPdfPath(file)) {
+        QPdfDocument doc;
+        if (doc.load(file) != QPdfDocument::Error::None || pageInFile >= doc.pageCount()) return {};
+        const QSizeF pt = doc.pagePointSize(pageInFile);
+        const double scale = qMin(room.width() / pt.width(), room.height() / pt.height());
+        return doc.render(pageInFile, (pt * scale).toSize());
+    }
+    return readImagePage(file, pageInFile);
+}
+
+int pagesOf(const PageState& s) {
+    if (!s.oneFile) return s.pages.size();
+    const QString file = s.pages.value(0);
+    if (isPdfPath(file)) {
+        QPdfDocument doc;
+        return doc.load(file) == QPdfDocument::Error::None ? doc.pageCount() : 0;
+    }
+    return imagePageCount(file);
+}
+
+}  // namespace
+
+int printPages(QPrinter& printer, const PageState& s, const PrintChoice& choice,
+               const std::function<void(const QString&)>& status) {
+    const int total = pagesOf(s);
+    QList<int> wanted;
+    if (choice.allPages)
+        for (int p = 1; p <= total; ++p) wanted << p;
+    else
+        wanted << choice.page;
+    for (int p : wanted)
+        if (p < 1 || p > total) throw Error(QStringLiteral("Printer Error"));
+    printer.setCopyCount(qMax(1, choice.copies));
+    QPainter painter;
+    if (!painter.begin(&printer)) throw Error(QStringLiteral("Printer Error"));
+    const QRect room = painter.viewport();
+    bool first = true;
+    for (int p : wanted) {
+        const QString file = s.oneFile ? s.pages.value(0) : s.pages.value(p - 1);
+        if (!s.oneFile && status) status(QStringLiteral("Loading Page %1").arg(p));
+        const QImage img = pageImage(file, s.oneFile ? p - 1 : 0, room.size());
+        if (img.isNull()) {
+            painter.end();
+            throw Error(QStringLiteral("Printer Error"));
+        }
+        if (!first) printer.newPage();
+        first = false;
+        const QSize fitted = img.size().scaled(room.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRect(room.topLeft(), fitted), img);
+    }
+    painter.end();
+    return wanted.size();
+}
+
+}  // namespace kelvora::contracts

@@ -1,0 +1,625 @@
+#include "contracts/editor/documentspage.h"
+
+#include "common/procedures/documentstore.h"
+#include "common/rules/actionguard.h"
+#include "common/rules/installationsettings.h"
+#include "common/rules/prompt.h"
+#include "common/rules/rights.h"
+#include "common/rules/session.h"
+#include "common/rules/workstation.h"
+#include "common/widgets/formbuilder.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/pageview.h"
+#include "contracts/documents/contractdocuments.h"
+#include "contracts/documents/filing.h"
+#include "contracts/documents/mailmessage.h"
+#include "contracts/documents/pagestate.h"
+#include "contracts/editor/contracteditor.h"
+#include "contracts/editor/printfax.h"
+#include "db/connection.h"
+#include "db/paths.h"
+#include "db/transaction.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <optional>
+
+namespace kelvora::contracts {
+
+namespace {
+QString title() {
+    return frmSzerzModosito::caption();
+}
+
+// Runs a step whose refusal (E) the user is told about: its message, or nothing when it went through.
+template <typename E, typename F>
+std::optional<QString> refusalOf(F&& step) {
+    try {
+        step();
+        return std::nullopt;
+    } catch (const E& e) {
+        return e.description();
+    }
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    setControlName(b, name);
+    return b;
+}
+
+// The page of a tab as a vertical box, made when the page has none yet.
+QBoxLayout* boxOf(QWidget* page) {
+    if (auto* box = qobject_cast<QBoxLayout*>(page->layout())) return box;
+    if (page->layout()) {
+        auto* outer = new QWidget;
+        outer->setLayout(page->layout());
+        auto* box = new QVBoxLayout(page);
+        box->addWidget(outer);
+        return box;
+    }
+    return new QVBoxLayout(page);
+}
+}  // namespace
+
+DocumentsPage::DocumentsPage(frmSzerzModosito& editor) : QObject(&editor), editor_(editor) {
+    tabs_ = editor.findChild<QTabWidget*>(QStringLiteral("SSTab3"));
+    grids_[0] = editor.v<Racs>(QStringLiteral("grdDokumentumok(0)"));
+    grids_[1] = editor.v<Racs>(QStringLiteral("grdDokumentumok(1)"));
+    if (!tabs_ || !grids_[0] || !grids_[1]) return;
+
+    // the fax tab: folder, hand-over, type and the actions
+    QWidget* faxPage = tabs_->widget(0);
+    auto* faxBox = boxOf(faxPage);
+    auto* row1 = new QHBoxLayout;
+    row1->addWidget(new QLabel(QStringLiteral("Dokumentum mappa"), faxPage));
+    folders_ = new QComboBox(faxPage);
+    setControlName(folders_, QStringLiteral("CmbMappa"));
+    row1->addWidget(folders_, 1);
+    auto* label44 = new QLabel(QStringLiteral("A dok.-ot kapja:"), faxPage);
+    setControlName(label44, QStringLiteral("Label44"));
+    row1->addWidget(label44);
+    users_ = new QComboBox(faxPage);
+    setControlName(users_, QStringLiteral("cmbFelhasznalok"));
+    row1->addWidget(users_, 1);
+    handOver_ = button(faxPage, QStringLiteral("cmbKioszt"), QStringLiteral("Kioszt"));
+    row1->addWidget(handOver_);
+    faxBox->insertLayout(0, row1);
+    auto* row2 = new QHBoxLayout;
+    types_ = new QComboBox(faxPage);
+    setControlName(types_, QStringLiteral("cmbDokumentumTipus"));
+    row2->addWidget(types_, 1);
+    auto* store = button(faxPage, QStringLiteral("Cmm(4)"), QStringLiteral("Eltárolás"));
+    row2->addWidget(store);
+    newName_ = new QLineEdit(faxPage);
+    setControlName(newName_, QStringLiteral("TxtUNev"));
+    row2->addWidget(newName_, 1);
+    auto* renameButton = button(faxPage, QStringLiteral("Cmm(6)"), QStringLiteral("OK"));
+    row2->addWidget(renameButton);
+    auto* del = button(faxPage, QStringLiteral("Cmm(12)"), QStringLiteral("Törlés"));
+    row2->addWidget(del);
+    auto* bulk = button(faxPage, QStringLiteral("Cmm(2)"), QStringLiteral("Dokumentum halmazolás"));
+    row2->addWidget(bulk);
+    faxBox->addLayout(row2);
+
+    // the contract's documents: the take-back beside the delete
+    QWidget* docPage = tabs_->widget(1);
+    auto* back = button(docPage, QStringLiteral("Cmm(5)"), QStringLiteral("Dokumentum visszavétele"));
+    boxOf(docPage)->addWidget(back);
+
+    // the viewer and its toolbar on the documents tab, beside the lists
+    QWidget* docsTab = editor.SSTab1()->widget(2);
+    auto* docsBox = qobject_cast<QBoxLayout*>(docsTab ? docsTab->layout() : nullptr);
+    toolbar_ = new QWidget;
+    auto* bar = new QHBoxLayout(toolbar_);
+    bar->setContentsMargins(0, 0, 0, 0);
+    const QList<std::pair<QString, QString>> tools{{"PREVPAGE", "Előző"},      {"NEXTPAGE", "Következő"},
+                                                   {"ZOOMIN", "Nagyít"},       {"ZOOMOUT", "Kicsinyít"},
+                                                   {"FITPAGE", "Egész oldal"}, {"FITSCREEN", "Szélesség"},
+                                                   {"ROTATELEFT", "Balra"},    {"ROTATERIGHT", "Jobbra"},
+                                                   {"PRINT", "Nyomtatás"},     {"E-MAIL", "E-mail"}};
+    int index = 0;
+    for (const auto& [tag, caption] : tools) {
+        auto* b = button(toolbar_,
+                         QStringLiteral("cmdButton(%1)")
+                             .arg(index == 8  ? 9
+                                  : index > 8 ? 10
+                                              : index),
+                         caption);
+        b->setProperty("Tag", tag);
+        connect(b, &QPushButton::clicked, this, [this, tag = tag] {
+            guardAction(QStringLiteral("Hiba történt a dokumentum megjelenítésekor."), [&] { command(tag); });
+        });
+        bar->addWidget(b);
+        ++index;
+    }
+    bar->addStretch(1);
+    toolbar_->hide();
+    view_ = new PageView;
+    view_->setObjectName(QStringLiteral("imgPage"));
+    view_->setMinimumHeight(200);
+    if (docsBox) {
+        docsBox->addWidget(toolbar_);
+        docsBox->addWidget(view_, 2);
+    }
+
+    auto guarded = [this](const QString& work, auto fn) {
+        return [this, work, fn] {
+            if (busy_) return;
+            busy_ = true;
+            guardAction(
+                work, [&] { (this->*fn)(); }, title());
+            busy_ = false;
+        };
+    };
+    connect(store, &QPushButton::clicked, this,
+            guarded(QStringLiteral("Hiba történt a dokumentum eltárolásakor."), &DocumentsPage::file));
+    connect(back, &QPushButton::clicked, this,
+            guarded(QStringLiteral("Hiba történt a dokumentum visszavételekor."), &DocumentsPage::takeBack));
+    connect(renameButton, &QPushButton::clicked, this,
+            guarded(QStringLiteral("Hiba történt a fax átnevezésekor."), &DocumentsPage::rename));
+    connect(del, &QPushButton::clicked, this,
+            guarded(QStringLiteral("Hiba történt a fax törlésekor."), &DocumentsPage::deleteFax));
+    connect(
+        bulk, &QPushButton::clicked, this,
+        guarded(QStringLiteral("Hiba történt a dokumentumok halmazolásakor."), &DocumentsPage::bulkRegister));
+    connect(handOver_, &QPushButton::clicked, this,
+            guarded(QStringLiteral("Hiba történt a fax kiosztásakor."), &DocumentsPage::handOver));
+    if (auto* cmdb = editor.v<QPushButton>(QStringLiteral("CmdB(0)")))
+        connect(
+            cmdb, &QPushButton::clicked, this,
+            guarded(QStringLiteral("Hiba történt a dokumentum törlésekor."), &DocumentsPage::deleteFiled));
+    connect(folders_, &QComboBox::currentIndexChanged, this, [this] {
+        if (busy_) return;
+        guardAction(
+            QStringLiteral("Hiba történt a faxmappa megnyitásakor."),
+            [&] {
+                AktualisFaxMappa = folderOfEntry(faxFolder(), folders_->currentText());
+                if (!AktualisFaxMappa.isEmpty()) QDir().mkpath(AktualisFaxMappa);
+                users_->setEnabled(folders_->currentIndex() <= 0);
+                DokumentumTipusTolt();
+            },
+            title());
+    });
+    connect(users_, &QComboBox::currentIndexChanged, this, [this] {
+        if (users_->currentIndex() < 0 || faxFolder().isEmpty()) return;
+        FelhasznaloFaxMappa = folderOfEntry(faxFolder(), users_->currentText());
+        QDir().mkpath(FelhasznaloFaxMappa);
+    });
+    for (int i = 0; i < 2; ++i)
+        connect(grids_[i], &Racs::rowColChange, this, [this, i] {
+            if (busy_ || editor_.allapot.racsToltes()) return;
+            guardAction(
+                QStringLiteral("Hiba történt a dokumentum megnyitásakor."), [&] { openRow(i); }, title());
+        });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int t) {
+        guardAction(
+            QStringLiteral("Hiba történt a dokumentumok listázásakor."),
+            [&] {
+                if (t == 0)
+                    FaxMappaLista();
+                else
+                    DokumentumListaTolt();
+            },
+            title());
+    });
+    grids_[0]->table()->installEventFilter(this);
+    setUp();
+}
+
+bool DocumentsPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched == grids_[0]->table()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete &&
+            (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0) {
+            guardAction(
+                QStringLiteral("Hiba történt a fax törlésekor."), [&] { deleteFaxByKey(); }, title());
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool DocumentsPage::registerMode() const {
+    return munkamenet().DokTarolas == 1;
+}
+
+QString DocumentsPage::faxFolder() const {
+    return faxFolderPath(munkamenet().FaxMappa);
+}
+
+QString DocumentsPage::selectedFax() const {
+    Racs* g = grids_[0];
+    if (g->row() < g->fixedRows() || g->rows() <= g->fixedRows()) return {};
+    return g->textMatrix(g->row(), 4);
+}
+
+void DocumentsPage::setUp() {
+    if (munkamenet().FoKapcsolat) {
+        const auto rows =
+            munkamenet().fo().query(QStringLiteral("SELECT Ertek FROM D_Set WHERE ID = ?"), {33});
+        newLoan_ = rows.recordCount() == 1 && rows.at(0, 0).toString().trimmed() == QLatin1String("1");
+    }
+    const bool dispatcher = munkamenet().JogSzint == 7 || munkamenet().JogSzint == 8;
+    for (QWidget* w : std::initializer_list<QWidget*>{users_, handOver_}) w->setVisible(dispatcher);
+    if (auto* l = tabs_->widget(0)->findChild<QLabel*>(QStringLiteral("Label44"))) l->setVisible(dispatcher);
+    if (dispatcher && munkamenet().FoKapcsolat) {
+        const auto rs = munkamenet().fo().query(
+            QStringLiteral("SELECT FNeve, FKODJA FROM felhaszn WHERE FKODJA IS NOT NULL ORDER BY FNeve"));
+        users_->clear();
+        for (int r = 0; r < rs.recordCount(); ++r)
+            users_->addItem(rs.at(r, 0).toString().trimmed(), rs.at(r, 1));
+        users_->setCurrentIndex(-1);
+    }
+    const QString folder = faxFolder();
+    if (!folder.isEmpty() &&
+        !onExemptServer(folder, Workstation::list(QStringLiteral("FaxSzerverKivetelek"))))
+        QDir().mkpath(folder);
+}
+
+void DocumentsPage::FaxMappaLista() {
+    const QString folder = faxFolder();
+    const QString kept = folders_->currentText();
+    busy_ = true;
+    folders_->clear();
+    if (!folder.isEmpty()) {
+        const bool dispatcher = munkamenet().JogSzint == 7 || munkamenet().JogSzint == 8;
+        folders_->addItems(dispatcher ? dispatcherEntries(folder) : QStringList{munkamenet().FelhasznaloNev});
+    }
+    busy_ = false;
+    const int i = folders_->findText(kept);
+    folders_->setCurrentIndex(-1);
+    if (folders_->count() > 0) folders_->setCurrentIndex(i >= 0 ? i : 0);
+}
+
+void DocumentsPage::DokumentumTipusTolt() {
+    const QString kept = selectedFax();
+    if (faxFolder().isEmpty()) return;
+    const QList<FaxRow> rows = faxRows(AktualisFaxMappa);
+    Racs* g = grids_[0];
+    int chosen = -1;
+    {
+        GridFillGuard guard(editor_.allapot);
+        Racs::BulkUpdate bulk(*g);
+        g->setRows(1 + rows.size());
+        for (int r = 0; r < rows.size(); ++r) {
+            for (int c = 0; c < 5; ++c) g->setTextMatrix(r + 1, c, rows[r].columns[c]);
+            if (rows[r].columns[4] == kept) chosen = r + 1;
+        }
+    }
+    if (rows.isEmpty()) return;
+    // the type choice: "(Nincs)" and the active types
+    const QVariant keptType = types_->currentData();
+    types_->clear();
+    types_->addItem(QStringLiteral("(Nincs)"), 0);
+    const bool brisel = munkamenet().CegKulcs.trimmed().toLower() == QLatin1String("brisel");
+    const auto rs = munkamenet().fo().query(QStringLiteral(
+        "SELECT Leiras, Tipus, TipusKod FROM D_DokumentumTipusok WHERE Aktiv = 1 ORDER BY Leiras"));
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const int code = (brisel ? 2 : rs.at(r, 1).toInt()) * 1000 + rs.at(r, 2).toInt();
+        types_->addItem(rs.at(r, 0).toString(), code);
+    }
+    types_->setCurrentIndex(qMax(0, types_->findData(keptType)));
+    g->setRow(chosen > 0 ? chosen : 1);
+    openRow(0);
+}
+
+void DocumentsPage::contractShown() {
+    const QVariant key = editor_.allapot.szerzodesKulcs;
+    DokSzerzodesAzon =
+        key.isNull() ? QString() : QStringLiteral("%1").arg(key.toLongLong(), 7, 10, QLatin1Char('0'));
+    const QVariant holder = editor_.form().value(QStringLiteral("Szerződő"));
+    if (holder.isValid() && !holder.isNull() && !holder.toString().isEmpty()) DokUgyfelKod = holder;
+    if (editor_.SSTab1()->currentIndex() == 2 && tabs_->currentIndex() == 1) DokumentumListaTolt();
+}
+
+void DocumentsPage::DokumentumListaTolt() {
+    Racs* g = grids_[1];
+    const bool reg = registerMode();
+    const QString kept =
+        g->row() >= 1 && g->row() < g->rows() ? g->textMatrix(g->row(), reg ? 1 : 4) : QString();
+    DocumentListQuery q;
+    q.registerMode = reg;
+    q.contractText = editor_.allapot.szerzodesKulcs.toString();
+    q.contractDigits = DokSzerzodesAzon;
+    q.clientCode = DokUgyfelKod;
+    q.handlingMode = munkamenet().SzkennelesMod.toInt();
+    docRows_ = contractDocumentRows(munkamenet().fo(), q);
+    int chosen = -1;
+    {
+        GridFillGuard guard(editor_.allapot);
+        Racs::BulkUpdate bulk(*g);
+        g->setRows(1 + docRows_.size());
+        for (int r = 0; r < docRows_.size(); ++r) {
+            for (int c = 0; c < 5; ++c) g->setTextMatrix(r + 1, c, docRows_[r].columns[c]);
+            if (rowFileName(docRows_[r], reg) == kept) chosen = r + 1;
+        }
+    }
+    toolbar_->hide();
+    if (docRows_.isEmpty()) {
+        g->setEnabled(false);
+        return;
+    }
+    g->setEnabled(true);
+    g->setRow(chosen > 0 ? chosen : 1);
+    openRow(1);
+}
+
+void DocumentsPage::openRow(int index) {
+    Racs* g = grids_[index];
+    if (g->rows() <= 1 || g->row() < 1) return;
+    PageState& s = viewerPages();
+    s.pageIndex = 1;
+    QString path;
+    if (index == 0) {
+        path = QDir(AktualisFaxMappa.trimmed()).filePath(g->textMatrix(g->row(), 4));
+        KijeloltDokumentumUtvonal = path;
+    } else {
+        const DocumentRow row = docRows_.value(g->row() - 1);
+        path = rowFilePath(row, registerMode());
+        KijeloltDokumentumUtvonal = QFileInfo::exists(path) ? rowFileName(row, registerMode()) : QString();
+    }
+    if (KijeloltDokumentumUtvonal.isEmpty()) {
+        const QStringList pages = pageFiles();
+        if (!pages.isEmpty()) {
+            // the page files make a document of their own, paged one file a page
+            s.pages = pages;
+            s.oneFile = false;
+            s.pageCount = pages.size();
+            if (view_->open(pages.first())) toolbar_->show();
+            return;
+        }
+        showMessage(QStringLiteral("Nem találom a megadott fájlt."), QStringLiteral("Fax Viewer"),
+                    Icon::Warning);
+        return;
+    }
+    s.oneFile = true;
+    s.pages = {path};
+    if (!view_->open(path)) throw Error(QStringLiteral("A fájl nem jeleníthető meg: %1").arg(path));
+    s.pageCount = view_->pageCount();
+    toolbar_->setVisible(!view_->isPdf());
+    if (!view_->isPdf()) view_->fit(PageView::Fit::Width);
+}
+
+void DocumentsPage::LoadPage() {
+    PageState& s = viewerPages();
+    if (s.oneFile) {
+        view_->showPage(s.pageInFile());
+    } else if (view_->open(s.currentFile())) {
+        view_->showPage(0);
+    }
+}
+
+void DocumentsPage::command(const QString& tag) {
+    PageState& s = viewerPages();
+    switch (viewerCommand(tag)) {
+        case ViewerCommand::NextPage:
+            if (s.next()) LoadPage();
+            break;
+        case ViewerCommand::PrevPage:
+            if (s.previous()) LoadPage();
+            break;
+        case ViewerCommand::ZoomIn:
+        case ViewerCommand::ZoomOut: {
+            bool hit = false;
+            view_->setZoom(
+                zoomStep(view_->zoom(), viewerCommand(tag) == ViewerCommand::ZoomIn ? 5 : -5, &hit));
+            if (hit) QApplication::beep();
+            break;
+        }
+        case ViewerCommand::FitPage:
+            view_->fit(PageView::Fit::Page);
+            break;
+        case ViewerCommand::FitWidth:
+            view_->fit(PageView::Fit::Width);
+            break;
+        case ViewerCommand::RotateLeft:
+        case ViewerCommand::RotateRight:
+            view_->rotate(viewerCommand(tag) == ViewerCommand::RotateLeft ? -1 : 1);
+            view_->fit(PageView::Fit::Page);
+            break;
+        case ViewerCommand::Print: {
+            PrintFax dialog(s, &editor_);
+            if (dialog.hasPrinters()) dialog.exec();
+            LoadPage();
+            break;
+        }
+        case ViewerCommand::Mail: {
+            MailMessage m;
+            const QString file = tabs_->currentIndex() == 0 ? KijeloltDokumentumUtvonal : s.pages.value(0);
+            if (!file.isEmpty()) m.attachments << file;
+            m.subject = EmailTargy;
+            m.to = CimzettEmailCim;
+            m.text = EmailSzoveg;
+            m.readReceipt = true;
+            m.cc = munkamenet().EmailCim;
+            openDraft(m);
+            break;
+        }
+        case ViewerCommand::Unknown:
+            break;
+    }
+}
+
+void DocumentsPage::askRecordFromFax() {
+    if (grids_[0]->rows() <= 1 || editor_.SSTab1()->currentIndex() != 2 || tabs_->currentIndex() != 0) return;
+    const bool yes =
+        askYesNo(QStringLiteral("A kiválasztott dokumentum alapján akar szerződést rögzíteni?"), title());
+    editor_.allapot.DokumentumbolRogzites = yes;
+    editor_.allapot.FaxbolRogzites = yes;
+}
+
+void DocumentsPage::fileRecordedFax(qint32 key) {
+    view_->clear();
+    if (!askYesNo(QStringLiteral("A kiválasztott dokumentum törölve lesz a faxok közül! Biztos vagy benne?"),
+                  title()))
+        return;
+    contracts::fileRecordedFax(KijeloltDokumentumUtvonal, key, munkamenet().CegKulcs);
+    DokumentumTipusTolt();
+}
+
+void DocumentsPage::file() {
+    const qint64 contract = editor_.allapot.szerzodesKulcs.toLongLong();
+    const int type = types_->currentIndex() > 0 ? types_->currentData().toInt() : 0;
+    if (contract <= 0 || type <= 0) {
+        showMessage(QString::fromUtf8(kNoContractOrType));
+        return;
+    }
+    if (isPdfPath(KijeloltDokumentumUtvonal)) view_->clear();
+    db::Connection& conn = munkamenet().fo();
+    InstallationSettings settings(conn);
+    const auto ask = settings.row(39);
+    FilingMode mode = FilingMode::Move;
+    if (!ask || settings.wholeNumber(39) == 1) {
+        if (!askYesNo(
+                QStringLiteral("A kiválasztott dokumentum törölve lesz a faxok közül! Biztos vagy benne?"))) {
+            if (!askYesNo(QStringLiteral("Hozzácsatoljam a dokumentumot törlés nélkül?"))) return;
+            mode = FilingMode::Copy;
+        }
+    }
+    FilingRequest r;
+    r.source = KijeloltDokumentumUtvonal;
+    r.combinedType = type;
+    r.typeText = types_->currentText();
+    r.contractKey = contract;
+    r.clientCode = editor_.form().value(QStringLiteral("Szerződő")).toLongLong();
+    r.cegKulcs = munkamenet().CegKulcs;
+    r.mode = mode;
+    r.registerRow = registerMode();
+    r.uploadLog = settings.text(40).trimmed() == QLatin1String("1");
+    r.uploadBase = settings.note(40);
+    if (const auto refused = refusalOf<FilingError>([&] { fileDocument(conn, r); })) {
+        const bool critical = *refused == QString::fromUtf8(kStoreUnreachable);
+        showMessage(*refused, critical ? title() : programTitle(), critical ? Icon::Critical : Icon::None);
+        return;
+    }
+    DokumentumTipusTolt();
+}
+
+void DocumentsPage::takeBack() {
+    Racs* g = grids_[1];
+    if (g->rows() <= 1 || g->row() < 1) return;
+    const QString path = rowFilePath(docRows_.value(g->row() - 1), registerMode());
+    if (QFileInfo::exists(QDir(faxFolder()).filePath(QFileInfo(path).fileName()))) {
+        showMessage(QString::fromUtf8(kFaxNameTaken), title(), Icon::Critical);
+        return;
+    }
+    view_->clear();
+    if (askYesNo(QStringLiteral("A kiválasztott dokumentum visszakrüljön a beérkezett faxok mappába?")))
+        contracts::takeBack(munkamenet().fo(), path, faxFolder());
+    DokumentumListaTolt();
+}
+
+void DocumentsPage::rename() {
+    const QString fax = selectedFax();
+    if (const auto refused = refusalOf<FaxError>([&] { checkNewFaxName(newName_->text()); })) {
+        showMessage(*refused, title(), Icon::Critical);
+        return;
+    }
+    if (fax.isEmpty()) return;
+    if (const auto refused =
+            refusalOf<FaxError>([&] { renameFax(AktualisFaxMappa, fax, newName_->text()); })) {
+        showMessage(*refused, title(), Icon::Critical);
+        return;
+    }
+    newName_->clear();
+    DokumentumTipusTolt();
+}
+
+void DocumentsPage::deleteFax() {
+    const QString fax = selectedFax();
+    if (fax.isEmpty()) return;
+    if (isPdfPath(fax)) view_->clear();
+    if (const auto refused = refusalOf<FaxError>([&] { contracts::deleteFax(AktualisFaxMappa, fax); })) {
+        showMessage(failureText(QStringLiteral("Nem sikerül a dokumentumot törölni!"), *refused));
+        return;
+    }
+    DokumentumTipusTolt();
+}
+
+void DocumentsPage::deleteFaxByKey() {
+    const QString fax = selectedFax();
+    if (fax.isEmpty()) return;
+    if (!askYesNo(QStringLiteral("Valóban törölni szeretné a kijelölt (%1) faxot?").arg(fax), title()))
+        return;
+    if (const auto refused = refusalOf<FaxError>([&] { contracts::deleteFax(AktualisFaxMappa, fax); }))
+        showMessage(*refused, title(), Icon::Warning);
+    DokumentumTipusTolt();
+}
+
+void DocumentsPage::bulkRegister() {
+    if (const auto refused = refusalOf<FilingError>([&] { registerStoreFiles(munkamenet().fo()); }))
+        showMessage(*refused);
+}
+
+void DocumentsPage::deleteFiled() {
+    Racs* g = grids_[1];
+    if (g->rows() <= 1 || g->row() < 1) return;
+    const QString name = rowFileName(docRows_.value(g->row() - 1), registerMode());
+    if (!QFileInfo::exists(storePathOf(name))) return;
+    if (!askYesNo(QStringLiteral("Biztos hogy törölni akarja az állományt ?"), title())) return;
+    view_->clear();
+    if (const auto refused = dokumentumTorles(munkamenet().fo(), dataFolder(), name)) {
+        showMessage(*refused, title(), Icon::Critical);
+        return;
+    }
+    DokumentumListaTolt();
+}
+
+void DocumentsPage::SendEMail(const std::function<void(EmailAtadas&)>& ask) {
+    EmailKuldheto = 0;
+    Racs* g = grids_[1];
+    const bool docsTab = tabs_->currentIndex() != 0;
+    EmailAtadas a;
+    a.EmailTargy = docsTab && g->row() >= 1 && g->row() < g->rows() ? g->textMatrix(g->row(), 0) : QString();
+    if (ask) {
+        ask(a);
+    } else {
+        frmEmailCimzettje dialog(a, &editor_);
+        dialog.exec();
+    }
+    EmailTargy = a.EmailTargy;
+    CimzettEmailCim = a.CimzettEmailCim;
+    EmailSzoveg = a.EmailSzoveg;
+    EmailKuldheto = a.EmailKuldheto;
+    if (EmailKuldheto != 1) return;
+    const auto user = munkamenet().fo().query(QStringLiteral("SELECT FKODJA FROM felhaszn WHERE FKODJA = ?"),
+                                              {munkamenet().FelhasznaloKod});
+    if (user.recordCount() == 0) return;
+    MailMessage m;
+    m.from = mailbox(munkamenet().EmailNev, munkamenet().EmailCim);
+    m.cc = m.from;
+    m.to = QStringLiteral("<%1>").arg(headerSafe(CimzettEmailCim));
+    m.subject = EmailTargy;
+    m.text = EmailSzoveg;
+    m.html = true;
+    if (g->row() >= 1 && g->row() < g->rows())
+        m.attachments << rowFilePath(docRows_.value(g->row() - 1), registerMode());
+    sendMail(m);
+}
+
+void DocumentsPage::handOver() {
+    const QString fax = grids_[0]->rows() > 1 ? grids_[0]->textMatrix(grids_[0]->row(), 0) : QString();
+    if (folders_->currentIndex() <= 0) {
+        if (users_->currentIndex() < 0) {
+            showMessage(QStringLiteral("Felhasználó nincs megadva!"), title(), Icon::Critical);
+            return;
+        }
+        moveFax(faxFolder(), FelhasznaloFaxMappa, fax);
+    } else {
+        moveFax(AktualisFaxMappa, faxFolder(), fax);
+    }
+    FaxMappaLista();
+}
+
+}  // namespace kelvora::contracts

@@ -1,0 +1,98 @@
+#pragma once
+
+// The documents page of the contract window: the fax inbox (folders, hand-over, rename, delete,
+// filing under the open contract, bulk registration), the contract's document list, the viewer
+// with its toolbar, page printing and the document e-mail. A thin layer over contracts/documents.
+
+#include "contracts/documents/documentlist.h"
+#include "contracts/documents/faxinbox.h"
+
+#include "common/widgets/emailrecipient.h"
+
+#include <QObject>
+#include <QVariant>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace kelvora {
+class PageView;
+class Racs;
+}  // namespace kelvora
+
+namespace kelvora::contracts {
+
+class frmSzerzModosito;
+
+class DocumentsPage : public QObject {
+    Q_OBJECT
+  public:
+    explicit DocumentsPage(frmSzerzModosito& editor);
+
+    // FaxBeallitas: the fax folder and the controls by the user's rights.
+    void setUp();
+    // Installation setting 33 (one row, value 1) offers the new-loan button.
+    bool offersNewLoan() const { return newLoan_; }
+    void FaxMappaLista();
+    void DokumentumTipusTolt();
+    void DokumentumListaTolt();
+    void openRow(int grid);
+    void command(const QString& tag);
+    void LoadPage();
+    // The new-contract question on the fax tab; sets both flags of the state.
+    void askRecordFromFax();
+    // The save's filing of the fax a new contract was recorded from.
+    void fileRecordedFax(qint32 key);
+    void file();       // Cmm(4)
+    void takeBack();   // Cmm(5)
+    void rename();     // Cmm(6)
+    void deleteFax();  // Cmm(12)
+    // The Delete key on the fax list: asks, deletes the fax of the row, refreshes.
+    void deleteFaxByKey();
+    void bulkRegister();  // Cmm(2)
+    void deleteFiled();   // CmdB(0)
+    // SendEMail: the selected filed document sent at once through the workstation's sendmail, to the
+    // recipient the e-mail dialog asks for (`ask` replaces the dialog in tests).
+    void SendEMail(const std::function<void(EmailAtadas&)>& ask = {});
+    void handOver();  // cmbKioszt
+    // The contract just shown: its seven digits and policyholder for the list.
+    void contractShown();
+
+    QString AktualisFaxMappa;
+    QString FelhasznaloFaxMappa;
+    QString KijeloltDokumentumUtvonal;
+    QString DokSzerzodesAzon;
+    QVariant DokUgyfelKod;
+    QString CimzettEmailCim, EmailTargy, EmailSzoveg;
+    int EmailKuldheto = 0;
+
+    PageView* view() const { return view_; }
+    Racs* grid(int i) const { return grids_[i]; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    bool registerMode() const;
+    QString faxFolder() const;
+    QString selectedFax() const;
+
+    frmSzerzModosito& editor_;
+    QTabWidget* tabs_ = nullptr;
+    Racs* grids_[2] = {nullptr, nullptr};
+    QList<DocumentRow> docRows_;
+    PageView* view_ = nullptr;
+    QWidget* toolbar_ = nullptr;
+    QComboBox* folders_ = nullptr;
+    QComboBox* users_ = nullptr;
+    QComboBox* types_ = nullptr;
+    QLineEdit* newName_ = nullptr;
+    QPushButton* handOver_ = nullptr;
+    bool busy_ = false;
+    bool newLoan_ = false;
+};
+
+}  // namespace kelvora::contracts

@@ -1,0 +1,352 @@
+// The documents page walked from the main menu on a fresh database: a fax handed to a colleague
+// and back, viewed, filed under a contract, listed, mailed, printed and taken back.
+#include "../documents/documentsfixture.h"
+#include "common/procedures/documentstore.h"
+#include "common/rules/session.h"
+#include "common/rules/workstation.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/pageview.h"
+#include "contractfixture.h"
+#include "contracts/documents/mailmessage.h"
+#include "contracts/documents/pagestate.h"
+#include "contracts/editor/contracteditor.h"
+#include "contracts/editor/documentspage.h"
+#include "contracts/editor/printfax.h"
+#include "db/paths.h"
+#include "layoutcheck.h"
+#include "scriptedprompter.h"
+#include "shell/mainwindow.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kelvora;
+using namespace kelvora::contracts;
+
+namespace {
+// An uncompressed grey TIFF of `pages` pages, page i of width 10 + i.
+QByteArray tiffBytes(int pages, int h = 8) {
+    QByteArray out("II*\0\0\0\0\0", 8);
+    auto put16 = [](QByteArray& b, int at, quint16 v) { b[at] = char(v & 0xff), b[at + 1] = char(v >> 8); };
+    auto put32 = [&](QByteArray& b, int at, quint32 v) {
+        put16(b, at, v & 0xffff), put16(b, at + 2, v >> 16);
+    };
+    int linkAt = 4;
+    for (int i = 0; i < pages; ++i) {
+        const int w = 10 + i;
+        const int data = out.size();
+        out.append(QByteArray(w * h, char(40 * i)));
+        if (out.size() % 2) out.append('\0');
+        const int ifd = out.size();
+        put32(out, linkAt, ifd);
+        const quint16 tags[][3] = {{256, 3, quint16(w)}, {257, 3, quint16(h)}, {258, 3, 8},
+                                   {259, 3, 1},          {262, 3, 1},          {273, 4, 0},
+                                   {277, 3, 1},          {278, 3, quint16(h)}, {279, 4, 0}};
+        out.append(QByteArray(2 + 9 * 12 + 4, '\0'));
+        put16(out, ifd, 9);
+        for (int t = 0; t < 9; ++t) {
+            const int e = ifd + 2 + t * 12;
+            put16(out, e, tags[t][0]);
+            put16(out, e + 2, tags[t][1]);
+            put32(out, e + 4, 1);
+            const quint32 v = tags[t][0] == 273   ? quint32(data)
+                              : tags[t][0] == 279 ? quint32(w * h)
+                                                  : tags[t][2];
+            if (tags[t][1] == 3)
+                put16(out, e + 8, quint16(v));
+            else
+                put32(out, e + 8, v);
+        }
+        linkAt = ifd + 2 + 9 * 12;
+    }
+    return out;
+}
+
+QByteArray pdfBytes(int pages) {
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    QPdfWriter w(&buf);
+    QPainter p(&w);
+    for (int i = 0; i < pages; ++i) {
+        if (i) w.newPage();
+        p.drawText(100, 100, QStringLiteral("Oldal %1").arg(i + 1));
+    }
+    p.end();
+    return buf.data();
+}
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QStringList drafts;
+bool keepDraft(const QString& path) {
+    drafts << path;
+    return true;
+}
+}  // namespace
+
+class TestContractDocsRoad : public QObject {
+    Q_OBJECT
+    QTemporaryDir settings_;
+
+  private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() {
+        qputenv("KELVORA_SETTINGS", (settings_.path() + QStringLiteral("/Kelvora.conf")).toUtf8());
+        test::freshDataFolder();
+        test::registerDocumentModules();
+    }
+    void cleanup() {
+        delete FoAblak::instance();
+        munkamenet().FoAblakPeldany = nullptr;
+    }
+
+    void faxFiledListedMailedPrintedAndTakenBack() {
+        test::freshDataFolder();
+        db::Connection& c = test::szerzodesMunkamenet();
+        Munkamenet& m = munkamenet();
+        m.JogSzint = 7;
+        m.DokTarolas = 1;
+        m.FaxMappa = QStringLiteral("faxok");
+        m.EmailCim = QStringLiteral("teszt@iroda.hu");
+        m.JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("1"))},
+                                                             {QVariant(QStringLiteral("10"))},
+                                                             {QVariant(QStringLiteral("100001"))}});
+        c.execute("INSERT INTO D_Set (ID, Ertek) VALUES (1, '1')");
+        c.execute("INSERT INTO felhaszn (FKODJA, FNEVE) VALUES (78, 'Kiss Anna')");
+        c.execute(
+            "INSERT INTO D_DokumentumTipusok (Tipus, TipusKod, Leiras, Aktiv) VALUES (2, 25, 'Ajánlat', 1)");
+        c.execute("INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, SZERZODO) VALUES (1234, 'K-1234', 1)");
+        c.execute("INSERT INTO D_Set (ID, Ertek, \"Megjegyzés\") VALUES (40, '1', 'https://dok.example/')");
+        docstore::ensureStoreRoot();
+        const QString fax = dataPath("faxok");
+        writeFile(fax + "/ajanlat.pdf", pdfBytes(2));
+        writeFile(fax + "/bejovo.tif", tiffBytes(3));
+
+        FoAblak& f = FoAblak::peldany();
+        f.show();
+        QVERIFY(f.isReachable("Modosito"));
+        f.entry("Modosito")->trigger();
+        auto* w = qobject_cast<frmSzerzModosito*>(f.openWindow(frmSzerzModosito::formName()));
+        QVERIFY(w);
+        DocumentsPage* page = w->documentsPage();
+        QVERIFY(page);
+        auto* sstab3 = w->findChild<QTabWidget*>("SSTab3");
+        w->SSTab1()->setCurrentIndex(2);
+        sstab3->setCurrentIndex(1);
+        sstab3->setCurrentIndex(0);
+        QCOMPARE(test::clippedTextsWhenShown(w), QStringList());
+        // without installation setting 33 no new-loan button; "Módosít" needs its right
+        QVERIFY(w->vezerlo("Cmm(17)")->isHidden());
+        QVERIFY(!w->vezerlo("Cmm(0)")->isHidden());
+        QVERIFY(!w->vezerlo("Cmm(1)")->isEnabled());
+        test::ScriptedPrompter p;
+        Racs* faxes = page->grid(0);
+        QCOMPARE(faxes->rows(), 3);
+
+        // the TIFF viewed: paged, zoomed to its limit, fitted, turned
+        faxes->setRow(2);
+        QCOMPARE(page->view()->pageCount(), 3);
+        page->command("NEXTPAGE");
+        page->command("NEXTPAGE");
+        page->command("NEXTPAGE");
+        QCOMPARE(viewerPages().pageIndex, 3);
+        QCOMPARE(page->view()->page(), 2);
+        page->view()->setZoom(498);
+        page->command("ZOOMIN");
+        page->command("ZOOMIN");
+        QCOMPARE(page->view()->zoom(), 500);
+        page->command("ROTATERIGHT");
+        QCOMPARE(page->view()->rotation(), 1);
+
+        // handed to a colleague and back
+        auto* users = w->findChild<QComboBox*>("cmbFelhasznalok");
+        auto* folders = w->findChild<QComboBox*>("CmbMappa");
+        QPushButton* kioszt = w->findChild<QPushButton*>("cmbKioszt");
+        users->setCurrentIndex(-1);
+        QTest::mouseClick(kioszt, Qt::LeftButton);
+        QCOMPARE(p.lastText(), QString("Felhasználó nincs megadva!"));
+        users->setCurrentIndex(users->findText("Kiss Anna"));
+        faxes->setRow(2);
+        QTest::mouseClick(kioszt, Qt::LeftButton);
+        QVERIFY(QFileInfo::exists(fax + "/Kiss Anna/bejovo.tif"));
+        folders->setCurrentIndex(folders->findText("Kiss Anna"));
+        QCOMPARE(faxes->rows(), 2);
+        QTest::mouseClick(kioszt, Qt::LeftButton);
+        QVERIFY(QFileInfo::exists(fax + "/bejovo.tif"));
+        folders->setCurrentIndex(0);
+        // a new contract started on the fax tab asks whether it is recorded from the fax
+        w->Cmm_Click(0);
+        QCOMPARE(p.lastText(), QString("A kiválasztott dokumentum alapján akar szerződést rögzíteni?"));
+        QVERIFY(w->allapot.FaxbolRogzites && w->allapot.DokumentumbolRogzites);
+        w->Kilép_Click();
+        QVERIFY(!w->allapot.FaxbolRogzites);
+        w->SSTab1()->setCurrentIndex(2);
+        // Delete with Shift does nothing; Delete asks and deletes the fax of the row
+        writeFile(fax + "/torlendo.jpg", tiffBytes(1));
+        page->DokumentumTipusTolt();
+        QCOMPARE(faxes->rows(), 4);
+        faxes->setRow(3);
+        QTest::keyClick(faxes->table(), Qt::Key_Delete, Qt::ShiftModifier);
+        QVERIFY(QFileInfo::exists(fax + "/torlendo.jpg"));
+        QTest::keyClick(faxes->table(), Qt::Key_Delete);
+        QCOMPARE(p.lastText(), QString("Valóban törölni szeretné a kijelölt (torlendo.jpg) faxot?"));
+        QVERIFY(!QFileInfo::exists(fax + "/torlendo.jpg"));
+        QCOMPARE(faxes->rows(), 3);
+
+        // filing refused without a contract, then under contract 1234 as type 2025
+        auto* types = w->findChild<QComboBox*>("cmbDokumentumTipus");
+        faxes->setRow(1);
+        types->setCurrentIndex(types->findText("Ajánlat"));
+        QPushButton* store = w->findChild<QPushButton*>("Cmm(4)");
+        QTest::mouseClick(store, Qt::LeftButton);
+        QCOMPARE(p.lastText(),
+                 QString("Ehhez a művelethez először ki kell választani a szerződést és a dokumentum "
+                         "típusát!"));
+        QVERIFY(QFileInfo::exists(fax + "/ajanlat.pdf"));
+        w->allapot.szerzodesKulcs = 1234;
+        page->contractShown();
+        faxes->setRow(1);
+        types->setCurrentIndex(types->findText("Ajánlat"));
+        QTest::mouseClick(store, Qt::LeftButton);
+        const QString filed = dataPath("Dokumentumok/0001/2025000123401.pdf");
+        QVERIFY(QFileInfo::exists(filed));
+        QVERIFY(!QFileInfo::exists(fax + "/ajanlat.pdf"));
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM D_IKTAT WHERE SZERZ = 1234").toInt(), 1);
+        QCOMPARE(c.scalar("SELECT new_file_url FROM kelvora_feltolt").toString(),
+                 QString("https://dok.example/0001/2025000123401.pdf"));
+        QCOMPARE(faxes->rows(), 2);
+
+        // listed in register mode and in folder mode
+        sstab3->setCurrentIndex(1);
+        Racs* docs = page->grid(1);
+        QCOMPARE(docs->rows(), 2);
+        QCOMPARE(docs->textMatrix(1, 0), QString("Ajánlat (1. oldal)"));
+        QVERIFY(page->view()->isPdf());
+        m.DokTarolas = 0;
+        page->DokumentumListaTolt();
+        QCOMPARE(docs->textMatrix(1, 4), QString("2025000123401.pdf"));
+        m.DokTarolas = 1;
+        page->DokumentumListaTolt();
+
+        // mailed as a draft, printed whole and page 2
+        drafts.clear();
+        setDraftOpener(&keepDraft);
+        page->command("E-MAIL");
+        setDraftOpener(nullptr);
+        QCOMPARE(drafts.size(), 1);
+        QFile draft(drafts[0]);
+        QVERIFY(draft.open(QIODevice::ReadOnly));
+        const QByteArray mail = draft.readAll();
+        QVERIFY(mail.contains("Cc: teszt@iroda.hu"));
+        QVERIFY(mail.contains("filename=\"2025000123401.pdf\""));
+        // sent at once through the workstation's sendmail
+        const QString sink = dataPath("elkuldott.eml");
+        const QString script = dataPath("sendmail.sh");
+        writeFile(script, QStringLiteral("#!/bin/sh\ncat > '%1'\n").arg(sink).toUtf8());
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Workstation::setValue("Sendmail", script);
+        m.EmailNev = QStringLiteral("Teszt Elek");
+        page->SendEMail([](EmailAtadas& a) {
+            QCOMPARE(a.EmailTargy, QString("Ajánlat (1. oldal)"));
+            a.CimzettEmailCim = "ugyfel@pelda.hu";
+            a.EmailSzoveg = "Tisztelt Ügyfelünk!";
+            a.EmailKuldheto = 1;
+        });
+        QFile sent(sink);
+        QVERIFY(sent.open(QIODevice::ReadOnly));
+        const QByteArray direct = sent.readAll();
+        QVERIFY(direct.contains("To: <ugyfel@pelda.hu>"));
+        QVERIFY(
+            direct.contains("From: \"Teszt Elek\" <teszt@iroda.hu>\r\nTo: <ugyfel@pelda.hu>\r\nCc: \"Teszt "
+                            "Elek\" <teszt@iroda.hu>"));
+        QVERIFY(direct.contains("filename=\"2025000123401.pdf\""));
+        Workstation::setValue("Sendmail", QString());
+
+        for (const auto& [all, pages] : {std::pair{true, 2}, std::pair{false, 1}}) {
+            PrintFax dialog(viewerPages(), w, {"Rendering Subsystem", "Irodai nyomtató"});
+            QVERIFY(dialog.hasPrinters());
+            QCOMPARE(dialog.coPrinter->count(), 1);
+            const QString out = dataPath("nyomtatas.pdf");
+            QFile::remove(out);
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(out);
+            dialog.setTarget(&printer);
+            if (!all) {
+                dialog.optIndividualPage->setChecked(true);
+                dialog.txtPage->setText("2");
+            }
+            QCOMPARE(test::clippedTextsWhenShown(&dialog), QStringList());
+            dialog.print();
+            QCOMPARE(dialog.lblStatus->text(), QString("Document Printed"));
+            QPdfDocument doc;
+            QCOMPARE(doc.load(out), QPdfDocument::Error::None);
+            QCOMPARE(doc.pageCount(), pages);
+        }
+        {
+            PrintFax none(viewerPages(), w, {"Rendering Subsystem"});
+            QVERIFY(!none.hasPrinters());
+            QCOMPARE(p.lastText(), QString("No Printers Found"));
+        }
+
+        // a small window scrolls its panels together
+        QWidget* frame = w->parentWidget() ? w->parentWidget() : w;
+        frame->resize(500, 400);
+        auto* scroll = w->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 50);
+        scroll->verticalScrollBar()->setValue(0);
+        const QPoint tab = w->SSTab1()->mapTo(scroll, QPoint());
+        const QPoint search = w->vezerlo("Keresendő")->mapTo(scroll, QPoint());
+        scroll->verticalScrollBar()->setValue(50);
+        QCOMPARE(w->SSTab1()->mapTo(scroll, QPoint()), tab - QPoint(0, 50));
+        QCOMPARE(w->vezerlo("Keresendő")->mapTo(scroll, QPoint()), search - QPoint(0, 50));
+        scroll->verticalScrollBar()->setValue(0);
+
+        // taken back to the inbox
+        QTest::mouseClick(w->findChild<QPushButton*>("Cmm(5)"), Qt::LeftButton);
+        QVERIFY(QFileInfo::exists(fax + "/2025000123401.pdf"));
+        QVERIFY(!QFileInfo::exists(filed));
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM D_IKTAT").toInt(), 0);
+        QCOMPARE(docs->rows(), 1);
+
+        // filed again and deleted by "Törlés" after its question
+        sstab3->setCurrentIndex(0);
+        faxes->setRow(1);
+        QCOMPARE(faxes->textMatrix(1, 4), QString("2025000123401.pdf"));
+        types->setCurrentIndex(types->findText("Ajánlat"));
+        QTest::mouseClick(store, Qt::LeftButton);
+        QVERIFY(QFileInfo::exists(filed));
+        sstab3->setCurrentIndex(1);
+        QCOMPARE(docs->rows(), 2);
+        QTest::mouseClick(w->v<QPushButton>("CmdB(0)"), Qt::LeftButton);
+        QCOMPARE(p.lastText(), QString("Biztos hogy törölni akarja az állományt ?"));
+        QVERIFY(!QFileInfo::exists(filed));
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM D_IKTAT").toInt(), 0);
+        QCOMPARE(docs->rows(), 1);
+    }
+};
+
+QTEST_MAIN(TestContractDocsRoad)
+#include "tst_contractdocsroad.moc"

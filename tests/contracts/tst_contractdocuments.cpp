@@ -1,0 +1,574 @@
+// The contract window's documents page without a screen: the document list in both modes, the fax
+// inbox, filing into the store and taking back, the bulk registration, the viewer's page state and
+// view, printing pages and the document e-mail.
+#include "common/procedures/documentstore.h"
+#include "common/rules/documentnames.h"
+#include "common/rules/session.h"
+#include "common/rules/workstation.h"
+#include "common/widgets/pageview.h"
+#include "contracts/documents/documentlist.h"
+#include "contracts/documents/faxinbox.h"
+#include "contracts/documents/filing.h"
+#include "contracts/documents/mailmessage.h"
+#include "contracts/documents/pageprint.h"
+#include "contracts/documents/pagestate.h"
+#include "db/paths.h"
+#include "testdb.h"
+
+#include "../documents/documentsfixture.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace kelvora;
+using namespace kelvora::contracts;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& data = "x") {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QByteArray pdfBytes(int pages) {
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    QPdfWriter w(&buf);
+    QPainter p(&w);
+    for (int i = 0; i < pages; ++i) {
+        if (i) w.newPage();
+        p.drawText(100, 100, QStringLiteral("Oldal %1").arg(i + 1));
+    }
+    p.end();
+    return buf.data();
+}
+
+QByteArray jpegBytes(int w = 40, int h = 20) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "JPG");
+    return buf.data();
+}
+
+// An uncompressed grey TIFF of `pages` pages, page i of width 10 + i.
+QByteArray tiffBytes(int pages, int h = 8) {
+    QByteArray out("II*\0\0\0\0\0", 8);
+    auto put16 = [](QByteArray& b, int at, quint16 v) { b[at] = char(v & 0xff), b[at + 1] = char(v >> 8); };
+    auto put32 = [&](QByteArray& b, int at, quint32 v) {
+        put16(b, at, v & 0xffff), put16(b, at + 2, v >> 16);
+    };
+    int linkAt = 4;
+    for (int i = 0; i < pages; ++i) {
+        const int w = 10 + i;
+        const int data = out.size();
+        out.append(QByteArray(w * h, char(40 * i)));
+        if (out.size() % 2) out.append('\0');
+        const int ifd = out.size();
+        put32(out, linkAt, ifd);
+        const quint16 tags[][3] = {{256, 3, quint16(w)}, {257, 3, quint16(h)}, {258, 3, 8},
+                                   {259, 3, 1},          {262, 3, 1},          {273, 4, 0},
+                                   {277, 3, 1},          {278, 3, quint16(h)}, {279, 4, 0}};
+        out.append(QByteArray(2 + 9 * 12 + 4, '\0'));
+        put16(out, ifd, 9);
+        for (int t = 0; t < 9; ++t) {
+            const int e = ifd + 2 + t * 12;
+            put16(out, e, tags[t][0]);
+            put16(out, e + 2, tags[t][1]);
+            put32(out, e + 4, 1);
+            const quint32 v = tags[t][0] == 273   ? quint32(data)
+                              : tags[t][0] == 279 ? quint32(w * h)
+                                                  : tags[t][2];
+            if (tags[t][1] == 3)
+                put16(out, e + 8, quint16(v));
+            else
+                put32(out, e + 8, v);
+        }
+        linkAt = ifd + 2 + 9 * 12;
+    }
+    return out;
+}
+
+int pdfPages(const QString& path) {
+    QPdfDocument doc;
+    return doc.load(path) == QPdfDocument::Error::None ? doc.pageCount() : -1;
+}
+
+}  // namespace
+
+class TestContractDocuments : public QObject {
+    Q_OBJECT
+    std::unique_ptr<db::Connection> db_;
+    int count(const QString& sql) { return db_->scalar(sql).toInt(); }
+
+  private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() {
+        test::freshDataFolder();
+        test::registerDocumentModules();
+    }
+    void init() {
+        resetMunkamenet();
+        db_ = test::openFresh();
+        test::freshDataFolder();
+        db_->execute(
+            "INSERT INTO D_DokumentumTipusok (Tipus, TipusKod, Leiras, Aktiv) VALUES (2, 25, 'Ajánlat', 1), "
+            "(1, 5, 'Személyi igazolvány', 1)");
+        db_->execute("INSERT INTO Ugyfel (UGKOD, UGNEV) VALUES (77, 'Ács Ádám')");
+        db_->execute(
+            "INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, SZERZODO) VALUES (1234, 'K-1234', 77)");
+    }
+    void cleanup() {
+        db_.reset();
+        resetMunkamenet();
+    }
+
+    void filingNames_data();
+    void filingNames();
+    void filingMovesRegistersAndLogs();
+    void filingRefusalsChangeNothing();
+    void faultBeforeCommitPutsTheFaxBack();
+    void takeBackAndBulkRegistration();
+    void documentListBothModes();
+    void faxInbox();
+    void newFaxNames_data();
+    void newFaxNames();
+    void viewerPageStateAndZoom();
+    void viewOpensPagesAndPdf();
+    void viewerFuzz();
+    void printingPagesToPdf();
+    void mailDraftAndSending();
+};
+
+void TestContractDocuments::filingNames_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("ceg");
+    QTest::addColumn<QString>("stem");
+    QTest::newRow("25 contract") << 25 << ""
+                                 << "20250001234";
+    QTest::newRow("2025 contract") << 2025 << ""
+                                   << "20250001234";
+    QTest::newRow("1005 client") << 1005 << ""
+                                 << "10050000077";
+    QTest::newRow("1005 brisel contract") << 1005 << "BRISEL"
+                                          << "20050001234";
+}
+
+void TestContractDocuments::filingNames() {
+    QFETCH(int, type);
+    QFETCH(QString, ceg);
+    QFETCH(QString, stem);
+    const FilingName n = filingName(type, 1234, 77, ceg);
+    QCOMPARE(n.stem(), stem);
+}
+
+void TestContractDocuments::filingMovesRegistersAndLogs() {
+    docstore::ensureStoreRoot();
+    const QString fax = dataPath("fax/a.pdf");
+    writeFile(fax, pdfBytes(1));
+    // a page already taken as .jpg, one being filed by another workstation as .tif
+    writeFile(docstore::bucketFolder(1234) + "/2025000123401.jpg");
+    FilingRequest r;
+    r.source = fax;
+    r.combinedType = 2025;
+    r.typeText = "Ajánlat";
+    r.contractKey = 1234;
+    r.clientCode = 77;
+    r.registerRow = true;
+    r.uploadLog = true;
+    r.uploadBase = "https://dok.example/up/";
+    const QString target = fileDocument(*db_, r);
+    QCOMPARE(QFileInfo(target).fileName(), QString("2025000123402.pdf"));
+    QVERIFY(!QFileInfo::exists(fax));
+    QCOMPARE(pdfPages(target), 1);
+    QCOMPARE(count("SELECT COUNT(*) FROM D_IKTAT WHERE SZERZ = 1234 AND UGYFELKOD = 0 AND OLDAL = 2 "
+                   "AND TIPUS = 25 AND DTIPUS = 2"),
+             1);
+    QCOMPARE(db_->scalar("SELECT new_file_url FROM kelvora_feltolt").toString(),
+             QString("https://dok.example/up/0001/2025000123402.pdf"));
+    QCOMPARE(db_->scalar("SELECT szerzszam FROM kelvora_feltolt").toInt(), 1234);
+    QCOMPARE(db_->scalar("SELECT file_alias FROM kelvora_feltolt").toString(), QString("Ajánlat"));
+
+    // a copy keeps the fax; a client document is registered under the client
+    const QString fax2 = dataPath("fax/b.jpg");
+    writeFile(fax2, jpegBytes());
+    r.source = fax2;
+    r.combinedType = 1005;
+    r.mode = FilingMode::Copy;
+    r.uploadLog = false;
+    const QString clientDoc = fileDocument(*db_, r);
+    QCOMPARE(QFileInfo(clientDoc).fileName(), QString("1005000007701.jpg"));
+    QVERIFY(QFileInfo::exists(fax2));
+    QCOMPARE(count("SELECT COUNT(*) FROM D_IKTAT WHERE SZERZ = 0 AND UGYFELKOD = 77"), 1);
+    QCOMPARE(count("SELECT COUNT(*) FROM kelvora_feltolt"), 1);
+
+    // a contract recorded from a fax files it as type 2025, unregistered
+    const QString fax3 = dataPath("fax/c.pdf");
+    writeFile(fax3, pdfBytes(1));
+    QCOMPARE(QFileInfo(fileRecordedFax(fax3, 1234, QString())).fileName(), QString("2025000123403.pdf"));
+    QCOMPARE(count("SELECT COUNT(*) FROM D_IKTAT"), 2);
+}
+
+void TestContractDocuments::filingRefusalsChangeNothing() {
+    const QString fax = dataPath("fax/a.pdf");
+    writeFile(fax);
+    FilingRequest r;
+    r.source = fax;
+    r.combinedType = 2025;
+    r.contractKey = 0;
+    auto refused = [&](const QString& message) {
+        try {
+            fileDocument(*db_, r);
+        } catch (const FilingError& e) {
+            QCOMPARE(e.description(), message);
+            return;
+        }
+        QFAIL("filed");
+    };
+    refused(QString::fromUtf8(kNoContractOrType));
+    r.contractKey = 1234;
+    r.combinedType = 0;
+    refused(QString::fromUtf8(kNoContractOrType));
+    r.combinedType = 2025;
+    refused(QString::fromUtf8(kStoreUnreachable));  // the store root is missing
+    QVERIFY(QFileInfo::exists(fax));
+    QCOMPARE(count("SELECT COUNT(*) FROM D_IKTAT"), 0);
+}
+
+void TestContractDocuments::faultBeforeCommitPutsTheFaxBack() {
+    docstore::ensureStoreRoot();
+    const QString fax = dataPath("fax/a.pdf");
+    writeFile(fax, "content");
+    FilingRequest r;
+    r.source = fax;
+    r.combinedType = 2025;
+    r.contractKey = 1234;
+    r.registerRow = true;
+    r.uploadLog = true;
+    r.beforeCommit = [] { throw Error("injected"); };
+    QVERIFY_THROWS_EXCEPTION(Error, fileDocument(*db_, r));
+    QVERIFY(QFileInfo::exists(fax));
+    QCOMPARE(QDir(docstore::bucketFolder(1234)).entryList(QDir::Files), QStringList());
+    QCOMPARE(count("SELECT COUNT(*) FROM D_IKTAT"), 0);
+    QCOMPARE(count("SELECT COUNT(*) FROM kelvora_feltolt"), 0);
+}
+
+void TestContractDocuments::takeBackAndBulkRegistration() {
+    QVERIFY_THROWS_EXCEPTION(FilingError, registerStoreFiles(*db_));  // no store folder
+    docstore::ensureStoreRoot();
+    const QString bucket = docstore::bucketFolder(1234);
+    writeFile(bucket + "/2025000123401.pdf");
+    writeFile(bucket + "/2025000999901.pdf");  // no such contract
+    writeFile(docstore::bucketFolder(77) + "/1005000007701.jpg");
+    writeFile(bucket + "/jegyzet.txt");
+    QCOMPARE(registerStoreFiles(*db_), 2);
+    QCOMPARE(registerStoreFiles(*db_), 0);
+
+    const QString faxFolder = dataPath("fax");
+    QDir().mkpath(faxFolder);
+    writeFile(faxFolder + "/2025000123401.pdf");
+    QVERIFY_THROWS_EXCEPTION(FilingError, takeBack(*db_, bucket + "/2025000123401.pdf", faxFolder));
+    QFile::remove(faxFolder + "/2025000123401.pdf");
+    takeBack(*db_, bucket + "/2025000123401.pdf", faxFolder);
+    QVERIFY(QFileInfo::exists(faxFolder + "/2025000123401.pdf"));
+    QVERIFY(!QFileInfo::exists(bucket + "/2025000123401.pdf"));
+    QCOMPARE(count("SELECT COUNT(*) FROM D_IKTAT WHERE SZERZ = 1234"), 0);
+}
+
+void TestContractDocuments::documentListBothModes() {
+    docstore::ensureStoreRoot();
+    writeFile(docstore::bucketFolder(1234) + "/2025000123401.pdf");
+    writeFile(docstore::bucketFolder(1234) + "/2099000123400.pdf");  // unknown type
+    writeFile(docstore::bucketFolder(1234) + "/1025000123401.pdf");  // a client's, not listed in pass 1
+    writeFile(docstore::bucketFolder(77) + "/1005000007703.jpg");
+    DocumentListQuery q;
+    q.contractDigits = "0001234";
+    q.clientCode = 77;
+    QList<DocumentRow> rows = contractDocumentRows(*db_, q);
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows[0].columns[0], QString("Ajánlat (1. oldal)"));
+    QCOMPARE(rows[1].columns[0], QString("Nem ismert"));
+    QCOMPARE(rows[2].columns[0], QString("Személyi igazolvány (3. oldal)"));
+    QCOMPARE(rows[0].columns[2], QString("-"));
+    QCOMPARE(rowFilePath(rows[0], false), docstore::bucketFolder(1234) + "/2025000123401.pdf");
+    QCOMPARE(documentDescription("Ajánlat", true, 0), QString("Ajánlat (. oldal)"));
+
+    QCOMPARE(registerStoreFiles(*db_), 3);
+    q.registerMode = true;
+    q.contractText = "1234";
+    rows = contractDocumentRows(*db_, q);
+    QCOMPARE(rows.size(), 3);
+    QStringList names;
+    for (const DocumentRow& r : rows) names << rowFileName(r, true);
+    QVERIFY(names.contains("2025000123401.pdf"));
+    QVERIFY(QFileInfo::exists(rowFilePath(rows[names.indexOf("2025000123401.pdf")], true)));
+    q.contractText = "nem szám";  // only the policyholder's rows
+    QCOMPARE(contractDocumentRows(*db_, q).size(), 1);
+}
+
+void TestContractDocuments::faxInbox() {
+    const QString fax = faxFolderPath("faxok\\");
+    QVERIFY(fax.startsWith(dataFolder()));
+    QVERIFY(onExemptServer("//FAXSRV/faxok", {"faxsrv"}));
+    QVERIFY(!onExemptServer(fax, {"faxsrv", ""}));
+    QDir().mkpath(fax + "/Kiss Anna");
+    QDir().mkpath(fax + "/2014");
+    QCOMPARE(dispatcherEntries(fax), QStringList({"FAXOK", "Kiss Anna"}));
+    QCOMPARE(userFolderName(" ../Kiss/Anna "), safeFileName("../Kiss/Anna"));
+    QVERIFY(!userFolderName("../x").contains('/'));
+    writeFile(fax + "/a.TIF");
+    writeFile(fax + "/b.Pdf");
+    writeFile(fax + "/c.doc");
+    writeFile(fax + "/d.jpeg");
+    QList<FaxRow> rows = faxRows(fax);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].columns[4], QString("a.TIF"));
+    // handed to a colleague and back
+    const QString anna = folderOfEntry(fax, "Kiss Anna");
+    moveFax(fax, anna, "a.TIF");
+    QCOMPARE(faxRows(anna).size(), 1);
+    writeFile(fax + "/a.TIF");
+    QVERIFY_THROWS_EXCEPTION(FaxError, moveFax(anna, fax, "a.TIF"));  // a clash moves nothing
+    QFile::remove(fax + "/a.TIF");
+    moveFax(anna, fax, "a.TIF");
+    QCOMPARE(faxRows(fax).size(), 2);
+    // renamed, its own name clashes, deleted
+    QCOMPARE(QFileInfo(renameFax(fax, "a.TIF", "uj")).fileName(), QString("uj.TIF"));
+    QVERIFY_THROWS_EXCEPTION(FaxError, renameFax(fax, "uj.TIF", "uj"));
+    deleteFax(fax, "uj.TIF");
+    QCOMPARE(faxRows(fax).size(), 1);
+    QCOMPARE(faxRows(fax + "/nincs").size(), 0);
+}
+
+void TestContractDocuments::newFaxNames_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("plain") << "Kötvény 2" << true;
+    QTest::newRow("blank") << "   " << false;
+    QTest::newRow("separator") << "a/b" << false;
+    QTest::newRow("backslash") << "a\\b" << false;
+    QTest::newRow("dots") << ".." << false;
+    QTest::newRow("control") << "a\nb" << false;
+}
+
+void TestContractDocuments::newFaxNames() {
+    QFETCH(QString, typed);
+    QFETCH(bool, ok);
+    bool accepted = true;
+    try {
+        checkNewFaxName(typed);
+    } catch (const FaxError& e) {
+        QCOMPARE(e.description(), QString("Érvénytelen fájlnév!"));
+        accepted = false;
+    }
+    QCOMPARE(accepted, ok);
+}
+
+void TestContractDocuments::viewerPageStateAndZoom() {
+    PageState s;
+    s.pages = {"a.tif"};
+    s.oneFile = true;
+    s.pageCount = 3;
+    QVERIFY(!s.previous());
+    QCOMPARE(s.pageIndex, 1);
+    QVERIFY(s.next());
+    QVERIFY(s.next());
+    QVERIFY(!s.next());
+    QCOMPARE(s.pageIndex, 3);
+    QCOMPARE(s.pageInFile(), 2);
+    bool hit = false;
+    QCOMPARE(zoomStep(498, 5, &hit), 500);
+    QVERIFY(hit);
+    QCOMPARE(zoomStep(500, 5, &hit), 500);
+    QVERIFY(hit);
+    QCOMPARE(zoomStep(100, -5, &hit), 95);
+    QVERIFY(!hit);
+    QCOMPARE(zoomStep(4, -5, &hit), 2);
+    QVERIFY(hit);
+    QCOMPARE(viewerCommand("nextpage"), ViewerCommand::NextPage);
+    QCOMPARE(viewerCommand("FITSCREEN"), ViewerCommand::FitWidth);
+    QCOMPARE(viewerCommand("E-MAIL"), ViewerCommand::Mail);
+    QCOMPARE(viewerCommand("X"), ViewerCommand::Unknown);
+    QVERIFY(isPdfPath("a.Pdf"));
+    QVERIFY(!isPdfPath("a.tif"));
+    writeFile(dataPath("Page1.jpg"));
+    writeFile(dataPath("Page2.jpg"));
+    QCOMPARE(pageFiles().size(), 2);
+}
+
+void TestContractDocuments::viewOpensPagesAndPdf() {
+    const QString jpg = dataPath("v/a.jpg");
+    writeFile(jpg, jpegBytes(40, 20));
+    PageView view;
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(view.open(jpg));
+    QCOMPARE(view.pageCount(), 1);
+    view.setZoom(200);
+    QCOMPARE(view.shownImage().size(), QSize(80, 40));
+    view.rotate(1);
+    QCOMPARE(view.pageImage().size(), QSize(20, 40));
+    view.rotate(-1);
+    QCOMPARE(view.rotation(), 0);
+    view.fit(PageView::Fit::Width);
+    QVERIFY(view.zoom() > 100);
+    QVERIFY(!view.showPage(1));
+    // a three-page TIFF paged, zoom limits, fit, rotate
+    const QString tif = dataPath("v/c.tif");
+    writeFile(tif, tiffBytes(3));
+    QVERIFY(view.open(tif));
+    QCOMPARE(view.pageCount(), 3);
+    QVERIFY(view.showPage(2));
+    QCOMPARE(view.pageImage().width(), 12);
+    view.setZoom(100);
+    view.rotate(1);
+    QCOMPARE(view.pageImage().size(), QSize(8, 12));
+    view.fit(PageView::Fit::Page);
+    QVERIFY(view.shownImage().height() <= view.height());
+    const QString pdf = dataPath("v/b.pdf");
+    writeFile(pdf, pdfBytes(3));
+    QVERIFY(view.open(pdf));
+    QVERIFY(view.isPdf());
+    QCOMPARE(view.pageCount(), 3);
+    QVERIFY(!view.open(dataPath("v/nincs.tif")));
+}
+
+void TestContractDocuments::viewerFuzz() {
+    QRandomGenerator rng(33);
+    const QList<QByteArray> seeds{jpegBytes(), pdfBytes(2), tiffBytes(3)};
+    const QStringList exts{"jpg", "pdf", "tif"};
+    PageView view;
+    for (int i = 0; i < 90; ++i) {
+        const int k = i % seeds.size();
+        QByteArray data = seeds[k];
+        for (int m = 0; m < 1 + int(rng.bounded(20)); ++m)
+            data[int(rng.bounded(data.size()))] = char(rng.bounded(256));
+        if (rng.bounded(4) == 0) data.truncate(int(rng.bounded(data.size())));
+        const QString path = dataPath(QStringLiteral("fuzz/%1.%2").arg(i).arg(exts[k]));
+        writeFile(path, data);
+        if (view.open(path))
+            for (int p = 0; p < view.pageCount() && p < 3; ++p) view.showPage(p);
+    }
+    for (int i = 0; i < 200; ++i) {
+        QString name;
+        for (int c = 0; c < int(rng.bounded(20)); ++c) name += QChar(char(rng.bounded(32, 127)));
+        docstore::parseStoreName(name);
+        filingName(int(rng.bounded(-5000, 5000)), 1234, 77, QString());
+    }
+}
+
+void TestContractDocuments::printingPagesToPdf() {
+    QCOMPARE(offeredPrinters({"Rendering Subsystem", "HP"}), QStringList({"HP"}));
+    QCOMPARE(offeredPrinters({"Rendering Subsystem"}), QStringList());
+    QCOMPARE(pageValue("0", 3), 1);
+    QCOMPARE(pageValue("7", 3), 3);
+    QCOMPARE(pageValue("2 oldal", 3), 2);
+    QCOMPARE(copiesValue("x"), 0);
+    PageState s;
+    for (int i = 1; i <= 3; ++i) {
+        s.pages << dataPath(QStringLiteral("Page%1.jpg").arg(i));
+        writeFile(s.pages.last(), jpegBytes());
+    }
+    s.pageCount = 3;
+    auto print = [&](const PrintChoice& c, QStringList* statuses) {
+        const QString out = dataPath("print.pdf");
+        QFile::remove(out);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(out);
+        printPages(printer, s, c, [&](const QString& t) { *statuses << t; });
+        return pdfPages(out);
+    };
+    QStringList statuses;
+    QCOMPARE(print({true, 1, 1}, &statuses), 3);
+    QCOMPARE(statuses, QStringList({"Loading Page 1", "Loading Page 2", "Loading Page 3"}));
+    statuses.clear();
+    QCOMPARE(print({false, 2, 1}, &statuses), 1);
+    QCOMPARE(statuses, QStringList({"Loading Page 2"}));
+    // one PDF file of three pages
+    s.pages = {dataPath("doc.pdf")};
+    writeFile(s.pages[0], pdfBytes(3));
+    s.oneFile = true;
+    statuses.clear();
+    QCOMPARE(print({true, 1, 1}, &statuses), 3);
+    QVERIFY(statuses.isEmpty());
+    QVERIFY_THROWS_EXCEPTION(Error, print({false, 4, 1}, &statuses));
+}
+
+namespace {
+QStringList openedDrafts;
+bool recordDraft(const QString& path) {
+    openedDrafts << path;
+    return true;
+}
+bool failDraft(const QString&) {
+    return false;
+}
+}  // namespace
+
+void TestContractDocuments::mailDraftAndSending() {
+    const QString att = dataPath("m/2025000123401.pdf");
+    writeFile(att, "PDFDATA");
+    MailMessage m;
+    m.to = "ugyfel@pelda.hu\r\nBcc: rossz@pelda.hu";
+    m.cc = "en@iroda.hu";
+    m.subject = "Ajánlat (1. oldal)";
+    m.text = "<b>Üdv</b>";
+    m.readReceipt = true;
+    m.attachments = splitAttachments(att + "; ;" + att);
+    QCOMPARE(m.attachments.size(), 2);
+    const QByteArray msg = buildMessage(m);
+    QVERIFY(msg.contains("X-Unsent: 1\r\n"));
+    QVERIFY(msg.contains("Disposition-Notification-To: en@iroda.hu\r\n"));
+    QVERIFY(!msg.contains("\r\nBcc:"));
+    QVERIFY(msg.contains("Subject: =?UTF-8?B?" + QString("Ajánlat (1. oldal)").toUtf8().toBase64() + "?="));
+    QCOMPARE(msg.count("filename=\"2025000123401.pdf\""), 2);
+    QVERIFY(msg.contains(QByteArray("PDFDATA").toBase64()));
+
+    openedDrafts.clear();
+    setDraftOpener(&recordDraft);
+    const QString draft = openDraft(m);
+    QCOMPARE(openedDrafts, QStringList({draft}));
+    QVERIFY(draft.endsWith(".eml"));
+    setDraftOpener(&failDraft);
+    QVERIFY_THROWS_EXCEPTION(Error, openDraft(m));
+    setDraftOpener(nullptr);
+
+    // the direct road: From and CC alike, the HTML body escaped, through the sendmail setting
+    m.from = mailbox("Kovács \"Éva\"", "eva@iroda.hu");
+    m.cc = m.from;
+    m.to = "<ugyfel@pelda.hu>";
+    m.html = true;
+    m.readReceipt = false;
+    const QString sink = dataPath("sent.eml");
+    const QString script = dataPath("fakesendmail.sh");
+    writeFile(script, QStringLiteral("#!/bin/sh\ncat > '%1'\n").arg(sink).toUtf8());
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("KELVORA_SETTINGS", dataPath("ws.conf").toUtf8());
+    Workstation::setValue("Sendmail", script);
+    sendMail(m);
+    QFile sent(sink);
+    QVERIFY(sent.open(QIODevice::ReadOnly));
+    const QByteArray body = sent.readAll();
+    QVERIFY(!body.contains("X-Unsent"));
+    QVERIFY(body.contains("Content-Type: text/html"));
+    QVERIFY(body.contains(QString("<html><body>&lt;b&gt;Üdv&lt;/b&gt;</body></html>").toUtf8().toBase64()));
+    QVERIFY(body.contains("To: <ugyfel@pelda.hu>"));
+    Workstation::setValue("Sendmail", dataPath("nincs-ilyen"));
+    QVERIFY_THROWS_EXCEPTION(Error, sendMail(m));
+    Workstation::setValue("Sendmail", QString());
+}
+
+QTEST_MAIN(TestContractDocuments)
+#include "tst_contractdocuments.moc"
