@@ -4,6 +4,8 @@
 #include "payments/bank/bankreports.h"
 #include "payments/bank/bankschema.h"
 #include "payments/bank/bankwindow.h"
+#include "payments/cheques/chequeschema.h"
+#include "payments/cheques/chequewindows.h"
 
 namespace kelvora::payments {
 
@@ -13,12 +15,14 @@ QString bankDeletionRight() {
 
 void registerPaymentsSchema() {
     registerBankSchema();
+    registerChequeSchema();
 }
 
 void registerPayments() {
     registerPaymentsSchema();
     registerBankReports();
     registerBankWindows();
+    registerChequeWindows();
     jogKodokRegisztral({bankDeletionRight()});
 }
 
