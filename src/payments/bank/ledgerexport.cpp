@@ -15,6 +15,7 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace kelvora::payments {
 
@@ -42,8 +43,14 @@ int highestFileNumber(const QString& base) {
 // The whole file's text, encoded for the accounting program.
 QByteArray encoded(const QStringList& lines) {
     QStringEncoder enc("windows-1250");
+    qsizetype size = 0;
+    for (const QString& l : lines) size += l.size() + 2;
     QString all;
-    for (const QString& l : lines) all += l + QStringLiteral("\r\n");
+    all.reserve(size);
+    for (const QString& l : lines) {
+        all += l;
+        all += QLatin1String("\r\n");
+    }
     return enc.encode(all);
 }
 
@@ -89,25 +96,31 @@ Bounds dateBounds(const LedgerRequest& r) {
     return b;
 }
 
-// Stamps the exported items in one statement by the export's own selection; the items stamped must
-// be exactly those written, else another workstation stamped or added items meanwhile and nothing
-// is stamped.
-void stampItems(db::Connection& conn, const LedgerRequest& r, int number, QVector<qint64> written) {
-    const Bounds b = dateBounds(r);
-    QVariantList values{number};
-    values << b.values << r.account;
-    const db::ResultSet stamped = conn.query(
+// Stamps the exported items that are still unstamped; all of them or, when another workstation
+// stamped one meanwhile, none. PostgreSQL takes every key in one array and one statement.
+void stampItems(db::Connection& conn, int number, const QVector<qint64>& items) {
+    if (conn.backend() != db::Backend::PostgreSQL) {
+        db::claimAll(
+            conn,
+            QStringLiteral("UPDATE D_BankSzamlaDijszedeshez SET FOKKONYV_AZON = ? WHERE FOKKONYV_AZON IS "
+                           "NULL AND %1"),
+            QStringLiteral("ID"), items, {number});
+        return;
+    }
+    QString array;
+    array.reserve(items.size() * 8 + 2);
+    array += QLatin1Char('{');
+    for (int i = 0; i < items.size(); ++i) {
+        if (i > 0) array += QLatin1Char(',');
+        array += QString::number(items[i]);
+    }
+    array += QLatin1Char('}');
+    const int stamped = conn.execute(
         QStringLiteral(
-            "UPDATE D_BankSzamlaDijszedeshez SET FOKKONYV_AZON = ? WHERE FOKKONYV_AZON IS NULL AND ID "
-            "IN (SELECT id FROM D_BriselKonyvelesiFajl WHERE FOKKONYV_AZON IS NULL") +
-            b.sql + QStringLiteral(" AND bankszla_id = ?) RETURNING ID"),
-        values);
-    QVector<qint64> got;
-    got.reserve(stamped.recordCount());
-    for (int i = 0; i < stamped.recordCount(); ++i) got << stamped.at(i, 0).toLongLong();
-    std::sort(got.begin(), got.end());
-    std::sort(written.begin(), written.end());
-    if (got != written) throw db::DbError(db::claimLostText());
+            "UPDATE D_BankSzamlaDijszedeshez T SET FOKKONYV_AZON = ? FROM (SELECT unnest(CAST(? AS "
+            "BIGINT[])) AS k) K WHERE T.ID = K.k AND T.FOKKONYV_AZON IS NULL"),
+        {number, array});
+    if (stamped != items.size()) throw db::DbError(db::claimLostText());
 }
 
 QString doneText(const QString& base, int n) {
@@ -119,8 +132,12 @@ QString doneText(const QString& base, int n) {
 QString ledgerValue(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
     switch (v.metaType().id()) {
-        case QMetaType::QDate:
-            return v.toDate().toString(QStringLiteral("yyyy.MM.dd."));
+        case QMetaType::QDate: {
+            const QDate d = v.toDate();
+            char text[24];
+            std::snprintf(text, sizeof text, "%04d.%02d.%02d.", d.year(), d.month(), d.day());
+            return QString::fromLatin1(text);
+        }
         case QMetaType::QDateTime:
             return v.toDateTime().toString(QStringLiteral("yyyy.MM.dd. hh:mm"));
         case QMetaType::Double:
@@ -155,19 +172,37 @@ QStringList ledgerHeader(const QDateTime& at, const QString& firm, const QString
             line("^user", user)};
 }
 
-QStringList ledgerRecord(const db::ResultSet& rows, int row, int written, int type, int sequence,
-                         int number) {
-    QStringList out = {QStringLiteral("^startrecord"), QStringLiteral("^type  %1").arg(type),
-                       QStringLiteral("^field sorszam   %1").arg(sequence)};
-    for (int c = 0; c < written; ++c) {
-        const QString name = rows.fieldName(c);
-        const QString value = type == 5 && name.compare(QLatin1String("s35"), Qt::CaseInsensitive) == 0
-                                  ? QString::number(number)
-                                  : ledgerValue(rows.at(row, c));
-        out << (QStringLiteral("^field ") + name).leftJustified(17, QLatin1Char(' ')) + value;
+namespace {
+
+// The field lines' beginnings, "^field name" padded, of the written columns.
+QStringList fieldPrefixes(const db::ResultSet& rows, int written) {
+    QStringList out;
+    for (int c = 0; c < written; ++c)
+        out << (QStringLiteral("^field ") + rows.fieldName(c)).leftJustified(17, QLatin1Char(' '));
+    return out;
+}
+
+void appendRecord(QStringList& out, const db::ResultSet& rows, const QStringList& prefixes, int row, int type,
+                  int sequence, int number) {
+    out << QStringLiteral("^startrecord") << QStringLiteral("^type  ") + QString::number(type)
+        << QStringLiteral("^field sorszam   ") + QString::number(sequence);
+    for (int c = 0; c < prefixes.size(); ++c) {
+        const QString value =
+            type == 5 && rows.fieldName(c).compare(QLatin1String("s35"), Qt::CaseInsensitive) == 0
+                ? QString::number(number)
+                : ledgerValue(rows.at(row, c));
+        out << prefixes[c] + value;
     }
     if (type == 5) out << QStringLiteral("^field hivjell   PB");
     out << QStringLiteral("^endrecord");
+}
+
+}  // namespace
+
+QStringList ledgerRecord(const db::ResultSet& rows, int row, int written, int type, int sequence,
+                         int number) {
+    QStringList out;
+    appendRecord(out, rows, fieldPrefixes(rows, written), row, type, sequence, number);
     return out;
 }
 
@@ -211,14 +246,16 @@ LedgerOutcome exportBankItems(db::Connection& conn, const LedgerRequest& r,
     QStringList lines = ledgerHeader(QDateTime::currentDateTime(), r.firm, r.user);
     QVector<qint64> items;
     items.reserve(rows.recordCount());
+    const QStringList prefixes = fieldPrefixes(rows, written);
+    lines.reserve(lines.size() + rows.recordCount() * (prefixes.size() + 4));
     for (int i = 0; i < rows.recordCount(); ++i) {
         const int type = rows.at(i, accountColumn).toLongLong() == 1 ? 2 : 1;
-        lines << ledgerRecord(rows, i, written, type, i + 1, number);
+        appendRecord(lines, rows, prefixes, i, type, i + 1, number);
         items << rows.at(i, idColumn).toLongLong();
     }
     const QString temp = writeTemporary(path, encoded(lines));
     try {
-        if (!r.again) stampItems(conn, r, number, items);
+        if (!r.again) stampItems(conn, number, items);
         if (r.again) QFile::remove(path);
         giveName(temp, path);
     } catch (...) {
