@@ -22,6 +22,10 @@ void registerChequeSchema() {
                       {QStringLiteral("FileNeve")}});
     Schema::readsColumns(QStringLiteral("D_Set"), {QStringLiteral("ID"), QStringLiteral("megj2")});
 
+    // The cheque payment load finds a contract by its first-premium cheque.
+    Schema::addIndex(
+        {QStringLiteral("ix_szerzek_edcsekk"), QStringLiteral("szerzek"), {QStringLiteral("EDCsekk")}});
+
     // The cheque forms in the stationery register: the day a form was taken in as well.
     Schema::addProvisionalTable({QStringLiteral("Nyomtatványok"), db::utf8List({"BevetDat TIMESTAMP"})});
 
