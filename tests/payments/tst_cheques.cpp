@@ -2,14 +2,18 @@
 // load into the current list, the cheque-form numbering, two workstations at once, and the two
 // cheque windows opened offscreen.
 #include "bankfixture.h"
+#include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/windowregistry.h"
 #include "layoutcheck.h"
+#include "payments/bank/bankwindow.h"
 #include "payments/cheques/chequeissue.h"
+#include "payments/cheques/chequeload.h"
 #include "payments/cheques/chequewindows.h"
 #include "payments/cheques/payeridentifier.h"
 #include "payments/cheques/pekfile.h"
 #include "payments/cheques/pekload.h"
+#include "payments/cheques/pendinglistpanel.h"
 #include "scriptedprompter.h"
 #include "together.h"
 
@@ -309,6 +313,35 @@ class TestCheques : public QObject {
         w->agentSearch();
         QCOMPARE(w->agent()->value().toInt(), 5);
         QCOMPARE(count("\"Nyomtatványok\""), 0);
+    }
+
+    // Both bank windows show the current list on their second tab with its total; the newer one
+    // refuses a load without a chosen item, keeping the list.
+    void bankWindowPanels() {
+        const QString path = writePek(dir_.filePath(QStringLiteral("p.pek")),
+                                      {pekLine(1, QStringLiteral("1020100000014"), 45000),
+                                       pekLine(2, QStringLiteral("1020100000022"), 3000)});
+        QCOMPARE(loadPekFile(test::fo(), path).kind, PekLoadOutcome::Kind::Loaded);
+        test::ScriptedPrompter prompts;
+        for (const BankWindowKind kind : {BankWindowKind::Newer, BankWindowKind::Older}) {
+            std::unique_ptr<QWidget> w(WindowRegistry::create(BankWindow::formName(kind)));
+            auto* bank = qobject_cast<BankWindow*>(w.get());
+            QVERIFY(bank);
+            auto* panel = bank->findChild<PendingListPanel*>();
+            QVERIFY(panel);
+            QCOMPARE(panel->grid()->rows(), 3);
+            QCOMPARE(panel->pendingTotal(), 48000.0);
+            QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("lblPekOsszeg"))->text(),
+                     QStringLiteral("48 000 Ft"));
+            bank->tabs()->setCurrentIndex(1);
+            QCOMPARE(test::clippedTextsWhenShown(w.get()), QStringList());
+            if (kind == BankWindowKind::Newer) {
+                panel->cmdBetoltes_Click();
+                QCOMPARE(prompts.lastText(), unbalancedText());
+                QCOMPARE(count("d_befizetesek"), 0);
+                QCOMPARE(panel->grid()->rows(), 3);
+            }
+        }
     }
 };
 

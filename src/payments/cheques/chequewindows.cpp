@@ -10,6 +10,7 @@
 #include "db/connection.h"
 #include "payments/cheques/chequeissue.h"
 #include "payments/cheques/pekload.h"
+#include "payments/cheques/pendinglistpanel.h"
 #include "reports/reportrequest.h"
 #include "reports/reportrunner.h"
 
@@ -30,6 +31,7 @@ void registerChequeWindows() {
     WindowRegistry::registerForm(
         PekFilePicker::formName(), [] { return new PekFilePicker; }, true);
     WindowRegistry::registerForm(ChequeFormIssue::formName(), [] { return new ChequeFormIssue; });
+    registerPendingListPanels();
 }
 
 // ---- The postal payment file picker ----
