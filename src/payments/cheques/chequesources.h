@@ -6,6 +6,7 @@
 // mode, an offer not found, a failed cheque-data request) becomes an unknown payer with the reason
 // named, so that no payment is dropped.
 
+#include "db/resultset.h"
 #include "payments/cheques/chequebreakdown.h"
 
 #include <QHash>
@@ -42,13 +43,19 @@ class PaymentSources {
     // `secondOnline` may be null: offers are then not found.
     PaymentSources(db::Connection& main, db::Connection* secondOnline, TariffChequeFetch tariff);
     ResolvedPayment resolve(const QString& identifier);
+    // Reads at once the contracts of every payment of the current list; resolve() then looks
+    // contracts up there instead of one query per payment.
+    void prefetchCurrentList();
 
   private:
     std::optional<PaymentSource> contract(const QString& identifier);
+    db::ResultSet contracts(const QString& condition, const QVariantList& params);
     std::optional<PaymentSource> offer(qint64 ftlid, bool gfb);
     db::Connection& main_;
     db::Connection* online_;
     TariffChequeFetch tariff_;
+    bool prefetched_ = false;
+    QHash<QString, PaymentSource> contracts_;  // by identifier, the first contract of each
 };
 
 // The offer columns the breakdown reads, added to the online sales offer table (tests and
