@@ -7,6 +7,7 @@
 #include "payments/cheques/chequebreakdown.h"
 #include "payments/cheques/chequeload.h"
 #include "payments/cheques/chequesources.h"
+#include "payments/cheques/completion.h"
 #include "payments/cheques/forwardlists.h"
 #include "payments/cheques/insurername.h"
 #include "together.h"
@@ -341,6 +342,44 @@ class TestChequeLoad : public QObject {
         QCOMPARE(failures.count(db::claimLostText()), 1);
         QCOMPARE(one("SELECT Felad FROM d_befizetesek WHERE id = ?", {fee}).toInt(), 3);
         QCOMPARE(one("SELECT MAX(Felad) FROM d_befizetesek").toInt(), 3);
+    }
+
+    // The payments of an unknown payer are completed from the contract that names them later; the
+    // tariff-service payments get their proposal number or the service's risk start.
+    void completion() {
+        contractFor(QStringLiteral("1020100000014"), 45000, 2000, 3000);
+        ex("UPDATE Ugyfel SET UGNEV = 'O''Brien Anna' WHERE UGKOD = 92");
+        const qint64 item = itemOf(0);
+        for (const char* type : {"D", "M"})
+            test::addPayment(item, QStringLiteral("1020100000014"), 1000, QString::fromLatin1(type),
+                             QString(), QString());
+        for (const char* cheque : {"4020100000012", "4020100000020", "4020100000038"})
+            test::addPayment(item, QString::fromLatin1(cheque), 1000, QStringLiteral("D"),
+                             QStringLiteral("X"), QStringLiteral("Axa"));
+        ex("UPDATE d_befizetesek SET Ajanlatszam = '', Feldolgozas = NULL");
+        ex("UPDATE d_befizetesek SET Lezart = -1, Felad = NULL WHERE CsekkAzon = '1020100000014'");
+        const CompletionOutcome out = completeFirstPremiumPayments(
+            test::fo(), [](const QString&, const QString& serial) -> std::optional<TariffChequeData> {
+                if (serial == QLatin1String("0000001")) return TariffChequeData{{"Ajanlatszam", "AJ-7"}};
+                if (serial == QLatin1String("0000002"))
+                    return TariffChequeData{{"Kockkezdet", "2014-03-01"}, {"Csoportnev", "Kereskedő Kft."}};
+                return std::nullopt;
+            });
+        QCOMPARE(out.completed, 1);
+        QCOMPARE(out.failed, QStringList({QStringLiteral("4020100000038")}));
+        QCOMPARE(count("d_befizetesek",
+                       "CsekkAzon = '1020100000014' AND SzerzodoNeve = 'O`Brien Anna' AND "
+                       "Feldolgozas IS NOT NULL AND Felad = 0 AND Ajanlatszam = 'A-1' AND "
+                       "SzerzCimIrszam = 1111 AND Biztosito <> ''"),
+                 2);
+        QCOMPARE(one("SELECT Ajanlatszam FROM d_befizetesek WHERE CsekkAzon = '4020100000012'").toString(),
+                 QStringLiteral("AJ-7"));
+        QCOMPARE(one("SELECT KockKezd FROM d_befizetesek WHERE CsekkAzon = '4020100000020'").toDate(),
+                 QDate(2014, 3, 1));
+        QCOMPARE(one("SELECT Kereskedo FROM d_befizetesek WHERE CsekkAzon = '4020100000020'").toString(),
+                 QStringLiteral("Kereskedő Kft."));
+        // a second run finds nothing left from contracts
+        QCOMPARE(completeFirstPremiumPayments(test::fo(), {}).completed, 0);
     }
 };
 

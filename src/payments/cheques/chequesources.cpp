@@ -70,7 +70,7 @@ TariffChequeFetch tariffServiceCheques(db::Connection& conn) {
         if (!reply) return std::nullopt;
         TariffChequeData d;
         for (const char* e : {"Elso_dij", "Mabisz_dij", "Ugyintezesi_dij", "Irsz", "Rendszam", "Nev", "Varos",
-                              "Cim", "Ajanlatszam"})
+                              "Cim", "Ajanlatszam", "Kockkezdet", "Csoportnev"})
             d.insert(QString::fromLatin1(e), XmlElemSzovegOlvas(*reply, QString::fromLatin1(e)));
         return d;
     };
@@ -99,8 +99,9 @@ PaymentSource tariffChequeSource(const QString& identifier, const TariffChequeDa
 PaymentSources::PaymentSources(db::Connection& main, db::Connection* secondOnline, TariffChequeFetch tariff)
     : main_(main), online_(secondOnline), tariff_(std::move(tariff)) {}
 
-db::ResultSet PaymentSources::contracts(const QString& condition, const QVariantList& params) {
-    return main_.query(
+db::ResultSet contractsByCheque(db::Connection& conn, const QString& condition, const QVariantList& params,
+                                bool tariffFamily) {
+    return conn.query(
         QStringLiteral("SELECT F.\"RövidNév\", FM.\"Megnevezés\", S.RENDSZAM, U.UGNEV, U.UGISZAM, U.UGVAROS, "
                        "U.UGUTCA, S.BEFDIJ, S.MABISZdij, S.UgyintDij, S.KTVSZAM, S.AJSZAM, "
                        "S.\"Szerződéssorszám\", S.EDCsekk FROM szerzek S "
@@ -108,13 +109,12 @@ db::ResultSet PaymentSources::contracts(const QString& condition, const QVariant
                        "JOIN \"főbiztosító\" F ON F.\"RövidNév\" = B.\"Főbiztosító\" "
                        "JOIN \"Főmódozatok\" FM ON FM.\"FőModKod\" = M.MODTIP "
                        "JOIN Ugyfel U ON U.UGKOD = S.SZERZODO "
-                       "WHERE %1 AND S.EDCsekk NOT LIKE '4%' ORDER BY S.\"Szerződéssorszám\"")
-            .arg(condition),
+                       "WHERE %1%2 ORDER BY S.\"Szerződéssorszám\"")
+            .arg(condition, tariffFamily ? QString() : QStringLiteral(" AND S.EDCsekk NOT LIKE '4%'")),
         params);
 }
 
-namespace {
-PaymentSource contractRow(const db::ResultSet& rs, int i) {
+PaymentSource contractSourceAt(const db::ResultSet& rs, int i) {
     PaymentSource s;
     s.kind = PaymentSource::Kind::Contract;
     s.insurerCode = rs.at(i, 0);
@@ -132,14 +132,14 @@ PaymentSource contractRow(const db::ResultSet& rs, int i) {
     s.contract = rs.at(i, 12).toLongLong();
     return s;
 }
-}  // namespace
 
 void PaymentSources::prefetchCurrentList() {
-    const db::ResultSet rs = contracts(QStringLiteral("S.EDCsekk IN (SELECT befizeto FROM pek)"), {});
+    const db::ResultSet rs =
+        contractsByCheque(main_, QStringLiteral("S.EDCsekk IN (SELECT befizeto FROM pek)"), {}, false);
     contracts_.clear();
     for (int i = 0; i < rs.recordCount(); ++i) {
         const QString cheque = rs.at(i, 13).toString();
-        if (!contracts_.contains(cheque)) contracts_.insert(cheque, contractRow(rs, i));
+        if (!contracts_.contains(cheque)) contracts_.insert(cheque, contractSourceAt(rs, i));
     }
     prefetched_ = true;
 }
@@ -150,9 +150,9 @@ std::optional<PaymentSource> PaymentSources::contract(const QString& identifier)
         if (it == contracts_.constEnd()) return std::nullopt;
         return *it;
     }
-    const db::ResultSet rs = contracts(QStringLiteral("S.EDCsekk = ?"), {identifier});
+    const db::ResultSet rs = contractsByCheque(main_, QStringLiteral("S.EDCsekk = ?"), {identifier}, false);
     if (rs.recordCount() == 0) return std::nullopt;
-    return contractRow(rs, 0);
+    return contractSourceAt(rs, 0);
 }
 
 std::optional<PaymentSource> PaymentSources::offer(qint64 ftlid, bool gfb) {

@@ -33,6 +33,14 @@ TariffChequeFetch tariffServiceCheques(db::Connection& conn);
 // a number: 0), the postcode "1000" when it is not a number.
 PaymentSource tariffChequeSource(const QString& identifier, const TariffChequeData& reply);
 
+// The contracts (with their insurer, mode and client) whose first-premium cheque meets the
+// condition (its "?" bound to `params`), by contract number, the cheque as the last column; with
+// `tariffFamily` false, never a cheque of the tariff-service family.
+db::ResultSet contractsByCheque(db::Connection& conn, const QString& condition, const QVariantList& params,
+                                bool tariffFamily);
+// Row i of such a result as a payment source.
+PaymentSource contractSourceAt(const db::ResultSet& rs, int i);
+
 struct ResolvedPayment {
     PaymentSource source;
     QString problem;  // why the payer stays unknown although the family should name it
@@ -49,7 +57,6 @@ class PaymentSources {
 
   private:
     std::optional<PaymentSource> contract(const QString& identifier);
-    db::ResultSet contracts(const QString& condition, const QVariantList& params);
     std::optional<PaymentSource> offer(qint64 ftlid, bool gfb);
     db::Connection& main_;
     db::Connection* online_;
