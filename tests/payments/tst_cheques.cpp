@@ -338,6 +338,9 @@ class TestCheques : public QObject {
             QCOMPARE(test::clippedTextsWhenShown(w.get()), QStringList());
             QCOMPARE(bool(bank->findChild<ForwardPanel*>()), kind == BankWindowKind::Newer);
             if (kind == BankWindowKind::Newer) {
+                auto* forward = bank->findChild<ForwardPanel*>();
+                forward->cmbFeldolgoz_Click();
+                QCOMPARE(forward->premiums()->rows(), 1);
                 panel->cmdBetoltes_Click();
                 QCOMPARE(prompts.lastText(), unbalancedText());
                 QCOMPARE(count("d_befizetesek"), 0);

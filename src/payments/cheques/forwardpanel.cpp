@@ -9,13 +9,16 @@
 #include "common/widgets/gridfill.h"
 #include "common/widgets/namedcontrol.h"
 #include "db/connection.h"
+#include "payments/cheques/completion.h"
 #include "payments/cheques/forwardlists.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -89,7 +92,14 @@ ForwardPanel::ForwardPanel(QWidget* parent) : QWidget(parent) {
     pl->addWidget(new QLabel(QStringLiteral("Feladás száma:"), past));
     pl->addWidget(txtDatum_);
     pl->addWidget(command1);
+    cmbFeldolgoz_ = nevvel(new QPushButton(QStringLiteral("Listák feldolgozása"), past), "cmbFeldolgoz");
+    prbJelzo_ = nevvel(new QProgressBar(past), "prbFeldolgozas");
+    prbJelzo_->setRange(0, 0);
+    prbJelzo_->setVisible(false);
+    pl->addWidget(cmbFeldolgoz_);
+    pl->addWidget(prbJelzo_);
     pl->addStretch();
+    connect(cmbFeldolgoz_, &QPushButton::clicked, this, [this] { cmbFeldolgoz_Click(); });
     connect(command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
     auto* outer = new QVBoxLayout(this);
@@ -121,6 +131,32 @@ void ForwardPanel::cmbFeldolgozasExcelbe_Click(int index) {
             if (list == ForwardList::WithoutProposal) return;
             if (!askYesNo(forwardConfirmQuestion(), kCaption)) return;
             numberForwardBatch(conn, listKeys(rows));
+            UtalandoRacsTolt();
+        },
+        kCaption);
+}
+
+void ForwardPanel::cmbFeldolgoz_Click() {
+    if (running_) return;
+    guardAction(
+        QStringLiteral("Hiba történt a listák feldolgozása közben."),
+        [&] {
+            running_ = true;
+            cmbFeldolgoz_->setEnabled(false);
+            prbJelzo_->setVisible(true);
+            struct Done {
+                ForwardPanel* p;
+                ~Done() {
+                    p->running_ = false;
+                    p->cmbFeldolgoz_->setEnabled(true);
+                    p->prbJelzo_->setVisible(false);
+                }
+            } done{this};
+            db::Connection& conn = munkamenet().fo();
+            const CompletionOutcome out = completeFirstPremiumPayments(conn, tariffServiceCheques(conn), [] {
+                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
+            for (int i = 0; i < out.failed.size(); ++i) showMessage(failedFetchText(), kCaption);
             UtalandoRacsTolt();
         },
         kCaption);

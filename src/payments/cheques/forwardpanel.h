@@ -7,6 +7,8 @@
 #include <QWidget>
 
 class QLineEdit;
+class QProgressBar;
+class QPushButton;
 
 namespace kelvora {
 class Racs;
@@ -24,6 +26,7 @@ class ForwardPanel : public QWidget {
     void UtalandoRacsTolt();
     void cmbFeldolgozasExcelbe_Click(int index);
     void Command1_Click();
+    void cmbFeldolgoz_Click();
 
     Racs* premiums() const { return grdUtalando_; }
     Racs* commission() const { return grdJutalek_; }
@@ -33,6 +36,9 @@ class ForwardPanel : public QWidget {
     Racs* grdUtalando_ = nullptr;
     Racs* grdJutalek_ = nullptr;
     QLineEdit* txtDatum_ = nullptr;
+    QPushButton* cmbFeldolgoz_ = nullptr;
+    QProgressBar* prbJelzo_ = nullptr;
+    bool running_ = false;
 };
 
 }  // namespace kelvora::payments
