@@ -14,6 +14,7 @@
 
 #include <QRandomGenerator>
 #include <QTest>
+#include <cmath>
 
 using namespace kelvora;
 using namespace kelvora::payments;
@@ -139,6 +140,22 @@ class TestChequeLoad : public QObject {
             const double paid = rng.bounded(70000);
             const PaymentParts p = splitPayment(s, paid);
             QCOMPARE(p.sum(), paid);
+        }
+        // reply values of any shape: amounts read as numbers or 0, a postcode or "1000"
+        const QStringList names{"Elso_dij", "Mabisz_dij", "Ugyintezesi_dij", "Irsz", "Rendszam", "Nev"};
+        for (int i = 0; i < 500; ++i) {
+            TariffChequeData reply;
+            for (const QString& n : names) {
+                QString v;
+                for (int k = int(rng.bounded(8)); k > 0; --k) v += QChar(ushort(rng.bounded(32, 0x200)));
+                if (rng.bounded(2)) v = QString::number(rng.bounded(50000));
+                reply.insert(n, v);
+            }
+            const PaymentSource s = tariffChequeSource(QStringLiteral("4020100000012"), reply);
+            QVERIFY(std::isfinite(s.premiumAdvance + s.mabiszFee + s.handlingFee));
+            QVERIFY(!s.postcode.isEmpty());
+            const double paid = rng.bounded(70000);
+            QCOMPARE(splitPayment(s, paid).sum(), paid);
         }
     }
 
