@@ -345,6 +345,7 @@ class TestChequeLoad : public QObject {
         for (qint64 k : {tariffNoProposal, noInsurer, otherTitle, fee})
             QCOMPARE(one("SELECT COALESCE(Felad, 0) FROM d_befizetesek WHERE id = ?", {k}).toInt(), 0);
         QCOMPARE(batchList(test::fo(), 2).recordCount(), 1);
+        QCOMPARE(paymentsWithoutContract(test::fo()).recordCount(), 6);  // no contract names any of them
         QCOMPARE(numberForwardBatch(test::fo(), {}), 0);
 
         // the same list numbered on two workstations at once
