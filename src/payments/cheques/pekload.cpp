@@ -26,8 +26,9 @@ void makeCurrentPekList(db::Connection& conn, const QString& fileName) {
                      {kCurrentListSetting, fileName});
 }
 
-db::ResultSet currentPekRows(db::Connection& conn) {
-    return conn.query(QStringLiteral("SELECT * FROM pek ORDER BY befizeto"));
+db::ResultSet currentPekRows(db::Connection& conn, bool fileOrder) {
+    return conn.query(fileOrder ? QStringLiteral("SELECT * FROM pek ORDER BY RekordID")
+                                : QStringLiteral("SELECT * FROM pek ORDER BY befizeto"));
 }
 
 int pekListRows(db::Connection& conn, const QString& fileName) {

@@ -22,8 +22,8 @@ namespace kelvora::payments {
 QString currentPekList(db::Connection& conn);
 // Makes an already loaded list the current one.
 void makeCurrentPekList(db::Connection& conn, const QString& fileName);
-// Every column of the current list, ordered by payer.
-db::ResultSet currentPekRows(db::Connection& conn);
+// Every column of the current list, ordered by payer, or in the file's order.
+db::ResultSet currentPekRows(db::Connection& conn, bool fileOrder = false);
 // How many BefizLista rows carry the file name.
 int pekListRows(db::Connection& conn, const QString& fileName);
 

@@ -38,7 +38,7 @@ void registerPendingListPanels() {
                             [](BankWindow& w) { return new PendingListPanel(w, false); });
 }
 
-PendingListPanel::PendingListPanel(BankWindow& window, bool withLoad) : window_(window) {
+PendingListPanel::PendingListPanel(BankWindow& window, bool withLoad) : window_(window), withLoad_(withLoad) {
     setObjectName(QStringLiteral("fraBetoltesreVaro"));
     auto* frame = new QGroupBox(QStringLiteral("A betöltésre váró tételek"), this);
     grid_ = nevvel(new Racs(frame), "grdBetoltLista");
@@ -72,7 +72,7 @@ PendingListPanel::PendingListPanel(BankWindow& window, bool withLoad) : window_(
 
 void PendingListPanel::ElsodijPekListaRacsTolt() {
     db::Connection& conn = munkamenet().fo();
-    db::ResultSet rs = currentPekRows(conn);
+    db::ResultSet rs = currentPekRows(conn, !withLoad_);
     const QStringList fields = rs.fields();
     grid_->setCols(fields.size());
     grid_->setHeadings(fields);
