@@ -4,6 +4,9 @@
 #include "payments/bank/bankreports.h"
 #include "payments/bank/bankschema.h"
 #include "payments/bank/bankwindow.h"
+#include "payments/cheques/chequeprocedures.h"
+#include "payments/cheques/chequeschema.h"
+#include "payments/cheques/chequewindows.h"
 
 namespace kelvora::payments {
 
@@ -13,12 +16,15 @@ QString bankDeletionRight() {
 
 void registerPaymentsSchema() {
     registerBankSchema();
+    registerChequeSchema();
 }
 
 void registerPayments() {
     registerPaymentsSchema();
     registerBankReports();
     registerBankWindows();
+    registerChequeWindows();
+    registerChequeProcedures();
     jogKodokRegisztral({bankDeletionRight()});
 }
 

@@ -73,6 +73,22 @@ void registerBankWindows() {
                                  [] { return new BankWindow(BankWindowKind::Older); });
 }
 
+namespace {
+struct RegisteredPanel {
+    BankWindowKind kind;
+    int tab;
+    BankWindow::TabPanel make;
+};
+QVector<RegisteredPanel>& tabPanels() {
+    static QVector<RegisteredPanel> panels;
+    return panels;
+}
+}  // namespace
+
+void BankWindow::addTabPanel(BankWindowKind kind, int tab, TabPanel panel) {
+    tabPanels().append({kind, tab, std::move(panel)});
+}
+
 QString BankWindow::formName(BankWindowKind kind) {
     return kind == BankWindowKind::Newer ? QStringLiteral("frmElsodijakBankiKezelese")
                                          : QStringLiteral("frmBankiOsszevezetes");
@@ -222,6 +238,10 @@ void BankWindow::build() {
         static_cast<QVBoxLayout*>(breakdown_->layout())->insertLayout(0, options);
         breakdown_->hide();
     }
+    for (const RegisteredPanel& p : tabPanels())
+        if (p.kind == kind_ && p.tab < pages.size())
+            if (auto* box = qobject_cast<QBoxLayout*>(pages[p.tab]->layout()))
+                box->insertWidget(0, p.make(*this));
     auto* main = new QVBoxLayout(this);
     main->addWidget(tabs_, 1);
     if (breakdown_) main->addWidget(breakdown_);

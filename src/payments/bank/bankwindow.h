@@ -12,6 +12,7 @@
 #include "payments/bank/statements.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -38,6 +39,12 @@ class BankWindow : public QWidget {
     ~BankWindow() override;
 
     static QString formName(BankWindowKind kind);
+    // A panel that another part of the payments puts at the top of a tab of every window of the
+    // kind, made when the window is built.
+    using TabPanel = std::function<QWidget*(BankWindow& window)>;
+    static void addTabPanel(BankWindowKind kind, int tab, TabPanel panel);
+    // The bank item chosen on the first tab; -1 when none.
+    qint64 chosenItem() const { return currentItem(); }
     static QString caption(BankWindowKind kind);
     BankWindowKind kind() const { return kind_; }
 
