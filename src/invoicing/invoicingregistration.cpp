@@ -5,6 +5,7 @@
 #include "invoicing/codetablewindow.h"
 #include "invoicing/companywindow.h"
 #include "invoicing/invoicereports.h"
+#include "invoicing/invoicewindow.h"
 
 namespace kelvora::invoicing {
 
@@ -13,8 +14,11 @@ void registerInvoicing() {
     registerCodeTableWindow();
     registerCompanyWindow();
     registerInvoiceReports();
-    // the menu entries "&Szótártörzs" and "&Cég adatok"
-    jogKodokRegisztral({QStringLiteral("51"), QStringLiteral("52")});
+    registerInvoiceWindow();
+    // the menu entries "&Szótártörzs", "&Cég adatok" and "&Számlázás"; the editor's new invoice,
+    // credit note and copy
+    jogKodokRegisztral({QStringLiteral("51"), QStringLiteral("52"), QStringLiteral("59"), QStringLiteral("280001"),
+                        QStringLiteral("280002"), QStringLiteral("280003")});
 }
 
 }  // namespace kelvora::invoicing

@@ -49,7 +49,19 @@ void registerInvoicingSchema() {
                                                             "MEGJ TEXT",
                                                             "MELL TEXT",
                                                             "Folyamatos INTEGER",
-                                                            "Egyenleg DOUBLE PRECISION"})});
+                                                            "Egyenleg DOUBLE PRECISION",
+                                                            "PORSZAG VARCHAR(100)",
+                                                            "ADOSZAM VARCHAR(30)",
+                                                            "PEUADOSZAM VARCHAR(30)",
+                                                            "SEUADOSZAM VARCHAR(30)",
+                                                            "BANKAZON INTEGER",
+                                                            "KOVETEL DOUBLE PRECISION",
+                                                            "TELJ INTEGER",
+                                                            "KIEGY DATE",
+                                                            "BefizOsszeg DOUBLE PRECISION",
+                                                            "ugyint_batch INTEGER",
+                                                            "FF INTEGER",
+                                                            "MUNKAALLOMAS VARCHAR(100)"})});
 
     Schema::addTable(
         {QStringLiteral("SZLASOR"),
