@@ -2,8 +2,8 @@
 
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
+#include "db/claim.h"
 #include "db/connection.h"
-#include "db/transaction.h"
 
 #include <cmath>
 
@@ -140,7 +140,7 @@ EditorCheck InvoiceEditor::preparePrint(const QDate& today, bool hasBuyer, int f
         const std::optional<double> arf = typedNumber(rate);
         if (valuta != HazaiValuta && (!arf || *arf == 0))
             return {QStringLiteral("Árfolyam nincs megadva!"), {}};
-        db::Transaction t(conn_);
+        db::JobTransaction t(conn_, kInvoiceEditingJob);
         recomputeHomeValues(conn_, SzamlaAzon, valuta, valuta == HazaiValuta ? 1.0 : *arf);
         storePrintTotals(conn_, SzamlaAzon, mell, folyamatos);
         t.commit();

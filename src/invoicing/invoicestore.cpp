@@ -1,8 +1,8 @@
 #include "invoicing/invoicestore.h"
 
 #include "common/rules/legacy.h"
+#include "db/claim.h"
 #include "db/connection.h"
-#include "db/transaction.h"
 #include "masterdata/insurerkeylock.h"
 
 #include <cmath>
@@ -61,7 +61,7 @@ int createInvoice(db::Connection& conn, const QDate& kelt, const QString& workst
     if (ceg.recordCount() == 0) throw InvoiceRefusal(QStringLiteral("Cégadatok nincsenek megadva!"));
     const QDate also = earliestIssueDate(conn, 0);
     const QDate date = also.isValid() && also > kelt ? also : kelt;
-    db::Transaction t(conn);
+    db::JobTransaction t(conn, kInvoiceEditingJob);
     const int azon = nextKey(conn, QStringLiteral("SZLA"));
     conn.execute(
         QStringLiteral("INSERT INTO SZLA (AZON, SZLATIP, SZKELT, SZTELJ, FIZHAT, BANKSZLA, SEUADOSZAM, "
@@ -74,7 +74,7 @@ int createInvoice(db::Connection& conn, const QDate& kelt, const QString& workst
 }
 
 void deleteUnfinished(db::Connection& conn, int szamla) {
-    db::Transaction t(conn);
+    db::JobTransaction t(conn, kInvoiceEditingJob);
     const QString cond = QStringLiteral("(SZLASZAM IS NULL OR TRIM(SZLASZAM) = '') AND GEP = ?");
     conn.execute(
         QStringLiteral("DELETE FROM SZLASOR WHERE SZLA IN (SELECT AZON FROM SZLA WHERE AZON = ? AND %1)")
@@ -218,7 +218,7 @@ void recomputeHomeValues(db::Connection& conn, int szamla, int valuta, double ar
 int storeLine(db::Connection& conn, int szamla, int valuta, double arfolyam, const SzamlaTetelRekord& tetel,
               bool uj) {
     if (isNumbered(conn, szamla)) throw InvoiceRefusal(QStringLiteral("A számla már sorszámot kapott."));
-    db::Transaction t(conn);
+    db::JobTransaction t(conn, kInvoiceEditingJob);
     const int azon = szamlaTetelMent(conn, 0, valuta, szamla, tetel, uj, 1, 1, QVariant());
     recomputeHomeValues(conn, szamla, valuta, arfolyam);
     t.commit();
@@ -227,7 +227,7 @@ int storeLine(db::Connection& conn, int szamla, int valuta, double arfolyam, con
 
 void deleteLine(db::Connection& conn, int szamla, int sor) {
     if (isNumbered(conn, szamla)) throw InvoiceRefusal(QStringLiteral("A számla már sorszámot kapott."));
-    db::Transaction t(conn);
+    db::JobTransaction t(conn, kInvoiceEditingJob);
     conn.execute(QStringLiteral("DELETE FROM SZLASOR WHERE SZLA = ? AND AZON = ?"), {szamla, sor});
     const InvoiceTotals o = invoiceTotals(conn, szamla);
     conn.execute(QStringLiteral("UPDATE SZLA SET NERT = ?, AFA = ?, BERT = ? WHERE AZON = ?"),
@@ -249,7 +249,7 @@ int createCreditNote(db::Connection& conn, int jovairt, const QDate& kelt, const
         refuse();
     const QDate also = earliestIssueDate(conn, 1);
     const QDate date = also.isValid() && also > kelt ? also : kelt;
-    db::Transaction t(conn);
+    db::JobTransaction t(conn, kInvoiceEditingJob);
     const int azon = nextKey(conn, QStringLiteral("SZLA"));
     conn.execute(
         QStringLiteral(
@@ -276,7 +276,7 @@ int createCreditNote(db::Connection& conn, int jovairt, const QDate& kelt, const
 }
 
 void storePrintTotals(db::Connection& conn, int szamla, const QString& mell, bool folyamatos) {
-    db::Transaction t(conn);
+    db::JobTransaction t(conn, kInvoiceEditingJob);
     const InvoiceTotals o = invoiceTotals(conn, szamla);
     const QVariant partner = conn.scalar(QStringLiteral("SELECT PARTNER FROM SZLA WHERE AZON = ?"), {szamla});
     const db::ResultSet others = conn.query(

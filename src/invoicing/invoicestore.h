@@ -19,6 +19,9 @@ class Connection;
 
 namespace kelvora::invoicing {
 
+// The lock of every write of the invoice editor (keys drawn as the highest plus one).
+inline const QString kInvoiceEditingJob = QStringLiteral("invoice-editing");
+
 // The columns a header change may write, one at a time.
 enum class HeaderField { Kelt, Telj, FizHat, FizMod, BankSzla, Megj, FizModEsHatarido };
 

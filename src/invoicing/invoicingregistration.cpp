@@ -17,8 +17,8 @@ void registerInvoicing() {
     registerInvoiceWindow();
     // the menu entries "&Szótártörzs", "&Cég adatok" and "&Számlázás"; the editor's new invoice,
     // credit note and copy
-    jogKodokRegisztral({QStringLiteral("51"), QStringLiteral("52"), QStringLiteral("59"), QStringLiteral("280001"),
-                        QStringLiteral("280002"), QStringLiteral("280003")});
+    jogKodokRegisztral({QStringLiteral("51"), QStringLiteral("52"), QStringLiteral("59"),
+                        QStringLiteral("280001"), QStringLiteral("280002"), QStringLiteral("280003")});
 }
 
 }  // namespace kelvora::invoicing
