@@ -10,6 +10,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
+#include "invoicing/articlestore.h"
 #include "invoicing/windowkit.h"
 #include "reports/reportrunner.h"
 
@@ -21,6 +22,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -305,6 +307,12 @@ FrmInvoice::FrmInvoice(QWidget* parent)
                 recomputeHomeValues(munkamenet().fo(), editor_->SzamlaAzon, v, *r);
                 osszesenMutat();
             },
+            kCaption);
+    });
+    TxtCikkszám->installEventFilter(this);
+    connect(TxtCikkszám, &QLineEdit::editingFinished, this, [this] {
+        guardAction(
+            QStringLiteral("A cikk adatainak betöltése közben hiba történt."), [this] { cikkAtvesz(); },
             kCaption);
     });
     connect(FGSped, &Racs::rowColChange, this, [this] {
@@ -650,6 +658,52 @@ void FrmInvoice::nyomtatasVege() {
     fejMezokTolt();
     tetelekTolt();
     modAlkalmaz();
+}
+
+bool FrmInvoice::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TxtCikkszám && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+        cikkValaszt();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmInvoice::cikkValaszt() {
+    guardAction(
+        QStringLiteral("A cikktörzs megnyitása közben hiba történt."),
+        [this] {
+            munkamenet().SzamlaAzonAtadas = 1;
+            munkamenet().KivalasztottFajl.clear();
+            QWidget* w = WindowRegistry::create(QStringLiteral("FrmCikkSzolg"));
+            if (!w) return;
+            w->setWindowModality(Qt::ApplicationModal);
+            connect(w, &QObject::destroyed, this, [this] {
+                Munkamenet& m = munkamenet();
+                if (m.KivalasztottFajl.isEmpty()) return;
+                TxtCikkszám->setText(m.KivalasztottFajl);
+                m.KivalasztottFajl.clear();
+                guardAction(
+                    QStringLiteral("A cikk adatainak betöltése közben hiba történt."),
+                    [this] { cikkAtvesz(); }, kCaption);
+            });
+            w->show();
+        },
+        kCaption);
+}
+
+void FrmInvoice::cikkAtvesz() {
+    bool ok = false;
+    const int azon = TxtCikkszám->text().trimmed().toInt(&ok);
+    if (!ok || azon <= 0 || editor_->SzerkesztesiMod != 2) return;
+    const db::ResultSet a = articleRow(munkamenet().fo(), azon);
+    if (a.recordCount() == 0) return;
+    TxtTétel->setText(a.value(QStringLiteral("MEGN")).toString());
+    TxtÁr->setText(generalFloatText(a.value(QStringLiteral("AR"))));
+    TxtVTSZ->setText(a.value(QStringLiteral("SZJ")).toString());
+    KomboItemDataKivalaszt(CmbME, a.value(QStringLiteral("ME")).toInt());
+    KomboItemDataKivalaszt(CmbÁFA, a.value(QStringLiteral("AFA")).toInt());
+    TxtMenny->setText(QStringLiteral("1"));
 }
 
 void FrmInvoice::closeEvent(QCloseEvent* event) {

@@ -36,6 +36,8 @@ class FrmInvoice : public QWidget {
     // The report window was closed after a print or copy: re-read the invoice.
     void nyomtatasVege();
     InvoiceEditor& editor() { return *editor_; }
+    // F2 in the article box: the article master as a picker; its choice fills the line fields.
+    void cikkValaszt();
 
     QComboBox *CmbTípus = nullptr, *cmbPartner = nullptr, *CmbFizmód = nullptr, *CmbNap = nullptr,
               *CmbValuta = nullptr, *CmbBankSzla = nullptr, *CmbTételtípus = nullptr, *CmbME = nullptr,
@@ -55,6 +57,7 @@ class FrmInvoice : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void betolt();
@@ -69,6 +72,7 @@ class FrmInvoice : public QWidget {
     void fejTarol(HeaderField mezo, const QVariant& ertek, const QVariant& masik = {});
     void hataridoLeptet(int napok);
     void nyomtat(bool masolat);
+    void cikkAtvesz();
     int aktualisSor() const;
 
     std::unique_ptr<InvoiceEditor> editor_;

@@ -5,6 +5,8 @@
 #include "clients/clientsregistration.h"
 #include "common/widgets/windowregistry.h"
 #include "db/connection.h"
+#include "invoicing/articlestore.h"
+#include "invoicing/articlewindow.h"
 #include "invoicing/invoiceeditor.h"
 #include "invoicing/invoicewindow.h"
 #include "invoicingfixture.h"
@@ -13,6 +15,7 @@
 #include "scriptedprompter.h"
 #include "together.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QPrinter>
 #include <QRandomGenerator>
@@ -327,6 +330,64 @@ class TestInvoiceEditor : public QObject {
         QCOMPARE(val(QStringLiteral("SELECT COUNT(DISTINCT AZON) FROM SZLASOR")).toInt(), 30);
     }
 
+    void articleChecksAndStore_data() {
+        QTest::addColumn<QString>("megn");
+        QTest::addColumn<QString>("szj");
+        QTest::addColumn<int>("afa");
+        QTest::addColumn<QString>("ar");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("blank name") << "  "
+                                    << "9971" << kAfa27 << "0"
+                                    << "Cikk megnevezése nincs megadva!";
+        QTest::newRow("blank code") << "Díj"
+                                    << " " << kAfa27 << "0"
+                                    << "Vámtarifaszám nincs megadva!";
+        QTest::newRow("no VAT") << "Díj"
+                                << "9971" << 0 << "0"
+                                << "ÁFA kulcs nincs megadva!";
+        QTest::newRow("no price") << "Díj"
+                                  << "9971" << kAfa27 << ""
+                                  << "Ár nincs megadva!";
+        QTest::newRow("text price") << "Díj"
+                                    << "9971" << kAfa27 << "sok"
+                                    << "Ár nincs megadva!";
+        QTest::newRow("stored") << " Kovács' díja "
+                                << "9971" << kAfa27 << "10,5"
+                                << "";
+    }
+    void articleChecksAndStore() {
+        QFETCH(QString, megn);
+        QFETCH(QString, szj);
+        QFETCH(int, afa);
+        QFETCH(QString, ar);
+        QFETCH(QString, message);
+        Article a;
+        a.megn = megn;
+        a.szj = szj;
+        a.afa = afa;
+        a.ar = ar;
+        int stored = 0;
+        QCOMPARE(saveArticle(conn(), a, stored).message, message);
+        QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM d_cikk")).toInt(), message.isEmpty() ? 1 : 0);
+        if (!message.isEmpty()) return;
+        QCOMPARE(stored, 1);
+        const db::ResultSet r = articleRow(conn(), 1);
+        QCOMPARE(r.value(QStringLiteral("MEGN")).toString(), QStringLiteral(" Kovács´ díja "));
+        QCOMPARE(r.value(QStringLiteral("ME")).toInt(), -1);
+        QCOMPARE(r.value(QStringLiteral("AR")).toDouble(), 10.5);
+        // an article an invoice line was made from is not deleted
+        InvoiceEditor e(conn(), kGepA);
+        QVERIFY(e.newInvoice(QDate::currentDate()).ok());
+        e.UjTetel = true;
+        LineInput l = line("Kovács´ díja", "1", "10,5");
+        l.cikk = 1;
+        QVERIFY(e.storeLine(l, 0, kHuf, QStringLiteral("1")).ok());
+        QVERIFY(!deleteArticle(conn(), 1).ok());
+        QVERIFY(e.close().ok());
+        QVERIFY(deleteArticle(conn(), 1).ok());
+        QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM d_cikk")).toInt(), 0);
+    }
+
     void windowFromTheMenu() {
         test::ScriptedPrompter p;
         munkamenet().JogLista = db::ResultSet(
@@ -348,13 +409,31 @@ class TestInvoiceEditor : public QObject {
         QCOMPARE(f->DTPFizHat->date(), f->DTPKelt->date().addDays(8));
         f->CmdB[0]->click();
         QCOMPARE(f->editor().SzerkesztesiMod, 2);
-        f->TxtTétel->setText(QStringLiteral("Díjbeszedés"));
+        // F2 in the article box: the article master as a picker hands its article back
+        Article a;
+        a.megn = QStringLiteral("Díjbeszedés");
+        a.szj = QStringLiteral("9971");
+        a.afa = kAfa27;
+        a.me = kDb;
+        a.ar = QStringLiteral("10,5");
+        int stored = 0;
+        QVERIFY(saveArticle(conn(), a, stored).ok());
+        f->cikkValaszt();
+        FrmCikkSzolg* picker = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* c = qobject_cast<FrmCikkSzolg*>(t)) picker = c;
+        QVERIFY(picker);
+        QVERIFY(picker->CmdB[9]->isVisible());
+        picker->CmdB[9]->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(f->TxtTétel->text(), QStringLiteral("Díjbeszedés"));
+        QCOMPARE(f->TxtCikkszám->text(), QString::number(stored));
         f->TxtMenny->setText(QStringLiteral("3"));
-        f->TxtÁr->setText(QStringLiteral("10,5"));
         f->CmdB[3]->click();
         QCOMPARE(f->editor().SzerkesztesiMod, 1);
         QCOMPARE(f->TxtBért->text(), QStringLiteral("42 HUF"));
         QCOMPARE(val(QStringLiteral("SELECT FIZMOD FROM SZLA")).toInt(), kUtalas);
+        QCOMPARE(val(QStringLiteral("SELECT CIKKSZ FROM SZLASOR")).toInt(), stored);
         QVERIFY(f->CmdB[7]->isEnabled());
         f->show();
         QVERIFY(f->close());

@@ -90,6 +90,11 @@ void registerInvoicingSchema() {
     Schema::addTable({QStringLiteral("bankszla"), db::utf8List({"AZON INTEGER NOT NULL PRIMARY KEY",
                                                                 "BANK INTEGER", "BSZLASZ VARCHAR(50)"})});
 
+    // The article master: what an invoice line can be made from.
+    Schema::addTable({QStringLiteral("d_cikk"),
+                      db::utf8List({"AZON INTEGER", "MEGN TEXT", "CIKKCSOP INTEGER", "me INTEGER", "AFA INTEGER",
+                                    "AR DOUBLE PRECISION", "SZJ VARCHAR(50)", "tipus INTEGER"})});
+
     // The code table is keyed by AZON wherever invoices refer to it.
     Schema::readsColumns(QStringLiteral("szotar"), {QStringLiteral("AZON")});
     Schema::addIndex({QStringLiteral("ix_szotar_azon"), QStringLiteral("szotar"), {QStringLiteral("AZON")}});
