@@ -11,6 +11,7 @@
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
 #include "invoicing/articlestore.h"
+#include "invoicing/recurringinvoices.h"
 #include "invoicing/windowkit.h"
 #include "reports/reportrunner.h"
 
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSysInfo>
 #include <QTabWidget>
@@ -231,6 +233,7 @@ FrmInvoice::FrmInvoice(QWidget* parent)
     cmbFolyamatos->setVisible(
         munkamenet().CegKulcs.compare(QStringLiteral("Quorvant"), Qt::CaseInsensitive) == 0);
     gombok->addWidget(cmbFolyamatos);
+    connect(cmbFolyamatos, &QPushButton::clicked, this, [this] { folyamatosGeneral(); });
     fo->addLayout(gombok);
     escBezarja(this);
 
@@ -690,6 +693,39 @@ void FrmInvoice::cikkValaszt() {
             w->show();
         },
         kCaption);
+}
+
+void FrmInvoice::folyamatosGeneral() {
+    if (!cmbFolyamatos->isEnabled()) return;
+    cmbFolyamatos->setEnabled(false);  // one run at a time; the run's lock keeps other workstations out
+    guardAction(
+        QStringLiteral("A folyamatos számlák generálása közben hiba történt."),
+        [this] {
+            QProgressDialog folyamat(QStringLiteral("Számlák generálása..."), QString(), 0, 0, this);
+            folyamat.setWindowModality(Qt::WindowModal);
+            const RecurringRunResult r = runRecurringInvoices(munkamenet().fo(), QDate::currentDate(),
+                                                              [&folyamat](int kesz, int osszes) {
+                                                                  folyamat.setMaximum(osszes);
+                                                                  folyamat.setValue(kesz);
+                                                              });
+            for (const QString& s : r.skipped)
+                showMessage(QStringLiteral("A(z) %1 sablon vevője nem biztosító, nem készült számla.").arg(s),
+                            kCaption, Icon::Warning);
+            if (!r.invoices.isEmpty()) showMessage(QStringLiteral("A számlagenerálás sikerült"));
+            QStringList kulcsok;
+            for (int k : r.invoices) kulcsok << QString::number(k);
+            Munkamenet& m = munkamenet();
+            m.SzamlaErtek4 = -1;
+            m.SzamlaSzuroSzoveg = kulcsok.join(QLatin1Char(','));
+            m.SzamlaPeldany = 0;
+            m.NyomtatasTipus = 10000;
+            reports::ReportRequest req;
+            req.code = 10000;
+            req.caller = this;
+            reports::openReport(req);
+        },
+        kCaption);
+    cmbFolyamatos->setEnabled(true);
 }
 
 void FrmInvoice::cikkAtvesz() {

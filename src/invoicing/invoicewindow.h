@@ -38,6 +38,8 @@ class FrmInvoice : public QWidget {
     InvoiceEditor& editor() { return *editor_; }
     // F2 in the article box: the article master as a picker; its choice fills the line fields.
     void cikkValaszt();
+    // "Folyamatos számlák generálása": the monthly invoices from their templates, printed together.
+    void folyamatosGeneral();
 
     QComboBox *CmbTípus = nullptr, *cmbPartner = nullptr, *CmbFizmód = nullptr, *CmbNap = nullptr,
               *CmbValuta = nullptr, *CmbBankSzla = nullptr, *CmbTételtípus = nullptr, *CmbME = nullptr,

@@ -9,6 +9,7 @@
 #include "invoicing/articlewindow.h"
 #include "invoicing/invoiceeditor.h"
 #include "invoicing/invoicewindow.h"
+#include "invoicing/recurringinvoices.h"
 #include "invoicingfixture.h"
 #include "reports/invoiceprinting.h"
 #include "reports/reportsregistration.h"
@@ -386,6 +387,56 @@ class TestInvoiceEditor : public QObject {
         QVERIFY(e.close().ok());
         QVERIFY(deleteArticle(conn(), 1).ok());
         QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM d_cikk")).toInt(), 0);
+    }
+
+    void recurringInvoicesFromTemplates() {
+        const auto tmpl = [](int azon, const char* pnev, int partner) {
+            ex(QStringLiteral(
+                   "INSERT INTO szla_alap (AZON, aktiv, pnev, PARTNER, SZLATIP, FIZMOD, VALUTA, "
+                   "ARFOLYAM, NERT, AFA, BERT, KOVETEL) VALUES (?, 1, ?, ?, 0, ?, ?, 1, 100, 27, 127, "
+                   "127)"),
+               {azon, QString::fromUtf8(pnev), partner, kUtalas, kHuf});
+        };
+        tmpl(1, "B", 7);
+        tmpl(2, "A", 7);
+        tmpl(3, "Kiss", -5);
+        const auto sor = [](int azon, int szla, const char* megn) {
+            ex(QStringLiteral(
+                   "INSERT INTO szlasor_alap (azon, szla, MEGN, ME, MENNY, AR, AFA, NERT, AERT, BERT) "
+                   "VALUES (?, ?, ?, ?, 1, 100, ?, 100, 27, 127)"),
+               {azon, szla, QString::fromUtf8(megn), kDb, kAfa27});
+        };
+        sor(7, 2, "hetes");
+        sor(3, 2, "Díj {aktho}");
+        sor(5, 2, "Díj {elozoho}");
+        sor(9, 1, "Díj {kovetkezoho}");
+        const QDate jan(2015, 1, 10);
+        // a failure part-way leaves nothing and draws no number
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runRecurringInvoices(conn(), jan, [](int done, int) {
+                                     if (done == 2) throw std::runtime_error("injected");
+                                 }));
+        QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM SZLA")).toInt(), 0);
+        QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM SZLATOMB")).toInt(), 0);
+
+        const RecurringRunResult r = runRecurringInvoices(conn(), jan);
+        QCOMPARE(r.skipped, QStringList{QStringLiteral("Kiss")});
+        QCOMPARE(r.invoices.size(), 2);
+        QCOMPARE(val(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {r.invoices[0]}).toString(),
+                 QStringLiteral("SZ/2015/00001"));
+        QCOMPARE(val(QStringLiteral("SELECT PNEV FROM SZLA WHERE AZON = ?"), {r.invoices[0]}).toString(),
+                 QStringLiteral("A"));
+        QCOMPARE(val(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {r.invoices[1]}).toString(),
+                 QStringLiteral("SZ/2015/00002"));
+        const db::ResultSet lines = conn().query(
+            QStringLiteral("SELECT MEGN FROM SZLASOR WHERE SZLA = ? ORDER BY AZON"), {r.invoices[0]});
+        QCOMPARE(lines.recordCount(), 3);
+        QCOMPARE(lines.at(0, 0).toString(), QStringLiteral("Díj (2015.január)"));
+        QCOMPARE(lines.at(1, 0).toString(), QStringLiteral("Díj (2014.december)"));
+        QCOMPARE(lines.at(2, 0).toString(), QStringLiteral("hetes"));
+        QCOMPARE(val(QStringLiteral("SELECT MEGN FROM SZLASOR WHERE SZLA = ?"), {r.invoices[1]}).toString(),
+                 QStringLiteral("Díj (2015.február)"));
+        QCOMPARE(val(QStringLiteral("SELECT FIZHAT FROM SZLA WHERE AZON = ?"), {r.invoices[0]}).toDate(),
+                 jan.addDays(8));
     }
 
     void windowFromTheMenu() {
