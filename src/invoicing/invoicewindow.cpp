@@ -1,5 +1,6 @@
 #include "invoicing/invoicewindow.h"
 
+#include "common/invoicing/companydata.h"
 #include "common/rules/actionguard.h"
 #include "common/rules/dateinput.h"
 #include "common/rules/prompt.h"
@@ -199,6 +200,35 @@ FrmInvoice::FrmInvoice(QWidget* parent)
     setControlName(TxtMegj, QStringLiteral("TxtMegj"));
     setTag(TxtMegj, QStringLiteral("<4>"));
     megjElrendezes->addWidget(TxtMegj);
+    // The three legal sentences: ticking puts the sentence in front of the note, unticking removes it,
+    // and the note is stored at once (outside mode 0).
+    const struct {
+        QCheckBox** box;
+        const char* nev;
+        const char* felirat;
+        MegjegyzesMondat mondat;
+    } kMondatok[] = {
+        {&chkAFAtovabb, "chkAFAtovabb", "ÁFA áthárítás", MegjegyzesMondat::AfaTovabb},
+        {&chkPenzforg, "chkPenzforg", "Pénzforgalmi elszámolás", MegjegyzesMondat::Penzforgalmi},
+        {&chkTovabbertekesit, "chkTovabbertekesit", "Továbbértékesítés", MegjegyzesMondat::Tovabbertekesit}};
+    auto* mondatSor = new QHBoxLayout;
+    for (const auto& mm : kMondatok) {
+        auto* b = new QCheckBox(QString::fromUtf8(mm.felirat), megjLap);
+        setControlName(b, QString::fromUtf8(mm.nev));
+        *mm.box = b;
+        mondatSor->addWidget(b);
+        const MegjegyzesMondat mondat = mm.mondat;
+        connect(b, &QCheckBox::clicked, this, [this, mondat](bool on) {
+            if (toltes_ || editor_->SzerkesztesiMod <= 0) return;
+            QString megj = TxtMegj->toPlainText();
+            megj.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+            TxtMegj->setPlainText(QString(megjegyzesJelol(megj, mondat, on))
+                                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            parancs(8);
+        });
+    }
+    megjElrendezes->addLayout(mondatSor);
     SSTab->addTab(megjLap, QStringLiteral("Számla megjegyzés"));
     fo->addWidget(SSTab);
 
@@ -434,7 +464,12 @@ void FrmInvoice::fejMezokTolt() {
     KomboItemDataKivalaszt(CmbBankSzla, r.value(QStringLiteral("BANKSZLA")).toInt());
     CmbFizmód->setCurrentIndex(-1);
     KomboItemDataKivalaszt(CmbFizmód, r.value(QStringLiteral("FIZMOD")).toInt());
-    TxtMegj->setPlainText(r.value(QStringLiteral("MEGJ")).toString());
+    const QString megj = r.value(QStringLiteral("MEGJ")).toString();
+    TxtMegj->setPlainText(QString(megj).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    for (auto [box, mondat] : {std::pair{chkAFAtovabb, MegjegyzesMondat::AfaTovabb},
+                               std::pair{chkPenzforg, MegjegyzesMondat::Penzforgalmi},
+                               std::pair{chkTovabbertekesit, MegjegyzesMondat::Tovabbertekesit}})
+        if (megj.contains(megjegyzesMondat(mondat))) box->setChecked(true);
     toltes_ = false;
 }
 
@@ -598,7 +633,8 @@ void FrmInvoice::parancs(int index) {
                     break;
                 case 8:  // store the note
                     e.SzerkesztesiMod = 1;
-                    storeHeader(munkamenet().fo(), e.SzamlaAzon, HeaderField::Megj, TxtMegj->toPlainText());
+                    storeHeader(munkamenet().fo(), e.SzamlaAzon, HeaderField::Megj,
+                                TxtMegj->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
                     break;
                 case 9:
                     e.SzerkesztesiMod = 4;

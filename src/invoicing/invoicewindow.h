@@ -50,7 +50,8 @@ class FrmInvoice : public QWidget {
               *TxtNért = nullptr, *TxtÁért = nullptr, *TxtBért = nullptr, *TxtNért1 = nullptr,
               *TxtÁért1 = nullptr, *TxtBért1 = nullptr;
     QDateEdit *DTPKelt = nullptr, *DTPTelj = nullptr, *DTPFizHat = nullptr;
-    QCheckBox* chkFolyamatos = nullptr;
+    QCheckBox *chkFolyamatos = nullptr, *chkAFAtovabb = nullptr, *chkPenzforg = nullptr,
+              *chkTovabbertekesit = nullptr;
     QPlainTextEdit* TxtMegj = nullptr;
     QTabWidget* SSTab = nullptr;
     Racs* FGSped = nullptr;

@@ -17,6 +17,7 @@
 #include "together.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QPrinter>
 #include <QRandomGenerator>
@@ -486,7 +487,13 @@ class TestInvoiceEditor : public QObject {
         QCOMPARE(val(QStringLiteral("SELECT FIZMOD FROM SZLA")).toInt(), kUtalas);
         QCOMPARE(val(QStringLiteral("SELECT CIKKSZ FROM SZLASOR")).toInt(), stored);
         QVERIFY(f->CmdB[7]->isEnabled());
+        // a legal sentence ticked goes in front of the stored note
+        f->chkAFAtovabb->click();
+        QVERIFY(val(QStringLiteral("SELECT MEGJ FROM SZLA"))
+                    .toString()
+                    .startsWith(QStringLiteral("ÁFA fizetésre a megrendelő kötelezett!\r\n")));
         f->show();
+        QVERIFY(f->width() >= f->minimumSizeHint().width() && f->height() >= f->minimumSizeHint().height());
         QVERIFY(f->close());
         QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM SZLA")).toInt(), 0);
         w.release();
