@@ -4,6 +4,7 @@
 #include "payments/bank/bankreports.h"
 #include "payments/bank/bankschema.h"
 #include "payments/bank/bankwindow.h"
+#include "payments/cheques/chequeprocedures.h"
 #include "payments/cheques/chequeschema.h"
 #include "payments/cheques/chequewindows.h"
 
@@ -23,6 +24,7 @@ void registerPayments() {
     registerBankReports();
     registerBankWindows();
     registerChequeWindows();
+    registerChequeProcedures();
     jogKodokRegisztral({bankDeletionRight()});
 }
 

@@ -26,6 +26,10 @@ void makeCurrentPekList(db::Connection& conn, const QString& fileName) {
                      {kCurrentListSetting, fileName});
 }
 
+db::ResultSet currentPekRows(db::Connection& conn) {
+    return conn.query(QStringLiteral("SELECT * FROM pek ORDER BY befizeto"));
+}
+
 int pekListRows(db::Connection& conn, const QString& fileName) {
     return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM BefizLista WHERE FileNeve = ?"), {fileName})
         .toInt();
