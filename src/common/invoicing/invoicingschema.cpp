@@ -49,7 +49,19 @@ void registerInvoicingSchema() {
                                                             "MEGJ TEXT",
                                                             "MELL TEXT",
                                                             "Folyamatos INTEGER",
-                                                            "Egyenleg DOUBLE PRECISION"})});
+                                                            "Egyenleg DOUBLE PRECISION",
+                                                            "PORSZAG VARCHAR(100)",
+                                                            "ADOSZAM VARCHAR(30)",
+                                                            "PEUADOSZAM VARCHAR(30)",
+                                                            "SEUADOSZAM VARCHAR(30)",
+                                                            "BANKAZON INTEGER",
+                                                            "KOVETEL DOUBLE PRECISION",
+                                                            "TELJ INTEGER",
+                                                            "KIEGY DATE",
+                                                            "BefizOsszeg DOUBLE PRECISION",
+                                                            "ugyint_batch INTEGER",
+                                                            "FF INTEGER",
+                                                            "MUNKAALLOMAS VARCHAR(100)"})});
 
     Schema::addTable(
         {QStringLiteral("SZLASOR"),
@@ -77,6 +89,48 @@ void registerInvoicingSchema() {
                                     "CIM VARCHAR(255)", "ADOSZAM VARCHAR(30)", "EUADOSZAM VARCHAR(30)"})});
     Schema::addTable({QStringLiteral("bankszla"), db::utf8List({"AZON INTEGER NOT NULL PRIMARY KEY",
                                                                 "BANK INTEGER", "BSZLASZ VARCHAR(50)"})});
+
+    // Templates of the invoices that recur every month, kept outside the program.
+    Schema::addTable({QStringLiteral("szla_alap"), db::utf8List({"AZON INTEGER NOT NULL PRIMARY KEY",
+                                                                 "aktiv INTEGER",
+                                                                 "pnev VARCHAR(255)",
+                                                                 "PARTNER INTEGER",
+                                                                 "SZLATIP INTEGER",
+                                                                 "BANKAZON INTEGER",
+                                                                 "PNEV VARCHAR(255)",
+                                                                 "PORSZAG VARCHAR(100)",
+                                                                 "BANKSZLA INTEGER",
+                                                                 "FIZMOD INTEGER",
+                                                                 "TELJ INTEGER",
+                                                                 "AFA DOUBLE PRECISION",
+                                                                 "NERT DOUBLE PRECISION",
+                                                                 "BERT DOUBLE PRECISION",
+                                                                 "KOVETEL DOUBLE PRECISION",
+                                                                 "STATUSZ INTEGER",
+                                                                 "GEP VARCHAR(10)",
+                                                                 "MEGJ TEXT",
+                                                                 "MELL TEXT",
+                                                                 "FF INTEGER",
+                                                                 "SEUADOSZAM VARCHAR(30)",
+                                                                 "PEUADOSZAM VARCHAR(30)",
+                                                                 "VALUTA INTEGER",
+                                                                 "ARFOLYAM DOUBLE PRECISION",
+                                                                 "ugyint_batch INTEGER",
+                                                                 "Folyamatos INTEGER"})});
+    Schema::addTable(
+        {QStringLiteral("szlasor_alap"),
+         db::utf8List({"azon INTEGER NOT NULL PRIMARY KEY", "szla INTEGER", "TETELSZAM INTEGER", "MEGN TEXT",
+                       "ME INTEGER", "MENNY DOUBLE PRECISION", "AR DOUBLE PRECISION", "AFA INTEGER",
+                       "NERT DOUBLE PRECISION", "AERT DOUBLE PRECISION", "BERT DOUBLE PRECISION",
+                       "ALAPNERT DOUBLE PRECISION", "ALAPAERT DOUBLE PRECISION", "VTSZ VARCHAR(50)",
+                       "CIKKSZ INTEGER", "SZS_DIJELOLEG INTEGER", "SZERZ_SZLA INTEGER", "SZERZID INTEGER",
+                       "ugyint_tetel INTEGER"})});
+
+    // The article master: what an invoice line can be made from.
+    Schema::addTable(
+        {QStringLiteral("d_cikk"),
+         db::utf8List({"AZON INTEGER", "MEGN TEXT", "CIKKCSOP INTEGER", "me INTEGER", "AFA INTEGER",
+                       "AR DOUBLE PRECISION", "SZJ VARCHAR(50)", "tipus INTEGER"})});
 
     // The code table is keyed by AZON wherever invoices refer to it.
     Schema::readsColumns(QStringLiteral("szotar"), {QStringLiteral("AZON")});

@@ -1,0 +1,165 @@
+// Times the invoice editor's work among many invoices, each beside its bare baseline: opening a
+// 200-line invoice (< 150 ms), the client buyer list (< 300 ms), storing a line (< 10 ms median),
+// numbering and printing a 200-line invoice in two copies to PDF (< 1 s), and eight workstations
+// numbering at once (>= 300 numbers/s on PostgreSQL). Sizes: KELVORA_BENCH_INVOICES (10^6),
+// KELVORA_BENCH_LINES (3 * 10^6), KELVORA_BENCH_CLIENTS (300,000). On the embedded database and,
+// when KELVORA_TEST_PG is set, on PostgreSQL; not a test.
+#include "benchbackends.h"
+#include "clients/clientsregistration.h"
+#include "common/invoicing/invoicenumbers.h"
+#include "common/invoicing/invoicingrules.h"
+#include "common/procedures/commonregistration.h"
+#include "db/coreschema.h"
+#include "invoicing/invoicestore.h"
+#include "invoicing/invoicingregistration.h"
+#include "masterdata/masterdataregistration.h"
+#include "reports/invoiceprinting.h"
+#include "reports/reportsregistration.h"
+
+#include <QApplication>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <atomic>
+#include <thread>
+
+using namespace kelvora;
+using namespace kelvora::invoicing;
+
+namespace {
+
+int envOr(const char* name, int fallback) {
+    const int v = qEnvironmentVariableIntValue(name);
+    return v > 0 ? v : fallback;
+}
+
+const int kInvoices = envOr("KELVORA_BENCH_INVOICES", 1000000);
+const int kLines = envOr("KELVORA_BENCH_LINES", 3000000);
+const int kClients = envOr("KELVORA_BENCH_CLIENTS", 300000);
+constexpr int kBig = 200;  // lines of the invoice opened and printed
+
+void fill(db::Connection& c) {
+    c.execute(
+        QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (10, '1', '27', '27%', "
+                       "'27'), (20, '2', 'db', 'darab', NULL), (30, '4', 'U', 'Átutalás', '0'), (50, '5', "
+                       "'HUF', 'Forint', '0'), (40, '3', 'OTP', 'OTP', NULL)"));
+    c.execute(QStringLiteral("INSERT INTO bankszla (AZON, BANK, BSZLASZ) VALUES (1, 40, '11773016')"));
+    c.execute(QStringLiteral(
+        "INSERT INTO CEG (NEV, VALUTA, PNZ, KEZDO, SZLPLD) VALUES ('Alkusz Kft.', 50, 'Ft', 0, "
+        "2)"));
+    c.execute(
+        QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve, LevCim, FIDO) VALUES (7, 'Biztos Zrt.', "
+                       "'Budapest', 8)"));
+    c.execute(
+        QStringLiteral("INSERT INTO UGYFEL (UGKOD, UGNEV, UGVAROS) SELECT i, 'Ügyfél ' || i, 'Budapest' FROM "
+                       "(%1) s")
+            .arg(bench::szamsor(c, kClients)));
+    c.execute(
+        QStringLiteral("INSERT INTO SZLA (AZON, SZLATIP, PARTNER, PNEV, SZKELT, SZTELJ, FIZHAT, FIZMOD, "
+                       "VALUTA, ARFOLYAM, BANKSZLA, GEP) SELECT i, 0, 7, 'Biztos Zrt.', ?, ?, ?, 30, 50, 1, "
+                       "1, '1' FROM (%1) s")
+            .arg(bench::szamsor(c, kInvoices)),
+        {QDate(2014, 1, 1), QDate(2014, 1, 1), QDate(2014, 1, 9)});
+    c.execute(
+        QStringLiteral("INSERT INTO SZLASOR (AZON, SZLA, MEGN, ME, MENNY, AR, AFA, NERT, AERT, BERT, "
+                       "ALAPNERT, ALAPAERT) SELECT i, 1 + (i %% %2), 'Díj', 20, 1, 100, 10, 100, 27, 127, "
+                       "100, 27 FROM (%1) s")
+            .arg(bench::szamsor(c, kLines))
+            .arg(kInvoices)
+            .replace(QStringLiteral("%%"), QStringLiteral("%")));
+}
+
+void run(const QString& title, const QString& text, bool create) {
+    db::Connection& c = bench::foKapcsolatNyitasa(title, text, create);
+    fill(c);
+    const int big = createInvoice(c, QDate::currentDate(), QStringLiteral("bench"));
+    storeBuyer(c, big, *buyerRow(c, 7));
+    storeHeader(c, big, HeaderField::FizMod, 30);
+    SzamlaTetelRekord t;
+    t.MEGN = QStringLiteral("Díjbeszedés");
+    t.ME = 20;
+    t.AFA = 10;
+    t.AR = 10.5;
+    t.MENNY = 3;
+    for (int i = 0; i < kBig; ++i) storeLine(c, big, 50, 1, t, true);
+
+    const bench::Eredmeny open = bench::mer(9, [&](int) {
+        invoiceRow(c, big);
+        invoiceLines(c, big);
+        invoiceTotals(c, big);
+    });
+    const bench::Eredmeny openBare =
+        bench::mer(9, [&](int) { c.query(QStringLiteral("SELECT * FROM SZLASOR WHERE SZLA = ?"), {big}); });
+    bench::sor(QStringLiteral("editor open, %1 lines").arg(kBig), open, openBare);
+
+    const bench::Eredmeny buyers = bench::mer(5, [&](int) { buyerChoices(c, 1); });
+    const bench::Eredmeny buyersBare =
+        bench::mer(5, [&](int) { c.query(QStringLiteral("SELECT UGKOD FROM UGYFEL")); });
+    bench::sor(QStringLiteral("client buyer list, %1 clients").arg(kClients), buyers, buyersBare);
+
+    const int small = createInvoice(c, QDate::currentDate(), QStringLiteral("bench"));
+    const bench::Eredmeny line = bench::mer(51, [&](int) { storeLine(c, small, 50, 1, t, true); });
+    const bench::Eredmeny lineBare = bench::mer(51, [&](int i) {
+        c.execute(QStringLiteral("INSERT INTO SZLASOR (AZON, SZLA, MEGN) VALUES (?, -1, 'x')"), {-1 - i});
+    });
+    bench::sor(QStringLiteral("line stored"), line, lineBare);
+
+    QTemporaryDir dir;
+    Munkamenet& m = munkamenet();
+    const bench::Eredmeny print = bench::mer(1, [&](int) {
+        storePrintTotals(c, big, QString(), false);
+        m.SzamlaErtek4 = big;
+        m.SzamlaErtek2 = 0;
+        m.SzamlaPeldany = 0;
+        QPrinter printer;
+        printer.setOutputFileName(dir.filePath(QStringLiteral("big.pdf")));
+        reports::printInvoice(c, printer);
+    });
+    const bench::Eredmeny printBare =
+        bench::mer(1, [&](int) { c.query(QStringLiteral("SELECT * FROM SZLASOR WHERE SZLA = ?"), {big}); });
+    bench::sor(QStringLiteral("number and PDF, 2 copies of %1 lines").arg(kBig), print, printBare);
+
+    constexpr int kStations = 8, kEach = 50;
+    std::atomic<int> failures{0};
+    const bench::Eredmeny numbers = bench::mer(1, [&](int) {
+        std::vector<std::thread> threads;
+        for (int w = 0; w < kStations; ++w)
+            threads.emplace_back([&, w] {
+                try {
+                    db::Connection own;
+                    own.open(text);
+                    for (int i = 0; i < kEach; ++i) {
+                        SzamlaszamKeres k;
+                        k.ev = QStringLiteral("2030");
+                        k.szamla = createInvoice(own, QDate(2030, 1, 1), QString::number(w));
+                        szamlaszamKioszt(own, k);
+                    }
+                } catch (...) {
+                    ++failures;
+                }
+            });
+        for (std::thread& th : threads) th.join();
+    });
+    bench::out() << QStringLiteral("  eight workstations: %1 numbers in %2 ms, %3 numbers/s, %4 failed\n")
+                        .arg(kStations * kEach)
+                        .arg(numbers.median, 0, 'f', 1)
+                        .arg(kStations * kEach * 1000.0 / qMax(1.0, numbers.median), 0, 'f', 0)
+                        .arg(failures.load());
+    bench::out().flush();
+    resetMunkamenet();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QTemporaryDir data;
+    qputenv("KELVORA_DATA", data.path().toUtf8());
+    db::registerCoreSchema();
+    registerCommon();
+    invoicing::registerInvoicingRules();
+    masterdata::registerMasterdata();
+    clients::registerClients();
+    reports::registerReports();
+    invoicing::registerInvoicing();
+    return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_invoicing"), run);
+}

@@ -1,0 +1,70 @@
+#include "invoicing/articlestore.h"
+
+#include "common/rules/legacy.h"
+#include "common/rules/numberinput.h"
+#include "db/claim.h"
+#include "db/connection.h"
+#include "masterdata/insurerkeylock.h"
+
+namespace kelvora::invoicing {
+
+namespace {
+const QString kArticleJob = QStringLiteral("article-master");
+}
+
+db::ResultSet articleList(db::Connection& conn) {
+    return conn.query(
+        QStringLiteral("SELECT AZON, MEGN, CIKKCSOP, me AS ME, AFA, AR, SZJ, tipus AS TIPUS FROM d_cikk "
+                       "ORDER BY MEGN, AZON"));
+}
+
+db::ResultSet articleRow(db::Connection& conn, int azon) {
+    return conn.query(
+        QStringLiteral("SELECT AZON, MEGN, CIKKCSOP, me AS ME, AFA, AR, SZJ, tipus AS TIPUS FROM d_cikk "
+                       "WHERE AZON = ?"),
+        {azon});
+}
+
+ArticleCheck saveArticle(db::Connection& conn, const Article& a, int& stored) {
+    if (a.megn.trimmed().isEmpty())
+        return {QStringLiteral("Cikk megnevezése nincs megadva!"), QStringLiteral("TxtSzöveg1")};
+    if (a.szj.trimmed().isEmpty())
+        return {QStringLiteral("Vámtarifaszám nincs megadva!"), QStringLiteral("TxtSzöveg2")};
+    if (a.afa <= 0) return {QStringLiteral("ÁFA kulcs nincs megadva!"), QStringLiteral("CmbÁFA")};
+    if (a.ar.trimmed().isEmpty()) return {QStringLiteral("Ár nincs megadva!"), QStringLiteral("TxtSzöveg3")};
+    const std::optional<double> ar = legacy::numericValue(a.ar);
+    if (!ar || *ar < 0 || *ar > 1e12)
+        return {QStringLiteral("Ár nincs megadva!"), QStringLiteral("TxtSzöveg3")};
+    db::JobTransaction t(conn, kArticleJob);
+    const QVariantList values = {AposztrofCserel(a.megn), a.cikkcsop, a.me, a.afa, *ar,
+                                 AposztrofCserel(a.szj),  a.tipus};
+    if (a.azon <= 0) {
+        masterdata::ujKulcsZarolas(conn, QStringLiteral("d_cikk"));
+        stored = conn.scalar(QStringLiteral("SELECT COALESCE(MAX(AZON), 0) + 1 FROM d_cikk")).toInt();
+        conn.execute(
+            QStringLiteral(
+                "INSERT INTO d_cikk (MEGN, CIKKCSOP, me, AFA, AR, SZJ, tipus, AZON) VALUES (?, ?, ?, "
+                "?, ?, ?, ?, ?)"),
+            values + QVariantList{stored});
+    } else {
+        stored = a.azon;
+        conn.execute(
+            QStringLiteral(
+                "UPDATE d_cikk SET MEGN = ?, CIKKCSOP = ?, me = ?, AFA = ?, AR = ?, SZJ = ?, tipus = "
+                "? WHERE AZON = ?"),
+            values + QVariantList{a.azon});
+    }
+    t.commit();
+    return {};
+}
+
+ArticleCheck deleteArticle(db::Connection& conn, int azon) {
+    db::JobTransaction t(conn, kArticleJob);
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM SZLASOR WHERE CIKKSZ = ?"), {azon}).toInt() > 0)
+        return {QStringLiteral("A cikk számlatételen szerepel, nem törölhető!"), {}};
+    conn.execute(QStringLiteral("DELETE FROM d_cikk WHERE AZON = ?"), {azon});
+    t.commit();
+    return {};
+}
+
+}  // namespace kelvora::invoicing

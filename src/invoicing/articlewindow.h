@@ -1,0 +1,52 @@
+#pragma once
+
+// "Cikk/Szolgáltatás törzs": the article master, from the menu or as the invoice editor's picker.
+
+#include "db/resultset.h"
+
+#include <QWidget>
+#include <array>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace kelvora {
+class Racs;
+}
+
+namespace kelvora::invoicing {
+
+class FrmCikkSzolg : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit FrmCikkSzolg(QWidget* parent = nullptr);
+    static QString formName() { return QStringLiteral("FrmCikkSzolg"); }
+
+    void parancs(int index);
+    int uzemmod() const { return mod_; }
+
+    Racs* FGSped = nullptr;
+    std::array<QLineEdit*, 4> TxtSzöveg{};
+    QComboBox *CmbME = nullptr, *CmbÁFA = nullptr, *CmbCikkCsoport = nullptr, *CmbTípus = nullptr;
+    std::array<QPushButton*, 10> CmdB{};
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void listaTolt(int kijelol);
+    void mutat();
+    void gombok();
+    int aktualis() const;
+
+    db::ResultSet lista_;
+    int mod_ = -1;
+    bool uj_ = false;
+    bool valaszto_ = false;
+};
+
+void registerArticleWindow();
+
+}  // namespace kelvora::invoicing

@@ -1,0 +1,182 @@
+#include "invoicing/invoiceeditor.h"
+
+#include "common/rules/legacy.h"
+#include "common/rules/session.h"
+#include "db/claim.h"
+#include "db/connection.h"
+
+#include <cmath>
+
+namespace kelvora::invoicing {
+
+std::optional<double> typedNumber(const QString& text) {
+    const std::optional<double> v = legacy::numericValue(text);
+    if (!v || !std::isfinite(*v) || std::fabs(*v) > 1e12) return std::nullopt;
+    return v;
+}
+
+InvoiceEditor::InvoiceEditor(db::Connection& conn, QString workstation)
+    : conn_(conn), workstation_(std::move(workstation)) {}
+
+db::ResultSet InvoiceEditor::row() const {
+    return invoiceRow(conn_, SzamlaAzon);
+}
+
+db::ResultSet InvoiceEditor::lines() const {
+    return invoiceLines(conn_, SzamlaAzon);
+}
+
+EditorCheck InvoiceEditor::load(int handed, int request, const std::function<bool()>& continueUnfinished,
+                                const std::function<bool(const QString&)>& hasRight) {
+    SzerkesztesiMod = -1;
+    const db::ResultSet ceg = conn_.query(QStringLiteral("SELECT VALUTA, PNZ FROM CEG"));
+    HazaiValuta = ceg.recordCount() && !ceg.at(0, 0).isNull() ? ceg.at(0, 0).toInt() : 0;
+    HazaiPenznem = ceg.recordCount() ? ceg.at(0, 1).toString() : QString();
+    if (const std::optional<int> waiting = unfinishedInvoice(conn_, workstation_)) {
+        const bool yes = continueUnfinished();
+        if (yes && handed <= 0) {
+            SzamlaAzon = *waiting;
+            SzerkesztesiMod = 1;
+            return {};
+        }
+        if (!yes) deleteUnfinished(conn_, *waiting);
+    }
+    SzerkesztesiMod = 0;
+    if (request == 1 && hasRight(QStringLiteral("280001"))) return newInvoice(QDate::currentDate());
+    if (request == 3 && hasRight(QStringLiteral("280002"))) {
+        SzamlaAzon = handed;
+        return creditNote(QDate::currentDate());
+    }
+    return {};
+}
+
+EditorCheck InvoiceEditor::newInvoice(const QDate& today) {
+    try {
+        SzamlaAzon = createInvoice(conn_, today, workstation_);
+    } catch (const InvoiceRefusal& r) {
+        return {r.text(), {}};
+    }
+    UjTetel = false;
+    SzerkesztesiMod = 1;
+    return {};
+}
+
+EditorCheck InvoiceEditor::creditNote(const QDate& today) {
+    if (SzamlaAzon <= 0) return {QStringLiteral("Nincs számla a szerkesztőben!"), {}};
+    try {
+        SzamlaAzon = createCreditNote(conn_, SzamlaAzon, today, workstation_);
+    } catch (const InvoiceRefusal& r) {
+        return {r.text(), {}};
+    }
+    SzerkesztesiMod = 3;
+    return {};
+}
+
+EditorCheck InvoiceEditor::storeLine(const LineInput& line, int currentLine, int valuta,
+                                     const QString& rate) {
+    if (line.megn.trimmed().isEmpty())
+        return {QStringLiteral("Tételnév nincs megadva!"), QStringLiteral("TxtTétel")};
+    if (line.me <= 0) return {QStringLiteral("Mennyiségi egység nincs megadva!"), QStringLiteral("CmbME")};
+    const std::optional<double> menny = typedNumber(line.menny);
+    if (!menny || *menny == 0)
+        return {QStringLiteral("Mennyiség nincs megadva!"), QStringLiteral("TxtMenny")};
+    if (line.afa <= 0) return {QStringLiteral("ÁFA kulcs nincs megadva!"), QStringLiteral("CmbÁFA")};
+    const std::optional<double> ar =
+        line.ar.trimmed().isEmpty() ? std::optional<double>(0) : typedNumber(line.ar);
+    if (!ar) return {QStringLiteral("Egységár nem szám!"), QStringLiteral("TxtÁr")};
+    const double arfolyam = valuta == HazaiValuta ? 1.0 : typedNumber(rate).value_or(0.0);
+    SzamlaTetelRekord t;
+    t.MEGN = line.megn;
+    t.ME = line.me;
+    t.VTSZ = line.vtsz;
+    t.AR = *ar;
+    t.MENNY = *menny;
+    t.AFA = line.afa;
+    t.TETELSZAM = valuta;
+    t.CIKKSZ = line.cikk;
+    t.SZS_DIJELOLEG = -1;
+    t.AZON = UjTetel ? 0 : currentLine;
+    try {
+        invoicing::storeLine(conn_, SzamlaAzon, valuta, arfolyam, t, UjTetel);
+    } catch (const InvoiceRefusal& r) {
+        return {r.text(), {}};
+    }
+    UjTetel = false;
+    SzerkesztesiMod = 1;
+    return {};
+}
+
+EditorCheck InvoiceEditor::deleteLine(int line) {
+    try {
+        invoicing::deleteLine(conn_, SzamlaAzon, line);
+    } catch (const InvoiceRefusal& r) {
+        return {r.text(), {}};
+    }
+    return {};
+}
+
+std::optional<BuyerRow> InvoiceEditor::chooseBuyer(int kod) {
+    std::optional<BuyerRow> b = buyerRow(conn_, kod);
+    if (b && SzerkesztesiMod == 1) storeBuyer(conn_, SzamlaAzon, *b);
+    return b;
+}
+
+EditorCheck InvoiceEditor::preparePrint(const QDate& today, bool hasBuyer, int fizmodErtek, bool hasBank,
+                                        int valuta, const QString& rate, const QString& mell, bool folyamatos,
+                                        bool copy) {
+    Munkamenet& m = munkamenet();
+    const db::ResultSet r = row();
+    if (r.recordCount() == 0) return {QStringLiteral("Nincs számla a szerkesztőben!"), {}};
+    const int tip = r.value(QStringLiteral("SZLATIP")).toInt();
+    const int statusz = r.value(QStringLiteral("STATUSZ")).toInt();
+    if (!copy) {
+        const QVariant partner = r.value(QStringLiteral("PARTNER"));
+        if (!hasBuyer && (partner.isNull() || partner.toInt() >= 0))
+            return {QStringLiteral("Partner nincs megadva!"), QStringLiteral("cmbPartner")};
+        if (fizmodErtek < 0)
+            return {QStringLiteral("Fizetési mód nincs megadva!"), QStringLiteral("CmbFizmód")};
+        if (fizmodErtek == 0 && !hasBank) return {QStringLiteral("Bankszámlaszám nincs megadva!"), {}};
+        if (valuta <= 0) return {QStringLiteral("Pénznem nincs megadva!"), {}};
+        const std::optional<double> arf = typedNumber(rate);
+        if (valuta != HazaiValuta && (!arf || *arf == 0))
+            return {QStringLiteral("Árfolyam nincs megadva!"), {}};
+        db::JobTransaction t(conn_, kInvoiceEditingJob);
+        recomputeHomeValues(conn_, SzamlaAzon, valuta, valuta == HazaiValuta ? 1.0 : *arf);
+        storePrintTotals(conn_, SzamlaAzon, mell, folyamatos);
+        t.commit();
+    }
+    m.SzamlaSzoveg2.clear();
+    m.SzamlaErtek2 = 0;
+    if (tip == 1) {
+        m.SzamlaSzoveg2 =
+            conn_.scalar(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {statusz}).toString();
+        m.SzamlaErtek2 = statusz;
+    }
+    const QDate kelt = r.value(QStringLiteral("SZKELT")).toDate();
+    m.SzamlaSzuroSzoveg = QString::number((kelt.isValid() ? kelt : today).year());
+    m.SzamlaErtek4 = SzamlaAzon;
+    m.SzamlaUgyfelAzon = r.value(QStringLiteral("VALUTA")).toInt();
+    m.SzamlaModJelzo = copy ? 330 : 11;
+    m.SzamlaPeldany = copy ? -1 : 0;
+    m.NyomtatasTipus = 10000;
+    if (!copy) SzerkesztesiMod += kPrintOffset;
+    return {};
+}
+
+void InvoiceEditor::afterPrint() {
+    if (SzerkesztesiMod >= kPrintOffset) SzerkesztesiMod -= kPrintOffset;
+    munkamenet().SzamlaPeldany = 0;
+    if (isNumbered(conn_, SzamlaAzon)) SzerkesztesiMod = 0;
+}
+
+EditorCheck InvoiceEditor::close() {
+    if (SzerkesztesiMod >= kPrintOffset)
+        return {QStringLiteral("Számla nyomtatási feladat kiadása még folyamatban van!"), {}};
+    if (SzerkesztesiMod >= 1 && SzerkesztesiMod <= 4 && SzamlaAzon > 0) deleteUnfinished(conn_, SzamlaAzon);
+    munkamenet().SzamlaErtek5 = 0;
+    munkamenet().SzamlaErtek6 = 0;
+    SzerkesztesiMod = 0;
+    return {};
+}
+
+}  // namespace kelvora::invoicing

@@ -1,0 +1,84 @@
+#pragma once
+
+// The invoice editor's state and commands, without a screen: the window shows this state and
+// forwards its buttons here. Every command either succeeds or leaves the state and the database as
+// they were and gives the message (and the field to focus) the user sees.
+
+#include "invoicing/invoicestore.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+namespace kelvora::db {
+class Connection;
+}
+
+namespace kelvora::invoicing {
+
+// A refused command: the message and the field that gets the focus (empty for none).
+struct EditorCheck {
+    QString message;
+    QString focus;
+    bool ok() const { return message.isEmpty(); }
+};
+
+// What the user typed into the line fields.
+struct LineInput {
+    QString megn;
+    int me = 0;  // unit key, 0 for none
+    QString menny;
+    int afa = 0;  // VAT-rate key, 0 for none
+    QString ar;
+    QString vtsz;
+    int cikk = 0;
+};
+
+class InvoiceEditor {
+  public:
+    // The mode offsets: a print job being handed over, a grid being refilled.
+    static constexpr int kPrintOffset = 150;
+    static constexpr int kFillOffset = 100;
+
+    InvoiceEditor(db::Connection& conn, QString workstation);
+
+    int SzerkesztesiMod = -1;
+    int SzamlaAzon = 0;
+    bool UjTetel = false;
+    int HazaiValuta = 0;
+    QString HazaiPenznem;
+
+    // Loading: takes up this workstation's unfinished invoice when `continueUnfinished` says yes and
+    // no caller request is handed over; otherwise deletes it only on No; then carries out the
+    // caller's request (1 a new invoice, 3 a credit note of `handed`) when the user holds its right.
+    EditorCheck load(int handed, int request, const std::function<bool()>& continueUnfinished,
+                     const std::function<bool(const QString&)>& hasRight);
+
+    EditorCheck newInvoice(const QDate& today);
+    EditorCheck creditNote(const QDate& today);
+    // Line "OK": checks the typed line, stores it with its home-currency values.
+    EditorCheck storeLine(const LineInput& line, int currentLine, int valuta, const QString& rate);
+    EditorCheck deleteLine(int line);
+    // The header's buyer: stores it in mode 1 and gives its row (for the due date and defaults).
+    std::optional<BuyerRow> chooseBuyer(int kod);
+    // Before the print: checks and stores the totals; hands the invoice to the numbering and print
+    // through the session's values. `copy` prints a copy without numbering.
+    EditorCheck preparePrint(const QDate& today, bool hasBuyer, int fizmodErtek, bool hasBank, int valuta,
+                             const QString& rate, const QString& mell, bool folyamatos, bool copy);
+    // After the report window: re-reads the invoice; a numbered invoice is shown in mode 0.
+    void afterPrint();
+    // Closing: deletes the unfinished invoice in modes 1 to 4; refuses while a print is handed over.
+    EditorCheck close();
+
+    db::ResultSet row() const;
+    db::ResultSet lines() const;
+
+  private:
+    db::Connection& conn_;
+    QString workstation_;
+};
+
+// A typed number as the editor reads it: decimal comma or point, blanks around; nullopt when not a number.
+std::optional<double> typedNumber(const QString& text);
+
+}  // namespace kelvora::invoicing

@@ -1,0 +1,300 @@
+#include "invoicing/invoicestore.h"
+
+#include "common/rules/legacy.h"
+#include "db/claim.h"
+#include "db/connection.h"
+#include "masterdata/insurerkeylock.h"
+
+#include <cmath>
+
+namespace kelvora::invoicing {
+
+namespace {
+
+const QString kUnfinished = QStringLiteral("$0");
+
+int nextKey(db::Connection& conn, const QString& table) {
+    masterdata::ujKulcsZarolas(conn, table);
+    return conn.scalar(QStringLiteral("SELECT COALESCE(MAX(AZON), 0) + 1 FROM %1").arg(table)).toInt();
+}
+
+double storedNumber(const QVariant& v) {
+    return v.isNull() || !v.isValid() ? 0.0 : v.toDouble();
+}
+
+QString storedText(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
+
+// A blank for an empty tax number, as the print expects.
+QString blankIfEmpty(const QString& s) {
+    return s.isEmpty() ? QStringLiteral(" ") : s;
+}
+
+// The home-currency whole units of an amount: its sign times |amount × rate| rounded half away
+// from zero.
+double homeValue(double amount, double rate) {
+    return ErtekKerekit(0, amount * rate);
+}
+
+}  // namespace
+
+std::optional<int> unfinishedInvoice(db::Connection& conn, const QString& workstation) {
+    const QVariant v = conn.scalar(
+        QStringLiteral(
+            "SELECT MIN(AZON) FROM SZLA WHERE (SZLASZAM IS NULL OR TRIM(SZLASZAM) = '') AND GEP = ? "
+            "AND MUNKAALLOMAS = ?"),
+        {kUnfinished, workstation});
+    if (v.isNull() || !v.isValid()) return std::nullopt;
+    return v.toInt();
+}
+
+QDate earliestIssueDate(db::Connection& conn, int tomb) {
+    const QVariant v = conn.scalar(
+        QStringLiteral("SELECT MAX(SZKELT) FROM SZLA WHERE SZLASZAM <> '' AND SZLATOMB = ?"), {tomb});
+    return v.isNull() ? QDate() : v.toDate();
+}
+
+int createInvoice(db::Connection& conn, const QDate& kelt, const QString& workstation) {
+    const db::ResultSet ceg =
+        conn.query(QStringLiteral("SELECT EUADOSZAM, VALUTA, PNZ, SzamlaMegjegyzes FROM CEG"));
+    if (ceg.recordCount() == 0) throw InvoiceRefusal(QStringLiteral("Cégadatok nincsenek megadva!"));
+    const QDate also = earliestIssueDate(conn, 0);
+    const QDate date = also.isValid() && also > kelt ? also : kelt;
+    db::JobTransaction t(conn, kInvoiceEditingJob);
+    const int azon = nextKey(conn, QStringLiteral("SZLA"));
+    conn.execute(
+        QStringLiteral("INSERT INTO SZLA (AZON, SZLATIP, SZKELT, SZTELJ, FIZHAT, BANKSZLA, SEUADOSZAM, "
+                       "GEP, VALUTA, ARFOLYAM, MEGJ, MUNKAALLOMAS) VALUES (?, 0, ?, ?, ?, -1, ?, ?, ?, "
+                       "1, ?, ?)"),
+        {azon, date, kelt, kelt, storedText(ceg.at(0, 0)), kUnfinished,
+         ceg.at(0, 1).isNull() ? 0 : ceg.at(0, 1).toInt(), storedText(ceg.at(0, 3)), workstation});
+    t.commit();
+    return azon;
+}
+
+void deleteUnfinished(db::Connection& conn, int szamla) {
+    db::JobTransaction t(conn, kInvoiceEditingJob);
+    const QString cond = QStringLiteral("(SZLASZAM IS NULL OR TRIM(SZLASZAM) = '') AND GEP = ?");
+    conn.execute(
+        QStringLiteral("DELETE FROM SZLASOR WHERE SZLA IN (SELECT AZON FROM SZLA WHERE AZON = ? AND %1)")
+            .arg(cond),
+        {szamla, kUnfinished});
+    conn.execute(QStringLiteral("DELETE FROM SZLA WHERE AZON = ? AND %1").arg(cond), {szamla, kUnfinished});
+    t.commit();
+}
+
+db::ResultSet invoiceRow(db::Connection& conn, int szamla) {
+    return conn.query(QStringLiteral("SELECT * FROM SZLA WHERE AZON = ?"), {szamla});
+}
+
+db::ResultSet invoiceLines(db::Connection& conn, int szamla) {
+    return conn.query(
+        QStringLiteral("SELECT SZLASOR.MEGN, SZ.NEV AS SZNEV, SZLASOR.MENNY, SZ1.NEV AS SZ1NEV, "
+                       "SZLASOR.AR, SZLASOR.NERT, SZLASOR.AZON, SZLASOR.ME, SZLASOR.AFA, "
+                       "SZLASOR.VTSZ, SZLASOR.CIKKSZ, SZLASOR.AERT, SZLASOR.BERT FROM SZLASOR "
+                       "LEFT JOIN szotar SZ ON SZLASOR.ME = SZ.AZON LEFT JOIN szotar SZ1 ON "
+                       "SZLASOR.AFA = SZ1.AZON WHERE SZLASOR.SZLA = ? ORDER BY SZLASOR.AZON"),
+        {szamla});
+}
+
+InvoiceTotals invoiceTotals(db::Connection& conn, int szamla) {
+    const db::ResultSet rs = conn.query(
+        QStringLiteral(
+            "SELECT COUNT(*), SUM(NERT), SUM(AERT), SUM(ALAPNERT), SUM(ALAPAERT) FROM SZLASOR WHERE "
+            "SZLA = ?"),
+        {szamla});
+    return {rs.at(0, 0).toInt(), storedNumber(rs.at(0, 1)), storedNumber(rs.at(0, 2)),
+            storedNumber(rs.at(0, 3)), storedNumber(rs.at(0, 4))};
+}
+
+bool isNumbered(db::Connection& conn, int szamla) {
+    return !storedText(conn.scalar(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {szamla}))
+                .trimmed()
+                .isEmpty();
+}
+
+void storeHeader(db::Connection& conn, int szamla, HeaderField field, const QVariant& value,
+                 const QVariant& second) {
+    static const char* const kColumns[] = {"SZKELT", "SZTELJ", "FIZHAT", "FIZMOD", "BANKSZLA", "MEGJ"};
+    const QString unnumbered =
+        QStringLiteral(" WHERE AZON = ? AND (SZLASZAM IS NULL OR TRIM(SZLASZAM) = '')");
+    if (field == HeaderField::FizModEsHatarido) {
+        conn.execute(QStringLiteral("UPDATE SZLA SET FIZMOD = ?, FIZHAT = ?") + unnumbered,
+                     {value, second, szamla});
+        return;
+    }
+    conn.execute(
+        QStringLiteral("UPDATE SZLA SET %1 = ?").arg(QLatin1String(kColumns[int(field)])) + unnumbered,
+        {value, szamla});
+}
+
+QString clientAddress(const QVariant& irsz, const QString& varos, const QString& utca) {
+    QString line = (irsz.isNull() ? QString() : irsz.toString().left(5)) + QLatin1Char(' ') + varos;
+    if (!utca.trimmed().isEmpty()) line += QStringLiteral("\r\n") + utca;
+    return line;
+}
+
+db::ResultSet buyerChoices(db::Connection& conn, int kind) {
+    if (kind == 0)
+        return conn.query(
+            QStringLiteral("SELECT BiztNeve AS BIZTNEVE, BiztKod FROM Biztosit ORDER BY BiztNeve"));
+    return conn.query(
+        QStringLiteral("SELECT UGNEV AS BIZTNEVE, -UGKOD AS BiztKod FROM UGYFEL ORDER BY UGNEV"));
+}
+
+db::ResultSet bankAccountChoices(db::Connection& conn) {
+    return conn.query(
+        QStringLiteral("SELECT bankszla.AZON, bankszla.BSZLASZ AS NEV, szotar.NEV AS SZNEV FROM "
+                       "bankszla INNER JOIN szotar ON bankszla.BANK = szotar.AZON ORDER BY "
+                       "bankszla.BSZLASZ"));
+}
+
+std::pair<int, int> defaultVatAndUnit(db::Connection& conn) {
+    const db::ResultSet ceg = conn.query(QStringLiteral("SELECT FAFA, FME FROM CEG"));
+    if (ceg.recordCount() == 0) return {0, 0};
+    return {int(storedNumber(ceg.at(0, 0))), int(storedNumber(ceg.at(0, 1)))};
+}
+
+int paymentModeValue(db::Connection& conn, int fizmod) {
+    return int(
+        storedNumber(conn.scalar(QStringLiteral("SELECT ERTEK FROM szotar WHERE AZON = ?"), {fizmod})));
+}
+
+std::optional<BuyerRow> buyerRow(db::Connection& conn, int kod) {
+    BuyerRow b;
+    b.kod = kod;
+    if (kod > 0) {
+        const db::ResultSet rs =
+            conn.query(QStringLiteral("SELECT BiztNeve, LevCim, CBSZLA, FMOD, VALUTA, FIDO, "
+                                      "ADOSZAM, EUADOSZAM FROM Biztosit WHERE BiztKod = ?"),
+                       {kod});
+        if (rs.recordCount() == 0) return std::nullopt;
+        b.nev = storedText(rs.at(0, 0));
+        b.levcim = storedText(rs.at(0, 1));
+        b.bankSzla = int(storedNumber(rs.at(0, 2)));
+        b.fizMod = int(storedNumber(rs.at(0, 3)));
+        b.valuta = int(storedNumber(rs.at(0, 4)));
+        b.fido = int(storedNumber(rs.at(0, 5)));
+        b.adoszam = storedText(rs.at(0, 6));
+        b.euAdoszam = storedText(rs.at(0, 7));
+        return b;
+    }
+    const db::ResultSet rs = conn.query(
+        QStringLiteral("SELECT UGNEV, UGISZAM, UGVAROS, UGUTCA FROM UGYFEL WHERE UGKOD = ?"), {-kod});
+    if (rs.recordCount() == 0) return std::nullopt;
+    b.nev = storedText(rs.at(0, 0));
+    b.levcim = clientAddress(rs.at(0, 1), storedText(rs.at(0, 2)), QString());
+    b.utca = storedText(rs.at(0, 3));
+    b.fido = 15;
+    return b;
+}
+
+void storeBuyer(db::Connection& conn, int szamla, const BuyerRow& b) {
+    conn.execute(
+        QStringLiteral("UPDATE SZLA SET PARTNER = ?, PNEV = ?, PCIM = ?, BANKSZLA = ?, ADOSZAM = ?, "
+                       "PEUADOSZAM = ? WHERE AZON = ? AND (SZLASZAM IS NULL OR TRIM(SZLASZAM) = '')"),
+        {b.kod, b.nev,
+         b.nev + QStringLiteral("\r\n") + b.levcim +
+             (b.utca.trimmed().isEmpty() ? QString() : QStringLiteral("\r\n") + b.utca),
+         b.bankSzla, blankIfEmpty(b.adoszam), blankIfEmpty(b.euAdoszam), szamla});
+}
+
+void recomputeHomeValues(db::Connection& conn, int szamla, int valuta, double arfolyam) {
+    const db::ResultSet rs = conn.query(
+        QStringLiteral("SELECT AZON, NERT, AERT FROM SZLASOR WHERE SZLA = ? ORDER BY AZON"), {szamla});
+    double sum = 0;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const double n = homeValue(storedNumber(rs.at(r, 1)), arfolyam),
+                     a = homeValue(storedNumber(rs.at(r, 2)), arfolyam);
+        sum += n + a;
+        conn.execute(QStringLiteral("UPDATE SZLASOR SET ALAPNERT = ?, ALAPAERT = ? WHERE AZON = ?"),
+                     {n, a, rs.at(r, 0)});
+    }
+    conn.execute(QStringLiteral("UPDATE SZLA SET VALUTA = ?, ARFOLYAM = ?, KOVETEL = ? WHERE AZON = ?"),
+                 {valuta, arfolyam, sum, szamla});
+}
+
+int storeLine(db::Connection& conn, int szamla, int valuta, double arfolyam, const SzamlaTetelRekord& tetel,
+              bool uj) {
+    if (isNumbered(conn, szamla)) throw InvoiceRefusal(QStringLiteral("A számla már sorszámot kapott."));
+    db::JobTransaction t(conn, kInvoiceEditingJob);
+    const int azon = szamlaTetelMent(conn, 0, valuta, szamla, tetel, uj, 1, 1, QVariant());
+    recomputeHomeValues(conn, szamla, valuta, arfolyam);
+    t.commit();
+    return azon;
+}
+
+void deleteLine(db::Connection& conn, int szamla, int sor) {
+    if (isNumbered(conn, szamla)) throw InvoiceRefusal(QStringLiteral("A számla már sorszámot kapott."));
+    db::JobTransaction t(conn, kInvoiceEditingJob);
+    conn.execute(QStringLiteral("DELETE FROM SZLASOR WHERE SZLA = ? AND AZON = ?"), {szamla, sor});
+    const InvoiceTotals o = invoiceTotals(conn, szamla);
+    conn.execute(QStringLiteral("UPDATE SZLA SET NERT = ?, AFA = ?, BERT = ? WHERE AZON = ?"),
+                 {o.nert, o.aert, o.nert + o.aert, szamla});
+    t.commit();
+}
+
+int createCreditNote(db::Connection& conn, int jovairt, const QDate& kelt, const QString& workstation) {
+    const db::ResultSet src = invoiceRow(conn, jovairt);
+    const auto refuse = [] {
+        throw InvoiceRefusal(QStringLiteral("Csak sorszámozott, még nem jóváírt számla írható jóvá!"));
+    };
+    if (src.recordCount() == 0) refuse();
+    if (src.value(QStringLiteral("SZLATIP")).toInt() != 0 ||
+        storedText(src.value(QStringLiteral("SZLASZAM"))).trimmed().isEmpty())
+        refuse();
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM SZLA WHERE SZLATIP = 1 AND STATUSZ = ?"), {jovairt})
+            .toInt() > 0)
+        refuse();
+    const QDate also = earliestIssueDate(conn, 1);
+    const QDate date = also.isValid() && also > kelt ? also : kelt;
+    db::JobTransaction t(conn, kInvoiceEditingJob);
+    const int azon = nextKey(conn, QStringLiteral("SZLA"));
+    conn.execute(
+        QStringLiteral(
+            "INSERT INTO SZLA (AZON, SZLATIP, PARTNER, PNEV, PORSZAG, PCIM, BANKAZON, BANKSZLA, ADOSZAM, "
+            "SEUADOSZAM, PEUADOSZAM, FIZMOD, TELJ, VALUTA, ARFOLYAM, ugyint_batch, MEGJ, AFA, NERT, "
+            "BERT, STATUSZ, GEP, SZKELT, SZTELJ, FIZHAT, MUNKAALLOMAS) SELECT ?, 1, PARTNER, PNEV, "
+            "PORSZAG, PCIM, BANKAZON, BANKSZLA, ADOSZAM, SEUADOSZAM, PEUADOSZAM, FIZMOD, TELJ, VALUTA, "
+            "ARFOLYAM, ugyint_batch, MEGJ, -AFA, -NERT, -BERT, AZON, ?, ?, SZTELJ, SZTELJ, ? FROM SZLA "
+            "WHERE AZON = ?"),
+        {azon, kUnfinished, date, workstation, jovairt});
+    const int first = nextKey(conn, QStringLiteral("SZLASOR"));
+    const db::ResultSet lines =
+        conn.query(QStringLiteral("SELECT AZON FROM SZLASOR WHERE SZLA = ? ORDER BY AZON"), {jovairt});
+    for (int r = 0; r < lines.recordCount(); ++r)
+        conn.execute(
+            QStringLiteral("INSERT INTO SZLASOR (AZON, SZLA, TETELSZAM, MEGN, ME, MENNY, AR, AFA, NERT, "
+                           "AERT, BERT, ALAPNERT, ALAPAERT, VTSZ, CIKKSZ, SZS_DIJELOLEG, SZERZ_SZLA, "
+                           "SZERZID, ugyint_tetel) SELECT ?, ?, 0, MEGN, ME, -MENNY, ABS(AR), AFA, -NERT, "
+                           "-AERT, -BERT, -ALAPNERT, -ALAPAERT, VTSZ, CIKKSZ, SZS_DIJELOLEG, SZERZ_SZLA, "
+                           "SZERZID, ugyint_tetel FROM SZLASOR WHERE AZON = ?"),
+            {first + r, azon, lines.at(r, 0)});
+    t.commit();
+    return azon;
+}
+
+void storePrintTotals(db::Connection& conn, int szamla, const QString& mell, bool folyamatos) {
+    db::JobTransaction t(conn, kInvoiceEditingJob);
+    const InvoiceTotals o = invoiceTotals(conn, szamla);
+    const QVariant partner = conn.scalar(QStringLiteral("SELECT PARTNER FROM SZLA WHERE AZON = ?"), {szamla});
+    const db::ResultSet others = conn.query(
+        QStringLiteral("SELECT BERT, ARFOLYAM, BefizOsszeg FROM SZLA WHERE PARTNER = ? AND AZON <> ? "
+                       "AND SZKELT > ?"),
+        {partner, szamla, QDate(2010, 1, 1)});
+    double egyenleg = 0;
+    for (int r = 0; r < others.recordCount(); ++r)
+        egyenleg +=
+            storedNumber(others.at(r, 0)) * (others.at(r, 1).isNull() ? 1.0 : storedNumber(others.at(r, 1))) -
+            storedNumber(others.at(r, 2));
+    conn.execute(
+        QStringLiteral("UPDATE SZLA SET NERT = ?, AFA = ?, BERT = ?, KOVETEL = ?, MELL = ?, Folyamatos = ?, "
+                       "Egyenleg = ? WHERE AZON = ?"),
+        {o.nert, o.aert, o.nert + o.aert, o.lines == 0 ? 1.0 : o.alapNert + o.alapAert,
+         mell.trimmed().isEmpty() ? QStringLiteral(" ") : mell, folyamatos ? 1 : 0,
+         ErtekKerekit(-2, egyenleg), szamla});
+    t.commit();
+}
+
+}  // namespace kelvora::invoicing

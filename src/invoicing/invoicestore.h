@@ -1,0 +1,121 @@
+#pragma once
+
+// What the invoice editor writes: the unfinished invoice, its header, its lines with their
+// home-currency values, the credit note and the totals stored before a print. Each function that
+// writes more than one row is one transaction; keys are the highest plus one under the table's key
+// lock, so two workstations never draw the same key.
+
+#include "common/invoicing/invoicelines.h"
+#include "db/resultset.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace kelvora::db {
+class Connection;
+}
+
+namespace kelvora::invoicing {
+
+// The lock of every write of the invoice editor (keys drawn as the highest plus one).
+inline const QString kInvoiceEditingJob = QStringLiteral("invoice-editing");
+
+// The columns a header change may write, one at a time.
+enum class HeaderField { Kelt, Telj, FizHat, FizMod, BankSzla, Megj, FizModEsHatarido };
+
+// The buyer's row, the same for an insurer and for a client.
+struct BuyerRow {
+    int kod = 0;  // BiztKod, or the client key negated
+    QString nev;
+    QString levcim;  // the address line
+    QString utca;    // a client's street; empty for an insurer
+    int bankSzla = 0;
+    int fizMod = 0;
+    int valuta = 0;
+    int fido = 0;
+    QString adoszam;
+    QString euAdoszam;
+};
+
+struct InvoiceTotals {
+    int lines = 0;
+    double nert = 0, aert = 0, alapNert = 0, alapAert = 0;
+};
+
+// A refused request: the message the user sees, with nothing written.
+class InvoiceRefusal : public std::runtime_error {
+  public:
+    explicit InvoiceRefusal(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+    const QString& text() const { return text_; }
+
+  private:
+    QString text_;
+};
+
+// The unfinished invoice this workstation left behind, if any.
+std::optional<int> unfinishedInvoice(db::Connection& conn, const QString& workstation);
+
+// Inserts a new unfinished invoice dated `kelt` (later when the last numbered invoice is later) and
+// returns its key. Refuses with "Cégadatok nincsenek megadva!" without a company row.
+int createInvoice(db::Connection& conn, const QDate& kelt, const QString& workstation);
+
+// The earliest issue date a new invoice (block 0) or credit note (block 1) may have; invalid when
+// the block has no numbered invoice yet.
+QDate earliestIssueDate(db::Connection& conn, int tomb);
+
+// Deletes an invoice and its lines, only while it has no number and is unfinished ("$0").
+void deleteUnfinished(db::Connection& conn, int szamla);
+
+db::ResultSet invoiceRow(db::Connection& conn, int szamla);
+// The lines as the grid shows them, by key: MEGN, SZNEV (unit), MENNY, SZ1NEV (VAT rate), AR, NERT
+// and the stored line's other columns.
+db::ResultSet invoiceLines(db::Connection& conn, int szamla);
+InvoiceTotals invoiceTotals(db::Connection& conn, int szamla);
+
+// Whether the invoice has its number (then nothing may change it but its dates).
+bool isNumbered(db::Connection& conn, int szamla);
+
+// One header field of an unfinished invoice; a numbered invoice is left as it is.
+void storeHeader(db::Connection& conn, int szamla, HeaderField field, const QVariant& value,
+                 const QVariant& second = {});
+
+// The buyer list: insurers (kind 0) by name with BiztKod, or clients (kind 1) by name with their key
+// negated; fields BIZTNEVE, BiztKod.
+db::ResultSet buyerChoices(db::Connection& conn, int kind);
+// The company's bank accounts: AZON, NEV (the account number), SZNEV (the bank's name).
+db::ResultSet bankAccountChoices(db::Connection& conn);
+
+// The company's default VAT-rate and unit keys (FAFA, FME), 0 for none.
+std::pair<int, int> defaultVatAndUnit(db::Connection& conn);
+// A payment mode's ERTEK: 0 needs a bank account on the invoice.
+int paymentModeValue(db::Connection& conn, int fizmod);
+
+std::optional<BuyerRow> buyerRow(db::Connection& conn, int kod);
+// The buyer stored on the invoice: PARTNER, PNEV, PCIM, BANKSZLA, ADOSZAM, PEUADOSZAM.
+void storeBuyer(db::Connection& conn, int szamla, const BuyerRow& buyer);
+// A client's printed address: postcode, town, and the street on its own line when there is one.
+QString clientAddress(const QVariant& irsz, const QString& varos, const QString& utca);
+
+// Stores one line and brings the home-currency values, VALUTA, ARFOLYAM and KOVETEL up to date,
+// in one transaction. `arfolyam` is the rate (1 for the home currency). Returns the line's key.
+int storeLine(db::Connection& conn, int szamla, int valuta, double arfolyam, const SzamlaTetelRekord& tetel,
+              bool uj);
+
+// The home-currency values of every line and VALUTA, ARFOLYAM, KOVETEL of the invoice, rounded by
+// the shared money rounding.
+void recomputeHomeValues(db::Connection& conn, int szamla, int valuta, double arfolyam);
+
+// Deletes one line and stores the header's new NERT, AFA, BERT, in one transaction.
+void deleteLine(db::Connection& conn, int szamla, int sor);
+
+// Makes the credit note of a numbered invoice that no credit note points to yet, with its lines,
+// in one transaction; returns its key. Refuses other invoices with a message.
+int createCreditNote(db::Connection& conn, int jovairt, const QDate& kelt, const QString& workstation);
+
+// The totals stored before a print: NERT, AFA, BERT, KOVETEL (1 without lines), MELL (a blank when
+// empty), folyamatos, and the buyer's balance on its other open invoices.
+void storePrintTotals(db::Connection& conn, int szamla, const QString& mell, bool folyamatos);
+
+}  // namespace kelvora::invoicing

@@ -1,0 +1,803 @@
+#include "invoicing/invoicewindow.h"
+
+#include "common/invoicing/companydata.h"
+#include "common/rules/actionguard.h"
+#include "common/rules/dateinput.h"
+#include "common/rules/prompt.h"
+#include "common/rules/rights.h"
+#include "common/rules/session.h"
+#include "common/rules/valuetext.h"
+#include "common/widgets/combofill.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/rightsapply.h"
+#include "common/widgets/windowregistry.h"
+#include "invoicing/articlestore.h"
+#include "invoicing/recurringinvoices.h"
+#include "invoicing/windowkit.h"
+#include "reports/reportrunner.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSysInfo>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kelvora::invoicing {
+
+namespace {
+const QString kCaption = QStringLiteral("Számlázás");
+
+QString workstationName() {
+    return QSysInfo::machineHostName() + QLatin1Char('/') + munkamenet().FelhasznaloNev;
+}
+
+// The grid's columns: item text, unit, quantity, VAT rate, unit price, net value.
+const QStringList kGridFields = {QStringLiteral("MEGN"),   QStringLiteral("SZNEV"), QStringLiteral("MENNY"),
+                                 QStringLiteral("SZ1NEV"), QStringLiteral("AR"),    QStringLiteral("NERT")};
+
+// Reports the end of the report window once, when it is hidden or closed.
+class PrintEndWatcher : public QObject {
+  public:
+    PrintEndWatcher(QWidget* report, std::function<void()> done) : QObject(report), done_(std::move(done)) {
+        report->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if ((e->type() == QEvent::Hide || e->type() == QEvent::Close) && done_) {
+            auto d = std::move(done_);
+            done_ = nullptr;
+            d();
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> done_;
+};
+}  // namespace
+
+FrmInvoice::FrmInvoice(QWidget* parent)
+    : QWidget(parent), editor_(std::make_unique<InvoiceEditor>(munkamenet().fo(), workstationName())) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(formName());
+    setWindowTitle(kCaption);
+    auto* fo = new QVBoxLayout(this);
+
+    auto kombo = [this](QComboBox*& k, const char* nev, const char* tag) {
+        k = new QComboBox(this);
+        setControlName(k, QString::fromUtf8(nev));
+        setTag(k, QString::fromUtf8(tag));
+        return k;
+    };
+    auto szoveg = [this](QLineEdit*& m, const char* nev, const char* tag) {
+        m = new QLineEdit(this);
+        setControlName(m, QString::fromUtf8(nev));
+        setTag(m, QString::fromUtf8(tag));
+        return m;
+    };
+    auto datum = [this](QDateEdit*& d, const char* nev) {
+        d = new QDateEdit(QDate::currentDate(), this);
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+        setControlName(d, QString::fromUtf8(nev));
+        return d;
+    };
+
+    // The header: buyer, dates and payment, currency, own bank account.
+    auto* fej = new QHBoxLayout;
+    auto* vevo = new QGroupBox(QStringLiteral("Vevő adatok"), this);
+    auto* vevoUrlap = new QFormLayout(vevo);
+    vevoUrlap->addRow(QStringLiteral("Típus"), kombo(CmbTípus, "CmbTípus", "<1>"));
+    CmbTípus->addItem(QStringLiteral("Biztosítók"), 0);
+    CmbTípus->addItem(QStringLiteral("Ügyfél"), 1);
+    vevoUrlap->addRow(QStringLiteral("Partner"), kombo(cmbPartner, "cmbPartner", "<1>"));
+    vevoUrlap->addRow(QStringLiteral("Cégnév"), szoveg(txtPartner, "txtPartner", "(0)"));
+    vevoUrlap->addRow(QStringLiteral("Város"), szoveg(TxtVáros, "TxtVáros", "(0)"));
+    vevoUrlap->addRow(QStringLiteral("Cím"), szoveg(TxtCím, "TxtCím", "(0)"));
+    txtPartner->setReadOnly(true);
+    TxtVáros->setReadOnly(true);
+    TxtCím->setReadOnly(true);
+    fej->addWidget(vevo, 2);
+
+    auto* adatok = new QGroupBox(QStringLiteral("Számla adatok"), this);
+    auto* adatUrlap = new QFormLayout(adatok);
+    adatUrlap->addRow(QStringLiteral("Számla kelte"), datum(DTPKelt, "DTPKelt"));
+    adatUrlap->addRow(QStringLiteral("Teljesítés ideje"), datum(DTPTelj, "DTPTelj"));
+    adatUrlap->addRow(QStringLiteral("Fizetési határidő"), datum(DTPFizHat, "DTPFizHat"));
+    adatUrlap->addRow(QStringLiteral("Fizetési mód"), kombo(CmbFizmód, "CmbFizmód", "<1>"));
+    auto* napSor = new QHBoxLayout;
+    napSor->addWidget(szoveg(TxtNap, "TxtNap", "<1>"));
+    napSor->addWidget(kombo(CmbNap, "CmbNap", "<1>"));
+    CmbNap->addItem(QStringLiteral("Naptári nap"));
+    CmbNap->addItem(QStringLiteral("Munkanap"));
+    adatUrlap->addRow(QStringLiteral("Napok"), napSor);
+    chkFolyamatos = new QCheckBox(QStringLiteral("Folyamatos teljesítés"), adatok);
+    setControlName(chkFolyamatos, QStringLiteral("chkFolyamatos"));
+    setTag(chkFolyamatos, QStringLiteral("<1>"));
+    adatUrlap->addRow(QString(), chkFolyamatos);
+    fej->addWidget(adatok, 2);
+
+    auto* jobb = new QVBoxLayout;
+    auto* valuta = new QGroupBox(QStringLiteral("Valuta adatok"), this);
+    auto* valutaUrlap = new QFormLayout(valuta);
+    valutaUrlap->addRow(QStringLiteral("Valuta"), kombo(CmbValuta, "CmbValuta", "<1>"));
+    valutaUrlap->addRow(QStringLiteral("Árfolyam"), szoveg(TxtÁrfolyam, "TxtÁrfolyam", "<1>"));
+    jobb->addWidget(valuta);
+    auto* bank = new QGroupBox(QStringLiteral("Bankszámlaszám"), this);
+    auto* bankUrlap = new QFormLayout(bank);
+    bankUrlap->addRow(QStringLiteral("Bankszlasz."), kombo(CmbBankSzla, "CmbBankSzla", "<1>"));
+    bankUrlap->addRow(QStringLiteral("Bank"), szoveg(TxtBank, "TxtBank", "(0)"));
+    TxtBank->setReadOnly(true);
+    jobb->addWidget(bank);
+    fej->addLayout(jobb, 2);
+    fo->addLayout(fej);
+
+    // The lines with their totals.
+    auto* tetelek = new QGroupBox(QStringLiteral("Számla tételek"), this);
+    auto* tetelElrendezes = new QVBoxLayout(tetelek);
+    FGSped = new Racs(tetelek);
+    setControlName(FGSped, QStringLiteral("FGSped"));
+    setArrayIndex(FGSped, 0);
+    FGSped->setCols(6);
+    FGSped->setRows(1);
+    const int szelesseg[] = {2500, 1000, 1000, 1200, 1000, 1000};
+    const char* const fejlec[] = {"Tételnév", "M.E.", "Menny.", "ÁFA kulcs", "Egység ár", "Nettó érték"};
+    for (int c = 0; c < 6; ++c) {
+        FGSped->setColWidthTwips(c, szelesseg[c]);
+        FGSped->setTextMatrix(0, c, QString::fromUtf8(fejlec[c]));
+    }
+    tetelElrendezes->addWidget(FGSped, 1);
+    auto* osszesen = new QGridLayout;
+    auto ossz = [&](QLineEdit*& m, const char* nev, const char* felirat, int sor, int oszlop) {
+        osszesen->addWidget(new QLabel(QString::fromUtf8(felirat), tetelek), sor, oszlop * 2);
+        osszesen->addWidget(szoveg(m, nev, "(0)"), sor, oszlop * 2 + 1);
+        m->setReadOnly(true);
+    };
+    ossz(TxtNért, "TxtNért", "Nettó összesen", 0, 0);
+    ossz(TxtÁért, "TxtÁért", "ÁFA érték", 0, 1);
+    ossz(TxtBért, "TxtBért", "Bruttó összes", 0, 2);
+    ossz(TxtNért1, "TxtNért1", "Nettó össz.", 1, 0);
+    ossz(TxtÁért1, "TxtÁért1", "ÁFA ért.", 1, 1);
+    ossz(TxtBért1, "TxtBért1", "Bruttó össz.", 1, 2);
+    tetelElrendezes->addLayout(osszesen);
+    fo->addWidget(tetelek, 1);
+
+    // The line entry and the note.
+    SSTab = new QTabWidget(this);
+    setControlName(SSTab, QStringLiteral("SSTab"));
+    auto* tetelLap = new QWidget(SSTab);
+    auto* tetelUrlap = new QGridLayout(tetelLap);
+    auto mezo = [&](QWidget* w, const char* felirat, int sor, int oszlop) {
+        tetelUrlap->addWidget(new QLabel(QString::fromUtf8(felirat), tetelLap), sor, oszlop * 2);
+        tetelUrlap->addWidget(w, sor, oszlop * 2 + 1);
+    };
+    mezo(kombo(CmbTételtípus, "CmbTételtípus", "<2>"), "Tétel típus", 0, 0);
+    CmbTételtípus->addItem(QStringLiteral("Egyedi tétel"), 1);
+    mezo(szoveg(TxtCikkszám, "TxtCikkszám", "<2>"), "Cikk", 0, 1);
+    mezo(szoveg(TxtTétel, "TxtTétel", "<2>"), "Tétel megnevezése", 1, 0);
+    mezo(kombo(CmbME, "CmbME", "<2>"), "Menny. E.", 1, 1);
+    mezo(szoveg(TxtMenny, "TxtMenny", "<2>"), "Mennyiség", 2, 0);
+    mezo(kombo(CmbÁFA, "CmbÁFA", "<2>"), "ÁFA kulcs", 2, 1);
+    mezo(szoveg(TxtÁr, "TxtÁr", "<2>"), "Egység ár", 3, 0);
+    mezo(szoveg(TxtVTSZ, "TxtVTSZ", "<2>"), "Vámtarifaszám", 3, 1);
+    mezo(szoveg(TxtMell, "TxtMell", "<1><3>"), "Melléklet", 4, 0);
+    SSTab->addTab(tetelLap, QStringLiteral("Tétel adatai"));
+    auto* megjLap = new QWidget(SSTab);
+    auto* megjElrendezes = new QVBoxLayout(megjLap);
+    TxtMegj = new QPlainTextEdit(megjLap);
+    setControlName(TxtMegj, QStringLiteral("TxtMegj"));
+    setTag(TxtMegj, QStringLiteral("<4>"));
+    megjElrendezes->addWidget(TxtMegj);
+    // The three legal sentences: ticking puts the sentence in front of the note, unticking removes it,
+    // and the note is stored at once (outside mode 0).
+    const struct {
+        QCheckBox** box;
+        const char* nev;
+        const char* felirat;
+        MegjegyzesMondat mondat;
+    } kMondatok[] = {
+        {&chkAFAtovabb, "chkAFAtovabb", "ÁFA áthárítás", MegjegyzesMondat::AfaTovabb},
+        {&chkPenzforg, "chkPenzforg", "Pénzforgalmi elszámolás", MegjegyzesMondat::Penzforgalmi},
+        {&chkTovabbertekesit, "chkTovabbertekesit", "Továbbértékesítés", MegjegyzesMondat::Tovabbertekesit}};
+    auto* mondatSor = new QHBoxLayout;
+    for (const auto& mm : kMondatok) {
+        auto* b = new QCheckBox(QString::fromUtf8(mm.felirat), megjLap);
+        setControlName(b, QString::fromUtf8(mm.nev));
+        *mm.box = b;
+        mondatSor->addWidget(b);
+        const MegjegyzesMondat mondat = mm.mondat;
+        connect(b, &QCheckBox::clicked, this, [this, mondat](bool on) {
+            if (toltes_ || editor_->SzerkesztesiMod <= 0) return;
+            QString megj = TxtMegj->toPlainText();
+            megj.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+            TxtMegj->setPlainText(QString(megjegyzesJelol(megj, mondat, on))
+                                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            parancs(8);
+        });
+    }
+    megjElrendezes->addLayout(mondatSor);
+    SSTab->addTab(megjLap, QStringLiteral("Számla megjegyzés"));
+    fo->addWidget(SSTab);
+
+    // The command buttons.
+    auto* gombok = new QHBoxLayout;
+    const struct {
+        const char* felirat;
+        const char* tag;
+    } kGombok[] = {{"Új", "<1>"},
+                   {"Módosít", "<1>"},
+                   {"Töröl", "<1>"},
+                   {"OK", "<2>"},
+                   {"Mégsem", "<2>"},
+                   {"Új számla", "<0>[280001]"},
+                   {"Jóváírás", "<0>[280002]"},
+                   {"Nyomtat.", "<1><3>"},
+                   {"OK", "<4>"},
+                   {"Módosítás", "<1><3>"},
+                   {"Másolat", "<0>[280003]"},
+                   {"Gyűjtő", "<1>"}};
+    for (int i = 0; i < 12; ++i) {
+        auto* g = new QPushButton(QString::fromUtf8(kGombok[i].felirat), this);
+        setControlName(g, QStringLiteral("CmdB"));
+        setArrayIndex(g, i);
+        setTag(g, QString::fromUtf8(kGombok[i].tag));
+        connect(g, &QPushButton::clicked, this, [this, i] { parancs(i); });
+        CmdB[size_t(i)] = g;
+        gombok->addWidget(g);
+    }
+    cmbFolyamatos = new QPushButton(QStringLiteral("Folyamatos számlák generálása"), this);
+    setControlName(cmbFolyamatos, QStringLiteral("cmbFolyamatos"));
+    cmbFolyamatos->setVisible(
+        munkamenet().CegKulcs.compare(QStringLiteral("Quorvant"), Qt::CaseInsensitive) == 0);
+    gombok->addWidget(cmbFolyamatos);
+    connect(cmbFolyamatos, &QPushButton::clicked, this, [this] { folyamatosGeneral(); });
+    fo->addLayout(gombok);
+    escBezarja(this);
+
+    connect(CmbTípus, &QComboBox::activated, this, [this] {
+        guardAction(
+            QStringLiteral("A vevők listájának betöltése közben hiba történt."),
+            [this] { partnerListaTolt(); }, kCaption);
+    });
+    connect(cmbPartner, &QComboBox::activated, this, [this] {
+        guardAction(
+            QStringLiteral("A vevő tárolása közben hiba történt."), [this] { partnerValasztas(); }, kCaption);
+    });
+    connect(DTPKelt, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        if (toltes_) return;
+        guardAction(
+            QStringLiteral("A számla keltének tárolása közben hiba történt."),
+            [this, d] {
+                fejTarol(HeaderField::Kelt, d);
+                hataridoLeptet(TxtNap->text().toInt());
+            },
+            kCaption);
+    });
+    connect(DTPTelj, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        if (toltes_) return;
+        guardAction(
+            QStringLiteral("A teljesítés idejének tárolása közben hiba történt."),
+            [this, d] { fejTarol(HeaderField::Telj, d); }, kCaption);
+    });
+    connect(DTPFizHat, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        if (toltes_) return;
+        guardAction(
+            QStringLiteral("A fizetési határidő tárolása közben hiba történt."),
+            [this, d] {
+                fejTarol(HeaderField::FizHat, d);
+                if (chkFolyamatos->isChecked()) DTPTelj->setDate(d);
+            },
+            kCaption);
+    });
+    connect(CmbFizmód, &QComboBox::currentIndexChanged, this, [this] {
+        if (toltes_ || editor_->SzerkesztesiMod <= 0) return;
+        guardAction(
+            QStringLiteral("A fizetési mód tárolása közben hiba történt."),
+            [this] { fejTarol(HeaderField::FizMod, KomboItemDataOlvas(CmbFizmód)); }, kCaption);
+    });
+    connect(CmbBankSzla, &QComboBox::currentIndexChanged, this, [this] {
+        if (toltes_) return;
+        guardAction(
+            QStringLiteral("A bankszámla tárolása közben hiba történt."),
+            [this] {
+                const int k = KomboItemDataOlvas(CmbBankSzla);
+                TxtBank->clear();
+                db::ResultSet rs = bankAccountChoices(munkamenet().fo());
+                for (int r = 0; r < rs.recordCount(); ++r)
+                    if (rs.at(r, 0).toInt() == k) TxtBank->setText(rs.at(r, 2).toString());
+                if (editor_->SzerkesztesiMod > 0) fejTarol(HeaderField::BankSzla, k);
+            },
+            kCaption);
+    });
+    connect(CmbValuta, &QComboBox::currentIndexChanged, this, [this] {
+        if (toltes_) return;
+        const int k = KomboItemDataOlvas(CmbValuta);
+        TxtÁrfolyam->setText(k == editor_->HazaiValuta ? QStringLiteral("1") : QString());
+        munkamenet().SzamlaUgyfelAzon = k;
+        modAlkalmaz();
+    });
+    connect(TxtÁrfolyam, &QLineEdit::editingFinished, this, [this] {
+        if (editor_->SzerkesztesiMod != 1) return;
+        guardAction(
+            QStringLiteral("A forint értékek számítása közben hiba történt."),
+            [this] {
+                const std::optional<double> r = typedNumber(TxtÁrfolyam->text());
+                const int v = KomboItemDataOlvas(CmbValuta);
+                if (!r || v <= 0) return;
+                recomputeHomeValues(munkamenet().fo(), editor_->SzamlaAzon, v, *r);
+                osszesenMutat();
+            },
+            kCaption);
+    });
+    TxtCikkszám->installEventFilter(this);
+    connect(TxtCikkszám, &QLineEdit::editingFinished, this, [this] {
+        guardAction(
+            QStringLiteral("A cikk adatainak betöltése közben hiba történt."), [this] { cikkAtvesz(); },
+            kCaption);
+    });
+    connect(FGSped, &Racs::rowColChange, this, [this] {
+        if (editor_->SzerkesztesiMod >= 0) tetelMezokTolt();
+    });
+
+    betolt();
+}
+
+FrmInvoice::~FrmInvoice() = default;
+
+void FrmInvoice::betolt() {
+    guardAction(
+        QStringLiteral("A számlázás ablak betöltése közben hiba történt."),
+        [this] {
+            toltes_ = true;
+            KomboToltesSzotarbol(CmbFizmód, QStringLiteral("4"), QStringLiteral("NEV"), ElsoSorNincs);
+            KomboToltesSzotarbol(CmbÁFA, QStringLiteral("1"), QStringLiteral("NEV"), ElsoSorNincs);
+            KomboToltesSzotarbol(CmbME, QStringLiteral("2"), QStringLiteral("KOD"), ElsoSorNincs);
+            KomboToltesSzotarbol(CmbValuta, QStringLiteral("5"), QStringLiteral("KOD"), ElsoSorNincs);
+            db::ResultSet bankok = bankAccountChoices(munkamenet().fo());
+            KomboToltesRekordbol(bankok, CmbBankSzla, QStringLiteral("AZON"), ElsoSorNincs,
+                                 QStringLiteral("NEV"));
+            CmbFizmód->setCurrentIndex(-1);
+            CmbBankSzla->setCurrentIndex(-1);
+            partnerListaTolt();
+            toltes_ = false;
+            Munkamenet& m = munkamenet();
+            const EditorCheck c = editor_->load(
+                m.SzamlaErtek5, m.SzamlaErtek6,
+                [] {
+                    return askYesNo(
+                        QStringLiteral("Félbeszakadt számla van a rendszerben folytatni akarja a számlát?"),
+                        kCaption, Icon::Question);
+                },
+                [](const QString& jog) { return JogVan(jog); });
+            m.SzamlaErtek5 = 0;
+            hiba(c);
+            if (editor_->SzamlaAzon > 0) {
+                fejMezokTolt();
+                tetelekTolt();
+            }
+        },
+        kCaption);
+    toltes_ = false;
+    modAlkalmaz();
+}
+
+void FrmInvoice::partnerListaTolt() {
+    cmbPartner->clear();
+    db::ResultSet rs = buyerChoices(munkamenet().fo(), CmbTípus->currentIndex() == 1 ? 1 : 0);
+    KomboToltesRekordbol(rs, cmbPartner, QStringLiteral("BiztKod"), ElsoSorNincs, QStringLiteral("BIZTNEVE"));
+    cmbPartner->setCurrentIndex(-1);
+}
+
+void FrmInvoice::partnerValasztas() {
+    const int kod = cmbPartner->currentIndex() < 0 ? -1 : KomboItemDataOlvas(cmbPartner);
+    if (kod == elozoPartner_) return;
+    elozoPartner_ = kod;
+    const std::optional<BuyerRow> b = editor_->chooseBuyer(kod);
+    if (!b) {
+        TxtVáros->clear();
+        TxtCím->clear();
+        return;
+    }
+    txtPartner->setText(b->nev);
+    TxtVáros->setText(b->levcim);
+    TxtCím->setText(b->utca);
+    if (editor_->SzerkesztesiMod != 3) {
+        if (b->bankSzla) KomboItemDataKivalaszt(CmbBankSzla, b->bankSzla);
+        if (b->fizMod) KomboItemDataKivalaszt(CmbFizmód, b->fizMod);
+        if (b->valuta) KomboItemDataKivalaszt(CmbValuta, b->valuta);
+        TxtNap->setText(QString::number(b->fido));
+        if (b->fido > 0 || editor_->SzerkesztesiMod == 0)
+            hataridoLeptet(b->fido);
+        else
+            showMessage(QStringLiteral("Partnernél nincs megadva fizetési határidő!"), kCaption,
+                        Icon::Information);
+    }
+}
+
+void FrmInvoice::hataridoLeptet(int napok) {
+    if (editor_->SzerkesztesiMod <= 0) return;
+    qint32 n = napok;
+    DTPFizHat->setDate(DatumLeptet(DTPKelt->date(), n, qint16(CmbNap->currentIndex() == 1 ? 1 : 0)));
+}
+
+void FrmInvoice::fejTarol(HeaderField mezo, const QVariant& ertek, const QVariant& masik) {
+    if (editor_->SzamlaAzon <= 0) return;
+    storeHeader(munkamenet().fo(), editor_->SzamlaAzon, mezo, ertek, masik);
+}
+
+void FrmInvoice::fejMezokTolt() {
+    const db::ResultSet r = editor_->row();
+    if (r.recordCount() == 0) return;
+    toltes_ = true;
+    DTPKelt->setDate(r.value(QStringLiteral("SZKELT")).toDate());
+    DTPTelj->setDate(r.value(QStringLiteral("SZTELJ")).toDate());
+    DTPFizHat->setDate(r.value(QStringLiteral("FIZHAT")).toDate());
+    const QVariant partner = r.value(QStringLiteral("PARTNER"));
+    CmbTípus->setCurrentIndex(!partner.isNull() && partner.toInt() < 0 ? 1 : 0);
+    partnerListaTolt();
+    if (!partner.isNull()) {
+        KomboItemDataKivalaszt(cmbPartner, partner.toInt());
+        elozoPartner_ = partner.toInt();
+        if (const std::optional<BuyerRow> b = buyerRow(munkamenet().fo(), partner.toInt())) {
+            txtPartner->setText(b->nev);
+            TxtVáros->setText(b->levcim);
+            TxtCím->setText(b->utca);
+        }
+    }
+    if (editor_->SzerkesztesiMod == 3) cmbPartner->setEditText(r.value(QStringLiteral("PNEV")).toString());
+    KomboItemDataKivalaszt(CmbValuta, r.value(QStringLiteral("VALUTA")).toInt());
+    TxtÁrfolyam->setText(generalFloatText(r.value(QStringLiteral("ARFOLYAM"))));
+    CmbBankSzla->setCurrentIndex(-1);
+    KomboItemDataKivalaszt(CmbBankSzla, r.value(QStringLiteral("BANKSZLA")).toInt());
+    CmbFizmód->setCurrentIndex(-1);
+    KomboItemDataKivalaszt(CmbFizmód, r.value(QStringLiteral("FIZMOD")).toInt());
+    const QString megj = r.value(QStringLiteral("MEGJ")).toString();
+    TxtMegj->setPlainText(QString(megj).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    for (auto [box, mondat] : {std::pair{chkAFAtovabb, MegjegyzesMondat::AfaTovabb},
+                               std::pair{chkPenzforg, MegjegyzesMondat::Penzforgalmi},
+                               std::pair{chkTovabbertekesit, MegjegyzesMondat::Tovabbertekesit}})
+        if (megj.contains(megjegyzesMondat(mondat))) box->setChecked(true);
+    toltes_ = false;
+}
+
+void FrmInvoice::tetelekTolt() {
+    db::ResultSet rs = editor_->lines();
+    editor_->SzerkesztesiMod -= InvoiceEditor::kFillOffset;
+    refillGrid(*FGSped, rs, kGridFields);
+    editor_->SzerkesztesiMod += InvoiceEditor::kFillOffset;
+    tetelMezokTolt();
+    osszesenMutat();
+}
+
+int FrmInvoice::aktualisSor() const {
+    const db::ResultSet rs = editor_->lines();
+    const int r = FGSped->row() - FGSped->fixedRows();
+    if (r < 0 || r >= rs.recordCount()) return 0;
+    return rs.at(r, QStringLiteral("AZON")).toInt();
+}
+
+void FrmInvoice::tetelMezokTolt() {
+    const db::ResultSet rs = editor_->lines();
+    const int r = FGSped->row() - FGSped->fixedRows();
+    if (editor_->UjTetel || rs.recordCount() == 0 || r < 0 || r >= rs.recordCount()) {
+        TxtTétel->clear();
+        CmbME->setCurrentIndex(-1);
+        TxtMenny->setText(QStringLiteral("0"));
+        CmbÁFA->setCurrentIndex(-1);
+        TxtÁr->setText(QStringLiteral("0"));
+        TxtVTSZ->clear();
+        TxtCikkszám->clear();
+        return;
+    }
+    TxtTétel->setText(rs.at(r, QStringLiteral("MEGN")).toString());
+    KomboItemDataKivalaszt(CmbME, rs.at(r, QStringLiteral("ME")).toInt());
+    TxtMenny->setText(generalFloatText(rs.at(r, QStringLiteral("MENNY"))));
+    KomboItemDataKivalaszt(CmbÁFA, rs.at(r, QStringLiteral("AFA")).toInt());
+    TxtÁr->setText(generalFloatText(rs.at(r, QStringLiteral("AR"))));
+    TxtVTSZ->setText(rs.at(r, QStringLiteral("VTSZ")).toString());
+}
+
+void FrmInvoice::osszesenMutat() {
+    const InvoiceTotals o = invoiceTotals(munkamenet().fo(), editor_->SzamlaAzon);
+    QLineEdit* const mezok[] = {TxtNért, TxtÁért, TxtBért, TxtNért1, TxtÁért1, TxtBért1};
+    if (o.lines == 0) {
+        for (QLineEdit* m : mezok) m->setText(QStringLiteral("- "));
+        return;
+    }
+    const QString v = QLatin1Char(' ') + CmbValuta->currentText(),
+                  h = QLatin1Char(' ') + editor_->HazaiPenznem;
+    TxtNért->setText(generalFloatText(o.nert) + v);
+    TxtÁért->setText(generalFloatText(o.aert) + v);
+    TxtBért->setText(generalFloatText(o.nert + o.aert) + v);
+    TxtNért1->setText(generalFloatText(o.alapNert) + h);
+    TxtÁért1->setText(generalFloatText(o.alapAert) + h);
+    TxtBért1->setText(generalFloatText(o.alapNert + o.alapAert) + h);
+}
+
+void FrmInvoice::modAlkalmaz() {
+    const int mod = editor_->SzerkesztesiMod;
+    VezerloJogAlkalmaz(this, mod);
+    const bool vanSor = FGSped->rows() > FGSped->fixedRows();
+    const bool vanSzamla = editor_->SzamlaAzon > 0;
+    if (mod == 1 && !vanSor) {
+        CmdB[1]->setEnabled(false);
+        CmdB[2]->setEnabled(false);
+        CmdB[7]->setEnabled(false);
+    }
+    if ((mod == 1 || mod == 3) && KomboItemDataOlvas(CmbValuta) <= 0) CmdB[11]->setEnabled(false);
+    if (!vanSzamla) {
+        CmdB[6]->setEnabled(false);
+        CmdB[10]->setEnabled(false);
+    }
+    for (QWidget* w :
+         {static_cast<QWidget*>(DTPKelt), static_cast<QWidget*>(DTPTelj), static_cast<QWidget*>(DTPFizHat)})
+        w->setEnabled(vanSzamla && mod >= 0 && mod < InvoiceEditor::kFillOffset);
+    SSTab->setTabEnabled(0, mod != 4);
+    SSTab->setTabEnabled(1, mod != 2);
+    if (mod == 3) {
+        CmbTípus->setEnabled(false);
+        cmbPartner->setEnabled(false);
+    }
+}
+
+void FrmInvoice::hiba(const EditorCheck& c) {
+    if (c.ok()) return;
+    showMessage(c.message, kCaption, Icon::Critical);
+    if (!c.focus.isEmpty())
+        if (auto* w = findChild<QWidget*>(c.focus)) w->setFocus();
+}
+
+void FrmInvoice::parancs(int index) {
+    guardAction(
+        QStringLiteral("A számla műveletének végrehajtása közben hiba történt."),
+        [this, index] {
+            InvoiceEditor& e = *editor_;
+            switch (index) {
+                case 0:  // a new line
+                    SSTab->setCurrentIndex(0);
+                    e.UjTetel = true;
+                    e.SzerkesztesiMod = 2;
+                    tetelMezokTolt();
+                    TxtMenny->setText(QStringLiteral("1"));
+                    {
+                        const auto [afa, me] = defaultVatAndUnit(munkamenet().fo());
+                        KomboItemDataKivalaszt(CmbÁFA, afa);
+                        KomboItemDataKivalaszt(CmbME, me);
+                    }
+                    CmbTételtípus->setFocus();
+                    break;
+                case 1:  // change the current line
+                    SSTab->setCurrentIndex(0);
+                    e.UjTetel = false;
+                    e.SzerkesztesiMod = 2;
+                    TxtTétel->setFocus();
+                    break;
+                case 2:  // delete the current line
+                    if (!askYesNo(QStringLiteral("Biztos, hogy törölni akarja a számlatételt?"), kCaption,
+                                  Icon::Warning))
+                        return;
+                    hiba(e.deleteLine(aktualisSor()));
+                    tetelekTolt();
+                    break;
+                case 3: {  // store the line
+                    LineInput l{TxtTétel->text(),
+                                KomboItemDataOlvas(CmbME),
+                                TxtMenny->text(),
+                                KomboItemDataOlvas(CmbÁFA),
+                                TxtÁr->text(),
+                                TxtVTSZ->text(),
+                                TxtCikkszám->text().toInt()};
+                    if (CmbME->currentIndex() < 0) l.me = 0;
+                    if (CmbÁFA->currentIndex() < 0) l.afa = 0;
+                    const EditorCheck c =
+                        e.storeLine(l, aktualisSor(), KomboItemDataOlvas(CmbValuta), TxtÁrfolyam->text());
+                    hiba(c);
+                    if (c.ok()) tetelekTolt();
+                    break;
+                }
+                case 4:  // drop the line edit
+                    e.SzerkesztesiMod = 1;
+                    e.UjTetel = false;
+                    tetelMezokTolt();
+                    break;
+                case 5:  // new invoice
+                    hiba(e.newInvoice(QDate::currentDate()));
+                    elozoPartner_ = -1;
+                    if (e.SzerkesztesiMod == 1) {
+                        KomboItemDataKivalaszt(CmbValuta, e.HazaiValuta);
+                        TxtÁrfolyam->setText(QStringLiteral("1"));
+                        fejMezokTolt();
+                        tetelekTolt();
+                    }
+                    break;
+                case 6:  // credit note
+                    hiba(e.creditNote(QDate::currentDate()));
+                    fejMezokTolt();
+                    tetelekTolt();
+                    break;
+                case 7:
+                    nyomtat(false);
+                    break;
+                case 8:  // store the note
+                    e.SzerkesztesiMod = 1;
+                    storeHeader(munkamenet().fo(), e.SzamlaAzon, HeaderField::Megj,
+                                TxtMegj->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+                    break;
+                case 9:
+                    e.SzerkesztesiMod = 4;
+                    TxtMegj->setFocus();
+                    break;
+                case 10:
+                    nyomtat(true);
+                    break;
+                case 11: {  // collective invoice from the open commission items
+                    auto* w = WindowRegistry::create(QStringLiteral("FrmGyujto"));
+                    if (!w) return;
+                    munkamenet().SzamlaErtek4 = e.SzamlaAzon;
+                    munkamenet().SzamlaUgyfelAzon = KomboItemDataOlvas(CmbValuta);
+                    w->setWindowModality(Qt::ApplicationModal);
+                    w->show();
+                    break;
+                }
+            }
+        },
+        kCaption);
+    modAlkalmaz();
+}
+
+void FrmInvoice::nyomtat(bool masolat) {
+    InvoiceEditor& e = *editor_;
+    if (!masolat && DTPKelt->date() > QDate::currentDate() &&
+        !askYesNo(QStringLiteral("Számla kelte nagyobb az aktuális dátumnál! Folytatja a nyomtatást?"),
+                  kCaption, Icon::Warning))
+        return;
+    int fizmodErtek = -1;
+    if (CmbFizmód->currentIndex() >= 0)
+        fizmodErtek = paymentModeValue(munkamenet().fo(), KomboItemDataOlvas(CmbFizmód));
+    const EditorCheck c =
+        e.preparePrint(QDate::currentDate(), cmbPartner->currentIndex() >= 0, fizmodErtek,
+                       CmbBankSzla->currentIndex() >= 0, KomboItemDataOlvas(CmbValuta), TxtÁrfolyam->text(),
+                       TxtMell->text(), chkFolyamatos->isChecked(), masolat);
+    hiba(c);
+    if (!c.ok()) return;
+    reports::ReportRequest r;
+    r.code = 10000;
+    r.caller = this;
+    QWidget* w = nullptr;
+    setEnabled(false);
+    try {
+        w = reports::openReport(r);
+    } catch (...) {
+        w = nullptr;
+    }
+    if (!w) {
+        e.afterPrint();
+        setEnabled(true);
+        return;
+    }
+    new PrintEndWatcher(w, [this] { nyomtatasVege(); });
+}
+
+void FrmInvoice::nyomtatasVege() {
+    setEnabled(true);
+    editor_->afterPrint();
+    fejMezokTolt();
+    tetelekTolt();
+    modAlkalmaz();
+}
+
+bool FrmInvoice::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TxtCikkszám && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+        cikkValaszt();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmInvoice::cikkValaszt() {
+    guardAction(
+        QStringLiteral("A cikktörzs megnyitása közben hiba történt."),
+        [this] {
+            munkamenet().SzamlaAzonAtadas = 1;
+            munkamenet().KivalasztottFajl.clear();
+            QWidget* w = WindowRegistry::create(QStringLiteral("FrmCikkSzolg"));
+            if (!w) return;
+            w->setWindowModality(Qt::ApplicationModal);
+            connect(w, &QObject::destroyed, this, [this] {
+                Munkamenet& m = munkamenet();
+                if (m.KivalasztottFajl.isEmpty()) return;
+                TxtCikkszám->setText(m.KivalasztottFajl);
+                m.KivalasztottFajl.clear();
+                guardAction(
+                    QStringLiteral("A cikk adatainak betöltése közben hiba történt."),
+                    [this] { cikkAtvesz(); }, kCaption);
+            });
+            w->show();
+        },
+        kCaption);
+}
+
+void FrmInvoice::folyamatosGeneral() {
+    if (!cmbFolyamatos->isEnabled()) return;
+    cmbFolyamatos->setEnabled(false);  // one run at a time; the run's lock keeps other workstations out
+    guardAction(
+        QStringLiteral("A folyamatos számlák generálása közben hiba történt."),
+        [this] {
+            QProgressDialog folyamat(QStringLiteral("Számlák generálása..."), QString(), 0, 0, this);
+            folyamat.setWindowModality(Qt::WindowModal);
+            const RecurringRunResult r = runRecurringInvoices(munkamenet().fo(), QDate::currentDate(),
+                                                              [&folyamat](int kesz, int osszes) {
+                                                                  folyamat.setMaximum(osszes);
+                                                                  folyamat.setValue(kesz);
+                                                              });
+            for (const QString& s : r.skipped)
+                showMessage(QStringLiteral("A(z) %1 sablon vevője nem biztosító, nem készült számla.").arg(s),
+                            kCaption, Icon::Warning);
+            if (!r.invoices.isEmpty()) showMessage(QStringLiteral("A számlagenerálás sikerült"));
+            QStringList kulcsok;
+            for (int k : r.invoices) kulcsok << QString::number(k);
+            Munkamenet& m = munkamenet();
+            m.SzamlaErtek4 = -1;
+            m.SzamlaSzuroSzoveg = kulcsok.join(QLatin1Char(','));
+            m.SzamlaPeldany = 0;
+            m.NyomtatasTipus = 10000;
+            reports::ReportRequest req;
+            req.code = 10000;
+            req.caller = this;
+            reports::openReport(req);
+        },
+        kCaption);
+    cmbFolyamatos->setEnabled(true);
+}
+
+void FrmInvoice::cikkAtvesz() {
+    bool ok = false;
+    const int azon = TxtCikkszám->text().trimmed().toInt(&ok);
+    if (!ok || azon <= 0 || editor_->SzerkesztesiMod != 2) return;
+    const db::ResultSet a = articleRow(munkamenet().fo(), azon);
+    if (a.recordCount() == 0) return;
+    TxtTétel->setText(a.value(QStringLiteral("MEGN")).toString());
+    TxtÁr->setText(generalFloatText(a.value(QStringLiteral("AR"))));
+    TxtVTSZ->setText(a.value(QStringLiteral("SZJ")).toString());
+    KomboItemDataKivalaszt(CmbME, a.value(QStringLiteral("ME")).toInt());
+    KomboItemDataKivalaszt(CmbÁFA, a.value(QStringLiteral("AFA")).toInt());
+    TxtMenny->setText(QStringLiteral("1"));
+}
+
+void FrmInvoice::closeEvent(QCloseEvent* event) {
+    bool mehet = true;
+    guardAction(
+        QStringLiteral("A számla lezárása közben hiba történt."),
+        [this, &mehet] {
+            const EditorCheck c = editor_->close();
+            if (!c.ok()) {
+                showMessage(c.message, kCaption, Icon::Critical);
+                mehet = false;
+            }
+        },
+        kCaption);
+    if (mehet)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void registerInvoiceWindow() {
+    WindowRegistry::registerForm(FrmInvoice::formName(), [] { return new FrmInvoice; });
+}
+
+}  // namespace kelvora::invoicing

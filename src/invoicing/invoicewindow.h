@@ -1,0 +1,88 @@
+#pragma once
+
+// "Számlázás": the invoice editor window. It shows the editor's state (InvoiceEditor) and forwards
+// its twelve command buttons to it; the print goes through the report window.
+
+#include "invoicing/invoiceeditor.h"
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace kelvora {
+class Racs;
+}
+
+namespace kelvora::invoicing {
+
+class FrmInvoice : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit FrmInvoice(QWidget* parent = nullptr);
+    ~FrmInvoice() override;
+    static QString formName() { return QStringLiteral("FrmInvoice"); }
+
+    // CmdB_Click: the command of button `index`.
+    void parancs(int index);
+    // The report window was closed after a print or copy: re-read the invoice.
+    void nyomtatasVege();
+    InvoiceEditor& editor() { return *editor_; }
+    // F2 in the article box: the article master as a picker; its choice fills the line fields.
+    void cikkValaszt();
+    // "Folyamatos számlák generálása": the monthly invoices from their templates, printed together.
+    void folyamatosGeneral();
+
+    QComboBox *CmbTípus = nullptr, *cmbPartner = nullptr, *CmbFizmód = nullptr, *CmbNap = nullptr,
+              *CmbValuta = nullptr, *CmbBankSzla = nullptr, *CmbTételtípus = nullptr, *CmbME = nullptr,
+              *CmbÁFA = nullptr;
+    QLineEdit *txtPartner = nullptr, *TxtVáros = nullptr, *TxtCím = nullptr, *TxtNap = nullptr,
+              *TxtÁrfolyam = nullptr, *TxtBank = nullptr, *TxtCikkszám = nullptr, *TxtTétel = nullptr,
+              *TxtMenny = nullptr, *TxtÁr = nullptr, *TxtVTSZ = nullptr, *TxtMell = nullptr,
+              *TxtNért = nullptr, *TxtÁért = nullptr, *TxtBért = nullptr, *TxtNért1 = nullptr,
+              *TxtÁért1 = nullptr, *TxtBért1 = nullptr;
+    QDateEdit *DTPKelt = nullptr, *DTPTelj = nullptr, *DTPFizHat = nullptr;
+    QCheckBox *chkFolyamatos = nullptr, *chkAFAtovabb = nullptr, *chkPenzforg = nullptr,
+              *chkTovabbertekesit = nullptr;
+    QPlainTextEdit* TxtMegj = nullptr;
+    QTabWidget* SSTab = nullptr;
+    Racs* FGSped = nullptr;
+    std::array<QPushButton*, 12> CmdB{};
+    QPushButton* cmbFolyamatos = nullptr;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void betolt();
+    void partnerListaTolt();
+    void partnerValasztas();
+    void fejMezokTolt();
+    void tetelekTolt();
+    void tetelMezokTolt();
+    void osszesenMutat();
+    void modAlkalmaz();
+    void hiba(const EditorCheck& c);
+    void fejTarol(HeaderField mezo, const QVariant& ertek, const QVariant& masik = {});
+    void hataridoLeptet(int napok);
+    void nyomtat(bool masolat);
+    void cikkAtvesz();
+    int aktualisSor() const;
+
+    std::unique_ptr<InvoiceEditor> editor_;
+    int elozoPartner_ = -1;
+    bool toltes_ = false;
+};
+
+void registerInvoiceWindow();
+
+}  // namespace kelvora::invoicing

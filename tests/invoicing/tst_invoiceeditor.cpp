@@ -1,0 +1,504 @@
+// The invoice editor without a screen and through its window, on both backends: lines and their
+// home-currency values, the print's numbering, credit notes, copies, the unfinished invoice of each
+// workstation, and keys drawn by two workstations at once.
+#include "../reports/pdftext.h"
+#include "clients/clientsregistration.h"
+#include "common/widgets/windowregistry.h"
+#include "db/connection.h"
+#include "invoicing/articlestore.h"
+#include "invoicing/articlewindow.h"
+#include "invoicing/invoiceeditor.h"
+#include "invoicing/invoicewindow.h"
+#include "invoicing/recurringinvoices.h"
+#include "invoicingfixture.h"
+#include "reports/invoiceprinting.h"
+#include "reports/reportsregistration.h"
+#include "scriptedprompter.h"
+#include "together.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QPrinter>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTemporaryDir>
+
+using namespace kelvora;
+using namespace kelvora::invoicing;
+
+namespace {
+using test::conn;
+
+constexpr int kHuf = 50, kEur = 51, kAfa27 = 10, kDb = 20, kUtalas = 30, kKp = 31, kBank = 40;
+const QString kGepA = QStringLiteral("A"), kGepB = QStringLiteral("B");
+
+void ex(const QString& sql, const QVariantList& p = {}) {
+    conn().execute(sql, p);
+}
+QVariant val(const QString& sql, const QVariantList& p = {}) {
+    return conn().scalar(sql, p);
+}
+
+void office() {
+    const auto szotar = [](int azon, int tkod, const char* kod, const char* nev, const QVariant& ertek) {
+        ex(QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (?, ?, ?, ?, ?)"),
+           {azon, QString::number(tkod), QString::fromUtf8(kod), QString::fromUtf8(nev), ertek});
+    };
+    szotar(kAfa27, 1, "27", "27%", QStringLiteral("27"));
+    szotar(kDb, 2, "db", "darab", QVariant());
+    szotar(kUtalas, 4, "U", "Átutalás", QStringLiteral("0"));
+    szotar(kKp, 4, "K", "Készpénz", QStringLiteral("1"));
+    szotar(kHuf, 5, "HUF", "Forint", QStringLiteral("0"));
+    szotar(kEur, 5, "EUR", "Euró", QStringLiteral("2"));
+    szotar(kBank, 3, "OTP", "OTP Bank", QVariant());
+    ex(QStringLiteral("INSERT INTO bankszla (AZON, BANK, BSZLASZ) VALUES (1, ?, '11773016-00000000')"),
+       {kBank});
+    ex(QStringLiteral(
+           "INSERT INTO CEG (NEV, VALUTA, PNZ, KEZDO, SZLPLD, FAFA, FME, ADOSZAM, EUADOSZAM) VALUES "
+           "('Alkusz Kft.', ?, 'Ft', 0, 0, ?, ?, '12345678-2-41', 'HU12345678')"),
+       {kHuf, kAfa27, kDb});
+    ex(QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve, LevCim, FIDO, FMOD, CBSZLA, VALUTA, ADOSZAM) "
+                      "VALUES (7, 'Biztos Zrt.', '1000 Budapest, Fő út 1.', 8, ?, 1, ?, '87654321-2-44')"),
+       {kUtalas, kHuf});
+    ex(QStringLiteral(
+        "INSERT INTO ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA) VALUES (5, 'Kiss Anna', 1111, "
+        "'Budapest', 'Kő utca 2.')"));
+}
+
+LineInput line(const char* megn, const char* menny, const char* ar) {
+    return {QString::fromUtf8(megn), kDb, QString::fromUtf8(menny), kAfa27, QString::fromUtf8(ar), {}, 0};
+}
+
+// The editor's print as the report window does it: numbered at the print, written to a PDF.
+QString printed(InvoiceEditor& e, const QString& pdf, bool copy = false) {
+    const EditorCheck c = e.preparePrint(QDate::currentDate(), true, 0, true, kHuf, QStringLiteral("1"),
+                                         QString(), false, copy);
+    if (!c.ok()) return c.message;
+    QPrinter printer;
+    printer.setOutputFileName(pdf);
+    reports::printInvoice(conn(), printer);
+    e.afterPrint();
+    return val(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {e.SzamlaAzon}).toString();
+}
+
+// A numbered invoice to the insurer with one 10.5 x 3 line at 27 %.
+int numberedInvoice(InvoiceEditor& e, const QString& pdf) {
+    if (!e.newInvoice(QDate::currentDate()).ok()) return 0;
+    e.chooseBuyer(7);
+    storeHeader(conn(), e.SzamlaAzon, HeaderField::FizMod, kUtalas);
+    e.UjTetel = true;
+    e.storeLine(line("Díjbeszedés", "3", "10,5"), 0, kHuf, QStringLiteral("1"));
+    printed(e, pdf);
+    return e.SzamlaAzon;
+}
+}  // namespace
+
+class TestInvoiceEditor : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() {
+        qputenv("KELVORA_DATA", test::freshDataFolder().toUtf8());
+        test::invoicingRegisztral();
+        clients::registerClients();
+        reports::registerReports();
+    }
+    void init() {
+        resetMunkamenet();
+        munkamenet().FoKapcsolat = test::openFresh();
+        office();
+    }
+    void cleanup() { resetMunkamenet(); }
+
+    void lineAmountsAndHomeValues() {
+        InvoiceEditor e(conn(), kGepA);
+        QVERIFY(e.load(
+                     0, 0, [] { return false; }, [](const QString&) { return true; })
+                    .ok());
+        QVERIFY(e.newInvoice(QDate::currentDate()).ok());
+        QCOMPARE(e.SzerkesztesiMod, 1);
+        const std::optional<BuyerRow> b = e.chooseBuyer(7);
+        QVERIFY(b);
+        QCOMPARE(b->fido, 8);
+        QCOMPARE(val(QStringLiteral("SELECT PNEV FROM SZLA WHERE AZON = ?"), {e.SzamlaAzon}).toString(),
+                 QStringLiteral("Biztos Zrt."));
+        e.UjTetel = true;
+        QVERIFY(e.storeLine(line("Díjbeszedés", "3", "10,5"), 0, kHuf, QStringLiteral("1")).ok());
+        const db::ResultSet rs = conn().query(
+            QStringLiteral("SELECT AR, NERT, AERT, BERT, ALAPNERT, ALAPAERT FROM SZLASOR WHERE SZLA = ?"),
+            {e.SzamlaAzon});
+        QCOMPARE(rs.recordCount(), 1);
+        const double want[] = {11, 33, 9, 42, 33, 9};
+        for (int c = 0; c < 6; ++c) QCOMPARE(rs.at(0, c).toDouble(), want[c]);
+        // a euro line at 310.55: home values rounded half away from zero
+        e.UjTetel = true;
+        QVERIFY(e.storeLine(line("Tanácsadás", "1", "100"), 0, kEur, QStringLiteral("310,55")).ok());
+        const db::ResultSet eu = conn().query(
+            QStringLiteral("SELECT ALAPNERT, ALAPAERT FROM SZLASOR WHERE SZLA = ? AND MEGN = 'Tanácsadás'"),
+            {e.SzamlaAzon});
+        QCOMPARE(eu.at(0, 0).toDouble(), 31055.0);
+        QCOMPARE(eu.at(0, 1).toDouble(), 8385.0);
+        conn().execute(QStringLiteral("DELETE FROM SZLASOR WHERE SZLA = ? AND MEGN = 'Díjbeszedés'"),
+                       {e.SzamlaAzon});
+        recomputeHomeValues(conn(), e.SzamlaAzon, kEur, 310.55);
+        QCOMPARE(val(QStringLiteral("SELECT KOVETEL FROM SZLA WHERE AZON = ?"), {e.SzamlaAzon}).toDouble(),
+                 39440.0);
+        // deleting the last line leaves zero totals
+        const int sor = val(QStringLiteral("SELECT MAX(AZON) FROM SZLASOR")).toInt();
+        QVERIFY(e.deleteLine(sor).ok());
+        QCOMPARE(val(QStringLiteral("SELECT BERT FROM SZLA WHERE AZON = ?"), {e.SzamlaAzon}).toDouble(), 0.0);
+    }
+
+    void badLineStoresNothing_data() {
+        QTest::addColumn<QString>("megn");
+        QTest::addColumn<int>("me");
+        QTest::addColumn<QString>("menny");
+        QTest::addColumn<int>("afa");
+        QTest::addColumn<QString>("ar");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("no text") << " " << kDb << "1" << kAfa27 << "1"
+                                 << "Tételnév nincs megadva!"
+                                 << "TxtTétel";
+        QTest::newRow("no unit") << "x" << 0 << "1" << kAfa27 << "1"
+                                 << "Mennyiségi egység nincs megadva!"
+                                 << "CmbME";
+        QTest::newRow("zero quantity") << "x" << kDb << "0" << kAfa27 << "1"
+                                       << "Mennyiség nincs megadva!"
+                                       << "TxtMenny";
+        QTest::newRow("text quantity") << "x" << kDb << "két" << kAfa27 << "1"
+                                       << "Mennyiség nincs megadva!"
+                                       << "TxtMenny";
+        QTest::newRow("no VAT rate") << "x" << kDb << "1" << 0 << "1"
+                                     << "ÁFA kulcs nincs megadva!"
+                                     << "CmbÁFA";
+        QTest::newRow("text price") << "x" << kDb << "1" << kAfa27 << "sok"
+                                    << "Egységár nem szám!"
+                                    << "TxtÁr";
+    }
+    void badLineStoresNothing() {
+        QFETCH(QString, megn);
+        QFETCH(int, me);
+        QFETCH(QString, menny);
+        QFETCH(int, afa);
+        QFETCH(QString, ar);
+        InvoiceEditor e(conn(), kGepA);
+        QVERIFY(e.newInvoice(QDate::currentDate()).ok());
+        e.UjTetel = true;
+        const EditorCheck c = e.storeLine({megn, me, menny, afa, ar, {}, 0}, 0, kHuf, QStringLiteral("1"));
+        QTEST(c.message, "message");
+        QTEST(c.focus, "focus");
+        QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM SZLASOR")).toInt(), 0);
+        QCOMPARE(e.SzerkesztesiMod, 1);
+    }
+
+    void typedNumbersFuzzed() {
+        // bounded and seeded: whatever is typed, a line is either refused or stored with sound amounts
+        QRandomGenerator rnd(31);
+        const QString chars = QStringLiteral("0123456789,.-e x");
+        InvoiceEditor e(conn(), kGepA);
+        QVERIFY(e.newInvoice(QDate::currentDate()).ok());
+        for (int i = 0; i < 60; ++i) {
+            QString menny, ar;
+            for (int k = int(rnd.bounded(8)); k > 0; --k) menny += chars[int(rnd.bounded(chars.size()))];
+            for (int k = int(rnd.bounded(8)); k > 0; --k) ar += chars[int(rnd.bounded(chars.size()))];
+            e.UjTetel = true;
+            e.SzerkesztesiMod = 2;
+            const int before = val(QStringLiteral("SELECT COUNT(*) FROM SZLASOR")).toInt();
+            const EditorCheck c = e.storeLine({QStringLiteral("x"), kDb, menny, kAfa27, ar, {}, 0}, 0, kHuf,
+                                              QStringLiteral("1"));
+            QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM SZLASOR")).toInt(), before + (c.ok() ? 1 : 0));
+        }
+        const db::ResultSet rs = conn().query(QStringLiteral("SELECT NERT, AERT, BERT FROM SZLASOR"));
+        for (int r = 0; r < rs.recordCount(); ++r)
+            QCOMPARE(rs.at(r, 0).toDouble() + rs.at(r, 1).toDouble(), rs.at(r, 2).toDouble());
+    }
+
+    void printNumbersCreditsAndCopies() {
+        QTemporaryDir dir;
+        const QString year = QString::number(QDate::currentDate().year());
+        InvoiceEditor e(conn(), kGepA);
+        // without payment mode the print is refused and stores nothing
+        QVERIFY(e.newInvoice(QDate::currentDate()).ok());
+        e.chooseBuyer(7);
+        QCOMPARE(e.preparePrint(QDate::currentDate(), true, -1, true, kHuf, "1", {}, false, false).message,
+                 QStringLiteral("Fizetési mód nincs megadva!"));
+        QCOMPARE(e.SzerkesztesiMod, 1);
+        QVERIFY(e.close().ok());
+        QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM SZLA")).toInt(), 0);
+
+        const int invoice = numberedInvoice(e, dir.filePath("i.pdf"));
+        QCOMPARE(val(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {invoice}).toString(),
+                 QStringLiteral("SZ/%1/00001").arg(year));
+        QCOMPARE(e.SzerkesztesiMod, 0);
+        QCOMPARE(val(QStringLiteral("SELECT KOVETEL FROM SZLA WHERE AZON = ?"), {invoice}).toDouble(), 42.0);
+        const QString text = test::readPdf(dir.filePath("i.pdf")).all();
+        for (const QString& s : {QStringLiteral("SZ/%1/00001").arg(year), QStringLiteral("Alkusz Kft."),
+                                 QStringLiteral("Biztos Zrt."), QStringLiteral("Díjbeszedés")})
+            QVERIFY2(text.contains(s), qPrintable(s));
+
+        // a copy numbers nothing
+        QCOMPARE(printed(e, dir.filePath("c.pdf"), true), QStringLiteral("SZ/%1/00001").arg(year));
+        QCOMPARE(val(QStringLiteral("SELECT SZLASZAM FROM SZLATOMB WHERE SZLATOMB = 0")).toInt(), 1);
+
+        // the credit note: negated lines, positive price, numbered from its own block, paired both ways
+        QVERIFY(e.creditNote(QDate::currentDate()).ok());
+        QCOMPARE(e.SzerkesztesiMod, 3);
+        const int credit = e.SzamlaAzon;
+        const db::ResultSet cl = conn().query(
+            QStringLiteral("SELECT MENNY, AR, NERT, AERT, BERT FROM SZLASOR WHERE SZLA = ?"), {credit});
+        QCOMPARE(cl.recordCount(), 1);
+        const double want[] = {-3, 11, -33, -9, -42};
+        for (int c = 0; c < 5; ++c) QCOMPARE(cl.at(0, c).toDouble(), want[c]);
+        QCOMPARE(printed(e, dir.filePath("s.pdf")), QStringLiteral("ST/%1/00001").arg(year));
+        QCOMPARE(val(QStringLiteral("SELECT STATUSZ FROM SZLA WHERE AZON = ?"), {credit}).toInt(), invoice);
+        QCOMPARE(val(QStringLiteral("SELECT STATUSZ FROM SZLA WHERE AZON = ?"), {invoice}).toInt(), credit);
+
+        // a credit note cannot be credited, nor an invoice twice, nor an unnumbered one
+        const QString refused = QStringLiteral("Csak sorszámozott, még nem jóváírt számla írható jóvá!");
+        QCOMPARE(e.creditNote(QDate::currentDate()).message, refused);
+        e.SzamlaAzon = invoice;
+        QCOMPARE(e.creditNote(QDate::currentDate()).message, refused);
+        QVERIFY(e.newInvoice(QDate::currentDate()).ok());
+        QCOMPARE(e.creditNote(QDate::currentDate()).message, refused);
+        QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM SZLA WHERE SZLATIP = 1")).toInt(), 1);
+    }
+
+    void unfinishedInvoiceOfEachWorkstation() {
+        InvoiceEditor a(conn(), kGepA);
+        QVERIFY(a.newInvoice(QDate::currentDate()).ok());
+        const int left = a.SzamlaAzon;
+        // another workstation is not offered A's invoice, and never deletes it
+        InvoiceEditor b(conn(), kGepB);
+        bool asked = false;
+        QVERIFY(b.load(
+                     0, 1, [&] { return asked = true, false; }, [](const QString&) { return true; })
+                    .ok());
+        QVERIFY(!asked);
+        QVERIFY(b.SzamlaAzon != left);
+        QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM SZLA WHERE AZON = ?"), {left}).toInt(), 1);
+        // A again: Yes with a caller's request keeps the unfinished invoice
+        InvoiceEditor a2(conn(), kGepA);
+        QVERIFY(a2.load(
+                      0, 1, [] { return true; }, [](const QString&) { return true; })
+                    .ok());
+        QCOMPARE(a2.SzamlaAzon, left);
+        QCOMPARE(a2.SzerkesztesiMod, 1);
+        // without right 280001 a caller's new invoice is not made
+        InvoiceEditor b2(conn(), kGepB);
+        QVERIFY(b.close().ok());
+        QVERIFY(b2.load(
+                      0, 1, [] { return false; }, [](const QString&) { return false; })
+                    .ok());
+        QCOMPARE(b2.SzerkesztesiMod, 0);
+        QCOMPARE(b2.SzamlaAzon, 0);
+        // closing while printing is refused; closing in mode 1 deletes
+        a2.SzerkesztesiMod += InvoiceEditor::kPrintOffset;
+        QCOMPARE(a2.close().message,
+                 QStringLiteral("Számla nyomtatási feladat kiadása még folyamatban van!"));
+        a2.SzerkesztesiMod -= InvoiceEditor::kPrintOffset;
+        QVERIFY(a2.close().ok());
+        QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM SZLA")).toInt(), 0);
+    }
+
+    void twoWorkstationsDrawDistinctKeys() {
+        const QString text = test::lastConnectionText();
+        QList<int> keys[2];
+        std::vector<std::function<void()>> jobs;
+        for (int w = 0; w < 2; ++w)
+            jobs.push_back([&, w] {
+                db::Connection c;
+                c.open(text);
+                for (int i = 0; i < 15; ++i) {
+                    const int k = createInvoice(c, QDate::currentDate(), QString::number(w));
+                    keys[w] << k;
+                    SzamlaTetelRekord t;
+                    t.MEGN = QStringLiteral("x");
+                    t.ME = kDb;
+                    t.AFA = kAfa27;
+                    t.AR = 1;
+                    t.MENNY = 1;
+                    storeLine(c, k, kHuf, 1, t, true);
+                }
+            });
+        const QStringList failures = test::runTogether(jobs);
+        QCOMPARE(failures, QStringList({QString(), QString()}));
+        QSet<int> all;
+        for (const QList<int>& l : keys)
+            for (int k : l) all.insert(k);
+        QCOMPARE(all.size(), 30);
+        QCOMPARE(val(QStringLiteral("SELECT COUNT(DISTINCT AZON) FROM SZLASOR")).toInt(), 30);
+    }
+
+    void articleChecksAndStore_data() {
+        QTest::addColumn<QString>("megn");
+        QTest::addColumn<QString>("szj");
+        QTest::addColumn<int>("afa");
+        QTest::addColumn<QString>("ar");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("blank name") << "  "
+                                    << "9971" << kAfa27 << "0"
+                                    << "Cikk megnevezése nincs megadva!";
+        QTest::newRow("blank code") << "Díj"
+                                    << " " << kAfa27 << "0"
+                                    << "Vámtarifaszám nincs megadva!";
+        QTest::newRow("no VAT") << "Díj"
+                                << "9971" << 0 << "0"
+                                << "ÁFA kulcs nincs megadva!";
+        QTest::newRow("no price") << "Díj"
+                                  << "9971" << kAfa27 << ""
+                                  << "Ár nincs megadva!";
+        QTest::newRow("text price") << "Díj"
+                                    << "9971" << kAfa27 << "sok"
+                                    << "Ár nincs megadva!";
+        QTest::newRow("stored") << " Kovács' díja "
+                                << "9971" << kAfa27 << "10,5"
+                                << "";
+    }
+    void articleChecksAndStore() {
+        QFETCH(QString, megn);
+        QFETCH(QString, szj);
+        QFETCH(int, afa);
+        QFETCH(QString, ar);
+        QFETCH(QString, message);
+        Article a;
+        a.megn = megn;
+        a.szj = szj;
+        a.afa = afa;
+        a.ar = ar;
+        int stored = 0;
+        QCOMPARE(saveArticle(conn(), a, stored).message, message);
+        QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM d_cikk")).toInt(), message.isEmpty() ? 1 : 0);
+        if (!message.isEmpty()) return;
+        QCOMPARE(stored, 1);
+        const db::ResultSet r = articleRow(conn(), 1);
+        QCOMPARE(r.value(QStringLiteral("MEGN")).toString(), QStringLiteral(" Kovács´ díja "));
+        QCOMPARE(r.value(QStringLiteral("ME")).toInt(), -1);
+        QCOMPARE(r.value(QStringLiteral("AR")).toDouble(), 10.5);
+        // an article an invoice line was made from is not deleted
+        InvoiceEditor e(conn(), kGepA);
+        QVERIFY(e.newInvoice(QDate::currentDate()).ok());
+        e.UjTetel = true;
+        LineInput l = line("Kovács´ díja", "1", "10,5");
+        l.cikk = 1;
+        QVERIFY(e.storeLine(l, 0, kHuf, QStringLiteral("1")).ok());
+        QVERIFY(!deleteArticle(conn(), 1).ok());
+        QVERIFY(e.close().ok());
+        QVERIFY(deleteArticle(conn(), 1).ok());
+        QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM d_cikk")).toInt(), 0);
+    }
+
+    void recurringInvoicesFromTemplates() {
+        const auto tmpl = [](int azon, const char* pnev, int partner) {
+            ex(QStringLiteral(
+                   "INSERT INTO szla_alap (AZON, aktiv, pnev, PARTNER, SZLATIP, FIZMOD, VALUTA, "
+                   "ARFOLYAM, NERT, AFA, BERT, KOVETEL) VALUES (?, 1, ?, ?, 0, ?, ?, 1, 100, 27, 127, "
+                   "127)"),
+               {azon, QString::fromUtf8(pnev), partner, kUtalas, kHuf});
+        };
+        tmpl(1, "B", 7);
+        tmpl(2, "A", 7);
+        tmpl(3, "Kiss", -5);
+        const auto sor = [](int azon, int szla, const char* megn) {
+            ex(QStringLiteral(
+                   "INSERT INTO szlasor_alap (azon, szla, MEGN, ME, MENNY, AR, AFA, NERT, AERT, BERT) "
+                   "VALUES (?, ?, ?, ?, 1, 100, ?, 100, 27, 127)"),
+               {azon, szla, QString::fromUtf8(megn), kDb, kAfa27});
+        };
+        sor(7, 2, "hetes");
+        sor(3, 2, "Díj {aktho}");
+        sor(5, 2, "Díj {elozoho}");
+        sor(9, 1, "Díj {kovetkezoho}");
+        const QDate jan(2015, 1, 10);
+        // a failure part-way leaves nothing and draws no number
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runRecurringInvoices(conn(), jan, [](int done, int) {
+                                     if (done == 2) throw std::runtime_error("injected");
+                                 }));
+        QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM SZLA")).toInt(), 0);
+        QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM SZLATOMB")).toInt(), 0);
+
+        const RecurringRunResult r = runRecurringInvoices(conn(), jan);
+        QCOMPARE(r.skipped, QStringList{QStringLiteral("Kiss")});
+        QCOMPARE(r.invoices.size(), 2);
+        QCOMPARE(val(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {r.invoices[0]}).toString(),
+                 QStringLiteral("SZ/2015/00001"));
+        QCOMPARE(val(QStringLiteral("SELECT PNEV FROM SZLA WHERE AZON = ?"), {r.invoices[0]}).toString(),
+                 QStringLiteral("A"));
+        QCOMPARE(val(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {r.invoices[1]}).toString(),
+                 QStringLiteral("SZ/2015/00002"));
+        const db::ResultSet lines = conn().query(
+            QStringLiteral("SELECT MEGN FROM SZLASOR WHERE SZLA = ? ORDER BY AZON"), {r.invoices[0]});
+        QCOMPARE(lines.recordCount(), 3);
+        QCOMPARE(lines.at(0, 0).toString(), QStringLiteral("Díj (2015.január)"));
+        QCOMPARE(lines.at(1, 0).toString(), QStringLiteral("Díj (2014.december)"));
+        QCOMPARE(lines.at(2, 0).toString(), QStringLiteral("hetes"));
+        QCOMPARE(val(QStringLiteral("SELECT MEGN FROM SZLASOR WHERE SZLA = ?"), {r.invoices[1]}).toString(),
+                 QStringLiteral("Díj (2015.február)"));
+        QCOMPARE(val(QStringLiteral("SELECT FIZHAT FROM SZLA WHERE AZON = ?"), {r.invoices[0]}).toDate(),
+                 jan.addDays(8));
+    }
+
+    void windowFromTheMenu() {
+        test::ScriptedPrompter p;
+        munkamenet().JogLista = db::ResultSet(
+            {QStringLiteral("JOG")},
+            {{QStringLiteral("280001")}, {QStringLiteral("280002")}, {QStringLiteral("280003")}});
+        std::unique_ptr<QWidget> w(WindowRegistry::create(FrmInvoice::formName()));
+        auto* f = qobject_cast<FrmInvoice*>(w.get());
+        QVERIFY(f);
+        QCOMPARE(f->windowTitle(), QStringLiteral("Számlázás"));
+        QCOMPARE(f->editor().SzerkesztesiMod, 0);
+        QVERIFY(f->CmdB[5]->isEnabled());
+        QVERIFY(!f->CmdB[6]->isEnabled());
+        f->CmdB[5]->click();
+        QCOMPARE(f->editor().SzerkesztesiMod, 1);
+        QVERIFY(!f->CmdB[7]->isEnabled());  // no line yet
+        f->CmbTípus->setCurrentIndex(0);
+        f->cmbPartner->setCurrentIndex(f->cmbPartner->findData(7));
+        emit f->cmbPartner->activated(f->cmbPartner->currentIndex());
+        QCOMPARE(f->DTPFizHat->date(), f->DTPKelt->date().addDays(8));
+        f->CmdB[0]->click();
+        QCOMPARE(f->editor().SzerkesztesiMod, 2);
+        // F2 in the article box: the article master as a picker hands its article back
+        Article a;
+        a.megn = QStringLiteral("Díjbeszedés");
+        a.szj = QStringLiteral("9971");
+        a.afa = kAfa27;
+        a.me = kDb;
+        a.ar = QStringLiteral("10,5");
+        int stored = 0;
+        QVERIFY(saveArticle(conn(), a, stored).ok());
+        f->cikkValaszt();
+        FrmCikkSzolg* picker = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* c = qobject_cast<FrmCikkSzolg*>(t)) picker = c;
+        QVERIFY(picker);
+        QVERIFY(picker->CmdB[9]->isVisible());
+        picker->CmdB[9]->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(f->TxtTétel->text(), QStringLiteral("Díjbeszedés"));
+        QCOMPARE(f->TxtCikkszám->text(), QString::number(stored));
+        f->TxtMenny->setText(QStringLiteral("3"));
+        f->CmdB[3]->click();
+        QCOMPARE(f->editor().SzerkesztesiMod, 1);
+        QCOMPARE(f->TxtBért->text(), QStringLiteral("42 HUF"));
+        QCOMPARE(val(QStringLiteral("SELECT FIZMOD FROM SZLA")).toInt(), kUtalas);
+        QCOMPARE(val(QStringLiteral("SELECT CIKKSZ FROM SZLASOR")).toInt(), stored);
+        QVERIFY(f->CmdB[7]->isEnabled());
+        // a legal sentence ticked goes in front of the stored note
+        f->chkAFAtovabb->click();
+        QVERIFY(val(QStringLiteral("SELECT MEGJ FROM SZLA"))
+                    .toString()
+                    .startsWith(QStringLiteral("ÁFA fizetésre a megrendelő kötelezett!\r\n")));
+        f->show();
+        QVERIFY(f->width() >= f->minimumSizeHint().width() && f->height() >= f->minimumSizeHint().height());
+        QVERIFY(f->close());
+        QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM SZLA")).toInt(), 0);
+        w.release();
+    }
+};
+
+QTEST_MAIN(TestInvoiceEditor)
+#include "tst_invoiceeditor.moc"
