@@ -838,7 +838,9 @@ void TestContractChange::leavingAChange() {
 // the change, its checks, its leaving and its save still belong to the opened contract, which never
 // duplicates its own policy number.
 void TestContractChange::changeKeepsToTheOpenedContract() {
-    munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))}});
+    munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))},
+                                                                    {QVariant(QStringLiteral("100001"))},
+                                                                    {QVariant(QStringLiteral("100002"))}});
     munkamenet().SetErtek16 = 0;
     const int k = k_.idegen;
     c().execute("UPDATE szerzek SET EDIJ = 120000, FIZUTEM = 1, KEZDET = ? WHERE \"Szerződéssorszám\" = ?",

@@ -68,10 +68,6 @@ void agentAndInsurer() {
     ex("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\", UKTITULUS) VALUES (5, 'Kovács Péter', 'K5', 'úr')");
 }
 
-qint64 axaKey() {
-    return one("SELECT ID FROM \"főbiztosító\" WHERE \"RövidNév\" = 'AXA'").toLongLong();
-}
-
 ChequeIssueRequest request(const QString& code, int mode, const QString& n) {
     ChequeIssueRequest r;
     r.shortCode = code;
@@ -224,7 +220,7 @@ class TestCheques : public QObject {
         ex("INSERT INTO \"Nyomtatványok\" (\"NySzáma\", NyBiztosit, NyModozat, \"NyÁllapot\") VALUES "
            "(1020100000055, ?, "
            "-3, 2)",
-           {axaKey()});
+           {QStringLiteral("AXA")});
         const ChequeIssueResult three = issueChequeForms(test::fo(), request(QStringLiteral("AXA"), 21, "3"));
         QCOMPARE(three.first, 1020100000063);
         QCOMPARE(three.last, 1020100000089);

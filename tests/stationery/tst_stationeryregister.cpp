@@ -308,19 +308,19 @@ class TestStationeryRegister : public QObject {
         fo().execute(
             QStringLiteral(
                 "INSERT INTO \"Nyomtatványok\" (NyBiztosit, \"NySzáma\", NyModozat, "
-                "\"NyÁllapot\") VALUES (?, 70, -3, 7), (?, 71, -3, 7), (?, 70, -3, 1), (?, 70, ?, 1)"),
+                "\"NyÁllapot\") VALUES (?, 700, -3, 7), (?, 711, -3, 7), (?, 700, -3, 1), (?, 700, ?, 1)"),
             {all_, all_, other_, all_, type_});
         reports::ReportRequest r;
         r.code = 16;
-        r.NyomtSzamaTol = QStringLiteral("700");  // serials with their check digit
+        r.NyomtSzamaTol = QStringLiteral("700");  // cheque forms go by their payer identifiers
         r.NyomtSzamaIg = QStringLiteral("711");
         fo().execute(QStringLiteral("DELETE FROM \"Nyomtatványok\" WHERE NyBiztosit = ? AND NyModozat = -3"),
                      {other_});
         const reports::LoadedReport printed = reports::loadReport(fo(), r);
         QCOMPARE(reports::recordPaperwork(fo(), nullptr, printed, r).rows, 2);
-        QCOMPARE(test::stateOf(all_, kCheque, 70), 2);
-        QCOMPARE(test::stateOf(all_, kCheque, 71), 2);
-        QCOMPARE(test::stateOf(all_, type_, 70), 1);
+        QCOMPARE(test::stateOf(all_, kCheque, 700), 2);
+        QCOMPARE(test::stateOf(all_, kCheque, 711), 2);
+        QCOMPARE(test::stateOf(all_, type_, 700), 1);
     }
 
     void aStateChangeMovesOnlyTheOldState() {

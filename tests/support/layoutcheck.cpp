@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -204,6 +205,9 @@ void checkLineEdit(QStringList& out, QLineEdit* e) {
 // A drop-down without an editor shows its chosen item, and has room for every item of its list.
 void checkCombo(QStringList& out, QComboBox* c) {
     if (c->isEditable()) return;  // its line edit is looked at as a text field
+    // Qt's own file dialog lists the machine's folders by their full paths, shortened on purpose.
+    for (QObject* p = c->parent(); p; p = p->parent())
+        if (qobject_cast<QFileDialog*>(p)) return;
     QStyleOptionComboBox opt;
     opt.initFrom(c);
     opt.editable = false;

@@ -87,7 +87,7 @@ ChequeIssueResult issueChequeForms(db::Connection& conn, const ChequeIssueReques
                            "\"NyÁllapot\", NyModozat, Kiad_ID, BevetDat, KiadDat) "
                            "VALUES (?, ?, ?, ?, ?, ?, %1, %1)")
                 .arg(now),
-            {r.insurerKey, identifier, r.agent, kChequeFormPrinting, kChequeFormType, r.user});
+            {r.shortCode, identifier, r.agent, kChequeFormPrinting, kChequeFormType, r.user});
         if (i == 0) out.first = identifier;
         out.last = identifier;
     }

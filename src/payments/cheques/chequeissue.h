@@ -23,8 +23,8 @@ inline constexpr int kChequeFormType = -3;
 inline constexpr int kChequeFormPrinting = 7;
 
 struct ChequeIssueRequest {
-    QString shortCode;            // the main insurer's RövidNév
-    QVariant insurerKey;          // its főbiztosító ID, the register's insurer column
+    QString shortCode;    // the main insurer's RövidNév
+    QVariant insurerKey;  // its főbiztosító ID (the register's insurer column holds the short code)
     std::optional<int> mainMode;  // FőModKod
     QVariant agent;               // UKKOD; null when none is chosen
     QString count;                // as typed

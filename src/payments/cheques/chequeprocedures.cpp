@@ -14,10 +14,12 @@ qlonglong identifierOf(const QVariant& v) {
 
 db::ResultSet chequeForms(db::Connection& c, QVariantList& a) {
     return c.query(
-        QStringLiteral("SELECT N.\"NySzáma\" AS szam, F.\"BiztosítóNeve\" AS biztneve FROM "
-                       "\"Nyomtatványok\" N LEFT JOIN \"főbiztosító\" F ON F.ID = N.NyBiztosit WHERE "
-                       "N.\"NySzáma\" >= ? AND N.\"NySzáma\" <= ? AND N.NyModozat = ? ORDER BY "
-                       "N.\"NySzáma\""),
+        QStringLiteral(
+            "SELECT N.\"NySzáma\" AS szam, F.\"BiztosítóNeve\" AS biztneve, N.NyBiztosit AS nybiztosit, "
+            "N.NyModozat AS nymodozat FROM "
+            "\"Nyomtatványok\" N LEFT JOIN \"főbiztosító\" F ON F.\"RövidNév\" = N.NyBiztosit WHERE "
+            "N.\"NySzáma\" >= ? AND N.\"NySzáma\" <= ? AND N.NyModozat = ? ORDER BY "
+            "N.\"NySzáma\""),
         {identifierOf(a.value(0)), identifierOf(a.value(1)), kChequeFormType});
 }
 }  // namespace
