@@ -1,6 +1,7 @@
 #include "contracts/contractsregistration.h"
 
 #include "common/rules/rights.h"
+#include "contracts/brokka/brokkaregistration.h"
 #include "contracts/core/contractschema.h"
 #include "contracts/core/editorload.h"
 #include "contracts/editor/contracteditor.h"
@@ -23,6 +24,7 @@ void registerContracts() {
     registerContractAgentProcedure();
     registerContractStore();
     registerTariffImport();
+    registerBrokka();
     registerContractEditorWindow();
     // the contract window's menu entry carries code 10
     jogKodokRegisztral({QStringLiteral("10")});

@@ -1,0 +1,299 @@
+#include "contracts/brokka/brokkaxmlload.h"
+
+#include "common/rules/prompt.h"
+#include "contracts/brokka/brokkatextload.h"
+#include "db/claim.h"
+#include "db/connection.h"
+#include "db/rowbatch.h"
+#include "imports/brokka.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+namespace kelvora::contracts {
+
+namespace {
+
+const QString kSor = QStringLiteral("sor");
+const QString kValue = QStringLiteral("Value");
+
+// A plain value: the first element of the name, its apostrophes as grave accents.
+QString ertek(const BrokkaXmlSor& sor, const QString& nev) {
+    for (const BrokkaXmlElem& e : sor)
+        if (e.nev == nev) {
+            QString v = e.attributumok.value(kValue);
+            v.replace(QLatin1Char('\''), QLatin1Char('`'));
+            return v;
+        }
+    return {};
+}
+
+// The premium of a family: the last element whose key attribute matches.
+QString dij(const BrokkaXmlSor& sor, const char* nev, const std::function<bool(const QString&)>& illik) {
+    QString ki;
+    for (const BrokkaXmlElem& e : sor)
+        if (e.nev == QLatin1String(nev) && e.attributumok.contains(QStringLiteral("M")) &&
+            illik(e.attributumok.value(QStringLiteral("M"))))
+            ki = e.attributumok.value(kValue);
+    return ki;
+}
+
+QString nyers(const BrokkaXmlSor& sor, const char* nev) {
+    for (const BrokkaXmlElem& e : sor)
+        if (e.nev == QLatin1String(nev)) return e.attributumok.value(kValue);
+    return {};
+}
+
+}  // namespace
+
+double brokkaSzamErtek(const QString& szoveg) {
+    static const QRegularExpression re(QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)"));
+    const QRegularExpressionMatch m = re.match(szoveg);
+    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
+}
+
+std::optional<QVector<BrokkaXmlSor>> brokkaXmlSorok(const QString& szoveg) {
+    QXmlStreamReader r(szoveg);
+    QVector<BrokkaXmlSor> sorok;
+    int sorMelyseg = -1;
+    int melyseg = 0;
+    while (!r.atEnd()) {
+        const auto t = r.readNext();
+        if (t == QXmlStreamReader::StartElement) {
+            ++melyseg;
+            if (sorMelyseg < 0 && r.name() == kSor) {
+                sorMelyseg = melyseg;
+                sorok.push_back({});
+            } else if (sorMelyseg >= 0) {
+                BrokkaXmlElem e{r.name().toString(), {}};
+                for (const QXmlStreamAttribute& a : r.attributes())
+                    e.attributumok.insert(a.name().toString(), a.value().toString());
+                sorok.back().push_back(std::move(e));
+            }
+        } else if (t == QXmlStreamReader::EndElement) {
+            if (melyseg == sorMelyseg) sorMelyseg = -1;
+            --melyseg;
+        }
+    }
+    if (r.hasError()) return std::nullopt;
+    return sorok;
+}
+
+QVector<std::pair<QString, QString>> brokkaXmlErtekek(const BrokkaXmlSor& sor) {
+    QVector<std::pair<QString, QString>> ki;
+    auto sima = [&](const QString& nev) { ki.push_back({nev, ertek(sor, nev)}); };
+    auto simak = [&](std::initializer_list<const char*> nevek) {
+        for (const char* n : nevek) sima(QString::fromLatin1(n));
+    };
+
+    const QString kbizt = ertek(sor, QStringLiteral("kbizt"));
+    QString gfbKulcs, cascoKulcs;
+    int k = 0;
+    for (const BrokkaXmlElem& e : sor) {
+        if (e.nev != QLatin1String("TARIFALANDO")) continue;
+        const QString m = e.attributumok.value(QStringLiteral("M"));
+        if (m == QLatin1String("0")) {
+            if (brokkaSzamErtek(kbizt) == 0 || k == 1)
+                cascoKulcs = nyers(sor, "CASCO_BIZT_MODOZAT_ID");
+            else
+                gfbKulcs = nyers(sor, "KGFB_BIZT_MODOZAT_ID");
+        } else if (m == QLatin1String("1")) {
+            cascoKulcs = nyers(sor, "CASCO_BIZT_MODOZAT_ID");
+        }
+        ++k;
+    }
+    auto gfb = [&](const QString& m) { return m == gfbKulcs; };
+    auto casco = [&](const QString& m) { return m == cascoKulcs; };
+    auto casco4 = [&](const QString& m) { return m.left(4) == cascoKulcs; };
+
+    sima(QStringLiteral("AjanlatAzon"));
+    ki.push_back({QStringLiteral("kbizt"), kbizt});
+    const QString usernev = ertek(sor, QStringLiteral("usernev"));
+    const QString userNev = ertek(sor, QStringLiteral("FelhasznaloUserNev"));
+    const bool sajat = usernev.isEmpty() || usernev == userNev;
+    ki.push_back({QStringLiteral("FelhasznaloUserNev"), sajat ? userNev : usernev});
+    ki.push_back(
+        {QStringLiteral("FelhasznaloNev"), sajat ? ertek(sor, QStringLiteral("FelhasznaloNev")) : userNev});
+    simak({"FelhasznaloIrszam",
+           "FelhasznaloVaros",
+           "FelhasznaloUtca",
+           "FelhasznaloTel",
+           "FelhasznaloMail",
+           "generali_uzletkoto",
+           "TelephelyNev",
+           "TelephelyIrszam",
+           "TelephelyVaros",
+           "TelephelyUtca",
+           "TelephelyTel",
+           "TelephelyMail",
+           "jogi",
+           "szuldat",
+           "neme",
+           "neve",
+           "anyjaneve",
+           "lneve",
+           "szulhely",
+           "allamp",
+           "szigsz",
+           "adojele",
+           "jogsiszama",
+           "irszam",
+           "irszamjel",
+           "helyseg",
+           "ktid",
+           "SZERZODO_KTID_NEV",
+           "SZERZODO_KTID_UTCA",
+           "SZERZODO_KTID_UTCA_TIP",
+           "utca",
+           "tip",
+           "hrsz",
+           "lph",
+           "em",
+           "aj",
+           "szerzodo_lev_kell",
+           "levirszam",
+           "levirszamjel",
+           "levhelyseg",
+           "levktid",
+           "SZERZODO_LEVEL_KTID_NEV",
+           "SZERZODO_LEVEL_KTID_UTCA",
+           "SZERZODO_LEVEL_KTID_UTCA_TIP",
+           "levutca",
+           "levtip",
+           "levhrsz",
+           "levlph",
+           "levem",
+           "levaj",
+           "tel",
+           "mobil",
+           "email",
+           "fax"});
+    ki.push_back({QStringLiteral("jfrsz"), ertek(sor, QStringLiteral("jfrsz")).remove(QLatin1Char('-'))});
+    simak({"jevjarat", "jforgalomba", "jccm", "jsajatt", "josszt", "jkgfbfajta", "jfajta", "jszallsz",
+           "jtelj", "jatjtok", "jmarka", "jmarkaja", "jtipusa", "jkivitel", "jtaxkod"});
+    const bool marketing = ertek(sor, QStringLiteral("nyil_igen_1")) == QLatin1String("1") &&
+                           ertek(sor, QStringLiteral("nyil_nem_1")) == QLatin1String("0");
+    ki.push_back({QStringLiteral("marketing_megker"), marketing ? QStringLiteral("1") : QStringLiteral("0")});
+    simak({"jtipuskiir",
+           "jtipusleir",
+           "jalvsz",
+           "jmotsz",
+           "elozobizt",
+           "kotvenyszama",
+           "szerzkelte",
+           "szerzvege",
+           "kajszam",
+           "kkockdatum",
+           "kdijfizutem",
+           "kdijfizmod",
+           "cajszam",
+           "ckockdatum",
+           "cbizt",
+           "cmodozat_tip",
+           "cdijfizutem",
+           "cdijfizmod",
+           "szerz_aeg_nyil1",
+           "szerz_aeg_nyil2",
+           "szerz_aeg_nyil3",
+           "szerz_aeg_nyil4",
+           "szerz_aeg_nyil5",
+           "nyil_ahb_szem_adat",
+           "nyil_ahb_kul_adat",
+           "nyil_ahb_marketing",
+           "nyil_unq_myuniqa",
+           "nyil_uni_edm",
+           "nyil_kah_dm",
+           "nyil_wab_dm",
+           "nyil_unq_dm",
+           "nyil_mkb_dm",
+           "szerzodo_nyil_gen_dm",
+           "szerzodo_nyil_sig_dm"});
+    ki.push_back({QStringLiteral("EvesdijGFB"), dij(sor, "EVESDIJ", gfb)});
+    ki.push_back({QStringLiteral("tarifalando1"), gfbKulcs});
+    ki.push_back({QStringLiteral("ElsodijGFB"), dij(sor, "ELSODIJ", gfb)});
+    ki.push_back({QStringLiteral("A0dijGFB"), dij(sor, "EVESA0DIJ", gfb)});
+    ki.push_back({QStringLiteral("FizutemdijGFB"), dij(sor, "UTEMDIJ", gfb)});
+    ki.push_back({QStringLiteral("AlapdijGFB"), dij(sor, "EVESALAPDIJ", gfb)});
+    simak({"jujauto", "oka", "coka"});
+    const QString evesCasco = dij(sor, "EVESDIJ", casco);
+    if (!evesCasco.isEmpty()) {
+        ki.push_back({QStringLiteral("EvesdijCasco"), evesCasco});
+        ki.push_back({QStringLiteral("tarifalando2"), cascoKulcs});
+        ki.push_back({QStringLiteral("ElsodijCasco"), dij(sor, "ELSODIJ", casco4)});
+        ki.push_back({QStringLiteral("FizutemdijCasco"), dij(sor, "UTEMDIJ", casco4)});
+    }
+    return ki;
+}
+
+bool brokkaXmlBetolt(db::Connection& c, const QString& mappa, BrokkaProgress& kijelzo) {
+    const QString utvonal = BrokkaFajl{mappa, QString()}.xmlUtvonal();
+    QFile f(utvonal);
+    if (!f.open(QIODevice::ReadOnly)) {
+        showMessage(QStringLiteral("A proba.xml nem olvasható: ") + f.errorString());
+        return false;
+    }
+    QStringDecoder dekodolo(imports::kBrokkaCodePage);
+    const QString szoveg = dekodolo.decode(f.readAll());
+    const auto sorok = brokkaXmlSorok(szoveg);
+    if (!sorok || sorok->isEmpty()) {
+        showMessage(QStringLiteral("Egy sor sincs a fájlban vagy hibás a fájl!"));
+        return false;
+    }
+    const qint64 n = sorok->size();
+    kijelzo.kezdet(n);
+    // the last row of an offer decides what stays of it
+    QVector<QVector<std::pair<QString, QString>>> maradnak;
+    QHash<QString, int> ajanlatHelye;
+    QStringList ajanlatok;
+    for (qint64 i = 0; i < n; ++i) {
+        kijelzo.lepes(i, n);
+        auto ertekek = brokkaXmlErtekek(sorok->at(i));
+        const QString azon = ertekek.front().second;
+        const bool tarol = brokkaSzamErtek(ertek(sorok->at(i), QStringLiteral("kbizt"))) > 0 ||
+                           brokkaSzamErtek(ertek(sorok->at(i), QStringLiteral("cbizt"))) > 0;
+        if (!ajanlatHelye.contains(azon)) {
+            ajanlatHelye.insert(azon, -1);
+            ajanlatok << azon;
+        }
+        int& hely = ajanlatHelye[azon];
+        if (hely >= 0) maradnak[hely].clear();
+        hely = -1;
+        if (tarol) {
+            hely = int(maradnak.size());
+            maradnak.push_back(std::move(ertekek));
+        }
+    }
+    try {
+        db::JobTransaction tx(c, QStringLiteral("D_brokka"));
+        for (const QString& azon : ajanlatok)
+            c.execute(QStringLiteral("DELETE FROM D_brokka WHERE AjanlatAzon = ?"), {azon});
+        // rows with and without the casco columns go in separate batches
+        std::unique_ptr<db::RowBatch> teljes, rovid;
+        for (const auto& sor : maradnak) {
+            if (sor.isEmpty()) continue;
+            QStringList oszlopok;
+            QVariantList ertekek;
+            for (const auto& [o, v] : sor) {
+                oszlopok << o;
+                ertekek << v;
+            }
+            auto& batch = oszlopok.contains(QStringLiteral("EvesdijCasco")) ? teljes : rovid;
+            if (!batch) batch = std::make_unique<db::RowBatch>(c, QStringLiteral("D_brokka"), oszlopok);
+            batch->add(ertekek);
+            if (batch->size() >= 1000) batch->flush();
+        }
+        if (teljes) teljes->flush();
+        if (rovid) rovid->flush();
+        tx.commit();
+    } catch (const std::exception& e) {
+        showMessage(QStringLiteral("Hiba történt.\r\n") + QString::fromUtf8(e.what()) +
+                    QStringLiteral("\r\nA fájlból semmi sem került a d_brokka táblába."));
+        return false;
+    }
+    showMessage(QStringLiteral("Az adatok bekerültek a d_brokka táblába."));
+    return true;
+}
+
+}  // namespace kelvora::contracts
