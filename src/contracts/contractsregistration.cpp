@@ -2,6 +2,7 @@
 
 #include "common/rules/rights.h"
 #include "contracts/brokka/brokkaregistration.h"
+#include "contracts/brokkarow/brokkarowoffer.h"
 #include "contracts/core/contractschema.h"
 #include "contracts/core/editorload.h"
 #include "contracts/editor/contracteditor.h"
@@ -25,6 +26,7 @@ void registerContracts() {
     registerContractStore();
     registerTariffImport();
     registerBrokka();
+    registerBrokkaRowLoaders();
     registerContractEditorWindow();
     // the contract window's menu entry carries code 10
     jogKodokRegisztral({QStringLiteral("10")});

@@ -36,6 +36,7 @@ const QList<Layer>& layers() {
         {{"contracts/opening"}},
         {{"contracts/saving"}},
         {{"contracts/tariffimport"}},
+        {{"contracts/brokkarow"}},
         {{"contracts/documents"}},
         {{"contracts/editor"}},
         {{"contracts"}},

@@ -2,12 +2,15 @@
 // loader on both backends, and the loader window offscreen.
 
 #include "../contractfixture.h"
+#include "../tariffimport/offerrecorder.h"
 #include "common/rules/prompt.h"
 #include "common/widgets/windowregistry.h"
 #include "contracts/brokka/brokkaschema.h"
 #include "contracts/brokka/brokkatextload.h"
 #include "contracts/brokka/brokkawindow.h"
 #include "contracts/brokka/brokkaxmlload.h"
+#include "contracts/brokkarow/brokkarowoffer.h"
+#include "contracts/offers/offerloading.h"
 #include "imports/brokka.h"
 #include "imports/textlines.h"
 #include "scriptedprompter.h"
@@ -85,6 +88,11 @@ class TestBrokka : public QObject {
     void xmlLoaderRefusesBrokenFile();
     void fuzzReaderAndXmlRows();
     void windowLoadsChosenFile();
+    void rowConversions_data();
+    void rowConversions();
+    void gfbRowFillsEditorAndCreatesClient();
+    void rowRefusals();
+    void cascoRowTakesItsColumns();
 
   private:
     QString value(const QString& column, const QString& where, const QVariant& key) {
@@ -408,6 +416,184 @@ void TestBrokka::windowLoadsChosenFile() {
     f->Command2->click();
     QCOMPARE(prompter.lastText(), QStringLiteral("Az adatok bekerültek a d_brokka táblába."));
     QCOMPARE(rows(), 2);
+}
+
+void TestBrokka::rowConversions_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("plate");
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<int>("frequency");
+    QTest::addColumn<int>("method");
+    QTest::newRow("plain") << "ABC-123"
+                           << "ABC123"
+                           << "1980-05-17|19800517" << 0 << 0;
+    QTest::newRow("four") << "AB12"
+                          << "AB1B12"
+                          << "|0" << 1 << 1;
+    QTest::newRow("two") << "AB"
+                         << "ABAB"
+                         << "|" << 2 << 2;
+    QTest::newRow("other codes") << ""
+                                 << ""
+                                 << "|abc" << 3 << 2;
+}
+
+void TestBrokka::rowConversions() {
+    QFETCH(QString, value);
+    QFETCH(QString, plate);
+    QFETCH(QString, birth);
+    QFETCH(int, frequency);
+    QFETCH(int, method);
+    QCOMPARE(brokkaRendszam(value), plate);
+    const QStringList b = birth.split('|');
+    QCOMPARE(brokkaSzuletesiDatum(b[1]).value_or(QString()), b[0]);
+    const QString codes[] = {"0", "1", "2", "7"};
+    QCOMPARE(brokkaFizetesiUtemSor(codes[frequency]), frequency);
+    QCOMPARE(brokkaFizetesiModSor(codes[qMin(method, 2)]), method);
+    QCOMPARE(brokkaFizetesiModSor(QStringLiteral("9")), 2);
+}
+
+namespace {
+
+void brokkaRow(db::Connection& c, const QList<std::pair<QString, QVariant>>& values) {
+    QStringList cols;
+    QStringList marks;
+    QVariantList v;
+    for (const auto& [k, x] : values) {
+        cols << k;
+        marks << QStringLiteral("?");
+        v << x;
+    }
+    c.execute(QStringLiteral("INSERT INTO D_brokka (%1) VALUES (%2)").arg(cols.join(','), marks.join(',')),
+              v);
+}
+
+int clientCount() {
+    return munkamenet().fo().scalar(QStringLiteral("SELECT COUNT(*) FROM Ugyfel")).toInt();
+}
+
+}  // namespace
+
+void TestBrokka::gfbRowFillsEditorAndCreatesClient() {
+    db::Connection& c = munkamenet().fo();
+    c.execute(QStringLiteral("UPDATE \"főbiztosító\" SET brokka_id = 12 WHERE ID = 6"));
+    c.execute(QStringLiteral("UPDATE Modozat SET MODTIP = 22 WHERE ModKod = 502"));
+    brokkaRow(c, {{"ID", 1},
+                  {"kajszam", "AHB123"},
+                  {"kbizt", "12"},
+                  {"FelhasznaloUserNev", "N2"},
+                  {"neve", "Új Ügyfél"},
+                  {"irszam", "11115"},
+                  {"helyseg", "Budapest"},
+                  {"SZERZODO_KTID_NEV", "Fő"},
+                  {"hrsz", "1"},
+                  {"lph", "A"},
+                  {"em", "2"},
+                  {"aj", "3"},
+                  {"mobil", "30"},
+                  {"tel", "1234"},
+                  {"jfrsz", "AB12"},
+                  {"kdijfizutem", "1"},
+                  {"kdijfizmod", "0"},
+                  {"EvesdijGFB", "60000"},
+                  {"FizutemdijGFB", "15000"},
+                  {"kkockdatum", "2026.01.01"},
+                  {"kotvenyszama", "R-9"},
+                  {"szuldat", "19800517"},
+                  {"jogi", "1"},
+                  {"marketing_megker", "1"}});
+    test::ScriptedPrompter prompter;
+    const int before = clientCount();
+    const int highest = c.scalar(QStringLiteral("SELECT MAX(UGKOD) FROM Ugyfel")).toInt();
+    test::OfferRecorder r;
+    r.number = QStringLiteral("bkAHB123");
+    ajanlatMegmutat(c, r);
+    QVERIFY2(prompter.requests().isEmpty(), qPrintable(prompter.lastText()));
+    QCOMPARE(r.fields.value(QStringLiteral("Ajánlatszám")), QStringLiteral("AHB123"));
+    QCOMPARE(r.fields.value(QStringLiteral("Kötvényszám")), QStringLiteral("123"));
+    QCOMPARE(r.fields.value(QStringLiteral("Rendszám")), QStringLiteral("AB1B12"));
+    QCOMPARE(r.fields.value(QStringLiteral("ÉvesDíj")), QStringLiteral("60000"));
+    QCOMPARE(r.fields.value(QStringLiteral("Kezdete")), QStringLiteral("2026.01.01"));
+    QCOMPARE(r.fields.value(QStringLiteral("Melléklet")), QStringLiteral("Előző kötvényszám: R-9"));
+    QCOMPARE(r.lists.value(QStringLiteral("cmbFizUtem")), 1);
+    QCOMPARE(r.lists.value(QStringLiteral("cmbFizMod")), 0);
+    QCOMPARE(r.agent.toInt(), 12);
+    QVERIFY(!r.insurers.isEmpty());
+    QCOMPARE(clientCount(), before + 1);
+    QCOMPARE(r.partyOrder, (QStringList{QStringLiteral("Biztosított=%1").arg(highest + 1),
+                                        QStringLiteral("Szerződő=%1").arg(highest + 1)}));
+    const db::ResultSet u =
+        c.query(QStringLiteral("SELECT UGNEV, UGISZAM, UGUTCA FROM Ugyfel WHERE UGKOD = ?"), {highest + 1});
+    QCOMPARE(u.at(0, 0).toString(), QStringLiteral("Új Ügyfél"));
+    QCOMPARE(u.at(0, 1).toString(), QStringLiteral("1111"));
+    QCOMPARE(u.at(0, 2).toString(), QStringLiteral("Fő 1A 2 3"));
+    QCOMPARE(r.state.AjanlatBetoltes, 0);
+}
+
+void TestBrokka::rowRefusals() {
+    db::Connection& c = munkamenet().fo();
+    brokkaRow(c, {{"ID", 1}, {"kajszam", "AHB77"}, {"kbizt", "99"}, {"neve", "Valaki"}});
+    test::ScriptedPrompter prompter;
+    const int before = clientCount();
+    {
+        test::OfferRecorder r;
+        r.number = QStringLiteral("bk555");
+        ajanlatMegmutat(c, r);
+        QCOMPARE(prompter.lastText(),
+                 QStringLiteral("A megadott kötvényszámú szerződés nem létezik az állomány táblában!"));
+        QVERIFY(r.fields.isEmpty());
+    }
+    // the policy number the row would give is already a contract's
+    c.execute(QStringLiteral("INSERT INTO szerzek (KTVSZAM, SZERZEK_TIPUS) VALUES ('77', 0)"));
+    {
+        test::OfferRecorder r;
+        r.number = QStringLiteral("bkAHB77");
+        ajanlatMegmutat(c, r);
+        QCOMPARE(prompter.lastText(), QStringLiteral("A kért kötvényszámú szerződés már rögzítve van!"));
+        QVERIFY(r.fields.isEmpty());
+    }
+    c.execute(QStringLiteral("DELETE FROM szerzek WHERE KTVSZAM = '77'"));
+    {
+        // an unknown insurer is reported and the load goes on; no agent chosen ends it, no client
+        test::OfferRecorder r;
+        r.number = QStringLiteral("bkAHB77");
+        prompter.clear();
+        ajanlatMegmutat(c, r);
+        QCOMPARE(
+            prompter.texts(),
+            (QStringList{QStringLiteral("Nem sikerült a megfelelő biztosítót kiválasztani!\n(Biztosító: 99)"),
+                         QStringLiteral("Az üzletkötő kiválasztása nélkül a szerződés nem betölthető!")}));
+        QCOMPARE(r.pickerShown, 1);
+        QCOMPARE(clientCount(), before);
+    }
+}
+
+void TestBrokka::cascoRowTakesItsColumns() {
+    db::Connection& c = munkamenet().fo();
+    c.execute(QStringLiteral("UPDATE \"főbiztosító\" SET brokka_id = 7 WHERE ID = 6"));
+    brokkaRow(c, {{"ID", 1},
+                  {"cajszam", "C9"},
+                  {"cbizt", "7"},
+                  {"neve", "Kasko Kft"},
+                  {"kajszam", "K1"},
+                  {"EvesdijGFB", "1"},
+                  {"EvesdijCasco", "90000"},
+                  {"kotvenyszama", "AHB55"}});
+    test::ScriptedPrompter prompter;
+    test::OfferRecorder r;
+    r.number = QStringLiteral("bcC9");
+    r.pickerChoice = 13;
+    r.existing.enqueue(qint32(c.scalar(QStringLiteral("SELECT MIN(UGKOD) FROM Ugyfel")).toInt()));
+    const int before = clientCount();
+    ajanlatMegmutat(c, r);
+    // the insurer has no mode of type 21: reported, no restriction
+    QVERIFY(prompter.lastText().startsWith(QStringLiteral("Nem sikerült a megfelelő módozatot")));
+    QCOMPARE(r.fields.value(QStringLiteral("ÉvesDíj")), QStringLiteral("90000"));
+    QCOMPARE(r.fields.value(QStringLiteral("Ajánlatszám")), QStringLiteral("C9"));
+    QCOMPARE(r.fields.value(QStringLiteral("Kötvényszám")), QStringLiteral("C9"));
+    QCOMPARE(r.agent.toInt(), 13);
+    QCOMPARE(clientCount(), before);  // the existing client was chosen
+    QCOMPARE(r.partyOrder.first().section('=', 0, 0), QStringLiteral("Szerződő"));
 }
 
 QTEST_MAIN(TestBrokka)
