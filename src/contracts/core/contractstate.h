@@ -66,6 +66,8 @@ class EditorState {
     int AjanlatBetoltes = 0;
     // The client code resolved for the first party of the last offer load: ugyfkod.
     qint32 ugyfkod = 0;
+    // The "Tarifa sorszám: ..." caption of the opened contract (empty when it has no offer number).
+    QString tarifaFelirat;
     // Which list the in-force-list tab shows.
     int HianyListaMod = 0;
     // The last and previous key codes typed into an agent picker.

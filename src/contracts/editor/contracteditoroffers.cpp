@@ -146,14 +146,20 @@ void frmSzerzModosito::cmbMegmutat_Click() {
         caption());
 }
 
+// The offer-number caption of the contract on screen: Label46 where the form shows it, otherwise the
+// caption the opened contract brought.
+static QString tarifaFeliratOf(frmSzerzModosito& w) {
+    if (const QLabel* l = w.cimke(QStringLiteral("Label46"))) return l->text();
+    return w.allapot.SzerzodesMegnyitva ? w.allapot.tarifaFelirat : QString();
+}
+
 void frmSzerzModosito::Command2_Click() {
     guardAction(
         QStringLiteral("Hiba történt a tarifa státusz küldésekor."),
         [&] {
-            const QLabel* l46 = cimke(QStringLiteral("Label46"));
-            const auto keres = tarifaStatuszKeres(v<QLineEdit>(QStringLiteral("txtSorszam"))->text(),
-                                                  l46 ? l46->text() : QString(),
-                                                  v<QLineEdit>(QStringLiteral("EDCsekk"))->text());
+            const auto keres =
+                tarifaStatuszKeres(v<QLineEdit>(QStringLiteral("txtSorszam"))->text(), tarifaFeliratOf(*this),
+                                   v<QLineEdit>(QStringLiteral("EDCsekk"))->text());
             const QString uzenet = tarifaStatuszKuldes(
                 munkamenet().fo(), keres, v<QCheckBox>(QStringLiteral("ChkJutment"))->isChecked());
             showMessage(uzenet, caption());
@@ -214,8 +220,7 @@ void frmSzerzModosito::cmdWPdokuletolt_Click() {
     guardAction(
         QStringLiteral("Hiba történt a dokumentumok letöltésekor."),
         [&] {
-            const QLabel* l46 = cimke(QStringLiteral("Label46"));
-            ajanlatDokumentumok(munkamenet().fo(), l46 ? l46->text() : QString(),
+            ajanlatDokumentumok(munkamenet().fo(), tarifaFeliratOf(*this),
                                 v<TobboszlopKombo>(QStringLiteral("Keresendő"))->value());
         },
         caption());

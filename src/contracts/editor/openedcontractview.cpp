@@ -210,6 +210,7 @@ void OpenedContractView::fillFields(const OpenedContract& sz) {
     fill(QStringLiteral("ÉvesDíj"), FillKind::Szoveg);
     fill(QStringLiteral("cmbFizMod"), FillKind::Pozicio);
     fill(QStringLiteral("cmbFizUtem"), FillKind::Pozicio);
+    w.allapot.tarifaFelirat = sz.feliratok.value(QStringLiteral("Label46"));
     for (auto it = sz.feliratok.cbegin(); it != sz.feliratok.cend(); ++it) {
         if (it.key().startsWith(QStringLiteral("Lbl(9)")) || it.key() == QLatin1String("Lbl(24)") ||
             it.key() == QLatin1String("Lbl(30)"))

@@ -167,6 +167,13 @@ void TestTariffWindow::offerLoadedSavedAndReported() {
     QVERIFY2(
         status.contains(">01</Modozat>") && status.contains(">2</Status>") && status.contains(">123</Id>"),
         status.constData());
+    // the stored contract on screen: "Tarifa státusz" sends the report again and shows the answer
+    server_->reset();
+    server_->answer("<?xml version=\"1.0\"?><e><Status>Megkaptuk</Status><Status_code>0</Status_code></e>");
+    w->v<QPushButton>(QStringLiteral("Command2"))->click();
+    QCOMPARE(p.texts(), QStringList{QStringLiteral("Tarifa státusz: Megkaptuk")});
+    QVERIFY(server_->lastRequest().body.contains(">123</Id>"));
+    p.clear();
     // the same number again is refused with the stored contract's policy number
     w->Cmm_Click(0);
     sorszam->setText(QStringLiteral("k9123456/123"));
