@@ -35,6 +35,11 @@ void registerBrokkaSchema() {
     QStringList oszlopok = {QStringLiteral("ID INTEGER"), QStringLiteral("fileneve VARCHAR(200)")};
     for (const QString& o : brokkaOszlopok()) oszlopok << o + QStringLiteral(" VARCHAR(500)");
     Schema::addTable({QStringLiteral("D_brokka"), oszlopok});
+    // an earlier stand-in of the table held these columns narrower
+    for (const char* o :
+         {"kajszam", "cajszam", "AjanlatAzon", "jmarkaja", "jtipusa", "jtipusleir", "jtaxkod", "jevjarat",
+          "jforgalomba", "jtelj", "jccm", "josszt", "jsajatt", "jszallsz", "jmotsz", "jalvsz"})
+        Schema::mendColumnType(QStringLiteral("D_brokka"), QString::fromLatin1(o));
     for (const char* o : {"kajszam", "cajszam", "AjanlatAzon", "fileneve", "ID"})
         Schema::addIndex({QStringLiteral("ix_d_brokka_") + QString::fromLatin1(o).toLower(),
                           QStringLiteral("D_brokka"),

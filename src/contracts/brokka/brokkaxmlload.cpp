@@ -19,15 +19,30 @@ namespace {
 const QString kSor = QStringLiteral("sor");
 const QString kValue = QStringLiteral("Value");
 
-// A plain value: the first element of the name, its apostrophes as grave accents.
+// The first element of each name in a row.
+class ElsoElemek {
+  public:
+    explicit ElsoElemek(const BrokkaXmlSor& sor) {
+        for (const BrokkaXmlElem& e : sor)
+            if (!elso_.contains(e.nev)) elso_.insert(e.nev, &e);
+    }
+    // A plain value: its apostrophes as grave accents.
+    QString ertek(const QString& nev) const {
+        QString v = nyers(nev);
+        v.replace(QLatin1Char('\''), QLatin1Char('`'));
+        return v;
+    }
+    QString nyers(const QString& nev) const {
+        const BrokkaXmlElem* e = elso_.value(nev);
+        return e ? e->attributumok.value(kValue) : QString();
+    }
+
+  private:
+    QHash<QString, const BrokkaXmlElem*> elso_;
+};
+
 QString ertek(const BrokkaXmlSor& sor, const QString& nev) {
-    for (const BrokkaXmlElem& e : sor)
-        if (e.nev == nev) {
-            QString v = e.attributumok.value(kValue);
-            v.replace(QLatin1Char('\''), QLatin1Char('`'));
-            return v;
-        }
-    return {};
+    return ElsoElemek(sor).ertek(nev);
 }
 
 // The premium of a family: the last element whose key attribute matches.
@@ -38,12 +53,6 @@ QString dij(const BrokkaXmlSor& sor, const char* nev, const std::function<bool(c
             illik(e.attributumok.value(QStringLiteral("M"))))
             ki = e.attributumok.value(kValue);
     return ki;
-}
-
-QString nyers(const BrokkaXmlSor& sor, const char* nev) {
-    for (const BrokkaXmlElem& e : sor)
-        if (e.nev == QLatin1String(nev)) return e.attributumok.value(kValue);
-    return {};
 }
 
 }  // namespace
@@ -83,6 +92,11 @@ std::optional<QVector<BrokkaXmlSor>> brokkaXmlSorok(const QString& szoveg) {
 
 QVector<std::pair<QString, QString>> brokkaXmlErtekek(const BrokkaXmlSor& sor) {
     QVector<std::pair<QString, QString>> ki;
+    const ElsoElemek elemek(sor);
+    const auto ertek = [&elemek](const BrokkaXmlSor&, const QString& nev) { return elemek.ertek(nev); };
+    const auto nyers = [&elemek](const BrokkaXmlSor&, const char* nev) {
+        return elemek.nyers(QString::fromLatin1(nev));
+    };
     auto sima = [&](const QString& nev) { ki.push_back({nev, ertek(sor, nev)}); };
     auto simak = [&](std::initializer_list<const char*> nevek) {
         for (const char* n : nevek) sima(QString::fromLatin1(n));
@@ -267,8 +281,14 @@ bool brokkaXmlBetolt(db::Connection& c, const QString& mappa, BrokkaProgress& ki
     }
     try {
         db::JobTransaction tx(c, QStringLiteral("D_brokka"));
-        for (const QString& azon : ajanlatok)
-            c.execute(QStringLiteral("DELETE FROM D_brokka WHERE AjanlatAzon = ?"), {azon});
+        for (qsizetype i = 0; i < ajanlatok.size(); i += 500) {
+            const QStringList resz = ajanlatok.mid(i, 500);
+            QVariantList kotott;
+            for (const QString& a : resz) kotott << a;
+            c.execute(QStringLiteral("DELETE FROM D_brokka WHERE AjanlatAzon IN (%1)")
+                          .arg(QStringList(resz.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                      kotott);
+        }
         // rows with and without the casco columns go in separate batches
         std::unique_ptr<db::RowBatch> teljes, rovid;
         for (const auto& sor : maradnak) {
