@@ -445,7 +445,10 @@ class TestOfficeRoad : public QObject {
         const QString folder = dir_.filePath(QStringLiteral("brokka"));
         QFile f(folder + QStringLiteral("/export.txt"));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("(AjanlatAzon)[R1](kajszam)[AHB9](neve)[\xc1cs \xc1d\xe1m](kbizt)[1]\r\n");
+        f.write(
+            "(AjanlatAzon)[R1](kajszam)[AHB9](neve)[\xc1"
+            "cs \xc1"
+            "d\xe1m](kbizt)[1]\r\n");
         f.close();
         QVERIFY(w->mappaBeallit(folder));
         auto* model = qobject_cast<QFileSystemModel*>(w->File1->model());

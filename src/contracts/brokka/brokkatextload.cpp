@@ -1,9 +1,11 @@
 #include "contracts/brokka/brokkatextload.h"
 
+#include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
 #include "contracts/brokka/brokkaschema.h"
 #include "db/claim.h"
 #include "db/connection.h"
+#include "db/error.h"
 #include "db/rowbatch.h"
 #include "imports/brokka.h"
 #include "imports/textlines.h"
@@ -97,13 +99,18 @@ Kimenet rekordok(const BrokkaFajl& fajl, XmlMasolat& xml, BrokkaProgress& kijelz
         kijelzo.lepes(++ertek, maximum);
         if (rekord->size() < 4) continue;
         QVector<imports::BrokkaErtek> ertekek;
+        std::optional<QString> hiba;
         try {
             if (rekordElott) rekordElott(ertek);
             ertekek = imports::brokkaRekordErtekek(*rekord, kulcsok);
         } catch (const std::exception& e) {
+            // the record's failure is put to the user below
+            hiba = QString::fromUtf8(e.what());
+        }
+        if (hiba) {
             const QString utolso = ertekek.isEmpty() ? QString() : ertekek.back().oszlop;
-            if (askYesNo(QStringLiteral("Hiba történt.\r\n") + QString::fromUtf8(e.what()) +
-                         QStringLiteral("\r\nMező neve: ") + utolso + QStringLiteral("\r\nÉrték: ")))
+            if (askYesNo(QStringLiteral("Hiba történt.\r\n") + *hiba + QStringLiteral("\r\nMező neve: ") +
+                         utolso + QStringLiteral("\r\nÉrték: ")))
                 continue;
             return Kimenet::Megallt;
         }
@@ -145,24 +152,25 @@ bool brokkaSzovegBetolt(db::Connection& c, const BrokkaFajl& fajl, BrokkaProgres
         return false;
     }
     Kimenet kimenet = Kimenet::Megallt;
-    try {
-        db::JobTransaction tx(c, QStringLiteral("D_brokka"));
-        if (korabbi > 0) c.execute(QStringLiteral("DELETE FROM D_brokka WHERE fileneve = ?"), {fajl.nev});
-        const qint64 elso = c.scalar(QStringLiteral("SELECT MAX(ID) FROM D_brokka")).toLongLong() + 1;
-        BrokkaSorok sorok(c, fajl.nev, elso);
-        kimenet = rekordok(fajl, xml, kijelzo, &sorok, rekordElott);
-        if (kimenet == Kimenet::Kesz) {
-            sorok.flush();
-            tx.commit();
-        }
-    } catch (const std::exception& e) {
-        kijelzo.vege();
-        showMessage(QStringLiteral("Hiba történt.\r\n") + QString::fromUtf8(e.what()) +
-                    QStringLiteral("\r\nA fájlból semmi sem került a d_brokka táblába."));
-        return false;
-    }
+    const auto semmi = [](std::exception_ptr p) {
+        return QList<FailureMessage>{{QStringLiteral("Hiba történt.\r\n") + describeFailure(p) +
+                                      QStringLiteral("\r\nA fájlból semmi sem került a d_brokka táblába.")}};
+    };
+    const bool lefutott = guardAction(
+        [&] {
+            db::JobTransaction tx(c, QStringLiteral("D_brokka"));
+            if (korabbi > 0) c.execute(QStringLiteral("DELETE FROM D_brokka WHERE fileneve = ?"), {fajl.nev});
+            const qint64 elso = c.scalar(QStringLiteral("SELECT MAX(ID) FROM D_brokka")).toLongLong() + 1;
+            BrokkaSorok sorok(c, fajl.nev, elso);
+            kimenet = rekordok(fajl, xml, kijelzo, &sorok, rekordElott);
+            if (kimenet == Kimenet::Kesz) {
+                sorok.flush();
+                tx.commit();
+            }
+        },
+        semmi);
     kijelzo.vege();
-    if (kimenet != Kimenet::Kesz) return false;
+    if (!lefutott || kimenet != Kimenet::Kesz) return false;
     if (!xml.lezar()) showMessage(QStringLiteral("A proba.xml nem írható: ") + xml.hiba());
     showMessage(kVege);
     return true;
@@ -174,15 +182,16 @@ bool brokkaXmlGeneral(const BrokkaFajl& fajl, BrokkaProgress& kijelzo) {
         return false;
     }
     XmlMasolat xml(fajl.xmlUtvonal());
-    try {
-        if (!xml.nyit() || rekordok(fajl, xml, kijelzo, nullptr, {}) != Kimenet::Kesz || !xml.lezar())
-            throw std::runtime_error(xml.hiba().toStdString());
-    } catch (const std::exception&) {
-        kijelzo.vege();
-        showMessage(QStringLiteral("Hiba történt a feldolgozás közben!"));
-        return false;
-    }
+    const bool lefutott = guardAction(
+        [&] {
+            if (!xml.nyit() || rekordok(fajl, xml, kijelzo, nullptr, {}) != Kimenet::Kesz || !xml.lezar())
+                throw std::runtime_error(xml.hiba().toStdString());
+        },
+        [](std::exception_ptr) {
+            return QList<FailureMessage>{{QStringLiteral("Hiba történt a feldolgozás közben!")}};
+        });
     kijelzo.vege();
+    if (!lefutott) return false;
     showMessage(kVege);
     return true;
 }

@@ -1,9 +1,11 @@
 #include "contracts/brokka/brokkaxmlload.h"
 
+#include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
 #include "contracts/brokka/brokkatextload.h"
 #include "db/claim.h"
 #include "db/connection.h"
+#include "db/error.h"
 #include "db/rowbatch.h"
 #include "imports/brokka.h"
 
@@ -279,39 +281,42 @@ bool brokkaXmlBetolt(db::Connection& c, const QString& mappa, BrokkaProgress& ki
             maradnak.push_back(std::move(ertekek));
         }
     }
-    try {
-        db::JobTransaction tx(c, QStringLiteral("D_brokka"));
-        for (qsizetype i = 0; i < ajanlatok.size(); i += 500) {
-            const QStringList resz = ajanlatok.mid(i, 500);
-            QVariantList kotott;
-            for (const QString& a : resz) kotott << a;
-            c.execute(QStringLiteral("DELETE FROM D_brokka WHERE AjanlatAzon IN (%1)")
-                          .arg(QStringList(resz.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-                      kotott);
-        }
-        // rows with and without the casco columns go in separate batches
-        std::unique_ptr<db::RowBatch> teljes, rovid;
-        for (const auto& sor : maradnak) {
-            if (sor.isEmpty()) continue;
-            QStringList oszlopok;
-            QVariantList ertekek;
-            for (const auto& [o, v] : sor) {
-                oszlopok << o;
-                ertekek << v;
+    const bool lefutott = guardAction(
+        [&] {
+            db::JobTransaction tx(c, QStringLiteral("D_brokka"));
+            for (qsizetype i = 0; i < ajanlatok.size(); i += 500) {
+                const QStringList resz = ajanlatok.mid(i, 500);
+                QVariantList kotott;
+                for (const QString& a : resz) kotott << a;
+                c.execute(QStringLiteral("DELETE FROM D_brokka WHERE AjanlatAzon IN (%1)")
+                              .arg(QStringList(resz.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                          kotott);
             }
-            auto& batch = oszlopok.contains(QStringLiteral("EvesdijCasco")) ? teljes : rovid;
-            if (!batch) batch = std::make_unique<db::RowBatch>(c, QStringLiteral("D_brokka"), oszlopok);
-            batch->add(ertekek);
-            if (batch->size() >= 1000) batch->flush();
-        }
-        if (teljes) teljes->flush();
-        if (rovid) rovid->flush();
-        tx.commit();
-    } catch (const std::exception& e) {
-        showMessage(QStringLiteral("Hiba történt.\r\n") + QString::fromUtf8(e.what()) +
-                    QStringLiteral("\r\nA fájlból semmi sem került a d_brokka táblába."));
-        return false;
-    }
+            // rows with and without the casco columns go in separate batches
+            std::unique_ptr<db::RowBatch> teljes, rovid;
+            for (const auto& sor : maradnak) {
+                if (sor.isEmpty()) continue;
+                QStringList oszlopok;
+                QVariantList ertekek;
+                for (const auto& [o, v] : sor) {
+                    oszlopok << o;
+                    ertekek << v;
+                }
+                auto& batch = oszlopok.contains(QStringLiteral("EvesdijCasco")) ? teljes : rovid;
+                if (!batch) batch = std::make_unique<db::RowBatch>(c, QStringLiteral("D_brokka"), oszlopok);
+                batch->add(ertekek);
+                if (batch->size() >= 1000) batch->flush();
+            }
+            if (teljes) teljes->flush();
+            if (rovid) rovid->flush();
+            tx.commit();
+        },
+        [](std::exception_ptr p) {
+            return QList<FailureMessage>{
+                {QStringLiteral("Hiba történt.\r\n") + describeFailure(p) +
+                 QStringLiteral("\r\nA fájlból semmi sem került a d_brokka táblába.")}};
+        });
+    if (!lefutott) return false;
     showMessage(QStringLiteral("Az adatok bekerültek a d_brokka táblába."));
     return true;
 }

@@ -1,5 +1,6 @@
 #include "contracts/brokkarow/brokkarowoffer.h"
 
+#include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "contracts/core/contractstate.h"
@@ -110,76 +111,80 @@ void brokkaSorTolt(db::Connection& fo, OfferTarget& cel, const BrokkaKind& fajta
     QString oszlop;
     QString tel, mobil;
     bool vanMobil = false;
-    try {
-        for (int i = 0; i < sor.fieldCount(); ++i) {
-            oszlop = sor.fieldName(i);
-            const QString v = sor.at(0, i).isNull() ? QString() : sor.at(0, i).toString();
-            const auto is = [&](const char* nev) {
-                return oszlop.compare(QLatin1String(nev), Qt::CaseInsensitive) == 0;
-            };
-            if (is(fajta.kezdet)) {
-                cel.setMezo(QStringLiteral("Kezdete"), v);
-            } else if (is("szerzkelte")) {
-                cel.setMezo(QStringLiteral("AlairasDatum"), QString());
-            } else if (is("irszam")) {
-                r.set(QStringLiteral("@P3"), v.isEmpty() ? QVariant() : QVariant(v.left(4)));
-            } else if (is("helyseg")) {
-                r.set(QStringLiteral("@P4"), v);
-            } else if (is("jogi")) {
-                r.set(QStringLiteral("@P33"), v.trimmed() != QLatin1String("1"));
-            } else if (is("szuldat") && fajta.szuletesiDatum) {
-                const auto d = brokkaSzuletesiDatum(v);
-                r.set(QStringLiteral("@P6"), d ? QVariant(*d) : QVariant());
-            } else if (is("jfrsz")) {
-                cel.setMezo(QStringLiteral("Rendszám"), brokkaRendszam(v));
-            } else if (is(fajta.utem)) {
-                cel.setListaSor(QStringLiteral("cmbFizUtem"), brokkaFizetesiUtemSor(v));
-            } else if (is(fajta.mod)) {
-                cel.setListaSor(QStringLiteral("cmbFizMod"), brokkaFizetesiModSor(v));
-            } else if (is("neve")) {
-                r.set(QStringLiteral("@P2"), v);
-            } else if (is("SZERZODO_KTID_NEV")) {
-                r.set(QStringLiteral("@P5"), utcaCim(sor, "SZERZODO_KTID_NEV", "hrsz", "lph", "em", "aj"));
-            } else if (is("levirszam")) {
-                r.set(QStringLiteral("@P45"), v);
-            } else if (is("levhelyseg")) {
-                r.set(QStringLiteral("@P46"), v);
-            } else if (is("tel")) {
-                tel = v;
-            } else if (is("mobil")) {
-                mobil = v;
-                vanMobil = true;
-            } else if (is("jalvsz")) {
-                cel.setMezo(QStringLiteral("Alvázszám"), v);
-            } else if (is("SZERZODO_LEVEL_KTID_NEV")) {
-                const QString tip = szoveg(sor, QStringLiteral("levtip"));
-                r.set(QStringLiteral("@P47"),
-                      !tip.isEmpty() && tip != QLatin1String("0")
-                          ? utcaCim(sor, "SZERZODO_LEVEL_KTID_NEV", "levhrsz", "levlph", "levem", "levaj")
-                          : QString());
-            } else if (is(fajta.szuletesiDatum ? "ElsodijGFB" : "ElsodijCasco")) {
-                cel.setMezo(QStringLiteral("BefDíj"), QString());
-            } else if (is(fajta.eves)) {
-                cel.setMezo(QStringLiteral("ÉvesDíj"), v);
-            } else if (is(fajta.reszlet)) {
-                cel.setMezo(QStringLiteral("AktualisFizUtemSzDij"), v);
-            } else if (is(fajta.kulcs)) {
-                cel.setMezo(QStringLiteral("Ajánlatszám"), v);
-                cel.setMezo(QStringLiteral("Kötvényszám"), ahbNelkul(v));
-            } else if (is("kotvenyszama") && !v.isEmpty()) {
-                if (fajta.elozoMelleklet)
-                    cel.setMezo(QStringLiteral("Melléklet"), QStringLiteral("Előző kötvényszám: ") + v);
-                else
+    const bool bejarva = guardAction(
+        [&] {
+            for (int i = 0; i < sor.fieldCount(); ++i) {
+                oszlop = sor.fieldName(i);
+                const QString v = sor.at(0, i).isNull() ? QString() : sor.at(0, i).toString();
+                const auto is = [&](const char* nev) {
+                    return oszlop.compare(QLatin1String(nev), Qt::CaseInsensitive) == 0;
+                };
+                if (is(fajta.kezdet)) {
+                    cel.setMezo(QStringLiteral("Kezdete"), v);
+                } else if (is("szerzkelte")) {
+                    cel.setMezo(QStringLiteral("AlairasDatum"), QString());
+                } else if (is("irszam")) {
+                    r.set(QStringLiteral("@P3"), v.isEmpty() ? QVariant() : QVariant(v.left(4)));
+                } else if (is("helyseg")) {
+                    r.set(QStringLiteral("@P4"), v);
+                } else if (is("jogi")) {
+                    r.set(QStringLiteral("@P33"), v.trimmed() != QLatin1String("1"));
+                } else if (is("szuldat") && fajta.szuletesiDatum) {
+                    const auto d = brokkaSzuletesiDatum(v);
+                    r.set(QStringLiteral("@P6"), d ? QVariant(*d) : QVariant());
+                } else if (is("jfrsz")) {
+                    cel.setMezo(QStringLiteral("Rendszám"), brokkaRendszam(v));
+                } else if (is(fajta.utem)) {
+                    cel.setListaSor(QStringLiteral("cmbFizUtem"), brokkaFizetesiUtemSor(v));
+                } else if (is(fajta.mod)) {
+                    cel.setListaSor(QStringLiteral("cmbFizMod"), brokkaFizetesiModSor(v));
+                } else if (is("neve")) {
+                    r.set(QStringLiteral("@P2"), v);
+                } else if (is("SZERZODO_KTID_NEV")) {
+                    r.set(QStringLiteral("@P5"),
+                          utcaCim(sor, "SZERZODO_KTID_NEV", "hrsz", "lph", "em", "aj"));
+                } else if (is("levirszam")) {
+                    r.set(QStringLiteral("@P45"), v);
+                } else if (is("levhelyseg")) {
+                    r.set(QStringLiteral("@P46"), v);
+                } else if (is("tel")) {
+                    tel = v;
+                } else if (is("mobil")) {
+                    mobil = v;
+                    vanMobil = true;
+                } else if (is("jalvsz")) {
+                    cel.setMezo(QStringLiteral("Alvázszám"), v);
+                } else if (is("SZERZODO_LEVEL_KTID_NEV")) {
+                    const QString tip = szoveg(sor, QStringLiteral("levtip"));
+                    r.set(QStringLiteral("@P47"),
+                          !tip.isEmpty() && tip != QLatin1String("0")
+                              ? utcaCim(sor, "SZERZODO_LEVEL_KTID_NEV", "levhrsz", "levlph", "levem", "levaj")
+                              : QString());
+                } else if (is(fajta.szuletesiDatum ? "ElsodijGFB" : "ElsodijCasco")) {
+                    cel.setMezo(QStringLiteral("BefDíj"), QString());
+                } else if (is(fajta.eves)) {
+                    cel.setMezo(QStringLiteral("ÉvesDíj"), v);
+                } else if (is(fajta.reszlet)) {
+                    cel.setMezo(QStringLiteral("AktualisFizUtemSzDij"), v);
+                } else if (is(fajta.kulcs)) {
+                    cel.setMezo(QStringLiteral("Ajánlatszám"), v);
                     cel.setMezo(QStringLiteral("Kötvényszám"), ahbNelkul(v));
-            } else if (is("marketing_megker") && fajta.marketing) {
-                r.set(QStringLiteral("@P69"), sor.at(0, i));
+                } else if (is("kotvenyszama") && !v.isEmpty()) {
+                    if (fajta.elozoMelleklet)
+                        cel.setMezo(QStringLiteral("Melléklet"), QStringLiteral("Előző kötvényszám: ") + v);
+                    else
+                        cel.setMezo(QStringLiteral("Kötvényszám"), ahbNelkul(v));
+                } else if (is("marketing_megker") && fajta.marketing) {
+                    r.set(QStringLiteral("@P69"), sor.at(0, i));
+                }
             }
-        }
-    } catch (const std::exception&) {
-        showMessage(QStringLiteral("A betöltés közben hiba lépett fel.\nA hibás mező neve: ") + oszlop +
-                    QStringLiteral(" a mezőben tárolt érték: ") + szoveg(sor, oszlop));
-        return;
-    }
+        },
+        [&](std::exception_ptr) {
+            return QList<FailureMessage>{
+                {QStringLiteral("A betöltés közben hiba lépett fel.\nA hibás mező neve: ") + oszlop +
+                 QStringLiteral(" a mezőben tárolt érték: ") + szoveg(sor, oszlop)}};
+        });
+    if (!bejarva) return;
     // the phone and the mobile both, whichever column comes first
     if (vanMobil)
         r.set(QStringLiteral("@P14"), tel + QLatin1Char(' ') + mobil);
