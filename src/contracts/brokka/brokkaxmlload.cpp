@@ -36,7 +36,7 @@ class ElsoElemek {
     }
     QString nyers(const QString& nev) const {
         const BrokkaXmlElem* e = elso_.value(nev);
-        return e ? e->attributumok.value(kValue) : QString();
+        return e ? e->ertek : QString();
     }
 
   private:
@@ -51,9 +51,7 @@ QString ertek(const BrokkaXmlSor& sor, const QString& nev) {
 QString dij(const BrokkaXmlSor& sor, const char* nev, const std::function<bool(const QString&)>& illik) {
     QString ki;
     for (const BrokkaXmlElem& e : sor)
-        if (e.nev == QLatin1String(nev) && e.attributumok.contains(QStringLiteral("M")) &&
-            illik(e.attributumok.value(QStringLiteral("M"))))
-            ki = e.attributumok.value(kValue);
+        if (e.m && e.nev == QLatin1String(nev) && illik(*e.m)) ki = e.ertek;
     return ki;
 }
 
@@ -78,9 +76,10 @@ std::optional<QVector<BrokkaXmlSor>> brokkaXmlSorok(const QString& szoveg) {
                 sorMelyseg = melyseg;
                 sorok.push_back({});
             } else if (sorMelyseg >= 0) {
-                BrokkaXmlElem e{r.name().toString(), {}};
-                for (const QXmlStreamAttribute& a : r.attributes())
-                    e.attributumok.insert(a.name().toString(), a.value().toString());
+                BrokkaXmlElem e{r.name().toString(), {}, std::nullopt};
+                const QXmlStreamAttributes a = r.attributes();
+                e.ertek = a.value(kValue).toString();
+                if (a.hasAttribute(QStringLiteral("M"))) e.m = a.value(QStringLiteral("M")).toString();
                 sorok.back().push_back(std::move(e));
             }
         } else if (t == QXmlStreamReader::EndElement) {
@@ -109,7 +108,7 @@ QVector<std::pair<QString, QString>> brokkaXmlErtekek(const BrokkaXmlSor& sor) {
     int k = 0;
     for (const BrokkaXmlElem& e : sor) {
         if (e.nev != QLatin1String("TARIFALANDO")) continue;
-        const QString m = e.attributumok.value(QStringLiteral("M"));
+        const QString m = e.m.value_or(QString());
         if (m == QLatin1String("0")) {
             if (brokkaSzamErtek(kbizt) == 0 || k == 1)
                 cascoKulcs = nyers(sor, "CASCO_BIZT_MODOZAT_ID");

@@ -13,10 +13,11 @@ namespace kelvora::contracts {
 
 class BrokkaProgress;
 
-// One element of a `sor` row of "proba.xml": its name and attributes.
+// One element of a `sor` row of "proba.xml": its name and the two attributes the loader reads.
 struct BrokkaXmlElem {
     QString nev;
-    QHash<QString, QString> attributumok;
+    QString ertek;             // attribute Value (empty when absent)
+    std::optional<QString> m;  // attribute M
 };
 using BrokkaXmlSor = QVector<BrokkaXmlElem>;
 

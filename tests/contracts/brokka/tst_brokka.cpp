@@ -179,7 +179,7 @@ void TestBrokka::xmlRowEscapes() {
                                      QStringLiteral("</adatok>"));
     QVERIFY(rows);
     QCOMPARE(rows->size(), 1);
-    QCOMPARE(rows->at(0).at(0).attributumok.value(QStringLiteral("Value")), QStringLiteral("a&b<c>d"));
+    QCOMPARE(rows->at(0).at(0).ertek, QStringLiteral("a&b<c>d"));
 }
 
 void TestBrokka::progressText() {
@@ -384,7 +384,7 @@ void TestBrokka::fuzzReaderAndXmlRows() {
         for (int j = 0; j < fields.size(); ++j) {
             QString expected = fields[j].second;
             expected.replace('!', '_').replace('"', '\'');
-            QCOMPARE(rows->at(0).at(j).attributumok.value(QStringLiteral("Value")), expected);
+            QCOMPARE(rows->at(0).at(j).ertek, expected);
         }
     }
 }
