@@ -1,6 +1,8 @@
 #include "contracts/contractsregistration.h"
 
 #include "common/rules/rights.h"
+#include "contracts/brokka/brokkaregistration.h"
+#include "contracts/brokkarow/brokkarowoffer.h"
 #include "contracts/core/contractfields.h"
 #include "contracts/core/contractschema.h"
 #include "contracts/core/editorload.h"
@@ -25,6 +27,8 @@ void registerContracts() {
     registerContractStore();
     registerTariffImport();
     registerFilingSchema();
+    registerBrokka();
+    registerBrokkaRowLoaders();
     registerContractEditorWindow();
     // the contract window's menu entry carries code 10
     jogKodokRegisztral({QStringLiteral("10")});

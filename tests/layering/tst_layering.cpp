@@ -28,14 +28,15 @@ const QList<Layer>& layers() {
         {{"services", "masterdata"}},
         {{"clients"}},
         {{"reports"}},
-        // The contract window's parts: what every part shares, the offer loaders, opening, saving,
-        // the tariff-service offer imports, the window and its tabs; registration (files directly in
-        // contracts/) on top.
+        // The contract window's parts: what every part shares, the offer loaders and the Brokka files,
+        // opening, saving, the tariff-service offer imports, the window and its tabs; registration (files
+        // directly in contracts/) on top.
         {{"contracts/core"}},
-        {{"contracts/offers"}},
+        {{"contracts/offers", "contracts/brokka"}},
         {{"contracts/opening"}},
         {{"contracts/saving"}},
         {{"contracts/tariffimport"}},
+        {{"contracts/brokkarow"}},
         {{"contracts/documents"}},
         {{"contracts/editor"}},
         {{"contracts"}},

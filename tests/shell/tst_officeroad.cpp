@@ -16,6 +16,7 @@
 #include "common/rules/workstation.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
+#include "contracts/brokka/brokkawindow.h"
 #include "contracts/editor/contracteditor.h"
 #include "db/connectiontext.h"
 #include "db/schema.h"
@@ -39,8 +40,10 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -456,6 +459,36 @@ class TestOfficeRoad : public QObject {
         QVERIFY2(text.contains(QStringLiteral("Ács Ádám")), qPrintable(text));
     }
 
+    // "&Egyebek" -> "Brokka fájl betöltése": a Brokka file of the office into D_brokka.
+    void brokkaFile() {
+        test::ScriptedPrompter p;
+        FoAblak::instance()->entry(QStringLiteral("mnuBrokka"))->trigger();
+        auto* w = FoAblak::instance()->findChild<contracts::frmBrokkaBetolt*>();
+        QVERIFY(w);
+        QTRY_VERIFY(w->isVisible());
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            QVERIFY2(b->width() >= b->fontMetrics().horizontalAdvance(b->text()), qPrintable(b->text()));
+        QDir(dir_.path()).mkpath(QStringLiteral("brokka"));
+        const QString folder = dir_.filePath(QStringLiteral("brokka"));
+        QFile f(folder + QStringLiteral("/export.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(
+            "(AjanlatAzon)[R1](kajszam)[AHB9](neve)[\xc1"
+            "cs \xc1"
+            "d\xe1m](kbizt)[1]\r\n");
+        f.close();
+        QVERIFY(w->mappaBeallit(folder));
+        auto* model = qobject_cast<QFileSystemModel*>(w->File1->model());
+        QTRY_VERIFY(model->index(folder + QStringLiteral("/export.txt")).isValid());
+        w->File1->setCurrentIndex(model->index(folder + QStringLiteral("/export.txt")));
+        QTest::mouseClick(w->cmdBetolt, Qt::LeftButton);
+        QCOMPARE(p.lastText(), QStringLiteral("A betöltés befejeződött"));
+        QCOMPARE(scalar(QStringLiteral("SELECT neve FROM D_brokka WHERE kajszam = 'AHB9'")).toString(),
+                 QStringLiteral("Ács Ádám"));
+        QVERIFY(QFile::exists(folder + QStringLiteral("/proba.xml")));
+        closeForm(w);
+    }
+
     QString dataFolder_;
     QStringList seenPdfs_;
     QPointer<commission::closing::ClosingWindow> closing_;
@@ -492,7 +525,7 @@ class TestOfficeRoad : public QObject {
               &TestOfficeRoad::contractChanged, &TestOfficeRoad::contractReopened,
               &TestOfficeRoad::paperCommission, &TestOfficeRoad::statementLayoutAndLoad,
               &TestOfficeRoad::posting, &TestOfficeRoad::closing, &TestOfficeRoad::agentStatementPdf,
-              &TestOfficeRoad::listPdf}) {
+              &TestOfficeRoad::listPdf, &TestOfficeRoad::brokkaFile}) {
             (this->*step)();
             if (QTest::currentTestFailed()) return;
         }

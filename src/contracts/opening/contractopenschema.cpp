@@ -1,5 +1,7 @@
 #include "contracts/opening/contractopenschema.h"
 
+#include "contracts/brokka/brokkaschema.h"
+
 #include "contracts/core/contractschema.h"
 #include "db/connection.h"
 #include "db/schema.h"
@@ -89,15 +91,8 @@ void registerContractOpenSchema() {
     Schema::addIndex(
         {QStringLiteral("ix_a_szerzek_id"), QStringLiteral("a_szerzek"), {QStringLiteral("id")}});
 
-    // Staging rows of loaded Brokka files (the file loader owns them; these are its columns the
-    // outside-data panel reads).
-    Schema::addProvisionalTable(
-        {QStringLiteral("D_brokka"),
-         db::utf8List({"kajszam VARCHAR(50)", "cajszam VARCHAR(50)", "ajanlatazon VARCHAR(50)",
-                       "jmarkaja VARCHAR(100)", "jtipusa VARCHAR(100)", "jtipusleir VARCHAR(255)",
-                       "jtaxkod VARCHAR(20)", "jevjarat VARCHAR(10)", "jforgalomba VARCHAR(20)",
-                       "jtelj VARCHAR(20)", "jccm VARCHAR(20)", "josszt VARCHAR(20)", "jsajatt VARCHAR(20)",
-                       "jszallsz VARCHAR(10)", "jmotsz VARCHAR(50)", "jalvsz VARCHAR(50)"})});
+    // Staging rows of loaded Brokka files, which the outside-data panel reads.
+    registerBrokkaSchema();
 
     // The money of a first-premium cheque (the bank-statement subsystem records it).
     Schema::addProvisionalTable(

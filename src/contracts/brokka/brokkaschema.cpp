@@ -1,0 +1,49 @@
+#include "contracts/brokka/brokkaschema.h"
+
+#include "db/schema.h"
+#include "imports/brokka.h"
+
+namespace kelvora::contracts {
+
+const QStringList& brokkaOszlopok() {
+    static const QStringList t = [] {
+        QStringList l = imports::brokkaSzovegMezok() + imports::brokkaDijOszlopok();
+        l << QStringLiteral("tarifalando1") << QStringLiteral("tarifalando2")
+          << QStringLiteral("marketing_megker");
+        for (int i = 1; i <= 5; ++i) l << QStringLiteral("szerz_aeg_nyil%1").arg(i);
+        l << QStringList{"nyil_ahb_szem_adat",
+                         "nyil_ahb_kul_adat",
+                         "nyil_ahb_marketing",
+                         "nyil_unq_myuniqa",
+                         "nyil_uni_edm",
+                         "nyil_kah_dm",
+                         "nyil_wab_dm",
+                         "nyil_unq_dm",
+                         "nyil_mkb_dm",
+                         "szerzodo_nyil_gen_dm",
+                         "szerzodo_nyil_sig_dm",
+                         "jujauto",
+                         "oka",
+                         "coka"};
+        return l;
+    }();
+    return t;
+}
+
+void registerBrokkaSchema() {
+    using db::Schema;
+    QStringList oszlopok = {QStringLiteral("ID INTEGER"), QStringLiteral("fileneve VARCHAR(200)")};
+    for (const QString& o : brokkaOszlopok()) oszlopok << o + QStringLiteral(" VARCHAR(500)");
+    Schema::addTable({QStringLiteral("D_brokka"), oszlopok});
+    // an earlier stand-in of the table held these columns narrower
+    for (const char* o :
+         {"kajszam", "cajszam", "AjanlatAzon", "jmarkaja", "jtipusa", "jtipusleir", "jtaxkod", "jevjarat",
+          "jforgalomba", "jtelj", "jccm", "josszt", "jsajatt", "jszallsz", "jmotsz", "jalvsz"})
+        Schema::mendColumnType(QStringLiteral("D_brokka"), QString::fromLatin1(o));
+    for (const char* o : {"kajszam", "cajszam", "AjanlatAzon", "fileneve", "ID"})
+        Schema::addIndex({QStringLiteral("ix_d_brokka_") + QString::fromLatin1(o).toLower(),
+                          QStringLiteral("D_brokka"),
+                          {QString::fromLatin1(o)}});
+}
+
+}  // namespace kelvora::contracts

@@ -1,0 +1,323 @@
+#include "contracts/brokka/brokkaxmlload.h"
+
+#include "common/rules/actionguard.h"
+#include "common/rules/prompt.h"
+#include "contracts/brokka/brokkatextload.h"
+#include "db/claim.h"
+#include "db/connection.h"
+#include "db/error.h"
+#include "db/rowbatch.h"
+#include "imports/brokka.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+namespace kelvora::contracts {
+
+namespace {
+
+const QString kSor = QStringLiteral("sor");
+const QString kValue = QStringLiteral("Value");
+
+// The first element of each name in a row.
+class ElsoElemek {
+  public:
+    explicit ElsoElemek(const BrokkaXmlSor& sor) {
+        for (const BrokkaXmlElem& e : sor)
+            if (!elso_.contains(e.nev)) elso_.insert(e.nev, &e);
+    }
+    // A plain value: its apostrophes as grave accents.
+    QString ertek(const QString& nev) const {
+        QString v = nyers(nev);
+        v.replace(QLatin1Char('\''), QLatin1Char('`'));
+        return v;
+    }
+    QString nyers(const QString& nev) const {
+        const BrokkaXmlElem* e = elso_.value(nev);
+        return e ? e->ertek : QString();
+    }
+
+  private:
+    QHash<QString, const BrokkaXmlElem*> elso_;
+};
+
+QString ertek(const BrokkaXmlSor& sor, const QString& nev) {
+    return ElsoElemek(sor).ertek(nev);
+}
+
+// The premium of a family: the last element whose key attribute matches.
+QString dij(const BrokkaXmlSor& sor, const char* nev, const std::function<bool(const QString&)>& illik) {
+    QString ki;
+    for (const BrokkaXmlElem& e : sor)
+        if (e.m && e.nev == QLatin1String(nev) && illik(*e.m)) ki = e.ertek;
+    return ki;
+}
+
+}  // namespace
+
+double brokkaSzamErtek(const QString& szoveg) {
+    static const QRegularExpression re(QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)"));
+    const QRegularExpressionMatch m = re.match(szoveg);
+    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
+}
+
+std::optional<QVector<BrokkaXmlSor>> brokkaXmlSorok(const QString& szoveg) {
+    QXmlStreamReader r(szoveg);
+    QVector<BrokkaXmlSor> sorok;
+    int sorMelyseg = -1;
+    int melyseg = 0;
+    while (!r.atEnd()) {
+        const auto t = r.readNext();
+        if (t == QXmlStreamReader::StartElement) {
+            ++melyseg;
+            if (sorMelyseg < 0 && r.name() == kSor) {
+                sorMelyseg = melyseg;
+                sorok.push_back({});
+            } else if (sorMelyseg >= 0) {
+                BrokkaXmlElem e{r.name().toString(), {}, std::nullopt};
+                const QXmlStreamAttributes a = r.attributes();
+                e.ertek = a.value(kValue).toString();
+                if (a.hasAttribute(QStringLiteral("M"))) e.m = a.value(QStringLiteral("M")).toString();
+                sorok.back().push_back(std::move(e));
+            }
+        } else if (t == QXmlStreamReader::EndElement) {
+            if (melyseg == sorMelyseg) sorMelyseg = -1;
+            --melyseg;
+        }
+    }
+    if (r.hasError()) return std::nullopt;
+    return sorok;
+}
+
+QVector<std::pair<QString, QString>> brokkaXmlErtekek(const BrokkaXmlSor& sor) {
+    QVector<std::pair<QString, QString>> ki;
+    const ElsoElemek elemek(sor);
+    const auto ertek = [&elemek](const BrokkaXmlSor&, const QString& nev) { return elemek.ertek(nev); };
+    const auto nyers = [&elemek](const BrokkaXmlSor&, const char* nev) {
+        return elemek.nyers(QString::fromLatin1(nev));
+    };
+    auto sima = [&](const QString& nev) { ki.push_back({nev, ertek(sor, nev)}); };
+    auto simak = [&](std::initializer_list<const char*> nevek) {
+        for (const char* n : nevek) sima(QString::fromLatin1(n));
+    };
+
+    const QString kbizt = ertek(sor, QStringLiteral("kbizt"));
+    QString gfbKulcs, cascoKulcs;
+    int k = 0;
+    for (const BrokkaXmlElem& e : sor) {
+        if (e.nev != QLatin1String("TARIFALANDO")) continue;
+        const QString m = e.m.value_or(QString());
+        if (m == QLatin1String("0")) {
+            if (brokkaSzamErtek(kbizt) == 0 || k == 1)
+                cascoKulcs = nyers(sor, "CASCO_BIZT_MODOZAT_ID");
+            else
+                gfbKulcs = nyers(sor, "KGFB_BIZT_MODOZAT_ID");
+        } else if (m == QLatin1String("1")) {
+            cascoKulcs = nyers(sor, "CASCO_BIZT_MODOZAT_ID");
+        }
+        ++k;
+    }
+    auto gfb = [&](const QString& m) { return m == gfbKulcs; };
+    auto casco = [&](const QString& m) { return m == cascoKulcs; };
+    auto casco4 = [&](const QString& m) { return m.left(4) == cascoKulcs; };
+
+    sima(QStringLiteral("AjanlatAzon"));
+    ki.push_back({QStringLiteral("kbizt"), kbizt});
+    const QString usernev = ertek(sor, QStringLiteral("usernev"));
+    const QString userNev = ertek(sor, QStringLiteral("FelhasznaloUserNev"));
+    const bool sajat = usernev.isEmpty() || usernev == userNev;
+    ki.push_back({QStringLiteral("FelhasznaloUserNev"), sajat ? userNev : usernev});
+    ki.push_back(
+        {QStringLiteral("FelhasznaloNev"), sajat ? ertek(sor, QStringLiteral("FelhasznaloNev")) : userNev});
+    simak({"FelhasznaloIrszam",
+           "FelhasznaloVaros",
+           "FelhasznaloUtca",
+           "FelhasznaloTel",
+           "FelhasznaloMail",
+           "generali_uzletkoto",
+           "TelephelyNev",
+           "TelephelyIrszam",
+           "TelephelyVaros",
+           "TelephelyUtca",
+           "TelephelyTel",
+           "TelephelyMail",
+           "jogi",
+           "szuldat",
+           "neme",
+           "neve",
+           "anyjaneve",
+           "lneve",
+           "szulhely",
+           "allamp",
+           "szigsz",
+           "adojele",
+           "jogsiszama",
+           "irszam",
+           "irszamjel",
+           "helyseg",
+           "ktid",
+           "SZERZODO_KTID_NEV",
+           "SZERZODO_KTID_UTCA",
+           "SZERZODO_KTID_UTCA_TIP",
+           "utca",
+           "tip",
+           "hrsz",
+           "lph",
+           "em",
+           "aj",
+           "szerzodo_lev_kell",
+           "levirszam",
+           "levirszamjel",
+           "levhelyseg",
+           "levktid",
+           "SZERZODO_LEVEL_KTID_NEV",
+           "SZERZODO_LEVEL_KTID_UTCA",
+           "SZERZODO_LEVEL_KTID_UTCA_TIP",
+           "levutca",
+           "levtip",
+           "levhrsz",
+           "levlph",
+           "levem",
+           "levaj",
+           "tel",
+           "mobil",
+           "email",
+           "fax"});
+    ki.push_back({QStringLiteral("jfrsz"), ertek(sor, QStringLiteral("jfrsz")).remove(QLatin1Char('-'))});
+    simak({"jevjarat", "jforgalomba", "jccm", "jsajatt", "josszt", "jkgfbfajta", "jfajta", "jszallsz",
+           "jtelj", "jatjtok", "jmarka", "jmarkaja", "jtipusa", "jkivitel", "jtaxkod"});
+    const bool marketing = ertek(sor, QStringLiteral("nyil_igen_1")) == QLatin1String("1") &&
+                           ertek(sor, QStringLiteral("nyil_nem_1")) == QLatin1String("0");
+    ki.push_back({QStringLiteral("marketing_megker"), marketing ? QStringLiteral("1") : QStringLiteral("0")});
+    simak({"jtipuskiir",
+           "jtipusleir",
+           "jalvsz",
+           "jmotsz",
+           "elozobizt",
+           "kotvenyszama",
+           "szerzkelte",
+           "szerzvege",
+           "kajszam",
+           "kkockdatum",
+           "kdijfizutem",
+           "kdijfizmod",
+           "cajszam",
+           "ckockdatum",
+           "cbizt",
+           "cmodozat_tip",
+           "cdijfizutem",
+           "cdijfizmod",
+           "szerz_aeg_nyil1",
+           "szerz_aeg_nyil2",
+           "szerz_aeg_nyil3",
+           "szerz_aeg_nyil4",
+           "szerz_aeg_nyil5",
+           "nyil_ahb_szem_adat",
+           "nyil_ahb_kul_adat",
+           "nyil_ahb_marketing",
+           "nyil_unq_myuniqa",
+           "nyil_uni_edm",
+           "nyil_kah_dm",
+           "nyil_wab_dm",
+           "nyil_unq_dm",
+           "nyil_mkb_dm",
+           "szerzodo_nyil_gen_dm",
+           "szerzodo_nyil_sig_dm"});
+    ki.push_back({QStringLiteral("EvesdijGFB"), dij(sor, "EVESDIJ", gfb)});
+    ki.push_back({QStringLiteral("tarifalando1"), gfbKulcs});
+    ki.push_back({QStringLiteral("ElsodijGFB"), dij(sor, "ELSODIJ", gfb)});
+    ki.push_back({QStringLiteral("A0dijGFB"), dij(sor, "EVESA0DIJ", gfb)});
+    ki.push_back({QStringLiteral("FizutemdijGFB"), dij(sor, "UTEMDIJ", gfb)});
+    ki.push_back({QStringLiteral("AlapdijGFB"), dij(sor, "EVESALAPDIJ", gfb)});
+    simak({"jujauto", "oka", "coka"});
+    const QString evesCasco = dij(sor, "EVESDIJ", casco);
+    if (!evesCasco.isEmpty()) {
+        ki.push_back({QStringLiteral("EvesdijCasco"), evesCasco});
+        ki.push_back({QStringLiteral("tarifalando2"), cascoKulcs});
+        ki.push_back({QStringLiteral("ElsodijCasco"), dij(sor, "ELSODIJ", casco4)});
+        ki.push_back({QStringLiteral("FizutemdijCasco"), dij(sor, "UTEMDIJ", casco4)});
+    }
+    return ki;
+}
+
+bool brokkaXmlBetolt(db::Connection& c, const QString& mappa, BrokkaProgress& kijelzo) {
+    const QString utvonal = BrokkaFajl{mappa, QString()}.xmlUtvonal();
+    QFile f(utvonal);
+    if (!f.open(QIODevice::ReadOnly)) {
+        showMessage(QStringLiteral("A proba.xml nem olvasható: ") + f.errorString());
+        return false;
+    }
+    QStringDecoder dekodolo(imports::kBrokkaCodePage);
+    const QString szoveg = dekodolo.decode(f.readAll());
+    const auto sorok = brokkaXmlSorok(szoveg);
+    if (!sorok || sorok->isEmpty()) {
+        showMessage(QStringLiteral("Egy sor sincs a fájlban vagy hibás a fájl!"));
+        return false;
+    }
+    const qint64 n = sorok->size();
+    kijelzo.kezdet(n);
+    // the last row of an offer decides what stays of it
+    QVector<QVector<std::pair<QString, QString>>> maradnak;
+    QHash<QString, int> ajanlatHelye;
+    QStringList ajanlatok;
+    for (qint64 i = 0; i < n; ++i) {
+        kijelzo.lepes(i, n);
+        auto ertekek = brokkaXmlErtekek(sorok->at(i));
+        const QString azon = ertekek.front().second;
+        const bool tarol = brokkaSzamErtek(ertek(sorok->at(i), QStringLiteral("kbizt"))) > 0 ||
+                           brokkaSzamErtek(ertek(sorok->at(i), QStringLiteral("cbizt"))) > 0;
+        if (!ajanlatHelye.contains(azon)) {
+            ajanlatHelye.insert(azon, -1);
+            ajanlatok << azon;
+        }
+        int& hely = ajanlatHelye[azon];
+        if (hely >= 0) maradnak[hely].clear();
+        hely = -1;
+        if (tarol) {
+            hely = int(maradnak.size());
+            maradnak.push_back(std::move(ertekek));
+        }
+    }
+    const bool lefutott = guardAction(
+        [&] {
+            db::JobTransaction tx(c, QStringLiteral("D_brokka"));
+            for (qsizetype i = 0; i < ajanlatok.size(); i += 500) {
+                const QStringList resz = ajanlatok.mid(i, 500);
+                QVariantList kotott;
+                for (const QString& a : resz) kotott << a;
+                c.execute(QStringLiteral("DELETE FROM D_brokka WHERE AjanlatAzon IN (%1)")
+                              .arg(QStringList(resz.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                          kotott);
+            }
+            // rows with and without the casco columns go in separate batches
+            std::unique_ptr<db::RowBatch> teljes, rovid;
+            for (const auto& sor : maradnak) {
+                if (sor.isEmpty()) continue;
+                QStringList oszlopok;
+                QVariantList ertekek;
+                for (const auto& [o, v] : sor) {
+                    oszlopok << o;
+                    ertekek << v;
+                }
+                auto& batch = oszlopok.contains(QStringLiteral("EvesdijCasco")) ? teljes : rovid;
+                if (!batch) batch = std::make_unique<db::RowBatch>(c, QStringLiteral("D_brokka"), oszlopok);
+                batch->add(ertekek);
+                if (batch->size() >= 1000) batch->flush();
+            }
+            if (teljes) teljes->flush();
+            if (rovid) rovid->flush();
+            tx.commit();
+        },
+        [](std::exception_ptr p) {
+            return QList<FailureMessage>{
+                {QStringLiteral("Hiba történt.\r\n") + describeFailure(p) +
+                 QStringLiteral("\r\nA fájlból semmi sem került a d_brokka táblába.")}};
+        });
+    if (!lefutott) return false;
+    showMessage(QStringLiteral("Az adatok bekerültek a d_brokka táblába."));
+    return true;
+}
+
+}  // namespace kelvora::contracts
