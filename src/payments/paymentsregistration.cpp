@@ -6,6 +6,8 @@
 #include "payments/bank/bankwindow.h"
 #include "payments/cheques/chequeschema.h"
 #include "payments/cheques/chequewindows.h"
+#include "payments/settlement/settlementregistration.h"
+#include "payments/settlement/settlementschema.h"
 
 namespace kelvora::payments {
 
@@ -16,6 +18,7 @@ QString bankDeletionRight() {
 void registerPaymentsSchema() {
     registerBankSchema();
     registerChequeSchema();
+    registerSettlementSchema();
 }
 
 void registerPayments() {
@@ -23,6 +26,7 @@ void registerPayments() {
     registerBankReports();
     registerBankWindows();
     registerChequeWindows();
+    registerSettlement();
     jogKodokRegisztral({bankDeletionRight()});
 }
 
