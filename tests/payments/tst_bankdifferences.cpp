@@ -5,6 +5,8 @@
 #include "common/rules/listexport.h"
 #include "common/rules/session.h"
 #include "payments/bank/differences.h"
+#include "payments/bank/insurernames.h"
+#include "payments/bank/paymentlist.h"
 #include "scriptedprompter.h"
 
 #include <QDir>
@@ -269,6 +271,80 @@ class TestBankDifferences : public QObject {
         QCOMPARE(prompts.texts(), QStringList({"Nincs átadandó adat!"}));
         QCOMPARE(opened_, QStringList());
         QVERIFY(!QFile::exists(QDir(KimenetiMappa()).filePath(QStringLiteral("AjanlatNelkuli0.xls"))));
+    }
+
+    // The payment list of an item: what it brought in (the premium advance) or forwarded (the
+    // forwarded amount), the handling fees of title 52, the cheque identifier of a type-3 row and
+    // the linked client's name for a row without one; while collecting, the rows no item brought
+    // in whose bank date is not later than the item's value date.
+    void paymentLists() {
+        ex("INSERT INTO ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA, torolt) VALUES (50, 'Kiss Anna', "
+           "'9021', 'Győr', 'Fő u. 1.', 0)");
+        ex("INSERT INTO CSEKK_FEJ (AZON, CSEKK_AZON) VALUES (7, 'CS-7')");
+        ex("UPDATE D_BefizetokOsszevontLista SET Tipus = 3, AZONOSITO = 7 WHERE oszlop2 = 'A' AND dijeloleg "
+           "= 1000");
+        ex("INSERT INTO D_BefizetokOsszevontLista (oszlop2, ugyfelid, dijeloleg, BANKKIVONATID, Tipus) "
+           "VALUES "
+           "('F', 50, 300, ?, 2)",
+           {in_});
+        ex("UPDATE D_BefizetokOsszevontLista SET Jbankkivonatid = ? WHERE oszlop2 = 'E'", {in_});
+        ex("UPDATE D_BefizetokOsszevontLista SET BANKDATUM = ? WHERE oszlop2 = 'B'", {QDate(2014, 3, 3)});
+        ex("UPDATE D_BefizetokOsszevontLista SET BANKDATUM = ? WHERE oszlop2 = 'C'", {QDate(2014, 3, 4)});
+
+        PaymentListRequest r;
+        r.item = in_;
+        db::ResultSet rs = paymentList(test::fo(), r);
+        QCOMPARE(column(rs, "oszlop2"), QStringList({"F", "A"}));
+        QCOMPARE(column(rs, "ugyfNev"), QStringList({"Kiss Anna", "Kiss Anna"}));
+        QCOMPARE(rs.at(0, "osszeg").toDouble(), 300.0);
+        QCOMPARE(column(rs, "AZONSZOVEG"), QStringList({"", "CS-7"}));
+        r.item = out_;
+        rs = paymentList(test::fo(), r);
+        QCOMPARE(column(rs, "oszlop2"), QStringList({"A", "D"}));
+        QCOMPARE(rs.at(0, "osszeg").toDouble(), 600.0);
+        r.item = in_;
+        r.legalTitle = 52;
+        QCOMPARE(column(paymentList(test::fo(), r), "oszlop2"), QStringList({"E"}));
+        r.item = -1;
+        QCOMPARE(paymentList(test::fo(), r).recordCount(), 0);
+        r.collecting = true;
+        r.valueDate = QDate(2014, 3, 3);
+        rs = paymentList(test::fo(), r);
+        QCOMPARE(column(rs, "oszlop2"), QStringList({"B"}));
+        QCOMPARE(rs.at(0, "osszeg").toDouble(), 500.0);
+        QVERIFY(rs.at(0, "AZONSZOVEG").isNull());
+    }
+
+    // The insurer-name clean-up: a spelling that holds a fragment in any case, or a digit code,
+    // takes the insurer's full name; Groupama only on rows filled in after 2009.05.01; other names
+    // stay as they are.
+    void insurerNames_data() {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QDate>("filled");
+        QTest::addColumn<QString>("after");
+        const QDate late(2012, 1, 1);
+        QTest::newRow("fragment") << "ALLIANZ Hung." << late << "Allianz Hungária Biztosító Zrt.";
+        QTest::newRow("accented fragment") << "KÖZLEKEDÉSI BE" << late << "Közlekedési Biztosító Egyesület";
+        QTest::newRow("digit code") << "14" << late << "Genertel Biztosító Zrt.";
+        QTest::newRow("code inside a text") << "314" << late << "314";
+        QTest::newRow("Groupama late") << "24" << late << "Groupama Garancia Biztosító Zrt.";
+        QTest::newRow("Groupama early") << "garancia" << QDate(2009, 5, 1) << "garancia";
+        QTest::newRow("unknown") << "Valami Bt." << late << "Valami Bt.";
+    }
+    void insurerNames() {
+        QFETCH(QString, written);
+        QFETCH(QDate, filled);
+        QFETCH(QString, after);
+        ex("DELETE FROM D_BefizetokOsszevontLista");
+        ex("INSERT INTO D_BefizetokOsszevontLista (oszlop2, biztosito, kitoltesdatuma) VALUES ('X', ?, ?)",
+           {written, filled});
+        QVector<int> steps;
+        unifyInsurerNames(test::fo(), [&](int done) { steps << done; });
+        QCOMPARE(one("SELECT biztosito FROM D_BefizetokOsszevontLista").toString(), after);
+        QCOMPARE(steps.size(), 14);
+        QCOMPARE(steps.last(), 14);
+        // run again: nothing more to rewrite
+        QCOMPARE(unifyInsurerNames(test::fo()), 0);
     }
 };
 

@@ -3,6 +3,7 @@
 // incoming item broken down into payments and closed, an outgoing item forwarding the open
 // payment, the forward file and the ledger export written; in the older window a forwarding batch
 // closed. Every step checks what was stored and what the window shows.
+#include "../services/replyserver.h"
 #include "bankfixture.h"
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
@@ -11,10 +12,12 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/modal.h"
+#include "common/widgets/multicombo.h"
 #include "payments/bank/bankwindow.h"
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
 #include "shell/registration.h"
+#include "testdb.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -24,7 +27,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,6 +39,28 @@ using test::count;
 using test::one;
 
 namespace {
+
+// An online sales database with the offer columns the cheque look-up reads.
+std::unique_ptr<db::Connection> onlineSales() {
+    std::unique_ptr<db::Connection> c;
+    if (test::currentBackend() == QLatin1String("postgresql")) {
+        c = std::make_unique<db::Connection>();
+        c->open(test::lastConnectionText());
+        c->execute(QStringLiteral("DROP SCHEMA IF EXISTS bankonline CASCADE"));
+        c->execute(QStringLiteral("CREATE SCHEMA bankonline"));
+        c->execute(QStringLiteral("SET search_path TO bankonline"));
+    } else {
+        c = test::openFresh(false);
+    }
+    QStringList columns = {QStringLiteral("ID INTEGER"), QStringLiteral("ftlid INTEGER"),
+                           QStringLiteral("Rendszam VARCHAR(20)")};
+    for (const char* p : {"k", "c"})
+        for (const char* n : {"szerznev", "szerzcimirsz", "szerzcimvaros", "szerzcimkozternev",
+                              "szerzcimkozterjelleg", "szerzcimkozterhsz", "Ajszam", "biztkod", "dijeloleg"})
+            columns << QString::fromUtf8(p) + QString::fromUtf8(n) + QStringLiteral(" VARCHAR(100)");
+    c->execute(QStringLiteral("CREATE TABLE L_Forg2 (%1)").arg(columns.join(QStringLiteral(", "))));
+    return c;
+}
 
 void set(BankWindow* w, const char* field, const QString& text) {
     w->form().setValue(QString::fromUtf8(field), text);
@@ -86,6 +113,13 @@ class TestBankWindows : public QObject {
         QCOMPARE(w->windowTitle(), QStringLiteral("Első díjak banki kezelése"));
         QCOMPARE(w->tabs()->count(), 5);  // the batches belong to the older window
         QCOMPARE(w->grid(0)->rows(), 3);  // two accounts
+        // the money search's lists laid out empty, its labels blank
+        auto* forwarded = w->findChild<Racs*>(QStringLiteral("grdTovabbutalasok"));
+        QVERIFY(forwarded);
+        QCOMPARE(forwarded->cols(), 8);
+        QCOMPARE(forwarded->textMatrix(0, 7), QStringLiteral("Kivonat száma"));
+        QCOMPARE(w->findChild<Racs*>(QStringLiteral("grdBefizetesek"))->cols(), 5);
+        QCOMPARE(w->form().value(QStringLiteral("lblOsszBefiz")).toString(), QString());
         test::ScriptedPrompter prompts;
 
         // the statement
@@ -205,6 +239,10 @@ class TestBankWindows : public QObject {
         QCOMPARE(w->windowTitle(), QStringLiteral("Banki listák feldolgozása"));
         QCOMPARE(w->tabs()->count(), 4);
         QCOMPARE(w->form().as<QComboBox>(QStringLiteral("CmbBiztosítók"))->count(), 1);
+        // no manual payment yet: a new one can begin, none can be changed or deleted
+        QVERIFY(w->button(0)->isEnabled());
+        QVERIFY(!w->button(1)->isEnabled());
+        QVERIFY(!w->button(2)->isEnabled());
         test::ScriptedPrompter prompts;
         w->Label3_Click();
         QCOMPARE(w->grid(8)->rows(), 2);
@@ -252,6 +290,25 @@ class TestBankWindows : public QObject {
         QCOMPARE(
             count("D_BefizetokOsszevontLista", "FELAD = ? AND elutaltosszeg = 1000 AND oszlop2 = 'A'", {t2}),
             1);
+        // browsing the stored item: its fields, its payment list, its payer rows each ticked
+        w->grid(1)->setRow(2);
+        w->FGData_RowColChange(1);
+        QCOMPARE(w->form().value(QStringLiteral("txtKivonatszam")).toString(), QStringLiteral("T2"));
+        QCOMPARE(w->form().value(QStringLiteral("txtErteknap")).toString(), QStringLiteral("2014.04.03"));
+        QCOMPARE(w->form().as<QLabel>(QStringLiteral("Lbl(7)"))->text(),
+                 QStringLiteral("7/2 - 2014.04.03[Továbbutalás]"));
+        QCOMPARE(w->grid(2)->rows(), 2);
+        QCOMPARE(w->grid(2)->textMatrix(1, 0), QStringLiteral("A"));
+        QCOMPARE(legacy::val(w->grid(2)->textMatrix(1, 2)), 1000.0);
+        QCOMPARE(w->grid(4)->rows(), 2);
+        QCOMPARE(w->grid(4)->table()->item(0, 1)->text(), QStringLiteral("✓"));
+        QVERIFY(w->button(1)->isEnabled());
+        // a new item starts from empty fields
+        w->CmdB_Click(5);
+        QCOMPARE(w->form().value(QStringLiteral("txtKivonatszam")).toString(), QString());
+        QCOMPARE(w->form().as<QLabel>(QStringLiteral("Lbl(7)"))->text(), QString());
+        w->CmdB_Click(4);
+        QCOMPARE(w->form().value(QStringLiteral("txtKivonatszam")).toString(), QStringLiteral("T2"));
         // the difference tab: the balanced identifier only when typed, with its history
         w->tabs()->setCurrentIndex(2);
         w->Command2_Click();
@@ -266,6 +323,130 @@ class TestBankWindows : public QObject {
         QCOMPARE(QFileInfo(opened_.value(0)).fileName(), QStringLiteral("Eltereslista0.xls"));
         w->Command5_Click();
         QCOMPARE(QFileInfo(opened_.value(1)).fileName(), QStringLiteral("BankiKivonatLista0.xls"));
+        QCOMPARE(prompts.texts(), QStringList());
+        // the client box finds clients on Ctrl+Enter
+        test::ex(
+            "INSERT INTO ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA, torolt) VALUES (50, 'Kiss Anna', "
+            "'9021', 'Győr', 'Fő u. 1.', 0)");
+        auto* client = w->form().as<TobboszlopKombo>(QStringLiteral("CmbBoxÜT"));
+        QVERIFY(client);
+        client->setText(QStringLiteral("kiss"));
+        qint16 key = 13, shift = 2;
+        emit client->keyDown(key, shift);
+        QCOMPARE(client->listCount(), 1);
+        QCOMPARE(client->list(0, 3).toInt(), 50);
+        // "Bizt nevek": the payer list's insurer names made uniform, the progress bar gone after
+        test::ex("UPDATE D_BefizetokOsszevontLista SET biztosito = '1', kitoltesdatuma = ?",
+                 {QDate(2014, 4, 1)});
+        w->CmdB_Click(23);
+        QCOMPARE(prompts.texts(), QStringList({"A feldolgozás elkészült!"}));
+        QCOMPARE(count("D_BefizetokOsszevontLista", "biztosito = 'Allianz Hungária Biztosító Zrt.'"),
+                 count("D_BefizetokOsszevontLista"));
+        QVERIFY(!w->findChild<QWidget*>(QStringLiteral("prbJelzo"))->isVisible());
+    }
+
+    // Leaving the breakdown's cheque field: an online sale's offer, a tariff-service cheque (on
+    // the loopback server), damaged replies of the service (a clear message, no field changed, no
+    // crash), and leaving the policy field.
+    void chequeLookUps() {
+        FoAblak& main = FoAblak::peldany();
+        main.entry(QStringLiteral("mnuBankKezeles"))->trigger();
+        auto* w = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Newer)));
+        QVERIFY(w);
+        test::ScriptedPrompter prompts;
+        auto field = [w](const char* n) { return w->form().value(QString::fromUtf8(n)).toString(); };
+        auto leave = [&](const char* cheque) {
+            set(w, "txtBankR_csekkazon", QString::fromUtf8(cheque));
+            w->txtBankR_csekkazon_LostFocus();
+        };
+        const QString gar =
+            one("SELECT \"BiztosítóNeve\" FROM \"főbiztosító\" WHERE \"RövidNév\" = 'GAR'").toString();
+        QVERIFY(!gar.isEmpty());
+
+        munkamenet().HarmadikKapcsolat = onlineSales();
+        db::Connection& online = *munkamenet().HarmadikKapcsolat;
+        const char* insert =
+            "INSERT INTO L_Forg2 (ID, ftlid, Rendszam, kszerznev, kszerzcimirsz, kszerzcimvaros, "
+            "kszerzcimkozternev, kszerzcimkozterjelleg, kszerzcimkozterhsz, kAjszam, kbiztkod, kdijeloleg, "
+            "cszerznev) VALUES (?, ?, 'ABC-123', 'Tóth Ede', '9021', 'Győr', 'Fő', 'utca', '2.', 'AJ-9', "
+            "'24', "
+            "'15000', 'Casco Cili')";
+        online.execute(QString::fromUtf8(insert), {1, 1234567});
+        online.execute(QString::fromUtf8(insert), {2, 400});
+        leave("3AA021234567");
+        QCOMPARE(field("txtBankR_rendszam"), QStringLiteral("ABC-123"));
+        QCOMPARE(field("txtBankR_Utca"), QStringLiteral("Fő utca 2."));
+        QCOMPARE(field("cmbBankR_szerzodo"), QStringLiteral("Tóth Ede"));
+        QCOMPARE(field("cmbBankR_biztosito"), gar);
+        QCOMPARE(field("cmbBankR_modozat"), QStringLiteral("kötelező"));
+        QCOMPARE(field("txtBankR_Ajanlatszam"), QStringLiteral("AJ-9"));
+        QCOMPARE(field("txtBankR_Osszeg"), QStringLiteral("15000"));
+        leave("3AA011234567");
+        QCOMPARE(field("cmbBankR_szerzodo"), QStringLiteral("Casco Cili"));
+        QCOMPARE(field("cmbBankR_modozat"), QStringLiteral("casco"));
+        set(w, "txtBankR_rendszam", QStringLiteral("X"));
+        for (const char* none : {"3AA031234567", "3AA020000400", "3AA02abcdefg"}) {
+            leave(none);
+            QCOMPARE(field("txtBankR_rendszam"), QStringLiteral("X"));
+        }
+        munkamenet().HarmadikKapcsolat.reset();
+
+        test::ReplyServer server;
+        munkamenet().TarifaOldalUrl = server.url(QStringLiteral("/tarifa/index.php?"));
+        const QByteArray reply = QByteArrayLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope "
+            "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/"
+            "\"><SOAP-ENV:Body><ns1:getCsekk_AdatResponse "
+            "xmlns:ns1=\"urn:QVTarifa_Doc_DownloadControllerwsdl\"><return><Status>Sikeres csekk adat "
+            "lekérés!</Status><Status_code>0</Status_code><Nev>Kovács "
+            "Anna</Nev><Irsz>1111</Irsz><Varos>Budapest"
+            "</Varos><Cim>Fő utca "
+            "1.</Cim><Rendszam>XYZ-987</Rendszam><Ajanlatszam>K123</Ajanlatszam><Elso_dij>"
+            "12000</Elso_dij></return></ns1:getCsekk_AdatResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>");
+        server.answer(reply);
+        leave("4240312345678");
+        QVERIFY(server.lastRequest().body.contains("1234567"));
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(field("txtBankR_rendszam"), QStringLiteral("XYZ-987"));
+        QCOMPARE(field("cmbBankR_szerzodo"), QStringLiteral("Kovács Anna"));
+        QCOMPARE(field("cmbBankR_biztosito"), gar);
+        QCOMPARE(field("cmbBankR_modozat"), QStringLiteral("lakás"));
+        QCOMPARE(field("txtBankR_Osszeg"), QStringLiteral("12000"));
+        server.answer(reply);
+        leave("4249912345678");
+        QCOMPARE(field("cmbBankR_modozat"), QStringLiteral("egyéb"));
+
+        // damaged replies, by a fixed seed: each either fills the fields or leaves them as they
+        // were with a message
+        QRandomGenerator random(28);
+        for (int round = 0; round < 25; ++round) {
+            QByteArray bad = reply;
+            if (round % 3 == 0) bad.truncate(int(random.bounded(reply.size())));
+            for (int k = 0; k < 1 + round % 6; ++k)
+                bad[int(random.bounded(bad.size() > 0 ? bad.size() : 1))] = char(random.bounded(256));
+            set(w, "txtBankR_rendszam", QStringLiteral("X"));
+            prompts.clear();
+            prompts.answer(Answer::No);
+            server.answer(bad);
+            leave("4240312345678");
+            if (field("txtBankR_rendszam") == QLatin1String("X")) QVERIFY(!prompts.texts().isEmpty());
+        }
+        server.reset();
+        prompts.clear();
+
+        // leaving the policy field: a recorded contract's holdings, the insurer's own name
+        test::ex("INSERT INTO biztosit (BiztKod, BiztNeve) VALUES (5, 'Allianz')");
+        test::ex(
+            "INSERT INTO ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA, torolt) VALUES (50, 'Kiss Anna', "
+            "'9021', 'Győr', 'Fő u. 1.', 0)");
+        test::ex(
+            "INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, BIZTOSIT, SZERZODO, RENDSZAM) VALUES "
+            "(1, 'KTV-1', 5, 50, 'QQQ-111')");
+        set(w, "txtBankR_Ktvszam", QStringLiteral("KTV-1"));
+        w->contractNumberLookUp(true);
+        QCOMPARE(field("txtBankR_rendszam"), QStringLiteral("QQQ-111"));
+        QCOMPARE(field("cmbBankR_biztosito"), QStringLiteral("Allianz"));
+        QCOMPARE(field("cmbBankR_szerzodo"), QStringLiteral("Kiss Anna"));
         QCOMPARE(prompts.texts(), QStringList());
     }
 };

@@ -7,6 +7,8 @@
 #include "payments/cheques/chequebreakdown.h"
 #include "payments/cheques/chequeload.h"
 #include "payments/cheques/chequesources.h"
+#include "payments/cheques/completion.h"
+#include "payments/cheques/forwardlists.h"
 #include "payments/cheques/insurername.h"
 #include "together.h"
 
@@ -285,6 +287,99 @@ class TestChequeLoad : public QObject {
         QCOMPARE(told, 1);
         QCOMPARE(count("d_befizetesek"), 3);
         QCOMPARE(count("d_szerz_szlak"), 1);
+    }
+
+    // The forward lists by their conditions; a batch numbers exactly the listed rows; old waiting
+    // rows are closed into batch 1; two workstations numbering at once give each row one batch.
+    void forwardLists() {
+        const qint64 s = test::addStatement(1, "1", kDay);
+        const qint64 in = test::addItem(s, 1, 10000, 26, kDay);
+        const qint64 other = test::addItem(s, 2, 10000, 40, kDay);
+        auto pay = [&](qint64 item, const QString& cheque, const QString& type, const QString& insurer,
+                       const QString& proposal, const QDate& day = QDate(2014, 3, 5)) {
+            const qint64 id =
+                test::addPayment(item, cheque, 1000, type, QStringLiteral("Kiss Anna"), insurer, day);
+            ex("UPDATE d_befizetesek SET Ajanlatszam = ?, Rendszam = 'abc-1' WHERE id = ?", {proposal, id});
+            return id;
+        };
+        const qint64 premium = pay(in, "1020100000014", "D", "Axa", "A-1");
+        const qint64 tariffNoProposal = pay(in, "4020100000012", "D", "Axa", "");
+        const qint64 noInsurer = pay(in, "1020100000022", "M", "", "A-2");
+        const qint64 otherTitle = pay(other, "1020100000030", "D", "Axa", "A-3");
+        const qint64 fee = pay(in, "1020100000014", "J", "", "");
+        const qint64 old = pay(in, "1020100000048", "D", "Axa", "A-4", QDate(2008, 12, 31));
+        QCOMPARE(closeOldWaitingPayments(test::fo()), 1);
+        QCOMPARE(one("SELECT Felad FROM d_befizetesek WHERE id = ?", {old}).toInt(), 1);
+
+        QCOMPARE(waitingPayments(test::fo(), false).recordCount(), 4);
+        QCOMPARE(waitingPayments(test::fo(), true).recordCount(), 1);
+        const db::ResultSet premiums = forwardList(test::fo(), ForwardList::Premiums);
+        QCOMPARE(listKeys(premiums), QVector<qint64>({premium}));
+        QCOMPARE(premiums.at(0, QStringLiteral("Csekkazonosító")).toString(),
+                 QStringLiteral("'1020100000014"));
+        QCOMPARE(premiums.at(0, QStringLiteral("rendszam")).toString(), QStringLiteral("ABC-1"));
+        QCOMPARE(listKeys(forwardList(test::fo(), ForwardList::Commission)), QVector<qint64>({fee}));
+        const db::ResultSet without = forwardList(test::fo(), ForwardList::WithoutProposal);
+        QCOMPARE(without.recordCount(), 1);
+        QCOMPARE(without.at(0, 1).toString(), QStringLiteral("'4020100000012"));
+
+        QCOMPARE(numberForwardBatch(test::fo(), listKeys(premiums)), 2);
+        QCOMPARE(one("SELECT Felad FROM d_befizetesek WHERE id = ?", {premium}).toInt(), 2);
+        for (qint64 k : {tariffNoProposal, noInsurer, otherTitle, fee})
+            QCOMPARE(one("SELECT COALESCE(Felad, 0) FROM d_befizetesek WHERE id = ?", {k}).toInt(), 0);
+        QCOMPARE(batchList(test::fo(), 2).recordCount(), 1);
+        QCOMPARE(numberForwardBatch(test::fo(), {}), 0);
+
+        // the same list numbered on two workstations at once
+        const QVector<qint64> keys = listKeys(forwardList(test::fo(), ForwardList::Commission));
+        const QString text = test::lastConnectionText();
+        auto workstation = [&] {
+            db::Connection c;
+            c.open(text);
+            numberForwardBatch(c, keys);
+        };
+        const QStringList failures = test::runTogether({workstation, workstation});
+        QCOMPARE(failures.count(db::claimLostText()), 1);
+        QCOMPARE(one("SELECT Felad FROM d_befizetesek WHERE id = ?", {fee}).toInt(), 3);
+        QCOMPARE(one("SELECT MAX(Felad) FROM d_befizetesek").toInt(), 3);
+    }
+
+    // The payments of an unknown payer are completed from the contract that names them later; the
+    // tariff-service payments get their proposal number or the service's risk start.
+    void completion() {
+        contractFor(QStringLiteral("1020100000014"), 45000, 2000, 3000);
+        ex("UPDATE Ugyfel SET UGNEV = 'O''Brien Anna' WHERE UGKOD = 92");
+        const qint64 item = itemOf(0);
+        for (const char* type : {"D", "M"})
+            test::addPayment(item, QStringLiteral("1020100000014"), 1000, QString::fromLatin1(type),
+                             QString(), QString());
+        for (const char* cheque : {"4020100000012", "4020100000020", "4020100000038"})
+            test::addPayment(item, QString::fromLatin1(cheque), 1000, QStringLiteral("D"),
+                             QStringLiteral("X"), QStringLiteral("Axa"));
+        ex("UPDATE d_befizetesek SET Ajanlatszam = '', Feldolgozas = NULL");
+        ex("UPDATE d_befizetesek SET Lezart = -1, Felad = NULL WHERE CsekkAzon = '1020100000014'");
+        const CompletionOutcome out = completeFirstPremiumPayments(
+            test::fo(), [](const QString&, const QString& serial) -> std::optional<TariffChequeData> {
+                if (serial == QLatin1String("0000001")) return TariffChequeData{{"Ajanlatszam", "AJ-7"}};
+                if (serial == QLatin1String("0000002"))
+                    return TariffChequeData{{"Kockkezdet", "2014-03-01"}, {"Csoportnev", "Kereskedő Kft."}};
+                return std::nullopt;
+            });
+        QCOMPARE(out.completed, 1);
+        QCOMPARE(out.failed, QStringList({QStringLiteral("4020100000038")}));
+        QCOMPARE(count("d_befizetesek",
+                       "CsekkAzon = '1020100000014' AND SzerzodoNeve = 'O`Brien Anna' AND "
+                       "Feldolgozas IS NOT NULL AND Felad = 0 AND Ajanlatszam = 'A-1' AND "
+                       "SzerzCimIrszam = 1111 AND Biztosito <> ''"),
+                 2);
+        QCOMPARE(one("SELECT Ajanlatszam FROM d_befizetesek WHERE CsekkAzon = '4020100000012'").toString(),
+                 QStringLiteral("AJ-7"));
+        QCOMPARE(one("SELECT KockKezd FROM d_befizetesek WHERE CsekkAzon = '4020100000020'").toDate(),
+                 QDate(2014, 3, 1));
+        QCOMPARE(one("SELECT Kereskedo FROM d_befizetesek WHERE CsekkAzon = '4020100000020'").toString(),
+                 QStringLiteral("Kereskedő Kft."));
+        // a second run finds nothing left from contracts
+        QCOMPARE(completeFirstPremiumPayments(test::fo(), {}).completed, 0);
     }
 };
 

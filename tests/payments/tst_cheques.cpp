@@ -10,6 +10,7 @@
 #include "payments/cheques/chequeissue.h"
 #include "payments/cheques/chequeload.h"
 #include "payments/cheques/chequewindows.h"
+#include "payments/cheques/forwardpanel.h"
 #include "payments/cheques/payeridentifier.h"
 #include "payments/cheques/pekfile.h"
 #include "payments/cheques/pekload.h"
@@ -335,7 +336,11 @@ class TestCheques : public QObject {
                      QStringLiteral("48 000 Ft"));
             bank->tabs()->setCurrentIndex(1);
             QCOMPARE(test::clippedTextsWhenShown(w.get()), QStringList());
+            QCOMPARE(bool(bank->findChild<ForwardPanel*>()), kind == BankWindowKind::Newer);
             if (kind == BankWindowKind::Newer) {
+                auto* forward = bank->findChild<ForwardPanel*>();
+                forward->cmbFeldolgoz_Click();
+                QCOMPARE(forward->premiums()->rows(), 1);
                 panel->cmdBetoltes_Click();
                 QCOMPARE(prompts.lastText(), unbalancedText());
                 QCOMPARE(count("d_befizetesek"), 0);

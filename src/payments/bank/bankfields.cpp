@@ -1,5 +1,7 @@
 #include "payments/bank/bankfields.h"
 
+#include "common/widgets/pickers.h"
+
 namespace kelvora::payments {
 
 namespace {
@@ -21,6 +23,14 @@ QStringList newerPartnerTypes() {
 }
 QStringList olderPartnerTypes() {
     return {QStringLiteral("Ügyfél"), QStringLiteral("Biztosító"), QStringLiteral("Egyéb")};
+}
+QStringList entryTypes() {
+    return {QStringLiteral("Azonosító nélküli"), QStringLiteral("Nem olvasható"), QStringLiteral("Számla"),
+            QStringLiteral("Csekk")};
+}
+QStringList searchKinds() {
+    return {QStringLiteral("Elsődíjas csekk száma"), QStringLiteral("Rendszám"), QStringLiteral("Ügyfél"),
+            QStringLiteral("Szerződés azonosító")};
 }
 QStringList transferTypes() {
     return {QStringLiteral("Bejövő utalás"), QStringLiteral("Továbbutalás")};
@@ -92,16 +102,48 @@ const QVector<BankField>& allFields() {
         {{.control = "CmdB", .index = 19, .kind = FieldKind::Button, .caption = "Generálás", .place = at(0, "Fram3", 2, 1)}},
 
         // Tab 1: the postal and manual payments of the cheque work.
-        {{.control = "CmbRTípus", .kind = FieldKind::CodeCombo, .caption = "Utalás típusa:", .place = at(1, "fraAzonNelkuliRogz", 0), .items = transferTypes, .itemDataIsPosition = true}},
+        {{.control = "cmbPEKvalaszt", .kind = FieldKind::Button, .caption = "PEK fájl kiválasztása", .place = at(1, "fraLista", 0)}},
+        {{.control = "cmdBetoltes", .kind = FieldKind::Button, .caption = "A fenti lista betöltése", .place = at(1, "fraLista", 0, 1)}},
+        {{.control = "Label6", .index = 0, .kind = FieldKind::Display, .caption = "Beérkezett összesen:", .place = at(1, "fraListab", 0)}},
+        {{.control = "Label6", .index = 1, .kind = FieldKind::Display, .place = at(1, "fraListab", 0, 1)}},
+        {{.control = "Command1", .kind = FieldKind::Button, .caption = "Listák lekérdezése", .place = at(1, "fraFeldolgozas", 0)}},
+        {{.control = "txtDatum", .kind = FieldKind::Date, .place = at(1, "fraFeldolgozas", 0, 1), .widthChars = 11}},
+        {{.control = "cmbFeldolgoz", .kind = FieldKind::Button, .caption = "Listák feldolgozása", .place = at(1, "fraFeldolgozas", 0, 2)}},
+        {{.control = "CmbTípus", .kind = FieldKind::CodeCombo, .caption = "Típus:", .place = at(1, "fraAzonNelkuliRogz", 0), .items = entryTypes, .itemDataIsPosition = true}},
+        {{.control = "CmbRTípus", .kind = FieldKind::CodeCombo, .caption = "Utalás típusa:", .place = at(1, "fraAzonNelkuliRogz", 0, 1), .items = transferTypes, .itemDataIsPosition = true}},
+        {{.control = "txtBefizAzon", .kind = FieldKind::Text, .caption = "Azonosító:", .place = at(1, "fraAzonNelkuliRogz", 1), .widthChars = 16}},
+        {{.control = "Keresett", .kind = FieldKind::Picker, .caption = "Ügyfél:", .place = at(1, "fraAzonNelkuliRogz", 1, 1), .picker = {7, 0, 3, kUgyfelOszlopSzelessegek}, .widthChars = 24}},
+        {{.control = "BiztositoCB", .kind = FieldKind::ListCombo, .caption = "Biztosító:", .place = at(1, "fraAzonNelkuliRogz", 2), .widthChars = 20}},
+        {{.control = "ModozatC", .kind = FieldKind::ListCombo, .caption = "Módozat:", .place = at(1, "fraAzonNelkuliRogz", 2, 1), .widthChars = 16}},
+        {{.control = "txtRendszam", .kind = FieldKind::Text, .caption = "Rendszám:", .place = at(1, "fraAzonNelkuliRogz", 3), .widthChars = 8}},
+        {{.control = "txtBefizeto", .kind = FieldKind::Text, .caption = "Befizető:", .place = at(1, "fraAzonNelkuliRogz", 3, 1), .widthChars = 24}},
+        {{.control = "txtBefizDat", .kind = FieldKind::Date, .caption = "Befizetés napja:", .place = at(1, "fraAzonNelkuliRogz", 4), .widthChars = 11}},
+        {{.control = "txtBefizOsszegAzonNelk", .kind = FieldKind::Amount, .caption = "Összeg:", .place = at(1, "fraAzonNelkuliRogz", 4, 1), .widthChars = 12}},
+        {{.control = "CmdB", .index = 0, .kind = FieldKind::Button, .caption = "Új", .place = at(1, "fraAzonNelkuliRogzb", 0, 0)}},
+        {{.control = "CmdB", .index = 1, .kind = FieldKind::Button, .caption = "Módosít", .place = at(1, "fraAzonNelkuliRogzb", 0, 1)}},
+        {{.control = "CmdB", .index = 2, .kind = FieldKind::Button, .caption = "Töröl", .place = at(1, "fraAzonNelkuliRogzb", 0, 2)}},
+        {{.control = "CmdB", .index = 3, .kind = FieldKind::Button, .caption = "Mégsem", .place = at(1, "fraAzonNelkuliRogzb", 0, 3)}},
+        {{.control = "CmdB", .index = 9, .kind = FieldKind::Button, .caption = "Rögzítés", .place = at(1, "fraAzonNelkuliRogzb", 0, 4)}},
+        {{.control = "cmdBeNemFizetettek", .kind = FieldKind::Button, .caption = "Szerződés nélküli befizetések", .place = at(1, "tab1b", 0)}},
         {{.control = "Lbl", .index = 7, .kind = FieldKind::Display, .place = at(1, "Frame1", 0)}},
         {{.control = "Label6", .index = 2, .kind = FieldKind::Display, .place = at(1, "Frame1", 0, 1)}},
         {{.control = "FGData", .index = 2, .kind = FieldKind::Grid, .place = at(1, "Frame2", 0), .items = noItems}},
+        {{.control = "Label5", .index = 1, .kind = FieldKind::Display, .caption = "A bankkivonatra rögzített tételek összege:", .place = at(1, "Frame2b", 0)}},
+        {{.control = "Label6", .index = 3, .kind = FieldKind::Display, .place = at(1, "Frame2b", 0, 1)}},
+        {{.control = "CmdB1", .index = 0, .kind = FieldKind::Button, .caption = "Nem lezárt tételek behalmozása", .place = at(1, "tab1cmd", 0, 0)}},
+        {{.control = "CmdB1", .index = 1, .kind = FieldKind::Button, .caption = "Tétel kivétele", .place = at(1, "tab1cmd", 0, 1)}},
+        {{.control = "CmdB1", .index = 2, .kind = FieldKind::Button, .caption = "Tételek rögzítése", .place = at(1, "tab1cmd", 1, 0)}},
+        {{.control = "CmdB1", .index = 3, .kind = FieldKind::Button, .caption = "Kilépés javításból", .place = at(1, "tab1cmd", 1, 1)}},
+        {{.control = "cmbKilep", .kind = FieldKind::Button, .caption = "Kilép", .place = at(1, "tab1cmd", 2, 0)}},
+        {{.control = "cmbFeldolgozasExcelbe", .index = 0, .kind = FieldKind::Button, .caption = "Rögzít", .place = at(1, "fraUtalasraVaroTetelekb", 0, 0)}, NewerOnly},
+        {{.control = "cmbFeldolgozasExcelbe", .index = 1, .kind = FieldKind::Button, .caption = "Rögzít", .place = at(1, "fraUtalasraVaroTetelekb", 0, 1)}, NewerOnly},
+        {{.control = "cmbFeldolgozasExcelbe", .index = 2, .kind = FieldKind::Button, .caption = "Ajánlatszám nélküliek excelbe", .place = at(1, "fraUtalasraVaroTetelekb", 0, 2)}, NewerOnly},
 
         // Tab 2: the difference list.
         {{.control = "TxtCsk", .kind = FieldKind::Text, .caption = "Csekkszám:", .place = at(2, "Frame4", 0), .widthChars = 16}},
         {{.control = "TxtHatárnap", .kind = FieldKind::Date, .caption = "Értéknap:", .place = at(2, "Frame4", 0, 1), .widthChars = 11}},
         {{.control = "TxtHatárnap1", .kind = FieldKind::Date, .caption = "-", .place = at(2, "Frame4", 0, 2), .widthChars = 11}},
-        {{.control = "CmbBoxÜT", .kind = FieldKind::ListCombo, .caption = "Ügyfél:", .place = at(2, "Frame4", 0, 3), .widthChars = 24}},
+        {{.control = "CmbBoxÜT", .kind = FieldKind::Picker, .caption = "Ügyfél:", .place = at(2, "Frame4", 0, 3), .picker = {7, 0, 3, kUgyfelOszlopSzelessegek}, .widthChars = 24}, Both, "Ügyfél"},
         {{.control = "Command2", .kind = FieldKind::Button, .caption = "Lekérdez", .place = at(2, "Frame4", 0, 4)}},
         {{.control = "CheckBox1", .kind = FieldKind::Check, .caption = "Összes tételt", .place = at(2, "Frame4", 1)}},
         {{.control = "Command3", .kind = FieldKind::Button, .caption = "Nyomtat", .place = at(2, "Frame4", 1, 1)}},
@@ -124,6 +166,13 @@ const QVector<BankField>& allFields() {
         {{.control = "CmdB", .index = 30, .kind = FieldKind::Button, .caption = "Mindent kijelöl", .place = at(4, "szamlazas", 0, 2)}, NewerOnly},
         {{.control = "Command6", .kind = FieldKind::Button, .caption = "Számlanyomtatás", .place = at(4, "szamlazas", 0, 3)}, NewerOnly},
         {{.control = "FGData", .index = 9, .kind = FieldKind::Grid, .place = at(4, "szamlazasg", 0), .items = noItems}, NewerOnly},
+
+        // The money search (newer window).
+        {{.control = "KerAdat", .kind = FieldKind::CodeCombo, .caption = "Melyik adatra keressen:", .place = at(5, "Picture1", 0), .items = searchKinds, .itemDataIsPosition = true}, NewerOnly},
+        {{.control = "Keresendő", .kind = FieldKind::Picker, .caption = "A keresett érték:", .place = at(5, "Picture1", 0, 1), .picker = {7, 0, 3, kUgyfelOszlopSzelessegek}, .widthChars = 24}, NewerOnly},
+        {{.control = "lblOsszBefiz", .kind = FieldKind::Display, .place = at(5, "Picture1b", 0)}, NewerOnly},
+        {{.control = "lblOsszUtalas", .kind = FieldKind::Display, .place = at(5, "Picture1b", 0, 1)}, NewerOnly},
+        {{.control = "lblEgyebInfo", .kind = FieldKind::Display, .place = at(5, "Picture1b", 0, 2)}, NewerOnly},
 
         // The breakdown frame (newer window).
         {{.control = "txtBankR_csekkazon", .kind = FieldKind::Text, .caption = "Csekkazonosító:", .place = at(kBreakdownTab, "fraBanktételRészletező", 0), .widthChars = 16}, NewerOnly},

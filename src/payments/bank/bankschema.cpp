@@ -138,6 +138,9 @@ void registerBankSchema() {
     Schema::addTable({QStringLiteral("SZLA"),
                       db::utf8List({"ugyint_batch INTEGER", "KIEGY DATE", "SEUADOSZAM VARCHAR(30)"})});
     Schema::addProvisionalTable({QStringLiteral("SZLA"), db::utf8List({"KOVETEL DOUBLE PRECISION"})});
+    // The premium-notice cheques whose identifier the payment list shows.
+    Schema::addProvisionalTable(
+        {QStringLiteral("CSEKK_FEJ"), db::utf8List({"AZON INTEGER", "CSEKK_AZON VARCHAR(50)"})});
     Schema::addProvisionalTable(
         {QStringLiteral("d_cikk"),
          db::utf8List({"AZON INTEGER", "MEGN TEXT", "me INTEGER", "AFA INTEGER", "tipus INTEGER"})});

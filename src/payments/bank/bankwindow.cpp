@@ -6,10 +6,13 @@
 #include "common/rules/rights.h"
 #include "common/rules/scopedvalue.h"
 #include "common/rules/session.h"
+#include "common/widgets/amountfield.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
+#include "common/widgets/multicombo.h"
+#include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
 #include "db/connection.h"
@@ -17,6 +20,7 @@
 #include "payments/bank/bankfields.h"
 #include "payments/bank/batches.h"
 #include "payments/bank/items.h"
+#include "payments/bank/paymentlist.h"
 #include "payments/paymentsregistration.h"
 
 #include <QComboBox>
@@ -27,6 +31,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -50,6 +55,13 @@ QGroupBox* frame(FieldForm& form, const QString& title, const char* name, int ta
     auto* lay = new QVBoxLayout(box);
     for (const QString& g : groups) lay->addWidget(form.group(tab, g));
     return box;
+}
+
+// A grid of the window that no field table names (the cheque work's lists).
+Racs* namedGrid(const char* name) {
+    auto* g = new Racs;
+    setControlName(g, QString::fromUtf8(name));
+    return g;
 }
 
 }  // namespace
@@ -129,15 +141,45 @@ void BankWindow::build() {
         row->addLayout(left, 2);
         row->addWidget(items, 3);
     }
-    // Tab 1: the cheque work's frames; their lists come with the cheque payments.
+    // Tab 1: the cheque work's frames; their lists and actions come with the cheque payments.
     {
-        auto* lay = new QVBoxLayout(pages[1]);
-        lay->addWidget(frame(f, QStringLiteral("Azonosító nélküli csekk rögzítése"), "fraAzonNelkuliRogz", 1,
-                             {QStringLiteral("fraAzonNelkuliRogz")}));
-        lay->addWidget(
+        auto* list = frame(f, QStringLiteral("A betöltésre váró tételek"), "fraLista", 1,
+                           {QStringLiteral("fraLista")});
+        list->layout()->addWidget(namedGrid("grdBetoltLista"));
+        list->layout()->addWidget(f.group(1, QStringLiteral("fraListab")));
+        auto* work = frame(f, QStringLiteral("Feldogozással kapcsolatos műveletek"), "fraFeldolgozas", 1,
+                           {QStringLiteral("fraFeldolgozas")});
+        auto* bar = new QProgressBar;
+        setControlName(bar, QStringLiteral("prbJelzo"));
+        bar->hide();
+        work->layout()->addWidget(bar);
+        auto* left = new QVBoxLayout;
+        left->addWidget(list, 1);
+        left->addWidget(work);
+        left->addWidget(frame(f, QStringLiteral("Azonosító nélküli csekk rögzítése"), "fraAzonNelkuliRogz", 1,
+                              {QStringLiteral("fraAzonNelkuliRogz"), QStringLiteral("fraAzonNelkuliRogzb")}));
+        left->addWidget(f.group(1, QStringLiteral("tab1b")));
+        auto* right = new QVBoxLayout;
+        right->addWidget(
             frame(f, QStringLiteral("Bankkivonat adatai"), "Frame1", 1, {QStringLiteral("Frame1")}));
-        lay->addWidget(
-            frame(f, QStringLiteral("Berögzített tételek"), "Frame2", 1, {QStringLiteral("Frame2")}), 1);
+        right->addWidget(frame(f, QStringLiteral("Berögzített tételek"), "Frame2", 1,
+                               {QStringLiteral("Frame2"), QStringLiteral("Frame2b")}),
+                         1);
+        right->addWidget(f.group(1, QStringLiteral("tab1cmd")));
+        auto* row = new QHBoxLayout(pages[1]);
+        row->addLayout(left, 1);
+        row->addLayout(right, 1);
+        if (kind_ == BankWindowKind::Newer) {
+            auto* ready = new QGroupBox(QStringLiteral("Utalásra kész tételek"));
+            ready->setObjectName(QStringLiteral("fraUtalasraVaroTetelek"));
+            auto* rl = new QVBoxLayout(ready);
+            rl->addWidget(new QLabel(QStringLiteral("Biztosítóba utalandó tételek:")));
+            rl->addWidget(namedGrid("grdUtalando"), 1);
+            rl->addWidget(new QLabel(QStringLiteral("Jutaléktételek:")));
+            rl->addWidget(namedGrid("grdJutalek"), 1);
+            rl->addWidget(f.group(1, QStringLiteral("fraUtalasraVaroTetelekb")));
+            row->addWidget(ready, 1);
+        }
     }
     // Tab 2.
     {
@@ -157,11 +199,13 @@ void BankWindow::build() {
         lay->addWidget(f.group(4, QStringLiteral("szamlazas")));
         lay->addWidget(f.group(4, QStringLiteral("szamlazasg")), 1);
         auto* search = new QVBoxLayout(pages[4]);
-        for (const char* n : {"grdBefizetesek", "grdTovabbutalasok"}) {
-            auto* g = new Racs;
-            setControlName(g, QString::fromUtf8(n));
-            search->addWidget(g, 1);
-        }
+        auto* picture = f.group(5, QStringLiteral("Picture1"), true);
+        search->addWidget(picture);
+        search->addWidget(new QLabel(QStringLiteral("Befizetések:")));
+        search->addWidget(namedGrid("grdBefizetesek"), 1);
+        search->addWidget(new QLabel(QStringLiteral("Továbbutalt összegek:")));
+        search->addWidget(namedGrid("grdTovabbutalasok"), 1);
+        search->addWidget(f.group(5, QStringLiteral("Picture1b")));
         breakdown_ =
             frame(f, QStringLiteral("Banktétel részletező"), "fraBanktételRészletező", 9,
                   {QStringLiteral("fraBanktételRészletező"), QStringLiteral("fraBanktételRészletezőb")});
@@ -274,6 +318,20 @@ void BankWindow::wire() {
             guardAction(
                 QStringLiteral("Hiba történt a csekk adatainak keresésekor."),
                 [this] { txtBankR_csekkazon_LostFocus(); }, caption(kind_));
+        });
+    for (const bool policy : {true, false})
+        if (auto* t = form_->as<QLineEdit>(policy ? QStringLiteral("txtBankR_Ktvszam")
+                                                  : QStringLiteral("txtBankR_Ajanlatszam")))
+            connect(t, &QLineEdit::editingFinished, this, [this, policy] {
+                guardAction(
+                    QStringLiteral("Hiba történt a szerződés adatainak keresésekor."),
+                    [this, policy] { contractNumberLookUp(policy); }, caption(kind_));
+            });
+    if (auto* k = form_->as<TobboszlopKombo>(QStringLiteral("CmbBoxÜT")))
+        connect(k, &TobboszlopKombo::keyDown, this, [this, k](qint16& keyCode, qint16& shift) {
+            guardAction(
+                QStringLiteral("Hiba történt az ügyfelek keresésekor."),
+                [&] { UgyfelValasztoTolt(*k, keyCode, shift); }, caption(kind_));
         });
     if (auto* l3 = form_->as<QLabel>(QStringLiteral("Label3"))) {
         l3->installEventFilter(this);
@@ -412,10 +470,15 @@ qint64 BankWindow::currentItem() const {
 void BankWindow::setMark(int gridIndex, int row, bool marked) {
     Racs* g = grid(gridIndex);
     const int markColumn = gridIndex == 9 ? 9 : 6;
-    const int pictureColumn = gridIndex == 9 ? 0 : 1;
     g->setTextMatrix(row, markColumn,
                      gridIndex == 9 ? (marked ? QStringLiteral("1") : QStringLiteral("0"))
                                     : (marked ? QStringLiteral("A") : QString()));
+    showPicture(gridIndex, row, marked);
+}
+
+void BankWindow::showPicture(int gridIndex, int row, bool marked) {
+    Racs* g = grid(gridIndex);
+    const int pictureColumn = gridIndex == 9 ? 0 : 1;
     QTableWidgetItem* item = g->table()->item(row - g->fixedRows(), pictureColumn);
     if (!item) {
         g->setTextMatrix(row, pictureColumn, QString());
@@ -424,7 +487,8 @@ void BankWindow::setMark(int gridIndex, int row, bool marked) {
     if (!item) return;
     const QString picture =
         QDir(installFolder()).filePath(marked ? QStringLiteral("yes.gif") : QStringLiteral("no.gif"));
-    if (QFileInfo::exists(picture)) {
+    item->setIcon(QIcon());
+    if (QFileInfo::exists(picture) && (marked || gridIndex == 9)) {
         item->setIcon(QIcon(picture));
         item->setText(QString());
     } else if (gridIndex == 9 || marked) {
@@ -436,7 +500,8 @@ void BankWindow::setMark(int gridIndex, int row, bool marked) {
 
 void BankWindow::BanktetelReszletezoTolt() {
     if (kind_ == BankWindowKind::Older) {
-        TetelBefizetoEgyenlegTolt();
+        BefizetesListaTolt();
+        TetelMezokbeTolt();
         return;
     }
     const qint64 item = currentItem();
@@ -459,6 +524,74 @@ void BankWindow::BanktetelReszletezoTolt() {
     if (auto* l = form_->as<QLabel>(key("Lbl", 7)))
         l->setText(cell(3, 0) + QLatin1Char('/') + cell(1, 1) + QStringLiteral(" - ") + cell(1, 3) +
                    QStringLiteral(" - ") + cell(1, 0));
+}
+
+void BankWindow::BefizetesListaTolt() {
+    const int row = grid(1)->row() - 1;
+    const bool hasItems = items_.recordCount() > 0 && row >= 0;
+    PaymentListRequest r;
+    r.item = hasItems ? currentItem() : -1;
+    if (hasItems) {
+        r.legalTitle = items_.at(row, QStringLiteral("Jogcim")).toInt();
+        r.valueDate = items_.at(row, QStringLiteral("Erteknap")).toDate();
+    }
+    r.collecting = collecting_;
+    payments_ = paymentList(munkamenet().fo(), r);
+    Racs* g = grid(4);
+    g->setRows(g->fixedRows());
+    fillGrid(2, payments_,
+             {QStringLiteral("OSZLOP2"), QStringLiteral("ugyfNev"), QStringLiteral("osszeg"),
+              QStringLiteral("ID")},
+             4);
+}
+
+void BankWindow::TetelMezokbeTolt() {
+    const int row = grid(1)->row() - 1;
+    const bool hasItems = items_.recordCount() > 0 && row >= 0;
+    auto* jog = form_->as<QComboBox>(QStringLiteral("CmbJogcím"));
+    auto* caption7 = form_->as<QLabel>(key("Lbl", 7));
+    if (ujFelvitel_ != 0 || !hasItems) {
+        for (const char* n : {"txtKivonatszam", "TxtCsekk"}) form_->setValue(QString::fromUtf8(n), QString());
+        form_->as<OsszegMezo>(key("txtOsszeg", 1))->setValue(QVariant());
+        if (caption7) caption7->clear();
+        Racs* g = grid(4);
+        g->setRows(g->fixedRows());
+        const QSignalBlocker quiet(jog);
+        jog->setCurrentIndex(-1);
+        return;
+    }
+    const auto field = [&](const char* name) {
+        const int c = items_.fieldIndex(QString::fromUtf8(name));
+        return c < 0 ? QVariant() : items_.at(row, c);
+    };
+    const bool browsing = allapot_ == 0;
+    form_->setValue(QStringLiteral("txtKivonatszam"), field("KivonatSzam").toString());
+    const QVariant valueDate = field("Erteknap");
+    form_->setValue(QStringLiteral("txtErteknap"),
+                    valueDate.isNull() ? QString() : legacy::dateText(valueDate.toDate()));
+    {
+        const QSignalBlocker quiet(jog);
+        const QVariant title = field("Jogcim");
+        jog->setCurrentIndex(title.isNull() ? -1 : jog->findData(title.toInt()));
+    }
+    form_->as<OsszegMezo>(key("txtOsszeg", 1))->setValue(field("Osszeg"));
+    form_->setValue(QStringLiteral("TxtCsekk"), field("Csekkszam").toString());
+    if (browsing) {
+        TetelBefizetoEgyenlegTolt();
+        // every listed row belongs to the item: each gets the tick, its mark column stays as listed
+        Racs* g = grid(4);
+        g->hide();
+        for (int r = g->fixedRows(); r < g->rows(); ++r) showPicture(4, r, true);
+        g->show();
+    }
+    if (caption7) {
+        const QVariant title = field("Jogcim");
+        caption7->setText(cell(3, 0) + QLatin1Char('/') + field("Sorszam").toString() +
+                          QStringLiteral(" - ") + form_->value(QStringLiteral("txtErteknap")).toString() +
+                          (title.isNull()
+                               ? QStringLiteral("-")
+                               : QStringLiteral("[") + field("nev").toString() + QStringLiteral("]")));
+    }
 }
 
 void BankWindow::KijeloltOsszegSzamol() {
@@ -552,7 +685,38 @@ void BankWindow::Form_Load() {
     }
     for (const char* n : {"TxtKivonat", "TxtKDátum", "TxtNyitó", "TxtZáró"})
         form_->control(QString::fromUtf8(n))->setEnabled(false);
+    if (kind_ == BankWindowKind::Newer) searchGridsSetUp();
     (void)conn;
+}
+
+void BankWindow::searchGridsSetUp() {
+    for (const char* n : {"lblOsszBefiz", "lblOsszUtalas", "lblEgyebInfo"})
+        form_->setValue(QString::fromUtf8(n), QString());
+    const auto lay = [this](const char* name, const QVector<GridColumn>& cols) {
+        auto* g = findChild<Racs*>(QString::fromUtf8(name));
+        if (!g) return;
+        g->setRows(1);
+        g->setCols(int(cols.size()));
+        QStringList headings;
+        for (int c = 0; c < cols.size(); ++c) {
+            headings << QString::fromUtf8(cols[c].heading);
+            g->setColWidthTwips(c, cols[c].width);
+        }
+        g->setHeadings(headings);
+    };
+    lay("grdTovabbutalasok", {{"Feldolgozás dátuma", 1800},
+                              {"Rögzítette", 1200},
+                              {"Biztosító", 1000},
+                              {"Elutalt díj", 1000},
+                              {"Jogcím", 3600},
+                              {"Értéknap", 1500},
+                              {"Típus", 1000},
+                              {"Kivonat száma", 1500}});
+    lay("grdBefizetesek", {{"Befizetés dátuma", 2340},
+                           {"Rögzítette", 2550},
+                           {"Díjelőleg", 1500},
+                           {"Kivonat száma", 1800},
+                           {"Értéknap", 1500}});
 }
 
 void BankWindow::FGData_RowColChange(int index) {
@@ -667,6 +831,12 @@ void BankWindow::BankiGombokEngedelyez() {
             cls = e.isNull() ? 0 : legacy::toInt32(e.toDouble());
         }
         button(5)->setEnabled(accounts_.recordCount() > 0);
+        // the manual payments of the item: none while the item is loaded, and nothing to change
+        // or delete while its payment list is empty
+        const bool noPayments = grid(2)->rows() <= grid(2)->fixedRows();
+        button(0)->setEnabled(!closed);
+        button(1)->setEnabled(!(noPayments || closed));
+        button(2)->setEnabled(!(noPayments || closed));
         const bool noItems = items_.recordCount() == 0;
         button(6)->setEnabled(!(noItems || closed || (cls > 1 && cls != 4)));
         button(7)->setEnabled(!(noItems || closed || (cls > 1 && cls != 4)));

@@ -58,6 +58,8 @@ class BankWindow : public QWidget {
     void cmbBankR_Rogzit_Click();
     void cmbBankR_Megsem_Click();
     void txtBankR_csekkazon_LostFocus();
+    // Leaving the policy-number (true) or proposal-number field: the holdings fill the row.
+    void contractNumberLookUp(bool policy);
     void CmdFokFelad_Click();
     void CmdFokFelad_szamla_Click();
     void Command4_Click();
@@ -89,6 +91,7 @@ class BankWindow : public QWidget {
 
     // Lists.
     void BankiRacsokBeallit();
+    void searchGridsSetUp();
     void BankszamlaListaTolt();
     void KivonatokTolt();
     void KivonatMezokTolt();
@@ -107,6 +110,9 @@ class BankWindow : public QWidget {
     bool insurerChoiceQuiet() const;
     void fillGrid(int index, db::ResultSet& rs, const QStringList& fields, int layout);
     void setMark(int gridIndex, int row, bool marked);
+    void showPicture(int gridIndex, int row, bool marked);
+    void BefizetesListaTolt();
+    void TetelMezokbeTolt();
 
     // Statements, items, breakdown rows.
     void statementNew();
@@ -125,6 +131,7 @@ class BankWindow : public QWidget {
     void forwardFile();
     void ledgerAgain();
     void closeBatch();
+    void unifyInsurers();
     void markInvoices(bool marked);
 
     qint64 currentAccount() const;
@@ -144,6 +151,8 @@ class BankWindow : public QWidget {
     QTabWidget* tabs_ = nullptr;
     QGroupBox* breakdown_ = nullptr;
     db::ResultSet accounts_, statements_, items_, legalTitles_, batches_, differences_;
+    db::ResultSet payments_;   // the older window's payment list
+    bool collecting_ = false;  // the payer rows not yet linked are being collected
     bool comboQuiet_ = false;  // the insurer choice is being set by the payer list
     int ujFelvitel_ = 0;
     int allapot_ = 0;  // the older window's state

@@ -17,6 +17,7 @@
 #include "payments/bank/batches.h"
 #include "payments/bank/feeinvoicing.h"
 #include "payments/bank/forwardfile.h"
+#include "payments/bank/insurernames.h"
 #include "payments/bank/items.h"
 #include "payments/bank/ledgerexport.h"
 #include "payments/bank/lookups.h"
@@ -24,12 +25,15 @@
 #include "payments/paymentsregistration.h"
 #include "reports/reportrequest.h"
 #include "reports/reportrunner.h"
+#include "services/servicesettings.h"
+#include "services/tariffservice.h"
 
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -58,6 +62,8 @@ QString work(int index) {
         case 21:
         case 22:
             return QStringLiteral("Hiba történt az exportálás közben.");
+        case 23:
+            return QStringLiteral("Hiba történt a biztosítónevek javításakor.");
         default:
             return QStringLiteral("Hiba történt a művelet közben.");
     }
@@ -139,6 +145,9 @@ void BankWindow::CmdB_Click(int index) {
                 case 22:
                     bankExport(index);
                     break;
+                case 23:
+                    if (kind_ == BankWindowKind::Older) unifyInsurers();
+                    break;
                 case 24:
                     newBreakdownRow();
                     break;
@@ -166,6 +175,29 @@ void BankWindow::CmdB_Click(int index) {
         },
         caption(kind_));
     if (kind_ == BankWindowKind::Older) BankiGombokEngedelyez();
+}
+
+void BankWindow::unifyInsurers() {
+    auto* bar = findChild<QProgressBar*>(QStringLiteral("prbJelzo"));
+    if (bar) {
+        bar->setRange(0, int(insurerSpellings().size()));
+        bar->setValue(0);
+        bar->show();
+    }
+    struct HideAfter {  // the bar goes away whether the clean-up ends or fails
+        QProgressBar* bar;
+        ~HideAfter() {
+            if (bar) bar->hide();
+        }
+    };
+    {
+        HideAfter hide{bar};
+        unifyInsurerNames(munkamenet().fo(), [bar](int done) {
+            if (bar) bar->setValue(done);
+        });
+    }
+    repaint();
+    showMessage(QStringLiteral("A feldolgozás elkészült!"));
 }
 
 // ---- statements ----
@@ -271,12 +303,9 @@ void BankWindow::itemEdit(int index) {
         allapot_ = editing ? 1 : 0;
         if (index == 5) ujFelvitel_ = -1;
         if (index == 4) ujFelvitel_ = 0;
-        if (index == 5) {
-            form_->setValue(QStringLiteral("txtKivonatszam"), QString());
-            form_->as<OsszegMezo>(fieldKey("txtOsszeg", 1))->setValue(QVariant());
-        }
+        if (index == 4 || index == 5) TetelMezokbeTolt();  // a new item starts from empty fields
         if (editing) form_->control(QStringLiteral("txtErteknap"))->setFocus();
-        TetelBefizetoEgyenlegTolt();
+        if (index != 4) TetelBefizetoEgyenlegTolt();
         return;
     }
     for (int i : {4, 8}) button(i)->setEnabled(editing);
@@ -615,14 +644,36 @@ void BankWindow::txtBankR_csekkazon_LostFocus() {
     if (cheque.isEmpty()) return;
     db::Connection& conn = munkamenet().fo();
     const std::optional<HoldingsRow> h = holdingsRow(conn, HoldingsKey::Cheque, cheque);
+    BreakdownRow row = breakdownFields();
     if (h) {
-        BreakdownRow row = breakdownFields();
         applyHoldings(row, *h, mainInsurerName(conn, h->shortCode));
-        setBreakdownFields(row);
-    } else if (cheque.startsWith(QLatin1Char('3')) || cheque.startsWith(QLatin1Char('4'))) {
-        return;
+    } else if (cheque.startsWith(QLatin1Char('3'))) {
+        // an online sale: its offer in the online sales database
+        db::Connection* online = munkamenet().HarmadikKapcsolat.get();
+        if (!online || !applyOnlineOffer(*online, conn, cheque, row)) return;
+    } else if (cheque.startsWith(QLatin1Char('4'))) {
+        // a cheque of the maker's tariff service; a failed call has shown its own message
+        const std::optional<QDomDocument> reply =
+            CsekkAdatLeker(CegFelhasznalo(conn).value_or(QString()), CegJelszo(conn).value_or(QString()),
+                           cheque.mid(3, 2), cheque.mid(5, 7));
+        if (!reply) return;
+        applyTariffCheque(*reply, conn, cheque, row);
     }
+    setBreakdownFields(row);
     setCommissionTypeAllowed(commissionRows(conn, cheque) == 0);
+}
+
+void BankWindow::contractNumberLookUp(bool policy) {
+    const QString value =
+        form_->value(policy ? QStringLiteral("txtBankR_Ktvszam") : QStringLiteral("txtBankR_Ajanlatszam"))
+            .toString();
+    if (value.isEmpty()) return;
+    const std::optional<HoldingsRow> h =
+        holdingsRow(munkamenet().fo(), policy ? HoldingsKey::Policy : HoldingsKey::Proposal, value);
+    if (!h) return;
+    BreakdownRow row = breakdownFields();
+    applyHoldings(row, *h, h->insurer);
+    setBreakdownFields(row);
 }
 
 void BankWindow::markAll(int index) {

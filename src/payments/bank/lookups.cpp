@@ -1,6 +1,7 @@
 #include "payments/bank/lookups.h"
 
 #include "db/connection.h"
+#include "services/xmlreply.h"
 
 #include <QHash>
 
@@ -62,6 +63,55 @@ void applyHoldings(BreakdownRow& row, const HoldingsRow& h, const QString& insur
     row.proposal = h.proposal;
     row.insurer = insurer;
     row.mode = h.mode;
+}
+
+bool applyOnlineOffer(db::Connection& online, db::Connection& conn, const QString& cheque,
+                      BreakdownRow& row) {
+    const QString kind = cheque.mid(3, 2);
+    if (kind != QLatin1String("01") && kind != QLatin1String("02")) return false;
+    bool isNumber = false;
+    const qint64 offer = cheque.mid(5, 7).toLongLong(&isNumber);
+    if (!isNumber || offer <= 400) return false;
+    const QString p = kind == QLatin1String("02") ? QStringLiteral("k") : QStringLiteral("c");
+    online.setCommandTimeout(0);
+    const db::ResultSet rs = online.query(
+        QStringLiteral("SELECT Rendszam, %1szerzcimirsz, %1szerzcimvaros, %1szerzcimkozternev, "
+                       "%1szerzcimkozterjelleg, %1szerzcimkozterhsz, %1szerznev, %1Ajszam, %1biztkod, "
+                       "%1dijeloleg FROM L_Forg2 WHERE ftlid = ? AND ftlid > 400 LIMIT 1")
+            .arg(p),
+        {offer});
+    if (rs.recordCount() == 0) return false;
+    auto t = [&](int c) { return holdingsText(rs.at(0, c)); };
+    row.plate = t(0);
+    row.postcode = t(1);
+    row.town = t(2);
+    row.street = t(3) + QLatin1Char(' ') + t(4) + QLatin1Char(' ') + t(5);
+    row.holder = t(6);
+    row.policy = t(7);
+    row.proposal = t(7);
+    row.insurer = mainInsurerName(conn, t(8));
+    row.mode = kind == QLatin1String("02") ? QStringLiteral("kötelező") : QStringLiteral("casco");
+    row.amount = t(9);
+    return true;
+}
+
+void applyTariffCheque(const QDomDocument& reply, db::Connection& conn, const QString& cheque,
+                       BreakdownRow& row) {
+    auto e = [&](const char* name) { return XmlElemSzovegOlvas(reply, QString::fromUtf8(name)); };
+    row.plate = e("Rendszam");
+    row.postcode = e("Irsz");
+    row.town = e("Varos");
+    row.street = e("Cim");
+    row.holder = e("Nev");
+    row.policy = e("Ajanlatszam");
+    row.proposal = e("Ajanlatszam");
+    row.insurer = mainInsurerName(conn, cheque.mid(1, 2));
+    const QString kind = cheque.mid(3, 2);
+    row.mode = kind == QLatin1String("01")   ? QStringLiteral("kötelező")
+               : kind == QLatin1String("02") ? QStringLiteral("casco")
+               : kind == QLatin1String("03") ? QStringLiteral("lakás")
+                                             : QStringLiteral("egyéb");
+    row.amount = e("Elso_dij");
 }
 
 int commissionRows(db::Connection& conn, const QString& cheque) {

@@ -75,6 +75,7 @@ ChequeLoadOutcome loadChequePayments(db::Connection& conn, qint64 item, PaymentS
     }
 
     // Every payment resolved before anything is written.
+    sources.prefetchCurrentList();
     MainInsurerNames names(conn);
     const auto insurerName = [&](const QVariant& code) { return names.name(code); };
     QVector<PaymentBooking> bookings;

@@ -70,7 +70,7 @@ TariffChequeFetch tariffServiceCheques(db::Connection& conn) {
         if (!reply) return std::nullopt;
         TariffChequeData d;
         for (const char* e : {"Elso_dij", "Mabisz_dij", "Ugyintezesi_dij", "Irsz", "Rendszam", "Nev", "Varos",
-                              "Cim", "Ajanlatszam"})
+                              "Cim", "Ajanlatszam", "Kockkezdet", "Csoportnev"})
             d.insert(QString::fromLatin1(e), XmlElemSzovegOlvas(*reply, QString::fromLatin1(e)));
         return d;
     };
@@ -99,34 +99,60 @@ PaymentSource tariffChequeSource(const QString& identifier, const TariffChequeDa
 PaymentSources::PaymentSources(db::Connection& main, db::Connection* secondOnline, TariffChequeFetch tariff)
     : main_(main), online_(secondOnline), tariff_(std::move(tariff)) {}
 
-std::optional<PaymentSource> PaymentSources::contract(const QString& identifier) {
-    const db::ResultSet rs = main_.query(
+db::ResultSet contractsByCheque(db::Connection& conn, const QString& condition, const QVariantList& params,
+                                bool tariffFamily) {
+    return conn.query(
         QStringLiteral("SELECT F.\"RövidNév\", FM.\"Megnevezés\", S.RENDSZAM, U.UGNEV, U.UGISZAM, U.UGVAROS, "
                        "U.UGUTCA, S.BEFDIJ, S.MABISZdij, S.UgyintDij, S.KTVSZAM, S.AJSZAM, "
-                       "S.\"Szerződéssorszám\" FROM szerzek S "
+                       "S.\"Szerződéssorszám\", S.EDCsekk FROM szerzek S "
                        "JOIN Biztosit B ON B.BiztKod = S.biztosit JOIN Modozat M ON M.ModKod = S.modozat "
                        "JOIN \"főbiztosító\" F ON F.\"RövidNév\" = B.\"Főbiztosító\" "
                        "JOIN \"Főmódozatok\" FM ON FM.\"FőModKod\" = M.MODTIP "
                        "JOIN Ugyfel U ON U.UGKOD = S.SZERZODO "
-                       "WHERE S.EDCsekk = ? AND S.EDCsekk NOT LIKE '4%' ORDER BY S.\"Szerződéssorszám\""),
-        {identifier});
-    if (rs.recordCount() == 0) return std::nullopt;
+                       "WHERE %1%2 ORDER BY S.\"Szerződéssorszám\"")
+            .arg(condition, tariffFamily ? QString() : QStringLiteral(" AND S.EDCsekk NOT LIKE '4%'")),
+        params);
+}
+
+PaymentSource contractSourceAt(const db::ResultSet& rs, int i) {
     PaymentSource s;
     s.kind = PaymentSource::Kind::Contract;
-    s.insurerCode = rs.at(0, 0);
-    s.mode = rs.at(0, 1).toString();
-    s.plate = rs.at(0, 2).toString();
-    s.name = rs.at(0, 3).toString();
-    s.postcode = rs.at(0, 4).toString();
-    s.town = rs.at(0, 5).toString();
-    s.street = rs.at(0, 6).toString();
-    s.premiumAdvance = amountOf(rs.at(0, 7));
-    s.mabiszFee = amountOf(rs.at(0, 8));
-    s.handlingFee = amountOf(rs.at(0, 9));
-    s.policyNumber = rs.at(0, 10).toString();
-    s.proposalNumber = rs.at(0, 11).toString();
-    s.contract = rs.at(0, 12).toLongLong();
+    s.insurerCode = rs.at(i, 0);
+    s.mode = rs.at(i, 1).toString();
+    s.plate = rs.at(i, 2).toString();
+    s.name = rs.at(i, 3).toString();
+    s.postcode = rs.at(i, 4).toString();
+    s.town = rs.at(i, 5).toString();
+    s.street = rs.at(i, 6).toString();
+    s.premiumAdvance = amountOf(rs.at(i, 7));
+    s.mabiszFee = amountOf(rs.at(i, 8));
+    s.handlingFee = amountOf(rs.at(i, 9));
+    s.policyNumber = rs.at(i, 10).toString();
+    s.proposalNumber = rs.at(i, 11).toString();
+    s.contract = rs.at(i, 12).toLongLong();
     return s;
+}
+
+void PaymentSources::prefetchCurrentList() {
+    const db::ResultSet rs =
+        contractsByCheque(main_, QStringLiteral("S.EDCsekk IN (SELECT befizeto FROM pek)"), {}, false);
+    contracts_.clear();
+    for (int i = 0; i < rs.recordCount(); ++i) {
+        const QString cheque = rs.at(i, 13).toString();
+        if (!contracts_.contains(cheque)) contracts_.insert(cheque, contractSourceAt(rs, i));
+    }
+    prefetched_ = true;
+}
+
+std::optional<PaymentSource> PaymentSources::contract(const QString& identifier) {
+    if (prefetched_) {
+        const auto it = contracts_.constFind(identifier);
+        if (it == contracts_.constEnd()) return std::nullopt;
+        return *it;
+    }
+    const db::ResultSet rs = contractsByCheque(main_, QStringLiteral("S.EDCsekk = ?"), {identifier}, false);
+    if (rs.recordCount() == 0) return std::nullopt;
+    return contractSourceAt(rs, 0);
 }
 
 std::optional<PaymentSource> PaymentSources::offer(qint64 ftlid, bool gfb) {

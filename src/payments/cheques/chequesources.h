@@ -6,6 +6,7 @@
 // mode, an offer not found, a failed cheque-data request) becomes an unknown payer with the reason
 // named, so that no payment is dropped.
 
+#include "db/resultset.h"
 #include "payments/cheques/chequebreakdown.h"
 
 #include <QHash>
@@ -32,6 +33,14 @@ TariffChequeFetch tariffServiceCheques(db::Connection& conn);
 // a number: 0), the postcode "1000" when it is not a number.
 PaymentSource tariffChequeSource(const QString& identifier, const TariffChequeData& reply);
 
+// The contracts (with their insurer, mode and client) whose first-premium cheque meets the
+// condition (its "?" bound to `params`), by contract number, the cheque as the last column; with
+// `tariffFamily` false, never a cheque of the tariff-service family.
+db::ResultSet contractsByCheque(db::Connection& conn, const QString& condition, const QVariantList& params,
+                                bool tariffFamily);
+// Row i of such a result as a payment source.
+PaymentSource contractSourceAt(const db::ResultSet& rs, int i);
+
 struct ResolvedPayment {
     PaymentSource source;
     QString problem;  // why the payer stays unknown although the family should name it
@@ -42,6 +51,9 @@ class PaymentSources {
     // `secondOnline` may be null: offers are then not found.
     PaymentSources(db::Connection& main, db::Connection* secondOnline, TariffChequeFetch tariff);
     ResolvedPayment resolve(const QString& identifier);
+    // Reads at once the contracts of every payment of the current list; resolve() then looks
+    // contracts up there instead of one query per payment.
+    void prefetchCurrentList();
 
   private:
     std::optional<PaymentSource> contract(const QString& identifier);
@@ -49,6 +61,8 @@ class PaymentSources {
     db::Connection& main_;
     db::Connection* online_;
     TariffChequeFetch tariff_;
+    bool prefetched_ = false;
+    QHash<QString, PaymentSource> contracts_;  // by identifier, the first contract of each
 };
 
 // The offer columns the breakdown reads, added to the online sales offer table (tests and

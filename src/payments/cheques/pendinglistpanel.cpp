@@ -12,6 +12,7 @@
 #include "payments/bank/bankwindow.h"
 #include "payments/cheques/chequeload.h"
 #include "payments/cheques/chequewindows.h"
+#include "payments/cheques/forwardpanel.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -29,6 +30,7 @@ void registerPendingListPanels() {
     static bool done = false;
     if (done) return;
     done = true;
+    BankWindow::addTabPanel(BankWindowKind::Newer, 1, [](BankWindow&) { return new ForwardPanel; });
     BankWindow::addTabPanel(BankWindowKind::Newer, 1,
                             [](BankWindow& w) { return new PendingListPanel(w, true); });
     BankWindow::addTabPanel(BankWindowKind::Older, 1,
@@ -130,6 +132,7 @@ void PendingListPanel::cmdBetoltes_Click() {
                             BankWindow::caption(window_.kind()));
             }
             ElsodijPekListaRacsTolt();
+            if (auto* forward = window_.findChild<ForwardPanel*>()) forward->UtalandoRacsTolt();
             window_.FGData_RowColChange(1);
             window_.tabs()->setCurrentIndex(0);
         },

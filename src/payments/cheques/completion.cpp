@@ -1,0 +1,102 @@
+#include "payments/cheques/completion.h"
+
+#include "db/connection.h"
+#include "db/transaction.h"
+#include "payments/cheques/insurername.h"
+#include "payments/cheques/payeridentifier.h"
+
+namespace kelvora::payments {
+
+QString failedFetchText() {
+    return QStringLiteral("sikertelen lekérés");
+}
+
+namespace {
+// The service's risk start as a date; nothing when it is none.
+QVariant riskStart(const QString& text) {
+    for (const char* f : {"yyyy-MM-dd", "yyyy.MM.dd", "yyyy.MM.dd.", "yyyyMMdd"}) {
+        const QDate d =
+            QDate::fromString(text.trimmed().left(QString::fromLatin1(f).size()), QString::fromLatin1(f));
+        if (d.isValid()) return d;
+    }
+    return QVariant(QMetaType::fromType<QDate>());
+}
+
+QStringList identifiers(db::Connection& conn, const QString& sql) {
+    QStringList out;
+    const db::ResultSet rs = conn.query(sql);
+    for (const auto& r : rs.rows()) out << r.value(0).toString();
+    return out;
+}
+}  // namespace
+
+CompletionOutcome completeFirstPremiumPayments(db::Connection& conn, const TariffChequeFetch& tariff,
+                                               const std::function<void()>& progress) {
+    CompletionOutcome out;
+    MainInsurerNames names(conn);
+
+    // Pass 1: from the contract.
+    for (const QString& cheque : identifiers(
+             conn, QStringLiteral("SELECT DISTINCT P.CsekkAzon FROM d_befizetesek P JOIN szerzek S ON "
+                                  "S.EDCsekk = P.CsekkAzon WHERE COALESCE(P.Biztosito, '') = '' AND "
+                                  "P.Feldolgozas IS NULL"))) {
+        const db::ResultSet rs = contractsByCheque(conn, QStringLiteral("S.EDCsekk = ?"), {cheque}, true);
+        if (progress) progress();
+        if (rs.recordCount() == 0) continue;
+        const PaymentSource s = contractSourceAt(rs, 0);
+        const QString insurer = names.name(s.insurerCode);
+        if (insurer.isEmpty()) continue;  // stays unprocessed: no forward list would take it
+        bool number = false;
+        const qlonglong postcode = s.postcode.trimmed().toLongLong(&number);
+        db::Transaction tx(conn);
+        conn.execute(
+            QStringLiteral("UPDATE d_befizetesek SET Biztosito = ?, Modozat = ?, Rendszam = ?, "
+                           "SzerzodoNeve = ?, SzerzCimIrszam = ?, SzerzCimVaros = ?, SzerzCimUtca = ?, "
+                           "KtvSzam = ?, Ajanlatszam = ?, Feldolgozas = %1, Felad = 0 WHERE CsekkAzon = ? "
+                           "AND Feldolgozas IS NULL AND COALESCE(Biztosito, '') = ''")
+                .arg(conn.dialect().now()),
+            {insurer, s.mode, s.plate, QString(s.name).replace(QLatin1Char('\''), QLatin1Char('`')),
+             number ? QVariant(postcode) : QVariant(QMetaType::fromType<qlonglong>()), s.town, s.street,
+             s.policyNumber, s.proposalNumber, cheque});
+        tx.commit();
+        ++out.completed;
+    }
+
+    // Pass 2: proposal numbers of the tariff-service family.
+    for (const QString& cheque : identifiers(
+             conn,
+             QStringLiteral("SELECT DISTINCT CsekkAzon FROM d_befizetesek WHERE Feldolgozas IS NULL AND "
+                            "Ajanlatszam = '' AND CsekkAzon LIKE '4%'"))) {
+        if (progress) progress();
+        const db::ResultSet contract = conn.query(
+            QStringLiteral("SELECT AJSZAM FROM szerzek WHERE EDCsekk = ? ORDER BY \"Szerződéssorszám\""),
+            {cheque});
+        if (contract.recordCount() > 0) {
+            conn.execute(QStringLiteral("UPDATE d_befizetesek SET Ajanlatszam = ? WHERE CsekkAzon = ?"),
+                         {contract.at(0, 0).isNull() ? QString() : contract.at(0, 0).toString(), cheque});
+            ++out.proposalNumbers;
+            continue;
+        }
+        const std::optional<TariffChequeData> reply =
+            tariff ? tariff(modeDigits(cheque), cheque.mid(5, 7)) : std::nullopt;
+        if (!reply) {
+            out.failed << cheque;
+            continue;
+        }
+        const QString proposal = reply->value(QStringLiteral("Ajanlatszam"));
+        if (!proposal.isEmpty()) {
+            conn.execute(QStringLiteral("UPDATE d_befizetesek SET Ajanlatszam = ? WHERE CsekkAzon = ?"),
+                         {proposal, cheque});
+            ++out.proposalNumbers;
+        } else {
+            conn.execute(
+                QStringLiteral("UPDATE d_befizetesek SET KockKezd = ?, Kereskedo = ? WHERE CsekkAzon = ?"),
+                {riskStart(reply->value(QStringLiteral("Kockkezdet"))),
+                 reply->value(QStringLiteral("Csoportnev")), cheque});
+            ++out.serviceFacts;
+        }
+    }
+    return out;
+}
+
+}  // namespace kelvora::payments

@@ -1,0 +1,180 @@
+#include "payments/cheques/forwardpanel.h"
+
+#include "common/rules/actionguard.h"
+#include "common/rules/listexport.h"
+#include "common/rules/prompt.h"
+#include "common/rules/rights.h"
+#include "common/rules/session.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/gridfill.h"
+#include "common/widgets/namedcontrol.h"
+#include "db/connection.h"
+#include "payments/cheques/completion.h"
+#include "payments/cheques/forwardlists.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kelvora::payments {
+
+namespace {
+const QString kCaption = QStringLiteral("Első díjak banki kezelése");
+
+QStringList gridFields() {
+    return {QStringLiteral("id"),           QStringLiteral("BefizetesDatum"), QStringLiteral("CsekkAzon"),
+            QStringLiteral("Biztosito"),    QStringLiteral("Modozat"),        QStringLiteral("Rendszam"),
+            QStringLiteral("SzerzodoNeve"), QStringLiteral("SzerzCimIrszam"), QStringLiteral("SzerzCimVaros"),
+            QStringLiteral("SzerzCimUtca"), QStringLiteral("Befizetett"),     QStringLiteral("Ajanlatszam"),
+            QStringLiteral("Feldolgozas")};
+}
+
+void fill(Racs& g, db::ResultSet rs, bool headings) {
+    g.setRows(1);
+    g.setCols(13);
+    if (headings)
+        g.setHeadings({QStringLiteral("Azonosító"), QStringLiteral("Befizetés napja"),
+                       QStringLiteral("Csekkszám"), QStringLiteral("Biztosító"), QStringLiteral("Módozat"),
+                       QStringLiteral("Rendszám"), QStringLiteral("Szerződő neve"),
+                       QStringLiteral("Irányítószám"), QStringLiteral("Település"),
+                       QStringLiteral("Utac, házszám"), QStringLiteral("Összeg"),
+                       QStringLiteral("Ajánlatszám"), QString()});
+    RacsToltesRekordbol(4, g, rs, gridFields());
+}
+
+void writeList(const db::ResultSet& rs, const QString& baseName) {
+    Munkamenet& m = munkamenet();
+    m.ExportFajlNev = baseName;
+    ListaExcelbeMent(ListRows(rs));
+    if (!m.ExportFajlNev.isEmpty()) ListaFajlMegnyit(m.ExportFajlNev);
+}
+}  // namespace
+
+ForwardPanel::ForwardPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("fraUtalasraKesz"));
+    auto* frame = new QGroupBox(QStringLiteral("Utalásra kész tételek"), this);
+    grdUtalando_ = nevvel(new Racs(frame), "grdUtalando");
+    grdJutalek_ = nevvel(new Racs(frame), "grdJutalek");
+    for (Racs* g : {grdUtalando_, grdJutalek_}) {
+        g->setSelectionMode(Racs::SoronkentiKijeloles);
+        g->setMinimumHeight(100);
+    }
+    const char* const captions[] = {"Rögzít", "Rögzít", "Ajánlatszám nélküliek excelbe"};
+    QPushButton* buttons[3];
+    for (int i = 0; i < 3; ++i) {
+        buttons[i] = new QPushButton(QString::fromUtf8(captions[i]), frame);
+        setControlName(buttons[i], QStringLiteral("cmbFeldolgozasExcelbe"));
+        setArrayIndex(buttons[i], i);
+        connect(buttons[i], &QPushButton::clicked, this, [this, i] { cmbFeldolgozasExcelbe_Click(i); });
+    }
+    auto* g = new QGridLayout(frame);
+    g->addWidget(new QLabel(QStringLiteral("Biztosítóba utalandó tételek:"), frame), 0, 0);
+    g->addWidget(grdUtalando_, 1, 0);
+    auto* premiumButtons = new QHBoxLayout;
+    premiumButtons->addWidget(buttons[0]);
+    premiumButtons->addWidget(buttons[2]);
+    premiumButtons->addStretch();
+    g->addLayout(premiumButtons, 2, 0);
+    g->addWidget(new QLabel(QStringLiteral("Jutaléktételek:"), frame), 3, 0);
+    g->addWidget(grdJutalek_, 4, 0);
+    g->addWidget(buttons[1], 5, 0, Qt::AlignLeft);
+
+    auto* past = new QGroupBox(QStringLiteral("Feldogozással kapcsolatos műveletek"), this);
+    txtDatum_ = nevvel(new QLineEdit(past), "txtDatum");
+    auto* command1 = nevvel(new QPushButton(QStringLiteral("Listák lekérdezése"), past), "Command1");
+    auto* pl = new QHBoxLayout(past);
+    pl->addWidget(new QLabel(QStringLiteral("Feladás száma:"), past));
+    pl->addWidget(txtDatum_);
+    pl->addWidget(command1);
+    cmbFeldolgoz_ = nevvel(new QPushButton(QStringLiteral("Listák feldolgozása"), past), "cmbFeldolgoz");
+    prbJelzo_ = nevvel(new QProgressBar(past), "prbFeldolgozas");
+    prbJelzo_->setRange(0, 0);
+    prbJelzo_->setVisible(false);
+    pl->addWidget(cmbFeldolgoz_);
+    pl->addWidget(prbJelzo_);
+    pl->addStretch();
+    connect(cmbFeldolgoz_, &QPushButton::clicked, this, [this] { cmbFeldolgoz_Click(); });
+    connect(command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame, 1);
+    outer->addWidget(past);
+    guardAction(
+        QStringLiteral("Hiba történt az utalandó tételek olvasásakor."), [this] { UtalandoRacsTolt(); },
+        kCaption);
+}
+
+void ForwardPanel::UtalandoRacsTolt() {
+    db::Connection& conn = munkamenet().fo();
+    fill(*grdUtalando_, waitingPayments(conn, false), true);
+    fill(*grdJutalek_, waitingPayments(conn, true), false);
+}
+
+void ForwardPanel::cmbFeldolgozasExcelbe_Click(int index) {
+    guardAction(
+        QStringLiteral("Hiba történt az utalási lista készítése közben."),
+        [&] {
+            db::Connection& conn = munkamenet().fo();
+            closeOldWaitingPayments(conn);
+            const ForwardList list = index == 0   ? ForwardList::Premiums
+                                     : index == 1 ? ForwardList::Commission
+                                                  : ForwardList::WithoutProposal;
+            const db::ResultSet rows = forwardList(conn, list);
+            writeList(rows, forwardListBaseName(list));
+            if (list == ForwardList::WithoutProposal) return;
+            if (!askYesNo(forwardConfirmQuestion(), kCaption)) return;
+            numberForwardBatch(conn, listKeys(rows));
+            UtalandoRacsTolt();
+        },
+        kCaption);
+}
+
+void ForwardPanel::cmbFeldolgoz_Click() {
+    if (running_) return;
+    guardAction(
+        QStringLiteral("Hiba történt a listák feldolgozása közben."),
+        [&] {
+            running_ = true;
+            cmbFeldolgoz_->setEnabled(false);
+            prbJelzo_->setVisible(true);
+            struct Done {
+                ForwardPanel* p;
+                ~Done() {
+                    p->running_ = false;
+                    p->cmbFeldolgoz_->setEnabled(true);
+                    p->prbJelzo_->setVisible(false);
+                }
+            } done{this};
+            db::Connection& conn = munkamenet().fo();
+            const CompletionOutcome out = completeFirstPremiumPayments(conn, tariffServiceCheques(conn), [] {
+                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
+            for (int i = 0; i < out.failed.size(); ++i) showMessage(failedFetchText(), kCaption);
+            UtalandoRacsTolt();
+        },
+        kCaption);
+}
+
+void ForwardPanel::Command1_Click() {
+    guardAction(
+        QStringLiteral("Hiba történt a feladási lista lekérdezése közben."),
+        [&] {
+            bool ok = false;
+            const int batch = txtDatum_->text().trimmed().toInt(&ok);
+            if (!ok) {
+                showMessage(QStringLiteral("A feladás száma egész szám legyen!"), kCaption);
+                return;
+            }
+            writeList(batchList(munkamenet().fo(), batch), batchListBaseName(txtDatum_->text().trimmed()));
+        },
+        kCaption);
+}
+
+}  // namespace kelvora::payments
