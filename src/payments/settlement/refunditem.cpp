@@ -79,4 +79,9 @@ RefundOutcome saveRefundItem(db::Connection& conn, RefundItem r) {
     return out;
 }
 
+db::ResultSet refundTitleList(db::Connection& conn) {
+    return conn.query(QStringLiteral(
+        "SELECT AZON, NEV, ERTEK FROM szotar WHERE TKOD = '8' AND AZON IN (32, 38, 45) ORDER BY NEV"));
+}
+
 }  // namespace kelvora::payments

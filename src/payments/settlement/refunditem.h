@@ -53,3 +53,14 @@ struct RefundOutcome {
 RefundOutcome saveRefundItem(db::Connection& conn, RefundItem r);
 
 }  // namespace kelvora::payments
+
+namespace kelvora::db {
+class ResultSet;
+}
+
+namespace kelvora::payments {
+
+// The jogcím rows the refunds window offers (32, 38, 45): AZON, NEV, ERTEK, by name.
+db::ResultSet refundTitleList(db::Connection& conn);
+
+}  // namespace kelvora::payments

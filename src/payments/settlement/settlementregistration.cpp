@@ -1,5 +1,6 @@
 #include "payments/settlement/settlementregistration.h"
 
+#include "payments/settlement/refundwindow.h"
 #include "payments/settlement/settlementprocedures.h"
 #include "payments/settlement/transferwindow.h"
 
@@ -8,6 +9,7 @@ namespace kelvora::payments {
 void registerSettlement() {
     registerSettlementProcedures();
     registerTransferWindow();
+    registerRefundWindow();
 }
 
 }  // namespace kelvora::payments

@@ -13,13 +13,16 @@
 #include "payments/settlement/forwarding.h"
 #include "payments/settlement/invoicesettlement.h"
 #include "payments/settlement/refunditem.h"
+#include "payments/settlement/refundwindow.h"
 #include "payments/settlement/transferwindow.h"
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
 #include "shell/registration.h"
 #include "together.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -462,6 +465,50 @@ class TestSettlement : public QObject {
         r.item.legalTitle = 38;
         QCOMPARE(saveRefundItem(test::fo(), r).refusal, message);
         QCOMPARE(count("D_BankSzamlaDijszedeshez"), 0);
+    }
+
+    // The refunds window from the main menu: the account, its statement and a new forwarding item
+    // of the two ticked payers' money.
+    void refundWindowRoad() {
+        test::bankBasics();
+        ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (38, '8', 'VU', 'Visszautalás', 1)");
+        ex("INSERT INTO D_Bank_Kivonat (kivonat, datum, nyito, zaro, bankszla_id) VALUES ('K1', ?, 0, "
+           "-15000, 1)",
+           {QDate(2021, 3, 1)});
+        ex("INSERT INTO D_BefizetokOsszevontLista (oszlop2, szerzodoneve, dijeloleg) VALUES "
+           "('1020100000014', 'Nagy Béla', 10000)");
+        ex("INSERT INTO D_BefizetokOsszevontLista (oszlop2, szerzodoneve, dijeloleg) VALUES "
+           "('1020100000022', 'Kiss Anna', 5000)");
+        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("74"))}});
+        FoAblak& main = FoAblak::peldany();
+        main.entry(QStringLiteral("mnuVisszautal"))->trigger();
+        auto* w = qobject_cast<RefundWindow*>(main.openWindow(RefundWindow::formName()));
+        QVERIFY(w);
+        QCOMPARE(test::clippedTextsWhenShown(w), QStringList());
+        QCOMPARE(w->grid(0)->rows(), 3);
+        QCOMPARE(w->grid(3)->rows(), 2);
+        test::ScriptedPrompter prompts;
+        w->CmdB_Click(5);
+        QCOMPARE(w->Allapot(), 1);
+        w->findChild<QLineEdit*>(QStringLiteral("txtOsszeg(1)"))->setText(QStringLiteral("15000"));
+        w->findChild<QLineEdit*>(QStringLiteral("txtErteknap"))->setText(QStringLiteral("2021.03.02"));
+        auto* title = w->findChild<QComboBox*>(QStringLiteral("CmbJogcím"));
+        title->setCurrentIndex(title->findData(38));
+        Racs* candidates = w->grid(4);
+        QCOMPARE(candidates->rows(), 3);
+        for (int r : {1, 2}) {
+            candidates->setRow(r);
+            w->FGData_DblClick(4);
+        }
+        QCOMPARE(w->KijeloltOsszeg(), 15000.0);
+        QVERIFY(w->findChild<QPushButton*>(QStringLiteral("CmdB(8)"))->isEnabled());
+        w->CmdB_Click(8);
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(w->Allapot(), 0);
+        const qint64 item = one("SELECT MAX(ID) FROM D_BankSzamlaDijszedeshez").toLongLong();
+        QCOMPARE(count("D_BankSzamlaDijszedeshez", "ID = ? AND Osszeg = -15000 AND Jogcim = 38", {item}), 1);
+        QCOMPARE(count("D_BefizetokOsszevontLista", "FELAD = ?", {item}), 2);
+        QCOMPARE(w->grid(1)->rows(), 2);
     }
 
     // The window from the main menu: the first insurer's payments listed and selected, a row
