@@ -1,5 +1,6 @@
 #include "payments/settlement/settlementregistration.h"
 
+#include "payments/settlement/invoicewindows.h"
 #include "payments/settlement/refundwindow.h"
 #include "payments/settlement/settlementprocedures.h"
 #include "payments/settlement/transferwindow.h"
@@ -10,6 +11,7 @@ void registerSettlement() {
     registerSettlementProcedures();
     registerTransferWindow();
     registerRefundWindow();
+    registerInvoiceWindows();
 }
 
 }  // namespace kelvora::payments

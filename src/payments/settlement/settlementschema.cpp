@@ -39,6 +39,7 @@ void registerSettlementSchema() {
     Schema::addProvisionalTable({QStringLiteral("főbiztosító"), db::utf8List({"tipus INTEGER"})});
     Schema::addProvisionalTable({QStringLiteral("biztosit"), db::utf8List({"Ugynokkod VARCHAR(50)"})});
     Schema::addProvisionalTable({QStringLiteral("d_gepj"), db::utf8List({"tipus VARCHAR(100)"})});
+    Schema::addProvisionalTable({QStringLiteral("d_cikk"), db::utf8List({"SZJ VARCHAR(50)"})});
     Schema::addIndex(
         {QStringLiteral("ix_d_dijeloiras_de_id"), QStringLiteral("d_dijeloiras"), {QStringLiteral("DE_ID")}});
 }

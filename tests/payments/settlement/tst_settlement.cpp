@@ -10,8 +10,10 @@
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "layoutcheck.h"
+#include "payments/settlement/collectiveitems.h"
 #include "payments/settlement/forwarding.h"
 #include "payments/settlement/invoicesettlement.h"
+#include "payments/settlement/invoicewindows.h"
 #include "payments/settlement/refunditem.h"
 #include "payments/settlement/refundwindow.h"
 #include "payments/settlement/transferwindow.h"
@@ -509,6 +511,63 @@ class TestSettlement : public QObject {
         QCOMPARE(count("D_BankSzamlaDijszedeshez", "ID = ? AND Osszeg = -15000 AND Jogcim = 38", {item}), 1);
         QCOMPARE(count("D_BefizetokOsszevontLista", "FELAD = ?", {item}), 2);
         QCOMPARE(w->grid(1)->rows(), 2);
+    }
+
+    // The open commission of an insurer's items in the invoice's currency; the chosen ones invoiced
+    // at it, once: a second invoice taking the same item is told.
+    void collectiveItems() {
+        ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (1, '3', 'HUF', 'Forint', 0)");
+        ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (27, '1', '27', 'ÁFA 27%', 27)");
+        ex("INSERT INTO SZLA (AZON, PARTNER) VALUES (700, 10)");
+        ex("INSERT INTO SZLA (AZON, PARTNER) VALUES (701, 10)");
+        const auto item = [](int id, double commission, const QVariant& linked) {
+            ex("INSERT INTO d_szerz_szlak (id, szerzid, szlaszam, osszeg, valuta, jvaluta, jutosszeg, "
+               "kszlaid, "
+               "idoszaktol) VALUES (?, 100, 'SZ-1', 100000, 1, 1, ?, ?, ?)",
+               {id, commission, linked, kStart.addDays(id)});
+        };
+        item(1, 50000, 0);
+        item(2, 10000, 0);
+        item(3, -4000, 2);
+        item(4, 7000, 0);
+        ex("INSERT INTO SZLASOR (AZON, SZLA, BERT, SZERZ_SZLA) VALUES (1, 999, 30000, 1)");
+        ex("INSERT INTO SZLASOR (AZON, SZLA, BERT, SZERZ_SZLA) VALUES (2, 999, 7000, 4)");
+        db::ResultSet offered = payments::collectiveItems(test::fo(), 700, 1);
+        QCOMPARE(offered.recordCount(), 2);
+        QCOMPARE(offered.at(0, 9).toDouble(), 20000.0);
+        QCOMPARE(offered.at(1, 9).toDouble(), 6000.0);
+        QCOMPARE(invoiceCollectiveItems(test::fo(), 700, 1, {1}).refusal, commissionArticleMissingText());
+        ex("INSERT INTO d_cikk (AZON, MEGN, me, AFA, tipus, SZJ) VALUES (5, 'Jutalék', 0, 27, 2, '66.22')");
+        const CollectiveOutcome out = invoiceCollectiveItems(test::fo(), 700, 1, {1, 2});
+        QVERIFY2(bool(out), qPrintable(out.refusal));
+        QCOMPARE(
+            count("SZLASOR", "SZLA = 700 AND CIKKSZ = 5 AND MENNY = 1 AND NERT = 20000 AND SZERZ_SZLA = 1"),
+            1);
+        QCOMPARE(count("SZLASOR", "SZLA = 700 AND NERT = 6000 AND SZERZ_SZLA = 2"), 1);
+        QCOMPARE(payments::collectiveItems(test::fo(), 700, 1).recordCount(), 0);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, invoiceCollectiveItems(test::fo(), 701, 1, {2}));
+        QCOMPARE(count("SZLASOR", "SZLA = 701"), 0);
+    }
+
+    // The settlement window through its hand-over value: the amount copied, everything paid off.
+    void settlementWindow() {
+        invoice();
+        munkamenet().VisszautalasAzon = 900;
+        SettlementWindow w;
+        QCOMPARE(test::clippedTextsWhenShown(&w), QStringList());
+        QCOMPARE(w.MegFizetendo(), 11000.0);
+        auto* all = w.findChild<QPushButton*>(QStringLiteral("cmdKiegyenlitMind(0)"));
+        QVERIFY(!all->isEnabled());
+        w.Label34_Click();
+        QVERIFY(all->isEnabled());
+        w.findChild<QLineEdit*>(QStringLiteral("txtBefizDatum"))->setText(QStringLiteral("2021.02.01"));
+        w.findChild<QLineEdit*>(QStringLiteral("txtBizonylatszam"))->setText(QStringLiteral("B-1"));
+        test::ScriptedPrompter prompts;
+        w.cmdKiegyenlitMind_Click(0);
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(w.MegFizetendo(), 0.0);
+        QCOMPARE(count("d_befizetesek", "BEFBIZ = 'B-1'"), 2);
+        QVERIFY(!one("SELECT kiegy FROM SZLA WHERE AZON = 900").isNull());
     }
 
     // The window from the main menu: the first insurer's payments listed and selected, a row
