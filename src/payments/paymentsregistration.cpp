@@ -4,6 +4,7 @@
 #include "payments/bank/bankreports.h"
 #include "payments/bank/bankschema.h"
 #include "payments/bank/bankwindow.h"
+#include "payments/cheques/chequeprocedures.h"
 #include "payments/cheques/chequeschema.h"
 #include "payments/cheques/chequewindows.h"
 #include "payments/settlement/settlementregistration.h"
@@ -26,6 +27,7 @@ void registerPayments() {
     registerBankReports();
     registerBankWindows();
     registerChequeWindows();
+    registerChequeProcedures();
     registerSettlement();
     jogKodokRegisztral({bankDeletionRight()});
 }

@@ -313,6 +313,10 @@ class TestBankDifferences : public QObject {
         QCOMPARE(column(rs, "oszlop2"), QStringList({"B"}));
         QCOMPARE(rs.at(0, "osszeg").toDouble(), 500.0);
         QVERIFY(rs.at(0, "AZONSZOVEG").isNull());
+
+        ex("UPDATE D_BefizetokOsszevontLista SET modozat = 'Casco' WHERE oszlop2 = 'D'");
+        QCOMPARE(payerLabel(test::fo(), QStringLiteral("D")), QStringLiteral("Vass Dénes Casco"));
+        QCOMPARE(payerLabel(test::fo(), QStringLiteral("Z")), QString());
     }
 
     // The insurer-name clean-up: a spelling that holds a fragment in any case, or a digit code,

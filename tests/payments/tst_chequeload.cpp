@@ -14,6 +14,7 @@
 
 #include <QRandomGenerator>
 #include <QTest>
+#include <cmath>
 
 using namespace kelvora;
 using namespace kelvora::payments;
@@ -139,6 +140,22 @@ class TestChequeLoad : public QObject {
             const double paid = rng.bounded(70000);
             const PaymentParts p = splitPayment(s, paid);
             QCOMPARE(p.sum(), paid);
+        }
+        // reply values of any shape: amounts read as numbers or 0, a postcode or "1000"
+        const QStringList names{"Elso_dij", "Mabisz_dij", "Ugyintezesi_dij", "Irsz", "Rendszam", "Nev"};
+        for (int i = 0; i < 500; ++i) {
+            TariffChequeData reply;
+            for (const QString& n : names) {
+                QString v;
+                for (int k = int(rng.bounded(8)); k > 0; --k) v += QChar(ushort(rng.bounded(32, 0x200)));
+                if (rng.bounded(2)) v = QString::number(rng.bounded(50000));
+                reply.insert(n, v);
+            }
+            const PaymentSource s = tariffChequeSource(QStringLiteral("4020100000012"), reply);
+            QVERIFY(std::isfinite(s.premiumAdvance + s.mabiszFee + s.handlingFee));
+            QVERIFY(!s.postcode.isEmpty());
+            const double paid = rng.bounded(70000);
+            QCOMPARE(splitPayment(s, paid).sum(), paid);
         }
     }
 
@@ -328,6 +345,7 @@ class TestChequeLoad : public QObject {
         for (qint64 k : {tariffNoProposal, noInsurer, otherTitle, fee})
             QCOMPARE(one("SELECT COALESCE(Felad, 0) FROM d_befizetesek WHERE id = ?", {k}).toInt(), 0);
         QCOMPARE(batchList(test::fo(), 2).recordCount(), 1);
+        QCOMPARE(paymentsWithoutContract(test::fo()).recordCount(), 6);  // no contract names any of them
         QCOMPARE(numberForwardBatch(test::fo(), {}), 0);
 
         // the same list numbered on two workstations at once

@@ -7,6 +7,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
+#include "db/procedures.h"
 #include "payments/bank/bankwindow.h"
 #include "payments/cheques/chequeissue.h"
 #include "payments/cheques/chequewindows.h"
@@ -85,6 +86,13 @@ class TestChequeRoad : public QObject {
         QCOMPARE(r.code, 16);
         QCOMPARE(r.NyomtSzamaTol.toString(), QStringLiteral("1020100000014"));
         QCOMPARE(r.NyomtSzamaIg.toString(), QStringLiteral("1020100000022"));
+        // the print reads the batch by its whole identifiers
+        QVariantList range{r.NyomtSzamaTol, r.NyomtSzamaIg};
+        const db::ResultSet printed =
+            db::Procedures::call(test::fo(), QStringLiteral("D_CsekkKiadas"), range);
+        QCOMPARE(printed.recordCount(), 2);
+        QCOMPARE(printed.at(1, 0).toLongLong(), 1020100000022);
+        QVERIFY(!printed.at(0, 1).toString().isEmpty());
     }
 
     void postalFileLoad() {

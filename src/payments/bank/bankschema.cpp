@@ -1,5 +1,6 @@
 #include "payments/bank/bankschema.h"
 
+#include "db/connection.h"
 #include "db/schema.h"
 #include "db/utf8list.h"
 #include "payments/bank/bankprocedures.h"
@@ -26,6 +27,17 @@ void registerBankSchema() {
                        "Osszeg DOUBLE PRECISION", "UjEgyenleg DOUBLE PRECISION", "Rogzitette INTEGER",
                        "RogzDat TIMESTAMP", "Erteknap DATE", "Betoltve SMALLINT DEFAULT 0", "Jogcim INTEGER",
                        "Ptipus SMALLINT", "Pneve VARCHAR(255)", "FOKKONYV_AZON INTEGER"})});
+    // Every item is written again after it is stored (closed, stamped by the ledger export): on
+    // PostgreSQL its pages keep half their room, so that the new version stays on the page and
+    // the indexes are not written again.
+    Schema::addRowMend(QStringLiteral("bank item pages keep room for their stamps"), [](db::Connection& c) {
+        if (c.backend() != db::Backend::PostgreSQL) return;
+        const QVariant options =
+            c.scalar(QStringLiteral("SELECT array_to_string(reloptions, ',') FROM pg_class WHERE oid = "
+                                    "to_regclass(current_schema() || '.d_bankszamladijszedeshez')"));
+        if (options.toString().contains(QLatin1String("fillfactor=50"))) return;
+        c.execute(QStringLiteral("ALTER TABLE D_BankSzamlaDijszedeshez SET (fillfactor = 50)"));
+    });
     Schema::addIndex({QStringLiteral("ux_d_bankszamladijszedeshez_sorszam"),
                       QStringLiteral("D_BankSzamlaDijszedeshez"),
                       {QStringLiteral("Szamlaszam"), QStringLiteral("Sorszam")},

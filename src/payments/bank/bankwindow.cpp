@@ -306,6 +306,12 @@ void BankWindow::wire() {
                     QStringLiteral("Hiba történt a befizetések keresésekor."),
                     [this] { NyitottBefizetesekTolt(); }, caption(kind_));
         });
+    if (auto* t = form_->as<QLineEdit>(QStringLiteral("TxtCsekk")); t && kind_ == BankWindowKind::Older)
+        connect(t, &QLineEdit::editingFinished, this, [this] {
+            guardAction(
+                QStringLiteral("Hiba történt a befizető keresésekor."), [this] { TxtCsekk_LostFocus(); },
+                caption(kind_));
+        });
     if (auto* t = form_->as<QLineEdit>(QStringLiteral("TxtCsekk")))
         connect(t, &QLineEdit::returnPressed, this, [this] {
             if (kind_ == BankWindowKind::Newer)
@@ -556,8 +562,11 @@ void BankWindow::TetelMezokbeTolt() {
         if (caption7) caption7->clear();
         Racs* g = grid(4);
         g->setRows(g->fixedRows());
-        const QSignalBlocker quiet(jog);
-        jog->setCurrentIndex(-1);
+        {
+            const QSignalBlocker quiet(jog);
+            jog->setCurrentIndex(-1);
+        }
+        TxtCsekk_LostFocus();
         return;
     }
     const auto field = [&](const char* name) {
@@ -584,6 +593,7 @@ void BankWindow::TetelMezokbeTolt() {
         for (int r = g->fixedRows(); r < g->rows(); ++r) showPicture(4, r, true);
         g->show();
     }
+    TxtCsekk_LostFocus();
     if (caption7) {
         const QVariant title = field("Jogcim");
         caption7->setText(cell(3, 0) + QLatin1Char('/') + field("Sorszam").toString() +
@@ -592,6 +602,11 @@ void BankWindow::TetelMezokbeTolt() {
                                ? QStringLiteral("-")
                                : QStringLiteral("[") + field("nev").toString() + QStringLiteral("]")));
     }
+}
+
+void BankWindow::TxtCsekk_LostFocus() {
+    if (auto* l = form_->as<QLabel>(key("Lbl", 17)))
+        l->setText(payerLabel(munkamenet().fo(), form_->value(QStringLiteral("TxtCsekk")).toString()));
 }
 
 void BankWindow::KijeloltOsszegSzamol() {

@@ -113,6 +113,7 @@ class BankWindow : public QWidget {
     void showPicture(int gridIndex, int row, bool marked);
     void BefizetesListaTolt();
     void TetelMezokbeTolt();
+    void TxtCsekk_LostFocus();  // the older window: the payer label of the typed identifier
 
     // Statements, items, breakdown rows.
     void statementNew();

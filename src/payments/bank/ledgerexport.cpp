@@ -182,28 +182,45 @@ QStringList fieldPrefixes(const db::ResultSet& rows, int written) {
     return out;
 }
 
-void appendRecord(QStringList& out, const db::ResultSet& rows, const QStringList& prefixes, int row, int type,
+// Appends one record's lines, each ended by CR LF.
+void appendRecord(QString& out, const db::ResultSet& rows, const QStringList& prefixes, int row, int type,
                   int sequence, int number) {
-    out << QStringLiteral("^startrecord") << QStringLiteral("^type  ") + QString::number(type)
-        << QStringLiteral("^field sorszam   ") + QString::number(sequence);
+    const QLatin1String end("\r\n");
+    out += QLatin1String("^startrecord\r\n^type  ");
+    out += QString::number(type);
+    out += end;
+    out += QLatin1String("^field sorszam   ");
+    out += QString::number(sequence);
+    out += end;
     for (int c = 0; c < prefixes.size(); ++c) {
-        const QString value =
-            type == 5 && rows.fieldName(c).compare(QLatin1String("s35"), Qt::CaseInsensitive) == 0
-                ? QString::number(number)
-                : ledgerValue(rows.at(row, c));
-        out << prefixes[c] + value;
+        out += prefixes[c];
+        if (type == 5 && rows.fieldName(c).compare(QLatin1String("s35"), Qt::CaseInsensitive) == 0)
+            out += QString::number(number);
+        else
+            out += ledgerValue(rows.at(row, c));
+        out += end;
     }
-    if (type == 5) out << QStringLiteral("^field hivjell   PB");
-    out << QStringLiteral("^endrecord");
+    if (type == 5) out += QLatin1String("^field hivjell   PB\r\n");
+    out += QLatin1String("^endrecord\r\n");
+}
+
+QString headerText(const QStringList& header) {
+    QString out;
+    for (const QString& l : header) {
+        out += l;
+        out += QLatin1String("\r\n");
+    }
+    return out;
 }
 
 }  // namespace
 
 QStringList ledgerRecord(const db::ResultSet& rows, int row, int written, int type, int sequence,
                          int number) {
-    QStringList out;
-    appendRecord(out, rows, fieldPrefixes(rows, written), row, type, sequence, number);
-    return out;
+    QString text;
+    appendRecord(text, rows, fieldPrefixes(rows, written), row, type, sequence, number);
+    text.chop(2);
+    return text.split(QStringLiteral("\r\n"));
 }
 
 LedgerOutcome exportBankItems(db::Connection& conn, const LedgerRequest& r,
@@ -243,17 +260,24 @@ LedgerOutcome exportBankItems(db::Connection& conn, const LedgerRequest& r,
     const int written = rows.fieldCount() - 4;
     const int idColumn = rows.fieldIndex(QStringLiteral("id"));
     const int accountColumn = rows.fieldIndex(QStringLiteral("Bankszla_id"));
-    QStringList lines = ledgerHeader(QDateTime::currentDateTime(), r.firm, r.user);
+    // the file's text, encoded a thousand records at a time
+    QStringEncoder enc("windows-1250");
+    QByteArray bytes = enc.encode(headerText(ledgerHeader(QDateTime::currentDateTime(), r.firm, r.user)));
     QVector<qint64> items;
     items.reserve(rows.recordCount());
     const QStringList prefixes = fieldPrefixes(rows, written);
-    lines.reserve(lines.size() + rows.recordCount() * (prefixes.size() + 4));
+    bytes.reserve(bytes.size() + qsizetype(rows.recordCount()) * (prefixes.size() * 24 + 64));
+    QString chunk;
     for (int i = 0; i < rows.recordCount(); ++i) {
         const int type = rows.at(i, accountColumn).toLongLong() == 1 ? 2 : 1;
-        appendRecord(lines, rows, prefixes, i, type, i + 1, number);
+        appendRecord(chunk, rows, prefixes, i, type, i + 1, number);
         items << rows.at(i, idColumn).toLongLong();
+        if (i % 1000 == 999 || i + 1 == rows.recordCount()) {
+            bytes += enc.encode(chunk);
+            chunk.resize(0);
+        }
     }
-    const QString temp = writeTemporary(path, encoded(lines));
+    const QString temp = writeTemporary(path, bytes);
     try {
         if (!r.again) stampItems(conn, number, items);
         if (r.again) QFile::remove(path);

@@ -35,4 +35,14 @@ db::ResultSet paymentList(db::Connection& conn, const PaymentListRequest& r) {
         {r.item, r.item, r.item});
 }
 
+QString payerLabel(db::Connection& conn, const QString& identifier) {
+    const db::ResultSet rs = conn.query(
+        QStringLiteral(
+            "SELECT szerzodoneve, modozat FROM D_BefizetokOsszevontLista WHERE oszlop2 = ? ORDER BY ID "
+            "LIMIT 1"),
+        {identifier});
+    if (rs.recordCount() == 0) return {};
+    return rs.at(0, 0).toString() + QLatin1Char(' ') + rs.at(0, 1).toString();
+}
+
 }  // namespace kelvora::payments

@@ -27,4 +27,8 @@ struct PaymentListRequest {
 // without one first.
 db::ResultSet paymentList(db::Connection& conn, const PaymentListRequest& r);
 
+// The payer label of a payer identifier: the first payer row's name, a blank and its mode; the
+// empty text when no payer row has that identifier.
+QString payerLabel(db::Connection& conn, const QString& identifier);
+
 }  // namespace kelvora::payments

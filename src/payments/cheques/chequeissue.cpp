@@ -45,6 +45,16 @@ std::optional<int> wholeCount(const QString& typed) {
 }
 }  // namespace
 
+db::ResultSet chequeInsurers(db::Connection& conn) {
+    return conn.query(QStringLiteral(
+        "SELECT ID, \"BiztosítóNeve\", \"RövidNév\" FROM \"főbiztosító\" ORDER BY \"BiztosítóNeve\""));
+}
+
+db::ResultSet chequeMainModes(db::Connection& conn) {
+    return conn.query(
+        QStringLiteral("SELECT \"Megnevezés\", \"FőModKod\" FROM \"Főmódozatok\" ORDER BY \"FőModKod\""));
+}
+
 ChequeIssueResult issueChequeForms(db::Connection& conn, const ChequeIssueRequest& r) {
     ChequeIssueResult out;
     const ChequePrefix p = chequePrefix(r.shortCode, r.mainMode);

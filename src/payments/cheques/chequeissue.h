@@ -7,6 +7,8 @@
 // an identifier; the highest serial is read and the rows written in one job transaction, so two
 // workstations never hand out the same number.
 
+#include "db/resultset.h"
+
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -51,6 +53,11 @@ ChequePrefix chequePrefix(const QString& shortCode, std::optional<int> mainMode)
 // The twelve digits of the first form after the highest identifier issued under the prefix
 // (nothing issued: serial 0000001).
 qint64 firstChequeNumber(const QString& prefix, std::optional<qint64> highestIdentifier);
+
+// The window's lists: every main insurer (ID, name, short code) by name; every main mode (name,
+// code) by code.
+db::ResultSet chequeInsurers(db::Connection& conn);
+db::ResultSet chequeMainModes(db::Connection& conn);
 
 // Checks the request and writes its rows; nothing is written when it is refused.
 ChequeIssueResult issueChequeForms(db::Connection& conn, const ChequeIssueRequest& request);

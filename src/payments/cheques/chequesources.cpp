@@ -9,13 +9,15 @@
 #include "services/tariffservice.h"
 #include "services/xmlreply.h"
 
+#include <cmath>
+
 namespace kelvora::payments {
 
 namespace {
 double amountOf(const QString& text) {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    return ok ? v : 0;
+    return ok && std::isfinite(v) ? v : 0;
 }
 
 double amountOf(const QVariant& v) {

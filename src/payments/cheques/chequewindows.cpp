@@ -44,6 +44,7 @@ PekFilePicker::PekFilePicker(QWidget* parent) : QWidget(parent) {
     files_->setWindowFlags(Qt::Widget);
     files_->setOption(QFileDialog::DontUseNativeDialog);
     files_->setFileMode(QFileDialog::ExistingFile);
+    files_->setViewMode(QFileDialog::List);
     files_->setNameFilter(QStringLiteral("*.pek"));
     cmdKivalaszt_ =
         nevvel(new QPushButton(QStringLiteral("A kijelölt fájl kiválasztása"), this), "cmdKivalaszt");
@@ -157,15 +158,13 @@ ChequeFormIssue::ChequeFormIssue(QWidget* parent) : QWidget(parent) {
 void ChequeFormIssue::Form_Load() {
     db::Connection& conn = munkamenet().fo();
     cmbBiztosito_->clear();
-    const db::ResultSet insurers = conn.query(QStringLiteral(
-        "SELECT ID, \"BiztosítóNeve\", \"RövidNév\" FROM \"főbiztosító\" ORDER BY \"BiztosítóNeve\""));
+    const db::ResultSet insurers = chequeInsurers(conn);
     for (const auto& r : insurers.rows())
         cmbBiztosito_->addItem(r[1].toString() + QStringLiteral("  ") + r[2].toString(),
                                QVariantList{r[2], r[0]});
     cmbBiztosito_->setCurrentIndex(-1);
     modozat_->clear();
-    const db::ResultSet modes = conn.query(
-        QStringLiteral("SELECT \"Megnevezés\", \"FőModKod\" FROM \"Főmódozatok\" ORDER BY \"FőModKod\""));
+    const db::ResultSet modes = chequeMainModes(conn);
     for (const auto& r : modes.rows())
         modozat_->addItem(r[0].toString() + QStringLiteral("  ") + r[1].toString(), r[1]);
     modozat_->setCurrentIndex(-1);

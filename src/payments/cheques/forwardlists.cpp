@@ -110,6 +110,23 @@ db::ResultSet batchList(db::Connection& conn, int batch) {
         {batch});
 }
 
+QString withoutContractBaseName() {
+    return QStringLiteral("SzerzNélküliBefizetések");
+}
+
+db::ResultSet paymentsWithoutContract(db::Connection& conn) {
+    return conn.query(QStringLiteral(
+        "SELECT P.id AS \"Sorszám\", P.BefizetesDatum AS \"MikorKaptuk\", P.CsekkAzon AS "
+        "\"BefizetőAzonosító\", "
+        "P.Biztosito AS \"Biztosító\", P.Modozat AS \"Módozat\", P.Rendszam AS \"Rendszám\", P.SzerzodoNeve "
+        "AS "
+        "\"Szerződő neve\", P.SzerzCimIrszam AS \"Szerződő címe\", P.SzerzCimVaros AS \"SzerzCimVaros\", "
+        "P.SzerzCimUtca AS \"SzerzCimUtca\", P.Befizetett AS \"Befizetett összeg\", P.Ajanlatszam AS "
+        "\"Ajánlatszám\", P.rogzdat AS \"RögzítésDátuma\" FROM d_befizetesek P WHERE NOT EXISTS (SELECT 1 "
+        "FROM "
+        "szerzek S WHERE S.EDCsekk = P.CsekkAzon) ORDER BY P.id"));
+}
+
 QVector<qint64> listKeys(const db::ResultSet& list) {
     QVector<qint64> keys;
     for (const auto& r : list.rows()) keys << r.value(0).toLongLong();

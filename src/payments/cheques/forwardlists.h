@@ -39,6 +39,10 @@ db::ResultSet forwardList(db::Connection& conn, ForwardList list);
 // The rows of one batch again, with the columns of the premium list.
 db::ResultSet batchList(db::Connection& conn, int batch);
 
+// Every recorded payment whose identifier no contract names, of any type and state.
+db::ResultSet paymentsWithoutContract(db::Connection& conn);
+QString withoutContractBaseName();
+
 // Gives the listed rows (their keys) one new batch number and returns it; no rows: 0, no batch.
 int numberForwardBatch(db::Connection& conn, const QVector<qint64>& keys);
 // The keys of a list's rows (its first column).

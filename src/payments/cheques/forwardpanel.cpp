@@ -97,6 +97,10 @@ ForwardPanel::ForwardPanel(QWidget* parent) : QWidget(parent) {
     prbJelzo_->setRange(0, 0);
     prbJelzo_->setVisible(false);
     pl->addWidget(cmbFeldolgoz_);
+    auto* withoutContract =
+        nevvel(new QPushButton(QStringLiteral("Szerződés nélküli befizetések"), past), "cmdBeNemFizetettek");
+    pl->addWidget(withoutContract);
+    connect(withoutContract, &QPushButton::clicked, this, [this] { cmdBeNemFizetettek_Click(); });
     pl->addWidget(prbJelzo_);
     pl->addStretch();
     connect(cmbFeldolgoz_, &QPushButton::clicked, this, [this] { cmbFeldolgoz_Click(); });
@@ -160,6 +164,12 @@ void ForwardPanel::cmbFeldolgoz_Click() {
             UtalandoRacsTolt();
         },
         kCaption);
+}
+
+void ForwardPanel::cmdBeNemFizetettek_Click() {
+    guardAction(
+        QStringLiteral("Hiba történt a szerződés nélküli befizetések listázása közben."),
+        [&] { writeList(paymentsWithoutContract(munkamenet().fo()), withoutContractBaseName()); }, kCaption);
 }
 
 void ForwardPanel::Command1_Click() {

@@ -27,6 +27,7 @@ class ForwardPanel : public QWidget {
     void cmbFeldolgozasExcelbe_Click(int index);
     void Command1_Click();
     void cmbFeldolgoz_Click();
+    void cmdBeNemFizetettek_Click();
 
     Racs* premiums() const { return grdUtalando_; }
     Racs* commission() const { return grdJutalek_; }

@@ -26,6 +26,11 @@ void makeCurrentPekList(db::Connection& conn, const QString& fileName) {
                      {kCurrentListSetting, fileName});
 }
 
+db::ResultSet currentPekRows(db::Connection& conn, bool fileOrder) {
+    return conn.query(fileOrder ? QStringLiteral("SELECT * FROM pek ORDER BY RekordID")
+                                : QStringLiteral("SELECT * FROM pek ORDER BY befizeto"));
+}
+
 int pekListRows(db::Connection& conn, const QString& fileName) {
     return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM BefizLista WHERE FileNeve = ?"), {fileName})
         .toInt();

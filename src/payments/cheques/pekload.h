@@ -5,6 +5,7 @@
 // under the job's lock, so two workstations loading the same file store it once; a bad line or a
 // failure stores nothing and keeps the current list as it was.
 
+#include "db/resultset.h"
 #include "imports/issue.h"
 
 #include <QString>
@@ -21,6 +22,8 @@ namespace kelvora::payments {
 QString currentPekList(db::Connection& conn);
 // Makes an already loaded list the current one.
 void makeCurrentPekList(db::Connection& conn, const QString& fileName);
+// Every column of the current list, ordered by payer, or in the file's order.
+db::ResultSet currentPekRows(db::Connection& conn, bool fileOrder = false);
 // How many BefizLista rows carry the file name.
 int pekListRows(db::Connection& conn, const QString& fileName);
 

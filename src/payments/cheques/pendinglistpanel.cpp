@@ -13,6 +13,7 @@
 #include "payments/cheques/chequeload.h"
 #include "payments/cheques/chequewindows.h"
 #include "payments/cheques/forwardpanel.h"
+#include "payments/cheques/pekload.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -37,7 +38,7 @@ void registerPendingListPanels() {
                             [](BankWindow& w) { return new PendingListPanel(w, false); });
 }
 
-PendingListPanel::PendingListPanel(BankWindow& window, bool withLoad) : window_(window) {
+PendingListPanel::PendingListPanel(BankWindow& window, bool withLoad) : window_(window), withLoad_(withLoad) {
     setObjectName(QStringLiteral("fraBetoltesreVaro"));
     auto* frame = new QGroupBox(QStringLiteral("A betöltésre váró tételek"), this);
     grid_ = nevvel(new Racs(frame), "grdBetoltLista");
@@ -71,7 +72,7 @@ PendingListPanel::PendingListPanel(BankWindow& window, bool withLoad) : window_(
 
 void PendingListPanel::ElsodijPekListaRacsTolt() {
     db::Connection& conn = munkamenet().fo();
-    db::ResultSet rs = conn.query(QStringLiteral("SELECT * FROM pek ORDER BY befizeto"));
+    db::ResultSet rs = currentPekRows(conn, !withLoad_);
     const QStringList fields = rs.fields();
     grid_->setCols(fields.size());
     grid_->setHeadings(fields);

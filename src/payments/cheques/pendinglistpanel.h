@@ -33,6 +33,7 @@ class PendingListPanel : public QWidget {
 
   private:
     BankWindow& window_;
+    bool withLoad_;  // the first-premium window: ordered by payer, with the load
     Racs* grid_ = nullptr;
     QLabel* total_label_ = nullptr;
     QPushButton* pick_ = nullptr;
