@@ -4,6 +4,7 @@
 // the embedded database and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test.
 #include "benchbackends.h"
 #include "clients/clientsregistration.h"
+#include "commission/commissionregistration.h"
 #include "common/invoicing/codetableschema.h"
 #include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
@@ -38,9 +39,9 @@ void forwarding(db::Connection& c) {
         db::Transaction tx(c);
         c.execute(
             QStringLiteral("INSERT INTO \"főbiztosító\" (ID, \"RövidNév\", \"BiztosítóNeve\", tipus) VALUES "
-                           "(90, 'AXA', 'Axa', 0)"));
+                           "(90, 'BNCH', 'Bench Biztosító', 0)"));
         c.execute(QStringLiteral(
-            "INSERT INTO Biztosit (BiztKod, BiztNeve, \"Főbiztosító\") VALUES (90, 'Axa', 'AXA')"));
+            "INSERT INTO Biztosit (BiztKod, BiztNeve, \"Főbiztosító\") VALUES (90, 'Axa', 'BNCH')"));
         c.execute(QStringLiteral(
             "INSERT INTO Modozat (ModKod, ModNeve, MODJUTKPRI, MODFENPRI) VALUES (91, 'GFB', 12.5, 5)"));
         c.execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV) VALUES (92, 'Kiss Anna')"));
@@ -72,15 +73,15 @@ void forwarding(db::Connection& c) {
     });
     QVector<ForwardedPayment> rows;
     const bench::Eredmeny list = bench::mer(3, [&](int) {
-        rows = unprocessedPayments(c, TransferPartner::Insurer, QStringLiteral("AXA"));
-        if (rows.size() != kPayments) qFatal("the list missed rows");
+        rows = unprocessedPayments(c, TransferPartner::Insurer, QStringLiteral("BNCH"));
+        if (rows.size() != kPayments) qFatal("the list holds %d rows", int(rows.size()));
     });
     bench::sor(QStringLiteral("%1 unprocessed payments among %2 contracts").arg(kPayments).arg(kContracts),
                list, bare, QStringLiteral("bare query of the payments"));
     out() << QStringLiteral("    under 2 s: %1\n").arg(list.legrosszabb < 2000 ? "yes" : "NO");
     TransferRequest r;
     r.kind = TransferPartner::Insurer;
-    r.partnerCode = QStringLiteral("AXA");
+    r.partnerCode = QStringLiteral("BNCH");
     r.date = QDate(2021, 3, 4);
     r.identifier = QStringLiteral("bench");
     r.user = 1;
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
     invoicing::registerCodeTableAndCompanySchema();
     contracts::registerContractSchema();
     reports::registerReports();
+    commission::registerCommission();
     payments::registerPayments();
     return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_settlement"), run);
 }
