@@ -75,6 +75,16 @@ RefundOutcome saveRefundItem(db::Connection& conn, RefundItem r) {
     if (r.titleKind == 3 && !r.ticked.isEmpty()) p.chosenPayer = r.ticked.first().payerRow;
     p.marked = r.ticked;
     out.item = savePayerItem(conn, p, &out.offers);
+    // With no ticked candidate a new incoming item's payer row is made from the chosen client.
+    if (r.titleKind == 3 && r.item.key == 0 && r.ticked.isEmpty() && r.client) {
+        bool number = false;
+        const int postcode = r.client->address.left(4).toInt(&number);
+        conn.execute(QStringLiteral(
+                         "INSERT INTO D_BefizetokOsszevontLista (szerzodoneve, szerzcimirszam, "
+                         "szerzcimvaros, szerzcimutca, dijeloleg, BANKKIVONATID) VALUES (?, ?, ?, ?, ?, ?)"),
+                     {r.client->name, number ? QVariant(postcode) : QVariant(QMetaType::fromType<int>()),
+                      r.client->address.mid(5), r.client->street, amount, out.item});
+    }
     tx.commit();
     return out;
 }

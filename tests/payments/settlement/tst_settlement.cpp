@@ -444,6 +444,41 @@ class TestSettlement : public QObject {
         QCOMPARE(count("D_BankSzamlaDijszedeshez", "Sorszam = 1"), 1);
     }
 
+    // A new incoming item: its payer row copied from the first ticked candidate, else made from the
+    // chosen client.
+    void incomingItem() {
+        test::bankBasics();
+        ex("INSERT INTO D_Bank_Kivonat (kivonat, datum, nyito, zaro, bankszla_id) VALUES ('K1', ?, 0, 0, 1)",
+           {QDate(2021, 3, 1)});
+        ex("INSERT INTO D_BefizetokOsszevontLista (oszlop2, szerzodoneve, dijeloleg) VALUES "
+           "('1020100000014', "
+           "'Nagy Béla', 100)");
+        RefundItem r;
+        r.item.statement = one("SELECT MAX(ID) FROM D_Bank_Kivonat").toLongLong();
+        r.item.legalTitle = 26;
+        r.titleKind = 3;
+        r.titleChosen = true;
+        r.amountText = QStringLiteral("7000");
+        r.client = RefundClient{QStringLiteral("Kiss Anna"), QStringLiteral("1111 Budapest"),
+                                QStringLiteral("Fő u. 1")};
+        RefundOutcome out = saveRefundItem(test::fo(), r);
+        QVERIFY(bool(out));
+        QCOMPARE(count("D_BefizetokOsszevontLista",
+                       "BANKKIVONATID = ? AND dijeloleg = 7000 AND szerzodoneve = 'Kiss Anna'", {out.item}),
+                 1);
+        r.ticked = {{one("SELECT MIN(ID) FROM D_BefizetokOsszevontLista").toLongLong(),
+                     QStringLiteral("1020100000014"),
+                     QString(),
+                     100,
+                     {},
+                     {},
+                     {}}};
+        out = saveRefundItem(test::fo(), r);
+        QCOMPARE(count("D_BefizetokOsszevontLista",
+                       "BANKKIVONATID = ? AND dijeloleg = 7000 AND oszlop2 = '1020100000014'", {out.item}),
+                 1);
+    }
+
     void refundRefusals_data() {
         QTest::addColumn<QString>("amount");
         QTest::addColumn<bool>("title");
