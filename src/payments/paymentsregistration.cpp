@@ -7,6 +7,8 @@
 #include "payments/cheques/chequeprocedures.h"
 #include "payments/cheques/chequeschema.h"
 #include "payments/cheques/chequewindows.h"
+#include "payments/settlement/settlementregistration.h"
+#include "payments/settlement/settlementschema.h"
 
 namespace kelvora::payments {
 
@@ -17,6 +19,7 @@ QString bankDeletionRight() {
 void registerPaymentsSchema() {
     registerBankSchema();
     registerChequeSchema();
+    registerSettlementSchema();
 }
 
 void registerPayments() {
@@ -25,6 +28,7 @@ void registerPayments() {
     registerBankWindows();
     registerChequeWindows();
     registerChequeProcedures();
+    registerSettlement();
     jogKodokRegisztral({bankDeletionRight()});
 }
 

@@ -1,0 +1,97 @@
+#include "payments/settlement/refunditem.h"
+
+#include "db/claim.h"
+#include "db/connection.h"
+
+#include <QRegularExpression>
+
+namespace kelvora::payments {
+
+QString refundAmountText() {
+    return QStringLiteral("Érvénytelen összeg!");
+}
+QString refundTitleText() {
+    return QStringLiteral("Jogcím nincs megadva!");
+}
+QString refundChequeText() {
+    return QStringLiteral("Érvénytelen csekkszám!");
+}
+QString refundClientText() {
+    return QStringLiteral("Az ügyfelet ki kell választani!");
+}
+
+double leadingNumber(const QString& text) {
+    QString t = text;
+    t.remove(QLatin1Char(' '));
+    static const QRegularExpression number(QStringLiteral("^[-+]?(\\d+(\\.\\d*)?|\\.\\d+)"));
+    const QRegularExpressionMatch m = number.match(t);
+    return m.hasMatch() ? m.captured(0).toDouble() : 0;
+}
+
+bool isRefundTitle(int title) {
+    return title == 32 || title == 45;
+}
+
+RefundOutcome saveRefundItem(db::Connection& conn, RefundItem r) {
+    RefundOutcome out;
+    const double amount = leadingNumber(r.amountText);
+    if (r.amountText.trimmed().isEmpty() || amount == 0) {
+        out.refusal = refundAmountText();
+        return out;
+    }
+    if (!r.titleChosen) {
+        out.refusal = refundTitleText();
+        return out;
+    }
+    if (r.titleKind == 2) {
+        out.refusal = refundChequeText();
+        return out;
+    }
+    const bool refund = isRefundTitle(r.item.legalTitle);
+    if (refund && !r.client) {
+        out.refusal = refundClientText();
+        return out;
+    }
+    r.item.amount = amount;
+
+    db::JobTransaction tx(conn, QStringLiteral("bank-item-refund"));
+    if (refund) {
+        const RefundClient& c = *r.client;
+        bool number = false;
+        const int postcode = c.address.left(4).toInt(&number);
+        for (const MarkedPayer& m : r.ticked)
+            conn.execute(
+                QStringLiteral("UPDATE D_BefizetokOsszevontLista SET biztosito = CASE WHEN biztosito LIKE ? "
+                               "THEN biztosito ELSE COALESCE(biztosito, '') || ? END, szerzodoneve = ?, "
+                               "szerzcimirszam = ?, szerzcimvaros = ?, szerzcimutca = ? WHERE ID = ?"),
+                {QStringLiteral("% - visszautalás"), QStringLiteral(" - visszautalás"), c.name,
+                 number ? QVariant(postcode) : QVariant(QMetaType::fromType<int>()), c.address.mid(5),
+                 c.street, m.payerRow});
+    }
+    PayerItem p;
+    p.item = r.item;
+    p.titleClass = r.titleKind;
+    // A new incoming item takes its payer row after the first ticked one.
+    if (r.titleKind == 3 && !r.ticked.isEmpty()) p.chosenPayer = r.ticked.first().payerRow;
+    p.marked = r.ticked;
+    out.item = savePayerItem(conn, p, &out.offers);
+    // With no ticked candidate a new incoming item's payer row is made from the chosen client.
+    if (r.titleKind == 3 && r.item.key == 0 && r.ticked.isEmpty() && r.client) {
+        bool number = false;
+        const int postcode = r.client->address.left(4).toInt(&number);
+        conn.execute(QStringLiteral(
+                         "INSERT INTO D_BefizetokOsszevontLista (szerzodoneve, szerzcimirszam, "
+                         "szerzcimvaros, szerzcimutca, dijeloleg, BANKKIVONATID) VALUES (?, ?, ?, ?, ?, ?)"),
+                     {r.client->name, number ? QVariant(postcode) : QVariant(QMetaType::fromType<int>()),
+                      r.client->address.mid(5), r.client->street, amount, out.item});
+    }
+    tx.commit();
+    return out;
+}
+
+db::ResultSet refundTitleList(db::Connection& conn) {
+    return conn.query(QStringLiteral(
+        "SELECT AZON, NEV, ERTEK FROM szotar WHERE TKOD = '8' AND AZON IN (32, 38, 45) ORDER BY NEV"));
+}
+
+}  // namespace kelvora::payments

@@ -1,0 +1,430 @@
+#include "payments/settlement/refundwindow.h"
+
+#include "common/rules/actionguard.h"
+#include "common/rules/legacy.h"
+#include "common/rules/prompt.h"
+#include "common/rules/session.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/gridfill.h"
+#include "common/widgets/multicombo.h"
+#include "common/widgets/namedcontrol.h"
+#include "common/widgets/pickers.h"
+#include "common/widgets/windowregistry.h"
+#include "db/connection.h"
+#include "payments/bank/differences.h"
+#include "payments/bank/items.h"
+#include "payments/bank/statements.h"
+#include "payments/settlement/refunditem.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kelvora::payments {
+
+void registerRefundWindow() {
+    WindowRegistry::registerForm(RefundWindow::formName(), [] { return new RefundWindow; });
+}
+
+namespace {
+
+QVariant field(const db::ResultSet& rs, int row, const QString& name) {
+    const int c = rs.fieldIndex(name);
+    return c < 0 ? QVariant() : rs.at(row, c);
+}
+
+void setupGrid(Racs* g, const QStringList& headings, const QList<int>& widths) {
+    g->setCols(int(headings.size()));
+    g->setFixedRows(1);
+    g->setRows(1);
+    g->setHeadings(headings);
+    for (int c = 0; c < widths.size(); ++c)
+        if (widths[c] >= 0) g->setColWidthTwips(c, widths[c]);
+}
+
+void fill(Racs* g, int mode, db::ResultSet& rs, const QStringList& fields) {
+    g->setRows(1);
+    if (rs.recordCount() > 0) RacsToltesRekordbol(mode, *g, rs, fields);
+}
+
+}  // namespace
+
+RefundWindow::RefundWindow(QWidget* parent) : QWidget(parent) {
+    setObjectName(formName());
+    setWindowTitle(caption());
+    accounts_ = nevvel(new Racs(this), "FGData(0)");
+    statements_ = nevvel(new Racs(this), "FGData(3)");
+    items_ = nevvel(new Racs(this), "FGData(1)");
+    candidates_ = nevvel(new Racs(this), "FGData(4)");
+    total_ = nevvel(new QLabel(this), "LblÖsszeg");
+    tickedLabel_ = nevvel(new QLabel(this), "Lbl(14)");
+    txtKivonatszam_ = nevvel(new QLineEdit(this), "txtKivonatszam");
+    txtErteknap_ = nevvel(new QLineEdit(this), "txtErteknap");
+    txtOsszeg_ = nevvel(new QLineEdit(this), "txtOsszeg(1)");
+    cmbJogcim_ = nevvel(new QComboBox(this), "CmbJogcím");
+    cmbUgyf_ = nevvel(new TobboszlopKombo(this), "CmbUgyf");
+    const char* payeeNames[] = {"TxtNév", "TxtIrsz", "TxtVáros", "TxtUtca"};
+    for (int i = 0; i < 4; ++i) payee_[i] = nevvel(new QLineEdit(this), payeeNames[i]);
+    const QList<QPair<int, const char*>> captions = {
+        {4, "Mégsem"}, {5, "Új"}, {6, "Módosít"}, {7, "Törlés"}, {8, "Rögzít"}};
+    auto* itemButtons = new QHBoxLayout;
+    for (const auto& [i, text] : captions) {
+        buttons_[i] = new QPushButton(QString::fromUtf8(text), this);
+        buttons_[i]->setObjectName(QStringLiteral("CmdB(%1)").arg(i));
+        itemButtons->addWidget(buttons_[i]);
+        connect(buttons_[i], &QPushButton::clicked, this, [this, i = i] { CmdB_Click(i); });
+    }
+    itemButtons->addStretch();
+
+    auto* accountsFrame = new QGroupBox(QStringLiteral("Banki folyószámlák listája"), this);
+    (new QVBoxLayout(accountsFrame))->addWidget(accounts_);
+    auto* statementsFrame = new QGroupBox(QStringLiteral("Banki kivonatok listája"), this);
+    (new QVBoxLayout(statementsFrame))->addWidget(statements_);
+    auto* itemsFrame = nevvel(new QGroupBox(QStringLiteral("Bankkivonat tételek rögzítése"), this), "Frame3");
+    auto* itemsLayout = new QGridLayout(itemsFrame);
+    auto* left = new QVBoxLayout;
+    left->addWidget(items_, 1);
+    left->addWidget(total_);
+    auto* editor = new QFormLayout;
+    editor->addRow(QStringLiteral("Tétel száma"), txtKivonatszam_);
+    editor->addRow(QStringLiteral("Értéknap:"), txtErteknap_);
+    editor->addRow(QStringLiteral("Terhelt/jóváírt összeg:"), txtOsszeg_);
+    editor->addRow(QStringLiteral("Jogcím"), cmbJogcim_);
+    left->addLayout(editor);
+    left->addLayout(itemButtons);
+    auto* right = new QVBoxLayout;
+    auto* payeeForm = new QFormLayout;
+    payeeForm->addRow(QStringLiteral("Ügyfél"), cmbUgyf_);
+    payeeForm->addRow(QStringLiteral("Név"), payee_[0]);
+    auto* address = new QHBoxLayout;
+    for (int i = 1; i < 4; ++i) address->addWidget(payee_[i], i == 3 ? 2 : 1);
+    payeeForm->addRow(QStringLiteral("Cím"), address);
+    right->addLayout(payeeForm);
+    right->addWidget(candidates_, 1);
+    right->addWidget(tickedLabel_);
+    itemsLayout->addLayout(left, 0, 0);
+    itemsLayout->addLayout(right, 0, 1);
+    auto* top = new QHBoxLayout;
+    top->addWidget(accountsFrame);
+    top->addWidget(statementsFrame, 1);
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(top);
+    l->addWidget(itemsFrame, 1);
+
+    setupGrid(accounts_, {QStringLiteral("Bankszámlaszám"), QStringLiteral("Bank")}, {3000, 1350});
+    setupGrid(statements_,
+              {QStringLiteral("Azonosító"), QStringLiteral("Dátum"), QStringLiteral("Nyitó"),
+               QStringLiteral("Záró"), QStringLiteral("Forgalom")},
+              {});
+    setupGrid(items_,
+              {QStringLiteral("Jogcím"), QStringLiteral("Sorszám"), QStringLiteral("Összeg"),
+               QStringLiteral("Értéknap"), QStringLiteral("Fkny")},
+              {1400, 600, 900, 1000, 500});
+    setupGrid(candidates_,
+              {QString(), QString(), QStringLiteral("Azonosító"), QStringLiteral("Ügyfél"),
+               QStringLiteral("Bejövő"), QStringLiteral("Kimenő"), QString(), QStringLiteral("Akt."),
+               QStringLiteral("Azon"), QString(), QString()},
+              {0, 275, 1500, 1500, 1000, 1000, 0, 1000, 0, 0, 0});
+
+    connect(accounts_, &Racs::rowColChange, this, [this] { FGData_RowColChange(0); });
+    connect(statements_, &Racs::rowColChange, this, [this] { FGData_RowColChange(3); });
+    connect(items_, &Racs::rowColChange, this, [this] { FGData_RowColChange(1); });
+    connect(candidates_, &Racs::rowColChange, this, [this] { FGData_RowColChange(4); });
+    connect(candidates_, &Racs::dblClick, this, [this] { FGData_DblClick(4); });
+    connect(cmbUgyf_, &TobboszlopKombo::keyDown, this, [this](qint16& key, qint16& shift) {
+        guardAction(
+            QStringLiteral("Hiba történt az ügyfelek keresése közben."),
+            [&] { UgyfelValasztoTolt(*cmbUgyf_, key, shift); }, caption());
+    });
+    connect(cmbUgyf_, &TobboszlopKombo::listIndexChanged, this, [this](int) {
+        guardAction(
+            QStringLiteral("Hiba történt a lista betöltése közben."), [this] { NyitottEgyenlegekTolt(); },
+            caption());
+    });
+    connect(txtOsszeg_, &QLineEdit::textChanged, this, [this] { buttons(); });
+    // While an item is edited its candidates follow the chosen title.
+    connect(cmbJogcim_, &QComboBox::currentIndexChanged, this, [this](int) {
+        if (state_ != 1) return;
+        guardAction(
+            QStringLiteral("Hiba történt a lista betöltése közben."), [this] { NyitottEgyenlegekTolt(); },
+            caption());
+    });
+
+    guardAction(
+        QStringLiteral("Hiba történt az ablak megnyitása közben."),
+        [this] {
+            db::Connection& conn = munkamenet().fo();
+            const db::ResultSet titles = refundTitleList(conn);
+            for (const auto& r : titles.rows()) {
+                cmbJogcim_->addItem(r[1].toString(), r[0]);
+                kinds_.insert(r[0].toInt(), r[2].toInt());
+            }
+            cmbJogcim_->setCurrentIndex(-1);
+            accountRows_ = accountList(conn);
+            state_ -= 100;
+            fill(accounts_, 4, accountRows_, {QStringLiteral("BSZLASZ"), QStringLiteral("NEV")});
+            state_ += 100;
+            KivonatokTolt();
+        },
+        caption());
+    buttons();
+}
+
+Racs* RefundWindow::grid(int index) const {
+    switch (index) {
+        case 0:
+            return accounts_;
+        case 3:
+            return statements_;
+        case 1:
+            return items_;
+        default:
+            return candidates_;
+    }
+}
+
+qint64 RefundWindow::currentId(const db::ResultSet& rs, int gridIndex) const {
+    const int row = grid(gridIndex)->row() - 1;
+    if (row < 0 || row >= rs.recordCount()) return -1;
+    const QVariant id = field(rs, row, gridIndex == 0 ? QStringLiteral("AZON") : QStringLiteral("ID"));
+    return id.isNull() ? -1 : id.toLongLong();
+}
+
+void RefundWindow::KivonatokTolt() {
+    db::Connection& conn = munkamenet().fo();
+    statementRows_ =
+        statementList(conn, currentId(accountRows_, 0), accounts_->row() <= 1, BankWindowKind::Older);
+    state_ -= 100;
+    fill(statements_, 4, statementRows_,
+         {QStringLiteral("Kivonat"), QStringLiteral("Datum"), QStringLiteral("nyito"), QStringLiteral("zaro"),
+          QStringLiteral("osszesen")});
+    state_ += 100;
+    KivonatTetelekTolt();
+}
+
+void RefundWindow::KivonatTetelekTolt() {
+    db::Connection& conn = munkamenet().fo();
+    const qint64 statement = currentId(statementRows_, 3);
+    itemRows_ = itemList(conn, statement);
+    if (statement < 0) {
+        total_->setText(QStringLiteral("Összesen: 0"));
+    } else {
+        const double sum = itemTotal(conn, statement);
+        const int row = statements_->row() - 1;
+        const bool balanced = sum == field(statementRows_, row, QStringLiteral("osszesen")).toDouble();
+        total_->setText(QStringLiteral("Összesen: ") + QString::number(sum, 'g', 15));
+        total_->setStyleSheet(balanced ? QStringLiteral("color: #008000") : QStringLiteral("color: #800000"));
+    }
+    state_ -= 100;
+    fill(items_, 10, itemRows_,
+         {QStringLiteral("nev"), QStringLiteral("Sorszam"), QStringLiteral("Osszeg"),
+          QStringLiteral("Erteknap"), QStringLiteral("FOKKONYV_AZON")});
+    state_ += 100;
+    TetelMezokbeTolt();
+}
+
+void RefundWindow::TetelMezokbeTolt() {
+    const int row = items_->row() - 1;
+    if (!newItem_ && row >= 0 && row < itemRows_.recordCount()) {
+        txtKivonatszam_->setText(field(itemRows_, row, QStringLiteral("kivonatszam")).toString());
+        const QVariant day = field(itemRows_, row, QStringLiteral("Erteknap"));
+        txtErteknap_->setText(day.isNull() ? QString() : day.toDate().toString(QStringLiteral("yyyy.MM.dd")));
+        txtOsszeg_->setText(
+            QString::number(field(itemRows_, row, QStringLiteral("Osszeg")).toDouble(), 'g', 15));
+        cmbJogcim_->setCurrentIndex(cmbJogcim_->findData(field(itemRows_, row, QStringLiteral("Jogcim"))));
+        if (state_ == 0) NyitottEgyenlegekTolt();
+    } else {
+        txtKivonatszam_->clear();
+        txtOsszeg_->clear();
+        candidates_->setRows(1);
+        cmbJogcim_->setCurrentIndex(-1);
+    }
+    KijeloltOsszegSzamol();
+}
+
+int RefundWindow::chosenTitle() const {
+    return cmbJogcim_->currentIndex() < 0 ? 0 : cmbJogcim_->currentData().toInt();
+}
+
+int RefundWindow::titleKind(int title) const {
+    return kinds_.value(title, 0);
+}
+
+void RefundWindow::NyitottEgyenlegekTolt() {
+    const int row = items_->row() - 1;
+    const bool hasItems = itemRows_.recordCount() > 0;
+    PayerListRequest r;
+    r.item =
+        !newItem_ && hasItems && row >= 0 ? field(itemRows_, row, QStringLiteral("ID")).toLongLong() : -1;
+    r.hasItems = hasItems;
+    r.editing = state_ == 1;
+    r.newItem = newItem_;
+    if (r.item >= 0) {
+        r.storedAmount = field(itemRows_, row, QStringLiteral("Osszeg")).toDouble();
+        r.storedTitle = field(itemRows_, row, QStringLiteral("Jogcim")).toInt();
+        r.storedClass = field(itemRows_, row, QStringLiteral("ertek")).toInt();
+    }
+    r.chosenTitle = chosenTitle();
+    r.chosenClass = titleKind(r.chosenTitle);
+    r.client = cmbUgyf_->text();
+    for (QLineEdit* e : payee_) e->setVisible(r.editing && r.chosenClass == 4);
+    db::ResultSet rs = payerBalanceList(munkamenet().fo(), r);
+    state_ -= 100;
+    fill(candidates_, 4, rs,
+         {QStringLiteral("oszlop2"), QStringLiteral("SEMMI"), QStringLiteral("oszlop2"),
+          QStringLiteral("SzerzodoNeve"), QStringLiteral("pos"), QStringLiteral("neg"),
+          QStringLiteral("KIVALASZT"), r.editing ? QStringLiteral("kulonbseg") : QStringLiteral("nulla"),
+          QStringLiteral("ID")});
+    state_ += 100;
+    for (int i = 1; i < candidates_->rows(); ++i)
+        if (candidates_->textMatrix(i, 6) == QStringLiteral("A"))
+            candidates_->setTextMatrix(i, 1, QStringLiteral("✓"));
+    KijeloltOsszegSzamol();
+}
+
+void RefundWindow::KijeloltOsszegSzamol() {
+    ticked_ = 0;
+    for (int i = 1; i < candidates_->rows(); ++i)
+        if (candidates_->textMatrix(i, 6) == QStringLiteral("A") && !candidates_->textMatrix(i, 7).isEmpty())
+            ticked_ += leadingNumber(candidates_->textMatrix(i, 7));
+    tickedLabel_->setText(QStringLiteral("Összesen : ") + QString::number(ticked_, 'g', 15));
+    buttons();
+}
+
+void RefundWindow::buttons() {
+    const bool browse = state_ == 0;
+    for (Racs* g : {accounts_, statements_, items_}) g->setEnabled(browse);
+    for (int i : {5, 6, 7}) buttons_[i]->setEnabled(browse);
+    for (int i : {4, 8}) buttons_[i]->setEnabled(!browse);
+    for (QWidget* w : {static_cast<QWidget*>(txtKivonatszam_), static_cast<QWidget*>(txtErteknap_),
+                       static_cast<QWidget*>(txtOsszeg_), static_cast<QWidget*>(cmbJogcim_),
+                       static_cast<QWidget*>(cmbUgyf_)})
+        w->setEnabled(!browse);
+    for (QLineEdit* e : payee_) e->setEnabled(!browse);
+    if (!browse) {
+        if (titleKind(chosenTitle()) == 1)
+            buttons_[8]->setEnabled(std::abs(leadingNumber(txtOsszeg_->text())) == ticked_);
+        return;
+    }
+    if (accountRows_.recordCount() == 0) buttons_[5]->setEnabled(false);
+    const int row = items_->row() - 1;
+    if (itemRows_.recordCount() == 0 || row < 0) {
+        buttons_[6]->setEnabled(false);
+        buttons_[7]->setEnabled(false);
+        return;
+    }
+    const int kind = field(itemRows_, row, QStringLiteral("ertek")).toInt();
+    if (field(itemRows_, row, QStringLiteral("Betoltve")).toInt() == 1 || (kind > 1 && kind != 4)) {
+        buttons_[6]->setEnabled(false);
+        buttons_[7]->setEnabled(false);
+    }
+}
+
+void RefundWindow::FGData_RowColChange(int index) {
+    if (state_ < 0) return;
+    guardAction(
+        QStringLiteral("Hiba történt a lista betöltése közben."),
+        [&] {
+            if (index == 0) KivonatokTolt();
+            if (index == 3) KivonatTetelekTolt();
+            if (index == 1) TetelMezokbeTolt();
+            if (index == 4) {
+                const int r = candidates_->row();
+                if (r >= 1 && r < candidates_->rows()) payee_[0]->setText(candidates_->textMatrix(r, 3));
+            }
+        },
+        caption());
+    buttons();
+}
+
+void RefundWindow::FGData_DblClick(int index) {
+    if (index != 4) return;
+    const int r = candidates_->row();
+    if (state_ == 1 && r >= 1 && r < candidates_->rows()) {
+        const bool on = candidates_->textMatrix(r, 6).isEmpty();
+        candidates_->setTextMatrix(r, 6, on ? QStringLiteral("A") : QString());
+        candidates_->setTextMatrix(r, 1, on ? QStringLiteral("✓") : QString());
+    }
+    KijeloltOsszegSzamol();
+}
+
+void RefundWindow::CmdB_Click(int index) {
+    guardAction(
+        QStringLiteral("Hiba történt a tétel rögzítése közben."),
+        [&] {
+            switch (index) {
+                case 4:
+                    state_ = 0;
+                    newItem_ = false;
+                    TetelMezokbeTolt();
+                    break;
+                case 5:
+                    state_ = 1;
+                    newItem_ = true;
+                    TetelMezokbeTolt();
+                    txtErteknap_->setFocus();
+                    break;
+                case 6:
+                    state_ = 1;
+                    txtErteknap_->setFocus();
+                    break;
+                case 8:
+                    BankTetelMent();
+                    break;
+                default:
+                    break;
+            }
+        },
+        caption());
+    buttons();
+}
+
+void RefundWindow::BankTetelMent() {
+    RefundItem r;
+    r.amountText = txtOsszeg_->text();
+    r.titleChosen = cmbJogcim_->currentIndex() >= 0;
+    r.item.legalTitle = chosenTitle();
+    r.titleKind = titleKind(r.item.legalTitle);
+    r.item.statement = currentId(statementRows_, 3);
+    r.item.itemNumber = txtKivonatszam_->text();
+    r.item.user = munkamenet().FelhasznaloKod;
+    const std::optional<QDate> day = legacy::parseDate(txtErteknap_->text().trimmed());
+    if (day) r.item.valueDate = *day;
+    r.item.key = newItem_ ? 0 : std::max<qint64>(0, currentId(itemRows_, 1));
+    if (cmbUgyf_->listIndex() >= 0) {
+        const int c = cmbUgyf_->listIndex();
+        r.client = RefundClient{cmbUgyf_->listText(c, 0), cmbUgyf_->listText(c, 1), cmbUgyf_->listText(c, 2)};
+    }
+    for (int i = 1; i < candidates_->rows(); ++i) {
+        if (candidates_->textMatrix(i, 6) != QStringLiteral("A")) continue;
+        MarkedPayer m;
+        m.payerRow = candidates_->textMatrix(i, 8).toLongLong();
+        m.identifier = candidates_->textMatrix(i, 0);
+        m.name = r.titleKind == 4 ? payee_[0]->text() : candidates_->textMatrix(i, 3);
+        m.amount = leadingNumber(candidates_->textMatrix(i, 7));
+        m.postcode = payee_[1]->text();
+        m.town = payee_[2]->text();
+        m.street = payee_[3]->text();
+        r.ticked << m;
+    }
+    const RefundOutcome out = saveRefundItem(munkamenet().fo(), r);
+    if (!out) {
+        showMessage(out.refusal, caption(), Icon::Critical);
+        return;
+    }
+    if (!out.offers.isEmpty() && munkamenet().MasodikKapcsolat)
+        markOffers(*munkamenet().MasodikKapcsolat, out.offers);
+    state_ = 0;
+    newItem_ = false;
+    KivonatTetelekTolt();
+    if (items_->rows() > 1) items_->setRow(items_->rows() - 1);
+    TetelMezokbeTolt();
+}
+
+}  // namespace kelvora::payments

@@ -1,0 +1,71 @@
+#pragma once
+
+// "Banki listák feldolgozása": the premium-collection account's statements and items walked in
+// three grids, an item recorded by hand with the payer rows it refunds or forwards.
+
+#include "db/resultset.h"
+
+#include <QHash>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kelvora {
+class Racs;
+class TobboszlopKombo;
+}  // namespace kelvora
+
+namespace kelvora::payments {
+
+class RefundWindow : public QWidget {
+    Q_OBJECT
+  public:
+    explicit RefundWindow(QWidget* parent = nullptr);
+    static QString formName() { return QStringLiteral("frmVisszautalas"); }
+    static QString caption() { return QStringLiteral("Banki listák feldolgozása"); }
+
+    void CmdB_Click(int index);
+    void FGData_RowColChange(int index);
+    void FGData_DblClick(int index);
+    int Allapot() const { return state_; }
+    double KijeloltOsszeg() const { return ticked_; }
+    Racs* grid(int index) const;
+
+  private:
+    void KivonatokTolt();
+    void KivonatTetelekTolt();
+    void TetelMezokbeTolt();
+    void NyitottEgyenlegekTolt();
+    void KijeloltOsszegSzamol();
+    void buttons();
+    void BankTetelMent();
+    int chosenTitle() const;
+    int titleKind(int title) const;
+    qint64 currentId(const db::ResultSet& rs, int gridIndex) const;
+
+    Racs* accounts_ = nullptr;
+    Racs* statements_ = nullptr;
+    Racs* items_ = nullptr;
+    Racs* candidates_ = nullptr;
+    QLabel* total_ = nullptr;
+    QLabel* tickedLabel_ = nullptr;
+    QLineEdit* txtKivonatszam_ = nullptr;
+    QLineEdit* txtErteknap_ = nullptr;
+    QLineEdit* txtOsszeg_ = nullptr;
+    QComboBox* cmbJogcim_ = nullptr;
+    TobboszlopKombo* cmbUgyf_ = nullptr;
+    QLineEdit* payee_[4] = {};
+    QPushButton* buttons_[19] = {};
+    db::ResultSet accountRows_, statementRows_, itemRows_;
+    QHash<int, int> kinds_;
+    int state_ = 0;
+    bool newItem_ = false;
+    double ticked_ = 0;
+};
+
+void registerRefundWindow();
+
+}  // namespace kelvora::payments

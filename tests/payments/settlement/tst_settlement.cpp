@@ -1,0 +1,656 @@
+// Settling an invoice of premium notices line by line, and passing collected premiums on to a main insurer or
+// back to a client: the kept commission, one transfer recorded with its stamps and ledger rows, the refusals,
+// a failure half-way, two workstations at once, and the window opened from the main menu.
+#include "../bankfixture.h"
+#include "common/rules/session.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/modal.h"
+#include "common/widgets/multicombo.h"
+#include "db/claim.h"
+#include "db/dberror.h"
+#include "db/procedures.h"
+#include "layoutcheck.h"
+#include "payments/settlement/collectiveitems.h"
+#include "payments/settlement/forwarding.h"
+#include "payments/settlement/invoicesettlement.h"
+#include "payments/settlement/invoicewindows.h"
+#include "payments/settlement/refunditem.h"
+#include "payments/settlement/refundwindow.h"
+#include "payments/settlement/transferwindow.h"
+#include "scriptedprompter.h"
+#include "shell/mainwindow.h"
+#include "shell/registration.h"
+#include "together.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kelvora;
+using namespace kelvora::payments;
+using test::count;
+using test::ex;
+using test::one;
+
+namespace {
+
+const QDate kStart(2020, 1, 1);
+
+// Main insurer "ALL" (insurer 10), mode 5 with first-year rate 12.5 and maintenance rate 5,
+// client 50; contract 100 (kept commission) and 200 (no kept commission); contract 300 a fleet
+// with lines 31 and 32.
+void basics() {
+    ex("INSERT INTO \"főbiztosító\" (ID, \"RövidNév\", \"BiztosítóNeve\", tipus) VALUES (1, 'ALL', "
+       "'Allianz', 0)");
+    ex("INSERT INTO \"főbiztosító\" (ID, \"RövidNév\", \"BiztosítóNeve\", tipus) VALUES (2, 'GEN', "
+       "'Generali', 0)");
+    ex("INSERT INTO biztosit (BiztKod, BiztNeve, \"Főbiztosító\") VALUES (10, 'Allianz Hungária', 'ALL')");
+    ex("INSERT INTO modozat (ModKod, ModNeve, MODJUTKPRI, MODFENPRI) VALUES (5, 'GFB', 12.5, 5)");
+    ex("INSERT INTO ugyfel (UGKOD, UGNEV, torolt) VALUES (50, 'Kiss Anna', 0)");
+    const auto contract = [](int serial, const char* policy, const QVariant& kind) {
+        ex("INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, MODOZAT, BIZTOSIT, SZERZODO, KEZDET, EDIJ, "
+           "UZKOTO1, "
+           "Sz_szJutTipus) VALUES (?, ?, 5, 10, 50, ?, 120000, 77, ?)",
+           {serial, QString::fromUtf8(policy), kStart, kind});
+    };
+    contract(100, "K-100", 1);
+    contract(200, "K-200", 0);
+    contract(300, "F-300", 1);
+    ex("INSERT INTO d_gepj_szerz (id, szerz, d_gepj, b_ktvszam) VALUES (31, 300, 1, 'F-300/1')");
+    ex("INSERT INTO d_gepj_szerz (id, szerz, d_gepj, b_ktvszam) VALUES (32, 300, 2, 'F-300/2')");
+}
+
+int notice_ = 0;
+// A settled payment of `amount` on a notice of the contract starting `days` after its start.
+qint64 payment(int contract, double amount, int days, const QVariant& fleetLine = QVariant()) {
+    const int de = ++notice_;
+    ex("INSERT INTO d_dijeloiras (DE_ID, DE_SZERZID, DE_B_SZERZID, DE_KEZD, DE_VEG) VALUES (?, ?, ?, ?, ?)",
+       {de, contract, fleetLine.isValid() ? fleetLine : QVariant(QMetaType::fromType<int>()),
+        kStart.addDays(days), kStart.addDays(days + 90)});
+    ex("INSERT INTO d_befizetesek (SzerzID, DE_ID, BefizOsszeg) VALUES (?, ?, ?)", {contract, de, amount});
+    return one("SELECT MAX(ID) FROM d_befizetesek").toLongLong();
+}
+
+TransferRequest request(TransferPartner kind, const QVector<ForwardedPayment>& rows) {
+    TransferRequest r;
+    r.kind = kind;
+    r.partnerCode = kind == TransferPartner::Insurer ? QStringLiteral("ALL") : QString();
+    r.date = QDate(2021, 3, 4);
+    r.identifier = QStringLiteral("11700000-1/7");
+    r.payments = rows;
+    r.user = 7;
+    return r;
+}
+
+QVector<ForwardedPayment> insurerRows() {
+    return unprocessedPayments(test::fo(), TransferPartner::Insurer, QStringLiteral("ALL"));
+}
+
+// Invoice 900 of premium notices: line 901 of 10 000 (contract 100, 4 000 already paid) and line
+// 902 of 5 000 (contract 200) pointed at by two notices, the later one first.
+void invoice() {
+    ex("INSERT INTO SZLA (AZON, PARTNER) VALUES (900, 0)");
+    ex("INSERT INTO SZLASOR (AZON, SZLA, BERT, SZERZID) VALUES (901, 900, 10000, 100)");
+    ex("INSERT INTO SZLASOR (AZON, SZLA, BERT, SZERZID) VALUES (902, 900, 5000, 200)");
+    const auto notice = [](int de, int line, int contract, int days) {
+        ex("INSERT INTO d_dijeloiras (DE_ID, DE_SZERZID, DE_SZLA, DE_KEZD, DE_VEG) VALUES (?, ?, ?, ?, ?)",
+           {de, contract, line, kStart.addDays(days), kStart.addDays(days + 90)});
+    };
+    notice(501, 901, 100, 10);
+    notice(503, 902, 200, 200);
+    notice(502, 902, 200, 100);
+    ex("INSERT INTO d_befizetesek (SzerzID, DE_ID, BefizOsszeg, BefizDatum, utalasid, feldolgozva) "
+       "VALUES (100, 501, 4000, ?, 0, ?)",
+       {QDate(2021, 1, 5), QDateTime(QDate(2021, 1, 6), QTime(8, 0))});
+}
+
+SettlementBooking booking(bool all, double amount, double expected) {
+    SettlementBooking b;
+    b.invoice = 900;
+    b.all = all;
+    b.line = 901;
+    b.amount = amount;
+    b.date = QDate(2021, 2, 1);
+    b.document = QStringLiteral("B-77");
+    b.expectedTotal = expected;
+    return b;
+}
+
+}  // namespace
+
+class TestSettlement : public QObject {
+    Q_OBJECT
+    QTemporaryDir settings_;
+
+  private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() {
+        qputenv("KELVORA_SETTINGS", (settings_.path() + QStringLiteral("/Kelvora.conf")).toUtf8());
+        test::freshDataFolder();
+        programRegisztracio();
+        setModalHandler([](QDialog& d) { d.accept(); });
+    }
+    void init() {
+        test::freshBankSession();
+        notice_ = 0;
+        basics();
+    }
+    void cleanup() { delete FoAblak::instance(); }
+
+    // The kept commission by the period's start and the contract's settlement kind.
+    void commission_data() {
+        QTest::addColumn<int>("contract");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<double>("commission");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("first year") << 100 << 10000.0 << 100 << 12.5 << 1250.0 << 1;
+        QTest::newRow("400 days: maintenance") << 100 << 10000.0 << 400 << 5.0 << 500.0 << 2;
+        QTest::newRow("exactly 365: maintenance") << 100 << 10000.0 << 365 << 5.0 << 500.0 << 2;
+        QTest::newRow("364: first year") << 100 << 10000.0 << 364 << 12.5 << 1250.0 << 1;
+        QTest::newRow("half rounds up") << 100 << 9876.0 << 10 << 12.5 << 1235.0 << 1;
+        QTest::newRow("not kept") << 200 << 10000.0 << 10 << 12.5 << 0.0 << 1;
+    }
+    void commission() {
+        QFETCH(int, contract);
+        QFETCH(double, amount);
+        QFETCH(int, days);
+        QFETCH(double, rate);
+        QFETCH(double, commission);
+        QFETCH(int, kind);
+        payment(contract, amount, days);
+        const QVector<ForwardedPayment> rows = insurerRows();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].rate, rate);
+        QCOMPARE(rows[0].commission, commission);
+        QCOMPARE(rows[0].toPass(), amount - commission);
+        QCOMPARE(rows[0].commissionKind, kind);
+        QCOMPARE(withheldCommission(1234.5 * 100 / 12.5, 12.5), 1235.0);
+        QCOMPARE(withheldCommission(-9876, 12.5), -1235.0);
+    }
+
+    // An insurer's transfer: stamps, one ledger row per kept commission, fleet lines on their own
+    // policy number, a notice of the whole fleet contract on the contract's; the next transfer
+    // gets the next number; the stamped payments are listed no more.
+    void insurerTransfer() {
+        const qint64 plain = payment(100, 10000, 100);
+        const qint64 notKept = payment(200, 8000, 100);
+        const qint64 line = payment(300, 6000, 400, 32);
+        const qint64 whole = payment(300, 4000, 10);
+        const TransferOutcome out =
+            recordTransfer(test::fo(), request(TransferPartner::Insurer, insurerRows()));
+        QVERIFY2(bool(out), qPrintable(out.refusal));
+        QCOMPARE(out.transfer, 1);
+        QCOMPARE(out.payments, 4);
+        QCOMPARE(out.commissionRows, 3);
+        QCOMPARE(count("d_befizetesek",
+                       "utalasid = 1 AND utalaspartner = 'ALL' AND UtalasAzon = '11700000-1/7' AND "
+                       "feldolgozva IS NOT NULL AND UtalasDatum = ?",
+                       {QDate(2021, 3, 4)}),
+                 4);
+        QCOMPARE(count("jutprinc", "SzlasorID = ?", {notKept}), 0);
+        const auto ledger = [](qint64 id) {
+            const db::ResultSet rs = test::fo().query(
+                QStringLiteral(
+                    "SELECT KTVSZAM, B_KtvSzam, FlottaID, OSSZEG, SZAZALEK, JUTALAP, JUTTIPUS, JutOka, "
+                    "MODKOD, EVESDIJ, KOTOTTE, BIZTOSITO, ROGZUI, \"SzerződésSorszáma\", KIFIZETVE, "
+                    "KIFIZDAT, TERHKEZD FROM jutprinc WHERE SzlasorID = ?"),
+                {id});
+            return rs.recordCount() == 1 ? rs.rows().first() : QVector<QVariant>();
+        };
+        QVector<QVariant> r = ledger(plain);
+        QCOMPARE(r.size(), 17);
+        QCOMPARE(r[0].toString(), QStringLiteral("K-100"));
+        QCOMPARE(r[1].toString(), QString());
+        QVERIFY(r[2].isNull());
+        QCOMPARE(r[3].toDouble(), 1250.0);
+        QCOMPARE(r[4].toDouble(), 12.5);
+        QCOMPARE(r[5].toDouble(), 10000.0);
+        QCOMPARE(r[6].toInt(), 1);
+        QCOMPARE(r[7].toInt(), 9100);
+        QCOMPARE(r[8].toInt(), 5);
+        QCOMPARE(r[9].toDouble(), 120000.0);
+        QCOMPARE(r[10].toInt(), 77);
+        QCOMPARE(r[11].toInt(), 10);
+        QCOMPARE(r[12].toInt(), 7);
+        QCOMPARE(r[13].toInt(), 100);
+        QCOMPARE(r[14].toInt(), 0);
+        QVERIFY(r[15].isNull());
+        QCOMPARE(r[16].toDate(), kStart.addDays(100));
+        r = ledger(line);
+        QCOMPARE(r.size(), 17);
+        QCOMPARE(r[0].toString(), QStringLiteral("F-300/2"));
+        QCOMPARE(r[1].toString(), QStringLiteral("F-300/2"));
+        QCOMPARE(r[2].toInt(), 32);
+        QCOMPARE(r[3].toDouble(), 300.0);
+        QCOMPARE(r[6].toInt(), 2);
+        r = ledger(whole);
+        QCOMPARE(r.size(), 17);
+        QCOMPARE(r[0].toString(), QStringLiteral("F-300"));
+        QVERIFY(r[2].isNull());
+        QCOMPARE(r[3].toDouble(), 500.0);
+
+        QVERIFY(insurerRows().isEmpty());
+        payment(100, 1000, 10);
+        QCOMPARE(recordTransfer(test::fo(), request(TransferPartner::Insurer, insurerRows())).transfer, 2);
+        // The transfer list names the payments of its transfer.
+        const db::ResultSet list = db::Procedures::call(test::fo(), QStringLiteral("D_Dijutalas_lista"), {1});
+        QCOMPARE(list.recordCount(), 4);
+        QCOMPARE(list.at(0, 0).toString(), QStringLiteral("Allianz"));
+        QCOMPARE(list.at(0, 2).toString(), QStringLiteral("Kiss Anna"));
+    }
+
+    // A client's transfer passes everything on whole and books no commission; deselected rows stay.
+    void clientTransfer() {
+        payment(100, 10000, 100);
+        const qint64 kept = payment(200, 3000, 100);
+        QVector<ForwardedPayment> rows = unprocessedPayments(test::fo(), TransferPartner::Client, 50);
+        QCOMPARE(rows.size(), 2);
+        rows[1].selected = false;
+        const TransferRequest rq = request(TransferPartner::Client, rows);
+        QCOMPARE(transferTotal(rq), 10000.0);
+        const TransferOutcome out = recordTransfer(test::fo(), rq);
+        QVERIFY(bool(out));
+        QCOMPARE(count("jutprinc"), 0);
+        QCOMPARE(count("d_befizetesek", "utalasid = 1 AND utalaspartner = ''"), 1);
+        QCOMPARE(count("d_befizetesek", "ID = ? AND feldolgozva IS NULL", {kept}), 1);
+    }
+
+    // Refusals store nothing.
+    void refusals() {
+        payment(100, 10000, 100);
+        const QVector<ForwardedPayment> rows = insurerRows();
+        TransferRequest rq = request(TransferPartner::Insurer, rows);
+        rq.date = QVariant();
+        QCOMPARE(recordTransfer(test::fo(), rq).refusal, transferDateMissingText());
+        rq = request(TransferPartner::Insurer, rows);
+        rq.identifier = QStringLiteral("  ");
+        QCOMPARE(recordTransfer(test::fo(), rq).refusal, transferIdentifierMissingText());
+        rq = request(TransferPartner::Insurer, rows);
+        rq.payments[0].selected = false;
+        QCOMPARE(recordTransfer(test::fo(), rq).refusal, transferAmountText());
+        QCOMPARE(count("d_befizetesek", "feldolgozva IS NOT NULL"), 0);
+        QCOMPARE(count("jutprinc"), 0);
+    }
+
+    // A failure while the ledger rows are written leaves no payment stamped.
+    void faultHalfWay() {
+        payment(100, 10000, 100);
+        test::fo().setStatementObserver([](const QString& sql, const QVariantList&) {
+            if (sql.startsWith(QStringLiteral("INSERT")) &&
+                sql.contains(QStringLiteral("jutprinc"), Qt::CaseInsensitive))
+                throw db::DbError(QStringLiteral("injected"));
+        });
+        QVERIFY_THROWS_EXCEPTION(
+            db::DbError, recordTransfer(test::fo(), request(TransferPartner::Insurer, insurerRows())));
+        test::fo().setStatementObserver({});
+        QCOMPARE(count("d_befizetesek", "feldolgozva IS NOT NULL OR utalasid IS NOT NULL"), 0);
+        QCOMPARE(count("jutprinc"), 0);
+    }
+
+    // Two workstations forward the same payments at once: each is forwarded once, the other is told.
+    void twoWorkstations() {
+        payment(100, 10000, 100);
+        payment(100, 5000, 100);
+        const QVector<ForwardedPayment> rows = insurerRows();
+        const QString text = test::lastConnectionText();
+        auto workstation = [&] {
+            return [&] {
+                db::Connection c;
+                c.open(text);
+                recordTransfer(c, request(TransferPartner::Insurer, rows));
+            };
+        };
+        const QStringList failures = test::runTogether({workstation(), workstation()});
+        QCOMPARE(failures.count(db::claimLostText()), 1);
+        QCOMPARE(failures.count(QString()), 1);
+        QCOMPARE(count("d_befizetesek", "utalasid = 1"), 2);
+        QCOMPARE(count("d_befizetesek", "utalasid = 2"), 0);
+        QCOMPARE(count("jutprinc"), 2);
+    }
+
+    // The lines with what was paid; settling all pays each line off once, a several-notice line on
+    // its earliest notice, and marks the invoice paid; the forwarding then lists the new payments.
+    void settleAll() {
+        invoice();
+        const QVector<SettlementLine> lines = settlementLines(test::fo(), 900);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0].paid.toDouble(), 4000.0);
+        QCOMPARE(lines[1].paid.isNull(), true);
+        QCOMPARE(lines[1].notice, qint64(502));
+        QCOMPARE(stillToPay(lines), 11000.0);
+        const SettlementOutcome out = bookSettlement(test::fo(), booking(true, 11000, 11000));
+        QVERIFY2(bool(out), qPrintable(out.refusal));
+        QCOMPARE(out.rows, 2);
+        QVERIFY(out.settled);
+        QCOMPARE(count("d_befizetesek",
+                       "DE_ID = 501 AND BefizOsszeg = 6000 AND BEFBIZ = 'B-77' AND SzlaAzon = 900 "
+                       "AND Szlasor_azon = 901 AND UgKod = 50 AND Elutalva = 1 AND Hitel = 1"),
+                 1);
+        QCOMPARE(count("d_befizetesek", "DE_ID = 502 AND BefizOsszeg = 5000"), 1);
+        QCOMPARE(count("d_befizetesek", "DE_ID = 503"), 0);
+        QCOMPARE(one("SELECT kiegy FROM SZLA WHERE AZON = 900").toDate(), QDate(2021, 2, 1));
+        QCOMPARE(stillToPay(settlementLines(test::fo(), 900)), 0.0);
+        // Settling again finds nothing outstanding and writes nothing.
+        QCOMPARE(bookSettlement(test::fo(), booking(true, 0, 0)).rows, 0);
+        QCOMPARE(insurerRows().size(), 2);
+    }
+
+    // One line: the exact amount without a question and no settlement date; another amount only
+    // when confirmed; a stale list or missing values write nothing.
+    void settleOneLine() {
+        invoice();
+        int asked = 0;
+        const auto no = [&] {
+            ++asked;
+            return false;
+        };
+        SettlementOutcome out = bookSettlement(test::fo(), booking(false, 6000, 11000), no);
+        QVERIFY(bool(out));
+        QCOMPARE(asked, 0);
+        QVERIFY(!out.settled);
+        QCOMPARE(stillToPay(settlementLines(test::fo(), 900)), 5000.0);
+        QCOMPARE(bookSettlement(test::fo(), booking(false, 5000, 11000), no).refusal,
+                 settlementChangedText());
+        QCOMPARE(bookSettlement(test::fo(), booking(false, 5000, 5000), no).refusal,
+                 settlementDeclinedText());
+        QCOMPARE(asked, 1);
+        SettlementBooking b = booking(false, 5000, 5000);
+        b.document.clear();
+        QCOMPARE(bookSettlement(test::fo(), b).refusal, settlementDocumentMissingText());
+        b = booking(false, 5000, 5000);
+        b.date = QVariant();
+        QCOMPARE(bookSettlement(test::fo(), b).refusal, settlementDateMissingText());
+        QCOMPARE(count("d_befizetesek"), 2);
+        out = bookSettlement(test::fo(), booking(false, 5000, 5000), [] { return true; });
+        QVERIFY(out.settled);
+        QCOMPARE(count("d_befizetesek", "DE_ID = 501"), 3);
+    }
+
+    // A failure at the settlement date leaves no payment row; two workstations settle once.
+    void settlementFaultAndTwoWorkstations() {
+        invoice();
+        test::fo().setStatementObserver([](const QString& sql, const QVariantList&) {
+            if (sql.startsWith(QStringLiteral("UPDATE SZLA"))) throw db::DbError(QStringLiteral("injected"));
+        });
+        QVERIFY_THROWS_EXCEPTION(db::DbError, bookSettlement(test::fo(), booking(true, 11000, 11000)));
+        test::fo().setStatementObserver({});
+        QCOMPARE(count("d_befizetesek"), 1);
+        const QString text = test::lastConnectionText();
+        QString refusals[2];
+        auto workstation = [&](int n) {
+            return [&, n] {
+                db::Connection c;
+                c.open(text);
+                refusals[n] = bookSettlement(c, booking(true, 11000, 11000)).refusal;
+            };
+        };
+        QCOMPARE(test::runTogether({workstation(0), workstation(1)}), QStringList({QString(), QString()}));
+        QCOMPARE(int(refusals[0] == settlementChangedText()) + int(refusals[1] == settlementChangedText()),
+                 1);
+        QCOMPARE(count("d_befizetesek"), 3);
+    }
+
+    // A refund of two payers' money: the payer rows renamed to the client once, the item stored as
+    // a debit of their total, one forwarding row each; a change keeps the sequence number and
+    // replaces the forwarding rows.
+    void refundItem() {
+        test::bankBasics();
+        ex("INSERT INTO D_Bank_Kivonat (kivonat, datum, nyito, zaro, bankszla_id) VALUES ('K1', ?, 0, 0, 1)",
+           {QDate(2021, 3, 1)});
+        const qint64 statement = one("SELECT MAX(ID) FROM D_Bank_Kivonat").toLongLong();
+        const auto payer = [](const char* cheque, double amount) {
+            ex("INSERT INTO D_BefizetokOsszevontLista (oszlop2, biztosito, szerzodoneve, dijeloleg) VALUES "
+               "(?, "
+               "'Allianz', 'Nagy Béla', ?)",
+               {QString::fromUtf8(cheque), amount});
+            return one("SELECT MAX(ID) FROM D_BefizetokOsszevontLista").toLongLong();
+        };
+        const qint64 a = payer("1020100000014", 10000);
+        const qint64 b = payer("1020100000022", 5000);
+        RefundItem r;
+        r.item.statement = statement;
+        r.item.itemNumber = QStringLiteral("T-1");
+        r.item.user = 7;
+        r.item.valueDate = QDate(2021, 3, 2);
+        r.item.legalTitle = 32;
+        r.titleKind = 1;
+        r.titleChosen = true;
+        r.amountText = QStringLiteral("15000");
+        r.ticked = {{a, QStringLiteral("1020100000014"), QString(), 10000, {}, {}, {}},
+                    {b, QStringLiteral("1020100000022"), QString(), 5000, {}, {}, {}}};
+        QCOMPARE(saveRefundItem(test::fo(), r).refusal, refundClientText());
+        r.client = RefundClient{QStringLiteral("Kiss Anna"), QStringLiteral("1111 Budapest"),
+                                QStringLiteral("Fő u. 1")};
+        const RefundOutcome out = saveRefundItem(test::fo(), r);
+        QVERIFY2(bool(out), qPrintable(out.refusal));
+        QCOMPARE(count("D_BankSzamlaDijszedeshez", "ID = ? AND Osszeg = -15000 AND Sorszam = 1", {out.item}),
+                 1);
+        QCOMPARE(count("D_BefizetokOsszevontLista", "FELAD = ?", {out.item}), 2);
+        QCOMPARE(count("D_BefizetokOsszevontLista",
+                       "FELAD = ? AND elutaltosszeg = 10000 AND biztosito = 'Allianz - visszautalás' AND "
+                       "szerzodoneve = 'Kiss Anna' AND szerzcimirszam = 1111 AND szerzcimvaros = 'Budapest'",
+                       {out.item}),
+                 1);
+        r.item.key = out.item;
+        QVERIFY(bool(saveRefundItem(test::fo(), r)));
+        QCOMPARE(count("D_BefizetokOsszevontLista", "biztosito = 'Allianz - visszautalás - visszautalás'"),
+                 0);
+        QCOMPARE(count("D_BefizetokOsszevontLista", "FELAD = ?", {out.item}), 2);
+        QCOMPARE(count("D_BankSzamlaDijszedeshez", "Sorszam = 1"), 1);
+    }
+
+    // A new incoming item: its payer row copied from the first ticked candidate, else made from the
+    // chosen client.
+    void incomingItem() {
+        test::bankBasics();
+        ex("INSERT INTO D_Bank_Kivonat (kivonat, datum, nyito, zaro, bankszla_id) VALUES ('K1', ?, 0, 0, 1)",
+           {QDate(2021, 3, 1)});
+        ex("INSERT INTO D_BefizetokOsszevontLista (oszlop2, szerzodoneve, dijeloleg) VALUES "
+           "('1020100000014', "
+           "'Nagy Béla', 100)");
+        RefundItem r;
+        r.item.statement = one("SELECT MAX(ID) FROM D_Bank_Kivonat").toLongLong();
+        r.item.legalTitle = 26;
+        r.titleKind = 3;
+        r.titleChosen = true;
+        r.amountText = QStringLiteral("7000");
+        r.client = RefundClient{QStringLiteral("Kiss Anna"), QStringLiteral("1111 Budapest"),
+                                QStringLiteral("Fő u. 1")};
+        RefundOutcome out = saveRefundItem(test::fo(), r);
+        QVERIFY(bool(out));
+        QCOMPARE(count("D_BefizetokOsszevontLista",
+                       "BANKKIVONATID = ? AND dijeloleg = 7000 AND szerzodoneve = 'Kiss Anna'", {out.item}),
+                 1);
+        r.ticked = {{one("SELECT MIN(ID) FROM D_BefizetokOsszevontLista").toLongLong(),
+                     QStringLiteral("1020100000014"),
+                     QString(),
+                     100,
+                     {},
+                     {},
+                     {}}};
+        out = saveRefundItem(test::fo(), r);
+        QCOMPARE(count("D_BefizetokOsszevontLista",
+                       "BANKKIVONATID = ? AND dijeloleg = 7000 AND oszlop2 = '1020100000014'", {out.item}),
+                 1);
+    }
+
+    void refundRefusals_data() {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("title");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("zero") << "0" << true << 1 << refundAmountText();
+        QTest::newRow("blanks") << "   " << true << 1 << refundAmountText();
+        QTest::newRow("text") << "abc" << true << 1 << refundAmountText();
+        QTest::newRow("no title") << "100" << false << 1 << refundTitleText();
+        QTest::newRow("cheque kind") << "100" << true << 2 << refundChequeText();
+    }
+    void refundRefusals() {
+        QFETCH(QString, amount);
+        QFETCH(bool, title);
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        RefundItem r;
+        r.amountText = amount;
+        r.titleChosen = title;
+        r.titleKind = kind;
+        r.item.legalTitle = 38;
+        QCOMPARE(saveRefundItem(test::fo(), r).refusal, message);
+        QCOMPARE(count("D_BankSzamlaDijszedeshez"), 0);
+    }
+
+    // The refunds window from the main menu: the account, its statement and a new forwarding item
+    // of the two ticked payers' money.
+    void refundWindowRoad() {
+        test::bankBasics();
+        ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (38, '8', 'VU', 'Visszautalás', 1)");
+        ex("INSERT INTO D_Bank_Kivonat (kivonat, datum, nyito, zaro, bankszla_id) VALUES ('K1', ?, 0, "
+           "-15000, 1)",
+           {QDate(2021, 3, 1)});
+        ex("INSERT INTO D_BefizetokOsszevontLista (oszlop2, szerzodoneve, dijeloleg) VALUES "
+           "('1020100000014', 'Nagy Béla', 10000)");
+        ex("INSERT INTO D_BefizetokOsszevontLista (oszlop2, szerzodoneve, dijeloleg) VALUES "
+           "('1020100000022', 'Kiss Anna', 5000)");
+        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("74"))}});
+        FoAblak& main = FoAblak::peldany();
+        main.entry(QStringLiteral("mnuVisszautal"))->trigger();
+        auto* w = qobject_cast<RefundWindow*>(main.openWindow(RefundWindow::formName()));
+        QVERIFY(w);
+        QCOMPARE(test::clippedTextsWhenShown(w), QStringList());
+        QCOMPARE(w->grid(0)->rows(), 3);
+        QCOMPARE(w->grid(3)->rows(), 2);
+        test::ScriptedPrompter prompts;
+        w->CmdB_Click(5);
+        QCOMPARE(w->Allapot(), 1);
+        w->findChild<QLineEdit*>(QStringLiteral("txtOsszeg(1)"))->setText(QStringLiteral("15000"));
+        w->findChild<QLineEdit*>(QStringLiteral("txtErteknap"))->setText(QStringLiteral("2021.03.02"));
+        auto* title = w->findChild<QComboBox*>(QStringLiteral("CmbJogcím"));
+        title->setCurrentIndex(title->findData(38));
+        Racs* candidates = w->grid(4);
+        QCOMPARE(candidates->rows(), 3);
+        for (int r : {1, 2}) {
+            candidates->setRow(r);
+            w->FGData_DblClick(4);
+        }
+        QCOMPARE(w->KijeloltOsszeg(), 15000.0);
+        QVERIFY(w->findChild<QPushButton*>(QStringLiteral("CmdB(8)"))->isEnabled());
+        w->CmdB_Click(8);
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(w->Allapot(), 0);
+        const qint64 item = one("SELECT MAX(ID) FROM D_BankSzamlaDijszedeshez").toLongLong();
+        QCOMPARE(count("D_BankSzamlaDijszedeshez", "ID = ? AND Osszeg = -15000 AND Jogcim = 38", {item}), 1);
+        QCOMPARE(count("D_BefizetokOsszevontLista", "FELAD = ?", {item}), 2);
+        QCOMPARE(w->grid(1)->rows(), 2);
+    }
+
+    // The open commission of an insurer's items in the invoice's currency; the chosen ones invoiced
+    // at it, once: a second invoice taking the same item is told.
+    void collectiveItems() {
+        ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (1, '3', 'HUF', 'Forint', 0)");
+        ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (27, '1', '27', 'ÁFA 27%', 27)");
+        ex("INSERT INTO SZLA (AZON, PARTNER) VALUES (700, 10)");
+        ex("INSERT INTO SZLA (AZON, PARTNER) VALUES (701, 10)");
+        const auto item = [](int id, double commission, const QVariant& linked) {
+            ex("INSERT INTO d_szerz_szlak (id, szerzid, szlaszam, osszeg, valuta, jvaluta, jutosszeg, "
+               "kszlaid, "
+               "idoszaktol) VALUES (?, 100, 'SZ-1', 100000, 1, 1, ?, ?, ?)",
+               {id, commission, linked, kStart.addDays(id)});
+        };
+        item(1, 50000, 0);
+        item(2, 10000, 0);
+        item(3, -4000, 2);
+        item(4, 7000, 0);
+        ex("INSERT INTO SZLASOR (AZON, SZLA, BERT, SZERZ_SZLA) VALUES (1, 999, 30000, 1)");
+        ex("INSERT INTO SZLASOR (AZON, SZLA, BERT, SZERZ_SZLA) VALUES (2, 999, 7000, 4)");
+        db::ResultSet offered = payments::collectiveItems(test::fo(), 700, 1);
+        QCOMPARE(offered.recordCount(), 2);
+        QCOMPARE(offered.at(0, 9).toDouble(), 20000.0);
+        QCOMPARE(offered.at(1, 9).toDouble(), 6000.0);
+        QCOMPARE(invoiceCollectiveItems(test::fo(), 700, 1, {1}).refusal, commissionArticleMissingText());
+        ex("INSERT INTO d_cikk (AZON, MEGN, me, AFA, tipus, SZJ) VALUES (5, 'Jutalék', 0, 27, 2, '66.22')");
+        const CollectiveOutcome out = invoiceCollectiveItems(test::fo(), 700, 1, {1, 2});
+        QVERIFY2(bool(out), qPrintable(out.refusal));
+        QCOMPARE(
+            count("SZLASOR", "SZLA = 700 AND CIKKSZ = 5 AND MENNY = 1 AND NERT = 20000 AND SZERZ_SZLA = 1"),
+            1);
+        QCOMPARE(count("SZLASOR", "SZLA = 700 AND NERT = 6000 AND SZERZ_SZLA = 2"), 1);
+        QCOMPARE(payments::collectiveItems(test::fo(), 700, 1).recordCount(), 0);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, invoiceCollectiveItems(test::fo(), 701, 1, {2}));
+        QCOMPARE(count("SZLASOR", "SZLA = 701"), 0);
+    }
+
+    // The settlement window through its hand-over value: the amount copied, everything paid off.
+    void settlementWindow() {
+        invoice();
+        munkamenet().VisszautalasAzon = 900;
+        SettlementWindow w;
+        QCOMPARE(test::clippedTextsWhenShown(&w), QStringList());
+        QCOMPARE(w.MegFizetendo(), 11000.0);
+        auto* all = w.findChild<QPushButton*>(QStringLiteral("cmdKiegyenlitMind(0)"));
+        QVERIFY(!all->isEnabled());
+        w.Label34_Click();
+        QVERIFY(all->isEnabled());
+        w.findChild<QLineEdit*>(QStringLiteral("txtBefizDatum"))->setText(QStringLiteral("2021.02.01"));
+        w.findChild<QLineEdit*>(QStringLiteral("txtBizonylatszam"))->setText(QStringLiteral("B-1"));
+        test::ScriptedPrompter prompts;
+        w.cmdKiegyenlitMind_Click(0);
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(w.MegFizetendo(), 0.0);
+        QCOMPARE(count("d_befizetesek", "BEFBIZ = 'B-1'"), 2);
+        QVERIFY(!one("SELECT kiegy FROM SZLA WHERE AZON = 900").isNull());
+    }
+
+    // The window from the main menu: the first insurer's payments listed and selected, a row
+    // toggled, the transfer recorded and the list reloaded empty.
+    void windowRoad() {
+        payment(100, 10000, 100);
+        payment(200, 8000, 100);
+        ex("INSERT INTO CEG (NEV, IRSZ, VAROS, CIM) VALUES ('Brisel', '1111', 'Budapest', 'Fő u. 1')");
+        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("75"))}});
+        FoAblak& main = FoAblak::peldany();
+        main.entry(QStringLiteral("mnuUtalas"))->trigger();
+        auto* w = qobject_cast<TransferWindow*>(main.openWindow(TransferWindow::formName()));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Befolyt pénzek feldolgozása"));
+        QCOMPARE(test::clippedTextsWhenShown(w), QStringList());
+        auto* grid = w->findChild<Racs*>(QStringLiteral("grdBefizetesek"));
+        QCOMPARE(grid->rows(), 1);  // nothing is listed before a kind is marked
+        test::ScriptedPrompter prompts;
+        w->findChild<QRadioButton*>(QStringLiteral("Option1_0"))->click();
+        QCOMPARE(prompts.texts(), QStringList());
+        auto* partners = w->findChild<TobboszlopKombo*>(QStringLiteral("cmbPartner"));
+        QCOMPARE(partners->listIndex(), 0);
+        int ours = -1;
+        for (int i = 0; i < partners->listCount(); ++i)
+            if (partners->list(i, 2).toString() == QStringLiteral("ALL")) ours = i;
+        QVERIFY(ours >= 0);
+        partners->setListIndex(ours);
+        QCOMPARE(grid->rows(), 3);
+        QCOMPARE(grid->textMatrix(1, 3), QStringLiteral("8750"));
+        QCOMPARE(grid->textMatrix(1, 7), QStringLiteral("A"));
+        QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("txtOsszeg"))->text(), QStringLiteral("16 750 Ft"));
+        grid->setRow(2);
+        w->grdBefizetesek_DblClick();
+        QCOMPARE(grid->textMatrix(2, 7), QString());
+        QCOMPARE(w->UtalandoOsszeg(), 8750.0);
+
+        w->cmdRogzit_Click();
+        QCOMPARE(prompts.texts(), QStringList({transferDateMissingText()}));
+        w->findChild<QLineEdit*>(QStringLiteral("txtUtalasDatum"))->setText(QStringLiteral("2021.03.04"));
+        w->findChild<QLineEdit*>(QStringLiteral("txtAzon"))->setText(QStringLiteral("T-1"));
+        w->cmdRogzit_Click();
+        QCOMPARE(prompts.texts(), QStringList({transferDateMissingText()}));
+        QCOMPARE(count("d_befizetesek", "utalasid = 1 AND UtalasAzon = 'T-1'"), 1);
+        QCOMPARE(count("jutprinc"), 1);
+        QCOMPARE(grid->rows(), 2);  // the unselected payment is offered again
+        w->close();
+    }
+};
+
+QTEST_MAIN(TestSettlement)
+#include "tst_settlement.moc"
