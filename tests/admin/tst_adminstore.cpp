@@ -289,7 +289,15 @@ class TestAdminStore : public QObject {
             const QString own = db::Connection::resolve(test::lastConnectionText()).database;
             QStringList skip = db::serverDatabases(*db_);
             skip.removeAll(own);
-            const AllBackupsResult r = backupAllDatabases(*db_, skip, now, {});
+            const AllBackupsResult all = backupAllDatabases(*db_, skip, now, {});
+            // Other test programs make and drop their own databases on the shared server meanwhile:
+            // only this test's database is looked at.
+            AllBackupsResult r;
+            for (const QString& f : all.written)
+                if (QFileInfo(f).fileName().startsWith(QStringLiteral("kelvora_%1_").arg(own)))
+                    r.written << f;
+            for (const QString& f : all.failed)
+                if (f.contains(own)) r.failed << f;
             QCOMPARE(r.failed, QStringList());
             QCOMPARE(r.written.size(), 1);
             QCOMPARE(QFileInfo(r.written[0]).fileName(),
