@@ -13,6 +13,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "contracts/editor/contracteditor.h"
+#include "contracts/editor/documentspage.h"
 #include "contracts/editor/tabs/maininsurerstab.h"
 #include "contracts/offers/offerloading.h"
 #include "contracts/tariffimport/offerdocuments.h"
@@ -220,8 +221,12 @@ void frmSzerzModosito::cmdWPdokuletolt_Click() {
     guardAction(
         QStringLiteral("Hiba történt a dokumentumok letöltésekor."),
         [&] {
-            ajanlatDokumentumok(munkamenet().fo(), tarifaFeliratOf(*this),
-                                v<TobboszlopKombo>(QStringLiteral("Keresendő"))->value());
+            // the offer paths file into the contract's documents: the fax tab is listed again
+            if (ajanlatDokumentumok(munkamenet().fo(), tarifaFeliratOf(*this),
+                                    v<TobboszlopKombo>(QStringLiteral("Keresendő"))->value(),
+                                    documents_ ? documents_->AktualisFaxMappa : QString()) &&
+                documents_)
+                documents_->FaxMappaLista();
         },
         caption());
 }

@@ -47,7 +47,7 @@ std::optional<qint32> szerzodes(const QVariant& kulcs) {
     return k;
 }
 
-void feltoltottFajlok(db::Connection& fo) {
+void feltoltottFajlok(db::Connection& fo, const QString& valasztottMappa) {
     using namespace companydownload;
     const DownloadRun run;
     if (!run.started()) return;
@@ -70,7 +70,8 @@ void feltoltottFajlok(db::Connection& fo) {
         const QString nev = XmlElemSzovegOlvas(t, QStringLiteral("Name"));
         const UploadName reszek = splitUploadName(nev);
         if (nev.isEmpty() || nev == reszek.extension) return;
-        if (mappa.isEmpty() || !QDir().mkpath(mappa)) {
+        if (mappa.isEmpty() || (!valasztottMappa.isEmpty() && !QDir().mkpath(valasztottMappa)) ||
+            !QDir().mkpath(mappa)) {
             showMessage(QStringLiteral(
                 "A dokumentumokat nem lehet letölteni, mert nem tudtam létrehozni a faxmappát."));
             return;
@@ -88,7 +89,8 @@ void feltoltottFajlok(db::Connection& fo) {
 
 }  // namespace
 
-bool ajanlatDokumentumok(db::Connection& fo, const QString& label46, const QVariant& szerzodesKulcs) {
+bool ajanlatDokumentumok(db::Connection& fo, const QString& label46, const QVariant& szerzodesKulcs,
+                         const QString& valasztottMappa) {
     clients::Homokora homokora;
     QString szam = label46;
     szam.remove(QStringLiteral("Tarifa sorszám: "));
@@ -119,7 +121,7 @@ bool ajanlatDokumentumok(db::Connection& fo, const QString& label46, const QVari
         }
         return true;
     }
-    feltoltottFajlok(fo);
+    feltoltottFajlok(fo, valasztottMappa);
     return false;
 }
 

@@ -733,8 +733,13 @@ void TestTariffImport::uploadedFilesDownload() {
     server->answer(list);
     server->answerFile(QStringLiteral("tariff_document_ok.xml"));
     server->answerFile(QStringLiteral("mark_ok.xml"));
-    QVERIFY(!ajanlatDokumentumok(munkamenet().fo(), QStringLiteral("Tarifa sorszám: al123"), QVariant()));
+    // the folder chosen on the documents tab is made when it is missing
+    const QString chosen = dataPath(QStringLiteral("Fax/Kiss Anna"));
+    QDir(chosen).removeRecursively();
+    QVERIFY(
+        !ajanlatDokumentumok(munkamenet().fo(), QStringLiteral("Tarifa sorszám: al123"), QVariant(), chosen));
     QVERIFY2(prompter.requests().isEmpty(), qPrintable(prompter.texts().join(" | ")));
+    QVERIFY(QDir(chosen).exists());
     QCOMPARE(server->requests().size(), 3);
     QVERIFY(server->lastRequest().body.contains(">77</File_id>"));
     const QStringList files = QDir(dataPath(QStringLiteral("Fax/letöltések"))).entryList(QDir::Files);
