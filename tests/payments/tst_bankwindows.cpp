@@ -326,14 +326,17 @@ class TestBankWindows : public QObject {
         QVERIFY(w->button(8)->isEnabled());
         w->CmdB_Click(4);
         QVERIFY(payerArea());
-        // an item of kind 4 shows its payer's name in the client picker, where a save reads it
-        test::ex("UPDATE D_BankSzamlaDijszedeshez SET Jogcim = 62, Csekkszam = 'A' WHERE ID = ?", {t2});
-        test::ex("UPDATE D_BefizetokOsszevontLista SET szerzodoneve = 'Nagy Béla', modozat = 'GFB'");
+        // an item of kind 4 shows the payer of its (here empty) cheque number in the client picker,
+        // where a save reads it
+        test::ex("UPDATE D_BankSzamlaDijszedeshez SET Jogcim = 62 WHERE ID = ?", {t2});
+        test::ex(
+            "INSERT INTO D_BefizetokOsszevontLista (oszlop2, szerzodoneve, modozat) VALUES ('', 'Nagy Béla', "
+            "'GFB')");
         w->FGData_RowColChange(0);
         w->grid(1)->setRow(2);
         w->FGData_RowColChange(1);
         const QString payer = w->form().as<QLabel>(QStringLiteral("Lbl(17)"))->text();
-        QVERIFY2(payer.startsWith(QStringLiteral("Nagy Béla")), qPrintable(payer));
+        QCOMPARE(payer, QStringLiteral("Nagy Béla GFB"));
         QCOMPARE(w->form().as<QComboBox>(QStringLiteral("CmbUgyf"))->currentText(), payer);
         test::ex("UPDATE D_BankSzamlaDijszedeshez SET Jogcim = 24 WHERE ID = ?", {t2});
         w->FGData_RowColChange(0);
