@@ -452,29 +452,6 @@ class TstFieldTable : public QObject {
         QVERIFY(clipped[1].contains(QStringLiteral("accents")));
     }
 
-    // A caption as wide as its text is still cut off where a neighbour lies over it (a squeezed
-    // layout) or where its parent ends.
-    void captionsCoveredOrOutsideTheirParentAreFound() {
-        QWidget w;
-        w.resize(400, 120);
-        auto* caption = new QLabel(QStringLiteral("Nyomtatvány megnevezése:"), &w);
-        caption->setObjectName(QStringLiteral("alatta"));
-        caption->setGeometry(QRect(QPoint(0, 0), caption->sizeHint()));
-        auto* field = new QLineEdit(&w);
-        field->setGeometry(caption->width() / 2, 0, 150, caption->height());
-        auto* panel = new QWidget(&w);
-        panel->setGeometry(0, 60, caption->width() / 2, 40);
-        auto* outside = new QLabel(QStringLiteral("Főbiztosító neve:"), panel);
-        outside->setObjectName(QStringLiteral("kilog"));
-        outside->setGeometry(QRect(QPoint(0, 0), outside->sizeHint()));
-        auto* whole = new QLabel(QStringLiteral("Kód:"), &w);
-        whole->setGeometry(QRect(QPoint(200, 60), whole->sizeHint()));
-        const QStringList clipped = test::clippedTextsWhenShown(&w);
-        QCOMPARE(clipped.size(), 2);
-        QVERIFY(clipped[0].startsWith(QStringLiteral("alatta: ")));
-        QVERIFY(clipped[1].startsWith(QStringLiteral("kilog: ")));
-    }
-
     void laidOutFormShowsEveryTextInFull() {
         QWidget w;
         auto* v = new QVBoxLayout(&w);

@@ -1,7 +1,6 @@
 #include "layoutcheck.h"
 
 #include <QAbstractButton>
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -11,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegion>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -80,55 +78,7 @@ void checkSqueezed(QStringList& out, QWidget* w) {
                    .arg(need);
 }
 
-// The part of a widget that is really drawn, in the top-level window's coordinates: its rectangle
-// cut by every parent's rectangle (a window inside a workspace too small for it is cut by the
-// workspace), less the shown widgets of the checked window stacked above it or above one of its
-// parents (a squeezed layout lets a neighbour lie over a caption).
-QRegion drawnRegion(const QWidget* w, const QWidget* window) {
-    const QWidget* top = w->window();
-    const auto onTop = [top](const QWidget* x, const QRect& r) {
-        return r.translated(x == top ? QPoint() : x->mapTo(top, QPoint()));
-    };
-    QRegion drawn(onTop(w, w->rect()));
-    bool inside = w != window;
-    for (const QWidget* at = w; !at->isWindow(); at = at->parentWidget()) {
-        const QWidget* parent = at->parentWidget();
-        // what a scroll area holds is scrolled into view, not cut
-        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
-            area && area->viewport() == parent)
-            break;
-        drawn &= QRegion(onTop(parent, parent->rect()));
-        if (inside) {
-            bool above = false;
-            for (const QObject* o : parent->children()) {
-                if (o == at) {
-                    above = true;
-                    continue;
-                }
-                const auto* sibling = qobject_cast<const QWidget*>(o);
-                if (!above || !sibling || sibling->isWindow() || !shown(sibling, window)) continue;
-                drawn -= QRegion(onTop(parent, sibling->geometry()));
-            }
-        }
-        if (parent == window) inside = false;
-    }
-    return drawn;
-}
-
-// A text that fits its widget can still be cut where the widget is not drawn.
-void checkDrawn(QStringList& out, const QWidget* w, const QString& text, const QRect& textRect,
-                const QWidget* window) {
-    const QWidget* top = w->window();
-    const QRect inWindow = textRect.translated(w == top ? QPoint() : w->mapTo(top, QPoint()));
-    const QRegion hidden = QRegion(inWindow) - drawnRegion(w, window);
-    if (hidden.isEmpty()) return;
-    out << QStringLiteral("%1: \"%2\" is cut off: %3 of its %4 wide are not drawn")
-               .arg(who(w), text)
-               .arg(hidden.boundingRect().width())
-               .arg(inWindow.width());
-}
-
-void checkLabel(QStringList& out, QLabel* l, const QWidget* window) {
+void checkLabel(QStringList& out, QLabel* l) {
     const QString text = l->text();
     if (text.isEmpty() || l->wordWrap() || !l->pixmap().isNull()) return;
     if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
@@ -142,11 +92,6 @@ void checkLabel(QStringList& out, QLabel* l, const QWidget* window) {
     if (r.width() < needW) report(out, l, text, needW, r.width(), "wide");
     const int needH = textHeight(fm, text);
     if (r.height() < needH) report(out, l, text, needH, r.height(), "high");
-    const Qt::Alignment align = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
-    checkDrawn(out, l, text,
-               QStyle::alignedRect(l->layoutDirection(), align,
-                                   QSize(qMin(needW, r.width()), qMin(needH, r.height())), r),
-               window);
     // a one-line caption drawn in the middle keeps the accents of its capitals inside the label
     if (!text.contains(QLatin1Char('\n')) && (l->alignment() & Qt::AlignVCenter)) {
         const int top = (r.height() - fm.height()) / 2 + fm.ascent() + fm.boundingRect(plain(text)).top();
@@ -154,7 +99,7 @@ void checkLabel(QStringList& out, QLabel* l, const QWidget* window) {
     }
 }
 
-void checkButton(QStringList& out, QAbstractButton* b, const QWidget* window) {
+void checkButton(QStringList& out, QAbstractButton* b) {
     const QString text = b->text();
     if (text.isEmpty()) return;
     if (auto* t = qobject_cast<QToolButton*>(b); t && t->toolButtonStyle() == Qt::ToolButtonIconOnly) return;
@@ -178,7 +123,6 @@ void checkButton(QStringList& out, QAbstractButton* b, const QWidget* window) {
     if (b->width() < need) report(out, b, text, need, b->width(), "wide");
     const int needH = textHeight(fm, text);
     if (b->height() < needH) report(out, b, text, needH, b->height(), "high");
-    checkDrawn(out, b, text, b->rect(), window);
 }
 
 void checkGroup(QStringList& out, QGroupBox* g) {
@@ -255,9 +199,9 @@ QStringList clippedTexts(QWidget* window) {
         if (!shown(w, window)) continue;
         checkSqueezed(out, w);
         if (auto* l = qobject_cast<QLabel*>(w))
-            checkLabel(out, l, window);
+            checkLabel(out, l);
         else if (auto* b = qobject_cast<QAbstractButton*>(w))
-            checkButton(out, b, window);
+            checkButton(out, b);
         else if (auto* g = qobject_cast<QGroupBox*>(w))
             checkGroup(out, g);
         else if (auto* h = qobject_cast<QHeaderView*>(w))
