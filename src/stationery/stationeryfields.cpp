@@ -47,7 +47,7 @@ const FieldTable& typeFields() {
     // clang-format off
     static const FieldTable t = {
         {.control = "FőBizt", .kind = P, .caption = "Főbiztosító:", .place = {.row = 0}, .picker = kCodeList, .widthChars = 30},
-        {.control = "Módozat", .kind = P, .caption = "Főmódozat:", .place = {.row = 1}, .picker = kCodeList},
+        {.control = "Módozat", .kind = P, .caption = "Főmódozat:", .place = {.row = 1}, .picker = kCodeList, .widthChars = 30},
         {.control = "NyomtNév", .kind = T, .caption = "Nyomtatvány megnevezése:", .place = {.row = 2}, .widthChars = 30},
     };
     // clang-format on

@@ -32,6 +32,11 @@ NyomtTip::NyomtTip(QWidget* parent) : QWidget(parent) {
     FőBizt = form_->as<TobboszlopKombo>(QStringLiteral("FőBizt"));
     Módozat = form_->as<TobboszlopKombo>(QStringLiteral("Módozat"));
     NyomtNév = form_->as<QLineEdit>(QStringLiteral("NyomtNév"));
+    // The fields open as wide as they may grow: a long insurer or mode name chosen later widens its
+    // field, and a window opened narrower would then squeeze the captions beside them.
+    for (QWidget* field :
+         {static_cast<QWidget*>(FőBizt), static_cast<QWidget*>(Módozat), static_cast<QWidget*>(NyomtNév)})
+        field->setMinimumWidth(field->maximumWidth());
     Rögzít = nevvel(new QPushButton(QStringLiteral("&Rögzítés"), this), "Rögzít");
     Kilep = nevvel(new QPushButton(QStringLiteral("&Kilép rögzítés nélkül"), this), "Kilep");
     auto* buttons = new QHBoxLayout;

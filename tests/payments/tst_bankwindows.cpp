@@ -309,6 +309,37 @@ class TestBankWindows : public QObject {
         QCOMPARE(w->form().as<QLabel>(QStringLiteral("Lbl(7)"))->text(), QString());
         w->CmdB_Click(4);
         QCOMPARE(w->form().value(QStringLiteral("txtKivonatszam")).toString(), QStringLiteral("T2"));
+        // the browsed item shows its payer area; a title of kind 3 chosen while entering hides it when
+        // the amount is left, and the item can be stored without payers
+        const auto payerArea = [w] {
+            return !w->grid(4)->isHidden() && !w->button(15)->isHidden() &&
+                   !w->form().control(QStringLiteral("TxtKimenő"))->isHidden();
+        };
+        QVERIFY(payerArea());
+        test::ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (61, '8', 'CS', 'Csekk', 3)");
+        test::ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (62, '8', 'BV', 'Befizető', 4)");
+        w->Form_Load();
+        w->CmdB_Click(5);
+        choose(w, "CmbJogcím", QStringLiteral("Csekk"));
+        emit w->form().as<OsszegMezo>(QStringLiteral("txtOsszeg(1)"))->editingFinished();
+        QVERIFY(w->grid(4)->isHidden());
+        QVERIFY(w->button(8)->isEnabled());
+        w->CmdB_Click(4);
+        QVERIFY(payerArea());
+        // an item of kind 4 shows the payer of its (here empty) cheque number in the client picker,
+        // where a save reads it
+        test::ex("UPDATE D_BankSzamlaDijszedeshez SET Jogcim = 62 WHERE ID = ?", {t2});
+        test::ex(
+            "INSERT INTO D_BefizetokOsszevontLista (oszlop2, szerzodoneve, modozat) VALUES ('', 'Nagy Béla', "
+            "'GFB')");
+        w->FGData_RowColChange(0);
+        w->grid(1)->setRow(2);
+        w->FGData_RowColChange(1);
+        const QString payer = w->form().as<QLabel>(QStringLiteral("Lbl(17)"))->text();
+        QCOMPARE(payer, QStringLiteral("Nagy Béla GFB"));
+        QCOMPARE(w->form().as<QComboBox>(QStringLiteral("CmbUgyf"))->currentText(), payer);
+        test::ex("UPDATE D_BankSzamlaDijszedeshez SET Jogcim = 24 WHERE ID = ?", {t2});
+        w->FGData_RowColChange(0);
         // the difference tab: the balanced identifier only when typed, with its history
         w->tabs()->setCurrentIndex(2);
         w->Command2_Click();

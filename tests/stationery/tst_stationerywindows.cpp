@@ -167,6 +167,10 @@ class TestStationeryWindows : public QObject {
         pick(types->FőBizt, name);
         pick(types->Módozat, QStringLiteral("Kötelező gépjármű-felelősségbiztosítás"));
         types->NyomtNév->setText(QStringLiteral("KGFB ajánlat"));
+        // long names chosen still leave every caption whole
+        QApplication::processEvents();
+        QVERIFY2(test::clippedTexts(types).isEmpty(),
+                 qPrintable(test::clippedTexts(types).join(QLatin1Char('\n'))));
         press(types->Rögzít);
         QCOMPARE(prompter.texts(), QStringList());
         QCOMPARE(
@@ -361,7 +365,8 @@ class TestStationeryWindows : public QObject {
         // the green card window opens on its plate search
         auto* card = fromMenu<FrmZoldKartyaKiad>("ZoldkKiad");
         QVERIFY(card);
-        QVERIFY(test::clippedTexts(card).isEmpty());
+        QVERIFY2(test::clippedTexts(card).isEmpty(),
+                 qPrintable(test::clippedTexts(card).join(QLatin1Char('\n'))));
         QCOMPARE(card->KerAdat->currentIndex(), 1);
         QVERIFY(!card->KeresettÜgyfél->isVisibleTo(card));
         card->KerAdat->setCurrentIndex(4);

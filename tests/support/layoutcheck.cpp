@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -59,6 +60,26 @@ void report(QStringList& out, const QWidget* w, const QString& text, int need, i
                .arg(need)
                .arg(QLatin1String(what))
                .arg(have);
+}
+
+bool shown(const QWidget* w, const QWidget* window) {
+    return w->isVisibleTo(window) && w->isVisible();
+}
+
+// A widget laid out narrower than its layout's minimum squeezes the columns of that layout below
+// what their widgets need, whatever those widgets' own sizes say: a caption beside a field grown
+// by its value loses its last letters.
+void checkSqueezed(QStringList& out, QWidget* w) {
+    QLayout* l = w->layout();
+    if (!l || l->sizeConstraint() == QLayout::SetNoConstraint) return;
+    // a drop-down made as narrow as its button on purpose shows no text part
+    if (w->inherits("kelvora::TobboszlopKombo") && w->minimumWidth() == w->maximumWidth()) return;
+    const int need = l->totalMinimumSize().width();
+    if (w->width() < need)
+        out << QStringLiteral("%1: laid out %2 wide, its layout needs %3")
+                   .arg(who(w))
+                   .arg(w->width())
+                   .arg(need);
 }
 
 void checkLabel(QStringList& out, QLabel* l) {
@@ -227,10 +248,6 @@ void checkCombo(QStringList& out, QComboBox* c) {
                    .arg(room);
 }
 
-bool shown(const QWidget* w, const QWidget* window) {
-    return w->isVisibleTo(window) && w->isVisible();
-}
-
 }  // namespace
 
 QStringList clippedTexts(QWidget* window) {
@@ -239,6 +256,7 @@ QStringList clippedTexts(QWidget* window) {
     all.prepend(window);
     for (QWidget* w : all) {
         if (!shown(w, window)) continue;
+        checkSqueezed(out, w);
         if (auto* l = qobject_cast<QLabel*>(w))
             checkLabel(out, l);
         else if (auto* b = qobject_cast<QAbstractButton*>(w))

@@ -28,9 +28,18 @@ int fieldWidthFor(const QLineEdit* e, const QString& text) {
     return qMax(shown, fm.horizontalAdvance(QStringLiteral("000"))) + 2 * frame + m.left() + m.right() + 4;
 }
 
+// The widest a field may become: its own limit, and inside a drop-down the drop-down's limit less
+// what its button takes.
+int widestFor(const QLineEdit* e) {
+    int widest = e->maximumWidth();
+    if (const QWidget* box = e->parentWidget(); box && box->inherits("kelvora::TobboszlopKombo"))
+        widest = qMin(widest, box->maximumWidth() - qMax(0, box->sizeHint().width() - e->sizeHint().width()));
+    return widest;
+}
+
 void fitField(QLineEdit* e) {
     const int need = fieldWidthFor(e, e->text());
-    if (e->minimumWidth() < need && e->maximumWidth() >= need) e->setMinimumWidth(need);
+    if (e->minimumWidth() < need && widestFor(e) >= need) e->setMinimumWidth(need);
 }
 
 }  // namespace

@@ -306,6 +306,12 @@ void BankWindow::wire() {
                     QStringLiteral("Hiba történt a befizetések keresésekor."),
                     [this] { NyitottBefizetesekTolt(); }, caption(kind_));
         });
+    if (auto* t = form_->as<QLineEdit>(key("txtOsszeg", 1)); t && kind_ == BankWindowKind::Older)
+        connect(t, &QLineEdit::editingFinished, this, [this] {
+            guardAction(
+                QStringLiteral("Hiba történt az összeg megadásakor."), [this] { txtOsszeg_LostFocus(); },
+                caption(kind_));
+        });
     if (auto* t = form_->as<QLineEdit>(QStringLiteral("TxtCsekk")); t && kind_ == BankWindowKind::Older)
         connect(t, &QLineEdit::editingFinished, this, [this] {
             guardAction(
@@ -567,6 +573,7 @@ void BankWindow::TetelMezokbeTolt() {
             jog->setCurrentIndex(-1);
         }
         TxtCsekk_LostFocus();
+        txtOsszeg_LostFocus();
         return;
     }
     const auto field = [&](const char* name) {
@@ -574,6 +581,7 @@ void BankWindow::TetelMezokbeTolt() {
         return c < 0 ? QVariant() : items_.at(row, c);
     };
     const bool browsing = allapot_ == 0;
+    if (browsing) befizetoListaKell_ = true;
     form_->setValue(QStringLiteral("txtKivonatszam"), field("KivonatSzam").toString());
     const QVariant valueDate = field("Erteknap");
     form_->setValue(QStringLiteral("txtErteknap"),
@@ -602,6 +610,41 @@ void BankWindow::TetelMezokbeTolt() {
                                ? QStringLiteral("-")
                                : QStringLiteral("[") + field("nev").toString() + QStringLiteral("]")));
     }
+    if (browsing && field("ERTEK").toInt() == 4) showPayerNameInClientPicker();
+    txtOsszeg_LostFocus();
+}
+
+void BankWindow::showPayerNameInClientPicker() {
+    // The client picker is a pick list: the payer's name becomes its chosen entry, so that what it shows is
+    // also what a later save reads from it.
+    auto* picker = form_->as<QComboBox>(QStringLiteral("CmbUgyf"));
+    auto* payer = form_->as<QLabel>(key("Lbl", 17));
+    if (!picker || !payer) return;
+    const QString name = payer->text();
+    const QSignalBlocker quiet(picker);
+    int at = picker->findText(name, Qt::MatchExactly);
+    if (at < 0 && !name.isEmpty()) {
+        picker->addItem(name);
+        at = picker->count() - 1;
+    }
+    picker->setCurrentIndex(at);
+}
+
+void BankWindow::txtOsszeg_LostFocus() {
+    const auto show = [this](const QString& name, bool on) {
+        if (QWidget* w = form_->control(name)) w->setVisible(on);
+    };
+    const bool on = befizetoListaKell_;
+    show(key("FGData", 4), on);
+    for (int i : {14, 15}) show(key("Lbl", i), on);
+    for (int i : {15, 16, 17, 18}) show(key("CmdB", i), on);
+    show(QStringLiteral("TxtKimenő"), on);
+    if (on) {
+        KijeloltOsszegSzamol();
+        return;
+    }
+    show(QStringLiteral("CmbBiztosítók"), false);
+    if (allapot_ == 1) button(8)->setEnabled(true);
 }
 
 void BankWindow::TxtCsekk_LostFocus() {

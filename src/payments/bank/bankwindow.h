@@ -113,7 +113,9 @@ class BankWindow : public QWidget {
     void showPicture(int gridIndex, int row, bool marked);
     void BefizetesListaTolt();
     void TetelMezokbeTolt();
-    void TxtCsekk_LostFocus();  // the older window: the payer label of the typed identifier
+    void TxtCsekk_LostFocus();   // the older window: the payer label of the typed identifier
+    void txtOsszeg_LostFocus();  // the older window: shows or hides the payer area
+    void showPayerNameInClientPicker();
 
     // Statements, items, breakdown rows.
     void statementNew();
@@ -152,9 +154,10 @@ class BankWindow : public QWidget {
     QTabWidget* tabs_ = nullptr;
     QGroupBox* breakdown_ = nullptr;
     db::ResultSet accounts_, statements_, items_, legalTitles_, batches_, differences_;
-    db::ResultSet payments_;   // the older window's payment list
-    bool collecting_ = false;  // the payer rows not yet linked are being collected
-    bool comboQuiet_ = false;  // the insurer choice is being set by the payer list
+    db::ResultSet payments_;          // the older window's payment list
+    bool collecting_ = false;         // the payer rows not yet linked are being collected
+    bool comboQuiet_ = false;         // the insurer choice is being set by the payer list
+    bool befizetoListaKell_ = false;  // the older window's payer area belongs to the current item
     int ujFelvitel_ = 0;
     int allapot_ = 0;  // the older window's state
     double kijeloltOsszeg_ = 0;

@@ -349,6 +349,13 @@ void BankWindow::CmbJogcim_Click() {
         }
         return;
     }
+    // whether the chosen title works with the payer balance list; leaving the amount field reads it
+    if (cls == 3)
+        befizetoListaKell_ = allapot_ == 1 ? false : befizetoListaKell_;
+    else if (cls == 4)
+        befizetoListaKell_ = allapot_ == 1 ? true : befizetoListaKell_;
+    else
+        befizetoListaKell_ = true;
     switch (cls) {
         case 1:
         case 6:
