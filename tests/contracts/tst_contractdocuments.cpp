@@ -442,6 +442,16 @@ void TestContractDocuments::viewOpensPagesAndPdf() {
     QVERIFY(view.isPdf());
     QCOMPARE(view.pageCount(), 3);
     QVERIFY(!view.open(dataPath("v/nincs.tif")));
+    // a PDF held in memory (a downloaded one), paged; bad data empties the view
+    QVERIFY(view.openPdfData(pdfBytes(2)));
+    QVERIFY(view.isPdf());
+    QCOMPARE(view.pageCount(), 2);
+    QVERIFY(view.showPage(1));
+    QVERIFY(!view.showPage(2));
+    QVERIFY(!view.openPdfData("%PDF-1.4 csonka"));
+    QCOMPARE(view.pageCount(), 0);
+    QVERIFY(!view.isPdf());
+    QVERIFY(view.open(jpg));
 }
 
 void TestContractDocuments::viewerFuzz() {
