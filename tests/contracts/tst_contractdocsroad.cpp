@@ -5,6 +5,7 @@
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/multicombo.h"
 #include "common/widgets/pageview.h"
 #include "contractfixture.h"
 #include "contracts/documents/mailmessage.h"
@@ -19,6 +20,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -345,6 +347,73 @@ class TestContractDocsRoad : public QObject {
         QVERIFY(!QFileInfo::exists(filed));
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM D_IKTAT").toInt(), 0);
         QCOMPARE(docs->rows(), 1);
+    }
+
+    void contractRecordedFromAFaxFilesIt() {
+        test::freshDataFolder();
+        db::Connection& c = test::szerzodesMunkamenet();
+        Munkamenet& m = munkamenet();
+        m.JogSzint = 7;
+        m.FaxMappa = QStringLiteral("faxok");
+        m.JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))},
+                                                             {QVariant(QStringLiteral("100001"))},
+                                                             {QVariant(QStringLiteral("100002"))}});
+        docstore::ensureStoreRoot();
+        const QString fax = dataPath("faxok/ajanlat.pdf");
+        const QByteArray content = pdfBytes(1);
+        writeFile(fax, content);
+
+        FoAblak& f = FoAblak::peldany();
+        f.show();
+        f.entry("Modosito")->trigger();
+        auto* w = qobject_cast<frmSzerzModosito*>(f.openWindow(frmSzerzModosito::formName()));
+        QVERIFY(w);
+        DocumentsPage* page = w->documentsPage();
+        auto* sstab3 = w->findChild<QTabWidget*>("SSTab3");
+        w->SSTab1()->setCurrentIndex(2);
+        sstab3->setCurrentIndex(1);
+        sstab3->setCurrentIndex(0);
+        QCOMPARE(page->grid(0)->rows(), 2);
+        page->grid(0)->setRow(1);
+        test::ScriptedPrompter p;
+        w->Cmm_Click(0);  // the fax question answered Yes
+        QVERIFY(w->allapot.FaxbolRogzites);
+        auto choose = [](QComboBox* box, const QString& text) {
+            const int i = box->findText(text, Qt::MatchStartsWith);
+            QVERIFY2(i >= 0, qPrintable(text));
+            box->setCurrentIndex(i);
+        };
+        choose(w->v<QComboBox>("BiztositoCB"), "Alfa");
+        choose(w->v<QComboBox>("ModozatC"), "Casco");
+        w->v<QLineEdit>("Kezdete")->setText("2026.12.01");
+        auto* holder = w->v<TobboszlopKombo>("Szerződő");
+        holder->setRows({{QStringLiteral("Ács Ádám"), QString(), QString(), 1, 0, QString(), QString()}});
+        holder->setListIndex(0);
+        auto* agent = w->v<TobboszlopKombo>("ÜK1");
+        agent->setRows({{QStringLiteral("Kiss Anna"), QStringLiteral("K1"), 11}});
+        agent->setListIndex(0);
+        w->v<QLineEdit>("Jut1")->setText("100");
+        w->v<QLineEdit>("Jut2")->setText("0");
+        w->v<QLineEdit>("Ajánlatszám")->setText("4321");
+        w->v<QLineEdit>("ÉvesDíj")->setText("1 234,50");
+        w->v<QLineEdit>("Rendszám")->setText("NEW001");
+        p.clear();
+        QTest::mouseClick(w->v<QPushButton>("Rögzítés"), Qt::LeftButton);
+        QVERIFY2(
+            p.texts().contains("A kiválasztott dokumentum törölve lesz a faxok közül! Biztos vagy benne?"),
+            qPrintable(p.texts().join("|")));
+        const QVariant key = c.scalar("SELECT \"Szerződéssorszám\" FROM szerzek WHERE KTVSZAM = '4321'");
+        QVERIFY(key.isValid() && key.toLongLong() > 0);
+        QVERIFY(!QFileInfo::exists(fax));
+        const QStringList filed = QDir(docstore::bucketFolder(key.toLongLong())).entryList(QDir::Files);
+        QCOMPARE(filed.size(), 1);
+        const auto name = docstore::parseStoreName(filed[0]);
+        QVERIFY(name);
+        QCOMPARE(name->owner, key.toLongLong());
+        QFile stored(QDir(docstore::bucketFolder(key.toLongLong())).filePath(filed[0]));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), content);
+        QCOMPARE(page->grid(0)->rows(), 1);
     }
 };
 

@@ -140,6 +140,7 @@ class TestContractDocuments : public QObject {
     void filingRefusalsChangeNothing();
     void faultBeforeCommitPutsTheFaxBack();
     void takeBackAndBulkRegistration();
+    void bulkRegistrationKeepsCommittedBatches();
     void documentListBothModes();
     void faxInbox();
     void newFaxNames_data();
@@ -284,6 +285,39 @@ void TestContractDocuments::takeBackAndBulkRegistration() {
     QVERIFY(QFileInfo::exists(faxFolder + "/2025000123401.pdf"));
     QVERIFY(!QFileInfo::exists(bucket + "/2025000123401.pdf"));
     QCOMPARE(count("SELECT COUNT(*) FROM D_IKTAT WHERE SZERZ = 1234"), 0);
+}
+
+void TestContractDocuments::bulkRegistrationKeepsCommittedBatches() {
+    docstore::ensureStoreRoot();
+    for (int page = 1; page <= 5; ++page)
+        writeFile(docstore::bucketFolder(1234) + QStringLiteral("/202500012340%1.pdf").arg(page));
+    BulkRegistration how;
+    how.batchSize = 2;
+    how.beforeCommit = [](int batch) {
+        if (batch == 0) throw Error("injected");
+    };
+    QVERIFY_THROWS_EXCEPTION(Error, registerStoreFiles(*db_, how));  // the first batch: nothing kept
+    QCOMPARE(count("SELECT COUNT(*) FROM D_IKTAT"), 0);
+
+    QList<std::pair<int, int>> steps;
+    how.progress = [&](int done, int total) { steps.append({done, total}); };
+    how.beforeCommit = [](int batch) {
+        if (batch == 2) throw Error("injected");
+    };
+    try {
+        registerStoreFiles(*db_, how);
+        QFAIL("the fault in the third batch was not reported");
+    } catch (const FilingError& e) {
+        QVERIFY2(e.description().contains(QStringLiteral("4 dokumentum")), qPrintable(e.description()));
+        QVERIFY(e.description().contains(QStringLiteral("injected")));
+    }
+    QCOMPARE(steps, (QList<std::pair<int, int>>{{2, 5}, {4, 5}}));
+    QCOMPARE(count("SELECT COUNT(*) FROM D_IKTAT WHERE SZERZ = 1234"), 4);
+    QCOMPARE(count("SELECT COUNT(*) FROM D_IKTAT WHERE FNEV = '2025000123405.pdf'"), 0);
+
+    how.beforeCommit = {};
+    QCOMPARE(registerStoreFiles(*db_, how), 1);  // a new start takes only what is left
+    QCOMPARE(count("SELECT COUNT(*) FROM D_IKTAT WHERE SZERZ = 1234"), 5);
 }
 
 void TestContractDocuments::documentListBothModes() {
@@ -442,6 +476,16 @@ void TestContractDocuments::viewOpensPagesAndPdf() {
     QVERIFY(view.isPdf());
     QCOMPARE(view.pageCount(), 3);
     QVERIFY(!view.open(dataPath("v/nincs.tif")));
+    // a PDF held in memory (a downloaded one), paged; bad data empties the view
+    QVERIFY(view.openPdfData(pdfBytes(2)));
+    QVERIFY(view.isPdf());
+    QCOMPARE(view.pageCount(), 2);
+    QVERIFY(view.showPage(1));
+    QVERIFY(!view.showPage(2));
+    QVERIFY(!view.openPdfData("%PDF-1.4 csonka"));
+    QCOMPARE(view.pageCount(), 0);
+    QVERIFY(!view.isPdf());
+    QVERIFY(view.open(jpg));
 }
 
 void TestContractDocuments::viewerFuzz() {

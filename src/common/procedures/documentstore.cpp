@@ -155,7 +155,8 @@ db::ResultSet registerRowsOf(db::Connection& conn, qint64 contract, qint64 clien
     return conn.query(sql + QStringLiteral(" ORDER BY i.FNEV || ''"), params);
 }
 
-int registerUnregistered(db::Connection& conn, const std::function<bool(int, qint64)>& ownerExists) {
+QList<RegisterRow> unregisteredStoreFiles(db::Connection& conn,
+                                          const std::function<bool(int, qint64)>& ownerExists) {
     QSet<QString> known;
     const auto rows = conn.query(QStringLiteral("SELECT ELERESI_UT, FNEV FROM D_IKTAT"));
     for (int r = 0; r < rows.recordCount(); ++r) {
@@ -163,25 +164,38 @@ int registerUnregistered(db::Connection& conn, const std::function<bool(int, qin
         while (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) folder.chop(1);
         known.insert(folder + QLatin1Char('/') + rows.at(r, 1).toString());
     }
-    int added = 0;
+    QList<RegisterRow> found;
     const QDir root(storeRoot());
     for (const QString& bucket : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QDir dir(root.filePath(bucket));
+        const QString folder = dir.absolutePath();
         for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
             const auto n = parseStoreName(name);
-            const QString folder = dir.absolutePath();
             if (!n || known.contains(folder + QLatin1Char('/') + name)) continue;
             if (ownerExists && !ownerExists(n->mainType, n->owner)) continue;
             const bool clientDoc = n->mainType == kClientDocument;
-            conn.execute(QStringLiteral(
-                             "INSERT INTO D_IKTAT (SZERZ, UGYFELKOD, FNEV, ELERESI_UT, TIPUS, OLDAL, DTIPUS) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                         {clientDoc ? 0 : n->owner, clientDoc ? n->owner : 0, name, folder, n->typeCode,
+            found.append({clientDoc ? 0 : n->owner, clientDoc ? n->owner : 0, name, folder, n->typeCode,
                           n->page, n->mainType});
-            ++added;
         }
     }
-    return added;
+    return found;
+}
+
+void insertRegisterRows(db::Connection& conn, const QList<RegisterRow>& rows, int from, int count) {
+    const int end = qMin<qsizetype>(rows.size(), qsizetype(from) + count);
+    for (int i = qMax(0, from); i < end; ++i) {
+        const RegisterRow& r = rows[i];
+        conn.execute(
+            QStringLiteral("INSERT INTO D_IKTAT (SZERZ, UGYFELKOD, FNEV, ELERESI_UT, TIPUS, OLDAL, DTIPUS) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {r.contract, r.client, r.name, r.folder, r.type, r.page, r.mainType});
+    }
+}
+
+int registerUnregistered(db::Connection& conn, const std::function<bool(int, qint64)>& ownerExists) {
+    const QList<RegisterRow> rows = unregisteredStoreFiles(conn, ownerExists);
+    insertRegisterRows(conn, rows, 0, int(rows.size()));
+    return int(rows.size());
 }
 
 void registerDocumentStoreSchema() {

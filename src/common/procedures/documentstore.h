@@ -70,8 +70,23 @@ QStringList storeFilesOf(qint64 owner, int mainType);
 // type's description where the catalogue has it (in document-handling mode 2 every row a contract
 // type): SZERZ, UGYFELKOD, FNEV, ELERESI_UT, TIPUS, OLDAL, DTIPUS, Leiras.
 db::ResultSet registerRowsOf(db::Connection& conn, qint64 contract, qint64 client, int handlingMode = 0);
-// Registers every store file of every bucket whose full path is not in the register yet and whose
-// owner `ownerExists` accepts, with the folder without its closing separator. Gives the count.
+// A register row for a store file: the file's folder has no closing separator.
+struct RegisterRow {
+    qint64 contract = 0;
+    qint64 client = 0;
+    QString name;
+    QString folder;
+    int type = 0;
+    int page = 0;
+    int mainType = 0;
+};
+// The register rows for every store file of every bucket whose full path is not in the register
+// yet and whose owner `ownerExists` accepts, bucket by bucket, by name.
+QList<RegisterRow> unregisteredStoreFiles(db::Connection& conn,
+                                          const std::function<bool(int mainType, qint64 owner)>& ownerExists);
+// Inserts the rows [from, from + count) of `rows` into the register.
+void insertRegisterRows(db::Connection& conn, const QList<RegisterRow>& rows, int from, int count);
+// Registers all of `unregisteredStoreFiles` at once. Gives the count.
 int registerUnregistered(db::Connection& conn,
                          const std::function<bool(int mainType, qint64 owner)>& ownerExists);
 

@@ -1,5 +1,6 @@
 #include "common/widgets/pageview.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QLabel>
 #include <QPdfDocument>
@@ -51,7 +52,9 @@ PageView::PageView(QWidget* parent) : QWidget(parent) {
     stack_->addWidget(pdfView_);
 }
 
-PageView::~PageView() = default;
+PageView::~PageView() {
+    pdfDoc_->close();
+}
 
 void PageView::clear() {
     path_.clear();
@@ -62,6 +65,7 @@ void PageView::clear() {
     shown_ = {};
     label_->clear();
     pdfDoc_->close();
+    if (pdfData_) pdfData_->close();
     stack_->setCurrentWidget(area_);
 }
 
@@ -90,8 +94,25 @@ bool PageView::open(const QString& path) {
     return true;
 }
 
+bool PageView::openPdfData(const QByteArray& data) {
+    clear();
+    if (!pdfData_) pdfData_ = new QBuffer(this);
+    pdfData_->setData(data);
+    pdfData_->open(QIODevice::ReadOnly);
+    pdfDoc_->load(pdfData_);
+    if (pdfDoc_->status() != QPdfDocument::Status::Ready || pdfDoc_->pageCount() <= 0) {
+        pdfDoc_->close();
+        pdfData_->close();
+        return false;
+    }
+    pdf_ = true;
+    pageCount_ = pdfDoc_->pageCount();
+    stack_->setCurrentWidget(pdfView_);
+    return true;
+}
+
 bool PageView::showPage(int page) {
-    if (path_.isEmpty() || page < 0 || page >= pageCount_) return false;
+    if ((path_.isEmpty() && !pdf_) || page < 0 || page >= pageCount_) return false;
     page_ = page;
     if (pdf_) {
         pdfView_->pageNavigator()->jump(page, {}, pdfView_->pageNavigator()->currentZoom());

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QWidget>
 
+class QBuffer;
 class QLabel;
 class QPdfDocument;
 class QPdfView;
@@ -26,6 +27,9 @@ class PageView : public QWidget {
     // Opens the file (a PDF by its last three letters, else an image); false when it cannot be
     // read (the view is emptied then).
     bool open(const QString& path);
+    // Shows a PDF held in memory (a downloaded document); false (and the view emptied) when the
+    // data is no readable PDF.
+    bool openPdfData(const QByteArray& data);
     void clear();
     bool isPdf() const { return pdf_; }
     int pageCount() const { return pageCount_; }
@@ -53,6 +57,7 @@ class PageView : public QWidget {
     QLabel* label_ = nullptr;
     QPdfView* pdfView_ = nullptr;
     QPdfDocument* pdfDoc_ = nullptr;
+    QBuffer* pdfData_ = nullptr;
     QString path_;
     bool pdf_ = false;
     int pageCount_ = 0;

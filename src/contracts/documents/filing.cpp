@@ -156,7 +156,7 @@ void takeBack(db::Connection& conn, const QString& storePath, const QString& fax
     }
 }
 
-int registerStoreFiles(db::Connection& conn) {
+int registerStoreFiles(db::Connection& conn, const BulkRegistration& how) {
     if (!QFileInfo(docstore::storeRoot()).isDir())
         throw FilingError(QStringLiteral("Nincs meg a dokumentum mappa!"));
     QSet<qint64> contracts;
@@ -165,14 +165,34 @@ int registerStoreFiles(db::Connection& conn) {
     for (int i = 0; i < sz.recordCount(); ++i) contracts.insert(sz.at(i, 0).toLongLong());
     const auto ug = conn.query(QStringLiteral("SELECT UGKOD FROM ugyfel"));
     for (int i = 0; i < ug.recordCount(); ++i) clients.insert(ug.at(i, 0).toLongLong());
-    db::Transaction tx(conn);
-    const int added = docstore::registerUnregistered(conn, [&](int mainType, qint64 owner) {
-        if (mainType == docstore::kContractDocument) return contracts.contains(owner);
-        if (mainType == docstore::kClientDocument) return clients.contains(owner);
-        return false;
-    });
-    tx.commit();
-    return added;
+    const QList<docstore::RegisterRow> rows =
+        docstore::unregisteredStoreFiles(conn, [&](int mainType, qint64 owner) {
+            if (mainType == docstore::kContractDocument) return contracts.contains(owner);
+            if (mainType == docstore::kClientDocument) return clients.contains(owner);
+            return false;
+        });
+    const int total = int(rows.size());
+    const int batchSize = qMax(1, how.batchSize);
+    int done = 0;
+    try {
+        for (int batch = 0; done < total; ++batch) {
+            const int count = qMin(batchSize, total - done);
+            db::Transaction tx(conn);
+            docstore::insertRegisterRows(conn, rows, done, count);
+            if (how.beforeCommit) how.beforeCommit(batch);
+            tx.commit();
+            done += count;
+            if (how.progress) how.progress(done, total);
+        }
+    } catch (...) {
+        if (done == 0) throw;
+        throw FilingError(QStringLiteral("A halmazolás megszakadt: %1 dokumentum nyilvántartásba került, "
+                                         "%2 nem.\n%3")
+                              .arg(done)
+                              .arg(total - done)
+                              .arg(describeFailure(std::current_exception())));
+    }
+    return done;
 }
 
 void registerFilingSchema() {

@@ -74,9 +74,20 @@ void writeUploadLog(db::Connection& conn, const QString& storePath, const QStrin
 // step; "Van ilyen nevű fájl a fax mappában!" when the inbox holds that name.
 void takeBack(db::Connection& conn, const QString& storePath, const QString& faxFolder);
 
-// Registers, in one transaction, every store file not yet in the register whose contract (or
-// client) exists. Gives the count.
-int registerStoreFiles(db::Connection& conn);
+// How the bulk registration runs: batches of files, each batch its own transaction.
+struct BulkRegistration {
+    int batchSize = 1000;
+    // After each committed batch: the files registered so far and all the files to register.
+    std::function<void(int done, int total)> progress;
+    // Runs inside each batch's transaction (the batch's number, from 0) before it commits (a test's
+    // injected fault).
+    std::function<void(int batch)> beforeCommit;
+};
+
+// Registers every store file not yet in the register whose contract (or client) exists, batch by
+// batch. Gives the count. A fault keeps the batches committed before it; when there are such, the
+// FilingError says how many files were registered.
+int registerStoreFiles(db::Connection& conn, const BulkRegistration& how = {});
 
 // Declares the columns of the upload log that the filing writes.
 void registerFilingSchema();

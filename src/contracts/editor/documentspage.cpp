@@ -29,7 +29,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <optional>
@@ -111,6 +113,10 @@ DocumentsPage::DocumentsPage(frmSzerzModosito& editor) : QObject(&editor), edito
     auto* bulk = button(faxPage, QStringLiteral("Cmm(2)"), QStringLiteral("Dokumentum halmazolás"));
     row2->addWidget(bulk);
     faxBox->addLayout(row2);
+    bulkProgress_ = new QProgressBar(faxPage);
+    setControlName(bulkProgress_, QStringLiteral("prbJelzo"));
+    bulkProgress_->hide();
+    faxBox->addWidget(bulkProgress_);
 
     // the contract's documents: the take-back beside the delete
     QWidget* docPage = tabs_->widget(1);
@@ -558,7 +564,18 @@ void DocumentsPage::deleteFaxByKey() {
 }
 
 void DocumentsPage::bulkRegister() {
-    if (const auto refused = refusalOf<FilingError>([&] { registerStoreFiles(munkamenet().fo()); }))
+    // the store is read first (the bar runs without an end), then each committed batch moves it
+    bulkProgress_->setRange(0, 0);
+    bulkProgress_->show();
+    const auto hideBar = qScopeGuard([this] { bulkProgress_->hide(); });
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    BulkRegistration how;
+    how.progress = [this](int done, int total) {
+        bulkProgress_->setRange(0, total);
+        bulkProgress_->setValue(done);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    if (const auto refused = refusalOf<FilingError>([&] { registerStoreFiles(munkamenet().fo(), how); }))
         showMessage(*refused);
 }
 

@@ -15,6 +15,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
@@ -91,6 +92,7 @@ class DocumentsPage : public QObject {
     QComboBox* types_ = nullptr;
     QLineEdit* newName_ = nullptr;
     QPushButton* handOver_ = nullptr;
+    QProgressBar* bulkProgress_ = nullptr;  // the bulk registration's
     bool busy_ = false;
     bool newLoan_ = false;
 };

@@ -7,10 +7,10 @@
 #include "common/rules/workstation.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
+#include "common/widgets/pageview.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
 #include "documents/terms/termscatalogue.h"
-#include "documents/view/documentview.h"
 #include "services/httpclient.h"
 #include "services/servicesettings.h"
 
@@ -80,7 +80,8 @@ frmBiztFeltetelek::frmBiztFeltetelek(QWidget* parent) : QWidget(parent) {
     for (int c = 0; c < 4; ++c) FGData->setColWidthTwips(c, widths[c]);
     FGData->setHeadings({QStringLiteral("Megnevezés"), QStringLiteral("Nyomtatványszám"),
                          QStringLiteral("Érvényesség kezdete"), QString()});
-    PDFview = new DocumentView(split);
+    PDFview = new PageView(split);
+    PDFview->setObjectName(QStringLiteral("PDFview"));
     split->addWidget(FGData);
     split->addWidget(PDFview);
     frameLayout->addWidget(split);
@@ -166,8 +167,9 @@ void frmBiztFeltetelek::showDocument() {
             if (!reply.transferred) throw Error(reply.error);
             if (reply.httpStatus >= 400)
                 throw Error(QStringLiteral("A dokumentum nem érhető el (HTTP %1).").arg(reply.httpStatus));
-            if (!PDFview->showPdf(reply.body))
+            if (!PDFview->openPdfData(reply.body))
                 throw Error(QStringLiteral("A letöltött dokumentum nem olvasható PDF."));
+            PDFview->fit(PageView::Fit::Width);
         },
         kCaption);
 }

@@ -8,10 +8,9 @@ class QLineEdit;
 class QPushButton;
 
 namespace kelvora {
+class PageView;
 class Racs;
 namespace documents {
-
-class DocumentView;
 
 // "Biztosítási feltételek": the insurance terms of the outside catalogue, filtered by insurer,
 // mode and a text of the description; a double click shows the term's PDF in the window.
@@ -27,7 +26,7 @@ class frmBiztFeltetelek : public QWidget {
     QPushButton* Command1 = nullptr;  // "Lekérdezés"
     QGroupBox* Frame1 = nullptr;
     Racs* FGData = nullptr;
-    DocumentView* PDFview = nullptr;
+    PageView* PDFview = nullptr;
 
     void refreshList();
     void showDocument();
