@@ -681,7 +681,10 @@ void FrmInvoice::nyomtat(bool masolat) {
     try {
         w = reports::openReport(r);
     } catch (...) {
-        w = nullptr;
+        // the editor is given back; the action's guard tells what failed
+        e.afterPrint();
+        setEnabled(true);
+        throw;
     }
     if (!w) {
         e.afterPrint();

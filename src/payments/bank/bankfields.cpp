@@ -9,7 +9,7 @@ namespace {
 enum Windows { Both = 3, NewerOnly = 1, OlderOnly = 2 };
 
 struct BankField {
-    FieldSpec spec;
+    FieldSpec field;
     Windows windows = Both;
     const char* olderCaption = nullptr;  // the older window's caption where it differs
 };
@@ -201,7 +201,7 @@ FieldTable bankFields(BankWindowKind kind) {
     FieldTable out;
     for (const BankField& f : allFields()) {
         if (!(f.windows & mine)) continue;
-        FieldSpec s = f.spec;
+        FieldSpec s = f.field;
         if (kind == BankWindowKind::Older && f.olderCaption) s.caption = f.olderCaption;
         out << s;
     }
