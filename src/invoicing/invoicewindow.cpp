@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -676,21 +677,15 @@ void FrmInvoice::nyomtat(bool masolat) {
     reports::ReportRequest r;
     r.code = 10000;
     r.caller = this;
-    QWidget* w = nullptr;
     setEnabled(false);
-    try {
-        w = reports::openReport(r);
-    } catch (...) {
-        // the editor is given back; the action's guard tells what failed
+    // a report window that does not open (or fails: the action's guard tells what) gives the editor back
+    auto giveBack = qScopeGuard([&] {
         e.afterPrint();
         setEnabled(true);
-        throw;
-    }
-    if (!w) {
-        e.afterPrint();
-        setEnabled(true);
-        return;
-    }
+    });
+    QWidget* w = reports::openReport(r);
+    if (!w) return;
+    giveBack.dismiss();
     new PrintEndWatcher(w, [this] { nyomtatasVege(); });
 }
 

@@ -233,21 +233,7 @@ void NyomtListazas::Print() {
 }
 
 void NyomtListazas::UK1_Kereses() {
-    Munkamenet& m = munkamenet();
-    const QString typed = ÜK1->text();
-    KomboSorok rows;
-    if (!guardAction(
-            QStringLiteral("Hiba történt az üzletkötők keresése közben."),
-            [&] { rows = uzletkotoSorok(aktivUzletkotoKereses(m.fo(), typed, m.Beallitas1), m.Beallitas1); },
-            caption()))
-        return;
-    if (rows.isEmpty()) return;
-    ÜK1->setRows(rows);
-    ÜK1->setListIndex(0);
-    const int length = int(ÜK1->text().size());
-    const int start = int(qMin(typed.size(), qsizetype(length)));
-    ÜK1->setSelStart(start);
-    ÜK1->setSelLength(length - start);
+    activeAgentSearch(*ÜK1, caption());
 }
 
 }  // namespace kelvora::stationery

@@ -1,5 +1,7 @@
 #include "stationery/stationerycombos.h"
 
+#include "common/rules/actionguard.h"
+#include "common/rules/session.h"
 #include "common/widgets/multicombo.h"
 #include "db/connection.h"
 #include "stationery/stationerykinds.h"
@@ -61,6 +63,25 @@ void NyomtatvanyFajtaKomboTolt(TobboszlopKombo& combo, const KomboSorok& types, 
 
 QString chosenValue(const TobboszlopKombo& combo) {
     return combo.listIndex() < 0 ? QString() : combo.value().toString();
+}
+
+bool activeAgentSearch(TobboszlopKombo& agents, const QString& caption) {
+    Munkamenet& m = munkamenet();
+    const QString typed = agents.text();
+    KomboSorok rows;
+    if (!guardAction(
+            QStringLiteral("Hiba történt az üzletkötők keresése közben."),
+            [&] { rows = uzletkotoSorok(aktivUzletkotoKereses(m.fo(), typed, m.Beallitas1), m.Beallitas1); },
+            caption))
+        return false;
+    if (rows.isEmpty()) return false;
+    agents.setRows(rows);
+    agents.setListIndex(0);
+    const int length = int(agents.text().size());
+    const int start = int(qMin(typed.size(), qsizetype(length)));
+    agents.setSelStart(start);
+    agents.setSelLength(length - start);
+    return true;
 }
 
 }  // namespace kelvora::stationery

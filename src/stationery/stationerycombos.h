@@ -35,6 +35,11 @@ void FobiztositoKomboTolt(TobboszlopKombo& combo, const KomboSorok& rows);
 void NyomtatvanyFajtaKomboTolt(TobboszlopKombo& combo, const KomboSorok& types, const QString& insurer,
                                bool fixedKinds, bool clearBrokerText = false);
 
+// The agent picker's search (Ctrl+Enter): the active agents matching the typed text fill the list,
+// the first one is chosen and the part the user did not type is selected. False when nothing was
+// found or the search failed (the failure shown under `caption`).
+bool activeAgentSearch(TobboszlopKombo& agents, const QString& caption);
+
 // The chosen row's value as text, empty when no row is chosen.
 QString chosenValue(const TobboszlopKombo& combo);
 
