@@ -1,4 +1,5 @@
 #include "insurerlists/arrearswindow.h"
+#include "insurerlists/loadcountlabel.h"
 
 #include "common/rules/actionguard.h"
 #include "common/rules/keycodes.h"
@@ -24,7 +25,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -56,7 +56,7 @@ const char* kProfileCaptions[] = {"Kötvényszám:",
 
 class WindowLoadUi final : public ArrearsLoadUi {
   public:
-    explicit WindowLoadUi(FrmIntervencio& w) : w_(w) { timer_.start(); }
+    explicit WindowLoadUi(FrmIntervencio& w) : w_(w) {}
     std::optional<QString> chooseFile(const QString& title) override { return w_.fileChooser(title); }
     QString chooseSheet(const QStringList& sheets) override { return munkalapotValaszt(sheets); }
     void message(const QString& text, Icon icon) override {
@@ -66,17 +66,12 @@ class WindowLoadUi final : public ArrearsLoadUi {
             showMessage(text, programTitle(),
                         icon == Icon::Stop ? kelvora::Icon::Critical : kelvora::Icon::None);
     }
-    void progress(qint64 count) override {
-        if (timer_.elapsed() < 50) return;
-        timer_.restart();
-        w_.LblFRec->setText(QString::number(count));
-        QCoreApplication::processEvents();
-    }
+    void progress(qint64 count) override { count_.show(w_.LblFRec, count); }
     void setProgressVisible(bool visible) override { w_.LblFRec->setVisible(visible); }
 
   private:
     FrmIntervencio& w_;
-    QElapsedTimer timer_;
+    LoadCountLabel count_;
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "insurerlists/inforcewindow.h"
+#include "insurerlists/loadcountlabel.h"
 
 #include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
@@ -20,7 +21,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -42,7 +42,7 @@ QString nameOf(const char* base, int index) {
 
 class WindowLoadUi final : public InForceLoadUi {
   public:
-    explicit WindowLoadUi(FrmAllomany& w) : w_(w) { timer_.start(); }
+    explicit WindowLoadUi(FrmAllomany& w) : w_(w) {}
     std::optional<QString> chooseFile(const QString& title, const QString& filter) override {
         return w_.fileChooser(title, filter);
     }
@@ -59,17 +59,12 @@ class WindowLoadUi final : public InForceLoadUi {
         w_.Text1->moveCursor(QTextCursor::End);
         w_.Text1->insertPlainText(text);
     }
-    void progress(qint64 count) override {
-        if (timer_.elapsed() < 50) return;
-        timer_.restart();
-        w_.LblFRec->setText(QString::number(count));
-        QCoreApplication::processEvents();
-    }
+    void progress(qint64 count) override { count_.show(w_.LblFRec, count); }
     void setProgressVisible(bool visible) override { w_.LblFRec->setVisible(visible); }
 
   private:
     FrmAllomany& w_;
-    QElapsedTimer timer_;
+    LoadCountLabel count_;
 };
 
 }  // namespace
