@@ -5,6 +5,7 @@
 #include "db/textfunctions.h"
 #include "db/transaction.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -483,6 +484,28 @@ QStringList Schema::tableNames() {
     QStringList out;
     for (const auto& t : reg().tables) out << t.name;
     return out;
+}
+
+QByteArray Schema::fingerprint() {
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const auto add = [&hash](const QString& text) {
+        hash.addData(text.toUtf8());
+        hash.addData(QByteArrayView("\n"));
+    };
+    for (const auto& t : reg().tables) {
+        add(t.name);
+        for (const QString& c : t.columns) add(c);
+        for (const QString& c : t.constraints) add(c);
+    }
+    for (const auto& i : reg().indexes) {
+        add(i.name + i.table + i.columns.join(QLatin1Char(',')) + (i.folded ? u'f' : u'-') +
+            (i.unique ? u'u' : u'-'));
+    }
+    for (const auto& v : reg().views) add(v.first + v.second);
+    for (const auto& s : reg().seeds) add(s.first);
+    for (const auto& m : reg().rowMends) add(m.first);
+    for (const auto& m : reg().mends) add(m.first + m.second);
+    return hash.result().toHex();
 }
 
 QString Schema::quoteIdent(const QString& name) {

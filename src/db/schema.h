@@ -86,6 +86,9 @@ class Schema {
     static QString quoteIdent(const QString& name);
     static QString columnDdl(const Connection& conn, const QString& definition);
     static QStringList tableNames();
+    // A digest of everything registered (tables, indexes, views, starting rows, mends): two
+    // databases that createNew made under one digest hold the same schema and starting rows.
+    static QByteArray fingerprint();
     // The owner's definition of a column ("NAME TYPE ..."), empty when nobody owns it.
     static QString columnDefinition(const QString& table, const QString& column);
     // The most characters the owner's declaration lets a text column hold (VARCHAR(n), CHAR(n)):

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
@@ -42,32 +44,95 @@ QString pgTextFor(const QString& database) {
     return ct.toString();
 }
 
-// The database this test program made on the server goes when the program ends: a run leaves
-// nothing behind on the shared server. Sessions still attached to it are ended by the drop.
-void dropPgDatabase() {
+QString pgTemplateName() {
+    return pgDatabaseName() + QStringLiteral("_tpl");
+}
+
+// One connection to the server's own database, for making and dropping the test databases.
+db::Connection& pgAdmin() {
+    static db::Connection admin;
+    if (!admin.isOpen()) admin.open(pgTextFor(QStringLiteral("postgres")));
+    return admin;
+}
+
+// The databases this test program made on the server go when the program ends: a run leaves
+// nothing behind on the shared server. Sessions still attached to them are ended by the drop.
+void dropPgDatabases() {
     try {
         db::Connection admin;
         admin.open(pgTextFor(QStringLiteral("postgres")));
-        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgDatabaseName()));
+        for (const QString& name : {pgDatabaseName(), pgTemplateName()})
+            admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
     } catch (const Error& e) {
         qWarning("Test database %s not dropped: %s", qPrintable(pgDatabaseName()),
                  qPrintable(e.description()));
     }
 }
 
-void ensurePgDatabase() {
-    static bool created = false;
-    if (created) return;
-    db::Connection admin;
-    admin.open(pgTextFor(QStringLiteral("postgres")));
-    const bool exists =
-        admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {pgDatabaseName()})
-            .toInt() > 0;
-    if (!exists)
-        admin.execute(
-            QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(pgDatabaseName()));
-    created = true;
-    std::atexit(dropPgDatabase);
+void registerPgCleanup() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    std::atexit(dropPgDatabases);
+}
+
+void recreatePgDatabase(const QString& name, const QString& from) {
+    registerPgCleanup();
+    db::Connection& admin = pgAdmin();
+    admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    admin.execute(from.isEmpty()
+                      ? QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name)
+                      : QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(name, from));
+}
+
+// A fresh database with the schema is a copy of one made by createNew under the same registrations:
+// copying is many times faster than creating every table again. The copy is made again when a test
+// registers something new.
+QByteArray& madeUnder(const QString& backend) {
+    static QHash<QString, QByteArray> digests;
+    return digests[backend];
+}
+
+std::unique_ptr<db::Connection> openPg(bool withSchema) {
+    auto conn = std::make_unique<db::Connection>();
+    if (withSchema && madeUnder(QStringLiteral("postgresql")) != db::Schema::fingerprint()) {
+        recreatePgDatabase(pgTemplateName(), QString());
+        db::Connection maker;
+        maker.open(pgTextFor(pgTemplateName()));
+        db::Schema::createNew(maker);
+        maker.close();
+        madeUnder(QStringLiteral("postgresql")) = db::Schema::fingerprint();
+    }
+    recreatePgDatabase(pgDatabaseName(), withSchema ? pgTemplateName() : QString());
+    lastText = pgTextFor(pgDatabaseName());
+    conn->open(lastText);
+    return conn;
+}
+
+std::unique_ptr<db::Connection> openSqlite(bool withSchema) {
+    static int counter = 0;
+    const QString file = tempRoot().path() + QStringLiteral("/db%1.sqlite").arg(++counter);
+    const QString model = tempRoot().path() + QStringLiteral("/model.sqlite");
+    QFile::remove(file);
+    db::ConnectionText ct;
+    ct.set(QStringLiteral("Provider"), QStringLiteral("QSQLITE"));
+    ct.set(QStringLiteral("Initial Catalog"), file);
+    lastText = ct.toString();
+    auto conn = std::make_unique<db::Connection>();
+    if (!withSchema) {
+        conn->open(lastText, true);
+        return conn;
+    }
+    if (madeUnder(QStringLiteral("sqlite")) == db::Schema::fingerprint() && QFile::copy(model, file)) {
+        conn->open(lastText);
+        return conn;
+    }
+    conn->open(lastText, true);
+    db::Schema::createNew(*conn);
+    QFile::remove(model);
+    conn->execute(QStringLiteral("VACUUM INTO ?"), {model});
+    madeUnder(QStringLiteral("sqlite")) = db::Schema::fingerprint();
+    return conn;
 }
 }  // namespace
 
@@ -94,25 +159,7 @@ QString freshDataFolder() {
 }
 
 std::unique_ptr<db::Connection> openFresh(bool withSchema) {
-    auto conn = std::make_unique<db::Connection>();
-    if (currentBackend() == QLatin1String("postgresql")) {
-        ensurePgDatabase();
-        lastText = pgTextFor(pgDatabaseName());
-        conn->open(lastText);
-        conn->execute(QStringLiteral("DROP SCHEMA IF EXISTS public CASCADE"));
-        conn->execute(QStringLiteral("CREATE SCHEMA public"));
-    } else {
-        static int counter = 0;
-        const QString file = tempRoot().path() + QStringLiteral("/db%1.sqlite").arg(++counter);
-        QFile::remove(file);
-        db::ConnectionText ct;
-        ct.set(QStringLiteral("Provider"), QStringLiteral("QSQLITE"));
-        ct.set(QStringLiteral("Initial Catalog"), file);
-        lastText = ct.toString();
-        conn->open(lastText, true);
-    }
-    if (withSchema) db::Schema::createNew(*conn);
-    return conn;
+    return currentBackend() == QLatin1String("postgresql") ? openPg(withSchema) : openSqlite(withSchema);
 }
 
 QString lastConnectionText() {
