@@ -4,18 +4,21 @@
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/namedcontrol.h"
 #include "db/connection.h"
 #include "payments/bank/bankwindow.h"
+#include "payments/cheques/bankitemtotals.h"
 #include "payments/cheques/chequeload.h"
 #include "payments/cheques/chequewindows.h"
 #include "payments/cheques/forwardpanel.h"
 #include "payments/cheques/pekload.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -54,7 +57,7 @@ PendingListPanel::PendingListPanel(BankWindow& window, bool withLoad) : window_(
     buttons->addWidget(pick_);
     buttons->addWidget(load_);
     buttons->addStretch();
-    buttons->addWidget(new QLabel(QStringLiteral("Összesen:"), frame));
+    buttons->addWidget(new QLabel(QStringLiteral("Beérkezett összesen:"), frame));
     buttons->addWidget(total_label_);
     auto* l = new QVBoxLayout(frame);
     l->addWidget(grid_, 1);
@@ -63,24 +66,76 @@ PendingListPanel::PendingListPanel(BankWindow& window, bool withLoad) : window_(
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
+    // This frame stands for the window's own frame of the waiting items.
+    if (auto* own = window_.tabs()->findChild<QGroupBox*>(QStringLiteral("fraLista"))) own->hide();
+    if (!withLoad_)
+        if (Racs* items = window_.grid(1))
+            connect(items, &Racs::rowColChange, this, [this] {
+                guardAction(
+                    QStringLiteral("Hiba történt a banktétel összegeinek olvasásakor."),
+                    [this] { KivonatOsszegMutat(); }, BankWindow::caption(window_.kind()));
+            });
     connect(pick_, &QPushButton::clicked, this, [this] { cmbPEKvalaszt_Click(); });
     connect(load_, &QPushButton::clicked, this, [this] { cmdBetoltes_Click(); });
-    guardAction(
-        QStringLiteral("Hiba történt a betöltésre váró lista olvasásakor."),
-        [this] { ElsodijPekListaRacsTolt(); }, BankWindow::caption(window_.kind()));
+    ElsodijPekListaRacsTolt();
 }
 
 void PendingListPanel::ElsodijPekListaRacsTolt() {
-    db::Connection& conn = munkamenet().fo();
-    db::ResultSet rs = currentPekRows(conn, !withLoad_);
-    const QStringList fields = rs.fields();
-    grid_->setCols(fields.size());
-    grid_->setHeadings(fields);
-    grid_->setRows(grid_->fixedRows());
-    RacsToltesRekordbol(4, *grid_, rs, fields);
-    total_ = chequeLoadTotals(conn, 0).pending;
-    total_label_->setText(total_ == 0 ? QStringLiteral("0 Ft")
-                                      : legacy::format(total_, QStringLiteral("# ##0 Ft")));
+    total_ = 0;
+    grid_->hide();
+    // A failure leaves the grid hidden and the total's text as it was; the insurers follow anyway.
+    guardAction(
+        QStringLiteral("Hiba történt a betöltésre váró lista olvasásakor."),
+        [this] {
+            db::ResultSet rs = currentPekRows(munkamenet().fo(), !withLoad_);
+            const QStringList fields = rs.fields();
+            grid_->setCols(fields.size());
+            grid_->setHeadings(fields);
+            grid_->setRows(grid_->fixedRows());
+            RacsToltesRekordbol(4, *grid_, rs, fields);
+            const int amount = rs.fieldIndex(QStringLiteral("BefizOsszeg"));
+            const int payer = rs.fieldIndex(QStringLiteral("befizeto"));
+            for (const auto& r : rs.rows()) {
+                total_ += r.value(amount).toDouble();
+                lastPayer_ = r.value(payer).toString();
+            }
+            grid_->show();
+            total_label_->setText(total_ == 0 ? QStringLiteral("0 Ft")
+                                              : legacy::format(total_, QStringLiteral("# ##0 Ft")));
+        },
+        BankWindow::caption(window_.kind()));
+    BiztositoCBTolt();
+}
+
+void PendingListPanel::BiztositoCBTolt() {
+    auto* box = window_.form().as<QComboBox>(QStringLiteral("BiztositoCB"));
+    if (!box) return;
+    const QSignalBlocker quiet(box);
+    box->clear();
+    const db::ResultSet rs = munkamenet().fo().query(QStringLiteral(
+        "SELECT BiztNeve, BiztKod FROM Biztosit WHERE BiztKod <> 0 ORDER BY BiztNeve, BiztKod"));
+    if (rs.recordCount() == 0) {
+        showMessage(QStringLiteral("Először a biztosítókat kell rögzíteni!"),
+                    BankWindow::caption(window_.kind()));
+        return;
+    }
+    for (const auto& r : rs.rows()) box->addItem(r.value(0).toString(), r.value(1));
+    box->setCurrentIndex(0);
+}
+
+void PendingListPanel::KivonatOsszegMutat() {
+    const qint64 item = window_.chosenItem();
+    if (item < 0) return;
+    const BankItemTotals t = bankItemTotals(munkamenet().fo(), item);
+    itemAmount_ = t.item;
+    recorded_ = t.recorded;
+    const auto show = [this](int element, double amount) {
+        if (auto* l = window_.form().as<QLabel>(fieldKey("Label6", element)))
+            l->setText(amount == 0 ? QStringLiteral("0 Ft")
+                                   : legacy::format(amount, QStringLiteral("# ##0 Ft")));
+    };
+    show(2, t.item);
+    show(3, t.recorded);
 }
 
 void PendingListPanel::cmbPEKvalaszt_Click() {
@@ -92,7 +147,10 @@ void PendingListPanel::cmbPEKvalaszt_Click() {
             auto* l = new QVBoxLayout(&dialog);
             l->addWidget(new PekFilePicker(&dialog));
             execModal(dialog);
+            grid_->setRows(grid_->fixedRows());
             ElsodijPekListaRacsTolt();
+            if (withLoad_)
+                if (auto* forward = window_.tabs()->findChild<ForwardPanel*>()) forward->UtalandoRacsTolt();
         },
         BankWindow::caption(window_.kind()));
 }
