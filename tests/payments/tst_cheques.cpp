@@ -2,7 +2,6 @@
 // load into the current list, the cheque-form numbering, two workstations at once, and the two
 // cheque windows opened offscreen.
 #include "bankfixture.h"
-#include "common/rules/fieldtable.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
@@ -348,55 +347,42 @@ class TestCheques : public QObject {
         }
     }
 
-    // The pending list's total and last payer as each window orders it, the insurer box refilled
-    // (or the message without insurers), and the bank lists window's item amounts.
-    void pendingGridsAndItemTotals() {
+    // The pending list's total and last payer as each window orders it, and the first-premium
+    // window's insurer box refilled (or the message without insurers).
+    void pendingGridsAndInsurers() {
         const QString path = writePek(dir_.filePath(QStringLiteral("t.pek")),
                                       {pekLine(1, QStringLiteral("1020100000030"), 5000),
                                        pekLine(2, QStringLiteral("1020100000014"), 12345),
                                        pekLine(3, QStringLiteral("1020100000022"), 250)});
         QCOMPARE(loadPekFile(test::fo(), path).kind, PekLoadOutcome::Kind::Loaded);
-        test::bankBasics();
-        const qint64 st = test::addStatement(1, QStringLiteral("K1"), QDate(2014, 3, 3));
-        const qint64 item = test::addItem(st, 1, 17595, 26, QDate(2014, 3, 3));
         test::ScriptedPrompter prompts;
+        const auto open = [](BankWindowKind kind) {
+            return std::unique_ptr<QWidget>(WindowRegistry::create(BankWindow::formName(kind)));
+        };
         {
-            std::unique_ptr<QWidget> w(WindowRegistry::create(BankWindow::formName(BankWindowKind::Newer)));
+            const std::unique_ptr<QWidget> w = open(BankWindowKind::Newer);
             auto* panel = w->findChild<PendingListPanel*>();
             QCOMPARE(panel->pendingTotal(), 17595.0);
             QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("lblPekOsszeg"))->text(),
                      QStringLiteral("17 595 Ft"));
             QCOMPARE(panel->grid()->textMatrix(1, 1), QStringLiteral("1020100000014"));
+            QCOMPARE(panel->lastPendingPayer(), QStringLiteral("1020100000030"));
             QCOMPARE(prompts.lastText(), QStringLiteral("Először a biztosítókat kell rögzíteni!"));
         }
         ex("INSERT INTO Biztosit (BiztKod, BiztNeve) VALUES (0, 'Nincs'), (2, 'Generali'), (1, 'Allianz')");
         prompts.clear();
-        std::unique_ptr<QWidget> w(WindowRegistry::create(BankWindow::formName(BankWindowKind::Older)));
-        auto* bank = qobject_cast<BankWindow*>(w.get());
-        auto* panel = bank->findChild<PendingListPanel*>();
+        const std::unique_ptr<QWidget> w = open(BankWindowKind::Newer);
         QCOMPARE(prompts.requests().size(), 0);
-        QCOMPARE(panel->grid()->textMatrix(1, 1), QStringLiteral("1020100000030"));
-        QCOMPARE(panel->lastPendingPayer(), QStringLiteral("1020100000022"));
-        QCOMPARE(panel->pendingTotal(), 17595.0);
-        auto* insurers = bank->form().as<QComboBox>(QStringLiteral("BiztositoCB"));
+        auto* insurers =
+            qobject_cast<BankWindow*>(w.get())->form().as<QComboBox>(QStringLiteral("BiztositoCB"));
         QCOMPARE(insurers->count(), 2);
         QCOMPARE(insurers->currentText(), QStringLiteral("Allianz"));
         QCOMPARE(insurers->currentData().toInt(), 1);
-        // the chosen item without payer rows, then with two
-        QCOMPARE(bank->chosenItem(), item);
-        panel->KivonatOsszegMutat();
-        QCOMPARE(panel->itemAmount(), 17595.0);
-        QCOMPARE(panel->recordedTotal(), 0.0);
-        QCOMPARE(bank->form().as<QLabel>(fieldKey("Label6", 2))->text(), QStringLiteral("17 595 Ft"));
-        QCOMPARE(bank->form().as<QLabel>(fieldKey("Label6", 3))->text(), QStringLiteral("0 Ft"));
-        ex("INSERT INTO D_BefizetokOsszevontLista (oszlop2, dijeloleg, BANKKIVONATID) VALUES ('A', 1000, ?), "
-           "('B', 12345, ?), ('C', 7, NULL)",
-           {item, item});
-        panel->KivonatOsszegMutat();
-        QCOMPARE(panel->recordedTotal(), 13345.0);
-        QCOMPARE(bank->form().as<QLabel>(fieldKey("Label6", 3))->text(), QStringLiteral("13 345 Ft"));
-        bank->tabs()->setCurrentIndex(1);
-        QCOMPARE(test::clippedTextsWhenShown(w.get()), QStringList());
+        const std::unique_ptr<QWidget> older = open(BankWindowKind::Older);
+        auto* panel = older->findChild<PendingListPanel*>();
+        QCOMPARE(panel->grid()->textMatrix(1, 1), QStringLiteral("1020100000030"));
+        QCOMPARE(panel->lastPendingPayer(), QStringLiteral("1020100000022"));
+        QCOMPARE(panel->pendingTotal(), 17595.0);
     }
 };
 

@@ -11,7 +11,6 @@
 #include "common/widgets/namedcontrol.h"
 #include "db/connection.h"
 #include "payments/bank/bankwindow.h"
-#include "payments/cheques/bankitemtotals.h"
 #include "payments/cheques/chequeload.h"
 #include "payments/cheques/chequewindows.h"
 #include "payments/cheques/forwardpanel.h"
@@ -66,15 +65,10 @@ PendingListPanel::PendingListPanel(BankWindow& window, bool withLoad) : window_(
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
-    // This frame stands for the window's own frame of the waiting items.
-    if (auto* own = window_.tabs()->findChild<QGroupBox*>(QStringLiteral("fraLista"))) own->hide();
-    if (!withLoad_)
-        if (Racs* items = window_.grid(1))
-            connect(items, &Racs::rowColChange, this, [this] {
-                guardAction(
-                    QStringLiteral("Hiba történt a banktétel összegeinek olvasásakor."),
-                    [this] { KivonatOsszegMutat(); }, BankWindow::caption(window_.kind()));
-            });
+    // On the first-premium window this frame stands for the window's own frame of the waiting
+    // items (the bank lists window's payer-list tab keeps that frame's load button).
+    if (withLoad_)
+        if (auto* own = window_.tabs()->findChild<QGroupBox*>(QStringLiteral("fraLista"))) own->hide();
     connect(pick_, &QPushButton::clicked, this, [this] { cmbPEKvalaszt_Click(); });
     connect(load_, &QPushButton::clicked, this, [this] { cmdBetoltes_Click(); });
     ElsodijPekListaRacsTolt();
@@ -104,7 +98,8 @@ void PendingListPanel::ElsodijPekListaRacsTolt() {
                                               : legacy::format(total_, QStringLiteral("# ##0 Ft")));
         },
         BankWindow::caption(window_.kind()));
-    BiztositoCBTolt();
+    // The bank lists window's payer-list tab fills the insurer box there itself.
+    if (withLoad_) BiztositoCBTolt();
 }
 
 void PendingListPanel::BiztositoCBTolt() {
@@ -121,21 +116,6 @@ void PendingListPanel::BiztositoCBTolt() {
     }
     for (const auto& r : rs.rows()) box->addItem(r.value(0).toString(), r.value(1));
     box->setCurrentIndex(0);
-}
-
-void PendingListPanel::KivonatOsszegMutat() {
-    const qint64 item = window_.chosenItem();
-    if (item < 0) return;
-    const BankItemTotals t = bankItemTotals(munkamenet().fo(), item);
-    itemAmount_ = t.item;
-    recorded_ = t.recorded;
-    const auto show = [this](int element, double amount) {
-        if (auto* l = window_.form().as<QLabel>(fieldKey("Label6", element)))
-            l->setText(amount == 0 ? QStringLiteral("0 Ft")
-                                   : legacy::format(amount, QStringLiteral("# ##0 Ft")));
-    };
-    show(2, t.item);
-    show(3, t.recorded);
 }
 
 void PendingListPanel::cmbPEKvalaszt_Click() {

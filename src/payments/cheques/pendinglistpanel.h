@@ -23,19 +23,15 @@ class PendingListPanel : public QWidget {
   public:
     PendingListPanel(BankWindow& window, bool withLoad);
 
-    // Fills the grid from the current list and shows its total (PekOsszeg), then refills the
-    // window's insurer box.
+    // Fills the grid from the current list and shows its total (PekOsszeg); on the first-premium
+    // window then refills the insurer box.
     void ElsodijPekListaRacsTolt();
     void BiztositoCBTolt();
-    // The bank lists window: the chosen item's amount and recorded total into their labels.
-    void KivonatOsszegMutat();
     void cmbPEKvalaszt_Click();
     void cmdBetoltes_Click();
 
     double pendingTotal() const { return total_; }                  // PekOsszeg
     const QString& lastPendingPayer() const { return lastPayer_; }  // PekUtolsoBefizeto
-    double itemAmount() const { return itemAmount_; }               // BanktetelOsszeg
-    double recordedTotal() const { return recorded_; }              // RogzitettOsszeg
     Racs* grid() const { return grid_; }
 
   private:
@@ -48,8 +44,6 @@ class PendingListPanel : public QWidget {
     QProgressBar* progress_ = nullptr;
     double total_ = 0;
     QString lastPayer_;
-    double itemAmount_ = 0;
-    double recorded_ = 0;
     bool running_ = false;
 };
 
