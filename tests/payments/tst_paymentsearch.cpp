@@ -138,6 +138,10 @@ class TestPaymentSearch : public QObject {
         QCOMPARE(column(o.payments, 2), (QStringList{"3000", "10000", "5000"}));
         QCOMPARE(o.paymentsTotal, QStringLiteral("Összes befizetés: 18000"));
         QCOMPARE(column(o.forwardings, 3), QStringList{"9000"});
+        // letter case aside, on both backends
+        o = searchPayments(test::fo(), SearchByClient, "kovács ANNA", SearchStart::Choice);
+        QCOMPARE(o.payments.sorok.size(), 3);
+        QCOMPARE(column(o.forwardings, 3), QStringList{"9000"});
         o = searchPayments(test::fo(), SearchByClient, "Kovács", SearchStart::KeyDown);
         QCOMPARE(o.names, (QStringList{"Kovács Anna", "Kovács Annamária"}));
         QCOMPARE(o.searchedText, QStringLiteral("Kovács Anna"));
@@ -167,6 +171,7 @@ class TestPaymentSearch : public QObject {
         QTest::newRow("forwarded, never paid") << 0 << "C3" << true << none << QStringList();
         QTest::newRow("no payment with an amount") << 0 << "C5" << true << none << QStringList();
         QTest::newRow("no such name") << 2 << "Zs" << true << none << QStringList();
+        QTest::newRow("a percent sign is no wildcard") << 2 << "Kov%" << true << none << QStringList();
         QTest::newRow("named, no amount") << 2 << "Null" << true << none << QStringList{"Null Nándor"};
         QTest::newRow("no such contract") << 3 << "99" << false << none << QStringList();
         QTest::newRow("not a contract number") << 3 << "x" << false << none << QStringList();

@@ -3,6 +3,7 @@
 #include "common/rules/legacy.h"
 #include "common/rules/valuetext.h"
 #include "db/connection.h"
+#include "db/dialect.h"
 
 #include <limits>
 
@@ -24,9 +25,10 @@ QString moneyJoins(const QString& alias, const QString& itemColumn) {
 const QString kByValueDate =
     QStringLiteral(" ORDER BY CASE WHEN t.Erteknap IS NULL THEN 0 ELSE 1 END, t.Erteknap");
 
-// The condition and its value for the key; names of payments are compared by their beginning.
-QString keyCondition(const QString& alias, MoneyKey key, bool payments, const QString& text,
-                     QVariantList& values) {
+// The condition and its values for the key; names of payments are compared by their beginning,
+// names in their folded form (letter case aside) on both backends.
+QString keyCondition(const db::Dialect& dialect, const QString& alias, MoneyKey key, bool payments,
+                     const QString& text, QVariantList& values) {
     switch (key) {
         case MoneyKey::Cheque:
             values << text;
@@ -36,11 +38,11 @@ QString keyCondition(const QString& alias, MoneyKey key, bool payments, const QS
             return alias + QStringLiteral(".Rendszam = ?");
         case MoneyKey::PayerName:
             if (payments) {
-                values << QString(text + QLatin1Char('%'));
-                return alias + QStringLiteral(".SzerzodoNeve LIKE ?");
+                values << db::Dialect::prefixBounds(text);
+                return dialect.textPrefix(alias + QStringLiteral(".SzerzodoNeve"));
             }
             values << text;
-            return alias + QStringLiteral(".SzerzodoNeve = ?");
+            return dialect.textEquals(alias + QStringLiteral(".SzerzodoNeve"));
     }
     return {};
 }
@@ -74,7 +76,7 @@ QString unknownWhenNull(const QVariant& v) {
 
 db::ResultSet moneyPayments(db::Connection& conn, MoneyKey key, const QString& text, bool withPayer) {
     QVariantList values;
-    const QString condition = keyCondition(QStringLiteral("b"), key, true, text, values);
+    const QString condition = keyCondition(conn.dialect(), QStringLiteral("b"), key, true, text, values);
     QString payer;
     if (withPayer)
         payer = QStringLiteral(
@@ -93,7 +95,7 @@ db::ResultSet moneyPayments(db::Connection& conn, MoneyKey key, const QString& t
 
 db::ResultSet moneyForwardings(db::Connection& conn, MoneyKey key, const QString& text) {
     QVariantList values;
-    const QString condition = keyCondition(QStringLiteral("u"), key, false, text, values);
+    const QString condition = keyCondition(conn.dialect(), QStringLiteral("u"), key, false, text, values);
     return conn.query(QStringLiteral("SELECT u.ElutaltOsszeg, f.FNEVE, t.Erteknap, k.Kivonat, k.Datum, "
                                      "u.Biztosito, u.Tipus, sz.NEV AS Jogcim FROM D_tovabbutalasok u") +
                           moneyJoins(QStringLiteral("u"), QStringLiteral("Felad")) +
@@ -102,9 +104,10 @@ db::ResultSet moneyForwardings(db::Connection& conn, MoneyKey key, const QString
 }
 
 db::ResultSet payerNamesBeginningWith(db::Connection& conn, const QString& text) {
-    return conn.query(QStringLiteral("SELECT DISTINCT SzerzodoNeve, CsekkAzon FROM d_befizetesek WHERE "
-                                     "SzerzodoNeve LIKE ? ORDER BY SzerzodoNeve, CsekkAzon"),
-                      {QString(text + QLatin1Char('%'))});
+    return conn.query(QStringLiteral("SELECT DISTINCT SzerzodoNeve, CsekkAzon FROM d_befizetesek WHERE ") +
+                          conn.dialect().textPrefix(QStringLiteral("SzerzodoNeve")) +
+                          QStringLiteral(" ORDER BY SzerzodoNeve, CsekkAzon"),
+                      db::Dialect::prefixBounds(text));
 }
 
 MoneyGrid shortPaymentsGrid() {

@@ -31,6 +31,7 @@ enum class MoneyKey {
     Cheque,     // CsekkAzon equal to the text
     Plate,      // rendszam equal to the text
     PayerName,  // payments: szerzodoneve beginning with the text; forwardings: the whole name
+                // (names compared in their folded form, letter case aside)
 };
 
 // The payments with an amount, by their bank item's value date (those without one first).
