@@ -140,6 +140,16 @@ class TestChequeRoad : public QObject {
         QCOMPARE(count("D_BankSzamlaDijszedeshez", "Betoltve = 1"), 1);
         QCOMPARE(w->tabs()->currentIndex(), 0);
         QCOMPARE(w->findChild<ForwardPanel*>()->premiums()->rows(), 2);
+        // every tab of both bank windows, opened from the menu, shows its texts whole
+        main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();
+        auto* older = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
+        QVERIFY(older);
+        for (BankWindow* bank : {w, older})
+            for (int tab = 0; tab < bank->tabs()->count(); ++tab) {
+                bank->tabs()->setCurrentIndex(tab);
+                QCOMPARE(test::clippedTextsWhenShown(bank), QStringList());
+            }
+        w->tabs()->setCurrentIndex(1);
 
         // the waiting row's cheque names no contract
         Racs* waiting = w->findChild<ForwardPanel*>()->premiums();
