@@ -293,12 +293,13 @@ void TestContractOpen::statementAndPayments() {
     c.execute(
         "INSERT INTO d_befizetesek (csekkazon, BefizetesDatum, Befizetett, Tipus, Rogzitette, BankKivonatID) "
         "VALUES "
-        "('CS-1', ?, 1000.5, 'D', 5, 10), ('CS-1', NULL, 2000, 'd', 5, NULL), ('CS-1', ?, NULL, 'M', 5, 10), "
-        "('CS-2', ?, 7, 'D', 5, 10)",
+        "('CS-1', ?, 1000.5, 'D', 78, 10), ('CS-1', NULL, 2000, 'd', 78, NULL), ('CS-1', ?, NULL, 'M', 78, "
+        "10), "
+        "('CS-2', ?, 7, 'D', 78, 10)",
         {QDate(2026, 2, 2), QDate(2026, 2, 2), QDate(2026, 2, 2)});
     c.execute(
         "INSERT INTO D_tovabbutalasok (CsekkAzon, ElutaltOsszeg, Biztosito, Tipus, Rogzitette, Felad) VALUES "
-        "('CS-1', 1000, 'Alfa', 'J', 5, 10), ('CS-1', 2500, 'Alfa', 'T', 5, NULL)");
+        "('CS-1', 1000, 'Alfa', 'J', 78, 10), ('CS-1', 2500, 'Alfa', 'T', 5, NULL)");
     const OpenedContract sz = nyit(k_.biztositas);
     QVERIFY(sz.befizetesek);
     const PaymentsView& b = *sz.befizetesek;
@@ -313,6 +314,9 @@ void TestContractOpen::statementAndPayments() {
     QCOMPARE(b.tovabbutalasok.sorok.size(), 2);
     QCOMPARE(b.tovabbutalasok.sorok[0][0], QString("ismeretlen"));
     QCOMPARE(b.tovabbutalasok.sorok[1][6], QString("Ügyintézési díj"));
+    // the recorder is the user of that code (5 is only his agent code)
+    QCOMPARE(b.tovabbutalasok.sorok[1][1], QString("Pénz Pál"));
+    QCOMPARE(b.tovabbutalasok.sorok[0][1], QString());
     QCOMPARE(b.utalasFelirat, QString("Összes utalás: 3500"));
     QCOMPARE(tipusSzo(" "), QString("Ismeretlen"));
     // a contract without a cheque: the short layout and bare captions

@@ -252,6 +252,46 @@ class TestBankDifferences : public QObject {
         QCOMPARE(column(rs, "ktvszam"), QStringList({"", ""}));
     }
 
+    // The first-premium window's cheque balances: only the cheques out of balance, narrowed by the
+    // trimmed cheque and by the first payment's day, each bound inclusive.
+    void chequeBalances() {
+        test::addPayment(in_, QStringLiteral("CS-1"), 10000, QStringLiteral("D"), QStringLiteral("Kiss Anna"),
+                         QStringLiteral("Allianz"), QDate(2014, 3, 3));
+        test::addForwarded(out_, QStringLiteral("CS-1"), 10000, QStringLiteral("D"));
+        test::addPayment(in_, QStringLiteral("CS-2"), 10000, QStringLiteral("D"), QStringLiteral("Kiss Anna"),
+                         QStringLiteral("Allianz"), QDate(2014, 3, 10));
+        test::addForwarded(out_, QStringLiteral("CS-2"), 9000, QStringLiteral("D"));
+        test::addPayment(in_, QStringLiteral("CS-3"), 9000, QStringLiteral("J"), QStringLiteral("Kiss Anna"),
+                         QStringLiteral("Allianz"), QDate(2014, 3, 20));
+        test::addForwarded(out_, QStringLiteral("CS-3"), 10000, QStringLiteral("D"));
+        ex("INSERT INTO ugyfel (UGKOD, UGNEV) VALUES (51, 'Béla Bálint')");
+        ex("INSERT INTO Szerzek (\"Szerződéssorszám\", EDCsekk, SZERZODO, AJSZAM) VALUES (1, 'CS-3', 51, "
+           "'AJ-3')");
+        const auto list = [](const QString& cheque, const QDate& from, const QDate& to) {
+            DifferenceFilter f;
+            f.cheque = cheque;
+            f.from = from;
+            f.to = to;
+            return chequeBalanceList(test::fo(), f);
+        };
+        db::ResultSet rs = list(QStringLiteral("   "), {}, {});
+        QCOMPARE(column(rs, "csekkazon").size(), 2);
+        QCOMPARE(rs.at(rs.recordCount() - 1, "csekkazon").toString(), QStringLiteral("CS-3"));
+        QCOMPARE(rs.at(rs.recordCount() - 1, "ugnev").toString(), QStringLiteral("Béla Bálint"));
+        QCOMPARE(rs.at(rs.recordCount() - 1, "egyenleg").toDouble(), -1000.0);
+        for (int r = 0; r < rs.recordCount(); ++r)
+            if (rs.at(r, "csekkazon").toString() == QLatin1String("CS-2")) {
+                QCOMPARE(rs.at(r, "egyenleg").toDouble(), 1000.0);
+                QVERIFY(rs.at(r, "ugnev").isNull());
+                QVERIFY(rs.at(r, "ajszam").isNull());
+            }
+        QCOMPARE(column(list(QStringLiteral(" CS-2 "), {}, {}), "csekkazon"), QStringList{"CS-2"});
+        QCOMPARE(column(list(QStringLiteral("CS-1"), {}, {}), "csekkazon"), QStringList());
+        QCOMPARE(column(list({}, {}, QDate(2014, 3, 10)), "csekkazon"), QStringList{"CS-2"});
+        QCOMPARE(column(list({}, QDate(2014, 3, 11), {}), "csekkazon"), QStringList{"CS-3"});
+        QCOMPARE(column(list({}, QDate(2014, 3, 10), QDate(2014, 3, 20)), "csekkazon").size(), 2);
+    }
+
     // Every statement's items, whatever the statement's year; no rows write nothing.
     void statementItemsAndEmptyExports() {
         const qint64 late = test::addStatement(2, QStringLiteral("K9"), QDate(2021, 2, 1));

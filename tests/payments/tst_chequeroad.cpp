@@ -1,13 +1,18 @@
 // The road of a new office through the cheque payments, offscreen, on a fresh database: cheque
 // forms numbered from the stationery menu's window and handed to the report window; a postal
 // payment file picked on the first-premium bank window's second tab and loaded against the
-// statement item that brought its money; the payments then waiting for forwarding.
+// statement item that brought its money; the payments then waiting for forwarding, out of balance
+// and found by the payment search, also from the contract window.
 #include "bankfixture.h"
 #include "common/rules/listexport.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/windowregistry.h"
+#include "contracts/editor/contracteditor.h"
 #include "db/procedures.h"
+#include "layoutcheck.h"
 #include "payments/bank/bankwindow.h"
 #include "payments/cheques/chequeissue.h"
 #include "payments/cheques/chequewindows.h"
@@ -19,10 +24,13 @@
 #include "shell/registration.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStringEncoder>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -132,6 +140,58 @@ class TestChequeRoad : public QObject {
         QCOMPARE(count("D_BankSzamlaDijszedeshez", "Betoltve = 1"), 1);
         QCOMPARE(w->tabs()->currentIndex(), 0);
         QCOMPARE(w->findChild<ForwardPanel*>()->premiums()->rows(), 2);
+        // every tab of both bank windows, opened from the menu, shows its texts whole
+        main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();
+        auto* older = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
+        QVERIFY(older);
+        for (BankWindow* bank : {w, older})
+            for (int tab = 0; tab < bank->tabs()->count(); ++tab) {
+                bank->tabs()->setCurrentIndex(tab);
+                QCOMPARE(test::clippedTextsWhenShown(bank), QStringList());
+            }
+        w->tabs()->setCurrentIndex(1);
+
+        // the waiting row's cheque names no contract
+        Racs* waiting = w->findChild<ForwardPanel*>()->premiums();
+        waiting->setRow(1);
+        emit waiting->dblClick();
+        QCOMPARE(prompts.lastText(), QStringLiteral("nem szerepel a szerződéskek között"));
+        // the cheque paid and not forwarded is out of balance
+        w->tabs()->setCurrentIndex(2);
+        QTest::mouseClick(w->form().as<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
+        QCOMPARE(w->grid(5)->rows(), 2);
+        QCOMPARE(w->grid(5)->textMatrix(1, 4), QStringLiteral("1020100000014"));
+        QCOMPARE(w->grid(5)->textMatrix(1, 7), QStringLiteral("8000"));
+        // what came in for the cheque, searched on the last tab
+        w->tabs()->setCurrentIndex(4);
+        w->form().as<QComboBox>(QStringLiteral("KerAdat"))->setCurrentIndex(0);
+        auto* box = w->form().as<TobboszlopKombo>(QStringLiteral("Keresendő"));
+        box->lineEdit()->setText(QStringLiteral("1020100000014"));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+        auto* payments = w->tabs()->findChild<Racs*>(QStringLiteral("grdBefizetesek"));
+        QCOMPARE(payments->rows(), 2);
+        QCOMPARE(payments->textMatrix(1, 2), QStringLiteral("8000"));
+        QCOMPARE(w->form().as<QLabel>(QStringLiteral("lblOsszBefiz"))->text(),
+                 QStringLiteral("Összes befizetés: 8000"));
+        QCOMPARE(w->form().as<QLabel>(QStringLiteral("lblOsszUtalas"))->text(),
+                 QStringLiteral("Összes utalás: 0"));
+        QCOMPARE(test::clippedTextsWhenShown(w), QStringList());
+
+        // the contract window opens the same search for its cheque
+        std::unique_ptr<QWidget> created(WindowRegistry::create(QStringLiteral("frmSzerzModosito")));
+        auto* editor = qobject_cast<contracts::frmSzerzModosito*>(created.get());
+        QVERIFY(editor);
+        auto* search = qobject_cast<QPushButton*>(editor->vezerlo(QStringLiteral("CmdB(3)")));
+        QVERIFY(search && search->isEnabled());
+        qobject_cast<QLineEdit*>(editor->vezerlo(QStringLiteral("EDCsekk")))
+            ->setText(QStringLiteral("1020100000014"));
+        QTest::mouseClick(search, Qt::LeftButton);
+        BankWindow* opened = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<BankWindow*>(t); b && b != w && b->isVisible()) opened = b;
+        QVERIFY(opened);
+        QCOMPARE(opened->tabs()->findChild<Racs*>(QStringLiteral("grdBefizetesek"))->rows(), 2);
+        opened->close();
     }
 };
 

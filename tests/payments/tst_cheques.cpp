@@ -2,6 +2,7 @@
 // load into the current list, the cheque-form numbering, two workstations at once, and the two
 // cheque windows opened offscreen.
 #include "bankfixture.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/windowregistry.h"
@@ -18,6 +19,7 @@
 #include "scriptedprompter.h"
 #include "together.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -343,6 +345,44 @@ class TestCheques : public QObject {
                 QCOMPARE(panel->grid()->rows(), 3);
             }
         }
+    }
+
+    // The pending list's total and last payer as each window orders it, and the first-premium
+    // window's insurer box refilled (or the message without insurers).
+    void pendingGridsAndInsurers() {
+        const QString path = writePek(dir_.filePath(QStringLiteral("t.pek")),
+                                      {pekLine(1, QStringLiteral("1020100000030"), 5000),
+                                       pekLine(2, QStringLiteral("1020100000014"), 12345),
+                                       pekLine(3, QStringLiteral("1020100000022"), 250)});
+        QCOMPARE(loadPekFile(test::fo(), path).kind, PekLoadOutcome::Kind::Loaded);
+        test::ScriptedPrompter prompts;
+        const auto open = [](BankWindowKind kind) {
+            return std::unique_ptr<QWidget>(WindowRegistry::create(BankWindow::formName(kind)));
+        };
+        {
+            const std::unique_ptr<QWidget> w = open(BankWindowKind::Newer);
+            auto* panel = w->findChild<PendingListPanel*>();
+            QCOMPARE(panel->pendingTotal(), 17595.0);
+            QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("lblPekOsszeg"))->text(),
+                     QStringLiteral("17 595 Ft"));
+            QCOMPARE(panel->grid()->textMatrix(1, 1), QStringLiteral("1020100000014"));
+            QCOMPARE(panel->lastPendingPayer(), QStringLiteral("1020100000030"));
+            QCOMPARE(prompts.lastText(), QStringLiteral("Először a biztosítókat kell rögzíteni!"));
+        }
+        ex("INSERT INTO Biztosit (BiztKod, BiztNeve) VALUES (0, 'Nincs'), (2, 'Generali'), (1, 'Allianz')");
+        prompts.clear();
+        const std::unique_ptr<QWidget> w = open(BankWindowKind::Newer);
+        QCOMPARE(prompts.requests().size(), 0);
+        auto* insurers =
+            qobject_cast<BankWindow*>(w.get())->form().as<QComboBox>(QStringLiteral("BiztositoCB"));
+        QCOMPARE(insurers->count(), 2);
+        QCOMPARE(insurers->currentText(), QStringLiteral("Allianz"));
+        QCOMPARE(insurers->currentData().toInt(), 1);
+        const std::unique_ptr<QWidget> older = open(BankWindowKind::Older);
+        auto* panel = older->findChild<PendingListPanel*>();
+        QCOMPARE(panel->grid()->textMatrix(1, 1), QStringLiteral("1020100000030"));
+        QCOMPARE(panel->lastPendingPayer(), QStringLiteral("1020100000022"));
+        QCOMPARE(panel->pendingTotal(), 17595.0);
     }
 };
 

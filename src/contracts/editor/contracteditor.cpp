@@ -1,6 +1,7 @@
 #include "contracts/editor/contracteditor.h"
 #include "contracts/editor/documentpagecommands.h"
 
+#include "common/procedures/chequemoney.h"
 #include "common/rules/actionguard.h"
 #include "common/rules/dateleave.h"
 #include "common/rules/legacy.h"
@@ -43,12 +44,7 @@
 
 namespace kelvora::contracts {
 
-namespace {
-
-// The controls that wait for a part of the window built later: disabled until then.
-const char* const kKesobbiVezerlok[] = {"CmdB(3)"};
-
-}  // namespace
+namespace {}  // namespace
 
 frmSzerzModosito::frmSzerzModosito(QWidget* parent) : QWidget(parent) {
     setObjectName(formName());
@@ -283,7 +279,8 @@ void frmSzerzModosito::GombAllapot() {
         vezerlo(QString::fromUtf8(c))->setEnabled(jelentes);
     vezerlo(QStringLiteral("Rögzítés"))->setEnabled(m > 0);
     vezerlo(QStringLiteral("Cmm(11)"))->setEnabled(WindowRegistry::has(QStringLiteral("FrmGepj")));
-    for (const char* c : kKesobbiVezerlok) vezerlo(QString::fromUtf8(c))->setEnabled(false);
+    // the payment search of the contract's cheque, where the bank windows are installed
+    vezerlo(QStringLiteral("CmdB(3)"))->setEnabled(chequeSearchAvailable());
     agentTabAllapot();
 }
 

@@ -2,6 +2,7 @@
 // lines, commission invoices, interventions, premium notices, the in-force-list insurers), and
 // what choosing a tab fills.
 
+#include "common/procedures/chequemoney.h"
 #include "common/rules/actionguard.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
@@ -43,6 +44,11 @@ void frmSzerzModosito::bekot() {
     gomb("CmdCsekk", [this] { CmdCsekk_Click(); });
     gomb("cmdElsoLevel", [this] { cmdElsoLevel_Click(); });
     gomb("CmdB(9)", [] { munkamenet().NyomtatasTipus = 512; });
+    gomb("CmdB(3)", [this] {
+        guardAction(
+            QStringLiteral("Hiba történt a befizetések keresésekor."),
+            [this] { openChequeSearch(v<QLineEdit>(QStringLiteral("EDCsekk"))->text()); }, caption());
+    });
     gomb("Rögzítés", [this] { Rögzítés_Click(); });
     auto* bizt = v<QComboBox>(QStringLiteral("BiztositoCB"));
     connect(bizt, &QComboBox::currentIndexChanged, this, [this] {

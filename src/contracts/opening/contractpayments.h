@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/procedures/chequemoney.h"
+
 #include <QString>
-#include <QStringList>
-#include <QVector>
 #include <optional>
 
 namespace kelvora::db {
@@ -13,13 +13,10 @@ namespace kelvora::contracts {
 
 // The money that went through the brokerage for a contract's first-premium cheque: the payments
 // received ("Befizetések:") and the amounts forwarded to the insurer ("Továbbutalt összegek:"),
-// each a grid with its total. Shown by the installation "brisel" only.
+// each a grid with its total (read through the shared cheque money look-up). Shown by the
+// installation "brisel" only.
 
-struct MoneyGrid {
-    QStringList fejlec;
-    QVector<int> szelesseg;  // twips
-    QVector<QStringList> sorok;
-};
+using kelvora::MoneyGrid;
 
 struct PaymentsView {
     MoneyGrid befizetesek;

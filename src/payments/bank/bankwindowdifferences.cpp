@@ -71,7 +71,16 @@ DifferenceFilter BankWindow::differenceFilter() const {
 }
 
 void BankWindow::Command2_Click() {
-    if (kind_ != BankWindowKind::Older) return;
+    if (kind_ == BankWindowKind::Newer) {
+        Munkamenet& m = munkamenet();
+        m.MegosztottRekordhalmaz = chequeBalanceList(m.fo(), differenceFilter());
+        fillGrid(5, m.MegosztottRekordhalmaz,
+                 {QStringLiteral("ugnev"), QStringLiteral("Módozat"), QStringLiteral("rendszam"),
+                  QStringLiteral("biztneve"), QStringLiteral("csekkazon"), QStringLiteral("befiz"),
+                  QStringLiteral("elutalt"), QStringLiteral("egyenleg"), QStringLiteral("ajszam")},
+                 11);
+        return;
+    }
     differences_ = differenceList(munkamenet().fo(), differenceFilter());
     fillGrid(5, differences_,
              {QStringLiteral("szerzodoneve"), QStringLiteral("modozat"), QStringLiteral("rendszam"),

@@ -137,6 +137,18 @@ db::ResultSet differenceList(db::Connection& conn, const DifferenceFilter& d) {
                       f.values());
 }
 
+db::ResultSet chequeBalanceList(db::Connection& conn, const DifferenceFilter& d) {
+    reports::SqlFilter f;
+    f.add(QStringLiteral("C.befiz <> C.elutalt"));
+    if (!d.cheque.trimmed().isEmpty()) f.add(QStringLiteral("C.csekkazon = ?"), {d.cheque.trimmed()});
+    if (d.from.isValid()) f.add(QStringLiteral("C.ElsoBefizetes >= ?"), {d.from});
+    if (d.to.isValid()) f.add(QStringLiteral("C.ElsoBefizetes <= ?"), {d.to});
+    return conn.query(kChequeBalances + f.where() +
+                          QStringLiteral(" ORDER BY CASE WHEN U.UGNEV IS NULL THEN 0 ELSE 1 END, U.UGNEV, "
+                                         "C.csekkazon"),
+                      f.values());
+}
+
 db::ResultSet payerHistory(db::Connection& conn, const QString& identifier, const DifferenceFilter& d) {
     reports::SqlFilter f;
     f.add(QStringLiteral("bef.oszlop2 = ?"), {identifier});

@@ -47,6 +47,11 @@ struct DifferenceFilter {
 // szerzodoneve, modozat, rendszam, biztosito, oszlop2, pos, neg, egyenleg, ajanlatszam of the payer
 // identifiers whose incoming and outgoing totals differ, by payer name.
 db::ResultSet differenceList(db::Connection& conn, const DifferenceFilter& f);
+// The first-premium window's cheque balance list: ugnev, Módozat, rendszam, biztneve, csekkazon,
+// befiz, elutalt, egyenleg, ajszam, ktvszam, ElsoBefizetes of the cheques whose paid and forwarded
+// totals differ, by contractor (cheques without one first). The cheque (trimmed; blanks only:
+// none) and the first payment's date range (each bound inclusive) narrow it.
+db::ResultSet chequeBalanceList(db::Connection& conn, const DifferenceFilter& f);
 // The bank history of one payer identifier: biztosito, kiv, elutaltosszeg, dijeloleg, sorszam,
 // erteknap, bnev, jogcim (the value dates inclusive when both are given).
 db::ResultSet payerHistory(db::Connection& conn, const QString& identifier, const DifferenceFilter& f);

@@ -9,6 +9,7 @@
 #include "common/widgets/windowregistry.h"
 #include "db/connection.h"
 #include "payments/cheques/chequeissue.h"
+#include "payments/cheques/paymentsearchtab.h"
 #include "payments/cheques/pekload.h"
 #include "payments/cheques/pendinglistpanel.h"
 #include "reports/reportrequest.h"
@@ -32,6 +33,7 @@ void registerChequeWindows() {
         PekFilePicker::formName(), [] { return new PekFilePicker; }, true);
     WindowRegistry::registerForm(ChequeFormIssue::formName(), [] { return new ChequeFormIssue; });
     registerPendingListPanels();
+    registerPaymentSearchTab();
 }
 
 // ---- The postal payment file picker ----

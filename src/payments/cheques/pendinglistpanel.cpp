@@ -4,6 +4,7 @@
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/modal.h"
@@ -16,6 +17,7 @@
 #include "payments/cheques/pekload.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -54,7 +56,7 @@ PendingListPanel::PendingListPanel(BankWindow& window, bool withLoad) : window_(
     buttons->addWidget(pick_);
     buttons->addWidget(load_);
     buttons->addStretch();
-    buttons->addWidget(new QLabel(QStringLiteral("Összesen:"), frame));
+    buttons->addWidget(new QLabel(QStringLiteral("Beérkezett összesen:"), frame));
     buttons->addWidget(total_label_);
     auto* l = new QVBoxLayout(frame);
     l->addWidget(grid_, 1);
@@ -63,24 +65,57 @@ PendingListPanel::PendingListPanel(BankWindow& window, bool withLoad) : window_(
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
+    // On the first-premium window this frame stands for the window's own frame of the waiting
+    // items (the bank lists window's payer-list tab keeps that frame's load button).
+    if (withLoad_)
+        if (auto* own = window_.tabs()->findChild<QGroupBox*>(QStringLiteral("fraLista"))) own->hide();
     connect(pick_, &QPushButton::clicked, this, [this] { cmbPEKvalaszt_Click(); });
     connect(load_, &QPushButton::clicked, this, [this] { cmdBetoltes_Click(); });
-    guardAction(
-        QStringLiteral("Hiba történt a betöltésre váró lista olvasásakor."),
-        [this] { ElsodijPekListaRacsTolt(); }, BankWindow::caption(window_.kind()));
+    ElsodijPekListaRacsTolt();
 }
 
 void PendingListPanel::ElsodijPekListaRacsTolt() {
-    db::Connection& conn = munkamenet().fo();
-    db::ResultSet rs = currentPekRows(conn, !withLoad_);
-    const QStringList fields = rs.fields();
-    grid_->setCols(fields.size());
-    grid_->setHeadings(fields);
-    grid_->setRows(grid_->fixedRows());
-    RacsToltesRekordbol(4, *grid_, rs, fields);
-    total_ = chequeLoadTotals(conn, 0).pending;
-    total_label_->setText(total_ == 0 ? QStringLiteral("0 Ft")
-                                      : legacy::format(total_, QStringLiteral("# ##0 Ft")));
+    total_ = 0;
+    grid_->hide();
+    // A failure leaves the grid hidden and the total's text as it was; the insurers follow anyway.
+    guardAction(
+        QStringLiteral("Hiba történt a betöltésre váró lista olvasásakor."),
+        [this] {
+            db::ResultSet rs = currentPekRows(munkamenet().fo(), !withLoad_);
+            const QStringList fields = rs.fields();
+            grid_->setCols(fields.size());
+            grid_->setHeadings(fields);
+            grid_->setRows(grid_->fixedRows());
+            RacsToltesRekordbol(4, *grid_, rs, fields);
+            const int amount = rs.fieldIndex(QStringLiteral("BefizOsszeg"));
+            const int payer = rs.fieldIndex(QStringLiteral("befizeto"));
+            for (const auto& r : rs.rows()) {
+                total_ += r.value(amount).toDouble();
+                lastPayer_ = r.value(payer).toString();
+            }
+            grid_->show();
+            total_label_->setText(total_ == 0 ? QStringLiteral("0 Ft")
+                                              : legacy::format(total_, QStringLiteral("# ##0 Ft")));
+        },
+        BankWindow::caption(window_.kind()));
+    // The bank lists window's payer-list tab fills the insurer box there itself.
+    if (withLoad_) BiztositoCBTolt();
+}
+
+void PendingListPanel::BiztositoCBTolt() {
+    auto* box = window_.form().as<QComboBox>(QStringLiteral("BiztositoCB"));
+    if (!box) return;
+    const QSignalBlocker quiet(box);
+    box->clear();
+    const db::ResultSet rs = munkamenet().fo().query(QStringLiteral(
+        "SELECT BiztNeve, BiztKod FROM Biztosit WHERE BiztKod <> 0 ORDER BY BiztNeve, BiztKod"));
+    if (rs.recordCount() == 0) {
+        showMessage(QStringLiteral("Először a biztosítókat kell rögzíteni!"),
+                    BankWindow::caption(window_.kind()));
+        return;
+    }
+    for (const auto& r : rs.rows()) box->addItem(r.value(0).toString(), r.value(1));
+    box->setCurrentIndex(0);
 }
 
 void PendingListPanel::cmbPEKvalaszt_Click() {
@@ -92,7 +127,10 @@ void PendingListPanel::cmbPEKvalaszt_Click() {
             auto* l = new QVBoxLayout(&dialog);
             l->addWidget(new PekFilePicker(&dialog));
             execModal(dialog);
+            grid_->setRows(grid_->fixedRows());
             ElsodijPekListaRacsTolt();
+            if (withLoad_)
+                if (auto* forward = window_.tabs()->findChild<ForwardPanel*>()) forward->UtalandoRacsTolt();
         },
         BankWindow::caption(window_.kind()));
 }

@@ -23,12 +23,15 @@ class PendingListPanel : public QWidget {
   public:
     PendingListPanel(BankWindow& window, bool withLoad);
 
-    // Fills the grid from the current list and shows its total (PekOsszeg).
+    // Fills the grid from the current list and shows its total (PekOsszeg); on the first-premium
+    // window then refills the insurer box.
     void ElsodijPekListaRacsTolt();
+    void BiztositoCBTolt();
     void cmbPEKvalaszt_Click();
     void cmdBetoltes_Click();
 
-    double pendingTotal() const { return total_; }
+    double pendingTotal() const { return total_; }                  // PekOsszeg
+    const QString& lastPendingPayer() const { return lastPayer_; }  // PekUtolsoBefizeto
     Racs* grid() const { return grid_; }
 
   private:
@@ -40,6 +43,7 @@ class PendingListPanel : public QWidget {
     QPushButton* load_ = nullptr;
     QProgressBar* progress_ = nullptr;
     double total_ = 0;
+    QString lastPayer_;
     bool running_ = false;
 };
 
