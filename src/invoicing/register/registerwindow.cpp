@@ -4,6 +4,7 @@
 #include "common/invoicing/ledgerfile.h"
 #include "common/rules/actionguard.h"
 #include "common/rules/installationsettings.h"
+#include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
@@ -15,17 +16,20 @@
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
 #include "db/connection.h"
+#include "db/paths.h"
 #include "invoicing/register/banklinesettlement.h"
 #include "invoicing/register/invoiceledger.h"
 #include "invoicing/register/registerstore.h"
 #include "invoicing/register/reportparamsdialog.h"
 #include "invoicing/register/settlementdialog.h"
 #include "invoicing/windowkit.h"
+#include "reports/invoiceprinting.h"
 #include "reports/reportrequest.h"
 #include "reports/reportrunner.h"
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,6 +39,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -534,8 +539,10 @@ void FrmSzla::mnuPr1_Click(int index) {
                     masolatNyomtat();
                     break;
                 case 2:
-                case 5:
                     masolatNyomtat();
+                    break;
+                case 5:
+                    pdfFajl();
                     break;
                 default:
                     break;
@@ -551,13 +558,21 @@ void FrmSzla::mnuSzla_Click(int index) {
 }
 
 void FrmSzla::masolatNyomtat() {
+    if (!masolatElokeszit()) return;
+    reports::ReportRequest r;
+    r.code = 10000;
+    r.caller = this;
+    reports::openReport(r);
+}
+
+bool FrmSzla::masolatElokeszit() {
     db::Connection& conn = munkamenet().fo();
     const int azon = currentInvoice();
-    if (azon == 0) return;
+    if (azon == 0) return false;
     const db::ResultSet ceg = cegAdatok(conn);
     if (ceg.recordCount() == 0) {
         showMessage(QStringLiteral("Cégadatok nincsenek megadva!"), kCaption, Icon::Critical);
-        return;
+        return false;
     }
     Munkamenet& m = munkamenet();
     if (rows_.value(QStringLiteral("SZSZLASZAM")).toString().trimmed().isEmpty())
@@ -578,10 +593,23 @@ void FrmSzla::masolatNyomtat() {
     else
         m.SzamlaPeldany = 1;
     m.NyomtatasTipus = 10000;
-    reports::ReportRequest r;
-    r.code = 10000;
-    r.caller = this;
-    reports::openReport(r);
+    return true;
+}
+
+void FrmSzla::pdfFajl() {
+    if (!masolatElokeszit()) return;
+    db::Connection& conn = munkamenet().fo();
+    const QString number =
+        conn.scalar(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {munkamenet().SzamlaErtek4})
+            .toString();
+    QDir().mkpath(KimenetiMappa());
+    const QString path = uniqueFilePath(KimenetiMappa(), number + QStringLiteral(".pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    reports::printInvoice(conn, printer);
+    munkamenet().SzamlaPeldany = 0;
+    showMessage(QDir::toNativeSeparators(path), kCaption);
 }
 
 void FrmSzla::kiegyenlites() {

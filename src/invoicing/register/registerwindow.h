@@ -77,6 +77,10 @@ class FrmSzla : public QWidget {
     void gombokFrissit();
     void partnerListaFrissit();
     void masolatNyomtat();
+    // The copy print's numbering and hand-over values; false when nothing is to be printed.
+    bool masolatElokeszit();
+    // "Számla -> Pdf": the copy written as a PDF named by the invoice number in the output folder.
+    void pdfFajl();
     void kiegyenlites();
     void sorValtozott();
     void rendez(int column);
