@@ -11,7 +11,8 @@ class Connection;
 
 namespace kelvora::invoicing {
 
-// Declares d_bankkivonat (filled outside the program; only Feldolgozva is written here).
+// Declares d_bankkivonat (filled outside the program; only Feldolgozva is written here) and the
+// invoices' date indexes the register's filters use.
 void registerBankLineSchema();
 
 // Whether the remark holds the invoice number (letter case aside) with no digit right after it:

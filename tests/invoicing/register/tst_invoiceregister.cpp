@@ -208,6 +208,34 @@ class TestInvoiceRegister : public QObject {
         QCOMPARE(bool(a.date), settled && !refused);
     }
 
+    void typedAmountsAndLedgerTextsFuzzed() {
+        QRandomGenerator rng(20);
+        const QString alphabet = QStringLiteral("0123456789,.- eE+%'\"ÁőűxX\t");
+        for (int i = 0; i < 500; ++i) {
+            QString typed;
+            const int n = int(rng.bounded(14));
+            for (int c = 0; c < n; ++c) typed += alphabet.at(int(rng.bounded(alphabet.size())));
+            const SettlementAnswer a = settlementAnswer(true, QDate(2026, 1, 1), typed);
+            QVERIFY(a.refusal.isEmpty() == bool(a.date));
+        }
+        // buyer names of any text reach the ledger file as they are, one record each
+        ledgerViews();
+        QDir().mkpath(KimenetiMappa());
+        QStringList names;
+        for (int i = 1; i <= 30; ++i) {
+            QString name;
+            const int n = 1 + int(rng.bounded(20));
+            for (int c = 0; c < n; ++c) name += alphabet.at(int(rng.bounded(alphabet.size() - 1)));
+            names << name;
+            invoice({i, QStringLiteral("SZ/2026/%1").arg(i, 5, 10, QLatin1Char('0')), 0, QVariant(), name,
+                     QDate(2026, 2, 1)});
+        }
+        const InvoiceLedgerOutcome o = exportInvoiceLedger(conn(), QDate(), QDate(), {}, {});
+        QCOMPARE(o.records, 32);
+        const QString text = fileText(o.path);
+        for (const QString& name : names) QVERIFY(text.contains(QStringLiteral("^field partnerneve") + name));
+    }
+
     void settlementSetAndCleared() {
         invoice({1, QStringLiteral("SZ/2026/00001")});
         storeSettlement(conn(), 1, QDate(2014, 8, 1), 12700);
