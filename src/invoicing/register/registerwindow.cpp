@@ -211,6 +211,9 @@ FrmSzla::FrmSzla(QWidget* parent) : QWidget(parent) {
         const int index = b.index;
         connect(g, &QPushButton::clicked, this, [this, index] { CmdB_Click(index); });
     }
+    // a right-button release over "Szla másolat" prints the copy as a click does
+    CmdB[14]->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(CmdB[14], &QWidget::customContextMenuRequested, this, [this] { CmdB_Click(14); });
     cmbFokonyvFelad = new QPushButton(QStringLiteral("Főkönyvbe felad"), this);
     cmbFokonyvFelad->setObjectName(QStringLiteral("cmbFokonyvFelad"));
     connect(cmbFokonyvFelad, &QPushButton::clicked, this, [this] { cmbFokonyvFelad_Click(); });
@@ -479,6 +482,17 @@ void FrmSzla::keresEnter() {
     wanted_.clear();
 }
 
+void FrmSzla::parMutat() {
+    const QString pair = rows_.value(QStringLiteral("SZLSZLASZAM")).toString();
+    if (currentInvoice() == 0 || pair.isEmpty()) return;
+    wanted_ = pair;
+    SzamlaListaTolt();
+    for (int r = 0; r < rows_.recordCount(); ++r)
+        if (rows_.at(r, QStringLiteral("SZSZLASZAM")).toString() == pair) FGSped[0]->setRow(r + 1);
+    SzamlaTetelekTolt();
+    wanted_.clear();
+}
+
 void FrmSzla::popupPrepare() {
     if (rows_.recordCount() == 0 || currentInvoice() == 0) return;
     const QVariant st = rows_.value(QStringLiteral("STATUSZ"));
@@ -540,6 +554,10 @@ void FrmSzla::mnuPr1_Click(int index) {
                     break;
                 case 2:
                     masolatNyomtat();
+                    break;
+                case 7:
+                case 8:
+                    parMutat();
                     break;
                 case 5:
                     pdfFajl();

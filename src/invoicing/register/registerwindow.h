@@ -81,6 +81,8 @@ class FrmSzla : public QWidget {
     bool masolatElokeszit();
     // "Számla -> Pdf": the copy written as a PDF named by the invoice number in the output folder.
     void pdfFajl();
+    // "-> Stornó számla", "-> Stornózott számla": the paired invoice brought into the list and chosen.
+    void parMutat();
     void kiegyenlites();
     void sorValtozott();
     void rendez(int column);

@@ -462,6 +462,20 @@ class TestInvoiceRegister : public QObject {
         r->FGSped[0]->setRow(2);
         r->mnuPr1_Click(0);
         QCOMPARE(val(QStringLiteral("SELECT TELJ FROM SZLA WHERE AZON = 1")).toInt(), 1);
+        // a credited pair: "Stornó" disabled, the popup names the pair and brings it into view
+        ex(QStringLiteral("UPDATE SZLA SET STATUSZ = 3 WHERE AZON = 1"));
+        invoice({3, QStringLiteral("ST/2026/00001"), 1, 1, QStringLiteral("Biztos Zrt."),
+                 QDate::currentDate().addDays(-200), -10000});
+        r->SzamlaListaTolt();
+        r->FGSped[0]->setRow(2);
+        QCOMPARE(r->FGSped[0]->textMatrix(2, 9), QStringLiteral("ST/2026/00001"));
+        QVERIFY(!r->CmdB[1]->isEnabled());
+        r->popupPrepare();
+        QVERIFY(!r->mnuPr1[0]->isVisible());
+        QVERIFY(r->mnuPr1[7]->isVisible());
+        r->mnuPr1_Click(7);
+        QCOMPARE(r->szamlak().value(QStringLiteral("SZSZLASZAM")).toString(),
+                 QStringLiteral("ST/2026/00001"));
         // the installation switch
         munkamenet().CegKulcs = QStringLiteral("quorvant");
         r->hide();
