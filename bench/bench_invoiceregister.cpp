@@ -9,6 +9,7 @@
 #include "db/coreschema.h"
 #include "invoicing/invoicingregistration.h"
 #include "invoicing/register/registerstore.h"
+#include "invoicing/register/registerwindow.h"
 #include "masterdata/masterdataregistration.h"
 
 #include <QApplication>
@@ -84,5 +85,6 @@ int main(int argc, char** argv) {
     registerInvoicingRules();
     masterdata::registerMasterdata();
     registerInvoicing();
+    registerInvoiceRegisterWindows();
     return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_register"), run);
 }

@@ -7,7 +7,6 @@
 #include "invoicing/companywindow.h"
 #include "invoicing/invoicereports.h"
 #include "invoicing/invoicewindow.h"
-#include "invoicing/register/registerwindow.h"
 
 namespace kelvora::invoicing {
 
@@ -18,7 +17,6 @@ void registerInvoicing() {
     registerInvoiceReports();
     registerInvoiceWindow();
     registerArticleWindow();
-    registerInvoiceRegisterWindows();
     // the menu entries "&Szótártörzs", "&Cég adatok", "&Cikktörzs karbantartás" and "&Számlázás";
     // the editor's new invoice, credit note and copy; the article master's new, change, delete, print
     jogKodokRegisztral({QStringLiteral("51"), QStringLiteral("52"), QStringLiteral("57"),

@@ -16,7 +16,7 @@
 #include "fleets/fleetsregistration.h"
 #include "insurerlists/insurerlistsregistration.h"
 #include "invoicing/invoicingregistration.h"
-#include "invoicing/register/commissionwindow.h"
+#include "invoicing/register/registerregistration.h"
 #include "masterdata/masterdataregistration.h"
 #include "payments/paymentsregistration.h"
 #include "reports/reportrunner.h"
@@ -77,7 +77,7 @@ void programRegisztracio() {
     insurerlists::registerInsurerLists();
     stationery::registerStationery();
     payments::registerPayments();
-    invoicing::registerCommissionInvoiceWindow();
+    invoicing::registerInvoiceRegister();
     // the report window opens inside the main window when there is one
     reports::setReportWindowOpener([]() -> QWidget* {
         auto* w = qobject_cast<FoAblak*>(munkamenet().FoAblakPeldany);

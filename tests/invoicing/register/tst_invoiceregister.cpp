@@ -120,6 +120,7 @@ class TestInvoiceRegister : public QObject {
     void initTestCase() {
         qputenv("KELVORA_DATA", test::freshDataFolder().toUtf8());
         test::invoicingRegisztral();
+        registerInvoiceRegisterWindows();
     }
     void init() {
         resetMunkamenet();
