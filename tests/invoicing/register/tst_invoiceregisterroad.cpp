@@ -9,7 +9,9 @@
 #include "db/connection.h"
 #include "invoicing/register/commissionwindow.h"
 #include "invoicing/register/registerwindow.h"
+#include "invoicing/register/reportparamsdialog.h"
 #include "invoicing/register/settlementdialog.h"
+#include "reports/reportrunner.h"
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
 #include "shell/registration.h"
@@ -150,6 +152,19 @@ class TestInvoiceRegisterRoad : public QObject {
         // the invoice lists: the report menu opens the parameter window
         w->mnuSzla_Click(7);
         QCOMPARE(munkamenet().NyomtatasTipus, 502);
+        FrmNymtPar* par = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<FrmNymtPar*>(t)) par = p;
+        QVERIFY(par);
+        QCOMPARE(par->TxtD[0]->value().toDate(), QDate::currentDate().addDays(-31));
+        QCOMPARE(par->cmbPartner->currentText(), QStringLiteral("(Mind)"));
+        par->cmbPartner->setCurrentIndex(par->cmbPartner->findText(QStringLiteral("Teszt Zrt.")));
+        par->CmdB_Click(0);
+        const reports::ReportRequest req = reports::pendingReportRequest();
+        QCOMPARE(req.code, 502);
+        QCOMPARE(req.text(QStringLiteral("TxtD1")),
+                 QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")));
+        QCOMPARE(req.choice(QStringLiteral("cmbPartner")), 7);
     }
 
     void commissionLoad_data() {
