@@ -16,6 +16,7 @@
 #include "fleets/fleetsregistration.h"
 #include "insurerlists/insurerlistsregistration.h"
 #include "invoicing/invoicingregistration.h"
+#include "invoicing/register/registerregistration.h"
 #include "masterdata/masterdataregistration.h"
 #include "payments/paymentsregistration.h"
 #include "reports/reportrunner.h"
@@ -76,6 +77,7 @@ void programRegisztracio() {
     insurerlists::registerInsurerLists();
     stationery::registerStationery();
     payments::registerPayments();
+    invoicing::registerInvoiceRegister();
     // the report window opens inside the main window when there is one
     reports::setReportWindowOpener([]() -> QWidget* {
         auto* w = qobject_cast<FoAblak*>(munkamenet().FoAblakPeldany);

@@ -61,7 +61,8 @@ void registerInvoicingSchema() {
                                                             "BefizOsszeg DOUBLE PRECISION",
                                                             "ugyint_batch INTEGER",
                                                             "FF INTEGER",
-                                                            "MUNKAALLOMAS VARCHAR(100)"})});
+                                                            "MUNKAALLOMAS VARCHAR(100)",
+                                                            "FOKKONYV_AZON INTEGER"})});
 
     Schema::addTable(
         {QStringLiteral("SZLASOR"),

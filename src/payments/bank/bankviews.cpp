@@ -53,12 +53,12 @@ void registerBankViews() {
     Schema::addView(
         QStringLiteral("D_BriselKonyvelesiFajl_szamlak"),
         QStringLiteral("SELECT S.SZLASZAM AS bizonylat, S.SZKELT AS kelte, S.BERT AS osszeg, S.PNEV AS "
-                       "partner, S.BANKSZLA AS bankszla_id, S.SZKELT AS datum, CAST(NULL AS INTEGER) AS "
+                       "partner, S.BANKSZLA AS bankszla_id, S.SZKELT AS datum, S.FOKKONYV_AZON AS "
                        "FOKKONYV_AZON FROM SZLA S WHERE S.GEP = '1'"));
     Schema::addView(
         QStringLiteral("D_BriselKonyvelesiFajl_szamlak_ellentetel"),
         QStringLiteral("SELECT S.SZLASZAM AS bizonylat, S.SZKELT AS kelte, S.NERT AS osszeg, '' AS s35, "
-                       "S.BANKSZLA AS bankszla_id, S.SZKELT AS datum, CAST(NULL AS INTEGER) AS "
+                       "S.BANKSZLA AS bankszla_id, S.SZKELT AS datum, S.FOKKONYV_AZON AS "
                        "FOKKONYV_AZON FROM SZLA S WHERE S.GEP = '1'"));
 }
 

@@ -5,6 +5,7 @@
 // entries ("FokonyviFeladasSzamlak<n>.txt"), in the program's import format: Windows-1250, CR LF
 // after every line, every value in its Hungarian text form whatever the workstation's settings.
 
+#include "common/invoicing/ledgerfile.h"
 #include "db/resultset.h"
 #include "payments/bank/statements.h"
 
@@ -20,17 +21,10 @@ class Connection;
 
 namespace kelvora::payments {
 
-// A value as the file writes it: a date "yyyy.mm.dd.", a date and time "yyyy.mm.dd. hh:mm", a
-// number with a decimal comma (a whole number as its digits), a text as it is, a null as nothing.
-QString ledgerValue(const QVariant& value);
-
-// The seven header lines.
-QStringList ledgerHeader(const QDateTime& at, const QString& firm, const QString& user);
-
-// One record: "^startrecord", the type line, the sequence line, one field line per written column
-// (the first `written` columns of the row), the counter entry's closing line, "^endrecord".
-// In a counter entry (type 5) the column "s35" carries the export number.
-QStringList ledgerRecord(const db::ResultSet& rows, int row, int written, int type, int sequence, int number);
+// The file format lives with the invoice rules, which the invoice register's export shares.
+using invoicing::ledgerHeader;
+using invoicing::ledgerRecord;
+using invoicing::ledgerValue;
 
 // What the bank-item export is asked for.
 struct LedgerRequest {

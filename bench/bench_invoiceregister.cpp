@@ -1,0 +1,90 @@
+// Times the invoice register's refill (the list and the four summary queries of the default
+// filters) among many invoices, beside the bare query of the same invoices' keys (< 300 ms).
+// Sizes: KELVORA_BENCH_INVOICES (10^6), KELVORA_BENCH_LINES (3 * 10^6), the invoices' fulfilment
+// dates spread over twenty years. On the embedded database and, when KELVORA_TEST_PG is set, on
+// PostgreSQL; not a test.
+#include "benchbackends.h"
+#include "common/invoicing/invoicingrules.h"
+#include "common/procedures/commonregistration.h"
+#include "db/coreschema.h"
+#include "invoicing/invoicingregistration.h"
+#include "invoicing/register/registerstore.h"
+#include "invoicing/register/registerwindow.h"
+#include "masterdata/masterdataregistration.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+using namespace kelvora;
+using namespace kelvora::invoicing;
+
+namespace {
+
+int envOr(const char* name, int fallback) {
+    const int v = qEnvironmentVariableIntValue(name);
+    return v > 0 ? v : fallback;
+}
+
+const int kInvoices = envOr("KELVORA_BENCH_INVOICES", 1000000);
+const int kLines = envOr("KELVORA_BENCH_LINES", 3000000);
+
+void fill(db::Connection& c) {
+    c.execute(
+        QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (10, '1', '27', '27%', "
+                       "'27'), (20, '2', 'db', 'darab', NULL), (30, '4', 'U', 'Átutalás', '0'), (50, '5', "
+                       "'HUF', 'Forint', '0')"));
+    // one invoice a day and a half or so, back from today over twenty years
+    const QString dayOf = c.backend() == db::Backend::PostgreSQL
+                              ? QStringLiteral("CAST(? AS DATE) - (i %% 7300)")
+                              : QStringLiteral("date(?, '-' || (i %% 7300) || ' days')");
+    c.execute(
+        QStringLiteral("INSERT INTO SZLA (AZON, SZLATIP, SZLASZAM, PARTNER, PNEV, SZKELT, SZTELJ, FIZHAT, "
+                       "FIZMOD, VALUTA, ARFOLYAM, NERT, AFA, BERT, GEP) SELECT i, 0, 'SZ/' || i, 7, "
+                       "'Biztos Zrt.', %2, %2, %2, 30, 50, 1, 300, 81, 381, '1' FROM (%1) s")
+            .arg(bench::szamsor(c, kInvoices), dayOf)
+            .replace(QStringLiteral("%%"), QStringLiteral("%")),
+        {QDate::currentDate(), QDate::currentDate(), QDate::currentDate()});
+    c.execute(
+        QStringLiteral("INSERT INTO SZLASOR (AZON, SZLA, MEGN, ME, MENNY, AR, AFA, NERT, AERT, BERT, "
+                       "ALAPNERT, ALAPAERT) SELECT i, 1 + (i %% %2), 'Díj', 20, 1, 100, 10, 100, 27, 127, "
+                       "100, 27 FROM (%1) s")
+            .arg(bench::szamsor(c, kLines))
+            .arg(kInvoices)
+            .replace(QStringLiteral("%%"), QStringLiteral("%")));
+    if (c.backend() == db::Backend::PostgreSQL) c.execute(QStringLiteral("ANALYZE"));
+}
+
+void run(const QString& title, const QString& text, bool create) {
+    db::Connection& c = bench::foKapcsolatNyitasa(title, text, create);
+    fill(c);
+    RegisterFilter f;
+    f.from = QDate::currentDate().addDays(-45);
+    f.to = QDate::currentDate().addDays(11);
+    int listed = 0;
+    const bench::Eredmeny refill = bench::mer(7, [&](int) {
+        listed = registerList(c, f).recordCount();
+        turnoverSummary(c, f);
+    });
+    const bench::Eredmeny bare = bench::mer(7, [&](int) {
+        c.query(QStringLiteral("SELECT AZON FROM SZLA WHERE SZTELJ >= ? AND SZTELJ <= ?"), {f.from, f.to});
+    });
+    bench::sor(
+        QStringLiteral("register refill, %1 of %2 invoices, %3 lines").arg(listed).arg(kInvoices).arg(kLines),
+        refill, bare);
+    munkamenet().FoKapcsolat.reset();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QTemporaryDir data;
+    qputenv("KELVORA_DATA", data.path().toUtf8());
+    db::registerCoreSchema();
+    registerCommon();
+    registerInvoicingRules();
+    masterdata::registerMasterdata();
+    registerInvoicing();
+    registerInvoiceRegisterWindows();
+    return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_register"), run);
+}

@@ -1,0 +1,147 @@
+#include "invoicing/register/registerstore.h"
+
+#include "common/invoicing/invoicenumbers.h"
+#include "db/claim.h"
+#include "db/connection.h"
+#include "db/dialect.h"
+#include "invoicing/invoicestore.h"
+
+namespace kelvora::invoicing {
+
+namespace {
+
+db::Dialect dialectOf(const db::Connection& conn) {
+    return db::Dialect(conn.backend());
+}
+
+// The lines of the filtered invoices, joined with their VAT rate.
+const QString kSummaryFrom = QStringLiteral(
+    " FROM SZLASOR JOIN szotar ON SZLASOR.AFA = szotar.AZON JOIN SZLA ON SZLASOR.SZLA = SZLA.AZON"
+    " WHERE ");
+
+std::optional<double> sumOrNone(const QVariant& v) {
+    if (v.isNull()) return std::nullopt;
+    return v.toDouble();
+}
+
+}  // namespace
+
+db::ResultSet registerList(db::Connection& conn, const RegisterFilter& f) {
+    const Condition c = registerCondition(f, ConditionUse::List, dialectOf(conn));
+    QString order = QStringLiteral(" ORDER BY ");
+    if (f.sortColumn > 0 && f.sortColumn <= 11)
+        order += registerSortExpression(f.sortColumn) + QStringLiteral(", ");
+    order += QStringLiteral("SZLA.SZLASZAM DESC");
+    return conn.query(
+        QStringLiteral(
+            "SELECT SZLA.AZON, SZLA.SZLATIP, SZLA.SZLASZAM AS SZSZLASZAM, SZLA.PNEV, SZLA.PARTNER, "
+            "SZLA.SZKELT, "
+            "SZLA.SZTELJ, SZ1.NEV AS SZ1NEV, SZ1.ERTEK, SZLA.NERT, SZLA.AFA, SZLA.BERT, SZLA.FIZHAT, "
+            "szotar.KOD, SZL.SZLASZAM AS SZLSZLASZAM, SZL.STATUSZ, SZLA.MEGJ, SZLA.TELJ, SZLA.FIZMOD, "
+            "SZLA.KOVETEL, SZLA.KIEGY, ROUND(CAST(SZLA.BERT * COALESCE(SZLA.ARFOLYAM, 1) AS NUMERIC)) - "
+            "SZLA.BefizOsszeg AS Egyenleg, SZLA.BefizOsszeg FROM SZLA JOIN szotar ON SZLA.VALUTA = "
+            "szotar.AZON "
+            "JOIN szotar SZ1 ON SZLA.FIZMOD = SZ1.AZON LEFT JOIN SZLA SZL ON SZLA.STATUSZ = SZL.AZON WHERE "
+            "szotar.TKOD = '5' AND SUBSTR(SZLA.GEP, 1, 1) <> '$' AND ") +
+            c.sql + order,
+        c.values);
+}
+
+db::ResultSet registerLines(db::Connection& conn, int invoice) {
+    return conn.query(
+        QStringLiteral(
+            "SELECT SZLASOR.NERT, SZLASOR.MEGN, SZLASOR.AR, SZLASOR.MENNY, szotar.NEV, SZ1.NEV AS SZ1NEV "
+            "FROM SZLASOR JOIN szotar ON SZLASOR.ME = szotar.AZON JOIN szotar SZ1 ON SZLASOR.AFA = "
+            "SZ1.AZON WHERE SZLASOR.SZLA = ?"),
+        {invoice});
+}
+
+TurnoverSummary turnoverSummary(db::Connection& conn, const RegisterFilter& f) {
+    const Condition c = registerCondition(f, ConditionUse::Summary, dialectOf(conn));
+    TurnoverSummary s;
+    // NemTelj: the gross of the rate's lines on invoices not settled; NOSSZ in home units line by line
+    s.vat = conn.query(
+        QStringLiteral(
+            "SELECT MIN(szotar.NEV) AS NEV, SUM(SZLASOR.AERT) AS AOSSZ, "
+            "SUM(ROUND(CAST(SZLASOR.NERT * COALESCE(SZLA.ARFOLYAM, 1) AS NUMERIC))) AS NOSSZ, "
+            "SUM(CASE WHEN COALESCE(SZLA.TELJ, 0) = 0 THEN SZLASOR.NERT + SZLASOR.AERT ELSE 0 END) "
+            "AS NemTelj, COUNT(SZLASOR.AERT) AS AME") +
+            kSummaryFrom + c.sql + QStringLiteral(" GROUP BY SZLASOR.AFA ORDER BY SZLASOR.AFA"),
+        c.values);
+    for (int r = 0; r < s.vat.recordCount(); ++r) {
+        s.vatTotal += s.vat.at(r, 1).toDouble();
+        s.netTotal += s.vat.at(r, 2).toDouble();
+        s.outstanding += s.vat.at(r, 3).toDouble();
+    }
+    // the editor leaves STATUSZ NULL on an invoice never credited: it counts as 0
+    const db::ResultSet inv = conn.query(
+        QStringLiteral(
+            "SELECT COUNT(SZLASOR.AERT), SUM(SZLASOR.AERT), SUM(SZLASOR.NERT) + SUM(SZLASOR.AERT)") +
+            kSummaryFrom + QStringLiteral("COALESCE(SZLA.STATUSZ, 0) = 0 AND ") + c.sql,
+        c.values);
+    s.invoiceLines = inv.at(0, 0).toInt();
+    s.invoiceVat = sumOrNone(inv.at(0, 1));
+    s.invoiceGross = sumOrNone(inv.at(0, 2));
+    const db::ResultSet cred = conn.query(
+        QStringLiteral(
+            "SELECT COUNT(SZLASOR.AERT), SUM(SZLASOR.AERT), SUM(SZLASOR.NERT) + SUM(SZLASOR.AERT)") +
+            kSummaryFrom + QStringLiteral("SZLA.SZLATIP = 1 AND ") + c.sql,
+        c.values);
+    s.creditLines = cred.at(0, 0).toInt();
+    s.creditVat = sumOrNone(cred.at(0, 1));
+    s.creditGross = sumOrNone(cred.at(0, 2));
+    return s;
+}
+
+db::ResultSet registerPartners(db::Connection& conn, const RegisterFilter& f, bool loading) {
+    Condition c;
+    if (loading) {
+        c.sql = QStringLiteral("SZLA.SZTELJ > ? AND SZLA.SZTELJ < ?");
+        c.values = {f.from, f.to};
+    } else {
+        c = registerCondition(f, ConditionUse::Partners, dialectOf(conn));
+    }
+    return conn.query(QStringLiteral("SELECT PNEV AS BIZTNEVE, PARTNER AS ujKod FROM SZLA WHERE ") + c.sql +
+                          QStringLiteral(" GROUP BY PNEV, PARTNER ORDER BY PNEV"),
+                      c.values);
+}
+
+void storeSettlement(db::Connection& conn, int invoice, const std::optional<QDate>& date, double amount) {
+    if (!date) {
+        conn.execute(
+            QStringLiteral("UPDATE SZLA SET KIEGY = NULL, TELJ = 0, BefizOsszeg = NULL WHERE AZON = ?"),
+            {invoice});
+        return;
+    }
+    conn.execute(QStringLiteral("UPDATE SZLA SET KIEGY = ?, TELJ = 1, BefizOsszeg = ? WHERE AZON = ?"),
+                 {*date, amount, invoice});
+}
+
+std::optional<QString> numberBeforeCopyPrint(db::Connection& conn, int invoice, int kezdo,
+                                             bool evenkentUjra) {
+    db::JobTransaction tx(conn, kInvoiceEditingJob);
+    const db::ResultSet row = conn.query(
+        QStringLiteral(
+            "SELECT SZLASZAM, SZLATIP, STATUSZ, SZKELT, VALUTA, ARFOLYAM FROM SZLA WHERE AZON = ?"),
+        {invoice});
+    if (row.recordCount() == 0 || !row.at(0, 0).toString().trimmed().isEmpty()) return std::nullopt;
+    const int tip = row.at(0, 1).toInt();
+    const double rate = row.at(0, 5).isNull() ? 1.0 : row.at(0, 5).toDouble();
+    recomputeHomeValues(conn, invoice, row.at(0, 4).toInt(), rate);
+    const InvoiceTotals t = invoiceTotals(conn, invoice);
+    conn.execute(QStringLiteral("UPDATE SZLA SET NERT = ?, AFA = ?, BERT = ?, KOVETEL = ? WHERE AZON = ?"),
+                 {t.nert, t.aert, t.nert + t.aert, t.alapNert + t.alapAert, invoice});
+    SzamlaszamKeres k;
+    const QDate kelt = row.at(0, 3).toDate();
+    k.ev = QString::number(kelt.isValid() ? kelt.year() : QDate::currentDate().year());
+    k.szamla = invoice;
+    k.sztornozott = tip == 1 ? row.at(0, 2).toInt() : 0;
+    k.kezdoSzam = kezdo;
+    k.tomb = tip;
+    k.evenkentUjra = evenkentUjra;
+    const QString number = szamlaszamKioszt(conn, k);
+    tx.commit();
+    return number;
+}
+
+}  // namespace kelvora::invoicing

@@ -1,0 +1,755 @@
+#include "invoicing/register/registerwindow.h"
+
+#include "common/invoicing/companydata.h"
+#include "common/invoicing/ledgerfile.h"
+#include "common/rules/actionguard.h"
+#include "common/rules/installationsettings.h"
+#include "common/rules/listexport.h"
+#include "common/rules/prompt.h"
+#include "common/rules/rights.h"
+#include "common/rules/session.h"
+#include "common/widgets/combofill.h"
+#include "common/widgets/datefield.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/gridfill.h"
+#include "common/widgets/modal.h"
+#include "common/widgets/rightsapply.h"
+#include "common/widgets/windowregistry.h"
+#include "db/connection.h"
+#include "db/paths.h"
+#include "invoicing/register/banklinesettlement.h"
+#include "invoicing/register/invoiceledger.h"
+#include "invoicing/register/registerstore.h"
+#include "invoicing/register/reportparamsdialog.h"
+#include "invoicing/register/settlementdialog.h"
+#include "invoicing/windowkit.h"
+#include "reports/invoiceprinting.h"
+#include "reports/reportrequest.h"
+#include "reports/reportrunner.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace kelvora::invoicing {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Számla karbantartás");
+
+// A refill of a grid lowers the window mode by 100, so the row-change handler ignores it.
+class RefillGuard {
+  public:
+    explicit RefillGuard(int& mode) : mode_(mode) { mode_ -= 100; }
+    ~RefillGuard() { mode_ += 100; }
+
+  private:
+    int& mode_;
+};
+
+QString sumText(const std::optional<double>& v) {
+    return v ? mezoSzam(*v) : QStringLiteral("-");
+}
+
+void setupGrid(Racs* g, const QStringList& headings, const QList<int>& widths) {
+    g->setCols(int(headings.size()));
+    g->setRows(1);
+    for (int c = 0; c < headings.size(); ++c) {
+        g->setColWidthTwips(c, widths[c]);
+        g->setTextMatrix(0, c, headings[c]);
+    }
+}
+
+const QStringList kInvoiceHeadings = {
+    QStringLiteral("Számlaszám"), QStringLiteral("Partner"),   QStringLiteral("kelt"),
+    QStringLiteral("teljesítés"), QStringLiteral("fiz.hat."),  QStringLiteral("Nettó"),
+    QStringLiteral("ÁFA"),        QStringLiteral("Pn."),       QStringLiteral("Fiz.mód"),
+    QStringLiteral("Stornó"),     QStringLiteral("Kiegyenl."), QStringLiteral("Egyenleg")};
+const QList<int> kInvoiceWidths = {1890, 3210, 1410, 1485, 1425, 1095, 1095, 450, 1290, 1305, 1395, 1200};
+
+}  // namespace
+
+FrmSzla::FrmSzla(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(formName());
+    setWindowTitle(kCaption);
+    auto* fo = new QVBoxLayout(this);
+
+    // filters
+    auto* szurok = new QHBoxLayout;
+    auto* datumKind = new QVBoxLayout;
+    const char* const opciok[] = {"Teljesítés ", "Kiállítás"};
+    for (int i = 0; i < 2; ++i) {
+        Option1[size_t(i)] = new QRadioButton(QString::fromUtf8(opciok[i]), this);
+        Option1[size_t(i)]->setObjectName(QStringLiteral("Option1%1").arg(i));
+        datumKind->addWidget(Option1[size_t(i)]);
+    }
+    Option1[0]->setChecked(true);
+    szurok->addLayout(datumKind);
+    QGroupBox* frames[2] = {new QGroupBox(QStringLiteral("Teljesítés kelte"), this),
+                            new QGroupBox(QStringLiteral("Kiállítás dátuma"), this)};
+    frames[0]->setObjectName(QStringLiteral("Frame1"));
+    frames[1]->setObjectName(QStringLiteral("Frame2"));
+    for (int i = 0; i < 4; ++i) {
+        QGroupBox* keret = frames[i / 2];
+        if (i % 2 == 0) new QFormLayout(keret);
+        TxtD[size_t(i)] = new DatumMezo(keret);
+        TxtD[size_t(i)]->setObjectName(QStringLiteral("TxtD%1").arg(i));
+        static_cast<QFormLayout*>(keret->layout())
+            ->addRow(i % 2 == 0 ? QStringLiteral("Kezd dátum") : QStringLiteral("Bef. dátum"),
+                     TxtD[size_t(i)]);
+    }
+    szurok->addWidget(frames[0]);
+    szurok->addWidget(frames[1]);
+    frames[1]->hide();
+    auto* kombok = new QFormLayout;
+    CmbSzlatipus = new QComboBox(this);
+    CmbSzlatipus->setObjectName(QStringLiteral("CmbSzlatípus"));
+    kombok->addRow(QStringLiteral("Számla típus:"), CmbSzlatipus);
+    CmbFmod = new QComboBox(this);
+    CmbFmod->setObjectName(QStringLiteral("CmbFmód"));
+    kombok->addRow(QStringLiteral("Fizetési mód:"), CmbFmod);
+    cmbPartner = new QComboBox(this);
+    cmbPartner->setObjectName(QStringLiteral("cmbPartner"));
+    kombok->addRow(QStringLiteral("Partner:"), cmbPartner);
+    txtPartner = new QLineEdit(this);
+    txtPartner->setObjectName(QStringLiteral("txtPartner"));
+    txtPartner->installEventFilter(this);
+    kombok->addRow(QString(), txtPartner);
+    MskKeres = new QLineEdit(this);
+    MskKeres->setObjectName(QStringLiteral("MskKeres"));
+    MskKeres->setInputMask(QStringLiteral("\\S\\Z/9999/99999;_"));
+    kombok->addRow(QStringLiteral("Keresés"), MskKeres);
+    szurok->addLayout(kombok, 1);
+    fo->addLayout(szurok);
+
+    // grids
+    auto* lista = new QGroupBox(QStringLiteral("Számlák"), this);
+    lista->setObjectName(QStringLiteral("Fram0"));
+    auto* listaElr = new QVBoxLayout(lista);
+    for (int i = 0; i < 3; ++i) {
+        FGSped[size_t(i)] = new Racs(this);
+        FGSped[size_t(i)]->setObjectName(QStringLiteral("FGSped%1").arg(i));
+        setControlName(FGSped[size_t(i)], QStringLiteral("FGSped"));
+        setArrayIndex(FGSped[size_t(i)], i);
+    }
+    listaElr->addWidget(FGSped[0]);
+    fo->addWidget(lista, 1);
+    setupGrid(FGSped[0], kInvoiceHeadings, kInvoiceWidths);
+    setupGrid(FGSped[1],
+              {QStringLiteral("Tételnév"), QStringLiteral("M.E."), QStringLiteral("Menny."),
+               QStringLiteral("ÁFA kulcs"), QStringLiteral("Egységár"), QStringLiteral("Nettó érték")},
+              {3000, 1200, 1200, 1200, 1200, 1200});
+    setupGrid(FGSped[2],
+              {QStringLiteral("ÁFA kulcs"), QStringLiteral("Érték"), QStringLiteral("Nettó érték"),
+               QStringLiteral("Kintlevőség"), QStringLiteral("T. Db.")},
+              {1200, 1200, 1200, 1200, 600});
+
+    SSTab = new QTabWidget(this);
+    SSTab->setObjectName(QStringLiteral("SSTab"));
+    auto* tetelek = new QGroupBox(QStringLiteral("Számlatételek"));
+    (new QVBoxLayout(tetelek))->addWidget(FGSped[1]);
+    SSTab->addTab(tetelek, QStringLiteral("Tételek"));
+    TxtMegj = new QPlainTextEdit;
+    TxtMegj->setObjectName(QStringLiteral("TxtMegj"));
+    TxtMegj->setReadOnly(true);
+    SSTab->addTab(TxtMegj, QStringLiteral("Számla megjegyzés"));
+    auto* stat = new QGroupBox(QStringLiteral("Forgalom statisztika"));
+    auto* statElr = new QHBoxLayout(stat);
+    auto* afa = new QVBoxLayout;
+    afa->addWidget(new QLabel(QStringLiteral("ÁFA kimutatás")));
+    afa->addWidget(FGSped[2]);
+    statElr->addLayout(afa, 1);
+    auto* dobozok = new QFormLayout;
+    const char* const nevek[] = {"TxtSzDb", "TxtÁFAÉrték", "TxtSZÉrték", "TxtStDb", "TxtStÁFA", "TxtStÉrték"};
+    const char* const cimkek[] = {"Számla darab",      "Számla ÁFA érték", "Számla érték",
+                                  "Stornó számla db.", "Stornó ÁFA érték", "Stornó számla érték"};
+    for (int i = 0; i < 6; ++i) {
+        osszesito[size_t(i)] = new QLineEdit;
+        osszesito[size_t(i)]->setObjectName(QString::fromUtf8(nevek[i]));
+        osszesito[size_t(i)]->setReadOnly(true);
+        dobozok->addRow(QString::fromUtf8(cimkek[i]), osszesito[size_t(i)]);
+    }
+    statElr->addLayout(dobozok);
+    SSTab->addTab(stat, QStringLiteral("Összesítés"));
+    fo->addWidget(SSTab, 1);
+
+    // commands
+    auto* gombok = new QHBoxLayout;
+    const struct {
+        int index;
+        const char* caption;
+        const char* tag;
+    } buttons[] = {{0, "Új Számla", "<0>"},
+                   {1, "Stornó", "<0>"},
+                   {4, "Partnerek", ""},
+                   {5, "Nyomtat", "321700<0>"},
+                   {14, "Szla másolat", "<0>"}};
+    for (const auto& b : buttons) {
+        auto* g = new QPushButton(QString::fromUtf8(b.caption), this);
+        g->setObjectName(QStringLiteral("CmdB%1").arg(b.index));
+        setControlName(g, QStringLiteral("CmdB"));
+        setArrayIndex(g, b.index);
+        if (*b.tag) setTag(g, QString::fromUtf8(b.tag));
+        CmdB[b.index] = g;
+        gombok->addWidget(g);
+        const int index = b.index;
+        connect(g, &QPushButton::clicked, this, [this, index] { CmdB_Click(index); });
+    }
+    // a right-button release over "Szla másolat" prints the copy as a click does
+    CmdB[14]->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(CmdB[14], &QWidget::customContextMenuRequested, this, [this] { CmdB_Click(14); });
+    cmbFokonyvFelad = new QPushButton(QStringLiteral("Főkönyvbe felad"), this);
+    cmbFokonyvFelad->setObjectName(QStringLiteral("cmbFokonyvFelad"));
+    connect(cmbFokonyvFelad, &QPushButton::clicked, this, [this] { cmbFokonyvFelad_Click(); });
+    gombok->addWidget(cmbFokonyvFelad);
+    cmbFSzlaTetFeldolg = new QPushButton(QStringLiteral("Folyószámla tételek feldolgozása"), this);
+    cmbFSzlaTetFeldolg->setObjectName(QStringLiteral("cmbFSzlaTetFeldolg"));
+    connect(cmbFSzlaTetFeldolg, &QPushButton::clicked, this, [this] { cmbFSzlaTetFeldolg_Click(); });
+    gombok->addWidget(cmbFSzlaTetFeldolg);
+    gombok->addStretch();
+    fo->addLayout(gombok);
+
+    // the invoice popup and the report menu
+    mnuPrint1 = new QMenu(QStringLiteral("Felugró"), this);
+    mnuPrint1->setObjectName(QStringLiteral("mnuPrint1"));
+    const char* const popup[] = {"Számla kiegyenlítés",
+                                 "-",
+                                 "Számla másolat",
+                                 "Számla újranyomtatása",
+                                 "Számla példány újra nyomtatása",
+                                 "Számla -> Pdf",
+                                 "-",
+                                 "-> Stornó számla",
+                                 "-> Stornózott számla"};
+    for (int i = 0; i < 9; ++i) {
+        const QString text = QString::fromUtf8(popup[i]);
+        mnuPr1[i] = text == QLatin1String("-") ? mnuPrint1->addSeparator() : mnuPrint1->addAction(text);
+        mnuPr1[i]->setObjectName(QStringLiteral("mnuPr1%1").arg(i));
+        connect(mnuPr1[i], &QAction::triggered, this, [this, i] { mnuPr1_Click(i); });
+    }
+    mnuPrint2 = new QMenu(QStringLiteral("Szla"), this);
+    mnuPrint2->setObjectName(QStringLiteral("mnuPrint2"));
+    const struct {
+        int index;
+        const char* caption;
+    } reportEntries[] = {
+        {0, "Számla kimutatások"}, {4, "Kintlevőségek"}, {7, "ÁFA összesítő"}, {8, "ÁFA részletező lista"}};
+    for (const auto& e : reportEntries) {
+        QAction* a = mnuPrint2->addAction(QString::fromUtf8(e.caption));
+        a->setObjectName(QStringLiteral("mnuSzla%1").arg(e.index));
+        const int index = e.index;
+        connect(a, &QAction::triggered, this, [this, index] { mnuSzla_Click(index); });
+    }
+
+    // events
+    for (int i = 0; i < 2; ++i)
+        connect(Option1[size_t(i)], &QRadioButton::toggled, this, [this, frames, i](bool on) {
+            if (!on) return;
+            frames[i]->show();
+            frames[1 - i]->hide();
+            if (!loading_) {
+                SzamlaListaTolt();
+                SzamlaTetelekTolt();
+            }
+        });
+    for (DatumMezo* d : TxtD)
+        connect(d, &DatumMezo::ertekValtozott, this, [this] {
+            if (loading_) return;
+            SzamlaListaTolt();
+            SzamlaTetelekTolt();
+        });
+    connect(CmbSzlatipus, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (loading_ || i == prevType_) return;
+        prevType_ = i;
+        SzamlaListaTolt();
+    });
+    connect(CmbFmod, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (loading_ || i == prevFmod_) return;
+        prevFmod_ = i;
+        SzamlaListaTolt();
+    });
+    connect(cmbPartner, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (loading_ || i == prevPartner_) return;
+        prevPartner_ = i;
+        txtPartner->setText(i > 0 ? cmbPartner->currentText() : QString());
+        SzamlaListaTolt();
+        SzamlaTetelekTolt();
+    });
+    connect(MskKeres, &QLineEdit::textEdited, this, [this](const QString& t) {
+        QString keresett = t;
+        keresett.remove(QLatin1Char('_'));
+        if (loading_ || keresett.isEmpty() || rows_.recordCount() == 0) return;
+        const int found = [&] {
+            for (int r = 0; r < rows_.recordCount(); ++r)
+                if (rows_.at(r, QStringLiteral("SZSZLASZAM"))
+                        .toString()
+                        .startsWith(keresett, Qt::CaseInsensitive))
+                    return r;
+            return -1;
+        }();
+        if (found >= 0) FGSped[0]->setRow(found + 1);
+    });
+    connect(MskKeres, &QLineEdit::returnPressed, this, [this] { keresEnter(); });
+    for (Racs* g : FGSped) connect(g, &Racs::rowColChange, this, [this] { sorValtozott(); });
+    QTableWidget* t = FGSped[0]->table();
+    t->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(t, &QWidget::customContextMenuRequested, this, [this, t](const QPoint& p) {
+        const int r = t->rowAt(p.y());
+        if (r < 0) return;
+        FGSped[0]->setRow(r + 1);
+        popupPrepare();
+        mnuPrint1->popup(t->viewport()->mapToGlobal(p));
+    });
+    t->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(t->horizontalHeader(), &QWidget::customContextMenuRequested, this,
+            [this, t](const QPoint& p) { rendez(t->horizontalHeader()->logicalIndexAt(p)); });
+
+    guardAction(
+        QStringLiteral("A számla karbantartás betöltése közben hiba történt."),
+        [this] {
+            CmbSzlatipus->addItems({QStringLiteral("(Mind)"), QStringLiteral("Érvényes számlák"),
+                                    QStringLiteral("Jóváírt/Jóváíró"), QStringLiteral("Kiegyenlített"),
+                                    QStringLiteral("Nem teljesített")});
+            KomboToltesSzotarbol(CmbFmod, QStringLiteral("4"), QStringLiteral("NEV"), ElsoSorMind);
+            CmbFmod->setCurrentIndex(0);
+            const QDate today = QDate::currentDate();
+            for (int i = 0; i < 4; ++i)
+                TxtD[size_t(i)]->setValue(i % 2 == 0 ? today.addDays(-45) : today.addDays(11));
+            db::ResultSet partners = registerPartners(munkamenet().fo(), filter(), true);
+            KomboToltesRekordbol(partners, cmbPartner, QStringLiteral("ujKod"), ElsoSorMind,
+                                 QStringLiteral("BIZTNEVE"));
+            cmbPartner->setCurrentIndex(0);
+            CmbSzlatipus->setCurrentIndex(0);
+            loading_ = false;
+            mod_ = 0;
+            SzamlaListaTolt();
+            SzamlaTetelekTolt();
+        },
+        kCaption);
+    loading_ = false;
+    mod_ = 0;
+    gombokFrissit();
+}
+
+RegisterFilter FrmSzla::filter() const {
+    RegisterFilter f;
+    f.byIssueDate = Option1[1]->isChecked();
+    f.from = TxtD[0]->value().toDate();
+    f.to = TxtD[1]->value().toDate();
+    f.issueFrom = TxtD[2]->value().toDate();
+    f.issueTo = TxtD[3]->value().toDate();
+    f.type = RegisterType(std::max(0, CmbSzlatipus->currentIndex()));
+    f.paymentMode = CmbFmod->currentIndex() > 0 ? KomboItemDataOlvas(CmbFmod) : 0;
+    f.partner = txtPartner->text();
+    f.wanted = wanted_;
+    f.sortColumn = sortColumn_;
+    return f;
+}
+
+void FrmSzla::SzamlaListaTolt() {
+    guardAction(
+        QStringLiteral("A számlák betöltése nem sikerült."),
+        [this] {
+            rows_ = registerList(munkamenet().fo(), filter());
+            {
+                RefillGuard g(mod_);
+                FGSped[0]->setCols(12);
+                for (int c = 0; c < 12; ++c) FGSped[0]->setColWidthTwips(c, kInvoiceWidths[c]);
+                FGSped[0]->setRows(1);
+                RacsToltesRekordbol(7, *FGSped[0], rows_, registerGridFields());
+            }
+            forgalomStatisztikaTolt();
+        },
+        kCaption);
+    gombokFrissit();
+}
+
+void FrmSzla::SzamlaTetelekTolt() {
+    guardAction(
+        QStringLiteral("A számla tételeinek betöltése nem sikerült."),
+        [this] {
+            const bool van = rows_.recordCount() > 0 && !rows_.bof() && !rows_.eof();
+            TxtMegj->setPlainText(van ? rows_.value(QStringLiteral("MEGJ")).toString() : QString());
+            db::ResultSet lines = registerLines(munkamenet().fo(), van ? currentInvoice() : -1);
+            RefillGuard g(mod_);
+            FGSped[1]->setRows(1);
+            RacsToltesRekordbol(3, *FGSped[1], lines,
+                                {QStringLiteral("MEGN"), QStringLiteral("NEV"), QStringLiteral("MENNY"),
+                                 QStringLiteral("SZ1NEV"), QStringLiteral("AR"), QStringLiteral("NERT")});
+        },
+        kCaption);
+}
+
+void FrmSzla::forgalomStatisztikaTolt() {
+    TurnoverSummary s = turnoverSummary(munkamenet().fo(), filter());
+    {
+        RefillGuard g(mod_);
+        FGSped[2]->setRows(1);
+        RacsToltesRekordbol(3, *FGSped[2], s.vat,
+                            {QStringLiteral("NEV"), QStringLiteral("AOSSZ"), QStringLiteral("NOSSZ"),
+                             QStringLiteral("NemTelj"), QStringLiteral("AME")});
+        const int r = FGSped[2]->rows();
+        FGSped[2]->setRows(r + 1);
+        const QStringList total = {QStringLiteral("Összesen"), mezoSzam(s.vatTotal), mezoSzam(s.netTotal),
+                                   mezoSzam(s.outstanding), QStringLiteral("-")};
+        for (int c = 0; c < 5; ++c) FGSped[2]->setTextMatrix(r, c, total[c]);
+    }
+    osszesito[0]->setText(QString::number(s.invoiceLines));
+    osszesito[1]->setText(sumText(s.invoiceVat));
+    osszesito[2]->setText(sumText(s.invoiceGross));
+    osszesito[3]->setText(QString::number(s.creditLines));
+    osszesito[4]->setText(sumText(s.creditVat));
+    osszesito[5]->setText(sumText(s.creditGross));
+}
+
+int FrmSzla::currentInvoice() const {
+    if (rows_.recordCount() == 0 || rows_.bof() || rows_.eof()) return 0;
+    return rows_.value(QStringLiteral("AZON")).toInt();
+}
+
+void FrmSzla::gombokFrissit() {
+    VezerloJogAlkalmaz(this, mod_);
+    if (mod_ != 0) {
+        SSTab->setEnabled(false);
+        return;
+    }
+    const bool van = currentInvoice() > 0;
+    if (!van) {
+        CmdB[1]->setEnabled(false);
+        CmdB[14]->setEnabled(false);
+    } else if (rows_.value(QStringLiteral("STATUSZ")).toInt() > 0) {
+        CmdB[1]->setEnabled(false);
+    }
+    SSTab->setEnabled(true);
+}
+
+void FrmSzla::sorValtozott() {
+    if (mod_ < 0) return;
+    if (rows_.recordCount() > 0 && FGSped[0]->row() >= 1) {
+        rows_.moveTo(FGSped[0]->row() - 1);
+        SzamlaTetelekTolt();
+    }
+    gombokFrissit();
+}
+
+void FrmSzla::rendez(int column) {
+    if (column < 0 || column > 11 || mod_ != 0) return;
+    {
+        RefillGuard g(mod_);
+        FGSped[0]->setCellBackColor(0, sortColumn_, QColor());
+        FGSped[0]->setCellBackColor(0, column, QColor(0x80, 0x80, 0xFF));
+    }
+    sortColumn_ = column;
+    SzamlaListaTolt();
+    SzamlaTetelekTolt();
+}
+
+void FrmSzla::keresEnter() {
+    const QString text = MskKeres->text();
+    QString keresett = text;
+    keresett.remove(QLatin1Char('_'));
+    if (keresett.isEmpty()) return;
+    for (int r = 0; r < rows_.recordCount(); ++r)
+        if (rows_.at(r, QStringLiteral("SZSZLASZAM")).toString().startsWith(text, Qt::CaseInsensitive)) {
+            FGSped[0]->setRow(r + 1);
+            return;
+        }
+    if (text.contains(QLatin1Char('_'))) return;
+    if (!askYesNo(QStringLiteral("Számlát nem találom a megjelenített számlák között kikeressem a számlát?"),
+                  kCaption, Icon::Question))
+        return;
+    wanted_ = text;
+    SzamlaListaTolt();
+    for (int r = 0; r < rows_.recordCount(); ++r)
+        if (rows_.at(r, QStringLiteral("SZSZLASZAM")).toString() == text) FGSped[0]->setRow(r + 1);
+    SzamlaTetelekTolt();
+    wanted_.clear();
+}
+
+void FrmSzla::parMutat() {
+    const QString pair = rows_.value(QStringLiteral("SZLSZLASZAM")).toString();
+    if (currentInvoice() == 0 || pair.isEmpty()) return;
+    wanted_ = pair;
+    SzamlaListaTolt();
+    for (int r = 0; r < rows_.recordCount(); ++r)
+        if (rows_.at(r, QStringLiteral("SZSZLASZAM")).toString() == pair) FGSped[0]->setRow(r + 1);
+    SzamlaTetelekTolt();
+    wanted_.clear();
+}
+
+void FrmSzla::popupPrepare() {
+    if (rows_.recordCount() == 0 || currentInvoice() == 0) return;
+    const QVariant st = rows_.value(QStringLiteral("STATUSZ"));
+    const int status = st.isNull() ? 0 : st.toInt();
+    mnuPr1[0]->setVisible(status <= 0);
+    mnuPr1[6]->setVisible(false);
+    mnuPr1[7]->setVisible(false);
+    mnuPr1[8]->setVisible(false);
+    if (!st.isNull() && status != 0) {
+        mnuPr1[6]->setVisible(true);
+        (rows_.value(QStringLiteral("SZLATIP")).toInt() == 1 ? mnuPr1[8] : mnuPr1[7])->setVisible(true);
+    }
+}
+
+void FrmSzla::CmdB_Click(int index) {
+    guardAction(
+        QStringLiteral("A művelet nem sikerült."),
+        [&] {
+            Munkamenet& m = munkamenet();
+            switch (index) {
+                case 0:
+                case 1: {
+                    if (index == 1 && !CmdB[1]->isEnabled()) return;
+                    m.SzamlaErtek5 = index == 0 ? 0 : currentInvoice();
+                    m.SzamlaErtek6 = index == 0 ? 1 : 3;
+                    if (QWidget* w = WindowRegistry::create(QStringLiteral("FrmInvoice"))) w->show();
+                    SzamlaListaTolt();
+                    SzamlaTetelekTolt();
+                    break;
+                }
+                case 4:
+                    partnerListaFrissit();
+                    break;
+                case 5:
+                    mnuPrint2->popup(QCursor::pos());
+                    break;
+                case 14:
+                    masolatNyomtat();
+                    break;
+                default:
+                    break;
+            }
+        },
+        kCaption);
+}
+
+void FrmSzla::mnuPr1_Click(int index) {
+    guardAction(
+        QStringLiteral("A művelet nem sikerült."),
+        [&] {
+            switch (index) {
+                case 0:
+                    kiegyenlites();
+                    break;
+                case 3:
+                case 4:
+                    reprint_ = true;
+                    masolatNyomtat();
+                    break;
+                case 2:
+                    masolatNyomtat();
+                    break;
+                case 7:
+                case 8:
+                    parMutat();
+                    break;
+                case 5:
+                    pdfFajl();
+                    break;
+                default:
+                    break;
+            }
+        },
+        kCaption);
+}
+
+void FrmSzla::mnuSzla_Click(int index) {
+    const int code = index == 0 ? 500 : index == 4 ? 501 : index == 7 ? 502 : 503;
+    munkamenet().NyomtatasTipus = code;
+    if (QWidget* w = WindowRegistry::create(FrmNymtPar::formName())) w->show();
+}
+
+void FrmSzla::masolatNyomtat() {
+    if (!masolatElokeszit()) return;
+    reports::ReportRequest r;
+    r.code = 10000;
+    r.caller = this;
+    reports::openReport(r);
+}
+
+bool FrmSzla::masolatElokeszit() {
+    db::Connection& conn = munkamenet().fo();
+    const int azon = currentInvoice();
+    if (azon == 0) return false;
+    const db::ResultSet ceg = cegAdatok(conn);
+    if (ceg.recordCount() == 0) {
+        showMessage(QStringLiteral("Cégadatok nincsenek megadva!"), kCaption, Icon::Critical);
+        return false;
+    }
+    Munkamenet& m = munkamenet();
+    if (rows_.value(QStringLiteral("SZSZLASZAM")).toString().trimmed().isEmpty())
+        numberBeforeCopyPrint(
+            conn, azon, ceg.value(QStringLiteral("KEZDO")).toInt(),
+            m.CegKulcs.trimmed().compare(QStringLiteral("Brisel"), Qt::CaseInsensitive) == 0);
+    const int tip = rows_.value(QStringLiteral("SZLATIP")).toInt();
+    if (tip == 0) {
+        m.SzamlaErtek2 = 0;
+        m.SzamlaSzoveg2.clear();
+    } else if (tip == 1) {
+        m.SzamlaSzoveg2 = rows_.value(QStringLiteral("SZLSZLASZAM")).toString();
+        m.SzamlaErtek2 = rows_.value(QStringLiteral("STATUSZ")).toInt();
+    }
+    m.SzamlaErtek4 = azon;
+    if (reprint_)
+        reprint_ = false;
+    else
+        m.SzamlaPeldany = 1;
+    m.NyomtatasTipus = 10000;
+    return true;
+}
+
+void FrmSzla::pdfFajl() {
+    if (!masolatElokeszit()) return;
+    db::Connection& conn = munkamenet().fo();
+    const QString number =
+        conn.scalar(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {munkamenet().SzamlaErtek4})
+            .toString();
+    QDir().mkpath(KimenetiMappa());
+    const QString path = uniqueFilePath(KimenetiMappa(), number + QStringLiteral(".pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    reports::printInvoice(conn, printer);
+    munkamenet().SzamlaPeldany = 0;
+    showMessage(QDir::toNativeSeparators(path), kCaption);
+}
+
+void FrmSzla::kiegyenlites() {
+    const int azon = currentInvoice();
+    if (azon == 0) return;
+    Munkamenet& m = munkamenet();
+    if (rows_.value(QStringLiteral("PARTNER")).toInt() == 0) {
+        m.VisszautalasAzon = azon;
+        QWidget* w = WindowRegistry::create(QStringLiteral("frmSzamlaKiegy"));
+        if (!w) return;
+        QDialog ablak(this);
+        ablak.setObjectName(QStringLiteral("frmSzamlaKiegy_modal"));
+        ablak.setWindowTitle(w->windowTitle());
+        auto* elr = new QVBoxLayout(&ablak);
+        elr->setContentsMargins(0, 0, 0, 0);
+        elr->addWidget(w);
+        execModal(ablak);
+        return;
+    }
+    m.SzamlaAzonAtadas = 0;
+    const QVariant kiegy = rows_.value(QStringLiteral("KIEGY"));
+    m.KiegyenlitesDatum = kiegy.isNull() ? QVariant() : kiegy;
+    m.KiegyenlitesSzoveg = kiegy.isNull() ? QVariant() : rows_.value(QStringLiteral("BefizOsszeg"));
+    m.KiegyenlitesAlapOsszeg = rows_.value(QStringLiteral("BERT"));
+    FrmDatumbe dialog(this);
+    execModal(dialog);
+    if (m.SzamlaAzonAtadas != 44) {
+        std::optional<QDate> date;
+        if (m.KiegyenlitesDatum.isValid() && !m.KiegyenlitesDatum.isNull())
+            date = m.KiegyenlitesDatum.toDate();
+        storeSettlement(m.fo(), azon, date, m.KiegyenlitesOsszeg.toDouble());
+        SzamlaListaTolt();
+        SzamlaTetelekTolt();
+    }
+    m.SzamlaAzonAtadas = 0;
+}
+
+void FrmSzla::partnerListaFrissit() {
+    const int chosen = cmbPartner->currentIndex() >= 0 ? KomboItemDataOlvas(cmbPartner) : -1;
+    db::ResultSet partners = registerPartners(munkamenet().fo(), filter(), false);
+    loading_ = true;
+    KomboToltesRekordbol(partners, cmbPartner, QStringLiteral("ujKod"), ElsoSorMind,
+                         QStringLiteral("BIZTNEVE"));
+    cmbPartner->setCurrentIndex(-1);
+    if (chosen >= 0) KomboItemDataKivalaszt(cmbPartner, chosen);
+    prevPartner_ = cmbPartner->currentIndex();
+    loading_ = false;
+}
+
+void FrmSzla::cmbFokonyvFelad_Click() {
+    guardAction(
+        QStringLiteral("A számlák főkönyvi feladása nem sikerült."),
+        [this] {
+            db::Connection& conn = munkamenet().fo();
+            InstallationSettings settings(conn);
+            const InvoiceLedgerOutcome o =
+                exportInvoiceLedger(conn, TxtD[0]->value().toDate(), TxtD[1]->value().toDate(),
+                                    settings.text(kLedgerFirmSetting), settings.text(kLedgerUserSetting));
+            showMessage(o.message, kCaption);
+        },
+        kCaption);
+}
+
+void FrmSzla::cmbFSzlaTetFeldolg_Click() {
+    guardAction(
+        QStringLiteral("A folyószámla tételek feldolgozása nem sikerült."),
+        [this] {
+            setEnabled(false);
+            struct Back {
+                QWidget* w;
+                ~Back() { w->setEnabled(true); }
+            } back{this};
+            settleFromBankLines(munkamenet().fo());
+        },
+        kCaption);
+}
+
+void FrmSzla::installationSwitch() {
+    cmbFSzlaTetFeldolg->setVisible(
+        munkamenet().CegKulcs.trimmed().compare(QStringLiteral("Quorvant"), Qt::CaseInsensitive) == 0);
+}
+
+void FrmSzla::showEvent(QShowEvent* event) {
+    installationSwitch();
+    QWidget::showEvent(event);
+}
+
+void FrmSzla::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) installationSwitch();
+    QWidget::changeEvent(event);
+}
+
+void FrmSzla::keyPressEvent(QKeyEvent* event) {
+    if (mod_ == 0 && event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    if (mod_ == 0 && event->key() == Qt::Key_F7) {
+        MskKeres->setFocus();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool FrmSzla::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtPartner && !loading_) {
+        const bool enter = event->type() == QEvent::KeyRelease &&
+                           (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter) &&
+                           static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier;
+        if (enter || event->type() == QEvent::FocusOut) {
+            SzamlaListaTolt();
+            SzamlaTetelekTolt();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void registerInvoiceRegisterWindows() {
+    registerBankLineSchema();
+    WindowRegistry::registerForm(FrmSzla::formName(), [] { return new FrmSzla; });
+    WindowRegistry::registerForm(FrmNymtPar::formName(), [] { return new FrmNymtPar; });
+}
+
+}  // namespace kelvora::invoicing

@@ -1,0 +1,103 @@
+#pragma once
+
+// "Számla karbantartás": the invoice register. It lists the invoices through its filters, shows
+// the lines, the note and the turnover summary of the chosen one, and runs the register's
+// commands: new invoice and credit note in the editor, copy prints, settlement, the invoice lists,
+// the ledger export and, in one installation, the settlement from bank statement lines.
+
+#include "db/resultset.h"
+#include "invoicing/register/registerfilter.h"
+
+#include <QWidget>
+#include <array>
+
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QAction;
+
+namespace kelvora {
+class DatumMezo;
+class Racs;
+}  // namespace kelvora
+
+namespace kelvora::invoicing {
+
+class FrmSzla : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit FrmSzla(QWidget* parent = nullptr);
+    static QString formName() { return QStringLiteral("FrmSzla"); }
+
+    // The commands, by button index (0 new, 1 credit note, 4 partners, 14 copy print).
+    void CmdB_Click(int index);
+    // The invoice popup's entries (0 settlement, 2 to 5 prints).
+    void mnuPr1_Click(int index);
+    // The report menu's entries: 0, 4, 7, 8 (reports 500 to 503).
+    void mnuSzla_Click(int index);
+    void cmbFokonyvFelad_Click();
+    void cmbFSzlaTetFeldolg_Click();
+    void SzamlaListaTolt();
+    void SzamlaTetelekTolt();
+    // The invoice popup's entries prepared for the current row (the popup itself is not opened).
+    void popupPrepare();
+    // Enter in the search box.
+    void keresEnter();
+
+    const db::ResultSet& szamlak() const { return rows_; }
+    int mod() const { return mod_; }
+
+    std::array<QRadioButton*, 2> Option1{};
+    std::array<DatumMezo*, 4> TxtD{};
+    QComboBox *CmbSzlatipus = nullptr, *CmbFmod = nullptr, *cmbPartner = nullptr;
+    QLineEdit *txtPartner = nullptr, *MskKeres = nullptr;
+    std::array<Racs*, 3> FGSped{};
+    QPlainTextEdit* TxtMegj = nullptr;
+    QTabWidget* SSTab = nullptr;
+    std::array<QLineEdit*, 6> osszesito{};  // TxtSzDb, TxtÁFAÉrték, TxtSZÉrték, TxtStDb, TxtStÁFA, TxtStÉrték
+    QPushButton* CmdB[15] = {};
+    QPushButton *cmbFokonyvFelad = nullptr, *cmbFSzlaTetFeldolg = nullptr;
+    QMenu *mnuPrint1 = nullptr, *mnuPrint2 = nullptr;
+    QAction* mnuPr1[9] = {};
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    RegisterFilter filter() const;
+    void forgalomStatisztikaTolt();
+    void gombokFrissit();
+    void partnerListaFrissit();
+    void masolatNyomtat();
+    // The copy print's numbering and hand-over values; false when nothing is to be printed.
+    bool masolatElokeszit();
+    // "Számla -> Pdf": the copy written as a PDF named by the invoice number in the output folder.
+    void pdfFajl();
+    // "-> Stornó számla", "-> Stornózott számla": the paired invoice brought into the list and chosen.
+    void parMutat();
+    void kiegyenlites();
+    void sorValtozott();
+    void rendez(int column);
+    int currentInvoice() const;
+    void installationSwitch();
+
+    db::ResultSet rows_;
+    int mod_ = -1;
+    bool loading_ = true;
+    bool reprint_ = false;
+    int sortColumn_ = 0;
+    QString wanted_;
+    int prevPartner_ = 0, prevType_ = 0, prevFmod_ = 0;
+};
+
+void registerInvoiceRegisterWindows();
+
+}  // namespace kelvora::invoicing

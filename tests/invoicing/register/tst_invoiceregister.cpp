@@ -1,0 +1,490 @@
+// The invoice register on both backends: its list and summary by the filters, the settlement of
+// one invoice, the copy print's numbering, the settlement from bank statement lines, the ledger
+// export, and the register window driven as a user would.
+#include "../invoicingfixture.h"
+#include "common/invoicing/ledgerfile.h"
+#include "common/rules/listexport.h"
+#include "common/widgets/datefield.h"
+#include "common/widgets/modal.h"
+#include "common/widgets/windowregistry.h"
+#include "db/connection.h"
+#include "invoicing/register/banklinesettlement.h"
+#include "invoicing/register/invoiceledger.h"
+#include "invoicing/register/registerstore.h"
+#include "invoicing/register/registerwindow.h"
+#include "invoicing/register/settlementanswer.h"
+#include "invoicing/register/settlementdialog.h"
+#include "scriptedprompter.h"
+#include "together.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QStringDecoder>
+#include <QTabWidget>
+
+using namespace kelvora;
+using namespace kelvora::invoicing;
+
+namespace {
+using test::conn;
+
+constexpr int kHuf = 50, kEur = 51, kAfa27 = 10, kDb = 20, kUtalas = 30;
+
+void ex(const QString& sql, const QVariantList& p = {}) {
+    conn().execute(sql, p);
+}
+QVariant val(const QString& sql, const QVariantList& p = {}) {
+    return conn().scalar(sql, p);
+}
+
+void office() {
+    const auto szotar = [](int azon, int tkod, const char* kod, const char* nev, const QVariant& ertek) {
+        ex(QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (?, ?, ?, ?, ?)"),
+           {azon, QString::number(tkod), QString::fromUtf8(kod), QString::fromUtf8(nev), ertek});
+    };
+    szotar(kAfa27, 1, "27", "27%", QStringLiteral("27"));
+    szotar(kDb, 2, "db", "darab", QVariant());
+    szotar(kUtalas, 4, "U", "Átutalás", QStringLiteral("0"));
+    szotar(kHuf, 5, "HUF", "Forint", QStringLiteral("0"));
+    szotar(kEur, 5, "EUR", "Euró", QStringLiteral("2"));
+    ex(QStringLiteral(
+           "INSERT INTO CEG (NEV, VALUTA, PNZ, KEZDO, SZLPLD, FAFA, FME) VALUES ('Alkusz Kft.', ?, "
+           "'Ft', 0, 0, ?, ?)"),
+       {kHuf, kAfa27, kDb});
+}
+
+struct Inv {
+    int azon;
+    QString number;  // empty: unfinished
+    int tip = 0;
+    QVariant statusz;
+    QString pnev = QStringLiteral("Biztos Zrt.");
+    QDate telj = QDate::currentDate();
+    double nert = 10000;  // one line of this net, 27% VAT
+    int lines = 1;
+    int partner = 7;
+    int valuta = kHuf;
+    double rate = 1;
+};
+
+void invoice(const Inv& i) {
+    const double afa = i.nert * 0.27;
+    ex(QStringLiteral(
+           "INSERT INTO SZLA (AZON, SZLATIP, SZLASZAM, GEP, PARTNER, PNEV, FIZMOD, SZKELT, SZTELJ, "
+           "FIZHAT, VALUTA, ARFOLYAM, NERT, AFA, BERT, STATUSZ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+           "?, ?, ?, ?, ?, ?)"),
+       {i.azon, i.tip, i.number.isEmpty() ? QVariant() : QVariant(i.number),
+        i.number.isEmpty() ? QStringLiteral("$0") : QStringLiteral("1"), i.partner, i.pnev, kUtalas, i.telj,
+        i.telj, i.telj.addDays(8), i.valuta, i.rate, i.nert * i.lines, afa * i.lines,
+        (i.nert + afa) * i.lines, i.statusz});
+    for (int l = 0; l < i.lines; ++l)
+        ex(QStringLiteral(
+               "INSERT INTO SZLASOR (AZON, SZLA, MEGN, ME, MENNY, AR, AFA, NERT, AERT, BERT) VALUES "
+               "(?, ?, 'díj', ?, 1, ?, ?, ?, ?, ?)"),
+           {i.azon * 10 + l, i.azon, kDb, i.nert, kAfa27, i.nert, afa, i.nert + afa});
+}
+
+QStringList numbers(const db::ResultSet& rs) {
+    QStringList out;
+    for (int r = 0; r < rs.recordCount(); ++r) out << rs.at(r, QStringLiteral("SZSZLASZAM")).toString();
+    return out;
+}
+
+void ledgerViews() {
+    ex(QStringLiteral(
+        "CREATE VIEW D_BriselKonyvelesiFajl_szamlak AS SELECT S.SZLASZAM AS bizonylat, S.BERT AS "
+        "osszeg, S.PNEV AS partnerneve, S.SZKELT AS Datum, S.FOKKONYV_AZON AS FOKKONYV_AZON, "
+        "S.AZON AS kulcs FROM SZLA S WHERE S.GEP = '1'"));
+    ex(
+        QStringLiteral("CREATE VIEW D_BriselKonyvelesiFajl_szamlak_ellentetel AS SELECT S.SZLASZAM AS "
+                       "bizonylat, S.NERT AS osszeg, '' AS s35, S.SZKELT AS Datum, S.FOKKONYV_AZON AS "
+                       "FOKKONYV_AZON, S.AZON AS kulcs FROM SZLA S WHERE S.GEP = '1' AND S.SZLATIP = 0 AND "
+                       "S.AZON < 3"));
+}
+
+QString fileText(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QStringDecoder("windows-1250").decode(f.readAll());
+}
+
+}  // namespace
+
+class TestInvoiceRegister : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() {
+        qputenv("KELVORA_DATA", test::freshDataFolder().toUtf8());
+        test::invoicingRegisztral();
+        registerInvoiceRegisterWindows();
+    }
+    void init() {
+        resetMunkamenet();
+        munkamenet().FoKapcsolat = test::openFresh();
+        office();
+        setModalHandler({});
+    }
+    void cleanup() {
+        setModalHandler({});
+        resetMunkamenet();
+    }
+
+    void listFiltersAndSummary() {
+        const QDate d = QDate::currentDate();
+        invoice(
+            {1, QStringLiteral("SZ/2026/00001"), 0, QVariant(), QStringLiteral("Biztos Zrt."), d, 10000, 3});
+        invoice({2, QStringLiteral("SZ/2026/00002"), 0, 3, QStringLiteral("Kiss Anna"), d});
+        invoice({3, QStringLiteral("ST/2026/00001"), 1, 2, QStringLiteral("Kiss Anna"), d, -10000});
+        invoice({4, QString(), 0, QVariant(), QStringLiteral("Nagy Béla"), d});
+        invoice({5, QStringLiteral("SZ/2026/00003"), 0, 0, QStringLiteral("Régi Kft."), d.addDays(-100)});
+        RegisterFilter f;
+        f.from = d.addDays(-45);
+        f.to = d.addDays(11);
+        db::ResultSet rs = registerList(conn(), f);
+        // numbered only, highest number first; the linked invoice's number and STATUSZ
+        QCOMPARE(numbers(rs), QStringList({QStringLiteral("SZ/2026/00002"), QStringLiteral("SZ/2026/00001"),
+                                           QStringLiteral("ST/2026/00001")}));
+        QCOMPARE(rs.at(0, QStringLiteral("SZLSZLASZAM")).toString(), QStringLiteral("ST/2026/00001"));
+        QCOMPARE(rs.at(0, QStringLiteral("STATUSZ")).toInt(), 2);
+        QVERIFY(rs.at(1, QStringLiteral("Egyenleg")).isNull());
+
+        // the summary counts the editor's STATUSZ NULL as a valid invoice (its three lines) and, as
+        // its filters say, reads the unfinished invoice too
+        const TurnoverSummary s = turnoverSummary(conn(), f);
+        QCOMPARE(s.invoiceLines, 4);
+        QCOMPARE(s.creditLines, 1);
+        QCOMPARE(*s.invoiceVat, 10800.0);
+        QCOMPARE(*s.creditGross, -12700.0);
+        QCOMPARE(s.vat.recordCount(), 1);
+        QCOMPARE(s.vat.at(0, QStringLiteral("AME")).toInt(), 6);
+
+        f.type = RegisterType::Valid;
+        QCOMPARE(numbers(registerList(conn(), f)), QStringList({QStringLiteral("SZ/2026/00001")}));
+        f.type = RegisterType::Paired;
+        QCOMPARE(registerList(conn(), f).recordCount(), 2);
+        // a wanted number outside the dates is listed with the filtered ones
+        f.type = RegisterType::All;
+        f.partner = QStringLiteral("biztos");
+        f.wanted = QStringLiteral("SZ/2026/00003");
+        QCOMPARE(numbers(registerList(conn(), f)),
+                 QStringList({QStringLiteral("SZ/2026/00003"), QStringLiteral("SZ/2026/00001")}));
+        // sorting by partner, then by number descending
+        f.wanted.clear();
+        f.partner.clear();
+        f.sortColumn = 1;
+        QCOMPARE(numbers(registerList(conn(), f)).first(), QStringLiteral("SZ/2026/00001"));
+        // the drop-down at loading: strictly inside the dates
+        invoice({6, QStringLiteral("SZ/2026/00004"), 0, QVariant(), QStringLiteral("Határ Kft."),
+                 d.addDays(-45)});
+        const db::ResultSet partners = registerPartners(conn(), f, true);
+        for (int r = 0; r < partners.recordCount(); ++r)
+            QVERIFY(partners.at(r, 0).toString() != QStringLiteral("Határ Kft."));
+        QCOMPARE(partners.recordCount(), 3);  // the unfinished invoice's buyer counts
+    }
+
+    void settlementAnswers_data() {
+        QTest::addColumn<bool>("settled");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("not settled") << false << QString() << false << 0.0;
+        QTest::newRow("empty amount") << true << QString() << true << 0.0;
+        QTest::newRow("not a number") << true << QStringLiteral("12a") << true << 0.0;
+        QTest::newRow("decimal comma") << true << QStringLiteral("1234,5") << false << 1234.5;
+        QTest::newRow("whole") << true << QStringLiteral("12700") << false << 12700.0;
+    }
+    void settlementAnswers() {
+        QFETCH(bool, settled);
+        QFETCH(QString, amount);
+        QFETCH(bool, refused);
+        QFETCH(double, stored);
+        const SettlementAnswer a = settlementAnswer(settled, QDate(2014, 8, 1), amount);
+        QCOMPARE(!a.refusal.isEmpty(), refused);
+        if (refused) QCOMPARE(a.refusal, QStringLiteral("A befizetett összeget meg kell adni!"));
+        if (!refused && settled) QCOMPARE(a.amount, stored);
+        QCOMPARE(bool(a.date), settled && !refused);
+    }
+
+    void typedAmountsAndLedgerTextsFuzzed() {
+        QRandomGenerator rng(20);
+        const QString alphabet = QStringLiteral("0123456789,.- eE+%'\"ÁőűxX\t");
+        for (int i = 0; i < 500; ++i) {
+            QString typed;
+            const int n = int(rng.bounded(14));
+            for (int c = 0; c < n; ++c) typed += alphabet.at(int(rng.bounded(alphabet.size())));
+            const SettlementAnswer a = settlementAnswer(true, QDate(2026, 1, 1), typed);
+            QVERIFY(a.refusal.isEmpty() == bool(a.date));
+        }
+        // buyer names of any text reach the ledger file as they are, one record each
+        ledgerViews();
+        QDir().mkpath(KimenetiMappa());
+        QStringList names;
+        for (int i = 1; i <= 30; ++i) {
+            QString name;
+            const int n = 1 + int(rng.bounded(20));
+            for (int c = 0; c < n; ++c) name += alphabet.at(int(rng.bounded(alphabet.size() - 1)));
+            names << name;
+            invoice({i, QStringLiteral("SZ/2026/%1").arg(i, 5, 10, QLatin1Char('0')), 0, QVariant(), name,
+                     QDate(2026, 2, 1)});
+        }
+        const InvoiceLedgerOutcome o = exportInvoiceLedger(conn(), QDate(), QDate(), {}, {});
+        QCOMPARE(o.records, 32);
+        const QString text = fileText(o.path);
+        for (const QString& name : names) QVERIFY(text.contains(QStringLiteral("^field partnerneve") + name));
+    }
+
+    void settlementSetAndCleared() {
+        invoice({1, QStringLiteral("SZ/2026/00001")});
+        storeSettlement(conn(), 1, QDate(2014, 8, 1), 12700);
+        QCOMPARE(val(QStringLiteral("SELECT KIEGY FROM SZLA WHERE AZON = 1")).toDate(), QDate(2014, 8, 1));
+        QCOMPARE(val(QStringLiteral("SELECT TELJ FROM SZLA WHERE AZON = 1")).toInt(), 1);
+        QCOMPARE(val(QStringLiteral("SELECT BefizOsszeg FROM SZLA WHERE AZON = 1")).toDouble(), 12700.0);
+        storeSettlement(conn(), 1, std::nullopt, 0);
+        QVERIFY(val(QStringLiteral("SELECT KIEGY FROM SZLA WHERE AZON = 1")).isNull());
+        QVERIFY(val(QStringLiteral("SELECT BefizOsszeg FROM SZLA WHERE AZON = 1")).isNull());
+        QCOMPARE(val(QStringLiteral("SELECT TELJ FROM SZLA WHERE AZON = 1")).toInt(), 0);
+    }
+
+    void copyPrintNumbersCreditNoteAndFreesNotices() {
+        invoice({1, QStringLiteral("SZ/2026/00001"), 0, QVariant(), QStringLiteral("Euro Kft."),
+                 QDate(2026, 3, 1), 100, 1, 7, kEur, 400});
+        // the credit note, made by the editor: unnumbered, pointing at the invoice, its line billing a notice
+        invoice({2, QString(), 1, 1, QStringLiteral("Euro Kft."), QDate(2026, 3, 5), -100, 1, 7, kEur, 400});
+        ex(QStringLiteral("INSERT INTO d_dijeloiras (DE_ID, DE_TIPUS, DE_SZLA) VALUES (77, 2, 1)"));
+        ex(QStringLiteral("UPDATE SZLASOR SET SZS_DIJELOLEG = 77"));
+        const std::optional<QString> n = numberBeforeCopyPrint(conn(), 2, 0, false);
+        QVERIFY(n);
+        QCOMPARE(*n, QStringLiteral("ST/2026/00001"));
+        // the rate counts in the home values; the credited invoice points back; its notice is free
+        QCOMPARE(val(QStringLiteral("SELECT ALAPNERT FROM SZLASOR WHERE SZLA = 2")).toDouble(), -40000.0);
+        QCOMPARE(val(QStringLiteral("SELECT KOVETEL FROM SZLA WHERE AZON = 2")).toDouble(), -50800.0);
+        QCOMPARE(val(QStringLiteral("SELECT STATUSZ FROM SZLA WHERE AZON = 1")).toInt(), 2);
+        QVERIFY(val(QStringLiteral("SELECT DE_SZLA FROM d_dijeloiras WHERE DE_ID = 77")).isNull());
+        // a numbered invoice keeps its number
+        QVERIFY(!numberBeforeCopyPrint(conn(), 2, 0, false));
+    }
+
+    void remarkMatching_data() {
+        QTest::addColumn<QString>("remark");
+        QTest::addColumn<bool>("names");
+        QTest::newRow("among words") << QStringLiteral("Díj SZ/2014/00012 szerint") << true;
+        QTest::newRow("at the end") << QStringLiteral("szla: SZ/2014/00012") << true;
+        QTest::newRow("letter case") << QStringLiteral("sz/2014/00012.") << true;
+        QTest::newRow("longer number") << QStringLiteral("SZ/2014/000123") << false;
+        QTest::newRow("longer then the number") << QStringLiteral("SZ/2014/000123, SZ/2014/00012") << true;
+        QTest::newRow("absent") << QStringLiteral("SZ/2014/0001") << false;
+    }
+    void remarkMatching() {
+        QFETCH(QString, remark);
+        QFETCH(bool, names);
+        QCOMPARE(remarkNamesInvoice(remark, QStringLiteral("SZ/2014/00012")), names);
+    }
+
+    void bankLinesSettleOneInvoiceEach() {
+        const auto line = [](int azon, const char* remark, double amount, int done = 0) {
+            ex(QStringLiteral(
+                   "INSERT INTO d_bankkivonat (Azon, Erteknap, Osszeg, Kozlemeny, Feldolgozva) VALUES (?, "
+                   "?, ?, ?, ?)"),
+               {azon, QDate(2014, 8, azon), amount, QString::fromUtf8(remark), done});
+        };
+        invoice({1, QStringLiteral("SZ/2014/00012"), 0, QVariant(), QStringLiteral("A"), QDate(2014, 7, 1),
+                 10000});
+        invoice({2, QStringLiteral("SZ/2014/00013"), 0, QVariant(), QStringLiteral("B"), QDate(2014, 7, 1),
+                 10000});
+        invoice({3, QStringLiteral("SZ/2014/00014"), 0, QVariant(), QStringLiteral("C"), QDate(2014, 7, 1),
+                 10000});
+        invoice({4, QString(), 0, QVariant(), QStringLiteral("D"), QDate(2014, 7, 1), 10000});
+        line(1, "SZ/2014/000123 befizetés", 12700);        // a longer number: nothing
+        line(2, "Díj SZ/2014/00012 szerint", 12699);       // a fillér short: nothing
+        line(3, "SZ/2014/00013 és SZ/2014/00012", 12700);  // two named: the lowest key only
+        line(4, "SZ/2014/00013 SZ/2014/00012", 12700);     // the second: the other one
+        line(5, "SZ/2014/00014", 12700, 1);                // processed already
+        QCOMPARE(settleFromBankLines(conn()), 2);
+        QCOMPARE(val(QStringLiteral("SELECT KIEGY FROM SZLA WHERE AZON = 1")).toDate(), QDate(2014, 8, 3));
+        QCOMPARE(val(QStringLiteral("SELECT BefizOsszeg FROM SZLA WHERE AZON = 1")).toDouble(), 12700.0);
+        QCOMPARE(val(QStringLiteral("SELECT TELJ FROM SZLA WHERE AZON = 1")).toInt(), 1);
+        QCOMPARE(val(QStringLiteral("SELECT KIEGY FROM SZLA WHERE AZON = 2")).toDate(), QDate(2014, 8, 4));
+        QVERIFY(val(QStringLiteral("SELECT KIEGY FROM SZLA WHERE AZON = 3")).isNull());
+        QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM d_bankkivonat WHERE Feldolgozva = 1")).toInt(), 3);
+        QCOMPARE(val(QStringLiteral("SELECT Feldolgozva FROM d_bankkivonat WHERE Azon = 2")).toInt(), 0);
+        QCOMPARE(settleFromBankLines(conn()), 0);
+    }
+
+    void bankLineRemarksFuzzed() {
+        invoice({1, QStringLiteral("SZ/2014/00012"), 0, QVariant(), QStringLiteral("A"), QDate(2014, 7, 1),
+                 10000});
+        QRandomGenerator rng(32);
+        const QString alphabet = QStringLiteral("SZ/0123456789 %_'\";-őűÁ");
+        for (int i = 1; i <= 200; ++i) {
+            QString remark;
+            const int n = int(rng.bounded(40));
+            for (int c = 0; c < n; ++c) remark += alphabet.at(int(rng.bounded(alphabet.size())));
+            ex(QStringLiteral(
+                   "INSERT INTO d_bankkivonat (Azon, Erteknap, Osszeg, Kozlemeny, Feldolgozva) VALUES "
+                   "(?, ?, ?, ?, 0)"),
+               {i, QDate(2014, 8, 1), rng.bounded(2) ? 12700.0 : 5.0, remark});
+        }
+        const int settled = settleFromBankLines(conn());
+        QVERIFY(settled <= 1);
+        QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM d_bankkivonat WHERE Feldolgozva = 1")).toInt(),
+                 settled);
+    }
+
+    void twoWorkstationsSettleEachInvoiceOnce() {
+        for (int i = 1; i <= 10; ++i) {
+            invoice({i, QStringLiteral("SZ/2014/%1").arg(i, 5, 10, QLatin1Char('0')), 0, QVariant(),
+                     QStringLiteral("A"), QDate(2014, 7, 1), 10000});
+            for (int copy = 0; copy < 2; ++copy)
+                ex(QStringLiteral(
+                       "INSERT INTO d_bankkivonat (Erteknap, Osszeg, Kozlemeny, Feldolgozva) VALUES (?, "
+                       "12700, ?, 0)"),
+                   {QDate(2014, 8, 1), QStringLiteral("SZ/2014/%1").arg(i, 5, 10, QLatin1Char('0'))});
+        }
+        const QString text = test::lastConnectionText();
+        int counts[2] = {0, 0};
+        std::vector<std::function<void()>> jobs;
+        for (int w = 0; w < 2; ++w)
+            jobs.push_back([&, w] {
+                db::Connection c;
+                c.open(text);
+                counts[w] = settleFromBankLines(c);
+            });
+        QCOMPARE(test::runTogether(jobs), QStringList({QString(), QString()}));
+        QCOMPARE(counts[0] + counts[1], 10);
+        QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM d_bankkivonat WHERE Feldolgozva = 1")).toInt(), 10);
+    }
+
+    void ledgerExportStampsWhatTheFileHolds() {
+        ledgerViews();
+        const QDate d(2026, 3, 1);
+        for (int i = 1; i <= 3; ++i)
+            invoice({i, QStringLiteral("SZ/2026/%1").arg(i, 5, 10, QLatin1Char('0')), 0, QVariant(),
+                     QStringLiteral("Ügyfél Kft."), d});
+        QDir(KimenetiMappa()).removeRecursively();
+        QDir().mkpath(KimenetiMappa());
+        const InvoiceLedgerOutcome o =
+            exportInvoiceLedger(conn(), QDate(), QDate(), QStringLiteral("Cég"), QStringLiteral("user"));
+        QCOMPARE(o.number, 0);
+        QCOMPARE(o.records, 5);
+        QCOMPARE(o.message, QStringLiteral("Feldolgozás sikerült! (FokonyviFeladasSzamlak0.txt létrehozva)"));
+        const QStringList lines = fileText(o.path).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.at(5), QStringLiteral("^firmname     Cég"));
+        QStringList types;
+        for (const QString& l : lines)
+            if (l.startsWith(QLatin1String("^type"))) types << l;
+        QCOMPARE(types, QStringList({QStringLiteral("^type  3"), QStringLiteral("^type  3"),
+                                     QStringLiteral("^type  3"), QStringLiteral("^type  5"),
+                                     QStringLiteral("^type  5")}));
+        QVERIFY(lines.contains(QStringLiteral("^field sorszam   5")));
+        QVERIFY(lines.contains(QStringLiteral("^field s35       0")));
+        QVERIFY(lines.contains(QStringLiteral("^field partnerneveÜgyfél Kft.")));
+        QVERIFY(!fileText(o.path).contains(QStringLiteral("kulcs")));
+        QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM SZLA WHERE FOKKONYV_AZON = 0")).toInt(), 3);
+        // the next export finds nothing new: no file
+        QCOMPARE(exportInvoiceLedger(conn(), QDate(), QDate(), {}, {}).message,
+                 QStringLiteral("Nincs feldolgozható adat!"));
+        QVERIFY(!QFile::exists(ledgerFilePath(QStringLiteral("FokonyviFeladasSzamlak"), 1)));
+        // a file that cannot be written: neither file nor stamp
+        invoice({4, QStringLiteral("SZ/2026/00004"), 0, QVariant(), QStringLiteral("X"), d});
+        const QString folder = KimenetiMappa();
+        QDir(folder).removeRecursively();
+        {
+            QFile blocker(folder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        bool failed = false;
+        try {
+            exportInvoiceLedger(conn(), QDate(), QDate(), {}, {});
+        } catch (const std::exception&) {
+            failed = true;
+        }
+        QVERIFY(failed);
+        QVERIFY(val(QStringLiteral("SELECT FOKKONYV_AZON FROM SZLA WHERE AZON = 4")).isNull());
+        QFile::remove(folder);
+        QDir().mkpath(folder);
+        // the next file takes the next number and holds only the new invoice
+        const InvoiceLedgerOutcome next = exportInvoiceLedger(conn(), QDate(), QDate(), {}, {});
+        QCOMPARE(next.number, 1);
+        QCOMPARE(next.records, 1);
+        QCOMPARE(val(QStringLiteral("SELECT FOKKONYV_AZON FROM SZLA WHERE AZON = 4")).toInt(), 1);
+    }
+
+    void registerWindowRoad() {
+        invoice({1, QStringLiteral("SZ/2026/00001"), 0, QVariant(), QStringLiteral("Biztos Zrt."),
+                 QDate::currentDate(), 10000, 3});
+        invoice({2, QStringLiteral("SZ/2026/00002"), 0, QVariant(), QStringLiteral("Kiss Anna"),
+                 QDate::currentDate().addDays(-2)});
+        test::ScriptedPrompter prompter;
+        QWidget* w = WindowRegistry::create(FrmSzla::formName());
+        QVERIFY(w);
+        auto* r = qobject_cast<FrmSzla*>(w);
+        QVERIFY(r);
+        r->show();
+        QCOMPARE(r->mod(), 0);
+        QCOMPARE(r->TxtD[0]->value().toDate(), QDate::currentDate().addDays(-45));
+        QCOMPARE(r->TxtD[3]->value().toDate(), QDate::currentDate().addDays(11));
+        QCOMPARE(r->CmbSzlatipus->currentText(), QStringLiteral("(Mind)"));
+        QCOMPARE(r->cmbPartner->currentText(), QStringLiteral("(Mind)"));
+        QCOMPARE(r->FGSped[0]->rows(), 3);
+        QCOMPARE(r->FGSped[0]->textMatrix(1, 0), QStringLiteral("SZ/2026/00002"));
+        QCOMPARE(r->osszesito[0]->text(), QStringLiteral("4"));
+        QVERIFY(!r->cmbFSzlaTetFeldolg->isVisible());
+        // the second row: its three lines
+        r->FGSped[0]->setRow(2);
+        QCOMPARE(r->FGSped[1]->rows(), 4);
+        QVERIFY(r->CmdB[1]->isEnabled());
+
+        // settlement through the dialog: an empty amount is refused, then a typed one is stored
+        int shown = 0;
+        setModalHandler([&](QDialog& d) {
+            auto* dlg = qobject_cast<FrmDatumbe*>(&d);
+            QVERIFY(dlg);
+            ++shown;
+            QCOMPARE(dlg->CmbTelj->currentIndex(), 0);
+            QVERIFY(dlg->TxtD->isHidden());
+            dlg->CmbTelj->setCurrentIndex(1);
+            QVERIFY(!dlg->TxtD->isHidden());
+            dlg->CmdB[0]->click();
+            QCOMPARE(prompter.lastText(), QStringLiteral("A befizetett összeget meg kell adni!"));
+            dlg->TxtD->setValue(QDate(2026, 1, 5));
+            dlg->txtOsszeg->setText(QStringLiteral("38100"));
+            dlg->CmdB[0]->click();
+        });
+        r->mnuPr1_Click(0);
+        QCOMPARE(shown, 1);
+        QCOMPARE(val(QStringLiteral("SELECT KIEGY FROM SZLA WHERE AZON = 1")).toDate(), QDate(2026, 1, 5));
+        QCOMPARE(val(QStringLiteral("SELECT BefizOsszeg FROM SZLA WHERE AZON = 1")).toDouble(), 38100.0);
+        // cancelled: nothing changes
+        setModalHandler([](QDialog& d) { d.reject(); });
+        r->FGSped[0]->setRow(2);
+        r->mnuPr1_Click(0);
+        QCOMPARE(val(QStringLiteral("SELECT TELJ FROM SZLA WHERE AZON = 1")).toInt(), 1);
+        // a credited pair: "Stornó" disabled, the popup names the pair and brings it into view
+        ex(QStringLiteral("UPDATE SZLA SET STATUSZ = 3 WHERE AZON = 1"));
+        invoice({3, QStringLiteral("ST/2026/00001"), 1, 1, QStringLiteral("Biztos Zrt."),
+                 QDate::currentDate().addDays(-200), -10000});
+        r->SzamlaListaTolt();
+        r->FGSped[0]->setRow(2);
+        QCOMPARE(r->FGSped[0]->textMatrix(2, 9), QStringLiteral("ST/2026/00001"));
+        QVERIFY(!r->CmdB[1]->isEnabled());
+        r->popupPrepare();
+        QVERIFY(!r->mnuPr1[0]->isVisible());
+        QVERIFY(r->mnuPr1[7]->isVisible());
+        r->mnuPr1_Click(7);
+        QCOMPARE(r->szamlak().value(QStringLiteral("SZSZLASZAM")).toString(),
+                 QStringLiteral("ST/2026/00001"));
+        // the installation switch
+        munkamenet().CegKulcs = QStringLiteral("quorvant");
+        r->hide();
+        r->show();
+        QVERIFY(r->cmbFSzlaTetFeldolg->isVisible());
+        r->close();
+    }
+};
+
+QTEST_MAIN(TestInvoiceRegister)
+#include "tst_invoiceregister.moc"
