@@ -1,7 +1,8 @@
 // Times the invoice editor's work among many invoices, each beside its bare baseline: opening a
 // 200-line invoice (< 150 ms), the client buyer list (< 300 ms), storing a line (< 10 ms median),
 // numbering and printing a 200-line invoice in two copies to PDF (< 1 s), and eight workstations
-// numbering at once (>= 300 numbers/s on PostgreSQL). Sizes: KELVORA_BENCH_INVOICES (10^6),
+// numbering at once (>= 300 numbers/s on PostgreSQL; KELVORA_BENCH_NUMBERS_EACH per workstation,
+// 1,000; the numbers checked for gaps and duplicates). Sizes: KELVORA_BENCH_INVOICES (10^6),
 // KELVORA_BENCH_LINES (3 * 10^6), KELVORA_BENCH_CLIENTS (300,000). On the embedded database and,
 // when KELVORA_TEST_PG is set, on PostgreSQL; not a test.
 #include "benchbackends.h"
@@ -118,7 +119,8 @@ void run(const QString& title, const QString& text, bool create) {
         bench::mer(1, [&](int) { c.query(QStringLiteral("SELECT * FROM SZLASOR WHERE SZLA = ?"), {big}); });
     bench::sor(QStringLiteral("number and PDF, 2 copies of %1 lines").arg(kBig), print, printBare);
 
-    constexpr int kStations = 8, kEach = 50;
+    constexpr int kStations = 8;
+    const int kEach = envOr("KELVORA_BENCH_NUMBERS_EACH", 1000);
     std::atomic<int> failures{0};
     const bench::Eredmeny numbers = bench::mer(1, [&](int) {
         std::vector<std::thread> threads;
@@ -144,6 +146,16 @@ void run(const QString& title, const QString& text, bool create) {
                         .arg(numbers.median, 0, 'f', 1)
                         .arg(kStations * kEach * 1000.0 / qMax(1.0, numbers.median), 0, 'f', 0)
                         .arg(failures.load());
+    const int distinct =
+        c.scalar(QStringLiteral("SELECT COUNT(DISTINCT SZLASZAM) FROM SZLA WHERE SZLASZAM LIKE 'SZ/2030/%'"))
+            .toInt();
+    const int highest =
+        c.scalar(QStringLiteral("SELECT SZLASZAM FROM SZLATOMB WHERE EV = '2030' AND SZLATOMB = 0")).toInt();
+    bench::out() << QStringLiteral("  numbers of 2030: %1 distinct, the block at %2 (%3)\n")
+                        .arg(distinct)
+                        .arg(highest)
+                        .arg(distinct == highest ? QStringLiteral("no gap, no duplicate")
+                                                 : QStringLiteral("GAP OR DUPLICATE"));
     bench::out().flush();
     resetMunkamenet();
 }
