@@ -329,7 +329,18 @@ FrmInvoice::FrmInvoice(QWidget* parent)
         if (toltes_ || editor_->SzerkesztesiMod <= 0) return;
         guardAction(
             QStringLiteral("A fizetési mód tárolása közben hiba történt."),
-            [this] { fejTarol(HeaderField::FizMod, KomboItemDataOlvas(CmbFizmód)); }, kCaption);
+            [this] {
+                // the due date from the days, stored with the mode; a mode that needs no bank
+                // account is due on the issue date
+                const int fizmod = KomboItemDataOlvas(CmbFizmód);
+                hataridoLeptet(TxtNap->text().toInt());
+                fejTarol(HeaderField::FizMod, fizmod);
+                if (CmbFizmód->currentIndex() >= 0 && paymentModeValue(munkamenet().fo(), fizmod) != 0) {
+                    TxtNap->setText(QStringLiteral("0"));
+                    hataridoLeptet(0);
+                }
+            },
+            kCaption);
     });
     connect(CmbBankSzla, &QComboBox::currentIndexChanged, this, [this] {
         if (toltes_) return;

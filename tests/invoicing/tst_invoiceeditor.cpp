@@ -557,6 +557,14 @@ class TestInvoiceEditor : public QObject {
         QCOMPARE(
             val(QStringLiteral("SELECT SZTELJ FROM SZLA WHERE AZON = ?"), {f->editor().SzamlaAzon}).toDate(),
             f->DTPKelt->date().addDays(10));
+        // a payment mode without bank account: due on the issue date; back to the transfer
+        f->CmbFizmód->setCurrentIndex(f->CmbFizmód->findData(kKp));
+        QCOMPARE(f->TxtNap->text(), QStringLiteral("0"));
+        QCOMPARE(f->DTPFizHat->date(), f->DTPKelt->date());
+        QCOMPARE(
+            val(QStringLiteral("SELECT FIZMOD FROM SZLA WHERE AZON = ?"), {f->editor().SzamlaAzon}).toInt(),
+            kKp);
+        f->CmbFizmód->setCurrentIndex(f->CmbFizmód->findData(kUtalas));
         // the line's number fields: a point becomes a comma, a minus only in the price
         f->CmdB[0]->click();
         f->TxtÁr->setFocus();

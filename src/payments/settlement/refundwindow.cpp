@@ -86,6 +86,8 @@ RefundWindow::RefundWindow(QWidget* parent) : QWidget(parent) {
     txtOsszeg_ = nevvel(new QLineEdit(this), "txtOsszeg(1)");
     cmbJogcim_ = nevvel(new QComboBox(this), "CmbJogcím");
     cmbUgyf_ = nevvel(new TobboszlopKombo(this), "CmbUgyf");
+    cmbPTipus_ = nevvel(new QComboBox(this), "CmbPTípus");
+    cmbPTipus_->addItems({QStringLiteral("Ügyfél"), QStringLiteral("Biztosító"), QStringLiteral("Egyéb")});
     const char* payeeNames[] = {"TxtNév", "TxtIrsz", "TxtVáros", "TxtUtca"};
     for (int i = 0; i < 4; ++i) payee_[i] = nevvel(new QLineEdit(this), payeeNames[i]);
     const char* statementNames[] = {"TxtKivonat", "TxtKDátum", "TxtNyitó", "TxtZáró"};
@@ -148,6 +150,7 @@ RefundWindow::RefundWindow(QWidget* parent) : QWidget(parent) {
     auto* right = new QVBoxLayout;
     auto* payeeForm = new QFormLayout;
     payeeForm->addRow(QStringLiteral("Ügyfél"), cmbUgyf_);
+    payeeForm->addRow(QStringLiteral("Kedvezményezett"), cmbPTipus_);
     payeeForm->addRow(QStringLiteral("Név"), payee_[0]);
     auto* address = new QHBoxLayout;
     for (int i = 1; i < 4; ++i) address->addWidget(payee_[i], i == 3 ? 2 : 1);
@@ -387,7 +390,8 @@ void RefundWindow::buttons() {
     for (QLineEdit* e : statementBox_) e->setEnabled(statementEditing);
     for (QWidget* w : {static_cast<QWidget*>(txtKivonatszam_), static_cast<QWidget*>(txtErteknap_),
                        static_cast<QWidget*>(txtOsszeg_), static_cast<QWidget*>(cmbJogcim_),
-                       static_cast<QWidget*>(cmbUgyf_), static_cast<QWidget*>(txtKimeno_)})
+                       static_cast<QWidget*>(cmbUgyf_), static_cast<QWidget*>(txtKimeno_),
+                       static_cast<QWidget*>(cmbPTipus_)})
         w->setEnabled(editing);
     for (QLineEdit* e : payee_) e->setEnabled(editing);
     if (statementEditing) return;

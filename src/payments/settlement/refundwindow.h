@@ -68,6 +68,7 @@ class RefundWindow : public QWidget {
     QLineEdit* txtOsszeg_ = nullptr;
     QComboBox* cmbJogcim_ = nullptr;
     TobboszlopKombo* cmbUgyf_ = nullptr;
+    QComboBox* cmbPTipus_ = nullptr;  // the payee's kind, offered while editing
     QLineEdit* payee_[4] = {};
     QLineEdit* statementBox_[4] = {};  // TxtKivonat, TxtKDátum, TxtNyitó, TxtZáró
     QLineEdit* txtKimeno_ = nullptr;
