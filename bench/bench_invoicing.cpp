@@ -1,7 +1,9 @@
 // Times the invoice editor's work among many invoices, each beside its bare baseline: opening a
 // 200-line invoice (< 150 ms), the client buyer list (< 300 ms), storing a line (< 10 ms median),
 // numbering and printing a 200-line invoice in two copies to PDF (< 1 s), and eight workstations
-// numbering at once (>= 300 numbers/s on PostgreSQL). Sizes: KELVORA_BENCH_INVOICES (10^6),
+// numbering at once (>= 300 numbers/s on PostgreSQL; KELVORA_BENCH_NUMBERS_EACH per workstation,
+// 1,000; timed with the invoices made alongside and the numbering alone; the numbers checked for
+// gaps and duplicates). Sizes: KELVORA_BENCH_INVOICES (10^6),
 // KELVORA_BENCH_LINES (3 * 10^6), KELVORA_BENCH_CLIENTS (300,000). On the embedded database and,
 // when KELVORA_TEST_PG is set, on PostgreSQL; not a test.
 #include "benchbackends.h"
@@ -20,6 +22,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace kelvora;
@@ -118,32 +121,62 @@ void run(const QString& title, const QString& text, bool create) {
         bench::mer(1, [&](int) { c.query(QStringLiteral("SELECT * FROM SZLASOR WHERE SZLA = ?"), {big}); });
     bench::sor(QStringLiteral("number and PDF, 2 copies of %1 lines").arg(kBig), print, printBare);
 
-    constexpr int kStations = 8, kEach = 50;
+    constexpr int kStations = 8;
+    const int kEach = envOr("KELVORA_BENCH_NUMBERS_EACH", 1000);
     std::atomic<int> failures{0};
-    const bench::Eredmeny numbers = bench::mer(1, [&](int) {
-        std::vector<std::thread> threads;
-        for (int w = 0; w < kStations; ++w)
-            threads.emplace_back([&, w] {
-                try {
-                    db::Connection own;
-                    own.open(text);
-                    for (int i = 0; i < kEach; ++i) {
-                        SzamlaszamKeres k;
-                        k.ev = QStringLiteral("2030");
-                        k.szamla = createInvoice(own, QDate(2030, 1, 1), QString::number(w));
-                        szamlaszamKioszt(own, k);
+    // Eight workstations at once, twice: each making its invoices and numbering each at once, then
+    // each numbering invoices made beforehand (the numbering alone).
+    const auto together = [&](const std::function<void(db::Connection&, int)>& job) {
+        return bench::mer(1, [&](int) {
+            std::vector<std::thread> threads;
+            for (int w = 0; w < kStations; ++w)
+                threads.emplace_back([&, w] {
+                    try {
+                        db::Connection own;
+                        own.open(text);
+                        job(own, w);
+                    } catch (...) {
+                        ++failures;
                     }
-                } catch (...) {
-                    ++failures;
-                }
-            });
-        for (std::thread& th : threads) th.join();
+                });
+            for (std::thread& th : threads) th.join();
+        });
+    };
+    const auto number = [](db::Connection& own, int szamla) {
+        SzamlaszamKeres k;
+        k.ev = QStringLiteral("2030");
+        k.szamla = szamla;
+        szamlaszamKioszt(own, k);
+    };
+    const bench::Eredmeny made = together([&](db::Connection& own, int w) {
+        for (int i = 0; i < kEach; ++i)
+            number(own, createInvoice(own, QDate(2030, 1, 1), QString::number(w)));
     });
-    bench::out() << QStringLiteral("  eight workstations: %1 numbers in %2 ms, %3 numbers/s, %4 failed\n")
-                        .arg(kStations * kEach)
-                        .arg(numbers.median, 0, 'f', 1)
-                        .arg(kStations * kEach * 1000.0 / qMax(1.0, numbers.median), 0, 'f', 0)
-                        .arg(failures.load());
+    QVector<QVector<int>> waiting(kStations);
+    for (int w = 0; w < kStations; ++w)
+        for (int i = 0; i < kEach; ++i)
+            waiting[w] << createInvoice(c, QDate(2030, 1, 1), QStringLiteral("w%1").arg(w));
+    const bench::Eredmeny numbered = together([&](db::Connection& own, int w) {
+        for (int szamla : waiting[w]) number(own, szamla);
+    });
+    for (const auto& [what, e] : {std::pair{QStringLiteral("made and numbered"), made},
+                                  std::pair{QStringLiteral("numbered"), numbered}})
+        bench::out() << QStringLiteral("  eight workstations, %1: %2 numbers in %3 ms, %4 numbers/s\n")
+                            .arg(what)
+                            .arg(kStations * kEach)
+                            .arg(e.median, 0, 'f', 1)
+                            .arg(kStations * kEach * 1000.0 / qMax(1.0, e.median), 0, 'f', 0);
+    bench::out() << QStringLiteral("  eight workstations: %1 failed\n").arg(failures.load());
+    const int distinct =
+        c.scalar(QStringLiteral("SELECT COUNT(DISTINCT SZLASZAM) FROM SZLA WHERE SZLASZAM LIKE 'SZ/2030/%'"))
+            .toInt();
+    const int highest =
+        c.scalar(QStringLiteral("SELECT SZLASZAM FROM SZLATOMB WHERE EV = '2030' AND SZLATOMB = 0")).toInt();
+    bench::out() << QStringLiteral("  numbers of 2030: %1 distinct, the block at %2 (%3)\n")
+                        .arg(distinct)
+                        .arg(highest)
+                        .arg(distinct == highest ? QStringLiteral("no gap, no duplicate")
+                                                 : QStringLiteral("GAP OR DUPLICATE"));
     bench::out().flush();
     resetMunkamenet();
 }

@@ -58,6 +58,9 @@ EditorCheck InvoiceEditor::newInvoice(const QDate& today) {
     }
     UjTetel = false;
     SzerkesztesiMod = 1;
+    const QDate also = earliestIssueDate(conn_, 0);
+    KeltAlsoHatar = also.isValid() ? also : kNoIssueDateLimit;
+    ElozoKelt = row().value(QStringLiteral("SZKELT")).toDate();
     return {};
 }
 
@@ -69,7 +72,30 @@ EditorCheck InvoiceEditor::creditNote(const QDate& today) {
         return {r.text(), {}};
     }
     SzerkesztesiMod = 3;
+    const QDate also = earliestIssueDate(conn_, 1);
+    KeltAlsoHatar = also.isValid() ? also : kNoIssueDateLimit;
+    ElozoKelt = row().value(QStringLiteral("SZKELT")).toDate();
     return {};
+}
+
+InvoiceEditor::IssueDateOutcome InvoiceEditor::leaveIssueDate(const QDate& typed, const QDate& today) {
+    IssueDateOutcome o{typed, 0, {}};
+    const int mod = SzerkesztesiMod;
+    const bool editing = mod > 0 && mod < kFillOffset;
+    if (editing) {
+        const db::ResultSet r = row();
+        const int tomb = r.recordCount() && r.value(QStringLiteral("SZLATIP")).toInt() == 1 ? 1 : 0;
+        const QDate last = earliestIssueDate(conn_, tomb);
+        if (last.isValid() && last > typed) {
+            o.message = QStringLiteral("Utolsó számla kiállítási ideje későbbi számla kelténél!");
+            KeltAlsoHatar = last;
+            o.kelt = last > today ? last : today;
+        }
+    }
+    if (editing && o.message.isEmpty() && ElozoKelt.isValid()) o.dueShift = int(ElozoKelt.daysTo(o.kelt));
+    ElozoKelt = o.kelt;
+    if (SzamlaAzon > 0) storeHeader(conn_, SzamlaAzon, HeaderField::Kelt, o.kelt);
+    return o;
 }
 
 EditorCheck InvoiceEditor::storeLine(const LineInput& line, int currentLine, int valuta,
@@ -165,6 +191,7 @@ EditorCheck InvoiceEditor::preparePrint(const QDate& today, bool hasBuyer, int f
 
 void InvoiceEditor::afterPrint() {
     if (SzerkesztesiMod >= kPrintOffset) SzerkesztesiMod -= kPrintOffset;
+    KeltAlsoHatar = kNoIssueDateLimit;
     munkamenet().SzamlaPeldany = 0;
     if (isNumbered(conn_, SzamlaAzon)) SzerkesztesiMod = 0;
 }

@@ -47,6 +47,10 @@ class InvoiceEditor {
     bool UjTetel = false;
     int HazaiValuta = 0;
     QString HazaiPenznem;
+    // The issue date last handled, and the earliest the issue-date field takes.
+    QDate ElozoKelt;
+    QDate KeltAlsoHatar = kNoIssueDateLimit;
+    static inline const QDate kNoIssueDateLimit{1999, 12, 28};
 
     // Loading: takes up this workstation's unfinished invoice when `continueUnfinished` says yes and
     // no caller request is handed over; otherwise deletes it only on No; then carries out the
@@ -65,6 +69,16 @@ class InvoiceEditor {
     // through the session's values. `copy` prints a copy without numbering.
     EditorCheck preparePrint(const QDate& today, bool hasBuyer, int fizmodErtek, bool hasBank, int valuta,
                              const QString& rate, const QString& mell, bool folyamatos, bool copy);
+    // The issue date the user left. In an editing mode a date before the block's last numbered
+    // invoice is refused: the message, the field limited to that invoice's date and the date set back
+    // to today (or to that date when later). Otherwise the due date moves by as many days as the
+    // issue date moved. Either way the date is stored (nothing is written to a numbered invoice).
+    struct IssueDateOutcome {
+        QDate kelt;
+        int dueShift = 0;
+        QString message;
+    };
+    IssueDateOutcome leaveIssueDate(const QDate& typed, const QDate& today);
     // After the report window: re-reads the invoice; a numbered invoice is shown in mode 0.
     void afterPrint();
     // Closing: deletes the unfinished invoice in modes 1 to 4; refuses while a print is handed over.

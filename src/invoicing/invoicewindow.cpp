@@ -9,6 +9,8 @@
 #include "common/rules/valuetext.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/modal.h"
+#include "common/widgets/numberinputfield.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
 #include "invoicing/articlestore.h"
@@ -20,6 +22,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,11 +31,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSysInfo>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kelvora::invoicing {
@@ -277,15 +282,13 @@ FrmInvoice::FrmInvoice(QWidget* parent)
         guardAction(
             QStringLiteral("A vevő tárolása közben hiba történt."), [this] { partnerValasztas(); }, kCaption);
     });
-    connect(DTPKelt, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        if (toltes_) return;
-        guardAction(
-            QStringLiteral("A számla keltének tárolása közben hiba történt."),
-            [this, d] {
-                fejTarol(HeaderField::Kelt, d);
-                hataridoLeptet(TxtNap->text().toInt());
-            },
-            kCaption);
+    // The issue date is checked when the user leaves it (a date picked from the calendar, or set
+    // while the field has no focus, at once); the due date moves with it once.
+    connect(DTPKelt, &QDateEdit::dateChanged, this, [this] {
+        if (!toltes_ && !DTPKelt->hasFocus()) keltElhagyva();
+    });
+    connect(DTPKelt, &QDateEdit::editingFinished, this, [this] {
+        if (!toltes_) keltElhagyva();
     });
     connect(DTPTelj, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         if (toltes_) return;
@@ -303,11 +306,41 @@ FrmInvoice::FrmInvoice(QWidget* parent)
             },
             kCaption);
     });
+    connect(chkFolyamatos, &QCheckBox::clicked, this, [this](bool on) {
+        if (toltes_ || !on || editor_->SzerkesztesiMod <= 0) return;
+        DTPTelj->setDate(DTPFizHat->date());  // continuous fulfilment: fulfilled on the due date
+    });
+    connect(TxtNap, &QLineEdit::textEdited, this, [this] {
+        if (toltes_) return;
+        guardAction(
+            QStringLiteral("A fizetési határidő tárolása közben hiba történt."),
+            [this] { hataridoLeptet(TxtNap->text().toInt()); }, kCaption);
+    });
+    connect(CmbNap, &QComboBox::activated, this, [this] {
+        guardAction(
+            QStringLiteral("A fizetési határidő tárolása közben hiba történt."),
+            [this] { hataridoLeptet(TxtNap->text().toInt()); }, kCaption);
+    });
+    wireNumberKeyFilter(TxtÁr, 1, true);
+    wireNumberKeyFilter(TxtMenny, 1, false);
+    wireNumberKeyFilter(TxtNap, 0, false);
+    for (QLineEdit* m : {TxtÁr, TxtMenny, TxtVTSZ}) m->installEventFilter(this);
     connect(CmbFizmód, &QComboBox::currentIndexChanged, this, [this] {
         if (toltes_ || editor_->SzerkesztesiMod <= 0) return;
         guardAction(
             QStringLiteral("A fizetési mód tárolása közben hiba történt."),
-            [this] { fejTarol(HeaderField::FizMod, KomboItemDataOlvas(CmbFizmód)); }, kCaption);
+            [this] {
+                // the due date from the days, stored with the mode; a mode that needs no bank
+                // account is due on the issue date
+                const int fizmod = KomboItemDataOlvas(CmbFizmód);
+                hataridoLeptet(TxtNap->text().toInt());
+                fejTarol(HeaderField::FizMod, fizmod);
+                if (CmbFizmód->currentIndex() >= 0 && paymentModeValue(munkamenet().fo(), fizmod) != 0) {
+                    TxtNap->setText(QStringLiteral("0"));
+                    hataridoLeptet(0);
+                }
+            },
+            kCaption);
     });
     connect(CmbBankSzla, &QComboBox::currentIndexChanged, this, [this] {
         if (toltes_) return;
@@ -446,6 +479,8 @@ void FrmInvoice::fejMezokTolt() {
     DTPKelt->setDate(r.value(QStringLiteral("SZKELT")).toDate());
     DTPTelj->setDate(r.value(QStringLiteral("SZTELJ")).toDate());
     DTPFizHat->setDate(r.value(QStringLiteral("FIZHAT")).toDate());
+    editor_->ElozoKelt = r.value(QStringLiteral("SZKELT")).toDate();
+    chkFolyamatos->setChecked(r.value(QStringLiteral("folyamatos")).toInt() != 0);
     const QVariant partner = r.value(QStringLiteral("PARTNER"));
     CmbTípus->setCurrentIndex(!partner.isNull() && partner.toInt() < 0 ? 1 : 0);
     partnerListaTolt();
@@ -530,6 +565,12 @@ void FrmInvoice::osszesenMutat() {
 
 void FrmInvoice::modAlkalmaz() {
     const int mod = editor_->SzerkesztesiMod;
+    if (DTPKelt->minimumDate() != editor_->KeltAlsoHatar) {
+        const bool volt = toltes_;
+        toltes_ = true;
+        DTPKelt->setMinimumDate(editor_->KeltAlsoHatar);
+        toltes_ = volt;
+    }
     VezerloJogAlkalmaz(this, mod);
     const bool vanSor = FGSped->rows() > FGSped->fixedRows();
     const bool vanSzamla = editor_->SzamlaAzon > 0;
@@ -644,15 +685,9 @@ void FrmInvoice::parancs(int index) {
                 case 10:
                     nyomtat(true);
                     break;
-                case 11: {  // collective invoice from the open commission items
-                    auto* w = WindowRegistry::create(QStringLiteral("FrmGyujto"));
-                    if (!w) return;
-                    munkamenet().SzamlaErtek4 = e.SzamlaAzon;
-                    munkamenet().SzamlaUgyfelAzon = KomboItemDataOlvas(CmbValuta);
-                    w->setWindowModality(Qt::ApplicationModal);
-                    w->show();
+                case 11:  // collective invoice from the open commission items
+                    gyujto();
                     break;
-                }
             }
         },
         kCaption);
@@ -698,6 +733,11 @@ void FrmInvoice::nyomtatasVege() {
 }
 
 bool FrmInvoice::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && (watched == TxtÁr || watched == TxtMenny || watched == TxtVTSZ)) {
+        // the whole text selected on entry (after the focus change has placed the caret)
+        auto* m = static_cast<QLineEdit*>(watched);
+        QTimer::singleShot(0, m, [m] { m->selectAll(); });
+    }
     if (watched == TxtCikkszám && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
         cikkValaszt();
@@ -796,6 +836,52 @@ void FrmInvoice::closeEvent(QCloseEvent* event) {
 
 void registerInvoiceWindow() {
     WindowRegistry::registerForm(FrmInvoice::formName(), [] { return new FrmInvoice; });
+}
+
+void FrmInvoice::keltElhagyva() {
+    guardAction(
+        QStringLiteral("A számla keltének tárolása közben hiba történt."),
+        [this] {
+            const InvoiceEditor::IssueDateOutcome o =
+                editor_->leaveIssueDate(DTPKelt->date(), QDate::currentDate());
+            toltes_ = true;
+            DTPKelt->setMinimumDate(editor_->KeltAlsoHatar);
+            DTPKelt->setDate(o.kelt);
+            toltes_ = false;
+            if (!o.message.isEmpty()) {
+                showMessage(o.message, kCaption, Icon::Critical);
+                DTPKelt->setFocus();
+            } else if (o.dueShift != 0) {
+                DTPFizHat->setDate(DTPFizHat->date().addDays(o.dueShift));
+            }
+        },
+        kCaption);
+    toltes_ = false;
+    modAlkalmaz();
+}
+
+void FrmInvoice::gyujto() {
+    InvoiceEditor& e = *editor_;
+    const int valuta = KomboItemDataOlvas(CmbValuta);
+    // the picker reads the invoice and its currency when it is built
+    munkamenet().SzamlaErtek4 = e.SzamlaAzon;
+    munkamenet().SzamlaUgyfelAzon = valuta;
+    QPointer<QWidget> w = WindowRegistry::create(QStringLiteral("FrmGyujto"));
+    if (!w) return;
+    if (auto* d = qobject_cast<QDialog*>(w.data())) {
+        execModal(*d);
+    } else {
+        w->setWindowModality(Qt::ApplicationModal);
+        w->show();
+        return;
+    }
+    delete w.data();
+    // the lines it added, with their home-currency values
+    const std::optional<double> arf = typedNumber(TxtÁrfolyam->text());
+    if (valuta > 0 && (valuta == e.HazaiValuta || (arf && *arf != 0)))
+        recomputeHomeValues(munkamenet().fo(), e.SzamlaAzon, valuta, valuta == e.HazaiValuta ? 1.0 : *arf);
+    tetelekTolt();
+    fejMezokTolt();
 }
 
 }  // namespace kelvora::invoicing

@@ -76,6 +76,10 @@ class FrmInvoice : public QWidget {
     void hataridoLeptet(int napok);
     void nyomtat(bool masolat);
     void cikkAtvesz();
+    // Leaving the issue date: its rule, the due date's move, the store.
+    void keltElhagyva();
+    // "Gyűjtő": the open commission items picker, then the invoice shown again.
+    void gyujto();
     int aktualisSor() const;
 
     std::unique_ptr<InvoiceEditor> editor_;

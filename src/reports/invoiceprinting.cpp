@@ -33,6 +33,8 @@ LoadedReport loadInvoice(db::Connection& conn) {
         out.data.setSubreport(kSzamlaSorAljelentes, adatok.sorok);
         out.data.setSubreport(kSzamlaAfaAljelentes, adatok.afaOsszesito);
         for (const JelentesParameter& p : adatok.parameterek) out.data.parameters.insert(p.pozicio, p.ertek);
+        // the mark a copy print carries on every form
+        out.data.parameters.insert(kCopyMarkParameter, keres.masolat ? QStringLiteral("MÁSOLAT") : QString());
         out.data.company = companyRow(conn);
     } catch (const SzamlaNyomtatasHiba& e) {
         throw InvoicePrintError(e.nativeCode() + QStringLiteral(" - ") + e.description(), step);

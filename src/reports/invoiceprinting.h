@@ -18,6 +18,8 @@ namespace kelvora::reports {
 
 inline const QString kInvoiceReport = QStringLiteral("crepinvoice");
 inline constexpr int kInvoiceCode = 10000;
+// The text parameter of the invoice report that marks a copy print ("MÁSOLAT", else empty).
+inline constexpr int kCopyMarkParameter = 8;
 
 // The invoice report of the invoices the session names (SzamlaErtek4, SzamlaSzuroSzoveg,
 // SzamlaPeldany, SzamlaSzoveg2). Throws InvoicePrintError with the stage reached.

@@ -5,7 +5,9 @@
 #include "common/rules/session.h"
 #include "db/coreschema.h"
 #include "db/dberror.h"
+#include "db/transaction.h"
 #include "testdb.h"
+#include "together.h"
 
 #include <QSet>
 #include <QTest>
@@ -302,6 +304,41 @@ class TestInvoiceNumbers : public QObject {
         QCOMPARE(numbers, expected);
         QCOMPARE(block("2030", 0).toInt(), 2 * kEach);
         QCOMPARE(db_->scalar("SELECT COUNT(*) FROM SZLATOMB").toInt(), 1);
+    }
+
+    // Eight workstations number invoices at once: the numbers are 1 to the count, none twice, none
+    // skipped, and the block row holds the last one. (bench_invoicing runs 8 x 1,000 of them.)
+    void eightWorkstationsNumberAtOnce() {
+        constexpr int kStations = 8, kEach = 125;
+        {
+            db::Transaction t(*db_);
+            for (int i = 1; i <= kStations * kEach; ++i) addInvoice(i);
+            t.commit();
+        }
+        const QString text = test::lastConnectionText();
+        std::vector<std::function<void()>> jobs;
+        for (int w = 0; w < kStations; ++w)
+            jobs.push_back([&text, w] {
+                db::Connection conn;
+                conn.open(text);
+                for (int i = 0; i < kEach; ++i) {
+                    SzamlaszamKeres k;
+                    k.ev = "2030";
+                    k.szamla = w * kEach + i + 1;
+                    k.kezdoSzam = 1;
+                    szamlaszamKioszt(conn, k);
+                }
+            });
+        const QStringList failures = test::runTogether(jobs);
+        QCOMPARE(failures.join(QString()), QString());
+        const db::ResultSet rs = db_->query("SELECT SZLASZAM FROM SZLA");
+        QSet<QString> numbers;
+        for (int i = 0; i < rs.recordCount(); ++i) numbers << rs.at(i, 0).toString();
+        QCOMPARE(numbers.size(), kStations * kEach);
+        for (int n : {1, kStations * kEach / 2, kStations * kEach})
+            QVERIFY(numbers.contains(szamlaszamSzoveg(0, "2030", n)));
+        QVERIFY(!numbers.contains(szamlaszamSzoveg(0, "2030", kStations * kEach + 1)));
+        QCOMPARE(block("2030", 0).toInt(), kStations * kEach);
     }
 
     // While one workstation's numbering transaction is open, the other waits for it and then takes

@@ -3,6 +3,10 @@
 // workstation, and keys drawn by two workstations at once.
 #include "../reports/pdftext.h"
 #include "clients/clientsregistration.h"
+#include "common/invoicing/invoiceprint.h"
+#include "common/rules/session.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/modal.h"
 #include "common/widgets/windowregistry.h"
 #include "db/connection.h"
 #include "invoicing/articlestore.h"
@@ -11,16 +15,23 @@
 #include "invoicing/invoicewindow.h"
 #include "invoicing/recurringinvoices.h"
 #include "invoicingfixture.h"
+#include "layoutcheck.h"
 #include "reports/invoiceprinting.h"
 #include "reports/reportsregistration.h"
+#include "reports/reportwindow.h"
 #include "scriptedprompter.h"
+#include "shell/mainwindow.h"
 #include "together.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDialog>
+#include <QLineEdit>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -235,12 +246,20 @@ class TestInvoiceEditor : public QObject {
         QCOMPARE(e.SzerkesztesiMod, 0);
         QCOMPARE(val(QStringLiteral("SELECT KOVETEL FROM SZLA WHERE AZON = ?"), {invoice}).toDouble(), 42.0);
         const QString text = test::readPdf(dir.filePath("i.pdf")).all();
-        for (const QString& s : {QStringLiteral("SZ/%1/00001").arg(year), QStringLiteral("Alkusz Kft."),
-                                 QStringLiteral("Biztos Zrt."), QStringLiteral("Díjbeszedés")})
+        // seller, buyer, line, the VAT summary by rate, two copies (SZLPLD 0), no copy mark
+        for (const QString& s :
+             {QStringLiteral("SZ/%1/00001").arg(year), QStringLiteral("Alkusz Kft."),
+              QStringLiteral("Biztos Zrt."), QStringLiteral("Díjbeszedés"), QStringLiteral("ÁFA összesítő"),
+              QStringLiteral("27%"), QStringLiteral("1. példány"), QStringLiteral("2. példány")})
             QVERIFY2(text.contains(s), qPrintable(s));
+        QVERIFY(!text.contains(QStringLiteral("3. példány")));
+        QVERIFY(!text.contains(QStringLiteral("MÁSOLAT")));
 
         // a copy numbers nothing
         QCOMPARE(printed(e, dir.filePath("c.pdf"), true), QStringLiteral("SZ/%1/00001").arg(year));
+        const QString copy = test::readPdf(dir.filePath("c.pdf")).all();
+        QVERIFY(copy.contains(QStringLiteral("MÁSOLAT")));
+        QVERIFY(!copy.contains(QStringLiteral("2. példány")));
         QCOMPARE(val(QStringLiteral("SELECT SZLASZAM FROM SZLATOMB WHERE SZLATOMB = 0")).toInt(), 1);
 
         // the credit note: negated lines, positive price, numbered from its own block, paired both ways
@@ -264,6 +283,56 @@ class TestInvoiceEditor : public QObject {
         QVERIFY(e.newInvoice(QDate::currentDate()).ok());
         QCOMPARE(e.creditNote(QDate::currentDate()).message, refused);
         QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM SZLA WHERE SZLATIP = 1")).toInt(), 1);
+    }
+
+    // The number of printed copies: one for a copy print, the company's SZLPLD, 2 for none, at most 9.
+    void copiesOfAPrint_data() {
+        QTest::addColumn<QVariant>("szlpld");
+        QTest::addColumn<bool>("copy");
+        QTest::addColumn<int>("copies");
+        QTest::newRow("none set") << QVariant() << false << 2;
+        QTest::newRow("zero") << QVariant(0) << false << 2;
+        QTest::newRow("one") << QVariant(1) << false << 1;
+        QTest::newRow("three") << QVariant(3) << false << 3;
+        QTest::newRow("nine") << QVariant(9) << false << 9;
+        QTest::newRow("twelve") << QVariant(12) << false << 9;
+        QTest::newRow("copy print") << QVariant(3) << true << 1;
+    }
+    void copiesOfAPrint() {
+        QFETCH(QVariant, szlpld);
+        QFETCH(bool, copy);
+        QFETCH(int, copies);
+        QCOMPARE(szamlaPeldanyszam(szlpld, copy), copies);
+    }
+
+    // The issue date held to its block's last numbered invoice while editing; the due date moves
+    // with an accepted date; mode 0 stores the date unchecked on an unnumbered invoice only.
+    void issueDateRule() {
+        QTemporaryDir dir;
+        const QDate today = QDate::currentDate();
+        InvoiceEditor e(conn(), kGepA);
+        const int first = numberedInvoice(e, dir.filePath("i.pdf"));
+        ex(QStringLiteral("UPDATE SZLA SET SZKELT = ? WHERE AZON = ?"), {today.addDays(3), first});
+        QVERIFY(e.newInvoice(today).ok());
+        QCOMPARE(e.KeltAlsoHatar, today.addDays(3));
+        QCOMPARE(e.ElozoKelt, today.addDays(3));
+        InvoiceEditor::IssueDateOutcome o = e.leaveIssueDate(today, today);
+        QCOMPARE(o.message, QStringLiteral("Utolsó számla kiállítási ideje későbbi számla kelténél!"));
+        QCOMPARE(o.kelt, today.addDays(3));
+        QCOMPARE(o.dueShift, 0);
+        o = e.leaveIssueDate(today.addDays(6), today);
+        QVERIFY(o.message.isEmpty());
+        QCOMPARE(o.dueShift, 3);
+        QCOMPARE(val(QStringLiteral("SELECT SZKELT FROM SZLA WHERE AZON = ?"), {e.SzamlaAzon}).toDate(),
+                 today.addDays(6));
+        // a numbered invoice keeps its date; the limit goes back after a print
+        e.afterPrint();
+        QCOMPARE(e.KeltAlsoHatar, InvoiceEditor::kNoIssueDateLimit);
+        e.SzamlaAzon = first;
+        e.SzerkesztesiMod = 0;
+        QVERIFY(e.leaveIssueDate(today.addDays(-10), today).message.isEmpty());
+        QCOMPARE(val(QStringLiteral("SELECT SZKELT FROM SZLA WHERE AZON = ?"), {first}).toDate(),
+                 today.addDays(3));
     }
 
     void unfinishedInvoiceOfEachWorkstation() {
@@ -438,6 +507,145 @@ class TestInvoiceEditor : public QObject {
                  QStringLiteral("Díj (2015.február)"));
         QCOMPARE(val(QStringLiteral("SELECT FIZHAT FROM SZLA WHERE AZON = ?"), {r.invoices[0]}).toDate(),
                  jan.addDays(8));
+    }
+
+    // The window's entry fields: number filters, the days field, continuous fulfilment, and
+    // "Gyűjtő" handing the invoice and its currency to the picker and showing what it added.
+    void windowEntryFieldsAndCollective() {
+        test::ScriptedPrompter p;
+        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QStringLiteral("280001")}});
+        int handedInvoice = 0, handedCurrency = 0;
+        WindowRegistry::registerForm(
+            QStringLiteral("FrmGyujto"),
+            [&] {
+                handedInvoice = munkamenet().SzamlaErtek4;
+                handedCurrency = munkamenet().SzamlaUgyfelAzon;
+                auto* d = new QDialog;
+                connect(d, &QDialog::accepted, d, [d, &handedInvoice] {
+                    ex(QStringLiteral(
+                           "INSERT INTO SZLASOR (AZON, SZLA, MEGN, ME, MENNY, AFA, AR, NERT, AERT, "
+                           "BERT, TETELSZAM) VALUES (900, ?, 'Jutalék', ?, 1, ?, 100, 100, 27, 127, "
+                           "?)"),
+                       {handedInvoice, kDb, kAfa27, kHuf});
+                    d->setProperty("done", true);
+                });
+                return d;
+            },
+            true);
+        setModalHandler([](QDialog& d) { d.accept(); });
+        auto restore = qScopeGuard([] {
+            setModalHandler(nullptr);
+            WindowRegistry::unregisterForm(QStringLiteral("FrmGyujto"));
+        });
+        std::unique_ptr<QWidget> w(WindowRegistry::create(FrmInvoice::formName()));
+        auto* f = qobject_cast<FrmInvoice*>(w.get());
+        QVERIFY(f);
+        f->show();
+        f->CmdB[5]->click();
+        QCOMPARE(f->editor().SzerkesztesiMod, 1);
+        f->cmbPartner->setCurrentIndex(f->cmbPartner->findData(7));
+        emit f->cmbPartner->activated(f->cmbPartner->currentIndex());
+        // continuous fulfilment: the fulfilment date follows the due date
+        f->chkFolyamatos->click();
+        QCOMPARE(f->DTPTelj->date(), f->DTPFizHat->date());
+        f->TxtNap->setFocus();
+        f->TxtNap->selectAll();
+        QTest::keyClicks(f->TxtNap, QStringLiteral("1-0,"));
+        QCOMPARE(f->TxtNap->text(), QStringLiteral("10"));
+        QCOMPARE(f->DTPFizHat->date(), f->DTPKelt->date().addDays(10));
+        QCOMPARE(f->DTPTelj->date(), f->DTPFizHat->date());
+        QCOMPARE(
+            val(QStringLiteral("SELECT SZTELJ FROM SZLA WHERE AZON = ?"), {f->editor().SzamlaAzon}).toDate(),
+            f->DTPKelt->date().addDays(10));
+        // a payment mode without bank account: due on the issue date; back to the transfer
+        f->CmbFizmód->setCurrentIndex(f->CmbFizmód->findData(kKp));
+        QCOMPARE(f->TxtNap->text(), QStringLiteral("0"));
+        QCOMPARE(f->DTPFizHat->date(), f->DTPKelt->date());
+        QCOMPARE(
+            val(QStringLiteral("SELECT FIZMOD FROM SZLA WHERE AZON = ?"), {f->editor().SzamlaAzon}).toInt(),
+            kKp);
+        f->CmbFizmód->setCurrentIndex(f->CmbFizmód->findData(kUtalas));
+        // the line's number fields: a point becomes a comma, a minus only in the price
+        f->CmdB[0]->click();
+        f->TxtÁr->setFocus();
+        f->TxtÁr->clear();
+        QTest::keyClicks(f->TxtÁr, QStringLiteral("10.5.-"));
+        QCOMPARE(f->TxtÁr->text(), QStringLiteral("-10,5"));
+        f->TxtMenny->setFocus();
+        f->TxtMenny->clear();
+        QTest::keyClicks(f->TxtMenny, QStringLiteral("-3"));
+        QCOMPARE(f->TxtMenny->text(), QStringLiteral("3"));
+        f->CmdB[4]->click();
+        // "Gyűjtő": the picker gets the invoice and its currency, the editor shows its line
+        QVERIFY(f->CmdB[11]->isEnabled());
+        f->CmdB[11]->click();
+        QCOMPARE(handedInvoice, f->editor().SzamlaAzon);
+        QCOMPARE(handedCurrency, kHuf);
+        QCOMPARE(f->FGSped->rows(), 2);
+        QCOMPARE(f->TxtBért->text(), QStringLiteral("127 HUF"));
+        QCOMPARE(val(QStringLiteral("SELECT KOVETEL FROM SZLA WHERE AZON = ?"), {f->editor().SzamlaAzon})
+                     .toDouble(),
+                 127.0);
+        QVERIFY(f->close());
+        w.release();
+    }
+
+    // A new office's road: "&Számlázás" from the main menu, a new invoice to the insurer with one
+    // line, "Nyomtat." through the report window to a PDF: the stored invoice numbered
+    // SZ/<year>/00001, its print with seller, buyer, line, VAT summary and total, the editor back in
+    // mode 0 with the number shown.
+    void officeRoad() {
+        test::ScriptedPrompter p;
+        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QStringLiteral("59")},
+                                                                        {QStringLiteral("280001")},
+                                                                        {QStringLiteral("280002")},
+                                                                        {QStringLiteral("280003")}});
+        auto dropMain = qScopeGuard([] {
+            delete FoAblak::instance();
+            for (QWidget* t : QApplication::topLevelWidgets()) t->close();
+            QApplication::processEvents();
+        });
+        FoAblak& main = FoAblak::peldany();
+        QAction* entry = main.entry(QStringLiteral("szamlazas"));
+        QVERIFY(entry);
+        entry->trigger();
+        auto* f = qobject_cast<FrmInvoice*>(main.openWindow(FrmInvoice::formName()));
+        QVERIFY(f);
+        QCOMPARE(test::clippedTextsWhenShown(f), QStringList());
+        f->CmdB[5]->click();
+        f->cmbPartner->setCurrentIndex(f->cmbPartner->findData(7));
+        emit f->cmbPartner->activated(f->cmbPartner->currentIndex());
+        f->CmdB[0]->click();
+        f->TxtTétel->setText(QStringLiteral("Díjbeszedés"));
+        f->TxtMenny->setText(QStringLiteral("3"));
+        f->TxtÁr->setText(QStringLiteral("10,5"));
+        f->CmdB[3]->click();
+        QCOMPARE(f->TxtBért->text(), QStringLiteral("42 HUF"));
+        QVERIFY(f->CmdB[7]->isEnabled());
+        f->CmdB[7]->click();
+        QVERIFY2(!f->isEnabled(), qPrintable(p.texts().join('|')));
+        reports::Nyomtat* report = nullptr;
+        for (QWidget* t : QApplication::allWidgets())
+            if (auto* n = qobject_cast<reports::Nyomtat*>(t); n && n->isVisible()) report = n;
+        QVERIFY(report);
+        QTemporaryDir dir;
+        report->printer()->setOutputFileName(dir.filePath(QStringLiteral("road.pdf")));
+        QTest::mouseClick(report->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        const QString number = QStringLiteral("SZ/%1/00001").arg(QDate::currentDate().year());
+        QCOMPARE(val(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {f->editor().SzamlaAzon})
+                     .toString(),
+                 number);
+        QVERIFY(f->isEnabled());
+        QCOMPARE(f->editor().SzerkesztesiMod, 0);
+        const QString text = test::readPdf(dir.filePath(QStringLiteral("road.pdf"))).all();
+        for (const QString& s : {number, QStringLiteral("Alkusz Kft."), QStringLiteral("Biztos Zrt."),
+                                 QStringLiteral("Díjbeszedés"), QStringLiteral("ÁFA összesítő"),
+                                 QStringLiteral("27%"), QStringLiteral("42")})
+            QVERIFY2(text.contains(s), qPrintable(s));
+        // closing a numbered invoice deletes nothing
+        QVERIFY(f->close());
+        QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM SZLA")).toInt(), 1);
     }
 
     void windowFromTheMenu() {

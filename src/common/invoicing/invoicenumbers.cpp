@@ -31,14 +31,15 @@ QString evSzoveg(const QString& text) {
 
 // Advances the year's block row; the number issued, or nothing when the row does not exist.
 std::optional<qint64> soronKovetkezo(db::Connection& conn, const QString& ev, int tomb) {
-    const int n = conn.execute(QStringLiteral("UPDATE SZLATOMB SET SZLASZAM = CASE WHEN SZLASZAM IS NULL OR "
-                                              "SZLASZAM = 0 OR SZLASZAM >= ? THEN 1 ELSE SZLASZAM + 1 END "
-                                              "WHERE EV = ? AND SZLATOMB = ?"),
-                               {kLegnagyobbSzam, ev, tomb});
-    if (n <= 0) return std::nullopt;
-    return conn
-        .scalar(QStringLiteral("SELECT SZLASZAM FROM SZLATOMB WHERE EV = ? AND SZLATOMB = ?"), {ev, tomb})
-        .toLongLong();
+    // One statement: the row stays locked from here to the commit, so the fewer round trips the
+    // shorter other workstations wait.
+    const db::ResultSet rs = conn.query(QStringLiteral("UPDATE SZLATOMB SET SZLASZAM = CASE WHEN SZLASZAM IS "
+                                                       "NULL OR SZLASZAM = 0 OR SZLASZAM >= ? THEN 1 ELSE "
+                                                       "SZLASZAM + 1 END WHERE EV = ? AND SZLATOMB = ? "
+                                                       "RETURNING SZLASZAM"),
+                                        {kLegnagyobbSzam, ev, tomb});
+    if (rs.recordCount() == 0) return std::nullopt;
+    return rs.at(0, 0).toLongLong();
 }
 
 // The first number of a year that has no block row yet.
@@ -81,14 +82,21 @@ QString szamlaszamKioszt(db::Connection& conn, const SzamlaszamKeres& keres) {
     // The invoice checks below roll the number back with everything else.
     const qint64 n = szamotVesz(conn, ev, keres);
 
-    const db::ResultSet szamla =
-        conn.query(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {keres.szamla});
-    if (szamla.recordCount() == 0)
+    // Only an invoice without a number takes it; otherwise the reason is looked up and everything
+    // rolls back.
+    const QString szoveg = szamlaszamSzoveg(keres.tomb, ev, n);
+    if (conn.execute(
+            QStringLiteral("UPDATE SZLA SET SZLASZAM = ?, GEP = '1', szlatomb = ? WHERE AZON = ? AND "
+                           "TRIM(COALESCE(SZLASZAM, '')) = ''"),
+            {szoveg, keres.tomb, keres.szamla}) != 1) {
+        const db::ResultSet szamla =
+            conn.query(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {keres.szamla});
+        if (szamla.recordCount() == 0)
+            throw db::DbError(
+                QStringLiteral("A sorszámozandó számla nem található (azonosító: %1).").arg(keres.szamla));
         throw db::DbError(
-            QStringLiteral("A sorszámozandó számla nem található (azonosító: %1).").arg(keres.szamla));
-    const QString meglevo = szamla.at(0, 0).toString().trimmed();
-    if (!meglevo.isEmpty())
-        throw db::DbError(QStringLiteral("A számla már sorszámot kapott: %1").arg(meglevo));
+            QStringLiteral("A számla már sorszámot kapott: %1").arg(szamla.at(0, 0).toString().trimmed()));
+    }
 
     if (keres.sztornozott > 0) {
         conn.execute(QStringLiteral("UPDATE SZLA SET STATUSZ = ? WHERE AZON = ?"),
@@ -97,9 +105,6 @@ QString szamlaszamKioszt(db::Connection& conn, const SzamlaszamKeres& keres) {
                                     "WHERE DE_ID IN (SELECT SZS_DIJELOLEG FROM SZLASOR WHERE SZLA = ?)"),
                      {keres.szamla});
     }
-    const QString szoveg = szamlaszamSzoveg(keres.tomb, ev, n);
-    conn.execute(QStringLiteral("UPDATE SZLA SET SZLASZAM = ?, GEP = '1', szlatomb = ? WHERE AZON = ?"),
-                 {szoveg, keres.tomb, keres.szamla});
     tx.commit();
     return szoveg;
 }

@@ -8,6 +8,8 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 
+#include <algorithm>
+
 namespace kelvora::invoicing {
 
 namespace {
@@ -62,9 +64,7 @@ QVariant szovegVagyNull(const QVariant& v) {
 }
 
 int peldanyszam(const SzamlaNyomtatasKeres& keres, const Ceg& ceg) {
-    if (keres.masolat) return 1;
-    const int szlpld = ceg.szlpld.isNull() ? 0 : ceg.szlpld.toInt();
-    return szlpld > 0 ? szlpld : 2;
+    return szamlaPeldanyszam(ceg.szlpld, keres.masolat);
 }
 
 db::ResultSet fejlecLekerdezes(db::Connection& conn, const Ceg& ceg, int peldany, const SzamlaSzuro& szuro) {
@@ -175,6 +175,12 @@ db::ResultSet afaLekerdezes(db::Connection& conn, const Ceg& ceg, const SzamlaSz
     return conn.query(sql, p);
 }
 }  // namespace
+
+int szamlaPeldanyszam(const QVariant& szlpld, bool masolat) {
+    if (masolat) return 1;
+    const int n = szlpld.isNull() ? 0 : szlpld.toInt();
+    return n > 0 ? std::min(n, 9) : 2;
+}
 
 QVariant SzamlaNyomtatasAdatok::parameter(int pozicio) const {
     for (const JelentesParameter& p : parameterek)

@@ -69,6 +69,10 @@ class SzamlaNyomtatasHiba : public Error {
     int szakasz_;
 };
 
+// The number of copies an invoice prints: one for a copy print, else the company's SZLPLD, 2 when
+// it is 0 (or not set), never more than 9.
+int szamlaPeldanyszam(const QVariant& szlpld, bool masolat);
+
 // Builds the three result sets and the parameter fields. Throws SzamlaNyomtatasHiba; invoice keys
 // that are not whole numbers are refused with a Hungarian description before any query runs.
 SzamlaNyomtatasAdatok szamlaNyomtatasAdatok(db::Connection& conn, const SzamlaNyomtatasKeres& keres);

@@ -94,4 +94,14 @@ db::ResultSet refundTitleList(db::Connection& conn) {
         "SELECT AZON, NEV, ERTEK FROM szotar WHERE TKOD = '8' AND AZON IN (32, 38, 45) ORDER BY NEV"));
 }
 
+PayeeAddress payerAddress(db::Connection& conn, qint64 payerRow) {
+    const db::ResultSet rs =
+        conn.query(QStringLiteral("SELECT SzerzodoNeve, szerzcimirszam, szerzcimvaros, szerzcimutca FROM "
+                                  "D_BefizetokOsszevontLista WHERE ID = ?"),
+                   {payerRow});
+    if (rs.recordCount() == 0) return {};
+    const auto text = [&](int c) { return rs.at(0, c).isNull() ? QString() : rs.at(0, c).toString(); };
+    return {text(0), text(1), text(2), text(3)};
+}
+
 }  // namespace kelvora::payments

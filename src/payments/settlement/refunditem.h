@@ -63,4 +63,13 @@ namespace kelvora::payments {
 // The jogcím rows the refunds window offers (32, 38, 45): AZON, NEV, ERTEK, by name.
 db::ResultSet refundTitleList(db::Connection& conn);
 
+// A payer row's own name and address, as a candidate click shows them in the payee boxes.
+struct PayeeAddress {
+    QString name;
+    QString postcode;
+    QString town;
+    QString street;
+};
+PayeeAddress payerAddress(db::Connection& conn, qint64 payerRow);
+
 }  // namespace kelvora::payments

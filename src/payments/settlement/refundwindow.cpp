@@ -3,6 +3,7 @@
 #include "common/rules/actionguard.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
+#include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
@@ -11,19 +12,25 @@
 #include "common/widgets/pickers.h"
 #include "common/widgets/windowregistry.h"
 #include "db/connection.h"
+#include "db/paths.h"
 #include "payments/bank/differences.h"
 #include "payments/bank/items.h"
 #include "payments/bank/statements.h"
+#include "payments/paymentsregistration.h"
 #include "payments/settlement/refunditem.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace kelvora::payments {
@@ -53,6 +60,16 @@ void fill(Racs* g, int mode, db::ResultSet& rs, const QStringList& fields) {
     if (rs.recordCount() > 0) RacsToltesRekordbol(mode, *g, rs, fields);
 }
 
+// A picture of the installation folder on a button without caption; its sign when the file is missing.
+void pictureButton(QPushButton* b, const QString& file, const QString& sign, const QString& tip) {
+    const QString picture = QDir(installFolder()).filePath(file);
+    if (QFileInfo::exists(picture))
+        b->setIcon(QIcon(picture));
+    else
+        b->setText(sign);
+    b->setToolTip(tip);
+}
+
 }  // namespace
 
 RefundWindow::RefundWindow(QWidget* parent) : QWidget(parent) {
@@ -69,8 +86,13 @@ RefundWindow::RefundWindow(QWidget* parent) : QWidget(parent) {
     txtOsszeg_ = nevvel(new QLineEdit(this), "txtOsszeg(1)");
     cmbJogcim_ = nevvel(new QComboBox(this), "CmbJogcím");
     cmbUgyf_ = nevvel(new TobboszlopKombo(this), "CmbUgyf");
+    cmbPTipus_ = nevvel(new QComboBox(this), "CmbPTípus");
+    cmbPTipus_->addItems({QStringLiteral("Ügyfél"), QStringLiteral("Biztosító"), QStringLiteral("Egyéb")});
     const char* payeeNames[] = {"TxtNév", "TxtIrsz", "TxtVáros", "TxtUtca"};
     for (int i = 0; i < 4; ++i) payee_[i] = nevvel(new QLineEdit(this), payeeNames[i]);
+    const char* statementNames[] = {"TxtKivonat", "TxtKDátum", "TxtNyitó", "TxtZáró"};
+    for (int i = 0; i < 4; ++i) statementBox_[i] = nevvel(new QLineEdit(this), statementNames[i]);
+    txtKimeno_ = nevvel(new QLineEdit(this), "TxtKimenő");
     const QList<QPair<int, const char*>> captions = {
         {4, "Mégsem"}, {5, "Új"}, {6, "Módosít"}, {7, "Törlés"}, {8, "Rögzít"}};
     auto* itemButtons = new QHBoxLayout;
@@ -81,11 +103,38 @@ RefundWindow::RefundWindow(QWidget* parent) : QWidget(parent) {
         connect(buttons_[i], &QPushButton::clicked, this, [this, i = i] { CmdB_Click(i); });
     }
     itemButtons->addStretch();
+    const QList<QPair<int, const char*>> statementCaptions = {{10, "Új"},     {11, "Módosít"}, {12, "Törlés"},
+                                                              {13, "Mégsem"}, {14, "Rögzít"},  {18, "Átír"}};
+    for (const auto& [i, text] : statementCaptions)
+        buttons_[i] = new QPushButton(QString::fromUtf8(text), this);
+    for (int i : {15, 16, 17}) buttons_[i] = new QPushButton(this);
+    pictureButton(buttons_[15], QStringLiteral("yes.gif"), QStringLiteral("✓"),
+                  QStringLiteral("Minden sor kijelölése"));
+    pictureButton(buttons_[16], QStringLiteral("no.gif"), QStringLiteral("✗"),
+                  QStringLiteral("Kijelölések törlése"));
+    pictureButton(buttons_[17], QStringLiteral("sum.gif"), QStringLiteral("Σ"),
+                  QStringLiteral("A kijelölt összeg átvétele"));
+    for (int i = 10; i <= 18; ++i) {
+        buttons_[i]->setObjectName(QStringLiteral("CmdB(%1)").arg(i));
+        connect(buttons_[i], &QPushButton::clicked, this, [this, i] { CmdB_Click(i); });
+    }
 
     auto* accountsFrame = new QGroupBox(QStringLiteral("Banki folyószámlák listája"), this);
     (new QVBoxLayout(accountsFrame))->addWidget(accounts_);
     auto* statementsFrame = new QGroupBox(QStringLiteral("Banki kivonatok listája"), this);
-    (new QVBoxLayout(statementsFrame))->addWidget(statements_);
+    auto* statementsLayout = new QVBoxLayout(statementsFrame);
+    statementsLayout->addWidget(statements_, 1);
+    auto* statementForm = new QGridLayout;
+    const char* statementLabels[] = {"Kivonat szám", "Dátum", "Nyitó", "Záró"};
+    for (int i = 0; i < 4; ++i) {
+        statementForm->addWidget(new QLabel(QString::fromUtf8(statementLabels[i]), statementsFrame), 0, i);
+        statementForm->addWidget(statementBox_[i], 1, i);
+    }
+    statementsLayout->addLayout(statementForm);
+    auto* statementButtons = new QHBoxLayout;
+    for (int i = 10; i <= 14; ++i) statementButtons->addWidget(buttons_[i]);
+    statementButtons->addStretch();
+    statementsLayout->addLayout(statementButtons);
     auto* itemsFrame = nevvel(new QGroupBox(QStringLiteral("Bankkivonat tételek rögzítése"), this), "Frame3");
     auto* itemsLayout = new QGridLayout(itemsFrame);
     auto* left = new QVBoxLayout;
@@ -101,13 +150,20 @@ RefundWindow::RefundWindow(QWidget* parent) : QWidget(parent) {
     auto* right = new QVBoxLayout;
     auto* payeeForm = new QFormLayout;
     payeeForm->addRow(QStringLiteral("Ügyfél"), cmbUgyf_);
+    payeeForm->addRow(QStringLiteral("Kedvezményezett"), cmbPTipus_);
     payeeForm->addRow(QStringLiteral("Név"), payee_[0]);
     auto* address = new QHBoxLayout;
     for (int i = 1; i < 4; ++i) address->addWidget(payee_[i], i == 3 ? 2 : 1);
     payeeForm->addRow(QStringLiteral("Cím"), address);
     right->addLayout(payeeForm);
     right->addWidget(candidates_, 1);
-    right->addWidget(tickedLabel_);
+    auto* tickRow = new QHBoxLayout;
+    for (int i : {15, 16, 17}) tickRow->addWidget(buttons_[i]);
+    tickRow->addWidget(tickedLabel_, 1);
+    tickRow->addWidget(nevvel(new QLabel(QStringLiteral("Kimenő összeg"), this), "Lbl(15)"));
+    tickRow->addWidget(txtKimeno_);
+    tickRow->addWidget(buttons_[18]);
+    right->addLayout(tickRow);
     itemsLayout->addLayout(left, 0, 0);
     itemsLayout->addLayout(right, 0, 1);
     auto* top = new QHBoxLayout;
@@ -205,7 +261,23 @@ void RefundWindow::KivonatokTolt() {
          {QStringLiteral("Kivonat"), QStringLiteral("Datum"), QStringLiteral("nyito"), QStringLiteral("zaro"),
           QStringLiteral("osszesen")});
     state_ += 100;
+    KivonatMezokbeTolt();
     KivonatTetelekTolt();
+}
+
+void RefundWindow::KivonatMezokbeTolt() {
+    const int row = statements_->row() - 1;
+    const bool shown = !newStatement_ && row >= 0 && row < statementRows_.recordCount();
+    const char* fields[] = {"Kivonat", "Datum", "nyito", "zaro"};
+    for (int i = 0; i < 4; ++i) {
+        const QVariant v = shown ? field(statementRows_, row, QString::fromUtf8(fields[i])) : QVariant();
+        if (v.isNull())
+            statementBox_[i]->clear();
+        else if (i == 1)
+            statementBox_[i]->setText(v.toDate().toString(QStringLiteral("yyyy.MM.dd")));
+        else
+            statementBox_[i]->setText(i == 0 ? v.toString() : QString::number(v.toDouble(), 'g', 15));
+    }
 }
 
 void RefundWindow::KivonatTetelekTolt() {
@@ -282,10 +354,19 @@ void RefundWindow::NyitottEgyenlegekTolt() {
           QStringLiteral("KIVALASZT"), r.editing ? QStringLiteral("kulonbseg") : QStringLiteral("nulla"),
           QStringLiteral("ID")});
     state_ += 100;
+    // Browsing, every row the item paid shows the tick; editing, the rows marked for it.
     for (int i = 1; i < candidates_->rows(); ++i)
-        if (candidates_->textMatrix(i, 6) == QStringLiteral("A"))
-            candidates_->setTextMatrix(i, 1, QStringLiteral("✓"));
+        showTick(i, !r.editing || candidates_->textMatrix(i, 6) == QStringLiteral("A"));
     KijeloltOsszegSzamol();
+}
+
+void RefundWindow::showTick(int row, bool on) {
+    candidates_->setTextMatrix(row, 1, QString());
+    QTableWidgetItem* item = candidates_->table()->item(row - candidates_->fixedRows(), 1);
+    if (!item) return;
+    const QString picture = QDir(installFolder()).filePath(QStringLiteral("yes.gif"));
+    item->setIcon(on && QFileInfo::exists(picture) ? QIcon(picture) : QIcon());
+    item->setText(on && !QFileInfo::exists(picture) ? QStringLiteral("✓") : QString());
 }
 
 void RefundWindow::KijeloltOsszegSzamol() {
@@ -299,20 +380,35 @@ void RefundWindow::KijeloltOsszegSzamol() {
 
 void RefundWindow::buttons() {
     const bool browse = state_ == 0;
+    const bool editing = state_ == 1;
+    const bool statementEditing = state_ == 3;
     for (Racs* g : {accounts_, statements_, items_}) g->setEnabled(browse);
-    for (int i : {5, 6, 7}) buttons_[i]->setEnabled(browse);
-    for (int i : {4, 8}) buttons_[i]->setEnabled(!browse);
+    candidates_->setEnabled(!statementEditing);
+    for (int i : {5, 6, 7, 10, 11, 12}) buttons_[i]->setEnabled(browse);
+    for (int i : {4, 8, 15, 16, 17, 18}) buttons_[i]->setEnabled(editing);
+    for (int i : {13, 14}) buttons_[i]->setEnabled(statementEditing);
+    for (QLineEdit* e : statementBox_) e->setEnabled(statementEditing);
     for (QWidget* w : {static_cast<QWidget*>(txtKivonatszam_), static_cast<QWidget*>(txtErteknap_),
                        static_cast<QWidget*>(txtOsszeg_), static_cast<QWidget*>(cmbJogcim_),
-                       static_cast<QWidget*>(cmbUgyf_)})
-        w->setEnabled(!browse);
-    for (QLineEdit* e : payee_) e->setEnabled(!browse);
+                       static_cast<QWidget*>(cmbUgyf_), static_cast<QWidget*>(txtKimeno_),
+                       static_cast<QWidget*>(cmbPTipus_)})
+        w->setEnabled(editing);
+    for (QLineEdit* e : payee_) e->setEnabled(editing);
+    if (statementEditing) return;
     if (!browse) {
         if (titleKind(chosenTitle()) == 1)
             buttons_[8]->setEnabled(std::abs(leadingNumber(txtOsszeg_->text())) == ticked_);
         return;
     }
-    if (accountRows_.recordCount() == 0) buttons_[5]->setEnabled(false);
+    if (accountRows_.recordCount() == 0) {
+        buttons_[5]->setEnabled(false);
+        buttons_[10]->setEnabled(false);
+    }
+    if (currentId(statementRows_, 3) < 0) {
+        buttons_[5]->setEnabled(false);
+        buttons_[11]->setEnabled(false);
+        buttons_[12]->setEnabled(false);
+    }
     const int row = items_->row() - 1;
     if (itemRows_.recordCount() == 0 || row < 0) {
         buttons_[6]->setEnabled(false);
@@ -332,11 +428,23 @@ void RefundWindow::FGData_RowColChange(int index) {
         QStringLiteral("Hiba történt a lista betöltése közben."),
         [&] {
             if (index == 0) KivonatokTolt();
-            if (index == 3) KivonatTetelekTolt();
+            if (index == 3) {
+                KivonatMezokbeTolt();
+                KivonatTetelekTolt();
+            }
             if (index == 1) TetelMezokbeTolt();
             if (index == 4) {
+                // The row's amount, and its payer row's own name and address for the payee.
                 const int r = candidates_->row();
-                if (r >= 1 && r < candidates_->rows()) payee_[0]->setText(candidates_->textMatrix(r, 3));
+                if (r >= 1 && r < candidates_->rows()) {
+                    txtKimeno_->setText(candidates_->textMatrix(r, 7));
+                    const PayeeAddress a =
+                        payerAddress(munkamenet().fo(), candidates_->textMatrix(r, 8).toLongLong());
+                    payee_[0]->setText(a.name.isEmpty() ? candidates_->textMatrix(r, 3) : a.name);
+                    payee_[1]->setText(a.postcode);
+                    payee_[2]->setText(a.town);
+                    payee_[3]->setText(a.street);
+                }
             }
         },
         caption());
@@ -348,8 +456,9 @@ void RefundWindow::FGData_DblClick(int index) {
     const int r = candidates_->row();
     if (state_ == 1 && r >= 1 && r < candidates_->rows()) {
         const bool on = candidates_->textMatrix(r, 6).isEmpty();
+        candidates_->setCol(1);
         candidates_->setTextMatrix(r, 6, on ? QStringLiteral("A") : QString());
-        candidates_->setTextMatrix(r, 1, on ? QStringLiteral("✓") : QString());
+        showTick(r, on);
     }
     KijeloltOsszegSzamol();
 }
@@ -376,6 +485,31 @@ void RefundWindow::CmdB_Click(int index) {
                     break;
                 case 8:
                     BankTetelMent();
+                    break;
+                case 10:
+                    statementNew();
+                    break;
+                case 11:
+                    statementChange();
+                    break;
+                case 12:
+                    statementDelete();
+                    break;
+                case 13:
+                    statementCancel();
+                    break;
+                case 14:
+                    statementSave();
+                    break;
+                case 15:
+                case 16:
+                    if (state_ == 1) tickAll(index == 15);
+                    break;
+                case 17:
+                    if (state_ == 1) takeTickedTotal();
+                    break;
+                case 18:
+                    if (state_ == 1) rewriteRowAmount();
                     break;
                 default:
                     break;
@@ -425,6 +559,100 @@ void RefundWindow::BankTetelMent() {
     KivonatTetelekTolt();
     if (items_->rows() > 1) items_->setRow(items_->rows() - 1);
     TetelMezokbeTolt();
+}
+
+// ---- statements of the current account ----
+
+void RefundWindow::statementNew() {
+    if (state_ != 0) return;
+    state_ = 3;
+    newStatement_ = true;
+    KivonatMezokbeTolt();
+    statementBox_[0]->setFocus();
+}
+
+void RefundWindow::statementChange() {
+    if (state_ != 0 || currentId(statementRows_, 3) < 0) return;
+    state_ = 3;
+    newStatement_ = false;
+    statementBox_[0]->setFocus();
+}
+
+void RefundWindow::statementCancel() {
+    if (state_ != 3) return;
+    state_ = 0;
+    newStatement_ = false;
+    KivonatMezokbeTolt();
+}
+
+void RefundWindow::statementSave() {
+    if (state_ != 3) return;
+    StatementEntry e;
+    e.number = statementBox_[0]->text();
+    e.date = statementBox_[1]->text();
+    e.opening = statementBox_[2]->text();
+    e.closing = statementBox_[3]->text();
+    e.key = newStatement_ ? 0 : std::max<qint64>(0, currentId(statementRows_, 3));
+    e.account = currentId(accountRows_, 0);
+    qint64 stored = 0;
+    if (const Refusal r = saveStatement(munkamenet().fo(), e, &stored)) {
+        showMessage(*r, caption(), Icon::Critical);
+        return;  // stays in editing with everything typed
+    }
+    state_ = 0;
+    newStatement_ = false;
+    KivonatokTolt();
+    for (int i = 0; i < statementRows_.recordCount(); ++i)
+        if (field(statementRows_, i, QStringLiteral("ID")).toLongLong() == stored) {
+            statements_->setRow(i + 1);  // the row change shows it with its items
+            break;
+        }
+}
+
+void RefundWindow::statementDelete() {
+    if (state_ != 0) return;
+    const qint64 statement = currentId(statementRows_, 3);
+    if (statement < 0) return;
+    if (!JogVan(bankDeletionRight())) {
+        showMessage(QStringLiteral("Nincs jogosultsága a törléshez!"), caption(), Icon::Critical);
+        return;
+    }
+    if (!askYesNo(QStringLiteral("Biztosan töröljem a kivonatot?"), caption())) return;
+    // A statement with items keeps them and itself: their payer links live on.
+    if (const Refusal r = deleteEmptyStatement(munkamenet().fo(), statement)) {
+        showMessage(*r, caption());
+        return;
+    }
+    KivonatokTolt();
+}
+
+// ---- the candidates' ticks and amounts ----
+
+void RefundWindow::tickAll(bool on) {
+    for (int i = 1; i < candidates_->rows(); ++i) {
+        candidates_->setTextMatrix(i, 6, on ? QStringLiteral("A") : QString());
+        showTick(i, on);
+    }
+    KijeloltOsszegSzamol();
+}
+
+void RefundWindow::takeTickedTotal() {
+    txtOsszeg_->setText(QString::number(ticked_, 'g', 15));
+    KijeloltOsszegSzamol();
+}
+
+void RefundWindow::rewriteRowAmount() {
+    const int r = candidates_->row();
+    if (r < 1 || r >= candidates_->rows()) return;
+    const QString typed = txtKimeno_->text().trimmed();
+    const double amount = leadingNumber(typed);
+    if (typed.isEmpty() || amount == 0) {
+        showMessage(refundAmountText(), caption(), Icon::Critical);
+        txtKimeno_->setFocus();
+        return;
+    }
+    candidates_->setTextMatrix(r, 7, QString::number(amount, 'g', 15));
+    KijeloltOsszegSzamol();
 }
 
 }  // namespace kelvora::payments

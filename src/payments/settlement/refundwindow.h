@@ -30,12 +30,23 @@ class RefundWindow : public QWidget {
     void CmdB_Click(int index);
     void FGData_RowColChange(int index);
     void FGData_DblClick(int index);
+    // 0 browse, 1 an item edited, 3 a statement edited.
     int Allapot() const { return state_; }
     double KijeloltOsszeg() const { return ticked_; }
     Racs* grid(int index) const;
 
   private:
     void KivonatokTolt();
+    void KivonatMezokbeTolt();
+    void statementNew();
+    void statementChange();
+    void statementCancel();
+    void statementSave();
+    void statementDelete();
+    void tickAll(bool on);
+    void takeTickedTotal();
+    void rewriteRowAmount();
+    void showTick(int row, bool on);
     void KivonatTetelekTolt();
     void TetelMezokbeTolt();
     void NyitottEgyenlegekTolt();
@@ -57,12 +68,16 @@ class RefundWindow : public QWidget {
     QLineEdit* txtOsszeg_ = nullptr;
     QComboBox* cmbJogcim_ = nullptr;
     TobboszlopKombo* cmbUgyf_ = nullptr;
+    QComboBox* cmbPTipus_ = nullptr;  // the payee's kind, offered while editing
     QLineEdit* payee_[4] = {};
+    QLineEdit* statementBox_[4] = {};  // TxtKivonat, TxtKDátum, TxtNyitó, TxtZáró
+    QLineEdit* txtKimeno_ = nullptr;
     QPushButton* buttons_[19] = {};
     db::ResultSet accountRows_, statementRows_, itemRows_;
     QHash<int, int> kinds_;
     int state_ = 0;
     bool newItem_ = false;
+    bool newStatement_ = false;
     double ticked_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "layoutcheck.h"
+#include "payments/paymentsregistration.h"
 #include "payments/settlement/collectiveitems.h"
 #include "payments/settlement/forwarding.h"
 #include "payments/settlement/invoicesettlement.h"
@@ -546,6 +547,104 @@ class TestSettlement : public QObject {
         QCOMPARE(count("D_BankSzamlaDijszedeshez", "ID = ? AND Osszeg = -15000 AND Jogcim = 38", {item}), 1);
         QCOMPARE(count("D_BefizetokOsszevontLista", "FELAD = ?", {item}), 2);
         QCOMPARE(w->grid(1)->rows(), 2);
+    }
+
+    // The statement frame of the refunds window records, changes and deletes statements of the
+    // chosen account; its candidates give the payee their own address, tick all or none at once,
+    // take a partial amount for a row and hand the ticked total to the amount box.
+    void refundWindowStatementsAndPayees() {
+        test::bankBasics();
+        ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (38, '8', 'KU', 'Kiutalás', 4)");
+        const qint64 full = test::addStatement(1, QStringLiteral("K1"), QDate(2021, 3, 1));
+        test::addItem(full, 1, 100, 26, QDate(2021, 3, 1));
+        ex("INSERT INTO D_BefizetokOsszevontLista (oszlop2, szerzodoneve, szerzcimirszam, szerzcimvaros, "
+           "szerzcimutca, dijeloleg) VALUES ('1020100000014', 'Nagy Béla', 1111, 'Budapest', 'Fő u. 1', "
+           "10000)");
+        ex("INSERT INTO D_BefizetokOsszevontLista (oszlop2, szerzodoneve, dijeloleg) VALUES "
+           "('1020100000022', 'Kiss Anna', 5000)");
+        munkamenet().JogLista = db::ResultSet(
+            {QStringLiteral("JOG")}, {{QVariant(QStringLiteral("74"))}, {QVariant(bankDeletionRight())}});
+        FoAblak& main = FoAblak::peldany();
+        main.entry(QStringLiteral("mnuVisszautal"))->trigger();
+        auto* w = qobject_cast<RefundWindow*>(main.openWindow(RefundWindow::formName()));
+        QVERIFY(w);
+        QCOMPARE(test::clippedTextsWhenShown(w), QStringList());
+        const auto box = [w](const char* name) { return w->findChild<QLineEdit*>(QString::fromUtf8(name)); };
+        QCOMPARE(box("TxtKivonat")->text(), QStringLiteral("K1"));
+        test::ScriptedPrompter prompts;
+
+        // a new statement: a bad balance is told and stores nothing, a good one is stored and shown
+        w->CmdB_Click(10);
+        QCOMPARE(w->Allapot(), 3);
+        QVERIFY(!w->grid(3)->isEnabled());
+        QVERIFY(box("TxtKivonat")->text().isEmpty());
+        box("TxtKivonat")->setText(QStringLiteral("K2"));
+        box("TxtKDátum")->setText(QStringLiteral("2021.03.05"));
+        box("TxtNyitó")->setText(QStringLiteral("abc"));
+        box("TxtZáró")->setText(QStringLiteral("500"));
+        w->CmdB_Click(14);
+        QCOMPARE(prompts.lastText(), QStringLiteral("A nyitó és a záró egyenleg csak szám lehet!"));
+        QCOMPARE(w->Allapot(), 3);
+        QCOMPARE(count("D_Bank_Kivonat"), 1);
+        box("TxtNyitó")->setText(QStringLiteral("100"));
+        w->CmdB_Click(14);
+        QCOMPARE(w->Allapot(), 0);
+        QCOMPARE(count("D_Bank_Kivonat", "kivonat = 'K2' AND nyito = 100 AND zaro = 500 AND bankszla_id = 1"),
+                 1);
+        QCOMPARE(w->grid(3)->rows(), 3);
+        QCOMPARE(box("TxtKivonat")->text(), QStringLiteral("K2"));
+        // changed, then deleted (it has no item); the statement with an item is kept
+        w->CmdB_Click(11);
+        box("TxtZáró")->setText(QStringLiteral("700"));
+        w->CmdB_Click(14);
+        QCOMPARE(count("D_Bank_Kivonat", "kivonat = 'K2' AND zaro = 700"), 1);
+        QCOMPARE(count("D_Bank_Kivonat"), 2);
+        w->CmdB_Click(12);
+        QCOMPARE(count("D_Bank_Kivonat"), 1);
+        w->grid(3)->setRow(1);
+        prompts.clear();
+        w->CmdB_Click(12);
+        QCOMPARE(prompts.lastText(),
+                 QStringLiteral("A tétel nem törölhető, amíg vannak hozzá sorok rendelve."));
+        QCOMPARE(count("D_Bank_Kivonat", "ID = ?", {full}), 1);
+
+        // a new kind-4 item: the payee is the clicked payer row's own name and address
+        w->CmdB_Click(5);
+        auto* title = w->findChild<QComboBox*>(QStringLiteral("CmbJogcím"));
+        title->setCurrentIndex(title->findData(38));
+        Racs* candidates = w->grid(4);
+        QCOMPARE(candidates->rows(), 3);
+        int bela = 1;
+        while (candidates->textMatrix(bela, 3) != QStringLiteral("Nagy Béla")) ++bela;
+        candidates->setRow(bela);
+        QCOMPARE(box("TxtNév")->text(), QStringLiteral("Nagy Béla"));
+        QCOMPARE(box("TxtIrsz")->text(), QStringLiteral("1111"));
+        QCOMPARE(box("TxtVáros")->text(), QStringLiteral("Budapest"));
+        QCOMPARE(box("TxtUtca")->text(), QStringLiteral("Fő u. 1"));
+        QCOMPARE(box("TxtKimenő")->text(), candidates->textMatrix(bela, 7));
+        // all ticked, none ticked, one row's amount rewritten, the ticked total taken over
+        w->CmdB_Click(15);
+        QCOMPARE(w->KijeloltOsszeg(), 15000.0);
+        w->CmdB_Click(16);
+        QCOMPARE(w->KijeloltOsszeg(), 0.0);
+        box("TxtKimenő")->setText(QStringLiteral("x"));
+        prompts.clear();
+        w->CmdB_Click(18);
+        QCOMPARE(prompts.lastText(), refundAmountText());
+        box("TxtKimenő")->setText(QStringLiteral("3000"));
+        w->CmdB_Click(18);
+        w->FGData_DblClick(4);
+        QCOMPARE(w->KijeloltOsszeg(), 3000.0);
+        w->CmdB_Click(17);
+        QCOMPARE(box("txtOsszeg(1)")->text(), QStringLiteral("3000"));
+        box("txtErteknap")->setText(QStringLiteral("2021.03.02"));
+        w->CmdB_Click(8);
+        QCOMPARE(w->Allapot(), 0);
+        QCOMPARE(
+            count("D_BefizetokOsszevontLista",
+                  "elutaltosszeg = 3000 AND szerzodoneve = 'Nagy Béla' AND szerzcimvaros = 'Budapest' AND "
+                  "FELAD IS NOT NULL"),
+            1);
     }
 
     // The open commission of an insurer's items in the invoice's currency; the chosen ones invoiced
