@@ -12,6 +12,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/modal.h"
 #include "db/procedures.h"
+#include "layoutcheck.h"
 #include "payments/bank/bankwindow.h"
 #include "payments/cheques/chequesources.h"
 #include "payments/cheques/payercompletion.h"
@@ -112,6 +113,7 @@ class TestPayerList : public QObject {
         test::bankBasics();
         opened_.clear();
     }
+    void cleanup() { delete FoAblak::instance(); }
 
     // Each entry kind's checks, in their order, by the cases of the typed payments.
     void typedPaymentChecks_data() {
@@ -487,6 +489,7 @@ class TestPayerList : public QObject {
         auto* w = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
         QVERIFY(w);
         w->tabs()->setCurrentIndex(1);
+        QCOMPARE(test::clippedTextsWhenShown(w), QStringList());
         QCOMPARE(w->chosenItemValue(QStringLiteral("ID")).toLongLong(), item);
         FieldForm& f = w->form();
         const auto button = [&](const char* name, int index = -1) {
@@ -539,7 +542,63 @@ class TestPayerList : public QObject {
         prompts.answer(Answer::Yes);
         QTest::mouseClick(button("CmdB", 2), Qt::LeftButton);
         QCOMPARE(count("D_BefizetokOsszevontLista", "BANKKIVONATID = ?", {item}), 1);
-        delete FoAblak::instance();
+    }
+
+    // The entry fields follow the chosen payer row and the insurer; the pile of unassigned rows is
+    // linked to the item without the lines taken out.
+    void tabFieldsAndPile() {
+        ex("INSERT INTO Biztosit (BiztKod, BiztNeve) VALUES (90, 'Axa')");
+        ex("INSERT INTO Biztosit (BiztKod, BiztNeve) VALUES (93, 'Bizt2')");
+        ex("INSERT INTO Modozat (ModKod, MODBIZT, MODNEVE, MODROVNEV) VALUES (91, 90, 'Casco', 'C')");
+        ex("INSERT INTO Modozat (ModKod, MODBIZT, MODNEVE, MODROVNEV) VALUES (94, 93, 'GFB', 'G')");
+        ex("INSERT INTO Modozat (ModKod, MODBIZT, MODNEVE, MODROVNEV) VALUES (95, 93, 'Lakás', 'L')");
+        const qint64 item = itemOf(5000, 32);  // a forwarding item: its class is 1
+        ex("INSERT INTO D_BefizetokOsszevontLista (oszlop2, elutaltosszeg, FELAD) VALUES (?, 5000, ?)",
+           {kValid, item});
+        const QDate days[] = {QDate(2014, 3, 1), QDate(2014, 3, 2), QDate(2014, 4, 1)};
+        for (int i = 0; i < 3; ++i)
+            ex("INSERT INTO D_BefizetokOsszevontLista (oszlop2, dijeloleg, BANKDATUM) VALUES (?, 100, ?)",
+               {QStringLiteral("P%1").arg(i), days[i]});
+        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("44"))}});
+        munkamenet().SetErtek26 = 1;  // the modes by their full names
+        test::ScriptedPrompter prompts;
+        FoAblak& main = FoAblak::peldany();
+        main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();
+        auto* w = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
+        QVERIFY(w);
+        QCOMPARE(prompts.texts(), QStringList());
+        FieldForm& f = w->form();
+        const auto combo = [&](const char* name) { return f.as<QComboBox>(fieldKey(name)); };
+        QCOMPARE(w->grid(2)->rows(), 2);
+        // no payer name on a forwarding item: still "Azonosító nélküli", with the identifier shown
+        QCOMPARE(combo("CmbTípus")->currentText(), QStringLiteral("Azonosító nélküli"));
+        QCOMPARE(f.value(fieldKey("txtBefizAzon")).toString(), kValid);
+        QCOMPARE(combo("CmbRTípus")->currentText(), QStringLiteral("Továbbutalás"));
+        QVERIFY(!f.control(fieldKey("BiztositoCB"))->isHidden());
+        combo("BiztositoCB")->setCurrentIndex(combo("BiztositoCB")->findText(QStringLiteral("Axa")));
+        QCOMPARE(combo("ModozatC")->count(), 1);
+        QCOMPARE(combo("ModozatC")->currentText(), QStringLiteral("Casco"));
+        combo("BiztositoCB")->setCurrentIndex(combo("BiztositoCB")->findText(QStringLiteral("Bizt2")));
+        QCOMPARE(combo("ModozatC")->count(), 2);
+        QCOMPARE(combo("ModozatC")->currentIndex(), -1);
+        f.as<QLineEdit>(fieldKey("txtRendszam"))->setText(QStringLiteral("abc123"));
+        QCOMPARE(f.value(fieldKey("txtRendszam")).toString(), QStringLiteral("ABC123"));
+        // the pile: the rows without item up to the value date; one taken out, the rest linked
+        QTest::mouseClick(f.as<QPushButton>(fieldKey("CmdB1", 0)), Qt::LeftButton);
+        QCOMPARE(w->payerMode(), 4);
+        QCOMPARE(w->grid(2)->rows(), 3);
+        QVERIFY(!f.as<QPushButton>(fieldKey("CmdB", 0))->isEnabled());
+        QVERIFY(f.as<QPushButton>(fieldKey("CmdB1", 2))->isEnabled());
+        w->grid(2)->setRow(1);
+        const QString out = w->grid(2)->textMatrix(1, 0);
+        QTest::mouseClick(f.as<QPushButton>(fieldKey("CmdB1", 1)), Qt::LeftButton);
+        QCOMPARE(w->grid(2)->rows(), 2);
+        QTest::mouseClick(f.as<QPushButton>(fieldKey("CmdB1", 2)), Qt::LeftButton);
+        QCOMPARE(w->payerMode(), 0);
+        QCOMPARE(count("D_BefizetokOsszevontLista", "BANKKIVONATID = ?", {item}), 1);
+        QCOMPARE(count("D_BefizetokOsszevontLista", "BANKKIVONATID IS NULL AND oszlop2 = ?", {out}), 1);
+        QCOMPARE(count("D_BefizetokOsszevontLista", "BANKKIVONATID IS NULL"), 3);
+        QCOMPARE(prompts.texts(), QStringList());
     }
 
   private:

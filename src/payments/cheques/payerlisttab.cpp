@@ -175,7 +175,8 @@ void PayerListTab::fillInsurers() {
             if (!c) return;
             const QSignalBlocker quiet(c);
             c->clear();
-            for (const auto& r : payerInsurers(munkamenet().fo()).rows()) c->addItem(r[1].toString(), r[0]);
+            const db::ResultSet insurers = payerInsurers(munkamenet().fo());
+            for (const auto& r : insurers.rows()) c->addItem(r[1].toString(), r[0]);
             c->setCurrentIndex(-1);
         },
         caption());
