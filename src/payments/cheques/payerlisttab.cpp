@@ -467,10 +467,7 @@ void PayerListTab::cmdBeNemFizetettek_Click() {
 
 void PayerListTab::Command1_Click() {
     const QDate day = w_.form().as<DatumMezo>(payerKey("txtDatum"))->value().toDate();
-    if (!day.isValid()) {
-        showMessage(QStringLiteral("Add meg a feldolgozás napját!"), caption());
-        return;
-    }
+    // a box without a date lists nothing (the export says there is nothing to hand over)
     munkamenet().ExportFajlNev = completedPayerRowsExportName();
     ListaExcelbeMent(ListRows(payerRowsCompletedOn(munkamenet().fo(), day)));
     openPayerList();
