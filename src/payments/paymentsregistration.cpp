@@ -7,6 +7,8 @@
 #include "payments/cheques/chequeprocedures.h"
 #include "payments/cheques/chequeschema.h"
 #include "payments/cheques/chequewindows.h"
+#include "payments/cheques/payerlistprocedures.h"
+#include "payments/cheques/payerlisttab.h"
 #include "payments/settlement/settlementregistration.h"
 #include "payments/settlement/settlementschema.h"
 
@@ -20,6 +22,7 @@ void registerPaymentsSchema() {
     registerBankSchema();
     registerChequeSchema();
     registerSettlementSchema();
+    registerPayerListSchema();
 }
 
 void registerPayments() {
@@ -30,6 +33,8 @@ void registerPayments() {
     registerChequeProcedures();
     registerSettlement();
     jogKodokRegisztral({bankDeletionRight()});
+    registerPayerListProcedures();
+    registerPayerListTab();
 }
 
 }  // namespace kelvora::payments

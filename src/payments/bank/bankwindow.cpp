@@ -555,6 +555,24 @@ void BankWindow::BefizetesListaTolt() {
              {QStringLiteral("OSZLOP2"), QStringLiteral("ugyfNev"), QStringLiteral("osszeg"),
               QStringLiteral("ID")},
              4);
+    emit payerRowsLoaded();
+}
+
+QVariant BankWindow::chosenItemValue(const QString& column) const {
+    const Racs* g = grid(1);
+    if (!g || items_.recordCount() == 0 || g->row() < 1) return {};
+    return items_.at(g->row() - 1, column);
+}
+
+QString BankWindow::chosenStatementNumber() const {
+    const Racs* g = grid(3);
+    if (!g || statements_.recordCount() == 0 || g->row() < 1) return {};
+    return statements_.at(g->row() - 1, QStringLiteral("kivonat")).toString();
+}
+
+void BankWindow::setPayerMode(int mode, bool collecting) {
+    allapot_ = mode;
+    collecting_ = collecting;
 }
 
 void BankWindow::TetelMezokbeTolt() {
@@ -739,6 +757,7 @@ void BankWindow::Form_Load() {
         FGData_RowColChange(0);
     } else {
         Command2_Click();
+        BanktetelReszletezoTolt();
         BankiGombokEngedelyez();
     }
     for (const char* n : {"TxtKivonat", "TxtKDátum", "TxtNyitó", "TxtZáró"})

@@ -48,6 +48,21 @@ class BankWindow : public QWidget {
     static QString caption(BankWindowKind kind);
     BankWindowKind kind() const { return kind_; }
 
+    // What the older window's payer-list tab reads and steers (its work lives with the cheque
+    // payments): a column of the chosen item's row (null when none is chosen), the chosen
+    // statement's number, the payer rows of the grid, and the tab's mode with its unassigned view.
+    QVariant chosenItemValue(const QString& column) const;
+    QString chosenStatementNumber() const;
+    const db::ResultSet& payerRows() const { return payments_; }
+    int payerMode() const { return allapot_; }
+    void setPayerMode(int mode, bool collecting);
+    void reloadPayerRows() { BefizetesListaTolt(); }
+
+  signals:
+    // The older window has filled its payer grid again.
+    void payerRowsLoaded();
+
+  public:
     // The window's actions, as its controls run them (the tests drive them by name too).
     void Form_Load();
     void FGData_RowColChange(int index);

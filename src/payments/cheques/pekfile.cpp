@@ -38,8 +38,10 @@ bool pekDateShaped(const QString& t) {
 }
 
 namespace {
-std::optional<qint64> digitsValue(const QString& text, bool& blank) {
-    const QString t = text.trimmed();
+// The number a field's digits give; nothing for a blank field (`blank`) or one holding anything
+// but digits between its blanks.
+std::optional<qint64> digitsValue(QStringView text, bool& blank) {
+    const QStringView t = text.trimmed();
     blank = t.isEmpty();
     if (blank) return std::nullopt;
     qint64 value = 0;
@@ -49,33 +51,47 @@ std::optional<qint64> digitsValue(const QString& text, bool& blank) {
     }
     return value;
 }
+
+const QStringList& pekFieldNames() {
+    static const QStringList names = [] {
+        QStringList n;
+        for (const PekField& f : pekFields()) n << QString::fromLatin1(f.column);
+        return n;
+    }();
+    return names;
+}
 }  // namespace
 
 PekLine readPekLine(const QString& line) {
     PekLine out;
-    for (const PekField& f : pekFields()) {
-        const QString name = QString::fromLatin1(f.column);
-        if (line.size() < f.start - 1 + f.width) {
-            out.issue =
-                imports::FieldIssue{name, QStringLiteral("A sor rövidebb %1 karakternél (%2 karakter).")
-                                              .arg(kPekLineLength)
-                                              .arg(line.size())};
+    const QVector<PekField>& fields = pekFields();
+    out.values.reserve(fields.size() + 1);  // room for the file name the loader adds
+    const QStringView view(line);
+    for (int i = 0; i < fields.size(); ++i) {
+        const PekField& f = fields[i];
+        if (view.size() < f.start - 1 + f.width) {
+            out.issue = imports::FieldIssue{pekFieldNames()[i],
+                                            QStringLiteral("A sor rövidebb %1 karakternél (%2 karakter).")
+                                                .arg(kPekLineLength)
+                                                .arg(line.size())};
             return out;
         }
-        const QString cut = line.mid(f.start - 1, f.width);
+        const QStringView cut = view.mid(f.start - 1, f.width);
         if (!f.number) {
-            if (f.start == 120 && pekDateShaped(cut) &&
-                !QDate::fromString(cut, QStringLiteral("yyyyMMdd")).isValid()) {
-                out.issue = imports::FieldIssue{name, QStringLiteral("Érvénytelen dátum: %1").arg(cut)};
+            if (f.start == 120 && pekDateShaped(cut.toString()) &&
+                !QDate::fromString(cut.toString(), QStringLiteral("yyyyMMdd")).isValid()) {
+                out.issue =
+                    imports::FieldIssue{pekFieldNames()[i], QStringLiteral("Érvénytelen dátum: %1").arg(cut)};
                 return out;
             }
-            out.values << cut;
+            out.values << cut.toString();
             continue;
         }
         bool blank = false;
         const std::optional<qint64> n = digitsValue(cut, blank);
         if (!n && !blank) {
-            out.issue = imports::FieldIssue{name, QStringLiteral("Nem szám: \"%1\"").arg(cut.trimmed())};
+            out.issue = imports::FieldIssue{pekFieldNames()[i],
+                                            QStringLiteral("Nem szám: \"%1\"").arg(cut.trimmed())};
             return out;
         }
         out.values << (n ? QVariant(*n) : QVariant(QMetaType::fromType<qint64>()));
@@ -83,8 +99,7 @@ PekLine readPekLine(const QString& line) {
     return out;
 }
 
-std::optional<imports::Issue> readPekFile(const QString& path,
-                                          const std::function<void(const QVariantList&)>& line,
+std::optional<imports::Issue> readPekFile(const QString& path, const std::function<void(QVariantList&)>& line,
                                           const std::function<void(qint64)>& progress) {
     std::unique_ptr<imports::RecordSource> source = imports::openSource(pekProfile(), path);
     const imports::ImportOutcome outcome = imports::importRows(

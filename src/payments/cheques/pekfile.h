@@ -41,10 +41,10 @@ PekLine readPekLine(const QString& line);
 // Whether a payment-date text has the shape the view pek reads as a date (yyyymmdd in range).
 bool pekDateShaped(const QString& text);
 
-// Reads the whole file; `line` is called with each line's values in order. The first bad line,
-// or a file that cannot be read, ends the reading with its issue.
-std::optional<imports::Issue> readPekFile(const QString& path,
-                                          const std::function<void(const QVariantList&)>& line,
+// Reads the whole file; `line` is called with each line's values in order (the list is the
+// caller's to extend). The first bad line, or a file that cannot be read, ends the reading with
+// its issue.
+std::optional<imports::Issue> readPekFile(const QString& path, const std::function<void(QVariantList&)>& line,
                                           const std::function<void(qint64)>& progress = {});
 
 }  // namespace kelvora::payments

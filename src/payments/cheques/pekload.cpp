@@ -69,10 +69,9 @@ PekLoadOutcome loadPekFile(db::Connection& conn, const QString& path,
     db::RowBatch rows(conn, QStringLiteral("BefizLista"), columns);
     out.issue = readPekFile(
         path,
-        [&](const QVariantList& values) {
-            QVariantList v = values;
-            v << name;
-            rows.add(v);
+        [&](QVariantList& values) {
+            values << name;
+            rows.add(values);
             ++out.lines;
             if (rows.size() >= 1000) rows.flush();
         },

@@ -1,0 +1,68 @@
+#pragma once
+
+// The payer-list tab "Banki pénzek összevezetése" of the bank lists window (frmBankiOsszevezetes):
+// the payer rows of the bank item chosen on the first tab, the entry of typed payments, the
+// unassigned rows' pile, the load of the current postal list, the completion and the two lists.
+// The controls are the window's own (its field table); this object wires them and runs their
+// handlers. It takes no room on the tab.
+
+#include <QWidget>
+
+class QProgressBar;
+
+namespace kelvora {
+class Racs;
+class TobboszlopKombo;
+}  // namespace kelvora
+
+namespace kelvora::payments {
+
+class BankWindow;
+
+class PayerListTab : public QWidget {
+    Q_OBJECT
+  public:
+    explicit PayerListTab(BankWindow& window);
+
+    // The tab's operations, as its controls run them.
+    void BefizetesMezokbeTolt();
+    void CmbTipus_Click();
+    void txtBefizAzon_LostFocus();
+    void BiztositoCB_Click();
+    void KivonatOsszegMutat();
+    void newEntry();           // "Új"
+    void changeEntry();        // "Módosít"
+    void deleteEntry();        // "Töröl"
+    void cancelEntry();        // "Mégsem"
+    void saveEntry();          // "Rögzítés"
+    void collectUnassigned();  // "Nem lezárt tételek behalmozása"
+    void takeOutLine();        // "Tétel kivétele"
+    void linkLines();          // "Tételek rögzítése"
+    void leaveCollecting();    // "Kilépés javításból"
+    void cmdBetoltes_Click();
+    void cmdBeNemFizetettek_Click();
+    void Command1_Click();
+    void cmbFeldolgoz_Click();
+
+    int newRowFlag() const { return ujFelvitel_; }
+
+  private:
+    void wire();
+    void fillInsurers();
+    void choose(const char* combo, int position);
+    int entryKind() const;
+    int currentPayerRow() const;  // the row of the window's payer rows; -1 when none
+    void reload();
+    QProgressBar* progress() const;
+    QString caption() const;
+
+    BankWindow& w_;
+    int ujFelvitel_ = 0;
+    bool filling_ = false;
+    bool running_ = false;
+};
+
+// Puts the tab's wiring into the bank lists window (once).
+void registerPayerListTab();
+
+}  // namespace kelvora::payments
