@@ -59,7 +59,18 @@ class EditorOfferTarget final : public OfferTarget {
         r.beallit(nev, szoveg);
         w_.rekordBeallit(r);
     }
-    void setListaSor(const QString& nev, int sor) override { w_.v<QComboBox>(nev)->setCurrentIndex(sor); }
+    void setListaSor(const QString& nev, int sor) override {
+        if (auto* k = w_.v<TobboszlopKombo>(nev)) {
+            k->setListIndex(sor);
+            return;
+        }
+        w_.v<QComboBox>(nev)->setCurrentIndex(sor);
+    }
+    void setListaSzoveg(const QString& nev, const QString& szoveg) override {
+        auto* b = w_.v<QComboBox>(nev);
+        b->setCurrentIndex(szoveg.isEmpty() ? -1
+                                            : b->findText(szoveg, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
     void setBiztositok(const db::ResultSet& agak) override {
         auto* b = w_.v<QComboBox>(QStringLiteral("BiztositoCB"));
         db::ResultSet sorok = agak;
