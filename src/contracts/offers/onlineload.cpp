@@ -136,55 +136,47 @@ db::Connection& OnlineLoad::online(int melyik) {
     return *c;
 }
 
-void onlineAjanlatTolt(db::Connection& fo, OfferTarget& cel, const OnlineBranch& ag) {
+OnlineOutcome onlineAjanlatTolt(db::Connection& fo, OfferTarget& cel, const OnlineBranch& ag) {
     cel.allapot().ImportModozatTipus = ag.modozatSzuro;
     OnlineLoad l{fo, cel, cel.sorszam().mid(2)};
+    auto vege = [](const QString& uzenet, OnlineOutcome csendes) {
+        if (uzenet.isEmpty()) return csendes;
+        showMessage(uzenet);
+        return OnlineOutcome::Ended;
+    };
     // the online statements take the number part as a number: any other text finds nothing
     const auto kulcs = ajanlatKulcs(l.szam);
-    if (!kulcs) {
-        if (!ag.nincsUzenet.isEmpty()) showMessage(ag.nincsUzenet);
-        return;
-    }
+    if (!kulcs) return vege(ag.nincsUzenet, OnlineOutcome::NotFound);
     l.kulcs = *kulcs;
     const auto sor = ag.olvas(l);
-    if (!sor) return;
+    if (!sor) return OnlineOutcome::Ended;
     l.rs = *sor;
-    if (l.rs.recordCount() == 0) {
-        if (!ag.nincsUzenet.isEmpty()) showMessage(ag.nincsUzenet);
-        return;
-    }
-    if (!brokerAccepted(l, ag)) {
-        showMessage(ag.masAlkuszUzenet);
-        return;
-    }
-    if (!handedOver(l, ag)) return;
-    if (!resolveAgent(l, ag)) return;
+    if (l.rs.recordCount() == 0) return vege(ag.nincsUzenet, OnlineOutcome::NotFound);
+    if (!brokerAccepted(l, ag)) return vege(ag.masAlkuszUzenet, OnlineOutcome::OtherBroker);
+    if (!handedOver(l, ag)) return OnlineOutcome::Ended;
+    if (!resolveAgent(l, ag)) return OnlineOutcome::Ended;
     const bool vanUk = l.uk.recordCount() > 0;
     if (ag.jutalek && vanUk && legacy::numericValue(munkamenet().SetErtek31) == 1.0) {
         cel.setMezo(QStringLiteral("Jut1"), agentText(l.uk, "UkJutkA4"));
         cel.setMezo(QStringLiteral("JutF1"), agentText(l.uk, "UkJutFent"));
     }
-    if (!vanUk) {
-        if (!ag.nincsBesorolvaUzenet.isEmpty()) showMessage(ag.nincsBesorolvaUzenet);
-        return;
-    }
-    l.rovidNev = onlineBiztosito(ag.bovitettTabla, l.s(ag.biztOszlop));
-    if (l.rovidNev.isEmpty()) {
-        showMessage(ag.biztositoUzenet);
-        return;
-    }
+    if (!vanUk) return vege(ag.nincsBesorolvaUzenet, OnlineOutcome::NoAgent);
+    const QString biztKod = l.s(ag.biztOszlop);
+    l.rovidNev = ag.biztositoTabla ? ag.biztositoTabla(biztKod) : onlineBiztosito(ag.bovitettTabla, biztKod);
+    if (l.rovidNev.isEmpty()) return vege(ag.biztositoUzenet, OnlineOutcome::Ended);
     OfferLoad biztositoLepes(fo, cel);
-    if (!biztositoLepes.biztosito(l.rovidNev)) return;
+    if (!biztositoLepes.biztosito(l.rovidNev)) return OnlineOutcome::Ended;
     const qint32 ukKod = l.uk.at(0, QStringLiteral("UkKod")).toInt();
     cel.setUzletkoto(ukKod, agentText(l.uk, "UkNev"), agentText(l.uk, "ÜkKódRégi"));
-    if (ag.mezok && !ag.mezok(l)) return;
-    if (ag.nevKotelezo && l.s(ag.nevOszlop).isEmpty()) {
-        showMessage(kOnlineNincsNev);
-        return;
-    }
-    ajanlatFelLepes(fo, cel, l.rs, ag.oszlopKeszlet, QString::fromUtf8(ag.nevOszlop), ukKod,
-                    QStringLiteral("Szerződő"));
+    if (ag.mezok && !ag.mezok(l)) return OnlineOutcome::Ended;
+    if (ag.nevKotelezo && l.s(ag.nevOszlop).isEmpty()) return vege(kOnlineNincsNev, OnlineOutcome::Ended);
+    if (ag.felek)
+        ag.felek(l, ukKod);
+    else
+        ajanlatFelLepes(fo, cel, l.rs, ag.oszlopKeszlet, QString::fromUtf8(ag.nevOszlop), ukKod,
+                        QStringLiteral("Szerződő"));
     FizModUtemBeallit(cel, l.s(ag.fizMod), l.s(ag.fizUtem));
+    return OnlineOutcome::Loaded;
 }
 
 QString onlineBiztosito(bool bovitett, const QString& szam) {

@@ -75,7 +75,9 @@ struct OnlineBranch {
     QString nincsBesorolvaUzenet;  // no agent row (empty: not checked)
     const char* biztOszlop = "kbiztkod";
     bool bovitettTabla = false;  // the extended insurer table
-    QString biztositoUzenet;     // insurer number without an entry
+    // A source's own insurer table in place of the base or the extended one (empty: no entry).
+    std::function<QString(const QString&)> biztositoTabla;
+    QString biztositoUzenet;  // insurer number without an entry
     // The fields of the offer; false ends the load.
     std::function<bool(OnlineLoad&)> mezok;
     // The policyholder.
@@ -84,11 +86,18 @@ struct OnlineBranch {
     bool nevKotelezo = false;  // a nameless policyholder ends the load
     const char* fizMod = "kfizmod";
     const char* fizUtem = "kfizutem";
+    // The parties of a source with more than the policyholder (ajanlatFelLepes for each), in place
+    // of the policyholder step; gets the agent's code.
+    std::function<void(OnlineLoad&, qint32)> felek;
 };
+
+// How a load ended. A refusal whose message the row leaves empty ends silently with its own
+// outcome, so that a source may try another row (a second request) after it.
+enum class OnlineOutcome { Loaded, Ended, NotFound, OtherBroker, NoAgent };
 
 // The common sequence: offer row, broker, hand-over state, agent, insurer, the fields, the
 // policyholder, the payment. Every refusal shows its message and ends the load.
-void onlineAjanlatTolt(db::Connection& fo, OfferTarget& cel, const OnlineBranch& ag);
+OnlineOutcome onlineAjanlatTolt(db::Connection& fo, OfferTarget& cel, const OnlineBranch& ag);
 
 // The main insurer's short code of an online insurer number, by the base or the extended table;
 // empty when the number has none.
