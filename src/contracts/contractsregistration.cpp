@@ -8,7 +8,7 @@
 #include "contracts/core/editorload.h"
 #include "contracts/documents/filing.h"
 #include "contracts/editor/contracteditor.h"
-#include "contracts/offers/onlineregistration.h"
+#include "contracts/onlineoffers/onlineregistration.h"
 #include "contracts/opening/contractopenschema.h"
 #include "contracts/saving/contractchange.h"
 #include "contracts/saving/contractchangeprocedure.h"
