@@ -198,7 +198,8 @@ QVariantList offerClientValues(const db::ResultSet& rs, int keszlet, qint32 ukKo
     return v;
 }
 
-qint32 UgyfelRogzitesAjanlatbol(db::Connection& fo, const db::ResultSet& rs, int keszlet, qint32 ukKod) {
+qint32 UgyfelRogzitesAjanlatbol(db::Connection& fo, const db::ResultSet& rs, int keszlet, qint32 ukKod,
+                                const QString& cim) {
     const QString eljaras = QStringLiteral("UgyfelRogzites");
     qint32 uj = 0;
     guardAction(
@@ -217,14 +218,15 @@ qint32 UgyfelRogzitesAjanlatbol(db::Connection& fo, const db::ResultSet& rs, int
                 {QStringLiteral("Az ügyfél rögzítése közben a következő hiba lépett fel: ") +
                      describeFailure(hiba) + QStringLiteral("\nAz ügyfelet kézzel kell berögzíteni!"),
                  Icon::Warning}};
-        });
+        },
+        cim);
     return uj;
 }
 
 qint32 ajanlatFelLepes(db::Connection& fo, OfferTarget& cel, const db::ResultSet& rs, int keszlet,
                        const QString& nevOszlop, qint32 ukKod, const QString& valaszto) {
     qint32 kod = cel.letezoUgyfel(ajanlatSzoveg(rs, nevOszlop));
-    if (kod < 1) kod = UgyfelRogzitesAjanlatbol(fo, rs, keszlet, ukKod);
+    if (kod < 1) kod = UgyfelRogzitesAjanlatbol(fo, rs, keszlet, ukKod, cel.cim());
     cel.allapot().ugyfkod = kod;
     if (kod > 0) cel.setFel(valaszto, kod);
     return kod;
