@@ -39,6 +39,7 @@ class EditorOfferTarget final : public OfferTarget {
     explicit EditorOfferTarget(frmSzerzModosito& w) : w_(w) {}
 
     EditorState& allapot() override { return w_.allapot; }
+    QString cim() const override { return w_.caption(); }
     QString sorszam() const override { return sorszamMezo()->text(); }
     void setSorszam(const QString& szoveg) override { sorszamMezo()->setText(szoveg); }
     void sorszamKijelol() override {
@@ -59,7 +60,18 @@ class EditorOfferTarget final : public OfferTarget {
         r.beallit(nev, szoveg);
         w_.rekordBeallit(r);
     }
-    void setListaSor(const QString& nev, int sor) override { w_.v<QComboBox>(nev)->setCurrentIndex(sor); }
+    void setListaSor(const QString& nev, int sor) override {
+        if (auto* k = w_.v<TobboszlopKombo>(nev)) {
+            k->setListIndex(sor);
+            return;
+        }
+        w_.v<QComboBox>(nev)->setCurrentIndex(sor);
+    }
+    void setListaSzoveg(const QString& nev, const QString& szoveg) override {
+        auto* b = w_.v<QComboBox>(nev);
+        b->setCurrentIndex(szoveg.isEmpty() ? -1
+                                            : b->findText(szoveg, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
     void setBiztositok(const db::ResultSet& agak) override {
         auto* b = w_.v<QComboBox>(QStringLiteral("BiztositoCB"));
         db::ResultSet sorok = agak;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/rules/prompt.h"
 #include "db/resultset.h"
 
 #include <QString>
@@ -22,6 +23,8 @@ class OfferTarget {
     virtual ~OfferTarget() = default;
 
     virtual EditorState& allapot() = 0;
+    // The window's caption, the title of its warnings.
+    virtual QString cim() const { return programTitle(); }
 
     // The offer-number box txtSorszam.
     virtual QString sorszam() const = 0;
@@ -37,6 +40,12 @@ class OfferTarget {
     virtual void setMezo(const QString& nev, const QString& szoveg) = 0;
     // A fixed list (cmbFizMod, cmbFizUtem) set to a row by position.
     virtual void setListaSor(const QString& nev, int sor) = 0;
+    // A list (Finansz) set to its first row whose text equals `szoveg`; no row chosen when none
+    // does or the text is empty.
+    virtual void setListaSzoveg(const QString& nev, const QString& szoveg) {
+        Q_UNUSED(szoveg);
+        setListaSor(nev, -1);
+    }
     // BiztositoCB filled with these insurer branches (biztkod, biztneve), the first one chosen.
     virtual void setBiztositok(const db::ResultSet& agak) = 0;
     // ÜK1 with this agent as its only row, chosen.

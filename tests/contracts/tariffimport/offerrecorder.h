@@ -12,7 +12,7 @@
 
 namespace kelvora::test {
 
-class OfferRecorder final : public contracts::OfferTarget {
+class OfferRecorder : public contracts::OfferTarget {
   public:
     contracts::EditorState state;
     QString number;
