@@ -279,7 +279,10 @@ IssueResult issueNotices(db::Connection& conn, const IssueRequest& rq) {
     IssueResult out;
     db::JobTransaction tx(conn, noticeJobName());
     const QList<Notice> list = openNotices(conn, rq);
-    if (list.isEmpty()) return out;
+    if (list.isEmpty()) {
+        tx.commit();  // inside a batch's transaction a rollback here would undo the batch
+        return out;
+    }
     double total = 0;
     QDate earliest, latest;
     for (const Notice& n : list) {

@@ -2,6 +2,9 @@
 // proposal view, entering a notice, issuing on a cheque or an invoice, cancelling a cheque,
 // freeing a credited invoice's notices, and two workstations issuing at once.
 #include "db/claim.h"
+#include "db/dberror.h"
+#include "db/procedures.h"
+#include "invoicing/notices/batchsave.h"
 #include "invoicing/notices/dueinstalments.h"
 #include "invoicing/notices/noticestore.h"
 #include "invoicing/notices/paymentid.h"
@@ -19,6 +22,16 @@ using test::nval;
 
 namespace {
 const QDate kToday(2014, 9, 1);
+
+BatchRow row(const char* policy, int contract, int client, const char* amount = "10000",
+             const char* end = "2014.12.31") {
+    return {QString::fromUtf8(policy),
+            QStringLiteral("2014.10.01"),
+            QString::fromUtf8(end),
+            QString::fromUtf8(amount),
+            contract,
+            client};
+}
 
 IssueRequest cheque(int client) {
     IssueRequest r;
@@ -382,6 +395,115 @@ class TestNotices : public QObject {
         QCOMPARE(int(documents[0] > 0) + int(documents[1] > 0), 1);
         QCOMPARE(ncount(QStringLiteral("CSEKK_FEJ")), 1);
         QCOMPARE(ncount(QStringLiteral("csekk_tetel")), 2);
+    }
+
+    // One client's three rows: one 3999 cheque with three lines; the amount with a decimal comma
+    // and the short date's trailing point are read as they are meant.
+    void batchOneClientOnCheque() {
+        test::contract(100, "K100", 5, 0, 4, 40000, QDate(2014, 1, 1));
+        test::contract(110, "K110", 5, 0, 4, 40000, QDate(2014, 1, 1));
+        test::contract(120, "K120", 5, 0, 4, 40000, QDate(2014, 1, 1));
+        const BatchOutcome o = saveBatch(
+            conn(), {row("K100", 100, 5, "12345,5", "2014.12.31."), row("K110", 110, 5), row("K120", 120, 5)},
+            true, QStringLiteral("2014.09.09"), kToday);
+        QVERIFY(!o.refusal);
+        QCOMPARE(o.documents.size(), 1);
+        QVERIFY(nval(QStringLiteral("SELECT CSEKK_AZON FROM CSEKK_FEJ"))
+                    .toString()
+                    .startsWith(QStringLiteral("3999")));
+        QCOMPARE(nval(QStringLiteral("SELECT FIZHAT FROM CSEKK_FEJ")).toDate(), QDate(2014, 9, 9));
+        QCOMPARE(ncount(QStringLiteral("csekk_tetel"), QStringLiteral("fej_azon = ?"), {o.documents[0]}), 3);
+        QCOMPARE(ncount(QStringLiteral("d_dijeloiras"), QStringLiteral("DE_TIPUS = 0")), 3);
+        QCOMPARE(nval(QStringLiteral("SELECT DE_OSSZEG FROM d_dijeloiras WHERE DE_SZERZID = 100")).toDouble(),
+                 12345.5);
+        QCOMPARE(nval(QStringLiteral("SELECT DE_VEG FROM d_dijeloiras WHERE DE_SZERZID = 100")).toDate(),
+                 QDate(2014, 12, 31));
+    }
+
+    // Two clients on invoices: two invoices numbered in this year, the client as buyer, the
+    // earliest start as fulfilment date.
+    void batchTwoClientsOnInvoices() {
+        test::contract(100, "K100", 5, 1, 4, 40000, QDate(2014, 1, 1));
+        test::contract(200, "K200", 6, 1, 4, 40000, QDate(2014, 1, 1));
+        test::contract(210, "K210", 6, 1, 4, 40000, QDate(2014, 1, 1));
+        BatchRow early = row("K210", 210, 6);
+        early.start = QStringLiteral("2014.08.01");
+        const BatchOutcome o = saveBatch(conn(), {row("K100", 100, 5), row("K200", 200, 6), early}, false,
+                                         QStringLiteral("2014.09.09"), kToday);
+        QVERIFY(!o.refusal);
+        QCOMPARE(o.documents.size(), 2);
+        const db::ResultSet s = conn().query(
+            QStringLiteral("SELECT PARTNER, SZLASZAM, GEP, SZTELJ, FIZHAT FROM SZLA ORDER BY AZON"));
+        QCOMPARE(s.recordCount(), 2);
+        QCOMPARE(s.at(0, 0).toInt(), -5);
+        QCOMPARE(s.at(1, 0).toInt(), -6);
+        QCOMPARE(s.at(0, 1).toString(), QStringLiteral("SZ/2014/00001"));
+        QCOMPARE(s.at(1, 1).toString(), QStringLiteral("SZ/2014/00002"));
+        QCOMPARE(s.at(1, 2).toString(), QStringLiteral("1"));
+        QCOMPARE(s.at(1, 3).toDate(), QDate(2014, 8, 1));
+        QCOMPARE(s.at(1, 4).toDate(), QDate(2014, 9, 9));
+        QCOMPARE(ncount(QStringLiteral("SZLASOR"), QStringLiteral("SZLA = ?"), {o.documents[1]}), 2);
+    }
+
+    // A bad row, a bad deadline or a failure half-way store nothing at all.
+    void batchAllOrNothing() {
+        test::contract(100, "K100", 5, 0, 4, 40000, QDate(2014, 1, 1));
+        test::contract(200, "K200", 6, 0, 4, 40000, QDate(2014, 1, 1));
+        BatchOutcome o = saveBatch(conn(), {row("K100", 100, 5), row("K200", 200, 6, "sok")}, true,
+                                   QStringLiteral("2014.09.09"), kToday);
+        QCOMPARE(o.refusal->message, QStringLiteral("A(z) K200 kötvény díjelőírás összege nem szám!"));
+        o = saveBatch(conn(), {row("K100", 100, 5)}, true, QStringLiteral("holnap"), kToday);
+        QCOMPARE(o.refusal->message, QStringLiteral("A fizetési határidő nem jó dátum!"));
+        QCOMPARE(ncount(QStringLiteral("d_dijeloiras")), 0);
+
+        int calls = 0;
+        const db::ProcedureBody line =
+            db::Procedures::replaceBody(QStringLiteral("D_DIJELOIR_BEIR_TETEL"),
+                                        [&](db::Connection& c, QVariantList& args) -> db::ResultSet {
+                                            if (++calls == 2)
+                                                throw db::DbError(QStringLiteral("a hálózat megszakadt"));
+                                            return line(c, args);
+                                        });
+        const auto restore =
+            qScopeGuard([&] { db::Procedures::replaceBody(QStringLiteral("D_DIJELOIR_BEIR_TETEL"), line); });
+        bool threw = false;
+        try {
+            saveBatch(conn(), {row("K100", 100, 5), row("K200", 200, 6)}, true, QStringLiteral("2014.09.09"),
+                      kToday);
+        } catch (const db::DbError&) {
+            threw = true;
+        }
+        QVERIFY(threw);
+        QCOMPARE(ncount(QStringLiteral("d_dijeloiras")), 0);
+        QCOMPARE(ncount(QStringLiteral("CSEKK_FEJ")), 0);
+        QCOMPARE(ncount(QStringLiteral("csekk_tetel")), 0);
+
+        nex(QStringLiteral("DELETE FROM CEG"));
+        o = saveBatch(conn(), {row("K100", 100, 5)}, false, QStringLiteral("2014.09.09"), kToday);
+        QCOMPARE(o.refusal->message, QStringLiteral("Cégadatok nincsenek megadva!"));
+        QCOMPARE(ncount(QStringLiteral("d_dijeloiras")), 0);
+        QCOMPARE(ncount(QStringLiteral("SZLATOMB")), 0);
+    }
+
+    // Two workstations saving batches at once: every notice id and invoice number once.
+    void batchTwoWorkstations() {
+        test::contract(100, "K100", 5, 1, 4, 40000, QDate(2014, 1, 1));
+        test::contract(200, "K200", 6, 1, 4, 40000, QDate(2014, 1, 1));
+        const QString text = test::lastConnectionText();
+        auto workstation = [&] {
+            return [&] {
+                db::Connection c;
+                c.open(text);
+                const BatchOutcome o = saveBatch(c, {row("K100", 100, 5), row("K200", 200, 6)}, false,
+                                                 QStringLiteral("2014.09.09"), kToday);
+                if (o.refusal) throw db::DbError(o.refusal->message);
+            };
+        };
+        QCOMPARE(test::runTogether({workstation(), workstation()}), QStringList({QString(), QString()}));
+        QCOMPARE(ncount(QStringLiteral("d_dijeloiras")), 4);
+        QCOMPARE(nval(QStringLiteral("SELECT COUNT(DISTINCT DE_ID) FROM d_dijeloiras")).toInt(), 4);
+        QCOMPARE(nval(QStringLiteral("SELECT COUNT(DISTINCT SZLASZAM) FROM SZLA")).toInt(), 4);
+        QCOMPARE(ncount(QStringLiteral("SZLASOR")), 4);
     }
 };
 
