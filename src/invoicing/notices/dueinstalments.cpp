@@ -90,6 +90,11 @@ DueRow dueRow(const DueProposal& view, const QDate& cutoff) {
     return row;
 }
 
+db::ResultSet noticeInsurers(db::Connection& conn) {
+    return conn.query(
+        QStringLiteral("SELECT BiztKod, BiztNeve FROM Biztosit WHERE BiztKod <> 0 ORDER BY BiztNeve"));
+}
+
 QList<DueRow> selectDueInstalments(db::Connection& conn, const DueCriteria& criteria) {
     QString sql = kViewSelect + QStringLiteral("WHERE V.kezdes <= ? ");
     QVariantList values{criteria.cutoff};

@@ -3,6 +3,8 @@
 // The due instalments of the contracts whose premium the brokerage collects: what the proposal view
 // gives for a contract, and the batch selection's periods and amounts up to a cut-off day.
 
+#include "db/resultset.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -79,6 +81,9 @@ struct DueRow {
 // amount n × the instalment rounded half up. A row without a due date or annual premium proposes
 // nothing: n 0, the due date as its end, amount 0.
 DueRow dueRow(const DueProposal& view, const QDate& cutoff);
+
+// The insurers the batch selection offers, by name: BiztKod, BiztNeve.
+db::ResultSet noticeInsurers(db::Connection& conn);
 
 // Every live contract with a policy number and the payment method whose open period starts on or
 // before the cut-off day, restricted by insurer or mode, in policy-number order.

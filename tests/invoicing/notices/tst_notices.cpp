@@ -4,8 +4,11 @@
 #include "db/claim.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/schema.h"
+#include "invoicing/notices/batchlists.h"
 #include "invoicing/notices/batchsave.h"
 #include "invoicing/notices/dueinstalments.h"
+#include "invoicing/notices/listsearch.h"
 #include "invoicing/notices/noticestore.h"
 #include "invoicing/notices/paymentid.h"
 #include "noticefixture.h"
@@ -375,6 +378,34 @@ class TestNotices : public QObject {
         QCOMPARE(ncount(QStringLiteral("d_dijeloiras"), QStringLiteral("DE_SZLA IS NULL")), 1);
     }
 
+    // An older database whose cheques were numbered by hand: the keys become the database's own,
+    // going on after the highest, and a header without a key gets one.
+    void olderChequesNumberedByDatabase() {
+        munkamenet().FoKapcsolat.reset();
+        std::unique_ptr<db::Connection> old = test::openFresh(false);
+        old->execute(QStringLiteral(
+            "CREATE TABLE CSEKK_FEJ (AZON INTEGER, CSEKK_AZON VARCHAR(30), UGYFELKOD INTEGER)"));
+        old->execute(QStringLiteral(
+            "INSERT INTO CSEKK_FEJ (AZON, CSEKK_AZON, UGYFELKOD) VALUES (5, '1999000000052', 5)"));
+        old->execute(
+            QStringLiteral("INSERT INTO CSEKK_FEJ (AZON, CSEKK_AZON, UGYFELKOD) VALUES (NULL, 'x', 5)"));
+        old->execute(QStringLiteral("CREATE TABLE csekk_tetel (azon INTEGER, fej_azon INTEGER)"));
+        old->execute(QStringLiteral("INSERT INTO csekk_tetel (azon, fej_azon) VALUES (9, 5)"));
+        db::Schema::ensure(*old);
+        QCOMPARE(old->scalar(QStringLiteral("SELECT AZON FROM CSEKK_FEJ WHERE CSEKK_AZON = 'x'")).toInt(), 6);
+        QCOMPARE(old->scalar(QStringLiteral("SELECT UGYFELKOD FROM CSEKK_FEJ WHERE AZON = 5")).toInt(), 5);
+        const db::ResultSet h = db::Procedures::call(
+            *old, QStringLiteral("D_DIJELOIR_BEIR_FEJ"),
+            QVariantList{0, QStringLiteral("9999"), 5, 10.0, QString(), QString(),
+                         QStringLiteral("01/01/2006"), QStringLiteral("01/01/2006"), 1, 0});
+        QCOMPARE(h.at(0, 0).toInt(), 7);
+        QCOMPARE(old->scalar(QStringLiteral("INSERT INTO csekk_tetel (fej_azon) VALUES (7) RETURNING azon"))
+                     .toInt(),
+                 10);
+        db::Schema::ensure(*old);  // a second pass changes nothing
+        QCOMPARE(old->scalar(QStringLiteral("SELECT COUNT(*) FROM CSEKK_FEJ")).toInt(), 3);
+    }
+
     // Two workstations issue the same client's notices at once: one cheque, each notice once.
     void twoWorkstations() {
         test::contract(100, "K100", 5, 0, 4, 40000, QDate(2014, 1, 1));
@@ -395,6 +426,57 @@ class TestNotices : public QObject {
         QCOMPARE(int(documents[0] > 0) + int(documents[1] > 0), 1);
         QCOMPARE(ncount(QStringLiteral("CSEKK_FEJ")), 1);
         QCOMPARE(ncount(QStringLiteral("csekk_tetel")), 2);
+    }
+
+    // The list searches: the closest smaller policy number, case folded or not; the cyclic name
+    // search.
+    void listSearches() {
+        const QStringList numbers{QStringLiteral("100"), QStringLiteral("110"), QStringLiteral("130")};
+        QCOMPARE(sortedPrefixSearch(numbers, 0, QStringLiteral("12"), false), 1);
+        QCOMPARE(sortedPrefixSearch(numbers, 0, QStringLiteral("125"), false), 1);
+        QCOMPARE(sortedPrefixSearch(numbers, 2, QStringLiteral("05"), false), 0);
+        const QStringList policies{QStringLiteral("A10"), QStringLiteral("B20"), QStringLiteral("B25"),
+                                   QStringLiteral("C30")};
+        QCOMPARE(sortedPrefixSearch(policies, 0, QStringLiteral("b2"), true), 1);
+        QCOMPARE(sortedPrefixSearch(policies, 0, QStringLiteral("B3"), true), 2);
+        QCOMPARE(sortedPrefixSearch(policies, 0, QStringLiteral("Z"), true), 3);
+        QCOMPARE(sortedPrefixSearch(policies, 0, QStringLiteral("b2"), false), 3);  // by character code
+        const QStringList names{QStringLiteral("Kiss"), QStringLiteral("Nagy"), QStringLiteral("Kovács")};
+        QCOMPARE(cyclicPrefixSearch(names, 0, QStringLiteral("k"), false), 0);
+        QCOMPARE(cyclicPrefixSearch(names, 0, QStringLiteral("k"), true), 2);
+        QCOMPARE(cyclicPrefixSearch(names, 2, QStringLiteral("k"), true), 0);
+        QCOMPARE(cyclicPrefixSearch(names, 1, QStringLiteral("nagy"), true), 1);
+        QCOMPARE(cyclicPrefixSearch(names, 1, QStringLiteral("x"), false), -1);
+    }
+
+    // Moving rows keeps the policy-number order; the swap trades the lists.
+    void batchListMoves() {
+        const auto cells = [](const char* policy) {
+            BatchCells c;
+            for (int i = 0; i < kBatchColumns; ++i) c << QString();
+            c[kColPolicy] = QString::fromUtf8(policy);
+            c[kColAmount] = QStringLiteral("1000");
+            return c;
+        };
+        BatchLists l;
+        l.lists[1] = {cells("A10"), cells("B20")};
+        l.lists[0] = {cells("A50"), cells("C01")};
+        QCOMPARE(l.moveSorted(0, 0), 1);
+        QCOMPARE(l.moveSorted(0, 0), 3);
+        QCOMPARE(l.lists[1].size(), 4);
+        QCOMPARE(l.lists[1][1][kColPolicy], QStringLiteral("A50"));
+        QCOMPARE(amountSum(l.lists[1]), 4000.0);
+        l.moveSorted(1, 0);
+        l.swap();
+        QCOMPARE(l.lists[0].size(), 3);
+        QCOMPARE(l.lists[1].size(), 1);
+        QCOMPARE(l.lists[1][0][kColPolicy], QStringLiteral("A10"));
+        l.lists[1].clear();
+        l.swap();  // the chosen list empty: everything over
+        QCOMPARE(l.lists[1].size(), 3);
+        QCOMPARE(l.lists[0].size(), 0);
+        l.swap();  // the candidates empty: everything back
+        QCOMPARE(l.lists[0].size(), 3);
     }
 
     // One client's three rows: one 3999 cheque with three lines; the amount with a decimal comma
