@@ -14,6 +14,7 @@
 #include "noticefixture.h"
 #include "together.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace kelvora;
@@ -404,6 +405,38 @@ class TestNotices : public QObject {
                  10);
         db::Schema::ensure(*old);  // a second pass changes nothing
         QCOMPARE(old->scalar(QStringLiteral("SELECT COUNT(*) FROM CSEKK_FEJ")).toInt(), 3);
+    }
+
+    // Typed values fuzzed (fixed seed, bounded): every entry is either refused with nothing
+    // stored, or stored as one notice; the batch likewise, all or nothing.
+    void typedValuesFuzzed() {
+        test::contract(100, "K100", 5, 0, 4, 40000, QDate(2014, 1, 1));
+        QRandomGenerator rng(20141001);
+        const QString alphabet = QStringLiteral("0123456789.,-+ eE'\";()2014.01.3");
+        const auto text = [&] {
+            QString t;
+            const int n = int(rng.bounded(12));
+            for (int i = 0; i < n; ++i) t += alphabet.at(int(rng.bounded(alphabet.size())));
+            return t;
+        };
+        int stored = 0, expected = 0;
+        for (int i = 0; i < 300; ++i) {
+            const NoticeEntry e{0, 100, rng.bounded(2) ? text() : QStringLiteral("2014.01.01"),
+                                rng.bounded(2) ? text() : QStringLiteral("2014.02.01"), text()};
+            const bool good = !checkNoticeEntry(e);
+            const auto r = saveNotice(conn(), e, stored);
+            QCOMPARE(!r, good);
+            if (good) ++expected;
+            QCOMPARE(ncount(QStringLiteral("d_dijeloiras")), expected);
+        }
+        for (int i = 0; i < 30; ++i) {
+            BatchRow b = row("K100", 100, 5);
+            b.amount = text();
+            b.end = rng.bounded(2) ? text() : b.end;
+            const int before = ncount(QStringLiteral("d_dijeloiras"));
+            const BatchOutcome o = saveBatch(conn(), {b}, true, QStringLiteral("2014.10.10"), kToday);
+            QCOMPARE(ncount(QStringLiteral("d_dijeloiras")), before + (o.refusal ? 0 : 1));
+        }
     }
 
     // Two workstations issue the same client's notices at once: one cheque, each notice once.
