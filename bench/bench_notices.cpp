@@ -55,12 +55,14 @@ void office(db::Connection& c) {
     c.execute(QString::fromUtf8(
                   "INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, SZERZODO, FIZMOD, FIZUTEM, EDIJ, "
                   "KEZDET, BIZTOSIT, MODOZAT, RENDSZAM, \"Díjatszedjük\") SELECT i, 'K' || (1000000 + i), "
-                  "1 + (i / %2) % %3, 0, 4, 40000, CASE WHEN i % %2 = 0 THEN ? ELSE ? END, 7, 1, 'ABC', "
+                  "1 + (i / %2) % %3, 0, 4, 40000, ?, 7, 1, 'ABC', "
                   "1 FROM (%1) s")
                   .arg(bench::szamsor(c, kContracts))
                   .arg(step)
                   .arg(kClients),
-              {QDate(2014, 1, 1), QDate(2015, 1, 1)});
+              {QDate(2015, 1, 1)});
+    c.execute(QString::fromUtf8("UPDATE szerzek SET KEZDET = ? WHERE \"Szerződéssorszám\" % ? = 0"),
+              {QDate(2014, 1, 1), step});
     tx.commit();
     c.refreshStatistics(QStringLiteral("szerzek"));
 }

@@ -8,8 +8,8 @@ namespace kelvora::invoicing::notices {
 
 namespace {
 const QString kViewSelect = QStringLiteral(
-    "SELECT V.ktvszam, V.\"Szerződéssorszám\", V.kezdes, V.edij, V.fizutem, V.ugnev, V.modrovnev, S.SZERZODO "
-    "FROM d_dijeloleg_szamol V INNER JOIN szerzek S ON S.\"Szerződéssorszám\" = V.\"Szerződéssorszám\" ");
+    "SELECT V.ktvszam, V.\"Szerződéssorszám\", V.kezdes, V.edij, V.fizutem, V.ugnev, V.modrovnev, V.szerzodo "
+    "FROM d_dijeloleg_szamol V ");
 
 QDate dateOf(const QVariant& v) {
     if (v.isNull()) return QDate();
@@ -100,15 +100,15 @@ QList<DueRow> selectDueInstalments(db::Connection& conn, const DueCriteria& crit
     QVariantList values{criteria.cutoff};
     if (criteria.insurer > 0) {
         if (criteria.mode > 0) {
-            sql += QStringLiteral("AND S.MODOZAT = ? ");
+            sql += QStringLiteral("AND V.modozat = ? ");
             values << criteria.mode;
         } else {
-            sql += QStringLiteral("AND S.BIZTOSIT = ? ");
+            sql += QStringLiteral("AND V.biztosit = ? ");
             values << criteria.insurer;
         }
     }
     sql += QStringLiteral(
-        "AND S.storno IS NULL AND S.KTVSZAM IS NOT NULL AND RTRIM(S.KTVSZAM) <> '' AND S.FIZMOD = ? "
+        "AND V.ktvszam IS NOT NULL AND RTRIM(V.ktvszam) <> '' AND V.fizmod = ? "
         "ORDER BY V.ktvszam");
     values << criteria.payMethod;
     const db::ResultSet rs = conn.query(sql, values);

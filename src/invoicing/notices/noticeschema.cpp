@@ -100,12 +100,16 @@ void numberedByDatabase(db::Connection& conn, const QString& table, const QStrin
 }
 
 const char* const kProposalView =
-    "SELECT S.KTVSZAM AS ktvszam, S.\"Szerződéssorszám\" AS \"Szerződéssorszám\", "
-    "COALESCE((SELECT MAX(D.DE_VEG) FROM d_dijeloiras D WHERE D.DE_SZERZID = S.\"Szerződéssorszám\" AND "
-    "(D.de_storno IS NULL OR D.de_storno <> 1)), S.KEZDET) AS kezdes, S.EDIJ AS edij, S.FIZUTEM AS fizutem, "
-    "U.UGNEV AS ugnev, M.MODROVNEV AS modrovnev, S.BIZTOSIT AS biztosit, S.MODOZAT AS modozat "
-    "FROM szerzek S LEFT JOIN ugyfel U ON U.UGKOD = S.SZERZODO LEFT JOIN modozat M ON M.MODKOD = S.MODOZAT "
-    "WHERE S.\"Díjatszedjük\" = 1 AND S.storno IS NULL";
+    "SELECT S.KTVSZAM AS ktvszam, S.\"Szerződéssorszám\" AS \"Szerződéssorszám\", COALESCE(L.utolso, "
+    "S.KEZDET) AS "
+    "kezdes, S.EDIJ AS edij, S.FIZUTEM AS fizutem, U.UGNEV AS ugnev, M.MODROVNEV AS modrovnev, S.BIZTOSIT AS "
+    "biztosit, S.MODOZAT AS modozat, S.SZERZODO AS szerzodo, S.FIZMOD AS fizmod FROM szerzek S LEFT JOIN "
+    "(SELECT "
+    "D.DE_SZERZID AS szerzid, MAX(D.DE_VEG) AS utolso FROM d_dijeloiras D WHERE D.de_storno IS NULL OR "
+    "D.de_storno "
+    "<> 1 GROUP BY D.DE_SZERZID) L ON L.szerzid = S.\"Szerződéssorszám\" LEFT JOIN ugyfel U ON U.UGKOD = "
+    "S.SZERZODO "
+    "LEFT JOIN modozat M ON M.MODKOD = S.MODOZAT WHERE S.\"Díjatszedjük\" = 1 AND S.storno IS NULL";
 }  // namespace
 
 void registerNoticeSchema() {
