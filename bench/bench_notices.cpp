@@ -91,6 +91,18 @@ void run(const QString& title, const QString& text, bool create) {
                       {id++, r.contract, QDate(2014, 10, 1), QDate(2014, 12, 31), 10000.0});
         tx.rollback();
     });
+    // KELVORA_BENCH_PROFILE: the statements that took longest, summed by text (the time between a
+    // statement and the next one goes to the first)
+    const bool profile = qEnvironmentVariableIsSet("KELVORA_BENCH_PROFILE");
+    QHash<QString, double> spent;
+    QString last;
+    QElapsedTimer clock;
+    if (profile)
+        c.setStatementObserver([&](const QString& sql, const QVariantList&) {
+            if (!last.isEmpty()) spent[last] += clock.nsecsElapsed() / 1e6;
+            last = sql.left(90);
+            clock.restart();
+        });
     for (const bool cheques : {true, false}) {
         const bench::Eredmeny save = bench::mer(1, [&](int) {
             const BatchOutcome o =
@@ -102,6 +114,14 @@ void run(const QString& title, const QString& text, bool create) {
                            : QStringLiteral("save as invoices (budget 30000 ms)"),
                    save, bare, QStringLiteral("bare notice inserts"));
         // the next run saves the same rows again: their notices are new ones
+    }
+    if (profile) {
+        c.setStatementObserver({});
+        QList<QPair<double, QString>> top;
+        for (auto it = spent.cbegin(); it != spent.cend(); ++it) top << qMakePair(it.value(), it.key());
+        std::sort(top.begin(), top.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (int i = 0; i < qMin(8, int(top.size())); ++i)
+            out() << QStringLiteral("    %1 ms  %2\n").arg(top[i].first, 0, 'f', 0).arg(top[i].second);
     }
     resetMunkamenet();
 }

@@ -1,12 +1,12 @@
 #include "common/widgets/documentpicker.h"
 
 #include "common/procedures/documentpick.h"
+#include "common/rules/legacy.h"
 #include "common/rules/session.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/windowregistry.h"
 
 #include <QDialog>
-#include <cmath>
 
 namespace kelvora {
 
@@ -15,7 +15,7 @@ std::optional<PickedDocument> pickInvoiceOrCheque(int paymentTypeItem, double pa
     if (!kind) return std::nullopt;
     Munkamenet& m = munkamenet();
     m.KivalasztottFajl.clear();
-    m.BankTetelAzon2 = int(std::lround(payer));
+    m.BankTetelAzon2 = legacy::toInt32(payer);
     m.BankTetelAzon = *kind;
     auto* w = qobject_cast<QDialog*>(WindowRegistry::create(QString::fromUtf8("FrmKiválaszt")));
     if (!w) return std::nullopt;

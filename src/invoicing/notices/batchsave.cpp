@@ -94,8 +94,17 @@ BatchOutcome saveBatch(db::Connection& conn, const QList<BatchRow>& rows, bool c
         ++next;
         if (progress) progress(i + 1, all);
     }
+    // The tables grow inside this transaction: the planner is told, so that its look-ups by key
+    // keep using the indexes (a no-op on the embedded database).
+    const auto refresh = [&conn] {
+        for (const char* t : {"d_dijeloiras", "CSEKK_FEJ", "csekk_tetel", "SZLA", "SZLASOR"})
+            conn.refreshStatistics(QString::fromLatin1(t));
+    };
+    refresh();
     int done = int(rows.size());
+    int issued = 0;
     for (int client : clients) {
+        if (++issued % 1000 == 0) refresh();
         IssueRequest rq;
         rq.client = client;
         rq.payMethod = cheques ? 0 : 1;

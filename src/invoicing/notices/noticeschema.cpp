@@ -120,6 +120,13 @@ void registerNoticeSchema() {
          db::utf8List({"DE_ID INTEGER", "DE_SZERZID INTEGER", "DE_B_SZERZID INTEGER", "DE_KEZD DATE",
                        "DE_VEG DATE", "DE_OSSZEG DOUBLE PRECISION", "DE_TIPUS INTEGER", "DE_CSEKK INTEGER",
                        "DE_SZLA INTEGER", "de_storno INTEGER"})});
+    // the look-ups by the key, the cheque line and the invoice line (the settlement declares the
+    // same two first indexes by the same names)
+    Schema::addIndex(
+        {QStringLiteral("ix_d_dijeloiras_de_id"), QStringLiteral("d_dijeloiras"), {QStringLiteral("DE_ID")}});
+    Schema::addIndex({QStringLiteral("ix_d_dijeloiras_de_szla"),
+                      QStringLiteral("d_dijeloiras"),
+                      {QStringLiteral("DE_SZLA")}});
     Schema::addIndex({QStringLiteral("ix_d_dijeloiras_de_csekk"),
                       QStringLiteral("d_dijeloiras"),
                       {QStringLiteral("DE_CSEKK")}});
