@@ -7,6 +7,7 @@
 #include "invoicing/companywindow.h"
 #include "invoicing/invoicereports.h"
 #include "invoicing/invoicewindow.h"
+#include "invoicing/notices/noticesregistration.h"
 
 namespace kelvora::invoicing {
 
@@ -17,6 +18,7 @@ void registerInvoicing() {
     registerInvoiceReports();
     registerInvoiceWindow();
     registerArticleWindow();
+    notices::registerNotices();
     // the menu entries "&Szótártörzs", "&Cég adatok", "&Cikktörzs karbantartás" and "&Számlázás";
     // the editor's new invoice, credit note and copy; the article master's new, change, delete, print
     jogKodokRegisztral({QStringLiteral("51"), QStringLiteral("52"), QStringLiteral("57"),

@@ -1,0 +1,350 @@
+#include "invoicing/notices/noticestore.h"
+
+#include "common/invoicing/invoicelines.h"
+#include "common/invoicing/invoicenumbers.h"
+#include "common/rules/legacy.h"
+#include "db/claim.h"
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "db/procedures.h"
+#include "db/transaction.h"
+#include "invoicing/notices/paymentid.h"
+
+#include <cmath>
+
+namespace kelvora::invoicing::notices {
+
+namespace {
+// Keeps other writers of the table out until the transaction ends, so that the highest key read
+// stays the highest until the insert (SQLite lets one writer at a time commit).
+void lockForKey(db::Connection& conn, const QString& table) {
+    if (conn.dialect().isPostgres())
+        conn.execute(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
+}
+
+std::optional<double> amountOf(const QString& text) {
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(' '));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+QDate dateOf(const QVariant& v) {
+    if (v.isNull()) return QDate();
+    if (v.typeId() == QMetaType::QDate) return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    return legacy::parseDate(v.toString()).value_or(QDate());
+}
+
+QVariant dateValue(const QDate& d) {
+    return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
+}
+
+// The notice is still unissued: the one statement that takes it for a document.
+void takeNotice(db::Connection& conn, const QString& set, const QVariantList& values, int deId) {
+    const int n = conn.execute(QStringLiteral("UPDATE d_dijeloiras SET %1 WHERE DE_ID = ? AND DE_CSEKK IS "
+                                              "NULL AND DE_SZLA IS NULL")
+                                   .arg(set),
+                               QVariantList(values) << deId);
+    if (n != 1) throw db::DbError(db::claimLostText());
+}
+
+struct Notice {
+    int deId = 0;
+    int contract = 0;
+    QDate start;
+    QDate end;
+    QVariant amount;
+    QVariant insurer;
+    QVariant mode;
+    QString plate;
+};
+
+QList<Notice> openNotices(db::Connection& conn, const IssueRequest& rq) {
+    QString sql = QStringLiteral(
+        "SELECT D.DE_ID, D.DE_SZERZID, D.DE_KEZD, D.DE_VEG, D.DE_OSSZEG, S.BIZTOSIT, S.MODOZAT, S.RENDSZAM "
+        "FROM d_dijeloiras D INNER JOIN szerzek S ON D.DE_SZERZID = S.\"Szerződéssorszám\" WHERE D.DE_CSEKK "
+        "IS "
+        "NULL AND D.DE_SZLA IS NULL AND (D.de_storno IS NULL OR D.de_storno <> 1) AND S.SZERZODO = ?");
+    QVariantList values{rq.client};
+    if (rq.only.isEmpty()) {
+        sql += QStringLiteral(" AND S.FIZMOD = ?");
+        values << rq.payMethod;
+    } else {
+        QStringList marks;
+        for (int id : rq.only) {
+            marks << QStringLiteral("?");
+            values << id;
+        }
+        sql += QStringLiteral(" AND D.DE_ID IN (%1)").arg(marks.join(QLatin1Char(',')));
+    }
+    sql += QStringLiteral(" ORDER BY D.DE_ID");
+    const db::ResultSet rs = conn.query(sql, values);
+    QList<Notice> out;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        Notice n;
+        n.deId = rs.at(r, 0).toInt();
+        n.contract = rs.at(r, 1).toInt();
+        n.start = dateOf(rs.at(r, 2));
+        n.end = dateOf(rs.at(r, 3));
+        n.amount = rs.at(r, 4);
+        n.insurer = rs.at(r, 5);
+        n.mode = rs.at(r, 6);
+        n.plate = rs.at(r, 7).toString();
+        out << n;
+    }
+    return out;
+}
+
+Refusal refusal(const QString& text) {
+    return Refusal{text, QString()};
+}
+
+void issueCheque(db::Connection& conn, const IssueRequest& rq, const QList<Notice>& list, double total,
+                 const QDate& deadline, IssueResult& out) {
+    const db::ResultSet head =
+        db::Procedures::call(conn, QStringLiteral("D_DIJELOIR_BEIR_FEJ"),
+                             QVariantList{0, QStringLiteral("9999"), rq.client, total, QString(), QString(),
+                                          QStringLiteral("01/01/2006"), QStringLiteral("01/01/2006"), 1, 0});
+    const qint64 h = head.at(0, 0).toLongLong();
+    const QString id = chequePaymentId(h, int(list.size()));
+    if (id.isEmpty()) {
+        out.refusal = refusal(chequeIdFullText());
+        return;
+    }
+    conn.execute(QStringLiteral("UPDATE CSEKK_FEJ SET CSEKK_AZON = ? WHERE AZON = ?"), {id, h});
+    for (const Notice& n : list) {
+        const db::ResultSet line = db::Procedures::call(
+            conn, QStringLiteral("D_DIJELOIR_BEIR_TETEL"),
+            QVariantList{0, h, n.deId, n.insurer, n.mode, n.plate, QStringLiteral("02/02/2006"),
+                         dateValue(n.start), dateValue(n.end), n.amount, n.contract});
+        out.lastLine = line.at(0, 0).toInt();
+        takeNotice(conn, QStringLiteral("DE_TIPUS = 0, DE_CSEKK = ?"), {out.lastLine}, n.deId);
+    }
+    conn.execute(QStringLiteral("UPDATE CSEKK_FEJ SET FIZHAT = ? WHERE AZON = ?"), {deadline, h});
+    out.document = int(h);
+}
+
+void issueInvoice(db::Connection& conn, const IssueRequest& rq, const QList<Notice>& list,
+                  const QDate& deadline, const QDate& fulfilled, IssueResult& out) {
+    const db::ResultSet ceg = conn.query(
+        QStringLiteral("SELECT EUADOSZAM, VALUTA, PNZ, DEF_NYELV, DEF_BANKSZLA, DEF_FIZHAT, KEZDO FROM CEG"));
+    if (ceg.recordCount() == 0) {
+        out.refusal = refusal(QStringLiteral("Cégadatok nincsenek megadva!"));
+        return;
+    }
+    const db::ResultSet cikk = conn.query(
+        QStringLiteral("SELECT AZON, MEGN, ME, SZJ, AFA FROM d_cikk WHERE tipus = 1 ORDER BY AZON"));
+    if (cikk.recordCount() == 0) {
+        out.refusal =
+            refusal(QStringLiteral("A cikktörzsben nincs díjelőírás típusú cikk, számla nem készült."));
+        return;
+    }
+    const int valuta = ceg.at(0, 1).isNull() ? 0 : ceg.at(0, 1).toInt();
+    const db::ResultSet ugyfel = conn.query(
+        QStringLiteral("SELECT UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA FROM ugyfel WHERE UGKOD = ?"),
+        {rq.client});
+    const QString nev = ugyfel.at(0, 1).toString();
+    const QString cim = nev + QStringLiteral("\r\n ") + ugyfel.at(0, 2).toString() + QLatin1Char(' ') +
+                        ugyfel.at(0, 3).toString() + QStringLiteral(", \r\n") + ugyfel.at(0, 4).toString();
+
+    lockForKey(conn, QStringLiteral("SZLA"));
+    const int s = conn.scalar(QStringLiteral("SELECT COALESCE(MAX(AZON), 0) + 1 FROM SZLA")).toInt();
+    conn.execute(
+        QStringLiteral("INSERT INTO SZLA (AZON, SZLATIP, SZKELT, SZTELJ, FIZHAT, BANKSZLA, SEUADOSZAM, GEP, "
+                       "VALUTA, ARFOLYAM, PARTNER, PNEV, PCIM, FIZMOD) VALUES (?, 0, ?, ?, ?, ?, '', '0', ?, "
+                       "1, ?, ?, ?, 1)"),
+        {s, rq.today, rq.today, rq.today.addDays(ceg.at(0, 5).toInt()), ceg.at(0, 4), valuta, -rq.client, nev,
+         cim});
+    for (const Notice& n : list) {
+        SzamlaTetelRekord t;
+        t.MEGN = cikk.at(0, 1).toString();
+        t.ME = cikk.at(0, 2).toInt();
+        t.VTSZ = cikk.at(0, 3).toString();
+        t.AFA = cikk.at(0, 4).toInt();
+        t.CIKKSZ = cikk.at(0, 0).toInt();
+        t.AR = n.amount.toDouble();
+        t.MENNY = 1;
+        t.SZS_DIJELOLEG = n.deId;
+        const qint32 line = szamlaTetelMent(conn, 0, valuta, s, t, true, 1, 1, n.contract);
+        takeNotice(conn, QStringLiteral("DE_TIPUS = 1, DE_SZLA = ?"), {line}, n.deId);
+    }
+    conn.execute(QStringLiteral("UPDATE SZLA SET SZTELJ = ?, FIZHAT = ? WHERE AZON = ?"),
+                 {fulfilled, deadline, s});
+    conn.execute(QStringLiteral("UPDATE SZLASOR SET ALAPNERT = NERT, ALAPAERT = AERT WHERE SZLA = ?"), {s});
+    const db::ResultSet sum = conn.query(
+        QStringLiteral("SELECT SUM(AERT), SUM(NERT), SUM(ALAPAERT + ALAPNERT) FROM SZLASOR WHERE SZLA = ?"),
+        {s});
+    const double afa = sum.at(0, 0).toDouble(), netto = sum.at(0, 1).toDouble();
+    conn.execute(QStringLiteral("UPDATE SZLA SET NERT = ?, AFA = ?, BERT = ?, KOVETEL = ? WHERE AZON = ?"),
+                 {netto, afa, netto + afa, sum.at(0, 2).toDouble(), s});
+    // The number's year is the year the invoice is issued in.
+    out.year = QString::number(rq.today.year());
+    if (rq.number) {
+        SzamlaszamKeres k;
+        k.ev = out.year;
+        k.szamla = s;
+        k.kezdoSzam = ceg.at(0, 6).toInt();
+        k.tomb = 0;
+        szamlaszamKioszt(conn, k);
+    }
+    out.document = s;
+}
+}  // namespace
+
+QString noticeJobName() {
+    return QStringLiteral("premium-notices");
+}
+
+QString nothingToIssueText() {
+    return QStringLiteral("Nincs kiállítható díjelőírás: időközben már kiállították.");
+}
+
+db::ResultSet collectedContracts(db::Connection& conn) {
+    return conn.query(QStringLiteral(
+        "SELECT S.\"Szerződéssorszám\", S.KTVSZAM, M.MODROVNEV, U.UGNEV FROM szerzek S INNER JOIN modozat M "
+        "ON "
+        "S.MODOZAT = M.MODKOD INNER JOIN ugyfel U ON S.SZERZODO = U.UGKOD WHERE S.\"Díjatszedjük\" = 1 AND "
+        "S.KTVSZAM IS NOT NULL AND RTRIM(S.KTVSZAM) <> '' ORDER BY S.KTVSZAM"));
+}
+
+db::ResultSet contractNotices(db::Connection& conn, int contract) {
+    db::ResultSet rs = conn.query(
+        QStringLiteral(
+            "SELECT D.DE_KEZD, D.DE_VEG, D.DE_OSSZEG AS DIJELOIR, CASE D.DE_TIPUS WHEN 0 THEN F.CSEKK_AZON "
+            "ELSE Z.SZLASZAM END AS BEF, S.EDIJ, S.\"Szerződéssorszám\", S.BIZTOSIT, S.MODOZAT, "
+            "S.RENDSZAM, S.SZERZODO, S.FIZMOD, D.DE_ID, D.DE_SZLA, D.DE_CSEKK, D.DE_TIPUS, D.de_storno "
+            "FROM d_dijeloiras D INNER JOIN szerzek S ON S.\"Szerződéssorszám\" = D.DE_SZERZID LEFT JOIN "
+            "csekk_tetel T ON T.azon = D.DE_CSEKK LEFT JOIN CSEKK_FEJ F ON F.AZON = T.fej_azon LEFT JOIN "
+            "SZLASOR L ON L.AZON = D.DE_SZLA LEFT JOIN SZLA Z ON Z.AZON = L.SZLA WHERE D.DE_SZERZID = ? "
+            "ORDER BY D.DE_KEZD DESC, D.DE_ID DESC"),
+        {contract});
+    // the amount as the list shows it, rounded to 2 decimals
+    QVector<QVector<QVariant>> rows = rs.rows();
+    for (auto& row : rows)
+        if (!row[2].isNull()) row[2] = legacy::roundHalfUp(row[2].toDouble(), 2);
+    return db::ResultSet(rs.fields(), rows);
+}
+
+std::optional<Refusal> checkNoticeEntry(const NoticeEntry& e) {
+    const auto start = legacy::parseDate(e.start.trimmed());
+    if (!start)
+        return Refusal{QStringLiteral("A díjelőírás kezdete nem jó dátum!"), QStringLiteral("TxtDKezd")};
+    const auto end = legacy::parseDate(e.end.trimmed());
+    if (!end) return Refusal{QStringLiteral("A díjelőírás vége nem jó dátum!"), QStringLiteral("TxtVég")};
+    if (*end < *start)
+        return Refusal{QStringLiteral("Időszak vége nem lehet kisebb időszak kezdeténél!"),
+                       QStringLiteral("TxtVég")};
+    if (!amountOf(e.amount))
+        return Refusal{QStringLiteral("A díjrészlet összege nem szám!"), QStringLiteral("TxtÖsszeg")};
+    return std::nullopt;
+}
+
+std::optional<Refusal> saveNotice(db::Connection& conn, const NoticeEntry& e, int& stored) {
+    if (auto r = checkNoticeEntry(e)) return r;
+    const QDate start = *legacy::parseDate(e.start.trimmed());
+    const QDate end = *legacy::parseDate(e.end.trimmed());
+    const double amount = *amountOf(e.amount);
+    db::Transaction tx(conn);
+    if (e.deId > 0) {
+        const int n =
+            conn.execute(QStringLiteral("UPDATE d_dijeloiras SET DE_KEZD = ?, DE_VEG = ?, DE_OSSZEG = ? "
+                                        "WHERE DE_ID = ? AND DE_CSEKK IS NULL AND DE_SZLA IS NULL"),
+                         {start, end, amount, e.deId});
+        if (n != 1)
+            return Refusal{QStringLiteral("A díjelőírást időközben kiállították, már nem módosítható."),
+                           QString()};
+        stored = e.deId;
+    } else {
+        if (e.contract <= 0) return Refusal{QStringLiteral("Nincs kiválasztott szerződés!"), QString()};
+        lockForKey(conn, QStringLiteral("d_dijeloiras"));
+        stored = conn.scalar(QStringLiteral("SELECT COALESCE(MAX(DE_ID), 0) + 1 FROM d_dijeloiras")).toInt();
+        conn.execute(
+            QStringLiteral("INSERT INTO d_dijeloiras (DE_ID, DE_SZERZID, DE_KEZD, DE_VEG, DE_OSSZEG) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {stored, e.contract, start, end, amount});
+    }
+    tx.commit();
+    return std::nullopt;
+}
+
+void cancelNotice(db::Connection& conn, int deId) {
+    conn.execute(QStringLiteral("UPDATE d_dijeloiras SET de_storno = 1 WHERE DE_ID = ?"), {deId});
+}
+
+IssueResult issueNotices(db::Connection& conn, const IssueRequest& rq) {
+    IssueResult out;
+    db::JobTransaction tx(conn, noticeJobName());
+    const QList<Notice> list = openNotices(conn, rq);
+    if (list.isEmpty()) {
+        tx.commit();  // inside a batch's transaction a rollback here would undo the batch
+        return out;
+    }
+    double total = 0;
+    QDate earliest, latest;
+    for (const Notice& n : list) {
+        if (!n.amount.isNull()) total += n.amount.toDouble();
+        if (n.start.isValid() && (!earliest.isValid() || n.start < earliest)) earliest = n.start;
+        if (n.end.isValid() && (!latest.isValid() || n.end > latest)) latest = n.end;
+    }
+    QDate deadline = rq.deadline;
+    if (!deadline.isValid()) deadline = !earliest.isValid() || earliest < rq.today ? rq.today : earliest;
+    if (rq.payMethod == 0)
+        issueCheque(conn, rq, list, total, deadline, out);
+    else
+        issueInvoice(conn, rq, list, deadline, rq.fulfilledAtStart ? earliest : latest, out);
+    if (out.refusal) {
+        tx.rollback();
+        out.document = 0;
+        out.lastLine = 0;
+        return out;
+    }
+    out.notices = int(list.size());
+    tx.commit();
+    return out;
+}
+
+std::optional<Refusal> cancelCheque(db::Connection& conn, int chequeLine, int& freed) {
+    freed = 0;
+    db::JobTransaction tx(conn, noticeJobName());
+    const QVariant head =
+        conn.scalar(QStringLiteral("SELECT fej_azon FROM csekk_tetel WHERE azon = ?"), {chequeLine});
+    if (head.isNull() || !head.isValid()) return refusal(QStringLiteral("A csekk nem található!"));
+    const int n = conn.execute(
+        QStringLiteral("UPDATE CSEKK_FEJ SET storno = 1 WHERE AZON = ? AND (storno IS NULL OR storno <> 1)"),
+        {head});
+    if (n != 1) return refusal(QStringLiteral("A csekket már stornózták!"));
+    freed = conn.execute(
+        QStringLiteral("UPDATE d_dijeloiras SET DE_TIPUS = NULL, DE_CSEKK = NULL WHERE DE_CSEKK IN "
+                       "(SELECT azon FROM csekk_tetel WHERE fej_azon = ?)"),
+        {head});
+    tx.commit();
+    return std::nullopt;
+}
+
+int freeNoticesOfInvoice(db::Connection& conn, int invoice) {
+    return conn.execute(
+        QStringLiteral("UPDATE d_dijeloiras SET DE_TIPUS = NULL, DE_SZLA = NULL WHERE DE_SZLA IN "
+                       "(SELECT AZON FROM SZLASOR WHERE SZLA = ?)"),
+        {invoice});
+}
+
+int chequeLineOfNotice(db::Connection& conn, int deId) {
+    // the line the notice stands on now; a notice freed since, its latest cheque's line
+    const db::ResultSet rs = conn.query(
+        QStringLiteral(
+            "SELECT D.DE_CSEKK, (SELECT MAX(T.azon) FROM csekk_tetel T WHERE T.DIJELOIR_AZON = D.DE_ID) "
+            "FROM d_dijeloiras D WHERE D.DE_ID = ?"),
+        {deId});
+    if (rs.recordCount() == 0) return 0;
+    return rs.at(0, 0).isNull() ? rs.at(0, 1).toInt() : rs.at(0, 0).toInt();
+}
+
+int invoiceOfLine(db::Connection& conn, int line) {
+    return conn.scalar(QStringLiteral("SELECT SZLA FROM SZLASOR WHERE AZON = ?"), {line}).toInt();
+}
+
+}  // namespace kelvora::invoicing::notices

@@ -1,0 +1,446 @@
+#include "invoicing/notices/noticewindow.h"
+
+#include "common/rules/actionguard.h"
+#include "common/rules/legacy.h"
+#include "common/rules/prompt.h"
+#include "common/rules/rights.h"
+#include "common/rules/session.h"
+#include "common/rules/valuetext.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/gridfill.h"
+#include "common/widgets/rightsapply.h"
+#include "common/widgets/windowregistry.h"
+#include "invoicing/notices/dueinstalments.h"
+#include "invoicing/notices/listsearch.h"
+#include "invoicing/notices/noticeprint.h"
+#include "invoicing/notices/noticestore.h"
+#include "invoicing/windowkit.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kelvora::invoicing::notices {
+
+namespace {
+enum Column {
+    kKezd = 0,
+    kVeg,
+    kOsszeg,
+    kBef,
+    kEdij,
+    kSzerz,
+    kBizt,
+    kMod,
+    kRendszam,
+    kSzerzodo,
+    kFizmod,
+    kDeId,
+    kDeSzla,
+    kDeCsekk,
+    kDeTipus,
+    kStorno
+};
+
+QString dateCell(const QVariant& v) {
+    if (v.isNull()) return QString();
+    const QDate d =
+        v.typeId() == QMetaType::QDate ? v.toDate() : legacy::parseDate(v.toString()).value_or(QDate());
+    return d.isValid() ? legacy::dateText(d) : v.toString();
+}
+
+// Enter in a search box continues the search from the next row.
+class EnterWatch : public QObject {
+  public:
+    EnterWatch(QObject* parent, std::function<void()> onEnter)
+        : QObject(parent), onEnter_(std::move(onEnter)) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                onEnter_();
+                return true;
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+  private:
+    std::function<void()> onEnter_;
+};
+}  // namespace
+
+FrmDijeloiras::FrmDijeloiras(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(formName());
+    setWindowTitle(caption());
+    auto* fo = new QHBoxLayout(this);
+
+    // the contract list with its two searches on the left
+    auto* bal = new QVBoxLayout;
+    FGData[0] = new Racs(this);
+    auto* jobb = new QVBoxLayout;
+    FGData[1] = new Racs(this);
+    const struct {
+        const char* fejlec[4];
+        int szelesseg[4];
+        int oszlopok;
+    } kRacsok[] = {{{"Kötvényszám", "Módozat", "Ügyfél", nullptr}, {950, 700, 2000, 0}, 3},
+                   {{"Díj kezdete", "Díj Vége", "Díj összeg", "Csekk/Szla"}, {1200, 1200, 1500, 2000}, 4}};
+    for (int i = 0; i < 2; ++i) {
+        Racs* r = FGData[size_t(i)];
+        setControlName(r, QStringLiteral("FGData"));
+        setArrayIndex(r, i);
+        r->setObjectName(QStringLiteral("FGData%1").arg(i));
+        setTag(r, QStringLiteral("<0>"));
+        r->setCols(kRacsok[i].oszlopok);
+        r->setRows(1);
+        for (int c = 0; c < kRacsok[i].oszlopok; ++c) {
+            r->setColWidthTwips(c, kRacsok[i].szelesseg[c]);
+            r->setTextMatrix(0, c, QString::fromUtf8(kRacsok[i].fejlec[c]));
+        }
+        connect(r, &Racs::rowColChange, this, [this, i] { racsValtas(i); });
+    }
+    bal->addWidget(FGData[0], 1);
+    auto* keresok = new QFormLayout;
+    for (int i = 0; i < 2; ++i) {
+        auto* t = new QLineEdit(this);
+        setControlName(t, QStringLiteral("TxtKeres"));
+        setArrayIndex(t, i);
+        t->setObjectName(QStringLiteral("TxtKeres%1").arg(i));
+        setTag(t, QStringLiteral("<0>"));
+        connect(t, &QLineEdit::textChanged, this, [this, i] { kereses(i, false); });
+        t->installEventFilter(new EnterWatch(t, [this, i] { kereses(i, true); }));
+        keresok->addRow(i == 0 ? QStringLiteral("Kötvényszám") : QStringLiteral("Ügyfél"), t);
+        TxtKeres[size_t(i)] = t;
+    }
+    bal->addLayout(keresok);
+    fo->addLayout(bal, 1);
+
+    // the notices on the top right, the notice's fields under them, the buttons at the right edge
+    jobb->addWidget(FGData[1], 1);
+    auto* also = new QHBoxLayout;
+    auto* keret = new QGroupBox(QStringLiteral("Díjelőírás adatai"), this);
+    auto* urlap = new QFormLayout(keret);
+    const auto mezo = [&](QLineEdit*& t, const char* nev, const char* cimke, const char* tag) {
+        t = new QLineEdit(keret);
+        setControlName(t, QString::fromUtf8(nev));
+        t->setObjectName(QString::fromUtf8(nev));
+        setTag(t, QString::fromUtf8(tag));
+        urlap->addRow(QString::fromUtf8(cimke), t);
+    };
+    mezo(TxtDKezd, "TxtDKezd", "Díjelőírás kezdete", "<1>");
+    mezo(TxtVég, "TxtVég", "Díjelőírás vége", "<1>");
+    mezo(TxtÖsszeg, "TxtÖsszeg", "Díjrészlet összege", "<1>");
+    mezo(TxtÉvesDíj, "TxtÉvesDíj", "Éves díj", "<A>");
+    also->addWidget(keret, 1);
+    auto* gombok = new QVBoxLayout;
+    const struct {
+        int index;
+        const char* felirat;
+        const char* tag;
+    } kGombok[] = {{0, "Aut. Díjelőírás", "<0>"},
+                   {1, "Nyomtatás", "<0>"},
+                   {2, "Csak Nyomtat", "<0>"},
+                   {5, "Módosítás", "<0>"},
+                   {6, "Stornó", "<0>"},
+                   {7, "Díjelőírás Stornó", "<0>"},
+                   {3, "OK", "<1>"},
+                   {4, "Mégsem", "<1>"}};
+    for (const auto& g : kGombok) {
+        auto* b = new QPushButton(QString::fromUtf8(g.felirat), this);
+        setControlName(b, QStringLiteral("CmdB"));
+        setArrayIndex(b, g.index);
+        b->setObjectName(QStringLiteral("CmdB%1").arg(g.index));
+        setTag(b, QString::fromUtf8(g.tag));
+        const int i = g.index;
+        connect(b, &QPushButton::clicked, this, [this, i] { parancs(i); });
+        CmdB[size_t(i)] = b;
+        gombok->addWidget(b);
+    }
+    gombok->addStretch(1);
+    also->addLayout(gombok);
+    jobb->addLayout(also);
+    fo->addLayout(jobb, 1);
+    escBezarja(this);
+
+    guardAction(
+        QStringLiteral("A díjelőírások betöltése közben hiba történt."),
+        [this] {
+            szerzodesListaTolt();
+            dijeloirasListaTolt();
+        },
+        caption());
+    dijeloirasMezokTolt();
+    dijeloirasGombAllapot();
+}
+
+int FrmDijeloiras::szerzodesSor() const {
+    const int r = FGData[0]->row() - FGData[0]->fixedRows();
+    return r >= 0 && r < szerzodesek_.recordCount() ? r : -1;
+}
+
+int FrmDijeloiras::dijeloirasSor() const {
+    const int r = FGData[1]->row() - FGData[1]->fixedRows();
+    return r >= 0 && r < dijeloirasok_.recordCount() ? r : -1;
+}
+
+int FrmDijeloiras::aktualisSzerzodes() const {
+    const int r = szerzodesSor();
+    return r < 0 ? -1 : szerzodesek_.at(r, 0).toInt();
+}
+
+void FrmDijeloiras::szerzodesListaTolt() {
+    szerzodesek_ = collectedContracts(munkamenet().fo());
+    allapot_ -= 100;
+    refillGrid(*FGData[0], szerzodesek_,
+               {QStringLiteral("KTVSZAM"), QStringLiteral("MODROVNEV"), QStringLiteral("UGNEV")});
+    allapot_ += 100;
+}
+
+void FrmDijeloiras::dijeloirasListaTolt() {
+    const int szerzodes = aktualisSzerzodes();
+    dijeloirasok_ = contractNotices(munkamenet().fo(), szerzodes);
+    allapot_ -= 100;
+    Racs& r = *FGData[1];
+    r.setRows(r.fixedRows());
+    RacsToltesRekordbol(8, r, dijeloirasok_,
+                        {QStringLiteral("DE_KEZD"), QStringLiteral("DE_VEG"), QStringLiteral("DIJELOIR"),
+                         QStringLiteral("BEF")});
+    dijeloirasok_.moveFirst();
+    allapot_ += 100;
+}
+
+void FrmDijeloiras::dijeloirasMezokTolt() {
+    const int r = dijeloirasSor();
+    if (r < 0) {
+        TxtDKezd->clear();
+        TxtVég->clear();
+        TxtÖsszeg->setText(QStringLiteral("0"));
+        TxtÉvesDíj->setText(QStringLiteral("0"));
+        return;
+    }
+    TxtDKezd->setText(dateCell(dijeloirasok_.at(r, kKezd)));
+    TxtVég->setText(dateCell(dijeloirasok_.at(r, kVeg)));
+    TxtÖsszeg->setText(mezoSzam(dijeloirasok_.at(r, kOsszeg)));
+    TxtÉvesDíj->setText(mezoSzam(dijeloirasok_.at(r, kEdij)));
+}
+
+void FrmDijeloiras::dijeloirasGombAllapot() {
+    VezerloJogAlkalmaz(this, allapot_);
+    if (allapot_ != 0) return;
+    const int r = dijeloirasSor();
+    if (r < 0) {
+        for (int i : {1, 2, 6, 7}) CmdB[size_t(i)]->setEnabled(false);
+        // a contract without notices can have none changed
+        CmdB[5]->setEnabled(false);
+        if (aktualisSzerzodes() < 0) CmdB[0]->setEnabled(false);
+        return;
+    }
+    const bool kiallitott = !dijeloirasok_.at(r, kDeCsekk).isNull() || !dijeloirasok_.at(r, kDeSzla).isNull();
+    if (kiallitott)
+        for (int i : {5, 1, 7}) CmdB[size_t(i)]->setEnabled(false);
+    else
+        for (int i : {2, 6}) CmdB[size_t(i)]->setEnabled(false);
+}
+
+void FrmDijeloiras::racsValtas(int index) {
+    if (allapot_ < 0) return;
+    guardAction(
+        QStringLiteral("A díjelőírások betöltése közben hiba történt."),
+        [this, index] {
+            if (allapot_ != 0) return;
+            if (index == 0 && szerzodesSor() >= 0) dijeloirasListaTolt();
+            dijeloirasMezokTolt();
+        },
+        caption());
+    dijeloirasGombAllapot();
+}
+
+void FrmDijeloiras::kereses(int index, bool tovabb) {
+    if (szerzodesek_.recordCount() == 0 || allapot_ != 0) return;
+    const QString s = TxtKeres[size_t(index)]->text().trimmed();
+    if (s.isEmpty()) return;
+    Racs& racs = *FGData[0];
+    QStringList cellak;
+    const int oszlop = index == 0 ? 0 : 2;
+    for (int r = racs.fixedRows(); r < racs.rows(); ++r) cellak << racs.textMatrix(r, oszlop);
+    const int jelen = qMax(0, racs.row() - racs.fixedRows());
+    const int talalt = index == 0 ? sortedPrefixSearch(cellak, jelen, s, false)
+                                  : cyclicPrefixSearch(cellak, jelen, s, tovabb);
+    if (talalt < 0) return;
+    if (talalt == jelen && racs.row() == talalt + racs.fixedRows()) return;
+    racs.setRow(talalt + racs.fixedRows());
+}
+
+void FrmDijeloiras::parancs(int index) {
+    guardAction(
+        QStringLiteral("A díjelőírás műveletének végrehajtása közben hiba történt."),
+        [this, index] {
+            db::Connection& conn = munkamenet().fo();
+            const int r = dijeloirasSor();
+            switch (index) {
+                case 0: {  // the next notice as the view proposes it
+                    const int sz = szerzodesSor();
+                    if (sz < 0) return;
+                    const auto p = proposalFor(conn, szerzodesek_.at(sz, 1).toString());
+                    ujDijeloiras_ = true;
+                    allapot_ = 1;
+                    if (p) {
+                        TxtDKezd->setText(p->kezdes.isValid() ? legacy::dateText(p->kezdes) : QString());
+                        TxtVég->setText(p->deKovdat.isValid() ? legacy::dateText(p->deKovdat) : QString());
+                        TxtÖsszeg->setText(p->dij.isNull() ? QStringLiteral("0")
+                                                           : QString::number(qint64(legacy::roundHalfEven(
+                                                                 p->dij.toDouble(), 0))));
+                        TxtÉvesDíj->setText(mezoSzam(p->edij));
+                    } else {  // no proposal: the fields are typed by hand
+                        TxtDKezd->clear();
+                        TxtVég->clear();
+                        TxtÖsszeg->setText(QStringLiteral("0"));
+                    }
+                    TxtDKezd->setFocus();
+                    break;
+                }
+                case 1:
+                    if (r >= 0) kiallit();
+                    break;
+                case 2:
+                    if (r >= 0) csakNyomtat();
+                    break;
+                case 3: {
+                    if (allapot_ != 1) return;
+                    NoticeEntry e;
+                    e.deId = ujDijeloiras_ || r < 0 ? 0 : dijeloirasok_.at(r, kDeId).toInt();
+                    e.contract = aktualisSzerzodes();
+                    e.start = TxtDKezd->text();
+                    e.end = TxtVég->text();
+                    e.amount = TxtÖsszeg->text();
+                    if (!ujDijeloiras_ && e.deId == 0) return;
+                    int stored = 0;
+                    if (const auto hiba = saveNotice(conn, e, stored)) {
+                        showMessage(hiba->message, caption(), Icon::Critical);
+                        if (auto* w = findChild<QWidget*>(hiba->focus)) w->setFocus();
+                        return;
+                    }
+                    ujDijeloiras_ = false;
+                    allapot_ = 0;
+                    dijeloirasListaTolt();
+                    for (int i = 0; i < dijeloirasok_.recordCount(); ++i)
+                        if (dijeloirasok_.at(i, kDeId).toInt() == stored)
+                            FGData[1]->setRow(i + FGData[1]->fixedRows());
+                    dijeloirasMezokTolt();
+                    break;
+                }
+                case 4:
+                    allapot_ = 0;
+                    ujDijeloiras_ = false;
+                    dijeloirasMezokTolt();
+                    break;
+                case 5:
+                    if (r < 0) return;
+                    allapot_ = 1;
+                    ujDijeloiras_ = false;
+                    TxtDKezd->setFocus();
+                    break;
+                case 6:
+                    if (r >= 0) storno();
+                    break;
+                case 7:
+                    if (r < 0) return;
+                    if (!askYesNo(QStringLiteral("Biztos, hogy stornózni szeretné a díjelőírást?"),
+                                  caption()))
+                        return;
+                    cancelNotice(conn, dijeloirasok_.at(r, kDeId).toInt());
+                    dijeloirasListaTolt();
+                    dijeloirasMezokTolt();
+                    break;
+                default:
+                    break;
+            }
+        },
+        caption());
+    dijeloirasGombAllapot();
+}
+
+void FrmDijeloiras::kiallit() {
+    const int r = dijeloirasSor();
+    IssueRequest rq;
+    rq.client = dijeloirasok_.at(r, kSzerzodo).toInt();
+    rq.payMethod = dijeloirasok_.at(r, kFizmod).toInt() == 0 ? 0 : 1;
+    const bool csekkes = rq.payMethod == 0;
+    const IssueResult e = issueNotices(munkamenet().fo(), rq);
+    dijeloirasListaTolt();
+    dijeloirasMezokTolt();
+    if (e.refusal) {
+        showMessage(e.refusal->message, caption(), Icon::Critical);
+        return;
+    }
+    if (!e.issued()) {
+        showMessage(nothingToIssueText(), caption(), Icon::Information);
+        return;
+    }
+    if (csekkes)
+        printChequeOfLine(e.lastLine, this);
+    else
+        printInvoice(e.document, e.year, this);
+}
+
+void FrmDijeloiras::csakNyomtat() {
+    const int r = dijeloirasSor();
+    db::Connection& conn = munkamenet().fo();
+    if (dijeloirasok_.at(r, kDeTipus).toInt() == 0 && !dijeloirasok_.at(r, kDeTipus).isNull()) {
+        const int line = chequeLineOfNotice(conn, dijeloirasok_.at(r, kDeId).toInt());
+        if (line > 0) printChequeOfLine(line, this);
+        return;
+    }
+    const int szamla = invoiceOfLine(conn, dijeloirasok_.at(r, kDeSzla).toInt());
+    if (szamla <= 0) {
+        showMessage(QStringLiteral("Számlát nem találom!"), caption(), Icon::Critical);
+        return;
+    }
+    printInvoice(szamla, QString(), this);
+}
+
+void FrmDijeloiras::storno() {
+    const int r = dijeloirasSor();
+    const QString bef = dijeloirasok_.at(r, kBef).toString();
+    db::Connection& conn = munkamenet().fo();
+    if (dijeloirasok_.at(r, kDeTipus).toInt() == 0 && !dijeloirasok_.at(r, kDeTipus).isNull()) {
+        if (!askYesNo(QStringLiteral("Biztos, hogy stornózni szeretné a %1 számú csekket?").arg(bef),
+                      caption()))
+            return;
+        int felszabadult = 0;
+        const auto hiba = cancelCheque(conn, dijeloirasok_.at(r, kDeCsekk).toInt(), felszabadult);
+        dijeloirasListaTolt();
+        dijeloirasMezokTolt();
+        if (hiba) showMessage(hiba->message, caption(), Icon::Critical);
+        return;
+    }
+    if (!askYesNo(QStringLiteral("Biztos, hogy stornózni szeretné a %1 számú számlát?").arg(bef), caption()))
+        return;
+    const int szamla = invoiceOfLine(conn, dijeloirasok_.at(r, kDeSzla).toInt());
+    if (szamla <= 0) {
+        showMessage(QStringLiteral("Számlát nem találom!"), caption(), Icon::Critical);
+        return;
+    }
+    Munkamenet& m = munkamenet();
+    m.SzamlaErtek5 = szamla;
+    m.SzamlaErtek6 = 3;
+    // the editor takes the request when it opens and makes the credit note; its numbering frees
+    // the notices, which a later reload shows
+    if (QWidget* w = WindowRegistry::create(QStringLiteral("FrmInvoice"))) w->show();
+    dijeloirasListaTolt();
+    dijeloirasMezokTolt();
+}
+
+void registerNoticeWindow() {
+    WindowRegistry::registerForm(FrmDijeloiras::formName(), [] { return new FrmDijeloiras; });
+}
+
+}  // namespace kelvora::invoicing::notices
