@@ -16,6 +16,7 @@
 #include "fleets/fleetsregistration.h"
 #include "insurerlists/insurerlistsregistration.h"
 #include "invoicing/invoicingregistration.h"
+#include "lists/listsregistration.h"
 #include "masterdata/masterdataregistration.h"
 #include "payments/paymentsregistration.h"
 #include "reports/reportrunner.h"
@@ -75,6 +76,7 @@ void programRegisztracio() {
     // After the reports: the arrears follow-up's arrears list replaces the report layer's stand-in.
     insurerlists::registerInsurerLists();
     stationery::registerStationery();
+    lists::registerLists();
     payments::registerPayments();
     // the report window opens inside the main window when there is one
     reports::setReportWindowOpener([]() -> QWidget* {

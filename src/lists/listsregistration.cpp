@@ -1,0 +1,22 @@
+#include "lists/listsregistration.h"
+
+#include "common/widgets/windowregistry.h"
+#include "lists/agentlistwindow.h"
+#include "lists/clientlistwindow.h"
+#include "lists/duedatewindow.h"
+#include "lists/listsprocedures.h"
+#include "lists/supervisorywindow.h"
+
+namespace kelvora::lists {
+
+void registerLists() {
+    registerListsProcedures();
+    WindowRegistry::registerForm(QStringLiteral("frmPSZAFjelentes"), [] { return new FrmPSZAFjelentes; });
+    WindowRegistry::registerForm(QStringLiteral("frmEsedekessegiLista"),
+                                 [] { return new FrmEsedekessegiLista; });
+    WindowRegistry::registerForm(QStringLiteral("frmUgyfellista_szurt"),
+                                 [] { return new FrmUgyfellistaSzurt; });
+    WindowRegistry::registerForm(QStringLiteral("frmUkLista"), [] { return new FrmUkLista; });
+}
+
+}  // namespace kelvora::lists

@@ -1,0 +1,463 @@
+// The lists on both backends: the annual report file byte by byte, the due-date lists per agent,
+// the agent list's parameters, and each window opened from the main menu offscreen.
+#include "common/rules/listexport.h"
+#include "common/widgets/datefield.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/multicombo.h"
+#include "db/dberror.h"
+#include "db/paths.h"
+#include "db/procedures.h"
+#include "fieldtablecheck.h"
+#include "layoutcheck.h"
+#include "lists/agentlist.h"
+#include "lists/agentlistwindow.h"
+#include "lists/clientlist.h"
+#include "lists/clientlistwindow.h"
+#include "lists/duedatelists.h"
+#include "lists/duedatewindow.h"
+#include "lists/listsfields.h"
+#include "lists/supervisoryreport.h"
+#include "lists/supervisorywindow.h"
+#include "listsfixture.h"
+#include "scriptedprompter.h"
+#include "shell/mainwindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kelvora;
+using namespace kelvora::lists;
+using test::fo;
+
+namespace {
+
+constexpr int kAlfa = 901;
+constexpr int kBeta = 902;
+constexpr int kLife = 9001;
+constexpr int kMotor = 9002;
+constexpr int kNoMainMode = 9003;
+
+QByteArray ansi(const QString& s) {
+    QStringEncoder e("windows-1250");
+    return e.encode(s);
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Two main insurers; 2013 brokered 2500 (life) and 3500 (non-life) at Alfa; Béta holds a contract
+// from 2012 and had one cancelled within 2013.
+void supervisoryFixture() {
+    test::addMainInsurer(9901, QStringLiteral("ALF"), QStringLiteral("Alfa Zrt."), kAlfa);
+    test::addMainInsurer(9902, QStringLiteral("BET"), QStringLiteral("Béta Rt."), kBeta);
+    test::addMode(kLife, 11);
+    test::addMode(kMotor, 22);
+    fo().execute(QStringLiteral("INSERT INTO Modozat (ModKod, MODNEVE) VALUES (?, 'nincs főmódozat')"),
+                 {kNoMainMode});
+    test::addContract({kAlfa, kLife, "2013-03-01", 2500});
+    test::addContract({kAlfa, kMotor, "2013-05-01", 3500});
+    test::addContract({kBeta, kMotor, "2012-06-01", 1000});
+    test::addContract({kBeta, kMotor, "2012-01-01", 4000, "2013-06-30"});
+    test::addContract({kBeta, kMotor, "2014-01-01", 9000});
+}
+
+const char* kSections12 =
+    "Főbiztosító\tÉlet db\tÉlet díj\tNem élet db\tNem élet díj\t\r\n"
+    "Alfa Zrt.\t1\t2\t1\t4\t\r\n"
+    "\r\n\r\n\r\n\r\n"
+    "Főbiztosító\tÉlet db\tÉlet díj\tNem élet db\tNem élet díj\t\r\n"
+    "Alfa Zrt.\t1\t2\t1\t4\t\r\n"
+    "Béta Rt.\t0\t0\t1\t1\t\r\n";
+
+void setRights(const QStringList& codes) {
+    QVector<QVector<QVariant>> rows;
+    for (const QString& c : codes) rows.append({QVariant(c)});
+    munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, rows);
+}
+
+template <typename W>
+W* fromMenu(const char* entry) {
+    FoAblak& main = FoAblak::peldany();
+    QAction* a = main.entry(QString::fromUtf8(entry));
+    if (!a || !main.isReachable(QString::fromUtf8(entry))) return nullptr;
+    a->trigger();
+    QApplication::processEvents();
+    QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
+    return sub ? qobject_cast<W*>(sub->widget()) : nullptr;
+}
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+}  // namespace
+
+class TestLists : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+
+  private Q_SLOTS:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() { qputenv("KELVORA_SETTINGS", (dir_.path() + QStringLiteral("/ws.conf")).toUtf8()); }
+    void init() { test::freshListsSession(); }
+    void cleanup() {
+        delete FoAblak::instance();
+        QApplication::processEvents();
+    }
+
+    void theFieldTablesAreSound() {
+        for (const FieldTable* t :
+             {&supervisoryFields(), &dueDateFields(), &agentListFields(), &clientListFields()})
+            QCOMPARE(test::fieldTableCheck(*t), QStringList());
+    }
+
+    void premiumsGoToThousandsHalfToEven() {
+        const struct {
+            double forints;
+            qint64 thousands;
+        } cases[] = {{2500, 2}, {3500, 4}, {1500, 2}, {-2500, -2}, {2501, 3}, {0, 0}, {999, 1}};
+        for (const auto& c : cases) QCOMPARE(premiumThousands(c.forints), c.thousands);
+    }
+
+    void theSupervisoryFileWithoutCommission() {
+        supervisoryFixture();
+        makeSupervisoryReport(fo(), QStringLiteral("2013"));
+        const QString path = QDir(KimenetiMappa()).absoluteFilePath(QStringLiteral("PSZAFjelentes2013.xls"));
+        QCOMPARE(readAll(path), ansi(QString::fromUtf8(kSections12)));
+    }
+
+    void theSupervisoryFileWithCommission() {
+        supervisoryFixture();
+        const int may = addPeriodAndRows();
+        Q_UNUSED(may);
+        makeSupervisoryReport(fo(), QStringLiteral("2013"));
+        const QByteArray expected =
+            ansi(QString::fromUtf8(kSections12) +
+                 QStringLiteral("\r\n\r\n\r\n\r\n"
+                                "Biztosito\tÉletNegatív\tÉletPozitív\tNemÉletNegatív\t"
+                                "NemÉletPozitív\t\r\n"
+                                "Alfa Zrt.\t-1\t2\t0\t3\t\r\n"
+                                "Béta Rt.\t0\t0\t0\t0\t\r\n"));
+        QCOMPARE(readAll(supervisoryFilePath(QStringLiteral("2013"))), expected);
+        // a second run replaces the file whole
+        makeSupervisoryReport(fo(), QStringLiteral("2013"));
+        QCOMPARE(readAll(supervisoryFilePath(QStringLiteral("2013"))), expected);
+    }
+
+    void aFaultMidRunLeavesTheOldFile() {
+        supervisoryFixture();
+        makeSupervisoryReport(fo(), QStringLiteral("2013"));
+        const QByteArray old = readAll(supervisoryFilePath(QStringLiteral("2013")));
+        test::addContract({kAlfa, kMotor, "2013-07-01", 8000});
+        fo().setStatementObserver([](const QString& sql, const QVariantList&) {
+            if (sql.contains(QStringLiteral("jutprinc"))) throw db::DbError(QStringLiteral("injected fault"));
+        });
+        QVERIFY_THROWS_EXCEPTION(db::DbError, makeSupervisoryReport(fo(), QStringLiteral("2013")));
+        fo().setStatementObserver({});
+        QCOMPARE(readAll(supervisoryFilePath(QStringLiteral("2013"))), old);
+        QCOMPARE(QDir(KimenetiMappa()).entryList(QDir::Files).size(), 1);  // no temporary file left
+    }
+
+    void badYearsAreRefusedInTheWindow() {
+        test::ScriptedPrompter prompter;
+        supervisoryFixture();
+        FrmPSZAFjelentes w;
+        QCOMPARE(w.txtJelentesEve->text(), QString::number(QDate::currentDate().year() - 1));
+        QVERIFY(w.cmdExcelOpen->isHidden());
+        for (const char* year : {"", "13", "201 ", "20x3", "-201"}) {
+            w.txtJelentesEve->setText(QString::fromLatin1(year));
+            w.cmbJelentesKeszites_Click();
+            QCOMPARE(prompter.lastText(), QStringLiteral("Az év négy számjegy legyen!"));
+        }
+        QCOMPARE(QDir(KimenetiMappa()).entryList(QDir::Files), QStringList());
+        QVERIFY(w.cmdExcelOpen->isHidden());
+
+        prompter.clear();
+        w.txtJelentesEve->setText(QStringLiteral("2013"));
+        w.cmbJelentesKeszites_Click();
+        QCOMPARE(prompter.texts(), QStringList());
+        QVERIFY(!w.cmdExcelOpen->isHidden());
+        QCOMPARE(w.grdTargyevebenKozvetitett->rows(), 2);
+        QCOMPARE(w.grdEvvegiZaroAllomany->rows(), 3);
+        QCOMPARE(w.grdJutalek->rows(), 1);
+        QCOMPARE(w.grdEvvegiZaroAllomany->textMatrix(2, 0), QStringLiteral("Béta Rt."));
+        QCOMPARE(w.grdEvvegiZaroAllomany->textMatrix(2, 3), QStringLiteral("1"));
+        QCOMPARE(w.grdEvvegiZaroAllomany->textMatrix(2, 1), QString());  // no digit for zero
+        QCOMPARE(w.grdEvvegiZaroAllomany->textMatrix(0, 4), QStringLiteral("Nem élet díj"));
+        QVERIFY(QFileInfo::exists(supervisoryFilePath(QStringLiteral("2013"))));
+    }
+
+    void dueDateListsPerAgent() {
+        test::addAgent(100, QStringLiteral("Kiss Anna"), QStringLiteral("dr."));
+        test::addAgent(200, QStringLiteral("Nagy \"Béla\""), QString());
+        test::addAgent(300, QStringLiteral("Zöld Zoltán"), QStringLiteral("úr"));
+        test::addAgent(400, QStringLiteral("Kilépett Kálmán"), QString(), "2013-01-01");
+        test::addMainInsurer(9901, QStringLiteral("ALF"), QStringLiteral("Alfa Zrt."), kAlfa);
+        test::addMode(kMotor, 22);
+        test::addContract({kAlfa, kMotor, "2013-01-15", 40000, nullptr, 100, 4});
+        test::addContract({kAlfa, kMotor, "2013-02-10", 12000, nullptr, 200, 12});
+        test::addContract({kAlfa, kMotor, "2013-02-10", 12000, "2013-12-31", 300, 12});  // cancelled before
+        test::addContract({kAlfa, kMotor, "2013-03-01", 12000, nullptr, 400, 12});       // agent gone
+
+        QStringList seen;
+        const DueDateRun run =
+            writeDueDateLists(fo(), QStringLiteral("EsedLista"), QStringLiteral("2014.01.01"),
+                              QStringLiteral("2014.03.31"), [&](int i, const ActiveAgent& a) {
+                                  seen << QString::number(i) + QLatin1Char(':') + a.displayText();
+                              });
+        QCOMPARE(seen, (QStringList{QStringLiteral("0:Kiss Anna dr."), QStringLiteral("1:Nagy \"Béla\" "),
+                                    QStringLiteral("2:Zöld Zoltán úr")}));
+        QCOMPARE(run.agents, 3);
+        const QString folder = QDir(dataFolder()).absoluteFilePath(QStringLiteral("EsedLista"));
+        QCOMPARE(filesIn(folder), (QStringList{QStringLiteral("Kiss Anna dr_EsedLista0.xls"),
+                                               QStringLiteral("Nagy Béla _EsedLista0.xls")}));
+        const QList<QByteArray> lines =
+            readAll(QDir(folder).absoluteFilePath(QStringLiteral("Nagy Béla _EsedLista0.xls"))).split('\n');
+        QCOMPARE(lines.size(), 5);  // a heading, three instalments, the end
+        QVERIFY(lines.at(1).contains("2014.01.10"));
+        QVERIFY(lines.at(1).contains("1000"));
+
+        writeDueDateLists(fo(), QStringLiteral("EsedLista"), QStringLiteral("2014.01.01"),
+                          QStringLiteral("2014.03.31"));
+        QCOMPARE(filesIn(folder).size(), 4);
+        QVERIFY(filesIn(folder).contains(QStringLiteral("Kiss Anna dr_EsedLista1.xls")));
+
+        // a bad date stops the run before any file
+        QVERIFY_THROWS_EXCEPTION(db::DbError,
+                                 writeDueDateLists(fo(), QStringLiteral("Masik"), QStringLiteral("x"),
+                                                   QStringLiteral("2014.03.31")));
+        QVERIFY(filesIn(QDir(dataFolder()).absoluteFilePath(QStringLiteral("Masik"))).isEmpty());
+    }
+
+    void theDueDateFolderStaysUnderTheDataFolder() {
+        const QString data = QDir::cleanPath(dataFolder());
+        const struct {
+            const char* typed;
+            const char* folder;
+        } cases[] = {{"EsedLista", "/EsedLista"},
+                     {"EsedLista\\", "/EsedLista"},
+                     {"", ""},
+                     {"..\\..\\x", "/x"},
+                     {"..", "/"}};
+        for (const auto& c : cases) {
+            const QString f = dueDateFolder(QString::fromLatin1(c.typed));
+            QVERIFY2(f.startsWith(data), qPrintable(f));
+            if (*c.folder) QCOMPARE(QFileInfo(f).absolutePath(), data);  // one folder right under it
+            if (*c.folder && c.folder[1])
+                QCOMPARE(QFileInfo(f).fileName().right(1), QString::fromLatin1(c.folder).right(1));
+            QVERIFY2(QFileInfo(f).fileName() != QStringLiteral(".."), qPrintable(f));
+        }
+        QCOMPARE(dueDateFolder(QString()), data);
+    }
+
+    void noActiveAgentWritesNothing() {
+        test::ScriptedPrompter prompter;
+        FrmEsedekessegiLista w;
+        QCOMPARE(w.Text3->text(), QStringLiteral("EsedLista"));
+        w.Text1->setText(QStringLiteral("2014.01.01"));
+        w.Text2->setText(QStringLiteral("2014.03.31"));
+        w.Command1_Click();
+        QCOMPARE(prompter.lastText(), QStringLiteral("A listák elkészültek."));
+        QVERIFY(!QDir(QDir(dataFolder()).absoluteFilePath(QStringLiteral("EsedLista"))).exists());
+        QVERIFY(!w.running());
+    }
+
+    void theAgentListParameters() {
+        const Period p = agentListDefaultPeriod(QDate(2014, 8, 5));
+        QCOMPARE(p.from, QDate(2014, 5, 7));
+        QCOMPARE(p.to, QDate(2014, 8, 5));
+        QCOMPARE(agentListParameters(p.from, true, p.to),
+                 (QVariantList{QDate(2014, 5, 7), 1, QDate(2014, 8, 5)}));
+        QCOMPARE(agentListParameters(p.from, false, p.to).at(1), QVariant(-1));
+    }
+
+    void theAgentListFile() {
+        test::ScriptedPrompter prompter;
+        test::addAgent(100, QStringLiteral("Kiss Anna"), QString());
+        test::addAgent(400, QStringLiteral("Kilépett Kálmán"), QString(), "2013-01-01");
+        test::addMainInsurer(9901, QStringLiteral("ALF"), QStringLiteral("Alfa Zrt."), kAlfa);
+        test::addMode(kMotor, 22);
+        test::addContract({kAlfa, kMotor, "2014-06-01", 40000, nullptr, 100});
+        test::addContract({kAlfa, kMotor, "2014-01-01", 50000, nullptr, 100});  // before the period
+        QStringList opened;
+        setListaFajlMegnyito([&](const QString& path) { opened << path; });
+        FrmUkLista w;
+        QVERIFY(w.Check1->isChecked());
+        QCOMPARE(w.Vege->value().toDate(), QDate::currentDate());
+        QCOMPARE(w.Kezdete->value().toDate(), QDate::currentDate().addDays(-90));
+        w.Kezdete->setValue(QDate(2014, 5, 7));
+        w.Vege->setValue(QDate(2014, 8, 5));
+        w.cmdListakeszites_Click();
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(opened.at(0).endsWith(QStringLiteral("Uzletkotolista0.xls")));
+        const db::ResultSet& rs = munkamenet().MegosztottRekordhalmaz;
+        QCOMPARE(rs.recordCount(), 1);
+        QCOMPARE(rs.at(0, 4).toInt(), 1);
+        QCOMPARE(rs.at(0, 5).toDouble(), 40000.0);
+        w.Check1->setChecked(false);
+        w.cmdListakeszites_Click();
+        QCOMPARE(munkamenet().MegosztottRekordhalmaz.recordCount(), 2);
+        setListaFajlMegnyito(nullptr);
+        QCOMPARE(prompter.texts(), QStringList());
+    }
+
+    void theClientListParametersOfAFreshWindow() {
+        test::ScriptedPrompter prompter;
+        test::addAgent(300, QStringLiteral("Zöld Zoltán"), QString());
+        test::addAgent(100, QStringLiteral("Ábel Anna"), QString());
+        test::addMainInsurer(9901, QStringLiteral("ALF"), QStringLiteral("Alfa Zrt."), kAlfa);
+        FrmUgyfellistaSzurt w;
+        const QVariantList fresh = clientListParameters(w.filter());
+        QCOMPARE(fresh.size(), 14);
+        QCOMPARE(fresh.at(0).toInt(), 100);  // the picker's first agent
+        QCOMPARE(fresh.at(1), QVariant(-1));
+        QCOMPARE(fresh.at(2), QVariant(-1));
+        QCOMPARE(fresh.at(3), QVariant(QStringLiteral("%")));
+        QCOMPARE(fresh.at(4), QVariant(QString()));
+        for (int i : {5, 6, 7, 8, 10, 11}) QVERIFY(fresh.at(i).isNull());
+        QCOMPARE(fresh.at(9), QVariant(-1));
+        QCOMPARE(fresh.at(12), QVariant(-1));
+        QCOMPARE(fresh.at(13), QVariant(QString()));
+
+        w.Check1[1]->setChecked(false);
+        QCOMPARE(clientListParameters(w.filter()).at(12), QVariant(1));
+        w.Check1[1]->setChecked(true);
+        w.Check1[0]->setChecked(false);
+        QCOMPARE(clientListParameters(w.filter()).at(12), QVariant(0));
+        w.Check1[1]->setChecked(false);
+        w.cmdLista_Click();
+        QCOMPARE(prompter.lastText(),
+                 QStringLiteral("A magánszemély és cég közül legalább az egyiket ki kell választani!!!"));
+        QCOMPARE(QDir(KimenetiMappa()).entryList(QDir::Files), QStringList());
+
+        w.Option1[2]->setChecked(true);
+        QCOMPARE(clientListParameters(w.filter()).at(3), QVariant(QStringLiteral("%%")));
+        w.Option1[0]->setChecked(true);
+        QCOMPARE(clientListParameters(w.filter()).at(3), QVariant(QString()));
+        w.Osztályozás->setCurrentIndex(5);
+        QCOMPARE(clientListParameters(w.filter()).at(9), QVariant(4));
+        w.Üzletkötő->setListIndex(-1);
+        QCOMPARE(clientListParameters(w.filter()).at(0), QVariant(-1));
+        w.cmbFobiztosito->setListIndex(w.cmbFobiztosito->findText(QStringLiteral("Alfa Zrt.")));
+        QCOMPARE(clientListParameters(w.filter()).at(13), QVariant(QStringLiteral("ALF")));
+
+        w.Text2->setText(QStringLiteral("1000"));
+        QVERIFY(w.Text3->isHidden());
+        w.Text2->setText(QStringLiteral("1001"));
+        QVERIFY(!w.Text3->isHidden());
+        w.Text3->setText(QStringLiteral("1200"));
+        w.Text2->setText(QStringLiteral("999"));
+        QVERIFY(w.Text3->isHidden());
+        QCOMPARE(clientListParameters(w.filter()).at(2), QVariant(QStringLiteral("1200")));
+    }
+
+    void theClientListFiltersClients() {
+        test::ScriptedPrompter prompter;
+        test::addMainInsurer(9901, QStringLiteral("ALF"), QStringLiteral("Alfa Zrt."), kAlfa);
+        test::addMode(kMotor, 22);
+        const struct {
+            int key;
+            const char* name;
+            int postcode;
+            const char* town;
+            int agent;
+            int person;
+            int classification;
+        } clients[] = {{1, "Kovács Péter", 1111, "Budapest", 100, 1, 4},
+                       {2, "Kovács Kft.", 6720, "Szeged", 100, 0, 3},
+                       {3, "Nagy Éva", 1051, "BUDAPEST", 200, 1, 0}};
+        for (const auto& c : clients)
+            fo().execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, UGUZKOT, "
+                                        "\"Magánszemély\", UGOSZT) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                         {c.key, QString::fromUtf8(c.name), c.postcode, QString::fromUtf8(c.town), c.agent,
+                          c.person, c.classification});
+        fo().execute(
+            QStringLiteral("INSERT INTO szerzek (biztosit, modozat, SZERZODO, KEZDET) VALUES (?, ?, 2, ?)"),
+            {kAlfa, kMotor, QDate(2014, 1, 1)});
+        const auto keys = [](ClientFilter f) {
+            QStringList out;
+            const db::ResultSet rs =
+                db::Procedures::call(fo(), QStringLiteral("D_Ugyfellista_szurt"), clientListParameters(f));
+            for (int r = 0; r < rs.recordCount(); ++r) out << rs.at(r, 0).toString();
+            out.sort();
+            return out.join(QLatin1Char(','));
+        };
+        ClientFilter all;
+        QCOMPARE(keys(all), QStringLiteral("1,2,3"));
+        ClientFilter f = all;
+        f.name = QStringLiteral("kovács");
+        QCOMPARE(keys(f), QStringLiteral("1,2"));
+        f.persons = false;
+        QCOMPARE(keys(f), QStringLiteral("2"));
+        f = all;
+        f.town = QStringLiteral("budapest");
+        QCOMPARE(keys(f), QStringLiteral("1,3"));
+        f.postcodeFrom = QStringLiteral("1100");
+        f.postcodeTo = QStringLiteral("1200");
+        QCOMPARE(keys(f), QStringLiteral("1"));
+        f = all;
+        f.agent = 100;
+        f.classification = 4;  // "Jó ügyfél", code 3
+        QCOMPARE(keys(f), QStringLiteral("2"));
+        f = all;
+        f.mainInsurer = QStringLiteral("ALF");
+        QCOMPARE(keys(f), QStringLiteral("2"));
+
+        QStringList opened;
+        setListaFajlMegnyito([&](const QString& path) { opened << path; });
+        QVERIFY(writeClientList(fo(), all).endsWith(QStringLiteral("Ugyfellista0.xls")));
+        setListaFajlMegnyito(nullptr);
+    }
+
+    void theWindowsOpenFromTheMenu() {
+        test::ScriptedPrompter prompter;
+        setRights({QStringLiteral("61"), QStringLiteral("60"), QStringLiteral("67"), QStringLiteral("68"),
+                   QStringLiteral("54")});
+        FoAblak& main = FoAblak::peldany();
+        main.resize(1400, 900);
+        main.show();
+        QApplication::setActiveWindow(&main);
+        auto* report = fromMenu<FrmPSZAFjelentes>("PSZAFjel");
+        QVERIFY(report);
+        QVERIFY2(test::clippedTexts(report).isEmpty(), qPrintable(test::clippedTexts(report).join('\n')));
+        auto* due = fromMenu<FrmEsedekessegiLista>("EsedLista");
+        QVERIFY(due);
+        QVERIFY2(test::clippedTexts(due).isEmpty(), qPrintable(test::clippedTexts(due).join('\n')));
+        auto* agents = fromMenu<FrmUkLista>("mnuUzletkotolista");
+        QVERIFY(agents);
+        QVERIFY2(test::clippedTexts(agents).isEmpty(), qPrintable(test::clippedTexts(agents).join('\n')));
+        QCOMPARE(fromMenu<FrmUkLista>("mnuUzletkotolista"), agents);  // one instance
+        auto* clients = fromMenu<FrmUgyfellistaSzurt>("mnuUgyfellistaszurt");
+        QVERIFY(clients);
+        QVERIFY2(test::clippedTexts(clients).isEmpty(), qPrintable(test::clippedTexts(clients).join('\n')));
+    }
+
+  private:
+    // A period of 2013 with Alfa's commission (life -500 and +1500, non-life +2500, one row of a
+    // mode without main mode, one of zero) and Béta's row of zero; a period of 2014 whose text
+    // names 2013 does not count.
+    int addPeriodAndRows() {
+        const int may = test::addPeriod(QStringLiteral("2013.05 - május"));
+        const int later = test::addPeriod(QStringLiteral("2014.01 - 2013. évi pótlás"));
+        test::addCommission(may, kLife, kAlfa, -500);
+        test::addCommission(may, kLife, kAlfa, 1500);
+        test::addCommission(may, kMotor, kAlfa, 2500);
+        test::addCommission(may, kNoMainMode, kAlfa, 7000);
+        test::addCommission(may, kMotor, kBeta, 0);
+        test::addCommission(later, kMotor, kAlfa, 100000);
+        return may;
+    }
+};
+
+QTEST_MAIN(TestLists)
+#include "tst_lists.moc"
