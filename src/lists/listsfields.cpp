@@ -89,4 +89,33 @@ const FieldTable& clientListFields() {
     return t;
 }
 
+QStringList forwardingHeadings() {
+    return {QString(),
+            QStringLiteral("Ajánlatszám"),
+            QStringLiteral("Ügyfél neve"),
+            QString(),
+            QStringLiteral("Ügyfél címe"),
+            QStringLiteral("Módozat"),
+            QStringLiteral("Rendszám"),
+            QStringLiteral("Elsődíjas csekk"),
+            QStringLiteral("Kezdet"),
+            QStringLiteral("Éves díj"),
+            QStringLiteral("Befiz. díj"),
+            QStringLiteral("Pipa")};
+}
+
+const FieldTable& forwardingFields() {
+    // clang-format off
+    static const FieldTable t = {
+        {.control = "BiztositoCB", .kind = P, .caption = "Biztosító választása:", .place = {.group = "valaszt", .row = 0}, .picker = {.count = 2, .textColumn = 0, .boundColumn = 1, .widths = "200 pt;0 pt"}, .widthChars = 30},
+        {.control = "cmbIdoszak", .kind = FieldKind::ListCombo, .caption = "Időszak:", .place = {.group = "valaszt", .row = 1}, .widthChars = 16},
+        {.control = "FGData", .kind = G, .place = {.group = "racs"}, .items = forwardingHeadings},
+        {.control = "CmdB", .index = 29, .kind = B, .place = {.group = "gombok", .row = 0, .column = 0}},
+        {.control = "CmdB", .index = 30, .kind = B, .place = {.group = "gombok", .row = 0, .column = 1}},
+        {.control = "cmbAjTovNyomt", .kind = B, .caption = "Ajánlattovábbító nyomtatása", .place = {.group = "gombok", .row = 0, .column = 2}},
+    };
+    // clang-format on
+    return t;
+}
+
 }  // namespace kelvora::lists

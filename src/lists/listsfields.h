@@ -9,6 +9,8 @@ const FieldTable& supervisoryFields();
 const FieldTable& dueDateFields();
 const FieldTable& agentListFields();
 const FieldTable& clientListFields();
+const FieldTable& forwardingFields();
+QStringList forwardingHeadings();
 
 // The grid headings of the annual report's three grids (column 0 has none).
 QStringList countHeadings();

@@ -166,10 +166,7 @@ db::ResultSet filteredClients(db::Connection& conn, QVariantList& a) {
         if (!hasDate(a.value(dt.position))) continue;
         QDate day = dateOf(a.value(dt.position));
         if (dt.position == 11) day = day.addDays(1);  // the whole last day of the contact range
-        if (dt.position == 10 || dt.position == 11)
-            add(QString::fromUtf8(dt.condition), {QDateTime(day, QTime(0, 0))});
-        else
-            add(QString::fromUtf8(dt.condition), {day});
+        add(QString::fromUtf8(dt.condition), {day});
     }
     if (noMark(a.value(9))) add(QStringLiteral("U.UGOSZT = ?"), {a.value(9).toInt()});
     const int kind = a.value(12).toInt();

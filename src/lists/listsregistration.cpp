@@ -4,6 +4,7 @@
 #include "lists/agentlistwindow.h"
 #include "lists/clientlistwindow.h"
 #include "lists/duedatewindow.h"
+#include "lists/forwardingwindow.h"
 #include "lists/listsprocedures.h"
 #include "lists/supervisorywindow.h"
 
@@ -16,6 +17,7 @@ void registerLists() {
                                  [] { return new FrmEsedekessegiLista; });
     WindowRegistry::registerForm(QStringLiteral("frmUgyfellista_szurt"),
                                  [] { return new FrmUgyfellistaSzurt; });
+    WindowRegistry::registerForm(QStringLiteral("frmAjTovLista"), [] { return new FrmAjTovLista; });
     WindowRegistry::registerForm(QStringLiteral("frmUkLista"), [] { return new FrmUkLista; });
 }
 

@@ -15,6 +15,8 @@
 #include "lists/clientlistwindow.h"
 #include "lists/duedatelists.h"
 #include "lists/duedatewindow.h"
+#include "lists/forwardinglist.h"
+#include "lists/forwardingwindow.h"
 #include "lists/listsfields.h"
 #include "lists/supervisoryreport.h"
 #include "lists/supervisorywindow.h"
@@ -116,8 +118,8 @@ class TestLists : public QObject {
     }
 
     void theFieldTablesAreSound() {
-        for (const FieldTable* t :
-             {&supervisoryFields(), &dueDateFields(), &agentListFields(), &clientListFields()})
+        for (const FieldTable* t : {&supervisoryFields(), &dueDateFields(), &agentListFields(),
+                                    &clientListFields(), &forwardingFields()})
             QCOMPARE(test::fieldTableCheck(*t), QStringList());
     }
 
@@ -419,10 +421,83 @@ class TestLists : public QObject {
         setListaFajlMegnyito(nullptr);
     }
 
+    void theForwardingListTicksAndHandsOver() {
+        test::ScriptedPrompter prompter;
+        QVERIFY(!QIcon(installPath(QStringLiteral("icons/yes.gif"))).pixmap(13).isNull());
+        QVERIFY(!QIcon(installPath(QStringLiteral("icons/no.gif"))).pixmap(13).isNull());
+        test::addMainInsurer(9901, QStringLiteral("ALF"), QStringLiteral("Alfa Zrt."), kAlfa);
+        test::addMainInsurer(9902, QStringLiteral("BET"), QStringLiteral("Béta Rt."), kBeta);
+        test::addMode(kMotor, 22);
+        for (int k : {1, 2})
+            fo().execute(
+                QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA) VALUES (?, ?, "
+                               "1111, 'Budapest', 'Fő utca 1.')"),
+                {k, k == 1 ? QStringLiteral("Bíró Béla") : QStringLiteral("Ács Anna")});
+        const auto contract = [](int key, int insurer, int client, int state, const QVariant& handedOver) {
+            fo().execute(
+                QStringLiteral("INSERT INTO szerzek (\"Szerződéssorszám\", biztosit, modozat, SZERZODO, "
+                               "\"Állapot\", LeadasDatuma, AJSZAM, KEZDET) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                {key, insurer, kMotor, client, state, handedOver, QStringLiteral("AJ%1").arg(key),
+                 QDate(2014, 1, 1)});
+        };
+        contract(12, kAlfa, 1, 1, QVariant(QMetaType(QMetaType::QDateTime)));
+        contract(34, kAlfa, 2, 1, QVariant(QMetaType(QMetaType::QDateTime)));
+        contract(56, kBeta, 1, 1, QVariant(QMetaType(QMetaType::QDateTime)));
+        FrmAjTovLista w;
+        QCOMPARE(w.BiztositoCB->listCount(), 2);
+        QCOMPARE(w.BiztositoCB->text(), QStringLiteral("Alfa Zrt."));
+        QCOMPARE(w.cmbIdoszak->count(), 1);  // no earlier hand-over: "Új leadás" alone, not chosen
+        QCOMPARE(w.cmbIdoszak->currentIndex(), -1);
+        w.cmbIdoszak->setCurrentIndex(0);
+        QCOMPARE(w.FGData->rows(), 3);
+        QCOMPARE(w.FGData->textMatrix(1, 2), QStringLiteral("Ács Anna"));  // by the policyholder's name
+        QCOMPARE(w.FGData->textMatrix(1, 3), QStringLiteral("34"));
+        QCOMPARE(w.FGData->textMatrix(2, 4), QStringLiteral("1111 Budapest, Fő utca 1."));
+        QVERIFY(w.ticked(1) && w.ticked(2) && w.FGData->cellHasPicture(1, 0));
+        QVERIFY(w.FGData->isEnabled());
+
+        w.CmdB_Click(29);
+        QVERIFY(!w.ticked(1) && !w.ticked(2));
+        munkamenet().NyomtatasTipus = 0;
+        w.cmbAjTovNyomt_Click();  // nothing ticked: nothing happens
+        QCOMPARE(munkamenet().NyomtatasTipus, 0);
+        w.CmdB_Click(30);
+        w.FGData->setRow(1);
+        w.FGData_DblClick();
+        QVERIFY(!w.ticked(1));
+        w.FGData_DblClick();
+        QVERIFY(w.ticked(1));
+        QCOMPARE(forwardingFilter({{QStringLiteral("34"), true}, {QStringLiteral("12"), true}}),
+                 QStringLiteral("34,12"));
+
+        // an earlier hand-over of the insurer
+        fo().execute(QStringLiteral("UPDATE szerzek SET \"Állapot\" = 5, LeadasDatuma = ? WHERE "
+                                    "\"Szerződéssorszám\" = 12"),
+                     {QDateTime(QDate(2014, 2, 3), QTime(10, 30))});
+        QCOMPARE(handOverDates(fo(), kAlfa), QStringList{QStringLiteral("2014.02.03")});
+        w.BiztositoCB->setListIndex(1);
+        w.BiztositoCB->setListIndex(0);
+        QCOMPARE(w.cmbIdoszak->count(), 2);
+        QCOMPARE(w.cmbIdoszak->currentIndex(), 0);  // chosen at once
+        QCOMPARE(w.FGData->rows(), 2);
+        w.cmbIdoszak->setCurrentIndex(1);
+        QCOMPARE(w.FGData->rows(), 2);
+        QCOMPARE(w.FGData->textMatrix(1, 3), QStringLiteral("12"));
+        QVERIFY(!w.FGData->isEnabled());
+        QVERIFY(w.ticked(1));
+
+        munkamenet().CsakSajatAdat = 7;
+        w.BiztositoCB->setListIndex(1);
+        w.BiztositoCB->setListIndex(0);
+        QCOMPARE(w.cmbIdoszak->count(), 1);
+        munkamenet().CsakSajatAdat = 0;
+        QCOMPARE(prompter.texts(), QStringList());
+    }
+
     void theWindowsOpenFromTheMenu() {
         test::ScriptedPrompter prompter;
-        setRights({QStringLiteral("61"), QStringLiteral("60"), QStringLiteral("67"), QStringLiteral("68"),
-                   QStringLiteral("54")});
+        setRights({QStringLiteral("1"), QStringLiteral("16"), QStringLiteral("61"), QStringLiteral("60"),
+                   QStringLiteral("67"), QStringLiteral("68"), QStringLiteral("54")});
         FoAblak& main = FoAblak::peldany();
         main.resize(1400, 900);
         main.show();
@@ -437,6 +512,10 @@ class TestLists : public QObject {
         QVERIFY(agents);
         QVERIFY2(test::clippedTexts(agents).isEmpty(), qPrintable(test::clippedTexts(agents).join('\n')));
         QCOMPARE(fromMenu<FrmUkLista>("mnuUzletkotolista"), agents);  // one instance
+        auto* forwarding = fromMenu<FrmAjTovLista>("AjTovLap");
+        QVERIFY(forwarding);
+        QVERIFY2(test::clippedTexts(forwarding).isEmpty(),
+                 qPrintable(test::clippedTexts(forwarding).join('\n')));
         auto* clients = fromMenu<FrmUgyfellistaSzurt>("mnuUgyfellistaszurt");
         QVERIFY(clients);
         QVERIFY2(test::clippedTexts(clients).isEmpty(), qPrintable(test::clippedTexts(clients).join('\n')));
