@@ -118,4 +118,23 @@ const FieldTable& forwardingFields() {
     return t;
 }
 
+QStringList awaitingHeadings() {
+    return {QStringLiteral("Státusz"),   QStringLiteral("Aj.szám"),  QStringLiteral("Típus"),
+            QStringLiteral("Biztosító"), QStringLiteral("díj"),      QStringLiteral("kock.vis.d."),
+            QStringLiteral("rendszám"),  QStringLiteral("Szerződő"), QStringLiteral("Város")};
+}
+
+const FieldTable& awaitingFields() {
+    // clang-format off
+    static const FieldTable t = {
+        {.control = "FGData", .kind = G, .place = {.group = "racs"}, .items = awaitingHeadings},
+        {.control = "CmdB", .index = 0, .kind = B, .caption = "Stornó", .place = {.group = "gombok", .row = 0, .column = 0}},
+        {.control = "CmdB", .index = 1, .kind = B, .caption = "Frissít", .place = {.group = "gombok", .row = 0, .column = 1}},
+        {.control = "CmdB", .index = 2, .kind = B, .caption = "Betölt", .place = {.group = "gombok", .row = 0, .column = 2}},
+        {.control = "CmdB", .index = 3, .kind = B, .caption = "Berögzített", .place = {.group = "gombok", .row = 0, .column = 3}},
+    };
+    // clang-format on
+    return t;
+}
+
 }  // namespace kelvora::lists

@@ -11,6 +11,8 @@ const FieldTable& agentListFields();
 const FieldTable& clientListFields();
 const FieldTable& forwardingFields();
 QStringList forwardingHeadings();
+const FieldTable& awaitingFields();
+QStringList awaitingHeadings();
 
 // The grid headings of the annual report's three grids (column 0 has none).
 QStringList countHeadings();

@@ -2,6 +2,7 @@
 
 #include "common/widgets/windowregistry.h"
 #include "lists/agentlistwindow.h"
+#include "lists/awaitingofferswindow.h"
 #include "lists/clientlistwindow.h"
 #include "lists/duedatewindow.h"
 #include "lists/forwardingwindow.h"
@@ -18,6 +19,8 @@ void registerLists() {
     WindowRegistry::registerForm(QStringLiteral("frmUgyfellista_szurt"),
                                  [] { return new FrmUgyfellistaSzurt; });
     WindowRegistry::registerForm(QStringLiteral("frmAjTovLista"), [] { return new FrmAjTovLista; });
+    WindowRegistry::registerForm(
+        QStringLiteral("FrmBedolgozando"), [] { return new FrmBedolgozando; }, true);
     WindowRegistry::registerForm(QStringLiteral("frmUkLista"), [] { return new FrmUkLista; });
 }
 

@@ -4,6 +4,7 @@
 // and the few master rows, contracts and commission rows each test makes for itself.
 
 #include "common/rules/session.h"
+#include "contracts/opening/contractopenschema.h"
 #include "db/connection.h"
 #include "shell/registration.h"
 #include "testdb.h"
@@ -80,6 +81,24 @@ inline void addCommission(int period, int mode, int insurer, double amount) {
     fo().execute(
         QStringLiteral("INSERT INTO jutprinc (zaras_id, MODKOD, BIZTOSITO, OSSZEG) VALUES (?, ?, ?, ?)"),
         {period, mode, insurer, amount});
+}
+
+// An online-sales database of the test: a schema of its own on PostgreSQL, a file of its own on
+// SQLite, with the offer table.
+inline std::unique_ptr<db::Connection> onlineDatabase(const QString& name) {
+    std::unique_ptr<db::Connection> c;
+    if (currentBackend() == QLatin1String("postgresql")) {
+        const QString main = lastConnectionText();
+        c = std::make_unique<db::Connection>();
+        c->open(main);
+        c->execute(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(name));
+        c->execute(QStringLiteral("CREATE SCHEMA %1").arg(name));
+        c->execute(QStringLiteral("SET search_path TO %1").arg(name));
+    } else {
+        c = openFresh(false);
+    }
+    contracts::createOnlineSalesTables(*c);
+    return c;
 }
 
 }  // namespace kelvora::test

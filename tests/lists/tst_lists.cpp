@@ -1,8 +1,10 @@
 // The lists on both backends: the annual report file byte by byte, the due-date lists per agent,
 // the agent list's parameters, and each window opened from the main menu offscreen.
+#include "common/procedures/onlineoffers.h"
 #include "common/rules/listexport.h"
 #include "common/widgets/datefield.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "db/dberror.h"
 #include "db/paths.h"
@@ -11,6 +13,7 @@
 #include "layoutcheck.h"
 #include "lists/agentlist.h"
 #include "lists/agentlistwindow.h"
+#include "lists/awaitingofferswindow.h"
 #include "lists/clientlist.h"
 #include "lists/clientlistwindow.h"
 #include "lists/duedatelists.h"
@@ -31,6 +34,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -492,6 +496,208 @@ class TestLists : public QObject {
         QCOMPARE(w.cmbIdoszak->count(), 1);
         munkamenet().CsakSajatAdat = 0;
         QCOMPARE(prompter.texts(), QStringList());
+    }
+
+    void offerIdentifiers() {
+        const struct {
+            const char* text;
+            bool valid;
+            bool motor;
+            bool second;
+        } cases[] = {{"k6123", true, true, false},
+                     {"ca7", true, false, false},
+                     {"ke42", true, true, true},
+                     {"ce9", true, false, true},
+                     {"K6123", false},
+                     {"k6", false},
+                     {"k6-1", false},
+                     {"k61 ", false},
+                     {"xx12", false},
+                     {"", false},
+                     {"k6 1", false}};
+        for (const auto& c : cases) {
+            const auto id = online::parseOfferId(QString::fromLatin1(c.text));
+            QCOMPARE(id.has_value(), c.valid);
+            if (!id) continue;
+            QCOMPARE(id->part() == online::OfferPart::Motor, c.motor);
+            QCOMPARE(id->inSecondDatabase(), c.second);
+            QCOMPARE(id->text(), QString::fromLatin1(c.text));
+        }
+        // readers of identifiers never fail on what they are given
+        QRandomGenerator random(38);
+        const QString alphabet = QStringLiteral("kcae6 0123456789-+.xÁ");
+        for (int i = 0; i < 2000; ++i) {
+            QString t;
+            const int n = int(random.bounded(24));
+            for (int j = 0; j < n; ++j) t += alphabet.at(int(random.bounded(alphabet.size())));
+            if (const auto id = online::parseOfferId(t)) QVERIFY(id->number >= 0);
+        }
+    }
+
+    void flagTextsByStatementAndByRule() {
+        auto first = test::onlineDatabase(QStringLiteral("online_a"));
+        QRandomGenerator random(27);
+        const QString alphabet = QStringLiteral("01a ");
+        struct Case {
+            QVariant flags;
+            int position;
+        };
+        QVector<Case> cases;
+        for (int i = 0; i < 120; ++i) {
+            QVariant flags;
+            if (random.bounded(8) != 0) {
+                QString t = QStringLiteral("");  // an empty text, not a null one
+                const int n = int(random.bounded(8));
+                for (int j = 0; j < n; ++j) t += alphabet.at(int(random.bounded(alphabet.size())));
+                flags = t;
+            } else {
+                flags = QVariant(QMetaType(QMetaType::QString));
+            }
+            cases.append({flags, 1 + int(random.bounded(3))});
+            first->execute(QStringLiteral("INSERT INTO L_Forg2 (ID, kstatus, cstatus) VALUES (?, ?, ?)"),
+                           {i + 1, flags, QStringLiteral("00000")});
+        }
+        for (int i = 0; i < cases.size(); ++i)
+            online::setOfferFlag(first.get(), {QStringLiteral("k6"), i + 1}, cases.at(i).position);
+        const db::ResultSet rs =
+            first->query(QStringLiteral("SELECT ID, kstatus, cstatus FROM L_Forg2 ORDER BY ID"));
+        for (int i = 0; i < cases.size(); ++i) {
+            const QVariant expected = online::withFlag(cases.at(i).flags, cases.at(i).position);
+            QCOMPARE(rs.at(i, 1).isNull(), expected.isNull());
+            if (!expected.isNull()) QCOMPARE(rs.at(i, 1).toString(), expected.toString());
+            QCOMPARE(rs.at(i, 2).toString(), QStringLiteral("00000"));  // the other part is left
+        }
+        QCOMPARE(online::withFlag(QStringLiteral("00000"), 1).toString(), QStringLiteral("10000"));
+        QCOMPARE(online::withFlag(QStringLiteral("00000"), 2).toString(), QStringLiteral("01000"));
+        QCOMPARE(online::withFlag(QStringLiteral("00000"), 3).toString(), QStringLiteral("00100"));
+        QCOMPARE(online::withFlag(QStringLiteral("10000"), 1).toString(), QStringLiteral("10000"));
+    }
+
+    void offerRoutingAndHandOverStates() {
+        auto first = test::onlineDatabase(QStringLiteral("online_a"));
+        auto second = test::onlineDatabase(QStringLiteral("online_b"));
+        online::OfferInstallation inst;
+        inst.installationKey = QStringLiteral("Kulcs");
+        const online::OfferId ke{QStringLiteral("ke"), 5};
+        const online::OfferId k6{QStringLiteral("k6"), 5};
+        QCOMPARE(online::readingConnection(ke, inst, first.get(), second.get()), second.get());
+        QCOMPARE(online::readingConnection(k6, inst, first.get(), second.get()), first.get());
+        inst.pelmiroKey = QStringLiteral("KULCS");  // the key compares without letter case
+        QVERIFY(inst.pelmiro());
+        QCOMPARE(online::readingConnection(ke, inst, first.get(), second.get()), first.get());
+        QCOMPARE(online::markingConnection(ke, first.get(), second.get()), second.get());
+
+        const auto row = [&](int id, const QVariant& handOver) {
+            first->execute(
+                QStringLiteral("INSERT INTO L_Forg2 (ID, kstatus, cstatus, katad_statusz, statusz) VALUES "
+                               "(?, '00000', '00000', ?, ?)"),
+                {id, handOver, QStringLiteral("ajánlat")});
+        };
+        const QVariant null(QMetaType(QMetaType::QString));
+        row(1, null);
+        row(2, QStringLiteral(""));
+        row(3, QStringLiteral("kész"));
+        for (int id : {1, 2, 3})
+            online::markRecordedByText(first.get(), second.get(), QStringLiteral("k6%1").arg(id));
+        const auto handOver = [&](int id) {
+            return first->scalar(QStringLiteral("SELECT katad_statusz FROM L_Forg2 WHERE ID = ?"), {id});
+        };
+        QCOMPARE(handOver(1).toString(), QStringLiteral("átadható"));
+        QCOMPARE(handOver(2).toString(), QStringLiteral("átadható"));
+        QCOMPARE(handOver(3).toString(), QStringLiteral("kész"));
+        row(4, null);
+        row(5, QStringLiteral(""));
+        online::cancelOffer(first.get(), {QStringLiteral("ca"), 4});
+        online::cancelOffer(first.get(), {QStringLiteral("k6"), 5});
+        QVERIFY(handOver(4).isNull());
+        QCOMPARE(handOver(5).toString(), QStringLiteral("nem átadható"));
+        QCOMPARE(first->scalar(QStringLiteral("SELECT statusz FROM L_Forg2 WHERE ID = 4")).toString(),
+                 QStringLiteral("Törölt"));
+        online::markHandedOver(first.get(),
+                               {QStringLiteral("ca1"), QStringLiteral("ke1"), QStringLiteral("zz")});
+        QCOMPARE(first->scalar(QStringLiteral("SELECT cstatus FROM L_Forg2 WHERE ID = 1")).toString(),
+                 QStringLiteral("01000"));
+        // a number no row has changes nothing and says nothing
+        online::markRecorded(first.get(), {QStringLiteral("k6"), 999});
+        QVERIFY_THROWS_EXCEPTION(Error, online::markRecorded(nullptr, k6));
+    }
+
+    void theOffersAwaitingEntry() {
+        test::ScriptedPrompter prompter;
+        Munkamenet& m = munkamenet();
+        m.CegKulcs = QStringLiteral("kulcs");
+        m.MasodikKapcsolat = test::onlineDatabase(QStringLiteral("online_a"));
+        m.HarmadikKapcsolat = test::onlineDatabase(QStringLiteral("online_b"));
+        const auto offer = [](db::Connection& c, int id, const char* hivo, const char* status,
+                              const QVariant& k, const char* plate, const char* name) {
+            c.execute(QStringLiteral(
+                          "INSERT INTO L_Forg2 (ID, FTLID, hivo, statusz, kstatus, cstatus, kbiztkod, "
+                          "cbiztkod, txtkbiztkod, txtcbiztkod, kevesdij, cevesdij, rendszam, kszerznev, "
+                          "cszerznev, kszerzvaros, cszerzvaros, kszerzcimvaros, cszerzcimvaros) VALUES "
+                          "(?, ?, ?, ?, ?, '00000', '12', '12', 'Alfa', 'Alfa', '1000', '2000', ?, ?, ?, "
+                          "'Pécs', 'Pécs', 'Pécs', 'Pécs')"),
+                      {id, id, QString::fromUtf8(hivo), QString::fromUtf8(status), k,
+                       QString::fromLatin1(plate), QString::fromUtf8(name), QString::fromUtf8(name)});
+        };
+        db::Connection& a = *m.MasodikKapcsolat;
+        offer(a, 11, "KULCS", "ajánlat", QStringLiteral("00000"), "BBB-222", "Zorró Zoltán");
+        offer(a, 12, "kulcs", "átadva", QStringLiteral("10000"), "AAA-111", "Ács Anna");  // motor recorded
+        offer(a, 13, "mas", "ajánlat", QStringLiteral("00000"), "CCC-333", "Más Márta");  // another broker's
+        offer(a, 14, "kulcs", "Törölt", QStringLiteral("00000"), "DDD-444", "Dénes");
+        offer(a, 15, "kulcs", "ajánlat", QVariant(QMetaType(QMetaType::QString)), "EEE-555", "Ernő");
+        a.execute(QStringLiteral("UPDATE L_Forg2 SET cstatus = NULL WHERE ID = 15"));
+
+        FrmBedolgozando w;
+        QCOMPARE(w.sortOrder(), 1);
+        QStringList ids;
+        for (int r = 1; r < w.FGData->rows(); ++r) ids << w.FGData->textMatrix(r, 1);
+        QCOMPARE(ids, (QStringList{QStringLiteral("ca11"), QStringLiteral("ca12"), QStringLiteral("k611")}));
+        QCOMPARE(w.FGData->textMatrix(1, 2), QStringLiteral("CASCO"));
+        QCOMPARE(w.FGData->textMatrix(1, 4), QStringLiteral("2000"));
+        w.headingClick(6);
+        QCOMPARE(w.FGData->textMatrix(1, 6), QStringLiteral("AAA-111"));
+        w.headingClick(2);  // other headings do not sort
+        QCOMPARE(w.sortOrder(), 6);
+        w.headingClick(1);
+
+        // the casco part marked recorded leaves the motor part waiting
+        w.FGData->setRow(1);
+        prompter.answer(Answer::Yes);
+        w.CmdB_Click(3);
+        QCOMPARE(prompter.lastText(),
+                 QStringLiteral("Biztos, hogy rögzített állpotba akarja állítani az ajánlatot?"));
+        QCOMPARE(w.FGData->rows(), 3);
+        QCOMPARE(w.FGData->textMatrix(1, 1), QStringLiteral("ca12"));
+        // cancelling takes both parts out
+        w.FGData->setRow(2);
+        QCOMPARE(w.FGData->textMatrix(2, 1), QStringLiteral("k611"));
+        prompter.answer(Answer::No);
+        w.CmdB_Click(0);
+        QCOMPARE(w.FGData->rows(), 3);
+        prompter.answer(Answer::Yes);
+        w.CmdB_Click(0);
+        QCOMPARE(w.FGData->rows(), 2);
+        QCOMPARE(a.scalar(QStringLiteral("SELECT statusz FROM L_Forg2 WHERE ID = 11")).toString(),
+                 QStringLiteral("Törölt"));
+
+        // the Nortavelmo installation also lists the second database's offers
+        fo().execute(QStringLiteral("INSERT INTO D_Set (ID, Ertek) VALUES (?, ?)"),
+                     {online::kNortavelmoKeySetting, QStringLiteral("KULCS")});
+        offer(*m.HarmadikKapcsolat, 21, "kulcs", "ajánlat", QStringLiteral("00000"), "FFF-666", "Ferenc");
+        w.CmdB_Click(1);
+        ids.clear();
+        for (int r = 1; r < w.FGData->rows(); ++r) ids << w.FGData->textMatrix(r, 1);
+        QCOMPARE(ids, (QStringList{QStringLiteral("ca12"), QStringLiteral("ce21"), QStringLiteral("ke21")}));
+
+        // "Betölt" hands the offer back and closes
+        m.KivalasztottFajl.clear();
+        w.FGData->setRow(3);
+        w.CmdB_Click(2);
+        QCOMPARE(m.KivalasztottFajl, QStringLiteral("ke21"));
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        m.KivalasztottFajl.clear();
+        m.MasodikKapcsolat.reset();
+        m.HarmadikKapcsolat.reset();
     }
 
     void theWindowsOpenFromTheMenu() {

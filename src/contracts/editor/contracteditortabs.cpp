@@ -43,6 +43,7 @@ void frmSzerzModosito::bekot() {
     gomb("CmdCsekk", [this] { CmdCsekk_Click(); });
     gomb("cmdElsoLevel", [this] { cmdElsoLevel_Click(); });
     gomb("CmdB(9)", [] { munkamenet().NyomtatasTipus = 512; });
+    gomb("CmdB(7)", [this] { bedolgozandoAjanlatok(); });
     gomb("Rögzítés", [this] { Rögzítés_Click(); });
     auto* bizt = v<QComboBox>(QStringLiteral("BiztositoCB"));
     connect(bizt, &QComboBox::currentIndexChanged, this, [this] {
