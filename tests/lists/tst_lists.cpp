@@ -6,6 +6,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
+#include "contracts/editor/contracteditor.h"
 #include "db/dberror.h"
 #include "db/paths.h"
 #include "db/procedures.h"
@@ -698,6 +699,43 @@ class TestLists : public QObject {
         m.KivalasztottFajl.clear();
         m.MasodikKapcsolat.reset();
         m.HarmadikKapcsolat.reset();
+    }
+
+    void theEditorButtonShowsTheOffersAwaitingEntry() {
+        test::ScriptedPrompter prompter;
+        Munkamenet& m = munkamenet();
+        m.CegKulcs = QStringLiteral("kulcs");
+        m.MasodikKapcsolat = test::onlineDatabase(QStringLiteral("online_a"));
+        m.MasodikKapcsolat->execute(QStringLiteral(
+            "INSERT INTO L_Forg2 (ID, hivo, statusz, kstatus, cstatus, kbiztkod, cbiztkod) VALUES "
+            "(31, 'kulcs', 'átadva', '00000', '10000', '7', '')"));
+        {
+            m.TarifaSzorzo = 0;
+            contracts::frmSzerzModosito without;
+            QVERIFY(without.v<QPushButton>(QStringLiteral("CmdB(7)"))->isHidden());
+        }
+        m.TarifaSzorzo = 1;
+        contracts::frmSzerzModosito w;
+        w.show();
+        auto* button = w.v<QPushButton>(QStringLiteral("CmdB(7)"));
+        QVERIFY(!button->isHidden() && button->isEnabled());
+        QString shown;
+        setModalHandler([&](QDialog& d) {
+            auto* list = qobject_cast<FrmBedolgozando*>(&d);
+            QVERIFY(list);
+            QVERIFY2(test::clippedTextsWhenShown(list).isEmpty(),
+                     qPrintable(test::clippedTextsWhenShown(list).join('\n')));
+            shown = list->FGData->textMatrix(1, 1);
+            list->FGData->setRow(1);
+            list->CmdB_Click(2);
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        setModalHandler({});
+        QCOMPARE(shown, QStringLiteral("k631"));
+        QCOMPARE(w.v<QLineEdit>(QStringLiteral("txtSorszam"))->text(), QStringLiteral("k631"));
+        QCOMPARE(m.KivalasztottFajl, QString());
+        m.MasodikKapcsolat.reset();
+        m.TarifaSzorzo = 0;
     }
 
     void theWindowsOpenFromTheMenu() {
