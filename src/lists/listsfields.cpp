@@ -137,4 +137,17 @@ const FieldTable& awaitingFields() {
     return t;
 }
 
+const FieldTable& statisticsFields() {
+    // clang-format off
+    static const FieldTable t = {
+        {.control = "cmbIdoszak", .index = 0, .kind = FieldKind::ListCombo, .caption = "Időszak:", .place = {.group = "Paraméterek", .row = 0}, .widthChars = 10},
+        {.control = "cmbIdoszak", .index = 1, .kind = FieldKind::ListCombo, .place = {.group = "Paraméterek", .row = 0, .column = 1}, .suffix = "-ig", .widthChars = 10},
+        {.control = "cmbCsoportok", .kind = FieldKind::ListCombo, .place = {.group = "Paraméterek", .row = 2}, .widthChars = 30},
+        {.control = "ÜK1", .kind = P, .place = {.group = "Paraméterek", .row = 3}, .picker = {.count = 4, .textColumn = 3, .boundColumn = 2, .widths = "0 pt;0 pt;0 pt;150 pt"}, .widthChars = 30},
+        {.control = "cmbReportkeszit", .kind = B, .caption = "Mutasd a grafikont!", .place = {.group = "Paraméterek", .row = 4}},
+    };
+    // clang-format on
+    return t;
+}
+
 }  // namespace kelvora::lists

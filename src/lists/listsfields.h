@@ -12,6 +12,7 @@ const FieldTable& clientListFields();
 const FieldTable& forwardingFields();
 QStringList forwardingHeadings();
 const FieldTable& awaitingFields();
+const FieldTable& statisticsFields();
 QStringList awaitingHeadings();
 
 // The grid headings of the annual report's three grids (column 0 has none).

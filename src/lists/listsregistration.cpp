@@ -7,12 +7,15 @@
 #include "lists/duedatewindow.h"
 #include "lists/forwardingwindow.h"
 #include "lists/listsprocedures.h"
+#include "lists/statistics.h"
+#include "lists/statisticswindow.h"
 #include "lists/supervisorywindow.h"
 
 namespace kelvora::lists {
 
 void registerLists() {
     registerListsProcedures();
+    registerStatisticsViews();
     WindowRegistry::registerForm(QStringLiteral("frmPSZAFjelentes"), [] { return new FrmPSZAFjelentes; });
     WindowRegistry::registerForm(QStringLiteral("frmEsedekessegiLista"),
                                  [] { return new FrmEsedekessegiLista; });
@@ -21,6 +24,7 @@ void registerLists() {
     WindowRegistry::registerForm(QStringLiteral("frmAjTovLista"), [] { return new FrmAjTovLista; });
     WindowRegistry::registerForm(
         QStringLiteral("FrmBedolgozando"), [] { return new FrmBedolgozando; }, true);
+    WindowRegistry::registerForm(QStringLiteral("frmStatisztika"), [] { return new FrmStatisztika; });
     WindowRegistry::registerForm(QStringLiteral("frmUkLista"), [] { return new FrmUkLista; });
 }
 

@@ -1,5 +1,6 @@
 // The lists on both backends: the annual report file byte by byte, the due-date lists per agent,
 // the agent list's parameters, and each window opened from the main menu offscreen.
+#include "../reports/pdftext.h"
 #include "common/procedures/onlineoffers.h"
 #include "common/rules/listexport.h"
 #include "common/widgets/datefield.h"
@@ -22,9 +23,13 @@
 #include "lists/forwardinglist.h"
 #include "lists/forwardingwindow.h"
 #include "lists/listsfields.h"
+#include "lists/statistics.h"
+#include "lists/statisticswindow.h"
 #include "lists/supervisoryreport.h"
 #include "lists/supervisorywindow.h"
 #include "listsfixture.h"
+#include "reports/reportcatalogue.h"
+#include "reports/reportoutput.h"
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
 
@@ -738,10 +743,105 @@ class TestLists : public QObject {
         m.TarifaSzorzo = 0;
     }
 
+    void theStatisticsPerLevel() {
+        statisticsFixture();
+        QCOMPARE(statisticsPeriods(fo()), (QStringList{QStringLiteral("2014.03"), QStringLiteral("2014.02"),
+                                                       QStringLiteral("2014.01")}));
+        QCOMPARE(statisticsPeriods(fo(), QStringLiteral("2014.02")),
+                 (QStringList{QStringLiteral("2014.03"), QStringLiteral("2014.02")}));
+        QCOMPARE(statisticsGroups(fo(), QVariant()),
+                 (QStringList{QStringLiteral("Dél"), QStringLiteral("Észak")}));
+        QCOMPARE(statisticsGroups(fo(), 200), QStringList{QStringLiteral("Dél")});
+
+        const auto summary = [](const db::ResultSet& rs) {
+            QStringList out;
+            for (int r = 0; r < rs.recordCount(); ++r)
+                out << QStringLiteral("%1 %2 %3 %4/%5 %6/%7")
+                           .arg(rs.at(r, QStringLiteral("uknev")).toString(),
+                                rs.at(r, QStringLiteral("idoszak")).toString(),
+                                rs.at(r, QStringLiteral("BiztosítóNeve")).toString())
+                           .arg(rs.at(r, QStringLiteral("UjEvesDij")).toDouble())
+                           .arg(rs.at(r, QStringLiteral("UjDarab")).toInt())
+                           .arg(rs.at(r, QStringLiteral("toroltdij")).toDouble())
+                           .arg(rs.at(r, QStringLiteral("toroltdd")).toInt());
+            return out;
+        };
+        const QString a = QStringLiteral("2014.01");
+        const QString b = QStringLiteral("2014.03");
+        QCOMPARE(summary(statisticsRows(fo(), StatisticsLevel::Company, a, b, {})),
+                 (QStringList{QStringLiteral("Cég 2014.01 Alfa Zrt. 1000/1 0/0"),
+                              QStringLiteral("Cég 2014.02 Alfa Zrt. 5000/2 1000/1"),
+                              QStringLiteral("Cég 2014.03 Alfa Zrt. 4000/1 0/0")}));
+        QCOMPARE(summary(statisticsRows(fo(), StatisticsLevel::Group, a, b, QStringLiteral("Dél"))),
+                 (QStringList{QStringLiteral("Dél 2014.02 Alfa Zrt. 3000/1 0/0"),
+                              QStringLiteral("Dél 2014.03 Alfa Zrt. 4000/1 0/0")}));
+        const db::ResultSet agent = statisticsRows(fo(), StatisticsLevel::Agent, a, b, 100);
+        QCOMPARE(summary(agent), (QStringList{QStringLiteral("Kiss Anna 2014.01 Alfa Zrt. 1000/1 0/0"),
+                                              QStringLiteral("Kiss Anna 2014.02 Alfa Zrt. 2000/1 1000/1")}));
+        QCOMPARE(agent.at(0, QStringLiteral("ukbelep")).toDate(), QDate(2010, 5, 1));
+        QVERIFY(statisticsRows(fo(), StatisticsLevel::Group, a, b, QStringLiteral("Észak")).recordCount() ==
+                0);
+        QCOMPARE(statisticsProblem(StatisticsLevel::Agent, a, b, QVariant()),
+                 QStringLiteral("Válasszon üzletkötőt!"));
+        QCOMPARE(statisticsProblem(StatisticsLevel::Company, a, QString(), QVariant()),
+                 QStringLiteral("Válassza ki az időszak elejét és végét!"));
+    }
+
+    void theChartWindowDrawsThroughTheReportLayer() {
+        test::ScriptedPrompter prompter;
+        statisticsFixture();
+        FrmStatisztika w;
+        QCOMPARE(w.cmbIdoszak[0]->count(), 3);
+        QVERIFY(w.cmbIdoszak[1]->isHidden());
+        w.cmbReportkeszit_Click();  // no period yet: a message, no chart
+        QCOMPARE(prompter.lastText(), QStringLiteral("Válassza ki az időszak elejét és végét!"));
+        QVERIFY(!w.shownLayout());
+        w.cmbIdoszak[0]->setCurrentIndex(2);  // 2014.01
+        QVERIFY(!w.cmbIdoszak[1]->isHidden());
+        QCOMPARE(w.cmbIdoszak[1]->count(), 3);
+        w.cmbIdoszak[1]->setCurrentIndex(0);
+        for (int level : {-1, 1, 2}) {
+            if (level >= 0) {
+                w.optSzint[level]->setChecked(true);
+                w.optSzint_Click(level);
+            }
+            w.cmbReportkeszit_Click();
+            QVERIFY(w.shownLayout());
+            const auto& charts = w.shownLayout()->pages.at(0).charts;
+            QCOMPARE(charts.size(), 1);
+            QVERIFY(!charts.at(0).categories.isEmpty());
+        }
+        QCOMPARE(w.shownLayout()->pages.at(0).charts.at(0).categories,
+                 (QStringList{QStringLiteral("2014.01"), QStringLiteral("2014.02")}));  // Kiss Anna's periods
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
+        reports::writePdf(*w.shownLayout(), pdf);
+        const test::PdfText text = test::readPdf(pdf);
+        // the chart's own title and legend are drawn on the page
+        QVERIFY2(text.all().contains(QStringLiteral("Új és törölt éves díj időszakonként")),
+                 qPrintable(text.all()));
+        QVERIFY(text.all().contains(QStringLiteral("Törölt éves díj")));
+        QVERIFY(text.all().contains(QStringLiteral("Termelési statisztika")));
+        QCOMPARE(prompter.texts().size(), 1);
+    }
+
+    void theFormulaRulesOfTheReportLayer() {
+        reports::ReportDefinition def;
+        def.formulas = {{QStringLiteral("Darab"), true, QString()},
+                        {QStringLiteral("Fejléc"), false, QStringLiteral("x")},
+                        {QStringLiteral("Cím"), false, QString()}};
+        reports::ReportData data;
+        for (const auto& f : def.formulas) data.setFormula(f.name, f.defaultText);
+        reports::applyFormulaTable(def, data, {{QStringLiteral("{@FEJLÉC}"), QStringLiteral("Cím")}});
+        QCOMPARE(data.formula(QStringLiteral("Darab")), QStringLiteral("0"));
+        QCOMPARE(data.formula(QStringLiteral("Fejléc")), QStringLiteral("Cím"));
+        QCOMPARE(data.formula(QStringLiteral("Cím")), QString());
+    }
+
     void theWindowsOpenFromTheMenu() {
         test::ScriptedPrompter prompter;
         setRights({QStringLiteral("1"), QStringLiteral("16"), QStringLiteral("61"), QStringLiteral("60"),
-                   QStringLiteral("67"), QStringLiteral("68"), QStringLiteral("54")});
+                   QStringLiteral("67"), QStringLiteral("68"), QStringLiteral("71"), QStringLiteral("54")});
         FoAblak& main = FoAblak::peldany();
         main.resize(1400, 900);
         main.show();
@@ -760,12 +860,32 @@ class TestLists : public QObject {
         QVERIFY(forwarding);
         QVERIFY2(test::clippedTexts(forwarding).isEmpty(),
                  qPrintable(test::clippedTexts(forwarding).join('\n')));
+        auto* chart = fromMenu<FrmStatisztika>("mnuGrafikonok");
+        QVERIFY(chart);
+        QVERIFY2(test::clippedTexts(chart).isEmpty(), qPrintable(test::clippedTexts(chart).join('\n')));
         auto* clients = fromMenu<FrmUgyfellistaSzurt>("mnuUgyfellistaszurt");
         QVERIFY(clients);
         QVERIFY2(test::clippedTexts(clients).isEmpty(), qPrintable(test::clippedTexts(clients).join('\n')));
     }
 
   private:
+    // Two groups and three agents; new business in 2014.01-03, one contract cancelled in 2014.02.
+    void statisticsFixture() {
+        test::addMainInsurer(9901, QStringLiteral("ALF"), QStringLiteral("Alfa Zrt."), kAlfa);
+        test::addMode(kMotor, 22);
+        fo().execute(QStringLiteral("INSERT INTO d_csoport (nev) VALUES ('Észak')"));
+        fo().execute(QStringLiteral("INSERT INTO d_csoport (nev) VALUES ('Dél')"));
+        const QVariant south = fo().scalar(QStringLiteral("SELECT id FROM d_csoport WHERE nev = 'Dél'"));
+        test::addAgent(100, QStringLiteral("Kiss Anna"), QString());
+        test::addAgent(200, QStringLiteral("Nagy Béla"), QString());
+        fo().execute(QStringLiteral("UPDATE Uzkot SET UKBELEP = ? WHERE UKKOD = 100"), {QDate(2010, 5, 1)});
+        fo().execute(QStringLiteral("UPDATE Uzkot SET ukhiercim = ? WHERE UKKOD = 200"), {south});
+        test::addContract({kAlfa, kMotor, "2014-01-10", 1000, "2014-02-20", 100});
+        test::addContract({kAlfa, kMotor, "2014-02-10", 2000, nullptr, 100});
+        test::addContract({kAlfa, kMotor, "2014-02-11", 3000, nullptr, 200});
+        test::addContract({kAlfa, kMotor, "2014-03-01", 4000, nullptr, 200});
+    }
+
     // A period of 2013 with Alfa's commission (life -500 and +1500, non-life +2500, one row of a
     // mode without main mode, one of zero) and Béta's row of zero; a period of 2014 whose text
     // names 2013 does not count.
