@@ -104,28 +104,37 @@ db::ResultSet statisticsRows(db::Connection& conn, StatisticsLevel level, const 
                              const QString& to, const QVariant& choice) {
     const LevelViews v = viewsOf(level);
     const bool agent = level == StatisticsLevel::Agent;
-    const QString cancelled = QStringLiteral(
-        "COALESCE((SELECT SUM(-T.%1) FROM %2 T WHERE T.ukkod = N.ukkod AND T.idoszak = N.idoszak AND "
-        "T.\"BiztosítóNeve\" = N.\"BiztosítóNeve\"), 0)");
-    QString where = QStringLiteral("N.idoszak >= ? AND N.idoszak <= ?");
-    QVariantList values{from, to};
+    QString where = QStringLiteral("idoszak >= ? AND idoszak <= ?");
+    QVariantList choiceValues;
     if (agent) {
-        where += QStringLiteral(" AND N.ukkod = ?");
-        values << choice;
+        where += QStringLiteral(" AND ukkod = ?");
+        choiceValues << choice;
     } else if (level == StatisticsLevel::Group) {
-        where += QStringLiteral(" AND N.uknev = ?");
-        values << choice;
+        where += QStringLiteral(" AND uknev = ?");
+        choiceValues << choice;
     }
-    const QString entry = agent ? QStringLiteral("N.ukbelep") : QStringLiteral("CAST(NULL AS DATE)");
+    const QString entry = agent ? QStringLiteral("ukbelep") : QStringLiteral("CAST(NULL AS DATE)");
+    const QString entryGroup = agent ? QStringLiteral(", ukbelep") : QString();
+    // the cancelled business of the same agent (group), period and main insurer, summed once and
+    // joined, 0 where there is none
     const QString sql =
         QStringLiteral(
-            "SELECT N.\"BiztosítóNeve\" AS \"BiztosítóNeve\", N.ukkod AS ukkod, N.uknev AS uknev, %1 AS "
-            "ukbelep, N.idoszak AS idoszak, SUM(N.evesdij) AS \"UjEvesDij\", SUM(N.darab) AS \"UjDarab\", "
-            "%2 AS toroltdij, %3 AS toroltdd FROM %4 N WHERE %5 GROUP BY N.\"BiztosítóNeve\", N.ukkod, "
-            "N.uknev%6, N.idoszak ORDER BY N.uknev%6, N.idoszak, N.\"BiztosítóNeve\"")
-            .arg(entry, cancelled.arg(QStringLiteral("evesdij"), QString::fromLatin1(v.second)),
-                 cancelled.arg(QStringLiteral("darab"), QString::fromLatin1(v.second)),
-                 QString::fromLatin1(v.first), where, agent ? QStringLiteral(", N.ukbelep") : QString());
+            "SELECT N.\"BiztosítóNeve\" AS \"BiztosítóNeve\", N.ukkod AS ukkod, N.uknev AS uknev, N.ukbelep "
+            "AS "
+            "ukbelep, N.idoszak AS idoszak, N.ujdij AS \"UjEvesDij\", N.ujdb AS \"UjDarab\", COALESCE(T.dij, "
+            "0) AS "
+            "toroltdij, COALESCE(T.db, 0) AS toroltdd FROM (SELECT \"BiztosítóNeve\", ukkod, uknev, %1 AS "
+            "ukbelep, "
+            "idoszak, SUM(evesdij) AS ujdij, SUM(darab) AS ujdb FROM %2 WHERE %3 GROUP BY \"BiztosítóNeve\", "
+            "ukkod, "
+            "uknev%4, idoszak) N LEFT JOIN (SELECT ukkod, idoszak, \"BiztosítóNeve\", SUM(-evesdij) AS dij, "
+            "SUM(-darab) AS db FROM %5 WHERE idoszak >= ? AND idoszak <= ? GROUP BY ukkod, idoszak, "
+            "\"BiztosítóNeve\") T ON T.ukkod = N.ukkod AND T.idoszak = N.idoszak AND T.\"BiztosítóNeve\" = "
+            "N.\"BiztosítóNeve\" ORDER BY N.uknev%6, N.idoszak, N.\"BiztosítóNeve\"")
+            .arg(entry, QString::fromLatin1(v.first), where, entryGroup, QString::fromLatin1(v.second),
+                 agent ? QStringLiteral(", N.ukbelep") : QString());
+    QVariantList values{from, to};
+    values << choiceValues << from << to;
     return conn.query(sql, values);
 }
 
