@@ -23,6 +23,7 @@
 #include "lists/forwardinglist.h"
 #include "lists/forwardingwindow.h"
 #include "lists/listsfields.h"
+#include "lists/listwork.h"
 #include "lists/statistics.h"
 #include "lists/statisticswindow.h"
 #include "lists/supervisoryreport.h"
@@ -450,6 +451,9 @@ class TestLists : public QObject {
                 {key, insurer, kMotor, client, state, handedOver, QStringLiteral("AJ%1").arg(key),
                  QDate(2014, 1, 1)});
         };
+        fo().execute(
+            QStringLiteral("INSERT INTO CEG (NEV, IRSZ, VAROS, CIM) VALUES ('Alkusz Kft.', '1111', "
+                           "'Budapest', 'Fő utca 2.')"));
         contract(12, kAlfa, 1, 1, QVariant(QMetaType(QMetaType::QDateTime)));
         contract(34, kAlfa, 2, 1, QVariant(QMetaType(QMetaType::QDateTime)));
         contract(56, kBeta, 1, 1, QVariant(QMetaType(QMetaType::QDateTime)));
@@ -477,8 +481,13 @@ class TestLists : public QObject {
         QVERIFY(!w.ticked(1));
         w.FGData_DblClick();
         QVERIFY(w.ticked(1));
-        QCOMPARE(forwardingFilter({{QStringLiteral("34"), true}, {QStringLiteral("12"), true}}),
-                 QStringLiteral("34,12"));
+        QCOMPARE(forwardingFilter({{QStringLiteral("34"), false}, {QStringLiteral("12"), true}}),
+                 QStringLiteral("12"));
+        // the ticked contracts go to the report window in grid order, joined by one comma
+        w.cmbAjTovNyomt_Click();
+        QCOMPARE(munkamenet().NyomtatasTipus, 22);
+        QCOMPARE(munkamenet().JelentesSzuro, QStringLiteral("34,12"));
+        closeReportWindow();
 
         // an earlier hand-over of the insurer
         fo().execute(QStringLiteral("UPDATE szerzek SET \"Állapot\" = 5, LeadasDatuma = ? WHERE "
@@ -501,7 +510,7 @@ class TestLists : public QObject {
         w.BiztositoCB->setListIndex(0);
         QCOMPARE(w.cmbIdoszak->count(), 1);
         munkamenet().CsakSajatAdat = 0;
-        QCOMPARE(prompter.texts(), QStringList());
+        QVERIFY2(prompter.texts().isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('\n'))));
     }
 
     void offerIdentifiers() {
