@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format-14 lld
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
-  qt6-charts-dev qt6-pdf-dev qtkeychain-qt6-dev
+  qt6-charts-dev libqt6opengl6-dev qt6-pdf-dev qtkeychain-qt6-dev
   libsodium-dev libquazip1-qt6-dev libfreexl-dev libsane-dev qt6-image-formats-plugins xdg-utils
   libgl-dev libsqlite3-dev postgresql postgresql-contrib postgresql-client fonts-dejavu-core
 )

@@ -255,7 +255,7 @@ void registerPaperworkReportCodes() {
     registerReportCode({.code = 22,
                         .files = {QStringLiteral("CRepAjTov")},
                         .fill = listedProposals,
-                        .confirmation = [](const ReportParameters&) { return Confirmation::Silent; },
+                        .confirmation = ask,
                         .record = listedHandedOver});
     registerReportCode({.code = 14,
                         .files = {QStringLiteral("CRepNyomtatvanylista")},

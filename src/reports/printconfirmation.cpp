@@ -1,5 +1,6 @@
 #include "reports/printconfirmation.h"
 
+#include "common/procedures/onlineoffers.h"
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
 #include "db/connection.h"
@@ -38,18 +39,9 @@ PaperworkResult recordPaperwork(db::Connection& conn, db::Connection* online, co
         return result;
     }
     db::Transaction tx(*online);
-    for (const QVariant& o : offers) {
-        const QString id = o.toString();
-        const QString column =
-            id.startsWith(QLatin1String("ca")) ? QStringLiteral("cstatus") : QStringLiteral("kstatus");
-        const int key = id.mid(2).toInt();
-        const QString status =
-            online->scalar(QStringLiteral("SELECT %1 FROM L_Forg2 WHERE ID = ?").arg(column), {key})
-                .toString();
-        if (status.isEmpty()) continue;
-        const QString changed = status.left(1) + QLatin1Char('1') + status.right(3);
-        online->execute(QStringLiteral("UPDATE L_Forg2 SET %1 = ? WHERE ID = ?").arg(column), {changed, key});
-    }
+    QStringList ids;
+    for (const QVariant& o : offers) ids << o.toString();
+    online::markHandedOver(online, ids);
     tx.commit();
     return result;
 }

@@ -41,6 +41,17 @@ void companyHeaderFormulas(const ReportDefinition& def, ReportData& data) {
 
 }  // namespace
 
+void applyFormulaTable(const ReportDefinition& def, ReportData& data,
+                       const QList<QPair<QString, QString>>& formulaTable) {
+    for (const FormulaDef& f : def.formulas)
+        if (data.formula(f.name).isEmpty())
+            data.setFormula(f.name, f.number ? QStringLiteral("0") : QString());
+    for (const auto& column : formulaTable)
+        for (const FormulaDef& f : def.formulas)
+            if (column.first.compare(QStringLiteral("{@%1}").arg(f.name), Qt::CaseInsensitive) == 0)
+                data.setFormula(f.name, column.second);
+}
+
 bool isInstallation(const QString& key) {
     return installationKey().compare(key, Qt::CaseInsensitive) == 0;
 }
@@ -103,13 +114,7 @@ LoadedReport loadReport(db::Connection& conn, const ReportRequest& r, QSet<QStri
     data.company = companyRow(conn);
     for (const FormulaDef& f : def.formulas) data.setFormula(f.name, f.defaultText);
     if (code.formulas) {
-        for (const FormulaDef& f : def.formulas)
-            if (data.formula(f.name).isEmpty())
-                data.setFormula(f.name, f.number ? QStringLiteral("0") : QString());
-        for (const auto& column : w.formulaTable)
-            for (const FormulaDef& f : def.formulas)
-                if (column.first.compare(QStringLiteral("{@%1}").arg(f.name), Qt::CaseInsensitive) == 0)
-                    data.setFormula(f.name, column.second);
+        applyFormulaTable(def, data, w.formulaTable);
         if (!w.mainAssigned && !w.procedure.isEmpty()) {
             conn.setCommandTimeout(0);
             QVariantList args = w.arguments;

@@ -34,6 +34,12 @@ QString commissionPdfPath(const ReportParameters& fields);
 // The company row (CEG's first row), keys in upper case; empty when there is none.
 QMap<QString, QVariant> companyRow(db::Connection& conn);
 
+// The formulas of a report from its formula table: every formula still empty first gets "0" (a
+// number formula) or the empty text, then each "{@Name}" of the table sets the formula of that name,
+// letter case ignored.
+void applyFormulaTable(const ReportDefinition& def, ReportData& data,
+                       const QList<QPair<QString, QString>>& formulaTable);
+
 // Whether the installation key is one of `keys`, letter case ignored.
 bool isInstallation(const QString& key);
 

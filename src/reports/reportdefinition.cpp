@@ -75,6 +75,7 @@ ReportDefinition parseReportDefinition(const QByteArray& json, const QString& na
     d.subtitle = o.value(QLatin1String("subtitle")).toString();
     d.companyHeader = o.value(QLatin1String("companyHeader")).toBool(true);
     d.columns = columns(o.value(QLatin1String("columns")));
+    d.chart = parseChartDef(o.value(QLatin1String("chart")));
     for (const QJsonValue& v : o.value(QLatin1String("groups")).toArray()) {
         const QJsonObject g = v.toObject();
         GroupDef gd;

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 #include "db/error.h"
+#include "reports/reportchart.h"
 
 #include <stdexcept>
 
@@ -92,6 +93,8 @@ struct ReportDefinition {
     // form reports
     QList<FormFieldDef> fields;
     QList<FormTableDef> tables;
+    // a chart above the list's rows
+    ChartDef chart;
 
     const FormulaDef* formula(const QString& name) const;  // case-insensitive
     const SubreportDef* subreport(const QString& name) const;

@@ -58,6 +58,12 @@ class ListBuilder {
         const db::ResultSet& rows = data_.main;
         QList<ColumnDef> cols = scaled(def_.columns);
         startPage(cols);
+        if (def_.chart.present) {
+            const QRectF box(kMarginX, y_, width_, def_.chart.height);
+            page().charts << chartOf(def_.chart, rows, expandTemplate(def_.chart.title, data_, &rows, 0),
+                                     box);
+            y_ += def_.chart.height + kRowHeight;
+        }
         const int groups = int(def_.groups.size());
         QVector<int> groupCol(groups);
         for (int g = 0; g < groups; ++g) groupCol[g] = rows.fieldIndex(def_.groups[g].field);
@@ -393,6 +399,11 @@ void paintPage(QPainter& painter, const ReportLayout& layout, int index, double 
     for (const TextStyle& s : layout.styles) {
         fonts << reportFont(s);
         metrics << QFontMetricsF(fonts.last(), painter.device());
+    }
+    for (const LaidChart& c : page.charts) {
+        painter.save();
+        paintChart(painter, c, pixelsPerMm);
+        painter.restore();
     }
     painter.setPen(QPen(Qt::black, qMax(1.0, pixelsPerMm * 0.2)));
     for (const QLineF& l : page.lines) painter.drawLine(QLineF(l.p1() * pixelsPerMm, l.p2() * pixelsPerMm));

@@ -33,6 +33,7 @@ struct LaidText {
 struct LaidPage {
     QVector<LaidText> texts;
     QVector<QLineF> lines;  // millimetres
+    QVector<LaidChart> charts;
 };
 
 struct ReportLayout {

@@ -17,6 +17,7 @@
 #include "insurerlists/insurerlistsregistration.h"
 #include "invoicing/invoicingregistration.h"
 #include "invoicing/register/registerregistration.h"
+#include "lists/listsregistration.h"
 #include "masterdata/masterdataregistration.h"
 #include "payments/paymentsregistration.h"
 #include "reports/reportrunner.h"
@@ -76,6 +77,7 @@ void programRegisztracio() {
     // After the reports: the arrears follow-up's arrears list replaces the report layer's stand-in.
     insurerlists::registerInsurerLists();
     stationery::registerStationery();
+    lists::registerLists();
     payments::registerPayments();
     invoicing::registerInvoiceRegister();
     // the report window opens inside the main window when there is one

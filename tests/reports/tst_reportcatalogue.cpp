@@ -507,7 +507,7 @@ class TestReportCatalogue : public QObject {
         ReportRequest l;
         l.code = 22;
         munkamenet().JelentesSzuro = QStringLiteral("5000,5002");
-        QCOMPARE(confirmationFor(l), Confirmation::Silent);
+        QCOMPARE(confirmationFor(l), Confirmation::Ask);  // recorded only after a confirmed print
         QCOMPARE(recordPaperwork(conn, nullptr, printed(l), l).rows, 1);
         // 4: the listed transfers of the insurer
         ReportRequest t;

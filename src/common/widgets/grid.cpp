@@ -1,6 +1,7 @@
 #include "common/widgets/grid.h"
 
 #include <QHeaderView>
+#include <QIcon>
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QStyle>
@@ -413,6 +414,17 @@ void Racs::setCellStrikeThrough(int row, int col, bool on) {
     if (font.strikeOut() == on && item->data(Qt::FontRole).isValid()) return;
     font.setStrikeOut(on);
     item->setFont(font);
+}
+
+void Racs::setCellPicture(int row, int col, const QIcon& picture) {
+    if (!isDataCell(row, col)) return;
+    QTableWidgetItem* item = picture.isNull() ? cellItem(row, col) : ensureItem(row, col);
+    if (item) item->setIcon(picture);
+}
+
+bool Racs::cellHasPicture(int row, int col) const {
+    const QTableWidgetItem* item = cellItem(row, col);
+    return item && !item->icon().isNull();
 }
 
 void Racs::setCell(int row, int col, const QString& text, std::optional<Qt::Alignment> alignment,

@@ -10,6 +10,8 @@
 class QTableWidget;
 class QTableWidgetItem;
 
+class QIcon;
+
 namespace kelvora {
 
 class RacsDelegate;
@@ -67,6 +69,9 @@ class Racs : public QWidget {
     void setCellAlignment(int row, int col, Qt::Alignment alignment);
     bool cellStrikeThrough(int row, int col) const;
     void setCellStrikeThrough(int row, int col, bool on);
+    // A picture shown in a data cell (a null icon removes it); cellHasPicture tells whether one is set.
+    void setCellPicture(int row, int col, const QIcon& picture);
+    bool cellHasPicture(int row, int col) const;
 
     // Writes a data cell in one step, the quick way for fillers: its text, its alignment (none:
     // the cell keeps its own), its background colour, and strike-through off.

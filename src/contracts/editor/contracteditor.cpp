@@ -187,8 +187,11 @@ void frmSzerzModosito::FormLoad() {
         }
     }
     BiztositoCB_Click();
-    vezerlo(QStringLiteral("CmdB(7)"))->setEnabled(false);
-    vezerlo(QStringLiteral("CmdB(7)"))->hide();
+    // the offers awaiting entry are offered to the users whose tariff switch is on
+    const bool bedolgozando =
+        munkamenet().TarifaSzorzo != 0 && WindowRegistry::has(QStringLiteral("FrmBedolgozando"));
+    vezerlo(QStringLiteral("CmdB(7)"))->setEnabled(bedolgozando);
+    vezerlo(QStringLiteral("CmdB(7)"))->setVisible(bedolgozando);
     KomboToltesRekordbol(betoltes_.finanszirozok, vezerlo(QStringLiteral("Finansz")), QStringLiteral("ID"), 0,
                          QStringLiteral("FinNeve"));
     cimke(QStringLiteral("Label41"))->setText(betoltes_.sajatDijFelirat);

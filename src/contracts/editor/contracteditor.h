@@ -98,6 +98,9 @@ class frmSzerzModosito : public QWidget {
     void CmdCsekk_Click();
     // The show button of the offer number and the tariff status button.
     void cmbMegmutat_Click();
+    // "Bedolgozandó ajánlatok": shows the offers awaiting entry modally; the offer chosen there is
+    // loaded into a new contract.
+    void bedolgozandoAjanlatok();
     void Command2_Click();
     // "Dokumentumok CRM-be" and "Dokumentumok letöltése tarifálóból".
     void Command1_Click();

@@ -49,6 +49,7 @@ void frmSzerzModosito::bekot() {
             QStringLiteral("Hiba történt a befizetések keresésekor."),
             [this] { openChequeSearch(v<QLineEdit>(QStringLiteral("EDCsekk"))->text()); }, caption());
     });
+    gomb("CmdB(7)", [this] { bedolgozandoAjanlatok(); });
     gomb("Rögzítés", [this] { Rögzítés_Click(); });
     auto* bizt = v<QComboBox>(QStringLiteral("BiztositoCB"));
     connect(bizt, &QComboBox::currentIndexChanged, this, [this] {

@@ -1,12 +1,14 @@
 #include "contracts/opening/contractopenschema.h"
 
+#include "common/procedures/onlineoffers.h"
 #include "contracts/brokka/brokkaschema.h"
-
 #include "contracts/core/contractschema.h"
 #include "contracts/offers/onlinesalesdb.h"
 #include "db/connection.h"
 #include "db/schema.h"
 #include "db/utf8list.h"
+
+#include <QSet>
 
 namespace kelvora::contracts {
 
@@ -56,7 +58,15 @@ QStringList onlineSalesOfferColumns() {
 void createOnlineSalesTables(db::Connection& conn) {
     if (!conn.hasTable(QStringLiteral("l_forg2"))) {
         QStringList ddl;
-        for (const QString& c : onlineSalesOfferColumns()) ddl << db::Schema::columnDdl(conn, c);
+        QSet<QString> names;
+        const auto add = [&](const QString& c) {
+            if (names.contains(c.section(QLatin1Char(' '), 0, 0).toLower())) return;
+            names.insert(c.section(QLatin1Char(' '), 0, 0).toLower());
+            ddl << db::Schema::columnDdl(conn, c);
+        };
+        for (const QString& c : onlineSalesOfferColumns()) add(c);
+        // the columns the offer list and the status writers read besides
+        for (const QString& c : online::offerListColumns()) add(c);
         conn.execute(QStringLiteral("CREATE TABLE l_forg2 (%1)").arg(ddl.join(QStringLiteral(", "))));
         conn.execute(QStringLiteral("CREATE INDEX ix_l_forg2_id ON l_forg2 (ID)"));
         conn.execute(QStringLiteral("CREATE INDEX ix_l_forg2_ftlid ON l_forg2 (FTLID)"));

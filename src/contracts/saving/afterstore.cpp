@@ -1,5 +1,6 @@
 #include "contracts/saving/afterstore.h"
 
+#include "common/procedures/onlineoffers.h"
 #include "common/rules/installationsettings.h"
 #include "common/rules/legacy.h"
 #include "common/rules/workstation.h"
@@ -75,30 +76,12 @@ QStringList feladasParameterek(const QString& cegFelhasznalo, const QString& sor
 
 void onlineAjanlatStatusz(db::Connection* masodik, db::Connection* harmadik, const QString& sorszam) {
     const QString e = elotag(sorszam);
-    const bool k = e == QLatin1String("k6") || e == QLatin1String("ke");
-    const bool c = e == QLatin1String("ca") || e == QLatin1String("ce");
-    if (!k && !c) return;
-    const bool masodikban = e == QLatin1String("k6") || e == QLatin1String("ca");
-    db::Connection* conn = masodikban ? masodik : harmadik;
-    if (!conn || !conn->isOpen())
-        throw Error(QStringLiteral("Az online értékesítési adatbázis nem érhető el."));
-    const auto szam = legacy::numericValue(sorszam.mid(2));
-    if (!szam) throw Error(QStringLiteral("Hibás ajánlatszám: %1").arg(sorszam));
-    // "1" followed by the status's own last four characters
-    auto statusz = [](const char* oszlop) {
-        return QStringLiteral(
-                   "%1 = '1' || CASE WHEN LENGTH(%1) > 4 THEN SUBSTR(%1, LENGTH(%1) - 3) ELSE %1 END")
-            .arg(QString::fromUtf8(oszlop));
-    };
-    const QString beallit =
-        k ? statusz("kstatus") +
-                QStringLiteral(
-                    ", katad_statusz = CASE WHEN katad_statusz IS NULL OR katad_statusz = '' "
-                    "THEN 'átadható' ELSE katad_statusz END")
-          : statusz("cstatus");
-    conn->execute(QStringLiteral("UPDATE L_Forg2 SET %1 WHERE %2 = ?")
-                      .arg(beallit, masodikban ? QStringLiteral("ID") : QStringLiteral("FTLID")),
-                  {qlonglong(*szam)});
+    if (e != QLatin1String("k6") && e != QLatin1String("ke") && e != QLatin1String("ca") &&
+        e != QLatin1String("ce"))
+        return;
+    const auto id = online::parseOfferId(sorszam);
+    if (!id) throw Error(QStringLiteral("Hibás ajánlatszám: %1").arg(sorszam));
+    online::markRecorded(online::markingConnection(*id, masodik, harmadik), *id);
 }
 
 QVariant jutalekOsszeg(double evesDij, const QVariant& jutalekKulcs) {

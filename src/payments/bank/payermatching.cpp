@@ -1,5 +1,7 @@
 #include "payments/bank/payermatching.h"
 
+#include "common/procedures/onlineoffers.h"
+
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -135,26 +137,11 @@ void deletePayerItem(db::Connection& conn, qint64 item) {
 }
 
 QVariant handedOverStatus(const QVariant& status) {
-    if (status.isNull()) return status;
-    QString s = status.toString();
-    if (s.size() < 2) s = s.leftJustified(2, QLatin1Char('0'));
-    s[1] = QLatin1Char('1');
-    return s;
+    return online::withFlag(status, online::HandedOver);
 }
 
 void markOffers(db::Connection& online, const QStringList& offers) {
-    for (const QString& o : offers) {
-        const QString column =
-            o.startsWith(QLatin1String("ca")) ? QStringLiteral("cstatus") : QStringLiteral("kstatus");
-        bool ok = false;
-        const qint64 id = o.mid(2).toLongLong(&ok);
-        if (!ok) continue;
-        const QVariant status =
-            online.scalar(QStringLiteral("SELECT %1 FROM L_Forg2 WHERE ID = ?").arg(column), {id});
-        if (status.isNull()) continue;
-        online.execute(QStringLiteral("UPDATE L_Forg2 SET %1 = ? WHERE ID = ?").arg(column),
-                       {handedOverStatus(status), id});
-    }
+    online::markHandedOver(&online, offers);
 }
 
 }  // namespace kelvora::payments

@@ -1,0 +1,59 @@
+#include "lists/duedatelists.h"
+
+#include "common/rules/listexport.h"
+#include "db/connection.h"
+#include "db/paths.h"
+#include "db/procedures.h"
+
+#include <QDir>
+
+namespace kelvora::lists {
+
+QVector<ActiveAgent> activeAgents(db::Connection& conn) {
+    const db::ResultSet rs = conn.query(
+        QStringLiteral("SELECT UKKOD, UKNEV, \"ÜkKódRégi\", UKTITULUS FROM Uzkot "
+                       "WHERE UKKILEP IS NULL AND UKNEV IS NOT NULL AND UKNEV <> '' ORDER BY UKNEV, UKKOD"));
+    QVector<ActiveAgent> agents;
+    agents.reserve(rs.recordCount());
+    for (const auto& r : rs.rows())
+        agents.push_back({r.value(0), r.value(1).toString(), r.value(2).toString(), r.value(3).toString()});
+    return agents;
+}
+
+QString dueDateFolder(const QString& folderName) {
+    QString trimmed = folderName.trimmed();
+    while (trimmed.endsWith(QLatin1Char('\\')) || trimmed.endsWith(QLatin1Char('/'))) trimmed.chop(1);
+    if (trimmed.isEmpty()) return QDir::cleanPath(dataFolder());
+    return QDir(dataFolder()).absoluteFilePath(safeFileName(trimmed));
+}
+
+QString dueDateBaseName(const QString& folder, const QString& displayText) {
+    QString name = displayText;
+    name.remove(QLatin1Char('.'));
+    name.remove(QLatin1Char('"'));
+    return folder + QLatin1Char('/') + name + QStringLiteral("_EsedLista");
+}
+
+DueDateRun writeDueDateLists(db::Connection& conn, const QString& folderName, const QString& from,
+                             const QString& to,
+                             const std::function<void(int, const ActiveAgent&)>& progress) {
+    DueDateRun run;
+    const QVector<ActiveAgent> agents = activeAgents(conn);
+    const QString folder = dueDateFolder(folderName);
+    for (int i = 0; i < agents.size(); ++i) {
+        const ActiveAgent& agent = agents.at(i);
+        if (progress) progress(i, agent);
+        if (!QDir().mkpath(folder))
+            throw ListaExportHiba(
+                QStringLiteral("A mappa nem hozható létre: %1").arg(QDir::toNativeSeparators(folder)));
+        conn.setCommandTimeout(0);
+        const db::ResultSet due =
+            db::Procedures::call(conn, QStringLiteral("d_esedekessegilista"), {from, to, agent.key});
+        ++run.agents;
+        if (due.recordCount() < 1) continue;
+        run.files << ListaExportIr(ListRows(due), dueDateBaseName(folder, agent.displayText()));
+    }
+    return run;
+}
+
+}  // namespace kelvora::lists

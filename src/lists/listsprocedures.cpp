@@ -1,0 +1,199 @@
+#include "lists/listsprocedures.h"
+
+#include "common/rules/legacy.h"
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "db/dialect.h"
+#include "db/procedurenames.h"
+#include "db/procedures.h"
+
+#include <QDate>
+#include <algorithm>
+
+namespace kelvora::lists {
+
+namespace {
+
+int yearOf(const QVariant& v) {
+    bool ok = false;
+    const int year = v.toString().trimmed().toInt(&ok);
+    if (!ok || year < 1000 || year > 9999)
+        throw db::DbError(QStringLiteral("Az év nem értelmezhető: %1").arg(v.toString()));
+    return year;
+}
+
+QDate dateOf(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDate && v.toDate().isValid()) return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime && v.toDateTime().isValid()) return v.toDateTime().date();
+    const auto d = legacy::parseDate(v.toString());
+    if (!d) throw db::DbError(QStringLiteral("A dátum nem értelmezhető: %1").arg(v.toString()));
+    return *d;
+}
+
+// One row per main insurer of the contracts the condition takes: the main insurer's name, the
+// count and annual premium of its life contracts (main mode 11), then of the others.
+db::ResultSet countsByMainInsurer(db::Connection& conn, const QString& condition,
+                                  const QVariantList& values) {
+    return conn.query(
+        QStringLiteral("SELECT F.\"BiztosítóNeve\" AS \"Főbiztosító\", "
+                       "SUM(CASE WHEN M.MODTIP = 11 THEN 1 ELSE 0 END) AS \"Élet db\", "
+                       "SUM(CASE WHEN M.MODTIP = 11 THEN COALESCE(S.EDIJ, 0) ELSE 0 END) AS \"Élet díj\", "
+                       "SUM(CASE WHEN M.MODTIP = 11 THEN 0 ELSE 1 END) AS \"Nem élet db\", "
+                       "SUM(CASE WHEN M.MODTIP = 11 THEN 0 ELSE COALESCE(S.EDIJ, 0) END) AS \"Nem élet díj\" "
+                       "FROM szerzek S "
+                       "JOIN Biztosit B ON B.BiztKod = S.biztosit "
+                       "JOIN \"főbiztosító\" F ON F.\"RövidNév\" = B.\"Főbiztosító\" "
+                       "LEFT JOIN Modozat M ON M.ModKod = S.modozat "
+                       "WHERE %1 GROUP BY F.\"BiztosítóNeve\" ORDER BY F.\"BiztosítóNeve\"")
+            .arg(condition),
+        values);
+}
+
+// D_AlkJelentesTargyevbenKozvetitett(year): the contracts whose cover starts in the year.
+db::ResultSet brokeredInYear(db::Connection& conn, QVariantList& a) {
+    const int year = yearOf(a.value(0));
+    return countsByMainInsurer(conn, QStringLiteral("S.KEZDET >= ? AND S.KEZDET <= ?"),
+                               {QDate(year, 1, 1), QDate(year, 12, 31)});
+}
+
+// D_AlkJelentesEloAllomany(year): the contracts in force on 31 December: started by then and not
+// cancelled on or before it.
+db::ResultSet holdingsAtYearEnd(db::Connection& conn, QVariantList& a) {
+    const QDate end(yearOf(a.value(0)), 12, 31);
+    return countsByMainInsurer(conn, QStringLiteral("S.KEZDET <= ? AND (S.storno IS NULL OR S.storno > ?)"),
+                               {end, end});
+}
+
+// d_esedekessegilista(first day, last day, agent): the instalments of the agent's live contracts
+// (first agent, not cancelled before the period) that fall due in the period. A contract pays
+// FIZUTEM instalments a year (none given: one) from its start; each is the annual premium divided
+// by that count.
+db::ResultSet dueDateList(db::Connection& conn, QVariantList& a) {
+    const QDate from = dateOf(a.value(0));
+    const QDate to = dateOf(a.value(1));
+    const db::ResultSet contracts = conn.query(
+        QStringLiteral("SELECT S.\"Szerződéssorszám\", S.KTVSZAM, U.UGNEV, S.KEZDET, S.FIZUTEM, S.EDIJ "
+                       "FROM szerzek S LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO "
+                       "WHERE S.UZKOTO1 = ? AND S.KEZDET <= ? AND (S.storno IS NULL OR S.storno >= ?) "
+                       "ORDER BY S.\"Szerződéssorszám\""),
+        {a.value(2), to, from});
+    QVector<QVector<QVariant>> rows;
+    for (const auto& c : contracts.rows()) {
+        const QDate start = dateOf(c.value(3));
+        int perYear = c.value(4).toInt();
+        if (perYear != 1 && perYear != 2 && perYear != 4 && perYear != 12) perYear = 1;
+        const int step = 12 / perYear;
+        const double instalment = legacy::roundHalfEven(legacy::toDouble(c.value(5)) / perYear);
+        // the first instalment on or after the period's first day
+        const int months = (from.year() - start.year()) * 12 + from.month() - start.month();
+        int k = std::max(0, months / step - 1);
+        for (QDate due = start.addMonths(k * step); due <= to; due = start.addMonths(++k * step))
+            if (due >= from) rows << QVector<QVariant>{c.value(0), c.value(1), c.value(2), due, instalment};
+    }
+    return db::ResultSet(
+        {QStringLiteral("Szerződéssorszám"), QStringLiteral("KTVSZAM"), QStringLiteral("UGNEV"),
+         QStringLiteral("Esedékesség"), QStringLiteral("Díjrészlet")},
+        rows);
+}
+
+// D_uzletkotolista_uj(first day, active only, last day): every agent (1 in the second parameter:
+// only those not yet exited) with the count and annual premium of the contracts it brokered as first
+// agent whose cover starts in the period.
+db::ResultSet agentList(db::Connection& conn, QVariantList& a) {
+    const QDate from = dateOf(a.value(0));
+    const QDate to = dateOf(a.value(2));
+    const bool activeOnly = a.value(1).toInt() == 1;
+    return conn.query(
+        QStringLiteral("SELECT K.UKNEV, K.\"ÜkKódRégi\", K.UKTITULUS, K.UKKILEP, "
+                       "COUNT(S.\"Szerződéssorszám\") AS \"Szerződések\", "
+                       "COALESCE(SUM(S.EDIJ), 0) AS \"Éves díj\" "
+                       "FROM Uzkot K LEFT JOIN szerzek S ON S.UZKOTO1 = K.UKKOD AND S.KEZDET >= ? "
+                       "AND S.KEZDET <= ? %1 "
+                       "GROUP BY K.UKKOD, K.UKNEV, K.\"ÜkKódRégi\", K.UKTITULUS, K.UKKILEP "
+                       "ORDER BY K.UKNEV, K.UKKOD")
+            .arg(activeOnly ? QStringLiteral("WHERE K.UKKILEP IS NULL") : QString()),
+        {from, to});
+}
+
+bool noMark(const QVariant& v) {
+    return !(v.isNull() || !v.isValid() || v.toString() == QLatin1String("-1"));
+}
+
+bool hasText(const QVariant& v) {
+    return !v.isNull() && v.isValid() && !v.toString().isEmpty();
+}
+
+bool hasDate(const QVariant& v) {
+    return !v.isNull() && v.isValid() && !v.toString().isEmpty();
+}
+
+// D_Ugyfellista_szurt(agent, postcode from, postcode to, name pattern, town, mandate start from, to,
+// mandate end from, to, classification, next contact from, to, person kind, main insurer): the
+// clients not deleted that pass every filter given; -1, the empty text and NULL mean no filter. A
+// postcode alone is matched exactly, two are a range; the name is a LIKE pattern and the town a
+// whole text, both compared without letter case; the person kind is 1 private persons, 0 companies,
+// -1 both; a main insurer's short code keeps the clients holding a contract of it not cancelled.
+db::ResultSet filteredClients(db::Connection& conn, QVariantList& a) {
+    const db::Dialect& d = conn.dialect();
+    QStringList where{QStringLiteral("(U.torolt IS NULL OR U.torolt = 0)")};
+    QVariantList values;
+    auto add = [&](const QString& condition, const QVariantList& v) {
+        where << condition;
+        values << v;
+    };
+    if (noMark(a.value(0))) add(QStringLiteral("U.UGUZKOT = ?"), {a.value(0)});
+    if (noMark(a.value(1)) && noMark(a.value(2)))
+        add(QStringLiteral("U.UGISZAM >= ? AND U.UGISZAM <= ?"),
+            {legacy::leadingDigitsOrZero(a.value(1).toString()),
+             legacy::leadingDigitsOrZero(a.value(2).toString())});
+    else if (noMark(a.value(1)))
+        add(QStringLiteral("U.UGISZAM = ?"), {legacy::leadingDigitsOrZero(a.value(1).toString())});
+    if (hasText(a.value(3)) && a.value(3).toString() != QLatin1String("%") &&
+        a.value(3).toString() != QLatin1String("%%"))
+        add(d.fold(QStringLiteral("U.UGNEV")) + QStringLiteral(" LIKE ?"),
+            {db::foldText(a.value(3).toString())});
+    if (hasText(a.value(4))) add(d.textEquals(QStringLiteral("U.UGVAROS")), {a.value(4).toString()});
+    const struct {
+        int position;
+        const char* condition;
+    } dates[] = {{5, "U.UGMBSZK >= ?"},
+                 {6, "U.UGMBSZK <= ?"},
+                 {7, "U.\"MegbízásiMegszűnt\" >= ?"},
+                 {8, "U.\"MegbízásiMegszűnt\" <= ?"},
+                 {10, "U.UGMEGID >= ?"},
+                 {11, "U.UGMEGID < ?"}};
+    for (const auto& dt : dates) {
+        if (!hasDate(a.value(dt.position))) continue;
+        QDate day = dateOf(a.value(dt.position));
+        if (dt.position == 11) day = day.addDays(1);  // the whole last day of the contact range
+        add(QString::fromUtf8(dt.condition), {day});
+    }
+    if (noMark(a.value(9))) add(QStringLiteral("U.UGOSZT = ?"), {a.value(9).toInt()});
+    const int kind = a.value(12).toInt();
+    if (kind == 1) add(QStringLiteral("U.\"Magánszemély\" = 1"), {});
+    if (kind == 0) add(QStringLiteral("(U.\"Magánszemély\" IS NULL OR U.\"Magánszemély\" <> 1)"), {});
+    if (hasText(a.value(13)))
+        add(QStringLiteral("EXISTS (SELECT 1 FROM szerzek S JOIN Biztosit B ON B.BiztKod = S.biztosit "
+                           "WHERE S.SZERZODO = U.UGKOD AND B.\"Főbiztosító\" = ? AND S.storno IS NULL)"),
+            {a.value(13).toString()});
+    return conn.query(QStringLiteral("SELECT U.UGKOD, U.UGNEV, U.UGISZAM, U.UGVAROS, U.UGUTCA, U.UGOSZT, "
+                                     "U.UGMBSZK, U.\"MegbízásiMegszűnt\", U.UGMEGID FROM Ugyfel U WHERE %1 "
+                                     "ORDER BY U.UGNEV, U.UGKOD")
+                          .arg(where.join(QStringLiteral(" AND "))),
+                      values);
+}
+
+}  // namespace
+
+void registerListsProcedures() {
+    using db::Procedures;
+    Procedures::define(QStringLiteral("D_AlkJelentesTargyevbenKozvetitett"), db::positionalParameters(1),
+                       brokeredInYear);
+    Procedures::define(QStringLiteral("D_AlkJelentesEloAllomany"), db::positionalParameters(1),
+                       holdingsAtYearEnd);
+    Procedures::define(QStringLiteral("d_esedekessegilista"), db::positionalParameters(3), dueDateList);
+    Procedures::define(QStringLiteral("D_Ugyfellista_szurt"), db::positionalParameters(14), filteredClients);
+    Procedures::define(QStringLiteral("D_uzletkotolista_uj"), db::positionalParameters(3), agentList);
+}
+
+}  // namespace kelvora::lists

@@ -1,0 +1,141 @@
+#include "lists/statistics.h"
+
+#include "db/connection.h"
+#include "db/schema.h"
+
+namespace kelvora::lists {
+
+namespace {
+
+// "yyyy.mm" of a date column, the same text on both backends (dates read as "yyyy-mm-dd").
+QString periodOf(const QString& column) {
+    return QStringLiteral(
+               "SUBSTR(CAST(%1 AS VARCHAR(10)), 1, 4) || '.' || SUBSTR(CAST(%1 AS VARCHAR(10)), 6, 2)")
+        .arg(column);
+}
+
+const QString kFrom = QStringLiteral(
+    "FROM szerzek S JOIN Biztosit B ON B.BiztKod = S.biztosit JOIN \"főbiztosító\" F ON F.\"RövidNév\" = "
+    "B.\"Főbiztosító\" ");
+
+// The contracts of one kind of row: the new business by the start of cover, the cancelled business
+// by the date of cancellation with the premium and the count negated.
+QString viewSelect(const QString& who, const QString& join, bool cancelled, bool entry) {
+    const QString date = cancelled ? QStringLiteral("S.storno") : QStringLiteral("S.KEZDET");
+    return QStringLiteral(
+               "SELECT F.\"BiztosítóNeve\" AS \"BiztosítóNeve\", %1%2, %3 AS idoszak, %4 AS evesdij, "
+               "%5 AS darab %6%7 WHERE %8 IS NOT NULL")
+        .arg(who, entry ? QStringLiteral(", K.UKBELEP AS ukbelep") : QString(), periodOf(date),
+             cancelled ? QStringLiteral("-COALESCE(S.EDIJ, 0)") : QStringLiteral("COALESCE(S.EDIJ, 0)"),
+             cancelled ? QStringLiteral("-1") : QStringLiteral("1"), kFrom, join, date);
+}
+
+const QString kAgentJoin = QStringLiteral("JOIN Uzkot K ON K.UKKOD = S.UZKOTO1 ");
+const QString kGroupJoin = kAgentJoin + QStringLiteral("JOIN d_csoport G ON G.id = K.ukhiercim ");
+
+struct LevelViews {
+    const char* first;
+    const char* second;
+};
+LevelViews viewsOf(StatisticsLevel level) {
+    switch (level) {
+        case StatisticsLevel::Agent:
+            return {"D_stat_alap1", "D_stat_alap2"};
+        case StatisticsLevel::Group:
+            return {"D_stat_alap_csoport1", "D_stat_alap_csoport2"};
+        default:
+            return {"D_stat_alap_ceg1", "D_stat_alap_ceg2"};
+    }
+}
+
+}  // namespace
+
+void registerStatisticsViews() {
+    using db::Schema;
+    const QString agent = QStringLiteral("K.UKKOD AS ukkod, K.UKNEV AS uknev");
+    const QString group = QStringLiteral("G.id AS ukkod, G.nev AS uknev");
+    const QString company = QStringLiteral("0 AS ukkod, 'Cég' AS uknev");
+    Schema::addView(QStringLiteral("D_stat_alap1"), viewSelect(agent, kAgentJoin, false, true));
+    Schema::addView(QStringLiteral("D_stat_alap2"), viewSelect(agent, kAgentJoin, true, false));
+    Schema::addView(QStringLiteral("D_stat_alap_csoport1"), viewSelect(group, kGroupJoin, false, false));
+    Schema::addView(QStringLiteral("D_stat_alap_csoport2"), viewSelect(group, kGroupJoin, true, false));
+    Schema::addView(QStringLiteral("D_stat_alap_ceg1"), viewSelect(company, QString(), false, false));
+    Schema::addView(QStringLiteral("D_stat_alap_ceg2"), viewSelect(company, QString(), true, false));
+}
+
+QStringList statisticsPeriods(db::Connection& conn, const QString& from) {
+    const db::ResultSet rs =
+        from.isNull()
+            ? conn.query(
+                  QStringLiteral("SELECT DISTINCT idoszak FROM D_stat_alap1 WHERE idoszak IS NOT NULL AND "
+                                 "idoszak <> '' ORDER BY idoszak DESC"))
+            : conn.query(
+                  QStringLiteral("SELECT DISTINCT idoszak FROM D_stat_alap1 WHERE COALESCE(idoszak, '') >= ? "
+                                 "ORDER BY idoszak DESC"),
+                  {from});
+    QStringList out;
+    for (const auto& r : rs.rows()) out << r.value(0).toString();
+    return out;
+}
+
+QStringList statisticsGroups(db::Connection& conn, const QVariant& ownAgent) {
+    const bool own = ownAgent.isValid() && !ownAgent.isNull() && ownAgent.toInt() != 0;
+    const db::ResultSet rs =
+        own ? conn.query(
+                  QStringLiteral("SELECT G.nev FROM d_csoport G JOIN Uzkot K ON K.ukhiercim = G.id WHERE "
+                                 "K.UKKOD = ? ORDER BY G.nev"),
+                  {ownAgent})
+            : conn.query(QStringLiteral("SELECT nev FROM d_csoport ORDER BY nev"));
+    QStringList out;
+    for (const auto& r : rs.rows()) out << r.value(0).toString();
+    return out;
+}
+
+QString statisticsProblem(StatisticsLevel level, const QString& from, const QString& to,
+                          const QVariant& choice) {
+    if (from.isEmpty() || to.isEmpty()) return QStringLiteral("Válassza ki az időszak elejét és végét!");
+    const bool none = !choice.isValid() || choice.isNull() || choice.toString().isEmpty();
+    if (level == StatisticsLevel::Group && none) return QStringLiteral("Válasszon csoportot!");
+    if (level == StatisticsLevel::Agent && none) return QStringLiteral("Válasszon üzletkötőt!");
+    return {};
+}
+
+db::ResultSet statisticsRows(db::Connection& conn, StatisticsLevel level, const QString& from,
+                             const QString& to, const QVariant& choice) {
+    const LevelViews v = viewsOf(level);
+    const bool agent = level == StatisticsLevel::Agent;
+    QString where = QStringLiteral("idoszak >= ? AND idoszak <= ?");
+    QVariantList choiceValues;
+    if (agent) {
+        where += QStringLiteral(" AND ukkod = ?");
+        choiceValues << choice;
+    } else if (level == StatisticsLevel::Group) {
+        where += QStringLiteral(" AND uknev = ?");
+        choiceValues << choice;
+    }
+    const QString entry = agent ? QStringLiteral("ukbelep") : QStringLiteral("CAST(NULL AS DATE)");
+    const QString entryGroup = agent ? QStringLiteral(", ukbelep") : QString();
+    // the cancelled business of the same agent (group), period and main insurer, summed once and
+    // joined, 0 where there is none
+    const QString sql =
+        QStringLiteral(
+            "SELECT N.\"BiztosítóNeve\" AS \"BiztosítóNeve\", N.ukkod AS ukkod, N.uknev AS uknev, N.ukbelep "
+            "AS "
+            "ukbelep, N.idoszak AS idoszak, N.ujdij AS \"UjEvesDij\", N.ujdb AS \"UjDarab\", COALESCE(T.dij, "
+            "0) AS "
+            "toroltdij, COALESCE(T.db, 0) AS toroltdd FROM (SELECT \"BiztosítóNeve\", ukkod, uknev, %1 AS "
+            "ukbelep, "
+            "idoszak, SUM(evesdij) AS ujdij, SUM(darab) AS ujdb FROM %2 WHERE %3 GROUP BY \"BiztosítóNeve\", "
+            "ukkod, "
+            "uknev%4, idoszak) N LEFT JOIN (SELECT ukkod, idoszak, \"BiztosítóNeve\", SUM(-evesdij) AS dij, "
+            "SUM(-darab) AS db FROM %5 WHERE idoszak >= ? AND idoszak <= ? GROUP BY ukkod, idoszak, "
+            "\"BiztosítóNeve\") T ON T.ukkod = N.ukkod AND T.idoszak = N.idoszak AND T.\"BiztosítóNeve\" = "
+            "N.\"BiztosítóNeve\" ORDER BY N.uknev%6, N.idoszak, N.\"BiztosítóNeve\"")
+            .arg(entry, QString::fromLatin1(v.first), where, entryGroup, QString::fromLatin1(v.second),
+                 agent ? QStringLiteral(", N.ukbelep") : QString());
+    QVariantList values{from, to};
+    values << choiceValues << from << to;
+    return conn.query(sql, values);
+}
+
+}  // namespace kelvora::lists
