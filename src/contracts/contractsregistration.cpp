@@ -8,6 +8,7 @@
 #include "contracts/core/editorload.h"
 #include "contracts/documents/filing.h"
 #include "contracts/editor/contracteditor.h"
+#include "contracts/inforcerow/inforcerowoffer.h"
 #include "contracts/opening/contractopenschema.h"
 #include "contracts/saving/contractchange.h"
 #include "contracts/saving/contractchangeprocedure.h"
@@ -29,6 +30,7 @@ void registerContracts() {
     registerFilingSchema();
     registerBrokka();
     registerBrokkaRowLoaders();
+    registerInForceRowLoader();
     registerContractEditorWindow();
     // the contract window's menu entry carries code 10
     jogKodokRegisztral({QStringLiteral("10")});

@@ -71,6 +71,8 @@ void brokkaSorTolt(db::Connection& fo, OfferTarget& cel, const BrokkaKind& fajta
     if (agak.recordCount() == 0) {
         showMessage(QStringLiteral("Nem sikerült a megfelelő biztosítót kiválasztani!\n(Biztosító: ") +
                     biztKod + QLatin1Char(')'));
+        // the list keeps its branches with none chosen
+        cel.setListaSor(QStringLiteral("BiztositoCB"), -1);
     } else {
         const int van =
             fo.scalar(QStringLiteral("SELECT COUNT(*) FROM Modozat WHERE MODBIZT = ? AND MODTIP = ?"),
@@ -82,6 +84,7 @@ void brokkaSorTolt(db::Connection& fo, OfferTarget& cel, const BrokkaKind& fajta
                                "betöltés nem sikerült.\n(Módozat: ") +
                 szoveg(sor, QStringLiteral("modozatkod")) + QStringLiteral(" - Biztosító: ") + biztKod +
                 QLatin1Char(')'));
+            cel.setListaSor(QStringLiteral("ModozatC"), -1);
             cel.allapot().ImportModozatTipus.clear();
         } else {
             cel.allapot().ImportModozatTipus = QString::number(fajta.modTipus);

@@ -59,7 +59,18 @@ class EditorOfferTarget final : public OfferTarget {
         r.beallit(nev, szoveg);
         w_.rekordBeallit(r);
     }
-    void setListaSor(const QString& nev, int sor) override { w_.v<QComboBox>(nev)->setCurrentIndex(sor); }
+    void setListaSor(const QString& nev, int sor) override {
+        if (auto* k = w_.v<TobboszlopKombo>(nev)) {
+            k->setListIndex(sor);
+            return;
+        }
+        w_.v<QComboBox>(nev)->setCurrentIndex(sor);
+    }
+    void setListaSzoveg(const QString& nev, const QString& szoveg) override {
+        auto* b = w_.v<QComboBox>(nev);
+        b->setCurrentIndex(szoveg.isEmpty() ? -1
+                                            : b->findText(szoveg, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
     void setBiztositok(const db::ResultSet& agak) override {
         auto* b = w_.v<QComboBox>(QStringLiteral("BiztositoCB"));
         db::ResultSet sorok = agak;
@@ -88,6 +99,10 @@ class EditorOfferTarget final : public OfferTarget {
     }
     void setPanelErtek(int index, const QString& szoveg) override {
         if (QLabel* l = w_.cimke(QStringLiteral("Label15(%1)").arg(index))) l->setText(szoveg);
+    }
+    int listaSor(const QString& nev) const override {
+        if (auto* k = w_.v<TobboszlopKombo>(nev)) return k->listIndex();
+        return w_.v<QComboBox>(nev)->currentIndex();
     }
 
   private:

@@ -37,6 +37,12 @@ class OfferTarget {
     virtual void setMezo(const QString& nev, const QString& szoveg) = 0;
     // A fixed list (cmbFizMod, cmbFizUtem) set to a row by position.
     virtual void setListaSor(const QString& nev, int sor) = 0;
+    // A list (Finansz) set to its first row whose text equals `szoveg`; no row chosen when none
+    // does or the text is empty.
+    virtual void setListaSzoveg(const QString& nev, const QString& szoveg) {
+        Q_UNUSED(szoveg);
+        setListaSor(nev, -1);
+    }
     // BiztositoCB filled with these insurer branches (biztkod, biztneve), the first one chosen.
     virtual void setBiztositok(const db::ResultSet& agak) = 0;
     // ÜK1 with this agent as its only row, chosen.
@@ -51,6 +57,8 @@ class OfferTarget {
     virtual void setFel(const QString& valaszto, qint32 ugyfelKod) = 0;
     // The value label `index` of the product data panel Label15.
     virtual void setPanelErtek(int index, const QString& szoveg) = 0;
+    // The chosen row of a list (BiztositoCB, ModozatC, cmbTorlesOka, ...); -1 when none is chosen.
+    virtual int listaSor(const QString& nev) const = 0;
 };
 
 // A loader of one source: reads the number from the target itself and reports every failure by a
