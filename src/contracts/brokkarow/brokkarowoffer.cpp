@@ -50,8 +50,9 @@ db::ResultSet biztositoAgak(db::Connection& fo, const QString& kod) {
 void brokkaSorTolt(db::Connection& fo, OfferTarget& cel, const BrokkaKind& fajta) {
     const QString szam = cel.sorszam().mid(2);
     const QString kulcsOszlop = QString::fromLatin1(fajta.kulcs);
-    const db::ResultSet sor = fo.query(
-        QStringLiteral("SELECT * FROM D_brokka WHERE %1 = ? ORDER BY ID LIMIT 1").arg(kulcsOszlop), {szam});
+    const db::ResultSet sor = fo.query(QStringLiteral("SELECT * FROM D_brokka WHERE %1 ORDER BY ID LIMIT 1")
+                                           .arg(fo.dialect().textEquals(kulcsOszlop)),
+                                       {szam});
     if (sor.recordCount() == 0) {
         showMessage(QStringLiteral("A megadott kötvényszámú szerződés nem létezik az állomány táblában!"));
         return;

@@ -141,13 +141,18 @@ qint32 allomanyModozat(db::Connection& fo, const QVariant& biztKod, const QStrin
 
 void AllomanybolTolt(db::Connection& fo, OfferTarget& cel) {
     const QString szam = cel.sorszam().mid(2);
-    const db::ResultSet sor =
-        fo.query(QStringLiteral("SELECT * FROM allomany WHERE ktvszam = ? LIMIT 1"), {szam});
+    const db::ResultSet sor = fo.query(QStringLiteral("SELECT * FROM allomany WHERE %1 LIMIT 1")
+                                           .arg(fo.dialect().textEquals(QStringLiteral("ktvszam"))),
+                                       {szam});
     if (sor.recordCount() == 0) {
         showMessage(allomanysor::kNincsSor);
         return;
     }
-    if (fo.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek WHERE KTVSZAM = ?"), {szam}).toInt() != 0) {
+    // the number as typed (in lower case) and as the row holds it
+    const QVariant kotveny = sor.at(0, QStringLiteral("ktvszam"));
+    if (fo.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek WHERE KTVSZAM = ? OR KTVSZAM = ?"),
+                  {szam, kotveny})
+            .toInt() != 0) {
         showMessage(allomanysor::kRogzitett);
         return;
     }

@@ -508,7 +508,7 @@ void TestBrokka::gfbRowFillsEditorAndCreatesClient() {
     const int before = clientCount();
     const int highest = c.scalar(QStringLiteral("SELECT MAX(UGKOD) FROM Ugyfel")).toInt();
     test::OfferRecorder r;
-    r.number = QStringLiteral("bkAHB123");
+    r.number = QStringLiteral("bkahb123");  // the box keeps it in lower case
     ajanlatMegmutat(c, r);
     QVERIFY2(prompter.requests().isEmpty(), qPrintable(prompter.lastText()));
     QCOMPARE(r.fields.value(QStringLiteral("Ajánlatszám")), QStringLiteral("AHB123"));
@@ -553,7 +553,7 @@ void TestBrokka::rowRefusals() {
     c.execute(QStringLiteral("INSERT INTO szerzek (KTVSZAM, SZERZEK_TIPUS) VALUES ('77', 0)"));
     {
         test::OfferRecorder r;
-        r.number = QStringLiteral("bkAHB77");
+        r.number = QStringLiteral("bkahb77");
         ajanlatMegmutat(c, r);
         QCOMPARE(prompter.lastText(), QStringLiteral("A kért kötvényszámú szerződés már rögzítve van!"));
         QVERIFY(r.fields.isEmpty());
@@ -562,7 +562,7 @@ void TestBrokka::rowRefusals() {
     {
         // an unknown insurer is reported and the load goes on; no agent chosen ends it, no client
         test::OfferRecorder r;
-        r.number = QStringLiteral("bkAHB77");
+        r.number = QStringLiteral("bkahb77");
         prompter.clear();
         ajanlatMegmutat(c, r);
         QCOMPARE(

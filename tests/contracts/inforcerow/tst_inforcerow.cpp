@@ -43,7 +43,7 @@ void inForceRow(db::Connection& c, const QList<std::pair<QString, QVariant>>& va
 }
 
 QList<std::pair<QString, QVariant>> fullRow() {
-    return {{"ktvszam", "555"},
+    return {{"ktvszam", "KT555"},
             {"fobiztkod", 6},
             {"uzletkoto", "12"},
             {"modozatkod", "B2"},
@@ -136,7 +136,7 @@ void TestInForceRow::rowFillsEditorAndCreatesHolder() {
     test::ScriptedPrompter prompter;
     const int before = clientCount();
     const int code = c.scalar(QStringLiteral("SELECT MAX(UGKOD) FROM Ugyfel")).toInt() + 1;
-    test::OfferRecorder r = recorder(QStringLiteral("al555"));
+    test::OfferRecorder r = recorder(QStringLiteral("alkt555"));
     r.pickerChoice = 13;
     ajanlatMegmutat(c, r);
     QVERIFY2(prompter.requests().isEmpty(), qPrintable(prompter.lastText()));
@@ -147,8 +147,8 @@ void TestInForceRow::rowFillsEditorAndCreatesHolder() {
     QCOMPARE(r.pickerShown, 1);
     QCOMPARE(r.agent.toInt(), 13);
     const QHash<QString, QString> fields{
-        {"Ajánlatszám", "AJ1"},    {"Kötvényszám", "555"}, {"Rendszám", "ABC123"}, {"ÉvesDíj", "60000"},
-        {"Kezdete", "2026.01.15"}, {"BMbesorolas", "A00"}, {"Alvázszám", "VIN1"}};
+        {"Ajánlatszám", "AJ1"},    {"Kötvényszám", "KT555"}, {"Rendszám", "ABC123"}, {"ÉvesDíj", "60000"},
+        {"Kezdete", "2026.01.15"}, {"BMbesorolas", "A00"},   {"Alvázszám", "VIN1"}};
     for (auto it = fields.cbegin(); it != fields.cend(); ++it) QCOMPARE(r.fields.value(it.key()), it.value());
     QCOMPARE(r.lists.value(QStringLiteral("cmbFizUtem")), 0);
     QCOMPARE(r.lists.value(QStringLiteral("cmbFizMod")), 1);
@@ -173,7 +173,7 @@ void TestInForceRow::rowFillsEditorAndCreatesHolder() {
     QCOMPARE(u.at(0, 9).toInt(), 77);
 
     // the same row again with the holder chosen among the existing clients: no client stored
-    test::OfferRecorder again = recorder(QStringLiteral("al555"));
+    test::OfferRecorder again = recorder(QStringLiteral("alkt555"));
     again.pickerChoice = 12;
     again.existing.enqueue(2);
     ajanlatMegmutat(c, again);
@@ -187,7 +187,7 @@ void TestInForceRow::refusals() {
     test::ScriptedPrompter prompter;
     const int before = clientCount();
     {
-        test::OfferRecorder r = recorder(QStringLiteral("al555"));
+        test::OfferRecorder r = recorder(QStringLiteral("alkt555"));
         ajanlatMegmutat(c, r);
         QCOMPARE(prompter.lastText(),
                  QStringLiteral("A megadott kötvényszámú szerződés nem létezik az állomány táblában!"));
@@ -195,19 +195,19 @@ void TestInForceRow::refusals() {
         QCOMPARE(r.pickerShown, 0);
     }
     inForceRow(c, fullRow());
-    c.execute(QStringLiteral("INSERT INTO szerzek (KTVSZAM, SZERZEK_TIPUS) VALUES ('555', 0)"));
+    c.execute(QStringLiteral("INSERT INTO szerzek (KTVSZAM, SZERZEK_TIPUS) VALUES ('KT555', 0)"));
     {
-        test::OfferRecorder r = recorder(QStringLiteral("al555"));
+        test::OfferRecorder r = recorder(QStringLiteral("alkt555"));
         ajanlatMegmutat(c, r);
         QCOMPARE(prompter.lastText(), QStringLiteral("A kért kötvényszámú szerződés már rögzítve van!"));
         QVERIFY(r.fields.isEmpty());
         QVERIFY(r.insurers.isEmpty());
     }
-    c.execute(QStringLiteral("DELETE FROM szerzek WHERE KTVSZAM = '555'"));
+    c.execute(QStringLiteral("DELETE FROM szerzek WHERE KTVSZAM = 'KT555'"));
     {
         // the picker closed without a choice: the insurer stays chosen, nothing else, no client
         prompter.clear();
-        test::OfferRecorder r = recorder(QStringLiteral("al555"));
+        test::OfferRecorder r = recorder(QStringLiteral("alkt555"));
         ajanlatMegmutat(c, r);
         QCOMPARE(prompter.texts(),
                  QStringList{QStringLiteral("Az üzletkötő kiválasztása nélkül a szerződés nem betölthető!")});
@@ -225,13 +225,13 @@ void TestInForceRow::insurerAndModeNotFound() {
         QList<std::pair<QString, QVariant>> row = fullRow();
         row[2].second = QStringLiteral("2");
         inForceRow(c, row);
-        test::OfferRecorder r = recorder(QStringLiteral("al555"));
+        test::OfferRecorder r = recorder(QStringLiteral("alkt555"));
         r.pickerChoice = 11;
         ajanlatMegmutat(c, r);
         QCOMPARE(prompter.requests().value(0).text,
                  QStringLiteral("Nem sikerült a megfelelő biztosítót kiválasztani!\n(Biztosító: 2)"));
         QCOMPARE(r.lists.value(QStringLiteral("BiztositoCB")), -1);
-        QCOMPARE(r.fields.value(QStringLiteral("Kötvényszám")), QStringLiteral("555"));
+        QCOMPARE(r.fields.value(QStringLiteral("Kötvényszám")), QStringLiteral("KT555"));
         QCOMPARE(r.agent.toInt(), 11);
         c.execute(QStringLiteral("DELETE FROM allomany"));
     }
@@ -241,7 +241,7 @@ void TestInForceRow::insurerAndModeNotFound() {
         QList<std::pair<QString, QVariant>> row = fullRow();
         row[2].second = QVariant();
         inForceRow(c, row);
-        test::OfferRecorder r = recorder(QStringLiteral("al555"));
+        test::OfferRecorder r = recorder(QStringLiteral("alkt555"));
         r.pickerChoice = 11;
         ajanlatMegmutat(c, r);
         QCOMPARE(prompter.requests().value(0).text,
@@ -280,7 +280,7 @@ void TestInForceRow::columnFailureStopsWithoutClient() {
             if (n == QLatin1String(k.column)) v = k.value;
         inForceRow(c, row);
         prompter.clear();
-        test::OfferRecorder r = recorder(QStringLiteral("al555"));
+        test::OfferRecorder r = recorder(QStringLiteral("alkt555"));
         r.listTexts.insert(QStringLiteral("cmbTorlesOka"), k.reasons);
         r.pickerChoice = 13;
         ajanlatMegmutat(c, r);
@@ -296,7 +296,7 @@ void TestInForceRow::columnFailureStopsWithoutClient() {
     QList<std::pair<QString, QVariant>> row = fullRow();
     row[11].second = QStringLiteral("ismeretlen ok");
     inForceRow(c, row);
-    test::OfferRecorder r = recorder(QStringLiteral("al555"));
+    test::OfferRecorder r = recorder(QStringLiteral("alkt555"));
     r.pickerChoice = 13;
     ajanlatMegmutat(c, r);
     QCOMPARE(r.lists.value(QStringLiteral("cmbTorlesOka")), -1);
