@@ -9,6 +9,7 @@
 #include "contracts/documents/filing.h"
 #include "contracts/editor/contracteditor.h"
 #include "contracts/inforcerow/inforcerowoffer.h"
+#include "contracts/offers/onlineregistration.h"
 #include "contracts/opening/contractopenschema.h"
 #include "contracts/saving/contractchange.h"
 #include "contracts/saving/contractchangeprocedure.h"
@@ -31,6 +32,7 @@ void registerContracts() {
     registerBrokka();
     registerBrokkaRowLoaders();
     registerInForceRowLoader();
+    registerOnlineOffers();
     registerContractEditorWindow();
     // the contract window's menu entry carries code 10
     jogKodokRegisztral({QStringLiteral("10")});

@@ -3,6 +3,7 @@
 #include "contracts/brokka/brokkaschema.h"
 
 #include "contracts/core/contractschema.h"
+#include "contracts/offers/onlinesalesdb.h"
 #include "db/connection.h"
 #include "db/schema.h"
 #include "db/utf8list.h"
@@ -53,12 +54,15 @@ QStringList onlineSalesOfferColumns() {
 }
 
 void createOnlineSalesTables(db::Connection& conn) {
-    if (conn.hasTable(QStringLiteral("l_forg2"))) return;
-    QStringList ddl;
-    for (const QString& c : onlineSalesOfferColumns()) ddl << db::Schema::columnDdl(conn, c);
-    conn.execute(QStringLiteral("CREATE TABLE l_forg2 (%1)").arg(ddl.join(QStringLiteral(", "))));
-    conn.execute(QStringLiteral("CREATE INDEX ix_l_forg2_id ON l_forg2 (ID)"));
-    conn.execute(QStringLiteral("CREATE INDEX ix_l_forg2_ftlid ON l_forg2 (FTLID)"));
+    if (!conn.hasTable(QStringLiteral("l_forg2"))) {
+        QStringList ddl;
+        for (const QString& c : onlineSalesOfferColumns()) ddl << db::Schema::columnDdl(conn, c);
+        conn.execute(QStringLiteral("CREATE TABLE l_forg2 (%1)").arg(ddl.join(QStringLiteral(", "))));
+        conn.execute(QStringLiteral("CREATE INDEX ix_l_forg2_id ON l_forg2 (ID)"));
+        conn.execute(QStringLiteral("CREATE INDEX ix_l_forg2_ftlid ON l_forg2 (FTLID)"));
+    }
+    // the offers that the loaders of the contract window read and hand over
+    createOnlineOfferObjects(conn);
 }
 
 void registerContractOpenSchema() {

@@ -1,0 +1,19 @@
+#include "contracts/offers/onlineregistration.h"
+
+#include "contracts/offers/offerloading.h"
+#include "contracts/offers/onlineload.h"
+#include "contracts/offers/onlinesalesdb.h"
+
+namespace kelvora::contracts {
+
+void registerOnlineOffers() {
+    registerOnlineSalesProcedures();
+    registerOfferLoader(QStringLiteral("ca"), onlineCascoBetolt);
+    registerOfferLoader(QStringLiteral("ce"), onlineCascoBetolt);
+    registerOfferLoader(QStringLiteral("k6"), onlineGfbBetolt);
+    registerOfferLoader(QStringLiteral("ke"), onlineGfbBetolt);
+    registerOfferLoader(QStringLiteral("kw"), portalGfbBetolt);
+    registerOfferLoader(QStringLiteral("kc"), atadottGfbBetolt);
+}
+
+}  // namespace kelvora::contracts
