@@ -1,8 +1,10 @@
 #include "contracts/offers/onlineregistration.h"
 
 #include "contracts/offers/offerloading.h"
+#include "contracts/offers/onlinehome.h"
 #include "contracts/offers/onlineload.h"
 #include "contracts/offers/onlinesalesdb.h"
+#include "contracts/offers/portalcasco.h"
 
 namespace kelvora::contracts {
 
@@ -14,6 +16,9 @@ void registerOnlineOffers() {
     registerOfferLoader(QStringLiteral("ke"), onlineGfbBetolt);
     registerOfferLoader(QStringLiteral("kw"), portalGfbBetolt);
     registerOfferLoader(QStringLiteral("kc"), atadottGfbBetolt);
+    registerOfferLoader(QStringLiteral("la"), onlineLakasBetolt);
+    registerOfferLoader(QStringLiteral("le"), onlineLakasBetolt);
+    registerOfferLoader(QStringLiteral("cw"), CascoBetoltWP);
 }
 
 }  // namespace kelvora::contracts
