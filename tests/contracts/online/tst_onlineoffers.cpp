@@ -81,6 +81,10 @@ class TestOnlineOffers : public QObject {
     void refusals();
     void statusYesHandsOver();
     void gfbPathA();
+    void gfbNumbers_data();
+    void gfbNumbers();
+    void tirWithoutAgentCode();
+    void pelmiroReadsSecondDatabase();
     void webPortalOffer();
     void handOverOffer();
 
@@ -93,7 +97,7 @@ class TestOnlineOffers : public QObject {
 void TestOnlineOffers::init() {
     // the tables and conversions need no database, and one backend
     static const QStringList tiszta{QStringLiteral("insurerTables"), QStringLiteral("paymentTexts"),
-                                    QStringLiteral("branchChoice")};
+                                    QStringLiteral("branchChoice"), QStringLiteral("gfbNumbers")};
     if (tiszta.contains(QString::fromLatin1(QTest::currentTestFunction()))) {
         if (test::currentBackend() == QLatin1String("postgresql")) QSKIP("no database needed");
         return;
@@ -413,6 +417,85 @@ void TestOnlineOffers::gfbPathA() {
     QCOMPARE(r.parties.value(QStringLiteral("Szerződő")), 4);
     QCOMPARE(munkamenet().fo().scalar(QStringLiteral("SELECT UGUZKOT FROM Ugyfel WHERE UGKOD = 4")).toInt(),
              12);
+}
+
+void TestOnlineOffers::gfbNumbers_data() {
+    QTest::addColumn<bool>("pathA");
+    QTest::addColumn<QString>("insurer");
+    QTest::addColumn<QStringList>(
+        "row");  // path A: AjanlatSzam, Rendszam; B: kajszam, kkotvenyszam, rendszam
+    QTest::addColumn<QString>("proposal");
+    QTest::addColumn<QString>("policy");
+    QTest::newRow("A empty, no plate") << true << "GAR" << QStringList{"", ""} << "42"
+                                       << "42";
+    QTest::newRow("A empty, plate") << true << "GAR" << QStringList{"", "abc123"} << "42"
+                                    << "abc123K";
+    QTest::newRow("A number") << true << "GAR" << QStringList{"quorva9", "abc"} << "9"
+                              << "quorva9";
+    QTest::newRow("B GAR quorva") << false << "GAR" << QStringList{"quorva123", "P1", "x"} << "123"
+                                  << "quorva123";
+    QTest::newRow("B GEN empty") << false << "GEN" << QStringList{"", "P1", "abc123"} << "42"
+                                 << "ABC123K";
+    QTest::newRow("B ARG none") << false << "ARG" << QStringList{"", "", "abc1234"} << "42"
+                                << "ABC1234K";
+    QTest::newRow("B ARG policy") << false << "ARG" << QStringList{"", "quorva123", "x"} << "123"
+                                  << "quorva123";
+    QTest::newRow("B AHB both") << false << "AHB" << QStringList{"A1", "P1", "x"} << "A1"
+                                << "P1";
+}
+
+void TestOnlineOffers::gfbNumbers() {
+    QFETCH(bool, pathA);
+    QFETCH(QString, insurer);
+    QFETCH(QStringList, row);
+    QFETCH(QString, proposal);
+    QFETCH(QString, policy);
+    const QStringList names = pathA ? QStringList{"ID", "AjanlatSzam", "Rendszam"}
+                                    : QStringList{"ID", "kajszam", "kkotvenyszam", "rendszam"};
+    QVariantList values{42};
+    for (const QString& v : row) values << v;
+    Recorder r;
+    db::Connection nincsHasznalva;
+    OnlineLoad l{nincsHasznalva, r, QStringLiteral("42")};
+    l.rs = db::ResultSet(names, {values});
+    l.rovidNev = insurer;
+    gfbSzamok(l, pathA);
+    QCOMPARE(r.fields.value(QStringLiteral("Ajánlatszám")), proposal);
+    QCOMPARE(r.fields.value(QStringLiteral("Kötvényszám")), policy);
+}
+
+void TestOnlineOffers::tirWithoutAgentCode() {
+    munkamenet().fo().execute(QStringLiteral("INSERT INTO D_Set (ID, Ertek) VALUES (30, 1)"));
+    test::onlineSor(masodik(), QStringLiteral("l_forg2"),
+                    with(gfbAjanlat(1000), QStringLiteral("kbiztkod"), "11"));
+    test::ScriptedPrompter prompter;
+    Recorder r;
+    r.fields.insert(QStringLiteral("EDCsekk"), QStringLiteral("before"));
+    load(QStringLiteral("k61000"), r);
+    QCOMPARE(prompter.texts(), QStringList{QStringLiteral("TIR-es ügynökkód nincs megadva!")});
+    QCOMPARE(r.fields.value(QStringLiteral("EDCsekk")), QStringLiteral("before"));
+    QCOMPARE(r.insurers, QStringList{QStringLiteral("Tiria")});
+    QCOMPARE(r.parties.value(QStringLiteral("Szerződő")), 4);
+    QCOMPARE(r.lists.value(QStringLiteral("cmbFizUtem")), 1);
+}
+
+void TestOnlineOffers::pelmiroReadsSecondDatabase() {
+    // "ce" at Pelmiro: the offer table of the second database by FTLID, addresses from their parts
+    munkamenet().CegKulcs = QStringLiteral("Pelmiro");
+    harmadik().execute(QStringLiteral("INSERT INTO L_FELH_PARTNER (ID, nev) VALUES (3, 'Pelmiro')"));
+    masodik().execute(QStringLiteral("INSERT INTO L_FELH_PARTNER (ID, nev) VALUES (3, 'pelmiro')"));
+    QVariantMap o = with(with(cascoAjanlat(900), QStringLiteral("ID"), 1), QStringLiteral("hivo"), "pelmiro");
+    o.insert(QStringLiteral("cszerzcimkozternev"), QStringLiteral("Kert"));
+    o.insert(QStringLiteral("cszerzcimkozterjelleg"), QStringLiteral(" utca "));
+    o.insert(QStringLiteral("cszerzcimkozterhsz"), QStringLiteral("5"));
+    test::onlineSor(masodik(), QStringLiteral("l_forg2"), o);
+    test::ScriptedPrompter prompter;
+    test::ProcedureRecorder rec(QStringLiteral("UgyfelRogzites"));
+    Recorder r;
+    load(QStringLiteral("ce900"), r);
+    QCOMPARE(prompter.texts(), QStringList());
+    QCOMPARE(rec.lastCall().value(4).toString(), QStringLiteral("Kert utca 5"));
+    QCOMPARE(r.fields.value(QStringLiteral("Kötvényszám")), QStringLiteral("quorva77"));
 }
 
 void TestOnlineOffers::webPortalOffer() {
