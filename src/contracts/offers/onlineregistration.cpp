@@ -1,10 +1,10 @@
 #include "contracts/offers/onlineregistration.h"
 
 #include "contracts/offers/offerloading.h"
-#include "contracts/offers/onlinehome.h"
 #include "contracts/offers/onlineload.h"
 #include "contracts/offers/onlinesalesdb.h"
-#include "contracts/offers/portalcasco.h"
+#include "contracts/onlineoffers/onlinehome.h"
+#include "contracts/onlineoffers/portalcasco.h"
 
 namespace kelvora::contracts {
 

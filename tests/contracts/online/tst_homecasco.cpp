@@ -3,9 +3,9 @@
 
 #include "../tariffimport/offerrecorder.h"
 #include "contracts/offers/offerloading.h"
-#include "contracts/offers/onlinehome.h"
 #include "contracts/offers/onlinesalesdb.h"
-#include "contracts/offers/portalcasco.h"
+#include "contracts/onlineoffers/onlinehome.h"
+#include "contracts/onlineoffers/portalcasco.h"
 #include "onlinefixture.h"
 #include "procedurerecorder.h"
 #include "scriptedprompter.h"

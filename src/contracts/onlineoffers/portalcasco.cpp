@@ -2,7 +2,7 @@
 // on the third connection, each a row of the common sequence. A first request that finds no sheet,
 // a sheet of another broker or no agent for its online identifier gives way to the second.
 
-#include "contracts/offers/portalcasco.h"
+#include "contracts/onlineoffers/portalcasco.h"
 
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"

@@ -2,7 +2,7 @@
 // main mode for the mode list, the GFB fill's numbers and cheque in their home form, the
 // policyholder and (when another person) the insured.
 
-#include "contracts/offers/onlinehome.h"
+#include "contracts/onlineoffers/onlinehome.h"
 
 #include "contracts/offers/offerclient.h"
 #include "contracts/offers/offerloading.h"
