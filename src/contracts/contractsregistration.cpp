@@ -9,7 +9,7 @@
 #include "contracts/documents/filing.h"
 #include "contracts/editor/contracteditor.h"
 #include "contracts/inforcerow/inforcerowoffer.h"
-#include "contracts/offers/onlineregistration.h"
+#include "contracts/onlineoffers/onlineregistration.h"
 #include "contracts/opening/contractopenschema.h"
 #include "contracts/saving/contractchange.h"
 #include "contracts/saving/contractchangeprocedure.h"

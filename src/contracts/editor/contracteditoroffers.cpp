@@ -39,6 +39,7 @@ class EditorOfferTarget final : public OfferTarget {
     explicit EditorOfferTarget(frmSzerzModosito& w) : w_(w) {}
 
     EditorState& allapot() override { return w_.allapot; }
+    QString cim() const override { return w_.caption(); }
     QString sorszam() const override { return sorszamMezo()->text(); }
     void setSorszam(const QString& szoveg) override { sorszamMezo()->setText(szoveg); }
     void sorszamKijelol() override {

@@ -2,6 +2,7 @@
 
 #include "clients/clientkey.h"
 #include "clients/clientload.h"
+#include "common/rules/actionguard.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -197,30 +198,35 @@ QVariantList offerClientValues(const db::ResultSet& rs, int keszlet, qint32 ukKo
     return v;
 }
 
-qint32 UgyfelRogzitesAjanlatbol(db::Connection& fo, const db::ResultSet& rs, int keszlet, qint32 ukKod) {
+qint32 UgyfelRogzitesAjanlatbol(db::Connection& fo, const db::ResultSet& rs, int keszlet, qint32 ukKod,
+                                const QString& cim) {
     const QString eljaras = QStringLiteral("UgyfelRogzites");
-    try {
-        const int parameterSzam = int(db::Procedures::parameters(eljaras).size());
-        db::Transaction tx(fo);
-        const int kod = clients::ujUgyfelKod(fo);
-        const int megbizas = clients::kovetkezoMegbizasiSorszam(fo);
-        QVariantList ertekek = offerClientValues(rs, keszlet, ukKod, kod, megbizas, parameterSzam);
-        db::Procedures::call(fo, eljaras, ertekek);
-        tx.commit();
-        return kod;
-    } catch (...) {
-        showMessage(QStringLiteral("Az ügyfél rögzítése közben a következő hiba lépett fel: ") +
-                        describeFailure(std::current_exception()) +
-                        QStringLiteral("\nAz ügyfelet kézzel kell berögzíteni!"),
-                    programTitle(), Icon::Warning);
-        return 0;
-    }
+    qint32 uj = 0;
+    guardAction(
+        [&] {
+            const int parameterSzam = int(db::Procedures::parameters(eljaras).size());
+            db::Transaction tx(fo);
+            const int kod = clients::ujUgyfelKod(fo);
+            const int megbizas = clients::kovetkezoMegbizasiSorszam(fo);
+            QVariantList ertekek = offerClientValues(rs, keszlet, ukKod, kod, megbizas, parameterSzam);
+            db::Procedures::call(fo, eljaras, ertekek);
+            tx.commit();
+            uj = kod;
+        },
+        [](std::exception_ptr hiba) {
+            return QList<FailureMessage>{
+                {QStringLiteral("Az ügyfél rögzítése közben a következő hiba lépett fel: ") +
+                     describeFailure(hiba) + QStringLiteral("\nAz ügyfelet kézzel kell berögzíteni!"),
+                 Icon::Warning}};
+        },
+        cim);
+    return uj;
 }
 
 qint32 ajanlatFelLepes(db::Connection& fo, OfferTarget& cel, const db::ResultSet& rs, int keszlet,
                        const QString& nevOszlop, qint32 ukKod, const QString& valaszto) {
     qint32 kod = cel.letezoUgyfel(ajanlatSzoveg(rs, nevOszlop));
-    if (kod < 1) kod = UgyfelRogzitesAjanlatbol(fo, rs, keszlet, ukKod);
+    if (kod < 1) kod = UgyfelRogzitesAjanlatbol(fo, rs, keszlet, ukKod, cel.cim());
     cel.allapot().ugyfkod = kod;
     if (kod > 0) cel.setFel(valaszto, kod);
     return kod;

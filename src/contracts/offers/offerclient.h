@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/rules/prompt.h"
 #include "db/resultset.h"
 
 #include <QString>
@@ -54,8 +55,9 @@ QVariantList offerClientValues(const db::ResultSet& rs, int keszlet, qint32 ukKo
 
 // A new client from the offer: code and mandate number under the register's lock, one
 // transaction. Any failure stores nothing, shows "Az ügyfél rögzítése közben a következő hiba
-// lépett fel: " with the error and "Az ügyfelet kézzel kell berögzíteni!", and gives 0.
-qint32 UgyfelRogzitesAjanlatbol(db::Connection& fo, const db::ResultSet& rs, int keszlet, qint32 ukKod);
+// lépett fel: " with the error and "Az ügyfelet kézzel kell berögzíteni!" under `cim`, and gives 0.
+qint32 UgyfelRogzitesAjanlatbol(db::Connection& fo, const db::ResultSet& rs, int keszlet, qint32 ukKod,
+                                const QString& cim = programTitle());
 
 // One party of an offer: the similar clients offered, the chosen one or a new one into `valaszto`
 // ("Szerződő", "Biztosított") and into ugyfkod. Gives the client code (0 when none was created).

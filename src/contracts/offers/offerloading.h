@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/rules/prompt.h"
 #include "db/resultset.h"
 
 #include <QString>
@@ -22,6 +23,8 @@ class OfferTarget {
     virtual ~OfferTarget() = default;
 
     virtual EditorState& allapot() = 0;
+    // The window's caption, the title of its warnings.
+    virtual QString cim() const { return programTitle(); }
 
     // The offer-number box txtSorszam.
     virtual QString sorszam() const = 0;

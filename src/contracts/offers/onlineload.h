@@ -119,8 +119,9 @@ inline constexpr int kAtadoAlkuszNevSor = 902;
 QVariant fixUzletkotoKod(db::Connection& fo);
 QString atadoAlkuszNev(db::Connection& fo);
 
-// The loaders of the online offers, one file each: casco (onlinecasco.cpp), GFB
-// (onlinegfb.cpp), the web portal's and the handed-over GFB offers (portalgfb.cpp).
+// The loaders of the online offers, one file each in contracts/onlineoffers (above the tariff
+// import, whose insurer and date steps they share): casco (onlinecasco.cpp), GFB (onlinegfb.cpp),
+// the web portal's and the handed-over GFB offers (portalgfb.cpp); the sequence is onlineload.cpp.
 void onlineCascoBetolt(db::Connection& fo, OfferTarget& cel);
 void onlineGfbBetolt(db::Connection& fo, OfferTarget& cel);
 void portalGfbBetolt(db::Connection& fo, OfferTarget& cel);

@@ -29,6 +29,7 @@ class Recorder : public test::OfferRecorder {
   public:
     QString finansz;
     QStringList modeFilters;
+    QString cim() const override { return QStringLiteral("Ablak"); }
     void setListaSzoveg(const QString& nev, const QString& szoveg) override {
         if (nev == QLatin1String("Finansz")) finansz = szoveg;
     }
@@ -610,6 +611,8 @@ void TestOnlineOffers::failedClientStoresNothing() {
     QCOMPARE(prompter.texts(),
              QStringList{QStringLiteral("Az ügyfél rögzítése közben a következő hiba lépett "
                                         "fel: injected\nAz ügyfelet kézzel kell berögzíteni!")});
+    QCOMPARE(prompter.requests().last().title, QStringLiteral("Ablak"));
+    QCOMPARE(prompter.requests().last().icon, Icon::Warning);
     QVERIFY(!r.parties.contains(QStringLiteral("Szerződő")));
     QCOMPARE(r.lists.value(QStringLiteral("cmbFizUtem")), 1);
     QCOMPARE(r.state.ugyfkod, 0);

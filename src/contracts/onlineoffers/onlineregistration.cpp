@@ -1,4 +1,4 @@
-#include "contracts/offers/onlineregistration.h"
+#include "contracts/onlineoffers/onlineregistration.h"
 
 #include "contracts/offers/offerloading.h"
 #include "contracts/offers/onlineload.h"
