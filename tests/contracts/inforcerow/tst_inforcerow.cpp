@@ -8,6 +8,7 @@
 #include "scriptedprompter.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QTest>
 
 using namespace kelvora;
@@ -94,6 +95,7 @@ class TestInForceRow : public QObject {
     void refusals();
     void insurerAndModeNotFound();
     void columnFailureStopsWithoutClient();
+    void inForceRowAmongAMillion();
 };
 
 void TestInForceRow::conversions_data() {
@@ -301,6 +303,50 @@ void TestInForceRow::columnFailureStopsWithoutClient() {
     ajanlatMegmutat(c, r);
     QCOMPARE(r.lists.value(QStringLiteral("cmbTorlesOka")), -1);
     QCOMPARE(clientCount(), before + 1);
+}
+
+void TestInForceRow::inForceRowAmongAMillion() {
+    // A load with its new holder among a million in-force rows and a million contracts, against the
+    // bare key reads it cannot do without. The tables take a while to fill: only with KELVORA_BENCH.
+    if (qEnvironmentVariableIsEmpty("KELVORA_BENCH")) QSKIP("set KELVORA_BENCH to measure");
+    constexpr int kSorok = 1000000;
+    constexpr int kMeresek = 20;
+    db::Connection& c = munkamenet().fo();
+    const auto tomeges = [&](const char* tabla, const char* oszlopok, const char* ertekek) {
+        c.execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO %2 (%3) SELECT %4 FROM n")
+                .arg(kSorok)
+                .arg(QLatin1String(tabla), QLatin1String(oszlopok), QString::fromUtf8(ertekek)));
+    };
+    tomeges("allomany", "ktvszam, fobiztkod, uzletkoto, modozatkod, szerzodoneve, evesdij, szerzirszam",
+            "'P' || i, 6, '12', 'B2', 'Tulaj ' || i, 1000.0, '1011'");
+    tomeges("szerzek", "KTVSZAM, Tarifaazonosito", "'K' || i, 'x' || i");
+    c.refreshStatistics(QStringLiteral("allomany"));
+    c.refreshStatistics(QStringLiteral("szerzek"));
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < kMeresek; ++i) {
+        const QString szam = QStringLiteral("p%1").arg(500000 + i);
+        c.query(QStringLiteral("SELECT * FROM allomany WHERE %1 LIMIT 1")
+                    .arg(c.dialect().textEquals(QStringLiteral("ktvszam"))),
+                {szam});
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek WHERE KTVSZAM = ?"), {szam});
+    }
+    const double alap = double(t.nsecsElapsed()) / 1e6 / kMeresek;
+    test::ScriptedPrompter prompter;
+    t.restart();
+    for (int i = 0; i < kMeresek; ++i) {
+        test::OfferRecorder r = recorder(QStringLiteral("alp%1").arg(600000 + i));
+        r.pickerChoice = 13;
+        ajanlatMegmutat(c, r);
+        QVERIFY(r.parties.value(QStringLiteral("Szerződő")) > 0);
+    }
+    const double betoltes = double(t.nsecsElapsed()) / 1e6 / kMeresek;
+    QVERIFY2(prompter.texts().isEmpty(), qPrintable(prompter.texts().join(" | ")));
+    qInfo("%s: bare key reads %.2f ms, in-force row load with a new holder %.2f ms (ratio %.1f)",
+          qPrintable(test::currentBackend()), alap, betoltes, betoltes / alap);
+    QVERIFY2(betoltes < 50.0, qPrintable(QString::number(betoltes)));
 }
 
 QTEST_MAIN(TestInForceRow)
