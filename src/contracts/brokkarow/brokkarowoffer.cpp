@@ -59,7 +59,8 @@ void brokkaSorTolt(db::Connection& fo, OfferTarget& cel, const BrokkaKind& fajta
     }
     // the typed number and the policy number the row gives must both be free
     const QString kotveny = ahbNelkul(szoveg(sor, kulcsOszlop));
-    if (fo.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek WHERE KTVSZAM = ? OR KTVSZAM = ?"),
+    if (fo.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek WHERE %1 OR %1")
+                      .arg(fo.dialect().textEquals(QStringLiteral("KTVSZAM"))),
                   {szam, kotveny})
             .toInt() != 0) {
         showMessage(QStringLiteral("A kért kötvényszámú szerződés már rögzítve van!"));

@@ -150,7 +150,8 @@ void AllomanybolTolt(db::Connection& fo, OfferTarget& cel) {
     }
     // the number as typed (in lower case) and as the row holds it
     const QVariant kotveny = sor.at(0, QStringLiteral("ktvszam"));
-    if (fo.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek WHERE KTVSZAM = ? OR KTVSZAM = ?"),
+    if (fo.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek WHERE %1 OR %1")
+                      .arg(fo.dialect().textEquals(QStringLiteral("KTVSZAM"))),
                   {szam, kotveny})
             .toInt() != 0) {
         showMessage(allomanysor::kRogzitett);

@@ -331,7 +331,9 @@ void TestInForceRow::inForceRowAmongAMillion() {
         c.query(QStringLiteral("SELECT * FROM allomany WHERE %1 LIMIT 1")
                     .arg(c.dialect().textEquals(QStringLiteral("ktvszam"))),
                 {szam});
-        c.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek WHERE KTVSZAM = ?"), {szam});
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek WHERE %1")
+                     .arg(c.dialect().textEquals(QStringLiteral("KTVSZAM"))),
+                 {szam});
     }
     const double alap = double(t.nsecsElapsed()) / 1e6 / kMeresek;
     test::ScriptedPrompter prompter;
