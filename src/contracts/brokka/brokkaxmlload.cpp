@@ -345,7 +345,8 @@ bool brokkaXmlBetolt(db::Connection& c, const QString& mappa, BrokkaProgress& ki
                 QVariantList ertekek;
                 for (const auto& [o, v] : sor) {
                     oszlopok << o;
-                    ertekek << v;
+                    // a missing element is a null value (the batch sends it in its column's array)
+                    ertekek << (v.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(v));
                 }
                 auto& batch = oszlopok.contains(QStringLiteral("EvesdijCasco")) ? teljes : rovid;
                 if (!batch) batch = std::make_unique<db::RowBatch>(c, QStringLiteral("D_brokka"), oszlopok);
