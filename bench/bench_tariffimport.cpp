@@ -83,6 +83,7 @@ class Cel final : public OfferTarget {
     qint32 letezoUgyfel(const QString&) override { return -1; }
     void setFel(const QString&, qint32) override {}
     void setPanelErtek(int, const QString&) override {}
+    int listaSor(const QString&) const override { return -1; }
     QVariant uk;
 };
 

@@ -8,6 +8,7 @@
 #include "contracts/core/editorload.h"
 #include "contracts/documents/filing.h"
 #include "contracts/editor/contracteditor.h"
+#include "contracts/inforcerow/inforcerowoffer.h"
 #include "contracts/onlineoffers/onlineregistration.h"
 #include "contracts/opening/contractopenschema.h"
 #include "contracts/saving/contractchange.h"
@@ -30,6 +31,7 @@ void registerContracts() {
     registerFilingSchema();
     registerBrokka();
     registerBrokkaRowLoaders();
+    registerInForceRowLoader();
     registerOnlineOffers();
     registerContractEditorWindow();
     // the contract window's menu entry carries code 10

@@ -2,8 +2,10 @@
 
 #include "imports/textlines.h"
 
-#include <QHash>
 #include <QLocale>
+#include <QVarLengthArray>
+#include <string_view>
+#include <unordered_map>
 
 namespace kelvora::imports {
 
@@ -25,20 +27,24 @@ constexpr DijNev kDijak[] = {
     {"UTEMDIJM=", "FizutemdijCasco", false},
 };
 
-const QHash<QString, int>& sima() {
-    static const QHash<QString, int> t = [] {
-        QHash<QString, int> h;
+// The plain fields by name: their place in brokkaSzovegMezok(), -1 for another name.
+int simaHely(QStringView nev) {
+    static const std::unordered_map<std::u16string_view, int> t = [] {
+        std::unordered_map<std::u16string_view, int> h;
         const QStringList& m = brokkaSzovegMezok();
-        for (int i = 0; i < m.size(); ++i) h.insert(m[i], i);
+        for (int i = 0; i < m.size(); ++i)
+            h.emplace(
+                std::u16string_view(reinterpret_cast<const char16_t*>(m[i].utf16()), size_t(m[i].size())), i);
         return h;
     }();
-    return t;
+    const auto it = t.find(std::u16string_view(nev.utf16(), size_t(nev.size())));
+    return it == t.end() ? -1 : it->second;
 }
 
-QString tarolando(const QString& ertek) {
-    QString v = ertek;
+QString tarolando(QStringView ertek) {
+    QString v = ertek.left(kErtekHossz).toString();
     v.replace(QLatin1Char('\''), QChar(0x00B4));
-    return v.left(kErtekHossz);
+    return v;
 }
 
 }  // namespace
@@ -170,32 +176,57 @@ const QStringList& brokkaDijOszlopok() {
 QVector<BrokkaErtek> brokkaRekordErtekek(const QString& rekord, BrokkaTarifaKulcsok& kulcsok) {
     QVector<BrokkaErtek> ki;
     if (rekord.size() < 4) return ki;
-    const QString belso = rekord.mid(1, rekord.size() - 2);
+    const QStringView belso = QStringView(rekord).mid(1, rekord.size() - 2);
+    const QStringList& mezoNevek = brokkaSzovegMezok();
+    ki.reserve(mezoNevek.size() + 8);
     bool voltKbizt = false;
-    const QStringList mezok = belso.split(QStringLiteral("]("));
-    for (const QString& mezo : mezok) {
-        const QStringList reszek = mezo.split(QStringLiteral(")["));
+    // the fields are separated by "](", a name from its value by ")["
+    qsizetype kezd = 0;
+    while (kezd <= belso.size()) {
+        qsizetype veg = belso.indexOf(u"](", kezd);
+        if (veg < 0) veg = belso.size();
+        const QStringView mezo = belso.mid(kezd, veg - kezd);
+        kezd = veg + 2;
+        QVarLengthArray<QStringView, 8> reszek;
+        for (qsizetype p = 0;;) {
+            const qsizetype q = mezo.indexOf(u")[", p);
+            if (q < 0) {
+                reszek.push_back(mezo.mid(p));
+                break;
+            }
+            reszek.push_back(mezo.mid(p, q - p));
+            p = q + 2;
+        }
         bool tarol = true;
         for (qsizetype j = 0; j < reszek.size(); j += 2) {
-            const QString nev = brokkaNevTisztit(reszek[j]);
-            const QString ertek = j + 1 < reszek.size() ? reszek[j + 1] : QString();
+            // names are compared without their quotes and blanks
+            QString tisztitott;
+            QStringView nev = reszek[j];
+            if (nev.contains(QLatin1Char('"')) || nev.contains(QLatin1Char(' '))) {
+                tisztitott = brokkaNevTisztit(nev.toString());
+                nev = tisztitott;
+            }
+            const QStringView ertek = j + 1 < reszek.size() ? reszek[j + 1] : QStringView();
             QString oszlop;
-            if (sima().contains(nev)) {
-                oszlop = nev;
+            if (const int hely = simaHely(nev); hely >= 0) {
+                oszlop = mezoNevek.at(hely);
                 if (nev == QLatin1String("kbizt")) voltKbizt = true;
             } else if (nev == QLatin1String("TARIFALANDOM=0")) {
-                (voltKbizt ? kulcsok.gfb : kulcsok.casco) = ertek;
+                (voltKbizt ? kulcsok.gfb : kulcsok.casco) = ertek.toString();
                 tarol = false;
             } else {
                 for (const DijNev& d : kDijak) {
                     if (!d.gfb && oszlop.isEmpty() && nev == QLatin1String("TARIFALANDOM=1")) break;
-                    if (nev == QString::fromLatin1(d.elotag) + (d.gfb ? kulcsok.gfb : kulcsok.casco)) {
+                    const QString& kulcs = d.gfb ? kulcsok.gfb : kulcsok.casco;
+                    const QLatin1String elotag(d.elotag);
+                    if (nev.size() == elotag.size() + kulcs.size() && nev.startsWith(elotag) &&
+                        nev.mid(elotag.size()) == kulcs) {
                         oszlop = QString::fromLatin1(d.oszlop);
                         break;
                     }
                 }
                 if (oszlop.isEmpty()) {
-                    if (nev == QLatin1String("TARIFALANDOM=1")) kulcsok.casco = ertek;
+                    if (nev == QLatin1String("TARIFALANDOM=1")) kulcsok.casco = ertek.toString();
                     tarol = false;
                 }
             }
@@ -205,18 +236,61 @@ QVector<BrokkaErtek> brokkaRekordErtekek(const QString& rekord, BrokkaTarifaKulc
     return ki;
 }
 
-QString XmlSorKepez(const QString& belso) {
-    QString s = belso;
-    s.replace(QLatin1Char('!'), QLatin1Char('_'));
-    s.replace(QLatin1Char('"'), QLatin1Char('\''));
-    s.replace(QStringLiteral("]()["), QStringLiteral("](ismeretlen)["));
-    s.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    s.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    s.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    s.replace(QStringLiteral("]("), QStringLiteral("\" /><"));
-    s.replace(QStringLiteral(")["), QStringLiteral(" Value=\""));
-    s.replace(QLatin1Char(']'), QStringLiteral("\" />"));
-    return QStringLiteral("<sor><") + s + QStringLiteral("\" /></sor>");
+QString XmlSorKepez(QStringView belso) {
+    // at most six characters for one: "]()[" becomes 22
+    const qsizetype n = belso.size();
+    QString s(n * 6 + 32, Qt::Uninitialized);
+    QChar* ki = s.data();
+    const auto ir = [&ki](QLatin1String t) {
+        for (char ch : t) *ki++ = QLatin1Char(ch);
+    };
+    ir(QLatin1String("<sor><"));
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = belso[i];
+        const QChar kov = i + 1 < n ? belso[i + 1] : QChar();
+        switch (c.unicode()) {
+            case u'!':
+                *ki++ = QLatin1Char('_');
+                break;
+            case u'"':
+                *ki++ = QLatin1Char('\'');
+                break;
+            case u'&':
+                ir(QLatin1String("&amp;"));
+                break;
+            case u'<':
+                ir(QLatin1String("&lt;"));
+                break;
+            case u'>':
+                ir(QLatin1String("&gt;"));
+                break;
+            case u']':
+                // an empty name becomes "ismeretlen"; the end of a value closes its element
+                if (belso.mid(i, 4) == u"]()[") {
+                    ir(QLatin1String("\" /><ismeretlen Value=\""));
+                    i += 3;
+                } else if (kov == QLatin1Char('(')) {
+                    ir(QLatin1String("\" /><"));
+                    ++i;
+                } else {
+                    ir(QLatin1String("\" />"));
+                }
+                break;
+            case u')':
+                if (kov == QLatin1Char('[')) {
+                    ir(QLatin1String(" Value=\""));
+                    ++i;
+                } else {
+                    *ki++ = c;
+                }
+                break;
+            default:
+                *ki++ = c;
+        }
+    }
+    ir(QLatin1String("\" /></sor>"));
+    s.truncate(ki - s.constData());
+    return s;
 }
 
 QString brokkaFolyamatSzoveg(qint64 ertek, qint64 maximum, bool szazalek) {

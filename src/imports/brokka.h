@@ -48,7 +48,7 @@ QVector<BrokkaErtek> brokkaRekordErtekek(const QString& rekord, BrokkaTarifaKulc
 
 // The record's XML row for "proba.xml": `belso` is the record without its first and last
 // character.
-QString XmlSorKepez(const QString& belso);
+QString XmlSorKepez(QStringView belso);
 
 // The records bar's label: value, "/", maximum and the percentage ("3/8 (37,5 %)"); just "0/8"
 // with `szazalek` false.

@@ -36,7 +36,7 @@ const QList<Layer>& layers() {
         {{"contracts/opening"}},
         {{"contracts/saving"}},
         {{"contracts/tariffimport"}},
-        {{"contracts/brokkarow", "contracts/onlineoffers"}},
+        {{"contracts/brokkarow", "contracts/inforcerow", "contracts/onlineoffers"}},
         {{"contracts/documents"}},
         {{"contracts/editor"}},
         {{"contracts"}},

@@ -195,7 +195,7 @@ db::ResultSet KomboToltesSzotarbol(QWidget* kombo, const QString& tipus, int, bo
 }
 
 void ModozatKomboTolt(qint32 biztKod, QWidget* kombo, qint16 elsoSor, bool elsotValaszt, qint32 modKod,
-                      bool osszesModozat, const QString& fomodozatSzuro) {
+                      bool osszesModozat, const QString& fomodozatSzuro, qint32 csakModKod) {
     std::optional<int> fomodozat;
     if (!fomodozatSzuro.trimmed().isEmpty()) {
         bool ok = false;
@@ -219,6 +219,10 @@ void ModozatKomboTolt(qint32 biztKod, QWidget* kombo, qint16 elsoSor, bool elsot
         if (fomodozat) {
             sql += QStringLiteral(" AND MODTIP = ?");
             params << *fomodozat;
+        }
+        if (csakModKod != 0) {
+            sql += QStringLiteral(" AND ModKod = ?");
+            params << csakModKod;
         }
         if (csakRogzitheto) sql += QStringLiteral(" AND COALESCE(MODJKP2, 1) = 1");
         sql += QStringLiteral(" ORDER BY ") + c.dialect().fold(QStringLiteral("MODNEVE")) +

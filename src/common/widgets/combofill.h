@@ -52,9 +52,10 @@ db::ResultSet KomboToltesSzotarbol(QWidget* kombo, const QString& tipus, int, bo
 // `fomodozatSzuro`, when not empty, is the main-mode code (decimal text) the modes must have; any
 // other text raises legacy::RuntimeError before anything is read. Then index 0 is selected when
 // `elsotValaszt` and the list is not empty, and the mode `modKod` when it is not 0 (nothing when no
-// item carries it). An unknown insurer leaves only the leading row.
+// item carries it). An unknown insurer leaves only the leading row. `csakModKod`, when not 0, lists
+// that one mode alone.
 void ModozatKomboTolt(qint32 biztKod, QWidget* kombo, qint16 elsoSor, bool elsotValaszt, qint32 modKod,
-                      bool osszesModozat, const QString& fomodozatSzuro);
+                      bool osszesModozat, const QString& fomodozatSzuro, qint32 csakModKod = 0);
 
 // Selects the first item whose item data is `ertek`; nothing when no item carries it.
 void KomboItemDataKivalaszt(QWidget* kombo, qint32 ertek);

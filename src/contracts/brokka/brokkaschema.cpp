@@ -44,6 +44,12 @@ void registerBrokkaSchema() {
         Schema::addIndex({QStringLiteral("ix_d_brokka_") + QString::fromLatin1(o).toLower(),
                           QStringLiteral("D_brokka"),
                           {QString::fromLatin1(o)}});
+    // the offer numbers as the contract window finds them: typed in lower case
+    for (const char* o : {"kajszam", "cajszam"})
+        Schema::addIndex({QStringLiteral("ix_d_brokka_folded_") + QString::fromLatin1(o),
+                          QStringLiteral("D_brokka"),
+                          {QString::fromLatin1(o)},
+                          true});
 }
 
 }  // namespace kelvora::contracts

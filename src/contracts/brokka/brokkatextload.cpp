@@ -33,7 +33,10 @@ class XmlMasolat {
         sor(QStringLiteral("<adatok>"));
         return true;
     }
-    void sor(const QString& szoveg) { fajl_.write(kodolo_.encode(szoveg + QStringLiteral("\r\n"))); }
+    void sor(const QString& szoveg) {
+        fajl_.write(kodolo_.encode(szoveg));
+        fajl_.write("\r\n", 2);
+    }
     bool lezar() {
         sor(QStringLiteral("</adatok>"));
         return fajl_.commit();
@@ -114,7 +117,7 @@ Kimenet rekordok(const BrokkaFajl& fajl, XmlMasolat& xml, BrokkaProgress& kijelz
                 continue;
             return Kimenet::Megallt;
         }
-        xml.sor(imports::XmlSorKepez(rekord->mid(1, rekord->size() - 2)));
+        xml.sor(imports::XmlSorKepez(QStringView(*rekord).mid(1, rekord->size() - 2)));
         if (sorok) sorok->add(ertekek);
     }
     return Kimenet::Kesz;

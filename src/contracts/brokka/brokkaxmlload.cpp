@@ -25,6 +25,7 @@ const QString kValue = QStringLiteral("Value");
 class ElsoElemek {
   public:
     explicit ElsoElemek(const BrokkaXmlSor& sor) {
+        elso_.reserve(sor.size());
         for (const BrokkaXmlElem& e : sor)
             if (!elso_.contains(e.nev)) elso_.insert(e.nev, &e);
     }
@@ -42,6 +43,117 @@ class ElsoElemek {
   private:
     QHash<QString, const BrokkaXmlElem*> elso_;
 };
+
+// The plain columns of a row, in the loader's order, made once.
+QStringList latinNevek(std::initializer_list<const char*> nevek) {
+    QStringList l;
+    for (const char* n : nevek) l << QString::fromLatin1(n);
+    return l;
+}
+const QStringList& kSimaNevek0() {
+    static const QStringList l = latinNevek({"FelhasznaloIrszam",
+                                             "FelhasznaloVaros",
+                                             "FelhasznaloUtca",
+                                             "FelhasznaloTel",
+                                             "FelhasznaloMail",
+                                             "generali_uzletkoto",
+                                             "TelephelyNev",
+                                             "TelephelyIrszam",
+                                             "TelephelyVaros",
+                                             "TelephelyUtca",
+                                             "TelephelyTel",
+                                             "TelephelyMail",
+                                             "jogi",
+                                             "szuldat",
+                                             "neme",
+                                             "neve",
+                                             "anyjaneve",
+                                             "lneve",
+                                             "szulhely",
+                                             "allamp",
+                                             "szigsz",
+                                             "adojele",
+                                             "jogsiszama",
+                                             "irszam",
+                                             "irszamjel",
+                                             "helyseg",
+                                             "ktid",
+                                             "SZERZODO_KTID_NEV",
+                                             "SZERZODO_KTID_UTCA",
+                                             "SZERZODO_KTID_UTCA_TIP",
+                                             "utca",
+                                             "tip",
+                                             "hrsz",
+                                             "lph",
+                                             "em",
+                                             "aj",
+                                             "szerzodo_lev_kell",
+                                             "levirszam",
+                                             "levirszamjel",
+                                             "levhelyseg",
+                                             "levktid",
+                                             "SZERZODO_LEVEL_KTID_NEV",
+                                             "SZERZODO_LEVEL_KTID_UTCA",
+                                             "SZERZODO_LEVEL_KTID_UTCA_TIP",
+                                             "levutca",
+                                             "levtip",
+                                             "levhrsz",
+                                             "levlph",
+                                             "levem",
+                                             "levaj",
+                                             "tel",
+                                             "mobil",
+                                             "email",
+                                             "fax"});
+    return l;
+}
+const QStringList& kSimaNevek1() {
+    static const QStringList l =
+        latinNevek({"jevjarat", "jforgalomba", "jccm", "jsajatt", "josszt", "jkgfbfajta", "jfajta",
+                    "jszallsz", "jtelj", "jatjtok", "jmarka", "jmarkaja", "jtipusa", "jkivitel", "jtaxkod"});
+    return l;
+}
+const QStringList& kSimaNevek2() {
+    static const QStringList l = latinNevek({"jtipuskiir",
+                                             "jtipusleir",
+                                             "jalvsz",
+                                             "jmotsz",
+                                             "elozobizt",
+                                             "kotvenyszama",
+                                             "szerzkelte",
+                                             "szerzvege",
+                                             "kajszam",
+                                             "kkockdatum",
+                                             "kdijfizutem",
+                                             "kdijfizmod",
+                                             "cajszam",
+                                             "ckockdatum",
+                                             "cbizt",
+                                             "cmodozat_tip",
+                                             "cdijfizutem",
+                                             "cdijfizmod",
+                                             "szerz_aeg_nyil1",
+                                             "szerz_aeg_nyil2",
+                                             "szerz_aeg_nyil3",
+                                             "szerz_aeg_nyil4",
+                                             "szerz_aeg_nyil5",
+                                             "nyil_ahb_szem_adat",
+                                             "nyil_ahb_kul_adat",
+                                             "nyil_ahb_marketing",
+                                             "nyil_unq_myuniqa",
+                                             "nyil_uni_edm",
+                                             "nyil_kah_dm",
+                                             "nyil_wab_dm",
+                                             "nyil_unq_dm",
+                                             "nyil_mkb_dm",
+                                             "szerzodo_nyil_gen_dm",
+                                             "szerzodo_nyil_sig_dm"});
+    return l;
+}
+const QStringList& kSimaNevek3() {
+    static const QStringList l = latinNevek({"jujauto", "oka", "coka"});
+    return l;
+}
 
 QString ertek(const BrokkaXmlSor& sor, const QString& nev) {
     return ElsoElemek(sor).ertek(nev);
@@ -63,9 +175,12 @@ double brokkaSzamErtek(const QString& szoveg) {
     return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
 }
 
-std::optional<QVector<BrokkaXmlSor>> brokkaXmlSorok(const QString& szoveg) {
+bool brokkaXmlSorokOlvas(const QString& szoveg, const std::function<void(BrokkaXmlSor&)>& sorKesz) {
+    static const QString kM = QStringLiteral("M");
     QXmlStreamReader r(szoveg);
-    QVector<BrokkaXmlSor> sorok;
+    BrokkaXmlSor sor;
+    // the names of the row before: rows of one file repeat them, so they are shared, not copied
+    QVector<QString> nevek;
     int sorMelyseg = -1;
     int melyseg = 0;
     while (!r.atEnd()) {
@@ -74,20 +189,32 @@ std::optional<QVector<BrokkaXmlSor>> brokkaXmlSorok(const QString& szoveg) {
             ++melyseg;
             if (sorMelyseg < 0 && r.name() == kSor) {
                 sorMelyseg = melyseg;
-                sorok.push_back({});
+                sor.clear();
             } else if (sorMelyseg >= 0) {
-                BrokkaXmlElem e{r.name().toString(), {}, std::nullopt};
+                const qsizetype j = sor.size();
+                if (j >= nevek.size()) nevek.resize(j + 1);
+                if (nevek[j] != r.name()) nevek[j] = r.name().toString();
+                BrokkaXmlElem e{nevek[j], {}, std::nullopt};
                 const QXmlStreamAttributes a = r.attributes();
                 e.ertek = a.value(kValue).toString();
-                if (a.hasAttribute(QStringLiteral("M"))) e.m = a.value(QStringLiteral("M")).toString();
-                sorok.back().push_back(std::move(e));
+                if (a.hasAttribute(kM)) e.m = a.value(kM).toString();
+                sor.push_back(std::move(e));
             }
         } else if (t == QXmlStreamReader::EndElement) {
-            if (melyseg == sorMelyseg) sorMelyseg = -1;
+            if (melyseg == sorMelyseg) {
+                sorMelyseg = -1;
+                sorKesz(sor);
+            }
             --melyseg;
         }
     }
-    if (r.hasError()) return std::nullopt;
+    return !r.hasError();
+}
+
+std::optional<QVector<BrokkaXmlSor>> brokkaXmlSorok(const QString& szoveg) {
+    QVector<BrokkaXmlSor> sorok;
+    if (!brokkaXmlSorokOlvas(szoveg, [&](BrokkaXmlSor& sor) { sorok.push_back(std::move(sor)); }))
+        return std::nullopt;
     return sorok;
 }
 
@@ -99,8 +226,8 @@ QVector<std::pair<QString, QString>> brokkaXmlErtekek(const BrokkaXmlSor& sor) {
         return elemek.nyers(QString::fromLatin1(nev));
     };
     auto sima = [&](const QString& nev) { ki.push_back({nev, ertek(sor, nev)}); };
-    auto simak = [&](std::initializer_list<const char*> nevek) {
-        for (const char* n : nevek) sima(QString::fromLatin1(n));
+    auto simak = [&](const QStringList& nevek) {
+        for (const QString& n : nevek) sima(n);
     };
 
     const QString kbizt = ertek(sor, QStringLiteral("kbizt"));
@@ -131,107 +258,20 @@ QVector<std::pair<QString, QString>> brokkaXmlErtekek(const BrokkaXmlSor& sor) {
     ki.push_back({QStringLiteral("FelhasznaloUserNev"), sajat ? userNev : usernev});
     ki.push_back(
         {QStringLiteral("FelhasznaloNev"), sajat ? ertek(sor, QStringLiteral("FelhasznaloNev")) : userNev});
-    simak({"FelhasznaloIrszam",
-           "FelhasznaloVaros",
-           "FelhasznaloUtca",
-           "FelhasznaloTel",
-           "FelhasznaloMail",
-           "generali_uzletkoto",
-           "TelephelyNev",
-           "TelephelyIrszam",
-           "TelephelyVaros",
-           "TelephelyUtca",
-           "TelephelyTel",
-           "TelephelyMail",
-           "jogi",
-           "szuldat",
-           "neme",
-           "neve",
-           "anyjaneve",
-           "lneve",
-           "szulhely",
-           "allamp",
-           "szigsz",
-           "adojele",
-           "jogsiszama",
-           "irszam",
-           "irszamjel",
-           "helyseg",
-           "ktid",
-           "SZERZODO_KTID_NEV",
-           "SZERZODO_KTID_UTCA",
-           "SZERZODO_KTID_UTCA_TIP",
-           "utca",
-           "tip",
-           "hrsz",
-           "lph",
-           "em",
-           "aj",
-           "szerzodo_lev_kell",
-           "levirszam",
-           "levirszamjel",
-           "levhelyseg",
-           "levktid",
-           "SZERZODO_LEVEL_KTID_NEV",
-           "SZERZODO_LEVEL_KTID_UTCA",
-           "SZERZODO_LEVEL_KTID_UTCA_TIP",
-           "levutca",
-           "levtip",
-           "levhrsz",
-           "levlph",
-           "levem",
-           "levaj",
-           "tel",
-           "mobil",
-           "email",
-           "fax"});
+    simak(kSimaNevek0());
     ki.push_back({QStringLiteral("jfrsz"), ertek(sor, QStringLiteral("jfrsz")).remove(QLatin1Char('-'))});
-    simak({"jevjarat", "jforgalomba", "jccm", "jsajatt", "josszt", "jkgfbfajta", "jfajta", "jszallsz",
-           "jtelj", "jatjtok", "jmarka", "jmarkaja", "jtipusa", "jkivitel", "jtaxkod"});
+    simak(kSimaNevek1());
     const bool marketing = ertek(sor, QStringLiteral("nyil_igen_1")) == QLatin1String("1") &&
                            ertek(sor, QStringLiteral("nyil_nem_1")) == QLatin1String("0");
     ki.push_back({QStringLiteral("marketing_megker"), marketing ? QStringLiteral("1") : QStringLiteral("0")});
-    simak({"jtipuskiir",
-           "jtipusleir",
-           "jalvsz",
-           "jmotsz",
-           "elozobizt",
-           "kotvenyszama",
-           "szerzkelte",
-           "szerzvege",
-           "kajszam",
-           "kkockdatum",
-           "kdijfizutem",
-           "kdijfizmod",
-           "cajszam",
-           "ckockdatum",
-           "cbizt",
-           "cmodozat_tip",
-           "cdijfizutem",
-           "cdijfizmod",
-           "szerz_aeg_nyil1",
-           "szerz_aeg_nyil2",
-           "szerz_aeg_nyil3",
-           "szerz_aeg_nyil4",
-           "szerz_aeg_nyil5",
-           "nyil_ahb_szem_adat",
-           "nyil_ahb_kul_adat",
-           "nyil_ahb_marketing",
-           "nyil_unq_myuniqa",
-           "nyil_uni_edm",
-           "nyil_kah_dm",
-           "nyil_wab_dm",
-           "nyil_unq_dm",
-           "nyil_mkb_dm",
-           "szerzodo_nyil_gen_dm",
-           "szerzodo_nyil_sig_dm"});
+    simak(kSimaNevek2());
     ki.push_back({QStringLiteral("EvesdijGFB"), dij(sor, "EVESDIJ", gfb)});
     ki.push_back({QStringLiteral("tarifalando1"), gfbKulcs});
     ki.push_back({QStringLiteral("ElsodijGFB"), dij(sor, "ELSODIJ", gfb)});
     ki.push_back({QStringLiteral("A0dijGFB"), dij(sor, "EVESA0DIJ", gfb)});
     ki.push_back({QStringLiteral("FizutemdijGFB"), dij(sor, "UTEMDIJ", gfb)});
     ki.push_back({QStringLiteral("AlapdijGFB"), dij(sor, "EVESALAPDIJ", gfb)});
-    simak({"jujauto", "oka", "coka"});
+    simak(kSimaNevek3());
     const QString evesCasco = dij(sor, "EVESDIJ", casco);
     if (!evesCasco.isEmpty()) {
         ki.push_back({QStringLiteral("EvesdijCasco"), evesCasco});
@@ -251,34 +291,40 @@ bool brokkaXmlBetolt(db::Connection& c, const QString& mappa, BrokkaProgress& ki
     }
     QStringDecoder dekodolo(imports::kBrokkaCodePage);
     const QString szoveg = dekodolo.decode(f.readAll());
-    const auto sorok = brokkaXmlSorok(szoveg);
-    if (!sorok || sorok->isEmpty()) {
-        showMessage(QStringLiteral("Egy sor sincs a fájlban vagy hibás a fájl!"));
-        return false;
-    }
-    const qint64 n = sorok->size();
+    // the progress bar's length: the rows the text announces
+    const qint64 n = szoveg.count(QStringLiteral("<sor>")) + szoveg.count(QStringLiteral("<sor "));
     kijelzo.kezdet(n);
-    // the last row of an offer decides what stays of it
+    // each row as it is read; the last row of an offer decides what stays of it
     QVector<QVector<std::pair<QString, QString>>> maradnak;
     QHash<QString, int> ajanlatHelye;
     QStringList ajanlatok;
-    for (qint64 i = 0; i < n; ++i) {
-        kijelzo.lepes(i, n);
-        auto ertekek = brokkaXmlErtekek(sorok->at(i));
+    qint64 i = 0;
+    const auto szamErtek = [](const QVector<std::pair<QString, QString>>& ertekek, const QString& oszlop) {
+        for (const auto& [o, v] : ertekek)
+            if (o == oszlop) return brokkaSzamErtek(v);
+        return 0.0;
+    };
+    const bool jo = brokkaXmlSorokOlvas(szoveg, [&](BrokkaXmlSor& sor) {
+        kijelzo.lepes(i++, qMax(n, i));
+        auto ertekek = brokkaXmlErtekek(sor);
         const QString azon = ertekek.front().second;
-        const bool tarol = brokkaSzamErtek(ertek(sorok->at(i), QStringLiteral("kbizt"))) > 0 ||
-                           brokkaSzamErtek(ertek(sorok->at(i), QStringLiteral("cbizt"))) > 0;
-        if (!ajanlatHelye.contains(azon)) {
-            ajanlatHelye.insert(azon, -1);
+        const bool tarol = szamErtek(ertekek, QStringLiteral("kbizt")) > 0 ||
+                           szamErtek(ertekek, QStringLiteral("cbizt")) > 0;
+        auto hely = ajanlatHelye.find(azon);
+        if (hely == ajanlatHelye.end()) {
+            hely = ajanlatHelye.insert(azon, -1);
             ajanlatok << azon;
         }
-        int& hely = ajanlatHelye[azon];
-        if (hely >= 0) maradnak[hely].clear();
-        hely = -1;
+        if (*hely >= 0) maradnak[*hely].clear();
+        *hely = -1;
         if (tarol) {
-            hely = int(maradnak.size());
+            *hely = int(maradnak.size());
             maradnak.push_back(std::move(ertekek));
         }
+    });
+    if (!jo || i == 0) {
+        showMessage(QStringLiteral("Egy sor sincs a fájlban vagy hibás a fájl!"));
+        return false;
     }
     const bool lefutott = guardAction(
         [&] {
@@ -299,7 +345,8 @@ bool brokkaXmlBetolt(db::Connection& c, const QString& mappa, BrokkaProgress& ki
                 QVariantList ertekek;
                 for (const auto& [o, v] : sor) {
                     oszlopok << o;
-                    ertekek << v;
+                    // a missing element is a null value (the batch sends it in its column's array)
+                    ertekek << (v.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(v));
                 }
                 auto& batch = oszlopok.contains(QStringLiteral("EvesdijCasco")) ? teljes : rovid;
                 if (!batch) batch = std::make_unique<db::RowBatch>(c, QStringLiteral("D_brokka"), oszlopok);

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 namespace kelvora::db {
@@ -24,6 +25,9 @@ using BrokkaXmlSor = QVector<BrokkaXmlElem>;
 // The `sor` rows of an XML copy read from its text; nothing when the text is no well-formed
 // document.
 std::optional<QVector<BrokkaXmlSor>> brokkaXmlSorok(const QString& szoveg);
+// The same row by row: `sorKesz` gets each row as soon as it is read. False when the text is no
+// well-formed document (the rows before the fault were given).
+bool brokkaXmlSorokOlvas(const QString& szoveg, const std::function<void(BrokkaXmlSor&)>& sorKesz);
 
 // The row a `sor` gives in D_brokka: column -> value, in the loader's column order (the casco
 // premiums and key only with a casco annual premium).

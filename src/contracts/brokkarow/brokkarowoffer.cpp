@@ -50,15 +50,17 @@ db::ResultSet biztositoAgak(db::Connection& fo, const QString& kod) {
 void brokkaSorTolt(db::Connection& fo, OfferTarget& cel, const BrokkaKind& fajta) {
     const QString szam = cel.sorszam().mid(2);
     const QString kulcsOszlop = QString::fromLatin1(fajta.kulcs);
-    const db::ResultSet sor = fo.query(
-        QStringLiteral("SELECT * FROM D_brokka WHERE %1 = ? ORDER BY ID LIMIT 1").arg(kulcsOszlop), {szam});
+    const db::ResultSet sor = fo.query(QStringLiteral("SELECT * FROM D_brokka WHERE %1 ORDER BY ID LIMIT 1")
+                                           .arg(fo.dialect().textEquals(kulcsOszlop)),
+                                       {szam});
     if (sor.recordCount() == 0) {
         showMessage(QStringLiteral("A megadott kötvényszámú szerződés nem létezik az állomány táblában!"));
         return;
     }
     // the typed number and the policy number the row gives must both be free
     const QString kotveny = ahbNelkul(szoveg(sor, kulcsOszlop));
-    if (fo.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek WHERE KTVSZAM = ? OR KTVSZAM = ?"),
+    if (fo.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek WHERE %1 OR %1")
+                      .arg(fo.dialect().textEquals(QStringLiteral("KTVSZAM"))),
                   {szam, kotveny})
             .toInt() != 0) {
         showMessage(QStringLiteral("A kért kötvényszámú szerződés már rögzítve van!"));
@@ -71,6 +73,8 @@ void brokkaSorTolt(db::Connection& fo, OfferTarget& cel, const BrokkaKind& fajta
     if (agak.recordCount() == 0) {
         showMessage(QStringLiteral("Nem sikerült a megfelelő biztosítót kiválasztani!\n(Biztosító: ") +
                     biztKod + QLatin1Char(')'));
+        // the list keeps its branches with none chosen
+        cel.setListaSor(QStringLiteral("BiztositoCB"), -1);
     } else {
         const int van =
             fo.scalar(QStringLiteral("SELECT COUNT(*) FROM Modozat WHERE MODBIZT = ? AND MODTIP = ?"),
@@ -82,6 +86,7 @@ void brokkaSorTolt(db::Connection& fo, OfferTarget& cel, const BrokkaKind& fajta
                                "betöltés nem sikerült.\n(Módozat: ") +
                 szoveg(sor, QStringLiteral("modozatkod")) + QStringLiteral(" - Biztosító: ") + biztKod +
                 QLatin1Char(')'));
+            cel.setListaSor(QStringLiteral("ModozatC"), -1);
             cel.allapot().ImportModozatTipus.clear();
         } else {
             cel.allapot().ImportModozatTipus = QString::number(fajta.modTipus);

@@ -58,6 +58,8 @@ class EditorState {
     // mode: ImportModozatTipus, ModTipusSzuro.
     QString ImportModozatTipus;
     QString ImportFobiztosito;
+    // The one mode the mode list is limited to while an offer loads (0 none).
+    qint32 ImportModozatKod = 0;
     // The commission-invoice row a storno row being entered cancels (0 none).
     qint32 StornozottSzlaId = 0;
     // A picker copies its text into its typing box: SzemelyValasztoToltes, KiseroMezoMasolas.

@@ -321,7 +321,7 @@ void frmSzerzModosito::BiztositoCB_Click() {
     if (ok && t != 0 && t < 201) szuro = QString::number(t);
     QWidget* mod = vezerlo(QStringLiteral("ModozatC"));
     if (bizt >= 0)
-        ModozatKomboTolt(bizt, mod, 0, true, 0, !allapot.UjSzerzodes, szuro);
+        ModozatKomboTolt(bizt, mod, 0, true, 0, !allapot.UjSzerzodes, szuro, allapot.ImportModozatKod);
     else
         ModozatKomboTolt(0, mod, 0, false, 0, !allapot.UjSzerzodes, QString());
 }
@@ -413,6 +413,7 @@ void frmSzerzModosito::Cmm_Click(int index) {
             return;
     }
     allapot.ImportModozatTipus.clear();
+    allapot.ImportModozatKod = 0;
     aktualisElrendezes_ = ModeLayout();
     // The shown contract keeps its insurer and mode through the refill of their lists.
     const QVariant biztosito =

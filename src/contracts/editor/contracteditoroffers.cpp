@@ -101,6 +101,10 @@ class EditorOfferTarget final : public OfferTarget {
     void setPanelErtek(int index, const QString& szoveg) override {
         if (QLabel* l = w_.cimke(QStringLiteral("Label15(%1)").arg(index))) l->setText(szoveg);
     }
+    int listaSor(const QString& nev) const override {
+        if (auto* k = w_.v<TobboszlopKombo>(nev)) return k->listIndex();
+        return w_.v<QComboBox>(nev)->currentIndex();
+    }
 
   private:
     QLineEdit* sorszamMezo() const { return w_.v<QLineEdit>(QStringLiteral("txtSorszam")); }

@@ -22,6 +22,7 @@ class LoadScope {
     explicit LoadScope(EditorState& allapot) : allapot_(allapot) { allapot_.AjanlatBetoltes = 1; }
     ~LoadScope() {
         allapot_.ImportModozatTipus.clear();
+        allapot_.ImportModozatKod = 0;
         allapot_.AjanlatBetoltes = 0;
     }
     LoadScope(const LoadScope&) = delete;

@@ -60,6 +60,8 @@ class OfferTarget {
     virtual void setFel(const QString& valaszto, qint32 ugyfelKod) = 0;
     // The value label `index` of the product data panel Label15.
     virtual void setPanelErtek(int index, const QString& szoveg) = 0;
+    // The chosen row of a list (BiztositoCB, ModozatC, cmbTorlesOka, ...); -1 when none is chosen.
+    virtual int listaSor(const QString& nev) const = 0;
 };
 
 // A loader of one source: reads the number from the target itself and reports every failure by a

@@ -38,6 +38,7 @@ enum class BrokerCheck {
     IgnoreCaseOrPartner,      // ignoring case, or the partner broker's offers at its own installation
     IgnoreCasePartnerOrShop,  // as above, or the shop's own database at its installation
     UpperCase,                // compared in upper case
+    UpperCaseOrShop,          // in upper case, or the shop's own database at its installation
     None,
 };
 // How the hand-over state is compared: exact ("ajánlat", "átadva") or without regard to letter

@@ -300,6 +300,25 @@ db::ResultSet portalGfbOffer(db::Connection& conn, qlonglong kulcs) {
         {kulcs});
 }
 
+// The web portal's casco data sheet of the second request: the offer table's casco columns with
+// its hand-over state.
+db::ResultSet portalCascoSheet(db::Connection& conn, qlonglong kulcs) {
+    return conn.query(
+        QStringLiteral(
+            "SELECT f.alkusznev, f.statusz, m.ID AS mker_id, f.cbiztkod AS CBiztKod, f.cajszam AS CAjSzam, "
+            "f.rendszam, f.ccsekksorszam, f.cluhn AS csekksorszam, f.kockazatviseleskezd, "
+            "f.finanszkezd AS FinanszKezd, f.finanszveg AS FinanszVeg, f.alvazszam, f.cevesdij AS cEvesDij, "
+            "f.cdijeloleg AS cDijEloleg, f.onreszszaz, f.onreszft, f.cszerznev, f.cszerznem, f.cszerzirsz, "
+            "f.cszerzvaros, f.cszerzutca, f.cszerzlevcirsz, f.cszerzlevcvaros, f.cszerzlevcutca, "
+            "f.kockazatviseleskezd AS megbszkezd, f.cszerzleanykneve, f.cszerzszulido, f.cszerzszulhely, "
+            "f.cszerzanyjaneve, f.cszerzadosz, f.cszerzemail AS kszerzemail, f.cszerztelszam AS telszam, "
+            "f.cszerzazonokmszam AS szerzazonokmszam, f.cszerzazonokmhat AS AzonOkmHat, f.penzintezet, "
+            "f.szamlaszam1 || '-' || f.szamlaszam2 || '-' || f.szamlaszam3 AS szlaszam, "
+            "f.cfizmod AS CFizMod, f.cfizutem AS CFizUtem "
+            "FROM l_forg2 f LEFT JOIN l_felh_partner_mker m ON m.Nev = f.mker WHERE f.ID = ?"),
+        {kulcs});
+}
+
 db::ResultSet webPortalSource(db::Connection& conn, QVariantList& args) {
     const QString muvelet = args.value(0).toString();
     const auto kulcs = ajanlatKulcs(args.value(1).toString());
@@ -310,6 +329,7 @@ db::ResultSet webPortalSource(db::Connection& conn, QVariantList& args) {
                      {QStringLiteral("átadva"), *kulcs});
         return {};
     }
+    if (muvelet == QLatin1String("3")) return portalCascoSheet(conn, *kulcs);
     if (muvelet == QLatin1String("4")) {
         QVariantList egy{*kulcs};
         return cascoSheetRoutine(conn, egy);

@@ -64,6 +64,9 @@ bool brokerAccepted(const OnlineLoad& l, const OnlineBranch& ag) {
             return egyezik || partner || (kulcs == QLatin1String("DWO") && munkamenet().TarifaSzorzo == 11);
         case BrokerCheck::UpperCase:
             return nev.toUpper() == kulcs.toUpper();
+        case BrokerCheck::UpperCaseOrShop:
+            return nev.toUpper() == kulcs.toUpper() ||
+                   (kulcs == QLatin1String("DWO") && munkamenet().TarifaSzorzo == 11);
         case BrokerCheck::None:
             return true;
     }

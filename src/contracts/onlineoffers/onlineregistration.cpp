@@ -3,6 +3,8 @@
 #include "contracts/offers/offerloading.h"
 #include "contracts/offers/onlineload.h"
 #include "contracts/offers/onlinesalesdb.h"
+#include "contracts/onlineoffers/onlinehome.h"
+#include "contracts/onlineoffers/portalcasco.h"
 
 namespace kelvora::contracts {
 
@@ -14,6 +16,9 @@ void registerOnlineOffers() {
     registerOfferLoader(QStringLiteral("ke"), onlineGfbBetolt);
     registerOfferLoader(QStringLiteral("kw"), portalGfbBetolt);
     registerOfferLoader(QStringLiteral("kc"), atadottGfbBetolt);
+    registerOfferLoader(QStringLiteral("la"), onlineLakasBetolt);
+    registerOfferLoader(QStringLiteral("le"), onlineLakasBetolt);
+    registerOfferLoader(QStringLiteral("cw"), CascoBetoltWP);
 }
 
 }  // namespace kelvora::contracts

@@ -508,7 +508,7 @@ void TestBrokka::gfbRowFillsEditorAndCreatesClient() {
     const int before = clientCount();
     const int highest = c.scalar(QStringLiteral("SELECT MAX(UGKOD) FROM Ugyfel")).toInt();
     test::OfferRecorder r;
-    r.number = QStringLiteral("bkAHB123");
+    r.number = QStringLiteral("bkahb123");  // the box keeps it in lower case
     ajanlatMegmutat(c, r);
     QVERIFY2(prompter.requests().isEmpty(), qPrintable(prompter.lastText()));
     QCOMPARE(r.fields.value(QStringLiteral("Ajánlatszám")), QStringLiteral("AHB123"));
@@ -521,6 +521,10 @@ void TestBrokka::gfbRowFillsEditorAndCreatesClient() {
     QCOMPARE(r.lists.value(QStringLiteral("cmbFizMod")), 0);
     QCOMPARE(r.agent.toInt(), 12);
     QVERIFY(!r.insurers.isEmpty());
+    // the insurer's modes limited to motor liability while it loads, lifted afterwards
+    QCOMPARE(r.modeFilterType, QStringLiteral("22"));
+    QVERIFY(!r.lists.contains(QStringLiteral("ModozatC")));
+    QCOMPARE(r.state.ImportModozatTipus, QString());
     QCOMPARE(clientCount(), before + 1);
     QCOMPARE(r.partyOrder, (QStringList{QStringLiteral("Biztosított=%1").arg(highest + 1),
                                         QStringLiteral("Szerződő=%1").arg(highest + 1)}));
@@ -549,7 +553,7 @@ void TestBrokka::rowRefusals() {
     c.execute(QStringLiteral("INSERT INTO szerzek (KTVSZAM, SZERZEK_TIPUS) VALUES ('77', 0)"));
     {
         test::OfferRecorder r;
-        r.number = QStringLiteral("bkAHB77");
+        r.number = QStringLiteral("bkahb77");
         ajanlatMegmutat(c, r);
         QCOMPARE(prompter.lastText(), QStringLiteral("A kért kötvényszámú szerződés már rögzítve van!"));
         QVERIFY(r.fields.isEmpty());
@@ -558,7 +562,7 @@ void TestBrokka::rowRefusals() {
     {
         // an unknown insurer is reported and the load goes on; no agent chosen ends it, no client
         test::OfferRecorder r;
-        r.number = QStringLiteral("bkAHB77");
+        r.number = QStringLiteral("bkahb77");
         prompter.clear();
         ajanlatMegmutat(c, r);
         QCOMPARE(
@@ -566,6 +570,8 @@ void TestBrokka::rowRefusals() {
             (QStringList{QStringLiteral("Nem sikerült a megfelelő biztosítót kiválasztani!\n(Biztosító: 99)"),
                          QStringLiteral("Az üzletkötő kiválasztása nélkül a szerződés nem betölthető!")}));
         QCOMPARE(r.pickerShown, 1);
+        QCOMPARE(r.lists.value(QStringLiteral("BiztositoCB")), -1);
+        QVERIFY(!r.lists.contains(QStringLiteral("ModozatC")));
         QCOMPARE(clientCount(), before);
     }
 }
@@ -590,6 +596,9 @@ void TestBrokka::cascoRowTakesItsColumns() {
     ajanlatMegmutat(c, r);
     // the insurer has no mode of type 21: reported, no restriction
     QVERIFY(prompter.lastText().startsWith(QStringLiteral("Nem sikerült a megfelelő módozatot")));
+    QCOMPARE(r.lists.value(QStringLiteral("ModozatC")), -1);
+    QCOMPARE(r.lists.value(QStringLiteral("BiztositoCB")), 0);
+    QCOMPARE(r.modeFilterType, QString());
     QCOMPARE(r.fields.value(QStringLiteral("ÉvesDíj")), QStringLiteral("90000"));
     QCOMPARE(r.fields.value(QStringLiteral("Ajánlatszám")), QStringLiteral("C9"));
     QCOMPARE(r.fields.value(QStringLiteral("Kötvényszám")), QStringLiteral("C9"));

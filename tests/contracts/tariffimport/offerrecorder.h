@@ -20,8 +20,11 @@ class OfferRecorder : public contracts::OfferTarget {
     bool numberDisabled = false;
     QHash<QString, QString> fields;
     QHash<QString, int> lists;
-    QStringList insurers;  // biztneve of the branches, in order
-    QVariant agent;        // ÜK1's value
+    QHash<QString, QStringList> listTexts;  // the rows of a list that setListaSzoveg searches
+    QStringList insurers;                   // biztneve of the branches, in order
+    qint32 modeFilterCode = -1;             // the mode filters when the insurers were set (-1: never set)
+    QString modeFilterType;
+    QVariant agent;  // ÜK1's value
     QString agentName;
     int pickerShown = 0;
     QVariant pickerChoice;    // what the picker leaves in ÜK1 (null: closed without a choice)
@@ -39,7 +42,14 @@ class OfferRecorder : public contracts::OfferTarget {
     QString mezo(const QString& n) const override { return fields.value(n); }
     void setMezo(const QString& n, const QString& s) override { fields.insert(n, s); }
     void setListaSor(const QString& n, int sor) override { lists.insert(n, sor); }
+    void setListaSzoveg(const QString& n, const QString& s) override {
+        lists.insert(n, s.isEmpty() ? -1 : int(listTexts.value(n).indexOf(s)));
+    }
+    int listaSor(const QString& n) const override { return lists.value(n, -1); }
     void setBiztositok(const db::ResultSet& agak) override {
+        lists.insert(QStringLiteral("BiztositoCB"), agak.recordCount() > 0 ? 0 : -1);
+        modeFilterCode = state.ImportModozatKod;
+        modeFilterType = state.ImportModozatTipus;
         insurers.clear();
         for (int i = 0; i < agak.recordCount(); ++i)
             insurers << agak.at(i, QStringLiteral("biztneve")).toString();

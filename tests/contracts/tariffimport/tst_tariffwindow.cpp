@@ -4,7 +4,9 @@
 
 #include "../contractfixture.h"
 #include "common/rules/workstation.h"
+#include "common/widgets/agentpickerwindow.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "contracts/editor/contracteditor.h"
 #include "layoutcheck.h"
@@ -16,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -219,11 +222,58 @@ void TestTariffWindow::missingContractsTab() {
     // copying needs a contract on screen
     w->v<QPushButton>(QStringLiteral("cmbKotvenyszammasolo"))->click();
     QCOMPARE(p.texts(), QStringList{QStringLiteral("Először ki kell választani a szerződést!")});
-    // a double click starts a new contract and hands "al" and the policy number over
+    // a double click starts a new contract and hands "al" and the policy number over: the row
+    // fills the window (the insurer by its main insurer, its mode by the insurer's code "M", the
+    // agent from the picker), its holder is stored, and the contract is saved
+    c.execute(QStringLiteral("UPDATE allomany SET fobiztkod = (SELECT ID FROM \"főbiztosító\" WHERE "
+                             "\"RövidNév\" = 'SIG'), evesdij = 36000, fizutem = 'Féléves', fizmod = "
+                             "'Csekk', szerzkezdet = ?, lejar = ? WHERE ktvszam = 'AL-2'"),
+              {QDate(2026, 12, 1), QDate(2027, 11, 30)});
+    c.execute(QStringLiteral("UPDATE Modozat SET BiztositoKod = 'X;M;' WHERE ModKod = 510"));
+    c.execute(
+        QStringLiteral("INSERT INTO Modozat (ModKod, MODNEVE, MODROVNEV, MODBIZT, MODTIP, EVFORD) "
+                       "VALUES (511, 'Másik', 'MAS', 4, 22, 0)"));
+    const int code = c.scalar(QStringLiteral("SELECT MAX(UGKOD) FROM Ugyfel")).toInt() + 1;
+    p.clear();
+    setModalHandler([](QDialog& d) {
+        auto* picker = qobject_cast<frmUzletkotoValaszt*>(&d);
+        QVERIFY(picker);
+        picker->UK1->setText(QStringLiteral("Kiss"));
+        picker->Kereses();
+        QTest::mouseClick(picker->cmbKivalaszt, Qt::LeftButton);
+    });
     emit g->dblClick();
+    setModalHandler({});
+    QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join(" | ")));
     QCOMPARE(w->v<QLineEdit>(QStringLiteral("txtSorszam"))->text(), QStringLiteral("alal-2"));
     QCOMPARE(w->SSTab1()->currentIndex(), 0);
     QVERIFY(w->allapot.UjSzerzodes);
+    QCOMPARE(w->v<QComboBox>(QStringLiteral("BiztositoCB"))->currentText(), QStringLiteral("Signal"));
+    auto* mode = w->v<QComboBox>(QStringLiteral("ModozatC"));
+    QCOMPARE(mode->count(), 1);
+    QCOMPARE(mode->currentData().toInt(), 510);
+    QCOMPARE(w->v<TobboszlopKombo>(QStringLiteral("ÜK1"))->value().toInt(), 11);
+    QCOMPARE(w->v<QLineEdit>(QStringLiteral("Kötvényszám"))->text(), QStringLiteral("AL-2"));
+    QCOMPARE(w->v<QLineEdit>(QStringLiteral("Kezdete"))->text(), QStringLiteral("2026.12.01"));
+    QCOMPARE(w->v<QComboBox>(QStringLiteral("cmbFizUtem"))->currentText(), QStringLiteral("Féléves"));
+    QCOMPARE(w->v<TobboszlopKombo>(QStringLiteral("Szerződő"))->value().toInt(), code);
+    QCOMPARE(w->v<TobboszlopKombo>(QStringLiteral("Biztosított"))->value().toInt(), code);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT UGNEV FROM Ugyfel WHERE UGKOD = ?"), {code}).toString(),
+             QStringLiteral("Nincs Senki"));
+    // the insurer chosen again after the load lists all its modes
+    w->v<QComboBox>(QStringLiteral("BiztositoCB"))->setCurrentIndex(-1);
+    w->v<QComboBox>(QStringLiteral("BiztositoCB"))->setCurrentIndex(0);
+    QCOMPARE(mode->count(), 2);
+    mode->setCurrentIndex(mode->findData(510));
+    w->v<QLineEdit>(QStringLiteral("Jut1"))->setText(QStringLiteral("100"));
+    w->Rögzítés_Click();
+    QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join(" | ")));
+    const db::ResultSet stored = c.query(
+        QStringLiteral("SELECT Tarifaazonosito, SZERZODO, modozat FROM szerzek WHERE KTVSZAM = 'AL-2'"));
+    QCOMPARE(stored.recordCount(), 1);
+    QCOMPARE(stored.at(0, 0).toString(), QStringLiteral("alal-2"));
+    QCOMPARE(stored.at(0, 1).toInt(), code);
+    QCOMPARE(stored.at(0, 2).toInt(), 510);
     w->close();
 }
 
