@@ -1,5 +1,6 @@
 #include "shell/innerwindowsize.h"
 
+#include <QEvent>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,6 +23,27 @@ QSize scrolledAway(QWidget* window) {
     return extra.expandedTo(QSize(0, 0));
 }
 
+// A window in a scroll frame keeps at least the size its layout asks for: when a tab shown later
+// needs more room, the window grows inside the frame instead of cutting the tab's controls.
+class GrowWithLayout : public QObject {
+  public:
+    explicit GrowWithLayout(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::LayoutRequest) {
+            const QSize need = window_->minimumSizeHint();
+            if (need.width() > window_->minimumWidth() || need.height() > window_->minimumHeight())
+                window_->setMinimumSize(window_->minimumSize().expandedTo(need));
+        }
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+};
+
 }  // namespace
 
 void fitInnerWindow(QMdiSubWindow* sub) {
@@ -41,6 +63,8 @@ void fitInnerWindow(QMdiSubWindow* sub) {
         scroll->setWidgetResizable(true);
         sub->setWidget(scroll);
         scroll->setWidget(window);
+        window->setMinimumSize(window->minimumSize().expandedTo(smallest));
+        new GrowWithLayout(window);
         window->show();
         // the frame fills the working area: its corner is the area's corner (a frame's place in the
         // main window, not a control's; the window inside is laid out by its layouts)

@@ -118,6 +118,8 @@ class TestChequeRoad : public QObject {
 
         test::ScriptedPrompter prompts;
         FoAblak& main = FoAblak::peldany();
+        main.resize(1280, 800);
+        main.show();
         main.entry(QStringLiteral("mnuBankKezeles"))->trigger();
         auto* w = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Newer)));
         QVERIFY(w);
@@ -147,7 +149,7 @@ class TestChequeRoad : public QObject {
         for (BankWindow* bank : {w, older})
             for (int tab = 0; tab < bank->tabs()->count(); ++tab) {
                 bank->tabs()->setCurrentIndex(tab);
-                QCOMPARE(test::clippedTextsWhenShown(bank), QStringList());
+                QCOMPARE(test::clippedTextsWhenShown(bank).join(QLatin1Char('\n')), QString());
             }
         w->tabs()->setCurrentIndex(1);
 

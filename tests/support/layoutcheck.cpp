@@ -277,8 +277,15 @@ QStringList clippedTexts(QWidget* window) {
 }
 
 QStringList clippedTextsWhenShown(QWidget* window) {
+    // An inner window (an MDI child) is exposed only with the window it sits in: wait for that one
+    // when it is on screen (at once when it already is); a hidden one would never be exposed.
     window->show();
-    if (!QTest::qWaitForWindowExposed(window)) QTest::qWait(50);
+    QWidget* top = window->window();
+    if (top == window || top->isVisible()) {
+        if (!QTest::qWaitForWindowExposed(top)) QTest::qWait(50);
+    } else {
+        QTest::qWait(50);
+    }
     QApplication::processEvents();
     return clippedTexts(window);
 }
