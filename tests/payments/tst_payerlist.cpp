@@ -11,6 +11,7 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/modal.h"
+#include "common/widgets/multicombo.h"
 #include "db/procedures.h"
 #include "layoutcheck.h"
 #include "payments/bank/bankwindow.h"
@@ -542,6 +543,74 @@ class TestPayerList : public QObject {
         prompts.answer(Answer::Yes);
         QTest::mouseClick(button("CmdB", 2), Qt::LeftButton);
         QCOMPARE(count("D_BefizetokOsszevontLista", "BANKKIVONATID = ?", {item}), 1);
+    }
+
+    // F2 in the identifier box offers the payer's open invoices or cheques: the chosen row's number
+    // and amount come back; the other entry kinds and a search closed without a choice change
+    // nothing.
+    void documentSearchKey_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("row");  // the row chosen; 0 closes the search
+        QTest::addColumn<int>("searches");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("second cheque") << 3 << 2 << 1 << "CS-2"
+                                       << "6000";
+        QTest::newRow("open invoice") << 2 << 1 << 1 << "SZ-12"
+                                      << "12000";
+        QTest::newRow("closed search") << 3 << 0 << 1 << "kept"
+                                       << "1";
+        QTest::newRow("unreadable") << 1 << 1 << 0 << "kept"
+                                    << "1";
+        QTest::newRow("without identifier") << 0 << 1 << 0 << "kept"
+                                            << "1";
+    }
+    void documentSearchKey() {
+        QFETCH(int, kind);
+        QFETCH(int, row);
+        QFETCH(int, searches);
+        QFETCH(QString, number);
+        QFETCH(QString, amount);
+        documents();
+        ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (960, '5', 'HUF', 'Forint', 0)");
+        ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (961, '4', 'U', 'Átutalás', 0)");
+        ex("UPDATE SZLA SET VALUTA = 960, FIZMOD = 961, GEP = '1', KOVETEL = 12000 WHERE AZON IN (700, 701)");
+        ex("UPDATE CSEKK_FEJ SET OSSZEG = 4500 WHERE AZON = 800");
+        ex("INSERT INTO CSEKK_FEJ (AZON, UGYFELKOD, CSEKK_AZON, OSSZEG) VALUES (801, 50, 'CS-2', 6000)");
+        ex("INSERT INTO CSEKK_FEJ (AZON, UGYFELKOD, CSEKK_AZON, OSSZEG) VALUES (802, 51, 'CS-3', 7000)");
+        itemOf(10000);
+        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("44"))}});
+        test::ScriptedPrompter prompts;
+        FoAblak& main = FoAblak::peldany();
+        main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();
+        auto* w = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
+        QVERIFY(w);
+        w->tabs()->setCurrentIndex(1);
+        FieldForm& f = w->form();
+        QTest::mouseClick(f.as<QPushButton>(fieldKey("CmdB", 0)), Qt::LeftButton);
+        QCOMPARE(w->payerMode(), 2);
+        f.as<QComboBox>(fieldKey("CmbTípus"))->setCurrentIndex(kind);
+        f.as<TobboszlopKombo>(fieldKey("Keresett"))->setValue(50);
+        auto* box = f.as<QLineEdit>(fieldKey("txtBefizAzon"));
+        box->setText(QStringLiteral("kept"));
+        f.setValue(fieldKey("txtBefizOsszegAzonNelk"), QStringLiteral("1"));
+        int shown = 0;
+        int listed = -1;
+        setModalHandler([&](QDialog& d) {
+            ++shown;
+            auto* grid = d.findChild<Racs*>();
+            listed = grid ? grid->rows() - 1 : -1;
+            if (row == 0 || !grid) return d.reject();
+            grid->setRow(row);
+            d.findChild<QPushButton*>(QStringLiteral("CmdB"))->click();
+        });
+        QTest::keyClick(box, Qt::Key_F2);
+        setModalHandler([](QDialog& d) { d.accept(); });
+        QCOMPARE(shown, searches);
+        if (searches) QCOMPARE(listed, kind == 2 ? 1 : 2);  // the payer's own documents only
+        QCOMPARE(box->text(), number);
+        QCOMPARE(f.value(fieldKey("txtBefizOsszegAzonNelk")).toString(), amount);
+        QCOMPARE(prompts.texts(), QStringList());
     }
 
     // The entry fields follow the chosen payer row and the insurer; the pile of unassigned rows is

@@ -346,15 +346,30 @@ QString ambiguousPolicyText(const QStringList& ambiguous) {
 }
 
 PostingOutcome postLoadedCommission(db::Connection& conn, const QVariant& userCode, const QDate& today,
-                                    const std::function<void(int, int)>& progress) {
+                                    const std::function<void(int, int)>& progress,
+                                    const PostingScope& scope) {
     PostingOutcome out;
     // A second workstation's pass waits here for the first one's and then finds what it left.
     db::JobTransaction tx(conn, QStringLiteral("commission-posting"));
+    QString only;
+    QVariantList onlyValues;
+    if (!scope.items.isEmpty()) {
+        QStringList marks;
+        for (qint64 id : scope.items) {
+            marks << QStringLiteral("?");
+            onlyValues << id;
+        }
+        only = QStringLiteral(" AND D.id IN (%1)").arg(marks.join(QLatin1Char(',')));
+    }
     const db::ResultSet items = conn.query(
         QStringLiteral("SELECT D.id, D.ktvszam, D.jutalap, D.jutszazal, D.jutosszeg, D.ervtol, D.ervig FROM "
-                       "D_BiztJutalek D WHERE %1 ORDER BY D.id")
-            .arg(kWaiting));
-    if (items.recordCount() == 0) return out;
+                       "D_BiztJutalek D WHERE %1%2 ORDER BY D.id")
+            .arg(kWaiting, only),
+        onlyValues);
+    if (items.recordCount() == 0) {
+        tx.commit();  // nothing written; inside a caller's transaction a rollback would undo it
+        return out;
+    }
     const QHash<qint64, QVector<Match>> matches = matchesOfWaitingItems(conn);
     const QHash<int, QVector<Agent>> agents = agentsOfContracts(conn);
     const QHash<int, QVector<Received>> received = receivedOfContracts(conn);
@@ -365,11 +380,13 @@ PostingOutcome postLoadedCommission(db::Connection& conn, const QVariant& userCo
     commission::ReceivedCommissionBatch receivedRows(conn);
     QVector<PostedItem> batch;
     QList<QVariantList> agentItems;
+    QVector<qint64> receivedKeys;
     const auto writeBatch = [&] {
         if (batch.isEmpty()) return;
         const QVariantList sorszamok = receivedRows.flush();
         if (sorszamok.size() != batch.size())
             throw db::DbError(QStringLiteral("A kapott jutalék sorszáma nem olvasható vissza."));
+        for (const QVariant& v : sorszamok) receivedKeys.append(v.toLongLong());
         for (int k = 0; k < batch.size(); ++k)
             out.agentItems += addAgentItems(agentItems, batch[k], sorszamok[k]);
         batch.clear();
@@ -450,6 +467,9 @@ PostingOutcome postLoadedCommission(db::Connection& conn, const QVariant& userCo
         if (batch.size() == kItemsPerBatch) writeBatch();
     }
     writeBatch();
+    if (scope.invoiceLine.isValid() && !scope.invoiceLine.isNull() && !receivedKeys.isEmpty())
+        db::claimAll(conn, QStringLiteral("UPDATE jutprinc SET SzlasorID = ? WHERE SzlasorID IS NULL AND %1"),
+                     QStringLiteral("\"Sorszám\""), receivedKeys, {scope.invoiceLine});
     markPosted(conn, posted);
     tx.commit();
     out.posted = posted.size();

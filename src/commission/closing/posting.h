@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 #include <functional>
 
 namespace kelvora::db {
@@ -39,8 +40,16 @@ struct PostingOutcome {
 // waiting and named. Two workstations posting at once post each item once: the pass is the job
 // "commission-posting" (db::JobTransaction), so the second one waits for the first and posts what it
 // left, or nothing; the posted mark takes only items still waiting (db::claimAll).
+// Which items a posting takes: by default every waiting item. `items` keeps it to those waiting
+// items; `invoiceLine`, when set, is the invoice line (SzlasorID) every received row it writes is
+// booked against. A pass inside a caller's job transaction becomes part of it.
+struct PostingScope {
+    QVector<qint64> items;
+    QVariant invoiceLine;
+};
 PostingOutcome postLoadedCommission(db::Connection& conn, const QVariant& userCode, const QDate& today,
-                                    const std::function<void(int done, int total)>& progress = {});
+                                    const std::function<void(int done, int total)>& progress = {},
+                                    const PostingScope& scope = {});
 
 // The text that names the policy numbers whose commission is recorded already; empty for none.
 QString duplicatePolicyText(const QStringList& duplicates);

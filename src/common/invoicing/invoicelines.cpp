@@ -4,7 +4,10 @@
 #include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/rowbatch.h"
 #include "db/transaction.h"
+
+#include <QStringList>
 
 namespace kelvora::invoicing {
 
@@ -93,6 +96,54 @@ qint32 szamlaTetelMent(db::Connection& conn, quint8 tetelTipus, qint32 valuta, q
     const qint32 azon = rs.at(0, 0).toInt();
     tx.commit();
     return azon;
+}
+
+InvoiceLineRates::InvoiceLineRates() = default;
+InvoiceLineRates::~InvoiceLineRates() = default;
+
+QList<qint32> saveNewInvoiceLines(db::Connection& conn, qint32 valuta, qint32 szamla,
+                                  const QList<NewInvoiceLine>& lines, double szorzo, double oszto,
+                                  InvoiceLineRates& rates) {
+    QList<qint32> keys;
+    if (lines.isEmpty()) return keys;
+    if (!rates.rounding.contains(valuta))
+        rates.rounding.insert(valuta, valutaKerekitesiPozicio(conn, valuta));
+    const qint16 p = rates.rounding.value(valuta);
+    QList<SzamlaTetelOsszegek> amounts;
+    amounts.reserve(lines.size());
+    for (const NewInvoiceLine& l : lines) {
+        if (!rates.vat.contains(l.tetel.AFA)) rates.vat.insert(l.tetel.AFA, afaKulcs(conn, l.tetel.AFA));
+        amounts << szamlaTetelOsszegek(p, l.tetel.AR, szorzo, oszto, l.tetel.MENNY,
+                                       rates.vat.value(l.tetel.AFA));
+    }
+
+    db::Transaction tx(conn);
+    if (!rates.locked) {
+        ujKulcsZarolas(conn, QStringLiteral("SZLASOR"));
+        rates.locked = true;
+    }
+    const qint32 first =
+        conn.scalar(QStringLiteral("SELECT COALESCE(MAX(AZON), 0) FROM SZLASOR")).toInt() + 1;
+    if (!rates.rows)
+        rates.rows = std::make_unique<db::RowBatch>(
+            conn, QStringLiteral("SZLASOR"),
+            QStringList{QStringLiteral("AZON"), QStringLiteral("SZLA"), QStringLiteral("TETELSZAM"),
+                        QStringLiteral("MEGN"), QStringLiteral("ME"), QStringLiteral("MENNY"),
+                        QStringLiteral("SZERZ_SZLA"), QStringLiteral("AR"), QStringLiteral("AFA"),
+                        QStringLiteral("AERT"), QStringLiteral("NERT"), QStringLiteral("BERT"),
+                        QStringLiteral("VTSZ"), QStringLiteral("CIKKSZ"), QStringLiteral("SZS_DIJELOLEG"),
+                        QStringLiteral("SZERZID"), QStringLiteral("ugyint_tetel")});
+    for (int i = 0; i < lines.size(); ++i) {
+        const SzamlaTetelRekord& t = lines[i].tetel;
+        const SzamlaTetelOsszegek& o = amounts[i];
+        rates.rows->add({first + i, szamla, t.TETELSZAM, t.MEGN, t.ME, t.MENNY, t.SZERZ_SZLA, o.AR, t.AFA,
+                         o.AERT, o.NERT, o.BERT, t.VTSZ, t.CIKKSZ, t.SZS_DIJELOLEG,
+                         kulcsVagyNull(lines[i].szerzodes), t.ugyint_tetel});
+    }
+    rates.rows->flush();
+    tx.commit();
+    for (int i = 0; i < lines.size(); ++i) keys << first + i;
+    return keys;
 }
 
 qint32 SzamlaTetelMent(quint8 tetelTipus, qint32 valuta, qint32 szamla, const SzamlaTetelRekord& tetel,

@@ -3,12 +3,16 @@
 // Invoice lines: every window that creates invoices stores its lines here, so that the unit price,
 // net, VAT and gross amounts of a line are always worked out the same way.
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 namespace kelvora::db {
 class Connection;
-}
+class RowBatch;
+}  // namespace kelvora::db
 
 namespace kelvora::invoicing {
 
@@ -62,6 +66,34 @@ qint16 valutaKerekitesiPozicio(db::Connection& conn, qint32 valuta);
 qint32 szamlaTetelMent(db::Connection& conn, quint8 tetelTipus, qint32 valuta, qint32 szamla,
                        const SzamlaTetelRekord& tetel, bool ujTetel, double szorzo, double oszto,
                        const QVariant& szerzodes);
+
+// What a run of many invoices in one transaction reads once: the rounding position of each
+// currency, the rate of each VAT key, and whether the transaction already holds the line table's
+// lock. Good for one transaction only.
+struct InvoiceLineRates {
+    InvoiceLineRates();
+    ~InvoiceLineRates();
+    InvoiceLineRates(const InvoiceLineRates&) = delete;
+    InvoiceLineRates& operator=(const InvoiceLineRates&) = delete;
+    QHash<qint32, qint16> rounding;
+    QHash<qint32, double> vat;
+    bool locked = false;
+    std::unique_ptr<db::RowBatch> rows;  // the line table's writer, made on first use
+};
+
+// A new line with the contract it belongs to (SZERZID; a null QVariant stores NULL).
+struct NewInvoiceLine {
+    SzamlaTetelRekord tetel;
+    QVariant szerzodes;
+};
+
+// Stores new lines of kind 0 of invoice `szamla` as szamlaTetelMent would one by one, in one
+// statement: the amounts worked out the same way, the keys following the highest key of SZLASOR in
+// the order of the list (returned in that order). The rates and the lock come from `rates` when it
+// has them. The same errors as szamlaTetelMent, with nothing written.
+QList<qint32> saveNewInvoiceLines(db::Connection& conn, qint32 valuta, qint32 szamla,
+                                  const QList<NewInvoiceLine>& lines, double szorzo, double oszto,
+                                  InvoiceLineRates& rates);
 
 // The same on the main connection.
 qint32 SzamlaTetelMent(quint8 tetelTipus, qint32 valuta, qint32 szamla, const SzamlaTetelRekord& tetel,

@@ -3,6 +3,7 @@
 #include "common/rules/legacy.h"
 #include "db/claim.h"
 #include "db/connection.h"
+#include "db/rowbatch.h"
 
 #include <QSet>
 #include <cmath>
@@ -85,15 +86,18 @@ BatchOutcome saveBatch(db::Connection& conn, const QList<BatchRow>& rows, bool c
         conn.execute(QStringLiteral("LOCK TABLE d_dijeloiras IN SHARE ROW EXCLUSIVE MODE"));
     int next = conn.scalar(QStringLiteral("SELECT COALESCE(MAX(DE_ID), 0) + 1 FROM d_dijeloiras")).toInt();
     QHash<int, QList<int>> idsOf;
+    // the notices go in many rows a statement, keys in the order of the rows
+    db::RowBatch notices(conn, QStringLiteral("d_dijeloiras"),
+                         {QStringLiteral("DE_ID"), QStringLiteral("DE_SZERZID"), QStringLiteral("DE_KEZD"),
+                          QStringLiteral("DE_VEG"), QStringLiteral("DE_OSSZEG")});
     for (int i = 0; i < rows.size(); ++i) {
-        conn.execute(
-            QStringLiteral("INSERT INTO d_dijeloiras (DE_ID, DE_SZERZID, DE_KEZD, DE_VEG, DE_OSSZEG) VALUES "
-                           "(?, ?, ?, ?, ?)"),
-            {next, rows[i].contract, checked[i].start, checked[i].end, checked[i].amount});
+        notices.add({next, rows[i].contract, checked[i].start, checked[i].end, checked[i].amount});
         idsOf[rows[i].client] << next;
         ++next;
-        if (progress) progress(i + 1, all);
     }
+    notices.flush();
+    if (progress)
+        for (int i = 0; i < rows.size(); ++i) progress(i + 1, all);
     // The tables grow inside this transaction: the planner is told, so that its look-ups by key
     // keep using the indexes (a no-op on the embedded database).
     const auto refresh = [&conn] {
@@ -102,6 +106,7 @@ BatchOutcome saveBatch(db::Connection& conn, const QList<BatchRow>& rows, bool c
     };
     refresh();
     int done = int(rows.size());
+    IssueBatch batch;
     int issued = 0;
     for (int client : clients) {
         if (++issued % 1000 == 0) refresh();
@@ -113,6 +118,7 @@ BatchOutcome saveBatch(db::Connection& conn, const QList<BatchRow>& rows, bool c
         rq.fulfilledAtStart = true;
         rq.number = !cheques;
         rq.today = today;
+        rq.batch = &batch;
         const IssueResult r = issueNotices(conn, rq);
         if (r.refusal) {
             tx.rollback();

@@ -43,6 +43,28 @@ QVariant dateValue(const QDate& d) {
     return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
 }
 
+// The notices are still unissued: one statement takes them all, each for its own document line.
+void takeNotices(db::Connection& conn, const QString& kindColumn, int kind, const QString& column,
+                 const QList<QPair<int, int>>& noticeAndLine) {
+    if (noticeAndLine.isEmpty()) return;
+    QString cases;
+    QStringList marks;
+    QVariantList values{kind};
+    for (const auto& [deId, line] : noticeAndLine) {
+        cases += QStringLiteral(" WHEN ? THEN CAST(? AS INTEGER)");
+        values << deId << line;
+    }
+    for (const auto& nl : noticeAndLine) {
+        marks << QStringLiteral("?");
+        values << nl.first;
+    }
+    const int n = conn.execute(QStringLiteral("UPDATE d_dijeloiras SET %1 = ?, %2 = CASE DE_ID%3 END WHERE "
+                                              "DE_ID IN (%4) AND DE_CSEKK IS NULL AND DE_SZLA IS NULL")
+                                   .arg(kindColumn, column, cases, marks.join(QLatin1Char(','))),
+                               values);
+    if (n != int(noticeAndLine.size())) throw db::DbError(db::claimLostText());
+}
+
 // The notice is still unissued: the one statement that takes it for a document.
 void takeNotice(db::Connection& conn, const QString& set, const QVariantList& values, int deId) {
     const int n = conn.execute(QStringLiteral("UPDATE d_dijeloiras SET %1 WHERE DE_ID = ? AND DE_CSEKK IS "
@@ -130,14 +152,20 @@ void issueCheque(db::Connection& conn, const IssueRequest& rq, const QList<Notic
 
 void issueInvoice(db::Connection& conn, const IssueRequest& rq, const QList<Notice>& list,
                   const QDate& deadline, const QDate& fulfilled, IssueResult& out) {
-    const db::ResultSet ceg = conn.query(
-        QStringLiteral("SELECT EUADOSZAM, VALUTA, PNZ, DEF_NYELV, DEF_BANKSZLA, DEF_FIZHAT, KEZDO FROM CEG"));
+    IssueBatch single;
+    IssueBatch& batch = rq.batch ? *rq.batch : single;
+    if (!batch.ceg)
+        batch.ceg = conn.query(QStringLiteral(
+            "SELECT EUADOSZAM, VALUTA, PNZ, DEF_NYELV, DEF_BANKSZLA, DEF_FIZHAT, KEZDO FROM CEG"));
+    const db::ResultSet& ceg = *batch.ceg;
     if (ceg.recordCount() == 0) {
         out.refusal = refusal(QStringLiteral("Cégadatok nincsenek megadva!"));
         return;
     }
-    const db::ResultSet cikk = conn.query(
-        QStringLiteral("SELECT AZON, MEGN, ME, SZJ, AFA FROM d_cikk WHERE tipus = 1 ORDER BY AZON"));
+    if (!batch.cikk)
+        batch.cikk = conn.query(
+            QStringLiteral("SELECT AZON, MEGN, ME, SZJ, AFA FROM d_cikk WHERE tipus = 1 ORDER BY AZON"));
+    const db::ResultSet& cikk = *batch.cikk;
     if (cikk.recordCount() == 0) {
         out.refusal =
             refusal(QStringLiteral("A cikktörzsben nincs díjelőírás típusú cikk, számla nem készült."));
@@ -151,16 +179,24 @@ void issueInvoice(db::Connection& conn, const IssueRequest& rq, const QList<Noti
     const QString cim = nev + QStringLiteral("\r\n ") + ugyfel.at(0, 2).toString() + QLatin1Char(' ') +
                         ugyfel.at(0, 3).toString() + QStringLiteral(", \r\n") + ugyfel.at(0, 4).toString();
 
-    lockForKey(conn, QStringLiteral("SZLA"));
-    const int s = conn.scalar(QStringLiteral("SELECT COALESCE(MAX(AZON), 0) + 1 FROM SZLA")).toInt();
-    conn.execute(
-        QStringLiteral("INSERT INTO SZLA (AZON, SZLATIP, SZKELT, SZTELJ, FIZHAT, BANKSZLA, SEUADOSZAM, GEP, "
-                       "VALUTA, ARFOLYAM, PARTNER, PNEV, PCIM, FIZMOD) VALUES (?, 0, ?, ?, ?, ?, '', '0', ?, "
-                       "1, ?, ?, ?, 1)"),
-        {s, rq.today, rq.today, rq.today.addDays(ceg.at(0, 5).toInt()), ceg.at(0, 4), valuta, -rq.client, nev,
+    if (!batch.invoicesLocked) {
+        lockForKey(conn, QStringLiteral("SZLA"));
+        batch.invoicesLocked = true;
+    }
+    const db::ResultSet head = conn.query(
+        QStringLiteral(
+            "INSERT INTO SZLA (AZON, SZLATIP, SZKELT, SZTELJ, FIZHAT, BANKSZLA, SEUADOSZAM, GEP, "
+            "VALUTA, ARFOLYAM, PARTNER, PNEV, PCIM, FIZMOD) VALUES ((SELECT COALESCE(MAX(AZON), 0) + "
+            "1 FROM SZLA), 0, ?, ?, ?, ?, '', '0', ?, 1, ?, ?, ?, 1) RETURNING AZON"),
+        {rq.today, rq.today, rq.today.addDays(ceg.at(0, 5).toInt()), ceg.at(0, 4), valuta, -rq.client, nev,
          cim});
+    if (head.recordCount() == 0) throw db::DbError(QStringLiteral("A számla kulcsa nem olvasható vissza."));
+    const int s = head.at(0, 0).toInt();
+    QList<NewInvoiceLine> lines;
+    lines.reserve(list.size());
     for (const Notice& n : list) {
-        SzamlaTetelRekord t;
+        NewInvoiceLine l;
+        SzamlaTetelRekord& t = l.tetel;
         t.MEGN = cikk.at(0, 1).toString();
         t.ME = cikk.at(0, 2).toInt();
         t.VTSZ = cikk.at(0, 3).toString();
@@ -169,18 +205,24 @@ void issueInvoice(db::Connection& conn, const IssueRequest& rq, const QList<Noti
         t.AR = n.amount.toDouble();
         t.MENNY = 1;
         t.SZS_DIJELOLEG = n.deId;
-        const qint32 line = szamlaTetelMent(conn, 0, valuta, s, t, true, 1, 1, n.contract);
-        takeNotice(conn, QStringLiteral("DE_TIPUS = 1, DE_SZLA = ?"), {line}, n.deId);
+        l.szerzodes = n.contract;
+        lines << l;
     }
-    conn.execute(QStringLiteral("UPDATE SZLA SET SZTELJ = ?, FIZHAT = ? WHERE AZON = ?"),
-                 {fulfilled, deadline, s});
+    const QList<qint32> keys = saveNewInvoiceLines(conn, valuta, s, lines, 1, 1, batch.lines);
+    QList<QPair<int, int>> taken;
+    for (int i = 0; i < list.size(); ++i) taken << qMakePair(list[i].deId, int(keys[i]));
+    takeNotices(conn, QStringLiteral("DE_TIPUS"), 1, QStringLiteral("DE_SZLA"), taken);
     conn.execute(QStringLiteral("UPDATE SZLASOR SET ALAPNERT = NERT, ALAPAERT = AERT WHERE SZLA = ?"), {s});
-    const db::ResultSet sum = conn.query(
-        QStringLiteral("SELECT SUM(AERT), SUM(NERT), SUM(ALAPAERT + ALAPNERT) FROM SZLASOR WHERE SZLA = ?"),
-        {s});
-    const double afa = sum.at(0, 0).toDouble(), netto = sum.at(0, 1).toDouble();
-    conn.execute(QStringLiteral("UPDATE SZLA SET NERT = ?, AFA = ?, BERT = ?, KOVETEL = ? WHERE AZON = ?"),
-                 {netto, afa, netto + afa, sum.at(0, 2).toDouble(), s});
+    // the totals of the lines, a missing sum counting 0
+    conn.execute(
+        QStringLiteral(
+            "UPDATE SZLA SET SZTELJ = ?, FIZHAT = ?, "
+            "NERT = (SELECT COALESCE(SUM(NERT), 0) FROM SZLASOR WHERE SZLA = ?), "
+            "AFA = (SELECT COALESCE(SUM(AERT), 0) FROM SZLASOR WHERE SZLA = ?), "
+            "BERT = (SELECT COALESCE(SUM(NERT), 0) + COALESCE(SUM(AERT), 0) FROM SZLASOR WHERE SZLA = ?), "
+            "KOVETEL = (SELECT COALESCE(SUM(ALAPAERT + ALAPNERT), 0) FROM SZLASOR WHERE SZLA = ?) WHERE AZON "
+            "= ?"),
+        {fulfilled, deadline, s, s, s, s, s});
     // The number's year is the year the invoice is issued in.
     out.year = QString::number(rq.today.year());
     if (rq.number) {
@@ -277,10 +319,18 @@ void cancelNotice(db::Connection& conn, int deId) {
 
 IssueResult issueNotices(db::Connection& conn, const IssueRequest& rq) {
     IssueResult out;
-    db::JobTransaction tx(conn, noticeJobName());
+    // a batch holds the job's lock already
+    std::optional<db::JobTransaction> job;
+    std::optional<db::Transaction> inBatch;
+    if (rq.batch)
+        inBatch.emplace(conn);
+    else
+        job.emplace(conn, noticeJobName());
+    const auto commit = [&] { job ? job->commit() : inBatch->commit(); };
+    const auto rollback = [&] { job ? job->rollback() : inBatch->rollback(); };
     const QList<Notice> list = openNotices(conn, rq);
     if (list.isEmpty()) {
-        tx.commit();  // inside a batch's transaction a rollback here would undo the batch
+        commit();  // inside a batch's transaction a rollback here would undo the batch
         return out;
     }
     double total = 0;
@@ -297,13 +347,13 @@ IssueResult issueNotices(db::Connection& conn, const IssueRequest& rq) {
     else
         issueInvoice(conn, rq, list, deadline, rq.fulfilledAtStart ? earliest : latest, out);
     if (out.refusal) {
-        tx.rollback();
+        rollback();
         out.document = 0;
         out.lastLine = 0;
         return out;
     }
     out.notices = int(list.size());
-    tx.commit();
+    commit();
     return out;
 }
 

@@ -6,6 +6,7 @@
 // and cancelling run as the one job "premium-notices", so two workstations never issue one notice
 // twice or free the notices of a newer cheque.
 
+#include "common/invoicing/invoicelines.h"
 #include "db/resultset.h"
 
 #include <QDate>
@@ -63,6 +64,15 @@ void cancelNotice(db::Connection& conn, int deId);
 // `payMethod` names. `deadline`: the payment deadline; when invalid, the earliest start of the
 // notices, today when that is past. `fulfilledAtStart`: an invoice's fulfilment date is the
 // earliest start (else the latest end). `number`: the invoice is numbered at once (in this year).
+// What the issues of many clients in one job's transaction share: the company data and the
+// premium-notice article read once, the invoice lines' rates, and the locks taken once.
+struct IssueBatch {
+    std::optional<db::ResultSet> ceg;
+    std::optional<db::ResultSet> cikk;
+    InvoiceLineRates lines;
+    bool invoicesLocked = false;
+};
+
 struct IssueRequest {
     int client = 0;
     int payMethod = 0;
@@ -71,6 +81,7 @@ struct IssueRequest {
     bool fulfilledAtStart = false;
     bool number = false;
     QDate today = QDate::currentDate();
+    IssueBatch* batch = nullptr;  // set inside a batch's job transaction
 };
 
 // What was issued: the cheque header or invoice (0 for none), the cheque's last line, the year the

@@ -1,5 +1,6 @@
 #include "invoicing/register/commissioninvoicing.h"
 
+#include "commission/closing/posting.h"
 #include "commission/import/loaditems.h"
 #include "db/claim.h"
 #include "db/connection.h"
@@ -47,41 +48,31 @@ db::ResultSet extendLine(db::Connection& conn, QVariantList& a) {
     return {};
 }
 
-// D_JutListaBetoltUgynokkod: every unposted item of the main insurer and agency code becomes a
-// received-commission row paid out today, carrying the invoice line in SzlasorID, tied to the
-// contract of its policy number where there is one; the items are marked posted (3), each only
-// while still unposted.
+// D_JutListaBetoltUgynokkod: every unposted item of the main insurer and agency code is posted by
+// the commission posting's own rules (its contract, the agents' items by their shares, the received
+// row paid out today or left to the closing), each received row booked against the invoice line.
+// Either every item is posted or nothing: an item the posting would leave waiting (no contract, no
+// agent, no start, several contracts, the commission recorded already) gives back the refusal's
+// text as the one column "Uzenet", and the caller rolls back.
 db::ResultSet postItems(db::Connection& conn, QVariantList& a) {
     const QVariant main = a.value(0), user = a.value(1), agency = a.value(2);
     const qint64 line = a.value(3).toString().toLongLong();
-    const QString unposted = commission::import::unpostedCondition();
-    const db::ResultSet items =
-        conn.query(QStringLiteral("SELECT id, ktvszam, jutalap, jutszazal, jutosszeg FROM "
-                                  "D_BiztJutalek WHERE fobiztkod = ? AND uzletkotokod = ? AND ") +
-                       unposted + QStringLiteral(" ORDER BY id"),
-                   {main, agency});
-    const QVariant insurer = conn.scalar(
-        QStringLiteral("SELECT S.PARTNER FROM SZLASOR L JOIN SZLA S ON S.AZON = L.SZLA WHERE L.AZON = ?"),
-        {line});
-    QVector<qint64> keys;
-    for (int r = 0; r < items.recordCount(); ++r) {
-        const db::ResultSet contract = conn.query(
-            QStringLiteral("SELECT MIN(\"Szerződéssorszám\"), MIN(MODOZAT) FROM szerzek WHERE KTVSZAM = ?"),
-            {items.at(r, 1)});
-        conn.execute(QStringLiteral(
-                         "INSERT INTO jutprinc (KTVSZAM, JUTALAP, SZAZALEK, OSSZEG, KIFIZETVE, KIFIZDAT, "
-                         "SZAMFDAT, BIZTOSITO, ROGZUI, \"SzerződésSorszáma\", MODKOD, SzlasorID) VALUES (?, "
-                         "?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?)"),
-                     {items.at(r, 1), items.at(r, 2), items.at(r, 3), items.at(r, 4), QDate::currentDate(),
-                      QDate::currentDate(), insurer, user, contract.at(0, 0), contract.at(0, 1), line});
-        keys << items.at(r, 0).toLongLong();
-    }
-    if (!keys.isEmpty())
-        db::claimAll(conn,
-                     QStringLiteral("UPDATE D_BiztJutalek SET betoltve = 3 WHERE ") + unposted +
-                         QStringLiteral(" AND %1"),
-                     QStringLiteral("id"), keys);
-    return {};
+    const db::ResultSet items = conn.query(
+        QStringLiteral("SELECT id FROM D_BiztJutalek WHERE fobiztkod = ? AND uzletkotokod = ? AND ") +
+            commission::import::unpostedCondition() + QStringLiteral(" ORDER BY id"),
+        {main, agency});
+    commission::closing::PostingScope scope;
+    for (int r = 0; r < items.recordCount(); ++r) scope.items << items.at(r, 0).toLongLong();
+    if (scope.items.isEmpty()) return {};
+    scope.invoiceLine = line;
+    const commission::closing::PostingOutcome out =
+        commission::closing::postLoadedCommission(conn, user, QDate::currentDate(), {}, scope);
+    if (out.posted == scope.items.size()) return {};
+    QStringList text{commissionItemsWaitingText(int(scope.items.size()) - out.posted)};
+    for (const QString& t : {commission::closing::ambiguousPolicyText(out.ambiguous),
+                             commission::closing::duplicatePolicyText(out.duplicates)})
+        if (!t.isEmpty()) text << t;
+    return db::ResultSet({QStringLiteral("Uzenet")}, {{QVariant(text.join(QStringLiteral("\n")))}});
 }
 
 }  // namespace
@@ -113,6 +104,13 @@ void registerCommissionInvoiceProcessing() {
                            {QStringLiteral("@FoBiztKod"), QStringLiteral("@FelhasznaloKod"),
                             QStringLiteral("@Ugynokkod"), QStringLiteral("@SzlasorAzon")},
                            postItems);
+}
+
+QString commissionItemsWaitingText(int waiting) {
+    return QStringLiteral(
+               "%1 jutaléktétel nem könyvelhető le (nincs hozzá egyértelmű szerződés, üzletkötő "
+               "vagy kezdő dátum, vagy a jutalék már rögzítve van), a jutalék nem lett betöltve.")
+        .arg(waiting);
 }
 
 bool sameInFiller(double a, double b) {
@@ -167,8 +165,13 @@ QString loadCommissionLine(db::Connection& conn, const CommissionCheck& check, i
     if (gross.isNull() || items.recordCount() == 0 || fillers(gross.toDouble()) != sum) return refused;
     db::Procedures::call(conn, QStringLiteral("D_SzlasorBovit"),
                          {QString::number(invoice), QString::number(line)});
-    db::Procedures::call(conn, QStringLiteral("D_JutListaBetoltUgynokkod"),
-                         {check.mainInsurer, user, check.agencyCode, QString::number(line)});
+    const db::ResultSet waiting =
+        db::Procedures::call(conn, QStringLiteral("D_JutListaBetoltUgynokkod"),
+                             {check.mainInsurer, user, check.agencyCode, QString::number(line)});
+    if (waiting.recordCount() > 0) {
+        tx.rollback();
+        return waiting.at(0, 0).toString();
+    }
     tx.commit();
     return {};
 }

@@ -43,6 +43,9 @@ QString loadCommissionLine(db::Connection& conn, const CommissionCheck& check, i
 // The commission booked against a line: ktvszam, modneve, jutalap, szazalek, osszeg, kifizdat, ugnev.
 db::ResultSet bookedCommission(db::Connection& conn, int line);
 
+// The refusal of a load whose items the posting cannot all post (`waiting` of them).
+QString commissionItemsWaitingText(int waiting);
+
 // The same total test the window applies: equal to the fillér.
 bool sameInFiller(double a, double b);
 

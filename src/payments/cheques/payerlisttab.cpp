@@ -9,6 +9,7 @@
 #include "common/widgets/amountfield.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/datefield.h"
+#include "common/widgets/documentpicker.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -141,12 +143,14 @@ void PayerListTab::wire() {
                 QStringLiteral("Hiba történt a módozatok betöltésekor."), [this] { BiztositoCB_Click(); },
                 caption());
         });
-    if (auto* t = f.as<QLineEdit>(payerKey("txtBefizAzon")))
+    if (auto* t = f.as<QLineEdit>(payerKey("txtBefizAzon"))) {
         connect(t, &QLineEdit::editingFinished, this, [this] {
             guardAction(
                 QStringLiteral("Hiba történt a szerződés keresésekor."), [this] { txtBefizAzon_LostFocus(); },
                 caption());
         });
+        t->installEventFilter(this);
+    }
     if (auto* picker = f.as<TobboszlopKombo>(payerKey("Keresett"))) {
         connect(picker, &TobboszlopKombo::keyDown, this, [this, picker](qint16& keyCode, qint16& shift) {
             guardAction(
@@ -291,6 +295,35 @@ void PayerListTab::txtBefizAzon_LostFocus() {
     f.setValue(payerKey("txtBefizOsszegAzonNelk"),
                legacy::generalText(rs.at(0, QStringLiteral("edij")).toDouble()));
     f.setValue(payerKey("txtRendszam"), rs.at(0, QStringLiteral("rendszam")).toString());
+}
+
+bool PayerListTab::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched == w_.form().control(payerKey("txtBefizAzon"))) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_F2) {
+            guardAction(
+                QStringLiteral("Hiba történt a számla vagy csekk keresésekor."),
+                [this] { txtBefizAzon_KeyDown(113); }, caption());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// F2 with the entry kind "Számla" or "Csekk": the payer's open invoices or cheques are offered;
+// the chosen one's number goes into the identifier box and its amount, when its row is there,
+// into the amount box. Nothing chosen changes nothing.
+void PayerListTab::txtBefizAzon_KeyDown(int keyCode) {
+    if (keyCode != 113) return;
+    FieldForm& f = w_.form();
+    const int kind = entryKind();
+    if (kind != int(PayerEntryKind::Invoice) && kind != int(PayerEntryKind::Cheque)) return;
+    const auto* picker = f.as<TobboszlopKombo>(payerKey("Keresett"));
+    const double payer = picker ? legacy::val(picker->value().toString()) : 0;
+    const std::optional<PickedDocument> picked = pickInvoiceOrCheque(kind, payer, &w_);
+    if (!picked) return;
+    f.setValue(payerKey("txtBefizAzon"), picked->number);
+    if (picked->amount) f.setValue(payerKey("txtBefizOsszegAzonNelk"), legacy::generalText(*picked->amount));
 }
 
 void PayerListTab::BiztositoCB_Click() {

@@ -28,6 +28,7 @@ class PayerListTab : public QWidget {
     void BefizetesMezokbeTolt();
     void CmbTipus_Click();
     void txtBefizAzon_LostFocus();
+    void txtBefizAzon_KeyDown(int keyCode);  // F2: the invoice or cheque search
     void BiztositoCB_Click();
     void KivonatOsszegMutat();
     void newEntry();           // "Új"
@@ -45,6 +46,9 @@ class PayerListTab : public QWidget {
     void cmbFeldolgoz_Click();
 
     int newRowFlag() const { return ujFelvitel_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void wire();

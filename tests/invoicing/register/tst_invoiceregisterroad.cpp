@@ -7,6 +7,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/modal.h"
 #include "db/connection.h"
+#include "invoicing/register/commissioninvoicing.h"
 #include "invoicing/register/commissionwindow.h"
 #include "invoicing/register/registerwindow.h"
 #include "invoicing/register/reportparamsdialog.h"
@@ -75,6 +76,23 @@ void item(const char* policy, double amount) {
            "INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, ugnev, jutalap, jutszazal, jutosszeg, "
            "uzletkotokod, betoltes, betoltve) VALUES (?, 'TESZT', 'Kiss Anna', 10000, 10, ?, 'U1', ?, 1)"),
        {QString::fromLatin1(policy), amount, QDate::currentDate()});
+}
+
+// The contract of a policy number, started 100 days ago, with its agents of system 8: agent 100
+// alone, or 100 and 200 sharing 60/40.
+void contract(int serial, const char* policy, bool shared) {
+    for (int uk : {100, 200})
+        if (val(QStringLiteral("SELECT COUNT(*) FROM Uzkot WHERE UKKOD = ?"), {uk}).toInt() == 0)
+            ex(QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, UKJUTTAB) VALUES (?, ?, 8)"),
+               {uk, QStringLiteral("Ügynök %1").arg(uk)});
+    const QMetaType d = QMetaType::fromType<double>();
+    const QMetaType i = QMetaType::fromType<int>();
+    ex(QStringLiteral("INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, MODOZAT, BIZTOSIT, KEZDET, EDIJ, "
+                      "UZKOTO1, UZKOTO2, JUTSZAZ1, JUTSZAZ2, JutSzFent1, JutSzFent2) VALUES (?, ?, 10, 7, ?, "
+                      "120000, 100, ?, ?, ?, ?, ?)"),
+       {serial, QString::fromLatin1(policy), QDate::currentDate().addDays(-100),
+        shared ? QVariant(200) : QVariant(i), shared ? 60.0 : 100.0, shared ? QVariant(40.0) : QVariant(d),
+        shared ? 60.0 : 100.0, shared ? QVariant(40.0) : QVariant(d)});
 }
 
 }  // namespace
@@ -179,6 +197,8 @@ class TestInvoiceRegisterRoad : public QObject {
         office(1500);
         item("K-1", 1000);
         item("K-2", second);
+        contract(1, "K-1", true);
+        contract(2, "K-2", false);
         test::ScriptedPrompter prompts;
         FoAblak& main = FoAblak::peldany();
         QAction* entry = main.entry(QStringLiteral("mnuSzlaFeldolgozas"));
@@ -196,12 +216,53 @@ class TestInvoiceRegisterRoad : public QObject {
         QCOMPARE(prompts.lastText(), QStringLiteral("A betöltés befejeződött."));
         QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM jutprinc WHERE SzlasorID = 11")).toInt(), 2);
         QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek WHERE betoltve = 3")).toInt(), 2);
+        // the posting's rules: each received row tied to its contract, the agents' items by share
+        QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM jutprinc WHERE SzlasorID = 11 AND "
+                                    "\"SzerződésSorszáma\" IS NOT NULL"))
+                     .toInt(),
+                 2);
+        const db::ResultSet agents = munkamenet().fo().query(QStringLiteral(
+            "SELECT J.JuUkKod, J.JuOssz FROM Jutalek J JOIN jutprinc P ON P.\"Sorszám\" = J.\"JPriSorszám\" "
+            "WHERE P.SzlasorID = 11 ORDER BY J.JuOssz"));
+        QCOMPARE(agents.recordCount(), 3);
+        QCOMPARE(agents.at(0, 1).toDouble(), 400.0);  // agent 200's 40 % of 1000
+        QCOMPARE(agents.at(1, 1).toDouble(), 500.0);  // agent 100 alone on K-2
+        QCOMPARE(agents.at(2, 1).toDouble(), 600.0);
         QCOMPARE(w->grdSzamlak->rows(), 1);
         QCOMPARE(w->grdRegiSzamlak->rows(), 2);
         w->grdRegiSzamlak_Click(1);
         QCOMPARE(w->grdFeldolgozottJutalekTetelek->rows(), 3);
         QVERIFY(w->lblOsszesenOsszegBetoltott->styleSheet().contains(QLatin1String("#008000")));
         QVERIFY(!w->cmdBetoltes->isEnabled());
+    }
+
+    // A load refused after its check writes nothing: an item changed by a fillér since the check,
+    // or an item the posting cannot post (no contract).
+    void commissionLoadRefused_data() {
+        QTest::addColumn<bool>("withContract");
+        QTest::addColumn<double>("later");
+        QTest::newRow("a fillér changed") << true << 499.99;
+        QTest::newRow("no contract") << false << 500.0;
+    }
+    void commissionLoadRefused() {
+        QFETCH(bool, withContract);
+        QFETCH(double, later);
+        office(1500);
+        item("K-1", 1000);
+        item("K-2", 500);
+        contract(1, "K-1", true);
+        if (withContract) contract(2, "K-2", false);
+        db::Connection& conn = munkamenet().fo();
+        const CommissionCheck check = checkCommissionLine(conn, 7, 1500);
+        QVERIFY(check.matches);
+        ex(QStringLiteral("UPDATE D_BiztJutalek SET jutosszeg = ? WHERE ktvszam = 'K-2'"), {later});
+        const QString refusal = loadCommissionLine(conn, check, 1, 11, 1);
+        QCOMPARE(refusal, withContract ? QStringLiteral(
+                                             "A jutalékok összege nem egyezik a számlasor bruttó értékével!")
+                                       : commissionItemsWaitingText(1));
+        QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM jutprinc")).toInt(), 0);
+        QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM Jutalek")).toInt(), 0);
+        QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek WHERE betoltve = 3")).toInt(), 0);
     }
 };
 
