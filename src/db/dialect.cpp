@@ -40,6 +40,11 @@ QString Dialect::ascNullsFirst(const QString& expr) const {
     return isPostgres() ? expr + QStringLiteral(" ASC NULLS FIRST") : expr + QStringLiteral(" ASC");
 }
 
+QString Dialect::firstRows(int rows) const {
+    // both backends take LIMIT, also in a subquery (the old server's TOP stood before the columns)
+    return rows > 0 ? QStringLiteral(" LIMIT %1").arg(rows) : QString();
+}
+
 QString Dialect::addDays(const QString& expr, const QString& days) const {
     return isPostgres() ? QStringLiteral("(%1 + CAST(%2 AS INTEGER) * INTERVAL '1 day')").arg(expr, days)
                         : QStringLiteral("datetime(%1, (%2) || ' days')").arg(expr, days);

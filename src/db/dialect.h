@@ -45,6 +45,9 @@ class Dialect {
     QString nowLessDays(int days) const;
     // An ascending order term that puts nulls first (the order the old server gave).
     QString ascNullsFirst(const QString& expr) const;
+    // The clause that ends a SELECT (also one inside parentheses) after its first rows; a count
+    // below one gives no clause, so every row is read.
+    QString firstRows(int rows) const;
 
     // Whether a driver error text means "no such column" / "no such table".
     bool isMissingColumn(const QString& error) const;

@@ -67,7 +67,7 @@ db::ResultSet holdingsAtYearEnd(db::Connection& conn, QVariantList& a) {
 // d_esedekessegilista(first day, last day, agent): the instalments of the agent's live contracts
 // (first agent, not cancelled before the period) that fall due in the period. A contract pays
 // FIZUTEM instalments a year (none given: one) from its start; each is the annual premium divided
-// by that count.
+// by that count (none when the contract has no annual premium).
 db::ResultSet dueDateList(db::Connection& conn, QVariantList& a) {
     const QDate from = dateOf(a.value(0));
     const QDate to = dateOf(a.value(1));
@@ -83,7 +83,10 @@ db::ResultSet dueDateList(db::Connection& conn, QVariantList& a) {
         int perYear = c.value(4).toInt();
         if (perYear != 1 && perYear != 2 && perYear != 4 && perYear != 12) perYear = 1;
         const int step = 12 / perYear;
-        const double instalment = legacy::roundHalfEven(legacy::toDouble(c.value(5)) / perYear);
+        // a contract without annual premium yet (a proposal) keeps its due dates with no amount
+        const QVariant instalment =
+            c.value(5).isNull() ? QVariant(QMetaType(QMetaType::Double))
+                                : QVariant(legacy::roundHalfEven(legacy::toDouble(c.value(5)) / perYear));
         // the first instalment on or after the period's first day
         const int months = (from.year() - start.year()) * 12 + from.month() - start.month();
         int k = std::max(0, months / step - 1);

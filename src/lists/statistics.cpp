@@ -61,6 +61,14 @@ void registerStatisticsViews() {
     Schema::addView(QStringLiteral("D_stat_alap_csoport2"), viewSelect(group, kGroupJoin, true, false));
     Schema::addView(QStringLiteral("D_stat_alap_ceg1"), viewSelect(company, QString(), false, false));
     Schema::addView(QStringLiteral("D_stat_alap_ceg2"), viewSelect(company, QString(), true, false));
+    // The views read four columns of every contract, once by the start of cover and once by the
+    // cancellation: an index of each date carrying the other three serves them without visiting the
+    // wide contract rows.
+    for (const QString& date : {QStringLiteral("KEZDET"), QStringLiteral("storno")})
+        Schema::addIndex(
+            {QStringLiteral("ix_szerzek_%1_stats").arg(date.toLower()),
+             QStringLiteral("szerzek"),
+             {date, QStringLiteral("biztosit"), QStringLiteral("UZKOTO1"), QStringLiteral("EDIJ")}});
 }
 
 QStringList statisticsPeriods(db::Connection& conn, const QString& from) {

@@ -33,6 +33,7 @@ class TestDbLayer : public QObject {
     void hungarianCaseInsensitiveComparison();
     void prefixSearchUsesFoldedIndex();
     void boundValuesKeepApostrophes();
+    void firstRowsInsideSubqueries();
     void transactionRollsBackEverything();
     void datesReadBackAsDates();
     void storedDateTexts_data();
@@ -199,6 +200,29 @@ void TestDbLayer::boundValuesKeepApostrophes() {
     c->execute(QStringLiteral("INSERT INTO felhaszn (FKODJA, FNEVE) VALUES (?, ?)"), {7, tricky});
     QCOMPARE(c->scalar(QStringLiteral("SELECT FNEVE FROM felhaszn WHERE FKODJA = ?"), {7}).toString(),
              tricky);
+}
+
+void TestDbLayer::firstRowsInsideSubqueries() {
+    auto c = test::openFresh();
+    for (int k = 1; k <= 5; ++k)
+        c->execute(QStringLiteral("INSERT INTO felhaszn (FKODJA, FNEVE) VALUES (?, ?)"),
+                   {k, QStringLiteral("F%1").arg(k)});
+    const Dialect& d = c->dialect();
+    QCOMPARE(d.firstRows(0), QString());
+    QCOMPARE(d.firstRows(-3), QString());
+    // each branch of a union keeps its own first rows
+    const QString sql =
+        QStringLiteral(
+            "SELECT * FROM (SELECT FKODJA FROM felhaszn WHERE FKODJA > ? ORDER BY FKODJA%1) a "
+            "UNION ALL SELECT * FROM (SELECT FKODJA FROM felhaszn ORDER BY FKODJA DESC%2) b "
+            "ORDER BY 1")
+            .arg(d.firstRows(2), d.firstRows(1));
+    const ResultSet rs = c->query(sql, {1});
+    QCOMPARE(rs.recordCount(), 3);
+    QCOMPARE(rs.at(0, 0).toInt(), 2);
+    QCOMPARE(rs.at(1, 0).toInt(), 3);
+    QCOMPARE(rs.at(2, 0).toInt(), 5);
+    QCOMPARE(c->query(QStringLiteral("SELECT FKODJA FROM felhaszn") + d.firstRows(0)).recordCount(), 5);
 }
 
 void TestDbLayer::transactionRollsBackEverything() {

@@ -29,8 +29,10 @@
 #include "lists/supervisoryreport.h"
 #include "lists/supervisorywindow.h"
 #include "listsfixture.h"
+#include "reports/printconfirmation.h"
 #include "reports/reportcatalogue.h"
 #include "reports/reportoutput.h"
+#include "reports/reportwindow.h"
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
 
@@ -40,6 +42,7 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QStringEncoder>
@@ -875,6 +878,106 @@ class TestLists : public QObject {
         auto* clients = fromMenu<FrmUgyfellistaSzurt>("mnuUgyfellistaszurt");
         QVERIFY(clients);
         QVERIFY2(test::clippedTexts(clients).isEmpty(), qPrintable(test::clippedTexts(clients).join('\n')));
+    }
+
+    // A new office walks the lists from the main menu on a fresh database: the supervisory file,
+    // a due-date list, the forwarding list printed to PDF and its question answered, the client and
+    // agent list files, and the chart to PDF.
+    void aNewOfficeWalksTheLists() {
+        test::ScriptedPrompter prompter;
+        QTemporaryDir pdfs;
+        supervisoryFixture();
+        test::addAgent(100, QStringLiteral("Kiss Anna"), QString());
+        test::addContract({kAlfa, kMotor, "2014-01-10", 12000, nullptr, 100, 12});
+        fo().execute(QStringLiteral(
+            "INSERT INTO Ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA, UGUZKOT, \"Magánszemély\") "
+            "VALUES (1, 'Bíró Béla', 1111, 'Budapest', 'Fő utca 1.', 100, 1)"));
+        fo().execute(
+            QStringLiteral("INSERT INTO CEG (NEV, IRSZ, VAROS, CIM) VALUES ('Alkusz Kft.', '1111', "
+                           "'Budapest', 'Fő utca 2.')"));
+        fo().execute(
+            QStringLiteral("INSERT INTO szerzek (\"Szerződéssorszám\", biztosit, modozat, SZERZODO, "
+                           "\"Állapot\", AJSZAM, KEZDET, UZKOTO1) VALUES (12, ?, ?, 1, 1, 'AJ12', ?, 100)"),
+            {kAlfa, kMotor, QDate(2014, 2, 1)});
+        QStringList opened;
+        setListaFajlMegnyito([&](const QString& path) { opened << path; });
+        setRights({QStringLiteral("1"), QStringLiteral("16"), QStringLiteral("61"), QStringLiteral("60"),
+                   QStringLiteral("67"), QStringLiteral("68"), QStringLiteral("71"), QStringLiteral("54")});
+        FoAblak& main = FoAblak::peldany();
+        main.resize(1400, 900);
+        main.show();
+        QApplication::setActiveWindow(&main);
+
+        auto* report = fromMenu<FrmPSZAFjelentes>("PSZAFjel");
+        QVERIFY(report);
+        report->txtJelentesEve->setText(QStringLiteral("2013"));
+        report->cmbJelentesKeszites_Click();
+        QCOMPARE(readAll(supervisoryFilePath(QStringLiteral("2013"))), ansi(QString::fromUtf8(kSections12)));
+
+        auto* due = fromMenu<FrmEsedekessegiLista>("EsedLista");
+        QVERIFY(due);
+        due->Text1->setText(QStringLiteral("2014.01.01"));
+        due->Text2->setText(QStringLiteral("2014.03.31"));
+        due->Command1_Click();
+        QCOMPARE(prompter.lastText(), QStringLiteral("A listák elkészültek."));
+        const QString dueFolder = QDir(dataFolder()).absoluteFilePath(QStringLiteral("EsedLista"));
+        QCOMPARE(filesIn(dueFolder), QStringList{QStringLiteral("Kiss Anna _EsedLista0.xls")});
+        // three monthly instalments and the proposal without premium, due on its start
+        const QByteArray dueText =
+            readAll(QDir(dueFolder).absoluteFilePath(QStringLiteral("Kiss Anna _EsedLista0.xls")));
+        QCOMPARE(dueText.count("2014.0"), 4);
+        QVERIFY2(dueText.contains("2014.02.01"), dueText.constData());
+
+        auto* forwarding = fromMenu<FrmAjTovLista>("AjTovLap");
+        QVERIFY(forwarding);
+        QCOMPARE(forwarding->BiztositoCB->text(), QStringLiteral("Alfa Zrt."));
+        forwarding->cmbIdoszak->setCurrentIndex(0);
+        QCOMPARE(forwarding->FGData->rows(), 2);
+        forwarding->cmbAjTovNyomt_Click();
+        auto* print = qobject_cast<reports::Nyomtat*>(main.openWindow(QStringLiteral("Nyomtat")));
+        QVERIFY(print && print->shown());
+        const QString forwardingPdf = pdfs.filePath(QStringLiteral("tovabbito.pdf"));
+        print->printer()->setOutputFormat(QPrinter::PdfFormat);
+        print->printer()->setOutputFileName(forwardingPdf);
+        prompter.clear();
+        print->printClicked();
+        QCOMPARE(prompter.lastText(), reports::kPrintQuestion);
+        QVERIFY2(test::readPdf(forwardingPdf).all().contains(QStringLiteral("Bíró Béla")),
+                 qPrintable(test::readPdf(forwardingPdf).all()));
+        QVERIFY(
+            !fo().scalar(QStringLiteral("SELECT LeadasDatuma FROM szerzek WHERE \"Szerződéssorszám\" = 12"))
+                 .isNull());
+        closeReportWindow();
+
+        auto* clients = fromMenu<FrmUgyfellistaSzurt>("mnuUgyfellistaszurt");
+        QVERIFY(clients);
+        clients->cmdLista_Click();
+        QCOMPARE(opened.size(), 1);
+        QVERIFY2(opened.at(0).endsWith(QStringLiteral("Ugyfellista0.xls")), qPrintable(opened.at(0)));
+        QVERIFY(readAll(opened.at(0)).contains(ansi(QStringLiteral("Bíró Béla"))));
+
+        auto* agents = fromMenu<FrmUkLista>("mnuUzletkotolista");
+        QVERIFY(agents);
+        agents->Kezdete->setValue(QDate(2014, 1, 1));
+        agents->Vege->setValue(QDate(2014, 3, 31));
+        agents->cmdListakeszites_Click();
+        QCOMPARE(opened.size(), 2);
+        QVERIFY2(opened.at(1).endsWith(QStringLiteral("Uzletkotolista0.xls")), qPrintable(opened.at(1)));
+        QVERIFY(readAll(opened.at(1)).contains(ansi(QStringLiteral("Kiss Anna"))));
+
+        auto* chart = fromMenu<FrmStatisztika>("mnuGrafikonok");
+        QVERIFY(chart);
+        QVERIFY(chart->cmbIdoszak[0]->count() > 0);
+        chart->cmbIdoszak[0]->setCurrentIndex(chart->cmbIdoszak[0]->count() - 1);
+        QVERIFY(chart->cmbIdoszak[1]->count() > 0);
+        chart->cmbIdoszak[1]->setCurrentIndex(0);
+        chart->cmbReportkeszit_Click();
+        QVERIFY(chart->shownLayout());
+        const QString chartPdf = pdfs.filePath(QStringLiteral("grafikon.pdf"));
+        reports::writePdf(*chart->shownLayout(), chartPdf);
+        QVERIFY(test::readPdf(chartPdf).all().contains(QStringLiteral("Termelési statisztika")));
+        setListaFajlMegnyito(nullptr);
+        QVERIFY2(!prompter.texts().contains(QStringLiteral("Hiba")), qPrintable(prompter.texts().join('\n')));
     }
 
   private:

@@ -164,7 +164,8 @@ struct PartQuery {
     bool limited;
 };
 
-QString partSelect(const PartQuery& q, QVariantList& values, const OfferInstallation& inst) {
+QString partSelect(const db::Dialect& dialect, const PartQuery& q, QVariantList& values,
+                   const OfferInstallation& inst) {
     const QString p = q.part == OfferPart::Motor ? QStringLiteral("k") : QStringLiteral("c");
     const QString key = q.idLayout ? QStringLiteral("ID") : QStringLiteral("FTLID");
     const QString town = q.idLayout ? p + QStringLiteral("szerzvaros") : p + QStringLiteral("szerzcimvaros");
@@ -188,15 +189,15 @@ QString partSelect(const PartQuery& q, QVariantList& values, const OfferInstalla
         sql += QStringLiteral(" AND %1 > ?").arg(key);
         values << q.above;
     }
-    if (q.limited) sql += QStringLiteral(" LIMIT 100");
+    if (q.limited) sql += dialect.firstRows(100);
     return sql;
 }
 
 db::ResultSet unionOf(db::Connection& c, const PartQuery& motor, const PartQuery& casco, bool all,
                       const OfferInstallation& inst, const QString& order) {
     QVariantList values;
-    const QString a = partSelect(motor, values, inst);
-    const QString b = partSelect(casco, values, inst);
+    const QString a = partSelect(c.dialect(), motor, values, inst);
+    const QString b = partSelect(c.dialect(), casco, values, inst);
     return c.query(QStringLiteral("SELECT * FROM (%1) m %2 SELECT * FROM (%3) c ORDER BY %4")
                        .arg(a, all ? QStringLiteral("UNION ALL") : QStringLiteral("UNION"), b, order),
                    values);
