@@ -51,6 +51,10 @@ void registerClientSchema() {
          QStringLiteral("UGUZKOT2"), QStringLiteral("UGUZKOT3"), QStringLiteral("UGBANKSZAM")});
     Schema::addIndex(
         {QStringLiteral("ix_ugyfel_nev"), QStringLiteral("Ugyfel"), {QStringLiteral("UGNEV")}, true});
+    // The buyer lists read every client in name order: read from this index, not sorted each time.
+    Schema::addIndex({QStringLiteral("ix_ugyfel_nev_kod"),
+                      QStringLiteral("Ugyfel"),
+                      {QStringLiteral("UGNEV"), QStringLiteral("UGKOD")}});
     // The similar-name search compares SOUNDEX codes; this index is on the code of the name
     // (the column list takes the expression as it stands: soundex() is immutable on both backends).
     Schema::addIndex(

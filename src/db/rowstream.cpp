@@ -42,4 +42,15 @@ void streamRows(Connection& conn, const QString& sql, const QVariantList& params
     if (!rows.isEmpty()) chunk(columns, rows);
 }
 
+void forEachRow(Connection& conn, const QString& sql, const QVariantList& params,
+                const std::function<void(const QSqlQuery&)>& row) {
+    QSqlQuery q(conn.database());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) throw failure(conn.backend(), q.lastError());
+    for (const QVariant& p : params) q.addBindValue(p);
+    if (!q.exec()) throw failure(conn.backend(), q.lastError());
+    while (q.next()) row(q);
+    if (q.lastError().isValid()) throw failure(conn.backend(), q.lastError());
+}
+
 }  // namespace kelvora::db

@@ -9,6 +9,8 @@
 #include <QVector>
 #include <functional>
 
+class QSqlQuery;
+
 namespace kelvora::db {
 
 class Connection;
@@ -18,5 +20,11 @@ class Connection;
 void streamRows(
     Connection& conn, const QString& sql, const QVariantList& params, int chunkRows,
     const std::function<void(const QStringList& columns, const QVector<QVector<QVariant>>& rows)>& chunk);
+
+// Runs the query reading forward only and calls `row` with the query on each row in turn, for a
+// caller that reads the values it needs straight into its own containers. Throws DbError when the
+// query fails.
+void forEachRow(Connection& conn, const QString& sql, const QVariantList& params,
+                const std::function<void(const QSqlQuery& row)>& row);
 
 }  // namespace kelvora::db

@@ -3,8 +3,10 @@
 #include "common/rules/legacy.h"
 #include "db/claim.h"
 #include "db/connection.h"
+#include "db/rowstream.h"
 #include "masterdata/insurerkeylock.h"
 
+#include <QSqlQuery>
 #include <cmath>
 
 namespace kelvora::invoicing {
@@ -135,12 +137,17 @@ QString clientAddress(const QVariant& irsz, const QString& varos, const QString&
     return line;
 }
 
-db::ResultSet buyerChoices(db::Connection& conn, int kind) {
-    if (kind == 0)
-        return conn.query(
-            QStringLiteral("SELECT BiztNeve AS BIZTNEVE, BiztKod FROM Biztosit ORDER BY BiztNeve"));
-    return conn.query(
-        QStringLiteral("SELECT UGNEV AS BIZTNEVE, -UGKOD AS BiztKod FROM UGYFEL ORDER BY UGNEV"));
+BuyerChoices buyerChoices(db::Connection& conn, int kind) {
+    const QString sql = kind == 0 ? QStringLiteral("SELECT BiztNeve, BiztKod FROM Biztosit ORDER BY BiztNeve")
+                                  : QStringLiteral("SELECT UGNEV, -UGKOD FROM UGYFEL ORDER BY UGNEV");
+    BuyerChoices out;
+    const QString noName = QStringLiteral("???");
+    db::forEachRow(conn, sql, {}, [&](const QSqlQuery& q) {
+        const QVariant name = q.value(0);
+        out.names.append(name.isNull() ? noName : name.toString());
+        out.keys.append(q.value(1).toInt());
+    });
+    return out;
 }
 
 db::ResultSet bankAccountChoices(db::Connection& conn) {

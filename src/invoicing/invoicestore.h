@@ -10,7 +10,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QVector>
 #include <optional>
 
 namespace kelvora::db {
@@ -81,9 +83,14 @@ bool isNumbered(db::Connection& conn, int szamla);
 void storeHeader(db::Connection& conn, int szamla, HeaderField field, const QVariant& value,
                  const QVariant& second = {});
 
-// The buyer list: insurers (kind 0) by name with BiztKod, or clients (kind 1) by name with their key
-// negated; fields BIZTNEVE, BiztKod.
-db::ResultSet buyerChoices(db::Connection& conn, int kind);
+// The buyer list as the editor shows it, names and keys side by side: insurers (kind 0) by name
+// with BiztKod, or clients (kind 1) by name with their key negated. A buyer without a name shows
+// as "???". Read in one pass, for the hundreds of thousands of clients an office may have.
+struct BuyerChoices {
+    QStringList names;
+    QVector<int> keys;
+};
+BuyerChoices buyerChoices(db::Connection& conn, int kind);
 // The company's bank accounts: AZON, NEV (the account number), SZNEV (the bank's name).
 db::ResultSet bankAccountChoices(db::Connection& conn);
 

@@ -14,6 +14,7 @@
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
 #include "invoicing/articlestore.h"
+#include "invoicing/buyerlistmodel.h"
 #include "invoicing/recurringinvoices.h"
 #include "invoicing/windowkit.h"
 #include "reports/reportrunner.h"
@@ -35,6 +36,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QSysInfo>
 #include <QTabWidget>
 #include <QTimer>
@@ -429,9 +431,9 @@ void FrmInvoice::betolt() {
 }
 
 void FrmInvoice::partnerListaTolt() {
-    cmbPartner->clear();
-    db::ResultSet rs = buyerChoices(munkamenet().fo(), CmbTípus->currentIndex() == 1 ? 1 : 0);
-    KomboToltesRekordbol(rs, cmbPartner, QStringLiteral("BiztKod"), ElsoSorNincs, QStringLiteral("BIZTNEVE"));
+    BuyerChoices choices = buyerChoices(munkamenet().fo(), CmbTípus->currentIndex() == 1 ? 1 : 0);
+    const QSignalBlocker csend(cmbPartner);
+    cmbPartner->setModel(new BuyerListModel(std::move(choices), cmbPartner));
     cmbPartner->setCurrentIndex(-1);
 }
 

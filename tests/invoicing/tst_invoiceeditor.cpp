@@ -511,6 +511,23 @@ class TestInvoiceEditor : public QObject {
 
     // The window's entry fields: number filters, the days field, continuous fulfilment, and
     // "Gyűjtő" handing the invoice and its currency to the picker and showing what it added.
+    void buyerListOfClients() {
+        ex(
+            QStringLiteral("INSERT INTO UGYFEL (UGKOD, UGNEV) VALUES (9003, 'Zoltán Béla'), (9005, NULL), "
+                           "(9004, 'Zoltán Anna')"));
+        const BuyerChoices b = buyerChoices(conn(), 1);
+        QCOMPARE(b.keys.size(), b.names.size());
+        QCOMPARE(b.names.size(), val(QStringLiteral("SELECT COUNT(*) FROM UGYFEL")).toInt());
+        // a name beside another client's key would pick the wrong buyer; a missing name shows as "???"
+        QMap<int, QString> nameOf;
+        for (int i = 0; i < b.names.size(); ++i)
+            if (b.keys[i] <= -9003) nameOf.insert(b.keys[i], b.names[i]);
+        QCOMPARE(nameOf, (QMap<int, QString>{{-9003, QStringLiteral("Zoltán Béla")},
+                                             {-9004, QStringLiteral("Zoltán Anna")},
+                                             {-9005, QStringLiteral("???")}}));
+        QVERIFY(b.keys.indexOf(-9004) < b.keys.indexOf(-9003));
+    }
+
     void windowEntryFieldsAndCollective() {
         test::ScriptedPrompter p;
         munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QStringLiteral("280001")}});

@@ -77,18 +77,15 @@ QString szamlaszamSzoveg(int tomb, const QString& ev, qint64 szam) {
 QString szamlaszamKioszt(db::Connection& conn, const SzamlaszamKeres& keres) {
     const QString ev = evSzoveg(keres.ev);
     db::Transaction tx(conn);
-    // The block row first, before anything is read: from here on no other numbering of this year and
-    // block can interleave (and SQLite holds its write lock, so no read snapshot has to be upgraded).
-    // The invoice checks below roll the number back with everything else.
-    const qint64 n = szamotVesz(conn, ev, keres);
-
-    // Only an invoice without a number takes it; otherwise the reason is looked up and everything
-    // rolls back.
-    const QString szoveg = szamlaszamSzoveg(keres.tomb, ev, n);
-    if (conn.execute(
-            QStringLiteral("UPDATE SZLA SET SZLASZAM = ?, GEP = '1', szlatomb = ? WHERE AZON = ? AND "
-                           "TRIM(COALESCE(SZLASZAM, '')) = ''"),
-            {szoveg, keres.tomb, keres.szamla}) != 1) {
+    // The invoice is claimed first, with an empty number that still counts as none: an invoice
+    // that is missing or numbered already fails before a number is drawn, and the statement that
+    // writes the number is prepared by then, so the block row below stays locked for that one
+    // statement and the commit only. The block row is the first row other workstations wait for;
+    // everything rolls back together when anything fails.
+    const QString numberInvoice = QStringLiteral(
+        "UPDATE SZLA SET SZLASZAM = ?, GEP = '1', szlatomb = ? WHERE AZON = ? AND "
+        "TRIM(COALESCE(SZLASZAM, '')) = ''");
+    if (conn.execute(numberInvoice, {QString(), keres.tomb, keres.szamla}) != 1) {
         const db::ResultSet szamla =
             conn.query(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {keres.szamla});
         if (szamla.recordCount() == 0)
@@ -97,6 +94,9 @@ QString szamlaszamKioszt(db::Connection& conn, const SzamlaszamKeres& keres) {
         throw db::DbError(
             QStringLiteral("A számla már sorszámot kapott: %1").arg(szamla.at(0, 0).toString().trimmed()));
     }
+    const qint64 n = szamotVesz(conn, ev, keres);
+    const QString szoveg = szamlaszamSzoveg(keres.tomb, ev, n);
+    conn.execute(numberInvoice, {szoveg, keres.tomb, keres.szamla});
 
     if (keres.sztornozott > 0) {
         conn.execute(QStringLiteral("UPDATE SZLA SET STATUSZ = ? WHERE AZON = ?"),
