@@ -4,7 +4,8 @@
 // temporary folder) and, when KELVORA_TEST_PG holds a connection text, on PostgreSQL in a database
 // this program creates and drops. Prints the query plan of the prefix search and, per text, the
 // rows found and the median and worst of 30 runs in milliseconds, beside the median of the bare
-// indexed query that returns the same prefix rows, and the ratio of the two.
+// indexed query that returns the same prefix rows, and the ratio of the two. First, without a
+// database, the drop-down itself with 5,000 rows beside a bare list of the same rows.
 #include "benchbackends.h"
 #include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
@@ -230,6 +231,38 @@ void meresek(db::Connection& c) {
     out().flush();
 }
 
+// The drop-down alone: 5,000 rows added, a prefix found and a value chosen, beside a bare list of
+// the same rows searched from the start for the same prefixes. No database.
+void kombo() {
+    constexpr int kSorok = 5000;
+    const auto nevSor = [](int i) { return QStringLiteral("Ügyfél %1").arg(i, 5, 10, QLatin1Char('0')); };
+    const QStringList elotagok{QStringLiteral("ÜGYFÉL 049"), QStringLiteral("ügyfél 04999"),
+                               QStringLiteral("Ügyfél 02")};
+    int talalt = 0;
+    const bench::Eredmeny e = bench::mer(5, [&](int) {
+        TobboszlopKombo k;
+        k.setColumnCount(4);
+        for (int i = 0; i < kSorok; ++i) k.addRow({nevSor(i), QStringLiteral("Budapest"), QString(), i});
+        for (const QString& p : elotagok) talalt = k.findPrefix(p);
+        k.setBoundColumn(3);
+        k.setValue(4321);
+        if (k.listIndex() != 4321) qFatal("the drop-down chose row %d", k.listIndex());
+    });
+    const bench::Eredmeny alap = bench::mer(5, [&](int) {
+        QVector<QVariantList> sorok;
+        for (int i = 0; i < kSorok; ++i) sorok.append({nevSor(i), QStringLiteral("Budapest"), QString(), i});
+        for (const QString& p : elotagok)
+            talalt = int(std::find_if(sorok.cbegin(), sorok.cend(),
+                                      [&](const QVariantList& r) {
+                                          return r[0].toString().startsWith(p, Qt::CaseInsensitive);
+                                      }) -
+                         sorok.cbegin());
+    });
+    out() << QStringLiteral("Drop-down of %1 rows (last prefix at row %2)\n").arg(kSorok).arg(talalt);
+    bench::sor(QStringLiteral("rows added, prefixes found, value chosen"), e, alap,
+               QStringLiteral("bare list"));
+}
+
 void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
     bench::foKapcsolatNyitasa(cim, kapcsolat, letrehoz);
     Munkamenet& s = munkamenet();
@@ -247,5 +280,6 @@ int main(int argc, char** argv) {
     registerCommon();
     invoicing::registerInvoicingRules();
 
+    kombo();
     return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_pickers"), futtat);
 }

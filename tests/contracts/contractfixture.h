@@ -25,11 +25,10 @@ inline void registerContractModules() {
     contracts::registerContracts();
 }
 
+// The contract tests' master data in the session's main connection, already open with its schema.
 // Modes: 501 casco (22), 502 home (32), 503 group (99), 601 loan (1000), 602 account (1001).
-inline db::Connection& szerzodesMunkamenet(int setErtek16 = 1) {
-    resetMunkamenet();
+inline db::Connection& szerzodesAdatok(int setErtek16 = 1) {
     Munkamenet& m = munkamenet();
-    m.FoKapcsolat = openFresh();
     m.FelhasznaloKod = 77;
     m.SetErtek16 = setErtek16;
     m.SetErtek25 = 1;
@@ -86,6 +85,13 @@ inline db::Connection& szerzodesMunkamenet(int setErtek16 = 1) {
         "(1, 'ABC123', 'WVW111', 'személy', 'Golf'), (2, 'ABD456', 'WVW222', 'teher', 'Transit'), "
         "(3, 'XYZ789', 'TMB333', 'személy', 'Octavia')"));
     return c;
+}
+
+// A fresh database of the current backend as the session's main connection, with the master data.
+inline db::Connection& szerzodesMunkamenet(int setErtek16 = 1) {
+    resetMunkamenet();
+    munkamenet().FoKapcsolat = openFresh();
+    return szerzodesAdatok(setErtek16);
 }
 
 // A stored contract of client 1; its key.

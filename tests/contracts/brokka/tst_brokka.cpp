@@ -3,6 +3,7 @@
 
 #include "../contractfixture.h"
 #include "../tariffimport/offerrecorder.h"
+#include "brokkarecords.h"
 #include "common/rules/prompt.h"
 #include "common/widgets/windowregistry.h"
 #include "contracts/brokka/brokkaschema.h"
@@ -17,7 +18,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QListView>
@@ -94,7 +94,7 @@ class TestBrokka : public QObject {
     void gfbRowFillsEditorAndCreatesClient();
     void rowRefusals();
     void cascoRowTakesItsColumns();
-    void loadSpeed();
+    void manyRecords();
 
   private:
     QString value(const QString& column, const QString& where, const QVariant& key) {
@@ -607,59 +607,18 @@ void TestBrokka::cascoRowTakesItsColumns() {
     QCOMPARE(r.partyOrder.first().section('=', 0, 0), QStringLiteral("Szerződő"));
 }
 
-void TestBrokka::loadSpeed() {
-    // Records of about a hundred fields, against a bare prepared insert of the same rows in one
-    // transaction. KELVORA_BENCH_RECORDS sets the count (50000 for the figures); the default keeps
-    // the suite short.
-    const int n = qEnvironmentVariableIntValue("KELVORA_BENCH_RECORDS") > 0
-                      ? qEnvironmentVariableIntValue("KELVORA_BENCH_RECORDS")
-                      : 2000;
-    const QStringList cols = imports::brokkaSzovegMezok();
-    QString text;
-    text.reserve(n * 2200);
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < cols.size(); ++j)
-            text += '(' + cols[j] + ")[" +
-                    (j == 0                              ? QString::number(i)
-                     : cols[j] == QLatin1String("kbizt") ? QStringLiteral("1")
-                                                         : QStringLiteral("érték%1").arg(j)) +
-                    ']';
-        text += QStringLiteral("(ELSODIJ M=\"\")[100](EVESDIJ M=\"\")[400]\r\n");
-    }
-    writeCp1250(dir.filePath(QStringLiteral("big.txt")), text);
+void TestBrokka::manyRecords() {
+    // A file of records of about a hundred fields each loads whole, and its XML rows copy back whole.
+    const int n = 2000;
+    writeCp1250(dir.filePath(QStringLiteral("big.txt")), test::brokkaRecords(n));
     db::Connection& c = munkamenet().fo();
     test::ScriptedPrompter prompter;
     BrokkaProgress none;
-    QElapsedTimer t;
-    t.start();
     QVERIFY(brokkaSzovegBetolt(c, {dir.path(), QStringLiteral("big.txt")}, none));
-    const double load = t.nsecsElapsed() / 1e9;
     QCOMPARE(rows(), n);
-    t.restart();
     c.execute(QStringLiteral("DELETE FROM D_brokka"));
     QVERIFY(brokkaXmlBetolt(c, dir.path(), none));
-    const double xml = t.nsecsElapsed() / 1e9;
     QCOMPARE(rows(), n);
-    c.execute(QStringLiteral("DELETE FROM D_brokka"));
-    // the bare baseline: one prepared insert per row
-    QStringList marks;
-    for (int j = 0; j < cols.size() + 2; ++j) marks << QStringLiteral("?");
-    const QString sql = QStringLiteral("INSERT INTO D_brokka (ID, fileneve, %1) VALUES (%2)")
-                            .arg(cols.join(','), marks.join(','));
-    t.restart();
-    c.begin();
-    for (int i = 0; i < n; ++i) {
-        QVariantList v{i, QStringLiteral("big.txt")};
-        for (int j = 0; j < cols.size(); ++j) v << QStringLiteral("érték%1").arg(j);
-        c.execute(sql, v);
-    }
-    c.commit();
-    const double bare = t.nsecsElapsed() / 1e9;
-    qInfo("%s: %d records, text load %.0f rec/s, XML copy back %.2f s, bare insert %.0f rec/s (ratio %.2f)",
-          qPrintable(test::currentBackend()), n, n / load, xml, n / bare, bare / load);
-    QVERIFY2(n / load >= (test::currentBackend() == QLatin1String("sqlite") ? 10000 : 4000) || n < 10000,
-             "text load below its floor");
-    QVERIFY(xml < 10.0);
 }
 
 QTEST_MAIN(TestBrokka)

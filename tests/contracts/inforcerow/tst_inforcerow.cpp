@@ -1,35 +1,21 @@
 // The contract from an in-force row ("al"): its conversions, the insurer and mode by whole codes,
 // the filled editor and the new holder, and the refusals, on both backends.
 
-#include "../contractfixture.h"
-#include "../tariffimport/offerrecorder.h"
 #include "contracts/inforcerow/inforcerowoffer.h"
 #include "contracts/offers/offerloading.h"
+#include "inforcerowfixture.h"
 #include "scriptedprompter.h"
 
 #include <QDate>
-#include <QElapsedTimer>
 #include <QTest>
 
 using namespace kelvora;
 using namespace kelvora::contracts;
+using kelvora::test::inForceMasterData;
+using kelvora::test::kReasons;
+using kelvora::test::recorder;
 
 namespace {
-
-const QStringList kReasons{QStringLiteral("nem ismert"), QStringLiteral("érdekmúlás"),
-                           QStringLiteral("évfordulóra történő felmondás"), QStringLiteral("díjnemfizetés")};
-
-// Branch 1 lists agent code 112, branch 2 codes 5 and 12; branch 2's modes carry the insurer's
-// codes "C3;B2" (the last without its ";") and "A1;B2;".
-void inForceMasterData(db::Connection& c) {
-    c.execute(QStringLiteral("UPDATE Biztosit SET UGYNOKKOD = '112;' WHERE BiztKod = 1"));
-    c.execute(QStringLiteral("UPDATE Biztosit SET UGYNOKKOD = '5;12;' WHERE BiztKod = 2"));
-    const QString md = QStringLiteral(
-        "INSERT INTO Modozat (ModKod, MODNEVE, MODROVNEV, MODBIZT, MODTIP, BiztositoKod) VALUES "
-        "(?, ?, ?, 2, 22, ?)");
-    c.execute(md, {504, QStringLiteral("Béta Első"), QStringLiteral("BE"), QStringLiteral("C3;B2")});
-    c.execute(md, {505, QStringLiteral("Béta GFB"), QStringLiteral("BG"), QStringLiteral("A1;B2;")});
-}
 
 void inForceRow(db::Connection& c, const QList<std::pair<QString, QVariant>>& values) {
     QStringList cols, marks;
@@ -72,13 +58,6 @@ int clientCount() {
     return munkamenet().fo().scalar(QStringLiteral("SELECT COUNT(*) FROM Ugyfel")).toInt();
 }
 
-test::OfferRecorder recorder(const QString& number) {
-    test::OfferRecorder r;
-    r.number = number;
-    r.listTexts.insert(QStringLiteral("cmbTorlesOka"), kReasons);
-    return r;
-}
-
 }  // namespace
 
 class TestInForceRow : public QObject {
@@ -95,7 +74,6 @@ class TestInForceRow : public QObject {
     void refusals();
     void insurerAndModeNotFound();
     void columnFailureStopsWithoutClient();
-    void inForceRowAmongAMillion();
 };
 
 void TestInForceRow::conversions_data() {
@@ -303,52 +281,6 @@ void TestInForceRow::columnFailureStopsWithoutClient() {
     ajanlatMegmutat(c, r);
     QCOMPARE(r.lists.value(QStringLiteral("cmbTorlesOka")), -1);
     QCOMPARE(clientCount(), before + 1);
-}
-
-void TestInForceRow::inForceRowAmongAMillion() {
-    // A load with its new holder among a million in-force rows and a million contracts, against the
-    // bare key reads it cannot do without. The tables take a while to fill: only with KELVORA_BENCH.
-    if (qEnvironmentVariableIsEmpty("KELVORA_BENCH")) QSKIP("set KELVORA_BENCH to measure");
-    constexpr int kSorok = 1000000;
-    constexpr int kMeresek = 20;
-    db::Connection& c = munkamenet().fo();
-    const auto tomeges = [&](const char* tabla, const char* oszlopok, const char* ertekek) {
-        c.execute(
-            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                           "INSERT INTO %2 (%3) SELECT %4 FROM n")
-                .arg(kSorok)
-                .arg(QLatin1String(tabla), QLatin1String(oszlopok), QString::fromUtf8(ertekek)));
-    };
-    tomeges("allomany", "ktvszam, fobiztkod, uzletkoto, modozatkod, szerzodoneve, evesdij, szerzirszam",
-            "'P' || i, 6, '12', 'B2', 'Tulaj ' || i, 1000.0, '1011'");
-    tomeges("szerzek", "KTVSZAM, Tarifaazonosito", "'K' || i, 'x' || i");
-    c.refreshStatistics(QStringLiteral("allomany"));
-    c.refreshStatistics(QStringLiteral("szerzek"));
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < kMeresek; ++i) {
-        const QString szam = QStringLiteral("p%1").arg(500000 + i);
-        c.query(QStringLiteral("SELECT * FROM allomany WHERE %1 LIMIT 1")
-                    .arg(c.dialect().textEquals(QStringLiteral("ktvszam"))),
-                {szam});
-        c.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek WHERE %1")
-                     .arg(c.dialect().textEquals(QStringLiteral("KTVSZAM"))),
-                 {szam});
-    }
-    const double alap = double(t.nsecsElapsed()) / 1e6 / kMeresek;
-    test::ScriptedPrompter prompter;
-    t.restart();
-    for (int i = 0; i < kMeresek; ++i) {
-        test::OfferRecorder r = recorder(QStringLiteral("alp%1").arg(600000 + i));
-        r.pickerChoice = 13;
-        ajanlatMegmutat(c, r);
-        QVERIFY(r.parties.value(QStringLiteral("Szerződő")) > 0);
-    }
-    const double betoltes = double(t.nsecsElapsed()) / 1e6 / kMeresek;
-    QVERIFY2(prompter.texts().isEmpty(), qPrintable(prompter.texts().join(" | ")));
-    qInfo("%s: bare key reads %.2f ms, in-force row load with a new holder %.2f ms (ratio %.1f)",
-          qPrintable(test::currentBackend()), alap, betoltes, betoltes / alap);
-    QVERIFY2(betoltes < 50.0, qPrintable(QString::number(betoltes)));
 }
 
 QTEST_MAIN(TestInForceRow)

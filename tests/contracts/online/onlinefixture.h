@@ -24,15 +24,14 @@ inline void onlineSor(db::Connection& c, const QString& tabla, const QVariantMap
               v);
 }
 
-// The session of the contract tests with both online databases open and the installation key
+// The online master data in the session whose main connection holds the contract tests' master
+// data and whose second and third connections are the online databases, with the installation key
 // "Kelvo". Agent 11 is the online agent 501, agent 12 the online agent 502.
-inline db::Connection& onlineMunkamenet() {
-    db::Connection& c = szerzodesMunkamenet();
-    InstallationSettings::forgetLogin();
+inline db::Connection& onlineAdatok() {
     Munkamenet& m = munkamenet();
+    db::Connection& c = *m.FoKapcsolat;
+    InstallationSettings::forgetLogin();
     m.CegKulcs = QStringLiteral("Kelvo");
-    m.MasodikKapcsolat = onlineAdatbazis(QStringLiteral("online_masodik"));
-    m.HarmadikKapcsolat = onlineAdatbazis(QStringLiteral("online_harmadik"));
     c.execute(QStringLiteral("UPDATE Uzkot SET UkWEBazonosito = 501 WHERE UKKOD = 11"));
     c.execute(QStringLiteral("UPDATE Uzkot SET UkWEBazonosito = 502 WHERE UKKOD = 12"));
     const QString b = QStringLiteral(
@@ -52,6 +51,15 @@ inline db::Connection& onlineMunkamenet() {
                   {{QStringLiteral("ID"), 2}, {QStringLiteral("nev"), QStringLiteral("Masik")}});
     }
     return c;
+}
+
+// The session of the contract tests with both online databases open and the online master data.
+inline db::Connection& onlineMunkamenet() {
+    szerzodesMunkamenet();
+    Munkamenet& m = munkamenet();
+    m.MasodikKapcsolat = onlineAdatbazis(QStringLiteral("online_masodik"));
+    m.HarmadikKapcsolat = onlineAdatbazis(QStringLiteral("online_harmadik"));
+    return onlineAdatok();
 }
 
 // A handed-over casco offer of the offer table: a new client's data, GAR, agent mk1.
