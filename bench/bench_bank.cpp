@@ -4,6 +4,7 @@
 // beside a bare read of the same ledger rows, with its records per second. On the embedded
 // database and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test.
 #include "benchbackends.h"
+#include "benchsetup.h"
 #include "clients/clientsregistration.h"
 #include "common/invoicing/codetableschema.h"
 #include "common/invoicing/invoicingrules.h"
@@ -25,15 +26,11 @@
 #include <memory>
 
 using namespace kelvora;
+using kelvora::bench::envOr;
 using kelvora::bench::out;
 using namespace kelvora::payments;
 
 namespace {
-
-int envOr(const char* name, int fallback) {
-    const int v = qEnvironmentVariableIntValue(name);
-    return v > 0 ? v : fallback;
-}
 
 const int kPayments = envOr("KELVORA_BENCH_ROWS", 1000000);
 const int kItems = envOr("KELVORA_BENCH_ITEMS", 100000);
@@ -185,10 +182,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir data;
     qputenv("KELVORA_DATA", data.path().toUtf8());
-    db::registerCoreSchema();
-    registerCommon();
-    invoicing::registerInvoicingRules();
-    masterdata::registerMasterdata();
+    bench::registerInvoicingBase();
     clients::registerClients();
     invoicing::registerCodeTableAndCompanySchema();
     contracts::registerContractSchema();

@@ -4,6 +4,7 @@
 // their bank item among 1,000,000 contracts (no service calls), in under 20 s. On the embedded
 // database and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test.
 #include "benchbackends.h"
+#include "benchsetup.h"
 #include "clients/clientsregistration.h"
 #include "common/invoicing/codetableschema.h"
 #include "common/invoicing/invoicingrules.h"
@@ -24,15 +25,11 @@
 #include <QTemporaryDir>
 
 using namespace kelvora;
+using kelvora::bench::envOr;
 using kelvora::bench::out;
 using namespace kelvora::payments;
 
 namespace {
-
-int envOr(const char* name, int fallback) {
-    const int v = qEnvironmentVariableIntValue(name);
-    return v > 0 ? v : fallback;
-}
 
 const int kLines = envOr("KELVORA_BENCH_LINES", 100000);
 const int kContracts = envOr("KELVORA_BENCH_CONTRACTS", 1000000);
@@ -158,10 +155,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir data;
     qputenv("KELVORA_DATA", data.path().toUtf8());
-    db::registerCoreSchema();
-    registerCommon();
-    invoicing::registerInvoicingRules();
-    masterdata::registerMasterdata();
+    bench::registerInvoicingBase();
     clients::registerClients();
     invoicing::registerCodeTableAndCompanySchema();
     contracts::registerContractSchema();

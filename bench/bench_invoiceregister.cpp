@@ -4,6 +4,7 @@
 // dates spread over twenty years. On the embedded database and, when KELVORA_TEST_PG is set, on
 // PostgreSQL; not a test.
 #include "benchbackends.h"
+#include "benchsetup.h"
 #include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "db/coreschema.h"
@@ -16,14 +17,10 @@
 #include <QTemporaryDir>
 
 using namespace kelvora;
+using kelvora::bench::envOr;
 using namespace kelvora::invoicing;
 
 namespace {
-
-int envOr(const char* name, int fallback) {
-    const int v = qEnvironmentVariableIntValue(name);
-    return v > 0 ? v : fallback;
-}
 
 const int kInvoices = envOr("KELVORA_BENCH_INVOICES", 1000000);
 const int kLines = envOr("KELVORA_BENCH_LINES", 3000000);
@@ -80,10 +77,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir data;
     qputenv("KELVORA_DATA", data.path().toUtf8());
-    db::registerCoreSchema();
-    registerCommon();
-    registerInvoicingRules();
-    masterdata::registerMasterdata();
+    bench::registerInvoicingBase();
     registerInvoicing();
     registerInvoiceRegisterWindows();
     return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_register"), run);

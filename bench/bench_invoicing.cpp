@@ -7,6 +7,7 @@
 // KELVORA_BENCH_LINES (3 * 10^6), KELVORA_BENCH_CLIENTS (300,000). On the embedded database and,
 // when KELVORA_TEST_PG is set, on PostgreSQL; not a test.
 #include "benchbackends.h"
+#include "benchsetup.h"
 #include "clients/clientsregistration.h"
 #include "common/invoicing/invoicenumbers.h"
 #include "common/invoicing/invoicingrules.h"
@@ -26,14 +27,10 @@
 #include <thread>
 
 using namespace kelvora;
+using kelvora::bench::envOr;
 using namespace kelvora::invoicing;
 
 namespace {
-
-int envOr(const char* name, int fallback) {
-    const int v = qEnvironmentVariableIntValue(name);
-    return v > 0 ? v : fallback;
-}
 
 const int kInvoices = envOr("KELVORA_BENCH_INVOICES", 1000000);
 const int kLines = envOr("KELVORA_BENCH_LINES", 3000000);
@@ -187,10 +184,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir data;
     qputenv("KELVORA_DATA", data.path().toUtf8());
-    db::registerCoreSchema();
-    registerCommon();
-    invoicing::registerInvoicingRules();
-    masterdata::registerMasterdata();
+    bench::registerInvoicingBase();
     clients::registerClients();
     reports::registerReports();
     invoicing::registerInvoicing();

@@ -4,6 +4,7 @@
 // (a count of the contracts, a prepared insert of the same notices). On the embedded database and,
 // when KELVORA_TEST_PG is set, on PostgreSQL; not a test.
 #include "benchbackends.h"
+#include "benchsetup.h"
 #include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "db/coreschema.h"
@@ -15,15 +16,11 @@
 #include "masterdata/masterdataregistration.h"
 
 using namespace kelvora;
+using kelvora::bench::envOr;
 using kelvora::bench::out;
 using namespace kelvora::invoicing::notices;
 
 namespace {
-
-int envOr(const char* name, int fallback) {
-    const int v = qEnvironmentVariableIntValue(name);
-    return v > 0 ? v : fallback;
-}
 
 const int kContracts = envOr("KELVORA_BENCH_CONTRACTS", 1000000);
 const int kRows = envOr("KELVORA_BENCH_ROWS", 10000);
@@ -132,10 +129,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir data;
     qputenv("KELVORA_DATA", data.path().toUtf8());
-    db::registerCoreSchema();
-    registerCommon();
-    invoicing::registerInvoicingRules();
-    masterdata::registerMasterdata();
+    bench::registerInvoicingBase();
     invoicing::registerInvoicing();
     return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_notices"), run);
 }

@@ -3,6 +3,7 @@
 // rows, and 10,000 of them recorded as one transfer with their commission rows in under 5 s. On
 // the embedded database and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test.
 #include "benchbackends.h"
+#include "benchsetup.h"
 #include "clients/clientsregistration.h"
 #include "commission/commissionregistration.h"
 #include "common/invoicing/codetableschema.h"
@@ -20,15 +21,11 @@
 #include <QDate>
 
 using namespace kelvora;
+using kelvora::bench::envOr;
 using kelvora::bench::out;
 using namespace kelvora::payments;
 
 namespace {
-
-int envOr(const char* name, int fallback) {
-    const int v = qEnvironmentVariableIntValue(name);
-    return v > 0 ? v : fallback;
-}
 
 const int kContracts = envOr("KELVORA_BENCH_CONTRACTS", 1000000);
 const int kPayments = envOr("KELVORA_BENCH_PAYMENTS", 50000);
@@ -113,10 +110,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir data;
     qputenv("KELVORA_DATA", data.path().toUtf8());
-    db::registerCoreSchema();
-    registerCommon();
-    invoicing::registerInvoicingRules();
-    masterdata::registerMasterdata();
+    bench::registerInvoicingBase();
     clients::registerClients();
     invoicing::registerCodeTableAndCompanySchema();
     contracts::registerContractSchema();

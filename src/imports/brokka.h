@@ -27,6 +27,9 @@ QString brokkaNevTisztit(const QString& nev);
 const QStringList& brokkaSzovegMezok();
 // The premium columns of the tariff fields.
 const QStringList& brokkaDijOszlopok();
+// The plain columns only the XML copy fills (declarations, the new-vehicle flag and the reasons),
+// in table order.
+const QStringList& brokkaXmlSimaOszlopok();
 
 // The two tariff keys of a load: both empty at its start, each kept from record to record until
 // a later announcing field replaces it.

@@ -1,5 +1,6 @@
 #include "insurerlists/insurerlistsschema.h"
 
+#include "contracts/core/inforcecolumns.h"
 #include "db/schema.h"
 #include "db/utf8list.h"
 #include "insurerlists/inforcefields.h"
@@ -19,36 +20,8 @@ const QStringList& arrearsProfileColumns() {
 void registerInsurerListsSchema() {
     using db::Schema;
     // One row per listed policy of a main insurer (főbiztosító.ID), written only by the loader.
-    Schema::addTable({QStringLiteral("allomany"), db::utf8List({"fobiztkod INTEGER",
-                                                                "ktvszam VARCHAR(100)",
-                                                                "ajanlatszam VARCHAR(255)",
-                                                                "rendszam VARCHAR(255)",
-                                                                "modozatkod VARCHAR(255)",
-                                                                "modozatneve VARCHAR(255)",
-                                                                "bm VARCHAR(255)",
-                                                                "kockvishelye VARCHAR(255)",
-                                                                "szerzodoneve VARCHAR(255)",
-                                                                "szerzirszam VARCHAR(255)",
-                                                                "szerzvaros VARCHAR(255)",
-                                                                "szerzutca VARCHAR(255)",
-                                                                "szerzodotelefonszama VARCHAR(255)",
-                                                                "mobilszam VARCHAR(255)",
-                                                                "levcirszam VARCHAR(255)",
-                                                                "levcvaros VARCHAR(255)",
-                                                                "levcutca VARCHAR(255)",
-                                                                "szerzszuldat DATE",
-                                                                "email VARCHAR(255)",
-                                                                "evesdij DOUBLE PRECISION",
-                                                                "fizutemszerintidij DOUBLE PRECISION",
-                                                                "biztosszeg DOUBLE PRECISION",
-                                                                "szerzkezdet DATE",
-                                                                "dijrendezveig DATE",
-                                                                "torlesdatum DATE",
-                                                                "torlesoka VARCHAR(255)",
-                                                                "lejar DATE",
-                                                                "fizmod VARCHAR(255)",
-                                                                "fizutem VARCHAR(255)",
-                                                                "EvforduloDatum DATE"})});
+    Schema::addTable({QStringLiteral("allomany"),
+                      contracts::allomanyOszlopok("modozatneve VARCHAR(255)", "EvforduloDatum DATE")});
     Schema::mendColumnType(QStringLiteral("allomany"), QStringLiteral("modozatkod"));
     Schema::addIndex({QStringLiteral("ux_allomany_insurer_policy"),
                       QStringLiteral("allomany"),

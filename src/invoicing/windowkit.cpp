@@ -1,12 +1,15 @@
 #include "invoicing/windowkit.h"
 
+#include "common/rules/rights.h"
 #include "common/rules/valuetext.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "db/dberror.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QPalette>
+#include <QPushButton>
 #include <QWidget>
 
 namespace kelvora::invoicing {
@@ -27,6 +30,21 @@ void kotelezoJelol(QWidget* mezo, bool jelol) {
     p.setColor(QPalette::Base,
                jelol ? QColor(255, 224, 192) : QApplication::palette(mezo).color(QPalette::Base));
     mezo->setPalette(p);
+}
+
+QHBoxLayout* okMegsemSor(QWidget* szulo, QPushButton* (&gombok)[2], const std::function<void(int)>& kattint) {
+    auto* sor = new QHBoxLayout;
+    sor->addStretch();
+    const char* const feliratok[] = {"OK", "Mégsem"};
+    for (int i = 0; i < 2; ++i) {
+        gombok[i] = new QPushButton(QString::fromUtf8(feliratok[i]), szulo);
+        gombok[i]->setObjectName(QStringLiteral("CmdB%1").arg(i));
+        setControlName(gombok[i], QStringLiteral("CmdB"));
+        setArrayIndex(gombok[i], i);
+        sor->addWidget(gombok[i]);
+        QObject::connect(gombok[i], &QPushButton::clicked, szulo, [kattint, i] { kattint(i); });
+    }
+    return sor;
 }
 
 }  // namespace kelvora::invoicing

@@ -8,7 +8,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
+class QHBoxLayout;
+class QPushButton;
 class QWidget;
 
 namespace kelvora {
@@ -28,5 +31,9 @@ QString mezoSzam(const QVariant& ertek);
 
 // The light orange background of a required box during an edit, or the window's own colour.
 void kotelezoJelol(QWidget* mezo, bool jelol);
+
+// The "OK" and "Mégsem" buttons of a dialog (CmdB 0 and 1), right-aligned in a row; a click calls
+// `kattint` with the button's index.
+QHBoxLayout* okMegsemSor(QWidget* szulo, QPushButton* (&gombok)[2], const std::function<void(int)>& kattint);
 
 }  // namespace kelvora::invoicing

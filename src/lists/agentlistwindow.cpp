@@ -9,25 +9,18 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/rightsapply.h"
 #include "lists/agentlist.h"
+#include "lists/listform.h"
 #include "lists/listsfields.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace kelvora::lists {
 
 FrmUkLista::FrmUkLista(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmUkLista"));
     setWindowTitle(caption());
-    form_ = std::make_unique<FieldForm>(this, agentListFields());
-    FieldForm& f = *form_;
-    auto* grid = new QGridLayout;
-    f.layOut(grid, 0, QString());
-    auto* main = new QVBoxLayout(this);
-    main->addLayout(grid);
-    main->addStretch();
+    FieldForm& f = layOutListFields(this, form_, agentListFields());
     Check1 = f.as<QCheckBox>(fieldKey("Check1", 1));
     Kezdete = f.as<DatumMezo>(QStringLiteral("Kezdete"));
     Vege = f.as<DatumMezo>(QStringLiteral("Vege"));

@@ -9,26 +9,19 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/rightsapply.h"
 #include "lists/duedatelists.h"
+#include "lists/listform.h"
 #include "lists/listsfields.h"
 #include "lists/listwork.h"
 
-#include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace kelvora::lists {
 
 FrmEsedekessegiLista::FrmEsedekessegiLista(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmEsedekessegiLista"));
     setWindowTitle(caption());
-    form_ = std::make_unique<FieldForm>(this, dueDateFields());
-    FieldForm& f = *form_;
-    auto* grid = new QGridLayout;
-    f.layOut(grid, 0, QString());
-    auto* main = new QVBoxLayout(this);
-    main->addLayout(grid);
-    main->addStretch();
+    FieldForm& f = layOutListFields(this, form_, dueDateFields());
     Text3 = f.as<QLineEdit>(QStringLiteral("Text3"));
     ÜK1 = f.as<TobboszlopKombo>(QStringLiteral("ÜK1"));
     Text1 = f.as<DatumMezo>(QStringLiteral("Text1"));

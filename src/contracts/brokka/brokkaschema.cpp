@@ -10,21 +10,7 @@ const QStringList& brokkaOszlopok() {
         QStringList l = imports::brokkaSzovegMezok() + imports::brokkaDijOszlopok();
         l << QStringLiteral("tarifalando1") << QStringLiteral("tarifalando2")
           << QStringLiteral("marketing_megker");
-        for (int i = 1; i <= 5; ++i) l << QStringLiteral("szerz_aeg_nyil%1").arg(i);
-        l << QStringList{"nyil_ahb_szem_adat",
-                         "nyil_ahb_kul_adat",
-                         "nyil_ahb_marketing",
-                         "nyil_unq_myuniqa",
-                         "nyil_uni_edm",
-                         "nyil_kah_dm",
-                         "nyil_wab_dm",
-                         "nyil_unq_dm",
-                         "nyil_mkb_dm",
-                         "szerzodo_nyil_gen_dm",
-                         "szerzodo_nyil_sig_dm",
-                         "jujauto",
-                         "oka",
-                         "coka"};
+        l << imports::brokkaXmlSimaOszlopok();
         return l;
     }();
     return t;

@@ -44,114 +44,27 @@ class ElsoElemek {
     QHash<QString, const BrokkaXmlElem*> elso_;
 };
 
-// The plain columns of a row, in the loader's order, made once.
-QStringList latinNevek(std::initializer_list<const char*> nevek) {
-    QStringList l;
-    for (const char* n : nevek) l << QString::fromLatin1(n);
+// The text loader's plain columns from `elso` through `utolso` in its order, without `kiveve`.
+QStringList szovegMezokKozott(const char* elso, const char* utolso, const char* kiveve = nullptr) {
+    const QStringList& m = imports::brokkaSzovegMezok();
+    const qsizetype tol = m.indexOf(QLatin1String(elso));
+    const qsizetype ig = m.indexOf(QLatin1String(utolso));
+    QStringList l = m.mid(tol, ig - tol + 1);
+    if (kiveve) l.removeAll(QLatin1String(kiveve));
     return l;
 }
+// The plain columns of a row, made once: the user, the site and the policyholder; the vehicle; its
+// type and the policies (kbizt is read on its own).
 const QStringList& kSimaNevek0() {
-    static const QStringList l = latinNevek({"FelhasznaloIrszam",
-                                             "FelhasznaloVaros",
-                                             "FelhasznaloUtca",
-                                             "FelhasznaloTel",
-                                             "FelhasznaloMail",
-                                             "generali_uzletkoto",
-                                             "TelephelyNev",
-                                             "TelephelyIrszam",
-                                             "TelephelyVaros",
-                                             "TelephelyUtca",
-                                             "TelephelyTel",
-                                             "TelephelyMail",
-                                             "jogi",
-                                             "szuldat",
-                                             "neme",
-                                             "neve",
-                                             "anyjaneve",
-                                             "lneve",
-                                             "szulhely",
-                                             "allamp",
-                                             "szigsz",
-                                             "adojele",
-                                             "jogsiszama",
-                                             "irszam",
-                                             "irszamjel",
-                                             "helyseg",
-                                             "ktid",
-                                             "SZERZODO_KTID_NEV",
-                                             "SZERZODO_KTID_UTCA",
-                                             "SZERZODO_KTID_UTCA_TIP",
-                                             "utca",
-                                             "tip",
-                                             "hrsz",
-                                             "lph",
-                                             "em",
-                                             "aj",
-                                             "szerzodo_lev_kell",
-                                             "levirszam",
-                                             "levirszamjel",
-                                             "levhelyseg",
-                                             "levktid",
-                                             "SZERZODO_LEVEL_KTID_NEV",
-                                             "SZERZODO_LEVEL_KTID_UTCA",
-                                             "SZERZODO_LEVEL_KTID_UTCA_TIP",
-                                             "levutca",
-                                             "levtip",
-                                             "levhrsz",
-                                             "levlph",
-                                             "levem",
-                                             "levaj",
-                                             "tel",
-                                             "mobil",
-                                             "email",
-                                             "fax"});
+    static const QStringList l = szovegMezokKozott("FelhasznaloIrszam", "fax");
     return l;
 }
 const QStringList& kSimaNevek1() {
-    static const QStringList l =
-        latinNevek({"jevjarat", "jforgalomba", "jccm", "jsajatt", "josszt", "jkgfbfajta", "jfajta",
-                    "jszallsz", "jtelj", "jatjtok", "jmarka", "jmarkaja", "jtipusa", "jkivitel", "jtaxkod"});
+    static const QStringList l = szovegMezokKozott("jevjarat", "jtaxkod");
     return l;
 }
 const QStringList& kSimaNevek2() {
-    static const QStringList l = latinNevek({"jtipuskiir",
-                                             "jtipusleir",
-                                             "jalvsz",
-                                             "jmotsz",
-                                             "elozobizt",
-                                             "kotvenyszama",
-                                             "szerzkelte",
-                                             "szerzvege",
-                                             "kajszam",
-                                             "kkockdatum",
-                                             "kdijfizutem",
-                                             "kdijfizmod",
-                                             "cajszam",
-                                             "ckockdatum",
-                                             "cbizt",
-                                             "cmodozat_tip",
-                                             "cdijfizutem",
-                                             "cdijfizmod",
-                                             "szerz_aeg_nyil1",
-                                             "szerz_aeg_nyil2",
-                                             "szerz_aeg_nyil3",
-                                             "szerz_aeg_nyil4",
-                                             "szerz_aeg_nyil5",
-                                             "nyil_ahb_szem_adat",
-                                             "nyil_ahb_kul_adat",
-                                             "nyil_ahb_marketing",
-                                             "nyil_unq_myuniqa",
-                                             "nyil_uni_edm",
-                                             "nyil_kah_dm",
-                                             "nyil_wab_dm",
-                                             "nyil_unq_dm",
-                                             "nyil_mkb_dm",
-                                             "szerzodo_nyil_gen_dm",
-                                             "szerzodo_nyil_sig_dm"});
-    return l;
-}
-const QStringList& kSimaNevek3() {
-    static const QStringList l = latinNevek({"jujauto", "oka", "coka"});
+    static const QStringList l = szovegMezokKozott("jtipuskiir", "cdijfizmod", "kbizt");
     return l;
 }
 
@@ -271,7 +184,7 @@ QVector<std::pair<QString, QString>> brokkaXmlErtekek(const BrokkaXmlSor& sor) {
     ki.push_back({QStringLiteral("A0dijGFB"), dij(sor, "EVESA0DIJ", gfb)});
     ki.push_back({QStringLiteral("FizutemdijGFB"), dij(sor, "UTEMDIJ", gfb)});
     ki.push_back({QStringLiteral("AlapdijGFB"), dij(sor, "EVESALAPDIJ", gfb)});
-    simak(kSimaNevek3());
+    simak(imports::brokkaXmlSimaOszlopok());
     const QString evesCasco = dij(sor, "EVESDIJ", casco);
     if (!evesCasco.isEmpty()) {
         ki.push_back({QStringLiteral("EvesdijCasco"), evesCasco});

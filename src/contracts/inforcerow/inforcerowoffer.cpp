@@ -9,6 +9,7 @@
 #include "common/rules/prompt.h"
 #include "common/rules/valuetext.h"
 #include "contracts/core/contractstate.h"
+#include "contracts/core/inforcecolumns.h"
 #include "contracts/offers/offerloading.h"
 #include "contracts/tariffimport/offersteps.h"
 #include "db/connection.h"
@@ -244,36 +245,7 @@ void AllomanybolTolt(db::Connection& fo, OfferTarget& cel) {
 void registerInForceRowLoader() {
     // The columns of an in-force row that the loader applies; the in-force list import owns them.
     db::Schema::addProvisionalTable(
-        {QStringLiteral("allomany"), db::utf8List({"fobiztkod INTEGER",
-                                                   "ktvszam VARCHAR(100)",
-                                                   "ajanlatszam VARCHAR(255)",
-                                                   "rendszam VARCHAR(255)",
-                                                   "modozatkod VARCHAR(255)",
-                                                   "uzletkoto VARCHAR(255)",
-                                                   "bm VARCHAR(255)",
-                                                   "kockvishelye VARCHAR(255)",
-                                                   "szerzodoneve VARCHAR(255)",
-                                                   "szerzirszam VARCHAR(255)",
-                                                   "szerzvaros VARCHAR(255)",
-                                                   "szerzutca VARCHAR(255)",
-                                                   "szerzodotelefonszama VARCHAR(255)",
-                                                   "mobilszam VARCHAR(255)",
-                                                   "levcirszam VARCHAR(255)",
-                                                   "levcvaros VARCHAR(255)",
-                                                   "levcutca VARCHAR(255)",
-                                                   "szerzszuldat DATE",
-                                                   "email VARCHAR(255)",
-                                                   "evesdij DOUBLE PRECISION",
-                                                   "fizutemszerintidij DOUBLE PRECISION",
-                                                   "biztosszeg DOUBLE PRECISION",
-                                                   "szerzkezdet DATE",
-                                                   "dijrendezveig DATE",
-                                                   "torlesdatum DATE",
-                                                   "torlesoka VARCHAR(255)",
-                                                   "lejar DATE",
-                                                   "fizmod VARCHAR(255)",
-                                                   "fizutem VARCHAR(255)",
-                                                   "alvazszam VARCHAR(255)"})});
+        {QStringLiteral("allomany"), allomanyOszlopok("uzletkoto VARCHAR(255)", "alvazszam VARCHAR(255)")});
     db::Schema::readsColumns(QStringLiteral("D_TorlesOkok"), {QStringLiteral("Megnevezes")});
     db::Schema::readsColumns(QStringLiteral("biztosit"),
                              db::utf8List({"BiztKod", "BiztNeve", "Főbiztosító", "UGYNOKKOD"}));

@@ -7,6 +7,7 @@
 #include "contracts/offers/offerloading.h"
 #include "contracts/offers/onlineload.h"
 #include "contracts/offers/onlinesalesdb.h"
+#include "contracts/onlineoffers/cascosheet.h"
 #include "contracts/tariffimport/offersteps.h"
 #include "db/connection.h"
 #include "db/procedures.h"
@@ -20,12 +21,6 @@ const QString kCascoMasAlkusz =
     QStringLiteral("Nem betölthető ajánlat! (hibakód: 013, az ajánlatot más alkusz készítette)");
 const QString kCascoBesorolas =
     QStringLiteral("Nem lehet betölteni az ajánlatot, mert az üzletkötő nincs besorolva! (hibakód: 014)");
-
-// A start date as the window's date text when it reads as one.
-QString cascoDate(const QString& szoveg) {
-    const QString elso = szoveg.left(10);
-    return ajanlatDatum(elso).value_or(elso);
-}
 
 // A deductible amount in thousands, as a plain number.
 QString thousands(const QString& szoveg) {
@@ -71,7 +66,7 @@ bool routineFields(OnlineLoad& l) {
     c.setMezo(QStringLiteral("Ajánlatszám"), aj.isEmpty() ? QString() : quorvaNelkul(aj));
     c.setMezo(QStringLiteral("Kötvényszám"), aj.isEmpty() ? rendszam + QLatin1Char('C') : aj);
     c.setMezo(QStringLiteral("EDCsekk"), l.s("CsekkSorsz"));
-    c.setMezo(QStringLiteral("Kezdete"), cascoDate(l.s("biztkockviskezd")));
+    c.setMezo(QStringLiteral("Kezdete"), cascoKezdet(l.s("biztkockviskezd")));
     c.setMezo(QStringLiteral("LízingAz"), l.s("FinanszSzerzSzam"));
     c.setMezo(QStringLiteral("txtLizingFIkezd"), l.s("FinanszKezd"));
     c.setMezo(QStringLiteral("txtLizingFIvege"), l.s("FinanszVeg"));
@@ -94,7 +89,7 @@ bool tableFields(OnlineLoad& l) {
     c.setMezo(QStringLiteral("Kötvényszám"), aj.isEmpty() ? rendszam + QLatin1Char('C') : aj);
     c.setMezo(QStringLiteral("EDCsekk"),
               munkamenet().CegKulcs == QLatin1String("brisel") ? l.s("csekksorszam") : l.s("ccsekksorszam"));
-    c.setMezo(QStringLiteral("Kezdete"), cascoDate(l.s("kockazatviseleskezd")));
+    c.setMezo(QStringLiteral("Kezdete"), cascoKezdet(l.s("kockazatviseleskezd")));
     c.setMezo(QStringLiteral("LízingAz"), QString());
     c.setMezo(QStringLiteral("txtLizingFIkezd"), l.s("finanszkezd"));
     c.setMezo(QStringLiteral("txtLizingFIvege"), l.s("finanszveg"));
@@ -128,18 +123,7 @@ OnlineBranch onlineCascoAg(const QString& sorszam) {
                                         QString::fromLatin1(kCascoSheetRoutine), QVariantList{l.kulcs});
         };
         ag.alkuszOszlop = "alkusznev";
-        ag.alkusz = BrokerCheck::Exact;
-        ag.statusz = StatusCheck::None;
-        ag.ukOszlop = "mker_id";
-        ag.uzletkoto = AgentLookup::WebIdentifierNoPicker;
-        ag.jutalek = true;
-        ag.biztOszlop = "BiztositoKod";
-        ag.biztositoUzenet = QStringLiteral("Nem betölthető adatlap!");
-        ag.mezok = routineFields;
-        ag.nevOszlop = "SzerzNev";
-        ag.oszlopKeszlet = 0;
-        ag.fizMod = "DijFizMod";
-        ag.fizUtem = "DijFizGyak";
+        cascoAdatlapSor(ag, routineFields);
         return ag;
     }
     ag.nev = ce ? QStringLiteral("ce table") : QStringLiteral("ca table");

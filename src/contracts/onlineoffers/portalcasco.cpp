@@ -7,6 +7,7 @@
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
 #include "contracts/offers/offerloading.h"
+#include "contracts/onlineoffers/cascosheet.h"
 #include "contracts/tariffimport/offersteps.h"
 #include "db/connection.h"
 #include "db/procedures.h"
@@ -18,11 +19,6 @@ namespace {
 db::ResultSet portalCascoForras(const QString& muvelet, const QString& szam) {
     return db::Procedures::call(OnlineLoad::online(3), munkamenet().MasodlagosForras,
                                 QVariantList{muvelet, szam});
-}
-
-QString portalCascoDatum(const QString& szoveg) {
-    const QString elso = szoveg.left(10);
-    return ajanlatDatum(elso).value_or(elso);
 }
 
 // The offer and policy numbers; an empty offer number gives the plate in upper case with "C".
@@ -38,7 +34,7 @@ bool elsoKeresMezok(OnlineLoad& l) {
     OfferTarget& c = l.cel;
     portalCascoSzamok(c, l.s("BiztAjSzam"), QString(), l.s("GepjRendszam"));
     c.setMezo(QStringLiteral("EDCsekk"), l.s("CsekkSorsz"));
-    c.setMezo(QStringLiteral("Kezdete"), portalCascoDatum(l.s("biztkockviskezd")));
+    c.setMezo(QStringLiteral("Kezdete"), cascoKezdet(l.s("biztkockviskezd")));
     c.setMezo(QStringLiteral("LízingAz"), l.s("FinanszSzerzSzam"));
     c.setMezo(QStringLiteral("txtLizingFIkezd"), l.s("FinanszKezd"));
     c.setMezo(QStringLiteral("txtLizingFIvege"), l.s("FinanszVeg"));
@@ -66,7 +62,7 @@ bool masodikKeresMezok(OnlineLoad& l) {
     c.setMezo(
         QStringLiteral("EDCsekk"),
         l.s(munkamenet().CegKulcs.toLower() == QLatin1String("brisel") ? "csekksorszam" : "ccsekksorszam"));
-    c.setMezo(QStringLiteral("Kezdete"), portalCascoDatum(l.s("kockazatviseleskezd")));
+    c.setMezo(QStringLiteral("Kezdete"), cascoKezdet(l.s("kockazatviseleskezd")));
     const QString ures;
     c.setMezo(QStringLiteral("LízingAz"), ures);
     c.setMezo(QStringLiteral("txtLizingFIkezd"), l.s("FinanszKezd"));
@@ -109,17 +105,7 @@ OnlineBranch portalCascoAg(bool elso) {
         ag.olvas = [](OnlineLoad& l) -> std::optional<db::ResultSet> {
             return portalCascoForras(QStringLiteral("4"), l.szam);
         };
-        ag.alkusz = BrokerCheck::Exact;
-        ag.statusz = StatusCheck::None;
-        ag.uzletkoto = AgentLookup::WebIdentifierNoPicker;
-        ag.jutalek = true;
-        ag.biztOszlop = "BiztositoKod";
-        ag.biztositoUzenet = QStringLiteral("Nem betölthető adatlap!");
-        ag.mezok = elsoKeresMezok;
-        ag.nevOszlop = "SzerzNev";
-        ag.oszlopKeszlet = 0;
-        ag.fizMod = "DijFizMod";
-        ag.fizUtem = "DijFizGyak";
+        cascoAdatlapSor(ag, elsoKeresMezok);
         return ag;
     }
     ag.nev = QStringLiteral("cw 3");

@@ -4,6 +4,7 @@
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/rowbatch.h"
+#include "invoicing/notices/amounttext.h"
 
 #include <QSet>
 #include <cmath>
@@ -16,16 +17,6 @@ struct CheckedRow {
     QDate end;
     double amount = 0;
 };
-
-std::optional<double> amountOf(const QString& text) {
-    QString t = text.trimmed();
-    t.remove(QLatin1Char(' '));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
 
 std::optional<Refusal> checkRow(const BatchRow& row, CheckedRow& out) {
     const auto start = legacy::parseDate(row.start.trimmed());

@@ -11,6 +11,7 @@
 #include "common/widgets/gridfill.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
+#include "invoicing/notices/enterwatch.h"
 #include "invoicing/notices/listsearch.h"
 #include "invoicing/notices/noticeprint.h"
 #include "invoicing/windowkit.h"
@@ -47,24 +48,6 @@ QPushButton* gomb(QWidget* szulo, std::array<QPushButton*, 11>& tomb, int index,
     return b;
 }
 
-class EnterWatch : public QObject {
-  public:
-    EnterWatch(QObject* parent, std::function<void()> onEnter)
-        : QObject(parent), onEnter_(std::move(onEnter)) {}
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent*>(e)->key();
-            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-                onEnter_();
-                return true;
-            }
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-  private:
-    std::function<void()> onEnter_;
-};
 }  // namespace
 
 FrmKeziDijeloir::FrmKeziDijeloir(QWidget* parent) : QWidget(parent) {

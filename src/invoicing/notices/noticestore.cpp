@@ -8,6 +8,7 @@
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "db/transaction.h"
+#include "invoicing/notices/amounttext.h"
 #include "invoicing/notices/paymentid.h"
 
 #include <cmath>
@@ -20,16 +21,6 @@ namespace {
 void lockForKey(db::Connection& conn, const QString& table) {
     if (conn.dialect().isPostgres())
         conn.execute(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
-}
-
-std::optional<double> amountOf(const QString& text) {
-    QString t = text.trimmed();
-    t.remove(QLatin1Char(' '));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return std::nullopt;
-    return v;
 }
 
 QDate dateOf(const QVariant& v) {

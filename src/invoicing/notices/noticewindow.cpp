@@ -11,6 +11,7 @@
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
 #include "invoicing/notices/dueinstalments.h"
+#include "invoicing/notices/enterwatch.h"
 #include "invoicing/notices/listsearch.h"
 #include "invoicing/notices/noticeprint.h"
 #include "invoicing/notices/noticestore.h"
@@ -55,25 +56,6 @@ QString dateCell(const QVariant& v) {
     return d.isValid() ? legacy::dateText(d) : v.toString();
 }
 
-// Enter in a search box continues the search from the next row.
-class EnterWatch : public QObject {
-  public:
-    EnterWatch(QObject* parent, std::function<void()> onEnter)
-        : QObject(parent), onEnter_(std::move(onEnter)) {}
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent*>(e)->key();
-            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-                onEnter_();
-                return true;
-            }
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-  private:
-    std::function<void()> onEnter_;
-};
 }  // namespace
 
 FrmDijeloiras::FrmDijeloiras(QWidget* parent) : QWidget(parent) {

@@ -6,6 +6,7 @@
 #include "common/widgets/combofill.h"
 #include "common/widgets/datefield.h"
 #include "db/connection.h"
+#include "invoicing/windowkit.h"
 #include "reports/reportrequest.h"
 #include "reports/reportrunner.h"
 
@@ -40,17 +41,7 @@ FrmNymtPar::FrmNymtPar(QWidget* parent) : QWidget(parent) {
     }
     urlap->addRow(QStringLiteral("Teljesítés dátuma"), datumok);
     fo->addWidget(keret);
-    auto* gombok = new QHBoxLayout;
-    gombok->addStretch();
-    const char* const feliratok[] = {"OK", "Mégsem"};
-    for (int i = 0; i < 2; ++i) {
-        CmdB[i] = new QPushButton(QString::fromUtf8(feliratok[i]), this);
-        CmdB[i]->setObjectName(QStringLiteral("CmdB%1").arg(i));
-        setControlName(CmdB[i], QStringLiteral("CmdB"));
-        setArrayIndex(CmdB[i], i);
-        gombok->addWidget(CmdB[i]);
-        connect(CmdB[i], &QPushButton::clicked, this, [this, i] { CmdB_Click(i); });
-    }
+    auto* gombok = okMegsemSor(this, CmdB, [this](int i) { CmdB_Click(i); });
     fo->addLayout(gombok);
     guardAction(
         QStringLiteral("A biztosítók betöltése nem sikerült."),

@@ -40,17 +40,7 @@ FrmDatumbe::FrmDatumbe(QWidget* parent) : QDialog(parent) {
     txtOsszeg->installEventFilter(this);
     urlap->addRow(QStringLiteral("Befizetett összeg:"), txtOsszeg);
     fo->addLayout(urlap);
-    auto* gombok = new QHBoxLayout;
-    gombok->addStretch();
-    const char* const feliratok[] = {"OK", "Mégsem"};
-    for (int i = 0; i < 2; ++i) {
-        CmdB[i] = new QPushButton(QString::fromUtf8(feliratok[i]), this);
-        CmdB[i]->setObjectName(QStringLiteral("CmdB%1").arg(i));
-        setControlName(CmdB[i], QStringLiteral("CmdB"));
-        setArrayIndex(CmdB[i], i);
-        gombok->addWidget(CmdB[i]);
-        connect(CmdB[i], &QPushButton::clicked, this, [this, i] { CmdB_Click(i); });
-    }
+    auto* gombok = okMegsemSor(this, CmdB, [this](int i) { CmdB_Click(i); });
     CmdB[0]->setDefault(true);
     fo->addLayout(gombok);
 

@@ -1,5 +1,6 @@
 #include "payments/bank/bankwindow.h"
 
+#include "common/procedures/chequemoney.h"
 #include "common/rules/actionguard.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
@@ -769,31 +770,17 @@ void BankWindow::Form_Load() {
 void BankWindow::searchGridsSetUp() {
     for (const char* n : {"lblOsszBefiz", "lblOsszUtalas", "lblEgyebInfo"})
         form_->setValue(QString::fromUtf8(n), QString());
-    const auto lay = [this](const char* name, const QVector<GridColumn>& cols) {
+    // the same grids as the contract window's payments tab, empty until a search
+    const auto lay = [this](const char* name, const MoneyGrid& m) {
         auto* g = findChild<Racs*>(QString::fromUtf8(name));
         if (!g) return;
         g->setRows(1);
-        g->setCols(int(cols.size()));
-        QStringList headings;
-        for (int c = 0; c < cols.size(); ++c) {
-            headings << QString::fromUtf8(cols[c].heading);
-            g->setColWidthTwips(c, cols[c].width);
-        }
-        g->setHeadings(headings);
+        g->setCols(int(m.fejlec.size()));
+        for (int c = 0; c < m.szelesseg.size(); ++c) g->setColWidthTwips(c, m.szelesseg[c]);
+        g->setHeadings(m.fejlec);
     };
-    lay("grdTovabbutalasok", {{"Feldolgozás dátuma", 1800},
-                              {"Rögzítette", 1200},
-                              {"Biztosító", 1000},
-                              {"Elutalt díj", 1000},
-                              {"Jogcím", 3600},
-                              {"Értéknap", 1500},
-                              {"Típus", 1000},
-                              {"Kivonat száma", 1500}});
-    lay("grdBefizetesek", {{"Befizetés dátuma", 2340},
-                           {"Rögzítette", 2550},
-                           {"Díjelőleg", 1500},
-                           {"Kivonat száma", 1800},
-                           {"Értéknap", 1500}});
+    lay("grdTovabbutalasok", forwardingsGrid());
+    lay("grdBefizetesek", shortPaymentsGrid());
 }
 
 void BankWindow::FGData_RowColChange(int index) {

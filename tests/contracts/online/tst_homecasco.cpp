@@ -7,6 +7,7 @@
 #include "contracts/onlineoffers/onlinehome.h"
 #include "contracts/onlineoffers/portalcasco.h"
 #include "onlinefixture.h"
+#include "onlinerecorder.h"
 #include "procedurerecorder.h"
 #include "scriptedprompter.h"
 
@@ -14,42 +15,19 @@
 
 using namespace kelvora;
 using namespace kelvora::contracts;
+using test::clientCount;
+using test::harmadik;
+using test::load;
+using test::masodik;
+using test::with;
 
 namespace {
 
-class Recorder : public test::OfferRecorder {
+// No financier chosen until a load chooses one.
+class Recorder : public test::OnlineRecorder {
   public:
-    QString finansz = QStringLiteral("(none)");
-    QStringList modeFilters;
-    void setListaSzoveg(const QString& nev, const QString& szoveg) override {
-        if (nev == QLatin1String("Finansz")) finansz = szoveg;
-    }
-    void setBiztositok(const db::ResultSet& agak) override {
-        modeFilters << state.ImportModozatTipus;
-        OfferRecorder::setBiztositok(agak);
-    }
+    Recorder() { finansz = QStringLiteral("(none)"); }
 };
-
-db::Connection& masodik() {
-    return *munkamenet().MasodikKapcsolat;
-}
-db::Connection& harmadik() {
-    return *munkamenet().HarmadikKapcsolat;
-}
-
-int clientCount() {
-    return munkamenet().fo().scalar(QStringLiteral("SELECT COUNT(*) FROM Ugyfel")).toInt();
-}
-
-void load(const QString& number, Recorder& r) {
-    r.number = number;
-    ajanlatMegmutat(munkamenet().fo(), r);
-}
-
-QVariantMap with(QVariantMap m, const QString& k, const QVariant& v) {
-    m.insert(k, v);
-    return m;
-}
 
 // A handed-over home offer of KBE (offer number 123) for agent mk1, whose holder and insured
 // differ; the calculation `ftlId` names it.

@@ -11,6 +11,7 @@
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "onlinefixture.h"
+#include "onlinerecorder.h"
 #include "procedurerecorder.h"
 #include "scriptedprompter.h"
 
@@ -20,45 +21,20 @@
 using namespace kelvora;
 using namespace kelvora::contracts;
 using test::cascoAjanlat;
+using test::clientCount;
 using test::gfbAjanlat;
+using test::harmadik;
+using test::load;
+using test::masodik;
+using test::with;
 
 namespace {
 
-// The recorder, with the financier list and the mode filter in force when the insurer is chosen.
-class Recorder : public test::OfferRecorder {
+// The recorder under the window caption "Ablak".
+class Recorder : public test::OnlineRecorder {
   public:
-    QString finansz;
-    QStringList modeFilters;
     QString cim() const override { return QStringLiteral("Ablak"); }
-    void setListaSzoveg(const QString& nev, const QString& szoveg) override {
-        if (nev == QLatin1String("Finansz")) finansz = szoveg;
-    }
-    void setBiztositok(const db::ResultSet& agak) override {
-        modeFilters << state.ImportModozatTipus;
-        OfferRecorder::setBiztositok(agak);
-    }
 };
-
-db::Connection& masodik() {
-    return *munkamenet().MasodikKapcsolat;
-}
-db::Connection& harmadik() {
-    return *munkamenet().HarmadikKapcsolat;
-}
-
-int clientCount() {
-    return munkamenet().fo().scalar(QStringLiteral("SELECT COUNT(*) FROM Ugyfel")).toInt();
-}
-
-void load(const QString& number, Recorder& r) {
-    r.number = number;
-    ajanlatMegmutat(munkamenet().fo(), r);
-}
-
-QVariantMap with(QVariantMap m, const QString& k, const QVariant& v) {
-    m.insert(k, v);
-    return m;
-}
 
 }  // namespace
 
