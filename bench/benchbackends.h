@@ -19,6 +19,12 @@
 
 namespace kelvora::bench {
 
+// The size in the environment variable, or `fallback` when it is unset or not positive.
+inline int envOr(const char* name, int fallback) {
+    const int v = qEnvironmentVariableIntValue(name);
+    return v > 0 ? v : fallback;
+}
+
 inline QTextStream& out() {
     static QTextStream s(stdout);
     return s;

@@ -11,11 +11,6 @@
 
 namespace kelvora::bench {
 
-inline int envOr(const char* name, int fallback) {
-    const int v = qEnvironmentVariableIntValue(name);
-    return v > 0 ? v : fallback;
-}
-
 // Opens the run's database as the session's main connection with the contract master data.
 inline db::Connection& szerzodesKapcsolat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
     foKapcsolatNyitasa(cim, kapcsolat, letrehoz);
