@@ -6,6 +6,7 @@
 
 #include "contractfixture.h"
 #include "contracts/opening/contractopenschema.h"
+#include "db/transaction.h"
 #include "testdb.h"
 
 #include <QDate>
@@ -26,7 +27,10 @@ inline std::unique_ptr<db::Connection> onlineAdatbazis(const QString& nev) {
     } else {
         c = openFresh(false);
     }
+    // the tables in one transaction: one write to the disk instead of one per statement
+    db::Transaction tx(*c);
     contracts::createOnlineSalesTables(*c);
+    tx.commit();
     return c;
 }
 

@@ -6,6 +6,8 @@
 #include "db/procedures.h"
 #include "db/schema.h"
 
+#include <QSet>
+
 namespace kelvora::contracts {
 
 namespace {
@@ -66,9 +68,12 @@ void createTable(db::Connection& conn, const QString& tabla, const QStringList& 
         conn.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(tabla, ddl.join(QStringLiteral(", "))));
         return;
     }
+    // the table's columns read once, not a catalogue query per column
+    QSet<QString> megvan;
+    for (const QString& n : conn.columns(tabla)) megvan.insert(n.toLower());
     for (const QString& c : oszlopok) {
         const QString nev = c.section(QLatin1Char(' '), 0, 0);
-        if (!conn.hasColumn(tabla, nev))
+        if (!megvan.contains(nev.toLower()))
             conn.execute(
                 QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(tabla, db::Schema::columnDdl(conn, c)));
     }
