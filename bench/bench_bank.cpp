@@ -4,7 +4,7 @@
 // beside a bare read of the same ledger rows, with its records per second. On the embedded
 // database and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test.
 #include "benchbackends.h"
-#include "benchsetup.h"
+#include "benchpayments.h"
 #include "clients/clientsregistration.h"
 #include "common/invoicing/codetableschema.h"
 #include "common/invoicing/invoicingrules.h"
@@ -182,11 +182,6 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir data;
     qputenv("KELVORA_DATA", data.path().toUtf8());
-    bench::registerInvoicingBase();
-    clients::registerClients();
-    invoicing::registerCodeTableAndCompanySchema();
-    contracts::registerContractSchema();
-    reports::registerReports();
-    payments::registerPayments();
+    bench::registerPaymentsBase();
     return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_bank"), run);
 }

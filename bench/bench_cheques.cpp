@@ -4,7 +4,7 @@
 // their bank item among 1,000,000 contracts (no service calls), in under 20 s. On the embedded
 // database and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test.
 #include "benchbackends.h"
-#include "benchsetup.h"
+#include "benchpayments.h"
 #include "clients/clientsregistration.h"
 #include "common/invoicing/codetableschema.h"
 #include "common/invoicing/invoicingrules.h"
@@ -155,11 +155,6 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir data;
     qputenv("KELVORA_DATA", data.path().toUtf8());
-    bench::registerInvoicingBase();
-    clients::registerClients();
-    invoicing::registerCodeTableAndCompanySchema();
-    contracts::registerContractSchema();
-    reports::registerReports();
-    payments::registerPayments();
+    bench::registerPaymentsBase();
     return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_cheques"), run);
 }

@@ -3,7 +3,7 @@
 // rows, and 10,000 of them recorded as one transfer with their commission rows in under 5 s. On
 // the embedded database and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test.
 #include "benchbackends.h"
-#include "benchsetup.h"
+#include "benchpayments.h"
 #include "clients/clientsregistration.h"
 #include "commission/commissionregistration.h"
 #include "common/invoicing/codetableschema.h"
@@ -110,12 +110,6 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir data;
     qputenv("KELVORA_DATA", data.path().toUtf8());
-    bench::registerInvoicingBase();
-    clients::registerClients();
-    invoicing::registerCodeTableAndCompanySchema();
-    contracts::registerContractSchema();
-    reports::registerReports();
-    commission::registerCommission();
-    payments::registerPayments();
+    bench::registerPaymentsBase([] { commission::registerCommission(); });
     return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_settlement"), run);
 }

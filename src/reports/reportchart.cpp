@@ -95,6 +95,8 @@ void paintChart(QPainter& painter, const LaidChart& chart, double pixelsPerMm) {
     c->legend()->setFont(reportFont({7, false}));
     c->legend()->setAlignment(Qt::AlignBottom);
     scene.addItem(c);
+    // the chart fills the scene that is drawn into the section's rectangle of the page: a place on
+    // the printed page, not a window's control
     c->setGeometry(QRectF(QPointF(0, 0), screen));
     scene.setSceneRect(QRectF(QPointF(0, 0), screen));
     scene.render(&painter, target, scene.sceneRect(), Qt::IgnoreAspectRatio);

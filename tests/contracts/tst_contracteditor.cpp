@@ -11,6 +11,7 @@
 #include "contractfixture.h"
 #include "contracts/core/contractlayout.h"
 #include "contracts/editor/contracteditor.h"
+#include "editorwindowfixture.h"
 #include "fieldtablecheck.h"
 #include "layoutcheck.h"
 #include "scriptedprompter.h"
@@ -425,13 +426,7 @@ class TestContractEditor : public QObject {
     }
 
   private:
-    frmSzerzModosito* megnyit() {
-        FoAblak& f = FoAblak::peldany();
-        f.show();
-        if (!f.isReachable("Modosito")) return nullptr;
-        f.entry("Modosito")->trigger();
-        return qobject_cast<frmSzerzModosito*>(f.openWindow(frmSzerzModosito::formName()));
-    }
+    frmSzerzModosito* megnyit() { return test::szerzodesAblakMenubol(); }
 
     QTemporaryDir settings_;
     QStringList datumUzenetek_;

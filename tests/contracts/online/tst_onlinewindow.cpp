@@ -2,6 +2,7 @@
 // "&Szerződés kezelés", a GFB offer of the online-sales database loaded by its number through the
 // window's own controls, completed, saved, and the same number refused afterwards.
 
+#include "../editorwindowfixture.h"
 #include "common/widgets/multicombo.h"
 #include "contracts/editor/contracteditor.h"
 #include "layoutcheck.h"
@@ -31,9 +32,7 @@ class TestOnlineWindow : public QObject {
     }
     void init() {
         db::Connection& c = test::onlineMunkamenet();
-        c.execute(QStringLiteral("INSERT INTO D_Set (ID, Ertek) VALUES (1, '1')"));
-        munkamenet().JogLista = db::ResultSet(
-            {QStringLiteral("JOG")}, {{QVariant(QStringLiteral("1"))}, {QVariant(QStringLiteral("10"))}});
+        test::szerzodesAblakJogok(c);
         c.execute(
             QStringLiteral("INSERT INTO Modozat (ModKod, MODNEVE, MODROVNEV, MODBIZT, MODTIP, EVFORD) VALUES "
                            "(520, 'KGFB', 'KGFB', 22, 22, 0), (521, 'Casco', 'CAS', 22, 21, 0)"));
@@ -49,13 +48,7 @@ class TestOnlineWindow : public QObject {
     void gfbOfferLoadedAndSaved();
 
   private:
-    frmSzerzModosito* megnyit() {
-        FoAblak& f = FoAblak::peldany();
-        f.show();
-        if (!f.isReachable(QStringLiteral("Modosito"))) return nullptr;
-        f.entry(QStringLiteral("Modosito"))->trigger();
-        return qobject_cast<frmSzerzModosito*>(f.openWindow(frmSzerzModosito::formName()));
-    }
+    frmSzerzModosito* megnyit() { return test::szerzodesAblakMenubol(); }
 
     QTemporaryDir settings_;
 };

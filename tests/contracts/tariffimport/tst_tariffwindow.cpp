@@ -3,6 +3,7 @@
 // saved, and its status reported; the list of in-force rows without a contract on tab 9.
 
 #include "../contractfixture.h"
+#include "../editorwindowfixture.h"
 #include "common/rules/workstation.h"
 #include "common/widgets/agentpickerwindow.h"
 #include "common/widgets/grid.h"
@@ -73,9 +74,7 @@ class TestTariffWindow : public QObject {
     }
     void init() {
         db::Connection& c = test::szerzodesMunkamenet();
-        c.execute(QStringLiteral("INSERT INTO D_Set (ID, Ertek) VALUES (1, '1')"));
-        munkamenet().JogLista = db::ResultSet(
-            {QStringLiteral("JOG")}, {{QVariant(QStringLiteral("1"))}, {QVariant(QStringLiteral("10"))}});
+        test::szerzodesAblakJogok(c);
         munkamenet().TarifaSzorzo = 1;
         server_ = std::make_unique<test::ReplyServer>();
         munkamenet().TarifaOldalUrl = server_->url(QStringLiteral("/tarifa/index.php?"));
@@ -104,13 +103,7 @@ class TestTariffWindow : public QObject {
     void missingContractsTab();
 
   private:
-    frmSzerzModosito* megnyit() {
-        FoAblak& f = FoAblak::peldany();
-        f.show();
-        if (!f.isReachable(QStringLiteral("Modosito"))) return nullptr;
-        f.entry(QStringLiteral("Modosito"))->trigger();
-        return qobject_cast<frmSzerzModosito*>(f.openWindow(frmSzerzModosito::formName()));
-    }
+    frmSzerzModosito* megnyit() { return test::szerzodesAblakMenubol(); }
 
     QTemporaryDir settings_;
     std::unique_ptr<test::ReplyServer> server_;
