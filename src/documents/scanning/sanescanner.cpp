@@ -97,9 +97,10 @@ bool SaneScanner::setOption(const QString& name, const QVariant& value) {
     }
 }
 
+// The reading thread sees the flag after its next read and cancels the device itself: a cancel
+// from this thread while a backend's reader is in the middle of its work can leave it stuck.
 void SaneScanner::cancel() {
     cancelled_ = true;
-    if (handle_ && reading_) sane_cancel(h(handle_));
 }
 
 QImage SaneScanner::readPage() {
