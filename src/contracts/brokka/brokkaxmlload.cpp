@@ -3,6 +3,7 @@
 #include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
 #include "contracts/brokka/brokkatextload.h"
+#include "contracts/brokka/brokkaxmlparts.h"
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/error.h"
@@ -12,13 +13,17 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QThread>
 #include <QXmlStreamReader>
+#include <future>
 
 namespace kelvora::contracts {
 
 namespace {
 
 const QString kSor = QStringLiteral("sor");
+// rows a statement carries
+constexpr int kSorokKotegenkent = 4000;
 const QString kValue = QStringLiteral("Value");
 
 // The first element of each name in a row.
@@ -68,10 +73,6 @@ const QStringList& kSimaNevek2() {
     return l;
 }
 
-QString ertek(const BrokkaXmlSor& sor, const QString& nev) {
-    return ElsoElemek(sor).ertek(nev);
-}
-
 // The premium of a family: the last element whose key attribute matches.
 QString dij(const BrokkaXmlSor& sor, const char* nev, const std::function<bool(const QString&)>& illik) {
     QString ki;
@@ -83,7 +84,8 @@ QString dij(const BrokkaXmlSor& sor, const char* nev, const std::function<bool(c
 }  // namespace
 
 double brokkaSzamErtek(const QString& szoveg) {
-    static const QRegularExpression re(QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)"));
+    // one per thread: the parts of a copy are read side by side
+    static thread_local const QRegularExpression re(QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)"));
     const QRegularExpressionMatch m = re.match(szoveg);
     return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
 }
@@ -195,6 +197,73 @@ QVector<std::pair<QString, QString>> brokkaXmlErtekek(const BrokkaXmlSor& sor) {
     return ki;
 }
 
+namespace {
+
+using XmlErtekek = QVector<std::pair<QString, QString>>;
+
+// A row as read, with what the loader needs of it to choose what stays.
+struct OlvasottSor {
+    QString azon;
+    bool tarol = false;
+    XmlErtekek ertekek;
+};
+
+OlvasottSor olvasottSor(const BrokkaXmlSor& sor) {
+    const auto szamErtek = [](const XmlErtekek& ertekek, const QString& oszlop) {
+        for (const auto& [o, v] : ertekek)
+            if (o == oszlop) return brokkaSzamErtek(v);
+        return 0.0;
+    };
+    OlvasottSor ki;
+    ki.ertekek = brokkaXmlErtekek(sor);
+    ki.azon = ki.ertekek.front().second;
+    ki.tarol = szamErtek(ki.ertekek, QStringLiteral("kbizt")) > 0 ||
+               szamErtek(ki.ertekek, QStringLiteral("cbizt")) > 0;
+    return ki;
+}
+
+// A part of the copy read on its own, inside a root of its own; nothing when it is no sequence of
+// whole elements.
+std::optional<QVector<OlvasottSor>> reszSorai(QByteArrayView resz) {
+    QStringDecoder dekodolo(imports::kBrokkaCodePage);
+    const QString szoveg = QStringLiteral("<r>") + dekodolo.decode(resz) + QStringLiteral("</r>");
+    QVector<OlvasottSor> sorok;
+    if (!brokkaXmlSorokOlvas(szoveg, [&](BrokkaXmlSor& sor) { sorok.push_back(olvasottSor(sor)); }))
+        return std::nullopt;
+    return sorok;
+}
+
+// Every row of the copy in file order: its parts side by side where the text allows, else the
+// whole text in one. Nothing when the text is no well-formed document.
+std::optional<QVector<OlvasottSor>> sorokOlvas(const QByteArray& bajtok, qint64 n, BrokkaProgress& kijelzo) {
+    QVector<OlvasottSor> sorok;
+    sorok.reserve(n);
+    if (const auto reszek = brokkaXmlReszek(bajtok, std::max(1, QThread::idealThreadCount()))) {
+        std::vector<std::future<std::optional<QVector<OlvasottSor>>>> munkak;
+        for (const QByteArrayView resz : *reszek)
+            munkak.push_back(std::async(std::launch::async, reszSorai, resz));
+        bool mind = true;
+        for (auto& munka : munkak) {
+            auto resz = munka.get();
+            if (!resz) mind = false;
+            if (!mind) continue;
+            for (OlvasottSor& sor : *resz) sorok.push_back(std::move(sor));
+            kijelzo.lepes(sorok.size(), qMax(n, qint64(sorok.size())));
+        }
+        if (mind) return sorok;
+        sorok.clear();
+    }
+    QStringDecoder dekodolo(imports::kBrokkaCodePage);
+    const bool jo = brokkaXmlSorokOlvas(QString(dekodolo.decode(bajtok)), [&](BrokkaXmlSor& sor) {
+        kijelzo.lepes(sorok.size(), qMax(n, qint64(sorok.size()) + 1));
+        sorok.push_back(olvasottSor(sor));
+    });
+    if (!jo) return std::nullopt;
+    return sorok;
+}
+
+}  // namespace
+
 bool brokkaXmlBetolt(db::Connection& c, const QString& mappa, BrokkaProgress& kijelzo) {
     const QString utvonal = BrokkaFajl{mappa, QString()}.xmlUtvonal();
     QFile f(utvonal);
@@ -202,43 +271,33 @@ bool brokkaXmlBetolt(db::Connection& c, const QString& mappa, BrokkaProgress& ki
         showMessage(QStringLiteral("A proba.xml nem olvasható: ") + f.errorString());
         return false;
     }
-    QStringDecoder dekodolo(imports::kBrokkaCodePage);
-    const QString szoveg = dekodolo.decode(f.readAll());
-    // the progress bar's length: the rows the text announces
-    const qint64 n = szoveg.count(QStringLiteral("<sor>")) + szoveg.count(QStringLiteral("<sor "));
+    const QByteArray bajtok = f.readAll();
+    // the progress bar's length: the rows the text announces (one byte a character in its code page)
+    const qint64 n = bajtok.count("<sor>") + bajtok.count("<sor ");
     kijelzo.kezdet(n);
-    // each row as it is read; the last row of an offer decides what stays of it
-    QVector<QVector<std::pair<QString, QString>>> maradnak;
-    QHash<QString, int> ajanlatHelye;
-    QStringList ajanlatok;
-    qint64 i = 0;
-    const auto szamErtek = [](const QVector<std::pair<QString, QString>>& ertekek, const QString& oszlop) {
-        for (const auto& [o, v] : ertekek)
-            if (o == oszlop) return brokkaSzamErtek(v);
-        return 0.0;
-    };
-    const bool jo = brokkaXmlSorokOlvas(szoveg, [&](BrokkaXmlSor& sor) {
-        kijelzo.lepes(i++, qMax(n, i));
-        auto ertekek = brokkaXmlErtekek(sor);
-        const QString azon = ertekek.front().second;
-        const bool tarol = szamErtek(ertekek, QStringLiteral("kbizt")) > 0 ||
-                           szamErtek(ertekek, QStringLiteral("cbizt")) > 0;
-        auto hely = ajanlatHelye.find(azon);
-        if (hely == ajanlatHelye.end()) {
-            hely = ajanlatHelye.insert(azon, -1);
-            ajanlatok << azon;
-        }
-        if (*hely >= 0) maradnak[*hely].clear();
-        *hely = -1;
-        if (tarol) {
-            *hely = int(maradnak.size());
-            maradnak.push_back(std::move(ertekek));
-        }
-    });
-    if (!jo || i == 0) {
+    auto sorok = sorokOlvas(bajtok, n, kijelzo);
+    if (!sorok || sorok->isEmpty()) {
         showMessage(QStringLiteral("Egy sor sincs a fájlban vagy hibás a fájl!"));
         return false;
     }
+    // the last row of an offer decides what stays of it
+    QVector<XmlErtekek> maradnak;
+    QHash<QString, int> ajanlatHelye;
+    QStringList ajanlatok;
+    for (OlvasottSor& sor : *sorok) {
+        auto hely = ajanlatHelye.find(sor.azon);
+        if (hely == ajanlatHelye.end()) {
+            hely = ajanlatHelye.insert(sor.azon, -1);
+            ajanlatok << sor.azon;
+        }
+        if (*hely >= 0) maradnak[*hely].clear();
+        *hely = -1;
+        if (sor.tarol) {
+            *hely = int(maradnak.size());
+            maradnak.push_back(std::move(sor.ertekek));
+        }
+    }
+    sorok.reset();
     const bool lefutott = guardAction(
         [&] {
             db::JobTransaction tx(c, QStringLiteral("D_brokka"));
@@ -254,17 +313,24 @@ bool brokkaXmlBetolt(db::Connection& c, const QString& mappa, BrokkaProgress& ki
             std::unique_ptr<db::RowBatch> teljes, rovid;
             for (const auto& sor : maradnak) {
                 if (sor.isEmpty()) continue;
-                QStringList oszlopok;
-                QVariantList ertekek;
-                for (const auto& [o, v] : sor) {
-                    oszlopok << o;
-                    // a missing element is a null value (the batch sends it in its column's array)
-                    ertekek << (v.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(v));
+                // a row has the columns of its kind, in one order
+                const bool casco = std::any_of(sor.begin(), sor.end(), [](const auto& e) {
+                    return e.first == QLatin1String("EvesdijCasco");
+                });
+                auto& batch = casco ? teljes : rovid;
+                if (!batch) {
+                    QStringList oszlopok;
+                    for (const auto& e : sor) oszlopok << e.first;
+                    batch = std::make_unique<db::RowBatch>(c, QStringLiteral("D_brokka"), oszlopok);
                 }
-                auto& batch = oszlopok.contains(QStringLiteral("EvesdijCasco")) ? teljes : rovid;
-                if (!batch) batch = std::make_unique<db::RowBatch>(c, QStringLiteral("D_brokka"), oszlopok);
+                QVariantList ertekek;
+                ertekek.reserve(sor.size());
+                // a missing element is a null value (the batch sends it in its column's array)
+                for (const auto& e : sor)
+                    ertekek << (e.second.isNull() ? QVariant(QMetaType::fromType<QString>())
+                                                  : QVariant(e.second));
                 batch->add(ertekek);
-                if (batch->size() >= 1000) batch->flush();
+                if (batch->size() >= kSorokKotegenkent) batch->flush();
             }
             if (teljes) teljes->flush();
             if (rovid) rovid->flush();

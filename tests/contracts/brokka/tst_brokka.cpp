@@ -10,6 +10,7 @@
 #include "contracts/brokka/brokkatextload.h"
 #include "contracts/brokka/brokkawindow.h"
 #include "contracts/brokka/brokkaxmlload.h"
+#include "contracts/brokka/brokkaxmlparts.h"
 #include "contracts/brokkarow/brokkarowoffer.h"
 #include "contracts/offers/offerloading.h"
 #include "imports/brokka.h"
@@ -87,6 +88,8 @@ class TestBrokka : public QObject {
     void failureMidFileLeavesEverything();
     void xmlLoaderRules();
     void xmlLoaderRefusesBrokenFile();
+    void xmlPartsReadAsTheWhole_data();
+    void xmlPartsReadAsTheWhole();
     void fuzzReaderAndXmlRows();
     void windowLoadsChosenFile();
     void rowConversions_data();
@@ -344,6 +347,107 @@ void TestBrokka::xmlLoaderRefusesBrokenFile() {
     QFile::remove(dir.filePath(QStringLiteral("proba.xml")));
     QVERIFY(!brokkaXmlBetolt(c, dir.path(), none));
     QCOMPARE(rows(), 1);
+}
+
+namespace {
+
+// The rows of a text, each as "name=value/M" fields, for comparing two readings.
+std::optional<QStringList> rowTexts(const QString& text) {
+    const auto rows = brokkaXmlSorok(text);
+    if (!rows) return std::nullopt;
+    QStringList out;
+    for (const BrokkaXmlSor& row : *rows) {
+        QString t;
+        for (const BrokkaXmlElem& e : row)
+            t += e.nev + QLatin1Char('=') + e.ertek + QLatin1Char('/') + e.m.value_or("-") + ';';
+        out << t;
+    }
+    return out;
+}
+
+QString xmlCopy(const QString& body) {
+    return QStringLiteral("<?xml version=\"1.0\" encoding='UTF-8'?>\r\n<adatok>\r\n") + body +
+           QStringLiteral("</adatok>\r\n");
+}
+
+QString xmlRow(int i) {
+    return QStringLiteral(
+               "<sor><AjanlatAzon Value=\"X%1\" /><kbizt Value=\"%1\" /><neve Value=\"Árvíz &amp; "
+               "tűrő\" /><EVESDIJ M='G' Value=\"%1\" /></sor>\r\n")
+        .arg(i);
+}
+
+}  // namespace
+
+void TestBrokka::xmlPartsReadAsTheWhole_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<int>("parts");
+    QString rows;
+    for (int i = 1; i <= 7; ++i) rows += xmlRow(i);
+    QTest::newRow("the writer's shape") << xmlCopy(rows) << true << 3;
+    QTest::newRow("rows deeper in the frame")
+        << QStringLiteral("<a><b>\r\n") + rows + QStringLiteral("</b></a>") << true << 3;
+    // a row spread over lines, one of its elements named like a row at a line's start
+    QTest::newRow("a row inside a row")
+        << xmlCopy(xmlRow(1) + xmlRow(2) +
+                   QStringLiteral("<sor><AjanlatAzon Value=\"X3\" />\r\n<sor Value=\"b\" />"
+                                  "<kbizt Value=\"3\" /></sor>\r\n") +
+                   xmlRow(4) + xmlRow(5))
+        << true << 20;
+    QTest::newRow("one row") << xmlCopy(xmlRow(1)) << false << 3;
+    QTest::newRow("a comment") << xmlCopy(rows + QStringLiteral("<!-- x -->")) << false << 3;
+    QTest::newRow("CDATA") << xmlCopy(xmlRow(1) +
+                                      QStringLiteral("<sor><neve><![CDATA[<sor>]]></neve></sor>\r\n") +
+                                      xmlRow(2))
+                           << false << 3;
+    QTest::newRow("a processing instruction") << xmlCopy(rows + QStringLiteral("<?p x?>")) << false << 3;
+    QTest::newRow("the first row in the frame")
+        << QStringLiteral("<adatok>") + xmlRow(1) + xmlRow(2) + xmlRow(3) + QStringLiteral("</adatok>")
+        << false << 3;
+    QTest::newRow("the frame broken inside a tag")
+        << QStringLiteral("<adatok\r\n") + rows + QStringLiteral(">x</adatok>") << false << 3;
+}
+
+void TestBrokka::xmlPartsReadAsTheWhole() {
+    QFETCH(QString, text);
+    QFETCH(bool, cut);
+    QFETCH(int, parts);
+    QStringEncoder enc("Windows-1250");
+    const QByteArray bytes = enc.encode(text);
+    const auto cuts = brokkaXmlReszek(bytes, parts);
+    QCOMPARE(cuts.has_value(), cut);
+    const auto whole = rowTexts(text);
+    if (cuts) {
+        QVERIFY(cuts->size() >= 2 && cuts->size() <= parts);
+        QByteArray joined;
+        QStringList partRows;
+        bool allRead = true;
+        for (const QByteArrayView part : *cuts) {
+            QVERIFY(part.startsWith("<sor"));
+            joined += part.toByteArray();
+            QStringDecoder dec("Windows-1250");
+            const auto r = rowTexts(QStringLiteral("<r>") + dec.decode(part) + QStringLiteral("</r>"));
+            if (r) partRows += *r;
+            allRead = allRead && r.has_value();
+        }
+        QVERIFY(bytes.contains(joined));
+        // a part cut inside a row does not read (the loader then reads the whole); every other
+        // reading gives the whole's rows
+        QCOMPARE(allRead, parts < 20);
+        if (allRead) QCOMPARE(partRows, *whole);
+    }
+    // the loader reads the same rows either way
+    writeCp1250(dir.filePath(QStringLiteral("proba.xml")), text);
+    test::ScriptedPrompter prompter;
+    BrokkaProgress none;
+    const bool stored = brokkaXmlBetolt(munkamenet().fo(), dir.path(), none);
+    QCOMPARE(stored, whole.has_value());
+    if (stored) {
+        const int expected = int(text.count(QStringLiteral("<AjanlatAzon")));
+        QCOMPARE(rows(), expected);
+        QCOMPARE(value("neve", "AjanlatAzon", "X1"), QStringLiteral("Árvíz & tűrő"));
+    }
 }
 
 void TestBrokka::fuzzReaderAndXmlRows() {
