@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QStringEncoder>
+#include <future>
+#include <optional>
 
 namespace kelvora::contracts {
 
@@ -21,7 +23,8 @@ namespace {
 
 const QString kNincsFajl = QStringLiteral("A fájlt először ki kell választani!");
 const QString kVege = QStringLiteral("A betöltés befejeződött");
-constexpr int kSorokKotegenkent = 1000;
+// rows a statement carries
+constexpr int kSorokKotegenkent = 4000;
 
 // "proba.xml" written in Windows-1250 and put in place only by commit().
 class XmlMasolat {
@@ -37,6 +40,8 @@ class XmlMasolat {
         fajl_.write(kodolo_.encode(szoveg));
         fajl_.write("\r\n", 2);
     }
+    // A line already in the file's code page, with its break.
+    void ir(const QByteArray& sor) { fajl_.write(sor); }
     bool lezar() {
         sor(QStringLiteral("</adatok>"));
         return fajl_.commit();
@@ -55,26 +60,37 @@ qint64 sorokSzama(const QString& utvonal) {
     return n;
 }
 
-QVariant ures() {
-    return QVariant(QMetaType::fromType<QString>());
+// Each column's place in a row of the table, after ID and fileneve.
+const QHash<QString, int>& oszlopHelyek() {
+    static const QHash<QString, int> helyek = [] {
+        QHash<QString, int> h;
+        const QStringList& o = brokkaOszlopok();
+        for (int i = 0; i < o.size(); ++i) h.insert(o[i], i + 2);
+        return h;
+    }();
+    return helyek;
 }
 
-// The rows of one load: every column bound, the missing fields null.
+// A record's row with every column bound, the missing fields null; ID and fileneve are set as it
+// is stored.
+QVariantList tablaSor(const QVector<imports::BrokkaErtek>& ertekek) {
+    const QHash<QString, int>& helyek = oszlopHelyek();
+    QVariantList sor(helyek.size() + 2, QVariant(QMetaType::fromType<QString>()));
+    for (const imports::BrokkaErtek& e : ertekek) sor[helyek.value(e.oszlop)] = e.ertek;
+    return sor;
+}
+
+// The rows of one load, numbered from `elsoId`.
 class BrokkaSorok {
   public:
     BrokkaSorok(db::Connection& c, const QString& fajlNev, qint64 elsoId)
         : batch_(c, QStringLiteral("D_brokka"),
                  QStringList{QStringLiteral("ID"), QStringLiteral("fileneve")} + brokkaOszlopok()),
           fajlNev_(fajlNev),
-          kovetkezo_(elsoId) {
-        const QStringList& o = brokkaOszlopok();
-        for (int i = 0; i < o.size(); ++i) hely_.insert(o[i], i + 2);
-    }
-    void add(const QVector<imports::BrokkaErtek>& ertekek) {
-        QVariantList sor(hely_.size() + 2, ures());
+          kovetkezo_(elsoId) {}
+    void add(QVariantList sor) {
         sor[0] = kovetkezo_++;
         sor[1] = fajlNev_;
-        for (const imports::BrokkaErtek& e : ertekek) sor[hely_.value(e.oszlop)] = e.ertek;
         batch_.add(sor);
         if (batch_.size() >= kSorokKotegenkent) batch_.flush();
     }
@@ -84,43 +100,102 @@ class BrokkaSorok {
     db::RowBatch batch_;
     QString fajlNev_;
     qint64 kovetkezo_;
-    QHash<QString, int> hely_;
 };
 
 enum class Kimenet { Kesz, Megallt };
 
-// The records of the file into the XML copy and, with `sorok`, into D_brokka.
+// A record as the reading side leaves it: its number, its text and row, or its failure.
+struct OlvasottRekord {
+    qint64 sorszam = 0;
+    bool rovid = false;  // under four characters: counted, neither stored nor copied
+    QString szoveg;
+    QVariantList sor;
+    std::optional<QString> hiba;
+    bool tarolhato() const { return !rovid && !hiba; }
+};
+using Adag = QVector<OlvasottRekord>;
+
+// The file's records, read a batch at a time.
+class RekordOlvaso {
+  public:
+    RekordOlvaso(const QString& utvonal, const BrokkaRekordHook& rekordElott)
+        : sorok_(utvonal, imports::kBrokkaCodePage), rekordElott_(rekordElott) {}
+    QString openError() const { return sorok_.openError(); }
+    // The next records, at most `n`; none at the end of the file.
+    Adag kovetkezok(int n) {
+        Adag ki;
+        ki.reserve(n);
+        while (ki.size() < n) {
+            auto rekord = imports::BrokkaRekordOlvas(sorok_);
+            if (!rekord) break;
+            OlvasottRekord r;
+            r.sorszam = ++szamlalo_;
+            r.rovid = rekord->size() < 4;
+            if (!r.rovid) {
+                try {
+                    if (rekordElott_) rekordElott_(r.sorszam);
+                    r.sor = tablaSor(imports::brokkaRekordErtekek(*rekord, kulcsok_));
+                } catch (const std::exception& e) {
+                    // the record's failure is put to the user by the loader
+                    r.hiba = QString::fromUtf8(e.what());
+                }
+                r.szoveg = std::move(*rekord);
+            }
+            ki.push_back(std::move(r));
+        }
+        return ki;
+    }
+
+  private:
+    imports::TextLines sorok_;
+    BrokkaRekordHook rekordElott_;
+    imports::BrokkaTarifaKulcsok kulcsok_;
+    qint64 szamlalo_ = 0;
+};
+
+// The XML rows of a batch's storable records, in the copy's code page with their line breaks.
+QByteArray xmlSorok(const Adag& adag) {
+    QStringEncoder kodolo(imports::kBrokkaCodePage);
+    QByteArray ki;
+    for (const OlvasottRekord& r : adag) {
+        if (!r.tarolhato()) continue;
+        ki += kodolo.encode(imports::XmlSorKepez(QStringView(r.szoveg).mid(1, r.szoveg.size() - 2)));
+        ki += "\r\n";
+    }
+    return ki;
+}
+
+constexpr int kRekordokEgyszerre = 500;
+
+// The records of the file into the XML copy and, with `sorok`, into D_brokka. While a batch is
+// stored, the next one is read and the batch's XML rows are made, each on a thread of its own.
 Kimenet rekordok(const BrokkaFajl& fajl, XmlMasolat& xml, BrokkaProgress& kijelzo, BrokkaSorok* sorok,
                  const BrokkaRekordHook& rekordElott) {
     const qint64 maximum = sorokSzama(fajl.utvonal());
     kijelzo.kezdet(maximum);
-    imports::TextLines sorokOlvaso(fajl.utvonal(), imports::kBrokkaCodePage);
-    if (!sorokOlvaso.openError().isEmpty()) throw std::runtime_error(sorokOlvaso.openError().toStdString());
-    imports::BrokkaTarifaKulcsok kulcsok;
-    qint64 ertek = 0;
-    while (const auto rekord = imports::BrokkaRekordOlvas(sorokOlvaso)) {
-        kijelzo.lepes(++ertek, maximum);
-        if (rekord->size() < 4) continue;
-        QVector<imports::BrokkaErtek> ertekek;
-        std::optional<QString> hiba;
-        try {
-            if (rekordElott) rekordElott(ertek);
-            ertekek = imports::brokkaRekordErtekek(*rekord, kulcsok);
-        } catch (const std::exception& e) {
-            // the record's failure is put to the user below
-            hiba = QString::fromUtf8(e.what());
+    RekordOlvaso olvaso(fajl.utvonal(), rekordElott);
+    if (!olvaso.openError().isEmpty()) throw std::runtime_error(olvaso.openError().toStdString());
+    const auto olvas = [&olvaso] { return olvaso.kovetkezok(kRekordokEgyszerre); };
+    // declared after the reader it reads with: it is waited for before the reader goes
+    std::future<Adag> kovetkezo = std::async(std::launch::async, olvas);
+    for (;;) {
+        const Adag adag = kovetkezo.get();
+        if (adag.isEmpty()) return Kimenet::Kesz;
+        kovetkezo = std::async(std::launch::async, olvas);
+        std::future<QByteArray> xmlResz = std::async(std::launch::async, xmlSorok, std::cref(adag));
+        for (const OlvasottRekord& r : adag) {
+            kijelzo.lepes(r.sorszam, maximum);
+            if (r.rovid) continue;
+            if (r.hiba) {
+                if (askYesNo(QStringLiteral("Hiba történt.\r\n") + *r.hiba +
+                             QStringLiteral("\r\nMező neve: \r\nÉrték: ")))
+                    continue;
+                return Kimenet::Megallt;
+            }
+            if (sorok) sorok->add(r.sor);
         }
-        if (hiba) {
-            const QString utolso = ertekek.isEmpty() ? QString() : ertekek.back().oszlop;
-            if (askYesNo(QStringLiteral("Hiba történt.\r\n") + *hiba + QStringLiteral("\r\nMező neve: ") +
-                         utolso + QStringLiteral("\r\nÉrték: ")))
-                continue;
-            return Kimenet::Megallt;
-        }
-        xml.sor(imports::XmlSorKepez(QStringView(*rekord).mid(1, rekord->size() - 2)));
-        if (sorok) sorok->add(ertekek);
+        xml.ir(xmlResz.get());
     }
-    return Kimenet::Kesz;
 }
 
 }  // namespace

@@ -36,12 +36,17 @@ class AblakKijelzo : public BrokkaProgress {
         w_.prbJelzo->setValue(0);
         w_.lblFolyamat->setText(imports::brokkaFolyamatSzoveg(0, maximum, false));
         w_.prbJelzo->setVisible(true);
+        festve_ = 0;
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     void lepes(qint64 ertek, qint64 maximum) override {
         w_.prbJelzo->setValue(int(qMin<qint64>(ertek, w_.prbJelzo->maximum())));
         w_.lblFolyamat->setText(imports::brokkaFolyamatSzoveg(ertek, maximum));
-        if (ertek % 100 == 0) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // painted every hundred records, and at each step that passes a hundred (a part read at once)
+        if (ertek / 100 != festve_ / 100) {
+            festve_ = ertek;
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
     }
     void vege() override {
         w_.prbJelzo->setVisible(false);
@@ -50,6 +55,7 @@ class AblakKijelzo : public BrokkaProgress {
 
   private:
     frmBrokkaBetolt& w_;
+    qint64 festve_ = 0;
 };
 
 QPushButton* gomb(QWidget* szulo, const char* nev, const char* felirat) {
