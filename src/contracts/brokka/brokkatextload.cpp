@@ -15,6 +15,7 @@
 #include <QSaveFile>
 #include <QStringEncoder>
 #include <future>
+#include <memory>
 #include <optional>
 
 namespace kelvora::contracts {
@@ -168,22 +169,27 @@ QByteArray xmlSorok(const Adag& adag) {
 constexpr int kRekordokEgyszerre = 500;
 
 // The records of the file into the XML copy and, with `sorok`, into D_brokka. While a batch is
-// stored, the next one is read and the batch's XML rows are made, each on a thread of its own.
+// stored, the next one is read and the batch's XML rows are made and written, each on a thread of
+// its own; a batch's rows are written after the batch before's.
 Kimenet rekordok(const BrokkaFajl& fajl, XmlMasolat& xml, BrokkaProgress& kijelzo, BrokkaSorok* sorok,
                  const BrokkaRekordHook& rekordElott) {
     const qint64 maximum = sorokSzama(fajl.utvonal());
     kijelzo.kezdet(maximum);
     RekordOlvaso olvaso(fajl.utvonal(), rekordElott);
     if (!olvaso.openError().isEmpty()) throw std::runtime_error(olvaso.openError().toStdString());
-    const auto olvas = [&olvaso] { return olvaso.kovetkezok(kRekordokEgyszerre); };
-    // declared after the reader it reads with: it is waited for before the reader goes
-    std::future<Adag> kovetkezo = std::async(std::launch::async, olvas);
+    const auto olvas = [&olvaso] {
+        return std::make_shared<const Adag>(olvaso.kovetkezok(kRekordokEgyszerre));
+    };
+    // declared after what they use: each is waited for before those go
+    std::future<std::shared_ptr<const Adag>> kovetkezo = std::async(std::launch::async, olvas);
+    std::future<void> xmlIras;
     for (;;) {
-        const Adag adag = kovetkezo.get();
-        if (adag.isEmpty()) return Kimenet::Kesz;
+        const std::shared_ptr<const Adag> adag = kovetkezo.get();
+        if (adag->isEmpty()) break;
         kovetkezo = std::async(std::launch::async, olvas);
-        std::future<QByteArray> xmlResz = std::async(std::launch::async, xmlSorok, std::cref(adag));
-        for (const OlvasottRekord& r : adag) {
+        if (xmlIras.valid()) xmlIras.get();
+        xmlIras = std::async(std::launch::async, [adag, &xml] { xml.ir(xmlSorok(*adag)); });
+        for (const OlvasottRekord& r : *adag) {
             kijelzo.lepes(r.sorszam, maximum);
             if (r.rovid) continue;
             if (r.hiba) {
@@ -194,8 +200,9 @@ Kimenet rekordok(const BrokkaFajl& fajl, XmlMasolat& xml, BrokkaProgress& kijelz
             }
             if (sorok) sorok->add(r.sor);
         }
-        xml.ir(xmlResz.get());
     }
+    if (xmlIras.valid()) xmlIras.get();
+    return Kimenet::Kesz;
 }
 
 }  // namespace

@@ -720,6 +720,21 @@ void TestBrokka::manyRecords() {
     BrokkaProgress none;
     QVERIFY(brokkaSzovegBetolt(c, {dir.path(), QStringLiteral("big.txt")}, none));
     QCOMPARE(rows(), n);
+    // the records are numbered and copied in file order, batch after batch
+    QStringList stored, copied;
+    const db::ResultSet ids = c.query(QStringLiteral("SELECT AjanlatAzon, ID FROM D_brokka ORDER BY ID"));
+    for (int r = 0; r < ids.recordCount(); ++r) {
+        stored << ids.at(r, 0).toString();
+        QCOMPARE(ids.at(r, 1).toInt(), r + 1);
+    }
+    QStringDecoder dec("Windows-1250");
+    const auto xmlRows = brokkaXmlSorok(dec.decode(readAll(dir.filePath(QStringLiteral("proba.xml")))));
+    QVERIFY(xmlRows);
+    for (const BrokkaXmlSor& row : *xmlRows) copied << row.front().ertek;
+    QStringList expected;
+    for (int i = 0; i < n; ++i) expected << QString::number(i);
+    QCOMPARE(stored, expected);
+    QCOMPARE(copied, expected);
     c.execute(QStringLiteral("DELETE FROM D_brokka"));
     QVERIFY(brokkaXmlBetolt(c, dir.path(), none));
     QCOMPARE(rows(), n);
