@@ -5,9 +5,13 @@
 #include "db/embeddedstatement.h"
 
 #include <QDate>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <future>
+#include <vector>
 
 namespace kelvora::db {
 
@@ -16,6 +20,8 @@ namespace {
 constexpr int kValuesPerStatement = 1000;
 // Rows per array statement on PostgreSQL.
 constexpr int kRowsPerArrayStatement = 4000;
+// Values whose array texts are worth a thread of their own.
+constexpr qsizetype kValuesPerThread = 20000;
 
 // The stored name of a column as a statement names it: a quoted name as written, another folded
 // to lower case as the server folds it.
@@ -159,18 +165,42 @@ void RowBatch::add(const QVariantList& values) {
 }
 
 // Each column's values of rows at..at+rows-1 as one array text; false when a value has no form there.
+// The columns' texts are independent of each other: a large statement makes them side by side.
 bool RowBatch::arraysOf(int at, int rows, QVariantList& params) const {
     params.clear();
-    for (int c = 0; c < columns_; ++c) {
-        QString a = QStringLiteral("{");
-        a.reserve(rows * 8);
-        for (int r = 0; r < rows; ++r) {
-            if (r > 0) a += QLatin1Char(',');
-            if (!appendElement(a, values_[qsizetype(at + r) * columns_ + c], elementTypes_[c])) return false;
+    QStringList arrays(columns_);
+    QString* const out = arrays.data();  // each thread writes its own columns' texts
+    std::atomic<bool> ok = true;
+    const auto make = [&](int from, int to) {
+        for (int c = from; c < to && ok; ++c) {
+            QString& a = out[c];
+            a.reserve(rows * 8);
+            a += QLatin1Char('{');
+            for (int r = 0; r < rows; ++r) {
+                if (r > 0) a += QLatin1Char(',');
+                if (!appendElement(a, values_[qsizetype(at + r) * columns_ + c], elementTypes_[c])) {
+                    ok = false;
+                    return;
+                }
+            }
+            a += QLatin1Char('}');
         }
-        a += QLatin1Char('}');
-        params << a;
+    };
+    const int threads = qsizetype(rows) * columns_ >= kValuesPerThread * 2
+                            ? std::min<qsizetype>({QThread::idealThreadCount(), columns_,
+                                                   qsizetype(rows) * columns_ / kValuesPerThread})
+                            : 1;
+    if (threads <= 1) {
+        make(0, columns_);
+    } else {
+        std::vector<std::future<void>> parts;
+        for (int t = 0; t < threads; ++t)
+            parts.push_back(
+                std::async(std::launch::async, make, columns_ * t / threads, columns_ * (t + 1) / threads));
+        for (auto& p : parts) p.get();
     }
+    if (!ok) return false;
+    for (QString& a : arrays) params << std::move(a);
     return true;
 }
 
