@@ -1,11 +1,13 @@
 // Times the invoice editor's work among many invoices, each beside its bare baseline: opening a
-// 200-line invoice (< 150 ms), the client buyer list (< 300 ms), storing a line (< 10 ms median),
+// 200-line invoice (< 150 ms), the client buyer list (< 300 ms), storing a line (< 10 ms median;
+// beside the same rows written by hand under the same locks, and beside one INSERT alone),
 // numbering and printing a 200-line invoice in two copies to PDF (< 1 s), and eight workstations
 // numbering at once (>= 300 numbers/s on PostgreSQL; KELVORA_BENCH_NUMBERS_EACH per workstation,
 // 1,000; timed with the invoices made alongside and the numbering alone; the numbers checked for
 // gaps and duplicates). Sizes: KELVORA_BENCH_INVOICES (10^6),
-// KELVORA_BENCH_LINES (3 * 10^6), KELVORA_BENCH_CLIENTS (300,000). On the embedded database and,
-// when KELVORA_TEST_PG is set, on PostgreSQL; not a test.
+// KELVORA_BENCH_LINES (3 * 10^6), KELVORA_BENCH_CLIENTS (300,000). The filled tables are vacuumed
+// and analysed before anything is timed, as the server's maintenance would have done. On the
+// embedded database and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test.
 #include "benchbackends.h"
 #include "benchsetup.h"
 #include "clients/clientsregistration.h"
@@ -66,6 +68,14 @@ void fill(db::Connection& c) {
             .arg(bench::szamsor(c, kLines))
             .arg(kInvoices)
             .replace(QStringLiteral("%%"), QStringLiteral("%")));
+    // The tables as an office works with them: on PostgreSQL a table just filled in bulk has no
+    // statistics and no visibility map until the server's own maintenance comes by, and an index
+    // read then visits every row's page as well; when that happens would decide the figures.
+    if (c.dialect().isPostgres())
+        for (const char* table : {"UGYFEL", "SZLA", "SZLASOR", "Biztosit", "szotar"})
+            c.execute(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(table)));
+    else
+        c.execute(QStringLiteral("ANALYZE"));
 }
 
 void run(const QString& title, const QString& text, bool create) {
@@ -98,10 +108,30 @@ void run(const QString& title, const QString& text, bool create) {
 
     const int small = createInvoice(c, QDate::currentDate(), QStringLiteral("bench"));
     const bench::Eredmeny line = bench::mer(51, [&](int) { storeLine(c, small, 50, 1, t, true); });
-    const bench::Eredmeny lineBare = bench::mer(51, [&](int i) {
+    // The same work by hand: one transaction under the job's and the line table's locks, the line
+    // inserted at the highest key plus one with its amounts, the invoice's total written.
+    const int bareInvoice = createInvoice(c, QDate::currentDate(), QStringLiteral("bench"));
+    const bench::Eredmeny lineBare = bench::mer(51, [&](int) {
+        c.beginWrite();
+        if (c.dialect().isPostgres()) {
+            c.execute(QStringLiteral("SELECT pg_advisory_xact_lock(1)"));
+            c.execute(QStringLiteral("LOCK TABLE SZLASOR IN SHARE ROW EXCLUSIVE MODE"));
+        }
+        c.execute(
+            QStringLiteral("INSERT INTO SZLASOR (AZON, SZLA, MEGN, ME, MENNY, AR, AFA, NERT, AERT, BERT, "
+                           "ALAPNERT, ALAPAERT) VALUES ((SELECT COALESCE(MAX(AZON), 0) + 1 FROM SZLASOR), ?, "
+                           "'Díjbeszedés', 20, 3, 11, 10, 33, 9, 42, 33, 9)"),
+            {bareInvoice});
+        c.execute(QStringLiteral("UPDATE SZLA SET KOVETEL = (SELECT SUM(ALAPNERT + ALAPAERT) FROM SZLASOR "
+                                 "WHERE SZLA = ?) WHERE AZON = ?"),
+                  {bareInvoice, bareInvoice});
+        c.commit();
+    });
+    const bench::Eredmeny lineInsert = bench::mer(51, [&](int i) {
         c.execute(QStringLiteral("INSERT INTO SZLASOR (AZON, SZLA, MEGN) VALUES (?, -1, 'x')"), {-1 - i});
     });
     bench::sor(QStringLiteral("line stored"), line, lineBare);
+    bench::sor(QStringLiteral("line stored, beside one INSERT alone"), line, lineInsert);
 
     QTemporaryDir dir;
     Munkamenet& m = munkamenet();

@@ -46,9 +46,15 @@ void forEachRow(Connection& conn, const QString& sql, const QVariantList& params
                 const std::function<void(const QSqlQuery&)>& row) {
     QSqlQuery q(conn.database());
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw failure(conn.backend(), q.lastError());
-    for (const QVariant& p : params) q.addBindValue(p);
-    if (!q.exec()) throw failure(conn.backend(), q.lastError());
+    // A statement without values runs as it stands: prepared first, PostgreSQL would hand its rows
+    // over markedly slower.
+    if (params.isEmpty()) {
+        if (!q.exec(sql)) throw failure(conn.backend(), q.lastError());
+    } else {
+        if (!q.prepare(sql)) throw failure(conn.backend(), q.lastError());
+        for (const QVariant& p : params) q.addBindValue(p);
+        if (!q.exec()) throw failure(conn.backend(), q.lastError());
+    }
     while (q.next()) row(q);
     if (q.lastError().isValid()) throw failure(conn.backend(), q.lastError());
 }

@@ -209,12 +209,20 @@ void storeBuyer(db::Connection& conn, int szamla, const BuyerRow& b) {
 
 void recomputeHomeValues(db::Connection& conn, int szamla, int valuta, double arfolyam) {
     const db::ResultSet rs = conn.query(
-        QStringLiteral("SELECT AZON, NERT, AERT FROM SZLASOR WHERE SZLA = ? ORDER BY AZON"), {szamla});
+        QStringLiteral(
+            "SELECT AZON, NERT, AERT, ALAPNERT, ALAPAERT FROM SZLASOR WHERE SZLA = ? ORDER BY AZON"),
+        {szamla});
+    // Only the lines whose stored values differ are written: at the same rate that is the line
+    // just stored, not every line of the invoice again.
+    const auto stored = [](const QVariant& v, double value) {
+        return v.isValid() && !v.isNull() && v.toDouble() == value;
+    };
     double sum = 0;
     for (int r = 0; r < rs.recordCount(); ++r) {
         const double n = homeValue(storedNumber(rs.at(r, 1)), arfolyam),
                      a = homeValue(storedNumber(rs.at(r, 2)), arfolyam);
         sum += n + a;
+        if (stored(rs.at(r, 3), n) && stored(rs.at(r, 4), a)) continue;
         conn.execute(QStringLiteral("UPDATE SZLASOR SET ALAPNERT = ?, ALAPAERT = ? WHERE AZON = ?"),
                      {n, a, rs.at(r, 0)});
     }

@@ -162,6 +162,47 @@ class TestInvoiceEditor : public QObject {
         QCOMPARE(val(QStringLiteral("SELECT BERT FROM SZLA WHERE AZON = ?"), {e.SzamlaAzon}).toDouble(), 0.0);
     }
 
+    // The home values follow the rate the invoice is stored at: every line when the rate changes,
+    // a line without home values when it does not, the same values when nothing changed.
+    void homeValuesFollowTheRate() {
+        const int szamla = createInvoice(conn(), QDate::currentDate(), kGepA);
+        SzamlaTetelRekord t;
+        t.MEGN = QStringLiteral("Díj");
+        t.ME = kDb;
+        t.AFA = kAfa27;
+        t.AR = 10.5;
+        t.MENNY = 3;
+        storeLine(conn(), szamla, kHuf, 1, t, true);
+        t.AR = 100;
+        t.MENNY = 1;
+        const int second = storeLine(conn(), szamla, kHuf, 1, t, true);
+        struct Step {
+            double rate;
+            bool clearSecond;
+            QList<double> want;  // ALAPNERT, ALAPAERT of each line by key, then KOVETEL
+        };
+        const Step steps[] = {{310.55, false, {10248, 2795, 31055, 8385, 52483}},
+                              {1, false, {33, 9, 100, 27, 169}},
+                              {1, true, {33, 9, 100, 27, 169}},
+                              {1, false, {33, 9, 100, 27, 169}}};
+        for (const Step& s : steps) {
+            if (s.clearSecond)
+                ex(QStringLiteral("UPDATE SZLASOR SET ALAPNERT = NULL, ALAPAERT = NULL WHERE AZON = ?"),
+                   {second});
+            recomputeHomeValues(conn(), szamla, s.rate == 1 ? kHuf : kEur, s.rate);
+            const db::ResultSet rs = conn().query(
+                QStringLiteral("SELECT ALAPNERT, ALAPAERT FROM SZLASOR WHERE SZLA = ? ORDER BY AZON"),
+                {szamla});
+            QList<double> got;
+            for (int r = 0; r < rs.recordCount(); ++r) {
+                QVERIFY(!rs.at(r, 0).isNull() && !rs.at(r, 1).isNull());
+                got << rs.at(r, 0).toDouble() << rs.at(r, 1).toDouble();
+            }
+            got << val(QStringLiteral("SELECT KOVETEL FROM SZLA WHERE AZON = ?"), {szamla}).toDouble();
+            QCOMPARE(got, s.want);
+        }
+    }
+
     void badLineStoresNothing_data() {
         QTest::addColumn<QString>("megn");
         QTest::addColumn<int>("me");

@@ -33,6 +33,27 @@ double afaKulcs(db::Connection& conn, qint32 afa) {
     return legacy::toDouble(ertek);
 }
 
+// The rounding position of the currency and the rate of the VAT key of one line, read in one
+// statement: the currency's ERTEK, and how many rows of kind 1 the VAT key has with the ERTEK of
+// one of them. The same answers and errors as valutaKerekitesiPozicio and afaKulcs one after the
+// other.
+std::pair<qint16, double> tetelKulcsok(db::Connection& conn, qint32 valuta, qint32 afa) {
+    const db::ResultSet rs = conn.query(
+        QStringLiteral("SELECT (SELECT ERTEK FROM szotar WHERE AZON = ? LIMIT 1), (SELECT COUNT(*) FROM "
+                       "szotar WHERE AZON = ? AND TKOD = ?), (SELECT ERTEK FROM szotar WHERE AZON = ? AND "
+                       "TKOD = ? LIMIT 1)"),
+        {valuta, afa, kAfaTipus, afa, kAfaTipus});
+    const auto ures = [](const QVariant& v) {
+        return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
+    };
+    const QVariant kerekites = rs.at(0, 0);
+    const qint16 pozicio = ures(kerekites) ? qint16(0) : legacy::toInt16(-legacy::toDouble(kerekites));
+    if (rs.at(0, 1).toInt() == 0) throw db::DbError(QStringLiteral("Ismeretlen ÁFA kulcs: %1").arg(afa));
+    const QVariant ertek = rs.at(0, 2);
+    if (ures(ertek)) throw db::DbError(QStringLiteral("Az ÁFA kulcs mértéke nincs megadva: %1").arg(afa));
+    return {pozicio, legacy::toDouble(ertek)};
+}
+
 QVariant kulcsVagyNull(const QVariant& v) {
     if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty()) return {};
     return legacy::toInt32(v);
@@ -66,8 +87,7 @@ qint32 szamlaTetelMent(db::Connection& conn, quint8 tetelTipus, qint32 valuta, q
                        const QVariant& szerzodes) {
     if (tetelTipus != 0 && tetelTipus != 3) return 0;
     // Everything is worked out before anything is written.
-    const qint16 p = valutaKerekitesiPozicio(conn, valuta);
-    const double kulcs = afaKulcs(conn, tetel.AFA);
+    const auto [p, kulcs] = tetelKulcsok(conn, valuta, tetel.AFA);
     const SzamlaTetelOsszegek o = szamlaTetelOsszegek(p, tetel.AR, szorzo, oszto, tetel.MENNY, kulcs);
 
     if (!ujTetel) {
