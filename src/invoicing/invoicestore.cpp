@@ -294,15 +294,12 @@ void storePrintTotals(db::Connection& conn, int szamla, const QString& mell, boo
     db::JobTransaction t(conn, kInvoiceEditingJob);
     const InvoiceTotals o = invoiceTotals(conn, szamla);
     const QVariant partner = conn.scalar(QStringLiteral("SELECT PARTNER FROM SZLA WHERE AZON = ?"), {szamla});
-    const db::ResultSet others = conn.query(
-        QStringLiteral("SELECT BERT, ARFOLYAM, BefizOsszeg FROM SZLA WHERE PARTNER = ? AND AZON <> ? "
-                       "AND SZKELT > ?"),
-        {partner, szamla, QDate(2010, 1, 1)});
-    double egyenleg = 0;
-    for (int r = 0; r < others.recordCount(); ++r)
-        egyenleg +=
-            storedNumber(others.at(r, 0)) * (others.at(r, 1).isNull() ? 1.0 : storedNumber(others.at(r, 1))) -
-            storedNumber(others.at(r, 2));
+    // the partner's other invoices in home currency less what was paid on them, summed by the
+    // database: an insurer can have a great many
+    const double egyenleg = storedNumber(conn.scalar(
+        QStringLiteral("SELECT SUM(COALESCE(BERT, 0) * COALESCE(ARFOLYAM, 1) - COALESCE(BefizOsszeg, 0)) "
+                       "FROM SZLA WHERE PARTNER = ? AND AZON <> ? AND SZKELT > ?"),
+        {partner, szamla, QDate(2010, 1, 1)}));
     conn.execute(
         QStringLiteral("UPDATE SZLA SET NERT = ?, AFA = ?, BERT = ?, KOVETEL = ?, MELL = ?, Folyamatos = ?, "
                        "Egyenleg = ? WHERE AZON = ?"),

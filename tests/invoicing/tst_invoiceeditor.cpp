@@ -203,6 +203,44 @@ class TestInvoiceEditor : public QObject {
         }
     }
 
+    void printTotalsAndBalance() {
+        // the balance: the partner's other invoices since 2010 in home currency, less their payments
+        const int szamla = createInvoice(conn(), QDate::currentDate(), kGepA);
+        SzamlaTetelRekord t;
+        t.MEGN = QStringLiteral("Díj");
+        t.ME = kDb;
+        t.AFA = kAfa27;
+        t.AR = 10.5;
+        t.MENNY = 3;
+        storeLine(conn(), szamla, kHuf, 1, t, true);
+        ex(QStringLiteral("UPDATE SZLA SET PARTNER = 77 WHERE AZON = ?"), {szamla});
+        struct Other {
+            int partner;
+            QDate kelt;
+            QVariant bert, arfolyam, befizetve;
+        };
+        const QVariant none;
+        const Other others[] = {{77, QDate(2014, 3, 1), 100.25, 2, 50},   // 150.5
+                                {77, QDate(2011, 1, 1), 10, none, none},  // 10
+                                {77, QDate(2012, 5, 5), none, 3, 5.125},  // -5.125
+                                {77, QDate(2009, 12, 31), 1000, 1, 0},    // before 2010
+                                {78, QDate(2014, 3, 1), 1000, 1, 0}};     // another partner
+        int azon = 9000;
+        for (const Other& o : others)
+            ex(QStringLiteral(
+                   "INSERT INTO SZLA (AZON, SZLATIP, PARTNER, SZKELT, BERT, ARFOLYAM, BefizOsszeg) "
+                   "VALUES (?, 0, ?, ?, ?, ?, ?)"),
+               {azon++, o.partner, o.kelt, o.bert, o.arfolyam, o.befizetve});
+        storePrintTotals(conn(), szamla, QString(), false);
+        const db::ResultSet rs = conn().query(
+            QStringLiteral("SELECT NERT, AFA, BERT, KOVETEL, Egyenleg FROM SZLA WHERE AZON = ?"), {szamla});
+        QCOMPARE(rs.at(0, 0).toDouble(), 33.0);
+        QCOMPARE(rs.at(0, 1).toDouble(), 9.0);
+        QCOMPARE(rs.at(0, 2).toDouble(), 42.0);
+        QCOMPARE(rs.at(0, 3).toDouble(), 42.0);
+        QCOMPARE(rs.at(0, 4).toDouble(), 155.38);  // 155.375 rounded half away from zero
+    }
+
     void badLineStoresNothing_data() {
         QTest::addColumn<QString>("megn");
         QTest::addColumn<int>("me");

@@ -64,6 +64,17 @@ void registerInvoicingSchema() {
                                                             "MUNKAALLOMAS VARCHAR(100)",
                                                             "FOKKONYV_AZON INTEGER"})});
 
+    // An invoice's partner and its other invoices (the balance printed on it); a block's latest issue
+    // date (the earliest date the next invoice may take); a workstation's unfinished invoice.
+    Schema::addIndex(
+        {QStringLiteral("ix_szla_partner"), QStringLiteral("SZLA"), {QStringLiteral("PARTNER")}});
+    Schema::addIndex({QStringLiteral("ix_szla_tomb_kelt"),
+                      QStringLiteral("SZLA"),
+                      {QStringLiteral("szlatomb"), QStringLiteral("SZKELT")}});
+    Schema::addIndex({QStringLiteral("ix_szla_gep_munkaallomas"),
+                      QStringLiteral("SZLA"),
+                      {QStringLiteral("GEP"), QStringLiteral("MUNKAALLOMAS")}});
+
     Schema::addTable(
         {QStringLiteral("SZLASOR"),
          db::utf8List({"AZON INTEGER NOT NULL PRIMARY KEY", "SZLA INTEGER", "TETELSZAM INTEGER", "MEGN TEXT",
