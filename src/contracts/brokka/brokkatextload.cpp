@@ -122,25 +122,34 @@ class RekordOlvaso {
     RekordOlvaso(const QString& utvonal, const BrokkaRekordHook& rekordElott)
         : sorok_(utvonal, imports::kBrokkaCodePage), rekordElott_(rekordElott) {}
     QString openError() const { return sorok_.openError(); }
-    // The next records, at most `n`; none at the end of the file.
-    Adag kovetkezok(int n) {
-        Adag ki;
+    // The next records' texts, at most `n`; none at the end of the file.
+    QVector<QString> szovegek(int n) {
+        QVector<QString> ki;
         ki.reserve(n);
         while (ki.size() < n) {
             auto rekord = imports::BrokkaRekordOlvas(sorok_);
             if (!rekord) break;
+            ki.push_back(std::move(*rekord));
+        }
+        return ki;
+    }
+    // The records of the texts, numbered on from the ones before (the tariff keys run on too).
+    Adag rekordok(QVector<QString> szovegek) {
+        Adag ki;
+        ki.reserve(szovegek.size());
+        for (QString& szoveg : szovegek) {
             OlvasottRekord r;
             r.sorszam = ++szamlalo_;
-            r.rovid = rekord->size() < 4;
+            r.rovid = szoveg.size() < 4;
             if (!r.rovid) {
                 try {
                     if (rekordElott_) rekordElott_(r.sorszam);
-                    r.sor = tablaSor(imports::brokkaRekordErtekek(*rekord, kulcsok_));
+                    r.sor = tablaSor(imports::brokkaRekordErtekek(szoveg, kulcsok_));
                 } catch (const std::exception& e) {
                     // the record's failure is put to the user by the loader
                     r.hiba = QString::fromUtf8(e.what());
                 }
-                r.szoveg = std::move(*rekord);
+                r.szoveg = std::move(szoveg);
             }
             ki.push_back(std::move(r));
         }
@@ -177,16 +186,22 @@ Kimenet rekordok(const BrokkaFajl& fajl, XmlMasolat& xml, BrokkaProgress& kijelz
     kijelzo.kezdet(maximum);
     RekordOlvaso olvaso(fajl.utvonal(), rekordElott);
     if (!olvaso.openError().isEmpty()) throw std::runtime_error(olvaso.openError().toStdString());
-    const auto olvas = [&olvaso] {
-        return std::make_shared<const Adag>(olvaso.kovetkezok(kRekordokEgyszerre));
+    // Three steps side by side: the file read a batch ahead, the batch before turned into rows,
+    // and the one before that stored. Declared after what they use: each is waited for before
+    // those go; only the turning step, one at a time, touches `szovegek`.
+    const auto olvas = [&olvaso] { return olvaso.szovegek(kRekordokEgyszerre); };
+    std::future<QVector<QString>> szovegek = std::async(std::launch::async, olvas);
+    const auto alakit = [&] {
+        QVector<QString> batch = szovegek.get();
+        if (!batch.isEmpty()) szovegek = std::async(std::launch::async, olvas);
+        return std::make_shared<const Adag>(olvaso.rekordok(std::move(batch)));
     };
-    // declared after what they use: each is waited for before those go
-    std::future<std::shared_ptr<const Adag>> kovetkezo = std::async(std::launch::async, olvas);
+    std::future<std::shared_ptr<const Adag>> kovetkezo = std::async(std::launch::async, alakit);
     std::future<void> xmlIras;
     for (;;) {
         const std::shared_ptr<const Adag> adag = kovetkezo.get();
         if (adag->isEmpty()) break;
-        kovetkezo = std::async(std::launch::async, olvas);
+        kovetkezo = std::async(std::launch::async, alakit);
         if (xmlIras.valid()) xmlIras.get();
         xmlIras = std::async(std::launch::async, [adag, &xml] { xml.ir(xmlSorok(*adag)); });
         for (const OlvasottRekord& r : *adag) {
