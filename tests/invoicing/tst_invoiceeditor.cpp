@@ -103,6 +103,18 @@ int numberedInvoice(InvoiceEditor& e, const QString& pdf) {
     printed(e, pdf);
     return e.SzamlaAzon;
 }
+
+// A fee line of 3 × 10.5 at 27 %: 33 net, 9 VAT.
+SzamlaTetelRekord feeLine() {
+    SzamlaTetelRekord t;
+    t.MEGN = QStringLiteral("Díj");
+    t.ME = kDb;
+    t.AFA = kAfa27;
+    t.AR = 10.5;
+    t.MENNY = 3;
+    return t;
+}
+
 }  // namespace
 
 class TestInvoiceEditor : public QObject {
@@ -166,12 +178,7 @@ class TestInvoiceEditor : public QObject {
     // a line without home values when it does not, the same values when nothing changed.
     void homeValuesFollowTheRate() {
         const int szamla = createInvoice(conn(), QDate::currentDate(), kGepA);
-        SzamlaTetelRekord t;
-        t.MEGN = QStringLiteral("Díj");
-        t.ME = kDb;
-        t.AFA = kAfa27;
-        t.AR = 10.5;
-        t.MENNY = 3;
+        SzamlaTetelRekord t = feeLine();
         storeLine(conn(), szamla, kHuf, 1, t, true);
         t.AR = 100;
         t.MENNY = 1;
@@ -206,13 +213,7 @@ class TestInvoiceEditor : public QObject {
     void printTotalsAndBalance() {
         // the balance: the partner's other invoices since 2010 in home currency, less their payments
         const int szamla = createInvoice(conn(), QDate::currentDate(), kGepA);
-        SzamlaTetelRekord t;
-        t.MEGN = QStringLiteral("Díj");
-        t.ME = kDb;
-        t.AFA = kAfa27;
-        t.AR = 10.5;
-        t.MENNY = 3;
-        storeLine(conn(), szamla, kHuf, 1, t, true);
+        storeLine(conn(), szamla, kHuf, 1, feeLine(), true);
         ex(QStringLiteral("UPDATE SZLA SET PARTNER = 77 WHERE AZON = ?"), {szamla});
         struct Other {
             int partner;
