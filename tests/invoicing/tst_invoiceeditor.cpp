@@ -463,13 +463,7 @@ class TestInvoiceEditor : public QObject {
                 for (int i = 0; i < 15; ++i) {
                     const int k = createInvoice(c, QDate::currentDate(), QString::number(w));
                     keys[w] << k;
-                    SzamlaTetelRekord t;
-                    t.MEGN = QStringLiteral("x");
-                    t.ME = kDb;
-                    t.AFA = kAfa27;
-                    t.AR = 1;
-                    t.MENNY = 1;
-                    storeLine(c, k, kHuf, 1, t, true);
+                    storeLine(c, k, kHuf, 1, feeLine(), true);
                 }
             });
         const QStringList failures = test::runTogether(jobs);
