@@ -35,6 +35,23 @@ inline void invoicingRegisztral() {
     invoicing::registerInvoicing();
 }
 
+// The code rows the invoice tests start from: VAT 27 %, the unit "db", transfer as payment mode,
+// forints and euros.
+inline constexpr int kHuf = 50, kEur = 51, kAfa27 = 10, kDb = 20, kUtalas = 30;
+
+inline void szotarSor(int azon, int tkod, const char* kod, const char* nev, const QVariant& ertek) {
+    conn().execute(QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (?, ?, ?, ?, ?)"),
+                   {azon, QString::number(tkod), QString::fromUtf8(kod), QString::fromUtf8(nev), ertek});
+}
+
+inline void invoicingCodeRows() {
+    szotarSor(kAfa27, 1, "27", "27%", QStringLiteral("27"));
+    szotarSor(kDb, 2, "db", "darab", QVariant());
+    szotarSor(kUtalas, 4, "U", "Átutalás", QStringLiteral("0"));
+    szotarSor(kHuf, 5, "HUF", "Forint", QStringLiteral("0"));
+    szotarSor(kEur, 5, "EUR", "Euró", QStringLiteral("2"));
+}
+
 // The grid row whose column shows the text; -1 when none does.
 inline int racsSor(Racs* racs, int oszlop, const QString& szoveg) {
     for (int r = racs->fixedRows(); r < racs->rows(); ++r)

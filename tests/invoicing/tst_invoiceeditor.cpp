@@ -41,7 +41,12 @@ using namespace kelvora::invoicing;
 namespace {
 using test::conn;
 
-constexpr int kHuf = 50, kEur = 51, kAfa27 = 10, kDb = 20, kUtalas = 30, kKp = 31, kBank = 40;
+using test::kAfa27;
+using test::kDb;
+using test::kEur;
+using test::kHuf;
+using test::kUtalas;
+constexpr int kKp = 31, kBank = 40;
 const QString kGepA = QStringLiteral("A"), kGepB = QStringLiteral("B");
 
 void ex(const QString& sql, const QVariantList& p = {}) {
@@ -52,17 +57,9 @@ QVariant val(const QString& sql, const QVariantList& p = {}) {
 }
 
 void office() {
-    const auto szotar = [](int azon, int tkod, const char* kod, const char* nev, const QVariant& ertek) {
-        ex(QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (?, ?, ?, ?, ?)"),
-           {azon, QString::number(tkod), QString::fromUtf8(kod), QString::fromUtf8(nev), ertek});
-    };
-    szotar(kAfa27, 1, "27", "27%", QStringLiteral("27"));
-    szotar(kDb, 2, "db", "darab", QVariant());
-    szotar(kUtalas, 4, "U", "Átutalás", QStringLiteral("0"));
-    szotar(kKp, 4, "K", "Készpénz", QStringLiteral("1"));
-    szotar(kHuf, 5, "HUF", "Forint", QStringLiteral("0"));
-    szotar(kEur, 5, "EUR", "Euró", QStringLiteral("2"));
-    szotar(kBank, 3, "OTP", "OTP Bank", QVariant());
+    test::invoicingCodeRows();
+    test::szotarSor(kKp, 4, "K", "Készpénz", QStringLiteral("1"));
+    test::szotarSor(kBank, 3, "OTP", "OTP Bank", QVariant());
     ex(QStringLiteral("INSERT INTO bankszla (AZON, BANK, BSZLASZ) VALUES (1, ?, '11773016-00000000')"),
        {kBank});
     ex(QStringLiteral(

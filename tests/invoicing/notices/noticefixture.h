@@ -10,7 +10,7 @@
 
 namespace kelvora::test {
 
-constexpr int kHuf = 50, kAfa27 = 10, kDb = 20, kCikk = 70;
+constexpr int kCikk = 70;  // and the invoice tests' code rows kHuf, kAfa27, kDb
 
 inline void nex(const QString& sql, const QVariantList& p = {}) {
     conn().execute(sql, p);
@@ -46,13 +46,9 @@ inline void notice(int deId, int contract, const QDate& from, const QDate& to, c
 }
 
 inline void noticeOffice(bool company = true) {
-    const auto szotar = [](int azon, int tkod, const char* kod, const char* nev, const QVariant& ertek) {
-        nex(QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (?, ?, ?, ?, ?)"),
-            {azon, QString::number(tkod), QString::fromUtf8(kod), QString::fromUtf8(nev), ertek});
-    };
-    szotar(kAfa27, 1, "0", "Mentes", QStringLiteral("0"));
-    szotar(kDb, 2, "db", "darab", QVariant());
-    szotar(kHuf, 5, "HUF", "Forint", QStringLiteral("0"));
+    szotarSor(kAfa27, 1, "0", "Mentes", QStringLiteral("0"));
+    szotarSor(kDb, 2, "db", "darab", QVariant());
+    szotarSor(kHuf, 5, "HUF", "Forint", QStringLiteral("0"));
     if (company)
         nex(QStringLiteral(
                 "INSERT INTO CEG (NEV, VALUTA, PNZ, KEZDO, SZLPLD, DEF_FIZHAT, DEF_BANKSZLA) VALUES "

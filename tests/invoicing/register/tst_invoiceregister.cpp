@@ -30,7 +30,11 @@ using namespace kelvora::invoicing;
 namespace {
 using test::conn;
 
-constexpr int kHuf = 50, kEur = 51, kAfa27 = 10, kDb = 20, kUtalas = 30;
+using test::kAfa27;
+using test::kDb;
+using test::kEur;
+using test::kHuf;
+using test::kUtalas;
 
 void ex(const QString& sql, const QVariantList& p = {}) {
     conn().execute(sql, p);
@@ -40,15 +44,7 @@ QVariant val(const QString& sql, const QVariantList& p = {}) {
 }
 
 void office() {
-    const auto szotar = [](int azon, int tkod, const char* kod, const char* nev, const QVariant& ertek) {
-        ex(QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (?, ?, ?, ?, ?)"),
-           {azon, QString::number(tkod), QString::fromUtf8(kod), QString::fromUtf8(nev), ertek});
-    };
-    szotar(kAfa27, 1, "27", "27%", QStringLiteral("27"));
-    szotar(kDb, 2, "db", "darab", QVariant());
-    szotar(kUtalas, 4, "U", "Átutalás", QStringLiteral("0"));
-    szotar(kHuf, 5, "HUF", "Forint", QStringLiteral("0"));
-    szotar(kEur, 5, "EUR", "Euró", QStringLiteral("2"));
+    test::invoicingCodeRows();
     ex(QStringLiteral(
            "INSERT INTO CEG (NEV, VALUTA, PNZ, KEZDO, SZLPLD, FAFA, FME) VALUES ('Alkusz Kft.', ?, "
            "'Ft', 0, 0, ?, ?)"),
