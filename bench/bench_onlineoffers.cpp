@@ -51,9 +51,5 @@ void run(const QString& title, const QString& text, bool create) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir data;
-    qputenv("KELVORA_DATA", data.path().toUtf8());
-    test::registerContractModules();
-    return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_onlineoffers"), run);
+    return bench::szerzodesBench(argc, argv, QStringLiteral("kelvora_bench_onlineoffers"), run);
 }

@@ -59,4 +59,15 @@ inline Eredmeny ajanlatBetoltesek(int futasok, const std::function<test::OfferRe
     return e;
 }
 
+// A contract bench's whole program: a data folder of its own, the contract modules, then `run` on
+// each backend.
+inline int szerzodesBench(int argc, char** argv, const QString& nev,
+                          const std::function<void(const QString&, const QString&, bool)>& run) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir data;
+    qputenv("KELVORA_DATA", data.path().toUtf8());
+    test::registerContractModules();
+    return mindketAdatbazison(nev, run);
+}
+
 }  // namespace kelvora::bench
