@@ -401,6 +401,58 @@ class TestBankRecords : public QObject {
         QVERIFY(handedOverStatus(QVariant(QMetaType::fromType<QString>())).isNull());
     }
 
+    // Two workstations record items of the older window that take the same payer row, marked in one
+    // list read before either stored: the row's premium (or handling fee) is forwarded once; the
+    // other workstation is told and keeps no item. A changed item may take its own rows again.
+    void payerItemTwoWorkstations_data() {
+        QTest::addColumn<int>("titleClass");
+        QTest::addColumn<int>("title");
+        QTest::newRow("class 1 forwarding") << 1 << 32;
+        QTest::newRow("class 4 payee") << 4 << 32;
+        QTest::newRow("class 6 handling fee") << 6 << 52;
+    }
+    void payerItemTwoWorkstations() {
+        QFETCH(int, titleClass);
+        QFETCH(int, title);
+        const qint64 s = test::addStatement(1, "1", kDay);
+        const qint64 row =
+            one("INSERT INTO D_BefizetokOsszevontLista (oszlop2, szerzodoneve, dijeloleg, "
+                "UgyintezesiDij, Tipus) VALUES ('P-1', 'Kiss Anna', 5000, 300, 3) RETURNING ID")
+                .toLongLong();
+        const double amount = titleClass == 6 ? 300 : 5000;
+        PayerItem p;
+        p.item = {s, "T-1", amount, 7, kDay, 0, title};
+        p.titleClass = titleClass;
+        p.marked = {{row, "P-1", "Szabó Béla", amount, "9021", "Győr", "Fő u. 2."}};
+        const QString text = test::lastConnectionText();
+        auto workstation = [&] {
+            return [&] {
+                db::Connection c;
+                c.open(text);
+                savePayerItem(c, p);
+            };
+        };
+        const QStringList failures = test::runTogether({workstation(), workstation()});
+        QCOMPARE(failures.count(QString()), 1);
+        QCOMPARE(failures.count(db::claimLostText()), 1);
+        QCOMPARE(count("D_BankSzamlaDijszedeshez"), 1);
+        const qint64 item = one("SELECT ID FROM D_BankSzamlaDijszedeshez").toLongLong();
+        if (titleClass == 6) {
+            QCOMPARE(count("D_BefizetokOsszevontLista", "Jbankkivonatid = ?", {item}), 1);
+            return;
+        }
+        QCOMPARE(count("D_BefizetokOsszevontLista", "FELAD = ? AND elutaltosszeg = 5000", {item}), 1);
+        QCOMPARE(count("D_BefizetokOsszevontLista", "FELAD IS NOT NULL"), 1);
+        // the item changed with the same row marked again: its earlier copy is released first
+        p.item.key = item;
+        QCOMPARE(savePayerItem(test::fo(), p), item);
+        QCOMPARE(count("D_BefizetokOsszevontLista", "FELAD = ?", {item}), 1);
+        // a new item from the same stale list is refused
+        p.item.key = 0;
+        QVERIFY_THROWS_EXCEPTION(db::DbError, savePayerItem(test::fo(), p));
+        QCOMPARE(count("D_BankSzamlaDijszedeshez"), 1);
+    }
+
     // Batches: the first is 1, the next the highest plus one; nothing open uses no number; rows of
     // kind 1 or lower never take one.
     void batches() {

@@ -12,6 +12,8 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
+#include "db/claim.h"
+#include "db/dberror.h"
 #include "db/procedures.h"
 #include "layoutcheck.h"
 #include "payments/bank/bankwindow.h"
@@ -347,6 +349,72 @@ class TestPayerList : public QObject {
         QCOMPARE(failures, (QStringList{QString(), QString()}));
         QCOMPARE(count("D_BefizetokOsszevontLista", "BANKKIVONATID = ?", {second}), 2);
         QCOMPARE(QStringList({messages[0], messages[1]}).count(unbalancedPayerLoadText()), 1);
+    }
+
+    // Two workstations at once on rows read before either wrote: linking the same unassigned row to
+    // two items links it once (it does not move to the second item), and typing the same new
+    // identifier stores it once; the other workstation is told and nothing of its work stays.
+    void payerRowsTwoWorkstations() {
+        const qint64 first = itemOf(5000);
+        const qint64 second = itemOf(5000);
+        const qint64 row = one("INSERT INTO D_BefizetokOsszevontLista (oszlop2, dijeloleg, BANKDATUM) VALUES "
+                               "('1020100000022', 5000, ?) RETURNING ID",
+                               {QDate(2014, 3, 1)})
+                               .toLongLong();
+        const QString text = test::lastConnectionText();
+        auto linker = [&](qint64 item) {
+            return [&, item] {
+                db::Connection c;
+                c.open(text);
+                linkPayerRows(c, item, {row});
+            };
+        };
+        QStringList failures = test::runTogether({linker(first), linker(second)});
+        QCOMPARE(failures.count(QString()), 1);
+        QCOMPARE(failures.count(db::claimLostText()), 1);
+        const qint64 winner = failures.at(0).isEmpty() ? first : second;
+        QCOMPARE(count("D_BefizetokOsszevontLista", "ID = ? AND BANKKIVONATID = ?", {row, winner}), 1);
+        // linked afterwards from the same stale list: refused, the row stays where it is
+        QVERIFY_THROWS_EXCEPTION(db::DbError,
+                                 linkPayerRows(test::fo(), winner == first ? second : first, {row}));
+        QCOMPARE(count("D_BefizetokOsszevontLista", "ID = ? AND BANKKIVONATID = ?", {row, winner}), 1);
+
+        TypedPaymentOutcome outcomes[2];
+        int asked[2] = {0, 0};
+        auto typist = [&](int n) {
+            return [&, n] {
+                db::Connection c;
+                c.open(text);
+                outcomes[n] = recordTypedPayment(
+                    c, entry(PayerEntryKind::Unreadable, first),
+                    [&, n](const QString&) {
+                        ++asked[n];
+                        return false;
+                    },
+                    kToday);
+            };
+        };
+        failures = test::runTogether({typist(0), typist(1)});
+        QCOMPARE(failures, (QStringList{QString(), QString()}));
+        QCOMPARE(count("D_BefizetokOsszevontLista", "oszlop2 = ?", {kValid}), 1);
+        QCOMPARE(int(outcomes[0].recorded) + int(outcomes[1].recorded), 1);
+        // the other one is told: under the lock it finds the identifier stored meanwhile, or, when
+        // it looked only after the first one had stored it, it was asked the duplicate question
+        const int other = outcomes[0].recorded ? 1 : 0;
+        QVERIFY(outcomes[other].refused);
+        QVERIFY(outcomes[other].message == db::claimLostText() || asked[other] == 1);
+        QCOMPARE(asked[1 - other], 0);
+        asked[0] = 0;
+        // typed again, the duplicate question comes
+        QVERIFY(!recordTypedPayment(
+                     test::fo(), entry(PayerEntryKind::Unreadable, first),
+                     [&](const QString&) {
+                         ++asked[0];
+                         return false;
+                     },
+                     kToday)
+                     .recorded);
+        QCOMPARE(asked[0], 1);
     }
 
     // The two lists of the tab: payments without contract, and the payments completed on a day.

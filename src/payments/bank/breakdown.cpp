@@ -243,7 +243,14 @@ bool loadBreakdownRow(db::Connection& conn, qint64 key, BreakdownRow& row) {
 }
 
 void closeItem(db::Connection& conn, qint64 item) {
+    db::JobTransaction tx(conn, kItemJob);
+    // another workstation may have changed the breakdown since the question was asked
+    const QVariant amount =
+        conn.scalar(QStringLiteral("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?"), {item});
+    if (amount.isNull() || !breakdownBalances(netBreakdown(conn, item), amount.toDouble()))
+        throw db::DbError(db::claimLostText());
     conn.execute(QStringLiteral("UPDATE D_BankSzamlaDijszedeshez SET Betoltve = 1 WHERE ID = ?"), {item});
+    tx.commit();
 }
 
 bool breakdownBalances(double net, double itemAmount) {

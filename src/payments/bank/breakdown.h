@@ -67,7 +67,9 @@ void deleteBreakdownRow(db::Connection& conn, qint64 key);
 // The row of the key for a change; false when it no longer exists.
 bool loadBreakdownRow(db::Connection& conn, qint64 key, BreakdownRow& row);
 
-// Closes the item (Betoltve 1).
+// Closes the item (Betoltve 1) under the items' lock, when its breakdown still equals its amount;
+// otherwise (another workstation changed the breakdown meanwhile) throws db::DbError with
+// db::claimLostText() and closes nothing.
 void closeItem(db::Connection& conn, qint64 item);
 // Sets Betoltve back to 0 when the item's amount (unsigned) no longer equals its net breakdown.
 void reopenUnbalancedItem(db::Connection& conn, qint64 item);

@@ -1,7 +1,8 @@
 #include "payments/bank/insurernames.h"
 
+#include "db/claim.h"
 #include "db/connection.h"
-#include "db/transaction.h"
+#include "payments/bank/bankjobs.h"
 
 #include <QDate>
 
@@ -34,7 +35,7 @@ const QVector<InsurerSpelling>& insurerSpellings() {
 
 int unifyInsurerNames(db::Connection& conn, const std::function<void(int done)>& step) {
     const QString folded = conn.dialect().fold(QStringLiteral("Biztosito"));
-    db::Transaction tx(conn);
+    db::JobTransaction tx(conn, kPayerListJob);
     int changed = 0;
     int done = 0;
     for (const InsurerSpelling& s : insurerSpellings()) {

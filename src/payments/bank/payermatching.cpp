@@ -8,11 +8,14 @@
 #include "db/procedures.h"
 #include "payments/bank/bankjobs.h"
 
+#include <QHash>
 #include <cmath>
 
 namespace kelvora::payments {
 
 namespace {
+
+constexpr double kCent = 0.005;
 
 const QString kCopyColumns = QStringLiteral(
     "oszlop2, Tipus, AZONOSITO, biztosito, modozat, rendszam, ktvszam, ajanlatszam, ugyfelid, lezart");
@@ -37,6 +40,37 @@ int copyPayerRow(db::Connection& conn, qint64 from, const QString& amountColumn,
                        "szerzcimvaros, szerzcimutca, ?, ? FROM D_BefizetokOsszevontLista WHERE ID = ?")
             .arg(kCopyColumns, amountColumn, linkColumn),
         {amount, item, from});
+}
+
+// What is still open on the payer identifier of each marked row must cover what the item forwards
+// of it: the money received less what items still tied to it forward (copies an item released no
+// longer count). Read under the items' lock, so a forwarding that another workstation stored
+// meanwhile from the same list is seen and the whole item is refused instead of paying twice.
+void claimOpenPayers(db::Connection& conn, const QVector<MarkedPayer>& marked) {
+    QHash<QString, double> wanted;
+    QHash<QString, QVariant> identifiers;
+    for (const MarkedPayer& m : marked) {
+        const db::ResultSet rs = conn.query(
+            QStringLiteral("SELECT oszlop2 FROM D_BefizetokOsszevontLista WHERE ID = ?"), {m.payerRow});
+        if (rs.recordCount() == 0) throw db::DbError(db::claimLostText());
+        const QVariant identifier = rs.at(0, 0);
+        const QString key = identifier.isNull() ? QString() : QLatin1Char('=') + identifier.toString();
+        wanted[key] += m.amount;
+        identifiers.insert(key, identifier);
+    }
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        const QVariant identifier = identifiers.value(it.key());
+        const QString open = QStringLiteral(
+            "SELECT COALESCE(SUM(dijeloleg), 0) - COALESCE(SUM(CASE WHEN FELAD IS NOT NULL THEN "
+            "elutaltosszeg "
+            "END), 0) FROM D_BefizetokOsszevontLista WHERE ");
+        const double left =
+            (identifier.isNull() ? conn.scalar(open + QStringLiteral("oszlop2 IS NULL"))
+                                 : conn.scalar(open + QStringLiteral("oszlop2 = ?"), {identifier}))
+                .toDouble();
+        if (it.value() > 0 ? it.value() > left + kCent : it.value() < left - kCent)
+            throw db::DbError(db::claimLostText());
+    }
 }
 
 void collectOffer(db::Connection& conn, const QString& identifier, QStringList* offers) {
@@ -99,6 +133,7 @@ qint64 savePayerItem(db::Connection& conn, const PayerItem& p, QStringList* offe
             break;
         case 1:
         case 4:
+            claimOpenPayers(conn, p.marked);
             for (const MarkedPayer& m : p.marked) {
                 if (copyPayerRow(conn, m.payerRow, QStringLiteral("elutaltosszeg"), m.amount,
                                  QStringLiteral("FELAD"), key, p.titleClass == 4 ? &m : nullptr) != 1)
@@ -112,7 +147,7 @@ qint64 savePayerItem(db::Connection& conn, const PayerItem& p, QStringList* offe
             db::claimAll(conn,
                          QStringLiteral(
                              "UPDATE D_BefizetokOsszevontLista SET JutalekElutalva = %1, Jbankkivonatid = ? "
-                             "WHERE %2")
+                             "WHERE JutalekElutalva IS NULL AND %2")
                              .arg(conn.dialect().now(), QStringLiteral("%1")),
                          QStringLiteral("ID"), rows, {key});
             break;

@@ -37,9 +37,12 @@ struct PayerItem {
 // The amount stored for the class: classes 1 and 4 are debits whatever sign was typed.
 double payerItemAmount(int titleClass, double typed);
 
-// Stores the item and its payer rows whole or not at all; returns the item's key. The online
-// offers whose hand-over mark the item sets are given in `offers` ("ca"/"k6" and the offer key),
-// for markOffers after the commit.
+// Stores the item and its payer rows whole or not at all, under the items' lock; returns the
+// item's key. A class 1 or 4 copy takes only what is still open on its payer identifier, a class 6
+// stamp only a fee not yet forwarded: a row that another workstation forwarded meanwhile from the
+// same list refuses the whole item (db::DbError with db::claimLostText(), nothing stored). The
+// online offers whose hand-over mark the item sets are given in `offers` ("ca"/"k6" and the offer
+// key), for markOffers after the commit.
 qint64 savePayerItem(db::Connection& conn, const PayerItem& p, QStringList* offers = nullptr);
 
 // Deletes the item: the payer rows it brought in are deleted, those it forwarded and the fee stamps

@@ -1,7 +1,7 @@
 #include "payments/cheques/completion.h"
 
+#include "db/claim.h"
 #include "db/connection.h"
-#include "db/transaction.h"
 #include "payments/cheques/insurername.h"
 #include "payments/cheques/payeridentifier.h"
 
@@ -48,7 +48,8 @@ CompletionOutcome completeFirstPremiumPayments(db::Connection& conn, const Tarif
         if (insurer.isEmpty()) continue;  // stays unprocessed: no forward list would take it
         bool number = false;
         const qlonglong postcode = s.postcode.trimmed().toLongLong(&number);
-        db::Transaction tx(conn);
+        // the payment is claimed by its still empty processing time, under the completion's lock
+        db::JobTransaction tx(conn, QStringLiteral("first-premium-completion"));
         conn.execute(
             QStringLiteral("UPDATE d_befizetesek SET Biztosito = ?, Modozat = ?, Rendszam = ?, "
                            "SzerzodoNeve = ?, SzerzCimIrszam = ?, SzerzCimVaros = ?, SzerzCimUtca = ?, "

@@ -52,6 +52,8 @@ QString premiumColumns(bool commission) {
                         : QString());
 }
 
+// The lock of the first-premium hand-over: numbering a batch and closing the old payments.
+const QString kForwardBatchJob = QStringLiteral("first-premium-forwarding-batch");
 const char* kWaiting = "COALESCE(P.Felad, 0) = 0";
 const char* kProposalOrNotTariff = "(P.Ajanlatszam <> '' OR NOT P.CsekkAzon LIKE '4%')";
 const char* kForwardTitles = "T.Jogcim IN (26, 37)";
@@ -65,9 +67,14 @@ db::ResultSet waitingPayments(db::Connection& conn, bool commission) {
 }
 
 int closeOldWaitingPayments(db::Connection& conn) {
-    return conn.execute(QStringLiteral("UPDATE d_befizetesek SET Felad = 1, Lezart = 1, Feldolgozas = "
-                                       "BankkivonatDatum WHERE Felad = 0 AND BefizetesDatum < ?"),
-                        {QDate(2009, 1, 1)});
+    // under the batches' lock: a batch numbered meanwhile keeps its payments
+    db::JobTransaction tx(conn, kForwardBatchJob);
+    const int closed =
+        conn.execute(QStringLiteral("UPDATE d_befizetesek SET Felad = 1, Lezart = 1, Feldolgozas = "
+                                    "BankkivonatDatum WHERE Felad = 0 AND BefizetesDatum < ?"),
+                     {QDate(2009, 1, 1)});
+    tx.commit();
+    return closed;
 }
 
 db::ResultSet forwardList(db::Connection& conn, ForwardList list) {
@@ -135,7 +142,7 @@ QVector<qint64> listKeys(const db::ResultSet& list) {
 
 int numberForwardBatch(db::Connection& conn, const QVector<qint64>& keys) {
     if (keys.isEmpty()) return 0;
-    db::JobTransaction tx(conn, QStringLiteral("first-premium-forwarding-batch"));
+    db::JobTransaction tx(conn, kForwardBatchJob);
     const int batch =
         conn.scalar(QStringLiteral("SELECT COALESCE(MAX(Felad), 0) + 1 FROM d_befizetesek")).toInt();
     db::claimAll(conn,

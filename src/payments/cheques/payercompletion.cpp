@@ -1,10 +1,12 @@
 #include "payments/cheques/payercompletion.h"
 
 #include "common/rules/legacy.h"
+#include "db/claim.h"
 #include "db/connection.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "db/utf8list.h"
+#include "payments/bank/bankjobs.h"
 #include "payments/cheques/chequesources.h"
 #include "payments/cheques/payeridentifier.h"
 
@@ -30,7 +32,7 @@ int completePayersFromContracts(db::Connection& conn) {
     const QString mode = QStringLiteral(
         "CASE SUBSTR(s.oszlop2, 4, 2) WHEN '01' THEN 'casco' WHEN '02' THEN 'GFB' WHEN '03' THEN 'lakás' "
         "ELSE 'hibás' END");
-    db::Transaction tx(conn);
+    db::JobTransaction tx(conn, kPayerListJob);
     const int n = conn.execute(
         QStringLiteral(
             "UPDATE D_BefizetokOsszevontLista SET biztosito = s.biztneve, modozat = %1, rendszam = "
@@ -101,7 +103,7 @@ int completePayersFromOffers(db::Connection& conn, db::Connection* first, db::Co
         const QString identifier = rows.at(i, 0).toString();
         const bool inSecond = identifier.startsWith(QLatin1Char('3'));
         if (const auto f = payerOfferOf(inSecond ? second : first, inSecond, payerSerial(identifier))) {
-            db::Transaction tx(conn);
+            db::JobTransaction tx(conn, kPayerListJob);
             QVariant postcode;
             bool ok = false;
             const int pc = f->postcode.toString().toInt(&ok);
@@ -203,7 +205,7 @@ int unifyPayerInsurerNames(db::Connection& conn, const std::function<void(int do
     const QString folded = conn.dialect().fold(QStringLiteral("biztosito"));
     int changed = 0;
     int done = 0;
-    db::Transaction tx(conn);
+    db::JobTransaction tx(conn, kPayerListJob);
     for (const PayerInsurerName& n : payerInsurerNames()) {
         const QString name = QString::fromUtf8(n.name);
         QStringList any;

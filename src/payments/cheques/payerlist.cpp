@@ -4,7 +4,7 @@
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/procedures.h"
-#include "db/transaction.h"
+#include "payments/bank/bankjobs.h"
 #include "payments/cheques/payeridentifier.h"
 
 #include <cmath>
@@ -46,9 +46,23 @@ int payerStoredKind(PayerEntryKind k) {
 }
 
 void recordPayerRow(db::Connection& conn, const TypedPayment& e, const QVariant& document = {}) {
-    db::Transaction tx(conn);
+    db::JobTransaction tx(conn, kPayerListJob);
     db::Procedures::call(conn, QStringLiteral("D_BefListaModosit"), befListaModositArguments(e, document));
     tx.commit();
+}
+
+// The payer rows other than the edited one that carry the identifier.
+int rowsWithIdentifier(db::Connection& conn, const TypedPayment& e) {
+    return e.editedRow.isNull()
+               ? conn.scalar(
+                         QStringLiteral("SELECT COUNT(*) FROM D_BefizetokOsszevontLista WHERE oszlop2 = ?"),
+                         {e.identifier})
+                     .toInt()
+               : conn.scalar(
+                         QStringLiteral(
+                             "SELECT COUNT(*) FROM D_BefizetokOsszevontLista WHERE oszlop2 = ? AND ID <> ?"),
+                         {e.identifier, e.editedRow.toLongLong()})
+                     .toInt();
 }
 
 TypedPaymentOutcome recordWithIdentifier(db::Connection& conn, const TypedPayment& e,
@@ -57,17 +71,16 @@ TypedPaymentOutcome recordWithIdentifier(db::Connection& conn, const TypedPaymen
         return typedRefusal(problem);
     if (legacy::val(e.amountText) == 0) return {};
     if (e.item == 0) return typedRefusal(noBankItemText());
-    const int same =
-        e.editedRow.isNull()
-            ? conn.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BefizetokOsszevontLista WHERE oszlop2 = ?"),
-                          {e.identifier})
-                  .toInt()
-            : conn.scalar(QStringLiteral(
-                              "SELECT COUNT(*) FROM D_BefizetokOsszevontLista WHERE oszlop2 = ? AND ID <> ?"),
-                          {e.identifier, e.editedRow.toLongLong()})
-                  .toInt();
+    const int same = rowsWithIdentifier(conn, e);
     if (same > 0 && !(ask && ask(duplicateIdentifierQuestion()))) return {.refused = true};
+    // The question is asked outside the payer list's lock; under it the identifier is counted again
+    // (typed payments, links, deletions and the list load wait for each other there), and a row
+    // that another workstation stored with it meanwhile refuses the entry (kept on the screen), so
+    // that the next "Rögzítés" asks about the duplicate.
+    db::JobTransaction tx(conn, kPayerListJob);
+    if (rowsWithIdentifier(conn, e) > same) return typedRefusal(db::claimLostText());
     recordPayerRow(conn, e);
+    tx.commit();
     return {.recorded = true};
 }
 
@@ -232,7 +245,7 @@ PayerListLoadOutcome loadPayerList(db::Connection& conn, const PayerListLoad& lo
                 .toInt() > 0 &&
         !(ask && ask(alreadyLoadedPayerListQuestion())))
         return {};
-    db::JobTransaction tx(conn, QStringLiteral("payer-list-load"));
+    db::JobTransaction tx(conn, kPayerListJob);
     // another workstation may have loaded the list into the item meanwhile
     if (!payerLoadBalanced(payerItemTotals(conn, load.item))) return {.message = unbalancedPayerLoadText()};
     db::Procedures::call(conn, QStringLiteral("D_BankImport"),
@@ -302,14 +315,18 @@ db::ResultSet contractsOfCheque(db::Connection& conn, const QString& identifier)
 }
 
 void deletePayerRow(db::Connection& conn, qint64 id) {
+    db::JobTransaction tx(conn, kPayerListJob);
     conn.execute(QStringLiteral("DELETE FROM D_BefizetokOsszevontLista WHERE ID = ?"), {id});
+    tx.commit();
 }
 
 void linkPayerRows(db::Connection& conn, qint64 item, const QVector<qint64>& ids) {
-    db::Transaction tx(conn);
-    for (qint64 id : ids)
-        conn.execute(QStringLiteral("UPDATE D_BefizetokOsszevontLista SET BANKKIVONATID = ? WHERE ID = ?"),
-                     {item, id});
+    db::JobTransaction tx(conn, kPayerListJob);
+    db::claimAll(
+        conn,
+        QStringLiteral("UPDATE D_BefizetokOsszevontLista SET BANKKIVONATID = ? WHERE BANKKIVONATID IS "
+                       "NULL AND %1"),
+        QStringLiteral("ID"), ids, {item});
     tx.commit();
 }
 

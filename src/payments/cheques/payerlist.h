@@ -50,8 +50,9 @@ struct TypedPaymentOutcome {
 QString duplicateIdentifierQuestion();
 
 // Checks the entry in the order its kind prescribes and records it through D_BefListaModosit,
-// in one transaction. `ask` answers the duplicate question; `today` is the day the date range is
-// measured from.
+// in one job transaction. An identifier that another workstation stored meanwhile (after the
+// duplicate question was or was not asked) refuses the entry with db::claimLostText(). `ask` answers the
+// duplicate question; `today` is the day the date range is measured from.
 TypedPaymentOutcome recordTypedPayment(db::Connection& conn, const TypedPayment& entry,
                                        const std::function<bool(const QString&)>& ask,
                                        const QDate& today = QDate::currentDate());
@@ -113,7 +114,9 @@ db::ResultSet payerInsurers(db::Connection& conn);
 db::ResultSet payerInsurerModes(db::Connection& conn, const QString& insurerName, bool fullNames);
 db::ResultSet contractsOfCheque(db::Connection& conn, const QString& identifier);
 
-// Deletes one payer row; links the payer rows to the bank item (one transaction).
+// Deletes one payer row; links the payer rows to the bank item (one job transaction). The rows
+// linked must still be unassigned: a row that another workstation linked meanwhile refuses the
+// whole link (db::DbError with db::claimLostText(), nothing linked).
 void deletePayerRow(db::Connection& conn, qint64 id);
 void linkPayerRows(db::Connection& conn, qint64 item, const QVector<qint64>& ids);
 

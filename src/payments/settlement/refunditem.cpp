@@ -2,6 +2,7 @@
 
 #include "db/claim.h"
 #include "db/connection.h"
+#include "payments/bank/bankjobs.h"
 
 #include <QRegularExpression>
 
@@ -54,7 +55,10 @@ RefundOutcome saveRefundItem(db::Connection& conn, RefundItem r) {
     }
     r.item.amount = amount;
 
-    db::JobTransaction tx(conn, QStringLiteral("bank-item-refund"));
+    // The items' lock, the one every bank item takes: the renaming below and the item's payer rows
+    // are claimed together, and a refund that another workstation stored meanwhile from the same
+    // list leaves nothing of this one.
+    db::JobTransaction tx(conn, kItemJob);
     if (refund) {
         const RefundClient& c = *r.client;
         bool number = false;

@@ -2,8 +2,10 @@
 
 // A bank item recorded by hand with the payer rows it pays: for a refund title (32, 45) the ticked
 // payer rows become the chosen client's refund rows first; then the item and its payer links are
-// stored as the bank windows store them. All in one job transaction; the hand-over marks of the
-// online offers are set after the commit.
+// stored as the bank windows store them. All in one job transaction under the items' lock: when
+// another workstation forwarded or refunded a ticked row's money meanwhile, the save throws
+// db::DbError (db::claimLostText()) and nothing of it stays. The hand-over marks of the online
+// offers are set after the commit.
 
 #include "payments/bank/payermatching.h"
 

@@ -445,6 +445,58 @@ class TestSettlement : public QObject {
         QCOMPARE(count("D_BankSzamlaDijszedeshez", "Sorszam = 1"), 1);
     }
 
+    // Two workstations save the same refund, ticked from one list, at once: the money goes back
+    // once; the other workstation is told and nothing of its save stays (no second item, no copies,
+    // no renaming of its own).
+    void refundTwoWorkstations_data() {
+        QTest::addColumn<QList<double>>("amounts");
+        QTest::newRow("two payers") << QList<double>{10000, 5000};
+        QTest::newRow("one payer") << QList<double>{10000};
+    }
+    void refundTwoWorkstations() {
+        QFETCH(QList<double>, amounts);
+        test::bankBasics();
+        const qint64 statement = test::addStatement(1, QStringLiteral("K1"), QDate(2021, 3, 1));
+        RefundItem r;
+        r.item.statement = statement;
+        r.item.itemNumber = QStringLiteral("T-1");
+        r.item.user = 7;
+        r.item.valueDate = QDate(2021, 3, 2);
+        r.item.legalTitle = 32;
+        r.titleKind = 1;
+        r.titleChosen = true;
+        r.client = RefundClient{QStringLiteral("Kiss Anna"), QStringLiteral("1111 Budapest"),
+                                QStringLiteral("Fő u. 1")};
+        double total = 0;
+        for (int i = 0; i < amounts.size(); ++i) {
+            const QString cheque = QStringLiteral("P-%1").arg(i + 1);
+            const qint64 row = one("INSERT INTO D_BefizetokOsszevontLista (oszlop2, biztosito, szerzodoneve, "
+                                   "dijeloleg) VALUES (?, 'Allianz', 'Nagy Béla', ?) RETURNING ID",
+                                   {cheque, amounts[i]})
+                                   .toLongLong();
+            r.ticked << MarkedPayer{row, cheque, QString(), amounts[i], {}, {}, {}};
+            total += amounts[i];
+        }
+        r.amountText = QString::number(total);
+        const QString text = test::lastConnectionText();
+        auto workstation = [&] {
+            return [&] {
+                db::Connection c;
+                c.open(text);
+                if (const RefundOutcome out = saveRefundItem(c, r); !out) throw db::DbError(out.refusal);
+            };
+        };
+        const QStringList failures = test::runTogether({workstation(), workstation()});
+        QCOMPARE(failures.count(QString()), 1);
+        QCOMPARE(failures.count(db::claimLostText()), 1);
+        QCOMPARE(count("D_BankSzamlaDijszedeshez"), 1);
+        QCOMPARE(count("D_BankSzamlaDijszedeshez", "Osszeg = ?", {-total}), 1);
+        QCOMPARE(count("D_BefizetokOsszevontLista", "FELAD IS NOT NULL"), int(amounts.size()));
+        QCOMPARE(one("SELECT SUM(elutaltosszeg) FROM D_BefizetokOsszevontLista").toDouble(), total);
+        QCOMPARE(count("D_BefizetokOsszevontLista", "biztosito = 'Allianz - visszautalás'"),
+                 2 * int(amounts.size()));
+    }
+
     // A new incoming item: its payer row copied from the first ticked candidate, else made from the
     // chosen client.
     void incomingItem() {

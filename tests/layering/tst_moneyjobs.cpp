@@ -1,0 +1,307 @@
+// Money is written only under a job's lock. This test reads the sources of src/ and fails on a
+// function that writes one of the money tables (the payments received, the amounts forwarded, the
+// bank items, the working payer list) outside a db::JobTransaction: the function itself opens the
+// job's transaction before its first write, or every function that calls it does, or (for the body
+// of a stored procedure) every function that calls the procedure by name does. A second
+// workstation then waits for the first one's job and sees what it left, so the claims that follow
+// (db::claimAll, a conditional copy, a unique key) take each row once.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+namespace {
+
+QString sourceDir() {
+    return QStringLiteral(KELVORA_SOURCE_DIR);
+}
+
+// The tables whose rows carry money.
+const QString kMoneyTables =
+    QStringLiteral("d_befizetesek|D_tovabbutalasok|D_BankSzamlaDijszedeshez|D_BefizetokOsszevontLista");
+
+// Two copies of the text with the same positions: `strings` without comments, `code` also without
+// the contents of string and character literals (so braces inside them are not read as code).
+struct Stripped {
+    QString strings;
+    QString code;
+};
+
+Stripped strip(const QString& text) {
+    Stripped out{text, text};
+    enum { Code, Line, Block, Str, Chr } state = Code;
+    const auto blank = [&](qsizetype i, bool inLiteral) {
+        if (text[i] == QLatin1Char('\n')) return;
+        out.code[i] = QLatin1Char(' ');
+        if (!inLiteral) out.strings[i] = QLatin1Char(' ');
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
+        switch (state) {
+            case Code:
+                if (c == QLatin1Char('/') && next == QLatin1Char('/')) {
+                    state = Line;
+                    blank(i, false);
+                } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+                    state = Block;
+                    blank(i, false);
+                } else if (c == QLatin1Char('"')) {
+                    state = Str;
+                } else if (c == QLatin1Char('\'')) {
+                    state = Chr;
+                }
+                break;
+            case Line:
+                if (c == QLatin1Char('\n'))
+                    state = Code;
+                else
+                    blank(i, false);
+                break;
+            case Block:
+                if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
+                    blank(i, false);
+                    blank(++i, false);
+                    state = Code;
+                } else {
+                    blank(i, false);
+                }
+                break;
+            case Str:
+            case Chr:
+                if (c == QLatin1Char('\\') && i + 1 < text.size()) {
+                    blank(i, true);
+                    blank(++i, true);
+                } else if (c == (state == Str ? QLatin1Char('"') : QLatin1Char('\''))) {
+                    state = Code;
+                } else {
+                    blank(i, true);
+                }
+                break;
+        }
+    }
+    return out;
+}
+
+// A function defined at namespace level (a member function, a free function, a lambda held by a
+// namespace-level variable): its name and body.
+struct Function {
+    QString path;  // relative to src/
+    QString name;
+    int line = 0;
+    QString body;  // comments removed, literals kept
+    QString code;  // literals blanked as well
+};
+
+// The blocks directly under namespaces: namespace blocks are entered, every other outermost block
+// is a function body (or an initializer, a class, an enum: those have no name before a bracket
+// and write nothing, so they never matter here).
+QList<Function> functions(const QString& path, const QString& text) {
+    const Stripped s = strip(text);
+    QList<Function> out;
+    static const QRegularExpression nameBefore(QStringLiteral("([A-Za-z_][A-Za-z_0-9:~]*)\\s*\\($"));
+    static const QRegularExpression namespaceHead(QStringLiteral("\\bnamespace\\b[^;{}]*$"));
+    qsizetype headStart = 0;
+    for (qsizetype i = 0; i < s.code.size(); ++i) {
+        const QChar c = s.code[i];
+        if (c == QLatin1Char(';') || c == QLatin1Char('}')) {
+            headStart = i + 1;
+            continue;
+        }
+        if (c != QLatin1Char('{')) continue;
+        const QString head = s.code.mid(headStart, i - headStart);
+        if (namespaceHead.match(head).hasMatch()) {
+            headStart = i + 1;
+            continue;
+        }
+        int depth = 0;
+        qsizetype end = i;
+        for (; end < s.code.size(); ++end) {
+            if (s.code[end] == QLatin1Char('{')) ++depth;
+            if (s.code[end] == QLatin1Char('}') && --depth == 0) break;
+        }
+        // the name before the parameter list: the last identifier followed by "(" whose bracket
+        // closes before the body
+        QString name;
+        const qsizetype paren = head.indexOf(QLatin1Char('('));
+        if (paren >= 0) {
+            const QRegularExpressionMatch m = nameBefore.match(head.left(paren + 1));
+            if (m.hasMatch()) name = m.captured(1).section(QStringLiteral("::"), -1);
+        }
+        out.append({path, name, int(s.code.left(i).count(QLatin1Char('\n'))) + 1,
+                    s.strings.mid(i, end - i + 1), s.code.mid(i, end - i + 1)});
+        i = end;
+        headStart = end + 1;
+    }
+    return out;
+}
+
+// Where the body first writes a money table (-1: it writes none).
+qsizetype firstMoneyWrite(const Function& f) {
+    static const QRegularExpression write(
+        QStringLiteral("\\b(INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)[\\s\"]+(%1)\\b|RowBatch\\b[^;]*\"(%1)\"")
+            .arg(kMoneyTables),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = write.match(f.body);
+    return m.hasMatch() ? m.capturedStart() : -1;
+}
+
+bool opensJobBefore(const Function& f, qsizetype position) {
+    const qsizetype job = f.code.indexOf(QStringLiteral("JobTransaction"));
+    return job >= 0 && (position < 0 || job < position);
+}
+
+// The stored procedures a function registers (Procedures::define with the name and the body).
+QHash<QString, QString> procedureBodies(const QList<Function>& all) {
+    static const QRegularExpression define(
+        QStringLiteral("Procedures::define\\(\\s*QStringLiteral\\(\"([^\"]+)\"\\)[^;]*?,\\s*([A-Za-z_][A-Za-"
+                       "z_0-9]*)\\s*\\)\\s*;"));
+    QHash<QString, QString> out;  // body function name -> procedure name
+    for (const Function& f : all)
+        for (auto it = define.globalMatch(f.body); it.hasNext();) {
+            const auto m = it.next();
+            out.insert(m.captured(2), m.captured(1));
+        }
+    return out;
+}
+
+class Checker {
+  public:
+    explicit Checker(QList<Function> all) : all_(std::move(all)), procedures_(procedureBodies(all_)) {}
+
+    // One line per function that writes money outside a job.
+    QStringList violations() {
+        QStringList out;
+        for (const Function& f : all_) {
+            const qsizetype write = firstMoneyWrite(f);
+            if (write < 0 || covered(f, {})) continue;
+            out << QStringLiteral("%1:%2: %3 writes money outside a db::JobTransaction")
+                       .arg(f.path)
+                       .arg(f.line + int(f.body.left(write).count(QLatin1Char('\n'))))
+                       .arg(f.name.isEmpty() ? QStringLiteral("a block") : f.name);
+        }
+        return out;
+    }
+
+  private:
+    // The function runs only under a job: it opens one before its first write, or it has callers
+    // and every one of them (by name, in any source) runs under one. A stored procedure's body is
+    // called through the procedure's name.
+    bool covered(const Function& f, QSet<QString> seen) {
+        if (opensJobBefore(f, firstMoneyWrite(f))) return true;
+        if (f.name.isEmpty() || seen.contains(f.name)) return false;
+        seen.insert(f.name);
+        const QString procedure = procedures_.value(f.name);
+        const QRegularExpression call(
+            procedure.isEmpty() ? QStringLiteral("\\b%1\\s*\\(").arg(QRegularExpression::escape(f.name))
+                                : QStringLiteral("\"%1\"").arg(QRegularExpression::escape(procedure)));
+        int callers = 0;
+        for (const Function& g : all_) {
+            if (&g == &f) continue;
+            const QString& text = procedure.isEmpty() ? g.code : g.body;
+            if (!call.match(text).hasMatch()) continue;
+            if (!procedure.isEmpty() && g.body.contains(QStringLiteral("Procedures::define"))) continue;
+            ++callers;
+            if (!opensJobBefore(g, -1) && !covered(g, seen)) return false;
+        }
+        return callers > 0;
+    }
+
+    QList<Function> all_;
+    QHash<QString, QString> procedures_;
+};
+
+QList<Function> sourceFunctions() {
+    QList<Function> out;
+    const QDir base(sourceDir());
+    QDirIterator it(sourceDir(), {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            out << functions(base.relativeFilePath(path), QString::fromUtf8(f.readAll()));
+    }
+    return out;
+}
+
+}  // namespace
+
+class TestMoneyJobs : public QObject {
+    Q_OBJECT
+  private slots:
+    void sourcesFound() {
+        const QList<Function> all = sourceFunctions();
+        QVERIFY2(all.size() > 1000, qPrintable(sourceDir()));
+        int writers = 0;
+        for (const Function& f : all) writers += firstMoneyWrite(f) >= 0 ? 1 : 0;
+        QVERIFY(writers > 20);
+    }
+
+    void moneyIsWrittenUnderAJob() {
+        const QStringList bad = Checker(sourceFunctions()).violations();
+        // one line each, since a long failure message is cut short
+        for (const QString& line : bad) qWarning("%s", qPrintable(line));
+        QVERIFY2(
+            bad.isEmpty(),
+            qPrintable(
+                QStringLiteral("%1 functions write money outside a job (listed above)").arg(bad.size())));
+    }
+
+    // The checker itself, on made-up sources.
+    void checkerFindsWritesOutsideAJob_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("broken");
+        QTest::newRow("write under the job")
+            << "namespace k {\nvoid pay(db::Connection& c) {\n db::JobTransaction tx(c, "
+               "QStringLiteral(\"j\"));\n"
+               " c.execute(QStringLiteral(\"UPDATE d_befizetesek SET Felad = 1\"));\n tx.commit();\n}\n}\n"
+            << 0;
+        QTest::newRow("plain transaction")
+            << "void pay(db::Connection& c) {\n db::Transaction tx(c);\n"
+               " c.execute(QStringLiteral(\"INSERT INTO D_tovabbutalasok (Felad) VALUES (1)\"));\n}\n"
+            << 1;
+        QTest::newRow("write before the lock")
+            << "void pay(db::Connection& c) {\n c.execute(QStringLiteral(\"DELETE FROM \"\n"
+               " \"D_BefizetokOsszevontLista\"));\n db::JobTransaction tx(c, QStringLiteral(\"j\"));\n}\n"
+            << 1;
+        QTest::newRow("helper called under the job")
+            << "namespace {\nvoid copy(db::Connection& c) {\n c.execute(QStringLiteral(\"INSERT INTO "
+               "D_BefizetokOsszevontLista (ID) VALUES (1)\"));\n}\n}\nvoid pay(db::Connection& c) {\n"
+               " db::JobTransaction tx(c, QStringLiteral(\"j\"));\n copy(c);\n}\n"
+            << 0;
+        QTest::newRow("helper also called outside")
+            << "void copy(db::Connection& c) {\n c.execute(QStringLiteral(\"UPDATE "
+               "D_BankSzamlaDijszedeshez SET Osszeg = 1\"));\n}\nvoid pay(db::Connection& c) {\n"
+               " db::JobTransaction tx(c, QStringLiteral(\"j\"));\n copy(c);\n}\nvoid other(db::Connection& "
+               "c) "
+               "{ copy(c); }\n"
+            << 1;
+        QTest::newRow("procedure called under the job")
+            << "db::ResultSet body(db::Connection& c, QVariantList& a) {\n c.execute(QStringLiteral(\"INSERT "
+               "INTO d_befizetesek (ID) VALUES (1)\"));\n return {};\n}\nvoid reg() { "
+               "db::Procedures::define(QStringLiteral(\"P_X\"), db::positionalParameters(1), body); }\n"
+               "void pay(db::Connection& c) {\n db::JobTransaction tx(c, QStringLiteral(\"j\"));\n"
+               " db::Procedures::call(c, QStringLiteral(\"P_X\"), {1});\n}\n"
+            << 0;
+        QTest::newRow("procedure called outside")
+            << "db::ResultSet body(db::Connection& c, QVariantList& a) {\n c.execute(QStringLiteral(\"INSERT "
+               "INTO d_befizetesek (ID) VALUES (1)\"));\n return {};\n}\nvoid reg() { "
+               "db::Procedures::define(QStringLiteral(\"P_X\"), db::positionalParameters(1), body); }\n"
+               "void pay(db::Connection& c) { db::Procedures::call(c, QStringLiteral(\"P_X\"), {1}); }\n"
+            << 1;
+        QTest::newRow("written in a comment only")
+            << "void pay(db::Connection& c) {\n // UPDATE d_befizetesek SET Felad = 1\n c.execute(x);\n}\n"
+            << 0;
+    }
+    void checkerFindsWritesOutsideAJob() {
+        QFETCH(QString, text);
+        QFETCH(int, broken);
+        QCOMPARE(Checker(functions(QStringLiteral("made/up.cpp"), text)).violations().size(), broken);
+    }
+};
+
+QTEST_MAIN(TestMoneyJobs)
+#include "tst_moneyjobs.moc"
