@@ -139,19 +139,37 @@ QList<Function> functions(const QString& path, const QString& text) {
     return out;
 }
 
-// Where the body first writes a money table (-1: it writes none).
-qsizetype firstMoneyWrite(const Function& f) {
+// Where the body writes a money table.
+QList<qsizetype> moneyWrites(const Function& f) {
     static const QRegularExpression write(
         QStringLiteral("\\b(INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)[\\s\"]+(%1)\\b|RowBatch\\b[^;]*\"(%1)\"")
             .arg(kMoneyTables),
         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = write.match(f.body);
-    return m.hasMatch() ? m.capturedStart() : -1;
+    QList<qsizetype> out;
+    for (auto it = write.globalMatch(f.body); it.hasNext();) out << it.next().capturedStart();
+    return out;
 }
 
-bool opensJobBefore(const Function& f, qsizetype position) {
-    const qsizetype job = f.code.indexOf(QStringLiteral("JobTransaction"));
-    return job >= 0 && (position < 0 || job < position);
+// True when `position` of the body lies after a db::JobTransaction declared in a block that is
+// still open there: the statement runs inside the job's transaction.
+bool inJob(const Function& f, qsizetype position) {
+    for (qsizetype job = f.code.indexOf(QStringLiteral("JobTransaction")); job >= 0 && job < position;
+         job = f.code.indexOf(QStringLiteral("JobTransaction"), job + 1)) {
+        int depth = 0;
+        qsizetype open = job;
+        for (; open >= 0; --open) {
+            if (f.code[open] == QLatin1Char('}')) ++depth;
+            if (f.code[open] == QLatin1Char('{') && depth-- == 0) break;
+        }
+        depth = 0;
+        qsizetype end = open;
+        for (; end < f.code.size(); ++end) {
+            if (f.code[end] == QLatin1Char('{')) ++depth;
+            if (f.code[end] == QLatin1Char('}') && --depth == 0) break;
+        }
+        if (position < end) return true;
+    }
+    return false;
 }
 
 // The stored procedures a function registers (Procedures::define with the name and the body).
@@ -176,22 +194,21 @@ class Checker {
     QStringList violations() {
         QStringList out;
         for (const Function& f : all_) {
-            const qsizetype write = firstMoneyWrite(f);
-            if (write < 0 || covered(f, {})) continue;
-            out << QStringLiteral("%1:%2: %3 writes money outside a db::JobTransaction")
-                       .arg(f.path)
-                       .arg(f.line + int(f.body.left(write).count(QLatin1Char('\n'))))
-                       .arg(f.name.isEmpty() ? QStringLiteral("a block") : f.name);
+            for (const qsizetype write : moneyWrites(f)) {
+                if (inJob(f, write) || calledOnlyInJobs(f, {})) continue;
+                out << QStringLiteral("%1:%2: %3 writes money outside a db::JobTransaction")
+                           .arg(f.path)
+                           .arg(f.line + int(f.body.left(write).count(QLatin1Char('\n'))))
+                           .arg(f.name.isEmpty() ? QStringLiteral("a block") : f.name);
+            }
         }
         return out;
     }
 
   private:
-    // The function runs only under a job: it opens one before its first write, or it has callers
-    // and every one of them (by name, in any source) runs under one. A stored procedure's body is
-    // called through the procedure's name.
-    bool covered(const Function& f, QSet<QString> seen) {
-        if (opensJobBefore(f, firstMoneyWrite(f))) return true;
+    // The function has callers (by name, in any source) and each of them calls it inside a job, or
+    // runs only in jobs itself. A stored procedure's body is called through the procedure's name.
+    bool calledOnlyInJobs(const Function& f, QSet<QString> seen) {
         if (f.name.isEmpty() || seen.contains(f.name)) return false;
         seen.insert(f.name);
         const QString procedure = procedures_.value(f.name);
@@ -201,11 +218,11 @@ class Checker {
         int callers = 0;
         for (const Function& g : all_) {
             if (&g == &f) continue;
-            const QString& text = procedure.isEmpty() ? g.code : g.body;
-            if (!call.match(text).hasMatch()) continue;
             if (!procedure.isEmpty() && g.body.contains(QStringLiteral("Procedures::define"))) continue;
-            ++callers;
-            if (!opensJobBefore(g, -1) && !covered(g, seen)) return false;
+            for (auto it = call.globalMatch(procedure.isEmpty() ? g.code : g.body); it.hasNext();) {
+                ++callers;
+                if (!inJob(g, it.next().capturedStart()) && !calledOnlyInJobs(g, seen)) return false;
+            }
         }
         return callers > 0;
     }
@@ -236,7 +253,7 @@ class TestMoneyJobs : public QObject {
         const QList<Function> all = sourceFunctions();
         QVERIFY2(all.size() > 1000, qPrintable(sourceDir()));
         int writers = 0;
-        for (const Function& f : all) writers += firstMoneyWrite(f) >= 0 ? 1 : 0;
+        for (const Function& f : all) writers += moneyWrites(f).isEmpty() ? 0 : 1;
         QVERIFY(writers > 20);
     }
 
@@ -291,6 +308,17 @@ class TestMoneyJobs : public QObject {
                "INTO d_befizetesek (ID) VALUES (1)\"));\n return {};\n}\nvoid reg() { "
                "db::Procedures::define(QStringLiteral(\"P_X\"), db::positionalParameters(1), body); }\n"
                "void pay(db::Connection& c) { db::Procedures::call(c, QStringLiteral(\"P_X\"), {1}); }\n"
+            << 1;
+        QTest::newRow("write after the job's block")
+            << "void pay(db::Connection& c) {\n if (x) {\n  db::JobTransaction tx(c, "
+               "QStringLiteral(\"j\"));\n"
+               "  tx.commit();\n }\n c.execute(QStringLiteral(\"UPDATE d_befizetesek SET Felad = 1\"));\n}\n"
+            << 1;
+        QTest::newRow("helper called after the job's block")
+            << "void copy(db::Connection& c) {\n c.execute(QStringLiteral(\"UPDATE d_befizetesek SET Felad = "
+               "1\"));\n}\nvoid pay(db::Connection& c) {\n {\n  db::JobTransaction tx(c, "
+               "QStringLiteral(\"j\"));\n"
+               " }\n copy(c);\n}\n"
             << 1;
         QTest::newRow("written in a comment only")
             << "void pay(db::Connection& c) {\n // UPDATE d_befizetesek SET Felad = 1\n c.execute(x);\n}\n"

@@ -299,7 +299,13 @@ class TestBankRecords : public QObject {
         row.amount = "6000";
         storeBreakdownRow(test::fo(), row, place, 0);
         QVERIFY(breakdownBalances(netBreakdown(test::fo(), in), 16000));
+        // a row changed on another workstation after the closing question: the item stays open
+        ex("UPDATE d_befizetesek SET Befizetett = 5000 WHERE Tipus = 'M' AND BankkivonatID = ?", {in});
+        QVERIFY_THROWS_EXCEPTION(db::DbError, closeItem(test::fo(), in));
+        QCOMPARE(count("D_BankSzamlaDijszedeshez", "ID = ? AND Betoltve = 1", {in}), 0);
+        ex("UPDATE d_befizetesek SET Befizetett = 6000 WHERE Tipus = 'M' AND BankkivonatID = ?", {in});
         closeItem(test::fo(), in);
+        QCOMPARE(count("D_BankSzamlaDijszedeshez", "ID = ? AND Betoltve = 1", {in}), 1);
         QCOMPARE(
             count("d_befizetesek",
                   "Tipus = 'M' AND Befizetett = 6000 AND Felad = 0 AND Lezart = 0 AND MABISZdij IS NULL AND "

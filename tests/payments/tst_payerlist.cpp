@@ -351,10 +351,10 @@ class TestPayerList : public QObject {
         QCOMPARE(QStringList({messages[0], messages[1]}).count(unbalancedPayerLoadText()), 1);
     }
 
-    // Two workstations at once on rows read before either wrote: linking the same unassigned row to
-    // two items links it once (it does not move to the second item), and typing the same new
-    // identifier stores it once; the other workstation is told and nothing of its work stays.
-    void payerRowsTwoWorkstations() {
+    // Two workstations link the same unassigned row, from lists read before either linked, to two
+    // items at once: it is linked once and does not move to the second item; the other workstation
+    // is told and links nothing.
+    void payerLinkTwoWorkstations() {
         const qint64 first = itemOf(5000);
         const qint64 second = itemOf(5000);
         const qint64 row = one("INSERT INTO D_BefizetokOsszevontLista (oszlop2, dijeloleg, BANKDATUM) VALUES "
@@ -369,7 +369,7 @@ class TestPayerList : public QObject {
                 linkPayerRows(c, item, {row});
             };
         };
-        QStringList failures = test::runTogether({linker(first), linker(second)});
+        const QStringList failures = test::runTogether({linker(first), linker(second)});
         QCOMPARE(failures.count(QString()), 1);
         QCOMPARE(failures.count(db::claimLostText()), 1);
         const qint64 winner = failures.at(0).isEmpty() ? first : second;
@@ -378,7 +378,13 @@ class TestPayerList : public QObject {
         QVERIFY_THROWS_EXCEPTION(db::DbError,
                                  linkPayerRows(test::fo(), winner == first ? second : first, {row}));
         QCOMPARE(count("D_BefizetokOsszevontLista", "ID = ? AND BANKKIVONATID = ?", {row, winner}), 1);
+    }
 
+    // Two workstations type the same new identifier at once: it is stored once; the other
+    // workstation is told and stores nothing.
+    void typedIdentifierTwoWorkstations() {
+        const qint64 first = itemOf(5000);
+        const QString text = test::lastConnectionText();
         TypedPaymentOutcome outcomes[2];
         int asked[2] = {0, 0};
         auto typist = [&](int n) {
@@ -394,7 +400,7 @@ class TestPayerList : public QObject {
                     kToday);
             };
         };
-        failures = test::runTogether({typist(0), typist(1)});
+        const QStringList failures = test::runTogether({typist(0), typist(1)});
         QCOMPARE(failures, (QStringList{QString(), QString()}));
         QCOMPARE(count("D_BefizetokOsszevontLista", "oszlop2 = ?", {kValid}), 1);
         QCOMPARE(int(outcomes[0].recorded) + int(outcomes[1].recorded), 1);

@@ -5,6 +5,8 @@
 #include "payments/cheques/insurername.h"
 #include "payments/cheques/payeridentifier.h"
 
+#include <optional>
+
 namespace kelvora::payments {
 
 QString failedFetchText() {
@@ -12,6 +14,9 @@ QString failedFetchText() {
 }
 
 namespace {
+// The lock of the completion's writes.
+const QString kCompletionJob = QStringLiteral("first-premium-completion");
+
 // The service's risk start as a date; nothing when it is none.
 QVariant riskStart(const QString& text) {
     for (const char* f : {"yyyy-MM-dd", "yyyy.MM.dd", "yyyy.MM.dd.", "yyyyMMdd"}) {
@@ -49,7 +54,7 @@ CompletionOutcome completeFirstPremiumPayments(db::Connection& conn, const Tarif
         bool number = false;
         const qlonglong postcode = s.postcode.trimmed().toLongLong(&number);
         // the payment is claimed by its still empty processing time, under the completion's lock
-        db::JobTransaction tx(conn, QStringLiteral("first-premium-completion"));
+        db::JobTransaction tx(conn, kCompletionJob);
         conn.execute(
             QStringLiteral("UPDATE d_befizetesek SET Biztosito = ?, Modozat = ?, Rendszam = ?, "
                            "SzerzodoNeve = ?, SzerzCimIrszam = ?, SzerzCimVaros = ?, SzerzCimUtca = ?, "
@@ -72,22 +77,23 @@ CompletionOutcome completeFirstPremiumPayments(db::Connection& conn, const Tarif
         const db::ResultSet contract = conn.query(
             QStringLiteral("SELECT AJSZAM FROM szerzek WHERE EDCsekk = ? ORDER BY \"Szerződéssorszám\""),
             {cheque});
+        // what to write is found first (the service is not asked under the lock), then written
+        std::optional<QString> proposal;  // nothing: the service's facts instead
+        std::optional<TariffChequeData> reply;
         if (contract.recordCount() > 0) {
-            conn.execute(QStringLiteral("UPDATE d_befizetesek SET Ajanlatszam = ? WHERE CsekkAzon = ?"),
-                         {contract.at(0, 0).isNull() ? QString() : contract.at(0, 0).toString(), cheque});
-            ++out.proposalNumbers;
-            continue;
+            proposal = contract.at(0, 0).isNull() ? QString() : contract.at(0, 0).toString();
+        } else {
+            reply = tariff ? tariff(modeDigits(cheque), cheque.mid(5, 7)) : std::nullopt;
+            if (!reply) {
+                out.failed << cheque;
+                continue;
+            }
+            if (const QString p = reply->value(QStringLiteral("Ajanlatszam")); !p.isEmpty()) proposal = p;
         }
-        const std::optional<TariffChequeData> reply =
-            tariff ? tariff(modeDigits(cheque), cheque.mid(5, 7)) : std::nullopt;
-        if (!reply) {
-            out.failed << cheque;
-            continue;
-        }
-        const QString proposal = reply->value(QStringLiteral("Ajanlatszam"));
-        if (!proposal.isEmpty()) {
+        db::JobTransaction tx(conn, kCompletionJob);
+        if (proposal) {
             conn.execute(QStringLiteral("UPDATE d_befizetesek SET Ajanlatszam = ? WHERE CsekkAzon = ?"),
-                         {proposal, cheque});
+                         {*proposal, cheque});
             ++out.proposalNumbers;
         } else {
             conn.execute(
@@ -96,6 +102,7 @@ CompletionOutcome completeFirstPremiumPayments(db::Connection& conn, const Tarif
                  reply->value(QStringLiteral("Csoportnev")), cheque});
             ++out.serviceFacts;
         }
+        tx.commit();
     }
     return out;
 }
