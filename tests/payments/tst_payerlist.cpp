@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <barrier>
 
 using namespace kelvora;
 using namespace kelvora::payments;
@@ -387,10 +388,12 @@ class TestPayerList : public QObject {
         const QString text = test::lastConnectionText();
         TypedPaymentOutcome outcomes[2];
         int asked[2] = {0, 0};
+        std::barrier opened(2);  // both connections open before either looks for the identifier
         auto typist = [&](int n) {
             return [&, n] {
                 db::Connection c;
                 c.open(text);
+                opened.arrive_and_wait();
                 outcomes[n] = recordTypedPayment(
                     c, entry(PayerEntryKind::Unreadable, first),
                     [&, n](const QString&) {
