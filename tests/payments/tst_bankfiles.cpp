@@ -8,6 +8,7 @@
 #include "payments/bank/forwardfile.h"
 #include "payments/bank/ledgerexport.h"
 #include "scriptedprompter.h"
+#include "together.h"
 
 #include <QDir>
 #include <QFile>
@@ -192,6 +193,64 @@ class TestBankFiles : public QObject {
         QCOMPARE(againNumber("").run, false);
         QCOMPARE(againNumber("0").number.value_or(-1), 0);
         QVERIFY(againNumber("3a").refusal);
+    }
+
+    // Two workstations export the same account at once: one file number, every item stamped once;
+    // the other finds nothing left to export.
+    void ledgerTwoWorkstations() {
+        const qint64 s1 = test::addStatement(1, "K1", kDay);
+        test::addItem(s1, 1, 1234.5, 26, kDay);
+        test::addItem(s1, 2, -300, 40, kDay);
+        LedgerRequest r;
+        r.account = 1;
+        r.firm = "Brisel Kft.";
+        r.user = "KONYV";
+        const QString text = test::lastConnectionText();
+        LedgerOutcome outs[2];
+        auto workstation = [&](int n) {
+            return [&, n] {
+                db::Connection c;
+                c.open(text);
+                outs[n] = exportBankItems(c, r);
+            };
+        };
+        QCOMPARE(test::runTogether({workstation(0), workstation(1)}), (QStringList{QString(), QString()}));
+        QCOMPARE(int(outs[0].number >= 0) + int(outs[1].number >= 0), 1);  // the first file is number 0
+        QCOMPARE(QStringList({outs[0].message, outs[1].message})
+                     .count(QStringLiteral("Nincs feldolgozható adat!")),
+                 1);
+        QCOMPARE(count("D_BankSzamlaDijszedeshez", "FOKKONYV_AZON = ?",
+                       {std::max(outs[0].number, outs[1].number)}),
+                 2);
+        QCOMPARE(folder().size(), 1);
+    }
+
+    // Two workstations invoice the same handling fees at once: each fee gets one invoice; the other
+    // workstation skips what was invoiced meanwhile.
+    void feeInvoicesTwoWorkstations() {
+        const qint64 s = test::addStatement(1, "1", kDay);
+        const qint64 in = test::addItem(s, 1, 9000, 26, kDay);
+        const qint64 f1 = test::addPayment(in, "C-1", 5000, "J", "Kiss Anna", "Allianz", QDate(2012, 6, 1));
+        const qint64 f2 = test::addPayment(in, "C-2", 4000, "J", "Nagy Éva", "Allianz", QDate(2012, 6, 2));
+        ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (90, '1', 'AM', 'Adómentes', 0)");
+        ex("INSERT INTO d_cikk (AZON, MEGN, me, AFA, tipus) VALUES (3, 'Ügyintézési díj', 1, 90, 3)");
+        ex("INSERT INTO CEG (NEV, VALUTA, DEF_BANKSZLA) VALUES ('Brisel', NULL, 1)");
+        const QString text = test::lastConnectionText();
+        FeeInvoicing outs[2];
+        auto workstation = [&](int n) {
+            return [&, n] {
+                db::Connection c;
+                c.open(text);
+                outs[n] = invoiceFees(c, {f1, f2});
+            };
+        };
+        QCOMPARE(test::runTogether({workstation(0), workstation(1)}), (QStringList{QString(), QString()}));
+        QCOMPARE(outs[0].invoices.size() + outs[1].invoices.size(), 2);
+        QCOMPARE(outs[0].skipped + outs[1].skipped, 2);
+        QCOMPARE(count("SZLA"), 2);
+        QCOMPARE(count("d_befizetesek", "SzlaAzon IS NOT NULL"), 2);
+        QCOMPARE(count("SZLA", "SZLASZAM IS NOT NULL"), 2);
+        QCOMPARE(one("SELECT COUNT(DISTINCT SZLASZAM) FROM SZLA").toInt(), 2);
     }
 
     // A failure inside the export (the stamps refused) leaves neither a file nor a stamp.

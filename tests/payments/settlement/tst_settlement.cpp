@@ -108,6 +108,27 @@ void invoice() {
        {QDate(2021, 1, 5), QDateTime(QDate(2021, 1, 6), QTime(8, 0))});
 }
 
+// Invoices 700 and 701 of partner 10 and four commission items of contract 100: item 1 of 50 000
+// already invoiced for 30 000, item 2 of 10 000 with a linked item of -4 000, item 4 invoiced whole.
+void collectiveFixture() {
+    ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (1, '3', 'HUF', 'Forint', 0)");
+    ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (27, '1', '27', 'ÁFA 27%', 27)");
+    ex("INSERT INTO SZLA (AZON, PARTNER) VALUES (700, 10)");
+    ex("INSERT INTO SZLA (AZON, PARTNER) VALUES (701, 10)");
+    const auto item = [](int id, double commission, const QVariant& linked) {
+        ex("INSERT INTO d_szerz_szlak (id, szerzid, szlaszam, osszeg, valuta, jvaluta, jutosszeg, "
+           "kszlaid, "
+           "idoszaktol) VALUES (?, 100, 'SZ-1', 100000, 1, 1, ?, ?, ?)",
+           {id, commission, linked, kStart.addDays(id)});
+    };
+    item(1, 50000, 0);
+    item(2, 10000, 0);
+    item(3, -4000, 2);
+    item(4, 7000, 0);
+    ex("INSERT INTO SZLASOR (AZON, SZLA, BERT, SZERZ_SZLA) VALUES (1, 999, 30000, 1)");
+    ex("INSERT INTO SZLASOR (AZON, SZLA, BERT, SZERZ_SZLA) VALUES (2, 999, 7000, 4)");
+}
+
 SettlementBooking booking(bool all, double amount, double expected) {
     SettlementBooking b;
     b.invoice = 900;
@@ -702,22 +723,7 @@ class TestSettlement : public QObject {
     // The open commission of an insurer's items in the invoice's currency; the chosen ones invoiced
     // at it, once: a second invoice taking the same item is told.
     void collectiveItems() {
-        ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (1, '3', 'HUF', 'Forint', 0)");
-        ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (27, '1', '27', 'ÁFA 27%', 27)");
-        ex("INSERT INTO SZLA (AZON, PARTNER) VALUES (700, 10)");
-        ex("INSERT INTO SZLA (AZON, PARTNER) VALUES (701, 10)");
-        const auto item = [](int id, double commission, const QVariant& linked) {
-            ex("INSERT INTO d_szerz_szlak (id, szerzid, szlaszam, osszeg, valuta, jvaluta, jutosszeg, "
-               "kszlaid, "
-               "idoszaktol) VALUES (?, 100, 'SZ-1', 100000, 1, 1, ?, ?, ?)",
-               {id, commission, linked, kStart.addDays(id)});
-        };
-        item(1, 50000, 0);
-        item(2, 10000, 0);
-        item(3, -4000, 2);
-        item(4, 7000, 0);
-        ex("INSERT INTO SZLASOR (AZON, SZLA, BERT, SZERZ_SZLA) VALUES (1, 999, 30000, 1)");
-        ex("INSERT INTO SZLASOR (AZON, SZLA, BERT, SZERZ_SZLA) VALUES (2, 999, 7000, 4)");
+        collectiveFixture();
         db::ResultSet offered = payments::collectiveItems(test::fo(), 700, 1);
         QCOMPARE(offered.recordCount(), 2);
         QCOMPARE(offered.at(0, 9).toDouble(), 20000.0);
@@ -733,6 +739,27 @@ class TestSettlement : public QObject {
         QCOMPARE(payments::collectiveItems(test::fo(), 700, 1).recordCount(), 0);
         QVERIFY_THROWS_EXCEPTION(db::DbError, invoiceCollectiveItems(test::fo(), 701, 1, {2}));
         QCOMPARE(count("SZLASOR", "SZLA = 701"), 0);
+    }
+
+    // Two workstations gather the same open items into two invoices at once: each item is invoiced
+    // once; the other workstation is told and adds no line.
+    void collectiveItemsTwoWorkstations() {
+        collectiveFixture();
+        ex("INSERT INTO d_cikk (AZON, MEGN, me, AFA, tipus, SZJ) VALUES (5, 'Jutalék', 0, 27, 2, '66.22')");
+        const QString text = test::lastConnectionText();
+        auto workstation = [&](qint64 invoice) {
+            return [&, invoice] {
+                db::Connection c;
+                c.open(text);
+                if (const CollectiveOutcome out = invoiceCollectiveItems(c, invoice, 1, {1, 2}); !out)
+                    throw db::DbError(out.refusal);
+            };
+        };
+        const QStringList failures = test::runTogether({workstation(700), workstation(701)});
+        QCOMPARE(failures.count(QString()), 1);
+        QCOMPARE(failures.count(db::claimLostText()), 1);
+        QCOMPARE(count("SZLASOR", "SZERZ_SZLA IN (1, 2) AND SZLA IN (700, 701)"), 2);
+        QCOMPARE(one("SELECT COUNT(DISTINCT SZLA) FROM SZLASOR WHERE SZLA IN (700, 701)").toInt(), 1);
     }
 
     // The settlement window through its hand-over value: the amount copied, everything paid off.
