@@ -363,6 +363,31 @@ class TestBankRecords : public QObject {
                  QStringLiteral("Nem lehet törölni, amíg a részletező tartalmaz sorokat!"));
     }
 
+    // One workstation closes an item while another deletes one of its breakdown rows: the item never
+    // ends closed with a breakdown that differs from its amount.
+    void closingTwoWorkstations() {
+        const qint64 s = test::addStatement(1, "K7", kDay);
+        const qint64 in = test::addItem(s, 1, 16000, 26, kDay);
+        const qint64 premium = test::addPayment(in, "C-9", 10000, "D");
+        test::addPayment(in, "C-9", 6000, "M");
+        const QString text = test::lastConnectionText();
+        auto closer = [&] {
+            db::Connection c;
+            c.open(text);
+            closeItem(c, in);
+        };
+        auto remover = [&] {
+            db::Connection c;
+            c.open(text);
+            deleteBreakdownRow(c, premium);
+        };
+        const QStringList failures = test::runTogether({closer, remover});
+        QCOMPARE(failures.at(1), QString());
+        QVERIFY(failures.at(0).isEmpty() || failures.at(0) == db::claimLostText());
+        QCOMPARE(count("D_BankSzamlaDijszedeshez", "ID = ? AND Betoltve = 1", {in}), 0);
+        QCOMPARE(count("d_befizetesek", "BankkivonatID = ?", {in}), 1);
+    }
+
     // The older window: classes 1 and 4 store a debit and tie copies (class 4 with the typed payee);
     // a copy of a row that is gone refuses the whole item; deleting an item deletes what it brought
     // in and releases the rest; class 6 stamps the fees.
