@@ -62,8 +62,7 @@ void claimOpenPayers(db::Connection& conn, const QVector<MarkedPayer>& marked) {
         const QVariant identifier = identifiers.value(it.key());
         const QString open = QStringLiteral(
             "SELECT COALESCE(SUM(dijeloleg), 0) - COALESCE(SUM(CASE WHEN FELAD IS NOT NULL THEN "
-            "elutaltosszeg "
-            "END), 0) FROM D_BefizetokOsszevontLista WHERE ");
+            "elutaltosszeg END), 0) FROM D_BefizetokOsszevontLista WHERE ");
         const double left =
             (identifier.isNull() ? conn.scalar(open + QStringLiteral("oszlop2 IS NULL"))
                                  : conn.scalar(open + QStringLiteral("oszlop2 = ?"), {identifier}))

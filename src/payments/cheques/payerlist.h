@@ -51,8 +51,8 @@ QString duplicateIdentifierQuestion();
 
 // Checks the entry in the order its kind prescribes and records it through D_BefListaModosit,
 // in one job transaction. An identifier that another workstation stored meanwhile (after the
-// duplicate question was or was not asked) refuses the entry with db::claimLostText(). `ask` answers the
-// duplicate question; `today` is the day the date range is measured from.
+// duplicate question was or was not asked) refuses the entry with db::claimLostText(). `ask`
+// answers the duplicate question; `today` is the day the date range is measured from.
 TypedPaymentOutcome recordTypedPayment(db::Connection& conn, const TypedPayment& entry,
                                        const std::function<bool(const QString&)>& ask,
                                        const QDate& today = QDate::currentDate());
