@@ -363,6 +363,37 @@ class TestBankRecords : public QObject {
                  QStringLiteral("Nem lehet törölni, amíg a részletező tartalmaz sorokat!"));
     }
 
+    // One workstation forwards a payment through an item while another deletes that item: either
+    // the item stays with its forwarded row or both are gone, never a forwarded row without its
+    // item; the workstation that came second is told.
+    void deletionTwoWorkstations() {
+        const qint64 s = test::addStatement(1, "1", kDay);
+        const qint64 in = test::addItem(s, 1, 10000, 26, kDay);
+        const qint64 p = test::addPayment(in, "C-1", 10000, "D");
+        const qint64 out = test::addItem(s, 2, -10000, 32, kDay);
+        ItemEntry e = itemEntry(s, "-10000", 32);
+        e.key = out;
+        e.markedTotal = 10000;
+        e.marked = {{p, 10000, "D"}};
+        const QString text = test::lastConnectionText();
+        auto saver = [&] {
+            db::Connection c;
+            c.open(text);
+            if (Refusal r = saveItem(c, e)) throw db::DbError(*r);
+        };
+        auto remover = [&] {
+            db::Connection c;
+            c.open(text);
+            deleteItem(c, out);
+        };
+        const QStringList failures = test::runTogether({saver, remover});
+        QCOMPARE(failures.count(QString()), 1);
+        QVERIFY(failures.contains(QStringLiteral("A tételt közben egy másik munkaállomás törölte.")) ||
+                failures.contains(QStringLiteral("Nem lehet törölni, amíg a részletező tartalmaz sorokat!")));
+        QCOMPARE(count("D_tovabbutalasok", "Felad = ?", {out}),
+                 count("D_BankSzamlaDijszedeshez", "ID = ?", {out}));
+    }
+
     // One workstation closes an item while another deletes one of its breakdown rows: the item never
     // ends closed with a breakdown that differs from its amount.
     void closingTwoWorkstations() {
