@@ -425,6 +425,30 @@ class TestReportCatalogue : public QObject {
         QCOMPARE(holdingsPerAgent(conn, ReportRequest(), true).size(), 1);
     }
 
+    // Two agents sharing one contract each get their own file, headed with that agent: the
+    // second agent's file is not the first one's again.
+    void holdingsPdfHeadedByItsAgent() {
+        qputenv("KELVORA_DATA", test::freshDataFolder().toUtf8());
+        db::Connection& conn = *munkamenet().FoKapcsolat;
+        conn.execute(
+            QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\", UKTITULUS) VALUES (300, "
+                           "'Szabó Péter', 'S3', '')"));
+        conn.execute(QStringLiteral("UPDATE Szerzek SET UZKOTO2 = 300 WHERE \"Szerződéssorszám\" = 5000"));
+        const QStringList files = holdingsPerAgent(conn, ReportRequest(), true);
+        QCOMPARE(files.size(), 3);
+        const QStringList agents = {QStringLiteral("Kovács Éva"), QStringLiteral("Nagy Ödön"),
+                                    QStringLiteral("Szabó Péter")};
+        QStringList texts;
+        for (int i = 0; i < files.size(); ++i) {
+            QVERIFY2(QFileInfo(files[i]).fileName().startsWith(agents[i]), qPrintable(files[i]));
+            texts << test::readPdf(files[i]).all();
+            for (int j = 0; j < agents.size(); ++j)
+                QVERIFY2(texts[i].contains(agents[j]) == (i == j), qPrintable(files[i] + ": " + texts[i]));
+        }
+        QVERIFY(texts[2].contains(QStringLiteral("KTV-5000")) &&
+                !texts[2].contains(QStringLiteral("KTV-5001")));
+    }
+
     // Each agent's list file is named by the agent's display text (name, a blank, the title) and a
     // running number: an agent without a title keeps the blank before the number.
     void holdingsListFilesPerAgent() {
