@@ -169,11 +169,22 @@ class TestReportCatalogue : public QObject {
              {"Megbízási szerződés", "1 234 Ft", "azaz " + words + " forint"},
              {},
              [](Munkamenet& s) { s.SzamlaErtek4 = 5000; }},
+            // the cheque goes to the client's address, or to its mailing address when it has one
             {505,
              {},
-             {"CS-1", "Szabó Ágnes", "KTV-5000", "azaz " + words + " forint"},
+             {"CS-1", "Szabó Ágnes", "1111 Budapest Kert u. 2.", "KTV-5000", "azaz " + words + " forint"},
              {},
              [](Munkamenet& s) { s.SzamlaErtek4 = 11; }},
+            {505,
+             {},
+             {"Szabó Ágnes", "6000 Kecskemét Pf. 12."},
+             {"Kert u. 2."},
+             [](Munkamenet& s) {
+                 s.SzamlaErtek4 = 11;
+                 s.FoKapcsolat->execute(
+                     QStringLiteral("UPDATE Ugyfel SET LevCIrsz = '6000', LevCVaros = "
+                                    "'Kecskemét', LevCUtca = 'Pf. 12.' WHERE UGKOD = 1000"));
+             }},
             {508, {}, {"Jutalék hibalista", "KTV-9999", "Ismeretlen Ügyfél"}, {"KTV-5000"}},
             {517,
              {{"JelCím", "Lista a hiányzó kötvényekről"}, {"JelCím2", "2014.08.05 10:11:12"}},
