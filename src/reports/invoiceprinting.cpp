@@ -14,6 +14,11 @@ namespace kelvora::reports {
 
 using namespace kelvora::invoicing;
 
+QString creditedInvoiceText(const QString& creditedNumber) {
+    return creditedNumber.trimmed().isEmpty() ? QString()
+                                              : QStringLiteral("Stornózott számla: ") + creditedNumber;
+}
+
 LoadedReport loadInvoice(db::Connection& conn) {
     Munkamenet& m = munkamenet();
     LoadedReport out;
@@ -35,6 +40,8 @@ LoadedReport loadInvoice(db::Connection& conn) {
         for (const JelentesParameter& p : adatok.parameterek) out.data.parameters.insert(p.pozicio, p.ertek);
         // the mark a copy print carries on every form
         out.data.parameters.insert(kCopyMarkParameter, keres.masolat ? QStringLiteral("MÁSOLAT") : QString());
+        out.data.parameters.insert(kCreditedInvoiceParameter,
+                                   creditedInvoiceText(keres.sztornozottSzamlaszam));
         out.data.company = companyRow(conn);
     } catch (const SzamlaNyomtatasHiba& e) {
         throw InvoicePrintError(e.nativeCode() + QStringLiteral(" - ") + e.description(), step);
@@ -58,12 +65,22 @@ QString assignInvoiceNumber(db::Connection& conn) {
     return szamlaszamKioszt(conn, *k);
 }
 
-void printInvoice(db::Connection& conn, QPrinter& printer) {
+QString invoiceDocumentName(db::Connection& conn) {
+    const Munkamenet& m = munkamenet();
+    if (m.SzamlaErtek4 < 0) return QStringLiteral("Számlák");
+    const QString number =
+        conn.scalar(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {m.SzamlaErtek4}).toString();
+    return number.trimmed().isEmpty() ? QStringLiteral("Számla") : number;
+}
+
+bool printInvoice(db::Connection& conn, QPrinter& printer,
+                  const std::function<bool(const QString&)>& beforePrint) {
     Munkamenet& m = munkamenet();
     m.SzamlaModJelzo = 0;
     const auto ceg = companyRow(conn);
     if (ceg.isEmpty()) throw ReportError(QStringLiteral("Nincsenek megadva a cég adatai."));
     assignInvoiceNumber(conn);
+    if (beforePrint && !beforePrint(invoiceDocumentName(conn))) return false;
     const bool leporello = legacy::val(ceg.value(QStringLiteral("LEPORELLO")).toString()) != 0;
     if (!leporello)
         m.SzamlaModJelzo = 10 * legacy::toInt32(legacy::val(ceg.value(QStringLiteral("SZLPLD")).toString()));
@@ -74,6 +91,7 @@ void printInvoice(db::Connection& conn, QPrinter& printer) {
         throw InvoicePrintError(e.description(), 788);
     }
     m.SzamlaErtek2 = -1555;
+    return true;
 }
 
 }  // namespace kelvora::reports

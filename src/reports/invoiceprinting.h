@@ -7,6 +7,7 @@
 #include "reports/reportcatalogue.h"
 
 #include <QString>
+#include <functional>
 
 class QPrinter;
 
@@ -20,6 +21,10 @@ inline const QString kInvoiceReport = QStringLiteral("crepinvoice");
 inline constexpr int kInvoiceCode = 10000;
 // The text parameter of the invoice report that marks a copy print ("MÁSOLAT", else empty).
 inline constexpr int kCopyMarkParameter = 8;
+// The text parameter that names, on a credit note, the invoice it credits (else empty).
+inline constexpr int kCreditedInvoiceParameter = 9;
+// "Stornózott számla: <number>" for a credit note of that invoice number; empty for an invoice.
+QString creditedInvoiceText(const QString& creditedNumber);
 
 // The invoice report of the invoices the session names (SzamlaErtek4, SzamlaSzuroSzoveg,
 // SzamlaPeldany, SzamlaSzoveg2). Throws InvoicePrintError with the stage reached.
@@ -42,7 +47,11 @@ QString assignInvoiceNumber(db::Connection& conn);
 // The print button of an invoice: numbers it when needed, reloads it with its number, prints it, and
 // sets the print-run values (SzamlaModJelzo 0 on continuous stationery, else ten times the copies;
 // SzamlaErtek2 -1555). A failure in printing is raised as InvoicePrintError (step 788); a number
-// assigned before it stays.
-void printInvoice(db::Connection& conn, QPrinter& printer);
+// assigned before it stays. `beforePrint` is told the invoice's number (the document's name) once it
+// has one; false there prints nothing, and the print returns false (the number stays).
+bool printInvoice(db::Connection& conn, QPrinter& printer,
+                  const std::function<bool(const QString&)>& beforePrint = {});
+// The name of the printed document: the invoice's number, "Számlák" for a collective print.
+QString invoiceDocumentName(db::Connection& conn);
 
 }  // namespace kelvora::reports

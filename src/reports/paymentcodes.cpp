@@ -26,6 +26,25 @@ void mandateLetter(db::Connection& conn, const ReportParameters&, ReportCase& w)
     w.parameters.insert(1, amountInWords(w.main, QStringLiteral("befdij")));
 }
 
+// The address a cheque is sent to, as three further columns (cimirsz, cimvaros, cimutca): the
+// client's mailing address when it has one, else the client's own address.
+db::ResultSet withPostalAddress(const db::ResultSet& rows) {
+    QStringList fields = rows.fields();
+    const auto col = [&](const char* n) { return rows.fieldIndex(QString::fromLatin1(n)); };
+    const int own[] = {col("ugiszam"), col("ugvaros"), col("ugutca")};
+    const int mail[] = {col("levcirsz"), col("levcvaros"), col("levcutca")};
+    fields << QStringLiteral("cimirsz") << QStringLiteral("cimvaros") << QStringLiteral("cimutca");
+    QVector<QVector<QVariant>> out;
+    out.reserve(rows.recordCount());
+    for (QVector<QVariant> r : rows.rows()) {
+        bool hasMail = false;
+        for (int c : mail) hasMail = hasMail || !r.value(c).toString().trimmed().isEmpty();
+        for (int i = 0; i < 3; ++i) r.append(r.value(hasMail ? mail[i] : own[i]));
+        out.append(r);
+    }
+    return db::ResultSet(fields, out);
+}
+
 void noticeCheques(db::Connection& conn, const ReportParameters&, ReportCase& w) {
     const Munkamenet& s = munkamenet();
     SqlFilter heads;
@@ -43,6 +62,7 @@ void noticeCheques(db::Connection& conn, const ReportParameters&, ReportCase& w)
                        "F.ugyfelkod") +
             heads.where() + QStringLiteral(" ORDER BY F.azon"),
         heads.values());
+    w.main = withPostalAddress(w.main);
     w.mainAssigned = true;
     w.subreports.insert(
         QStringLiteral("Csekk_Tetel"),

@@ -75,7 +75,8 @@ ResultSet withoutCommission(Connection& c, const QVariant& d1, const QVariant& d
     return c.query(kContracts + f.where() + kContractOrder, f.values());
 }
 
-// D_Allomanylista_komplex: the 29 positions of the holdings window (see holdingsfilter.h).
+// D_Allomanylista_komplex: the 29 positions of the holdings window (see holdingsfilter.h). Its rows
+// carry the name of the agent asked for (`listauknev`, empty for every agent), which heads the list.
 ResultSet complexHoldings(Connection& c, QVariantList& a, bool ignoreYear) {
     SqlFilter f;
     const int agent = int(numberArg(a[0]));
@@ -102,7 +103,13 @@ ResultSet complexHoldings(Connection& c, QVariantList& a, bool ignoreYear) {
     if (int(numberArg(a[25])) == 1) f.add(QStringLiteral("S.storno IS NULL"));
     const bool anniversary = a.size() > 28 && int(numberArg(a[28])) == 1;
     if (anniversary && !ignoreYear) range(27, QStringLiteral("S.EvforduloDatum"));
-    ResultSet rows = c.query(kContracts + f.where() + kContractOrder, f.values());
+    // the agent the list is asked for, beside each contract's own first agent: a contract shared by
+    // two agents belongs to the list of each
+    QString select = kContracts;
+    select.replace(
+        QStringLiteral(" FROM Szerzek S "),
+        QStringLiteral(", (SELECT L.UKNEV FROM Uzkot L WHERE L.UKKOD = ?) AS listauknev FROM Szerzek S "));
+    ResultSet rows = c.query(select + f.where() + kContractOrder, QVariantList{agent} + f.values());
     if (!anniversary || !ignoreYear) return rows;
     const QDate from = dateArg(a[26]), to = dateArg(a[27]);
     const int lo = from.month() * 100 + from.day(), hi = to.month() * 100 + to.day();

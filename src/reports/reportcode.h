@@ -67,8 +67,11 @@ struct ReportCode {
     // A code with a preparation of its own, instead of file, filler and formulas.
     std::function<LoadedReport(db::Connection&)> prepare;
     // A print of its own from the report window, instead of the laid-out pages and the paperwork
-    // (the invoice takes its number); the window closes after it.
-    std::function<void(db::Connection&, QPrinter&)> print;
+    // (the invoice takes its number); the window closes after it. Before it paints, it hands the
+    // document's name (the invoice's number) to `beforePrint`, the print into a PDF file's step;
+    // false there ends the print, and the print returns false.
+    std::function<bool(db::Connection&, QPrinter&, const std::function<bool(const QString&)>& beforePrint)>
+        print;
 };
 
 // Adds a code to the catalogue; a code registered twice is a fault (ReportError).

@@ -23,6 +23,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
@@ -67,18 +68,6 @@ bool needsPdfFile(const QPrinter& printer) {
     // without a printer Qt makes the printer a PDF printer without a file
     if (printer.outputFormat() == QPrinter::PdfFormat) return printer.outputFileName().isEmpty();
     return noPrinterInstalled();
-}
-
-QString choosePdfFile(QWidget* parent, const QString& current) {
-    QFileDialog dialog(parent, QStringLiteral("Nyomtatás PDF-fájlba"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("PDF-fájl (*.pdf)"));
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    if (!current.isEmpty()) dialog.selectFile(current);
-    if (execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first();
 }
 
 Nyomtat::Nyomtat(QWidget* parent)
@@ -164,31 +153,46 @@ void Nyomtat::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, [this] { scrollToTop(*crv); });
 }
 
+QString Nyomtat::documentName() const {
+    const ReportDefinition* def = shown_ ? shown_->report.definition : nullptr;
+    QString title = def ? def->title : QString();
+    // a title's fields are the rows' values, not a name
+    title.remove(QRegularExpression(QStringLiteral("\\{[^}]*\\}")));
+    title = title.trimmed();
+    while (title.endsWith(QLatin1Char(':'))) title.chop(1);
+    return title.isEmpty() && shown_ ? shown_->report.work.fileName : title;
+}
+
 void Nyomtat::printClicked() {
     if (!shown_) return;
     db::Connection& conn = munkamenet().fo();
     // The last request's code (a failed load keeps the report shown before it, printed as it is).
     const ReportCode* code = isReportCode(request_.code) ? &reportCode(request_.code) : nullptr;
-    // Without a printer the print goes to a PDF file: the one chosen in the set-up, else one asked now.
-    if (needsPdfFile(*printer_)) {
-        const QString file = choosePdfFile(this, pdfFile_);
-        if (file.isEmpty()) return;
-        usePdfFile(file);
-    }
     if (code && code->print) {
+        // the print names its document only once it has its number
         Command1->setEnabled(false);
-        const bool ok = guarded(QStringLiteral("A számla nyomtatása nem sikerült."),
-                                [&] { code->print(conn, *printer_); });
-        if (ok) close();
+        bool printed = false;
+        const bool ok = guarded(QStringLiteral("A számla nyomtatása nem sikerült."), [&] {
+            printed = code->print(conn, *printer_, [this](const QString& name) {
+                return pdfTarget_.prepare(this, *printer_, name);
+            });
+        });
+        pdfTarget_.finish(*printer_);
+        if (ok && printed) {
+            close();
+            return;
+        }
+        Command1->setEnabled(true);
         return;
     }
-    if (!guarded(QStringLiteral("A nyomtatás nem sikerült."),
-                 [&] { printLayout(*printer_, shown_->layout); }))
-        return;
-    if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty() &&
-        printer_->outputFileName() == pdfFile_)
-        showMessage(QStringLiteral("A nyomat PDF-fájlba került: %1")
-                        .arg(QDir::toNativeSeparators(printer_->outputFileName())));
+    if (!pdfTarget_.prepare(this, *printer_, documentName())) return;
+    const QString file = pdfTarget_.file();
+    const bool ok =
+        guarded(QStringLiteral("A nyomtatás nem sikerült."), [&] { printLayout(*printer_, shown_->layout); });
+    pdfTarget_.finish(*printer_);
+    if (!ok) return;
+    if (!file.isEmpty())
+        showMessage(QStringLiteral("A nyomat PDF-fájlba került: %1").arg(QDir::toNativeSeparators(file)));
     const Confirmation c = code ? confirmationFor(request_) : Confirmation::None;
     if (c == Confirmation::None) return;
     if (c == Confirmation::Ask && !askYesNo(kPrintQuestion)) return;
@@ -203,20 +207,13 @@ void Nyomtat::printClicked() {
 void Nyomtat::printerSetup() {
     // Without a printer the set-up is the choice of the PDF file the prints go to.
     if (noPrinterInstalled()) {
-        const QString file = choosePdfFile(this, pdfFile_);
-        if (!file.isEmpty()) usePdfFile(file);
+        const QString file = choosePdfFile(this, offeredPdfPath(QString(), documentName()));
+        if (!file.isEmpty()) pdfTarget_.setUp(*printer_, file);
         return;
     }
     QPrintDialog dialog(printer_.get(), this);
     if (execModal(dialog) != QDialog::Accepted) return;
-    // The dialog's choice stays on the printer; a PDF file chosen there is the next print's file.
-    if (printer_->outputFormat() == QPrinter::PdfFormat) pdfFile_ = printer_->outputFileName();
-}
-
-void Nyomtat::usePdfFile(const QString& file) {
-    pdfFile_ = file;
-    printer_->setOutputFormat(QPrinter::PdfFormat);
-    printer_->setOutputFileName(file);
+    // The dialog's choice stays on the printer: a PDF file chosen there takes the later prints.
 }
 
 void Nyomtat::closeEvent(QCloseEvent* event) {

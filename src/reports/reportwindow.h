@@ -3,9 +3,10 @@
 // The report window "Nyomtatási kép": shows the report of the session's report code in its viewer
 // (zoomed to the page width, from the first page's top), prints it with its own print button (then
 // records the paperwork states), and offers the printer set-up; Esc closes it. Without a printer,
-// the print and the set-up ask for a PDF file, and a PDF file chosen in the set-up takes the next
-// print.
+// the print and the set-up ask for a PDF file: a file chosen in the set-up takes the later prints,
+// one asked at a print only that print (see pdftarget.h).
 
+#include "reports/pdftarget.h"
 #include "reports/reportrunner.h"
 
 #include <QPointer>
@@ -52,9 +53,10 @@ class Nyomtat : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    void usePdfFile(const QString& file);
+    // The name a print into a PDF file offers for the report shown.
+    QString documentName() const;
 
-    QString pdfFile_;  // the PDF file the prints go to, chosen in the set-up or at the print
+    PdfPrintTarget pdfTarget_;
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<ProducedReport> shown_;
     ReportRequest request_;
@@ -65,9 +67,6 @@ class Nyomtat : public QWidget {
 bool noPrinterInstalled();
 // True when a print on the printer has nowhere to go but a PDF file still to be chosen.
 bool needsPdfFile(const QPrinter& printer);
-// Asks for the PDF file a print goes to (a save dialog through the modal seam, so tests answer
-// it); empty when cancelled.
-QString choosePdfFile(QWidget* parent, const QString& current = QString());
 
 void registerReportWindow();
 

@@ -145,6 +145,7 @@ class TestContractChange : public QObject {
     void changeDateShownInChangeMode();
     void leavingAChange();
     void changeKeepsToTheOpenedContract();
+    void archivedVersionIsOnlyLookedAt();
 
   private:
     db::Connection& c() { return munkamenet().fo(); }
@@ -888,6 +889,69 @@ void TestContractChange::changeKeepsToTheOpenedContract() {
     QCOMPARE(oszlop(c(), k, "KTVSZAM").toString(), QString("ID-500"));
     QCOMPARE(archivDb(c(), k), 1);
     QCOMPARE(legacy::valDecimalComma(dij->text()), 132000.0);
+}
+
+// A change that keeps the earlier version lists it at once; the version chosen there is shown only to
+// be looked at: the save is disabled, and the save itself refuses it, so the stored premium stays
+// 150000 and no further version is made; a change started from it starts from the stored contract.
+void TestContractChange::archivedVersionIsOnlyLookedAt() {
+    munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))},
+                                                                    {QVariant(QStringLiteral("100001"))},
+                                                                    {QVariant(QStringLiteral("100002"))}});
+    munkamenet().SetErtek16 = 0;
+    const int k = k_.idegen;
+    c().execute("UPDATE szerzek SET EDIJ = 120000, FIZUTEM = 1, KEZDET = ? WHERE \"Szerződéssorszám\" = ?",
+                {QDate(2026, 2, 1), k});
+    auto w = std::make_unique<frmSzerzModosito>();
+    w->show();
+    auto* kk = w->v<TobboszlopKombo>("Keresendő");
+    kk->setRows({{QString::number(k), k, QString(), QString(), QString()}});
+    kk->setListIndex(0);
+    auto* dij = w->v<QLineEdit>("ÉvesDíj");
+    const QString regi = dij->text();
+    auto* verziok = w->v<QComboBox>("CmbPrev");
+    QCOMPARE(verziok->count(), 1);
+    QTest::mouseClick(w->vezerlo("Cmm(1)"), Qt::LeftButton);
+    dij->setText("150000");
+    w->v<QLineEdit>("TxtModDat")->setText("2026.03.05");
+    w->v<QComboBox>("cmbFizUtem")->setCurrentIndex(1);
+    p_.clear();
+    QTest::mouseClick(w->vezerlo("Rögzítés"), Qt::LeftButton);
+    QVERIFY2(p_.texts().isEmpty(), qPrintable(p_.texts().join(" | ")));
+    auto edij = [&] {
+        return c().scalar("SELECT EDIJ FROM szerzek WHERE \"Szerződéssorszám\" = ?", {k}).toDouble();
+    };
+    QCOMPARE(edij(), 150000.0);
+    QCOMPARE(archivDb(c(), k), 1);
+    const QString uj = dij->text();
+    // the version the save kept is listed without opening the contract again
+    QCOMPARE(verziok->count(), 2);
+    QCOMPARE(verziok->currentIndex(), 0);
+    verziok->setCurrentIndex(1);
+    QCOMPARE(w->allapot.mod(), mod::Archiv);
+    QCOMPARE(dij->text(), regi);
+    QVERIFY(!w->vezerlo("Rögzítés")->isEnabled());
+    // the save run anyway refuses, and stores nothing
+    p_.clear();
+    w->Rögzítés_Click();
+    QCOMPARE(p_.texts(), QStringList{archivedVersionNotStoredText()});
+    QCOMPARE(edij(), 150000.0);
+    QCOMPARE(archivDb(c(), k), 1);
+    QCOMPARE(w->allapot.mod(), mod::Archiv);
+    // the save without a window refuses the archived version's values the same way
+    ChangeInput be = alapValtozas(k, QStringLiteral("ID-500"));
+    be.munkaMod = mod::Archiv;
+    const QVariantList elotte = sor(c(), k);
+    p_.clear();
+    QVERIFY(ment(be).RogzitesHibas);
+    QCOMPARE(p_.texts(), QStringList{archivedVersionNotStoredText()});
+    QCOMPARE(sor(c(), k), elotte);
+    QCOMPARE(archivDb(c(), k), 1);
+    // a change asked for while the version is shown starts from the stored contract
+    w->Cmm_Click(1);
+    QCOMPARE(w->allapot.mod(), 1);
+    QCOMPARE(dij->text(), uj);
+    QCOMPARE(verziok->currentIndex(), 0);
 }
 
 QTEST_MAIN(TestContractChange)

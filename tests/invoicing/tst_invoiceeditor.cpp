@@ -349,6 +349,11 @@ class TestInvoiceEditor : public QObject {
         const double want[] = {-3, 11, -33, -9, -42};
         for (int c = 0; c < 5; ++c) QCOMPARE(cl.at(0, c).toDouble(), want[c]);
         QCOMPARE(printed(e, dir.filePath("s.pdf")), QStringLiteral("ST/%1/00001").arg(year));
+        // the credit note names the invoice it credits; the invoice names none
+        QVERIFY(test::readPdf(dir.filePath("s.pdf"))
+                    .all()
+                    .contains(QStringLiteral("Stornózott számla: SZ/%1/00001").arg(year)));
+        QVERIFY(!text.contains(QStringLiteral("Stornózott számla")));
         QCOMPARE(val(QStringLiteral("SELECT STATUSZ FROM SZLA WHERE AZON = ?"), {credit}).toInt(), invoice);
         QCOMPARE(val(QStringLiteral("SELECT STATUSZ FROM SZLA WHERE AZON = ?"), {invoice}).toInt(), credit);
 

@@ -169,11 +169,22 @@ class TestReportCatalogue : public QObject {
              {"Megbízási szerződés", "1 234 Ft", "azaz " + words + " forint"},
              {},
              [](Munkamenet& s) { s.SzamlaErtek4 = 5000; }},
+            // the cheque goes to the client's address, or to its mailing address when it has one
             {505,
              {},
-             {"CS-1", "Szabó Ágnes", "KTV-5000", "azaz " + words + " forint"},
+             {"CS-1", "Szabó Ágnes", "1111 Budapest Kert u. 2.", "KTV-5000", "azaz " + words + " forint"},
              {},
              [](Munkamenet& s) { s.SzamlaErtek4 = 11; }},
+            {505,
+             {},
+             {"Szabó Ágnes", "6000 Kecskemét Pf. 12."},
+             {"Kert u. 2."},
+             [](Munkamenet& s) {
+                 s.SzamlaErtek4 = 11;
+                 s.FoKapcsolat->execute(
+                     QStringLiteral("UPDATE Ugyfel SET LevCIrsz = '6000', LevCVaros = "
+                                    "'Kecskemét', LevCUtca = 'Pf. 12.' WHERE UGKOD = 1000"));
+             }},
             {508, {}, {"Jutalék hibalista", "KTV-9999", "Ismeretlen Ügyfél"}, {"KTV-5000"}},
             {517,
              {{"JelCím", "Lista a hiányzó kötvényekről"}, {"JelCím2", "2014.08.05 10:11:12"}},
@@ -423,6 +434,30 @@ class TestReportCatalogue : public QObject {
         // a user who sees his own agent and those below him gets only their files
         munkamenet().SajatUkKod = 200;
         QCOMPARE(holdingsPerAgent(conn, ReportRequest(), true).size(), 1);
+    }
+
+    // Two agents sharing one contract each get their own file, headed with that agent: the
+    // second agent's file is not the first one's again.
+    void holdingsPdfHeadedByItsAgent() {
+        qputenv("KELVORA_DATA", test::freshDataFolder().toUtf8());
+        db::Connection& conn = *munkamenet().FoKapcsolat;
+        conn.execute(
+            QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\", UKTITULUS) VALUES (300, "
+                           "'Szabó Péter', 'S3', '')"));
+        conn.execute(QStringLiteral("UPDATE Szerzek SET UZKOTO2 = 300 WHERE \"Szerződéssorszám\" = 5000"));
+        const QStringList files = holdingsPerAgent(conn, ReportRequest(), true);
+        QCOMPARE(files.size(), 3);
+        const QStringList agents = {QStringLiteral("Kovács Éva"), QStringLiteral("Nagy Ödön"),
+                                    QStringLiteral("Szabó Péter")};
+        QStringList texts;
+        for (int i = 0; i < files.size(); ++i) {
+            QVERIFY2(QFileInfo(files[i]).fileName().startsWith(agents[i]), qPrintable(files[i]));
+            texts << test::readPdf(files[i]).all();
+            for (int j = 0; j < agents.size(); ++j)
+                QVERIFY2(texts[i].contains(agents[j]) == (i == j), qPrintable(files[i] + ": " + texts[i]));
+        }
+        QVERIFY(texts[2].contains(QStringLiteral("KTV-5000")) &&
+                !texts[2].contains(QStringLiteral("KTV-5001")));
     }
 
     // Each agent's list file is named by the agent's display text (name, a blank, the title) and a

@@ -6,6 +6,7 @@
 #include "common/widgets/datefield.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
+#include "db/paths.h"
 #include "pdftext.h"
 #include "reportfixture.h"
 #include "reports/holdingswindow.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,8 +27,10 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QtTest>
+#include <memory>
 
 using namespace kelvora;
 using namespace kelvora::reports;
@@ -138,6 +142,94 @@ class TestReportWindows : public QObject {
         QVERIFY(test::readPdf(answer).pages > 0);
         setModalHandler(nullptr);
         w->close();
+    }
+
+    // Without a printer every print of an invoice offers a file named after its number: a credit
+    // note printed after its invoice gets its own file, naming the invoice it credits, and the
+    // invoice's file stays; a file chosen that exists is replaced only after the question.
+    void invoicePrintsGoToFilesOfTheirOwn() {
+        if (!noPrinterInstalled()) QSKIP("this machine has a printer");
+        const QString folder = test::freshDataFolder();
+        qputenv("KELVORA_DATA", folder.toUtf8());
+        test::ScriptedPrompter prompter;
+        db::Connection& conn = *munkamenet().FoKapcsolat;
+        // a credit note of invoice 2, not printed yet
+        conn.execute(QStringLiteral("INSERT INTO SZLA (AZON, FIZMOD, VALUTA, SZLATIP, PARTNER, PNEV, SZKELT, "
+                                    "SZTELJ, FIZHAT, NERT, AFA, "
+                                    "BERT, KOVETEL, STATUSZ, TELJ) VALUES (3, 40, 41, 1, 10, 'Allianz "
+                                    "Hungária Zrt.', ?, ?, ?, -2000, "
+                                    "-540, -2540, 0, 2, 0)"),
+                     {QDate(2014, 3, 7), QDate(2014, 3, 6), QDate(2014, 3, 6)});
+        conn.execute(QStringLiteral(
+            "INSERT INTO SZLASOR (AZON, ME, SZLA, MEGN, MENNY, AR, AFA, NERT, AERT, BERT, ALAPNERT, "
+            "ALAPAERT) "
+            "SELECT 90 + AZON, ME, 3, MEGN, -MENNY, AR, AFA, -NERT, -AERT, -BERT, -ALAPNERT, -ALAPAERT FROM "
+            "SZLASOR WHERE SZLA = 2"));
+        QString offered, answer;
+        setModalHandler([&](QDialog& d) {
+            auto* files = qobject_cast<QFileDialog*>(&d);
+            if (!files) return;
+            offered = files->selectedFiles().value(0);
+            if (!answer.isEmpty()) files->selectFile(answer);
+            QMetaObject::invokeMethod(files, "accept", Qt::DirectConnection);
+        });
+        auto numberOf = [&](int azon) {
+            return conn.scalar(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {azon}).toString();
+        };
+        // one report window, shown again for each print, as the main window keeps it
+        std::unique_ptr<Nyomtat> window;
+        setReportWindowOpener([&]() -> QWidget* {
+            if (window)
+                window->shownAgain();
+            else
+                window = std::make_unique<Nyomtat>();
+            window->show();
+            return window.get();
+        });
+        auto dropOpener = qScopeGuard([] { setReportWindowOpener(nullptr); });
+        auto print = [&] {
+            ReportRequest r;
+            r.code = kInvoiceCode;
+            auto* w = qobject_cast<Nyomtat*>(openReport(r));
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+            return w;
+        };
+        Munkamenet& m = munkamenet();
+        m.SzamlaErtek4 = 2;
+        print();
+        const QString invoice = numberOf(2);
+        QVERIFY(!invoice.isEmpty());
+        QCOMPARE(QFileInfo(offered).fileName(), safeFileName(invoice) + QStringLiteral(".pdf"));
+        const QString invoiceText = test::readPdf(offered).all();
+        QVERIFY(invoiceText.contains(invoice));
+        QVERIFY(!invoiceText.contains(QStringLiteral("Stornózott")));
+        const QString invoiceFile = offered;
+        // the credit note, as the invoice editor hands it over
+        m.SzamlaErtek4 = 3;
+        m.SzamlaErtek2 = 2;
+        m.SzamlaSzoveg2 = invoice;
+        print();
+        const QString credit = numberOf(3);
+        QVERIFY(credit.startsWith(QStringLiteral("ST/")));
+        QCOMPARE(QFileInfo(offered).fileName(), safeFileName(credit) + QStringLiteral(".pdf"));
+        QVERIFY(offered != invoiceFile);
+        QVERIFY(test::readPdf(offered).all().contains(creditedInvoiceText(invoice)));
+        QCOMPARE(test::readPdf(invoiceFile).all(), invoiceText);
+        QVERIFY2(prompter.requests().isEmpty(), qPrintable(prompter.texts().join('|')));
+        // the credit note's copy pointed at the invoice's file: No keeps the file and prints nothing
+        m.SzamlaPeldany = -1;
+        answer = invoiceFile;
+        prompter.answer(Answer::No);
+        Nyomtat* w = print();
+        QCOMPARE(prompter.texts(), QStringList{kReplaceFileQuestion});
+        QCOMPARE(test::readPdf(invoiceFile).all(), invoiceText);
+        QVERIFY(w->isVisible());
+        QVERIFY(w->Command1->isEnabled());
+        // Yes replaces it
+        prompter.answer(Answer::Yes);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY(test::readPdf(invoiceFile).all().contains(credit));
+        setModalHandler(nullptr);
     }
 
     // The invoice prints itself from the window: it takes its number, asks nothing, and the window

@@ -280,7 +280,8 @@ void frmSzerzModosito::GombAllapot() {
     const bool jelentes = WindowRegistry::has(QStringLiteral("Nyomtat"));
     for (const char* c : {"CmdCsekk", "cmdElsoLevel", "CmdB(9)"})
         vezerlo(QString::fromUtf8(c))->setEnabled(jelentes);
-    vezerlo(QStringLiteral("Rögzítés"))->setEnabled(m > 0);
+    // an archived version is only looked at: it is never stored over the contract
+    vezerlo(QStringLiteral("Rögzítés"))->setEnabled(m > 0 && m != mod::Archiv);
     vezerlo(QStringLiteral("Cmm(11)"))->setEnabled(WindowRegistry::has(QStringLiteral("FrmGepj")));
     // the payment search of the contract's cheque, where the bank windows are installed
     vezerlo(QStringLiteral("CmdB(3)"))->setEnabled(chequeSearchAvailable());
@@ -399,6 +400,14 @@ void frmSzerzModosito::Cmm_Click(int index) {
                 showMessage(QStringLiteral("Szerződés nincs kiválasztva!"), caption(), Icon::Critical);
                 return;
             }
+            // a change starts from the contract as it is stored, never from an archived version
+            // left on screen
+            if (opener_ && opener_->megnyitott().archivId != 0) {
+                allapot.ArchivVerzioId = 0;
+                allapot.setMod(mod::Nyugalom);
+                opener_->openContract(allapot.szerzodesKulcs);
+                if (opener_->megnyitott().archivId != 0) return;
+            }
             QVariant tipus;
             guardAction(
                 QStringLiteral("Hiba történt a szerződés olvasásakor."),
@@ -474,6 +483,8 @@ void frmSzerzModosito::Kilép_Click() {
             caption());
     }
     if (vezerlo(QStringLiteral("Cmm(0)"))->isVisible()) vezerlo(QStringLiteral("Cmm(0)"))->setEnabled(true);
+    // a save that kept the earlier version lists it at once
+    if (opener_) opener_->VerzioListaTolt();
 }
 
 void frmSzerzModosito::datumokIgazit() {

@@ -131,6 +131,20 @@ void ContractOpener::showVersions(const QVector<ContractVersion>& verziok) {
     a.VerzioListaToltesAlatt = elozo;
 }
 
+void ContractOpener::VerzioListaTolt() {
+    if (!state_.SzerzodesMegnyitva || state_.szerzodesKulcs.isNull() ||
+        munkamenet().MunkaRekordhalmaz7.recordCount() == 0)
+        return;
+    QVector<ContractVersion> verziok;
+    try {
+        verziok = verzioLista(munkamenet().fo(), state_.szerzodesKulcs);
+    } catch (const Error&) {
+        // the list is only read: it keeps the versions it showed, nothing stored is touched
+        return;
+    }
+    showVersions(verziok);
+}
+
 void ContractOpener::SzerzodesMegjelenit() {
     openContract(row_.contract->value());
 }

@@ -49,6 +49,9 @@ class ContractOpener : public QObject {
     void KeresettUgyfel_Click();
     // The version list: "(Aktuális)" and the archived versions, the shown one chosen.
     void showVersions(const QVector<ContractVersion>& versions);
+    // The version list read again for the contract on screen (nothing without one); a failed read
+    // leaves the list as it is.
+    void VerzioListaTolt();
 
     // What the last opening read.
     const OpenedContract& megnyitott() const { return opened_; }

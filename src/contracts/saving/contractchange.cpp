@@ -5,6 +5,7 @@
 #include "common/rules/session.h"
 #include "contracts/core/contractfields.h"
 #include "contracts/core/contractlayout.h"
+#include "contracts/core/contractstate.h"
 #include "contracts/saving/contractchangeprocedure.h"
 #include "contracts/saving/requiredattachments.h"
 #include "db/connection.h"
@@ -171,6 +172,10 @@ void uzletkotokMent(db::Connection& c, const QVariant& kulcs, const AgentList& l
     }
 }
 
+QString archivedVersionNotStoredText() {
+    return QStringLiteral("A szerződés korábbi változata csak megtekinthető, nem rögzíthető!");
+}
+
 ChangeOutcome SzerzodesModositasRogzit(db::Connection& c, const ChangeInput& be, Prompter& kerdezo,
                                        const ChangeSettings& b) {
     ChangeOutcome e;
@@ -183,6 +188,17 @@ ChangeOutcome SzerzodesModositasRogzit(db::Connection& c, const ChangeInput& be,
         e.uzenetek << leiras;
         e.RogzitesHibas = true;
     };
+    // an archived version is shown only to be looked at: it never replaces the contract
+    if (be.munkaMod == mod::Archiv) {
+        PromptRequest r;
+        r.text = archivedVersionNotStoredText();
+        r.title = be.cim;
+        r.icon = Icon::Critical;
+        kerdezo.ask(r);
+        e.uzenetek << r.text;
+        e.RogzitesHibas = true;
+        return e;
+    }
     try {
         const QVector<ChangeFailure> hibak = modositasEllenorzes(c, be, b);
         for (const ChangeFailure& h : hibak) {

@@ -50,6 +50,9 @@ struct ChangeOutcome {
     QString fokusz;
 };
 
+// The refusal of a save while an archived version is shown (work mode 12): nothing is stored.
+QString archivedVersionNotStoredText();
+
 ChangeOutcome SzerzodesModositasRogzit(db::Connection& conn, const ChangeInput& be, Prompter& kerdezo,
                                        const ChangeSettings& b = ChangeSettings::munkamenetbol());
 

@@ -14,6 +14,7 @@
 #include "invoicing/notices/enterwatch.h"
 #include "invoicing/notices/listsearch.h"
 #include "invoicing/notices/noticeprint.h"
+#include "invoicing/notices/noticestore.h"
 #include "invoicing/windowkit.h"
 
 #include <QApplication>
@@ -355,6 +356,9 @@ void FrmKeziDijeloir::levalogat() {
     }
     racsTolt(0);
     aktivValt(0);
+    // an empty list because no contract's premium is collected by the brokerage says so
+    if (sorok.isEmpty() && !anyCollectedContract(munkamenet().fo()))
+        showMessage(noCollectedContractText(), caption(), Icon::Information);
 }
 
 void FrmKeziDijeloir::ment() {

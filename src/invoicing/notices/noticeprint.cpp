@@ -26,7 +26,9 @@ void printChequeOfLine(int chequeLine, QWidget* caller) {
 void printInvoice(int invoice, const QString& year, QWidget* caller) {
     Munkamenet& m = munkamenet();
     m.SzamlaErtek4 = invoice;
+    // an invoice of notices credits nothing (a credit note's print may have left its invoice here)
     m.SzamlaErtek2 = 0;
+    m.SzamlaSzoveg2.clear();
     if (!year.isEmpty()) m.SzamlaSzuroSzoveg = year;
     open(10000, caller);
 }
@@ -37,6 +39,7 @@ void printDocuments(const QList<int>& documents, bool cheques, QWidget* caller) 
     Munkamenet& m = munkamenet();
     m.SzamlaErtek4 = -1;
     m.SzamlaErtek2 = 0;
+    m.SzamlaSzoveg2.clear();
     m.SzamlaSzuroSzoveg = ids.join(QLatin1Char(','));
     open(cheques ? 505 : 10000, caller);
 }

@@ -244,6 +244,15 @@ db::ResultSet collectedContracts(db::Connection& conn) {
         "S.KTVSZAM IS NOT NULL AND RTRIM(S.KTVSZAM) <> '' ORDER BY S.KTVSZAM"));
 }
 
+bool anyCollectedContract(db::Connection& conn) {
+    return conn.query(QStringLiteral("SELECT 1 FROM szerzek WHERE \"Díjatszedjük\" = 1")).recordCount() > 0;
+}
+
+QString noCollectedContractText() {
+    return QStringLiteral(
+        "Nincs díjelőírható szerződés: egyetlen szerződésen sincs bejelölve a „Saját díjszedés”.");
+}
+
 db::ResultSet contractNotices(db::Connection& conn, int contract) {
     db::ResultSet rs = conn.query(
         QStringLiteral(

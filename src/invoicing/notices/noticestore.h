@@ -26,6 +26,11 @@ QString noticeJobName();
 // The contracts whose premium the brokerage collects and that have a policy number, by policy
 // number: the contract key, KTVSZAM, MODROVNEV, UGNEV.
 db::ResultSet collectedContracts(db::Connection& conn);
+// Whether any contract has its premium collected by the brokerage ("Saját díjszedés" ticked); a
+// list of notices can hold nothing without one.
+bool anyCollectedContract(db::Connection& conn);
+// What an empty list says when no contract has "Saját díjszedés" ticked.
+QString noCollectedContractText();
 
 // The notices of one contract, newest start first: DE_KEZD, DE_VEG, DIJELOIR (the amount rounded to
 // 2 decimals), BEF (the cheque's payment id or the invoice's number), EDIJ, the contract, its

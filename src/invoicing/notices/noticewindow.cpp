@@ -90,6 +90,11 @@ FrmDijeloiras::FrmDijeloiras(QWidget* parent) : QWidget(parent) {
         connect(r, &Racs::rowColChange, this, [this, i] { racsValtas(i); });
     }
     bal->addWidget(FGData[0], 1);
+    lblUres = new QLabel(noCollectedContractText(), this);
+    lblUres->setObjectName(QStringLiteral("lblUres"));
+    lblUres->setWordWrap(true);
+    lblUres->hide();
+    bal->addWidget(lblUres);
     auto* keresok = new QFormLayout;
     for (int i = 0; i < 2; ++i) {
         auto* t = new QLineEdit(this);
@@ -184,6 +189,7 @@ void FrmDijeloiras::szerzodesListaTolt() {
     refillGrid(*FGData[0], szerzodesek_,
                {QStringLiteral("KTVSZAM"), QStringLiteral("MODROVNEV"), QStringLiteral("UGNEV")});
     allapot_ += 100;
+    lblUres->setVisible(szerzodesek_.recordCount() == 0 && !anyCollectedContract(munkamenet().fo()));
 }
 
 void FrmDijeloiras::dijeloirasListaTolt() {

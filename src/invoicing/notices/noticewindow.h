@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <array>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -34,6 +35,8 @@ class FrmDijeloiras : public QWidget {
     std::array<QLineEdit*, 2> TxtKeres{};
     QLineEdit *TxtDKezd = nullptr, *TxtVég = nullptr, *TxtÖsszeg = nullptr, *TxtÉvesDíj = nullptr;
     std::array<QPushButton*, 8> CmdB{};
+    // Under an empty contract list: why it is empty.
+    QLabel* lblUres = nullptr;
 
   private:
     void szerzodesListaTolt();

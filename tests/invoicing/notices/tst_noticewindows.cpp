@@ -6,6 +6,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/modal.h"
 #include "invoicing/notices/batchwindow.h"
+#include "invoicing/notices/noticestore.h"
 #include "invoicing/notices/noticewindow.h"
 #include "invoicing/notices/searchwindow.h"
 #include "layoutcheck.h"
@@ -16,6 +17,7 @@
 #include "shell/registration.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -161,6 +163,36 @@ class TestNoticeWindows : public QObject {
         QCOMPARE(w->FGData[0]->row(), 3);
         QTest::keyClick(w->TxtKeres[1], Qt::Key_Return);
         QCOMPARE(w->FGData[0]->row(), 1);
+    }
+
+    // A contract whose "Saját díjszedés" is not ticked gives no notice: both windows say why their
+    // list is empty; once it is ticked the lists fill and say nothing.
+    void emptyListsSayWhy() {
+        test::contract(100, "A10", 5, 0, 4, 40000, QDate(2014, 4, 1));
+        test::nex(QStringLiteral("UPDATE szerzek SET \"Díjatszedjük\" = 0"));
+        test::ScriptedPrompter prompts;
+        auto* one = fromMenu<FrmDijeloiras>("mnuDijElo");
+        QVERIFY(one);
+        QVERIFY(!one->lblUres->isHidden());
+        QCOMPARE(one->lblUres->text(), noCollectedContractText());
+        QCOMPARE(test::clippedTextsWhenShown(one), QStringList());
+        auto* batch = fromMenu<FrmKeziDijeloir>("mnuKeziDijeloir");
+        QVERIFY(batch);
+        batch->TxtDVizsg[0]->setText(QStringLiteral("2014.09.30"));
+        batch->CmdB[0]->click();
+        QCOMPARE(batch->listak().lists[0].size(), 0);
+        QCOMPARE(prompts.texts(), QStringList{noCollectedContractText()});
+        // ticked: the batch lists the contract; nothing due yet is an empty list without a word
+        test::nex(QStringLiteral("UPDATE szerzek SET \"Díjatszedjük\" = 1"));
+        prompts.clear();
+        batch->CmdB[7]->click();
+        batch->CmdB[0]->click();
+        QCOMPARE(batch->listak().lists[0].size(), 1);
+        batch->CmdB[7]->click();
+        batch->TxtDVizsg[0]->setText(QStringLiteral("2014.01.01"));
+        batch->CmdB[0]->click();
+        QCOMPARE(batch->listak().lists[0].size(), 0);
+        QCOMPARE(prompts.texts(), QStringList());
     }
 
     // The batch: selection to the cut-off day, all moved over, an end before the start refused,
