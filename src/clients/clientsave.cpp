@@ -122,15 +122,31 @@ int mandatumSzam(const QString& szoveg) {
     return legacy::toInt32(QVariant(szoveg));
 }
 
-// One step of a save through the action guard: a failure shows its description as a warning under
-// the editor's title. Gives whether the step ran to its end.
-bool saveStep(const std::function<void()>& step) {
+// One step of a save through the action guard: a failure shows the work that failed and its
+// description ("A hiba leírása: ") as a warning under the editor's title. Gives whether the step ran
+// to its end.
+bool saveStep(const QString& work, const std::function<void()>& step) {
     return guardAction(
         step,
-        [](std::exception_ptr failure) -> QList<FailureMessage> {
-            return {{describeFailure(failure), Icon::Warning}};
+        [work](std::exception_ptr failure) -> QList<FailureMessage> {
+            // a failed database step names the work; a value the save cannot read shows as it is
+            const QString leiras = describeFailure(failure);
+            if (failureAs<db::DbError>(failure)) return {{failureText(work, leiras), Icon::Warning}};
+            return {{leiras, Icon::Warning}};
         },
         ugyfelSzerkesztoCim());
+}
+QString checkWork() {
+    return QStringLiteral("Hiba történt az ügyfél adatainak ellenőrzésekor.");
+}
+QString newClientWork() {
+    return QStringLiteral("Hiba történt az új ügyfél rögzítésekor.");
+}
+QString changeWork() {
+    return QStringLiteral("Hiba történt az ügyfél módosításának rögzítésekor.");
+}
+QString reloadWork() {
+    return QStringLiteral("Hiba történt az ügyfél adatainak újraolvasásakor.");
 }
 
 }  // namespace
@@ -168,7 +184,7 @@ std::optional<QString> reszekFelsoHatara(const UgyfelUrlap& u, const UgyfelBeall
 std::optional<QString> modositottReszekEllenorzese(const UgyfelUrlap& u, const UgyfelBeallitasok& b) {
     std::optional<QString> uzenet;
     // an error while this check is evaluated counts as the check failing
-    if (!saveStep([&] {
+    if (!saveStep(checkWork(), [&] {
             const double beallitas31 = legacy::toDouble(QVariant(b.SetErtek31));
             if (beallitas31 == 0 && b.SetErtek16 == 1 && nemSzaz(reszOsszeg(u))) uzenet = kPontosanSzaz;
         }))
@@ -242,103 +258,106 @@ std::optional<QString> ugyfelMezoTulHosszu(const UgyfelUrlap& u) {
 bool UjUgyfelMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeallitasok& b) {
     int ujKod = 0;
     bool done = false;
-    if (!saveStep([&] {
-            if (const auto uzenet = ugyfelMezoTulHosszu(u)) {
-                showMessage(*uzenet);
-                return;
-            }
-            if (const auto uzenet = ujUgyfelEllenoriz(u, b)) {
-                showMessage(*uzenet);
-                return;
-            }
-            Homokora homokora;
-            db::Transaction tx(conn);
-            ugyfelTablaZarol(conn);
-            const int sorszam = mandatumSzam(u.MegbSorszáma);
-            const auto foglalt = megbizasFoglalt(conn, sorszam, std::nullopt);
-            const QVariant max = conn.scalar(QStringLiteral("SELECT MAX(UGKOD) FROM Ugyfel"));
-            ujKod = (max.isValid() && !max.isNull()) ? legacy::toInt32(max) + 1 : 1;
-            if (foglalt) {
-                tx.rollback();
-                homokora.done();
-                showMessage(foglaltSzoveg(u.MegbSorszáma, *foglalt));
-                return;
-            }
-            db::Procedures::call(conn, QStringLiteral("UgyfelRogzites"),
-                                 ugyfelRogzitesParameterek(u, b, ujKod));
-            if (!b.oldalasElrendezes()) {
-                for (const UzletkotoSor& sor : u.racs.sorok()) {
-                    if (sor.allapot == kTorolt) continue;
-                    db::Procedures::call(conn, QStringLiteral("D_UgyfelUzkotRogzit"),
-                                         QVariantList{ujKod, sor.kod, 1, szam(sor.resz)});
-                }
-            }
-            tx.commit();
-            done = true;
-        }) ||
+    if (!saveStep(newClientWork(),
+                  [&] {
+                      if (const auto uzenet = ugyfelMezoTulHosszu(u)) {
+                          showMessage(*uzenet);
+                          return;
+                      }
+                      if (const auto uzenet = ujUgyfelEllenoriz(u, b)) {
+                          showMessage(*uzenet);
+                          return;
+                      }
+                      Homokora homokora;
+                      db::Transaction tx(conn);
+                      ugyfelTablaZarol(conn);
+                      const int sorszam = mandatumSzam(u.MegbSorszáma);
+                      const auto foglalt = megbizasFoglalt(conn, sorszam, std::nullopt);
+                      const QVariant max = conn.scalar(QStringLiteral("SELECT MAX(UGKOD) FROM Ugyfel"));
+                      ujKod = (max.isValid() && !max.isNull()) ? legacy::toInt32(max) + 1 : 1;
+                      if (foglalt) {
+                          tx.rollback();
+                          homokora.done();
+                          showMessage(foglaltSzoveg(u.MegbSorszáma, *foglalt));
+                          return;
+                      }
+                      db::Procedures::call(conn, QStringLiteral("UgyfelRogzites"),
+                                           ugyfelRogzitesParameterek(u, b, ujKod));
+                      if (!b.oldalasElrendezes()) {
+                          for (const UzletkotoSor& sor : u.racs.sorok()) {
+                              if (sor.allapot == kTorolt) continue;
+                              db::Procedures::call(conn, QStringLiteral("D_UgyfelUzkotRogzit"),
+                                                   QVariantList{ujKod, sor.kod, 1, szam(sor.resz)});
+                          }
+                      }
+                      tx.commit();
+                      done = true;
+                  }) ||
         !done)
         return false;
     showMessage(QStringLiteral("Az ügyfél kódja: %1").arg(ujKod));
     u.ÜgyfKód = QString::number(ujKod);
-    saveStep([&] { ugyfelKodKeres(conn, u, b); });
+    saveStep(reloadWork(), [&] { ugyfelKodKeres(conn, u, b); });
     return true;
 }
 
 bool UgyfelModositasMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeallitasok& b) {
     bool done = false;
-    if (!saveStep([&] {
-            if (const auto uzenet = ugyfelMezoTulHosszu(u)) {
-                showMessage(*uzenet);
-                return;
-            }
-            if (const auto uzenet = ugyfelModositasEllenoriz(u, b)) {
-                showMessage(*uzenet);
-                return;
-            }
-            done = true;
-        }) ||
+    if (!saveStep(checkWork(),
+                  [&] {
+                      if (const auto uzenet = ugyfelMezoTulHosszu(u)) {
+                          showMessage(*uzenet);
+                          return;
+                      }
+                      if (const auto uzenet = ugyfelModositasEllenoriz(u, b)) {
+                          showMessage(*uzenet);
+                          return;
+                      }
+                      done = true;
+                  }) ||
         !done)
         return false;
     bool stored = false;
-    if (!saveStep([&] {
-            const QVariantList p = ugyfelModositParameterek(u, b);
-            const int kod = p.first().toInt();
-            db::Transaction tx(conn);
-            ugyfelTablaZarol(conn);
-            // A mandate number changed to one that another client holds is refused as for a new client.
-            if (!u.MegbSorszáma.isEmpty() &&
-                u.MegbSorszáma.trimmed() !=
-                    mezoSzoveg(betoltottErtek(u, QStringLiteral("MegbízásiSorszáma")))) {
-                if (const auto foglalt = megbizasFoglalt(conn, mandatumSzam(u.MegbSorszáma), kod)) {
-                    tx.rollback();
-                    showMessage(foglaltSzoveg(u.MegbSorszáma, *foglalt));
-                    return;
-                }
-            }
-            db::Procedures::call(conn, QStringLiteral("UgyfelModosit"), p);
-            if (!b.oldalasElrendezes()) {
-                for (const UzletkotoSor& sor : u.racs.sorok()) {
-                    if (sor.allapot == kUj) {
-                        db::Procedures::call(conn, QStringLiteral("D_UgyfelUzkotRogzit"),
-                                             QVariantList{kod, sor.kod, 1, szam(sor.resz)});
-                    } else if (sor.allapot == kModositva) {
-                        conn.execute(
-                            QStringLiteral(
-                                "UPDATE D_UgyfelUzkot SET UzkotResz = ? WHERE UgyfelID = ? AND UkKod = ?"),
-                            {szam(sor.resz), kod, legacy::toInt32(QVariant(sor.kod))});
-                    } else if (sor.allapot == kTorolt) {
-                        conn.execute(
-                            QStringLiteral("DELETE FROM D_UgyfelUzkot WHERE UgyfelID = ? AND UkKod = ?"),
-                            {kod, legacy::toInt32(QVariant(sor.kod))});
+    if (!saveStep(
+            changeWork(),
+            [&] {
+                const QVariantList p = ugyfelModositParameterek(u, b);
+                const int kod = p.first().toInt();
+                db::Transaction tx(conn);
+                ugyfelTablaZarol(conn);
+                // A mandate number changed to one that another client holds is refused as for a new client.
+                if (!u.MegbSorszáma.isEmpty() &&
+                    u.MegbSorszáma.trimmed() !=
+                        mezoSzoveg(betoltottErtek(u, QStringLiteral("MegbízásiSorszáma")))) {
+                    if (const auto foglalt = megbizasFoglalt(conn, mandatumSzam(u.MegbSorszáma), kod)) {
+                        tx.rollback();
+                        showMessage(foglaltSzoveg(u.MegbSorszáma, *foglalt));
+                        return;
                     }
                 }
-            }
-            tx.commit();
-            stored = true;
-        }) ||
+                db::Procedures::call(conn, QStringLiteral("UgyfelModosit"), p);
+                if (!b.oldalasElrendezes()) {
+                    for (const UzletkotoSor& sor : u.racs.sorok()) {
+                        if (sor.allapot == kUj) {
+                            db::Procedures::call(conn, QStringLiteral("D_UgyfelUzkotRogzit"),
+                                                 QVariantList{kod, sor.kod, 1, szam(sor.resz)});
+                        } else if (sor.allapot == kModositva) {
+                            conn.execute(QStringLiteral("UPDATE D_UgyfelUzkot SET UzkotResz = ? WHERE "
+                                                        "UgyfelID = ? AND UkKod = ?"),
+                                         {szam(sor.resz), kod, legacy::toInt32(QVariant(sor.kod))});
+                        } else if (sor.allapot == kTorolt) {
+                            conn.execute(
+                                QStringLiteral("DELETE FROM D_UgyfelUzkot WHERE UgyfelID = ? AND UkKod = ?"),
+                                {kod, legacy::toInt32(QVariant(sor.kod))});
+                        }
+                    }
+                }
+                tx.commit();
+                stored = true;
+            }) ||
         !stored)
         return false;
-    saveStep([&] { ugyfelKodKeres(conn, u, b); });
+    saveStep(reloadWork(), [&] { ugyfelKodKeres(conn, u, b); });
     return true;
 }
 

@@ -33,10 +33,6 @@ namespace {
 constexpr int kJelOszlop = 7;
 constexpr int kKodOszlop = 6;
 const QString kJel = QStringLiteral("A");
-
-QString kepUtvonal(const QString& fajl) {
-    return QDir(installFolder()).filePath(fajl);
-}
 }  // namespace
 
 QStringList frmUgyfelPartalanito::betuk() {
@@ -226,21 +222,7 @@ void frmUgyfelPartalanito::txtNevKezdet_KeyPress(qint16 keyAscii) {
 }
 
 void frmUgyfelPartalanito::jelKep(int row, bool jel) {
-    QTableWidgetItem* item = grdHasonloak->table()->item(row - grdHasonloak->fixedRows(), 0);
-    if (!item) {
-        grdHasonloak->setTextMatrix(row, 0, QString());
-        item = grdHasonloak->table()->item(row - grdHasonloak->fixedRows(), 0);
-    }
-    if (!item) return;
-    const QString kep = kepUtvonal(jel ? QStringLiteral("yes.gif") : QStringLiteral("no.gif"));
-    if (QFileInfo::exists(kep)) {
-        item->setIcon(QIcon(kep));
-        item->setText(QString());
-    } else {
-        // without the picture files the mark still shows
-        item->setIcon(QIcon());
-        item->setText(jel ? QStringLiteral("✓") : QString());
-    }
+    grdHasonloak->setCellTick(row, 0, jel);
 }
 
 bool frmUgyfelPartalanito::jelolt(int row) const {

@@ -27,10 +27,9 @@ namespace {
 std::optional<QString> szotarNev(db::Connection& conn, const QString& kod) {
     const db::ResultSet rs =
         conn.query(QStringLiteral("SELECT NEV FROM szotar WHERE KOD = ? ORDER BY ID"), {kod});
+    // only a missing row is missing: an empty name is the company's user as it stands
     if (rs.recordCount() == 0) return std::nullopt;
-    const QString value = rs.at(0, 0).toString();
-    if (value.isEmpty()) return std::nullopt;
-    return value;
+    return rs.at(0, 0).isNull() ? QString(QLatin1String("")) : rs.at(0, 0).toString();
 }
 }  // namespace
 

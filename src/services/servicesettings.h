@@ -48,7 +48,7 @@ inline const QString tariffServiceNamespace = QStringLiteral("urn:QVTarifa_Doc_D
 namespace kelvora {
 
 // The company user and password of the maker's services: `nev` of the first szotar row whose
-// `kod` is 'BETOLT' / 'JELSZO'. No row (or an empty value) gives no value.
+// `kod` is 'BETOLT' / 'JELSZO'. No row gives no value; an empty name is sent as it is.
 std::optional<QString> CegFelhasznalo(db::Connection& conn);
 std::optional<QString> CegJelszo(db::Connection& conn);
 

@@ -41,6 +41,7 @@ class Busy {
         if (hourglass_) sink_.setHourglass(false);
         hourglass_ = false;
     }
+    // A maximum of 0 shows a bar that only tells that the work goes on.
     void showProgress(int maximum) {
         sink_.setProgressRange(0, maximum);
         sink_.showProgress();
@@ -72,6 +73,8 @@ void download(ProgressSink& progress) {
     const auto password = CegJelszo(conn);
     if (!password) return finish(busy, QStringLiteral("A betöltéshez a cég jelszavát meg kell adni!"));
 
+    // while the service prepares the list the bar shows that work goes on
+    busy.showProgress(0);
     bool gaveUp = false;
     const auto list = FeltoltottFajlListaLeker(*user, *password, &gaveUp);
     if (!list && gaveUp) return finish(busy, abandonedText());

@@ -106,7 +106,7 @@ void Bejelentkezes::onlineKapcsolatok(const BejelentkezesiAdatok& a, bool irodan
     if (!m.HarmadikKapcsolat) m.HarmadikKapcsolat = std::make_unique<db::Connection>();
 
     const InstallationSettings& beallitasok = InstallationSettings::atLogin(fo);
-    const auto r14 = beallitasok.row(14);
+    const auto r14 = beallitasok.singleRow(14);
     if (!r14) {
         m.TarifaSzorzo = 0;
         return;
@@ -170,7 +170,7 @@ void Bejelentkezes::onlineKapcsolatok(const BejelentkezesiAdatok& a, bool irodan
     }
 
     m.MasodlagosForras.clear();
-    const auto r140 = beallitasok.row(140);
+    const auto r140 = beallitasok.singleRow(140);
     if (!r140) return;
     m.MasodlagosForras = r140->note2;
     db::Connection& harmadik = *m.HarmadikKapcsolat;

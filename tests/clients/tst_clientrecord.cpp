@@ -564,6 +564,11 @@ void TestClientRecord::failedSavePressedAgainStoresNothing() {
         QCOMPARE(r.title, QStringLiteral("Ügyfél módosítás"));
         QCOMPARE(r.icon, Icon::Warning);
         QVERIFY(!r.text.startsWith(QStringLiteral("Az ügyfél kódja")));
+        // a failed database step: the failed work, then the description in the failure pattern
+        if (racsos)
+            QVERIFY2(r.text.startsWith(
+                         QStringLiteral("Hiba történt az új ügyfél rögzítésekor.\nA hiba leírása: ")),
+                     qPrintable(r.text));
     }
     QVERIFY(u.ÜgyfKód.isEmpty());
 }

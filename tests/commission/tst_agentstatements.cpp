@@ -335,10 +335,10 @@ class TestAgentStatements : public QObject {
         writePerAgentLists(test::fo(), 7, kClosingText, true);
         QCOMPARE(filesIn(folder),
                  (QStringList{QStringLiteral("Kovács Éva dr0.xls"), QStringLiteral("Kovács Éva dr1.xls"),
-                              QStringLiteral("Nagy Ödön0.xls"), QStringLiteral("Nagy Ödön1.xls")}));
+                              QStringLiteral("Nagy Ödön 0.xls"), QStringLiteral("Nagy Ödön 1.xls")}));
         // with agents who have left shown, the one who left gets his file; an agent without rows none
         writePerAgentLists(test::fo(), 7, kClosingText, false);
-        QVERIFY(filesIn(folder).contains(QStringLiteral("Bíró Béla0.xls")));
+        QVERIFY(filesIn(folder).contains(QStringLiteral("Bíró Béla 0.xls")));
         QVERIFY(!filesIn(folder).join(QLatin1Char(' ')).contains(QStringLiteral("Zala")));
         const QString text = readText(QDir(folder).filePath(QStringLiteral("Kovács Éva dr0.xls")));
         QVERIFY2(text.contains(QStringLiteral("KTV-5000")) && !text.contains(QStringLiteral("KTV-5001")),
@@ -366,6 +366,8 @@ class TestAgentStatements : public QObject {
         QCOMPARE(files.size(), 2);  // the agent who left and the one without rows get none
         QVERIFY2(files.join(QLatin1Char('|')).contains(QStringLiteral("Kovács Éva dr0.xls")),
                  qPrintable(files.join('|')));
+        // a name without title keeps its blank before the number
+        QVERIFY2(files.contains(QStringLiteral("Nagy Ödön 0.xls")), qPrintable(files.join('|')));
         QCOMPARE(panel.ÜK1->listCount(), 3);
         QVERIFY(opened.isEmpty());
     }

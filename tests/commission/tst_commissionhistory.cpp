@@ -339,6 +339,8 @@ class TstCommissionHistory : public QObject {
         QCOMPARE(block.BiztositoCB2->itemData(0).toInt(), test::mainInsurerId(QStringLiteral("GEN")).toInt());
         QCOMPARE(block.BiztositoCB->count(), mainInsurerRows(fo()).recordCount());
         QVERIFY(block.BiztositoCB->count() > 2);
+        QCOMPARE(block.BiztositoCB->currentIndex(), 0);
+        QCOMPARE(block.BiztositoCB2->currentIndex(), 0);
     }
 };
 

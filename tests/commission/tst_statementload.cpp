@@ -460,6 +460,23 @@ class TstStatementLoad : public QObject {
         QVERIFY(p.requests().isEmpty());
     }
 
+    // A workbook with no sheet to read ends in the failure message naming the file, not silently
+    // as if the sheet choice had been cancelled.
+    void workbookWithoutSheetIsRefused() {
+        auto& c = munkamenet().fo();
+        workbookLayout(c, QStringLiteral("ARG"), QStringLiteral("xls"));
+        const QString path = dir_.filePath(QStringLiteral("ures.xlsx"));
+        QVERIFY(test::writeXlsx(path, {}));
+        ScriptedPrompter p;
+        const auto o = load(QStringLiteral("ARG"), {path}, false, QString());
+        QCOMPARE(o.result, LoadOutcome::Failed);
+        QCOMPARE(count(c), 0);
+        QCOMPARE(p.requests().size(), 1);
+        QVERIFY2(p.lastText().startsWith(QStringLiteral("Hiba történt a lista betöltése közben!")),
+                 qPrintable(p.lastText()));
+        QVERIFY2(p.lastText().contains(QStringLiteral("ures.xlsx")), qPrintable(p.lastText()));
+    }
+
     void badLineStoresNothingAndNamesTheLine() {
         auto& c = munkamenet().fo();
         test::insertLayout(c, QStringLiteral("GEN"), tabLayout());

@@ -117,6 +117,42 @@ class TstStatementWindow : public QObject {
         QVERIFY(!w.Frame1->isVisible());
     }
 
+    // Another insurer chosen while the editor is open: the save writes the fields shown into that
+    // insurer's row, and the first insurer's row stays as it was.
+    void saveIntoTheInsurerChosenMeanwhile() {
+        db::Connection& c = munkamenet().fo();
+        test::insertLayout(c, QStringLiteral("AHB"), {{QStringLiteral("Elsosor"), QStringLiteral("1")}});
+        StatementWindow w(StatementWindow::Kind::Electronic);
+        w.show();
+        w.FőBizt->setCurrentIndex(w.FőBizt->findData(QStringLiteral("GEN")));
+        w.FőBizt_MouseUp(Qt::RightButton, Qt::ControlModifier);
+        QVERIFY(w.Frame1->isVisible());
+        w.FőBizt->setCurrentIndex(w.FőBizt->findData(QStringLiteral("AHB")));
+        w.txtAdat[15]->setText(QStringLiteral("7"));
+        test::ScriptedPrompter p;
+        QTest::mouseClick(w.cmdRogzit, Qt::LeftButton);
+        QCOMPARE(p.texts(), QStringList());
+        QVERIFY(!w.Frame1->isVisible());
+        auto elsosor = [&](const char* kod) {
+            return c
+                .scalar(QStringLiteral("SELECT Elsosor FROM D_BiztJutalek_Param WHERE FoBiztKod = ?"),
+                        {QString::fromUtf8(kod)})
+                .toString();
+        };
+        QCOMPARE(elsosor("AHB"), QStringLiteral("7"));
+        QCOMPARE(elsosor("GEN"), QStringLiteral("-1"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT UgNev FROM D_BiztJutalek_Param WHERE FoBiztKod = 'AHB'"))
+                     .toString(),
+                 QStringLiteral("1"));
+        // a key the user typed still moves the layout
+        QCOMPARE(layoutTextsForSave(newLayoutTexts(QStringLiteral("GEN")), QStringLiteral("GEN"),
+                                    QStringLiteral("AHB"))[kLayoutKeyIndex],
+                 QStringLiteral("AHB"));
+        auto typed = newLayoutTexts(QStringLiteral("XYZ"));
+        QCOMPARE(layoutTextsForSave(typed, QStringLiteral("GEN"), QStringLiteral("AHB"))[kLayoutKeyIndex],
+                 QStringLiteral("XYZ"));
+    }
+
     // A fresh database lists no insurer; the new-layout button opens the editor for any insurer of
     // the register, the save adds its layout row, and the insurer is then offered for loading.
     void newOfficeMakesALayoutInTheWindow() {

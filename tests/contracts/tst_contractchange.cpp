@@ -470,7 +470,9 @@ void TestContractChange::checks() {
         r.beallit("ÜK1", QVariant());
         r.beallit("Szerződő", QVariant());
     } else if (eset == "nincsSzerzodes") {
+        // the policy number of a stored contract: with no contract chosen none counts as another
         r.beallit("Keresendő", QVariant());
+        r.beallit("Kötvényszám", QStringLiteral("K-700"));
     } else if (eset == "toroltUzletkoto") {
         r.beallit("ÜK1", 0);
         AgentRow s;

@@ -86,6 +86,8 @@ class TestContractEditor : public QObject {
         QVERIFY(latszik(w->cimke("Lbl(40)")));
         QCOMPARE(w->v<QComboBox>("cmbTorlesOka")->count(), 4);
         QCOMPARE(w->v<QComboBox>("cmbFizUtem")->currentText(), QString("Negyedéves"));
+        QCOMPARE(w->v<QLineEdit>("Jut1")->text(), QString("100"));
+        QCOMPARE(w->v<QLineEdit>("JutF1")->text(), QString("100"));
         // prints wait for the report window, the save for the contract store
         QVERIFY(!w->vezerlo("CmdCsekk")->isEnabled());
         QVERIFY(!w->vezerlo("cmdElsoLevel")->isEnabled());
@@ -123,6 +125,17 @@ class TestContractEditor : public QObject {
         QVERIFY(latszik(w->vezerlo("ÜK1")));
         QCOMPARE(w->v<QComboBox>("Tartam")->itemText(0), QString("1"));
         QCOMPARE(w->v<QComboBox>("Tartam")->count(), 3);
+        {
+            // a mode whose row was deleted meanwhile still lists its own commission years
+            const QVariant casco = mod->currentData();
+            db::Connection& c = munkamenet().fo();
+            c.execute(QStringLiteral("INSERT INTO D_MODJUT (AZON, MODOZAT, EV) VALUES (9001, ?, 3)"),
+                      {casco});
+            c.execute(QStringLiteral("DELETE FROM Modozat WHERE ModKod = ?"), {casco});
+            w->ModozatC_Click();
+            QCOMPARE(w->v<QComboBox>("Tartam")->count(), 4);
+            QCOMPARE(w->v<QComboBox>("Tartam")->itemText(0), QString("1"));
+        }
         valaszt(mod, "Lakás");
         QCOMPARE(w->allapot.ModozatTipus, 32);
         QVERIFY(!latszik(w->vezerlo("Rendszám")) && latszik(w->vezerlo("txtKockVisHelye")));
@@ -423,6 +436,34 @@ class TestContractEditor : public QObject {
         QTest::mouseClick(w->v<QPushButton>("CmdB(4)"), Qt::LeftButton);
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM d_szerz_szlak").toInt(), 2);
         w->close();
+    }
+
+    // The required-attachment checklist: each row's tick picture, its text empty; a double click
+    // turns a missing one into an arrived one.
+    void attachmentChecklistShowsItsPictures() {
+        db::Connection& c = munkamenet().fo();
+        c.execute("INSERT INTO D_Set (ID, Ertek) VALUES (5, '1')");
+        c.execute(
+            "INSERT INTO D_Mellekletek (ID, Megnevezes, FoBiztosito, FoModozat, Kotelezo, MindenModozat) "
+            "VALUES (1, 'Ajánlat', NULL, NULL, 0, 1), (2, 'Személyi', NULL, NULL, 1, 1)");
+        test::ScriptedPrompter p;
+        frmSzerzModosito* w = megnyit();
+        QTest::mouseClick(w->v<QPushButton>("Cmm(0)"), Qt::LeftButton);
+        valaszt(w->v<QComboBox>("BiztositoCB"), "Alfa");
+        valaszt(w->v<QComboBox>("ModozatC"), "Casco");
+        auto* g = w->v<Racs>("FGMelléklet");
+        QCOMPARE(g->rows(), 3);
+        for (int sor : {1, 2}) {
+            QVERIFY2(g->cellHasPicture(sor, 0), qPrintable(g->textMatrix(sor, 1)));
+            QCOMPARE(g->textMatrix(sor, 0), QString());
+            QCOMPARE(g->textMatrix(sor, 4), QString());
+        }
+        g->setRow(1);
+        Q_EMIT g->dblClick();
+        QCOMPARE(g->textMatrix(1, 4), QString("A"));
+        QVERIFY(g->cellHasPicture(1, 0));
+        QCOMPARE(g->textMatrix(1, 0), QString());
+        QTest::mouseClick(w->v<QPushButton>("Kilép"), Qt::LeftButton);
     }
 
   private:

@@ -157,6 +157,10 @@ class TestContractStore : public QObject {
         QTest::newRow("no frequency") << "cmbFizUtem" << QVariant(-1) << 15 << nincs;
         QTest::newRow("no financier") << "Finansz" << QVariant(-1) << 34 << nincs;
         QTest::newRow("no term") << "Tartam" << QVariant(-1) << 23 << QVariant(-1);
+        QTest::newRow("start as yymmdd")
+            << "Kezdete" << QVariant("140501") << 7 << QVariant(QDate(2014, 5, 1));
+        QTest::newRow("start as yyyymmdd")
+            << "Kezdete" << QVariant("20140501") << 7 << QVariant(QDate(2014, 5, 1));
         QTest::newRow("optional date empty") << "DíjszKezd" << QVariant(QString()) << 26 << nincs;
         QTest::newRow("text empty") << "Rendszám" << QVariant(QString()) << 22 << QVariant(QString());
         QTest::newRow("bonus-malus cut")

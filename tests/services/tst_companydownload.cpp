@@ -210,7 +210,8 @@ void TestCompanyDownload::noList() {
     DokumentumokLetoltese(sink);
     QCOMPARE(prompter.lastText(), message);
     QCOMPARE(prompter.requests().size(), reply == QLatin1String("-") ? 2 : 1);
-    QCOMPARE(sink.events, (QStringList{"hourglass", "normal"}));
+    // the bar shows while the service is waited for, and is gone before the message
+    QCOMPARE(sink.events, (QStringList{"hourglass", "range 0-0", "show", "hide", "normal"}));
     QVERIFY(!QFileInfo::exists(dataPath(QStringLiteral("Fax"))));
 }
 
@@ -243,8 +244,7 @@ void TestCompanyDownload::faxFolderCannotBeMade() {
     QCOMPARE(prompter.texts(),
              QStringList{QStringLiteral("A letöltés nem futtatható, mert nem létezik a faxok mappája.")});
     QCOMPARE(server->requests().size(), 1);
-    QCOMPARE(sink.events.last(), QStringLiteral("normal"));
-    QVERIFY(!sink.events.contains(QStringLiteral("show")));
+    QCOMPARE(sink.events, (QStringList{"hourglass", "range 0-0", "show", "hide", "normal"}));
 }
 
 void TestCompanyDownload::downloadsAndMarks() {
@@ -257,8 +257,8 @@ void TestCompanyDownload::downloadsAndMarks() {
     RecordingSink sink;
     DokumentumokLetoltese(sink);
     QCOMPARE(prompter.texts(), QStringList{QStringLiteral("A letöltés befejeződött")});
-    QCOMPARE(sink.events, (QStringList{"hourglass", "range 0-2", "show", "value 0", "value 1", "value 2",
-                                       "hide", "normal"}));
+    QCOMPARE(sink.events, (QStringList{"hourglass", "range 0-0", "show", "range 0-2", "show", "value 0",
+                                       "value 1", "value 2", "hide", "normal"}));
     const auto& requests = server->requests();
     QCOMPARE(requests.size(), 5);
     QVERIFY(requests[1].body.contains("<Tarifa_id xsi:type=\"xsd:string\">1001</Tarifa_id>"));
@@ -343,7 +343,8 @@ void TestCompanyDownload::oneItemProgressRange() {
     server->answerFile(QStringLiteral("mark_ok.xml"));
     RecordingSink sink;
     DokumentumokLetoltese(sink);
-    QCOMPARE(sink.events, (QStringList{"hourglass", "range 0-1", "show", "value 0", "hide", "normal"}));
+    QCOMPARE(sink.events, (QStringList{"hourglass", "range 0-0", "show", "range 0-1", "show", "value 0",
+                                       "hide", "normal"}));
     QCOMPARE(fileId(server->requests()[2]), QStringLiteral("5"));
     QVERIFY(QDir(downloads()).entryList(QDir::Files)[0].endsWith(QStringLiteral(".jpg")));
 }

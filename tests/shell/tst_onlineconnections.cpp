@@ -1,4 +1,5 @@
 // The online-sales connections of D_Set rows 14 and 140, on both backends.
+#include "common/rules/installationsettings.h"
 #include "db/connectiontext.h"
 #include "logintestkit.h"
 #include "scriptedprompter.h"
@@ -25,6 +26,7 @@ class TestOnlineConnections : public QObject {
         BejelentkezesiAdatok a;
         a.felhasznalo = user;
         a.jelszo = pass;
+        InstallationSettings::forgetLogin();  // each phase is a login of its own
         Bejelentkezes::onlineKapcsolatok(a, false);
     }
 

@@ -24,6 +24,7 @@ class ProcedureRecorder {
 
     const QList<QVariantList>& calls() const { return calls_; }
     QVariantList lastCall() const { return calls_.isEmpty() ? QVariantList() : calls_.last(); }
+    void clear() { calls_.clear(); }
 
   private:
     QString name_;

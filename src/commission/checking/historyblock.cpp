@@ -229,6 +229,9 @@ void CommissionHistoryBlock::fillLists() {
             insurers = gapListInsurerRows(conn);
             KomboToltesRekordbol(insurers, BiztositoCB2, QStringLiteral("ID"), 0,
                                  QStringLiteral("BiztosítóNeve"));
+            // both insurer boxes start on their first insurer
+            for (QComboBox* box : {BiztositoCB, BiztositoCB2})
+                if (box->count() > 0) box->setCurrentIndex(0);
             db::ResultSet reasons = cancellationReasonRows(conn);
             KomboToltesRekordbol(reasons, cmbTorlesOka, QStringLiteral("ID"), 0,
                                  QStringLiteral("Megnevezes"));

@@ -157,7 +157,7 @@ QStringList writePerAgentLists(Connection& conn, int closing, const QString& clo
         if (rows.recordCount() < 1) continue;  // no file and no message for an agent without rows
         const QString shown = agentBoxRow(agent, n).value(3).toString();
         munkamenet().ExportFajlNev =
-            QStringLiteral("JutalekListak/%1/%2").arg(sub, safeFileName(withoutMarks(shown)));
+            QStringLiteral("JutalekListak/%1/%2").arg(sub, safeBaseName(withoutMarks(shown)));
         ListaExcelbeMent(rows);
         if (!munkamenet().ExportFajlNev.isEmpty()) files << munkamenet().ExportFajlNev;
     }
@@ -178,7 +178,7 @@ QStringList writePeriodListsPerAgent(Connection& conn, const QString& from, cons
             db::Procedures::call(conn, QStringLiteral("Jutaléklista"), {from, to, agent.ukkod});
         munkamenet().MegosztottRekordhalmaz = rows;
         if (rows.recordCount() < 1) continue;
-        munkamenet().ExportFajlNev = safeFileName(withoutMarks(agentBoxRow(agent, n).value(3).toString()));
+        munkamenet().ExportFajlNev = safeBaseName(withoutMarks(agentBoxRow(agent, n).value(3).toString()));
         ListaExcelbeMent(rows);
         if (!munkamenet().ExportFajlNev.isEmpty()) files << munkamenet().ExportFajlNev;
     }

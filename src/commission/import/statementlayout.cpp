@@ -148,6 +148,14 @@ std::optional<std::array<QString, kLayoutFetchedColumns>> fetchLayout(db::Connec
     return t;
 }
 
+std::array<QString, kLayoutColumnCount> layoutTextsForSave(std::array<QString, kLayoutColumnCount> texts,
+                                                           const QString& openedKey,
+                                                           const QString& chosenKey) {
+    QString& key = texts[kLayoutKeyIndex];
+    if (!chosenKey.isEmpty() && key == openedKey) key = chosenKey;
+    return texts;
+}
+
 QString layoutUploadRight() {
     return QStringLiteral("JUTPARFEL");
 }

@@ -52,6 +52,12 @@ bool saveOrAddLayout(db::Connection& conn, const QString& insurerCode,
                      const std::array<QString, kLayoutColumnCount>& texts);
 // The editor's texts for an insurer without a layout: every field empty but the key.
 std::array<QString, kLayoutColumnCount> newLayoutTexts(const QString& insurerCode);
+// The texts a save writes into the row of the insurer chosen at that moment. A key field that still
+// shows the key the editor was opened with follows the chosen insurer, so fields shown while another
+// insurer is chosen go into that insurer's row; a key the user typed stays (it moves the layout).
+std::array<QString, kLayoutColumnCount> layoutTextsForSave(std::array<QString, kLayoutColumnCount> texts,
+                                                           const QString& openedKey,
+                                                           const QString& chosenKey);
 // Reads columns 0 to 26 from the central store's row of the insurer.
 std::optional<std::array<QString, kLayoutFetchedColumns>> fetchLayout(db::Connection& central,
                                                                       const QString& insurerCode);

@@ -160,6 +160,10 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
             }
             ctx.chosenName = munkamenet().KivalasztottFajl;
         } else {
+            // a workbook without a sheet to read is a file that cannot be read, not a cancelled choice
+            if (workbook->sheets().isEmpty())
+                return fail(
+                    Issue{*file, 0, QString(), QStringLiteral("a munkafüzetben nincs olvasható munkalap")});
             QString sheet = workbook->sheets().value(0);
             if (workbook->sheets().size() > 1) sheet = ui.chooseSheet(workbook->sheets());
             munkamenet().KivalasztottFajl = sheet;

@@ -330,6 +330,7 @@ void StatementWindow::FőBizt_MouseUp(Qt::MouseButton button, Qt::KeyboardModifi
 
 void StatementWindow::showLayout(const std::array<QString, kLayoutColumnCount>& texts) {
     for (int i = 0; i < kLayoutColumnCount; ++i) txtAdat[i]->setText(texts[i]);
+    openedLayoutKey_ = texts[kLayoutKeyIndex];
     Frame1->show();
 }
 
@@ -353,9 +354,10 @@ void StatementWindow::cmdUjLeiras_Click() {
 }
 
 void StatementWindow::cmdRogzit_Click() {
-    std::array<QString, kLayoutColumnCount> texts;
-    for (int i = 0; i < kLayoutColumnCount; ++i) texts[i] = txtAdat[i]->text();
+    std::array<QString, kLayoutColumnCount> shown;
+    for (int i = 0; i < kLayoutColumnCount; ++i) shown[i] = txtAdat[i]->text();
     const QString code = insurerCode();
+    const auto texts = layoutTextsForSave(shown, openedLayoutKey_, code);
     if (texts[kLayoutKeyIndex].trimmed().isEmpty()) {
         showMessage(QStringLiteral("A főbiztosító kód nincs megadva!"), windowTitle());
         txtAdat[kLayoutKeyIndex]->setFocus();

@@ -84,6 +84,7 @@ class StatementWindow : public QWidget {
   private:
     QString insurerCode() const;
     void showLayout(const std::array<QString, 28>& texts);
+    QString openedLayoutKey_;  // the key field's text when the editor was opened
 
     Kind kind_;
     bool loading_ = false;

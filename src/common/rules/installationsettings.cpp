@@ -37,6 +37,14 @@ std::optional<InstallationSetting> InstallationSettings::row(int id) const {
     return fromRow(rs, 0);
 }
 
+std::optional<InstallationSetting> InstallationSettings::singleRow(int id) const {
+    if (cached_) return counts_.value(id) == 1 ? row(id) : std::nullopt;
+    const db::ResultSet rs =
+        conn_->query(QStringLiteral("SELECT ID, Ertek, \"Megjegyzés\", megj2 FROM D_Set WHERE ID = ?"), {id});
+    if (rs.recordCount() != 1) return std::nullopt;
+    return fromRow(rs, 0);
+}
+
 QVariant InstallationSettings::value(int id) const {
     const auto r = row(id);
     return r ? r->value : QVariant();
@@ -83,6 +91,7 @@ const InstallationSettings& InstallationSettings::atLogin(db::Connection& conn) 
         conn.query(QStringLiteral("SELECT ID, Ertek, \"Megjegyzés\", megj2 FROM D_Set ORDER BY ID"));
     for (int i = 0; i < rs.recordCount(); ++i) {
         const int id = rs.at(i, QStringLiteral("ID")).toInt();
+        ++fresh->counts_[id];
         if (!fresh->rows_.contains(id)) fresh->rows_.insert(id, fromRow(rs, i));  // the first row of an ID
     }
     fresh->cached_ = true;

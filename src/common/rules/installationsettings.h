@@ -32,8 +32,10 @@ class InstallationSettings {
     explicit InstallationSettings(db::Connection& conn);
 
     std::optional<InstallationSetting> row(int id) const;  // throws DbError when the read fails
-    QVariant value(int id) const;                          // null when the row is missing
-    QString text(int id) const;                            // the value's text; empty for none
+    // The row of an ID that has exactly one; none for a missing or repeated ID.
+    std::optional<InstallationSetting> singleRow(int id) const;
+    QVariant value(int id) const;  // null when the row is missing
+    QString text(int id) const;    // the value's text; empty for none
     QString note(int id) const;
     QString note2(int id) const;
     std::optional<double> number(int id) const;
@@ -52,6 +54,7 @@ class InstallationSettings {
     db::Connection* conn_ = nullptr;
     bool cached_ = false;
     QHash<int, InstallationSetting> rows_;
+    QHash<int, int> counts_;  // rows per ID, when cached
 };
 
 }  // namespace kelvora

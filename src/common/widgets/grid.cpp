@@ -1,5 +1,8 @@
 #include "common/widgets/grid.h"
 
+#include "db/paths.h"
+
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QIcon>
 #include <QItemSelectionModel>
@@ -420,6 +423,23 @@ void Racs::setCellPicture(int row, int col, const QIcon& picture) {
     if (!isDataCell(row, col)) return;
     QTableWidgetItem* item = picture.isNull() ? cellItem(row, col) : ensureItem(row, col);
     if (item) item->setIcon(picture);
+}
+
+namespace {
+// The tick picture, null when its file is missing.
+QIcon tickPicture(bool yes) {
+    const QString path = installPath(yes ? QStringLiteral("icons/yes.gif") : QStringLiteral("icons/no.gif"));
+    return QFileInfo::exists(path) ? QIcon(path) : QIcon();
+}
+}  // namespace
+
+void Racs::setCellTick(int row, int col, bool yes) {
+    if (!isDataCell(row, col)) return;
+    const QIcon picture = tickPicture(yes);
+    const bool drawn = !picture.isNull();
+    setTextMatrix(row, col, drawn || !yes ? QString() : QStringLiteral("✓"));
+    QTableWidgetItem* item = ensureItem(row, col);
+    if (item) item->setIcon(drawn ? picture : QIcon());
 }
 
 bool Racs::cellHasPicture(int row, int col) const {

@@ -72,6 +72,9 @@ class Racs : public QWidget {
     // A picture shown in a data cell (a null icon removes it); cellHasPicture tells whether one is set.
     void setCellPicture(int row, int col, const QIcon& picture);
     bool cellHasPicture(int row, int col) const;
+    // The tick picture of a data cell: yes.gif or no.gif of the installation's icons, the cell's
+    // text emptied. Without the picture files the cell shows a tick mark for yes and nothing for no.
+    void setCellTick(int row, int col, bool yes);
 
     // Writes a data cell in one step, the quick way for fillers: its text, its alignment (none:
     // the cell keeps its own), its background colour, and strike-through off.

@@ -135,6 +135,9 @@ void frmSzerzModosito::FormLoad() {
         },
         caption());
     allapot.JutalekmentesNapok = betoltes_.JutalekmentesNapok;
+    // the first agent takes the whole commission until told otherwise
+    for (const char* c : {"Jut1", "JutF1"})
+        urlap_.form->setValue(QString::fromUtf8(c), QStringLiteral("100"));
     SSTab1()->setCurrentIndex(0);
     // the fleet, vehicle and invoice tabs wait for a contract on screen
     for (int t : {4, 5, 7}) SSTab1()->setTabEnabled(t, false);

@@ -44,7 +44,11 @@ ModeChoice modozatValasztas(db::Connection& conn, int modKod, int biztKod) {
         if (!r.value(4).isNull() || !r.value(5).isNull()) evek.append({r.value(4), r.value(5)});
     }
     v.evek = db::ResultSet({QStringLiteral("ev"), QStringLiteral("azon")}, evek);
-    if (rs.recordCount() == 0) return v;
+    // a mode whose row is gone still has its commission years
+    if (rs.recordCount() == 0) {
+        v.evek = tartamEvek(conn, modKod);
+        return v;
+    }
     v.adat = ModeData{rs.at(0, 0).toInt(), rs.at(0, 1)};
     if (biztKod >= 0) {
         const QVariant fo = rs.at(0, 2);

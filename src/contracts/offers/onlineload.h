@@ -62,6 +62,8 @@ struct OnlineBranch {
     std::function<std::optional<db::ResultSet>(OnlineLoad&)> olvas;
     // The hand-over write, after the user agreed.
     std::function<void(OnlineLoad&)> atad;
+    // The offer is read again after the hand-over question whatever the answer, not only after Yes.
+    bool ujraOlvasMindig = false;
     QString nincsUzenet;  // no offer row
     const char* alkuszOszlop = "AlkuszNev";
     BrokerCheck alkusz = BrokerCheck::IgnoreCase;

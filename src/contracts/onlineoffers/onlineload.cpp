@@ -24,13 +24,18 @@ const QString kOnlineNincsNev =
     QStringLiteral("A szerződő neve nincs megadva! Így a betöltés nem lehetséges!");
 
 // An agent row by its code or its online identifier; none for a value that is no whole number.
-db::ResultSet agentRow(db::Connection& fo, const char* oszlop, const QVariant& ertek) {
+// The agents whose column holds the number, at most `legfeljebb` of them.
+db::ResultSet agentRows(db::Connection& fo, const char* oszlop, const QVariant& ertek, int legfeljebb) {
     bool ok = false;
     const qlonglong szam = ertek.toString().trimmed().toLongLong(&ok);
     if (!ok) return {};
-    return fo.query(QStringLiteral("SELECT * FROM Uzkot WHERE %1 = ? ORDER BY UkKod LIMIT 1")
-                        .arg(QString::fromLatin1(oszlop)),
+    return fo.query(QStringLiteral("SELECT * FROM Uzkot WHERE %1 = ? ORDER BY UkKod LIMIT %2")
+                        .arg(QString::fromLatin1(oszlop))
+                        .arg(legfeljebb),
                     {szam});
+}
+db::ResultSet agentRow(db::Connection& fo, const char* oszlop, const QVariant& ertek) {
+    return agentRows(fo, oszlop, ertek, 1);
 }
 
 // The agent picker; false (after the message) when nobody was chosen.
@@ -81,10 +86,11 @@ bool isState(const QString& st, StatusCheck mod, const char* pontos, const char*
 // The hand-over state: asked about, handed over on Yes and read again; false after the message.
 bool handedOver(OnlineLoad& l, const OnlineBranch& ag) {
     if (ag.statusz == StatusCheck::None) return true;
-    if (isState(l.s(ag.statuszOszlop), ag.statusz, "ajánlat", "ajanlat") &&
-        askYesNo(QStringLiteral("Ez az ajánlat még nincs felküldött állapotban. Átállítsam?"))) {
-        ag.atad(l);
-        l.rs = ag.olvas(l).value_or(db::ResultSet());
+    if (isState(l.s(ag.statuszOszlop), ag.statusz, "ajánlat", "ajanlat")) {
+        const bool igen =
+            askYesNo(QStringLiteral("Ez az ajánlat még nincs felküldött állapotban. Átállítsam?"));
+        if (igen) ag.atad(l);
+        if (igen || ag.ujraOlvasMindig) l.rs = ag.olvas(l).value_or(db::ResultSet());
     }
     const QString st = l.s(ag.statuszOszlop);
     if (isState(st, ag.statusz, "átadva", "atadva")) return true;
@@ -99,7 +105,9 @@ bool candidateAgent(OnlineLoad& l) {
     if (munkamenet().SetErtek12 == 1 && mker.isEmpty())
         jeloltek = l.fo.query(QStringLiteral("SELECT * FROM Uzkot ORDER BY UkKod LIMIT 5"));
     else
-        jeloltek = agentRow(l.fo, "UkWEBazonosito", munkamenet().SetErtek12 == 1 ? mker : l.s("PartnerID"));
+        // two agents sharing the online id are two candidates: the picker decides
+        jeloltek =
+            agentRows(l.fo, "UkWEBazonosito", munkamenet().SetErtek12 == 1 ? mker : l.s("PartnerID"), 2);
     if (jeloltek.recordCount() == 1) {
         l.uk = jeloltek;
         munkamenet().ValasztottUkKod = jeloltek.at(0, QStringLiteral("UkKod")).toInt();

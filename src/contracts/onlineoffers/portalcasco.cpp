@@ -113,6 +113,7 @@ OnlineBranch portalCascoAg(bool elso) {
         return portalCascoForras(QStringLiteral("3"), l.szam);
     };
     ag.atad = [](OnlineLoad& l) { portalCascoForras(QStringLiteral("u3"), l.szam); };
+    ag.ujraOlvasMindig = true;
     ag.nincsUzenet = QStringLiteral("Nem létező tarifasorszám!");
     ag.alkusz = BrokerCheck::UpperCase;
     ag.masAlkuszUzenet =

@@ -93,7 +93,8 @@ QVector<ChangeFailure> modositasEllenorzes(db::Connection& c, const ChangeInput&
     if (ktv.isEmpty()) {
         hiba("A kötvényszám mező kitöltése kötelező!!!");
     } else {
-        // another contract with this policy number
+        // another contract with this policy number: one whose number differs from the chosen one,
+        // so with no contract chosen (a null number) none differs
         QVariantList p{ktv};
         QString mas;
         if (!ures(kulcs)) {
@@ -101,10 +102,10 @@ QVector<ChangeFailure> modositasEllenorzes(db::Connection& c, const ChangeInput&
             p << kulcs;
         }
         const db::Dialect& d = c.dialect();
-        if (c.query(QStringLiteral("SELECT %1 FROM szerzek WHERE %2%3")
-                        .arg(kulcsOszlop(), d.textEquals(QStringLiteral("KTVSZAM")), mas),
-                    p)
-                .recordCount() > 0)
+        if (!kulcs.isNull() && c.query(QStringLiteral("SELECT %1 FROM szerzek WHERE %2%3")
+                                           .arg(kulcsOszlop(), d.textEquals(QStringLiteral("KTVSZAM")), mas),
+                                       p)
+                                       .recordCount() > 0)
             hiba("A kötvényszám már szerepel az adatbázisban!!!");
         // a vehicle of another fleet contract carrying it as its inner policy number
         if (c.query(QStringLiteral("SELECT g.id FROM d_gepj_szerz g INNER JOIN szerzek s ON s.%1 = g.szerz "

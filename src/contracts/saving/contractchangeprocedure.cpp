@@ -273,7 +273,7 @@ QVariant tarolt(const ChangePosition& p, const QVariant& v) {
             if (v.typeId() == QMetaType::QDate) return v;
             const QString s = v.toString();
             if (s.trimmed().isEmpty()) return tipusosNull(p.tarolas);
-            const auto d = legacy::parseDate(s);
+            const auto d = legacy::parseDate(s, legacy::DateForms::AllowCompact);
             if (!d) throw db::DbError(QStringLiteral("Nem jó dátumot adott meg: %1").arg(s));
             return *d;
         }

@@ -25,7 +25,8 @@ std::optional<QString> datumokEllenorzese(const ContractRecord& r, const EditorS
         if (s.trimmed().isEmpty()) continue;
         // a box that holds plain text in this mode (the loan entry's boxes)
         if (f && f->date.plainWhile && a.mod() == mod::Hitel) continue;
-        if (!legacy::parseDate(s)) return QStringLiteral("Nem jó dátumot adott meg");
+        if (!legacy::parseDate(s, legacy::DateForms::AllowCompact))
+            return QStringLiteral("Nem jó dátumot adott meg");
     }
     return std::nullopt;
 }

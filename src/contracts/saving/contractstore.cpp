@@ -40,7 +40,7 @@ class Mezok {
     QVariant datum(const char* m) const {
         const QString t = szoveg(m).trimmed();
         if (t.isEmpty()) return nullOf(QMetaType::QDate);
-        const auto d = legacy::parseDate(t);
+        const auto d = legacy::parseDate(t, legacy::DateForms::AllowCompact);
         if (!d) throw Error(datumHiba(m));
         return *d;
     }

@@ -108,7 +108,7 @@ NewContractCheck checkNewContract(db::Connection& conn, const NewContractInput& 
     }
     // 2. commission-free question
     if (in.JutalekmentesNapok != 0 && r.ertek(m("ChkJutment")).toInt() == 0) {
-        const auto kezdet = legacy::parseDate(r.szoveg(m("Kezdete")));
+        const auto kezdet = legacy::parseDate(r.szoveg(m("Kezdete")), legacy::DateForms::AllowCompact);
         if (kezdet && kezdet->daysTo(in.today) >= in.JutalekmentesNapok &&
             run.ask(m("Jutalékmentesen akarja rögzíteni a szerződést?"), in.title, Icon::Question))
             r.beallit(m("ChkJutment"), 1);

@@ -70,7 +70,7 @@ QVariant oszlopErtek(const StorePosition& p, const QVariant& v) {
             if (ures(v)) return nullOf(QMetaType::QDate);
             if (v.typeId() == QMetaType::QDate) return v;
             if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-            if (const auto d = legacy::parseDate(v.toString())) return *d;
+            if (const auto d = legacy::parseDate(v.toString(), legacy::DateForms::AllowCompact)) return *d;
             throw Error(QStringLiteral("Nem jó dátumot adott meg"));
         case F::Szam:
             if (ures(v)) return nullOf(QMetaType::Double);

@@ -1,5 +1,7 @@
 #include "contracts/tariffimport/missingcontracts.h"
 
+#include "common/rules/numberinput.h"
+
 #include "db/connection.h"
 #include "db/schema.h"
 #include "db/utf8list.h"
@@ -76,7 +78,8 @@ db::ResultSet allomanyLista(db::Connection& conn, const MissingFilter& sz) {
     }
     if (!sz.nev.isEmpty()) {
         feltetel << d.textPrefix(QStringLiteral("a.szerzodoneve"));
-        p << db::Dialect::prefixBounds(sz.nev);
+        // an apostrophe typed in the name is the one the stored names carry
+        p << db::Dialect::prefixBounds(AposztrofCserel(sz.nev));
     }
     if (!sz.torolt) feltetel << QStringLiteral("a.torlesdatum IS NULL");
     // without an insurer a mode without a name shows nothing, with one the code and "()"

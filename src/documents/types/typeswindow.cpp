@@ -83,22 +83,7 @@ int frmDokumentumTipusok::mainType() const {
 
 void frmDokumentumTipusok::showMark(int row, bool active) {
     MSFlexGrid1->setTextMatrix(row, kMarkColumn, active ? QStringLiteral("A") : QString());
-    QTableWidgetItem* item = MSFlexGrid1->table()->item(row - MSFlexGrid1->fixedRows(), 0);
-    if (!item) {
-        MSFlexGrid1->setTextMatrix(row, 0, QStringLiteral(" "));
-        item = MSFlexGrid1->table()->item(row - MSFlexGrid1->fixedRows(), 0);
-    }
-    if (!item) return;
-    const QString picture =
-        QDir(installFolder()).filePath(active ? QStringLiteral("yes.gif") : QStringLiteral("no.gif"));
-    if (QFileInfo::exists(picture)) {
-        item->setIcon(QIcon(picture));
-        item->setText(QString());
-    } else {
-        // without the picture files the mark still shows
-        item->setIcon(QIcon());
-        item->setText(active ? QStringLiteral("✓") : QStringLiteral("–"));
-    }
+    MSFlexGrid1->setCellTick(row, 0, active);
 }
 
 void frmDokumentumTipusok::loadGrid() {

@@ -231,15 +231,7 @@ void TransferWindow::fillGrid() {
 
 void TransferWindow::markRow(int row, bool selected) {
     grid_->setTextMatrix(row, 7, selected ? QStringLiteral("A") : QString());
-    grid_->setTextMatrix(row, 0, QString());
-    QTableWidgetItem* item = grid_->table()->item(row - grid_->fixedRows(), 0);
-    if (!item) return;
-    const QString picture =
-        QDir(installFolder()).filePath(selected ? QStringLiteral("yes.gif") : QStringLiteral("no.gif"));
-    if (QFileInfo::exists(picture))
-        item->setIcon(QIcon(picture));
-    else
-        item->setText(selected ? QStringLiteral("✓") : QString());
+    grid_->setCellTick(row, 0, selected);
 }
 
 void TransferWindow::grdBefizetesek_DblClick() {

@@ -352,6 +352,20 @@ void TestHomeCasco::cascoSecondRequest() {
     QVERIFY(!r.fields.contains(QStringLiteral("Jut1")));  // no commission shares from the second request
     QCOMPARE(r.parties.size(), 1);
 
+    // answered No: nothing is handed over, the sheet is asked for again and its status ends the load
+    harmadik().execute(QStringLiteral("UPDATE l_forg2 SET statusz = 'ajánlat' WHERE ID = 99999"));
+    calls.clear();
+    prompter.clear();
+    prompter.answer(Answer::No);
+    Recorder n;
+    load(QStringLiteral("cw99999"), n);
+    QCOMPARE(actions(calls), (QStringList{QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("3")}));
+    QCOMPARE(prompter.texts(),
+             (QStringList{QStringLiteral("Ez az ajánlat még nincs felküldött állapotban. Átállítsam?"),
+                          QStringLiteral("Nem lehet betölteni az ajánlatot! (hibakód: 012)")}));
+    QCOMPARE(harmadik().scalar(QStringLiteral("SELECT statusz FROM l_forg2 WHERE ID = 99999")).toString(),
+             QStringLiteral("ajánlat"));
+
     // on a Brisel installation the cheque comes from the sheet's other column
     munkamenet().CegKulcs = QStringLiteral("brisel");
     harmadik().execute(QStringLiteral("UPDATE l_forg2 SET alkusznev = 'BRISEL', cluhn = 'LUHN-1'"));

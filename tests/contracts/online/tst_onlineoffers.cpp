@@ -394,6 +394,13 @@ void TestOnlineOffers::gfbPathA() {
     QCOMPARE(r.parties.value(QStringLiteral("Szerződő")), 4);
     QCOMPARE(munkamenet().fo().scalar(QStringLiteral("SELECT UGUZKOT FROM Ugyfel WHERE UGKOD = 4")).toInt(),
              12);
+    // two agents holding the offer's online id: neither is taken, the picker chooses
+    munkamenet().fo().execute(QStringLiteral("UPDATE Uzkot SET UkWEBazonosito = 502 WHERE UKKOD = 11"));
+    Recorder r2;
+    r2.pickerChoice = 11;
+    load(QStringLiteral("k6999"), r2);
+    QCOMPARE(r2.pickerShown, 1);
+    QCOMPARE(r2.agent.toInt(), 11);
 }
 
 void TestOnlineOffers::gfbNumbers_data() {

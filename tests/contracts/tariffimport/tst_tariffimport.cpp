@@ -145,6 +145,7 @@ class TestTariffImport : public QObject {
     void cascoOfferRewritesNumber();
     void tariffRefusals_data();
     void tariffRefusals();
+    void emptyCompanyUserIsSent();
     void agentPicker();
     void existingClientWritesNothing();
     void clientFaultStoresNothing();
@@ -461,6 +462,18 @@ void TestTariffImport::tariffRefusals() {
     QCOMPARE(r.state.AjanlatBetoltes, 0);
 }
 
+// An empty name in the company user's row is that user: the offer is asked for with it.
+void TestTariffImport::emptyCompanyUserIsSent() {
+    munkamenet().fo().execute(QStringLiteral("UPDATE szotar SET NEV = '' WHERE KOD = 'BETOLT'"));
+    test::ScriptedPrompter prompter;
+    test::OfferRecorder r;
+    loadTariff(QStringLiteral("k912/123"), tariffReply(gfbOffer()), r);
+    QVERIFY2(prompter.requests().isEmpty(), qPrintable(prompter.texts().join(" | ")));
+    QCOMPARE(server->requests().size(), 1);
+    QVERIFY(!server->lastRequest().body.contains(">ceg<"));
+    QCOMPARE(r.number, QStringLiteral("k912/123"));
+}
+
 void TestTariffImport::agentPicker() {
     test::ScriptedPrompter prompter;
     const Values v = with(gfbOffer(), "felhasznalo", "NINCS");
@@ -618,6 +631,17 @@ void TestTariffImport::dataServiceOffer() {
     server->answer(textReply(QStringLiteral("Sikeres? nem")));
     BrokkaGFBBetolt(munkamenet().fo(), r);
     QCOMPARE(prompter.texts(), QStringList{QStringLiteral("Sikeres? nem")});
+    // an empty answer has nothing to read: the retry question, and after No the empty answer is
+    // shown as the refusal and nothing is fetched
+    prompter.clear();
+    prompter.answer(Answer::No);
+    server->answer(textReply(QString()));
+    const qsizetype asked = server->requests().size();
+    BrokkaGFBBetolt(munkamenet().fo(), r);
+    QCOMPARE(prompter.requests().size(), 2);
+    QCOMPARE(prompter.requests()[0].kind, PromptRequest::YesNo);
+    QCOMPARE(prompter.lastText(), QString());
+    QCOMPARE(server->requests().size(), asked + 1);
     prompter.clear();
     server->answer(textReply(QStringLiteral("sikeres")));
     server->answer(textReply(keyValues(v)));
@@ -902,7 +926,7 @@ void TestTariffImport::inForceList() {
     c.execute(QStringLiteral(
         "INSERT INTO allomany (ktvszam, szerzodoneve, fobiztkod, modozatkod, modozatneve, torlesdatum) "
         "VALUES "
-        "('AL-1', 'Van Valaki', 4, 'M', 'Mód', NULL), ('AL-2', 'O''Brien Ödön', 4, 'M', NULL, NULL), "
+        "('AL-1', 'Van Valaki', 4, 'M', 'Mód', NULL), ('AL-2', 'O´Brien Ödön', 4, 'M', NULL, NULL), "
         "('AL-3', 'Ó Töröltné', 17, 'M', 'X', '2026-01-01'), ('AL-4', 'Obi%wan', 17, 'M', 'X', NULL)"));
     const auto lista = [&](const QVariant& bizt, const QString& nev, bool torolt) {
         int mod = -1;
@@ -914,10 +938,12 @@ void TestTariffImport::inForceList() {
         return out.join(QLatin1Char(';'));
     };
     // a recorded policy number never (letter case aside); cancelled rows only with the switch
-    QCOMPARE(lista(QVariant(), QString(), false), QStringLiteral("AL-2|;AL-4|M(X)"));
-    QCOMPARE(lista(QVariant(), QString(), true), QStringLiteral("AL-2|;AL-4|M(X);AL-3|M(X)"));
-    // the name is a literal beginning: an apostrophe and a percent sign are letters
+    QCOMPARE(lista(QVariant(), QString(), false), QStringLiteral("AL-4|M(X);AL-2|"));
+    QCOMPARE(lista(QVariant(), QString(), true), QStringLiteral("AL-4|M(X);AL-2|;AL-3|M(X)"));
+    // the name is a literal beginning: a typed apostrophe is the stored names' acute accent, a
+    // percent sign is a letter
     QCOMPARE(lista(QVariant(), QStringLiteral("o'b"), false), QStringLiteral("AL-2|"));
+    QCOMPARE(lista(QVariant(), QStringLiteral("O´B"), false), QStringLiteral("AL-2|"));
     QCOMPARE(lista(QVariant(), QStringLiteral("Obi%"), false), QStringLiteral("AL-4|M(X)"));
     QCOMPARE(lista(QVariant(), QStringLiteral("O%"), false), QString());
     // with a main insurer a mode without a name shows its code and "()"

@@ -29,7 +29,7 @@ void AttachmentsTab::show(QVector<AttachmentRow> rows) {
     g->setRows(1 + int(rows_.size()));
     for (int i = 0; i < rows_.size(); ++i) {
         const AttachmentRow& s = rows_[i];
-        g->setTextMatrix(i + 1, 0, s.igenKep ? QStringLiteral("I") : QStringLiteral("N"));
+        g->setCellTick(i + 1, 0, s.igenKep);
         g->setTextMatrix(i + 1, 1, s.megnevezes);
         g->setTextMatrix(i + 1, 2, QString::number(s.kotelezo));
         g->setTextMatrix(i + 1, 3, QString::number(s.id));
@@ -43,7 +43,7 @@ void AttachmentsTab::toggleChosen() {
     if (sor < 1 || sor > rows_.size() || state().mod() == 0) return;
     AttachmentRow& s = rows_[sor - 1];
     mellekletValt(s);
-    g->setTextMatrix(sor, 0, s.igenKep ? QStringLiteral("I") : QStringLiteral("N"));
+    g->setCellTick(sor, 0, s.igenKep);
     g->setTextMatrix(sor, 4, s.allapot);
 }
 
