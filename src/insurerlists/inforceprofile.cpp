@@ -48,13 +48,21 @@ std::optional<InForceProfile> readInForceProfile(db::Connection& conn, int insur
     return p;
 }
 
+namespace {
+// A box's text as it is stored: an empty box is the empty text, never NULL (a null QString would
+// reach the database as NULL).
+QString storedBoxText(const QString& text) {
+    return text.isNull() ? QStringLiteral("") : text;
+}
+}  // namespace
+
 int saveInForceProfile(db::Connection& conn, const ProfileTarget& target, const QStringList& boxes) {
     if (target.insurer < 0) return 0;
     QStringList cols;
     QVariantList values;
     for (const SavedColumn& c : savedColumns()) {
         cols << db::Schema::quoteIdent(c.column);
-        values << boxes.value(c.box, QString());
+        values << storedBoxText(boxes.value(c.box));
     }
     db::Transaction t(conn);
     QString where = QStringLiteral(" WHERE fobiztkod = ?");
@@ -71,7 +79,8 @@ int saveInForceProfile(db::Connection& conn, const ProfileTarget& target, const 
         written = conn.execute(
             QStringLiteral("INSERT INTO allomany_param (%1, fobiztkod_rsz, fobiztkod) VALUES (%2)")
                 .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-            values + QVariantList{target.typeShown ? target.typeName : QString(), target.insurer});
+            values +
+                QVariantList{storedBoxText(target.typeShown ? target.typeName : QString()), target.insurer});
     } else {
         QStringList set;
         for (const QString& c : cols) set << c + QStringLiteral(" = ?");

@@ -58,6 +58,13 @@ ArticleCheck saveArticle(db::Connection& conn, const Article& a, int& stored) {
     return {};
 }
 
+int articleRowAfterSave(const db::ResultSet& list, bool wasNew, int stored) {
+    if (wasNew)
+        for (int r = 0; r < list.recordCount(); ++r)
+            if (list.at(r, QStringLiteral("AZON")).toInt() == stored) return r;
+    return 0;
+}
+
 ArticleCheck deleteArticle(db::Connection& conn, int azon) {
     db::JobTransaction t(conn, kArticleJob);
     if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM SZLASOR WHERE CIKKSZ = ?"), {azon}).toInt() > 0)

@@ -38,6 +38,10 @@ db::ResultSet articleRow(db::Connection& conn, int azon);
 // texts are bound, apostrophes replaced. Gives the stored number in `stored`.
 ArticleCheck saveArticle(db::Connection& conn, const Article& a, int& stored);
 
+// The row of the reloaded list chosen after a save: the new article's row; after a modification the
+// first row (the number the save looks for is one past the highest, which no article has).
+int articleRowAfterSave(const db::ResultSet& list, bool wasNew, int stored);
+
 // Deletes an article that no invoice line was made from.
 ArticleCheck deleteArticle(db::Connection& conn, int azon);
 

@@ -105,7 +105,7 @@ FrmCikkSzolg::FrmCikkSzolg(QWidget* parent) : QWidget(parent) {
             KomboToltesSzotarbol(CmbÁFA, QStringLiteral("1"), QStringLiteral("NEV"), ElsoSorNincs);
             KomboToltesSzotarbol(CmbME, QStringLiteral("2"), QStringLiteral("KOD"), ElsoSorNincs);
             KomboToltesSzotarbol(CmbCikkCsoport, QStringLiteral("6"), QStringLiteral("KOD"), ElsoSorNincs);
-            listaTolt(0);
+            listaTolt({});
         },
         kArticleCaption);
     connect(FGSped, &Racs::rowColChange, this, [this] {
@@ -126,12 +126,11 @@ void FrmCikkSzolg::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-void FrmCikkSzolg::listaTolt(int kijelol) {
+void FrmCikkSzolg::listaTolt(const std::function<int(const db::ResultSet&)>& sor) {
     lista_ = articleList(munkamenet().fo());
     mod_ -= 100;
     refillGrid(*FGSped, lista_, {QStringLiteral("MEGN"), QStringLiteral("AZON"), QStringLiteral("AR")});
-    for (int r = 0; r < lista_.recordCount(); ++r)
-        if (lista_.at(r, 0).toInt() == kijelol) FGSped->setRow(r + FGSped->fixedRows());
+    if (sor && lista_.recordCount() > 0) FGSped->setRow(sor(lista_) + FGSped->fixedRows());
     mod_ += 100;
 }
 
@@ -208,8 +207,11 @@ void FrmCikkSzolg::parancs(int index) {
                     }
                     for (QComboBox* k : {CmbME, CmbÁFA, CmbCikkCsoport}) kotelezoJelol(k, false);
                     mod_ = 0;
+                    const bool wasNew = a.azon <= 0;
                     uj_ = false;
-                    listaTolt(stored);
+                    listaTolt([wasNew, stored](const db::ResultSet& l) {
+                        return articleRowAfterSave(l, wasNew, stored);
+                    });
                     mutat();
                     break;
                 }
@@ -224,7 +226,7 @@ void FrmCikkSzolg::parancs(int index) {
                     if (r < 0) break;
                     const ArticleCheck c = deleteArticle(munkamenet().fo(), lista_.at(r, 0).toInt());
                     if (!c.ok()) showMessage(c.message, kArticleCaption, Icon::Critical);
-                    listaTolt(0);
+                    listaTolt({});
                     mutat();
                     break;
                 }

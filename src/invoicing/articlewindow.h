@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -36,7 +37,8 @@ class FrmCikkSzolg : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    void listaTolt(int kijelol);
+    // Reloads the list; `sor` (when given) names the row to choose in the reloaded list.
+    void listaTolt(const std::function<int(const db::ResultSet&)>& sor);
     void mutat();
     void gombok();
     int aktualis() const;

@@ -189,11 +189,24 @@ EditorCheck InvoiceEditor::preparePrint(const QDate& today, bool hasBuyer, int f
     return {};
 }
 
-void InvoiceEditor::afterPrint() {
-    if (SzerkesztesiMod >= kPrintOffset) SzerkesztesiMod -= kPrintOffset;
+void InvoiceEditor::afterPrint(bool reportShown) {
+    if (SzerkesztesiMod >= kPrintOffset) {
+        // printed or not, the handed-over invoice is shown read-only; a report window that never
+        // opened gives the mode back as it was
+        SzerkesztesiMod = reportShown ? 0 : SzerkesztesiMod - kPrintOffset;
+    }
     KeltAlsoHatar = kNoIssueDateLimit;
     munkamenet().SzamlaPeldany = 0;
-    if (isNumbered(conn_, SzamlaAzon)) SzerkesztesiMod = 0;
+}
+
+std::optional<QString> InvoiceEditor::tickNoteSentence(const QString& shownNote, MegjegyzesMondat melyik,
+                                                       bool ticked) const {
+    if (SzerkesztesiMod <= 0) return std::nullopt;
+    QString megj = shownNote;
+    megj.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return megjegyzesJelol(megj, melyik, ticked, NoteSentenceHeld::Keep)
+        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 EditorCheck InvoiceEditor::close() {

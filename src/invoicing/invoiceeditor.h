@@ -4,6 +4,7 @@
 // forwards its buttons here. Every command either succeeds or leaves the state and the database as
 // they were and gives the message (and the field to focus) the user sees.
 
+#include "common/invoicing/companydata.h"
 #include "invoicing/invoicestore.h"
 
 #include <QDate>
@@ -79,8 +80,15 @@ class InvoiceEditor {
         QString message;
     };
     IssueDateOutcome leaveIssueDate(const QDate& typed, const QDate& today);
-    // After the report window: re-reads the invoice; a numbered invoice is shown in mode 0.
-    void afterPrint();
+    // After the report window: the invoice handed to it is shown in mode 0, whether it was printed
+    // (and numbered) or the window was closed without printing. `reportShown` false: the window did
+    // not open, and the editor goes back to the mode it printed from.
+    void afterPrint(bool reportShown = true);
+    // A legal-note box ticked or cleared: the note as the note box shows it (line breaks as "\n")
+    // with the box's sentence put in front (unless the note holds it) or removed; nullopt in mode 0,
+    // where the boxes change nothing. The caller stores the result with the note's "OK".
+    std::optional<QString> tickNoteSentence(const QString& shownNote, MegjegyzesMondat melyik,
+                                            bool ticked) const;
     // Closing: deletes the unfinished invoice in modes 1 to 4; refuses while a print is handed over.
     EditorCheck close();
 

@@ -1,4 +1,5 @@
 #include "invoicing/invoicestore.h"
+#include "common/invoicing/buyeraddress.h"
 
 #include "common/rules/legacy.h"
 #include "db/claim.h"
@@ -95,7 +96,7 @@ db::ResultSet invoiceLines(db::Connection& conn, int szamla) {
         QStringLiteral("SELECT SZLASOR.MEGN, SZ.NEV AS SZNEV, SZLASOR.MENNY, SZ1.NEV AS SZ1NEV, "
                        "SZLASOR.AR, SZLASOR.NERT, SZLASOR.AZON, SZLASOR.ME, SZLASOR.AFA, "
                        "SZLASOR.VTSZ, SZLASOR.CIKKSZ, SZLASOR.AERT, SZLASOR.BERT FROM SZLASOR "
-                       "LEFT JOIN szotar SZ ON SZLASOR.ME = SZ.AZON LEFT JOIN szotar SZ1 ON "
+                       "JOIN szotar SZ ON SZLASOR.ME = SZ.AZON JOIN szotar SZ1 ON "
                        "SZLASOR.AFA = SZ1.AZON WHERE SZLASOR.SZLA = ? ORDER BY SZLASOR.AZON"),
         {szamla});
 }
@@ -201,10 +202,8 @@ void storeBuyer(db::Connection& conn, int szamla, const BuyerRow& b) {
     conn.execute(
         QStringLiteral("UPDATE SZLA SET PARTNER = ?, PNEV = ?, PCIM = ?, BANKSZLA = ?, ADOSZAM = ?, "
                        "PEUADOSZAM = ? WHERE AZON = ? AND (SZLASZAM IS NULL OR TRIM(SZLASZAM) = '')"),
-        {b.kod, b.nev,
-         b.nev + QStringLiteral("\r\n") + b.levcim +
-             (b.utca.trimmed().isEmpty() ? QString() : QStringLiteral("\r\n") + b.utca),
-         b.bankSzla, blankIfEmpty(b.adoszam), blankIfEmpty(b.euAdoszam), szamla});
+        {b.kod, b.nev, buyerAddress(b.nev, {b.levcim}), b.bankSzla, blankIfEmpty(b.adoszam),
+         blankIfEmpty(b.euAdoszam), szamla});
 }
 
 void recomputeHomeValues(db::Connection& conn, int szamla, int valuta, double arfolyam) {

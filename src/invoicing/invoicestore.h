@@ -72,7 +72,8 @@ void deleteUnfinished(db::Connection& conn, int szamla);
 
 db::ResultSet invoiceRow(db::Connection& conn, int szamla);
 // The lines as the grid shows them, by key: MEGN, SZNEV (unit), MENNY, SZ1NEV (VAT rate), AR, NERT
-// and the stored line's other columns.
+// and the stored line's other columns. A line whose unit or VAT rate is missing from the code table
+// is not shown (the totals still count it).
 db::ResultSet invoiceLines(db::Connection& conn, int szamla);
 InvoiceTotals invoiceTotals(db::Connection& conn, int szamla);
 

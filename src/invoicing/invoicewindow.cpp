@@ -227,12 +227,10 @@ FrmInvoice::FrmInvoice(QWidget* parent)
         mondatSor->addWidget(b);
         const MegjegyzesMondat mondat = mm.mondat;
         connect(b, &QCheckBox::clicked, this, [this, mondat](bool on) {
-            if (toltes_ || editor_->SzerkesztesiMod <= 0) return;
-            QString megj = TxtMegj->toPlainText();
-            megj.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-            TxtMegj->setPlainText(QString(megjegyzesJelol(megj, mondat, on))
-                                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            if (toltes_) return;
+            const std::optional<QString> megj = editor_->tickNoteSentence(TxtMegj->toPlainText(), mondat, on);
+            if (!megj) return;
+            TxtMegj->setPlainText(*megj);
             parancs(8);
         });
     }
@@ -717,7 +715,7 @@ void FrmInvoice::nyomtat(bool masolat) {
     setEnabled(false);
     // a report window that does not open (or fails: the action's guard tells what) gives the editor back
     auto giveBack = qScopeGuard([&] {
-        e.afterPrint();
+        e.afterPrint(false);
         setEnabled(true);
     });
     QWidget* w = reports::openReport(r);

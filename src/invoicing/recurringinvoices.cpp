@@ -1,4 +1,5 @@
 #include "invoicing/recurringinvoices.h"
+#include "common/invoicing/buyeraddress.h"
 
 #include "common/invoicing/invoicenumbers.h"
 #include "common/rules/session.h"
@@ -57,9 +58,7 @@ RecurringRunResult runRecurringInvoices(db::Connection& conn, const QDate& today
                 amountOf(others.at(r, 0)) * (others.at(r, 1).isNull() ? 1.0 : amountOf(others.at(r, 1))) -
                 amountOf(others.at(r, 2));
         const int n = conn.scalar(QStringLiteral("SELECT COALESCE(MAX(AZON), 0) + 1 FROM SZLA")).toInt();
-        const QString pcim =
-            templates.at(t, 3).toString() + QStringLiteral("\r\n") +
-            templates.at(t, 4).toString().replace(QStringLiteral(", "), QStringLiteral("\r\n"));
+        const QString pcim = insurerAddress(templates.at(t, 3).toString(), templates.at(t, 4).toString());
         conn.execute(
             QStringLiteral(
                 "INSERT INTO SZLA (AZON, SZLATIP, BANKAZON, PARTNER, PNEV, PORSZAG, BANKSZLA, FIZMOD, TELJ, "

@@ -16,6 +16,7 @@
 #include "reports/reportrunner.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -33,7 +34,19 @@ QIcon picture(const char* name) {
 
 }  // namespace
 
+namespace {
+QPointer<FrmAjTovLista>& openList() {
+    static QPointer<FrmAjTovLista> w;
+    return w;
+}
+}  // namespace
+
+int FrmAjTovLista::openPeriodChoice() {
+    return openList() ? openList()->cmbIdoszak->currentIndex() : -1;
+}
+
 FrmAjTovLista::FrmAjTovLista(QWidget* parent) : QWidget(parent) {
+    openList() = this;
     setObjectName(QStringLiteral("frmAjTovLista"));
     setWindowTitle(caption());
     form_ = std::make_unique<FieldForm>(this, forwardingFields());

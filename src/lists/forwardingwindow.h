@@ -31,6 +31,8 @@ class FrmAjTovLista : public QWidget {
     void CmdB_Click(int index);
     void cmbAjTovNyomt_Click();
     bool ticked(int row) const;
+    // The period chosen in the open list (0 "Új leadás"); -1 when none is chosen or no list is open.
+    static int openPeriodChoice();
 
     TobboszlopKombo* BiztositoCB = nullptr;
     QComboBox* cmbIdoszak = nullptr;

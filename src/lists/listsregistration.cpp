@@ -10,6 +10,7 @@
 #include "lists/statistics.h"
 #include "lists/statisticswindow.h"
 #include "lists/supervisorywindow.h"
+#include "reports/forwardingperiod.h"
 
 namespace kelvora::lists {
 
@@ -22,6 +23,7 @@ void registerLists() {
     WindowRegistry::registerForm(QStringLiteral("frmUgyfellista_szurt"),
                                  [] { return new FrmUgyfellistaSzurt; });
     WindowRegistry::registerForm(QStringLiteral("frmAjTovLista"), [] { return new FrmAjTovLista; });
+    reports::setForwardingPeriodSource([] { return FrmAjTovLista::openPeriodChoice(); });
     WindowRegistry::registerForm(
         QStringLiteral("FrmBedolgozando"), [] { return new FrmBedolgozando; }, true);
     WindowRegistry::registerForm(QStringLiteral("frmStatisztika"), [] { return new FrmStatisztika; });

@@ -5,6 +5,7 @@
 #include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/resultset.h"
+#include "reports/forwardingperiod.h"
 #include "reports/printconfirmation.h"
 #include "reports/reportcatalogue.h"
 #include "reports/reportcodes.h"
@@ -118,12 +119,13 @@ void proposals(db::Connection& conn, const ReportParameters& r, ReportCase& w) {
     runOnce(conn, w);
 }
 
-// Asked while the proposal list window shows the proposals not yet handed over (its `cmbIdoszak` at
-// index 0, or no such window).
+// Asked only while the proposal forwarding list shows the proposals not yet handed over (its
+// `cmbIdoszak` at index 0): the caller's own field when it hands one, else the list's choice. With
+// the list closed or no period chosen the print asks nothing and records nothing.
 Confirmation proposalsConfirmation(const ReportParameters& r) {
-    return !r.has(QStringLiteral("cmbIdoszak")) || r.choice(QStringLiteral("cmbIdoszak")) == 0
-               ? Confirmation::Ask
-               : Confirmation::None;
+    const int period = r.has(QStringLiteral("cmbIdoszak")) ? r.choice(QStringLiteral("cmbIdoszak"))
+                                                           : forwardingPeriodChoice();
+    return period == 0 ? Confirmation::Ask : Confirmation::None;
 }
 
 // The printed proposals that are still waiting; their online offers are marked afterwards.
@@ -217,12 +219,11 @@ void arrears(db::Connection& conn, const ReportParameters&, ReportCase& w) {
 }
 
 // The printed arrears items.
+// Every item still "Betöltve", of every insurer, as the database holds them when the print is
+// confirmed: items another workstation loaded after the report was prepared are marked too.
 int arrearsHandled(PaperworkContext& p) {
-    SqlFilter f;
-    f.in(QStringLiteral("id"), columnValues(p.rows, QStringLiteral("id")));
-    return execute(p.conn,
-                   QStringLiteral("UPDATE d_intervencio SET elintezesstatusz = 1 WHERE elintezesstatusz = 0"),
-                   f);
+    return p.conn.execute(
+        QStringLiteral("UPDATE d_intervencio SET elintezesstatusz = 1 WHERE elintezesstatusz = 0"));
 }
 
 void premiumTransfers(db::Connection& conn, const ReportParameters& r, ReportCase& w) {

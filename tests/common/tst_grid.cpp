@@ -71,6 +71,7 @@ class TstGrid : public QObject {
 
     void fixedRowsMoveTexts();
     void widthsAndHeadings();
+    void headingColours();
     void userSelectionFollows();
 };
 
@@ -133,7 +134,7 @@ void TstGrid::recordLimit() {
     g->show();
 
     db::ResultSet many = numbered(count);
-    RacsToltesRekordbol(4, *g, many, many.fields());
+    QCOMPARE(RacsToltesRekordbol(4, *g, many, many.fields()), loaded);
     QVERIFY(g->isVisible());
     if (loaded) {
         QVERIFY(prompts.requests().isEmpty());
@@ -412,6 +413,25 @@ void TstGrid::widthsAndHeadings() {
     QVERIFY(g->table()->isColumnHidden(1));
     g->setColWidth(1, 80);
     QCOMPARE(g->colWidth(1), 80);
+}
+
+// A fixed row's background colours its column's heading; the default colour gives the heading back
+// its own. Refilling the data rows leaves the headings' colours.
+void TstGrid::headingColours() {
+    auto g = grid(3);
+    g->setCellBackColor(0, 1, QColor(0x80, 0x80, 0xFF));
+    QCOMPARE(g->cellBackColor(0, 1), QColor(0x80, 0x80, 0xFF));
+    QCOMPARE(g->table()->horizontalHeaderItem(1)->background().color(), QColor(0x80, 0x80, 0xFF));
+    QCOMPARE(g->cellBackColor(0, 0), QColor());
+    db::ResultSet rs = numbered(2);
+    RacsToltesRekordbol(4, *g, rs, rs.fields());
+    QCOMPARE(g->cellBackColor(0, 1), QColor(0x80, 0x80, 0xFF));
+    QCOMPARE(g->textMatrix(0, 1), QStringLiteral("F1"));
+    g->setCellBackColor(0, 1, QColor());
+    QCOMPARE(g->cellBackColor(0, 1), QColor());
+    QVERIFY(!g->table()->horizontalHeaderItem(1)->data(Qt::BackgroundRole).isValid());
+    g->setCellBackColor(0, 7, Qt::red);  // beyond the columns: nothing
+    QCOMPARE(g->cellBackColor(0, 7), QColor());
 }
 
 void TstGrid::userSelectionFollows() {

@@ -215,10 +215,19 @@ class TestInForceLists : public QObject {
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM allomany_param WHERE fobiztkod = ?", {kInsurerA}).toInt(), 1);
         QCOMPARE(readInForceProfile(c, kInsurerA, std::nullopt)->value("ktvszam"), QString("3"));
         QCOMPARE(readInForceProfile(c, kInsurerA, std::nullopt)->typeName, QString("GFB"));
+        // the boxes left empty are stored as empty texts, not as NULL
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM allomany_param WHERE fobiztkod = ? AND evesdij = '' AND "
+                          "EvforduloDatum = '' AND StornoAllapot = ''",
+                          {kInsurerA})
+                     .toInt(),
+                 1);
         // with the type list: the chosen type, inserted when missing
         boxes[0] = QStringLiteral("9");
         QCOMPARE(saveInForceProfile(c, {kInsurerA, true, QStringLiteral("CASCO")}, boxes), 1);
         QCOMPARE(profileTypeNames(c, kInsurerA).size(), 2);
+        QCOMPARE(
+            c.scalar("SELECT COUNT(*) FROM allomany_param WHERE evesdij IS NULL OR lejar IS NULL").toInt(),
+            0);
         QCOMPARE(readInForceProfile(c, kInsurerA, QStringLiteral("CASCO"))->value("evesdij"), QString("9"));
         QCOMPARE(readInForceProfile(c, kInsurerA, QStringLiteral("GFB"))->value("evesdij"), QString(""));
         // the save order puts box 29 into StornoAllOszlop and box 30 into StornoAllapot

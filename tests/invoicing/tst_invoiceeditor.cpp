@@ -3,6 +3,7 @@
 // workstation, and keys drawn by two workstations at once.
 #include "../reports/pdftext.h"
 #include "clients/clientsregistration.h"
+#include "common/invoicing/companydata.h"
 #include "common/invoicing/invoiceprint.h"
 #include "common/rules/session.h"
 #include "common/widgets/grid.h"
@@ -28,6 +29,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -173,6 +175,23 @@ class TestInvoiceEditor : public QObject {
 
     // The home values follow the rate the invoice is stored at: every line when the rate changes,
     // a line without home values when it does not, the same values when nothing changed.
+    // A line whose unit or VAT rate has no code row is left out of the grid's lines and kept in the
+    // totals.
+    void lineWithoutCodeRowIsNotShown() {
+        InvoiceEditor e(conn(), kGepA);
+        QVERIFY(e.newInvoice(QDate::currentDate()).ok());
+        for (const char* megn : {"Díj", "Árva", "Árva ÁFA"}) {
+            e.UjTetel = true;
+            QVERIFY(e.storeLine(line(megn, "1", "100"), 0, kHuf, QStringLiteral("1")).ok());
+        }
+        ex(QStringLiteral("UPDATE SZLASOR SET ME = 9999 WHERE MEGN = 'Árva'"));
+        ex(QStringLiteral("UPDATE SZLASOR SET AFA = 9998 WHERE MEGN = 'Árva ÁFA'"));
+        const db::ResultSet rs = e.lines();
+        QCOMPARE(rs.recordCount(), 1);
+        QCOMPARE(rs.at(0, QStringLiteral("MEGN")).toString(), QStringLiteral("Díj"));
+        QCOMPARE(invoiceTotals(conn(), e.SzamlaAzon).lines, 3);
+    }
+
     void homeValuesFollowTheRate() {
         const int szamla = createInvoice(conn(), QDate::currentDate(), kGepA);
         SzamlaTetelRekord t = feeLine();
@@ -535,6 +554,45 @@ class TestInvoiceEditor : public QObject {
         QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM d_cikk")).toInt(), 0);
     }
 
+    // After a save the article master chooses the saved article when it is new, the first row of the
+    // list when it was a modification.
+    void articleChosenAfterSave() {
+        for (const char* megn : {"Alfa", "Béta", "Cézár"}) {
+            Article a;
+            a.megn = QString::fromUtf8(megn);
+            a.szj = QStringLiteral("1");
+            a.afa = kAfa27;
+            a.ar = QStringLiteral("1");
+            int stored = 0;
+            QVERIFY(saveArticle(conn(), a, stored).ok());
+        }
+        const db::ResultSet list = articleList(conn());
+        QCOMPARE(articleRowAfterSave(list, false, 3), 0);
+        QCOMPARE(articleRowAfterSave(list, true, 2), 1);
+
+        test::ScriptedPrompter p;
+        munkamenet().JogLista =
+            db::ResultSet({QStringLiteral("JOG")}, {{QStringLiteral("130001")}, {QStringLiteral("130002")}});
+        FrmCikkSzolg w;
+        const int first = w.FGSped->fixedRows();
+        w.FGSped->setRow(first + 2);
+        QCOMPARE(w.TxtSzöveg[1]->text(), QStringLiteral("Cézár"));
+        w.CmdB[4]->click();
+        w.TxtSzöveg[1]->setText(QStringLiteral("Cézár új"));
+        w.CmdB[0]->click();
+        QCOMPARE(val(QStringLiteral("SELECT MEGN FROM d_cikk WHERE AZON = 3")).toString(),
+                 QStringLiteral("Cézár új"));
+        QCOMPARE(w.FGSped->row(), first);
+        QCOMPARE(w.TxtSzöveg[1]->text(), QStringLiteral("Alfa"));
+        w.CmdB[3]->click();
+        w.TxtSzöveg[1]->setText(QStringLiteral("Bálint"));
+        w.TxtSzöveg[2]->setText(QStringLiteral("2"));
+        w.CmbÁFA->setCurrentIndex(w.CmbÁFA->findData(kAfa27));
+        w.CmdB[0]->click();
+        QCOMPARE(w.FGSped->row(), first + 1);
+        QCOMPARE(w.TxtSzöveg[1]->text(), QStringLiteral("Bálint"));
+    }
+
     void recurringInvoicesFromTemplates() {
         const auto tmpl = [](int azon, const char* pnev, int partner) {
             ex(QStringLiteral(
@@ -583,6 +641,28 @@ class TestInvoiceEditor : public QObject {
                  QStringLiteral("Díj (2015.február)"));
         QCOMPARE(val(QStringLiteral("SELECT FIZHAT FROM SZLA WHERE AZON = ?"), {r.invoices[0]}).toDate(),
                  jan.addDays(8));
+
+        // the insurer's block: its name, then its mailing address, each ", " a line feed and carriage return
+        QCOMPARE(val(QStringLiteral("SELECT PCIM FROM SZLA WHERE AZON = ?"), {r.invoices[0]}).toString(),
+                 QStringLiteral("Biztos Zrt.\n\r1000 Budapest\n\rFő út 1."));
+    }
+
+    // The buyer block the editor stores: the name and the mailing address; a client's postcode and
+    // town only, its street left out.
+    void buyerBlockOfTheEditor_data() {
+        QTest::addColumn<int>("buyer");
+        QTest::addColumn<QString>("pcim");
+        QTest::newRow("insurer") << 7 << QStringLiteral("Biztos Zrt.\r\n1000 Budapest, Fő út 1.");
+        QTest::newRow("client") << -5 << QStringLiteral("Kiss Anna\r\n1111 Budapest");
+    }
+    void buyerBlockOfTheEditor() {
+        QFETCH(int, buyer);
+        QFETCH(QString, pcim);
+        InvoiceEditor e(conn(), kGepA);
+        QVERIFY(e.newInvoice(QDate::currentDate()).ok());
+        QVERIFY(e.chooseBuyer(buyer));
+        QCOMPARE(val(QStringLiteral("SELECT PCIM FROM SZLA WHERE AZON = ?"), {e.SzamlaAzon}).toString(),
+                 pcim);
     }
 
     // The window's entry fields: number filters, the days field, continuous fulfilment, and
@@ -739,6 +819,100 @@ class TestInvoiceEditor : public QObject {
         // closing a numbered invoice deletes nothing
         QVERIFY(f->close());
         QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM SZLA")).toInt(), 1);
+    }
+
+    // The legal-note boxes of the invoice: a sentence the note already holds is not put in front again;
+    // clearing removes every copy that ends a line; in mode 0 the boxes change nothing.
+    void noteSentenceBoxes_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<QString>("expected");
+        const QString afa = megjegyzesMondat(MegjegyzesMondat::AfaTovabb);
+        QTest::newRow("empty note") << 1 << QString() << true << afa + "\n";
+        QTest::newRow("in front of the note")
+            << 1 << QStringLiteral("Köszönjük.") << true << afa + QStringLiteral("\nKöszönjük.");
+        QTest::newRow("already in front")
+            << 1 << afa + QStringLiteral("\nKöszönjük.") << true << afa + QStringLiteral("\nKöszönjük.");
+        QTest::newRow("already inside")
+            << 1 << QStringLiteral("Köszönjük. ") + afa << true << QStringLiteral("Köszönjük. ") + afa;
+        QTest::newRow("other letter case") << 1 << afa.toUpper() << true << afa + "\n" + afa.toUpper();
+        QTest::newRow("cleared") << 4 << afa + "\nA\n" + afa + "\n" << false << QStringLiteral("A\n");
+    }
+    void noteSentenceBoxes() {
+        QFETCH(int, mode);
+        QFETCH(QString, note);
+        QFETCH(bool, ticked);
+        QFETCH(QString, expected);
+        InvoiceEditor e(conn(), kGepA);
+        e.SzerkesztesiMod = mode;
+        QCOMPARE(e.tickNoteSentence(note, MegjegyzesMondat::AfaTovabb, ticked),
+                 std::optional<QString>(expected));
+        e.SzerkesztesiMod = 0;
+        QCOMPARE(e.tickNoteSentence(note, MegjegyzesMondat::AfaTovabb, ticked), std::optional<QString>());
+        // the window's box takes the same road
+        if (mode != 1 || !ticked) return;
+        test::ScriptedPrompter p;
+        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QStringLiteral("280001")}});
+        std::unique_ptr<QWidget> w(WindowRegistry::create(FrmInvoice::formName()));
+        auto* f = qobject_cast<FrmInvoice*>(w.get());
+        QVERIFY(f);
+        f->CmdB[5]->click();
+        f->TxtMegj->setPlainText(note);
+        f->chkAFAtovabb->setChecked(false);
+        f->chkAFAtovabb->click();
+        QCOMPARE(f->TxtMegj->toPlainText(), expected);
+        QCOMPARE(
+            val(QStringLiteral("SELECT MEGJ FROM SZLA WHERE AZON = ?"), {f->editor().SzamlaAzon}).toString(),
+            QString(expected).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+        QVERIFY(f->close());
+        w.release();
+    }
+
+    // "Nyomtat." with the report window closed unprinted: the editor is read-only again (mode 0), the
+    // invoice keeps no number and stays as it was stored.
+    void printClosedUnprinted() {
+        test::ScriptedPrompter p;
+        munkamenet().JogLista = db::ResultSet(
+            {QStringLiteral("JOG")},
+            {{QStringLiteral("280001")}, {QStringLiteral("280002")}, {QStringLiteral("280003")}});
+        std::unique_ptr<QWidget> w(WindowRegistry::create(FrmInvoice::formName()));
+        auto* f = qobject_cast<FrmInvoice*>(w.get());
+        QVERIFY(f);
+        f->CmdB[5]->click();
+        f->cmbPartner->setCurrentIndex(f->cmbPartner->findData(7));
+        emit f->cmbPartner->activated(f->cmbPartner->currentIndex());
+        f->CmdB[0]->click();
+        f->TxtTétel->setText(QStringLiteral("Díjbeszedés"));
+        f->TxtMenny->setText(QStringLiteral("3"));
+        f->TxtÁr->setText(QStringLiteral("10,5"));
+        f->CmdB[3]->click();
+        QCOMPARE(f->editor().SzerkesztesiMod, 1);
+        f->CmdB[7]->click();
+        QVERIFY2(!f->isEnabled(), qPrintable(p.texts().join('|')));
+        reports::Nyomtat* report = nullptr;
+        for (QWidget* t : QApplication::allWidgets())
+            if (auto* n = qobject_cast<reports::Nyomtat*>(t); n && n->isVisible()) report = n;
+        QVERIFY(report);
+        report->close();
+        QCoreApplication::processEvents();
+        QVERIFY(f->isEnabled());
+        QCOMPARE(f->editor().SzerkesztesiMod, 0);
+        QVERIFY(!f->CmdB[0]->isEnabled());
+        QCOMPARE(val(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {f->editor().SzamlaAzon})
+                     .toString(),
+                 QString());
+        // without the window's road: the same rule
+        InvoiceEditor e(conn(), kGepB);
+        QVERIFY(e.newInvoice(QDate::currentDate()).ok());
+        e.chooseBuyer(7);
+        e.UjTetel = true;
+        QVERIFY(e.storeLine(line("Díj", "1", "100"), 0, kHuf, QStringLiteral("1")).ok());
+        QVERIFY(e.preparePrint(QDate::currentDate(), true, 0, true, kHuf, "1", {}, false, false).ok());
+        e.afterPrint();
+        QCOMPARE(e.SzerkesztesiMod, 0);
+        QVERIFY(f->close());
+        w.release();
     }
 
     void windowFromTheMenu() {

@@ -465,7 +465,14 @@ class TestLists : public QObject {
         QCOMPARE(w.BiztositoCB->text(), QStringLiteral("Alfa Zrt."));
         QCOMPARE(w.cmbIdoszak->count(), 1);  // no earlier hand-over: "Új leadás" alone, not chosen
         QCOMPARE(w.cmbIdoszak->currentIndex(), -1);
+        // the forwarding sheet by insurer (code 7) asks, and hands over, only while this list shows
+        // "Új leadás"; without a period it asks nothing and records nothing
+        reports::ReportRequest byInsurer;
+        byInsurer.code = 7;
+        byInsurer.fields = {{QStringLiteral("BiztositoCB"), kAlfa}};
+        QCOMPARE(reports::confirmationFor(byInsurer), reports::Confirmation::None);
         w.cmbIdoszak->setCurrentIndex(0);
+        QCOMPARE(reports::confirmationFor(byInsurer), reports::Confirmation::Ask);
         QCOMPARE(w.FGData->rows(), 3);
         QCOMPARE(w.FGData->textMatrix(1, 2), QStringLiteral("Ács Anna"));  // by the policyholder's name
         QCOMPARE(w.FGData->textMatrix(1, 3), QStringLiteral("34"));
@@ -503,6 +510,7 @@ class TestLists : public QObject {
         QCOMPARE(w.cmbIdoszak->currentIndex(), 0);  // chosen at once
         QCOMPARE(w.FGData->rows(), 2);
         w.cmbIdoszak->setCurrentIndex(1);
+        QCOMPARE(reports::confirmationFor(byInsurer), reports::Confirmation::None);
         QCOMPARE(w.FGData->rows(), 2);
         QCOMPARE(w.FGData->textMatrix(1, 3), QStringLiteral("12"));
         QVERIFY(!w.FGData->isEnabled());

@@ -493,16 +493,20 @@ class TestReportCatalogue : public QObject {
     void paperworkMarksThePrintedRows() {
         db::Connection& conn = *munkamenet().FoKapcsolat;
         auto printed = [&](const ReportRequest& r) { return loadReport(conn, r); };
-        // 21: only the items the printed list showed
+        // 21: every item still unhandled when the print is confirmed, also one loaded after the
+        // report was prepared
         ReportRequest a;
         a.code = 21;
         LoadedReport rep = printed(a);
         conn.execute(
             QStringLiteral("INSERT INTO d_intervencio (id, ktvszam, elintezesstatusz) VALUES (3, 'ÚJ', 0)"));
-        QCOMPARE(recordPaperwork(conn, nullptr, rep, a).rows, 2);
+        QCOMPARE(recordPaperwork(conn, nullptr, rep, a).rows, 3);
         QCOMPARE(
             conn.scalar(QStringLiteral("SELECT elintezesstatusz FROM d_intervencio WHERE id = 3")).toInt(),
-            0);
+            1);
+        QCOMPARE(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM d_intervencio WHERE elintezesstatusz = 0"))
+                     .toInt(),
+                 0);
         // 6: every serial of the issue, with the issue's agent
         ReportRequest s;
         s.code = 6;
@@ -517,10 +521,17 @@ class TestReportCatalogue : public QObject {
                  2);
         s.fields = {{QStringLiteral("j"), 99}};
         QVERIFY_THROWS_EXCEPTION(ReportError, recordPaperwork(conn, nullptr, rep, s));
-        // 7: the printed waiting proposals, and the online offer of the "k6" one
+        // 7: asked only while the forwarding list shows the new hand-over; then the printed waiting
+        // proposals, and the online offer of the "k6" one
         ReportRequest p;
         p.code = 7;
-        QCOMPARE(confirmationFor(p), Confirmation::Ask);
+        QCOMPARE(confirmationFor(p), Confirmation::None);
+        for (const auto& [period, asked] :
+             {std::pair{-1, Confirmation::None}, std::pair{1, Confirmation::None},
+              std::pair{0, Confirmation::Ask}}) {
+            p.fields = {{QStringLiteral("cmbIdoszak"), period}};
+            QCOMPARE(confirmationFor(p), asked);
+        }
         rep = printed(p);
         conn.execute(QStringLiteral("INSERT INTO L_Forg2 (ID, kstatus) VALUES (123, '00000')"));
         conn.execute(

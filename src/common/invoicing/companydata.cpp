@@ -123,9 +123,15 @@ QString megjegyzesMondat(MegjegyzesMondat melyik) {
     return {};
 }
 
-QString megjegyzesJelol(const QString& megjegyzes, MegjegyzesMondat melyik, bool bejelolve) {
+QString megjegyzesJelol(const QString& megjegyzes, MegjegyzesMondat melyik, bool bejelolve,
+                        NoteSentenceHeld held) {
     const QString sor = megjegyzesMondat(melyik) + QStringLiteral("\r\n");
-    if (bejelolve) return sor + megjegyzes;
+    if (bejelolve) {
+        if (held == NoteSentenceHeld::Keep &&
+            megjegyzes.contains(megjegyzesMondat(melyik), Qt::CaseSensitive))
+            return megjegyzes;
+        return sor + megjegyzes;
+    }
     QString out = megjegyzes;
     out.remove(sor);
     return out;

@@ -59,7 +59,11 @@ qint32 bankszamlaMent(db::Connection& conn, qint32 azon, qint32 bank, const QStr
 // The fixed sentences of the default note's three check boxes, and what ticking and clearing do.
 enum class MegjegyzesMondat { AfaTovabb, Tovabbertekesit, Penzforgalmi };
 QString megjegyzesMondat(MegjegyzesMondat melyik);
-// Ticked: the sentence and CR LF go in front; cleared: every "sentence CR LF" is removed.
-QString megjegyzesJelol(const QString& megjegyzes, MegjegyzesMondat melyik, bool bejelolve);
+// Ticked: the sentence and CR LF go in front; cleared: every "sentence CR LF" is removed. The
+// company's default note takes a second copy of a sentence it already holds; an invoice's note
+// (`NoteSentenceHeld::Keep`) is left as it is when it holds the sentence anywhere.
+enum class NoteSentenceHeld { AddAgain, Keep };
+QString megjegyzesJelol(const QString& megjegyzes, MegjegyzesMondat melyik, bool bejelolve,
+                        NoteSentenceHeld held = NoteSentenceHeld::AddAgain);
 
 }  // namespace kelvora::invoicing

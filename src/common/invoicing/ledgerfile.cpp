@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringEncoder>
 #include <algorithm>
@@ -27,6 +28,12 @@ int highestLedgerFileNumber(const QString& base) {
         if (m.hasMatch()) highest = std::max(highest, m.captured(1).toInt());
     }
     return highest;
+}
+
+int freeLedgerFileNumber(const QString& base) {
+    int n = 0;
+    while (QFileInfo::exists(ledgerFilePath(base, n))) ++n;
+    return n;
 }
 
 QByteArray ledgerBytes(const QStringList& lines) {

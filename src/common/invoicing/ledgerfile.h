@@ -48,6 +48,9 @@ QString ledgerFilePath(const QString& base, int number);
 // The highest n of the "<base><n>.txt" files in the output folder, -1 when there is none.
 int highestLedgerFileNumber(const QString& base);
 
+// The smallest n from 0 for which "<base><n>.txt" does not exist in the output folder.
+int freeLedgerFileNumber(const QString& base);
+
 // Writes the bytes under a temporary name beside `finalPath` and gives the temporary file's path;
 // throws DbError (nothing left behind) when it cannot be written.
 QString writeLedgerTemporary(const QString& finalPath, const QByteArray& bytes);

@@ -357,12 +357,25 @@ void Racs::setTextMatrix(int row, int col, const QString& text) {
 }
 
 QColor Racs::cellBackColor(int row, int col) const {
+    if (row >= 0 && row < fixedRows_ && col >= 0 && col < cols()) {
+        const QTableWidgetItem* heading = table_->horizontalHeaderItem(col);
+        if (!heading || !heading->data(Qt::BackgroundRole).isValid()) return {};
+        return heading->background().color();
+    }
     const QTableWidgetItem* item = cellItem(row, col);
     if (!item || !item->data(Qt::BackgroundRole).isValid()) return {};
     return item->background().color();
 }
 
 void Racs::setCellBackColor(int row, int col, const QColor& color) {
+    if (row >= 0 && row < fixedRows_ && col >= 0 && col < cols()) {
+        // the fixed rows share one heading per column, and so its colour
+        if (!table_->horizontalHeaderItem(col)) refreshHeading(col);
+        if (QTableWidgetItem* heading = table_->horizontalHeaderItem(col))
+            heading->setData(Qt::BackgroundRole, color.isValid() ? QVariant(QBrush(color)) : QVariant());
+        table_->horizontalHeader()->viewport()->update();
+        return;
+    }
     if (!isDataCell(row, col)) return;
     if (color.isValid()) {
         ensureItem(row, col)->setBackground(color);

@@ -23,8 +23,9 @@ class RacsDelegate;
 //
 // The fixed rows are shown as the column headings (several fixed rows stack their texts in one
 // heading, one line each), so they stay in view while the data rows scroll. Cell formats apply
-// to data rows only. A colour that is not valid (QColor()) stands for the grid's default colour.
-// The grid is read-only for the user; the user moves the current cell and the selection.
+// to data rows only, but for the background colour: a fixed row's cell colours its column's heading. A colour
+// that is not valid (QColor()) stands for the grid's default colour. The grid is read-only for the user; the
+// user moves the current cell and the selection.
 class Racs : public QWidget {
     Q_OBJECT
 

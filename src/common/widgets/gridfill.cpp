@@ -263,12 +263,12 @@ RacsCella RacsCellaFormaz(const QVariant& ertek) {
     return {szoveg, Qt::AlignLeft | Qt::AlignVCenter};
 }
 
-void RacsToltesRekordbol(int mod, Racs& racs, db::ResultSet& rekordhalmaz, const QStringList& mezoNevek) {
+bool RacsToltesRekordbol(int mod, Racs& racs, db::ResultSet& rekordhalmaz, const QStringList& mezoNevek) {
     const int darab = rekordhalmaz.recordCount();
     if (darab > kRacsMaxRekord) {
         showMessage(QStringLiteral("Túl sok adatot válogatott le, nem sikerült betölteni a táblázatba!"),
                     programTitle());
-        return;
+        return false;
     }
     const int utolsoOszlop = int(mezoNevek.size()) - 1;
 
@@ -325,6 +325,7 @@ void RacsToltesRekordbol(int mod, Racs& racs, db::ResultSet& rekordhalmaz, const
         racs.setCol(0);
         racs.setColSel(std::max(utolsoOszlop, 0));
     }
+    return true;
 }
 
 }  // namespace kelvora

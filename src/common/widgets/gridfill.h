@@ -51,8 +51,9 @@ RacsCella RacsCellaFormaz(const QVariant& ertek);
 // 10, 11, 12, 14: by the record's fields; 14 also marks cells 5 to 7 red where the stored and the
 // computed commission differ). The first data row ends selected by whole rows and the result set
 // on its first record. More than kRacsMaxRekord records give the refusal message and leave the
-// grid untouched. A field missing from the result set (db::DbError) or a grid with fewer columns
-// than the list (std::out_of_range) is raised before the grid is touched.
-void RacsToltesRekordbol(int mod, Racs& racs, db::ResultSet& rekordhalmaz, const QStringList& mezoNevek);
+// grid untouched, and give false: a window that keeps the list behind its grid keeps the list it
+// shows. A field missing from the result set (db::DbError) or a grid with fewer columns than the
+// list (std::out_of_range) is raised before the grid is touched.
+bool RacsToltesRekordbol(int mod, Racs& racs, db::ResultSet& rekordhalmaz, const QStringList& mezoNevek);
 
 }  // namespace kelvora

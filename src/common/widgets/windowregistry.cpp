@@ -3,6 +3,7 @@
 #include "common/widgets/textroom.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 namespace kelvora {
@@ -16,6 +17,11 @@ struct Entry {
 QHash<QString, Entry>& entries() {
     static QHash<QString, Entry> e;
     return e;
+}
+
+QHash<QString, QPointer<QWidget>>& shownOnce() {
+    static QHash<QString, QPointer<QWidget>> w;
+    return w;
 }
 }  // namespace
 
@@ -57,6 +63,16 @@ QWidget* WindowRegistry::create(const QString& formName) {
     QWidget* window = factory();
     giveTextsTheirRoom(window);
     return window;
+}
+
+QWidget* WindowRegistry::showOnce(const QString& formName) {
+    QPointer<QWidget>& slot = shownOnce()[formName];
+    if (!slot) slot = create(formName);
+    if (!slot) return nullptr;
+    slot->show();
+    slot->raise();
+    slot->activateWindow();
+    return slot;
 }
 
 }  // namespace kelvora

@@ -26,6 +26,11 @@ class WindowRegistry {
 
     // A new instance of the form, or nullptr when it has no factory (or the factory gave none).
     static QWidget* create(const QString& formName);
+
+    // The form's one window opened by this: created on first use (and again after it was closed
+    // and deleted itself), otherwise the one still open; shown, raised and activated. nullptr when
+    // the form has no factory.
+    static QWidget* showOnce(const QString& formName);
 };
 
 }  // namespace kelvora

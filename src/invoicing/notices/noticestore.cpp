@@ -1,4 +1,5 @@
 #include "invoicing/notices/noticestore.h"
+#include "common/invoicing/buyeraddress.h"
 
 #include "common/invoicing/invoicelines.h"
 #include "common/invoicing/invoicenumbers.h"
@@ -167,8 +168,8 @@ void issueInvoice(db::Connection& conn, const IssueRequest& rq, const QList<Noti
         QStringLiteral("SELECT UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA FROM ugyfel WHERE UGKOD = ?"),
         {rq.client});
     const QString nev = ugyfel.at(0, 1).toString();
-    const QString cim = nev + QStringLiteral("\r\n ") + ugyfel.at(0, 2).toString() + QLatin1Char(' ') +
-                        ugyfel.at(0, 3).toString() + QStringLiteral(", \r\n") + ugyfel.at(0, 4).toString();
+    const QString cim =
+        payerAddress(nev, ugyfel.at(0, 2), ugyfel.at(0, 3).toString(), ugyfel.at(0, 4).toString());
 
     if (!batch.invoicesLocked) {
         lockForKey(conn, QStringLiteral("SZLA"));

@@ -39,8 +39,7 @@ InvoiceLedgerOutcome exportInvoiceLedger(db::Connection& conn, const QDate& from
         conn.query(QStringLiteral("SELECT * FROM D_BriselKonyvelesiFajl_szamlak_ellentetel") + where, values);
     // the invoice view's last three columns are never written; the counter view is cut alike
     const int written = std::max(0, invoices.fieldCount() - 3);
-    const QVariant stamp = conn.scalar(QStringLiteral("SELECT MAX(FOKKONYV_AZON) FROM SZLA"));
-    const int number = std::max(stamp.isNull() ? 0 : stamp.toInt() + 1, highestLedgerFileNumber(kBase) + 1);
+    const int number = freeLedgerFileNumber(kBase);
     QStringList lines = ledgerHeader(QDateTime::currentDateTime(), firm, user);
     int sequence = 0;
     for (int i = 0; i < invoices.recordCount(); ++i)

@@ -11,6 +11,7 @@
 #include "common/widgets/combofill.h"
 #include "common/widgets/datefield.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/gridclick.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/rightsapply.h"
@@ -310,15 +311,11 @@ FrmSzla::FrmSzla(QWidget* parent) : QWidget(parent) {
     QTableWidget* t = FGSped[0]->table();
     t->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(t, &QWidget::customContextMenuRequested, this, [this, t](const QPoint& p) {
-        const int r = t->rowAt(p.y());
-        if (r < 0) return;
-        FGSped[0]->setRow(r + 1);
-        popupPrepare();
-        mnuPrint1->popup(t->viewport()->mapToGlobal(p));
+        if (jobbKattintas(racsPont(*FGSped[0], p, false))) mnuPrint1->popup(t->viewport()->mapToGlobal(p));
     });
     t->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(t->horizontalHeader(), &QWidget::customContextMenuRequested, this,
-            [this, t](const QPoint& p) { rendez(t->horizontalHeader()->logicalIndexAt(p)); });
+            [this](const QPoint& p) { jobbKattintas(racsPont(*FGSped[0], p, true)); });
 
     guardAction(
         QStringLiteral("A számla karbantartás betöltése közben hiba történt."),
@@ -366,13 +363,13 @@ void FrmSzla::SzamlaListaTolt() {
     guardAction(
         QStringLiteral("A számlák betöltése nem sikerült."),
         [this] {
-            rows_ = registerList(munkamenet().fo(), filter());
+            db::ResultSet list = registerList(munkamenet().fo(), filter());
             {
                 RefillGuard g(mod_);
                 FGSped[0]->setCols(12);
                 for (int c = 0; c < 12; ++c) FGSped[0]->setColWidthTwips(c, kInvoiceWidths[c]);
-                FGSped[0]->setRows(1);
-                RacsToltesRekordbol(7, *FGSped[0], rows_, registerGridFields());
+                // a list too long for the grid is refused and the grid keeps the list it shows
+                if (RacsToltesRekordbol(7, *FGSped[0], list, registerGridFields())) rows_ = std::move(list);
             }
             forgalomStatisztikaTolt();
         },
@@ -446,6 +443,20 @@ void FrmSzla::sorValtozott() {
         SzamlaTetelekTolt();
     }
     gombokFrissit();
+}
+
+bool FrmSzla::jobbKattintas(const QPointF& hely) {
+    int rendezo = sortColumn_;
+    const RacsKattintas k =
+        RacsKattintasCella(FGSped[0], racsGeometria(*FGSped[0]), hely.x(), hely.y(), 0, 0, 2, rendezo);
+    if (k.sor == 0) {
+        rendez(k.oszlop);
+        return false;
+    }
+    if (k.sor < 0) return false;
+    FGSped[0]->setRow(k.sor);
+    popupPrepare();
+    return true;
 }
 
 void FrmSzla::rendez(int column) {
@@ -572,7 +583,9 @@ void FrmSzla::mnuPr1_Click(int index) {
 void FrmSzla::mnuSzla_Click(int index) {
     const int code = index == 0 ? 500 : index == 4 ? 501 : index == 7 ? 502 : 503;
     munkamenet().NyomtatasTipus = code;
-    if (QWidget* w = WindowRegistry::create(FrmNymtPar::formName())) w->show();
+    // the dialog exists once: a second use of the menu brings it forward with its fields kept, and
+    // its next "OK" starts the report the menu set last
+    WindowRegistry::showOnce(FrmNymtPar::formName());
 }
 
 void FrmSzla::masolatNyomtat() {

@@ -8,6 +8,7 @@
 #include "db/resultset.h"
 #include "invoicing/register/registerfilter.h"
 
+#include <QPointF>
 #include <QWidget>
 #include <array>
 
@@ -86,6 +87,9 @@ class FrmSzla : public QWidget {
     void kiegyenlites();
     void sorValtozott();
     void rendez(int column);
+    // The right button released over the invoice grid at the hit test's position: a heading sorts
+    // by its column; a data row becomes the current invoice and the popup is to open (true).
+    bool jobbKattintas(const QPointF& hely);
     int currentInvoice() const;
     void installationSwitch();
 

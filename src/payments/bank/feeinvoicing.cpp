@@ -1,4 +1,5 @@
 #include "payments/bank/feeinvoicing.h"
+#include "common/invoicing/buyeraddress.h"
 
 #include "common/invoicing/invoicelines.h"
 #include "common/invoicing/invoicenumbers.h"
@@ -69,8 +70,8 @@ FeeInvoicing invoiceFees(db::Connection& conn, const QVector<qint64>& feeRows) {
         const QDate statementDate = row.at(0, 6).toDate();
         const QDate issue = feeIssueDate(statementDate);
         const QString name = feeText(row.at(0, 1));
-        const QString address = name + QStringLiteral("\r\n ") + feeText(row.at(0, 2)) + QLatin1Char(' ') +
-                                feeText(row.at(0, 3)) + QStringLiteral(", \r\n") + feeText(row.at(0, 4));
+        const QString address =
+            invoicing::payerAddress(name, row.at(0, 2), feeText(row.at(0, 3)), feeText(row.at(0, 4)));
         const QVariant currency = company.at(0, 0).isNull() ? QVariant(0) : company.at(0, 0);
         const QVariant paid = row.at(0, 7).isNull() ? QVariant(QMetaType::fromType<QDate>()) : row.at(0, 7);
         const int invoice =

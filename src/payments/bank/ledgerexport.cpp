@@ -17,6 +17,7 @@ namespace kelvora::payments {
 namespace {
 
 using invoicing::appendLedgerRecord;
+using invoicing::freeLedgerFileNumber;
 using invoicing::giveLedgerName;
 using invoicing::highestLedgerFileNumber;
 using invoicing::ledgerBytes;
@@ -169,7 +170,7 @@ LedgerOutcome exportInvoices(db::Connection& conn, const LedgerRequest& r) {
         conn.query(QStringLiteral("SELECT * FROM D_BriselKonyvelesiFajl_szamlak_ellentetel") + where, values);
     const int written = invoices.fieldCount() - 3;
     db::JobTransaction tx(conn, kLedgerJob);
-    const int number = highestLedgerFileNumber(kInvoiceBase) + 1;
+    const int number = freeLedgerFileNumber(kInvoiceBase);
     QStringList lines = ledgerHeader(QDateTime::currentDateTime(), r.firm, r.user);
     int sequence = 0;
     for (int i = 0; i < invoices.recordCount(); ++i)

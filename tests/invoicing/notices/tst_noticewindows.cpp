@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -220,6 +221,13 @@ class TestNoticeWindows : public QObject {
         QCOMPARE(w->listak().lists[1].size(), 3);
         QCOMPARE(w->LblKivalasztottDb->text(), QStringLiteral("3"));
         QVERIFY(w->CmdB[1]->isEnabled());
+        // the active list's heading is orange, the other list's heading as it was at load
+        const QColor orange(255, 128, 0);
+        QCOMPARE(w->FGData[0]->cellBackColor(0, 2), orange);
+        QTest::mousePress(w->FGData[1]->table()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(w->aktivRacs(), 1);
+        QCOMPARE(w->FGData[1]->cellBackColor(0, 2), orange);
+        QCOMPARE(w->FGData[0]->cellBackColor(0, 2), QColor());
 
         test::ScriptedPrompter prompts;
         w->FGData[1]->setRow(1);

@@ -5,6 +5,8 @@
 #include "common/invoicing/ledgerfile.h"
 #include "common/rules/listexport.h"
 #include "common/widgets/datefield.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/gridclick.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/windowregistry.h"
 #include "db/connection.h"
@@ -12,17 +14,22 @@
 #include "invoicing/register/invoiceledger.h"
 #include "invoicing/register/registerstore.h"
 #include "invoicing/register/registerwindow.h"
+#include "invoicing/register/reportparamsdialog.h"
 #include "invoicing/register/settlementanswer.h"
 #include "invoicing/register/settlementdialog.h"
 #include "scriptedprompter.h"
 #include "together.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTabWidget>
+#include <QTableWidget>
 
 using namespace kelvora;
 using namespace kelvora::invoicing;
@@ -402,11 +409,150 @@ class TestInvoiceRegister : public QObject {
         QVERIFY(val(QStringLiteral("SELECT FOKKONYV_AZON FROM SZLA WHERE AZON = 4")).isNull());
         QFile::remove(folder);
         QDir().mkpath(folder);
-        // the next file takes the next number and holds only the new invoice
+        // the file takes the smallest number no file of the folder has (0 and 2 taken: 1), and holds
+        // only the new invoice
+        for (int n : {0, 2}) {
+            QFile taken(ledgerFilePath(QStringLiteral("FokonyviFeladasSzamlak"), n));
+            QVERIFY(taken.open(QIODevice::WriteOnly));
+        }
         const InvoiceLedgerOutcome next = exportInvoiceLedger(conn(), QDate(), QDate(), {}, {});
         QCOMPARE(next.number, 1);
+        QCOMPARE(next.message,
+                 QStringLiteral("Feldolgozás sikerült! (FokonyviFeladasSzamlak1.txt létrehozva)"));
         QCOMPARE(next.records, 1);
         QCOMPARE(val(QStringLiteral("SELECT FOKKONYV_AZON FROM SZLA WHERE AZON = 4")).toInt(), 1);
+        // into an emptied folder the next file is 0 again, whatever numbers the invoices were stamped with
+        invoice({5, QStringLiteral("SZ/2026/00005"), 0, QVariant(), QStringLiteral("Y"), d});
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        QCOMPARE(exportInvoiceLedger(conn(), QDate(), QDate(), {}, {}).number, 0);
+    }
+
+    // The grid hit test: the column whose running width reaches X (-1 beyond), whole heading-high
+    // rows moved on by the top row (-1 beyond); with mode 1 a heading click marks the sort column.
+    void gridHitTest_data() {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("shift");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("sortBefore");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("sortAfter");
+        // columns 1000, 2000, 500 twips wide; rows 240 high; 5 rows with the heading
+        QTest::newRow("first cell") << 500.0 << 300.0 << 1 << 0 << 0 << 1 << 0 << 0 << 1 << 0 << 0;
+        QTest::newRow("on the column's edge") << 1000.0 << 300.0 << 1 << 0 << 0 << 1 << 0 << 0 << 1 << 0 << 0;
+        QTest::newRow("past the edge") << 1001.0 << 300.0 << 1 << 0 << 0 << 1 << 0 << 1 << 1 << 0 << 0;
+        QTest::newRow("right of the last column")
+            << 3501.0 << 300.0 << 1 << 0 << 0 << 1 << 0 << -1 << 1 << 0 << 0;
+        QTest::newRow("below the last row") << 500.0 << 1201.0 << 1 << 0 << 0 << 1 << 0 << 0 << -1 << 0 << 0;
+        QTest::newRow("scrolled to row 3") << 500.0 << 300.0 << 3 << 0 << 0 << 1 << 0 << 0 << 3 << 0 << 0;
+        QTest::newRow("heading, scrolled") << 500.0 << 100.0 << 3 << 0 << 0 << 1 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("heading, mode 0") << 1500.0 << 100.0 << 1 << 0 << 0 << 2 << 0 << 1 << 0 << 0 << 0;
+        QTest::newRow("heading, left button") << 1500.0 << 100.0 << 1 << 0 << 1 << 1 << 0 << 1 << 0 << 1 << 2;
+        QTest::newRow("heading, right button")
+            << 1500.0 << 100.0 << 1 << 0 << 1 << 2 << 1 << 1 << 0 << 1 << -2;
+        QTest::newRow("heading, same again") << 1500.0 << 100.0 << 1 << 0 << 1 << 1 << 2 << 1 << 0 << 2 << 2;
+        QTest::newRow("heading, shift 2") << 1500.0 << 100.0 << 1 << 2 << 1 << 1 << 0 << 1 << 0 << 2 << 0;
+        QTest::newRow("data row, mode 1") << 1500.0 << 300.0 << 1 << 0 << 1 << 1 << 0 << 1 << 1 << 0 << 0;
+    }
+    void gridHitTest() {
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QFETCH(int, top);
+        QFETCH(int, shift);
+        QFETCH(int, mode);
+        QFETCH(int, button);
+        QFETCH(int, sortBefore);
+        QFETCH(int, col);
+        QFETCH(int, row);
+        QFETCH(int, code);
+        QFETCH(int, sortAfter);
+        RacsGeometria g;
+        g.oszlopSzelessegek = {1000, 2000, 500};
+        g.sorMagassag = 240;
+        g.felsoSor = top;
+        g.sorok = 5;
+        Racs racs;
+        racs.setCols(3);
+        racs.setRows(5);
+        racs.setCellBackColor(0, 0, Qt::green);
+        int sort = sortBefore;
+        const RacsKattintas k = RacsKattintasCella(&racs, g, x, y, shift, mode, button, sort);
+        QCOMPARE(k.oszlop, col);
+        QCOMPARE(k.sor, row);
+        QCOMPARE(k.kod, code);
+        QCOMPARE(sort, sortAfter);
+        if (code != 1) {
+            QCOMPARE(racs.cellBackColor(0, 1), QColor());
+            return;
+        }
+        // the old sort heading gets the grid's colour back, the new one its colour by direction
+        QCOMPARE(racs.cellBackColor(0, 0), sortBefore == 1 ? QColor() : QColor(Qt::green));
+        QCOMPARE(racs.cellBackColor(0, 1),
+                 sortAfter > 0 ? QColor(0x80, 0x80, 0xFF) : QColor(0xFF, 0xC0, 0x80));
+    }
+
+    // The register's grid: a right click on a heading colours it and sorts by it, the previous sort
+    // heading loses its colour; a right click on a row makes it current. The report menu's dialog
+    // exists once. A list longer than the grid takes is refused and the grid and its list stay.
+    void registerGridHeadingsDialogAndLongLists() {
+        invoice({1, QStringLiteral("SZ/2026/00001"), 0, QVariant(), QStringLiteral("Alfa Zrt.")});
+        invoice({2, QStringLiteral("SZ/2026/00002"), 0, QVariant(), QStringLiteral("Zeta Zrt.")});
+        test::ScriptedPrompter prompter;
+        std::unique_ptr<QWidget> w(WindowRegistry::create(FrmSzla::formName()));
+        auto* r = qobject_cast<FrmSzla*>(w.get());
+        QVERIFY(r);
+        r->show();
+        QCOMPARE(r->FGSped[0]->textMatrix(1, 1), QStringLiteral("Zeta Zrt."));
+        QHeaderView* h = r->FGSped[0]->table()->horizontalHeader();
+        const auto headingAt = [&](int col) {
+            return QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2);
+        };
+        emit h->customContextMenuRequested(headingAt(1));
+        QCOMPARE(r->FGSped[0]->cellBackColor(0, 1), QColor(0x80, 0x80, 0xFF));
+        QCOMPARE(r->FGSped[0]->textMatrix(1, 1), QStringLiteral("Alfa Zrt."));
+        emit h->customContextMenuRequested(headingAt(2));
+        QCOMPARE(r->FGSped[0]->cellBackColor(0, 1), QColor());
+        QCOMPARE(r->FGSped[0]->cellBackColor(0, 2), QColor(0x80, 0x80, 0xFF));
+        QTableWidget* t = r->FGSped[0]->table();
+        emit t->customContextMenuRequested(t->visualRect(t->model()->index(1, 3)).center());
+        QCOMPARE(r->FGSped[0]->row(), 2);
+        QCOMPARE(r->szamlak().value(QStringLiteral("SZSZLASZAM")).toString(), r->FGSped[0]->textMatrix(2, 0));
+        r->mnuPrint1->hide();
+
+        // the report menu twice: one dialog, the second report's code
+        r->mnuSzla_Click(0);
+        r->mnuSzla_Click(4);
+        int dialogs = 0;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (qobject_cast<FrmNymtPar*>(t) && t->isVisible()) ++dialogs;
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(munkamenet().NyomtatasTipus, 501);
+        WindowRegistry::showOnce(FrmNymtPar::formName())->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // more than the grid takes
+        ex(QStringLiteral("INSERT INTO SZLA (AZON, SZLATIP, SZLASZAM, GEP, PARTNER, PNEV, FIZMOD, SZKELT, "
+                          "SZTELJ, FIZHAT, VALUTA, ARFOLYAM, NERT, AFA, BERT) WITH RECURSIVE n(i) AS (SELECT "
+                          "1 UNION ALL SELECT i + 1 FROM n WHERE i < 10001) SELECT 100 + i, 0, 'SX/' || "
+                          "CAST(i AS VARCHAR(10)), '1', 7, 'Sok', ?, ?, ?, ?, ?, 1, 100, 27, 127 FROM n"),
+           {kUtalas, QDate::currentDate(), QDate::currentDate(), QDate::currentDate(), kHuf});
+        const QStringList shown = {r->FGSped[0]->textMatrix(1, 0), r->FGSped[0]->textMatrix(2, 0)};
+        r->SzamlaListaTolt();
+        QCOMPARE(prompter.lastText(),
+                 QStringLiteral("Túl sok adatot válogatott le, nem sikerült betölteni a táblázatba!"));
+        QCOMPARE(r->FGSped[0]->rows(), 3);
+        QCOMPARE(r->szamlak().recordCount(), 2);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(r->szamlak().at(i, QStringLiteral("SZSZLASZAM")).toString(), shown[i]);
+        r->FGSped[0]->setRow(2);
+        QCOMPARE(r->szamlak().value(QStringLiteral("SZSZLASZAM")).toString(), shown[1]);
+        r->close();
+        w.release();
     }
 
     void registerWindowRoad() {
