@@ -1,6 +1,7 @@
 #include "common/procedures/documentstore.h"
 
 #include "db/connection.h"
+#include "db/rowbatch.h"
 #include "db/schema.h"
 
 #include <QDir>
@@ -183,13 +184,15 @@ QList<RegisterRow> unregisteredStoreFiles(db::Connection& conn,
 
 void insertRegisterRows(db::Connection& conn, const QList<RegisterRow>& rows, int from, int count) {
     const int end = qMin<qsizetype>(rows.size(), qsizetype(from) + count);
+    db::RowBatch batch(conn, QStringLiteral("D_IKTAT"),
+                       {QStringLiteral("SZERZ"), QStringLiteral("UGYFELKOD"), QStringLiteral("FNEV"),
+                        QStringLiteral("ELERESI_UT"), QStringLiteral("TIPUS"), QStringLiteral("OLDAL"),
+                        QStringLiteral("DTIPUS")});
     for (int i = qMax(0, from); i < end; ++i) {
         const RegisterRow& r = rows[i];
-        conn.execute(
-            QStringLiteral("INSERT INTO D_IKTAT (SZERZ, UGYFELKOD, FNEV, ELERESI_UT, TIPUS, OLDAL, DTIPUS) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            {r.contract, r.client, r.name, r.folder, r.type, r.page, r.mainType});
+        batch.add({r.contract, r.client, r.name, r.folder, r.type, r.page, r.mainType});
     }
+    batch.flush();
 }
 
 int registerUnregistered(db::Connection& conn, const std::function<bool(int, qint64)>& ownerExists) {
