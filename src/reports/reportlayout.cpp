@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <map>
 
 namespace kelvora::reports {
 
@@ -142,11 +143,17 @@ class ListBuilder {
     // The text in lines of at most `width` mm in the style, broken at blanks (at most three lines;
     // what still does not fit is cut when painted).
     QStringList wrapped(const QString& t, double width, int style) {
-        const QFont font = reportFont(out_.styles[style]);
-        const QFontMetricsF fm(font);
-        const double perMm = fm.fontDpi() / 25.4;
+        if (t.isEmpty()) return {t};
+        // the style's metrics are made once per layout: a list of many rows measures every cell
+        auto known = metrics_.find(style);
+        if (known == metrics_.end()) {
+            const QFontMetricsF made(reportFont(out_.styles[style]));
+            known = metrics_.emplace(style, std::make_pair(made, made.fontDpi() / 25.4)).first;
+        }
+        const QFontMetricsF& fm = known->second.first;
+        const double perMm = known->second.second;
         auto fits = [&](const QString& s) { return fm.horizontalAdvance(s) / perMm <= width; };
-        if (t.isEmpty() || fits(t)) return {t};
+        if (fits(t)) return {t};
         QStringList out;
         QString line;
         const QStringList words = t.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -163,6 +170,8 @@ class ListBuilder {
         while (out.size() > 3) out[2] += QLatin1Char(' ') + out.takeAt(3);  // the last line takes the rest
         return out;
     }
+
+    std::map<int, std::pair<QFontMetricsF, double>> metrics_;  // by style: metrics, points per mm
 
     QList<ColumnDef> scaled(QList<ColumnDef> cols) const {
         double sum = 0;
