@@ -144,7 +144,7 @@ class TestBankFiles : public QObject {
 
     // On a database as it comes, with no code row typed: a first premium on an item of the title
     // "Első díj átutalással" chosen by its name, forwarded to the insurer by an item of the title
-    // "Díjtovábbutalás biztosítónak", and the insurer's file carries it.
+    // "Díjtovábbutalás", and the insurer's file carries it.
     void forwardingOnAFreshDatabase() {
         db::Connection& c = test::freshBankSession();
         const auto title = [&](const char* name) {
@@ -152,7 +152,7 @@ class TestBankFiles : public QObject {
                             {QString::fromUtf8(name)});
         };
         QVERIFY(!title("Első díj átutalással").isNull());
-        QVERIFY(!title("Díjtovábbutalás biztosítónak").isNull());
+        QVERIFY(!title("Díjtovábbutalás").isNull());
         const qint64 s = test::addStatement(1, "7", kDay);
         const int incoming = title("Első díj átutalással").toInt();
         const qint64 in = test::addItem(s, 1, 8000, incoming, kDay);
@@ -173,7 +173,7 @@ class TestBankFiles : public QObject {
         out.statement = s;
         out.amount = QStringLiteral("-8000");
         out.valueDate = QStringLiteral("2014.03.04");
-        out.legalTitle = title("Díjtovábbutalás biztosítónak").toInt();
+        out.legalTitle = title("Díjtovábbutalás").toInt();
         out.user = 7;
         out.marked = {{open.at(0, QStringLiteral("ID")).toLongLong(), 8000, QStringLiteral("D")}};
         out.markedTotal = 8000;

@@ -34,7 +34,7 @@ const QVector<StartingCode>& startingCodes() {
             c(113, TipusNyelv, "HU", "Magyar"),
             // the titles the program compares by key (these keys only); their detailing type steers
             // the older window
-            t(24, "DTU", "Díjtovábbutalás biztosítónak", 1),
+            t(24, "DTU", "Díjtovábbutalás", 1),
             t(26, "EDU", "Első díj átutalással", 0),
             t(29, "DBE", "Díjbefizetés ügyféltől", 0),
             t(32, "DVU", "Díj visszautalása ügyfélnek", 4),
@@ -42,7 +42,7 @@ const QVector<StartingCode>& startingCodes() {
             t(38, "VÉU", "Visszaérkezett utalás", 3),
             t(42, "FDB", "Folytatólagos díj befizetés", 0),
             t(43, "DEB", "Díjelőleg befizetés", 0),
-            t(45, "TUV", "Téves befizetés visszautalása", 2),
+            t(45, "TUV", "Téves utalás visszaküldése", 2),
             t(47, "PDB", "Pótdíj befizetés", 0),
             t(48, "EGB", "Egyéb díjbefizetés", 0),
             t(52, "ÜDU", "Ügyintézési díj utalása", 6),
