@@ -1,4 +1,6 @@
-// kelvora-setup: creates Kelvora's schema, starting rows and administrator in an empty database.
+// kelvora-setup: creates Kelvora's schema, starting rows and administrator in an empty database; with
+// --setting, writes one installation setting of an existing database instead.
+#include "common/rules/installationsettings.h"
 #include "common/rules/prompt.h"
 #include "db/connection.h"
 #include "db/connectiontext.h"
@@ -27,7 +29,22 @@ int main(int argc, char** argv) {
                       QStringLiteral("name"), QStringLiteral("Kelvora")});
     parser.addOption({QStringLiteral("user"), QStringLiteral("SQL felhasználó."), QStringLiteral("user"),
                       QStringLiteral("sa")});
+    parser.addOption({QStringLiteral("setting"),
+                      QStringLiteral("Egy telepítési beállítás sorszáma (D_Set ID): a meglévő adatbázisban "
+                                     "ezt írja, a --value és a --note értékével."),
+                      QStringLiteral("id")});
+    parser.addOption(
+        {QStringLiteral("value"), QStringLiteral("A beállítás értéke (Ertek)."), QStringLiteral("value")});
+    parser.addOption({QStringLiteral("note"), QStringLiteral("A beállítás megjegyzése (Megjegyzés)."),
+                      QStringLiteral("note")});
     parser.process(app);
+    bool settingOk = false;
+    const int setting = parser.value(QStringLiteral("setting")).toInt(&settingOk);
+    if (parser.isSet(QStringLiteral("setting")) && (!settingOk || setting <= 0)) {
+        std::fprintf(stderr, "Érvénytelen beállítás sorszám: %s\n",
+                     qPrintable(parser.value(QStringLiteral("setting"))));
+        return 1;
+    }
     try {
         kelvora::programRegisztracio();
         kelvora::db::Schema::checkDeclarations();
@@ -47,6 +64,19 @@ int main(int argc, char** argv) {
     try {
         kelvora::db::Connection conn;
         conn.open(ct.toString(), server.isEmpty());
+        if (parser.isSet(QStringLiteral("setting"))) {
+            if (!conn.hasTable(QStringLiteral("alap"))) {
+                std::fprintf(stderr,
+                             "Az adatbázisban még nincs Kelvora adatszerkezet; nem változott semmi.\n");
+                return 1;
+            }
+            const QString value = parser.value(QStringLiteral("value"));
+            kelvora::InstallationSettings::store(
+                conn, setting, value.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(value),
+                parser.value(QStringLiteral("note")));
+            std::printf("A(z) %d. beállítás elmentve: %s\n", setting, qPrintable(ct.redacted()));
+            return 0;
+        }
         if (conn.hasTable(QStringLiteral("alap"))) {
             std::fprintf(stderr, "Az adatbázisban már van Kelvora adatszerkezet; nem változott semmi.\n");
             return 1;

@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -140,7 +141,30 @@ void FrmGrant::build() {
     left->addWidget(titled(QStringLiteral("Felhasználói csoportok"), TrVwCsop), 1);
     left->addWidget(titled(QStringLiteral("Csoport adatok"), f.group(1, QStringLiteral("Csoport adatok"))));
     gh->addLayout(left, 1);
-    gh->addWidget(TrvW, 2);
+    // The rights tree with the branch buttons: ticking a right grants that right alone.
+    auto* rightsBox = new QVBoxLayout;
+    rightsBox->addWidget(TrvW, 1);
+    lblAg = new QLabel(
+        QStringLiteral("Egy jog bejelölése csak azt az egy jogot adja meg, az alatta lévőket nem. Egy menü "
+                       "minden jogához jelölje ki a menüt, és nyomja meg az „Ág bejelölése” gombot (ugyanezt "
+                       "teszi a jobb egérgomb; Ctrl + jobb egérgomb: az ág törlése)."));
+    setControlName(lblAg, QStringLiteral("lblAg"));
+    lblAg->setWordWrap(true);
+    rightsBox->addWidget(lblAg);
+    auto* branchRow = new QHBoxLayout;
+    cmdAgBejeloles = new QPushButton(QStringLiteral("Ág bejelölése"));
+    setControlName(cmdAgBejeloles, QStringLiteral("cmdAgBejeloles"));
+    cmdAgTorles = new QPushButton(QStringLiteral("Ág törlése"));
+    setControlName(cmdAgTorles, QStringLiteral("cmdAgTorles"));
+    for (QPushButton* b : {cmdAgBejeloles, cmdAgTorles}) {
+        b->setAutoDefault(false);
+        branchRow->addWidget(b);
+    }
+    branchRow->addStretch();
+    rightsBox->addLayout(branchRow);
+    connect(cmdAgBejeloles, &QPushButton::clicked, this, [this] { tickBranch(false); });
+    connect(cmdAgTorles, &QPushButton::clicked, this, [this] { tickBranch(true); });
+    gh->addLayout(rightsBox, 2);
 
     SSTab = new QTabWidget;
     setControlName(SSTab, QStringLiteral("SSTab"));
@@ -289,6 +313,8 @@ QTreeWidgetItem* FrmGrant::rightsNode(const QString& code) const {
 }
 
 void FrmGrant::setTicking(bool allowed) {
+    for (QPushButton* b : {cmdAgBejeloles, cmdAgTorles})
+        if (b) b->setEnabled(allowed);
     const bool was = applyingRule_;
     applyingRule_ = true;
     for (QTreeWidgetItem* node : rightsOrder_) {

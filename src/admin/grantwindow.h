@@ -12,6 +12,7 @@
 #include <memory>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -46,6 +47,9 @@ class FrmGrant : public QWidget {
     Racs* userList() const { return FGSped; }
     QTabWidget* tabs() const { return SSTab; }
     QPushButton* button(int index) const { return CmdB[size_t(index)]; }
+    // "Ág bejelölése" / "Ág törlése": the branch of the selected right, as the right button does.
+    QPushButton* branchButton(bool untick) const { return untick ? cmdAgTorles : cmdAgBejeloles; }
+    QLabel* branchHint() const { return lblAg; }
     // The rights tree's node of a code, or nullptr.
     QTreeWidgetItem* rightsNode(const QString& code) const;
     // The right mouse button on the rights tree: ticks (with `untick` unticks) the selected node and
@@ -94,6 +98,9 @@ class FrmGrant : public QWidget {
     TobboszlopKombo* Kiválasztott = nullptr;
     QComboBox* CmbJogosultság = nullptr;
     std::array<QPushButton*, 9> CmdB{};
+    QPushButton* cmdAgBejeloles = nullptr;
+    QPushButton* cmdAgTorles = nullptr;
+    QLabel* lblAg = nullptr;
 
     int state_ = -1;
     bool new_ = false;

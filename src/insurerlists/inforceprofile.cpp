@@ -19,6 +19,25 @@ db::ResultSet insurersWithProfiles(db::Connection& conn) {
         "FROM allomany_param P) ORDER BY F.\"BiztosítóNeve\""));
 }
 
+db::ResultSet profileCandidates(db::Connection& conn) {
+    return conn.query(QStringLiteral(
+        "SELECT F.ID AS id, F.\"BiztosítóNeve\" AS \"biztosítóneve\" FROM \"főbiztosító\" F WHERE "
+        "COALESCE(F.tipus, 0) = 0 AND COALESCE(F.\"RövidNév\", '') <> 'PRAE' ORDER BY F.\"BiztosítóNeve\""));
+}
+
+QStringList newProfileBoxes() {
+    QStringList boxes;
+    for (int b = 0; b < inForceFields().size(); ++b) boxes << QString();
+    const auto set = [&](const char* column, const char* value) {
+        if (const InForceField* f = inForceField(QString::fromLatin1(column)))
+            boxes[f->box] = QString::fromLatin1(value);
+    };
+    set("FajlTipus_rsz", "txt");
+    set("Elvalaszto_rsz", "tab");
+    set("elsosor_rsz", "1");
+    return boxes;
+}
+
 QStringList profileTypeNames(db::Connection& conn, int insurer) {
     const auto rs = conn.query(
         QStringLiteral("SELECT DISTINCT COALESCE(fobiztkod_rsz, '') FROM allomany_param WHERE fobiztkod = ?"),

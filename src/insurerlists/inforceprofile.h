@@ -27,6 +27,13 @@ struct InForceProfile {
 // The main insurers a profile may be chosen for: tipus 0, not "PRAE", with at least one profile;
 // ordered by name (columns id, biztosítóneve).
 db::ResultSet insurersWithProfiles(db::Connection& conn);
+// The main insurers an office may make a first profile for: tipus 0, not "PRAE", with or without
+// a profile; ordered by name (columns id, biztosítóneve).
+db::ResultSet profileCandidates(db::Connection& conn);
+// The boxes a first profile starts from (by box index): a tab-separated text file with one heading
+// line; every field column left empty for the office to map.
+QStringList newProfileBoxes();
+
 // The insurer's distinct type names, as the database gives them.
 QStringList profileTypeNames(db::Connection& conn, int insurer);
 // The first profile row of the insurer (and of the type name when one is given).

@@ -25,6 +25,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -127,13 +128,24 @@ FrmAllomany::FrmAllomany(QWidget* parent) : QWidget(parent) {
     Command1 = nevvel(new QPushButton(QStringLiteral("Betöltés"), this), "Command1");
     cmbRogzit = nevvel(new QPushButton(QStringLiteral("Paraméterek rögzítése"), this), "cmbRogzit");
     cmbRogzit->hide();
+    cmdUjLeiras = nevvel(new QPushButton(QStringLiteral("Új állomány-leírás..."), this), "cmdUjLeiras");
     LblFRec = nevvel(new QLabel(this), "LblFRec");
     LblFRec->hide();
     loadRow->addWidget(Command1);
     loadRow->addWidget(cmbRogzit);
+    loadRow->addWidget(cmdUjLeiras);
     loadRow->addWidget(LblFRec);
     loadRow->addStretch(1);
     top->addLayout(loadRow);
+    lblUjLeiras = nevvel(
+        new QLabel(QStringLiteral("Egy biztosító első állomány-leírása az „Új állomány-leírás...” gombbal "
+                                  "készül: a dobozokba a fájl oszlopainak sorszáma kerül (0-tól), majd "
+                                  "„Paraméterek rögzítése”. Meglévő leírás módosítása: Ctrl + jobb "
+                                  "egérgomb a „Betöltés” gombon."),
+                   this),
+        "lblUjLeiras");
+    lblUjLeiras->setWordWrap(true);
+    top->addWidget(lblUjLeiras);
 
     auto* middle = new QHBoxLayout;
     Text1 = nevvel(new QPlainTextEdit(this), "Text1");
@@ -182,10 +194,22 @@ FrmAllomany::FrmAllomany(QWidget* parent) : QWidget(parent) {
         return f;
     };
 
+    insurerChooser = [this](const QList<std::pair<int, QString>>& insurers) -> std::optional<int> {
+        QStringList names;
+        for (const auto& i : insurers) names << i.second;
+        bool ok = false;
+        const QString name =
+            QInputDialog::getItem(this, caption(), QStringLiteral("Biztosító:"), names, 0, false, &ok);
+        const int at = names.indexOf(name);
+        if (!ok || at < 0) return std::nullopt;
+        return insurers[at].first;
+    };
+
     Command1->installEventFilter(this);
     connect(BiztositoCB, &QComboBox::activated, this, [this] { BiztositoCB_Click(); });
     connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
     connect(cmbRogzit, &QPushButton::clicked, this, [this] { cmbRogzit_Click(); });
+    connect(cmdUjLeiras, &QPushButton::clicked, this, [this] { cmdUjLeiras_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(CmdB, &QPushButton::clicked, this, [this] { CmdB_Click(); });
@@ -207,7 +231,8 @@ void FrmAllomany::Form_Load() {
         QStringLiteral("Hiba történt a biztosítók olvasása közben."),
         [&] {
             db::ResultSet rs = insurersWithProfiles(munkamenet().fo());
-            if (rs.recordCount() == 0) {
+            // an insurer without a profile gets its first one through "Új állomány-leírás..."
+            if (rs.recordCount() == 0 && profileCandidates(munkamenet().fo()).recordCount() == 0) {
                 showMessage(QStringLiteral("Először a biztosítókat/bankokat kell rögzíteni!"), caption(),
                             Icon::Critical);
                 return;
@@ -216,6 +241,33 @@ void FrmAllomany::Form_Load() {
                                  QStringLiteral("biztosítóneve"));
             BiztositoCB->setCurrentIndex(-1);
             BiztositoSorDarabTolt();
+        },
+        caption());
+}
+
+void FrmAllomany::cmdUjLeiras_Click() {
+    guardAction(
+        QStringLiteral("Az állomány-leírás nem nyitható meg."),
+        [&] {
+            db::ResultSet rs = profileCandidates(munkamenet().fo());
+            QList<std::pair<int, QString>> insurers;
+            for (int r = 0; r < rs.recordCount(); ++r)
+                insurers.append({rs.at(r, 0).toInt(), rs.at(r, 1).toString()});
+            if (insurers.isEmpty()) return;
+            const std::optional<int> id = insurerChooser(insurers);
+            if (!id) return;
+            if (BiztositoCB->findData(*id) < 0)
+                for (const auto& [key, name] : insurers)
+                    if (key == *id) BiztositoCB->addItem(name, key);
+            BiztositoCB->setCurrentIndex(BiztositoCB->findData(*id));
+            BiztositoCB_Click();
+            const bool first = !readInForceProfile(munkamenet().fo(), *id, std::nullopt);
+            openEditMode();
+            if (first) {
+                const QStringList boxes = newProfileBoxes();
+                for (int b = 0; b < txtAdat.size(); ++b) txtAdat[b]->setText(boxes.value(b));
+            }
+            txtAdat[0]->setFocus();
         },
         caption());
 }

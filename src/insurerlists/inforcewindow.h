@@ -36,7 +36,9 @@ class FrmAllomany : public QWidget {
     QVector<QLabel*> txtOszlopok;  // 34 values, by field number
     QVector<QLineEdit*> txtAdat;   // 34 map boxes, by box index
     QPushButton* cmbRogzit = nullptr;
-    QPushButton* Command1 = nullptr;  // "Betöltés"
+    QPushButton* cmdUjLeiras = nullptr;  // a first profile for an insurer that has none
+    QLabel* lblUjLeiras = nullptr;       // says how the first profile is made
+    QPushButton* Command1 = nullptr;     // "Betöltés"
     QPlainTextEdit* Text1 = nullptr;
     QLabel* LblFRec = nullptr;
     Racs* Grid2 = nullptr;
@@ -51,11 +53,15 @@ class FrmAllomany : public QWidget {
 
     // The file dialog (tests answer it): title, filter; nothing when cancelled.
     std::function<std::optional<QString>(const QString&, const QString&)> fileChooser;
+    // The insurer a new profile is made for (tests answer it): id and name of each candidate, the
+    // id chosen; nothing when cancelled.
+    std::function<std::optional<int>(const QList<std::pair<int, QString>>&)> insurerChooser;
 
     void Form_Load();
     void BiztositoCB_Click();
     void Combo1_Click();
     void cmbRogzit_Click();
+    void cmdUjLeiras_Click();
     void BiztositoSorDarabTolt();
     void openEditMode();
     void Command1_Click();

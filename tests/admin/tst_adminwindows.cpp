@@ -21,6 +21,7 @@
 #include "scriptedprompter.h"
 #include "shell/loginwindow.h"
 #include "shell/mainwindow.h"
+#include "shell/menutable.h"
 #include "shell/registration.h"
 #include "shell/startup.h"
 
@@ -381,6 +382,40 @@ class TestAdminWindows : public QObject {
             fo.query(QStringLiteral("SELECT JOG FROM JOGALAP WHERE CSOPORT = -6 ORDER BY JOG"));
         QCOMPARE(g.recordCount(), 1);  // the code without an entry is dropped
         QCOMPARE(g.at(0, 0).toString(), QStringLiteral("410101"));
+    }
+
+    // A new group gets a working menu from the window's own buttons: the hint says that a tick
+    // grants one right, "Ág bejelölése" ticks the chosen menu with everything below it, and the
+    // save stores every entry of that menu; "Ág törlése" takes a branch back.
+    void branchButtons() {
+        freshSession();
+        const auto count = [](const QString& sql, const QVariantList& values = {}) {
+            return munkamenet().fo().scalar(sql, values).toInt();
+        };
+        test::ScriptedPrompter p;
+        FrmGrant w;
+        w.show();
+        w.tabs()->setCurrentIndex(1);
+        QVERIFY(w.branchHint()->isVisible());
+        QVERIFY(w.branchHint()->text().contains(w.branchButton(false)->text()));
+        QVERIFY(!w.branchButton(false)->isEnabled());  // ticks only while a group is changed
+        press(w.button(kBtnNewGroup));
+        QVERIFY(w.branchButton(false)->isEnabled() && w.branchButton(true)->isEnabled());
+        line(w, "TxtCsoportnév")->setText(QStringLiteral("Üzletkötők"));
+        const MenuDef& contracts = foMenuk().at(0);
+        QCOMPARE(contracts.vezerlo, QStringLiteral("Szerződések"));
+        w.rightsTree()->setCurrentItem(w.rightsNode(QString::number(contracts.jogKod)));
+        press(w.branchButton(false));
+        w.rightsTree()->setCurrentItem(w.rightsNode(QStringLiteral("16")));
+        press(w.branchButton(true));
+        QCOMPARE(w.rightsNode(QStringLiteral("16"))->checkState(0), Qt::Unchecked);
+        press(w.button(kBtnOk));
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        const int group = count(QStringLiteral("SELECT MIN(UkJogSzint) FROM felhaszn"));
+        for (const MenuBejegyzes& e : contracts.bejegyzesek)
+            QVERIFY2(count(QStringLiteral("SELECT COUNT(*) FROM JOGALAP WHERE CSOPORT = ? AND JOG = ?"),
+                           {group, QString::number(e.jogKod)}) == (e.jogKod == 16 ? 0 : 1),
+                     qPrintable(e.felirat));
     }
 
     // New group, subgroup and deletion.

@@ -2,6 +2,7 @@
 // and back, viewed, filed under a contract, listed, mailed, printed and taken back.
 #include "../documents/documentsfixture.h"
 #include "common/procedures/documentstore.h"
+#include "common/rules/installationsettings.h"
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
 #include "common/widgets/grid.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfDocument>
@@ -86,6 +88,53 @@ class TestContractDocsRoad : public QObject {
     void cleanup() {
         delete FoAblak::instance();
         munkamenet().FoAblakPeldany = nullptr;
+    }
+
+    // A fresh database has no installation setting 20: fax handling is off, the fax tab is hidden
+    // and the documents page says where documents come from. The set-up's setting switches it on
+    // (value 1 and the folder) and, with the value 0, off again.
+    void documentsWithoutAndWithFaxHandling() {
+        test::freshDataFolder();
+        db::Connection& c = test::szerzodesMunkamenet();
+        Munkamenet& m = munkamenet();
+        m.JogSzint = 7;
+        m.FaxMappa.clear();
+        m.JogLista = db::ResultSet({QStringLiteral("JOG")},
+                                   {{QVariant(QStringLiteral("1"))}, {QVariant(QStringLiteral("10"))}});
+        const auto open = [&] {
+            delete FoAblak::instance();
+            FoAblak& f = FoAblak::peldany();
+            f.show();
+            f.entry("Modosito")->trigger();
+            return qobject_cast<frmSzerzModosito*>(f.openWindow(frmSzerzModosito::formName()));
+        };
+        frmSzerzModosito* w = open();
+        QVERIFY(w);
+        auto* sstab3 = w->findChild<QTabWidget*>("SSTab3");
+        w->SSTab1()->setCurrentIndex(2);
+        QVERIFY(!sstab3->isTabVisible(0));
+        QLabel* note = w->documentsPage()->sourceNote();
+        QVERIFY(note->isVisible());
+        QVERIFY(note->text().contains(QStringLiteral("„Szkennelés”")));
+        QVERIFY(note->text().contains(QStringLiteral("kelvora-setup --setting 20")));
+        QCOMPARE(test::clippedTextsWhenShown(w), QStringList());
+
+        InstallationSettings::store(c, 20, QStringLiteral("1"), QStringLiteral("faxok"));
+        w = open();
+        QVERIFY(w);
+        w->SSTab1()->setCurrentIndex(2);
+        sstab3 = w->findChild<QTabWidget*>("SSTab3");
+        QVERIFY(sstab3->isTabVisible(0));
+        QVERIFY(!w->documentsPage()->sourceNote()->isVisible());
+        QCOMPARE(m.FaxMappa, QStringLiteral("faxok\\"));
+        QVERIFY(QDir(dataPath("faxok")).exists());
+
+        InstallationSettings::store(c, 20, QStringLiteral("0"), QStringLiteral("faxok"));
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM D_Set WHERE ID = 20").toInt(), 1);
+        w = open();
+        QVERIFY(w);
+        QVERIFY(!w->findChild<QTabWidget*>("SSTab3")->isTabVisible(0));
+        QVERIFY(m.FaxMappa.isEmpty());
     }
 
     void faxFiledListedMailedPrintedAndTakenBack() {

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
+#include <algorithm>
 
 using namespace kelvora;
 using namespace kelvora::insurerlists;
@@ -117,6 +119,47 @@ class TestInsurerListWindows : public QObject {
         QTest::mouseClick(w->CmdB, Qt::LeftButton);
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM allomany").toInt(), 0);
         QCOMPARE(w->Grid2->rows(), 1);
+    }
+
+    // A new office: no insurer has a profile yet. The window opens without a refusal, says how the
+    // first profile is made, and makes it for the insurer chosen; the list then loads by it.
+    void firstProfileFromTheWindow() {
+        db::Connection& c = munkamenet().fo();
+        test::ScriptedPrompter prompter;
+        auto* w = fromMenu<FrmAllomany>(QStringLiteral("mnuAllLoad"));
+        QVERIFY(w);
+        QVERIFY2(prompter.texts().isEmpty(), qPrintable(prompter.texts().join('|')));
+        QCOMPARE(w->BiztositoCB->count(), 0);
+        QCOMPARE(w->DTPicker1->date(), QDate(2011, 4, 1));
+        QVERIFY(w->lblUjLeiras->isVisible());
+        QVERIFY(w->lblUjLeiras->text().contains(w->cmdUjLeiras->text()));
+        QList<std::pair<int, QString>> offered;
+        w->insurerChooser = [&](const QList<std::pair<int, QString>>& insurers) -> std::optional<int> {
+            offered = insurers;
+            return kInsurerA;
+        };
+        QTest::mouseClick(w->cmdUjLeiras, Qt::LeftButton);
+        QVERIFY(std::any_of(offered.cbegin(), offered.cend(),
+                            [](const auto& i) { return i.first == kInsurerA; }));
+        QCOMPARE(w->BiztositoCB->currentText(), QStringLiteral("Alfa Teszt Biztosító"));
+        QVERIFY(w->cmbRogzit->isVisible());
+        QCOMPARE(w->txtAdat[26]->text(), QStringLiteral("txt"));
+        QCOMPARE(w->txtAdat[27]->text(), QStringLiteral("tab"));
+        QCOMPARE(w->txtAdat[28]->text(), QStringLiteral("1"));
+        QCOMPARE(w->txtAdat[7]->text(), QString());
+        w->txtAdat[7]->setText(QStringLiteral("0"));  // the policy number
+        w->txtAdat[0]->setText(QStringLiteral("2"));  // the annual premium
+        QTest::mouseClick(w->cmbRogzit, Qt::LeftButton);
+        QVERIFY2(prompter.texts().isEmpty(), qPrintable(prompter.texts().join('|')));
+        QVERIFY(!w->cmbRogzit->isVisible());
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM allomany_param WHERE fobiztkod = ?", {kInsurerA}).toInt(), 1);
+        QCOMPARE(w->txtOszlopok[8]->text(), QString("0"));
+        const QString list = dir.filePath("elso.txt");
+        test::writeAnsiFile(list, "Kötvény\tÜgyfél\tDíj\n77\tx\t9000\n");
+        w->fileChooser = [&](const QString&, const QString&) { return std::optional<QString>(list); };
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(prompter.lastText(), QString("Betöltés vége!"));
+        QCOMPARE(c.scalar("SELECT evesdij FROM allomany WHERE ktvszam = '77'").toDouble(), 9000.0);
     }
 
     void reconciliationWindow() {

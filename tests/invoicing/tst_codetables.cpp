@@ -25,6 +25,8 @@ class TestCodeTables : public QObject {
     void init() {
         resetMunkamenet();
         munkamenet().FoKapcsolat = test::openFresh();
+        // the window's cases start from an empty table of entries, the kinds kept
+        conn().execute(QStringLiteral("DELETE FROM szotar"));
     }
     void cleanup() { resetMunkamenet(); }
 

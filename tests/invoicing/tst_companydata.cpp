@@ -137,8 +137,9 @@ class TestCompanyData : public QObject {
         QCOMPARE(ertek(QStringLiteral("SELECT HITEL FROM bankszla WHERE AZON = 2")).toDouble(), 1000.5);
     }
 
-    // A new office: code tables and company data typed through their windows give the insurer
-    // window full lists and the company document download its sign-in.
+    // A new office: the VAT rates, units, payment modes, currencies and the language come with the
+    // database; the bank, the sign-in rows and the company data typed through their windows give the
+    // insurer window full lists and the company document download its sign-in.
     void newOfficeConfiguresItself() {
         test::ScriptedPrompter p;
         {
@@ -148,11 +149,9 @@ class TestCompanyData : public QObject {
                 const char* kod;
                 const char* nev;
                 const char* ertek;
-            } sorok[] = {
-                {"ÁFA kulcsok", "27", "27%", "27"},        {"Mennyiségi egységek", "DB", "darab", ""},
-                {"Bankok", "OTP", "OTP Bank", "OTPVHUHB"}, {"Fizetési módok", "AT", "átutalás", ""},
-                {"Pénznemek", "HUF", "forint", "0"},       {"Nyelvek", "HU", "magyar", ""},
-                {"Nyelvek", "BETOLT", "irodauser", ""},    {"Nyelvek", "JELSZO", "irodajelszo", ""}};
+            } sorok[] = {{"Bankok", "OTP", "OTP Bank", "OTPVHUHB"},
+                         {"Nyelvek", "BETOLT", "irodauser", ""},
+                         {"Nyelvek", "JELSZO", "irodajelszo", ""}};
             for (const auto& s : sorok) {
                 QVERIFY(test::tipusValaszt(sz, QString::fromUtf8(s.tipus)));
                 test::tetelFelvesz(sz, QString::fromUtf8(s.kod), QString::fromUtf8(s.nev),
@@ -170,20 +169,21 @@ class TestCompanyData : public QObject {
         {
             FrmCeg c;
             QCOMPARE(c.CmbValuta->currentIndex(), -1);
-            QCOMPARE(c.CmbValuta->count(), 1);
-            QCOMPARE(c.CmbValuta->itemText(0), QStringLiteral("HUF"));
+            QCOMPARE(c.CmbValuta->count(), 2);  // the forint and the euro
+            const int forint = c.CmbValuta->findText(QStringLiteral("HUF"));
+            QVERIFY(forint >= 0);
             QCOMPARE(c.CmbBankszla->itemText(0), QStringLiteral("OTP Bank - 11700000-1"));
             c.CmdB[0]->click();
             cegKitolt(c);
-            c.CmbValuta->setCurrentIndex(0);
+            c.CmbValuta->setCurrentIndex(forint);
             c.CmdB[1]->click();
             QCOMPARE(c.uzemmod(), 0);
         }
         QVERIFY(p.requests().isEmpty());
         masterdata::BiztRogz b;
-        QCOMPARE(b.CmbFizmód->count(), 1);
-        QCOMPARE(b.CmbValuta->count(), 1);
-        QCOMPARE(b.CmbNyelv->count(), 3);
+        QCOMPARE(b.CmbFizmód->count(), 3);
+        QCOMPARE(b.CmbValuta->count(), 2);
+        QCOMPARE(b.CmbNyelv->count(), 3);  // "Magyar" and the two sign-in rows
         QCOMPARE(b.CmbBszla->count(), 1);
         QCOMPARE(CegFelhasznalo(conn()).value_or(QString()), QStringLiteral("irodauser"));
         QCOMPARE(CegJelszo(conn()).value_or(QString()), QStringLiteral("irodajelszo"));

@@ -66,6 +66,8 @@ inline db::Connection& freshBankSession() {
 // Bank 500 ("OTP Bank") with accounts 1 and 2; legal titles 26 (incoming first premiums, class 3),
 // 32 (forwarding, class 1), 40 (other, class 0) and 52 (handling fees, class 6).
 inline void bankBasics() {
+    // the fixture's titles stand in for the ones a new database comes with
+    ex("DELETE FROM szotar WHERE TKOD = '8'");
     ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (500, '10', 'OTP', 'OTP Bank', 0)");
     ex("INSERT INTO bankszla (AZON, BANK, BSZLASZ) VALUES (1, 500, '11700000-1')");
     ex("INSERT INTO bankszla (AZON, BANK, BSZLASZ) VALUES (2, 500, '11700000-2')");

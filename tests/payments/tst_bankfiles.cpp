@@ -4,8 +4,10 @@
 #include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
 #include "db/dberror.h"
+#include "payments/bank/breakdown.h"
 #include "payments/bank/feeinvoicing.h"
 #include "payments/bank/forwardfile.h"
+#include "payments/bank/items.h"
 #include "payments/bank/ledgerexport.h"
 #include "scriptedprompter.h"
 #include "together.h"
@@ -139,6 +141,52 @@ class TestBankFiles : public QObject {
         QVERIFY(writeForwardFile(test::fo(), other, "BRISE").isEmpty());
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Nincs átadandó adat!")});
         QCOMPARE(int(folder().size()), files);
+    }
+
+    // On a database as it comes, with no code row typed: a first premium on an item of the title
+    // "Első díj átutalással" chosen by its name, forwarded to the insurer by an item of the title
+    // "Díjtovábbutalás", and the insurer's file carries it.
+    void forwardingOnAFreshDatabase() {
+        db::Connection& c = test::freshBankSession();
+        const auto title = [&](const char* name) {
+            return c.scalar("SELECT AZON FROM szotar WHERE TKOD = '8' AND NEV = ?",
+                            {QString::fromUtf8(name)});
+        };
+        QVERIFY(!title("Első díj átutalással").isNull());
+        QVERIFY(!title("Díjtovábbutalás").isNull());
+        const qint64 s = test::addStatement(1, "7", kDay);
+        const int incoming = title("Első díj átutalással").toInt();
+        const qint64 in = test::addItem(s, 1, 8000, incoming, kDay);
+        BreakdownRow row;
+        row.cheque = QStringLiteral("3010200012");
+        row.insurer = kForwardInsurer;
+        row.holder = QStringLiteral("Kiss Anna");
+        row.amount = QStringLiteral("8000");
+        row.policy = QStringLiteral("12345");
+        row.date = QStringLiteral("2014.03.02");
+        QVERIFY(!breakdownRefusal(row));
+        storeBreakdownRow(c, row, {QStringLiteral("7"), kDay, in, incoming, 7}, 0);
+        QCOMPARE(one("SELECT Felad FROM d_befizetesek WHERE CsekkAzon = '3010200012'").toInt(), 0);
+
+        db::ResultSet open = openPayments(c, PartnerType::Insurer, kForwardInsurer);
+        QCOMPARE(open.recordCount(), 1);
+        ItemEntry out;
+        out.statement = s;
+        out.amount = QStringLiteral("-8000");
+        out.valueDate = QStringLiteral("2014.03.04");
+        out.legalTitle = title("Díjtovábbutalás").toInt();
+        out.user = 7;
+        out.marked = {{open.at(0, QStringLiteral("ID")).toLongLong(), 8000, QStringLiteral("D")}};
+        out.markedTotal = 8000;
+        qint64 key = 0;
+        const Refusal refused = saveItem(c, out, &key);
+        QVERIFY2(!refused, qPrintable(refused.value_or(QString())));
+        test::ScriptedPrompter prompts;
+        const QStringList lines = fileLines(writeForwardFile(c, key, "BRISE"));
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].startsWith(QStringLiteral("11/00012345/00001/0CSU")), qPrintable(lines[0]));
+        QVERIFY2(lines[0].endsWith(QStringLiteral("000000000800000")), qPrintable(lines[0]));
     }
 
     // The ledger file: the header, one record per item with "^type  2" for account 1, the field

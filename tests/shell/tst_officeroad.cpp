@@ -2,10 +2,16 @@
 // administrator the first start creates: the login, the master data (insurer, mode, agent), a
 // client, a contract stored, changed and opened again, paper commission, a statement layout made
 // in its window and a statement loaded, the posting and the closing, every agent statement and a
-// holdings list as PDF. The windows are opened from the main window and driven by their controls;
-// each step checks what was stored and what the window shows before the next one starts; the first
-// step that fails ends the road.
+// holdings list as PDF, a Brokka file; then the second half: the documents page on a fresh
+// database, the in-force list loaded by a first profile made in its window, a new user with a
+// working contracts menu from the rights window, and a backup. The windows are opened from the main window
+// and driven by their controls; each step checks what was stored and what the window shows before the next
+// one starts; the first step that fails ends the road.
 #include "../reports/pdftext.h"
+#include "admin/backupwindow.h"
+#include "admin/folderchoice.h"
+#include "admin/grantfields.h"
+#include "admin/grantwindow.h"
 #include "clients/clienteditor.h"
 #include "commission/closing/closingwindow.h"
 #include "commission/closing/statementspanel.h"
@@ -14,12 +20,16 @@
 #include "commission/import/statementwindow.h"
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "contracts/brokka/brokkawindow.h"
 #include "contracts/editor/contracteditor.h"
+#include "contracts/editor/documentspage.h"
 #include "db/connectiontext.h"
 #include "db/schema.h"
+#include "insurerlists/inforcewindow.h"
 #include "logintestkit.h"
 #include "masterdata/agenteditor.h"
 #include "masterdata/insurerwindow.h"
@@ -30,6 +40,7 @@
 #include "shell/loginprofile.h"
 #include "shell/loginwindow.h"
 #include "shell/mainwindow.h"
+#include "shell/menutable.h"
 #include "shell/programexit.h"
 #include "shell/registration.h"
 #include "shell/secretstore.h"
@@ -47,9 +58,11 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using namespace kelvora;
 using namespace kelvora::masterdata;
@@ -489,6 +502,120 @@ class TestOfficeRoad : public QObject {
         closeForm(w);
     }
 
+    // The contract's documents page on a database as it comes: fax handling is off (no setting
+    // 20), so the fax tab is hidden and the page says where the documents come from.
+    void documentsPage() {
+        test::ScriptedPrompter p;
+        auto* w = opened<contracts::frmSzerzModosito>(QStringLiteral("frmSzerzModosito"));
+        QVERIFY(w);
+        w->SSTab1()->setCurrentIndex(2);
+        QVERIFY(!w->findChild<QTabWidget*>(QStringLiteral("SSTab3"))->isTabVisible(0));
+        QLabel* note = w->documentsPage()->sourceNote();
+        QVERIFY(note && note->isVisible());
+        QVERIFY(note->text().contains(QStringLiteral("Szkennelés")));
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        closeForm(w);
+    }
+
+    // The insurer's in-force list: its first profile made in the window (tab-separated text with a
+    // heading line: policy number, client, annual premium), then its list loaded.
+    void inForceList() {
+        test::ScriptedPrompter p;
+        auto* w = opened<insurerlists::FrmAllomany>(QStringLiteral("FrmAllomany"));
+        QVERIFY(w);
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        w->insurerChooser = [](const QList<std::pair<int, QString>>& insurers) -> std::optional<int> {
+            for (const auto& [id, name] : insurers)
+                if (name == QStringLiteral("Generali-Providencia Biztosító Zrt.")) return id;
+            return std::nullopt;
+        };
+        press(w->cmdUjLeiras);
+        QCOMPARE(w->BiztositoCB->currentText(), QStringLiteral("Generali-Providencia Biztosító Zrt."));
+        w->txtAdat[7]->setText(QStringLiteral("0"));   // policy number
+        w->txtAdat[12]->setText(QStringLiteral("1"));  // policyholder
+        w->txtAdat[0]->setText(QStringLiteral("2"));   // annual premium
+        press(w->cmbRogzit);
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        const QString path = dir_.filePath(QStringLiteral("allomany.txt"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Kotveny\tSzerzodo\tDij\r\nK-900\tAcs Adam\t132000\r\n");
+        f.close();
+        w->fileChooser = [&](const QString&, const QString&) -> std::optional<QString> { return path; };
+        press(w->Command1);
+        QCOMPARE(p.lastText(), QStringLiteral("Betöltés vége!"));
+        QCOMPARE(scalar("SELECT evesdij FROM allomany WHERE ktvszam = 'K-900'").toDouble(), 132000.0);
+        closeForm(w);
+    }
+
+    // A group with the whole contracts menu by the branch button, and a user of the agent in it.
+    void newUserWithMenu() {
+        test::ScriptedPrompter p;
+        const MenuDef& contracts = foMenuk().at(0);
+        bool shown = false;
+        setModalHandler([&](QDialog& d) {
+            auto* w = d.findChild<admin::FrmGrant*>();
+            QVERIFY(w);
+            shown = true;
+            w->tabs()->setCurrentIndex(1);
+            press(w->button(admin::kBtnNewGroup));
+            w->form().as<QLineEdit>(QStringLiteral("TxtCsoportnév"))->setText(QStringLiteral("Üzletkötők"));
+            w->rightsTree()->setCurrentItem(w->rightsNode(QString::number(contracts.jogKod)));
+            press(w->branchButton(false));
+            press(w->button(admin::kBtnOk));
+            QCOMPARE(w->state(), 0);
+            w->tabs()->setCurrentIndex(0);
+            press(w->button(admin::kBtnNewUser));
+            typeIntoPicker(w->form().as<TobboszlopKombo>(QStringLiteral("Kiválasztott")),
+                           QStringLiteral("Kov"));
+            w->form().as<QLineEdit>(QStringLiteral("TxtNév"))->setText(QStringLiteral("bela"));
+            auto* group = w->form().as<QComboBox>(QStringLiteral("CmbJogosultság"));
+            group->setCurrentIndex(group->findText(QStringLiteral("Üzletkötők")));
+            w->form().as<QLineEdit>(QStringLiteral("TxtJelszó1"))->setText(QStringLiteral("Béla jelszava"));
+            w->form().as<QLineEdit>(QStringLiteral("TxtJelszó2"))->setText(QStringLiteral("Béla jelszava"));
+            press(w->button(admin::kBtnOk));
+            QCOMPARE(w->state(), 0);
+            d.close();
+        });
+        QVERIFY(FoAblak::instance()->isReachable(QStringLiteral("Grant")));
+        FoAblak::instance()->openForm(QStringLiteral("FrmGrant"));
+        setModalHandler({});
+        QVERIFY(shown);
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        // a user holds its group's number without the sign
+        const int group = -scalar("SELECT UkJogSzint FROM felhaszn WHERE UkUserID = 'bela'").toInt();
+        QVERIFY(group < 0);
+        QCOMPARE(scalar("SELECT FNEVE FROM felhaszn WHERE UkJogSzint = ?", {group}).toString(),
+                 QStringLiteral("Üzletkötők"));
+        for (const MenuBejegyzes& e : contracts.bejegyzesek)
+            QVERIFY2(scalar("SELECT COUNT(*) FROM JOGALAP WHERE CSOPORT = ? AND JOG = ?",
+                            {group, QString::number(e.jogKod)})
+                             .toInt() == 1,
+                     qPrintable(e.felirat));
+    }
+
+    // A backup of the database into a folder chosen in the backup window.
+    void backup() {
+        test::ScriptedPrompter p;
+        const QString folder = dir_.filePath(QStringLiteral("mentes_") + test::currentBackend());
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        admin::setFolderChooser([&](QWidget*, const QString&) { return folder; });
+        setModalHandler([&](QDialog& d) {
+            auto* w = d.findChild<admin::FrmBackup*>();
+            QVERIFY(w);
+            press(w->cmdDir);
+            p.answer(Answer::Yes);
+            press(w->OKButton);
+            d.close();
+        });
+        FoAblak::instance()->openForm(QStringLiteral("frmBackup"));
+        setModalHandler({});
+        admin::setFolderChooser({});
+        QCOMPARE(p.lastText(), QStringLiteral("Az adatbázismentés megtörtént!"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
+    }
+
     QString dataFolder_;
     QStringList seenPdfs_;
     QPointer<commission::closing::ClosingWindow> closing_;
@@ -525,7 +652,8 @@ class TestOfficeRoad : public QObject {
               &TestOfficeRoad::contractChanged, &TestOfficeRoad::contractReopened,
               &TestOfficeRoad::paperCommission, &TestOfficeRoad::statementLayoutAndLoad,
               &TestOfficeRoad::posting, &TestOfficeRoad::closing, &TestOfficeRoad::agentStatementPdf,
-              &TestOfficeRoad::listPdf, &TestOfficeRoad::brokkaFile}) {
+              &TestOfficeRoad::listPdf, &TestOfficeRoad::brokkaFile, &TestOfficeRoad::documentsPage,
+              &TestOfficeRoad::inForceList, &TestOfficeRoad::newUserWithMenu, &TestOfficeRoad::backup}) {
             (this->*step)();
             if (QTest::currentTestFailed()) return;
         }

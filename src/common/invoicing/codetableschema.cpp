@@ -1,6 +1,7 @@
 #include "common/invoicing/codetableschema.h"
 
 #include "common/invoicing/codetables.h"
+#include "common/invoicing/startingcodes.h"
 #include "db/connection.h"
 #include "db/schema.h"
 
@@ -17,7 +18,8 @@ void registerCodeTableAndCompanySchema() {
     Schema::addTable(
         {QStringLiteral("szotar"),
          {QStringLiteral("TartozikSzamla VARCHAR(50)"), QStringLiteral("KovetelSzamla VARCHAR(50)")}});
-    // The fixed kinds 1 to 8 come with a new database; their entries are typed in the window.
+    // The fixed kinds 1 to 8 come with a new database, and so do the entries that the program finds by
+    // key or that the first invoice needs; the others are typed in the window.
     Schema::addStartingRows(QStringLiteral("szotartipus"), [](db::Connection& conn) {
         if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM szotartipus")).toInt() > 0) return;
         const QStringList nevek = alapTipusNevek();
@@ -25,6 +27,7 @@ void registerCodeTableAndCompanySchema() {
             conn.execute(QStringLiteral("INSERT INTO szotartipus (AZON, NEV) VALUES (?, ?)"),
                          {i + 1, nevek[i]});
     });
+    Schema::addStartingRows(QStringLiteral("szotar"), [](db::Connection& conn) { writeStartingCodes(conn); });
 
     // The company row's invoicing defaults beyond the seller block.
     Schema::addTable({QStringLiteral("CEG"),

@@ -2,6 +2,7 @@
 
 #include "common/rules/legacy.h"
 #include "db/connection.h"
+#include "db/transaction.h"
 
 #include <cmath>
 #include <memory>
@@ -80,6 +81,16 @@ int InstallationSettings::wholeNumber(int id, int otherwise) const {
 bool InstallationSettings::isOn(int id) const {
     const auto n = number(id);
     return n && *n == 1.0;
+}
+
+void InstallationSettings::store(db::Connection& conn, int id, const QVariant& value, const QString& note) {
+    db::Transaction t(conn);
+    if (conn.execute(QStringLiteral("UPDATE D_Set SET Ertek = ?, \"Megjegyzés\" = ? WHERE ID = ?"),
+                     {value, note, id}) == 0)
+        conn.execute(QStringLiteral("INSERT INTO D_Set (ID, Ertek, \"Megjegyzés\") VALUES (?, ?, ?)"),
+                     {id, value, note});
+    t.commit();
+    forgetLogin();
 }
 
 const InstallationSettings& InstallationSettings::atLogin(db::Connection& conn) {

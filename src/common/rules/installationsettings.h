@@ -48,6 +48,10 @@ class InstallationSettings {
     // A new login (or a new test session) reads them again.
     static void forgetLogin();
 
+    // The installation's own set-up writes a setting (kelvora-setup --setting): the row's value and
+    // note, the row made when missing; its second note is kept. No window writes settings.
+    static void store(db::Connection& conn, int id, const QVariant& value, const QString& note);
+
   private:
     InstallationSettings() = default;
 

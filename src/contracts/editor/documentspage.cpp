@@ -122,6 +122,16 @@ DocumentsPage::DocumentsPage(frmSzerzModosito& editor) : QObject(&editor), edito
     QWidget* docPage = tabs_->widget(1);
     auto* back = button(docPage, QStringLiteral("Cmm(5)"), QStringLiteral("Dokumentum visszavétele"));
     boxOf(docPage)->addWidget(back);
+    sourceNote_ = new QLabel(
+        QStringLiteral("A faxkezelés ki van kapcsolva: a szerződés dokumentumai a „Szkennelés” paranccsal "
+                       "kerülnek ide, a beolvasáskor választott szerződéshez. A faxmappából iktatáshoz a "
+                       "telepítés állítja be a faxmappát (kelvora-setup --setting 20 --value 1 --note "
+                       "<mappa>)."),
+        docPage);
+    setControlName(sourceNote_, QStringLiteral("lblDokumentumForras"));
+    sourceNote_->setWordWrap(true);
+    sourceNote_->hide();
+    boxOf(docPage)->insertWidget(0, sourceNote_);
 
     // the viewer and its toolbar on the documents tab, beside the lists
     QWidget* docsTab = editor.SSTab1()->widget(2);
@@ -250,12 +260,27 @@ QString DocumentsPage::selectedFax() const {
     return g->textMatrix(g->row(), 4);
 }
 
+std::optional<QString> DocumentsPage::faxFolderSetting(db::Connection& conn) {
+    const auto row = InstallationSettings(conn).row(20);
+    if (!row) return std::nullopt;
+    const QString value = row->value.isNull() ? QString() : row->value.toString().trimmed();
+    if (value.isEmpty() || value == QLatin1String("0")) return QString();
+    QString folder = row->note;
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('\\')) && !folder.endsWith(QLatin1Char('/')))
+        folder += folder.contains(QLatin1Char('/')) ? QLatin1Char('/') : QLatin1Char('\\');
+    return folder;
+}
+
 void DocumentsPage::setUp() {
     if (munkamenet().FoKapcsolat) {
-        const auto rows =
-            munkamenet().fo().query(QStringLiteral("SELECT Ertek FROM D_Set WHERE ID = ?"), {33});
-        newLoan_ = rows.recordCount() == 1 && rows.at(0, 0).toString().trimmed() == QLatin1String("1");
+        const InstallationSettings settings(munkamenet().fo());
+        newLoan_ = settings.text(33).trimmed() == QLatin1String("1");
+        if (const auto folder = faxFolderSetting(munkamenet().fo())) munkamenet().FaxMappa = *folder;
     }
+    const bool faxOn = !munkamenet().FaxMappa.trimmed().isEmpty();
+    tabs_->setTabVisible(0, faxOn);
+    if (!faxOn && tabs_->currentIndex() == 0) tabs_->setCurrentIndex(1);
+    sourceNote_->setVisible(!faxOn);
     const bool dispatcher = munkamenet().JogSzint == 7 || munkamenet().JogSzint == 8;
     for (QWidget* w : std::initializer_list<QWidget*>{users_, handOver_}) w->setVisible(dispatcher);
     if (auto* l = tabs_->widget(0)->findChild<QLabel*>(QStringLiteral("Label44"))) l->setVisible(dispatcher);

@@ -12,12 +12,18 @@
 #include <QObject>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+
+namespace kelvora::db {
+class Connection;
+}
 
 namespace kelvora {
 class PageView;
@@ -71,6 +77,11 @@ class DocumentsPage : public QObject {
     int EmailKuldheto = 0;
 
     PageView* view() const { return view_; }
+    // Where the contract's documents come from while fax handling is off (shown only then).
+    QLabel* sourceNote() const { return sourceNote_; }
+    // Installation setting 20: on when its row holds a value other than 0; the fax folder is its
+    // note. Without the row the folder the login read stays.
+    static std::optional<QString> faxFolderSetting(db::Connection& conn);
     Racs* grid(int i) const { return grids_[i]; }
 
   protected:
@@ -95,6 +106,7 @@ class DocumentsPage : public QObject {
     QProgressBar* bulkProgress_ = nullptr;  // the bulk registration's
     bool busy_ = false;
     bool newLoan_ = false;
+    QLabel* sourceNote_ = nullptr;
 };
 
 }  // namespace kelvora::contracts
