@@ -449,15 +449,22 @@ namespace {
 // and the database refuses it at once instead of running the busy wait. So every embedded
 // transaction takes the write lock at its start (BEGIN IMMEDIATE), where the busy time-out of the
 // connection waits out another workstation's short write; readers outside a transaction are
-// never held up (WAL). `waitMs` waits on past the busy time-out.
-void beginImmediate(const QSqlDatabase& db, qint64 waitMs) {
+// never held up (WAL). `waitMs` waits on past the busy time-out. A database file that may only be
+// read has no write lock to take: with `readOnlyPlain` its transaction begins as a plain one.
+// Gives whether the write lock is held.
+bool beginImmediate(const QSqlDatabase& db, qint64 waitMs, bool readOnlyPlain) {
     QElapsedTimer waited;
     waited.start();
     for (;;) {
         QSqlQuery q(db);
-        if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return;
+        if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return true;
         const DbError why = driverError(Backend::SQLite, q.lastError());
         const int code = q.lastError().nativeErrorCode().toInt() & 0xff;
+        if (code == 8 && readOnlyPlain) {  // SQLITE_READONLY
+            QSqlQuery plain(db);
+            if (!plain.exec(QStringLiteral("BEGIN"))) throw driverError(Backend::SQLite, plain.lastError());
+            return false;
+        }
         if ((code != 5 && code != 6) || waited.elapsed() > waitMs) throw why;
     }
 }
@@ -468,8 +475,7 @@ void Connection::begin() {
         forgetStatements();
         if (backend() == Backend::SQLite) {
             requireOpen();
-            beginImmediate(database(), 0);
-            writeLocked_ = true;
+            writeLocked_ = beginImmediate(database(), 0, true);
         } else {
             withReopen(*this, true, [this] {
                 if (!database().transaction()) throw driverError(backend(), database().lastError());
@@ -497,7 +503,7 @@ void Connection::beginWrite() {
     forgetStatements();
     // A long job of another workstation is waited for past the busy time-out, so that the second
     // workstation goes on once the first one is done.
-    beginImmediate(database(), kJobWaitMs);
+    beginImmediate(database(), kJobWaitMs, false);
     writeLocked_ = true;
     rollbackOnly_ = false;
     ++depth_;
