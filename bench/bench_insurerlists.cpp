@@ -56,6 +56,7 @@ class ArrearsUi final : public ArrearsLoadUi {
     std::optional<QString> chooseFile(const QString&) override { return file; }
     QString chooseSheet(const QStringList& s) override { return s.value(0); }
     void message(const QString&, Icon) override {}
+    bool askYesNo(const QString&) override { return true; }
     void progress(qint64) override {}
     void setProgressVisible(bool) override {}
 };

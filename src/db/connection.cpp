@@ -443,13 +443,45 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
     return rs.at(0, 0);
 }
 
+namespace {
+// The embedded database lets one writer at a time in, and a transaction that read before it wrote
+// cannot wait for the write lock: when another workstation wrote meanwhile its reads are stale,
+// and the database refuses it at once instead of running the busy wait. So every embedded
+// transaction takes the write lock at its start (BEGIN IMMEDIATE), where the busy time-out of the
+// connection waits out another workstation's short write; readers outside a transaction are
+// never held up (WAL). `waitMs` waits on past the busy time-out. A database file that may only be
+// read has no write lock to take: with `readOnlyPlain` its transaction begins as a plain one.
+// Gives whether the write lock is held.
+bool beginImmediate(const QSqlDatabase& db, qint64 waitMs, bool readOnlyPlain) {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return true;
+        const DbError why = driverError(Backend::SQLite, q.lastError());
+        const int code = q.lastError().nativeErrorCode().toInt() & 0xff;
+        if (code == 8 && readOnlyPlain) {  // SQLITE_READONLY
+            QSqlQuery plain(db);
+            if (!plain.exec(QStringLiteral("BEGIN"))) throw driverError(Backend::SQLite, plain.lastError());
+            return false;
+        }
+        if ((code != 5 && code != 6) || waited.elapsed() > waitMs) throw why;
+    }
+}
+}  // namespace
+
 void Connection::begin() {
     if (depth_ == 0) {
         forgetStatements();
-        withReopen(*this, true, [this] {
-            if (!database().transaction()) throw driverError(backend(), database().lastError());
-            return 0;
-        });
+        if (backend() == Backend::SQLite) {
+            requireOpen();
+            writeLocked_ = beginImmediate(database(), 0, true);
+        } else {
+            withReopen(*this, true, [this] {
+                if (!database().transaction()) throw driverError(backend(), database().lastError());
+                return 0;
+            });
+        }
         rollbackOnly_ = false;
     }
     ++depth_;
@@ -469,17 +501,9 @@ void Connection::beginWrite() {
     }
     requireOpen();
     forgetStatements();
-    // The busy time-out of the connection applies; a long job of another workstation is waited for
-    // a while longer, so that the second workstation goes on once the first one is done.
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        QSqlQuery q(database());
-        if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) break;
-        const DbError why = driverError(backend(), q.lastError());
-        const int code = q.lastError().nativeErrorCode().toInt() & 0xff;
-        if ((code != 5 && code != 6) || waited.elapsed() > kJobWaitMs) throw why;
-    }
+    // A long job of another workstation is waited for past the busy time-out, so that the second
+    // workstation goes on once the first one is done.
+    beginImmediate(database(), kJobWaitMs, false);
     writeLocked_ = true;
     rollbackOnly_ = false;
     ++depth_;

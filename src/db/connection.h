@@ -59,12 +59,16 @@ class Connection {
     // embedded database's snapshot); a statement of this connection that is not plain row work
     // (a table made or altered, a savepoint rolled back to, a setting) drops the kept statements,
     // and so do the transaction's end, a reopening and closing.
+    //
+    // The embedded database begins every transaction IMMEDIATE: it holds the write lock from its
+    // start, so that its reads stay current until it writes; another workstation's short write is
+    // waited out (the connection's busy time-out) before the begin fails.
     void begin();
-    // A transaction that holds the database's write lock from its first statement, for a job that
-    // must not run twice at once (db::JobTransaction): the embedded database begins it IMMEDIATE,
-    // waiting for another workstation's write transaction; PostgreSQL begins as begin() does (the
-    // job's advisory lock serialises there). Nested inside an open transaction, the embedded
-    // database requires that one to hold the write lock already.
+    // A transaction for a job that must not run twice at once (db::JobTransaction): the embedded
+    // database begins it IMMEDIATE as begin() does, waiting on for another workstation's long
+    // write transaction; PostgreSQL begins as begin() does (the job's advisory lock serialises
+    // there). Nested inside an open transaction, the embedded database requires that one to hold
+    // the write lock (every transaction that begin() opened does).
     void beginWrite();
     void commit();
     void rollback();

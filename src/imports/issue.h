@@ -16,7 +16,15 @@ struct Issue {
 
     // "<file>, 12. sor, Jutalék összeg: <message>" (parts left out when they are not known).
     QString text() const;
+    // Where it went wrong, as the line a loader adds under its own message (fileLineText).
+    QString place() const;
 };
+
+// The line a loader adds under its refusal of an outside file: "A fájl: <path>" and, where the
+// file has lines, ", 12. sor" (the line or the sheet's row, from 1; 0 leaves it out).
+QString fileLineText(const QString& file, qint64 line = 0);
+// The text of a file that cannot be read: "A fájl nem olvasható" and, when known, the reason.
+QString unreadableFileText(const QString& reason = {});
 
 // A field-level failure that a row handler reports; the reader adds the file and the line.
 struct FieldIssue {

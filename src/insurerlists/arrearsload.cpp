@@ -1,10 +1,10 @@
 #include "insurerlists/arrearsload.h"
 
 #include "common/rules/legacy.h"
+#include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
-#include "db/transaction.h"
 #include "imports/importer.h"
 #include "imports/profile.h"
 #include "imports/source.h"
@@ -32,6 +32,7 @@ const QString kFailure = QStringLiteral("Hiba történt a lista betöltése köz
 struct LoadStop {
     QString text;
     bool ownMessage = false;  // the text is the whole message (the arrears amount's)
+    qint64 line = 0;          // the file's line or sheet row it stopped at (0: none)
 };
 
 QString withoutBlanks(QString t) {
@@ -42,6 +43,12 @@ QString withoutBlanks(QString t) {
 enum class Form { Text, ByPosition, ByHeading };
 
 }  // namespace
+
+QString arrearsLoadedTodayQuestion() {
+    return QStringLiteral(
+        "Ezt a listát ma már betöltötték: minden tétele szerepel a biztosító mai tételei között.\n"
+        "Betöltsem még egyszer?");
+}
 
 QString arrearsPolicyNumber(const QString& text) {
     QString n = text;
@@ -105,13 +112,23 @@ ArrearsLoadOutcome loadArrearsList(db::Connection& conn, const ArrearsLoadReques
     } else if (const auto n = legacy::numericValue(first)) {
         p.lastSkippedLine = *n;
     } else {
-        ui.message(kFailure + QLatin1Char('\n') + QStringLiteral("Az első sor (%1) nem szám.").arg(first),
+        ui.message(kFailure + QLatin1Char('\n') + QStringLiteral("Az első sor (%1) nem szám.").arg(first) +
+                       QLatin1Char('\n') + imports::fileLineText(*file),
                    ArrearsLoadUi::Icon::Stop);
         out.result = ArrearsLoadOutcome::Failed;
         return out;
     }
 
     imports::OpenedSource opened = imports::openSource(p, *file, nullptr);
+    // A file that cannot be read (a damaged workbook among them) is said so, naming the file.
+    auto unreadable = [&](const imports::Issue& why) {
+        ui.message(kFailure + QLatin1Char('\n') + imports::unreadableFileText(why.message) +
+                       QLatin1Char('\n') + why.place(),
+                   ArrearsLoadUi::Icon::Stop);
+        out.result = ArrearsLoadOutcome::Failed;
+        return out;
+    };
+    if (opened.source->failure()) return unreadable(*opened.source->failure());
     if (opened.workbook) {
         const QStringList sheets = opened.workbook->sheets();
         const QString sheet = sheets.size() > 1 ? ui.chooseSheet(sheets) : sheets.value(0);
@@ -121,12 +138,7 @@ ArrearsLoadOutcome loadArrearsList(db::Connection& conn, const ArrearsLoadReques
         }
         opened.workbook->selectSheet(sheet);
     }
-    if (opened.source->failure()) {
-        ui.message(kFailure + QLatin1Char('\n') + opened.source->failure()->text(),
-                   ArrearsLoadUi::Icon::Stop);
-        out.result = ArrearsLoadOutcome::Failed;
-        return out;
-    }
+    if (opened.source->failure()) return unreadable(*opened.source->failure());
 
     ui.setProgressVisible(true);
     // The items go to d_intervencio_insert by its parameters' names, a few thousand at a time.
@@ -157,7 +169,18 @@ ArrearsLoadOutcome loadArrearsList(db::Connection& conn, const ArrearsLoadReques
             held.clear();
         }
     };
-    db::Transaction t(conn);
+    // One load of the insurer's list at a time: a second workstation waits here for the first.
+    db::JobTransaction t(conn, QStringLiteral("arrears-list-load ") + request.insurerCode);
+    // The insurer's items loaded today, by policy number, as they stand before this load.
+    QHash<QString, int> loadedToday;
+    {
+        const auto rs = conn.query(QStringLiteral("SELECT KtvSzam, COUNT(*) FROM d_intervencio WHERE "
+                                                  "FoBiztKod = ? AND Betoltve = ? GROUP BY KtvSzam"),
+                                   {request.insurerCode, request.today});
+        for (int i = 0; i < rs.recordCount(); ++i)
+            loadedToday.insert(rs.at(i, 0).toString(), rs.at(i, 1).toInt());
+    }
+    QHash<QString, int> listed;  // this list's policy numbers
     try {
         const imports::ImportOutcome read = imports::importRows(
             *opened.source, p,
@@ -177,7 +200,8 @@ ArrearsLoadOutcome loadArrearsList(db::Connection& conn, const ArrearsLoadReques
                             throw LoadStop{QStringLiteral("A(z) %1. sorban nincs %2. mező (%3).")
                                                .arg(row.line)
                                                .arg(pos)
-                                               .arg(col)};
+                                               .arg(col),
+                                           false, row.line};
                         const QString f = c->text;
                         if (policy)
                             args[slot[i]] = arrearsPolicyNumber(f);
@@ -188,7 +212,7 @@ ArrearsLoadOutcome loadArrearsList(db::Connection& conn, const ArrearsLoadReques
                                 throw LoadStop{
                                     QStringLiteral("A díjhátralék mezőben szereplő érték nem szám!\n"
                                                    "A betöltés nem folytatódik!"),
-                                    true};
+                                    true, row.line};
                             args[slot[i]] = std::floor(legacy::val(withoutBlanks(f)));
                         } else if (col == QLatin1String("DijFizetveIg")) {
                             auto at = days.constFind(f);
@@ -209,15 +233,19 @@ ArrearsLoadOutcome loadArrearsList(db::Connection& conn, const ArrearsLoadReques
                     } else {
                         if (pointer.isEmpty())
                             throw LoadStop{kFailure + QLatin1Char('\n') +
-                                           QStringLiteral("A kötvényszám oszlopa nincs megadva.")};
+                                               QStringLiteral("A kötvényszám oszlopa nincs megadva."),
+                                           false, row.line};
                         pos = opened.workbook->headingColumn(pointer);
                         if (pos < 0)
-                            throw LoadStop{kFailure + QLatin1Char('\n') +
-                                           QStringLiteral("A munkalapon nincs \"%1\" oszlop.").arg(pointer)};
+                            throw LoadStop{
+                                kFailure + QLatin1Char('\n') +
+                                    QStringLiteral("A munkalapon nincs \"%1\" oszlop.").arg(pointer),
+                                false, row.line};
                     }
                     if (!row.hasColumn(pos))
                         throw LoadStop{kFailure + QLatin1Char('\n') +
-                                       QStringLiteral("A munkalapon nincs %1. oszlop.").arg(pos)};
+                                           QStringLiteral("A munkalapon nincs %1. oszlop.").arg(pos),
+                                       false, row.line};
                     const imports::Cell* c = row.cell(pos);
                     if (policy) {
                         const QString n = arrearsPolicyNumber(c ? c->text : QString());
@@ -234,6 +262,7 @@ ArrearsLoadOutcome loadArrearsList(db::Connection& conn, const ArrearsLoadReques
                 ui.progress(row.count + 1);
                 if (send) {
                     hold(args);
+                    ++listed[args[slot[0]].toString()];
                     ++out.stored;
                 }
                 return std::nullopt;
@@ -242,20 +271,34 @@ ArrearsLoadOutcome loadArrearsList(db::Connection& conn, const ArrearsLoadReques
                 if (form == Form::Text) ui.progress(count + 1);
             });
         out.lines = read.linesRead;
-        if (read.failure) throw LoadStop{kFailure + QLatin1Char('\n') + read.failure->text()};
+        if (read.failure)
+            throw LoadStop{kFailure + QLatin1Char('\n') + read.failure->message, false, read.failure->line};
         db::Procedures::callForRows(conn, procedure, held);
     } catch (const LoadStop& stop) {
         t.rollback();
         const bool own = stop.ownMessage;
         ui.message(
-            own || stop.text.startsWith(kFailure) ? stop.text : kFailure + QLatin1Char('\n') + stop.text,
+            (own || stop.text.startsWith(kFailure) ? stop.text : kFailure + QLatin1Char('\n') + stop.text) +
+                QLatin1Char('\n') + imports::fileLineText(*file, stop.line),
             own ? ArrearsLoadUi::Icon::None : ArrearsLoadUi::Icon::Stop);
         out.result = ArrearsLoadOutcome::Failed;
         return out;
     } catch (const std::exception& e) {
         t.rollback();
-        ui.message(kFailure + QLatin1Char('\n') + QString::fromUtf8(e.what()), ArrearsLoadUi::Icon::Stop);
+        ui.message(kFailure + QLatin1Char('\n') + QString::fromUtf8(e.what()) + QLatin1Char('\n') +
+                       imports::fileLineText(*file),
+                   ArrearsLoadUi::Icon::Stop);
         out.result = ArrearsLoadOutcome::Failed;
+        return out;
+    }
+    // Every policy of the list already among today's items: loaded again only when asked to.
+    bool again = !listed.isEmpty();
+    for (auto it = listed.constBegin(); again && it != listed.constEnd(); ++it)
+        again = loadedToday.value(it.key()) >= it.value();
+    if (again && !ui.askYesNo(arrearsLoadedTodayQuestion())) {
+        t.rollback();
+        ui.setProgressVisible(false);
+        out.result = ArrearsLoadOutcome::AlreadyLoaded;
         return out;
     }
     t.commit();

@@ -66,6 +66,9 @@ class WindowLoadUi final : public ArrearsLoadUi {
             showMessage(text, programTitle(),
                         icon == Icon::Stop ? kelvora::Icon::Critical : kelvora::Icon::None);
     }
+    bool askYesNo(const QString& text) override {
+        return kelvora::askYesNo(text, FrmIntervencio::caption(), kelvora::Icon::Question);
+    }
     void progress(qint64 count) override { count_.show(w_.LblFRec, count); }
     void setProgressVisible(bool visible) override { w_.LblFRec->setVisible(visible); }
 

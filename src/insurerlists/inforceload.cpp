@@ -1,9 +1,9 @@
 #include "insurerlists/inforceload.h"
 
+#include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/rowbatch.h"
-#include "db/transaction.h"
 #include "imports/importer.h"
 #include "imports/profile.h"
 #include "imports/source.h"
@@ -88,8 +88,13 @@ struct Stop {};  // the user answered No: the load is rolled back
 class LineWriter {
   public:
     LineWriter(db::Connection& conn, const InForceLoadRequest& request, const InForceProfile& profile,
-               InForceLoadUi& ui)
-        : conn_(conn), request_(request), profile_(profile), ui_(ui), codes_(conn, request.insurer) {
+               InForceLoadUi& ui, const QString& file)
+        : conn_(conn),
+          request_(request),
+          profile_(profile),
+          ui_(ui),
+          codes_(conn, request.insurer),
+          file_(file) {
         const auto rs =
             conn.query(QStringLiteral("SELECT ktvszam FROM allomany WHERE fobiztkod = ?"), {request.insurer});
         for (int i = 0; i < rs.recordCount(); ++i) held_.insert(rs.at(i, 0).toString());
@@ -109,8 +114,10 @@ class LineWriter {
 
     qint64 stored() const { return stored_; }
 
-    void write(const QStringList& cells) {
+    // The cells of the file's line (or sheet row) `line`, from 1.
+    void write(const QStringList& cells, qint64 line) {
         cells_ = &cells;
+        line_ = line;
         field_ = QStringLiteral("ktvszam");
         value_.clear();
         const FieldText k = TranslateInsurerCode(field_, entry(field_), cells);
@@ -131,9 +138,12 @@ class LineWriter {
     }
 
   private:
-    // The error question; No stops the load.
+    // The error question, with the file and the line under it; No stops the load.
     void ask(const QString& description) {
-        if (!ui_.askYesNo(loadErrorQuestion(field_, value_, description), false)) throw Stop{};
+        if (!ui_.askYesNo(
+                loadErrorQuestion(field_, value_, description) + kCrLf + imports::fileLineText(file_, line_),
+                false))
+            throw Stop{};
     }
     void add(const QString& column, const QVariant& value) { pairs_.append({column, value}); }
     // The profile's entry for a column, read once per load.
@@ -300,7 +310,7 @@ class LineWriter {
             batch_->add(row);
             held_.insert(number);
             ++stored_;
-            pending_.append({number, row});
+            pending_.append({number, row, line_});
             if (pending_.size() >= kBatchLines) flushBatch();
             return;
         }
@@ -338,16 +348,19 @@ class LineWriter {
         batch_.emplace(conn_, QStringLiteral("allomany"), insertColumns_);
         const auto lines = std::move(pending_);
         pending_.clear();
+        const qint64 current = line_;
         QStringList marks;
         for (int i = 0; i < insertColumns_.size(); ++i) marks << QStringLiteral("?");
         const QString sql =
             QStringLiteral("INSERT INTO allomany (%1) VALUES (%2)")
                 .arg(insertColumns_.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        for (const auto& [number, row] : lines) {
-            if (writeOne(sql, row)) continue;
-            held_.remove(number);
+        for (const Held& held : lines) {
+            line_ = held.line;
+            if (writeOne(sql, held.row)) continue;
+            held_.remove(held.number);
             --stored_;
         }
+        line_ = current;
     }
 
     // One statement under its own savepoint; a refusal is asked about (No stops the load).
@@ -379,11 +392,18 @@ class LineWriter {
     QStringList insertColumns_;
     QHash<QString, int> columnAt_;
     std::optional<db::RowBatch> batch_;
-    QVector<QPair<QString, QVariantList>> pending_;  // the lines held back: number, values
+    struct Held {
+        QString number;
+        QVariantList row;
+        qint64 line = 0;
+    };
+    QVector<Held> pending_;  // the new lines held back
     QString status_;
     const QStringList* cells_ = nullptr;
     QString field_;
     QString value_;
+    QString file_;
+    qint64 line_ = 0;
     bool exists_ = false;
     QVector<QPair<QString, QVariant>> pairs_;
     qint64 stored_ = 0;
@@ -451,7 +471,9 @@ InForceLoadOutcome loadInForceList(db::Connection& conn, const InForceLoadReques
     // Text lines count from 1, workbook rows below the heading row from 0.
     p.lastSkippedLine = workbook ? firstRows : firstRows - 1;
 
-    db::Transaction t(conn);
+    // One load of an insurer's list at a time: a second workstation waits here, then loads the list
+    // over the rows the first one stored (they are held now, so it updates them and adds the new).
+    db::JobTransaction t(conn, QStringLiteral("inforce-list-load %1").arg(request.insurer));
     const int held =
         conn.scalar(QStringLiteral("SELECT COUNT(*) FROM allomany WHERE fobiztkod = ?"), {request.insurer})
             .toInt();
@@ -465,6 +487,15 @@ InForceLoadOutcome loadInForceList(db::Connection& conn, const InForceLoadReques
     ui.log(kCrLf + *file + QStringLiteral(" betöltése."));
 
     imports::OpenedSource opened = imports::openSource(p, *file, nullptr);
+    // A file that cannot be read (a damaged workbook among them) is said so, naming the file.
+    if (opened.source->failure() && opened.source->failure()->line == 0) {
+        const imports::Issue& why = *opened.source->failure();
+        ui.askYesNo(loadErrorQuestion(QString(), QString(), imports::unreadableFileText(why.message)) +
+                        kCrLf + why.place(),
+                    false);
+        out.result = InForceLoadOutcome::Stopped;
+        return out;
+    }
     if (opened.workbook) {
         const QStringList sheets = opened.workbook->sheets();
         const QString sheet = sheets.size() > 1 ? ui.chooseSheet(sheets) : sheets.value(0);
@@ -474,12 +505,13 @@ InForceLoadOutcome loadInForceList(db::Connection& conn, const InForceLoadReques
         }
         opened.workbook->selectSheet(sheet);
     }
-    LineWriter writer(conn, request, *profile, ui);
+    LineWriter writer(conn, request, *profile, ui, *file);
     ui.setProgressVisible(true);
     QStringList cells;
     try {
-        if (opened.source->failure()) {
-            ui.askYesNo(loadErrorQuestion(QString(), QString(), opened.source->failure()->text()), false);
+        if (const auto& failure = opened.source->failure()) {
+            ui.askYesNo(loadErrorQuestion(QString(), QString(), failure->message) + kCrLf + failure->place(),
+                        false);
             out.result = InForceLoadOutcome::Stopped;
             return out;
         }
@@ -489,7 +521,7 @@ InForceLoadOutcome loadInForceList(db::Connection& conn, const InForceLoadReques
                 if (workbook) ui.progress(row.count + 1);
                 cells.clear();
                 for (const imports::Cell& c : row.cells) cells << c.text;
-                writer.write(cells);
+                writer.write(cells, row.line);
                 return std::nullopt;
             },
             [&](qint64 count) {
@@ -498,7 +530,9 @@ InForceLoadOutcome loadInForceList(db::Connection& conn, const InForceLoadReques
         writer.finish();
         out.lines = read.linesRead;
         if (read.failure) {
-            if (!ui.askYesNo(loadErrorQuestion(QString(), QString(), read.failure->text()), false)) {
+            if (!ui.askYesNo(loadErrorQuestion(QString(), QString(), read.failure->message) + kCrLf +
+                                 read.failure->place(),
+                             false)) {
                 out.result = InForceLoadOutcome::Stopped;
                 return out;
             }

@@ -2,9 +2,12 @@
 
 // The in-force list load of the in-force list window: the profile, the file, the question whether
 // the insurer's rows go first, then every line of the list as one row of allomany (a policy the
-// insurer already has is updated). The whole load is one transaction: a load that is stopped or
-// fails leaves the table as it was, the insurer's earlier rows included. A line that fails asks
-// whether to go on; Yes leaves that field (or line) out and goes on, No rolls the load back.
+// insurer already has is updated). The whole load is one job's transaction (one load of an
+// insurer's list at a time: a second workstation waits, then updates what the first one stored
+// and adds what is new): a load that is stopped or fails leaves the table as it was, the
+// insurer's earlier rows included. A line that fails asks whether to go on, naming the file and
+// the line; Yes leaves that field (or line) out and goes on, No rolls the load back. A file that
+// cannot be read is said so.
 
 #include <QDate>
 #include <QString>

@@ -15,6 +15,7 @@
 #include "db/paths.h"
 #include "testdb.h"
 #include "tifffixture.h"
+#include "together.h"
 
 #include "../documents/documentsfixture.h"
 
@@ -28,6 +29,8 @@
 #include <QPrinter>
 #include <QRandomGenerator>
 #include <QTest>
+#include <barrier>
+#include <thread>
 
 using namespace kelvora;
 using kelvora::test::tiffBytes;
@@ -103,6 +106,7 @@ class TestContractDocuments : public QObject {
     void filingMovesRegistersAndLogs();
     void filingRefusalsChangeNothing();
     void faultBeforeCommitPutsTheFaxBack();
+    void twoWorkstationsFileIntoANewFolder();
     void takeBackAndBulkRegistration();
     void bulkRegistrationKeepsCommittedBatches();
     void documentListBothModes();
@@ -227,6 +231,58 @@ void TestContractDocuments::faultBeforeCommitPutsTheFaxBack() {
     QCOMPARE(QDir(docstore::bucketFolder(1234)).entryList(QDir::Files), QStringList());
     QCOMPARE(count("SELECT COUNT(*) FROM D_IKTAT"), 0);
     QCOMPARE(count("SELECT COUNT(*) FROM kelvora_feltolt"), 0);
+}
+
+// Two workstations make the same new folder of the store at the same moment, again and again:
+// the one that finds it made meanwhile goes on. Then two workstations file the first pages of one
+// contract whose folder does not exist yet: both faxes are filed, on two pages.
+void TestContractDocuments::twoWorkstationsFileIntoANewFolder() {
+    docstore::ensureStoreRoot();
+    constexpr int kRounds = 300;
+    std::barrier step(2);
+    QStringList failures[2];
+    auto maker = [&](int n) {
+        return std::thread([&, n] {
+            for (int round = 0; round < kRounds; ++round) {
+                step.arrive_and_wait();
+                try {
+                    docstore::ensureBucket(qint64(round + 10) * 1000);
+                } catch (const Error& e) {
+                    failures[n] << e.description();
+                }
+            }
+        });
+    };
+    std::thread first = maker(0), second = maker(1);
+    first.join();
+    second.join();
+    QCOMPARE(failures[0] + failures[1], QStringList());
+
+    const QString text = test::lastConnectionText();
+    for (int round = 0; round < 20; ++round) {
+        const qint64 contract = qint64(round + 500) * 1000 + 1;
+        QVERIFY(!QFileInfo::exists(docstore::bucketFolder(contract)));
+        std::vector<std::function<void()>> workstations;
+        for (int n = 0; n < 2; ++n) {
+            const QString fax = dataPath(QStringLiteral("fax%1/%2.pdf").arg(n).arg(round));
+            writeFile(fax, pdfBytes(1));
+            workstations.push_back([text, fax, contract] {
+                db::Connection own;
+                own.open(text);
+                FilingRequest r;
+                r.source = fax;
+                r.combinedType = 2025;
+                r.contractKey = contract;
+                r.registerRow = true;
+                fileDocument(own, r);
+            });
+        }
+        QCOMPARE(test::runTogether(workstations), (QStringList{QString(), QString()}));
+        QStringList pages = QDir(docstore::bucketFolder(contract)).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(pages, (QStringList{docstore::baseName(2, 25, contract, 1) + ".pdf",
+                                     docstore::baseName(2, 25, contract, 2) + ".pdf"}));
+        QCOMPARE(db_->scalar("SELECT COUNT(*) FROM D_IKTAT WHERE SZERZ = ?", {contract}).toInt(), 2);
+    }
 }
 
 void TestContractDocuments::takeBackAndBulkRegistration() {

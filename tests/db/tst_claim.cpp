@@ -1,6 +1,6 @@
 // The claim of a job that moves money, on both backends: two workstations running one job at once
-// take each row once; rows taken by another workstation roll the work back; the job's lock inside
-// an open transaction.
+// take each row once; two workstations' plain transactions wait for each other; rows taken by
+// another workstation roll the work back; the job's lock inside an open transaction.
 #include "db/claim.h"
 #include "db/dberror.h"
 #include "db/transaction.h"
@@ -70,6 +70,32 @@ class TestClaim : public QObject {
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(DISTINCT id) FROM t_done")).toInt(), 40);
     }
 
+    // Plain transactions that read and then write (the highest key plus one), on two workstations
+    // at once: each waits for the other's short write instead of being refused, and no key is
+    // taken twice.
+    void twoWorkstationsReadThenWrite() {
+        const QString text = test::lastConnectionText();
+        auto workstation = [&](int n) {
+            return [&, n] {
+                Connection c;
+                c.open(text);
+                for (int k = 0; k < 25; ++k) {
+                    Transaction tx(c);
+                    if (c.backend() == Backend::PostgreSQL)
+                        c.execute(QStringLiteral("LOCK TABLE t_done IN SHARE ROW EXCLUSIVE MODE"));
+                    const int next =
+                        c.scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) + 1 FROM t_done")).toInt();
+                    c.execute(QStringLiteral("INSERT INTO t_done (id) VALUES (?)"), {next});
+                    if (k % 5 == n) QThread::msleep(2);  // the other workstation reads meanwhile
+                    tx.commit();
+                }
+            };
+        };
+        QCOMPARE(test::runTogether({workstation(0), workstation(1)}), (QStringList{QString(), QString()}));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(DISTINCT id) FROM t_done")).toInt(), 50);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT MAX(id) FROM t_done")).toInt(), 50);
+    }
+
     // Rows another workstation took are not taken again: the work is refused and rolled back.
     void rowsTakenMeanwhileRollBack() {
         conn_->execute(QStringLiteral("UPDATE t_wait SET taken = 1 WHERE id = 3"));
@@ -88,8 +114,8 @@ class TestClaim : public QObject {
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM t_done")).toInt(), 0);
     }
 
-    // Within a job's transaction the job (or another) may be locked again; on the embedded database
-    // a job cannot start inside a transaction that does not hold the write lock.
+    // Within a job's transaction the job (or another) may be locked again, and a job may begin
+    // inside a plain transaction; rolling that back undoes the job too.
     void lockInsideATransaction() {
         {
             JobTransaction outer(*conn_, QStringLiteral("test-job"));
@@ -99,14 +125,15 @@ class TestClaim : public QObject {
             outer.commit();
         }
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM t_done")).toInt(), 1);
+        // every transaction holds the embedded database's write lock, so a job may begin inside any
         Transaction plain(*conn_);
-        if (conn_->backend() == Backend::SQLite) {
-            QVERIFY_THROWS_EXCEPTION(DbError, JobTransaction(*conn_, QStringLiteral("test-job")));
-        } else {
+        {
             JobTransaction inner(*conn_, QStringLiteral("test-job"));
+            conn_->execute(QStringLiteral("INSERT INTO t_done (id) VALUES (2)"));
             inner.commit();
         }
         plain.rollback();
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM t_done")).toInt(), 1);
         QVERIFY(!conn_->inTransaction());
     }
 

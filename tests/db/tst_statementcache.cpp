@@ -138,9 +138,10 @@ void TestStatementCache::tableChangedOnTheSameConnection() {
     tx.commit();
 }
 
-// What a transaction has touched no other connection changes under it: on PostgreSQL the other
-// connection waits for the transaction's end, on the embedded database the transaction reads the
-// schema it began with. The next transaction prepares again and sees the change.
+// What a transaction has touched no other connection changes under it: the other connection waits
+// for the transaction's end (on PostgreSQL for its locks, on the embedded database for the write
+// lock every transaction holds) and is refused after its wait. The next transaction prepares
+// again and sees the change.
 void TestStatementCache::tableChangedByAnotherConnection() {
     auto a = test::openFresh(false);
     Connection b;
@@ -152,16 +153,13 @@ void TestStatementCache::tableChangedByAnotherConnection() {
     {
         Transaction tx(b);
         QCOMPARE(b.query(all, {1}).fieldCount(), 2);
-        if (onServer(b)) {
-            a->execute(QStringLiteral("SET lock_timeout = '300ms'"));
-            QVERIFY_THROWS_EXCEPTION(DbError, a->execute(alter));
-        } else {
-            a->execute(alter);
-        }
+        a->execute(onServer(b) ? QStringLiteral("SET lock_timeout = '300ms'")
+                               : QStringLiteral("PRAGMA busy_timeout = 300"));
+        QVERIFY_THROWS_EXCEPTION(DbError, a->execute(alter));
         QCOMPARE(b.query(all, {1}).fieldCount(), 2);
         tx.commit();
     }
-    if (onServer(b)) a->execute(alter);
+    a->execute(alter);
     a->execute(QStringLiteral("UPDATE proba_masik SET MEGJ = 'm'"));
     {
         Transaction tx(b);

@@ -292,17 +292,9 @@ void TestDocumentStore::twoWorkstationsAddTypes() {
         jobs.push_back([text, i] {
             db::Connection own;
             own.open(text);
-            for (int k = 0; k < 5; ++k) {
-                for (int attempt = 0;; ++attempt) {
-                    try {
-                        documents::addDocumentType(own, 2, QStringLiteral("w%1-%2").arg(i).arg(k));
-                        break;
-                    } catch (const Error&) {
-                        if (attempt > 50) throw;  // the embedded database refuses a writer that was overtaken
-                        QThread::msleep(5);
-                    }
-                }
-            }
+            // each type at the first try: a workstation that waits for the other's write is never refused
+            for (int k = 0; k < 5; ++k)
+                documents::addDocumentType(own, 2, QStringLiteral("w%1-%2").arg(i).arg(k));
         });
     QCOMPARE(test::runTogether(jobs), QStringList(4, QString()));
     db::Connection& c = munkamenet().fo();

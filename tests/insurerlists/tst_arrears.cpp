@@ -3,9 +3,11 @@
 // the items as they were, the refusals, the reporting deadline, the list with its filters, the
 // handling, the deletion of a wrongly loaded list, D_InterLista, and a bounded fuzz of the loader.
 #include "db/procedures.h"
+#include "imports/issue.h"
 #include "insurerlists/arrearsitems.h"
 #include "insurerlists/arrearsload.h"
 #include "insurerlistsfixture.h"
+#include "together.h"
 #include "workbookwriter.h"
 
 #include <QRandomGenerator>
@@ -24,12 +26,18 @@ class ScriptedArrearsUi final : public ArrearsLoadUi {
     QString file;
     QString sheet;
     QStringList messages;
+    QStringList questions;
+    bool again = true;  // the answer to the question whether to load a list again
     std::optional<QString> chooseFile(const QString&) override {
         if (file.isEmpty()) return std::nullopt;
         return file;
     }
     QString chooseSheet(const QStringList&) override { return sheet; }
     void message(const QString& text, Icon) override { messages << text; }
+    bool askYesNo(const QString& text) override {
+        questions << text;
+        return again;
+    }
     void progress(qint64) override {}
     void setProgressVisible(bool) override {}
 };
@@ -135,9 +143,21 @@ class TestArrears : public QObject {
                                         "ahb123|1|2014.05.31|5|0|X|0|TA", "|1|NULL|1|1||0|TA"}));
         QCOMPARE(c.scalar("SELECT BeszamolasiHI FROM d_intervencio WHERE KtvSzam = 'ahb123'").toDate(),
                  kToday.addDays(20));
-        // the same list again gives every item twice
-        QCOMPARE(load(ui.file).result, ArrearsLoadOutcome::Loaded);
+        // the same list again: asked first; No leaves the items as they were, Yes gives every item twice
+        ScriptedArrearsUi no;
+        no.again = false;
+        QCOMPARE(load(ui.file, "TA", &no).result, ArrearsLoadOutcome::AlreadyLoaded);
+        QCOMPARE(no.questions, QStringList{arrearsLoadedTodayQuestion()});
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM d_intervencio").toInt(), 4);
+        ScriptedArrearsUi yes;
+        QCOMPARE(load(ui.file, "TA", &yes).result, ArrearsLoadOutcome::Loaded);
+        QCOMPARE(yes.questions, QStringList{arrearsLoadedTodayQuestion()});
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM d_intervencio").toInt(), 8);
+        // another insurer's items do not count as loaded
+        profile(c, "TB", textProfile("tab"));
+        ScriptedArrearsUi other;
+        QCOMPARE(load(ui.file, "TB", &other).result, ArrearsLoadOutcome::Loaded);
+        QVERIFY(other.questions.isEmpty());
     }
 
     // A long list: a bad line near its end leaves nothing; the good list stores every line; a
@@ -197,8 +217,10 @@ class TestArrears : public QObject {
         ScriptedArrearsUi ui;
         QCOMPARE(load(file("d.txt", "fej\n8\t1\t\t1\t5\tA\t\n9\t1\t\t1\tn.a.\tB\t\n"), "TB", &ui).result,
                  ArrearsLoadOutcome::Failed);
-        QCOMPARE(ui.messages,
-                 QStringList{"A díjhátralék mezőben szereplő érték nem szám!\nA betöltés nem folytatódik!"});
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.messages[0].section('\n', 0, 1),
+                 QString("A díjhátralék mezőben szereplő érték nem szám!\nA betöltés nem folytatódik!"));
+        QCOMPARE(ui.messages[0].section('\n', 2), imports::fileLineText(dir.filePath("d.txt"), 3));
         // a line shorter than a pointer: the general message
         ScriptedArrearsUi shortLine;
         QCOMPARE(load(file("e.txt", "fej\n8\t1\t\t1\t5\tA\t\n9\t1\n"), "TB", &shortLine).result,
@@ -325,6 +347,39 @@ class TestArrears : public QObject {
         QCOMPARE(deletableItems(c, "TA"), 1);
         QCOMPARE(deleteLoadedItems(c, "TA"), 1);
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM d_intervencio").toInt(), 2);
+    }
+
+    // Two workstations load the same list at once: the second waits for the first, then is told
+    // that the list is loaded already; every item is there once.
+    void twoWorkstationsLoadOneList() {
+        db::Connection& c = munkamenet().fo();
+        profile(c, "TA", textProfile("tab"));
+        QString text = "fej\n";
+        for (int i = 1; i <= 3000; ++i) text += QStringLiteral("K%1\t1\t2014.05.31\t3\t4\tNév\t\n").arg(i);
+        const QString path = file("together.txt", text);
+        const QString connection = test::lastConnectionText();
+        ScriptedArrearsUi uis[2];
+        ArrearsLoadOutcome outcomes[2];
+        auto workstation = [&](int n) {
+            return [&, n] {
+                db::Connection own;
+                own.open(connection);
+                uis[n].file = path;
+                uis[n].again = false;
+                ArrearsLoadRequest r;
+                r.insurerCode = "TA";
+                r.deadlineText = kToday.addDays(20).toString("yyyy.MM.dd");
+                outcomes[n] = loadArrearsList(own, r, uis[n]);
+            };
+        };
+        QCOMPARE(test::runTogether({workstation(0), workstation(1)}), (QStringList{QString(), QString()}));
+        const int second = outcomes[0].result == ArrearsLoadOutcome::Loaded ? 1 : 0;
+        QCOMPARE(outcomes[1 - second].result, ArrearsLoadOutcome::Loaded);
+        QCOMPARE(outcomes[second].result, ArrearsLoadOutcome::AlreadyLoaded);
+        QCOMPARE(uis[second].questions, QStringList{arrearsLoadedTodayQuestion()});
+        QVERIFY(uis[1 - second].questions.isEmpty());
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM d_intervencio").toInt(), 3000);
+        QCOMPARE(c.scalar("SELECT COUNT(DISTINCT KtvSzam) FROM d_intervencio").toInt(), 3000);
     }
 
     void fuzzedListsNeverBreakTheLoader() {

@@ -2,11 +2,13 @@
 // save, the load of a text list (new and known policies, the delete question, joined cells,
 // amounts, dates, the cancellation condition, the anniversary), a No or a fault mid-load leaving
 // the table as it was, the upkeep and the console's limits, and a bounded fuzz of the loader.
+#include "imports/issue.h"
 #include "insurerlists/inforceprofile.h"
 #include "insurerlists/inforceupkeep.h"
 #include "insurerlists/inforcevalues.h"
 #include "insurerlists/reconciliation.h"
 #include "insurerlistsfixture.h"
+#include "together.h"
 #include "workbookwriter.h"
 
 #include <QRandomGenerator>
@@ -362,7 +364,8 @@ class TestInForceLists : public QObject {
         QCOMPARE(load(c, fault).result, InForceLoadOutcome::Stopped);
         c.setStatementObserver({});
         QVERIFY(fault.questions.last().contains("A hibás mező: execSQL"));
-        QVERIFY(fault.questions.last().endsWith("megszakadt a kapcsolat"));
+        QVERIFY(fault.questions.last().endsWith("megszakadt a kapcsolat\r\n" +
+                                                imports::fileLineText(dir.filePath("d.txt"), 3)));
         QCOMPARE(rows(c, kInsurerA, {}), QStringList{"RÉGI"});
     }
 
@@ -405,6 +408,43 @@ class TestInForceLists : public QObject {
         QVERIFY(
             c.scalar("SELECT evesdij FROM allomany WHERE fobiztkod = ? AND ktvszam = 'P1100'", {kInsurerA})
                 .isNull());
+    }
+
+    // Two workstations load the same list at once: the second waits for the first, then finds
+    // its rows held and (No to the deletion) updates them; every policy once, no line refused.
+    void twoWorkstationsLoadOneList() {
+        db::Connection& c = munkamenet().fo();
+        c.execute("DELETE FROM allomany");
+        test::insertInForceProfile(c, kInsurerA, QString(),
+                                   {{"ktvszam", "0"},
+                                    {"evesdij", "1"},
+                                    {"FajlTipus_rsz", "txt"},
+                                    {"Elvalaszto_rsz", "TAB"},
+                                    {"elsosor_rsz", "0"}});
+        QString text;
+        for (int i = 1; i <= 3000; ++i) text += QStringLiteral("P%1\t%2\n").arg(i).arg(i);
+        const QString list = file("together.txt", text);
+        const QString connection = test::lastConnectionText();
+        test::ScriptedInForceUi uis[2];
+        InForceLoadOutcome outcomes[2];
+        auto workstation = [&](int n) {
+            return [&, n] {
+                db::Connection own;
+                own.open(connection);
+                uis[n].file = list;
+                uis[n].answers = {false};  // keep the rows held: they are updated
+                outcomes[n] = load(own, uis[n]);
+            };
+        };
+        QCOMPARE(test::runTogether({workstation(0), workstation(1)}), (QStringList{QString(), QString()}));
+        QCOMPARE(outcomes[0].result, InForceLoadOutcome::Loaded);
+        QCOMPARE(outcomes[1].result, InForceLoadOutcome::Loaded);
+        const QStringList questions = uis[0].questions + uis[1].questions;
+        QCOMPARE(questions.size(), 1);
+        QVERIFY(questions[0].startsWith("Kitöröljem a biztosítóhoz már bedolgozott tételeket?"));
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM allomany WHERE fobiztkod = ?", {kInsurerA}).toInt(), 3000);
+        QCOMPARE(c.scalar("SELECT SUM(evesdij) FROM allomany WHERE fobiztkod = ?", {kInsurerA}).toDouble(),
+                 3000.0 * 3001 / 2);
     }
 
     // A workbook: the sheet is chosen, the first row is the heading and the rows under it count

@@ -19,9 +19,24 @@ QStringList filingExtensions() {
     return {QStringLiteral(".jpg"), QStringLiteral(".tif"), QStringLiteral(".pdf")};
 }
 
+namespace {
+// Whether the folder is there now, made here or by another workstation: a make that found the
+// folder made meanwhile counts as done.
+bool madeFolder(const QString& folder) {
+    if (QFileInfo(folder).isDir()) return true;
+    QDir().mkpath(folder);
+    return QFileInfo(folder).isDir();
+}
+}  // namespace
+
+void makeStoreFolder(const QString& folder) {
+    if (!madeFolder(folder))
+        throw StoreError(QStringLiteral("Nem sikerült létrehozni a mappát: %1").arg(folder));
+}
+
 QString ensureStoreRoot() {
     const QString root = storeRoot();
-    if (!QFileInfo(root).isDir() && !QDir().mkpath(root))
+    if (!madeFolder(root))
         throw StoreError(QStringLiteral("Nem sikerült létrehozni a dokumentumtár mappáját: %1").arg(root));
     return root;
 }
@@ -32,8 +47,7 @@ QString ensureBucket(qint64 owner, bool makeRoot) {
     if (!QFileInfo(root).isDir())
         throw StoreError(QStringLiteral("A dokumentumtár mappája nem létezik: %1").arg(root));
     const QString folder = bucketFolder(owner);
-    if (!QFileInfo(folder).isDir() && !QDir(root).mkdir(QFileInfo(folder).fileName()))
-        throw StoreError(QStringLiteral("Nem sikerült létrehozni a mappát: %1").arg(folder));
+    makeStoreFolder(folder);
     return folder;
 }
 

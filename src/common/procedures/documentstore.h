@@ -30,6 +30,10 @@ class StoreError : public Error {
 QStringList scanExtensions();    // ".tif", ".jpg"
 QStringList filingExtensions();  // ".jpg", ".tif", ".pdf"
 
+// Makes a folder of the store (with the folders above it) when it is missing: the one step every
+// writer of the store (filing, scanning, downloads) makes its folders with. A folder that another
+// workstation made meanwhile is no failure; throws StoreError when the folder is still missing.
+void makeStoreFolder(const QString& folder);
 // The store root, created when missing; throws StoreError when it cannot be made.
 QString ensureStoreRoot();
 // The bucket folder of the owner, created when missing (the store root too when `makeRoot`);

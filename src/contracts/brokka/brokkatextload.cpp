@@ -8,6 +8,7 @@
 #include "db/error.h"
 #include "db/rowbatch.h"
 #include "imports/brokka.h"
+#include "imports/issue.h"
 #include "imports/textlines.h"
 
 #include <QDir>
@@ -209,7 +210,9 @@ Kimenet rekordok(const BrokkaFajl& fajl, XmlMasolat& xml, BrokkaProgress& kijelz
             if (r.rovid) continue;
             if (r.hiba) {
                 if (askYesNo(QStringLiteral("Hiba történt.\r\n") + *r.hiba +
-                             QStringLiteral("\r\nMező neve: \r\nÉrték: ")))
+                             QStringLiteral("\r\nMező neve: \r\nÉrték: \r\n") +
+                             imports::fileLineText(fajl.utvonal()) +
+                             QStringLiteral(", %1. rekord").arg(r.sorszam)))
                     continue;
                 return Kimenet::Megallt;
             }
@@ -252,9 +255,11 @@ bool brokkaSzovegBetolt(db::Connection& c, const BrokkaFajl& fajl, BrokkaProgres
         return false;
     }
     Kimenet kimenet = Kimenet::Megallt;
-    const auto semmi = [](std::exception_ptr p) {
-        return QList<FailureMessage>{{QStringLiteral("Hiba történt.\r\n") + describeFailure(p) +
-                                      QStringLiteral("\r\nA fájlból semmi sem került a d_brokka táblába.")}};
+    const auto semmi = [&fajl](std::exception_ptr p) {
+        return QList<FailureMessage>{
+            {QStringLiteral("Hiba történt.\r\n") + describeFailure(p) +
+             QStringLiteral("\r\nA fájlból semmi sem került a d_brokka táblába.\r\n") +
+             imports::fileLineText(fajl.utvonal())}};
     };
     const bool lefutott = guardAction(
         [&] {

@@ -9,6 +9,7 @@
 #include "db/error.h"
 #include "db/rowbatch.h"
 #include "imports/brokka.h"
+#include "imports/issue.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -90,7 +91,8 @@ double brokkaSzamErtek(const QString& szoveg) {
     return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
 }
 
-bool brokkaXmlSorokOlvas(const QString& szoveg, const std::function<void(BrokkaXmlSor&)>& sorKesz) {
+bool brokkaXmlSorokOlvas(const QString& szoveg, const std::function<void(BrokkaXmlSor&)>& sorKesz,
+                         qint64* hibaSora) {
     static const QString kM = QStringLiteral("M");
     QXmlStreamReader r(szoveg);
     BrokkaXmlSor sor;
@@ -123,6 +125,7 @@ bool brokkaXmlSorokOlvas(const QString& szoveg, const std::function<void(BrokkaX
             --melyseg;
         }
     }
+    if (r.hasError() && hibaSora) *hibaSora = r.lineNumber();
     return !r.hasError();
 }
 
@@ -234,8 +237,10 @@ std::optional<QVector<OlvasottSor>> reszSorai(QByteArrayView resz) {
 }
 
 // Every row of the copy in file order: its parts side by side where the text allows, else the
-// whole text in one. Nothing when the text is no well-formed document.
-std::optional<QVector<OlvasottSor>> sorokOlvas(const QByteArray& bajtok, qint64 n, BrokkaProgress& kijelzo) {
+// whole text in one. Nothing when the text is no well-formed document (`hibaSora`: the line of the
+// fault).
+std::optional<QVector<OlvasottSor>> sorokOlvas(const QByteArray& bajtok, qint64 n, BrokkaProgress& kijelzo,
+                                               qint64& hibaSora) {
     QVector<OlvasottSor> sorok;
     sorok.reserve(n);
     if (const auto reszek = brokkaXmlReszek(bajtok, std::max(1, QThread::idealThreadCount()))) {
@@ -254,10 +259,13 @@ std::optional<QVector<OlvasottSor>> sorokOlvas(const QByteArray& bajtok, qint64 
         sorok.clear();
     }
     QStringDecoder dekodolo(imports::kBrokkaCodePage);
-    const bool jo = brokkaXmlSorokOlvas(QString(dekodolo.decode(bajtok)), [&](BrokkaXmlSor& sor) {
-        kijelzo.lepes(sorok.size(), qMax(n, qint64(sorok.size()) + 1));
-        sorok.push_back(olvasottSor(sor));
-    });
+    const bool jo = brokkaXmlSorokOlvas(
+        QString(dekodolo.decode(bajtok)),
+        [&](BrokkaXmlSor& sor) {
+            kijelzo.lepes(sorok.size(), qMax(n, qint64(sorok.size()) + 1));
+            sorok.push_back(olvasottSor(sor));
+        },
+        &hibaSora);
     if (!jo) return std::nullopt;
     return sorok;
 }
@@ -268,16 +276,19 @@ bool brokkaXmlBetolt(db::Connection& c, const QString& mappa, BrokkaProgress& ki
     const QString utvonal = BrokkaFajl{mappa, QString()}.xmlUtvonal();
     QFile f(utvonal);
     if (!f.open(QIODevice::ReadOnly)) {
-        showMessage(QStringLiteral("A proba.xml nem olvasható: ") + f.errorString());
+        showMessage(QStringLiteral("A proba.xml nem olvasható: ") + f.errorString() + QLatin1Char('\n') +
+                    imports::fileLineText(utvonal));
         return false;
     }
     const QByteArray bajtok = f.readAll();
     // the progress bar's length: the rows the text announces (one byte a character in its code page)
     const qint64 n = bajtok.count("<sor>") + bajtok.count("<sor ");
     kijelzo.kezdet(n);
-    auto sorok = sorokOlvas(bajtok, n, kijelzo);
+    qint64 hibaSora = 0;
+    auto sorok = sorokOlvas(bajtok, n, kijelzo, hibaSora);
     if (!sorok || sorok->isEmpty()) {
-        showMessage(QStringLiteral("Egy sor sincs a fájlban vagy hibás a fájl!"));
+        showMessage(QStringLiteral("Egy sor sincs a fájlban vagy hibás a fájl!") + QLatin1Char('\n') +
+                    imports::fileLineText(utvonal, sorok ? 0 : hibaSora));
         return false;
     }
     // the last row of an offer decides what stays of it
@@ -336,10 +347,11 @@ bool brokkaXmlBetolt(db::Connection& c, const QString& mappa, BrokkaProgress& ki
             if (rovid) rovid->flush();
             tx.commit();
         },
-        [](std::exception_ptr p) {
+        [&utvonal](std::exception_ptr p) {
             return QList<FailureMessage>{
                 {QStringLiteral("Hiba történt.\r\n") + describeFailure(p) +
-                 QStringLiteral("\r\nA fájlból semmi sem került a d_brokka táblába.")}};
+                 QStringLiteral("\r\nA fájlból semmi sem került a d_brokka táblába.\r\n") +
+                 imports::fileLineText(utvonal)}};
         });
     if (!lefutott) return false;
     showMessage(QStringLiteral("Az adatok bekerültek a d_brokka táblába."));

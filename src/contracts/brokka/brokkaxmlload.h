@@ -26,8 +26,10 @@ using BrokkaXmlSor = QVector<BrokkaXmlElem>;
 // document.
 std::optional<QVector<BrokkaXmlSor>> brokkaXmlSorok(const QString& szoveg);
 // The same row by row: `sorKesz` gets each row as soon as it is read. False when the text is no
-// well-formed document (the rows before the fault were given).
-bool brokkaXmlSorokOlvas(const QString& szoveg, const std::function<void(BrokkaXmlSor&)>& sorKesz);
+// well-formed document (the rows before the fault were given); `hibaSora` then gets the line of
+// the fault, from 1.
+bool brokkaXmlSorokOlvas(const QString& szoveg, const std::function<void(BrokkaXmlSor&)>& sorKesz,
+                         qint64* hibaSora = nullptr);
 
 // The row a `sor` gives in D_brokka: column -> value, in the loader's column order (the casco
 // premiums and key only with a casco annual premium).
@@ -38,7 +40,8 @@ double brokkaSzamErtek(const QString& szoveg);
 
 // The XML loader (the "XML feldolgozás" button): every row of the folder's "proba.xml" replaces
 // the D_brokka rows of its offer, and is stored when it names a GFB or a casco insurer. One
-// transaction for the whole file. True when the rows were stored.
+// transaction for the whole file. True when the rows were stored. A refusal names the file and,
+// for a text that is no well-formed document, the line of the fault.
 bool brokkaXmlBetolt(db::Connection& c, const QString& mappa, BrokkaProgress& kijelzo);
 
 }  // namespace kelvora::contracts

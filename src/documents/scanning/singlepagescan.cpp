@@ -53,8 +53,7 @@ QString SinglePageScan::scan(SaneScanner& scanner) {
     if (!QFileInfo(folder).isDir()) {
         // a new office has no store yet: its root is made with the first bucket
         docstore::ensureStoreRoot();
-        if (!QDir().mkdir(folder))
-            throw docstore::StoreError(QStringLiteral("Nem sikerült létrehozni a mappát: %1").arg(folder));
+        docstore::makeStoreFolder(folder);
         step_ = 1;
     }
     step_ = 2;

@@ -341,7 +341,8 @@ void TestBrokka::xmlLoaderRefusesBrokenFile() {
           QStringLiteral("<?xml version=\"1.0\" encoding='UTF-8'?>\r\n<adatok>\r\n</adatok>")}) {
         writeCp1250(dir.filePath(QStringLiteral("proba.xml")), text);
         QVERIFY(!brokkaXmlBetolt(c, dir.path(), none));
-        QCOMPARE(prompter.lastText(), QStringLiteral("Egy sor sincs a fájlban vagy hibás a fájl!"));
+        QCOMPARE(prompter.lastText().section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("Egy sor sincs a fájlban vagy hibás a fájl!"));
         QCOMPARE(rows(), 1);
     }
     QFile::remove(dir.filePath(QStringLiteral("proba.xml")));
