@@ -5,6 +5,7 @@
 #include "db/drivererror.h"
 #include "db/embeddedstatement.h"
 #include "db/paths.h"
+#include "db/privatefiles.h"
 #include "db/reconnect.h"
 #include "db/schema.h"
 #include "db/textfunctions.h"
@@ -218,6 +219,13 @@ void Connection::open(bool create) {
             throw DbError(
                 QStringLiteral("Nem létező adatbázis: %1").arg(QFileInfo(t.database).completeBaseName()));
         QDir().mkpath(QFileInfo(t.database).absolutePath());
+        // the whole client register and the password hashes: the owner's only, a new file from its
+        // creation on (the library gives its journals the database file's mode)
+        if (!QFileInfo::exists(t.database)) {
+            QFile empty(t.database);
+            if (openPrivateFile(empty, QIODevice::WriteOnly | QIODevice::NewOnly)) empty.close();
+        }
+        makeFilePrivate(t.database);
         skipEmbeddedMemoryStatistics();
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db.setDatabaseName(t.database);

@@ -3,6 +3,7 @@
 #include "db/connectiontext.h"
 #include "db/dberror.h"
 #include "db/paths.h"
+#include "db/privatefiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,7 +27,7 @@ bool isValidDatabaseName(const QString& name) {
 
 QString dataBackupFolder() {
     const QString folder = dataPath(QStringLiteral("Backups"));
-    QDir().mkpath(folder);
+    makePrivateFolder(folder);
     return folder;
 }
 
@@ -100,13 +101,23 @@ QStringList serverArgs(const Connection::Target& t) {
             QStringLiteral("--port=") + QString::number(t.port), QStringLiteral("--username=") + t.user};
 }
 
+// A backup holds the whole database: its file is the owner's only from its creation on, also in a
+// folder the user chose (the tools write into the empty file they find).
+void createPrivateFile(const QString& filePath) {
+    QFile file(filePath);
+    if (!openPrivateFile(file, QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw DbError(QStringLiteral("A mentés fájlja nem hozható létre: %1").arg(filePath));
+}
+
 void pgDump(const Connection::Target& t, const QString& filePath) {
     if (!isValidDatabaseName(t.database))
         throw DbError(QStringLiteral("Az adatbázis neve nem menthető: %1").arg(t.database));
     QStringList args{QStringLiteral("--format=custom"), QStringLiteral("--file=") + filePath};
     args << serverArgs(t) << QStringLiteral("--dbname=") + t.database;
     try {
+        createPrivateFile(filePath);
         runTool(QStringLiteral("pg_dump"), args, t.password, QStringLiteral("A pg_dump mentés"));
+        makeFilePrivate(filePath);
     } catch (...) {
         QFile::remove(filePath);
         throw;
@@ -123,7 +134,9 @@ void requireNewFile(const QString& filePath) {
 
 void vacuumInto(Connection& conn, const QString& filePath) {
     try {
+        createPrivateFile(filePath);
         conn.execute(QStringLiteral("VACUUM INTO ?"), {filePath});
+        makeFilePrivate(filePath);
     } catch (...) {
         QFile::remove(filePath);
         throw;

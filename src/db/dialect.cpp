@@ -11,8 +11,12 @@ QString Dialect::identityKey() const {
                         : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
 }
 
+// On SQLite a date and time is the text the driver writes for a bound QDateTime
+// ("yyyy-MM-ddTHH:mm:ss.zzz"): a stamp of the database's clock and a bound value compare as the
+// times they are, in one form, and a stamp compares with a date of the same day as later than it.
 QString Dialect::now() const {
-    return isPostgres() ? QStringLiteral("LOCALTIMESTAMP(0)") : QStringLiteral("datetime('now','localtime')");
+    return isPostgres() ? QStringLiteral("LOCALTIMESTAMP(0)")
+                        : QStringLiteral("strftime('%Y-%m-%dT%H:%M:%S.000', 'now', 'localtime')");
 }
 
 QString Dialect::today() const {
@@ -30,9 +34,9 @@ QString Dialect::month(const QString& expr) const {
 }
 
 QString Dialect::nowLessDays(int days) const {
-    return isPostgres()
-               ? QStringLiteral("(LOCALTIMESTAMP(0) - %1 * INTERVAL '1 day')").arg(days)
-               : QStringLiteral("strftime('%Y-%m-%dT%H:%M:%S', 'now', 'localtime', '-%1 days')").arg(days);
+    return isPostgres() ? QStringLiteral("(LOCALTIMESTAMP(0) - %1 * INTERVAL '1 day')").arg(days)
+                        : QStringLiteral("strftime('%Y-%m-%dT%H:%M:%S.000', 'now', 'localtime', '-%1 days')")
+                              .arg(days);
 }
 
 QString Dialect::ascNullsFirst(const QString& expr) const {

@@ -17,7 +17,8 @@ class Dialect {
 
     // Column type of a key the database numbers itself (identity).
     QString identityKey() const;
-    // The database server's current date and time (local time), for GETDATE().
+    // The database server's current date and time (local time, whole seconds), for GETDATE(); on
+    // SQLite in the form of a bound QDateTime.
     QString now() const;
     // The server's current date without time.
     QString today() const;
@@ -41,7 +42,7 @@ class Dialect {
     QString foldIndex(const QString& indexName, const QString& table, const QString& column) const;
 
     // The server's present date and time less a number of days, in the form stored dates and
-    // times compare with (on SQLite the ISO text Qt stores, so an index on the column serves).
+    // times compare with (on SQLite the text Qt stores for a QDateTime, so an index serves).
     QString nowLessDays(int days) const;
     // An ascending order term that puts nulls first (the order the old server gave).
     QString ascNullsFirst(const QString& expr) const;

@@ -1,5 +1,7 @@
 #include "db/paths.h"
 
+#include "db/privatefiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +15,8 @@ QString dataFolder() {
         folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                  QStringLiteral("/Kelvora");
     }
-    QDir().mkpath(folder);
+    // the client register lives here: the folder is its owner's only, also one made before
+    makePrivateFolder(folder);
     return QDir(folder).absolutePath();
 }
 

@@ -5,7 +5,7 @@
 namespace kelvora {
 
 // The writable data folder: KELVORA_DATA when set, else the per-user application data folder.
-// Created on first use.
+// Created on first use, for its owner only (0700).
 QString dataFolder();
 // The read-only installation folder (report definitions, icons, the shipped update script):
 // KELVORA_INSTALL when set, else the share folder beside the program, else the program's own folder.

@@ -347,6 +347,15 @@ void mendColumn(Connection& conn, const QString& table, const QString& definitio
         throw;
     }
     conn.execute(QStringLiteral("PRAGMA writable_schema = OFF"));
+    if (want.type == QLatin1String("TIMESTAMP")) {
+        // A date column that becomes a date and time: its stored days and the times the server's
+        // clock wrote take the one form of a bound QDateTime, so they compare as the times they are
+        // (a day as its midnight); a text that is no date stays as it is.
+        const QString canonical = QStringLiteral("strftime('%Y-%m-%dT%H:%M:%f', %1)").arg(qc);
+        conn.execute(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE typeof(%2) = 'text' AND %3 IS NOT NULL "
+                                    "AND %2 <> %3")
+                         .arg(qt, qc, canonical));
+    }
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
 #include "db/connection.h"
+#include "db/privatefiles.h"
 #include "db/procedures.h"
 
 #include <QDate>
@@ -153,6 +154,7 @@ void writeFileWhole(const QString& path, const QByteArray& bytes) {
         throw ListaExportHiba(why);
     }
     if (!file.commit()) throw ListaExportHiba(file.errorString());
+    makeFilePrivate(path);
 }
 
 SupervisoryResults makeSupervisoryReport(db::Connection& conn, const QString& year) {

@@ -40,8 +40,9 @@ void dateKind(SqlFilter& f, const QVariant& kind, const QVariant& from, const QV
                            : k <= 4 ? QStringLiteral("S.ROGZDAT")
                                     : QStringLiteral("S.LizingVege");
     if (k < 1 || k > 6) return;
-    f.add(column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" <= ?"),
-          {dateArg(from), dateArg(to)});
+    // to the last day's end: a recording time on the last day is within
+    f.add(column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ?"),
+          {dateArg(from), dateArg(to).addDays(1)});
     if (k % 2 == 1) f.add(QStringLiteral("S.storno IS NULL"));
 }
 
@@ -85,8 +86,8 @@ ResultSet complexHoldings(Connection& c, QVariantList& a, bool ignoreYear) {
     modeFilter(f, int(numberArg(a[2])));
     auto range = [&](int first, const QString& column) {
         if (int(numberArg(a[first + 1])) != 1) return;
-        f.add(column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" <= ?"),
-              {dateArg(a[first - 1]), dateArg(a[first])});
+        f.add(column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ?"),
+              {dateArg(a[first - 1]), dateArg(a[first]).addDays(1)});
     };
     range(4, QStringLiteral("S.\"Lejár\""));
     range(7, QStringLiteral("S.storno"));

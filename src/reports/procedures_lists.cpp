@@ -37,9 +37,10 @@ QDate requiredDate(const QVariant& v, const char* name) {
 }
 
 // The range of a date column; an empty bound leaves that side open.
+// From the first day's start to the last day's end: a recording time on the last day is within.
 void dateRange(SqlFilter& f, const QString& column, const QDate& from, const QDate& to) {
     if (from.isValid()) f.add(column + QStringLiteral(" >= ?"), {from});
-    if (to.isValid()) f.add(column + QStringLiteral(" <= ?"), {to});
+    if (to.isValid()) f.add(column + QStringLiteral(" < ?"), {to.addDays(1)});
 }
 
 qlonglong wholeArg(const QVariant& v) {

@@ -1,5 +1,7 @@
 #include "reports/reportoutput.h"
 
+#include "db/privatefiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,13 +28,16 @@ void printLayout(QPrinter& printer, const ReportLayout& layout, int copies) {
     preparePrinter(printer, layout);
     printer.setCopyCount(qMax(1, copies));
     paintReport(printer, layout);
+    // a print into a PDF file is a file of client data like any other the program writes
+    if (printer.outputFormat() == QPrinter::PdfFormat) makeFilePrivate(printer.outputFileName());
 }
 
 void writePdf(const ReportLayout& layout, const QString& path, const QString& title) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     {
+        // the writer writes into the file made here, the owner's only
         QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly))
+        if (!openPrivateFile(probe, QIODevice::WriteOnly))
             throw ReportError(
                 QStringLiteral("A PDF-fájl nem írható: %1 (%2)").arg(path, probe.errorString()));
     }

@@ -43,7 +43,7 @@ void registerReportsSchema() {
     // Contracts (contract editor and saving): hand-over state, dates the holdings filters test, the
     // payment frequency the holdings list shows.
     table("Szerzek", {"Állapot INTEGER", "LeadasDatuma TIMESTAMP", "BEFDIJ DOUBLE PRECISION", "Lejár DATE",
-                      "FIZUTEM SMALLINT", "LizingKezdet DATE", "LizingVege DATE", "ROGZDAT DATE",
+                      "FIZUTEM SMALLINT", "LizingKezdet DATE", "LizingVege DATE", "ROGZDAT TIMESTAMP",
                       "FIZMOD INTEGER", "EvforduloDatum DATE", "JutRendezve DATE", "jutment INTEGER"});
     // Agents' commission items (commission closing): the closing they were distributed in.
     table("Jutalek", {"zaras_id INTEGER"});

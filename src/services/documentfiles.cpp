@@ -2,6 +2,7 @@
 
 #include "common/procedures/documentstore.h"
 #include "db/paths.h"
+#include "db/privatefiles.h"
 #include "services/serviceerror.h"
 
 #include <QDir>
@@ -60,6 +61,7 @@ QString writeNewFile(const QString& folder, const QString& fileName, const QByte
     }
     if (!file.commit())
         throw ServiceError(QStringLiteral("A fájl nem írható: %1 (%2)").arg(path, file.errorString()));
+    makeFilePrivate(path);
     return path;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/rules/workstation.h"
 #include "db/paths.h"
+#include "db/privatefiles.h"
 #include "shell/secretstore.h"
 
 #include <QDir>
@@ -91,7 +92,7 @@ void ProfilTar::fajlIr(const QString& felhasznalo, const QString& szerver, const
     QStringEncoder encode("Windows-1250");
     const QByteArray bytes = encode(line);
     QFile f(profilFajl());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+    if (!openPrivateFile(f, QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         throw std::runtime_error(f.errorString().toStdString());
     f.close();
     SecretStore::write(kFileSecret, jelszo);

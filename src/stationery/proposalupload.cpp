@@ -1,5 +1,6 @@
 #include "stationery/proposalupload.h"
 
+#include "common/rules/inclusiverange.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/rowbatch.h"
@@ -20,6 +21,8 @@ std::optional<QString> uploadRefusal(const ProposalUpload& u) {
     const qint64 to = serialOf(u.to);
     if (u.from.trimmed().isEmpty() || u.to.trimmed().isEmpty() || from > to)
         return QStringLiteral("A megadott tartományban nincs feltöltendő sorszám.");
+    if (const auto count = inclusiveCount(from, to); !count || *count > kMostSerialsPerRange)
+        return rangeTooLargeText() + QStringLiteral(" Nem töltöttem fel sorszámot.");
     return std::nullopt;
 }
 
@@ -34,13 +37,13 @@ int uploadProposalNumbers(db::Connection& online, const ProposalUpload& u) {
     db::RowBatch rows(online, QStringLiteral("D_AjSzamok"),
                       {QStringLiteral("HIVO"), QStringLiteral("BIZTKOD"), QStringLiteral("SORSZ"),
                        QStringLiteral("STATUS"), QStringLiteral("TERMEK")});
-    for (qint64 s = from; s <= to; ++s) {
+    for (const qint64 s : inclusiveRange(from, to)) {
         rows.add({u.installationKey, number, s, 0, products});
         if (rows.size() >= 5000) rows.flush();
     }
     rows.flush();
     tx.commit();
-    return int(to - from + 1);
+    return int(*inclusiveCount(from, to));
 }
 
 }  // namespace kelvora::stationery

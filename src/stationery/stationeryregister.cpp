@@ -1,5 +1,6 @@
 #include "stationery/stationeryregister.h"
 
+#include "common/rules/inclusiverange.h"
 #include "common/rules/legacy.h"
 #include "db/claim.h"
 #include "db/connection.h"
@@ -55,11 +56,19 @@ std::optional<QString> intakeRefusal(const IntakeRequest& r) {
     const auto to = wholeSerial(r.to);
     if (!from || !to) return kNotANumberText;
     if (*to < *from) return QStringLiteral("A kezdő sorszámnak kisebbnek kell lenni, mint a befejezőnek.");
+    const auto count = inclusiveCount(*from, *to);
+    if (!count || *count > kMostSerialsPerRange) return rangeTooLargeText();
     return std::nullopt;
 }
 
+QString rangeTooLargeText() {
+    return QStringLiteral(
+               "Egy tartomány legfeljebb %1 sorszámot tartalmazhat; kérem, bontsa kisebb tartományokra.")
+        .arg(kMostSerialsPerRange);
+}
+
 qint64 intakeSize(const IntakeRequest& r) {
-    return *wholeSerial(r.to) - *wholeSerial(r.from) + 1;
+    return inclusiveCount(*wholeSerial(r.from), *wholeSerial(r.to)).value_or(0);
 }
 
 QString largeIntakeQuestion(qint64 count) {
@@ -98,7 +107,7 @@ QString receive(db::Connection& conn, const IntakeRequest& r) {
         {QStringLiteral("NyBiztosit"), QStringLiteral("\"NySzáma\""), QStringLiteral("\"NyÜzletkötő\""),
          QStringLiteral("\"NyÁllapot\""), QStringLiteral("NyModozat"), QStringLiteral("BevetDat")});
     const int kind = r.kind.toInt();
-    for (qint64 s = from; s <= to; ++s) {
+    for (const qint64 s : inclusiveRange(from, to)) {
         rows.add({code, s, nullAgent(), int(Received), kind, now});
         if (rows.size() >= 5000) rows.flush();
     }

@@ -44,9 +44,13 @@ struct IntakeRequest {
 
 // Above this many serials the window asks before it receives a range.
 inline constexpr qint64 kLargeIntake = 10000;
+// The most serials one range may hold (an intake, an upload): a larger range is refused before
+// anything is written.
+inline constexpr qint64 kMostSerialsPerRange = 1000000;
+QString rangeTooLargeText();
 
 // What refuses a range before any statement runs (no main insurer, no type, a serial that is no
-// number, an end below the start), or nothing.
+// number, an end below the start, more serials than a range may hold), or nothing.
 std::optional<QString> intakeRefusal(const IntakeRequest& r);
 qint64 intakeSize(const IntakeRequest& r);
 QString largeIntakeQuestion(qint64 count);

@@ -8,12 +8,16 @@
 #include "common/rules/passwords.h"
 #include "common/rules/session.h"
 #include "db/databasebackup.h"
+#include "db/paths.h"
 #include "db/schema.h"
+#include "reports/reportlayout.h"
+#include "reports/reportoutput.h"
 #include "scriptedprompter.h"
 #include "shell/afterlogin.h"
 #include "shell/registration.h"
 #include "together.h"
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -60,6 +64,26 @@ class TestAdminStore : public QObject {
             if (f.open(QIODevice::ReadOnly)) all += QString::fromLatin1(f.readAll());
         }
         return all;
+    }
+
+    // A file's or folder's modes for its owner, its group and the others (0600, 0755...).
+    static int modeOf(const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    }
+    // Every file under the folders whose mode is not 0600, and every folder under them not 0700.
+    static QStringList notPrivate(const QStringList& folders) {
+        QStringList out;
+        for (const QString& folder : folders) {
+            QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                const int want = QFileInfo(path).isDir() ? 0700 : 0600;
+                if (modeOf(path) != want) out << QStringLiteral("%1 %2").arg(modeOf(path), 0, 8).arg(path);
+            }
+        }
+        return out;
     }
 
   private slots:
@@ -230,6 +254,45 @@ class TestAdminStore : public QObject {
         QVERIFY(second != first);
         QVERIFY(QFileInfo(second).fileName().startsWith(QStringLiteral("kelvora_202635")));
         QVERIFY_THROWS_EXCEPTION(db::DbError, folderBackup(*db_, folder + "/nincs", QDate(2026, 3, 5)));
+    }
+
+    // What the jobs write holds the client register: the data folder is its owner's only (also one
+    // made before with wider modes), and every file written there or into a folder the user chose
+    // is 0600: the embedded database (new, or made before), the backup window's and the closing's
+    // backups, the database export, a list file, a PDF.
+    void filesAreTheOwnersOnly() {
+        const QString data = test::freshDataFolder();
+        QFile::setPermissions(data, QFileDevice::Permissions(0x7755));
+        QCOMPARE(modeOf(dataFolder()), 0700);
+        QFile older(db::Connection::embeddedPath(QStringLiteral("Regi")));
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.close();
+        QFile::setPermissions(older.fileName(), QFileDevice::Permissions(0x6644));
+        for (const char* name : {"Regi", "Uj"}) {
+            db::Connection c;
+            c.open(QStringLiteral("Provider=QSQLITE;Initial Catalog=%1").arg(QString::fromLatin1(name)),
+                   true);
+            c.execute(QStringLiteral("CREATE TABLE t (a INTEGER)"));
+            c.execute(QStringLiteral("INSERT INTO t (a) VALUES (1)"));
+            QCOMPARE(modeOf(db::Connection::embeddedPath(QString::fromLatin1(name))), 0600);
+        }
+
+        const QString chosen = dir_.path() + QStringLiteral("/valasztott_") + test::currentBackend();
+        QDir(chosen).removeRecursively();
+        QDir().mkpath(chosen + QStringLiteral("/export"));
+        const QString bak = folderBackup(*db_, chosen, QDate(2026, 3, 5));
+        const QString bkp = db::backupFilePath(db::dataBackupFolder(), QStringLiteral("Iroda"),
+                                               QDateTime(QDate(2026, 3, 5), QTime(9, 7)));
+        db::backupDatabase(*db_, bkp);
+        db_->execute(QStringLiteral("INSERT INTO Szerzek (\"Szerződéssorszám\", KTVSZAM) VALUES (1, 'K-1')"));
+        QVERIFY(!exportDatabase(*db_, chosen + QStringLiteral("/export")).isEmpty());
+        const QString list = ListaExportIr(
+            ListRows({QStringLiteral("UGNEV")}, {{QStringLiteral("Kiss Anna")}}), QStringLiteral("ugyfelek"));
+        const QString pdf = chosen + QStringLiteral("/lista.pdf");
+        reports::writePdf(reports::ReportLayout{}, pdf, QStringLiteral("Lista"));
+        for (const QString& f : {bak, bkp, list, pdf}) QCOMPARE(modeOf(f), 0600);
+        QCOMPARE(modeOf(dataFolder()), 0700);
+        QCOMPARE(notPrivate({dataFolder(), chosen + QStringLiteral("/export")}), QStringList());
     }
 
     // No setting 38: no move; the setting names the target.

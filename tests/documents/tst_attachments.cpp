@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -92,6 +93,7 @@ class TestAttachments : public QObject {
 
     void missingListCases();
     void missingListOwnData();
+    void missingListByRecordingTime();
     void catalogueOrderAndProcedures();
     void catalogueWindowKeys();
     void olderCatalogueGetsNumbered();
@@ -123,6 +125,22 @@ void TestAttachments::missingListCases() {
     // a handed-in state of 0 is still missing
     conn().execute(QStringLiteral("UPDATE D_SzerzMellekletek SET Allapot = 0"));
     QCOMPARE(missing().size(), 6);
+}
+
+// The week is counted from the recording time: a contract recorded 6 days and 23 hours ago is
+// listed, one recorded 7 days and an hour ago is not.
+void TestAttachments::missingListByRecordingTime() {
+    entry(QVariant(), QVariant(), QStringLiteral("Mindenhez"), true, true);
+    const QDateTime now = conn().scalar(QStringLiteral("SELECT ") + conn().dialect().now()).toDateTime();
+    const auto recorded = [](int key, const QString& policy, const QDateTime& at) {
+        conn().execute(
+            QStringLiteral("INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, ROGZDAT, BIZTOSIT, MODOZAT, "
+                           "SZERZODO) VALUES (?, ?, ?, 10, 100, 1)"),
+            {key, policy, at});
+    };
+    recorded(1, QStringLiteral("K-1"), now.addDays(-7).addSecs(3600));
+    recorded(2, QStringLiteral("K-2"), now.addDays(-7).addSecs(-3600));
+    QCOMPARE(missing(), QStringList{QStringLiteral("K-1/Mindenhez/1111 Budapest, Fő utca 1.")});
 }
 
 void TestAttachments::missingListOwnData() {

@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -554,6 +555,44 @@ class TestPayerList : public QObject {
         QCOMPARE(again.fromContracts + again.fromOffers, 0);
         QCOMPARE(online.scalar(QStringLiteral("SELECT kstatus FROM l_forg2 WHERE FTLID = 500")).toString(),
                  QStringLiteral("00100"));
+    }
+
+    // The completion's stamp is a time. An offer completed 7 days less 2 minutes ago is still
+    // marked, one completed 7 days and 2 minutes ago is not; a Garancia row completed at exactly
+    // 2009.05.01 00:00 keeps its text, one completed a minute later gets the full name.
+    void completionStampIsATime() {
+        db::Connection online;
+        online.open(test::lastConnectionText());
+        createPayerOfferColumns(online);
+        online.execute(QStringLiteral("DELETE FROM l_forg2"));
+        const QString fresh = withCheckDigit(QStringLiteral("302020000501"));
+        const QString old = withCheckDigit(QStringLiteral("302020000502"));
+        for (const auto& [serial, id] : {std::pair{501, fresh}, std::pair{502, old}})
+            online.execute(
+                QStringLiteral(
+                    "INSERT INTO l_forg2 (FTLID, kbiztkod, kluhn, kstatus) VALUES (?, '3', ?, '00000')"),
+                {serial, id});
+        const QDateTime now = one(QStringLiteral("SELECT ") + test::fo().dialect().now()).toDateTime();
+        const QString insert = QStringLiteral(
+            "INSERT INTO D_BefizetokOsszevontLista (oszlop2, biztosito, kitoltesdatuma) VALUES (?, ?, ?)");
+        ex(insert, {fresh, QStringLiteral("Generali"), now.addDays(-7).addSecs(120)});
+        ex(insert, {old, QStringLiteral("Generali"), now.addDays(-7).addSecs(-120)});
+        const QDateTime midnight(QDate(2009, 5, 1), QTime(0, 0));
+        ex(insert, {QStringLiteral("x"), QStringLiteral("Garancia"), midnight});
+        ex(insert, {QStringLiteral("y"), QStringLiteral("Garancia"), midnight.addSecs(60)});
+
+        const PayerCompletionOutcome out = completePayerList(test::fo(), &online, &online);
+        QCOMPARE(out.marked, 1);
+        const auto status = [&online](int serial) {
+            return online.scalar(QStringLiteral("SELECT kstatus FROM l_forg2 WHERE FTLID = ?"), {serial})
+                .toString();
+        };
+        QCOMPARE(status(501), QStringLiteral("00100"));
+        QCOMPARE(status(502), QStringLiteral("00000"));
+        QCOMPARE(one("SELECT biztosito FROM D_BefizetokOsszevontLista WHERE oszlop2 = 'x'").toString(),
+                 QStringLiteral("Garancia"));
+        QCOMPARE(one("SELECT biztosito FROM D_BefizetokOsszevontLista WHERE oszlop2 = 'y'").toString(),
+                 QStringLiteral("Groupama-Garancia Biztosító Zrt."));
     }
 
     // The road of a new office: the bank lists window from the menu, an item chosen, a payment

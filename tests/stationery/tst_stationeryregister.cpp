@@ -18,6 +18,7 @@
 #include "together.h"
 
 #include <QtTest>
+#include <limits>
 
 using namespace kelvora;
 using namespace kelvora::stationery;
@@ -134,6 +135,10 @@ class TestStationeryRegister : public QObject {
              kNotANumberText},
             {intake(all_, type_, QStringLiteral("20"), QStringLiteral("10")),
              QStringLiteral("A kezdő sorszámnak kisebbnek kell lenni, mint a befejezőnek.")},
+            // more serials than a range may hold, up to more than the count's type holds
+            {intake(all_, type_, QStringLiteral("1"), QStringLiteral("1000001")), rangeTooLargeText()},
+            {intake(all_, type_, QStringLiteral("0"), QStringLiteral("9223372036854775807")),
+             rangeTooLargeText()},
         };
         IntakeRequest noType = cases[1].r;
         noType.kind = QVariant();
@@ -149,6 +154,31 @@ class TestStationeryRegister : public QObject {
         QCOMPARE(statements, 0);
         QCOMPARE(intakeSize(intake(all_, type_, QStringLiteral("1"), QStringLiteral("10001"))), 10001);
         QVERIFY(intakeSize(intake(all_, type_, QStringLiteral("1"), QStringLiteral("10001"))) > kLargeIntake);
+    }
+
+    // Ranges that end at the largest serial end: one serial, and the last three.
+    void rangesAtTheTypesLimits() {
+        const qint64 last = std::numeric_limits<qint64>::max();
+        const QString lastText = QString::number(last);
+        QCOMPARE(receive(fo(), intake(all_, type_, lastText, lastText)),
+                 QStringLiteral("A nyomtatványok bevételezése megtörtént."));
+        QCOMPARE(test::rowCount(), 1);
+        QCOMPARE(receive(fo(), intake(all_, kGreenCard, QString::number(last - 2), lastText)),
+                 QStringLiteral("A nyomtatványok bevételezése megtörtént."));
+        QCOMPARE(test::rowCount("NyModozat = -1"), 3);
+        QCOMPARE(fo().scalar(QStringLiteral("SELECT MAX(\"NySzáma\") FROM \"Nyomtatványok\"")).toLongLong(),
+                 last);
+        QCOMPARE(intakeSize(intake(all_, type_, QStringLiteral("1"), QStringLiteral("1000000"))), 1000000);
+        QCOMPARE(intakeRefusal(intake(all_, type_, QStringLiteral("1"), QStringLiteral("1000000"))),
+                 std::nullopt);
+        // the upload of proposal numbers alike
+        ProposalUpload u{QStringLiteral("AXA"), lastText, lastText, true, false, QStringLiteral("kulcs")};
+        QCOMPARE(uploadProposalNumbers(fo(), u), 1);
+        u.from = QStringLiteral("0");
+        QCOMPARE(uploadRefusal(u), std::optional<QString>(rangeTooLargeText() +
+                                                          QStringLiteral(" Nem töltöttem fel sorszámot.")));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, uploadProposalNumbers(fo(), u));
+        QCOMPARE(fo().scalar(QStringLiteral("SELECT COUNT(*) FROM D_AjSzamok")).toInt(), 1);
     }
 
     void aFaultMidIntakeStoresNothing() {

@@ -8,6 +8,7 @@
 #include "common/rules/workstation.h"
 #include "db/connection.h"
 #include "db/paths.h"
+#include "db/privatefiles.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -217,6 +218,7 @@ QString HusegFajlIr(const LoyaltySettings& s, const QVector<LoyaltyItem>& items,
     if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size() || !f.commit())
         throw LoyaltyFileError(QStringLiteral("A hűségprogram fájl nem írható: %1 (%2)")
                                    .arg(QDir::toNativeSeparators(path), f.errorString()));
+    makeFilePrivate(path);
     return path;
 }
 

@@ -10,6 +10,7 @@
 #include "db/dberror.h"
 #include "db/drivererror.h"
 #include "db/paths.h"
+#include "db/privatefiles.h"
 #include "db/transaction.h"
 #include "imports/importer.h"
 #include "imports/workbook.h"
@@ -41,9 +42,16 @@ QString moveToLoadedFolder(const QString& file, const QDate& day) {
     const QString target = QDir(folder).filePath(QFileInfo(file).fileName());
     if (QFile::exists(target))
         return QStringLiteral("A mappában már van ilyen nevű fájl: %1").arg(QDir::toNativeSeparators(target));
-    if (QFile::rename(file, target)) return {};
+    // the insurer's statement names clients: kept for the owner only
+    if (QFile::rename(file, target)) {
+        makeFilePrivate(target);
+        return {};
+    }
     // Another file system: copy, then remove the original.
-    if (QFile::copy(file, target) && QFile::remove(file)) return {};
+    if (QFile::copy(file, target) && QFile::remove(file)) {
+        makeFilePrivate(target);
+        return {};
+    }
     return QStringLiteral("A fájl nem helyezhető át: %1").arg(QDir::toNativeSeparators(file));
 }
 

@@ -3,6 +3,7 @@
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
 #include "db/dberror.h"
+#include "db/privatefiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +54,8 @@ QString writeLedgerTemporary(const QString& finalPath, const QByteArray& bytes) 
     const QString temp = finalPath + QStringLiteral(".tmp");
     QFile::remove(temp);
     QFile f(temp);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
+    if (!openPrivateFile(f, QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(bytes) != bytes.size() ||
+        !f.flush()) {
         const QString why = f.errorString();
         f.close();
         QFile::remove(temp);

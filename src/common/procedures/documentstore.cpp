@@ -1,6 +1,7 @@
 #include "common/procedures/documentstore.h"
 
 #include "db/connection.h"
+#include "db/privatefiles.h"
 #include "db/rowbatch.h"
 #include "db/schema.h"
 
@@ -91,7 +92,7 @@ QString claimPageFile(const QString& folder, const QString& stem, const QStringL
         page = firstFree(names, stem, extensions, page);
         const QString path = QDir(folder).filePath(stem + pageDigits(page) + extension);
         QFile f(path);
-        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (openPrivateFile(f, QIODevice::WriteOnly | QIODevice::NewOnly)) {
             f.close();
             return path;
         }

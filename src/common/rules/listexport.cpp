@@ -5,6 +5,7 @@
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
 #include "db/paths.h"
+#include "db/privatefiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -189,7 +190,7 @@ int szamozottFajlNyit(const KimenetiHely& hely, QFile& fajl) {
         const QString utvonal = mappa.absoluteFilePath(QStringLiteral("%1%2.xls").arg(hely.alapNev).arg(n));
         if (QFileInfo::exists(utvonal)) continue;
         fajl.setFileName(utvonal);
-        if (fajl.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return n;
+        if (openPrivateFile(fajl, QIODevice::WriteOnly | QIODevice::NewOnly)) return n;
         if (!QFileInfo::exists(utvonal))
             throw ListaExportHiba(QStringLiteral("A fájl nem hozható létre: %1 (%2)")
                                       .arg(QDir::toNativeSeparators(utvonal), fajl.errorString()));

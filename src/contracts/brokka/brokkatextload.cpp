@@ -6,6 +6,7 @@
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/error.h"
+#include "db/privatefiles.h"
 #include "db/rowbatch.h"
 #include "imports/brokka.h"
 #include "imports/issue.h"
@@ -46,7 +47,9 @@ class XmlMasolat {
     void ir(const QByteArray& sor) { fajl_.write(sor); }
     bool lezar() {
         sor(QStringLiteral("</adatok>"));
-        return fajl_.commit();
+        if (!fajl_.commit()) return false;
+        makeFilePrivate(fajl_.fileName());
+        return true;
     }
     QString hiba() const { return fajl_.errorString(); }
 

@@ -114,7 +114,7 @@ QStringList storedFieldColumns(const FieldTable& table, const QStringList& decla
 QStringList szerzekOszlopok() {
     const QStringList deklaralt = cols({"Szerződéssorszám IDENTITY",
                                         "ROGZUI INTEGER",
-                                        "ROGZDAT DATE",
+                                        "ROGZDAT TIMESTAMP",
                                         "Állapot INTEGER",
                                         "SZERZEK_TIPUS SMALLINT",
                                         "modozat INTEGER",
@@ -195,6 +195,8 @@ void registerContractSchema() {
     // One row per contract. The key is numbered by the database; the columns are the ones the
     // contract store writes and the contract window shows.
     Schema::addTable({QStringLiteral("szerzek"), szerzekOszlopok()});
+    // the recording time (an older database declared it as a date)
+    Schema::mendColumnType(QStringLiteral("szerzek"), QStringLiteral("ROGZDAT"));
     index("ix_szerzek_szerzodo", "szerzek", {QStringLiteral("SZERZODO")});
     index("ix_szerzek_biztott", "szerzek", {QStringLiteral("BIZTOTT")});
     index("ix_szerzek_ktvszam", "szerzek", {QStringLiteral("KTVSZAM")});

@@ -3,6 +3,7 @@
 #include "common/procedures/documentstore.h"
 #include "common/rules/documentnames.h"
 #include "db/connection.h"
+#include "db/privatefiles.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 
@@ -39,11 +40,14 @@ void placeInto(const QString& source, const QString& target, FilingMode mode) {
     if (mode == FilingMode::Move) {
         std::error_code ec;
         fs::rename(fs::path(source.toStdString()), fs::path(target.toStdString()), ec);
-        if (!ec) return;
+        if (!ec) {
+            makeFilePrivate(target);
+            return;
+        }
     }
     QFile in(source);
     QFile out(target);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!in.open(QIODevice::ReadOnly) || !openPrivateFile(out, QIODevice::WriteOnly | QIODevice::Truncate))
         throw FilingError(QStringLiteral("A fájl nem másolható: %1").arg(source));
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);

@@ -3,6 +3,7 @@
 #include "common/rules/workstation.h"
 #include "db/error.h"
 #include "db/paths.h"
+#include "db/privatefiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -126,7 +127,7 @@ QString writeDraft(const MailMessage& m) {
         folder, QStringLiteral("level_%1.eml")
                     .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"))));
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(data) != data.size())
+    if (!openPrivateFile(f, QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(data) != data.size())
         throw Error(QStringLiteral("A levél nem írható: %1").arg(path));
     return path;
 }

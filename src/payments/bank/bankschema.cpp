@@ -54,7 +54,7 @@ void registerBankSchema() {
                                                                      "DijElolegKelvoraban DOUBLE PRECISION",
                                                                      "MABISZdij DOUBLE PRECISION",
                                                                      "BefizetesDatum DATE",
-                                                                     "Feldolgozas DATE",
+                                                                     "Feldolgozas TIMESTAMP",
                                                                      "Lezart SMALLINT",
                                                                      "Felad INTEGER",
                                                                      "BankkivonatAzon VARCHAR(50)",
@@ -143,7 +143,7 @@ void registerBankSchema() {
                                                                     "lezart SMALLINT",
                                                                     "befizetesdatum DATE",
                                                                     "BANKDATUM DATE",
-                                                                    "kitoltesdatuma DATE"})});
+                                                                    "kitoltesdatuma TIMESTAMP"})});
 
     // The handling-fee invoices: their batch, settlement date and seller's EU tax number; the
     // article catalogue's handling-fee article (the catalogue's owner is not part of the program yet).
@@ -164,6 +164,10 @@ void registerBankSchema() {
         QStringLiteral("szotar"),
         {QStringLiteral("AZON"), QStringLiteral("TKOD"), QStringLiteral("KOD"), QStringLiteral("NEV"),
          QStringLiteral("ERTEK"), QStringLiteral("TartozikSzamla"), QStringLiteral("KovetelSzamla")});
+
+    // Both stamps carry the time of day (an older database declared them as dates).
+    Schema::mendColumnType(QStringLiteral("d_befizetesek"), QStringLiteral("Feldolgozas"));
+    Schema::mendColumnType(QStringLiteral("D_BefizetokOsszevontLista"), QStringLiteral("kitoltesdatuma"));
 
     registerBankViews();
     registerBankProcedures();

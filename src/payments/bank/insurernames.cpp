@@ -5,6 +5,7 @@
 #include "payments/bank/bankjobs.h"
 
 #include <QDate>
+#include <QDateTime>
 
 namespace kelvora::payments {
 
@@ -53,7 +54,7 @@ int unifyInsurerNames(db::Connection& conn, const std::function<void(int done)>&
                           .arg(any.join(QStringLiteral(" OR ")));
         if (!s.since.isEmpty()) {
             sql += QStringLiteral(" AND kitoltesdatuma > ?");
-            params << QDate::fromString(s.since, Qt::ISODate);
+            params << QDateTime(QDate::fromString(s.since, Qt::ISODate), QTime(0, 0));
         }
         // a row that already has the full name is left alone
         sql += QStringLiteral(" AND Biztosito <> ?");

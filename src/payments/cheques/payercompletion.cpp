@@ -10,6 +10,7 @@
 #include "payments/cheques/chequesources.h"
 #include "payments/cheques/payeridentifier.h"
 
+#include <QDateTime>
 #include <QVariant>
 
 namespace kelvora::payments {
@@ -225,8 +226,9 @@ int unifyPayerInsurerNames(db::Connection& conn, const std::function<void(int do
         QString sql = QStringLiteral("UPDATE D_BefizetokOsszevontLista SET biztosito = ? WHERE (%1)")
                           .arg(any.join(QStringLiteral(" OR ")));
         if (n.since2009) {
+            // completed after the start of that day: a completion at its midnight is not
             sql += QStringLiteral(" AND kitoltesdatuma > ?");
-            params << QDate(2009, 5, 1);
+            params << QDateTime(QDate(2009, 5, 1), QTime(0, 0));
         }
         if (n.unlessAlready) {
             sql += QStringLiteral(" AND biztosito <> ?");
