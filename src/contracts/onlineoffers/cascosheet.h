@@ -20,7 +20,7 @@ inline QString cascoKezdet(const QString& szoveg) {
 // identifier (the picker only without a link) with its commission shares, and the sheet's own
 // insurer, policyholder and payment columns; `mezok` fills the fields.
 inline void cascoAdatlapSor(OnlineBranch& ag, std::function<bool(OnlineLoad&)> mezok) {
-    ag.alkusz = BrokerCheck::Exact;
+    ag.alkusz = BrokerCheck::OwnName;
     ag.statusz = StatusCheck::None;
     ag.ukOszlop = "mker_id";
     ag.uzletkoto = AgentLookup::WebIdentifierNoPicker;
