@@ -1,6 +1,7 @@
 // A typed or loaded amount (a premium, a deductible, a sum) is read by the number reader that keeps
 // its decimal comma (legacy::valDecimalComma: "12 345,67" is 12345.67). The leading-number reader,
-// at which a comma ends the number (legacy::val, and the invoice boxes' mezoErtek that calls it),
+// at which a comma ends the number (legacy::val, the invoice boxes' mezoErtek that calls it, or a
+// leadingNumber of a window's own),
 // reads an amount only where the text can hold no decimal comma or where the rule is that the comma
 // ends it; those places are the table below, each with its reason. This test reads every source of
 // src/ and fails on the leading-number reader given an amount anywhere else.
@@ -33,7 +34,7 @@ const QHash<QString, QString>& leadingNumberPlaces() {
 // "line: call" for each call of the leading-number reader whose argument names an amount.
 QStringList leadingNumberAmounts(const QString& source) {
     static const QRegularExpression reader(
-        QStringLiteral("(?:\\blegacy::val|\\bmezoErtek|(?<![\\w:])val)\\s*\\("));
+        QStringLiteral("(?:\\blegacy::val|\\bmezoErtek|\\bleadingNumber|(?<![\\w:])val)\\s*\\("));
     static const QRegularExpression amount(
         QStringLiteral("(?:dij|díj|osszeg|összeg|onresz|önrész|amount|premium)"),
         QRegularExpression::CaseInsensitiveOption);
@@ -72,6 +73,7 @@ class TestAmountReaders : public QObject {
         QTest::newRow("deductible") << "legacy::val(m.onreszft)" << 1;
         QTest::newRow("typed sum") << "const double a = legacy::val(txtOsszeg_->text());" << 1;
         QTest::newRow("nested") << "legacy::val(cell(row, \"ÉvesDíj\"))" << 1;
+        QTest::newRow("a reader of its own") << "const double a = leadingNumber(r.amountText);" << 1;
         QTest::newRow("the comma kept") << "legacy::valDecimalComma(m.edij)" << 0;
         QTest::newRow("no amount") << "legacy::val(szam) < 100000" << 0;
         QTest::newRow("in a comment") << "// legacy::val(m.edij)" << 0;
