@@ -18,7 +18,7 @@ QString cell(const db::ResultSet& rows, int row, int col) {
 }
 
 bool splitInstallation(const QString& cegKulcs) {
-    // the two installations of the split statement are named exactly
+    // the two installations of the split statement
     return sameKey(cegKulcs, QStringLiteral("XQJ")) || sameKey(cegKulcs, QStringLiteral("brisel"));
 }
 

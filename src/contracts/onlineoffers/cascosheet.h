@@ -16,7 +16,7 @@ inline QString cascoKezdet(const QString& szoveg) {
     return ajanlatDatum(elso).value_or(elso);
 }
 
-// A data-sheet row: the broker's name exactly, no hand-over state, the agent by its online
+// A data-sheet row: the installation's own broker name, no hand-over state, the agent by its online
 // identifier (the picker only without a link) with its commission shares, and the sheet's own
 // insurer, policyholder and payment columns; `mezok` fills the fields.
 inline void cascoAdatlapSor(OnlineBranch& ag, std::function<bool(OnlineLoad&)> mezok) {
