@@ -213,7 +213,7 @@ QVariant UgyfelUrlap::ertek(const QString& kulcs) const {
     if (const int i = reszIndex(kulcs); i >= 0) return Rész[i];
     for (int i = 0; i < 3; ++i)
         if (kulcs == fieldKey("Üzletkötő", i)) return Üzletkötő[i].ertek();
-    if (kulcs == QLatin1String("Kiválasztott")) return Kiválasztott.ertek();
+    if (kulcs == QStringLiteral("Kiválasztott")) return Kiválasztott.ertek();
     return tovabbi.value(kulcs);
 }
 
@@ -232,7 +232,7 @@ void UgyfelUrlap::ertekBeallit(const QString& kulcs, const QVariant& ertek) {
     }
     for (int i = 0; i < 3; ++i)
         if (kulcs == fieldKey("Üzletkötő", i)) return Üzletkötő[i].ertekBeallit(ertek.toString());
-    if (kulcs == QLatin1String("Kiválasztott")) return Kiválasztott.ertekBeallit(ertek.toString());
+    if (kulcs == QStringLiteral("Kiválasztott")) return Kiválasztott.ertekBeallit(ertek.toString());
     tovabbi.insert(kulcs, ertek);
 }
 

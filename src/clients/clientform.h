@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clients/agentgrid.h"
+#include "common/rules/samekey.h"
 #include "db/resultset.h"
 
 #include <QHash>
@@ -27,7 +28,7 @@ struct UgyfelBeallitasok {
     int JogSzint = 0;
 
     bool oldalasElrendezes() const { return SetErtek16 == 1 || SetErtek16 == 3; }
-    bool laduTelepites() const { return CegKulcs.toLower() == QLatin1String("ladu"); }
+    bool laduTelepites() const { return sameKey(CegKulcs, QStringLiteral("ladu")); }
     // 0 when the user sees every client.
     int sajatUzletkoto() const;
 

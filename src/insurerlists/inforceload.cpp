@@ -280,11 +280,9 @@ class LineWriter {
             return;
         }
         const QString list = entry(QStringLiteral("StornoAllapot"));
-        if (list.isEmpty()) {
-            add(col, dateOrNull(day(*v)));
-            return;
-        }
-        const auto probe = cell(QStringLiteral("StornoAllOszlop"));
+        // without a status list the status cell is not read: every date is loaded
+        const auto probe =
+            list.isEmpty() ? std::optional<QString>(QString()) : cell(QStringLiteral("StornoAllOszlop"));
         field_ = col;
         value_ = *v;
         if (!probe) return;

@@ -82,9 +82,9 @@ std::optional<QDate> listDate(const QString& cell) {
 
 QString TorlesDatumFormaz(const QString& date, const QString& list, const QString& probe) {
     if (list.isEmpty()) {
-        QString ten = date.left(10);
-        ten.replace(QLatin1Char('\''), QStringLiteral("''"));
-        return QLatin1Char('\'') + ten + QLatin1Char('\'');
+        // no condition: the date as every date of the list is read, NULL when it is none
+        QVariant v(date);
+        return SqlDatumFormaz(v, false);
     }
     bool holds = false;
     for (const QString& value : list.split(QLatin1Char(','))) {

@@ -29,9 +29,11 @@ std::optional<double> plainAmount(const QString& cell);
 // A date of the list (SqlDatumFormaz without time): nothing for an empty or unreadable date.
 std::optional<QDate> listDate(const QString& cell);
 
-// TorlesDatumFormaz: the cancellation date as an SQL literal. No list: the first ten characters
-// of the date, quoted; otherwise the formatted date when a non-empty comma-separated value of the
-// list contains the probe (letter case counting; an empty probe is in every value), else "null".
+// TorlesDatumFormaz: the cancellation date as an SQL literal: the formatted date (SqlDatumFormaz:
+// 'yyyy.mm.dd', or NULL for an empty text, "n/a", "0", "Nincs" or a text that is no date) when the
+// list is empty or a non-empty comma-separated value of the list contains the probe (letter case
+// counting; an empty probe is in every value), else "null". The loader takes every cancellation
+// date through it.
 QString TorlesDatumFormaz(const QString& date, const QString& list, const QString& probe);
 // The value such a literal stands for in the typed column: null for NULL, the date of a quoted
 // date; a quoted empty text is 1900.01.01 (read as no date). An error text for a quoted text that

@@ -5,6 +5,7 @@
 #include "common/rules/dateinput.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
+#include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
 #include "common/widgets/combofill.h"
@@ -266,8 +267,7 @@ FrmInvoice::FrmInvoice(QWidget* parent)
     }
     cmbFolyamatos = new QPushButton(QStringLiteral("Folyamatos számlák generálása"), this);
     setControlName(cmbFolyamatos, QStringLiteral("cmbFolyamatos"));
-    cmbFolyamatos->setVisible(
-        munkamenet().CegKulcs.compare(QStringLiteral("Quorvant"), Qt::CaseInsensitive) == 0);
+    cmbFolyamatos->setVisible(isInstallation(QStringLiteral("Quorvant")));
     gombok->addWidget(cmbFolyamatos);
     connect(cmbFolyamatos, &QPushButton::clicked, this, [this] { folyamatosGeneral(); });
     fo->addLayout(gombok);

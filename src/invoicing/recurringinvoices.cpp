@@ -2,6 +2,7 @@
 #include "common/invoicing/buyeraddress.h"
 
 #include "common/invoicing/invoicenumbers.h"
+#include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "db/claim.h"
 #include "db/connection.h"
@@ -89,7 +90,7 @@ RecurringRunResult runRecurringInvoices(db::Connection& conn, const QDate& today
         k.ev = QString::number(today.year());
         k.szamla = n;
         k.kezdoSzam = kezdo.isNull() ? 0 : kezdo.toInt();
-        k.evenkentUjra = munkamenet().CegKulcs.compare(QStringLiteral("Brisel"), Qt::CaseInsensitive) == 0;
+        k.evenkentUjra = isInstallation(QStringLiteral("Brisel"));
         szamlaszamKioszt(conn, k);
         out.invoices << n;
         if (progress) progress(t + 1, templates.recordCount());

@@ -2,6 +2,7 @@
 #include "common/rules/actionguard.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
+#include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
 #include "common/widgets/combofill.h"
@@ -76,7 +77,7 @@ void UkModosit::betoltes() {
             db::ResultSet csoportok = aktivCsoportok(m.fo());
             csoportListaTolt(csoportok);
 
-            const bool lumbrex = m.CegKulcs.toLower() == QLatin1String("lumbrex");
+            const bool lumbrex = isInstallation(QStringLiteral("lumbrex"));
             JTáblaOpciok[4]->setHidden(lumbrex);
             JTáblaOpciok[10]->setHidden(!lumbrex);
 

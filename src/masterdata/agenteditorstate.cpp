@@ -2,6 +2,7 @@
 #include "common/rules/actionguard.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
+#include "common/rules/samekey.h"
 #include "common/rules/scopedvalue.h"
 #include "common/rules/session.h"
 #include "common/widgets/dateinputfield.h"
@@ -33,7 +34,7 @@ bool fentJutLathato() {
     return munkamenet().SetErtek25 != 0;
 }
 bool brisel() {
-    return munkamenet().CegKulcs.toLower() == QLatin1String("brisel");
+    return isInstallation(QStringLiteral("brisel"));
 }
 // The value labels of data fields other than the rates.
 bool rateCimke(int n) {

@@ -4,6 +4,7 @@
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
+#include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
 #include "common/widgets/combofill.h"
@@ -90,7 +91,7 @@ void FrmModozatRogz::Form_Load() {
     SSTab1->setCurrentIndex(0);
     SSTab1->setTabVisible(1, JogVan(QStringLiteral("66")));
     racsFejlecek();
-    if (munkamenet().CegKulcs.toLower() == QLatin1String("lumbrex")) {
+    if (isInstallation(QStringLiteral("lumbrex"))) {
         LblPublikus->setText(QStringLiteral("kezdő"));
         LblModozatonkenti->setText(QStringLiteral("haladó"));
         LblKifizetett->setText(QStringLiteral("kezdő / haladó"));

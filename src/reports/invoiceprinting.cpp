@@ -3,6 +3,7 @@
 #include "common/invoicing/invoicenumbers.h"
 #include "common/invoicing/invoiceprint.h"
 #include "common/rules/legacy.h"
+#include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "db/connection.h"
 #include "reports/reportlayout.h"

@@ -2,6 +2,7 @@
 
 #include "common/rules/amountwords.h"
 #include "common/rules/legacy.h"
+#include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/paths.h"
@@ -12,10 +13,6 @@
 namespace kelvora::reports {
 
 namespace {
-
-QString installationKey() {
-    return munkamenet().CegKulcs.trimmed();
-}
 
 // The company header formulas: the texts set on the formulas of these names, letter case ignored.
 void companyHeaderFormulas(const ReportDefinition& def, ReportData& data) {
@@ -50,10 +47,6 @@ void applyFormulaTable(const ReportDefinition& def, ReportData& data,
         for (const FormulaDef& f : def.formulas)
             if (column.first.compare(QStringLiteral("{@%1}").arg(f.name), Qt::CaseInsensitive) == 0)
                 data.setFormula(f.name, column.second);
-}
-
-bool isInstallation(const QString& key) {
-    return installationKey().compare(key, Qt::CaseInsensitive) == 0;
 }
 
 QMap<QString, QVariant> companyRow(db::Connection& conn) {

@@ -40,7 +40,4 @@ QMap<QString, QVariant> companyRow(db::Connection& conn);
 void applyFormulaTable(const ReportDefinition& def, ReportData& data,
                        const QList<QPair<QString, QString>>& formulaTable);
 
-// Whether the installation key is one of `keys`, letter case ignored.
-bool isInstallation(const QString& key);
-
 }  // namespace kelvora::reports

@@ -179,6 +179,7 @@ class TestClientRecord : public QObject {
     void lookUpByCodeAndByMandateNumber();
     void ownDataLimitsTheLookUps();
     void loadConversions();
+    void chosenClientByItsName();
     void chamberNumberNeverCrossesClients();
     void postalCodeAndMandateProposal();
 };
@@ -713,6 +714,18 @@ void TestClientRecord::postalCodeAndMandateProposal() {
     c.execute(QStringLiteral(
         "INSERT INTO Ugyfel (UGKOD, UGNEV, \"MegbízásiSorszáma\", torolt) VALUES (1, 'X', 471, 1)"));
     QCOMPARE(kovetkezoMegbizasiSorszam(c), 472);
+}
+
+// The form's chosen-client picker is reached by its own name, accented letters and all: a value set
+// by that name chooses its entry, and reading the name gives the entry's bound column.
+void TestClientRecord::chosenClientByItsName() {
+    clients::UgyfelUrlap u;
+    u.Kiválasztott.sorok = {{QString(), QString(), QStringLiteral("12"), QStringLiteral("Kiss Anna")},
+                            {QString(), QString(), QStringLiteral("13"), QStringLiteral("Nagy Béla")}};
+    u.ertekBeallit(QStringLiteral("Kiválasztott"), QStringLiteral("13"));
+    QCOMPARE(u.Kiválasztott.kivalasztott, 1);
+    u.Kiválasztott.kivalaszt(0);
+    QCOMPARE(u.ertek(QStringLiteral("Kiválasztott")).toString(), QStringLiteral("12"));
 }
 
 QTEST_MAIN(TestClientRecord)

@@ -115,7 +115,8 @@ class TestAgentStatements : public QObject {
         QTest::newRow("brisel system 4 without VAT") << "brisel" << 4 << "" << 510;
         QTest::newRow("brisel system 9 with VAT") << "brisel" << 9 << "1" << 511;
         QTest::newRow("brisel system 0") << "brisel" << 0 << "1" << 15;
-        QTest::newRow("Brisel is not the split installation") << "Brisel" << 4 << "1" << 15;
+        QTest::newRow("Brisel in any letter case") << "Brisel" << 4 << "1" << 511;
+        QTest::newRow("xqj in lower case") << "xqj" << 9 << "" << 510;
         QTest::newRow("Quenbarr") << "Quenbarr" << 4 << "1" << 515;
         QTest::newRow("vorkentasil") << "VORKENTASIL" << 0 << "" << 515;
         QTest::newRow("any other") << "kelvora" << 4 << "1" << 15;

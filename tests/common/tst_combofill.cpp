@@ -236,7 +236,9 @@ class TstComboFill : public QObject {
             QTest::addRow("%s XQJ never shows the second", kind)
                 << multi << "XQJ"
                 << "ROVID" << QStringList{"Casco", "???", "Utas"};
-            QTest::addRow("%s other key", kind) << multi << "xqj"
+            QTest::addRow("%s XQJ in lower case", kind) << multi << "xqj"
+                                                        << "ROVID" << QStringList{"Casco", "???", "Utas"};
+            QTest::addRow("%s other key", kind) << multi << "Kelvo"
                                                 << "ROVID" << QStringList{"Casco (CAS)", "???", "Utas ()"};
         }
     }

@@ -195,6 +195,39 @@ class TestContractData : public QObject {
         QCOMPARE(jarmuAdatok(c, 3).at(0, 0).toString(), QString("TMB333"));
     }
 
+    // Every amount of a fleet line is read as typed, with its decimal comma and its blanks between
+    // thousands, whichever field it is typed into.
+    void fleetLineAmounts_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored");
+        const char* const columns[] = {"edij", "onreszszaz", "onreszft"};
+        for (const char* col : columns) {
+            const QByteArray c(col);
+            QTest::newRow(c + ", decimal comma and thousands") << QString(col) << "12 345,67" << 12345.67;
+            QTest::newRow(c + ", decimal comma") << QString(col) << "10,5" << 10.5;
+            QTest::newRow(c + ", decimal point") << QString(col) << "1234.5" << 1234.5;
+            QTest::newRow(c + ", no number") << QString(col) << "n/a" << 0.0;
+        }
+    }
+    void fleetLineAmounts() {
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        db::Connection& c = munkamenet().fo();
+        const int k = test::taroltSzerzodes(c);
+        FleetLineFields m;
+        m.jarmu = 2;
+        m.kezdet = "2024.03.01";
+        if (column == "edij") m.edij = typed;
+        if (column == "onreszszaz") m.onreszszaz = typed;
+        if (column == "onreszft") m.onreszft = typed;
+        const QVariant id = flottaMentes(c, k, m, QVariant());
+        QCOMPARE(
+            c.scalar(QStringLiteral("SELECT %1 FROM d_gepj_szerz WHERE id = ?").arg(column), {id}).toDouble(),
+            stored);
+    }
+
     void commissionInvoicesAndStorno() {
         db::Connection& c = munkamenet().fo();
         const int k = test::taroltSzerzodes(c);

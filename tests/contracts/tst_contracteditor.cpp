@@ -348,6 +348,9 @@ class TestContractEditor : public QObject {
         QTest::mouseClick(w->v<QPushButton>("cmbKilep"), Qt::LeftButton);
         QCOMPARE(racs->rows(), 2);
         QCOMPARE(w->allapot.KiosztandoJutalek, 60);
+        // a new contract's defaults start the running share total again
+        w->UjSzerzodesAlapertek();
+        QCOMPARE(w->allapot.KiosztandoJutalek, 0);
         QTest::mouseClick(w->v<QPushButton>("Kilép"), Qt::LeftButton);
     }
 

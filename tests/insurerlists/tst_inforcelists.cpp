@@ -135,7 +135,19 @@ class TestInForceLists : public QObject {
         QTest::newRow("no list, no date") << ""
                                           << ""
                                           << ""
-                                          << "''";
+                                          << "NULL";
+        QTest::newRow("no list, n/a") << "n/a"
+                                      << ""
+                                      << "x"
+                                      << "NULL";
+        QTest::newRow("no list, not a date") << "holnap"
+                                             << ""
+                                             << ""
+                                             << "NULL";
+        QTest::newRow("no list, compact date") << "20140531"
+                                               << ""
+                                               << ""
+                                               << "'2014.05.31'";
         QTest::newRow("probe is one of them") << "2014.05.31"
                                               << "TÖRÖLT,STORNO"
                                               << "STORNO"

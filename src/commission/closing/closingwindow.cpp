@@ -9,6 +9,7 @@
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
+#include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "common/widgets/dateinputfield.h"
 #include "common/widgets/grid.h"
@@ -226,7 +227,7 @@ void ClosingWindow::ZarasAlapertekek() {
     Text1->setText(d);
     Text2->setText(d);
     Fra1->hide();
-    cmdLyoness->setVisible(munkamenet().CegKulcs.toLower() == QLatin1String("zemplurok"));
+    cmdLyoness->setVisible(isInstallation(QStringLiteral("zemplurok")));
 }
 
 void ClosingWindow::setPeriodBoxes(const QDate& d) {

@@ -1,6 +1,7 @@
 // The commission lists: of a closing (1, 15 per agent, 19), of a period (2, 18 per agent, 20), by main
 // insurer (5), received and paid commission of a closing (10) and of a period (11).
 #include "commission/closing/closingreports.h"
+#include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "db/connection.h"
 #include "reports/reportcatalogue.h"
@@ -10,7 +11,6 @@ namespace kelvora::commission::closing {
 
 namespace {
 
-using reports::isInstallation;
 using reports::isSet;
 using reports::ReportCase;
 using reports::ReportCode;

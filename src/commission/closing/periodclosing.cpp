@@ -8,6 +8,7 @@
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
+#include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "db/claim.h"
 #include "db/connection.h"
@@ -100,7 +101,7 @@ ClosingOutcome PeriodClosing::run(const ClosingRequest& request) {
     }
     out.zarasId = *zaras;
     out.result = ClosingOutcome::Result::Closed;
-    if (reports::isInstallation(QStringLiteral("brisel")) && !reportOnlineContracts(out.zarasId, out)) {
+    if (isInstallation(QStringLiteral("brisel")) && !reportOnlineContracts(out.zarasId, out)) {
         out.result = ClosingOutcome::Result::ClosedQuietly;
         return out;
     }

@@ -3,6 +3,7 @@
 // commission list (514 shown, 515 per agent).
 #include "commission/closing/closingreports.h"
 #include "common/rules/legacy.h"
+#include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "db/connection.h"
 #include "reports/reportcatalogue.h"
@@ -13,7 +14,6 @@ namespace kelvora::commission::closing {
 namespace {
 
 using reports::callProcedure;
-using reports::isInstallation;
 using reports::ReportCase;
 using reports::ReportCode;
 using reports::ReportParameters;

@@ -1,6 +1,7 @@
 #include "commission/closing/statements.h"
 
 #include "common/rules/legacy.h"
+#include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "db/connection.h"
 #include "reports/reportrunner.h"
@@ -17,8 +18,8 @@ QString cell(const db::ResultSet& rows, int row, int col) {
 }
 
 bool splitInstallation(const QString& cegKulcs) {
-    // the two installations of the split statement are named exactly
-    return cegKulcs == QLatin1String("XQJ") || cegKulcs == QLatin1String("brisel");
+    // the two installations of the split statement
+    return sameKey(cegKulcs, QStringLiteral("XQJ")) || sameKey(cegKulcs, QStringLiteral("brisel"));
 }
 
 }  // namespace
@@ -73,8 +74,8 @@ int runReportCode(const QString& cegKulcs, const StatementAgent& a) {
             return a.afaszoveg.toLower() == QLatin1String("1") ? 511 : 510;
         return 15;
     }
-    const QString key = cegKulcs.toLower();
-    if (key == QLatin1String("vorkentasil") || key == QLatin1String("quenbarr")) return 515;
+    if (sameKey(cegKulcs, QStringLiteral("vorkentasil")) || sameKey(cegKulcs, QStringLiteral("quenbarr")))
+        return 515;
     return 15;
 }
 
@@ -99,10 +100,10 @@ SingleStatement singleStatement(db::Connection& conn, const QString& cegKulcs, c
         }
         return out;
     }
-    const QString key = cegKulcs.toLower();
-    if (key == QLatin1String("ostravind"))
+    if (sameKey(cegKulcs, QStringLiteral("ostravind")))
         out.code = 513;
-    else if (key == QLatin1String("vorkentasil") || key == QLatin1String("quenbarr"))
+    else if (sameKey(cegKulcs, QStringLiteral("vorkentasil")) ||
+             sameKey(cegKulcs, QStringLiteral("quenbarr")))
         out.code = 514;
     else
         out.code = byList;

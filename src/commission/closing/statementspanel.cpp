@@ -7,6 +7,7 @@
 #include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
+#include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/multicombo.h"
@@ -112,7 +113,7 @@ StatementsPanel::StatementsPanel(StatementControls c, QWidget* parent) : QWidget
     cmdLyoness = c.cmdLyoness;
     if (!cmdLyoness) {
         cmdLyoness = button(this, QStringLiteral("Lyoness fájl generálás"), "cmdLyoness");
-        cmdLyoness->setVisible(munkamenet().CegKulcs.trimmed().toLower() == QLatin1String("zemplurok"));
+        cmdLyoness->setVisible(isInstallation(QStringLiteral("zemplurok")));
     }
     cmdBerogzitettLista =
         button(this, QStringLiteral("Listakészítés a kiosztásra váró, kézzel rögzített jutalékokról"),
@@ -262,7 +263,7 @@ void StatementsPanel::cmdJutListXLS_id_Click() {
 
 void StatementsPanel::cmdJutListPDF_Click(int index) {
     const StatementChoice c = choice();
-    if (munkamenet().CegKulcs.trimmed().toLower() == QLatin1String("vorkentasil")) {
+    if (isInstallation(QStringLiteral("vorkentasil"))) {
         reports::ReportRequest r = statementRequest(514, c);
         r.caller = window();
         reports::openReport(r);

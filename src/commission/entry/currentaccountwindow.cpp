@@ -6,6 +6,7 @@
 #include "common/rules/numberinput.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
+#include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
@@ -110,8 +111,7 @@ Folyoszamlamegtekinto::Folyoszamlamegtekinto(QWidget* parent) : QWidget(parent) 
 
     // Opening.
     racsFejlec(true);
-    cmbFolyoszlaegyenlegek->setVisible(
-        munkamenet().CegKulcs.compare(QStringLiteral("Dravocentis"), Qt::CaseInsensitive) == 0);
+    cmbFolyoszlaegyenlegek->setVisible(isInstallation(QStringLiteral("Dravocentis")));
     VezerloJogAlkalmaz(this, 0);
 }
 

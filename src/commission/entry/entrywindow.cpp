@@ -10,6 +10,7 @@
 #include "common/rules/numberinput.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
+#include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
 #include "common/widgets/contractsearch.h"
@@ -160,7 +161,7 @@ void Jutalekrogzites::betolt() {
     int lepes = 0;
     guardAction(
         [&] {
-            Command2->setVisible(m.CegKulcs.compare(QStringLiteral("Vorkentasil"), Qt::CaseInsensitive) == 0);
+            Command2->setVisible(isInstallation(QStringLiteral("Vorkentasil")));
             if (m.Beallitas2 == 1) KotvenyszamValasztoTolt(*Keresendő, 13, 2, 0);
             OsszegSzerkesztes = false;
             lepes = 11;

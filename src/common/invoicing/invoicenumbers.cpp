@@ -1,6 +1,7 @@
 #include "common/invoicing/invoicenumbers.h"
 
 #include "common/rules/legacy.h"
+#include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -117,7 +118,7 @@ QString SzamlaszamKioszt(qint32 kezdoSzam, qint32 tomb) {
     keres.sztornozott = m.SzamlaErtek2;
     keres.kezdoSzam = kezdoSzam;
     keres.tomb = tomb;
-    keres.evenkentUjra = m.CegKulcs.trimmed().toLower() == QLatin1String("brisel");
+    keres.evenkentUjra = isInstallation(QStringLiteral("brisel"));
     return szamlaszamKioszt(m.fo(), keres);
 }
 

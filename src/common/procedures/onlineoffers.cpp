@@ -1,6 +1,7 @@
 #include "common/procedures/onlineoffers.h"
 
 #include "common/rules/installationsettings.h"
+#include "common/rules/samekey.h"
 #include "db/connection.h"
 #include "db/error.h"
 #include "db/utf8list.h"
@@ -33,11 +34,16 @@ QString flagExpression(const QString& column, int position) {
         .arg(tail - 1);
 }
 
-bool sameKey(const QString& a, const QString& b) {
-    return !b.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
+// A client-firm key that the settings leave empty names no installation.
+bool isKey(const QString& installationKey, const QString& key) {
+    return !key.isEmpty() && sameKey(installationKey, key);
 }
 
 }  // namespace
+
+QString onlineNamesEqual(const QString& a, const QString& b) {
+    return QStringLiteral("LOWER(%1) = LOWER(%2)").arg(a, b);
+}
 
 OfferPart OfferId::part() const {
     return prefix.at(0) == QLatin1Char('k') ? OfferPart::Motor : OfferPart::Casco;
@@ -74,13 +80,13 @@ QVariant withFlag(const QVariant& flags, int position) {
 }
 
 bool OfferInstallation::pelmiro() const {
-    return sameKey(installationKey, pelmiroKey);
+    return isKey(installationKey, pelmiroKey);
 }
 bool OfferInstallation::tessaron() const {
-    return sameKey(installationKey, tessaronKey);
+    return isKey(installationKey, tessaronKey);
 }
 bool OfferInstallation::nortavelmo() const {
-    return sameKey(installationKey, nortavelmoKey);
+    return isKey(installationKey, nortavelmoKey);
 }
 
 OfferInstallation offerInstallation(db::Connection& mainConnection, const QString& installationKey) {
@@ -169,12 +175,11 @@ QString partSelect(const db::Dialect& dialect, const PartQuery& q, QVariantList&
     const QString p = q.part == OfferPart::Motor ? QStringLiteral("k") : QStringLiteral("c");
     const QString key = q.idLayout ? QStringLiteral("ID") : QStringLiteral("FTLID");
     const QString town = q.idLayout ? p + QStringLiteral("szerzvaros") : p + QStringLiteral("szerzcimvaros");
-    // the online databases are the online sales systems': no function of ours there, so the caller
-    // code is compared by plain lower case (the codes are ASCII)
-    QString caller = QStringLiteral("LOWER(hivo) = LOWER(?)");
+    QString caller = onlineNamesEqual(QStringLiteral("hivo"), QStringLiteral("?"));
     values << inst.installationKey;
     if (q.partnerToo && !inst.partnerCaller.isEmpty()) {
-        caller = QStringLiteral("(LOWER(hivo) = LOWER(?) OR LOWER(hivo) = LOWER(?))");
+        caller =
+            QStringLiteral("(%1 OR %1)").arg(onlineNamesEqual(QStringLiteral("hivo"), QStringLiteral("?")));
         values << inst.partnerCaller;
     }
     values << kOffer << kSentUp;

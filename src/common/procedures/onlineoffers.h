@@ -18,6 +18,11 @@ class Connection;
 
 namespace kelvora::online {
 
+// "a equals b" for two names of an online-sales database (a broker, its caller, its agent),
+// letter case ignored as for every name. The online databases are the online sales systems': no
+// function of ours is there, so the names are compared by plain lower case.
+QString onlineNamesEqual(const QString& a, const QString& b);
+
 enum class OfferPart { Motor, Casco };  // the k columns, the c columns
 enum class OfferKey { Id, Ftlid };      // the first database's row number, the second's offer number
 

@@ -2,6 +2,7 @@
 
 #include "common/rules/installationsettings.h"
 #include "common/rules/legacy.h"
+#include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
 #include "common/widgets/multicombo.h"
@@ -134,7 +135,7 @@ void KomboToltesRekordbol(db::ResultSet& rs, QWidget* kombo, const QString& item
         if (k.plain()) csend.emplace(k.plain());
         try {
             k.clear();
-            const bool ketMezo = !szovegMezo2.isEmpty() && munkamenet().CegKulcs != QLatin1String("XQJ");
+            const bool ketMezo = !szovegMezo2.isEmpty() && !isInstallation(QStringLiteral("XQJ"));
             for (; !rs.eof(); rs.moveNext()) {
                 const QVariant t = rs.value(szovegMezo);
                 QString szoveg;

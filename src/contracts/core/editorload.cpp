@@ -4,6 +4,7 @@
 #include "common/procedures/searchrestriction.h"
 #include "common/rules/installationsettings.h"
 #include "common/rules/legacy.h"
+#include "common/rules/samekey.h"
 #include "common/rules/valuetext.h"
 #include "db/connection.h"
 #include "db/procedures.h"
@@ -88,9 +89,9 @@ EditorLoadData szerkesztoBetoltes(db::Connection& conn, const QString& cegKulcs,
     b.csekkNyomtatas = setErtek28 == 1;
     b.uzletkotokFul = setErtek16 == 2;
     b.erkezesiDatumokFul = !cegKulcs.isEmpty();
-    b.smsJutalek = cegKulcs.toLower() == QLatin1String("brisel");
-    b.sajatDijFelirat = cegKulcs == QLatin1String("Sardemiko") ? QStringLiteral("Saját szerzés")
-                                                               : QStringLiteral("Saját díjszedés");
+    b.smsJutalek = sameKey(cegKulcs, QStringLiteral("brisel"));
+    b.sajatDijFelirat = sameKey(cegKulcs, QStringLiteral("Sardemiko")) ? QStringLiteral("Saját szerzés")
+                                                                       : QStringLiteral("Saját díjszedés");
     b.nyilatkozatok =
         conn.query(QStringLiteral("SELECT ID, Leiras FROM D_NyilatkozatTipusok ORDER BY ID LIMIT 4"));
     b.torlesOkok = conn.query(QStringLiteral("SELECT ID, Megnevezes FROM D_TorlesOkok ORDER BY ID"));

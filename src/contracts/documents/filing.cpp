@@ -2,6 +2,7 @@
 
 #include "common/procedures/documentstore.h"
 #include "common/rules/documentnames.h"
+#include "common/rules/samekey.h"
 #include "db/connection.h"
 #include "db/privatefiles.h"
 #include "db/schema.h"
@@ -23,7 +24,7 @@ FilingName filingName(int combinedType, qint64 contractKey, qint64 clientCode, c
     FilingName n;
     n.typePart = QStringLiteral("%1").arg(combinedType, 3, 10, QLatin1Char('0'));
     if (n.typePart.size() < 4) n.typePart.prepend(QLatin1Char('2'));
-    const bool brisel = cegKulcs.trimmed().toLower() == QLatin1String("brisel");
+    const bool brisel = sameKey(cegKulcs, QStringLiteral("brisel"));
     const bool contract = n.typePart.startsWith(QLatin1Char('2')) || brisel;
     n.owner = contract ? contractKey : clientCode;
     n.mainType = contract ? docstore::kContractDocument : docstore::kClientDocument;

@@ -303,7 +303,7 @@ void frmSzerzModosito::EDCsekk_LostFocus() {
 void frmSzerzModosito::UjSzerzodesAlapertek() {
     for (const DefaultValue& d : UjSzerzodesAlapertekek()) {
         // the agents' running share total is reset between the receipt number and the cancellation date
-        if (d.field == QLatin1String("TörlésDátuma")) allapot.KiosztandoJutalek = 0;
+        if (d.field == QStringLiteral("TörlésDátuma")) allapot.KiosztandoJutalek = 0;
         urlap_.form->setValue(d.field, d.value);
     }
 }

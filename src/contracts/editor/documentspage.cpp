@@ -5,6 +5,7 @@
 #include "common/rules/installationsettings.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
+#include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
 #include "common/widgets/formbuilder.h"
@@ -333,7 +334,7 @@ void DocumentsPage::DokumentumTipusTolt() {
     const QVariant keptType = types_->currentData();
     types_->clear();
     types_->addItem(QStringLiteral("(Nincs)"), 0);
-    const bool brisel = munkamenet().CegKulcs.trimmed().toLower() == QLatin1String("brisel");
+    const bool brisel = isInstallation(QStringLiteral("brisel"));
     const auto rs = munkamenet().fo().query(QStringLiteral(
         "SELECT Leiras, Tipus, TipusKod FROM D_DokumentumTipusok WHERE Aktiv = 1 ORDER BY Leiras"));
     for (int r = 0; r < rs.recordCount(); ++r) {

@@ -1,6 +1,5 @@
 #include "contracts/editor/fleetlines.h"
 
-#include "common/invoicing/commissioninvoices.h"
 #include "common/rules/legacy.h"
 #include "common/rules/valuetext.h"
 #include "db/connection.h"
@@ -92,11 +91,11 @@ QVariant flottaMentes(db::Connection& conn, const QVariant& szerzodesKulcs, cons
     QVariant kulcs = id;
     const QVariantList ertekek{szerzodesKulcs,
                                m.jarmu,
-                               invoicing::mezoErtek(m.edij),
+                               legacy::valDecimalComma(m.edij),
                                datum(m.kezdet),
                                datum(m.storno),
-                               invoicing::mezoErtek(m.onreszszaz),
-                               invoicing::mezoErtek(m.onreszft),
+                               legacy::valDecimalComma(m.onreszszaz),
+                               legacy::valDecimalComma(m.onreszft),
                                m.lizingazon,
                                datum(m.lejar),
                                m.megj,

@@ -31,14 +31,15 @@ struct OnlineLoad {
     static db::Connection& online(int melyik);
 };
 
-// How a source's broker name is compared with the installation key.
+// Which offers a source's broker name lets through: the installation's own (the name is the
+// installation key, letter case ignored as for every key), and beside them the partner broker's
+// offers at the partner's installation or every offer of the shop's own database at its
+// installation; None: not checked.
 enum class BrokerCheck {
-    Exact,                    // equal, letter case counts
-    IgnoreCase,               // equal ignoring case
-    IgnoreCaseOrPartner,      // ignoring case, or the partner broker's offers at its own installation
-    IgnoreCasePartnerOrShop,  // as above, or the shop's own database at its installation
-    UpperCase,                // compared in upper case
-    UpperCaseOrShop,          // in upper case, or the shop's own database at its installation
+    OwnName,
+    OwnNameOrPartner,
+    OwnNamePartnerOrShop,
+    OwnNameOrShop,
     None,
 };
 // How the hand-over state is compared: exact ("ajánlat", "átadva") or without regard to letter
@@ -66,7 +67,7 @@ struct OnlineBranch {
     bool ujraOlvasMindig = false;
     QString nincsUzenet;  // no offer row
     const char* alkuszOszlop = "AlkuszNev";
-    BrokerCheck alkusz = BrokerCheck::IgnoreCase;
+    BrokerCheck alkusz = BrokerCheck::OwnName;
     QString masAlkuszUzenet;
     const char* statuszOszlop = "statusz";
     StatusCheck statusz = StatusCheck::Exact;
@@ -108,9 +109,6 @@ QString onlineBiztosito(bool bovitett, const QString& szam);
 
 // The number part's value as the branches test its size: the leading number, 0 when none.
 double ajanlatSzamErtek(const QString& szam);
-
-// The installation is one of the client firms (key compared ignoring case).
-bool telepites(const char* kulcs);
 
 // Every "quorva" removed.
 QString quorvaNelkul(const QString& s);

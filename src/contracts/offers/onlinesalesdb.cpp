@@ -1,5 +1,6 @@
 #include "contracts/offers/onlinesalesdb.h"
 
+#include "common/procedures/onlineoffers.h"
 #include "contracts/offers/outsidedata.h"
 #include "db/connection.h"
 #include "db/procedurenames.h"
@@ -263,6 +264,11 @@ void createOnlineOfferObjects(db::Connection& conn) {
 
 namespace {
 
+// The offer's agent by its name (letter case ignored, as every name).
+QString agentNameJoin() {
+    return online::onlineNamesEqual(QStringLiteral("m.Nev"), QStringLiteral("f.mker"));
+}
+
 // The small casco data sheet: the offer table's casco columns under the routine's names.
 db::ResultSet cascoSheetRoutine(db::Connection& conn, QVariantList& args) {
     const auto kulcs = ajanlatKulcs(args.value(0).toString());
@@ -283,8 +289,10 @@ db::ResultSet cascoSheetRoutine(db::Connection& conn, QVariantList& args) {
             "f.kockazatviseleskezd AS megbszkezd, "
             "f.szamlaszam1 || '-' || f.szamlaszam2 || '-' || f.szamlaszam3 AS szlaszam, "
             "f.penzintezet AS penzintezet, f.cszerzazonokmszam AS szerzazonokmszam "
-            "FROM l_forg2 f LEFT JOIN l_felh_partner_mker m ON m.Nev = f.mker "
-            "LEFT JOIN L_FELH_PARTNER p ON p.nev = f.hivo WHERE f.ID = ?"),
+            "FROM l_forg2 f LEFT JOIN l_felh_partner_mker m ON %1 "
+            "LEFT JOIN L_FELH_PARTNER p ON %2 WHERE f.ID = ?")
+            .arg(agentNameJoin(),
+                 online::onlineNamesEqual(QStringLiteral("p.nev"), QStringLiteral("f.hivo"))),
         {*kulcs});
 }
 
@@ -301,7 +309,8 @@ db::ResultSet portalGfbOffer(db::Connection& conn, qlonglong kulcs) {
                        "f.kszerztelszam AS telszam, f.kszerzazonokmszam AS szerzazonokmszam, f.penzintezet, "
                        "f.szamlaszam1 || '-' || f.szamlaszam2 || '-' || f.szamlaszam3 AS szlaszam, "
                        "f.kszerzazonokmhat AS AzonOkmHat, f.kfizmod, f.kfizutem "
-                       "FROM l_forg2 f LEFT JOIN l_felh_partner_mker m ON m.Nev = f.mker WHERE f.ID = ?"),
+                       "FROM l_forg2 f LEFT JOIN l_felh_partner_mker m ON %1 WHERE f.ID = ?")
+            .arg(agentNameJoin()),
         {kulcs});
 }
 
@@ -320,7 +329,8 @@ db::ResultSet portalCascoSheet(db::Connection& conn, qlonglong kulcs) {
             "f.cszerzazonokmszam AS szerzazonokmszam, f.cszerzazonokmhat AS AzonOkmHat, f.penzintezet, "
             "f.szamlaszam1 || '-' || f.szamlaszam2 || '-' || f.szamlaszam3 AS szlaszam, "
             "f.cfizmod AS CFizMod, f.cfizutem AS CFizUtem "
-            "FROM l_forg2 f LEFT JOIN l_felh_partner_mker m ON m.Nev = f.mker WHERE f.ID = ?"),
+            "FROM l_forg2 f LEFT JOIN l_felh_partner_mker m ON %1 WHERE f.ID = ?")
+            .arg(agentNameJoin()),
         {kulcs});
 }
 

@@ -16,11 +16,11 @@ inline QString cascoKezdet(const QString& szoveg) {
     return ajanlatDatum(elso).value_or(elso);
 }
 
-// A data-sheet row: the broker's name exactly, no hand-over state, the agent by its online
+// A data-sheet row: the installation's own broker name, no hand-over state, the agent by its online
 // identifier (the picker only without a link) with its commission shares, and the sheet's own
 // insurer, policyholder and payment columns; `mezok` fills the fields.
 inline void cascoAdatlapSor(OnlineBranch& ag, std::function<bool(OnlineLoad&)> mezok) {
-    ag.alkusz = BrokerCheck::Exact;
+    ag.alkusz = BrokerCheck::OwnName;
     ag.statusz = StatusCheck::None;
     ag.ukOszlop = "mker_id";
     ag.uzletkoto = AgentLookup::WebIdentifierNoPicker;

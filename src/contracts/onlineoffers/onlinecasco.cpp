@@ -2,7 +2,9 @@
 // number through the casco data-sheet routine, a larger one (and every number at Pelmiro) from the
 // offer table by its row id ("ca") or its tariff calculation ("ce").
 
+#include "common/procedures/onlineoffers.h"
 #include "common/rules/legacy.h"
+#include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "contracts/offers/offerloading.h"
 #include "contracts/offers/onlineload.h"
@@ -50,13 +52,14 @@ QString cascoTableQuery(bool ftl) {
                "f.cszerzazonokmszam AS szerzazonokmszam, f.penzintezet, "
                "f.szamlaszam1 || '-' || f.szamlaszam2 || '-' || f.szamlaszam3 AS szlaszam, "
                "f.cszerzazonokmhat AS AzonOkmHat FROM l_forg2 f "
-               "LEFT JOIN l_felh_partner_mker m ON m.Nev = f.mker LEFT JOIN L_FELH_PARTNER p ON p.nev = "
-               "f.hivo "
+               "LEFT JOIN l_felh_partner_mker m ON %6 LEFT JOIN L_FELH_PARTNER p ON %7 "
                "WHERE f.%5 = ?")
         .arg(ftl ? QStringLiteral("conreszszaz") : QStringLiteral("onreszszaz"),
              ftl ? QStringLiteral("conreszft") : QStringLiteral("onreszft"),
              ftl ? QStringLiteral("''") : QStringLiteral("f.cluhn"), cim,
-             ftl ? QStringLiteral("FTLID") : QStringLiteral("ID"));
+             ftl ? QStringLiteral("FTLID") : QStringLiteral("ID"),
+             online::onlineNamesEqual(QStringLiteral("m.Nev"), QStringLiteral("f.mker")),
+             online::onlineNamesEqual(QStringLiteral("p.nev"), QStringLiteral("f.hivo")));
 }
 
 bool routineFields(OnlineLoad& l) {
@@ -88,7 +91,7 @@ bool tableFields(OnlineLoad& l) {
     c.setMezo(QStringLiteral("Ajánlatszám"), aj.isEmpty() ? l.szam : quorvaNelkul(aj));
     c.setMezo(QStringLiteral("Kötvényszám"), aj.isEmpty() ? rendszam + QLatin1Char('C') : aj);
     c.setMezo(QStringLiteral("EDCsekk"),
-              munkamenet().CegKulcs == QLatin1String("brisel") ? l.s("csekksorszam") : l.s("ccsekksorszam"));
+              isInstallation(QStringLiteral("brisel")) ? l.s("csekksorszam") : l.s("ccsekksorszam"));
     c.setMezo(QStringLiteral("Kezdete"), cascoKezdet(l.s("kockazatviseleskezd")));
     c.setMezo(QStringLiteral("LízingAz"), QString());
     c.setMezo(QStringLiteral("txtLizingFIkezd"), l.s("finanszkezd"));
@@ -108,7 +111,7 @@ bool tableFields(OnlineLoad& l) {
 
 OnlineBranch onlineCascoAg(const QString& sorszam) {
     const bool ce = sorszam.startsWith(QLatin1String("ce"));
-    const bool pelmiro = telepites("Pelmiro");
+    const bool pelmiro = isInstallation(QStringLiteral("Pelmiro"));
     OnlineBranch ag;
     ag.modozatSzuro = QStringLiteral("21");
     ag.nincsUzenet = kCascoNincs;
@@ -130,14 +133,15 @@ OnlineBranch onlineCascoAg(const QString& sorszam) {
     const int kapcsolat = ce && !pelmiro ? 3 : 2;
     const QString kulcsOszlop = ce ? QStringLiteral("FTLID") : QStringLiteral("ID");
     ag.olvas = [kapcsolat, ce](OnlineLoad& l) -> std::optional<db::ResultSet> {
-        return OnlineLoad::online(kapcsolat).query(cascoTableQuery(ce), {l.kulcs});
+        db::Connection& c = OnlineLoad::online(kapcsolat);
+        return c.query(cascoTableQuery(ce), {l.kulcs});
     };
     ag.atad = [kapcsolat, kulcsOszlop](OnlineLoad& l) {
         OnlineLoad::online(kapcsolat).execute(
             QStringLiteral("UPDATE l_forg2 SET statusz = ? WHERE %1 = ?").arg(kulcsOszlop),
             {QStringLiteral("átadva"), l.kulcs});
     };
-    ag.alkusz = BrokerCheck::IgnoreCaseOrPartner;
+    ag.alkusz = BrokerCheck::OwnNameOrPartner;
     ag.statuszUzenet = QStringLiteral("Nem lehet betölteni az ajánlatot! (hibakód: 012)");
     ag.biztOszlop = "cbiztkod";
     ag.biztositoUzenet = QStringLiteral("Nem betölthető adatlap! (hibakód: 002)");

@@ -4,9 +4,11 @@
 
 #include "contracts/offers/onlinegfbfill.h"
 
+#include "common/procedures/onlineoffers.h"
 #include "common/rules/installationsettings.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
+#include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "contracts/offers/offerloading.h"
 #include "contracts/saving/firstpremiumcheque.h"
@@ -56,9 +58,11 @@ QString gfbTableQuery(bool ftl) {
                "f.kcsekksorszam, f.kszerzazonokmszam AS szerzazonokmszam, f.penzintezet, "
                "f.szamlaszam1 || '-' || f.szamlaszam2 || '-' || f.szamlaszam3 AS szlaszam, "
                "f.kszerzazonokmhat AS AzonOkmHat FROM l_forg2 f "
-               "LEFT JOIN l_felh_partner_mker m ON m.Nev = f.mker AND f.mker <> '' "
-               "LEFT JOIN L_FELH_PARTNER p ON p.nev = f.hivo WHERE f.%2 = ?")
-        .arg(cim, ftl ? QStringLiteral("FTLID") : QStringLiteral("ID"));
+               "LEFT JOIN l_felh_partner_mker m ON %3 AND f.mker <> '' "
+               "LEFT JOIN L_FELH_PARTNER p ON %4 WHERE f.%2 = ?")
+        .arg(cim, ftl ? QStringLiteral("FTLID") : QStringLiteral("ID"),
+             online::onlineNamesEqual(QStringLiteral("m.Nev"), QStringLiteral("f.mker")),
+             online::onlineNamesEqual(QStringLiteral("p.nev"), QStringLiteral("f.hivo")));
 }
 
 }  // namespace
@@ -108,7 +112,7 @@ void gfbCsekk(OnlineLoad& l, bool utvonalA) {
     OfferTarget& c = l.cel;
     if (!elsoDijCsekkKapcsolo(l.fo)) {
         c.setMezo(QStringLiteral("EDCsekk"),
-                  !utvonalA && munkamenet().CegKulcs == QLatin1String("brisel") ? l.s("kluhn") : csekk);
+                  !utvonalA && isInstallation(QStringLiteral("brisel")) ? l.s("kluhn") : csekk);
         return;
     }
     // identifiers are built from digits only; other numbers keep the offer's cheque
@@ -185,7 +189,7 @@ void gfbUtvonalB(OnlineBranch& ag) {
 
 OnlineBranch onlineGfbAg(const QString& sorszam) {
     const bool ke = sorszam.startsWith(QLatin1String("ke"));
-    const bool pelmiro = telepites("Pelmiro");
+    const bool pelmiro = isInstallation(QStringLiteral("Pelmiro"));
     OnlineBranch ag;
     if (!pelmiro && ajanlatSzamErtek(sorszam.mid(2)) < 1000) {
         ag.nev = ke ? QStringLiteral("ke A") : QStringLiteral("k6 A");
@@ -193,16 +197,16 @@ OnlineBranch onlineGfbAg(const QString& sorszam) {
         const int kapcsolat = ke ? 3 : 2;
         const QString kulcs = ke ? QStringLiteral("FTLID") : QStringLiteral("ID");
         ag.olvas = [kapcsolat, kulcs](OnlineLoad& l) -> std::optional<db::ResultSet> {
-            return OnlineLoad::online(kapcsolat).query(
-                QStringLiteral(
-                    "SELECT LF.*, LFMKer.ID AS MkerID FROM L_FORG LF LEFT JOIN l_felh_partner_mker "
-                    "LFMKer ON LFMKer.nev = LF.MkerNev WHERE LF.%1 = ?")
-                    .arg(kulcs),
-                {l.kulcs});
+            db::Connection& c = OnlineLoad::online(kapcsolat);
+            return c.query(QStringLiteral("SELECT LF.*, LFMKer.ID AS MkerID FROM L_FORG LF LEFT JOIN "
+                                          "l_felh_partner_mker LFMKer ON %2 WHERE LF.%1 = ?")
+                               .arg(kulcs, online::onlineNamesEqual(QStringLiteral("LFMKer.nev"),
+                                                                    QStringLiteral("LF.MkerNev"))),
+                           {l.kulcs});
         };
         ag.nincsUzenet = QStringLiteral("A megadott sorszámon nincs betölthető ajánlat");
         ag.alkuszOszlop = "hivo";
-        ag.alkusz = BrokerCheck::Exact;
+        ag.alkusz = BrokerCheck::OwnName;
         ag.masAlkuszUzenet =
             QStringLiteral("Nem tölthető be az adott sorszámú ajánlat, mert az más alkuszhoz tartozik.");
         ag.statusz = StatusCheck::None;
@@ -222,14 +226,15 @@ OnlineBranch onlineGfbAg(const QString& sorszam) {
     const int kapcsolat = ke && !pelmiro ? 3 : 2;
     const QString kulcs = ftl ? QStringLiteral("FTLID") : QStringLiteral("ID");
     ag.olvas = [kapcsolat, ftl](OnlineLoad& l) -> std::optional<db::ResultSet> {
-        return OnlineLoad::online(kapcsolat).query(gfbTableQuery(ftl), {l.kulcs});
+        db::Connection& c = OnlineLoad::online(kapcsolat);
+        return c.query(gfbTableQuery(ftl), {l.kulcs});
     };
     ag.atad = [kapcsolat, kulcs](OnlineLoad& l) {
         OnlineLoad::online(kapcsolat).execute(
             QStringLiteral("UPDATE l_forg2 SET statusz = ? WHERE %1 = ?").arg(kulcs),
             {QStringLiteral("átadva"), l.kulcs});
     };
-    ag.alkusz = BrokerCheck::IgnoreCasePartnerOrShop;
+    ag.alkusz = BrokerCheck::OwnNamePartnerOrShop;
     return ag;
 }
 

@@ -4,6 +4,8 @@
 
 #include "contracts/onlineoffers/onlinehome.h"
 
+#include "common/procedures/onlineoffers.h"
+#include "common/rules/samekey.h"
 #include "contracts/offers/offerclient.h"
 #include "contracts/offers/offerloading.h"
 #include "contracts/offers/onlinegfbfill.h"
@@ -98,10 +100,13 @@ QString homeOfferQuery(bool alakB) {
                "l.szerzanyjaneve, l.biztadoszam, l.szerzadoszam, l.statusz, '' AS beleponyil, '' AS szerzbm, "
                "0 AS mabiszdij, l.biztemail, l.szerzemail, l.szerztelszam AS telszam, l.bizttelszam AS "
                "btelszam, l.szamlaszam AS szlaszam, l.penzintezet, t.mid AS Sorsz "
-               "FROM lakas_forg l LEFT JOIN l_felh_partner_mker m ON m.Nev = l.mker AND m.alkusznev = l.hivo "
-               "LEFT JOIN L_FELH_PARTNER p ON p.nev = l.hivo "
+               "FROM lakas_forg l LEFT JOIN l_felh_partner_mker m ON %5 AND %6 "
+               "LEFT JOIN L_FELH_PARTNER p ON %7 "
                "LEFT JOIN ftl t ON t.mid = l.ID AND t.modozat = 3 WHERE t.ID = ?")
-        .arg(bizt, szerz, utcaReszek("biztlevcim"), szerzLev);
+        .arg(bizt, szerz, utcaReszek("biztlevcim"), szerzLev,
+             online::onlineNamesEqual(QStringLiteral("m.Nev"), QStringLiteral("l.mker")),
+             online::onlineNamesEqual(QStringLiteral("m.alkusznev"), QStringLiteral("l.hivo")),
+             online::onlineNamesEqual(QStringLiteral("p.nev"), QStringLiteral("l.hivo")));
 }
 
 std::pair<QString, QString> lakasSzamok(const QString& lajszam, const QString& id, const QString& rovidNev) {
@@ -114,13 +119,14 @@ std::pair<QString, QString> lakasSzamok(const QString& lajszam, const QString& i
 }
 
 OnlineBranch onlineLakasAg(const QString& sorszam) {
-    const bool masodik = sorszam.startsWith(QLatin1String("la")) || telepites("Pelmiro");
+    const bool masodik = sorszam.startsWith(QLatin1String("la")) || isInstallation(QStringLiteral("Pelmiro"));
     OnlineBranch ag;
     ag.nev = masodik ? QStringLiteral("home A") : QStringLiteral("home B");
     ag.modozatSzuro = QStringLiteral("32");
     const int kapcsolat = masodik ? 2 : 3;
     ag.olvas = [kapcsolat, masodik](OnlineLoad& l) -> std::optional<db::ResultSet> {
-        return OnlineLoad::online(kapcsolat).query(homeOfferQuery(!masodik), {l.kulcs});
+        db::Connection& c = OnlineLoad::online(kapcsolat);
+        return c.query(homeOfferQuery(!masodik), {l.kulcs});
     };
     ag.atad = [kapcsolat](OnlineLoad& l) {
         OnlineLoad::online(kapcsolat).execute(
@@ -128,7 +134,7 @@ OnlineBranch onlineLakasAg(const QString& sorszam) {
             {QStringLiteral("átadva"), l.rs.at(0, QStringLiteral("Sorsz"))});
     };
     ag.nincsUzenet = QStringLiteral("Nincs ilyen tarifálás!");
-    ag.alkusz = BrokerCheck::UpperCaseOrShop;
+    ag.alkusz = BrokerCheck::OwnNameOrShop;
     ag.masAlkuszUzenet = QStringLiteral("Nem betölthető ajánlat! (hibakód: 113 - nem egyezik az alkuszcég)");
     ag.statuszUzenet = QStringLiteral("Nem lehet betölteni az ajánlatot! (hibakód: 112, státusz: %1)");
     ag.fixUzletkoto = true;

@@ -3,6 +3,7 @@
 #include "common/rules/installationsettings.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
+#include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "contracts/core/contractstate.h"
 #include "contracts/offers/offerclient.h"
@@ -54,24 +55,19 @@ bool pickAgent(OnlineLoad& l) {
 
 bool brokerAccepted(const OnlineLoad& l, const OnlineBranch& ag) {
     const QString nev = l.s(ag.alkuszOszlop);
-    const QString& kulcs = munkamenet().CegKulcs;
-    const bool egyezik = nev.compare(kulcs, Qt::CaseInsensitive) == 0;
+    const bool sajat = sameKey(nev, munkamenet().CegKulcs);
     const bool partner =
-        nev.compare(QLatin1String("Valdeno"), Qt::CaseInsensitive) == 0 && telepites("Nortavelmo");
+        sameKey(nev, QStringLiteral("Valdeno")) && isInstallation(QStringLiteral("Nortavelmo"));
+    const bool bolt = isInstallation(QStringLiteral("DWO")) && munkamenet().TarifaSzorzo == 11;
     switch (ag.alkusz) {
-        case BrokerCheck::Exact:
-            return nev == kulcs;
-        case BrokerCheck::IgnoreCase:
-            return egyezik;
-        case BrokerCheck::IgnoreCaseOrPartner:
-            return egyezik || partner;
-        case BrokerCheck::IgnoreCasePartnerOrShop:
-            return egyezik || partner || (kulcs == QLatin1String("DWO") && munkamenet().TarifaSzorzo == 11);
-        case BrokerCheck::UpperCase:
-            return nev.toUpper() == kulcs.toUpper();
-        case BrokerCheck::UpperCaseOrShop:
-            return nev.toUpper() == kulcs.toUpper() ||
-                   (kulcs == QLatin1String("DWO") && munkamenet().TarifaSzorzo == 11);
+        case BrokerCheck::OwnName:
+            return sajat;
+        case BrokerCheck::OwnNameOrPartner:
+            return sajat || partner;
+        case BrokerCheck::OwnNamePartnerOrShop:
+            return sajat || partner || bolt;
+        case BrokerCheck::OwnNameOrShop:
+            return sajat || bolt;
         case BrokerCheck::None:
             return true;
     }
@@ -201,10 +197,6 @@ double ajanlatSzamErtek(const QString& szam) {
     qsizetype i = 0;
     while (i < szam.size() && szam.at(i).isDigit() && szam.at(i).unicode() < 128) ++i;
     return i == 0 ? 0.0 : szam.left(i).toDouble();
-}
-
-bool telepites(const char* kulcs) {
-    return munkamenet().CegKulcs.compare(QString::fromLatin1(kulcs), Qt::CaseInsensitive) == 0;
 }
 
 QString quorvaNelkul(const QString& s) {

@@ -5,6 +5,7 @@
 #include "contracts/onlineoffers/portalcasco.h"
 
 #include "common/rules/legacy.h"
+#include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "contracts/offers/offerloading.h"
 #include "contracts/onlineoffers/cascosheet.h"
@@ -59,9 +60,8 @@ bool elsoKeresMezok(OnlineLoad& l) {
 bool masodikKeresMezok(OnlineLoad& l) {
     OfferTarget& c = l.cel;
     portalCascoSzamok(c, l.s("CAjSzam"), l.szam, l.s("rendszam"));
-    c.setMezo(
-        QStringLiteral("EDCsekk"),
-        l.s(munkamenet().CegKulcs.toLower() == QLatin1String("brisel") ? "csekksorszam" : "ccsekksorszam"));
+    c.setMezo(QStringLiteral("EDCsekk"),
+              l.s(isInstallation(QStringLiteral("brisel")) ? "csekksorszam" : "ccsekksorszam"));
     c.setMezo(QStringLiteral("Kezdete"), cascoKezdet(l.s("kockazatviseleskezd")));
     const QString ures;
     c.setMezo(QStringLiteral("LízingAz"), ures);
@@ -81,7 +81,8 @@ bool masodikKeresMezok(OnlineLoad& l) {
 }  // namespace
 
 QString cascoElsoKeres(const QString& szam) {
-    return !telepites("Pelmiro") && legacy::val(szam) < 100000 ? QStringLiteral("4") : QStringLiteral("3");
+    return !isInstallation(QStringLiteral("Pelmiro")) && legacy::val(szam) < 100000 ? QStringLiteral("4")
+                                                                                    : QStringLiteral("3");
 }
 
 QString portalCascoBiztosito(const QString& kod) {
@@ -115,7 +116,7 @@ OnlineBranch portalCascoAg(bool elso) {
     ag.atad = [](OnlineLoad& l) { portalCascoForras(QStringLiteral("u3"), l.szam); };
     ag.ujraOlvasMindig = true;
     ag.nincsUzenet = QStringLiteral("Nem létező tarifasorszám!");
-    ag.alkusz = BrokerCheck::UpperCase;
+    ag.alkusz = BrokerCheck::OwnName;
     ag.masAlkuszUzenet =
         QStringLiteral("Nem betölthető ajánlat! (hibakód: 013, az ajánlatot más alkusz készítette)");
     ag.statuszUzenet = QStringLiteral("Nem lehet betölteni az ajánlatot! (hibakód: 012)");

@@ -44,7 +44,7 @@ void portalGfbBetolt(db::Connection& fo, OfferTarget& cel) {
     };
     ag.atad = [](OnlineLoad& l) { portalSource(QStringLiteral("u3"), l.szam); };
     ag.alkuszOszlop = "alkusznev";
-    ag.alkusz = BrokerCheck::UpperCase;
+    ag.alkusz = BrokerCheck::OwnName;
     ag.ukOszlop = "mker_id";
     ag.mezok = [](OnlineLoad& l) { return gfbKitoltes(l, false, true); };
     ag.nevKotelezo = true;

@@ -1,5 +1,6 @@
 #include "contracts/opening/contractpayments.h"
 
+#include "common/rules/samekey.h"
 #include "db/connection.h"
 #include "db/error.h"
 
@@ -16,7 +17,7 @@ QString befizetesHiba(const QString& leiras) {
 }  // namespace
 
 bool befizetesekLathatok(const QString& cegKulcs) {
-    return cegKulcs.compare(QLatin1String("brisel"), Qt::CaseInsensitive) == 0;
+    return sameKey(cegKulcs, QStringLiteral("brisel"));
 }
 
 QString tipusSzo(const QString& tipus) {

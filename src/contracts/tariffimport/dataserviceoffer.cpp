@@ -23,7 +23,7 @@ void BrokkaGFBBetolt(db::Connection& fo, OfferTarget& cel) {
         return;
     }
     const QString valasz = GfbAdatLetolt(p.value(0), p.value(1), p.value(2), szam->tarifaAzon, szam->kulcs);
-    if (valasz.isEmpty() || valasz == QLatin1String("Érvénytelen érték!")) {
+    if (valasz.isEmpty() || valasz == QStringLiteral("Érvénytelen érték!")) {
         showMessage(QStringLiteral("A betöltés nem sikerült!"));
         return;
     }

@@ -3,6 +3,7 @@
 #include "clients/clientkey.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
+#include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "contracts/core/contractstate.h"
 #include "contracts/offers/offerloading.h"
@@ -88,7 +89,7 @@ void felParameterekOlvas(ClientRecord& r, bool tulaj, const std::function<QStrin
 OfferLoad::OfferLoad(db::Connection& foKapcsolat, OfferTarget& celAblak) : fo(foKapcsolat), cel(celAblak) {}
 
 bool OfferLoad::brisel() {
-    return munkamenet().CegKulcs.toLower() == QLatin1String("brisel");
+    return isInstallation(QStringLiteral("brisel"));
 }
 
 std::optional<TariffOfferNumber> OfferLoad::szamEllenorzes() {

@@ -13,7 +13,7 @@ void PardovexumGFBBetolt(db::Connection& fo, OfferTarget& cel) {
     QString szam = cel.sorszam();
     szam.remove(QStringLiteral("ck"));
     const QString valasz = DokumentumAtvetelKuld(QString(), QString(), QString(), szam, QString());
-    if (valasz.isEmpty() || valasz == QLatin1String("Érvénytelen érték!")) {
+    if (valasz.isEmpty() || valasz == QStringLiteral("Érvénytelen érték!")) {
         showMessage(QStringLiteral("A betöltés nem sikerült!"));
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "common/rules/actionguard.h"
 #include "common/rules/rights.h"
+#include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/contractsearch.h"
@@ -36,7 +37,7 @@ QString rowCaption(int i) {
 }
 
 bool installationIsBrisel() {
-    return munkamenet().CegKulcs.compare(QStringLiteral("brisel"), Qt::CaseInsensitive) == 0;
+    return isInstallation(QStringLiteral("brisel"));
 }
 }  // namespace
 

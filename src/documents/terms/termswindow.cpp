@@ -3,6 +3,7 @@
 #include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
+#include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
 #include "common/widgets/grid.h"
@@ -102,7 +103,7 @@ frmBiztFeltetelek::frmBiztFeltetelek(QWidget* parent) : QWidget(parent) {
         },
         kCaption);
     insurerChosen();
-    Command1->setVisible(munkamenet().CegKulcs.compare(QStringLiteral("Quorvant"), Qt::CaseInsensitive) == 0);
+    Command1->setVisible(isInstallation(QStringLiteral("Quorvant")));
     VezerloJogAlkalmaz(this, 0);
 }
 

@@ -7,6 +7,7 @@
 #include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
+#include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/datefield.h"
@@ -607,9 +608,8 @@ bool FrmSzla::masolatElokeszit() {
     }
     Munkamenet& m = munkamenet();
     if (rows_.value(QStringLiteral("SZSZLASZAM")).toString().trimmed().isEmpty())
-        numberBeforeCopyPrint(
-            conn, azon, ceg.value(QStringLiteral("KEZDO")).toInt(),
-            m.CegKulcs.trimmed().compare(QStringLiteral("Brisel"), Qt::CaseInsensitive) == 0);
+        numberBeforeCopyPrint(conn, azon, ceg.value(QStringLiteral("KEZDO")).toInt(),
+                              isInstallation(QStringLiteral("Brisel")));
     const int tip = rows_.value(QStringLiteral("SZLATIP")).toInt();
     if (tip == 0) {
         m.SzamlaErtek2 = 0;
@@ -719,8 +719,7 @@ void FrmSzla::cmbFSzlaTetFeldolg_Click() {
 }
 
 void FrmSzla::installationSwitch() {
-    cmbFSzlaTetFeldolg->setVisible(
-        munkamenet().CegKulcs.trimmed().compare(QStringLiteral("Quorvant"), Qt::CaseInsensitive) == 0);
+    cmbFSzlaTetFeldolg->setVisible(isInstallation(QStringLiteral("Quorvant")));
 }
 
 void FrmSzla::showEvent(QShowEvent* event) {

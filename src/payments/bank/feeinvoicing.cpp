@@ -3,6 +3,7 @@
 
 #include "common/invoicing/invoicelines.h"
 #include "common/invoicing/invoicenumbers.h"
+#include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "db/claim.h"
 #include "db/connection.h"
@@ -111,7 +112,7 @@ FeeInvoicing invoiceFees(db::Connection& conn, const QVector<qint64>& feeRows) {
         numbering.szamla = invoice;
         numbering.kezdoSzam = 1;
         numbering.tomb = 0;
-        numbering.evenkentUjra = munkamenet().CegKulcs.trimmed().toLower() == QLatin1String("brisel");
+        numbering.evenkentUjra = isInstallation(QStringLiteral("brisel"));
         invoicing::szamlaszamKioszt(conn, numbering);
         tx.commit();
         out.invoices << invoice;

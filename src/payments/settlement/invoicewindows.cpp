@@ -117,7 +117,7 @@ void SettlementWindow::Form_Load() {
 }
 
 void SettlementWindow::buttons() {
-    const double typed = leadingNumber(txtBefizOsszeg_->text());
+    const double typed = legacy::valDecimalComma(txtBefizOsszeg_->text());
     settle_[0]->setEnabled(stillToPay_ != 0 && typed == stillToPay_);
     settle_[1]->setEnabled(typed != 0 && !lines_.isEmpty());
 }
@@ -135,7 +135,7 @@ void SettlementWindow::cmdKiegyenlitMind_Click(int index) {
             b.all = index == 0;
             const int row = grid_->row();
             b.line = row >= 1 && row <= lines_.size() ? lines_[row - 1].line : 0;
-            b.amount = leadingNumber(txtBefizOsszeg_->text());
+            b.amount = legacy::valDecimalComma(txtBefizOsszeg_->text());
             const std::optional<QDate> d = legacy::parseDate(txtBefizDatum_->text().trimmed());
             if (d) b.date = *d;
             b.document = txtBizonylatszam_->text();

@@ -1,10 +1,9 @@
 #include "payments/settlement/refunditem.h"
 
+#include "common/rules/legacy.h"
 #include "db/claim.h"
 #include "db/connection.h"
 #include "payments/bank/bankjobs.h"
-
-#include <QRegularExpression>
 
 namespace kelvora::payments {
 
@@ -21,21 +20,13 @@ QString refundClientText() {
     return QStringLiteral("Az ügyfelet ki kell választani!");
 }
 
-double leadingNumber(const QString& text) {
-    QString t = text;
-    t.remove(QLatin1Char(' '));
-    static const QRegularExpression number(QStringLiteral("^[-+]?(\\d+(\\.\\d*)?|\\.\\d+)"));
-    const QRegularExpressionMatch m = number.match(t);
-    return m.hasMatch() ? m.captured(0).toDouble() : 0;
-}
-
 bool isRefundTitle(int title) {
     return title == 32 || title == 45;
 }
 
 RefundOutcome saveRefundItem(db::Connection& conn, RefundItem r) {
     RefundOutcome out;
-    const double amount = leadingNumber(r.amountText);
+    const double amount = legacy::valDecimalComma(r.amountText);
     if (r.amountText.trimmed().isEmpty() || amount == 0) {
         out.refusal = refundAmountText();
         return out;

@@ -39,10 +39,6 @@ QString refundTitleText();
 QString refundChequeText();
 QString refundClientText();
 
-// The number the amount text begins with (blanks ignored, a point as decimal separator), 0 when
-// it begins with none.
-double leadingNumber(const QString& text);
-
 bool isRefundTitle(int title);
 
 struct RefundOutcome {

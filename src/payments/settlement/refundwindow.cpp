@@ -373,7 +373,7 @@ void RefundWindow::KijeloltOsszegSzamol() {
     ticked_ = 0;
     for (int i = 1; i < candidates_->rows(); ++i)
         if (candidates_->textMatrix(i, 6) == QStringLiteral("A") && !candidates_->textMatrix(i, 7).isEmpty())
-            ticked_ += leadingNumber(candidates_->textMatrix(i, 7));
+            ticked_ += legacy::valDecimalComma(candidates_->textMatrix(i, 7));
     tickedLabel_->setText(QStringLiteral("Összesen : ") + QString::number(ticked_, 'g', 15));
     buttons();
 }
@@ -397,7 +397,7 @@ void RefundWindow::buttons() {
     if (statementEditing) return;
     if (!browse) {
         if (titleKind(chosenTitle()) == 1)
-            buttons_[8]->setEnabled(std::abs(leadingNumber(txtOsszeg_->text())) == ticked_);
+            buttons_[8]->setEnabled(std::abs(legacy::valDecimalComma(txtOsszeg_->text())) == ticked_);
         return;
     }
     if (accountRows_.recordCount() == 0) {
@@ -541,7 +541,7 @@ void RefundWindow::BankTetelMent() {
         m.payerRow = candidates_->textMatrix(i, 8).toLongLong();
         m.identifier = candidates_->textMatrix(i, 0);
         m.name = r.titleKind == 4 ? payee_[0]->text() : candidates_->textMatrix(i, 3);
-        m.amount = leadingNumber(candidates_->textMatrix(i, 7));
+        m.amount = legacy::valDecimalComma(candidates_->textMatrix(i, 7));
         m.postcode = payee_[1]->text();
         m.town = payee_[2]->text();
         m.street = payee_[3]->text();
@@ -645,7 +645,7 @@ void RefundWindow::rewriteRowAmount() {
     const int r = candidates_->row();
     if (r < 1 || r >= candidates_->rows()) return;
     const QString typed = txtKimeno_->text().trimmed();
-    const double amount = leadingNumber(typed);
+    const double amount = legacy::valDecimalComma(typed);
     if (typed.isEmpty() || amount == 0) {
         showMessage(refundAmountText(), caption(), Icon::Critical);
         txtKimeno_->setFocus();

@@ -278,7 +278,7 @@ QVariantMap portalSheet(int id) {
 
 // The same sheet as the first request does not take it (its broker row names another firm).
 QVariantMap secondOnly(const QVariantMap& m) {
-    return with(m, QStringLiteral("hivo"), QStringLiteral("KELVO"));
+    return with(m, QStringLiteral("hivo"), QStringLiteral("Masik"));
 }
 
 QStringList actions(const test::ProcedureRecorder& p) {
@@ -325,7 +325,8 @@ void TestHomeCasco::cascoFirstRequest() {
 }
 
 void TestHomeCasco::cascoSecondRequest() {
-    // the first request's broker check counts letter case: the second one takes the sheet
+    // the first request's broker row names another firm: the second one takes the sheet, whose own
+    // broker column names this office in capitals
     munkamenet().MasodlagosForras = QString::fromLatin1(kWebPortalProcedure);
     test::onlineSor(
         harmadik(), QStringLiteral("l_forg2"),

@@ -57,6 +57,9 @@ class TestOnlineOffers : public QObject {
     void refusals_data();
     void refusals();
     void statusYesHandsOver();
+    void brokerNameCase_data();
+    void brokerNameCase();
+    void installationKeyCase();
     void gfbPathA();
     void gfbNumbers_data();
     void gfbNumbers();
@@ -259,9 +262,6 @@ void TestOnlineOffers::refusals_data() {
     QTest::newRow("other broker") << "ca100000"
                                   << "l_forg2" << with(casco, QStringLiteral("hivo"), "Masik") << false
                                   << c013;
-    QTest::newRow("routine, broker's case")
-        << "ca99999"
-        << "l_forg2" << with(with(casco, "ID", 99999), "hivo", "kelvo") << false << c013;
     QTest::newRow("status No") << "ca100000"
                                << "l_forg2"
                                << with(casco, QStringLiteral("statusz"), QStringLiteral("ajánlat")) << false
@@ -288,10 +288,6 @@ void TestOnlineOffers::refusals_data() {
     QTest::newRow("GFB A none") << "k6999"
                                 << "" << QVariantMap() << false
                                 << QStringLiteral("A megadott sorszámon nincs betölthető ajánlat");
-    QTest::newRow("GFB A broker's case")
-        << "k6999"
-        << "L_FORG" << QVariantMap{{"ID", 999}, {"hivo", "KELVO"}, {"BiztKod", "0"}} << false
-        << QStringLiteral("Nem tölthető be az adott sorszámú ajánlat, mert az más alkuszhoz tartozik.");
     QTest::newRow("GFB A insurer 24")
         << "k6999"
         << "L_FORG" << QVariantMap{{"ID", 999}, {"hivo", "Kelvo"}, {"BiztKod", "24"}, {"PartnerID", 501}}
@@ -331,6 +327,69 @@ void TestOnlineOffers::refusals() {
     if (table == QLatin1String("l_forg2") && row.value("statusz") == QStringLiteral("ajánlat"))
         QCOMPARE(online.scalar(QStringLiteral("SELECT statusz FROM l_forg2")).toString(),
                  QStringLiteral("ajánlat"));
+}
+
+// The broker's name of an offer (its caller, its partner row, its own broker column) is the
+// installation's whatever its letter case: an offer of "KELVO" loads on the office "Kelvo" by every
+// way, and the agent's name finds its row the same way.
+void TestOnlineOffers::brokerNameCase_data() {
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QVariantMap>("row");
+    const QVariantMap casco = with(cascoAjanlat(100000), QStringLiteral("hivo"), QStringLiteral("KELVO"));
+    QTest::newRow("casco table way, caller") << "ca100000"
+                                             << "l_forg2" << casco;
+    QTest::newRow("casco table way, agent's name")
+        << "ca100000"
+        << "l_forg2" << with(casco, QStringLiteral("mker"), QStringLiteral("MK1"));
+    QTest::newRow("casco routine way") << "ca99999"
+                                       << "l_forg2" << with(casco, QStringLiteral("ID"), 99999);
+    QTest::newRow("GFB table way") << "k61000"
+                                   << "l_forg2"
+                                   << with(gfbAjanlat(1000), QStringLiteral("hivo"), QStringLiteral("KELVO"));
+    QTest::newRow("GFB shop way") << "k6999"
+                                  << "L_FORG"
+                                  << QVariantMap{{"ID", 999},
+                                                 {"hivo", "KELVO"},
+                                                 {"PartnerID", 502},
+                                                 {"BiztKod", "5"},
+                                                 {"Rendszam", "abc123"},
+                                                 {"SzerzNev", QStringLiteral("Első Elek")},
+                                                 {"megbszkezd", "2026-03-01"},
+                                                 {"FizMod", "csekk"},
+                                                 {"FizUtem", QStringLiteral("féléves")}};
+}
+
+void TestOnlineOffers::brokerNameCase() {
+    QFETCH(QString, number);
+    QFETCH(QString, table);
+    QFETCH(QVariantMap, row);
+    test::onlineSor(masodik(), table, row);
+    test::ScriptedPrompter prompter;
+    prompter.answer(Answer::No);  // a question would end the load
+    Recorder r;
+    load(number, r);
+    QCOMPARE(prompter.texts(), QStringList());
+    QCOMPARE(r.pickerShown, 0);
+    QVERIFY(r.agent.toInt() > 0);
+    QCOMPARE(r.parties.value(QStringLiteral("Szerződő")), 4);
+}
+
+// The installation key under another letter case is the same installation: "Brisel" takes the
+// Brisel cheque number of a casco offer (the table way's "csekksorszam").
+void TestOnlineOffers::installationKeyCase() {
+    munkamenet().CegKulcs = QStringLiteral("Brisel");
+    for (db::Connection* o : {&masodik(), &harmadik()})
+        test::onlineSor(*o, QStringLiteral("L_FELH_PARTNER"),
+                        {{QStringLiteral("ID"), 3}, {QStringLiteral("nev"), QStringLiteral("brisel")}});
+    QVariantMap row = with(cascoAjanlat(100000), QStringLiteral("hivo"), QStringLiteral("brisel"));
+    row.insert(QStringLiteral("cluhn"), QStringLiteral("LUHN-7"));
+    test::onlineSor(masodik(), QStringLiteral("l_forg2"), row);
+    test::ScriptedPrompter prompter;
+    Recorder r;
+    load(QStringLiteral("ca100000"), r);
+    QCOMPARE(prompter.texts(), QStringList());
+    QCOMPARE(r.fields.value(QStringLiteral("EDCsekk")), QStringLiteral("LUHN-7"));
 }
 
 void TestOnlineOffers::statusYesHandsOver() {

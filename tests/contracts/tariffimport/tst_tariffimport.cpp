@@ -152,6 +152,8 @@ class TestTariffImport : public QObject {
     void homeOffer();
     void shopOffer();
     void dataServiceOffer();
+    void refusalReplies_data();
+    void refusalReplies();
     void showButtonFrame();
     void statusRequests_data();
     void statusRequests();
@@ -652,6 +654,40 @@ void TestTariffImport::dataServiceOffer() {
     QCOMPARE(r.fields.value(QStringLiteral("Kötvényszám")), QStringLiteral("123"));
     QCOMPARE(r.fields.value(QStringLiteral("BefDíj")), QString());
     QCOMPARE(r.parties.value(QStringLiteral("Szerződő")), 4);
+}
+
+// The refusal reply of the shop's and the data service's fetch is told as a failed load; nothing
+// is read from it as offer data.
+void TestTariffImport::refusalReplies_data() {
+    QTest::addColumn<bool>("shop");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("shop") << true << "ck98765";
+    QTest::newRow("data service") << false << "k9AB/42";
+}
+
+void TestTariffImport::refusalReplies() {
+    QFETCH(bool, shop);
+    QFETCH(QString, number);
+    test::ScriptedPrompter prompter;
+    test::ProcedureRecorder rec(QStringLiteral("UgyfelRogzites"));
+    // a retry question asked by a load that reads on is declined, so that it ends
+    for (int i = 0; i < 3; ++i) prompter.answer(Answer::No);
+    const int clients = clientCount();
+    test::OfferRecorder r;
+    r.number = number;
+    if (!shop) server->answer(textReply(QStringLiteral("sikeres")));
+    // the hand-over service carries its text between "~~" marks
+    const QString refusal = QStringLiteral("Érvénytelen érték!");
+    server->answer(textReply(shop ? QStringLiteral("~~") + refusal + QStringLiteral("~~") : refusal));
+    if (shop)
+        PardovexumGFBBetolt(munkamenet().fo(), r);
+    else
+        BrokkaGFBBetolt(munkamenet().fo(), r);
+    QCOMPARE(prompter.texts(), QStringList{QStringLiteral("A betöltés nem sikerült!")});
+    QVERIFY(r.fields.isEmpty());
+    QVERIFY(r.parties.isEmpty());
+    QCOMPARE(rec.calls().size(), 0);
+    QCOMPARE(clientCount(), clients);
 }
 
 void TestTariffImport::showButtonFrame() {

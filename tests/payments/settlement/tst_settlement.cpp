@@ -562,6 +562,9 @@ class TestSettlement : public QObject {
         QTest::newRow("blanks") << "   " << true << 1 << refundAmountText();
         QTest::newRow("text") << "abc" << true << 1 << refundAmountText();
         QTest::newRow("no title") << "100" << false << 1 << refundTitleText();
+        // an amount with a decimal comma is an amount: the title is the next check
+        QTest::newRow("decimal comma, no title") << "0,5" << false << 1 << refundTitleText();
+        QTest::newRow("thousands, no title") << "12 345,67" << false << 1 << refundTitleText();
         QTest::newRow("cheque kind") << "100" << true << 2 << refundChequeText();
     }
     void refundRefusals() {

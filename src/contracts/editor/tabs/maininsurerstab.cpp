@@ -1,5 +1,6 @@
 #include "contracts/editor/tabs/maininsurerstab.h"
 
+#include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
 #include "common/widgets/grid.h"
@@ -16,8 +17,7 @@ namespace kelvora::contracts {
 void MainInsurersTab::fill() {
     auto* c = v<QComboBox>(QStringLiteral("cmbFobiztosito"));
     c->clear();
-    if (munkamenet().CegKulcs.toLower() == QLatin1String("xqj"))
-        c->addItem(QStringLiteral("Brokka fájl"), -999);
+    if (isInstallation(QStringLiteral("xqj"))) c->addItem(QStringLiteral("Brokka fájl"), -999);
     db::ResultSet rs = fobiztositok(munkamenet().fo());
     for (const auto& r : rs.rows()) c->addItem(decimalPointText(r.value(1)), r.value(0));
     c->setCurrentIndex(-1);

@@ -1,0 +1,16 @@
+#include "common/rules/samekey.h"
+
+#include "common/rules/session.h"
+#include "db/dialect.h"
+
+namespace kelvora {
+
+bool sameKey(const QString& a, const QString& b) {
+    return db::foldText(a) == db::foldText(b);
+}
+
+bool isInstallation(const QString& key) {
+    return sameKey(munkamenet().CegKulcs.trimmed(), key);
+}
+
+}  // namespace kelvora
