@@ -10,6 +10,7 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/pageview.h"
+#include "common/widgets/zoomstep.h"
 #include "contracts/documents/contractdocuments.h"
 #include "contracts/documents/filing.h"
 #include "contracts/documents/mailmessage.h"
@@ -158,6 +159,21 @@ DocumentsPage::DocumentsPage(frmSzerzModosito& editor) : QObject(&editor), edito
         docsBox->addWidget(toolbar_);
         docsBox->addWidget(view_, 2);
     }
+    // The tab set is as tall as its tallest tab; while the documents are in front it takes only
+    // their height, so the viewer grows and shrinks with the window (the window scrolls only below
+    // what the documents tab itself needs).
+    QTabWidget* mainTabs = editor.SSTab1();
+    connect(mainTabs, &QTabWidget::currentChanged, this, [mainTabs, docsTab](int current) {
+        const bool documents = mainTabs->widget(current) == docsTab;
+        for (int t = 0; t < mainTabs->count(); ++t) {
+            QWidget* page = mainTabs->widget(t);
+            QSizePolicy policy = page->sizePolicy();
+            policy.setVerticalPolicy(documents && page != docsTab ? QSizePolicy::Ignored
+                                                                  : QSizePolicy::Preferred);
+            page->setSizePolicy(policy);
+        }
+        mainTabs->updateGeometry();
+    });
 
     auto guarded = [this](const QString& work, auto fn) {
         return [this, work, fn] {
@@ -417,10 +433,8 @@ void DocumentsPage::command(const QString& tag) {
             break;
         case ViewerCommand::ZoomIn:
         case ViewerCommand::ZoomOut: {
-            bool hit = false;
-            view_->setZoom(
-                zoomStep(view_->zoom(), viewerCommand(tag) == ViewerCommand::ZoomIn ? 5 : -5, &hit));
-            if (hit) QApplication::beep();
+            PageViewZoom zoom(*view_);
+            NagyitasLeptet(zoom, viewerCommand(tag) == ViewerCommand::ZoomIn ? 5 : -5);
             break;
         }
         case ViewerCommand::FitPage:
