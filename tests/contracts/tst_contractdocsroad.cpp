@@ -327,6 +327,27 @@ class TestContractDocsRoad : public QObject {
         QCOMPARE(docs->rows(), 1);
     }
 
+    void faxHandlingSwitchedOffBySetting20() {
+        test::freshDataFolder();
+        db::Connection& c = test::szerzodesMunkamenet();
+        Munkamenet& m = munkamenet();
+        m.JogSzint = 7;
+        m.FaxMappa = QStringLiteral("faxok");  // as the login read the setting's note
+        m.JogLista = db::ResultSet({QStringLiteral("JOG")},
+                                   {{QVariant(QStringLiteral("10"))}, {QVariant(QStringLiteral("100001"))}});
+        c.execute("INSERT INTO D_Set (ID, Ertek, \"Megjegyzés\") VALUES (20, NULL, 'faxok')");
+        FoAblak& f = FoAblak::peldany();
+        f.show();
+        f.entry("Modosito")->trigger();
+        auto* w = qobject_cast<frmSzerzModosito*>(f.openWindow(frmSzerzModosito::formName()));
+        QVERIFY(w);
+        auto* sstab3 = w->findChild<QTabWidget*>("SSTab3");
+        QVERIFY(!sstab3->isTabVisible(0));
+        QVERIFY(sstab3->isTabVisible(1));
+        QCOMPARE(m.FaxMappa, QString());
+        QVERIFY(!QFileInfo::exists(dataPath("faxok")));
+    }
+
     void viewerFollowsTheWindowSize() {
         test::freshDataFolder();
         test::szerzodesMunkamenet();

@@ -113,6 +113,8 @@ class TestContractDocuments : public QObject {
     void documentPagesBothModes_data();
     void documentPagesBothModes();
     void faxInbox();
+    void faxFolderFromTheSetting_data();
+    void faxFolderFromTheSetting();
     void newFaxNames_data();
     void newFaxNames();
     void viewerPageStateAndZoom();
@@ -420,6 +422,31 @@ void TestContractDocuments::faxInbox() {
     deleteFax(fax, "uj.TIF");
     QCOMPARE(faxRows(fax).size(), 1);
     QCOMPARE(faxRows(fax + "/nincs").size(), 0);
+}
+
+void TestContractDocuments::faxFolderFromTheSetting_data() {
+    QTest::addColumn<bool>("row");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QVariant>("folder");  // invalid: the login's folder stays
+    QTest::newRow("no row") << false << QVariant() << "" << QVariant();
+    QTest::newRow("null") << true << QVariant(QMetaType::fromType<QString>()) << "faxok" << QVariant("");
+    QTest::newRow("0") << true << QVariant(0) << "faxok" << QVariant("");
+    QTest::newRow("text 0") << true << QVariant("0") << "faxok" << QVariant("");
+    QTest::newRow("on") << true << QVariant("1") << "F:\\faxok" << QVariant("F:\\faxok\\");
+    QTest::newRow("on, closed") << true << QVariant(2) << "faxok\\" << QVariant("faxok\\");
+}
+
+void TestContractDocuments::faxFolderFromTheSetting() {
+    QFETCH(bool, row);
+    QFETCH(QVariant, value);
+    QFETCH(QString, note);
+    QFETCH(QVariant, folder);
+    std::optional<InstallationSetting> setting;
+    if (row) setting = InstallationSetting{value, note, QString()};
+    const std::optional<QString> got = faxFolderSetting(setting);
+    QCOMPARE(got.has_value(), folder.isValid());
+    if (got) QCOMPARE(*got, folder.toString());
 }
 
 void TestContractDocuments::newFaxNames_data() {

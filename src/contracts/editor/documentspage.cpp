@@ -33,6 +33,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <optional>
@@ -278,10 +279,18 @@ void DocumentsPage::setUp() {
     if (dispatcher && munkamenet().FoKapcsolat) {
         const auto rs = munkamenet().fo().query(
             QStringLiteral("SELECT FNeve, FKODJA FROM felhaszn WHERE FKODJA IS NOT NULL ORDER BY FNeve"));
+        // filling chooses nobody: a user's folder is made only when the user is chosen
+        const QSignalBlocker quiet(users_);
         users_->clear();
         for (int r = 0; r < rs.recordCount(); ++r)
             users_->addItem(rs.at(r, 0).toString().trimmed(), rs.at(r, 1));
         users_->setCurrentIndex(-1);
+    }
+    if (munkamenet().FoKapcsolat) {
+        if (const auto fax = faxFolderSetting(InstallationSettings(munkamenet().fo()).row(20))) {
+            munkamenet().FaxMappa = *fax;
+            tabs_->setTabVisible(0, !fax->isEmpty());
+        }
     }
     const QString folder = faxFolder();
     if (!folder.isEmpty() &&
