@@ -12,6 +12,7 @@
 #include "contracts/documents/filing.h"
 #include "contracts/documents/mailmessage.h"
 #include "contracts/documents/pageprint.h"
+#include "contracts/documents/pagesetup.h"
 #include "contracts/documents/pagestate.h"
 #include "db/paths.h"
 #include "testdb.h"
@@ -113,6 +114,9 @@ class TestContractDocuments : public QObject {
     void documentPagesBothModes_data();
     void documentPagesBothModes();
     void faxInbox();
+    void pageSwitches_data();
+    void pageSwitches();
+    void typeChoicesAndUsers();
     void faxFolderFromTheSetting_data();
     void faxFolderFromTheSetting();
     void newFaxNames_data();
@@ -422,6 +426,62 @@ void TestContractDocuments::faxInbox() {
     deleteFax(fax, "uj.TIF");
     QCOMPARE(faxRows(fax).size(), 1);
     QCOMPARE(faxRows(fax + "/nincs").size(), 0);
+}
+
+void TestContractDocuments::pageSwitches_data() {
+    QTest::addColumn<QVariantList>("values");  // the rows of the setting, each its value
+    QTest::addColumn<bool>("newLoan");         // as setting 33
+    QTest::addColumn<bool>("asks");            // as setting 39
+    QTest::addColumn<bool>("uploadLog");       // as setting 40
+    const QVariant null(QMetaType::fromType<QString>());
+    QTest::newRow("no row") << QVariantList{} << false << true << false;
+    QTest::newRow("1") << QVariantList{"1"} << true << true << true;
+    QTest::newRow("0") << QVariantList{"0"} << false << false << false;
+    QTest::newRow("null") << QVariantList{null} << false << false << false;
+    QTest::newRow("2") << QVariantList{"2"} << false << false << false;
+    QTest::newRow("twice 1") << QVariantList{"1", "1"} << false << true << true;
+}
+
+void TestContractDocuments::pageSwitches() {
+    QFETCH(QVariantList, values);
+    QFETCH(bool, newLoan);
+    QFETCH(bool, asks);
+    QFETCH(bool, uploadLog);
+    for (const int id : {33, 39, 40})
+        for (const QVariant& v : values)
+            db_->execute(
+                "INSERT INTO D_Set (ID, Ertek, \"Megjegyzés\") VALUES (?, ?, 'https://dok.example/')",
+                {id, v});
+    QCOMPARE(offersNewLoan(*db_), newLoan);
+    QCOMPARE(filingAsks(*db_), asks);
+    const UploadLogSetting log = uploadLogSetting(*db_);
+    QCOMPARE(log.on, uploadLog);
+    if (!values.isEmpty()) QCOMPARE(log.base, QString("https://dok.example/"));
+}
+
+void TestContractDocuments::typeChoicesAndUsers() {
+    db_->execute(
+        "INSERT INTO D_DokumentumTipusok (Tipus, TipusKod, Leiras, Aktiv) VALUES (2, 7, 'Régi', 0), "
+        "(2, 3, 'Kötvény', 1)");
+    auto choices = [&](const QString& ceg) {
+        db::ResultSet rs = documentTypeChoices(*db_, ceg);
+        QStringList out;
+        for (int r = 0; r < rs.recordCount(); ++r)
+            out << QStringLiteral("%1=%2")
+                       .arg(rs.at(r, QStringLiteral("Leiras")).toString())
+                       .arg(rs.at(r, QStringLiteral("tipuskod")).toInt());
+        return out;
+    };
+    QCOMPARE(choices(QString()), QStringList({"Ajánlat=2025", "Kötvény=2003", "Személyi igazolvány=1005"}));
+    QCOMPARE(choices(" Brisel"), QStringList({"Ajánlat=2025", "Kötvény=2003", "Személyi igazolvány=2005"}));
+
+    // by name, the names trimmed
+    db_->execute("INSERT INTO felhaszn (FKODJA, FNEVE) VALUES (78, 'Kiss Anna  '), (12, 'Bartos Béla')");
+    QStringList users;
+    for (const FaxUser& u : faxUsers(*db_)) users << QStringLiteral("%1=%2").arg(u.name).arg(u.code.toInt());
+    QCOMPARE(users, QStringList({"Bartos Béla=12", "Kiss Anna=78"}));
+    QVERIFY(isProgramUser(*db_, 78));
+    QVERIFY(!isProgramUser(*db_, 79));
 }
 
 void TestContractDocuments::faxFolderFromTheSetting_data() {

@@ -7,6 +7,7 @@
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
+#include "common/widgets/combofill.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/pageview.h"
@@ -14,6 +15,7 @@
 #include "contracts/documents/contractdocuments.h"
 #include "contracts/documents/filing.h"
 #include "contracts/documents/mailmessage.h"
+#include "contracts/documents/pagesetup.h"
 #include "contracts/documents/pagestate.h"
 #include "contracts/editor/contracteditor.h"
 #include "contracts/editor/printfax.h"
@@ -268,22 +270,16 @@ QString DocumentsPage::selectedFax() const {
 }
 
 void DocumentsPage::setUp() {
-    if (munkamenet().FoKapcsolat) {
-        const auto rows =
-            munkamenet().fo().query(QStringLiteral("SELECT Ertek FROM D_Set WHERE ID = ?"), {33});
-        newLoan_ = rows.recordCount() == 1 && rows.at(0, 0).toString().trimmed() == QLatin1String("1");
-    }
+    if (munkamenet().FoKapcsolat) newLoan_ = contracts::offersNewLoan(munkamenet().fo());
     const bool dispatcher = munkamenet().JogSzint == 7 || munkamenet().JogSzint == 8;
     for (QWidget* w : std::initializer_list<QWidget*>{users_, handOver_}) w->setVisible(dispatcher);
     if (auto* l = tabs_->widget(0)->findChild<QLabel*>(QStringLiteral("Label44"))) l->setVisible(dispatcher);
     if (dispatcher && munkamenet().FoKapcsolat) {
-        const auto rs = munkamenet().fo().query(
-            QStringLiteral("SELECT FNeve, FKODJA FROM felhaszn WHERE FKODJA IS NOT NULL ORDER BY FNeve"));
+        const QList<FaxUser> users = faxUsers(munkamenet().fo());
         // filling chooses nobody: a user's folder is made only when the user is chosen
         const QSignalBlocker quiet(users_);
         users_->clear();
-        for (int r = 0; r < rs.recordCount(); ++r)
-            users_->addItem(rs.at(r, 0).toString().trimmed(), rs.at(r, 1));
+        for (const FaxUser& u : users) users_->addItem(u.name, u.code);
         users_->setCurrentIndex(-1);
     }
     if (munkamenet().FoKapcsolat) {
@@ -329,18 +325,9 @@ void DocumentsPage::DokumentumTipusTolt() {
         }
     }
     if (rows.isEmpty()) return;
-    // the type choice: "(Nincs)" and the active types
-    const QVariant keptType = types_->currentData();
-    types_->clear();
-    types_->addItem(QStringLiteral("(Nincs)"), 0);
-    const bool brisel = munkamenet().CegKulcs.trimmed().toLower() == QLatin1String("brisel");
-    const auto rs = munkamenet().fo().query(QStringLiteral(
-        "SELECT Leiras, Tipus, TipusKod FROM D_DokumentumTipusok WHERE Aktiv = 1 ORDER BY Leiras"));
-    for (int r = 0; r < rs.recordCount(); ++r) {
-        const int code = (brisel ? 2 : rs.at(r, 1).toInt()) * 1000 + rs.at(r, 2).toInt();
-        types_->addItem(rs.at(r, 0).toString(), code);
-    }
-    types_->setCurrentIndex(qMax(0, types_->findData(keptType)));
+    // the type choice: "(Nincs)" and the active types, the chosen one kept while it is listed
+    db::ResultSet types = documentTypeChoices(munkamenet().fo(), munkamenet().CegKulcs);
+    KomboToltesRekordbol(types, types_, QStringLiteral("tipuskod"), ElsoSorSemmi, QStringLiteral("Leiras"));
     g->setRow(chosen > 0 ? chosen : 1);
     openRow(0);
 }
@@ -506,10 +493,8 @@ void DocumentsPage::file() {
     }
     if (isPdfPath(KijeloltDokumentumUtvonal)) view_->clear();
     db::Connection& conn = munkamenet().fo();
-    InstallationSettings settings(conn);
-    const auto ask = settings.row(39);
     FilingMode mode = FilingMode::Move;
-    if (!ask || settings.wholeNumber(39) == 1) {
+    if (filingAsks(conn)) {
         if (!askYesNo(
                 QStringLiteral("A kiválasztott dokumentum törölve lesz a faxok közül! Biztos vagy benne?"))) {
             if (!askYesNo(QStringLiteral("Hozzácsatoljam a dokumentumot törlés nélkül?"))) return;
@@ -525,8 +510,9 @@ void DocumentsPage::file() {
     r.cegKulcs = munkamenet().CegKulcs;
     r.mode = mode;
     r.registerRow = registerMode();
-    r.uploadLog = settings.text(40).trimmed() == QLatin1String("1");
-    r.uploadBase = settings.note(40);
+    const UploadLogSetting log = uploadLogSetting(conn);
+    r.uploadLog = log.on;
+    r.uploadBase = log.base;
     if (const auto refused = refusalOf<FilingError>([&] { fileDocument(conn, r); })) {
         const bool critical = *refused == QString::fromUtf8(kStoreUnreachable);
         showMessage(*refused, critical ? title() : programTitle(), critical ? Icon::Critical : Icon::None);
@@ -633,9 +619,7 @@ void DocumentsPage::SendEMail(const std::function<void(EmailAtadas&)>& ask) {
     EmailSzoveg = a.EmailSzoveg;
     EmailKuldheto = a.EmailKuldheto;
     if (EmailKuldheto != 1) return;
-    const auto user = munkamenet().fo().query(QStringLiteral("SELECT FKODJA FROM felhaszn WHERE FKODJA = ?"),
-                                              {munkamenet().FelhasznaloKod});
-    if (user.recordCount() == 0) return;
+    if (!isProgramUser(munkamenet().fo(), munkamenet().FelhasznaloKod)) return;
     MailMessage m;
     m.from = mailbox(munkamenet().EmailNev, munkamenet().EmailCim);
     m.cc = m.from;
