@@ -8,6 +8,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pageview.h"
+#include "common/widgets/zoomstep.h"
 #include "contractfixture.h"
 #include "contracts/documents/mailmessage.h"
 #include "contracts/documents/pagestate.h"
@@ -21,6 +22,7 @@
 #include "tifffixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -188,10 +190,21 @@ class TestContractDocsRoad : public QObject {
         page->command("NEXTPAGE");
         QCOMPARE(viewerPages().pageIndex, 3);
         QCOMPARE(page->view()->page(), 2);
-        page->view()->setZoom(498);
-        page->command("ZOOMIN");
+        // the beep only when the zoom had to be kept at its limit
+        int beeps = 0;
+        setRendszerHangjelzes([&] { ++beeps; });
+        page->view()->setZoom(495);
         page->command("ZOOMIN");
         QCOMPARE(page->view()->zoom(), 500);
+        QCOMPARE(beeps, 0);
+        page->command("ZOOMIN");
+        QCOMPARE(page->view()->zoom(), 500);
+        QCOMPARE(beeps, 1);
+        page->view()->setZoom(498);
+        page->command("ZOOMIN");
+        QCOMPARE(page->view()->zoom(), 500);
+        QCOMPARE(beeps, 2);
+        setRendszerHangjelzes(nullptr);
         page->command("ROTATERIGHT");
         QCOMPARE(page->view()->rotation(), 1);
 
@@ -361,6 +374,71 @@ class TestContractDocsRoad : public QObject {
         QVERIFY(!QFileInfo::exists(filed));
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM D_IKTAT").toInt(), 0);
         QCOMPARE(docs->rows(), 1);
+    }
+
+    void faxHandlingSwitchedOffBySetting20() {
+        test::freshDataFolder();
+        db::Connection& c = test::szerzodesMunkamenet();
+        Munkamenet& m = munkamenet();
+        m.JogSzint = 7;
+        m.FaxMappa = QStringLiteral("faxok");  // as the login read the setting's note
+        m.JogLista = db::ResultSet({QStringLiteral("JOG")},
+                                   {{QVariant(QStringLiteral("10"))}, {QVariant(QStringLiteral("100001"))}});
+        c.execute("INSERT INTO D_Set (ID, Ertek, \"Megjegyzés\") VALUES (20, NULL, 'faxok')");
+        FoAblak& f = FoAblak::peldany();
+        f.show();
+        f.entry("Modosito")->trigger();
+        auto* w = qobject_cast<frmSzerzModosito*>(f.openWindow(frmSzerzModosito::formName()));
+        QVERIFY(w);
+        auto* sstab3 = w->findChild<QTabWidget*>("SSTab3");
+        QVERIFY(!sstab3->isTabVisible(0));
+        QVERIFY(sstab3->isTabVisible(1));
+        QCOMPARE(m.FaxMappa, QString());
+        QVERIFY(!QFileInfo::exists(dataPath("faxok")));
+    }
+
+    void viewerFollowsTheWindowSize() {
+        test::freshDataFolder();
+        test::szerzodesMunkamenet();
+        munkamenet().JogSzint = 7;
+        munkamenet().JogLista =
+            db::ResultSet({QStringLiteral("JOG")},
+                          {{QVariant(QStringLiteral("10"))}, {QVariant(QStringLiteral("100001"))}});
+        FoAblak& f = FoAblak::peldany();
+        f.resize(1280, 800);
+        f.show();
+        f.entry("Modosito")->trigger();
+        auto* w = qobject_cast<frmSzerzModosito*>(f.openWindow(frmSzerzModosito::formName()));
+        QVERIFY(w);
+        w->SSTab1()->setCurrentIndex(2);
+        PageView* view = w->documentsPage()->view();
+        QWidget* frame = w->parentWidget() ? w->parentWidget() : w;
+        // the viewer's place in the tab set after the window took the size
+        auto sizeTo = [&](int width, int height) {
+            frame->resize(width, height);
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QApplication::processEvents();
+            return QRect(view->mapTo(w->SSTab1(), QPoint()), view->size());
+        };
+        auto text = [](const QRect& r) {
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        const QRect large = sizeTo(1260, 780);
+        QVERIFY2(w->SSTab1()->rect().contains(large), qPrintable(text(large)));
+        const QRect smaller = sizeTo(1100, 700);
+        QVERIFY2(w->SSTab1()->rect().contains(smaller), qPrintable(text(smaller)));
+        QVERIFY2(smaller.width() < large.width() && smaller.height() < large.height(),
+                 qPrintable(text(large) + QStringLiteral(" then ") + text(smaller)));
+        // every pixel the window gives up comes off the viewer
+        QCOMPARE(large.width() - smaller.width(), 160);
+        QCOMPARE(large.height() - smaller.height(), 80);
+        QCOMPARE(sizeTo(1260, 780), large);
+        // the contract's own tab in front takes its full height again (the window scrolls)
+        w->SSTab1()->setCurrentIndex(0);
+        sizeTo(1100, 700);
+        QVERIFY(w->SSTab1()->widget(0)->height() >= w->SSTab1()->widget(0)->minimumSizeHint().height());
+        w->SSTab1()->setCurrentIndex(2);
+        QCOMPARE(sizeTo(1260, 780), large);
     }
 
     void contractRecordedFromAFaxFilesIt() {

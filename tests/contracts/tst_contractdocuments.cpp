@@ -6,11 +6,13 @@
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
 #include "common/widgets/pageview.h"
+#include "common/widgets/zoomstep.h"
 #include "contracts/documents/documentlist.h"
 #include "contracts/documents/faxinbox.h"
 #include "contracts/documents/filing.h"
 #include "contracts/documents/mailmessage.h"
 #include "contracts/documents/pageprint.h"
+#include "contracts/documents/pagesetup.h"
 #include "contracts/documents/pagestate.h"
 #include "db/paths.h"
 #include "testdb.h"
@@ -28,6 +30,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTest>
 #include <barrier>
 #include <thread>
@@ -104,19 +107,32 @@ class TestContractDocuments : public QObject {
     void filingNames_data();
     void filingNames();
     void filingMovesRegistersAndLogs();
+    void filedNameKeepsTheFaxsEnding_data();
+    void filedNameKeepsTheFaxsEnding();
     void filingRefusalsChangeNothing();
     void faultBeforeCommitPutsTheFaxBack();
     void twoWorkstationsFileIntoANewFolder();
     void takeBackAndBulkRegistration();
     void bulkRegistrationKeepsCommittedBatches();
     void documentListBothModes();
+    void documentPagesBothModes_data();
+    void documentPagesBothModes();
     void faxInbox();
+    void pageSwitches_data();
+    void pageSwitches();
+    void typeChoicesAndUsers();
+    void faxFolderFromTheSetting_data();
+    void faxFolderFromTheSetting();
     void newFaxNames_data();
     void newFaxNames();
     void viewerPageStateAndZoom();
+    void viewerZoomSteps_data();
+    void viewerZoomSteps();
     void viewOpensPagesAndPdf();
     void viewerFuzz();
     void printingPagesToPdf();
+    void printFieldNumbers_data();
+    void printFieldNumbers();
     void mailDraftAndSending();
 };
 
@@ -187,6 +203,38 @@ void TestContractDocuments::filingMovesRegistersAndLogs() {
     writeFile(fax3, pdfBytes(1));
     QCOMPARE(QFileInfo(fileRecordedFax(fax3, 1234, QString())).fileName(), QString("2025000123403.pdf"));
     QCOMPARE(count("SELECT COUNT(*) FROM D_IKTAT"), 2);
+}
+
+void TestContractDocuments::filedNameKeepsTheFaxsEnding_data() {
+    QTest::addColumn<QString>("fax");
+    QTest::addColumn<bool>("recorded");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("capitals") << "F1.PDF" << false << "2025000123401.PDF";
+    QTest::newRow("mixed") << "lap.Tif" << false << "2025000123401.Tif";
+    QTest::newRow("small") << "b.jpg" << false << "2025000123401.jpg";
+    QTest::newRow("recorded from the fax") << "AJANLAT.PDF" << true << "2025000123401.PDF";
+}
+
+void TestContractDocuments::filedNameKeepsTheFaxsEnding() {
+    QFETCH(QString, fax);
+    QFETCH(bool, recorded);
+    QFETCH(QString, stored);
+    docstore::ensureStoreRoot();
+    const QString source = dataPath("fax/" + fax);
+    writeFile(source, "x");
+    FilingRequest r;
+    r.source = source;
+    r.combinedType = 2025;
+    r.contractKey = 1234;
+    r.registerRow = true;
+    const QString target = recorded ? fileRecordedFax(source, 1234, QString()) : fileDocument(*db_, r);
+    QCOMPARE(QFileInfo(target).fileName(), stored);
+    QVERIFY(QFileInfo::exists(target));
+    if (!recorded) QCOMPARE(db_->scalar("SELECT FNEV FROM D_IKTAT").toString(), stored);
+    // the next filing of the type sees the page taken whatever the letter case
+    writeFile(source, "x");
+    r.registerRow = false;
+    QCOMPARE(QFileInfo(fileDocument(*db_, r)).fileName().left(13), QString("2025000123402"));
 }
 
 void TestContractDocuments::filingRefusalsChangeNothing() {
@@ -371,6 +419,37 @@ void TestContractDocuments::documentListBothModes() {
     QCOMPARE(contractDocumentRows(*db_, q).size(), 1);
 }
 
+void TestContractDocuments::documentPagesBothModes_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("first") << "2025000123401.pdf"
+                           << "Ajánlat (1. oldal)";
+    QTest::newRow("twelfth, capitals") << "2025000123412.PDF"
+                                       << "Ajánlat (12. oldal)";
+    QTest::newRow("no page") << "2025000123400.pdf"
+                             << "Ajánlat (. oldal)";
+    QTest::newRow("hundredth") << "20250001234100.pdf"
+                               << "Ajánlat (100. oldal)";
+}
+
+void TestContractDocuments::documentPagesBothModes() {
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    docstore::ensureStoreRoot();
+    writeFile(docstore::bucketFolder(1234) + "/" + name);
+    DocumentListQuery q;
+    q.contractDigits = "0001234";
+    q.contractText = "1234";
+    for (const bool registerMode : {false, true}) {
+        if (registerMode) QCOMPARE(registerStoreFiles(*db_), 1);
+        q.registerMode = registerMode;
+        const QList<DocumentRow> rows = contractDocumentRows(*db_, q);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rowFileName(rows[0], registerMode), name);
+        QCOMPARE(rows[0].columns[0], description);
+    }
+}
+
 void TestContractDocuments::faxInbox() {
     const QString fax = faxFolderPath("faxok\\");
     QVERIFY(fax.startsWith(dataFolder()));
@@ -403,6 +482,89 @@ void TestContractDocuments::faxInbox() {
     deleteFax(fax, "uj.TIF");
     QCOMPARE(faxRows(fax).size(), 1);
     QCOMPARE(faxRows(fax + "/nincs").size(), 0);
+}
+
+void TestContractDocuments::pageSwitches_data() {
+    QTest::addColumn<QVariantList>("values");  // the rows of the setting, each its value
+    QTest::addColumn<bool>("newLoan");         // as setting 33
+    QTest::addColumn<bool>("asks");            // as setting 39
+    QTest::addColumn<bool>("uploadLog");       // as setting 40
+    const QVariant null(QMetaType::fromType<QString>());
+    QTest::newRow("no row") << QVariantList{} << false << true << false;
+    QTest::newRow("1") << QVariantList{"1"} << true << true << true;
+    QTest::newRow("0") << QVariantList{"0"} << false << false << false;
+    QTest::newRow("null") << QVariantList{null} << false << false << false;
+    QTest::newRow("2") << QVariantList{"2"} << false << false << false;
+    QTest::newRow("twice 1") << QVariantList{"1", "1"} << false << true << true;
+}
+
+void TestContractDocuments::pageSwitches() {
+    QFETCH(QVariantList, values);
+    QFETCH(bool, newLoan);
+    QFETCH(bool, asks);
+    QFETCH(bool, uploadLog);
+    for (const int id : {33, 39, 40})
+        for (const QVariant& v : values)
+            db_->execute(
+                "INSERT INTO D_Set (ID, Ertek, \"Megjegyzés\") VALUES (?, ?, 'https://dok.example/')",
+                {id, v});
+    QCOMPARE(offersNewLoan(*db_), newLoan);
+    QCOMPARE(filingAsks(*db_), asks);
+    const UploadLogSetting log = uploadLogSetting(*db_);
+    QCOMPARE(log.on, uploadLog);
+    if (!values.isEmpty()) QCOMPARE(log.base, QString("https://dok.example/"));
+}
+
+void TestContractDocuments::typeChoicesAndUsers() {
+    db_->execute(
+        "INSERT INTO D_DokumentumTipusok (Tipus, TipusKod, Leiras, Aktiv) VALUES (2, 7, 'Régi', 0), "
+        "(2, 3, 'Kötvény', 1)");
+    auto choices = [&](const QString& ceg) {
+        db::ResultSet rs = documentTypeChoices(*db_, ceg);
+        QStringList out;
+        for (int r = 0; r < rs.recordCount(); ++r)
+            out << QStringLiteral("%1=%2")
+                       .arg(rs.at(r, QStringLiteral("Leiras")).toString())
+                       .arg(rs.at(r, QStringLiteral("tipuskod")).toInt());
+        return out;
+    };
+    QCOMPARE(choices(QString()), QStringList({"Ajánlat=2025", "Kötvény=2003", "Személyi igazolvány=1005"}));
+    QCOMPARE(choices(" Brisel"), QStringList({"Ajánlat=2025", "Kötvény=2003", "Személyi igazolvány=2005"}));
+
+    // by name, the names trimmed
+    db_->execute("INSERT INTO felhaszn (FKODJA, FNEVE) VALUES (78, 'Kiss Anna  '), (12, 'Bartos Béla')");
+    QStringList users;
+    for (const FaxUser& u : faxUsers(*db_)) users << QStringLiteral("%1=%2").arg(u.name).arg(u.code.toInt());
+    QCOMPARE(users, QStringList({"Bartos Béla=12", "Kiss Anna=78"}));
+    QVERIFY(isProgramUser(*db_, 78));
+    QVERIFY(!isProgramUser(*db_, 79));
+}
+
+void TestContractDocuments::faxFolderFromTheSetting_data() {
+    QTest::addColumn<bool>("row");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QVariant>("folder");  // invalid: the login's folder stays
+    QTest::newRow("no row") << false << QVariant() << "" << QVariant();
+    QTest::newRow("null") << true << QVariant(QMetaType::fromType<QString>()) << "faxok" << QVariant("");
+    QTest::newRow("0") << true << QVariant(0) << "faxok" << QVariant("");
+    QTest::newRow("text 0") << true << QVariant("0") << "faxok" << QVariant("");
+    QTest::newRow("empty") << true << QVariant(" ") << "faxok" << QVariant("");
+    QTest::newRow("on, unix folder") << true << QVariant("1") << "/srv/faxok" << QVariant("/srv/faxok/");
+    QTest::newRow("on") << true << QVariant("1") << "F:\\faxok" << QVariant("F:\\faxok\\");
+    QTest::newRow("on, closed") << true << QVariant(2) << "faxok\\" << QVariant("faxok\\");
+}
+
+void TestContractDocuments::faxFolderFromTheSetting() {
+    QFETCH(bool, row);
+    QFETCH(QVariant, value);
+    QFETCH(QString, note);
+    QFETCH(QVariant, folder);
+    std::optional<InstallationSetting> setting;
+    if (row) setting = InstallationSetting{value, note, QString()};
+    const std::optional<QString> got = faxFolderSetting(setting);
+    QCOMPARE(got.has_value(), folder.isValid());
+    if (got) QCOMPARE(*got, folder.toString());
 }
 
 void TestContractDocuments::newFaxNames_data() {
@@ -441,15 +603,6 @@ void TestContractDocuments::viewerPageStateAndZoom() {
     QVERIFY(!s.next());
     QCOMPARE(s.pageIndex, 3);
     QCOMPARE(s.pageInFile(), 2);
-    bool hit = false;
-    QCOMPARE(zoomStep(498, 5, &hit), 500);
-    QVERIFY(hit);
-    QCOMPARE(zoomStep(500, 5, &hit), 500);
-    QVERIFY(hit);
-    QCOMPARE(zoomStep(100, -5, &hit), 95);
-    QVERIFY(!hit);
-    QCOMPARE(zoomStep(4, -5, &hit), 2);
-    QVERIFY(hit);
     QCOMPARE(viewerCommand("nextpage"), ViewerCommand::NextPage);
     QCOMPARE(viewerCommand("FITSCREEN"), ViewerCommand::FitWidth);
     QCOMPARE(viewerCommand("E-MAIL"), ViewerCommand::Mail);
@@ -459,6 +612,42 @@ void TestContractDocuments::viewerPageStateAndZoom() {
     writeFile(dataPath("Page1.jpg"));
     writeFile(dataPath("Page2.jpg"));
     QCOMPARE(pageFiles().size(), 2);
+}
+
+void TestContractDocuments::viewerZoomSteps_data() {
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("up to the limit") << 498 << 5 << 500 << 1;
+    QTest::newRow("at the limit") << 500 << 5 << 500 << 1;
+    QTest::newRow("onto the limit") << 495 << 5 << 500 << 0;
+    QTest::newRow("plain") << 100 << -5 << 95 << 0;
+    QTest::newRow("down to the limit") << 4 << -5 << 2 << 1;
+    QTest::newRow("onto the lower limit") << 7 << -5 << 2 << 0;
+}
+
+void TestContractDocuments::viewerZoomSteps() {
+    QFETCH(int, before);
+    QFETCH(int, step);
+    QFETCH(int, after);
+    QFETCH(int, beeps);
+    int beeped = 0;
+    setRendszerHangjelzes([&] { ++beeped; });
+    const auto restore = qScopeGuard([] { setRendszerHangjelzes(nullptr); });
+    PageView view;
+    PageViewZoom zoom(view);
+    NagyitasLeptet(zoom, step);  // nothing open: only the beep
+    QCOMPARE(beeped, 1);
+    beeped = 0;
+    const QString jpg = dataPath("v/z.jpg");
+    writeFile(jpg, jpegBytes(40, 20));
+    QVERIFY(view.open(jpg));
+    view.setZoom(before);
+    NagyitasLeptet(zoom, step);
+    QCOMPARE(view.zoom(), after);
+    QCOMPARE(munkamenet().NagyitasErtek, after);
+    QCOMPARE(beeped, beeps);
 }
 
 void TestContractDocuments::viewOpensPagesAndPdf() {
@@ -530,6 +719,28 @@ void TestContractDocuments::viewerFuzz() {
         docstore::parseStoreName(name);
         filingName(int(rng.bounded(-5000, 5000)), 1234, 77, QString());
     }
+}
+
+void TestContractDocuments::printFieldNumbers_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<int>("page");  // of three
+    QTest::newRow("plain") << "2" << 2 << 2;
+    QTest::newRow("words after") << "2 oldal" << 2 << 2;
+    QTest::newRow("leading zeros") << "0000000002" << 2 << 2;
+    QTest::newRow("more zeros") << "000000000001" << 1 << 1;
+    QTest::newRow("zero") << "0" << 0 << 1;
+    QTest::newRow("no number") << "x" << 0 << 1;
+    QTest::newRow("many copies") << "40000" << 32767 << 3;
+    QTest::newRow("past 64 bits") << "99999999999999999999" << 32767 << 3;
+}
+
+void TestContractDocuments::printFieldNumbers() {
+    QFETCH(QString, typed);
+    QFETCH(int, copies);
+    QFETCH(int, page);
+    QCOMPARE(copiesValue(typed), copies);
+    QCOMPARE(pageValue(typed, 3), page);
 }
 
 void TestContractDocuments::printingPagesToPdf() {

@@ -7,6 +7,7 @@
 #include "db/paths.h"
 #include "documents/documentsregistration.h"
 #include "documents/scanning/multipagerun.h"
+#include "documents/scanning/policyholderline.h"
 #include "documents/scanning/sanescanner.h"
 #include "documents/scanning/scanwindow.h"
 #include "documents/scanning/singlepagescan.h"
@@ -116,9 +117,13 @@ class TestScanning : public QObject {
     void singlePageRefusals();
     void stopEndsAScan();
     void deviceFailureLeavesNoPage();
+    void failedAcquisitionMessage_data();
+    void failedAcquisitionMessage();
     void multiPageModes_data();
     void multiPageModes();
     void multiPageBadModeAndPresets();
+    void policyholderLines_data();
+    void policyholderLines();
 };
 
 void TestScanning::devicesAreTheTestBackendsOnly() {
@@ -250,6 +255,41 @@ void TestScanning::deviceFailureLeavesNoPage() {
     QCOMPARE(run.rows[0].typeCode, QVariant(3));  // the row not yet reset stays
 }
 
+void TestScanning::failedAcquisitionMessage_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("text1");
+    QTest::addColumn<QString>("message");
+    const QString page = storeFile(QStringLiteral("0012/2003001234501.jpg"));
+    const QString jammed = QStringLiteral("6");  // SANE's status of a jammed feeder
+    // the workstation's scanner fails as an error of the run; the chosen scanner's acquisition
+    // leaves its status where the path stood
+    QTest::newRow("2") << 2 << page
+                       << QStringLiteral("UnExpected Error Occured. (%1) [%2 - ").arg(page, jammed);
+    QTest::newRow("3") << 3 << jammed << QStringLiteral("UnExpected Error Occured. (%1) [0 - ]").arg(jammed);
+    QTest::newRow("4") << 4 << jammed << QStringLiteral("UnExpected Error Occured. (%1) [0 - ]").arg(jammed);
+}
+
+void TestScanning::failedAcquisitionMessage() {
+    QFETCH(int, mode);
+    QFETCH(QString, text1);
+    QFETCH(QString, message);
+    behaviour.status = QStringLiteral("SANE_STATUS_JAMMED");
+    test::ScriptedPrompter prompts;
+    MultiPageRun run;
+    run.mode = mode;
+    run.contract = 12345;
+    run.rows[0] = {3, QStringLiteral("2")};
+    SaneScanner scanner;
+    SanePageSource source(scanner);
+    QVERIFY(!run.run(source));
+    QVERIFY2(prompts.lastText().startsWith(message), qPrintable(prompts.lastText()));
+    QCOMPARE(prompts.requests().last().title, QStringLiteral("Error!"));
+    QCOMPARE(run.text1, text1);
+    QVERIFY(run.written.isEmpty());
+    QVERIFY(!QFileInfo::exists(storeFile(QStringLiteral("0012/2003001234501.jpg"))));
+    QCOMPARE(rows(), 0);
+}
+
 void TestScanning::multiPageModes_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("registered");
@@ -341,6 +381,32 @@ void TestScanning::multiPageBadModeAndPresets() {
     QCOMPARE(brisel.rows[1].pages, QStringLiteral("2"));
     QVERIFY(!brisel.rows[5].typeCode.isValid());
     QVERIFY(brisel.rows[5].pages.isEmpty());
+}
+
+void TestScanning::policyholderLines_data() {
+    QTest::addColumn<QVariant>("contract");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("postcode") << QVariant(1) << QStringLiteral("Kiss Anna 1111 Budapest, Fő utca 1");
+    QTest::newRow("postcode null") << QVariant(2) << QStringLiteral("Kiss Béla 0 Budapest, Kő utca 2");
+    QTest::newRow("no city nor street") << QVariant(3) << QStringLiteral("Nagy Éva 2000 , ");
+    QTest::newRow("no policyholder row") << QVariant(4) << QString();
+    QTest::newRow("none chosen") << QVariant() << QString();
+    QTest::newRow("null chosen") << QVariant(QMetaType::fromType<int>()) << QString();
+}
+
+void TestScanning::policyholderLines() {
+    QFETCH(QVariant, contract);
+    QFETCH(QString, line);
+    db::Connection& c = munkamenet().fo();
+    c.execute(
+        QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA) VALUES "
+                       "(11, 'Kiss Anna', '1111', 'Budapest', 'Fő utca 1'), "
+                       "(12, 'Kiss Béla', NULL, 'Budapest', 'Kő utca 2'), "
+                       "(13, 'Nagy Éva', '2000', NULL, NULL)"));
+    c.execute(
+        QStringLiteral("INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, SZERZODO) VALUES "
+                       "(1, 'K1', 11), (2, 'K2', 12), (3, 'K3', 13), (4, 'K4', 99)"));
+    QCOMPARE(policyholderLine(c, contract), line);
 }
 
 QTEST_MAIN(TestScanning)

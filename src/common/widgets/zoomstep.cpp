@@ -2,6 +2,8 @@
 
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
+#include "common/widgets/pageview.h"
+#include "db/error.h"
 
 #include <QApplication>
 
@@ -23,6 +25,19 @@ void rendszerHangjelzes() {
 
 void setRendszerHangjelzes(std::function<void()> hangjelzes) {
     hangjelzesHook() = std::move(hangjelzes);
+}
+
+double PageViewZoom::nagyitas() const {
+    if (view_.pageCount() <= 0) throw Error(QStringLiteral("Nincs megnyitott kép."));
+    return view_.zoom();
+}
+
+void PageViewZoom::setNagyitas(int szazalek) {
+    view_.setZoom(szazalek);
+}
+
+void PageViewZoom::ujrarajzol() {
+    view_.update();
 }
 
 void NagyitasLeptet(NagyithatoNezet& nezet, int lepes) {

@@ -4,6 +4,8 @@
 
 namespace kelvora {
 
+class PageView;
+
 // What the zoom step needs of a document image view: its zoom percentage and a redraw at the
 // current zoom. A view without an image, or one that refuses a value, throws.
 class NagyithatoNezet {
@@ -12,6 +14,18 @@ class NagyithatoNezet {
     virtual double nagyitas() const = 0;
     virtual void setNagyitas(int szazalek) = 0;
     virtual void ujrarajzol() = 0;
+};
+
+// The zoom step on the program's document view: a view with nothing open refuses the step.
+class PageViewZoom final : public NagyithatoNezet {
+  public:
+    explicit PageViewZoom(PageView& view) : view_(view) {}
+    double nagyitas() const override;
+    void setNagyitas(int szazalek) override;
+    void ujrarajzol() override;
+
+  private:
+    PageView& view_;
 };
 
 inline constexpr int kNagyitasMin = 2;

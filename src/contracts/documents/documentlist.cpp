@@ -61,7 +61,10 @@ void folderPass(db::Connection& conn, const DocumentListQuery& q, int mainType, 
         const int typeCode = name.mid(1, 3).toInt(&ok);
         std::optional<QString> type;
         if (ok) type = docstore::typeDescription(conn, mainType, typeCode);
-        const int page = name.mid(11, 2).toInt();
+        // the page runs from the twelfth character up to the extension, so the hundredth page
+        // filed for one type reads as 100 like its register row
+        const auto parsed = docstore::parseStoreName(name);
+        const int page = parsed ? parsed->page : name.mid(11, 2).toInt();
         out.append({{documentDescription(type.value_or(QString()), type.has_value(), page),
                      fileTimeText(dir.filePath(name)), QStringLiteral("-"), QStringLiteral("-"), name}});
     }

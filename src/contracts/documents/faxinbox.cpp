@@ -1,5 +1,6 @@
 #include "contracts/documents/faxinbox.h"
 
+#include "common/rules/session.h"
 #include "db/paths.h"
 
 #include <QDateTime>
@@ -8,6 +9,17 @@
 #include <QFileInfo>
 
 namespace kelvora::contracts {
+
+std::optional<QString> faxFolderSetting(const std::optional<InstallationSetting>& row) {
+    if (!row) return std::nullopt;
+    // a null, empty or 0 value switches fax handling off
+    if (row->value.isNull() || row->value.toString().trimmed().isEmpty() || untypedEquals(row->value, 0))
+        return QString();
+    QString folder = row->note;
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('\\')) && !folder.endsWith(QLatin1Char('/')))
+        folder += folder.contains(QLatin1Char('/')) ? QLatin1Char('/') : QLatin1Char('\\');
+    return folder;
+}
 
 bool onExemptServer(const QString& folder, const QStringList& servers) {
     for (const QString& s : servers)

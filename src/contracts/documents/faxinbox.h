@@ -4,12 +4,14 @@
 // faxes are handed, the list of a folder's faxes, handing a fax over and back, renaming and
 // deleting one. Failures are thrown as FaxError with the message the user sees.
 
+#include "common/rules/installationsettings.h"
 #include "db/error.h"
 #include "services/uploadedfiles.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace kelvora::contracts {
 
@@ -23,6 +25,10 @@ inline constexpr const char* kCommonFaxEntry = "FAXOK";
 
 // The common fax folder of the installation setting's text (the download's own rule).
 using companydownload::faxFolderPath;
+// The common fax folder as the documents page sets it up from installation setting 20: no value
+// when there is no such row (the folder the login read stays), empty when the setting's value is
+// null or 0 (fax handling is off), else its note with a closing backslash.
+std::optional<QString> faxFolderSetting(const std::optional<InstallationSetting>& row);
 // True when the folder's path names one of the servers on which the folder is never tested or
 // created (the workstation setting FaxSzerverKivetelek, entries separated by ';').
 bool onExemptServer(const QString& folder, const QStringList& servers);

@@ -74,8 +74,10 @@ void putBack(const QString& source, const QString& target, FilingMode mode) {
 QString claimTarget(const FilingName& name, const QString& source) {
     try {
         const QString folder = docstore::ensureBucket(name.owner);
+        // the stored name ends in the last four characters of the fax's name as they are written
+        // (".tif", ".PDF"); the store compares names without regard to letter case
         return docstore::claimPageFile(folder, name.stem(), docstore::filingExtensions(),
-                                       QLatin1Char('.') + QFileInfo(source).suffix().toLower());
+                                       QFileInfo(source).fileName().right(4));
     } catch (const docstore::StoreError&) {
         throw FilingError(QString::fromUtf8(kStoreUnreachable));
     }

@@ -1,5 +1,6 @@
 #include "contracts/documents/pageprint.h"
 
+#include "common/rules/legacy.h"
 #include "common/widgets/pageview.h"
 #include "db/error.h"
 
@@ -7,6 +8,7 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPrinter>
+#include <limits>
 
 namespace kelvora::contracts {
 
@@ -18,22 +20,25 @@ QStringList offeredPrinters(const QStringList& installed) {
 }
 
 namespace {
-int leadingNumber(const QString& text) {
+// The leading number of a field, however many digits it has (leading zeros included); a number
+// beyond the 64-bit range reads as the largest one, as it is above any count the fields keep.
+qint64 leadingNumber(const QString& text) {
     const QString t = text.trimmed();
-    int i = 0;
-    while (i < t.size() && t.at(i).isDigit()) ++i;
-    return i == 0 ? 0 : t.left(qMin(i, 9)).toInt();
+    if (const auto v = legacy::leadingDigits(t)) return *v;
+    return !t.isEmpty() && t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9')
+               ? std::numeric_limits<qint64>::max()
+               : 0;
 }
 }  // namespace
 
 int copiesValue(const QString& text) {
-    return qMin(leadingNumber(text), 32767);
+    return int(qMin<qint64>(leadingNumber(text), 32767));
 }
 
 int pageValue(const QString& text, int pageCount) {
-    const int v = leadingNumber(text);
+    const qint64 v = leadingNumber(text);
     if (v <= 0) return 1;
-    return qMin(v, qMax(1, pageCount));
+    return int(qMin<qint64>(v, qMax(1, pageCount)));
 }
 
 namespace {

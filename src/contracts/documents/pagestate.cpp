@@ -53,20 +53,6 @@ ViewerCommand viewerCommand(const QString& tag) {
     return ViewerCommand::Unknown;
 }
 
-int zoomStep(int zoom, int step, bool* hitLimit) {
-    int z = zoom + step;
-    bool hit = false;
-    if (z >= 500) {
-        hit = true;
-        z = 500;
-    } else if (z <= 2) {
-        hit = true;
-        z = 2;
-    }
-    if (hitLimit) *hitLimit = hit;
-    return z;
-}
-
 bool isPdfPath(const QString& path) {
     return path.right(3).compare(QLatin1String("PDF"), Qt::CaseInsensitive) == 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The viewer's page state of the documents page (shared with the page printing): the open
-// document's pages, which page is shown, and the toolbar's page and zoom steps.
+// document's pages, which page is shown, and the toolbar's page steps (the zoom steps through
+// the shared zoom step, common/widgets/zoomstep.h).
 
 #include <QString>
 #include <QStringList>
@@ -40,10 +41,6 @@ enum class ViewerCommand {
     Unknown
 };
 ViewerCommand viewerCommand(const QString& tag);
-
-// The zoom after a step, kept between 2 and 500 per cent; `hitLimit` is set when a limit was hit
-// (the window beeps).
-int zoomStep(int zoom, int step, bool* hitLimit);
 
 // True when the file is shown in the PDF view (its last three characters are "PDF" in any case).
 bool isPdfPath(const QString& path);

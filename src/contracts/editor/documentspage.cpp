@@ -8,12 +8,15 @@
 #include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
+#include "common/widgets/combofill.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/pageview.h"
+#include "common/widgets/zoomstep.h"
 #include "contracts/documents/contractdocuments.h"
 #include "contracts/documents/filing.h"
 #include "contracts/documents/mailmessage.h"
+#include "contracts/documents/pagesetup.h"
 #include "contracts/documents/pagestate.h"
 #include "contracts/editor/contracteditor.h"
 #include "contracts/editor/printfax.h"
@@ -33,6 +36,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <optional>
@@ -169,6 +173,21 @@ DocumentsPage::DocumentsPage(frmSzerzModosito& editor) : QObject(&editor), edito
         docsBox->addWidget(toolbar_);
         docsBox->addWidget(view_, 2);
     }
+    // The tab set is as tall as its tallest tab; while the documents are in front it takes only
+    // their height, so the viewer grows and shrinks with the window (the window scrolls only below
+    // what the documents tab itself needs).
+    QTabWidget* mainTabs = editor.SSTab1();
+    connect(mainTabs, &QTabWidget::currentChanged, this, [mainTabs, docsTab](int current) {
+        const bool documents = mainTabs->widget(current) == docsTab;
+        for (int t = 0; t < mainTabs->count(); ++t) {
+            QWidget* page = mainTabs->widget(t);
+            QSizePolicy policy = page->sizePolicy();
+            policy.setVerticalPolicy(documents && page != docsTab ? QSizePolicy::Ignored
+                                                                  : QSizePolicy::Preferred);
+            page->setSizePolicy(policy);
+        }
+        mainTabs->updateGeometry();
+    });
 
     auto guarded = [this](const QString& work, auto fn) {
         return [this, work, fn] {
@@ -261,22 +280,11 @@ QString DocumentsPage::selectedFax() const {
     return g->textMatrix(g->row(), 4);
 }
 
-std::optional<QString> DocumentsPage::faxFolderSetting(db::Connection& conn) {
-    const auto row = InstallationSettings(conn).row(20);
-    if (!row) return std::nullopt;
-    const QString value = row->value.isNull() ? QString() : row->value.toString().trimmed();
-    if (value.isEmpty() || value == QLatin1String("0")) return QString();
-    QString folder = row->note;
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('\\')) && !folder.endsWith(QLatin1Char('/')))
-        folder += folder.contains(QLatin1Char('/')) ? QLatin1Char('/') : QLatin1Char('\\');
-    return folder;
-}
-
 void DocumentsPage::setUp() {
     if (munkamenet().FoKapcsolat) {
-        const InstallationSettings settings(munkamenet().fo());
-        newLoan_ = settings.text(33).trimmed() == QLatin1String("1");
-        if (const auto folder = faxFolderSetting(munkamenet().fo())) munkamenet().FaxMappa = *folder;
+        newLoan_ = contracts::offersNewLoan(munkamenet().fo());
+        if (const auto fax = faxFolderSetting(InstallationSettings(munkamenet().fo()).row(20)))
+            munkamenet().FaxMappa = *fax;
     }
     const bool faxOn = !munkamenet().FaxMappa.trimmed().isEmpty();
     tabs_->setTabVisible(0, faxOn);
@@ -286,11 +294,11 @@ void DocumentsPage::setUp() {
     for (QWidget* w : std::initializer_list<QWidget*>{users_, handOver_}) w->setVisible(dispatcher);
     if (auto* l = tabs_->widget(0)->findChild<QLabel*>(QStringLiteral("Label44"))) l->setVisible(dispatcher);
     if (dispatcher && munkamenet().FoKapcsolat) {
-        const auto rs = munkamenet().fo().query(
-            QStringLiteral("SELECT FNeve, FKODJA FROM felhaszn WHERE FKODJA IS NOT NULL ORDER BY FNeve"));
+        const QList<FaxUser> users = faxUsers(munkamenet().fo());
+        // filling chooses nobody: a user's folder is made only when the user is chosen
+        const QSignalBlocker quiet(users_);
         users_->clear();
-        for (int r = 0; r < rs.recordCount(); ++r)
-            users_->addItem(rs.at(r, 0).toString().trimmed(), rs.at(r, 1));
+        for (const FaxUser& u : users) users_->addItem(u.name, u.code);
         users_->setCurrentIndex(-1);
     }
     const QString folder = faxFolder();
@@ -330,18 +338,9 @@ void DocumentsPage::DokumentumTipusTolt() {
         }
     }
     if (rows.isEmpty()) return;
-    // the type choice: "(Nincs)" and the active types
-    const QVariant keptType = types_->currentData();
-    types_->clear();
-    types_->addItem(QStringLiteral("(Nincs)"), 0);
-    const bool brisel = isInstallation(QStringLiteral("brisel"));
-    const auto rs = munkamenet().fo().query(QStringLiteral(
-        "SELECT Leiras, Tipus, TipusKod FROM D_DokumentumTipusok WHERE Aktiv = 1 ORDER BY Leiras"));
-    for (int r = 0; r < rs.recordCount(); ++r) {
-        const int code = (brisel ? 2 : rs.at(r, 1).toInt()) * 1000 + rs.at(r, 2).toInt();
-        types_->addItem(rs.at(r, 0).toString(), code);
-    }
-    types_->setCurrentIndex(qMax(0, types_->findData(keptType)));
+    // the type choice: "(Nincs)" and the active types, the chosen one kept while it is listed
+    db::ResultSet types = documentTypeChoices(munkamenet().fo(), munkamenet().CegKulcs);
+    KomboToltesRekordbol(types, types_, QStringLiteral("tipuskod"), ElsoSorSemmi, QStringLiteral("Leiras"));
     g->setRow(chosen > 0 ? chosen : 1);
     openRow(0);
 }
@@ -443,10 +442,8 @@ void DocumentsPage::command(const QString& tag) {
             break;
         case ViewerCommand::ZoomIn:
         case ViewerCommand::ZoomOut: {
-            bool hit = false;
-            view_->setZoom(
-                zoomStep(view_->zoom(), viewerCommand(tag) == ViewerCommand::ZoomIn ? 5 : -5, &hit));
-            if (hit) QApplication::beep();
+            PageViewZoom zoom(*view_);
+            NagyitasLeptet(zoom, viewerCommand(tag) == ViewerCommand::ZoomIn ? 5 : -5);
             break;
         }
         case ViewerCommand::FitPage:
@@ -509,10 +506,8 @@ void DocumentsPage::file() {
     }
     if (isPdfPath(KijeloltDokumentumUtvonal)) view_->clear();
     db::Connection& conn = munkamenet().fo();
-    InstallationSettings settings(conn);
-    const auto ask = settings.row(39);
     FilingMode mode = FilingMode::Move;
-    if (!ask || settings.wholeNumber(39) == 1) {
+    if (filingAsks(conn)) {
         if (!askYesNo(
                 QStringLiteral("A kiválasztott dokumentum törölve lesz a faxok közül! Biztos vagy benne?"))) {
             if (!askYesNo(QStringLiteral("Hozzácsatoljam a dokumentumot törlés nélkül?"))) return;
@@ -528,8 +523,9 @@ void DocumentsPage::file() {
     r.cegKulcs = munkamenet().CegKulcs;
     r.mode = mode;
     r.registerRow = registerMode();
-    r.uploadLog = settings.text(40).trimmed() == QLatin1String("1");
-    r.uploadBase = settings.note(40);
+    const UploadLogSetting log = uploadLogSetting(conn);
+    r.uploadLog = log.on;
+    r.uploadBase = log.base;
     if (const auto refused = refusalOf<FilingError>([&] { fileDocument(conn, r); })) {
         const bool critical = *refused == QString::fromUtf8(kStoreUnreachable);
         showMessage(*refused, critical ? title() : programTitle(), critical ? Icon::Critical : Icon::None);
@@ -636,9 +632,7 @@ void DocumentsPage::SendEMail(const std::function<void(EmailAtadas&)>& ask) {
     EmailSzoveg = a.EmailSzoveg;
     EmailKuldheto = a.EmailKuldheto;
     if (EmailKuldheto != 1) return;
-    const auto user = munkamenet().fo().query(QStringLiteral("SELECT FKODJA FROM felhaszn WHERE FKODJA = ?"),
-                                              {munkamenet().FelhasznaloKod});
-    if (user.recordCount() == 0) return;
+    if (!isProgramUser(munkamenet().fo(), munkamenet().FelhasznaloKod)) return;
     MailMessage m;
     m.from = mailbox(munkamenet().EmailNev, munkamenet().EmailCim);
     m.cc = m.from;

@@ -79,9 +79,6 @@ class DocumentsPage : public QObject {
     PageView* view() const { return view_; }
     // Where the contract's documents come from while fax handling is off (shown only then).
     QLabel* sourceNote() const { return sourceNote_; }
-    // Installation setting 20: on when its row holds a value other than 0; the fax folder is its
-    // note. Without the row the folder the login read stays.
-    static std::optional<QString> faxFolderSetting(db::Connection& conn);
     Racs* grid(int i) const { return grids_[i]; }
 
   protected:

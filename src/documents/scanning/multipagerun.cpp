@@ -146,6 +146,14 @@ bool MultiPageRun::run(PageSource& source) {
                     bool taken = false;
                     try {
                         taken = source.takePage(path);
+                    } catch (const ScanError& e) {
+                        QFile::remove(path);
+                        if (mode < 3) throw;
+                        // a failed acquisition of the chosen scanner: its status takes the path's
+                        // place, with no error number of its own
+                        text1 = QString::number(e.status());
+                        failed(0, QString());
+                        return false;
                     } catch (...) {
                         QFile::remove(path);
                         throw;

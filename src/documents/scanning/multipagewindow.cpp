@@ -10,6 +10,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
+#include "documents/scanning/policyholderline.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -167,21 +168,7 @@ void frmScanTobbOldal::readRows() {
 void frmScanTobbOldal::showPolicyholder() {
     guardAction(
         QStringLiteral("A szerződő adatainak lekérdezése"),
-        [this] {
-            lblUgyfelNeve->clear();
-            const QVariant szerz = search->Keresendő->value();
-            if (isEmptyValue(szerz)) return;
-            const auto rs = munkamenet().fo().query(
-                QStringLiteral("SELECT u.UGNEV, u.UGISZAM, u.UGVAROS, u.UGUTCA FROM szerzek s "
-                               "JOIN ugyfel u ON u.UGKOD = s.SZERZODO WHERE s.\"Szerződéssorszám\" = ?"),
-                {szerz});
-            if (rs.recordCount() == 0) return;
-            const QVariant zip = rs.at(0, 1);
-            lblUgyfelNeve->setText(QStringLiteral("%1 %2 %3, %4")
-                                       .arg(rs.at(0, 0).toString(),
-                                            isEmptyValue(zip) ? QStringLiteral("0") : zip.toString(),
-                                            rs.at(0, 2).toString(), rs.at(0, 3).toString()));
-        },
+        [this] { lblUgyfelNeve->setText(policyholderLine(munkamenet().fo(), search->Keresendő->value())); },
         kCaption);
 }
 
