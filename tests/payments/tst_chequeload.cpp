@@ -191,6 +191,11 @@ class TestChequeLoad : public QObject {
         QCOMPARE(out.payments, 3);
         QCOMPARE(out.rows, 5);
         QCOMPARE(out.unresolved, QStringList({QStringLiteral("hiba\n3010300000011")}));
+        // the unknown payer's texts are empty, not missing: the completion finds its proposal number ""
+        QCOMPARE(
+            count("d_befizetesek",
+                  "CsekkAzon = '2010100000018' AND Ajanlatszam = '' AND SzerzodoNeve = '' AND Modozat = ''"),
+            1);
         QCOMPARE(one("SELECT Betoltve FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toInt(), 1);
         QCOMPARE(one("SELECT SUM(Befizetett) FROM d_befizetesek WHERE BankkivonatID = ?", {item}).toDouble(),
                  60000.0);
