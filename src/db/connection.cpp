@@ -1,5 +1,6 @@
 #include "db/connection.h"
 
+#include "db/columnspelling.h"
 #include "db/connectiontext.h"
 #include "db/dberror.h"
 #include "db/drivererror.h"
@@ -392,6 +393,7 @@ ResultSet Connection::query(const QString& sql, const QVariantList& params) {
             std::unique_ptr<QSqlQuery> own;
             QSqlQuery& q = run(sql, params, kind == StatementKind::RowWork, own);
             ResultSet read = ResultSet::fromQuery(q, backend() == Backend::SQLite);
+            if (backend() == Backend::PostgreSQL) read.setFieldNames(writtenColumnNames(sql, read.fields()));
             q.finish();
             return read;
         });

@@ -22,6 +22,10 @@ class ResultSet {
     int recordCount() const { return int(rows_.size()); }
     int fieldCount() const { return int(fields_.size()); }
     const QStringList& fields() const { return fields_; }
+    // The same columns under other names (as many as there are).
+    void setFieldNames(QStringList names) {
+        if (names.size() == fields_.size()) fields_ = std::move(names);
+    }
     QString fieldName(int i) const { return fields_.value(i); }
     int fieldIndex(const QString& name) const;  // -1 when missing
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }

@@ -1,5 +1,6 @@
 #include "db/rowstream.h"
 
+#include "db/columnspelling.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/drivererror.h"
@@ -26,6 +27,7 @@ void streamRows(Connection& conn, const QString& sql, const QVariantList& params
     const QSqlRecord record = q.record();
     QStringList columns;
     for (int c = 0; c < record.count(); ++c) columns << record.fieldName(c);
+    if (conn.backend() == Backend::PostgreSQL) columns = writtenColumnNames(sql, columns);
     const int width = int(columns.size());
     QVector<QVector<QVariant>> rows;
     rows.reserve(chunkRows);

@@ -1,8 +1,10 @@
+#include "db/columnspelling.h"
 #include "db/connection.h"
 #include "db/connectiontext.h"
 #include "db/coreschema.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/rowstream.h"
 #include "db/schema.h"
 #include "db/textfunctions.h"
 #include "db/transaction.h"
@@ -33,6 +35,7 @@ class TestDbLayer : public QObject {
     void hungarianCaseInsensitiveComparison();
     void prefixSearchUsesFoldedIndex();
     void boundValuesKeepApostrophes();
+    void aliasesKeepTheirSpelling();
     void firstRowsInsideSubqueries();
     void transactionRollsBackEverything();
     void datesReadBackAsDates();
@@ -200,6 +203,29 @@ void TestDbLayer::boundValuesKeepApostrophes() {
     c->execute(QStringLiteral("INSERT INTO felhaszn (FKODJA, FNEVE) VALUES (?, ?)"), {7, tricky});
     QCOMPARE(c->scalar(QStringLiteral("SELECT FNEVE FROM felhaszn WHERE FKODJA = ?"), {7}).toString(),
              tricky);
+}
+
+// A column named by an alias reads as the alias is spelled on both backends, in a result set and in
+// streamed rows; names in quotes, string literals and cast types change nothing.
+void TestDbLayer::aliasesKeepTheirSpelling() {
+    auto c = test::openFresh();
+    c->execute(QStringLiteral("INSERT INTO felhaszn (FKODJA, FNEVE) VALUES (?, ?)"),
+               {7, QStringLiteral("x")});
+    const QString sql = QStringLiteral(
+        "SELECT FKODJA AS SzlaAzon, FNEVE AS \"Tétel azon\", 'AS Fake' AS note, CAST(FKODJA AS INTEGER) AS "
+        "KodSzam, FNEVE AS \"fNeve\" FROM felhaszn");
+    const QStringList expected = {QStringLiteral("SzlaAzon"), QStringLiteral("Tétel azon"),
+                                  QStringLiteral("note"), QStringLiteral("KodSzam"), QStringLiteral("fNeve")};
+    QCOMPARE(c->query(sql).fields(), expected);
+    QStringList streamed;
+    db::streamRows(*c, sql, {}, 10, [&](const QStringList& columns, const QVector<QVector<QVariant>>&) {
+        streamed = columns;
+    });
+    QCOMPARE(streamed, expected);
+    QCOMPARE(db::writtenColumnNames(QStringLiteral("SELECT a AS Kod, b AS KOD FROM t"), {"kod"}),
+             QStringList{"kod"});
+    QCOMPARE(db::writtenColumnNames(QStringLiteral("SELECT CAST(a AS Integer) FROM t"), {"integer"}),
+             QStringList{"integer"});
 }
 
 void TestDbLayer::firstRowsInsideSubqueries() {

@@ -303,6 +303,9 @@ class TestBankDifferences : public QObject {
         QCOMPARE(rs.at(0, "Tartozik").toString(), QStringLiteral("384"));
         const QString path = runBankExport(test::fo(), BankExport::StatementItems);
         QCOMPARE(fileLines(path).size(), 5);
+        // the headings as the list names them, on both backends
+        QCOMPARE(fileLines(path).value(0).section(QLatin1Char('\t'), 0, 1),
+                 QStringLiteral("SzlaAzon\tKivonat száma"));
 
         ex("DELETE FROM D_BefizetokOsszevontLista");
         test::ScriptedPrompter prompts;

@@ -241,6 +241,9 @@ class TestBankFiles : public QObject {
         QCOMPARE(againNumber("").run, false);
         QCOMPARE(againNumber("0").number.value_or(-1), 0);
         QVERIFY(againNumber("3a").refusal);
+        QVERIFY(againNumber("abc").refusal);
+        QCOMPARE(againNumber("2.6").number.value_or(-1), 3);
+        QCOMPARE(againNumber(" 2.5 ").number.value_or(-1), 2);
     }
 
     // Two workstations export the same account at once: one file number, every item stamped once;

@@ -463,6 +463,136 @@ class TestBankRecords : public QObject {
         QVERIFY(handedOverStatus(QVariant(QMetaType::fromType<QString>())).isNull());
     }
 
+    // The checks of the older window's "Rögzít", in their order, before anything is stored.
+    void payerItemChecks_data() {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<int>("title");
+        QTest::addColumn<int>("titleClass");
+        QTest::addColumn<int>("cheque");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("client");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("message");
+        const QString day = QStringLiteral("2014.03.04");
+        QTest::newRow("blanks") << "  " << -1 << 3 << 0 << "" << false << day << "Érvénytelen összeg!";
+        QTest::newRow("zero") << "0" << 61 << 3 << 0 << "" << false << day << "Érvénytelen összeg!";
+        QTest::newRow("no title") << "100" << -1 << 0 << 0 << "" << false << day << "Jogcím nincs megadva!";
+        QTest::newRow("class 3, no cheque")
+            << "100" << 61 << 3 << -1 << "" << true << day << "Hibás csekkszám nincs kiválasztva!";
+        QTest::newRow("class 3, cheque chosen") << "100" << 61 << 3 << 5 << "" << false << day << "";
+        QTest::newRow("class 2, unknown cheque")
+            << "-100" << 62 << 2 << 0 << "" << true << day << "Érvénytelen csekkszám!";
+        QTest::newRow("class 2, known cheque")
+            << "-100" << 62 << 2 << 0 << "Kiss Anna GFB" << false << day << "";
+        QTest::newRow("32 without client")
+            << "100" << 32 << 1 << 0 << "" << false << day << "Az ügyfelet ki kell választani!";
+        QTest::newRow("45 without client")
+            << "100" << 45 << 5 << 0 << "" << false << day << "Az ügyfelet ki kell választani!";
+        QTest::newRow("32 with client") << "100" << 32 << 1 << 0 << "" << true << day << "";
+        QTest::newRow("bad value date") << "100" << 40 << 0 << 0 << "" << false << "2014.13.04"
+                                        << "Érvénytelen értéknap!";
+    }
+    void payerItemChecks() {
+        QFETCH(QString, amount);
+        QFETCH(int, title);
+        QFETCH(int, titleClass);
+        QFETCH(int, cheque);
+        QFETCH(QString, label);
+        QFETCH(bool, client);
+        QFETCH(QString, date);
+        QFETCH(QString, message);
+        PayerItemEntry e;
+        e.statement = 1;
+        e.amount = amount;
+        e.valueDate = date;
+        e.legalTitle = title;
+        e.titleClass = titleClass;
+        e.chosenCheque = cheque;
+        e.payerLabel = label;
+        e.clientChosen = client;
+        QCOMPARE(payerItemRefusal(e).value_or(QString()), message);
+    }
+
+    // Titles 32 and 45 give the marked payers' money back to the chosen client: every payer row of a
+    // marked identifier carries the client and "(nincs)" as insurer, mode and plate, the copy too;
+    // other identifiers keep theirs. "Átír" writes the typed payee's name only for class 4.
+    void clientRewrite() {
+        const qint64 s = test::addStatement(1, "1", kDay);
+        const auto payer = [](const char* id, const char* name, double amount) {
+            return one("INSERT INTO D_BefizetokOsszevontLista (oszlop2, biztosito, modozat, rendszam, "
+                       "szerzodoneve, dijeloleg) VALUES (?, 'Allianz', 'GFB', 'ABC-123', ?, ?) RETURNING ID",
+                       {QString::fromUtf8(id), QString::fromUtf8(name), amount})
+                .toLongLong();
+        };
+        const qint64 a = payer("P-1", "Nagy Béla", 3000);
+        payer("P-1", "Nagy Béla", 2000);
+        payer("P-2", "Tóth Ede", 1000);
+        PayerItem p;
+        p.item = {s, "T-1", 5000, 7, kDay, 0, 32};
+        p.titleClass = 1;
+        p.marked = {{a, "P-1", "Nagy Béla", 5000, "", "", ""}};
+        p.rewriteTo = PayerClient{QStringLiteral("Kiss Anna"), QStringLiteral("9021 Győr, Fő u. 1."),
+                                  QStringLiteral("Fő u. 1.")};
+        const qint64 key = savePayerItem(test::fo(), p);
+        QCOMPARE(
+            count("D_BefizetokOsszevontLista",
+                  "oszlop2 = 'P-1' AND biztosito = '(nincs)' AND modozat = '(nincs)' AND rendszam = "
+                  "'(nincs)' AND szerzodoneve = 'Kiss Anna' AND SzerzCimIrszam = 9021 AND SzerzCimVaros = "
+                  "'Győr, Fő u. 1.' AND SzerzCimUtca = 'Fő u. 1.'"),
+            3);
+        QCOMPARE(count("D_BefizetokOsszevontLista", "FELAD = ? AND szerzodoneve = 'Kiss Anna'", {key}), 1);
+        QCOMPARE(count("D_BefizetokOsszevontLista", "oszlop2 = 'P-2' AND biztosito = 'Allianz'"), 1);
+
+        QCOMPARE(payerRowRewrite(true, 4, "300", "Szabó Béla").name.value_or(QString()),
+                 QStringLiteral("Szabó Béla"));
+        QVERIFY(!payerRowRewrite(true, 1, "300", "Szabó Béla").name);
+        QCOMPARE(payerRowRewrite(true, 1, "300", "").amount.value_or(QString()), QStringLiteral("300"));
+        QVERIFY(!payerRowRewrite(true, 4, "", "Szabó Béla").amount);
+        QVERIFY(!payerRowRewrite(true, 4, "", "Szabó Béla").name);
+        QCOMPARE(payerRowRewrite(false, 4, "", "Szabó Béla").amount.value_or(QStringLiteral("x")), QString());
+        QVERIFY(!payerRowRewrite(false, 4, "300", "Szabó Béla").name);
+    }
+
+    // The older window's items by value date with the cheque number of each: a class-2 item the
+    // identifier it forwarded, class 3 the one it brought back, class 1 "-", none linked NULL; and the
+    // cheques a class-3 item may bring back: forwarded under class 2 and not brought back yet.
+    void olderItemsAndCheques() {
+        ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (62, '8', 'CST', 'Csekk továbbítás', 2)");
+        const qint64 s = test::addStatement(1, "1", kDay);
+        const qint64 out = test::addItem(s, 1, -5000, 62, QDate(2014, 3, 9));
+        const qint64 back = test::addItem(s, 2, 5000, 26, QDate(2014, 3, 5));
+        test::addItem(s, 3, -700, 32, QDate(2014, 3, 7));
+        test::addItem(s, 4, -900, 62, QDate(2014, 3, 8));
+        const auto payer = [](const char* id, const char* link, qint64 item) {
+            return one(QStringLiteral(
+                           "INSERT INTO D_BefizetokOsszevontLista (oszlop2, szerzodoneve, modozat, "
+                           "elutaltosszeg, %1) VALUES (?, 'Kiss Anna', 'GFB', 5000, ?) RETURNING ID")
+                           .arg(QString::fromLatin1(link)),
+                       {QString::fromUtf8(id), item})
+                .toLongLong();
+        };
+        const qint64 forwarded = payer("3123456789012", "FELAD", out);
+        payer("4000000000017", "BANKKIVONATID", back);
+        const db::ResultSet rs = olderItemList(test::fo(), s);
+        QStringList numbers, cheques;
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            numbers << rs.at(r, "Sorszam").toString();
+            cheques << (rs.at(r, "CSEKKSZAM").isNull() ? QStringLiteral("NULL")
+                                                       : rs.at(r, "CSEKKSZAM").toString());
+        }
+        QCOMPARE(numbers, (QStringList{"2", "3", "4", "1"}));
+        QCOMPARE(cheques, (QStringList{"4000000000017", "-", "NULL", "3123456789012"}));
+        QCOMPARE(rs.at(0, "nev").toString(), QStringLiteral("Első díj"));
+
+        const auto choices = chequeChoices(test::fo());
+        QCOMPARE(choices.size(), 1);
+        QCOMPARE(choices.value(0).first, QStringLiteral("3123456789012 - 5000"));
+        QCOMPARE(choices.value(0).second, int(forwarded));
+        QCOMPARE(chosenChequeLabel(test::fo(), forwarded), QStringLiteral("Kiss Anna GFB"));
+        ex("UPDATE D_BefizetokOsszevontLista SET BANKKIVONATID = ? WHERE ID = ?", {back, forwarded});
+        QCOMPARE(chequeChoices(test::fo()).size(), 0);
+    }
+
     // Two workstations record items of the older window that take the same payer row, marked in one
     // list read before either stored: the row's premium (or handling fee) is forwarded once; the
     // other workstation is told and keeps no item. A changed item may take its own rows again.

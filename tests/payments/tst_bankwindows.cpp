@@ -73,6 +73,13 @@ void choose(BankWindow* w, const char* combo, const QString& text) {
     c->setCurrentIndex(i);
 }
 
+// The client picker's one row, chosen: name, "postcode town, street", street, code.
+void chooseClient(BankWindow* w, const QString& name = QStringLiteral("Kiss Anna")) {
+    auto* k = w->form().as<TobboszlopKombo>(QStringLiteral("CmbUgyf"));
+    k->setRows({{name, QStringLiteral("9021 Győr, Fő u. 1."), QStringLiteral("Fő u. 1."), 50}});
+    k->setListIndex(0);
+}
+
 void amount(BankWindow* w, double value) {
     w->form().as<OsszegMezo>(QStringLiteral("txtOsszeg(1)"))->setValue(value);
 }
@@ -265,6 +272,13 @@ class TestBankWindows : public QObject {
         set(w, "txtErteknap", "2014.04.02");
         amount(w, 500);
         choose(w, "CmbJogcím", QStringLiteral("Díjtovábbítás"));
+        // the money of title 32 goes back to a client: without one chosen nothing is stored
+        w->CmdB_Click(8);
+        QCOMPARE(prompts.texts(), QStringList({QStringLiteral("Az ügyfelet ki kell választani!")}));
+        QCOMPARE(w->state(), 1);
+        QCOMPARE(count("D_BankSzamlaDijszedeshez"), 0);
+        prompts.clear();
+        chooseClient(w);
         w->CmdB_Click(8);
         QCOMPARE(prompts.texts(), QStringList());
         QCOMPARE(count("D_BankSzamlaDijszedeshez", "KivonatSzam = 'T1' AND Osszeg = -500 AND Sorszam = 1"),
@@ -337,7 +351,7 @@ class TestBankWindows : public QObject {
         w->FGData_RowColChange(1);
         const QString payer = w->form().as<QLabel>(QStringLiteral("Lbl(17)"))->text();
         QCOMPARE(payer, QStringLiteral("Nagy Béla GFB"));
-        QCOMPARE(w->form().as<QComboBox>(QStringLiteral("CmbUgyf"))->currentText(), payer);
+        QCOMPARE(w->form().as<TobboszlopKombo>(QStringLiteral("CmbUgyf"))->text(), payer);
         test::ex("UPDATE D_BankSzamlaDijszedeshez SET Jogcim = 24 WHERE ID = ?", {t2});
         w->FGData_RowColChange(0);
         // the difference tab: the balanced identifier only when typed, with its history
@@ -374,6 +388,92 @@ class TestBankWindows : public QObject {
         QCOMPARE(count("D_BefizetokOsszevontLista", "biztosito = 'Allianz Hungária Biztosító Zrt.'"),
                  count("D_BefizetokOsszevontLista"));
         QVERIFY(!w->findChild<QWidget*>(QStringLiteral("prbJelzo"))->isVisible());
+    }
+
+    // The older window's items by value date, each showing its cheque number; a class-3 item brings
+    // back the money of a cheque chosen from those forwarded, a class-2 item needs a known cheque
+    // number; a payer row's name comes into the payee field and, for class 4, "Átír" writes the
+    // typed payee back into the row.
+    void olderWindowItems() {
+        test::ex(
+            "INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (62, '8', 'CST', 'Csekk továbbítás', "
+            "2)");
+        test::ex(
+            "INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (61, '8', 'CSV', 'Csekk vissza', 3)");
+        test::ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (64, '8', 'KIF', 'Kifizetés', 4)");
+        const qint64 s = test::addStatement(1, QStringLiteral("7"), QDate(2014, 4, 1));
+        const qint64 out = test::addItem(s, 1, -5000, 62, QDate(2014, 4, 9));
+        test::addItem(s, 2, 100, 40, QDate(2014, 4, 2));
+        test::ex(
+            "INSERT INTO D_BefizetokOsszevontLista (oszlop2, szerzodoneve, modozat, elutaltosszeg, FELAD) "
+            "VALUES ('3123456789012', 'Kiss Anna', 'GFB', 5000, ?)",
+            {out});
+        test::ex(
+            "INSERT INTO D_BefizetokOsszevontLista (oszlop2, szerzodoneve, dijeloleg) VALUES ('P-9', "
+            "'Tóth Ede', 800)");
+        FoAblak& main = FoAblak::peldany();
+        main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();
+        auto* w = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
+        QVERIFY(w);
+        QCOMPARE(w->grid(1)->rows(), 3);
+        QCOMPARE(w->grid(1)->textMatrix(1, 1), QStringLiteral("2"));
+        QCOMPARE(w->grid(1)->textMatrix(2, 1), QStringLiteral("1"));
+        w->grid(1)->setRow(2);
+        w->FGData_RowColChange(1);
+        QCOMPARE(w->form().value(QStringLiteral("TxtCsekk")).toString(), QStringLiteral("3123456789012"));
+        w->grid(1)->setRow(1);
+        w->FGData_RowColChange(1);
+        QCOMPARE(w->form().value(QStringLiteral("TxtCsekk")).toString(), QStringLiteral("-"));
+
+        test::ScriptedPrompter prompts;
+        // class 3: the cheque forwarded before is offered; without a choice nothing is stored
+        w->CmdB_Click(5);
+        set(w, "txtErteknap", "2014.04.10");
+        amount(w, 5000);
+        choose(w, "CmbJogcím", QStringLiteral("Csekk vissza"));
+        auto* cheques = w->form().as<QComboBox>(QStringLiteral("CmbCsekk"));
+        QCOMPARE(cheques->count(), 1);
+        QCOMPARE(cheques->itemText(0), QStringLiteral("3123456789012 - 5000"));
+        QVERIFY(!cheques->isHidden());
+        w->CmdB_Click(8);
+        QCOMPARE(prompts.texts(), QStringList({QStringLiteral("Hibás csekkszám nincs kiválasztva!")}));
+        QCOMPARE(count("D_BankSzamlaDijszedeshez"), 2);
+        cheques->setCurrentIndex(0);
+        QCOMPARE(w->form().as<QLabel>(QStringLiteral("Lbl(17)"))->text(), QStringLiteral("Kiss Anna GFB"));
+        prompts.clear();
+        w->CmdB_Click(8);
+        QCOMPARE(prompts.texts(), QStringList());
+        const qint64 back = one("SELECT MAX(ID) FROM D_BankSzamlaDijszedeshez").toLongLong();
+        QCOMPARE(count("D_BefizetokOsszevontLista",
+                       "BANKKIVONATID = ? AND dijeloleg = 5000 AND oszlop2 = '3123456789012'", {back}),
+                 1);
+        // class 2 with a cheque number no payer has
+        w->CmdB_Click(5);
+        set(w, "txtErteknap", "2014.04.10");
+        amount(w, -300);
+        choose(w, "CmbJogcím", QStringLiteral("Csekk továbbítás"));
+        set(w, "TxtCsekk", "9999999999999");
+        emit w->form().as<QLineEdit>(QStringLiteral("TxtCsekk"))->editingFinished();
+        w->CmdB_Click(8);
+        QCOMPARE(prompts.texts(), QStringList({QStringLiteral("Érvénytelen csekkszám!")}));
+        QCOMPARE(count("D_BankSzamlaDijszedeshez"), 3);
+        w->CmdB_Click(4);
+        // class 4: the clicked payer row's name and amount in the fields, the typed payee written back
+        w->CmdB_Click(5);
+        choose(w, "CmbJogcím", QStringLiteral("Kifizetés"));
+        Racs* payers = w->grid(4);
+        int ede = 1;
+        while (ede < payers->rows() && payers->textMatrix(ede, 3) != QStringLiteral("Tóth Ede")) ++ede;
+        QVERIFY(ede < payers->rows());
+        payers->setRow(ede);
+        w->FGData_RowColChange(4);
+        QCOMPARE(w->form().value(QStringLiteral("TxtNév")).toString(), QStringLiteral("Tóth Ede"));
+        QCOMPARE(w->form().value(QStringLiteral("TxtKimenő")).toString(), payers->textMatrix(ede, 7));
+        set(w, "TxtNév", "Szabó Béla");
+        set(w, "TxtKimenő", "300");
+        w->CmdB_Click(18);
+        QCOMPARE(payers->textMatrix(ede, 3), QStringLiteral("Szabó Béla"));
+        QCOMPARE(payers->textMatrix(ede, 7), QStringLiteral("300"));
     }
 
     // Leaving the breakdown's cheque field: an online sale's offer, a tariff-service cheque (on

@@ -191,6 +191,11 @@ class TestChequeLoad : public QObject {
         QCOMPARE(out.payments, 3);
         QCOMPARE(out.rows, 5);
         QCOMPARE(out.unresolved, QStringList({QStringLiteral("hiba\n3010300000011")}));
+        // the unknown payer's texts are empty, not missing: the completion finds its proposal number ""
+        QCOMPARE(
+            count("d_befizetesek",
+                  "CsekkAzon = '2010100000018' AND Ajanlatszam = '' AND SzerzodoNeve = '' AND Modozat = ''"),
+            1);
         QCOMPARE(one("SELECT Betoltve FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toInt(), 1);
         QCOMPARE(one("SELECT SUM(Befizetett) FROM d_befizetesek WHERE BankkivonatID = ?", {item}).toDouble(),
                  60000.0);
@@ -367,10 +372,15 @@ class TestChequeLoad : public QObject {
     void completion() {
         contractFor(QStringLiteral("1020100000014"), 45000, 2000, 3000);
         ex("UPDATE Ugyfel SET UGNEV = 'O''Brien Anna' WHERE UGKOD = 92");
+        // a contract without a proposal number (nor plate) leaves the empty text on its payment
+        contractFor(QStringLiteral("1020100000022"), 45000, 2000, 3000);
+        ex("UPDATE szerzek SET AJSZAM = NULL, RENDSZAM = NULL WHERE EDCsekk = '1020100000022'");
         const qint64 item = itemOf(0);
         for (const char* type : {"D", "M"})
             test::addPayment(item, QStringLiteral("1020100000014"), 1000, QString::fromLatin1(type),
                              QString(), QString());
+        test::addPayment(item, QStringLiteral("1020100000022"), 1000, QStringLiteral("D"), QString(),
+                         QString());
         for (const char* cheque : {"4020100000012", "4020100000020", "4020100000038"})
             test::addPayment(item, QString::fromLatin1(cheque), 1000, QStringLiteral("D"),
                              QStringLiteral("X"), QStringLiteral("Axa"));
@@ -383,8 +393,12 @@ class TestChequeLoad : public QObject {
                     return TariffChequeData{{"Kockkezdet", "2014-03-01"}, {"Csoportnev", "Kereskedő Kft."}};
                 return std::nullopt;
             });
-        QCOMPARE(out.completed, 1);
+        QCOMPARE(out.completed, 2);
         QCOMPARE(out.failed, QStringList({QStringLiteral("4020100000038")}));
+        QCOMPARE(count("d_befizetesek",
+                       "CsekkAzon = '1020100000022' AND Ajanlatszam = '' AND Rendszam = '' AND "
+                       "Feldolgozas IS NOT NULL"),
+                 1);
         QCOMPARE(count("d_befizetesek",
                        "CsekkAzon = '1020100000014' AND SzerzodoNeve = 'O`Brien Anna' AND "
                        "Feldolgozas IS NOT NULL AND Felad = 0 AND Ajanlatszam = 'A-1' AND "

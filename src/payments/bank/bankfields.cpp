@@ -65,7 +65,7 @@ const QVector<BankField>& allFields() {
         {{.control = "CmbJogcím", .kind = FieldKind::ListCombo, .caption = "Jogcím:", .place = at(0, "Frame3", 1), .captionName = "Lbl", .captionIndex = 13, .widthChars = 24}, Both, "Jogcím"},
         {{.control = "CmbPTípus", .kind = FieldKind::CodeCombo, .place = at(0, "Frame3", 1, 1), .items = newerPartnerTypes, .itemDataIsPosition = true}, NewerOnly},
         {{.control = "CmbPTípus", .kind = FieldKind::CodeCombo, .place = at(0, "Frame3", 1, 1), .items = olderPartnerTypes, .itemDataIsPosition = true}, OlderOnly},
-        {{.control = "CmbUgyf", .kind = FieldKind::ListCombo, .place = at(0, "Frame3", 1, 2), .widthChars = 24}},
+        {{.control = "CmbUgyf", .kind = FieldKind::Picker, .place = at(0, "Frame3", 1, 2), .picker = {7, 0, 3, kUgyfelOszlopSzelessegek}, .widthChars = 24}},
         {{.control = "CmbBiztosítók", .kind = FieldKind::ListCombo, .place = at(0, "Frame3", 2, 2), .widthChars = 24}},
         {{.control = "CmbCsekk", .kind = FieldKind::ListCombo, .place = at(0, "Frame3", 2, 1), .widthChars = 20}},
         {{.control = "TxtCsekk", .kind = FieldKind::Text, .caption = "Csekkszám:", .place = at(0, "Frame3", 2), .captionName = "Lbl", .captionIndex = 16, .widthChars = 16}, Both, "Csekkszám"},

@@ -292,14 +292,44 @@ void BankWindow::wire() {
                 QStringLiteral("Hiba történt a partner választásakor."), [this] { CmbPTipus_Click(); },
                 caption(kind_));
         });
-    for (const char* n : {"CmbBiztosítók", "CmbUgyf"})
-        if (auto* c = form_->as<QComboBox>(QString::fromUtf8(n)))
-            connect(c, &QComboBox::currentIndexChanged, this, [this] {
-                if (kind_ == BankWindowKind::Older && allapot_ == 1 && !comboQuiet_)
-                    guardAction(
-                        QStringLiteral("Hiba történt a befizetők keresésekor."),
-                        [this] { TetelBefizetoEgyenlegTolt(); }, caption(kind_));
-            });
+    const auto payersAgain = [this] {
+        if (kind_ == BankWindowKind::Older && allapot_ == 1 && !comboQuiet_)
+            guardAction(
+                QStringLiteral("Hiba történt a befizetők keresésekor."),
+                [this] { TetelBefizetoEgyenlegTolt(); }, caption(kind_));
+    };
+    if (auto* c = form_->as<QComboBox>(QStringLiteral("CmbBiztosítók")))
+        connect(c, &QComboBox::currentIndexChanged, this, payersAgain);
+    if (auto* k = form_->as<TobboszlopKombo>(QStringLiteral("CmbUgyf"))) {
+        connect(k, &TobboszlopKombo::listIndexChanged, this, payersAgain);
+        connect(k, &TobboszlopKombo::listIndexChanged, this, [this] {
+            if (kind_ == BankWindowKind::Newer)
+                guardAction(
+                    QStringLiteral("Hiba történt a befizetések keresésekor."),
+                    [this] { NyitottBefizetesekTolt(); }, caption(kind_));
+        });
+        // the client search: in the newer window's "Ügyfél (2)" the bank clients on Ctrl+Enter only
+        connect(k, &TobboszlopKombo::keyDown, this, [this, k](qint16& keyCode, qint16& shift) {
+            guardAction(
+                QStringLiteral("Hiba történt az ügyfelek keresésekor."),
+                [&] {
+                    const bool bankClients =
+                        kind_ == BankWindowKind::Newer &&
+                        KomboItemDataOlvas(form_->control(QStringLiteral("CmbPTípus"))) == 5;
+                    if (bankClients)
+                        UgyfelValasztoBankTolt(*k, keyCode, shift);
+                    else
+                        UgyfelValasztoTolt(*k, keyCode, shift);
+                },
+                caption(kind_));
+        });
+    }
+    if (auto* c = form_->as<QComboBox>(QStringLiteral("CmbCsekk")); c && kind_ == BankWindowKind::Older)
+        connect(c, &QComboBox::currentIndexChanged, this, [this] {
+            guardAction(
+                QStringLiteral("Hiba történt a csekk választásakor."), [this] { CmbCsekk_Click(); },
+                caption(kind_));
+        });
     if (auto* c = form_->as<QComboBox>(QStringLiteral("CmbBiztosítók")))
         connect(c, &QComboBox::currentIndexChanged, this, [this] {
             if (kind_ == BankWindowKind::Newer && state() != 0)
@@ -451,7 +481,7 @@ void BankWindow::KivonatMezokTolt() {
 void BankWindow::KivonatTetelekTolt() {
     db::Connection& conn = munkamenet().fo();
     const qint64 statement = currentStatement();
-    items_ = itemList(conn, statement);
+    items_ = kind_ == BankWindowKind::Newer ? itemList(conn, statement) : olderItemList(conn, statement);
     auto* total = form_->as<QLabel>(QStringLiteral("LblÖsszeg"));
     if (statement < 0) {
         total->setText(QStringLiteral("Összesen: 0"));
@@ -636,17 +666,13 @@ void BankWindow::TetelMezokbeTolt() {
 void BankWindow::showPayerNameInClientPicker() {
     // The client picker is a pick list: the payer's name becomes its chosen entry, so that what it shows is
     // also what a later save reads from it.
-    auto* picker = form_->as<QComboBox>(QStringLiteral("CmbUgyf"));
+    auto* picker = form_->as<TobboszlopKombo>(QStringLiteral("CmbUgyf"));
     auto* payer = form_->as<QLabel>(key("Lbl", 17));
     if (!picker || !payer) return;
     const QString name = payer->text();
     const QSignalBlocker quiet(picker);
-    int at = picker->findText(name, Qt::MatchExactly);
-    if (at < 0 && !name.isEmpty()) {
-        picker->addItem(name);
-        at = picker->count() - 1;
-    }
-    picker->setCurrentIndex(at);
+    if (picker->findText(name) < 0 && !name.isEmpty()) picker->addRow({name});
+    picker->setText(name);
 }
 
 void BankWindow::txtOsszeg_LostFocus() {
@@ -692,7 +718,7 @@ void BankWindow::NyitottBefizetesekTolt() {
     switch (type) {
         case PartnerType::Client:
         case PartnerType::ClientExact:
-            text = form_->as<QComboBox>(QStringLiteral("CmbUgyf"))->currentText();
+            text = form_->as<TobboszlopKombo>(QStringLiteral("CmbUgyf"))->text();
             break;
         case PartnerType::Insurer:
         case PartnerType::Other:
@@ -843,7 +869,14 @@ void BankWindow::FGData_RowColChange(int index) {
             break;
         }
         case 4:
-            if (kind_ == BankWindowKind::Older) form_->setValue(QStringLiteral("TxtKimenő"), cell(4, 7));
+            if (kind_ == BankWindowKind::Older) {
+                // the row's amount and its payee, as "Átír" writes them back
+                form_->setValue(QStringLiteral("TxtKimenő"), cell(4, 7));
+                form_->setValue(QStringLiteral("TxtNév"), cell(4, 3));
+                form_->setValue(QStringLiteral("TxtIrsz"), cell(4, 8));
+                form_->setValue(QStringLiteral("TxtVáros"), cell(4, 9));
+                form_->setValue(QStringLiteral("TxtUtca"), cell(4, 10));
+            }
             break;
         case 5:
             if (kind_ == BankWindowKind::Older) BefizetoTortenetTolt();

@@ -70,6 +70,7 @@ class BankWindow : public QWidget {
     void CmdB_Click(int index);
     void CmbJogcim_Click();
     void CmbPTipus_Click();
+    void CmbCsekk_Click();  // the older window: the payer label of the cheque chosen
     void cmbBankR_Rogzit_Click();
     void cmbBankR_Megsem_Click();
     void txtBankR_csekkazon_LostFocus();

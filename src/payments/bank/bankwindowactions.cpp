@@ -9,6 +9,7 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
+#include "common/widgets/multicombo.h"
 #include "db/connection.h"
 #include "db/procedures.h"
 #include "payments/bank/bankprocedures.h"
@@ -125,16 +126,21 @@ void BankWindow::CmdB_Click(int index) {
                 case 17:
                     markAll(index);
                     break;
-                case 18:
-                    if (kind_ == BankWindowKind::Newer ||
-                        !form_->value(QStringLiteral("TxtKimenő")).toString().isEmpty()) {
-                        Racs* g = grid(4);
-                        if (g->row() >= 1)
-                            g->setTextMatrix(g->row(), 7,
-                                             form_->value(QStringLiteral("TxtKimenő")).toString());
-                        KijeloltOsszegSzamol();
+                case 18: {
+                    const bool older = kind_ == BankWindowKind::Older;
+                    const PayerRowRewrite w = payerRowRewrite(
+                        older, older && legalTitles_.recordCount() > 0 ? legalTitleClass() : 0,
+                        form_->value(QStringLiteral("TxtKimenő")).toString(),
+                        older ? form_->value(QStringLiteral("TxtNév")).toString() : QString());
+                    if (!w.amount) break;
+                    Racs* g = grid(4);
+                    if (g->row() >= 1) {
+                        if (w.name) g->setTextMatrix(g->row(), 3, *w.name);
+                        g->setTextMatrix(g->row(), 7, *w.amount);
                     }
+                    KijeloltOsszegSzamol();
                     break;
+                }
                 case 19:
                     ledgerAgain();
                     break;
@@ -350,30 +356,75 @@ void BankWindow::CmbJogcim_Click() {
         return;
     }
     // whether the chosen title works with the payer balance list; leaving the amount field reads it
-    if (cls == 3)
-        befizetoListaKell_ = allapot_ == 1 ? false : befizetoListaKell_;
-    else if (cls == 4)
-        befizetoListaKell_ = allapot_ == 1 ? true : befizetoListaKell_;
-    else
-        befizetoListaKell_ = true;
+    const bool entering = allapot_ == 1;
+    const auto hide = [&](std::initializer_list<const char*> names) {
+        for (const char* n : names) show(n, false);
+    };
+    const auto hidePayerLabels = [this] {
+        for (int i : {16, 17})
+            if (QWidget* w = form_->control(fieldKey("Lbl", i))) w->hide();
+    };
     switch (cls) {
         case 1:
-        case 6:
-            show("CmbBiztosítók", cls == 1);
-            show("TxtCsekk", false);
-            show("CmbCsekk", false);
             form_->as<QComboBox>(QStringLiteral("CmbPTípus"))->setCurrentIndex(1);
+            show("CmbBiztosítók", true);
+            hide({"TxtCsekk", "CmbCsekk"});
+            befizetoListaKell_ = true;
             break;
         case 2:
             show("TxtCsekk", true);
-            for (const char* n : {"CmbCsekk", "CmbPTípus", "CmbBiztosítók", "CmbUgyf"}) show(n, false);
+            hide({"CmbCsekk", "CmbPTípus", "CmbBiztosítók", "CmbUgyf"});
+            hidePayerLabels();
+            befizetoListaKell_ = true;
+            break;
+        case 3:
+            if (entering) {
+                // the money of a forwarded cheque comes back: the cheques not brought back yet
+                show("CmbCsekk", true);
+                show("CmbUgyf", true);
+                hide({"TxtCsekk", "CmbPTípus", "CmbBiztosítók"});
+                auto* cheques = form_->as<QComboBox>(QStringLiteral("CmbCsekk"));
+                {
+                    const QSignalBlocker quiet(cheques);
+                    cheques->clear();
+                    for (const auto& [text, row] : chequeChoices(munkamenet().fo()))
+                        cheques->addItem(text, row);
+                    cheques->setCurrentIndex(-1);
+                }
+                befizetoListaKell_ = false;
+            } else {
+                show("TxtCsekk", true);
+                hide({"CmbCsekk", "CmbPTípus", "CmbUgyf", "CmbBiztosítók"});
+                hidePayerLabels();
+            }
+            break;
+        case 4:
+            hide({"TxtCsekk", "CmbCsekk", "CmbPTípus", "CmbBiztosítók", "CmbUgyf"});
+            hidePayerLabels();
+            if (entering) befizetoListaKell_ = true;
+            break;
+        case 5:
+            befizetoListaKell_ = true;
+            break;
+        case 6:
+            form_->as<QComboBox>(QStringLiteral("CmbPTípus"))->setCurrentIndex(1);
+            hide({"TxtCsekk", "CmbCsekk", "CmbBiztosítók"});
+            befizetoListaKell_ = true;
             break;
         default:
-            show("CmbCsekk", false);
-            show("TxtCsekk", false);
+            hide({"CmbCsekk", "TxtCsekk"});
+            befizetoListaKell_ = true;
             break;
     }
-    if (allapot_ == 1) TetelBefizetoEgyenlegTolt();
+    if (entering) TetelBefizetoEgyenlegTolt();
+    txtOsszeg_LostFocus();
+}
+
+void BankWindow::CmbCsekk_Click() {
+    if (auto* l = form_->as<QLabel>(fieldKey("Lbl", 17))) {
+        const int row = KomboItemDataOlvas(form_->control(QStringLiteral("CmbCsekk")));
+        l->setText(row < 1 ? QString() : chosenChequeLabel(munkamenet().fo(), row));
+    }
 }
 
 void BankWindow::CmbPTipus_Click() {
@@ -421,8 +472,7 @@ void BankWindow::itemSave() {
     auto* ptype = form_->as<QComboBox>(QStringLiteral("CmbPTípus"));
     e.partnerType = ptype->currentIndex();
     if (!ptype->isHidden()) {
-        if (e.partnerType == 0)
-            e.partnerName = form_->as<QComboBox>(QStringLiteral("CmbUgyf"))->currentText();
+        if (e.partnerType == 0) e.partnerName = form_->as<TobboszlopKombo>(QStringLiteral("CmbUgyf"))->text();
         if (e.partnerType == 1)
             e.partnerName = form_->as<QComboBox>(QStringLiteral("CmbBiztosítók"))->currentText();
     }
@@ -478,32 +528,31 @@ void BankWindow::itemDelete() {
 }
 
 void BankWindow::olderItemSave() {
-    const double amount = legacy::val(amountText());
-    if (amountText().trimmed().isEmpty() || amount == 0) {
-        showMessage(QStringLiteral("Érvénytelen összeg!"), caption(kind_), Icon::Critical);
-        return;
-    }
-    const int title = KomboItemDataOlvas(form_->control(QStringLiteral("CmbJogcím")));
-    if (title < 0) {
-        showMessage(QStringLiteral("Jogcím nincs megadva!"), caption(kind_), Icon::Critical);
-        return;
-    }
-    const std::optional<QDate> date =
-        legacy::parseDate(form_->value(QStringLiteral("txtErteknap")).toString());
-    if (!date) {
-        showMessage(QStringLiteral("Érvénytelen értéknap!"), caption(kind_), Icon::Critical);
+    auto* client = form_->as<TobboszlopKombo>(QStringLiteral("CmbUgyf"));
+    PayerItemEntry e;
+    e.statement = currentStatement();
+    e.amount = amountText();
+    e.valueDate = form_->value(QStringLiteral("txtErteknap")).toString();
+    e.legalTitle = KomboItemDataOlvas(form_->control(QStringLiteral("CmbJogcím")));
+    e.titleClass = legalTitleClass();
+    e.chosenCheque = KomboItemDataOlvas(form_->control(QStringLiteral("CmbCsekk")));
+    if (auto* l = form_->as<QLabel>(fieldKey("Lbl", 17))) e.payerLabel = l->text();
+    e.clientChosen = client && client->listIndex() >= 0;
+    if (const std::optional<QString> r = payerItemRefusal(e)) {
+        showMessage(*r, caption(kind_), Icon::Critical);
         return;
     }
     PayerItem p;
-    p.item.statement = std::max<qint64>(0, currentStatement());
+    p.item.statement = e.statement;
     p.item.itemNumber = form_->value(QStringLiteral("txtKivonatszam")).toString();
-    p.item.amount = amount;
+    p.item.amount = legacy::val(e.amount);
     p.item.user = munkamenet().FelhasznaloKod;
-    p.item.valueDate = *date;
+    p.item.valueDate = *legacy::parseDate(e.valueDate.trimmed());
     p.item.key = ujFelvitel_ != 0 ? 0 : std::max<qint64>(0, currentItem());
-    p.item.legalTitle = title;
-    p.titleClass = legalTitleClass();
+    p.item.legalTitle = e.legalTitle;
+    p.titleClass = e.titleClass;
     p.cheque = form_->value(QStringLiteral("TxtCsekk")).toString();
+    p.chosenPayer = e.chosenCheque;
     const Racs* g = grid(4);
     for (int r = 1; r < g->rows(); ++r)
         if (g->textMatrix(r, 6) == QLatin1String("A"))
@@ -514,9 +563,9 @@ void BankWindow::olderItemSave() {
                                     g->textMatrix(r, 8),
                                     g->textMatrix(r, 9),
                                     g->textMatrix(r, 10)};
-    if (p.item.statement <= 0) {
-        showMessage(QStringLiteral("Nincs kiválasztott bankkivonat!"), caption(kind_), Icon::Critical);
-        return;
+    if (isClientRewriteTitle(e.legalTitle)) {
+        const int c = client->listIndex();
+        p.rewriteTo = PayerClient{client->listText(c, 0), client->listText(c, 1), client->listText(c, 2)};
     }
     QStringList offers;
     savePayerItem(munkamenet().fo(), p, &offers);

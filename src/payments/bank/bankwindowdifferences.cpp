@@ -9,6 +9,7 @@
 #include "common/widgets/combofill.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/multicombo.h"
 #include "payments/bank/bankwindow.h"
 #include "payments/bank/differences.h"
 #include "reports/reportrequest.h"
@@ -36,7 +37,7 @@ void BankWindow::TetelBefizetoEgyenlegTolt() {
     auto* insurers = form_->as<QComboBox>(QStringLiteral("CmbBiztosítók"));
     r.insurerShown = !insurers->isHidden();
     r.insurer = insurers->currentText();
-    if (auto* c = form_->as<QComboBox>(QStringLiteral("CmbUgyf"))) r.client = c->currentText();
+    if (auto* c = form_->as<TobboszlopKombo>(QStringLiteral("CmbUgyf"))) r.client = c->text();
 
     const bool payee = r.editing && r.chosenClass == 4;
     for (const char* n : {"TxtNév", "TxtVáros", "TxtIrsz", "TxtUtca"})

@@ -64,6 +64,31 @@ db::ResultSet payerBalanceList(db::Connection& conn, const PayerListRequest& r) 
         nulla = QStringLiteral("bef.dijeloleg");
     const QString mark = QStringLiteral("CASE WHEN bef.FELAD = ? THEN 'A' ELSE '' END AS KIVALASZT");
 
+    // The refund list: the payer rows of any bank item whose balance differs, without an insurer or
+    // of the chosen client. The refunds window lists it for title 32 also while browsing, by name
+    // from Z to A (payers without a name last); the older bank window while an item of 32 or 45 is
+    // edited, by name.
+    const bool refundTitle = r.chosenTitle == 32 || r.chosenTitle == 45;
+    const bool refundList =
+        r.refundsWindow ? r.chosenTitle == 32 || (r.chosenTitle == 45 && editing) : editing && refundTitle;
+    if (refundList) {
+        // One row per payer row, so that the marked rows name the payer rows they stand for.
+        return conn.query(
+            QStringLiteral(
+                "SELECT bef.oszlop2, bef.biztosito, '' AS SEMMI, bef.dijeloleg AS nulla, "
+                "COALESCE(E.pos, 0) - COALESCE(E.neg, 0) AS kulonbseg, E.pos AS pos, E.neg AS neg, "
+                "bef.SzerzodoNeve AS SzerzodoNeve, ") +
+                mark + QStringLiteral(", bef.ID AS ID ") + kPayersWithItems +
+                QStringLiteral(" WHERE (E.neg <> E.pos OR E.neg IS NULL OR E.pos IS NULL) AND "
+                               "(bef.biztosito IS NULL OR bef.biztosito = '' OR bef.SzerzodoNeve = ?) "
+                               "GROUP BY bef.ID, bef.oszlop2, bef.biztosito, bef.dijeloleg, E.pos, E.neg, "
+                               "bef.SzerzodoNeve, bef.FELAD ") +
+                (r.refundsWindow ? QStringLiteral("ORDER BY CASE WHEN bef.SzerzodoNeve IS NULL THEN 1 ELSE 0 "
+                                                  "END, bef.SzerzodoNeve DESC, bef.ID")
+                                 : QStringLiteral("ORDER BY bef.SzerzodoNeve, bef.ID")),
+            {key, r.client});
+    }
+
     if (!editing) {
         return conn.query(
             QStringLiteral("SELECT bef.oszlop2, bef.biztosito, '' AS SEMMI, ") + nulla +
@@ -85,20 +110,6 @@ db::ResultSet payerBalanceList(db::Connection& conn, const PayerListRequest& r) 
                 QStringLiteral(" WHERE COALESCE(bef.UgyintezesiDij, 0) <> 0 AND bef.JutalekElutalva IS NULL "
                                "ORDER BY bef.SzerzodoNeve, bef.ID"),
             {key});
-    }
-
-    if (r.chosenTitle == 32 || r.chosenTitle == 45) {
-        // One row per payer row, so that the marked rows name the payer rows they stand for.
-        return conn.query(
-            QStringLiteral(
-                "SELECT DISTINCT bef.oszlop2, bef.biztosito, '' AS SEMMI, bef.dijeloleg AS nulla, "
-                "COALESCE(E.pos, 0) - COALESCE(E.neg, 0) AS kulonbseg, E.pos AS pos, E.neg AS neg, "
-                "bef.SzerzodoNeve AS SzerzodoNeve, ") +
-                mark + QStringLiteral(", bef.ID AS ID ") + kPayersWithItems +
-                QStringLiteral(" WHERE (E.neg <> E.pos OR E.neg IS NULL OR E.pos IS NULL) AND "
-                               "(bef.biztosito IS NULL OR bef.biztosito = '' OR bef.SzerzodoNeve = ?) "
-                               "ORDER BY bef.SzerzodoNeve, bef.ID"),
-            {key, r.client});
     }
 
     QVariantList values{key};

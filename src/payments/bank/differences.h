@@ -29,7 +29,8 @@ struct PayerListRequest {
     int chosenClass = 0;
     bool insurerShown = false;  // the insurer choice is shown, with its text
     QString insurer;
-    QString client;  // the client chosen (titles 32 and 45)
+    QString client;              // the client chosen (titles 32 and 45)
+    bool refundsWindow = false;  // the refunds window asks (its refund list: title 32 also browsing)
 };
 
 // The rows: oszlop2, biztosito, SEMMI, nulla, kulonbseg, pos, neg, SzerzodoNeve, KIVALASZT ("A"

@@ -76,6 +76,25 @@ db::ResultSet itemList(db::Connection& conn, qint64 statement) {
         {statement});
 }
 
+db::ResultSet olderItemList(db::Connection& conn, qint64 statement) {
+    return conn.query(
+        QStringLiteral(
+            "SELECT T.*, J.NEV AS nev, J.ERTEK AS ertek, CASE WHEN J.ERTEK = 2 THEN (SELECT B.oszlop2 "
+            "FROM D_BefizetokOsszevontLista B WHERE B.FELAD = T.ID ORDER BY B.ID LIMIT 1) WHEN J.ERTEK "
+            "IN (3, 4) THEN (SELECT B.oszlop2 FROM D_BefizetokOsszevontLista B WHERE B.BANKKIVONATID = "
+            "T.ID ORDER BY B.ID LIMIT 1) ELSE '-' END AS CSEKKSZAM FROM D_BankSzamlaDijszedeshez T LEFT "
+            "JOIN szotar J ON J.AZON = T.Jogcim WHERE T.Szamlaszam = ? ORDER BY T.Erteknap, T.Sorszam, "
+            "T.ID"),
+        {statement});
+}
+
+db::ResultSet refundItemList(db::Connection& conn, qint64 statement) {
+    return conn.query(
+        QStringLiteral("SELECT T.*, J.NEV AS nev, J.ERTEK AS ertek FROM D_BankSzamlaDijszedeshez T "
+                       "LEFT JOIN szotar J ON J.AZON = T.Jogcim WHERE T.Szamlaszam = ? ORDER BY T.ID"),
+        {statement});
+}
+
 double itemTotal(db::Connection& conn, qint64 statement) {
     return conn
         .scalar(QStringLiteral("SELECT COALESCE(SUM(Osszeg), 0) AS tot FROM D_BankSzamlaDijszedeshez WHERE "

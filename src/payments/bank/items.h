@@ -27,6 +27,14 @@ bool isFirstPremiumTitle(int legalTitle);
 // running number; and their total.
 db::ResultSet itemList(db::Connection& conn, qint64 statement);
 double itemTotal(db::Connection& conn, qint64 statement);
+// The older window's items of a statement: every item column, the legal title's nev (none without a
+// code-table row) and ertek, and CSEKKSZAM, the payer identifier of the item's first payer row (for
+// the class 2 the row it forwarded, for 3 and 4 the row it brought in; null when none is linked;
+// "-" for any other class); by value date.
+db::ResultSet olderItemList(db::Connection& conn, qint64 statement);
+// The refunds window's items of a statement: every item column with the legal title's nev and
+// ertek, in the order they were recorded (by key).
+db::ResultSet refundItemList(db::Connection& conn, qint64 statement);
 
 // "Összesen: " and the total as "### ### ###".
 QString itemTotalCaption(double total);

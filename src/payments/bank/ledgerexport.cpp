@@ -186,11 +186,11 @@ LedgerOutcome exportInvoices(db::Connection& conn, const LedgerRequest& r) {
 AgainNumber againNumber(const QString& typed) {
     const QString t = typed.trimmed();
     if (t.isEmpty()) return {};
-    bool ok = false;
-    const int n = t.toInt(&ok);
-    if (!ok || n < 0)
+    // a number with decimals names the export it rounds to (a half to the even neighbour)
+    const std::optional<double> value = legacy::numericValue(t);
+    if (!value || *value < -0.5 || *value >= 2147483647.5)
         return {false, std::nullopt, QStringLiteral("Az állomány száma csak egész szám lehet!")};
-    return {true, n, std::nullopt};
+    return {true, int(legacy::roundHalfEven(*value)), std::nullopt};
 }
 
 }  // namespace kelvora::payments

@@ -58,8 +58,8 @@ LedgerOutcome exportBankItems(db::Connection& conn, const LedgerRequest& request
 // The invoice export (invoices, then their counter entries), numbered by the files present.
 LedgerOutcome exportInvoices(db::Connection& conn, const LedgerRequest& request);
 
-// "Generálás": the number typed in the field. Empty: nothing to do; a whole number (0 too): that
-// export again; any other text: the refusal.
+// "Generálás": the number typed in the field. Empty: nothing to do; a number (0 too): the export it
+// rounds to, a half to the even neighbour ("2.6" is 3), again; any other text: the refusal.
 struct AgainNumber {
     bool run = false;
     std::optional<int> number;

@@ -1,6 +1,7 @@
 #include "payments/bank/payermatching.h"
 
 #include "common/procedures/onlineoffers.h"
+#include "common/rules/legacy.h"
 
 #include "db/claim.h"
 #include "db/connection.h"
@@ -82,7 +83,66 @@ void collectOffer(db::Connection& conn, const QString& identifier, QStringList* 
     if (t.startsWith(QLatin1String("ca")) || t.startsWith(QLatin1String("k6"))) *offers << t;
 }
 
+// The marked payers' rows given back to the client: every payer row of a marked identifier.
+void rewriteToClient(db::Connection& conn, const PayerClient& c, const QVector<MarkedPayer>& marked) {
+    bool number = false;
+    const int postcode = c.address.left(4).toInt(&number);
+    const QString none = QStringLiteral("(nincs)");
+    for (const MarkedPayer& m : marked)
+        conn.execute(
+            QStringLiteral("UPDATE D_BefizetokOsszevontLista SET biztosito = ?, modozat = ?, "
+                           "rendszam = ?, szerzodoneve = ?, SzerzCimIrszam = ?, SzerzCimVaros = ?, "
+                           "SzerzCimUtca = ? WHERE oszlop2 = ?"),
+            {none, none, none, c.name, number ? QVariant(postcode) : QVariant(QMetaType::fromType<int>()),
+             c.address.mid(5), c.street, m.identifier});
+}
+
 }  // namespace
+
+bool isClientRewriteTitle(int legalTitle) {
+    return legalTitle == 32 || legalTitle == 45;
+}
+
+std::optional<QString> payerItemRefusal(const PayerItemEntry& e) {
+    if (e.amount.trimmed().isEmpty() || legacy::val(e.amount) == 0)
+        return QStringLiteral("Érvénytelen összeg!");
+    if (e.legalTitle < 0) return QStringLiteral("Jogcím nincs megadva!");
+    if (e.titleClass == 3 && e.chosenCheque < 1) return QStringLiteral("Hibás csekkszám nincs kiválasztva!");
+    if (e.titleClass == 2 && e.payerLabel.isEmpty()) return QStringLiteral("Érvénytelen csekkszám!");
+    if (isClientRewriteTitle(e.legalTitle) && !e.clientChosen)
+        return QStringLiteral("Az ügyfelet ki kell választani!");
+    if (!legacy::parseDate(e.valueDate.trimmed())) return QStringLiteral("Érvénytelen értéknap!");
+    if (e.statement <= 0) return QStringLiteral("Nincs kiválasztott bankkivonat!");
+    return std::nullopt;
+}
+
+PayerRowRewrite payerRowRewrite(bool olderWindow, int titleClass, const QString& outgoing,
+                                const QString& name) {
+    if (!olderWindow) return {std::nullopt, outgoing};
+    if (outgoing.isEmpty()) return {};
+    return {titleClass == 4 ? std::optional<QString>(name) : std::nullopt, outgoing};
+}
+
+QVector<QPair<QString, qint32>> chequeChoices(db::Connection& conn) {
+    const db::ResultSet rs = conn.query(QStringLiteral(
+        "SELECT B.oszlop2, B.elutaltosszeg, B.ID FROM D_BefizetokOsszevontLista B JOIN "
+        "D_BankSzamlaDijszedeshez T ON T.ID = B.FELAD JOIN szotar J ON J.AZON = T.Jogcim WHERE "
+        "B.BANKKIVONATID IS NULL AND J.ERTEK = 2 ORDER BY B.ID"));
+    QVector<QPair<QString, qint32>> out;
+    for (const auto& r : rs.rows()) {
+        const QString amount = r[1].isNull() ? QString() : legacy::generalText(r[1].toDouble());
+        out.append({(r[0].toString() + QStringLiteral(" - ") + amount).left(20), r[2].toInt()});
+    }
+    return out;
+}
+
+QString chosenChequeLabel(db::Connection& conn, qint64 payerRow) {
+    const db::ResultSet rs =
+        conn.query(QStringLiteral("SELECT szerzodoneve, modozat FROM D_BefizetokOsszevontLista WHERE ID = ?"),
+                   {payerRow});
+    if (rs.recordCount() == 0) return {};
+    return rs.at(0, 0).toString() + QLatin1Char(' ') + rs.at(0, 1).toString();
+}
 
 double payerItemAmount(int titleClass, double typed) {
     return titleClass == 1 || titleClass == 4 ? -std::abs(typed) : typed;
@@ -90,6 +150,7 @@ double payerItemAmount(int titleClass, double typed) {
 
 qint64 savePayerItem(db::Connection& conn, const PayerItem& p, QStringList* offers) {
     db::JobTransaction tx(conn, kItemJob);
+    if (p.rewriteTo) rewriteToClient(conn, *p.rewriteTo, p.marked);
     const double amount = payerItemAmount(p.titleClass, p.item.amount);
     const bool isNew = p.item.key == 0;
     const QVariant sorszam = conn.scalar(

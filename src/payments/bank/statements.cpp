@@ -25,16 +25,28 @@ db::ResultSet accountList(db::Connection& conn) {
                        "S.AZON = B.BANK ORDER BY B.BSZLASZ"));
 }
 
-db::ResultSet statementList(db::Connection& conn, qint64 account, bool firstAccount, BankWindowKind kind) {
-    const QString order = !firstAccount                   ? QStringLiteral("datum DESC, ID DESC")
-                          : kind == BankWindowKind::Older ? QStringLiteral("kivonat")
-                                                          : QStringLiteral("kivonat DESC");
+namespace {
+
+db::ResultSet statementsOrdered(db::Connection& conn, qint64 account, const QString& order) {
     return conn.query(
         QStringLiteral("SELECT ID AS id, kivonat, datum, nyito, zaro, bankszla_id, COALESCE(zaro, 0) - "
                        "COALESCE(nyito, 0) AS osszesen FROM D_Bank_Kivonat WHERE bankszla_id = ? "
                        "ORDER BY ") +
             order,
         {account});
+}
+
+}  // namespace
+
+db::ResultSet statementList(db::Connection& conn, qint64 account, bool firstAccount, BankWindowKind kind) {
+    const QString order = !firstAccount                   ? QStringLiteral("datum DESC, ID DESC")
+                          : kind == BankWindowKind::Older ? QStringLiteral("kivonat")
+                                                          : QStringLiteral("kivonat DESC");
+    return statementsOrdered(conn, account, order);
+}
+
+db::ResultSet refundStatementList(db::Connection& conn, qint64 account, bool firstAccount) {
+    return statementsOrdered(conn, account, firstAccount ? QStringLiteral("kivonat") : QStringLiteral("ID"));
 }
 
 Refusal saveStatement(db::Connection& conn, const StatementEntry& e, qint64* storedKey) {

@@ -22,6 +22,9 @@ db::ResultSet accountList(db::Connection& conn);
 // newer one), any other account newest first.
 enum class BankWindowKind { Newer, Older };
 db::ResultSet statementList(db::Connection& conn, qint64 account, bool firstAccount, BankWindowKind kind);
+// The refunds window's statements: the first account's by number, any other account's in the order
+// they were recorded (by key).
+db::ResultSet refundStatementList(db::Connection& conn, qint64 account, bool firstAccount);
 
 // A statement as typed in the four fields.
 struct StatementEntry {

@@ -124,19 +124,22 @@ ChequeLoadOutcome loadChequePayments(db::Connection& conn, qint64 item, PaymentS
         for (const PaymentRow& r : b.rows) {
             bool number = false;
             const qlonglong postcode = r.postcode.toString().toLongLong(&number);
+            // a text the payer's source lacks is stored as the empty text (the forward lists and
+            // the completion look for "" where no proposal number is known yet)
+            const auto text = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
             rows.add({r.cheque,
-                      r.insurer,
-                      r.mode,
-                      r.plate,
-                      r.name,
+                      text(r.insurer),
+                      text(r.mode),
+                      text(r.plate),
+                      text(r.name),
                       number ? QVariant(postcode) : noNumber,
-                      r.town,
-                      r.street,
+                      text(r.town),
+                      text(r.street),
                       r.amount,
                       r.advance,
                       r.mabisz,
-                      r.policyNumber,
-                      r.proposalNumber,
+                      text(r.policyNumber),
+                      text(r.proposalNumber),
                       r.paymentDate,
                       r.closed,
                       0,

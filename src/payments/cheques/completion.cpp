@@ -27,6 +27,12 @@ QVariant riskStart(const QString& text) {
     return QVariant(QMetaType::fromType<QDate>());
 }
 
+// A text of the contract as it is stored: a missing one is the empty text (a contract without a
+// proposal number leaves "" on the payment, which the tariff-service pass asks about).
+QString stored(const QString& text) {
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 QStringList identifiers(db::Connection& conn, const QString& sql) {
     QStringList out;
     const db::ResultSet rs = conn.query(sql);
@@ -61,9 +67,10 @@ CompletionOutcome completeFirstPremiumPayments(db::Connection& conn, const Tarif
                            "KtvSzam = ?, Ajanlatszam = ?, Feldolgozas = %1, Felad = 0 WHERE CsekkAzon = ? "
                            "AND Feldolgozas IS NULL AND COALESCE(Biztosito, '') = ''")
                 .arg(conn.dialect().now()),
-            {insurer, s.mode, s.plate, QString(s.name).replace(QLatin1Char('\''), QLatin1Char('`')),
-             number ? QVariant(postcode) : QVariant(QMetaType::fromType<qlonglong>()), s.town, s.street,
-             s.policyNumber, s.proposalNumber, cheque});
+            {insurer, stored(s.mode), stored(s.plate),
+             stored(QString(s.name).replace(QLatin1Char('\''), QLatin1Char('`'))),
+             number ? QVariant(postcode) : QVariant(QMetaType::fromType<qlonglong>()), stored(s.town),
+             stored(s.street), stored(s.policyNumber), stored(s.proposalNumber), cheque});
         tx.commit();
         ++out.completed;
     }
@@ -81,7 +88,7 @@ CompletionOutcome completeFirstPremiumPayments(db::Connection& conn, const Tarif
         std::optional<QString> proposal;  // nothing: the service's facts instead
         std::optional<TariffChequeData> reply;
         if (contract.recordCount() > 0) {
-            proposal = contract.at(0, 0).isNull() ? QString() : contract.at(0, 0).toString();
+            proposal = stored(contract.at(0, 0).toString());
         } else {
             reply = tariff ? tariff(modeDigits(cheque), cheque.mid(5, 7)) : std::nullopt;
             if (!reply) {

@@ -254,8 +254,7 @@ qint64 RefundWindow::currentId(const db::ResultSet& rs, int gridIndex) const {
 
 void RefundWindow::KivonatokTolt() {
     db::Connection& conn = munkamenet().fo();
-    statementRows_ =
-        statementList(conn, currentId(accountRows_, 0), accounts_->row() <= 1, BankWindowKind::Older);
+    statementRows_ = refundStatementList(conn, currentId(accountRows_, 0), accounts_->row() <= 1);
     state_ -= 100;
     fill(statements_, 4, statementRows_,
          {QStringLiteral("Kivonat"), QStringLiteral("Datum"), QStringLiteral("nyito"), QStringLiteral("zaro"),
@@ -283,7 +282,7 @@ void RefundWindow::KivonatMezokbeTolt() {
 void RefundWindow::KivonatTetelekTolt() {
     db::Connection& conn = munkamenet().fo();
     const qint64 statement = currentId(statementRows_, 3);
-    itemRows_ = itemList(conn, statement);
+    itemRows_ = refundItemList(conn, statement);
     if (statement < 0) {
         total_->setText(QStringLiteral("Összesen: 0"));
     } else {
@@ -314,8 +313,9 @@ void RefundWindow::TetelMezokbeTolt() {
     } else {
         txtKivonatszam_->clear();
         txtOsszeg_->clear();
-        candidates_->setRows(1);
         cmbJogcim_->setCurrentIndex(-1);
+        // after the title is cleared: its change handling lists the candidates of an edited item
+        candidates_->setRows(1);
     }
     KijeloltOsszegSzamol();
 }
@@ -345,6 +345,7 @@ void RefundWindow::NyitottEgyenlegekTolt() {
     r.chosenTitle = chosenTitle();
     r.chosenClass = titleKind(r.chosenTitle);
     r.client = cmbUgyf_->text();
+    r.refundsWindow = true;
     for (QLineEdit* e : payee_) e->setVisible(r.editing && r.chosenClass == 4);
     db::ResultSet rs = payerBalanceList(munkamenet().fo(), r);
     state_ -= 100;

@@ -723,6 +723,41 @@ class TestSettlement : public QObject {
             1);
     }
 
+    // The refunds window: another account's statements and a statement's items in the order they
+    // were recorded; an item of title 32 browsed shows the refund list from Z to A; "Új" starts from
+    // an empty candidate list.
+    void refundWindowLists() {
+        test::bankBasics();
+        const qint64 early = test::addStatement(2, QStringLiteral("B"), QDate(2021, 1, 1));
+        test::addStatement(2, QStringLiteral("A"), QDate(2021, 2, 1));
+        const qint64 second = test::addItem(early, 2, 300, 32, QDate(2021, 1, 2));
+        test::addItem(early, 1, 100, 40, QDate(2021, 1, 2));
+        for (const char* name : {"Abel Anna", "Zsoldos Zoltan", "Kiss Anna"})
+            ex("INSERT INTO D_BefizetokOsszevontLista (oszlop2, szerzodoneve, dijeloleg, BANKKIVONATID) "
+               "VALUES "
+               "(?, ?, 100, ?)",
+               {QString::fromUtf8(name).left(4), QString::fromUtf8(name), second});
+        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("74"))}});
+        FoAblak& main = FoAblak::peldany();
+        main.entry(QStringLiteral("mnuVisszautal"))->trigger();
+        auto* w = qobject_cast<RefundWindow*>(main.openWindow(RefundWindow::formName()));
+        QVERIFY(w);
+        w->grid(0)->setRow(2);
+        QCOMPARE(w->grid(3)->rows(), 3);
+        QCOMPARE(w->grid(3)->textMatrix(1, 0), QStringLiteral("B"));
+        QCOMPARE(w->grid(3)->textMatrix(2, 0), QStringLiteral("A"));
+        QCOMPARE(w->grid(1)->rows(), 3);
+        QCOMPARE(w->grid(1)->textMatrix(1, 1), QStringLiteral("2"));
+        Racs* candidates = w->grid(4);
+        QStringList names;
+        for (int r = 1; r < candidates->rows(); ++r) names << candidates->textMatrix(r, 3);
+        QCOMPARE(names, (QStringList{"Zsoldos Zoltan", "Kiss Anna", "Abel Anna"}));
+        w->CmdB_Click(5);
+        QCOMPARE(w->Allapot(), 1);
+        QCOMPARE(candidates->rows(), 1);
+        QCOMPARE(w->KijeloltOsszeg(), 0.0);
+    }
+
     // The open commission of an insurer's items in the invoice's currency; the chosen ones invoiced
     // at it, once: a second invoice taking the same item is told.
     void collectiveItems() {
