@@ -1,5 +1,7 @@
 #include "db/dialect.h"
 
+#include "db/clocksql.h"
+
 namespace kelvora::db {
 
 QString foldText(const QString& text) {
@@ -12,11 +14,11 @@ QString Dialect::identityKey() const {
 }
 
 QString Dialect::now() const {
-    return isPostgres() ? QStringLiteral("LOCALTIMESTAMP(0)") : QStringLiteral("datetime('now','localtime')");
+    return sqlNow(backend_);
 }
 
 QString Dialect::today() const {
-    return isPostgres() ? QStringLiteral("CURRENT_DATE") : QStringLiteral("date('now','localtime')");
+    return sqlToday(backend_);
 }
 
 QString Dialect::year(const QString& expr) const {
@@ -30,9 +32,7 @@ QString Dialect::month(const QString& expr) const {
 }
 
 QString Dialect::nowLessDays(int days) const {
-    return isPostgres()
-               ? QStringLiteral("(LOCALTIMESTAMP(0) - %1 * INTERVAL '1 day')").arg(days)
-               : QStringLiteral("strftime('%Y-%m-%dT%H:%M:%S', 'now', 'localtime', '-%1 days')").arg(days);
+    return sqlNowLessDays(backend_, days);
 }
 
 QString Dialect::ascNullsFirst(const QString& expr) const {
