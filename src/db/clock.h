@@ -29,13 +29,24 @@ struct FixedState {
 };
 FixedState fixedState();
 
-// For tests: the clock stopped at a moment for the life of the object, running again after it.
+// For tests: the clock stopped at a moment for the life of the object, then as it was before.
 class Fixed {
   public:
-    explicit Fixed(const QDateTime& moment) { setFixed(moment); }
-    ~Fixed() { reset(); }
+    explicit Fixed(const QDateTime& moment) : wasFixed_(isFixed()), before_(wasFixed_ ? now() : QDateTime()) {
+        setFixed(moment);
+    }
+    ~Fixed() {
+        if (wasFixed_)
+            setFixed(before_);
+        else
+            reset();
+    }
     Fixed(const Fixed&) = delete;
     Fixed& operator=(const Fixed&) = delete;
+
+  private:
+    bool wasFixed_;
+    QDateTime before_;
 };
 
 }  // namespace kelvora::clock

@@ -5,6 +5,8 @@
 // data row through d_intervencio_insert. The load is one transaction: a bad line stops it and
 // leaves the items as they were.
 
+#include "db/clock.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -31,7 +33,7 @@ class ArrearsLoadUi {
 struct ArrearsLoadRequest {
     QString insurerCode;   // főbiztosító.RövidNév; empty: none chosen
     QString deadlineText;  // the deadline box's text
-    QDate today = QDate::currentDate();
+    QDate today = clock::today();
 };
 
 struct ArrearsLoadOutcome {

@@ -6,6 +6,8 @@
 // fails leaves the table as it was, the insurer's earlier rows included. A line that fails asks
 // whether to go on; Yes leaves that field (or line) out and goes on, No rolls the load back.
 
+#include "db/clock.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -40,7 +42,7 @@ struct InForceLoadRequest {
     QString insurerName;
     bool typeShown = false;  // the type list is shown (the insurer has several)
     QString typeName;        // the chosen type ("" while none)
-    QDate today = QDate::currentDate();
+    QDate today = clock::today();
 };
 
 struct InForceLoadOutcome {
