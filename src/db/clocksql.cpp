@@ -9,8 +9,9 @@
 namespace kelvora::db {
 
 namespace {
+// Called for every row a statement stamps: the running clock costs one atomic read.
 void fixedNowFunc(sqlite3_context* ctx, int, sqlite3_value**) {
-    const clock::FixedState fixed = clock::fixedState();
+    const clock::FixedState fixed = clock::isFixed() ? clock::fixedState() : clock::FixedState();
     if (fixed.moment.isEmpty()) {
         sqlite3_result_null(ctx);
         return;
