@@ -8,6 +8,7 @@
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/widgets/contentsize.h"
+#include "db/clock.h"
 #include "db/databasebackup.h"
 
 #include <QDir>
@@ -78,7 +79,7 @@ void FrmBackup::setFolder(const QString& folder) {
     Label2->setText(folder.isEmpty() ? QString()
                                      : QStringLiteral("A mentett fájl: ") +
                                            QDir::toNativeSeparators(QDir(folder).filePath(
-                                               db::folderBackupFileName(QDate::currentDate()))));
+                                               db::folderBackupFileName(clock::today()))));
 }
 
 void FrmBackup::chooseDir() {
@@ -97,7 +98,7 @@ void FrmBackup::OKButton_Click() {
         QStringLiteral("A mentés közben hiba lépett fel."),
         [&] {
             BusyWindow busy(this);
-            file = folderBackup(munkamenet().fo(), folder_, QDate::currentDate());
+            file = folderBackup(munkamenet().fo(), folder_, clock::today());
         },
         windowTitle());
     if (!ok) return;

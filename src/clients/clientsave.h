@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clients/clientform.h"
+#include "db/clock.h"
 
 #include <QDate>
 #include <QVariantList>
@@ -27,9 +28,9 @@ std::optional<QString> ugyfelMezoTulHosszu(const UgyfelUrlap& u);
 // The values of UgyfelRogzites (69) and UgyfelModosit (70) from the fields, by position (index 0 is
 // position 1). A date or key text that does not convert raises legacy::RuntimeError.
 QVariantList ugyfelRogzitesParameterek(const UgyfelUrlap& u, const UgyfelBeallitasok& b, int ujKod,
-                                       const QDate& ma = QDate::currentDate());
+                                       const QDate& ma = clock::today());
 QVariantList ugyfelModositParameterek(const UgyfelUrlap& u, const UgyfelBeallitasok& b,
-                                      const QDate& ma = QDate::currentDate());
+                                      const QDate& ma = clock::today());
 
 // UjUgyfelMent: checks, then stores the client and (grid agent layout) its agent rows in one
 // transaction under a new code, reports the code and loads the stored client back. True (the

@@ -1,6 +1,8 @@
 #include "db/connection.h"
 
 #include "db/columnspelling.h"
+#include "db/clock.h"
+#include "db/clocksql.h"
 #include "db/connectiontext.h"
 #include "db/dberror.h"
 #include "db/drivererror.h"
@@ -252,6 +254,8 @@ void Connection::open(bool create) {
     depth_ = 0;
     rollbackOnly_ = false;
     writeLocked_ = false;
+    clockTold_ = 0;
+    clockToldInTransaction_ = false;
     if (t.backend == Backend::SQLite) {
         registerEmbeddedFunctions();
         execute(QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -272,6 +276,20 @@ void Connection::open(bool create) {
 void Connection::registerEmbeddedFunctions() {
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     registerSqliteTextFunctions(db.driver()->handle());
+    registerSqliteClock(db.driver()->handle());
+}
+
+// The server's session learns the program's clock before the first statement after it changed.
+// A setting made inside a transaction goes with its rollback, so one made there is made again
+// after the transaction (and after any statement that may roll back to a savepoint).
+void Connection::tellClock() {
+    if (backend() != Backend::PostgreSQL) return;  // the embedded function reads the clock itself
+    const clock::FixedState fixed = clock::fixedState();
+    if (fixed.changes == clockTold_) return;
+    QSqlError why;
+    if (!tellServerClock(database(), fixed.moment, &why)) throw driverError(backend(), why);
+    clockTold_ = fixed.changes;
+    clockToldInTransaction_ = depth_ > 0;
 }
 
 void Connection::close() {
@@ -358,6 +376,7 @@ void runKept(Backend backend, StatementCache& kept, const QString& sql, QSqlQuer
 // The caller reads the rows and finishes the query.
 QSqlQuery& Connection::run(const QString& sql, const QVariantList& params, bool rowWork,
                            std::unique_ptr<QSqlQuery>& own) {
+    tellClock();
     const bool keep = rowWork && depth_ > 0 && !params.isEmpty();
     if (QSqlQuery* kept = keep ? statements_.find(sql) : nullptr) {
         runKept(backend(), statements_, sql, *kept, params);
@@ -424,6 +443,10 @@ int Connection::execute(const QString& sql, const QVariantList& params) {
 void Connection::forgetStatements() {
     statements_.clear();
     embedded_.clear();
+    if (clockToldInTransaction_) {
+        clockTold_ = kClockUntold;
+        clockToldInTransaction_ = false;
+    }
 }
 
 EmbeddedStatement* Connection::keptEmbedded(const QString& sql) {

@@ -104,6 +104,10 @@ class Connection {
     using StatementObserver = std::function<void(const QString& sql, const QVariantList& params)>;
     void setStatementObserver(StatementObserver observer) { observer_ = std::move(observer); }
 
+    // Tells the server's session of a change of the program's clock (db/clock.h) since it was last
+    // told; every statement of the connection does it first. For a query run on database() itself.
+    void tellClock();
+
     // The old command time-out (0 = no limit); statements here are not timed out.
     void setCommandTimeout(int seconds) { commandTimeout_ = seconds; }
     int commandTimeout() const { return commandTimeout_; }
@@ -137,6 +141,10 @@ class Connection {
     bool writeLocked_ = false;  // the open embedded transaction began IMMEDIATE
     int commandTimeout_ = 30;
     StatementObserver observer_;
+    // Which change of the program's clock the server's session was told of (db/clocksql.h).
+    static constexpr quint64 kClockUntold = ~quint64(0);
+    quint64 clockTold_ = 0;
+    bool clockToldInTransaction_ = false;
     StatementCache statements_;
     std::unordered_map<QString, std::unique_ptr<EmbeddedStatement>> embedded_;
     void forgetStatements();

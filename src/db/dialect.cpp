@@ -1,5 +1,7 @@
 #include "db/dialect.h"
 
+#include "db/clocksql.h"
+
 namespace kelvora::db {
 
 QString foldText(const QString& text) {
@@ -15,12 +17,11 @@ QString Dialect::identityKey() const {
 // ("yyyy-MM-ddTHH:mm:ss.zzz"): a stamp of the database's clock and a bound value compare as the
 // times they are, in one form, and a stamp compares with a date of the same day as later than it.
 QString Dialect::now() const {
-    return isPostgres() ? QStringLiteral("LOCALTIMESTAMP(0)")
-                        : QStringLiteral("strftime('%Y-%m-%dT%H:%M:%S.000', 'now', 'localtime')");
+    return sqlNow(backend_);
 }
 
 QString Dialect::today() const {
-    return isPostgres() ? QStringLiteral("CURRENT_DATE") : QStringLiteral("date('now','localtime')");
+    return sqlToday(backend_);
 }
 
 QString Dialect::year(const QString& expr) const {
@@ -34,9 +35,7 @@ QString Dialect::month(const QString& expr) const {
 }
 
 QString Dialect::nowLessDays(int days) const {
-    return isPostgres() ? QStringLiteral("(LOCALTIMESTAMP(0) - %1 * INTERVAL '1 day')").arg(days)
-                        : QStringLiteral("strftime('%Y-%m-%dT%H:%M:%S.000', 'now', 'localtime', '-%1 days')")
-                              .arg(days);
+    return sqlNowLessDays(backend_, days);
 }
 
 QString Dialect::ascNullsFirst(const QString& expr) const {

@@ -17,10 +17,10 @@ class Dialect {
 
     // Column type of a key the database numbers itself (identity).
     QString identityKey() const;
-    // The database server's current date and time (local time, whole seconds), for GETDATE(); on
-    // SQLite in the form of a bound QDateTime.
+    // The database server's current date and time (local time), for GETDATE(); the program's
+    // clock when a test stopped it (db/clocksql.h).
     QString now() const;
-    // The server's current date without time.
+    // The server's current date without time (as now()).
     QString today() const;
     // Year / month of a date expression as a whole number.
     QString year(const QString& expr) const;

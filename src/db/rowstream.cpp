@@ -19,6 +19,7 @@ DbError failure(Backend backend, const QSqlError& e) {
 
 void streamRows(Connection& conn, const QString& sql, const QVariantList& params, int chunkRows,
                 const std::function<void(const QStringList&, const QVector<QVector<QVariant>>&)>& chunk) {
+    conn.tellClock();
     QSqlQuery q(conn.database());
     q.setForwardOnly(true);
     if (!q.prepare(sql)) throw failure(conn.backend(), q.lastError());
@@ -46,6 +47,7 @@ void streamRows(Connection& conn, const QString& sql, const QVariantList& params
 
 void forEachRow(Connection& conn, const QString& sql, const QVariantList& params,
                 const std::function<void(const QSqlQuery&)>& row) {
+    conn.tellClock();
     QSqlQuery q(conn.database());
     q.setForwardOnly(true);
     // A statement without values runs as it stands: prepared first, PostgreSQL would hand its rows

@@ -7,6 +7,7 @@
 #include "common/widgets/contentsize.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
+#include "db/clock.h"
 #include "fleets/transfers.h"
 #include "fleets/windowfields.h"
 #include "masterdata/insurercombos.h"
@@ -56,7 +57,7 @@ OrokRogz::OrokRogz(QWidget* parent) : QWidget(parent) {
             const db::ResultSet modok =
                 c.query(u("SELECT \"Megnevezés\", \"FőModKod\" FROM \"Főmódozatok\" ORDER BY \"FőModKod\""));
             mezok_->as<TobboszlopKombo>(u("Főmódozat"))->setRows(modok.rows());
-            mezok_->as<QLineEdit>(u("LeadásDátuma"))->setText(legacy::shortDateText(QDate::currentDate()));
+            mezok_->as<QLineEdit>(u("LeadásDátuma"))->setText(legacy::shortDateText(clock::today()));
             const db::ResultSet biztositok = c.query(
                 u("SELECT BiztNeve, BiztKod, COALESCE(\"Főbiztosító\", '') FROM Biztosit ORDER BY BiztNeve"));
             mezok_->as<TobboszlopKombo>(u("FőBizt"))->setRows(biztositok.rows());

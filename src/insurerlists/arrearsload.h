@@ -8,6 +8,8 @@
 // every policy is among the insurer's items loaded today (another workstation loaded it
 // meanwhile, or it is loaded again) is loaded again only when the user says so.
 
+#include "db/clock.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -36,7 +38,7 @@ class ArrearsLoadUi {
 struct ArrearsLoadRequest {
     QString insurerCode;   // főbiztosító.RövidNév; empty: none chosen
     QString deadlineText;  // the deadline box's text
-    QDate today = QDate::currentDate();
+    QDate today = clock::today();
 };
 
 struct ArrearsLoadOutcome {

@@ -1,4 +1,5 @@
 #include "insurerlists/arrearswindow.h"
+#include "db/clock.h"
 #include "insurerlists/loadcountlabel.h"
 
 #include "common/rules/actionguard.h"
@@ -260,7 +261,7 @@ void FrmIntervencio::Form_Load() {
             CmbSzűrés->clear();
             CmbSzűrés->addItem(QStringLiteral("(Mind)"), -1);
             for (int i = 0; i < 7; ++i) CmbSzűrés->addItem(handlingStatusCaptions()[i], i);
-            Kezdete->setText(QDate::currentDate().addDays(20).toString(QStringLiteral("yyyy.MM.dd")));
+            Kezdete->setText(clock::today().addDays(20).toString(QStringLiteral("yyyy.MM.dd")));
             CmbSzűrés->setCurrentIndex(1);
             IntervencioRacsTolt();
         },
@@ -471,7 +472,7 @@ void FrmIntervencio::searchAgents(TobboszlopKombo& box) {
 bool FrmIntervencio::Kezdete_Validate() {
     const auto d = legacy::parseDate(Kezdete->text());
     if (!d) return true;  // the date field's own check refuses what is no date
-    if (const auto problem = deadlineProblem(*d, QDate::currentDate())) {
+    if (const auto problem = deadlineProblem(*d, clock::today())) {
         showMessage(*problem);
         return false;
     }

@@ -9,6 +9,8 @@
 // the line; Yes leaves that field (or line) out and goes on, No rolls the load back. A file that
 // cannot be read is said so.
 
+#include "db/clock.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -43,7 +45,7 @@ struct InForceLoadRequest {
     QString insurerName;
     bool typeShown = false;  // the type list is shown (the insurer has several)
     QString typeName;        // the chosen type ("" while none)
-    QDate today = QDate::currentDate();
+    QDate today = clock::today();
 };
 
 struct InForceLoadOutcome {

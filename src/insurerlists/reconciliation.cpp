@@ -2,6 +2,7 @@
 
 #include "common/rules/legacy.h"
 #include "contracts/saving/contractarchive.h"
+#include "db/clock.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/schema.h"
@@ -368,8 +369,7 @@ class Applier {
 
   private:
     bool contract(const QVariant& key, const QString& set, const QVariantList& values) {
-        if (contracts::archiveContract(conn_, key, QStringLiteral("?"), {QDate::currentDate()}) == 0)
-            return false;
+        if (contracts::archiveContract(conn_, key, QStringLiteral("?"), {clock::today()}) == 0) return false;
         conn_.execute(QStringLiteral("UPDATE Szerzek SET %1, UtModDat = %2, UTMODUI = ? WHERE %3 = ?")
                           .arg(set, conn_.dialect().today(),
                                db::Schema::quoteIdent(QStringLiteral("Szerződéssorszám"))),

@@ -3,6 +3,7 @@
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
 #include "db/claim.h"
+#include "db/clock.h"
 #include "db/connection.h"
 
 #include <cmath>
@@ -42,10 +43,10 @@ EditorCheck InvoiceEditor::load(int handed, int request, const std::function<boo
         if (!yes) deleteUnfinished(conn_, *waiting);
     }
     SzerkesztesiMod = 0;
-    if (request == 1 && hasRight(QStringLiteral("280001"))) return newInvoice(QDate::currentDate());
+    if (request == 1 && hasRight(QStringLiteral("280001"))) return newInvoice(clock::today());
     if (request == 3 && hasRight(QStringLiteral("280002"))) {
         SzamlaAzon = handed;
-        return creditNote(QDate::currentDate());
+        return creditNote(clock::today());
     }
     return {};
 }

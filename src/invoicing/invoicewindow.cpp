@@ -14,6 +14,7 @@
 #include "common/widgets/numberinputfield.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
+#include "db/clock.h"
 #include "invoicing/articlestore.h"
 #include "invoicing/buyerlistmodel.h"
 #include "invoicing/recurringinvoices.h"
@@ -97,7 +98,7 @@ FrmInvoice::FrmInvoice(QWidget* parent)
         return m;
     };
     auto datum = [this](QDateEdit*& d, const char* nev) {
-        d = new QDateEdit(QDate::currentDate(), this);
+        d = new QDateEdit(clock::today(), this);
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
         setControlName(d, QString::fromUtf8(nev));
@@ -656,7 +657,7 @@ void FrmInvoice::parancs(int index) {
                     tetelMezokTolt();
                     break;
                 case 5:  // new invoice
-                    hiba(e.newInvoice(QDate::currentDate()));
+                    hiba(e.newInvoice(clock::today()));
                     elozoPartner_ = -1;
                     if (e.SzerkesztesiMod == 1) {
                         KomboItemDataKivalaszt(CmbValuta, e.HazaiValuta);
@@ -666,7 +667,7 @@ void FrmInvoice::parancs(int index) {
                     }
                     break;
                 case 6:  // credit note
-                    hiba(e.creditNote(QDate::currentDate()));
+                    hiba(e.creditNote(clock::today()));
                     fejMezokTolt();
                     tetelekTolt();
                     break;
@@ -696,7 +697,7 @@ void FrmInvoice::parancs(int index) {
 
 void FrmInvoice::nyomtat(bool masolat) {
     InvoiceEditor& e = *editor_;
-    if (!masolat && DTPKelt->date() > QDate::currentDate() &&
+    if (!masolat && DTPKelt->date() > clock::today() &&
         !askYesNo(QStringLiteral("Számla kelte nagyobb az aktuális dátumnál! Folytatja a nyomtatást?"),
                   kCaption, Icon::Warning))
         return;
@@ -704,7 +705,7 @@ void FrmInvoice::nyomtat(bool masolat) {
     if (CmbFizmód->currentIndex() >= 0)
         fizmodErtek = paymentModeValue(munkamenet().fo(), KomboItemDataOlvas(CmbFizmód));
     const EditorCheck c =
-        e.preparePrint(QDate::currentDate(), cmbPartner->currentIndex() >= 0, fizmodErtek,
+        e.preparePrint(clock::today(), cmbPartner->currentIndex() >= 0, fizmodErtek,
                        CmbBankSzla->currentIndex() >= 0, KomboItemDataOlvas(CmbValuta), TxtÁrfolyam->text(),
                        TxtMell->text(), chkFolyamatos->isChecked(), masolat);
     hiba(c);
@@ -777,11 +778,11 @@ void FrmInvoice::folyamatosGeneral() {
         [this] {
             QProgressDialog folyamat(QStringLiteral("Számlák generálása..."), QString(), 0, 0, this);
             folyamat.setWindowModality(Qt::WindowModal);
-            const RecurringRunResult r = runRecurringInvoices(munkamenet().fo(), QDate::currentDate(),
-                                                              [&folyamat](int kesz, int osszes) {
-                                                                  folyamat.setMaximum(osszes);
-                                                                  folyamat.setValue(kesz);
-                                                              });
+            const RecurringRunResult r =
+                runRecurringInvoices(munkamenet().fo(), clock::today(), [&folyamat](int kesz, int osszes) {
+                    folyamat.setMaximum(osszes);
+                    folyamat.setValue(kesz);
+                });
             for (const QString& s : r.skipped)
                 showMessage(QStringLiteral("A(z) %1 sablon vevője nem biztosító, nem készült számla.").arg(s),
                             kCaption, Icon::Warning);
@@ -843,7 +844,7 @@ void FrmInvoice::keltElhagyva() {
         QStringLiteral("A számla keltének tárolása közben hiba történt."),
         [this] {
             const InvoiceEditor::IssueDateOutcome o =
-                editor_->leaveIssueDate(DTPKelt->date(), QDate::currentDate());
+                editor_->leaveIssueDate(DTPKelt->date(), clock::today());
             toltes_ = true;
             DTPKelt->setMinimumDate(editor_->KeltAlsoHatar);
             DTPKelt->setDate(o.kelt);

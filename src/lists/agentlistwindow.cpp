@@ -8,6 +8,7 @@
 #include "common/widgets/datefield.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/rightsapply.h"
+#include "db/clock.h"
 #include "lists/agentlist.h"
 #include "lists/listform.h"
 #include "lists/listsfields.h"
@@ -26,7 +27,7 @@ FrmUkLista::FrmUkLista(QWidget* parent) : QWidget(parent) {
     Vege = f.as<DatumMezo>(QStringLiteral("Vege"));
     cmdListakeszites = f.as<QPushButton>(QStringLiteral("cmdListakeszites"));
     Check1->setChecked(true);
-    const Period p = agentListDefaultPeriod(QDate::currentDate());
+    const Period p = agentListDefaultPeriod(clock::today());
     Kezdete->setValue(p.from);
     Vege->setValue(p.to);
     connect(cmdListakeszites, &QPushButton::clicked, this, [this] { cmdListakeszites_Click(); });

@@ -9,6 +9,7 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/rightsapply.h"
+#include "db/clock.h"
 #include "lists/listsfields.h"
 #include "lists/supervisoryreport.h"
 
@@ -90,7 +91,7 @@ FrmPSZAFjelentes::FrmPSZAFjelentes(QWidget* parent) : QWidget(parent) {
         g->setColWidthTwips(0, 3000);
         for (int c = 1; c < 5; ++c) g->setColWidthTwips(c, 1200);
     }
-    txtJelentesEve->setText(QString::number(QDate::currentDate().year() - 1));
+    txtJelentesEve->setText(QString::number(clock::today().year() - 1));
     cmdExcelOpen->hide();
     connect(cmbJelentesKeszites, &QPushButton::clicked, this, [this] { cmbJelentesKeszites_Click(); });
     connect(cmdExcelOpen, &QPushButton::clicked, this, [this] { cmdExcelOpen_Click(); });

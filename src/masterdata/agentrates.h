@@ -3,6 +3,7 @@
 // An agent's commission rates per main insurer (D_UzKotJutSzBizt): the list of the agent's rows,
 // the grid they fill, and recording a new row.
 
+#include "db/clock.h"
 #include "db/resultset.h"
 
 #include <QDate>
@@ -32,7 +33,7 @@ db::ResultSet foBiztositokNevSzerint(db::Connection& conn);
 
 // The grid: its title row (13 columns), one row per result row, each coloured by its validity.
 void biztJutSzazalekRacsBeallit(Racs& racs);
-void biztJutSzazalekRacsTolt(Racs& racs, const db::ResultSet& rs, const QDate& ma = QDate::currentDate());
+void biztJutSzazalekRacsTolt(Racs& racs, const db::ResultSet& rs, const QDate& ma = clock::today());
 
 // The texts of columns 11 and 12.
 QString befolytSzoveg(const QVariant& befolyt);

@@ -3,6 +3,8 @@
 // Rows valid from a date to a date (an empty end: open-ended), as the agents' rates per main
 // insurer and the override commissions keep them: which of them are current, and their colours.
 
+#include "db/clock.h"
+
 #include <QColor>
 #include <QDate>
 #include <QVariant>
@@ -21,7 +23,7 @@ enum class Ervenyesseg {
 // one day. A row ending today is still valid today (the lists take both ends as inclusive).
 Ervenyesseg ervenyesseg(const QDate& tol, const QDate& ig, const QDate& ma);
 // The same from stored values (dates or date texts; null for an open end).
-Ervenyesseg ervenyesseg(const QVariant& tol, const QVariant& ig, const QDate& ma = QDate::currentDate());
+Ervenyesseg ervenyesseg(const QVariant& tol, const QVariant& ig, const QDate& ma = clock::today());
 
 struct SorSzinek {
     QColor hatter;  // invalid: the grid's default

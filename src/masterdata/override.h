@@ -3,6 +3,7 @@
 // Override commissions between agents (D_FelulJutSzazalekok): the settings of one entitled agent
 // listed by validity, recording a new setting, and the list of every setting.
 
+#include "db/clock.h"
 #include "db/resultset.h"
 
 #include <QDate>
@@ -24,7 +25,7 @@ namespace kelvora::masterdata {
 db::ResultSet feluljutalekLekerdez(db::Connection& conn, int ukKodKap);
 
 void feluljutalekRacsBeallit(Racs& racs);
-void feluljutalekRacsTolt(Racs& racs, const db::ResultSet& rs, const QDate& ma = QDate::currentDate());
+void feluljutalekRacsTolt(Racs& racs, const db::ResultSet& rs, const QDate& ma = clock::today());
 
 // The percentage of the box: a decimal comma or point, the group blanks of its display form
 // skipped, "(x)" read as negative, 0 without a leading number.

@@ -2,6 +2,7 @@
 
 // The filters of the holdings list window as the holdings procedures take them, by position.
 
+#include "db/clock.h"
 #include "reports/reportparameters.h"
 #include "reports/reportrequest.h"
 
@@ -27,9 +28,9 @@ const QList<HoldingsRange>& holdingsRanges();
 // (the report's own form); `withAnniversary`: positions 27 to 29 hold the anniversary range, else
 // positions 27 to 29 are null.
 QVariantList holdingsArguments(const ReportRequest& window, bool dateTexts, bool withAnniversary,
-                               const QDate& today = QDate::currentDate());
+                               const QDate& today = clock::today());
 QVariantList holdingsArguments(const ReportParameters& fields, bool dateTexts, bool withAnniversary,
-                               const QDate& today = QDate::currentDate());
+                               const QDate& today = clock::today());
 // The names of the fields holdingsArguments reads.
 QStringList holdingsFields(bool withAnniversary);
 

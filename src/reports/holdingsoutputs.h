@@ -5,6 +5,7 @@
 // window's fields as a ReportRequest (see reportrequest.h for the naming) and keep to the user's
 // own-data limits.
 
+#include "db/clock.h"
 #include "db/resultset.h"
 #include "reports/reportrequest.h"
 
@@ -19,7 +20,7 @@ class Connection;
 namespace kelvora::reports {
 
 // "AllomanyListak<yyyymmdd>" under the data folder.
-QString holdingsDayFolder(const QDate& day = QDate::currentDate());
+QString holdingsDayFolder(const QDate& day = clock::today());
 // An agent's base file name: the display text without "." and '"', "/" turned into "-", made safe;
 // an agent without a title keeps the blank after the name ("Kiss Anna " gives "Kiss Anna 0.xls").
 QString holdingsAgentBaseName(const QString& displayText);

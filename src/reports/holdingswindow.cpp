@@ -10,6 +10,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/windowregistry.h"
+#include "db/clock.h"
 #include "db/dberror.h"
 #include "reports/holdingsfilter.h"
 #include "reports/holdingsoutputs.h"
@@ -69,7 +70,7 @@ frmAllListaParameterek_Uj::frmAllListaParameterek_Uj(QWidget* parent) : QWidget(
     main->addLayout(form);
 
     auto* grid = new QGridLayout;
-    const QDate today = QDate::currentDate();
+    const QDate today = clock::today();
     const QString firstDay = QStringLiteral("%1.01.01").arg(today.year());
     const auto& defs = holdingsRanges();
     for (int i = 0; i < defs.size(); ++i) {

@@ -1,6 +1,7 @@
 // The holdings and client lists: codes 3, 8, 9, 12, 13 and 24.
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
+#include "db/clock.h"
 #include "db/connection.h"
 #include "reports/holdingsfilter.h"
 #include "reports/reportcode.h"
@@ -78,7 +79,7 @@ void anniversaryList(db::Connection&, const ReportParameters& r, ReportCase& w) 
 }
 
 void clientList(db::Connection&, const ReportParameters& r, ReportCase& w) {
-    const QString today = legacy::shortDateText(QDate::currentDate());
+    const QString today = legacy::shortDateText(clock::today());
     QVariant p1;
     const QVariant agent = r.value(QStringLiteral("ÜK1"));
     if (agent.isValid() && agent.toString() != QLatin1String("-1") && !agent.toString().isEmpty()) {
@@ -92,7 +93,7 @@ void clientList(db::Connection&, const ReportParameters& r, ReportCase& w) {
         p1 = -2;
         w.formula(QStringLiteral("{@Fejléc}"), QStringLiteral("Ügyféllista: dealerek"));
     }
-    QVariant p2 = QStringLiteral("1990.01.01"), p3 = QDate::currentDate();
+    QVariant p2 = QStringLiteral("1990.01.01"), p3 = clock::today();
     if (r.choice(QStringLiteral("RDatra")) == 1) {
         p2 = r.text(QStringLiteral("Text1"));
         p3 = r.text(QStringLiteral("Text2"));
@@ -108,7 +109,7 @@ void withoutCommission(db::Connection&, const ReportParameters& r, ReportCase& w
     const double d1 = legacy::val(r.text(QStringLiteral("txtNapok1")));
     const double d2 = legacy::val(r.text(QStringLiteral("txtNapok2")));
     const int grouping = r.choice(QStringLiteral("cmbCsoportositas"));
-    const QDate t = QDate::currentDate();
+    const QDate t = clock::today();
     w.formula(QStringLiteral("{@Fejléc}"), QStringLiteral("Jutalék nélküli szerződések"));
     w.formula(QStringLiteral("{@Időszaktól}"), legacy::shortDateText(t.addDays(-qint64(d2))));
     w.formula(QStringLiteral("{@Időszakig}"), legacy::shortDateText(t.addDays(-qint64(d1))));

@@ -3,6 +3,7 @@
 // a confirmed print of each records.
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
+#include "db/clock.h"
 #include "db/connection.h"
 #include "db/resultset.h"
 #include "reports/forwardingperiod.h"
@@ -62,8 +63,7 @@ Confirmation ask(const ReportParameters&) {
 }
 
 void transfers(db::Connection&, const ReportParameters& r, ReportCase& w) {
-    w.formula(QStringLiteral("{@Kelt}"),
-              QStringLiteral("Kelt: ") + legacy::shortDateText(QDate::currentDate()));
+    w.formula(QStringLiteral("{@Kelt}"), QStringLiteral("Kelt: ") + legacy::shortDateText(clock::today()));
     w.formula(QStringLiteral("{@Felhasználó}"), munkamenet().FelhasznaloNev);
     w.formula(QStringLiteral("{@Sablon}"),
               QStringLiteral("Tisztelt ") + r.shownText(QStringLiteral("FőBizt")) + QStringLiteral("!"));

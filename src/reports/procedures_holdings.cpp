@@ -1,4 +1,5 @@
 // A client's holdings, the holdings window's lists and the contracts without commission.
+#include "db/clock.h"
 #include "db/connection.h"
 #include "db/procedures.h"
 #include "reports/reportprocedures.h"
@@ -61,7 +62,7 @@ ResultSet clientHoldings(Connection& c, QVariantList& a) {
 // than @P2 days ago. d_JutNelkuliSzerzekUj's @P3 restricts: 3 to the agent @P4, 4 to the agent @P4 and
 // the agents that pay him an override; 0, 1 and 2 list every contract.
 ResultSet withoutCommission(Connection& c, const QVariant& d1, const QVariant& d2, int kind, int agent) {
-    const QDate today = QDate::currentDate();
+    const QDate today = clock::today();
     SqlFilter f;
     f.add(QStringLiteral("S.KEZDET < ? AND S.KEZDET >= ?"),
           {today.addDays(-qint64(numberArg(d1))), today.addDays(-qint64(numberArg(d2)))});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/clock.h"
 #include "db/resultset.h"
 
 #include <QDate>
@@ -17,7 +18,7 @@ struct ReportData {
     QMap<QString, QString> formulas;          // keys in lower case
     QMap<int, QVariant> parameters;
     QMap<QString, QVariant> company;  // CEG's first row, keys in upper case
-    QDate printDate = QDate::currentDate();
+    QDate printDate = clock::today();
 
     void setSubreport(const QString& name, db::ResultSet rows) {
         subreports.insert(name.toLower(), std::move(rows));

@@ -3,6 +3,7 @@
 // The decisions of the two small list windows: contracts without commission and a client's
 // contracts.
 
+#include "db/clock.h"
 #include "reports/reportrequest.h"
 
 #include <QDate>
@@ -19,7 +20,7 @@ bool noCommissionLimitsValid(const QString& days1, const QString& days2);
 inline const QString kWrongLimits = QStringLiteral("Nem jól vannak megadva az időszakok!");
 // "Időszak: " today less days2, " - ", today less days1, in the short date form.
 QString noCommissionRangeText(const QString& days1, const QString& days2,
-                              const QDate& today = QDate::currentDate());
+                              const QDate& today = clock::today());
 // The spreadsheet procedure's third value by the grouping row: 0, 0, 2, 1; none chosen 0.
 int noCommissionGroupingValue(int index);
 // The spreadsheet list "Jutalék nélküli szerződések": a user restricted to own data gets the rows of

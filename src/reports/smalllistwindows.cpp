@@ -9,6 +9,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/windowregistry.h"
+#include "db/clock.h"
 #include "db/dberror.h"
 #include "reports/listwindowdata.h"
 #include "reports/reportrunner.h"
@@ -138,7 +139,7 @@ frmUgyfelSzerzodesei::frmUgyfelSzerzodesei(QWidget* parent) : QWidget(parent) {
     Text1 = named(new DatumMezo(frame), "Text1");
     Text1->setText(QStringLiteral("2000.01.01"));
     Text2 = named(new DatumMezo(frame), "Text2");
-    Text2->setText(legacy::dateText(QDate::currentDate()).left(10));
+    Text2->setText(legacy::dateText(clock::today()).left(10));
     dates->addWidget(Text1);
     dates->addWidget(new QLabel(QStringLiteral("-tól"), frame));
     dates->addWidget(Text2);

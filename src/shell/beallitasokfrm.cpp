@@ -1,6 +1,7 @@
 #include "shell/beallitasokfrm.h"
 #include "admin/backupjobs.h"
 #include "common/rules/actionguard.h"
+#include "db/clock.h"
 
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -92,7 +93,7 @@ void BeallitasokFrm::cmdDbBackup_Click() {
     admin::AllBackupsResult result;
     try {
         result = admin::backupAllDatabases(
-            fo, admin::backupSkipList(fo), [] { return QDateTime::currentDateTime(); },
+            fo, admin::backupSkipList(fo), [] { return clock::now(); },
             [this](const QString& name) {
                 Label1->setText(name + QStringLiteral(" adatbázis mentése folyamatban."));
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

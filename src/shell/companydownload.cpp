@@ -1,6 +1,7 @@
 #include "shell/companydownload.h"
 
 #include "contracts/documents/faxinbox.h"
+#include "db/clock.h"
 
 #include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
@@ -106,12 +107,11 @@ void download(ProgressSink& progress) {
                           QStringLiteral("A letöltés megszakadt, mert nem sikerült létrehozni a letöltések "
                                          "mappáját:\n%1")
                               .arg(folder));
-        const QString fileName =
-            downloadFileName(XmlElemSzovegOlvas(item, QStringLiteral("Nev")),
-                             XmlElemSzovegOlvas(item, QStringLiteral("Rendszam")),
-                             XmlElemSzovegOlvas(item, QStringLiteral("Modozat")),
-                             XmlElemSzovegOlvas(item, QStringLiteral("InsuranceCompany")),
-                             QDateTime::currentDateTime(), parts.extension);
+        const QString fileName = downloadFileName(
+            XmlElemSzovegOlvas(item, QStringLiteral("Nev")),
+            XmlElemSzovegOlvas(item, QStringLiteral("Rendszam")),
+            XmlElemSzovegOlvas(item, QStringLiteral("Modozat")),
+            XmlElemSzovegOlvas(item, QStringLiteral("InsuranceCompany")), clock::now(), parts.extension);
         const QString written =
             TarifaDokumentumLetolt(*user, *password, 0, XmlElemSzovegOlvas(item, QStringLiteral("Tarifa_id")),
                                    XmlElemSzovegOlvas(item, QStringLiteral("Id")), name, QString(),

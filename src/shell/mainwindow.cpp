@@ -8,6 +8,7 @@
 #include "common/widgets/modal.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
+#include "db/clock.h"
 #include "db/dberror.h"
 #include "shell/innerwindowkeys.h"
 #include "shell/innerwindowsize.h"
@@ -233,7 +234,7 @@ void FoAblak::buildStatusBar() {
 }
 
 void FoAblak::updateClock() {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = clock::now();
     panels_[3]->setText(now.date().toString(QStringLiteral("yyyy.MM.dd")));
     panels_[4]->setText(now.time().toString(QStringLiteral("H:mm")));
 }

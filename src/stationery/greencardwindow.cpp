@@ -8,6 +8,7 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/rightsapply.h"
+#include "db/clock.h"
 #include "stationery/stationeryfields.h"
 
 #include <QComboBox>
@@ -105,7 +106,7 @@ void FrmZoldKartyaKiad::ContractChosen() {
     txtUgyfelCimeVaros->setText(c->town);
     txtUgyfelCimeUtca->setText(c->street);
     txtRendszam->setText(c->plate);
-    txtErvenyesTol->setText(legacy::dateText(QDate::currentDate()));
+    txtErvenyesTol->setText(legacy::dateText(clock::today()));
     if (c->proposedEnd) txtErvenyesIg->setText(legacy::dateText(*c->proposedEnd));
     lblUtolsoKiadottErv->setText(c->lastCardText);
 }

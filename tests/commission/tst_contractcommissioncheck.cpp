@@ -8,6 +8,7 @@
 #include "common/widgets/datefield.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
+#include "db/clock.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -108,6 +109,29 @@ class TestContractCommissionCheck : public QObject {
         QCOMPARE(w.lblBevSzam->text(), QStringLiteral("0"));
         QCOMPARE(w.FGData->rows(), 1);
         QCOMPARE(w.FGData->textMatrix(0, 7), QStringLiteral("Időszak"));
+    }
+
+    // Today is 2014.08.05 by the program's clock, on the workstation and on the database server:
+    // the contract in force gets its rows up to today, not up to the day the test runs.
+    void inForceContractOnItsDay() {
+        clock::Fixed morning(QDateTime(QDate(2014, 8, 5), QTime(10, 0)));
+        ex("UPDATE szerzek SET storno = NULL WHERE \"Szerződéssorszám\" = 1");
+        JutalekEllenorzes w;
+        QCOMPARE(w.block->txtSzerzKezdTol->text(), QStringLiteral("2009.01.01"));
+        QCOMPARE(w.block->txtSzerzKezdIg->text(), QStringLiteral("2014.08.05"));
+        choose(w, 1);
+        Racs& g = *w.grdJutEloiras;
+        QCOMPARE(g.rows(), 8);
+        QCOMPARE(row(g, 1),
+                 (QStringList{"2012.03.15", "2013.03.15", "100002", "100002", "20", "20000", "kötési"}));
+        const QStringList starts = {"2013.03.15", "2013.06.15", "2013.09.15",
+                                    "2013.12.15", "2014.03.15", "2014.06.15"};
+        for (int i = 0; i < starts.size(); ++i) {
+            const QStringList r = row(g, i + 2);
+            QCOMPARE(r.at(0), starts.at(i));
+            QCOMPARE(r.mid(3), (QStringList{"25000", "5", "1250", "fenntartási"}));
+        }
+        QCOMPARE(w.lblKiadSzam->text(), QStringLiteral("27500"));
     }
 
     void receivedGroupedByPeriod() {

@@ -3,6 +3,7 @@
 #include "common/widgets/messageboxes.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/widgetdefaults.h"
+#include "db/clock.h"
 #include "scriptedprompter.h"
 
 #include <QApplication>
@@ -43,6 +44,11 @@ class TstDateInput : public QObject {
         anyText.text = QStringLiteral("x");
         DatumMezoMaiNapTolt(anyText, QDate(2014, 8, 5));
         QCOMPARE(anyText.text, QStringLiteral("x"));
+        // without a date of the caller's: today by the program's clock
+        clock::Fixed morning(QDateTime(QDate(2014, 8, 5), QTime(10, 0)));
+        TextFieldState byClock;
+        DatumMezoMaiNapTolt(byClock);
+        QCOMPARE(byClock.text, QStringLiteral("2014.08.05"));
     }
 
     void validation_data() {
@@ -275,6 +281,7 @@ class TstDateInput : public QObject {
 
     // The procedures wired to a real line edit.
     void lineEditField() {
+        clock::Fixed morning(QDateTime(QDate(2014, 8, 5), QTime(10, 0)));
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         auto* date = new QLineEdit(&window);
@@ -287,7 +294,7 @@ class TstDateInput : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&window));
 
         date->setFocus(Qt::MouseFocusReason);
-        QCOMPARE(date->text(), legacy::dateText(QDate::currentDate()));
+        QCOMPARE(date->text(), QStringLiteral("2014.08.05"));
 
         date->setText(QStringLiteral("2014.08.05"));
         date->setCursorPosition(0);

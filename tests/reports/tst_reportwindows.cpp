@@ -6,6 +6,7 @@
 #include "common/widgets/datefield.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
+#include "db/clock.h"
 #include "db/paths.h"
 #include "pdftext.h"
 #include "reportfixture.h"
@@ -255,14 +256,22 @@ class TestReportWindows : public QObject {
     }
 
     void holdingsWindowDefaultsAndRanges() {
+        clock::Fixed morning(QDateTime(QDate(2014, 8, 5), QTime(10, 0)));
         frmAllListaParameterek_Uj w;
         w.show();
-        const QDate today = QDate::currentDate();
         for (const auto& r : w.ranges) {
-            QCOMPARE(r.from->text(), QStringLiteral("%1.01.01").arg(today.year()));
-            QCOMPARE(r.to->text(), legacy::dateText(today));
+            QCOMPARE(r.from->text(), QStringLiteral("2014.01.01"));
+            QCOMPARE(r.to->text(), QStringLiteral("2014.08.05"));
             QVERIFY(!r.check->isChecked());
             QVERIFY(!r.from->isVisible());
+        }
+        {
+            clock::Fixed newYear(QDateTime(QDate(2015, 1, 1), QTime(8, 0)));
+            frmAllListaParameterek_Uj first;
+            for (const auto& r : first.ranges) {
+                QCOMPARE(r.from->text(), QStringLiteral("2015.01.01"));
+                QCOMPARE(r.to->text(), QStringLiteral("2015.01.01"));
+            }
         }
         QCOMPARE(w.BiztositoCB->currentIndex(), -1);
         QCOMPARE(w.BiztositoCB->count(), 1);

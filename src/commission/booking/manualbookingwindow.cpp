@@ -11,6 +11,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/rightsapply.h"
+#include "db/clock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -105,7 +106,7 @@ void JutKtvreTeljes::Keresendo_Click() {
             if (!sz) return;
             const bool nevElol = m.Beallitas1 == 1;
             const QVector<QVector<QVariant>> uk = elsoUzletkotoSor(m.fo(), sz->elsoUzletkoto, nevElol);
-            const Idoszak p = javasoltIdoszak(m.fo(), sz->sorszam, QDate::currentDate());
+            const Idoszak p = javasoltIdoszak(m.fo(), sz->sorszam, clock::today());
             szerzodes_ = std::move(sz);
             Kötvényszám->setText(szerzodes_->kotvenyszam);
             ÉvesDíj->setText(legacy::generalText(szerzodes_->evesDij));
@@ -142,7 +143,7 @@ void JutKtvreTeljes::UK1_Kereses() {
 void JutKtvreTeljes::JutalekAlapIdoszakSzamol() {
     const Szamolas sz =
         jutalekAlapIdoszakSzamol({TerhKezd->text(), TerhVege->text(), txtJutAlap->text()}, ÉvesDíj->text(),
-                                 txtJutSzaz->text(), JutalékÖsszeg->text(), QDate::currentDate());
+                                 txtJutSzaz->text(), JutalékÖsszeg->text(), clock::today());
     TerhKezd->setText(sz.terhKezd);
     TerhVege->setText(sz.terhVege);
     txtJutAlap->setText(sz.jutAlap);
@@ -163,7 +164,7 @@ void JutKtvreTeljes::Rogzit_Click() {
     k.kotesi = ChkKotesi->isChecked();
     k.zaras = optZaras.value() == 1 ? 1 : 0;
     k.felhasznalo = m.FelhasznaloKod;
-    k.ma = QDate::currentDate();
+    k.ma = clock::today();
     if (const std::optional<QString> hiba = keziKonyvelesHiba(k)) {
         showMessage(*hiba, caption(), Icon::Warning);
         return;

@@ -13,6 +13,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/namedcontrol.h"
+#include "db/clock.h"
 #include "reports/reportrunner.h"
 
 #include <QComboBox>
@@ -283,7 +284,7 @@ void JutEllTavrin::grdKotesiJutalek_DblClick() {
 
 void JutEllTavrin::grdKotesiJutalek_Click() {
     if (!dataRow(*grdKotesiJutalek)) return;
-    txtEvesDijErv->setText(legacy::shortDateText(QDate::currentDate().addMonths(12)));
+    txtEvesDijErv->setText(legacy::shortDateText(clock::today().addMonths(12)));
     bool ok = false;
     const qint64 szerz = grdKotesiJutalek->textMatrix(grdKotesiJutalek->row(), kSzerzOszlop).toLongLong(&ok);
     if (ok) evesDijak(szerz);

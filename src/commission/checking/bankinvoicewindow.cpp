@@ -13,6 +13,7 @@
 #include "common/widgets/gridfill.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/rightsapply.h"
+#include "db/clock.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -159,7 +160,7 @@ QVariant frmCRM::aktualis(const Racs& racs, int oszlop) {
 }
 
 void frmCRM::Form_Load() {
-    const QString ma = legacy::dateText(QDate::currentDate());
+    const QString ma = legacy::dateText(clock::today());
     Kezdete->setText(ma);
     Vege->setText(ma);
     guardAction(

@@ -13,6 +13,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/pickers.h"
+#include "db/clock.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -99,7 +100,7 @@ JutalekEllenorzes::JutalekEllenorzes(QWidget* parent) : QWidget(parent) {
     block->fillLists();
     // The opening's start values: the contract start range of the first list from five years back
     // to today, the three correction dates empty.
-    const QDate ma = QDate::currentDate();
+    const QDate ma = clock::today();
     block->txtSzerzKezdIg->setText(legacy::shortDateText(ma));
     block->txtSzerzKezdTol->setText(QString::number(ma.year() - 5) + QStringLiteral(".01.01"));
     for (QLineEdit* d :
@@ -170,7 +171,7 @@ void JutalekEllenorzes::Keresendo_Click() {
         QStringLiteral("Hiba történt a szerződés jutalékainak betöltése közben."),
         [&] {
             db::Connection& conn = munkamenet().fo();
-            const auto bemenet = contractScheduleInput(conn, kulcs, QDate::currentDate());
+            const auto bemenet = contractScheduleInput(conn, kulcs, clock::today());
             db::ResultSet kapott = receivedByPeriod(conn, kulcs);
             {
                 Racs::BulkUpdate bulk(*grdJutEloiras);

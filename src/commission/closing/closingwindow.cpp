@@ -17,6 +17,7 @@
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
+#include "db/clock.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -223,7 +224,7 @@ ClosingWindow::ClosingWindow(QWidget* parent) : QWidget(parent) {
 }
 
 void ClosingWindow::ZarasAlapertekek() {
-    const QString d = legacy::dateText(listDate(fo(), QDate::currentDate()));
+    const QString d = legacy::dateText(listDate(fo(), clock::today()));
     Text1->setText(d);
     Text2->setText(d);
     Fra1->hide();
@@ -240,7 +241,7 @@ void ClosingWindow::Form_Load() {
     fo().setCommandTimeout(0);
     fillGrid(false);
     KiosztandóJut->setVisible(KiosztandóJut->rows() > 0);
-    setPeriodBoxes(QDate::currentDate());
+    setPeriodBoxes(clock::today());
     const QVector<ClosingPeriod> periods = closingPeriods(fo());
     if (!periods.isEmpty()) {
         for (QComboBox* c : {cmbZarasID, cmbZarasIdMKER}) {
@@ -251,7 +252,7 @@ void ClosingWindow::Form_Load() {
         }
     }
     Fra1->hide();
-    ElolegAlapDatum = advancesDefaultDate(lastClosingEnd(fo()), QDate::currentDate());
+    ElolegAlapDatum = advancesDefaultDate(lastClosingEnd(fo()), clock::today());
     Text4->setText(legacy::dateText(ElolegAlapDatum));
     Text4_Change();
 }
@@ -319,7 +320,7 @@ void ClosingWindow::Command4_Click() {
     PostingOutcome out;
     const bool ok = guardAction(
         QStringLiteral("A betöltött jutalékok könyvelése nem sikerült, semmi sem változott."), [&] {
-            out = postLoadedCommission(fo(), munkamenet().FelhasznaloKod, QDate::currentDate(),
+            out = postLoadedCommission(fo(), munkamenet().FelhasznaloKod, clock::today(),
                                        [this](int d, int t) { progress(d, t); });
         });
     QApplication::restoreOverrideCursor();
@@ -344,7 +345,7 @@ void ClosingWindow::JutalekKiosztasHelyi() {
     ClientDistributionOutcome out;
     const bool ok =
         guardAction(QStringLiteral("A jutalékok kiosztása nem sikerült, semmi sem változott."), [&] {
-            out = distributeOnWorkstation(fo(), munkamenet().FelhasznaloKod, QDate::currentDate(),
+            out = distributeOnWorkstation(fo(), munkamenet().FelhasznaloKod, clock::today(),
                                           [this](int d, int t) {
                                               Folyamat->setMaximum(std::max(t, 1));
                                               Folyamat->setValue(d);

@@ -4,6 +4,7 @@
 #include "commission/closing/periodname.h"
 #include "common/rules/legacy.h"
 #include "db/claim.h"
+#include "db/clock.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
@@ -77,7 +78,7 @@ db::ResultSet jutalekKiosztas(db::Connection& conn, QVariantList& args) {
     const QDate until = dateArg(args.value(0));
     const QString name = normalisedPeriodName(args.value(1).toString());
     if (name.trimmed().isEmpty()) throw db::DbError(QStringLiteral("Nincs megadva a zárás időszaka."));
-    const QDate today = QDate::currentDate();
+    const QDate today = clock::today();
 
     db::JobTransaction tx(conn, QString::fromUtf8(kClosingJob));
     if (periodClosed(conn, name)) throw db::DbError(QString::fromUtf8(kAlreadyClosedText));

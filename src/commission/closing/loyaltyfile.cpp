@@ -6,6 +6,7 @@
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
+#include "db/clock.h"
 #include "db/connection.h"
 #include "db/paths.h"
 #include "db/privatefiles.h"
@@ -232,7 +233,7 @@ bool writeLoyaltyFileOfClosing(db::Connection& conn, int closing, const QString&
             throw LoyaltyDataError(
                 QStringLiteral("Hiányzik a hűségprogram fájl beállítása: HusegUzletkotoKod."));
         const QVector<LoyaltyItem> items = loyaltyItems(conn, closing, s.uzletkotoKod);
-        m.ExportFajlNev = HusegFajlIr(s, items, loyaltyFolder(closingText), QDateTime::currentDateTime());
+        m.ExportFajlNev = HusegFajlIr(s, items, loyaltyFolder(closingText), clock::now());
         return true;
     } catch (const LoyaltyDataError& e) {
         // data the file needs is missing: told below; other failures go to the caller

@@ -11,6 +11,7 @@
 #include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "db/claim.h"
+#include "db/clock.h"
 #include "db/connection.h"
 #include "db/databasebackup.h"
 #include "db/dberror.h"
@@ -28,7 +29,7 @@ PeriodClosing::PeriodClosing(db::Connection& conn) : conn_(conn) {
     backup = db::backupDatabase;
     sendStatus = [](const QString& u, const QString& p, const QString& id, const QString& s,
                     const QString& k) { TarifaStatuszKuld(u, p, id, s, k); };
-    now = [] { return QDateTime::currentDateTime(); };
+    now = [] { return clock::now(); };
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "common/rules/legacy.h"
 #include "common/rules/samekey.h"
 #include "common/rules/session.h"
+#include "db/clock.h"
 #include "db/connection.h"
 #include "reports/reportcatalogue.h"
 #include "reports/reportfilling.h"
@@ -76,8 +77,7 @@ void splitStatement(db::Connection& conn, const ReportParameters& r, ReportCase&
 }
 
 void byAgent(db::Connection& conn, const ReportParameters& r, ReportCase& w) {
-    w.formula(QStringLiteral("{@Kelt}"),
-              QStringLiteral("Kelt: ") + legacy::shortDateText(QDate::currentDate()));
+    w.formula(QStringLiteral("{@Kelt}"), QStringLiteral("Kelt: ") + legacy::shortDateText(clock::today()));
     w.formula(QStringLiteral("{@Felhasználó}"), munkamenet().FelhasznaloNev);
     w.main = conn.query(
         QStringLiteral("SELECT K.UKNEV AS uknev, V.* FROM Uzkot K JOIN D_KapottEsKifizetettJutalekok_V "

@@ -19,6 +19,7 @@
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
+#include "db/clock.h"
 #include "db/dberror.h"
 
 #include <QButtonGroup>
@@ -364,9 +365,8 @@ void Jutalekrogzites::Command1_Click() {
     if (!guardAction(
             QStringLiteral("Hiba történt a jutalék rögzítése közben."),
             [&] {
-                jutalekMent(munkamenet().fo(),
-                            mentesErtekek(szerzodes_, mezok, szerzodesKulcs_, jarmu_,
-                                          munkamenet().FelhasznaloKod, QDate::currentDate()));
+                jutalekMent(munkamenet().fo(), mentesErtekek(szerzodes_, mezok, szerzodesKulcs_, jarmu_,
+                                                             munkamenet().FelhasznaloKod, clock::today()));
             },
             caption()))
         return;

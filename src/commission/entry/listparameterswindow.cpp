@@ -11,6 +11,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/rightsapply.h"
+#include "db/clock.h"
 #include "db/dberror.h"
 
 #include <QApplication>
@@ -182,7 +183,7 @@ void Allomanylista::betolt() {
             }
         },
         caption());
-    Text2->setText(legacy::shortDateText(QDate::currentDate()).left(10));
+    Text2->setText(legacy::shortDateText(clock::today()).left(10));
 }
 
 void Allomanylista::AllListaBeallitasok() {
@@ -253,7 +254,7 @@ void Allomanylista::lista(int kod) {
     if (!guardAction(
             QStringLiteral("Hiba történt a lista készítése közben."),
             [&] {
-                const db::ResultSet sorok = listaLekerdez(m.fo(), kod, mz, QDate::currentDate());
+                const db::ResultSet sorok = listaLekerdez(m.fo(), kod, mz, clock::today());
                 m.ExportFajlNev = QStringLiteral("KelvoraAdatok");
                 ListaExcelbeMent(sorok);
             },

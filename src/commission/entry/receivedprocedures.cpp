@@ -2,6 +2,7 @@
 
 #include "commission/entry/recalculation.h"
 #include "common/rules/legacy.h"
+#include "db/clock.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/dialect.h"
@@ -169,7 +170,7 @@ db::ResultSet utasJutalekInsert(db::Connection& conn, QVariantList&) {
             "ORDER BY S.\"Szerződéssorszám\"")
             .arg(conn.dialect().textEquals(QStringLiteral("B.\"Főbiztosító\""))),
         {QStringLiteral("EUB")});
-    const QDate ma = QDate::currentDate();
+    const QDate ma = clock::today();
     db::Transaction tx(conn);
     for (const QVector<QVariant>& r : sz.rows()) {
         const double edij = r.value(3).toDouble();

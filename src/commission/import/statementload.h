@@ -6,6 +6,7 @@
 // that fails part-way stores nothing (and replaces nothing), and the user is told the file, the
 // line and the reason. The window gives the load its file and sheet choices and its progress.
 
+#include "db/clock.h"
 #include "imports/issue.h"
 
 #include <QDate>
@@ -36,7 +37,7 @@ struct LoadRequest {
     bool secondWindow = false;
     QString databaseName;  // the database chosen at login (the Harmulek rule of the second window)
     QString caption;       // the window's caption, the title of its questions
-    QDate today = QDate::currentDate();
+    QDate today = clock::today();
 };
 
 struct LoadOutcome {

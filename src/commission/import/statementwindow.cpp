@@ -15,6 +15,7 @@
 #include "common/widgets/messageboxes.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/worksheetpicker.h"
+#include "db/clock.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "reports/reportrequest.h"
@@ -280,7 +281,7 @@ void StatementWindow::JutalekfajlBetoltes() {
 
 void StatementWindow::Command5_Click() {
     const bool refresh =
-        runItemDeletion(munkamenet().fo(), QDate::currentDate(), windowTitle(),
+        runItemDeletion(munkamenet().fo(), clock::today(), windowTitle(),
                         [](const QString& heading, const QString& text, const QString& a, const QString& b) {
                             return KetGombosUzenetMutat(text, false, heading, a, b);
                         });
@@ -291,7 +292,7 @@ void StatementWindow::HianyzoKotvenyListaMutat() {
     reports::ReportRequest request;
     request.code = missingPoliciesReport();
     request.caller = this;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = clock::now();
     request.fields.insert(QStringLiteral("JelCím"), QStringLiteral("Lista a hiányzó kötvényekről"));
     request.fields.insert(QStringLiteral("JelCím2"), runStamp(now));
     reports::openReport(request);
@@ -299,7 +300,7 @@ void StatementWindow::HianyzoKotvenyListaMutat() {
 
 void StatementWindow::EuropaJutalekBetoltes() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const EuropaOutcome outcome = loadEuropaSheet(munkamenet().fo(), QDate::currentDate());
+    const EuropaOutcome outcome = loadEuropaSheet(munkamenet().fo(), clock::today());
     QApplication::restoreOverrideCursor();
     if (!outcome.error.isEmpty())
         showFailure(QStringLiteral("Az Europa jutaléklap betöltése nem sikerült."), outcome.error,

@@ -3,6 +3,7 @@
 // A dealer group's rate sets per main insurer: the grid of the group's sets coloured by validity,
 // and recording a new set through D_CsoportJutSzazalekok1 and 2 in one transaction.
 
+#include "db/clock.h"
 #include "db/resultset.h"
 
 #include <QDate>
@@ -25,7 +26,7 @@ db::ResultSet csoportJutalekok(db::Connection& conn, qint32 csoport);
 
 void csoportJutalekRacsBeallit(Racs& racs);
 // The title row and one row per set, each coloured by its validity on `ma`.
-void csoportJutalekRacsTolt(Racs& racs, const db::ResultSet& rs, const QDate& ma = QDate::currentDate());
+void csoportJutalekRacsTolt(Racs& racs, const db::ResultSet& rs, const QDate& ma = clock::today());
 
 // The text of the "Jutalék alapja" column.
 QString jutalekAlapSzoveg(const QVariant& alap);

@@ -3,6 +3,7 @@
 #include "common/rules/legacy.h"
 #include "common/rules/samekey.h"
 #include "common/rules/session.h"
+#include "db/clock.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/transaction.h"
@@ -130,7 +131,7 @@ std::optional<SzamlaszamKeres> nyomtatasiSzamozas(db::Connection& conn, int szam
     if (inv.recordCount() == 0 || !inv.at(0, 0).isNull()) return std::nullopt;
     SzamlaszamKeres k;
     const QDate kelt = inv.at(0, 2).toDate();
-    k.ev = QString::number((kelt.isValid() ? kelt : QDate::currentDate()).year());
+    k.ev = QString::number((kelt.isValid() ? kelt : clock::today()).year());
     k.szamla = szamla;
     k.sztornozott = sztornozott > 0 ? sztornozott : 0;
     k.tomb = legacy::toInt32(legacy::val(inv.at(0, 1).toString()));

@@ -6,6 +6,7 @@
 // overloads in common/widgets/dateinputfield.h connect them to a real field.
 
 #include "common/rules/textfieldstate.h"
+#include "db/clock.h"
 
 #include <QDate>
 #include <QString>
@@ -30,7 +31,7 @@ void setDatumUzenetHook(DatumUzenetHook hook);
 void setDatumUzenetAlap(DatumUzenetHook hook);
 
 // On getting the focus: an empty field gets today as "yyyy.mm.dd"; a field with any text is left alone.
-void DatumMezoMaiNapTolt(TextFieldState& field, const QDate& today = QDate::currentDate());
+void DatumMezoMaiNapTolt(TextFieldState& field, const QDate& today = clock::today());
 
 // Key down. keyCode: 46 Delete, 8 Backspace, 37 Left arrow; shift: 1 Shift, 2 Ctrl, 4 Alt.
 // Without modifiers Delete is swallowed (0) and Backspace becomes Left; Shift+Delete empties the field.
@@ -39,8 +40,7 @@ void DatumMezoBillentyuKezel(TextFieldState& field, qint16& keyCode, qint16& shi
 // Key press: the typed character overtypes the one under the caret when the result still fits
 // "yyyy.mm.dd" (year starting with 1 or 2); the caret skips the points. keyAscii is always 0 after.
 // An empty field first gets today's date as the workstation's short date text.
-void DatumMezoGepelesSegit(TextFieldState& field, qint16& keyAscii,
-                           const QDate& today = QDate::currentDate());
+void DatumMezoGepelesSegit(TextFieldState& field, qint16& keyAscii, const QDate& today = clock::today());
 
 // Validation before the focus leaves: a wrong date keeps the focus (cancel true) with the whole text
 // selected; a good one is written back as "yyyy.mm.dd"; an empty field stays empty.

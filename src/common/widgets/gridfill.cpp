@@ -4,6 +4,7 @@
 #include "common/rules/prompt.h"
 #include "common/rules/valuetext.h"
 #include "common/widgets/grid.h"
+#include "db/clock.h"
 #include "db/dberror.h"
 #include "db/resultset.h"
 
@@ -63,7 +64,7 @@ bool kisebb(const QVariant& v, double ertek) {
 }
 
 bool maNalKorabbi(const QVariant& v) {
-    const QDate ma = QDate::currentDate();
+    const QDate ma = clock::today();
     if (ures(v)) return false;
     if (v.metaType().id() == QMetaType::QDate) return v.toDate() < ma;
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime() < QDateTime(ma, QTime(0, 0));

@@ -1,6 +1,7 @@
 #include "common/widgets/nullabledate.h"
 
 #include "common/rules/datevalue.h"
+#include "db/clock.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -14,7 +15,7 @@ NullableDatumValaszto::NullableDatumValaszto(QWidget* parent) : QWidget(parent) 
     edit_->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
     edit_->setCalendarPopup(true);
     edit_->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
-    edit_->setDate(QDate::currentDate());
+    edit_->setDate(clock::today());
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);

@@ -1,6 +1,7 @@
 #include "contracts/documents/mailmessage.h"
 
 #include "common/rules/workstation.h"
+#include "db/clock.h"
 #include "db/error.h"
 #include "db/paths.h"
 #include "db/privatefiles.h"
@@ -87,7 +88,7 @@ QByteArray buildMessage(const MailMessage& m) {
     header("To", addressHeader(m.to));
     header("Cc", addressHeader(m.cc));
     header("Subject", encodedHeader(m.subject));
-    header("Date", QDateTime::currentDateTime().toString(Qt::RFC2822Date).toUtf8());
+    header("Date", clock::now().toString(Qt::RFC2822Date).toUtf8());
     if (m.draft) header("X-Unsent", "1");
     if (m.readReceipt) {
         const QString receipt = !m.from.isEmpty() ? m.from : m.cc;
@@ -124,8 +125,7 @@ QString writeDraft(const MailMessage& m) {
     if (!QDir().mkpath(folder))
         throw Error(QStringLiteral("A levél mappája nem hozható létre: %1").arg(folder));
     const QString path = uniqueFilePath(
-        folder, QStringLiteral("level_%1.eml")
-                    .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"))));
+        folder, QStringLiteral("level_%1.eml").arg(clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss"))));
     QFile f(path);
     if (!openPrivateFile(f, QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(data) != data.size())
         throw Error(QStringLiteral("A levél nem írható: %1").arg(path));

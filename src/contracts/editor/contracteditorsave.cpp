@@ -18,6 +18,7 @@
 #include "contracts/saving/firstpremiumcheque.h"
 #include "contracts/saving/newcontractchecks.h"
 #include "contracts/saving/proposalnumber.h"
+#include "db/clock.h"
 #include "db/connection.h"
 #include "db/transaction.h"
 
@@ -135,7 +136,7 @@ NewContractInput frmSzerzModosito::ujSzerzodesBemenet() const {
     in.SetErtek16 = munkamenet().SetErtek16;
     in.agentRows = int(uzletkotoLista.sorok.size());
     in.policyholderListRows = v<TobboszlopKombo>(QStringLiteral("Szerződő"))->listCount();
-    in.today = QDate::currentDate();
+    in.today = clock::today();
     in.title = caption();
     return in;
 }

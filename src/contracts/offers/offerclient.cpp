@@ -8,6 +8,7 @@
 #include "common/rules/session.h"
 #include "contracts/core/contractstate.h"
 #include "contracts/offers/offerloading.h"
+#include "db/clock.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/error.h"
@@ -124,7 +125,7 @@ QVariantList offerClientValues(const db::ResultSet& rs, int keszlet, qint32 ukKo
                 v[p - 1] = munkamenet().FelhasznaloKod;
                 break;
             case 19:
-                v[p - 1] = QDate::currentDate();
+                v[p - 1] = clock::today();
                 break;
             case 21:
                 v[p - 1] = col("szlaszam");

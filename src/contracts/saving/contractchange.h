@@ -3,6 +3,7 @@
 #include "contracts/core/contractagents.h"
 #include "contracts/core/contractrecord.h"
 #include "contracts/core/editorload.h"
+#include "db/clock.h"
 
 #include <QDate>
 #include <QString>
@@ -38,7 +39,7 @@ struct ChangeInput {
 struct ChangeSettings {
     int SetErtek16 = 0;
     QVariant felhasznaloKod;
-    QDate ma = QDate::currentDate();
+    QDate ma = clock::today();
     static ChangeSettings munkamenetbol();
 };
 

@@ -5,6 +5,7 @@
 #include "contracts/core/contractlayout.h"
 #include "contracts/core/contractstorage.h"
 #include "contracts/saving/contractarchive.h"
+#include "db/clock.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedurenames.h"
@@ -316,7 +317,7 @@ db::ResultSet modositasTorzs(db::Connection& c, QVariantList& a) {
 
     archiveContract(c, kulcs,
                     QStringLiteral("COALESCE(%1, ROGZDAT, KEZDET, ?)").arg(modositasErvenyesOszlop()),
-                    {QDate::currentDate()});
+                    {clock::today()});
 
     QStringList set;
     QVariantList ertekek;

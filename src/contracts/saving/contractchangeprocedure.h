@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contracts/core/contractrecord.h"
+#include "db/clock.h"
 
 #include <QDate>
 #include <QString>
@@ -54,7 +55,7 @@ const ChangePosition& modositasPozicio(int pozicio);
 
 // What the positions read besides the contract's values.
 struct ChangeContext {
-    QDate ma = QDate::currentDate();
+    QDate ma = clock::today();
     QVariant felhasznaloKod;  // FelhasznaloKod
     int munkaMod = 0;         // BetoltesFolyamatban: 3 loan contract, 12 an archived version shown
     int modozatTipus = 0;     // ModozatTipus

@@ -7,6 +7,7 @@
 #include "contracts/core/contractfields.h"
 #include "contracts/core/contractstorage.h"
 #include "contracts/saving/requiredattachments.h"
+#include "db/clock.h"
 #include "db/connection.h"
 #include "db/dialect.h"
 #include "db/error.h"
@@ -106,7 +107,7 @@ NewContractStoreContext NewContractStoreContext::munkamenetbol() {
     k.masodik = m.MasodikKapcsolat.get();
     k.harmadik = m.HarmadikKapcsolat.get();
     k.felhasznaloKod = m.FelhasznaloKod;
-    k.ma = QDate::currentDate();
+    k.ma = clock::today();
     k.szolgaltatasok = OutsideServices::alapertelmezett();
     return k;
 }

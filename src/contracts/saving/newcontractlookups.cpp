@@ -1,5 +1,6 @@
 #include "contracts/saving/newcontractlookups.h"
 
+#include "db/clock.h"
 #include "db/connection.h"
 #include "db/procedurenames.h"
 #include "db/procedures.h"
@@ -149,8 +150,7 @@ void orokitettreAllit(db::Connection& conn, const QString& kotvenyszam, const QS
 
 void orokitesAllapotModosit(db::Connection& conn, const QVariant& ugkod, int fomodkod,
                             const QString& fobiztosito) {
-    db::Procedures::call(conn, q("D_ÖrökÁllMód"),
-                         {QDateTime::currentDateTime(), ugkod, fomodkod, fobiztosito});
+    db::Procedures::call(conn, q("D_ÖrökÁllMód"), {clock::now(), ugkod, fomodkod, fobiztosito});
 }
 
 }  // namespace kelvora::contracts

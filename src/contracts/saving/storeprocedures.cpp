@@ -5,6 +5,7 @@
 #include "contracts/core/contractfields.h"
 #include "contracts/core/contractstate.h"
 #include "contracts/core/contractstorage.h"
+#include "db/clock.h"
 #include "db/connection.h"
 #include "db/error.h"
 #include "db/procedurenames.h"
@@ -139,7 +140,7 @@ db::ResultSet nyilatkozatRogzTorzs(db::Connection& conn, QVariantList& args) {
 // number, user, contract key).
 db::ResultSet jutalekRogzitesTorzs(db::Connection& conn, QVariantList& args) {
     QVariantList p = args.mid(0, 7);
-    p << QDate::currentDate();
+    p << clock::today();
     p << args.mid(7, 10);
     for (int i = 0; i < 5; ++i) p << QVariant();
     db::Procedures::call(conn, QStringLiteral("D_JutPrinc_insert"), p);

@@ -3,6 +3,7 @@
 #include "clients/hourglass.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
+#include "db/clock.h"
 #include "db/connection.h"
 #include "services/servicesettings.h"
 #include "services/shopservice.h"
@@ -78,7 +79,7 @@ void feltoltottFajlok(db::Connection& fo, const QString& valasztottMappa) {
         }
         const QString fajl = downloadFileName(
             XmlElemSzovegOlvas(t, QStringLiteral("Nev")), XmlElemSzovegOlvas(t, QStringLiteral("Rendszam")),
-            XmlElemSzovegOlvas(t, QStringLiteral("Modozat")), QDateTime::currentDateTime(), reszek.extension);
+            XmlElemSzovegOlvas(t, QStringLiteral("Modozat")), clock::now(), reszek.extension);
         const QString irt = TarifaDokumentumLetolt(
             login->felhasznalo, login->jelszo, 0, XmlElemSzovegOlvas(t, QStringLiteral("Tarifa_id")),
             XmlElemSzovegOlvas(t, QStringLiteral("Id")), nev, QString(), QDir(mappa).absoluteFilePath(fajl));

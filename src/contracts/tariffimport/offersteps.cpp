@@ -7,6 +7,7 @@
 #include "common/rules/session.h"
 #include "contracts/core/contractstate.h"
 #include "contracts/offers/offerloading.h"
+#include "db/clock.h"
 #include "db/connection.h"
 #include "db/procedures.h"
 #include "db/transaction.h"
@@ -217,7 +218,7 @@ qint32 OfferLoad::felFeloldas(ClientRecord& r) {
     const int kod = clients::ujUgyfelKod(fo);
     r.set(QStringLiteral("@P1"), kod);
     r.set(QStringLiteral("@P18"), munkamenet().FelhasznaloKod);
-    r.set(QStringLiteral("@P19"), QDate::currentDate());
+    r.set(QStringLiteral("@P19"), clock::today());
     db::Procedures::callNamed(fo, QStringLiteral("UgyfelRogzites"), r.values());
     tx.commit();
     return kod;

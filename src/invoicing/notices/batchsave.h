@@ -3,6 +3,7 @@
 // The batch window's "Mentés": the chosen rows become premium notices, and every client among them
 // gets one cheque or one numbered invoice of its new notices, all in one transaction.
 
+#include "db/clock.h"
 #include "invoicing/notices/noticestore.h"
 
 #include <QDate>
@@ -43,7 +44,7 @@ struct BatchOutcome {
 // missing company data, no premium-notice article, a cheque id beyond 8 digits) or failure stores
 // nothing. `progress` (optional) hears the rows and clients done out of all.
 BatchOutcome saveBatch(db::Connection& conn, const QList<BatchRow>& rows, bool cheques,
-                       const QString& deadline, const QDate& today = QDate::currentDate(),
+                       const QString& deadline, const QDate& today = clock::today(),
                        const std::function<void(int done, int all)>& progress = {});
 
 }  // namespace kelvora::invoicing::notices

@@ -11,6 +11,7 @@
 #include "common/widgets/gridfill.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
+#include "db/clock.h"
 #include "invoicing/notices/enterwatch.h"
 #include "invoicing/notices/listsearch.h"
 #include "invoicing/notices/noticeprint.h"
@@ -328,7 +329,7 @@ void FrmKeziDijeloir::kereses() {
 
 void FrmKeziDijeloir::levalogat() {
     allapot_ = 1;
-    TxtFizhat->setText(legacy::dateText(QDate::currentDate().addDays(8)));
+    TxtFizhat->setText(legacy::dateText(clock::today().addDays(8)));
     listak_.lists[1].clear();
     racsTolt(1);
     const auto hatarnap = legacy::parseDate(TxtDVizsg[0]->text().trimmed());
@@ -373,7 +374,7 @@ void FrmKeziDijeloir::ment() {
     QList<BatchRow> sorok;
     for (const BatchCells& c : listak_.lists[1]) sorok << batchRowOf(c);
     const bool csekk = CmbFizM->currentIndex() == 0;
-    const BatchOutcome o = saveBatch(munkamenet().fo(), sorok, csekk, TxtFizhat->text(), QDate::currentDate(),
+    const BatchOutcome o = saveBatch(munkamenet().fo(), sorok, csekk, TxtFizhat->text(), clock::today(),
                                      [this](int kesz, int osszes) {
                                          Folyamat->setMaximum(osszes);
                                          Folyamat->setValue(kesz);

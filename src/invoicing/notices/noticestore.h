@@ -7,6 +7,7 @@
 // twice or free the notices of a newer cheque.
 
 #include "common/invoicing/invoicelines.h"
+#include "db/clock.h"
 #include "db/resultset.h"
 
 #include <QDate>
@@ -85,7 +86,7 @@ struct IssueRequest {
     QDate deadline;
     bool fulfilledAtStart = false;
     bool number = false;
-    QDate today = QDate::currentDate();
+    QDate today = clock::today();
     IssueBatch* batch = nullptr;  // set inside a batch's job transaction
 };
 

@@ -3,6 +3,7 @@
 #include "commission/closing/posting.h"
 #include "commission/import/loaditems.h"
 #include "db/claim.h"
+#include "db/clock.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
@@ -66,7 +67,7 @@ db::ResultSet postItems(db::Connection& conn, QVariantList& a) {
     if (scope.items.isEmpty()) return {};
     scope.invoiceLine = line;
     const commission::closing::PostingOutcome out =
-        commission::closing::postLoadedCommission(conn, user, QDate::currentDate(), {}, scope);
+        commission::closing::postLoadedCommission(conn, user, clock::today(), {}, scope);
     if (out.posted == scope.items.size()) return {};
     QStringList text{commissionItemsWaitingText(int(scope.items.size()) - out.posted)};
     for (const QString& t : {commission::closing::ambiguousPolicyText(out.ambiguous),

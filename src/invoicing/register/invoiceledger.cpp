@@ -2,6 +2,7 @@
 
 #include "common/invoicing/ledgerfile.h"
 #include "db/claim.h"
+#include "db/clock.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 
@@ -40,7 +41,7 @@ InvoiceLedgerOutcome exportInvoiceLedger(db::Connection& conn, const QDate& from
     // the invoice view's last three columns are never written; the counter view is cut alike
     const int written = std::max(0, invoices.fieldCount() - 3);
     const int number = freeLedgerFileNumber(kBase);
-    QStringList lines = ledgerHeader(QDateTime::currentDateTime(), firm, user);
+    QStringList lines = ledgerHeader(clock::now(), firm, user);
     int sequence = 0;
     for (int i = 0; i < invoices.recordCount(); ++i)
         lines << ledgerRecord(invoices, i, written, 3, ++sequence, number);

@@ -2,6 +2,7 @@
 
 #include "common/invoicing/invoicenumbers.h"
 #include "db/claim.h"
+#include "db/clock.h"
 #include "db/connection.h"
 #include "db/dialect.h"
 #include "invoicing/invoicestore.h"
@@ -133,7 +134,7 @@ std::optional<QString> numberBeforeCopyPrint(db::Connection& conn, int invoice, 
                  {t.nert, t.aert, t.nert + t.aert, t.alapNert + t.alapAert, invoice});
     SzamlaszamKeres k;
     const QDate kelt = row.at(0, 3).toDate();
-    k.ev = QString::number(kelt.isValid() ? kelt.year() : QDate::currentDate().year());
+    k.ev = QString::number(kelt.isValid() ? kelt.year() : clock::today().year());
     k.szamla = invoice;
     k.sztornozott = tip == 1 ? row.at(0, 2).toInt() : 0;
     k.kezdoSzam = kezdo;

@@ -17,6 +17,7 @@
 #include "common/widgets/modal.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
+#include "db/clock.h"
 #include "db/connection.h"
 #include "db/paths.h"
 #include "invoicing/register/banklinesettlement.h"
@@ -326,7 +327,7 @@ FrmSzla::FrmSzla(QWidget* parent) : QWidget(parent) {
                                     QStringLiteral("Nem teljesített")});
             KomboToltesSzotarbol(CmbFmod, QStringLiteral("4"), QStringLiteral("NEV"), ElsoSorMind);
             CmbFmod->setCurrentIndex(0);
-            const QDate today = QDate::currentDate();
+            const QDate today = clock::today();
             for (int i = 0; i < 4; ++i)
                 TxtD[size_t(i)]->setValue(i % 2 == 0 ? today.addDays(-45) : today.addDays(11));
             db::ResultSet partners = registerPartners(munkamenet().fo(), filter(), true);

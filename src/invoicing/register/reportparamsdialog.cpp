@@ -5,6 +5,7 @@
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/datefield.h"
+#include "db/clock.h"
 #include "db/connection.h"
 #include "invoicing/windowkit.h"
 #include "reports/reportrequest.h"
@@ -53,8 +54,8 @@ FrmNymtPar::FrmNymtPar(QWidget* parent) : QWidget(parent) {
             cmbPartner->setCurrentIndex(0);
         },
         kCaption);
-    TxtD[0]->setValue(QDate::currentDate().addDays(-31));
-    TxtD[1]->setValue(QDate::currentDate());
+    TxtD[0]->setValue(clock::today().addDays(-31));
+    TxtD[1]->setValue(clock::today());
 }
 
 void FrmNymtPar::CmdB_Click(int index) {

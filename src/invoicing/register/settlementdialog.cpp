@@ -5,6 +5,7 @@
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/widgets/datefield.h"
+#include "db/clock.h"
 #include "invoicing/register/settlementanswer.h"
 #include "invoicing/windowkit.h"
 
@@ -47,7 +48,7 @@ FrmDatumbe::FrmDatumbe(QWidget* parent) : QDialog(parent) {
     const Munkamenet& m = munkamenet();
     if (m.KiegyenlitesDatum.isNull() || !m.KiegyenlitesDatum.isValid()) {
         CmbTelj->setCurrentIndex(0);
-        TxtD->setValue(QDate::currentDate());
+        TxtD->setValue(clock::today());
         txtOsszeg->clear();
     } else {
         CmbTelj->setCurrentIndex(1);

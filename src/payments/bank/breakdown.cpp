@@ -2,6 +2,7 @@
 
 #include "common/rules/legacy.h"
 #include "db/claim.h"
+#include "db/clock.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "payments/bank/bankjobs.h"
@@ -139,7 +140,7 @@ void storeBreakdownRow(db::Connection& conn, const BreakdownRow& r, const Breakd
         QVariantList v = shared;
         if (!r.debit) {
             v << (isFirstPremiumTitle(p.legalTitle) ? 0 : -1) << p.statementNumber << p.statementDate
-              << p.item << p.user << QDate::currentDate();
+              << p.item << p.user << clock::today();
             conn.execute(
                 QStringLiteral("INSERT INTO d_befizetesek (CsekkAzon, Biztosito, Modozat, Rendszam, "
                                "SzerzodoNeve, SzerzCimIrszam, SzerzCimVaros, SzerzCimUtca, Befizetett, "
@@ -148,7 +149,7 @@ void storeBreakdownRow(db::Connection& conn, const BreakdownRow& r, const Breakd
                                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
                 v);
         } else {
-            v << p.item << p.item << p.statementDate << p.user << QDate::currentDate();
+            v << p.item << p.item << p.statementDate << p.user << clock::today();
             conn.execute(QStringLiteral(
                              "INSERT INTO D_tovabbutalasok (CsekkAzon, Biztosito, Modozat, Rendszam, "
                              "SzerzodoNeve, SzerzCimIrszam, SzerzCimVaros, SzerzCimUtca, elutaltosszeg, "

@@ -2,6 +2,7 @@
 
 #include "common/rules/legacy.h"
 #include "db/claim.h"
+#include "db/clock.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "payments/bank/bankjobs.h"
@@ -31,7 +32,7 @@ void insertForwardedCopy(db::Connection& conn, qint64 item, const MarkedPayment&
             "Tipus, Rogzitette, rogzdat) SELECT CsekkAzon, Biztosito, Modozat, Rendszam, "
             "SzerzodoNeve, SzerzCimIrszam, SzerzCimVaros, SzerzCimUtca, MABISZdij, KtvSzam, "
             "Ajanlatszam, BefizetesDatum, ?, 1, 1, ?, ?, ?, ?, ?, ? FROM d_befizetesek WHERE ID = ?"),
-        {m.amount, item, item, valueDate, m.type, user, QDate::currentDate(), m.payment});
+        {m.amount, item, item, valueDate, m.type, user, clock::today(), m.payment});
 }
 
 // What is still open on the cheque and type of each chosen payment must cover what this item

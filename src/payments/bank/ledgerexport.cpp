@@ -4,6 +4,7 @@
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "db/claim.h"
+#include "db/clock.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "payments/bank/bankjobs.h"
@@ -124,7 +125,7 @@ LedgerOutcome exportBankItems(db::Connection& conn, const LedgerRequest& r,
     const int accountColumn = rows.fieldIndex(QStringLiteral("Bankszla_id"));
     // the file's text, encoded a thousand records at a time
     QStringEncoder enc("windows-1250");
-    QByteArray bytes = enc.encode(headerText(ledgerHeader(QDateTime::currentDateTime(), r.firm, r.user)));
+    QByteArray bytes = enc.encode(headerText(ledgerHeader(clock::now(), r.firm, r.user)));
     QVector<qint64> items;
     items.reserve(rows.recordCount());
     const QStringList prefixes = ledgerFieldPrefixes(rows, written);
@@ -171,7 +172,7 @@ LedgerOutcome exportInvoices(db::Connection& conn, const LedgerRequest& r) {
     const int written = invoices.fieldCount() - 3;
     db::JobTransaction tx(conn, kLedgerJob);
     const int number = freeLedgerFileNumber(kInvoiceBase);
-    QStringList lines = ledgerHeader(QDateTime::currentDateTime(), r.firm, r.user);
+    QStringList lines = ledgerHeader(clock::now(), r.firm, r.user);
     int sequence = 0;
     for (int i = 0; i < invoices.recordCount(); ++i)
         lines << ledgerRecord(invoices, i, written, 3, ++sequence, number);

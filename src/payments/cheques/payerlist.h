@@ -5,6 +5,7 @@
 // current postal list into a bank item's payer rows, and the two lists of the tab. Plain
 // functions; the tab (payerlisttab.h) collects the values and shows the answers.
 
+#include "db/clock.h"
 #include "db/resultset.h"
 
 #include <QDate>
@@ -55,7 +56,7 @@ QString duplicateIdentifierQuestion();
 // answers the duplicate question; `today` is the day the date range is measured from.
 TypedPaymentOutcome recordTypedPayment(db::Connection& conn, const TypedPayment& entry,
                                        const std::function<bool(const QString&)>& ask,
-                                       const QDate& today = QDate::currentDate());
+                                       const QDate& today = clock::today());
 
 // The positions 1 to 18 of D_BefListaModosit for an entry (`document` the invoice's or cheque's
 // azon for those kinds).
