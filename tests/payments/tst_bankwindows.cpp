@@ -315,7 +315,9 @@ class TestBankWindows : public QObject {
         QCOMPARE(w->grid(2)->textMatrix(1, 0), QStringLiteral("A"));
         QCOMPARE(legacy::val(w->grid(2)->textMatrix(1, 2)), 1000.0);
         QCOMPARE(w->grid(4)->rows(), 2);
-        QCOMPARE(w->grid(4)->table()->item(0, 1)->text(), QStringLiteral("✓"));
+        // the tick picture of the installation's icons, its text empty
+        QVERIFY(w->grid(4)->cellHasPicture(1, 1));
+        QCOMPARE(w->grid(4)->textMatrix(1, 1), QString());
         QVERIFY(w->button(1)->isEnabled());
         // a new item starts from empty fields
         w->CmdB_Click(5);

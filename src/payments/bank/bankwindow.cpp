@@ -522,23 +522,13 @@ void BankWindow::setMark(int gridIndex, int row, bool marked) {
 void BankWindow::showPicture(int gridIndex, int row, bool marked) {
     Racs* g = grid(gridIndex);
     const int pictureColumn = gridIndex == 9 ? 0 : 1;
-    QTableWidgetItem* item = g->table()->item(row - g->fixedRows(), pictureColumn);
-    if (!item) {
-        g->setTextMatrix(row, pictureColumn, QString());
-        item = g->table()->item(row - g->fixedRows(), pictureColumn);
+    // the picked rows show the tick; grid 9 shows both pictures
+    if (marked || gridIndex == 9) {
+        g->setCellTick(row, pictureColumn, marked);
+        return;
     }
-    if (!item) return;
-    const QString picture =
-        QDir(installFolder()).filePath(marked ? QStringLiteral("yes.gif") : QStringLiteral("no.gif"));
-    item->setIcon(QIcon());
-    if (QFileInfo::exists(picture) && (marked || gridIndex == 9)) {
-        item->setIcon(QIcon(picture));
-        item->setText(QString());
-    } else if (gridIndex == 9 || marked) {
-        item->setText(marked ? QStringLiteral("✓") : QStringLiteral("–"));
-    } else {
-        item->setText(QString());
-    }
+    g->setCellPicture(row, pictureColumn, QIcon());
+    g->setTextMatrix(row, pictureColumn, QString());
 }
 
 void BankWindow::BanktetelReszletezoTolt() {

@@ -104,7 +104,7 @@ bool isClientRewriteTitle(int legalTitle) {
 }
 
 std::optional<QString> payerItemRefusal(const PayerItemEntry& e) {
-    if (e.amount.trimmed().isEmpty() || legacy::val(e.amount) == 0)
+    if (e.amount.trimmed().isEmpty() || legacy::valDecimalComma(e.amount) == 0)
         return QStringLiteral("Érvénytelen összeg!");
     if (e.legalTitle < 0) return QStringLiteral("Jogcím nincs megadva!");
     if (e.titleClass == 3 && e.chosenCheque < 1) return QStringLiteral("Hibás csekkszám nincs kiválasztva!");

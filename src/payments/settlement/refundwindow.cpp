@@ -62,7 +62,7 @@ void fill(Racs* g, int mode, db::ResultSet& rs, const QStringList& fields) {
 
 // A picture of the installation folder on a button without caption; its sign when the file is missing.
 void pictureButton(QPushButton* b, const QString& file, const QString& sign, const QString& tip) {
-    const QString picture = QDir(installFolder()).filePath(file);
+    const QString picture = installPath(QStringLiteral("icons/") + file);
     if (QFileInfo::exists(picture))
         b->setIcon(QIcon(picture));
     else
@@ -362,12 +362,12 @@ void RefundWindow::NyitottEgyenlegekTolt() {
 }
 
 void RefundWindow::showTick(int row, bool on) {
+    if (on) {
+        candidates_->setCellTick(row, 1, true);
+        return;
+    }
+    candidates_->setCellPicture(row, 1, QIcon());
     candidates_->setTextMatrix(row, 1, QString());
-    QTableWidgetItem* item = candidates_->table()->item(row - candidates_->fixedRows(), 1);
-    if (!item) return;
-    const QString picture = QDir(installFolder()).filePath(QStringLiteral("yes.gif"));
-    item->setIcon(on && QFileInfo::exists(picture) ? QIcon(picture) : QIcon());
-    item->setText(on && !QFileInfo::exists(picture) ? QStringLiteral("✓") : QString());
 }
 
 void RefundWindow::KijeloltOsszegSzamol() {
