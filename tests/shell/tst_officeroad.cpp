@@ -29,12 +29,17 @@
 #include "contracts/editor/documentspage.h"
 #include "db/connectiontext.h"
 #include "db/schema.h"
+#include "fleets/fleetwindow.h"
 #include "insurerlists/inforcewindow.h"
+#include "lists/statisticswindow.h"
 #include "logintestkit.h"
 #include "masterdata/agenteditor.h"
 #include "masterdata/insurerwindow.h"
 #include "masterdata/modewindow.h"
+#include "payments/cheques/chequewindows.h"
 #include "reports/holdingswindow.h"
+#include "reports/reportoutput.h"
+#include "reports/reportwindow.h"
 #include "scriptedprompter.h"
 #include "shell/firststart.h"
 #include "shell/loginprofile.h"
@@ -45,6 +50,9 @@
 #include "shell/registration.h"
 #include "shell/secretstore.h"
 #include "shell/startup.h"
+#include "stationery/intakewindow.h"
+#include "stationery/issuewindow.h"
+#include "stationery/typewindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -57,7 +65,9 @@
 #include <QListView>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +83,31 @@ template <typename W>
 W* opened(const QString& form) {
     QWidget* w = FoAblak::instance()->openForm(form);
     return dynamic_cast<W*>(w);
+}
+
+// A window opened by its main-menu entry, as the user does; nothing when the entry is out of reach.
+template <typename W>
+W* fromMenu(const char* entry, const QString& form) {
+    FoAblak* main = FoAblak::instance();
+    if (!main->isReachable(QString::fromUtf8(entry))) return nullptr;
+    main->entry(QString::fromUtf8(entry))->trigger();
+    QApplication::processEvents();
+    return dynamic_cast<W*>(main->openWindow(form));
+}
+
+// Leaves a field as the user does with the Tab key: its focus-out handler runs.
+void leave(QWidget* w) {
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(w, &out);
+}
+
+// The report window the last print opened, printing to a PDF file of `path`.
+reports::Nyomtat* reportWindowTo(const QString& path) {
+    auto* n = qobject_cast<reports::Nyomtat*>(FoAblak::instance()->openWindow(QStringLiteral("Nyomtat")));
+    if (!n) return nullptr;
+    n->printer()->setOutputFormat(QPrinter::PdfFormat);
+    n->printer()->setOutputFileName(path);
+    return n;
 }
 
 // Closes a feature window as the user does: its frame in the main window's working area.
@@ -517,6 +552,34 @@ class TestOfficeRoad : public QObject {
         closeForm(w);
     }
 
+    // "Flottakezelés": a fleet of the client with its insurer, the contract put in it.
+    void fleet() {
+        test::ScriptedPrompter p;
+        auto* w = fromMenu<fleets::FrmFlotta>("mnuFlotta", QStringLiteral("FrmFlotta"));
+        QVERIFY(w);
+        const auto key = [&](const char* control, int index) {
+            return w->mezok().control(fieldKey(control, index));
+        };
+        typeIntoPicker(w->mezok().as<TobboszlopKombo>(QStringLiteral("CmbBoxÜgyfél")), QStringLiteral("Ács"));
+        press(key("CmdB", 0));
+        w->mezok().as<QLineEdit>(QStringLiteral("TxtNév"))->setText(QStringLiteral("Ács család"));
+        choose(w->mezok().as<QComboBox>(QStringLiteral("CmbBiztosító")), QStringLiteral("Generali Budapest"));
+        press(key("CmdB", 4));
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        QCOMPARE(scalar("SELECT NEV FROM D_FLOTTA WHERE UGYFEL = ?", {clientKey_}).toString(),
+                 QStringLiteral("Ács család"));
+        press(key("CmdB", 5));
+        auto* outside = w->mezok().as<Racs>(fieldKey("FGData", 2));
+        QCOMPARE(outside->rows(), 2);  // the heading and the client's contract with the insurer
+        outside->setRow(1);
+        Q_EMIT outside->dblClick();
+        press(key("CmdB", 6));
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        QCOMPARE(scalar("SELECT szerz FROM d_flotta_szerz").toInt(), contractKey_);
+        QCOMPARE(w->szerzodesSorok(0).size(), 1);
+        closeForm(w);
+    }
+
     // The insurer's in-force list: its first profile made in the window (tab-separated text with a
     // heading line: policy number, client, annual premium), then its list loaded.
     void inForceList() {
@@ -545,6 +608,116 @@ class TestOfficeRoad : public QObject {
         press(w->Command1);
         QCOMPARE(p.lastText(), QStringLiteral("Betöltés vége!"));
         QCOMPARE(scalar("SELECT evesdij FROM allomany WHERE ktvszam = 'K-900'").toDouble(), 132000.0);
+        closeForm(w);
+    }
+
+    // Stationery of the insurer: its first type defined, ten proposals taken in, five of them issued
+    // to the agent on a printed issue sheet.
+    void stationery() {
+        test::ScriptedPrompter p;
+        const QString insurer = QStringLiteral("Generali-Providencia Biztosító Zrt.");
+        auto* types = fromMenu<stationery::NyomtTip>("NyomTipDef", QStringLiteral("NyomtTip"));
+        QVERIFY(types);
+        pick(types->FőBizt, insurer);
+        pick(types->Módozat, QStringLiteral("Kötelező gépjármű-felelősségbiztosítás"));
+        types->NyomtNév->setText(QStringLiteral("KGFB ajánlat"));
+        press(types->Rögzít);
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        QCOMPARE(count("\"Nyomtatványtipusok\" WHERE AjBiztosit = 'GEN'"), 1);
+        closeForm(types);
+
+        auto* intake = fromMenu<stationery::NyomtBevet>("NyomtBev", QStringLiteral("NyomtBevét"));
+        QVERIFY(intake);
+        intake->FőBizt->lineEdit()->setFocus();
+        pick(intake->FőBizt, insurer);
+        intake->NyomtTip->lineEdit()->setFocus();  // leaving the insurer lists its types
+        pick(intake->NyomtTip, QStringLiteral("KGFB ajánlat"));
+        intake->Sorszám1->setFocus();
+        intake->Sorszám1->setText(QStringLiteral("1000"));
+        intake->Sorszám2->setText(QStringLiteral("1009"));
+        press(intake->findChild<QPushButton*>(QStringLiteral("Rögzít")));
+        QCOMPARE(p.lastText(), QStringLiteral("A nyomtatványok bevételezése megtörtént."));
+        QCOMPARE(count("\"Nyomtatványok\" WHERE NyBiztosit = 'GEN' AND \"NyÁllapot\" = 1"), 10);
+        closeForm(intake);
+
+        auto* issue = fromMenu<stationery::NyomtKiad>("NyKiad", QStringLiteral("NyomtKiad"));
+        QVERIFY(issue);
+        pick(issue->FőBizt, insurer);
+        pick(issue->NyomtTip, QStringLiteral("KGFB ajánlat"));
+        issue->Sorszám1->setText(QStringLiteral("1000"));
+        issue->Sorszám2->setText(QStringLiteral("1004"));
+        leave(issue->Sorszám2);
+        typeIntoPicker(issue->ÜK1, QStringLiteral("Kov"));
+        QCOMPARE(issue->ÜK1->text(), QStringLiteral("Kovács Béla"));
+        leave(issue->ÜK1->lineEdit());
+        p.clear();
+        press(issue->Rögzít);
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        QCOMPARE(issue->Kiadottak->rows(), 2);
+        press(issue->Nyomtatas);
+        const QString pdf = dir_.filePath(QStringLiteral("kiadas_") + test::currentBackend() + ".pdf");
+        reports::Nyomtat* sheet = reportWindowTo(pdf);
+        QVERIFY(sheet);
+        sheet->printClicked();  // "Sikeres volt a nyomtatás?" answered Yes
+        QCOMPARE(p.lastText(), QStringLiteral("Sikeres volt a nyomtatás?"));
+        const QString printed = test::readPdf(pdf).all();
+        QVERIFY2(printed.contains(QStringLiteral("Kovács Béla")) && printed.contains(QStringLiteral("1004")),
+                 qPrintable(printed));
+        QCOMPARE(count(QStringLiteral("\"Nyomtatványok\" WHERE \"NyÁllapot\" = 2 AND \"NyÜzletkötő\" = %1")
+                           .arg(agentKey_)),
+                 5);
+        closeForm(issue);
+    }
+
+    // "Csekkek nyomtatása": two first-premium cheque forms of the insurer's motor liability for the
+    // agent, numbered and handed to the report window.
+    void cheques() {
+        test::ScriptedPrompter p;
+        auto* w = fromMenu<payments::ChequeFormIssue>("CsekNyomt", payments::ChequeFormIssue::formName());
+        QVERIFY(w);
+        w->insurer()->setCurrentIndex(w->insurer()->findText(QStringLiteral("GEN"), Qt::MatchEndsWith));
+        QVERIFY(w->insurer()->currentIndex() >= 0);
+        w->mode()->setCurrentIndex(w->mode()->findData(22));
+        QVERIFY(w->mode()->currentIndex() >= 0);
+        typeIntoPicker(w->agent(), QStringLiteral("Kov"));
+        QCOMPARE(w->agent()->value().toInt(), agentKey_);
+        w->count()->setText(QStringLiteral("2"));
+        press(w->findChild<QPushButton*>(QStringLiteral("cmbNyomtat")));
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        QCOMPARE(count(QStringLiteral("\"Nyomtatványok\" WHERE NyModozat = -3 AND NyBiztosit = 'GEN' AND "
+                                      "\"NyÜzletkötő\" = %1")
+                           .arg(agentKey_)),
+                 2);
+        const QString pdf = dir_.filePath(QStringLiteral("csekk_") + test::currentBackend() + ".pdf");
+        reports::Nyomtat* n = reportWindowTo(pdf);
+        QVERIFY(n && n->shown());
+        QCOMPARE(n->shown()->report.data.main.recordCount(), 2);
+        n->printClicked();
+        QVERIFY(QFile::exists(pdf));
+        closeForm(n);
+        closeForm(w);
+    }
+
+    // "Grafikonok": the company's chart of the contracts' start month.
+    void chart() {
+        test::ScriptedPrompter p;
+        auto* w = fromMenu<lists::FrmStatisztika>("mnuGrafikonok", QStringLiteral("frmStatisztika"));
+        QVERIFY(w);
+        QTest::mouseClick(w->optSzint[0], Qt::LeftButton);
+        const int from = w->cmbIdoszak[0]->findText(QStringLiteral("2026.03"));
+        QVERIFY2(from >= 0, qPrintable(QString::number(w->cmbIdoszak[0]->count())));
+        w->cmbIdoszak[0]->setCurrentIndex(from);
+        QVERIFY(w->cmbIdoszak[1]->isVisible());
+        w->cmbIdoszak[1]->setCurrentIndex(w->cmbIdoszak[1]->findText(QStringLiteral("2026.03")));
+        press(w->cmbReportkeszit);
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        QVERIFY(w->shownLayout());
+        const auto& charts = w->shownLayout()->pages.at(0).charts;
+        QCOMPARE(charts.size(), 1);
+        QCOMPARE(charts.at(0).categories, QStringList{QStringLiteral("2026.03")});
+        const QString pdf = dir_.filePath(QStringLiteral("grafikon_") + test::currentBackend() + ".pdf");
+        reports::writePdf(*w->shownLayout(), pdf);
+        QVERIFY(test::readPdf(pdf).all().contains(QStringLiteral("Termelési statisztika")));
         closeForm(w);
     }
 
@@ -646,14 +819,29 @@ class TestOfficeRoad : public QObject {
     }
 
     void newOfficeWalksItsRoad() {
-        for (auto step :
-             {&TestOfficeRoad::firstStartAndLogin, &TestOfficeRoad::insurer, &TestOfficeRoad::mode,
-              &TestOfficeRoad::agent, &TestOfficeRoad::client, &TestOfficeRoad::contractStored,
-              &TestOfficeRoad::contractChanged, &TestOfficeRoad::contractReopened,
-              &TestOfficeRoad::paperCommission, &TestOfficeRoad::statementLayoutAndLoad,
-              &TestOfficeRoad::posting, &TestOfficeRoad::closing, &TestOfficeRoad::agentStatementPdf,
-              &TestOfficeRoad::listPdf, &TestOfficeRoad::brokkaFile, &TestOfficeRoad::documentsPage,
-              &TestOfficeRoad::inForceList, &TestOfficeRoad::newUserWithMenu, &TestOfficeRoad::backup}) {
+        for (auto step : {&TestOfficeRoad::firstStartAndLogin,
+                          &TestOfficeRoad::insurer,
+                          &TestOfficeRoad::mode,
+                          &TestOfficeRoad::agent,
+                          &TestOfficeRoad::client,
+                          &TestOfficeRoad::contractStored,
+                          &TestOfficeRoad::contractChanged,
+                          &TestOfficeRoad::contractReopened,
+                          &TestOfficeRoad::paperCommission,
+                          &TestOfficeRoad::statementLayoutAndLoad,
+                          &TestOfficeRoad::posting,
+                          &TestOfficeRoad::closing,
+                          &TestOfficeRoad::agentStatementPdf,
+                          &TestOfficeRoad::listPdf,
+                          &TestOfficeRoad::brokkaFile,
+                          &TestOfficeRoad::documentsPage,
+                          &TestOfficeRoad::fleet,
+                          &TestOfficeRoad::inForceList,
+                          &TestOfficeRoad::stationery,
+                          &TestOfficeRoad::cheques,
+                          &TestOfficeRoad::chart,
+                          &TestOfficeRoad::newUserWithMenu,
+                          &TestOfficeRoad::backup}) {
             (this->*step)();
             if (QTest::currentTestFailed()) return;
         }
