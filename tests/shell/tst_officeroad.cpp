@@ -31,6 +31,10 @@
 #include "db/schema.h"
 #include "fleets/fleetwindow.h"
 #include "insurerlists/inforcewindow.h"
+#include "invoicing/codetablewindow.h"
+#include "invoicing/companywindow.h"
+#include "invoicing/invoiceeditor.h"
+#include "invoicing/invoicewindow.h"
 #include "lists/statisticswindow.h"
 #include "logintestkit.h"
 #include "masterdata/agenteditor.h"
@@ -550,6 +554,103 @@ class TestOfficeRoad : public QObject {
         QVERIFY(note->text().contains(QStringLiteral("Szkennelés")));
         QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
         closeForm(w);
+    }
+
+    // The office's bank in the code table, its account and the company's data in "Cég adatok".
+    void companyData() {
+        test::ScriptedPrompter p;
+        auto* codes = fromMenu<invoicing::FrmSzotar>("mnuSzotar", invoicing::FrmSzotar::formName());
+        QVERIFY(codes);
+        int banks = -1;
+        for (int r = codes->FGAdat[0]->fixedRows(); r < codes->FGAdat[0]->rows(); ++r)
+            if (codes->FGAdat[0]->textMatrix(r, 1) == QStringLiteral("Bankok")) banks = r;
+        QVERIFY(banks > 0);
+        codes->FGAdat[0]->setRow(banks);
+        codes->racsKattintas(1);
+        press(codes->CmdB[0]);
+        codes->TxtKód->setText(QStringLiteral("OTP"));
+        codes->TxtNév->setText(QStringLiteral("OTP Bank"));
+        codes->TxtÉrték->setText(QStringLiteral("OTPVHUHB"));
+        press(codes->CmdB[3]);
+        QCOMPARE(codes->uzemmod(), 0);
+        closeForm(codes);
+
+        auto* w = fromMenu<invoicing::FrmCeg>("mnuCeg", invoicing::FrmCeg::formName());
+        QVERIFY(w);
+        w->Lapok->setCurrentIndex(1);
+        press(w->CmdB[3]);
+        w->TxtBszla->setText(QStringLiteral("11700000-1"));
+        press(w->CmdB[1]);
+        QCOMPARE(w->uzemmod(), 0);
+        w->Lapok->setCurrentIndex(0);
+        press(w->CmdB[0]);
+        w->TxtNév->setText(QStringLiteral("Alkusz Kft."));
+        w->TxtIrsz->setText(QStringLiteral("1111"));
+        w->TxtVaros->setText(QStringLiteral("Budapest"));
+        w->TxtCim->setText(QStringLiteral("Fő utca 1."));
+        w->TxtAdosz->setText(QStringLiteral("12345678-2-41"));
+        w->CmbValuta->setCurrentIndex(w->CmbValuta->findText(QStringLiteral("HUF")));
+        w->CmbBankszla->setCurrentIndex(0);
+        press(w->CmdB[1]);
+        QCOMPARE(w->uzemmod(), 0);
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        QCOMPARE(scalar("SELECT NEV FROM CEG").toString(), QStringLiteral("Alkusz Kft."));
+        QCOMPARE(count("bankszla"), 1);
+        closeForm(w);
+    }
+
+    // The report window of an invoice print, printed to `pdf`: the text of the file.
+    QString invoicePrinted(invoicing::FrmInvoice* f, const QString& pdf) {
+        reports::Nyomtat* report = reportWindowTo(pdf);
+        if (!report) return QString();
+        QTest::mouseClick(report->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        QApplication::processEvents();
+        return f->isEnabled() && QFile::exists(pdf) ? test::readPdf(pdf).all() : QString();
+    }
+
+    // "&Számlázás": an invoice to the insurer with one line, printed, then its credit note printed.
+    void invoiceAndCreditNote() {
+        test::ScriptedPrompter p;
+        auto* f = fromMenu<invoicing::FrmInvoice>("szamlazas", invoicing::FrmInvoice::formName());
+        QVERIFY(f);
+        press(f->CmdB[5]);
+        QCOMPARE(f->editor().SzerkesztesiMod, 1);
+        choose(f->cmbPartner, QStringLiteral("Generali Budapest"));
+        f->CmbFizmód->setCurrentIndex(f->CmbFizmód->findText(QStringLiteral("Átutalás")));
+        QVERIFY(f->CmbFizmód->currentIndex() >= 0);
+        f->CmbBankSzla->setCurrentIndex(0);
+        press(f->CmdB[0]);
+        f->TxtTétel->setText(QStringLiteral("Díjbeszedés"));
+        f->TxtMenny->setText(QStringLiteral("3"));
+        f->TxtÁr->setText(QStringLiteral("10,5"));
+        press(f->CmdB[3]);
+        QCOMPARE(f->TxtBért->text(), QStringLiteral("42 HUF"));
+        p.clear();
+        press(f->CmdB[7]);
+        QVERIFY2(!f->isEnabled(), qPrintable(p.texts().join('|')));
+        const QString year = QString::number(QDate::currentDate().year());
+        const QString invoice =
+            invoicePrinted(f, dir_.filePath(QStringLiteral("szamla_") + test::currentBackend() + ".pdf"));
+        for (const QString& s :
+             {QStringLiteral("SZ/%1/00001").arg(year), QStringLiteral("Alkusz Kft."),
+              QStringLiteral("Generali Budapest"), QStringLiteral("Díjbeszedés"), QStringLiteral("42")})
+            QVERIFY2(invoice.contains(s), qPrintable(s + " / " + p.texts().join('|') + " / " + invoice));
+        QCOMPARE(f->editor().SzerkesztesiMod, 0);
+        const int invoiceKey = f->editor().SzamlaAzon;
+
+        press(f->CmdB[6]);
+        QCOMPARE(f->editor().SzerkesztesiMod, 3);
+        press(f->CmdB[7]);
+        QVERIFY2(!f->isEnabled(), qPrintable(p.texts().join('|')));
+        const QString credit =
+            invoicePrinted(f, dir_.filePath(QStringLiteral("jovairas_") + test::currentBackend() + ".pdf"));
+        for (const QString& s :
+             {QStringLiteral("ST/%1/00001").arg(year),
+              QStringLiteral("Stornózott számla: SZ/%1/00001").arg(year), QStringLiteral("-42")})
+            QVERIFY2(credit.contains(s), qPrintable(s + " / " + p.texts().join('|') + " / " + credit));
+        QCOMPARE(scalar("SELECT STATUSZ FROM SZLA WHERE AZON = ?", {invoiceKey}).toInt(),
+                 f->editor().SzamlaAzon);
+        closeForm(f);
     }
 
     // "Flottakezelés": a fleet of the client with its insurer, the contract put in it.
