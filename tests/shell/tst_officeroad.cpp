@@ -18,6 +18,7 @@
 #include "commission/entry/entrywindow.h"
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementwindow.h"
+#include "common/rules/installationsettings.h"
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
 #include "common/widgets/formbuilder.h"
@@ -28,7 +29,9 @@
 #include "contracts/editor/contracteditor.h"
 #include "contracts/editor/documentspage.h"
 #include "db/connectiontext.h"
+#include "db/paths.h"
 #include "db/schema.h"
+#include "documents/types/typeswindow.h"
 #include "fleets/fleetwindow.h"
 #include "insurerlists/inforcewindow.h"
 #include "invoicing/codetablewindow.h"
@@ -60,6 +63,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
@@ -68,6 +72,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMdiSubWindow>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
@@ -678,6 +684,65 @@ class TestOfficeRoad : public QObject {
         QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
         QCOMPARE(scalar("SELECT szerz FROM d_flotta_szerz").toInt(), contractKey_);
         QCOMPARE(w->szerzodesSorok(0).size(), 1);
+        closeForm(w);
+    }
+
+    // "&Dokumentumtípusok karbantartása": the office's first contract document type, made active.
+    void documentType() {
+        test::ScriptedPrompter p;
+        QCOMPARE(count("D_DokumentumTipusok"), 0);  // a new database has none
+        auto* w = fromMenu<documents::frmDokumentumTipusok>("mnuDokTipus",
+                                                            documents::frmDokumentumTipusok::formName());
+        QVERIFY(w);
+        w->txtDokumentumTipusa->setText(QStringLiteral("Ajánlat"));
+        press(w->cmbRogzites);
+        QCOMPARE(w->MSFlexGrid1->rows(), 2);
+        w->MSFlexGrid1->setRow(1);
+        Q_EMIT w->MSFlexGrid1->dblClick();
+        press(w->cmbTablaRogzit);
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        QCOMPARE(count("D_DokumentumTipusok WHERE Tipus = 2 AND TipusKod = 1 AND Aktiv = 1"), 1);
+        closeForm(w);
+    }
+
+    // Fax handling switched on by the office's set-up (kelvora-setup --setting 20 --value 1 --note
+    // faxok: no window writes installation settings), a fax of two pages in the fax folder filed
+    // under the contract as its first type, then listed on the contract's documents.
+    void faxFiled() {
+        test::ScriptedPrompter p;
+        InstallationSettings::store(*db_, 20, QStringLiteral("1"), QStringLiteral("faxok"));
+        QDir().mkpath(dataPath(QStringLiteral("faxok")));
+        {
+            QFile f(dataPath(QStringLiteral("faxok/ajanlat.pdf")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QPdfWriter pdf(&f);
+            QPainter painter(&pdf);
+            painter.drawText(100, 100, QStringLiteral("1. oldal"));
+            pdf.newPage();
+            painter.drawText(100, 100, QStringLiteral("2. oldal"));
+        }
+        auto* w = fromMenu<contracts::frmSzerzModosito>("Modosito", QStringLiteral("frmSzerzModosito"));
+        QVERIFY(w);
+        choose(w->v<QComboBox>("KerAdat"), QStringLiteral("Kötvényszám"));
+        typeIntoPicker(w->v<TobboszlopKombo>("Keresendő"), QStringLiteral("K-900"));
+        QCOMPARE(w->allapot.szerzodesKulcs.toInt(), contractKey_);
+        w->SSTab1()->setCurrentIndex(2);
+        auto* sstab3 = w->findChild<QTabWidget*>(QStringLiteral("SSTab3"));
+        QVERIFY(sstab3->isTabVisible(0));
+        sstab3->setCurrentIndex(0);
+        contracts::DocumentsPage* page = w->documentsPage();
+        Racs* faxes = page->grid(0);
+        QCOMPARE(faxes->rows(), 2);
+        faxes->setRow(1);
+        choose(w->findChild<QComboBox*>(QStringLiteral("cmbDokumentumTipus")), QStringLiteral("Ajánlat"));
+        press(w->findChild<QPushButton*>(QStringLiteral("Cmm(4)")));
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        QVERIFY(!QFile::exists(dataPath(QStringLiteral("faxok/ajanlat.pdf"))));
+        QCOMPARE(faxes->rows(), 1);
+        sstab3->setCurrentIndex(1);
+        Racs* docs = page->grid(1);
+        QVERIFY2(docs->rows() >= 2, qPrintable(QString::number(docs->rows())));
+        QCOMPARE(docs->textMatrix(1, 0), QStringLiteral("Ajánlat (1. oldal)"));
         closeForm(w);
     }
 
