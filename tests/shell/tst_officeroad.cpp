@@ -19,13 +19,16 @@
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementwindow.h"
 #include "common/rules/installationsettings.h"
+#include "common/rules/listexport.h"
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
+#include "common/widgets/amountfield.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "contracts/brokka/brokkawindow.h"
+#include "contracts/documents/faxinbox.h"
 #include "contracts/editor/contracteditor.h"
 #include "contracts/editor/documentspage.h"
 #include "db/connectiontext.h"
@@ -43,7 +46,10 @@
 #include "masterdata/agenteditor.h"
 #include "masterdata/insurerwindow.h"
 #include "masterdata/modewindow.h"
+#include "payments/bank/bankwindow.h"
 #include "payments/cheques/chequewindows.h"
+#include "payments/cheques/forwardpanel.h"
+#include "payments/cheques/pendinglistpanel.h"
 #include "reports/holdingswindow.h"
 #include "reports/reportoutput.h"
 #include "reports/reportwindow.h"
@@ -65,8 +71,10 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QDialog>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,6 +86,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QStringEncoder>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,6 +108,7 @@ W* opened(const QString& form) {
 // A window opened by its main-menu entry, as the user does; nothing when the entry is out of reach.
 template <typename W>
 W* fromMenu(const char* entry, const QString& form) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the windows closed before
     FoAblak* main = FoAblak::instance();
     if (!main->isReachable(QString::fromUtf8(entry))) return nullptr;
     main->entry(QString::fromUtf8(entry))->trigger();
@@ -597,6 +608,12 @@ class TestOfficeRoad : public QObject {
         w->TxtAdosz->setText(QStringLiteral("12345678-2-41"));
         w->CmbValuta->setCurrentIndex(w->CmbValuta->findText(QStringLiteral("HUF")));
         w->CmbBankszla->setCurrentIndex(0);
+        // the unit and the VAT rate a new invoice line starts with
+        QVERIFY(w->CmbME->count() > 0 && w->CmbÁFA->count() > 0);
+        w->CmbME->setCurrentIndex(w->CmbME->findText(QStringLiteral("db"), Qt::MatchStartsWith));
+        w->CmbÁFA->setCurrentIndex(w->CmbÁFA->findText(QStringLiteral("27"), Qt::MatchStartsWith));
+        QVERIFY2(w->CmbME->currentIndex() >= 0 && w->CmbÁFA->currentIndex() >= 0,
+                 qPrintable(w->CmbME->itemText(0) + " / " + w->CmbÁFA->itemText(0)));
         press(w->CmdB[1]);
         QCOMPARE(w->uzemmod(), 0);
         QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
@@ -625,12 +642,16 @@ class TestOfficeRoad : public QObject {
         f->CmbFizmód->setCurrentIndex(f->CmbFizmód->findText(QStringLiteral("Átutalás")));
         QVERIFY(f->CmbFizmód->currentIndex() >= 0);
         f->CmbBankSzla->setCurrentIndex(0);
+        // the insurer names no currency of its own: the forint chosen
+        f->CmbValuta->setCurrentIndex(f->CmbValuta->findText(QStringLiteral("HUF")));
+        QVERIFY(f->CmbValuta->currentIndex() >= 0);
         press(f->CmdB[0]);
         f->TxtTétel->setText(QStringLiteral("Díjbeszedés"));
         f->TxtMenny->setText(QStringLiteral("3"));
         f->TxtÁr->setText(QStringLiteral("10,5"));
         press(f->CmdB[3]);
-        QCOMPARE(f->TxtBért->text(), QStringLiteral("42 HUF"));
+        QVERIFY2(f->TxtBért->text() == QStringLiteral("42 HUF"),
+                 qPrintable(f->TxtBért->text() + " / " + p.texts().join('|')));
         p.clear();
         press(f->CmdB[7]);
         QVERIFY2(!f->isEnabled(), qPrintable(p.texts().join('|')));
@@ -687,7 +708,7 @@ class TestOfficeRoad : public QObject {
         closeForm(w);
     }
 
-    // "&Dokumentumtípusok karbantartása": the office's first contract document type, made active.
+    // "&Dokumentumtípusok karbantartása": the office's first contract document type, active as made.
     void documentType() {
         test::ScriptedPrompter p;
         QCOMPARE(count("D_DokumentumTipusok"), 0);  // a new database has none
@@ -697,23 +718,25 @@ class TestOfficeRoad : public QObject {
         w->txtDokumentumTipusa->setText(QStringLiteral("Ajánlat"));
         press(w->cmbRogzites);
         QCOMPARE(w->MSFlexGrid1->rows(), 2);
-        w->MSFlexGrid1->setRow(1);
-        Q_EMIT w->MSFlexGrid1->dblClick();
-        press(w->cmbTablaRogzit);
+        QCOMPARE(w->MSFlexGrid1->textMatrix(1, 2), QStringLiteral("A"));  // a new type is active
         QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
         QCOMPARE(count("D_DokumentumTipusok WHERE Tipus = 2 AND TipusKod = 1 AND Aktiv = 1"), 1);
         closeForm(w);
     }
 
     // Fax handling switched on by the office's set-up (kelvora-setup --setting 20 --value 1 --note
-    // faxok: no window writes installation settings), a fax of two pages in the fax folder filed
+    // faxok: no window writes installation settings), a fax of two pages in the user's fax folder filed
     // under the contract as its first type, then listed on the contract's documents.
     void faxFiled() {
         test::ScriptedPrompter p;
         InstallationSettings::store(*db_, 20, QStringLiteral("1"), QStringLiteral("faxok"));
-        QDir().mkpath(dataPath(QStringLiteral("faxok")));
+        // the administrator is no dispatcher: the faxes come to the user's own folder
+        const QString inbox =
+            contracts::folderOfEntry(dataPath(QStringLiteral("faxok")), munkamenet().FelhasznaloNev);
+        const QString fax = inbox + QStringLiteral("/ajanlat.pdf");
+        QDir().mkpath(inbox);
         {
-            QFile f(dataPath(QStringLiteral("faxok/ajanlat.pdf")));
+            QFile f(fax);
             QVERIFY(f.open(QIODevice::WriteOnly));
             QPdfWriter pdf(&f);
             QPainter painter(&pdf);
@@ -729,15 +752,18 @@ class TestOfficeRoad : public QObject {
         w->SSTab1()->setCurrentIndex(2);
         auto* sstab3 = w->findChild<QTabWidget*>(QStringLiteral("SSTab3"));
         QVERIFY(sstab3->isTabVisible(0));
-        sstab3->setCurrentIndex(0);
+        sstab3->setCurrentIndex(1);
+        sstab3->setCurrentIndex(0);  // the fax tab lists the folder when it is chosen
         contracts::DocumentsPage* page = w->documentsPage();
         Racs* faxes = page->grid(0);
         QCOMPARE(faxes->rows(), 2);
         faxes->setRow(1);
         choose(w->findChild<QComboBox*>(QStringLiteral("cmbDokumentumTipus")), QStringLiteral("Ajánlat"));
+        p.answer(Answer::Yes);
         press(w->findChild<QPushButton*>(QStringLiteral("Cmm(4)")));
-        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
-        QVERIFY(!QFile::exists(dataPath(QStringLiteral("faxok/ajanlat.pdf"))));
+        QCOMPARE(p.texts(), QStringList{QStringLiteral(
+                                "A kiválasztott dokumentum törölve lesz a faxok közül! Biztos vagy benne?")});
+        QVERIFY(!QFile::exists(fax));
         QCOMPARE(faxes->rows(), 1);
         sstab3->setCurrentIndex(1);
         Racs* docs = page->grid(1);
@@ -862,6 +888,157 @@ class TestOfficeRoad : public QObject {
         QVERIFY(QFile::exists(pdf));
         closeForm(n);
         closeForm(w);
+    }
+
+    // The cheque forms the road issued, by number.
+    QStringList chequeNumbers() {
+        QStringList out;
+        const db::ResultSet r =
+            db_->query("SELECT \"NySzáma\" FROM \"Nyomtatványok\" WHERE NyModozat = -3 ORDER BY \"NySzáma\"");
+        for (int i = 0; i < r.recordCount(); ++i) out << QString::number(r.at(i, 0).toLongLong());
+        return out;
+    }
+
+    payments::BankWindow* bank_ = nullptr;
+    QWidget* bankButton(int index) { return bank_->form().control(fieldKey("CmdB", index)); }
+    void bankField(const char* field, const QString& text) {
+        bank_->form().setValue(QString::fromUtf8(field), text);
+    }
+    void bankChoice(const char* combo, const QString& text) {
+        auto* c = bank_->form().as<QComboBox>(QString::fromUtf8(combo));
+        QVERIFY(c);
+        const int i = c->findText(text);
+        QStringList items;
+        for (int k = 0; k < c->count(); ++k) items << c->itemText(k);
+        QVERIFY2(i >= 0, qPrintable(text + " / " + items.join('|')));
+        c->setCurrentIndex(i);
+    }
+    // A new item of the current statement with its value date, amount and title.
+    void bankItem(const QString& valueDate, double amount, const QString& title) {
+        press(bankButton(5));
+        QCOMPARE(bank_->state(), 1);
+        bankField("txtErteknap", valueDate);
+        bank_->form().as<OsszegMezo>(QStringLiteral("txtOsszeg(1)"))->setValue(amount);
+        bankChoice("CmbJogcím", title);
+    }
+
+    // "Új bank kezelés": a statement of the office's account, a first premium of a K&H policy come
+    // in by transfer, broken down and closed, then forwarded to the insurer by an outgoing item, and
+    // the insurer's forward file written (the one insurer whose forward file the program writes).
+    void bankItemForwarded() {
+        test::ScriptedPrompter p;
+        QStringList opened;
+        setListaFajlMegnyito([&](const QString& path) { opened << path; });
+        auto restore = qScopeGuard([] { setListaFajlMegnyito({}); });
+        bank_ = fromMenu<payments::BankWindow>(
+            "mnuBankKezeles", payments::BankWindow::formName(payments::BankWindowKind::Newer));
+        QVERIFY(bank_);
+        QCOMPARE(bank_->grid(0)->rows(), 2);  // the account typed in "Cég adatok"
+        const QString cheque = QStringLiteral("KH-100");
+
+        press(bankButton(10));
+        bankField("TxtKivonat", QStringLiteral("K1"));
+        bankField("TxtKDátum", QStringLiteral("2014.03.03"));
+        bankField("TxtNyitó", QStringLiteral("0"));
+        bankField("TxtZáró", QStringLiteral("20000"));
+        press(bankButton(14));
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        QCOMPARE(count("D_Bank_Kivonat WHERE kivonat = 'K1'"), 1);
+
+        bankItem(QStringLiteral("2014.03.04"), 12000, QStringLiteral("Első díj átutalással"));
+        press(bankButton(8));
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        QCOMPARE(bank_->state(), 0);
+        QCOMPARE(count("D_BankSzamlaDijszedeshez WHERE Osszeg = 12000 AND Betoltve = 0"), 1);
+
+        bank_->grid(1)->setRow(1);
+        press(bankButton(24));
+        QVERIFY(!bank_->breakdownFrame()->isHidden());
+        bankField("txtBankR_csekkazon", cheque);
+        bankField("cmbBankR_biztosito", QStringLiteral("K&H Biztosító Zrt."));
+        bankField("txtBankR_Ktvszam", QStringLiteral("KH-100"));
+        bankField("cmbBankR_szerzodo", QStringLiteral("Ács Ádám"));
+        bankField("txtBankR_Osszeg", QStringLiteral("12000"));
+        bankField("txtBankR_Datum", QStringLiteral("2014.03.02"));
+        p.answer(Answer::Yes);  // the breakdown is the item's amount: closed
+        bank_->cmbBankR_Rogzit_Click();
+        QVERIFY2(bank_->breakdownFrame()->isHidden(), qPrintable(p.texts().join('|')));
+        QCOMPARE(
+            count(QStringLiteral("d_befizetesek WHERE CsekkAzon = '%1' AND Befizetett = 12000").arg(cheque)),
+            1);
+        QCOMPARE(count("D_BankSzamlaDijszedeshez WHERE Betoltve = 1"), 1);
+        p.clear();
+
+        bankItem(QStringLiteral("2014.03.05"), -12000, QStringLiteral("Díjtovábbutalás"));
+        bankChoice("CmbPTípus", QStringLiteral("Csekkszám"));
+        bankField("TxtCsekk", cheque);
+        bank_->CmbPTipus_Click();
+        QCOMPARE(bank_->grid(4)->rows(), 2);
+        bank_->grid(4)->setRow(1);
+        bank_->FGData_DblClick(4);
+        QCOMPARE(bank_->markedTotal(), 12000.0);
+        press(bankButton(8));
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        QCOMPARE(count(QStringLiteral("D_tovabbutalasok WHERE CsekkAzon = '%1' AND elutaltosszeg = 12000")
+                           .arg(cheque)),
+                 1);
+
+        bank_->grid(1)->setRow(2);
+        press(bankButton(27));
+        QVERIFY2(opened.size() == 1, qPrintable(p.texts().join('|')));
+        QCOMPARE(QFileInfo(opened[0]).fileName(), QStringLiteral("KHfeladas0.xls"));
+        QFile file(opened[0]);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray forwarded = file.readAll();
+        QVERIFY2(forwarded.contains("KH-100") && forwarded.contains("000000001200000"),
+                 forwarded.constData());
+    }
+
+    // The post office's payment file of the second cheque form, picked on the bank window's second
+    // tab and loaded against a statement item of its amount.
+    void postalFile() {
+        test::ScriptedPrompter p;
+        QVERIFY(bank_);
+        const QString cheque = chequeNumbers().value(0);
+        QCOMPARE(cheque.size(), 13);
+        bankItem(QStringLiteral("2014.03.05"), 8000, QStringLiteral("Első díj postai csekken"));
+        press(bankButton(8));
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        bank_->grid(1)->setRow(bank_->grid(1)->rows() - 1);
+        QVERIFY(bank_->chosenItem() > 0);
+        const QString line = QStringLiteral("140305117000001234567800000000000001           ") + cheque +
+                             QStringLiteral(
+                                 "000000800010111403"
+                                 "04120030000000101BELSO-AZON-123452014030520140305");
+        const QString path = dir_.filePath(QStringLiteral("posta_") + test::currentBackend() + ".pek");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringEncoder("windows-1250").encode(line + QStringLiteral("\r\n")));
+        f.close();
+        bank_->tabs()->setCurrentIndex(1);
+        auto* panel = bank_->findChild<payments::PendingListPanel*>();
+        QVERIFY(panel);
+        bool shown = false;
+        setModalHandler([&](QDialog& d) {
+            auto* picker = d.findChild<payments::PekFilePicker*>();
+            QVERIFY(picker);
+            shown = true;
+            picker->selectFile(path);
+            picker->cmdKivalaszt_Click();
+            d.accept();
+        });
+        press(panel->findChild<QPushButton*>(QStringLiteral("cmbPEKvalaszt")));
+        setModalHandler({});
+        QVERIFY(shown);
+        QCOMPARE(panel->pendingTotal(), 8000.0);
+        press(panel->findChild<QPushButton*>(QStringLiteral("cmdBetoltes")));
+        QVERIFY2(
+            count(QStringLiteral("d_befizetesek WHERE CsekkAzon = '%1' AND Befizetett = 8000").arg(cheque)) ==
+                1,
+            qPrintable(p.texts().join('|')));
+        QCOMPARE(count("D_BankSzamlaDijszedeshez WHERE Osszeg = 8000 AND Betoltve = 1"), 1);
+        closeForm(bank_);
+        bank_ = nullptr;
     }
 
     // "Grafikonok": the company's chart of the contracts' start month.
@@ -1001,10 +1178,16 @@ class TestOfficeRoad : public QObject {
                           &TestOfficeRoad::listPdf,
                           &TestOfficeRoad::brokkaFile,
                           &TestOfficeRoad::documentsPage,
+                          &TestOfficeRoad::companyData,
+                          &TestOfficeRoad::invoiceAndCreditNote,
+                          &TestOfficeRoad::documentType,
+                          &TestOfficeRoad::faxFiled,
                           &TestOfficeRoad::fleet,
                           &TestOfficeRoad::inForceList,
                           &TestOfficeRoad::stationery,
                           &TestOfficeRoad::cheques,
+                          &TestOfficeRoad::bankItemForwarded,
+                          &TestOfficeRoad::postalFile,
                           &TestOfficeRoad::chart,
                           &TestOfficeRoad::newUserWithMenu,
                           &TestOfficeRoad::backup}) {
