@@ -256,51 +256,76 @@ class TestOfficeRoad : public QObject {
         closeForm(w);
     }
 
-    // The agent "Kovács Béla", code KB1.
-    void agent() {
+    // An agent made in the agents' window: its key.
+    int newAgent(const QString& name, const QString& code) {
         test::ScriptedPrompter p;
         auto* w = opened<UkModosit>(QStringLiteral("ÜkMódosít"));
-        QVERIFY(w);
+        if (!w) return 0;
         QTest::mouseClick(w->CmdB[1], Qt::LeftButton);
-        QCOMPARE(w->Allapot, 1);
-        QVERIFY(w->UjUzletkoto);
-        w->ÜkNév->setText(QStringLiteral("Kovács Béla"));
-        w->ÜkKód->setText(QStringLiteral("KB1"));
+        if (w->Allapot != 1 || !w->UjUzletkoto) return 0;
+        w->ÜkNév->setText(name);
+        w->ÜkKód->setText(code);
         QTest::mouseClick(w->Rögz, Qt::LeftButton);
-        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
-        QCOMPARE(w->Allapot, 0);
-        const db::ResultSet r =
-            db_->query("SELECT UKKOD, UKNEV FROM Uzkot WHERE UKNEV LIKE ?", {QStringLiteral("Kovács Béla%")});
-        QCOMPARE(r.recordCount(), 1);
-        QCOMPARE(r.at(0, 1).toString().trimmed(), QStringLiteral("Kovács Béla"));
-        agentKey_ = r.at(0, 0).toInt();
-        QCOMPARE(w->Kiválasztott->value().toInt(), agentKey_);
+        const db::ResultSet r = db_->query("SELECT UKKOD, UKNEV FROM Uzkot WHERE \"ÜkKódRégi\" = ?", {code});
+        const bool stored = p.requests().isEmpty() && w->Allapot == 0 && r.recordCount() == 1 &&
+                            r.at(0, 1).toString().trimmed() == name &&
+                            w->Kiválasztott->value().toInt() == r.at(0, 0).toInt();
         closeForm(w);
+        return stored ? r.at(0, 0).toInt() : 0;
+    }
+
+    // The agent "Kovács Béla", code KB1.
+    void agent() {
+        agentKey_ = newAgent(QStringLiteral("Kovács Béla"), QStringLiteral("KB1"));
+        QVERIFY(agentKey_ > 0);
+    }
+
+    // A client made in the clients' window with an agent (found by `agentText`) at 100 per cent:
+    // its key.
+    int newClient(const QString& name, const QString& agentText, int agent) {
+        test::ScriptedPrompter p;
+        auto* w = opened<clients::frmUjUgyfelModosito>(QStringLiteral("frmUjUgyfelModosito"));
+        if (!w) return 0;
+        QTest::mouseClick(w->CmdB[0], Qt::LeftButton);
+        if (w->Uzemmod != 1) return 0;
+        w->Név->setText(name);
+        w->CímIrSzám->setText(QStringLiteral("1111"));
+        w->Üzletkötő[0]->setText(agentText);
+        QTest::keyClick(w->Üzletkötő[0]->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+        if (w->Üzletkötő[0]->value().toInt() != agent) return 0;
+        w->Rész[0]->setText(QStringLiteral("100"));
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        const db::ResultSet r = db_->query("SELECT UGKOD FROM Ugyfel WHERE UGNEV = ?", {name});
+        const bool stored = p.texts().size() == 1 &&
+                            p.lastText().startsWith(QStringLiteral("Az ügyfél kódja: ")) && w->Uzemmod == 0 &&
+                            r.recordCount() == 1 && w->ÜgyfKód->text() == r.at(0, 0).toString();
+        closeForm(w);
+        return stored ? r.at(0, 0).toInt() : 0;
     }
 
     // The client "Ács Ádám" with the agent at 100 per cent.
     void client() {
-        test::ScriptedPrompter p;
-        auto* w = opened<clients::frmUjUgyfelModosito>(QStringLiteral("frmUjUgyfelModosito"));
-        QVERIFY(w);
-        QTest::mouseClick(w->CmdB[0], Qt::LeftButton);
-        QCOMPARE(w->Uzemmod, qint16(1));
-        w->Név->setText(QStringLiteral("Ács Ádám"));
-        w->CímIrSzám->setText(QStringLiteral("1111"));
-        w->Üzletkötő[0]->setText(QStringLiteral("Kovács"));
-        QTest::keyClick(w->Üzletkötő[0]->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
-        QCOMPARE(w->Üzletkötő[0]->value().toInt(), agentKey_);
-        w->Rész[0]->setText(QStringLiteral("100"));
-        QTest::mouseClick(w->Command1, Qt::LeftButton);
-        QVERIFY2(p.texts().size() == 1 && p.lastText().startsWith(QStringLiteral("Az ügyfél kódja: ")),
-                 qPrintable(p.texts().join('|')));
-        QCOMPARE(w->Uzemmod, qint16(0));
-        const db::ResultSet r =
-            db_->query("SELECT UGKOD FROM Ugyfel WHERE UGNEV = ?", {QStringLiteral("Ács Ádám")});
-        QCOMPARE(r.recordCount(), 1);
-        clientKey_ = r.at(0, 0).toInt();
-        QCOMPARE(w->ÜgyfKód->text(), QString::number(clientKey_));
-        closeForm(w);
+        clientKey_ = newClient(QStringLiteral("Ács Ádám"), QStringLiteral("Kovács"), agentKey_);
+        QVERIFY(clientKey_ > 0);
+    }
+
+    // A new home contract typed into the contract window from 2026.03.01: the client found by
+    // `clientText`, its agent proposed for the first slot at 100 per cent; then stored.
+    void enterContract(contracts::frmSzerzModosito* w, const QString& clientText, const QString& offer,
+                       const QString& policy, const QString& premium, test::ScriptedPrompter& p) {
+        press(w->vezerlo("Cmm(0)"));
+        QVERIFY(w->allapot.UjSzerzodes);
+        choose(w->v<QComboBox>("BiztositoCB"), QStringLiteral("Generali Budapest"));
+        choose(w->v<QComboBox>("ModozatC"), QStringLiteral("LAK (Lakásbiztosítás)"));
+        w->v<QLineEdit>("Kezdete")->setText(QStringLiteral("2026.03.01"));
+        typeIntoPicker(w->v<TobboszlopKombo>("Szerződő"), clientText);
+        QVERIFY(w->v<TobboszlopKombo>("ÜK1")->value().toInt() > 0);
+        w->v<QLineEdit>("Jut1")->setText(QStringLiteral("100"));
+        w->v<QLineEdit>("Ajánlatszám")->setText(offer);
+        w->v<QLineEdit>("Kötvényszám")->setText(policy);
+        w->v<QLineEdit>("ÉvesDíj")->setText(premium);
+        p.answer(Answer::No);  // not commission-free
+        press(w->vezerlo("Rögzítés"));
     }
 
     // A new home contract of the client with the agent in the first slot at 100 per cent.
@@ -309,21 +334,11 @@ class TestOfficeRoad : public QObject {
         auto* w = opened<contracts::frmSzerzModosito>(QStringLiteral("frmSzerzModosito"));
         QVERIFY(w);
         contract_ = w;
-        press(w->vezerlo("Cmm(0)"));
-        QVERIFY(w->allapot.UjSzerzodes);
-        choose(w->v<QComboBox>("BiztositoCB"), QStringLiteral("Generali Budapest"));
-        choose(w->v<QComboBox>("ModozatC"), QStringLiteral("LAK (Lakásbiztosítás)"));
-        w->v<QLineEdit>("Kezdete")->setText(QStringLiteral("2026.03.01"));
-        typeIntoPicker(w->v<TobboszlopKombo>("Szerződő"), QStringLiteral("Ács"));
+        enterContract(w, QStringLiteral("Ács"), QStringLiteral("900100"), QStringLiteral("K-900"),
+                      QStringLiteral("120000"), p);
         QCOMPARE(w->v<TobboszlopKombo>("Szerződő")->value().toInt(), clientKey_);
         // the client's agent is proposed for the first slot
         QCOMPARE(w->v<TobboszlopKombo>("ÜK1")->value().toInt(), agentKey_);
-        w->v<QLineEdit>("Jut1")->setText(QStringLiteral("100"));
-        w->v<QLineEdit>("Ajánlatszám")->setText(QStringLiteral("900100"));
-        w->v<QLineEdit>("Kötvényszám")->setText(QStringLiteral("K-900"));
-        w->v<QLineEdit>("ÉvesDíj")->setText(QStringLiteral("120000"));
-        p.answer(Answer::No);  // not commission-free
-        press(w->vezerlo("Rögzítés"));
         const db::ResultSet r = db_->query(
             "SELECT \"Szerződéssorszám\", SZERZODO, UZKOTO1, EDIJ, KEZDET FROM szerzek WHERE KTVSZAM = "
             "'K-900'");
@@ -1041,6 +1056,50 @@ class TestOfficeRoad : public QObject {
         bank_ = nullptr;
     }
 
+    // A second agent with a client and a contract of her own, then the holdings list per agent as
+    // PDF: one file an agent, named after the agent, with the agent's contract and not the other's.
+    void holdingsPerAgent() {
+        const int second = newAgent(QStringLiteral("Nagy Éva"), QStringLiteral("NE1"));
+        QVERIFY(second > 0);
+        QVERIFY(newClient(QStringLiteral("Bor Béla"), QStringLiteral("Nagy"), second) > 0);
+        test::ScriptedPrompter p;
+        auto* c = fromMenu<contracts::frmSzerzModosito>("Modosito", QStringLiteral("frmSzerzModosito"));
+        QVERIFY(c);
+        enterContract(c, QStringLiteral("Bor"), QStringLiteral("900200"), QStringLiteral("K-901"),
+                      QStringLiteral("50000"), p);
+        QVERIFY2(scalar("SELECT UZKOTO1 FROM szerzek WHERE KTVSZAM = 'K-901'").toInt() == second,
+                 qPrintable(p.texts().join('|')));
+        closeForm(c);
+
+        auto* w = fromMenu<reports::frmAllListaParameterek_Uj>("mnuAllList",
+                                                               QStringLiteral("frmAllListaParameterek_Uj"));
+        QVERIFY(w);
+        press(w->imgListaPDFbe);
+        QVERIFY2(
+            p.requests().isEmpty() || p.texts() == QStringList{QStringLiteral("Sikeres volt a nyomtatás?")},
+            qPrintable(p.texts().join('|')));
+        QStringList files;
+        QDirIterator it(dataFolder_, {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            if (QFileInfo(f).dir().dirName().startsWith(QStringLiteral("AllomanyListak"))) files << f;
+        }
+        files.sort();
+        QCOMPARE(files.size(), 2);
+        const struct {
+            QString agent, own, other;
+        } expected[] = {{QStringLiteral("Kovács Béla"), QStringLiteral("K-900"), QStringLiteral("K-901")},
+                        {QStringLiteral("Nagy Éva"), QStringLiteral("K-901"), QStringLiteral("K-900")}};
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY2(QFileInfo(files[i]).fileName().startsWith(expected[i].agent), qPrintable(files[i]));
+            const QString text = test::readPdf(files[i]).all();
+            QVERIFY2(text.contains(expected[i].agent) && text.contains(expected[i].own) &&
+                         !text.contains(expected[i].other),
+                     qPrintable(files[i] + ": " + text));
+        }
+        closeForm(w);
+    }
+
     // "Grafikonok": the company's chart of the contracts' start month.
     void chart() {
         test::ScriptedPrompter p;
@@ -1188,6 +1247,7 @@ class TestOfficeRoad : public QObject {
                           &TestOfficeRoad::cheques,
                           &TestOfficeRoad::bankItemForwarded,
                           &TestOfficeRoad::postalFile,
+                          &TestOfficeRoad::holdingsPerAgent,
                           &TestOfficeRoad::chart,
                           &TestOfficeRoad::newUserWithMenu,
                           &TestOfficeRoad::backup}) {
