@@ -80,6 +80,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
@@ -1191,6 +1192,39 @@ class TestOfficeRoad : public QObject {
         QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
     }
 
+    // The administrator leaves; the new user logs in with the password the rights window gave and
+    // finds the contracts menu alone, whose contract window opens and finds the contract.
+    void newUserLogsIn() {
+        test::ScriptedPrompter p;
+        FoAblak::instance()->kilepes();
+        delete FoAblak::instance();
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        QApplication::processEvents();
+        resetMunkamenet();
+        QVERIFY(Main(QString()));
+        frmLogin* login = loginWindow();
+        QVERIFY(login);
+        login->txtUserName->setText(QStringLiteral("bela"));
+        login->txtPassword->setText(QStringLiteral("Béla jelszava"));
+        QTest::mouseClick(login->cmdOK, Qt::LeftButton);
+        QVERIFY2(!loginWindow(), qPrintable(p.texts().join('|')));
+        FoAblak* main = FoAblak::instance();
+        QVERIFY(main && main->isVisible());
+        // the user of an agent carries the agent's name
+        QCOMPARE(main->statusPanel(2).trimmed(), QStringLiteral("Bejelentkezett felhasználó: Kovács Béla"));
+        QVERIFY(main->menu(QStringLiteral("Szerződések"))->menuAction()->isVisible());
+        for (const MenuBejegyzes& e : foMenuk().at(0).bejegyzesek)
+            QVERIFY2(main->isReachable(e.vezerlo), qPrintable(e.felirat));
+        QVERIFY(!main->menu(QStringLiteral("Jutalékok"))->menuAction()->isVisible());
+        QVERIFY(!main->isReachable(QStringLiteral("Grant")));
+        auto* w = fromMenu<contracts::frmSzerzModosito>("Modosito", QStringLiteral("frmSzerzModosito"));
+        QVERIFY(w);
+        choose(w->v<QComboBox>("KerAdat"), QStringLiteral("Kötvényszám"));
+        typeIntoPicker(w->v<TobboszlopKombo>("Keresendő"), QStringLiteral("K-900"));
+        QVERIFY2(w->allapot.szerzodesKulcs.toInt() == contractKey_, qPrintable(p.texts().join('|')));
+        QCOMPARE(w->v<QLineEdit>("ÉvesDíj")->text(), QStringLiteral("132000"));
+    }
+
     QString dataFolder_;
     QStringList seenPdfs_;
     QPointer<commission::closing::ClosingWindow> closing_;
@@ -1250,7 +1284,8 @@ class TestOfficeRoad : public QObject {
                           &TestOfficeRoad::holdingsPerAgent,
                           &TestOfficeRoad::chart,
                           &TestOfficeRoad::newUserWithMenu,
-                          &TestOfficeRoad::backup}) {
+                          &TestOfficeRoad::backup,
+                          &TestOfficeRoad::newUserLogsIn}) {
             (this->*step)();
             if (QTest::currentTestFailed()) return;
         }
