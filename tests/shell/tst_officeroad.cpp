@@ -90,6 +90,7 @@
 #include <QScopeGuard>
 #include <QStringEncoder>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -598,8 +599,13 @@ class TestOfficeRoad : public QObject {
         for (int r = codes->FGAdat[0]->fixedRows(); r < codes->FGAdat[0]->rows(); ++r)
             if (codes->FGAdat[0]->textMatrix(r, 1) == QStringLiteral("Bankok")) banks = r;
         QVERIFY(banks > 0);
-        codes->FGAdat[0]->setRow(banks);
-        codes->racsKattintas(1);
+        // the kind clicked in the left grid, then the right grid clicked to add an entry of it
+        QTableWidget* kinds = codes->FGAdat[0]->table();
+        const QModelIndex kind = kinds->model()->index(banks - codes->FGAdat[0]->fixedRows(), 1);
+        QTest::mouseClick(kinds->viewport(), Qt::LeftButton, {}, kinds->visualRect(kind).center());
+        QCOMPARE(codes->FGAdat[0]->row(), banks);
+        QTest::mouseClick(codes->FGAdat[1]->table()->viewport(), Qt::LeftButton);
+        QCOMPARE(codes->aktivRacs(), 1);
         press(codes->CmdB[0]);
         codes->TxtKód->setText(QStringLiteral("OTP"));
         codes->TxtNév->setText(QStringLiteral("OTP Bank"));
@@ -977,7 +983,7 @@ class TestOfficeRoad : public QObject {
         bankField("txtBankR_Osszeg", QStringLiteral("12000"));
         bankField("txtBankR_Datum", QStringLiteral("2014.03.02"));
         p.answer(Answer::Yes);  // the breakdown is the item's amount: closed
-        bank_->cmbBankR_Rogzit_Click();
+        press(bank_->form().control(QStringLiteral("cmbBankR_Rogzit")));
         QVERIFY2(bank_->breakdownFrame()->isHidden(), qPrintable(p.texts().join('|')));
         QCOMPARE(
             count(QStringLiteral("d_befizetesek WHERE CsekkAzon = '%1' AND Befizetett = 12000").arg(cheque)),
@@ -988,10 +994,10 @@ class TestOfficeRoad : public QObject {
         bankItem(QStringLiteral("2014.03.05"), -12000, QStringLiteral("Díjtovábbutalás"));
         bankChoice("CmbPTípus", QStringLiteral("Csekkszám"));
         bankField("TxtCsekk", cheque);
-        bank_->CmbPTipus_Click();
+        QTest::keyClick(bank_->form().as<QLineEdit>(QStringLiteral("TxtCsekk")), Qt::Key_Return);
         QCOMPARE(bank_->grid(4)->rows(), 2);
         bank_->grid(4)->setRow(1);
-        bank_->FGData_DblClick(4);
+        Q_EMIT bank_->grid(4)->dblClick();
         QCOMPARE(bank_->markedTotal(), 12000.0);
         press(bankButton(8));
         QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
