@@ -774,8 +774,6 @@ class TestOfficeRoad : public QObject {
         w->SSTab1()->setCurrentIndex(2);
         auto* sstab3 = w->findChild<QTabWidget*>(QStringLiteral("SSTab3"));
         QVERIFY(sstab3->isTabVisible(0));
-        sstab3->setCurrentIndex(1);
-        sstab3->setCurrentIndex(0);  // the fax tab lists the folder when it is chosen
         contracts::DocumentsPage* page = w->documentsPage();
         Racs* faxes = page->grid(0);
         QCOMPARE(faxes->rows(), 2);
