@@ -3,10 +3,14 @@
 // client, a contract stored, changed and opened again, paper commission, a statement layout made
 // in its window and a statement loaded, the posting and the closing, every agent statement and a
 // holdings list as PDF, a Brokka file; then the second half: the documents page on a fresh
-// database, the in-force list loaded by a first profile made in its window, a new user with a
-// working contracts menu from the rights window, and a backup. The windows are opened from the main window
-// and driven by their controls; each step checks what was stored and what the window shows before the next
-// one starts; the first step that fails ends the road.
+// database, the bank, account and company data, an invoice and its credit note printed, the first
+// document type and a fax filed on the contract, a fleet, the in-force list loaded by a first
+// profile made in its window, stationery defined, taken in and issued, cheque forms, a bank item
+// broken down and forwarded to the insurer's file, the post office's file loaded, the holdings per
+// agent of two agents, the chart, a new user with the contracts menu from the rights window, a
+// backup, and the new user's own login. The windows are opened from the main window's menu and
+// driven by their controls; no step writes a row of its own: each checks what the windows stored
+// and what they show before the next one starts; the first step that fails ends the road.
 #include "../reports/pdftext.h"
 #include "admin/backupwindow.h"
 #include "admin/folderchoice.h"
@@ -18,7 +22,6 @@
 #include "commission/entry/entrywindow.h"
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementwindow.h"
-#include "common/rules/installationsettings.h"
 #include "common/rules/listexport.h"
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
@@ -31,6 +34,7 @@
 #include "contracts/documents/faxinbox.h"
 #include "contracts/editor/contracteditor.h"
 #include "contracts/editor/documentspage.h"
+#include "db/connection.h"
 #include "db/connectiontext.h"
 #include "db/paths.h"
 #include "db/schema.h"
@@ -85,6 +89,7 @@
 #include <QPdfWriter>
 #include <QPointer>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -730,6 +735,35 @@ class TestOfficeRoad : public QObject {
         closeForm(w);
     }
 
+    // The office's set-up program (kelvora-setup --setting) writes an installation setting of the
+    // road's database, as an office does for what no window writes.
+    bool setUpSetting(int id, const QString& value, const QString& note) {
+        QStringList args{QStringLiteral("--setting"), QString::number(id),
+                         QStringLiteral("--value"),   value,
+                         QStringLiteral("--note"),    note};
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (test::currentBackend() == QLatin1String("sqlite")) {
+            args << QStringLiteral("--database") << db::Connection::embeddedPath(QStringLiteral("Kelvora"));
+        } else {
+            db::ConnectionText ct;
+            QString error;
+            if (!db::ConnectionText::parse(test::lastConnectionText(), &ct, &error)) return false;
+            args << QStringLiteral("--server") << ct.value(QStringLiteral("Data Source"))
+                 << QStringLiteral("--database") << ct.value(QStringLiteral("Initial Catalog"))
+                 << QStringLiteral("--user") << ct.value(QStringLiteral("User ID"));
+            env.insert(QStringLiteral("KELVORA_DB_PASSWORD"), ct.value(QStringLiteral("Password")));
+        }
+        QProcess setup;
+        setup.setProcessEnvironment(env);
+        setup.start(QStringLiteral(KELVORA_SETUP_PROGRAM), args);
+        if (!setup.waitForFinished(-1) || setup.exitStatus() != QProcess::NormalExit ||
+            setup.exitCode() != 0) {
+            qWarning("%s", setup.readAllStandardError().constData());
+            return false;
+        }
+        return true;
+    }
+
     // "&Dokumentumtípusok karbantartása": the office's first contract document type, active as made.
     void documentType() {
         test::ScriptedPrompter p;
@@ -746,12 +780,12 @@ class TestOfficeRoad : public QObject {
         closeForm(w);
     }
 
-    // Fax handling switched on by the office's set-up (kelvora-setup --setting 20 --value 1 --note
-    // faxok: no window writes installation settings), a fax of two pages in the user's fax folder filed
+    // Fax handling switched on by the office's set-up program (setting 20, the fax folder "faxok":
+    // no window writes installation settings), a fax of two pages in the user's fax folder filed
     // under the contract as its first type, then listed on the contract's documents.
     void faxFiled() {
         test::ScriptedPrompter p;
-        InstallationSettings::store(*db_, 20, QStringLiteral("1"), QStringLiteral("faxok"));
+        QVERIFY(setUpSetting(20, QStringLiteral("1"), QStringLiteral("faxok")));
         // the administrator is no dispatcher: the faxes come to the user's own folder
         const QString inbox =
             contracts::folderOfEntry(dataPath(QStringLiteral("faxok")), munkamenet().FelhasznaloNev);
