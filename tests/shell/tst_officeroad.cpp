@@ -52,7 +52,6 @@
 #include "masterdata/modewindow.h"
 #include "payments/bank/bankwindow.h"
 #include "payments/cheques/chequewindows.h"
-#include "payments/cheques/forwardpanel.h"
 #include "payments/cheques/pendinglistpanel.h"
 #include "reports/holdingswindow.h"
 #include "reports/reportoutput.h"
@@ -73,7 +72,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QBuffer>
 #include <QComboBox>
 #include <QDialog>
 #include <QDirIterator>
