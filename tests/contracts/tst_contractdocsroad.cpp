@@ -139,6 +139,30 @@ class TestContractDocsRoad : public QObject {
         QVERIFY(m.FaxMappa.isEmpty());
     }
 
+    // The documents page opened with the fax tab already in front lists the fax folders and the
+    // faxes at once, as the tab coming to the front does.
+    void faxTabInFrontListsItsFaxes() {
+        test::freshDataFolder();
+        db::Connection& c = test::szerzodesMunkamenet();
+        Munkamenet& m = munkamenet();
+        m.JogSzint = 7;
+        m.FaxMappa.clear();
+        m.JogLista = db::ResultSet({QStringLiteral("JOG")},
+                                   {{QVariant(QStringLiteral("1"))}, {QVariant(QStringLiteral("10"))}});
+        InstallationSettings::store(c, 20, QStringLiteral("1"), QStringLiteral("faxok"));
+        writeFile(dataPath("faxok") + "/bejovo.pdf", pdfBytes(1));
+        FoAblak& f = FoAblak::peldany();
+        f.show();
+        f.entry("Modosito")->trigger();
+        auto* w = qobject_cast<frmSzerzModosito*>(f.openWindow(frmSzerzModosito::formName()));
+        QVERIFY(w);
+        QCOMPARE(w->findChild<QTabWidget*>("SSTab3")->currentIndex(), 0);
+        w->SSTab1()->setCurrentIndex(2);
+        QCOMPARE(w->findChild<QComboBox*>("CmbMappa")->currentText(), QStringLiteral("FAXOK"));
+        QCOMPARE(w->documentsPage()->grid(0)->rows(), 2);
+        QCOMPARE(w->documentsPage()->grid(0)->textMatrix(1, 0), QStringLiteral("bejovo.pdf"));
+    }
+
     void faxFiledListedMailedPrintedAndTakenBack() {
         test::freshDataFolder();
         db::Connection& c = test::szerzodesMunkamenet();

@@ -3,10 +3,14 @@
 // client, a contract stored, changed and opened again, paper commission, a statement layout made
 // in its window and a statement loaded, the posting and the closing, every agent statement and a
 // holdings list as PDF, a Brokka file; then the second half: the documents page on a fresh
-// database, the in-force list loaded by a first profile made in its window, a new user with a
-// working contracts menu from the rights window, and a backup. The windows are opened from the main window
-// and driven by their controls; each step checks what was stored and what the window shows before the next
-// one starts; the first step that fails ends the road.
+// database, the bank, account and company data, an invoice and its credit note printed, the first
+// document type and a fax filed on the contract, a fleet, the in-force list loaded by a first
+// profile made in its window, stationery defined, taken in and issued, cheque forms, a bank item
+// broken down and forwarded to the insurer's file, the post office's file loaded, the holdings per
+// agent of two agents, the chart, a new user with the contracts menu from the rights window, a
+// backup, and the new user's own login. The windows are opened from the main window's menu and
+// driven by their controls; no step writes a row of its own: each checks what the windows stored
+// and what they show before the next one starts; the first step that fails ends the road.
 #include "../reports/pdftext.h"
 #include "admin/backupwindow.h"
 #include "admin/folderchoice.h"
@@ -18,23 +22,40 @@
 #include "commission/entry/entrywindow.h"
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementwindow.h"
+#include "common/rules/listexport.h"
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
+#include "common/widgets/amountfield.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "contracts/brokka/brokkawindow.h"
+#include "contracts/documents/faxinbox.h"
 #include "contracts/editor/contracteditor.h"
 #include "contracts/editor/documentspage.h"
+#include "db/connection.h"
 #include "db/connectiontext.h"
+#include "db/paths.h"
 #include "db/schema.h"
+#include "documents/types/typeswindow.h"
+#include "fleets/fleetwindow.h"
 #include "insurerlists/inforcewindow.h"
+#include "invoicing/codetablewindow.h"
+#include "invoicing/companywindow.h"
+#include "invoicing/invoiceeditor.h"
+#include "invoicing/invoicewindow.h"
+#include "lists/statisticswindow.h"
 #include "logintestkit.h"
 #include "masterdata/agenteditor.h"
 #include "masterdata/insurerwindow.h"
 #include "masterdata/modewindow.h"
+#include "payments/bank/bankwindow.h"
+#include "payments/cheques/chequewindows.h"
+#include "payments/cheques/pendinglistpanel.h"
 #include "reports/holdingswindow.h"
+#include "reports/reportoutput.h"
+#include "reports/reportwindow.h"
 #include "scriptedprompter.h"
 #include "shell/firststart.h"
 #include "shell/loginprofile.h"
@@ -45,20 +66,34 @@
 #include "shell/registration.h"
 #include "shell/secretstore.h"
 #include "shell/startup.h"
+#include "stationery/intakewindow.h"
+#include "stationery/issuewindow.h"
+#include "stationery/typewindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPointer>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QStringEncoder>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -73,6 +108,32 @@ template <typename W>
 W* opened(const QString& form) {
     QWidget* w = FoAblak::instance()->openForm(form);
     return dynamic_cast<W*>(w);
+}
+
+// A window opened by its main-menu entry, as the user does; nothing when the entry is out of reach.
+template <typename W>
+W* fromMenu(const char* entry, const QString& form) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the windows closed before
+    FoAblak* main = FoAblak::instance();
+    if (!main->isReachable(QString::fromUtf8(entry))) return nullptr;
+    main->entry(QString::fromUtf8(entry))->trigger();
+    QApplication::processEvents();
+    return dynamic_cast<W*>(main->openWindow(form));
+}
+
+// Leaves a field as the user does with the Tab key: its focus-out handler runs.
+void leave(QWidget* w) {
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(w, &out);
+}
+
+// The report window the last print opened, printing to a PDF file of `path`.
+reports::Nyomtat* reportWindowTo(const QString& path) {
+    auto* n = qobject_cast<reports::Nyomtat*>(FoAblak::instance()->openWindow(QStringLiteral("Nyomtat")));
+    if (!n) return nullptr;
+    n->printer()->setOutputFormat(QPrinter::PdfFormat);
+    n->printer()->setOutputFileName(path);
+    return n;
 }
 
 // Closes a feature window as the user does: its frame in the main window's working area.
@@ -200,51 +261,76 @@ class TestOfficeRoad : public QObject {
         closeForm(w);
     }
 
-    // The agent "Kovács Béla", code KB1.
-    void agent() {
+    // An agent made in the agents' window: its key.
+    int newAgent(const QString& name, const QString& code) {
         test::ScriptedPrompter p;
         auto* w = opened<UkModosit>(QStringLiteral("ÜkMódosít"));
-        QVERIFY(w);
+        if (!w) return 0;
         QTest::mouseClick(w->CmdB[1], Qt::LeftButton);
-        QCOMPARE(w->Allapot, 1);
-        QVERIFY(w->UjUzletkoto);
-        w->ÜkNév->setText(QStringLiteral("Kovács Béla"));
-        w->ÜkKód->setText(QStringLiteral("KB1"));
+        if (w->Allapot != 1 || !w->UjUzletkoto) return 0;
+        w->ÜkNév->setText(name);
+        w->ÜkKód->setText(code);
         QTest::mouseClick(w->Rögz, Qt::LeftButton);
-        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
-        QCOMPARE(w->Allapot, 0);
-        const db::ResultSet r =
-            db_->query("SELECT UKKOD, UKNEV FROM Uzkot WHERE UKNEV LIKE ?", {QStringLiteral("Kovács Béla%")});
-        QCOMPARE(r.recordCount(), 1);
-        QCOMPARE(r.at(0, 1).toString().trimmed(), QStringLiteral("Kovács Béla"));
-        agentKey_ = r.at(0, 0).toInt();
-        QCOMPARE(w->Kiválasztott->value().toInt(), agentKey_);
+        const db::ResultSet r = db_->query("SELECT UKKOD, UKNEV FROM Uzkot WHERE \"ÜkKódRégi\" = ?", {code});
+        const bool stored = p.requests().isEmpty() && w->Allapot == 0 && r.recordCount() == 1 &&
+                            r.at(0, 1).toString().trimmed() == name &&
+                            w->Kiválasztott->value().toInt() == r.at(0, 0).toInt();
         closeForm(w);
+        return stored ? r.at(0, 0).toInt() : 0;
+    }
+
+    // The agent "Kovács Béla", code KB1.
+    void agent() {
+        agentKey_ = newAgent(QStringLiteral("Kovács Béla"), QStringLiteral("KB1"));
+        QVERIFY(agentKey_ > 0);
+    }
+
+    // A client made in the clients' window with an agent (found by `agentText`) at 100 per cent:
+    // its key.
+    int newClient(const QString& name, const QString& agentText, int agent) {
+        test::ScriptedPrompter p;
+        auto* w = opened<clients::frmUjUgyfelModosito>(QStringLiteral("frmUjUgyfelModosito"));
+        if (!w) return 0;
+        QTest::mouseClick(w->CmdB[0], Qt::LeftButton);
+        if (w->Uzemmod != 1) return 0;
+        w->Név->setText(name);
+        w->CímIrSzám->setText(QStringLiteral("1111"));
+        w->Üzletkötő[0]->setText(agentText);
+        QTest::keyClick(w->Üzletkötő[0]->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+        if (w->Üzletkötő[0]->value().toInt() != agent) return 0;
+        w->Rész[0]->setText(QStringLiteral("100"));
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        const db::ResultSet r = db_->query("SELECT UGKOD FROM Ugyfel WHERE UGNEV = ?", {name});
+        const bool stored = p.texts().size() == 1 &&
+                            p.lastText().startsWith(QStringLiteral("Az ügyfél kódja: ")) && w->Uzemmod == 0 &&
+                            r.recordCount() == 1 && w->ÜgyfKód->text() == r.at(0, 0).toString();
+        closeForm(w);
+        return stored ? r.at(0, 0).toInt() : 0;
     }
 
     // The client "Ács Ádám" with the agent at 100 per cent.
     void client() {
-        test::ScriptedPrompter p;
-        auto* w = opened<clients::frmUjUgyfelModosito>(QStringLiteral("frmUjUgyfelModosito"));
-        QVERIFY(w);
-        QTest::mouseClick(w->CmdB[0], Qt::LeftButton);
-        QCOMPARE(w->Uzemmod, qint16(1));
-        w->Név->setText(QStringLiteral("Ács Ádám"));
-        w->CímIrSzám->setText(QStringLiteral("1111"));
-        w->Üzletkötő[0]->setText(QStringLiteral("Kovács"));
-        QTest::keyClick(w->Üzletkötő[0]->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
-        QCOMPARE(w->Üzletkötő[0]->value().toInt(), agentKey_);
-        w->Rész[0]->setText(QStringLiteral("100"));
-        QTest::mouseClick(w->Command1, Qt::LeftButton);
-        QVERIFY2(p.texts().size() == 1 && p.lastText().startsWith(QStringLiteral("Az ügyfél kódja: ")),
-                 qPrintable(p.texts().join('|')));
-        QCOMPARE(w->Uzemmod, qint16(0));
-        const db::ResultSet r =
-            db_->query("SELECT UGKOD FROM Ugyfel WHERE UGNEV = ?", {QStringLiteral("Ács Ádám")});
-        QCOMPARE(r.recordCount(), 1);
-        clientKey_ = r.at(0, 0).toInt();
-        QCOMPARE(w->ÜgyfKód->text(), QString::number(clientKey_));
-        closeForm(w);
+        clientKey_ = newClient(QStringLiteral("Ács Ádám"), QStringLiteral("Kovács"), agentKey_);
+        QVERIFY(clientKey_ > 0);
+    }
+
+    // A new home contract typed into the contract window from 2026.03.01: the client found by
+    // `clientText`, its agent proposed for the first slot at 100 per cent; then stored.
+    void enterContract(contracts::frmSzerzModosito* w, const QString& clientText, const QString& offer,
+                       const QString& policy, const QString& premium, test::ScriptedPrompter& p) {
+        press(w->vezerlo("Cmm(0)"));
+        QVERIFY(w->allapot.UjSzerzodes);
+        choose(w->v<QComboBox>("BiztositoCB"), QStringLiteral("Generali Budapest"));
+        choose(w->v<QComboBox>("ModozatC"), QStringLiteral("LAK (Lakásbiztosítás)"));
+        w->v<QLineEdit>("Kezdete")->setText(QStringLiteral("2026.03.01"));
+        typeIntoPicker(w->v<TobboszlopKombo>("Szerződő"), clientText);
+        QVERIFY(w->v<TobboszlopKombo>("ÜK1")->value().toInt() > 0);
+        w->v<QLineEdit>("Jut1")->setText(QStringLiteral("100"));
+        w->v<QLineEdit>("Ajánlatszám")->setText(offer);
+        w->v<QLineEdit>("Kötvényszám")->setText(policy);
+        w->v<QLineEdit>("ÉvesDíj")->setText(premium);
+        p.answer(Answer::No);  // not commission-free
+        press(w->vezerlo("Rögzítés"));
     }
 
     // A new home contract of the client with the agent in the first slot at 100 per cent.
@@ -253,21 +339,11 @@ class TestOfficeRoad : public QObject {
         auto* w = opened<contracts::frmSzerzModosito>(QStringLiteral("frmSzerzModosito"));
         QVERIFY(w);
         contract_ = w;
-        press(w->vezerlo("Cmm(0)"));
-        QVERIFY(w->allapot.UjSzerzodes);
-        choose(w->v<QComboBox>("BiztositoCB"), QStringLiteral("Generali Budapest"));
-        choose(w->v<QComboBox>("ModozatC"), QStringLiteral("LAK (Lakásbiztosítás)"));
-        w->v<QLineEdit>("Kezdete")->setText(QStringLiteral("2026.03.01"));
-        typeIntoPicker(w->v<TobboszlopKombo>("Szerződő"), QStringLiteral("Ács"));
+        enterContract(w, QStringLiteral("Ács"), QStringLiteral("900100"), QStringLiteral("K-900"),
+                      QStringLiteral("120000"), p);
         QCOMPARE(w->v<TobboszlopKombo>("Szerződő")->value().toInt(), clientKey_);
         // the client's agent is proposed for the first slot
         QCOMPARE(w->v<TobboszlopKombo>("ÜK1")->value().toInt(), agentKey_);
-        w->v<QLineEdit>("Jut1")->setText(QStringLiteral("100"));
-        w->v<QLineEdit>("Ajánlatszám")->setText(QStringLiteral("900100"));
-        w->v<QLineEdit>("Kötvényszám")->setText(QStringLiteral("K-900"));
-        w->v<QLineEdit>("ÉvesDíj")->setText(QStringLiteral("120000"));
-        p.answer(Answer::No);  // not commission-free
-        press(w->vezerlo("Rögzítés"));
         const db::ResultSet r = db_->query(
             "SELECT \"Szerződéssorszám\", SZERZODO, UZKOTO1, EDIJ, KEZDET FROM szerzek WHERE KTVSZAM = "
             "'K-900'");
@@ -517,6 +593,237 @@ class TestOfficeRoad : public QObject {
         closeForm(w);
     }
 
+    // The office's bank in the code table, its account and the company's data in "Cég adatok".
+    void companyData() {
+        test::ScriptedPrompter p;
+        auto* codes = fromMenu<invoicing::FrmSzotar>("mnuSzotar", invoicing::FrmSzotar::formName());
+        QVERIFY(codes);
+        int banks = -1;
+        for (int r = codes->FGAdat[0]->fixedRows(); r < codes->FGAdat[0]->rows(); ++r)
+            if (codes->FGAdat[0]->textMatrix(r, 1) == QStringLiteral("Bankok")) banks = r;
+        QVERIFY(banks > 0);
+        // the kind clicked in the left grid, then the right grid clicked to add an entry of it
+        QTableWidget* kinds = codes->FGAdat[0]->table();
+        const QModelIndex kind = kinds->model()->index(banks - codes->FGAdat[0]->fixedRows(), 1);
+        QTest::mouseClick(kinds->viewport(), Qt::LeftButton, {}, kinds->visualRect(kind).center());
+        QCOMPARE(codes->FGAdat[0]->row(), banks);
+        QTest::mouseClick(codes->FGAdat[1]->table()->viewport(), Qt::LeftButton);
+        QCOMPARE(codes->aktivRacs(), 1);
+        press(codes->CmdB[0]);
+        codes->TxtKód->setText(QStringLiteral("OTP"));
+        codes->TxtNév->setText(QStringLiteral("OTP Bank"));
+        codes->TxtÉrték->setText(QStringLiteral("OTPVHUHB"));
+        press(codes->CmdB[3]);
+        QCOMPARE(codes->uzemmod(), 0);
+        closeForm(codes);
+
+        auto* w = fromMenu<invoicing::FrmCeg>("mnuCeg", invoicing::FrmCeg::formName());
+        QVERIFY(w);
+        w->Lapok->setCurrentIndex(1);
+        press(w->CmdB[3]);
+        w->TxtBszla->setText(QStringLiteral("11700000-1"));
+        press(w->CmdB[1]);
+        QCOMPARE(w->uzemmod(), 0);
+        w->Lapok->setCurrentIndex(0);
+        press(w->CmdB[0]);
+        w->TxtNév->setText(QStringLiteral("Alkusz Kft."));
+        w->TxtIrsz->setText(QStringLiteral("1111"));
+        w->TxtVaros->setText(QStringLiteral("Budapest"));
+        w->TxtCim->setText(QStringLiteral("Fő utca 1."));
+        w->TxtAdosz->setText(QStringLiteral("12345678-2-41"));
+        w->CmbValuta->setCurrentIndex(w->CmbValuta->findText(QStringLiteral("HUF")));
+        w->CmbBankszla->setCurrentIndex(0);
+        // the unit and the VAT rate a new invoice line starts with
+        QVERIFY(w->CmbME->count() > 0 && w->CmbÁFA->count() > 0);
+        w->CmbME->setCurrentIndex(w->CmbME->findText(QStringLiteral("db"), Qt::MatchStartsWith));
+        w->CmbÁFA->setCurrentIndex(w->CmbÁFA->findText(QStringLiteral("27"), Qt::MatchStartsWith));
+        QVERIFY2(w->CmbME->currentIndex() >= 0 && w->CmbÁFA->currentIndex() >= 0,
+                 qPrintable(w->CmbME->itemText(0) + " / " + w->CmbÁFA->itemText(0)));
+        press(w->CmdB[1]);
+        QCOMPARE(w->uzemmod(), 0);
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        QCOMPARE(scalar("SELECT NEV FROM CEG").toString(), QStringLiteral("Alkusz Kft."));
+        QCOMPARE(count("bankszla"), 1);
+        closeForm(w);
+    }
+
+    // The report window of an invoice print, printed to `pdf`: the text of the file.
+    QString invoicePrinted(invoicing::FrmInvoice* f, const QString& pdf) {
+        reports::Nyomtat* report = reportWindowTo(pdf);
+        if (!report) return QString();
+        QTest::mouseClick(report->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        QApplication::processEvents();
+        return f->isEnabled() && QFile::exists(pdf) ? test::readPdf(pdf).all() : QString();
+    }
+
+    // "&Számlázás": an invoice to the insurer with one line, printed, then its credit note printed.
+    void invoiceAndCreditNote() {
+        test::ScriptedPrompter p;
+        auto* f = fromMenu<invoicing::FrmInvoice>("szamlazas", invoicing::FrmInvoice::formName());
+        QVERIFY(f);
+        press(f->CmdB[5]);
+        QCOMPARE(f->editor().SzerkesztesiMod, 1);
+        choose(f->cmbPartner, QStringLiteral("Generali Budapest"));
+        f->CmbFizmód->setCurrentIndex(f->CmbFizmód->findText(QStringLiteral("Átutalás")));
+        QVERIFY(f->CmbFizmód->currentIndex() >= 0);
+        f->CmbBankSzla->setCurrentIndex(0);
+        // the insurer names no currency of its own: the forint chosen
+        f->CmbValuta->setCurrentIndex(f->CmbValuta->findText(QStringLiteral("HUF")));
+        QVERIFY(f->CmbValuta->currentIndex() >= 0);
+        press(f->CmdB[0]);
+        f->TxtTétel->setText(QStringLiteral("Díjbeszedés"));
+        f->TxtMenny->setText(QStringLiteral("3"));
+        f->TxtÁr->setText(QStringLiteral("10,5"));
+        press(f->CmdB[3]);
+        QVERIFY2(f->TxtBért->text() == QStringLiteral("42 HUF"),
+                 qPrintable(f->TxtBért->text() + " / " + p.texts().join('|')));
+        p.clear();
+        press(f->CmdB[7]);
+        QVERIFY2(!f->isEnabled(), qPrintable(p.texts().join('|')));
+        const QString year = QString::number(QDate::currentDate().year());
+        const QString invoice =
+            invoicePrinted(f, dir_.filePath(QStringLiteral("szamla_") + test::currentBackend() + ".pdf"));
+        for (const QString& s :
+             {QStringLiteral("SZ/%1/00001").arg(year), QStringLiteral("Alkusz Kft."),
+              QStringLiteral("Generali Budapest"), QStringLiteral("Díjbeszedés"), QStringLiteral("42")})
+            QVERIFY2(invoice.contains(s), qPrintable(s + " / " + p.texts().join('|') + " / " + invoice));
+        QCOMPARE(f->editor().SzerkesztesiMod, 0);
+        const int invoiceKey = f->editor().SzamlaAzon;
+
+        press(f->CmdB[6]);
+        QCOMPARE(f->editor().SzerkesztesiMod, 3);
+        press(f->CmdB[7]);
+        QVERIFY2(!f->isEnabled(), qPrintable(p.texts().join('|')));
+        const QString credit =
+            invoicePrinted(f, dir_.filePath(QStringLiteral("jovairas_") + test::currentBackend() + ".pdf"));
+        for (const QString& s :
+             {QStringLiteral("ST/%1/00001").arg(year),
+              QStringLiteral("Stornózott számla: SZ/%1/00001").arg(year), QStringLiteral("-42")})
+            QVERIFY2(credit.contains(s), qPrintable(s + " / " + p.texts().join('|') + " / " + credit));
+        QCOMPARE(scalar("SELECT STATUSZ FROM SZLA WHERE AZON = ?", {invoiceKey}).toInt(),
+                 f->editor().SzamlaAzon);
+        closeForm(f);
+    }
+
+    // "Flottakezelés": a fleet of the client with its insurer, the contract put in it.
+    void fleet() {
+        test::ScriptedPrompter p;
+        auto* w = fromMenu<fleets::FrmFlotta>("mnuFlotta", QStringLiteral("FrmFlotta"));
+        QVERIFY(w);
+        const auto key = [&](const char* control, int index) {
+            return w->mezok().control(fieldKey(control, index));
+        };
+        typeIntoPicker(w->mezok().as<TobboszlopKombo>(QStringLiteral("CmbBoxÜgyfél")), QStringLiteral("Ács"));
+        press(key("CmdB", 0));
+        w->mezok().as<QLineEdit>(QStringLiteral("TxtNév"))->setText(QStringLiteral("Ács család"));
+        choose(w->mezok().as<QComboBox>(QStringLiteral("CmbBiztosító")), QStringLiteral("Generali Budapest"));
+        press(key("CmdB", 4));
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        QCOMPARE(scalar("SELECT NEV FROM D_FLOTTA WHERE UGYFEL = ?", {clientKey_}).toString(),
+                 QStringLiteral("Ács család"));
+        press(key("CmdB", 5));
+        auto* outside = w->mezok().as<Racs>(fieldKey("FGData", 2));
+        QCOMPARE(outside->rows(), 2);  // the heading and the client's contract with the insurer
+        outside->setRow(1);
+        Q_EMIT outside->dblClick();
+        press(key("CmdB", 6));
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        QCOMPARE(scalar("SELECT szerz FROM d_flotta_szerz").toInt(), contractKey_);
+        QCOMPARE(w->szerzodesSorok(0).size(), 1);
+        closeForm(w);
+    }
+
+    // The office's set-up program (kelvora-setup --setting) writes an installation setting of the
+    // road's database, as an office does for what no window writes.
+    bool setUpSetting(int id, const QString& value, const QString& note) {
+        QStringList args{QStringLiteral("--setting"), QString::number(id),
+                         QStringLiteral("--value"),   value,
+                         QStringLiteral("--note"),    note};
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (test::currentBackend() == QLatin1String("sqlite")) {
+            args << QStringLiteral("--database") << db::Connection::embeddedPath(QStringLiteral("Kelvora"));
+        } else {
+            db::ConnectionText ct;
+            QString error;
+            if (!db::ConnectionText::parse(test::lastConnectionText(), &ct, &error)) return false;
+            args << QStringLiteral("--server") << ct.value(QStringLiteral("Data Source"))
+                 << QStringLiteral("--database") << ct.value(QStringLiteral("Initial Catalog"))
+                 << QStringLiteral("--user") << ct.value(QStringLiteral("User ID"));
+            env.insert(QStringLiteral("KELVORA_DB_PASSWORD"), ct.value(QStringLiteral("Password")));
+        }
+        QProcess setup;
+        setup.setProcessEnvironment(env);
+        setup.start(QStringLiteral(KELVORA_SETUP_PROGRAM), args);
+        if (!setup.waitForFinished(-1) || setup.exitStatus() != QProcess::NormalExit ||
+            setup.exitCode() != 0) {
+            qWarning("%s", setup.readAllStandardError().constData());
+            return false;
+        }
+        return true;
+    }
+
+    // "&Dokumentumtípusok karbantartása": the office's first contract document type, active as made.
+    void documentType() {
+        test::ScriptedPrompter p;
+        QCOMPARE(count("D_DokumentumTipusok"), 0);  // a new database has none
+        auto* w = fromMenu<documents::frmDokumentumTipusok>("mnuDokTipus",
+                                                            documents::frmDokumentumTipusok::formName());
+        QVERIFY(w);
+        w->txtDokumentumTipusa->setText(QStringLiteral("Ajánlat"));
+        press(w->cmbRogzites);
+        QCOMPARE(w->MSFlexGrid1->rows(), 2);
+        QCOMPARE(w->MSFlexGrid1->textMatrix(1, 2), QStringLiteral("A"));  // a new type is active
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        QCOMPARE(count("D_DokumentumTipusok WHERE Tipus = 2 AND TipusKod = 1 AND Aktiv = 1"), 1);
+        closeForm(w);
+    }
+
+    // Fax handling switched on by the office's set-up program (setting 20, the fax folder "faxok":
+    // no window writes installation settings), a fax of two pages in the user's fax folder filed
+    // under the contract as its first type, then listed on the contract's documents.
+    void faxFiled() {
+        test::ScriptedPrompter p;
+        QVERIFY(setUpSetting(20, QStringLiteral("1"), QStringLiteral("faxok")));
+        // the administrator is no dispatcher: the faxes come to the user's own folder
+        const QString inbox =
+            contracts::folderOfEntry(dataPath(QStringLiteral("faxok")), munkamenet().FelhasznaloNev);
+        const QString fax = inbox + QStringLiteral("/ajanlat.pdf");
+        QDir().mkpath(inbox);
+        {
+            QFile f(fax);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QPdfWriter pdf(&f);
+            QPainter painter(&pdf);
+            painter.drawText(100, 100, QStringLiteral("1. oldal"));
+            pdf.newPage();
+            painter.drawText(100, 100, QStringLiteral("2. oldal"));
+        }
+        auto* w = fromMenu<contracts::frmSzerzModosito>("Modosito", QStringLiteral("frmSzerzModosito"));
+        QVERIFY(w);
+        choose(w->v<QComboBox>("KerAdat"), QStringLiteral("Kötvényszám"));
+        typeIntoPicker(w->v<TobboszlopKombo>("Keresendő"), QStringLiteral("K-900"));
+        QCOMPARE(w->allapot.szerzodesKulcs.toInt(), contractKey_);
+        w->SSTab1()->setCurrentIndex(2);
+        auto* sstab3 = w->findChild<QTabWidget*>(QStringLiteral("SSTab3"));
+        QVERIFY(sstab3->isTabVisible(0));
+        contracts::DocumentsPage* page = w->documentsPage();
+        Racs* faxes = page->grid(0);
+        QCOMPARE(faxes->rows(), 2);
+        faxes->setRow(1);
+        choose(w->findChild<QComboBox*>(QStringLiteral("cmbDokumentumTipus")), QStringLiteral("Ajánlat"));
+        p.answer(Answer::Yes);
+        press(w->findChild<QPushButton*>(QStringLiteral("Cmm(4)")));
+        QCOMPARE(p.texts(), QStringList{QStringLiteral(
+                                "A kiválasztott dokumentum törölve lesz a faxok közül! Biztos vagy benne?")});
+        QVERIFY(!QFile::exists(fax));
+        QCOMPARE(faxes->rows(), 1);
+        sstab3->setCurrentIndex(1);
+        Racs* docs = page->grid(1);
+        QVERIFY2(docs->rows() >= 2, qPrintable(QString::number(docs->rows())));
+        QCOMPARE(docs->textMatrix(1, 0), QStringLiteral("Ajánlat (1. oldal)"));
+        closeForm(w);
+    }
+
     // The insurer's in-force list: its first profile made in the window (tab-separated text with a
     // heading line: policy number, client, annual premium), then its list loaded.
     void inForceList() {
@@ -545,6 +852,311 @@ class TestOfficeRoad : public QObject {
         press(w->Command1);
         QCOMPARE(p.lastText(), QStringLiteral("Betöltés vége!"));
         QCOMPARE(scalar("SELECT evesdij FROM allomany WHERE ktvszam = 'K-900'").toDouble(), 132000.0);
+        closeForm(w);
+    }
+
+    // Stationery of the insurer: its first type defined, ten proposals taken in, five of them issued
+    // to the agent on a printed issue sheet.
+    void stationery() {
+        test::ScriptedPrompter p;
+        const QString insurer = QStringLiteral("Generali-Providencia Biztosító Zrt.");
+        auto* types = fromMenu<stationery::NyomtTip>("NyomTipDef", QStringLiteral("NyomtTip"));
+        QVERIFY(types);
+        pick(types->FőBizt, insurer);
+        pick(types->Módozat, QStringLiteral("Kötelező gépjármű-felelősségbiztosítás"));
+        types->NyomtNév->setText(QStringLiteral("KGFB ajánlat"));
+        press(types->Rögzít);
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        QCOMPARE(count("\"Nyomtatványtipusok\" WHERE AjBiztosit = 'GEN'"), 1);
+        closeForm(types);
+
+        auto* intake = fromMenu<stationery::NyomtBevet>("NyomtBev", QStringLiteral("NyomtBevét"));
+        QVERIFY(intake);
+        intake->FőBizt->lineEdit()->setFocus();
+        pick(intake->FőBizt, insurer);
+        intake->NyomtTip->lineEdit()->setFocus();  // leaving the insurer lists its types
+        pick(intake->NyomtTip, QStringLiteral("KGFB ajánlat"));
+        intake->Sorszám1->setFocus();
+        intake->Sorszám1->setText(QStringLiteral("1000"));
+        intake->Sorszám2->setText(QStringLiteral("1009"));
+        press(intake->findChild<QPushButton*>(QStringLiteral("Rögzít")));
+        QCOMPARE(p.lastText(), QStringLiteral("A nyomtatványok bevételezése megtörtént."));
+        QCOMPARE(count("\"Nyomtatványok\" WHERE NyBiztosit = 'GEN' AND \"NyÁllapot\" = 1"), 10);
+        closeForm(intake);
+
+        auto* issue = fromMenu<stationery::NyomtKiad>("NyKiad", QStringLiteral("NyomtKiad"));
+        QVERIFY(issue);
+        pick(issue->FőBizt, insurer);
+        pick(issue->NyomtTip, QStringLiteral("KGFB ajánlat"));
+        issue->Sorszám1->setText(QStringLiteral("1000"));
+        issue->Sorszám2->setText(QStringLiteral("1004"));
+        leave(issue->Sorszám2);
+        typeIntoPicker(issue->ÜK1, QStringLiteral("Kov"));
+        QCOMPARE(issue->ÜK1->text(), QStringLiteral("Kovács Béla"));
+        leave(issue->ÜK1->lineEdit());
+        p.clear();
+        press(issue->Rögzít);
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        QCOMPARE(issue->Kiadottak->rows(), 2);
+        press(issue->Nyomtatas);
+        const QString pdf = dir_.filePath(QStringLiteral("kiadas_") + test::currentBackend() + ".pdf");
+        reports::Nyomtat* sheet = reportWindowTo(pdf);
+        QVERIFY(sheet);
+        sheet->printClicked();  // "Sikeres volt a nyomtatás?" answered Yes
+        QCOMPARE(p.lastText(), QStringLiteral("Sikeres volt a nyomtatás?"));
+        const QString printed = test::readPdf(pdf).all();
+        QVERIFY2(printed.contains(QStringLiteral("Kovács Béla")) && printed.contains(QStringLiteral("1004")),
+                 qPrintable(printed));
+        QCOMPARE(count(QStringLiteral("\"Nyomtatványok\" WHERE \"NyÁllapot\" = 2 AND \"NyÜzletkötő\" = %1")
+                           .arg(agentKey_)),
+                 5);
+        closeForm(issue);
+    }
+
+    // "Csekkek nyomtatása": two first-premium cheque forms of the insurer's motor liability for the
+    // agent, numbered and handed to the report window.
+    void cheques() {
+        test::ScriptedPrompter p;
+        auto* w = fromMenu<payments::ChequeFormIssue>("CsekNyomt", payments::ChequeFormIssue::formName());
+        QVERIFY(w);
+        w->insurer()->setCurrentIndex(w->insurer()->findText(QStringLiteral("GEN"), Qt::MatchEndsWith));
+        QVERIFY(w->insurer()->currentIndex() >= 0);
+        w->mode()->setCurrentIndex(w->mode()->findData(22));
+        QVERIFY(w->mode()->currentIndex() >= 0);
+        typeIntoPicker(w->agent(), QStringLiteral("Kov"));
+        QCOMPARE(w->agent()->value().toInt(), agentKey_);
+        w->count()->setText(QStringLiteral("2"));
+        press(w->findChild<QPushButton*>(QStringLiteral("cmbNyomtat")));
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        QCOMPARE(count(QStringLiteral("\"Nyomtatványok\" WHERE NyModozat = -3 AND NyBiztosit = 'GEN' AND "
+                                      "\"NyÜzletkötő\" = %1")
+                           .arg(agentKey_)),
+                 2);
+        const QString pdf = dir_.filePath(QStringLiteral("csekk_") + test::currentBackend() + ".pdf");
+        reports::Nyomtat* n = reportWindowTo(pdf);
+        QVERIFY(n && n->shown());
+        QCOMPARE(n->shown()->report.data.main.recordCount(), 2);
+        n->printClicked();
+        QVERIFY(QFile::exists(pdf));
+        closeForm(n);
+        closeForm(w);
+    }
+
+    // The cheque forms the road issued, by number.
+    QStringList chequeNumbers() {
+        QStringList out;
+        const db::ResultSet r =
+            db_->query("SELECT \"NySzáma\" FROM \"Nyomtatványok\" WHERE NyModozat = -3 ORDER BY \"NySzáma\"");
+        for (int i = 0; i < r.recordCount(); ++i) out << QString::number(r.at(i, 0).toLongLong());
+        return out;
+    }
+
+    payments::BankWindow* bank_ = nullptr;
+    QWidget* bankButton(int index) { return bank_->form().control(fieldKey("CmdB", index)); }
+    void bankField(const char* field, const QString& text) {
+        bank_->form().setValue(QString::fromUtf8(field), text);
+    }
+    void bankChoice(const char* combo, const QString& text) {
+        auto* c = bank_->form().as<QComboBox>(QString::fromUtf8(combo));
+        QVERIFY(c);
+        const int i = c->findText(text);
+        QStringList items;
+        for (int k = 0; k < c->count(); ++k) items << c->itemText(k);
+        QVERIFY2(i >= 0, qPrintable(text + " / " + items.join('|')));
+        c->setCurrentIndex(i);
+    }
+    // A new item of the current statement with its value date, amount and title.
+    void bankItem(const QString& valueDate, double amount, const QString& title) {
+        press(bankButton(5));
+        QCOMPARE(bank_->state(), 1);
+        bankField("txtErteknap", valueDate);
+        bank_->form().as<OsszegMezo>(QStringLiteral("txtOsszeg(1)"))->setValue(amount);
+        bankChoice("CmbJogcím", title);
+    }
+
+    // "Új bank kezelés": a statement of the office's account, a first premium of a K&H policy come
+    // in by transfer, broken down and closed, then forwarded to the insurer by an outgoing item, and
+    // the insurer's forward file written (the one insurer whose forward file the program writes).
+    void bankItemForwarded() {
+        test::ScriptedPrompter p;
+        QStringList opened;
+        setListaFajlMegnyito([&](const QString& path) { opened << path; });
+        auto restore = qScopeGuard([] { setListaFajlMegnyito({}); });
+        bank_ = fromMenu<payments::BankWindow>(
+            "mnuBankKezeles", payments::BankWindow::formName(payments::BankWindowKind::Newer));
+        QVERIFY(bank_);
+        QCOMPARE(bank_->grid(0)->rows(), 2);  // the account typed in "Cég adatok"
+        const QString cheque = QStringLiteral("KH-100");
+
+        press(bankButton(10));
+        bankField("TxtKivonat", QStringLiteral("K1"));
+        bankField("TxtKDátum", QStringLiteral("2014.03.03"));
+        bankField("TxtNyitó", QStringLiteral("0"));
+        bankField("TxtZáró", QStringLiteral("20000"));
+        press(bankButton(14));
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        QCOMPARE(count("D_Bank_Kivonat WHERE kivonat = 'K1'"), 1);
+
+        bankItem(QStringLiteral("2014.03.04"), 12000, QStringLiteral("Első díj átutalással"));
+        press(bankButton(8));
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        QCOMPARE(bank_->state(), 0);
+        QCOMPARE(count("D_BankSzamlaDijszedeshez WHERE Osszeg = 12000 AND Betoltve = 0"), 1);
+
+        bank_->grid(1)->setRow(1);
+        press(bankButton(24));
+        QVERIFY(!bank_->breakdownFrame()->isHidden());
+        bankField("txtBankR_csekkazon", cheque);
+        bankField("cmbBankR_biztosito", QStringLiteral("K&H Biztosító Zrt."));
+        bankField("txtBankR_Ktvszam", QStringLiteral("KH-100"));
+        bankField("cmbBankR_szerzodo", QStringLiteral("Ács Ádám"));
+        bankField("txtBankR_Osszeg", QStringLiteral("12000"));
+        bankField("txtBankR_Datum", QStringLiteral("2014.03.02"));
+        p.answer(Answer::Yes);  // the breakdown is the item's amount: closed
+        press(bank_->form().control(QStringLiteral("cmbBankR_Rogzit")));
+        QVERIFY2(bank_->breakdownFrame()->isHidden(), qPrintable(p.texts().join('|')));
+        QCOMPARE(
+            count(QStringLiteral("d_befizetesek WHERE CsekkAzon = '%1' AND Befizetett = 12000").arg(cheque)),
+            1);
+        QCOMPARE(count("D_BankSzamlaDijszedeshez WHERE Betoltve = 1"), 1);
+        p.clear();
+
+        bankItem(QStringLiteral("2014.03.05"), -12000, QStringLiteral("Díjtovábbutalás"));
+        bankChoice("CmbPTípus", QStringLiteral("Csekkszám"));
+        bankField("TxtCsekk", cheque);
+        QTest::keyClick(bank_->form().as<QLineEdit>(QStringLiteral("TxtCsekk")), Qt::Key_Return);
+        QCOMPARE(bank_->grid(4)->rows(), 2);
+        bank_->grid(4)->setRow(1);
+        Q_EMIT bank_->grid(4)->dblClick();
+        QCOMPARE(bank_->markedTotal(), 12000.0);
+        press(bankButton(8));
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        QCOMPARE(count(QStringLiteral("D_tovabbutalasok WHERE CsekkAzon = '%1' AND elutaltosszeg = 12000")
+                           .arg(cheque)),
+                 1);
+
+        bank_->grid(1)->setRow(2);
+        press(bankButton(27));
+        QVERIFY2(opened.size() == 1, qPrintable(p.texts().join('|')));
+        QCOMPARE(QFileInfo(opened[0]).fileName(), QStringLiteral("KHfeladas0.xls"));
+        QFile file(opened[0]);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray forwarded = file.readAll();
+        QVERIFY2(forwarded.contains("KH-100") && forwarded.contains("000000001200000"),
+                 forwarded.constData());
+    }
+
+    // The post office's payment file of the second cheque form, picked on the bank window's second
+    // tab and loaded against a statement item of its amount.
+    void postalFile() {
+        test::ScriptedPrompter p;
+        QVERIFY(bank_);
+        const QString cheque = chequeNumbers().value(0);
+        QCOMPARE(cheque.size(), 13);
+        bankItem(QStringLiteral("2014.03.05"), 8000, QStringLiteral("Első díj postai csekken"));
+        press(bankButton(8));
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        bank_->grid(1)->setRow(bank_->grid(1)->rows() - 1);
+        QVERIFY(bank_->chosenItem() > 0);
+        const QString line = QStringLiteral("140305117000001234567800000000000001           ") + cheque +
+                             QStringLiteral(
+                                 "000000800010111403"
+                                 "04120030000000101BELSO-AZON-123452014030520140305");
+        const QString path = dir_.filePath(QStringLiteral("posta_") + test::currentBackend() + ".pek");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringEncoder("windows-1250").encode(line + QStringLiteral("\r\n")));
+        f.close();
+        bank_->tabs()->setCurrentIndex(1);
+        auto* panel = bank_->findChild<payments::PendingListPanel*>();
+        QVERIFY(panel);
+        bool shown = false;
+        setModalHandler([&](QDialog& d) {
+            auto* picker = d.findChild<payments::PekFilePicker*>();
+            QVERIFY(picker);
+            shown = true;
+            picker->selectFile(path);
+            picker->cmdKivalaszt_Click();
+            d.accept();
+        });
+        press(panel->findChild<QPushButton*>(QStringLiteral("cmbPEKvalaszt")));
+        setModalHandler({});
+        QVERIFY(shown);
+        QCOMPARE(panel->pendingTotal(), 8000.0);
+        press(panel->findChild<QPushButton*>(QStringLiteral("cmdBetoltes")));
+        QVERIFY2(
+            count(QStringLiteral("d_befizetesek WHERE CsekkAzon = '%1' AND Befizetett = 8000").arg(cheque)) ==
+                1,
+            qPrintable(p.texts().join('|')));
+        QCOMPARE(count("D_BankSzamlaDijszedeshez WHERE Osszeg = 8000 AND Betoltve = 1"), 1);
+        closeForm(bank_);
+        bank_ = nullptr;
+    }
+
+    // A second agent with a client and a contract of her own, then the holdings list per agent as
+    // PDF: one file an agent, named after the agent, with the agent's contract and not the other's.
+    void holdingsPerAgent() {
+        const int second = newAgent(QStringLiteral("Nagy Éva"), QStringLiteral("NE1"));
+        QVERIFY(second > 0);
+        QVERIFY(newClient(QStringLiteral("Bor Béla"), QStringLiteral("Nagy"), second) > 0);
+        test::ScriptedPrompter p;
+        auto* c = fromMenu<contracts::frmSzerzModosito>("Modosito", QStringLiteral("frmSzerzModosito"));
+        QVERIFY(c);
+        enterContract(c, QStringLiteral("Bor"), QStringLiteral("900200"), QStringLiteral("K-901"),
+                      QStringLiteral("50000"), p);
+        QVERIFY2(scalar("SELECT UZKOTO1 FROM szerzek WHERE KTVSZAM = 'K-901'").toInt() == second,
+                 qPrintable(p.texts().join('|')));
+        closeForm(c);
+
+        auto* w = fromMenu<reports::frmAllListaParameterek_Uj>("mnuAllList",
+                                                               QStringLiteral("frmAllListaParameterek_Uj"));
+        QVERIFY(w);
+        press(w->imgListaPDFbe);
+        QVERIFY2(
+            p.requests().isEmpty() || p.texts() == QStringList{QStringLiteral("Sikeres volt a nyomtatás?")},
+            qPrintable(p.texts().join('|')));
+        QStringList files;
+        QDirIterator it(dataFolder_, {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            if (QFileInfo(f).dir().dirName().startsWith(QStringLiteral("AllomanyListak"))) files << f;
+        }
+        files.sort();
+        QCOMPARE(files.size(), 2);
+        const struct {
+            QString agent, own, other;
+        } expected[] = {{QStringLiteral("Kovács Béla"), QStringLiteral("K-900"), QStringLiteral("K-901")},
+                        {QStringLiteral("Nagy Éva"), QStringLiteral("K-901"), QStringLiteral("K-900")}};
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY2(QFileInfo(files[i]).fileName().startsWith(expected[i].agent), qPrintable(files[i]));
+            const QString text = test::readPdf(files[i]).all();
+            QVERIFY2(text.contains(expected[i].agent) && text.contains(expected[i].own) &&
+                         !text.contains(expected[i].other),
+                     qPrintable(files[i] + ": " + text));
+        }
+        closeForm(w);
+    }
+
+    // "Grafikonok": the company's chart of the contracts' start month.
+    void chart() {
+        test::ScriptedPrompter p;
+        auto* w = fromMenu<lists::FrmStatisztika>("mnuGrafikonok", QStringLiteral("frmStatisztika"));
+        QVERIFY(w);
+        QTest::mouseClick(w->optSzint[0], Qt::LeftButton);
+        const int from = w->cmbIdoszak[0]->findText(QStringLiteral("2026.03"));
+        QVERIFY2(from >= 0, qPrintable(QString::number(w->cmbIdoszak[0]->count())));
+        w->cmbIdoszak[0]->setCurrentIndex(from);
+        QVERIFY(w->cmbIdoszak[1]->isVisible());
+        w->cmbIdoszak[1]->setCurrentIndex(w->cmbIdoszak[1]->findText(QStringLiteral("2026.03")));
+        press(w->cmbReportkeszit);
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        QVERIFY(w->shownLayout());
+        const auto& charts = w->shownLayout()->pages.at(0).charts;
+        QCOMPARE(charts.size(), 1);
+        QCOMPARE(charts.at(0).categories, QStringList{QStringLiteral("2026.03")});
+        const QString pdf = dir_.filePath(QStringLiteral("grafikon_") + test::currentBackend() + ".pdf");
+        reports::writePdf(*w->shownLayout(), pdf);
+        QVERIFY(test::readPdf(pdf).all().contains(QStringLiteral("Termelési statisztika")));
         closeForm(w);
     }
 
@@ -616,6 +1228,39 @@ class TestOfficeRoad : public QObject {
         QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
     }
 
+    // The administrator leaves; the new user logs in with the password the rights window gave and
+    // finds the contracts menu alone, whose contract window opens and finds the contract.
+    void newUserLogsIn() {
+        test::ScriptedPrompter p;
+        FoAblak::instance()->kilepes();
+        delete FoAblak::instance();
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        QApplication::processEvents();
+        resetMunkamenet();
+        QVERIFY(Main(QString()));
+        frmLogin* login = loginWindow();
+        QVERIFY(login);
+        login->txtUserName->setText(QStringLiteral("bela"));
+        login->txtPassword->setText(QStringLiteral("Béla jelszava"));
+        QTest::mouseClick(login->cmdOK, Qt::LeftButton);
+        QVERIFY2(!loginWindow(), qPrintable(p.texts().join('|')));
+        FoAblak* main = FoAblak::instance();
+        QVERIFY(main && main->isVisible());
+        // the user of an agent carries the agent's name
+        QCOMPARE(main->statusPanel(2).trimmed(), QStringLiteral("Bejelentkezett felhasználó: Kovács Béla"));
+        QVERIFY(main->menu(QStringLiteral("Szerződések"))->menuAction()->isVisible());
+        for (const MenuBejegyzes& e : foMenuk().at(0).bejegyzesek)
+            QVERIFY2(main->isReachable(e.vezerlo), qPrintable(e.felirat));
+        QVERIFY(!main->menu(QStringLiteral("Jutalékok"))->menuAction()->isVisible());
+        QVERIFY(!main->isReachable(QStringLiteral("Grant")));
+        auto* w = fromMenu<contracts::frmSzerzModosito>("Modosito", QStringLiteral("frmSzerzModosito"));
+        QVERIFY(w);
+        choose(w->v<QComboBox>("KerAdat"), QStringLiteral("Kötvényszám"));
+        typeIntoPicker(w->v<TobboszlopKombo>("Keresendő"), QStringLiteral("K-900"));
+        QVERIFY2(w->allapot.szerzodesKulcs.toInt() == contractKey_, qPrintable(p.texts().join('|')));
+        QCOMPARE(w->v<QLineEdit>("ÉvesDíj")->text(), QStringLiteral("132000"));
+    }
+
     QString dataFolder_;
     QStringList seenPdfs_;
     QPointer<commission::closing::ClosingWindow> closing_;
@@ -646,14 +1291,37 @@ class TestOfficeRoad : public QObject {
     }
 
     void newOfficeWalksItsRoad() {
-        for (auto step :
-             {&TestOfficeRoad::firstStartAndLogin, &TestOfficeRoad::insurer, &TestOfficeRoad::mode,
-              &TestOfficeRoad::agent, &TestOfficeRoad::client, &TestOfficeRoad::contractStored,
-              &TestOfficeRoad::contractChanged, &TestOfficeRoad::contractReopened,
-              &TestOfficeRoad::paperCommission, &TestOfficeRoad::statementLayoutAndLoad,
-              &TestOfficeRoad::posting, &TestOfficeRoad::closing, &TestOfficeRoad::agentStatementPdf,
-              &TestOfficeRoad::listPdf, &TestOfficeRoad::brokkaFile, &TestOfficeRoad::documentsPage,
-              &TestOfficeRoad::inForceList, &TestOfficeRoad::newUserWithMenu, &TestOfficeRoad::backup}) {
+        for (auto step : {&TestOfficeRoad::firstStartAndLogin,
+                          &TestOfficeRoad::insurer,
+                          &TestOfficeRoad::mode,
+                          &TestOfficeRoad::agent,
+                          &TestOfficeRoad::client,
+                          &TestOfficeRoad::contractStored,
+                          &TestOfficeRoad::contractChanged,
+                          &TestOfficeRoad::contractReopened,
+                          &TestOfficeRoad::paperCommission,
+                          &TestOfficeRoad::statementLayoutAndLoad,
+                          &TestOfficeRoad::posting,
+                          &TestOfficeRoad::closing,
+                          &TestOfficeRoad::agentStatementPdf,
+                          &TestOfficeRoad::listPdf,
+                          &TestOfficeRoad::brokkaFile,
+                          &TestOfficeRoad::documentsPage,
+                          &TestOfficeRoad::companyData,
+                          &TestOfficeRoad::invoiceAndCreditNote,
+                          &TestOfficeRoad::documentType,
+                          &TestOfficeRoad::faxFiled,
+                          &TestOfficeRoad::fleet,
+                          &TestOfficeRoad::inForceList,
+                          &TestOfficeRoad::stationery,
+                          &TestOfficeRoad::cheques,
+                          &TestOfficeRoad::bankItemForwarded,
+                          &TestOfficeRoad::postalFile,
+                          &TestOfficeRoad::holdingsPerAgent,
+                          &TestOfficeRoad::chart,
+                          &TestOfficeRoad::newUserWithMenu,
+                          &TestOfficeRoad::backup,
+                          &TestOfficeRoad::newUserLogsIn}) {
             (this->*step)();
             if (QTest::currentTestFailed()) return;
         }

@@ -12,6 +12,7 @@
 #include "common/widgets/gridfill.h"
 #include "common/widgets/multicombo.h"
 #include "contracts/editor/contracteditor.h"
+#include "contracts/editor/documentspage.h"
 #include "contracts/editor/tabs/attachmentstab.h"
 #include "contracts/editor/tabs/fleettab.h"
 #include "contracts/editor/tabs/interventionstab.h"
@@ -124,6 +125,9 @@ void frmSzerzModosito::SSTab1_Click(int index) {
         QStringLiteral("Hiba történt a lap betöltésekor."),
         [&] {
             switch (index) {
+                case 2:  // the documents page: its tab in front lists itself
+                    if (documents_) documents_->listFrontTab();
+                    break;
                 case 4:
                     fleet_->fillGrid();
                     fleet_->showLine();

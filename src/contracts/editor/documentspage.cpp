@@ -238,17 +238,7 @@ DocumentsPage::DocumentsPage(frmSzerzModosito& editor) : QObject(&editor), edito
             guardAction(
                 QStringLiteral("Hiba történt a dokumentum megnyitásakor."), [&] { openRow(i); }, title());
         });
-    connect(tabs_, &QTabWidget::currentChanged, this, [this](int t) {
-        guardAction(
-            QStringLiteral("Hiba történt a dokumentumok listázásakor."),
-            [&] {
-                if (t == 0)
-                    FaxMappaLista();
-                else
-                    DokumentumListaTolt();
-            },
-            title());
-    });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] { listFrontTab(); });
     grids_[0]->table()->installEventFilter(this);
     setUp();
 }
@@ -343,6 +333,18 @@ void DocumentsPage::DokumentumTipusTolt() {
     KomboToltesRekordbol(types, types_, QStringLiteral("tipuskod"), ElsoSorSemmi, QStringLiteral("Leiras"));
     g->setRow(chosen > 0 ? chosen : 1);
     openRow(0);
+}
+
+void DocumentsPage::listFrontTab() {
+    guardAction(
+        QStringLiteral("Hiba történt a dokumentumok listázásakor."),
+        [&] {
+            if (tabs_->currentIndex() == 0)
+                FaxMappaLista();
+            else
+                DokumentumListaTolt();
+        },
+        title());
 }
 
 void DocumentsPage::contractShown() {

@@ -67,6 +67,9 @@ class DocumentsPage : public QObject {
     void handOver();  // cmbKioszt
     // The contract just shown: its seven digits and policyholder for the list.
     void contractShown();
+    // The tab in front lists itself: the fax folders (tab 0) or the contract's documents (tab 1).
+    // Run when a tab comes to the front, and when the page does with a tab already in front.
+    void listFrontTab();
 
     QString AktualisFaxMappa;
     QString FelhasznaloFaxMappa;
