@@ -23,6 +23,7 @@
 #include "documents/terms/termswindow.h"
 #include "documents/types/typeswindow.h"
 #include "layoutcheck.h"
+#include "quickexit.h"
 #include "saneconfig.h"
 #include "scriptedprompter.h"
 #include "services/servicesettings.h"
@@ -346,5 +347,5 @@ class TestDocumentsRoad : public QObject {
     }
 };
 
-QTEST_MAIN(TestDocumentsRoad)
+KELVORA_QTEST_MAIN_QUICK_EXIT(TestDocumentsRoad)
 #include "tst_documentsroad.moc"

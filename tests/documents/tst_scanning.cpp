@@ -12,6 +12,7 @@
 #include "documents/scanning/scanwindow.h"
 #include "documents/scanning/singlepagescan.h"
 #include "documentsfixture.h"
+#include "quickexit.h"
 #include "saneconfig.h"
 #include "scriptedprompter.h"
 #include "services/servicesschema.h"
@@ -409,5 +410,5 @@ void TestScanning::policyholderLines() {
     QCOMPARE(policyholderLine(c, contract), line);
 }
 
-QTEST_MAIN(TestScanning)
+KELVORA_QTEST_MAIN_QUICK_EXIT(TestScanning)
 #include "tst_scanning.moc"

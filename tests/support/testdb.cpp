@@ -74,6 +74,7 @@ void registerPgCleanup() {
     if (registered) return;
     registered = true;
     std::atexit(dropPgDatabases);
+    std::at_quick_exit(dropPgDatabases);  // a test that ends through quickexit.h
 }
 
 void recreatePgDatabase(const QString& name, const QString& from) {
