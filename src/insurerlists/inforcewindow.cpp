@@ -5,6 +5,7 @@
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
+#include "common/widgets/filechoice.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/namedcontrol.h"
@@ -177,7 +178,7 @@ FrmAllomany::FrmAllomany(QWidget* parent) : QWidget(parent) {
     top->addWidget(Grid1, 1);
 
     fileChooser = [this](const QString& title, const QString& filter) -> std::optional<QString> {
-        const QString f = QFileDialog::getOpenFileName(this, title, QString(), filter);
+        const QString f = chooseFileToOpen(this, title, filter, QStringLiteral("FrmAllomany"));
         if (f.isEmpty()) return std::nullopt;
         return f;
     };

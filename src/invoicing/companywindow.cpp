@@ -5,6 +5,7 @@
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
+#include "common/widgets/dialogcommands.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/recordcontrols.h"
 #include "common/widgets/rightsapply.h"
@@ -191,6 +192,8 @@ FrmCeg::FrmCeg(QWidget* parent) : QWidget(parent) {
     alsoGombok->addWidget(gomb(2, "Mégsem", "(0)", this));
     fo->addLayout(alsoGombok);
     escBezarja(this);
+    // Enter in a box of an edit stores it, as "OK" does; Esc closes the window (above)
+    setDialogCommands(this, CmdB[1], nullptr);
 
     // Opening.
     guardAction(

@@ -4,9 +4,11 @@
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
+#include "common/widgets/filechoice.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/windowregistry.h"
 #include "db/dberror.h"
+#include "db/paths.h"
 #include "reports/invoiceprinting.h"
 #include "reports/printconfirmation.h"
 #include "reports/reportoutput.h"
@@ -15,6 +17,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
@@ -69,16 +72,18 @@ bool needsPdfFile(const QPrinter& printer) {
     return noPrinterInstalled();
 }
 
-QString choosePdfFile(QWidget* parent, const QString& current) {
-    QFileDialog dialog(parent, QStringLiteral("Nyomtatás PDF-fájlba"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("PDF-fájl (*.pdf)"));
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    if (!current.isEmpty()) dialog.selectFile(current);
-    if (execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first();
+QString choosePdfFile(QWidget* parent, const QString& current, const QString& suggestedName) {
+    const QString offered = !current.isEmpty()         ? current
+                            : !suggestedName.isEmpty() ? safeFileName(suggestedName)
+                                                       : QStringLiteral("Nyomtatás.pdf");
+    return chooseFileToSave(parent, QStringLiteral("Nyomtatás PDF-fájlba"),
+                            QStringLiteral("PDF-fájl (*.pdf)"), QStringLiteral("pdf"), offered);
+}
+
+// The file a print of the report is offered under: the report's own name.
+QString Nyomtat::offeredPdfName() const {
+    if (!shown_ || shown_->report.work.fileName.isEmpty()) return {};
+    return QFileInfo(shown_->report.work.fileName).completeBaseName() + QStringLiteral(".pdf");
 }
 
 Nyomtat::Nyomtat(QWidget* parent)
@@ -171,7 +176,7 @@ void Nyomtat::printClicked() {
     const ReportCode* code = isReportCode(request_.code) ? &reportCode(request_.code) : nullptr;
     // Without a printer the print goes to a PDF file: the one chosen in the set-up, else one asked now.
     if (needsPdfFile(*printer_)) {
-        const QString file = choosePdfFile(this, pdfFile_);
+        const QString file = choosePdfFile(this, pdfFile_, offeredPdfName());
         if (file.isEmpty()) return;
         usePdfFile(file);
     }
@@ -203,7 +208,7 @@ void Nyomtat::printClicked() {
 void Nyomtat::printerSetup() {
     // Without a printer the set-up is the choice of the PDF file the prints go to.
     if (noPrinterInstalled()) {
-        const QString file = choosePdfFile(this, pdfFile_);
+        const QString file = choosePdfFile(this, pdfFile_, offeredPdfName());
         if (!file.isEmpty()) usePdfFile(file);
         return;
     }

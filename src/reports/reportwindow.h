@@ -56,6 +56,7 @@ class Nyomtat : public QWidget {
 
     QString pdfFile_;  // the PDF file the prints go to, chosen in the set-up or at the print
     std::unique_ptr<QPrinter> printer_;
+    QString offeredPdfName() const;
     std::unique_ptr<ProducedReport> shown_;
     ReportRequest request_;
     int previewPages_ = 0;  // pages the viewer paints; 0 all
@@ -67,7 +68,8 @@ bool noPrinterInstalled();
 bool needsPdfFile(const QPrinter& printer);
 // Asks for the PDF file a print goes to (a save dialog through the modal seam, so tests answer
 // it); empty when cancelled.
-QString choosePdfFile(QWidget* parent, const QString& current = QString());
+QString choosePdfFile(QWidget* parent, const QString& current = QString(),
+                      const QString& suggestedName = QString());
 
 void registerReportWindow();
 

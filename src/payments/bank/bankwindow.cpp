@@ -194,7 +194,12 @@ void BankWindow::build() {
         lay->addWidget(frame(f, QStringLiteral("Díjutalás tételek"), "Fram(5)", 3,
                              {QStringLiteral("Fram5"), QStringLiteral("Fram5b")}),
                        3);
-        if (auto* l3 = f.as<QLabel>(QStringLiteral("Label3"))) l3->setAutoFillBackground(true);
+        if (auto* l3 = f.as<QLabel>(QStringLiteral("Label3"))) {
+            // a coloured mark for the chosen batch: its colour speaks, it shows no text of its own
+            l3->setAutoFillBackground(true);
+            l3->clear();
+            l3->setMinimumSize(l3->fontMetrics().height() * 2, l3->fontMetrics().height());
+        }
     } else {
         auto* lay = new QVBoxLayout(pages[3]);
         lay->addWidget(f.group(4, QStringLiteral("szamlazas")));
