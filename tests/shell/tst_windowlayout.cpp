@@ -75,14 +75,7 @@ QStringList problemsOf(QWidget* w, bool alone = true) {
 // What is known and not mended yet, by the start of its line: windows still too big for a screen
 // of 1280 x 800 at their smallest, and grids still to be given the headings of their lists. The
 // postal payment grid shows the view's column names on purpose.
-const QStringList kNotMendedYet = {
-    QStringLiteral("frmElsodijakBankiKezelese: needs"),
-    QStringLiteral("frmElsodijakBankiKezelese: button"),
-    QStringLiteral("FrmAllomany: needs"),
-    QStringLiteral("FrmAllomany: button"),
-    QStringLiteral("FrmCeg: needs"),
-    QStringLiteral("frmUjUgyfelModosito: needs"),
-};
+const QStringList kNotMendedYet = {};
 const QStringList kColumnNamesYet = {
     QStringLiteral("grdBetoltLista: heading"),
     QStringLiteral("Lista: heading 0 \"azon\""),
