@@ -69,8 +69,12 @@ void fitInnerWindow(QMdiSubWindow* sub) {
         scroll->setObjectName(window->objectName() + QStringLiteral("_scroll"));
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
+        // the frame's caption is the window's, as the scroll area passes it on
+        scroll->setWindowTitle(window->windowTitle());
+        QObject::connect(window, &QWidget::windowTitleChanged, scroll, &QWidget::setWindowTitle);
         sub->setWidget(scroll);
         scroll->setWidget(window);
+        sub->setWindowTitle(window->windowTitle());
         window->setProperty(kOwnMinimum, window->minimumSize());
         window->setMinimumSize(window->minimumSize().expandedTo(smallest));
         new GrowWithLayout(window);

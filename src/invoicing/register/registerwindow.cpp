@@ -373,6 +373,7 @@ void FrmSzla::SzamlaListaTolt() {
                 for (int c = 0; c < 12; ++c) FGSped[0]->setColWidthTwips(c, kInvoiceWidths[c]);
                 FGSped[0]->setRows(1);
                 RacsToltesRekordbol(7, *FGSped[0], rows_, registerGridFields());
+                FGSped[0]->fitToValues(0);  // an invoice number is read whole
             }
             forgalomStatisztikaTolt();
         },
