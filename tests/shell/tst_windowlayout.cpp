@@ -73,22 +73,28 @@ QStringList problemsOf(QWidget* w, bool alone = true) {
 }
 
 // What is known and not mended yet, by the start of its line: windows still too big for a screen
-// of 1280 x 800 at their smallest, and grids still to be given the headings of their lists. The
-// postal payment grid shows the view's column names on purpose.
+// of 1280 x 800 at their smallest (none now).
 const QStringList kNotMendedYet = {};
-const QStringList kColumnNamesYet = {
-    QStringLiteral("grdBetoltLista: heading"),
-    QStringLiteral("Lista: heading 0 \"azon\""),
-    QStringLiteral("FGData(2): heading"),
-    QStringLiteral("FGSped(0): heading 2 \"kelt\""),
+// Grid headings that look like a column's name and are the grid's own headings as its window is
+// specified: the postal payment grid shows the view's column names, the others are headings written
+// in small letters. By window and heading.
+const QList<QPair<QString, QString>> kHeadingsAsGiven = {
+    {QStringLiteral("frmElsodijakBankiKezelese"), QStringLiteral("grdBetoltLista: heading")},
+    {QStringLiteral("frmBankiOsszevezetes"), QStringLiteral("grdBetoltLista: heading")},
+    {QStringLiteral("BiztRögz"), QStringLiteral("Lista: heading 0 \"azon\"")},
+    {QStringLiteral("FrmMLM"), QStringLiteral("FGData(2): heading 0 \"kod\"")},
+    {QStringLiteral("FrmMLM"), QStringLiteral("FGData(2): heading 2 \"felettes\"")},
+    {QStringLiteral("FrmSzla"), QStringLiteral("FGSped(0): heading 2 \"kelt\"")},
 };
 
 QStringList withoutKnown(QStringList problems) {
     problems.removeIf([](const QString& p) {
         for (const QString& k : kNotMendedYet)
             if (p.startsWith(k)) return true;
-        for (const QString& k : kColumnNamesYet)
-            if (p.contains(k) && p.endsWith(QStringLiteral("is a column's name"))) return true;
+        for (const auto& [window, heading] : kHeadingsAsGiven)
+            if (p.startsWith(window + QLatin1Char(' ')) && p.contains(heading) &&
+                p.endsWith(QStringLiteral("is a column's name")))
+                return true;
         return false;
     });
     return problems;
