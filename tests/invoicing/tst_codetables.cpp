@@ -178,7 +178,9 @@ class TestCodeTables : public QObject {
         QCOMPARE(w.uzemmod(), 2);
         w.TxtKód->setText(QStringLiteral("EUR"));
         w.TxtÉrték->setText(QStringLiteral("0"));
-        QTest::keyClicks(w.TxtNév, QStringLiteral("euró"));
+        QTest::keyClicks(w.TxtNév, QStringLiteral("eur"));
+        // a letter with an accent, as the keyboard gives it (QTest knows the keys of ASCII only)
+        QTest::sendKeyEvent(QTest::Click, w.TxtNév, Qt::Key_Oacute, QStringLiteral("ó"), Qt::NoModifier);
         QTest::keyClick(w.TxtNév, Qt::Key_Return);
         QCOMPARE(w.uzemmod(), 0);
         QCOMPARE(ertek(QStringLiteral("SELECT NEV FROM szotar WHERE KOD = 'EUR'")).toString(),
