@@ -8,6 +8,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/rightsapply.h"
+#include "common/widgets/textroom.h"
 #include "stationery/stationerycombos.h"
 #include "stationery/stationeryfields.h"
 #include "stationery/stationerykinds.h"
@@ -57,14 +58,8 @@ NyomtBevet::NyomtBevet(QWidget* parent) : QWidget(parent) {
     txtEdCsekkIg = f.as<QLineEdit>(QStringLiteral("txtEdCsekkIg"));
     txtNyugtaTol = f.as<QLineEdit>(QStringLiteral("txtNyugtaTol"));
     txtNyugtaIg = f.as<QLineEdit>(QStringLiteral("txtNyugtaIg"));
-    // Every field opens as wide as it may grow: an insurer's long name typed, or a long serial, then
-    // widens no field, and the window is laid out once, when it opens (a click aimed at a field
-    // finds it where it was shown).
-    for (const FieldSpec& field : f.table())
-        if (QWidget* c = f.control(fieldKey(field));
-            c && (qobject_cast<QLineEdit*>(c) || qobject_cast<TobboszlopKombo*>(c)) &&
-            c->maximumWidth() < QWIDGETSIZE_MAX)
-            c->setMinimumWidth(c->maximumWidth());
+    // laid out once, when it opens: a long insurer name or serial typed moves no field
+    openFieldsAtTheirLimit(this);
     Kilep = nevvel(new QPushButton(QStringLiteral("&Kilép rögzítés nélkül"), this), "Kilep");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -194,6 +194,45 @@ class TestStationeryWindows : public QObject {
         QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QStringLiteral(", "))));
     }
 
+    // In the windows with the insurer, type and agent drop-downs, a long name in each of them moves
+    // no control: each window is laid out once, when it opens.
+    void longNamesMoveNoField_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("intake") << QStringLiteral("NyomtBev");
+        QTest::newRow("issue") << QStringLiteral("NyKiad");
+        QTest::newRow("types") << QStringLiteral("NyomTipDef");
+    }
+
+    void longNamesMoveNoField() {
+        QFETCH(QString, entry);
+        test::ScriptedPrompter prompter;
+        FoAblak& main = FoAblak::peldany();
+        main.resize(1280, 800);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QWidget* w = fromMenu<QWidget>(qPrintable(entry));
+        QVERIFY(w);
+        const auto places = [w] {
+            QHash<QWidget*, QRect> out;
+            for (QWidget* c : w->findChildren<QWidget*>())
+                if (c->isVisible()) out.insert(c, QRect(c->mapTo(w, QPoint(0, 0)), c->size()));
+            return out;
+        };
+        const QHash<QWidget*, QRect> opened = places();
+        for (TobboszlopKombo* box : w->findChildren<TobboszlopKombo*>())
+            if (box->isVisible())
+                box->lineEdit()->setText(
+                    QStringLiteral("Hosszú Név Általános Biztosító Zártkörűen Működő Rt."));
+        QApplication::processEvents();
+        const QHash<QWidget*, QRect> now = places();
+        QStringList moved;
+        for (auto it = opened.begin(); it != opened.end(); ++it)
+            if (now.contains(it.key()) && now.value(it.key()) != it.value())
+                moved << QStringLiteral("%1 %2").arg(QString::fromLatin1(it.key()->metaObject()->className()),
+                                                     it.key()->objectName());
+        QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QStringLiteral(", "))));
+    }
+
     void theRoadOfTheStationery() {
         test::ScriptedPrompter prompter;
         test::addAgent(100, QStringLiteral("Kiss Anna"), QStringLiteral("K1"));

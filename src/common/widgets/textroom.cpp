@@ -77,4 +77,16 @@ void giveTextsTheirRoom(QWidget* window) {
     }
 }
 
+void openFieldsAtTheirLimit(QWidget* window) {
+    if (!window) return;
+    for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
+        QWidget* field = e;
+        if (QWidget* box = e->parentWidget(); box && box->inherits("kelvora::TobboszlopKombo"))
+            field = box;
+        else if (!e->parentWidget() || e->parentWidget()->inherits("QAbstractSpinBox"))
+            continue;
+        if (field->maximumWidth() < QWIDGETSIZE_MAX) field->setMinimumWidth(field->maximumWidth());
+    }
+}
+
 }  // namespace kelvora

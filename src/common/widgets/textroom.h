@@ -14,6 +14,11 @@ namespace kelvora {
 // values it is given, and is never narrower than its sample).
 void giveTextsTheirRoom(QWidget* window);
 
+// The window's text fields and drop-downs that have a width limit open at that limit: a long value
+// chosen or typed later widens no field, so the window is laid out once, when it opens, and no
+// control moves under the user's next click. (A field without a limit grows with its value.)
+void openFieldsAtTheirLimit(QWidget* window);
+
 // What a field must have room for whatever it holds now: a date field a date, an amount field an
 // amount. The date and amount fields give themselves their samples.
 void setFieldSample(QLineEdit* field, const QString& sample);
