@@ -36,7 +36,6 @@ FrmBackup::FrmBackup(QWidget* parent) : QWidget(parent) {
     setControlName(label3, QStringLiteral("Label3"));
     Dir1 = new QLineEdit(this);
     setControlName(Dir1, QStringLiteral("Dir1"));
-    Dir1->setReadOnly(true);
     Dir1->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 40);
     cmdDir = button(QStringLiteral("Mappa..."), QStringLiteral("cmdDir"), this);
     Label2 = new QLabel(this);
@@ -60,6 +59,11 @@ FrmBackup::FrmBackup(QWidget* parent) : QWidget(parent) {
     main->addLayout(buttons);
 
     connect(cmdDir, &QPushButton::clicked, this, [this] { chooseDir(); });
+    // a folder typed into the box is the folder as much as one chosen in the dialog
+    connect(Dir1, &QLineEdit::textEdited, this, [this](const QString& text) {
+        folder_ = QDir::fromNativeSeparators(text.trimmed());
+        showFileName();
+    });
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     connect(cmbAttetel, &QPushButton::clicked, this, [this] { cmbAttetel_Click(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { window()->close(); });
@@ -76,10 +80,14 @@ void FrmBackup::Form_Load() {
 void FrmBackup::setFolder(const QString& folder) {
     folder_ = folder;
     Dir1->setText(QDir::toNativeSeparators(folder));
-    Label2->setText(folder.isEmpty() ? QString()
-                                     : QStringLiteral("A mentett fájl: ") +
-                                           QDir::toNativeSeparators(QDir(folder).filePath(
-                                               db::folderBackupFileName(clock::today()))));
+    showFileName();
+}
+
+void FrmBackup::showFileName() {
+    Label2->setText(folder_.isEmpty() ? QString()
+                                      : QStringLiteral("A mentett fájl: ") +
+                                            QDir::toNativeSeparators(QDir(folder_).filePath(
+                                                db::folderBackupFileName(clock::today()))));
 }
 
 void FrmBackup::chooseDir() {

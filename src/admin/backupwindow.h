@@ -30,6 +30,7 @@ class FrmBackup : public QWidget {
   private:
     void Form_Load();
     void chooseDir();
+    void showFileName();
     void OKButton_Click();
     void cmbAttetel_Click();
 

@@ -1,6 +1,6 @@
 #include "admin/folderchoice.h"
 
-#include <QFileDialog>
+#include "common/widgets/filechoice.h"
 
 namespace kelvora::admin {
 
@@ -13,7 +13,7 @@ std::function<QString(QWidget*, const QString&)>& chooser() {
 
 QString chooseFolder(QWidget* parent, const QString& start) {
     if (chooser()) return chooser()(parent, start);
-    return QFileDialog::getExistingDirectory(parent, QStringLiteral("Mappa kiválasztása"), start);
+    return chooseFolderOf(parent, QStringLiteral("Mappa kiválasztása"), start, QStringLiteral("frmBackup"));
 }
 
 void setFolderChooser(std::function<QString(QWidget*, const QString&)> c) {

@@ -9,6 +9,7 @@
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/dateinputfield.h"
+#include "common/widgets/filechoice.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/multicombo.h"
@@ -197,7 +198,7 @@ FrmIntervencio::FrmIntervencio(QWidget* parent) : QWidget(parent) {
     FőBizt->lineEdit()->installEventFilter(this);
 
     fileChooser = [this](const QString& title) -> std::optional<QString> {
-        const QString f = QFileDialog::getOpenFileName(this, title);
+        const QString f = chooseFileToOpen(this, title, QString(), QStringLiteral("FrmIntervencio"));
         if (f.isEmpty()) return std::nullopt;
         return f;
     };

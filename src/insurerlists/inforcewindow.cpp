@@ -5,6 +5,7 @@
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
+#include "common/widgets/filechoice.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/namedcontrol.h"
@@ -87,7 +88,7 @@ FrmAllomany::FrmAllomany(QWidget* parent) : QWidget(parent) {
     choice->addStretch(1);
     top->addLayout(choice);
 
-    // The profile: four columns of caption, value label and map box.
+    // The profile: four columns of caption, value label and map box, each caption beside its value.
     auto* profile = new QGroupBox(this);
     auto* grid = new QGridLayout(profile);
     txtOszlopok.resize(34);
@@ -102,13 +103,13 @@ FrmAllomany::FrmAllomany(QWidget* parent) : QWidget(parent) {
         box->hide();
         txtOszlopok[f.number] = value;
         txtAdat[f.box] = box;
-        const int row = (f.windowRow - 1) * 2;
+        const int row = f.windowRow - 1;
         const int col = (f.windowColumn - 1) * 3;
         if (f.caption >= 0) {
             auto* cap =
                 nevvel(new QLabel(f.captionText, profile), qPrintable(nameOf("LblOszlopok", f.caption)));
             LblOszlopok[f.caption] = cap;
-            grid->addWidget(cap, row, col, 1, 2);
+            grid->addWidget(cap, row, col);
             if (f.column == QLatin1String("szerzodotelefonszama")) telephoneCaption = cap;
         }
         // the mobile number sits beside the telephone number, under the same caption
@@ -117,7 +118,7 @@ FrmAllomany::FrmAllomany(QWidget* parent) : QWidget(parent) {
         pair->addWidget(value);
         pair->addWidget(box);
         grid->addLayout(
-            pair, row + 1, col + sub, 1,
+            pair, row, col + 1 + sub, 1,
             f.column == QLatin1String("szerzodotelefonszama") || f.column == QLatin1String("mobilszam") ? 1
                                                                                                         : 2);
     }
@@ -189,7 +190,7 @@ FrmAllomany::FrmAllomany(QWidget* parent) : QWidget(parent) {
     top->addWidget(Grid1, 1);
 
     fileChooser = [this](const QString& title, const QString& filter) -> std::optional<QString> {
-        const QString f = QFileDialog::getOpenFileName(this, title, QString(), filter);
+        const QString f = chooseFileToOpen(this, title, filter, QStringLiteral("FrmAllomany"));
         if (f.isEmpty()) return std::nullopt;
         return f;
     };

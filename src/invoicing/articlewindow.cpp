@@ -6,6 +6,7 @@
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
 #include "common/widgets/combofill.h"
+#include "common/widgets/dialogcommands.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
@@ -96,6 +97,8 @@ FrmCikkSzolg::FrmCikkSzolg(QWidget* parent) : QWidget(parent) {
     jobb->addStretch(1);
     fo->addWidget(adatKeret, 1);
     escBezarja(this);
+    // Enter in a box of an edit stores it, as "OK" does
+    setDialogCommands(this, CmdB[0], nullptr);
 
     guardAction(
         QStringLiteral("A cikktörzs betöltése közben hiba történt."),

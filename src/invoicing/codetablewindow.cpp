@@ -5,6 +5,7 @@
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
+#include "common/widgets/dialogcommands.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/rightsapply.h"
@@ -123,6 +124,8 @@ FrmSzotar::FrmSzotar(QWidget* parent) : QWidget(parent) {
     gombsor->addStretch(1);
     racs->addLayout(gombsor, 5, 0, 1, 2);
     escBezarja(this);
+    // Enter in a box of an edit stores it, as "OK" does; Esc closes the window (above)
+    setDialogCommands(this, CmdB[3], nullptr);
 
     // Opening.
     AktivRacs = 0;

@@ -5,6 +5,7 @@
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
+#include "common/widgets/dialogcommands.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/recordcontrols.h"
 #include "common/widgets/rightsapply.h"
@@ -64,8 +65,13 @@ FrmCeg::FrmCeg(QWidget* parent) : QWidget(parent) {
     auto* keret = new QGroupBox(QStringLiteral("Cég adatok"), lap0);
     lap0Elrendezes->addWidget(keret);
     auto* keretRacs = new QGridLayout(keret);
+    // the company's own data beside its invoicing defaults, the invoice note below both
     auto* urlap = new QFormLayout;
     keretRacs->addLayout(urlap, 0, 0);
+    auto* alapertekek = new QFormLayout;
+    keretRacs->addLayout(alapertekek, 0, 1);
+    auto* megjegyzesUrlap = new QFormLayout;
+    keretRacs->addLayout(megjegyzesUrlap, 1, 0, 1, 3);
     auto szoveg = [&](QLineEdit*& m, const char* nev, int hossz) {
         m = new QLineEdit(keret);
         setControlName(m, QString::fromUtf8(nev));
@@ -91,15 +97,15 @@ FrmCeg::FrmCeg(QWidget* parent) : QWidget(parent) {
     setArrayIndex(Chck0, 0);
     setTag(Chck0, QStringLiteral("<1>"));
     urlap->addRow(QString(), Chck0);
-    urlap->addRow(QStringLiteral("Számla példány"), szoveg(TxtSzlaPld, "TxtSzlaPld", 9));
-    urlap->addRow(QStringLiteral("Kezdő sorszám"), szoveg(TxtKSorszám, "TxtKSorszám", 9));
-    urlap->addRow(QStringLiteral("Felajánlott M.E."), kombo(CmbME, "CmbME"));
-    urlap->addRow(QStringLiteral("Felajánlott ÁFA kulcs"), kombo(CmbÁFA, "CmbÁFA"));
-    urlap->addRow(QStringLiteral("Cég pénzneme"), kombo(CmbValuta, "CmbValuta"));
-    urlap->addRow(QStringLiteral("Saját pénz megn."), szoveg(TxtPénznem, "TxtPénznem", 20));
-    urlap->addRow(QStringLiteral("Felajánlott bankszla."), kombo(CmbBankszla, "CmbBankszla"));
-    urlap->addRow(QStringLiteral("Alapértelmezett fiz.hat"), szoveg(TxtFizhat, "TxtFizhat", 9));
-    urlap->addRow(QStringLiteral("Alapértelmezett nyelv"), kombo(CmbNyelv, "CmbNyelv"));
+    alapertekek->addRow(QStringLiteral("Számla példány"), szoveg(TxtSzlaPld, "TxtSzlaPld", 9));
+    alapertekek->addRow(QStringLiteral("Kezdő sorszám"), szoveg(TxtKSorszám, "TxtKSorszám", 9));
+    alapertekek->addRow(QStringLiteral("Felajánlott M.E."), kombo(CmbME, "CmbME"));
+    alapertekek->addRow(QStringLiteral("Felajánlott ÁFA kulcs"), kombo(CmbÁFA, "CmbÁFA"));
+    alapertekek->addRow(QStringLiteral("Cég pénzneme"), kombo(CmbValuta, "CmbValuta"));
+    alapertekek->addRow(QStringLiteral("Saját pénz megn."), szoveg(TxtPénznem, "TxtPénznem", 20));
+    alapertekek->addRow(QStringLiteral("Felajánlott bankszla."), kombo(CmbBankszla, "CmbBankszla"));
+    alapertekek->addRow(QStringLiteral("Alapértelmezett fiz.hat"), szoveg(TxtFizhat, "TxtFizhat", 9));
+    alapertekek->addRow(QStringLiteral("Alapértelmezett nyelv"), kombo(CmbNyelv, "CmbNyelv"));
     txtSzlaMegyj = new QPlainTextEdit(keret);
     setControlName(txtSzlaMegyj, QStringLiteral("txtSzlaMegyj"));
     setTag(txtSzlaMegyj, QStringLiteral("<1>"));
@@ -117,7 +123,7 @@ FrmCeg::FrmCeg(QWidget* parent) : QWidget(parent) {
     jelolok->addWidget(chkPenzforg);
     jelolok->addStretch(1);
     megjegyzesSor->addLayout(jelolok);
-    urlap->addRow(QStringLiteral("Alapértelmezett számla megjegyzés"), megjegyzesSor);
+    megjegyzesUrlap->addRow(QStringLiteral("Alapértelmezett számla megjegyzés"), megjegyzesSor);
     connect(chkAFAtovabb, &QCheckBox::toggled, this,
             [this](bool on) { megjegyzesJelolo(MegjegyzesMondat::AfaTovabb, on); });
     connect(chkTovabbertekesit, &QCheckBox::toggled, this,
@@ -134,8 +140,10 @@ FrmCeg::FrmCeg(QWidget* parent) : QWidget(parent) {
         CmdB[size_t(i)] = g;
         return g;
     };
-    keretRacs->addWidget(gomb(0, "Módosít", "<0>", keret), 0, 1, Qt::AlignTop | Qt::AlignRight);
+    keretRacs->addWidget(gomb(0, "Módosít", "<0>", keret), 0, 2, Qt::AlignTop | Qt::AlignRight);
     keretRacs->setColumnStretch(0, 1);
+    keretRacs->setColumnStretch(1, 1);
+    keretRacs->setRowStretch(1, 1);
 
     // Tab 1: the banks and their accounts.
     auto* lap1 = new QWidget(Lapok);
@@ -191,6 +199,8 @@ FrmCeg::FrmCeg(QWidget* parent) : QWidget(parent) {
     alsoGombok->addWidget(gomb(2, "Mégsem", "(0)", this));
     fo->addLayout(alsoGombok);
     escBezarja(this);
+    // Enter in a box of an edit stores it, as "OK" does; Esc closes the window (above)
+    setDialogCommands(this, CmdB[1], nullptr);
 
     // Opening.
     guardAction(

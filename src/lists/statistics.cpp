@@ -30,8 +30,11 @@ QString viewSelect(const QString& who, const QString& join, bool cancelled, bool
              cancelled ? QStringLiteral("-1") : QStringLiteral("1"), kFrom, join, date);
 }
 
-const QString kAgentJoin = QStringLiteral("JOIN Uzkot K ON K.UKKOD = S.UZKOTO1 ");
-const QString kGroupJoin = kAgentJoin + QStringLiteral("JOIN d_csoport G ON G.id = K.ukhiercim ");
+// The agent's business: every contract counts, one with no agent (yet) under none, so the periods
+// offered are those of all new business; a group's business is that of its agents.
+const QString kAgentJoin = QStringLiteral("LEFT JOIN Uzkot K ON K.UKKOD = S.UZKOTO1 ");
+const QString kGroupJoin =
+    QStringLiteral("JOIN Uzkot K ON K.UKKOD = S.UZKOTO1 JOIN d_csoport G ON G.id = K.ukhiercim ");
 
 struct LevelViews {
     const char* first;
@@ -48,6 +51,20 @@ LevelViews viewsOf(StatisticsLevel level) {
     }
 }
 
+// The SELECT text a view of the database was made from; empty when there is no such view.
+QString viewText(db::Connection& conn, const QString& name) {
+    const QVariant text =
+        conn.backend() == db::Backend::PostgreSQL
+            ? conn.scalar(
+                  QStringLiteral("SELECT definition FROM pg_views WHERE schemaname = current_schema() "
+                                 "AND lower(viewname) = lower(?)"),
+                  {name})
+            : conn.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND "
+                                         "lower(name) = lower(?)"),
+                          {name});
+    return text.toString();
+}
+
 }  // namespace
 
 void registerStatisticsViews() {
@@ -55,6 +72,15 @@ void registerStatisticsViews() {
     const QString agent = QStringLiteral("K.UKKOD AS ukkod, K.UKNEV AS uknev");
     const QString group = QStringLiteral("G.id AS ukkod, G.nev AS uknev");
     const QString company = QStringLiteral("0 AS ukkod, 'Cég' AS uknev");
+    // A database made before the agents' views counted the contracts without an agent gets them
+    // again (ensure() makes a missing view).
+    Schema::addRowMend(QStringLiteral("statistics views of every contract"), [](db::Connection& conn) {
+        for (const QString& name : {QStringLiteral("D_stat_alap1"), QStringLiteral("D_stat_alap2")}) {
+            const QString text = viewText(conn, name);
+            if (!text.isEmpty() && !text.contains(QLatin1String("LEFT JOIN"), Qt::CaseInsensitive))
+                conn.execute(QStringLiteral("DROP VIEW %1").arg(name));
+        }
+    });
     Schema::addView(QStringLiteral("D_stat_alap1"), viewSelect(agent, kAgentJoin, false, true));
     Schema::addView(QStringLiteral("D_stat_alap2"), viewSelect(agent, kAgentJoin, true, false));
     Schema::addView(QStringLiteral("D_stat_alap_csoport1"), viewSelect(group, kGroupJoin, false, false));

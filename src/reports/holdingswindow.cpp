@@ -44,7 +44,7 @@ void fillCombo(QComboBox* combo, const db::ResultSet& rows) {
 
 frmAllListaParameterek_Uj::frmAllListaParameterek_Uj(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmAllListaParameterek_Uj"));
-    setWindowTitle(QStringLiteral("A listában csak az élő szerződések szerepeljenek"));
+    setWindowTitle(QStringLiteral("Állománylista"));  // its menu entry; the check box has the long text
     const Munkamenet& s = munkamenet();
     auto* main = new QVBoxLayout(this);
     auto* form = new QFormLayout;

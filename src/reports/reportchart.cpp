@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 namespace kelvora::reports {
 
@@ -60,6 +61,22 @@ LaidChart chartOf(const ChartDef& def, const db::ResultSet& rows, const QString&
     return c;
 }
 
+ValueScale valueScale(double least, double largest) {
+    const double low = std::min(0.0, least);
+    const double high = std::max(0.0, largest);
+    ValueScale s;
+    if (!(high > low) || !std::isfinite(high - low)) return s;
+    const double rough = (high - low) / 5;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    const double share = rough / power;
+    s.step = (share <= 1 ? 1 : share <= 2 ? 2 : share <= 5 ? 5 : 10) * power;
+    s.step = std::max(s.step, 1.0);  // amounts and counts: whole values on the axis
+    s.low = std::floor(low / s.step) * s.step;
+    s.high = std::ceil(high / s.step) * s.step;
+    s.ticks = int(std::lround((s.high - s.low) / s.step)) + 1;
+    return s;
+}
+
 void paintChart(QPainter& painter, const LaidChart& chart, double pixelsPerMm) {
     const QRectF target(chart.box.x() * pixelsPerMm, chart.box.y() * pixelsPerMm,
                         chart.box.width() * pixelsPerMm, chart.box.height() * pixelsPerMm);
@@ -72,11 +89,13 @@ void paintChart(QPainter& painter, const LaidChart& chart, double pixelsPerMm) {
     c->setTitleFont(reportFont({9, true}));
     auto* series = new QBarSeries;
     double top = 0;
+    double bottom = 0;
     for (int s = 0; s < chart.values.size(); ++s) {
         auto* set = new QBarSet(chart.seriesTitles.value(s));
         for (double v : chart.values[s]) {
             *set << v;
             top = std::max(top, v);
+            bottom = std::min(bottom, v);
         }
         series->append(set);
     }
@@ -87,7 +106,9 @@ void paintChart(QPainter& painter, const LaidChart& chart, double pixelsPerMm) {
     c->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     auto* y = new QValueAxis;
-    y->setRange(0, top > 0 ? top * 1.1 : 1);
+    const ValueScale scale = valueScale(bottom, top);
+    y->setRange(scale.low, scale.high);
+    y->setTickCount(scale.ticks);
     y->setLabelFormat(QStringLiteral("%.0f"));
     y->setLabelsFont(reportFont({7, false}));
     c->addAxis(y, Qt::AlignLeft);

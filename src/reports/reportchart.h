@@ -45,6 +45,17 @@ struct LaidChart {
 // column; a value that is not a number counts 0.
 LaidChart chartOf(const ChartDef& def, const db::ResultSet& rows, const QString& title, const QRectF& box);
 
+// The value axis of a chart: from 0 (or the round value below the least, when a value is negative)
+// to the first round value at or above the largest, in whole steps of 1, 2 or 5 times a power of
+// ten, about five of them; `ticks` counts the marked values, both ends included.
+struct ValueScale {
+    double low = 0;
+    double high = 1;
+    double step = 1;
+    int ticks = 2;
+};
+ValueScale valueScale(double least, double largest);
+
 // Paints a laid chart with Qt Charts; the box is in millimetres, the painter's device `pixelsPerMm`
 // pixels to the millimetre.
 void paintChart(QPainter& painter, const LaidChart& chart, double pixelsPerMm);

@@ -4,9 +4,11 @@
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
+#include "common/widgets/filechoice.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/windowregistry.h"
 #include "db/dberror.h"
+#include "db/paths.h"
 #include "reports/invoiceprinting.h"
 #include "reports/printconfirmation.h"
 #include "reports/reportoutput.h"
@@ -15,6 +17,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>

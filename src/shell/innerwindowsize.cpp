@@ -1,10 +1,12 @@
 #include "shell/innerwindowsize.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
+#include <QVariant>
 #include <QWidget>
 
 namespace kelvora {
@@ -28,6 +30,7 @@ QSize scrolledAway(QWidget* window) {
 class GrowWithLayout : public QObject {
   public:
     explicit GrowWithLayout(QWidget* window) : QObject(window), window_(window) {
+        setObjectName(QStringLiteral("growWithLayout"));
         window->installEventFilter(this);
     }
 
@@ -44,12 +47,17 @@ class GrowWithLayout : public QObject {
     QWidget* window_;
 };
 
+const char* const kOwnMinimum = "ownMinimumSize";
+
 }  // namespace
 
 void fitInnerWindow(QMdiSubWindow* sub) {
     QMdiArea* area = sub->mdiArea();
     QWidget* window = sub->widget();
     if (!area || !window || !area->isVisible()) return;
+    // the layouts the window's last changes asked for run first: a control shown or hidden since
+    // leaves the inner layouts' sizes as they were until then
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (QLayout* l = window->layout()) l->activate();
     const QSize working = area->viewport()->size();
     const QSize frame = sub->sizeHint() - window->sizeHint();  // title bar and borders
@@ -61,8 +69,13 @@ void fitInnerWindow(QMdiSubWindow* sub) {
         scroll->setObjectName(window->objectName() + QStringLiteral("_scroll"));
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
+        // the frame's caption is the window's, as the scroll area passes it on
+        scroll->setWindowTitle(window->windowTitle());
+        QObject::connect(window, &QWidget::windowTitleChanged, scroll, &QWidget::setWindowTitle);
         sub->setWidget(scroll);
         scroll->setWidget(window);
+        sub->setWindowTitle(window->windowTitle());
+        window->setProperty(kOwnMinimum, window->minimumSize());
         window->setMinimumSize(window->minimumSize().expandedTo(smallest));
         new GrowWithLayout(window);
         window->show();
@@ -78,6 +91,27 @@ void fitInnerWindow(QMdiSubWindow* sub) {
     at.setX(qBound(0, at.x(), qMax(0, working.width() - sub->width())));
     at.setY(qBound(0, at.y(), qMax(0, working.height() - sub->height())));
     sub->move(at);
+}
+
+void refitShownWindow(QMdiSubWindow* sub) {
+    auto* scroll = qobject_cast<QScrollArea*>(sub->widget());
+    if (!scroll || !scroll->widget() || !scroll->widget()->property(kOwnMinimum).isValid()) return;
+    QWidget* window = scroll->widget();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (QLayout* l = window->layout()) l->activate();
+    const QSize room =
+        (sub->mdiArea()->viewport()->size() - (sub->sizeHint() - scroll->sizeHint())).expandedTo(QSize(1, 1));
+    const QSize smallest = window->minimumSizeHint();
+    if (smallest.width() > room.width() || smallest.height() > room.height()) return;
+    // it fits after all: the frame holds the window itself
+    delete window->findChild<QObject*>(QStringLiteral("growWithLayout"), Qt::FindDirectChildrenOnly);
+    window->setMinimumSize(window->property(kOwnMinimum).toSize());
+    window->setProperty(kOwnMinimum, QVariant());
+    scroll->takeWidget();
+    sub->setWidget(window);
+    scroll->deleteLater();
+    window->show();
+    fitInnerWindow(sub);
 }
 
 }  // namespace kelvora

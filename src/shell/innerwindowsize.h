@@ -10,4 +10,8 @@ namespace kelvora {
 
 void fitInnerWindow(QMdiSubWindow* sub);
 
+// Once shown: a window that prepares itself when it is first shown (what it shows, what it hides)
+// and so fits the working area after all loses its scroll frame and takes its opening size.
+void refitShownWindow(QMdiSubWindow* sub);
+
 }  // namespace kelvora

@@ -3,14 +3,15 @@
 
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
+#include "common/widgets/dialogcommands.h"
 #include "common/widgets/rightsapply.h"
 #include "db/dberror.h"
 #include "shell/passwordchange.h"
 #include "shell/passwordchangefields.h"
 #include "shell/windowhide.h"
 
+#include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,17 +34,17 @@ JelszoValtFrm::JelszoValtFrm(QWidget* parent) : QWidget(parent) {
     const int sor = racs->rowCount();
     setTabOrder(txtPassword[1], txtPassword[0]);
     setTabOrder(txtPassword[0], txtPassword[2]);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    // Qt's own OK and Cancel buttons, in the program's language
+    auto* gombok = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    cmdOK = gombok->button(QDialogButtonBox::Ok);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel = gombok->button(QDialogButtonBox::Cancel);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto* gombok = new QHBoxLayout;
-    gombok->addStretch();
-    gombok->addWidget(cmdOK);
-    gombok->addWidget(cmdCancel);
-    racs->addLayout(gombok, sor, 0, 1, 2);
+    racs->addWidget(gombok, sor, 0, 1, 2);
     connect(cmdOK, &QPushButton::clicked, this, &JelszoValtFrm::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &JelszoValtFrm::cmdCancel_Click);
+    // Enter in any field changes the password, Esc hides the window
+    setDialogCommands(this, cmdOK, cmdCancel);
     VezerloJogAlkalmaz(this, 0);
 }
 

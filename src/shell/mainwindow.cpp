@@ -462,6 +462,7 @@ QWidget* FoAblak::openModeless(const QString& formName, bool bringToFront) {
         QMetaObject::invokeMethod(slot.widget, "shownAgain");
     slot.widget->show();
     slot.sub->show();
+    if (!alreadyOpen) refitShownWindow(slot.sub);
     if (bringToFront) {
         mdi_->setActiveSubWindow(slot.sub);
         slot.sub->raise();

@@ -3,6 +3,7 @@
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
 #include "common/widgets/application.h"
+#include "common/widgets/qttranslations.h"
 #include "common/widgets/widgetdefaults.h"
 #include "db/coreschema.h"
 #include "db/schema.h"
@@ -42,6 +43,7 @@ int runProgram(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("kelvora"));
     QApplication::setQuitOnLastWindowClosed(true);
     installWidgetDefaults();
+    loadQtTranslations();
     try {
         programRegisztracio();
         db::Schema::checkDeclarations();

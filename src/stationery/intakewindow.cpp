@@ -8,6 +8,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/rightsapply.h"
+#include "common/widgets/textroom.h"
 #include "stationery/stationerycombos.h"
 #include "stationery/stationeryfields.h"
 #include "stationery/stationerykinds.h"
@@ -57,6 +58,8 @@ NyomtBevet::NyomtBevet(QWidget* parent) : QWidget(parent) {
     txtEdCsekkIg = f.as<QLineEdit>(QStringLiteral("txtEdCsekkIg"));
     txtNyugtaTol = f.as<QLineEdit>(QStringLiteral("txtNyugtaTol"));
     txtNyugtaIg = f.as<QLineEdit>(QStringLiteral("txtNyugtaIg"));
+    // laid out once, when it opens: a long insurer name or serial typed moves no field
+    openFieldsAtTheirLimit(this);
     Kilep = nevvel(new QPushButton(QStringLiteral("&Kilép rögzítés nélkül"), this), "Kilep");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -10,6 +10,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
+#include "common/widgets/textroom.h"
 #include "db/dberror.h"
 #include "reports/reportrequest.h"
 #include "reports/reportrunner.h"
@@ -70,6 +71,8 @@ NyomtKiad::NyomtKiad(QWidget* parent) : QWidget(parent) {
     Rögzít = f.as<QPushButton>(QStringLiteral("Rögzít"));
     Nyomtatas = f.as<QPushButton>(QStringLiteral("Nyomtatas"));
     Kilep = f.as<QPushButton>(QStringLiteral("Kilep"));
+    // laid out once, when it opens: a long type or agent name chosen moves no field
+    openFieldsAtTheirLimit(this);
     cmbFobiztkodWEB = f.as<TobboszlopKombo>(QStringLiteral("cmbFobiztkodWEB"));
     txtWEBsorszamtol = f.as<QLineEdit>(QStringLiteral("txtWEBsorszamtol"));
     txtWEBsorszamIg = f.as<QLineEdit>(QStringLiteral("txtWEBsorszamIg"));

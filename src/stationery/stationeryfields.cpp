@@ -98,10 +98,10 @@ const FieldTable& issueFields() {
     // clang-format off
     static const FieldTable t = {
         {.control = "FőBizt", .kind = P, .caption = "Főbiztosító:", .place = {.row = 0}, .picker = kCodeList, .widthChars = 30},
-        {.control = "NyomtTip", .kind = P, .caption = "Nyomtatványtípus:", .place = {.row = 1}, .picker = kCodeList},
+        {.control = "NyomtTip", .kind = P, .caption = "Nyomtatványtípus:", .place = {.row = 1}, .picker = kCodeList, .widthChars = 30},
         {.control = "Sorszám1", .kind = T, .caption = "Sorszám (-tól)", .place = {.row = 2}, .widthChars = 16},
         {.control = "Sorszám2", .kind = T, .caption = "Sorszám (-ig)", .place = {.row = 3}, .widthChars = 16},
-        {.control = "ÜK1", .kind = P, .caption = "Üzletkötő:", .place = {.row = 4}, .picker = kAgentList},
+        {.control = "ÜK1", .kind = P, .caption = "Üzletkötő:", .place = {.row = 4}, .picker = kAgentList, .widthChars = 30},
         {.control = "Nyomt", .kind = FieldKind::Grid, .place = {.group = "lista"}, .items = rangeHeadings},
         {.control = "Kiadottak", .kind = FieldKind::Grid, .place = {.group = "kiadottak"}, .items = issuedHeadings},
         {.control = "Rögzít", .kind = B, .caption = "&Hozzáadás", .place = {.group = "gombok", .column = 0}},

@@ -8,6 +8,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/rightsapply.h"
+#include "common/widgets/textroom.h"
 #include "stationery/stationerycombos.h"
 #include "stationery/stationeryfields.h"
 #include "stationery/stationerytypes.h"
@@ -34,9 +35,7 @@ NyomtTip::NyomtTip(QWidget* parent) : QWidget(parent) {
     NyomtNév = form_->as<QLineEdit>(QStringLiteral("NyomtNév"));
     // The fields open as wide as they may grow: a long insurer or mode name chosen later widens its
     // field, and a window opened narrower would then squeeze the captions beside them.
-    for (QWidget* field :
-         {static_cast<QWidget*>(FőBizt), static_cast<QWidget*>(Módozat), static_cast<QWidget*>(NyomtNév)})
-        field->setMinimumWidth(field->maximumWidth());
+    openFieldsAtTheirLimit(this);
     Rögzít = nevvel(new QPushButton(QStringLiteral("&Rögzítés"), this), "Rögzít");
     Kilep = nevvel(new QPushButton(QStringLiteral("&Kilép rögzítés nélkül"), this), "Kilep");
     auto* buttons = new QHBoxLayout;

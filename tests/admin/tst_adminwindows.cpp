@@ -462,6 +462,25 @@ class TestAdminWindows : public QObject {
         QCOMPARE(fo.scalar(QStringLiteral("SELECT COUNT(*) FROM JOGALAP WHERE CSOPORT = -7")).toInt(), 0);
     }
 
+    // A folder typed into the folder box is where the backup goes.
+    void typedFolderTakesTheBackup() {
+        freshSession();
+        const QString folder = dir_.path() + QStringLiteral("/beirt_") + test::currentBackend();
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        test::ScriptedPrompter p;
+        FrmBackup b;
+        b.show();
+        QVERIFY(!b.Dir1->isReadOnly());
+        QTest::keyClicks(b.Dir1, QDir::toNativeSeparators(folder));
+        QVERIFY(b.Label2->text().startsWith(QStringLiteral("A mentett fájl: ") +
+                                            QDir::toNativeSeparators(folder)));
+        p.answer(Answer::Yes);
+        press(b.OKButton);
+        QCOMPARE(p.texts(), (QStringList{"indulhat a mentés?", "Az adatbázismentés megtörtént!"}));
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
+    }
+
     // Without the codes the buttons stay off; with setting 38 the move asks first, naming the target.
     void codesAndTheMoveQuestion() {
         freshSession({QStringLiteral("410601")});

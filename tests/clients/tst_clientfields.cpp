@@ -7,6 +7,7 @@
 #include "common/rules/rights.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/rightsapply.h"
+#include "common/widgets/textroom.h"
 #include "layoutcheck.h"
 
 #include <QLabel>
@@ -59,6 +60,7 @@ class TestClientFields : public QObject {
     void editorShowsEveryTextInFull() {
         for (int mod : {0, 1}) {
             frmUjUgyfelModosito w;
+            giveTextsTheirRoom(&w);  // as the window registry opens it
             if (mod == 1) w.CmdB_Click(0);
             for (int tab = 0; tab < w.SSTab1->count(); ++tab) {
                 w.SSTab1->setCurrentIndex(tab);

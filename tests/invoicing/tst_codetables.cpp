@@ -169,6 +169,25 @@ class TestCodeTables : public QObject {
         QCOMPARE(w.uzemmod(), 2);
         QCOMPARE(w.TxtKód->text(), QStringLiteral("HUF"));
     }
+
+    // Enter in a box of an edit stores it, as "OK" does.
+    void enterInABoxStoresTheEdit() {
+        FrmSzotar w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(test::tipusValaszt(w, QStringLiteral("Pénznemek")));
+        w.CmdB[0]->click();
+        QCOMPARE(w.uzemmod(), 2);
+        w.TxtKód->setText(QStringLiteral("EUR"));
+        w.TxtÉrték->setText(QStringLiteral("0"));
+        QTest::keyClicks(w.TxtNév, QStringLiteral("eur"));
+        // a letter with an accent, as the keyboard gives it (QTest knows the keys of ASCII only)
+        QTest::sendKeyEvent(QTest::Click, w.TxtNév, Qt::Key_Oacute, QStringLiteral("ó"), Qt::NoModifier);
+        QTest::keyClick(w.TxtNév, Qt::Key_Return);
+        QCOMPARE(w.uzemmod(), 0);
+        QCOMPARE(ertek(QStringLiteral("SELECT NEV FROM szotar WHERE KOD = 'EUR'")).toString(),
+                 QStringLiteral("euró"));
+    }
 };
 
 QTEST_MAIN(TestCodeTables)

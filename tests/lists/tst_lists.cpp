@@ -11,6 +11,7 @@
 #include "db/dberror.h"
 #include "db/paths.h"
 #include "db/procedures.h"
+#include "db/schema.h"
 #include "fieldtablecheck.h"
 #include "layoutcheck.h"
 #include "lists/agentlist.h"
@@ -761,6 +762,36 @@ class TestLists : public QObject {
         QCOMPARE(m.KivalasztottFajl, QString());
         m.MasodikKapcsolat.reset();
         m.TarifaSzorzo = 0;
+    }
+
+    // A month whose new business has no agent yet (a new office's first contracts) is a period
+    // offered for the chart, and the company's chart shows it; an agent's chart stays his own.
+    void theStatisticsPeriodsOfferEveryMonthOfNewBusiness() {
+        statisticsFixture();
+        test::addContract({kAlfa, kMotor, "2014-12-05", 5000});
+        test::addContract({kAlfa, kMotor, "2014-12-18", 6000, "2014-12-20"});
+        QCOMPARE(statisticsPeriods(fo()).value(0), QStringLiteral("2014.12"));
+        QCOMPARE(statisticsPeriods(fo(), QStringLiteral("2014.12")), QStringList{QStringLiteral("2014.12")});
+        const db::ResultSet company = statisticsRows(
+            fo(), StatisticsLevel::Company, QStringLiteral("2014.12"), QStringLiteral("2014.12"), QVariant());
+        QCOMPARE(company.recordCount(), 1);
+        QCOMPARE(company.at(0, QStringLiteral("UjEvesDij")).toDouble(), 11000.0);
+        QCOMPARE(company.at(0, QStringLiteral("toroltdij")).toDouble(), 6000.0);
+        QCOMPARE(statisticsRows(fo(), StatisticsLevel::Agent, QStringLiteral("2014.12"),
+                                QStringLiteral("2014.12"), 100)
+                     .recordCount(),
+                 0);
+        // a database whose view still counted only the contracts with an agent is mended at start
+        fo().execute(QStringLiteral("DROP VIEW D_stat_alap1"));
+        fo().execute(
+            QStringLiteral("CREATE VIEW D_stat_alap1 AS SELECT F.\"BiztosítóNeve\" AS \"BiztosítóNeve\", "
+                           "K.UKKOD AS ukkod, K.UKNEV AS uknev, K.UKBELEP AS ukbelep, '2014.01' AS "
+                           "idoszak, S.EDIJ AS evesdij, 1 AS darab FROM szerzek S JOIN Biztosit B ON "
+                           "B.BiztKod = S.biztosit JOIN \"főbiztosító\" F ON F.\"RövidNév\" = "
+                           "B.\"Főbiztosító\" JOIN Uzkot K ON K.UKKOD = S.UZKOTO1"));
+        QCOMPARE(statisticsPeriods(fo()), QStringList{QStringLiteral("2014.01")});
+        db::Schema::ensure(fo());
+        QCOMPARE(statisticsPeriods(fo()).value(0), QStringLiteral("2014.12"));
     }
 
     void theStatisticsPerLevel() {

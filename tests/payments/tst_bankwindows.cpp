@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTabWidget>
@@ -111,6 +112,35 @@ class TestBankWindows : public QObject {
         opened_.clear();
     }
     void cleanup() { delete FoAblak::instance(); }
+
+    // Each bank window's frame shows the window's caption, also when the window is opened again
+    // after being closed, and when it is chosen again while open.
+    void theCaptionStaysOnReopening() {
+        FoAblak& main = FoAblak::peldany();
+        main.resize(1280, 800);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        for (const BankWindowKind kind : {BankWindowKind::Newer, BankWindowKind::Older}) {
+            const QString name = BankWindow::formName(kind);
+            const auto frame = [&] {
+                QWidget* w = main.openForm(name);
+                QApplication::processEvents();
+                for (QWidget* p = w; p; p = p->parentWidget())
+                    if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) return sub;
+                return static_cast<QMdiSubWindow*>(nullptr);
+            };
+            for (int round = 0; round < 3; ++round) {
+                QMdiSubWindow* sub = frame();
+                QVERIFY(sub);
+                QCOMPARE(sub->windowTitle(), BankWindow::caption(kind));
+                QCOMPARE(frame(), sub);  // chosen again while open
+                QCOMPARE(sub->windowTitle(), BankWindow::caption(kind));
+                sub->close();
+                QApplication::processEvents();
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+    }
 
     void newerWindowRoad() {
         FoAblak& main = FoAblak::peldany();

@@ -20,12 +20,16 @@
 #include "together.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QRandomGenerator>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace kelvora;
 using namespace kelvora::payments;
@@ -305,6 +309,9 @@ class TestCheques : public QObject {
         w->count()->setText(QStringLiteral("2"));
         w->cmbNyomtat_Click();
         QCOMPARE(prompts.lastText(), insurerRefusedText());
+        prompts.clear();
+        QTest::keyClick(w->count(), Qt::Key_Return);  // Enter in a field issues as the button does
+        QCOMPARE(prompts.texts(), QStringList{insurerRefusedText()});
         w->insurer()->setCurrentIndex(w->insurer()->findText(QStringLiteral("AXA"), Qt::MatchEndsWith));
         w->mode()->setCurrentIndex(w->mode()->findData(21));
         munkamenet().Beallitas1 = 1;
@@ -312,6 +319,21 @@ class TestCheques : public QObject {
         w->agentSearch();
         QCOMPARE(w->agent()->value().toInt(), 5);
         QCOMPARE(count("\"Nyomtatványok\""), 0);
+    }
+
+    // "Cancel" of the postal file list closes the picker; shown again, it shows its list.
+    void pickerCancelClosesIt() {
+        QDialog frame;
+        auto* picker = new PekFilePicker;
+        (new QVBoxLayout(&frame))->addWidget(picker);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        auto* files = picker->findChild<QFileDialog*>(QStringLiteral("File1"));
+        QVERIFY(files);
+        files->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+        QVERIFY(!frame.isVisible());
+        QCOMPARE(frame.result(), int(QDialog::Rejected));
+        QVERIFY(files->isVisibleTo(picker));
     }
 
     // Both bank windows show the current list on their second tab with its total; the newer one

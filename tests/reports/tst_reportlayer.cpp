@@ -1,10 +1,13 @@
 // The report layer without a database: definitions, templates, layout and the PDF output read back.
 #include "pdftext.h"
+#include "reports/reportchart.h"
 #include "reports/reportdata.h"
 #include "reports/reportdefinition.h"
 #include "reports/reportlayout.h"
 #include "reports/reportoutput.h"
 
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -180,6 +183,61 @@ class TestReportLayer : public QObject {
         QVERIFY(pdf.pageTexts[0].contains(QStringLiteral("első")));
         QVERIFY(!pdf.pageTexts[0].contains(QStringLiteral("második")));
         QVERIFY(pdf.pageTexts[1].contains(QStringLiteral("második")));
+    }
+
+    // A chart's value axis is marked at round values, 1, 2 or 5 times a power of ten apart, from 0
+    // (or below the least value) to the first mark at or above the largest value.
+    void chartAxisTakesRoundSteps_data() {
+        QTest::addColumn<double>("least");
+        QTest::addColumn<double>("largest");
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<double>("step");
+        QTest::newRow("premiums") << 0.0 << 112500.0 << 0.0 << 150000.0 << 50000.0;
+        QTest::newRow("smaller premiums") << 0.0 << 41250.0 << 0.0 << 50000.0 << 10000.0;
+        QTest::newRow("a hundred") << 0.0 << 100.0 << 0.0 << 100.0 << 20.0;
+        QTest::newRow("three contracts") << 0.0 << 3.0 << 0.0 << 3.0 << 1.0;
+        QTest::newRow("one contract") << 0.0 << 1.0 << 0.0 << 1.0 << 1.0;
+        QTest::newRow("nothing") << 0.0 << 0.0 << 0.0 << 1.0 << 1.0;
+        QTest::newRow("a negative value") << -2000.0 << 9000.0 << -5000.0 << 10000.0 << 5000.0;
+    }
+
+    void chartAxisTakesRoundSteps() {
+        QFETCH(double, least);
+        QFETCH(double, largest);
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QFETCH(double, step);
+        const ValueScale s = valueScale(least, largest);
+        QCOMPARE(s.low, low);
+        QCOMPARE(s.high, high);
+        QCOMPARE(s.step, step);
+        QCOMPARE(s.ticks, qRound((high - low) / step) + 1);
+    }
+
+    // The chart as printed marks its axis at those round values.
+    void chartPrintsRoundAxisValues() {
+        ChartDef def;
+        def.present = true;
+        def.category = QStringLiteral("idoszak");
+        def.series = {{QStringLiteral("UjEvesDij"), QStringLiteral("Új díj")}};
+        const db::ResultSet rows(
+            {QStringLiteral("idoszak"), QStringLiteral("UjEvesDij")},
+            {{QStringLiteral("2026.11"), 41250.0}, {QStringLiteral("2026.12"), 112500.0}});
+        const LaidChart chart = chartOf(def, rows, QStringLiteral("Termelés"), QRectF(10, 10, 180, 110));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("chart.pdf"));
+        {
+            QPdfWriter pdf(path);
+            pdf.setResolution(300);
+            QPainter painter(&pdf);
+            paintChart(painter, chart, 300 / 25.4);
+        }
+        const QString text = test::readPdf(path).all();
+        for (const char* mark : {"50000", "100000", "150000"})
+            QVERIFY2(text.contains(QLatin1String(mark)), qPrintable(text));
+        for (const char* odd : {"123750", "41250", "30938", "61875"})
+            QVERIFY2(!text.contains(QLatin1String(odd)), qPrintable(text));
     }
 
     void unwritablePdfFails() {

@@ -3,6 +3,7 @@
 #include "common/rules/passwords.h"
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
+#include "common/widgets/qttranslations.h"
 #include "common/widgets/windowregistry.h"
 #include "fieldtablecheck.h"
 #include "scriptedprompter.h"
@@ -92,6 +93,7 @@ class TstSmallWindows : public QObject {
     void initTestCase() {
         qputenv("KELVORA_SETTINGS", (dir_.path() + QStringLiteral("/ws.conf")).toUtf8());
         programRegisztracio();
+        QVERIFY(loadQtTranslations());
     }
 
     void init() {
@@ -118,8 +120,29 @@ class TstSmallWindows : public QObject {
         QCOMPARE(w.lblLabels[0]->text(), QStringLiteral("Új jelszó:"));
         QCOMPARE(w.lblLabels[2]->text(), QStringLiteral("Új jelszó mégegyszer:"));
         for (QLineEdit* f : w.txtPassword) QCOMPARE(f->echoMode(), QLineEdit::Password);
+        // Qt's own buttons, in Hungarian
         QCOMPARE(w.cmdOK->text(), QStringLiteral("OK"));
-        QCOMPARE(w.cmdCancel->text(), QStringLiteral("Cancel"));
+        QCOMPARE(w.cmdCancel->text(), QStringLiteral("Mégse"));
+    }
+
+    // Enter in the last field changes the password; Esc hides the window, which keeps its texts.
+    void passwordWindowKeys() {
+        addUser(5, JelszoTaroltForma(QStringLiteral("Régi jelszó")));
+        test::ScriptedPrompter prompter;
+        QMdiArea area;
+        auto* w = new JelszoValtFrm;
+        QMdiSubWindow* sub = area.addSubWindow(w);
+        area.show();
+        sub->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        type(*w, QStringLiteral("Régi jelszó"), QStringLiteral("Új jelszó"), QStringLiteral("Új jelszó"));
+        w->txtPassword[2]->setFocus();
+        QTest::keyClick(w->txtPassword[2], Qt::Key_Return);
+        QCOMPARE(prompter.texts(), QStringList{kMegvaltozott});
+        QVERIFY(JelszoEgyezik(QStringLiteral("Új jelszó"), storedPassword(5).toString()));
+        QTest::keyClick(w->txtPassword[2], Qt::Key_Escape);
+        QVERIFY(sub->isHidden());
+        QCOMPARE(w->txtPassword[1]->text(), QStringLiteral("Régi jelszó"));
     }
 
     void passwordFieldsFromTheirTable() {

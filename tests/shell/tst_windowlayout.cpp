@@ -24,6 +24,7 @@
 #include "shell/registration.h"
 #include "testdb.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +58,7 @@ QStringList problemsOf(QWidget* w, bool alone = true) {
             QTest::qWait(50);
             out << test::clippedTexts(w);
         }
+        out << test::bareColumnHeadings(w);
     };
     check();
     for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
@@ -65,6 +67,67 @@ QStringList problemsOf(QWidget* w, bool alone = true) {
             tabs->setCurrentIndex(i);
             check();
         }
+    }
+    out.removeDuplicates();
+    return out;
+}
+
+// What is known and not mended yet, by the start of its line: windows still too big for a screen
+// of 1280 x 800 at their smallest (none now).
+const QStringList kNotMendedYet = {};
+// Grid headings that look like a column's name and are the grid's own headings as its window is
+// specified: the postal payment grid shows the view's column names, the others are headings written
+// in small letters. By window and heading.
+const QList<QPair<QString, QString>> kHeadingsAsGiven = {
+    {QStringLiteral("frmElsodijakBankiKezelese"), QStringLiteral("grdBetoltLista: heading")},
+    {QStringLiteral("frmBankiOsszevezetes"), QStringLiteral("grdBetoltLista: heading")},
+    {QStringLiteral("BiztRögz"), QStringLiteral("Lista: heading 0 \"azon\"")},
+    {QStringLiteral("FrmMLM"), QStringLiteral("FGData(2): heading 0 \"kod\"")},
+    {QStringLiteral("FrmMLM"), QStringLiteral("FGData(2): heading 2 \"felettes\"")},
+    {QStringLiteral("FrmSzla"), QStringLiteral("FGSped(0): heading 2 \"kelt\"")},
+};
+
+QStringList withoutKnown(QStringList problems) {
+    problems.removeIf([](const QString& p) {
+        for (const QString& k : kNotMendedYet)
+            if (p.startsWith(k)) return true;
+        for (const auto& [window, heading] : kHeadingsAsGiven)
+            if (p.startsWith(window + QLatin1Char(' ')) && p.contains(heading) &&
+                p.endsWith(QStringLiteral("is a column's name")))
+                return true;
+        return false;
+    });
+    return problems;
+}
+
+// The problems one a line; the test's own message is cut after a thousand characters, so they go
+// to the log as well.
+QString listed(QStringList problems) {
+    problems = withoutKnown(problems);
+    for (const QString& p : problems) qWarning("%s", qPrintable(p));
+    return QStringLiteral("%1 problems:\n").arg(problems.size()) + problems.join(QLatin1Char('\n'));
+}
+
+// The buttons of the window, on each of its tab pages, that are not wholly in view.
+QStringList commandsOutOfView(QWidget* w) {
+    QStringList out;
+    const auto check = [&] {
+        QApplication::processEvents();
+        for (QPushButton* b : w->findChildren<QPushButton*>()) {
+            if (!b->isVisibleTo(w)) continue;
+            if (b->visibleRegion().boundingRect().size() != b->size())
+                out << QStringLiteral("button %1 \"%2\" not in view").arg(b->objectName(), b->text());
+        }
+    };
+    check();
+    for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
+        const int was = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabEnabled(i)) continue;
+            tabs->setCurrentIndex(i);
+            check();
+        }
+        tabs->setCurrentIndex(was);
     }
     out.removeDuplicates();
     return out;
@@ -143,13 +206,12 @@ class TstWindowLayout : public QObject {
             }
         }
         setModalHandler({});
-        QVERIFY2(all.isEmpty(), qPrintable(all.join(QLatin1Char('\n'))));
+        QVERIFY2(withoutKnown(all).isEmpty(), qPrintable(listed(all)));
     }
 
-    // In a main window of 1280 x 800 every feature window opens inside the working area with
-    // every button in view, also those of a window that scrolls part of itself (or, for a window
-    // too big for the area at its smallest, inside the frame's scroll area), and with every text
-    // and value in full.
+    // In a main window of 1280 x 800 every feature window opens inside the working area at its
+    // smallest at most, with every button in view, also those of a window that scrolls part of
+    // itself, and with every text and value in full.
     void everyWindowOpensWithinTheWorkingArea() {
         test::ScriptedPrompter prompter;
         setModalHandler([](QDialog& d) { d.reject(); });
@@ -180,21 +242,23 @@ class TstWindowLayout : public QObject {
                                .arg(sub->height())
                                .arg(working.width())
                                .arg(working.height());
-                // a window too big for the working area even at its smallest scrolls inside a frame
-                // that fills it; any other shows its buttons whole, none of them scrolled away inside
-                // the window's own scroll areas
+                // every command in view: none scrolled away inside the window's own scroll areas nor
+                // inside a frame that scrolls a window too big for the working area
                 const bool scrolls = qobject_cast<QScrollArea*>(sub->widget()) != nullptr;
-                for (QPushButton* b : w->findChildren<QPushButton*>()) {
-                    if (!b->isVisibleTo(w) || scrolls) continue;
-                    if (b->visibleRegion().boundingRect().size() != b->size())
-                        all << QStringLiteral(
-                                   "%1: button %2 \"%3\" not in view in a frame of %4x%5 (area %6x%7)")
-                                   .arg(name, b->objectName(), b->text())
-                                   .arg(sub->width())
-                                   .arg(sub->height())
-                                   .arg(working.width())
-                                   .arg(working.height());
-                }
+                if (scrolls)
+                    all << QStringLiteral("%1: needs %2x%3 at its smallest, more than the area %4x%5")
+                               .arg(name)
+                               .arg(w->minimumSizeHint().width())
+                               .arg(w->minimumSizeHint().height())
+                               .arg(working.width())
+                               .arg(working.height());
+                for (const QString& p : commandsOutOfView(w))
+                    all << QStringLiteral("%1: %2 in a frame of %3x%4 (area %5x%6)")
+                               .arg(name, p)
+                               .arg(sub->width())
+                               .arg(sub->height())
+                               .arg(working.width())
+                               .arg(working.height());
                 // and shows every text in full at that size, on each of its tab pages
                 for (const QString& p : problemsOf(w, false))
                     all << QStringLiteral("%1 in the working area: %2").arg(name, p);
@@ -204,7 +268,7 @@ class TstWindowLayout : public QObject {
             delete FoAblak::instance();
         }
         setModalHandler({});
-        QVERIFY2(all.isEmpty(), qPrintable(all.join(QLatin1Char('\n'))));
+        QVERIFY2(withoutKnown(all).isEmpty(), qPrintable(listed(all)));
     }
 
     // The windows a new office fills first, opened in a main window of 1280 x 800 with values in
@@ -262,7 +326,92 @@ class TstWindowLayout : public QObject {
         }
         delete FoAblak::instance();
         setModalHandler({});
-        QVERIFY2(all.isEmpty(), qPrintable(all.join(QLatin1Char('\n'))));
+        QVERIFY2(withoutKnown(all).isEmpty(), qPrintable(listed(all)));
+    }
+
+    // Every dialog answers Enter in its first field with its default command and Esc with its cancel
+    // command (or by closing), as a dialog box does: the registered modal windows and the shared
+    // dialogs the windows open.
+    void everyDialogAnswersEnterAndEsc() {
+        test::ScriptedPrompter prompter;
+        QStringList all;
+        const auto keyProblems = [&all](const QString& name, QDialog& d, int key) {
+            QApplication::setActiveWindow(&d);
+            QWidget* field = nullptr;
+            for (QLineEdit* e : d.findChildren<QLineEdit*>())
+                if (e->isVisible() && e->isEnabled() && !e->isReadOnly()) {
+                    field = e;
+                    break;
+                }
+            QWidget* target = field ? field : &d;
+            if (!field)  // else the first control that takes the focus
+                for (QWidget* w = d.nextInFocusChain(); w && w != &d; w = w->nextInFocusChain())
+                    if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+                        !qobject_cast<QAbstractButton*>(w)) {
+                        target = w;
+                        break;
+                    }
+            target->setFocus();
+            int clicked = 0;
+            QList<QMetaObject::Connection> spies;
+            for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                spies << connect(b, &QAbstractButton::clicked, &d, [&clicked] { ++clicked; });
+            const bool wasVisible = d.isVisible();
+            QTest::keyClick(target, Qt::Key(key));
+            for (const auto& c : spies) disconnect(c);
+            const bool answered = clicked == 1 || (key == Qt::Key_Escape && wasVisible && !d.isVisible());
+            // Where the window's own rules say otherwise: the rights window's "OK" works only while
+            // a user or a group is edited; the postal file list opens the file named in its own
+            // box, and with none named there is nothing to open.
+            static const QStringList enterDoesNothing = {QStringLiteral("FrmGrant"),
+                                                         QStringLiteral("frmFileKivalaszt")};
+            if (key != Qt::Key_Escape && enterDoesNothing.contains(name)) return;
+            // the existing-clients window waits for one of its two answers
+            if (key == Qt::Key_Escape && name == QStringLiteral("LetezoUgyfelAblak")) return;
+            if (!answered)
+                all << QStringLiteral("%1: %2 in %3 ran %4 commands")
+                           .arg(name, key == Qt::Key_Escape ? QStringLiteral("Esc") : QStringLiteral("Enter"),
+                                target->objectName())
+                           .arg(clicked);
+        };
+        FoAblak& main = FoAblak::peldany();
+        main.resize(1280, 800);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
+            for (const QString& name : WindowRegistry::formNames()) {
+                if (!WindowRegistry::isModal(name)) continue;
+                setModalHandler([&, key, name](QDialog& d) {
+                    const QString form = name;  // the handler in force is replaced below
+                    const int pressed = key;
+                    setModalHandler([](QDialog& inner) { inner.reject(); });  // what the command opens
+                    keyProblems(form, d, pressed);
+                });
+                main.openForm(name, true);
+                QApplication::processEvents();
+            }
+            const QList<QPair<QString, Maker>> shared = {
+                {QStringLiteral("LetezoUgyfelAblak"), [] { return new LetezoUgyfelAblak; }},
+                {QStringLiteral("frmEmailCimzettje"), [this] { return new frmEmailCimzettje(email_); }},
+                {QStringLiteral("FrmValaszt"), [] { return new FrmValaszt; }},
+                {QStringLiteral("FrmMsgbox"), [] { return new FrmMsgbox; }},
+            };
+            for (const auto& [name, make] : shared) {
+                std::unique_ptr<QWidget> w(make());
+                auto* d = qobject_cast<QDialog*>(w.get());
+                QVERIFY2(d, qPrintable(name));
+                setModalHandler([&, key, name](QDialog& shown) {
+                    const QString form = name;
+                    const int pressed = key;
+                    setModalHandler([](QDialog& inner) { inner.reject(); });
+                    keyProblems(form, shown, pressed);
+                });
+                execModal(*d);
+            }
+        }
+        setModalHandler({});
+        delete FoAblak::instance();
+        QVERIFY2(withoutKnown(all).isEmpty(), qPrintable(listed(all)));
     }
 
     // Alt with the first letter of an inner window's button presses it; the main menu stays shut.

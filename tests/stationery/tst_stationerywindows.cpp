@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -147,6 +148,91 @@ class TestStationeryWindows : public QObject {
     }
 
     // A new office receives, issues, prints, counts, changes and lists its stationery.
+    // The intake window is laid out once, when it opens: an insurer typed, its types listed on
+    // leaving the box, a click into the serial box and the serials typed at once leave every control
+    // where it stood, and the serials stand in their box.
+    void theIntakeIsLaidOutOnceWhenShown() {
+        test::ScriptedPrompter prompter;
+        const QString insurer = test::mainInsurer();
+        test::addType(
+            insurer,
+            QStringLiteral("Kötelező gépjármű-felelősségbiztosítási ajánlat, új forgalomba helyezés"));
+        const QString name =
+            fo().scalar(
+                    QStringLiteral("SELECT \"BiztosítóNeve\" FROM \"főbiztosító\" WHERE \"RövidNév\" = ?"),
+                    {insurer})
+                .toString();
+        FoAblak& main = FoAblak::peldany();
+        main.resize(1280, 800);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QApplication::setActiveWindow(&main);
+        auto* intake = fromMenu<NyomtBevet>("NyomtBev");
+        QVERIFY(intake);
+        const auto places = [intake] {
+            QHash<QWidget*, QRect> out;
+            for (QWidget* w : intake->findChildren<QWidget*>())
+                if (w->isVisible()) out.insert(w, QRect(w->mapTo(intake, QPoint(0, 0)), w->size()));
+            return out;
+        };
+        const QHash<QWidget*, QRect> opened = places();
+        QTest::mouseClick(intake->FőBizt->lineEdit(), Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), name.left(3));
+        QCOMPARE(intake->FőBizt->text(), name);
+        QTest::mouseClick(intake->Sorszám1, Qt::LeftButton, {}, intake->Sorszám1->rect().center());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1000"));
+        QApplication::processEvents();
+        QCOMPARE(intake->NyomtTip->listCount(), 1);
+        QCOMPARE(intake->Sorszám1->text(), QStringLiteral("1000"));
+        QCOMPARE(intake->FőBizt->text(), name);
+        const QHash<QWidget*, QRect> now = places();
+        QStringList moved;
+        for (auto it = opened.begin(); it != opened.end(); ++it)
+            if (now.contains(it.key()) && now.value(it.key()) != it.value())
+                moved << QStringLiteral("%1 %2").arg(QString::fromLatin1(it.key()->metaObject()->className()),
+                                                     it.key()->objectName());
+        QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QStringLiteral(", "))));
+    }
+
+    // In the windows with the insurer, type and agent drop-downs, a long name in each of them moves
+    // no control: each window is laid out once, when it opens.
+    void longNamesMoveNoField_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("intake") << QStringLiteral("NyomtBev");
+        QTest::newRow("issue") << QStringLiteral("NyKiad");
+        QTest::newRow("types") << QStringLiteral("NyomTipDef");
+    }
+
+    void longNamesMoveNoField() {
+        QFETCH(QString, entry);
+        test::ScriptedPrompter prompter;
+        FoAblak& main = FoAblak::peldany();
+        main.resize(1280, 800);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QWidget* w = fromMenu<QWidget>(qPrintable(entry));
+        QVERIFY(w);
+        const auto places = [w] {
+            QHash<QWidget*, QRect> out;
+            for (QWidget* c : w->findChildren<QWidget*>())
+                if (c->isVisible()) out.insert(c, QRect(c->mapTo(w, QPoint(0, 0)), c->size()));
+            return out;
+        };
+        const QHash<QWidget*, QRect> opened = places();
+        for (TobboszlopKombo* box : w->findChildren<TobboszlopKombo*>())
+            if (box->isVisible())
+                box->lineEdit()->setText(
+                    QStringLiteral("Hosszú Név Általános Biztosító Zártkörűen Működő Rt."));
+        QApplication::processEvents();
+        const QHash<QWidget*, QRect> now = places();
+        QStringList moved;
+        for (auto it = opened.begin(); it != opened.end(); ++it)
+            if (now.contains(it.key()) && now.value(it.key()) != it.value())
+                moved << QStringLiteral("%1 %2").arg(QString::fromLatin1(it.key()->metaObject()->className()),
+                                                     it.key()->objectName());
+        QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QStringLiteral(", "))));
+    }
+
     void theRoadOfTheStationery() {
         test::ScriptedPrompter prompter;
         test::addAgent(100, QStringLiteral("Kiss Anna"), QStringLiteral("K1"));

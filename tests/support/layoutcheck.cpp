@@ -1,5 +1,7 @@
 #include "layoutcheck.h"
 
+#include "common/widgets/textroom.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -189,12 +192,39 @@ void checkBlankHeadings(QStringList& out, QHeaderView* h) {
     if (shownColumns > 0) out << QStringLiteral("%1: %2 headings all blank").arg(gridOf(h)).arg(shownColumns);
 }
 
+// A heading that is a column's bare name rather than the grid's heading: a name that starts with
+// a small letter ("befizeto") or runs a capital on after small letters ("BefizOsszeg", "RekordID").
+// (Names in capitals, "DE_KEZD", are headings some grids are given as they stand.)
+bool bareColumnName(const QString& text) {
+    static const QRegularExpression name(QStringLiteral("^(\\p{Ll}\\w*|\\w*\\p{Ll}\\p{Lu}\\w*)$"));
+    return name.match(text.trimmed()).hasMatch();
+}
+
+void checkColumnNames(QStringList& out, QHeaderView* h) {
+    if (h->orientation() != Qt::Horizontal || !h->model() || !h->isVisible()) return;
+    for (int i = 0; i < h->count(); ++i) {
+        if (h->isSectionHidden(i) || h->sectionSize(i) == 0) continue;
+        const QString text = h->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (bareColumnName(text))
+            out << QStringLiteral("%1: heading %2 \"%3\" is a column's name").arg(gridOf(h)).arg(i).arg(text);
+    }
+}
+
+// A text that is a control's name from the designer ("Label3", "Command1") rather than its caption.
+bool controlName(const QString& text) {
+    static const QRegularExpression name(
+        QStringLiteral("^(Label|Command|Check|Option|Frame|Text|Combo|List|Form)\\d+$"));
+    return name.match(plain(text).trimmed()).hasMatch();
+}
+
 void checkTabs(QStringList& out, QTabBar* t) {
     const QFontMetrics fm(t->font());
     for (int i = 0; i < t->count(); ++i) {
         if (!t->isTabVisible(i)) continue;
         const int need = textWidth(fm, t->tabText(i));
         if (t->tabRect(i).width() < need) report(out, t, t->tabText(i), need, t->tabRect(i).width(), "wide");
+        if (controlName(t->tabText(i)))
+            out << QStringLiteral("%1: tab \"%2\" shows a control's name").arg(who(t), t->tabText(i));
     }
 }
 
@@ -219,8 +249,11 @@ void checkLineEdit(QStringList& out, QLineEdit* e) {
     const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
     const QMargins m = e->textMargins();
     const int room = e->width() - 2 * frame - m.left() - m.right() - 4;  // the line edit's own margin
+    // judged by what it must show (a date, an amount), not only by what it holds now
     const QString text = e->echoMode() == QLineEdit::Normal ? e->text() : QString();
-    checkField(out, e, text, room);
+    const QString sample = fieldSample(e);
+    const QFontMetrics fm(e->font());
+    checkField(out, e, fm.horizontalAdvance(sample) > fm.horizontalAdvance(text) ? sample : text, room);
 }
 
 // A drop-down without an editor shows its chosen item, and has room for every item of its list.
@@ -254,9 +287,23 @@ QStringList clippedTexts(QWidget* window) {
     QStringList out;
     QList<QWidget*> all = window->findChildren<QWidget*>();
     all.prepend(window);
+    // the window's caption is its own, not one of its controls' texts
+    const QString title = window->windowTitle().trimmed();
+    for (const QCheckBox* c : window->findChildren<QCheckBox*>())
+        if (!title.isEmpty() && plain(c->text()).trimmed() == title)
+            out << QStringLiteral("%1: caption \"%2\" is the text of check box %3")
+                       .arg(who(window), title, who(c));
     for (QWidget* w : all) {
         if (!shown(w, window)) continue;
         checkSqueezed(out, w);
+        QString own;
+        if (auto* l = qobject_cast<QLabel*>(w))
+            own = l->text();
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            own = b->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            own = g->title();
+        if (controlName(own)) out << QStringLiteral("%1: shows a control's name \"%2\"").arg(who(w), own);
         if (auto* l = qobject_cast<QLabel*>(w))
             checkLabel(out, l);
         else if (auto* b = qobject_cast<QAbstractButton*>(w))
@@ -273,6 +320,13 @@ QStringList clippedTexts(QWidget* window) {
         else if (auto* e = qobject_cast<QLineEdit*>(w))
             checkLineEdit(out, e);
     }
+    return out;
+}
+
+QStringList bareColumnHeadings(QWidget* window) {
+    QStringList out;
+    for (QHeaderView* h : window->findChildren<QHeaderView*>())
+        if (shown(h, window)) checkColumnNames(out, h);
     return out;
 }
 

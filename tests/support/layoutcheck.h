@@ -2,9 +2,10 @@
 
 // The check that a window shows every text in full: no label, button, check box, group title,
 // tab or grid heading is narrower (or lower) than its text needs in the widget's own font, with
-// the style's margins; no grid that shows values has lost all its headings; no text field is
-// narrower than its value (or three digits), and no drop-down narrower than the widest item of its
-// list.
+// the style's margins; no grid that shows values has lost all its headings; no caption is a control's name
+// ("Label3") and no window's caption is one of its check boxes; no text field is narrower than what it must
+// show (its value, a date or an amount by its kind, or three digits), and no drop-down narrower than the
+// widest item of its list.
 
 #include <QStringList>
 
@@ -15,6 +16,9 @@ namespace kelvora::test {
 // One line per text that does not fit: "object name: \"text\" needs N, has M". Only widgets that
 // are visible are looked at; a grid column of width 0 (a hidden column) is skipped.
 QStringList clippedTexts(QWidget* window);
+
+// The grid headings that are a column's bare name ("RekordID", "befizeto") rather than a heading.
+QStringList bareColumnHeadings(QWidget* window);
 
 // Shows the window at its opening size, lets the layouts settle and returns clippedTexts().
 QStringList clippedTextsWhenShown(QWidget* window);

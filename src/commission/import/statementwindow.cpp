@@ -12,6 +12,7 @@
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
+#include "common/widgets/filechoice.h"
 #include "common/widgets/messageboxes.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/worksheetpicker.h"
@@ -86,7 +87,7 @@ StatementWindow::StatementWindow(Kind kind, QWidget* parent) : QWidget(parent), 
     setWindowTitle(check ? QStringLiteral("Jutalék betöltés és ellenőrzés")
                          : QStringLiteral("Floppys jutalékok"));
     fileChooser = [this](const QString& title) -> std::optional<QString> {
-        const QString f = QFileDialog::getOpenFileName(this, title);
+        const QString f = chooseFileToOpen(this, title, QString(), objectName());
         if (f.isEmpty()) return std::nullopt;
         return f;
     };

@@ -1,5 +1,7 @@
 #include "common/widgets/amountfield.h"
 
+#include "common/widgets/textroom.h"
+
 #include "common/rules/legacy.h"
 #include "common/widgets/numberinputfield.h"
 
@@ -73,6 +75,7 @@ std::optional<double> osszegSzovegbol(const QString& text) {
 OsszegMezo::OsszegMezo(QWidget* parent) : QLineEdit(parent), last_(nullNumber()) {
     setValidator(new OsszegValidator(this, &formatting_));
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setFieldSample(this, QString::fromLatin1(kAmountSample));
     connect(this, &QLineEdit::textChanged, this, [this] {
         const QVariant v = value();
         if (sameValue(v, last_)) return;

@@ -2,6 +2,8 @@
 
 #include "common/widgets/dateinputfield.h"
 
+#include "common/widgets/textroom.h"
+
 #include "common/rules/dateleave.h"
 #include "common/rules/typeddate.h"
 
@@ -216,6 +218,7 @@ class DateFieldWiring final : public QObject {
 
 void wireDateField(QLineEdit* field, const DateFieldOptions& options) {
     new DateFieldWiring(field, options);
+    setFieldSample(field, QString::fromLatin1(kDateSample));
 }
 
 }  // namespace kelvora

@@ -1,5 +1,6 @@
 #include "common/widgets/duplicateclientdialog.h"
 #include "common/widgets/contentsize.h"
+#include "common/widgets/dialogcommands.h"
 
 #include "common/rules/legacy.h"
 #include "common/rules/valuetext.h"
@@ -32,6 +33,8 @@ LetezoUgyfelAblak::LetezoUgyfelAblak(QWidget* parent) : QDialog(parent) {
     OKButton = new QPushButton(QStringLiteral("&Nincs a listában"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     for (QPushButton* b : {CancelButton, OKButton}) b->setAutoDefault(false);
+    // Enter answers "not in the list"; Esc gives no answer, the window waits for one
+    setDialogCommands(this, OKButton, nullptr);
 
     auto* gombok = new QHBoxLayout;
     gombok->addStretch(1);

@@ -1,5 +1,6 @@
 #include "common/widgets/emailrecipient.h"
 #include "common/widgets/contentsize.h"
+#include "common/widgets/dialogcommands.h"
 #include "common/widgets/emailrecipientfields.h"
 #include "common/widgets/formbuilder.h"
 
@@ -38,6 +39,7 @@ frmEmailCimzettje::frmEmailCimzettje(EmailAtadas& atadas, QWidget* parent)
     cmdMegsem = new QPushButton(QStringLiteral("Kilép"), this);
     cmdMegsem->setObjectName(QStringLiteral("cmdMegsem"));
     for (QPushButton* b : {cmdKuldes, cmdMegsem}) b->setAutoDefault(false);
+    setDialogCommands(this, cmdKuldes, cmdMegsem);
 
     auto* racs = new QGridLayout(this);
     mezok_->layOut(racs, 0, QString());

@@ -294,6 +294,22 @@ void Racs::fitHeading(int col) {
     if (std::max(base, need) != table_->columnWidth(col)) table_->setColumnWidth(col, std::max(base, need));
 }
 
+void Racs::fitToValues(int col) {
+    if (col < 0 || col >= cols() || table_->isColumnHidden(col)) return;
+    const QFontMetrics fm(table_->font());
+    // the cell's own margins, as the item view draws a text
+    const int margin = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1) +
+                       table_->showGrid();
+    int need = 0;
+    for (int r = 0; r < table_->rowCount(); ++r)
+        if (const QTableWidgetItem* item = table_->item(r, col)) {
+            int w = fm.horizontalAdvance(item->text());
+            if (!item->icon().isNull()) w += table_->iconSize().width() + margin;
+            need = std::max(need, w);
+        }
+    if (need > 0 && need + margin > table_->columnWidth(col)) table_->setColumnWidth(col, need + margin);
+}
+
 void Racs::setColWidthTwips(int col, int twips) {
     setColWidth(col, qRound(twips * logicalDpiX() / 1440.0));
 }

@@ -56,6 +56,9 @@ class Racs : public QWidget {
     int colWidth(int col) const;
     void setColWidth(int col, int pixels);
     void setColWidthTwips(int col, int twips);
+    // Widens a shown column to its widest value (never narrows it): for a column whose values must
+    // be read whole, as document numbers.
+    void fitToValues(int col);
     // Writes the texts of a heading row (one per column, from column 0).
     void setHeadings(const QStringList& texts, int headingRow = 0);
 

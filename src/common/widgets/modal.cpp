@@ -1,5 +1,7 @@
 #include "common/widgets/modal.h"
 
+#include "common/widgets/dialogcommands.h"
+
 namespace kelvora {
 
 namespace {
@@ -10,6 +12,7 @@ std::function<void(QDialog&)>& handler() {
 }  // namespace
 
 int execModal(QDialog& dialog) {
+    giveDialogCommands(&dialog);
     if (handler()) {
         dialog.setResult(QDialog::Rejected);
         dialog.show();

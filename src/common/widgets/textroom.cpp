@@ -25,7 +25,9 @@ int fieldWidthFor(const QLineEdit* e, const QString& text) {
     const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
     const QMargins m = e->textMargins();
     const int shown = e->echoMode() == QLineEdit::Normal ? fm.horizontalAdvance(text) : 0;
-    return qMax(shown, fm.horizontalAdvance(QStringLiteral("000"))) + 2 * frame + m.left() + m.right() + 4;
+    const int sample = fm.horizontalAdvance(fieldSample(e));
+    return qMax(qMax(shown, sample), fm.horizontalAdvance(QStringLiteral("000"))) + 2 * frame + m.left() +
+           m.right() + 4;
 }
 
 // The widest a field may become: its own limit, and inside a drop-down the drop-down's limit less
@@ -39,10 +41,28 @@ int widestFor(const QLineEdit* e) {
 
 void fitField(QLineEdit* e) {
     const int need = fieldWidthFor(e, e->text());
-    if (e->minimumWidth() < need && widestFor(e) >= need) e->setMinimumWidth(need);
+    if (e->minimumWidth() >= need) return;
+    if (widestFor(e) >= need) {
+        e->setMinimumWidth(need);
+    } else if (fieldWidthFor(e, QString()) > e->maximumWidth()) {
+        // a limit narrower than what the field must show is a limit too narrow
+        e->setMaximumWidth(fieldWidthFor(e, QString()));
+        if (widestFor(e) >= need) e->setMinimumWidth(need);
+    }
 }
 
+const char* const kSampleProperty = "kelvoraFieldSample";
+
 }  // namespace
+
+void setFieldSample(QLineEdit* field, const QString& sample) {
+    field->setProperty(kSampleProperty, sample);
+    fitField(field);
+}
+
+QString fieldSample(const QLineEdit* field) {
+    return field->property(kSampleProperty).toString();
+}
 
 void giveTextsTheirRoom(QWidget* window) {
     if (!window) return;
@@ -54,6 +74,18 @@ void giveTextsTheirRoom(QWidget* window) {
     for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
         fitField(e);
         QObject::connect(e, &QLineEdit::textChanged, e, [e] { fitField(e); });
+    }
+}
+
+void openFieldsAtTheirLimit(QWidget* window) {
+    if (!window) return;
+    for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
+        QWidget* field = e;
+        if (QWidget* box = e->parentWidget(); box && box->inherits("kelvora::TobboszlopKombo"))
+            field = box;
+        else if (!e->parentWidget() || e->parentWidget()->inherits("QAbstractSpinBox"))
+            continue;
+        if (field->maximumWidth() < QWIDGETSIZE_MAX) field->setMinimumWidth(field->maximumWidth());
     }
 }
 

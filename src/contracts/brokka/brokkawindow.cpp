@@ -92,7 +92,7 @@ frmBrokkaBetolt::frmBrokkaBetolt(QWidget* parent) : QWidget(parent) {
     cmdBetolt = gomb(this, "cmdBetolt", "Betöltés");
     cmdXMLgeneral = gomb(this, "cmdXMLgeneral", "XML generálás");
     Command2 = gomb(this, "Command2", "XML feldolgozás");
-    Command1 = gomb(this, "Command1", "Command1");
+    Command1 = gomb(this, "Command1", "Áthelyezés az alapmappába");  // the lists into the default folder
     prbJelzo = new QProgressBar(this);
     prbJelzo->setObjectName(QStringLiteral("prbJelzo"));
     ProgressBar1 = new QProgressBar(this);

@@ -372,6 +372,7 @@ void FrmSzla::SzamlaListaTolt() {
                 for (int c = 0; c < 12; ++c) FGSped[0]->setColWidthTwips(c, kInvoiceWidths[c]);
                 // a list too long for the grid is refused and the grid keeps the list it shows
                 if (RacsToltesRekordbol(7, *FGSped[0], list, registerGridFields())) rows_ = std::move(list);
+                FGSped[0]->fitToValues(0);  // an invoice number is read whole
             }
             forgalomStatisztikaTolt();
         },

@@ -143,6 +143,7 @@ void BankWindow::build() {
         row->addWidget(items, 3);
     }
     // Tab 1: the cheque work's frames; their lists and actions come with the cheque payments.
+    QVBoxLayout* chequeLeft = nullptr;
     {
         auto* list = frame(f, QStringLiteral("A betöltésre váró tételek"), "fraLista", 1,
                            {QStringLiteral("fraLista")});
@@ -155,6 +156,7 @@ void BankWindow::build() {
         bar->hide();
         work->layout()->addWidget(bar);
         auto* left = new QVBoxLayout;
+        chequeLeft = left;
         left->addWidget(list, 1);
         left->addWidget(work);
         left->addWidget(frame(f, QStringLiteral("Azonosító nélküli csekk rögzítése"), "fraAzonNelkuliRogz", 1,
@@ -180,6 +182,11 @@ void BankWindow::build() {
             rl->addWidget(namedGrid("grdJutalek"), 1);
             rl->addWidget(f.group(1, QStringLiteral("fraUtalasraVaroTetelekb")));
             row->addWidget(ready, 1);
+            // the forwarding panel of the cheque payments is this window's frame of the items ready
+            // for forwarding with their processing commands
+            for (QWidget* own : {static_cast<QWidget*>(ready), static_cast<QWidget*>(work),
+                                 f.group(1, QStringLiteral("tab1b"))})
+                own->hide();
         }
     }
     // Tab 2.
@@ -194,7 +201,12 @@ void BankWindow::build() {
         lay->addWidget(frame(f, QStringLiteral("Díjutalás tételek"), "Fram(5)", 3,
                              {QStringLiteral("Fram5"), QStringLiteral("Fram5b")}),
                        3);
-        if (auto* l3 = f.as<QLabel>(QStringLiteral("Label3"))) l3->setAutoFillBackground(true);
+        if (auto* l3 = f.as<QLabel>(QStringLiteral("Label3"))) {
+            // a coloured mark for the chosen batch: its colour speaks, it shows no text of its own
+            l3->setAutoFillBackground(true);
+            l3->clear();
+            l3->setMinimumSize(l3->fontMetrics().height() * 2, l3->fontMetrics().height());
+        }
     } else {
         auto* lay = new QVBoxLayout(pages[3]);
         lay->addWidget(f.group(4, QStringLiteral("szamlazas")));
@@ -243,6 +255,15 @@ void BankWindow::build() {
         if (p.kind == kind_ && p.tab < pages.size())
             if (auto* box = qobject_cast<QBoxLayout*>(pages[p.tab]->layout()))
                 box->insertWidget(0, p.make(*this));
+    // On the first-premium window the waiting items stand above the entry of cheques without an
+    // identifier, beside the items ready for forwarding and the statement's items: three columns
+    // that fit the screen.
+    if (kind_ == BankWindowKind::Newer && chequeLeft)
+        if (auto* waiting = pages[1]->findChild<QWidget*>(QStringLiteral("fraBetoltesreVaro"),
+                                                          Qt::FindDirectChildrenOnly)) {
+            pages[1]->layout()->removeWidget(waiting);
+            chequeLeft->insertWidget(0, waiting);
+        }
     auto* main = new QVBoxLayout(this);
     main->addWidget(tabs_, 1);
     if (breakdown_) main->addWidget(breakdown_);

@@ -3,6 +3,8 @@
 #include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
+#include "common/widgets/dialogcommands.h"
+#include "common/widgets/filechoice.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/pickers.h"
@@ -41,8 +43,8 @@ void registerChequeWindows() {
 PekFilePicker::PekFilePicker(QWidget* parent) : QWidget(parent) {
     setObjectName(formName());
     setWindowTitle(caption());
-    files_ =
-        nevvel(new QFileDialog(this, caption(), QDir::currentPath(), QStringLiteral("PEK (*.pek)")), "File1");
+    files_ = nevvel(
+        new QFileDialog(this, caption(), startFolderOf(formName()), QStringLiteral("PEK (*.pek)")), "File1");
     files_->setWindowFlags(Qt::Widget);
     files_->setOption(QFileDialog::DontUseNativeDialog);
     files_->setFileMode(QFileDialog::ExistingFile);
@@ -59,6 +61,14 @@ PekFilePicker::PekFilePicker(QWidget* parent) : QWidget(parent) {
     l->addWidget(cmdKivalaszt_, 0, Qt::AlignLeft);
     connect(cmdKivalaszt_, &QPushButton::clicked, this, [this] { cmdKivalaszt_Click(); });
     connect(files_, &QFileDialog::currentChanged, this, [this](const QString& path) { chosen_ = path; });
+    // "Cancel" of the file list (or Esc) closes the picker, not the list alone
+    connect(files_, &QFileDialog::rejected, this, [this] {
+        files_->setVisible(true);
+        if (auto* frame = qobject_cast<QDialog*>(window()); frame && frame != files_)
+            frame->reject();
+        else
+            window()->close();
+    });
     // A double click on a file accepts the embedded dialog: load it and keep the list on screen.
     connect(files_, &QFileDialog::fileSelected, this, [this](const QString& path) {
         files_->setVisible(true);
@@ -78,6 +88,7 @@ void PekFilePicker::cmdKivalaszt_Click() {
         QStringLiteral("Hiba történt a fájl betöltése közben."),
         [&] {
             QStringList chosen = files_->selectedFiles();
+            if (!chosen.isEmpty()) rememberFolderOf(formName(), chosen.first());
             if (chosen.isEmpty() || !QFileInfo(chosen.first()).isFile()) chosen = QStringList{chosen_};
             if (!QFileInfo(chosen.first()).isFile()) return;
             load(chosen.first());
@@ -153,6 +164,7 @@ ChequeFormIssue::ChequeFormIssue(QWidget* parent) : QWidget(parent) {
         if (key == 13 && shift == 2) agentSearch();
     });
     connect(cmbNyomtat_, &QPushButton::clicked, this, [this] { cmbNyomtat_Click(); });
+    setDialogCommands(this, cmbNyomtat_, nullptr);  // Enter in a field issues the forms
     guardAction(
         QStringLiteral("Hiba történt a csekk kiadás megnyitása közben."), [this] { Form_Load(); }, caption());
 }

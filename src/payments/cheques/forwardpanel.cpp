@@ -88,21 +88,22 @@ ForwardPanel::ForwardPanel(QWidget* parent) : QWidget(parent) {
     auto* past = new QGroupBox(QStringLiteral("Feldogozással kapcsolatos műveletek"), this);
     txtDatum_ = nevvel(new QLineEdit(past), "txtDatum");
     auto* command1 = nevvel(new QPushButton(QStringLiteral("Listák lekérdezése"), past), "Command1");
-    auto* pl = new QHBoxLayout(past);
-    pl->addWidget(new QLabel(QStringLiteral("Feladás száma:"), past));
-    pl->addWidget(txtDatum_);
-    pl->addWidget(command1);
+    // two rows of commands: the query of a past forwarding, then the processing
+    auto* pl = new QGridLayout(past);
+    pl->addWidget(new QLabel(QStringLiteral("Feladás száma:"), past), 0, 0);
+    pl->addWidget(txtDatum_, 0, 1);
+    pl->addWidget(command1, 0, 2);
     cmbFeldolgoz_ = nevvel(new QPushButton(QStringLiteral("Listák feldolgozása"), past), "cmbFeldolgoz");
     prbJelzo_ = nevvel(new QProgressBar(past), "prbFeldolgozas");
     prbJelzo_->setRange(0, 0);
     prbJelzo_->setVisible(false);
-    pl->addWidget(cmbFeldolgoz_);
+    pl->addWidget(cmbFeldolgoz_, 1, 0, 1, 2);
     auto* withoutContract =
         nevvel(new QPushButton(QStringLiteral("Szerződés nélküli befizetések"), past), "cmdBeNemFizetettek");
-    pl->addWidget(withoutContract);
+    pl->addWidget(withoutContract, 1, 2);
     connect(withoutContract, &QPushButton::clicked, this, [this] { cmdBeNemFizetettek_Click(); });
-    pl->addWidget(prbJelzo_);
-    pl->addStretch();
+    pl->addWidget(prbJelzo_, 2, 0, 1, 3);
+    pl->setColumnStretch(3, 1);
     connect(cmbFeldolgoz_, &QPushButton::clicked, this, [this] { cmbFeldolgoz_Click(); });
     connect(command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 

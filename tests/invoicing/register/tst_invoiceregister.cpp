@@ -30,6 +30,7 @@
 #include <QStringDecoder>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <memory>
 
 using namespace kelvora;
 using namespace kelvora::invoicing;
@@ -553,6 +554,28 @@ class TestInvoiceRegister : public QObject {
         QCOMPARE(r->szamlak().value(QStringLiteral("SZSZLASZAM")).toString(), shown[1]);
         r->close();
         w.release();
+    }
+
+    // The register's number column shows every invoice number whole, a credit note's as well, in
+    // the font the grid is shown in.
+    void theNumberColumnShowsEveryNumberWhole() {
+        invoice({1, QStringLiteral("SZ/2026/00001")});
+        invoice({2, QStringLiteral("ST/2026/00001"), 1});
+        invoice({3, QStringLiteral("SZ/2026/000123456")});
+        test::ScriptedPrompter prompter;
+        std::unique_ptr<QWidget> w(WindowRegistry::create(FrmSzla::formName()));
+        auto* r = qobject_cast<FrmSzla*>(w.get());
+        QVERIFY(r);
+        r->show();
+        QApplication::processEvents();
+        QTableWidget* t = r->FGSped[0]->table();
+        QCOMPARE(r->FGSped[0]->rows(), 4);
+        const QFontMetrics fm(t->font());
+        for (int row = 1; row < r->FGSped[0]->rows(); ++row) {
+            const QString number = r->FGSped[0]->textMatrix(row, 0);
+            QVERIFY2(fm.horizontalAdvance(number) + 4 <= t->columnWidth(0),
+                     qPrintable(QStringLiteral("%1 in %2 px").arg(number).arg(t->columnWidth(0))));
+        }
     }
 
     void registerWindowRoad() {
