@@ -914,6 +914,35 @@ class TstStatementLoad : public QObject {
         QCOMPARE(count(c), 1);
     }
 
+    // Two workstations deleting everything at once: the second waits, finds the first one's copy
+    // of the day and deletes nothing; the copy holds every item once.
+    void twoWorkstationsDeleteEverything() {
+        auto& c = munkamenet().fo();
+        for (int i = 0; i < 500; ++i)
+            c.execute(QStringLiteral("INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, jutosszeg) VALUES (?, "
+                                     "'GEN', 1)"),
+                      {QStringLiteral("T%1").arg(i)});
+        const QString connection = test::lastConnectionText();
+        DeletionResult results[2];
+        auto workstation = [&](int n) {
+            return [&, n] {
+                db::Connection own;
+                own.open(connection);
+                results[n] = deleteAllWithCopy(own, kToday);
+            };
+        };
+        QCOMPARE(test::runTogether({workstation(0), workstation(1)}), (QStringList{QString(), QString()}));
+        const int second = results[0].error.isEmpty() ? 1 : 0;
+        QCOMPARE(results[1 - second].error, QString());
+        QCOMPARE(results[1 - second].deleted, 500);
+        QCOMPARE(
+            results[second].error,
+            QStringLiteral("A(z) D_BiztJutalek_201485 másolat már létezik, ezért egy tétel sem törlődött."));
+        QCOMPARE(results[second].deleted, 0);
+        QCOMPARE(count(c), 0);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek_201485")).toInt(), 500);
+    }
+
     void deletionAsksAndNeedsItsRight() {
         auto& c = munkamenet().fo();
         c.execute(QStringLiteral(
