@@ -749,6 +749,26 @@ class TstStatementLoad : public QObject {
         QCOMPARE(count(c), 11);
     }
 
+    // The chosen file was moved into the day's folder by another workstation's load meanwhile: the
+    // file cannot be read, the message names it, and nothing is replaced or stored.
+    void fileMovedAwayMeanwhileIsNamed() {
+        auto& c = munkamenet().fo();
+        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        ScriptedPrompter p;
+        const QString path = file(QStringLiteral("el.txt"), test::cp1250(QString::fromUtf8(kTabStatement)));
+        p.answer(Answer::Yes);  // moved
+        QVERIFY(load(QStringLiteral("GEN"), {path}).moved);
+        p.clear();
+        p.answer(Answer::Yes);  // replace the insurer's unposted items
+        const auto o = load(QStringLiteral("GEN"), {path});
+        QCOMPARE(o.result, LoadOutcome::Failed);
+        QVERIFY2(p.lastText().startsWith(QStringLiteral("Hiba történt a lista betöltése közben!\n"
+                                                        "el.txt: A fájl nem olvasható: ")),
+                 qPrintable(p.lastText()));
+        QCOMPARE(p.requests().last().icon, Icon::Critical);
+        QCOMPARE(items(c), kTabItems);
+    }
+
     void endsQuietlyWithoutFileOrInsurer() {
         auto& c = munkamenet().fo();
         test::insertLayout(c, QStringLiteral("GEN"), tabLayout());

@@ -160,7 +160,10 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
             imports::openSource(layout.firstProfile(), *file, layout.textFallback());
         imports::WorkbookSource* workbook = opened.workbook;
         const bool text = !workbook;
-        if (workbook && workbook->failure()) return fail(*workbook->failure());
+        // A file that cannot be read (gone meanwhile: another workstation's load moved it into the
+        // day's folder) is said so, naming the file, before anything is replaced.
+        if (const auto& why = opened.source->failure())
+            return fail(Issue{why->file, why->line, why->field, imports::unreadableFileText(why->message)});
         ReadContext ctx;
         ctx.harmulek = req.secondWindow && isHarmulekDatabase(req.databaseName);
         std::optional<QString> holdingsPath;
