@@ -29,6 +29,15 @@ QString statementLoadJob(const QString& insurerCode) {
 }
 
 bool loadedBeforeToday(db::Connection& conn, const QString& insurerCode, const QDate& day, qint64 loadId) {
+    // Fewer items of other loads than this one has (none at all: the day's first load) settles it
+    // without reading the items.
+    const auto counts = conn.query(
+        QStringLiteral(
+            "SELECT SUM(CASE WHEN betoltesazon = ? THEN 1 ELSE 0 END), COUNT(*) FROM D_BiztJutalek "
+            "WHERE fobiztkod = ? AND betoltes = ?"),
+        {loadId, insurerCode, day});
+    const qint64 ownCount = counts.at(0, 0).toLongLong();
+    if (ownCount == 0 || counts.at(0, 1).toLongLong() - ownCount < ownCount) return false;
     const auto rs = conn.query(
         QStringLiteral("SELECT betoltesazon, ktvszam, juttipus, jutosszeg, ervtol, ervig, uzletkotokod "
                        "FROM D_BiztJutalek WHERE fobiztkod = ? AND betoltes = ?"),
