@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <latch>
 #include <mutex>
 
 using namespace kelvora;
@@ -122,6 +123,34 @@ class StationPrompter final : public Prompter {
   private:
     std::mutex mutex_;
     QStringList texts_[2];
+};
+
+// A workstation's load side for loads run together: the load that stores first waits, before its
+// first line, until every workstation has asked its questions and is about to take the job's
+// lock, so that each one's questions are about the items before any load.
+class GatedLoadUi final : public commission::import::LoadUi {
+  public:
+    GatedLoadUi(const QString& file, std::latch& gate) : file_(file), gate_(gate) {}
+    std::optional<QString> chooseFile(const QString&) override { return file_; }
+    QString chooseSheet(const QStringList&) override { return {}; }
+    void setProgressVisible(bool visible) override {
+        if (visible && !arrived_) {
+            arrived_ = true;
+            gate_.count_down();
+        }
+    }
+    void progress(qint64) override {
+        if (!passed_) {
+            passed_ = true;
+            gate_.wait();
+        }
+    }
+
+  private:
+    QString file_;
+    std::latch& gate_;
+    bool arrived_ = false;
+    bool passed_ = false;
 };
 
 }  // namespace
@@ -622,8 +651,8 @@ class TstStatementLoad : public QObject {
 
     // Two workstations load one statement at once: the second waits for the first; finding every
     // item of the file among the insurer's items of today, it asks before storing them again, and
-    // No stores nothing and deletes nothing. A second workstation that replaces the insurer's
-    // unposted items replaces the first one's too: the items are there once without a question.
+    // No stores nothing and deletes nothing. The replacement of the insurer's unposted items takes
+    // the items there were when it was asked for, not those the first workstation stored meanwhile.
     void twoWorkstationsLoadOneStatement_data() {
         QTest::addColumn<bool>("earlier");  // an unposted item of an earlier day
         QTest::addColumn<bool>("replace");
@@ -632,7 +661,7 @@ class TstStatementLoad : public QObject {
         QTest::addColumn<bool>("asked");
         QTest::newRow("the second stores nothing") << false << false << false << 1 << true;
         QTest::newRow("the second stores it again when told to") << false << false << true << 2 << true;
-        QTest::newRow("both replace the unposted items") << true << true << false << 1 << false;
+        QTest::newRow("both replace the earlier items") << true << true << false << 1 << true;
         QTest::newRow("earlier items kept, the second stores nothing") << true << false << false << 1 << true;
     }
     void twoWorkstationsLoadOneStatement() {
@@ -658,13 +687,13 @@ class TstStatementLoad : public QObject {
         prompter.replace = replace ? Answer::Yes : Answer::No;
         prompter.again = again ? Answer::Yes : Answer::No;
         LoadOutcome outcomes[2];
+        std::latch gate(2);
         auto workstation = [&](int n) {
             return [&, n] {
                 StationPrompter::station = n;
                 db::Connection own;
                 own.open(connection);
-                ScriptedLoadUi ui;
-                ui.files = {path};
+                GatedLoadUi ui(path, gate);
                 LoadRequest req;
                 req.insurerCode = QStringLiteral("GEN");
                 req.caption = QStringLiteral("Jutalék betöltés és ellenőrzés");
@@ -692,6 +721,50 @@ class TstStatementLoad : public QObject {
         QCOMPARE(
             c.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek WHERE ktvszam = 'régi'")).toInt(),
             earlier && !replace ? 1 : 0);
+    }
+
+    // Two workstations load two statements of one insurer at once, both replacing the insurer's
+    // unposted items: the earlier items go, the items of both statements stay.
+    void twoWorkstationsLoadTwoStatementsOfAnInsurer() {
+        auto& c = munkamenet().fo();
+        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        c.execute(QStringLiteral("INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, jutosszeg, betoltes) "
+                                 "VALUES ('régi', 'GEN', 5, ?)"),
+                  {kToday.addDays(-1)});
+        QString paths[2];
+        for (int n = 0; n < 2; ++n) {
+            QString text = QStringLiteral("Kötvényszám\r\n");  // the heading
+            for (int i = 1; i <= 2000; ++i)
+                text += QStringLiteral("%1%2\tNév\t1000\t10\t100\t2014.01.01\t2014.12.31\tK\tUK09\t\tGFB\r\n")
+                            .arg(n + 1)
+                            .arg(i, 5, 10, QLatin1Char('0'));
+            paths[n] = file(QStringLiteral("statement%1.txt").arg(n), test::cp1250(text));
+        }
+        const QString connection = test::lastConnectionText();
+        StationPrompter prompter;
+        prompter.replace = Answer::Yes;
+        LoadOutcome outcomes[2];
+        std::latch gate(2);
+        auto workstation = [&](int n) {
+            return [&, n] {
+                StationPrompter::station = n;
+                db::Connection own;
+                own.open(connection);
+                GatedLoadUi ui(paths[n], gate);
+                LoadRequest req;
+                req.insurerCode = QStringLiteral("GEN");
+                req.today = kToday;
+                outcomes[n] = loadStatement(own, req, ui);
+            };
+        };
+        QCOMPARE(test::runTogether({workstation(0), workstation(1)}), (QStringList{QString(), QString()}));
+        for (int n = 0; n < 2; ++n) {
+            QCOMPARE(outcomes[n].result, LoadOutcome::Loaded);
+            QCOMPARE(outcomes[n].stored, 2000);
+        }
+        QCOMPARE(count(c), 4000);
+        QCOMPARE(
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek WHERE ktvszam = 'régi'")).toInt(), 0);
     }
 
     // Loading a statement again on the day it was loaded: asked, also after its items were posted;

@@ -19,9 +19,12 @@ QString datedCopyName(const QDate& day) {
     return QStringLiteral("D_BiztJutalek_%1%2%3").arg(day.year()).arg(day.month()).arg(day.day());
 }
 
+namespace {
+// One deletion of loaded items at a time.
 QString itemDeletionJob() {
     return QStringLiteral("commission-item-deletion");
 }
+}  // namespace
 
 DeletionResult deleteNewItems(db::Connection& conn) {
     DeletionResult r;

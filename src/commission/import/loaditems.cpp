@@ -18,10 +18,15 @@ int countUnposted(db::Connection& conn, const QString& insurerCode) {
         .toInt();
 }
 
-int deleteUnposted(db::Connection& conn, const QString& insurerCode) {
-    return conn.execute(
-        QStringLiteral("DELETE FROM D_BiztJutalek WHERE fobiztkod = ? AND ") + unpostedCondition(),
-        {insurerCode});
+qint64 lastItemId(db::Connection& conn, const QString& insurerCode) {
+    return conn.scalar(QStringLiteral("SELECT MAX(id) FROM D_BiztJutalek WHERE fobiztkod = ?"), {insurerCode})
+        .toLongLong();
+}
+
+int deleteUnposted(db::Connection& conn, const QString& insurerCode, qint64 upToId) {
+    return conn.execute(QStringLiteral("DELETE FROM D_BiztJutalek WHERE fobiztkod = ? AND id <= ? AND ") +
+                            unpostedCondition(),
+                        {insurerCode, upToId});
 }
 
 QString statementLoadJob(const QString& insurerCode) {

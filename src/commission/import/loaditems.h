@@ -15,7 +15,12 @@ QString unpostedCondition();
 
 // The insurer's unposted items.
 int countUnposted(db::Connection& conn, const QString& insurerCode);
-int deleteUnposted(db::Connection& conn, const QString& insurerCode);
+// The insurer's last item (the highest id; 0 without items): what a question about the insurer's
+// items was asked about.
+qint64 lastItemId(db::Connection& conn, const QString& insurerCode);
+// The insurer's unposted items up to the item `upToId`: those stored since (another workstation's
+// load meanwhile) stay.
+int deleteUnposted(db::Connection& conn, const QString& insurerCode, qint64 upToId);
 
 // The job that loads an insurer's statement: one load of an insurer at a time.
 QString statementLoadJob(const QString& insurerCode);

@@ -139,6 +139,9 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
 
     try {
         bool replace = false;
+        // The replacement takes the items the question was about: a load that another workstation
+        // stores while this one waits for its turn is not replaced by this one.
+        const qint64 replaceUpTo = lastItemId(conn, req.insurerCode);
         if (countUnposted(conn, req.insurerCode) > 0)
             replace = askYesNo(QStringLiteral("Kitöröljem a biztosítóhoz már bedolgozott jutalék tételeket?"),
                                req.caption);
@@ -200,7 +203,7 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
         // One load of the insurer's statements at a time: a second workstation waits here until
         // the first one's items are stored, and then finds them among today's items.
         db::JobTransaction tx(conn, statementLoadJob(req.insurerCode));
-        if (replace) deleteUnposted(conn, req.insurerCode);
+        if (replace) deleteUnposted(conn, req.insurerCode, replaceUpTo);
         ItemSink sink(conn, req.insurerCode, req.today, loadId);
         QVector<StatementItem> items;
         qint64 linesWithItems = 0;
