@@ -5,9 +5,11 @@
 // the day's folder of loaded statements. Everything the load stores is one job's transaction (one
 // load of an insurer's statements at a time: a second workstation waits for the first): a file
 // that fails part-way stores nothing (and replaces nothing), and the user is told the file, the
-// line and the reason. A statement whose every item is among the insurer's items loaded today
-// (another workstation loaded the same file meanwhile, or it is loaded again) is stored again only
-// when the user says so. The window gives the load its file and sheet choices and its progress.
+// line and the reason. The replacement takes the unposted items there were when the user was
+// asked, not those another workstation's load stored meanwhile. A statement whose every item is
+// among the insurer's items loaded today (another workstation loaded the same file meanwhile, or
+// it is loaded again) is stored again only when the user says so. The window gives the load its
+// file and sheet choices and its progress.
 
 #include "imports/issue.h"
 
