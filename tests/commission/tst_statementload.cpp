@@ -12,11 +12,14 @@
 #include "db/paths.h"
 #include "scriptedprompter.h"
 #include "statementfixture.h"
+#include "together.h"
 #include "workbookwriter.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <latch>
+#include <mutex>
 
 using namespace kelvora;
 using namespace kelvora::commission::import;
@@ -94,6 +97,61 @@ const QStringList kTabItems{
         "123|Árvíztűrő Tükörfúrógép|10000|15|1500|2014.01.01|2014.12.31|UK01|1||ABC-123|Casco Őrző"),
     QStringLiteral("456|O´Brien Éva|10000|15|1500|2014.02.01|NULL|UK02|2|||Lakás"),
     QStringLiteral("345|Nagy Ütő|4000|25|1000|2014.03.01|2014.03.31|UK03|1||XYZ-987|GFB")};
+
+// The questions of workstations that run together, each answered by its kind and recorded per
+// workstation (the thread's number).
+class StationPrompter final : public Prompter {
+  public:
+    static inline thread_local int station = 0;
+    Answer replace = Answer::No;  // "Kitöröljem ...?"
+    Answer again = Answer::No;    // the statement was loaded today already
+    StationPrompter() { setPrompter(this); }
+    ~StationPrompter() override { setPrompter(nullptr); }
+    Answer ask(const PromptRequest& r) override {
+        std::lock_guard lock(mutex_);
+        texts_[station] << r.text;
+        if (r.kind != PromptRequest::YesNo) return Answer::Ok;
+        if (r.text.startsWith(QStringLiteral("Kitöröljem"))) return replace;
+        if (r.text.startsWith(QStringLiteral("Ezt a jutalékfájlt ma már betöltötték"))) return again;
+        return Answer::No;  // the file is not moved
+    }
+    QStringList texts(int n) {
+        std::lock_guard lock(mutex_);
+        return texts_[n];
+    }
+
+  private:
+    std::mutex mutex_;
+    QStringList texts_[2];
+};
+
+// A workstation's load side for loads run together: the load that stores first waits, before its
+// first line, until every workstation has asked its questions and is about to take the job's
+// lock, so that each one's questions are about the items before any load.
+class GatedLoadUi final : public commission::import::LoadUi {
+  public:
+    GatedLoadUi(const QString& file, std::latch& gate) : file_(file), gate_(gate) {}
+    std::optional<QString> chooseFile(const QString&) override { return file_; }
+    QString chooseSheet(const QStringList&) override { return {}; }
+    void setProgressVisible(bool visible) override {
+        if (visible && !arrived_) {
+            arrived_ = true;
+            gate_.count_down();
+        }
+    }
+    void progress(qint64) override {
+        if (!passed_) {
+            passed_ = true;
+            gate_.wait();
+        }
+    }
+
+  private:
+    QString file_;
+    std::latch& gate_;
+    bool arrived_ = false;
+    bool passed_ = false;
+};
 
 }  // namespace
 
@@ -570,19 +628,218 @@ class TstStatementLoad : public QObject {
         QCOMPARE(left.at(1, 0).toString(), QStringLiteral("más"));
         QCOMPARE(items(c, QStringLiteral("GEN")).size(), 4);
 
-        // No: the earlier items stay beside the new ones; no unposted items: no question.
+        // No: the earlier items stay beside the new ones (the same statement again, as the user
+        // says); no unposted items: no replacement question.
         p.clear();
         p.answer(Answer::No);
+        p.answer(Answer::Yes);  // loaded today already: again
         p.answer(Answer::No);
-        load(QStringLiteral("GEN"),
-             {file(QStringLiteral("r2.txt"), test::cp1250(QString::fromUtf8(kTabStatement)))});
+        const QString r2 = file(QStringLiteral("r2.txt"), test::cp1250(QString::fromUtf8(kTabStatement)));
+        load(QStringLiteral("GEN"), {r2});
+        QCOMPARE(p.requests().at(1).text, loadedTodayQuestion(r2));
         QCOMPARE(items(c, QStringLiteral("GEN")).size(), 7);
         c.execute(QStringLiteral("UPDATE D_BiztJutalek SET betoltve = 3"));
         p.clear();
+        p.answer(Answer::Yes);  // again
         p.answer(Answer::No);
-        load(QStringLiteral("GEN"),
-             {file(QStringLiteral("r3.txt"), test::cp1250(QString::fromUtf8(kTabStatement)))});
-        QCOMPARE(p.requests().size(), 1);  // only the move question
+        const QString r3 = file(QStringLiteral("r3.txt"), test::cp1250(QString::fromUtf8(kTabStatement)));
+        load(QStringLiteral("GEN"), {r3});
+        QCOMPARE(p.requests().size(), 2);  // only the loaded-today and the move questions
+        QCOMPARE(p.requests().first().text, loadedTodayQuestion(r3));
+        QCOMPARE(items(c, QStringLiteral("GEN")).size(), 10);
+    }
+
+    // Two workstations load one statement at once: the second waits for the first; finding every
+    // item of the file among the insurer's items of today, it asks before storing them again, and
+    // No stores nothing and deletes nothing. The replacement of the insurer's unposted items takes
+    // the items there were when it was asked for, not those the first workstation stored meanwhile.
+    void twoWorkstationsLoadOneStatement_data() {
+        QTest::addColumn<bool>("earlier");  // an unposted item of an earlier day
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<bool>("again");
+        QTest::addColumn<int>("times");  // how many times the file's items are stored
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("the second stores nothing") << false << false << false << 1 << true;
+        QTest::newRow("the second stores it again when told to") << false << false << true << 2 << true;
+        QTest::newRow("both replace the earlier items") << true << true << false << 1 << true;
+        QTest::newRow("earlier items kept, the second stores nothing") << true << false << false << 1 << true;
+    }
+    void twoWorkstationsLoadOneStatement() {
+        QFETCH(bool, earlier);
+        QFETCH(bool, replace);
+        QFETCH(bool, again);
+        QFETCH(int, times);
+        QFETCH(bool, asked);
+        auto& c = munkamenet().fo();
+        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        if (earlier)
+            c.execute(QStringLiteral("INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, jutosszeg, betoltes) "
+                                     "VALUES ('régi', 'GEN', 5, ?)"),
+                      {kToday.addDays(-1)});
+        // a long statement, so that the two loads overlap
+        QString text = QString::fromUtf8(kTabStatement);
+        for (int i = 1; i <= 3000; ++i)
+            text +=
+                QStringLiteral("H%1\tNév\t1000\t10\t100\t2014.01.01\t2014.12.31\tK\tUK09\t\tGFB\r\n").arg(i);
+        const QString path = file(QStringLiteral("together.txt"), test::cp1250(text));
+        const QString connection = test::lastConnectionText();
+        StationPrompter prompter;
+        prompter.replace = replace ? Answer::Yes : Answer::No;
+        prompter.again = again ? Answer::Yes : Answer::No;
+        LoadOutcome outcomes[2];
+        std::latch gate(2);
+        auto workstation = [&](int n) {
+            return [&, n] {
+                StationPrompter::station = n;
+                db::Connection own;
+                own.open(connection);
+                GatedLoadUi ui(path, gate);
+                LoadRequest req;
+                req.insurerCode = QStringLiteral("GEN");
+                req.caption = QStringLiteral("Jutalék betöltés és ellenőrzés");
+                req.today = kToday;
+                outcomes[n] = loadStatement(own, req, ui);
+            };
+        };
+        QCOMPARE(test::runTogether({workstation(0), workstation(1)}), (QStringList{QString(), QString()}));
+        const QString question = loadedTodayQuestion(path);
+        int askedStations = 0;
+        for (int n = 0; n < 2; ++n) {
+            const bool wasAsked = prompter.texts(n).contains(question);
+            askedStations += wasAsked ? 1 : 0;
+            QCOMPARE(outcomes[n].result,
+                     wasAsked && !again ? LoadOutcome::AlreadyLoaded : LoadOutcome::Loaded);
+            QVERIFY(outcomes[n].refreshLists);
+        }
+        QCOMPARE(askedStations, asked ? 1 : 0);
+        QVERIFY(question.contains(QDir::toNativeSeparators(path)));
+        QCOMPARE(count(c), times * 3003 + (earlier && !replace ? 1 : 0));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(DISTINCT betoltesazon) FROM D_BiztJutalek WHERE "
+                                         "betoltesazon IS NOT NULL"))
+                     .toInt(),
+                 times);
+        QCOMPARE(
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek WHERE ktvszam = 'régi'")).toInt(),
+            earlier && !replace ? 1 : 0);
+    }
+
+    // Two workstations load two statements of one insurer at once, both replacing the insurer's
+    // unposted items: the earlier items go, the items of both statements stay.
+    void twoWorkstationsLoadTwoStatementsOfAnInsurer() {
+        auto& c = munkamenet().fo();
+        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        c.execute(QStringLiteral("INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, jutosszeg, betoltes) "
+                                 "VALUES ('régi', 'GEN', 5, ?)"),
+                  {kToday.addDays(-1)});
+        QString paths[2];
+        for (int n = 0; n < 2; ++n) {
+            QString text = QStringLiteral("Kötvényszám\r\n");  // the heading
+            for (int i = 1; i <= 2000; ++i)
+                text += QStringLiteral("%1%2\tNév\t1000\t10\t100\t2014.01.01\t2014.12.31\tK\tUK09\t\tGFB\r\n")
+                            .arg(n + 1)
+                            .arg(i, 5, 10, QLatin1Char('0'));
+            paths[n] = file(QStringLiteral("statement%1.txt").arg(n), test::cp1250(text));
+        }
+        const QString connection = test::lastConnectionText();
+        StationPrompter prompter;
+        prompter.replace = Answer::Yes;
+        LoadOutcome outcomes[2];
+        std::latch gate(2);
+        auto workstation = [&](int n) {
+            return [&, n] {
+                StationPrompter::station = n;
+                db::Connection own;
+                own.open(connection);
+                GatedLoadUi ui(paths[n], gate);
+                LoadRequest req;
+                req.insurerCode = QStringLiteral("GEN");
+                req.today = kToday;
+                outcomes[n] = loadStatement(own, req, ui);
+            };
+        };
+        QCOMPARE(test::runTogether({workstation(0), workstation(1)}), (QStringList{QString(), QString()}));
+        for (int n = 0; n < 2; ++n) {
+            QCOMPARE(outcomes[n].result, LoadOutcome::Loaded);
+            QCOMPARE(outcomes[n].stored, 2000);
+        }
+        QCOMPARE(count(c), 4000);
+        QCOMPARE(
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek WHERE ktvszam = 'régi'")).toInt(), 0);
+    }
+
+    // Loading a statement again on the day it was loaded: asked, also after its items were posted;
+    // No leaves everything as it was (the replaced items too), another day's load is not asked.
+    void statementLoadedTodayIsAskedAbout() {
+        auto& c = munkamenet().fo();
+        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        const QByteArray bytes = test::cp1250(QString::fromUtf8(kTabStatement));
+        ScriptedPrompter p;
+        p.answer(Answer::No);  // not moved
+        QCOMPARE(load(QStringLiteral("GEN"), {file(QStringLiteral("a.txt"), bytes)}).result,
+                 LoadOutcome::Loaded);
+        c.execute(QStringLiteral("UPDATE D_BiztJutalek SET betoltve = 3"));
+        c.execute(QStringLiteral("INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, jutosszeg, betoltes) VALUES "
+                                 "('régi', 'GEN', 5, ?)"),
+                  {kToday.addDays(-3)});
+        p.clear();
+        p.answer(Answer::Yes);  // replace the unposted item
+        p.answer(Answer::No);   // not again
+        const QString again = file(QStringLiteral("b.txt"), bytes);
+        const auto o = load(QStringLiteral("GEN"), {again});
+        QCOMPARE(o.result, LoadOutcome::AlreadyLoaded);
+        QCOMPARE(o.stored, 0);
+        QVERIFY(o.refreshLists);
+        QCOMPARE(p.texts(), (QStringList{QStringLiteral("Kitöröljem a biztosítóhoz már bedolgozott jutalék "
+                                                        "tételeket?"),
+                                         loadedTodayQuestion(again)}));
+        QCOMPARE(p.requests().last().title, QStringLiteral("Jutalék betöltés és ellenőrzés"));
+        QCOMPARE(loadedTodayQuestion(again),
+                 QStringLiteral("Ezt a jutalékfájlt ma már betöltötték: minden tétele szerepel a biztosító "
+                                "mai tételei között.\nA fájl: ") +
+                     QDir::toNativeSeparators(again) + QStringLiteral("\nBetöltsem még egyszer?"));
+        QCOMPARE(count(c), 4);  // the replaced item is back
+        QVERIFY(QFile::exists(again));
+
+        // A file with one item more is a statement of its own: not asked.
+        p.clear();
+        p.answer(Answer::No);  // keep
+        p.answer(Answer::No);  // not moved
+        const QString more =
+            file(QStringLiteral("c.txt"),
+                 bytes + test::cp1250(QStringLiteral("999\tÚj\t100\t10\t10\t\t\tK\tUK04\t\t\r\n")));
+        QCOMPARE(load(QStringLiteral("GEN"), {more}).result, LoadOutcome::Loaded);
+        QCOMPARE(p.requests().size(), 2);
+        QCOMPARE(count(c), 8);
+
+        // Another day: a statement of that day, not asked.
+        c.execute(QStringLiteral("UPDATE D_BiztJutalek SET betoltes = ?"), {kToday.addDays(-1)});
+        p.clear();
+        p.answer(Answer::No);  // keep
+        p.answer(Answer::No);  // not moved
+        QCOMPARE(load(QStringLiteral("GEN"), {file(QStringLiteral("d.txt"), bytes)}).result,
+                 LoadOutcome::Loaded);
+        QCOMPARE(p.requests().size(), 2);
+        QCOMPARE(count(c), 11);
+    }
+
+    // The chosen file was moved into the day's folder by another workstation's load meanwhile: the
+    // file cannot be read, the message names it, and nothing is replaced or stored.
+    void fileMovedAwayMeanwhileIsNamed() {
+        auto& c = munkamenet().fo();
+        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        ScriptedPrompter p;
+        const QString path = file(QStringLiteral("el.txt"), test::cp1250(QString::fromUtf8(kTabStatement)));
+        p.answer(Answer::Yes);  // moved
+        QVERIFY(load(QStringLiteral("GEN"), {path}).moved);
+        p.clear();
+        p.answer(Answer::Yes);  // replace the insurer's unposted items
+        const auto o = load(QStringLiteral("GEN"), {path});
+        QCOMPARE(o.result, LoadOutcome::Failed);
+        QVERIFY2(p.lastText().startsWith(QStringLiteral("Hiba történt a lista betöltése közben!\n"
+                                                        "el.txt: A fájl nem olvasható: ")),
+                 qPrintable(p.lastText()));
+        QCOMPARE(p.requests().last().icon, Icon::Critical);
+        QCOMPARE(items(c), kTabItems);
     }
 
     void endsQuietlyWithoutFileOrInsurer() {
@@ -750,6 +1007,35 @@ class TstStatementLoad : public QObject {
         QCOMPARE(count(c), 1);
     }
 
+    // Two workstations deleting everything at once: the second waits, finds the first one's copy
+    // of the day and deletes nothing; the copy holds every item once.
+    void twoWorkstationsDeleteEverything() {
+        auto& c = munkamenet().fo();
+        for (int i = 0; i < 500; ++i)
+            c.execute(QStringLiteral("INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, jutosszeg) VALUES (?, "
+                                     "'GEN', 1)"),
+                      {QStringLiteral("T%1").arg(i)});
+        const QString connection = test::lastConnectionText();
+        DeletionResult results[2];
+        auto workstation = [&](int n) {
+            return [&, n] {
+                db::Connection own;
+                own.open(connection);
+                results[n] = deleteAllWithCopy(own, kToday);
+            };
+        };
+        QCOMPARE(test::runTogether({workstation(0), workstation(1)}), (QStringList{QString(), QString()}));
+        const int second = results[0].error.isEmpty() ? 1 : 0;
+        QCOMPARE(results[1 - second].error, QString());
+        QCOMPARE(results[1 - second].deleted, 500);
+        QCOMPARE(
+            results[second].error,
+            QStringLiteral("A(z) D_BiztJutalek_201485 másolat már létezik, ezért egy tétel sem törlődött."));
+        QCOMPARE(results[second].deleted, 0);
+        QCOMPARE(count(c), 0);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek_201485")).toInt(), 500);
+    }
+
     void deletionAsksAndNeedsItsRight() {
         auto& c = munkamenet().fo();
         c.execute(QStringLiteral(
@@ -834,6 +1120,35 @@ class TstStatementLoad : public QObject {
         QCOMPARE(got, (QStringList{"EU-1|p|1|5|15|300|2014.01.01|2014.01.04",
                                    "EU-2|p|NULL|NULL|NULL|NULL|NULL|NULL",
                                    "EU-3|p|2|-33.34|-1|3|2014.08.05|2014.08.05"}));
+    }
+
+    // Two workstations load the sheet at once: the second waits, then replaces the first one's rows.
+    void twoWorkstationsLoadTheEuropaSheet() {
+        auto& c = munkamenet().fo();
+        QStringList cols;
+        for (int i = 1; i <= 17; ++i) cols << QStringLiteral("c%1 VARCHAR(50)").arg(i);
+        c.execute(QStringLiteral("CREATE TABLE \"'B 340$'\" (%1)").arg(cols.join(QStringLiteral(", "))));
+        QStringList marks(17, QStringLiteral("?"));
+        for (int r = 0; r < 400; ++r) {
+            QVariantList v{QStringLiteral("a"), QStringLiteral("EU-%1").arg(r)};
+            for (int k = 3; k <= 17; ++k) v << QStringLiteral("1");
+            c.execute(QStringLiteral("INSERT INTO \"'B 340$'\" VALUES (%1)").arg(marks.join(',')), v);
+        }
+        c.execute(QStringLiteral("INSERT INTO EuropaJut (oszlop2) VALUES ('régi')"));
+        const QString connection = test::lastConnectionText();
+        QString errors[2];
+        auto workstation = [&](int n) {
+            return [&, n] {
+                db::Connection own;
+                own.open(connection);
+                errors[n] = loadEuropaSheet(own, kToday).error;
+            };
+        };
+        QCOMPARE(test::runTogether({workstation(0), workstation(1)}), (QStringList{QString(), QString()}));
+        QCOMPARE(errors[0], QString());
+        QCOMPARE(errors[1], QString());
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM EuropaJut")).toInt(), 400);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(DISTINCT oszlop2) FROM EuropaJut")).toInt(), 400);
     }
 
     void insurerOperations() {

@@ -246,6 +246,26 @@ class TstStatementWindow : public QObject {
                      .toInt(),
                  2);
         QCOMPARE(p.requests().last().title, QStringLiteral("Jutalék betöltés és ellenőrzés"));
+
+        // The same statement again in the second window: asked, and No stores nothing.
+        StatementWindow second(StatementWindow::Kind::Electronic);
+        second.show();
+        second.FőBizt->setCurrentIndex(second.FőBizt->findData(QStringLiteral("GEN")));
+        second.fileChooser = [&](const QString&) -> std::optional<QString> { return path; };
+        p.clear();
+        p.answer(Answer::No);  // keep the earlier items
+        p.answer(Answer::No);  // not again
+        QTest::mouseClick(second.Command4, Qt::LeftButton);
+        QCOMPARE(p.requests().size(), 2);
+        QCOMPARE(p.requests().last().text, loadedTodayQuestion(path));
+        QCOMPARE(p.requests().last().title, second.windowTitle());
+        QVERIFY(second.Command4->isEnabled());
+        QVERIFY(!second.LblFRec->isVisible());
+        QCOMPARE(munkamenet()
+                     .fo()
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek WHERE fobiztkod = 'GEN'"))
+                     .toInt(),
+                 2);
     }
 
     void rowTableIntoTheGrid() {

@@ -1,8 +1,9 @@
 // Money is written only under a job's lock. This test reads the sources of src/ and fails on a
 // function that writes one of the money tables (the payments received, the amounts forwarded, the
-// bank items, the working payer list) outside a db::JobTransaction: the function itself opens the
-// job's transaction before its first write, or every function that calls it does, or (for the body
-// of a stored procedure) every function that calls the procedure by name does. A second
+// bank items, the working payer list, the loaded commission items) outside a db::JobTransaction:
+// the function itself opens the job's transaction before its first write, or every function that
+// calls it does (a constructor: every function that makes an object of its class), or (for the
+// body of a stored procedure) every function that calls the procedure by name does. A second
 // workstation then waits for the first one's job and sees what it left, so the claims that follow
 // (db::claimAll, a conditional copy, a unique key) take each row once.
 #include <QDir>
@@ -19,9 +20,10 @@ QString sourceDir() {
     return QStringLiteral(KELVORA_SOURCE_DIR);
 }
 
-// The tables whose rows carry money.
-const QString kMoneyTables =
-    QStringLiteral("d_befizetesek|D_tovabbutalasok|D_BankSzamlaDijszedeshez|D_BefizetokOsszevontLista");
+// The tables whose rows carry money (the loaded commission items and the Europa sheet's rows too).
+const QString kMoneyTables = QStringLiteral(
+    "d_befizetesek|D_tovabbutalasok|D_BankSzamlaDijszedeshez|D_BefizetokOsszevontLista|D_BiztJutalek|"
+    "EuropaJut");
 
 // Two copies of the text with the same positions: `strings` without comments, `code` also without
 // the contents of string and character literals (so braces inside them are not read as code).
@@ -91,6 +93,7 @@ Stripped strip(const QString& text) {
 struct Function {
     QString path;  // relative to src/
     QString name;
+    bool constructor = false;  // X::X: called where an X is made
     int line = 0;
     QString body;  // comments removed, literals kept
     QString code;  // literals blanked as well
@@ -126,12 +129,16 @@ QList<Function> functions(const QString& path, const QString& text) {
         // the name before the parameter list: the last identifier followed by "(" whose bracket
         // closes before the body
         QString name;
+        bool constructor = false;
         const qsizetype paren = head.indexOf(QLatin1Char('('));
         if (paren >= 0) {
             const QRegularExpressionMatch m = nameBefore.match(head.left(paren + 1));
-            if (m.hasMatch()) name = m.captured(1).section(QStringLiteral("::"), -1);
+            if (m.hasMatch()) {
+                name = m.captured(1).section(QStringLiteral("::"), -1);
+                constructor = m.captured(1).section(QStringLiteral("::"), -2, -2) == name;
+            }
         }
-        out.append({path, name, int(s.code.left(i).count(QLatin1Char('\n'))) + 1,
+        out.append({path, name, constructor, int(s.code.left(i).count(QLatin1Char('\n'))) + 1,
                     s.strings.mid(i, end - i + 1), s.code.mid(i, end - i + 1)});
         i = end;
         headStart = end + 1;
@@ -212,9 +219,16 @@ class Checker {
         if (f.name.isEmpty() || seen.contains(f.name)) return false;
         seen.insert(f.name);
         const QString procedure = procedures_.value(f.name);
+        const QString escaped = QRegularExpression::escape(f.name);
+        // A constructor runs where an object of its class is made: "X x(...)", "X(...)", "X{...}",
+        // std::make_unique<X>.
         const QRegularExpression call(
-            procedure.isEmpty() ? QStringLiteral("\\b%1\\s*\\(").arg(QRegularExpression::escape(f.name))
-                                : QStringLiteral("\"%1\"").arg(QRegularExpression::escape(procedure)));
+            !procedure.isEmpty() ? QStringLiteral("\"%1\"").arg(QRegularExpression::escape(procedure))
+            : f.constructor
+                ? QStringLiteral(
+                      "\\b%1\\s*[({]|\\b%1\\s+[A-Za-z_][A-Za-z_0-9]*\\s*[({]|make_(unique|shared)<%1>")
+                      .arg(escaped)
+                : QStringLiteral("\\b%1\\s*\\(").arg(escaped));
         int callers = 0;
         for (const Function& g : all_) {
             if (&g == &f) continue;
@@ -319,6 +333,20 @@ class TestMoneyJobs : public QObject {
                "1\"));\n}\nvoid pay(db::Connection& c) {\n {\n  db::JobTransaction tx(c, "
                "QStringLiteral(\"j\"));\n"
                " }\n copy(c);\n}\n"
+            << 1;
+        QTest::newRow("constructor of an object made under the job")
+            << "Sink::Sink(db::Connection& c) : c_(c) {\n c.execute(QStringLiteral(\"INSERT INTO "
+               "D_BiztJutalek (id) VALUES (1)\"));\n}\nvoid load(db::Connection& c) {\n db::JobTransaction "
+               "tx(c, QStringLiteral(\"j\"));\n Sink sink(c);\n}\n"
+            << 0;
+        QTest::newRow("constructor of an object made outside")
+            << "Sink::Sink(db::Connection& c) : c_(c) {\n c.execute(QStringLiteral(\"INSERT INTO "
+               "D_BiztJutalek (id) VALUES (1)\"));\n}\nvoid load(db::Connection& c) {\n db::Transaction "
+               "tx(c);\n auto sink = std::make_unique<Sink>(c);\n}\n"
+            << 1;
+        QTest::newRow("plain transaction on the loaded items")
+            << "void load(db::Connection& c) {\n db::Transaction tx(c);\n c.execute(QStringLiteral(\"DELETE "
+               "FROM D_BiztJutalek WHERE fobiztkod = ?\"), {x});\n}\n"
             << 1;
         QTest::newRow("written in a comment only")
             << "void pay(db::Connection& c) {\n // UPDATE d_befizetesek SET Felad = 1\n c.execute(x);\n}\n"

@@ -2,11 +2,11 @@
 
 #include "commission/import/contractquery.h"
 #include "commission/import/europarow.h"
+#include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "db/schema.h"
-#include "db/transaction.h"
 
 namespace kelvora::commission::import {
 
@@ -49,6 +49,10 @@ db::ResultSet storeEuropaRow(db::Connection& conn, QVariantList& args) {
 }
 }  // namespace
 
+QString europaLoadJob() {
+    return QStringLiteral("europa-commission-sheet-load");
+}
+
 QString europaSheetTable() {
     return QStringLiteral("'B 340$'");
 }
@@ -77,7 +81,9 @@ EuropaOutcome loadEuropaSheet(db::Connection& conn, const QDate& today) {
             return out;
         }
         SqlContractLookup contracts(conn);
-        db::Transaction tx(conn);
+        // One load of the sheet at a time: a second workstation waits for the first, then empties
+        // what the first one stored and stores the sheet once more, so its rows are there once.
+        db::JobTransaction tx(conn, europaLoadJob());
         conn.execute(QStringLiteral("DELETE FROM EuropaJut"));
         for (int r = 0; r < rows.recordCount(); ++r) {
             QVariantList columns;

@@ -4,10 +4,10 @@
 #include "commission/import/loaditems.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
+#include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/schema.h"
-#include "db/transaction.h"
 
 namespace kelvora::commission::import {
 
@@ -19,10 +19,17 @@ QString datedCopyName(const QDate& day) {
     return QStringLiteral("D_BiztJutalek_%1%2%3").arg(day.year()).arg(day.month()).arg(day.day());
 }
 
+namespace {
+// One deletion of loaded items at a time.
+QString itemDeletionJob() {
+    return QStringLiteral("commission-item-deletion");
+}
+}  // namespace
+
 DeletionResult deleteNewItems(db::Connection& conn) {
     DeletionResult r;
     try {
-        db::Transaction tx(conn);
+        db::JobTransaction tx(conn, itemDeletionJob());
         r.deleted = conn.execute(QStringLiteral("DELETE FROM D_BiztJutalek WHERE ") + unpostedCondition());
         tx.commit();
     } catch (const db::DbError& e) {
@@ -35,6 +42,8 @@ DeletionResult deleteAllWithCopy(db::Connection& conn, const QDate& day) {
     DeletionResult r;
     const QString name = datedCopyName(day);
     try {
+        // A second workstation deleting on the same day waits here, and then finds the first one's copy.
+        db::JobTransaction tx(conn, itemDeletionJob());
         if (conn.hasTable(name)) {
             r.error = QStringLiteral("A(z) %1 másolat már létezik, ezért egy tétel sem törlődött.").arg(name);
             return r;
@@ -47,7 +56,6 @@ DeletionResult deleteAllWithCopy(db::Connection& conn, const QDate& day) {
         }
         const QString quoted = db::Schema::quoteIdent(name);
         const QString cols = names.join(QStringLiteral(", "));
-        db::Transaction tx(conn);
         conn.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted, ddl.join(QStringLiteral(", "))));
         conn.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM D_BiztJutalek").arg(quoted, cols));
         r.deleted = conn.execute(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 namespace kelvora::db {
@@ -14,6 +15,20 @@ QString unpostedCondition();
 
 // The insurer's unposted items.
 int countUnposted(db::Connection& conn, const QString& insurerCode);
-int deleteUnposted(db::Connection& conn, const QString& insurerCode);
+// The insurer's last item (the highest id; 0 without items): what a question about the insurer's
+// items was asked about.
+qint64 lastItemId(db::Connection& conn, const QString& insurerCode);
+// The insurer's unposted items up to the item `upToId`: those stored since (another workstation's
+// load meanwhile) stay.
+int deleteUnposted(db::Connection& conn, const QString& insurerCode, qint64 upToId);
+
+// The job that loads an insurer's statement: one load of an insurer at a time.
+QString statementLoadJob(const QString& insurerCode);
+
+// True when every item of the load `loadId` is among the insurer's items that other loads stored
+// on `day`, item for item (policy number, kind, amount, period, agent): the same statement was
+// loaded today already, by another workstation meanwhile or earlier by this one. False for a load
+// without items.
+bool loadedBeforeToday(db::Connection& conn, const QString& insurerCode, const QDate& day, qint64 loadId);
 
 }  // namespace kelvora::commission::import

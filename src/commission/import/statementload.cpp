@@ -6,12 +6,12 @@
 #include "commission/import/statementreader.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
+#include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/drivererror.h"
 #include "db/paths.h"
 #include "db/privatefiles.h"
-#include "db/transaction.h"
 #include "imports/importer.h"
 #include "imports/workbook.h"
 
@@ -103,6 +103,13 @@ QString loadEndQuestion(qint64 stored, qint64 skipped, const QString& folder) {
         .arg(folder);
 }
 
+QString loadedTodayQuestion(const QString& file) {
+    return QStringLiteral(
+               "Ezt a jutalékfájlt ma már betöltötték: minden tétele szerepel a biztosító mai tételei "
+               "között.\n") +
+           imports::fileLineText(file) + QStringLiteral("\nBetöltsem még egyszer?");
+}
+
 QString nothingLoadedText(qint64 skipped, const QString& firstLineSetting) {
     return QStringLiteral(
                "A fájlból egy tétel sem került betöltésre: %1 sor kihagyva.\n"
@@ -132,6 +139,9 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
 
     try {
         bool replace = false;
+        // The replacement takes the items the question was about: a load that another workstation
+        // stores while this one waits for its turn is not replaced by this one.
+        const qint64 replaceUpTo = lastItemId(conn, req.insurerCode);
         if (countUnposted(conn, req.insurerCode) > 0)
             replace = askYesNo(QStringLiteral("Kitöröljem a biztosítóhoz már bedolgozott jutalék tételeket?"),
                                req.caption);
@@ -153,7 +163,10 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
             imports::openSource(layout.firstProfile(), *file, layout.textFallback());
         imports::WorkbookSource* workbook = opened.workbook;
         const bool text = !workbook;
-        if (workbook && workbook->failure()) return fail(*workbook->failure());
+        // A file that cannot be read (gone meanwhile: another workstation's load moved it into the
+        // day's folder) is said so, naming the file, before anything is replaced.
+        if (const auto& why = opened.source->failure())
+            return fail(Issue{why->file, why->line, why->field, imports::unreadableFileText(why->message)});
         ReadContext ctx;
         ctx.harmulek = req.secondWindow && isHarmulekDatabase(req.databaseName);
         std::optional<QString> holdingsPath;
@@ -187,8 +200,10 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
         // The load's own mark on its items: a random 63-bit number, so that two workstations'
         // loads never share one.
         const qint64 loadId = qint64(QRandomGenerator::system()->generate64() & 0x7FFFFFFFFFFFFFFFULL);
-        db::Transaction tx(conn);
-        if (replace) deleteUnposted(conn, req.insurerCode);
+        // One load of the insurer's statements at a time: a second workstation waits here until
+        // the first one's items are stored, and then finds them among today's items.
+        db::JobTransaction tx(conn, statementLoadJob(req.insurerCode));
+        if (replace) deleteUnposted(conn, req.insurerCode, replaceUpTo);
         ItemSink sink(conn, req.insurerCode, req.today, loadId);
         QVector<StatementItem> items;
         qint64 linesWithItems = 0;
@@ -216,6 +231,15 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
         if (failure) {
             tx.rollback();
             return fail(*failure);
+        }
+        // The same statement stored once more only when the user says so; No stores nothing and
+        // deletes nothing.
+        if (loadedBeforeToday(conn, req.insurerCode, req.today, loadId) &&
+            !askYesNo(loadedTodayQuestion(*file), req.caption)) {
+            tx.rollback();
+            out.result = LoadOutcome::AlreadyLoaded;
+            out.refreshLists = true;
+            return out;
         }
         tx.commit();
         out.stored = sink.stored();

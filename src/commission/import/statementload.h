@@ -2,9 +2,14 @@
 
 // The statement load of both statement windows: file, insurer, the replacement of the insurer's
 // unposted items, the layout, the reader, the holdings completion and the move of the file into
-// the day's folder of loaded statements. Everything the load stores is one transaction: a file
+// the day's folder of loaded statements. Everything the load stores is one job's transaction (one
+// load of an insurer's statements at a time: a second workstation waits for the first): a file
 // that fails part-way stores nothing (and replaces nothing), and the user is told the file, the
-// line and the reason. The window gives the load its file and sheet choices and its progress.
+// line and the reason. The replacement takes the unposted items there were when the user was
+// asked, not those another workstation's load stored meanwhile. A statement whose every item is
+// among the insurer's items loaded today (another workstation loaded the same file meanwhile, or
+// it is loaded again) is stored again only when the user says so. The window gives the load its
+// file and sheet choices and its progress.
 
 #include "db/clock.h"
 #include "imports/issue.h"
@@ -41,7 +46,8 @@ struct LoadRequest {
 };
 
 struct LoadOutcome {
-    enum Result { Cancelled, NoInsurer, NoLayout, SheetCancelled, Failed, Loaded };
+    // AlreadyLoaded: every item was among today's and the user chose not to store them again.
+    enum Result { Cancelled, NoInsurer, NoLayout, SheetCancelled, Failed, AlreadyLoaded, Loaded };
     Result result = Cancelled;
     qint64 stored = 0;
     qint64 skipped = 0;  // lines or rows read that gave no item (the first lines, excluded lines)
@@ -62,6 +68,8 @@ QString loadFailureText(const imports::Issue& issue);
 // The end of a load that stored items: the counts, then the question whether the file moves into
 // that folder.
 QString loadEndQuestion(qint64 stored, qint64 skipped, const QString& folder);
+// The question when every item of the file is among the insurer's items loaded today.
+QString loadedTodayQuestion(const QString& file);
 // The end of a load that stored nothing: the lines skipped and the first-line setting they were
 // read by, so the user can tell a wrong setting from an empty file.
 QString nothingLoadedText(qint64 skipped, const QString& firstLineSetting);

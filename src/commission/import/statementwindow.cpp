@@ -273,7 +273,7 @@ void StatementWindow::JutalekfajlBetoltes() {
         [&] { outcome = loadStatement(munkamenet().fo(), req, ui); }, windowTitle());
     QApplication::restoreOverrideCursor();
     if (outcome.result == LoadOutcome::Loaded || outcome.result == LoadOutcome::NoInsurer ||
-        outcome.result == LoadOutcome::NoLayout)
+        outcome.result == LoadOutcome::NoLayout || outcome.result == LoadOutcome::AlreadyLoaded)
         LblFRec->hide();
     if (outcome.refreshLists) refreshLists();
     Command4->setEnabled(true);

@@ -1,10 +1,10 @@
 #include "commission/structures/bindingreview.h"
 
 #include "common/rules/legacy.h"
+#include "db/claim.h"
 #include "db/connection.h"
 #include "db/keylist.h"
 #include "db/schema.h"
-#include "db/transaction.h"
 
 #include <QStringList>
 
@@ -133,14 +133,25 @@ QString bulkQuestion(const QString& dateText) {
            QStringLiteral("-nél későbbi szerződések jutaléka kötésire?");
 }
 
+namespace {
+// One change of loaded items' kinds at a time: two workstations turning the same items count each once.
+QString bindingJob() {
+    return QStringLiteral("commission-item-binding");
+}
+}  // namespace
+
 bool setItemBinding(db::Connection& conn, int id) {
-    return conn.execute(
-               QStringLiteral("UPDATE D_BiztJutalek SET juttipus = '1' WHERE id = ? AND juttipus = '2'"),
-               {id}) > 0;
+    db::JobTransaction t(conn, bindingJob());
+    const bool changed =
+        conn.execute(
+            QStringLiteral("UPDATE D_BiztJutalek SET juttipus = '1' WHERE id = ? AND juttipus = '2'"), {id}) >
+        0;
+    t.commit();
+    return changed;
 }
 
 int setListedItemsBinding(db::Connection& conn, const QVector<int>& ids) {
-    db::Transaction t(conn);
+    db::JobTransaction t(conn, bindingJob());
     const int changed = db::executeForKeys(
         conn, QStringLiteral("UPDATE D_BiztJutalek SET juttipus = '1' WHERE juttipus = '2' AND %1"),
         QStringLiteral("id"), QVector<qint64>(ids.begin(), ids.end()));
