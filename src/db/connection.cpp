@@ -1,8 +1,8 @@
 #include "db/connection.h"
 
-#include "db/columnspelling.h"
 #include "db/clock.h"
 #include "db/clocksql.h"
+#include "db/columnspelling.h"
 #include "db/connectiontext.h"
 #include "db/dberror.h"
 #include "db/drivererror.h"
