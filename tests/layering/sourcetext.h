@@ -1,13 +1,15 @@
 #pragma once
 
-// What the source scans share: the sources of src/ with their texts, and a text with its comments
-// blanked (string and character literals kept, line breaks kept so that positions stay the same).
+// What the source scans share: the sources of src/ with their texts, the parts of a text (its
+// comments blanked, the contents of its literals blanked, or nothing but those contents, line breaks
+// kept so that positions stay the same), and the line of a position.
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace kelvora::test {
 
@@ -16,10 +18,11 @@ struct SourceFile {
     QString text;
 };
 
-inline QList<SourceFile> sourceFiles(const QString& root) {
+inline QList<SourceFile> sourceFiles(const QString& root,
+                                     const QStringList& patterns = {QStringLiteral("*.cpp"),
+                                                                    QStringLiteral("*.h")}) {
     QList<SourceFile> out;
-    QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(root, patterns, QDir::Files, QDirIterator::Subdirectories);
     const QDir base(root);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -30,9 +33,36 @@ inline QList<SourceFile> sourceFiles(const QString& root) {
     return out;
 }
 
-inline QString withoutComments(const QString& text) {
-    QString out = text;
+// Three copies of a text with the same positions and line breaks.
+struct SourceParts {
+    QString withoutComments;  // the comments blanked, literals kept
+    QString code;             // also the contents of string and character literals blanked, quotes kept
+    QString literals;         // nothing but the contents of the literals
+};
+
+// A quote after a number's digits (1'000, 0xFF'FF) separates them and opens no character literal;
+// after a prefix (u'x', u8'x', L'x') it does.
+inline bool digitSeparator(const QString& text, qsizetype quote) {
+    qsizetype first = quote;
+    while (first > 0 && (text[first - 1].isLetterOrNumber() || text[first - 1] == QLatin1Char('_') ||
+                         text[first - 1] == QLatin1Char('\'')))
+        --first;
+    return first < quote && text[first].isDigit();
+}
+
+inline SourceParts sourceParts(const QString& text) {
+    SourceParts out{text, text, text};
     enum { Code, Line, Block, Str, Chr } state = Code;
+    const auto comment = [&](qsizetype i) {
+        if (text[i] == QLatin1Char('\n')) return;
+        out.withoutComments[i] = out.code[i] = out.literals[i] = QLatin1Char(' ');
+    };
+    const auto content = [&](qsizetype i) {
+        if (text[i] != QLatin1Char('\n')) out.code[i] = QLatin1Char(' ');
+    };
+    const auto code = [&](qsizetype i) {
+        if (text[i] != QLatin1Char('\n')) out.literals[i] = QLatin1Char(' ');
+    };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
@@ -40,41 +70,57 @@ inline QString withoutComments(const QString& text) {
             case Code:
                 if (c == QLatin1Char('/') && next == QLatin1Char('/')) {
                     state = Line;
-                    out[i] = QLatin1Char(' ');
+                    comment(i);
                 } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
                     state = Block;
-                    out[i] = QLatin1Char(' ');
-                } else if (c == QLatin1Char('"')) {
-                    state = Str;
-                } else if (c == QLatin1Char('\'') && !(i > 0 && text[i - 1].isLetterOrNumber())) {
-                    state = Chr;  // a digit separator (1'000) is no character literal
+                    comment(i);
+                } else {
+                    if (c == QLatin1Char('"'))
+                        state = Str;
+                    else if (c == QLatin1Char('\'') && !digitSeparator(text, i))
+                        state = Chr;
+                    code(i);
                 }
                 break;
             case Line:
                 if (c == QLatin1Char('\n'))
                     state = Code;
                 else
-                    out[i] = QLatin1Char(' ');
+                    comment(i);
                 break;
             case Block:
+                comment(i);
                 if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
-                    out[i] = out[i + 1] = QLatin1Char(' ');
-                    ++i;
+                    comment(++i);
                     state = Code;
-                } else if (c != QLatin1Char('\n')) {
-                    out[i] = QLatin1Char(' ');
                 }
                 break;
             case Str:
             case Chr:
-                if (c == QLatin1Char('\\'))
-                    ++i;
-                else if (c == (state == Str ? QLatin1Char('"') : QLatin1Char('\'')) || c == QLatin1Char('\n'))
+                if (c == QLatin1Char('\\') && i + 1 < text.size()) {
+                    content(i);
+                    content(++i);
+                } else if (c == (state == Str ? QLatin1Char('"') : QLatin1Char('\''))) {
                     state = Code;
+                    code(i);
+                } else if (c == QLatin1Char('\n')) {
+                    state = Code;  // a literal left open ends with its line
+                } else {
+                    content(i);
+                }
                 break;
         }
     }
     return out;
+}
+
+inline QString withoutComments(const QString& text) {
+    return sourceParts(text).withoutComments;
+}
+
+// The text with its comments and the contents of its literals blanked: what is read as code.
+inline QString codeOnly(const QString& text) {
+    return sourceParts(text).code;
 }
 
 // The 1-based line of a position.

@@ -8,9 +8,8 @@
 //   (b) an empty catch block without a comment inside that says why nothing is lost.
 // Both rules hold for every source of src/, windows or not, so there is no list of window files to
 // keep up to date.
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
+#include "sourcetext.h"
+
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -26,59 +25,6 @@ const QSet<QString>& guardFiles() {
     static const QSet<QString> files = {QStringLiteral("common/rules/actionguard.cpp"),
                                         QStringLiteral("common/widgets/application.cpp")};
     return files;
-}
-
-// The text with comments and the contents of string and character literals replaced by blanks
-// (line breaks kept), so that positions stay the same and nothing inside them is read as code.
-QString codeOnly(const QString& text) {
-    QString out = text;
-    enum { Code, Line, Block, Str, Chr } state = Code;
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const QChar c = text[i];
-        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
-        switch (state) {
-            case Code:
-                if (c == QLatin1Char('/') && next == QLatin1Char('/')) {
-                    state = Line;
-                    out[i] = QLatin1Char(' ');
-                } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-                    state = Block;
-                    out[i] = QLatin1Char(' ');
-                } else if (c == QLatin1Char('"')) {
-                    state = Str;
-                } else if (c == QLatin1Char('\'')) {
-                    state = Chr;
-                }
-                break;
-            case Line:
-                if (c == QLatin1Char('\n'))
-                    state = Code;
-                else
-                    out[i] = QLatin1Char(' ');
-                break;
-            case Block:
-                if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
-                    out[i] = out[i + 1] = QLatin1Char(' ');
-                    ++i;
-                    state = Code;
-                } else if (c != QLatin1Char('\n')) {
-                    out[i] = QLatin1Char(' ');
-                }
-                break;
-            case Str:
-            case Chr:
-                if (c == QLatin1Char('\\') && i + 1 < text.size()) {
-                    out[i] = out[i + 1] = QLatin1Char(' ');
-                    ++i;
-                } else if (c == (state == Str ? QLatin1Char('"') : QLatin1Char('\''))) {
-                    state = Code;
-                } else if (c != QLatin1Char('\n')) {
-                    out[i] = QLatin1Char(' ');
-                }
-                break;
-        }
-    }
-    return out;
 }
 
 // The position just past the bracket that closes the one at `open`, or -1.
@@ -99,7 +45,7 @@ struct CatchBlock {
 
 QList<CatchBlock> catchBlocks(const QString& text) {
     static const QRegularExpression re(QStringLiteral("\\bcatch\\s*\\("));
-    const QString code = codeOnly(text);
+    const QString code = kelvora::test::codeOnly(text);
     QList<CatchBlock> out;
     for (auto it = re.globalMatch(code); it.hasNext();) {
         const auto m = it.next();
@@ -109,8 +55,8 @@ QList<CatchBlock> catchBlocks(const QString& text) {
         if (open < 0) continue;
         const qsizetype end = closing(code, open, QLatin1Char('{'), QLatin1Char('}'));
         if (end < 0) continue;
-        out.append({static_cast<int>(code.left(m.capturedStart()).count(QLatin1Char('\n'))) + 1,
-                    text.mid(open + 1, end - open - 2), code.mid(open + 1, end - open - 2)});
+        out.append({kelvora::test::lineAt(code, m.capturedStart()), text.mid(open + 1, end - open - 2),
+                    code.mid(open + 1, end - open - 2)});
     }
     return out;
 }
@@ -143,41 +89,22 @@ QStringList violations(const QString& path, const QString& text) {
     return out;
 }
 
-struct Source {
-    QString path;  // relative to src/
-    QString text;
-};
-
-QList<Source> sources() {
-    QList<Source> out;
-    const QDir base(sourceDir());
-    QDirIterator it(sourceDir(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly))
-            out.append({base.relativeFilePath(path), QString::fromUtf8(f.readAll())});
-    }
-    return out;
-}
-
 }  // namespace
 
 class TestActionGuards : public QObject {
     Q_OBJECT
   private slots:
     void sourcesFound() {
-        const QList<Source> all = sources();
+        const auto all = kelvora::test::sourceFiles(sourceDir());
         QVERIFY2(all.size() > 100, qPrintable(sourceDir()));
         int catches = 0;
-        for (const Source& s : all) catches += catchBlocks(s.text).size();
+        for (const auto& s : all) catches += catchBlocks(s.text).size();
         QVERIFY(catches > 20);
     }
 
     void failuresGoThroughTheGuard() {
         QStringList bad;
-        for (const Source& s : sources()) bad << violations(s.path, s.text);
+        for (const auto& s : kelvora::test::sourceFiles(sourceDir())) bad << violations(s.path, s.text);
         // one line each, since a long failure message is cut short
         for (const QString& line : bad) qWarning("%s", qPrintable(line));
         QVERIFY2(bad.isEmpty(),

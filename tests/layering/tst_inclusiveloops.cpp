@@ -3,62 +3,12 @@
 // and other bounds typed or read from outside) or is left to the compiler (auto). When `to` is the
 // type's largest value such a loop never ends; a range over such bounds is walked with
 // inclusiveRange() (common/rules/inclusiverange.h), and its size taken with inclusiveCount().
-#include <QDirIterator>
-#include <QFile>
+#include "sourcetext.h"
+
 #include <QRegularExpression>
 #include <QTest>
 
 namespace {
-
-// The text with comments and the contents of literals blanked (line breaks kept).
-QString codeOnly(const QString& text) {
-    QString out = text;
-    enum { Code, Line, Block, Str, Chr } state = Code;
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const QChar c = text[i];
-        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
-        switch (state) {
-            case Code:
-                if (c == u'/' && next == u'/')
-                    state = Line;
-                else if (c == u'/' && next == u'*')
-                    state = Block;
-                else if (c == u'"')
-                    state = Str;
-                else if (c == u'\'')
-                    state = Chr;
-                if (state == Line || state == Block) out[i] = u' ';
-                break;
-            case Line:
-                if (c == u'\n')
-                    state = Code;
-                else
-                    out[i] = u' ';
-                break;
-            case Block:
-                if (c == u'*' && next == u'/') {
-                    out[i] = out[i + 1] = u' ';
-                    ++i;
-                    state = Code;
-                } else if (c != u'\n') {
-                    out[i] = u' ';
-                }
-                break;
-            case Str:
-            case Chr:
-                if (c == u'\\' && i + 1 < text.size()) {
-                    out[i] = out[i + 1] = u' ';
-                    ++i;
-                } else if (c == (state == Str ? u'"' : u'\'')) {
-                    state = Code;
-                } else if (c != u'\n') {
-                    out[i] = u' ';
-                }
-                break;
-        }
-    }
-    return out;
-}
 
 // The inclusive counting loops over a wide or unnamed counter, one line each.
 QStringList wideInclusiveLoops(const QString& path, const QString& text) {
@@ -70,14 +20,14 @@ QStringList wideInclusiveLoops(const QString& path, const QString& text) {
         "^(?:auto|q(?:u)?int64|q(?:u)?longlong|qsizetype|qintptr|(?:std::)?u?int64_t|(?:std::)?size_t|"
         "(?:std::)?ptrdiff_t|(?:std::)?u?intmax_t|(?:unsigned\\s+|signed\\s+)?long(?:\\s+long)?(?:\\s+int)?)"
         "$"));
-    const QString code = codeOnly(text);
+    const QString code = kelvora::test::codeOnly(text);
     QStringList out;
     for (auto it = loop.globalMatch(code); it.hasNext();) {
         const auto m = it.next();
         if (!wide.match(m.captured(1).simplified()).hasMatch()) continue;
         out << QStringLiteral("%1:%2: an inclusive loop over a %3 counter; walk inclusiveRange()")
                    .arg(path)
-                   .arg(code.left(m.capturedStart()).count(u'\n') + 1)
+                   .arg(kelvora::test::lineAt(code, m.capturedStart()))
                    .arg(m.captured(1).simplified());
     }
     return out;
@@ -111,19 +61,10 @@ class TestInclusiveLoops : public QObject {
     }
 
     void noSourceCountsPastItsBound() {
-        const QString root = QStringLiteral(KELVORA_SOURCE_DIR);
         QStringList found;
-        int files = 0;
-        QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            ++files;
-            found += wideInclusiveLoops(path.mid(root.size() + 1), QString::fromUtf8(f.readAll()));
-        }
-        QVERIFY(files > 100);
+        const auto files = kelvora::test::sourceFiles(QStringLiteral(KELVORA_SOURCE_DIR));
+        for (const auto& f : files) found += wideInclusiveLoops(f.path, f.text);
+        QVERIFY(files.size() > 100);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 };

@@ -1,9 +1,9 @@
 // Includes point one way: a folder of src/ may include its own folder and the folders of lower
 // layers, never a folder above it or beside it. The layers are data below; a folder that does not
 // exist yet is listed already, so its first file is checked.
+#include "sourcetext.h"
+
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -93,18 +93,11 @@ QString sourceDir() {
 QList<Include> quotedIncludes(const QString& root) {
     static const QRegularExpression re(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""));
     QList<Include> out;
-    QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    const QDir base(root);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
-        int n = 0;
-        while (!f.atEnd()) {
-            ++n;
-            const auto m = re.match(QString::fromUtf8(f.readLine()));
-            if (m.hasMatch()) out.append({base.relativeFilePath(path), n, m.captured(1)});
+    for (const auto& f : kelvora::test::sourceFiles(root)) {
+        const QStringList lines = f.text.split(QLatin1Char('\n'));
+        for (int n = 0; n < lines.size(); ++n) {
+            const auto m = re.match(lines[n]);
+            if (m.hasMatch()) out.append({f.path, n + 1, m.captured(1)});
         }
     }
     return out;
@@ -264,23 +257,17 @@ class TestLayering : public QObject {
             return s;
         }();
         QStringList bad;
-        for (const char* folder : {"/common/rules", "/common/invoicing"}) {
-            const QString root = sourceDir() + QString::fromLatin1(folder);
+        for (const char* folder : {"common/rules", "common/invoicing"}) {
+            const QString root = sourceDir() + QLatin1Char('/') + QString::fromLatin1(folder);
             QVERIFY2(QDir(root).exists(), qPrintable(root));
-            QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                            QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString path = it.next();
-                QFile f(path);
-                QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
-                int n = 0;
-                while (!f.atEnd()) {
-                    ++n;
-                    const auto m = re.match(QString::fromUtf8(f.readLine()));
+            for (const auto& f : kelvora::test::sourceFiles(root)) {
+                const QStringList lines = f.text.split(QLatin1Char('\n'));
+                for (int n = 0; n < lines.size(); ++n) {
+                    const auto m = re.match(lines[n]);
                     if (m.hasMatch() && (!m.captured(1).isEmpty() || widgetHeaders.contains(m.captured(2))))
-                        bad << QStringLiteral("%1:%2: includes <%3%4>")
-                                   .arg(QDir(sourceDir()).relativeFilePath(path))
-                                   .arg(n)
+                        bad << QStringLiteral("%1/%2:%3: includes <%4%5>")
+                                   .arg(QString::fromLatin1(folder), f.path)
+                                   .arg(n + 1)
                                    .arg(m.captured(1), m.captured(2));
                 }
             }

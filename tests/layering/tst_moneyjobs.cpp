@@ -6,9 +6,8 @@
 // body of a stored procedure) every function that calls the procedure by name does. A second
 // workstation then waits for the first one's job and sees what it left, so the claims that follow
 // (db::claimAll, a conditional copy, a unique key) take each row once.
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
+#include "sourcetext.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -25,69 +24,6 @@ const QString kMoneyTables = QStringLiteral(
     "d_befizetesek|D_tovabbutalasok|D_BankSzamlaDijszedeshez|D_BefizetokOsszevontLista|D_BiztJutalek|"
     "EuropaJut");
 
-// Two copies of the text with the same positions: `strings` without comments, `code` also without
-// the contents of string and character literals (so braces inside them are not read as code).
-struct Stripped {
-    QString strings;
-    QString code;
-};
-
-Stripped strip(const QString& text) {
-    Stripped out{text, text};
-    enum { Code, Line, Block, Str, Chr } state = Code;
-    const auto blank = [&](qsizetype i, bool inLiteral) {
-        if (text[i] == QLatin1Char('\n')) return;
-        out.code[i] = QLatin1Char(' ');
-        if (!inLiteral) out.strings[i] = QLatin1Char(' ');
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
-        switch (state) {
-            case Code:
-                if (c == QLatin1Char('/') && next == QLatin1Char('/')) {
-                    state = Line;
-                    blank(i, false);
-                } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-                    state = Block;
-                    blank(i, false);
-                } else if (c == QLatin1Char('"')) {
-                    state = Str;
-                } else if (c == QLatin1Char('\'')) {
-                    state = Chr;
-                }
-                break;
-            case Line:
-                if (c == QLatin1Char('\n'))
-                    state = Code;
-                else
-                    blank(i, false);
-                break;
-            case Block:
-                if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
-                    blank(i, false);
-                    blank(++i, false);
-                    state = Code;
-                } else {
-                    blank(i, false);
-                }
-                break;
-            case Str:
-            case Chr:
-                if (c == QLatin1Char('\\') && i + 1 < text.size()) {
-                    blank(i, true);
-                    blank(++i, true);
-                } else if (c == (state == Str ? QLatin1Char('"') : QLatin1Char('\''))) {
-                    state = Code;
-                } else {
-                    blank(i, true);
-                }
-                break;
-        }
-    }
-    return out;
-}
-
 // A function defined at namespace level (a member function, a free function, a lambda held by a
 // namespace-level variable): its name and body.
 struct Function {
@@ -103,7 +39,7 @@ struct Function {
 // is a function body (or an initializer, a class, an enum: those have no name before a bracket
 // and write nothing, so they never matter here).
 QList<Function> functions(const QString& path, const QString& text) {
-    const Stripped s = strip(text);
+    const kelvora::test::SourceParts s = kelvora::test::sourceParts(text);
     QList<Function> out;
     static const QRegularExpression nameBefore(QStringLiteral("([A-Za-z_][A-Za-z_0-9:~]*)\\s*\\($"));
     static const QRegularExpression namespaceHead(QStringLiteral("\\bnamespace\\b[^;{}]*$"));
@@ -138,8 +74,8 @@ QList<Function> functions(const QString& path, const QString& text) {
                 constructor = m.captured(1).section(QStringLiteral("::"), -2, -2) == name;
             }
         }
-        out.append({path, name, constructor, int(s.code.left(i).count(QLatin1Char('\n'))) + 1,
-                    s.strings.mid(i, end - i + 1), s.code.mid(i, end - i + 1)});
+        out.append({path, name, constructor, kelvora::test::lineAt(s.code, i),
+                    s.withoutComments.mid(i, end - i + 1), s.code.mid(i, end - i + 1)});
         i = end;
         headStart = end + 1;
     }
@@ -205,7 +141,7 @@ class Checker {
                 if (inJob(f, write) || calledOnlyInJobs(f, {})) continue;
                 out << QStringLiteral("%1:%2: %3 writes money outside a db::JobTransaction")
                            .arg(f.path)
-                           .arg(f.line + int(f.body.left(write).count(QLatin1Char('\n'))))
+                           .arg(f.line + kelvora::test::lineAt(f.body, write) - 1)
                            .arg(f.name.isEmpty() ? QStringLiteral("a block") : f.name);
             }
         }
@@ -247,14 +183,8 @@ class Checker {
 
 QList<Function> sourceFunctions() {
     QList<Function> out;
-    const QDir base(sourceDir());
-    QDirIterator it(sourceDir(), {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly))
-            out << functions(base.relativeFilePath(path), QString::fromUtf8(f.readAll()));
-    }
+    for (const auto& f : kelvora::test::sourceFiles(sourceDir(), {QStringLiteral("*.cpp")}))
+        out << functions(f.path, f.text);
     return out;
 }
 

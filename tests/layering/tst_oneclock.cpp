@@ -8,9 +8,8 @@
 //       the server's other timestamp functions)
 // anywhere outside the clock's own files. Measuring how long something took (QElapsedTimer) is no
 // reading of the date and stays allowed.
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
+#include "sourcetext.h"
+
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -26,74 +25,6 @@ const QSet<QString>& clockFiles() {
     static const QSet<QString> files = {QStringLiteral("db/clock.h"), QStringLiteral("db/clock.cpp"),
                                         QStringLiteral("db/clocksql.h"), QStringLiteral("db/clocksql.cpp")};
     return files;
-}
-
-// Two copies of the text with the same positions and line breaks: `code` with comments and the
-// contents of string and character literals blanked, `literals` with only those contents kept.
-struct Split {
-    QString code;
-    QString literals;
-};
-
-Split split(const QString& text) {
-    Split out{text, text};
-    enum { Code, Line, Block, Str, Chr } state = Code;
-    const auto blankBoth = [&](qsizetype i) {
-        if (text[i] == QLatin1Char('\n')) return;
-        out.code[i] = QLatin1Char(' ');
-        out.literals[i] = QLatin1Char(' ');
-    };
-    const auto literal = [&](qsizetype i) {
-        if (text[i] != QLatin1Char('\n')) out.code[i] = QLatin1Char(' ');
-    };
-    const auto code = [&](qsizetype i) {
-        if (text[i] != QLatin1Char('\n')) out.literals[i] = QLatin1Char(' ');
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
-        switch (state) {
-            case Code:
-                if (c == QLatin1Char('/') && next == QLatin1Char('/')) {
-                    state = Line;
-                    blankBoth(i);
-                } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-                    state = Block;
-                    blankBoth(i);
-                } else {
-                    if (c == QLatin1Char('"')) state = Str;
-                    if (c == QLatin1Char('\'')) state = Chr;
-                    code(i);
-                }
-                break;
-            case Line:
-                if (c == QLatin1Char('\n'))
-                    state = Code;
-                else
-                    blankBoth(i);
-                break;
-            case Block:
-                blankBoth(i);
-                if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
-                    blankBoth(++i);
-                    state = Code;
-                }
-                break;
-            case Str:
-            case Chr:
-                if (c == QLatin1Char('\\') && i + 1 < text.size()) {
-                    literal(i);
-                    literal(++i);
-                } else if (c == (state == Str ? QLatin1Char('"') : QLatin1Char('\''))) {
-                    state = Code;
-                    code(i);
-                } else {
-                    literal(i);
-                }
-                break;
-        }
-    }
-    return out;
 }
 
 // The machine's clock read in code, and the server's clock read in SQL text.
@@ -116,11 +47,11 @@ const QRegularExpression& serverClock() {
 QStringList violations(const QString& path, const QString& text) {
     QStringList out;
     if (clockFiles().contains(path)) return out;
-    const Split s = split(text);
+    const kelvora::test::SourceParts s = kelvora::test::sourceParts(text);
     const auto report = [&](const QString& where, const QRegularExpression& re, const QString& what) {
         for (auto it = re.globalMatch(where); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
-            const int line = int(where.left(m.capturedStart()).count(QLatin1Char('\n'))) + 1;
+            const int line = kelvora::test::lineAt(where, m.capturedStart());
             out << QStringLiteral("%1:%2: %3 %4").arg(path).arg(line).arg(what, m.captured(0));
         }
     };
@@ -130,41 +61,22 @@ QStringList violations(const QString& path, const QString& text) {
     return out;
 }
 
-struct Source {
-    QString path;  // relative to src/
-    QString text;
-};
-
-QList<Source> sources() {
-    QList<Source> out;
-    const QDir base(sourceDir());
-    QDirIterator it(sourceDir(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly))
-            out.append({base.relativeFilePath(path), QString::fromUtf8(f.readAll())});
-    }
-    return out;
-}
-
 }  // namespace
 
 class TestOneClock : public QObject {
     Q_OBJECT
   private slots:
     void sourcesFound() {
-        const QList<Source> all = sources();
+        const auto all = kelvora::test::sourceFiles(sourceDir());
         QVERIFY2(all.size() > 100, qPrintable(sourceDir()));
         QSet<QString> paths;
-        for (const Source& s : all) paths.insert(s.path);
+        for (const auto& s : all) paths.insert(s.path);
         for (const QString& f : clockFiles()) QVERIFY2(paths.contains(f), qPrintable(f));
     }
 
     void everyDateComesFromTheOneClock() {
         QStringList bad;
-        for (const Source& s : sources()) bad << violations(s.path, s.text);
+        for (const auto& s : kelvora::test::sourceFiles(sourceDir())) bad << violations(s.path, s.text);
         // one line each, since a long failure message is cut short
         for (const QString& line : bad) qWarning("%s", qPrintable(line));
         QVERIFY2(

@@ -3,8 +3,8 @@
 // one for writing, a save file, a PDF writer, the database's own copy) without making it private
 // through openPrivateFile() or makeFilePrivate(). Prints into a PDF file go through the report
 // layer's printLayout(), which does it for every caller.
-#include <QDirIterator>
-#include <QFile>
+#include "sourcetext.h"
+
 #include <QRegularExpression>
 #include <QTest>
 
@@ -52,21 +52,16 @@ class TestPrivateWriters : public QObject {
     }
 
     void everyWriterMakesItsFilesPrivate() {
-        const QString root = QStringLiteral(KELVORA_SOURCE_DIR);
         QStringList found;
         int writers = 0;
-        QDirIterator it(root, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            const QString text = QString::fromUtf8(f.readAll());
-            const QString why = writesFiles(text);
+        for (const auto& f :
+             kelvora::test::sourceFiles(QStringLiteral(KELVORA_SOURCE_DIR), {QStringLiteral("*.cpp")})) {
+            const QString why = writesFiles(f.text);
             if (why.isEmpty()) continue;
             ++writers;
-            if (!makesThemPrivate(text))
+            if (!makesThemPrivate(f.text))
                 found << QStringLiteral("%1: writes a file (%2) that is not made the owner's only")
-                             .arg(path.mid(root.size() + 1), why);
+                             .arg(f.path, why);
         }
         QVERIFY(writers >= 5);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
