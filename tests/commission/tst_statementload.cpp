@@ -153,6 +153,21 @@ class GatedLoadUi final : public commission::import::LoadUi {
     bool passed_ = false;
 };
 
+// Workstation `station`'s load of the statement at `path` for insurer GEN, on a connection of its own,
+// gated with the others by `gate`.
+LoadOutcome loadAsStation(int station, const QString& connection, const QString& path, std::latch& gate,
+                          const QString& caption = QString()) {
+    StationPrompter::station = station;
+    db::Connection own;
+    own.open(connection);
+    GatedLoadUi ui(path, gate);
+    LoadRequest req;
+    req.insurerCode = QStringLiteral("GEN");
+    req.caption = caption;
+    req.today = kToday;
+    return loadStatement(own, req, ui);
+}
+
 }  // namespace
 
 class TstStatementLoad : public QObject {
@@ -690,15 +705,8 @@ class TstStatementLoad : public QObject {
         std::latch gate(2);
         auto workstation = [&](int n) {
             return [&, n] {
-                StationPrompter::station = n;
-                db::Connection own;
-                own.open(connection);
-                GatedLoadUi ui(path, gate);
-                LoadRequest req;
-                req.insurerCode = QStringLiteral("GEN");
-                req.caption = QStringLiteral("Jutalék betöltés és ellenőrzés");
-                req.today = kToday;
-                outcomes[n] = loadStatement(own, req, ui);
+                outcomes[n] = loadAsStation(n, connection, path, gate,
+                                            QStringLiteral("Jutalék betöltés és ellenőrzés"));
             };
         };
         QCOMPARE(test::runTogether({workstation(0), workstation(1)}), (QStringList{QString(), QString()}));
@@ -746,16 +754,7 @@ class TstStatementLoad : public QObject {
         LoadOutcome outcomes[2];
         std::latch gate(2);
         auto workstation = [&](int n) {
-            return [&, n] {
-                StationPrompter::station = n;
-                db::Connection own;
-                own.open(connection);
-                GatedLoadUi ui(paths[n], gate);
-                LoadRequest req;
-                req.insurerCode = QStringLiteral("GEN");
-                req.today = kToday;
-                outcomes[n] = loadStatement(own, req, ui);
-            };
+            return [&, n] { outcomes[n] = loadAsStation(n, connection, paths[n], gate); };
         };
         QCOMPARE(test::runTogether({workstation(0), workstation(1)}), (QStringList{QString(), QString()}));
         for (int n = 0; n < 2; ++n) {

@@ -111,6 +111,24 @@ bool azonos(const QVariant& a, const QVariant& b) {
     return a.toString() == b.toString();
 }
 
+// The session's rights for changing contracts in the window.
+void allowChanges() {
+    munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))},
+                                                                    {QVariant(QStringLiteral("100001"))},
+                                                                    {QVariant(QStringLiteral("100002"))}});
+    munkamenet().SetErtek16 = 0;
+}
+
+// A change window, shown, with contract `k` chosen in its picker as a search would offer it.
+std::unique_ptr<frmSzerzModosito> windowOn(int k) {
+    auto w = std::make_unique<frmSzerzModosito>();
+    w->show();
+    auto* kk = w->v<TobboszlopKombo>("Keresendő");
+    kk->setRows({{QString::number(k), k, QString(), QString(), QString()}});
+    kk->setListIndex(0);
+    return w;
+}
+
 }  // namespace
 
 class TestContractChange : public QObject {
@@ -693,19 +711,9 @@ void TestContractChange::faultMidSaveLeavesNothing() {
 }
 
 void TestContractChange::changedInTheWindow() {
-    munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))},
-                                                                    {QVariant(QStringLiteral("100001"))},
-                                                                    {QVariant(QStringLiteral("100002"))}});
-    munkamenet().SetErtek16 = 0;
+    allowChanges();
     const int k = k_.idegen;
-    auto w = std::make_unique<frmSzerzModosito>();
-    w->show();
-    auto valaszt = [&] {
-        auto* kk = w->v<TobboszlopKombo>("Keresendő");
-        kk->setRows({{QString::number(k), k, QString(), QString(), QString()}});
-        kk->setListIndex(0);
-    };
-    valaszt();
+    auto w = windowOn(k);
     QCOMPARE(w->v<QLineEdit>("Kötvényszám")->text(), QString("ID-500"));
     QCOMPARE(w->allapot.ModozatTipus, 32);
     w->Cmm_Click(1);
@@ -734,9 +742,7 @@ void TestContractChange::changedInTheWindow() {
     QCOMPARE(c().scalar("SELECT KTVSZAM FROM szerzek WHERE \"Szerződéssorszám\" = ?", {k}).toString(),
              QString("ID-501"));
     // opened again: as typed, with the version before the change
-    w = std::make_unique<frmSzerzModosito>();
-    w->show();
-    valaszt();
+    w = windowOn(k);
     QCOMPARE(w->v<QLineEdit>("Kötvényszám")->text(), QString("ID-501"));
     QCOMPARE(w->v<QLineEdit>("Kezdete")->text(), QString("2026.03.01"));
     QCOMPARE(w->v<QLineEdit>("ÉvesDíj")->text(), QString("1234,5"));
@@ -750,16 +756,9 @@ void TestContractChange::changedInTheWindow() {
 }
 
 void TestContractChange::changeDateShownInChangeMode() {
-    munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))},
-                                                                    {QVariant(QStringLiteral("100001"))},
-                                                                    {QVariant(QStringLiteral("100002"))}});
-    munkamenet().SetErtek16 = 0;
+    allowChanges();
     const int k = k_.idegen;
-    auto w = std::make_unique<frmSzerzModosito>();
-    w->show();
-    auto* kk = w->v<TobboszlopKombo>("Keresendő");
-    kk->setRows({{QString::number(k), k, QString(), QString(), QString()}});
-    kk->setListIndex(0);
+    auto w = windowOn(k);
     auto* datum = w->v<QLineEdit>("TxtModDat");
     QVERIFY(!datum->isVisible());
     QTest::mouseClick(w->vezerlo("Cmm(1)"), Qt::LeftButton);
@@ -787,17 +786,10 @@ void TestContractChange::changeDateShownInChangeMode() {
 }
 
 void TestContractChange::leavingAChange() {
-    munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))},
-                                                                    {QVariant(QStringLiteral("100001"))},
-                                                                    {QVariant(QStringLiteral("100002"))}});
-    munkamenet().SetErtek16 = 0;
+    allowChanges();
     const int k = k_.idegen;
     c().execute("UPDATE szerzek SET EDIJ = 120000 WHERE \"Szerződéssorszám\" = ?", {k});
-    auto w = std::make_unique<frmSzerzModosito>();
-    w->show();
-    auto* kk = w->v<TobboszlopKombo>("Keresendő");
-    kk->setRows({{QString::number(k), k, QString(), QString(), QString()}});
-    kk->setListIndex(0);
+    auto w = windowOn(k);
     auto* dij = w->v<QLineEdit>("ÉvesDíj");
     const QString tarolt = dij->text();
     QVERIFY(!tarolt.isEmpty());
@@ -841,18 +833,12 @@ void TestContractChange::leavingAChange() {
 // the change, its checks, its leaving and its save still belong to the opened contract, which never
 // duplicates its own policy number.
 void TestContractChange::changeKeepsToTheOpenedContract() {
-    munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))},
-                                                                    {QVariant(QStringLiteral("100001"))},
-                                                                    {QVariant(QStringLiteral("100002"))}});
-    munkamenet().SetErtek16 = 0;
+    allowChanges();
     const int k = k_.idegen;
     c().execute("UPDATE szerzek SET EDIJ = 120000, FIZUTEM = 1, KEZDET = ? WHERE \"Szerződéssorszám\" = ?",
                 {QDate(2026, 2, 1), k});
-    auto w = std::make_unique<frmSzerzModosito>();
-    w->show();
+    auto w = windowOn(k);
     auto* kk = w->v<TobboszlopKombo>("Keresendő");
-    kk->setRows({{QString::number(k), k, QString(), QString(), QString()}});
-    kk->setListIndex(0);
     QCOMPARE(w->v<QLineEdit>("Kötvényszám")->text(), QString("ID-500"));
     // a new search that finds nothing: the picker is emptied, the window keeps the opened contract
     kk->lineEdit()->setText("NINCS-1");
@@ -897,18 +883,11 @@ void TestContractChange::changeKeepsToTheOpenedContract() {
 // be looked at: the save is disabled, and the save itself refuses it, so the stored premium stays
 // 150000 and no further version is made; a change started from it starts from the stored contract.
 void TestContractChange::archivedVersionIsOnlyLookedAt() {
-    munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))},
-                                                                    {QVariant(QStringLiteral("100001"))},
-                                                                    {QVariant(QStringLiteral("100002"))}});
-    munkamenet().SetErtek16 = 0;
+    allowChanges();
     const int k = k_.idegen;
     c().execute("UPDATE szerzek SET EDIJ = 120000, FIZUTEM = 1, KEZDET = ? WHERE \"Szerződéssorszám\" = ?",
                 {QDate(2026, 2, 1), k});
-    auto w = std::make_unique<frmSzerzModosito>();
-    w->show();
-    auto* kk = w->v<TobboszlopKombo>("Keresendő");
-    kk->setRows({{QString::number(k), k, QString(), QString(), QString()}});
-    kk->setListIndex(0);
+    auto w = windowOn(k);
     auto* dij = w->v<QLineEdit>("ÉvesDíj");
     const QString regi = dij->text();
     auto* verziok = w->v<QComboBox>("CmbPrev");

@@ -53,6 +53,17 @@ class TestInForceLists : public QObject {
         test::writeAnsiFile(path, text);
         return path;
     }
+    // No list stored, and a bare profile of insurer A: the policy number and the premium,
+    // tab-separated, no heading line.
+    static void emptyListWithBareProfile(db::Connection& c) {
+        c.execute("DELETE FROM allomany");
+        test::insertInForceProfile(c, kInsurerA, QString(),
+                                   {{"ktvszam", "0"},
+                                    {"evesdij", "1"},
+                                    {"FajlTipus_rsz", "txt"},
+                                    {"Elvalaszto_rsz", "TAB"},
+                                    {"elsosor_rsz", "0"}});
+    }
     // The standard profile of insurer A: tab-separated, one heading line, the zero switch on.
     void standardProfile(db::Connection& c, QMap<QString, QString> extra = {}) {
         QMap<QString, QString> p{{"ktvszam", "0"},          {"evesdij", "1"},
@@ -385,13 +396,7 @@ class TestInForceLists : public QObject {
     // stands, on PostgreSQL too (where a failed statement gives up the transaction).
     void refusedLineInALongList() {
         db::Connection& c = munkamenet().fo();
-        c.execute("DELETE FROM allomany");
-        test::insertInForceProfile(c, kInsurerA, QString(),
-                                   {{"ktvszam", "0"},
-                                    {"evesdij", "1"},
-                                    {"FajlTipus_rsz", "txt"},
-                                    {"Elvalaszto_rsz", "TAB"},
-                                    {"elsosor_rsz", "0"}});
+        emptyListWithBareProfile(c);
         QString text;
         for (int i = 1; i <= 1200; ++i) text += QStringLiteral("P%1\t%2\n").arg(i, 4, 10, QChar('0')).arg(i);
         // just before line 1100 goes in, a row of the same number appears: its insert is refused
@@ -426,13 +431,7 @@ class TestInForceLists : public QObject {
     // its rows held and (No to the deletion) updates them; every policy once, no line refused.
     void twoWorkstationsLoadOneList() {
         db::Connection& c = munkamenet().fo();
-        c.execute("DELETE FROM allomany");
-        test::insertInForceProfile(c, kInsurerA, QString(),
-                                   {{"ktvszam", "0"},
-                                    {"evesdij", "1"},
-                                    {"FajlTipus_rsz", "txt"},
-                                    {"Elvalaszto_rsz", "TAB"},
-                                    {"elsosor_rsz", "0"}});
+        emptyListWithBareProfile(c);
         QString text;
         for (int i = 1; i <= 3000; ++i) text += QStringLiteral("P%1\t%2\n").arg(i).arg(i);
         const QString list = file("together.txt", text);

@@ -103,6 +103,13 @@ int numberedInvoice(InvoiceEditor& e, const QString& pdf) {
     return e.SzamlaAzon;
 }
 
+// The session holds the given rights, one code a row as the login reads them.
+void holdRights(const QStringList& codes) {
+    QVector<QVector<QVariant>> rows;
+    for (const QString& code : codes) rows.append(QVector<QVariant>{code});
+    munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, rows);
+}
+
 // A fee line of 3 × 10.5 at 27 %: 33 net, 9 VAT.
 SzamlaTetelRekord feeLine() {
     SzamlaTetelRekord t;
@@ -571,8 +578,7 @@ class TestInvoiceEditor : public QObject {
         QCOMPARE(articleRowAfterSave(list, true, 2), 1);
 
         test::ScriptedPrompter p;
-        munkamenet().JogLista =
-            db::ResultSet({QStringLiteral("JOG")}, {{QStringLiteral("130001")}, {QStringLiteral("130002")}});
+        holdRights({QStringLiteral("130001"), QStringLiteral("130002")});
         FrmCikkSzolg w;
         const int first = w.FGSped->fixedRows();
         w.FGSped->setRow(first + 2);
@@ -686,7 +692,7 @@ class TestInvoiceEditor : public QObject {
 
     void windowEntryFieldsAndCollective() {
         test::ScriptedPrompter p;
-        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QStringLiteral("280001")}});
+        holdRights({QStringLiteral("280001")});
         int handedInvoice = 0, handedCurrency = 0;
         WindowRegistry::registerForm(
             QStringLiteral("FrmGyujto"),
@@ -769,10 +775,8 @@ class TestInvoiceEditor : public QObject {
     // mode 0 with the number shown.
     void officeRoad() {
         test::ScriptedPrompter p;
-        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QStringLiteral("59")},
-                                                                        {QStringLiteral("280001")},
-                                                                        {QStringLiteral("280002")},
-                                                                        {QStringLiteral("280003")}});
+        holdRights({QStringLiteral("59"), QStringLiteral("280001"), QStringLiteral("280002"),
+                    QStringLiteral("280003")});
         auto dropMain = qScopeGuard([] {
             delete FoAblak::instance();
             for (QWidget* t : QApplication::topLevelWidgets()) t->close();
@@ -853,7 +857,7 @@ class TestInvoiceEditor : public QObject {
         // the window's box takes the same road
         if (mode != 1 || !ticked) return;
         test::ScriptedPrompter p;
-        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QStringLiteral("280001")}});
+        holdRights({QStringLiteral("280001")});
         std::unique_ptr<QWidget> w(WindowRegistry::create(FrmInvoice::formName()));
         auto* f = qobject_cast<FrmInvoice*>(w.get());
         QVERIFY(f);
@@ -873,9 +877,7 @@ class TestInvoiceEditor : public QObject {
     // invoice keeps no number and stays as it was stored.
     void printClosedUnprinted() {
         test::ScriptedPrompter p;
-        munkamenet().JogLista = db::ResultSet(
-            {QStringLiteral("JOG")},
-            {{QStringLiteral("280001")}, {QStringLiteral("280002")}, {QStringLiteral("280003")}});
+        holdRights({QStringLiteral("280001"), QStringLiteral("280002"), QStringLiteral("280003")});
         std::unique_ptr<QWidget> w(WindowRegistry::create(FrmInvoice::formName()));
         auto* f = qobject_cast<FrmInvoice*>(w.get());
         QVERIFY(f);
@@ -917,9 +919,7 @@ class TestInvoiceEditor : public QObject {
 
     void windowFromTheMenu() {
         test::ScriptedPrompter p;
-        munkamenet().JogLista = db::ResultSet(
-            {QStringLiteral("JOG")},
-            {{QStringLiteral("280001")}, {QStringLiteral("280002")}, {QStringLiteral("280003")}});
+        holdRights({QStringLiteral("280001"), QStringLiteral("280002"), QStringLiteral("280003")});
         std::unique_ptr<QWidget> w(WindowRegistry::create(FrmInvoice::formName()));
         auto* f = qobject_cast<FrmInvoice*>(w.get());
         QVERIFY(f);

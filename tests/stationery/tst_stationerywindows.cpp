@@ -83,6 +83,24 @@ QStringList kinds(const TobboszlopKombo& c) {
     return out;
 }
 
+// Where each visible control of a window stands, in the window's own coordinates.
+QHash<QWidget*, QRect> places(QWidget* window) {
+    QHash<QWidget*, QRect> out;
+    for (QWidget* c : window->findChildren<QWidget*>())
+        if (c->isVisible()) out.insert(c, QRect(c->mapTo(window, QPoint(0, 0)), c->size()));
+    return out;
+}
+
+// The controls (class and name) that stand elsewhere now than they stood before.
+QStringList movedSince(const QHash<QWidget*, QRect>& before, const QHash<QWidget*, QRect>& now) {
+    QStringList moved;
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (now.contains(it.key()) && now.value(it.key()) != it.value())
+            moved << QStringLiteral("%1 %2").arg(QString::fromLatin1(it.key()->metaObject()->className()),
+                                                 it.key()->objectName());
+    return moved;
+}
+
 }  // namespace
 
 class TestStationeryWindows : public QObject {
@@ -169,13 +187,7 @@ class TestStationeryWindows : public QObject {
         QApplication::setActiveWindow(&main);
         auto* intake = fromMenu<NyomtBevet>("NyomtBev");
         QVERIFY(intake);
-        const auto places = [intake] {
-            QHash<QWidget*, QRect> out;
-            for (QWidget* w : intake->findChildren<QWidget*>())
-                if (w->isVisible()) out.insert(w, QRect(w->mapTo(intake, QPoint(0, 0)), w->size()));
-            return out;
-        };
-        const QHash<QWidget*, QRect> opened = places();
+        const QHash<QWidget*, QRect> opened = places(intake);
         QTest::mouseClick(intake->FőBizt->lineEdit(), Qt::LeftButton);
         QTest::keyClicks(QApplication::focusWidget(), name.left(3));
         QCOMPARE(intake->FőBizt->text(), name);
@@ -185,12 +197,7 @@ class TestStationeryWindows : public QObject {
         QCOMPARE(intake->NyomtTip->listCount(), 1);
         QCOMPARE(intake->Sorszám1->text(), QStringLiteral("1000"));
         QCOMPARE(intake->FőBizt->text(), name);
-        const QHash<QWidget*, QRect> now = places();
-        QStringList moved;
-        for (auto it = opened.begin(); it != opened.end(); ++it)
-            if (now.contains(it.key()) && now.value(it.key()) != it.value())
-                moved << QStringLiteral("%1 %2").arg(QString::fromLatin1(it.key()->metaObject()->className()),
-                                                     it.key()->objectName());
+        const QStringList moved = movedSince(opened, places(intake));
         QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QStringLiteral(", "))));
     }
 
@@ -212,24 +219,13 @@ class TestStationeryWindows : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         QWidget* w = fromMenu<QWidget>(qPrintable(entry));
         QVERIFY(w);
-        const auto places = [w] {
-            QHash<QWidget*, QRect> out;
-            for (QWidget* c : w->findChildren<QWidget*>())
-                if (c->isVisible()) out.insert(c, QRect(c->mapTo(w, QPoint(0, 0)), c->size()));
-            return out;
-        };
-        const QHash<QWidget*, QRect> opened = places();
+        const QHash<QWidget*, QRect> opened = places(w);
         for (TobboszlopKombo* box : w->findChildren<TobboszlopKombo*>())
             if (box->isVisible())
                 box->lineEdit()->setText(
                     QStringLiteral("Hosszú Név Általános Biztosító Zártkörűen Működő Rt."));
         QApplication::processEvents();
-        const QHash<QWidget*, QRect> now = places();
-        QStringList moved;
-        for (auto it = opened.begin(); it != opened.end(); ++it)
-            if (now.contains(it.key()) && now.value(it.key()) != it.value())
-                moved << QStringLiteral("%1 %2").arg(QString::fromLatin1(it.key()->metaObject()->className()),
-                                                     it.key()->objectName());
+        const QStringList moved = movedSince(opened, places(w));
         QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QStringLiteral(", "))));
     }
 
