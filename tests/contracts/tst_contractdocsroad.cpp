@@ -74,6 +74,18 @@ bool keepDraft(const QString& path) {
     drafts << path;
     return true;
 }
+// A fresh data folder and contracts session with rights 1 and 10 and no fax folder yet: its connection.
+db::Connection& sessionWithoutFaxes() {
+    test::freshDataFolder();
+    db::Connection& c = test::szerzodesMunkamenet();
+    Munkamenet& m = munkamenet();
+    m.JogSzint = 7;
+    m.FaxMappa.clear();
+    m.JogLista = db::ResultSet({QStringLiteral("JOG")},
+                               {{QVariant(QStringLiteral("1"))}, {QVariant(QStringLiteral("10"))}});
+    return c;
+}
+
 }  // namespace
 
 class TestContractDocsRoad : public QObject {
@@ -96,13 +108,8 @@ class TestContractDocsRoad : public QObject {
     // and the documents page says where documents come from. The set-up's setting switches it on
     // (value 1 and the folder) and, with the value 0, off again.
     void documentsWithoutAndWithFaxHandling() {
-        test::freshDataFolder();
-        db::Connection& c = test::szerzodesMunkamenet();
+        db::Connection& c = sessionWithoutFaxes();
         Munkamenet& m = munkamenet();
-        m.JogSzint = 7;
-        m.FaxMappa.clear();
-        m.JogLista = db::ResultSet({QStringLiteral("JOG")},
-                                   {{QVariant(QStringLiteral("1"))}, {QVariant(QStringLiteral("10"))}});
         const auto open = [&] {
             delete FoAblak::instance();
             FoAblak& f = FoAblak::peldany();
@@ -142,13 +149,7 @@ class TestContractDocsRoad : public QObject {
     // The documents page opened with the fax tab already in front lists the fax folders and the
     // faxes at once, as the tab coming to the front does.
     void faxTabInFrontListsItsFaxes() {
-        test::freshDataFolder();
-        db::Connection& c = test::szerzodesMunkamenet();
-        Munkamenet& m = munkamenet();
-        m.JogSzint = 7;
-        m.FaxMappa.clear();
-        m.JogLista = db::ResultSet({QStringLiteral("JOG")},
-                                   {{QVariant(QStringLiteral("1"))}, {QVariant(QStringLiteral("10"))}});
+        db::Connection& c = sessionWithoutFaxes();
         InstallationSettings::store(c, 20, QStringLiteral("1"), QStringLiteral("faxok"));
         writeFile(dataPath("faxok") + "/bejovo.pdf", pdfBytes(1));
         FoAblak& f = FoAblak::peldany();

@@ -141,6 +141,20 @@ SettlementBooking booking(bool all, double amount, double expected) {
     return b;
 }
 
+// Refund item T-1 of the statement under legal title 32 (kind 1, chosen), valued on 2 March 2021,
+// by user 7.
+RefundItem forwardingRefund(qint64 statement) {
+    RefundItem r;
+    r.item.statement = statement;
+    r.item.itemNumber = QStringLiteral("T-1");
+    r.item.user = 7;
+    r.item.valueDate = QDate(2021, 3, 2);
+    r.item.legalTitle = 32;
+    r.titleKind = 1;
+    r.titleChosen = true;
+    return r;
+}
+
 }  // namespace
 
 class TestSettlement : public QObject {
@@ -434,14 +448,7 @@ class TestSettlement : public QObject {
         };
         const qint64 a = payer("1020100000014", 10000);
         const qint64 b = payer("1020100000022", 5000);
-        RefundItem r;
-        r.item.statement = statement;
-        r.item.itemNumber = QStringLiteral("T-1");
-        r.item.user = 7;
-        r.item.valueDate = QDate(2021, 3, 2);
-        r.item.legalTitle = 32;
-        r.titleKind = 1;
-        r.titleChosen = true;
+        RefundItem r = forwardingRefund(statement);
         r.amountText = QStringLiteral("15000");
         r.ticked = {{a, QStringLiteral("1020100000014"), QString(), 10000, {}, {}, {}},
                     {b, QStringLiteral("1020100000022"), QString(), 5000, {}, {}, {}}};
@@ -478,14 +485,7 @@ class TestSettlement : public QObject {
         QFETCH(QList<double>, amounts);
         test::bankBasics();
         const qint64 statement = test::addStatement(1, QStringLiteral("K1"), QDate(2021, 3, 1));
-        RefundItem r;
-        r.item.statement = statement;
-        r.item.itemNumber = QStringLiteral("T-1");
-        r.item.user = 7;
-        r.item.valueDate = QDate(2021, 3, 2);
-        r.item.legalTitle = 32;
-        r.titleKind = 1;
-        r.titleChosen = true;
+        RefundItem r = forwardingRefund(statement);
         r.client = RefundClient{QStringLiteral("Kiss Anna"), QStringLiteral("1111 Budapest"),
                                 QStringLiteral("Fő u. 1")};
         double total = 0;
