@@ -5,6 +5,11 @@
 // number of plain controls in one grid, and setting the same controls' visibility by hand. On the
 // embedded database and, when KELVORA_TEST_PG is set, on PostgreSQL. Prints the median and the
 // worst of the runs in milliseconds, and the ratio of the medians; not a test.
+//
+// The first opening in a new program: the bench starts itself again as a child process on the
+// prepared database ("--first-open <connection text>"), which opens the window once with its first
+// layout and prints the milliseconds; beside a child that shows the bare window instead
+// ("--first-plain"). Each child runs three times; the medians are compared.
 #include "benchbackends.h"
 #include "clients/clientsregistration.h"
 #include "common/invoicing/invoicingrules.h"
@@ -29,6 +34,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <algorithm>
 
@@ -171,13 +177,68 @@ void meresek() {
     setPrompter(nullptr);
 }
 
-void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
-    bench::foKapcsolatNyitasa(cim, kapcsolat, letrehoz);
+void munkamenetBeallit() {
     Munkamenet& s = munkamenet();
     s.FelhasznaloKod = 1;
     s.JogSzint = 3;
     s.SetErtek16 = 1;
     s.Beallitas2 = 2;
+}
+
+// The window opened once with its first layout, as the warm figure opens it; gives the milliseconds
+// of its parts: made, shown, laid out for a new contract.
+QString elsoNyitas() {
+    QElapsedTimer t;
+    t.start();
+    frmSzerzModosito* w = new frmSzerzModosito;
+    const double made = t.nsecsElapsed() / 1e6;
+    w->show();
+    QApplication::processEvents();
+    const double shown = t.nsecsElapsed() / 1e6;
+    w->Cmm_Click(0);
+    w->v<QComboBox>(QStringLiteral("BiztositoCB"))->setCurrentIndex(0);
+    QApplication::processEvents();
+    const double laid = t.nsecsElapsed() / 1e6;
+    return QStringLiteral("made %1 ms, shown %2 ms, laid out %3 ms")
+        .arg(made, 0, 'f', 1)
+        .arg(shown - made, 0, 'f', 1)
+        .arg(laid - shown, 0, 'f', 1);
+}
+
+// The child's milliseconds (its last line), or -1 when it failed; `reszek` gets its line before.
+double gyermek(const QStringList& args, QString* reszek = nullptr) {
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), args);
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+        out() << "  the child failed: " << QString::fromLocal8Bit(p.readAllStandardError()).right(400)
+              << "\n";
+        return -1;
+    }
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
+    if (reszek) *reszek = lines.value(lines.size() - 2);
+    return lines.last().toDouble();
+}
+
+void elsoNyitasMeres(const QString& kapcsolat) {
+    QVector<std::pair<double, QString>> nyit;
+    QVector<double> alap;
+    for (int i = 0; i < 3; ++i) {
+        QString reszek;
+        const double ms = gyermek({QStringLiteral("--first-open"), kapcsolat}, &reszek);
+        nyit << std::make_pair(ms, reszek);
+        alap << gyermek({QStringLiteral("--first-plain")});
+    }
+    std::sort(nyit.begin(), nyit.end());
+    std::sort(alap.begin(), alap.end());
+    bench::sor(QStringLiteral("first opening in a new program"), {nyit[1].first, nyit[2].first},
+               {alap[1], alap[2]}, QStringLiteral("a new program's bare window"));
+    out() << "  (the median first opening: " << nyit[1].second << ")\n";
+}
+
+void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
+    bench::foKapcsolatNyitasa(cim, kapcsolat, letrehoz);
+    Munkamenet& s = munkamenet();
+    munkamenetBeallit();
     QElapsedTimer t;
     t.start();
     feltolt(*s.FoKapcsolat);
@@ -186,6 +247,7 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
                  .arg(kUgyfelek)
                  .arg(t.elapsed() / 1000.0, 0, 'f', 1);
     meresek();
+    elsoNyitasMeres(kapcsolat);
     s.FoKapcsolat.reset();
 }
 
@@ -194,11 +256,35 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.value(1) == QLatin1String("--first-plain")) {
+        QElapsedTimer t;
+        t.start();
+        QWidget* w = csupasz();
+        QApplication::processEvents();
+        out() << t.nsecsElapsed() / 1e6 << "\n";
+        delete w;
+        return 0;
+    }
     db::registerCoreSchema();
     registerCommon();
     invoicing::registerInvoicingRules();
     masterdata::registerMasterdata();
     clients::registerClients();
     registerContracts();
+    if (args.value(1) == QLatin1String("--first-open")) {
+        Munkamenet& s = munkamenet();
+        s.FoKapcsolat = std::make_unique<db::Connection>();
+        s.FoKapcsolat->open(args.value(2), false);
+        munkamenetBeallit();
+        Csendes csendes;
+        setPrompter(&csendes);
+        QElapsedTimer t;
+        t.start();
+        const QString reszek = elsoNyitas();
+        const double ms = t.nsecsElapsed() / 1e6;
+        out() << reszek << "\n" << ms << "\n";
+        return 0;
+    }
     return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_contracts"), futtat);
 }

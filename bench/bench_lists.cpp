@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHash>
 #include <QTemporaryDir>
 
 using namespace kelvora;
@@ -24,6 +25,36 @@ using kelvora::bench::out;
 namespace {
 
 int scale = 1;
+
+// The statements `work` sends and how many times each was sent, each with its plan: the lines of
+// EXPLAIN QUERY PLAN with the values it was first sent with (SQLite), or of EXPLAIN for a
+// statement without values (PostgreSQL prepares a statement with values, and EXPLAIN cannot be
+// prepared).
+void printPlans(db::Connection& c, const QString& what, const std::function<void()>& work) {
+    QStringList order;
+    QHash<QString, QVariantList> firstValues;
+    QHash<QString, int> times;
+    c.setStatementObserver([&](const QString& sql, const QVariantList& values) {
+        if (!times.contains(sql)) {
+            order << sql;
+            firstValues.insert(sql, values);
+        }
+        ++times[sql];
+    });
+    work();
+    c.setStatementObserver({});
+    out() << "  plans of " << what << ":\n";
+    for (const QString& sql : order) {
+        if (!sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)) continue;
+        out() << "    " << times.value(sql) << " x " << sql.simplified().left(160) << "\n";
+        const bool pg = c.backend() == db::Backend::PostgreSQL;
+        if (pg && !firstValues.value(sql).isEmpty()) continue;
+        const QString explain = pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ");
+        const db::ResultSet plan = c.query(explain + sql, firstValues.value(sql));
+        for (const auto& row : plan.rows()) out() << "      " << row.value(row.size() - 1).toString() << "\n";
+    }
+    out().flush();
+}
 
 QString dayOf(const db::Connection& c, const QString& start, const QString& days) {
     if (c.backend() == db::Backend::PostgreSQL) return QStringLiteral("(DATE '%1' + (%2))").arg(start, days);
@@ -77,6 +108,8 @@ void run(const QString& title, const QString& text, bool create) {
         c.query(QStringLiteral("SELECT BIZTOSITO, SUM(OSSZEG) FROM jutprinc GROUP BY BIZTOSITO"));
     });
     bench::sor(QStringLiteral("supervisory report"), report, bareReport);
+    printPlans(c, QStringLiteral("the supervisory report"),
+               [&] { lists::supervisoryResults(c, QStringLiteral("2013")); });
 
     const bench::Eredmeny due = bench::mer(1, [&](int) {
         lists::writeDueDateLists(c, QStringLiteral("EsedBench"), QStringLiteral("2013.05.01"),
@@ -89,6 +122,10 @@ void run(const QString& title, const QString& text, bool create) {
                 {QDate(2013, 5, 31), QDate(2013, 5, 1)});
     });
     bench::sor(QStringLiteral("due-date lists of 500 agents"), due, bareDue);
+    printPlans(c, QStringLiteral("the due-date lists"), [&] {
+        lists::writeDueDateLists(c, QStringLiteral("EsedBench"), QStringLiteral("2013.05.01"),
+                                 QStringLiteral("2013.05.31"));
+    });
 
     const bench::Eredmeny chart = bench::mer(3, [&](int) {
         lists::statisticsRows(c, lists::StatisticsLevel::Company, QStringLiteral("2012.01"),

@@ -122,9 +122,14 @@ int main(int argc, char** argv) {
     t.restart();
     auto produced = std::make_unique<ProducedReport>();
     produced->layout = layoutReport(def, data);
+    const double layoutMs = ms(t);
     window.showReport(std::move(produced));
+    const double shownMs = ms(t);
     window.repaint();  // the first pages on the screen, before the rest is painted
     const double previewMs = ms(t);
+    out() << "  (laid out in " << QString::number(layoutMs, 'f', 1) << " ms, handed to the viewer in "
+          << QString::number(shownMs - layoutMs, 'f', 1) << " ms, painted in "
+          << QString::number(previewMs - shownMs, 'f', 1) << " ms)\n";
     t.restart();
     {
         QImage img(int(210 / 25.4 * 96), int(297 / 25.4 * 96), QImage::Format_RGB32);

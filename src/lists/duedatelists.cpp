@@ -3,9 +3,10 @@
 #include "common/rules/listexport.h"
 #include "db/connection.h"
 #include "db/paths.h"
-#include "db/procedures.h"
+#include "lists/listsprocedures.h"
 
 #include <QDir>
+#include <optional>
 
 namespace kelvora::lists {
 
@@ -40,15 +41,21 @@ DueDateRun writeDueDateLists(db::Connection& conn, const QString& folderName, co
     DueDateRun run;
     const QVector<ActiveAgent> agents = activeAgents(conn);
     const QString folder = dueDateFolder(folderName);
+    // every agent's contracts are read at once, when the first list is made
+    std::optional<DueDateContracts> contracts;
     for (int i = 0; i < agents.size(); ++i) {
         const ActiveAgent& agent = agents.at(i);
         if (progress) progress(i, agent);
         if (!QDir().mkpath(folder))
             throw ListaExportHiba(
                 QStringLiteral("A mappa nem hozható létre: %1").arg(QDir::toNativeSeparators(folder)));
-        conn.setCommandTimeout(0);
-        const db::ResultSet due =
-            db::Procedures::call(conn, QStringLiteral("d_esedekessegilista"), {from, to, agent.key});
+        if (!contracts) {
+            QVariantList keys;
+            for (const ActiveAgent& a : agents) keys << a.key;
+            conn.setCommandTimeout(0);
+            contracts.emplace(conn, from, to, keys);
+        }
+        const db::ResultSet due = contracts->listOf(agent.key);
         ++run.agents;
         if (due.recordCount() < 1) continue;
         run.files << ListaExportIr(ListRows(due), dueDateBaseName(folder, agent.displayText()));

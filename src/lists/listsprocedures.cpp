@@ -6,6 +6,7 @@
 #include "db/dialect.h"
 #include "db/procedurenames.h"
 #include "db/procedures.h"
+#include "db/resultset.h"
 
 #include <QDate>
 #include <algorithm>
@@ -30,23 +31,56 @@ QDate dateOf(const QVariant& v) {
     return *d;
 }
 
+const QStringList& dueDateColumns() {
+    static const QStringList c = {QStringLiteral("Szerződéssorszám"), QStringLiteral("KTVSZAM"),
+                                  QStringLiteral("UGNEV"), QStringLiteral("Esedékesség"),
+                                  QStringLiteral("Díjrészlet")};
+    return c;
+}
+
+// The instalments of one contract (a row of dueContractsSelect) that fall due from `from` to `to`,
+// appended to `rows`. A contract pays FIZUTEM instalments a year (none given: one) from its start;
+// each is the annual premium divided by that count (none when the contract has no annual premium).
+void appendDueInstalments(const QVector<QVariant>& c, const QDate& from, const QDate& to,
+                          QVector<QVector<QVariant>>& rows) {
+    const QDate start = dateOf(c.at(3));
+    int perYear = c.at(4).toInt();
+    if (perYear != 1 && perYear != 2 && perYear != 4 && perYear != 12) perYear = 1;
+    const int step = 12 / perYear;
+    // the first instalment on or after the period's first day
+    const int months = (from.year() - start.year()) * 12 + from.month() - start.month();
+    int k = std::max(0, months / step - 1);
+    QDate due = start.addMonths(k * step);
+    while (due < from && due <= to) due = start.addMonths(++k * step);
+    if (due > to) return;
+    // a contract without annual premium yet (a proposal) keeps its due dates with no amount
+    const QVariant instalment = c.at(5).isNull()
+                                    ? QVariant(QMetaType(QMetaType::Double))
+                                    : QVariant(legacy::roundHalfEven(legacy::toDouble(c.at(5)) / perYear));
+    for (; due <= to; due = start.addMonths(++k * step))
+        rows.append(QVector<QVariant>{c.at(0), c.at(1), c.at(2), QVariant(due), instalment});
+}
+
 // One row per main insurer of the contracts the condition takes: the main insurer's name, the
-// count and annual premium of its life contracts (main mode 11), then of the others.
+// count and annual premium of its life contracts (main mode 11), then of the others. The contracts
+// are counted by insurer and mode first, so that the insurer, main insurer and mode are looked up
+// once a group, not once a contract.
 db::ResultSet countsByMainInsurer(db::Connection& conn, const QString& condition,
                                   const QVariantList& values) {
-    return conn.query(
-        QStringLiteral("SELECT F.\"BiztosítóNeve\" AS \"Főbiztosító\", "
-                       "SUM(CASE WHEN M.MODTIP = 11 THEN 1 ELSE 0 END) AS \"Élet db\", "
-                       "SUM(CASE WHEN M.MODTIP = 11 THEN COALESCE(S.EDIJ, 0) ELSE 0 END) AS \"Élet díj\", "
-                       "SUM(CASE WHEN M.MODTIP = 11 THEN 0 ELSE 1 END) AS \"Nem élet db\", "
-                       "SUM(CASE WHEN M.MODTIP = 11 THEN 0 ELSE COALESCE(S.EDIJ, 0) END) AS \"Nem élet díj\" "
-                       "FROM szerzek S "
-                       "JOIN Biztosit B ON B.BiztKod = S.biztosit "
-                       "JOIN \"főbiztosító\" F ON F.\"RövidNév\" = B.\"Főbiztosító\" "
-                       "LEFT JOIN Modozat M ON M.ModKod = S.modozat "
-                       "WHERE %1 GROUP BY F.\"BiztosítóNeve\" ORDER BY F.\"BiztosítóNeve\"")
-            .arg(condition),
-        values);
+    return conn.query(QStringLiteral("SELECT F.\"BiztosítóNeve\" AS \"Főbiztosító\", "
+                                     "SUM(CASE WHEN M.MODTIP = 11 THEN G.n ELSE 0 END) AS \"Élet db\", "
+                                     "SUM(CASE WHEN M.MODTIP = 11 THEN G.d ELSE 0 END) AS \"Élet díj\", "
+                                     "SUM(CASE WHEN M.MODTIP = 11 THEN 0 ELSE G.n END) AS \"Nem élet db\", "
+                                     "SUM(CASE WHEN M.MODTIP = 11 THEN 0 ELSE G.d END) AS \"Nem élet díj\" "
+                                     "FROM (SELECT S.biztosit, S.modozat, CAST(COUNT(*) AS INTEGER) AS n, "
+                                     "SUM(COALESCE(S.EDIJ, 0)) AS d FROM szerzek S WHERE %1 "
+                                     "GROUP BY S.biztosit, S.modozat) G "
+                                     "JOIN Biztosit B ON B.BiztKod = G.biztosit "
+                                     "JOIN \"főbiztosító\" F ON F.\"RövidNév\" = B.\"Főbiztosító\" "
+                                     "LEFT JOIN Modozat M ON M.ModKod = G.modozat "
+                                     "GROUP BY F.\"BiztosítóNeve\" ORDER BY F.\"BiztosítóNeve\"")
+                          .arg(condition),
+                      values);
 }
 
 // D_AlkJelentesTargyevbenKozvetitett(year): the contracts whose cover starts in the year.
@@ -64,39 +98,25 @@ db::ResultSet holdingsAtYearEnd(db::Connection& conn, QVariantList& a) {
                                {end, end});
 }
 
-// d_esedekessegilista(first day, last day, agent): the instalments of the agent's live contracts
-// (first agent, not cancelled before the period) that fall due in the period. A contract pays
-// FIZUTEM instalments a year (none given: one) from its start; each is the annual premium divided
-// by that count (none when the contract has no annual premium).
+const QString& dueContractsSelect() {
+    static const QString s = QStringLiteral(
+        "SELECT S.\"Szerződéssorszám\", S.KTVSZAM, U.UGNEV, S.KEZDET, S.FIZUTEM, S.EDIJ, S.UZKOTO1 "
+        "FROM szerzek S LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO "
+        "WHERE S.KEZDET <= ? AND (S.storno IS NULL OR S.storno >= ?)");
+    return s;
+}
+
+// d_esedekessegilista(first day, last day, agent): see DueDateContracts.
 db::ResultSet dueDateList(db::Connection& conn, QVariantList& a) {
     const QDate from = dateOf(a.value(0));
     const QDate to = dateOf(a.value(1));
     const db::ResultSet contracts = conn.query(
-        QStringLiteral("SELECT S.\"Szerződéssorszám\", S.KTVSZAM, U.UGNEV, S.KEZDET, S.FIZUTEM, S.EDIJ "
-                       "FROM szerzek S LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO "
-                       "WHERE S.UZKOTO1 = ? AND S.KEZDET <= ? AND (S.storno IS NULL OR S.storno >= ?) "
-                       "ORDER BY S.\"Szerződéssorszám\""),
-        {a.value(2), to, from});
+        dueContractsSelect() + QStringLiteral(" AND S.UZKOTO1 = ? ORDER BY S.\"Szerződéssorszám\""),
+        {to, from, a.value(2)});
     QVector<QVector<QVariant>> rows;
-    for (const auto& c : contracts.rows()) {
-        const QDate start = dateOf(c.value(3));
-        int perYear = c.value(4).toInt();
-        if (perYear != 1 && perYear != 2 && perYear != 4 && perYear != 12) perYear = 1;
-        const int step = 12 / perYear;
-        // a contract without annual premium yet (a proposal) keeps its due dates with no amount
-        const QVariant instalment =
-            c.value(5).isNull() ? QVariant(QMetaType(QMetaType::Double))
-                                : QVariant(legacy::roundHalfEven(legacy::toDouble(c.value(5)) / perYear));
-        // the first instalment on or after the period's first day
-        const int months = (from.year() - start.year()) * 12 + from.month() - start.month();
-        int k = std::max(0, months / step - 1);
-        for (QDate due = start.addMonths(k * step); due <= to; due = start.addMonths(++k * step))
-            if (due >= from) rows << QVector<QVariant>{c.value(0), c.value(1), c.value(2), due, instalment};
-    }
-    return db::ResultSet(
-        {QStringLiteral("Szerződéssorszám"), QStringLiteral("KTVSZAM"), QStringLiteral("UGNEV"),
-         QStringLiteral("Esedékesség"), QStringLiteral("Díjrészlet")},
-        rows);
+    for (int r = 0; r < contracts.recordCount(); ++r)
+        appendDueInstalments(contracts.rows().at(r), from, to, rows);
+    return db::ResultSet(dueDateColumns(), rows);
 }
 
 // D_uzletkotolista_uj(first day, active only, last day): every agent (1 in the second parameter:
@@ -197,6 +217,44 @@ void registerListsProcedures() {
     Procedures::define(QStringLiteral("d_esedekessegilista"), db::positionalParameters(3), dueDateList);
     Procedures::define(QStringLiteral("D_Ugyfellista_szurt"), db::positionalParameters(14), filteredClients);
     Procedures::define(QStringLiteral("D_uzletkotolista_uj"), db::positionalParameters(3), agentList);
+}
+
+DueDateContracts::DueDateContracts(db::Connection& conn, const QVariant& from, const QVariant& to,
+                                   const QVariantList& agents)
+    : from_(dateOf(from)), to_(dateOf(to)) {
+    for (const QVariant& a : agents) byAgent_.insert(a.toLongLong(), {});
+    // One statement for every agent: the contracts read in one pass, each agent's kept by its key
+    // (the contracts of agents not asked for are passed over).
+    contracts_ = conn.query(dueContractsSelect(), {to_, from_});
+    const QVector<QVector<QVariant>>& rows = contracts_.rows();
+    QHash<qint64, QVector<Entry>>::iterator last = byAgent_.end();
+    qint64 lastAgent = 0;
+    for (int r = 0; r < rows.size(); ++r) {
+        const QVariant& agent = rows[r].at(6);
+        if (agent.isNull()) continue;
+        const qint64 key = agent.toLongLong();
+        if (last == byAgent_.end() || key != lastAgent) {
+            last = byAgent_.find(key);
+            lastAgent = key;
+        }
+        if (last != byAgent_.end()) last->append({rows[r].at(0).toLongLong(), r});
+    }
+    // each agent's contracts by their number, as one agent's list orders them (the rows mostly come
+    // in that order already)
+    auto byNumber = [](const Entry& x, const Entry& y) { return x.number < y.number; };
+    for (QVector<Entry>& list : byAgent_)
+        if (!std::is_sorted(list.begin(), list.end(), byNumber))
+            std::sort(list.begin(), list.end(), byNumber);
+}
+
+db::ResultSet DueDateContracts::listOf(const QVariant& agent) const {
+    QVector<QVector<QVariant>> rows;
+    const auto it = byAgent_.constFind(agent.toLongLong());
+    if (it != byAgent_.constEnd()) {
+        rows.reserve(it->size());
+        for (const Entry& e : *it) appendDueInstalments(contracts_.rows().at(e.row), from_, to_, rows);
+    }
+    return db::ResultSet(dueDateColumns(), rows);
 }
 
 }  // namespace kelvora::lists

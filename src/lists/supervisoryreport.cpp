@@ -87,18 +87,23 @@ qint64 premiumThousands(const QVariant& forints) {
 
 db::ResultSet commissionByMainInsurer(db::Connection& conn, const QString& year) {
     // Sums in forints by the database; the rounding to thousands is ours, the same on both backends.
+    // The year's closings are found first (a handful of rows), and the commission rows are summed by
+    // mode and insurer before the mode, insurer and main insurer are looked up once a group.
     const db::ResultSet sums =
         conn.query(QStringLiteral("SELECT F.\"BiztosítóNeve\", "
-                                  "SUM(CASE WHEN J.OSSZEG < 0 AND M.MODTIP = 11 THEN J.OSSZEG ELSE 0 END), "
-                                  "SUM(CASE WHEN J.OSSZEG > 0 AND M.MODTIP = 11 THEN J.OSSZEG ELSE 0 END), "
-                                  "SUM(CASE WHEN J.OSSZEG < 0 AND M.MODTIP <> 11 THEN J.OSSZEG ELSE 0 END), "
-                                  "SUM(CASE WHEN J.OSSZEG > 0 AND M.MODTIP <> 11 THEN J.OSSZEG ELSE 0 END) "
-                                  "FROM jutprinc J "
+                                  "SUM(CASE WHEN M.MODTIP = 11 THEN J.negativ ELSE 0 END), "
+                                  "SUM(CASE WHEN M.MODTIP = 11 THEN J.pozitiv ELSE 0 END), "
+                                  "SUM(CASE WHEN M.MODTIP <> 11 THEN J.negativ ELSE 0 END), "
+                                  "SUM(CASE WHEN M.MODTIP <> 11 THEN J.pozitiv ELSE 0 END) "
+                                  "FROM (SELECT MODKOD, BIZTOSITO, "
+                                  "SUM(CASE WHEN OSSZEG < 0 THEN OSSZEG ELSE 0 END) AS negativ, "
+                                  "SUM(CASE WHEN OSSZEG > 0 THEN OSSZEG ELSE 0 END) AS pozitiv "
+                                  "FROM jutprinc WHERE zaras_id IN "
+                                  "(SELECT Zaras_ID FROM D_Zaras_idoszakok WHERE IdoszakNev LIKE ?) "
+                                  "GROUP BY zaras_id, MODKOD, BIZTOSITO) J "
                                   "JOIN Modozat M ON M.ModKod = J.MODKOD "
-                                  "JOIN D_Zaras_idoszakok Z ON Z.Zaras_ID = J.zaras_id "
                                   "JOIN Biztosit B ON B.BiztKod = J.BIZTOSITO "
                                   "JOIN \"főbiztosító\" F ON F.\"RövidNév\" = B.\"Főbiztosító\" "
-                                  "WHERE Z.IdoszakNev LIKE ? "
                                   "GROUP BY F.\"BiztosítóNeve\" ORDER BY F.\"BiztosítóNeve\""),
                    {year + QStringLiteral(".%")});
     QVector<QVector<QVariant>> rows;

@@ -7,6 +7,8 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace kelvora::reports {
 
@@ -41,6 +43,55 @@ bool numericValue(const QVariant& v, double& out) {
             return false;
     }
 }
+
+// Whether texts fit a width in one font. Shaping a text (what measuring it whole costs) is slow
+// beside the rest of a list's layout, and most cells are far narrower than their column: a text
+// whose letters' own advances add up to well inside the width fits without being shaped, as
+// kerning and ligatures move a line of text by far less than that margin. Texts near the width,
+// and texts with letters that shaping may join, stack or widen (marks, controls, tabs, letters
+// outside the table), are measured whole, as before.
+class CellMeasure {
+  public:
+    explicit CellMeasure(const QFont& font) : fm_(font), perMm_(fm_.fontDpi() / 25.4) {}
+
+    bool fits(const QString& s, double widthMm) {
+        const double sum = letterSum(s);
+        if (sum >= 0 && sum / perMm_ <= widthMm * kSureShare) return true;
+        return fm_.horizontalAdvance(s) / perMm_ <= widthMm;
+    }
+
+  private:
+    static constexpr double kSureShare = 0.9;
+    static constexpr char16_t kTableEnd = 0x0530;  // Latin, Greek and Cyrillic letters
+    static constexpr double kUnknown = -1, kShaped = -2;
+
+    // The sum of the letters' own advances in points, or a negative number when the text has a
+    // letter that only shaping measures right.
+    double letterSum(const QString& s) {
+        if (advances_.empty()) advances_.assign(kTableEnd, kUnknown);
+        double sum = 0;
+        for (const QChar c : s) {
+            const char16_t u = c.unicode();
+            if (u >= kTableEnd) return kShaped;
+            double& a = advances_[u];
+            if (a == kUnknown) {
+                const QChar::Category k = c.category();
+                const bool plain = k != QChar::Mark_NonSpacing && k != QChar::Mark_SpacingCombining &&
+                                   k != QChar::Mark_Enclosing && k != QChar::Other_Control &&
+                                   k != QChar::Other_Format && k != QChar::Other_NotAssigned &&
+                                   k != QChar::Separator_Line && k != QChar::Separator_Paragraph;
+                a = plain ? fm_.horizontalAdvance(c) : kShaped;
+            }
+            if (a < 0) return kShaped;
+            sum += a;
+        }
+        return sum;
+    }
+
+    QFontMetricsF fm_;
+    double perMm_;
+    std::vector<double> advances_;  // by letter: its advance, unknown yet, or shaped only
+};
 
 class ListBuilder {
   public:
@@ -144,15 +195,13 @@ class ListBuilder {
     // what still does not fit is cut when painted).
     QStringList wrapped(const QString& t, double width, int style) {
         if (t.isEmpty()) return {t};
-        // the style's metrics are made once per layout: a list of many rows measures every cell
-        auto known = metrics_.find(style);
-        if (known == metrics_.end()) {
-            const QFontMetricsF made(reportFont(out_.styles[style]));
-            known = metrics_.emplace(style, std::make_pair(made, made.fontDpi() / 25.4)).first;
-        }
-        const QFontMetricsF& fm = known->second.first;
-        const double perMm = known->second.second;
-        auto fits = [&](const QString& s) { return fm.horizontalAdvance(s) / perMm <= width; };
+        // the style's measure is made once per layout: a list of many rows measures every cell
+        auto known = measures_.find(style);
+        if (known == measures_.end())
+            known =
+                measures_.emplace(style, std::make_unique<CellMeasure>(reportFont(out_.styles[style]))).first;
+        CellMeasure& measure = *known->second;
+        auto fits = [&](const QString& s) { return measure.fits(s, width); };
         if (fits(t)) return {t};
         QStringList out;
         QString line;
@@ -171,7 +220,7 @@ class ListBuilder {
         return out;
     }
 
-    std::map<int, std::pair<QFontMetricsF, double>> metrics_;  // by style: metrics, points per mm
+    std::map<int, std::unique_ptr<CellMeasure>> measures_;  // by style
 
     QList<ColumnDef> scaled(QList<ColumnDef> cols) const {
         double sum = 0;

@@ -118,6 +118,7 @@ class TstLegacy : public QObject {
         QTest::newRow("60.5") << 60.5 << 60;
         QTest::newRow("16-bit top") << 32766.5 << 32766;
         QTest::newRow("16-bit bottom") << -32768.5 << -32768;
+        QTest::newRow("small negative") << -0.3 << 0;
     }
     void wholeNumbers() {
         QFETCH(double, value);
@@ -125,6 +126,31 @@ class TstLegacy : public QObject {
         QCOMPARE(int(toInt16(value)), expected);
         QCOMPARE(int(toInt32(value)), expected);
         QCOMPARE(roundHalfEven(value), double(expected));
+        QVERIFY(!std::signbit(roundHalfEven(value)) || expected < 0);  // no negative zero
+    }
+
+    // Rounding to whole numbers beyond the 16-bit range, near halves and near wholes.
+    void wholeRounding_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("expected");
+        // the value read to fifteen digits is what is rounded: a tie there goes to even
+        QTest::newRow("half in fifteen digits") << 3.4999999999999996 << 4.0;
+        QTest::newRow("half in fifteen digits, thousands") << 1000.4999999999999 << 1000.0;
+        QTest::newRow("half in fifteen digits, negative") << -2.5000000000000004 << -2.0;
+        QTest::newRow("a twelfth") << 1976.0 / 12 << 165.0;
+        QTest::newRow("a twelfth, below") << 13000.0 / 12 << 1083.0;
+        QTest::newRow("a twelfth, negative") << -1976.0 / 12 << -165.0;
+        QTest::newRow("near a whole") << 2.9999999999999996 << 3.0;
+        QTest::newRow("just above a whole") << 7.000000000000001 << 7.0;
+        QTest::newRow("large, half in fifteen digits") << 123456789012.50002 << 123456789012.0;
+        QTest::newRow("large, above half") << 123456789012.52 << 123456789013.0;
+        QTest::newRow("fifteen digits") << 123456789012345.4 << 123456789012345.0;
+    }
+    void wholeRounding() {
+        QFETCH(double, value);
+        QFETCH(double, expected);
+        QCOMPARE(roundHalfEven(value), expected);
+        QCOMPARE(roundHalfEven(value, 0), expected);
     }
 
     void wholeNumberOverflow_data() {
@@ -431,7 +457,11 @@ class TstLegacy : public QObject {
         QTest::newRow("negative") << -0.25 << "-0,25";
         QTest::newRow("zero") << 0.0 << "0";
         QTest::newRow("fifteen digits") << 123456789012345.0 << "123456789012345";
+        QTest::newRow("fifteen digits, negative") << -999999999999999.0 << "-999999999999999";
+        QTest::newRow("whole, negative") << -2500.0 << "-2500";
         QTest::newRow("large") << 1e15 << "1E+15";
+        QTest::newRow("large, negative") << -1e15 << "-1E+15";
+        QTest::newRow("negative zero") << -0.0 << "0";
         QTest::newRow("small") << 0.00001 << "1E-05";
         QTest::newRow("binary noise") << 0.1 + 0.2 << "0,3";
         QTest::newRow("third") << 1.0 / 3 << "0,333333333333333";
@@ -445,6 +475,9 @@ class TstLegacy : public QObject {
     void dateTexts() {
         QCOMPARE(dateText(QDate(2014, 8, 5)), QStringLiteral("2014.08.05"));
         QCOMPARE(dateText(QDate()), QString());
+        QCOMPARE(dateText(QDate(1999, 12, 31)), QStringLiteral("1999.12.31"));
+        QCOMPARE(dateText(QDate(999, 1, 2)), QStringLiteral("0999.01.02"));
+        QCOMPARE(dateText(QDate(10000, 1, 2)), QDate(10000, 1, 2).toString(QStringLiteral("yyyy.MM.dd")));
         QCOMPARE(dateTimeText(QDateTime(QDate(2014, 8, 5), QTime(9, 7))), QStringLiteral("2014.08.05 09:07"));
         QCOMPARE(shortDateText(QDate(2014, 8, 5)), QStringLiteral("2014.08.05"));
         QCOMPARE(monthName(1), QStringLiteral("január"));

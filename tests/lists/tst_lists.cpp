@@ -24,6 +24,7 @@
 #include "lists/forwardinglist.h"
 #include "lists/forwardingwindow.h"
 #include "lists/listsfields.h"
+#include "lists/listsprocedures.h"
 #include "lists/listwork.h"
 #include "lists/statistics.h"
 #include "lists/statisticswindow.h"
@@ -227,6 +228,10 @@ class TestLists : public QObject {
         test::addContract({kAlfa, kMotor, "2013-03-01", 12000, nullptr, 400, 12});       // agent gone
 
         QStringList seen;
+        int contractReads = 0;  // the statements that read the contracts
+        fo().setStatementObserver([&](const QString& sql, const QVariantList&) {
+            if (sql.contains(QStringLiteral("FROM szerzek"))) ++contractReads;
+        });
         const DueDateRun run =
             writeDueDateLists(fo(), QStringLiteral("EsedLista"), QStringLiteral("2014.01.01"),
                               QStringLiteral("2014.03.31"), [&](int i, const ActiveAgent& a) {
@@ -235,6 +240,19 @@ class TestLists : public QObject {
         QCOMPARE(seen, (QStringList{QStringLiteral("0:Kiss Anna dr."), QStringLiteral("1:Nagy \"Béla\" "),
                                     QStringLiteral("2:Zöld Zoltán úr")}));
         QCOMPARE(run.agents, 3);
+        fo().setStatementObserver({});
+        QCOMPARE(contractReads, 1);  // every agent's contracts in one reading, not one an agent
+        // each agent's list is the rows its procedure gives
+        const DueDateContracts all(fo(), QStringLiteral("2014.01.01"), QStringLiteral("2014.03.31"),
+                                   {100, 200, 300});
+        for (int agent : {100, 200, 300}) {
+            const db::ResultSet one =
+                db::Procedures::call(fo(), QStringLiteral("d_esedekessegilista"),
+                                     {QStringLiteral("2014.01.01"), QStringLiteral("2014.03.31"), agent});
+            QCOMPARE(all.listOf(agent).fields(), one.fields());
+            QCOMPARE(all.listOf(agent).rows(), one.rows());
+        }
+        QCOMPARE(all.listOf(200).recordCount(), 3);
         const QString folder = QDir(dataFolder()).absoluteFilePath(QStringLiteral("EsedLista"));
         QCOMPARE(filesIn(folder), (QStringList{QStringLiteral("Kiss Anna dr_EsedLista0.xls"),
                                                QStringLiteral("Nagy Béla _EsedLista0.xls")}));

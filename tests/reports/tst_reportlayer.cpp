@@ -6,6 +6,7 @@
 #include "reports/reportlayout.h"
 #include "reports/reportoutput.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -158,6 +159,42 @@ class TestReportLayer : public QObject {
         const QString ht = test::readPdf(dir.filePath(QStringLiteral("allomany.pdf"))).all();
         QVERIFY2(ht.contains(QStringLiteral("Üzletkötő: Kovács Béla KTV-1")), qPrintable(ht));
         QVERIFY2(ht.contains(QStringLiteral("Lakásbiztosítás Prémium Plusz")), qPrintable(ht));
+    }
+
+    // A cell stays on one line exactly when its text measured whole fits its column: at the
+    // column's edge, with kerned pairs, ligatures, marks, tabs, soft hyphens and letters beyond the
+    // Latin ones.
+    void cellsWrapExactlyWhereTheirTextStopsFitting() {
+        const QFontMetricsF fm(reportFont({8, false}));
+        const double perMm = fm.fontDpi() / 25.4;
+        const char* texts[] = {"AVAVAVAV TeTeTeTe",
+                               "Wavy Tyrol Yacht LTA",
+                               "Árvíztűrő tükörfúrógép",
+                               "office ffi ffl",
+                               "e\u0301e\u0301e\u0301 o\u0308o\u0308",
+                               "tab\there now",
+                               "soft\u00adhyphen words",
+                               "sor \U0001F600\U0001F600 vége",
+                               "Привет мир"};
+        for (const char* raw : texts) {
+            const QString t = QString::fromUtf8(raw);
+            const double whole = fm.horizontalAdvance(t) / perMm;
+            for (double share : {0.85, 0.88, 0.9, 0.92, 0.95, 0.99, 0.999, 1.001, 1.01, 1.05, 1.12}) {
+                ReportDefinition def;
+                ColumnDef c;
+                c.field = QStringLiteral("t");
+                c.heading.clear();
+                c.width = whole * share + 1;  // a cell keeps a millimetre to its neighbour
+                def.columns = {c};
+                ReportData d;
+                d.main = db::ResultSet({QStringLiteral("t")}, {{t}});
+                const ReportLayout layout = layoutReport(def, d);
+                bool oneLine = false;
+                for (const LaidText& x : layout.pages[0].texts) oneLine = oneLine || x.text == t;
+                QVERIFY2(oneLine == (share >= 1.0),
+                         qPrintable(QStringLiteral("%1 at %2 of its width").arg(t).arg(share)));
+            }
+        }
     }
 
     void formReportOnePagePerRow() {

@@ -275,6 +275,18 @@ double roundWith(double value, int decimals, detail::Tie tie) {
     if (std::isinf(value)) return value;
     if (decimals > 330) return value;  // far below what a double can tell apart
     if (decimals < -330) return 0.0;   // every double is below half of such a unit
+    // To a whole number, a value whose fraction lies clearly off a half rounds to its nearest whole
+    // number whatever its fifteen-digit reading is (that reading moves a value by at most five
+    // parts in 10^15, far inside the slack kept here): the digit work below is only for the rest.
+    const double a = std::fabs(value);
+    if (decimals == 0 && a < 1e12) {
+        const double whole = std::floor(a);
+        const double fraction = a - whole;
+        if (std::fabs(fraction - 0.5) > a * 1e-12 + 1e-300) {
+            const double r = fraction > 0.5 ? whole + 1 : whole;
+            return r == 0 ? 0.0 : (value < 0 ? -r : r);
+        }
+    }
     return detail::toValue(detail::roundDecimal(std::fabs(value), decimals, tie), value < 0);
 }
 
@@ -428,7 +440,22 @@ bool isDate(const QString& text, DateForms forms) {
 }
 
 QString dateText(const QDate& date) {
-    return date.isValid() ? date.toString(QStringLiteral("yyyy.MM.dd")) : QString();
+    if (!date.isValid()) return {};
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    // four-digit years (every date a list writes) by hand: a long list writes many of them
+    if (y < 1000 || y > 9999) return date.toString(QStringLiteral("yyyy.MM.dd"));
+    const char16_t text[10] = {char16_t(u'0' + y / 1000),
+                               char16_t(u'0' + y / 100 % 10),
+                               char16_t(u'0' + y / 10 % 10),
+                               char16_t(u'0' + y % 10),
+                               u'.',
+                               char16_t(u'0' + m / 10),
+                               char16_t(u'0' + m % 10),
+                               u'.',
+                               char16_t(u'0' + d / 10),
+                               char16_t(u'0' + d % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 QString dateTimeText(const QDateTime& value) {
@@ -463,6 +490,9 @@ QString dayName(int dayOfWeek, bool abbreviated) {
 QString generalText(double value) {
     if (!std::isfinite(value)) overflow();
     if (value == 0.0) return QStringLiteral("0");
+    // a whole number of at most fifteen digits (most amounts): its digits, without the general
+    // conversion's slower path
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) return QString::number(qint64(value));
     QString s = QString::number(value, 'g', 15);
     const qsizetype e = s.indexOf(QLatin1Char('e'));
     if (e >= 0) {

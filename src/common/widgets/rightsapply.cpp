@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QWidget>
+#include <optional>
 
 namespace kelvora {
 
@@ -27,6 +28,17 @@ QLabel* labelArrayElement(QWidget* window, int index) {
         if (ok && i == index) return label;
     }
     return nullptr;
+}
+
+QHash<int, QLabel*> labelArrayElements(QWidget* window) {
+    QHash<int, QLabel*> out;
+    if (!window) return out;
+    for (QLabel* label : window->findChildren<QLabel*>(QString::fromLatin1(kLabelArrayName))) {
+        bool ok = false;
+        const int i = label->property(kIndexProperty).toInt(&ok);
+        if (ok && !out.contains(i)) out.insert(i, label);
+    }
+    return out;
 }
 
 bool isMenuEntry(const QObject* item) {
@@ -97,14 +109,13 @@ QString textOf(const QObject* item) {
 
 // A mirror label follows its control from the first time the rule links them: whatever sets the
 // control's text (a look-up, a cancelled edit, an emptied window) shows in the label at once.
-void mirrorFollows(QObject* item, QWidget* window, int index) {
+void mirrorFollows(QObject* item, QWidget* window, int index, QLabel* mirror) {
     const char* kLinked = "mirrorLabelLinked";
     if (item->property(kLinked).toInt() == index + 1) return;
     item->setProperty(kLinked, index + 1);
-    const QPointer<QWidget> w(window);
-    auto refresh = [item, w, index] {
-        if (!w) return;
-        if (QLabel* label = labelArrayElement(w, index)) label->setText(textOf(item));
+    const QPointer<QLabel> label(mirror);
+    auto refresh = [item, label] {
+        if (label) label->setText(textOf(item));
     };
     if (auto* e = qobject_cast<QLineEdit*>(item))
         QObject::connect(e, &QLineEdit::textChanged, window, refresh);
@@ -128,6 +139,7 @@ QList<QObject*> vezerlokSorrendben(QWidget* window) {
 void VezerloJogAlkalmaz(QWidget* window, int mode) {
     if (!window) return;
     const QStringList codes = jogKodok(munkamenet().JogLista);
+    std::optional<QHash<int, QLabel*>> labels;  // the label array, found once when a rule needs it
     for (QObject* item : vezerlokSorrendben(window)) {
         if (isToolbarButton(item)) continue;
         const QString tag = tagOf(item);
@@ -135,9 +147,10 @@ void VezerloJogAlkalmaz(QWidget* window, int mode) {
         const VezerloHatas h = vezerloHatas(tag, mode, codes);
         QObject* target = stateTarget(item);
         if (h.cimkeIndex) {
-            if (QLabel* label = labelArrayElement(window, *h.cimkeIndex)) {
+            if (!labels) labels = labelArrayElements(window);
+            if (QLabel* label = labels->value(*h.cimkeIndex)) {
                 label->setText(textOf(item));
-                mirrorFollows(item, window, *h.cimkeIndex);
+                mirrorFollows(item, window, *h.cimkeIndex, label);
             } else
                 qWarning("Rights: label %d of %s does not exist", *h.cimkeIndex,
                          qPrintable(window->objectName()));

@@ -5,6 +5,7 @@
 
 #include "common/rules/rights.h"
 
+#include <QHash>
 #include <QList>
 
 class QLabel;
@@ -15,6 +16,9 @@ namespace kelvora {
 
 // The element of the window's label array with that number, or nullptr.
 QLabel* labelArrayElement(QWidget* window, int index);
+// Every element of the window's label array by its number (the one labelArrayElement gives), from
+// one walk over the window: for a caller that looks up many.
+QHash<int, QLabel*> labelArrayElements(QWidget* window);
 
 // ---- Applying the rules to a window (reads munkamenet().JogLista) ----
 

@@ -32,7 +32,13 @@ int tombIndex(const QString& nev) {
 QLabel* ContractForm::cimke(const QString& nev) const {
     if (QLabel* l = cimkek.value(nev)) return l;
     const int i = tombIndex(nev);
-    if (i >= 0 && tartalom) return labelArrayElement(tartalom, i);
+    if (i >= 0 && tartalom) {
+        if (QLabel* l = tombCimkek_.value(i)) return l;
+        tombCimkek_.clear();
+        const QHash<int, QLabel*> all = labelArrayElements(tartalom);
+        for (auto it = all.cbegin(); it != all.cend(); ++it) tombCimkek_.insert(it.key(), it.value());
+        return all.value(i);
+    }
     return qobject_cast<QLabel*>(vezerlok.value(nev));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -38,6 +39,10 @@ struct ContractForm {
     }
     // A caption label, or a label of the label array "Lbl(n)", or a named display label.
     QLabel* cimke(const QString& nev) const;
+
+  private:
+    // The label array by number, found in one walk and walked again when a number is missing.
+    mutable QHash<int, QPointer<QLabel>> tombCimkek_;
 };
 
 // Builds the controls into `ablak` (which gets one layout holding a scroll area).
