@@ -135,14 +135,9 @@ void ContractOpener::VerzioListaTolt() {
     if (!state_.SzerzodesMegnyitva || state_.szerzodesKulcs.isNull() ||
         munkamenet().MunkaRekordhalmaz7.recordCount() == 0)
         return;
-    QVector<ContractVersion> verziok;
-    try {
-        verziok = verzioLista(munkamenet().fo(), state_.szerzodesKulcs);
-    } catch (const Error&) {
-        // the list is only read: it keeps the versions it showed, nothing stored is touched
-        return;
-    }
-    showVersions(verziok);
+    // a failed read is shown; the list keeps the versions it showed
+    guardAction(QStringLiteral("Hiba történt a szerződés változatainak olvasásakor."),
+                [&] { showVersions(verzioLista(munkamenet().fo(), state_.szerzodesKulcs)); });
 }
 
 void ContractOpener::SzerzodesMegjelenit() {
