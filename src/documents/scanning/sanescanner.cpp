@@ -3,8 +3,11 @@
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
 #include <QImageWriter>
+#include <QSet>
 #include <QThread>
 
 namespace kelvora::documents {
@@ -31,6 +34,32 @@ QString statusText(SANE_Status s) {
 
 SANE_Handle h(void* p) {
     return static_cast<SANE_Handle>(p);
+}
+
+// The threads of this process as the system lists them (empty where it lists none).
+QSet<QString> processThreads() {
+    const QStringList ids =
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return QSet<QString>(ids.begin(), ids.end());
+}
+
+// Backends read the device in a helper thread of their own, which sane_cancel() ends with an
+// asynchronous cancel. A helper cancelled while it frees its buffers or leaves leaves the C
+// library's allocator locked for good, and the next allocation anywhere waits for ever. So a
+// page that ended, whole or failed, is cancelled only once the helpers that sane_start() began
+// have ended on their own, or after a short wait for a helper stuck with its device.
+void waitForReaders(const QSet<QString>& before) {
+    QSet<QString> started = processThreads() - before;
+    const QDeadlineTimer deadline(2000);
+    while (!started.isEmpty() && !deadline.hasExpired()) {
+        QThread::usleep(500);
+        started &= processThreads();
+    }
+}
+
+void endPage(SANE_Handle handle, const QSet<QString>& before) {
+    waitForReaders(before);
+    sane_cancel(handle);
 }
 }  // namespace
 
@@ -130,20 +159,21 @@ QImage SaneScanner::readPage() {
 
 QImage SaneScanner::readPageHere() {
     SANE_Handle handle = h(handle_);
+    const QSet<QString> before = processThreads();
     SANE_Status s = sane_start(handle);
     if (s == SANE_STATUS_CANCELLED || cancelled_) {
         sane_cancel(handle);
         return {};
     }
     if (s != SANE_STATUS_GOOD) {
-        sane_cancel(handle);
+        endPage(handle, before);
         throw ScanError(s, statusText(s));
     }
     SANE_Parameters p{};
     s = sane_get_parameters(handle, &p);
     if (s != SANE_STATUS_GOOD || (p.format != SANE_FRAME_GRAY && p.format != SANE_FRAME_RGB) ||
         (p.depth != 1 && p.depth != 8 && p.depth != 16) || p.bytes_per_line <= 0 || p.pixels_per_line <= 0) {
-        sane_cancel(handle);
+        endPage(handle, before);
         throw ScanError(s == SANE_STATUS_GOOD ? SANE_STATUS_UNSUPPORTED : s,
                         statusText(s == SANE_STATUS_GOOD ? SANE_STATUS_UNSUPPORTED : s));
     }
@@ -159,12 +189,14 @@ QImage SaneScanner::readPageHere() {
             return {};
         }
         if (s != SANE_STATUS_GOOD) {
-            sane_cancel(handle);
+            endPage(handle, before);
             throw ScanError(s, statusText(s));
         }
         data.append(chunk.constData(), len);
+        // the read that reports the end of the page may itself end the helper
+        if (p.lines > 0 && data.size() >= qsizetype(p.bytes_per_line) * p.lines) waitForReaders(before);
     }
-    sane_cancel(handle);
+    endPage(handle, before);
     if (cancelled_) return {};  // a stopped device may end its page early as if it were whole
     const int lines = int(data.size() / p.bytes_per_line);
     if (lines <= 0 || (p.lines > 0 && lines < p.lines))
