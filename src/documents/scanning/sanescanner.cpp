@@ -1,13 +1,12 @@
 #include "documents/scanning/sanescanner.h"
 
+#include "documents/scanning/backendhelpers.h"
+
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QEventLoop>
 #include <QImageWriter>
-#include <QSet>
 #include <QThread>
 
 namespace kelvora::documents {
@@ -36,30 +35,11 @@ SANE_Handle h(void* p) {
     return static_cast<SANE_Handle>(p);
 }
 
-// The threads of this process as the system lists them (empty where it lists none).
-QSet<QString> processThreads() {
-    const QStringList ids =
-        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    return QSet<QString>(ids.begin(), ids.end());
-}
-
-// Backends read the device in a helper thread of their own, which sane_cancel() ends with an
-// asynchronous cancel. A helper cancelled while it frees its buffers or leaves leaves the C
-// library's allocator locked for good, and the next allocation anywhere waits for ever. So a
-// page that ended, whole or failed, is cancelled only once the helpers that sane_start() began
-// have ended on their own, or after a short wait for a helper stuck with its device.
-void waitForReaders(const QSet<QString>& before) {
-    QSet<QString> started = processThreads() - before;
-    const QDeadlineTimer deadline(2000);
-    while (!started.isEmpty() && !deadline.hasExpired()) {
-        QThread::usleep(500);
-        started &= processThreads();
-    }
-}
-
-void endPage(SANE_Handle handle, const QSet<QString>& before) {
-    waitForReaders(before);
+// The end of a page, once the backend's helpers for it have ended (see backendhelpers.h).
+void endPage(SANE_Handle handle, const PageHelpers& helpers) {
+    helpers.waitForEnd();
     sane_cancel(handle);
+    helpers.pageEnded();
 }
 }  // namespace
 
@@ -159,44 +139,50 @@ QImage SaneScanner::readPage() {
 
 QImage SaneScanner::readPageHere() {
     SANE_Handle handle = h(handle_);
-    const QSet<QString> before = processThreads();
+    const PageHelpers helpers;
     SANE_Status s = sane_start(handle);
     if (s == SANE_STATUS_CANCELLED || cancelled_) {
         sane_cancel(handle);
         return {};
     }
     if (s != SANE_STATUS_GOOD) {
-        endPage(handle, before);
+        endPage(handle, helpers);
         throw ScanError(s, statusText(s));
     }
     SANE_Parameters p{};
     s = sane_get_parameters(handle, &p);
     if (s != SANE_STATUS_GOOD || (p.format != SANE_FRAME_GRAY && p.format != SANE_FRAME_RGB) ||
         (p.depth != 1 && p.depth != 8 && p.depth != 16) || p.bytes_per_line <= 0 || p.pixels_per_line <= 0) {
-        endPage(handle, before);
+        endPage(handle, helpers);
         throw ScanError(s == SANE_STATUS_GOOD ? SANE_STATUS_UNSUPPORTED : s,
                         statusText(s == SANE_STATUS_GOOD ? SANE_STATUS_UNSUPPORTED : s));
     }
+    const qsizetype whole = p.lines > 0 ? qsizetype(p.bytes_per_line) * p.lines : -1;
     QByteArray data;
-    if (p.lines > 0) data.reserve(qsizetype(p.bytes_per_line) * p.lines);
+    if (whole > 0) data.reserve(whole);
     QByteArray chunk(64 * 1024, Qt::Uninitialized);
     for (;;) {
+        // The read that hands over a page's last byte ends the backend's helper, so that byte is
+        // asked for only once the helper has written the page and ended.
+        qsizetype wanted = chunk.size();
+        if (const qsizetype left = whole - data.size(); whole > 0 && left > 1)
+            wanted = qMin(wanted, left - 1);
+        else if (whole > 0 && left == 1)
+            helpers.waitForEnd();
         SANE_Int len = 0;
-        s = sane_read(handle, reinterpret_cast<SANE_Byte*>(chunk.data()), SANE_Int(chunk.size()), &len);
+        s = sane_read(handle, reinterpret_cast<SANE_Byte*>(chunk.data()), SANE_Int(wanted), &len);
         if (s == SANE_STATUS_EOF) break;
         if (s == SANE_STATUS_CANCELLED || cancelled_) {
             sane_cancel(handle);
             return {};
         }
         if (s != SANE_STATUS_GOOD) {
-            endPage(handle, before);
+            endPage(handle, helpers);
             throw ScanError(s, statusText(s));
         }
         data.append(chunk.constData(), len);
-        // the read that reports the end of the page may itself end the helper
-        if (p.lines > 0 && data.size() >= qsizetype(p.bytes_per_line) * p.lines) waitForReaders(before);
     }
-    endPage(handle, before);
+    endPage(handle, helpers);
     if (cancelled_) return {};  // a stopped device may end its page early as if it were whole
     const int lines = int(data.size() / p.bytes_per_line);
     if (lines <= 0 || (p.lines > 0 && lines < p.lines))
