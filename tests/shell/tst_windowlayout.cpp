@@ -284,7 +284,8 @@ class TstWindowLayout : public QObject {
 
     // The windows a new office fills first, opened in a main window of 1280 x 800 with values in
     // them (a mode of an insurer, an opened contract, a client, a merge's pairs): every text, value,
-    // list item and heading in full, on each of their tab pages.
+    // list item and heading in full, on each of their tab pages, and a long entry in any of their
+    // drop-downs moves nothing.
     void filledWindowsShowTheirValuesInFull() {
         test::ScriptedPrompter prompter;
         setModalHandler([](QDialog& d) { d.reject(); });
@@ -331,7 +332,7 @@ class TstWindowLayout : public QObject {
             QVERIFY2(w, qPrintable(name));
             QApplication::processEvents();
             fill(w);
-            for (const QString& p : problemsOf(w, false)) all << QStringLiteral("%1: %2").arg(name, p);
+            for (const QString& p : problemsOf(w, false, true)) all << QStringLiteral("%1: %2").arg(name, p);
             main.mdiArea()->activeSubWindow()->close();
             QApplication::processEvents();
         }
