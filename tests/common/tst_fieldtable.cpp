@@ -6,8 +6,10 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/rightsapply.h"
+#include "common/widgets/textroom.h"
 #include "layoutcheck.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -450,6 +452,83 @@ class TstFieldTable : public QObject {
         QVERIFY(clipped[0].startsWith(QStringLiteral("hosszu: ")));
         QVERIFY(clipped[1].startsWith(QStringLiteral("hosszu: ")));
         QVERIFY(clipped[1].contains(QStringLiteral("accents")));
+    }
+
+    // The check itself finds a drop-down that grows with a long entry chosen in it and moves the
+    // field beside it.
+    void dropDownMovingItsNeighbourIsFound() {
+        QWidget w;
+        auto* g = new QGridLayout(&w);
+        auto* c = new QComboBox;
+        c->setObjectName(QStringLiteral("noveklvo"));
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        c->addItems(harom());
+        g->addWidget(c, 0, 0);
+        g->addWidget(new QLineEdit, 0, 1);
+        test::clippedTextsWhenShown(&w);
+        const QStringList moved = test::dropDownsMovingNeighbours(&w);
+        QVERIFY2(!moved.isEmpty(), "not found");
+        QVERIFY2(moved[0].contains(QStringLiteral("a long entry in noveklvo")), qPrintable(moved[0]));
+        // and the drop-down is as it was
+        QCOMPARE(c->count(), 3);
+        QCOMPARE(c->currentIndex(), 0);
+    }
+
+    // The form's drop-downs, each with a field beside it, as a registered window has them: a long
+    // name typed or chosen in any of them, after the window opened, moves nothing and grows no
+    // window; a list drop-down's dropped list is as wide as its long entry.
+    void longEntryInADropDownMovesNothing() {
+        const FieldTable table = {
+            {.control = "Kod",
+             .kind = FieldKind::CodeCombo,
+             .caption = "Kód:",
+             .place = {.row = 0},
+             .items = harom},
+            {.control = "Lista", .kind = FieldKind::ListCombo, .caption = "Biztosító:", .place = {.row = 1}},
+            {.control = "Valaszto",
+             .kind = FieldKind::Picker,
+             .caption = "Módozat:",
+             .place = {.row = 2},
+             .picker = {2, 0, 1}},
+            {.control = "Korlatos",
+             .kind = FieldKind::Picker,
+             .caption = "Ügyfél:",
+             .place = {.row = 3},
+             .picker = {2, 0, 1},
+             .widthChars = 12},
+            {.control = "Mellette",
+             .kind = FieldKind::Text,
+             .caption = "Megjegyzés:",
+             .place = {.row = 0, .column = 1}},
+            {.control = "Alatta", .kind = FieldKind::Text, .caption = "Név:", .place = {.row = 4}},
+        };
+        QWidget w;
+        auto* grid = new QGridLayout(&w);
+        FieldForm form(&w, table);
+        form.layOut(grid, 0, QString());
+        auto* valaszto = form.as<TobboszlopKombo>(QStringLiteral("Valaszto"));
+        valaszto->setText(QStringLiteral("Casco"));  // loaded before the window opens
+        giveTextsTheirRoom(&w);
+        QVERIFY(test::clippedTextsWhenShown(&w).isEmpty());
+        const QStringList moved = test::dropDownsMovingNeighbours(&w);
+        QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char('\n'))));
+        // a drop-down without a width of its own has room for a name, one with a limit keeps it
+        const QFontMetrics fm(valaszto->font());
+        QVERIFY(valaszto->width() >= fm.horizontalAdvance(QStringLiteral("Generali Biztosító Zrt.")));
+        auto* korlatos = form.as<TobboszlopKombo>(QStringLiteral("Korlatos"));
+        QVERIFY(korlatos->width() <= korlatos->maximumWidth());
+        // the long entry is readable in the dropped list
+        auto* lista = form.as<QComboBox>(QStringLiteral("Lista"));
+        const QString hosszu = QStringLiteral("Generali Biztosító Zrt. Budapesti Fiókiroda Ügyfélszolgálat");
+        lista->addItem(hosszu);
+        QVERIFY2(lista->width() < fm.horizontalAdvance(hosszu), qPrintable(QString::number(lista->width())));
+        QVERIFY2(lista->view()->minimumWidth() >= fm.horizontalAdvance(hosszu),
+                 qPrintable(QString::number(lista->view()->minimumWidth())));
+        lista->showPopup();
+        QVERIFY(lista->view()->isVisible());
+        QVERIFY2(lista->view()->width() >= fm.horizontalAdvance(hosszu),
+                 qPrintable(QString::number(lista->view()->width())));
+        lista->hidePopup();
     }
 
     void laidOutFormShowsEveryTextInFull() {

@@ -1,5 +1,6 @@
 // Every built window opened offscreen at its opening size: no label, button, check box, tab or
-// grid heading is narrower than its text needs, on every tab page, in two font sizes.
+// grid heading is narrower than its text needs, on every tab page, in two font sizes; a long entry in
+// any drop-down moves no other control and grows no window.
 #include "../contracts/openfixture.h"
 #include "clients/clienteditor.h"
 #include "clients/mergewindow.h"
@@ -46,8 +47,9 @@ namespace {
 using Maker = std::function<QWidget*()>;
 
 // The window on each of its tab pages; the problems of all pages. A window on its own is shown at
-// its opening size first; one inside the main window is looked at as it opened there.
-QStringList problemsOf(QWidget* w, bool alone = true) {
+// its opening size first; one inside the main window is looked at as it opened there. With long
+// entries, each drop-down of each page is also given a long entry that must move nothing.
+QStringList problemsOf(QWidget* w, bool alone = true, bool longEntries = false) {
     QStringList out;
     const auto check = [&] {
         if (alone)
@@ -59,6 +61,7 @@ QStringList problemsOf(QWidget* w, bool alone = true) {
             out << test::clippedTexts(w);
         }
         out << test::bareColumnHeadings(w);
+        if (longEntries) out << test::dropDownsMovingNeighbours(w);
     };
     check();
     for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
@@ -200,7 +203,8 @@ class TstWindowLayout : public QObject {
             for (const auto& [name, make] : windows()) {
                 std::unique_ptr<QWidget> w(make());
                 QVERIFY2(w, qPrintable(name));
-                for (const QString& p : problemsOf(w.get()))
+                // a long entry in a drop-down moves nothing (once, in the smaller font)
+                for (const QString& p : problemsOf(w.get(), true, pointSize == 9))
                     all << QStringLiteral("%1 at %2 pt: %3").arg(name).arg(pointSize).arg(p);
                 w->hide();
             }
@@ -260,8 +264,15 @@ class TstWindowLayout : public QObject {
                                .arg(working.width())
                                .arg(working.height());
                 // and shows every text in full at that size, on each of its tab pages
-                for (const QString& p : problemsOf(w, false))
+                for (const QString& p : problemsOf(w, false, true))
                     all << QStringLiteral("%1 in the working area: %2").arg(name, p);
+                if (!working.contains(sub->geometry()))
+                    all << QStringLiteral("%1: frame %2x%3 outside %4x%5 with long entries in its drop-downs")
+                               .arg(name)
+                               .arg(sub->width())
+                               .arg(sub->height())
+                               .arg(working.width())
+                               .arg(working.height());
                 sub->close();
                 QApplication::processEvents();
             }
@@ -273,7 +284,8 @@ class TstWindowLayout : public QObject {
 
     // The windows a new office fills first, opened in a main window of 1280 x 800 with values in
     // them (a mode of an insurer, an opened contract, a client, a merge's pairs): every text, value,
-    // list item and heading in full, on each of their tab pages.
+    // list item and heading in full, on each of their tab pages, and a long entry in any of their
+    // drop-downs moves nothing.
     void filledWindowsShowTheirValuesInFull() {
         test::ScriptedPrompter prompter;
         setModalHandler([](QDialog& d) { d.reject(); });
@@ -320,7 +332,7 @@ class TstWindowLayout : public QObject {
             QVERIFY2(w, qPrintable(name));
             QApplication::processEvents();
             fill(w);
-            for (const QString& p : problemsOf(w, false)) all << QStringLiteral("%1: %2").arg(name, p);
+            for (const QString& p : problemsOf(w, false, true)) all << QStringLiteral("%1: %2").arg(name, p);
             main.mdiArea()->activeSubWindow()->close();
             QApplication::processEvents();
         }

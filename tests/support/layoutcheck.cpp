@@ -1,5 +1,6 @@
 #include "layoutcheck.h"
 
+#include "common/widgets/multicombo.h"
 #include "common/widgets/textroom.h"
 
 #include <QAbstractButton>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -23,6 +25,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
 
 namespace kelvora::test {
 
@@ -281,7 +284,139 @@ void checkCombo(QStringList& out, QComboBox* c) {
                    .arg(room);
 }
 
+// Where a widget stands in its window.
+QRect placeIn(const QWidget* w, const QWidget* window) {
+    return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+}
+
+QString rect(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The layouts settle as the event loop lets them: a grown field asks each layout above it in turn.
+void settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// A drop-down of the window and what puts a long entry in it and takes it out again. Its own signals
+// are held back meanwhile: the window's handlers do not act on an entry put in by the check.
+struct DropDown {
+    QWidget* box;
+    std::function<void()> put;
+    std::function<void()> takeOut;
+};
+
+QList<DropDown> dropDownsOf(QWidget* window, const QString& longText) {
+    QList<DropDown> out;
+    for (QComboBox* c : window->findChildren<QComboBox*>()) {
+        if (!shown(c, window)) continue;
+        bool inDialog = false;  // Qt's own file dialog is not ours to judge
+        for (QObject* p = c->parent(); p; p = p->parent())
+            inDialog = inDialog || qobject_cast<QFileDialog*>(p);
+        if (inDialog) continue;
+        if (c->isEditable()) {
+            const QString was = c->currentText();
+            out << DropDown{c,
+                            [c, longText] {
+                                const QSignalBlocker quiet(c);
+                                c->setEditText(longText);
+                            },
+                            [c, was] {
+                                const QSignalBlocker quiet(c);
+                                c->setEditText(was);
+                            }};
+        } else {
+            const int was = c->currentIndex();
+            out << DropDown{c,
+                            [c, longText] {
+                                const QSignalBlocker quiet(c);
+                                c->addItem(longText);
+                                c->setCurrentIndex(c->count() - 1);
+                            },
+                            [c, was] {
+                                const QSignalBlocker quiet(c);
+                                c->removeItem(c->count() - 1);
+                                c->setCurrentIndex(was);
+                            }};
+        }
+    }
+    for (TobboszlopKombo* k : window->findChildren<TobboszlopKombo*>()) {
+        if (!shown(k, window)) continue;
+        const QString was = k->text();
+        const int row = k->listIndex();
+        out << DropDown{k,
+                        [k, longText] {
+                            const QSignalBlocker quiet(k);
+                            k->setText(longText);
+                        },
+                        [k, was, row] {
+                            const QSignalBlocker quiet(k);
+                            k->setText(was);
+                            if (row >= 0) k->setListIndex(row);
+                        }};
+    }
+    return out;
+}
+
+bool within(const QWidget* w, const QWidget* box) {
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (p == box) return true;
+    return false;
+}
+
 }  // namespace
+
+QStringList dropDownsMovingNeighbours(QWidget* window, QSize largest) {
+    QStringList out;
+    QString longText;
+    while (longText.size() < 120) longText += QStringLiteral("Generali Biztosító Zrt. Budapesti Fiókiroda ");
+    longText.truncate(120);
+    settle();
+    const QList<QWidget*> all = window->findChildren<QWidget*>();
+    for (const DropDown& d : dropDownsOf(window, longText)) {
+        // the other controls: neither the drop-down's own parts nor the frames it stands in
+        QList<QPair<QPointer<QWidget>, QRect>> before;
+        for (QWidget* w : all)
+            if (!w->isWindow() && shown(w, window) && !within(w, d.box) && !within(d.box, w))
+                before.append({w, placeIn(w, window)});
+        const QSize size = window->size();
+        // the frame the window stands in, given back its size with the entry taken out
+        QWidget* frame = window->isWindow() ? window : window->parentWidget();
+        const QSize frameSize = frame ? frame->size() : QSize();
+        // the minimum widths a long text gives the drop-down's parts are taken back with the text
+        QList<QPair<QWidget*, QSize>> minimums = {{d.box, d.box->minimumSize()}};
+        for (QWidget* part : d.box->findChildren<QWidget*>()) minimums.append({part, part->minimumSize()});
+        d.put();
+        settle();
+        QStringList moved;
+        for (const auto& [w, at] : before)
+            if (w && placeIn(w, window) != at)
+                moved << QStringLiteral("%1 %2 to %3").arg(who(w), rect(at), rect(placeIn(w, window)));
+        const QString name = who(d.box);
+        if (window->size() != size)
+            out << QStringLiteral("%1: a long entry in %2 resized the window from %3x%4 to %5x%6%7")
+                       .arg(who(window), name)
+                       .arg(size.width())
+                       .arg(size.height())
+                       .arg(window->width())
+                       .arg(window->height())
+                       .arg(window->width() > largest.width() || window->height() > largest.height()
+                                ? QStringLiteral(", larger than %1x%2")
+                                      .arg(largest.width())
+                                      .arg(largest.height())
+                                : QString());
+        if (!moved.isEmpty())
+            out << QStringLiteral("%1: a long entry in %2 moved %3 controls: %4")
+                       .arg(who(window), name)
+                       .arg(moved.size())
+                       .arg(moved.mid(0, 3).join(QStringLiteral("; ")));
+        d.takeOut();
+        for (const auto& [w, m] : minimums) w->setMinimumSize(m);
+        if (frame && (frame->isWindow() || frame->inherits("QMdiSubWindow"))) frame->resize(frameSize);
+        settle();
+    }
+    return out;
+}
 
 QStringList clippedTexts(QWidget* window) {
     QStringList out;

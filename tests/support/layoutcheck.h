@@ -23,4 +23,10 @@ QStringList bareColumnHeadings(QWidget* window);
 // Shows the window at its opening size, lets the layouts settle and returns clippedTexts().
 QStringList clippedTextsWhenShown(QWidget* window);
 
+// Puts a long entry (a long insurer's name) in each shown drop-down of the window in turn, editable
+// ones as typed text and the others as a list item chosen, and takes it out again: one line for each
+// drop-down whose long entry moved or resized another control of the window or resized the window
+// (saying so when it made it larger than `largest`). A drop-down keeps its width; a long entry scrolls in it.
+QStringList dropDownsMovingNeighbours(QWidget* window, QSize largest = QSize(1280, 800));
+
 }  // namespace kelvora::test

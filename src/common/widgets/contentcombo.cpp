@@ -1,9 +1,12 @@
 #include "common/widgets/contentcombo.h"
 
+#include "common/widgets/textroom.h"
+
 namespace kelvora {
 
 ContentCombo::ContentCombo(QWidget* parent) : QComboBox(parent) {
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    keepOpeningWidth(this);
 }
 
 QSize ContentCombo::minimumSizeHint() const {

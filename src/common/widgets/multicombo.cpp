@@ -3,6 +3,7 @@
 #include "common/rules/keycodes.h"
 #include "common/rules/legacy.h"
 #include "common/rules/valuetext.h"
+#include "common/widgets/contentsize.h"
 #include "common/widgets/multicombomodel.h"
 #include "db/dialect.h"
 
@@ -63,6 +64,10 @@ namespace {
 constexpr double kAutoWidth = -1;
 constexpr double kMinAutoPoints = 72;  // a column the list sizes is at least an inch wide
 constexpr qint64 kSearchPauseMs = 1000;
+// The drop-down has room for this many characters at least: most names an office chooses (an
+// insurer, a mode, an agent, a client) show whole, and a longer one scrolls in it rather than
+// widening it.
+constexpr int kNameChars = 22;
 
 // One entry of a column-width text, in points; nothing for an entry that cannot be read.
 std::optional<double> parseWidth(const QString& entry) {
@@ -606,6 +611,15 @@ bool TobboszlopKombo::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QSize TobboszlopKombo::minimumSizeHint() const {
+    QSize s = QWidget::minimumSizeHint();
+    // the characters take the text part's room and the button's
+    const int room = qMax(s.width(), s.width() - button_->sizeHint().width() + charsWidth(this, kNameChars));
+    // (a drop-down given a width limit of its own was sized by its window)
+    if (maximumWidth() == QWIDGETSIZE_MAX) s.setWidth(room);
+    return s;
 }
 
 void TobboszlopKombo::changeEvent(QEvent* event) {

@@ -148,6 +148,10 @@ class TobboszlopKombo : public QWidget {
 
     QLineEdit* lineEdit() const;
     QTableView* view() const { return view_; }
+
+    // Room for a long name within the drop-down's width limit; the text chosen or typed scrolls in
+    // the text part and never widens the drop-down, so nothing beside it moves.
+    QSize minimumSizeHint() const override;
     TobboszlopKomboModell* model() const { return model_; }
 
   Q_SIGNALS:

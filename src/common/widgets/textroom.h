@@ -4,6 +4,7 @@
 // capitals ("Ü", "Ő") inside its height, and a text field is never narrower than three digits or
 // the value it holds.
 
+class QComboBox;
 class QLineEdit;
 class QString;
 class QWidget;
@@ -11,8 +12,15 @@ class QWidget;
 namespace kelvora {
 
 // Applies both rules to the window's labels and line edits (a line edit keeps growing with the
-// values it is given, and is never narrower than its sample).
+// values it is given, and is never narrower than its sample). Its drop-downs keep their width: the
+// text of a drop-down scrolls in it rather than widening it, a multi-column drop-down without a
+// width of its own has room for a long name, and a list drop-down keeps the width it opened with
+// (keepOpeningWidth).
 void giveTextsTheirRoom(QWidget* window);
+
+// From its first showing the drop-down keeps room for the entries it showed then, whatever entries
+// come or are chosen later; its dropped list is as wide as its widest entry.
+void keepOpeningWidth(QComboBox* dropDown);
 
 // The window's text fields and drop-downs that have a width limit open at that limit: a long value
 // chosen or typed later widens no field, so the window is laid out once, when it opens, and no
