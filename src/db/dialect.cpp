@@ -11,9 +11,8 @@ QString foldText(const QString& text) {
 const QList<OrderLetter>& orderLetters() {
     // ô, õ and û stand for ő and ű in texts typed with a Western font
     static const QList<OrderLetter> letters{
-        {u'á', "a\x7f"},     {u'é', "e\x7f"},         {u'í', "i\x7f"},         {u'ó', "o\x7f"},
-        {u'ö', "o\x7f\x7f"}, {u'ő', "o\x7f\x7f\x7f"}, {u'ô', "o\x7f\x7f\x7f"}, {u'õ', "o\x7f\x7f\x7f"},
-        {u'ú', "u\x7f"},     {u'ü', "u\x7f\x7f"},     {u'ű', "u\x7f\x7f\x7f"}, {u'û', "u\x7f\x7f\x7f"},
+        {u'á', u'a', 1}, {u'é', u'e', 1}, {u'í', u'i', 1}, {u'ó', u'o', 1}, {u'ö', u'o', 2}, {u'ő', u'o', 3},
+        {u'ô', u'o', 3}, {u'õ', u'o', 3}, {u'ú', u'u', 1}, {u'ü', u'u', 2}, {u'ű', u'u', 3}, {u'û', u'u', 3},
     };
     return letters;
 }
@@ -27,13 +26,15 @@ QString orderKey(const QString& text) {
             out += c;
             continue;
         }
-        const char* key = nullptr;
+        const OrderLetter* letter = nullptr;
         for (const OrderLetter& l : orderLetters())
-            if (l.letter == c.unicode()) key = l.key;
-        if (key)
-            out += QLatin1String(key);
-        else
+            if (l.letter == c.unicode()) letter = &l;
+        if (!letter) {
             out += c;
+            continue;
+        }
+        out += QChar(letter->base);
+        for (int i = 0; i < letter->marks; ++i) out += QChar(kOrderMark);
     }
     return out;
 }

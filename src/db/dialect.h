@@ -44,6 +44,9 @@ class Dialect {
     // same on both backends: nulls first (last when descending), equal keys by their characters.
     // The expression is one the SELECT can order by (not an alias of its own result columns).
     QString orderByText(const QString& expr, bool descending = false) const;
+    // The order of the folded index of an expression (fold()), for a search that stops at a limit
+    // straight from that index; not an order to show: the rows kept are sorted with textLess().
+    QString foldedOrder(const QString& expr) const { return fold(expr); }
 
     // The server's present date and time less a number of days, in the form stored dates and
     // times compare with (on SQLite the text Qt stores for a QDateTime, so an index serves).
@@ -68,16 +71,20 @@ QString foldText(const QString& text);
 // after its base vowel (a, á, b, …, o, ó, ö, ő, …, u, ú, ü, ű), no double letters (cs, sz… are
 // two letters); texts equal so are ordered by their characters' codes. Other characters keep the
 // order of their codes. The key is the folded text with each accented vowel written as its base
-// letter and one to three DEL characters, which sort after every letter; keys compare by their
-// characters' codes (hu_order() on both backends).
+// letter and one to three marks (kOrderMark), which sort after every character that follows a
+// letter in a name; keys compare by their characters' codes (hu_order() on both backends).
 QString orderKey(const QString& text);
 // a comes before b in that order (for sorting names shown to the user in memory).
 bool textLess(const QString& a, const QString& b);
 
-// The accented letters of the key (lower case) and what the key writes for each.
+// The mark of the key: the last character below the surrogates, so that UTF-16 (in memory) and
+// UTF-8 (the databases) put it in the same place among every other character.
+inline constexpr char16_t kOrderMark = 0xD7FF;
+// The accented letters of the key (lower case): the key writes each as its base letter and marks.
 struct OrderLetter {
     char16_t letter;
-    const char* key;
+    char16_t base;
+    int marks;
 };
 const QList<OrderLetter>& orderLetters();
 

@@ -63,11 +63,9 @@ void ensureBackendFunctions(Connection& conn) {
     // gives another key than the program's (an older rule) is replaced.
     QString body = QStringLiteral("hu_fold($1)");
     for (const OrderLetter& l : orderLetters())
-        body = QStringLiteral("replace(%1, '%2', %3)")
-                   .arg(body, QString(QChar(l.letter)),
-                        QStringLiteral("'%1'")
-                            .arg(QLatin1String(l.key))
-                            .replace(QLatin1Char('\x7f'), QStringLiteral("' || chr(127) || '")));
+        body = QStringLiteral("replace(%1, '%2', '%3' || repeat(chr(%4), %5))")
+                   .arg(body, QString(QChar(l.letter)), QString(QChar(l.base)),
+                        QString::number(int(kOrderMark)), QString::number(l.marks));
     const QString probe = QStringLiteral("ÁÉÍÓÖŐÚÜŰôõû");
     const bool hasOrder =
         conn.scalar(

@@ -220,6 +220,7 @@ void TestDbLayer::namesInHungarianOrder() {
                                QStringLiteral("Kôrös"),
                                QStringLiteral("Kőrös"),
                                QStringLiteral("Ottó"),
+                               QStringLiteral("O’Brien"),
                                QStringLiteral("Óvári"),
                                QStringLiteral("Ödön"),
                                QStringLiteral("Őri"),
