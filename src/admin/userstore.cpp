@@ -82,7 +82,8 @@ db::ResultSet agentsWithoutUser(db::Connection& conn, const QString& typed, bool
                                      "AND UKKOD NOT IN (SELECT UKKOD FROM felhaszn WHERE UKKOD IS NOT NULL) "
                                      "AND UKKOD NOT IN (SELECT FKODJA FROM felhaszn) ORDER BY %3, UKKOD")
                           .arg(conn.dialect().textPrefix(field),
-                               activeOnly ? QStringLiteral(" AND UKKILEP IS NULL") : QString(), field),
+                               activeOnly ? QStringLiteral(" AND UKKILEP IS NULL") : QString(),
+                               conn.dialect().orderByText(field)),
                       db::Dialect::prefixBounds(typed));
 }
 

@@ -78,22 +78,54 @@ QString nameTerm(QString term) {
     return nameColumns().contains(name) ? m.captured(1) : QString();
 }
 
-// The literals inside the calls that write an order (their names are ordered through the one
-// order already), blanked.
-QString withoutOrderArguments(const kelvora::test::SourceParts& parts) {
+// The sources with the calls that write an order blanked, name and arguments (the names inside
+// them are ordered through the one order already): the literals and the code.
+struct WithoutOrderCalls {
+    QString literals;
+    QString code;
+};
+
+WithoutOrderCalls withoutOrderCalls(const kelvora::test::SourceParts& parts) {
     static const QRegularExpression call(QStringLiteral("\\b(?:orderByText|foldedOrder)\\s*\\("));
-    QString literals = parts.literals;
+    WithoutOrderCalls out{parts.literals, parts.code};
     auto it = call.globalMatch(parts.code);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         int depth = 1;
-        for (qsizetype i = m.capturedEnd(); i < parts.code.size() && depth > 0; ++i) {
-            if (parts.code[i] == QLatin1Char('(')) ++depth;
-            if (parts.code[i] == QLatin1Char(')')) --depth;
-            if (literals[i] != QLatin1Char('\n')) literals[i] = QLatin1Char(' ');
+        for (qsizetype i = m.capturedStart(); i < parts.code.size() && depth > 0; ++i) {
+            if (i >= m.capturedEnd()) {
+                if (parts.code[i] == QLatin1Char('(')) ++depth;
+                if (parts.code[i] == QLatin1Char(')')) --depth;
+            }
+            if (parts.code[i] == QLatin1Char('\n')) continue;
+            out.literals[i] = QLatin1Char(' ');
+            out.code[i] = QLatin1Char(' ');
         }
     }
-    return literals;
+    return out;
+}
+
+// The text of an order's terms: from ORDER BY to the end of its literal, on through the literals
+// joined to it (adjacent, or added with + beside the order's own calls and variables), to the end
+// of the statement at most.
+QString clauseText(const WithoutOrderCalls& w, qsizetype from, qsizetype statementEnd) {
+    static const QRegularExpression connector(QStringLiteral(
+        "^\\s*\\)?\\s*(?:\\+\\s*[\\w.:>()-]*\\s*)*(?:(?:QStringLiteral|QLatin1String|u)\\s*\\(\\s*)?$"));
+    QString out;
+    qsizetype pos = from;
+    for (;;) {
+        const qsizetype close = w.code.indexOf(QLatin1Char('"'), pos);
+        if (close < 0 || close >= statementEnd) {
+            out += w.literals.mid(pos, statementEnd - pos);
+            break;
+        }
+        out += w.literals.mid(pos, close - pos) + QLatin1Char(' ');
+        const qsizetype open = w.code.indexOf(QLatin1Char('"'), close + 1);
+        if (open < 0 || open >= statementEnd) break;
+        if (!connector.match(w.code.mid(close + 1, open - close - 1)).hasMatch()) break;
+        pos = open + 1;
+    }
+    return out;
 }
 
 // The arguments of the first .arg() call from a position on (the code's own commas and
@@ -143,23 +175,23 @@ QStringList nameOrders(const QString& source) {
     static const QRegularExpression orderBy(QStringLiteral("\\bORDER\\s+BY\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
     const kelvora::test::SourceParts parts = kelvora::test::sourceParts(source);
-    const QString literals = withoutOrderArguments(parts);
+    const WithoutOrderCalls w = withoutOrderCalls(parts);
     QStringList out;
     QSet<int> lines;
-    auto it = orderBy.globalMatch(literals);
+    auto it = orderBy.globalMatch(w.literals);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         const qsizetype from = m.capturedEnd();
         qsizetype statementEnd = parts.code.indexOf(QLatin1Char(';'), from);
         if (statementEnd < 0) statementEnd = parts.code.size();
-        const qsizetype end = clauseEnd(literals, from, statementEnd);
+        const QString clause = clauseText(w, from, statementEnd);
         const int line = kelvora::test::lineAt(source, m.capturedStart());
         QStringList found;
-        for (const QString& term : termsOf(literals.mid(from, end - from))) {
+        for (const QString& term : termsOf(clause.left(clauseEnd(clause, 0, clause.size())))) {
             const QString name = nameTerm(term);
             if (!name.isEmpty()) found << name;
         }
-        if (foldedInPlace(parts, literals, from, statementEnd)) found << QStringLiteral("fold()");
+        if (foldedInPlace(parts, w.literals, from, statementEnd)) found << QStringLiteral("fold()");
         if (found.isEmpty() || lines.contains(line)) continue;
         lines.insert(line);
         out << QStringLiteral("%1: ORDER BY %2").arg(line).arg(found.join(QStringLiteral(", ")));
@@ -202,6 +234,14 @@ class TestNameOrders : public QObject {
                                                      "d.orderByText(QStringLiteral(\"K.UKNEV\")) +\n"
                                                      "  QStringLiteral(\", K.UKKOD\"));"
                                                   << 0;
+        QTest::newRow("name after the order's call") << "q(QStringLiteral(\"SELECT * FROM K ORDER BY \") + "
+                                                        "d.orderByText(QStringLiteral(\"G.nev\")) +\n"
+                                                        "  QStringLiteral(\", K.UKNEV\"));"
+                                                     << 1;
+        QTest::newRow("name before the arguments") << "q(QStringLiteral(\"SELECT %1 FROM P WHERE P.Tipus %2 "
+                                                      "'J' ORDER BY P.Datum, P.SzerzodoNeve\")\n"
+                                                      "      .arg(cols, QStringLiteral(\"=\")));"
+                                                   << 1;
         QTest::newRow("keys") << "q(QStringLiteral(\"SELECT * FROM Ugyfel ORDER BY UGKOD, ID DESC\"));" << 0;
         QTest::newRow("window order")
             << "q(\"SELECT ROW_NUMBER() OVER (ORDER BY id) FROM x ORDER BY id\");" << 0;
