@@ -199,11 +199,12 @@ void tervek(db::Connection& c) {
     const QStringList sqls{
         QStringLiteral(
             "SELECT UGKOD FROM Ugyfel WHERE soundex(UGNEV) = 'N242' AND (torolt IS NULL OR torolt = 0) AND "
-            "UGKOD <> 1 ORDER BY %1, UGNEV, UGISZAM, UGVAROS, UGUTCA")
-            .arg(d.fold(QStringLiteral("UGNEV"))),
+            "UGKOD <> 1 ORDER BY %1, UGISZAM, %2, %3")
+            .arg(d.orderByText(QStringLiteral("UGNEV")), d.orderByText(QStringLiteral("UGVAROS")),
+                 d.orderByText(QStringLiteral("UGUTCA"))),
         QStringLiteral(
             "SELECT UGKOD FROM Ugyfel WHERE %1 AND (torolt IS NULL OR torolt = 0) ORDER BY %2 LIMIT 200")
-            .arg(prefix, d.fold(QStringLiteral("UGNEV")))};
+            .arg(prefix, d.foldedOrder(QStringLiteral("UGNEV")))};
     for (const QString& sql : sqls) {
         const db::ResultSet rs = c.query(elo + sql);
         out() << "  plan: " << sql.left(60) << "...\n";

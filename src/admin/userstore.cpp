@@ -25,10 +25,12 @@ const QString kGroupsJob = QStringLiteral("rights-groups");
 }  // namespace
 
 QVector<UserRow> loadUsers(db::Connection& conn) {
-    const db::ResultSet rs = conn.query(QStringLiteral(
-        "SELECT F.UKKOD, U.UKNEV AS NEV, F.FNEVE, F.UkUserID, F.UkJogSzint, F.\"CsakSaját\", F.CTarifa, "
-        "F.EMailNev, F.EmailCim FROM felhaszn F JOIN Uzkot U ON U.UKKOD = F.UKKOD WHERE F.UkJogSzint > 0 "
-        "ORDER BY F.FNEVE, F.UKKOD"));
+    const db::ResultSet rs = conn.query(
+        QStringLiteral(
+            "SELECT F.UKKOD, U.UKNEV AS NEV, F.FNEVE, F.UkUserID, F.UkJogSzint, F.\"CsakSaját\", F.CTarifa, "
+            "F.EMailNev, F.EmailCim FROM felhaszn F JOIN Uzkot U ON U.UKKOD = F.UKKOD WHERE F.UkJogSzint > 0 "
+            "ORDER BY ") +
+        conn.dialect().orderByText(QStringLiteral("F.FNEVE")) + QStringLiteral(", F.UKKOD"));
     QVector<UserRow> out;
     out.reserve(rs.recordCount());
     for (int r = 0; r < rs.recordCount(); ++r)
@@ -41,8 +43,10 @@ QVector<UserRow> loadUsers(db::Connection& conn) {
 }
 
 QVector<GroupRow> loadGroups(db::Connection& conn) {
-    const db::ResultSet rs = conn.query(QStringLiteral(
-        "SELECT UkJogSzint, FNEVE FROM felhaszn WHERE UkJogSzint < 0 ORDER BY UkJogSzint DESC, FNEVE"));
+    const db::ResultSet rs = conn.query(
+        QStringLiteral(
+            "SELECT UkJogSzint, FNEVE FROM felhaszn WHERE UkJogSzint < 0 ORDER BY UkJogSzint DESC, ") +
+        conn.dialect().orderByText(QStringLiteral("FNEVE")));
     QVector<GroupRow> out;
     for (int r = 0; r < rs.recordCount(); ++r)
         out.append({whole(rs, r, QStringLiteral("UkJogSzint")), text(rs, r, QStringLiteral("FNEVE"))});
@@ -78,7 +82,8 @@ db::ResultSet agentsWithoutUser(db::Connection& conn, const QString& typed, bool
                                      "AND UKKOD NOT IN (SELECT UKKOD FROM felhaszn WHERE UKKOD IS NOT NULL) "
                                      "AND UKKOD NOT IN (SELECT FKODJA FROM felhaszn) ORDER BY %3, UKKOD")
                           .arg(conn.dialect().textPrefix(field),
-                               activeOnly ? QStringLiteral(" AND UKKILEP IS NULL") : QString(), field),
+                               activeOnly ? QStringLiteral(" AND UKKILEP IS NULL") : QString(),
+                               conn.dialect().orderByText(field)),
                       db::Dialect::prefixBounds(typed));
 }
 

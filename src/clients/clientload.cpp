@@ -106,7 +106,8 @@ void racsosUzletkotok(db::Connection& conn, int ugyfelKod, UgyfelUrlap& u) {
         QStringLiteral(
             "SELECT uknev, \"ÜkKódRégi\", Uzkot.ukkod, D_UgyfelUzkot.UzkotResz AS Resz FROM D_UgyfelUzkot "
             "INNER JOIN Uzkot ON D_UgyfelUzkot.UkKod = Uzkot.UkKod WHERE D_UgyfelUzkot.UgyfelID = ? "
-            "ORDER BY uknev, Uzkot.ukkod"),
+            "ORDER BY ") +
+            conn.dialect().orderByText(QStringLiteral("uknev")) + QStringLiteral(", Uzkot.ukkod"),
         {ugyfelKod});
     for (int i = 0; i < uk.recordCount(); ++i) {
         const QVariant resz = uk.at(i, 3);
@@ -234,8 +235,10 @@ std::optional<QString> iranyitoszamVaros(db::Connection& conn, const QString& ir
         n = 0;
     }
     if (n == std::floor(n) && std::fabs(n) < 2147483647.0) {
-        const db::ResultSet r = conn.query(
-            QStringLiteral("SELECT Varos FROM \"Irányítószámok\" WHERE IrSzam = ? ORDER BY Varos"), {int(n)});
+        const db::ResultSet r =
+            conn.query(QStringLiteral("SELECT Varos FROM \"Irányítószámok\" WHERE IrSzam = ? ORDER BY ") +
+                           conn.dialect().orderByText(QStringLiteral("Varos")),
+                       {int(n)});
         if (r.recordCount() > 0) return mezoSzoveg(r.at(0, 0));
     }
     if (iranyitoszam.startsWith(QLatin1Char('1'))) return QStringLiteral("Budapest");

@@ -1,6 +1,7 @@
 #include "clients/clientmerge.h"
 
 #include "common/procedures/auditlog.h"
+#include "common/procedures/searchrestriction.h"
 #include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -17,7 +18,7 @@ const QString kMezok = QStringLiteral("UGNEV, UGISZAM, UGVAROS, UGUTCA, UGSZDAT,
 const QString kElo = QStringLiteral("(torolt IS NULL OR torolt = 0)");
 
 QString nevSorrend(const db::Dialect& d) {
-    return d.fold(QStringLiteral("UGNEV")) + QStringLiteral(", UGNEV");
+    return d.orderByText(QStringLiteral("UGNEV"));
 }
 
 // The records that go with a client's contracts and must follow them to the kept client: the
@@ -53,16 +54,17 @@ QStringList jeloltListaMezok() {
 
 db::ResultSet elokNevKezdettel(db::Connection& conn, const QString& prefix, int limit) {
     const db::Dialect& d = conn.dialect();
-    // In the order of the folded name alone, so that the first rows come straight from its index.
+    // In the order of the folded name alone, so that the first rows come straight from its index;
+    // the rows kept are shown in Hungarian order.
     QString sql =
         QStringLiteral("SELECT %1 FROM Ugyfel WHERE %2 AND %3 ORDER BY %4")
-            .arg(kMezok, d.textPrefix(QStringLiteral("UGNEV")), kElo, d.fold(QStringLiteral("UGNEV")));
+            .arg(kMezok, d.textPrefix(QStringLiteral("UGNEV")), kElo, d.foldedOrder(QStringLiteral("UGNEV")));
     QVariantList p = db::Dialect::prefixBounds(prefix);
     if (limit > 0) {
         sql += QStringLiteral(" LIMIT ?");
         p << limit;
     }
-    return conn.query(sql, p);
+    return magyarRendezve(conn.query(sql, p), QStringLiteral("UGNEV"));
 }
 
 db::ResultSet jeloltek(db::Connection& conn, int kod, const QString& nev, GyujtesiSzabaly szabaly,
@@ -90,10 +92,12 @@ db::ResultSet jeloltek(db::Connection& conn, int kod, const QString& nev, Gyujte
             break;
     }
     p << kod;
-    return conn.query(QStringLiteral("SELECT '' AS jel, %1 FROM Ugyfel WHERE %2 AND %3 AND UGKOD <> ? "
-                                     "ORDER BY %4, UGISZAM, UGVAROS, UGUTCA")
-                          .arg(kMezok, feltetel, kElo, nevSorrend(d)),
-                      p);
+    return conn.query(
+        QStringLiteral("SELECT '' AS jel, %1 FROM Ugyfel WHERE %2 AND %3 AND UGKOD <> ? "
+                       "ORDER BY %4, UGISZAM, %5, %6")
+            .arg(kMezok, feltetel, kElo, nevSorrend(d), d.orderByText(QStringLiteral("UGVAROS")),
+                 d.orderByText(QStringLiteral("UGUTCA"))),
+        p);
 }
 
 QString osszevonasKerdes(const QString& leiras) {

@@ -40,6 +40,13 @@ class Dialect {
     static QVariantList prefixBounds(const QString& prefix);
     // DDL of an index on the folded form of a column, which both comparisons above use.
     QString foldIndex(const QString& indexName, const QString& table, const QString& column) const;
+    // The terms of an ORDER BY that lists a text expression in Hungarian order (textLess()), the
+    // same on both backends: nulls first (last when descending), equal keys by their characters.
+    // The expression is one the SELECT can order by (not an alias of its own result columns).
+    QString orderByText(const QString& expr, bool descending = false) const;
+    // The order of the folded index of an expression (fold()), for a search that stops at a limit
+    // straight from that index; not an order to show: the rows kept are sorted with textLess().
+    QString foldedOrder(const QString& expr) const { return fold(expr); }
 
     // The server's present date and time less a number of days, in the form stored dates and
     // times compare with (on SQLite the text Qt stores for a QDateTime, so an index serves).
@@ -59,5 +66,26 @@ class Dialect {
 
 // The folding both backends apply: Unicode lower case, accents kept.
 QString foldText(const QString& text);
+
+// Hungarian order of texts: letter case ignored, each accented vowel a letter of its own right
+// after its base vowel (a, á, b, …, o, ó, ö, ő, …, u, ú, ü, ű), no double letters (cs, sz… are
+// two letters); texts equal so are ordered by their characters' codes. Other characters keep the
+// order of their codes. The key is the folded text with each accented vowel written as its base
+// letter and one to three marks (kOrderMark), which sort after every character that follows a
+// letter in a name; keys compare by their characters' codes (hu_order() on both backends).
+QString orderKey(const QString& text);
+// a comes before b in that order (for sorting names shown to the user in memory).
+bool textLess(const QString& a, const QString& b);
+
+// The mark of the key: the last character below the surrogates, so that UTF-16 (in memory) and
+// UTF-8 (the databases) put it in the same place among every other character.
+inline constexpr char16_t kOrderMark = 0xD7FF;
+// The accented letters of the key (lower case): the key writes each as its base letter and marks.
+struct OrderLetter {
+    char16_t letter;
+    char16_t base;
+    int marks;
+};
+const QList<OrderLetter>& orderLetters();
 
 }  // namespace kelvora::db

@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/dialect.h"
 #include "db/textfunctions.h"
 #include "db/transaction.h"
 
@@ -58,6 +59,25 @@ void ensureBackendFunctions(Connection& conn) {
                                "AS $$ SELECT lower($1) $$"));
         }
     }
+    // The key of the Hungarian order (orderKey()), written from the same letters; a body that
+    // gives another key than the program's (an older rule) is replaced.
+    QString body = QStringLiteral("hu_fold($1)");
+    for (const OrderLetter& l : orderLetters())
+        body = QStringLiteral("replace(%1, '%2', '%3' || repeat(chr(%4), %5))")
+                   .arg(body, QString(QChar(l.letter)), QString(QChar(l.base)),
+                        QString::number(int(kOrderMark)), QString::number(l.marks));
+    const QString probe = QStringLiteral("ÁÉÍÓÖŐÚÜŰôõû");
+    const bool hasOrder =
+        conn.scalar(
+                QStringLiteral("SELECT COUNT(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                               "WHERE p.proname = 'hu_order' AND n.nspname = current_schema()"))
+                .toInt() > 0 &&
+        conn.scalar(QStringLiteral("SELECT hu_order(?)"), {probe}).toString() == orderKey(probe);
+    if (!hasOrder)
+        conn.execute(
+            QStringLiteral("CREATE OR REPLACE FUNCTION hu_order(text) RETURNS text LANGUAGE sql IMMUTABLE "
+                           "STRICT PARALLEL SAFE AS $$ SELECT %1 $$")
+                .arg(body));
     // SQL Server's SOUNDEX (H and W do not separate equal codes; fuzzystrmatch's differs there),
     // the same rule as the embedded backend's registered function.
     const bool hasSoundex =

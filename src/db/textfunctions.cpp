@@ -63,6 +63,14 @@ void huFoldFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
     setText(ctx, foldText(argText(argv[0])));
 }
 
+void huOrderFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    setText(ctx, orderKey(argText(argv[0])));
+}
+
 void soundexFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
@@ -126,6 +134,7 @@ void registerSqliteTextFunctions(const QVariant& nativeHandle) {
     if (!h) return;
     const int flags = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(h, "hu_fold", 1, flags, nullptr, huFoldFunc, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "hu_order", 1, flags, nullptr, huOrderFunc, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "soundex", 1, flags, nullptr, soundexFunc, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "difference", 2, flags, nullptr, differenceFunc, nullptr, nullptr, nullptr);
 }

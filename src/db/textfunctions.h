@@ -18,8 +18,9 @@ QString soundexCode(const QString& text);
 // SQL Server's DIFFERENCE: how many of the four SOUNDEX characters agree position by position (0..4).
 int soundexDifference(const QString& a, const QString& b);
 
-// Registers hu_fold(text), soundex(text) and difference(a, b) on an embedded connection
-// (the driver's native handle). PostgreSQL gets the same functions from the schema.
+// Registers hu_fold(text), hu_order(text) (the key of orderKey(), dialect.h), soundex(text) and difference(a,
+// b) on an embedded connection (the driver's native handle). PostgreSQL gets the same functions from the
+// schema.
 void registerSqliteTextFunctions(const QVariant& nativeHandle);
 
 }  // namespace kelvora::db

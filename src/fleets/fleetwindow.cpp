@@ -109,8 +109,9 @@ FrmFlotta::FrmFlotta(QWidget* parent) : QWidget(parent) {
     guardAction(
         QStringLiteral("Hiba történt a flották betöltésekor."),
         [&] {
-            db::ResultSet rs = munkamenet().fo().query(
-                QStringLiteral("SELECT BiztKod, BiztNeve FROM Biztosit ORDER BY BiztNeve"));
+            db::ResultSet rs =
+                munkamenet().fo().query(QStringLiteral("SELECT BiztKod, BiztNeve FROM Biztosit ORDER BY ") +
+                                        munkamenet().fo().dialect().orderByText(QStringLiteral("BiztNeve")));
             KomboToltesRekordbol(rs, biztosito_, QStringLiteral("BiztKod"), ElsoSorNincs,
                                  QStringLiteral("BiztNeve"));
             UgyfelFlottaiTolt();

@@ -45,7 +45,8 @@ FrmBiztValasztAjTovhoz::FrmBiztValasztAjTovhoz(QWidget* parent) : QWidget(parent
         u("Hiba történt a biztosítók betöltésekor."),
         [&] {
             const db::ResultSet rs = munkamenet().fo().query(
-                u("SELECT BiztNeve, BiztKod FROM Biztosit WHERE BiztKod <> 0 ORDER BY BiztNeve"));
+                u("SELECT BiztNeve, BiztKod FROM Biztosit WHERE BiztKod <> 0 ORDER BY ") +
+                munkamenet().fo().dialect().orderByText(u("BiztNeve")));
             b->clear();
             if (rs.recordCount() == 0) {
                 showMessage(noInsurerText());

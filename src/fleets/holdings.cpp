@@ -44,7 +44,8 @@ QVector<QVector<QVariant>> holdingsAgentRows(db::Connection& conn, const QString
     const QString column = beallitas1 == 1 ? QStringLiteral("UKNEV") : QStringLiteral("\"ÜkKódRégi\"");
     const db::ResultSet rs =
         conn.query(QStringLiteral("SELECT UKKOD, UKNEV AS UkNev, \"ÜkKódRégi\" FROM Uzkot WHERE ") +
-                       conn.dialect().textPrefix(column) + QStringLiteral(" ORDER BY ") + column,
+                       conn.dialect().textPrefix(column) + QStringLiteral(" ORDER BY ") +
+                       conn.dialect().orderByText(column),
                    db::Dialect::prefixBounds(typed));
     return uzletkotoSorok(rs, beallitas1);
 }

@@ -58,8 +58,9 @@ OrokRogz::OrokRogz(QWidget* parent) : QWidget(parent) {
                 c.query(u("SELECT \"Megnevezés\", \"FőModKod\" FROM \"Főmódozatok\" ORDER BY \"FőModKod\""));
             mezok_->as<TobboszlopKombo>(u("Főmódozat"))->setRows(modok.rows());
             mezok_->as<QLineEdit>(u("LeadásDátuma"))->setText(legacy::shortDateText(clock::today()));
-            const db::ResultSet biztositok = c.query(
-                u("SELECT BiztNeve, BiztKod, COALESCE(\"Főbiztosító\", '') FROM Biztosit ORDER BY BiztNeve"));
+            const db::ResultSet biztositok =
+                c.query(u("SELECT BiztNeve, BiztKod, COALESCE(\"Főbiztosító\", '') FROM Biztosit ORDER BY ") +
+                        c.dialect().orderByText(u("BiztNeve")));
             mezok_->as<TobboszlopKombo>(u("FőBizt"))->setRows(biztositok.rows());
         },
         caption());

@@ -77,8 +77,8 @@ OrokLista::OrokLista(QWidget* parent) : QWidget(parent) {
             db::Connection& c = munkamenet().fo();
             const std::optional<InstallationSetting> s4 = InstallationSettings(c).row(4);
             mezok_->control(u("chkExcelbe"))->setVisible(s4 && untypedEquals(s4->value, 1));
-            db::ResultSet fb =
-                c.query(u("SELECT ID, \"BiztosítóNeve\" FROM \"főbiztosító\" ORDER BY \"BiztosítóNeve\""));
+            db::ResultSet fb = c.query(u("SELECT ID, \"BiztosítóNeve\" FROM \"főbiztosító\" ORDER BY ") +
+                                       c.dialect().orderByText(u("\"BiztosítóNeve\"")));
             auto* bc = mezok_->as<QComboBox>(u("BiztositoCB"));
             KomboToltesRekordbol(fb, bc, u("ID"), ElsoSorNincs, u("BiztosítóNeve"));
             bc->setCurrentIndex(-1);

@@ -52,8 +52,10 @@ std::optional<QString> recordTransfer(db::Connection& conn, const TransferEntry&
 
 db::ResultSet clientTransfers(db::Connection& conn, const QVariant& client) {
     return conn.query(u("SELECT L.*, B.BiztNeve AS BiztNev FROM \"ÖrökítésekLista\" L JOIN Biztosit B ON "
-                        "L.\"Biztosító\" = B.BiztKod WHERE L.UgKod = ? ORDER BY B.BiztNeve, L.\"Biztosító\", "
-                        "L.\"Módozat\", L.\"LeadásDátum\""),
+                        "L.\"Biztosító\" = B.BiztKod WHERE L.UgKod = ? ORDER BY ") +
+                          conn.dialect().orderByText(u("B.BiztNeve")) +
+                          u(", L.\"Biztosító\", "
+                            "L.\"Módozat\", L.\"LeadásDátum\""),
                       {chosen(client) ? client : QVariant(-1)});
 }
 
@@ -206,7 +208,8 @@ QVector<QVector<QVariant>> listAgentRows(db::Connection& conn, const QString& ty
     QString sql = u(kAgentColumns) + u("WHERE ") + conn.dialect().textPrefix(column) +
                   (dealers ? u(" AND UKJUTTAB = 4") : u(" AND COALESCE(UKJUTTAB, 0) <> 4"));
     if (m.Beallitas4.toInt() == 1) sql += u(" AND UKKILEP IS NULL");
-    return agentRows(conn.query(sql + u(" ORDER BY ") + column, db::Dialect::prefixBounds(typed)));
+    return agentRows(conn.query(sql + u(" ORDER BY ") + conn.dialect().orderByText(column),
+                                db::Dialect::prefixBounds(typed)));
 }
 
 QVector<QVector<QVariant>> ownAgentRows(db::Connection& conn, const QVariant& agent) {

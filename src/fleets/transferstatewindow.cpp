@@ -72,7 +72,8 @@ OrokModosit::OrokModosit(QWidget* parent) : QWidget(parent) {
         u("Hiba történt az ablak betöltésekor."),
         [&] {
             db::ResultSet rs = munkamenet().fo().query(
-                u("SELECT \"RövidNév\", \"BiztosítóNeve\" FROM \"főbiztosító\" ORDER BY \"BiztosítóNeve\""));
+                u("SELECT \"RövidNév\", \"BiztosítóNeve\" FROM \"főbiztosító\" ORDER BY ") +
+                munkamenet().fo().dialect().orderByText(u("\"BiztosítóNeve\"")));
             auto* c = mezok_->as<QComboBox>(u("FőBizt"));
             for (int r = 0; r < rs.recordCount(); ++r) c->addItem(rs.at(r, 1).toString(), rs.at(r, 0));
             c->setCurrentIndex(-1);

@@ -42,7 +42,9 @@ db::ResultSet interLista(db::Connection& c, QVariantList& a) {
         "LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO");
     if (legacy::toInt32(a.value(0).isNull() ? QVariant(0) : a.value(0)) == 0)
         return c.query(QStringLiteral("SELECT ") + QString::fromLatin1(kItemColumns) + from +
-                       QStringLiteral(" WHERE I.ElintezesStatusz = 0 ORDER BY ugnev, I.KtvSzam, I.id"));
+                       QStringLiteral(" WHERE I.ElintezesStatusz = 0 ORDER BY ") +
+                       c.dialect().orderByText(QStringLiteral("COALESCE(I.SzerzNeve, U.UGNEV)")) +
+                       QStringLiteral(", I.KtvSzam, I.id"));
     return c.query(
         QStringLiteral("SELECT ") + QString::fromLatin1(kItemColumns) +
             QStringLiteral(" FROM d_intervencio I JOIN Szerzek S ON S.KTVSZAM = REPLACE(I.KtvSzam, "
@@ -184,10 +186,11 @@ db::ResultSet arrearsList(db::Connection& conn, const ArrearsFilter& filter) {
 
 db::ResultSet insurersWithArrearsProfiles(db::Connection& conn) {
     return conn.query(
-        QStringLiteral("SELECT F.\"BiztosítóNeve\" AS \"BiztosítóNeve\", F.\"RövidNév\" AS \"RövidNév\" FROM "
-                       "\"főbiztosító\" F "
-                       "WHERE F.\"RövidNév\" IN (SELECT P.FoBiztKod_rsz FROM D_intervencio_param P) ORDER BY "
-                       "F.\"BiztosítóNeve\""));
+        QStringLiteral(
+            "SELECT F.\"BiztosítóNeve\" AS \"BiztosítóNeve\", F.\"RövidNév\" AS \"RövidNév\" FROM "
+            "\"főbiztosító\" F "
+            "WHERE F.\"RövidNév\" IN (SELECT P.FoBiztKod_rsz FROM D_intervencio_param P) ORDER BY ") +
+        conn.dialect().orderByText(QStringLiteral("F.\"BiztosítóNeve\"")));
 }
 
 std::optional<QStringList> readArrearsProfile(db::Connection& conn, const QString& insurerCode) {
@@ -254,7 +257,7 @@ db::ResultSet agentSearch(db::Connection& conn, const QString& text, bool byName
         params << db::Dialect::prefixBounds(text);
     }
     if (activeOnly) sql += QStringLiteral(" AND UKKILEP IS NULL");
-    return conn.query(sql + QStringLiteral(" ORDER BY ") + col, params);
+    return conn.query(sql + QStringLiteral(" ORDER BY ") + conn.dialect().orderByText(col), params);
 }
 
 std::optional<QString> deadlineProblem(const QDate& deadline, const QDate& today) {

@@ -13,16 +13,21 @@ QString InForceProfile::value(const QString& column) const {
 }
 
 db::ResultSet insurersWithProfiles(db::Connection& conn) {
-    return conn.query(QStringLiteral(
-        "SELECT F.ID AS id, F.\"BiztosítóNeve\" AS \"biztosítóneve\" FROM \"főbiztosító\" F WHERE "
-        "COALESCE(F.tipus, 0) = 0 AND COALESCE(F.\"RövidNév\", '') <> 'PRAE' AND F.ID IN (SELECT P.fobiztkod "
-        "FROM allomany_param P) ORDER BY F.\"BiztosítóNeve\""));
+    return conn.query(
+        QStringLiteral(
+            "SELECT F.ID AS id, F.\"BiztosítóNeve\" AS \"biztosítóneve\" FROM \"főbiztosító\" F WHERE "
+            "COALESCE(F.tipus, 0) = 0 AND COALESCE(F.\"RövidNév\", '') <> 'PRAE' AND F.ID IN (SELECT "
+            "P.fobiztkod "
+            "FROM allomany_param P) ORDER BY ") +
+        conn.dialect().orderByText(QStringLiteral("F.\"BiztosítóNeve\"")));
 }
 
 db::ResultSet profileCandidates(db::Connection& conn) {
-    return conn.query(QStringLiteral(
-        "SELECT F.ID AS id, F.\"BiztosítóNeve\" AS \"biztosítóneve\" FROM \"főbiztosító\" F WHERE "
-        "COALESCE(F.tipus, 0) = 0 AND COALESCE(F.\"RövidNév\", '') <> 'PRAE' ORDER BY F.\"BiztosítóNeve\""));
+    return conn.query(
+        QStringLiteral(
+            "SELECT F.ID AS id, F.\"BiztosítóNeve\" AS \"biztosítóneve\" FROM \"főbiztosító\" F WHERE "
+            "COALESCE(F.tipus, 0) = 0 AND COALESCE(F.\"RövidNév\", '') <> 'PRAE' ORDER BY ") +
+        conn.dialect().orderByText(QStringLiteral("F.\"BiztosítóNeve\"")));
 }
 
 QStringList newProfileBoxes() {

@@ -15,7 +15,8 @@ db::ResultSet insurerRowCounts(db::Connection& conn) {
     return conn.query(
         QStringLiteral("SELECT F.\"BiztosítóNeve\" AS fobiztkod, COUNT(*) AS menny FROM allomany A JOIN "
                        "\"főbiztosító\" F ON F.ID = "
-                       "A.fobiztkod GROUP BY F.\"BiztosítóNeve\" ORDER BY F.\"BiztosítóNeve\""));
+                       "A.fobiztkod GROUP BY F.\"BiztosítóNeve\" ORDER BY ") +
+        conn.dialect().orderByText(QStringLiteral("F.\"BiztosítóNeve\"")));
 }
 
 db::ResultSet insurerRows(db::Connection& conn, const QString& insurerName) {

@@ -224,7 +224,9 @@ db::ResultSet compareField(db::Connection& conn, int field, int insurer) {
                          QStringLiteral(
                              " AND COALESCE(A.ajanlatszam, '') <> '' AND COALESCE(S.AJSZAM, '') <> '' AND "
                              "F.ID = A.fobiztkod"));
-            db::ResultSet rs = s.run(conn, QStringLiteral(" ORDER BY biztneve, 1, 4"));
+            db::ResultSet rs = s.run(conn, QStringLiteral(" ORDER BY ") +
+                                               conn.dialect().orderByText(QStringLiteral("B.BiztNeve")) +
+                                               QStringLiteral(", 1, 4"));
             // the insurer's name orders the rows; the list shows the five columns
             QVector<QVector<QVariant>> rows;
             for (const auto& r : rs.rows()) rows << r.mid(0, 5);
@@ -290,9 +292,10 @@ QString differenceText(const QVariant& value) {
 }
 
 db::ResultSet insurersWithInForceRows(db::Connection& conn) {
-    return conn.query(QStringLiteral(
-        "SELECT F.ID AS id, F.\"BiztosítóNeve\" AS \"biztosítóneve\" FROM \"főbiztosító\" F WHERE F.ID IN "
-        "(SELECT DISTINCT fobiztkod FROM allomany) ORDER BY F.\"BiztosítóNeve\""));
+    return conn.query(QStringLiteral("SELECT F.ID AS id, F.\"BiztosítóNeve\" AS \"biztosítóneve\" FROM "
+                                     "\"főbiztosító\" F WHERE F.ID IN "
+                                     "(SELECT DISTINCT fobiztkod FROM allomany) ORDER BY ") +
+                      conn.dialect().orderByText(QStringLiteral("F.\"BiztosítóNeve\"")));
 }
 
 namespace {

@@ -15,7 +15,8 @@ const QString kArticleJob = QStringLiteral("article-master");
 db::ResultSet articleList(db::Connection& conn) {
     return conn.query(
         QStringLiteral("SELECT AZON, MEGN, CIKKCSOP, me AS ME, AFA, AR, SZJ, tipus AS TIPUS FROM d_cikk "
-                       "ORDER BY MEGN, AZON"));
+                       "ORDER BY ") +
+        conn.dialect().orderByText(QStringLiteral("MEGN")) + QStringLiteral(", AZON"));
 }
 
 db::ResultSet articleRow(db::Connection& conn, int azon) {

@@ -54,7 +54,8 @@ void vatSummary(db::Connection& conn, const ReportParameters& r, ReportCase& w) 
         QStringLiteral("SELECT szotar.NEV AS nev, SUM(SZLASOR.ALAPNERT) AS onert, SUM(SZLASOR.ALAPAERT) "
                        "AS oafa FROM SZLASOR JOIN szotar ON szotar.AZON = SZLASOR.AFA JOIN SZLA ON "
                        "SZLA.AZON = SZLASOR.SZLA") +
-            f.where() + QStringLiteral(" GROUP BY szotar.NEV ORDER BY szotar.NEV"),
+            f.where() + QStringLiteral(" GROUP BY szotar.NEV ORDER BY ") +
+            conn.dialect().orderByText(QStringLiteral("szotar.NEV")),
         f.values());
     w.mainAssigned = true;
     w.parameters.insert(1, QString());

@@ -42,7 +42,8 @@ RecurringRunResult runRecurringInvoices(db::Connection& conn, const QDate& today
     const db::ResultSet templates =
         conn.query(QStringLiteral("SELECT A.AZON, A.pnev, A.PARTNER, B.BiztNeve, B.LevCim, B.ADOSZAM FROM "
                                   "szla_alap A LEFT JOIN Biztosit B ON "
-                                  "B.BiztKod = A.PARTNER WHERE A.aktiv = 1 ORDER BY A.pnev, A.AZON"));
+                                  "B.BiztKod = A.PARTNER WHERE A.aktiv = 1 ORDER BY ") +
+                   conn.dialect().orderByText(QStringLiteral("A.pnev")) + QStringLiteral(", A.AZON"));
     const QVariant kezdo = conn.scalar(QStringLiteral("SELECT KEZDO FROM CEG"));
     for (int t = 0; t < templates.recordCount(); ++t) {
         if (templates.at(t, 3).isNull()) {

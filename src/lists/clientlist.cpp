@@ -62,8 +62,9 @@ QVariantList clientListParameters(const ClientFilter& f) {
 }
 
 QVector<QVariantList> mainInsurerChoices(db::Connection& conn) {
-    const db::ResultSet rs = conn.query(QStringLiteral(
-        "SELECT \"BiztosítóNeve\", \"RövidNév\" FROM \"főbiztosító\" ORDER BY \"BiztosítóNeve\""));
+    const db::ResultSet rs =
+        conn.query(QStringLiteral("SELECT \"BiztosítóNeve\", \"RövidNév\" FROM \"főbiztosító\" ORDER BY ") +
+                   conn.dialect().orderByText(QStringLiteral("\"BiztosítóNeve\"")));
     QVector<QVariantList> rows;
     for (const auto& r : rs.rows()) rows << QVariantList{r.value(0), r.value(1), QVariant()};
     return rows;

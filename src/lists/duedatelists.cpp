@@ -11,9 +11,10 @@
 namespace kelvora::lists {
 
 QVector<ActiveAgent> activeAgents(db::Connection& conn) {
-    const db::ResultSet rs = conn.query(
-        QStringLiteral("SELECT UKKOD, UKNEV, \"ÜkKódRégi\", UKTITULUS FROM Uzkot "
-                       "WHERE UKKILEP IS NULL AND UKNEV IS NOT NULL AND UKNEV <> '' ORDER BY UKNEV, UKKOD"));
+    const db::ResultSet rs =
+        conn.query(QStringLiteral("SELECT UKKOD, UKNEV, \"ÜkKódRégi\", UKTITULUS FROM Uzkot "
+                                  "WHERE UKKILEP IS NULL AND UKNEV IS NOT NULL AND UKNEV <> '' ORDER BY ") +
+                   conn.dialect().orderByText(QStringLiteral("UKNEV")) + QStringLiteral(", UKKOD"));
     QVector<ActiveAgent> agents;
     agents.reserve(rs.recordCount());
     for (const auto& r : rs.rows())

@@ -1,6 +1,5 @@
 #include "lists/forwardinglist.h"
 
-#include "common/procedures/searchrestriction.h"
 #include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "reports/printconfirmation.h"
@@ -23,8 +22,8 @@ QDate dateOfValue(const QVariant& v) {
 }  // namespace
 
 db::ResultSet forwardingInsurers(db::Connection& conn) {
-    return conn.query(
-        QStringLiteral("SELECT BiztNeve, BiztKod FROM Biztosit WHERE BiztKod <> 0 ORDER BY BiztNeve"));
+    return conn.query(QStringLiteral("SELECT BiztNeve, BiztKod FROM Biztosit WHERE BiztKod <> 0 ORDER BY ") +
+                      conn.dialect().orderByText(QStringLiteral("BiztNeve")));
 }
 
 QStringList handOverDates(db::Connection& conn, const QVariant& insurer) {
@@ -66,7 +65,12 @@ db::ResultSet forwardingContracts(db::Connection& conn, const QVariant& insurer,
         "S.BEFDIJ AS Befdij, S.LeadasDatuma AS LeadasDatuma "
         "FROM szerzek S JOIN Ugyfel U ON U.UGKOD = S.SZERZODO JOIN Biztosit B ON B.BiztKod = S.biztosit "
         "JOIN Modozat M ON M.ModKod = S.modozat WHERE ");
-    const QString order = QStringLiteral(" ORDER BY B.BiztNeve, M.MODNEVE, U.UGNEV, S.\"Szerződéssorszám\"");
+    // insurer, mode and policyholder in Hungarian order
+    const db::Dialect& d = conn.dialect();
+    const QString order =
+        QStringLiteral(" ORDER BY %1, %2, %3, S.\"Szerződéssorszám\"")
+            .arg(d.orderByText(QStringLiteral("B.BiztNeve")), d.orderByText(QStringLiteral("M.MODNEVE")),
+                 d.orderByText(QStringLiteral("U.UGNEV")));
     db::ResultSet rs;
     if (date.isEmpty()) {
         const QVariant waiting = reports::waitingProposalState(conn);
@@ -84,12 +88,7 @@ db::ResultSet forwardingContracts(db::Connection& conn, const QVariant& insurer,
             select + QStringLiteral("S.biztosit = ? AND S.LeadasDatuma >= ? AND S.LeadasDatuma < ?") + order,
             {insurer, *day, day->addDays(1)});
     }
-    // insurer, mode and policyholder in Hungarian alphabetical order (stable sorts, last key first)
-    QVector<QVector<QVariant>> rows = rs.rows();
-    for (const QString& key :
-         {QStringLiteral("UgNev"), QStringLiteral("ModNeve"), QStringLiteral("BiztNeve")})
-        magyarSorrend(rows, 0, int(rows.size()), rs.fieldIndex(key));
-    return db::ResultSet(rs.fields(), rows);
+    return rs;
 }
 
 QString forwardingFilter(const QVector<QPair<QString, bool>>& numberAndTick) {

@@ -78,8 +78,8 @@ db::ResultSet countsByMainInsurer(db::Connection& conn, const QString& condition
                                      "JOIN Biztosit B ON B.BiztKod = G.biztosit "
                                      "JOIN \"főbiztosító\" F ON F.\"RövidNév\" = B.\"Főbiztosító\" "
                                      "LEFT JOIN Modozat M ON M.ModKod = G.modozat "
-                                     "GROUP BY F.\"BiztosítóNeve\" ORDER BY F.\"BiztosítóNeve\"")
-                          .arg(condition),
+                                     "GROUP BY F.\"BiztosítóNeve\" ORDER BY %2")
+                          .arg(condition, conn.dialect().orderByText(QStringLiteral("F.\"BiztosítóNeve\""))),
                       values);
 }
 
@@ -133,8 +133,9 @@ db::ResultSet agentList(db::Connection& conn, QVariantList& a) {
                        "FROM Uzkot K LEFT JOIN szerzek S ON S.UZKOTO1 = K.UKKOD AND S.KEZDET >= ? "
                        "AND S.KEZDET <= ? %1 "
                        "GROUP BY K.UKKOD, K.UKNEV, K.\"ÜkKódRégi\", K.UKTITULUS, K.UKKILEP "
-                       "ORDER BY K.UKNEV, K.UKKOD")
-            .arg(activeOnly ? QStringLiteral("WHERE K.UKKILEP IS NULL") : QString()),
+                       "ORDER BY %2, K.UKKOD")
+            .arg(activeOnly ? QStringLiteral("WHERE K.UKKILEP IS NULL") : QString(),
+                 conn.dialect().orderByText(QStringLiteral("K.UKNEV"))),
         {from, to});
 }
 
@@ -199,11 +200,12 @@ db::ResultSet filteredClients(db::Connection& conn, QVariantList& a) {
         add(QStringLiteral("EXISTS (SELECT 1 FROM szerzek S JOIN Biztosit B ON B.BiztKod = S.biztosit "
                            "WHERE S.SZERZODO = U.UGKOD AND B.\"Főbiztosító\" = ? AND S.storno IS NULL)"),
             {a.value(13).toString()});
-    return conn.query(QStringLiteral("SELECT U.UGKOD, U.UGNEV, U.UGISZAM, U.UGVAROS, U.UGUTCA, U.UGOSZT, "
-                                     "U.UGMBSZK, U.\"MegbízásiMegszűnt\", U.UGMEGID FROM Ugyfel U WHERE %1 "
-                                     "ORDER BY U.UGNEV, U.UGKOD")
-                          .arg(where.join(QStringLiteral(" AND "))),
-                      values);
+    return conn.query(
+        QStringLiteral("SELECT U.UGKOD, U.UGNEV, U.UGISZAM, U.UGVAROS, U.UGUTCA, U.UGOSZT, "
+                       "U.UGMBSZK, U.\"MegbízásiMegszűnt\", U.UGMEGID FROM Ugyfel U WHERE %1 "
+                       "ORDER BY %2, U.UGKOD")
+            .arg(where.join(QStringLiteral(" AND ")), conn.dialect().orderByText(QStringLiteral("U.UGNEV"))),
+        values);
 }
 
 }  // namespace

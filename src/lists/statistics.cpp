@@ -117,9 +117,11 @@ QStringList statisticsGroups(db::Connection& conn, const QVariant& ownAgent) {
     const db::ResultSet rs =
         own ? conn.query(
                   QStringLiteral("SELECT G.nev FROM d_csoport G JOIN Uzkot K ON K.ukhiercim = G.id WHERE "
-                                 "K.UKKOD = ? ORDER BY G.nev"),
+                                 "K.UKKOD = ? ORDER BY ") +
+                      conn.dialect().orderByText(QStringLiteral("G.nev")),
                   {ownAgent})
-            : conn.query(QStringLiteral("SELECT nev FROM d_csoport ORDER BY nev"));
+            : conn.query(QStringLiteral("SELECT nev FROM d_csoport ORDER BY ") +
+                         conn.dialect().orderByText(QStringLiteral("nev")));
     QStringList out;
     for (const auto& r : rs.rows()) out << r.value(0).toString();
     return out;
@@ -164,9 +166,11 @@ db::ResultSet statisticsRows(db::Connection& conn, StatisticsLevel level, const 
             "uknev%4, idoszak) N LEFT JOIN (SELECT ukkod, idoszak, \"BiztosítóNeve\", SUM(-evesdij) AS dij, "
             "SUM(-darab) AS db FROM %5 WHERE idoszak >= ? AND idoszak <= ? GROUP BY ukkod, idoszak, "
             "\"BiztosítóNeve\") T ON T.ukkod = N.ukkod AND T.idoszak = N.idoszak AND T.\"BiztosítóNeve\" = "
-            "N.\"BiztosítóNeve\" ORDER BY N.uknev%6, N.idoszak, N.\"BiztosítóNeve\"")
+            "N.\"BiztosítóNeve\" ORDER BY %7%6, N.idoszak, %8")
             .arg(entry, QString::fromLatin1(v.first), where, entryGroup, QString::fromLatin1(v.second),
-                 agent ? QStringLiteral(", N.ukbelep") : QString());
+                 agent ? QStringLiteral(", N.ukbelep") : QString(),
+                 conn.dialect().orderByText(QStringLiteral("N.uknev")),
+                 conn.dialect().orderByText(QStringLiteral("N.\"BiztosítóNeve\"")));
     QVariantList values{from, to};
     values << choiceValues << from << to;
     return conn.query(sql, values);

@@ -104,7 +104,8 @@ db::ResultSet commissionByMainInsurer(db::Connection& conn, const QString& year)
                                   "JOIN Modozat M ON M.ModKod = J.MODKOD "
                                   "JOIN Biztosit B ON B.BiztKod = J.BIZTOSITO "
                                   "JOIN \"főbiztosító\" F ON F.\"RövidNév\" = B.\"Főbiztosító\" "
-                                  "GROUP BY F.\"BiztosítóNeve\" ORDER BY F.\"BiztosítóNeve\""),
+                                  "GROUP BY F.\"BiztosítóNeve\" ORDER BY ") +
+                       conn.dialect().orderByText(QStringLiteral("F.\"BiztosítóNeve\"")),
                    {year + QStringLiteral(".%")});
     QVector<QVector<QVariant>> rows;
     rows.reserve(sums.recordCount());

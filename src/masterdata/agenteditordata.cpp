@@ -1,5 +1,6 @@
 #include "masterdata/agenteditordata.h"
 
+#include "common/procedures/searchrestriction.h"
 #include "common/rules/installationsettings.h"
 #include "db/connection.h"
 
@@ -7,7 +8,8 @@ namespace kelvora::masterdata {
 
 db::ResultSet aktivCsoportok(db::Connection& conn) {
     return conn.query(
-        QStringLiteral("select id, nev, tipus, aktiv from d_csoport where aktiv = 1 order by nev"));
+        QStringLiteral("SELECT id, nev, tipus, aktiv FROM d_csoport WHERE aktiv = 1 ORDER BY ") +
+        conn.dialect().orderByText(QStringLiteral("nev")));
 }
 
 db::ResultSet osszesCsoport(db::Connection& conn) {
@@ -42,13 +44,15 @@ QString jutalekOpcioMaszk(db::Connection& conn) {
     return InstallationSettings(conn).note2(19);
 }
 
+// The online-sales database has no Hungarian order of its own: its rows are sorted here.
 db::ResultSet partnerLista(db::Connection& online, PartnerForras forras, const QString& kulcs) {
     if (forras == PartnerForras::Mker)
-        return online.query(
-            QStringLiteral("SELECT * FROM l_felh_partner_mker WHERE alkusznev = ? ORDER BY hivnev"), {kulcs});
-    return online.query(
-        QStringLiteral("SELECT * FROM l_felh_partner_gazda WHERE alkusznev = ? ORDER BY Uzletkotonev"),
-        {kulcs});
+        return magyarRendezve(
+            online.query(QStringLiteral("SELECT * FROM l_felh_partner_mker WHERE alkusznev = ?"), {kulcs}),
+            QStringLiteral("hivnev"));
+    return magyarRendezve(
+        online.query(QStringLiteral("SELECT * FROM l_felh_partner_gazda WHERE alkusznev = ?"), {kulcs}),
+        QStringLiteral("Uzletkotonev"));
 }
 
 db::ResultSet partnerSor(db::Connection& online, PartnerForras forras, int id) {

@@ -18,7 +18,8 @@ int& KivalasztottUkKod() {
 }
 
 db::ResultSet foBiztositokNevSzerint(db::Connection& conn) {
-    return conn.query(QStringLiteral("SELECT * FROM \"főbiztosító\" ORDER BY \"BiztosítóNeve\""));
+    return conn.query(QStringLiteral("SELECT * FROM \"főbiztosító\" ORDER BY ") +
+                      conn.dialect().orderByText(QStringLiteral("\"BiztosítóNeve\"")));
 }
 
 db::ResultSet biztJutSzazalekLekerdez(db::Connection& conn, int ukkod) {
@@ -30,8 +31,8 @@ db::ResultSet biztJutSzazalekLekerdez(db::Connection& conn, int ukkod) {
             "WHERE D_UzKotJutSzBizt.UkKod = ? AND (D_UzKotJutSzBizt.ErvIg IS NULL OR "
             "D_UzKotJutSzBizt.ErvTol <> D_UzKotJutSzBizt.ErvIg) "
             "ORDER BY CASE WHEN D_UzKotJutSzBizt.ErvTol <= %1 AND (D_UzKotJutSzBizt.ErvIg IS NULL OR "
-            "D_UzKotJutSzBizt.ErvIg >= %1) THEN 0 ELSE 1 END, F.\"BiztosítóNeve\", D_UzKotJutSzBizt.ErvTol")
-            .arg(ma);
+            "D_UzKotJutSzBizt.ErvIg >= %1) THEN 0 ELSE 1 END, %2, D_UzKotJutSzBizt.ErvTol")
+            .arg(ma, conn.dialect().orderByText(QStringLiteral("F.\"BiztosítóNeve\"")));
     return conn.query(sql, {ukkod});
 }
 

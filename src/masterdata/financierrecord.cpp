@@ -8,7 +8,7 @@ namespace kelvora::masterdata {
 
 db::ResultSet finanszirozoLista(db::Connection& conn) {
     return conn.query(QStringLiteral("SELECT * FROM Finanszirozok ORDER BY %1, ID")
-                          .arg(conn.dialect().fold(QStringLiteral("FinNeve"))));
+                          .arg(conn.dialect().orderByText(QStringLiteral("FinNeve"))));
 }
 
 void finanszirozoMent(db::Connection& conn, qint32 id, const QString& nev, const QString& cim) {

@@ -49,12 +49,12 @@ db::ResultSet biztositoLista(db::Connection& conn) {
                        "\"főbiztosító\".tipus FROM Biztosit LEFT JOIN \"főbiztosító\" "
                        "ON Biztosit.\"Főbiztosító\" = \"főbiztosító\".\"RövidNév\" ORDER BY %1, "
                        "Biztosit.BiztKod")
-            .arg(conn.dialect().fold(QStringLiteral("Biztosit.BiztNeve"))));
+            .arg(conn.dialect().orderByText(QStringLiteral("Biztosit.BiztNeve"))));
 }
 
 db::ResultSet fobiztositoLista(db::Connection& conn) {
     return conn.query(QStringLiteral("SELECT * FROM \"főbiztosító\" ORDER BY %1, \"RövidNév\"")
-                          .arg(conn.dialect().fold(QStringLiteral("\"BiztosítóNeve\""))));
+                          .arg(conn.dialect().orderByText(QStringLiteral("\"BiztosítóNeve\""))));
 }
 
 db::ResultSet bankszamlaLista(db::Connection& conn) {

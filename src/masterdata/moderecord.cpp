@@ -144,12 +144,12 @@ db::ResultSet modozatBiztositok(db::Connection& conn) {
                        "ON Biztosit.\"Főbiztosító\" = \"főbiztosító\".\"RövidNév\" "
                        "WHERE Biztosit.BiztKod <> 0 AND COALESCE(Biztosit.\"Főbiztosító\", '') <> '-1' "
                        "ORDER BY %1, Biztosit.BiztKod")
-            .arg(conn.dialect().fold(QStringLiteral("Biztosit.BiztNeve"))));
+            .arg(conn.dialect().orderByText(QStringLiteral("Biztosit.BiztNeve"))));
 }
 
 db::ResultSet biztositoModozatai(db::Connection& conn, qint32 biztKod) {
     return conn.query(QStringLiteral("SELECT * FROM Modozat WHERE MODBIZT = ? ORDER BY %1, ModKod")
-                          .arg(conn.dialect().fold(QStringLiteral("MODNEVE"))),
+                          .arg(conn.dialect().orderByText(QStringLiteral("MODNEVE"))),
                       {biztKod});
 }
 
@@ -165,7 +165,7 @@ db::ResultSet nyomtatvanyTipusok(db::Connection& conn, qint32 biztKod) {
         QStringLiteral("SELECT \"Nyomtatványtipusok\".* FROM \"Nyomtatványtipusok\" INNER JOIN Biztosit "
                        "ON Biztosit.\"Főbiztosító\" = \"Nyomtatványtipusok\".AjBiztosit "
                        "WHERE Biztosit.BiztKod = ? ORDER BY %1")
-            .arg(conn.dialect().fold(QStringLiteral("\"Nyomtatványtipusok\".AjNeve"))),
+            .arg(conn.dialect().orderByText(QStringLiteral("\"Nyomtatványtipusok\".AjNeve"))),
         {biztKod});
 }
 

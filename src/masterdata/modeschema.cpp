@@ -119,8 +119,8 @@ void registerModeProcedures() {
                 "Modozat.MODJKP2 FROM Modozat LEFT JOIN Biztosit ON Biztosit.BiztKod = Modozat.MODBIZT "
                 "LEFT JOIN \"Főmódozatok\" ON \"Főmódozatok\".\"FőModKod\" = Modozat.MODTIP "
                 "ORDER BY %1, %2, Modozat.ModKod")
-                .arg(conn.dialect().fold(QStringLiteral("Biztosit.BiztNeve")),
-                     conn.dialect().fold(QStringLiteral("Modozat.MODNEVE"))));
+                .arg(conn.dialect().orderByText(QStringLiteral("Biztosit.BiztNeve")),
+                     conn.dialect().orderByText(QStringLiteral("Modozat.MODNEVE"))));
     });
 }
 

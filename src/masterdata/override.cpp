@@ -29,8 +29,8 @@ db::ResultSet feluljutalekLekerdez(db::Connection& conn, int ukKodKap) {
             "WHERE D_FelulJutSzazalekok.UkKodKap = ? AND (D_FelulJutSzazalekok.ErvIg IS NULL OR "
             "D_FelulJutSzazalekok.ErvTol <> D_FelulJutSzazalekok.ErvIg) "
             "ORDER BY CASE WHEN D_FelulJutSzazalekok.ErvTol <= %1 AND (D_FelulJutSzazalekok.ErvIg IS NULL OR "
-            "D_FelulJutSzazalekok.ErvIg >= %1) THEN 0 ELSE 1 END, uzkot.UKNEV, D_FelulJutSzazalekok.ErvTol")
-            .arg(conn.dialect().today());
+            "D_FelulJutSzazalekok.ErvIg >= %1) THEN 0 ELSE 1 END, %2, D_FelulJutSzazalekok.ErvTol")
+            .arg(conn.dialect().today(), conn.dialect().orderByText(QStringLiteral("uzkot.UKNEV")));
     return conn.query(sql, {ukKodKap});
 }
 

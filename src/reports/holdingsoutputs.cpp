@@ -99,7 +99,7 @@ db::ResultSet holdingsAgents(db::Connection& conn) {
               {above, above});
     return conn.query(
         QStringLiteral("SELECT UKKOD, UKNEV, \"ÜkKódRégi\" AS ukkodregi, UKTITULUS FROM Uzkot") + f.where() +
-            QStringLiteral(" ORDER BY UKNEV"),
+            QStringLiteral(" ORDER BY ") + conn.dialect().orderByText(QStringLiteral("UKNEV")),
         f.values());
 }
 

@@ -7,8 +7,8 @@
 namespace kelvora::reports {
 
 db::ResultSet mainInsurers(db::Connection& conn) {
-    return conn.query(
-        QStringLiteral("SELECT \"BiztosítóNeve\", ID FROM \"főbiztosító\" ORDER BY \"BiztosítóNeve\""));
+    return conn.query(QStringLiteral("SELECT \"BiztosítóNeve\", ID FROM \"főbiztosító\" ORDER BY ") +
+                      conn.dialect().orderByText(QStringLiteral("\"BiztosítóNeve\"")));
 }
 
 db::ResultSet mainModes(db::Connection& conn) {

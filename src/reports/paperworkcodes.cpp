@@ -158,7 +158,10 @@ void listedProposals(db::Connection& conn, const ReportParameters&, ReportCase& 
                        "szerzid, S.AJSZAM AS ajszam, S.KTVSZAM AS ktvszam, S.KEZDET AS kezdet FROM Szerzek S "
                        "LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO LEFT JOIN Biztosit B ON B.BiztKod = "
                        "S.BIZTOSIT LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT") +
-            filter.where() + QStringLiteral(" ORDER BY B.BiztNeve, M.MODNEVE, U.UGNEV"),
+            filter.where() + QStringLiteral(" ORDER BY ") +
+            conn.dialect().orderByText(QStringLiteral("B.BiztNeve")) + QStringLiteral(", ") +
+            conn.dialect().orderByText(QStringLiteral("M.MODNEVE")) + QStringLiteral(", ") +
+            conn.dialect().orderByText(QStringLiteral("U.UGNEV")),
         filter.values());
     w.mainAssigned = true;
     munkamenet().MegosztottRekordhalmaz = w.main;

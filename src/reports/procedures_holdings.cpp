@@ -17,7 +17,12 @@ const QString kContracts = QStringLiteral(
     "S.UZKOTO1 AS uzkoto1, S.UZKOTO2 AS uzkoto2, S.UZKOTO3 AS uzkoto3 FROM Szerzek S "
     "LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO LEFT JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT "
     "LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT LEFT JOIN Uzkot K ON K.UKKOD = S.UZKOTO1");
-const QString kContractOrder = QStringLiteral(" ORDER BY K.UKNEV, B.BiztNeve, U.UGNEV, S.KTVSZAM");
+QString contractOrder(const Connection& c) {
+    const db::Dialect& d = c.dialect();
+    return QStringLiteral(" ORDER BY %1, %2, %3, S.KTVSZAM")
+        .arg(d.orderByText(QStringLiteral("K.UKNEV")), d.orderByText(QStringLiteral("B.BiztNeve")),
+             d.orderByText(QStringLiteral("U.UGNEV")));
+}
 
 void agentFilter(SqlFilter& f, int agent) {
     // Three equalities rather than one IN list, so that each agent column's index serves.
@@ -55,7 +60,7 @@ ResultSet clientHoldings(Connection& c, QVariantList& a) {
     dateKind(f, a[3], a[1], a[2]);
     insurerFilter(f, int(numberArg(a[4])));
     modeFilter(f, int(numberArg(a[5])));
-    return c.query(kContracts + f.where() + kContractOrder, f.values());
+    return c.query(kContracts + f.where() + contractOrder(c), f.values());
 }
 
 // Contracts without received commission (no jutprinc row) that started more than @P1 and not more
@@ -74,7 +79,7 @@ ResultSet withoutCommission(Connection& c, const QVariant& d1, const QVariant& d
                   "(? IN (S.UZKOTO1, S.UZKOTO2, S.UZKOTO3) OR EXISTS (SELECT 1 FROM D_FelulJutSzazalekok F "
                   "WHERE F.UkKodKap = ? AND F.UkKodAd IN (S.UZKOTO1, S.UZKOTO2, S.UZKOTO3)))"),
               {agent, agent});
-    return c.query(kContracts + f.where() + kContractOrder, f.values());
+    return c.query(kContracts + f.where() + contractOrder(c), f.values());
 }
 
 // D_Allomanylista_komplex: the 29 positions of the holdings window (see holdingsfilter.h). Its rows
@@ -111,7 +116,7 @@ ResultSet complexHoldings(Connection& c, QVariantList& a, bool ignoreYear) {
     select.replace(
         QStringLiteral(" FROM Szerzek S "),
         QStringLiteral(", (SELECT L.UKNEV FROM Uzkot L WHERE L.UKKOD = ?) AS listauknev FROM Szerzek S "));
-    ResultSet rows = c.query(select + f.where() + kContractOrder, QVariantList{agent} + f.values());
+    ResultSet rows = c.query(select + f.where() + contractOrder(c), QVariantList{agent} + f.values());
     if (!anniversary || !ignoreYear) return rows;
     const QDate from = dateArg(a[26]), to = dateArg(a[27]);
     const int lo = from.month() * 100 + from.day(), hi = to.month() * 100 + to.day();

@@ -106,7 +106,7 @@ QString contractList(const QString& dateColumn) {
 
 // Agents together (by name, then key), so that a list grouped by agent shows each agent once.
 QString agentOrder(const Connection& c) {
-    return QStringLiteral(" ORDER BY %1, K.UKKOD").arg(c.dialect().fold(QStringLiteral("K.UKNEV")));
+    return QStringLiteral(" ORDER BY %1, K.UKKOD").arg(c.dialect().orderByText(QStringLiteral("K.UKNEV")));
 }
 
 // Állománylista: the contracts of the filter above whose date of the date kind falls between the

@@ -19,7 +19,8 @@ qlonglong serialOf(const QVariant& v) {
 ResultSet transfers(Connection& c, QVariantList& a) {
     return c.query(
         QStringLiteral("SELECT ID AS id, UgNev AS ugnev, KtvSzam AS ktvszam, \"LeadásDátum\" AS datum FROM "
-                       "\"ÖrökítésekLista\" WHERE \"Állapot\" = 0 AND \"FőBiztosító\" = ? ORDER BY UgNev"),
+                       "\"ÖrökítésekLista\" WHERE \"Állapot\" = 0 AND \"FőBiztosító\" = ? ORDER BY ") +
+            c.dialect().orderByText(QStringLiteral("UgNev")),
         {a[0].toString()});
 }
 
@@ -43,14 +44,19 @@ const QString kProposals = QStringLiteral(
     "Szerzek S "
     "LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO LEFT JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT "
     "LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT");
-const QString kProposalOrder = QStringLiteral(" ORDER BY B.BiztNeve, M.MODNEVE, U.UGNEV");
+QString proposalOrder(const Connection& c) {
+    const db::Dialect& d = c.dialect();
+    return QStringLiteral(" ORDER BY %1, %2, %3")
+        .arg(d.orderByText(QStringLiteral("B.BiztNeve")), d.orderByText(QStringLiteral("M.MODNEVE")),
+             d.orderByText(QStringLiteral("U.UGNEV")));
+}
 
 // The proposals waiting for hand-over: state @P1, insurer @P2 (-1 all).
 ResultSet proposals(Connection& c, QVariantList& a) {
     SqlFilter f;
     f.add(QStringLiteral("S.\"Állapot\" = ?"), {int(numberArg(a[0]))});
     if (int(numberArg(a[1])) != -1) f.add(QStringLiteral("S.BIZTOSIT = ?"), {int(numberArg(a[1]))});
-    return c.query(kProposals + f.where() + kProposalOrder, f.values());
+    return c.query(kProposals + f.where() + proposalOrder(c), f.values());
 }
 
 // Stationery by agent (@P1, 0 all) and state (@P2, 0 all).
@@ -97,7 +103,8 @@ ResultSet arrears(Connection& c, QVariantList& a) {
     if (int(numberArg(a[1])) != -1) f.add(QStringLiteral("szerzid = ?"), {int(numberArg(a[1]))});
     return c.query(
         QStringLiteral("SELECT id, ktvszam, ugnev, hatralek, elintezesstatusz FROM d_intervencio") +
-            f.where() + QStringLiteral(" ORDER BY ugnev, ktvszam"),
+            f.where() + QStringLiteral(" ORDER BY ") + c.dialect().orderByText(QStringLiteral("ugnev")) +
+            QStringLiteral(", ktvszam"),
         f.values());
 }
 
@@ -105,7 +112,8 @@ ResultSet arrears(Connection& c, QVariantList& a) {
 ResultSet premiumTransfer(Connection& c, QVariantList& a) {
     return c.query(
         QStringLiteral("SELECT Biztosito AS biztosito, ktvszam, befnev, befizetett FROM d_befizetesek "
-                       "WHERE utalasid = ? ORDER BY Biztosito, ktvszam"),
+                       "WHERE utalasid = ? ORDER BY ") +
+            c.dialect().orderByText(QStringLiteral("Biztosito")) + QStringLiteral(", ktvszam"),
         {int(numberArg(a[0]))});
 }
 
@@ -121,7 +129,8 @@ ResultSet commissionComplaints(Connection& c, QVariantList&) {
                        "FROM d_biztjutalek D "
                        "JOIN (SELECT P.KTVSZAM, SUM(P.OSSZEG) AS kapott FROM jutprinc P GROUP BY P.KTVSZAM) "
                        "K ON K.KTVSZAM = "
-                       "D.ktvszam WHERE D.jutosszeg <> K.kapott ORDER BY D.ugnev"));
+                       "D.ktvszam WHERE D.jutosszeg <> K.kapott ORDER BY ") +
+        c.dialect().orderByText(QStringLiteral("D.ugnev")));
 }
 
 }  // namespace

@@ -10,8 +10,9 @@ namespace kelvora::stationery {
 
 KomboSorok mainInsurerRows(db::Connection& conn, bool withBroker) {
     KomboSorok rows;
-    const db::ResultSet rs = conn.query(QStringLiteral(
-        "SELECT \"BiztosítóNeve\", \"RövidNév\" FROM \"főbiztosító\" ORDER BY \"BiztosítóNeve\""));
+    const db::ResultSet rs =
+        conn.query(QStringLiteral("SELECT \"BiztosítóNeve\", \"RövidNév\" FROM \"főbiztosító\" ORDER BY ") +
+                   conn.dialect().orderByText(QStringLiteral("\"BiztosítóNeve\"")));
     for (int i = 0; i < rs.recordCount(); ++i) rows.append({rs.at(i, 0).toString(), rs.at(i, 1).toString()});
     if (withBroker) rows.append({kBrokerName, kBrokerCode});
     return rows;
@@ -21,7 +22,8 @@ KomboSorok typeRows(db::Connection& conn, const QString& insurer) {
     KomboSorok rows;
     const db::ResultSet rs = conn.query(
         QStringLiteral(
-            "SELECT AjNeve, \"AjKód\" FROM \"Nyomtatványtipusok\" WHERE AjBiztosit = ? ORDER BY AjNeve"),
+            "SELECT AjNeve, \"AjKód\" FROM \"Nyomtatványtipusok\" WHERE AjBiztosit = ? ORDER BY ") +
+            conn.dialect().orderByText(QStringLiteral("AjNeve")),
         {insurer});
     for (int i = 0; i < rs.recordCount(); ++i) rows.append({rs.at(i, 0).toString(), rs.at(i, 1).toString()});
     return rows;

@@ -229,7 +229,8 @@ QVector<CountRow> counts(db::Connection& conn, int state, const QVariant& agent)
             .arg(kindName, insurerName, agentSelect, agentColumn, where, kindCondition, joins, orderBy);
     };
     const QString insurerJoin = QStringLiteral("JOIN \"főbiztosító\" F ON F.\"RövidNév\" = N.NyBiztosit");
-    const QString insurerOrder = QStringLiteral("F.\"BiztosítóNeve\", N.NyModozat, N.Darab");
+    const QString insurerOrder = conn.dialect().orderByText(QStringLiteral("F.\"BiztosítóNeve\"")) +
+                                 QStringLiteral(", N.NyModozat, N.Darab");
     const QStringList sql = {
         block(QStringLiteral("T.AjNeve"), QStringLiteral("F.\"BiztosítóNeve\""),
               QStringLiteral("JOIN \"Nyomtatványtipusok\" T ON T.\"AjKód\" = N.NyModozat ") + insurerJoin,

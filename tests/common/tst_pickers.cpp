@@ -195,7 +195,8 @@ class TestPickers : public QObject {
         auto k = ugyfelKombo(QStringLiteral("kov"));
         QSignalSpy valtozas(k.get(), &TobboszlopKombo::listIndexChanged);
         UgyfelValasztoTolt(*k, 13, 2);
-        QCOMPARE(columnTexts(*k, 0), (QStringList{"Kovács Béla ", "Kovacs Janos ", "Kovács János ",
+        // unaccented "a" before "á": the same order as the database layer's ORDER BY
+        QCOMPARE(columnTexts(*k, 0), (QStringList{"Kovacs Janos ", "Kovács Béla ", "Kovács János ",
                                                   "Kovács Jánosné ", "Kovács Jenő ", "KOVÁCS Péter "}));
         QCOMPARE(columnTexts(*k, 4), (QStringList{"0", "1", "2", "3", "4", "5"}));
         QCOMPARE(k->listText(2, 1), QStringLiteral("1011 Budapest, Fő u. 1."));
@@ -207,10 +208,10 @@ class TestPickers : public QObject {
         QCOMPARE(k->listIndex(), 0);
         QVERIFY(!valtozas.isEmpty());
         QCOMPARE(valtozas.last().at(0).toInt(), 0);
-        QCOMPARE(k->text(), QStringLiteral("Kovács Béla "));
+        QCOMPARE(k->text(), QStringLiteral("Kovacs Janos "));
         QCOMPARE(k->selStart(), 3);
-        QCOMPARE(k->selText(), QStringLiteral("ács Béla "));
-        QCOMPARE(k->value().toString(), QStringLiteral("11"));
+        QCOMPARE(k->selText(), QStringLiteral("acs Janos "));
+        QCOMPARE(k->value().toString(), QStringLiteral("3"));
         QCOMPARE(munkamenet().MunkaRekordhalmaz1.recordCount(), 6);
     }
 
@@ -402,8 +403,8 @@ class TestPickers : public QObject {
         QTest::keyClicks(k->lineEdit(), QStringLiteral("kov"));
         QCOMPARE(columnTexts(*k, 0).size(), 6);
         QCOMPARE(k->listIndex(), 0);
-        QCOMPARE(k->text(), QStringLiteral("Kovács Béla "));
-        QCOMPARE(k->value().toString(), QStringLiteral("11"));
+        QCOMPARE(k->text(), QStringLiteral("Kovacs Janos "));
+        QCOMPARE(k->value().toString(), QStringLiteral("3"));
     }
 
     void agentPickerApostrophe() {

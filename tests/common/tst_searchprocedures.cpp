@@ -120,6 +120,23 @@ class TestSearchProcedures : public QObject {
         QVERIFY(ugyfel(QString()).hasField(QStringLiteral("MegbízásiMegszűnt")));
     }
 
+    // The names found are listed in the order of the database layer's ORDER BY on both backends:
+    // accented vowels right after their base vowel, no double letters (cs is c and s).
+    void clientSearchInHungarianOrder() {
+        const QStringList names{QStringLiteral("Czakó Béla"), QStringLiteral("cukor Ede"),
+                                QStringLiteral("Csontos Ádám"), QStringLiteral("Cáp Ödön"),
+                                QStringLiteral("Cukor Ede")};
+        for (int i = 0; i < names.size(); ++i) test::addClient(*db_, 2000 + i, names[i]);
+        const QStringList expected{QStringLiteral("Cáp Ödön"), QStringLiteral("Csontos Ádám"),
+                                   QStringLiteral("Cukor Ede"), QStringLiteral("cukor Ede"),
+                                   QStringLiteral("Czakó Béla")};
+        QCOMPARE(column(ugyfel(QStringLiteral("c")), 1), expected);
+        const db::ResultSet sql =
+            db_->query(QStringLiteral("SELECT UGNEV FROM Ugyfel WHERE UGKOD >= 2000 ORDER BY ") +
+                       db_->dialect().orderByText(QStringLiteral("UGNEV")));
+        QCOMPARE(column(sql, 0), expected);
+    }
+
     void clientSearchLimit() {
         for (int i = 0; i < kUgyfelKeresesMaxSor + 20; ++i)
             test::addClient(*db_, 1000 + i, QStringLiteral("Zsoldos %1").arg(i, 3, 10, QLatin1Char('0')));

@@ -12,6 +12,7 @@
 #include "testdb.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace kelvora;
@@ -34,6 +35,7 @@ class TestDbLayer : public QObject {
     void newDatabaseStartsAtExpectedVersions();
     void hungarianCaseInsensitiveComparison();
     void prefixSearchUsesFoldedIndex();
+    void namesInHungarianOrder();
     void boundValuesKeepApostrophes();
     void aliasesKeepTheirSpelling();
     void firstRowsInsideSubqueries();
@@ -195,6 +197,64 @@ void TestDbLayer::prefixSearchUsesFoldedIndex() {
     for (int i = 0; i < p.recordCount(); ++i)
         for (int j = 0; j < p.fieldCount(); ++j) all += p.at(i, j).toString() + QLatin1Char(' ');
     QVERIFY2(all.contains(QStringLiteral("ix_felhaszn_user")), qPrintable(all));
+}
+
+void TestDbLayer::namesInHungarianOrder() {
+    // accented vowels right after their base vowel, letter case ignored, no double letters, equal
+    // texts by their characters (upper case first); nulls first: the same on both backends
+    const QStringList expected{QString(),
+                               QStringLiteral(""),
+                               QStringLiteral("12 Kft"),
+                               QStringLiteral("Abigél"),
+                               QStringLiteral("abroncs"),
+                               QStringLiteral("Ábrahám"),
+                               QStringLiteral("Cseh"),
+                               QStringLiteral("Czakó"),
+                               QStringLiteral("EDE"),
+                               QStringLiteral("Ede"),
+                               QStringLiteral("ede"),
+                               QStringLiteral("Élő"),
+                               QStringLiteral("Kovacs"),
+                               QStringLiteral("Kovács"),
+                               QStringLiteral("Kovácsné"),
+                               QStringLiteral("Kôrös"),
+                               QStringLiteral("Kőrös"),
+                               QStringLiteral("Ottó"),
+                               QStringLiteral("O’Brien"),
+                               QStringLiteral("Óvári"),
+                               QStringLiteral("Ödön"),
+                               QStringLiteral("Őri"),
+                               QStringLiteral("Ujj"),
+                               QStringLiteral("Úr"),
+                               QStringLiteral("Üveg"),
+                               QStringLiteral("Űr"),
+                               QStringLiteral("Zoltán"),
+                               QStringLiteral("Zsolt")};
+    QStringList shuffled = expected;
+    std::reverse(shuffled.begin(), shuffled.end());
+    std::rotate(shuffled.begin(), shuffled.begin() + 11, shuffled.end());
+    auto c = test::openFresh();
+    for (int i = 0; i < shuffled.size(); ++i)
+        c->execute(
+            QStringLiteral("INSERT INTO felhaszn (FKODJA, UkUserID) VALUES (?, ?)"),
+            {i + 1, shuffled[i].isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(shuffled[i])});
+    auto listed = [&](bool descending) {
+        QStringList out;
+        const ResultSet rs =
+            c->query(QStringLiteral("SELECT U.UkUserID FROM felhaszn U ORDER BY %1")
+                         .arg(c->dialect().orderByText(QStringLiteral("U.UkUserID"), descending)));
+        for (int i = 0; i < rs.recordCount(); ++i)
+            out << (rs.at(i, 0).isNull() ? QString() : rs.at(i, 0).toString());
+        return out;
+    };
+    QCOMPARE(listed(false), expected);
+    QStringList reversed = expected;
+    std::reverse(reversed.begin(), reversed.end());
+    QCOMPARE(listed(true), reversed);
+    // the same order in memory
+    QStringList inMemory = shuffled.filter(QRegularExpression(QStringLiteral(".")));
+    std::sort(inMemory.begin(), inMemory.end(), textLess);
+    QCOMPARE(inMemory, expected.mid(2));
 }
 
 void TestDbLayer::boundValuesKeepApostrophes() {

@@ -42,6 +42,22 @@ class TestCodeTables : public QObject {
         QCOMPARE(w.FGAdat[0]->textMatrix(0, 1), QStringLiteral("Megnevezés"));
     }
 
+    // The entries of a kind in Hungarian order of their names, alike on both backends.
+    void entriesInHungarianOrder() {
+        const QStringList names{QStringLiteral("Zoltán Bank"), QStringLiteral("Öko Bank"),
+                                QStringLiteral("erste"),       QStringLiteral("Élő Bank"),
+                                QStringLiteral("OTP"),         QStringLiteral("Ábel Bank")};
+        for (int i = 0; i < names.size(); ++i)
+            conn().execute(QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV) VALUES (?, '6', ?, ?)"),
+                           {60 + i, QStringLiteral("K%1").arg(i), names[i]});
+        const db::ResultSet rs = szotarTetelLista(conn(), 6);
+        QStringList listed;
+        for (int r = 0; r < rs.recordCount(); ++r) listed << rs.at(r, QStringLiteral("NEV")).toString();
+        QCOMPARE(listed, (QStringList{QStringLiteral("Ábel Bank"), QStringLiteral("erste"),
+                                      QStringLiteral("Élő Bank"), QStringLiteral("OTP"),
+                                      QStringLiteral("Öko Bank"), QStringLiteral("Zoltán Bank")}));
+    }
+
     void entriesByKind() {
         test::ScriptedPrompter p;
         conn().execute(

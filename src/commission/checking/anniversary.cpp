@@ -156,15 +156,18 @@ void deleteAnnualPremium(db::Connection& conn, qint64 szerzodes, const QDate& ke
 }
 
 db::ResultSet insurersWithModes(db::Connection& conn) {
-    return conn.query(QStringLiteral(
-        "SELECT b.BiztKod AS biztkod, b.BiztNeve AS Biztneve FROM Biztosit b WHERE EXISTS (SELECT 1 FROM "
-        "Modozat m WHERE m.MODBIZT = b.BiztKod) ORDER BY b.BiztNeve"));
+    return conn.query(
+        QStringLiteral(
+            "SELECT b.BiztKod AS biztkod, b.BiztNeve AS Biztneve FROM Biztosit b WHERE EXISTS (SELECT 1 FROM "
+            "Modozat m WHERE m.MODBIZT = b.BiztKod) ORDER BY ") +
+        conn.dialect().orderByText(QStringLiteral("b.BiztNeve")));
 }
 
 db::ResultSet insurerModes(db::Connection& conn, qint64 biztKod) {
     return conn.query(
         QStringLiteral(
-            "SELECT ModKod AS modkod, MODNEVE AS modneve FROM Modozat WHERE MODBIZT = ? ORDER BY MODNEVE"),
+            "SELECT ModKod AS modkod, MODNEVE AS modneve FROM Modozat WHERE MODBIZT = ? ORDER BY ") +
+            conn.dialect().orderByText(QStringLiteral("MODNEVE")),
         {biztKod});
 }
 

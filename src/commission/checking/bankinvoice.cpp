@@ -70,15 +70,17 @@ db::ResultSet ugyfelKereses(db::Connection& conn, const QString& elotag) {
     p << kLegfeljebb;
     return conn.query(
         QStringLiteral("SELECT UGKOD, UGNEV, ugiszam, ugvaros, ugutca, ugszdat, ugmbszk FROM ugyfel "
-                       "WHERE torolt = 0 AND %1 ORDER BY UGNEV LIMIT ?")
-            .arg(conn.dialect().textPrefix(QStringLiteral("UGNEV"))),
+                       "WHERE torolt = 0 AND %1 ORDER BY %2 LIMIT ?")
+            .arg(conn.dialect().textPrefix(QStringLiteral("UGNEV")),
+                 conn.dialect().orderByText(QStringLiteral("UGNEV"))),
         p);
 }
 
 db::ResultSet ugyfelekNevvel(db::Connection& conn) {
     return conn.query(
         QStringLiteral("SELECT UGKOD, UGNEV, ugiszam, ugvaros, ugutca, ugszdat, ugmbszk FROM ugyfel "
-                       "WHERE torolt = 0 AND UGNEV IS NOT NULL AND UGNEV <> '' ORDER BY UGNEV LIMIT ?"),
+                       "WHERE torolt = 0 AND UGNEV IS NOT NULL AND UGNEV <> '' ORDER BY ") +
+            conn.dialect().orderByText(QStringLiteral("UGNEV")) + QStringLiteral(" LIMIT ?"),
         {kLegfeljebb});
 }
 

@@ -61,8 +61,8 @@ db::ResultSet noOrNegativeRows(db::Connection& conn, const QVariant& mainInsurer
 
 db::ResultSet mainInsurerRows(db::Connection& conn) {
     return conn.query(
-        QStringLiteral("SELECT ID, \"BiztosítóNeve\" AS \"BiztosítóNeve\" FROM \"főbiztosító\" ORDER BY "
-                       "\"BiztosítóNeve\", ID"));
+        QStringLiteral("SELECT ID, \"BiztosítóNeve\" AS \"BiztosítóNeve\" FROM \"főbiztosító\" ORDER BY ") +
+        conn.dialect().orderByText(QStringLiteral("\"BiztosítóNeve\"")) + QStringLiteral(", ID"));
 }
 
 db::ResultSet gapListInsurerRows(db::Connection& conn) {
@@ -72,7 +72,8 @@ db::ResultSet gapListInsurerRows(db::Connection& conn) {
                        "F.\"RövidNév\") <> '-1' "
                        "AND (SELECT TRIM(MAX(P.ErvIg)) FROM D_BiztJutalek_Param P WHERE P.FoBiztKod = "
                        "F.\"RövidNév\") <> '-1' "
-                       "ORDER BY F.\"BiztosítóNeve\", F.ID"));
+                       "ORDER BY ") +
+        conn.dialect().orderByText(QStringLiteral("F.\"BiztosítóNeve\"")) + QStringLiteral(", F.ID"));
 }
 
 db::ResultSet cancellationReasonRows(db::Connection& conn) {

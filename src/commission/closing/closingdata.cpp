@@ -20,9 +20,10 @@ std::optional<QDate> dateOf(const QVariant& v) {
 }  // namespace
 
 QVector<NamedAmount> awaitingByInsurer(db::Connection& conn) {
-    return namedAmounts(conn.query(QStringLiteral(
-        "SELECT B.BiztNeve, SUM(P.OSSZEG) FROM jutprinc P JOIN biztosit B ON B.BiztKod = P.BIZTOSITO WHERE "
-        "P.KIFIZDAT IS NULL GROUP BY B.BiztNeve ORDER BY B.BiztNeve")));
+    return namedAmounts(conn.query(QStringLiteral("SELECT B.BiztNeve, SUM(P.OSSZEG) FROM jutprinc P JOIN "
+                                                  "biztosit B ON B.BiztKod = P.BIZTOSITO WHERE "
+                                                  "P.KIFIZDAT IS NULL GROUP BY B.BiztNeve ORDER BY ") +
+                                   conn.dialect().orderByText(QStringLiteral("B.BiztNeve"))));
 }
 
 QVector<NamedAmount> payableView(db::Connection& conn) {

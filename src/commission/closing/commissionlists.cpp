@@ -26,7 +26,9 @@ ResultSet groupCommissionBody(Connection& c, QVariantList& a) {
             "SELECT G.nev AS csoport, K.UKNEV AS uknev, J.JuKtvKod AS ktvszam, J.JuAlap AS jutalap, "
             "J.JuSzazal AS szazalek, J.JuOssz AS osszeg FROM Jutalek J JOIN d_csoport G ON G.id = "
             "J.CsoportKod LEFT JOIN Uzkot K ON K.UKKOD = J.JuUkKod WHERE J.zaras_id = ? "
-            "ORDER BY G.nev, K.UKNEV, J.JuKtvKod"),
+            "ORDER BY ") +
+            c.dialect().orderByText(QStringLiteral("G.nev")) + QStringLiteral(", ") +
+            c.dialect().orderByText(QStringLiteral("K.UKNEV")) + QStringLiteral(", J.JuKtvKod"),
         {legacy::toInt32(legacy::val(a.value(0).toString()))});
 }
 
@@ -144,8 +146,8 @@ QStringList writePerAgentLists(Connection& conn, int closing, const QString& clo
     const ResultSet agents = conn.query(
         QStringLiteral("SELECT UKKOD, UKNEV, \"ÜkKódRégi\", UKTITULUS, UKJUTTAB, afaszoveg FROM Uzkot WHERE "
                        "UKNEV IS NOT NULL AND UKNEV <> ''") +
-        (activeOnly ? QStringLiteral(" AND UKKILEP IS NULL") : QString()) +
-        QStringLiteral(" ORDER BY UKNEV, UKKOD"));
+        (activeOnly ? QStringLiteral(" AND UKKILEP IS NULL") : QString()) + QStringLiteral(" ORDER BY ") +
+        conn.dialect().orderByText(QStringLiteral("UKNEV")) + QStringLiteral(", UKKOD"));
     QStringList files;
     const QString sub = closingFolderName(closingText);
     for (int n = 0; n < agents.recordCount(); ++n) {
@@ -168,7 +170,8 @@ QStringList writePeriodListsPerAgent(Connection& conn, const QString& from, cons
                                      const std::function<void(const StatementAgent&, int)>& selectAgent) {
     const ResultSet agents = conn.query(
         QStringLiteral("SELECT UKKOD, UKNEV, \"ÜkKódRégi\", UKTITULUS, UKJUTTAB, afaszoveg FROM Uzkot WHERE "
-                       "UKKILEP IS NULL AND UKNEV IS NOT NULL AND UKNEV <> '' ORDER BY UKNEV, UKKOD"));
+                       "UKKILEP IS NULL AND UKNEV IS NOT NULL AND UKNEV <> '' ORDER BY ") +
+        conn.dialect().orderByText(QStringLiteral("UKNEV")) + QStringLiteral(", UKKOD"));
     QStringList files;
     for (int n = 0; n < agents.recordCount(); ++n) {
         const StatementAgent agent = statementAgentFromRow(agents, n);

@@ -177,7 +177,8 @@ db::ResultSet jutalekKiosztUtan(db::Connection& conn, QVariantList&) {
                        "osszeg FROM Jutalek J "
                        "LEFT JOIN Uzkot U ON U.UKKOD = J.JuUkKod WHERE J.zaras_id = (SELECT MAX(Zaras_ID) "
                        "FROM D_Zaras_idoszakok) "
-                       "GROUP BY COALESCE(U.UKNEV, CAST(J.JuUkKod AS VARCHAR(20))) ORDER BY 1"));
+                       "GROUP BY COALESCE(U.UKNEV, CAST(J.JuUkKod AS VARCHAR(20))) ORDER BY ") +
+        conn.dialect().orderByText(QStringLiteral("COALESCE(U.UKNEV, CAST(J.JuUkKod AS VARCHAR(20)))")));
 }
 }  // namespace
 

@@ -26,7 +26,10 @@ const QString kItems = QStringLiteral(
     "J.JuSzfDat AS datum FROM Jutalek J JOIN Uzkot K ON K.UKKOD = J.JuUkKod "
     "LEFT JOIN Szerzek S ON S.\"Szerződéssorszám\" = J.\"szerződéssorszáma\" "
     "LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO");
-const QString kItemOrder = QStringLiteral(" ORDER BY K.UKNEV, K.UKKOD, J.JuKtvKod");
+QString itemOrder(const Connection& c) {
+    return QStringLiteral(" ORDER BY ") + c.dialect().orderByText(QStringLiteral("K.UKNEV")) +
+           QStringLiteral(", K.UKKOD, J.JuKtvKod");
+}
 
 // The agent slot of the statements: a value above 0 is one agent's code (1 included); 0 or empty
 // lists every agent.
@@ -40,7 +43,7 @@ ResultSet statementOfClosing(Connection& c, QVariantList& a) {
     SqlFilter f;
     f.add(QStringLiteral("J.zaras_id = ?"), {int(numberArg(a[0]))});
     agentSlot(f, a[1]);
-    return c.query(kItems + f.where() + kItemOrder, f.values());
+    return c.query(kItems + f.where() + itemOrder(c), f.values());
 }
 
 // The agents' commission items whose statement date lies in @P1..@P2 (texts), agent slot @P3.
@@ -48,7 +51,7 @@ ResultSet statementOfPeriod(Connection& c, QVariantList& a) {
     SqlFilter f;
     f.add(QStringLiteral("J.JuSzfDat >= ? AND J.JuSzfDat <= ?"), {dateArg(a[0]), dateArg(a[1])});
     agentSlot(f, a[2]);
-    return c.query(kItems + f.where() + kItemOrder, f.values());
+    return c.query(kItems + f.where() + itemOrder(c), f.values());
 }
 
 // Received commission (jutprinc) of the contracts of one main insurer (@P1, its short code).
@@ -57,7 +60,8 @@ ResultSet mainInsurerList(Connection& c, QVariantList& a) {
         QStringLiteral("SELECT P.KTVSZAM AS ktvszam, B.BiztNeve AS biztneve, P.EVESDIJ AS evesdij, "
                        "P.SZAZALEK AS szazalek, P.OSSZEG AS osszeg, P.SZAMFDAT AS datum FROM jutprinc P "
                        "JOIN Biztosit B ON B.BiztKod = P.BIZTOSITO WHERE B.\"Főbiztosító\" = ? "
-                       "ORDER BY B.BiztNeve, P.KTVSZAM"),
+                       "ORDER BY ") +
+            c.dialect().orderByText(QStringLiteral("B.BiztNeve")) + QStringLiteral(", P.KTVSZAM"),
         {a[0].toString()});
 }
 
@@ -65,7 +69,8 @@ ResultSet mainInsurerList(Connection& c, QVariantList& a) {
 ResultSet receivedAndPaid(Connection& c, QVariantList& a) {
     return c.query(QStringLiteral("SELECT K.UKNEV AS uknev, J.JuKtvKod AS ktvszam, J.JuAlap AS kapott, "
                                   "J.JuOssz AS kifizetett FROM Jutalek J JOIN Uzkot K ON K.UKKOD = J.JuUkKod "
-                                  "WHERE J.zaras_id = ? ORDER BY K.UKNEV, J.JuKtvKod"),
+                                  "WHERE J.zaras_id = ? ORDER BY ") +
+                       c.dialect().orderByText(QStringLiteral("K.UKNEV")) + QStringLiteral(", J.JuKtvKod"),
                    {int(numberArg(a[0]))});
 }
 
@@ -78,7 +83,7 @@ ResultSet mlmHeader(Connection& c, QVariantList& a) {
 }
 // The agent's own commission items of the closing.
 ResultSet mlmItems(Connection& c, QVariantList& a) {
-    return c.query(kItems + QStringLiteral(" WHERE J.JuUkKod = ? AND J.zaras_id = ?") + kItemOrder,
+    return c.query(kItems + QStringLiteral(" WHERE J.JuUkKod = ? AND J.zaras_id = ?") + itemOrder(c),
                    {int(numberArg(a[0])), int(numberArg(a[1]))});
 }
 // The agents directly below the agent in the closing's structure (@P1 closing, @P2 agent), with
@@ -88,7 +93,8 @@ ResultSet mlmDirect(Connection& c, QVariantList& a) {
         QStringLiteral("SELECT K.UKKOD AS ukkod, K.UKNEV AS uknev, (SELECT SUM(J.JuOssz) FROM Jutalek J "
                        "WHERE J.JuUkKod = K.UKKOD AND J.zaras_id = Z.zaras_id) AS osszeg FROM mlm_zaras Z "
                        "JOIN Uzkot K ON K.UKKOD = Z.mlm_ukkod WHERE Z.zaras_id = ? AND Z.felettes = ? "
-                       "ORDER BY K.UKNEV"),
+                       "ORDER BY ") +
+            c.dialect().orderByText(QStringLiteral("K.UKNEV")),
         {int(numberArg(a[0])), int(numberArg(a[1]))});
 }
 // The agent's own total, and the total of the agents directly below.
@@ -122,7 +128,7 @@ ResultSet closingHoldings(Connection& c, QVariantList& a, int part) {
         return c.query(kItems + QStringLiteral(" WHERE J.JuUkKod = ? AND J.zaras_id = ? AND ") +
                            (part == 0 ? QStringLiteral("S.UZKOTO1 = J.JuUkKod")
                                       : QStringLiteral("(S.UZKOTO1 IS NULL OR S.UZKOTO1 <> J.JuUkKod)")) +
-                           kItemOrder,
+                           itemOrder(c),
                        {agent, closing});
     const QString base = QStringLiteral(
         "SELECT S.KTVSZAM AS ktvszam, U.UGNEV AS ugnev, S.KEZDET AS kezdet, S.EDIJ AS evesdij FROM Szerzek S "

@@ -81,8 +81,8 @@ void byAgent(db::Connection& conn, const ReportParameters& r, ReportCase& w) {
     w.formula(QStringLiteral("{@Felhasználó}"), munkamenet().FelhasznaloNev);
     w.main = conn.query(
         QStringLiteral("SELECT K.UKNEV AS uknev, V.* FROM Uzkot K JOIN D_KapottEsKifizetettJutalekok_V "
-                       "V ON K.UKKOD IN (V.uzkoto1, V.uzkoto2, V.uzkoto3) WHERE V.zaras_id = ? ORDER "
-                       "BY K.UKNEV"),
+                       "V ON K.UKKOD IN (V.uzkoto1, V.uzkoto2, V.uzkoto3) WHERE V.zaras_id = ? ORDER BY ") +
+            conn.dialect().orderByText(QStringLiteral("K.UKNEV")),
         {r.choice(QStringLiteral("cmbZarasIdMKER"))});
     w.mainAssigned = true;
 }

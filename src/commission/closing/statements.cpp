@@ -61,7 +61,8 @@ QVector<StatementAgent> agentsOfClosing(db::Connection& conn, int closing) {
         QStringLiteral("SELECT K.UKKOD, K.UKNEV, K.\"ÜkKódRégi\", K.UKTITULUS, K.UKJUTTAB, K.afaszoveg "
                        "FROM Uzkot K WHERE K.UKKILEP IS NULL AND (EXISTS (SELECT 1 FROM \"ÜKFolyószla\" F "
                        "WHERE F.\"ÜkKódja\" = K.UKKOD AND F.zaras_id = ?) OR EXISTS (SELECT 1 FROM Jutalek J "
-                       "WHERE J.JuUkKod = K.UKKOD AND J.zaras_id = ?)) ORDER BY K.UKNEV, K.UKKOD"),
+                       "WHERE J.JuUkKod = K.UKKOD AND J.zaras_id = ?)) ORDER BY ") +
+            conn.dialect().orderByText(QStringLiteral("K.UKNEV")) + QStringLiteral(", K.UKKOD"),
         {closing, closing});
     QVector<StatementAgent> out;
     for (int i = 0; i < rows.recordCount(); ++i) out.append(statementAgentFromRow(rows, i));

@@ -129,7 +129,7 @@ db::ResultSet listaLekerdez(db::Connection& conn, int kod, const ListaMezok& m, 
 
 db::ResultSet foBiztositok(db::Connection& conn) {
     return conn.query(QStringLiteral("SELECT ID, \"BiztosítóNeve\" FROM \"főbiztosító\" ORDER BY %1")
-                          .arg(conn.dialect().fold(QStringLiteral("\"BiztosítóNeve\""))));
+                          .arg(conn.dialect().orderByText(QStringLiteral("\"BiztosítóNeve\""))));
 }
 
 db::ResultSet foModozatok(db::Connection& conn) {
@@ -152,7 +152,7 @@ db::ResultSet ugynokKereses(db::Connection& conn, const QString& t, bool nevSzer
     if (csakAktiv) sql += QStringLiteral(" AND UKKILEP IS NULL");
     sql +=
         kereskedok ? QStringLiteral(" AND UKJUTTAB = 4") : QStringLiteral(" AND COALESCE(UKJUTTAB, 0) <> 4");
-    sql += QStringLiteral(" ORDER BY ") + d.fold(mezo);
+    sql += QStringLiteral(" ORDER BY ") + d.orderByText(mezo);
     return conn.query(sql, p);
 }
 

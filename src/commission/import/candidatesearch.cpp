@@ -45,7 +45,8 @@ db::ResultSet candidateContracts(db::Connection& conn, const QString& insurerNam
             " LEFT JOIN d_gepj_szerz G ON G.szerz = S.\"Szerződéssorszám\""
             " WHERE F.\"BiztosítóNeve\" = ? AND %1 LIKE ? ESCAPE '!'")
             .arg(name);
-    sql += QStringLiteral(" ORDER BY U.UGNEV, 2");
+    sql += QStringLiteral(" ORDER BY ") + conn.dialect().orderByText(QStringLiteral("U.UGNEV")) +
+           QStringLiteral(", 2");
     const db::ResultSet named = conn.query(sql, params);
     // Of the contracts the name finds, the matcher keeps those of the item's plate (letter case
     // aside); an empty plate keeps them all.

@@ -90,7 +90,9 @@ db::ResultSet summaryRows(db::Connection& conn, bool onlyCurrent) {
             " WHERE D.jutosszeg <> 0") +
         (onlyCurrent ? QStringLiteral(" AND COALESCE(D.betoltve, 0) = 0") : QString()) +
         QStringLiteral(" GROUP BY D.betoltes, F.\"BiztosítóNeve\", D.fobiztkod, D.uzletkotokod"
-                       " ORDER BY F.\"BiztosítóNeve\", D.uzletkotokod, D.betoltes"));
+                       " ORDER BY ") +
+        conn.dialect().orderByText(QStringLiteral("F.\"BiztosítóNeve\"")) +
+        QStringLiteral(", D.uzletkotokod, D.betoltes"));
 }
 
 db::ResultSet detailRows(db::Connection& conn, const QString& insurerName, const QVariant& agentCode,
@@ -115,7 +117,8 @@ db::ResultSet detailRows(db::Connection& conn, const QString& insurerName, const
                  ? QStringLiteral(
                        " AND (CASE WHEN FS.flotta = 1 THEN G.b_ktvszam ELSE S.KTVSZAM END) IS NULL")
                  : QString()) +
-            detailGrouping(true) + QStringLiteral(" ORDER BY D.ktvszam, D.ervtol, D.ugnev"),
+            detailGrouping(true) + QStringLiteral(" ORDER BY D.ktvszam, D.ervtol, ") +
+            conn.dialect().orderByText(QStringLiteral("D.ugnev")),
         params);
 }
 
@@ -141,13 +144,15 @@ db::ResultSet differenceRows(db::Connection& conn) {
 }
 
 db::ResultSet missingPolicyRows(db::Connection& conn) {
-    return conn.query(QStringLiteral(
-        "SELECT F.\"BiztosítóNeve\" AS \"biztosítóneve\", D.ktvszam, D.ugnev, D.jutalap, D.jutszazal, "
-        "D.jutosszeg, D.ervtol, D.ervig, CAST(NULL AS VARCHAR(50)) AS ttt, D.uzletkotokod, "
-        "D.betoltes AS \"Betoltes\", D.modozat AS \"Modozat\", D.rendszam"
-        " FROM D_BiztJutalek D JOIN \"főbiztosító\" F ON D.fobiztkod = F.\"RövidNév\""
-        " WHERE NOT EXISTS (SELECT 1 FROM D_Allomanylista_Komplex_V H WHERE H.k_ktvszam = D.ktvszam)"
-        " ORDER BY D.ugnev, D.id"));
+    return conn.query(
+        QStringLiteral(
+            "SELECT F.\"BiztosítóNeve\" AS \"biztosítóneve\", D.ktvszam, D.ugnev, D.jutalap, D.jutszazal, "
+            "D.jutosszeg, D.ervtol, D.ervig, CAST(NULL AS VARCHAR(50)) AS ttt, D.uzletkotokod, "
+            "D.betoltes AS \"Betoltes\", D.modozat AS \"Modozat\", D.rendszam"
+            " FROM D_BiztJutalek D JOIN \"főbiztosító\" F ON D.fobiztkod = F.\"RövidNév\""
+            " WHERE NOT EXISTS (SELECT 1 FROM D_Allomanylista_Komplex_V H WHERE H.k_ktvszam = D.ktvszam)"
+            " ORDER BY ") +
+        conn.dialect().orderByText(QStringLiteral("D.ugnev")) + QStringLiteral(", D.id"));
 }
 
 db::ResultSet duplicateRows(db::Connection& conn) {

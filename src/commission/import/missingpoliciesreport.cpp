@@ -8,13 +8,17 @@ namespace kelvora::commission::import {
 namespace {
 
 void missingPolicies(db::Connection& conn, const reports::ReportParameters&, reports::ReportCase& w) {
-    w.main = conn.query(QStringLiteral(
-        "SELECT F.\"BiztosítóNeve\" AS biztositoneve, D.ktvszam, D.ugnev, D.jutalap, D.jutszazal, "
-        "D.jutosszeg, "
-        "D.ervtol, D.ervig, D.uzletkotokod, D.rendszam, D.Betoltes AS betoltes, D.Modozat AS modozat FROM "
-        "d_biztjutalek D JOIN \"főbiztosító\" F ON D.fobiztkod = F.\"RövidNév\" WHERE NOT EXISTS (SELECT 1 "
-        "FROM "
-        "D_Allomanylista_Komplex_V H WHERE H.k_ktvszam = D.ktvszam) ORDER BY D.ugnev"));
+    w.main = conn.query(
+        QStringLiteral(
+            "SELECT F.\"BiztosítóNeve\" AS biztositoneve, D.ktvszam, D.ugnev, D.jutalap, D.jutszazal, "
+            "D.jutosszeg, "
+            "D.ervtol, D.ervig, D.uzletkotokod, D.rendszam, D.Betoltes AS betoltes, D.Modozat AS modozat "
+            "FROM "
+            "d_biztjutalek D JOIN \"főbiztosító\" F ON D.fobiztkod = F.\"RövidNév\" WHERE NOT EXISTS (SELECT "
+            "1 "
+            "FROM "
+            "D_Allomanylista_Komplex_V H WHERE H.k_ktvszam = D.ktvszam) ORDER BY ") +
+        conn.dialect().orderByText(QStringLiteral("D.ugnev")));
     w.mainAssigned = true;
 }
 

@@ -7,9 +7,9 @@ namespace kelvora::commission::import {
 namespace {
 QList<StatementInsurer> insurers(db::Connection& conn, const QString& where) {
     QList<StatementInsurer> out;
-    const auto rs =
-        conn.query(QStringLiteral("SELECT \"RövidNév\", \"BiztosítóNeve\" FROM \"főbiztosító\" ") + where +
-                   QStringLiteral(" ORDER BY \"BiztosítóNeve\""));
+    const auto rs = conn.query(
+        QStringLiteral("SELECT \"RövidNév\", \"BiztosítóNeve\" FROM \"főbiztosító\" ") + where +
+        QStringLiteral(" ORDER BY ") + conn.dialect().orderByText(QStringLiteral("\"BiztosítóNeve\"")));
     for (int i = 0; i < rs.recordCount(); ++i)
         out << StatementInsurer{rs.at(i, 0).toString(), rs.at(i, 1).toString()};
     return out;

@@ -75,7 +75,8 @@ db::ResultSet bindingCandidates(db::Connection& conn, const BindingReviewFilter&
         sql += QStringLiteral(" AND D.fobiztkod = ?");
         values << f.insurer;
     }
-    sql += QStringLiteral(" ORDER BY H.biztneve, H.kezdet, D.ktvszam, D.id");
+    sql += QStringLiteral(" ORDER BY ") + conn.dialect().orderByText(QStringLiteral("H.biztneve")) +
+           QStringLiteral(", H.kezdet, D.ktvszam, D.id");
     conn.setCommandTimeout(0);
     return conn.query(sql, values);
 }

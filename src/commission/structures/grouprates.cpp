@@ -29,8 +29,8 @@ db::ResultSet csoportJutalekok(db::Connection& conn, qint32 csoport) {
                        "INNER JOIN \"főbiztosító\" F ON F.ID = R.FoBiztosito "
                        "WHERE R.CsoportKod = ? AND R.ErvTol <> COALESCE(R.ErvIg, %2) "
                        "ORDER BY CASE WHEN %1 BETWEEN R.ErvTol AND COALESCE(R.ErvIg, %2) THEN 0 ELSE 1 END, "
-                       "F.\"BiztosítóNeve\", R.ErvTol")
-            .arg(ma, holnap),
+                       "%3, R.ErvTol")
+            .arg(ma, holnap, conn.dialect().orderByText(QStringLiteral("F.\"BiztosítóNeve\""))),
         {csoport});
 }
 

@@ -53,7 +53,8 @@ bool nevFoglalt(db::Connection& c, const QString& nev, const std::optional<qint3
 }  // namespace
 
 db::ResultSet mlmRendszerek(db::Connection& conn) {
-    return conn.query(QStringLiteral("SELECT ID, NEV, PONT FROM mlm_alap ORDER BY NEV, ID"));
+    return conn.query(QStringLiteral("SELECT ID, NEV, PONT FROM mlm_alap ORDER BY ") +
+                      conn.dialect().orderByText(QStringLiteral("NEV")) + QStringLiteral(", ID"));
 }
 
 db::ResultSet mlmSzintek(db::Connection& conn, qint32 mlmId) {
@@ -68,15 +69,17 @@ db::ResultSet mlmUzletkotok(db::Connection& conn, qint32 mlmId, bool csakAktiv) 
             "SELECT U.UKKOD AS ukkod, U.UKNEV AS uknev, U.ukmlm AS ukmlm, U.ukmlm_szint AS ukmlm_szint, "
             "CASE WHEN U.ukmlm = 0 THEN 'Cég' ELSE F.UKNEV END AS felettes "
             "FROM Uzkot U LEFT JOIN Uzkot F ON F.UKKOD = U.ukmlm "
-            "WHERE (U.ukmlm_tipus IS NULL OR U.ukmlm_tipus = ?)%1 ORDER BY U.UKNEV, U.UKKOD")
-            .arg(csakAktiv ? QStringLiteral(" AND U.UKKILEP IS NULL") : QString()),
+            "WHERE (U.ukmlm_tipus IS NULL OR U.ukmlm_tipus = ?)%1 ORDER BY %2, U.UKKOD")
+            .arg(csakAktiv ? QStringLiteral(" AND U.UKKILEP IS NULL") : QString(),
+                 conn.dialect().orderByText(QStringLiteral("U.UKNEV"))),
         {mlmId});
 }
 
 db::ResultSet mlmFelettesek(db::Connection& conn, qint32 mlmId) {
     return conn.query(
         QStringLiteral("SELECT UKKOD, UKNEV FROM Uzkot WHERE ukmlm_tipus = ? AND ukmlm IS NOT NULL "
-                       "ORDER BY UKNEV, UKKOD"),
+                       "ORDER BY ") +
+            conn.dialect().orderByText(QStringLiteral("UKNEV")) + QStringLiteral(", UKKOD"),
         {mlmId});
 }
 

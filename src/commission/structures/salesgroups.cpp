@@ -24,7 +24,8 @@ QVariant rata(const QString& szoveg, bool uresNulla, const char* mezo) {
 
 db::ResultSet aktivCsoportok(db::Connection& conn) {
     return conn.query(
-        QStringLiteral("SELECT id, nev, tipus, aktiv FROM d_csoport WHERE aktiv = 1 ORDER BY nev"));
+        QStringLiteral("SELECT id, nev, tipus, aktiv FROM d_csoport WHERE aktiv = 1 ORDER BY ") +
+        conn.dialect().orderByText(QStringLiteral("nev")));
 }
 
 db::ResultSet csoportSor(db::Connection& conn, qint32 id) {
@@ -37,13 +38,14 @@ db::ResultSet csoportTagok(db::Connection& conn, qint32 id) {
     return conn.query(
         QStringLiteral("SELECT UKNEV AS uknev, UKISZAM AS ukiszam, UKVAROS AS ukvaros, UKUTCA AS ukutca, "
                        "UKTELSZAM AS uktelszam, UKRTEL AS ukrtel FROM Uzkot WHERE ukhiercim = ? "
-                       "ORDER BY UKNEV, UKKOD"),
+                       "ORDER BY ") +
+            conn.dialect().orderByText(QStringLiteral("UKNEV")) + QStringLiteral(", UKKOD"),
         {id});
 }
 
 db::ResultSet foBiztositok(db::Connection& conn) {
-    return conn.query(
-        QStringLiteral("SELECT ID, \"BiztosítóNeve\" FROM \"főbiztosító\" ORDER BY \"BiztosítóNeve\""));
+    return conn.query(QStringLiteral("SELECT ID, \"BiztosítóNeve\" FROM \"főbiztosító\" ORDER BY ") +
+                      conn.dialect().orderByText(QStringLiteral("\"BiztosítóNeve\"")));
 }
 
 void csoportMentes(db::Connection& conn, int muvelet, qint32 id, const QString& nev, bool elsoOpcio,

@@ -96,14 +96,14 @@ std::optional<SzotarHiba> szotarTipusEllenoriz(const QString& nev) {
 
 db::ResultSet szotarTipusLista(db::Connection& conn) {
     return conn.query(QStringLiteral("SELECT AZON, NEV FROM szotartipus ORDER BY %1, AZON")
-                          .arg(conn.dialect().fold(QStringLiteral("NEV"))));
+                          .arg(conn.dialect().orderByText(QStringLiteral("NEV"))));
 }
 
 db::ResultSet szotarTetelLista(db::Connection& conn, qint32 tkod) {
     return conn.query(
         QStringLiteral("SELECT AZON, TKOD, KOD, NEV, ERTEK, SZOVEG, TartozikSzamla, KovetelSzamla "
                        "FROM szotar WHERE TKOD = ? ORDER BY %1, AZON")
-            .arg(conn.dialect().fold(QStringLiteral("NEV"))),
+            .arg(conn.dialect().orderByText(QStringLiteral("NEV"))),
         {QString::number(tkod)});
 }
 

@@ -169,7 +169,8 @@ db::ResultSet afaLekerdezes(db::Connection& conn, const Ceg& ceg, const SzamlaSz
             "INNER JOIN szotar VAL ON VAL.AZON = SZLA.VALUTA "
             "WHERE") +
         szuro.sql +
-        QStringLiteral("GROUP BY SZLASOR.SZLA, AF.NEV, VAL.AZON, VAL.KOD ORDER BY SZLASOR.SZLA, AF.NEV");
+        QStringLiteral("GROUP BY SZLASOR.SZLA, AF.NEV, VAL.AZON, VAL.KOD ORDER BY SZLASOR.SZLA, ") +
+        conn.dialect().orderByText(QStringLiteral("AF.NEV"));
     QVariantList p{szovegVagyNull(ceg.pnz)};
     p << szuro.ertekek;
     return conn.query(sql, p);

@@ -104,10 +104,13 @@ db::ResultSet moneyForwardings(db::Connection& conn, MoneyKey key, const QString
 }
 
 db::ResultSet payerNamesBeginningWith(db::Connection& conn, const QString& text) {
-    return conn.query(QStringLiteral("SELECT DISTINCT SzerzodoNeve, CsekkAzon FROM d_befizetesek WHERE ") +
-                          conn.dialect().textPrefix(QStringLiteral("SzerzodoNeve")) +
-                          QStringLiteral(" ORDER BY SzerzodoNeve, CsekkAzon"),
-                      db::Dialect::prefixBounds(text));
+    // the distinct rows first, then their order (an order by an expression needs its own SELECT)
+    return conn.query(
+        QStringLiteral("SELECT * FROM (SELECT DISTINCT SzerzodoNeve, CsekkAzon FROM d_befizetesek "
+                       "WHERE ") +
+            conn.dialect().textPrefix(QStringLiteral("SzerzodoNeve")) + QStringLiteral(") n ORDER BY ") +
+            conn.dialect().orderByText(QStringLiteral("n.SzerzodoNeve")) + QStringLiteral(", n.CsekkAzon"),
+        db::Dialect::prefixBounds(text));
 }
 
 MoneyGrid shortPaymentsGrid() {

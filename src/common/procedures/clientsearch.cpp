@@ -56,7 +56,7 @@ db::ResultSet ugyfelLekerdez(db::Connection& conn, const QString& oszlopok, cons
         ertekek << params << ag.ertekek;
         if (agankentRendez && reszek.isEmpty()) {
             resz = QStringLiteral("SELECT * FROM (%1 ORDER BY %2 LIMIT ?) b%3")
-                       .arg(resz, d.fold(rendOszlop))
+                       .arg(resz, d.foldedOrder(rendOszlop))
                        .arg(reszek.size());
             ertekek << limit;
         }
@@ -66,11 +66,12 @@ db::ResultSet ugyfelLekerdez(db::Connection& conn, const QString& oszlopok, cons
     QString sql;
     if (reszek.size() == 1)
         sql = reszek.first() +
-              (rendOszlop.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + d.fold(rendOszlop));
+              (rendOszlop.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + d.foldedOrder(rendOszlop));
     else
         sql = QStringLiteral("SELECT * FROM (%1) x").arg(reszek.join(QStringLiteral(" UNION "))) +
-              (rendMezo.isEmpty() ? QString()
-                                  : QStringLiteral(" ORDER BY ") + d.fold(QStringLiteral("x.") + rendMezo));
+              (rendMezo.isEmpty()
+                   ? QString()
+                   : QStringLiteral(" ORDER BY ") + d.foldedOrder(QStringLiteral("x.") + rendMezo));
     return conn.query(sql + QStringLiteral(" LIMIT ?"), ertekek);
 }
 

@@ -7,8 +7,8 @@ namespace kelvora {
 db::ResultSet ugyfelEmailCimek(db::Connection& conn) {
     return conn.query(
         QStringLiteral("SELECT ugnev, email FROM Ugyfel WHERE COALESCE(email, '') <> '' AND email LIKE ? "
-                       "AND email LIKE ? ORDER BY %1, UgNev")
-            .arg(conn.dialect().fold(QStringLiteral("UgNev"))),
+                       "AND email LIKE ? ORDER BY %1")
+            .arg(conn.dialect().orderByText(QStringLiteral("UgNev"))),
         {QStringLiteral("%@%"), QStringLiteral("%.%")});
 }
 

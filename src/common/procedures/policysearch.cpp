@@ -106,12 +106,13 @@ class Kereses {
         QString sql;
         if (reszek.size() == 1)
             sql = reszek.first() + QStringLiteral(" ORDER BY ") +
-                  (ujabbElobb ? QStringLiteral("s.") + kulcs + QStringLiteral(" DESC") : d.fold(talalat));
+                  (ujabbElobb ? QStringLiteral("s.") + kulcs + QStringLiteral(" DESC")
+                              : d.foldedOrder(talalat));
         else
             sql =
                 QStringLiteral("SELECT * FROM (%1) x ORDER BY ").arg(reszek.join(QStringLiteral(" UNION "))) +
                 (ujabbElobb ? QStringLiteral("x.") + kulcs + QStringLiteral(" DESC")
-                            : d.fold(QStringLiteral("x.Talalat")));
+                            : d.foldedOrder(QStringLiteral("x.Talalat")));
         hozzaad(conn_.query(sql + QStringLiteral(" LIMIT ?"), ertekek));
     }
 

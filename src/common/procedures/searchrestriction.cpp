@@ -99,23 +99,34 @@ QVector<SajatAdatSzures::Ag> SajatAdatSzures::agak(const QString& ownerKey, cons
 
 }  // namespace kelvora
 
-#include <QCollator>
-#include <QLocale>
+#include "db/dialect.h"
+
 #include <algorithm>
 
 namespace kelvora {
 
 void magyarSorrend(QVector<QVector<QVariant>>& rows, int from, int to, int column) {
-    static const QCollator rend = [] {
-        QCollator c{QLocale(QLocale::Hungarian, QLocale::Hungary)};
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
     from = std::clamp(from, 0, int(rows.size()));
     to = std::clamp(to, from, int(rows.size()));
-    std::stable_sort(rows.begin() + from, rows.begin() + to, [column](const auto& a, const auto& b) {
-        return rend.compare(a.value(column).toString(), b.value(column).toString()) < 0;
+    // each row's key once, not at every comparison
+    QVector<QPair<QString, int>> keys;
+    keys.reserve(to - from);
+    for (int i = from; i < to; ++i) keys.append({db::orderKey(rows[i].value(column).toString()), i});
+    std::stable_sort(keys.begin(), keys.end(), [&rows, column](const auto& a, const auto& b) {
+        const int byKey = a.first.compare(b.first);
+        if (byKey != 0) return byKey < 0;
+        return rows[a.second].value(column).toString() < rows[b.second].value(column).toString();
     });
+    QVector<QVector<QVariant>> sorted;
+    sorted.reserve(keys.size());
+    for (const auto& k : keys) sorted.append(std::move(rows[k.second]));
+    std::move(sorted.begin(), sorted.end(), rows.begin() + from);
+}
+
+db::ResultSet magyarRendezve(const db::ResultSet& rs, const QString& field) {
+    QVector<QVector<QVariant>> rows = rs.rows();
+    magyarSorrend(rows, 0, int(rows.size()), rs.fieldIndex(field));
+    return db::ResultSet(rs.fields(), rows);
 }
 
 }  // namespace kelvora

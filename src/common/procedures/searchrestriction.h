@@ -3,6 +3,8 @@
 // What the shared search procedures have in common: the own-data restriction of a search and the
 // Hungarian alphabetical order of its rows.
 
+#include "db/resultset.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -63,8 +65,11 @@ class SajatAdatSzures {
     QVector<QVariantList> csoportok_;  // each group: the allowed agent keys; a row passes every group
 };
 
-// Sorts rows [from, to) by the text of one column in Hungarian alphabetical order (letter case
-// ignored, "a" before "á", the double letters cs, gy, sz … as single letters), stably.
+// Sorts rows [from, to) by the text of one column in the Hungarian order of the database layer
+// (db::textLess(): letter case ignored, each accented vowel right after its base vowel, no double
+// letters), stably: the same order as an ORDER BY of Dialect::orderByText().
 void magyarSorrend(QVector<QVector<QVariant>>& rows, int from, int to, int column);
+// The rows of a result set in that order of one field.
+db::ResultSet magyarRendezve(const db::ResultSet& rs, const QString& field);
 
 }  // namespace kelvora

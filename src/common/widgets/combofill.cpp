@@ -182,8 +182,8 @@ db::ResultSet KomboToltesSzotarbol(QWidget* kombo, const QString& tipus, const Q
         sql += QStringLiteral(" AND ") + feltetel;
         params += feltetelParameterek;
     }
-    // Ordered by the Hungarian case-insensitive form, so that both backends list alike.
-    sql += QStringLiteral(") ORDER BY ") + c.dialect().fold(oszlop) + QStringLiteral(", AZON");
+    // In Hungarian order, alike on both backends.
+    sql += QStringLiteral(") ORDER BY ") + c.dialect().orderByText(oszlop) + QStringLiteral(", AZON");
     db::ResultSet rs = c.query(sql, params);
     KomboToltesRekordbol(rs, kombo, QStringLiteral("AZON"), elsoSor,
                          tipus == QLatin1String("5") ? QStringLiteral("KOD") : QStringLiteral("NEV"));
@@ -226,7 +226,7 @@ void ModozatKomboTolt(qint32 biztKod, QWidget* kombo, qint16 elsoSor, bool elsot
             params << csakModKod;
         }
         if (csakRogzitheto) sql += QStringLiteral(" AND COALESCE(MODJKP2, 1) = 1");
-        sql += QStringLiteral(" ORDER BY ") + c.dialect().fold(QStringLiteral("MODNEVE")) +
+        sql += QStringLiteral(" ORDER BY ") + c.dialect().orderByText(QStringLiteral("MODNEVE")) +
                QStringLiteral(", ModKod");
         modok = c.query(sql, params);
     }

@@ -82,13 +82,6 @@ bool ugyfelListaTolt(TobboszlopKombo& kombo, bool bank) {
     return true;
 }
 
-// The agents in Hungarian alphabetical order of a field.
-db::ResultSet magyarRendezve(const db::ResultSet& rs, const QString& mezo) {
-    QVector<QVector<QVariant>> sorok = rs.rows();
-    magyarSorrend(sorok, 0, int(sorok.size()), rs.fieldIndex(mezo));
-    return db::ResultSet(rs.fields(), sorok);
-}
-
 QString hibaSzam(std::exception_ptr failure) {
     if (const auto d = failureAs<db::DbError>(failure))
         return d->nativeCode().isEmpty() ? QStringLiteral("0") : d->nativeCode();

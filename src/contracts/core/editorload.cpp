@@ -95,7 +95,8 @@ EditorLoadData szerkesztoBetoltes(db::Connection& conn, const QString& cegKulcs,
     b.nyilatkozatok =
         conn.query(QStringLiteral("SELECT ID, Leiras FROM D_NyilatkozatTipusok ORDER BY ID LIMIT 4"));
     b.torlesOkok = conn.query(QStringLiteral("SELECT ID, Megnevezes FROM D_TorlesOkok ORDER BY ID"));
-    b.finanszirozok = conn.query(QStringLiteral("SELECT ID, FinNeve FROM Finanszirozok ORDER BY FinNeve"));
+    b.finanszirozok = conn.query(QStringLiteral("SELECT ID, FinNeve FROM Finanszirozok ORDER BY ") +
+                                 conn.dialect().orderByText(QStringLiteral("FinNeve")));
     b.ugyfelElotoltes = beallitas2 == 1;
     if (b.ugyfelElotoltes) b.ugyfelSorok = ugyfelElotoltesSorok(conn, csakSajatAdat);
     return b;
@@ -132,7 +133,8 @@ QVector<AttachmentRow> mellekletListaFobiztositora(db::Connection& conn, const Q
                        "LEFT JOIN D_SzerzMellekletek s ON s.MellekletID = m.ID AND s.Azonosito = ? WHERE ") +
             attachmentApplies(QStringLiteral("m"), QStringLiteral("?"), QStringLiteral("?")) +
             QStringLiteral(" ORDER BY m.Kotelezo DESC, CASE WHEN m.FoBiztosito IS NULL THEN 0 ELSE 1 END, "
-                           "m.FoBiztosito, m.Megnevezes"),
+                           "m.FoBiztosito, ") +
+            conn.dialect().orderByText(QStringLiteral("m.Megnevezes")),
         {K, F, P, P, F});
     QVector<AttachmentRow> out;
     for (const auto& r : rs.rows()) {

@@ -22,8 +22,9 @@ UploadLogSetting uploadLogSetting(db::Connection& conn) {
 }
 
 QList<FaxUser> faxUsers(db::Connection& conn) {
-    const auto rs = conn.query(
-        QStringLiteral("SELECT FNeve, FKODJA FROM felhaszn WHERE FKODJA IS NOT NULL ORDER BY FNeve"));
+    const auto rs =
+        conn.query(QStringLiteral("SELECT FNeve, FKODJA FROM felhaszn WHERE FKODJA IS NOT NULL ORDER BY ") +
+                   conn.dialect().orderByText(QStringLiteral("FNeve")));
     QList<FaxUser> out;
     for (int r = 0; r < rs.recordCount(); ++r) out.append({rs.at(r, 0).toString().trimmed(), rs.at(r, 1)});
     return out;
@@ -34,7 +35,8 @@ db::ResultSet documentTypeChoices(db::Connection& conn, const QString& cegKulcs)
     return conn.query(
         QStringLiteral("SELECT Leiras, ") +
         (brisel ? QStringLiteral("2000 + TipusKod") : QStringLiteral("Tipus * 1000 + TipusKod")) +
-        QStringLiteral(" AS tipuskod FROM D_DokumentumTipusok WHERE Aktiv = 1 ORDER BY Leiras"));
+        QStringLiteral(" AS tipuskod FROM D_DokumentumTipusok WHERE Aktiv = 1 ORDER BY ") +
+        conn.dialect().orderByText(QStringLiteral("Leiras")));
 }
 
 bool isProgramUser(db::Connection& conn, const QVariant& userCode) {

@@ -13,7 +13,8 @@ db::ResultSet biztositoLista(db::Connection& conn, int tipus) {
         sql += QStringLiteral(" AND f.tipus = ?");
         p << tipus;
     }
-    return conn.query(sql + QStringLiteral(" ORDER BY b.BiztNeve"), p);
+    return conn.query(
+        sql + QStringLiteral(" ORDER BY ") + conn.dialect().orderByText(QStringLiteral("b.BiztNeve")), p);
 }
 
 std::optional<ModeData> modozatAdat(db::Connection& conn, int modKod) {
@@ -76,8 +77,8 @@ db::ResultSet dijeloirasok(db::Connection& conn, const QVariant& kulcs) {
 
 db::ResultSet fobiztositok(db::Connection& conn) {
     return conn.query(
-        QStringLiteral("SELECT ID AS id, \"BiztosítóNeve\" FROM \"főbiztosító\" WHERE tipus = 0 ORDER BY "
-                       "\"BiztosítóNeve\""));
+        QStringLiteral("SELECT ID AS id, \"BiztosítóNeve\" FROM \"főbiztosító\" WHERE tipus = 0 ORDER BY ") +
+        conn.dialect().orderByText(QStringLiteral("\"BiztosítóNeve\"")));
 }
 
 }  // namespace kelvora::contracts

@@ -61,8 +61,9 @@ const QList<int>& hianyListaSzelessegek() {
 }
 
 db::ResultSet hianyListaFobiztositok(db::Connection& conn) {
-    return conn.query(QStringLiteral(
-        "SELECT ID, \"BiztosítóNeve\" FROM \"főbiztosító\" WHERE tipus = 0 ORDER BY \"BiztosítóNeve\""));
+    return conn.query(
+        QStringLiteral("SELECT ID, \"BiztosítóNeve\" FROM \"főbiztosító\" WHERE tipus = 0 ORDER BY ") +
+        conn.dialect().orderByText(QStringLiteral("\"BiztosítóNeve\"")));
 }
 
 namespace {
@@ -99,7 +100,7 @@ db::ResultSet allomanyLista(db::Connection& conn, const MissingFilter& sz) {
             "modozat, a.szerzkezdet FROM allomany a LEFT JOIN \"főbiztosító\" f ON f.ID = a.fobiztkod "
             "WHERE %4 ORDER BY %5, a.ktvszam")
             .arg(d.fold(QStringLiteral("s.KTVSZAM")), d.fold(QStringLiteral("a.ktvszam")), modozat,
-                 feltetel.join(QStringLiteral(" AND ")), d.fold(QStringLiteral("a.szerzodoneve")));
+                 feltetel.join(QStringLiteral(" AND ")), d.orderByText(QStringLiteral("a.szerzodoneve")));
     for (int korlat = 4 * kSorKorlat;; korlat *= 8) {
         const db::ResultSet rs = conn.query(sql + QStringLiteral(" LIMIT %1").arg(korlat), p);
         QVector<QVector<QVariant>> sorok;
@@ -152,19 +153,20 @@ QString brokkaResz(const db::Dialect& d, const char* szam, const char* dij, cons
         .arg(b, QString::fromLatin1(dij), QString::fromLatin1(bizt), QString::fromUtf8(modozat),
              QString::fromLatin1(kezdet), d.fold(QStringLiteral("s.ajszam")), d.fold(b),
              kulonlegesSzamok(d, QStringLiteral("D_brokka.") + QString::fromLatin1(szam)),
-             korlat ? QStringLiteral(" ORDER BY b.%1, b.neve LIMIT %2")
-                          .arg(QString::fromLatin1(bizt))
-                          .arg(kSorKorlat)
+             korlat ? QStringLiteral(" ORDER BY b.%1, %2 LIMIT %3")
+                          .arg(QString::fromLatin1(bizt), d.orderByText(QStringLiteral("b.neve")),
+                               QString::number(kSorKorlat))
                     : QString());
 }
 
 db::ResultSet brokkaLista(db::Connection& conn) {
     const db::Dialect& d = conn.dialect();
     return conn.query(
-        QStringLiteral("SELECT * FROM (%1) g UNION ALL SELECT * FROM (%2) c "
-                       "ORDER BY fobiztkod, szerzodoneve, rendszam")
+        QStringLiteral("SELECT * FROM (SELECT * FROM (%1) g UNION ALL SELECT * FROM (%2) c) u "
+                       "ORDER BY u.fobiztkod, %3, u.rendszam")
             .arg(brokkaResz(d, "kajszam", "evesdijgfb", "kbizt", "kötelező", "kkockdatum", true),
-                 brokkaResz(d, "cajszam", "evesdijcasco", "cbizt", "casco", "ckockdatum", false)));
+                 brokkaResz(d, "cajszam", "evesdijcasco", "cbizt", "casco", "ckockdatum", false),
+                 d.orderByText(QStringLiteral("u.szerzodoneve"))));
 }
 
 }  // namespace

@@ -24,9 +24,9 @@ db::ResultSet attachmentCatalogue(db::Connection& conn) {
                        "m.MindenModozat, m.ID FROM D_Mellekletek m "
                        "LEFT JOIN \"főbiztosító\" f ON f.\"RövidNév\" = m.FoBiztosito "
                        "LEFT JOIN \"Főmódozatok\" fm ON fm.\"FőModKod\" = m.FoModozat ORDER BY ") +
-        d.ascNullsFirst(QStringLiteral("f.\"BiztosítóNeve\"")) + QStringLiteral(", ") +
-        d.ascNullsFirst(QStringLiteral("fm.\"Megnevezés\"")) + QStringLiteral(", ") +
-        d.ascNullsFirst(QStringLiteral("m.Megnevezes")) + QStringLiteral(", m.ID"));
+        d.orderByText(QStringLiteral("f.\"BiztosítóNeve\"")) + QStringLiteral(", ") +
+        d.orderByText(QStringLiteral("fm.\"Megnevezés\"")) + QStringLiteral(", ") +
+        d.orderByText(QStringLiteral("m.Megnevezes")) + QStringLiteral(", m.ID"));
 }
 
 void storeAttachmentEntry(db::Connection& conn, const AttachmentEntry& entry) {
@@ -77,7 +77,7 @@ QString missingAttachmentsStatement(db::Connection& conn, const QVariant& csakSa
                    QStringLiteral("s.\"Szerződéssorszám\""),
                    {QStringLiteral("s.UZKOTO1"), QStringLiteral("s.UZKOTO2"), QStringLiteral("s.UZKOTO3")},
                    QStringLiteral("D_SzerzUzkot"), QStringLiteral("SzerzID"), params);
-    sql += QStringLiteral(" ORDER BY s.KTVSZAM, m.Megnevezes");
+    sql += QStringLiteral(" ORDER BY s.KTVSZAM, ") + d.orderByText(QStringLiteral("m.Megnevezes"));
     return sql;
 }
 

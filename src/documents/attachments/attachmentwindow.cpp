@@ -94,8 +94,9 @@ Melleklet::Melleklet(QWidget* parent) : QWidget(parent) {
     guardAction(
         QStringLiteral("A választólisták betöltése"),
         [this] {
-            auto insurers = munkamenet().fo().query(QStringLiteral(
-                "SELECT \"RövidNév\", \"BiztosítóNeve\" FROM \"főbiztosító\" ORDER BY \"BiztosítóNeve\""));
+            auto insurers = munkamenet().fo().query(
+                QStringLiteral("SELECT \"RövidNév\", \"BiztosítóNeve\" FROM \"főbiztosító\" ORDER BY ") +
+                munkamenet().fo().dialect().orderByText(QStringLiteral("\"BiztosítóNeve\"")));
             for (int r = 0; r < insurers.recordCount(); ++r)
                 FőBizt->addItem(insurers.at(r, 1).toString(), insurers.at(r, 0));
             auto modes = munkamenet().fo().query(QStringLiteral(

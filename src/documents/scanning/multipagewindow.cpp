@@ -129,8 +129,9 @@ frmScanTobbOldal::frmScanTobbOldal(QWidget* parent) : QWidget(parent) {
     guardAction(
         QStringLiteral("A dokumentumtípusok betöltése"),
         [this] {
-            auto rs = munkamenet().fo().query(QStringLiteral(
-                "SELECT TipusKod, Leiras FROM D_DokumentumTipusok WHERE Tipus = 2 ORDER BY Leiras, ID"));
+            auto rs = munkamenet().fo().query(
+                QStringLiteral("SELECT TipusKod, Leiras FROM D_DokumentumTipusok WHERE Tipus = 2 ORDER BY ") +
+                munkamenet().fo().dialect().orderByText(QStringLiteral("Leiras")) + QStringLiteral(", ID"));
             for (int r = 0; r < rs.recordCount(); ++r) run_.typeList << rs.at(r, 0).toInt();
             for (QComboBox* c : cmbDokumentumTipus) {
                 rs.moveFirst();

@@ -125,7 +125,8 @@ TermsDownload downloadTerms(db::Connection& conn, const TermsFetch& fetch) {
 QStringList termsInsurers(db::Connection& conn) {
     createTermsTables(conn);
     QStringList out;
-    const auto rs = conn.query(QStringLiteral("SELECT BiztNev FROM T_Biztosit ORDER BY BiztNev"));
+    const auto rs = conn.query(QStringLiteral("SELECT BiztNev FROM T_Biztosit ORDER BY ") +
+                               conn.dialect().orderByText(QStringLiteral("BiztNev")));
     for (int r = 0; r < rs.recordCount(); ++r) out << rs.at(r, 0).toString();
     return out;
 }

@@ -14,9 +14,11 @@ int currentMainType(int handlingMode, bool contractOptionChosen) {
 }
 
 QVector<DocumentType> loadDocumentTypes(db::Connection& conn, int mainType) {
-    const auto rs = conn.query(QStringLiteral("SELECT ID, TipusKod, Leiras, Aktiv FROM D_DokumentumTipusok "
-                                              "WHERE Tipus = ? ORDER BY Leiras, ID"),
-                               {mainType});
+    const auto rs =
+        conn.query(QStringLiteral("SELECT ID, TipusKod, Leiras, Aktiv FROM D_DokumentumTipusok "
+                                  "WHERE Tipus = ? ORDER BY ") +
+                       conn.dialect().orderByText(QStringLiteral("Leiras")) + QStringLiteral(", ID"),
+                   {mainType});
     QVector<DocumentType> out;
     for (int r = 0; r < rs.recordCount(); ++r)
         out.append({rs.at(r, 0).toInt(), rs.at(r, 1).toInt(), rs.at(r, 2).toString(),

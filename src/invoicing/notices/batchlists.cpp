@@ -2,6 +2,7 @@
 
 #include "common/rules/legacy.h"
 #include "common/rules/valuetext.h"
+#include "db/dialect.h"
 
 #include <algorithm>
 
@@ -87,7 +88,7 @@ void BatchLists::swap() {
 void BatchLists::sortBy(int column) {
     for (auto& l : lists)
         std::stable_sort(l.begin(), l.end(), [column](const BatchCells& a, const BatchCells& b) {
-            return QString::compare(a.value(column), b.value(column), Qt::CaseInsensitive) < 0;
+            return db::textLess(a.value(column), b.value(column));
         });
 }
 

@@ -91,8 +91,8 @@ DueRow dueRow(const DueProposal& view, const QDate& cutoff) {
 }
 
 db::ResultSet noticeInsurers(db::Connection& conn) {
-    return conn.query(
-        QStringLiteral("SELECT BiztKod, BiztNeve FROM Biztosit WHERE BiztKod <> 0 ORDER BY BiztNeve"));
+    return conn.query(QStringLiteral("SELECT BiztKod, BiztNeve FROM Biztosit WHERE BiztKod <> 0 ORDER BY ") +
+                      conn.dialect().orderByText(QStringLiteral("BiztNeve")));
 }
 
 QList<DueRow> selectDueInstalments(db::Connection& conn, const DueCriteria& criteria) {

@@ -30,7 +30,12 @@ std::optional<double> sumOrNone(const QVariant& v) {
 db::ResultSet registerList(db::Connection& conn, const RegisterFilter& f) {
     const Condition c = registerCondition(f, ConditionUse::List, dialectOf(conn));
     QString order = QStringLiteral(" ORDER BY ");
-    if (f.sortColumn > 0 && f.sortColumn <= 11)
+    // the partner's name and the payment mode's name are names: in Hungarian order
+    if (f.sortColumn == 1)
+        order += conn.dialect().orderByText(registerSortExpression(f.sortColumn)) + QStringLiteral(", ");
+    else if (f.sortColumn == 8)
+        order += conn.dialect().orderByText(QStringLiteral("SZ1.NEV")) + QStringLiteral(", ");
+    else if (f.sortColumn > 0 && f.sortColumn <= 11)
         order += registerSortExpression(f.sortColumn) + QStringLiteral(", ");
     order += QStringLiteral("SZLA.SZLASZAM DESC");
     return conn.query(
@@ -103,7 +108,8 @@ db::ResultSet registerPartners(db::Connection& conn, const RegisterFilter& f, bo
         c = registerCondition(f, ConditionUse::Partners, dialectOf(conn));
     }
     return conn.query(QStringLiteral("SELECT PNEV AS BIZTNEVE, PARTNER AS ujKod FROM SZLA WHERE ") + c.sql +
-                          QStringLiteral(" GROUP BY PNEV, PARTNER ORDER BY PNEV"),
+                          QStringLiteral(" GROUP BY PNEV, PARTNER ORDER BY ") +
+                          conn.dialect().orderByText(QStringLiteral("PNEV")),
                       c.values);
 }
 

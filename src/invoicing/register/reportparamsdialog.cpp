@@ -47,8 +47,9 @@ FrmNymtPar::FrmNymtPar(QWidget* parent) : QWidget(parent) {
     guardAction(
         QStringLiteral("A biztosítók betöltése nem sikerült."),
         [this] {
-            db::ResultSet rs = munkamenet().fo().query(
-                QStringLiteral("SELECT BIZTNEVE, BiztKod FROM BIZTOSIT ORDER BY BIZTNEVE"));
+            db::ResultSet rs =
+                munkamenet().fo().query(QStringLiteral("SELECT BIZTNEVE, BiztKod FROM BIZTOSIT ORDER BY ") +
+                                        munkamenet().fo().dialect().orderByText(QStringLiteral("BIZTNEVE")));
             KomboToltesRekordbol(rs, cmbPartner, QStringLiteral("BiztKod"), ElsoSorMind,
                                  QStringLiteral("BIZTNEVE"));
             cmbPartner->setCurrentIndex(0);

@@ -29,7 +29,8 @@ void bankDifferences(db::Connection& conn, const reports::ReportParameters& r, r
             "OR bef.BANKKIVONATID = D.ID) LEFT JOIN szotar J ON J.AZON = D.Jogcim LEFT JOIN D_Bank_Kivonat "
             "K ON K.ID = D.Szamlaszam LEFT JOIN bankszla BS ON BS.AZON = K.bankszla_id LEFT JOIN szotar "
             "BN ON BN.AZON = BS.BANK LEFT JOIN banki_egyenleg E ON E.oszlop2 = bef.oszlop2") +
-            f.where() + QStringLiteral(" ORDER BY bef.szerzodoneve, bef.ID"),
+            f.where() + QStringLiteral(" ORDER BY ") +
+            conn.dialect().orderByText(QStringLiteral("bef.szerzodoneve")) + QStringLiteral(", bef.ID"),
         f.values());
     w.mainAssigned = true;
 }
@@ -37,10 +38,12 @@ void bankDifferences(db::Connection& conn, const reports::ReportParameters& r, r
 void batchItems(db::Connection& conn, const reports::ReportParameters& r, reports::ReportCase& w) {
     const QVariant batch = r.value(QStringLiteral("tovabbutal"));
     const bool none = !batch.isValid() || batch.isNull() || batch.toString().trimmed().isEmpty();
-    w.main = conn.query(QStringLiteral("SELECT * FROM d_dijutalas WHERE ") +
-                            (none ? QStringLiteral("tovabbutal IS NULL") : QStringLiteral("tovabbutal = ?")) +
-                            QStringLiteral(" ORDER BY biztneve, ktvszam, ugnev"),
-                        none ? QVariantList{} : QVariantList{qint64(reports::numberArg(batch))});
+    w.main =
+        conn.query(QStringLiteral("SELECT * FROM d_dijutalas WHERE ") +
+                       (none ? QStringLiteral("tovabbutal IS NULL") : QStringLiteral("tovabbutal = ?")) +
+                       QStringLiteral(" ORDER BY ") + conn.dialect().orderByText(QStringLiteral("biztneve")) +
+                       QStringLiteral(", ktvszam, ") + conn.dialect().orderByText(QStringLiteral("ugnev")),
+                   none ? QVariantList{} : QVariantList{qint64(reports::numberArg(batch))});
     w.mainAssigned = true;
 }
 

@@ -41,12 +41,16 @@ db::ResultSet batchItems(db::Connection& conn, int batch) {
 }
 
 db::ResultSet insurerChoices(db::Connection& conn, bool olderWindow) {
-    return olderWindow
-               ? conn.query(QStringLiteral("SELECT DISTINCT biztosito FROM D_BefizetokOsszevontLista WHERE "
-                                           "lezart = 1 AND biztosito IS NOT NULL ORDER BY biztosito"))
-               : conn.query(
-                     QStringLiteral("SELECT DISTINCT Biztosito FROM d_befizetesek WHERE (Lezart IS NULL "
-                                    "OR Lezart <> 1) AND Biztosito IS NOT NULL ORDER BY Biztosito"));
+    // the distinct names first, then their order (an order by an expression needs its own SELECT)
+    const QString names =
+        olderWindow ? QStringLiteral(
+                          "SELECT DISTINCT biztosito FROM D_BefizetokOsszevontLista WHERE lezart = 1 "
+                          "AND biztosito IS NOT NULL")
+                    : QStringLiteral(
+                          "SELECT DISTINCT Biztosito AS biztosito FROM d_befizetesek WHERE (Lezart IS "
+                          "NULL OR Lezart <> 1) AND Biztosito IS NOT NULL");
+    return conn.query(QStringLiteral("SELECT * FROM (%1) n ORDER BY %2")
+                          .arg(names, conn.dialect().orderByText(QStringLiteral("n.biztosito"))));
 }
 
 }  // namespace kelvora::payments

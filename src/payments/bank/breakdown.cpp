@@ -47,7 +47,8 @@ db::ResultSet breakdownList(db::Connection& conn, qint64 item) {
                        "Befizetett AS Egyenleg, Befizetett AS pos, 0 AS neg, SzerzodoNeve, 'A' AS "
                        "kivalaszt FROM d_befizetesek WHERE BankkivonatID = ? UNION ALL SELECT -ID, "
                        "CsekkAzon, Biztosito, '', -elutaltosszeg, 0, elutaltosszeg, SzerzodoNeve, 'A' "
-                       "FROM D_tovabbutalasok WHERE Felad = ?) R ORDER BY SzerzodoNeve, ID"),
+                       "FROM D_tovabbutalasok WHERE Felad = ?) R ORDER BY ") +
+            conn.dialect().orderByText(QStringLiteral("SzerzodoNeve")) + QStringLiteral(", ID"),
         {item, item});
 }
 
@@ -114,7 +115,8 @@ db::ResultSet openPayments(db::Connection& conn, PartnerType type, const QString
                 "P ON "
                 "P.csekkazon = G.csekkazon AND P.Tipus = G.Tipus LEFT JOIN T ON T.csekkazon = G.csekkazon "
                 "AND "
-                "T.Tipus = G.Tipus) O WHERE ABS(nyitott) >= 0.005 ORDER BY SzerzodoNeve, csekkazon, Tipus"),
+                "T.Tipus = G.Tipus) O WHERE ABS(nyitott) >= 0.005 ORDER BY ") +
+            conn.dialect().orderByText(QStringLiteral("SzerzodoNeve")) + QStringLiteral(", csekkazon, Tipus"),
         values);
 }
 

@@ -27,9 +27,20 @@ void addDifferenceConditions(reports::SqlFilter& f, const DifferenceFilter& d) {
     addDates(f, d);
 }
 
-const QString kDifferenceGroup = QStringLiteral(
-    " GROUP BY bef.oszlop2, bef.szerzodoneve, bef.modozat, bef.rendszam, bef.biztosito, E.egyenleg, "
-    "E.pos, E.neg, bef.ajanlatszam ORDER BY bef.szerzodoneve");
+// The distinct rows of a payer list in the order of the payers' names (an order by an
+// expression needs a SELECT of its own).
+QString distinctByPayer(const db::Connection& conn, const QString& select) {
+    return QStringLiteral("SELECT * FROM (") + select + QStringLiteral(") d ORDER BY ") +
+           conn.dialect().orderByText(QStringLiteral("d.SzerzodoNeve")) + QStringLiteral(", d.ID");
+}
+
+QString differenceGroup(const db::Connection& conn) {
+    return QStringLiteral(
+               " GROUP BY bef.oszlop2, bef.szerzodoneve, bef.modozat, bef.rendszam, bef.biztosito, "
+               "E.egyenleg, "
+               "E.pos, E.neg, bef.ajanlatszam ORDER BY ") +
+           conn.dialect().orderByText(QStringLiteral("bef.szerzodoneve"));
+}
 
 // The cheque balances with the contract recorded for each cheque.
 const QString kChequeBalances = QStringLiteral(
@@ -83,9 +94,13 @@ db::ResultSet payerBalanceList(db::Connection& conn, const PayerListRequest& r) 
                                "(bef.biztosito IS NULL OR bef.biztosito = '' OR bef.SzerzodoNeve = ?) "
                                "GROUP BY bef.ID, bef.oszlop2, bef.biztosito, bef.dijeloleg, E.pos, E.neg, "
                                "bef.SzerzodoNeve, bef.FELAD ") +
-                (r.refundsWindow ? QStringLiteral("ORDER BY CASE WHEN bef.SzerzodoNeve IS NULL THEN 1 ELSE 0 "
-                                                  "END, bef.SzerzodoNeve DESC, bef.ID")
-                                 : QStringLiteral("ORDER BY bef.SzerzodoNeve, bef.ID")),
+                (r.refundsWindow
+                     ? QStringLiteral("ORDER BY CASE WHEN bef.SzerzodoNeve IS NULL THEN 1 ELSE 0 END, ") +
+                           conn.dialect().orderByText(QStringLiteral("bef.SzerzodoNeve"), true) +
+                           QStringLiteral(", bef.ID")
+                     : QStringLiteral("ORDER BY ") +
+                           conn.dialect().orderByText(QStringLiteral("bef.SzerzodoNeve")) +
+                           QStringLiteral(", bef.ID")),
             {key, r.client});
     }
 
@@ -96,19 +111,22 @@ db::ResultSet payerBalanceList(db::Connection& conn, const PayerListRequest& r) 
                     " AS nulla, COALESCE(E.pos, 0) - COALESCE(E.neg, 0) AS kulonbseg, E.pos AS pos, "
                     "E.neg AS neg, bef.SzerzodoNeve AS SzerzodoNeve, ") +
                 mark + QStringLiteral(", bef.ID AS ID ") + kPayers + QStringLiteral(" WHERE ") + link +
-                QStringLiteral(" ORDER BY bef.SzerzodoNeve, bef.ID"),
+                QStringLiteral(" ORDER BY ") +
+                conn.dialect().orderByText(QStringLiteral("bef.SzerzodoNeve")) + QStringLiteral(", bef.ID"),
             {key, key});
     }
 
     if (r.chosenTitle == 52) {
         return conn.query(
-            QStringLiteral("SELECT DISTINCT bef.oszlop2, bef.biztosito, '' AS SEMMI, ") + nulla +
-                QStringLiteral(" AS nulla, COALESCE(bef.UgyintezesiDij, 0) AS kulonbseg, "
-                               "COALESCE(bef.UgyintezesiDij, 0) AS pos, E.neg AS neg, bef.SzerzodoNeve AS "
-                               "SzerzodoNeve, ") +
-                mark + QStringLiteral(", bef.ID AS ID ") + kPayers +
-                QStringLiteral(" WHERE COALESCE(bef.UgyintezesiDij, 0) <> 0 AND bef.JutalekElutalva IS NULL "
-                               "ORDER BY bef.SzerzodoNeve, bef.ID"),
+            distinctByPayer(
+                conn, QStringLiteral("SELECT DISTINCT bef.oszlop2, bef.biztosito, '' AS SEMMI, ") + nulla +
+                          QStringLiteral(
+                              " AS nulla, COALESCE(bef.UgyintezesiDij, 0) AS kulonbseg, "
+                              "COALESCE(bef.UgyintezesiDij, 0) AS pos, E.neg AS neg, bef.SzerzodoNeve AS "
+                              "SzerzodoNeve, ") +
+                          mark + QStringLiteral(", bef.ID AS ID ") + kPayers +
+                          QStringLiteral(
+                              " WHERE COALESCE(bef.UgyintezesiDij, 0) <> 0 AND bef.JutalekElutalva IS NULL")),
             {key});
     }
 
@@ -127,13 +145,13 @@ db::ResultSet payerBalanceList(db::Connection& conn, const PayerListRequest& r) 
         values << key;
     }
     return conn.query(
-        QStringLiteral("SELECT DISTINCT bef.oszlop2, bef.biztosito, '' AS SEMMI, ") + nulla +
-            QStringLiteral(
-                " AS nulla, COALESCE(E.pos, 0) - COALESCE(E.neg, 0) - COALESCE(bef.UgyintezesiDij, "
-                "0) AS kulonbseg, COALESCE(E.pos, 0) - COALESCE(bef.UgyintezesiDij, 0) AS pos, E.neg "
-                "AS neg, bef.SzerzodoNeve AS SzerzodoNeve, ") +
-            mark + QStringLiteral(", bef.ID AS ID ") + kPayers + QStringLiteral(" WHERE ") + where +
-            QStringLiteral(" ORDER BY bef.SzerzodoNeve, bef.ID"),
+        distinctByPayer(
+            conn, QStringLiteral("SELECT DISTINCT bef.oszlop2, bef.biztosito, '' AS SEMMI, ") + nulla +
+                      QStringLiteral(" AS nulla, COALESCE(E.pos, 0) - COALESCE(E.neg, 0) - "
+                                     "COALESCE(bef.UgyintezesiDij, 0) AS kulonbseg, COALESCE(E.pos, 0) - "
+                                     "COALESCE(bef.UgyintezesiDij, 0) AS pos, E.neg AS neg, "
+                                     "bef.SzerzodoNeve AS SzerzodoNeve, ") +
+                      mark + QStringLiteral(", bef.ID AS ID ") + kPayers + QStringLiteral(" WHERE ") + where),
         values);
 }
 
@@ -144,7 +162,7 @@ db::ResultSet differenceList(db::Connection& conn, const DifferenceFilter& d) {
                                      "bef.rendszam AS rendszam, bef.biztosito AS biztosito, bef.oszlop2 AS "
                                      "oszlop2, E.pos AS pos, E.neg AS neg, E.egyenleg AS egyenleg, "
                                      "bef.ajanlatszam AS ajanlatszam ") +
-                          kPayersWithItems + f.where() + kDifferenceGroup,
+                          kPayersWithItems + f.where() + differenceGroup(conn),
                       f.values());
 }
 
@@ -155,8 +173,9 @@ db::ResultSet chequeBalanceList(db::Connection& conn, const DifferenceFilter& d)
     if (d.from.isValid()) f.add(QStringLiteral("C.ElsoBefizetes >= ?"), {d.from});
     if (d.to.isValid()) f.add(QStringLiteral("C.ElsoBefizetes <= ?"), {d.to});
     return conn.query(kChequeBalances + f.where() +
-                          QStringLiteral(" ORDER BY CASE WHEN U.UGNEV IS NULL THEN 0 ELSE 1 END, U.UGNEV, "
-                                         "C.csekkazon"),
+                          QStringLiteral(" ORDER BY CASE WHEN U.UGNEV IS NULL THEN 0 ELSE 1 END, ") +
+                          conn.dialect().orderByText(QStringLiteral("U.UGNEV")) +
+                          QStringLiteral(", C.csekkazon"),
                       f.values());
 }
 
@@ -230,7 +249,7 @@ db::ResultSet exportRows(db::Connection& conn, BankExport e, const DifferenceFil
                     "E.egyenleg AS egyenleg, E.pos AS pos, E.neg AS neg, CASE WHEN bef.ajanlatszam IS "
                     "NULL OR bef.ajanlatszam = '' THEN NULL ELSE '''' || bef.ajanlatszam END AS ajszam, "
                     "MIN(bef.befizetesdatum) AS befizetesdatum ") +
-                    kPayersWithItems + f.where() + kDifferenceGroup,
+                    kPayersWithItems + f.where() + differenceGroup(conn),
                 f.values());
         }
         case BankExport::WithoutOfferNewer:
@@ -239,8 +258,9 @@ db::ResultSet exportRows(db::Connection& conn, BankExport e, const DifferenceFil
                 QStringLiteral(" WHERE C.elutalt > 0 AND S.KTVSZAM IS NULL ORDER BY C.ElsoBefizetes, "
                                "C.csekkazon"));
         case BankExport::DifferencesNewer:
-            return conn.query(kChequeBalances +
-                              QStringLiteral(" WHERE C.befiz <> C.elutalt ORDER BY U.UGNEV, C.csekkazon"));
+            return conn.query(kChequeBalances + QStringLiteral(" WHERE C.befiz <> C.elutalt ORDER BY ") +
+                              conn.dialect().orderByText(QStringLiteral("U.UGNEV")) +
+                              QStringLiteral(", C.csekkazon"));
         case BankExport::StatementItems:
             // Every statement, whatever its year.
             return conn.query(QStringLiteral(

@@ -46,8 +46,9 @@ std::optional<int> wholeCount(const QString& typed) {
 }  // namespace
 
 db::ResultSet chequeInsurers(db::Connection& conn) {
-    return conn.query(QStringLiteral(
-        "SELECT ID, \"BiztosítóNeve\", \"RövidNév\" FROM \"főbiztosító\" ORDER BY \"BiztosítóNeve\""));
+    return conn.query(
+        QStringLiteral("SELECT ID, \"BiztosítóNeve\", \"RövidNév\" FROM \"főbiztosító\" ORDER BY ") +
+        conn.dialect().orderByText(QStringLiteral("\"BiztosítóNeve\"")));
 }
 
 db::ResultSet chequeMainModes(db::Connection& conn) {

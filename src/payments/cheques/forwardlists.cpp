@@ -60,10 +60,11 @@ const char* kForwardTitles = "T.Jogcim IN (26, 37)";
 }  // namespace
 
 db::ResultSet waitingPayments(db::Connection& conn, bool commission) {
-    return conn.query(
-        QStringLiteral("SELECT %1 FROM d_befizetesek P WHERE COALESCE(P.Felad, 0) = 0 AND "
-                       "P.Tipus %2 'J' ORDER BY P.BefizetesDatum, P.SzerzodoNeve")
-            .arg(QString::fromLatin1(kGridColumns), commission ? QStringLiteral("=") : QStringLiteral("<>")));
+    return conn.query(QStringLiteral("SELECT %1 FROM d_befizetesek P WHERE COALESCE(P.Felad, 0) = 0 AND "
+                                     "P.Tipus %2 'J' ORDER BY P.BefizetesDatum, %3")
+                          .arg(QString::fromLatin1(kGridColumns),
+                               commission ? QStringLiteral("=") : QStringLiteral("<>"),
+                               conn.dialect().orderByText(QStringLiteral("P.SzerzodoNeve"))));
 }
 
 int closeOldWaitingPayments(db::Connection& conn) {

@@ -290,7 +290,8 @@ db::ResultSet payerRowsCompletedOn(db::Connection& conn, const QDate& day) {
 }
 
 db::ResultSet payerInsurers(db::Connection& conn) {
-    return conn.query(QStringLiteral("SELECT BiztKod, BiztNeve FROM biztosit ORDER BY BiztNeve, BiztKod"));
+    return conn.query(QStringLiteral("SELECT BiztKod, BiztNeve FROM biztosit ORDER BY ") +
+                      conn.dialect().orderByText(QStringLiteral("BiztNeve")) + QStringLiteral(", BiztKod"));
 }
 
 db::ResultSet payerInsurerModes(db::Connection& conn, const QString& insurerName, bool fullNames) {
@@ -300,9 +301,10 @@ db::ResultSet payerInsurerModes(db::Connection& conn, const QString& insurerName
     const bool offeredOnly =
         conn.scalar(QStringLiteral("SELECT COUNT(*) FROM D_Set WHERE ID = 11 AND Ertek = '1'")).toInt() > 0;
     return conn.query(
-        QStringLiteral("SELECT ModKod, %1 AS nev FROM Modozat WHERE ModBizt = ?%2 ORDER BY ModNeve, ModKod")
+        QStringLiteral("SELECT ModKod, %1 AS nev FROM Modozat WHERE ModBizt = ?%2 ORDER BY %3, ModKod")
             .arg(fullNames ? QStringLiteral("ModNeve") : QStringLiteral("ModRovNev"),
-                 offeredOnly ? QStringLiteral(" AND (ModJKP2 IS NULL OR ModJKP2 = 1)") : QString()),
+                 offeredOnly ? QStringLiteral(" AND (ModJKP2 IS NULL OR ModJKP2 = 1)") : QString(),
+                 conn.dialect().orderByText(QStringLiteral("ModNeve"))),
         {code.isNull() ? QVariant(-1) : code});
 }
 

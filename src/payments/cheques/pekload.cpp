@@ -28,7 +28,8 @@ void makeCurrentPekList(db::Connection& conn, const QString& fileName) {
 
 db::ResultSet currentPekRows(db::Connection& conn, bool fileOrder) {
     return conn.query(fileOrder ? QStringLiteral("SELECT * FROM pek ORDER BY RekordID")
-                                : QStringLiteral("SELECT * FROM pek ORDER BY befizeto"));
+                                : QStringLiteral("SELECT * FROM pek ORDER BY ") +
+                                      conn.dialect().orderByText(QStringLiteral("befizeto")));
 }
 
 int pekListRows(db::Connection& conn, const QString& fileName) {

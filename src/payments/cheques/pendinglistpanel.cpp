@@ -107,8 +107,9 @@ void PendingListPanel::BiztositoCBTolt() {
     if (!box) return;
     const QSignalBlocker quiet(box);
     box->clear();
-    const db::ResultSet rs = munkamenet().fo().query(QStringLiteral(
-        "SELECT BiztNeve, BiztKod FROM Biztosit WHERE BiztKod <> 0 ORDER BY BiztNeve, BiztKod"));
+    const db::ResultSet rs = munkamenet().fo().query(
+        QStringLiteral("SELECT BiztNeve, BiztKod FROM Biztosit WHERE BiztKod <> 0 ORDER BY ") +
+        munkamenet().fo().dialect().orderByText(QStringLiteral("BiztNeve")) + QStringLiteral(", BiztKod"));
     if (rs.recordCount() == 0) {
         showMessage(QStringLiteral("Először a biztosítókat kell rögzíteni!"),
                     BankWindow::caption(window_.kind()));

@@ -85,8 +85,10 @@ RefundOutcome saveRefundItem(db::Connection& conn, RefundItem r) {
 }
 
 db::ResultSet refundTitleList(db::Connection& conn) {
-    return conn.query(QStringLiteral(
-        "SELECT AZON, NEV, ERTEK FROM szotar WHERE TKOD = '8' AND AZON IN (32, 38, 45) ORDER BY NEV"));
+    return conn.query(
+        QStringLiteral(
+            "SELECT AZON, NEV, ERTEK FROM szotar WHERE TKOD = '8' AND AZON IN (32, 38, 45) ORDER BY ") +
+        conn.dialect().orderByText(QStringLiteral("NEV")));
 }
 
 PayeeAddress payerAddress(db::Connection& conn, qint64 payerRow) {

@@ -16,7 +16,9 @@ db::ResultSet transferList(db::Connection& c, QVariantList& a) {
                        "LEFT JOIN ugyfel U ON U.ugkod = S.SZERZODO "
                        "LEFT JOIN biztosit BI ON BI.BiztKod = S.BIZTOSIT "
                        "LEFT JOIN \"főbiztosító\" F ON F.\"RövidNév\" = BI.\"Főbiztosító\" "
-                       "WHERE B.utalasid = ? ORDER BY F.\"BiztosítóNeve\", S.KTVSZAM, B.ID"),
+                       "WHERE B.utalasid = ? ORDER BY ") +
+            c.dialect().orderByText(QStringLiteral("F.\"BiztosítóNeve\"")) +
+            QStringLiteral(", S.KTVSZAM, B.ID"),
         {a.value(0).toInt()});
 }
 
