@@ -5,9 +5,10 @@
 #include "common/rules/session.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/modal.h"
-#include "db/dberror.h"
 #include "db/schema.h"
 #include "shell/loginflow.h"
+#include "shell/loginmessages.h"
+#include "shell/loginrights.h"
 #include "shell/loginsettings.h"
 #include "shell/mainwindow.h"
 #include "shell/messagewindow.h"
@@ -45,28 +46,16 @@ void UzenetekMutatasa(QVariant& maxUzId) {
     try {
         uzenetKapcsolat.open(m.MasodlagosKapcsolatiSzoveg);
         db::Connection& fo = m.fo();
-        try {
-            maxUzId = fo.scalar(QStringLiteral("SELECT COALESCE(uzenetid, 0) FROM felhaszn WHERE FKODJA = ?"),
-                                {m.FelhasznaloKod});
-        } catch (const db::DbError& e) {
-            if (!fo.dialect().isMissingColumn(e.description())) throw;
-            fo.execute(QStringLiteral("ALTER TABLE felhaszn ADD uzenetid int"));
-            fo.execute(QStringLiteral("UPDATE felhaszn SET uzenetid = 0 WHERE FKODJA = ?"),
-                       {m.FelhasznaloKod});
-            maxUzId = 0;
-        }
-        m.UzenetMaxAzon = uzenetKapcsolat.scalar(QStringLiteral("SELECT max(id) FROM d_uzi"));
+        maxUzId = lastReadMessage(fo, m.FelhasznaloKod);
+        m.UzenetMaxAzon = newestMessage(uzenetKapcsolat);
         if (!m.UzenetMaxAzon.isNull() && maxUzId.toDouble() < m.UzenetMaxAzon.toDouble()) {
-            const db::ResultSet rs = uzenetKapcsolat.query(
-                QStringLiteral("SELECT * FROM d_uzi WHERE id > ? ORDER BY id DESC"), {maxUzId.toLongLong()});
+            const db::ResultSet rs = messagesAfter(uzenetKapcsolat, maxUzId.toLongLong());
             frmUzenet ablak(&maxUzId);
             for (int i = 0; i < rs.recordCount() && m.UzenetMaxAzon.toDouble() > 0; ++i) {
                 ablak.mutat(rs.at(i, QStringLiteral("uzenet")).toString(), rs.at(i, QStringLiteral("id")));
                 execModal(ablak);
             }
-            if (maxUzId.toDouble() > 0)
-                fo.execute(QStringLiteral("UPDATE felhaszn SET uzenetid = ? WHERE FKODJA = ?"),
-                           {maxUzId.toLongLong(), m.FelhasznaloKod});
+            if (maxUzId.toDouble() > 0) markMessagesRead(fo, maxUzId.toLongLong(), m.FelhasznaloKod);
         }
     } catch (const std::exception&) {
         // the message step is skipped without a message
@@ -78,8 +67,7 @@ bool BejelentkezesUtan(QWidget* loginWindow, QVariant& maxUzId) {
     if (!guardAction(Bejelentkezes::kapcsolodasiHibaSzoveg(), [&] {
             const db::ResultSet& user = m.FelhasznaloRekord;
             const int jogSzint = int(user.value(QStringLiteral("UkJogSzint")).toLongLong());
-            m.JogLista =
-                m.fo().query(QStringLiteral("SELECT JOG FROM JOGALAP WHERE CSOPORT = ?"), {-jogSzint});
+            m.JogLista = rightsOfLevel(m.fo(), jogSzint);
 
             FoAblak& foAblak = FoAblak::peldany();
             foAblak.setWindowTitle(FoAblak::designCaption() + QStringLiteral(" Verzió: ") + programVerzio());

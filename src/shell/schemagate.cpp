@@ -7,12 +7,10 @@
 #include "db/dberror.h"
 #include "db/schema.h"
 #include "db/transaction.h"
-#include "shell/frmdbupd.h"
-#include "shell/frmdbupdtsajat.h"
 #include "shell/programexit.h"
+#include "shell/schemagatewindows.h"
 #include "shell/schemaversion.h"
 
-#include <QApplication>
 #include <optional>
 
 namespace kelvora {
@@ -55,21 +53,6 @@ bool szintOlvas(const QVariant& v, std::optional<int>* szint) {
     return true;
 }
 }  // namespace
-
-SemaKapuAblakok SemaKapuAlapAblakok() {
-    SemaKapuAblakok a;
-    a.szkriptFrissites = [] {
-        FrmDBUpd ablak(QApplication::activeWindow());
-        ablak.FrmHívásTípus = 0;
-        ablak.exec();
-        return ablak.eredmeny() != SzkriptFrissito::Eredmeny::ProgramVege;
-    };
-    a.sorFrissites = [] {
-        frmDBUPDTsajat ablak(QApplication::activeWindow());
-        ablak.exec();
-    };
-    return a;
-}
 
 bool SemaVerzioKapu() {
     return SemaVerzioKapu(SemaKapuAlapAblakok());

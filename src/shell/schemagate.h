@@ -4,16 +4,14 @@
 
 namespace kelvora {
 
-// The two update windows as the schema gate shows them (tests put recorders in their place).
+// The two update windows as the schema gate shows them (tests put recorders in their place;
+// schemagatewindows.h makes the windows themselves).
 struct SemaKapuAblakok {
     // Shows the script update window modally; false when that update has ended the program.
     std::function<bool()> szkriptFrissites;
     // Shows the row-based update window modally.
     std::function<void()> sorFrissites;
 };
-
-// The update windows themselves: FrmDBUpd (call kind 0) and frmDBUPDTsajat.
-SemaKapuAblakok SemaKapuAlapAblakok();
 
 // The schema version gate of the login, on the main connection: compares alap.DBVER with the last
 // script version and alap.dbver2 with the update level, offers the updates that are due, and

@@ -11,6 +11,7 @@
 #include "documents/companions/companions.h"
 #include "documents/companions/emailqueue.h"
 #include "documents/companions/proposalchooser.h"
+#include "documents/companions/proposalfiles.h"
 #include "documentsfixture.h"
 #include "scriptedprompter.h"
 #include "testdb.h"

@@ -3,6 +3,7 @@
 #include "logintestkit.h"
 #include "scriptedprompter.h"
 #include "shell/afterlogin.h"
+#include "shell/loginmessages.h"
 #include "shell/loginsettings.h"
 #include "shell/messagewindow.h"
 
@@ -187,6 +188,32 @@ class TestSettingsAfterLogin : public QObject {
         UzenetekMutatasa(maxUzId);
         QCOMPARE(seen, shown);
         QCOMPARE(db_->scalar("SELECT uzenetid FROM felhaszn WHERE FKODJA = 1").toInt(), stored);
+    }
+
+    // The mark of the last message read, as the login reads it without a window: an older
+    // felhaszn table gets the column, only the user's own row is marked 0.
+    void lastReadMark_data() {
+        QTest::addColumn<bool>("column");
+        QTest::addColumn<QVariant>("mark");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("marked") << true << QVariant(4) << 4;
+        QTest::newRow("never marked") << true << QVariant() << 0;
+        QTest::newRow("older table without the column") << false << QVariant() << 0;
+    }
+    void lastReadMark() {
+        QFETCH(bool, column);
+        QFETCH(QVariant, mark);
+        QFETCH(int, expected);
+        db_->execute("INSERT INTO felhaszn (FKODJA, UkUserID, uzenetid) VALUES (1, 'a', ?), (2, 'b', NULL)",
+                     {mark});
+        if (!column) db_->execute("ALTER TABLE felhaszn DROP COLUMN uzenetid");
+        QCOMPARE(lastReadMessage(*db_, 1).toInt(), expected);
+        QVERIFY(db_->hasColumn("felhaszn", "uzenetid"));
+        QCOMPARE(db_->scalar("SELECT uzenetid FROM felhaszn WHERE FKODJA = 1").toInt(), expected);
+        QVERIFY(db_->scalar("SELECT uzenetid FROM felhaszn WHERE FKODJA = 2").isNull());
+        markMessagesRead(*db_, 9, 1);
+        QCOMPARE(lastReadMessage(*db_, 1).toInt(), 9);
+        QVERIFY(db_->scalar("SELECT uzenetid FROM felhaszn WHERE FKODJA = 2").isNull());
     }
 
     void messagesWithoutColumnOrDatabase() {

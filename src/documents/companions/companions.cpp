@@ -3,6 +3,7 @@
 #include "common/rules/session.h"
 #include "contracts/editor/documentpagecommands.h"
 #include "documents/companions/emailqueue.h"
+#include "documents/companions/mailqueue.h"
 #include "documents/companions/proposalchooser.h"
 
 namespace kelvora::documents {

@@ -4,7 +4,7 @@
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/widgets/rightsapply.h"
-#include "db/connection.h"
+#include "documents/companions/mailqueue.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,17 +16,6 @@ namespace kelvora::documents {
 
 namespace {
 const QString kCaption = QStringLiteral("E-mail cím bekérése");
-}
-
-void queueMail(db::Connection& conn, const QString& address, const QString& fileId) {
-    conn.execute(QStringLiteral("INSERT INTO D_Emailezni (Email, Fajlnev, Elkuldve) VALUES (?, ?, 0)"),
-                 {address, fileId});
-}
-
-QString clientEmail(db::Connection& conn, const QVariant& clientCode) {
-    if (isEmptyValue(clientCode)) return {};
-    const auto rs = conn.query(QStringLiteral("SELECT email FROM Ugyfel WHERE UGKOD = ?"), {clientCode});
-    return rs.recordCount() ? rs.at(0, 0).toString() : QString();
 }
 
 frmEmailCim::frmEmailCim(const QString& proposedAddress, const QString& fileId, QWidget* parent)

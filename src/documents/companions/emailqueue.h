@@ -1,7 +1,6 @@
 #pragma once
 
-// The mail queue D_Emailezni: a request to send a contract's documents to an address, written for
-// the sending process outside the program.
+// The window that asks for the address a contract's documents are mailed to (mailqueue.h queues them).
 
 #include <QString>
 #include <QWidget>
@@ -10,16 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace kelvora {
-namespace db {
-class Connection;
-}
-namespace documents {
-
-// Queues one request (not yet sent).
-void queueMail(db::Connection& conn, const QString& address, const QString& fileId);
-// The policyholder's e-mail address (Ugyfel.email), empty when there is none.
-QString clientEmail(db::Connection& conn, const QVariant& clientCode);
+namespace kelvora::documents {
 
 // "E-mail cím bekérése": the address proposed from the policyholder, confirmed or typed.
 class frmEmailCim : public QWidget {
@@ -37,5 +27,4 @@ class frmEmailCim : public QWidget {
     QString fileId_;
 };
 
-}  // namespace documents
-}  // namespace kelvora
+}  // namespace kelvora::documents

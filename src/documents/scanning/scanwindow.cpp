@@ -9,6 +9,7 @@
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
+#include "documents/scanning/documenttypes.h"
 #include "documents/scanning/multipagewindow.h"
 
 #include <QCloseEvent>
@@ -130,10 +131,7 @@ void frmScan::chooseMainType(int mainType) {
         [&] {
             scan_.mainType = mainType;
             const QSignalBlocker block(cmbDokumentumTipus);
-            auto rs = munkamenet().fo().query(
-                QStringLiteral(
-                    "SELECT TipusKod, Leiras FROM D_DokumentumTipusok WHERE Tipus = ? ORDER BY ID"),
-                {mainType});
+            auto rs = documentTypesOf(munkamenet().fo(), mainType);
             cmbDokumentumTipus->clear();
             KomboToltesRekordbol(rs, cmbDokumentumTipus, QStringLiteral("TipusKod"), ElsoSorNincs,
                                  QStringLiteral("Leiras"));

@@ -151,4 +151,8 @@ std::optional<QString> numberBeforeCopyPrint(db::Connection& conn, int invoice, 
     return number;
 }
 
+QString invoiceNumber(db::Connection& conn, int invoice) {
+    return conn.scalar(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {invoice}).toString();
+}
+
 }  // namespace kelvora::invoicing

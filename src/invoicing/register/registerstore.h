@@ -47,6 +47,9 @@ db::ResultSet registerPartners(db::Connection& conn, const RegisterFilter& filte
 // without one, the settlement is cleared (KIEGY, BefizOsszeg NULL, TELJ 0).
 void storeSettlement(db::Connection& conn, int invoice, const std::optional<QDate>& date, double amount);
 
+// The number (SZLASZAM) of an invoice, empty when it has none.
+QString invoiceNumber(db::Connection& conn, int invoice);
+
 // Numbers an invoice that has none before its copy print, in one transaction: the lines' home
 // values and the header totals as the editor computes them, then the next number of its year and
 // block; a credit note links the invoice it credits (its own STATUSZ) and frees that invoice's

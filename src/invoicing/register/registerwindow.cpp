@@ -632,9 +632,7 @@ bool FrmSzla::masolatElokeszit() {
 void FrmSzla::pdfFajl() {
     if (!masolatElokeszit()) return;
     db::Connection& conn = munkamenet().fo();
-    const QString number =
-        conn.scalar(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {munkamenet().SzamlaErtek4})
-            .toString();
+    const QString number = invoiceNumber(conn, munkamenet().SzamlaErtek4);
     QDir().mkpath(KimenetiMappa());
     const QString path = uniqueFilePath(KimenetiMappa(), number + QStringLiteral(".pdf"));
     QPrinter printer(QPrinter::HighResolution);

@@ -272,9 +272,7 @@ void BankWindow::statementDelete() {
     }
     db::Connection& conn = munkamenet().fo();
     if (kind_ == BankWindowKind::Newer) {
-        if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BankSzamlaDijszedeshez WHERE Szamlaszam = ?"),
-                        {statement})
-                .toInt() > 0) {
+        if (statementHasItems(conn, statement)) {
             showMessage(QStringLiteral("A tétel nem törölhető, amíg vannak hozzá sorok rendelve."),
                         caption(kind_));
             return;

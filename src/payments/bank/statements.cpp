@@ -71,11 +71,15 @@ Refusal saveStatement(db::Connection& conn, const StatementEntry& e, qint64* sto
     return std::nullopt;
 }
 
+bool statementHasItems(db::Connection& conn, qint64 statement) {
+    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BankSzamlaDijszedeshez WHERE Szamlaszam = ?"),
+                       {statement})
+               .toInt() > 0;
+}
+
 Refusal deleteEmptyStatement(db::Connection& conn, qint64 statement) {
     db::JobTransaction tx(conn, kItemJob);
-    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BankSzamlaDijszedeshez WHERE Szamlaszam = ?"),
-                    {statement})
-            .toInt() > 0)
+    if (statementHasItems(conn, statement))
         return QStringLiteral("A tétel nem törölhető, amíg vannak hozzá sorok rendelve.");
     conn.execute(QStringLiteral("DELETE FROM D_Bank_Kivonat WHERE ID = ?"), {statement});
     tx.commit();

@@ -44,6 +44,9 @@ using Refusal = std::optional<QString>;
 // refusal, or nothing when stored; `storedKey` gets the key.
 Refusal saveStatement(db::Connection& conn, const StatementEntry& entry, qint64* storedKey = nullptr);
 
+// Whether items are recorded under the statement.
+bool statementHasItems(db::Connection& conn, qint64 statement);
+
 // Newer window: a statement with items is kept ("A tétel nem törölhető, amíg vannak hozzá sorok
 // rendelve."); otherwise it is deleted. Returns the refusal.
 Refusal deleteEmptyStatement(db::Connection& conn, qint64 statement);

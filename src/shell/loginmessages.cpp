@@ -1,0 +1,33 @@
+#include "shell/loginmessages.h"
+
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "db/dialect.h"
+
+namespace kelvora {
+
+QVariant lastReadMessage(db::Connection& conn, const QVariant& user) {
+    try {
+        return conn.scalar(QStringLiteral("SELECT COALESCE(uzenetid, 0) FROM felhaszn WHERE FKODJA = ?"),
+                           {user});
+    } catch (const db::DbError& e) {
+        if (!conn.dialect().isMissingColumn(e.description())) throw;
+        conn.execute(QStringLiteral("ALTER TABLE felhaszn ADD uzenetid int"));
+        conn.execute(QStringLiteral("UPDATE felhaszn SET uzenetid = 0 WHERE FKODJA = ?"), {user});
+        return 0;
+    }
+}
+
+QVariant newestMessage(db::Connection& messages) {
+    return messages.scalar(QStringLiteral("SELECT max(id) FROM d_uzi"));
+}
+
+db::ResultSet messagesAfter(db::Connection& messages, qlonglong after) {
+    return messages.query(QStringLiteral("SELECT * FROM d_uzi WHERE id > ? ORDER BY id DESC"), {after});
+}
+
+void markMessagesRead(db::Connection& conn, qlonglong last, const QVariant& user) {
+    conn.execute(QStringLiteral("UPDATE felhaszn SET uzenetid = ? WHERE FKODJA = ?"), {last, user});
+}
+
+}  // namespace kelvora

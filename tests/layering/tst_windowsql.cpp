@@ -1,0 +1,242 @@
+// No window runs SQL: a window is a thin widget, and what it reads and stores goes through plain
+// functions (taking a db::Connection&) in files of their own, which tests call without a screen and
+// the window calls too. This test reads the sources of src/ and fails on an SQL statement in the
+// string literals of widget code.
+//
+// Widget code is a .cpp file that includes a Qt Widgets header (QWidget, QDialog, a layout, a
+// button, QMessageBox, QApplication...) itself or through its own header (the .h of the same name
+// beside it). A statement is a keyword pair: SELECT ... FROM, INSERT INTO, UPDATE <table> SET,
+// DELETE FROM, ALTER TABLE, CREATE TABLE, in any letter case. Only the contents of the literals are
+// read, so comments and a single keyword in a caption ("INSERT -> új") are no statement.
+//
+// Left out of the sweep:
+//   db/       the database layer itself, where SQL belongs (it has no widgets either);
+// The report layer builds the SQL of its data sources in files without widgets, so it needs no
+// exception.
+#include "sourcetext.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+namespace {
+
+QString sourceDir() {
+    return QStringLiteral(KELVORA_SOURCE_DIR);
+}
+
+// Folders whose files are not swept (see above).
+const QStringList& excludedFolders() {
+    static const QStringList folders = {QStringLiteral("db/")};
+    return folders;
+}
+
+// Widget files that still run SQL of their own, each to move into a plain function of its module.
+const QSet<QString>& allowed() {
+    static const QSet<QString> files = {
+        QStringLiteral("common/widgets/combofill.cpp"),                // to move
+        QStringLiteral("common/widgets/pickers.cpp"),                  // to move
+        QStringLiteral("documents/attachments/attachmentwindow.cpp"),  // to move
+        QStringLiteral("documents/scanning/multipagewindow.cpp"),      // to move
+        QStringLiteral("fleets/fleetwindow.cpp"),                      // to move
+        QStringLiteral("fleets/forwardingwindow.cpp"),                 // to move
+        QStringLiteral("fleets/transferentrywindow.cpp"),              // to move
+        QStringLiteral("fleets/transferlistwindow.cpp"),               // to move
+        QStringLiteral("fleets/transferstatewindow.cpp"),              // to move
+        QStringLiteral("invoicing/register/reportparamsdialog.cpp"),   // to move
+        QStringLiteral("payments/cheques/pendinglistpanel.cpp"),       // to move
+    };
+    return files;
+}
+
+// An include of a Qt Widgets header, with or without its module folder, or of the whole module.
+const QRegularExpression& widgetsInclude() {
+    static const QRegularExpression re(QStringLiteral(
+        "#\\s*include\\s*<(QtWidgets/)?(QtWidgets|QWidget|QDialog|QMainWindow|QPushButton|QToolButton|"
+        "QAbstractButton|QButtonGroup|QLineEdit|QComboBox|QLabel|QCheckBox|QRadioButton|QTableWidget|"
+        "QTableView|QTreeWidget|QTreeView|QListWidget|QListView|QAbstractItemView|QHeaderView|QTabWidget|"
+        "QGroupBox|QFrame|QSplitter|QStackedWidget|QMessageBox|QFileDialog|QInputDialog|QProgressDialog|"
+        "QDialogButtonBox|QLayout|QBoxLayout|QVBoxLayout|QHBoxLayout|QGridLayout|QFormLayout|"
+        "QStackedLayout|QScrollArea|QScrollBar|QTextEdit|QPlainTextEdit|QAbstractSpinBox|QSpinBox|"
+        "QDoubleSpinBox|QDateEdit|QDateTimeEdit|QProgressBar|QMenu|QMenuBar|QToolBar|QStatusBar|"
+        "QMdiArea|QMdiSubWindow|QApplication|QStyle|QStyledItemDelegate|QGraphicsView|QGraphicsScene)>"));
+    return re;
+}
+
+// An SQL statement in the contents of literals.
+const QRegularExpression& statement() {
+    static const QRegularExpression re(
+        QStringLiteral("\\bSELECT\\b[\\s\\S]{1,2000}?\\bFROM\\b|\\bINSERT\\s+INTO\\b|"
+                       "\\bUPDATE\\s+[^\\s;]+\\s+SET\\b|\\bDELETE\\s+FROM\\b|\\bALTER\\s+TABLE\\b|"
+                       "\\bCREATE\\s+TABLE\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+bool swept(const QString& path) {
+    if (!path.endsWith(QLatin1String(".cpp"))) return false;
+    for (const QString& folder : excludedFolders())
+        if (path.startsWith(folder)) return false;
+    return true;
+}
+
+bool widgetCode(const QString& text, const QString& ownHeader) {
+    return widgetsInclude().match(kelvora::test::withoutComments(text)).hasMatch() ||
+           widgetsInclude().match(kelvora::test::withoutComments(ownHeader)).hasMatch();
+}
+
+// "path:line: statement" for each SQL statement of a widget file (path relative to src/; ownHeader
+// is the text of the .h of the same name, empty when there is none).
+QStringList violations(const QString& path, const QString& text, const QString& ownHeader) {
+    QStringList out;
+    if (!swept(path) || allowed().contains(path) || !widgetCode(text, ownHeader)) return out;
+    const QString literals = kelvora::test::sourceParts(text).literals;
+    for (auto it = statement().globalMatch(literals); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString first = m.captured(0).simplified();
+        out << QStringLiteral("%1:%2: runs SQL: %3")
+                   .arg(path)
+                   .arg(kelvora::test::lineAt(literals, m.capturedStart()))
+                   .arg(first.left(60));
+    }
+    return out;
+}
+
+QString headerOf(const QHash<QString, QString>& texts, const QString& path) {
+    return texts.value(path.chopped(4) + QStringLiteral(".h"));
+}
+
+}  // namespace
+
+class TestWindowSql : public QObject {
+    Q_OBJECT
+  private slots:
+    void sourcesFound() {
+        const auto all = kelvora::test::sourceFiles(sourceDir());
+        QVERIFY2(all.size() > 100, qPrintable(sourceDir()));
+        QSet<QString> paths;
+        for (const auto& s : all) paths.insert(s.path);
+        // an allowed file that is gone or renamed leaves the list
+        for (const QString& f : allowed()) QVERIFY2(paths.contains(f), qPrintable(f));
+    }
+
+    void noWindowRunsSql() {
+        QHash<QString, QString> texts;
+        const auto all = kelvora::test::sourceFiles(sourceDir());
+        for (const auto& s : all) texts.insert(s.path, s.text);
+        QStringList bad;
+        for (const auto& s : all) bad << violations(s.path, s.text, headerOf(texts, s.path));
+        // one line each, since a long failure message is cut short
+        for (const QString& line : bad) qWarning("%s", qPrintable(line));
+        QVERIFY2(
+            bad.isEmpty(),
+            qPrintable(QStringLiteral("%1 SQL statements in widget code (listed above)").arg(bad.size())));
+    }
+
+    // An allowed file that no longer runs SQL leaves the list, so that it stays clean.
+    void allowedFilesStillNeedIt() {
+        QHash<QString, QString> texts;
+        for (const auto& s : kelvora::test::sourceFiles(sourceDir())) texts.insert(s.path, s.text);
+        for (const QString& f : allowed()) {
+            const QString literals = kelvora::test::sourceParts(texts.value(f)).literals;
+            QVERIFY2(widgetCode(texts.value(f), headerOf(texts, f)) && statement().match(literals).hasMatch(),
+                     qPrintable(f + QStringLiteral(" runs no SQL any more: take it off the list")));
+        }
+    }
+
+    // The checker itself, on made-up sources.
+    void checkerFindsSql_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<int>("found");
+        const QString widget = QStringLiteral("#include <QWidget>\n");
+        QTest::newRow("select in a window")
+            << "clients/a.cpp" << widget + "q(QStringLiteral(\"SELECT a FROM t WHERE b = ?\"));"
+            << "" << 1;
+        QTest::newRow("lower case") << "clients/a.cpp" << widget + "q(\"select a from t\");"
+                                    << "" << 1;
+        QTest::newRow("insert") << "clients/a.cpp"
+                                << "#include <QDialog>\nq(\"INSERT INTO t (a) VALUES (?)\");"
+                                << "" << 1;
+        QTest::newRow("update") << "clients/a.cpp"
+                                << "#include <QPushButton>\nq(\"UPDATE t SET a = ?\");"
+                                << "" << 1;
+        QTest::newRow("update of a quoted table")
+            << "clients/a.cpp"
+            << "#include <QLabel>\nq(\"UPDATE \\\"Tábla\\\" SET a = ?\");"
+            << "" << 1;
+        QTest::newRow("delete") << "clients/a.cpp"
+                                << "#include <QVBoxLayout>\nq(\"DELETE FROM t\");"
+                                << "" << 1;
+        QTest::newRow("alter and create")
+            << "clients/a.cpp"
+            << "#include <QMessageBox>\nq(\"ALTER TABLE t ADD a int\");\nq(\"CREATE TABLE u (a int)\");"
+            << "" << 2;
+        QTest::newRow("through the module folder") << "clients/a.cpp"
+                                                   << "#include <QtWidgets/QComboBox>\nq(\"DELETE FROM t\");"
+                                                   << "" << 1;
+        QTest::newRow("application only") << "shell/a.cpp"
+                                          << "#include <QApplication>\nq(\"DELETE FROM t\");"
+                                          << "" << 1;
+        QTest::newRow("widgets through its own header")
+            << "clients/a.cpp"
+            << "#include \"clients/a.h\"\nq(\"DELETE FROM t\");"
+            << "#include <QDialog>\nclass A : public QDialog {};" << 1;
+        QTest::newRow("statement over several literals")
+            << "clients/a.cpp"
+            << widget +
+                   "q(QStringLiteral(\"SELECT a, b \"\n  \"FROM t \") +\n QStringLiteral(\"WHERE c = ?\"));"
+            << "" << 1;
+        QTest::newRow("select without from") << "clients/a.cpp" << widget + "q(\"SELECT 1\");"
+                                             << "" << 0;
+        QTest::newRow("a keyword in a caption")
+            << "clients/a.cpp" << widget + "b->setToolTip(\"INSERT -> új, DELETE -> törlés\");"
+            << "" << 0;
+        QTest::newRow("in a comment")
+            << "clients/a.cpp" << widget + "// SELECT a FROM t\n/* DELETE FROM t */ int x;"
+            << "" << 0;
+        QTest::newRow("a function named after a keyword")
+            << "clients/a.cpp" << widget + "selectFrom(conn); deleteFrom(t); insertInto(u);"
+            << "" << 0;
+        QTest::newRow("plain function without widgets")
+            << "clients/a.cpp"
+            << "#include \"db/connection.h\"\nq(\"SELECT a FROM t\");"
+            << "#include <QString>" << 0;
+        QTest::newRow("a widget named only in a comment")
+            << "clients/a.cpp"
+            << "// not a window: no <QWidget> here\n#include <QString>\nq(\"SELECT a FROM t\");"
+            << "" << 0;
+        QTest::newRow("a forward declaration in the header")
+            << "clients/a.cpp"
+            << "#include \"clients/a.h\"\nq(\"SELECT a FROM t\");"
+            << "class QWidget;\nvoid f(QWidget*);" << 0;
+        QTest::newRow("a header") << "clients/a.h" << widget + "q(\"SELECT a FROM t\");"
+                                  << "" << 0;
+        QTest::newRow("the database layer") << "db/a.cpp" << widget + "q(\"SELECT a FROM t\");"
+                                            << "" << 0;
+        QTest::newRow("an allowed file") << "fleets/fleetwindow.cpp" << widget + "q(\"SELECT a FROM t\");"
+                                         << "" << 0;
+    }
+    void checkerFindsSql() {
+        QFETCH(QString, path);
+        QFETCH(QString, text);
+        QFETCH(QString, header);
+        QFETCH(int, found);
+        const QStringList got = violations(path, text, header);
+        QVERIFY2(got.size() == found, qPrintable(got.join(QLatin1Char('\n'))));
+    }
+
+    void checkerNamesTheLine() {
+        const QStringList got = violations(
+            QStringLiteral("clients/a.cpp"),
+            QStringLiteral("#include <QWidget>\n// one\n\"two\";\nf(\"SELECT a\"\n  \"FROM t\");\n"),
+            QString());
+        QCOMPARE(got.size(), 1);
+        QVERIFY2(got.first().startsWith(QStringLiteral("clients/a.cpp:4:")), qPrintable(got.first()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWindowSql)
+#include "tst_windowsql.moc"
