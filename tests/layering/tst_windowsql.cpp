@@ -35,17 +35,13 @@ const QStringList& excludedFolders() {
 // Widget files that still run SQL of their own, each to move into a plain function of its module.
 const QSet<QString>& allowed() {
     static const QSet<QString> files = {
-        QStringLiteral("common/widgets/combofill.cpp"),                // to move
-        QStringLiteral("common/widgets/pickers.cpp"),                  // to move
-        QStringLiteral("documents/attachments/attachmentwindow.cpp"),  // to move
-        QStringLiteral("documents/scanning/multipagewindow.cpp"),      // to move
-        QStringLiteral("fleets/fleetwindow.cpp"),                      // to move
-        QStringLiteral("fleets/forwardingwindow.cpp"),                 // to move
-        QStringLiteral("fleets/transferentrywindow.cpp"),              // to move
-        QStringLiteral("fleets/transferlistwindow.cpp"),               // to move
-        QStringLiteral("fleets/transferstatewindow.cpp"),              // to move
-        QStringLiteral("invoicing/register/reportparamsdialog.cpp"),   // to move
-        QStringLiteral("payments/cheques/pendinglistpanel.cpp"),       // to move
+        QStringLiteral("fleets/fleetwindow.cpp"),                     // to move
+        QStringLiteral("fleets/forwardingwindow.cpp"),                // to move
+        QStringLiteral("fleets/transferentrywindow.cpp"),             // to move
+        QStringLiteral("fleets/transferlistwindow.cpp"),              // to move
+        QStringLiteral("fleets/transferstatewindow.cpp"),             // to move
+        QStringLiteral("invoicing/register/reportparamsdialog.cpp"),  // to move
+        QStringLiteral("payments/cheques/pendinglistpanel.cpp"),      // to move
     };
     return files;
 }

@@ -1,6 +1,6 @@
 #include "common/widgets/combofill.h"
 
-#include "common/rules/installationsettings.h"
+#include "common/procedures/combosources.h"
 #include "common/rules/legacy.h"
 #include "common/rules/samekey.h"
 #include "common/rules/session.h"
@@ -170,21 +170,9 @@ void KomboToltesRekordbol(db::ResultSet& rs, QWidget* kombo, const QString& item
 db::ResultSet KomboToltesSzotarbol(QWidget* kombo, const QString& tipus, const QString& rendezes,
                                    qint16 elsoSor, const QString& feltetel,
                                    const QVariantList& feltetelParameterek) {
-    const QString oszlop = rendezes.trimmed().toUpper();
-    if (oszlop != QLatin1String("NEV") && oszlop != QLatin1String("KOD"))
-        throw legacy::RuntimeError(legacy::RuntimeError::InvalidArgument,
-                                   QStringLiteral("Ismeretlen rendezési oszlop: %1").arg(rendezes));
-    Kombo ellenorzes(kombo);  // a wrong control is refused before the query
-    db::Connection& c = munkamenet().fo();
-    QString sql = QStringLiteral("SELECT AZON, NEV, ERTEK, SZOVEG, KOD FROM szotar WHERE (TKOD = ?");
-    QVariantList params{tipus};
-    if (!feltetel.isEmpty()) {
-        sql += QStringLiteral(" AND ") + feltetel;
-        params += feltetelParameterek;
-    }
-    // In Hungarian order, alike on both backends.
-    sql += QStringLiteral(") ORDER BY ") + c.dialect().orderByText(oszlop) + QStringLiteral(", AZON");
-    db::ResultSet rs = c.query(sql, params);
+    szotarRendezes(rendezes);  // a wrong order column is refused first,
+    Kombo ellenorzes(kombo);   // and a wrong control before the query
+    db::ResultSet rs = szotarSorok(munkamenet().fo(), tipus, rendezes, feltetel, feltetelParameterek);
     KomboToltesRekordbol(rs, kombo, QStringLiteral("AZON"), elsoSor,
                          tipus == QLatin1String("5") ? QStringLiteral("KOD") : QStringLiteral("NEV"));
     return rs;
@@ -208,28 +196,7 @@ void ModozatKomboTolt(qint32 biztKod, QWidget* kombo, qint16 elsoSor, bool elsot
     }
     Kombo k(kombo);
     Munkamenet& s = munkamenet();
-    db::Connection& c = s.fo();
-
-    db::ResultSet modok;
-    const db::ResultSet biztosito =
-        c.query(QStringLiteral("SELECT BiztKod FROM Biztosit WHERE BiztKod = ?"), {biztKod});
-    if (biztosito.recordCount() > 0) {
-        const bool csakRogzitheto = !osszesModozat && InstallationSettings(c).isOn(11);
-        QString sql = QStringLiteral("SELECT ModKod, MODNEVE, MODROVNEV FROM Modozat WHERE MODBIZT = ?");
-        QVariantList params{biztKod};
-        if (fomodozat) {
-            sql += QStringLiteral(" AND MODTIP = ?");
-            params << *fomodozat;
-        }
-        if (csakModKod != 0) {
-            sql += QStringLiteral(" AND ModKod = ?");
-            params << csakModKod;
-        }
-        if (csakRogzitheto) sql += QStringLiteral(" AND COALESCE(MODJKP2, 1) = 1");
-        sql += QStringLiteral(" ORDER BY ") + c.dialect().orderByText(QStringLiteral("MODNEVE")) +
-               QStringLiteral(", ModKod");
-        modok = c.query(sql, params);
-    }
+    db::ResultSet modok = modozatSorok(s.fo(), biztKod, fomodozat, csakModKod, osszesModozat);
 
     const bool rovidNevElol = s.SetErtek26 == 1;
     KomboToltesRekordbol(modok, kombo, QStringLiteral("ModKod"), elsoSor,

@@ -1,6 +1,5 @@
 #include "common/widgets/pickers.h"
 
-#include "common/procedures/searchrestriction.h"
 #include "common/rules/actionguard.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
@@ -178,40 +177,6 @@ db::ResultSet bankUgyfelKereses(const QString& szoveg) {
     return s.MunkaRekordhalmaz1;
 }
 
-db::ResultSet uzletkotoKereses(db::Connection& conn, const QString& szoveg, qint32 kulcsAlapjan,
-                               qint32 ukKod) {
-    const Munkamenet& s = munkamenet();
-    const db::Dialect& d = conn.dialect();
-    const QString nev = QStringLiteral("UKNEV");
-    const QString aktiv = untypedEquals(s.Beallitas4, 1) ? QStringLiteral(" AND UKKILEP IS NULL") : QString();
-    if (const int sajat = ugynokKulcs(s.SajatUkKod); sajat != 0) {
-        QVariantList p = db::Dialect::prefixBounds(szoveg);
-        p << sajat << sajat;
-        return magyarRendezve(
-            conn.query(QStringLiteral("SELECT * FROM Uzkot WHERE %1%2 AND (UKKOD = ? OR UKKOD IN "
-                                      "(SELECT UkKodAd FROM D_FelulJutSzazalekok WHERE UkKodKap = ?))")
-                           .arg(d.textPrefix(nev), aktiv),
-                       p),
-            nev);
-    }
-    if (kulcsAlapjan != 0) return conn.query(QStringLiteral("SELECT * FROM Uzkot WHERE UKKOD = ?"), {ukKod});
-    const bool nevSzerint = s.Beallitas1 == 1;
-    const QString mezo = nevSzerint ? nev : QStringLiteral("\"ÜkKódRégi\"");
-    return magyarRendezve(
-        conn.query(QStringLiteral("SELECT * FROM Uzkot WHERE %1%2").arg(d.textPrefix(mezo), aktiv),
-                   db::Dialect::prefixBounds(szoveg)),
-        nevSzerint ? nev : QStringLiteral("ÜkKódRégi"));
-}
-
-db::ResultSet aktivUzletkotoKereses(db::Connection& conn, const QString& szoveg, int beallitas1) {
-    const bool nevSzerint = beallitas1 == 1;
-    const QString mezo = nevSzerint ? QStringLiteral("UKNEV") : QStringLiteral("\"ÜkKódRégi\"");
-    return magyarRendezve(conn.query(QStringLiteral("SELECT * FROM Uzkot WHERE UKKILEP IS NULL AND %1")
-                                         .arg(conn.dialect().textPrefix(mezo)),
-                                     db::Dialect::prefixBounds(szoveg)),
-                          nevSzerint ? QStringLiteral("UKNEV") : QStringLiteral("ÜkKódRégi"));
-}
-
 // ---- The pickers ----
 
 void UgyfelValasztoTolt(TobboszlopKombo& kombo, qint16 keyCode, qint16 shift) {
@@ -234,20 +199,7 @@ void UgyfelValasztoBankTolt(TobboszlopKombo& kombo, qint16 keyCode, qint16 shift
 
 void UgyfelValasztoUzletkotoreTolt(qint32 ugyfelKod, TobboszlopKombo& kombo) {
     Munkamenet& s = munkamenet();
-    db::Connection& conn = s.fo();
-    // The own agent must be one of the client's agents: in the client row or in its agent links.
-    const SajatAdatSzures szures = SajatAdatSzures::olvas(conn, s.CsakSajatAdat, QVariant());
-    QVariantList p{ugyfelKod};
-    const QString feltetel =
-        szures.feltetel(QStringLiteral("Ugyfel.UGKOD"), QStringLiteral("Ugyfel"), QStringLiteral("UGKOD"),
-                        {QStringLiteral("UGUZKOT"), QStringLiteral("UGUZKOT2"), QStringLiteral("UGUZKOT3")},
-                        QStringLiteral("D_UgyfelUzkot"), QStringLiteral("UgyfelID"), p);
-    s.MunkaRekordhalmaz1 = conn.query(
-        QStringLiteral(
-            "SELECT Ugyfel.UGKOD, Ugyfel.UGNEV, Ugyfel.UGISZAM, Ugyfel.UGVAROS, Ugyfel.UGUTCA, UgSzDat, "
-            "\"MegbízásiMegszűnt\" FROM Ugyfel WHERE UGKOD = ? AND (torolt IS NULL OR torolt = 0)%1")
-            .arg(feltetel),
-        p);
+    s.MunkaRekordhalmaz1 = ugyfelUzletkotoreKereses(s.fo(), ugyfelKod, s.CsakSajatAdat);
     if (s.MunkaRekordhalmaz1.recordCount() == 0) return;
     kombo.setRows(ugyfelUzletkotoreSorok(s.MunkaRekordhalmaz1));
     kombo.setValue(QString::number(ugyfelKod));

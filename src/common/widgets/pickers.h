@@ -6,6 +6,7 @@
 // the chosen row from the drop-down. The rows themselves are built by plain functions from a
 // result set, so that the layouts can be checked without a screen.
 
+#include "common/procedures/pickerqueries.h"
 #include "db/resultset.h"
 
 #include <QString>
@@ -52,12 +53,7 @@ KomboSorok kotvenySorok(const db::ResultSet& rs, int setErtek26);
 // ---- Searches (the session's values, the main connection) ----
 db::ResultSet ugyfelKereses(const QString& szoveg);      // D_UgyfelTallozo_csoport
 db::ResultSet bankUgyfelKereses(const QString& szoveg);  // D_UgyfelTallozo_Bank
-// The agents of UzletkotoValasztoTolt's first applying case (see there).
-db::ResultSet uzletkotoKereses(db::Connection& conn, const QString& szoveg, qint32 kulcsAlapjan,
-                               qint32 ukKod);
-// The agent picker window's search: active agents whose name (Kód 1 = 1) or visible code
-// begins with the text, in that field's order; no own-data restriction, no lookup by key.
-db::ResultSet aktivUzletkotoKereses(db::Connection& conn, const QString& szoveg, int beallitas1);
+// The agent searches uzletkotoKereses and aktivUzletkotoKereses: common/procedures/pickerqueries.h.
 
 // ---- The pickers ----
 // Client search on Ctrl+Enter (key code 13 with shift state exactly 2); other keys do nothing.

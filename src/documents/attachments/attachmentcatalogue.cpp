@@ -17,6 +17,17 @@ QVariantList entryArgs(const AttachmentEntry& e) {
 }
 }  // namespace
 
+db::ResultSet mainInsurerChoices(db::Connection& conn) {
+    return conn.query(
+        QStringLiteral("SELECT \"RövidNév\", \"BiztosítóNeve\" FROM \"főbiztosító\" ORDER BY ") +
+        conn.dialect().orderByText(QStringLiteral("\"BiztosítóNeve\"")));
+}
+
+db::ResultSet mainModeChoices(db::Connection& conn) {
+    return conn.query(
+        QStringLiteral("SELECT \"FőModKod\", \"Megnevezés\" FROM \"Főmódozatok\" ORDER BY \"FőModKod\""));
+}
+
 db::ResultSet attachmentCatalogue(db::Connection& conn) {
     const auto& d = conn.dialect();
     return conn.query(

@@ -29,6 +29,10 @@ struct AttachmentEntry {
 // first) and the attachment's name: columns insurer name, mode name, Megnevezes, Kotelezo,
 // MindenModozat, ID.
 db::ResultSet attachmentCatalogue(db::Connection& conn);
+// The choices of the entry panel: the main insurers (RövidNév, BiztosítóNeve) by name in
+// Hungarian order, and the main modes (FőModKod, Megnevezés) by code.
+db::ResultSet mainInsurerChoices(db::Connection& conn);
+db::ResultSet mainModeChoices(db::Connection& conn);
 // A new entry (D_MellekletRogz) and a changed one (D_MellekletMod); an entry for every mode keeps
 // no main insurer and no main mode.
 void storeAttachmentEntry(db::Connection& conn, const AttachmentEntry& entry);

@@ -94,13 +94,10 @@ Melleklet::Melleklet(QWidget* parent) : QWidget(parent) {
     guardAction(
         QStringLiteral("A választólisták betöltése"),
         [this] {
-            auto insurers = munkamenet().fo().query(
-                QStringLiteral("SELECT \"RövidNév\", \"BiztosítóNeve\" FROM \"főbiztosító\" ORDER BY ") +
-                munkamenet().fo().dialect().orderByText(QStringLiteral("\"BiztosítóNeve\"")));
+            auto insurers = mainInsurerChoices(munkamenet().fo());
             for (int r = 0; r < insurers.recordCount(); ++r)
                 FőBizt->addItem(insurers.at(r, 1).toString(), insurers.at(r, 0));
-            auto modes = munkamenet().fo().query(QStringLiteral(
-                "SELECT \"FőModKod\", \"Megnevezés\" FROM \"Főmódozatok\" ORDER BY \"FőModKod\""));
+            auto modes = mainModeChoices(munkamenet().fo());
             KomboToltesRekordbol(modes, cmbFomodozat, QStringLiteral("FőModKod"), ElsoSorNincs,
                                  QStringLiteral("Megnevezés"));
             FőBizt->setCurrentIndex(-1);

@@ -10,4 +10,10 @@ db::ResultSet documentTypesOf(db::Connection& conn, int mainType) {
         {mainType});
 }
 
+db::ResultSet contractDocumentTypesByName(db::Connection& conn) {
+    return conn.query(
+        QStringLiteral("SELECT TipusKod, Leiras FROM D_DokumentumTipusok WHERE Tipus = 2 ORDER BY ") +
+        conn.dialect().orderByText(QStringLiteral("Leiras")) + QStringLiteral(", ID"));
+}
+
 }  // namespace kelvora::documents

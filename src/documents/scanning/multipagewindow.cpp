@@ -10,6 +10,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
+#include "documents/scanning/documenttypes.h"
 #include "documents/scanning/policyholderline.h"
 
 #include <QCloseEvent>
@@ -129,9 +130,7 @@ frmScanTobbOldal::frmScanTobbOldal(QWidget* parent) : QWidget(parent) {
     guardAction(
         QStringLiteral("A dokumentumtípusok betöltése"),
         [this] {
-            auto rs = munkamenet().fo().query(
-                QStringLiteral("SELECT TipusKod, Leiras FROM D_DokumentumTipusok WHERE Tipus = 2 ORDER BY ") +
-                munkamenet().fo().dialect().orderByText(QStringLiteral("Leiras")) + QStringLiteral(", ID"));
+            auto rs = contractDocumentTypesByName(munkamenet().fo());
             for (int r = 0; r < rs.recordCount(); ++r) run_.typeList << rs.at(r, 0).toInt();
             for (QComboBox* c : cmbDokumentumTipus) {
                 rs.moveFirst();
