@@ -6,7 +6,7 @@
 
 namespace kelvora {
 
-QString szotarRendezes(const QString& rendezes) {
+QString codeTableOrderColumn(const QString& rendezes) {
     const QString oszlop = rendezes.trimmed().toUpper();
     if (oszlop != QLatin1String("NEV") && oszlop != QLatin1String("KOD"))
         throw legacy::RuntimeError(legacy::RuntimeError::InvalidArgument,
@@ -14,9 +14,9 @@ QString szotarRendezes(const QString& rendezes) {
     return oszlop;
 }
 
-db::ResultSet szotarSorok(db::Connection& c, const QString& tipus, const QString& rendezes,
-                          const QString& feltetel, const QVariantList& feltetelParameterek) {
-    const QString oszlop = szotarRendezes(rendezes);
+db::ResultSet codeTableRows(db::Connection& c, const QString& tipus, const QString& rendezes,
+                            const QString& feltetel, const QVariantList& feltetelParameterek) {
+    const QString oszlop = codeTableOrderColumn(rendezes);
     QString sql = QStringLiteral("SELECT AZON, NEV, ERTEK, SZOVEG, KOD FROM szotar WHERE (TKOD = ?");
     QVariantList params{tipus};
     if (!feltetel.isEmpty()) {
@@ -28,8 +28,8 @@ db::ResultSet szotarSorok(db::Connection& c, const QString& tipus, const QString
     return c.query(sql, params);
 }
 
-db::ResultSet modozatSorok(db::Connection& c, qint32 biztKod, std::optional<int> fomodozat, qint32 csakModKod,
-                           bool osszesModozat) {
+db::ResultSet modeChoices(db::Connection& c, qint32 biztKod, std::optional<int> fomodozat, qint32 csakModKod,
+                          bool osszesModozat) {
     const db::ResultSet biztosito =
         c.query(QStringLiteral("SELECT BiztKod FROM Biztosit WHERE BiztKod = ?"), {biztKod});
     if (biztosito.recordCount() == 0) return {};

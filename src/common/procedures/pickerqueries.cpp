@@ -40,8 +40,7 @@ db::ResultSet aktivUzletkotoKereses(db::Connection& conn, const QString& szoveg,
                           nevSzerint ? QStringLiteral("UKNEV") : QStringLiteral("ÜkKódRégi"));
 }
 
-db::ResultSet ugyfelUzletkotoreKereses(db::Connection& conn, qint32 ugyfelKod,
-                                       const QVariant& csakSajatAdat) {
+db::ResultSet oneClientForPicker(db::Connection& conn, qint32 ugyfelKod, const QVariant& csakSajatAdat) {
     // The own agent must be one of the client's agents: in the client row or in its agent links.
     const SajatAdatSzures szures = SajatAdatSzures::olvas(conn, csakSajatAdat, QVariant());
     QVariantList p{ugyfelKod};

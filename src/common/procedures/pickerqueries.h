@@ -28,6 +28,6 @@ db::ResultSet aktivUzletkotoKereses(db::Connection& conn, const QString& szoveg,
 // The client with the code, unless deleted, and under the own-data restriction `csakSajatAdat`
 // only when the own agent is one of its agents (in the client row or in its agent links): UGKOD,
 // UGNEV, UGISZAM, UGVAROS, UGUTCA, UgSzDat, MegbízásiMegszűnt.
-db::ResultSet ugyfelUzletkotoreKereses(db::Connection& conn, qint32 ugyfelKod, const QVariant& csakSajatAdat);
+db::ResultSet oneClientForPicker(db::Connection& conn, qint32 ugyfelKod, const QVariant& csakSajatAdat);
 
 }  // namespace kelvora

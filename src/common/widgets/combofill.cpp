@@ -170,9 +170,9 @@ void KomboToltesRekordbol(db::ResultSet& rs, QWidget* kombo, const QString& item
 db::ResultSet KomboToltesSzotarbol(QWidget* kombo, const QString& tipus, const QString& rendezes,
                                    qint16 elsoSor, const QString& feltetel,
                                    const QVariantList& feltetelParameterek) {
-    szotarRendezes(rendezes);  // a wrong order column is refused first,
-    Kombo ellenorzes(kombo);   // and a wrong control before the query
-    db::ResultSet rs = szotarSorok(munkamenet().fo(), tipus, rendezes, feltetel, feltetelParameterek);
+    codeTableOrderColumn(rendezes);  // a wrong order column is refused first,
+    Kombo ellenorzes(kombo);         // and a wrong control before the query
+    db::ResultSet rs = codeTableRows(munkamenet().fo(), tipus, rendezes, feltetel, feltetelParameterek);
     KomboToltesRekordbol(rs, kombo, QStringLiteral("AZON"), elsoSor,
                          tipus == QLatin1String("5") ? QStringLiteral("KOD") : QStringLiteral("NEV"));
     return rs;
@@ -196,7 +196,7 @@ void ModozatKomboTolt(qint32 biztKod, QWidget* kombo, qint16 elsoSor, bool elsot
     }
     Kombo k(kombo);
     Munkamenet& s = munkamenet();
-    db::ResultSet modok = modozatSorok(s.fo(), biztKod, fomodozat, csakModKod, osszesModozat);
+    db::ResultSet modok = modeChoices(s.fo(), biztKod, fomodozat, csakModKod, osszesModozat);
 
     const bool rovidNevElol = s.SetErtek26 == 1;
     KomboToltesRekordbol(modok, kombo, QStringLiteral("ModKod"), elsoSor,

@@ -199,7 +199,7 @@ void UgyfelValasztoBankTolt(TobboszlopKombo& kombo, qint16 keyCode, qint16 shift
 
 void UgyfelValasztoUzletkotoreTolt(qint32 ugyfelKod, TobboszlopKombo& kombo) {
     Munkamenet& s = munkamenet();
-    s.MunkaRekordhalmaz1 = ugyfelUzletkotoreKereses(s.fo(), ugyfelKod, s.CsakSajatAdat);
+    s.MunkaRekordhalmaz1 = oneClientForPicker(s.fo(), ugyfelKod, s.CsakSajatAdat);
     if (s.MunkaRekordhalmaz1.recordCount() == 0) return;
     kombo.setRows(ugyfelUzletkotoreSorok(s.MunkaRekordhalmaz1));
     kombo.setValue(QString::number(ugyfelKod));
