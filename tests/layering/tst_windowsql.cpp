@@ -39,11 +39,6 @@ const QSet<QString>& allowed() {
         QStringLiteral("common/widgets/pickers.cpp"),                  // to move
         QStringLiteral("documents/attachments/attachmentwindow.cpp"),  // to move
         QStringLiteral("documents/scanning/multipagewindow.cpp"),      // to move
-        QStringLiteral("fleets/fleetwindow.cpp"),                      // to move
-        QStringLiteral("fleets/forwardingwindow.cpp"),                 // to move
-        QStringLiteral("fleets/transferentrywindow.cpp"),              // to move
-        QStringLiteral("fleets/transferlistwindow.cpp"),               // to move
-        QStringLiteral("fleets/transferstatewindow.cpp"),              // to move
         QStringLiteral("invoicing/register/reportparamsdialog.cpp"),   // to move
         QStringLiteral("payments/cheques/pendinglistpanel.cpp"),       // to move
     };
@@ -216,8 +211,10 @@ class TestWindowSql : public QObject {
                                   << "" << 0;
         QTest::newRow("the database layer") << "db/a.cpp" << widget + "q(\"SELECT a FROM t\");"
                                             << "" << 0;
-        QTest::newRow("an allowed file") << "fleets/fleetwindow.cpp" << widget + "q(\"SELECT a FROM t\");"
-                                         << "" << 0;
+        // any file still on the list; none once the list is empty
+        if (!allowed().isEmpty())
+            QTest::newRow("an allowed file") << *allowed().cbegin() << widget + "q(\"SELECT a FROM t\");"
+                                             << "" << 0;
     }
     void checkerFindsSql() {
         QFETCH(QString, path);
