@@ -39,7 +39,6 @@ const QSet<QString>& allowed() {
         QStringLiteral("common/widgets/pickers.cpp"),                  // to move
         QStringLiteral("documents/attachments/attachmentwindow.cpp"),  // to move
         QStringLiteral("documents/scanning/multipagewindow.cpp"),      // to move
-        QStringLiteral("payments/cheques/pendinglistpanel.cpp"),       // to move
     };
     return files;
 }
