@@ -11,6 +11,7 @@
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
 #include "fleets/fleetgroups.h"
+#include "fleets/fleetlookups.h"
 #include "fleets/windowfields.h"
 
 #include <QComboBox>
@@ -109,9 +110,7 @@ FrmFlotta::FrmFlotta(QWidget* parent) : QWidget(parent) {
     guardAction(
         QStringLiteral("Hiba történt a flották betöltésekor."),
         [&] {
-            db::ResultSet rs =
-                munkamenet().fo().query(QStringLiteral("SELECT BiztKod, BiztNeve FROM Biztosit ORDER BY ") +
-                                        munkamenet().fo().dialect().orderByText(QStringLiteral("BiztNeve")));
+            db::ResultSet rs = insurerChoices(munkamenet().fo());
             KomboToltesRekordbol(rs, biztosito_, QStringLiteral("BiztKod"), ElsoSorNincs,
                                  QStringLiteral("BiztNeve"));
             UgyfelFlottaiTolt();

@@ -5,6 +5,7 @@
 #include "common/rules/session.h"
 #include "common/widgets/contentsize.h"
 #include "common/widgets/multicombo.h"
+#include "fleets/fleetlookups.h"
 #include "fleets/windowfields.h"
 #include "masterdata/insurercombos.h"
 #include "reports/reportrequest.h"
@@ -44,9 +45,7 @@ FrmBiztValasztAjTovhoz::FrmBiztValasztAjTovhoz(QWidget* parent) : QWidget(parent
     guardAction(
         u("Hiba történt a biztosítók betöltésekor."),
         [&] {
-            const db::ResultSet rs = munkamenet().fo().query(
-                u("SELECT BiztNeve, BiztKod FROM Biztosit WHERE BiztKod <> 0 ORDER BY ") +
-                munkamenet().fo().dialect().orderByText(u("BiztNeve")));
+            const db::ResultSet rs = forwardingInsurers(munkamenet().fo());
             b->clear();
             if (rs.recordCount() == 0) {
                 showMessage(noInsurerText());

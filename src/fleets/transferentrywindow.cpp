@@ -8,6 +8,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "db/clock.h"
+#include "fleets/fleetlookups.h"
 #include "fleets/transfers.h"
 #include "fleets/windowfields.h"
 #include "masterdata/insurercombos.h"
@@ -54,13 +55,10 @@ OrokRogz::OrokRogz(QWidget* parent) : QWidget(parent) {
         u("Hiba történt az ablak betöltésekor."),
         [&] {
             db::Connection& c = munkamenet().fo();
-            const db::ResultSet modok =
-                c.query(u("SELECT \"Megnevezés\", \"FőModKod\" FROM \"Főmódozatok\" ORDER BY \"FőModKod\""));
+            const db::ResultSet modok = mainModeChoices(c);
             mezok_->as<TobboszlopKombo>(u("Főmódozat"))->setRows(modok.rows());
             mezok_->as<QLineEdit>(u("LeadásDátuma"))->setText(legacy::shortDateText(clock::today()));
-            const db::ResultSet biztositok =
-                c.query(u("SELECT BiztNeve, BiztKod, COALESCE(\"Főbiztosító\", '') FROM Biztosit ORDER BY ") +
-                        c.dialect().orderByText(u("BiztNeve")));
+            const db::ResultSet biztositok = transferInsurers(c);
             mezok_->as<TobboszlopKombo>(u("FőBizt"))->setRows(biztositok.rows());
         },
         caption());

@@ -10,6 +10,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
 #include "db/dberror.h"
+#include "fleets/fleetlookups.h"
 #include "fleets/transfers.h"
 #include "fleets/windowfields.h"
 
@@ -77,13 +78,11 @@ OrokLista::OrokLista(QWidget* parent) : QWidget(parent) {
             db::Connection& c = munkamenet().fo();
             const std::optional<InstallationSetting> s4 = InstallationSettings(c).row(4);
             mezok_->control(u("chkExcelbe"))->setVisible(s4 && untypedEquals(s4->value, 1));
-            db::ResultSet fb = c.query(u("SELECT ID, \"BiztosítóNeve\" FROM \"főbiztosító\" ORDER BY ") +
-                                       c.dialect().orderByText(u("\"BiztosítóNeve\"")));
+            db::ResultSet fb = mainInsurersById(c);
             auto* bc = mezok_->as<QComboBox>(u("BiztositoCB"));
             KomboToltesRekordbol(fb, bc, u("ID"), ElsoSorNincs, u("BiztosítóNeve"));
             bc->setCurrentIndex(-1);
-            db::ResultSet fm = c.query(
-                u("SELECT \"FőModKod\", \"Megnevezés\", Id, Ervdattol, Ervdatig FROM \"Főmódozatok\""));
+            db::ResultSet fm = mainModesWithValidity(c);
             auto* mc = mezok_->as<QComboBox>(u("ModozatCB"));
             KomboToltesRekordbol(fm, mc, u("FőModKod"), ElsoSorNincs, u("Megnevezés"));
             mc->setCurrentIndex(-1);

@@ -9,6 +9,7 @@
 #include "common/widgets/gridfill.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
+#include "fleets/fleetlookups.h"
 #include "fleets/transfers.h"
 #include "fleets/windowfields.h"
 #include "reports/reportrequest.h"
@@ -71,9 +72,7 @@ OrokModosit::OrokModosit(QWidget* parent) : QWidget(parent) {
     guardAction(
         u("Hiba történt az ablak betöltésekor."),
         [&] {
-            db::ResultSet rs = munkamenet().fo().query(
-                u("SELECT \"RövidNév\", \"BiztosítóNeve\" FROM \"főbiztosító\" ORDER BY ") +
-                munkamenet().fo().dialect().orderByText(u("\"BiztosítóNeve\"")));
+            db::ResultSet rs = mainInsurersByCode(munkamenet().fo());
             auto* c = mezok_->as<QComboBox>(u("FőBizt"));
             for (int r = 0; r < rs.recordCount(); ++r) c->addItem(rs.at(r, 1).toString(), rs.at(r, 0));
             c->setCurrentIndex(-1);

@@ -7,11 +7,8 @@
 #include "db/utf8list.h"
 #include "masterdata/agentschema.h"
 #include "masterdata/financierschema.h"
-#include "masterdata/financierwindow.h"
 #include "masterdata/insurerkeylock.h"
-#include "masterdata/insurerwindow.h"
 #include "masterdata/modeschema.h"
-#include "masterdata/modewindow.h"
 
 namespace kelvora::masterdata {
 
@@ -125,12 +122,6 @@ void registerInsurerModeProcedures() {
     registerInsurerProcedures();
     registerModeProcedures();
     registerFinancierProcedures();
-}
-
-void registerInsurerModeWindows() {
-    registerInsurerWindow();
-    registerModeWindow();
-    registerFinancierWindow();
 }
 
 }  // namespace kelvora::masterdata

@@ -17,10 +17,9 @@ void registerInsurerSchema();
 // BiztRögzítés (new insurer) and BiztMódosítás (changed insurer).
 void registerInsurerProcedures();
 
-// All tables, procedures and windows of the insurers, the insurance modes (with their year keys
-// and MLM bands) and the financiers; called by registerMasterdata().
+// All tables and procedures of the insurers, the insurance modes (with their year keys and MLM
+// bands) and the financiers; called by registerMasterdata().
 void registerInsurerModeSchemas();
 void registerInsurerModeProcedures();
-void registerInsurerModeWindows();
 
 }  // namespace kelvora::masterdata

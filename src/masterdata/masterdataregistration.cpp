@@ -3,7 +3,7 @@
 #include "masterdata/agentprocedures.h"
 #include "masterdata/agentregistration.h"
 #include "masterdata/agentschema.h"
-
+#include "masterdata/insurerregistration.h"
 #include "masterdata/insurerschema.h"
 
 namespace kelvora::masterdata {

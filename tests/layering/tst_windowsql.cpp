@@ -32,17 +32,10 @@ const QStringList& excludedFolders() {
     return folders;
 }
 
-// Widget files that still run SQL of their own, each to move into a plain function of its module.
+// Widget files that may still run SQL of their own while it moves into a plain function of their
+// module (none today).
 const QSet<QString>& allowed() {
-    static const QSet<QString> files = {
-        QStringLiteral("fleets/fleetwindow.cpp"),                     // to move
-        QStringLiteral("fleets/forwardingwindow.cpp"),                // to move
-        QStringLiteral("fleets/transferentrywindow.cpp"),             // to move
-        QStringLiteral("fleets/transferlistwindow.cpp"),              // to move
-        QStringLiteral("fleets/transferstatewindow.cpp"),             // to move
-        QStringLiteral("invoicing/register/reportparamsdialog.cpp"),  // to move
-        QStringLiteral("payments/cheques/pendinglistpanel.cpp"),      // to move
-    };
+    static const QSet<QString> files = {};
     return files;
 }
 
@@ -212,8 +205,10 @@ class TestWindowSql : public QObject {
                                   << "" << 0;
         QTest::newRow("the database layer") << "db/a.cpp" << widget + "q(\"SELECT a FROM t\");"
                                             << "" << 0;
-        QTest::newRow("an allowed file") << "fleets/fleetwindow.cpp" << widget + "q(\"SELECT a FROM t\");"
-                                         << "" << 0;
+        // any file still on the list; none once the list is empty
+        if (!allowed().isEmpty())
+            QTest::newRow("an allowed file") << *allowed().cbegin() << widget + "q(\"SELECT a FROM t\");"
+                                             << "" << 0;
     }
     void checkerFindsSql() {
         QFETCH(QString, path);

@@ -7,6 +7,7 @@
 #include "common/widgets/datefield.h"
 #include "db/clock.h"
 #include "db/connection.h"
+#include "invoicing/register/reportpartners.h"
 #include "invoicing/windowkit.h"
 #include "reports/reportrequest.h"
 #include "reports/reportrunner.h"
@@ -47,9 +48,7 @@ FrmNymtPar::FrmNymtPar(QWidget* parent) : QWidget(parent) {
     guardAction(
         QStringLiteral("A biztosítók betöltése nem sikerült."),
         [this] {
-            db::ResultSet rs =
-                munkamenet().fo().query(QStringLiteral("SELECT BIZTNEVE, BiztKod FROM BIZTOSIT ORDER BY ") +
-                                        munkamenet().fo().dialect().orderByText(QStringLiteral("BIZTNEVE")));
+            db::ResultSet rs = reportPartners(munkamenet().fo());
             KomboToltesRekordbol(rs, cmbPartner, QStringLiteral("BiztKod"), ElsoSorMind,
                                  QStringLiteral("BIZTNEVE"));
             cmbPartner->setCurrentIndex(0);

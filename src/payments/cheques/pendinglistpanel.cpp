@@ -15,6 +15,7 @@
 #include "payments/cheques/chequewindows.h"
 #include "payments/cheques/forwardpanel.h"
 #include "payments/cheques/pekload.h"
+#include "payments/cheques/pendinglistinsurers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -107,9 +108,7 @@ void PendingListPanel::BiztositoCBTolt() {
     if (!box) return;
     const QSignalBlocker quiet(box);
     box->clear();
-    const db::ResultSet rs = munkamenet().fo().query(
-        QStringLiteral("SELECT BiztNeve, BiztKod FROM Biztosit WHERE BiztKod <> 0 ORDER BY ") +
-        munkamenet().fo().dialect().orderByText(QStringLiteral("BiztNeve")) + QStringLiteral(", BiztKod"));
+    const db::ResultSet rs = pendingListInsurers(munkamenet().fo());
     if (rs.recordCount() == 0) {
         showMessage(QStringLiteral("Először a biztosítókat kell rögzíteni!"),
                     BankWindow::caption(window_.kind()));
