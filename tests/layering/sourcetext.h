@@ -123,6 +123,19 @@ inline QString codeOnly(const QString& text) {
     return sourceParts(text).code;
 }
 
+// What is wrong with the sources a scan reads: too few found under `root`, or a file the scan
+// names that is not among them (gone or renamed, so it leaves the scan's list); empty when nothing.
+template <typename Files>
+QString missingSources(const QString& root, const Files& named) {
+    const QList<SourceFile> all = sourceFiles(root);
+    if (all.size() <= 100) return QStringLiteral("too few sources under ") + root;
+    QStringList paths;
+    for (const SourceFile& s : all) paths << s.path;
+    for (const QString& f : named)
+        if (!paths.contains(f)) return QStringLiteral("no such source: ") + f;
+    return {};
+}
+
 // The 1-based line of a position.
 inline int lineAt(const QString& text, qsizetype pos) {
     return int(text.left(pos).count(QLatin1Char('\n'))) + 1;

@@ -67,11 +67,8 @@ class TestOneClock : public QObject {
     Q_OBJECT
   private slots:
     void sourcesFound() {
-        const auto all = kelvora::test::sourceFiles(sourceDir());
-        QVERIFY2(all.size() > 100, qPrintable(sourceDir()));
-        QSet<QString> paths;
-        for (const auto& s : all) paths.insert(s.path);
-        for (const QString& f : clockFiles()) QVERIFY2(paths.contains(f), qPrintable(f));
+        const QString missing = kelvora::test::missingSources(sourceDir(), clockFiles());
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
     }
 
     void everyDateComesFromTheOneClock() {

@@ -102,12 +102,8 @@ class TestWindowSql : public QObject {
     Q_OBJECT
   private slots:
     void sourcesFound() {
-        const auto all = kelvora::test::sourceFiles(sourceDir());
-        QVERIFY2(all.size() > 100, qPrintable(sourceDir()));
-        QSet<QString> paths;
-        for (const auto& s : all) paths.insert(s.path);
-        // an allowed file that is gone or renamed leaves the list
-        for (const QString& f : allowed()) QVERIFY2(paths.contains(f), qPrintable(f));
+        const QString missing = kelvora::test::missingSources(sourceDir(), allowed());
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
     }
 
     void noWindowRunsSql() {
