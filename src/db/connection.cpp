@@ -221,7 +221,7 @@ void Connection::open(bool create) {
         if (!create && !QFileInfo::exists(t.database))
             throw DbError(
                 QStringLiteral("Nem létező adatbázis: %1").arg(QFileInfo(t.database).completeBaseName()));
-        QDir().mkpath(QFileInfo(t.database).absolutePath());
+        makePrivateFolder(QFileInfo(t.database).absolutePath());
         // the whole client register and the password hashes: the owner's only, a new file from its
         // creation on (the library gives its journals the database file's mode)
         if (!QFileInfo::exists(t.database)) {

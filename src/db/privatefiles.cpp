@@ -28,9 +28,21 @@ void makeFilePrivate(const QString& path) {
 }
 
 bool makePrivateFolder(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.isDir() && !QDir().mkpath(path)) return false;
-    if (modes(QFile::permissions(path)) != kPrivateFolder) QFile::setPermissions(path, kPrivateFolder);
+    if (path.isEmpty()) return false;
+    const QString folder = QDir::cleanPath(QDir(path).absolutePath());
+    // The levels still missing, each made the owner's only as it is made: a plain mkpath would
+    // give them the mode of the process's umask. A level another workstation made meanwhile counts.
+    QStringList missing;
+    for (QString level = folder; !QFileInfo::exists(level);) {
+        missing.prepend(level);
+        const QString parent = QFileInfo(level).path();
+        if (parent == level) break;
+        level = parent;
+    }
+    for (const QString& level : missing)
+        if (!QDir().mkdir(level, kPrivateFolder) && !QFileInfo(level).isDir()) return false;
+    if (!QFileInfo(folder).isDir()) return false;
+    if (modes(QFile::permissions(folder)) != kPrivateFolder) QFile::setPermissions(folder, kPrivateFolder);
     return true;
 }
 

@@ -18,8 +18,9 @@ bool openPrivateFile(QFile& file, QIODevice::OpenMode mode);
 // Makes a written file the owner's only: after a writer that created it itself (a save file, a
 // PDF writer, the database's own copy, a backup tool), a copy or a move. Nothing for no file.
 void makeFilePrivate(const QString& path);
-// Creates the folder with its parents; the folder (new or not) becomes the owner's only. False
-// when it cannot be created.
+// Creates the folder with its parents, each the owner's only from its making; the folder (new or
+// not) becomes the owner's only. False when it cannot be created. Every folder the program makes
+// is made here.
 bool makePrivateFolder(const QString& path);
 
 }  // namespace kelvora

@@ -3,6 +3,7 @@
 #include "common/rules/listexport.h"
 #include "db/connection.h"
 #include "db/paths.h"
+#include "db/privatefiles.h"
 #include "lists/listsprocedures.h"
 
 #include <QDir>
@@ -47,7 +48,7 @@ DueDateRun writeDueDateLists(db::Connection& conn, const QString& folderName, co
     for (int i = 0; i < agents.size(); ++i) {
         const ActiveAgent& agent = agents.at(i);
         if (progress) progress(i, agent);
-        if (!QDir().mkpath(folder))
+        if (!makePrivateFolder(folder))
             throw ListaExportHiba(
                 QStringLiteral("A mappa nem hozható létre: %1").arg(QDir::toNativeSeparators(folder)));
         if (!contracts) {

@@ -151,7 +151,7 @@ QString supervisoryFilePath(const QString& year) {
 }
 
 void writeFileWhole(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    makePrivateFolder(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) throw ListaExportHiba(file.errorString());
     if (file.write(bytes) != bytes.size()) {

@@ -7,6 +7,7 @@
 #include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/paths.h"
+#include "db/privatefiles.h"
 #include "db/procedures.h"
 #include "reports/holdingsfilter.h"
 #include "reports/reportdata.h"
@@ -112,7 +113,7 @@ QStringList holdingsPerAgent(db::Connection& conn, const ReportRequest& window, 
     const db::ResultSet& agents = s.MunkaRekordhalmaz2;
     if (agents.recordCount() == 0) return written;
     const QString folder = holdingsDayFolder();
-    QDir().mkpath(folder);
+    makePrivateFolder(folder);
     for (int i = 0; i < agents.recordCount(); ++i) {
         const QVariant code = agents.at(i, 0);
         const QString display = agents.at(i, 1).toString() + QLatin1Char(' ') + agents.at(i, 3).toString();

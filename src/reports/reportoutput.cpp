@@ -33,7 +33,7 @@ void printLayout(QPrinter& printer, const ReportLayout& layout, int copies) {
 }
 
 void writePdf(const ReportLayout& layout, const QString& path, const QString& title) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    makePrivateFolder(QFileInfo(path).absolutePath());
     {
         // the writer writes into the file made here, the owner's only
         QFile probe(path);

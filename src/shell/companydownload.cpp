@@ -9,6 +9,7 @@
 #include "common/rules/workstation.h"
 #include "db/dberror.h"
 #include "db/paths.h"
+#include "db/privatefiles.h"
 #include "services/servicesettings.h"
 #include "services/tariffservice.h"
 #include "services/xmlreply.h"
@@ -84,7 +85,7 @@ void download(ProgressSink& progress) {
     if (items.isEmpty()) return finish(busy, QStringLiteral("Nincs új feltöltött fájl!"));
 
     const QString fax = faxFolderPath(munkamenet().FaxMappa);
-    if (fax.isEmpty() || !QDir().mkpath(fax)) {
+    if (fax.isEmpty() || !makePrivateFolder(fax)) {
         busy.hideProgress();
         return finish(busy, QStringLiteral("A letöltés nem futtatható, mert nem létezik a faxok mappája."));
     }
@@ -102,7 +103,7 @@ void download(ProgressSink& progress) {
         // Nothing to fetch for an item without a name or one that is only an extension.
         if (name.isEmpty() || name.startsWith(QLatin1Char('.'))) continue;
         const UploadName parts = splitUploadName(name);
-        if (!QDir().mkpath(folder))
+        if (!makePrivateFolder(folder))
             return finish(busy,
                           QStringLiteral("A letöltés megszakadt, mert nem sikerült létrehozni a letöltések "
                                          "mappáját:\n%1")

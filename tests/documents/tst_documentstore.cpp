@@ -3,6 +3,7 @@
 #include "common/rules/documentnames.h"
 #include "common/rules/session.h"
 #include "db/paths.h"
+#include "db/privatefiles.h"
 #include "db/schema.h"
 #include "documents/documentsregistration.h"
 #include "documents/types/documenttypes.h"
@@ -12,6 +13,7 @@
 #include "testdb.h"
 #include "together.h"
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
@@ -60,6 +62,7 @@ class TestDocumentStore : public QObject {
     void typeCodesAndLimit();
     void marksStoredWholeOrNotAtAll();
     void twoWorkstationsAddTypes();
+    void madeFoldersAreTheOwnersOnly();
 };
 
 void TestDocumentStore::namesBuiltAndRead_data() {
@@ -302,6 +305,28 @@ void TestDocumentStore::twoWorkstationsAddTypes() {
         count(c, QStringLiteral("SELECT COUNT(DISTINCT TipusKod) FROM D_DokumentumTipusok WHERE Tipus = 2")),
         20);
     QCOMPARE(count(c, QStringLiteral("SELECT MAX(TipusKod) FROM D_DokumentumTipusok WHERE Tipus = 2")), 20);
+}
+
+// The store's folders and every folder the program makes for prints or faxes hold client data:
+// each level made is the owner's only, whatever the process's umask gives a plain folder.
+void TestDocumentStore::madeFoldersAreTheOwnersOnly() {
+    const mode_t was = ::umask(022);
+    const QString bucket = ensureBucket(12, true);
+    const QString print = dataPath(QStringLiteral("Nyomtatas/2026/03"));
+    QVERIFY(makePrivateFolder(print));
+    QVERIFY(makePrivateFolder(print));  // a folder made before is no failure
+    ::umask(was);
+    const QString data = QDir(dataFolder()).absolutePath();
+    QStringList wider;
+    for (QString folder : {bucket, print}) {
+        for (; folder.startsWith(data + QLatin1Char('/')); folder = QFileInfo(folder).path()) {
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
+            if ((st.st_mode & 0777) != 0700)
+                wider << QStringLiteral("%1 %2").arg(st.st_mode & 0777, 0, 8).arg(folder);
+        }
+    }
+    QCOMPARE(wider, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestDocumentStore)

@@ -5,6 +5,7 @@
 #include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/paths.h"
+#include "db/privatefiles.h"
 #include "db/procedurenames.h"
 #include "db/procedures.h"
 #include "db/schema.h"
@@ -155,7 +156,7 @@ QStringList writePerAgentLists(Connection& conn, int closing, const QString& clo
         selectInto(selectAgent, agent, n);
         const ResultSet rows = closingCommissionList(conn, closing, agent.ukkod);
         munkamenet().MegosztottRekordhalmaz = rows;
-        QDir().mkpath(closingFolder(closingText));
+        makePrivateFolder(closingFolder(closingText));
         if (rows.recordCount() < 1) continue;  // no file and no message for an agent without rows
         const QString shown = agentBoxRow(agent, n).value(3).toString();
         munkamenet().ExportFajlNev =

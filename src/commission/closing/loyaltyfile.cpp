@@ -210,7 +210,7 @@ QByteArray loyaltyFileContent(const LoyaltySettings& s, const QVector<LoyaltyIte
 QString HusegFajlIr(const LoyaltySettings& s, const QVector<LoyaltyItem>& items, const QString& folder,
                     const QDateTime& now) {
     const QByteArray content = loyaltyFileContent(s, items, now);
-    if (!QDir().mkpath(folder))
+    if (!makePrivateFolder(folder))
         throw LoyaltyFileError(
             QStringLiteral("A mappa nem hozható létre: %1").arg(QDir::toNativeSeparators(folder)));
     const QString path =

@@ -37,7 +37,7 @@ QString loadedStatementsFolder(const QDate& day) {
 
 QString moveToLoadedFolder(const QString& file, const QDate& day) {
     const QString folder = loadedStatementsFolder(day);
-    if (!QDir().mkpath(folder))
+    if (!makePrivateFolder(folder))
         return QStringLiteral("A mappa nem hozható létre: %1").arg(QDir::toNativeSeparators(folder));
     const QString target = QDir(folder).filePath(QFileInfo(file).fileName());
     if (QFile::exists(target))

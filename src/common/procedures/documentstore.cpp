@@ -24,9 +24,7 @@ namespace {
 // Whether the folder is there now, made here or by another workstation: a make that found the
 // folder made meanwhile counts as done.
 bool madeFolder(const QString& folder) {
-    if (QFileInfo(folder).isDir()) return true;
-    QDir().mkpath(folder);
-    return QFileInfo(folder).isDir();
+    return makePrivateFolder(folder);
 }
 }  // namespace
 

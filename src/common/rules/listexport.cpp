@@ -236,7 +236,7 @@ KimenetiHely KimenetiMappaSzabaly(const QString& alapNev) {
 QString KimenetiMappa() {
     if (!installFolder().trimmed().contains(QLatin1String("Rudorerudov"))) return dataFolder();
     const QString mappa = dataPath(QStringLiteral("KelvoraVB"));
-    QDir().mkpath(mappa);
+    makePrivateFolder(mappa);
     return mappa;
 }
 

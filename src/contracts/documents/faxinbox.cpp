@@ -2,6 +2,7 @@
 
 #include "common/rules/session.h"
 #include "db/paths.h"
+#include "db/privatefiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -78,7 +79,7 @@ void moveFax(const QString& fromFolder, const QString& toFolder, const QString& 
     const QString to = pathIn(toFolder, fileName);
     if (!QFileInfo::exists(from)) throw FaxError(QStringLiteral("A fájl nem található: %1").arg(fileName));
     if (QFileInfo::exists(to)) throw FaxError(QStringLiteral("A fájl már létezik: %1").arg(to));
-    if (!QDir().mkpath(toFolder) || !QFile::rename(from, to))
+    if (!makePrivateFolder(toFolder) || !QFile::rename(from, to))
         throw FaxError(QStringLiteral("A fájl nem helyezhető át: %1").arg(fileName));
 }
 

@@ -147,7 +147,7 @@ void takeBack(db::Connection& conn, const QString& storePath, const QString& fax
     if (!QFileInfo(storePath).isFile()) throw FilingError(QStringLiteral("Nem találom a megadott fájlt."));
     db::Transaction tx(conn);
     docstore::removeRegisterRows(conn, storePath);
-    if (!QDir().mkpath(faxFolder) || !QFile::rename(storePath, target)) {
+    if (!makePrivateFolder(faxFolder) || !QFile::rename(storePath, target)) {
         if (!QFile::copy(storePath, target))
             throw FilingError(QStringLiteral("A fájl nem helyezhető át: %1").arg(name));
         if (!QFile::remove(storePath)) {

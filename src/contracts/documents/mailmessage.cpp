@@ -122,7 +122,7 @@ QByteArray buildMessage(const MailMessage& m) {
 QString writeDraft(const MailMessage& m) {
     const QByteArray data = buildMessage(m);
     const QString folder = dataPath(QStringLiteral("Levelek"));
-    if (!QDir().mkpath(folder))
+    if (!makePrivateFolder(folder))
         throw Error(QStringLiteral("A levél mappája nem hozható létre: %1").arg(folder));
     const QString path = uniqueFilePath(
         folder, QStringLiteral("level_%1.eml").arg(clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss"))));

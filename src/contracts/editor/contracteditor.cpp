@@ -31,6 +31,7 @@
 #include "contracts/saving/contractchecks.h"
 #include "db/dberror.h"
 #include "db/paths.h"
+#include "db/privatefiles.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -125,7 +126,7 @@ void frmSzerzModosito::uresitSzerzodesMezok() {
 
 void frmSzerzModosito::FormLoad() {
     Munkamenet& m = munkamenet();
-    QDir().mkpath(kelvora::dataPath(QStringLiteral("Dokumentumok")));
+    makePrivateFolder(kelvora::dataPath(QStringLiteral("Dokumentumok")));
     allapot.alaphelyzet();
     guardAction(
         QStringLiteral("Hiba történt a szerződés ablak betöltésekor."),

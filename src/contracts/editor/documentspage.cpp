@@ -22,6 +22,7 @@
 #include "contracts/editor/printfax.h"
 #include "db/connection.h"
 #include "db/paths.h"
+#include "db/privatefiles.h"
 #include "db/transaction.h"
 
 #include <QApplication>
@@ -221,7 +222,7 @@ DocumentsPage::DocumentsPage(frmSzerzModosito& editor) : QObject(&editor), edito
             QStringLiteral("Hiba történt a faxmappa megnyitásakor."),
             [&] {
                 AktualisFaxMappa = folderOfEntry(faxFolder(), folders_->currentText());
-                if (!AktualisFaxMappa.isEmpty()) QDir().mkpath(AktualisFaxMappa);
+                if (!AktualisFaxMappa.isEmpty()) makePrivateFolder(AktualisFaxMappa);
                 users_->setEnabled(folders_->currentIndex() <= 0);
                 DokumentumTipusTolt();
             },
@@ -230,7 +231,7 @@ DocumentsPage::DocumentsPage(frmSzerzModosito& editor) : QObject(&editor), edito
     connect(users_, &QComboBox::currentIndexChanged, this, [this] {
         if (users_->currentIndex() < 0 || faxFolder().isEmpty()) return;
         FelhasznaloFaxMappa = folderOfEntry(faxFolder(), users_->currentText());
-        QDir().mkpath(FelhasznaloFaxMappa);
+        makePrivateFolder(FelhasznaloFaxMappa);
     });
     for (int i = 0; i < 2; ++i)
         connect(grids_[i], &Racs::rowColChange, this, [this, i] {
@@ -294,7 +295,7 @@ void DocumentsPage::setUp() {
     const QString folder = faxFolder();
     if (!folder.isEmpty() &&
         !onExemptServer(folder, Workstation::list(QStringLiteral("FaxSzerverKivetelek"))))
-        QDir().mkpath(folder);
+        makePrivateFolder(folder);
 }
 
 void DocumentsPage::FaxMappaLista() {

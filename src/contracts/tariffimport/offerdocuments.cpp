@@ -5,6 +5,7 @@
 #include "common/rules/session.h"
 #include "db/clock.h"
 #include "db/connection.h"
+#include "db/privatefiles.h"
 #include "services/servicesettings.h"
 #include "services/shopservice.h"
 #include "services/tariffservice.h"
@@ -71,8 +72,8 @@ void feltoltottFajlok(db::Connection& fo, const QString& valasztottMappa) {
         const QString nev = XmlElemSzovegOlvas(t, QStringLiteral("Name"));
         const UploadName reszek = splitUploadName(nev);
         if (nev.isEmpty() || nev == reszek.extension) return;
-        if (mappa.isEmpty() || (!valasztottMappa.isEmpty() && !QDir().mkpath(valasztottMappa)) ||
-            !QDir().mkpath(mappa)) {
+        if (mappa.isEmpty() || (!valasztottMappa.isEmpty() && !makePrivateFolder(valasztottMappa)) ||
+            !makePrivateFolder(mappa)) {
             showMessage(QStringLiteral(
                 "A dokumentumokat nem lehet letölteni, mert nem tudtam létrehozni a faxmappát."));
             return;

@@ -20,6 +20,7 @@
 #include "db/clock.h"
 #include "db/connection.h"
 #include "db/paths.h"
+#include "db/privatefiles.h"
 #include "invoicing/register/banklinesettlement.h"
 #include "invoicing/register/invoiceledger.h"
 #include "invoicing/register/registerstore.h"
@@ -633,7 +634,7 @@ void FrmSzla::pdfFajl() {
     if (!masolatElokeszit()) return;
     db::Connection& conn = munkamenet().fo();
     const QString number = invoiceNumber(conn, munkamenet().SzamlaErtek4);
-    QDir().mkpath(KimenetiMappa());
+    makePrivateFolder(KimenetiMappa());
     const QString path = uniqueFilePath(KimenetiMappa(), number + QStringLiteral(".pdf"));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
