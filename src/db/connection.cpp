@@ -371,6 +371,30 @@ void runKept(Backend backend, StatementCache& kept, const QString& sql, QSqlQuer
 }
 }  // namespace
 
+// On PostgreSQL a failed statement breaks its transaction, and every statement after it fails
+// with "current transaction is aborted" (25P02) until the rollback: such a failure tells the first
+// one's cause again, which is what the user needs to hear. A statement that succeeds again (after
+// a rollback to a savepoint) starts the count anew.
+template <typename F>
+auto Connection::keepingFirstFailure(F&& work) -> decltype(work()) {
+    if (backend() != Backend::PostgreSQL || depth_ == 0) return work();
+    try {
+        if constexpr (std::is_void_v<decltype(work())>) {
+            work();
+            firstFailure_.reset();
+        } else {
+            auto result = work();
+            firstFailure_.reset();
+            return result;
+        }
+    } catch (const DbError& e) {
+        if (e.nativeCode().trimmed() == QLatin1String("25P02") && firstFailure_)
+            throw DbError(*firstFailure_);
+        firstFailure_ = e;
+        throw;
+    }
+}
+
 // Runs `sql` with `params`. Row work with values inside a transaction runs from the kept
 // statements (prepared and kept on its first run); any other statement is prepared into `own`.
 // The caller reads the rows and finishes the query.
@@ -407,14 +431,17 @@ ResultSet Connection::query(const QString& sql, const QVariantList& params) {
     requireOpen();
     if (observer_) observer_(sql, params);
     const StatementKind kind = statementKind(sql);
-    ResultSet rs = namingTable(sql, [&] {
-        return withReopen(*this, isRead(sql), [&] {
-            std::unique_ptr<QSqlQuery> own;
-            QSqlQuery& q = run(sql, params, kind == StatementKind::RowWork, own);
-            ResultSet read = ResultSet::fromQuery(q, backend() == Backend::SQLite);
-            if (backend() == Backend::PostgreSQL) read.setFieldNames(writtenColumnNames(sql, read.fields()));
-            q.finish();
-            return read;
+    ResultSet rs = keepingFirstFailure([&] {
+        return namingTable(sql, [&] {
+            return withReopen(*this, isRead(sql), [&] {
+                std::unique_ptr<QSqlQuery> own;
+                QSqlQuery& q = run(sql, params, kind == StatementKind::RowWork, own);
+                ResultSet read = ResultSet::fromQuery(q, backend() == Backend::SQLite);
+                if (backend() == Backend::PostgreSQL)
+                    read.setFieldNames(writtenColumnNames(sql, read.fields()));
+                q.finish();
+                return read;
+            });
         });
     });
     if (kind == StatementKind::Other) forgetStatements();
@@ -425,15 +452,17 @@ int Connection::execute(const QString& sql, const QVariantList& params) {
     requireOpen();
     if (observer_) observer_(sql, params);
     const StatementKind kind = statementKind(sql);
-    const int n = namingTable(sql, [&] {
-        return withReopen(*this, isRead(sql), [&] {
-            std::unique_ptr<QSqlQuery> own;
-            QSqlQuery& q = run(sql, params, kind == StatementKind::RowWork, own);
-            const int affected = q.numRowsAffected();
-            while (q.isSelect() && q.next()) {
-            }
-            q.finish();
-            return affected;
+    const int n = keepingFirstFailure([&] {
+        return namingTable(sql, [&] {
+            return withReopen(*this, isRead(sql), [&] {
+                std::unique_ptr<QSqlQuery> own;
+                QSqlQuery& q = run(sql, params, kind == StatementKind::RowWork, own);
+                const int affected = q.numRowsAffected();
+                while (q.isSelect() && q.next()) {
+                }
+                q.finish();
+                return affected;
+            });
         });
     });
     if (kind == StatementKind::Other) forgetStatements();
@@ -506,6 +535,7 @@ bool beginImmediate(const QSqlDatabase& db, qint64 waitMs, bool readOnlyPlain) {
 void Connection::begin() {
     if (depth_ == 0) {
         forgetStatements();
+        firstFailure_.reset();
         if (backend() == Backend::SQLite) {
             requireOpen();
             writeLocked_ = beginImmediate(database(), 0, true);
@@ -534,6 +564,7 @@ void Connection::beginWrite() {
     }
     requireOpen();
     forgetStatements();
+    firstFailure_.reset();
     // A long job of another workstation is waited for past the busy time-out, so that the second
     // workstation goes on once the first one is done.
     beginImmediate(database(), kJobWaitMs, false);
@@ -555,9 +586,11 @@ void Connection::commit() {
     }
     writeLocked_ = false;
     const bool committed = database().commit();
+    std::optional<DbError> broken;
+    broken.swap(firstFailure_);
     // the kept statements go once the transaction is over (a failed commit is rolled back first)
     if (!committed) {
-        const DbError why = driverError(backend(), database().lastError());
+        const DbError why = broken ? *broken : driverError(backend(), database().lastError());
         database().rollback();
         forgetStatements();
         throw why;
@@ -573,6 +606,7 @@ void Connection::rollback() {
         return;
     }
     if (isOpen()) database().rollback();
+    firstFailure_.reset();
     writeLocked_ = false;
     forgetStatements();  // after the rollback: PostgreSQL frees them only outside a broken transaction
     rollbackOnly_ = false;

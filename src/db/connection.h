@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/dberror.h"
 #include "db/dialect.h"
 #include "db/resultset.h"
 #include "db/statementcache.h"
@@ -9,6 +10,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace kelvora::db {
@@ -147,6 +149,11 @@ class Connection {
     bool clockToldInTransaction_ = false;
     StatementCache statements_;
     std::unordered_map<QString, std::unique_ptr<EmbeddedStatement>> embedded_;
+    // The failure that broke the open server transaction: the statements after it fail only
+    // because of it, and report it in their place.
+    std::optional<DbError> firstFailure_;
+    template <typename F>
+    auto keepingFirstFailure(F&& work) -> decltype(work());
     void forgetStatements();
 };
 

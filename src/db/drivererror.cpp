@@ -38,6 +38,7 @@ QString postgres(const QString& state) {
         {QStringLiteral("28P01"),
          QStringLiteral("Az adatbázis elutasította a bejelentkezést (hibás jelszó).")},
         {QStringLiteral("3D000"), QStringLiteral("Nem létező adatbázis.")},
+        {QStringLiteral("42501"), QStringLiteral("Az SQL felhasználónak nincs joga a művelethez.")},
         {QStringLiteral("57P01"), lostConnectionText()},
         {QStringLiteral("57P02"), lostConnectionText()},
         {QStringLiteral("57P03"), QStringLiteral("Az adatbázis-kiszolgáló most nem fogad kapcsolatot.")},
@@ -136,6 +137,35 @@ QString missingObject(Backend backend, const QString& code, const QString& text)
     return code == QLatin1String("42P01") ? QStringLiteral("Nem létező tábla: %1.").arg(name)
                                           : QStringLiteral("Nem létező mező: %1.").arg(name);
 }
+// A right the server's login lacks (42501): the object it was refused on, taken from the server's
+// fixed wording (a schema's, a table's name, never a stored value). The server's role set-up, not
+// the statement, is at fault, so the user is told which right is missing.
+QString missingRight(const QString& code, const QString& text) {
+    if (code != QLatin1String("42501")) return {};
+    static const QRegularExpression denied(
+        QStringLiteral("permission denied for (schema|table|relation|sequence|function|view|database) "
+                       "\"?([^\"\\s]+)\"?"));
+    static const QRegularExpression owner(
+        QStringLiteral("must be owner of (?:table|relation|schema|sequence|function|view|index) "
+                       "\"?([^\"\\s]+)\"?"));
+    static const QHash<QString, QString> kinds{
+        {QStringLiteral("schema"), QStringLiteral("séma")},
+        {QStringLiteral("table"), QStringLiteral("tábla")},
+        {QStringLiteral("relation"), QStringLiteral("tábla")},
+        {QStringLiteral("sequence"), QStringLiteral("sorszámgenerátor")},
+        {QStringLiteral("function"), QStringLiteral("függvény")},
+        {QStringLiteral("view"), QStringLiteral("nézet")},
+        {QStringLiteral("database"), QStringLiteral("adatbázis")},
+    };
+    QRegularExpressionMatch m;
+    if ((m = denied.match(text)).hasMatch())
+        return QStringLiteral("Az SQL felhasználónak nincs joga a művelethez (%1: %2).")
+            .arg(kinds.value(m.captured(1)), m.captured(2));
+    if ((m = owner.match(text)).hasMatch())
+        return QStringLiteral("A műveletet csak a(z) %1 tulajdonosa végezheti el, az SQL felhasználó nem az.")
+            .arg(m.captured(1));
+    return QStringLiteral("Az SQL felhasználónak nincs joga a művelethez.");
+}
 }  // namespace
 
 QString driverErrorDescription(Backend backend, const QSqlError& error) {
@@ -147,6 +177,9 @@ QString driverErrorDescription(Backend backend, const QSqlError& error) {
     if (code.isEmpty()) return QStringLiteral("Az adatbázis-művelet nem sikerült.");
     if (const QString missing = missingObject(backend, code, error.databaseText()); !missing.isEmpty())
         return withCode(missing, code);
+    if (backend == Backend::PostgreSQL)
+        if (const QString right = missingRight(code, error.databaseText()); !right.isEmpty())
+            return withCode(right, code);
     if (backend == Backend::SQLite && code == QLatin1String("19")) {
         // The embedded driver gives the primary code only; its message names the rule's kind
         // in a fixed form ("UNIQUE constraint failed: ..."), read here for the kind alone.

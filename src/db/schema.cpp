@@ -47,17 +47,14 @@ void ensureBackendFunctions(Connection& conn) {
     const bool hasFold =
         conn.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_proc WHERE proname = 'hu_fold'")).toInt() > 0;
     if (!hasFold) {
-        try {
-            conn.execute(
-                QStringLiteral("CREATE OR REPLACE FUNCTION hu_fold(text) RETURNS text LANGUAGE sql IMMUTABLE "
-                               "STRICT PARALLEL SAFE "
-                               "AS $$ SELECT lower($1 COLLATE \"und-x-icu\") $$"));
-        } catch (const DbError&) {
-            conn.execute(
-                QStringLiteral("CREATE OR REPLACE FUNCTION hu_fold(text) RETURNS text LANGUAGE sql IMMUTABLE "
-                               "STRICT PARALLEL SAFE "
-                               "AS $$ SELECT lower($1) $$"));
-        }
+        // the letters of every language folded by ICU where the server has it, else by the
+        // database's own rule (asked first: a failed attempt would break the open transaction)
+        const bool icu =
+            conn.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_collation WHERE collname = 'und-x-icu'"))
+                .toInt() > 0;
+        conn.execute(QStringLiteral("CREATE OR REPLACE FUNCTION hu_fold(text) RETURNS text LANGUAGE sql "
+                                    "IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT lower($1%1) $$")
+                         .arg(icu ? QStringLiteral(" COLLATE \"und-x-icu\"") : QString()));
     }
     // The key of the Hungarian order (orderKey()), written from the same letters; a body that
     // gives another key than the program's (an older rule) is replaced.
@@ -572,9 +569,10 @@ QString indexColumn(const Connection& conn, const QString& c) {
 constexpr int kSoundexRule = 2;
 
 void rebuildSoundCodeIndexes(Connection& conn) {
-    conn.execute(
-        QStringLiteral("CREATE TABLE IF NOT EXISTS db_rule_versions (rule VARCHAR(30) NOT NULL PRIMARY KEY, "
-                       "version INTEGER NOT NULL)"));
+    if (!conn.hasTable(QStringLiteral("db_rule_versions")))
+        conn.execute(
+            QStringLiteral("CREATE TABLE db_rule_versions (rule VARCHAR(30) NOT NULL PRIMARY KEY, "
+                           "version INTEGER NOT NULL)"));
     const int have =
         conn.scalar(QStringLiteral(
                         "SELECT COALESCE(MAX(version), 0) FROM db_rule_versions WHERE rule = 'soundex'"))
@@ -591,6 +589,16 @@ void rebuildSoundCodeIndexes(Connection& conn) {
     conn.execute(QStringLiteral("DELETE FROM db_rule_versions WHERE rule = 'soundex'"));
     conn.execute(QStringLiteral("INSERT INTO db_rule_versions (rule, version) VALUES ('soundex', ?)"),
                  {kSoundexRule});
+}
+// The names of the indexes the database has, in lower case.
+QSet<QString> indexNames(Connection& conn) {
+    const ResultSet rs = conn.query(
+        conn.backend() == Backend::PostgreSQL
+            ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()")
+            : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+    QSet<QString> names;
+    for (int i = 0; i < rs.recordCount(); ++i) names.insert(rs.at(i, 0).toString().toLower());
+    return names;
 }
 }  // namespace
 
@@ -630,7 +638,11 @@ void Schema::ensure(Connection& conn) {
         if (!definition.isEmpty() && exists(m.first)) mendColumn(conn, m.first, definition);
     }
     for (const auto& m : reg().rowMends) m.second(conn);
+    // Only what is missing is made: a login that may work with the rows but not change the
+    // schema goes through an update that finds nothing to do.
+    const QSet<QString> indexes = indexNames(conn);
     for (const IndexDef& i : reg().indexes) {
+        if (indexes.contains(i.name.toLower())) continue;
         if (i.folded) {
             conn.execute(conn.dialect().foldIndex(quoteIdent(i.name), quoteIdent(i.table),
                                                   quoteIdent(i.columns.value(0))));
@@ -659,6 +671,16 @@ void Schema::ensure(Connection& conn) {
                 QStringLiteral("CREATE VIEW IF NOT EXISTS %1 AS %2").arg(quoteIdent(v.first), v.second));
         }
     }
+}
+
+bool Schema::mayChangeSchema(Connection& conn) {
+    if (conn.backend() != Backend::PostgreSQL) return true;
+    return conn
+        .scalar(QStringLiteral("SELECT has_schema_privilege(current_schema(), 'CREATE') AND "
+                               "COALESCE((SELECT pg_has_role(c.relowner, 'USAGE') FROM pg_class c "
+                               "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                               "WHERE n.nspname = current_schema() AND c.relname = 'alap'), TRUE)"))
+        .toBool();
 }
 
 void Schema::createNew(Connection& conn) {

@@ -79,6 +79,10 @@ class Schema {
 
     // Creates what is missing: the backend functions, the tables, the missing columns, the indexes.
     static void ensure(Connection& conn);
+    // Whether the connection's login may change the schema: always on the embedded database; on
+    // PostgreSQL a login that may create in the schema and acts as the owner of the version table
+    // (alap), not the office's login role that may only work with the rows.
+    static bool mayChangeSchema(Connection& conn);
     // A new database: ensure(), the version row of alap at the expected versions, starting rows;
     // all in one transaction.
     static void createNew(Connection& conn);
