@@ -1,5 +1,6 @@
-// kelvora-setup: creates Kelvora's schema, starting rows and administrator in an empty database; with
-// --setting, writes one installation setting of an existing database instead.
+// kelvora-setup: creates Kelvora's schema, starting rows and administrator in an empty database, or
+// brings an existing database's schema up to the program's; with --setting, writes one installation
+// setting of an existing database instead.
 #include "common/rules/installationsettings.h"
 #include "common/rules/prompt.h"
 #include "db/connection.h"
@@ -8,9 +9,12 @@
 #include "db/schema.h"
 #include "shell/firststart.h"
 #include "shell/registration.h"
+#include "shell/schemarights.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -60,10 +64,16 @@ int main(int argc, char** argv) {
     ct.set(QStringLiteral("Password"), qEnvironmentVariable("KELVORA_DB_PASSWORD"));
     ct.set(QStringLiteral("Initial Catalog"), parser.value(QStringLiteral("database")));
     ct.set(QStringLiteral("Data Source"), server);
+    const bool embedded = server.isEmpty();
+    const QString embeddedFile =
+        embedded ? kelvora::db::Connection::embeddedPath(parser.value(QStringLiteral("database")))
+                 : QString();
+    const bool fileWasThere = embedded && QFileInfo::exists(embeddedFile);
     QString failure;
     try {
         kelvora::db::Connection conn;
-        conn.open(ct.toString(), server.isEmpty());
+        // a setting is written into an existing database only: a missing one is not made
+        conn.open(ct.toString(), embedded && !parser.isSet(QStringLiteral("setting")));
         if (parser.isSet(QStringLiteral("setting"))) {
             if (!conn.hasTable(QStringLiteral("alap"))) {
                 std::fprintf(stderr,
@@ -78,8 +88,9 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (conn.hasTable(QStringLiteral("alap"))) {
-            std::fprintf(stderr, "Az adatbázisban már van Kelvora adatszerkezet; nem változott semmi.\n");
-            return 1;
+            kelvora::updateExistingSchema(conn);
+            std::printf("Az adatbázis szerkezete naprakész: %s\n", qPrintable(ct.redacted()));
+            return 0;
         }
         const QString password =
             kelvora::ujAdatbazisLetrehoz(conn, qEnvironmentVariable("KELVORA_ADMIN_PASSWORD"));
@@ -90,6 +101,11 @@ int main(int argc, char** argv) {
         return 0;
     } catch (const kelvora::Error& e) {
         failure = e.description();  // told below in the failure pattern
+    }
+    // an embedded database this run began and could not make is not left behind
+    if (embedded && !fileWasThere) {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(embeddedFile + QLatin1String(suffix));
     }
     std::fprintf(stderr, "%s\n",
                  qPrintable(kelvora::failureText(

@@ -13,6 +13,7 @@
 #include "shell/mainwindow.h"
 #include "shell/messagewindow.h"
 #include "shell/schemagate.h"
+#include "shell/schemarights.h"
 
 #include <QWidget>
 #include <cmath>
@@ -93,7 +94,7 @@ bool BejelentkezesUtan(QWidget* loginWindow, QVariant& maxUzId) {
     // Tables and columns that this program's windows need and an older database lacks are added now,
     // unless the user did not allow the database to be changed.
     if (!guardAction(QStringLiteral("Az adatbázis szerkezetének kiegészítése nem sikerült."), [&] {
-            if (!SemaModositasElutasitva()) db::Schema::ensure(m.fo());
+            if (!SemaModositasElutasitva()) ensureSchemaAtLogin(m.fo());
         }))
         return false;
     RacsSzinekBeallit();

@@ -6,6 +6,7 @@
 #include "common/rules/workstation.h"
 #include "db/connection.h"
 #include "db/connectiontext.h"
+#include "db/dberror.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "shell/loginprofile.h"
@@ -64,13 +65,31 @@ QString ujAdatbazisLetrehoz(db::Connection& conn, const QString& jelszo) {
     return password;
 }
 
+namespace {
+// Whether the embedded database's file holds a database already: a file without a table (an
+// empty file another program or a failed set-up left) is made as a missing one is. A file that
+// cannot be read is left for the login to report.
+bool vanBeagyazottAdatbazis(const QString& path, const QString& connectionText) {
+    const QFileInfo info(path);
+    if (!info.exists()) return false;
+    if (info.size() == 0) return false;
+    try {
+        db::Connection conn;
+        conn.open(connectionText);
+        return !conn.tables().isEmpty();
+    } catch (const db::DbError&) {
+        return true;  // the login opens it again and tells what is wrong with it
+    }
+}
+}  // namespace
+
 void elsoInditasEllenoriz() {
     const QString name = QStringLiteral("Kelvora");
     const QString path = db::Connection::embeddedPath(name);
-    if (QFileInfo::exists(path)) return;
     db::ConnectionText ct;
     ct.set(QStringLiteral("Provider"), QStringLiteral("QSQLITE"));
     ct.set(QStringLiteral("Initial Catalog"), name);
+    if (vanBeagyazottAdatbazis(path, ct.toString())) return;
     db::Connection conn;
     conn.open(ct.toString(), true);
     const QString password = ujAdatbazisLetrehoz(conn, qEnvironmentVariable("KELVORA_ADMIN_PASSWORD"));

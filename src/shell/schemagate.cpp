@@ -9,6 +9,7 @@
 #include "db/transaction.h"
 #include "shell/programexit.h"
 #include "shell/schemagatewindows.h"
+#include "shell/schemarights.h"
 #include "shell/schemaversion.h"
 
 #include <optional>
@@ -105,6 +106,14 @@ bool SemaVerzioKapu(const SemaKapuAblakok& ablakok) {
                            QStringLiteral(" linkről tölthető le."),
                        Icon::None);
 
+    // The office's login role works with the rows only: the administrator runs the update.
+    if (*verzio < db::kScriptVersion) {
+        bool sajat = true;
+        if (!guardAction(QStringLiteral("Az adatbázis jogosultságai nem olvashatók ki. ") + kNemIndithato,
+                         [&] { sajat = db::Schema::mayChangeSchema(fo); }))
+            return leallitCsendben();
+        if (!sajat) return leallit(administratorUpdateText() + QLatin1Char('\n') + kNemIndithato);
+    }
     if (*verzio < db::kScriptVersion && modosithato()) {
         if (ablakok.szkriptFrissites && !ablakok.szkriptFrissites()) return false;
     }

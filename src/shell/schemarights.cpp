@@ -1,0 +1,49 @@
+#include "shell/schemarights.h"
+
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "db/paths.h"
+#include "db/schema.h"
+#include "shell/schemaversion.h"
+#include "shell/scriptupdate.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace kelvora {
+
+QString administratorUpdateText() {
+    return QStringLiteral(
+        "Az adatbázis szerkezetét frissíteni kell, de a bejelentkezett SQL felhasználó nem módosíthatja. "
+        "A frissítést a rendszergazda futtatja a kelvora-setup programmal.");
+}
+
+void ensureSchemaAtLogin(db::Connection& conn) {
+    try {
+        db::Schema::ensure(conn);
+    } catch (const db::DbError& e) {
+        if (e.nativeCode().trimmed() != QLatin1String("42501")) throw;
+        throw db::DbError(administratorUpdateText() + QLatin1Char('\n') + e.description(), e.nativeCode());
+    }
+}
+
+void updateExistingSchema(db::Connection& conn) {
+    const QVariant dbver = conn.scalar(QStringLiteral("SELECT DBVER FROM alap"));
+    const std::optional<int> version = DbverSzam(dbver);
+    if (!version)
+        throw Error(
+            QStringLiteral("Az adatbázis verziója (DBVER: „%1”) nem értelmezhető.").arg(dbver.toString()));
+    if (*version < db::kScriptVersion) {
+        const QString path = QDir(installFolder()).filePath(QLatin1String(kFrissitoSzkriptFajl));
+        if (!QFileInfo(path).isFile()) throw Error(QStringLiteral("Adatbázis upgrade fájl nem található!"));
+        SzkriptFrissito script(conn);
+        script.VartVerzio = *version + 1;
+        QString text = SzkriptFrissito::SzkriptFajlBeolvas(path);
+        QTextStream file(&text, QIODevice::ReadOnly);
+        script.SzkriptBlokkokFuttat(file);
+    }
+    db::Schema::ensure(conn);
+}
+
+}  // namespace kelvora

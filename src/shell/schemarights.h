@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace kelvora {
+
+namespace db {
+class Connection;
+}
+
+// What a clerk is told when the database's schema needs an update that the login may not make:
+// the office's login role works with the rows only, and the administrator updates the schema with
+// the set-up program.
+QString administratorUpdateText();
+
+// The schema's additions after a login (db::Schema::ensure). A change the login may not make fails
+// with administratorUpdateText() and the server's cause.
+void ensureSchemaAtLogin(db::Connection& conn);
+
+// Brings an existing database's schema up to the program's: the blocks of the update script that
+// it has not run yet (the script file of the installation folder), then the tables, columns and
+// indexes the program adds after each login. Run by the set-up program as the database's owner.
+// Throws kelvora::Error.
+void updateExistingSchema(db::Connection& conn);
+
+}  // namespace kelvora

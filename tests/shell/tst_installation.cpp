@@ -1,0 +1,334 @@
+// The installation's own steps as an office takes them: the set-up program on a database that is
+// not there, the first start on an empty database file, the server's roles of a shared office, and
+// a backup restored into a fresh database and opened by the program.
+#include "common/rules/session.h"
+#include "db/connection.h"
+#include "db/connectiontext.h"
+#include "db/databasebackup.h"
+#include "db/dberror.h"
+#include "db/paths.h"
+#include "db/schema.h"
+#include "schemaupdatekit.h"
+#include "scriptedprompter.h"
+#include "shell/firststart.h"
+#include "shell/registration.h"
+#include "shell/schemagate.h"
+#include "shell/schemarights.h"
+#include "testdb.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+using namespace kelvora;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runProgram(const QString& program, const QStringList& args, const QProcessEnvironment& env) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    Run r;
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit) return r;
+    r.exitCode = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// The connection text of the test server with another database and login.
+QString serverText(const QString& database, const QString& user = {}, const QString& password = {}) {
+    db::ConnectionText ct;
+    db::ConnectionText::parse(qEnvironmentVariable("KELVORA_TEST_PG"), &ct, nullptr);
+    ct.set(QStringLiteral("Provider"), QStringLiteral("QPSQL"));
+    ct.set(QStringLiteral("Initial Catalog"), database);
+    if (!user.isEmpty()) {
+        ct.set(QStringLiteral("User ID"), user);
+        ct.set(QStringLiteral("Password"), password);
+    }
+    return ct.toString();
+}
+
+db::ConnectionText serverParts() {
+    db::ConnectionText ct;
+    db::ConnectionText::parse(qEnvironmentVariable("KELVORA_TEST_PG"), &ct, nullptr);
+    return ct;
+}
+
+// kelvora-setup on the test server's database as `user`.
+Run setUp(const QString& database, const QString& user, const QStringList& more = {}) {
+    const db::ConnectionText ct = serverParts();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KELVORA_DB_PASSWORD"), user);
+    env.insert(QStringLiteral("KELVORA_ADMIN_PASSWORD"), QStringLiteral("Elso-Jelszo-1"));
+    return runProgram(QStringLiteral(KELVORA_SETUP_PROGRAM),
+                      QStringList{QStringLiteral("--server"), ct.value(QStringLiteral("Data Source")),
+                                  QStringLiteral("--database"), database, QStringLiteral("--user"), user} +
+                          more,
+                      env);
+}
+
+QString unique(const QString& what) {
+    return QStringLiteral("kt_inst_%1_%2").arg(QCoreApplication::applicationPid()).arg(what);
+}
+
+int rows(db::Connection& c, const QString& sql, const QVariantList& p = {}) {
+    return c.scalar(sql, p).toInt();
+}
+
+}  // namespace
+
+class TestInstallation : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() { programRegisztracio(); }
+    void init() {
+        kit_ = std::make_unique<test::SchemaUpdateKit>();
+        kit_->watchProgramEnd();
+        test::freshDataFolder();
+        resetMunkamenet();
+    }
+    void cleanup() {
+        resetMunkamenet();
+        kit_.reset();
+        if (test::currentBackend() == QLatin1String("postgresql")) dropServerLeftovers();
+    }
+
+    // A setting written into a database that is not there says so and makes no empty file that
+    // the next first start would take for the office's database.
+    void settingIntoAMissingDatabaseLeavesNothing() {
+        if (test::currentBackend() != QLatin1String("sqlite")) QSKIP("the embedded database's file");
+        const QString file = db::Connection::embeddedPath(QStringLiteral("Kelvora"));
+        const Run r =
+            runProgram(QStringLiteral(KELVORA_SETUP_PROGRAM),
+                       {QStringLiteral("--setting"), QStringLiteral("20"), QStringLiteral("--value"),
+                        QStringLiteral("1"), QStringLiteral("--note"), QStringLiteral("faxok")},
+                       QProcessEnvironment::systemEnvironment());
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("Nem létező adatbázis: Kelvora")), qPrintable(r.err));
+        const QStringList left = QDir(dataFolder()).entryList({QStringLiteral("Kelvora*")}, QDir::Files);
+        QCOMPARE(left, QStringList());
+        QVERIFY(!QFileInfo::exists(file));
+    }
+
+    // A first start that finds the database's file without a table in it makes the schema and
+    // the administrator as for a missing file.
+    void firstStartFillsAnEmptyDatabaseFile_data() {
+        QTest::addColumn<bool>("zeroBytes");
+        QTest::newRow("zero bytes") << true;
+        QTest::newRow("a database without tables") << false;
+    }
+    void firstStartFillsAnEmptyDatabaseFile() {
+        if (test::currentBackend() != QLatin1String("sqlite")) QSKIP("the embedded database's file");
+        QFETCH(bool, zeroBytes);
+        const QString text = QStringLiteral("Provider=QSQLITE;Initial Catalog=Kelvora");
+        if (zeroBytes) {
+            QFile f(db::Connection::embeddedPath(QStringLiteral("Kelvora")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else {
+            db::Connection c;
+            c.open(text, true);
+            QVERIFY(c.tables().isEmpty());
+        }
+        qputenv("KELVORA_ADMIN_PASSWORD", "Elso-Jelszo-1");
+        elsoInditasEllenoriz();
+        qunsetenv("KELVORA_ADMIN_PASSWORD");
+        db::Connection c;
+        c.open(text);
+        QVERIFY(c.hasTable(QStringLiteral("alap")));
+        QCOMPARE(rows(c, QStringLiteral("SELECT COUNT(*) FROM felhaszn WHERE UkUserID = 'admin'")), 1);
+    }
+
+    // A login that may not create in the schema (PostgreSQL 15's default for a role that does not
+    // own the database) is told the server's cause, not the aborted transaction's that follows it,
+    // both by the set-up program and by a transaction of the program itself.
+    void missingRightIsNamedNotTheAbortedTransaction() {
+        if (test::currentBackend() != QLatin1String("postgresql")) QSKIP("a server's roles");
+        db::Connection admin;
+        admin.open(serverText(QStringLiteral("postgres")));
+        const QString database = unique(QStringLiteral("norights"));
+        const QString role = unique(QStringLiteral("clerk"));
+        admin.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(database));
+        admin.execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%1'").arg(role));
+        made_ << database;
+        roles_ << role;
+
+        const Run r = setUp(database, role);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("nincs joga a művelethez (séma: public)")), qPrintable(r.err));
+        QVERIFY2(!r.err.contains(QStringLiteral("25P02")), qPrintable(r.err));
+
+        db::Connection clerk;
+        clerk.open(serverText(database, role, role));
+        clerk.begin();
+        QVERIFY_THROWS_EXCEPTION(db::DbError, clerk.execute(QStringLiteral("CREATE TABLE t (a INTEGER)")));
+        try {
+            clerk.scalar(QStringLiteral("SELECT 1"));
+            QFAIL("a broken transaction ran a statement");
+        } catch (const db::DbError& e) {
+            QCOMPARE(e.nativeCode(), QStringLiteral("42501"));
+        }
+        QVERIFY_THROWS_EXCEPTION(db::DbError, clerk.commit());
+        QCOMPARE(clerk.scalar(QStringLiteral("SELECT 1")).toInt(), 1);  // the next transaction is whole
+    }
+
+    // The shared office as the installation describes it: the server's roles made by the script,
+    // the schema made by the owner with the set-up program, the workstations' login role working
+    // with the rows but changing no table; an update that login may not make is left to the
+    // administrator, who runs it with the set-up program.
+    void officeRolesShareTheWork() {
+        if (test::currentBackend() != QLatin1String("postgresql")) QSKIP("a server's roles");
+        const QString database = unique(QStringLiteral("office"));
+        const QString owner = unique(QStringLiteral("owner"));
+        const QString login = unique(QStringLiteral("login"));
+        made_ << database;
+        roles_ << login << owner;
+        const db::ConnectionText ct = serverParts();
+        const QString source = ct.value(QStringLiteral("Data Source"));
+        const Run roles = runProgram(
+            QStringLiteral("psql"),
+            {QStringLiteral("-X"), QStringLiteral("-q"),
+             QStringLiteral("-h"), source.section(u',', 0, 0),
+             QStringLiteral("-p"), source.section(u',', 1, 1),
+             QStringLiteral("-U"), ct.value(QStringLiteral("User ID")),
+             QStringLiteral("-d"), QStringLiteral("postgres"),
+             QStringLiteral("-v"), QStringLiteral("dbname=") + database,
+             QStringLiteral("-v"), QStringLiteral("owner=") + owner,
+             QStringLiteral("-v"), QStringLiteral("owner_password=") + owner,
+             QStringLiteral("-v"), QStringLiteral("login=") + login,
+             QStringLiteral("-f"), QStringLiteral(KELVORA_SOURCE_ROOT "/scripts/office-roles.sql")},
+            QProcessEnvironment::systemEnvironment());
+        QVERIFY2(roles.exitCode == 0, qPrintable(roles.err));
+        const Run made = setUp(database, owner);
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+
+        auto clerk = std::make_unique<db::Connection>();
+        clerk->open(serverText(database, login, login));
+        QVERIFY(!db::Schema::mayChangeSchema(*clerk));
+        ensureSchemaAtLogin(*clerk);  // nothing to add: nothing the login may not do
+        clerk->execute(QStringLiteral("INSERT INTO D_log (Esemeny) VALUES (?)"), {QStringLiteral("belépés")});
+        clerk->execute(QStringLiteral("UPDATE felhaszn SET FNEVE = ? WHERE UkUserID = 'admin'"),
+                       {QStringLiteral("Iroda Rendszergazda")});
+        QCOMPARE(rows(*clerk, QStringLiteral("SELECT COUNT(*) FROM D_log")), 1);
+        QVERIFY_THROWS_EXCEPTION(db::DbError,
+                                 clerk->execute(QStringLiteral("CREATE TABLE sajat (a INTEGER)")));
+        QVERIFY_THROWS_EXCEPTION(db::DbError,
+                                 clerk->execute(QStringLiteral("ALTER TABLE D_log ADD b INTEGER")));
+        munkamenet().FoKapcsolat = std::move(clerk);
+        {
+            test::ScriptedPrompter prompts;
+            QVERIFY(SemaVerzioKapu(SemaKapuAblakok{}));
+            QVERIFY(prompts.requests().isEmpty());
+        }
+
+        db::Connection ownerConn;
+        ownerConn.open(serverText(database, owner, owner));
+        QVERIFY(db::Schema::mayChangeSchema(ownerConn));
+        ownerConn.execute(QStringLiteral("DROP INDEX ix_felhaszn_user"));
+        try {
+            ensureSchemaAtLogin(munkamenet().fo());
+            QFAIL("the login role changed the schema");
+        } catch (const db::DbError& e) {
+            QVERIFY2(e.description().startsWith(administratorUpdateText()), qPrintable(e.description()));
+        }
+        const QString dbver = test::storedDbver(ownerConn);
+        test::setVersionRow(ownerConn, QStringLiteral("v2.2.6"), db::kUpdateLevel);
+        {
+            test::ScriptedPrompter prompts;
+            QVERIFY(!SemaVerzioKapu(SemaKapuAblakok{}));
+            QCOMPARE(prompts.texts(),
+                     QStringList{administratorUpdateText() + QStringLiteral("\nA program nem indítható!")});
+            QCOMPARE(kit_->ended, 1);
+        }
+        test::setVersionRow(ownerConn, dbver, db::kUpdateLevel);
+
+        const Run updated = setUp(database, owner);
+        QVERIFY2(updated.exitCode == 0, qPrintable(updated.err));
+        ensureSchemaAtLogin(munkamenet().fo());
+        QCOMPARE(rows(ownerConn,
+                      QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'ix_felhaszn_user'")),
+                 1);
+    }
+
+    // A backup restores as the installation describes it: the embedded one is a copy put in the
+    // place of the database's file, the server's a pg_dump file given to pg_restore in a fresh
+    // database. The program opens what was restored, with its rows, past the schema gate.
+    void backupRestoresIntoAFreshDatabase() {
+        std::unique_ptr<db::Connection> source = test::openFresh();
+        source->execute(QStringLiteral("INSERT INTO D_log (Esemeny) VALUES (?)"),
+                        {QStringLiteral("mentés előtt")});
+        const QString backup = kit_->tempPath(QStringLiteral("kelvora.bkp"));
+        db::backupDatabase(*source, backup);
+        source.reset();
+
+        QString restoredText;
+        if (test::currentBackend() == QLatin1String("sqlite")) {
+            const QString file = db::Connection::embeddedPath(QStringLiteral("Visszatoltott"));
+            QVERIFY(QFile::copy(backup, file));
+            restoredText = QStringLiteral("Provider=QSQLITE;Initial Catalog=Visszatoltott");
+        } else {
+            const QString database = unique(QStringLiteral("restored"));
+            made_ << database;
+            db::Connection admin;
+            admin.open(serverText(QStringLiteral("postgres")));
+            admin.execute(
+                QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(database));
+            const db::ConnectionText ct = serverParts();
+            const QString server = ct.value(QStringLiteral("Data Source"));
+            const Run r =
+                runProgram(QStringLiteral("pg_restore"),
+                           {QStringLiteral("--no-owner"), QStringLiteral("-h"), server.section(u',', 0, 0),
+                            QStringLiteral("-p"), server.section(u',', 1, 1), QStringLiteral("-U"),
+                            ct.value(QStringLiteral("User ID")), QStringLiteral("-d"), database, backup},
+                           QProcessEnvironment::systemEnvironment());
+            QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+            restoredText = serverText(database);
+        }
+        auto restored = std::make_unique<db::Connection>();
+        restored->open(restoredText);
+        QCOMPARE(rows(*restored, QStringLiteral("SELECT COUNT(*) FROM D_log WHERE Esemeny = ?"),
+                      {QStringLiteral("mentés előtt")}),
+                 1);
+        munkamenet().FoKapcsolat = std::move(restored);
+        test::ScriptedPrompter prompts;
+        QVERIFY(SemaVerzioKapu(SemaKapuAblakok{}));
+        ensureSchemaAtLogin(munkamenet().fo());
+        QVERIFY(prompts.requests().isEmpty());
+        munkamenet().fo().execute(QStringLiteral("INSERT INTO D_log (Esemeny) VALUES (?)"),
+                                  {QStringLiteral("visszatöltés után")});
+        QCOMPARE(rows(munkamenet().fo(), QStringLiteral("SELECT COUNT(*) FROM D_log")), 2);
+    }
+
+  private:
+    // The databases and roles a test made on the shared server go with it.
+    void dropServerLeftovers() {
+        try {
+            db::Connection admin;
+            admin.open(serverText(QStringLiteral("postgres")));
+            for (const QString& d : std::as_const(made_))
+                admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(d));
+            for (const QString& r : std::as_const(roles_))
+                admin.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(r));
+        } catch (const Error& e) {
+            qWarning("%s", qPrintable(e.description()));
+        }
+        made_.clear();
+        roles_.clear();
+    }
+
+    std::unique_ptr<test::SchemaUpdateKit> kit_;
+    QStringList made_;
+    QStringList roles_;
+};
+
+QTEST_MAIN(TestInstallation)
+#include "tst_installation.moc"
