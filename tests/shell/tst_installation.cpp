@@ -257,6 +257,30 @@ class TestInstallation : public QObject {
         QCOMPARE(rows(ownerConn,
                       QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'ix_felhaszn_user'")),
                  1);
+
+        // the office's backup restored by the owner into a fresh database: the login role's rights
+        // come with it
+        const QString backup = kit_->tempPath(QStringLiteral("iroda.bkp"));
+        db::backupDatabase(ownerConn, backup);
+        const QString restored = unique(QStringLiteral("officecopy"));
+        made_.prepend(restored);
+        db::Connection admin;
+        admin.open(serverText(QStringLiteral("postgres")));
+        admin.execute(QStringLiteral("CREATE DATABASE %1 OWNER %2 TEMPLATE template0 ENCODING 'UTF8'")
+                          .arg(restored, owner));
+        const Run r = runProgram(QStringLiteral("pg_restore"),
+                                 {QStringLiteral("-h"), source.section(u',', 0, 0), QStringLiteral("-p"),
+                                  source.section(u',', 1, 1), QStringLiteral("-U"), owner,
+                                  QStringLiteral("--no-owner"), QStringLiteral("-d"), restored, backup},
+                                 QProcessEnvironment::systemEnvironment());
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        db::Connection copy;
+        copy.open(serverText(restored, login, login));
+        ensureSchemaAtLogin(copy);
+        copy.execute(QStringLiteral("INSERT INTO D_log (Esemeny) VALUES (?)"),
+                     {QStringLiteral("másolatban")});
+        QCOMPARE(rows(copy, QStringLiteral("SELECT COUNT(*) FROM D_log")), 2);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, copy.execute(QStringLiteral("CREATE TABLE sajat (a INTEGER)")));
     }
 
     // A backup restores as the installation describes it: the embedded one is a copy put in the
