@@ -2,6 +2,7 @@
 // not there, the first start on an empty database file, the server's roles of a shared office, and
 // a backup restored into a fresh database and opened by the program.
 #include "common/rules/session.h"
+#include "common/rules/workstation.h"
 #include "db/connection.h"
 #include "db/connectiontext.h"
 #include "db/databasebackup.h"
@@ -11,14 +12,21 @@
 #include "schemaupdatekit.h"
 #include "scriptedprompter.h"
 #include "shell/firststart.h"
+#include "shell/loginprofile.h"
+#include "shell/loginwindow.h"
+#include "shell/mainwindow.h"
 #include "shell/registration.h"
 #include "shell/schemagate.h"
 #include "shell/schemarights.h"
+#include "shell/secretstore.h"
+#include "shell/startup.h"
 #include "testdb.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 
@@ -90,7 +98,13 @@ class TestInstallation : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase_data() { test::addBackendRows(); }
-    void initTestCase() { programRegisztracio(); }
+    void initTestCase() {
+        qputenv("XDG_CONFIG_HOME", (config_.path() + "/config").toUtf8());
+        SecretStore::setBackend({[](const QString&) { return std::optional<QString>(); },
+                                 [](const QString&, const QString&) { return false; }});
+        FoAblak::setExitHook([] {});
+        programRegisztracio();
+    }
     void init() {
         kit_ = std::make_unique<test::SchemaUpdateKit>();
         kit_->watchProgramEnd();
@@ -211,6 +225,26 @@ class TestInstallation : public QObject {
         const Run made = setUp(database, owner);
         QVERIFY2(made.exitCode == 0, qPrintable(made.err));
 
+        // a clerk's login through the login window with the shared login reaches the main window
+        Workstation::setValue(QStringLiteral("KozosSqlBelepes"), login);
+        ProfilTar::fajlIr(QStringLiteral("admin"), source, database, QString());
+        {
+            test::ScriptedPrompter prompts;
+            QVERIFY(Main(QString()));
+            frmLogin* window = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* l = qobject_cast<frmLogin*>(w); l && l->isVisible()) window = l;
+            QVERIFY(window);
+            window->txtPassword->setText(QStringLiteral("Elso-Jelszo-1"));
+            window->Text2->setText(login);
+            QVERIFY2(window->cmdOK_Click(), qPrintable(prompts.texts().join(u'|')));
+            QVERIFY(FoAblak::instance() && FoAblak::instance()->isVisible());
+            QCOMPARE(db::Connection::resolve(munkamenet().fo().connectionText()).user, login);
+            QVERIFY(prompts.requests().isEmpty());
+            delete FoAblak::instance();
+            resetMunkamenet();
+        }
+
         auto clerk = std::make_unique<db::Connection>();
         clerk->open(serverText(database, login, login));
         QVERIFY(!db::Schema::mayChangeSchema(*clerk));
@@ -218,7 +252,9 @@ class TestInstallation : public QObject {
         clerk->execute(QStringLiteral("INSERT INTO D_log (Esemeny) VALUES (?)"), {QStringLiteral("belépés")});
         clerk->execute(QStringLiteral("UPDATE felhaszn SET FNEVE = ? WHERE UkUserID = 'admin'"),
                        {QStringLiteral("Iroda Rendszergazda")});
-        QCOMPARE(rows(*clerk, QStringLiteral("SELECT COUNT(*) FROM D_log")), 1);
+        QCOMPARE(rows(*clerk, QStringLiteral("SELECT COUNT(*) FROM D_log WHERE Esemeny = ?"),
+                      {QStringLiteral("Sikeres bejelentkezés.")}),
+                 1);
         QVERIFY_THROWS_EXCEPTION(db::DbError,
                                  clerk->execute(QStringLiteral("CREATE TABLE sajat (a INTEGER)")));
         QVERIFY_THROWS_EXCEPTION(db::DbError,
@@ -279,7 +315,9 @@ class TestInstallation : public QObject {
         ensureSchemaAtLogin(copy);
         copy.execute(QStringLiteral("INSERT INTO D_log (Esemeny) VALUES (?)"),
                      {QStringLiteral("másolatban")});
-        QCOMPARE(rows(copy, QStringLiteral("SELECT COUNT(*) FROM D_log")), 2);
+        QCOMPARE(rows(copy, QStringLiteral("SELECT COUNT(*) FROM D_log WHERE Esemeny IN (?, ?)"),
+                      {QStringLiteral("belépés"), QStringLiteral("másolatban")}),
+                 2);
         QVERIFY_THROWS_EXCEPTION(db::DbError, copy.execute(QStringLiteral("CREATE TABLE sajat (a INTEGER)")));
     }
 
@@ -349,6 +387,7 @@ class TestInstallation : public QObject {
         roles_.clear();
     }
 
+    QTemporaryDir config_;
     std::unique_ptr<test::SchemaUpdateKit> kit_;
     QStringList made_;
     QStringList roles_;
