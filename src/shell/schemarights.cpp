@@ -1,9 +1,11 @@
 #include "shell/schemarights.h"
 
+#include "common/rules/installationsettings.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/paths.h"
 #include "db/schema.h"
+#include "shell/rowupdate.h"
 #include "shell/schemaversion.h"
 #include "shell/scriptupdate.h"
 
@@ -42,6 +44,15 @@ void updateExistingSchema(db::Connection& conn) {
         QString text = SzkriptFrissito::SzkriptFajlBeolvas(path);
         QTextStream file(&text, QIODevice::ReadOnly);
         script.SzkriptBlokkokFuttat(file);
+    }
+    // the row-based update's statements come from the shared database of the first online-sales
+    // connection (setting 14), as at a login
+    const QVariant level = conn.scalar(QStringLiteral("SELECT dbver2 FROM alap"));
+    const QString source = InstallationSettings(conn).note(14).trimmed();
+    if (!level.isNull() && level.toInt() < db::kUpdateLevel && !source.isEmpty()) {
+        SorFrissito rows(conn, source);
+        if (rows.FrissitoSorokFuttat() == SorFrissito::Eredmeny::Hiba)
+            throw Error(QStringLiteral("Az adatbázis sor alapú frissítése nem sikerült."));
     }
     db::Schema::ensure(conn);
 }

@@ -18,8 +18,9 @@ QString administratorUpdateText();
 void ensureSchemaAtLogin(db::Connection& conn);
 
 // Brings an existing database's schema up to the program's: the blocks of the update script that
-// it has not run yet (the script file of the installation folder), then the tables, columns and
-// indexes the program adds after each login. Run by the set-up program as the database's owner.
+// it has not run yet (the script file of the installation folder), the row-based update's rows
+// still due (when setting 14 names their database), then the tables, columns and indexes the
+// program adds after each login. Run by the set-up program as the database's owner.
 // Throws kelvora::Error.
 void updateExistingSchema(db::Connection& conn);
 

@@ -1,6 +1,7 @@
 // The installation's own steps as an office takes them: the set-up program on a database that is
 // not there, the first start on an empty database file, the server's roles of a shared office, and
 // a backup restored into a fresh database and opened by the program.
+#include "common/rules/installationsettings.h"
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
 #include "db/connection.h"
@@ -285,10 +286,20 @@ class TestInstallation : public QObject {
                      QStringList{administratorUpdateText() + QStringLiteral("\nA program nem indítható!")});
             QCOMPARE(kit_->ended, 1);
         }
-        test::setVersionRow(ownerConn, dbver, db::kUpdateLevel);
-
+        // the administrator's run of the set-up program: the update script's block still due, the
+        // row-based update's row (kept in the database that setting 14 names), the index
+        kit_->writeScript({QStringLiteral("&227"), QStringLiteral("CREATE TABLE t_szkriptbol (a INTEGER)"),
+                           QStringLiteral("&&227")});
+        test::setVersionRow(ownerConn, QStringLiteral("v2.2.6"), db::kUpdateLevel - 1);
+        ownerConn.execute(QStringLiteral("INSERT INTO dbupdt (ID, sql) VALUES (?, ?)"),
+                          {db::kUpdateLevel, QStringLiteral("CREATE TABLE t_sorbol (a INTEGER)")});
+        InstallationSettings::store(ownerConn, 14, 0, serverText(database, owner, owner));
         const Run updated = setUp(database, owner);
         QVERIFY2(updated.exitCode == 0, qPrintable(updated.err));
+        QCOMPARE(test::storedDbver(ownerConn), dbver);
+        QCOMPARE(rows(ownerConn, QStringLiteral("SELECT dbver2 FROM alap")), db::kUpdateLevel);
+        QVERIFY(ownerConn.hasTable(QStringLiteral("t_szkriptbol")) &&
+                ownerConn.hasTable(QStringLiteral("t_sorbol")));
         ensureSchemaAtLogin(munkamenet().fo());
         QCOMPARE(rows(ownerConn,
                       QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'ix_felhaszn_user'")),
