@@ -59,6 +59,7 @@ class TestDbLayer : public QObject {
     void everyFailureIsOneErrorType();
     void driverFailuresAreDescribedInHungarian_data();
     void driverFailuresAreDescribedInHungarian();
+    void brokenTransactionTellsItsFirstCause();
 };
 
 void TestDbLayer::connectionTextRoundTrip() {
@@ -691,6 +692,44 @@ void TestDbLayer::everyFailureIsOneErrorType() {
     }
     QCOMPARE(describeFailure(std::make_exception_ptr(std::runtime_error("x"))), QStringLiteral("x"));
     QCOMPARE(describeFailure(std::make_exception_ptr(42)), QStringLiteral("Ismeretlen hiba."));
+}
+
+// A server transaction that a failed statement broke refuses the statements after it only because
+// of that failure: they tell its cause, until a rollback to a savepoint mends the transaction. The
+// embedded database goes on after a failed statement.
+void TestDbLayer::brokenTransactionTellsItsFirstCause() {
+    auto c = test::openFresh(false);
+    const bool server = c->backend() == Backend::PostgreSQL;
+    c->execute(QStringLiteral("CREATE TABLE proba_kulcs (ID INTEGER NOT NULL PRIMARY KEY)"));
+    c->execute(QStringLiteral("INSERT INTO proba_kulcs (ID) VALUES (1)"));
+    const QString taken = QStringLiteral("Ilyen kulcsú adat már szerepel az adatbázisban.");
+    const auto cause = [](const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const DbError& e) {
+            return e.description();
+        }
+        return QString();
+    };
+    c->begin();
+    QVERIFY(cause([&] {
+                c->execute(QStringLiteral("INSERT INTO proba_kulcs (ID) VALUES (1)"));
+            }).startsWith(taken));
+    const QString next = cause([&] { c->scalar(QStringLiteral("SELECT COUNT(*) FROM proba_kulcs")); });
+    QVERIFY2(server ? next.startsWith(taken) : next.isEmpty(), qPrintable(next));
+    const QString commit = cause([&] { c->commit(); });
+    QVERIFY2(server ? commit.startsWith(taken) : commit.isEmpty(), qPrintable(commit));
+
+    c->begin();
+    c->execute(QStringLiteral("SAVEPOINT elotte"));
+    QVERIFY(cause([&] {
+                c->execute(QStringLiteral("INSERT INTO proba_kulcs (ID) VALUES (1)"));
+            }).startsWith(taken));
+    c->execute(QStringLiteral("ROLLBACK TO SAVEPOINT elotte"));
+    const QString other = cause([&] { c->scalar(QStringLiteral("SELECT * FROM nincs_ilyen_tabla")); });
+    QVERIFY2(other.startsWith(QStringLiteral("Nem létező tábla: nincs_ilyen_tabla.")), qPrintable(other));
+    c->rollback();
+    QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM proba_kulcs")).toInt(), 1);
 }
 
 void TestDbLayer::driverFailuresAreDescribedInHungarian_data() {
