@@ -243,10 +243,8 @@ void checkField(QStringList& out, QWidget* field, const QString& text, int room)
 }
 
 void checkLineEdit(QStringList& out, QLineEdit* e) {
-    // a drop-down made as narrow as its button on purpose shows no text part
-    if (QWidget* p = e->parentWidget();
-        p && p->inherits("kelvora::TobboszlopKombo") && p->minimumWidth() == p->maximumWidth())
-        return;
+    // a drop-down made as narrow as its button on purpose hides its text part; one that shows it
+    // is looked at as any text field
     QStyleOptionFrame opt;
     opt.initFrom(e);
     const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
