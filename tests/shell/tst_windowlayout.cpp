@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
@@ -342,6 +343,46 @@ class TstWindowLayout : public QObject {
         delete FoAblak::instance();
         setModalHandler({});
         QVERIFY2(withoutKnown(all).isEmpty(), qPrintable(listed(all)));
+    }
+
+    // The exit command of every feature window opened in the main window ("Kilépés", "Bezár")
+    // closes the window with its frame: the work area keeps no empty frame.
+    void everyExitCommandClosesItsFrame() {
+        test::ScriptedPrompter prompter;
+        setModalHandler([](QDialog& d) { d.reject(); });
+        const QStringList exits{QStringLiteral("Kilépés"), QStringLiteral("Bezár"),
+                                QStringLiteral("Bezárás")};
+        QStringList empty;
+        int clicked = 0;
+        FoAblak& main = FoAblak::peldany();
+        main.resize(1280, 800);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        for (const QString& name : WindowRegistry::formNames()) {
+            if (WindowRegistry::isModal(name)) continue;
+            QWidget* w = main.openForm(name, true);
+            if (!w) continue;
+            QApplication::processEvents();
+            QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+            QPushButton* exit = nullptr;
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->isVisible() && b->isEnabled() &&
+                    exits.contains(QString(b->text()).remove(QLatin1Char('&'))))
+                    exit = b;
+            if (exit && frame) {
+                ++clicked;
+                exit->click();
+                QApplication::processEvents();
+                if (frame && frame->isVisible() && (!frame->widget() || !frame->widget()->isVisible()))
+                    empty << name;
+            }
+            if (frame) frame->close();
+            QApplication::processEvents();
+        }
+        delete FoAblak::instance();
+        setModalHandler({});
+        QVERIFY(clicked >= 2);
+        QVERIFY2(empty.isEmpty(), qPrintable(empty.join(QStringLiteral(", "))));
     }
 
     // Fields that show a value of a known kind have room for a whole one at the window's opening
