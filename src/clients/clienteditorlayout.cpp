@@ -67,6 +67,8 @@ void frmUjUgyfelModosito::felepit() {
     Keresett->setFixedWidth(
         Keresett->sizeHint().height() +
         2 * Keresett->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, Keresett));
+    // the search box stands for its text part, which would show a sliver of the text
+    Keresett->lineEdit()->hide();
     auto* keresoMezo = new QHBoxLayout;
     keresoMezo->setSpacing(0);
     keresoMezo->addWidget(Text2, 1);

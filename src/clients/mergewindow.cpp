@@ -8,6 +8,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/rightsapply.h"
+#include "common/widgets/textroom.h"
 #include "common/widgets/windowregistry.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -72,6 +73,8 @@ frmUgyfelPartalanito::frmUgyfelPartalanito(QWidget* parent) : QWidget(parent) {
     betusor->addWidget(LabelA[35]);
     Text1 = new QLineEdit;
     setControlName(Text1, QStringLiteral("Text1"));
+    // room for the start of a name typed after "Egyéb:"
+    setFieldSample(Text1, QStringLiteral("Kovácsné Szabó"));
     Text1->installEventFilter(this);
     betusor->addWidget(Text1, 1);
     fo->addLayout(betusor);

@@ -200,6 +200,12 @@ void InvoiceEditor::afterPrint(bool reportShown) {
     munkamenet().SzamlaPeldany = 0;
 }
 
+bool InvoiceEditor::datesStored() const {
+    if (SzamlaAzon <= 0) return false;
+    const db::ResultSet r = row();
+    return r.recordCount() > 0 && r.value(QStringLiteral("SZLASZAM")).toString().trimmed().isEmpty();
+}
+
 std::optional<QString> InvoiceEditor::tickNoteSentence(const QString& shownNote, MegjegyzesMondat melyik,
                                                        bool ticked) const {
     if (SzerkesztesiMod <= 0) return std::nullopt;

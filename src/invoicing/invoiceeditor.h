@@ -84,6 +84,9 @@ class InvoiceEditor {
     // (and numbered) or the window was closed without printing. `reportShown` false: the window did
     // not open, and the editor goes back to the mode it printed from.
     void afterPrint(bool reportShown = true);
+    // The header's dates are stored only on an invoice without a number: a numbered invoice shows
+    // them read-only.
+    bool datesStored() const;
     // A legal-note box ticked or cleared: the note as the note box shows it (line breaks as "\n")
     // with the box's sentence put in front (unless the note holds it) or removed; nullopt in mode 0,
     // where the boxes change nothing. The caller stores the result with the note's "OK".

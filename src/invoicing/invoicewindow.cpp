@@ -585,9 +585,11 @@ void FrmInvoice::modAlkalmaz() {
         CmdB[6]->setEnabled(false);
         CmdB[10]->setEnabled(false);
     }
-    for (QWidget* w :
-         {static_cast<QWidget*>(DTPKelt), static_cast<QWidget*>(DTPTelj), static_cast<QWidget*>(DTPFizHat)})
-        w->setEnabled(vanSzamla && mod >= 0 && mod < InvoiceEditor::kFillOffset);
+    const bool datesStored = editor_->datesStored();
+    for (QDateEdit* d : {DTPKelt, DTPTelj, DTPFizHat}) {
+        d->setEnabled(vanSzamla && mod >= 0 && mod < InvoiceEditor::kFillOffset);
+        d->setReadOnly(!datesStored);
+    }
     SSTab->setTabEnabled(0, mod != 4);
     SSTab->setTabEnabled(1, mod != 2);
     if (mod == 3) {

@@ -48,7 +48,7 @@ QString cellText(const QVariant& v) {
 
 void appendLine(QString& out, const QStringList& cells) {
     for (const QString& c : cells) {
-        out += c;
+        out += tabSeparatedCell(c);
         out += QLatin1Char('\t');
     }
     out += QStringLiteral("\r\n");

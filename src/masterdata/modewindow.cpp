@@ -8,6 +8,7 @@
 #include "common/widgets/contentsize.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/textroom.h"
 #include "common/widgets/windowregistry.h"
 #include "masterdata/insurercombos.h"
 #include "masterdata/modewindowfields.h"
@@ -133,6 +134,9 @@ QWidget* FrmModozatRogz::modozatLap() {
     Évfüggő = jelolo("Évfüggő");
     for (int i = 0; i < 8; ++i) Text1[i] = szoveg("Text1", i);
     for (int i = 0; i < 6; ++i) wireNumberKeyFilter(Text1[i], 1, false);
+    // room for a short code of its six characters and for a commission rate
+    setFieldSample(RövidNév, QStringLiteral("MMMMMM"));
+    for (int i = 0; i < 6; ++i) setFieldSample(Text1[i], QStringLiteral("000,00"));
     chkLUHNkell = jelolo("chkLUHNkell");
     LblPublikus = felirat("LblPublikus");
     LblModozatonkenti = felirat("LblModozatonkenti");

@@ -3,6 +3,7 @@
 #include "common/invoicing/invoicenumbers.h"
 #include "common/invoicing/invoiceprint.h"
 #include "common/rules/legacy.h"
+#include "common/rules/prompt.h"
 #include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "db/connection.h"
@@ -14,6 +15,11 @@
 namespace kelvora::reports {
 
 using namespace kelvora::invoicing;
+
+QString unprintedNumberText(const QString& number) {
+    return QStringLiteral("A számla a(z) %1 sorszámot kapta. A nyomtatás elmaradt, de a sorszám megmarad.")
+        .arg(number);
+}
 
 QString creditedInvoiceText(const QString& creditedNumber) {
     return creditedNumber.trimmed().isEmpty() ? QString()
@@ -80,8 +86,12 @@ bool printInvoice(db::Connection& conn, QPrinter& printer,
     m.SzamlaModJelzo = 0;
     const auto ceg = companyRow(conn);
     if (ceg.isEmpty()) throw ReportError(QStringLiteral("Nincsenek megadva a cég adatai."));
-    assignInvoiceNumber(conn);
-    if (beforePrint && !beforePrint(invoiceDocumentName(conn))) return false;
+    const QString assigned = assignInvoiceNumber(conn);
+    if (beforePrint && !beforePrint(invoiceDocumentName(conn))) {
+        // the number is final once drawn: the user learns that the invoice holds it unprinted
+        if (!assigned.isEmpty()) showMessage(unprintedNumberText(assigned), programTitle(), Icon::Warning);
+        return false;
+    }
     const bool leporello = legacy::val(ceg.value(QStringLiteral("LEPORELLO")).toString()) != 0;
     if (!leporello)
         m.SzamlaModJelzo = 10 * legacy::toInt32(legacy::val(ceg.value(QStringLiteral("SZLPLD")).toString()));

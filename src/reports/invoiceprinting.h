@@ -44,11 +44,16 @@ class InvoicePrintError : public ReportError {
 // when nothing was assigned.
 QString assignInvoiceNumber(db::Connection& conn);
 
+// What the user is told when the print of a freshly numbered invoice is cancelled (its PDF file not
+// chosen): the number stays with the invoice.
+QString unprintedNumberText(const QString& number);
+
 // The print button of an invoice: numbers it when needed, reloads it with its number, prints it, and
 // sets the print-run values (SzamlaModJelzo 0 on continuous stationery, else ten times the copies;
 // SzamlaErtek2 -1555). A failure in printing is raised as InvoicePrintError (step 788); a number
 // assigned before it stays. `beforePrint` is told the invoice's number (the document's name) once it
-// has one; false there prints nothing, and the print returns false (the number stays).
+// has one; false there prints nothing, and the print returns false (a number drawn for this print
+// stays, and the user is told so).
 bool printInvoice(db::Connection& conn, QPrinter& printer,
                   const std::function<bool(const QString&)>& beforePrint = {});
 // The name of the printed document: the invoice's number, "Számlák" for a collective print.

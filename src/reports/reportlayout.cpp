@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QRegularExpression>
 #include <map>
 #include <memory>
 #include <vector>
@@ -370,6 +371,17 @@ class ListBuilder {
     int normal_ = 0, bold_ = 0, title_ = 0, company_ = 0, small_ = 0;
 };
 
+// The lines of a text: CR LF, LF CR, a lone CR or LF each end one.
+QStringList formLines(const QString& text) {
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n\r|\r|\n"));
+    return text.split(lineBreak);
+}
+
+// The distance of two lines of a form field, in millimetres.
+double lineStep(double points) {
+    return points * 0.45;
+}
+
 void buildForm(const ReportDefinition& def, const ReportData& data, ReportLayout& out) {
     const db::ResultSet& rows = data.main;
     const int n = rows.recordCount();
@@ -384,16 +396,33 @@ void buildForm(const ReportDefinition& def, const ReportData& data, ReportLayout
                                QStringLiteral("Nincs megjeleníthető adat."), normal, false});
             break;
         }
+        // A field's text keeps its line breaks: each line goes under the one before it, and what
+        // the form places lower moves down by the lines added above it.
+        QVector<QStringList> fieldLines;
+        QVector<std::pair<double, double>> added;  // (field's top, millimetres added under it)
         for (const FormFieldDef& f : def.fields) {
-            const QString t = expandTemplate(f.text, data, &rows, r);
-            if (!t.isEmpty())
-                page.texts.append(
-                    {QRectF(f.x, f.y, f.width, f.size * 0.55), t, out.style({f.size, f.bold}), f.right});
+            fieldLines << formLines(expandTemplate(f.text, data, &rows, r));
+            if (fieldLines.last().size() > 1)
+                added.append({f.y, (fieldLines.last().size() - 1) * lineStep(f.size)});
+        }
+        const auto movedDown = [&added](double y) {
+            double by = 0;
+            for (const auto& [top, mm] : added)
+                if (top < y) by += mm;
+            return by;
+        };
+        for (int i = 0; i < def.fields.size(); ++i) {
+            const FormFieldDef& f = def.fields[i];
+            const double top = f.y + movedDown(f.y);
+            for (int l = 0; l < fieldLines[i].size(); ++l)
+                if (!fieldLines[i][l].isEmpty())
+                    page.texts.append({QRectF(f.x, top + l * lineStep(f.size), f.width, f.size * 0.55),
+                                       fieldLines[i][l], out.style({f.size, f.bold}), f.right});
         }
         for (const FormTableDef& t : def.tables) {
             const db::ResultSet* sub = data.subreport(t.subreport);
             if (!sub) throw ReportError(QStringLiteral("Hiányzó aljelentés: %1").arg(t.subreport));
-            double y = t.y;
+            double y = t.y + movedDown(t.y);
             double x = t.x;
             for (const ColumnDef& c : t.columns) {
                 page.texts.append({QRectF(x, y, c.width - 1, t.rowHeight), c.heading, bold, c.right});
@@ -474,11 +503,14 @@ void paintPage(QPainter& painter, const ReportLayout& layout, int index, double 
         const QRectF box(t.box.x() * pixelsPerMm, t.box.y() * pixelsPerMm, t.box.width() * pixelsPerMm,
                          t.box.height() * pixelsPerMm);
         const QFontMetricsF& fm = metrics[current];
-        // Drawn at a point on the baseline: no text layout per cell, which keeps long lists fast.
+        // Drawn at a point on the baseline: no text layout per cell, which keeps long lists fast. A
+        // line break in a one-line cell is drawn as a blank, so that its words stay apart.
         QString text = t.text;
+        if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+            text = formLines(text).join(QLatin1Char(' '));
         double advance = fm.horizontalAdvance(text);
         if (advance > box.width()) {
-            text = fm.elidedText(t.text, Qt::ElideRight, box.width());
+            text = fm.elidedText(text, Qt::ElideRight, box.width());
             advance = fm.horizontalAdvance(text);
         }
         const double x = t.right ? box.right() - advance : box.left();

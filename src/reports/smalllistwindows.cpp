@@ -8,6 +8,7 @@
 #include "common/widgets/datefield.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
+#include "common/widgets/textroom.h"
 #include "common/widgets/windowregistry.h"
 #include "db/clock.h"
 #include "db/dberror.h"
@@ -54,6 +55,8 @@ JutalekNelkuliSzerzodesek::JutalekNelkuliSzerzodesek(QWidget* parent) : QWidget(
     auto* sentence = new QHBoxLayout;
     txtNapok1 = named(new QLineEdit(QStringLiteral("60"), this), "txtNapok1");
     txtNapok2 = named(new QLineEdit(QStringLiteral("400"), this), "txtNapok2");
+    // room for four digits of days beside the sentence's words
+    for (QLineEdit* n : {txtNapok1, txtNapok2}) setFieldSample(n, QStringLiteral("0000"));
     sentence->addWidget(new QLabel(QStringLiteral("A lekérdezésben a"), this));
     sentence->addWidget(txtNapok1);
     sentence->addWidget(new QLabel(QStringLiteral("napnál régebbi, de"), this));

@@ -72,10 +72,48 @@ class TstListExport : public QObject {
             "\xDCzletk\xF6t\xF5\t\xD6sszeg\tSajatID\tCsekkazon\tMegjegyz\xE9s\t\r\n"
             "Kov\xE1"
             "cs \xD6"
-            "d\xF6n\t1250\t1\t'12345678901234\tels\xF5m\xE1sodik\t\r\n"
-            "\t2,5\t2\t'\ta\nb\tc\rd\t\r\n";
+            "d\xF6n\t1250\t1\t'12345678901234\tels\xF5 m\xE1sodik\t\r\n"
+            "\t2,5\t2\t'\ta b c d\t\r\n";
         QCOMPARE(readAll(path), expected);
         QCOMPARE(rs.position(), 0);  // the caller's rows are read, not moved through
+    }
+
+    // A value's TABs and line breaks become blanks: every row keeps its cells and ends once, in the
+    // plain, the apostrophe and the K&H columns alike.
+    void valuesStayInTheirCells_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("tab") << "a\tb"
+                             << "a b";
+        QTest::newRow("line feed") << "a\nb"
+                                   << "a b";
+        QTest::newRow("carriage return") << "a\rb"
+                                         << "a b";
+        QTest::newRow("CR LF") << "a\r\nb"
+                               << "a b";
+        QTest::newRow("LF CR") << "a\n\rb"
+                               << "a  b";
+        QTest::newRow("two lines and a tab") << "\ta\r\n\r\nb\n"
+                                             << " a  b ";
+    }
+    void valuesStayInTheirCells() {
+        QFETCH(QString, value);
+        QFETCH(QString, cell);
+        QCOMPARE(ListaCellaSzoveg(value), cell);
+        QCOMPARE(tabSeparatedCell(value), cell);
+        const QByteArray file = readAll(ListaExportIr(
+            ListRows({QStringLiteral("A"), QStringLiteral("Csekkazon"), QStringLiteral("B")},
+                     {{value, value, QStringLiteral("x")}, {QStringLiteral("y"), value, value}}),
+            QStringLiteral("Cellak")));
+        const QByteArray c = cell.toLatin1();
+        QCOMPARE(file, "A\tCsekkazon\tB\t\r\n" + c + "\t'" + c + "\tx\t\r\ny\t'" + c + "\t" + c + "\t\r\n");
+        QVector<QVariant> kh(12, QStringLiteral("k"));
+        kh[4] = value;
+        const QByteArray khLine = readAll(
+            ListaExportIr(ListRows(QStringList(12, QStringLiteral("F")), {kh}), QStringLiteral("KHfeladas")));
+        QCOMPARE(khLine.count("\r\n"), 1);
+        const QByteArray khFields = khLine.chopped(2);
+        QVERIFY(!khFields.contains('\t') && !khFields.contains('\r') && !khFields.contains('\n'));
     }
 
     // The same list written in pieces gives the same bytes, its running numbers going on across

@@ -8,6 +8,7 @@
 #include "common/invoicing/startingcodes.h"
 #include "common/procedures/commonregistration.h"
 #include "db/coreschema.h"
+#include "db/schema.h"
 #include "testdb.h"
 
 #include <QDirIterator>
@@ -112,6 +113,24 @@ class TestStartingCodes : public QObject {
                  db_->scalar(QStringLiteral("SELECT COUNT(*) FROM szotar")).toInt());
         QCOMPARE(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM szotar")).toInt(),
                  int(invoicing::startingCodes().size()));
+    }
+
+    // A database made before the cash and postal cheque modes carried their value gets it at its
+    // next start; a mode the office has renamed or valued keeps what it has.
+    void theStartingPaymentModesAreMended() {
+        db_->execute(QStringLiteral("UPDATE szotar SET ERTEK = 0 WHERE TKOD = '4'"));
+        db_->execute(QStringLiteral("UPDATE szotar SET ERTEK = NULL WHERE AZON = 109"));
+        db_->execute(QStringLiteral("UPDATE szotar SET NEV = 'Postautalvány' WHERE AZON = 110"));
+        db::Schema::ensure(*db_);
+        const auto value = [this](int azon) {
+            return db_->scalar(QStringLiteral("SELECT ERTEK FROM szotar WHERE AZON = ?"), {azon}).toDouble();
+        };
+        QCOMPARE(value(108), 0.0);
+        QCOMPARE(value(109), 1.0);
+        QCOMPARE(value(110), 0.0);
+        db_->execute(QStringLiteral("UPDATE szotar SET ERTEK = 3 WHERE AZON = 109"));
+        db::Schema::ensure(*db_);
+        QCOMPARE(value(109), 3.0);
     }
 };
 

@@ -17,6 +17,7 @@
 #include "contracts/editor/printfax.h"
 #include "db/paths.h"
 #include "layoutcheck.h"
+#include "mailreader.h"
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
 #include "tifffixture.h"
@@ -312,8 +313,10 @@ class TestContractDocsRoad : public QObject {
         QFile draft(drafts[0]);
         QVERIFY(draft.open(QIODevice::ReadOnly));
         const QByteArray mail = draft.readAll();
-        QVERIFY(mail.contains("Cc: teszt@iroda.hu"));
-        QVERIFY(mail.contains("filename=\"2025000123401.pdf\""));
+        const test::ReadMail drafted = test::readMail(mail);
+        QVERIFY2(drafted.read, qPrintable(drafted.error));
+        QCOMPARE(drafted.cc, QStringList{QStringLiteral("|teszt@iroda.hu")});
+        QCOMPARE(drafted.attachmentNames, QStringList{QStringLiteral("2025000123401.pdf")});
         // sent at once through the workstation's sendmail
         const QString sink = dataPath("elkuldott.eml");
         const QString script = dataPath("sendmail.sh");
@@ -330,11 +333,12 @@ class TestContractDocsRoad : public QObject {
         QFile sent(sink);
         QVERIFY(sent.open(QIODevice::ReadOnly));
         const QByteArray direct = sent.readAll();
-        QVERIFY(direct.contains("To: <ugyfel@pelda.hu>"));
-        QVERIFY(
-            direct.contains("From: \"Teszt Elek\" <teszt@iroda.hu>\r\nTo: <ugyfel@pelda.hu>\r\nCc: \"Teszt "
-                            "Elek\" <teszt@iroda.hu>"));
-        QVERIFY(direct.contains("filename=\"2025000123401.pdf\""));
+        const test::ReadMail read = test::readMail(direct);
+        QVERIFY2(read.read, qPrintable(read.error));
+        QCOMPARE(read.from, QStringList{QStringLiteral("Teszt Elek|teszt@iroda.hu")});
+        QCOMPARE(read.to, QStringList{QStringLiteral("|ugyfel@pelda.hu")});
+        QCOMPARE(read.cc, read.from);
+        QCOMPARE(read.attachmentNames, QStringList{QStringLiteral("2025000123401.pdf")});
         Workstation::setValue("Sendmail", QString());
 
         for (const auto& [all, pages] : {std::pair{true, 2}, std::pair{false, 1}}) {

@@ -20,6 +20,7 @@
 #include "together.h"
 
 #include "../documents/documentsfixture.h"
+#include "mailreader.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -134,6 +135,7 @@ class TestContractDocuments : public QObject {
     void printFieldNumbers_data();
     void printFieldNumbers();
     void mailDraftAndSending();
+    void draftReadByAStrictReader();
 };
 
 void TestContractDocuments::filingNames_data() {
@@ -807,8 +809,10 @@ void TestContractDocuments::mailDraftAndSending() {
     QVERIFY(msg.contains("X-Unsent: 1\r\n"));
     QVERIFY(msg.contains("Disposition-Notification-To: en@iroda.hu\r\n"));
     QVERIFY(!msg.contains("\r\nBcc:"));
-    QVERIFY(msg.contains("Subject: =?UTF-8?B?" + QString("Ajánlat (1. oldal)").toUtf8().toBase64() + "?="));
-    QCOMPARE(msg.count("filename=\"2025000123401.pdf\""), 2);
+    const test::ReadMail read = test::readMail(msg);
+    QVERIFY2(read.read, qPrintable(read.error));
+    QCOMPARE(read.subject, QStringLiteral("Ajánlat (1. oldal)"));
+    QCOMPARE(read.attachmentNames, QStringList(2, QStringLiteral("2025000123401.pdf")));
     QVERIFY(msg.contains(QByteArray("PDFDATA").toBase64()));
 
     openedDrafts.clear();
@@ -839,10 +843,55 @@ void TestContractDocuments::mailDraftAndSending() {
     QVERIFY(!body.contains("X-Unsent"));
     QVERIFY(body.contains("Content-Type: text/html"));
     QVERIFY(body.contains(QString("<html><body>&lt;b&gt;Üdv&lt;/b&gt;</body></html>").toUtf8().toBase64()));
-    QVERIFY(body.contains("To: <ugyfel@pelda.hu>"));
+    const test::ReadMail direct = test::readMail(body);
+    QCOMPARE(direct.to, QStringList{QStringLiteral("|ugyfel@pelda.hu")});
+    QCOMPARE(direct.from, QStringList{QStringLiteral("Kovács Éva|eva@iroda.hu")});
     Workstation::setValue("Sendmail", dataPath("nincs-ilyen"));
     QVERIFY_THROWS_EXCEPTION(Error, sendMail(m));
     Workstation::setValue("Sendmail", QString());
+}
+
+// A draft a strict mail program reads as it was meant: a long Hungarian subject, recipients with
+// Hungarian names, attachments with long accented names and every byte value, none of it raw
+// encoded text and no defect in any header.
+void TestContractDocuments::draftReadByAStrictReader() {
+    QByteArray binary;
+    for (int i = 0; i < 1000; ++i) binary += char(i * 7 % 256);
+    const QStringList names{QStringLiteral("Ajánlat.pdf"),
+                            QStringLiteral("Árvíztűrő tükörfúrógép – Kovács Éva és Szőke Ödön közös "
+                                           "gépjármű-felelősségbiztosítási ajánlata 2025000123401.pdf"),
+                            QStringLiteral("scan 2025 (1).tif")};
+    MailMessage m;
+    for (const QString& n : names) {
+        writeFile(dataPath("m/" + n), binary + n.toUtf8());
+        m.attachments << dataPath("m/" + n);
+    }
+    m.from = mailbox("Szőke Ödön", "szoke@iroda.hu");
+    m.to = "\"Kovács Éva\" <kovacs.eva@pelda.hu>";
+    m.cc = mailbox("Ács Ádám, üzletkötő", "acs@iroda.hu");
+    QString subject;
+    while (subject.size() < 236)
+        subject += QStringLiteral("Árvíztűrő tükörfúrógép ajánlat, szerződésszám 2025000123401; ");
+    subject = subject.left(236).trimmed();
+    m.subject = subject;
+    m.text = "Tisztelt Ügyfelünk!\nMellékelten küldjük az ajánlatot.";
+    m.readReceipt = true;
+
+    QFile draft(writeDraft(m));
+    QVERIFY(draft.open(QIODevice::ReadOnly));
+    const test::ReadMail read = test::readMail(draft.readAll());
+    QVERIFY2(read.read, qPrintable(read.error));
+    QVERIFY2(read.defects.isEmpty(), qPrintable(read.defects.join('\n')));
+    QCOMPARE(read.subject, subject);
+    QCOMPARE(read.from, QStringList{"Szőke Ödön|szoke@iroda.hu"});
+    QCOMPARE(read.to, QStringList{"Kovács Éva|kovacs.eva@pelda.hu"});
+    QCOMPARE(read.cc, QStringList{"Ács Ádám, üzletkötő|acs@iroda.hu"});
+    QCOMPARE(read.receipt, read.from);
+    QCOMPARE(read.unsent, QStringList{"1"});
+    QCOMPARE(read.text, QString(m.text) + (read.text.endsWith('\n') ? "\n" : ""));
+    QCOMPARE(read.attachmentNames, names);
+    QCOMPARE(read.attachments.size(), names.size());
+    for (int i = 0; i < names.size(); ++i) QCOMPARE(read.attachments[i], binary + names[i].toUtf8());
 }
 
 QTEST_MAIN(TestContractDocuments)

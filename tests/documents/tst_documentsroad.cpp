@@ -43,11 +43,14 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -229,6 +232,25 @@ class TestDocumentsRoad : public QObject {
         QCOMPARE(w->search->KerAdat->currentIndex(), 1);         // back to "Rendszám"
         closeForm(w);
         munkamenet().SzkennelesMod = 1;
+    }
+
+    // "Kilépés" of the multi-page scanning window closes it with its frame: the main window keeps
+    // no empty "Scannelés" frame.
+    void exitClosesTheScanningFrame() {
+        munkamenet().SzkennelesMod = 4;
+        auto restore = qScopeGuard([] { munkamenet().SzkennelesMod = 1; });
+        main()->toolbarButton(13)->trigger();
+        auto* w = findWindow<frmScanTobbOldal>();
+        QVERIFY(w);
+        QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        QVERIFY(frame);
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!frame || !frame->isVisible());
+        for (QMdiSubWindow* sub : main()->mdiArea()->subWindowList())
+            QVERIFY2(!sub->isVisible() || sub->windowTitle() != QStringLiteral("Scannelés"),
+                     qPrintable(sub->objectName()));
     }
 
     // A mandatory attachment for the main insurer and main mode; the missing list shows it.

@@ -330,6 +330,29 @@ class TestInvoiceEditor : public QObject {
             QCOMPARE(rs.at(r, 0).toDouble() + rs.at(r, 1).toDouble(), rs.at(r, 2).toDouble());
     }
 
+    // A new office's payment modes as the database brings them: only the transfer asks for the
+    // brokerage's bank account before the print.
+    void startingPaymentModesAskForAnAccountOnlyOnATransfer() {
+        const QList<std::pair<QString, bool>> modes{
+            {QStringLiteral("ÁT"), true}, {QStringLiteral("KP"), false}, {QStringLiteral("CS"), false}};
+        for (const auto& [kod, needsAccount] : modes) {
+            const QVariant azon =
+                val(QStringLiteral("SELECT AZON FROM szotar WHERE TKOD = '4' AND KOD = ?"), {kod});
+            QVERIFY2(!azon.isNull(), qPrintable(kod));
+            InvoiceEditor e(conn(), kGepA);
+            QVERIFY(e.newInvoice(QDate::currentDate()).ok());
+            e.chooseBuyer(7);
+            e.UjTetel = true;
+            QVERIFY(e.storeLine(line("Díj", "1", "100"), 0, kHuf, QStringLiteral("1")).ok());
+            const EditorCheck c =
+                e.preparePrint(QDate::currentDate(), true, paymentModeValue(conn(), azon.toInt()), false,
+                               kHuf, QStringLiteral("1"), {}, false, false);
+            QCOMPARE(c.message, needsAccount ? QStringLiteral("Bankszámlaszám nincs megadva!") : QString());
+            e.afterPrint(false);
+            QVERIFY(e.close().ok());
+        }
+    }
+
     void printNumbersCreditsAndCopies() {
         QTemporaryDir dir;
         const QString year = QString::number(QDate::currentDate().year());
@@ -799,6 +822,7 @@ class TestInvoiceEditor : public QObject {
         f->CmdB[3]->click();
         QCOMPARE(f->TxtBért->text(), QStringLiteral("42 HUF"));
         QVERIFY(f->CmdB[7]->isEnabled());
+        QVERIFY(!f->DTPTelj->isReadOnly());
         f->CmdB[7]->click();
         QVERIFY2(!f->isEnabled(), qPrintable(p.texts().join('|')));
         reports::Nyomtat* report = nullptr;
@@ -820,9 +844,46 @@ class TestInvoiceEditor : public QObject {
                                  QStringLiteral("Díjbeszedés"), QStringLiteral("ÁFA összesítő"),
                                  QStringLiteral("27%"), QStringLiteral("42")})
             QVERIFY2(text.contains(s), qPrintable(s));
+        // the numbered invoice's dates cannot be stored: their fields take no typing
+        for (QDateEdit* d : {f->DTPKelt, f->DTPTelj, f->DTPFizHat}) {
+            QVERIFY2(d->isReadOnly(), qPrintable(d->objectName()));
+            const QDate shown = d->date();
+            d->setFocus();
+            d->selectAll();
+            QTest::keyClicks(d, QStringLiteral("2031.01.02."));
+            QCOMPARE(d->date(), shown);
+        }
         // closing a numbered invoice deletes nothing
         QVERIFY(f->close());
         QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM SZLA")).toInt(), 1);
+    }
+
+    // The PDF file of a first print not chosen: the invoice keeps the number it drew, and the user
+    // is told; its later print draws no second number and says nothing more.
+    void cancelledPrintKeepsTheNumberAndSaysSo() {
+        test::ScriptedPrompter p;
+        InvoiceEditor e(conn(), kGepA);
+        QVERIFY(e.newInvoice(QDate::currentDate()).ok());
+        e.chooseBuyer(7);
+        storeHeader(conn(), e.SzamlaAzon, HeaderField::FizMod, kUtalas);
+        e.UjTetel = true;
+        QVERIFY(e.storeLine(line("Díj", "1", "100"), 0, kHuf, QStringLiteral("1")).ok());
+        QVERIFY(e.preparePrint(QDate::currentDate(), true, 0, true, kHuf, "1", {}, false, false).ok());
+        QPrinter printer;
+        QVERIFY(!reports::printInvoice(conn(), printer, [](const QString&) { return false; }));
+        const QString number = QStringLiteral("SZ/%1/00001").arg(QDate::currentDate().year());
+        QCOMPARE(val(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {e.SzamlaAzon}).toString(),
+                 number);
+        QCOMPARE(p.texts(), QStringList{reports::unprintedNumberText(number)});
+        QVERIFY(p.texts().first().contains(number));
+        QTemporaryDir dir;
+        printer.setOutputFileName(dir.filePath(QStringLiteral("later.pdf")));
+        QVERIFY(reports::printInvoice(conn(), printer, [](const QString&) { return true; }));
+        QCOMPARE(val(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {e.SzamlaAzon}).toString(),
+                 number);
+        QCOMPARE(p.texts().size(), 1);
+        e.afterPrint();
+        QVERIFY(!e.datesStored());
     }
 
     // The legal-note boxes of the invoice: a sentence the note already holds is not put in front again;

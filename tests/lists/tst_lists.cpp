@@ -172,6 +172,17 @@ class TestLists : public QObject {
         QCOMPARE(readAll(supervisoryFilePath(QStringLiteral("2013"))), expected);
     }
 
+    // A name holding a TAB or a line break keeps to its cell: the rows keep their columns.
+    void theSupervisoryFileKeepsANameInItsCell() {
+        supervisoryFixture();
+        fo().execute(QStringLiteral("UPDATE \"főbiztosító\" SET \"BiztosítóNeve\" = ? WHERE ID = 9901"),
+                     {QStringLiteral("Alfa\tZrt.\r\nBudapest")});
+        makeSupervisoryReport(fo(), QStringLiteral("2013"));
+        QString expected = QString::fromUtf8(kSections12);
+        expected.replace(QStringLiteral("Alfa Zrt."), QStringLiteral("Alfa Zrt. Budapest"));
+        QCOMPARE(readAll(supervisoryFilePath(QStringLiteral("2013"))), ansi(expected));
+    }
+
     void aFaultMidRunLeavesTheOldFile() {
         supervisoryFixture();
         makeSupervisoryReport(fo(), QStringLiteral("2013"));

@@ -336,6 +336,40 @@ class TestCheques : public QObject {
         QVERIFY(files->isVisibleTo(picker));
     }
 
+    // The list's own Open (its button, Enter on a file) loads the file; the picker stays whole
+    // on screen with its list, and the list's Cancel still closes it.
+    void pickerOpenLoadsAndKeepsTheList() {
+        test::ScriptedPrompter prompts;
+        writePek(dir_.filePath(QStringLiteral("o.pek")), {pekLine(1, QStringLiteral("1020100000014"), 700)});
+        writePek(dir_.filePath(QStringLiteral("e.pek")), {pekLine(1, QStringLiteral("1020100000022"), 800)});
+        QDialog frame;
+        auto* picker = new PekFilePicker;
+        (new QVBoxLayout(&frame))->addWidget(picker);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        auto* files = picker->findChild<QFileDialog*>(QStringLiteral("File1"));
+        QVERIFY(files);
+        files->setDirectory(dir_.path());
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(QStringLiteral("o.pek"));
+        QPushButton* open = files->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open);
+        QVERIFY(open->isEnabled());
+        open->click();
+        QCOMPARE(prompts.texts(), QStringList({pekCopyQuestion(QStringLiteral("o.pek")), pekLoadedText()}));
+        QCOMPARE(currentPekList(test::fo()), QStringLiteral("o.pek"));
+        QVERIFY(frame.isVisible());
+        QVERIFY(files->isVisibleTo(picker));
+        // Enter in the list's name box loads the next file the same way
+        prompts.clear();
+        name->setText(QStringLiteral("e.pek"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(prompts.texts(), QStringList({pekCopyQuestion(QStringLiteral("e.pek")), pekLoadedText()}));
+        QVERIFY(files->isVisibleTo(picker));
+        files->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+        QVERIFY(!frame.isVisible());
+    }
+
     // Both bank windows show the current list on their second tab with its total; the newer one
     // refuses a load without a chosen item, keeping the list.
     void bankWindowPanels() {

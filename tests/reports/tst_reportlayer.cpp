@@ -222,6 +222,47 @@ class TestReportLayer : public QObject {
         QVERIFY(pdf.pageTexts[1].contains(QStringLiteral("második")));
     }
 
+    // A form field keeps the line breaks of its value (the invoice's buyer: name, CR LF, address):
+    // each line under the one before, what lies lower on the form moved down by the added lines,
+    // what starts beside it left in place; a break in a one-line table cell prints as a blank.
+    void formFieldKeepsItsLineBreaks() {
+        const ReportDefinition def = parseReportDefinition(R"({"kind": "form",
+            "fields": [{"x": 15, "y": 40, "width": 110, "text": "Vevő: {PCIM}", "size": 10},
+                       {"x": 130, "y": 40, "width": 60, "text": "Jobb", "size": 10},
+                       {"x": 15, "y": 46, "width": 110, "text": "Adószám: {ADO}", "size": 9}],
+            "tables": [{"subreport": "Tételek", "y": 70,
+                        "columns": [{"field": "t", "heading": "Tétel", "width": 80}]}],
+            "subreports": [{"name": "Tételek"}]})",
+                                                           QStringLiteral("F"));
+        ReportData d;
+        d.main = db::ResultSet({QStringLiteral("PCIM"), QStringLiteral("ADO")},
+                               {{QStringLiteral("Alfa Biztosító Zrt.\r\n1087 Budapest, Könyves Kálmán krt. "
+                                                "1.\n\rIII. emelet"),
+                                 QStringLiteral("12345678-2-41")}});
+        d.setSubreport(QStringLiteral("Tételek"),
+                       db::ResultSet({QStringLiteral("t")}, {{QStringLiteral("Díj\r\nbeszedés")}}));
+        const ReportLayout layout = layoutReport(def, d);
+        QHash<QString, double> top;
+        for (const LaidText& t : layout.pages[0].texts) top.insert(t.text, t.box.top());
+        const QList<std::pair<QString, double>> expected{
+            {QStringLiteral("Vevő: Alfa Biztosító Zrt."), 40.0},
+            {QStringLiteral("1087 Budapest, Könyves Kálmán krt. 1."), 44.5},
+            {QStringLiteral("III. emelet"), 49.0},
+            {QStringLiteral("Jobb"), 40.0},
+            {QStringLiteral("Adószám: 12345678-2-41"), 55.0},
+            {QStringLiteral("Tétel"), 79.0}};
+        for (const auto& [text, y] : expected) {
+            QVERIFY2(top.contains(text), qPrintable(text));
+            QCOMPARE(top.value(text), y);
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("vevo.pdf"));
+        writePdf(layout, path);
+        const QString pdf = test::readPdf(path).all();
+        QVERIFY2(!pdf.contains(QStringLiteral("Zrt.1087")), qPrintable(pdf));
+        QVERIFY2(pdf.contains(QStringLiteral("Díj beszedés")), qPrintable(pdf));
+    }
+
     // A chart's value axis is marked at round values, 1, 2 or 5 times a power of ten apart, from 0
     // (or below the least value) to the first mark at or above the largest value.
     void chartAxisTakesRoundSteps_data() {

@@ -4,6 +4,7 @@
 #include "../contracts/openfixture.h"
 #include "clients/clienteditor.h"
 #include "clients/mergewindow.h"
+#include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/widgets/agentpickerwindow.h"
 #include "common/widgets/duplicateclientdialog.h"
@@ -31,8 +32,11 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -339,6 +343,107 @@ class TstWindowLayout : public QObject {
         delete FoAblak::instance();
         setModalHandler({});
         QVERIFY2(withoutKnown(all).isEmpty(), qPrintable(listed(all)));
+    }
+
+    // The exit command of every feature window opened in the main window ("Kilépés", "Bezár")
+    // closes the window with its frame: the work area keeps no empty frame.
+    void everyExitCommandClosesItsFrame() {
+        test::ScriptedPrompter prompter;
+        setModalHandler([](QDialog& d) { d.reject(); });
+        const QStringList exits{QStringLiteral("Kilépés"), QStringLiteral("Bezár"),
+                                QStringLiteral("Bezárás")};
+        QStringList empty;
+        int clicked = 0;
+        FoAblak& main = FoAblak::peldany();
+        main.resize(1280, 800);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        for (const QString& name : WindowRegistry::formNames()) {
+            if (WindowRegistry::isModal(name)) continue;
+            QWidget* w = main.openForm(name, true);
+            if (!w) continue;
+            QApplication::processEvents();
+            QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+            QPushButton* exit = nullptr;
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->isVisible() && b->isEnabled() &&
+                    exits.contains(QString(b->text()).remove(QLatin1Char('&'))))
+                    exit = b;
+            if (exit && frame) {
+                ++clicked;
+                exit->click();
+                QApplication::processEvents();
+                if (frame && frame->isVisible() && (!frame->widget() || !frame->widget()->isVisible()))
+                    empty << name;
+            }
+            if (frame) frame->close();
+            QApplication::processEvents();
+        }
+        delete FoAblak::instance();
+        setModalHandler({});
+        QVERIFY(clicked >= 2);
+        QVERIFY2(empty.isEmpty(), qPrintable(empty.join(QStringLiteral(", "))));
+    }
+
+    // Fields that show a value of a known kind have room for a whole one at the window's opening
+    // size, before they hold it, in both font sizes: the premium notice's dates and amounts, the
+    // days of the contracts without commission, the mode's short code and commission rates, the
+    // name typed in the client merge, the refund's outgoing amount.
+    void fieldsHaveRoomForWhatTheyShow() {
+        test::ScriptedPrompter prompter;
+        setModalHandler([](QDialog& d) { d.reject(); });
+        const struct {
+            const char* window;
+            const char* field;
+            int index;
+            const char* value;
+        } cases[] = {
+            {"FrmDijeloiras", "TxtDKezd", -1, "2026.12.31"},
+            {"FrmDijeloiras", "TxtVég", -1, "2026.12.31"},
+            {"FrmDijeloiras", "TxtÖsszeg", -1, "1 234 567,00"},
+            {"FrmDijeloiras", "TxtÉvesDíj", -1, "1 234 567,00"},
+            {"JutalekNelkuliSzerzodesek", "txtNapok1", -1, "1825"},
+            {"JutalekNelkuliSzerzodesek", "txtNapok2", -1, "3650"},
+            {"frmMódozatRögz", "RövidNév", -1, "GFBÉLE"},
+            {"frmMódozatRögz", "Text1", 0, "12,50"},
+            {"frmMódozatRögz", "Text1", 5, "12,50"},
+            {"frmMódozatRögz", "Text1", 4, "12,50"},
+            {"frmUgyfelPartalanito", "Text1", -1, "Kovács"},
+            {"frmVisszautalas", "TxtKimenő", -1, "1 234 567,00"},
+        };
+        QStringList narrow;
+        for (int pointSize : {9, 14}) {
+            QFont f = QApplication::font();
+            f.setPointSize(pointSize);
+            QApplication::setFont(f);
+            for (const auto& c : cases) {
+                std::unique_ptr<QWidget> w(WindowRegistry::create(QString::fromUtf8(c.window)));
+                QVERIFY2(w, c.window);
+                test::clippedTextsWhenShown(w.get());
+                QLineEdit* e = nullptr;
+                for (QLineEdit* x : w->findChildren<QLineEdit*>(QString::fromUtf8(c.field)))
+                    if (c.index < 0 || x->property(kIndexProperty).toInt() == c.index) e = x;
+                QVERIFY2(e && e->isVisible(), c.field);
+                QStyleOptionFrame opt;
+                opt.initFrom(e);
+                const int frame = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e);
+                const int room =
+                    e->width() - 2 * frame - e->textMargins().left() - e->textMargins().right() - 4;
+                const int need = e->fontMetrics().horizontalAdvance(QString::fromUtf8(c.value));
+                if (room < need)
+                    narrow << QStringLiteral("%1 at %2 pt: %3(%4) needs %5 for \"%6\", has %7")
+                                  .arg(QString::fromUtf8(c.window))
+                                  .arg(pointSize)
+                                  .arg(QString::fromUtf8(c.field))
+                                  .arg(c.index)
+                                  .arg(need)
+                                  .arg(QString::fromUtf8(c.value))
+                                  .arg(room);
+                w->hide();
+            }
+        }
+        setModalHandler({});
+        QVERIFY2(narrow.isEmpty(), qPrintable(narrow.join('\n')));
     }
 
     // Every dialog answers Enter in its first field with its default command and Esc with its cancel

@@ -243,10 +243,11 @@ void checkField(QStringList& out, QWidget* field, const QString& text, int room)
 }
 
 void checkLineEdit(QStringList& out, QLineEdit* e) {
-    // a drop-down made as narrow as its button on purpose shows no text part
-    if (QWidget* p = e->parentWidget();
-        p && p->inherits("kelvora::TobboszlopKombo") && p->minimumWidth() == p->maximumWidth())
-        return;
+    // a drop-down of a fixed width scrolls a long text inside; a shown text part still has room
+    // for three digits (one made as narrow as its button on purpose hides its text part)
+    const QWidget* box = e->parentWidget();
+    const bool fixedDropDown =
+        box && box->inherits("kelvora::TobboszlopKombo") && box->minimumWidth() == box->maximumWidth();
     QStyleOptionFrame opt;
     opt.initFrom(e);
     const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
@@ -256,7 +257,10 @@ void checkLineEdit(QStringList& out, QLineEdit* e) {
     const QString text = e->echoMode() == QLineEdit::Normal ? e->text() : QString();
     const QString sample = fieldSample(e);
     const QFontMetrics fm(e->font());
-    checkField(out, e, fm.horizontalAdvance(sample) > fm.horizontalAdvance(text) ? sample : text, room);
+    if (fixedDropDown)
+        checkField(out, e, QString(), room);
+    else
+        checkField(out, e, fm.horizontalAdvance(sample) > fm.horizontalAdvance(text) ? sample : text, room);
 }
 
 // A drop-down without an editor shows its chosen item, and has room for every item of its list.

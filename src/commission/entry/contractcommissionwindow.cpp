@@ -14,6 +14,7 @@
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
 #include "db/dberror.h"
+#include "masterdata/insurercombos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,7 +50,7 @@ JutKerKtv::JutKerKtv(QWidget* parent) : QWidget(parent) {
 
     connect(kereses, &ContractSearch::contractChosen, this, [this] { Keresendo_Click(); });
     connect(Céges, &QCheckBox::clicked, this, [this] { Keresendo_Click(); });
-    connect(Kilépés, &QPushButton::clicked, this, &QWidget::close);
+    connect(Kilépés, &QPushButton::clicked, this, [this] { masterdata::ablakBezar(this); });
 
     VezerloJogAlkalmaz(this, 0);
     fejlec();

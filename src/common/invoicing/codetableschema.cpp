@@ -28,6 +28,8 @@ void registerCodeTableAndCompanySchema() {
                          {i + 1, nevek[i]});
     });
     Schema::addStartingRows(QStringLiteral("szotar"), [](db::Connection& conn) { writeStartingCodes(conn); });
+    Schema::addRowMend(QStringLiteral("starting payment modes without a bank account"),
+                       mendStartingPaymentModes);
 
     // The company row's invoicing defaults beyond the seller block.
     Schema::addTable({QStringLiteral("CEG"),

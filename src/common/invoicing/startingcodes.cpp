@@ -26,9 +26,10 @@ const QVector<StartingCode>& startingCodes() {
             c(105, TipusMertekegyseg, "db", "db"),
             c(106, TipusMertekegyseg, "hó", "hó"),
             c(107, TipusMertekegyseg, "óra", "óra"),
-            c(108, TipusFizetesiMod, "ÁT", "Átutalás"),
-            c(109, TipusFizetesiMod, "KP", "Készpénz"),
-            c(110, TipusFizetesiMod, "CS", "Postai csekk"),
+            // a payment mode whose value is 0 needs the brokerage's bank account on the invoice
+            c(108, TipusFizetesiMod, "ÁT", "Átutalás", 0),
+            c(109, TipusFizetesiMod, "KP", "Készpénz", 1),
+            c(110, TipusFizetesiMod, "CS", "Postai csekk", 1),
             c(111, TipusPenznem, "HUF", "Forint", 0),
             c(112, TipusPenznem, "EUR", "Euró", 2),
             c(113, TipusNyelv, "HU", "Magyar"),
@@ -49,6 +50,15 @@ const QVector<StartingCode>& startingCodes() {
         };
     }();
     return rows;
+}
+
+void mendStartingPaymentModes(db::Connection& conn) {
+    for (const StartingCode& r : startingCodes()) {
+        if (r.tkod != TipusFizetesiMod || r.ertek == 0) continue;
+        conn.execute(QStringLiteral("UPDATE szotar SET ERTEK = ? WHERE AZON = ? AND TKOD = ? AND KOD = ? AND "
+                                    "NEV = ? AND COALESCE(ERTEK, 0) = 0"),
+                     {r.ertek, r.azon, QString::number(r.tkod), r.kod, r.nev});
+    }
 }
 
 void writeStartingCodes(db::Connection& conn) {

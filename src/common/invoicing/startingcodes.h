@@ -26,5 +26,8 @@ struct StartingCode {
 const QVector<StartingCode>& startingCodes();
 // Writes the rows whose key the code table does not hold yet.
 void writeStartingCodes(db::Connection& conn);
+// A database made with the starting cash and postal cheque modes at value 0 (which asks the invoice
+// for a bank account): those rows, still as they came, get the value the invoice check reads.
+void mendStartingPaymentModes(db::Connection& conn);
 
 }  // namespace kelvora::invoicing

@@ -250,8 +250,14 @@ QString ListaOszlopCim(const QString& oszlopNev) {
 }
 
 QString ListaCellaSzoveg(const QVariant& ertek) {
-    QString s = truthText(ertek);
-    if (s.contains(QLatin1Char('\r'))) s.remove(kSorvege);
+    return tabSeparatedCell(truthText(ertek));
+}
+
+QString tabSeparatedCell(const QString& value) {
+    QString s = value;
+    if (s.contains(QLatin1Char('\r'))) s.replace(kSorvege, QStringLiteral(" "));
+    for (QChar& c : s)
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) c = QLatin1Char(' ');
     return s;
 }
 

@@ -46,8 +46,12 @@ QString KimenetiMappa();
 QString ListaOszlopCim(const QString& oszlopNev);
 
 // The text of a cell: null gives the empty text, a text stays as it is, numbers, dates and true or
-// false in their Hungarian text form; every CR LF pair is removed.
+// false in their Hungarian text form; its TABs and line breaks as for tabSeparatedCell.
 QString ListaCellaSzoveg(const QVariant& ertek);
+
+// A value kept to one cell of a tab-separated line: each TAB, CR LF pair, lone CR and lone LF
+// becomes one blank, so that the value neither splits its cell nor ends its row.
+QString tabSeparatedCell(const QString& value);
 
 // The rows of a list as its caller hands them over: the column names and the rows' values in
 // column order. A result set gives its rows as they are (its position is neither read nor moved).

@@ -11,7 +11,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QUuid>
+#include <QTimeZone>
+#include <memory>
+#include <mutex>
+
+// GLib names a structure member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gmime/gmime.h>
+#pragma pop_macro("signals")
 
 namespace kelvora::contracts {
 
@@ -39,35 +47,40 @@ QStringList splitAttachments(const QString& list) {
 
 namespace {
 
-// An encoded word when the text is not plain ASCII.
-QByteArray encodedHeader(const QString& value) {
-    const QString v = headerSafe(value);
-    bool ascii = true;
-    for (const QChar c : v)
-        if (c.unicode() > 126) ascii = false;
-    if (ascii) return v.toUtf8();
-    return "=?UTF-8?B?" + v.toUtf8().toBase64() + "?=";
-}
+// The message is put together and written by GMime: it folds long headers into encoded words of
+// the standard's length, writes non-ASCII file names as RFC 2231 parameters and encodes the parts.
 
-QByteArray addressHeader(const QString& value) {
-    const QString v = headerSafe(value);
-    if (v.isEmpty()) return {};
-    // "Name" <address>: the name part may need encoding, the address never
-    const int lt = v.lastIndexOf(QLatin1Char('<'));
-    if (lt > 0) {
-        QString name = v.left(lt).trimmed();
-        name.remove(QLatin1Char('"'));
-        const QByteArray encoded = encodedHeader(name);
-        const QByteArray shown = encoded.startsWith("=?") ? encoded : "\"" + encoded + "\"";
-        return shown + " " + v.mid(lt).toUtf8();
+struct Unref {
+    void operator()(gpointer p) const {
+        if (p) g_object_unref(p);
     }
-    return v.toUtf8();
+};
+template <typename T>
+using Owned = std::unique_ptr<T, Unref>;
+
+void initGMime() {
+    static std::once_flag once;
+    std::call_once(once, [] { g_mime_init(); });
 }
 
-QByteArray lines76(const QByteArray& base64) {
-    QByteArray out;
-    for (int i = 0; i < base64.size(); i += 76) out += base64.mid(i, 76) + "\r\n";
-    return out;
+QByteArray utf8(const QString& s) {
+    return s.toUtf8();
+}
+
+// One address, or a list of them separated by "," or ";"; a "Name" <address> text keeps its name.
+// A text the mail reader cannot take as an address list goes as one address, as typed.
+void addAddresses(InternetAddressList* list, const QString& value) {
+    const QString v = headerSafe(value);
+    if (v.isEmpty()) return;
+    QString listText = v;
+    listText.replace(QLatin1Char(';'), QLatin1Char(','));
+    Owned<InternetAddressList> parsed(internet_address_list_parse(nullptr, utf8(listText).constData()));
+    if (parsed && internet_address_list_length(parsed.get()) > 0) {
+        internet_address_list_append(list, parsed.get());
+        return;
+    }
+    Owned<InternetAddress> one(internet_address_mailbox_new(nullptr, utf8(v).constData()));
+    internet_address_list_add(list, one.get());
 }
 
 QByteArray bodyOf(const MailMessage& m) {
@@ -77,46 +90,76 @@ QByteArray bodyOf(const MailMessage& m) {
     return QStringLiteral("<html><body>%1</body></html>").arg(html).toUtf8();
 }
 
+// A part holding `data` as it is, in base64.
+void setContent(GMimePart* part, const QByteArray& data) {
+    Owned<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(data.constData(), size_t(data.size())));
+    Owned<GMimeDataWrapper> wrapper(
+        g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
+    g_mime_part_set_content(part, wrapper.get());
+    g_mime_part_set_content_encoding(part, GMIME_CONTENT_ENCODING_BASE64);
+}
+
+GDateTime* dateOf(const QDateTime& t) {
+    GTimeZone* zone = g_time_zone_new_offset(t.offsetFromUtc());
+    const QDate d = t.date();
+    const QTime h = t.time();
+    GDateTime* out = g_date_time_new(zone, d.year(), d.month(), d.day(), h.hour(), h.minute(), h.second());
+    g_time_zone_unref(zone);
+    return out;
+}
+
 }  // namespace
 
 QByteArray buildMessage(const MailMessage& m) {
-    QByteArray out;
-    auto header = [&out](const char* name, const QByteArray& value) {
-        if (!value.isEmpty()) out += QByteArray(name) + ": " + value + "\r\n";
-    };
-    header("From", addressHeader(m.from));
-    header("To", addressHeader(m.to));
-    header("Cc", addressHeader(m.cc));
-    header("Subject", encodedHeader(m.subject));
-    header("Date", clock::now().toString(Qt::RFC2822Date).toUtf8());
-    if (m.draft) header("X-Unsent", "1");
+    initGMime();
+    Owned<GMimeMessage> message(g_mime_message_new(FALSE));
+    GMimeObject* top = GMIME_OBJECT(message.get());
+    addAddresses(g_mime_message_get_from(message.get()), m.from);
+    addAddresses(g_mime_message_get_addresses(message.get(), GMIME_ADDRESS_TYPE_TO), m.to);
+    addAddresses(g_mime_message_get_addresses(message.get(), GMIME_ADDRESS_TYPE_CC), m.cc);
+    const QString subject = headerSafe(m.subject);
+    if (!subject.isEmpty()) g_mime_message_set_subject(message.get(), utf8(subject).constData(), "utf-8");
+    GDateTime* date = dateOf(clock::now());
+    g_mime_message_set_date(message.get(), date);
+    g_date_time_unref(date);
+    if (m.draft) g_mime_object_set_header(top, "X-Unsent", "1", nullptr);
     if (m.readReceipt) {
-        const QString receipt = !m.from.isEmpty() ? m.from : m.cc;
-        header("Disposition-Notification-To", addressHeader(receipt));
+        // the receipt goes to the sender, or to the copy recipient
+        Owned<InternetAddressList> receipt(internet_address_list_new());
+        addAddresses(receipt.get(), !m.from.isEmpty() ? m.from : m.cc);
+        if (internet_address_list_length(receipt.get()) > 0) {
+            char* text = internet_address_list_to_string(receipt.get(), nullptr, FALSE);
+            g_mime_object_set_header(top, "Disposition-Notification-To", text, "utf-8");
+            g_free(text);
+        }
     }
-    header("MIME-Version", "1.0");
-    const QByteArray boundary = "=_kelvora_" + QUuid::createUuid().toByteArray(QUuid::Id128);
-    header("Content-Type", "multipart/mixed; boundary=\"" + boundary + "\"");
-    out += "\r\n";
-    out += "--" + boundary + "\r\n";
-    out +=
-        m.html ? "Content-Type: text/html; charset=UTF-8\r\n" : "Content-Type: text/plain; charset=UTF-8\r\n";
-    out += "Content-Transfer-Encoding: base64\r\n\r\n";
-    out += lines76(bodyOf(m).toBase64());
+
+    Owned<GMimeMultipart> mixed(g_mime_multipart_new_with_subtype("mixed"));
+    Owned<GMimeTextPart> body(g_mime_text_part_new_with_subtype(m.html ? "html" : "plain"));
+    g_mime_text_part_set_charset(body.get(), "UTF-8");
+    setContent(GMIME_PART(body.get()), bodyOf(m));
+    g_mime_multipart_add(mixed.get(), GMIME_OBJECT(body.get()));
     for (const QString& path : m.attachments) {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             throw Error(QStringLiteral("A melléklet nem olvasható: %1").arg(path));
         const QByteArray data = f.readAll();
-        const QString name = QFileInfo(path).fileName();
-        out += "--" + boundary + "\r\n";
-        out += "Content-Type: application/octet-stream; name=\"" + encodedHeader(name) + "\"\r\n";
-        out += "Content-Transfer-Encoding: base64\r\n";
-        out += "Content-Disposition: attachment; filename=\"" + encodedHeader(name) + "\"\r\n\r\n";
-        out += lines76(data.toBase64());
+        Owned<GMimePart> part(g_mime_part_new_with_type("application", "octet-stream"));
+        g_mime_object_set_disposition(GMIME_OBJECT(part.get()), GMIME_DISPOSITION_ATTACHMENT);
+        g_mime_part_set_filename(part.get(), utf8(headerSafe(QFileInfo(path).fileName())).constData());
+        setContent(part.get(), data);
+        g_mime_multipart_add(mixed.get(), GMIME_OBJECT(part.get()));
     }
-    out += "--" + boundary + "--\r\n";
-    return out;
+    g_mime_message_set_mime_part(message.get(), GMIME_OBJECT(mixed.get()));
+
+    GMimeFormatOptions* options = g_mime_format_options_new();
+    g_mime_format_options_set_newline_format(options, GMIME_NEWLINE_FORMAT_DOS);
+    Owned<GMimeStream> out(g_mime_stream_mem_new());
+    const gint64 written = g_mime_object_write_to_stream(top, options, out.get());
+    g_mime_format_options_free(options);
+    if (written < 0) throw Error(QStringLiteral("A levél nem állítható össze."));
+    GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out.get()));
+    return QByteArray(reinterpret_cast<const char*>(bytes->data), qsizetype(bytes->len));
 }
 
 QString writeDraft(const MailMessage& m) {

@@ -23,8 +23,9 @@ struct MailMessage {
     QStringList attachments;   // full paths
 };
 
-// The message in the Internet message format (UTF-8, base64 parts). Throws Error when an
-// attachment cannot be read.
+// The message in the Internet message format, written by GMime: long or non-ASCII headers as
+// folded encoded words, file names as RFC 2231 parameters, the UTF-8 text and the attachments in
+// base64 parts. Throws Error when an attachment cannot be read.
 QByteArray buildMessage(const MailMessage& m);
 // A header value with line breaks and control characters turned to blanks.
 QString headerSafe(const QString& value);

@@ -12,6 +12,7 @@
 #include "common/widgets/rightsapply.h"
 #include "documents/scanning/documenttypes.h"
 #include "documents/scanning/policyholderline.h"
+#include "masterdata/insurercombos.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -125,7 +126,8 @@ frmScanTobbOldal::frmScanTobbOldal(QWidget* parent) : QWidget(parent) {
         // a file the shell cannot open is left to the shell
         QDesktopServices::openUrl(QUrl::fromLocalFile(Text1->text()));
     });
-    connect(Command4, &QPushButton::clicked, this, &QWidget::close);
+    // "Kilépés" closes the window with its frame in the main window
+    connect(Command4, &QPushButton::clicked, this, [this] { masterdata::ablakBezar(this); });
 
     guardAction(
         QStringLiteral("A dokumentumtípusok betöltése"),

@@ -9,6 +9,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/rightsapply.h"
+#include "common/widgets/textroom.h"
 #include "common/widgets/windowregistry.h"
 #include "invoicing/notices/dueinstalments.h"
 #include "invoicing/notices/enterwatch.h"
@@ -126,6 +127,9 @@ FrmDijeloiras::FrmDijeloiras(QWidget* parent) : QWidget(parent) {
     mezo(TxtVég, "TxtVég", "Díjelőírás vége", "<1>");
     mezo(TxtÖsszeg, "TxtÖsszeg", "Díjrészlet összege", "<1>");
     mezo(TxtÉvesDíj, "TxtÉvesDíj", "Éves díj", "<A>");
+    // room for a whole date and a whole amount
+    for (QLineEdit* d : {TxtDKezd, TxtVég}) setFieldSample(d, QString::fromLatin1(kDateSample));
+    for (QLineEdit* a : {TxtÖsszeg, TxtÉvesDíj}) setFieldSample(a, QString::fromLatin1(kAmountSample));
     also->addWidget(keret, 1);
     auto* gombok = new QVBoxLayout;
     const struct {

@@ -27,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace kelvora::payments {
 
@@ -69,9 +70,13 @@ PekFilePicker::PekFilePicker(QWidget* parent) : QWidget(parent) {
         else
             window()->close();
     });
-    // A double click on a file accepts the embedded dialog: load it and keep the list on screen.
-    connect(files_, &QFileDialog::fileSelected, this, [this](const QString& path) {
+    // The list's own Open (a double click on a file, Enter) accepts the embedded dialog, which
+    // hides it once it has named the file: shown again, it loads the file and stays on screen.
+    connect(files_, &QFileDialog::fileSelected, this, [this](const QString& path) { accepted_ = path; });
+    connect(files_, &QFileDialog::accepted, this, [this] {
         files_->setVisible(true);
+        const QString path = std::exchange(accepted_, QString());
+        if (path.isEmpty()) return;
         guardAction(
             QStringLiteral("Hiba történt a fájl betöltése közben."), [&] { load(path); }, caption());
     });

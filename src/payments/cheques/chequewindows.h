@@ -36,7 +36,8 @@ class PekFilePicker : public QWidget {
   private:
     void load(const QString& path);
     QFileDialog* files_ = nullptr;
-    QString chosen_;  // the file last chosen in the list
+    QString chosen_;    // the file last chosen in the list
+    QString accepted_;  // the file the list's own Open named
     QPushButton* cmdKivalaszt_ = nullptr;
     QProgressBar* prbJelzo_ = nullptr;
     bool running_ = false;

@@ -10,6 +10,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/pickers.h"
+#include "common/widgets/textroom.h"
 #include "common/widgets/windowregistry.h"
 #include "db/connection.h"
 #include "db/paths.h"
@@ -93,6 +94,7 @@ RefundWindow::RefundWindow(QWidget* parent) : QWidget(parent) {
     const char* statementNames[] = {"TxtKivonat", "TxtKDátum", "TxtNyitó", "TxtZáró"};
     for (int i = 0; i < 4; ++i) statementBox_[i] = nevvel(new QLineEdit(this), statementNames[i]);
     txtKimeno_ = nevvel(new QLineEdit(this), "TxtKimenő");
+    setFieldSample(txtKimeno_, QString::fromLatin1(kAmountSample));
     const QList<QPair<int, const char*>> captions = {
         {4, "Mégsem"}, {5, "Új"}, {6, "Módosít"}, {7, "Törlés"}, {8, "Rögzít"}};
     auto* itemButtons = new QHBoxLayout;
