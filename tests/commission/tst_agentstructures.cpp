@@ -6,6 +6,8 @@
 #include "common/widgets/grid.h"
 #include "scriptedprompter.h"
 #include "structuresfixture.h"
+#include "testdb.h"
+#include "together.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -82,6 +84,27 @@ class TestAgentStructures : public QObject {
                          .scalar(QStringLiteral("SELECT PONT FROM mlm_alap WHERE NEV = ?"), {nev})
                          .toDouble(),
                      tarolt);
+    }
+
+    // Two workstations storing the same new names at once: each name is stored once, and for each
+    // one workstation is told that the name is taken.
+    void twoWorkstationsStoreANameOnce() {
+        const QString text = test::lastConnectionText();
+        int refused[2] = {0, 0};
+        auto workstation = [&](int n) {
+            return [&, n] {
+                db::Connection c;
+                c.open(text);
+                for (int i = 0; i < 20; ++i)
+                    if (!mlmRendszerMentes(c, true, -1, QStringLiteral("Rendszer %1").arg(i),
+                                           QStringLiteral("5"))
+                             .rendben())
+                        ++refused[n];
+            };
+        };
+        QCOMPARE(test::runTogether({workstation(0), workstation(1)}), (QStringList{QString(), QString()}));
+        QCOMPARE(test::count(QStringLiteral("mlm_alap")), 20);
+        QCOMPARE(refused[0] + refused[1], 20);
     }
 
     void renameKeepsOwnNameOnly() {

@@ -3,6 +3,7 @@
 #include "common/rules/legacy.h"
 #include "common/rules/valuetext.h"
 #include "db/connection.h"
+#include "db/repeatable.h"
 #include "db/transaction.h"
 
 #include <QSet>
@@ -101,16 +102,18 @@ MlmMentes mlmRendszerMentes(db::Connection& conn, bool uj, qint32 aktualisId, co
     if (nev.trimmed().isEmpty()) return {QStringLiteral("Érvénytelen név!"), {}};
     const double p = beolvas(pont);
     if (p <= 0) return {QStringLiteral("Érvénytelen pont összeg!"), {}};
-    db::Transaction t(conn);
-    if (nevFoglalt(conn, nev, uj ? std::nullopt : std::optional<qint32>(aktualisId)))
-        return {QStringLiteral("Már van ilyen nevű MLM rendszer!"), {}};
-    if (uj)
-        conn.execute(QStringLiteral("INSERT INTO mlm_alap (NEV, PONT) VALUES (?, ?)"), {nev, p});
-    else
-        conn.execute(QStringLiteral("UPDATE mlm_alap SET NEV = ?, PONT = ? WHERE ID = ?"),
-                     {nev, p, aktualisId});
-    t.commit();
-    return {{}, nev};
+    // the name is checked and stored in one repeatable transaction: two workstations storing one new
+    // name at once store it once, and the second is told that it is taken
+    return db::repeatable(conn, [&]() -> MlmMentes {
+        if (nevFoglalt(conn, nev, uj ? std::nullopt : std::optional<qint32>(aktualisId)))
+            return {QStringLiteral("Már van ilyen nevű MLM rendszer!"), {}};
+        if (uj)
+            conn.execute(QStringLiteral("INSERT INTO mlm_alap (NEV, PONT) VALUES (?, ?)"), {nev, p});
+        else
+            conn.execute(QStringLiteral("UPDATE mlm_alap SET NEV = ?, PONT = ? WHERE ID = ?"),
+                         {nev, p, aktualisId});
+        return {{}, nev};
+    });
 }
 
 MlmMentes mlmSzintMentes(db::Connection& conn, bool uj, qint32 mlmId, const QVariant& aktualisAzon,
