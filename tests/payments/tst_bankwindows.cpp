@@ -13,6 +13,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
+#include "db/dberror.h"
 #include "payments/bank/bankwindow.h"
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
@@ -261,6 +262,58 @@ class TestBankWindows : public QObject {
         QCOMPARE(prompts.lastText(),
                  QStringLiteral("A tétel nem törölhető, amíg vannak hozzá sorok rendelve."));
         QCOMPARE(count("D_Bank_Kivonat"), 1);
+    }
+
+    // A breakdown row that another clerk deleted while the window showed it: its change and its
+    // deletion are refused with a message saying the row is gone, and the breakdown is read again.
+    void aRowAnotherClerkDeleted() {
+        const qint64 statement = test::addStatement(1, QStringLiteral("K1"), QDate(2014, 3, 3));
+        const qint64 item = test::addItem(statement, 1, 16000, 26, QDate(2014, 3, 4));
+        const qint64 first = test::addPayment(item, QStringLiteral("C-1"), 10000, QStringLiteral("D"));
+        const qint64 second = test::addPayment(item, QStringLiteral("C-2"), 6000, QStringLiteral("D"));
+        FoAblak& main = FoAblak::peldany();
+        main.entry(QStringLiteral("mnuBankKezeles"))->trigger();
+        auto* w = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Newer)));
+        QVERIFY(w);
+        w->FGData_RowColChange(0);
+        w->FGData_RowColChange(1);
+        QCOMPARE(w->grid(4)->rows(), 3);
+        test::ScriptedPrompter prompts;
+        auto rowOf = [&](qint64 key) {
+            for (int r = 1; r < w->grid(4)->rows(); ++r)
+                if (w->grid(4)->textMatrix(r, 8) == QString::number(key)) return r;
+            return -1;
+        };
+        const auto restore = [&] {
+            test::ex(
+                "INSERT INTO d_befizetesek (ID, CsekkAzon, Befizetett, Tipus, BankkivonatID, Felad, Lezart) "
+                "VALUES (?, 'C-2', 6000, 'D', ?, 0, 0)",
+                {second, item});
+            w->FGData_RowColChange(1);
+        };
+        for (const QString what : {"change", "delete", "store a change"}) {
+            QVERIFY(rowOf(second) > 0);
+            w->grid(4)->setRow(rowOf(second));
+            if (what == "store a change") {
+                w->CmdB_Click(26);
+                QVERIFY(!w->breakdownFrame()->isHidden());
+            }
+            test::ex("DELETE FROM d_befizetesek WHERE ID = ?", {second});
+            prompts.clear();
+            if (what == "change") w->CmdB_Click(26);
+            if (what == "delete") {
+                prompts.answer(Answer::Yes);
+                w->CmdB_Click(25);
+            }
+            if (what == "store a change") w->cmbBankR_Rogzit_Click();
+            QVERIFY2(prompts.texts().contains(db::RowGone::rowGoneText()),
+                     qPrintable(prompts.texts().join('|')));
+            QVERIFY2(w->breakdownFrame()->isHidden(), qPrintable(what));
+            QCOMPARE(w->grid(4)->rows(), 2);  // read again: the deleted row is gone from the list
+            QCOMPARE(count("d_befizetesek"), 1);
+            QCOMPARE(count("d_befizetesek", "ID = ?", {first}), 1);
+            restore();
+        }
     }
 
     void olderWindowRoad() {

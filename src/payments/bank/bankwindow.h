@@ -145,6 +145,8 @@ class BankWindow : public QWidget {
     void olderItemSave();
     void newBreakdownRow();
     void deleteBreakdownRow();
+    // Closes the breakdown frame and reads the item's breakdown again (a row of it was gone).
+    void rereadBreakdown();
     void changeBreakdownRow();
     void markAll(int index);
     void forwardFile();
