@@ -491,39 +491,41 @@ db::ResultSet contractsWithoutInForceRow(db::Connection& conn) {
 }
 
 NormaliseOutcome normalisePolicyNumbers(db::Connection& conn, int insurer) {
-    NormaliseOutcome out;
-    db::Transaction t(conn);
-    const QString k = db::Schema::quoteIdent(QStringLiteral("Szerződéssorszám"));
-    const auto rs = conn.query(
-        QStringLiteral("SELECT S.%1, S.KTVSZAM FROM Szerzek S JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT JOIN "
-                       "\"főbiztosító\" F ON F.\"RövidNév\" = B.\"Főbiztosító\" WHERE F.ID = ?")
-            .arg(k),
-        {insurer});
-    QSet<QString> taken;
-    const db::ResultSet numbers =
-        conn.query(QStringLiteral("SELECT DISTINCT KTVSZAM FROM Szerzek WHERE KTVSZAM IS NOT NULL"));
-    for (const auto& r : numbers.rows()) taken.insert(r.value(0).toString());
-    for (const auto& r : rs.rows()) {
-        const QString number = r.value(1).toString();
-        if (number.isEmpty() || number.size() > 25) continue;
-        bool digits = true;
-        for (const QChar c : number) digits = digits && c.isDigit() && c.unicode() < 128;
-        if (!digits) continue;
-        qsizetype i = 0;
-        while (i < number.size() - 1 && number[i] == QLatin1Char('0')) ++i;
-        const QString plain = number.mid(i);
-        if (plain == number) continue;
-        if (taken.contains(plain)) {
-            ++out.collisions;
-            continue;
+    // the numbers taken are read and the contracts renumbered in one repeatable transaction
+    return db::repeatable(conn, [&] {
+        NormaliseOutcome out;
+        const QString k = db::Schema::quoteIdent(QStringLiteral("Szerződéssorszám"));
+        const auto rs = conn.query(
+            QStringLiteral(
+                "SELECT S.%1, S.KTVSZAM FROM Szerzek S JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT JOIN "
+                "\"főbiztosító\" F ON F.\"RövidNév\" = B.\"Főbiztosító\" WHERE F.ID = ?")
+                .arg(k),
+            {insurer});
+        QSet<QString> taken;
+        const db::ResultSet numbers =
+            conn.query(QStringLiteral("SELECT DISTINCT KTVSZAM FROM Szerzek WHERE KTVSZAM IS NOT NULL"));
+        for (const auto& r : numbers.rows()) taken.insert(r.value(0).toString());
+        for (const auto& r : rs.rows()) {
+            const QString number = r.value(1).toString();
+            if (number.isEmpty() || number.size() > 25) continue;
+            bool digits = true;
+            for (const QChar c : number) digits = digits && c.isDigit() && c.unicode() < 128;
+            if (!digits) continue;
+            qsizetype i = 0;
+            while (i < number.size() - 1 && number[i] == QLatin1Char('0')) ++i;
+            const QString plain = number.mid(i);
+            if (plain == number) continue;
+            if (taken.contains(plain)) {
+                ++out.collisions;
+                continue;
+            }
+            conn.execute(QStringLiteral("UPDATE Szerzek SET KTVSZAM = ? WHERE %1 = ?").arg(k),
+                         {plain, r.value(0)});
+            taken.insert(plain);
+            ++out.changed;
         }
-        conn.execute(QStringLiteral("UPDATE Szerzek SET KTVSZAM = ? WHERE %1 = ?").arg(k),
-                     {plain, r.value(0)});
-        taken.insert(plain);
-        ++out.changed;
-    }
-    t.commit();
-    return out;
+        return out;
+    });
 }
 
 }  // namespace kelvora::insurerlists

@@ -314,6 +314,36 @@ class TestBankWindows : public QObject {
             QCOMPARE(count("d_befizetesek", "ID = ?", {first}), 1);
             restore();
         }
+
+        // an item and a statement of the shown lists that another clerk deleted: the same
+        const qint64 empty = test::addItem(statement, 2, 500, 40, QDate(2014, 3, 5));
+        test::addStatement(1, QStringLiteral("K2"), QDate(2014, 3, 6));
+        w->FGData_RowColChange(0);
+        const int statements = w->grid(3)->rows();
+        for (int r = 1; r < statements; ++r)
+            if (w->grid(3)->textMatrix(r, 0) == QStringLiteral("K1")) w->grid(3)->setRow(r);
+        w->FGData_RowColChange(3);
+        QCOMPARE(w->grid(1)->rows(), 3);
+        for (int r = 1; r < 3 && w->chosenItem() != empty; ++r) w->grid(1)->setRow(r);
+        QCOMPARE(w->chosenItem(), empty);
+        test::ex("DELETE FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {empty});
+        prompts.clear();
+        prompts.answer(Answer::Yes);
+        w->CmdB_Click(7);
+        QVERIFY2(prompts.texts().contains(db::RowGone::rowGoneText()), qPrintable(prompts.texts().join('|')));
+        for (int r = 1; r < w->grid(1)->rows(); ++r) {  // read again: the item is no longer listed
+            w->grid(1)->setRow(r);
+            QVERIFY(w->chosenItem() != empty);
+        }
+        for (int r = 1; r < statements; ++r)
+            if (w->grid(3)->textMatrix(r, 0) == QStringLiteral("K2")) w->grid(3)->setRow(r);
+        w->FGData_RowColChange(3);
+        test::ex("DELETE FROM D_Bank_Kivonat WHERE kivonat = 'K2'");
+        prompts.clear();
+        prompts.answer(Answer::Yes);
+        w->CmdB_Click(12);
+        QVERIFY2(prompts.texts().contains(db::RowGone::rowGoneText()), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(w->grid(3)->rows(), statements - 1);
     }
 
     void olderWindowRoad() {

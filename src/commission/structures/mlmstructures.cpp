@@ -123,33 +123,35 @@ MlmMentes mlmSzintMentes(db::Connection& conn, bool uj, qint32 mlmId, const QVar
     const double sz = beolvas(szint);
     const qint32 szam = static_cast<qint32>(sz);
     if (szam == 0) return {QStringLiteral("Érvénytelen szint!"), {}};
-    db::Transaction t(conn);
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM mlm_alap_sor WHERE MLM_AZON = ? AND SZINT = ?");
-    QVariantList p{mlmId, szam};
-    if (!uj) {
-        sql += QStringLiteral(" AND AZON <> ?");
-        p << aktualisAzon.toInt();
-    }
-    if (conn.scalar(sql, p).toInt() > 0)
-        return {QStringLiteral("Már van ilyen szint ebben az MLM rendszerben!"), {}};
-    const double sajat = beolvas(sajatPont);
-    if (sajat < 0) return {QStringLiteral("Érvénytelen sajátpont!"), {}};
-    const double total = beolvas(totalPont);
-    if (total < 0) return {QStringLiteral("Érvénytelen összpont!"), {}};
-    const double ar = beolvas(egysegar);
-    if (ar == 0) return {QStringLiteral("Érvénytelen egységár!"), {}};
-    if (uj)
-        conn.execute(
-            QStringLiteral("INSERT INTO mlm_alap_sor (MLM_AZON, SZINT, SAJATPONT, TOTALPONT, EGYSEGAR) "
-                           "VALUES (?, ?, ?, ?, ?)"),
-            {mlmId, szam, sajat, total, ar});
-    else
-        conn.execute(
-            QStringLiteral("UPDATE mlm_alap_sor SET SZINT = ?, SAJATPONT = ?, TOTALPONT = ?, EGYSEGAR = ? "
-                           "WHERE AZON = ?"),
-            {szam, sajat, total, ar, aktualisAzon.toInt()});
-    t.commit();
-    return {{}, szam};
+    // the level is checked and stored in one repeatable transaction: two workstations storing one
+    // level at once store it once
+    return db::repeatable(conn, [&]() -> MlmMentes {
+        QString sql = QStringLiteral("SELECT COUNT(*) FROM mlm_alap_sor WHERE MLM_AZON = ? AND SZINT = ?");
+        QVariantList p{mlmId, szam};
+        if (!uj) {
+            sql += QStringLiteral(" AND AZON <> ?");
+            p << aktualisAzon.toInt();
+        }
+        if (conn.scalar(sql, p).toInt() > 0)
+            return {QStringLiteral("Már van ilyen szint ebben az MLM rendszerben!"), {}};
+        const double sajat = beolvas(sajatPont);
+        if (sajat < 0) return {QStringLiteral("Érvénytelen sajátpont!"), {}};
+        const double total = beolvas(totalPont);
+        if (total < 0) return {QStringLiteral("Érvénytelen összpont!"), {}};
+        const double ar = beolvas(egysegar);
+        if (ar == 0) return {QStringLiteral("Érvénytelen egységár!"), {}};
+        if (uj)
+            conn.execute(
+                QStringLiteral("INSERT INTO mlm_alap_sor (MLM_AZON, SZINT, SAJATPONT, TOTALPONT, EGYSEGAR) "
+                               "VALUES (?, ?, ?, ?, ?)"),
+                {mlmId, szam, sajat, total, ar});
+        else
+            conn.execute(QStringLiteral(
+                             "UPDATE mlm_alap_sor SET SZINT = ?, SAJATPONT = ?, TOTALPONT = ?, EGYSEGAR = ? "
+                             "WHERE AZON = ?"),
+                         {szam, sajat, total, ar, aktualisAzon.toInt()});
+        return {{}, szam};
+    });
 }
 
 QString sajatFelettesUzenet() {

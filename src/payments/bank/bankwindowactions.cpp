@@ -89,7 +89,7 @@ QString BankWindow::amountText() const {
 }
 
 void BankWindow::CmdB_Click(int index) {
-    guardAction(
+    guardRowAction(
         work(index),
         [&] {
             switch (index) {
@@ -180,7 +180,7 @@ void BankWindow::CmdB_Click(int index) {
                     break;
             }
         },
-        caption(kind_));
+        [this] { rereadLists(); }, caption(kind_));
     if (kind_ == BankWindowKind::Older) BankiGombokEngedelyez();
 }
 
@@ -656,6 +656,17 @@ void BankWindow::changeBreakdownRow() {
             ujFelvitel_ = 0;
         },
         [this] { rereadBreakdown(); }, caption(kind_));
+}
+
+void BankWindow::rereadLists() {
+    if (kind_ == BankWindowKind::Newer) {
+        KivonatokTolt();
+        FGData_RowColChange(3);
+    } else {
+        KivonatokTolt();
+        KivonatMezokTolt();
+        KivonatTetelekTolt();
+    }
 }
 
 void BankWindow::rereadBreakdown() {
