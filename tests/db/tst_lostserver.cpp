@@ -119,6 +119,18 @@ class TestLostServer : public QObject {
         } catch (const DbError& e) {
             QVERIFY2(notDone(e.description()), qPrintable(e.description()));
         }
+        // an action begun while the server is down
+        QVERIFY(stop());
+        try {
+            c.begin();
+            QFAIL("the action began without a server");
+        } catch (const DbError& e) {
+            QVERIFY2(notDone(e.description()), qPrintable(e.description()));
+        }
+        QVERIFY(!c.inTransaction());
+        QVERIFY(start());
+        QCOMPARE(c.scalar(count).toInt(), 0);  // a read reopens
+        QCOMPARE(other.scalar(QStringLiteral("SELECT 1")).toInt(), 1);
         // a transaction that begins on the reopened connection goes on, and is told so
         told.clear();
         endSession();
