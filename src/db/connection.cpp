@@ -127,13 +127,16 @@ auto withReopen(Connection& c, bool repeat, F&& work) -> decltype(work()) {
     } catch (const DbError&) {
         throw DbError(
             QStringLiteral("Megszakadt a kapcsolat az adatbázis-kiszolgálóval, és nem sikerült újra "
-                           "kapcsolódni."));
+                           "kapcsolódni. A művelet nem történt meg, meg kell ismételni."));
+    }
+    if (!repeat) {
+        const QString notDone = QStringLiteral(
+            "Megszakadt a kapcsolat az adatbázis-kiszolgálóval. A kapcsolat újra felépült; a művelet nem "
+            "történt meg, meg kell ismételni.");
+        if (reconnectNotice()) reconnectNotice()(notDone);
+        throw DbError(notDone);
     }
     if (reconnectNotice()) reconnectNotice()(reconnectedText());
-    if (!repeat)
-        throw DbError(
-            QStringLiteral("Megszakadt a kapcsolat az adatbázis-kiszolgálóval. A kapcsolat újra "
-                           "felépült; a műveletet meg kell ismételni."));
     return work();
 }
 }  // namespace
@@ -143,7 +146,9 @@ void setReconnectNotice(std::function<void(const QString&)> notice) {
 }
 
 QString reconnectedText() {
-    return QStringLiteral("Megszakadt a kapcsolat az adatbázis-kiszolgálóval; a program újra kapcsolódott.");
+    return QStringLiteral(
+        "Megszakadt a kapcsolat az adatbázis-kiszolgálóval; a program újra kapcsolódott, és a műveletet az "
+        "új kapcsolaton végzi el.");
 }
 
 Connection::Connection() : name_(QStringLiteral("kelvora-%1").arg(connectionCounter.fetchAndAddRelaxed(1))) {}
@@ -550,6 +555,18 @@ void Connection::begin() {
     ++depth_;
 }
 
+void Connection::beginSerializable() {
+    const bool outermost = depth_ == 0;
+    begin();
+    if (!outermost || backend() != Backend::PostgreSQL) return;
+    QSqlQuery q(database());
+    if (!q.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE"))) {
+        const DbError why = driverError(backend(), q.lastError());
+        rollback();
+        throw why;
+    }
+}
+
 void Connection::beginWrite() {
     if (backend() != Backend::SQLite) {
         begin();
@@ -590,7 +607,9 @@ void Connection::commit() {
     broken.swap(firstFailure_);
     // the kept statements go once the transaction is over (a failed commit is rolled back first)
     if (!committed) {
-        const DbError why = broken ? *broken : driverError(backend(), database().lastError());
+        DbError why = broken ? *broken : driverError(backend(), database().lastError());
+        // a session lost before the commit reached the server took the transaction with it
+        if (sessionLostInTransaction(*this, why)) why = DbError(lostConnectionText());
         database().rollback();
         forgetStatements();
         throw why;

@@ -66,6 +66,11 @@ class Connection {
     // start, so that its reads stay current until it writes; another workstation's short write is
     // waited out (the connection's busy time-out) before the begin fails.
     void begin();
+    // begin() for a transaction that reads rows and writes from what it read (db::repeatable): on
+    // PostgreSQL it runs SERIALIZABLE, so that the server refuses an interleaving with another
+    // workstation that would lose a change (SQLSTATE 40001) instead of letting it through; the
+    // embedded database's IMMEDIATE begin serialises already. Nested, it joins the open transaction.
+    void beginSerializable();
     // A transaction for a job that must not run twice at once (db::JobTransaction): the embedded
     // database begins it IMMEDIATE as begin() does, waiting on for another workstation's long
     // write transaction; PostgreSQL begins as begin() does (the job's advisory lock serialises

@@ -13,7 +13,9 @@ void registerCoreSchema() {
     Schema::addTable({QStringLiteral("D_Set"),
                       {QStringLiteral("ID INTEGER NOT NULL"), QStringLiteral("Ertek VARCHAR(255)"),
                        QStringLiteral("Megjegyzés TEXT"), QStringLiteral("megj2 TEXT")}});
-    Schema::addIndex({QStringLiteral("ix_d_set_id"), QStringLiteral("D_Set"), {QStringLiteral("ID")}});
+    // A setting is one row: its store updates it or inserts it (InstallationSettings::store).
+    Schema::addUniqueKey(QStringLiteral("ux_d_set_id"), QStringLiteral("D_Set"), {QStringLiteral("ID")},
+                         QStringLiteral("ix_d_set_id"));
     Schema::addTable({QStringLiteral("D_log"),
                       {QStringLiteral("id IDENTITY"), QStringLiteral("Idopont TIMESTAMP"),
                        QStringLiteral("Felhasznalo VARCHAR(255)"), QStringLiteral("FelhID INTEGER"),
@@ -35,6 +37,9 @@ void registerCoreSchema() {
     Schema::addTable({QStringLiteral("Beállítások"),
                       {QStringLiteral("Kód INTEGER NOT NULL"), QStringLiteral("FelhID INTEGER NOT NULL"),
                        QStringLiteral("Érték INTEGER")}});
+    // A user's own setting is one row of its code and user.
+    Schema::addUniqueKey(QStringLiteral("ux_beallitasok_kod_felh"), QStringLiteral("Beállítások"),
+                         {QStringLiteral("Kód"), QStringLiteral("FelhID")});
     Schema::addTable({QStringLiteral("szotar"),
                       {QStringLiteral("ID IDENTITY"), QStringLiteral("TKOD VARCHAR(20)"),
                        QStringLiteral("KOD VARCHAR(50)"), QStringLiteral("NEV VARCHAR(255)"),

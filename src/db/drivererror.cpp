@@ -105,7 +105,9 @@ QString embedded(const QString& code) {
 }  // namespace
 
 QString lostConnectionText() {
-    return QStringLiteral("Megszakadt a kapcsolat az adatbázis-kiszolgálóval.");
+    return QStringLiteral(
+        "Megszakadt a kapcsolat az adatbázis-kiszolgálóval. A művelet nem történt meg (amit már elküldött, "
+        "visszavonódott), meg kell ismételni.");
 }
 
 QString driverErrorDescription(Backend backend, const QString& nativeCode) {

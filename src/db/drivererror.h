@@ -18,7 +18,9 @@ QString driverErrorDescription(const QSqlQuery& query);
 // The same from the native code alone (tests and the kinds table).
 QString driverErrorDescription(Backend backend, const QString& nativeCode);
 
-// The description of a lost server session (the server restarted or the network dropped).
+// The description of a lost server session (the server restarted or the network dropped): the
+// action's transaction went with the session, so it says that nothing was done and that the action
+// is to be repeated.
 QString lostConnectionText();
 
 }  // namespace kelvora::db

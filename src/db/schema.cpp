@@ -485,6 +485,27 @@ void Schema::addIndex(const IndexDef& index) {
     reg().indexes.append(index);
 }
 
+void Schema::addUniqueKey(const QString& name, const QString& table, const QStringList& columns,
+                          const QString& replaces) {
+    addRowMend(
+        table + QStringLiteral(" one row per ") + columns.join(QStringLiteral(", ")), [=](Connection& conn) {
+            if (!replaces.isEmpty())
+                conn.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoteIdent(replaces)));
+            if (!conn.hasTable(table)) return;
+            // the row written last: the embedded rowid grows with each insert, a server row
+            // moves to a higher place at each write
+            const QString row =
+                conn.backend() == Backend::PostgreSQL ? QStringLiteral("ctid") : QStringLiteral("rowid");
+            const QString t = quoteIdent(table);
+            QStringList same;
+            for (const QString& c : columns) same << QStringLiteral("L.%1 = %2.%1").arg(quoteIdent(c), t);
+            conn.execute(QStringLiteral("DELETE FROM %1 WHERE EXISTS (SELECT 1 FROM %1 L WHERE %2 AND "
+                                        "L.%3 > %1.%3)")
+                             .arg(t, same.join(QStringLiteral(" AND ")), row));
+        });
+    addIndex({name, table, columns, false, true});
+}
+
 void Schema::addStartingRows(const QString& name, std::function<void(Connection&)> seed) {
     for (const auto& s : reg().seeds)
         if (s.first == name) return;

@@ -71,6 +71,12 @@ class Schema {
     // a unique index added later forbids), run by ensure() after the tables and columns, before the
     // indexes, on every database; it changes nothing where nothing needs mending.
     static void addRowMend(const QString& name, std::function<void(Connection&)> mend);
+    // The unique key that an update-or-insert of the table relies on (INSERT ... ON CONFLICT on
+    // these columns): a unique index, made after a row mend that leaves an older database's latest
+    // row of each key (the one written last) and deletes the others. An index of the same columns
+    // that was not unique (`replaces`) is dropped.
+    static void addUniqueKey(const QString& name, const QString& table, const QStringList& columns,
+                             const QString& replaces = {});
     // Starting rows of a new database, run in the order added (after every table exists).
     static void addStartingRows(const QString& name, std::function<void(Connection&)> seed);
     // A view, created by ensure() after every table and index from the same SELECT text on both

@@ -1,8 +1,8 @@
 #include "insurerlists/inforceprofile.h"
 
 #include "db/connection.h"
+#include "db/repeatable.h"
 #include "db/schema.h"
-#include "db/transaction.h"
 #include "insurerlists/inforcefields.h"
 
 namespace kelvora::insurerlists {
@@ -88,32 +88,35 @@ int saveInForceProfile(db::Connection& conn, const ProfileTarget& target, const 
         cols << db::Schema::quoteIdent(c.column);
         values << storedBoxText(boxes.value(c.box));
     }
-    db::Transaction t(conn);
-    QString where = QStringLiteral(" WHERE fobiztkod = ?");
-    QVariantList key{target.insurer};
-    if (target.typeShown) {
-        where += QStringLiteral(" AND COALESCE(fobiztkod_rsz, '') = ?");
-        key << target.typeName;
-    }
-    const int held = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM allomany_param") + where, key).toInt();
-    int written = 0;
-    if (held == 0) {
-        QStringList marks;
-        for (int i = 0; i < cols.size() + 2; ++i) marks << QStringLiteral("?");
-        written = conn.execute(
-            QStringLiteral("INSERT INTO allomany_param (%1, fobiztkod_rsz, fobiztkod) VALUES (%2)")
-                .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-            values +
-                QVariantList{storedBoxText(target.typeShown ? target.typeName : QString()), target.insurer});
-    } else {
-        QStringList set;
-        for (const QString& c : cols) set << c + QStringLiteral(" = ?");
-        written = conn.execute(
-            QStringLiteral("UPDATE allomany_param SET %1").arg(set.join(QStringLiteral(", "))) + where,
-            values + key);
-    }
-    t.commit();
-    return written;
+    // whether the profile is there decides between its insert and its update: read and written in
+    // one repeatable transaction, so that two workstations saving one new profile store it once
+    return db::repeatable(conn, [&] {
+        QString where = QStringLiteral(" WHERE fobiztkod = ?");
+        QVariantList key{target.insurer};
+        if (target.typeShown) {
+            where += QStringLiteral(" AND COALESCE(fobiztkod_rsz, '') = ?");
+            key << target.typeName;
+        }
+        const int held =
+            conn.scalar(QStringLiteral("SELECT COUNT(*) FROM allomany_param") + where, key).toInt();
+        int written = 0;
+        if (held == 0) {
+            QStringList marks;
+            for (int i = 0; i < cols.size() + 2; ++i) marks << QStringLiteral("?");
+            written = conn.execute(
+                QStringLiteral("INSERT INTO allomany_param (%1, fobiztkod_rsz, fobiztkod) VALUES (%2)")
+                    .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                values + QVariantList{storedBoxText(target.typeShown ? target.typeName : QString()),
+                                      target.insurer});
+        } else {
+            QStringList set;
+            for (const QString& c : cols) set << c + QStringLiteral(" = ?");
+            written = conn.execute(
+                QStringLiteral("UPDATE allomany_param SET %1").arg(set.join(QStringLiteral(", "))) + where,
+                values + key);
+        }
+        return written;
+    });
 }
 
 }  // namespace kelvora::insurerlists

@@ -5,6 +5,7 @@
 #include "db/clock.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/repeatable.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "imports/conversions.h"
@@ -371,7 +372,12 @@ class Applier {
     }
 
   private:
+    // A contract that already holds the list's value (the list was applied meanwhile, on another
+    // workstation or before) is left as it is, and no copy of it is archived.
     bool contract(const QVariant& key, const QString& set, const QVariantList& values) {
+        if (holds(QStringLiteral("Szerzek"), db::Schema::quoteIdent(QStringLiteral("Szerződéssorszám")), key,
+                  set.section(QLatin1Char(' '), 0, 0), values.value(0)))
+            return false;
         if (contracts::archiveContract(conn_, key, QStringLiteral("?"), {clock::today()}) == 0) return false;
         conn_.execute(QStringLiteral("UPDATE Szerzek SET %1, UtModDat = %2, UTMODUI = ? WHERE %3 = ?")
                           .arg(set, conn_.dialect().today(),
@@ -379,7 +385,18 @@ class Applier {
                       values + QVariantList{user_, key});
         return true;
     }
+    bool holds(const QString& table, const QString& keyColumn, const QVariant& key, const QString& column,
+               const QVariant& value) {
+        const QString where =
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND ").arg(table, keyColumn);
+        if (value.isNull())
+            return conn_.scalar(where + column + QStringLiteral(" IS NULL"), {key}).toInt() > 0;
+        return conn_.scalar(where + column + QStringLiteral(" = ?"), {key, value}).toInt() > 0;
+    }
     bool vehicle(const QVariant& key, const QString& set, const QVariantList& values) {
+        if (holds(QStringLiteral("d_gepj_szerz"), QStringLiteral("id"), key,
+                  set.section(QLatin1Char(' '), 0, 0), values.value(0)))
+            return false;
         return conn_.execute(QStringLiteral("UPDATE d_gepj_szerz SET %1 WHERE id = ?").arg(set),
                              values + QVariantList{key}) > 0;
     }
@@ -427,13 +444,15 @@ class Applier {
 
 int applyDifferences(db::Connection& conn, int field, int insurer, const QVector<Difference>& ticked,
                      const QVariant& user) {
-    db::Transaction t(conn);
-    Applier a(conn, insurer, user);
-    int changed = 0;
-    for (const Difference& d : ticked)
-        if (a.apply(field, d)) ++changed;
-    t.commit();
-    return changed;
+    // what a row changes depends on what the contract holds now: read and written in one repeatable
+    // transaction, so that two workstations applying one list change each contract once
+    return db::repeatable(conn, [&] {
+        Applier a(conn, insurer, user);
+        int changed = 0;
+        for (const Difference& d : ticked)
+            if (a.apply(field, d)) ++changed;
+        return changed;
+    });
 }
 
 std::optional<ContractDetails> contractDetails(db::Connection& conn, const QString& policy) {
@@ -472,39 +491,41 @@ db::ResultSet contractsWithoutInForceRow(db::Connection& conn) {
 }
 
 NormaliseOutcome normalisePolicyNumbers(db::Connection& conn, int insurer) {
-    NormaliseOutcome out;
-    db::Transaction t(conn);
-    const QString k = db::Schema::quoteIdent(QStringLiteral("Szerződéssorszám"));
-    const auto rs = conn.query(
-        QStringLiteral("SELECT S.%1, S.KTVSZAM FROM Szerzek S JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT JOIN "
-                       "\"főbiztosító\" F ON F.\"RövidNév\" = B.\"Főbiztosító\" WHERE F.ID = ?")
-            .arg(k),
-        {insurer});
-    QSet<QString> taken;
-    const db::ResultSet numbers =
-        conn.query(QStringLiteral("SELECT DISTINCT KTVSZAM FROM Szerzek WHERE KTVSZAM IS NOT NULL"));
-    for (const auto& r : numbers.rows()) taken.insert(r.value(0).toString());
-    for (const auto& r : rs.rows()) {
-        const QString number = r.value(1).toString();
-        if (number.isEmpty() || number.size() > 25) continue;
-        bool digits = true;
-        for (const QChar c : number) digits = digits && c.isDigit() && c.unicode() < 128;
-        if (!digits) continue;
-        qsizetype i = 0;
-        while (i < number.size() - 1 && number[i] == QLatin1Char('0')) ++i;
-        const QString plain = number.mid(i);
-        if (plain == number) continue;
-        if (taken.contains(plain)) {
-            ++out.collisions;
-            continue;
+    // the numbers taken are read and the contracts renumbered in one repeatable transaction
+    return db::repeatable(conn, [&] {
+        NormaliseOutcome out;
+        const QString k = db::Schema::quoteIdent(QStringLiteral("Szerződéssorszám"));
+        const auto rs = conn.query(
+            QStringLiteral(
+                "SELECT S.%1, S.KTVSZAM FROM Szerzek S JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT JOIN "
+                "\"főbiztosító\" F ON F.\"RövidNév\" = B.\"Főbiztosító\" WHERE F.ID = ?")
+                .arg(k),
+            {insurer});
+        QSet<QString> taken;
+        const db::ResultSet numbers =
+            conn.query(QStringLiteral("SELECT DISTINCT KTVSZAM FROM Szerzek WHERE KTVSZAM IS NOT NULL"));
+        for (const auto& r : numbers.rows()) taken.insert(r.value(0).toString());
+        for (const auto& r : rs.rows()) {
+            const QString number = r.value(1).toString();
+            if (number.isEmpty() || number.size() > 25) continue;
+            bool digits = true;
+            for (const QChar c : number) digits = digits && c.isDigit() && c.unicode() < 128;
+            if (!digits) continue;
+            qsizetype i = 0;
+            while (i < number.size() - 1 && number[i] == QLatin1Char('0')) ++i;
+            const QString plain = number.mid(i);
+            if (plain == number) continue;
+            if (taken.contains(plain)) {
+                ++out.collisions;
+                continue;
+            }
+            conn.execute(QStringLiteral("UPDATE Szerzek SET KTVSZAM = ? WHERE %1 = ?").arg(k),
+                         {plain, r.value(0)});
+            taken.insert(plain);
+            ++out.changed;
         }
-        conn.execute(QStringLiteral("UPDATE Szerzek SET KTVSZAM = ? WHERE %1 = ?").arg(k),
-                     {plain, r.value(0)});
-        taken.insert(plain);
-        ++out.changed;
-    }
-    t.commit();
-    return out;
+        return out;
+    });
 }
 
 }  // namespace kelvora::insurerlists

@@ -10,13 +10,11 @@ void sajatBeallitasokTarol(db::Connection& kapcsolat, int felhasznaloKod, const 
     db::Transaction t(kapcsolat);
     for (int kod = 1; kod <= 4; ++kod) {
         const int ertek = ertekek[size_t(kod - 1)];
-        const int frissitve = kapcsolat.execute(
-            QStringLiteral("UPDATE \"Beállítások\" SET \"Érték\" = ? WHERE \"Kód\" = ? AND FelhID = ?"),
-            {ertek, kod, felhasznaloKod});
-        if (frissitve == 0)
-            kapcsolat.execute(
-                QStringLiteral("INSERT INTO \"Beállítások\" (\"Kód\", \"Érték\", FelhID) VALUES (?, ?, ?)"),
-                {kod, ertek, felhasznaloKod});
+        // one statement on the setting's unique key: two workstations at once leave one row
+        kapcsolat.execute(
+            QStringLiteral("INSERT INTO \"Beállítások\" (\"Kód\", \"Érték\", FelhID) VALUES (?, ?, ?) "
+                           "ON CONFLICT (\"Kód\", FelhID) DO UPDATE SET \"Érték\" = excluded.\"Érték\""),
+            {kod, ertek, felhasznaloKod});
     }
     t.commit();
 }

@@ -6,6 +6,8 @@
 #include "common/widgets/grid.h"
 #include "scriptedprompter.h"
 #include "structuresfixture.h"
+#include "testdb.h"
+#include "together.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <latch>
 
 using namespace kelvora;
 using namespace kelvora::commission::structures;
@@ -82,6 +85,38 @@ class TestAgentStructures : public QObject {
                          .scalar(QStringLiteral("SELECT PONT FROM mlm_alap WHERE NEV = ?"), {nev})
                          .toDouble(),
                      tarolt);
+    }
+
+    // Two workstations storing the same new names at once: each name is stored once, and for each
+    // one workstation is told that the name is taken. On the server both have checked the first name
+    // before either stores it.
+    void twoWorkstationsStoreANameOnce() {
+        const QString text = test::lastConnectionText();
+        const bool server = test::fo().backend() == db::Backend::PostgreSQL;
+        std::latch checked(2);
+        int refused[2] = {0, 0};
+        auto workstation = [&](int n) {
+            return [&, n] {
+                db::Connection c;
+                c.open(text);
+                bool waited = !server;
+                c.setStatementObserver([&](const QString& sql, const QVariantList&) {
+                    if (waited || !sql.startsWith(QStringLiteral("INSERT")) ||
+                        !sql.contains(QStringLiteral("mlm_alap")))
+                        return;
+                    waited = true;
+                    checked.arrive_and_wait();
+                });
+                for (int i = 0; i < 20; ++i)
+                    if (!mlmRendszerMentes(c, true, -1, QStringLiteral("Rendszer %1").arg(i),
+                                           QStringLiteral("5"))
+                             .rendben())
+                        ++refused[n];
+            };
+        };
+        QCOMPARE(test::runTogether({workstation(0), workstation(1)}), (QStringList{QString(), QString()}));
+        QCOMPARE(test::count(QStringLiteral("mlm_alap")), 20);
+        QCOMPARE(refused[0] + refused[1], 20);
     }
 
     void renameKeepsOwnNameOnly() {

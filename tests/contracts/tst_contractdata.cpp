@@ -65,6 +65,8 @@ class TestContractData : public QObject {
         QCOMPARE(b.ugyfelSorok[1][4].toString(), QString("1"));
         // a user who sees own data only gets the clients of his agent
         QCOMPARE(ugyfelElotoltesSorok(c, 13).size(), 1);
+        // a second row of a setting, as a database from before the settings' unique key may hold
+        c.execute("DROP INDEX IF EXISTS ux_d_set_id");
         c.execute("INSERT INTO D_Set (ID, Ertek) VALUES (36, '7')");
         b = szerkesztoBetoltes(c, "Sardemiko", 2, 1, 0, 1, QVariant());
         QCOMPARE(b.JutalekmentesNapok, 0);

@@ -505,6 +505,8 @@ void TestContractDocuments::pageSwitches() {
     QFETCH(bool, newLoan);
     QFETCH(bool, asks);
     QFETCH(bool, uploadLog);
+    // two rows of a setting, as a database from before the settings' unique key may hold
+    if (values.size() > 1) db_->execute("DROP INDEX IF EXISTS ux_d_set_id");
     for (const int id : {33, 39, 40})
         for (const QVariant& v : values)
             db_->execute(

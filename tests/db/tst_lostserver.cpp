@@ -74,6 +74,75 @@ class TestLostServer : public QObject {
         QCOMPARE(told.size(), 4);
     }
 
+    // Whatever the session's end meets, the user learns whether the action was done: a statement or
+    // a commit of a transaction whose session the server ended says the work was not done and is
+    // to be repeated, and nothing of it stays; a begin that reopened says the work goes on.
+    void theMessageSaysWhetherItWasDone() {
+        QStringList told;
+        setReconnectNotice([&](const QString& t) { told << t; });
+        Connection c;
+        c.open(text());
+        Connection other;
+        other.open(text());
+        c.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS t_done (x INTEGER)"));
+        auto endSession = [&] {
+            const QVariant pid = c.scalar(QStringLiteral("SELECT pg_backend_pid()"));
+            other.execute(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+        };
+        auto notDone = [](const QString& description) {
+            return description.contains(QStringLiteral("nem történt meg")) &&
+                   description.contains(QStringLiteral("meg kell ismételni"));
+        };
+        const QString insert = QStringLiteral("INSERT INTO t_done (x) VALUES (1)");
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM t_done");
+        for (const bool atCommit : {false, true}) {
+            c.begin();
+            if (atCommit) c.execute(insert);
+            endSession();
+            try {
+                if (atCommit)
+                    c.commit();
+                else
+                    c.execute(insert);
+                QFAIL("the lost work went through without telling");
+            } catch (const DbError& e) {
+                QVERIFY2(notDone(e.description()), qPrintable(e.description()));
+            }
+            c.rollback();
+            QCOMPARE(c.scalar(count).toInt(), 0);
+        }
+        // a write outside a transaction that met the ended session
+        endSession();
+        try {
+            c.execute(insert);
+            QFAIL("the write went through without telling");
+        } catch (const DbError& e) {
+            QVERIFY2(notDone(e.description()), qPrintable(e.description()));
+        }
+        // an action begun while the server is down
+        QVERIFY(stop());
+        try {
+            c.begin();
+            QFAIL("the action began without a server");
+        } catch (const DbError& e) {
+            QVERIFY2(notDone(e.description()), qPrintable(e.description()));
+        }
+        QVERIFY(!c.inTransaction());
+        QVERIFY(start());
+        QCOMPARE(c.scalar(count).toInt(), 0);  // a read reopens
+        QCOMPARE(other.scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+        // a transaction that begins on the reopened connection goes on, and is told so
+        told.clear();
+        endSession();
+        c.begin();
+        c.execute(insert);
+        c.commit();
+        QCOMPARE(told, QStringList{reconnectedText()});
+        QVERIFY(reconnectedText().contains(QStringLiteral("végzi el")));
+        QCOMPARE(c.scalar(count).toInt(), 1);
+        setReconnectNotice(nullptr);
+    }
+
     // The statements a transaction keeps prepared belong to the server session: after a restart
     // the next transaction prepares them again, and a transaction the restart broke gives its kept
     // statements up with its rollback.

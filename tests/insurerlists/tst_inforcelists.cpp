@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <latch>
 
 using namespace kelvora;
 using namespace kelvora::insurerlists;
@@ -266,6 +267,35 @@ class TestInForceLists : public QObject {
         const auto offered = insurersWithProfiles(c);
         QCOMPARE(offered.recordCount(), 1);
         QCOMPARE(offered.at(0, 0).toInt(), kInsurerA);
+    }
+
+    // Two workstations saving one insurer's new profile at once store one row; on the server both
+    // have found it missing before either stores it.
+    void twoWorkstationsSaveOneProfile() {
+        db::Connection& c = munkamenet().fo();
+        QStringList boxes;
+        for (int i = 0; i < 34; ++i) boxes << QString();
+        const QString text = c.connectionText();
+        const bool server = c.backend() == db::Backend::PostgreSQL;
+        std::latch found(2);
+        auto workstation = [&](const QString& number) {
+            return [&, number] {
+                db::Connection other;
+                other.open(text);
+                bool waited = !server;
+                other.setStatementObserver([&](const QString& sql, const QVariantList&) {
+                    if (waited || !sql.startsWith(QStringLiteral("INSERT"))) return;
+                    waited = true;
+                    found.arrive_and_wait();
+                });
+                QStringList mine = boxes;
+                mine[7] = number;
+                saveInForceProfile(other, {kInsurerB, false, QString()}, mine);
+            };
+        };
+        QCOMPARE(test::runTogether({workstation(QStringLiteral("3")), workstation(QStringLiteral("4"))}),
+                 (QStringList{QString(), QString()}));
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM allomany_param WHERE fobiztkod = ?", {kInsurerB}).toInt(), 1);
     }
 
     void loadsNewAndKnownPolicies() {

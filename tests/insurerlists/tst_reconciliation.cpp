@@ -4,6 +4,7 @@
 // failing run leaving everything as it was; the lists and the policy-number normalising.
 #include "insurerlists/reconciliation.h"
 #include "insurerlistsfixture.h"
+#include "together.h"
 
 #include <QtTest>
 
@@ -116,16 +117,17 @@ class TestReconciliation : public QObject {
         QCOMPARE(archived(c, k200), 0);  // a vehicle keeps no contract version
         QCOMPARE(shown(c, 0, kInsurerA), QStringList{});
 
-        // the cancellation with its reason, registered once for two rows
+        // the cancellation with its reason, registered once for two rows; the second row finds the
+        // contract cancelled already and changes nothing
         auto cancel = differences(compareField(c, 1, kInsurerA));
-        QCOMPARE(applyDifferences(c, 1, kInsurerA, cancel + cancel, 7), 2);
+        QCOMPARE(applyDifferences(c, 1, kInsurerA, cancel + cancel, 7), 1);
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM D_TorlesOkok WHERE Megnevezes = 'Eladás'").toInt(), 1);
         QCOMPARE(
             c.scalar(QStringLiteral("SELECT storno FROM Szerzek WHERE %1 = ?").arg(k()), {k100}).toDate(),
             QDate(2014, 3, 1));
         QCOMPARE(c.scalar(QStringLiteral("SELECT TorlesOka FROM Szerzek WHERE %1 = ?").arg(k()), {k100}),
                  c.scalar("SELECT ID FROM D_TorlesOkok WHERE Megnevezes = 'Eladás'"));
-        QCOMPARE(archived(c, k100), 3);
+        QCOMPARE(archived(c, k100), 2);
 
         // the client's telephone goes in front, once; no contract version
         const auto phone = differences(compareField(c, 16, kInsurerA));
@@ -133,16 +135,39 @@ class TestReconciliation : public QObject {
         QCOMPARE(applyDifferences(c, 16, kInsurerA, phone, 7), 0);
         QCOMPARE(c.scalar("SELECT UGPRTEL FROM Ugyfel WHERE UGKOD = 1").toString(), QString("222; 111"));
         QCOMPARE(c.scalar("SELECT UGUTMOD FROM Ugyfel WHERE UGKOD = 1").toInt(), 7);
-        QCOMPARE(archived(c, k100), 3);
+        QCOMPARE(archived(c, k100), 2);
 
         // the address fields and a policy number another contract holds change nothing, copy nothing
         QCOMPARE(applyDifferences(c, 9, kInsurerA, {{"100", "x", "y", k100, 0}}, 7), 0);
         QCOMPARE(applyDifferences(c, 12, kInsurerA, {{"100", "100", "200", k100, 0}}, 7), 0);
-        QCOMPARE(archived(c, k100), 3);
+        QCOMPARE(archived(c, k100), 2);
         QCOMPARE(applyDifferences(c, 12, kInsurerA, differences(compareField(c, 12, kInsurerA)), 7), 1);
         QCOMPARE(
             c.scalar(QStringLiteral("SELECT KTVSZAM FROM Szerzek WHERE %1 = ?").arg(k()), {k100}).toString(),
             QString("X-NEW"));
+    }
+
+    // Two workstations apply the same list, compared before either applied it: each contract is
+    // changed and archived once, and the one that comes second finds nothing left to change.
+    void aStaleListChangesNothing() {
+        db::Connection& c = munkamenet().fo();
+        const auto premium = differences(compareField(c, 0, kInsurerA));
+        const QString text = c.connectionText();
+        int changed[2] = {-1, -1};
+        auto workstation = [&](int n) {
+            return [&, n] {
+                db::Connection other;
+                other.open(text);
+                changed[n] = applyDifferences(other, 0, kInsurerA, premium, 7 + n);
+            };
+        };
+        QCOMPARE(kelvora::test::runTogether({workstation(0), workstation(1)}),
+                 (QStringList{QString(), QString()}));
+        QCOMPARE(changed[0] + changed[1], 2);
+        QCOMPARE(archived(c, k100), 1);
+        QCOMPARE(applyDifferences(c, 0, kInsurerA, premium, 9), 0);
+        QCOMPARE(archived(c, k100), 1);
+        QCOMPARE(c.scalar("SELECT edij FROM d_gepj_szerz WHERE id = ?", {vehicle}).toDouble(), 600.0);
     }
 
     void aFailingRunAppliesNothing() {

@@ -13,6 +13,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
+#include "db/dberror.h"
 #include "payments/bank/bankwindow.h"
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
@@ -261,6 +262,88 @@ class TestBankWindows : public QObject {
         QCOMPARE(prompts.lastText(),
                  QStringLiteral("A tétel nem törölhető, amíg vannak hozzá sorok rendelve."));
         QCOMPARE(count("D_Bank_Kivonat"), 1);
+    }
+
+    // A breakdown row that another clerk deleted while the window showed it: its change and its
+    // deletion are refused with a message saying the row is gone, and the breakdown is read again.
+    void aRowAnotherClerkDeleted() {
+        const qint64 statement = test::addStatement(1, QStringLiteral("K1"), QDate(2014, 3, 3));
+        const qint64 item = test::addItem(statement, 1, 16000, 26, QDate(2014, 3, 4));
+        const qint64 first = test::addPayment(item, QStringLiteral("C-1"), 10000, QStringLiteral("D"));
+        const qint64 second = test::addPayment(item, QStringLiteral("C-2"), 6000, QStringLiteral("D"));
+        FoAblak& main = FoAblak::peldany();
+        main.entry(QStringLiteral("mnuBankKezeles"))->trigger();
+        auto* w = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Newer)));
+        QVERIFY(w);
+        w->FGData_RowColChange(0);
+        w->FGData_RowColChange(1);
+        QCOMPARE(w->grid(4)->rows(), 3);
+        test::ScriptedPrompter prompts;
+        auto rowOf = [&](qint64 key) {
+            for (int r = 1; r < w->grid(4)->rows(); ++r)
+                if (w->grid(4)->textMatrix(r, 8) == QString::number(key)) return r;
+            return -1;
+        };
+        const auto restore = [&] {
+            test::ex(
+                "INSERT INTO d_befizetesek (ID, CsekkAzon, Befizetett, Tipus, BankkivonatID, Felad, Lezart) "
+                "VALUES (?, 'C-2', 6000, 'D', ?, 0, 0)",
+                {second, item});
+            w->FGData_RowColChange(1);
+        };
+        for (const QString what : {"change", "delete", "store a change"}) {
+            QVERIFY(rowOf(second) > 0);
+            w->grid(4)->setRow(rowOf(second));
+            if (what == "store a change") {
+                w->CmdB_Click(26);
+                QVERIFY(!w->breakdownFrame()->isHidden());
+            }
+            test::ex("DELETE FROM d_befizetesek WHERE ID = ?", {second});
+            prompts.clear();
+            if (what == "change") w->CmdB_Click(26);
+            if (what == "delete") {
+                prompts.answer(Answer::Yes);
+                w->CmdB_Click(25);
+            }
+            if (what == "store a change") w->cmbBankR_Rogzit_Click();
+            QVERIFY2(prompts.texts().contains(db::RowGone::rowGoneText()),
+                     qPrintable(prompts.texts().join('|')));
+            QVERIFY2(w->breakdownFrame()->isHidden(), qPrintable(what));
+            QCOMPARE(w->grid(4)->rows(), 2);  // read again: the deleted row is gone from the list
+            QCOMPARE(count("d_befizetesek"), 1);
+            QCOMPARE(count("d_befizetesek", "ID = ?", {first}), 1);
+            restore();
+        }
+
+        // an item and a statement of the shown lists that another clerk deleted: the same
+        const qint64 empty = test::addItem(statement, 2, 500, 40, QDate(2014, 3, 5));
+        test::addStatement(1, QStringLiteral("K2"), QDate(2014, 3, 6));
+        w->FGData_RowColChange(0);
+        const int statements = w->grid(3)->rows();
+        for (int r = 1; r < statements; ++r)
+            if (w->grid(3)->textMatrix(r, 0) == QStringLiteral("K1")) w->grid(3)->setRow(r);
+        w->FGData_RowColChange(3);
+        QCOMPARE(w->grid(1)->rows(), 3);
+        for (int r = 1; r < 3 && w->chosenItem() != empty; ++r) w->grid(1)->setRow(r);
+        QCOMPARE(w->chosenItem(), empty);
+        test::ex("DELETE FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {empty});
+        prompts.clear();
+        prompts.answer(Answer::Yes);
+        w->CmdB_Click(7);
+        QVERIFY2(prompts.texts().contains(db::RowGone::rowGoneText()), qPrintable(prompts.texts().join('|')));
+        for (int r = 1; r < w->grid(1)->rows(); ++r) {  // read again: the item is no longer listed
+            w->grid(1)->setRow(r);
+            QVERIFY(w->chosenItem() != empty);
+        }
+        for (int r = 1; r < statements; ++r)
+            if (w->grid(3)->textMatrix(r, 0) == QStringLiteral("K2")) w->grid(3)->setRow(r);
+        w->FGData_RowColChange(3);
+        test::ex("DELETE FROM D_Bank_Kivonat WHERE kivonat = 'K2'");
+        prompts.clear();
+        prompts.answer(Answer::Yes);
+        w->CmdB_Click(12);
+        QVERIFY2(prompts.texts().contains(db::RowGone::rowGoneText()), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(w->grid(3)->rows(), statements - 1);
     }
 
     void olderWindowRoad() {

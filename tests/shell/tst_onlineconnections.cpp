@@ -60,6 +60,8 @@ class TestOnlineConnections : public QObject {
         connectPhase();
         QCOMPARE(munkamenet().TarifaSzorzo, 0);
         QCOMPARE(munkamenet().MasodlagosForras, QStringLiteral("előző"));  // row 140 not read
+        // two rows of the setting, as a database from before the settings' unique key may hold
+        db_->execute(QStringLiteral("DROP INDEX IF EXISTS ux_d_set_id"));
         setRow(14, "1", sqliteText(online1));
         setRow(14, "1", sqliteText(online1));
         connectPhase();

@@ -3,6 +3,7 @@
 #include "common/rules/legacy.h"
 #include "common/rules/valuetext.h"
 #include "db/connection.h"
+#include "db/repeatable.h"
 #include "db/transaction.h"
 
 #include <QSet>
@@ -101,16 +102,18 @@ MlmMentes mlmRendszerMentes(db::Connection& conn, bool uj, qint32 aktualisId, co
     if (nev.trimmed().isEmpty()) return {QStringLiteral("Érvénytelen név!"), {}};
     const double p = beolvas(pont);
     if (p <= 0) return {QStringLiteral("Érvénytelen pont összeg!"), {}};
-    db::Transaction t(conn);
-    if (nevFoglalt(conn, nev, uj ? std::nullopt : std::optional<qint32>(aktualisId)))
-        return {QStringLiteral("Már van ilyen nevű MLM rendszer!"), {}};
-    if (uj)
-        conn.execute(QStringLiteral("INSERT INTO mlm_alap (NEV, PONT) VALUES (?, ?)"), {nev, p});
-    else
-        conn.execute(QStringLiteral("UPDATE mlm_alap SET NEV = ?, PONT = ? WHERE ID = ?"),
-                     {nev, p, aktualisId});
-    t.commit();
-    return {{}, nev};
+    // the name is checked and stored in one repeatable transaction: two workstations storing one new
+    // name at once store it once, and the second is told that it is taken
+    return db::repeatable(conn, [&]() -> MlmMentes {
+        if (nevFoglalt(conn, nev, uj ? std::nullopt : std::optional<qint32>(aktualisId)))
+            return {QStringLiteral("Már van ilyen nevű MLM rendszer!"), {}};
+        if (uj)
+            conn.execute(QStringLiteral("INSERT INTO mlm_alap (NEV, PONT) VALUES (?, ?)"), {nev, p});
+        else
+            conn.execute(QStringLiteral("UPDATE mlm_alap SET NEV = ?, PONT = ? WHERE ID = ?"),
+                         {nev, p, aktualisId});
+        return {{}, nev};
+    });
 }
 
 MlmMentes mlmSzintMentes(db::Connection& conn, bool uj, qint32 mlmId, const QVariant& aktualisAzon,
@@ -120,33 +123,35 @@ MlmMentes mlmSzintMentes(db::Connection& conn, bool uj, qint32 mlmId, const QVar
     const double sz = beolvas(szint);
     const qint32 szam = static_cast<qint32>(sz);
     if (szam == 0) return {QStringLiteral("Érvénytelen szint!"), {}};
-    db::Transaction t(conn);
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM mlm_alap_sor WHERE MLM_AZON = ? AND SZINT = ?");
-    QVariantList p{mlmId, szam};
-    if (!uj) {
-        sql += QStringLiteral(" AND AZON <> ?");
-        p << aktualisAzon.toInt();
-    }
-    if (conn.scalar(sql, p).toInt() > 0)
-        return {QStringLiteral("Már van ilyen szint ebben az MLM rendszerben!"), {}};
-    const double sajat = beolvas(sajatPont);
-    if (sajat < 0) return {QStringLiteral("Érvénytelen sajátpont!"), {}};
-    const double total = beolvas(totalPont);
-    if (total < 0) return {QStringLiteral("Érvénytelen összpont!"), {}};
-    const double ar = beolvas(egysegar);
-    if (ar == 0) return {QStringLiteral("Érvénytelen egységár!"), {}};
-    if (uj)
-        conn.execute(
-            QStringLiteral("INSERT INTO mlm_alap_sor (MLM_AZON, SZINT, SAJATPONT, TOTALPONT, EGYSEGAR) "
-                           "VALUES (?, ?, ?, ?, ?)"),
-            {mlmId, szam, sajat, total, ar});
-    else
-        conn.execute(
-            QStringLiteral("UPDATE mlm_alap_sor SET SZINT = ?, SAJATPONT = ?, TOTALPONT = ?, EGYSEGAR = ? "
-                           "WHERE AZON = ?"),
-            {szam, sajat, total, ar, aktualisAzon.toInt()});
-    t.commit();
-    return {{}, szam};
+    // the level is checked and stored in one repeatable transaction: two workstations storing one
+    // level at once store it once
+    return db::repeatable(conn, [&]() -> MlmMentes {
+        QString sql = QStringLiteral("SELECT COUNT(*) FROM mlm_alap_sor WHERE MLM_AZON = ? AND SZINT = ?");
+        QVariantList p{mlmId, szam};
+        if (!uj) {
+            sql += QStringLiteral(" AND AZON <> ?");
+            p << aktualisAzon.toInt();
+        }
+        if (conn.scalar(sql, p).toInt() > 0)
+            return {QStringLiteral("Már van ilyen szint ebben az MLM rendszerben!"), {}};
+        const double sajat = beolvas(sajatPont);
+        if (sajat < 0) return {QStringLiteral("Érvénytelen sajátpont!"), {}};
+        const double total = beolvas(totalPont);
+        if (total < 0) return {QStringLiteral("Érvénytelen összpont!"), {}};
+        const double ar = beolvas(egysegar);
+        if (ar == 0) return {QStringLiteral("Érvénytelen egységár!"), {}};
+        if (uj)
+            conn.execute(
+                QStringLiteral("INSERT INTO mlm_alap_sor (MLM_AZON, SZINT, SAJATPONT, TOTALPONT, EGYSEGAR) "
+                               "VALUES (?, ?, ?, ?, ?)"),
+                {mlmId, szam, sajat, total, ar});
+        else
+            conn.execute(QStringLiteral(
+                             "UPDATE mlm_alap_sor SET SZINT = ?, SAJATPONT = ?, TOTALPONT = ?, EGYSEGAR = ? "
+                             "WHERE AZON = ?"),
+                         {szam, sajat, total, ar, aktualisAzon.toInt()});
+        return {{}, szam};
+    });
 }
 
 QString sajatFelettesUzenet() {

@@ -144,9 +144,18 @@ void registerInvoicingSchema() {
          db::utf8List({"AZON INTEGER", "MEGN TEXT", "CIKKCSOP INTEGER", "me INTEGER", "AFA INTEGER",
                        "AR DOUBLE PRECISION", "SZJ VARCHAR(50)", "tipus INTEGER"})});
 
-    // The code table is keyed by AZON wherever invoices refer to it.
-    Schema::readsColumns(QStringLiteral("szotar"), {QStringLiteral("AZON")});
-    Schema::addIndex({QStringLiteral("ix_szotar_azon"), QStringLiteral("szotar"), {QStringLiteral("AZON")}});
+    // The code table is keyed by AZON wherever invoices and the bank titles refer to it, without
+    // the kind: the key is unique over the whole table. A database that holds one AZON twice keeps
+    // it on the first entry (the lowest ID); the later ones get new numbers above every one in use.
+    Schema::readsColumns(QStringLiteral("szotar"), {QStringLiteral("AZON"), QStringLiteral("ID")});
+    Schema::addRowMend(QStringLiteral("szotar unique AZON"), [](db::Connection& conn) {
+        conn.execute(QStringLiteral("DROP INDEX IF EXISTS ix_szotar_azon"));
+        conn.execute(QStringLiteral(
+            "UPDATE szotar SET AZON = (SELECT MAX(M.AZON) FROM szotar M) + ID WHERE EXISTS (SELECT 1 FROM "
+            "szotar E WHERE E.AZON = szotar.AZON AND E.ID < szotar.ID)"));
+    });
+    Schema::addIndex(
+        {QStringLiteral("ux_szotar_azon"), QStringLiteral("szotar"), {QStringLiteral("AZON")}, false, true});
 
     // What an invoice line can invoice, and where its print texts come from.
     Schema::addTable(

@@ -1,5 +1,6 @@
 #include "common/rules/actionguard.h"
 
+#include "db/dberror.h"
 #include "db/error.h"
 
 #include <QStringList>
@@ -10,6 +11,20 @@ bool guardAction(const QString& work, const std::function<void()>& action, const
     try {
         action();
         return true;
+    } catch (...) {
+        showFailure(work, describeFailure(std::current_exception()), title);
+    }
+    return false;
+}
+
+bool guardRowAction(const QString& work, const std::function<void()>& action,
+                    const std::function<void()>& reread, const QString& title) {
+    try {
+        action();
+        return true;
+    } catch (const db::RowGone& gone) {
+        showMessage(gone.description(), title, Icon::Warning);
+        guardAction(work, reread, title);
     } catch (...) {
         showFailure(work, describeFailure(std::current_exception()), title);
     }

@@ -18,6 +18,13 @@ namespace kelvora {
 bool guardAction(const QString& work, const std::function<void()>& action,
                  const QString& title = programTitle());
 
+// The guard of an action on a row of a shown list (a change, a deletion): when the row is gone
+// (db::RowGone: another workstation deleted it since the list was read), the user is told that the
+// row is gone, not the failure pattern, and `reread` reads the list again; any other failure is
+// shown as guardAction shows it. Gives whether the action ran to its end.
+bool guardRowAction(const QString& work, const std::function<void()>& action,
+                    const std::function<void()>& reread, const QString& title = programTitle());
+
 // One box of a failure message worded by its window.
 struct FailureMessage {
     QString text;

@@ -2,7 +2,6 @@
 
 #include "common/rules/legacy.h"
 #include "db/connection.h"
-#include "db/transaction.h"
 
 #include <cmath>
 #include <memory>
@@ -84,12 +83,11 @@ bool InstallationSettings::isOn(int id) const {
 }
 
 void InstallationSettings::store(db::Connection& conn, int id, const QVariant& value, const QString& note) {
-    db::Transaction t(conn);
-    if (conn.execute(QStringLiteral("UPDATE D_Set SET Ertek = ?, \"Megjegyzés\" = ? WHERE ID = ?"),
-                     {value, note, id}) == 0)
-        conn.execute(QStringLiteral("INSERT INTO D_Set (ID, Ertek, \"Megjegyzés\") VALUES (?, ?, ?)"),
-                     {id, value, note});
-    t.commit();
+    // one statement on the setting's unique key: two workstations storing it at once leave one row
+    conn.execute(
+        QStringLiteral("INSERT INTO D_Set (ID, Ertek, \"Megjegyzés\") VALUES (?, ?, ?) ON CONFLICT (ID) "
+                       "DO UPDATE SET Ertek = excluded.Ertek, \"Megjegyzés\" = excluded.\"Megjegyzés\""),
+        {id, value, note});
     forgetLogin();
 }
 

@@ -145,6 +145,10 @@ class BankWindow : public QWidget {
     void olderItemSave();
     void newBreakdownRow();
     void deleteBreakdownRow();
+    // Closes the breakdown frame and reads the item's breakdown again (a row of it was gone).
+    void rereadBreakdown();
+    // Reads the statements and their items again (a statement or an item was gone).
+    void rereadLists();
     void changeBreakdownRow();
     void markAll(int index);
     void forwardFile();

@@ -11,6 +11,7 @@
 #include "common/widgets/gridfill.h"
 #include "common/widgets/multicombo.h"
 #include "db/connection.h"
+#include "db/dberror.h"
 #include "db/procedures.h"
 #include "payments/bank/bankprocedures.h"
 #include "payments/bank/banksettings.h"
@@ -88,7 +89,7 @@ QString BankWindow::amountText() const {
 }
 
 void BankWindow::CmdB_Click(int index) {
-    guardAction(
+    guardRowAction(
         work(index),
         [&] {
             switch (index) {
@@ -179,7 +180,7 @@ void BankWindow::CmdB_Click(int index) {
                     break;
             }
         },
-        caption(kind_));
+        [this] { rereadLists(); }, caption(kind_));
     if (kind_ == BankWindowKind::Older) BankiGombokEngedelyez();
 }
 
@@ -642,11 +643,38 @@ void BankWindow::newBreakdownRow() {
 
 void BankWindow::changeBreakdownRow() {
     const qint64 key = cell(4, 8).toLongLong();
-    BreakdownRow row = breakdownFields();
-    if (key != 0 && loadBreakdownRow(munkamenet().fo(), key, row)) setBreakdownFields(row);
-    breakdown_->show();
-    tabs_->setEnabled(false);
+    guardRowAction(
+        QStringLiteral("Hiba történt a részletező sor betöltésekor."),
+        [&] {
+            BreakdownRow row = breakdownFields();
+            if (key != 0) {
+                if (!loadBreakdownRow(munkamenet().fo(), key, row)) throw db::RowGone();
+                setBreakdownFields(row);
+            }
+            breakdown_->show();
+            tabs_->setEnabled(false);
+            ujFelvitel_ = 0;
+        },
+        [this] { rereadBreakdown(); }, caption(kind_));
+}
+
+void BankWindow::rereadLists() {
+    if (kind_ == BankWindowKind::Newer) {
+        KivonatokTolt();
+        FGData_RowColChange(3);
+    } else {
+        KivonatokTolt();
+        KivonatMezokTolt();
+        KivonatTetelekTolt();
+    }
+}
+
+void BankWindow::rereadBreakdown() {
+    breakdown_->hide();
     ujFelvitel_ = 0;
+    tabs_->setEnabled(true);
+    BanktetelReszletezoTolt();
+    KijeloltOsszegSzamol();
 }
 
 void BankWindow::cmbBankR_Megsem_Click() {
@@ -656,7 +684,7 @@ void BankWindow::cmbBankR_Megsem_Click() {
 }
 
 void BankWindow::cmbBankR_Rogzit_Click() {
-    guardAction(
+    guardRowAction(
         QStringLiteral("Hiba történt a részletező sor rögzítésekor."),
         [this] {
             const BreakdownRow row = breakdownFields();
@@ -690,7 +718,7 @@ void BankWindow::cmbBankR_Rogzit_Click() {
                 FGData_RowColChange(3);
             }
         },
-        caption(kind_));
+        [this] { rereadBreakdown(); }, caption(kind_));
 }
 
 void BankWindow::txtBankR_csekkazon_LostFocus() {
@@ -764,9 +792,15 @@ void BankWindow::deleteBreakdownRow() {
     if (!askYesNo(QStringLiteral("Valóban törölhető az adatbázisból a kijelölt tétel?\n(csekkazonosító: ") +
                   cell(4, 2) + QStringLiteral(", összeg: ") + cell(4, 7) + QStringLiteral(")")))
         return;
-    payments::deleteBreakdownRow(munkamenet().fo(), cell(4, 8).toLongLong());
-    BanktetelReszletezoTolt();
-    KijeloltOsszegSzamol();
+    const qint64 key = cell(4, 8).toLongLong();
+    guardRowAction(
+        QStringLiteral("Hiba történt a részletező sor törlésekor."),
+        [&] {
+            payments::deleteBreakdownRow(munkamenet().fo(), key);
+            BanktetelReszletezoTolt();
+            KijeloltOsszegSzamol();
+        },
+        [this] { rereadBreakdown(); }, caption(kind_));
 }
 
 // ---- files, batches, invoices ----

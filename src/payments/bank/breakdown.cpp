@@ -165,23 +165,27 @@ void storeBreakdownRow(db::Connection& conn, const BreakdownRow& r, const Breakd
                    .toLongLong();
         QVariantList v = shared;
         v << key;
-        conn.execute(QStringLiteral(
-                         "UPDATE d_befizetesek SET CsekkAzon = ?, Biztosito = ?, Modozat = ?, Rendszam = "
-                         "?, SzerzodoNeve = ?, SzerzCimIrszam = ?, SzerzCimVaros = ?, SzerzCimUtca = ?, "
-                         "Befizetett = ?, KtvSzam = ?, Ajanlatszam = ?, BefizetesDatum = ?, Tipus = ? WHERE "
-                         "ID = ?"),
-                     v);
+        if (conn.execute(
+                QStringLiteral(
+                    "UPDATE d_befizetesek SET CsekkAzon = ?, Biztosito = ?, Modozat = ?, Rendszam = "
+                    "?, SzerzodoNeve = ?, SzerzCimIrszam = ?, SzerzCimVaros = ?, SzerzCimUtca = ?, "
+                    "Befizetett = ?, KtvSzam = ?, Ajanlatszam = ?, BefizetesDatum = ?, Tipus = ? WHERE "
+                    "ID = ?"),
+                v) == 0)
+            throw db::RowGone();
     } else {
         item = conn.scalar(QStringLiteral("SELECT Felad FROM D_tovabbutalasok WHERE ID = ?"), {-key})
                    .toLongLong();
         QVariantList v = shared;
         v << -key;
-        conn.execute(
-            QStringLiteral("UPDATE D_tovabbutalasok SET CsekkAzon = ?, Biztosito = ?, Modozat = ?, Rendszam "
-                           "= ?, SzerzodoNeve = ?, SzerzCimIrszam = ?, SzerzCimVaros = ?, SzerzCimUtca = ?, "
-                           "elutaltosszeg = ?, KtvSzam = ?, Ajanlatszam = ?, tovabbutaldatum = ?, Tipus = ? "
-                           "WHERE ID = ?"),
-            v);
+        if (conn.execute(
+                QStringLiteral(
+                    "UPDATE D_tovabbutalasok SET CsekkAzon = ?, Biztosito = ?, Modozat = ?, Rendszam "
+                    "= ?, SzerzodoNeve = ?, SzerzCimIrszam = ?, SzerzCimVaros = ?, SzerzCimUtca = ?, "
+                    "elutaltosszeg = ?, KtvSzam = ?, Ajanlatszam = ?, tovabbutaldatum = ?, Tipus = ? "
+                    "WHERE ID = ?"),
+                v) == 0)
+            throw db::RowGone();
     }
     if (item != 0) reopenUnbalancedItem(conn, item);
     tx.commit();
@@ -193,11 +197,13 @@ void deleteBreakdownRow(db::Connection& conn, qint64 key) {
     if (key > 0) {
         item = conn.scalar(QStringLiteral("SELECT BankkivonatID FROM d_befizetesek WHERE ID = ?"), {key})
                    .toLongLong();
-        conn.execute(QStringLiteral("DELETE FROM d_befizetesek WHERE ID = ?"), {key});
+        if (conn.execute(QStringLiteral("DELETE FROM d_befizetesek WHERE ID = ?"), {key}) == 0)
+            throw db::RowGone();
     } else {
         item = conn.scalar(QStringLiteral("SELECT Felad FROM D_tovabbutalasok WHERE ID = ?"), {-key})
                    .toLongLong();
-        conn.execute(QStringLiteral("DELETE FROM D_tovabbutalasok WHERE ID = ?"), {-key});
+        if (conn.execute(QStringLiteral("DELETE FROM D_tovabbutalasok WHERE ID = ?"), {-key}) == 0)
+            throw db::RowGone();
     }
     if (item != 0) reopenUnbalancedItem(conn, item);
     tx.commit();

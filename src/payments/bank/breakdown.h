@@ -59,7 +59,8 @@ struct BreakdownPlace {
 // The checks of the frame's "Rögzít"; nothing when the row may be stored.
 Refusal breakdownRefusal(const BreakdownRow& row);
 // Stores a new row (key 0) or changes the row of the key (a row never moves between the tables),
-// and reopens the item when its breakdown no longer equals its amount; one transaction.
+// and reopens the item when its breakdown no longer equals its amount; one transaction. A row of
+// the key that another workstation deleted meanwhile throws db::RowGone, and so does its deletion.
 void storeBreakdownRow(db::Connection& conn, const BreakdownRow& row, const BreakdownPlace& place,
                        qint64 key);
 // Deletes the row of the key and reopens its item when the breakdown no longer balances.

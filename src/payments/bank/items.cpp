@@ -187,7 +187,8 @@ void deleteItem(db::Connection& conn, qint64 item) {
         QStringLiteral("UPDATE D_BefizetokOsszevontLista SET Jbankkivonatid = NULL, JutalekElutalva = NULL "
                        "WHERE Jbankkivonatid = ?"),
         {item});
-    conn.execute(QStringLiteral("DELETE FROM D_BankSzamlaDijszedeshez WHERE ID = ?"), {item});
+    if (conn.execute(QStringLiteral("DELETE FROM D_BankSzamlaDijszedeshez WHERE ID = ?"), {item}) == 0)
+        throw db::RowGone();
     tx.commit();
 }
 

@@ -227,7 +227,8 @@ void deletePayerItem(db::Connection& conn, qint64 item) {
         QStringLiteral("UPDATE D_BefizetokOsszevontLista SET Jbankkivonatid = NULL, JutalekElutalva = NULL "
                        "WHERE Jbankkivonatid = ?"),
         {item});
-    conn.execute(QStringLiteral("DELETE FROM D_BankSzamlaDijszedeshez WHERE ID = ?"), {item});
+    if (conn.execute(QStringLiteral("DELETE FROM D_BankSzamlaDijszedeshez WHERE ID = ?"), {item}) == 0)
+        throw db::RowGone();
     tx.commit();
 }
 

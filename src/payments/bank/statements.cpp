@@ -3,6 +3,7 @@
 #include "common/rules/legacy.h"
 #include "db/claim.h"
 #include "db/connection.h"
+#include "db/dberror.h"
 #include "db/transaction.h"
 #include "payments/bank/bankjobs.h"
 #include "payments/bank/bankprocedures.h"
@@ -81,7 +82,8 @@ Refusal deleteEmptyStatement(db::Connection& conn, qint64 statement) {
     db::JobTransaction tx(conn, kItemJob);
     if (statementHasItems(conn, statement))
         return QStringLiteral("A tétel nem törölhető, amíg vannak hozzá sorok rendelve.");
-    conn.execute(QStringLiteral("DELETE FROM D_Bank_Kivonat WHERE ID = ?"), {statement});
+    if (conn.execute(QStringLiteral("DELETE FROM D_Bank_Kivonat WHERE ID = ?"), {statement}) == 0)
+        throw db::RowGone();
     tx.commit();
     return std::nullopt;
 }
@@ -105,7 +107,8 @@ Refusal deleteStatementWithItems(db::Connection& conn, qint64 statement) {
             items,
         {statement});
     conn.execute(QStringLiteral("DELETE FROM D_BankSzamlaDijszedeshez WHERE Szamlaszam = ?"), {statement});
-    conn.execute(QStringLiteral("DELETE FROM D_Bank_Kivonat WHERE ID = ?"), {statement});
+    if (conn.execute(QStringLiteral("DELETE FROM D_Bank_Kivonat WHERE ID = ?"), {statement}) == 0)
+        throw db::RowGone();
     tx.commit();
     return std::nullopt;
 }

@@ -20,10 +20,9 @@ QString currentPekList(db::Connection& conn) {
 }
 
 void makeCurrentPekList(db::Connection& conn, const QString& fileName) {
-    if (conn.execute(QStringLiteral("UPDATE D_Set SET megj2 = ? WHERE ID = ?"),
-                     {fileName, kCurrentListSetting}) == 0)
-        conn.execute(QStringLiteral("INSERT INTO D_Set (ID, megj2) VALUES (?, ?)"),
-                     {kCurrentListSetting, fileName});
+    conn.execute(QStringLiteral("INSERT INTO D_Set (ID, megj2) VALUES (?, ?) ON CONFLICT (ID) DO UPDATE SET "
+                                "megj2 = excluded.megj2"),
+                 {kCurrentListSetting, fileName});
 }
 
 db::ResultSet currentPekRows(db::Connection& conn, bool fileOrder) {

@@ -1,0 +1,89 @@
+// A transaction that reads a row and writes it back changed, on two workstations at once, on both
+// backends: every change is kept (the server's conflicts are run again), a failure that is no
+// conflict is not repeated, and a body inside an open transaction joins it.
+#include "db/repeatable.h"
+#include "db/transaction.h"
+#include "testdb.h"
+#include "together.h"
+
+#include <QTest>
+
+using namespace kelvora;
+using namespace kelvora::db;
+
+class TestRepeatable : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Connection> conn_;
+
+    int counter() { return conn_->scalar(QStringLiteral("SELECT n FROM t_counter WHERE id = 1")).toInt(); }
+
+  private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void init() {
+        test::freshDataFolder();
+        conn_ = test::openFresh(false);
+        conn_->execute(QStringLiteral("CREATE TABLE t_counter (id INTEGER PRIMARY KEY, n INTEGER)"));
+        conn_->execute(QStringLiteral("INSERT INTO t_counter (id, n) VALUES (1, 0)"));
+    }
+    void cleanup() { conn_.reset(); }
+
+    void twoWorkstationsKeepEveryChange() {
+        const QString text = test::lastConnectionText();
+        auto workstation = [&] {
+            Connection c;
+            c.open(text);
+            for (int round = 0; round < 20; ++round)
+                repeatable(c, [&] {
+                    const int n = c.scalar(QStringLiteral("SELECT n FROM t_counter WHERE id = 1")).toInt();
+                    c.execute(QStringLiteral("UPDATE t_counter SET n = ? WHERE id = 1"), {n + 1});
+                });
+        };
+        const QStringList failures = test::runTogether({workstation, workstation});
+        QCOMPARE(failures, (QStringList{QString(), QString()}));
+        QCOMPARE(counter(), 40);
+    }
+
+    void onlyAConflictRunsAgain() {
+        int runs = 0;
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, repeatable(*conn_, [&] {
+                ++runs;
+                conn_->execute(QStringLiteral("UPDATE t_counter SET n = 5 WHERE id = 1"));
+                throw DbError(QStringLiteral("nem ütközés"), QStringLiteral("23505"));
+            }));
+        QCOMPARE(runs, 1);
+        QCOMPARE(counter(), 0);
+
+        runs = 0;
+        const int result = repeatable(*conn_, [&] {
+            conn_->execute(QStringLiteral("UPDATE t_counter SET n = n + 1 WHERE id = 1"));
+            if (++runs < 3) throw DbError(QStringLiteral("ütközés"), QStringLiteral("40001"));
+            return runs;
+        });
+        QCOMPARE(result, 3);
+        QCOMPARE(counter(), 1);  // the aborted runs left nothing
+
+        runs = 0;
+        QVERIFY_THROWS_EXCEPTION(DbError, repeatable(*conn_, [&] {
+                                     ++runs;
+                                     throw DbError(QStringLiteral("holtpont"), QStringLiteral("40P01"));
+                                 }));
+        QCOMPARE(runs, kRepeatableAttempts);
+        QVERIFY(!conn_->inTransaction());
+    }
+
+    void insideAnOpenTransactionItJoinsIt() {
+        {
+            Transaction tx(*conn_);
+            repeatable(*conn_,
+                       [&] { conn_->execute(QStringLiteral("UPDATE t_counter SET n = 9 WHERE id = 1")); });
+            QVERIFY(conn_->inTransaction());
+            tx.rollback();
+        }
+        QCOMPARE(counter(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRepeatable)
+#include "tst_repeatable.moc"
