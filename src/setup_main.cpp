@@ -80,6 +80,8 @@ int main(int argc, char** argv) {
                              "Az adatbázisban még nincs Kelvora adatszerkezet; nem változott semmi.\n");
                 return 1;
             }
+            // an older database gets the keys the setting's store relies on first
+            kelvora::updateExistingSchema(conn);
             const QString value = parser.value(QStringLiteral("value"));
             kelvora::InstallationSettings::store(
                 conn, setting, value.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(value),
