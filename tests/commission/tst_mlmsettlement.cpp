@@ -236,6 +236,10 @@ class TestMlmSettlement : public QObject {
         QCOMPARE(test::agentSums(z), (QMap<int, double>{{13, 10000}, {50, 2000 + 2000}}));
         QCOMPARE(
             test::count(QStringLiteral("Jutalek"), QStringLiteral("CsoportKod = ? AND JuTipus = 3"), {g}), 1);
+        // every item's percentage of its base gives its amount, the group item's as the agents'
+        QCOMPARE(test::count(QStringLiteral("Jutalek"),
+                             QStringLiteral("ABS(JuSzazal * JuAlap / 100 - JuOssz) >= 1")),
+                 0);
         // the multi-level commission of the closing's 100,000 base: 100 points up the chain of 13
         QCOMPARE(earned(z, 13), 2000.0);
         QCOMPARE(earned(z, 11), 1000.0);

@@ -12,9 +12,9 @@ namespace kelvora::commission::closing {
 // (Uzkot.UKJUTTAB), as SQL over the received row P:
 //   8 (set at the contract), and every system without a rule of its own (1, 2, 3, 6, 7, 9, 10,
 //     empty) while it has no per-insurer rate: its share of the whole received commission.
-//   0 (classic): rate = SZAZALEK x UKJUTKA4 / 100, on its part of the base.
+//   0 (classic): rate = SZAZALEK x UKJUTKA4 / 100, on its share of the base.
 //   4 (dealer), acquisition rows only: the contract's JutalékSzázalék; else the agent's casco
-//     (main mode 21) or other rate, old before ÚjJutÉrv and new from it; on its part of the base.
+//     (main mode 21) or other rate, old before ÚjJutÉrv and new from it; on its share of the base.
 //   5 (commission-free): nothing.
 // The agent's rate row per main insurer (D_UzKotJutSzBizt, valid on the period start) takes the
 // place of the agent's own rate in every system but 5 and 8 (and of the dealer's own rate only
