@@ -28,10 +28,11 @@ const QDate kUntil(2014, 7, 31);
 
 // Agents 100 and 200 share contract 1 (60/40 on acquisition, 50/50 on maintenance); contract 2 has
 // an agents list (agent 300 alone); contract 3 has no agent and names its concluding agent 400;
-// contract 4's only agent 500 is commission-free. Agent 600 receives 10 % over agent 100.
+// contract 4's only agent 500 is commission-free. Agent 600 receives 10 % over agent 100. The
+// agents' commission is set at the contract (system 8): each gets its share of the whole.
 void distributionFixture() {
-    for (int uk : {100, 200, 300, 400, 500, 600}) test::addAgent(uk, QStringLiteral("Agent %1").arg(uk), {});
-    test::setAgentSystem(500, 5);
+    for (int uk : {100, 200, 300, 400, 500, 600})
+        test::addAgent(uk, QStringLiteral("Agent %1").arg(uk), {}, uk == 500 ? 5 : 8);
     test::addInsurer(5, QStringLiteral("Allianz"));
     test::addInsurer(6, QStringLiteral("Generali"));
     test::addSlotContract(1, "K-1", QDate(2014, 1, 1), {100, 200, {}, 60.0, 40.0, {}, 50.0, 50.0, {}});
@@ -255,11 +256,12 @@ class TestClosing : public QObject {
         QCOMPARE(test::count("Jutalek", "JuUkKod = 500"), 0);
         QCOMPARE(test::count("Jutalek", "JuTipus = 4"), 2 + 1);  // maintenance: two agents and an override
         QCOMPARE(test::count("szerzek", "zaras_id = ?", {out.zarasId}), 4);
-        // An item's percentage is the received rate by the share.
+        // An item's percentage of its base gives its amount, overrides included.
         QCOMPARE(test::fo()
                      .scalar("SELECT JuSzazal FROM Jutalek WHERE JuUkKod = 100 AND JuOssz = 18000")
                      .toDouble(),
-                 12.0);
+                 30.0);
+        QCOMPARE(test::count("Jutalek", "ABS(JuSzazal * JuAlap / 100 - JuOssz) >= 1"), 0);
     }
 
     // The same closing on a copy gives the same items.

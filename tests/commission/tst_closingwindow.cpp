@@ -31,7 +31,7 @@ class TestClosingWindow : public QObject {
         test::freshCommissionSession({closingRight()});
         test::addInsurer(5, QStringLiteral("Allianz"));
         test::addInsurer(6, QStringLiteral("Generali"));
-        test::addAgent(100, QStringLiteral("Kovács Ödön"), QStringLiteral("K1"));
+        test::addAgent(100, QStringLiteral("Kovács Ödön"), QStringLiteral("K1"), 8);
         test::addSlotContract(1, "K-1", QDate(2014, 1, 1), {100, {}, {}, 100.0});
     }
 

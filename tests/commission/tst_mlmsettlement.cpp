@@ -215,6 +215,10 @@ class TestMlmSettlement : public QObject {
             {g, QDate(2014, 1, 1)});
         test::addSlotContract(101, "K-101", QDate(2014, 1, 1), {13, {}, {}, 100.0, {}, {}, 100.0});
         test::addSlotContract(102, "K-102", QDate(2014, 1, 1), {50, {}, {}, 100.0, {}, {}, 100.0});
+        // Agent 13's commission is set at the contract; the dealer's contract rate is 10 %.
+        test::setAgentSystem(13, 8);
+        test::ex(
+            QStringLiteral("UPDATE szerzek SET \"JutalékSzázalék\" = 10 WHERE \"Szerződéssorszám\" = 102"));
         test::addReceived(101, "K-101", 10000, 1, QDate(2014, 7, 10), {}, 5, 100000);
         test::addReceived(102, "K-102", 2000, 1, QDate(2014, 7, 11), {}, 5, 20000);
 
@@ -228,10 +232,14 @@ class TestMlmSettlement : public QObject {
         QVERIFY2(o.result == ClosingOutcome::Result::Closed,
                  qPrintable(prompter.texts().join(QLatin1Char('\n'))));
         const int z = o.zarasId;
-        // the agents' shares, and the dealer's group rate: 10 % of its 20,000 base
+        // agent 13's whole 10,000; the dealer's contract rate and group rate, each 10 % of its 20,000 base
         QCOMPARE(test::agentSums(z), (QMap<int, double>{{13, 10000}, {50, 2000 + 2000}}));
         QCOMPARE(
             test::count(QStringLiteral("Jutalek"), QStringLiteral("CsoportKod = ? AND JuTipus = 3"), {g}), 1);
+        // every item's percentage of its base gives its amount, the group item's as the agents'
+        QCOMPARE(test::count(QStringLiteral("Jutalek"),
+                             QStringLiteral("ABS(JuSzazal * JuAlap / 100 - JuOssz) >= 1")),
+                 0);
         // the multi-level commission of the closing's 100,000 base: 100 points up the chain of 13
         QCOMPARE(earned(z, 13), 2000.0);
         QCOMPARE(earned(z, 11), 1000.0);

@@ -82,10 +82,11 @@ class TstPostingRoad : public QObject {
         QCOMPARE(agentSums(c), (QMap<int, double>{{11, 600}, {12, 300}, {13, 100}}));
     }
 
-    // Agents of the other systems (a new agent's default): the item is posted, its received row
-    // waits for the closing, and the closing gives each agent its share.
-    void defaultAgentsGetTheirShareAtTheClosing() {
+    // Classic agents (40, 30 and 20 % of the received rate): the item is posted, its received row waits for
+    // the closing, and the closing pays each agent its rate of the received rate on its share of the base.
+    void classicAgentsArePaidByTheirRateAtTheClosing() {
         auto& c = munkamenet().fo();
+        c.execute(QStringLiteral("UPDATE Uzkot SET UKJUTTAB = 0 WHERE UKKOD IN (11, 12, 13)"));
         storeContract(c);
         loadStatement(c);
         const PostingOutcome out = postLoadedCommission(c, 77, today_);
@@ -108,7 +109,7 @@ class TstPostingRoad : public QObject {
                 "SELECT JuUkKod, SUM(JuOssz) FROM Jutalek WHERE \"JPriSorszám\" = ? GROUP BY JuUkKod"),
             {row});
         for (const auto& r : rs.rows()) shares[r.value(0).toInt()] = r.value(1).toDouble();
-        QCOMPARE(shares, (QMap<int, double>{{11, 600}, {12, 300}, {13, 100}}));
+        QCOMPARE(shares, (QMap<int, double>{{11, 240}, {12, 90}, {13, 20}}));
     }
 
     // The same commission entered on paper and loaded from the statement: the item waits and is named;

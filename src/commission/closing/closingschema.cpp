@@ -124,7 +124,12 @@ void registerClosingSchema() {
     Schema::readsColumns(QStringLiteral("D_FelulJutSzazalekok"),
                          db::utf8List({"UkKodKap", "UkKodAd", "Szazalek", "ErvTol", "ErvIg"}));
     Schema::readsColumns(QStringLiteral("modozat"), db::utf8List({"ModKod", "MODTIP"}));
-    Schema::readsColumns(QStringLiteral("biztosit"), db::utf8List({"BiztKod", "BiztNeve"}));
+    Schema::readsColumns(QStringLiteral("biztosit"), db::utf8List({"BiztKod", "BiztNeve", "Főbiztosító"}));
+    Schema::readsColumns(QStringLiteral("főbiztosító"), db::utf8List({"ID", "RövidNév"}));
+    Schema::readsColumns(QStringLiteral("D_UzKotJutSzBizt"),
+                         db::utf8List({"ID", "UkKod", "FoBiztosito", "CascoSzazal", "KGFBSzazal",
+                                       "LakasSzazal", "EgyebSzazal", "CascoFentSz", "KGFBFentSz",
+                                       "LakasFentSz", "EgyebFentSz", "ErvTol", "ErvIg", "Jutalekalap"}));
     Schema::readsColumns(QStringLiteral("D_Set"), db::utf8List({"ID", "Ertek", "Megjegyzés"}));
     Schema::readsColumns(QStringLiteral("szotar"), db::utf8List({"kod", "nev"}));
 

@@ -330,8 +330,8 @@ void ClosingWindow::Command4_Click() {
         QStringLiteral("Lekönyvelt tételek: %1, várakozó tételek: %2.").arg(out.posted).arg(out.waiting);
     if (out.toClosing > 0)
         text += QStringLiteral(
-                    "\nA jutalékzárásra vár (nincs \"Szerződésnél van megadva\" rendszerű "
-                    "üzletkötője): %1 tétel.")
+                    "\nA jutalékzárásra vár (klasszikus vagy márkakereskedői rendszerű "
+                    "üzletkötője van): %1 tétel.")
                     .arg(out.toClosing);
     if (!out.duplicates.isEmpty()) text += QStringLiteral("\n\n") + duplicatePolicyText(out.duplicates);
     if (!out.ambiguous.isEmpty()) text += QStringLiteral("\n\n") + ambiguousPolicyText(out.ambiguous);

@@ -1,5 +1,6 @@
 #include "commission/closing/distribution.h"
 
+#include "commission/closing/agentpay.h"
 #include "commission/closing/closingdata.h"
 #include "commission/closing/periodname.h"
 #include "common/rules/legacy.h"
@@ -46,6 +47,31 @@ const char kItemColumns[] =
     "JuUkKod, JuModKod, JuKtvKod, JuEvesDij, JuSzazal, JuOssz, JuTerhK, JuTerhV, JuSzfDat, JuFizheto, "
     "JuKototte, JuTipus, JuAlap, \"JPriSorszám\", JuKifDat, \"szerződéssorszáma\", zaras_id";
 
+// Rule 4's items of the closing's rows (P.zaras_id) for the agents `payees` joins to each row,
+// `agent` with `share` at `place`, on the rows `where` keeps; an agent that has an item of the row
+// already (the posting of loaded commission) is not paid a second time. `values`: the settlement
+// day, the payout day, the closing for the items and the closing of the rows.
+void insertAgentItems(db::Connection& conn, const QString& payees, const QString& agent, const QString& share,
+                      const QString& place, const QString& where, const QVariantList& values) {
+    const AgentPaySql pay = agentPaySql(agent, share);
+    const QString kind = QStringLiteral("(CASE WHEN X.JUTTIPUS = 1 THEN 3 ELSE 4 END)");
+    conn.execute(
+        QStringLiteral(
+            "INSERT INTO Jutalek (%1) SELECT X.agent, X.MODKOD, X.KTVSZAM, X.EVESDIJ, %2, %3, X.TERHKEZD, "
+            "X.TERHVEGE, ?, 1, X.KOTOTTE, %4, %5, X.\"Sorszám\", ?, X.szerz, ? FROM (SELECT P.\"Sorszám\", "
+            "P.MODKOD, P.KTVSZAM, P.EVESDIJ, P.OSSZEG, P.JUTALAP, P.SZAZALEK, P.TERHKEZD, P.TERHVEGE, "
+            "P.KOTOTTE, P.JUTTIPUS, P.\"SzerződésSorszáma\" AS szerz, %6 AS agent, %7 AS share, %8 AS place, "
+            "%9 AS rate, %10 AS alap FROM jutprinc P%11%12 WHERE P.zaras_id = ? AND %13 AND NOT %14 AND NOT "
+            "EXISTS "
+            "(SELECT 1 FROM Jutalek J WHERE J.\"JPriSorszám\" = P.\"Sorszám\" AND J.JuUkKod = %6)) X "
+            "ORDER BY X.\"Sorszám\", X.place, X.agent")
+            .arg(QString::fromUtf8(kItemColumns), itemPercentSql(QStringLiteral("X")),
+                 itemAmountSql(conn, QStringLiteral("X")), kind, itemBaseSql(conn, QStringLiteral("X")),
+                 agent, share, place, pay.rate)
+            .arg(pay.base, payees, pay.joins, where, pay.paysNothing),
+        values);
+}
+
 // D_JutalekKiosztas(@ElolegDatum, @IdoszakNev): one closing, all or nothing.
 //
 // Rules:
@@ -56,17 +82,17 @@ const char kItemColumns[] =
 //     the until date (or without a recording date) whose contract has an agent, or that names the
 //     agent who concluded it.
 //  4. Each taken row goes to the contract's agents (D_UzkotJutSzaz_V: its agents list, else its
-//     three agent slots) by share: the acquisition share for an acquisition row (JUTTIPUS 1), the
-//     maintenance share otherwise. Agents of the commission-free system (UKJUTTAB 5) and shares of 0
-//     get no item. A contract without any agent gives the whole row to its concluding agent.
-//     Item: amount floor(OSSZEG x share / 100 + 0.5), base floor(JUTALAP x share / 100 + 0.5),
-//     percentage SZAZALEK x share / 100, kind 3 (acquisition) or 4 (maintenance), settled today,
-//     payout date the until date, in this closing.
+//     three agent slots) with their shares: the acquisition share for an acquisition row (JUTTIPUS
+//     1), the maintenance share otherwise; each agent is paid by its commission system
+//     (agentpay.h). A contract without any agent gives the row, at a share of 100, to its
+//     concluding agent. An agent that has an item of the row already (written by the posting of
+//     loaded commission, whose row then waited for the closing) gets no second one. Item: kind 3
+//     (acquisition) or 4 (maintenance), settled today, payout date the until date, in this closing.
 //  5. Override commissions: for every item of rule 4 and every override link in force on the
 //     row's period start (D_FelulJutSzazalekok, ErvTol..ErvIg, an open end in force) whose giving
 //     agent is the item's agent, the receiving agent gets floor(item amount x Szazalek / 100 + 0.5)
-//     as an item of its own (percentage and base likewise from the item). One level: an override
-//     item gives no further override; a link of an agent to itself gives nothing.
+//     as an item of its own, on the item's base at the item's percentage x Szazalek / 100. One
+//     level: an override item gives no further override; a link of an agent to itself gives nothing.
 //  6. Agent items written before and not settled yet (kind 1 or 2, no closing: the posting of loaded
 //     commission, the client-side distribution) made on or before the until date are settled in
 //     this closing (kind 3 or 4).
@@ -113,28 +139,14 @@ db::ResultSet jutalekKiosztas(db::Connection& conn, QVariantList& args) {
                  {zaras, until, until});
     conn.refreshStatistics(QStringLiteral("jutprinc"));
 
-    // Rule 4: by the contract's agents and shares.
-    const QString share = QStringLiteral("(CASE WHEN P.JUTTIPUS = 1 THEN V.Reszesedes ELSE V.FentResz END)");
-    const QString kind = QStringLiteral("(CASE WHEN P.JUTTIPUS = 1 THEN 3 ELSE 4 END)");
-    conn.execute(
-        QStringLiteral(
-            "INSERT INTO Jutalek (%1) SELECT V.uzkoto, P.MODKOD, P.KTVSZAM, P.EVESDIJ, P.SZAZALEK * %2 / "
-            "100, %3, P.TERHKEZD, P.TERHVEGE, ?, 1, P.KOTOTTE, %4, %5, P.\"Sorszám\", ?, "
-            "P.\"SzerződésSorszáma\", ? FROM jutprinc P JOIN D_UzkotJutSzaz_V V ON V.szerzid = "
-            "P.\"SzerződésSorszáma\" WHERE P.zaras_id = ? AND COALESCE(V.JutTabla, 0) <> 5 AND %2 <> 0 "
-            "ORDER BY P.\"Sorszám\", V.hely, V.uzkoto")
-            .arg(QString::fromUtf8(kItemColumns), share,
-                 halfUpSql(conn, QStringLiteral("P.OSSZEG * %1 / 100").arg(share)), kind,
-                 halfUpSql(conn, QStringLiteral("P.JUTALAP * %1 / 100").arg(share))),
-        {today, until, zaras, zaras});
-    conn.execute(
-        QStringLiteral("INSERT INTO Jutalek (%1) SELECT P.KOTOTTE, P.MODKOD, P.KTVSZAM, P.EVESDIJ, "
-                       "P.SZAZALEK, %2, P.TERHKEZD, P.TERHVEGE, ?, 1, P.KOTOTTE, %3, %4, P.\"Sorszám\", ?, "
-                       "P.\"SzerződésSorszáma\", ? FROM jutprinc P WHERE P.zaras_id = ? AND NOT %5 "
-                       "ORDER BY P.\"Sorszám\"")
-            .arg(QString::fromUtf8(kItemColumns), halfUpSql(conn, QStringLiteral("P.OSSZEG")), kind,
-                 halfUpSql(conn, QStringLiteral("P.JUTALAP")), QString::fromUtf8(kHasAgents)),
-        {today, until, zaras, zaras});
+    // Rule 4: by the contract's agents and shares, each by its commission system; a contract
+    // without any agent by its concluding agent.
+    insertAgentItems(conn, QStringLiteral(" JOIN D_UzkotJutSzaz_V V ON V.szerzid = P.\"SzerződésSorszáma\""),
+                     QStringLiteral("V.uzkoto"),
+                     QStringLiteral("(CASE WHEN P.JUTTIPUS = 1 THEN V.Reszesedes ELSE V.FentResz END)"),
+                     QStringLiteral("V.hely"), QStringLiteral("1 = 1"), {today, until, zaras, zaras});
+    insertAgentItems(conn, QString(), QStringLiteral("P.KOTOTTE"), QStringLiteral("100"), QStringLiteral("0"),
+                     QStringLiteral("NOT ") + QString::fromUtf8(kHasAgents), {today, until, zaras, zaras});
 
     // Rule 5: the override commissions of the items just written. An item's period start is its
     // received row's (JuTerhK); the few override links lead, each finding its giver's items of the
@@ -143,7 +155,7 @@ db::ResultSet jutalekKiosztas(db::Connection& conn, QVariantList& args) {
     conn.execute(
         QStringLiteral(
             "INSERT INTO Jutalek (%1) SELECT F.UkKodKap, J.JuModKod, J.JuKtvKod, J.JuEvesDij, J.JuSzazal * "
-            "F.Szazalek / 100, %2, J.JuTerhK, J.JuTerhV, J.JuSzfDat, 1, J.JuKototte, J.JuTipus, %3, "
+            "F.Szazalek / 100, %2, J.JuTerhK, J.JuTerhV, J.JuSzfDat, 1, J.JuKototte, J.JuTipus, J.JuAlap, "
             "J.\"JPriSorszám\", J.JuKifDat, J.\"szerződéssorszáma\", J.zaras_id "
             "FROM D_FelulJutSzazalekok F CROSS JOIN Jutalek J "
             "WHERE F.ErvTol <= COALESCE(J.JuTerhK, ?) AND (F.ErvIg IS NULL OR F.ErvIg >= "
@@ -151,8 +163,7 @@ db::ResultSet jutalekKiosztas(db::Connection& conn, QVariantList& args) {
             "J.JuUkKod AND COALESCE(F.Szazalek, 0) <> 0 "
             "ORDER BY J.\"Sorszám\", F.UkKodKap, F.ID")
             .arg(QString::fromUtf8(kItemColumns),
-                 halfUpSql(conn, QStringLiteral("J.JuOssz * F.Szazalek / 100")),
-                 halfUpSql(conn, QStringLiteral("J.JuAlap * F.Szazalek / 100"))),
+                 halfUpSql(conn, QStringLiteral("J.JuOssz * F.Szazalek / 100"))),
         {until, until, zaras});
 
     // Rule 6: earlier agent items not settled yet.

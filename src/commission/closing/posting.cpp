@@ -1,5 +1,6 @@
 #include "commission/closing/posting.h"
 
+#include "commission/closing/agentpay.h"
 #include "commission/closing/postingrules.h"
 #include "commission/entry/receivedprocedures.h"
 #include "common/rules/matcher.h"
@@ -431,10 +432,12 @@ PostingOutcome postLoadedCommission(db::Connection& conn, const QVariant& userCo
             continue;
         }
         // Agents whose commission is set at the contract (system 8) get their items now and the row
-        // is paid out; a contract with none of them leaves its row to the closing, which gives
-        // each agent its share by the agent's own system.
-        const bool toClosing =
-            std::none_of(p.agents.begin(), p.agents.end(), [](const Agent& a) { return a.system == 8; });
+        // is paid out. A classic agent, or a dealer on an acquisition row, is paid only from a row
+        // awaiting distribution: the row then waits for the closing, which pays it by the agent's
+        // system and passes over the agents paid here.
+        const bool toClosing = std::any_of(p.agents.begin(), p.agents.end(), [&](const Agent& a) {
+            return waitsForTheClosing(a.system, p.kind, p.kind == 1 ? a.acquisition : a.maintenance);
+        });
         if (toClosing) ++out.toClosing;
         p.fleet = !empty(c.fleetPolicy);
         p.today = today;

@@ -30,8 +30,9 @@ struct PostingOutcome {
 // Posts every loaded item waiting for posting (betoltve empty, 0 or 1): one received row by
 // D_JutPrinc_insert's positions, already paid out today; one agent item through D_Jutalek_insert for
 // each of the contract's agents of system 8, by the agent's acquisition or maintenance share; the
-// item marked posted. A contract without an agent of system 8 gets its received row awaiting the
-// closing instead (no payout date), which distributes it to the agents by their own systems. An item
+// item marked posted. A contract with a classic agent, or a dealer agent on an acquisition item, gets
+// its received row awaiting the closing instead (no payout date, not paid out), which pays those
+// agents by their own systems and passes over the agents paid here. An item
 // whose contract has a received row of the same amount and period already (the same commission
 // entered on paper) is left waiting and named. The rows are written in batches
 // (ReceivedCommissionBatch, and D_Jutalek_insert called for a batch's agent items at once). The whole
