@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "db/utf8list.h"
@@ -58,6 +59,8 @@ void registerInsurerSchema() {
 
     // The main insurers (and banks): a catalogue that comes with the database; no window writes it
     // but for FloppyLista, which the statement layout editor sets for an insurer it makes a layout for.
+    // the insurer register stores an insurer back over the version it listed
+    db::versionTable(QStringLiteral("Biztosit"));
     Schema::addTable({QStringLiteral("főbiztosító"),
                       db::utf8List({"tipus INTEGER", "FloppyLista INTEGER", "brokka_id INTEGER"})});
     Schema::readsColumns(QStringLiteral("főbiztosító"),
@@ -104,10 +107,12 @@ void registerInsurerProcedures() {
         db::utf8List({"@BiztNeve", "@LevCim", "@BiztKod", "@Főbiztosító", "@FiókVezető", "@ADOSZAM",
                       "@EUADOSZAM", "@FIDO", "@FMOD", "@CBSZLA", "@VALUTA", "@NYELV", "@UGYNOKKOD"}),
         [](db::Connection& conn, QVariantList& a) {
-            conn.execute(QStringLiteral("UPDATE Biztosit SET BiztNeve = ?, LevCim = ?, \"Főbiztosító\" = ?, "
-                                        "\"FiókVezető\" = ?, ADOSZAM = ?, EUADOSZAM = ?, FIDO = ?, FMOD = ?, "
-                                        "CBSZLA = ?, VALUTA = ?, NYELV = ?, UGYNOKKOD = ? WHERE BiztKod = ?"),
-                         {a[0], a[1], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12], a[2]});
+            conn.execute(
+                QStringLiteral("UPDATE Biztosit SET BiztNeve = ?, LevCim = ?, \"Főbiztosító\" = ?, "
+                               "\"FiókVezető\" = ?, ADOSZAM = ?, EUADOSZAM = ?, FIDO = ?, FMOD = ?, "
+                               "CBSZLA = ?, VALUTA = ?, NYELV = ?, UGYNOKKOD = ?, %1 WHERE BiztKod = ?")
+                    .arg(db::rowVersionBump()),
+                {a[0], a[1], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12], a[2]});
             return db::ResultSet();
         });
 }
