@@ -1,6 +1,5 @@
 #include "clients/clientschema.h"
 
-#include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/utf8list.h"
 #include "masterdata/agentschema.h"
@@ -66,8 +65,6 @@ void registerClientSchema() {
 
     // The agents of a client in the grid agent layout: at most one row per agent.
     Schema::addTable({QStringLiteral("D_UgyfelUzkot"), db::utf8List({"UzkotResz DOUBLE PRECISION"})});
-    // the client editor stores a client back over the version it loaded
-    db::versionTable(QStringLiteral("Ugyfel"));
     Schema::readsColumns(QStringLiteral("D_UgyfelUzkot"),
                          {QStringLiteral("UgyfelID"), QStringLiteral("UkKod")});
     Schema::addIndex({QStringLiteral("ix_d_ugyfeluzkot_ugyfel"),

@@ -21,8 +21,9 @@ Registry& registry() {
 }
 
 QString keyCondition(const VersionedRow& row) {
-    if (row.keyColumns.isEmpty() || row.keyColumns.size() != row.key.size())
+    if (row.keyColumns.size() != row.key.size())
         throw DbError(QStringLiteral("A(z) %1 tábla sorának kulcsa nincs megadva.").arg(row.table));
+    if (row.keyColumns.isEmpty()) return QStringLiteral("1 = 1");  // a table of one row
     QStringList parts;
     for (const QString& c : row.keyColumns) parts << Schema::quoteIdent(c) + QStringLiteral(" = ?");
     return parts.join(QStringLiteral(" AND "));

@@ -51,7 +51,7 @@ bool isVersionedTable(const QString& table);
 // One stored row of a versioned table, and how a message names it ("a(z) 12 számú szerződés").
 struct VersionedRow {
     QString table;
-    QStringList keyColumns;  // bare names; the helper quotes them
+    QStringList keyColumns;  // bare names; the helper quotes them; none for a table of one row
     QVariantList key;        // one value per key column
     QString record;          // e.g. "„12” szerződés": what the refusal says was changed
 };

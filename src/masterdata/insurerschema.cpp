@@ -59,8 +59,6 @@ void registerInsurerSchema() {
 
     // The main insurers (and banks): a catalogue that comes with the database; no window writes it
     // but for FloppyLista, which the statement layout editor sets for an insurer it makes a layout for.
-    // the insurer register stores an insurer back over the version it listed
-    db::versionTable(QStringLiteral("Biztosit"));
     Schema::addTable({QStringLiteral("főbiztosító"),
                       db::utf8List({"tipus INTEGER", "FloppyLista INTEGER", "brokka_id INTEGER"})});
     Schema::readsColumns(QStringLiteral("főbiztosító"),

@@ -3,7 +3,6 @@
 #include "common/procedures/comboschema.h"
 #include "db/connection.h"
 #include "db/procedures.h"
-#include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/utf8list.h"
 
@@ -49,8 +48,6 @@ void registerModeSchema() {
 
     // The main modes (the catalogue of products across insurers) come with the database; no window
     // writes them. A mode whose main mode is not chosen stores -1.
-    // the mode window stores a mode back over the version it listed
-    db::versionTable(QStringLiteral("Modozat"));
     Schema::addTable({QStringLiteral("Főmódozatok"),
                       db::utf8List({"FőModKod INTEGER", "Megnevezés VARCHAR(255)", "TIPUS INTEGER",
                                     "Id INTEGER", "Ervdattol DATE", "Ervdatig DATE"})});

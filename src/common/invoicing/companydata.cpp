@@ -2,6 +2,7 @@
 
 #include "common/invoicing/codetables.h"
 #include "db/connection.h"
+#include "db/rowversion.h"
 #include "db/transaction.h"
 
 namespace kelvora::invoicing {
@@ -32,7 +33,7 @@ qint32 egeszSzam(const QString& szoveg) {
 db::ResultSet cegAdatok(db::Connection& conn) {
     return conn.query(QStringLiteral(
         "SELECT NEV, IRSZ, VAROS, CIM, ADOSZAM, EUADOSZAM, CEGJ, FAFA, FME, LEPORELLO, KEZDO, "
-        "SZLPLD, PNZ, VALUTA, DEF_FIZHAT, DEF_BANKSZLA, DEF_NYELV, SzamlaMegjegyzes FROM CEG"));
+        "SZLPLD, PNZ, VALUTA, DEF_FIZHAT, DEF_BANKSZLA, DEF_NYELV, SzamlaMegjegyzes, row_version FROM CEG"));
 }
 
 void cegMent(db::Connection& conn, const CegAdat& a) {
@@ -64,11 +65,13 @@ void cegMent(db::Connection& conn, const CegAdat& a) {
                            "SzamlaMegjegyzes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             ertekek);
     } else {
-        conn.execute(QStringLiteral("UPDATE CEG SET NEV = ?, IRSZ = ?, VAROS = ?, CIM = ?, ADOSZAM = ?, "
-                                    "EUADOSZAM = ?, CEGJ = ?, FAFA = ?, FME = ?, LEPORELLO = ?, KEZDO = ?, "
-                                    "SZLPLD = ?, PNZ = ?, VALUTA = ?, DEF_FIZHAT = ?, DEF_BANKSZLA = ?, "
-                                    "DEF_NYELV = ?, SzamlaMegjegyzes = ?"),
-                     ertekek);
+        db::updateOverVersion(
+            conn, {QStringLiteral("CEG"), {}, {}, QStringLiteral("„%1” cég").arg(a.nev.trimmed())},
+            QStringLiteral("NEV = ?, IRSZ = ?, VAROS = ?, CIM = ?, ADOSZAM = ?, "
+                           "EUADOSZAM = ?, CEGJ = ?, FAFA = ?, FME = ?, LEPORELLO = ?, KEZDO = ?, "
+                           "SZLPLD = ?, PNZ = ?, VALUTA = ?, DEF_FIZHAT = ?, DEF_BANKSZLA = ?, "
+                           "DEF_NYELV = ?, SzamlaMegjegyzes = ?"),
+            ertekek, a.rowVersion);
     }
     tx.commit();
 }

@@ -26,6 +26,7 @@ struct CegAdat {
     qint32 defBankszla = -1;
     qint32 defNyelv = -1;
     QString szamlaMegjegyzes;
+    qint64 rowVersion = -1;  // the version of the company row as shown (db/rowversion.h), -1 none
 };
 
 // A check that stopped the save: the message and the field (control name) that gets the focus.
@@ -41,7 +42,8 @@ qint32 egeszSzam(const QString& szoveg);
 
 // The company row (every column; no row when the table is empty).
 db::ResultSet cegAdatok(db::Connection& conn);
-// Inserts the company row when the table is empty, else rewrites the row that is there; one
+// Inserts the company row when the table is empty, else rewrites the row that is there over the
+// version shown (db::RowChanged when another workstation changed or made it since); one
 // transaction.
 void cegMent(db::Connection& conn, const CegAdat& adat);
 

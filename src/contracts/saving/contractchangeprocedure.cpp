@@ -350,8 +350,6 @@ db::ResultSet modositasTorzs(db::Connection& c, QVariantList& a) {
 
 void registerContractChangeSchema() {
     db::Schema::addTable({QStringLiteral("szerzek"), {modositasErvenyesOszlop() + QStringLiteral(" DATE")}});
-    // the change stores over the version the editor opened
-    db::versionTable(QStringLiteral("szerzek"));
     // The contracts of the fleets (the fleet subsystem owns them): the change save asks whether a
     // contract belongs to one.
     db::Schema::addProvisionalTable({QStringLiteral("d_flotta_szerz"), {QStringLiteral("szerz INTEGER")}});
