@@ -5,6 +5,7 @@
 #include "db/clock.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "imports/conversions.h"
@@ -373,8 +374,8 @@ class Applier {
   private:
     bool contract(const QVariant& key, const QString& set, const QVariantList& values) {
         if (contracts::archiveContract(conn_, key, QStringLiteral("?"), {clock::today()}) == 0) return false;
-        conn_.execute(QStringLiteral("UPDATE Szerzek SET %1, UtModDat = %2, UTMODUI = ? WHERE %3 = ?")
-                          .arg(set, conn_.dialect().today(),
+        conn_.execute(QStringLiteral("UPDATE Szerzek SET %1, UtModDat = %2, UTMODUI = ?, %3 WHERE %4 = ?")
+                          .arg(set, conn_.dialect().today(), db::rowVersionBump(),
                                db::Schema::quoteIdent(QStringLiteral("Szerződéssorszám"))),
                       values + QVariantList{user_, key});
         return true;
@@ -389,9 +390,10 @@ class Applier {
             conn_.scalar(QStringLiteral("SELECT %1 FROM Ugyfel WHERE UGKOD = ?").arg(column), {key});
         const QString text = current.toString();
         if (db::foldText(text).contains(db::foldText(value))) return false;
-        conn_.execute(QStringLiteral("UPDATE Ugyfel SET %1 = ?, UGUTMODDAT = %2, UGUTMOD = ? WHERE UGKOD = ?")
-                          .arg(column, conn_.dialect().now()),
-                      {value + QStringLiteral("; ") + text, user_, key});
+        conn_.execute(
+            QStringLiteral("UPDATE Ugyfel SET %1 = ?, UGUTMODDAT = %2, UGUTMOD = ?, %3 WHERE UGKOD = ?")
+                .arg(column, conn_.dialect().now(), db::rowVersionBump()),
+            {value + QStringLiteral("; ") + text, user_, key});
         return true;
     }
     // The cancellation reason of the in-force row of the row's insurer and number, registered when new.
@@ -498,8 +500,9 @@ NormaliseOutcome normalisePolicyNumbers(db::Connection& conn, int insurer) {
             ++out.collisions;
             continue;
         }
-        conn.execute(QStringLiteral("UPDATE Szerzek SET KTVSZAM = ? WHERE %1 = ?").arg(k),
-                     {plain, r.value(0)});
+        conn.execute(
+            QStringLiteral("UPDATE Szerzek SET KTVSZAM = ?, %1 WHERE %2 = ?").arg(db::rowVersionBump(), k),
+            {plain, r.value(0)});
         taken.insert(plain);
         ++out.changed;
     }
