@@ -423,10 +423,21 @@ void FrmCeg::szamlaMentes() {
     const qint32 bank = bankok_.value(QStringLiteral("AZON")).toInt();
     const QString szam = TxtBszla->text();
     const QString hitel = TxtHitel->text();
+    const qint64 verzio = UjRekord ? -1 : szamlak_.value(QStringLiteral("row_version")).toLongLong();
+    bool tarolva = false;
+    bool ujraOlvas = false;
     if (!guardAction(
             QStringLiteral("A bankszámla mentése közben hiba történt."),
-            [&] { bankszamlaMent(munkamenet().fo(), azon, bank, szam, hitel); }, kCim))
+            [&] {
+                tarolva = storeOrOfferReload(
+                    [&] { bankszamlaMent(munkamenet().fo(), azon, bank, szam, hitel, verzio); },
+                    [&] { ujraOlvas = true; }, kCim);
+            },
+            kCim))
         return;
+    // read again on request: the accounts as another workstation stored them, the entry typed here
+    // dropped
+    if (!tarolva && !ujraOlvas) return;
     UjRekord = false;
     KotelezoMezokJelol(true);
     Uzemmod = 0;

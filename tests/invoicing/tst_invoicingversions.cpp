@@ -1,7 +1,7 @@
 // Two workstations change one record of the invoicing master data, on both backends: each read it
 // as its window lists it; the later store, over the version it read, is refused naming the record
 // and stores nothing; read again, it goes through. One table of the editors: code-table entries
-// and kinds, articles, the company data.
+// and kinds, articles, the company data and its bank accounts.
 #include "common/invoicing/codetables.h"
 #include "common/invoicing/companydata.h"
 #include "invoicing/articlestore.h"
@@ -62,6 +62,18 @@ QHash<QString, test::VersionedStore> editors() {
                   if (!saveArticle(c, a, stored).ok()) throw db::DbError(QStringLiteral("not stored"));
               },
               QStringLiteral("SELECT MEGN FROM d_cikk WHERE AZON = 1"), QStringLiteral("„%1” cikk")});
+    e.insert(
+        QStringLiteral("bank account"),
+        {[](db::Connection& c) {
+             c.execute(QStringLiteral("INSERT INTO bankszla (AZON, BANK, BSZLASZ) VALUES (1, 40, 'Régi')"));
+         },
+         [](db::Connection& c) {
+             return test::listedVersion(bankszamlaLista(c, 40), QStringLiteral("AZON"));
+         },
+         [](db::Connection& c, const QString& szam, qint64 v) {
+             bankszamlaMent(c, 1, 40, szam, QStringLiteral("0"), v);
+         },
+         QStringLiteral("SELECT BSZLASZ FROM bankszla WHERE AZON = 1"), QStringLiteral("„%1” bankszámla")});
     e.insert(QStringLiteral("company"),
              {[](db::Connection& c) {
                   c.execute(
@@ -97,7 +109,7 @@ class TestInvoicingVersions : public QObject {
 
     void laterStoreIsRefused_data() {
         QTest::addColumn<QString>("editor");
-        for (const char* e : {"code entry", "code kind", "article", "company"})
+        for (const char* e : {"code entry", "code kind", "article", "company", "bank account"})
             QTest::newRow(e) << QString::fromUtf8(e);
     }
     void laterStoreIsRefused() {

@@ -99,7 +99,7 @@ class TestRowVersions : public QObject {
         const QStringList tables = versionedTables(sources(), &unread);
         QCOMPARE(unread, 0);
         for (const char* t : {"szerzek", "Ugyfel", "Uzkot", "Biztosit", "Modozat", "Finanszirozok", "SZLA",
-                              "CEG", "szotar", "d_cikk"})
+                              "CEG", "bankszla", "szotar", "szotartipus", "d_cikk"})
             QVERIFY2(tables.contains(QString::fromUtf8(t), Qt::CaseInsensitive), t);
     }
 

@@ -81,9 +81,10 @@ db::ResultSet bankLista(db::Connection& conn) {
 }
 
 db::ResultSet bankszamlaLista(db::Connection& conn, qint32 bank) {
-    return conn.query(QStringLiteral("SELECT AZON, BANK, BSZLASZ, HITEL FROM bankszla WHERE BANK = ? "
-                                     "ORDER BY BSZLASZ, AZON"),
-                      {bank});
+    return conn.query(
+        QStringLiteral("SELECT AZON, BANK, BSZLASZ, HITEL, row_version FROM bankszla WHERE BANK = ? "
+                       "ORDER BY BSZLASZ, AZON"),
+        {bank});
 }
 
 db::ResultSet bankszamlaValasztek(db::Connection& conn) {
@@ -94,7 +95,7 @@ db::ResultSet bankszamlaValasztek(db::Connection& conn) {
 }
 
 qint32 bankszamlaMent(db::Connection& conn, qint32 azon, qint32 bank, const QString& szamlaszam,
-                      const QString& hitel) {
+                      const QString& hitel, qint64 rowVersion) {
     const double hitelkeret =
         hitel.trimmed().isEmpty()
             ? 0.0
@@ -107,8 +108,12 @@ qint32 bankszamlaMent(db::Connection& conn, qint32 azon, qint32 bank, const QStr
         conn.execute(QStringLiteral("INSERT INTO bankszla (AZON, BANK, BSZLASZ, HITEL) VALUES (?, ?, ?, ?)"),
                      {azon, bank, szamlaszam, hitelkeret});
     } else {
-        conn.execute(QStringLiteral("UPDATE bankszla SET BSZLASZ = ?, HITEL = ? WHERE AZON = ?"),
-                     {szamlaszam, hitelkeret, azon});
+        db::updateOverVersion(conn,
+                              {QStringLiteral("bankszla"),
+                               {QStringLiteral("AZON")},
+                               {azon},
+                               QStringLiteral("„%1” bankszámla").arg(szamlaszam.trimmed())},
+                              QStringLiteral("BSZLASZ = ?, HITEL = ?"), {szamlaszam, hitelkeret}, rowVersion);
     }
     tx.commit();
     return azon;

@@ -54,9 +54,10 @@ db::ResultSet bankszamlaLista(db::Connection& conn, qint32 bank);
 // Every account with its bank (azon, szoveg "bank - account"), ordered by bank and account number.
 db::ResultSet bankszamlaValasztek(db::Connection& conn);
 // Stores an account: a new one of `bank` (AZON = highest + 1) when `azon` is 0, else the account
-// `azon` gets the number and credit line. An empty credit line stores 0. Returns its AZON.
+// `azon` gets the number and credit line over the version listed (db::RowChanged when another
+// workstation changed it since). An empty credit line stores 0. Returns its AZON.
 qint32 bankszamlaMent(db::Connection& conn, qint32 azon, qint32 bank, const QString& szamlaszam,
-                      const QString& hitel);
+                      const QString& hitel, qint64 rowVersion);
 
 // The fixed sentences of the default note's three check boxes, and what ticking and clearing do.
 enum class MegjegyzesMondat { AfaTovabb, Tovabbertekesit, Penzforgalmi };

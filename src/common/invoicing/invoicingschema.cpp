@@ -107,6 +107,8 @@ void registerInvoicingSchema() {
     db::versionTable(QStringLiteral("CEG"));
     Schema::addTable({QStringLiteral("bankszla"), db::utf8List({"AZON INTEGER NOT NULL PRIMARY KEY",
                                                                 "BANK INTEGER", "BSZLASZ VARCHAR(50)"})});
+    // The company data window stores an account back over the version it listed.
+    db::versionTable(QStringLiteral("bankszla"));
 
     // Templates of the invoices that recur every month, kept outside the program.
     Schema::addTable({QStringLiteral("szla_alap"), db::utf8List({"AZON INTEGER NOT NULL PRIMARY KEY",
