@@ -82,15 +82,16 @@ void run(const QString& title, const QString& text, bool create) {
     db::Connection& c = bench::foKapcsolatNyitasa(title, text, create);
     fill(c);
     const int big = createInvoice(c, QDate::currentDate(), QStringLiteral("bench"));
-    storeBuyer(c, big, *buyerRow(c, 7));
-    storeHeader(c, big, HeaderField::FizMod, 30);
+    qint64 bigVersion = 0;  // the editor's version of the invoice just made
+    storeBuyer(c, big, bigVersion, *buyerRow(c, 7));
+    storeHeader(c, big, bigVersion, HeaderField::FizMod, 30);
     SzamlaTetelRekord t;
     t.MEGN = QStringLiteral("Díjbeszedés");
     t.ME = 20;
     t.AFA = 10;
     t.AR = 10.5;
     t.MENNY = 3;
-    for (int i = 0; i < kBig; ++i) storeLine(c, big, 50, 1, t, true);
+    for (int i = 0; i < kBig; ++i) storeLine(c, big, bigVersion, 50, 1, t, true);
 
     const bench::Eredmeny open = bench::mer(9, [&](int) {
         invoiceRow(c, big);
@@ -107,7 +108,9 @@ void run(const QString& title, const QString& text, bool create) {
     bench::sor(QStringLiteral("client buyer list, %1 clients").arg(kClients), buyers, buyersBare);
 
     const int small = createInvoice(c, QDate::currentDate(), QStringLiteral("bench"));
-    const bench::Eredmeny line = bench::mer(51, [&](int) { storeLine(c, small, 50, 1, t, true); });
+    qint64 smallVersion = 0;
+    const bench::Eredmeny line =
+        bench::mer(51, [&](int) { storeLine(c, small, smallVersion, 50, 1, t, true); });
     // The same work by hand: one transaction under the job's and the line table's locks, the line
     // inserted at the highest key plus one with its amounts, the invoice's total written.
     const int bareInvoice = createInvoice(c, QDate::currentDate(), QStringLiteral("bench"));
@@ -136,7 +139,7 @@ void run(const QString& title, const QString& text, bool create) {
     QTemporaryDir dir;
     Munkamenet& m = munkamenet();
     const bench::Eredmeny print = bench::mer(1, [&](int) {
-        storePrintTotals(c, big, QString(), false);
+        storePrintTotals(c, big, bigVersion, QString(), false);
         m.SzamlaErtek4 = big;
         m.SzamlaErtek2 = 0;
         m.SzamlaPeldany = 0;

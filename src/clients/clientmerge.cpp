@@ -5,6 +5,7 @@
 #include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/rowversion.h"
 #include "db/textfunctions.h"
 #include "db/transaction.h"
 
@@ -128,11 +129,16 @@ int ugyfelekOsszevonasa(db::Connection& conn, int megtartott, const QList<int>& 
     for (int d : osszevonandok) {
         if (d == megtartott || lattuk.contains(d)) continue;
         lattuk.insert(d);
-        const int elo = conn.execute(
-            QStringLiteral("UPDATE Ugyfel SET torolt = 1 WHERE UGKOD = ? AND %1").arg(kElo), {d});
+        const int elo = conn.execute(QStringLiteral("UPDATE Ugyfel SET torolt = 1, %1 WHERE UGKOD = ? AND %2")
+                                         .arg(db::rowVersionBump(), kElo),
+                                     {d});
         if (elo == 0) continue;  // no such client, or merged already
-        conn.execute(QStringLiteral("UPDATE szerzek SET SZERZODO = ? WHERE SZERZODO = ?"), {megtartott, d});
-        conn.execute(QStringLiteral("UPDATE szerzek SET BIZTOTT = ? WHERE BIZTOTT = ?"), {megtartott, d});
+        conn.execute(QStringLiteral("UPDATE szerzek SET SZERZODO = ?, %1 WHERE SZERZODO = ?")
+                         .arg(db::rowVersionBump()),
+                     {megtartott, d});
+        conn.execute(
+            QStringLiteral("UPDATE szerzek SET BIZTOTT = ?, %1 WHERE BIZTOTT = ?").arg(db::rowVersionBump()),
+            {megtartott, d});
         for (const auto& k : kovetok)
             conn.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(k.first, k.second),
                          {megtartott, d});

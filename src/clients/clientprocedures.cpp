@@ -8,6 +8,7 @@
 #include "db/dberror.h"
 #include "db/procedurenames.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 
 #include <QDate>
@@ -203,9 +204,10 @@ db::ResultSet ugyfelModosit(db::Connection& conn, QVariantList& args) {
     }
     beallitasok << QStringLiteral("UGUTMODDAT = ") + conn.dialect().today();
     ertekek << kod;
-    const int n = conn.execute(
-        QStringLiteral("UPDATE Ugyfel SET %1 WHERE UGKOD = ?").arg(beallitasok.join(QStringLiteral(", "))),
-        ertekek);
+    // the row's version moves on: an editor that loaded the client before is refused
+    const int n = conn.execute(QStringLiteral("UPDATE Ugyfel SET %1, %2 WHERE UGKOD = ?")
+                                   .arg(beallitasok.join(QStringLiteral(", ")), db::rowVersionBump()),
+                               ertekek);
     if (n == 0)
         throw db::DbError(
             QStringLiteral("Nincs ilyen ügyfél az adatbázisban (kódja: %1).").arg(kod.toString()));

@@ -6,6 +6,7 @@
 #include "clients/clientprocedures.h"
 #include "clients/hourglass.h"
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/fieldtable.h"
 #include "common/rules/legacy.h"
 #include "common/rules/namedchecks.h"
@@ -13,6 +14,7 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 #include "db/transaction.h"
 
 #include <cmath>
@@ -94,6 +96,15 @@ QVariantList rogzitesLista(const UgyfelUrlap& u, const UgyfelBeallitasok& b, con
 QVariant betoltottErtek(const UgyfelUrlap& u, const QString& oszlop) {
     if (u.betoltottSor.recordCount() == 0 || !u.betoltottSor.hasField(oszlop)) return {};
     return u.betoltottSor.at(0, oszlop);
+}
+
+// The client's row as the editor stores it back, named by the name it was loaded with.
+db::VersionedRow ugyfelSor(int kod, const QString& nev) {
+    return {
+        QStringLiteral("Ugyfel"),
+        {QStringLiteral("UGKOD")},
+        {kod},
+        QStringLiteral("„%1” ügyfél").arg(nev.trimmed().isEmpty() ? QString::number(kod) : nev.trimmed())};
 }
 
 // Another client (not `sajat`) that holds the mandate number; its name and code.
@@ -318,6 +329,7 @@ bool UgyfelModositasMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeall
         !done)
         return false;
     bool stored = false;
+    bool reload = false;
     if (!saveStep(
             changeWork(),
             [&] {
@@ -325,6 +337,17 @@ bool UgyfelModositasMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeall
                 const int kod = p.first().toInt();
                 db::Transaction tx(conn);
                 ugyfelTablaZarol(conn);
+                // over the version loaded: another workstation's change since is never stored over
+                const QVariant verzio = betoltottErtek(u, db::rowVersionColumn());
+                try {
+                    db::claimRowVersion(
+                        conn, ugyfelSor(kod, mezoSzoveg(betoltottErtek(u, QStringLiteral("UGNEV")))),
+                        verzio.isNull() ? -1 : verzio.toLongLong());
+                } catch (const db::RowChanged& valtozott) {
+                    tx.rollback();
+                    reload = askReloadChangedRecord(valtozott, ugyfelSzerkesztoCim());
+                    return;
+                }
                 // A mandate number changed to one that another client holds is refused as for a new client.
                 if (!u.MegbSorszáma.isEmpty() &&
                     u.MegbSorszáma.trimmed() !=
@@ -355,8 +378,11 @@ bool UgyfelModositasMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeall
                 tx.commit();
                 stored = true;
             }) ||
-        !stored)
+        !stored) {
+        // read again on request: the fields show the client as stored, the typed change is dropped
+        if (reload) saveStep(reloadWork(), [&] { ugyfelKodKeres(conn, u, b); });
         return false;
+    }
     saveStep(reloadWork(), [&] { ugyfelKodKeres(conn, u, b); });
     return true;
 }

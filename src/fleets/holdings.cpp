@@ -2,6 +2,7 @@
 
 #include "common/widgets/pickers.h"
 #include "db/connection.h"
+#include "db/rowversion.h"
 #include "db/transaction.h"
 
 namespace kelvora::fleets {
@@ -24,14 +25,14 @@ void transferHoldings(db::Connection& conn, const HoldingsTransfer& t) {
     db::Transaction tx(conn);
     for (int k = 0; k < 3; ++k)
         if (t.positions[k])
-            conn.execute(QStringLiteral("UPDATE Szerzek SET %1 = ? WHERE %1 = ?")
-                             .arg(QLatin1String(contractColumns[k])),
+            conn.execute(QStringLiteral("UPDATE Szerzek SET %1 = ?, %2 WHERE %1 = ?")
+                             .arg(QLatin1String(contractColumns[k]), db::rowVersionBump()),
                          {t.to, t.from});
     if (t.clients)
         for (int k = 0; k < 3; ++k)
             if (t.positions[k])
-                conn.execute(QStringLiteral("UPDATE Ugyfel SET %1 = ? WHERE %1 = ?")
-                                 .arg(QLatin1String(clientColumns[k])),
+                conn.execute(QStringLiteral("UPDATE Ugyfel SET %1 = ?, %2 WHERE %1 = ?")
+                                 .arg(QLatin1String(clientColumns[k]), db::rowVersionBump()),
                              {t.to, t.from});
     tx.commit();
 }

@@ -6,6 +6,7 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/repeatable.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "imports/conversions.h"
@@ -379,8 +380,8 @@ class Applier {
                   set.section(QLatin1Char(' '), 0, 0), values.value(0)))
             return false;
         if (contracts::archiveContract(conn_, key, QStringLiteral("?"), {clock::today()}) == 0) return false;
-        conn_.execute(QStringLiteral("UPDATE Szerzek SET %1, UtModDat = %2, UTMODUI = ? WHERE %3 = ?")
-                          .arg(set, conn_.dialect().today(),
+        conn_.execute(QStringLiteral("UPDATE Szerzek SET %1, UtModDat = %2, UTMODUI = ?, %3 WHERE %4 = ?")
+                          .arg(set, conn_.dialect().today(), db::rowVersionBump(),
                                db::Schema::quoteIdent(QStringLiteral("Szerződéssorszám"))),
                       values + QVariantList{user_, key});
         return true;
@@ -406,9 +407,10 @@ class Applier {
             conn_.scalar(QStringLiteral("SELECT %1 FROM Ugyfel WHERE UGKOD = ?").arg(column), {key});
         const QString text = current.toString();
         if (db::foldText(text).contains(db::foldText(value))) return false;
-        conn_.execute(QStringLiteral("UPDATE Ugyfel SET %1 = ?, UGUTMODDAT = %2, UGUTMOD = ? WHERE UGKOD = ?")
-                          .arg(column, conn_.dialect().now()),
-                      {value + QStringLiteral("; ") + text, user_, key});
+        conn_.execute(
+            QStringLiteral("UPDATE Ugyfel SET %1 = ?, UGUTMODDAT = %2, UGUTMOD = ?, %3 WHERE UGKOD = ?")
+                .arg(column, conn_.dialect().now(), db::rowVersionBump()),
+            {value + QStringLiteral("; ") + text, user_, key});
         return true;
     }
     // The cancellation reason of the in-force row of the row's insurer and number, registered when new.
@@ -519,7 +521,8 @@ NormaliseOutcome normalisePolicyNumbers(db::Connection& conn, int insurer) {
                 ++out.collisions;
                 continue;
             }
-            conn.execute(QStringLiteral("UPDATE Szerzek SET KTVSZAM = ? WHERE %1 = ?").arg(k),
+            conn.execute(QStringLiteral("UPDATE Szerzek SET KTVSZAM = ?, %1 WHERE %2 = ?")
+                             .arg(db::rowVersionBump(), k),
                          {plain, r.value(0)});
             taken.insert(plain);
             ++out.changed;

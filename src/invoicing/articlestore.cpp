@@ -4,6 +4,7 @@
 #include "common/rules/numberinput.h"
 #include "db/claim.h"
 #include "db/connection.h"
+#include "db/rowversion.h"
 #include "masterdata/insurerkeylock.h"
 
 namespace kelvora::invoicing {
@@ -14,8 +15,8 @@ const QString kArticleJob = QStringLiteral("article-master");
 
 db::ResultSet articleList(db::Connection& conn) {
     return conn.query(
-        QStringLiteral("SELECT AZON, MEGN, CIKKCSOP, me AS ME, AFA, AR, SZJ, tipus AS TIPUS FROM d_cikk "
-                       "ORDER BY ") +
+        QStringLiteral("SELECT AZON, MEGN, CIKKCSOP, me AS ME, AFA, AR, SZJ, tipus AS TIPUS, row_version "
+                       "FROM d_cikk ORDER BY ") +
         conn.dialect().orderByText(QStringLiteral("MEGN")) + QStringLiteral(", AZON"));
 }
 
@@ -49,11 +50,14 @@ ArticleCheck saveArticle(db::Connection& conn, const Article& a, int& stored) {
             values + QVariantList{stored});
     } else {
         stored = a.azon;
-        conn.execute(
-            QStringLiteral(
-                "UPDATE d_cikk SET MEGN = ?, CIKKCSOP = ?, me = ?, AFA = ?, AR = ?, SZJ = ?, tipus = "
-                "? WHERE AZON = ?"),
-            values + QVariantList{a.azon});
+        db::updateOverVersion(
+            conn,
+            {QStringLiteral("d_cikk"),
+             {QStringLiteral("AZON")},
+             {a.azon},
+             QStringLiteral("„%1” cikk").arg(a.megn.trimmed())},
+            QStringLiteral("MEGN = ?, CIKKCSOP = ?, me = ?, AFA = ?, AR = ?, SZJ = ?, tipus = ?"), values,
+            a.rowVersion);
     }
     t.commit();
     return {};

@@ -20,7 +20,8 @@ struct Article {
     int afa = 0;        // code-table kind 1, required
     QString ar;         // the typed price
     QString szj;
-    int tipus = 0;  // 0 "-", 1 premium, 2 commission, 3 handling fee
+    int tipus = 0;           // 0 "-", 1 premium, 2 commission, 3 handling fee
+    qint64 rowVersion = -1;  // an existing article's version as listed (db/rowversion.h)
 };
 
 // The field that a refused article points the user to, with its message; empty when it is sound.
@@ -30,12 +31,13 @@ struct ArticleCheck {
     bool ok() const { return message.isEmpty(); }
 };
 
-// Every article by name: AZON, MEGN, CIKKCSOP, ME, AFA, AR, SZJ, TIPUS.
+// Every article by name: AZON, MEGN, CIKKCSOP, ME, AFA, AR, SZJ, TIPUS, row_version.
 db::ResultSet articleList(db::Connection& conn);
 db::ResultSet articleRow(db::Connection& conn, int azon);
 
 // Checks and stores the article: a new one gets the highest number plus one under the key lock; the
-// texts are bound, apostrophes replaced. Gives the stored number in `stored`.
+// texts are bound, apostrophes replaced; an existing one is stored over the version listed
+// (db::RowChanged when another workstation changed it since). Gives the stored number in `stored`.
 ArticleCheck saveArticle(db::Connection& conn, const Article& a, int& stored);
 
 // The row of the reloaded list chosen after a save: the new article's row; after a modification the

@@ -1,6 +1,7 @@
 #include "invoicing/articlewindow.h"
 
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
@@ -201,8 +202,21 @@ void FrmCikkSzolg::parancs(int index) {
                     a.afa = CmbÁFA->currentIndex() < 0 ? 0 : KomboItemDataOlvas(CmbÁFA);
                     a.cikkcsop = CmbCikkCsoport->currentIndex() < 0 ? -1 : KomboItemDataOlvas(CmbCikkCsoport);
                     a.tipus = qMax(0, CmbTípus->currentIndex());
+                    if (a.azon > 0) a.rowVersion = lista_.at(r, QStringLiteral("row_version")).toLongLong();
                     int stored = 0;
-                    const ArticleCheck c = saveArticle(munkamenet().fo(), a, stored);
+                    ArticleCheck c;
+                    bool ujraOlvas = false;
+                    if (!storeOrOfferReload([&] { c = saveArticle(munkamenet().fo(), a, stored); },
+                                            [&] { ujraOlvas = true; }, kArticleCaption)) {
+                        if (!ujraOlvas) break;
+                        // the article as another workstation stored it: the entry typed here is dropped
+                        for (QComboBox* k : {CmbME, CmbÁFA, CmbCikkCsoport}) kotelezoJelol(k, false);
+                        mod_ = 0;
+                        uj_ = false;
+                        listaTolt([r](const db::ResultSet&) { return r; });
+                        mutat();
+                        break;
+                    }
                     if (!c.ok()) {
                         showMessage(c.message, kArticleCaption, Icon::Critical);
                         if (auto* w = findChild<QWidget*>(c.focus)) w->setFocus();

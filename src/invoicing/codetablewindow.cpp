@@ -2,6 +2,7 @@
 
 #include "common/invoicing/codetables.h"
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
@@ -305,27 +306,46 @@ void FrmSzotar::mentes() {
     };
     const bool tetel = Uzemmod == 2;
     const qint32 tkod = aktualisTipus();
+    // another workstation changed the row since it was listed: on request the lists are read again
+    // and the entry typed here is dropped
+    bool tarolva = false;
+    bool ujraOlvas = false;
+    const auto ujraOlvasas = [&] { ujraOlvas = true; };
     if (tetel) {
-        const SzotarBevitel b{TxtKód->text(),      TxtNév->text(),
-                              TxtÉrték->text(),    CmbTípus->currentData().toInt(),
-                              txtTartozik->text(), txtKovetel->text()};
+        SzotarBevitel b{TxtKód->text(),      TxtNév->text(),
+                        TxtÉrték->text(),    CmbTípus->currentData().toInt(),
+                        txtTartozik->text(), txtKovetel->text()};
         const auto eredmeny = szotarTetelEllenoriz(tkod, b);
         if (const auto* h = std::get_if<SzotarHiba>(&eredmeny)) return hiba(*h);
         const qint32 azon = UjRekord ? 0 : tetelek_.value(QStringLiteral("AZON")).toInt();
+        if (!UjRekord) b.rowVersion = tetelek_.value(QStringLiteral("row_version")).toLongLong();
         if (!guardAction(
                 QStringLiteral("A szótár tételének mentése közben hiba történt."),
-                [&] { szotarTetelMent(munkamenet().fo(), azon, tkod, b, std::get<SzotarErtekek>(eredmeny)); },
+                [&] {
+                    tarolva = storeOrOfferReload(
+                        [&] {
+                            szotarTetelMent(munkamenet().fo(), azon, tkod, b,
+                                            std::get<SzotarErtekek>(eredmeny));
+                        },
+                        ujraOlvasas, kCim);
+                },
                 kCim))
             return;
     } else {
         if (const auto h = szotarTipusEllenoriz(TxtNév->text())) return hiba(*h);
         const qint32 azon = UjRekord ? 0 : tkod;
+        const qint64 verzio = UjRekord ? -1 : tipusok_.value(QStringLiteral("row_version")).toLongLong();
         const QString nev = TxtNév->text();
         if (!guardAction(
                 QStringLiteral("A szótár típusának mentése közben hiba történt."),
-                [&] { szotarTipusMent(munkamenet().fo(), azon, nev); }, kCim))
+                [&] {
+                    tarolva = storeOrOfferReload(
+                        [&] { szotarTipusMent(munkamenet().fo(), azon, nev, verzio); }, ujraOlvasas, kCim);
+                },
+                kCim))
             return;
     }
+    if (!tarolva && !ujraOlvas) return;
     UjRekord = false;
     SzotarKotelezoJelol(true);
     Uzemmod = 0;

@@ -1,6 +1,7 @@
 #include "invoicing/companywindow.h"
 
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
@@ -381,16 +382,29 @@ CegAdat FrmCeg::mezokbol() const {
 }
 
 void FrmCeg::cegMentes() {
-    const CegAdat a = mezokbol();
+    CegAdat a = mezokbol();
     if (const auto h = cegEllenoriz(a)) {
         showMessage(h->uzenet, kCim, Icon::Critical);
         if (auto* m = findChild<QWidget*>(h->mezo)) m->setFocus();
         return;
     }
+    if (ceg_.recordCount() > 0) {
+        ceg_.moveFirst();
+        a.rowVersion = ceg_.value(QStringLiteral("row_version")).toLongLong();
+    }
+    bool tarolva = false;
+    bool ujraOlvas = false;
     if (!guardAction(
             QStringLiteral("A cég adatainak mentése közben hiba történt."),
-            [&a] { cegMent(munkamenet().fo(), a); }, kCim))
+            [&] {
+                tarolva = storeOrOfferReload([&] { cegMent(munkamenet().fo(), a); },
+                                             [&] { ujraOlvas = true; }, kCim);
+            },
+            kCim))
         return;
+    // read again on request: the company data as another workstation stored them, the entry typed
+    // here dropped
+    if (!tarolva && !ujraOlvas) return;
     UjRekord = false;
     KotelezoMezokJelol(true);
     Uzemmod = 0;
@@ -409,10 +423,21 @@ void FrmCeg::szamlaMentes() {
     const qint32 bank = bankok_.value(QStringLiteral("AZON")).toInt();
     const QString szam = TxtBszla->text();
     const QString hitel = TxtHitel->text();
+    const qint64 verzio = UjRekord ? -1 : szamlak_.value(QStringLiteral("row_version")).toLongLong();
+    bool tarolva = false;
+    bool ujraOlvas = false;
     if (!guardAction(
             QStringLiteral("A bankszámla mentése közben hiba történt."),
-            [&] { bankszamlaMent(munkamenet().fo(), azon, bank, szam, hitel); }, kCim))
+            [&] {
+                tarolva = storeOrOfferReload(
+                    [&] { bankszamlaMent(munkamenet().fo(), azon, bank, szam, hitel, verzio); },
+                    [&] { ujraOlvas = true; }, kCim);
+            },
+            kCim))
         return;
+    // read again on request: the accounts as another workstation stored them, the entry typed here
+    // dropped
+    if (!tarolva && !ujraOlvas) return;
     UjRekord = false;
     KotelezoMezokJelol(true);
     Uzemmod = 0;

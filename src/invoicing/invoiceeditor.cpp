@@ -5,6 +5,7 @@
 #include "db/claim.h"
 #include "db/clock.h"
 #include "db/connection.h"
+#include "db/rowversion.h"
 
 #include <cmath>
 
@@ -23,6 +24,20 @@ db::ResultSet InvoiceEditor::row() const {
     return invoiceRow(conn_, SzamlaAzon);
 }
 
+db::ResultSet InvoiceEditor::shownRow() {
+    db::ResultSet r = row();
+    rowVersion = r.recordCount() ? r.at(0, db::rowVersionColumn()).toLongLong() : -1;
+    return r;
+}
+
+void InvoiceEditor::storeHeader(HeaderField field, const QVariant& value, const QVariant& second) {
+    invoicing::storeHeader(conn_, SzamlaAzon, rowVersion, field, value, second);
+}
+
+void InvoiceEditor::storeRate(int valuta, double rate) {
+    invoicing::storeRate(conn_, SzamlaAzon, rowVersion, valuta, rate);
+}
+
 db::ResultSet InvoiceEditor::lines() const {
     return invoiceLines(conn_, SzamlaAzon);
 }
@@ -38,6 +53,7 @@ EditorCheck InvoiceEditor::load(int handed, int request, const std::function<boo
         if (yes && handed <= 0) {
             SzamlaAzon = *waiting;
             SzerkesztesiMod = 1;
+            shownRow();
             return {};
         }
         if (!yes) deleteUnfinished(conn_, *waiting);
@@ -61,7 +77,7 @@ EditorCheck InvoiceEditor::newInvoice(const QDate& today) {
     SzerkesztesiMod = 1;
     const QDate also = earliestIssueDate(conn_, 0);
     KeltAlsoHatar = also.isValid() ? also : kNoIssueDateLimit;
-    ElozoKelt = row().value(QStringLiteral("SZKELT")).toDate();
+    ElozoKelt = shownRow().value(QStringLiteral("SZKELT")).toDate();
     return {};
 }
 
@@ -75,7 +91,7 @@ EditorCheck InvoiceEditor::creditNote(const QDate& today) {
     SzerkesztesiMod = 3;
     const QDate also = earliestIssueDate(conn_, 1);
     KeltAlsoHatar = also.isValid() ? also : kNoIssueDateLimit;
-    ElozoKelt = row().value(QStringLiteral("SZKELT")).toDate();
+    ElozoKelt = shownRow().value(QStringLiteral("SZKELT")).toDate();
     return {};
 }
 
@@ -95,7 +111,7 @@ InvoiceEditor::IssueDateOutcome InvoiceEditor::leaveIssueDate(const QDate& typed
     }
     if (editing && o.message.isEmpty() && ElozoKelt.isValid()) o.dueShift = int(ElozoKelt.daysTo(o.kelt));
     ElozoKelt = o.kelt;
-    if (SzamlaAzon > 0) storeHeader(conn_, SzamlaAzon, HeaderField::Kelt, o.kelt);
+    if (SzamlaAzon > 0) storeHeader(HeaderField::Kelt, o.kelt);
     return o;
 }
 
@@ -124,7 +140,7 @@ EditorCheck InvoiceEditor::storeLine(const LineInput& line, int currentLine, int
     t.SZS_DIJELOLEG = -1;
     t.AZON = UjTetel ? 0 : currentLine;
     try {
-        invoicing::storeLine(conn_, SzamlaAzon, valuta, arfolyam, t, UjTetel);
+        invoicing::storeLine(conn_, SzamlaAzon, rowVersion, valuta, arfolyam, t, UjTetel);
     } catch (const InvoiceRefusal& r) {
         return {r.text(), {}};
     }
@@ -135,7 +151,7 @@ EditorCheck InvoiceEditor::storeLine(const LineInput& line, int currentLine, int
 
 EditorCheck InvoiceEditor::deleteLine(int line) {
     try {
-        invoicing::deleteLine(conn_, SzamlaAzon, line);
+        invoicing::deleteLine(conn_, SzamlaAzon, rowVersion, line);
     } catch (const InvoiceRefusal& r) {
         return {r.text(), {}};
     }
@@ -144,7 +160,7 @@ EditorCheck InvoiceEditor::deleteLine(int line) {
 
 std::optional<BuyerRow> InvoiceEditor::chooseBuyer(int kod) {
     std::optional<BuyerRow> b = buyerRow(conn_, kod);
-    if (b && SzerkesztesiMod == 1) storeBuyer(conn_, SzamlaAzon, *b);
+    if (b && SzerkesztesiMod == 1) storeBuyer(conn_, SzamlaAzon, rowVersion, *b);
     return b;
 }
 
@@ -168,9 +184,11 @@ EditorCheck InvoiceEditor::preparePrint(const QDate& today, bool hasBuyer, int f
         if (valuta != HazaiValuta && (!arf || *arf == 0))
             return {QStringLiteral("Árfolyam nincs megadva!"), {}};
         db::JobTransaction t(conn_, kInvoiceEditingJob);
-        recomputeHomeValues(conn_, SzamlaAzon, valuta, valuta == HazaiValuta ? 1.0 : *arf);
-        storePrintTotals(conn_, SzamlaAzon, mell, folyamatos);
+        qint64 verzio = rowVersion;
+        invoicing::storeRate(conn_, SzamlaAzon, verzio, valuta, valuta == HazaiValuta ? 1.0 : *arf);
+        storePrintTotals(conn_, SzamlaAzon, verzio, mell, folyamatos);
         t.commit();
+        rowVersion = verzio;
     }
     m.SzamlaSzoveg2.clear();
     m.SzamlaErtek2 = 0;

@@ -45,6 +45,10 @@ class InvoiceEditor {
 
     int SzerkesztesiMod = -1;
     int SzamlaAzon = 0;
+    // The version of the invoice's row as the editor last read or stored it (db/rowversion.h):
+    // every store below goes over it, so that another workstation's change since is never stored
+    // over (db::RowChanged, nothing written).
+    qint64 rowVersion = -1;
     bool UjTetel = false;
     int HazaiValuta = 0;
     QString HazaiPenznem;
@@ -61,6 +65,9 @@ class InvoiceEditor {
 
     EditorCheck newInvoice(const QDate& today);
     EditorCheck creditNote(const QDate& today);
+    // One header field, and the rate with the home-currency values it gives.
+    void storeHeader(HeaderField field, const QVariant& value, const QVariant& second = {});
+    void storeRate(int valuta, double rate);
     // Line "OK": checks the typed line, stores it with its home-currency values.
     EditorCheck storeLine(const LineInput& line, int currentLine, int valuta, const QString& rate);
     EditorCheck deleteLine(int line);
@@ -96,6 +103,8 @@ class InvoiceEditor {
     EditorCheck close();
 
     db::ResultSet row() const;
+    // The row as the window shows it: the editor's stores go over its version from here on.
+    db::ResultSet shownRow();
     db::ResultSet lines() const;
 
   private:

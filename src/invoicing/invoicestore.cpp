@@ -5,6 +5,8 @@
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/rowstream.h"
+#include "db/rowversion.h"
+#include "db/transaction.h"
 #include "masterdata/insurerkeylock.h"
 
 #include <QSqlQuery>
@@ -117,19 +119,30 @@ bool isNumbered(db::Connection& conn, int szamla) {
                 .isEmpty();
 }
 
-void storeHeader(db::Connection& conn, int szamla, HeaderField field, const QVariant& value,
-                 const QVariant& second) {
+db::VersionedRow invoiceVersionRow(int szamla) {
+    return {QStringLiteral("SZLA"),
+            {QStringLiteral("AZON")},
+            {szamla},
+            QStringLiteral("%1 azonosítójú számla").arg(szamla)};
+}
+
+void storeHeader(db::Connection& conn, int szamla, qint64& rowVersion, HeaderField field,
+                 const QVariant& value, const QVariant& second) {
     static const char* const kColumns[] = {"SZKELT", "SZTELJ", "FIZHAT", "FIZMOD", "BANKSZLA", "MEGJ"};
     const QString unnumbered =
         QStringLiteral(" WHERE AZON = ? AND (SZLASZAM IS NULL OR TRIM(SZLASZAM) = '')");
-    if (field == HeaderField::FizModEsHatarido) {
+    db::Transaction t(conn);
+    db::claimRowVersion(conn, invoiceVersionRow(szamla), rowVersion);
+    if (field == HeaderField::FizModEsHatarido)
         conn.execute(QStringLiteral("UPDATE SZLA SET FIZMOD = ?, FIZHAT = ?") + unnumbered,
                      {value, second, szamla});
-        return;
-    }
-    conn.execute(
-        QStringLiteral("UPDATE SZLA SET %1 = ?").arg(QLatin1String(kColumns[int(field)])) + unnumbered,
-        {value, szamla});
+    else
+        conn.execute(
+            QStringLiteral("UPDATE SZLA SET %1 = ?").arg(QLatin1String(kColumns[int(field)])) + unnumbered,
+            {value, szamla});
+    const qint64 now = db::readRowVersion(conn, invoiceVersionRow(szamla));
+    t.commit();
+    rowVersion = now;
 }
 
 QString clientAddress(const QVariant& irsz, const QString& varos, const QString& utca) {
@@ -200,12 +213,17 @@ std::optional<BuyerRow> buyerRow(db::Connection& conn, int kod) {
     return b;
 }
 
-void storeBuyer(db::Connection& conn, int szamla, const BuyerRow& b) {
+void storeBuyer(db::Connection& conn, int szamla, qint64& rowVersion, const BuyerRow& b) {
+    db::Transaction t(conn);
+    db::claimRowVersion(conn, invoiceVersionRow(szamla), rowVersion);
     conn.execute(
         QStringLiteral("UPDATE SZLA SET PARTNER = ?, PNEV = ?, PCIM = ?, BANKSZLA = ?, ADOSZAM = ?, "
                        "PEUADOSZAM = ? WHERE AZON = ? AND (SZLASZAM IS NULL OR TRIM(SZLASZAM) = '')"),
         {b.kod, b.nev, buyerAddress(b.nev, {b.levcim}), b.bankSzla, blankIfEmpty(b.adoszam),
          blankIfEmpty(b.euAdoszam), szamla});
+    const qint64 now = db::readRowVersion(conn, invoiceVersionRow(szamla));
+    t.commit();
+    rowVersion = now;
 }
 
 void recomputeHomeValues(db::Connection& conn, int szamla, int valuta, double arfolyam) {
@@ -227,28 +245,44 @@ void recomputeHomeValues(db::Connection& conn, int szamla, int valuta, double ar
         conn.execute(QStringLiteral("UPDATE SZLASOR SET ALAPNERT = ?, ALAPAERT = ? WHERE AZON = ?"),
                      {n, a, rs.at(r, 0)});
     }
-    conn.execute(QStringLiteral("UPDATE SZLA SET VALUTA = ?, ARFOLYAM = ?, KOVETEL = ? WHERE AZON = ?"),
+    conn.execute(QStringLiteral("UPDATE SZLA SET VALUTA = ?, ARFOLYAM = ?, KOVETEL = ?, %1 WHERE AZON = ?")
+                     .arg(db::rowVersionBump()),
                  {valuta, arfolyam, sum, szamla});
 }
 
-int storeLine(db::Connection& conn, int szamla, int valuta, double arfolyam, const SzamlaTetelRekord& tetel,
-              bool uj) {
+void storeRate(db::Connection& conn, int szamla, qint64& rowVersion, int valuta, double arfolyam) {
+    db::JobTransaction t(conn, kInvoiceEditingJob);
+    db::claimRowVersion(conn, invoiceVersionRow(szamla), rowVersion);
+    recomputeHomeValues(conn, szamla, valuta, arfolyam);
+    const qint64 now = db::readRowVersion(conn, invoiceVersionRow(szamla));
+    t.commit();
+    rowVersion = now;
+}
+
+int storeLine(db::Connection& conn, int szamla, qint64& rowVersion, int valuta, double arfolyam,
+              const SzamlaTetelRekord& tetel, bool uj) {
     if (isNumbered(conn, szamla)) throw InvoiceRefusal(QStringLiteral("A számla már sorszámot kapott."));
     db::JobTransaction t(conn, kInvoiceEditingJob);
+    db::claimRowVersion(conn, invoiceVersionRow(szamla), rowVersion);
     const int azon = szamlaTetelMent(conn, 0, valuta, szamla, tetel, uj, 1, 1, QVariant());
     recomputeHomeValues(conn, szamla, valuta, arfolyam);
+    const qint64 now = db::readRowVersion(conn, invoiceVersionRow(szamla));
     t.commit();
+    rowVersion = now;
     return azon;
 }
 
-void deleteLine(db::Connection& conn, int szamla, int sor) {
+void deleteLine(db::Connection& conn, int szamla, qint64& rowVersion, int sor) {
     if (isNumbered(conn, szamla)) throw InvoiceRefusal(QStringLiteral("A számla már sorszámot kapott."));
     db::JobTransaction t(conn, kInvoiceEditingJob);
+    db::claimRowVersion(conn, invoiceVersionRow(szamla), rowVersion);
     conn.execute(QStringLiteral("DELETE FROM SZLASOR WHERE SZLA = ? AND AZON = ?"), {szamla, sor});
     const InvoiceTotals o = invoiceTotals(conn, szamla);
     conn.execute(QStringLiteral("UPDATE SZLA SET NERT = ?, AFA = ?, BERT = ? WHERE AZON = ?"),
                  {o.nert, o.aert, o.nert + o.aert, szamla});
+    const qint64 now = db::readRowVersion(conn, invoiceVersionRow(szamla));
     t.commit();
+    rowVersion = now;
 }
 
 int createCreditNote(db::Connection& conn, int jovairt, const QDate& kelt, const QString& workstation) {
@@ -291,8 +325,10 @@ int createCreditNote(db::Connection& conn, int jovairt, const QDate& kelt, const
     return azon;
 }
 
-void storePrintTotals(db::Connection& conn, int szamla, const QString& mell, bool folyamatos) {
+void storePrintTotals(db::Connection& conn, int szamla, qint64& rowVersion, const QString& mell,
+                      bool folyamatos) {
     db::JobTransaction t(conn, kInvoiceEditingJob);
+    db::claimRowVersion(conn, invoiceVersionRow(szamla), rowVersion);
     const InvoiceTotals o = invoiceTotals(conn, szamla);
     const QVariant partner = conn.scalar(QStringLiteral("SELECT PARTNER FROM SZLA WHERE AZON = ?"), {szamla});
     // the partner's other invoices in home currency less what was paid on them, summed by the
@@ -307,7 +343,9 @@ void storePrintTotals(db::Connection& conn, int szamla, const QString& mell, boo
         {o.nert, o.aert, o.nert + o.aert, o.lines == 0 ? 1.0 : o.alapNert + o.alapAert,
          mell.trimmed().isEmpty() ? QStringLiteral(" ") : mell, folyamatos ? 1 : 0,
          ErtekKerekit(-2, egyenleg), szamla});
+    const qint64 now = db::readRowVersion(conn, invoiceVersionRow(szamla));
     t.commit();
+    rowVersion = now;
 }
 
 }  // namespace kelvora::invoicing

@@ -7,6 +7,7 @@
 
 #include "common/invoicing/invoicelines.h"
 #include "db/resultset.h"
+#include "db/rowversion.h"
 
 #include <QDate>
 #include <QString>
@@ -80,9 +81,15 @@ InvoiceTotals invoiceTotals(db::Connection& conn, int szamla);
 // Whether the invoice has its number (then nothing may change it but its dates).
 bool isNumbered(db::Connection& conn, int szamla);
 
+// The invoice's row as the editor stores it back (db/rowversion.h). The editor's stores below take
+// the version of that row the editor read (`rowVersion`) and go over it: another workstation's
+// change since refuses them with db::RowChanged and nothing is written; a store that went through
+// leaves the row's new version in `rowVersion`.
+db::VersionedRow invoiceVersionRow(int szamla);
+
 // One header field of an unfinished invoice; a numbered invoice is left as it is.
-void storeHeader(db::Connection& conn, int szamla, HeaderField field, const QVariant& value,
-                 const QVariant& second = {});
+void storeHeader(db::Connection& conn, int szamla, qint64& rowVersion, HeaderField field,
+                 const QVariant& value, const QVariant& second = {});
 
 // The buyer list as the editor shows it, names and keys side by side: insurers (kind 0) by name
 // with BiztKod, or clients (kind 1) by name with their key negated. A buyer without a name shows
@@ -102,21 +109,23 @@ int paymentModeValue(db::Connection& conn, int fizmod);
 
 std::optional<BuyerRow> buyerRow(db::Connection& conn, int kod);
 // The buyer stored on the invoice: PARTNER, PNEV, PCIM, BANKSZLA, ADOSZAM, PEUADOSZAM.
-void storeBuyer(db::Connection& conn, int szamla, const BuyerRow& buyer);
+void storeBuyer(db::Connection& conn, int szamla, qint64& rowVersion, const BuyerRow& buyer);
 // A client's printed address: postcode, town, and the street on its own line when there is one.
 QString clientAddress(const QVariant& irsz, const QString& varos, const QString& utca);
 
 // Stores one line and brings the home-currency values, VALUTA, ARFOLYAM and KOVETEL up to date,
 // in one transaction. `arfolyam` is the rate (1 for the home currency). Returns the line's key.
-int storeLine(db::Connection& conn, int szamla, int valuta, double arfolyam, const SzamlaTetelRekord& tetel,
-              bool uj);
+int storeLine(db::Connection& conn, int szamla, qint64& rowVersion, int valuta, double arfolyam,
+              const SzamlaTetelRekord& tetel, bool uj);
 
 // The home-currency values of every line and VALUTA, ARFOLYAM, KOVETEL of the invoice, rounded by
-// the shared money rounding.
+// the shared money rounding. The invoice's version moves on.
 void recomputeHomeValues(db::Connection& conn, int szamla, int valuta, double arfolyam);
+// The same as the editor's store of a new rate, over the version it read.
+void storeRate(db::Connection& conn, int szamla, qint64& rowVersion, int valuta, double arfolyam);
 
 // Deletes one line and stores the header's new NERT, AFA, BERT, in one transaction.
-void deleteLine(db::Connection& conn, int szamla, int sor);
+void deleteLine(db::Connection& conn, int szamla, qint64& rowVersion, int sor);
 
 // Makes the credit note of a numbered invoice that no credit note points to yet, with its lines,
 // in one transaction; returns its key. Refuses other invoices with a message.
@@ -124,6 +133,7 @@ int createCreditNote(db::Connection& conn, int jovairt, const QDate& kelt, const
 
 // The totals stored before a print: NERT, AFA, BERT, KOVETEL (1 without lines), MELL (a blank when
 // empty), folyamatos, and the buyer's balance on its other open invoices.
-void storePrintTotals(db::Connection& conn, int szamla, const QString& mell, bool folyamatos);
+void storePrintTotals(db::Connection& conn, int szamla, qint64& rowVersion, const QString& mell,
+                      bool folyamatos);
 
 }  // namespace kelvora::invoicing

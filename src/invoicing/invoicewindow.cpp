@@ -2,6 +2,7 @@
 
 #include "common/invoicing/companydata.h"
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/dateinput.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
@@ -372,7 +373,7 @@ FrmInvoice::FrmInvoice(QWidget* parent)
                 const std::optional<double> r = typedNumber(TxtÁrfolyam->text());
                 const int v = KomboItemDataOlvas(CmbValuta);
                 if (!r || v <= 0) return;
-                recomputeHomeValues(munkamenet().fo(), editor_->SzamlaAzon, v, *r);
+                if (!tarol([&] { editor_->storeRate(v, *r); })) return;
                 osszesenMutat();
             },
             kCaption);
@@ -440,7 +441,8 @@ void FrmInvoice::partnerValasztas() {
     const int kod = cmbPartner->currentIndex() < 0 ? -1 : KomboItemDataOlvas(cmbPartner);
     if (kod == elozoPartner_) return;
     elozoPartner_ = kod;
-    const std::optional<BuyerRow> b = editor_->chooseBuyer(kod);
+    std::optional<BuyerRow> b;
+    if (!tarol([&] { b = editor_->chooseBuyer(kod); })) return;
     if (!b) {
         TxtVáros->clear();
         TxtCím->clear();
@@ -470,11 +472,26 @@ void FrmInvoice::hataridoLeptet(int napok) {
 
 void FrmInvoice::fejTarol(HeaderField mezo, const QVariant& ertek, const QVariant& masik) {
     if (editor_->SzamlaAzon <= 0) return;
-    storeHeader(munkamenet().fo(), editor_->SzamlaAzon, mezo, ertek, masik);
+    tarol([&] { editor_->storeHeader(mezo, ertek, masik); });
+}
+
+bool FrmInvoice::tarol(const std::function<void()>& store) {
+    return storeOrOfferReload(
+        store, [this] { ujraOlvas(); }, kCaption);
+}
+
+void FrmInvoice::ujraOlvas() {
+    // the invoice as another workstation left it: a line being typed is dropped
+    InvoiceEditor& e = *editor_;
+    if (e.SzerkesztesiMod == 2 || e.SzerkesztesiMod == 4) e.SzerkesztesiMod = 1;
+    e.UjTetel = false;
+    fejMezokTolt();
+    tetelekTolt();
+    modAlkalmaz();
 }
 
 void FrmInvoice::fejMezokTolt() {
-    const db::ResultSet r = editor_->row();
+    const db::ResultSet r = editor_->shownRow();
     if (r.recordCount() == 0) return;
     toltes_ = true;
     DTPKelt->setDate(r.value(QStringLiteral("SZKELT")).toDate());
@@ -634,7 +651,7 @@ void FrmInvoice::parancs(int index) {
                     if (!askYesNo(QStringLiteral("Biztos, hogy törölni akarja a számlatételt?"), kCaption,
                                   Icon::Warning))
                         return;
-                    hiba(e.deleteLine(aktualisSor()));
+                    if (!tarol([&] { hiba(e.deleteLine(aktualisSor())); })) return;
                     tetelekTolt();
                     break;
                 case 3: {  // store the line
@@ -647,8 +664,12 @@ void FrmInvoice::parancs(int index) {
                                 TxtCikkszám->text().toInt()};
                     if (CmbME->currentIndex() < 0) l.me = 0;
                     if (CmbÁFA->currentIndex() < 0) l.afa = 0;
-                    const EditorCheck c =
-                        e.storeLine(l, aktualisSor(), KomboItemDataOlvas(CmbValuta), TxtÁrfolyam->text());
+                    EditorCheck c;
+                    if (!tarol([&] {
+                            c = e.storeLine(l, aktualisSor(), KomboItemDataOlvas(CmbValuta),
+                                            TxtÁrfolyam->text());
+                        }))
+                        return;
                     hiba(c);
                     if (c.ok()) tetelekTolt();
                     break;
@@ -678,8 +699,10 @@ void FrmInvoice::parancs(int index) {
                     break;
                 case 8:  // store the note
                     e.SzerkesztesiMod = 1;
-                    storeHeader(munkamenet().fo(), e.SzamlaAzon, HeaderField::Megj,
-                                TxtMegj->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+                    tarol([&] {
+                        e.storeHeader(HeaderField::Megj, TxtMegj->toPlainText().replace(
+                                                             QLatin1Char('\n'), QStringLiteral("\r\n")));
+                    });
                     break;
                 case 9:
                     e.SzerkesztesiMod = 4;
@@ -706,10 +729,13 @@ void FrmInvoice::nyomtat(bool masolat) {
     int fizmodErtek = -1;
     if (CmbFizmód->currentIndex() >= 0)
         fizmodErtek = paymentModeValue(munkamenet().fo(), KomboItemDataOlvas(CmbFizmód));
-    const EditorCheck c =
-        e.preparePrint(clock::today(), cmbPartner->currentIndex() >= 0, fizmodErtek,
-                       CmbBankSzla->currentIndex() >= 0, KomboItemDataOlvas(CmbValuta), TxtÁrfolyam->text(),
-                       TxtMell->text(), chkFolyamatos->isChecked(), masolat);
+    EditorCheck c;
+    if (!tarol([&] {
+            c = e.preparePrint(clock::today(), cmbPartner->currentIndex() >= 0, fizmodErtek,
+                               CmbBankSzla->currentIndex() >= 0, KomboItemDataOlvas(CmbValuta),
+                               TxtÁrfolyam->text(), TxtMell->text(), chkFolyamatos->isChecked(), masolat);
+        }))
+        return;
     hiba(c);
     if (!c.ok()) return;
     reports::ReportRequest r;
@@ -845,8 +871,8 @@ void FrmInvoice::keltElhagyva() {
     guardAction(
         QStringLiteral("A számla keltének tárolása közben hiba történt."),
         [this] {
-            const InvoiceEditor::IssueDateOutcome o =
-                editor_->leaveIssueDate(DTPKelt->date(), clock::today());
+            InvoiceEditor::IssueDateOutcome o;
+            if (!tarol([&] { o = editor_->leaveIssueDate(DTPKelt->date(), clock::today()); })) return;
             toltes_ = true;
             DTPKelt->setMinimumDate(editor_->KeltAlsoHatar);
             DTPKelt->setDate(o.kelt);
@@ -879,10 +905,11 @@ void FrmInvoice::gyujto() {
         return;
     }
     delete w.data();
-    // the lines it added, with their home-currency values
+    // the lines it added (this editor's own), with their home-currency values
+    e.shownRow();
     const std::optional<double> arf = typedNumber(TxtÁrfolyam->text());
     if (valuta > 0 && (valuta == e.HazaiValuta || (arf && *arf != 0)))
-        recomputeHomeValues(munkamenet().fo(), e.SzamlaAzon, valuta, valuta == e.HazaiValuta ? 1.0 : *arf);
+        e.storeRate(valuta, valuta == e.HazaiValuta ? 1.0 : *arf);
     tetelekTolt();
     fejMezokTolt();
 }

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -73,6 +74,10 @@ class FrmInvoice : public QWidget {
     void modAlkalmaz();
     void hiba(const EditorCheck& c);
     void fejTarol(HeaderField mezo, const QVariant& ertek, const QVariant& masik = {});
+    // Runs a store of the editor; when another workstation changed the invoice since the window
+    // read it, offers to read it again (ujraOlvas). Gives whether the store ran to its end.
+    bool tarol(const std::function<void()>& store);
+    void ujraOlvas();
     void hataridoLeptet(int napok);
     void nyomtat(bool masolat);
     void cikkAtvesz();

@@ -7,6 +7,7 @@
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/resultset.h"
+#include "db/rowversion.h"
 #include "masterdata/insurerkeylock.h"
 
 namespace kelvora::invoicing {
@@ -86,7 +87,9 @@ RecurringRunResult runRecurringInvoices(db::Connection& conn, const QDate& today
                     "szlasor_alap WHERE azon = ?"),
                 {first + r, n, replaceMonthPlaceholders(lines.at(r, 1).toString(), today), lines.at(r, 0)});
         // Numbered like every other invoice: the next number of the year's invoice block.
-        conn.execute(QStringLiteral("UPDATE SZLA SET SZLASZAM = NULL, GEP = '0' WHERE AZON = ?"), {n});
+        conn.execute(QStringLiteral("UPDATE SZLA SET SZLASZAM = NULL, GEP = '0', %1 WHERE AZON = ?")
+                         .arg(db::rowVersionBump()),
+                     {n});
         SzamlaszamKeres k;
         k.ev = QString::number(today.year());
         k.szamla = n;

@@ -1,5 +1,6 @@
 // The agent editor's states, buttons and saves.
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/samekey.h"
@@ -159,7 +160,21 @@ void UkModosit::UkUjRogzites() {
 }
 
 void UkModosit::UkModositasMentes() {
-    const MentesEredmeny e = uzletkotoModositas(munkamenet().fo(), mezok(), kivalasztottErtek(*Kiválasztott));
+    const QVariant verzio =
+        mutatottSor_.recordCount() > 0 ? mutatottSor_.at(0, QStringLiteral("row_version")) : QVariant();
+    MentesEredmeny e;
+    bool ujraOlvas = false;
+    if (!storeOrOfferReload(
+            [&] {
+                e = uzletkotoModositas(munkamenet().fo(), mezok(), kivalasztottErtek(*Kiválasztott),
+                                       verzio.isNull() ? -1 : verzio.toLongLong());
+            },
+            [&] { ujraOlvas = true; }, caption())) {
+        MentesSikertelen = true;
+        // the agent as another workstation stored it: the change typed here is dropped
+        if (ujraOlvas) UkAdatokBetoltese();
+        return;
+    }
     if (e.allapot == MentesEredmeny::Hiba) {
         showMessage(QStringLiteral("A rögzítés nem sikerült!\n") + e.hiba, caption(), Icon::Warning);
         MentesSikertelen = true;

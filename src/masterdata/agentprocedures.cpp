@@ -4,6 +4,7 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "masterdata/agentvalidity.h"
 
@@ -269,8 +270,10 @@ db::ResultSet UkAdatmodositas(db::Connection& conn, QVariantList& args) {
         ertekek << ertekFajtaSzerint(args.value(o.pozicio - 1), o.fajta, o.nev);
     }
     ertekek << ukkod;
-    const int n = conn.execute(
-        QStringLiteral("UPDATE Uzkot SET %1 WHERE UKKOD = ?").arg(sets.join(QStringLiteral(", "))), ertekek);
+    // the row's version moves on: an editor that loaded the agent before is refused
+    const int n = conn.execute(QStringLiteral("UPDATE Uzkot SET %1, %2 WHERE UKKOD = ?")
+                                   .arg(sets.join(QStringLiteral(", ")), db::rowVersionBump()),
+                               ertekek);
     if (n == 0) throw db::DbError(QStringLiteral("Nem létező üzletkötő!"));
     return {};
 }

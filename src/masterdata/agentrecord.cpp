@@ -7,6 +7,7 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "masterdata/agentvalidity.h"
@@ -220,14 +221,23 @@ MentesEredmeny ujUzletkotoRogzites(db::Connection& conn, const UzletkotoMezok& m
     return e;
 }
 
-MentesEredmeny uzletkotoModositas(db::Connection& conn, const UzletkotoMezok& m, const QVariant& ukkod) {
+MentesEredmeny uzletkotoModositas(db::Connection& conn, const UzletkotoMezok& m, const QVariant& ukkod,
+                                  qint64 rowVersion) {
     MentesEredmeny e;
     try {
         QVariantList ertekek = ukAdatmodositasErtekek(m, ukkod);
         db::Transaction tx(conn);
+        const db::VersionedRow sor{QStringLiteral("Uzkot"),
+                                   {QStringLiteral("UKKOD")},
+                                   {legacy::toInt32(ukkod)},
+                                   QStringLiteral("„%1” üzletkötő").arg(m.ukNev.trimmed())};
+        if (db::readRowVersion(conn, sor) < 0) throw db::DbError(QStringLiteral("Nem létező üzletkötő!"));
+        db::claimRowVersion(conn, sor, rowVersion);
         db::Procedures::call(conn, QStringLiteral("UkAdatmodositas"), ertekek);
         tx.commit();
         e.ukkod = legacy::toInt32(ukkod);
+    } catch (const db::RowChanged&) {
+        throw;  // the window offers to read the agent again
     } catch (const db::DbError& ex) {
         e.allapot = MentesEredmeny::Hiba;
         e.hiba = ex.description();

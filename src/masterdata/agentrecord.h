@@ -79,7 +79,9 @@ struct MentesEredmeny {
 // Saves a new agent in one transaction: the checks (each shows its message and stores nothing),
 // the new key and the code check under the table's write lock, then UzletkotoRogzites.
 MentesEredmeny ujUzletkotoRogzites(db::Connection& conn, const UzletkotoMezok& m);
-// Saves the changes of a shown agent through UkAdatmodositas (no checks).
-MentesEredmeny uzletkotoModositas(db::Connection& conn, const UzletkotoMezok& m, const QVariant& ukkod);
+// Saves the changes of a shown agent through UkAdatmodositas (no checks), over the version of its
+// row as shown; throws db::RowChanged when another workstation changed the agent since.
+MentesEredmeny uzletkotoModositas(db::Connection& conn, const UzletkotoMezok& m, const QVariant& ukkod,
+                                  qint64 rowVersion);
 
 }  // namespace kelvora::masterdata

@@ -1,6 +1,7 @@
 #include "masterdata/agentschema.h"
 
 #include "common/invoicing/invoicingschema.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/utf8list.h"
 
@@ -101,6 +102,8 @@ void registerAgentSchema() {
                                                              "afa VARCHAR(1)",
                                                              "ukmlm INTEGER",
                                                              "ukmlm_szint INTEGER"})});
+    // the agent editor stores an agent back over the version it loaded
+    db::versionTable(QStringLiteral("Uzkot"));
     Schema::readsColumns(QStringLiteral("Uzkot"), {QStringLiteral("UKKOD"), QStringLiteral("ÜkKódRégi"),
                                                    QStringLiteral("UKNEV"), QStringLiteral("UKKILEP")});
     Schema::addIndex(

@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 #include "db/transaction.h"
 
 namespace kelvora::masterdata {
@@ -11,11 +12,18 @@ db::ResultSet finanszirozoLista(db::Connection& conn) {
                           .arg(conn.dialect().orderByText(QStringLiteral("FinNeve"))));
 }
 
-void finanszirozoMent(db::Connection& conn, qint32 id, const QString& nev, const QString& cim) {
+void finanszirozoMent(db::Connection& conn, qint32 id, const QString& nev, const QString& cim,
+                      qint64 rowVersion) {
     db::Transaction tx(conn);
-    if (id != 0)
+    if (id != 0) {
+        db::claimRowVersion(conn,
+                            {QStringLiteral("Finanszirozok"),
+                             {QStringLiteral("ID")},
+                             {id},
+                             QStringLiteral("„%1” finanszírozó").arg(nev.trimmed())},
+                            rowVersion);
         db::Procedures::call(conn, QStringLiteral("FinanszMódosítás"), QVariantList{nev, cim, id});
-    else
+    } else
         db::Procedures::call(conn, QStringLiteral("FinanszRögz"), QVariantList{nev, cim});
     tx.commit();
 }

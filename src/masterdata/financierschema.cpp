@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 
 namespace kelvora::masterdata {
@@ -11,6 +12,8 @@ void registerFinancierSchema() {
     db::Schema::addTable({QStringLiteral("Finanszirozok"),
                           {QStringLiteral("ID IDENTITY"), QStringLiteral("FinNeve VARCHAR(255)"),
                            QStringLiteral("FinCime VARCHAR(255)")}});
+    // the financier register stores a financier back over the version it listed
+    db::versionTable(QStringLiteral("Finanszirozok"));
 }
 
 void registerFinancierProcedures() {
@@ -27,7 +30,8 @@ void registerFinancierProcedures() {
         QStringLiteral("FinanszMódosítás"),
         {QStringLiteral("@FinNeve"), QStringLiteral("@FinCime"), QStringLiteral("@ID")},
         [](db::Connection& conn, QVariantList& a) {
-            conn.execute(QStringLiteral("UPDATE Finanszirozok SET FinNeve = ?, FinCime = ? WHERE ID = ?"),
+            conn.execute(QStringLiteral("UPDATE Finanszirozok SET FinNeve = ?, FinCime = ?, %1 WHERE ID = ?")
+                             .arg(db::rowVersionBump()),
                          {a[0], a[1], a[2]});
             return db::ResultSet();
         });

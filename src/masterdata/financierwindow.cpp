@@ -1,5 +1,6 @@
 #include "masterdata/financierwindow.h"
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/valuetext.h"
 #include "common/widgets/rightsapply.h"
 
@@ -104,6 +105,7 @@ void FinanszRogz::listaToltes() {
     if (!probal(QStringLiteral("A finanszírozók betöltése közben hiba történt."),
                 [&rs] { rs = finanszirozoLista(munkamenet().fo()); }))
         return;
+    finanszirozok_ = rs;
     Racs::BulkUpdate tomeges(*Lista);
     Lista->setRows(1 + std::max(rs.recordCount(), 1));
     for (int r = 0; r < rs.recordCount(); ++r) {
@@ -135,6 +137,9 @@ void FinanszRogz::listaBillentyu(int key) {
             BNeve->setText(Lista->textMatrix(sor, 0));
             BCíme->setText(Lista->textMatrix(sor, 1));
             modositott_ = Lista->textMatrix(sor, 2).toInt();
+            modositottVerzio_ = sor <= finanszirozok_.recordCount()
+                                    ? finanszirozok_.at(sor - 1, QStringLiteral("row_version")).toLongLong()
+                                    : -1;
             return;
         case Qt::Key_Insert:
             bevitelMutat();
@@ -163,9 +168,21 @@ void FinanszRogz::rogzit() {
     const qint32 id = modositott_;
     const QString nev = BNeve->text();
     const QString cim = BCíme->text();
-    if (!probal(QStringLiteral("A finanszírozó mentése közben hiba történt."),
-                [&] { finanszirozoMent(munkamenet().fo(), id, nev, cim); }))
+    bool tarolva = false;
+    bool ujraOlvas = false;
+    if (!probal(QStringLiteral("A finanszírozó mentése közben hiba történt."), [&] {
+            tarolva = storeOrOfferReload(
+                [&] { finanszirozoMent(munkamenet().fo(), id, nev, cim, modositottVerzio_); },
+                [&] { ujraOlvas = true; });
+        }))
         return;  // the entry stays as typed
+    if (ujraOlvas) {
+        // the list as another workstation left it: the entry typed here is dropped
+        megsem();
+        listaToltes();
+        return;
+    }
+    if (!tarolva) return;
     BNeve->clear();
     BCíme->clear();
     listaToltes();

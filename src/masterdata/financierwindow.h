@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/widgets/formbuilder.h"
+#include "db/resultset.h"
 
 #include <QWidget>
 #include <memory>
@@ -45,6 +46,8 @@ class FinanszRogz : public QWidget {
     bool sorbanFinanszirozo(int sor) const;
 
     qint32 modositott_ = 0;
+    qint64 modositottVerzio_ = -1;      // the version of the financier being changed, as listed
+    db::ResultSet finanszirozok_;       // the rows the list shows
     std::unique_ptr<FieldForm> mezok_;  // the fields, made from the window's field table
 };
 

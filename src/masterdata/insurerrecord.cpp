@@ -3,6 +3,7 @@
 #include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 #include "db/transaction.h"
 
 namespace kelvora::masterdata {
@@ -33,6 +34,12 @@ void biztositoRogzit(db::Connection& conn, const BiztositoAdat& a) {
 void biztositoModosit(db::Connection& conn, qint32 biztKod, const BiztositoAdat& a) {
     const double fido = fizetesiHataridoErtek(a.fizetesiHatarido);
     db::Transaction tx(conn);
+    db::claimRowVersion(conn,
+                        {QStringLiteral("Biztosit"),
+                         {QStringLiteral("BiztKod")},
+                         {biztKod},
+                         QStringLiteral("„%1” biztosító").arg(a.nev.trimmed())},
+                        a.rowVersion);
     db::Procedures::call(conn, QStringLiteral("BiztMódosítás"),
                          QVariantList{a.nev, a.cim, biztKod, a.foBiztosito, a.vezeto, a.adoszam, a.euAdoszam,
                                       fido, a.fizetesiMod, a.bankszamla, a.valuta, a.nyelv, a.ugynokkod});

@@ -26,6 +26,7 @@ struct BiztositoAdat {
     qint32 bankszamla = -1;     // CBSZLA: bankszla.azon, -1 when none is chosen
     qint32 valuta = -1;         // VALUTA: szotar kind 5
     qint32 nyelv = -1;          // NYELV: szotar kind 7
+    qint64 rowVersion = -1;     // the version of the insurer's row as listed (db/rowversion.h)
 };
 
 // A check that stops the save: the field to correct and the message.
@@ -41,8 +42,9 @@ std::optional<BiztositoHiba> biztositoEllenoriz(const BiztositoAdat& adat);
 // both read), 0 when the text begins with none.
 double fizetesiHataridoErtek(const QString& szoveg);
 
-// Stores a new insurer (BiztRögzítés) or rewrites the insurer `biztKod` (BiztMódosítás), in one
-// transaction. Throws db::DbError (and legacy::RuntimeError for a payment term beyond range).
+// Stores a new insurer (BiztRögzítés) or rewrites the insurer `biztKod` (BiztMódosítás) over the
+// version listed, in one transaction. Throws db::DbError (db::RowChanged when another workstation
+// changed the insurer since; legacy::RuntimeError for a payment term beyond range).
 void biztositoRogzit(db::Connection& conn, const BiztositoAdat& adat);
 void biztositoModosit(db::Connection& conn, qint32 biztKod, const BiztositoAdat& adat);
 // Deletes the insurer row; nothing else is touched.

@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "db/utf8list.h"
@@ -104,10 +105,12 @@ void registerInsurerProcedures() {
         db::utf8List({"@BiztNeve", "@LevCim", "@BiztKod", "@Főbiztosító", "@FiókVezető", "@ADOSZAM",
                       "@EUADOSZAM", "@FIDO", "@FMOD", "@CBSZLA", "@VALUTA", "@NYELV", "@UGYNOKKOD"}),
         [](db::Connection& conn, QVariantList& a) {
-            conn.execute(QStringLiteral("UPDATE Biztosit SET BiztNeve = ?, LevCim = ?, \"Főbiztosító\" = ?, "
-                                        "\"FiókVezető\" = ?, ADOSZAM = ?, EUADOSZAM = ?, FIDO = ?, FMOD = ?, "
-                                        "CBSZLA = ?, VALUTA = ?, NYELV = ?, UGYNOKKOD = ? WHERE BiztKod = ?"),
-                         {a[0], a[1], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12], a[2]});
+            conn.execute(
+                QStringLiteral("UPDATE Biztosit SET BiztNeve = ?, LevCim = ?, \"Főbiztosító\" = ?, "
+                               "\"FiókVezető\" = ?, ADOSZAM = ?, EUADOSZAM = ?, FIDO = ?, FMOD = ?, "
+                               "CBSZLA = ?, VALUTA = ?, NYELV = ?, UGYNOKKOD = ?, %1 WHERE BiztKod = ?")
+                    .arg(db::rowVersionBump()),
+                {a[0], a[1], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12], a[2]});
             return db::ResultSet();
         });
 }

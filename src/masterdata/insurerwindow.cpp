@@ -1,5 +1,6 @@
 #include "masterdata/insurerwindow.h"
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/valuetext.h"
 #include "common/widgets/rightsapply.h"
 
@@ -300,7 +301,7 @@ qint32 BiztRogz::aktualisBiztKod() const {
 
 void BiztRogz::rogzites() {
     if (szerkesztes_ == 0) return;
-    const BiztositoAdat adat = mezokAdata();
+    BiztositoAdat adat = mezokAdata();
     if (const auto hiba = biztositoEllenoriz(adat)) {
         showMessage(hiba->uzenet, kCim, Icon::Critical);
         switch (hiba->mezo) {
@@ -319,14 +320,32 @@ void BiztRogz::rogzites() {
     const bool uj = uj_;
     const qint32 kod = aktualisBiztKod();
     if (!uj && kod < 0) return;
+    if (!uj) adat.rowVersion = biztositok_.value(QStringLiteral("row_version")).toLongLong();
+    bool tarolva = false;
+    bool ujraOlvas = false;
     const bool kesz = probal(QStringLiteral("A biztosító adatainak mentése közben hiba történt."), [&] {
-        db::Connection& conn = munkamenet().fo();
-        if (uj)
-            biztositoRogzit(conn, adat);
-        else
-            biztositoModosit(conn, kod, adat);
+        tarolva = storeOrOfferReload(
+            [&] {
+                db::Connection& conn = munkamenet().fo();
+                if (uj)
+                    biztositoRogzit(conn, adat);
+                else
+                    biztositoModosit(conn, kod, adat);
+            },
+            [&] { ujraOlvas = true; }, kCim);
     });
-    if (!kesz) return;  // the entry stays as typed
+    if (ujraOlvas) {
+        // the insurer as another workstation stored it: the entry typed here is dropped
+        megsem();
+        BiztositoListaToltes();
+        for (int r = 0; r < biztositok_.recordCount(); ++r)
+            if (biztositok_.at(r, QStringLiteral("BiztKod")).toInt() == kod) {
+                Lista->setRow(r + 1);
+                listaSorValtozott();
+            }
+        return;
+    }
+    if (!kesz || !tarolva) return;  // the entry stays as typed
     uj_ = false;
     KotelezoMezokSzinez(true);
     szerkesztes_ = 0;

@@ -3,6 +3,7 @@
 #include "common/rules/installationsettings.h"
 #include "common/rules/legacy.h"
 #include "db/connection.h"
+#include "db/rowversion.h"
 #include "db/transaction.h"
 #include "masterdata/insurercombos.h"
 #include "masterdata/insurerkeylock.h"
@@ -120,18 +121,25 @@ qint32 modozatMent(db::Connection& conn, const ModozatAdat& a, bool uj, qint32 b
             a.nyomtatvany.isValid() && !a.nyomtatvany.isNull() && legacy::isNumeric(a.nyomtatvany)
                 ? QVariant(legacy::toInt32(a.nyomtatvany))
                 : QVariant(0);
-        conn.execute(
-            QStringLiteral("UPDATE Modozat SET MODNEVE = ?, MODROVNEV = ?, MODBIZT = ?, MODTIP = ?, "
+        // over the version listed: another workstation's change since is never stored over
+        db::updateOverVersion(
+            conn,
+            {QStringLiteral("Modozat"),
+             {QStringLiteral("ModKod")},
+             {modKod},
+             QStringLiteral("„%1” módozat").arg(a.megnevezes.trimmed())},
+            QStringLiteral("MODNEVE = ?, MODROVNEV = ?, MODBIZT = ?, MODTIP = ?, "
                            "MODEVF = ?, MODJUTKPRI = ?, MODFENPRI = ?, MODJALPRI = ?, MODKIFSZ = ?, "
                            "MODJKP2 = ?, EVFORD = ?, KMODFENPRI = ?, KMODJUTKPRI = ?, RESP = ?, MLMOssz = ?, "
                            "ModJutkK1 = ?, ModFenk1 = ?, BiztositoKod = ?, MODktvszelotag = ?, "
                            "MODktvszutotag = ?, LUHNkell = ?, ModKotUt = ?, ModFentUt = ?, "
-                           "Sztornotartalek = ? WHERE ModKod = ?"),
+                           "Sztornotartalek = ?"),
             {a.megnevezes, rovidNev,   biztKod,        a.tipus,  a.evfuggo ? 1 : 0,
              jutkpri,      fenpri,     jalpri,         kifsz,    a.megjelenit ? 1 : 0,
              a.evfordulo,  kmodfenpri, kmodjutkpri,    resp,     mlm,
              jutkk1,       fenk1,      a.allListKodok, a.eloTag, a.utoTag,
-             luhn,         a.kotUtem,  a.fentUtem,     sztorno,  modKod});
+             luhn,         a.kotUtem,  a.fentUtem,     sztorno},
+            a.rowVersion);
     }
     tx.commit();
     return kulcs;

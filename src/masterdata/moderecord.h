@@ -54,6 +54,7 @@ struct ModozatAdat {
     bool luhn = false;               // LUHNkell
     bool megjelenit = true;          // MODJKP2 (written for existing modes)
     QVariant nyomtatvany;            // MODKIFSZ to write back for an existing mode
+    qint64 rowVersion = -1;          // an existing mode's version as listed (db/rowversion.h)
 };
 
 // The fields of the mode a check sends the focus to.

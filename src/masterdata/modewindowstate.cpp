@@ -1,6 +1,7 @@
 // The mode editor's fills, loaders, window state and button actions.
 
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
@@ -501,10 +502,25 @@ void FrmModozatRogz::modozatMentes() {
     if (!vanAktualis(BiztositoRacs) || (!UjRekord && !vanAktualis(ModozatRacs))) return;
     const qint32 bizt = aktualisErtek(BiztositoRacs, QStringLiteral("BiztKod")).toInt();
     const qint32 mod = UjRekord ? 0 : aktualisErtek(ModozatRacs, QStringLiteral("ModKod")).toInt();
+    if (!UjRekord) adat.rowVersion = aktualisErtek(ModozatRacs, QStringLiteral("row_version")).toLongLong();
     qint32 kulcs = 0;
-    if (!probal(QStringLiteral("A módozat mentése közben hiba történt."),
-                [&] { kulcs = modozatMent(munkamenet().fo(), adat, UjRekord, bizt, mod); }))
+    bool tarolva = false;
+    bool ujraOlvas = false;
+    if (!probal(QStringLiteral("A módozat mentése közben hiba történt."), [&] {
+            tarolva =
+                storeOrOfferReload([&] { kulcs = modozatMent(munkamenet().fo(), adat, UjRekord, bizt, mod); },
+                                   [&] { ujraOlvas = true; }, kCim);
+        }))
         return;  // state 1 with the fields as typed
+    if (ujraOlvas) {
+        // the mode as another workstation stored it: the entry typed here is dropped
+        UjRekord = false;
+        Allapot = 0;
+        ModozatRacsTolt();
+        racsPozicional(ModozatRacs, QStringLiteral("ModKod"), mod);
+        return;
+    }
+    if (!tarolva) return;
     UjRekord = false;
     Allapot = 0;
     ModozatRacsTolt();

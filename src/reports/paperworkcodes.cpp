@@ -6,6 +6,7 @@
 #include "db/clock.h"
 #include "db/connection.h"
 #include "db/resultset.h"
+#include "db/rowversion.h"
 #include "reports/forwardingperiod.h"
 #include "reports/printconfirmation.h"
 #include "reports/reportcatalogue.h"
@@ -142,8 +143,8 @@ int proposalsHandedOver(PaperworkContext& p) {
     }
     return execute(
         p.conn,
-        QStringLiteral("UPDATE Szerzek SET \"Állapot\" = 5, LeadasDatuma = %1 WHERE \"Állapot\" = ?")
-            .arg(p.now),
+        QStringLiteral("UPDATE Szerzek SET \"Állapot\" = 5, LeadasDatuma = %1, %2 WHERE \"Állapot\" = ?")
+            .arg(p.now, db::rowVersionBump()),
         f, {waiting});
 }
 
@@ -173,9 +174,9 @@ int listedHandedOver(PaperworkContext& p) {
     f.in(QStringLiteral("\"Szerződéssorszám\""), numberList(munkamenet().JelentesSzuro));
     return execute(
         p.conn,
-        QStringLiteral("UPDATE Szerzek SET \"Állapot\" = 5, LeadasDatuma = %1 WHERE LeadasDatuma IS NULL "
+        QStringLiteral("UPDATE Szerzek SET \"Állapot\" = 5, LeadasDatuma = %1, %2 WHERE LeadasDatuma IS NULL "
                        "AND (\"Állapot\" IS NULL OR \"Állapot\" <> 5)")
-            .arg(p.now),
+            .arg(p.now, db::rowVersionBump()),
         f);
 }
 

@@ -2,6 +2,8 @@
 
 #include "clientfixture.h"
 #include "clients/clienteditor.h"
+#include "clients/clientload.h"
+#include "clients/clientsave.h"
 #include "clients/mergewindow.h"
 #include "common/widgets/duplicateclientdialog.h"
 #include "common/widgets/grid.h"
@@ -9,6 +11,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "scriptedprompter.h"
 
@@ -77,6 +80,7 @@ class TestClientWindows : public QObject {
     void duplicateNameCheck();
     void dateFieldsFillOnAKeyOnly();
     void mergeWindow();
+    void twoWorkstationsOnOneClient();
 };
 
 void TestClientWindows::formsAreRegistered() {
@@ -469,6 +473,60 @@ void TestClientWindows::mergeWindow() {
     w.txtNevKezdet_KeyPress(13);
     QCOMPARE(w.grdHasonloak->rows(), 2);
     QVERIFY(!w.jelolt(1));
+}
+
+// Two clerks change one client: the window's change, begun before another workstation stored
+// its own, is refused over the version the window loaded; No keeps the typed change, Yes shows the
+// client as stored, and the change then goes through without losing the other one's.
+void TestClientWindows::twoWorkstationsOnOneClient() {
+    test::ScriptedPrompter prompts;
+    frmUjUgyfelModosito w;
+    w.show();
+    ujUgyfelKitolt(w, QStringLiteral("Eredeti Név"));
+    w.Command1_Click();
+    w.CmdB_Click(1);
+
+    db::Connection masik;
+    masik.open(munkamenet().fo().connectionText());
+    const UgyfelBeallitasok b = UgyfelBeallitasok::munkamenetbol();
+    UgyfelUrlap u;
+    u.ÜgyfKód = QStringLiteral("1");
+    QVERIFY(ugyfelKodKeres(masik, u, b));
+    u.PrivátTel = QStringLiteral("06-1-111");
+    QVERIFY(UgyfelModositasMent(masik, u, b));
+
+    auto nev = [&] {
+        return munkamenet()
+            .fo()
+            .scalar(QStringLiteral("SELECT UGNEV FROM Ugyfel WHERE UGKOD = 1"))
+            .toString();
+    };
+    w.Név->setText(QStringLiteral("Ablak Név"));
+    prompts.clear();
+    prompts.answer(Answer::No);
+    w.Command1_Click();
+    QCOMPARE(prompts.texts(),
+             QStringList{db::rowChangedReloadQuestion(QStringLiteral("„Eredeti Név” ügyfél"))});
+    QCOMPARE(nev(), QStringLiteral("Eredeti Név"));
+    QCOMPARE(w.Uzemmod, qint16(1));
+    QCOMPARE(w.Név->text(), QStringLiteral("Ablak Név"));
+
+    prompts.clear();
+    prompts.answer(Answer::Yes);
+    w.Command1_Click();
+    QCOMPARE(prompts.texts().size(), 1);
+    QCOMPARE(w.Név->text(), QStringLiteral("Eredeti Név"));
+    QCOMPARE(w.PrivátTel->text(), QStringLiteral("06-1-111"));
+
+    w.Név->setText(QStringLiteral("Ablak Név"));
+    prompts.clear();
+    w.Command1_Click();
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
+    QCOMPARE(w.Uzemmod, qint16(0));
+    QCOMPARE(nev(), QStringLiteral("Ablak Név"));
+    QCOMPARE(
+        munkamenet().fo().scalar(QStringLiteral("SELECT UGPRTEL FROM Ugyfel WHERE UGKOD = 1")).toString(),
+        QStringLiteral("06-1-111"));
 }
 
 QTEST_MAIN(TestClientWindows)

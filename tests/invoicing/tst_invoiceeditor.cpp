@@ -10,6 +10,7 @@
 #include "common/widgets/modal.h"
 #include "common/widgets/windowregistry.h"
 #include "db/connection.h"
+#include "db/rowversion.h"
 #include "invoicing/articlestore.h"
 #include "invoicing/articlewindow.h"
 #include "invoicing/invoiceeditor.h"
@@ -96,7 +97,7 @@ QString printed(InvoiceEditor& e, const QString& pdf, bool copy = false) {
 int numberedInvoice(InvoiceEditor& e, const QString& pdf) {
     if (!e.newInvoice(QDate::currentDate()).ok()) return 0;
     e.chooseBuyer(7);
-    storeHeader(conn(), e.SzamlaAzon, HeaderField::FizMod, kUtalas);
+    e.storeHeader(HeaderField::FizMod, kUtalas);
     e.UjTetel = true;
     e.storeLine(line("Díjbeszedés", "3", "10,5"), 0, kHuf, QStringLiteral("1"));
     printed(e, pdf);
@@ -171,7 +172,7 @@ class TestInvoiceEditor : public QObject {
         QCOMPARE(eu.at(0, 1).toDouble(), 8385.0);
         conn().execute(QStringLiteral("DELETE FROM SZLASOR WHERE SZLA = ? AND MEGN = 'Díjbeszedés'"),
                        {e.SzamlaAzon});
-        recomputeHomeValues(conn(), e.SzamlaAzon, kEur, 310.55);
+        e.storeRate(kEur, 310.55);
         QCOMPARE(val(QStringLiteral("SELECT KOVETEL FROM SZLA WHERE AZON = ?"), {e.SzamlaAzon}).toDouble(),
                  39440.0);
         // deleting the last line leaves zero totals
@@ -201,11 +202,12 @@ class TestInvoiceEditor : public QObject {
 
     void homeValuesFollowTheRate() {
         const int szamla = createInvoice(conn(), QDate::currentDate(), kGepA);
+        qint64 v = 0;  // the version of the invoice just made
         SzamlaTetelRekord t = feeLine();
-        storeLine(conn(), szamla, kHuf, 1, t, true);
+        storeLine(conn(), szamla, v, kHuf, 1, t, true);
         t.AR = 100;
         t.MENNY = 1;
-        const int second = storeLine(conn(), szamla, kHuf, 1, t, true);
+        const int second = storeLine(conn(), szamla, v, kHuf, 1, t, true);
         struct Step {
             double rate;
             bool clearSecond;
@@ -236,7 +238,8 @@ class TestInvoiceEditor : public QObject {
     void printTotalsAndBalance() {
         // the balance: the partner's other invoices since 2010 in home currency, less their payments
         const int szamla = createInvoice(conn(), QDate::currentDate(), kGepA);
-        storeLine(conn(), szamla, kHuf, 1, feeLine(), true);
+        qint64 v = 0;  // the version of the invoice just made
+        storeLine(conn(), szamla, v, kHuf, 1, feeLine(), true);
         ex(QStringLiteral("UPDATE SZLA SET PARTNER = 77 WHERE AZON = ?"), {szamla});
         struct Other {
             int partner;
@@ -255,7 +258,7 @@ class TestInvoiceEditor : public QObject {
                    "INSERT INTO SZLA (AZON, SZLATIP, PARTNER, SZKELT, BERT, ARFOLYAM, BefizOsszeg) "
                    "VALUES (?, 0, ?, ?, ?, ?, ?)"),
                {azon++, o.partner, o.kelt, o.bert, o.arfolyam, o.befizetve});
-        storePrintTotals(conn(), szamla, QString(), false);
+        storePrintTotals(conn(), szamla, v, QString(), false);
         const db::ResultSet rs = conn().query(
             QStringLiteral("SELECT NERT, AFA, BERT, KOVETEL, Egyenleg FROM SZLA WHERE AZON = ?"), {szamla});
         QCOMPARE(rs.at(0, 0).toDouble(), 33.0);
@@ -461,6 +464,7 @@ class TestInvoiceEditor : public QObject {
         QCOMPARE(e.KeltAlsoHatar, InvoiceEditor::kNoIssueDateLimit);
         e.SzamlaAzon = first;
         e.SzerkesztesiMod = 0;
+        e.shownRow();  // as the window shows it
         QVERIFY(e.leaveIssueDate(today.addDays(-10), today).message.isEmpty());
         QCOMPARE(val(QStringLiteral("SELECT SZKELT FROM SZLA WHERE AZON = ?"), {first}).toDate(),
                  today.addDays(3));
@@ -514,7 +518,8 @@ class TestInvoiceEditor : public QObject {
                 for (int i = 0; i < 15; ++i) {
                     const int k = createInvoice(c, QDate::currentDate(), QString::number(w));
                     keys[w] << k;
-                    storeLine(c, k, kHuf, 1, feeLine(), true);
+                    qint64 v = 0;  // the version of the invoice just made
+                    storeLine(c, k, v, kHuf, 1, feeLine(), true);
                 }
             });
         const QStringList failures = test::runTogether(jobs);
@@ -711,6 +716,72 @@ class TestInvoiceEditor : public QObject {
                                              {-9004, QStringLiteral("Zoltán Anna")},
                                              {-9005, QStringLiteral("???")}}));
         QVERIFY(b.keys.indexOf(-9004) < b.keys.indexOf(-9003));
+    }
+
+    // Two workstations on one invoice before it is issued: the window's line, stored over the
+    // version the window read, is refused after the other workstation changed the invoice; nothing
+    // of it is stored, No keeps the line as typed, Yes reads the invoice again, and the line then
+    // goes through without undoing the other workstation's change.
+    void twoWorkstationsOnOneInvoice() {
+        test::ScriptedPrompter p;
+        holdRights({QStringLiteral("280001")});
+        std::unique_ptr<QWidget> w(WindowRegistry::create(FrmInvoice::formName()));
+        auto* f = qobject_cast<FrmInvoice*>(w.get());
+        QVERIFY(f);
+        f->show();
+        f->CmdB[5]->click();
+        const int k = f->editor().SzamlaAzon;
+        QVERIFY(k > 0);
+
+        db::Connection masik;
+        masik.open(conn().connectionText());
+        InvoiceEditor other(masik, QStringLiteral("masik"));
+        other.SzamlaAzon = k;
+        other.SzerkesztesiMod = 1;
+        other.shownRow();
+        other.storeHeader(HeaderField::FizMod, kKp);
+
+        auto typeLine = [&] {
+            f->CmdB[0]->click();
+            f->TxtTétel->setText(QStringLiteral("Díjbeszedés"));
+            f->TxtÁr->setText(QStringLiteral("10"));
+        };
+        auto lines = [&] {
+            return val(QStringLiteral("SELECT COUNT(*) FROM SZLASOR WHERE SZLA = ?"), {k}).toInt();
+        };
+        auto fizmod = [&] {
+            return val(QStringLiteral("SELECT FIZMOD FROM SZLA WHERE AZON = ?"), {k}).toInt();
+        };
+        typeLine();
+        p.clear();
+        p.answer(Answer::No);
+        f->CmdB[3]->click();
+        QCOMPARE(p.texts(),
+                 QStringList{db::rowChangedReloadQuestion(QStringLiteral("%1 azonosítójú számla").arg(k))});
+        QCOMPARE(lines(), 0);
+        QCOMPARE(fizmod(), kKp);
+        QCOMPARE(f->editor().SzerkesztesiMod, 2);
+        QCOMPARE(f->TxtTétel->text(), QStringLiteral("Díjbeszedés"));
+
+        p.clear();
+        p.answer(Answer::Yes);
+        f->CmdB[3]->click();
+        QCOMPARE(p.texts().size(), 1);
+        QCOMPARE(f->editor().SzerkesztesiMod, 1);
+        QCOMPARE(f->CmbFizmód->currentData().toInt(), kKp);
+        QCOMPARE(lines(), 0);
+
+        typeLine();
+        p.clear();
+        f->CmdB[3]->click();
+        QVERIFY2(p.texts().isEmpty(), qPrintable(p.texts().join(QStringLiteral(" | "))));
+        QCOMPARE(lines(), 1);
+        QCOMPARE(fizmod(), kKp);
+        // the other workstation, which has not read the line, is refused in turn
+        QVERIFY_THROWS_EXCEPTION(db::RowChanged, other.storeHeader(HeaderField::FizMod, kUtalas));
+        QCOMPARE(fizmod(), kKp);
+        QVERIFY(f->close());
+        w.release();
     }
 
     void windowEntryFieldsAndCollective() {

@@ -24,63 +24,8 @@ const QString kMoneyTables = QStringLiteral(
     "d_befizetesek|D_tovabbutalasok|D_BankSzamlaDijszedeshez|D_BefizetokOsszevontLista|D_BiztJutalek|"
     "EuropaJut");
 
-// A function defined at namespace level (a member function, a free function, a lambda held by a
-// namespace-level variable): its name and body.
-struct Function {
-    QString path;  // relative to src/
-    QString name;
-    bool constructor = false;  // X::X: called where an X is made
-    int line = 0;
-    QString body;  // comments removed, literals kept
-    QString code;  // literals blanked as well
-};
-
-// The blocks directly under namespaces: namespace blocks are entered, every other outermost block
-// is a function body (or an initializer, a class, an enum: those have no name before a bracket
-// and write nothing, so they never matter here).
-QList<Function> functions(const QString& path, const QString& text) {
-    const kelvora::test::SourceParts s = kelvora::test::sourceParts(text);
-    QList<Function> out;
-    static const QRegularExpression nameBefore(QStringLiteral("([A-Za-z_][A-Za-z_0-9:~]*)\\s*\\($"));
-    static const QRegularExpression namespaceHead(QStringLiteral("\\bnamespace\\b[^;{}]*$"));
-    qsizetype headStart = 0;
-    for (qsizetype i = 0; i < s.code.size(); ++i) {
-        const QChar c = s.code[i];
-        if (c == QLatin1Char(';') || c == QLatin1Char('}')) {
-            headStart = i + 1;
-            continue;
-        }
-        if (c != QLatin1Char('{')) continue;
-        const QString head = s.code.mid(headStart, i - headStart);
-        if (namespaceHead.match(head).hasMatch()) {
-            headStart = i + 1;
-            continue;
-        }
-        int depth = 0;
-        qsizetype end = i;
-        for (; end < s.code.size(); ++end) {
-            if (s.code[end] == QLatin1Char('{')) ++depth;
-            if (s.code[end] == QLatin1Char('}') && --depth == 0) break;
-        }
-        // the name before the parameter list: the last identifier followed by "(" whose bracket
-        // closes before the body
-        QString name;
-        bool constructor = false;
-        const qsizetype paren = head.indexOf(QLatin1Char('('));
-        if (paren >= 0) {
-            const QRegularExpressionMatch m = nameBefore.match(head.left(paren + 1));
-            if (m.hasMatch()) {
-                name = m.captured(1).section(QStringLiteral("::"), -1);
-                constructor = m.captured(1).section(QStringLiteral("::"), -2, -2) == name;
-            }
-        }
-        out.append({path, name, constructor, kelvora::test::lineAt(s.code, i),
-                    s.withoutComments.mid(i, end - i + 1), s.code.mid(i, end - i + 1)});
-        i = end;
-        headStart = end + 1;
-    }
-    return out;
-}
+using kelvora::test::Function;
+using kelvora::test::functions;
 
 // Where the body writes a money table.
 QList<qsizetype> moneyWrites(const Function& f) {

@@ -221,7 +221,7 @@ class TestAgentRecord : public QObject {
         UzletkotoMezok m = minta();
         m.ukKod = QStringLiteral("A1");  // another agent's code: a change does not check it
         m.kilepes.clear();
-        const MentesEredmeny e = uzletkotoModositas(test::fo(), m, 101);
+        const MentesEredmeny e = uzletkotoModositas(test::fo(), m, 101, 0);  // the version as added
         QCOMPARE(e.allapot, MentesEredmeny::Mentve);
         const db::ResultSet rs = test::fo().query(QStringLiteral("SELECT * FROM Uzkot WHERE UKKOD = 101"));
         QCOMPARE(rs.value("ÜkKódRégi").toString(), QStringLiteral("A1"));
@@ -232,7 +232,7 @@ class TestAgentRecord : public QObject {
     }
 
     void changeOfMissingAgentFails() {
-        const MentesEredmeny e = uzletkotoModositas(test::fo(), minta(), 555);
+        const MentesEredmeny e = uzletkotoModositas(test::fo(), minta(), 555, -1);
         QCOMPARE(e.allapot, MentesEredmeny::Hiba);
         QCOMPARE(e.hiba, QStringLiteral("Nem létező üzletkötő!"));
     }

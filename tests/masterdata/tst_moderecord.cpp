@@ -201,6 +201,7 @@ class TestModeRecord : public QObject {
         a.tipus = -1;
         a.kotUtem = -1;
         a.jutalekAlap = -1;
+        a.rowVersion = r.value("row_version").toLongLong();  // as the mode list shows it
         QCOMPARE(modozatMent(conn(), a, false, 8, 1), 1);
         r = modozat(1);
         QCOMPARE(r.value("MODEVFUGGO").toInt(), 1);  // as created

@@ -3,6 +3,7 @@
 #include "common/invoicing/invoicesettlement.h"
 #include "db/connection.h"
 #include "db/dialect.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/utf8list.h"
 
@@ -55,8 +56,9 @@ db::ResultSet biztositoJeloltek(db::Connection& conn, const QString& partnerNev)
 }
 
 void szamlaszamKapcsol(db::Connection& conn, const QVariant& biztKod, const QString& szamlaszam) {
-    conn.execute(QStringLiteral("UPDATE biztosit SET UGYNOKKOD = ? WHERE BiztKod = ?"),
-                 {szamlaszam, biztKod});
+    conn.execute(
+        QStringLiteral("UPDATE biztosit SET UGYNOKKOD = ?, %1 WHERE BiztKod = ?").arg(db::rowVersionBump()),
+        {szamlaszam, biztKod});
 }
 
 db::ResultSet tetelekIdoszakban(db::Connection& conn, const QDate& tol, const QDate& ig) {

@@ -3,6 +3,7 @@
 #include "common/rules/dateinput.h"
 #include "common/rules/legacy.h"
 #include "db/connection.h"
+#include "db/rowversion.h"
 
 namespace kelvora::commission::checking {
 
@@ -96,7 +97,8 @@ std::optional<QString> recordRates(db::Connection& conn, const RatesEntry& e) {
 std::optional<QString> recordTermination(db::Connection& conn, const TerminationEntry& e) {
     if (auto m = checkTermination(conn, e)) return m;
     conn.execute(
-        QStringLiteral("UPDATE szerzek SET storno = ?, TorlesOka = ? WHERE \"Szerződéssorszám\" = ?"),
+        QStringLiteral("UPDATE szerzek SET storno = ?, TorlesOka = ?, %1 WHERE \"Szerződéssorszám\" = ?")
+            .arg(db::rowVersionBump()),
         {*entryDate(e.date), e.reason, e.contract});
     return std::nullopt;
 }

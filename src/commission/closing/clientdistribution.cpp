@@ -5,6 +5,7 @@
 #include "common/rules/legacy.h"
 #include "db/claim.h"
 #include "db/connection.h"
+#include "db/rowversion.h"
 
 #include <QSet>
 
@@ -117,7 +118,8 @@ ClientDistributionOutcome distributeOnWorkstation(db::Connection& conn, const QV
                                       day(p.value(7)));
                     conn.execute(
                         QStringLiteral(
-                            "UPDATE szerzek SET \"JutalékSzázalék\" = ? WHERE \"Szerződéssorszám\" = ?"),
+                            "UPDATE szerzek SET \"JutalékSzázalék\" = ?, %1 WHERE \"Szerződéssorszám\" = ?")
+                            .arg(db::rowVersionBump()),
                         {rate, serial});
                 }
                 item = itemAtRate(rate, jutAlap, share);

@@ -9,6 +9,7 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 #include "db/transaction.h"
 
 #include <QDate>
@@ -173,8 +174,9 @@ db::ResultSet jutalekKiosztas(db::Connection& conn, QVariantList& args) {
         {zaras, until});
 
     // Rule 7: the contracts of the closing.
-    conn.execute(QStringLiteral("UPDATE szerzek SET zaras_id = ? WHERE \"Szerződéssorszám\" IN (SELECT "
-                                "P.\"SzerződésSorszáma\" FROM jutprinc P WHERE P.zaras_id = ?)"),
+    conn.execute(QStringLiteral("UPDATE szerzek SET zaras_id = ?, %1 WHERE \"Szerződéssorszám\" IN (SELECT "
+                                "P.\"SzerződésSorszáma\" FROM jutprinc P WHERE P.zaras_id = ?)")
+                     .arg(db::rowVersionBump()),
                  {zaras, zaras});
     tx.commit();
     return {};

@@ -7,6 +7,7 @@
 #include "common/rules/rights.h"
 #include "db/connection.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 
 namespace kelvora::commission {
 
@@ -148,9 +149,10 @@ bool modozatKulcsCsereEngedelyezett() {
 }
 
 void modozatKulcsCsere(db::Connection& conn, const QVariant& modozat, bool kotesi, double k) {
-    conn.execute(QStringLiteral("UPDATE Modozat SET %1 = ? WHERE ModKod = ?")
-                     .arg(kotesi ? QStringLiteral("MODJUTKPRI") : QStringLiteral("MODFENPRI")),
-                 {k, kulcs(modozat)});
+    conn.execute(
+        QStringLiteral("UPDATE Modozat SET %1 = ?, %2 WHERE ModKod = ?")
+            .arg(kotesi ? QStringLiteral("MODJUTKPRI") : QStringLiteral("MODFENPRI"), db::rowVersionBump()),
+        {k, kulcs(modozat)});
 }
 
 }  // namespace kelvora::commission

@@ -3,6 +3,7 @@
 #include "common/rules/matcher.h"
 #include "db/connection.h"
 #include "db/dialect.h"
+#include "db/rowversion.h"
 
 namespace kelvora::commission::import {
 
@@ -74,7 +75,8 @@ int rewritePolicyNumber(db::Connection& conn, const QVariant& contract, const QV
         return conn.execute(
             QStringLiteral("UPDATE d_gepj_szerz SET b_ktvszam = ? WHERE id = ? AND szerz = ?"),
             {withoutBlanks(newNumber), vehicleLine, contract});
-    return conn.execute(QStringLiteral("UPDATE szerzek SET KTVSZAM = ? WHERE \"Szerződéssorszám\" = ?"),
+    return conn.execute(QStringLiteral("UPDATE szerzek SET KTVSZAM = ?, %1 WHERE \"Szerződéssorszám\" = ?")
+                            .arg(db::rowVersionBump()),
                         {withoutBlanks(newNumber), contract});
 }
 

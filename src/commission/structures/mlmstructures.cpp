@@ -4,6 +4,7 @@
 #include "common/rules/valuetext.h"
 #include "db/connection.h"
 #include "db/repeatable.h"
+#include "db/rowversion.h"
 #include "db/transaction.h"
 
 #include <QSet>
@@ -166,11 +167,14 @@ MlmMentes mlmHelyMentes(db::Connection& conn, qint32 mlmId, const MlmHely& hely)
     if (!hely.szint) return {QStringLiteral("Szint nincs megadva!"), {}};
     db::Transaction t(conn);
     if (!hely.felettes) {
-        conn.execute(QStringLiteral("UPDATE Uzkot SET ukmlm = NULL, ukmlm_szint = NULL, ukmlm_tipus = NULL "
-                                    "WHERE UKKOD = ?"),
-                     {hely.ukkod});
+        conn.execute(
+            QStringLiteral("UPDATE Uzkot SET ukmlm = NULL, ukmlm_szint = NULL, ukmlm_tipus = NULL, %1 "
+                           "WHERE UKKOD = ?")
+                .arg(db::rowVersionBump()),
+            {hely.ukkod});
         if (!hely.korabbiFelettes.isNull() && hely.korabbiFelettes.isValid())
-            conn.execute(QStringLiteral("UPDATE Uzkot SET ukmlm = ? WHERE ukmlm = ? AND UKKOD <> ?"),
+            conn.execute(QStringLiteral("UPDATE Uzkot SET ukmlm = ?, %1 WHERE ukmlm = ? AND UKKOD <> ?")
+                             .arg(db::rowVersionBump()),
                          {hely.korabbiFelettes.toInt(), hely.ukkod, hely.ukkod});
         t.commit();
         return {{}, hely.ukkod};
@@ -197,7 +201,8 @@ MlmMentes mlmHelyMentes(db::Connection& conn, qint32 mlmId, const MlmHely& hely)
         if (korben > 0) return {korbeFelettesUzenet(), {}};
     }
     conn.execute(
-        QStringLiteral("UPDATE Uzkot SET ukmlm = ?, ukmlm_szint = ?, ukmlm_tipus = ? WHERE UKKOD = ?"),
+        QStringLiteral("UPDATE Uzkot SET ukmlm = ?, ukmlm_szint = ?, ukmlm_tipus = ?, %1 WHERE UKKOD = ?")
+            .arg(db::rowVersionBump()),
         {f, *hely.szint, mlmId, hely.ukkod});
     t.commit();
     return {{}, hely.ukkod};

@@ -2,6 +2,7 @@
 
 #include "common/rules/legacy.h"
 #include "db/connection.h"
+#include "db/rowversion.h"
 #include "db/transaction.h"
 
 namespace kelvora::invoicing {
@@ -95,14 +96,14 @@ std::optional<SzotarHiba> szotarTipusEllenoriz(const QString& nev) {
 }
 
 db::ResultSet szotarTipusLista(db::Connection& conn) {
-    return conn.query(QStringLiteral("SELECT AZON, NEV FROM szotartipus ORDER BY %1, AZON")
+    return conn.query(QStringLiteral("SELECT AZON, NEV, row_version FROM szotartipus ORDER BY %1, AZON")
                           .arg(conn.dialect().orderByText(QStringLiteral("NEV"))));
 }
 
 db::ResultSet szotarTetelLista(db::Connection& conn, qint32 tkod) {
     return conn.query(
-        QStringLiteral("SELECT AZON, TKOD, KOD, NEV, ERTEK, SZOVEG, TartozikSzamla, KovetelSzamla "
-                       "FROM szotar WHERE TKOD = ? ORDER BY %1, AZON")
+        QStringLiteral("SELECT AZON, TKOD, KOD, NEV, ERTEK, SZOVEG, TartozikSzamla, KovetelSzamla, "
+                       "row_version FROM szotar WHERE TKOD = ? ORDER BY %1, AZON")
             .arg(conn.dialect().orderByText(QStringLiteral("NEV"))),
         {QString::number(tkod)});
 }
@@ -118,23 +119,32 @@ qint32 szotarTetelMent(db::Connection& conn, qint32 azon, qint32 tkod, const Szo
                            "KovetelSzamla) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
             {azon, QString::number(tkod), b.kod, b.nev, e.ertek, e.szoveg, b.tartozik, b.kovetel});
     } else {
-        conn.execute(
-            QStringLiteral("UPDATE szotar SET NEV = ?, KOD = ?, ERTEK = ?, SZOVEG = ?, TartozikSzamla = ?, "
-                           "KovetelSzamla = ? WHERE AZON = ?"),
-            {b.nev, b.kod, e.ertek, e.szoveg, b.tartozik, b.kovetel, azon});
+        db::updateOverVersion(conn,
+                              {QStringLiteral("szotar"),
+                               {QStringLiteral("AZON")},
+                               {azon},
+                               QStringLiteral("„%1” szótártétel").arg(b.nev.trimmed())},
+                              QStringLiteral("NEV = ?, KOD = ?, ERTEK = ?, SZOVEG = ?, TartozikSzamla = ?, "
+                                             "KovetelSzamla = ?"),
+                              {b.nev, b.kod, e.ertek, e.szoveg, b.tartozik, b.kovetel}, b.rowVersion);
     }
     tx.commit();
     return azon;
 }
 
-qint32 szotarTipusMent(db::Connection& conn, qint32 azon, const QString& nev) {
+qint32 szotarTipusMent(db::Connection& conn, qint32 azon, const QString& nev, qint64 rowVersion) {
     db::Transaction tx(conn);
     if (azon == 0) {
         kulcsZarolas(conn, QStringLiteral("szotartipus"));
         azon = kovetkezoAzon(conn, QStringLiteral("szotartipus"));
         conn.execute(QStringLiteral("INSERT INTO szotartipus (AZON, NEV) VALUES (?, ?)"), {azon, nev});
     } else {
-        conn.execute(QStringLiteral("UPDATE szotartipus SET NEV = ? WHERE AZON = ?"), {nev, azon});
+        db::updateOverVersion(conn,
+                              {QStringLiteral("szotartipus"),
+                               {QStringLiteral("AZON")},
+                               {azon},
+                               QStringLiteral("„%1” szótártípus").arg(nev.trimmed())},
+                              QStringLiteral("NEV = ?"), {nev}, rowVersion);
     }
     tx.commit();
     return azon;

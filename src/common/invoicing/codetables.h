@@ -45,6 +45,7 @@ struct SzotarBevitel {
     qint32 reszletezes = 0;
     QString tartozik;
     QString kovetel;
+    qint64 rowVersion = -1;  // an entry's version as listed (db/rowversion.h)
 };
 
 // A check that stopped the save: the message and the box that gets the focus.
@@ -70,10 +71,12 @@ db::ResultSet szotarTipusLista(db::Connection& conn);
 db::ResultSet szotarTetelLista(db::Connection& conn, qint32 tkod);
 
 // Stores an entry: a new row (AZON = highest of the whole table + 1) when `azon` is 0, else the
-// entry `azon` is rewritten. Texts as typed. Returns the entry's AZON. One transaction.
+// entry `azon` is rewritten over the version listed (`bevitel.rowVersion`; db::RowChanged when
+// another workstation changed it since). Texts as typed. Returns the entry's AZON. One transaction.
 qint32 szotarTetelMent(db::Connection& conn, qint32 azon, qint32 tkod, const SzotarBevitel& bevitel,
                        const SzotarErtekek& ertekek);
-// Stores a kind: a new kind (AZON = highest + 1) when `azon` is 0, else renames kind `azon`.
-qint32 szotarTipusMent(db::Connection& conn, qint32 azon, const QString& nev);
+// Stores a kind: a new kind (AZON = highest + 1) when `azon` is 0, else renames kind `azon` over
+// the version listed.
+qint32 szotarTipusMent(db::Connection& conn, qint32 azon, const QString& nev, qint64 rowVersion);
 
 }  // namespace kelvora::invoicing

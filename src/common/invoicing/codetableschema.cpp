@@ -3,6 +3,7 @@
 #include "common/invoicing/codetables.h"
 #include "common/invoicing/startingcodes.h"
 #include "db/connection.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 
 namespace kelvora::invoicing {
@@ -37,6 +38,8 @@ void registerCodeTableAndCompanySchema() {
                        QStringLiteral("FME INTEGER"), QStringLiteral("LEPORELLO INTEGER"),
                        QStringLiteral("DEF_FIZHAT INTEGER"), QStringLiteral("DEF_BANKSZLA INTEGER"),
                        QStringLiteral("DEF_NYELV INTEGER"), QStringLiteral("SzamlaMegjegyzes TEXT")}});
+    // The code table's window stores a kind back over the version it listed.
+    db::versionTable(QStringLiteral("szotartipus"));
     // The credit line of a bank account.
     Schema::addTable({QStringLiteral("bankszla"), {QStringLiteral("HITEL DOUBLE PRECISION")}});
 }

@@ -2,6 +2,7 @@
 
 #include "common/invoicing/codetables.h"
 #include "db/connection.h"
+#include "db/rowversion.h"
 #include "db/transaction.h"
 
 namespace kelvora::invoicing {
@@ -32,7 +33,7 @@ qint32 egeszSzam(const QString& szoveg) {
 db::ResultSet cegAdatok(db::Connection& conn) {
     return conn.query(QStringLiteral(
         "SELECT NEV, IRSZ, VAROS, CIM, ADOSZAM, EUADOSZAM, CEGJ, FAFA, FME, LEPORELLO, KEZDO, "
-        "SZLPLD, PNZ, VALUTA, DEF_FIZHAT, DEF_BANKSZLA, DEF_NYELV, SzamlaMegjegyzes FROM CEG"));
+        "SZLPLD, PNZ, VALUTA, DEF_FIZHAT, DEF_BANKSZLA, DEF_NYELV, SzamlaMegjegyzes, row_version FROM CEG"));
 }
 
 void cegMent(db::Connection& conn, const CegAdat& a) {
@@ -64,11 +65,13 @@ void cegMent(db::Connection& conn, const CegAdat& a) {
                            "SzamlaMegjegyzes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             ertekek);
     } else {
-        conn.execute(QStringLiteral("UPDATE CEG SET NEV = ?, IRSZ = ?, VAROS = ?, CIM = ?, ADOSZAM = ?, "
-                                    "EUADOSZAM = ?, CEGJ = ?, FAFA = ?, FME = ?, LEPORELLO = ?, KEZDO = ?, "
-                                    "SZLPLD = ?, PNZ = ?, VALUTA = ?, DEF_FIZHAT = ?, DEF_BANKSZLA = ?, "
-                                    "DEF_NYELV = ?, SzamlaMegjegyzes = ?"),
-                     ertekek);
+        db::updateOverVersion(
+            conn, {QStringLiteral("CEG"), {}, {}, QStringLiteral("„%1” cég").arg(a.nev.trimmed())},
+            QStringLiteral("NEV = ?, IRSZ = ?, VAROS = ?, CIM = ?, ADOSZAM = ?, "
+                           "EUADOSZAM = ?, CEGJ = ?, FAFA = ?, FME = ?, LEPORELLO = ?, KEZDO = ?, "
+                           "SZLPLD = ?, PNZ = ?, VALUTA = ?, DEF_FIZHAT = ?, DEF_BANKSZLA = ?, "
+                           "DEF_NYELV = ?, SzamlaMegjegyzes = ?"),
+            ertekek, a.rowVersion);
     }
     tx.commit();
 }
@@ -78,9 +81,10 @@ db::ResultSet bankLista(db::Connection& conn) {
 }
 
 db::ResultSet bankszamlaLista(db::Connection& conn, qint32 bank) {
-    return conn.query(QStringLiteral("SELECT AZON, BANK, BSZLASZ, HITEL FROM bankszla WHERE BANK = ? "
-                                     "ORDER BY BSZLASZ, AZON"),
-                      {bank});
+    return conn.query(
+        QStringLiteral("SELECT AZON, BANK, BSZLASZ, HITEL, row_version FROM bankszla WHERE BANK = ? "
+                       "ORDER BY BSZLASZ, AZON"),
+        {bank});
 }
 
 db::ResultSet bankszamlaValasztek(db::Connection& conn) {
@@ -91,7 +95,7 @@ db::ResultSet bankszamlaValasztek(db::Connection& conn) {
 }
 
 qint32 bankszamlaMent(db::Connection& conn, qint32 azon, qint32 bank, const QString& szamlaszam,
-                      const QString& hitel) {
+                      const QString& hitel, qint64 rowVersion) {
     const double hitelkeret =
         hitel.trimmed().isEmpty()
             ? 0.0
@@ -104,8 +108,12 @@ qint32 bankszamlaMent(db::Connection& conn, qint32 azon, qint32 bank, const QStr
         conn.execute(QStringLiteral("INSERT INTO bankszla (AZON, BANK, BSZLASZ, HITEL) VALUES (?, ?, ?, ?)"),
                      {azon, bank, szamlaszam, hitelkeret});
     } else {
-        conn.execute(QStringLiteral("UPDATE bankszla SET BSZLASZ = ?, HITEL = ? WHERE AZON = ?"),
-                     {szamlaszam, hitelkeret, azon});
+        db::updateOverVersion(conn,
+                              {QStringLiteral("bankszla"),
+                               {QStringLiteral("AZON")},
+                               {azon},
+                               QStringLiteral("„%1” bankszámla").arg(szamlaszam.trimmed())},
+                              QStringLiteral("BSZLASZ = ?, HITEL = ?"), {szamlaszam, hitelkeret}, rowVersion);
     }
     tx.commit();
     return azon;

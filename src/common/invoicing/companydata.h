@@ -26,6 +26,7 @@ struct CegAdat {
     qint32 defBankszla = -1;
     qint32 defNyelv = -1;
     QString szamlaMegjegyzes;
+    qint64 rowVersion = -1;  // the version of the company row as shown (db/rowversion.h), -1 none
 };
 
 // A check that stopped the save: the message and the field (control name) that gets the focus.
@@ -41,7 +42,8 @@ qint32 egeszSzam(const QString& szoveg);
 
 // The company row (every column; no row when the table is empty).
 db::ResultSet cegAdatok(db::Connection& conn);
-// Inserts the company row when the table is empty, else rewrites the row that is there; one
+// Inserts the company row when the table is empty, else rewrites the row that is there over the
+// version shown (db::RowChanged when another workstation changed or made it since); one
 // transaction.
 void cegMent(db::Connection& conn, const CegAdat& adat);
 
@@ -52,9 +54,10 @@ db::ResultSet bankszamlaLista(db::Connection& conn, qint32 bank);
 // Every account with its bank (azon, szoveg "bank - account"), ordered by bank and account number.
 db::ResultSet bankszamlaValasztek(db::Connection& conn);
 // Stores an account: a new one of `bank` (AZON = highest + 1) when `azon` is 0, else the account
-// `azon` gets the number and credit line. An empty credit line stores 0. Returns its AZON.
+// `azon` gets the number and credit line over the version listed (db::RowChanged when another
+// workstation changed it since). An empty credit line stores 0. Returns its AZON.
 qint32 bankszamlaMent(db::Connection& conn, qint32 azon, qint32 bank, const QString& szamlaszam,
-                      const QString& hitel);
+                      const QString& hitel, qint64 rowVersion);
 
 // The fixed sentences of the default note's three check boxes, and what ticking and clearing do.
 enum class MegjegyzesMondat { AfaTovabb, Tovabbertekesit, Penzforgalmi };

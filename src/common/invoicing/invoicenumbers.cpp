@@ -6,6 +6,7 @@
 #include "db/clock.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/rowversion.h"
 #include "db/transaction.h"
 
 #include <QDate>
@@ -84,9 +85,11 @@ QString szamlaszamKioszt(db::Connection& conn, const SzamlaszamKeres& keres) {
     // writes the number is prepared by then, so the block row below stays locked for that one
     // statement and the commit only. The block row is the first row other workstations wait for;
     // everything rolls back together when anything fails.
-    const QString numberInvoice = QStringLiteral(
-        "UPDATE SZLA SET SZLASZAM = ?, GEP = '1', szlatomb = ? WHERE AZON = ? AND "
-        "TRIM(COALESCE(SZLASZAM, '')) = ''");
+    const QString numberInvoice =
+        QStringLiteral(
+            "UPDATE SZLA SET SZLASZAM = ?, GEP = '1', szlatomb = ?, %1 WHERE AZON = ? AND "
+            "TRIM(COALESCE(SZLASZAM, '')) = ''")
+            .arg(db::rowVersionBump());
     if (conn.execute(numberInvoice, {QString(), keres.tomb, keres.szamla}) != 1) {
         const db::ResultSet szamla =
             conn.query(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {keres.szamla});
@@ -101,8 +104,9 @@ QString szamlaszamKioszt(db::Connection& conn, const SzamlaszamKeres& keres) {
     conn.execute(numberInvoice, {szoveg, keres.tomb, keres.szamla});
 
     if (keres.sztornozott > 0) {
-        conn.execute(QStringLiteral("UPDATE SZLA SET STATUSZ = ? WHERE AZON = ?"),
-                     {keres.szamla, keres.sztornozott});
+        conn.execute(
+            QStringLiteral("UPDATE SZLA SET STATUSZ = ?, %1 WHERE AZON = ?").arg(db::rowVersionBump()),
+            {keres.szamla, keres.sztornozott});
         conn.execute(QStringLiteral("UPDATE d_dijeloiras SET DE_TIPUS = NULL, DE_SZLA = NULL "
                                     "WHERE DE_ID IN (SELECT SZS_DIJELOLEG FROM SZLASOR WHERE SZLA = ?)"),
                      {keres.szamla});

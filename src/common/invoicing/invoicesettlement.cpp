@@ -2,6 +2,7 @@
 
 #include "common/rules/datevalue.h"
 #include "db/connection.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "db/utf8list.h"
@@ -37,9 +38,11 @@ std::optional<QString> szamlaKiegyenlit(db::Connection& conn, const QVariant& te
         return QStringLiteral("Ezzel a banki tétellel már kiegyenlítettek egy számlát.");
     const QVariant osszeg = t.at(0, 1).isNull() ? QVariant(0.0) : QVariant(t.at(0, 1).toDouble());
     const int n = conn.execute(
-        QStringLiteral("UPDATE SZLA SET BefizOsszeg = COALESCE(BefizOsszeg, 0) + ?, KIEGY = ?, "
-                       "TELJ = CASE WHEN COALESCE(BefizOsszeg, 0) + ? >= COALESCE(BERT, 0) THEN 1 ELSE 0 END "
-                       "WHERE AZON = ?"),
+        QStringLiteral(
+            "UPDATE SZLA SET BefizOsszeg = COALESCE(BefizOsszeg, 0) + ?, KIEGY = ?, "
+            "TELJ = CASE WHEN COALESCE(BefizOsszeg, 0) + ? >= COALESCE(BERT, 0) THEN 1 ELSE 0 END, "
+            "%1 WHERE AZON = ?")
+            .arg(db::rowVersionBump()),
         {osszeg, datumErtekbol(t.at(0, 0)), osszeg, szamlaAzon});
     if (n == 0) return QStringLiteral("A számla nem található.");
     tx.commit();

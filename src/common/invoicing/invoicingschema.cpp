@@ -2,6 +2,7 @@
 
 #include "common/procedures/pickerschema.h"
 #include "db/connection.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/utf8list.h"
 
@@ -64,6 +65,9 @@ void registerInvoicingSchema() {
                                                             "MUNKAALLOMAS VARCHAR(100)",
                                                             "FOKKONYV_AZON INTEGER"})});
 
+    // The invoice editor stores an invoice back over the version it read.
+    db::versionTable(QStringLiteral("SZLA"));
+
     // An invoice's partner and its other invoices (the balance printed on it); a block's latest issue
     // date (the earliest date the next invoice may take); a workstation's unfinished invoice.
     Schema::addIndex(
@@ -99,8 +103,12 @@ void registerInvoicingSchema() {
                       db::utf8List({"KEZDO INTEGER", "SZLPLD INTEGER", "VALUTA INTEGER", "PNZ VARCHAR(20)",
                                     "NEV VARCHAR(255)", "IRSZ VARCHAR(10)", "VAROS VARCHAR(100)",
                                     "CIM VARCHAR(255)", "ADOSZAM VARCHAR(30)", "EUADOSZAM VARCHAR(30)"})});
+    // The company data window stores the company row back over the version it showed.
+    db::versionTable(QStringLiteral("CEG"));
     Schema::addTable({QStringLiteral("bankszla"), db::utf8List({"AZON INTEGER NOT NULL PRIMARY KEY",
                                                                 "BANK INTEGER", "BSZLASZ VARCHAR(50)"})});
+    // The company data window stores an account back over the version it listed.
+    db::versionTable(QStringLiteral("bankszla"));
 
     // Templates of the invoices that recur every month, kept outside the program.
     Schema::addTable({QStringLiteral("szla_alap"), db::utf8List({"AZON INTEGER NOT NULL PRIMARY KEY",
@@ -143,6 +151,8 @@ void registerInvoicingSchema() {
         {QStringLiteral("d_cikk"),
          db::utf8List({"AZON INTEGER", "MEGN TEXT", "CIKKCSOP INTEGER", "me INTEGER", "AFA INTEGER",
                        "AR DOUBLE PRECISION", "SZJ VARCHAR(50)", "tipus INTEGER"})});
+    // The article master's window stores an article back over the version it listed.
+    db::versionTable(QStringLiteral("d_cikk"));
 
     // The code table is keyed by AZON wherever invoices and the bank titles refer to it, without
     // the kind: the key is unique over the whole table. A database that holds one AZON twice keeps
@@ -164,6 +174,9 @@ void registerInvoicingSchema() {
     Schema::readsColumns(QStringLiteral("biztosit"), {QStringLiteral("BiztKod")});
     Schema::addProvisionalTable(
         {QStringLiteral("szerzek"), db::utf8List({"MODOZAT INTEGER", "BIZTOSIT INTEGER"})});
+    // The contract window stores a contract back over the version it opened; every module that
+    // changes a contract moves the version.
+    db::versionTable(QStringLiteral("szerzek"));
     Schema::readsColumns(QStringLiteral("szerzek"), {QStringLiteral("Szerződéssorszám"),
                                                      QStringLiteral("RENDSZAM"), QStringLiteral("KTVSZAM")});
     Schema::readsColumns(QStringLiteral("modozat"), {QStringLiteral("ModKod"), QStringLiteral("ModNeve")});

@@ -1,5 +1,6 @@
 #include "common/procedures/comboschema.h"
 
+#include "db/rowversion.h"
 #include "db/schema.h"
 
 namespace kelvora {
@@ -27,6 +28,11 @@ void registerComboSchema() {
         {QStringLiteral("ix_modozat_modbizt"), QStringLiteral("Modozat"), {QStringLiteral("MODBIZT")}});
 
     Schema::addTable({QStringLiteral("Biztosit"), {QStringLiteral("BiztKod INTEGER")}});
+    // The mode window, the insurer register and the code table's window store a row back over the
+    // version they listed; every module that changes one moves the version.
+    db::versionTable(QStringLiteral("Modozat"));
+    db::versionTable(QStringLiteral("Biztosit"));
+    db::versionTable(QStringLiteral("szotar"));
 }
 
 }  // namespace kelvora

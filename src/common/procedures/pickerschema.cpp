@@ -1,6 +1,7 @@
 #include "common/procedures/pickerschema.h"
 
 #include "common/procedures/comboschema.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/utf8list.h"
 
@@ -30,6 +31,9 @@ void registerPickerSchema() {
                        "UGUZKOT2 INTEGER", "UGUZKOT3 INTEGER", "UGBANKSZAM VARCHAR(50)"})});
     // An older database may hold the deleted flag as a plain INTEGER without its default.
     Schema::mendColumnType(QStringLiteral("Ugyfel"), QStringLiteral("torolt"));
+    // The client editor stores a client back over the version it loaded; every module that
+    // changes a client moves the version.
+    db::versionTable(QStringLiteral("Ugyfel"));
     // The name search walks the folded name; the similar-name search the SOUNDEX code of the name
     // (soundex() is an immutable function on both backends, so the column list takes the expression).
     foldedIndex("ix_ugyfel_nev", "Ugyfel", "UGNEV");

@@ -10,6 +10,7 @@
 #include "db/dberror.h"
 #include "db/procedurenames.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 
@@ -336,9 +337,11 @@ db::ResultSet modositasTorzs(db::Connection& c, QVariantList& a) {
     const QString allapot = q(QStringLiteral("Állapot"));
     set << QStringLiteral("%1 = CASE WHEN %1 = 5 THEN 5 ELSE 1 END").arg(allapot);
     ertekek << kulcs;
-    c.execute(QStringLiteral("UPDATE szerzek SET %1 WHERE %2 = ?")
-                  .arg(set.join(QStringLiteral(", ")), q(QStringLiteral("Szerződéssorszám"))),
-              ertekek);
+    // the row's version moves on: an editor that opened the contract before is refused
+    c.execute(
+        QStringLiteral("UPDATE szerzek SET %1, %2 WHERE %3 = ?")
+            .arg(set.join(QStringLiteral(", ")), db::rowVersionBump(), q(QStringLiteral("Szerződéssorszám"))),
+        ertekek);
     t.commit();
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "common/rules/installationsettings.h"
 #include "db/connection.h"
+#include "db/rowversion.h"
 
 namespace kelvora::contracts {
 
@@ -30,7 +31,8 @@ void MellekletekMent(db::Connection& conn, const QVariant& kulcs, const QVector<
                          "INSERT INTO D_SzerzMellekletek (Azonosito, MellekletID, Allapot) VALUES (?, ?, 1)"),
                      {kulcs, s.id});
     }
-    conn.execute(QStringLiteral("UPDATE szerzek SET melleklet_old = ? WHERE \"Szerződéssorszám\" = ?"),
+    conn.execute(QStringLiteral("UPDATE szerzek SET melleklet_old = ?, %1 WHERE \"Szerződéssorszám\" = ?")
+                     .arg(db::rowVersionBump()),
                  {mellekletRegiSzoveg(sorok), kulcs});
 }
 

@@ -8,6 +8,7 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 #include "db/transaction.h"
 #include "invoicing/notices/amounttext.h"
 #include "invoicing/notices/paymentid.h"
@@ -212,8 +213,10 @@ void issueInvoice(db::Connection& conn, const IssueRequest& rq, const QList<Noti
             "NERT = (SELECT COALESCE(SUM(NERT), 0) FROM SZLASOR WHERE SZLA = ?), "
             "AFA = (SELECT COALESCE(SUM(AERT), 0) FROM SZLASOR WHERE SZLA = ?), "
             "BERT = (SELECT COALESCE(SUM(NERT), 0) + COALESCE(SUM(AERT), 0) FROM SZLASOR WHERE SZLA = ?), "
-            "KOVETEL = (SELECT COALESCE(SUM(ALAPAERT + ALAPNERT), 0) FROM SZLASOR WHERE SZLA = ?) WHERE AZON "
-            "= ?"),
+            "KOVETEL = (SELECT COALESCE(SUM(ALAPAERT + ALAPNERT), 0) FROM SZLASOR WHERE SZLA = ?), %1 WHERE "
+            "AZON "
+            "= ?")
+            .arg(db::rowVersionBump()),
         {fulfilled, deadline, s, s, s, s, s});
     // The number's year is the year the invoice is issued in.
     out.year = QString::number(rq.today.year());

@@ -3,6 +3,7 @@
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/utf8list.h"
 
@@ -65,9 +66,11 @@ int settleFromBankLines(db::Connection& conn) {
                 remarkNamesInvoice(remark, open.at(*it, 1).toString().trimmed()))
                 best = *it;
         if (best < 0) continue;
-        if (conn.execute(QStringLiteral("UPDATE SZLA SET KIEGY = ?, BefizOsszeg = ?, TELJ = 1 WHERE AZON = ? "
-                                        "AND KIEGY IS NULL"),
-                         {lines.at(l, 1), lines.at(l, 2).toDouble(), open.at(best, 0)}) != 1 ||
+        if (conn.execute(
+                QStringLiteral("UPDATE SZLA SET KIEGY = ?, BefizOsszeg = ?, TELJ = 1, %1 WHERE AZON = ? "
+                               "AND KIEGY IS NULL")
+                    .arg(db::rowVersionBump()),
+                {lines.at(l, 1), lines.at(l, 2).toDouble(), open.at(best, 0)}) != 1 ||
             conn.execute(
                 QStringLiteral("UPDATE d_bankkivonat SET Feldolgozva = 1 WHERE Azon = ? AND Feldolgozva = 0"),
                 {lines.at(l, 0)}) != 1)

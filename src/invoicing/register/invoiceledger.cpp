@@ -5,6 +5,7 @@
 #include "db/clock.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/rowversion.h"
 
 #include <QFile>
 #include <QSet>
@@ -64,8 +65,9 @@ InvoiceLedgerOutcome exportInvoiceLedger(db::Connection& conn, const QDate& from
     const QString temp = writeLedgerTemporary(path, ledgerBytes(lines));
     try {
         for (const QVariant& n : numbers)
-            if (conn.execute(QStringLiteral("UPDATE SZLA SET FOKKONYV_AZON = ? WHERE SZLASZAM = ? AND "
-                                            "FOKKONYV_AZON IS NULL"),
+            if (conn.execute(QStringLiteral("UPDATE SZLA SET FOKKONYV_AZON = ?, %1 WHERE SZLASZAM = ? AND "
+                                            "FOKKONYV_AZON IS NULL")
+                                 .arg(db::rowVersionBump()),
                              {number, n}) == 0)
                 throw db::DbError(db::claimLostText());
         giveLedgerName(temp, path);

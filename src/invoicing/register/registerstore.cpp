@@ -5,6 +5,7 @@
 #include "db/clock.h"
 #include "db/connection.h"
 #include "db/dialect.h"
+#include "db/rowversion.h"
 #include "invoicing/invoicestore.h"
 
 namespace kelvora::invoicing {
@@ -116,11 +117,13 @@ db::ResultSet registerPartners(db::Connection& conn, const RegisterFilter& f, bo
 void storeSettlement(db::Connection& conn, int invoice, const std::optional<QDate>& date, double amount) {
     if (!date) {
         conn.execute(
-            QStringLiteral("UPDATE SZLA SET KIEGY = NULL, TELJ = 0, BefizOsszeg = NULL WHERE AZON = ?"),
+            QStringLiteral("UPDATE SZLA SET KIEGY = NULL, TELJ = 0, BefizOsszeg = NULL, %1 WHERE AZON = ?")
+                .arg(db::rowVersionBump()),
             {invoice});
         return;
     }
-    conn.execute(QStringLiteral("UPDATE SZLA SET KIEGY = ?, TELJ = 1, BefizOsszeg = ? WHERE AZON = ?"),
+    conn.execute(QStringLiteral("UPDATE SZLA SET KIEGY = ?, TELJ = 1, BefizOsszeg = ?, %1 WHERE AZON = ?")
+                     .arg(db::rowVersionBump()),
                  {*date, amount, invoice});
 }
 
@@ -136,7 +139,8 @@ std::optional<QString> numberBeforeCopyPrint(db::Connection& conn, int invoice, 
     const double rate = row.at(0, 5).isNull() ? 1.0 : row.at(0, 5).toDouble();
     recomputeHomeValues(conn, invoice, row.at(0, 4).toInt(), rate);
     const InvoiceTotals t = invoiceTotals(conn, invoice);
-    conn.execute(QStringLiteral("UPDATE SZLA SET NERT = ?, AFA = ?, BERT = ?, KOVETEL = ? WHERE AZON = ?"),
+    conn.execute(QStringLiteral("UPDATE SZLA SET NERT = ?, AFA = ?, BERT = ?, KOVETEL = ?, %1 WHERE AZON = ?")
+                     .arg(db::rowVersionBump()),
                  {t.nert, t.aert, t.nert + t.aert, t.alapNert + t.alapAert, invoice});
     SzamlaszamKeres k;
     const QDate kelt = row.at(0, 3).toDate();

@@ -7,6 +7,7 @@
 #include "common/rules/session.h"
 #include "db/claim.h"
 #include "db/connection.h"
+#include "db/rowversion.h"
 #include "payments/bank/bankjobs.h"
 
 namespace kelvora::payments {
@@ -105,7 +106,8 @@ FeeInvoicing invoiceFees(db::Connection& conn, const QVector<qint64>& feeRows) {
                          "?), AFA = (SELECT COALESCE(SUM(AERT), 0) FROM SZLASOR WHERE SZLA = ?), BERT = "
                          "(SELECT COALESCE(SUM(NERT), 0) + COALESCE(SUM(AERT), 0) FROM SZLASOR WHERE SZLA = "
                          "?), KOVETEL = (SELECT COALESCE(SUM(ALAPAERT), 0) + COALESCE(SUM(ALAPNERT), 0) "
-                         "FROM SZLASOR WHERE SZLA = ?) WHERE AZON = ?"),
+                         "FROM SZLASOR WHERE SZLA = ?), %1 WHERE AZON = ?")
+                         .arg(db::rowVersionBump()),
                      {invoice, invoice, invoice, invoice, invoice});
         invoicing::SzamlaszamKeres numbering;
         numbering.ev = QString::number(feeNumberingYear(statementDate));

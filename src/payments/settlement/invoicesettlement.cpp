@@ -2,6 +2,7 @@
 
 #include "db/claim.h"
 #include "db/connection.h"
+#include "db/rowversion.h"
 
 #include <QHash>
 #include <cmath>
@@ -132,7 +133,7 @@ SettlementOutcome bookSettlement(db::Connection& conn, const SettlementBooking& 
     }
     const double booked = b.all ? b.expectedTotal : b.amount;
     if (out.rows > 0 && same(booked, b.expectedTotal) && b.expectedTotal != 0) {
-        conn.execute(QStringLiteral("UPDATE SZLA SET kiegy = ? WHERE AZON = ?"),
+        conn.execute(QStringLiteral("UPDATE SZLA SET kiegy = ?, %1 WHERE AZON = ?").arg(db::rowVersionBump()),
                      {b.date.toDate(), b.invoice});
         out.settled = true;
     }
