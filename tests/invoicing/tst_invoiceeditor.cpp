@@ -654,21 +654,30 @@ class TestInvoiceEditor : public QObject {
     }
 
     // The buyer block the editor stores: the name and the mailing address; a client's postcode and
-    // town only, its street left out.
+    // town only, its street left out; the tax numbers, a blank for an insurer's missing one and
+    // empty texts for a client.
     void buyerBlockOfTheEditor_data() {
         QTest::addColumn<int>("buyer");
         QTest::addColumn<QString>("pcim");
-        QTest::newRow("insurer") << 7 << QStringLiteral("Biztos Zrt.\r\n1000 Budapest, Fő út 1.");
-        QTest::newRow("client") << -5 << QStringLiteral("Kiss Anna\r\n1111 Budapest");
+        QTest::addColumn<QString>("taxNumbers");
+        QTest::newRow("insurer") << 7 << QStringLiteral("Biztos Zrt.\r\n1000 Budapest, Fő út 1.")
+                                 << QStringLiteral("[87654321-2-44][ ]");
+        QTest::newRow("client") << -5 << QStringLiteral("Kiss Anna\r\n1111 Budapest")
+                                << QStringLiteral("[][]");
     }
     void buyerBlockOfTheEditor() {
         QFETCH(int, buyer);
         QFETCH(QString, pcim);
+        QFETCH(QString, taxNumbers);
         InvoiceEditor e(conn(), kGepA);
         QVERIFY(e.newInvoice(QDate::currentDate()).ok());
         QVERIFY(e.chooseBuyer(buyer));
         QCOMPARE(val(QStringLiteral("SELECT PCIM FROM SZLA WHERE AZON = ?"), {e.SzamlaAzon}).toString(),
                  pcim);
+        const QVariant ado = val(QStringLiteral("SELECT ADOSZAM FROM SZLA WHERE AZON = ?"), {e.SzamlaAzon});
+        const QVariant eu = val(QStringLiteral("SELECT PEUADOSZAM FROM SZLA WHERE AZON = ?"), {e.SzamlaAzon});
+        QVERIFY(!ado.isNull() && !eu.isNull());
+        QCOMPARE(QStringLiteral("[%1][%2]").arg(ado.toString(), eu.toString()), taxNumbers);
     }
 
     // The window's entry fields: number filters, the days field, continuous fulfilment, and
