@@ -221,6 +221,7 @@ void ChequeFormIssue::cmbNyomtat_Click() {
             rq.code = 16;
             rq.NyomtSzamaTol = QString::number(out.first);
             rq.NyomtSzamaIg = QString::number(out.last);
+            rq.printedInsurer = r.shortCode;
             rq.caller = this;
             reports::openReport(rq);
         },
