@@ -86,6 +86,7 @@ class TestChequeRoad : public QObject {
         w->mode()->setCurrentIndex(w->mode()->findData(21));
         w->agent()->setText(QStringLiteral("Kov"));
         w->agentSearch();
+        QCOMPARE(w->agent()->text(), QStringLiteral("Kovács Péter úr"));  // the name with the title
         w->count()->setText(QStringLiteral("2"));
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmbNyomtat")), Qt::LeftButton);
         QCOMPARE(count("\"Nyomtatványok\"",

@@ -187,7 +187,7 @@ void ChequeFormIssue::Form_Load() {
 void ChequeFormIssue::agentSearch() {
     guardAction(
         QStringLiteral("Hiba történt az üzletkötők keresése közben."),
-        [this] { UzletkotoValasztoTolt(*kivalasztott_, true, 0, 0); }, caption());
+        [this] { UzletkotoValasztoTolt(*kivalasztott_, true, 0, 0, true); }, caption());
 }
 
 void ChequeFormIssue::cmbNyomtat_Click() {
