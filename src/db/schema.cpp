@@ -597,6 +597,7 @@ void rebuildSoundCodeIndexes(Connection& conn) {
 void Schema::ensure(Connection& conn) {
     checkDeclarations();
     ensureBackendFunctions(conn);
+    conn.findOwnFunctions();
     const QStringList existing = conn.tables();
     auto exists = [&](const QString& t) {
         for (const QString& e : existing)
