@@ -430,6 +430,27 @@ class TestBankWindows : public QObject {
     // back the money of a cheque chosen from those forwarded, a class-2 item needs a known cheque
     // number; a payer row's name comes into the payee field and, for class 4, "Átír" writes the
     // typed payee back into the row.
+    // Each window's button indices: the older window's end at 23, a higher one runs nothing there;
+    // the newer window has "Bizt nevek javítása" (23), with no action.
+    void buttonIndicesOfEachWindow() {
+        test::ScriptedPrompter prompts;
+        FoAblak& main = FoAblak::peldany();
+        main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();
+        auto* older = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
+        QVERIFY(older);
+        for (int index = 24; index <= 30; ++index) older->CmdB_Click(index);
+        QCOMPARE(prompts.texts(), QStringList());
+        main.entry(QStringLiteral("mnuBankKezeles"))->trigger();
+        auto* newer = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Newer)));
+        QVERIFY(newer);
+        QPushButton* names = newer->button(23);
+        QVERIFY(names);
+        QCOMPARE(names->text(), QStringLiteral("Bizt nevek javítása"));
+        const QStringList before = prompts.texts();
+        newer->CmdB_Click(23);
+        QCOMPARE(prompts.texts(), before);
+    }
+
     // The older window: showing the forwarding tab reads the batch list again; its amount field
     // filters what is typed as a number field does.
     void olderWindowBatchTabAndAmountTyping() {

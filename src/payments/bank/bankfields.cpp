@@ -89,6 +89,8 @@ const QVector<BankField>& allFields() {
         {{.control = "CmdB", .index = 17, .kind = FieldKind::Button, .caption = "Fordít", .place = at(0, "Frame3b", 0, 7)}},
         {{.control = "CmdB", .index = 18, .kind = FieldKind::Button, .caption = "Átír", .place = at(0, "Frame3b", 0, 8)}},
         {{.control = "CmdB", .index = 23, .kind = FieldKind::Button, .caption = "Bizt nevek javítása", .place = at(0, "Frame3b", 1, 0, 2)}, OlderOnly, "Bizt nevek"},
+        // the newer window has the button too, with no action of its own
+        {{.control = "CmdB", .index = 23, .kind = FieldKind::Button, .caption = "Bizt nevek javítása", .place = at(0, "Frame3b", 2, 0, 2)}, NewerOnly},
         {{.control = "CmdB", .index = 24, .kind = FieldKind::Button, .caption = "Új részletezősor", .place = at(0, "Frame3b", 1, 0, 2)}, NewerOnly},
         {{.control = "CmdB", .index = 25, .kind = FieldKind::Button, .caption = "Sor törlése", .place = at(0, "Frame3b", 1, 2, 2)}, NewerOnly},
         {{.control = "CmdB", .index = 26, .kind = FieldKind::Button, .caption = "Sor módosítása", .place = at(0, "Frame3b", 1, 4, 2)}, NewerOnly},

@@ -113,6 +113,8 @@ void BankWindow::CmdB_Click(int index) {
     guardAction(
         work(index),
         [&] {
+            // the older window's buttons end at index 23; a higher one runs no action there
+            if (kind_ == BankWindowKind::Older && index > 23) return;
             switch (index) {
                 case 4:
                 case 5:
