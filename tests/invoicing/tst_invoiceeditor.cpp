@@ -699,6 +699,40 @@ class TestInvoiceEditor : public QObject {
         QVERIFY(b.keys.indexOf(-9004) < b.keys.indexOf(-9003));
     }
 
+    // Choosing the line kind "Egyedi tétel" proposes its defaults once (choosing it again keeps what
+    // was typed); with no day kind chosen, typed days leave the due date as it is.
+    void lineKindAndDayKind() {
+        test::ScriptedPrompter p;
+        holdRights({QStringLiteral("280001")});
+        std::unique_ptr<QWidget> w(WindowRegistry::create(FrmInvoice::formName()));
+        auto* f = qobject_cast<FrmInvoice*>(w.get());
+        QVERIFY(f);
+        f->show();
+        f->CmdB[5]->click();
+        QCOMPARE(f->editor().SzerkesztesiMod, 1);
+        f->TxtVTSZ->setText(QStringLiteral("99"));
+        f->TxtMenny->setText(QStringLiteral("5"));
+        f->CmbÁFA->setCurrentIndex(-1);
+        f->CmbME->setCurrentIndex(-1);
+        emit f->CmbTételtípus->activated(0);
+        QCOMPARE(f->TxtVTSZ->text(), QString());
+        QCOMPARE(f->TxtMenny->text(), QStringLiteral("1"));
+        QCOMPARE(f->CmbÁFA->currentData().toInt(), kAfa27);
+        QCOMPARE(f->CmbME->currentData().toInt(), kDb);
+        QVERIFY(!f->TxtCikkszám->isHidden());
+        QVERIFY(f->CmdB[3]->isEnabled());
+        f->TxtMenny->setText(QStringLiteral("7"));
+        emit f->CmbTételtípus->activated(0);
+        QCOMPARE(f->TxtMenny->text(), QStringLiteral("7"));
+        const QDate due = f->DTPFizHat->date();
+        f->CmbNap->setCurrentIndex(-1);
+        f->TxtNap->setFocus();
+        f->TxtNap->selectAll();
+        QTest::keyClicks(f->TxtNap, QStringLiteral("12"));
+        QCOMPARE(f->DTPFizHat->date(), due);
+        QVERIFY(f->close());
+    }
+
     void windowEntryFieldsAndCollective() {
         test::ScriptedPrompter p;
         holdRights({QStringLiteral("280001")});
