@@ -275,7 +275,19 @@ void Connection::open(bool create) {
         execute(QStringLiteral("PRAGMA cache_size=-65536"));
     } else {
         execute(QStringLiteral("SET client_min_messages TO warning"));
+        findOwnFunctions();
     }
+}
+
+void Connection::findOwnFunctions() {
+    if (backend() != Backend::PostgreSQL) return;
+    // a plain look-up of the server's catalogue, outside the statement machinery (it also runs
+    // while the program ends); a look-up that fails leaves the program's functions in use
+    QSqlQuery q(database());
+    const bool found = q.exec(QStringLiteral("SELECT to_regprocedure('hu_fold(text)') IS NOT NULL AND "
+                                             "to_regprocedure('hu_order(text)') IS NOT NULL")) &&
+                       q.next();
+    dialect_ = Dialect(Backend::PostgreSQL, !found || q.value(0).toBool());
 }
 
 void Connection::registerEmbeddedFunctions() {

@@ -45,6 +45,9 @@ class Connection {
 
     Backend backend() const { return dialect_.backend(); }
     const Dialect& dialect() const { return dialect_; }
+    // Looks again whether the database has the program's text functions (the dialect writes its
+    // comparisons with them only then); the schema's set-up calls it once it has made them.
+    void findOwnFunctions();
     QSqlDatabase database() const;
     QString databaseName() const { return databaseName_; }
 

@@ -95,12 +95,25 @@ QString Dialect::daysBetween(const QString& from, const QString& to) const {
 }
 
 QString Dialect::fold(const QString& expr) const {
+    if (!ownFunctions_) return QStringLiteral("(lower(%1) COLLATE \"C\")").arg(expr);
     return isPostgres() ? QStringLiteral("(hu_fold(%1) COLLATE \"C\")").arg(expr)
                         : QStringLiteral("hu_fold(%1)").arg(expr);
 }
 
 QString Dialect::textEquals(const QString& expr) const {
-    return QStringLiteral("%1 = hu_fold(CAST(? AS TEXT))").arg(fold(expr));
+    return QStringLiteral("%1 = %2(CAST(? AS TEXT))")
+        .arg(fold(expr), ownFunctions_ ? QStringLiteral("hu_fold") : QStringLiteral("lower"));
+}
+
+// The key of the Hungarian order (orderKey()) in the backend's built-in functions, the body the
+// program gives hu_order() on its own databases.
+QString Dialect::orderKeyExpression(const QString& expr) const {
+    QString key = QStringLiteral("lower(%1)").arg(expr);
+    for (const OrderLetter& l : orderLetters())
+        key = QStringLiteral("replace(%1, '%2', '%3' || repeat(chr(%4), %5))")
+                  .arg(key, QString(QChar(l.letter)), QString(QChar(l.base)),
+                       QString::number(int(kOrderMark)), QString::number(l.marks));
+    return key;
 }
 
 QString Dialect::textPrefix(const QString& expr) const {
@@ -121,6 +134,12 @@ QString Dialect::foldIndex(const QString& indexName, const QString& table, const
 }
 
 QString Dialect::orderByText(const QString& expr, bool descending) const {
+    if (!ownFunctions_) {
+        const QString key = orderKeyExpression(expr);
+        return descending ? QStringLiteral("%1 COLLATE \"C\" DESC NULLS LAST, (%2) COLLATE \"C\" DESC")
+                                .arg(key, expr)
+                          : QStringLiteral("%1 COLLATE \"C\" NULLS FIRST, (%2) COLLATE \"C\"").arg(key, expr);
+    }
     if (isPostgres())
         return descending
                    ? QStringLiteral("hu_order(%1) COLLATE \"C\" DESC NULLS LAST, (%1) COLLATE \"C\" DESC")

@@ -11,9 +11,15 @@ enum class Backend { SQLite, PostgreSQL };
 // ||, CAST, RETURNING) is written the same for both; T-SQL habits are translated here, never by hand.
 class Dialect {
   public:
-    explicit Dialect(Backend b = Backend::SQLite) : backend_(b) {}
+    // `ownFunctions`: the database has the program's text functions (hu_fold, hu_order). A
+    // database that is not Kelvora's own (an online-sales database of another system) has none:
+    // the comparisons and orders below are then written with the backend's built-in functions.
+    // The embedded backend registers them on every connection it opens.
+    explicit Dialect(Backend b = Backend::SQLite, bool ownFunctions = true)
+        : backend_(b), ownFunctions_(ownFunctions || b == Backend::SQLite) {}
     Backend backend() const { return backend_; }
     bool isPostgres() const { return backend_ == Backend::PostgreSQL; }
+    bool ownFunctions() const { return ownFunctions_; }
 
     // Column type of a key the database numbers itself (identity).
     QString identityKey() const;
@@ -61,7 +67,10 @@ class Dialect {
     bool isMissingColumn(const QString& error) const;
 
   private:
+    QString orderKeyExpression(const QString& expr) const;
+
     Backend backend_;
+    bool ownFunctions_ = true;
 };
 
 // The folding both backends apply: Unicode lower case, accents kept.

@@ -626,6 +626,7 @@ QSet<QString> indexNames(Connection& conn) {
 void Schema::ensure(Connection& conn) {
     checkDeclarations();
     ensureBackendFunctions(conn);
+    conn.findOwnFunctions();
     const QStringList existing = conn.tables();
     auto exists = [&](const QString& t) {
         for (const QString& e : existing)

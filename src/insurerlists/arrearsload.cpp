@@ -187,77 +187,83 @@ ArrearsLoadOutcome loadArrearsList(db::Connection& conn, const ArrearsLoadReques
             [&](const imports::Row& row) -> imports::MaybeFieldIssue {
                 QVariantList args = fixed;
                 bool send = true;
-                for (int i = 0; i < 10; ++i) {
-                    const QString& col = columns[i];
-                    const QString pointer = profile->value(i);
-                    const bool policy = col == QLatin1String("KtvSzam");
-                    if (form == Form::Text) {
-                        bool ok = false;
-                        const int pos = pointer.trimmed().toInt(&ok);
-                        if (pointer.isEmpty() || !ok) continue;
-                        const imports::Cell* c = row.cell(pos);
-                        if (!c)
-                            throw LoadStop{QStringLiteral("A(z) %1. sorban nincs %2. mező (%3).")
-                                               .arg(row.line)
-                                               .arg(pos)
-                                               .arg(col),
-                                           false, row.line};
-                        const QString f = c->text;
-                        if (policy)
-                            args[slot[i]] = arrearsPolicyNumber(f);
-                        else if (col == QLatin1String("EDij"))
-                            args[slot[i]] = legacy::val(withoutBlanks(f));
-                        else if (col == QLatin1String("DijHatralek")) {
-                            if (!legacy::isNumeric(f))
+                // A value beyond the runtime's range (an overflow) stops the load at its line.
+                try {
+                    for (int i = 0; i < 10; ++i) {
+                        const QString& col = columns[i];
+                        const QString pointer = profile->value(i);
+                        const bool policy = col == QLatin1String("KtvSzam");
+                        if (form == Form::Text) {
+                            bool ok = false;
+                            const int pos = pointer.trimmed().toInt(&ok);
+                            if (pointer.isEmpty() || !ok) continue;
+                            const imports::Cell* c = row.cell(pos);
+                            if (!c)
+                                throw LoadStop{QStringLiteral("A(z) %1. sorban nincs %2. mező (%3).")
+                                                   .arg(row.line)
+                                                   .arg(pos)
+                                                   .arg(col),
+                                               false, row.line};
+                            const QString f = c->text;
+                            if (policy)
+                                args[slot[i]] = arrearsPolicyNumber(f);
+                            else if (col == QLatin1String("EDij"))
+                                args[slot[i]] = legacy::val(withoutBlanks(f));
+                            else if (col == QLatin1String("DijHatralek")) {
+                                // A blank may stand as the thousands separator: "1 234" is a number.
+                                if (!legacy::isNumeric(f) && !legacy::isNumeric(withoutBlanks(f)))
+                                    throw LoadStop{
+                                        QStringLiteral("A díjhátralék mezőben szereplő érték nem szám!\n"
+                                                       "A betöltés nem folytatódik!"),
+                                        true, row.line};
+                                args[slot[i]] = std::floor(legacy::val(withoutBlanks(f)));
+                            } else if (col == QLatin1String("DijFizetveIg")) {
+                                auto at = days.constFind(f);
+                                if (at == days.constEnd()) {
+                                    if (days.size() > 20000) days.clear();
+                                    at = days.insert(f, listDate(f));
+                                }
+                                const auto d = *at;
+                                args[slot[i]] = d ? QVariant(*d) : QVariant();
+                            } else
+                                args[slot[i]] = f;
+                            continue;
+                        }
+                        if (pointer.isEmpty() && !policy) continue;
+                        int pos = 0;
+                        if (form == Form::ByPosition) {
+                            pos = int(legacy::val(pointer));
+                        } else {
+                            if (pointer.isEmpty())
+                                throw LoadStop{kFailure + QLatin1Char('\n') +
+                                                   QStringLiteral("A kötvényszám oszlopa nincs megadva."),
+                                               false, row.line};
+                            pos = opened.workbook->headingColumn(pointer);
+                            if (pos < 0)
                                 throw LoadStop{
-                                    QStringLiteral("A díjhátralék mezőben szereplő érték nem szám!\n"
-                                                   "A betöltés nem folytatódik!"),
-                                    true, row.line};
-                            args[slot[i]] = std::floor(legacy::val(withoutBlanks(f)));
-                        } else if (col == QLatin1String("DijFizetveIg")) {
-                            auto at = days.constFind(f);
-                            if (at == days.constEnd()) {
-                                if (days.size() > 20000) days.clear();
-                                at = days.insert(f, listDate(f));
-                            }
-                            const auto d = *at;
-                            args[slot[i]] = d ? QVariant(*d) : QVariant();
-                        } else
-                            args[slot[i]] = f;
-                        continue;
-                    }
-                    if (pointer.isEmpty() && !policy) continue;
-                    int pos = 0;
-                    if (form == Form::ByPosition) {
-                        pos = int(legacy::val(pointer));
-                    } else {
-                        if (pointer.isEmpty())
+                                    kFailure + QLatin1Char('\n') +
+                                        QStringLiteral("A munkalapon nincs \"%1\" oszlop.").arg(pointer),
+                                    false, row.line};
+                        }
+                        if (!row.hasColumn(pos))
                             throw LoadStop{kFailure + QLatin1Char('\n') +
-                                               QStringLiteral("A kötvényszám oszlopa nincs megadva."),
+                                               QStringLiteral("A munkalapon nincs %1. oszlop.").arg(pos),
                                            false, row.line};
-                        pos = opened.workbook->headingColumn(pointer);
-                        if (pos < 0)
-                            throw LoadStop{
-                                kFailure + QLatin1Char('\n') +
-                                    QStringLiteral("A munkalapon nincs \"%1\" oszlop.").arg(pointer),
-                                false, row.line};
+                        const imports::Cell* c = row.cell(pos);
+                        if (policy) {
+                            const QString n = arrearsPolicyNumber(c ? c->text : QString());
+                            if (n.isEmpty()) send = false;
+                            args[slot[i]] = n;
+                        } else if (!c || c->null) {
+                            args[slot[i]] = QVariant();
+                        } else if (c->number) {
+                            args[slot[i]] = *c->number;
+                        } else {
+                            args[slot[i]] = c->text;
+                        }
                     }
-                    if (!row.hasColumn(pos))
-                        throw LoadStop{kFailure + QLatin1Char('\n') +
-                                           QStringLiteral("A munkalapon nincs %1. oszlop.").arg(pos),
-                                       false, row.line};
-                    const imports::Cell* c = row.cell(pos);
-                    if (policy) {
-                        const QString n = arrearsPolicyNumber(c ? c->text : QString());
-                        if (n.isEmpty()) send = false;
-                        args[slot[i]] = n;
-                    } else if (!c || c->null) {
-                        args[slot[i]] = QVariant();
-                    } else if (c->number) {
-                        args[slot[i]] = *c->number;
-                    } else {
-                        args[slot[i]] = c->text;
-                    }
+                } catch (const legacy::RuntimeError& e) {
+                    throw LoadStop{e.description(), false, row.line};
                 }
                 ui.progress(row.count + 1);
                 if (send) {

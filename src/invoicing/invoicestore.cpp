@@ -210,17 +210,21 @@ std::optional<BuyerRow> buyerRow(db::Connection& conn, int kod) {
     b.levcim = clientAddress(rs.at(0, 1), storedText(rs.at(0, 2)), QString());
     b.utca = storedText(rs.at(0, 3));
     b.fido = 15;
+    b.adoszam = b.euAdoszam = QStringLiteral("");  // empty texts, never NULL
     return b;
 }
 
 void storeBuyer(db::Connection& conn, int szamla, qint64& rowVersion, const BuyerRow& b) {
+    // An insurer without a tax number gets a blank, as the print expects; a client's row has empty
+    // texts there, stored as they are.
+    const auto taxNumber = [&b](const QString& s) { return b.kod > 0 ? blankIfEmpty(s) : s; };
     db::Transaction t(conn);
     db::claimRowVersion(conn, invoiceVersionRow(szamla), rowVersion);
     conn.execute(
         QStringLiteral("UPDATE SZLA SET PARTNER = ?, PNEV = ?, PCIM = ?, BANKSZLA = ?, ADOSZAM = ?, "
                        "PEUADOSZAM = ? WHERE AZON = ? AND (SZLASZAM IS NULL OR TRIM(SZLASZAM) = '')"),
-        {b.kod, b.nev, buyerAddress(b.nev, {b.levcim}), b.bankSzla, blankIfEmpty(b.adoszam),
-         blankIfEmpty(b.euAdoszam), szamla});
+        {b.kod, b.nev, buyerAddress(b.nev, {b.levcim}), b.bankSzla, taxNumber(b.adoszam),
+         taxNumber(b.euAdoszam), szamla});
     const qint64 now = db::readRowVersion(conn, invoiceVersionRow(szamla));
     t.commit();
     rowVersion = now;

@@ -313,7 +313,7 @@ FrmInvoice::FrmInvoice(QWidget* parent)
         DTPTelj->setDate(DTPFizHat->date());  // continuous fulfilment: fulfilled on the due date
     });
     connect(TxtNap, &QLineEdit::textEdited, this, [this] {
-        if (toltes_) return;
+        if (toltes_ || CmbNap->currentIndex() < 0) return;  // no day kind: the due date stays
         guardAction(
             QStringLiteral("A fizetési határidő tárolása közben hiba történt."),
             [this] { hataridoLeptet(TxtNap->text().toInt()); }, kCaption);
@@ -326,6 +326,12 @@ FrmInvoice::FrmInvoice(QWidget* parent)
     wireNumberKeyFilter(TxtÁr, 1, true);
     wireNumberKeyFilter(TxtMenny, 1, false);
     wireNumberKeyFilter(TxtNap, 0, false);
+    for (auto signal : {&QComboBox::activated, &QComboBox::currentIndexChanged})
+        connect(CmbTételtípus, signal, this, [this] {
+            guardAction(
+                QStringLiteral("A tétel típusának választása közben hiba történt."),
+                [this] { CmbTetelTipus_Click(); }, kCaption);
+        });
     for (QLineEdit* m : {TxtÁr, TxtMenny, TxtVTSZ}) m->installEventFilter(this);
     connect(CmbFizmód, &QComboBox::currentIndexChanged, this, [this] {
         if (toltes_ || editor_->SzerkesztesiMod <= 0) return;
@@ -564,6 +570,33 @@ void FrmInvoice::tetelMezokTolt() {
     TxtVTSZ->setText(rs.at(r, QStringLiteral("VTSZ")).toString());
 }
 
+void FrmInvoice::CmbTetelTipus_Click() {
+    const int kind = CmbTételtípus->currentIndex();
+    if (kind == ElozoTetelTipus) return;
+    InvoiceEditor& e = *editor_;
+    const bool editing = e.SzerkesztesiMod > 0;
+    if (editing) {
+        const bool uj = e.UjTetel;
+        e.UjTetel = true;
+        tetelMezokTolt();
+        e.UjTetel = uj;
+    }
+    const bool single = CmbTételtípus->itemData(kind).toInt() == 1;  // "Egyedi tétel"
+    if (single) {
+        TxtVTSZ->clear();
+        TxtMenny->setText(QStringLiteral("1"));
+        const auto [afa, me] = defaultVatAndUnit(munkamenet().fo());
+        KomboItemDataKivalaszt(CmbÁFA, afa);
+        KomboItemDataKivalaszt(CmbME, me);
+    }
+    TxtCikkszám->setVisible(single);
+    CmdB[3]->setEnabled(true);
+    if (editing)
+        for (QWidget* f : std::initializer_list<QWidget*>{TxtÁr, TxtVTSZ, TxtMenny, CmbÁFA, CmbME})
+            f->setEnabled(single);
+    ElozoTetelTipus = kind;
+}
+
 void FrmInvoice::osszesenMutat() {
     const InvoiceTotals o = invoiceTotals(munkamenet().fo(), editor_->SzamlaAzon);
     QLineEdit* const mezok[] = {TxtNért, TxtÁért, TxtBért, TxtNért1, TxtÁért1, TxtBért1};
@@ -633,12 +666,8 @@ void FrmInvoice::parancs(int index) {
                     e.UjTetel = true;
                     e.SzerkesztesiMod = 2;
                     tetelMezokTolt();
-                    TxtMenny->setText(QStringLiteral("1"));
-                    {
-                        const auto [afa, me] = defaultVatAndUnit(munkamenet().fo());
-                        KomboItemDataKivalaszt(CmbÁFA, afa);
-                        KomboItemDataKivalaszt(CmbME, me);
-                    }
+                    ElozoTetelTipus = -1;
+                    CmbTetelTipus_Click();  // the kind's defaults: quantity 1, the company's VAT and unit
                     CmbTételtípus->setFocus();
                     break;
                 case 1:  // change the current line

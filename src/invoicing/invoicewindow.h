@@ -70,6 +70,8 @@ class FrmInvoice : public QWidget {
     void fejMezokTolt();
     void tetelekTolt();
     void tetelMezokTolt();
+    // A line kind chosen: the kind's defaults and its fields (once per choice of another kind).
+    void CmbTetelTipus_Click();
     void osszesenMutat();
     void modAlkalmaz();
     void hiba(const EditorCheck& c);
@@ -89,6 +91,7 @@ class FrmInvoice : public QWidget {
 
     std::unique_ptr<InvoiceEditor> editor_;
     int elozoPartner_ = -1;
+    int ElozoTetelTipus = -1;  // the line kind last handled; -1 none
     bool toltes_ = false;
 };
 

@@ -60,11 +60,13 @@ FrmBedolgozando::FrmBedolgozando(QWidget* parent) : QDialog(parent) {
     FGData->setHeadings(awaitingHeadings());
     for (int c = 0; c < 9; ++c) FGData->setColWidthTwips(c, kWidths[c]);
     FGData->setSelectionMode(Racs::SoronkentiKijeloles);
-    connect(FGData->table()->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int c) { headingClick(c); });
-    connect(FGData, &Racs::dblClick, this, [this] {
+    connect(FGData, &Racs::headingClick, this, [this](int c) { headingClick(c); });
+    // a double click loads the current row's offer, on a heading too (after the click has sorted)
+    const auto load = [this] {
         if (FGData->row() >= 1) CmdB_Click(2);
-    });
+    };
+    connect(FGData, &Racs::dblClick, this, load);
+    connect(FGData, &Racs::headingDblClick, this, load);
     sortOrder_ = 1;
     AjanlatRacsTolt();
     VezerloJogAlkalmaz(this, 0);

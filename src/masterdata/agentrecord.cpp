@@ -3,6 +3,7 @@
 #include "common/rules/legacy.h"
 #include "common/rules/numberinput.h"
 #include "common/rules/prompt.h"
+#include "common/rules/storedtexts.h"
 #include "common/rules/valuetext.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -10,6 +11,7 @@
 #include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/transaction.h"
+#include "masterdata/agenteditorfields.h"
 #include "masterdata/agentvalidity.h"
 
 #include <cmath>
@@ -186,12 +188,44 @@ QString foglaltKodUzenet() {
     return QStringLiteral("Ez az üzletkötőkód már szerepel az adatbázisban. Válasszon másikat!");
 }
 
+namespace {
+// Each text takes at most what its column holds, on both backends alike.
+std::optional<QString> tulHosszu(const UzletkotoMezok& m) {
+    const auto u = [](const char* s) { return QString::fromUtf8(s); };
+    return tooLongText(uzletkotoAdatMezok(), u("Uzkot"),
+                       {{u("ÜkNév"), u("UKNEV"), m.ukNev},
+                        {u("ÜkKód"), u("ÜkKódRégi"), m.ukKod},
+                        {u("ÜkTitulus"), u("UKTITULUS"), m.ukTitulus},
+                        {u("Város"), u("UKVAROS"), m.varos},
+                        {u("Utca"), u("UKUTCA"), m.utca},
+                        {u("Telefon"), u("UKTELSZAM"), m.telefon},
+                        {u("Rádiótelefon"), u("UKRTEL"), m.radiotelefon},
+                        {u("txtRegSzam"), u("RegiszterKod"), m.regSzam},
+                        {u("txtCegnev"), u("UkCegnev"), m.cegnev},
+                        {u("txtLevcVaros"), u("UkLevcVaros"), m.levcVaros},
+                        {u("txtLevcUtca"), u("UkLevcUtca"), m.levcUtca},
+                        {u("txtFax"), u("UkFax"), m.fax},
+                        {u("txtEmail"), u("UkEmail"), m.email},
+                        {u("txtCegjegyzekszam"), u("UkCegjegyzekszam"), m.cegjegyzekszam},
+                        {u("txtAdoszam"), u("UkAdoszam"), m.adoszam},
+                        {u("txtBankszamlaszam"), u("UkBankszamlaszam"), m.bankszamlaszam},
+                        {u("txtThelyIrsz"), u("UkThelyIrsz"), m.thelyIrsz},
+                        {u("txtThelyVaros"), u("UkThelyVaros"), m.thelyVaros},
+                        {u("txtThelyUtca"), u("UkThelyUtca"), m.thelyUtca}});
+}
+}  // namespace
+
 MentesEredmeny ujUzletkotoRogzites(db::Connection& conn, const UzletkotoMezok& m) {
     MentesEredmeny e;
     if (m.ukKod.trimmed().isEmpty() || m.ukNev.trimmed().isEmpty()) {
         showMessage(kotelezoMezokUzenet());
         e.allapot = MentesEredmeny::Elutasitva;
         e.ok = MentesEredmeny::HianyzoAdat;
+        return e;
+    }
+    if (const auto t = tulHosszu(m)) {
+        e.allapot = MentesEredmeny::Hiba;
+        e.hiba = *t;
         return e;
     }
     try {
@@ -224,6 +258,11 @@ MentesEredmeny ujUzletkotoRogzites(db::Connection& conn, const UzletkotoMezok& m
 MentesEredmeny uzletkotoModositas(db::Connection& conn, const UzletkotoMezok& m, const QVariant& ukkod,
                                   qint64 rowVersion) {
     MentesEredmeny e;
+    if (const auto t = tulHosszu(m)) {
+        e.allapot = MentesEredmeny::Hiba;
+        e.hiba = *t;
+        return e;
+    }
     try {
         QVariantList ertekek = ukAdatmodositasErtekek(m, ukkod);
         db::Transaction tx(conn);

@@ -1,10 +1,12 @@
 #include "masterdata/insurerrecord.h"
 
 #include "common/rules/legacy.h"
+#include "common/rules/storedtexts.h"
 #include "db/connection.h"
 #include "db/procedures.h"
 #include "db/rowversion.h"
 #include "db/transaction.h"
+#include "masterdata/insurerfields.h"
 
 namespace kelvora::masterdata {
 
@@ -22,7 +24,22 @@ double fizetesiHataridoErtek(const QString& szoveg) {
     return legacy::valDecimalComma(szoveg);
 }
 
+namespace {
+// Each text takes at most what its column holds, on both backends alike.
+void hosszakEllenoriz(const BiztositoAdat& a) {
+    const auto t = tooLongText(biztositoMezok(), QStringLiteral("Biztosit"),
+                               {{QStringLiteral("BNeve"), QStringLiteral("BiztNeve"), a.nev},
+                                {QStringLiteral("BCíme"), QStringLiteral("LevCim"), a.cim},
+                                {QStringLiteral("Vezető"), QStringLiteral("FiókVezető"), a.vezeto},
+                                {QStringLiteral("TxtAdószám"), QStringLiteral("ADOSZAM"), a.adoszam},
+                                {QStringLiteral("TxtEUAdószám"), QStringLiteral("EUADOSZAM"), a.euAdoszam},
+                                {QStringLiteral("TxtÜgynökkód"), QStringLiteral("UGYNOKKOD"), a.ugynokkod}});
+    if (t) throw Error(*t);
+}
+}  // namespace
+
 void biztositoRogzit(db::Connection& conn, const BiztositoAdat& a) {
+    hosszakEllenoriz(a);
     const double fido = fizetesiHataridoErtek(a.fizetesiHatarido);
     db::Transaction tx(conn);
     db::Procedures::call(conn, QStringLiteral("BiztRögzítés"),
@@ -32,6 +49,7 @@ void biztositoRogzit(db::Connection& conn, const BiztositoAdat& a) {
 }
 
 void biztositoModosit(db::Connection& conn, qint32 biztKod, const BiztositoAdat& a) {
+    hosszakEllenoriz(a);
     const double fido = fizetesiHataridoErtek(a.fizetesiHatarido);
     db::Transaction tx(conn);
     db::claimRowVersion(conn,

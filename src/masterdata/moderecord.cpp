@@ -2,11 +2,13 @@
 
 #include "common/rules/installationsettings.h"
 #include "common/rules/legacy.h"
+#include "common/rules/storedtexts.h"
 #include "db/connection.h"
 #include "db/rowversion.h"
 #include "db/transaction.h"
 #include "masterdata/insurercombos.h"
 #include "masterdata/insurerkeylock.h"
+#include "masterdata/modewindowfields.h"
 
 namespace kelvora::masterdata {
 
@@ -100,6 +102,13 @@ qint32 modozatMent(db::Connection& conn, const ModozatAdat& a, bool uj, qint32 b
     const int jalpri = jutalekAlapKod(a.jutalekAlap);
     const QString rovidNev = a.rovidNev.left(6);
     const int luhn = a.luhn ? 1 : 0;
+    // Each text takes at most what its column holds, on both backends alike.
+    if (const auto t =
+            tooLongText(modozatAblakMezok(), QStringLiteral("Modozat"),
+                        {{QStringLiteral("Megnevezés"), QStringLiteral("MODNEVE"), a.megnevezes},
+                         {QStringLiteral("Text1(6)"), QStringLiteral("MODktvszelotag"), a.eloTag},
+                         {QStringLiteral("Text1(7)"), QStringLiteral("MODktvszutotag"), a.utoTag}}))
+        throw Error(*t);
 
     db::Transaction tx(conn);
     qint32 kulcs = modKod;

@@ -195,14 +195,19 @@ void chequeForms(db::Connection& conn, const ReportParameters& r, ReportCase& w)
     runOnce(conn, w);
 }
 
-// The printed cheque forms: the first-premium cheques of the printed batch's main insurer.
+// The printed cheque forms: the first-premium cheques of the printed batch's main insurer. Another
+// insurer's cheque whose serial lies in the printed range is left as it is.
 int chequeFormsIssued(PaperworkContext& p) {
     SqlFilter f;
     f.in(QStringLiteral("\"NySzáma\""), columnValues(p.rows, QStringLiteral("szam")));
+    const QVariant batch = p.fields.request().printedInsurer;
     QVariantList insurers;
+    const bool named = !batch.isNull() && !batch.toString().isEmpty();
+    if (named) insurers << batch;
     const int kind = p.rows.fieldIndex(QStringLiteral("nymodozat"));
     const int insurer = p.rows.fieldIndex(QStringLiteral("nybiztosit"));
-    for (int r = 0; kind >= 0 && insurer >= 0 && r < p.rows.recordCount(); ++r)
+    // A batch printed without its insurer named: the insurers of the printed rows.
+    for (int r = 0; !named && kind >= 0 && insurer >= 0 && r < p.rows.recordCount(); ++r)
         if (p.rows.at(r, kind).toInt() == -3 && !insurers.contains(p.rows.at(r, insurer)))
             insurers << p.rows.at(r, insurer);
     f.in(QStringLiteral("NyBiztosit"), insurers);

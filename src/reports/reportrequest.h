@@ -25,6 +25,7 @@ struct ReportRequest {
     bool printNow = false;  // mvarAzonnalNyomtat: straight to the printer, no viewer, no export
     QString exportPath;     // code 24: the PDF's path without ".pdf" (ExportFajlNev)
     QVariant NyomtSzamaTol, NyomtSzamaIg;  // first and last serial (codes 16, 23)
+    QVariant printedInsurer;               // code 16: the main insurer whose cheques were printed
     QWidget* caller = nullptr;
     // Per-agent PDF files an earlier agent of the same run wrote: a file named alike gets a
     // running suffix instead of replacing one of them.

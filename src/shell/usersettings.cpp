@@ -20,8 +20,9 @@ void sajatBeallitasokTarol(db::Connection& kapcsolat, int felhasznaloKod, const 
 }
 
 bool adatbazisMentesFelkinalva(const QString& aktAdatbazis) {
-    const QString mento = Workstation::value(QString::fromLatin1(kMentoAdatbazisBeallitas));
-    return !mento.isEmpty() && aktAdatbazis == mento;
+    const QString mento = Workstation::value(QString::fromLatin1(kMentoAdatbazisBeallitas),
+                                             QString::fromLatin1(kMentoAdatbazisAlap));
+    return aktAdatbazis == mento;
 }
 
 }  // namespace kelvora

@@ -15,8 +15,9 @@ class Connection;
 void sajatBeallitasokTarol(db::Connection& kapcsolat, int felhasznaloKod, const std::array<int, 4>& ertekek);
 
 // The installation setting that names the one database on which the backup of all databases is
-// offered; without it the backup is offered nowhere.
+// offered; a workstation that sets nothing offers it on the maker's own database.
 inline constexpr char kMentoAdatbazisBeallitas[] = "MentoAdatbazis";
+inline constexpr char kMentoAdatbazisAlap[] = "quorvant_kelvora";
 
 // Whether the settings window offers the backup of all databases: only when the database given at
 // login is exactly (letter case included) the one the installation setting names.

@@ -165,6 +165,26 @@ class TestContractDocsRoad : public QObject {
         QCOMPARE(w->documentsPage()->grid(0)->textMatrix(1, 0), QStringLiteral("bejovo.pdf"));
     }
 
+    // A fax that cannot be shown is told with the exclamation icon under the editor's caption.
+    void faxThatCannotBeShownWarns() {
+        db::Connection& c = sessionWithoutFaxes();
+        InstallationSettings::store(c, 20, QStringLiteral("1"), QStringLiteral("faxok"));
+        writeFile(dataPath("faxok") + "/serult.pdf", QByteArrayLiteral("nem pdf"));
+        test::ScriptedPrompter p;
+        FoAblak& f = FoAblak::peldany();
+        f.show();
+        f.entry("Modosito")->trigger();
+        auto* w = qobject_cast<frmSzerzModosito*>(f.openWindow(frmSzerzModosito::formName()));
+        QVERIFY(w);
+        w->SSTab1()->setCurrentIndex(2);
+        QCOMPARE(w->documentsPage()->grid(0)->rows(), 2);
+        QVERIFY(!p.requests().isEmpty());
+        const PromptRequest& shown = p.requests().last();
+        QCOMPARE(shown.icon, Icon::Warning);
+        QCOMPARE(shown.title, w->caption());
+        QVERIFY(shown.text.startsWith(QStringLiteral("Hiba történt a dokumentum megnyitásakor.")));
+    }
+
     void faxFiledListedMailedPrintedAndTakenBack() {
         test::freshDataFolder();
         db::Connection& c = test::szerzodesMunkamenet();

@@ -151,8 +151,10 @@ class TestContractEditor : public QObject {
         QTest::mouseClick(w->v<QPushButton>("Cmm(17)"), Qt::LeftButton);
         QCOMPARE(w->allapot.mod(), 3);
         QCOMPARE(bizt->count(), 1);
+        QCOMPARE(bizt->currentIndex(), 0);  // the first bank of the list is chosen
         QCOMPARE(w->cimke("Label36")->text(), QString("Bank:"));
-        QVERIFY(!latszik(w->vezerlo("CmbKamatTípus")));  // the generic loan layout hides them
+        // the layout is the chosen mode's; the generic loan layout, without a mode, hides them
+        QCOMPARE(latszik(w->vezerlo("CmbKamatTípus")), mod->currentText().startsWith(QString("Lakáshitel")));
         valaszt(bizt, "Első");
         valaszt(mod, "Lakáshitel");
         QVERIFY(latszik(w->vezerlo("CmbKamatTípus")) && !latszik(w->vezerlo("txtNyugtaSzam")));

@@ -85,6 +85,7 @@ class TestTerms : public QObject {
     void shortRecordStoresNothingOfItsPhase();
     void faultMidPhaseLeavesTheTable();
     void windowFiltersAndShows();
+    void outsideDatabaseNeedsNoFunctionsOfOurs();
 
   private:
     void answerAll() {
@@ -252,6 +253,19 @@ void TestTerms::windowFiltersAndShows() {
     answerAll();
     w.Command1->click();
     QCOMPARE(prompts.lastText(), QStringLiteral("A lekérdezés lefutott"));
+}
+
+// An online-sales database that is not Kelvora's own has none of the program's SQL functions: the
+// lists still read it, in Hungarian order and with the case-insensitive search.
+void TestTerms::outsideDatabaseNeedsNoFunctionsOfOurs() {
+    munkamenet().MasodikKapcsolat = test::openOutside();
+    server_->answer("1;Ödön Zrt.|2;Allianz|3;Zala|4;Óvár|5;ómega|", 200, "text/plain");
+    server_->answer(kModes, 200, "text/plain");
+    server_->answer(kTerms, 200, "text/plain");
+    QCOMPARE(downloadTerms(sales(), fetchFromCatalogue).insurers, 5);
+    QCOMPARE(termsInsurers(sales()), (QStringList{"Allianz", "ómega", "Óvár", "Ödön Zrt.", "Zala"}));
+    QCOMPARE(termsList(sales(), QString(), QString(), QStringLiteral("CASCO")).recordCount(), 2);
+    QCOMPARE(termsList(sales(), QString(), QString(), QStringLiteral("LAKÁS")).recordCount(), 1);
 }
 
 QTEST_MAIN(TestTerms)

@@ -229,6 +229,23 @@ class TestArrears : public QObject {
         QCOMPARE(items(c), QStringList{"7|1|2014.01.01|3|4|Név|0|TA"});
     }
 
+    // A blank as the thousands separator of an arrears amount; a premium beyond the number range
+    // stops the load naming the file and its line.
+    void blankThousandsAndOverflows() {
+        db::Connection& c = munkamenet().fo();
+        profile(c, "TB", textProfile("tab"));
+        QCOMPARE(load(file("g.txt", "fej\n1\t1\t\t1\t1 234\tA\t\n2\t1\t\t1\t12 345,60\tB\t\n"), "TB").result,
+                 ArrearsLoadOutcome::Loaded);
+        QCOMPARE(items(c), (QStringList{"1|1|NULL|1|1234|A|0|TB", "2|1|NULL|1|12345|B|0|TB"}));
+        ScriptedArrearsUi ui;
+        QCOMPARE(load(file("h.txt", "fej\n3\t1\t\t1\t5\tC\t\n4\t1e400\t\t1\t5\tD\t\n"), "TB", &ui).result,
+                 ArrearsLoadOutcome::Failed);
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.messages[0], QString("Hiba történt a lista betöltése közben!\nTúlcsordulás\n") +
+                                     imports::fileLineText(dir.filePath("h.txt"), 3));
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM d_intervencio").toInt(), 2);
+    }
+
     void refusals() {
         db::Connection& c = munkamenet().fo();
         ScriptedArrearsUi ui;

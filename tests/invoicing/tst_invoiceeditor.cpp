@@ -682,21 +682,30 @@ class TestInvoiceEditor : public QObject {
     }
 
     // The buyer block the editor stores: the name and the mailing address; a client's postcode and
-    // town only, its street left out.
+    // town only, its street left out; the tax numbers, a blank for an insurer's missing one and
+    // empty texts for a client.
     void buyerBlockOfTheEditor_data() {
         QTest::addColumn<int>("buyer");
         QTest::addColumn<QString>("pcim");
-        QTest::newRow("insurer") << 7 << QStringLiteral("Biztos Zrt.\r\n1000 Budapest, Fő út 1.");
-        QTest::newRow("client") << -5 << QStringLiteral("Kiss Anna\r\n1111 Budapest");
+        QTest::addColumn<QString>("taxNumbers");
+        QTest::newRow("insurer") << 7 << QStringLiteral("Biztos Zrt.\r\n1000 Budapest, Fő út 1.")
+                                 << QStringLiteral("[87654321-2-44][ ]");
+        QTest::newRow("client") << -5 << QStringLiteral("Kiss Anna\r\n1111 Budapest")
+                                << QStringLiteral("[][]");
     }
     void buyerBlockOfTheEditor() {
         QFETCH(int, buyer);
         QFETCH(QString, pcim);
+        QFETCH(QString, taxNumbers);
         InvoiceEditor e(conn(), kGepA);
         QVERIFY(e.newInvoice(QDate::currentDate()).ok());
         QVERIFY(e.chooseBuyer(buyer));
         QCOMPARE(val(QStringLiteral("SELECT PCIM FROM SZLA WHERE AZON = ?"), {e.SzamlaAzon}).toString(),
                  pcim);
+        const QVariant ado = val(QStringLiteral("SELECT ADOSZAM FROM SZLA WHERE AZON = ?"), {e.SzamlaAzon});
+        const QVariant eu = val(QStringLiteral("SELECT PEUADOSZAM FROM SZLA WHERE AZON = ?"), {e.SzamlaAzon});
+        QVERIFY(!ado.isNull() && !eu.isNull());
+        QCOMPARE(QStringLiteral("[%1][%2]").arg(ado.toString(), eu.toString()), taxNumbers);
     }
 
     // The window's entry fields: number filters, the days field, continuous fulfilment, and
@@ -782,6 +791,40 @@ class TestInvoiceEditor : public QObject {
         QCOMPARE(fizmod(), kKp);
         QVERIFY(f->close());
         w.release();
+    }
+
+    // Choosing the line kind "Egyedi tétel" proposes its defaults once (choosing it again keeps what
+    // was typed); with no day kind chosen, typed days leave the due date as it is.
+    void lineKindAndDayKind() {
+        test::ScriptedPrompter p;
+        holdRights({QStringLiteral("280001")});
+        std::unique_ptr<QWidget> w(WindowRegistry::create(FrmInvoice::formName()));
+        auto* f = qobject_cast<FrmInvoice*>(w.get());
+        QVERIFY(f);
+        f->show();
+        f->CmdB[5]->click();
+        QCOMPARE(f->editor().SzerkesztesiMod, 1);
+        f->TxtVTSZ->setText(QStringLiteral("99"));
+        f->TxtMenny->setText(QStringLiteral("5"));
+        f->CmbÁFA->setCurrentIndex(-1);
+        f->CmbME->setCurrentIndex(-1);
+        emit f->CmbTételtípus->activated(0);
+        QCOMPARE(f->TxtVTSZ->text(), QString());
+        QCOMPARE(f->TxtMenny->text(), QStringLiteral("1"));
+        QCOMPARE(f->CmbÁFA->currentData().toInt(), kAfa27);
+        QCOMPARE(f->CmbME->currentData().toInt(), kDb);
+        QVERIFY(!f->TxtCikkszám->isHidden());
+        QVERIFY(f->CmdB[3]->isEnabled());
+        f->TxtMenny->setText(QStringLiteral("7"));
+        emit f->CmbTételtípus->activated(0);
+        QCOMPARE(f->TxtMenny->text(), QStringLiteral("7"));
+        const QDate due = f->DTPFizHat->date();
+        f->CmbNap->setCurrentIndex(-1);
+        f->TxtNap->setFocus();
+        f->TxtNap->selectAll();
+        QTest::keyClicks(f->TxtNap, QStringLiteral("12"));
+        QCOMPARE(f->DTPFizHat->date(), due);
+        QVERIFY(f->close());
     }
 
     void windowEntryFieldsAndCollective() {

@@ -42,12 +42,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QStringEncoder>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -750,6 +752,47 @@ class TestLists : public QObject {
         w.FGData->setRow(3);
         w.CmdB_Click(2);
         QCOMPARE(m.KivalasztottFajl, QStringLiteral("ke21"));
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        m.KivalasztottFajl.clear();
+        m.MasodikKapcsolat.reset();
+        m.HarmadikKapcsolat.reset();
+    }
+
+    // The heading cells of the offers awaiting entry: a click on heading 1, 6 or 7 sorts by it, a
+    // double click there sorts and then loads the offer of the first row.
+    void headingClicksOfTheOffersAwaitingEntry() {
+        test::ScriptedPrompter prompter;
+        Munkamenet& m = munkamenet();
+        m.CegKulcs = QStringLiteral("kulcs");
+        m.MasodikKapcsolat = test::onlineDatabase(QStringLiteral("online_a"));
+        m.HarmadikKapcsolat = test::onlineDatabase(QStringLiteral("online_b"));
+        for (const auto& [id, plate] : {std::pair{31, "BBB-222"}, std::pair{32, "AAA-111"}})
+            m.MasodikKapcsolat->execute(
+                QStringLiteral(
+                    "INSERT INTO L_Forg2 (ID, FTLID, hivo, statusz, kstatus, cstatus, kbiztkod, "
+                    "txtkbiztkod, kevesdij, rendszam, kszerznev, kszerzvaros) VALUES (?, ?, 'kulcs', "
+                    "'ajánlat', '00000', '11111', '12', 'Alfa', '1000', ?, 'Kiss', 'Pécs')"),
+                {id, id, QString::fromLatin1(plate)});
+        FrmBedolgozando w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QHeaderView* heading = w.FGData->table()->horizontalHeader();
+        const auto at = [&](int col) {
+            return QPoint(heading->sectionViewportPosition(col) + heading->sectionSize(col) / 2,
+                          heading->height() / 2);
+        };
+        QCOMPARE(w.FGData->textMatrix(1, 6), QStringLiteral("BBB-222"));
+        QTest::mouseClick(heading->viewport(), Qt::LeftButton, {}, at(6));
+        QCOMPARE(w.sortOrder(), 6);
+        QCOMPARE(w.FGData->textMatrix(1, 6), QStringLiteral("AAA-111"));
+        QTest::mouseClick(heading->viewport(), Qt::LeftButton, {}, at(2));  // no sort by this heading
+        QCOMPARE(w.sortOrder(), 6);
+        m.KivalasztottFajl.clear();
+        // a double click: the first press and release, then the double click
+        QTest::mouseClick(heading->viewport(), Qt::LeftButton, {}, at(1));
+        QTest::mouseDClick(heading->viewport(), Qt::LeftButton, {}, at(1));
+        QCOMPARE(w.sortOrder(), 1);
+        QCOMPARE(m.KivalasztottFajl, QStringLiteral("k631"));
         QCOMPARE(w.result(), int(QDialog::Accepted));
         m.KivalasztottFajl.clear();
         m.MasodikKapcsolat.reset();

@@ -237,6 +237,24 @@ class TestAgentRecord : public QObject {
         QCOMPARE(e.hiba, QStringLiteral("Nem létező üzletkötő!"));
     }
 
+    // A name longer than its column is refused on both backends alike, naming its field; a change
+    // is held to the same lengths.
+    void namesHeldToTheirColumn() {
+        UzletkotoMezok m = minta();
+        m.ukNev = QString(10000, QLatin1Char('n'));
+        MentesEredmeny e = ujUzletkotoRogzites(test::fo(), m);
+        QCOMPARE(e.allapot, MentesEredmeny::Hiba);
+        QCOMPARE(e.hiba, QStringLiteral("A(z) „Üzletkötő neve” mező legfeljebb 255 karakter hosszú lehet."));
+        QCOMPARE(test::count("Uzkot"), 0);
+        test::addAgent(101, "Második", "B1");
+        m = minta();
+        m.email = QString(256, QLatin1Char('e'));
+        e = uzletkotoModositas(test::fo(), m, 101);
+        QCOMPARE(e.allapot, MentesEredmeny::Hiba);
+        QCOMPARE(e.hiba, QStringLiteral("A(z) „E-mail címe” mező legfeljebb 255 karakter hosszú lehet."));
+        QCOMPARE(test::count("Uzkot", "UKNEV = 'Második'"), 1);
+    }
+
     void badDateFailsWithoutStoring() {
         UzletkotoMezok m = minta();
         m.belepes = QStringLiteral("2020.13.45");

@@ -470,6 +470,30 @@ class TestInsurerRegister : public QObject {
         QCOMPARE(fizetesiHataridoErtek(szoveg), ertek);
     }
 
+    // A name longer than its column is refused on both backends alike, naming its field; a name
+    // that fills the column is stored whole.
+    void namesHeldToTheirColumn() {
+        BiztositoAdat a;
+        a.foBiztosito = QStringLiteral("AXA");
+        a.foBiztositoSzoveg = QStringLiteral("AXA Biztosító");
+        a.nev = QString(10000, QLatin1Char('x'));
+        a.cim = QStringLiteral("Cím");
+        try {
+            biztositoRogzit(conn(), a);
+            QFAIL("a name of 10,000 characters was stored");
+        } catch (const Error& e) {
+            QCOMPARE(e.description(),
+                     QStringLiteral("A(z) „Partner neve” mező legfeljebb 255 karakter hosszú lehet."));
+        }
+        QCOMPARE(biztositoDarab(), 0);
+        a.nev = QString(255, QLatin1Char('x'));
+        biztositoRogzit(conn(), a);
+        a.cim = QString(256, QLatin1Char('c'));
+        QVERIFY_THROWS_EXCEPTION(Error, biztositoModosit(conn(), 1, a));
+        QCOMPARE(biztositoSor(1).value("BiztNeve").toString(), a.nev);
+        QCOMPARE(biztositoSor(1).value("LevCim").toString(), QStringLiteral("Cím"));
+    }
+
     void keysComeFromTheDatabase() {
         biztosito(41, QStringLiteral("Alfa"), QStringLiteral("Pécs"), QStringLiteral("AXA"));
         BiztositoAdat a;

@@ -215,6 +215,24 @@ class TestModeRecord : public QObject {
         QCOMPARE(darab(QStringLiteral("Modozat")), 2);
     }
 
+    // A name longer than its column is refused on both backends alike, naming its field.
+    void namesHeldToTheirColumn() {
+        ModozatAdat a = alapModozat();
+        a.megnevezes = QString(10000, QLatin1Char('m'));
+        try {
+            modozatMent(conn(), a, true, 7, 0);
+            QFAIL("a name of 10,000 characters was stored");
+        } catch (const Error& e) {
+            QCOMPARE(e.description(),
+                     QStringLiteral("A(z) „Megnevezése” mező legfeljebb 255 karakter hosszú lehet."));
+        }
+        QCOMPARE(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Modozat")).toInt(), 0);
+        a.megnevezes = QString(255, QLatin1Char('m'));
+        QCOMPARE(modozatMent(conn(), a, true, 7, 0), 1);
+        a.utoTag = QString(51, QLatin1Char('u'));
+        QVERIFY_THROWS_EXCEPTION(Error, modozatMent(conn(), a, false, 7, 1));
+    }
+
     void notANumberStoresNothing() {
         ModozatAdat a = alapModozat();
         a.sztornotartalek = QStringLiteral("sok");

@@ -83,7 +83,11 @@ void chooseClient(BankWindow* w, const QString& name = QStringLiteral("Kiss Anna
 }
 
 void amount(BankWindow* w, double value) {
-    w->form().as<OsszegMezo>(QStringLiteral("txtOsszeg(1)"))->setValue(value);
+    QWidget* field = w->form().control(QStringLiteral("txtOsszeg(1)"));
+    if (auto* a = qobject_cast<OsszegMezo*>(field))
+        a->setValue(value);
+    else
+        qobject_cast<QLineEdit*>(field)->setText(QString::number(value, 'g', 15));
 }
 
 }  // namespace
@@ -450,7 +454,7 @@ class TestBankWindows : public QObject {
         w->Form_Load();
         w->CmdB_Click(5);
         choose(w, "CmbJogcím", QStringLiteral("Csekk"));
-        emit w->form().as<OsszegMezo>(QStringLiteral("txtOsszeg(1)"))->editingFinished();
+        emit w->form().as<QLineEdit>(QStringLiteral("txtOsszeg(1)"))->editingFinished();
         QVERIFY(w->grid(4)->isHidden());
         QVERIFY(w->button(8)->isEnabled());
         w->CmdB_Click(4);
@@ -509,6 +513,54 @@ class TestBankWindows : public QObject {
     // back the money of a cheque chosen from those forwarded, a class-2 item needs a known cheque
     // number; a payer row's name comes into the payee field and, for class 4, "Átír" writes the
     // typed payee back into the row.
+    // Each window's button indices: the older window's end at 23, a higher one runs nothing there;
+    // the newer window has "Bizt nevek javítása" (23), with no action.
+    void buttonIndicesOfEachWindow() {
+        test::ScriptedPrompter prompts;
+        FoAblak& main = FoAblak::peldany();
+        main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();
+        auto* older = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
+        QVERIFY(older);
+        for (int index = 24; index <= 30; ++index) older->CmdB_Click(index);
+        QCOMPARE(prompts.texts(), QStringList());
+        main.entry(QStringLiteral("mnuBankKezeles"))->trigger();
+        auto* newer = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Newer)));
+        QVERIFY(newer);
+        QPushButton* names = newer->button(23);
+        QVERIFY(names);
+        QCOMPARE(names->text(), QStringLiteral("Bizt nevek javítása"));
+        const QStringList before = prompts.texts();
+        newer->CmdB_Click(23);
+        QCOMPARE(prompts.texts(), before);
+    }
+
+    // The older window: showing the forwarding tab reads the batch list again; its amount field
+    // filters what is typed as a number field does.
+    void olderWindowBatchTabAndAmountTyping() {
+        FoAblak& main = FoAblak::peldany();
+        main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();
+        auto* w = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
+        QVERIFY(w);
+        QCOMPARE(w->grid(7)->rows(), 1);
+        test::ex(
+            "INSERT INTO D_BefizetokOsszevontLista (oszlop2, Tipus, dijeloleg, tovabbutal, tovabbutaldatum) "
+            "VALUES ('A', 2, 1000, 4, ?)",
+            {QDate(2014, 4, 1)});
+        w->tabs()->setCurrentIndex(3);
+        QCOMPARE(w->grid(7)->rows(), 2);
+        QCOMPARE(w->grid(7)->textMatrix(1, 0), QStringLiteral("4"));
+        w->tabs()->setCurrentIndex(0);
+        test::ScriptedPrompter prompts;  // a dropped character is said so
+        auto* field = w->form().as<QLineEdit>(QStringLiteral("txtOsszeg(1)"));
+        QVERIFY(field);
+        for (const auto& [typed, kept] :
+             {std::pair{"12,5", "12.5"}, std::pair{"1.2.", "1.2"}, std::pair{"5-", "5"}}) {
+            field->clear();
+            QTest::keyClicks(field, QString::fromUtf8(typed));
+            QCOMPARE(field->text(), QString::fromUtf8(kept));
+        }
+    }
+
     void olderWindowItems() {
         test::ex(
             "INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (62, '8', 'CST', 'Csekk továbbítás', "

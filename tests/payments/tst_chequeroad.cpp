@@ -18,6 +18,8 @@
 #include "payments/cheques/chequewindows.h"
 #include "payments/cheques/forwardpanel.h"
 #include "payments/cheques/pendinglistpanel.h"
+#include "reports/printconfirmation.h"
+#include "reports/reportcatalogue.h"
 #include "reports/reportrunner.h"
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
@@ -84,6 +86,7 @@ class TestChequeRoad : public QObject {
         w->mode()->setCurrentIndex(w->mode()->findData(21));
         w->agent()->setText(QStringLiteral("Kov"));
         w->agentSearch();
+        QCOMPARE(w->agent()->text(), QStringLiteral("Kovács Péter úr"));  // the name with the title
         w->count()->setText(QStringLiteral("2"));
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmbNyomtat")), Qt::LeftButton);
         QCOMPARE(count("\"Nyomtatványok\"",
@@ -101,6 +104,13 @@ class TestChequeRoad : public QObject {
         QCOMPARE(printed.recordCount(), 2);
         QCOMPARE(printed.at(1, 0).toLongLong(), 1020100000022);
         QVERIFY(!printed.at(0, 1).toString().isEmpty());
+        // a confirmed print marks the batch's cheques, not another insurer's in the same range
+        ex("INSERT INTO \"Nyomtatványok\" (\"NySzáma\", NyBiztosit, NyModozat, \"NyÁllapot\") VALUES "
+           "(1020100000018, 'MÁS', -3, 7)");
+        QCOMPARE(reports::recordPaperwork(test::fo(), nullptr, reports::loadReport(test::fo(), r), r).rows,
+                 2);
+        QCOMPARE(count("\"Nyomtatványok\"", "\"NyÁllapot\" = 2 AND NyModozat = -3"), 2);
+        QCOMPARE(count("\"Nyomtatványok\"", "NyBiztosit = 'MÁS' AND \"NyÁllapot\" = 7"), 1);
     }
 
     void postalFileLoad() {

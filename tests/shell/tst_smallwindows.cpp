@@ -377,6 +377,10 @@ class TstSmallWindows : public QObject {
         QTest::addColumn<bool>("shown");
         QTest::newRow("no setting") << ""
                                     << "Kelvora" << false;
+        QTest::newRow("no setting, the maker's own database") << ""
+                                                              << "quorvant_kelvora" << true;
+        QTest::newRow("a setting moves it") << "KelvoraGyarto"
+                                            << "quorvant_kelvora" << false;
         QTest::newRow("the maker's database") << "KelvoraGyarto"
                                               << "KelvoraGyarto" << true;
         QTest::newRow("other letter case") << "KelvoraGyarto"

@@ -48,6 +48,10 @@ QString pgTemplateName() {
     return pgDatabaseName() + QStringLiteral("_tpl");
 }
 
+QString pgOutsideName() {
+    return pgDatabaseName() + QStringLiteral("_out");
+}
+
 // One connection to the server's own database, for making and dropping the test databases.
 db::Connection& pgAdmin() {
     static db::Connection admin;
@@ -61,7 +65,7 @@ void dropPgDatabases() {
     try {
         db::Connection admin;
         admin.open(pgTextFor(QStringLiteral("postgres")));
-        for (const QString& name : {pgDatabaseName(), pgTemplateName()})
+        for (const QString& name : {pgDatabaseName(), pgTemplateName(), pgOutsideName()})
             admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
     } catch (const Error& e) {
         qWarning("Test database %s not dropped: %s", qPrintable(pgDatabaseName()),
@@ -161,6 +165,23 @@ QString freshDataFolder() {
 
 std::unique_ptr<db::Connection> openFresh(bool withSchema) {
     return currentBackend() == QLatin1String("postgresql") ? openPg(withSchema) : openSqlite(withSchema);
+}
+
+std::unique_ptr<db::Connection> openOutside() {
+    auto conn = std::make_unique<db::Connection>();
+    if (currentBackend() == QLatin1String("postgresql")) {
+        recreatePgDatabase(pgOutsideName(), QString());
+        conn->open(pgTextFor(pgOutsideName()));
+        return conn;
+    }
+    static int counter = 0;
+    const QString file = tempRoot().path() + QStringLiteral("/outside%1.sqlite").arg(++counter);
+    QFile::remove(file);
+    db::ConnectionText ct;
+    ct.set(QStringLiteral("Provider"), QStringLiteral("QSQLITE"));
+    ct.set(QStringLiteral("Initial Catalog"), file);
+    conn->open(ct.toString(), true);
+    return conn;
 }
 
 QString lastConnectionText() {

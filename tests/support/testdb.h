@@ -20,6 +20,11 @@ std::unique_ptr<db::Connection> openFresh(bool withSchema = true);
 // The connection text of the database that the last openFresh() prepared.
 QString lastConnectionText();
 
+// A fresh, empty database of the current row's backend that is not Kelvora's own, as an
+// online-sales database of another system: no schema, and on PostgreSQL none of the program's
+// SQL functions. Its connection text is not lastConnectionText().
+std::unique_ptr<db::Connection> openOutside();
+
 // A folder of the test's own, emptied at each call: used as KELVORA_DATA.
 QString freshDataFolder();
 

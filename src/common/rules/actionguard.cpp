@@ -7,12 +7,12 @@
 
 namespace kelvora {
 
-bool guardAction(const QString& work, const std::function<void()>& action, const QString& title) {
+bool guardAction(const QString& work, const std::function<void()>& action, const QString& title, Icon icon) {
     try {
         action();
         return true;
     } catch (...) {
-        showFailure(work, describeFailure(std::current_exception()), title);
+        showFailure(work, describeFailure(std::current_exception()), title, icon);
     }
     return false;
 }

@@ -14,9 +14,10 @@ namespace kelvora {
 // The one guard of a user action (a button, a menu entry, a key, a grid click): runs the action;
 // when it fails, shows the failure pattern (the work, a line break, "A hiba leírása: ", the
 // description) under the title through the shared message procedure and the program goes on.
-// Gives whether the action ran to its end.
+// Gives whether the action ran to its end. The box shows the critical icon unless the action's
+// own rule gives another (`icon`).
 bool guardAction(const QString& work, const std::function<void()>& action,
-                 const QString& title = programTitle());
+                 const QString& title = programTitle(), Icon icon = Icon::Critical);
 
 // The guard of an action on a row of a shown list (a change, a deletion): when the row is gone
 // (db::RowGone: another workstation deleted it since the list was read), the user is told that the

@@ -54,8 +54,8 @@ QString failureText(const QString& work, const QString& description) {
     return work + QLatin1Char('\n') + QStringLiteral("A hiba leírása: ") + description;
 }
 
-void showFailure(const QString& work, const QString& description, const QString& title) {
-    showMessage(failureText(work, description), title, Icon::Critical);
+void showFailure(const QString& work, const QString& description, const QString& title, Icon icon) {
+    showMessage(failureText(work, description), title, icon);
 }
 
 }  // namespace kelvora

@@ -40,6 +40,7 @@ bool askOkCancel(const QString& text, const QString& title = programTitle());
 
 // The failure pattern of every user action: the work, a line break, "A hiba leírása: ", the description.
 QString failureText(const QString& work, const QString& description);
-void showFailure(const QString& work, const QString& description, const QString& title = programTitle());
+void showFailure(const QString& work, const QString& description, const QString& title = programTitle(),
+                 Icon icon = Icon::Critical);
 
 }  // namespace kelvora

@@ -112,6 +112,11 @@ FieldForm::FieldForm(QWidget* window, FieldTable table) : window_(window), table
     for (const FieldSpec& f : table_) make(f);
 }
 
+FieldForm::~FieldForm() {
+    for (const Parts& p : std::as_const(parts_))
+        if (p.control) p.control->blockSignals(true);
+}
+
 void FieldForm::make(const FieldSpec& f) {
     Parts p;
     QWidget* c = makeControl(f);

@@ -38,6 +38,12 @@ class FieldForm {
   public:
     // Makes the table's controls, owned by `window` until they are laid out.
     FieldForm(QWidget* window, FieldTable table);
+    // The form goes with its window: from here on its controls signal nothing, so a field's own
+    // steps (leaving it, a change) never run on a window that is being destroyed, as when it is
+    // closed, or the program ends, while a field has the focus.
+    ~FieldForm();
+    FieldForm(const FieldForm&) = delete;
+    FieldForm& operator=(const FieldForm&) = delete;
 
     const FieldTable& table() const { return table_; }
 

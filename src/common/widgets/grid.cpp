@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionHeader>
@@ -165,10 +166,27 @@ Racs::Racs(QWidget* parent) : QWidget(parent) {
     connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { followView(); });
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { followView(); });
     connect(table_, &QTableWidget::cellDoubleClicked, this, [this] { Q_EMIT dblClick(); });
+    table_->horizontalHeader()->viewport()->installEventFilter(this);
     showSelection();
 }
 
 Racs::~Racs() = default;
+
+bool Racs::eventFilter(QObject* watched, QEvent* event) {
+    QHeaderView* header = table_->horizontalHeader();
+    if (watched == header->viewport() &&
+        (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const int col = header->logicalIndexAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && col >= 0) {
+            if (event->type() == QEvent::MouseButtonRelease)
+                Q_EMIT headingClick(col);
+            else
+                Q_EMIT headingDblClick(col);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 // ---- layout -------------------------------------------------------------------------------
 

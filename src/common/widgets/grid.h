@@ -124,12 +124,18 @@ class Racs : public QWidget {
     // menus, fonts). Its rows are the data rows only: grid row r is table row r - FixedRows.
     QTableWidget* table() const { return table_; }
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   Q_SIGNALS:
     // The current cell moved (Row or Col changed), by the user or by code.
     void rowColChange();
     // The selected block changed.
     void selChange();
     void dblClick();
+    // A click or a double click on a heading cell, with its column. A heading click selects
+    // nothing and leaves the current cell where it is.
+    void headingClick(int col);
+    void headingDblClick(int col);
 
   private:
     void beginBulk();

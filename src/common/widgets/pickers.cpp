@@ -144,6 +144,22 @@ KomboSorok uzletkotoSorok(const db::ResultSet& rs, int beallitas1) {
     return sorok;
 }
 
+KomboSorok uzletkotoSorokTitulussal(const db::ResultSet& rs, int beallitas1) {
+    const QString nevMezo = QStringLiteral("UkNev");
+    const QString kodMezo = QStringLiteral("ÜkKódRégi");
+    const bool nevSzerint = beallitas1 == 1;
+    KomboSorok sorok;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const QString elso = mezo(rs, r, nevSzerint ? nevMezo : kodMezo);
+        if (elso.isEmpty()) continue;
+        const QString nevTitulus =
+            mezo(rs, r, nevMezo) + QLatin1Char(' ') + mezo(rs, r, QStringLiteral("UKTITULUS"));
+        sorok.append({elso + QLatin1Char(' '), nevSzerint ? mezo(rs, r, kodMezo) : nevTitulus,
+                      mezo(rs, r, QStringLiteral("UKKOD")), nevTitulus});
+    }
+    return sorok;
+}
+
 KomboSorok kotvenySorok(const db::ResultSet& rs, int setErtek26) {
     const QString nevMezo = setErtek26 != 0 ? QStringLiteral("RovidNev") : QStringLiteral("modneve");
     KomboSorok sorok;
@@ -208,13 +224,15 @@ void UgyfelValasztoUzletkotoreTolt(qint32 ugyfelKod, TobboszlopKombo& kombo) {
     kombo.setColumnWidths(QString::fromLatin1(kUgyfelOszlopSzelessegek));
 }
 
-void UzletkotoValasztoTolt(TobboszlopKombo& kombo, bool teljes, qint32 kulcsAlapjan, qint32 ukKod) {
+void UzletkotoValasztoTolt(TobboszlopKombo& kombo, bool teljes, qint32 kulcsAlapjan, qint32 ukKod,
+                           bool titulussal) {
     Munkamenet& s = munkamenet();
     Homokora h;
     s.MunkaRekordhalmaz2 = uzletkotoKereses(s.fo(), kombo.text(), kulcsAlapjan, ukKod);
     if (s.MunkaRekordhalmaz2.recordCount() == 0) return;
     const int gepelt = int(kombo.text().size());
-    kombo.setRows(uzletkotoSorok(s.MunkaRekordhalmaz2, s.Beallitas1));
+    kombo.setRows(titulussal ? uzletkotoSorokTitulussal(s.MunkaRekordhalmaz2, s.Beallitas1)
+                             : uzletkotoSorok(s.MunkaRekordhalmaz2, s.Beallitas1));
     if (teljes && kombo.listCount() > 0) elsoKivalaszt(kombo, gepelt);
 }
 

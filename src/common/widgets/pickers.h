@@ -45,6 +45,9 @@ KomboSorok ugyfelUzletkotoreSorok(const db::ResultSet& rs);
 // visible code, 1 the other of the two, 2 agent key, 3 name. Rows whose column-0 field is empty
 // are left out.
 KomboSorok uzletkotoSorok(const db::ResultSet& rs, int beallitas1);
+// The same with the agent's title: 0 the search field and a blank, 1 by name the visible code, by
+// code the name, a blank and the title (UKTITULUS), 2 agent key, 3 the name, a blank and the title.
+KomboSorok uzletkotoSorokTitulussal(const db::ResultSet& rs, int beallitas1);
 // Contract rows (D_Kotvenyszamok): 0 the found value, "  -  " and the mode's short name
 // (installation setting 26 not 0) or name, 1 contract key, 2 start, 3 cancellation, 4 vehicle,
 // each as text. Rows whose found value is empty are left out.
@@ -68,7 +71,9 @@ void UgyfelValasztoUzletkotoreTolt(qint32 ugyfelKod, TobboszlopKombo& kombo);
 // Agent picker: fills the list with the agents of the first applying case (own-and-subordinate
 // restriction; by key; by name; by visible code); with `teljes` it also chooses the first row
 // and selects the completed part of the text. Finding nobody leaves the drop-down unchanged.
-void UzletkotoValasztoTolt(TobboszlopKombo& kombo, bool teljes, qint32 kulcsAlapjan, qint32 ukKod);
+// `titulussal`: the rows show each agent's name with its title (uzletkotoSorokTitulussal).
+void UzletkotoValasztoTolt(TobboszlopKombo& kombo, bool teljes, qint32 kulcsAlapjan, qint32 ukKod,
+                           bool titulussal = false);
 // Makes an agent drop-down search as the user types: each change of the text lists the agents of
 // UzletkotoValasztoTolt's first applying case for it (nobody: an empty list), the typed-prefix
 // search completes from them, and the arrow of an empty list lists them for the text as it is.

@@ -448,10 +448,10 @@ void frmSzerzModosito::Cmm_Click(int index) {
                 if (const int i = m->findData(modozat); i >= 0) m->setCurrentIndex(i);
             }
             MellekletListaTolt();
-            // a new insurance contract starts with the first insurer of the list (a loan starts with no
-            // bank chosen, in the generic loan layout)
+            // a new contract, an insurance or a loan, starts with the first insurer (bank) of the list
             auto* bizt = v<QComboBox>(QStringLiteral("BiztositoCB"));
-            if (allapot.UjSzerzodes && index == 0 && bizt->count() > 0) bizt->setCurrentIndex(0);
+            if (allapot.UjSzerzodes && (index == 0 || index == 17) && bizt->count() > 0)
+                bizt->setCurrentIndex(0);
             ModozatC_Click();
         },
         caption());

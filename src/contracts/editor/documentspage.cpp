@@ -236,8 +236,7 @@ DocumentsPage::DocumentsPage(frmSzerzModosito& editor) : QObject(&editor), edito
     for (int i = 0; i < 2; ++i)
         connect(grids_[i], &Racs::rowColChange, this, [this, i] {
             if (busy_ || editor_.allapot.racsToltes()) return;
-            guardAction(
-                QStringLiteral("Hiba történt a dokumentum megnyitásakor."), [&] { openRow(i); }, title());
+            openRow(i);
         });
     connect(tabs_, &QTabWidget::currentChanged, this, [this] { listFrontTab(); });
     grids_[0]->table()->installEventFilter(this);
@@ -389,7 +388,15 @@ void DocumentsPage::DokumentumListaTolt() {
     openRow(1);
 }
 
+// A row that cannot be opened is told with the exclamation icon; the opening stops at the failing
+// step, also when a list's refill opens its row.
 void DocumentsPage::openRow(int index) {
+    guardAction(
+        QStringLiteral("Hiba történt a dokumentum megnyitásakor."), [&] { showRow(index); }, title(),
+        Icon::Warning);
+}
+
+void DocumentsPage::showRow(int index) {
     Racs* g = grids_[index];
     if (g->rows() <= 1 || g->row() < 1) return;
     PageState& s = viewerPages();

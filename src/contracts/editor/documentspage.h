@@ -88,6 +88,7 @@ class DocumentsPage : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void showRow(int grid);  // openRow's steps, unguarded
     bool registerMode() const;
     QString faxFolder() const;
     QString selectedFax() const;

@@ -61,7 +61,9 @@ const QVector<BankField>& allFields() {
 
         {{.control = "txtKivonatszam", .kind = FieldKind::Text, .caption = "Tétel száma:", .place = at(0, "Frame3", 0), .captionName = "Label1", .captionIndex = 0, .widthChars = 10}, Both, "Tétel száma"},
         {{.control = "txtErteknap", .kind = FieldKind::Date, .caption = "Értéknap:", .place = at(0, "Frame3", 0, 1), .captionName = "Label1", .captionIndex = 2, .widthChars = 11}},
-        {{.control = "txtOsszeg", .index = 1, .kind = FieldKind::Amount, .caption = "Terhelt/jóváírt összeg:", .place = at(0, "Frame3", 0, 2), .captionName = "Label1", .captionIndex = 3, .widthChars = 14}},
+        {{.control = "txtOsszeg", .index = 1, .kind = FieldKind::Amount, .caption = "Terhelt/jóváírt összeg:", .place = at(0, "Frame3", 0, 2), .captionName = "Label1", .captionIndex = 3, .widthChars = 14}, NewerOnly},
+        // the older window filters the typed text as a number field does ("12,5" reads 12.5)
+        {{.control = "txtOsszeg", .index = 1, .kind = FieldKind::Number, .caption = "Terhelt/jóváírt összeg:", .place = at(0, "Frame3", 0, 2), .captionName = "Label1", .captionIndex = 3, .widthChars = 14}, OlderOnly},
         {{.control = "CmbJogcím", .kind = FieldKind::ListCombo, .caption = "Jogcím:", .place = at(0, "Frame3", 1), .captionName = "Lbl", .captionIndex = 13, .widthChars = 24}, Both, "Jogcím"},
         {{.control = "CmbPTípus", .kind = FieldKind::CodeCombo, .place = at(0, "Frame3", 1, 1), .items = newerPartnerTypes, .itemDataIsPosition = true}, NewerOnly},
         {{.control = "CmbPTípus", .kind = FieldKind::CodeCombo, .place = at(0, "Frame3", 1, 1), .items = olderPartnerTypes, .itemDataIsPosition = true}, OlderOnly},
@@ -87,6 +89,8 @@ const QVector<BankField>& allFields() {
         {{.control = "CmdB", .index = 17, .kind = FieldKind::Button, .caption = "Fordít", .place = at(0, "Frame3b", 0, 7)}},
         {{.control = "CmdB", .index = 18, .kind = FieldKind::Button, .caption = "Átír", .place = at(0, "Frame3b", 0, 8)}},
         {{.control = "CmdB", .index = 23, .kind = FieldKind::Button, .caption = "Bizt nevek javítása", .place = at(0, "Frame3b", 1, 0, 2)}, OlderOnly, "Bizt nevek"},
+        // the newer window has the button too, with no action of its own
+        {{.control = "CmdB", .index = 23, .kind = FieldKind::Button, .caption = "Bizt nevek javítása", .place = at(0, "Frame3b", 2, 0, 2)}, NewerOnly},
         {{.control = "CmdB", .index = 24, .kind = FieldKind::Button, .caption = "Új részletezősor", .place = at(0, "Frame3b", 1, 0, 2)}, NewerOnly},
         {{.control = "CmdB", .index = 25, .kind = FieldKind::Button, .caption = "Sor törlése", .place = at(0, "Frame3b", 1, 2, 2)}, NewerOnly},
         {{.control = "CmdB", .index = 26, .kind = FieldKind::Button, .caption = "Sor módosítása", .place = at(0, "Frame3b", 1, 4, 2)}, NewerOnly},

@@ -272,6 +272,14 @@ void BankWindow::build() {
 }
 
 void BankWindow::wire() {
+    // The older window's forwarding tab reads the batch list again each time it is shown.
+    if (kind_ == BankWindowKind::Older)
+        connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
+            if (tab == 3)
+                guardAction(
+                    QStringLiteral("Hiba történt a lista frissítésekor."), [this] { ZarasListaTolt(); },
+                    caption(kind_));
+        });
     for (int i = 0; i <= 30; ++i)
         if (QPushButton* b = button(i)) connect(b, &QPushButton::clicked, this, [this, i] { CmdB_Click(i); });
     for (int i = 0; i <= 9; ++i)
@@ -624,7 +632,7 @@ void BankWindow::TetelMezokbeTolt() {
     auto* caption7 = form_->as<QLabel>(key("Lbl", 7));
     if (ujFelvitel_ != 0 || !hasItems) {
         for (const char* n : {"txtKivonatszam", "TxtCsekk"}) form_->setValue(QString::fromUtf8(n), QString());
-        form_->as<OsszegMezo>(key("txtOsszeg", 1))->setValue(QVariant());
+        setAmountValue(QVariant());
         if (caption7) caption7->clear();
         Racs* g = grid(4);
         g->setRows(g->fixedRows());
@@ -651,7 +659,7 @@ void BankWindow::TetelMezokbeTolt() {
         const QVariant title = field("Jogcim");
         jog->setCurrentIndex(title.isNull() ? -1 : jog->findData(title.toInt()));
     }
-    form_->as<OsszegMezo>(key("txtOsszeg", 1))->setValue(field("Osszeg"));
+    setAmountValue(field("Osszeg"));
     form_->setValue(QStringLiteral("TxtCsekk"), field("Csekkszam").toString());
     if (browsing) {
         TetelBefizetoEgyenlegTolt();

@@ -163,6 +163,8 @@ class BankWindow : public QWidget {
     QString cell(int gridIndex, int column) const;
     int legalTitleClass() const;
     QString amountText() const;
+    QVariant amountValue() const;  // the item amount field's number; a null double when none
+    void setAmountValue(const QVariant& value);
     BreakdownRow breakdownFields() const;
     void setBreakdownFields(const BreakdownRow& row);
     bool hasRight(const QString& code) const;

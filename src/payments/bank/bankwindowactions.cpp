@@ -83,8 +83,30 @@ bool BankWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+QVariant BankWindow::amountValue() const {
+    QWidget* field = form_->control(fieldKey("txtOsszeg", 1));
+    if (auto* amount = qobject_cast<OsszegMezo*>(field)) return amount->value();
+    const auto* typed = qobject_cast<QLineEdit*>(field);
+    const auto n = typed ? legacy::numericValue(typed->text()) : std::nullopt;
+    return n ? QVariant(*n) : QVariant(QMetaType::fromType<double>());
+}
+
+void BankWindow::setAmountValue(const QVariant& value) {
+    QWidget* field = form_->control(fieldKey("txtOsszeg", 1));
+    if (auto* amount = qobject_cast<OsszegMezo*>(field)) {
+        amount->setValue(value);
+    } else if (auto* typed = qobject_cast<QLineEdit*>(field)) {
+        std::optional<double> n;
+        if (value.typeId() == QMetaType::QString)
+            n = osszegSzovegbol(value.toString());
+        else if (legacy::isNumeric(value))
+            n = legacy::toDouble(value);
+        typed->setText(n ? QString::number(*n, 'g', 15) : QString());
+    }
+}
+
 QString BankWindow::amountText() const {
-    const QVariant v = form_->as<OsszegMezo>(fieldKey("txtOsszeg", 1))->value();
+    const QVariant v = amountValue();
     return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2);
 }
 
@@ -92,6 +114,8 @@ void BankWindow::CmdB_Click(int index) {
     guardRowAction(
         work(index),
         [&] {
+            // the older window's buttons end at index 23; a higher one runs no action there
+            if (kind_ == BankWindowKind::Older && index > 23) return;
             switch (index) {
                 case 4:
                 case 5:
@@ -328,7 +352,7 @@ void BankWindow::itemEdit(int index) {
     if (index == 6) {
         form_->setValue(QStringLiteral("txtKivonatszam"), cell(1, 5));
         form_->setValue(QStringLiteral("txtErteknap"), cell(1, 3));
-        form_->as<OsszegMezo>(fieldKey("txtOsszeg", 1))->setValue(cell(1, 2));
+        setAmountValue(cell(1, 2));
         auto* jog = form_->as<QComboBox>(QStringLiteral("CmbJogcím"));
         jog->setCurrentIndex(jog->findText(cell(1, 0)));
         CmbJogcim_Click();

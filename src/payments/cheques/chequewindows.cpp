@@ -192,7 +192,7 @@ void ChequeFormIssue::Form_Load() {
 void ChequeFormIssue::agentSearch() {
     guardAction(
         QStringLiteral("Hiba történt az üzletkötők keresése közben."),
-        [this] { UzletkotoValasztoTolt(*kivalasztott_, true, 0, 0); }, caption());
+        [this] { UzletkotoValasztoTolt(*kivalasztott_, true, 0, 0, true); }, caption());
 }
 
 void ChequeFormIssue::cmbNyomtat_Click() {
@@ -226,6 +226,7 @@ void ChequeFormIssue::cmbNyomtat_Click() {
             rq.code = 16;
             rq.NyomtSzamaTol = QString::number(out.first);
             rq.NyomtSzamaIg = QString::number(out.last);
+            rq.printedInsurer = r.shortCode;
             rq.caller = this;
             reports::openReport(rq);
         },
