@@ -109,6 +109,17 @@ bool loginTaken(db::Connection& conn, const QString& login, int exceptUkkod) {
                .toInt() > 0;
 }
 
+UserFields keptUnlessChanged(const UserRow& stored, const UserFields& shown, const UserFields& typed) {
+    UserFields out;
+    out.login = typed.login != shown.login ? typed.login : stored.login;
+    out.group = typed.group != shown.group ? typed.group : stored.group;
+    out.csakSajat = typed.csakSajat != shown.csakSajat ? typed.csakSajat : stored.csakSajat;
+    out.ctarifa = typed.ctarifa != shown.ctarifa ? typed.ctarifa : stored.ctarifa;
+    out.emailNev = typed.emailNev != shown.emailNev ? typed.emailNev : stored.emailNev;
+    out.emailCim = typed.emailCim != shown.emailCim ? typed.emailCim : stored.emailCim;
+    return out;
+}
+
 void insertUser(db::Connection& conn, int ukkod, const QString& displayName, const UserFields& f,
                 const QString& password) {
     db::Transaction tx(conn);

@@ -64,6 +64,10 @@ struct UserFields {
     QString emailNev;
     QString emailCim;
 };
+// The fields a change of `stored` saves: each field typed otherwise than it was `shown` takes the
+// typed value, every other keeps its stored value (a list that could not show it changes nothing).
+UserFields keptUnlessChanged(const UserRow& stored, const UserFields& shown, const UserFields& typed);
+
 // A new user for an agent: the key and the agent are the agent's code, the password stored in its
 // hashed form. Refuses a login name already taken and an agent who already is a user.
 void insertUser(db::Connection& conn, int ukkod, const QString& displayName, const UserFields& f,

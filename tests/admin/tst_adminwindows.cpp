@@ -2,6 +2,7 @@
 // menu and the bar, makes a rights group and a user in the rights window, backs the database up and
 // exports it; then the rights window's states, messages, trees and codes one by one.
 #include "../shell/logintestkit.h"
+#include "admin/adminschema.h"
 #include "admin/backupwindow.h"
 #include "admin/exportwindow.h"
 #include "admin/folderchoice.h"
@@ -331,6 +332,46 @@ class TestAdminWindows : public QObject {
                               fo.scalar(QStringLiteral("SELECT UkPSW FROM felhaszn WHERE UKKOD = 601"))));
         QVERIFY(JelszoEgyezik(QStringLiteral("x"),
                               fo.scalar(QStringLiteral("SELECT UkPSW FROM felhaszn WHERE UKKOD = 602"))));
+    }
+
+    // A user of a group that sorts after the administrators' is shown in her own group, and two
+    // saves that change only her e-mail address change nothing else of her row.
+    void changeStoresOnlyWhatWasTyped() {
+        freshSession();
+        agent(601, QStringLiteral("Bíró Anna"));
+        db::Connection& fo = munkamenet().fo();
+        const int group = -saveGroup(fo, std::nullopt, QStringLiteral("Üzletkötők"), {});
+        QVERIFY(group > kAdministratorGroup);
+        UserFields f;
+        f.login = QStringLiteral("anna");
+        f.group = group;
+        f.csakSajat = 2;
+        f.ctarifa = 1;
+        f.emailNev = QStringLiteral("Anna");
+        f.emailCim = QStringLiteral("anna@példa.hu");
+        insertUser(fo, 601, QStringLiteral("Bíró Anna "), f, QStringLiteral("x"));
+        const auto row = [&] {
+            return fo.query(QStringLiteral("SELECT * FROM felhaszn WHERE UKKOD = 601")).rows().value(0);
+        };
+        const QVariantList before = row();
+        const int mailColumn =
+            fo.query(QStringLiteral("SELECT * FROM felhaszn WHERE UKKOD = 601")).fieldIndex("EmailCim");
+        QVERIFY(mailColumn >= 0);
+        test::ScriptedPrompter p;
+        FrmGrant w;
+        w.show();
+        auto* groups = w.form().as<QComboBox>(QStringLiteral("CmbJogosultság"));
+        QCOMPARE(groups->currentText(), QStringLiteral("Üzletkötők"));
+        for (const QString& mail : {QStringLiteral("anna@uj.hu"), QStringLiteral("anna@masik.hu")}) {
+            press(w.button(kBtnChangeUser));
+            line(w, "TxtEmailcím")->setText(mail);
+            press(w.button(kBtnOk));
+            QCOMPARE(p.texts(), QStringList());
+            QCOMPARE(groups->currentText(), QStringLiteral("Üzletkötők"));
+            QVariantList expected = before;
+            expected[mailColumn] = mail;
+            QCOMPARE(row(), expected);
+        }
     }
 
     // The rights tree: the places, the pictures, ticks only while a group is changed, the right
