@@ -13,6 +13,7 @@
 #include "contracts/contractsregistration.h"
 #include "contracts/saving/contractchange.h"
 #include "db/coreschema.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "masterdata/masterdataregistration.h"
@@ -92,7 +93,7 @@ int kulcs(int i) {
     return 400001 + i * 7919;
 }
 
-ChangeInput valtozas(int k, int i) {
+ChangeInput valtozas(db::Connection& c, int k, int i) {
     ChangeInput be;
     ContractRecord& r = be.rekord;
     r.beallit(QStringLiteral("Keresendő"), k);
@@ -113,6 +114,8 @@ ChangeInput valtozas(int k, int i) {
     be.munkaMod = 1;
     be.mellekletek = {{QStringLiteral("Ajánlat"), 1, 1, QStringLiteral("A"), true},
                       {QStringLiteral("Forgalmi"), 0, 2, QString(), false}};
+    // the version an editor reads when it opens the contract
+    be.rowVersion = db::readRowVersion(c, contractRow(k, QString()));
     return be;
 }
 
@@ -128,7 +131,7 @@ void meresek(db::Connection& c) {
     b.SetErtek16 = 0;
     b.felhasznaloKod = 1;
     const Eredmeny e = bench::mer(kFutasok, [&](int i) {
-        const ChangeInput be = valtozas(kulcs(i), i);
+        const ChangeInput be = valtozas(c, kulcs(i), i);
         if (SzerzodesModositasRogzit(c, be, h, b).RogzitesHibas)
             qFatal("the change of %d was refused", kulcs(i));
     });

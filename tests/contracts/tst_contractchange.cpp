@@ -13,6 +13,7 @@
 #include "contracts/saving/contractchangeprocedure.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "openfixture.h"
 #include "procedurerecorder.h"
@@ -166,10 +167,13 @@ class TestContractChange : public QObject {
     void archivedVersionIsOnlyLookedAt();
     void termSurvivesAChange_data();
     void termSurvivesAChange();
+    void twoWorkstationsOnOneContract();
 
   private:
     db::Connection& c() { return munkamenet().fo(); }
-    ChangeOutcome ment(const ChangeInput& be, int setErtek16 = 0) {
+    // the save of an editor that has the contract as it is stored now
+    ChangeOutcome ment(ChangeInput be, int setErtek16 = 0) {
+        be.rowVersion = db::readRowVersion(c(), contractRow(be.rekord.ertek("Keresendő"), QString()));
         return SzerzodesModositasRogzit(c(), be, p_, beallitasok(setErtek16));
     }
     test::NyitasKulcsok k_;
@@ -603,13 +607,17 @@ void TestContractChange::listAgentsAreWrittenBeforeTheContract() {
     QStringList sorrend;
     c().setStatementObserver([&](const QString& sql, const QVariantList&) {
         if (sql.contains("d_szerzuzkot", Qt::CaseInsensitive)) sorrend << sql.section(' ', 0, 0);
-        if (sql.startsWith("UPDATE szerzek SET")) sorrend << "contract";
+        // the claim of the version opened comes before all of them
+        if (sql.startsWith("UPDATE szerzek SET " + db::rowVersionBump() + " WHERE"))
+            sorrend << "claim";
+        else if (sql.startsWith("UPDATE szerzek SET"))
+            sorrend << "contract";
     });
     test::ProcedureRecorder uk("D_SzerzUzkotRogzit");
     const ChangeOutcome e = ment(be);
     c().setStatementObserver({});
     QVERIFY2(!e.RogzitesHibas, qPrintable(e.uzenetek.join(" | ")));
-    QCOMPARE(sorrend, (QStringList{"UPDATE", "DELETE", "INSERT", "contract"}));
+    QCOMPARE(sorrend, (QStringList{"claim", "UPDATE", "DELETE", "INSERT", "contract"}));
     QCOMPARE(uk.calls().size(), 1);
     QCOMPARE(uk.lastCall().value(1).toString(), QString("12"));
     QCOMPARE(uk.lastCall().value(2).toDouble(), 20.5);
@@ -980,6 +988,79 @@ void TestContractChange::termSurvivesAChange() {
     // and the contract opened again shows it
     w = windowOn(k);
     QCOMPARE(w->v<QComboBox>("Tartam")->currentText(), shown);
+}
+
+// Two clerks change one contract: the window opened it before another workstation raised the
+// premium; the window's later save of another field is refused over the version it opened, the
+// premium and its archive stay as the other workstation left them, and Yes reads the contract
+// again, after which the window's change goes through over the new version.
+void TestContractChange::twoWorkstationsOnOneContract() {
+    allowChanges();
+    const int k = k_.idegen;
+    c().execute(
+        "UPDATE szerzek SET EDIJ = 120000, KEZDET = ?, RENDSZAM = 'ABC-123' WHERE "
+        "\"Szerződéssorszám\" = ?",
+        {QDate(2026, 2, 1), k});
+    auto w = windowOn(k);
+    auto modosit = [&] {
+        w->Cmm_Click(1);
+        w->v<QLineEdit>("TxtModDat")->setText("2026.03.05");
+        w->v<QComboBox>("cmbFizUtem")->setCurrentIndex(1);
+    };
+    modosit();
+
+    // the other workstation opened the contract as well and raises the premium
+    db::Connection masik;
+    masik.open(c().connectionText());
+    ChangeInput elso;
+    elso.rekord = w->rekord();
+    elso.rekord.beallit("Keresendő", k);
+    elso.rekord.beallit("ÉvesDíj", QStringLiteral("140000"));
+    elso.modozatTipus = w->allapot.ModozatTipus;
+    elso.munkaMod = 1;
+    elso.rowVersion = db::readRowVersion(masik, contractRow(k, QString()));
+    const ChangeOutcome tarolt = SzerzodesModositasRogzit(masik, elso, p_, beallitasok());
+    QVERIFY2(!tarolt.RogzitesHibas, qPrintable(tarolt.uzenetek.join(" | ")));
+    QCOMPARE(archivDb(c(), k), 1);
+
+    // this window, opened before, changes the plate number
+    auto* rendszam = w->v<QLineEdit>("Rendszám");
+    rendszam->clear();
+    QTest::keyClicks(rendszam, "NEW-111");
+    auto* gomb = w->vezerlo("Rögzítés");
+    p_.clear();
+    p_.answer(Answer::No);
+    QTest::mouseClick(gomb, Qt::LeftButton);
+    QCOMPARE(p_.texts().join(" | "),
+             db::rowChangedReloadQuestion(QString::fromUtf8("„ID-500” kötvényszámú szerződés")));
+    QCOMPARE(oszlop(c(), k, "EDIJ").toDouble(), 140000.0);
+    QCOMPARE(oszlop(c(), k, "RENDSZAM").toString(), QString("ABC-123"));
+    QCOMPARE(archivDb(c(), k), 1);
+    // No: the window keeps the change as typed
+    QCOMPARE(w->allapot.mod(), int(mod::Biztositas));
+    QCOMPARE(rendszam->text(), QString("NEW-111"));
+
+    // Yes: the contract as the other workstation left it
+    p_.clear();
+    p_.answer(Answer::Yes);
+    QTest::mouseClick(gomb, Qt::LeftButton);
+    QCOMPARE(p_.texts().size(), 1);
+    QCOMPARE(w->allapot.mod(), int(mod::Nyugalom));
+    QCOMPARE(w->v<QLineEdit>("ÉvesDíj")->text(), QString("140000"));
+    QCOMPARE(rendszam->text(), QString("ABC-123"));
+
+    // read again, the change is stored over the other workstation's, and once more over its own
+    for (const char* uj : {"NEW-111", "NEW-222"}) {
+        modosit();
+        rendszam->clear();
+        QTest::keyClicks(rendszam, uj);
+        p_.clear();
+        QTest::mouseClick(gomb, Qt::LeftButton);
+        QVERIFY2(p_.texts().isEmpty(), qPrintable(p_.texts().join(" | ")));
+        QCOMPARE(oszlop(c(), k, "RENDSZAM").toString(), QString(uj));
+        QCOMPARE(oszlop(c(), k, "EDIJ").toDouble(), 140000.0);
+    }
+    QCOMPARE(archivDb(c(), k), 3);
 }
 
 QTEST_MAIN(TestContractChange)

@@ -53,6 +53,9 @@ class EditorState {
     qint32 JutalekmentesNapok = 0;
     // The archived version shown (0 the live contract): ArchivVerzioId, ArchivAzonosito.
     qint32 ArchivVerzioId = 0;
+    // The version of the contract row shown, as opened or last stored here (db/rowversion.h): a
+    // change is stored only over it. -1 when none.
+    qint64 rowVersion = -1;
     int VerzioListaToltesAlatt = 0;
     // Main mode and main insurer of an offer being imported; the mode list is limited to that main
     // mode: ImportModozatTipus, ModTipusSzuro.

@@ -13,6 +13,7 @@
 #include "contracts/core/newcontractdefaults.h"
 #include "contracts/editor/contracteditor.h"
 #include "contracts/editor/documentspage.h"
+#include "contracts/opening/contractopenwindow.h"
 #include "contracts/saving/contractchange.h"
 #include "contracts/saving/contractstore.h"
 #include "contracts/saving/firstpremiumcheque.h"
@@ -80,6 +81,7 @@ ChangeInput modositasBemenet(const frmSzerzModosito& w) {
     be.uzletkotok = w.uzletkotoLista;
     be.mellekletek = w.mellekletek();
     be.cim = frmSzerzModosito::caption();
+    be.rowVersion = w.allapot.rowVersion;
     return be;
 }
 }  // namespace
@@ -228,6 +230,14 @@ void frmSzerzModosito::SzerzodesModositasRogzit() {
         },
         caption());
     allapot.MentesMegszakitva = e.RogzitesHibas;
+    if (!e.RogzitesHibas) allapot.rowVersion = e.rowVersion;
+    if (e.reload) {
+        // the contract as another workstation stored it: the change typed here is dropped
+        const QVariant kulcs = allapot.szerzodesKulcs;
+        Kilép_Click();
+        if (opener_) opener_->openContract(kulcs);
+        return;
+    }
     if (!e.fokusz.isEmpty())
         if (QWidget* w = vezerlo(e.fokusz)) {
             if (auto* t = dynamic_cast<TobboszlopKombo*>(w)) w = t->lineEdit();

@@ -131,6 +131,7 @@ void OpenedContractView::apply(const OpenedContract& sz, const QVariant& kulcs, 
     opener_->showVersions(sz.verziok);
     a.SzerzodesMegnyitva = true;
     a.szerzodesKulcs = kulcs;
+    a.rowVersion = sz.rowVersion;
     a.ModozatTipus = sz.modTipus;
     w.ModozatTipusFeliratok(sz.feliratTipus);
     refillOrKeep([&] { w.BiztositoListaTolt(); });

@@ -145,6 +145,7 @@ OpenedContract szerzodesMegnyit(const OpeningContext& k, const QVariant& kulcs, 
 
     lepes([&] { sz.verziok = verzioLista(c, kulcs); });
     if (archivId != 0) sz.archivId = egesz(o("id"), 0);
+    if (archivId == 0 && !o("row_version").isNull()) sz.rowVersion = o("row_version").toLongLong();
     sz.modTipus = egesz(o("modtip"), 0);
     const QVariant tipus = o("SZERZEK_TIPUS");
     const bool biztositas = ures(tipus) || tipus.toInt() == 1;

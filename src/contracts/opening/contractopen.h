@@ -44,7 +44,8 @@ struct OpenedContract {
     bool megtalalt = false;
     db::ResultSet sor;  // the row with modtip and FlottaDij (MunkaRekordhalmaz7)
     QVariant kulcs;
-    qint32 archivId = 0;  // the version shown, 0 the live contract
+    qint32 archivId = 0;     // the version shown, 0 the live contract
+    qint64 rowVersion = -1;  // the live row's version as read (db/rowversion.h), -1 an archived one
     QVector<ContractVersion> verziok;
     int modTipus = 0;      // the mode's main mode (0 when the mode is gone)
     int feliratTipus = 0;  // the layout: 0 for an insurance contract, else the mode type

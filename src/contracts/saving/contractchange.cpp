@@ -1,5 +1,6 @@
 #include "contracts/saving/contractchange.h"
 
+#include "common/rules/changedrecord.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -173,6 +174,13 @@ void uzletkotokMent(db::Connection& c, const QVariant& kulcs, const AgentList& l
     }
 }
 
+db::VersionedRow contractRow(const QVariant& kulcs, const QString& kotvenyszam) {
+    const QString nev = kotvenyszam.trimmed().isEmpty()
+                            ? QStringLiteral("%1 sorszámú szerződés").arg(kulcs.toString())
+                            : QStringLiteral("„%1” kötvényszámú szerződés").arg(kotvenyszam.trimmed());
+    return {QStringLiteral("szerzek"), {QStringLiteral("Szerződéssorszám")}, {kulcs}, nev};
+}
+
 QString archivedVersionNotStoredText() {
     return QStringLiteral("A szerződés korábbi változata csak megtekinthető, nem rögzíthető!");
 }
@@ -224,6 +232,9 @@ ChangeOutcome SzerzodesModositasRogzit(db::Connection& c, const ChangeInput& be,
         QVariantList p = modositasParameterek(be.rekord, k, n);
 
         db::Transaction tr(c);
+        // over the version opened, before anything else is written (the archive copy among them)
+        const db::VersionedRow sor = contractRow(kulcs, be.rekord.szoveg(QStringLiteral("Kötvényszám")));
+        db::claimRowVersion(c, sor, be.rowVersion);
         if (uzletkotokRacsban(be.modozatTipus)) {
             uzletkotokMent(c, kulcs, be.uzletkotok);
             // the agents are the list's: the three slots are emptied
@@ -235,7 +246,13 @@ ChangeOutcome SzerzodesModositasRogzit(db::Connection& c, const ChangeInput& be,
         }
         db::Procedures::call(c, modositasEljarasNev(), p);
         MellekletekMent(c, QVariant(legacy::toInt32(szam(kulcs.toString()))), be.mellekletek, false);
+        const qint64 verzio = db::readRowVersion(c, sor);
         tr.commit();
+        e.rowVersion = verzio;
+    } catch (const db::RowChanged& x) {
+        e.uzenetek << x.description();
+        e.RogzitesHibas = true;
+        e.reload = askReloadChangedRecord(x, kerdezo, be.cim);
     } catch (const Error& x) {
         hibaVege(x.description());
     } catch (const std::exception& x) {

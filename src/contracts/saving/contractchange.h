@@ -4,6 +4,7 @@
 #include "contracts/core/contractrecord.h"
 #include "contracts/core/editorload.h"
 #include "db/clock.h"
+#include "db/rowversion.h"
 
 #include <QDate>
 #include <QString>
@@ -33,6 +34,7 @@ struct ChangeInput {
     AgentList uzletkotok;                                 // grdUzletkotok
     QVector<AttachmentRow> mellekletek;                   // FGMelléklet's rows
     QString cim = QStringLiteral("Szerződés módosítás");  // the editor's caption
+    qint64 rowVersion = -1;                               // the stored row's version it opened
 };
 
 // What the save reads of the session.
@@ -49,7 +51,15 @@ struct ChangeOutcome {
     bool RogzitesHibas = false;
     QStringList uzenetek;
     QString fokusz;
+    // Stored: the row's version now, which the editor keeps for its next save.
+    qint64 rowVersion = -1;
+    // Another workstation changed the contract since it was opened and the user asked to read it
+    // again: nothing was stored.
+    bool reload = false;
 };
+
+// The contract row that a change stores over, named by its policy number (else its key).
+db::VersionedRow contractRow(const QVariant& kulcs, const QString& kotvenyszam);
 
 // The refusal of a save while an archived version is shown (work mode 12): nothing is stored.
 QString archivedVersionNotStoredText();

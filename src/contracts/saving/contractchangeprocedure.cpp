@@ -10,6 +10,7 @@
 #include "db/dberror.h"
 #include "db/procedurenames.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 
@@ -336,9 +337,11 @@ db::ResultSet modositasTorzs(db::Connection& c, QVariantList& a) {
     const QString allapot = q(QStringLiteral("Állapot"));
     set << QStringLiteral("%1 = CASE WHEN %1 = 5 THEN 5 ELSE 1 END").arg(allapot);
     ertekek << kulcs;
-    c.execute(QStringLiteral("UPDATE szerzek SET %1 WHERE %2 = ?")
-                  .arg(set.join(QStringLiteral(", ")), q(QStringLiteral("Szerződéssorszám"))),
-              ertekek);
+    // the row's version moves on: an editor that opened the contract before is refused
+    c.execute(
+        QStringLiteral("UPDATE szerzek SET %1, %2 WHERE %3 = ?")
+            .arg(set.join(QStringLiteral(", ")), db::rowVersionBump(), q(QStringLiteral("Szerződéssorszám"))),
+        ertekek);
     t.commit();
     return {};
 }
@@ -347,6 +350,8 @@ db::ResultSet modositasTorzs(db::Connection& c, QVariantList& a) {
 
 void registerContractChangeSchema() {
     db::Schema::addTable({QStringLiteral("szerzek"), {modositasErvenyesOszlop() + QStringLiteral(" DATE")}});
+    // the change stores over the version the editor opened
+    db::versionTable(QStringLiteral("szerzek"));
     // The contracts of the fleets (the fleet subsystem owns them): the change save asks whether a
     // contract belongs to one.
     db::Schema::addProvisionalTable({QStringLiteral("d_flotta_szerz"), {QStringLiteral("szerz INTEGER")}});

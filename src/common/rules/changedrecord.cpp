@@ -1,0 +1,25 @@
+#include "common/rules/changedrecord.h"
+
+namespace kelvora {
+
+bool askReloadChangedRecord(const db::RowChanged& refusal, Prompter& asker, const QString& title) {
+    return asker.ask({PromptRequest::YesNo, title, db::rowChangedReloadQuestion(refusal.record()),
+                      Icon::Warning}) == Answer::Yes;
+}
+
+bool askReloadChangedRecord(const db::RowChanged& refusal, const QString& title) {
+    return askReloadChangedRecord(refusal, prompter(), title);
+}
+
+bool storeOrOfferReload(const std::function<void()>& store, const std::function<void()>& reload,
+                        const QString& title) {
+    try {
+        store();
+        return true;
+    } catch (const db::RowChanged& refusal) {
+        if (askReloadChangedRecord(refusal, title) && reload) reload();
+    }
+    return false;
+}
+
+}  // namespace kelvora

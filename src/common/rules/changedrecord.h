@@ -1,0 +1,24 @@
+#pragma once
+
+#include "common/rules/prompt.h"
+#include "db/rowversion.h"
+
+#include <QString>
+#include <functional>
+
+namespace kelvora {
+
+// The window's side of a store refused because another workstation changed the record since the
+// window read it (db::RowChanged, db/rowversion.h): the user is told so, naming the record, and
+// asked whether to read it again. Gives true for Yes.
+bool askReloadChangedRecord(const db::RowChanged& refusal, const QString& title = programTitle());
+bool askReloadChangedRecord(const db::RowChanged& refusal, Prompter& asker, const QString& title);
+
+// Runs a window's store. When another workstation changed the record meanwhile, nothing was
+// stored: the user is asked as above and Yes runs `reload` (the window reads the record again, its
+// own unsaved values are dropped). Gives whether the store ran to its end; every other failure
+// goes on to the caller's guard.
+bool storeOrOfferReload(const std::function<void()>& store, const std::function<void()>& reload,
+                        const QString& title = programTitle());
+
+}  // namespace kelvora

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "db/dberror.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <source_location>
+
+namespace kelvora::db {
+
+class Connection;
+
+// How an editor stores a record back only over the version it read, so that two clerks on one
+// record lose nothing:
+//
+//   const qint64 read = db::readRowVersion(conn, row);          // 1. when the record is loaded
+//   ... the user edits ...
+//   db::Transaction tx(conn);
+//   db::claimRowVersion(conn, row, read);                       // 2. the first write of the store
+//   ... the store's own statements (the archive copy, the row, its lines) ...
+//   const qint64 now = db::readRowVersion(conn, row);           // 3. what the editor keeps
+//   tx.commit();
+//
+// A table whose rows editors store back carries a version column (versionTable()). The store
+// moves it on in an UPDATE whose WHERE compares it with the version the editor read (the claim,
+// or updateOverVersion when one statement is the whole store). When another workstation stored
+// the row since, that UPDATE changes no row and the store throws RowChanged before it writes
+// anything else; the transaction is rolled back, and the window tells the user and offers to read
+// the record again (askReloadChangedRecord in common/rules). The row the claim changed stays this
+// workstation's until its transaction ends (PostgreSQL's row lock, the embedded database's write
+// lock), so the statements after it cannot be interleaved.
+//
+// Every other statement that changes a versioned row (a stored procedure's body, a job, a merge)
+// moves the version as well (rowVersionBump()), so that an editor which read the row before is
+// refused instead of storing over the change; tests/layering/tst_rowversions finds an UPDATE of a
+// versioned table that does neither.
+
+// The version column of a versioned table: a counter, 0 for rows stored before it existed.
+QString rowVersionColumn();  // "row_version"
+
+// Declares the version column of `table` through the schema (an older database gets it on its next
+// schema update, its rows at version 0) and lists the table among the versioned ones. Called from
+// the owning module's schema registration; a second call for one table changes nothing.
+void versionTable(const QString& table, std::source_location where = std::source_location::current());
+// The versioned tables, in the order registered.
+QStringList versionedTables();
+bool isVersionedTable(const QString& table);
+
+// One stored row of a versioned table, and how a message names it ("a(z) 12 számú szerződés").
+struct VersionedRow {
+    QString table;
+    QStringList keyColumns;  // bare names; the helper quotes them
+    QVariantList key;        // one value per key column
+    QString record;          // e.g. "„12” szerződés": what the refusal says was changed
+};
+
+// The store was refused: another workstation stored (or removed) the record since it was read.
+// Nothing of the store is kept once its transaction is rolled back.
+class RowChanged : public DbError {
+  public:
+    explicit RowChanged(const QString& record);
+    const QString& record() const { return record_; }
+
+  private:
+    QString record_;
+};
+
+// "A(z) <record> adatait közben egy másik munkaállomás módosította; a mentés nem történt meg."
+QString rowChangedText(const QString& record);
+// The same with the question that offers to read the record again.
+QString rowChangedReloadQuestion(const QString& record);
+
+// The row's version as stored now; -1 when there is no such row.
+qint64 readRowVersion(Connection& conn, const VersionedRow& row);
+
+// Moves the row's version on from `readVersion` (UPDATE ... SET v = v + 1 WHERE key AND v = ?) and
+// gives the new version; throws RowChanged when no row holds `readVersion` any more.
+qint64 claimRowVersion(Connection& conn, const VersionedRow& row, qint64 readVersion);
+
+// The guarded UPDATE in one statement: `assignments` ("a = ?, b = ?", bound to `values`) and the
+// version moved on, over the version read; the new version, or RowChanged as claimRowVersion.
+qint64 updateOverVersion(Connection& conn, const VersionedRow& row, const QString& assignments,
+                         const QVariantList& values, qint64 readVersion);
+
+// The assignment that moves a row's version on, for a statement that changes a versioned row
+// without an editor's read version (a job, a merge): "row_version = row_version + 1". An editor
+// that read the row earlier is then refused instead of storing over the change.
+QString rowVersionBump();
+
+}  // namespace kelvora::db
