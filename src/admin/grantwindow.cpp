@@ -3,6 +3,7 @@
 #include "admin/grantfields.h"
 #include "admin/grantrules.h"
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
@@ -545,12 +546,20 @@ bool FrmGrant::saveUser(int* savedUkkod) {
     const int ukkod = isNew ? Kiválasztott->value().toInt() : currentUser()->ukkod;
     if (state_ == kUserEdit && loginTaken(fo, u.login, ukkod))
         return refuse({QStringLiteral("A felhasználónév már foglalt!"), QStringLiteral("TxtNév")});
-    if (isNew)
+    if (isNew) {
         insertUser(fo, ukkod, Kiválasztott->text(), u, in.password1);
-    else if (state_ == kUserEdit)
-        updateUser(fo, ukkod, u);
-    else
-        setUserPassword(fo, ukkod, in.password1);
+    } else {
+        const UserRow read = *currentUser();
+        const bool stored = storeOrOfferReload(
+            [&] {
+                if (state_ == kUserEdit)
+                    updateUser(fo, read, u);
+                else
+                    setUserPassword(fo, read, in.password1);
+            },
+            [&] { afterSave(std::nullopt, ukkod); }, windowTitle());
+        if (!stored) return false;
+    }
     line("TxtJelszó1")->clear();
     line("TxtJelszó2")->clear();
     *savedUkkod = ukkod;
@@ -564,13 +573,17 @@ bool FrmGrant::saveGroupEdit(int* savedGroup) {
         line("TxtCsoportnév")->setFocus();
         return false;
     }
-    std::optional<int> number;
+    std::optional<GroupRow> group;
     if (state_ == kGroupEdit) {
         if (!currentGroup()) return false;
-        number = currentGroup()->number;
+        group = *currentGroup();
     }
-    *savedGroup = saveGroup(munkamenet().fo(), number, name, tickedCodes());
-    return true;
+    return storeOrOfferReload([&] { *savedGroup = saveGroup(munkamenet().fo(), group, name, tickedCodes()); },
+                              [&] {
+                                  const UserRow* u = currentUser();
+                                  afterSave(group->number, u ? std::optional<int>(u->ukkod) : std::nullopt);
+                              },
+                              windowTitle());
 }
 
 void FrmGrant::afterSave(std::optional<int> group, std::optional<int> ukkod) {

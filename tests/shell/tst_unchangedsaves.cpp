@@ -1,9 +1,9 @@
 // Every registered editor that opens a stored record and saves it without a change stores exactly
 // what it read, on both backends: each editor opens a record whose drop-downs hold values other than
 // their first entries, as a user would, and saves it again; the row is the same but for the
-// columns every save stamps (who, when). A drop-down refilled after the record's fields were shown,
-// falling back to its first entry, is caught here. Every registered window is either such an editor
-// or named as one that stores no record it opened.
+// columns every save stamps (who, when) and its version, which moves on. A drop-down
+// refilled after the record's fields were shown, falling back to its first entry, is caught here.
+// Every registered window is either such an editor or named as one that stores no record it opened.
 #include "../contracts/openfixture.h"
 #include "admin/grantfields.h"
 #include "admin/grantrules.h"
@@ -14,6 +14,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/windowregistry.h"
 #include "contracts/editor/contracteditor.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "fleets/vehiclewindow.h"
 #include "scriptedprompter.h"
@@ -264,12 +265,18 @@ class TestUnchangedSaves : public QObject {
         const QVariantList after = storedRow(c, e, key, nullptr);
         QStringList changed;
         for (int i = 0; i < names.size(); ++i) {
+            if (names[i].compare(db::rowVersionColumn(), Qt::CaseInsensitive) == 0) {
+                // the save ran: the version moved on
+                QVERIFY2(after.value(i).toLongLong() > before.value(i).toLongLong(), qPrintable(e.form));
+                continue;
+            }
             if (e.stamps.contains(names[i], Qt::CaseInsensitive)) continue;
             const QVariant a = before.value(i), b = after.value(i);
             if (!sameShown(a, b))
                 changed << QStringLiteral("%1: %2 -> %3").arg(names[i], a.toString(), b.toString());
         }
         QVERIFY2(changed.isEmpty(), qPrintable(e.form + QStringLiteral(": ") + changed.join(", ")));
+        QVERIFY2(names.contains(db::rowVersionColumn(), Qt::CaseInsensitive), qPrintable(e.table));
     }
 
     // A window registered later is driven here or named as one that stores no record it opened.
