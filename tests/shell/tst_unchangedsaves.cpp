@@ -9,14 +9,21 @@
 #include "admin/grantrules.h"
 #include "admin/grantwindow.h"
 #include "admin/userstore.h"
+#include "commission/import/statementlayout.h"
+#include "commission/import/statementwindow.h"
 #include "common/rules/session.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/windowregistry.h"
 #include "contracts/editor/contracteditor.h"
+#include "db/dialect.h"
 #include "db/rowversion.h"
 #include "db/schema.h"
+#include "fleets/fleetgroups.h"
+#include "fleets/fleetwindow.h"
 #include "fleets/vehiclewindow.h"
+#include "insurerlists/inforceprofile.h"
+#include "insurerlists/inforcewindow.h"
 #include "scriptedprompter.h"
 #include "shell/registration.h"
 #include "testdb.h"
@@ -37,14 +44,32 @@ namespace {
 struct Editor {
     QString form;  // its registered form name
     QString table;
-    QString keyColumn;
+    QString where;  // the record's row, by the values of its key
     // Stores a record whose drop-downs show values other than their first entries; gives its key.
-    std::function<QVariant(db::Connection&)> seed;
+    std::function<QVariantList(db::Connection&)> seed;
     // Opens the record in the window and saves it without changing anything.
-    std::function<void(QWidget&, const QVariant&)> saveUnchanged;
+    std::function<void(QWidget&, const QVariantList&)> saveUnchanged;
     // The columns every save sets by its own rule.
     QStringList stamps;
 };
+
+// The main insurers an in-force profile or a statement layout is made for, by name: the first's key,
+// the second's `column`.
+QVariant mainInsurer(db::Connection& c, int index, const QString& column) {
+    const db::ResultSet rs = c.query(
+        QStringLiteral(
+            "SELECT %1 FROM \"főbiztosító\" WHERE COALESCE(tipus, 0) = 0 AND COALESCE(\"RövidNév\", '') "
+            "<> 'PRAE' ORDER BY ")
+            .arg(column) +
+        c.dialect().orderByText(QStringLiteral("\"BiztosítóNeve\"")));
+    return rs.at(index, 0);
+}
+int firstMainInsurer(db::Connection& c) {
+    return mainInsurer(c, 0, QStringLiteral("ID")).toInt();
+}
+QString secondMainInsurer(db::Connection& c, const QString& column) {
+    return mainInsurer(c, 1, column).toString();
+}
 
 template <typename W>
 W& as(QWidget& w) {
@@ -66,7 +91,7 @@ QVector<Editor> editors() {
     // ("3"), its anniversary calendar-based, its payments half-yearly by transfer.
     out.append({contracts::frmSzerzModosito::formName(),
                 QStringLiteral("szerzek"),
-                QStringLiteral("Szerződéssorszám"),
+                QStringLiteral("\"Szerződéssorszám\" = ?"),
                 [](db::Connection& c) {
                     const int k = test::nyitasAdatok(c).biztositas;
                     // without fleet premiums, whose sum the premium box shows in place of the premium
@@ -75,13 +100,13 @@ QVector<Editor> editors() {
                                   "UPDATE szerzek SET TARTAM = 2, SZ_EVFORD = 1, FIZMOD = 2, "
                                   "FIZUTEM = 2, \"Díjfizetéskezdete\" = ? WHERE \"Szerződéssorszám\" = ?"),
                               {QDate(2026, 1, 15), k});
-                    return QVariant(k);
+                    return QVariantList{k};
                 },
-                [](QWidget& w, const QVariant& key) {
+                [](QWidget& w, const QVariantList& key) {
                     auto& e = as<contracts::frmSzerzModosito>(w);
                     e.show();
                     auto* kk = e.v<TobboszlopKombo>(QStringLiteral("Keresendő"));
-                    kk->setRows({{key.toString(), key, QString(), QString(), QString()}});
+                    kk->setRows({{key.value(0).toString(), key.value(0), QString(), QString(), QString()}});
                     kk->setListIndex(0);
                     press(e.vezerlo(QStringLiteral("Cmm(1)")));
                     e.v<QLineEdit>(QStringLiteral("TxtModDat"))->setText(QStringLiteral("2026.03.05"));
@@ -95,7 +120,7 @@ QVector<Editor> editors() {
     // her own contracts and loads the web shop's.
     out.append({QStringLiteral("FrmGrant"),
                 QStringLiteral("felhaszn"),
-                QStringLiteral("UKKOD"),
+                QStringLiteral("UKKOD = ?"),
                 [](db::Connection& c) {
                     const int group = -admin::saveGroup(c, std::nullopt, QStringLiteral("Üzletkötők"), {});
                     admin::UserFields f;
@@ -106,9 +131,9 @@ QVector<Editor> editors() {
                     f.emailNev = QStringLiteral("Kata");
                     f.emailCim = QStringLiteral("kata@példa.hu");
                     admin::insertUser(c, 11, QStringLiteral("Kiss Anna "), f, QStringLiteral("x"));
-                    return QVariant(11);
+                    return QVariantList{11};
                 },
-                [](QWidget& w, const QVariant&) {
+                [](QWidget& w, const QVariantList&) {
                     auto& g = as<admin::FrmGrant>(w);
                     g.show();
                     press(g.button(admin::kBtnChangeUser));
@@ -119,14 +144,14 @@ QVector<Editor> editors() {
     // The vehicle register: a vehicle with its operator.
     out.append({QStringLiteral("FrmGepj"),
                 QStringLiteral("d_gepj"),
-                QStringLiteral("id"),
+                QStringLiteral("id = ?"),
                 [](db::Connection& c) {
                     c.execute(
                         QStringLiteral("UPDATE d_gepj SET uzembentarto = 2, ertek = 1500000, ccm = 1598, "
                                        "gyev = 2019, megj = 'bérelt' WHERE id = 3"));
-                    return QVariant(3);
+                    return QVariantList{3};
                 },
-                [](QWidget& w, const QVariant&) {
+                [](QWidget& w, const QVariantList&) {
                     auto& v = as<fleets::FrmGepj>(w);
                     auto* plates = v.mezok().as<TobboszlopKombo>(QString::fromUtf8("CmbBoxRendszám"));
                     plates->setText(QStringLiteral("XYZ"));
@@ -135,13 +160,82 @@ QVector<Editor> editors() {
                     v.CmdB_Click(3);
                 },
                 {}});
+
+    // The fleet window: a client's fleet with the second insurer.
+    out.append({QStringLiteral("FrmFlotta"),
+                QStringLiteral("D_FLOTTA"),
+                QStringLiteral("ID = ?"),
+                [](db::Connection& c) {
+                    return QVariantList{fleets::createFleet(c, 1, QStringLiteral("Autók"), 2)};
+                },
+                [](QWidget& w, const QVariantList&) {
+                    auto& f = as<fleets::FrmFlotta>(w);
+                    auto* client = f.mezok().as<TobboszlopKombo>(QString::fromUtf8("CmbBoxÜgyfél"));
+                    client->setText(QString::fromUtf8("Ács"));
+                    QTest::keyClick(client->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+                    f.CmdB_Click(1);
+                    f.CmdB_Click(4);
+                },
+                {}});
+
+    // The statement layout editor: the layout of the main insurer listed second.
+    out.append({QStringLiteral("Floppysjutalékok"),
+                QStringLiteral("D_BiztJutalek_Param"),
+                QStringLiteral("FoBiztKod = ?"),
+                [](db::Connection& c) {
+                    c.execute(QStringLiteral("UPDATE \"főbiztosító\" SET FloppyLista = 1"));
+                    const QString code = secondMainInsurer(c, QStringLiteral("\"RövidNév\""));
+                    std::array<QString, commission::import::kLayoutColumnCount> texts =
+                        commission::import::newLayoutTexts(code);
+                    texts[0] = QStringLiteral("0");
+                    texts[1] = QStringLiteral("1");
+                    texts[15] = QStringLiteral("-1");
+                    commission::import::saveOrAddLayout(c, code, texts);
+                    return QVariantList{code};
+                },
+                [](QWidget& w, const QVariantList& key) {
+                    auto& s = as<commission::import::StatementWindow>(w);
+                    s.show();
+                    s.FőBizt->setCurrentIndex(s.FőBizt->findData(key.value(0)));
+                    QCOMPARE(s.FőBizt->currentIndex(), 1);
+                    s.FőBizt_MouseUp(Qt::RightButton, Qt::ControlModifier);
+                    press(s.cmdRogzit);
+                },
+                {}});
+
+    // The in-force list window: the second type of the main insurer listed second.
+    out.append({QStringLiteral("FrmAllomany"),
+                QStringLiteral("allomany_param"),
+                QStringLiteral("fobiztkod = ? AND fobiztkod_rsz = ?"),
+                [](db::Connection& c) {
+                    const int insurer = secondMainInsurer(c, QStringLiteral("ID")).toInt();
+                    QStringList boxes = insurerlists::newProfileBoxes();
+                    boxes[0] = QStringLiteral("2");
+                    boxes[7] = QStringLiteral("0");
+                    for (const char* type : {"Casco", "Lakás"})
+                        insurerlists::saveInForceProfile(c, {insurer, true, QString::fromUtf8(type)}, boxes);
+                    insurerlists::saveInForceProfile(c, {firstMainInsurer(c), false, QString()}, boxes);
+                    return QVariantList{insurer, QString::fromUtf8("Lakás")};
+                },
+                [](QWidget& w, const QVariantList& key) {
+                    auto& a = as<insurerlists::FrmAllomany>(w);
+                    a.show();
+                    a.BiztositoCB->setCurrentIndex(a.BiztositoCB->findData(key.value(0)));
+                    QCOMPARE(a.BiztositoCB->currentIndex(), 1);
+                    Q_EMIT a.BiztositoCB->activated(1);
+                    a.Combo1->setCurrentIndex(a.Combo1->findText(key.value(1).toString()));
+                    QCOMPARE(a.Combo1->currentIndex(), 1);
+                    Q_EMIT a.Combo1->activated(1);
+                    QTest::mouseClick(a.Command1, Qt::RightButton, Qt::ControlModifier);
+                    press(a.cmbRogzit);
+                },
+                {}});
     return out;
 }
 
 // The registered windows that never store back a record they opened: lists, reports, jobs, loads,
 // pickers and the windows that only add new records.
-const QStringList kNoStoredRecord = {"Floppysjutalékok",
-                                     "Folyószámlamegtekintő",
+const QStringList kNoStoredRecord = {"Folyószámlamegtekintő",
                                      "FrmBedolgozando",
                                      "FrmGyujto",
                                      "FrmIntervencio",
@@ -176,7 +270,6 @@ const QStringList kNoStoredRecord = {"Floppysjutalékok",
                                      "frmEsedekessegiLista",
                                      "frmFileKivalaszt",
                                      "frmHianyzoMellekletek",
-                                     "frmJutEll",
                                      "frmJutEllTavrin",
                                      "frmJutalekEllenorzes",
                                      "frmOrokites",
@@ -198,14 +291,13 @@ const QStringList kNoStoredRecord = {"Floppysjutalékok",
                                      "ÖrökRögz"};
 
 // The registered editors whose unchanged save the check does not drive yet.
-const QStringList kEditorsStillToDrive = {"Beállítások",     "BiztRögz",        "FinanszRögz",
-                                          "FrmAllomany",     "FrmCeg",          "FrmCikkSzolg",
-                                          "FrmDijeloiras",   "FrmFlotta",       "FrmInvoice",
-                                          "FrmMLM",          "FrmSzotar",       "JutKerKtvUj",
-                                          "Jutalékrögzítés", "NyomtAllModosit", "frmBiztFeltetelek",
-                                          "frmBiztJutRogz",  "frmCsoportok",    "frmDokumentumTipusok",
-                                          "frmFelüljutalék", "frmMódozatRögz",  "frmUjUgyfelModosito",
-                                          "ÖrökMódosít",     "ÜkMódosít"};
+const QStringList kEditorsStillToDrive = {
+    "Beállítások",       "BiztRögz",       "FinanszRögz",         "FrmCeg",
+    "FrmCikkSzolg",      "FrmDijeloiras",  "FrmInvoice",          "FrmMLM",
+    "FrmSzotar",         "JutKerKtvUj",    "Jutalékrögzítés",     "NyomtAllModosit",
+    "frmBiztFeltetelek", "frmBiztJutRogz", "frmCsoportok",        "frmDokumentumTipusok",
+    "frmFelüljutalék",   "frmMódozatRögz", "frmUjUgyfelModosito", "ÖrökMódosít",
+    "ÜkMódosít",         "frmJutEll"};
 
 // A value as a window shows it: a null shows as an empty text or a zero.
 bool sameShown(const QVariant& a, const QVariant& b) {
@@ -216,11 +308,9 @@ bool sameShown(const QVariant& a, const QVariant& b) {
     return a.toString() == b.toString();
 }
 
-QVariantList storedRow(db::Connection& c, const Editor& e, const QVariant& key, QStringList* names) {
-    const db::ResultSet rs =
-        c.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-                    .arg(db::Schema::quoteIdent(e.table), db::Schema::quoteIdent(e.keyColumn)),
-                {key});
+QVariantList storedRow(db::Connection& c, const Editor& e, const QVariantList& key, QStringList* names) {
+    const db::ResultSet rs = c.query(
+        QStringLiteral("SELECT * FROM %1 WHERE %2").arg(db::Schema::quoteIdent(e.table), e.where), key);
     if (names) *names = rs.fields();
     return rs.recordCount() ? QVariantList(rs.rows().first()) : QVariantList();
 }
@@ -250,11 +340,11 @@ class TestUnchangedSaves : public QObject {
         db::Connection& c = test::szerzodesMunkamenet();
         munkamenet().SetErtek16 = 0;
         QVector<QVector<QVariant>> rights;
-        for (const char* r : {"1", "10", "100001", "100002", "410601"})
+        for (const char* r : {"1", "10", "100001", "100002", "410601", "62", "64", "65", "640001"})
             rights.append({QString::fromLatin1(r)});
         munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, rights);
         test::ScriptedPrompter p;
-        const QVariant key = e.seed(c);
+        const QVariantList key = e.seed(c);
         QStringList names;
         const QVariantList before = storedRow(c, e, key, &names);
         QVERIFY2(!before.isEmpty(), qPrintable(e.form));
