@@ -581,7 +581,8 @@ bool FrmGrant::saveGroupEdit(int* savedGroup) {
     return storeOrOfferReload([&] { *savedGroup = saveGroup(munkamenet().fo(), group, name, tickedCodes()); },
                               [&] {
                                   const UserRow* u = currentUser();
-                                  afterSave(group->number, u ? std::optional<int>(u->ukkod) : std::nullopt);
+                                  afterSave(group ? std::optional<int>(group->number) : std::nullopt,
+                                            u ? std::optional<int>(u->ukkod) : std::nullopt);
                               },
                               windowTitle());
 }

@@ -9,6 +9,7 @@
 #include "admin/grantrules.h"
 #include "admin/grantwindow.h"
 #include "admin/userstore.h"
+#include "clients/clienteditor.h"
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementwindow.h"
 #include "common/rules/session.h"
@@ -230,6 +231,28 @@ QVector<Editor> editors() {
                     press(a.cmbRogzit);
                 },
                 {}});
+
+    // The client editor: a client with two agents, the second one's shares above the first's,
+    // found by name.
+    out.append({QStringLiteral("frmUjUgyfelModosito"),
+                QStringLiteral("Ugyfel"),
+                QStringLiteral("UGKOD = ?"),
+                [](db::Connection&) {
+                    // the installation keeps a client's agents in the three boxes
+                    munkamenet().SetErtek16 = 1;
+                    return QVariantList{1};
+                },
+                [](QWidget& w, const QVariantList&) {
+                    auto& u = as<clients::frmUjUgyfelModosito>(w);
+                    u.show();
+                    u.Text2->setText(QString::fromUtf8("Ács"));
+                    u.Text2_KeyDown(13, 2);
+                    QCOMPARE(u.ÜgyfKód->text(), QStringLiteral("1"));
+                    u.CmdB_Click(1);
+                    u.Command1_Click();
+                },
+                // who changed it, and when
+                {QStringLiteral("UGUTMOD"), QStringLiteral("UGUTMODDAT")}});
     return out;
 }
 
@@ -292,12 +315,12 @@ const QStringList kNoStoredRecord = {"Folyószámlamegtekintő",
 
 // The registered editors whose unchanged save the check does not drive yet.
 const QStringList kEditorsStillToDrive = {
-    "Beállítások",       "BiztRögz",       "FinanszRögz",         "FrmCeg",
-    "FrmCikkSzolg",      "FrmDijeloiras",  "FrmInvoice",          "FrmMLM",
-    "FrmSzotar",         "JutKerKtvUj",    "Jutalékrögzítés",     "NyomtAllModosit",
-    "frmBiztFeltetelek", "frmBiztJutRogz", "frmCsoportok",        "frmDokumentumTipusok",
-    "frmFelüljutalék",   "frmMódozatRögz", "frmUjUgyfelModosito", "ÖrökMódosít",
-    "ÜkMódosít",         "frmJutEll"};
+    "Beállítások",       "BiztRögz",       "FinanszRögz",     "FrmCeg",
+    "FrmCikkSzolg",      "FrmDijeloiras",  "FrmInvoice",      "FrmMLM",
+    "FrmSzotar",         "JutKerKtvUj",    "Jutalékrögzítés", "NyomtAllModosit",
+    "frmBiztFeltetelek", "frmBiztJutRogz", "frmCsoportok",    "frmDokumentumTipusok",
+    "frmFelüljutalék",   "frmMódozatRögz", "ÖrökMódosít",     "ÜkMódosít",
+    "frmJutEll"};
 
 // A value as a window shows it: a null shows as an empty text or a zero.
 bool sameShown(const QVariant& a, const QVariant& b) {
@@ -354,19 +377,23 @@ class TestUnchangedSaves : public QObject {
         QVERIFY2(p.texts().isEmpty(), qPrintable(e.form + QStringLiteral(": ") + p.texts().join(" | ")));
         const QVariantList after = storedRow(c, e, key, nullptr);
         QStringList changed;
+        bool saved = false;  // the version (or, on a table without one, a stamp) moved on
         for (int i = 0; i < names.size(); ++i) {
+            const QVariant a = before.value(i), b = after.value(i);
             if (names[i].compare(db::rowVersionColumn(), Qt::CaseInsensitive) == 0) {
-                // the save ran: the version moved on
-                QVERIFY2(after.value(i).toLongLong() > before.value(i).toLongLong(), qPrintable(e.form));
+                QVERIFY2(b.toLongLong() > a.toLongLong(), qPrintable(e.form));
+                saved = true;
                 continue;
             }
-            if (e.stamps.contains(names[i], Qt::CaseInsensitive)) continue;
-            const QVariant a = before.value(i), b = after.value(i);
+            if (e.stamps.contains(names[i], Qt::CaseInsensitive)) {
+                saved = saved || !sameShown(a, b);
+                continue;
+            }
             if (!sameShown(a, b))
                 changed << QStringLiteral("%1: %2 -> %3").arg(names[i], a.toString(), b.toString());
         }
         QVERIFY2(changed.isEmpty(), qPrintable(e.form + QStringLiteral(": ") + changed.join(", ")));
-        QVERIFY2(names.contains(db::rowVersionColumn(), Qt::CaseInsensitive), qPrintable(e.table));
+        QVERIFY2(saved, qPrintable(e.form + QStringLiteral(": nothing was saved")));
     }
 
     // A window registered later is driven here or named as one that stores no record it opened.
