@@ -25,6 +25,7 @@
 #include "fleets/vehiclewindow.h"
 #include "insurerlists/inforceprofile.h"
 #include "insurerlists/inforcewindow.h"
+#include "masterdata/agenteditor.h"
 #include "scriptedprompter.h"
 #include "shell/registration.h"
 #include "testdb.h"
@@ -253,6 +254,27 @@ QVector<Editor> editors() {
                 },
                 // who changed it, and when
                 {QStringLiteral("UGUTMOD"), QStringLiteral("UGUTMODDAT")}});
+    // The agent editor: an agent with a commission table, a title and rates, found by name.
+    out.append({QString::fromUtf8("ÜkMódosít"),
+                QStringLiteral("Uzkot"),
+                QStringLiteral("UKKOD = ?"),
+                [](db::Connection& c) {
+                    c.execute(
+                        QStringLiteral("UPDATE Uzkot SET UKJUTTAB = 3, UKTITULUS = 'dr.' WHERE UKKOD = 13"));
+                    return QVariantList{13};
+                },
+                [](QWidget& w, const QVariantList&) {
+                    auto& a = as<masterdata::UkModosit>(w);
+                    a.show();
+                    a.Kiválasztott->setText(QString::fromUtf8("Szabó"));
+                    QTest::keyClick(a.Kiválasztott->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+                    a.CmdB_Click(2);
+                    QCOMPARE(a.Allapot, 1);
+                    a.Rogz_Click();
+                    QCOMPARE(a.Allapot, 0);
+                    QVERIFY(!a.MentesSikertelen);
+                },
+                {}});
     return out;
 }
 
@@ -319,8 +341,7 @@ const QStringList kEditorsStillToDrive = {
     "FrmCikkSzolg",      "FrmDijeloiras",  "FrmInvoice",      "FrmMLM",
     "FrmSzotar",         "JutKerKtvUj",    "Jutalékrögzítés", "NyomtAllModosit",
     "frmBiztFeltetelek", "frmBiztJutRogz", "frmCsoportok",    "frmDokumentumTipusok",
-    "frmFelüljutalék",   "frmMódozatRögz", "ÖrökMódosít",     "ÜkMódosít",
-    "frmJutEll"};
+    "frmFelüljutalék",   "frmMódozatRögz", "ÖrökMódosít",     "frmJutEll"};
 
 // A value as a window shows it: a null shows as an empty text or a zero.
 bool sameShown(const QVariant& a, const QVariant& b) {
@@ -363,7 +384,8 @@ class TestUnchangedSaves : public QObject {
         db::Connection& c = test::szerzodesMunkamenet();
         munkamenet().SetErtek16 = 0;
         QVector<QVector<QVariant>> rights;
-        for (const char* r : {"1", "10", "100001", "100002", "410601", "62", "64", "65", "640001"})
+        for (const char* r :
+             {"1", "10", "100001", "100002", "410601", "62", "64", "65", "640001", "220001", "220003"})
             rights.append({QString::fromLatin1(r)});
         munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, rights);
         test::ScriptedPrompter p;
@@ -393,7 +415,9 @@ class TestUnchangedSaves : public QObject {
                 changed << QStringLiteral("%1: %2 -> %3").arg(names[i], a.toString(), b.toString());
         }
         QVERIFY2(changed.isEmpty(), qPrintable(e.form + QStringLiteral(": ") + changed.join(", ")));
-        QVERIFY2(saved, qPrintable(e.form + QStringLiteral(": nothing was saved")));
+        // (a table without either: the window's own state after the save tells, in its drive)
+        if (db::isVersionedTable(e.table) || !e.stamps.isEmpty())
+            QVERIFY2(saved, qPrintable(e.form + QStringLiteral(": nothing was saved")));
     }
 
     // A window registered later is driven here or named as one that stores no record it opened.
