@@ -14,6 +14,7 @@
 #include "commission/import/statementwindow.h"
 #include "common/rules/session.h"
 #include "common/widgets/formbuilder.h"
+#include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/windowregistry.h"
 #include "contracts/editor/contracteditor.h"
@@ -26,6 +27,7 @@
 #include "insurerlists/inforceprofile.h"
 #include "insurerlists/inforcewindow.h"
 #include "masterdata/agenteditor.h"
+#include "masterdata/insurerwindow.h"
 #include "scriptedprompter.h"
 #include "shell/registration.h"
 #include "testdb.h"
@@ -275,6 +277,36 @@ QVector<Editor> editors() {
                     QVERIFY(!a.MentesSikertelen);
                 },
                 {}});
+    // The insurer register: the insurer listed second, its payment mode and currency the second of
+    // their lists.
+    out.append({QString::fromUtf8("BiztRögz"),
+                QStringLiteral("Biztosit"),
+                QStringLiteral("BiztKod = ?"),
+                [](db::Connection& c) {
+                    const auto second = [&](const char* kind) {
+                        return c
+                            .query(QStringLiteral("SELECT AZON FROM szotar WHERE TKOD = ? ORDER BY ") +
+                                       c.dialect().orderByText(QStringLiteral("NEV")),
+                                   {QString::fromLatin1(kind)})
+                            .at(1, 0);
+                    };
+                    c.execute(
+                        QStringLiteral(
+                            "UPDATE Biztosit SET FMOD = ?, VALUTA = ?, LevCim = 'Győr' WHERE BiztKod = 2"),
+                        {second("4"), second("5")});
+                    return QVariantList{2};
+                },
+                [](QWidget& w, const QVariantList& key) {
+                    auto& b = as<masterdata::BiztRogz>(w);
+                    b.show();
+                    for (int r = 1; r < b.Lista->rows(); ++r)
+                        if (b.Lista->textMatrix(r, 0) == key.value(0).toString()) b.Lista->setRow(r);
+                    QCOMPARE(b.Lista->row(), 2);
+                    b.CmdB_Click(masterdata::BiztRogz::Modosit);
+                    b.CmdB_Click(masterdata::BiztRogz::Rogzites);
+                    QVERIFY(!b.szerkeszt());
+                },
+                {}});
     return out;
 }
 
@@ -336,17 +368,20 @@ const QStringList kNoStoredRecord = {"Folyószámlamegtekintő",
                                      "ÖrökRögz"};
 
 // The registered editors whose unchanged save the check does not drive yet.
-const QStringList kEditorsStillToDrive = {
-    "Beállítások",       "BiztRögz",       "FinanszRögz",     "FrmCeg",
-    "FrmCikkSzolg",      "FrmDijeloiras",  "FrmInvoice",      "FrmMLM",
-    "FrmSzotar",         "JutKerKtvUj",    "Jutalékrögzítés", "NyomtAllModosit",
-    "frmBiztFeltetelek", "frmBiztJutRogz", "frmCsoportok",    "frmDokumentumTipusok",
-    "frmFelüljutalék",   "frmMódozatRögz", "ÖrökMódosít",     "frmJutEll"};
+const QStringList kEditorsStillToDrive = {"Beállítások",     "FinanszRögz",     "FrmCeg",
+                                          "FrmCikkSzolg",    "FrmDijeloiras",   "FrmInvoice",
+                                          "FrmMLM",          "FrmSzotar",       "JutKerKtvUj",
+                                          "Jutalékrögzítés", "NyomtAllModosit", "frmBiztFeltetelek",
+                                          "frmBiztJutRogz",  "frmCsoportok",    "frmDokumentumTipusok",
+                                          "frmFelüljutalék", "frmMódozatRögz",  "ÖrökMódosít",
+                                          "frmJutEll"};
 
-// A value as a window shows it: a null shows as an empty text or a zero.
+// A value as a window shows it: a null shows as an empty text or a zero, and as a drop-down with
+// nothing chosen, which reads -1.
 bool sameShown(const QVariant& a, const QVariant& b) {
     const auto blank = [](const QVariant& v) {
-        return v.isNull() || v.toString().isEmpty() || (v.toString() == QLatin1String("0"));
+        const QString t = v.toString();
+        return v.isNull() || t.isEmpty() || t == QLatin1String("0") || t == QLatin1String("-1");
     };
     if (blank(a) || blank(b)) return blank(a) && blank(b);
     return a.toString() == b.toString();
