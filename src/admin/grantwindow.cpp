@@ -3,6 +3,7 @@
 #include "admin/grantfields.h"
 #include "admin/grantrules.h"
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -182,8 +184,9 @@ void FrmGrant::build() {
 void FrmGrant::Form_Load() {
     state_ = kLoading;
     FelhasznaloListaToltes();
-    FelhasznaloMutat();
+    // the group list first: the user's data show the user's own group from it
     CsoportFaToltes();
+    FelhasznaloMutat();
     CsoportNevMutat();
     JogFaToltes();
     CsoportJogokToltes();
@@ -246,6 +249,19 @@ void FrmGrant::FelhasznaloMutat() {
     }
     line("TxtJelszó1")->clear();
     line("TxtJelszó2")->clear();
+    shown_ = fieldsOnScreen();
+}
+
+UserFields FrmGrant::fieldsOnScreen() const {
+    FieldForm& f = *form_;
+    UserFields u;
+    u.login = line("TxtNév")->text();
+    u.group = CmbJogosultság->currentIndex() >= 0 ? -CmbJogosultság->currentData().toInt() : 0;
+    u.csakSajat = std::max(0, f.as<QComboBox>(QStringLiteral("cmbCsakSajat"))->currentIndex());
+    u.ctarifa = f.as<QCheckBox>(QStringLiteral("CTarifa"))->isChecked() ? 1 : 0;
+    u.emailNev = line("TxtEmailNév")->text();
+    u.emailCim = line("TxtEmailcím")->text();
+    return u;
 }
 
 void FrmGrant::AllapotAlkalmaz() {
@@ -264,8 +280,14 @@ void FrmGrant::AllapotAlkalmaz() {
 
 void FrmGrant::CsoportFaToltes() {
     groups_ = loadGroups(munkamenet().fo());
-    CmbJogosultság->clear();
-    for (const GroupRow& g : groups_) CmbJogosultság->addItem(g.name, g.number);
+    {
+        // the refill keeps the group chosen and never falls back to the first one
+        const QVariant chosen = CmbJogosultság->currentData();
+        const QSignalBlocker quiet(CmbJogosultság);
+        CmbJogosultság->clear();
+        for (const GroupRow& g : groups_) CmbJogosultság->addItem(g.name, g.number);
+        CmbJogosultság->setCurrentIndex(chosen.isValid() ? CmbJogosultság->findData(chosen) : -1);
+    }
     TrVwCsop->clear();
     for (const GroupRow& g : groups_) {
         auto* node = new QTreeWidgetItem(TrVwCsop, {g.name});
@@ -497,7 +519,6 @@ void FrmGrant::save() {
 }
 
 bool FrmGrant::saveUser(int* savedUkkod) {
-    FieldForm& f = *form_;
     UserSaveInput in;
     in.state = state_;
     in.newFlag = new_;
@@ -518,23 +539,27 @@ bool FrmGrant::saveUser(int* savedUkkod) {
     };
     if (const auto r = userSaveRefusal(in)) return refuse(*r);
     db::Connection& fo = munkamenet().fo();
-    UserFields u;
-    u.login = in.login;
-    u.group = in.groupChosen ? -CmbJogosultság->currentData().toInt() : 0;
-    u.csakSajat = std::max(0, f.as<QComboBox>(QStringLiteral("cmbCsakSajat"))->currentIndex());
-    u.ctarifa = f.as<QCheckBox>(QStringLiteral("CTarifa"))->isChecked() ? 1 : 0;
-    u.emailNev = line("TxtEmailNév")->text();
-    u.emailCim = line("TxtEmailcím")->text();
     const bool isNew = state_ == kUserEdit && new_;
+    // a change stores what was typed over what was shown, and the stored value of every other field
+    const UserFields u =
+        isNew ? fieldsOnScreen() : keptUnlessChanged(*currentUser(), shown_, fieldsOnScreen());
     const int ukkod = isNew ? Kiválasztott->value().toInt() : currentUser()->ukkod;
     if (state_ == kUserEdit && loginTaken(fo, u.login, ukkod))
         return refuse({QStringLiteral("A felhasználónév már foglalt!"), QStringLiteral("TxtNév")});
-    if (isNew)
+    if (isNew) {
         insertUser(fo, ukkod, Kiválasztott->text(), u, in.password1);
-    else if (state_ == kUserEdit)
-        updateUser(fo, ukkod, u);
-    else
-        setUserPassword(fo, ukkod, in.password1);
+    } else {
+        const UserRow read = *currentUser();
+        const bool stored = storeOrOfferReload(
+            [&] {
+                if (state_ == kUserEdit)
+                    updateUser(fo, read, u);
+                else
+                    setUserPassword(fo, read, in.password1);
+            },
+            [&] { afterSave(std::nullopt, ukkod); }, windowTitle());
+        if (!stored) return false;
+    }
     line("TxtJelszó1")->clear();
     line("TxtJelszó2")->clear();
     *savedUkkod = ukkod;
@@ -548,13 +573,18 @@ bool FrmGrant::saveGroupEdit(int* savedGroup) {
         line("TxtCsoportnév")->setFocus();
         return false;
     }
-    std::optional<int> number;
+    std::optional<GroupRow> group;
     if (state_ == kGroupEdit) {
         if (!currentGroup()) return false;
-        number = currentGroup()->number;
+        group = *currentGroup();
     }
-    *savedGroup = saveGroup(munkamenet().fo(), number, name, tickedCodes());
-    return true;
+    return storeOrOfferReload([&] { *savedGroup = saveGroup(munkamenet().fo(), group, name, tickedCodes()); },
+                              [&] {
+                                  const UserRow* u = currentUser();
+                                  afterSave(group ? std::optional<int>(group->number) : std::nullopt,
+                                            u ? std::optional<int>(u->ukkod) : std::nullopt);
+                              },
+                              windowTitle());
 }
 
 void FrmGrant::afterSave(std::optional<int> group, std::optional<int> ukkod) {
@@ -569,9 +599,9 @@ void FrmGrant::afterSave(std::optional<int> group, std::optional<int> ukkod) {
                 break;
             }
     if (userRow_ >= 0) FGSped->setRow(userRow_ + 1);
+    CsoportFaToltes();
     FelhasznaloMutat();
     state_ = kBrowsing;
-    CsoportFaToltes();
     selectGroup(group);
     AllapotAlkalmaz();
 }

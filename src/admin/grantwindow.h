@@ -87,6 +87,7 @@ class FrmGrant : public QWidget {
     void untickAll();
     QStringList tickedCodes() const;
     const UserRow* currentUser() const;
+    UserFields fieldsOnScreen() const;
     const GroupRow* currentGroup() const;
     QLineEdit* line(const char* key) const;
 
@@ -108,6 +109,7 @@ class FrmGrant : public QWidget {
     bool applyingRule_ = false;
     QVector<UserRow> users_;
     int userRow_ = -1;
+    UserFields shown_;  // the user's fields as they were shown
     QVector<GroupRow> groups_;
     int groupRow_ = -1;
     QHash<QString, QTreeWidgetItem*> rightsNodes_;

@@ -28,7 +28,8 @@ QVector<UserRow> loadUsers(db::Connection& conn) {
     const db::ResultSet rs = conn.query(
         QStringLiteral(
             "SELECT F.UKKOD, U.UKNEV AS NEV, F.FNEVE, F.UkUserID, F.UkJogSzint, F.\"CsakSaját\", F.CTarifa, "
-            "F.EMailNev, F.EmailCim FROM felhaszn F JOIN Uzkot U ON U.UKKOD = F.UKKOD WHERE F.UkJogSzint > 0 "
+            "F.EMailNev, F.EmailCim, F.row_version FROM felhaszn F JOIN Uzkot U ON U.UKKOD = F.UKKOD WHERE "
+            "F.UkJogSzint > 0 "
             "ORDER BY ") +
         conn.dialect().orderByText(QStringLiteral("F.FNEVE")) + QStringLiteral(", F.UKKOD"));
     QVector<UserRow> out;
@@ -38,18 +39,21 @@ QVector<UserRow> loadUsers(db::Connection& conn) {
                     text(rs, r, QStringLiteral("FNEVE")), text(rs, r, QStringLiteral("UkUserID")),
                     whole(rs, r, QStringLiteral("UkJogSzint")), whole(rs, r, QStringLiteral("CsakSaját")),
                     whole(rs, r, QStringLiteral("CTarifa")), text(rs, r, QStringLiteral("EMailNev")),
-                    text(rs, r, QStringLiteral("EmailCim"))});
+                    text(rs, r, QStringLiteral("EmailCim")),
+                    rs.at(r, QStringLiteral("row_version")).toLongLong()});
     return out;
 }
 
 QVector<GroupRow> loadGroups(db::Connection& conn) {
     const db::ResultSet rs = conn.query(
         QStringLiteral(
-            "SELECT UkJogSzint, FNEVE FROM felhaszn WHERE UkJogSzint < 0 ORDER BY UkJogSzint DESC, ") +
+            "SELECT UkJogSzint, FNEVE, row_version FROM felhaszn WHERE UkJogSzint < 0 ORDER BY UkJogSzint "
+            "DESC, ") +
         conn.dialect().orderByText(QStringLiteral("FNEVE")));
     QVector<GroupRow> out;
     for (int r = 0; r < rs.recordCount(); ++r)
-        out.append({whole(rs, r, QStringLiteral("UkJogSzint")), text(rs, r, QStringLiteral("FNEVE"))});
+        out.append({whole(rs, r, QStringLiteral("UkJogSzint")), text(rs, r, QStringLiteral("FNEVE")),
+                    rs.at(r, QStringLiteral("row_version")).toLongLong()});
     return out;
 }
 
@@ -109,6 +113,17 @@ bool loginTaken(db::Connection& conn, const QString& login, int exceptUkkod) {
                .toInt() > 0;
 }
 
+UserFields keptUnlessChanged(const UserRow& stored, const UserFields& shown, const UserFields& typed) {
+    UserFields out;
+    out.login = typed.login != shown.login ? typed.login : stored.login;
+    out.group = typed.group != shown.group ? typed.group : stored.group;
+    out.csakSajat = typed.csakSajat != shown.csakSajat ? typed.csakSajat : stored.csakSajat;
+    out.ctarifa = typed.ctarifa != shown.ctarifa ? typed.ctarifa : stored.ctarifa;
+    out.emailNev = typed.emailNev != shown.emailNev ? typed.emailNev : stored.emailNev;
+    out.emailCim = typed.emailCim != shown.emailCim ? typed.emailCim : stored.emailCim;
+    return out;
+}
+
 void insertUser(db::Connection& conn, int ukkod, const QString& displayName, const UserFields& f,
                 const QString& password) {
     db::Transaction tx(conn);
@@ -125,34 +140,51 @@ void insertUser(db::Connection& conn, int ukkod, const QString& displayName, con
     tx.commit();
 }
 
-void updateUser(db::Connection& conn, int ukkod, const UserFields& f) {
+db::VersionedRow userVersionRow(const UserRow& user) {
+    return {QStringLiteral("felhaszn"),
+            {QStringLiteral("UKKOD")},
+            {user.ukkod},
+            QStringLiteral("„%1” felhasználó").arg(user.login.isEmpty() ? user.nev.trimmed() : user.login)};
+}
+
+db::VersionedRow groupVersionRow(const GroupRow& group) {
+    return {QStringLiteral("felhaszn"),
+            {QStringLiteral("UkJogSzint")},
+            {group.number},
+            QStringLiteral("„%1” csoport").arg(group.name)};
+}
+
+void updateUser(db::Connection& conn, const UserRow& user, const UserFields& f) {
     db::Transaction tx(conn);
-    if (loginTaken(conn, f.login, ukkod)) throw db::DbError(QStringLiteral("A felhasználónév már foglalt!"));
-    conn.execute(
-        QStringLiteral("UPDATE felhaszn SET EMailNev = ?, UkUserID = ?, UkJogSzint = ?, \"CsakSaját\" = ?, "
-                       "CTarifa = ?, EmailCim = ? WHERE UKKOD = ? AND UkJogSzint > 0"),
-        {f.emailNev, f.login, f.group, f.csakSajat, f.ctarifa, f.emailCim, ukkod});
+    if (loginTaken(conn, f.login, user.ukkod))
+        throw db::DbError(QStringLiteral("A felhasználónév már foglalt!"));
+    db::updateOverVersion(conn, userVersionRow(user),
+                          QStringLiteral("EMailNev = ?, UkUserID = ?, UkJogSzint = ?, \"CsakSaját\" = ?, "
+                                         "CTarifa = ?, EmailCim = ?"),
+                          {f.emailNev, f.login, f.group, f.csakSajat, f.ctarifa, f.emailCim}, user.version);
     tx.commit();
 }
 
-void setUserPassword(db::Connection& conn, int ukkod, const QString& password) {
+void setUserPassword(db::Connection& conn, const UserRow& user, const QString& password) {
     db::Transaction tx(conn);
-    conn.execute(QStringLiteral("UPDATE felhaszn SET UkPSW = ? WHERE UKKOD = ? AND UkJogSzint > 0"),
-                 {JelszoTaroltForma(password), ukkod});
+    db::updateOverVersion(conn, userVersionRow(user), QStringLiteral("UkPSW = ?"),
+                          {JelszoTaroltForma(password)}, user.version);
     tx.commit();
 }
 
-int saveGroup(db::Connection& conn, std::optional<int> number, const QString& name,
+int saveGroup(db::Connection& conn, const std::optional<GroupRow>& group, const QString& name,
               const QStringList& grants) {
     db::JobTransaction tx(conn, kGroupsJob);
     int n = 0;
-    if (!number) {
+    if (!group) {
         n = newGroupNumber(conn.scalar(QStringLiteral("SELECT MIN(UkJogSzint) FROM felhaszn")));
         conn.execute(QStringLiteral("INSERT INTO felhaszn (FKODJA, FNEVE, UkJogSzint) VALUES (?, ?, ?)"),
                      {n, name, n});
     } else {
-        n = *number;
-        conn.execute(QStringLiteral("UPDATE felhaszn SET FNEVE = ? WHERE UkJogSzint = ?"), {name, n});
+        n = group->number;
+        // over the version read, before the grants are rewritten
+        db::updateOverVersion(conn, groupVersionRow(*group), QStringLiteral("FNEVE = ?"), {name},
+                              group->version);
     }
     conn.execute(QStringLiteral("DELETE FROM JOGALAP WHERE CSOPORT = ?"), {n});
     for (const QString& code : grants)

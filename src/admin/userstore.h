@@ -5,6 +5,7 @@
 
 #include "admin/rightscatalogue.h"
 #include "db/resultset.h"
+#include "db/rowversion.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,12 +29,18 @@ struct UserRow {
     int ctarifa = 0;
     QString emailNev;
     QString emailCim;
+    qint64 version = 0;  // the row's version as read
 };
 
 struct GroupRow {
     int number = 0;  // the group row's UKJOGSZINT (negative)
     QString name;
+    qint64 version = 0;  // the row's version as read
 };
+
+// The user and the group row as the row-version guard names them.
+db::VersionedRow userVersionRow(const UserRow& user);
+db::VersionedRow groupVersionRow(const GroupRow& group);
 
 // The users (UKJOGSZINT above 0) that have an agent, by their display name.
 QVector<UserRow> loadUsers(db::Connection& conn);
@@ -64,18 +71,25 @@ struct UserFields {
     QString emailNev;
     QString emailCim;
 };
+// The fields a change of `stored` saves: each field typed otherwise than it was `shown` takes the
+// typed value, every other keeps its stored value (a list that could not show it changes nothing).
+UserFields keptUnlessChanged(const UserRow& stored, const UserFields& shown, const UserFields& typed);
+
 // A new user for an agent: the key and the agent are the agent's code, the password stored in its
 // hashed form. Refuses a login name already taken and an agent who already is a user.
 void insertUser(db::Connection& conn, int ukkod, const QString& displayName, const UserFields& f,
                 const QString& password);
-// The user's login, group, visibility, tariff switch and e-mail fields. Refuses a taken login name.
-void updateUser(db::Connection& conn, int ukkod, const UserFields& f);
-// A new password for the user, stored in its hashed form.
-void setUserPassword(db::Connection& conn, int ukkod, const QString& password);
+// The user's login, group, visibility, tariff switch and e-mail fields, over the version the user was
+// read with (db::RowChanged when another workstation stored the user since). Refuses a taken login
+// name.
+void updateUser(db::Connection& conn, const UserRow& user, const UserFields& f);
+// A new password for the user, stored in its hashed form over the version read as updateUser.
+void setUserPassword(db::Connection& conn, const UserRow& user, const QString& password);
 
 // Saves a group: its name and its grants rewritten whole, in one transaction. A new group (no
-// number) takes the next number under the groups' lock. Gives the group's number.
-int saveGroup(db::Connection& conn, std::optional<int> number, const QString& name,
+// `group`) takes the next number under the groups' lock; a changed one is stored over the version it
+// was read with (db::RowChanged as updateUser). Gives the group's number.
+int saveGroup(db::Connection& conn, const std::optional<GroupRow>& group, const QString& name,
               const QStringList& grants);
 // Deletes a group without members, and its grants. False (nothing deleted) when users are in it.
 bool deleteGroup(db::Connection& conn, int number);

@@ -1,6 +1,7 @@
 #include "db/coreschema.h"
 
 #include "db/connection.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 
 namespace kelvora::db {
@@ -28,6 +29,8 @@ void registerCoreSchema() {
           QStringLiteral("EmailCim VARCHAR(100)"), QStringLiteral("Dok_tarol INTEGER"),
           QStringLiteral("CTarifa DOUBLE PRECISION"), QStringLiteral("CsakSaját INTEGER"),
           QStringLiteral("UKKOD INTEGER"), QStringLiteral("uzenetid INTEGER")}});
+    // users and rights groups are stored back by the rights window
+    versionTable(QStringLiteral("felhaszn"));
     Schema::addIndex(
         {QStringLiteral("ix_felhaszn_user"), QStringLiteral("felhaszn"), {QStringLiteral("UkUserID")}, true});
     Schema::addTable(

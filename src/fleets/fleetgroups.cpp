@@ -3,6 +3,7 @@
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/keylist.h"
+#include "db/rowversion.h"
 #include "db/transaction.h"
 
 #include <QSet>
@@ -22,8 +23,9 @@ QVariant orMinusOne(const QVariant& v) {
 
 db::ResultSet clientFleets(db::Connection& conn, const QVariant& client) {
     return conn.query(
-        QStringLiteral("SELECT F.ID, F.UGYFEL, F.NEV, F.BIZTOSITO, B.BiztNeve FROM D_FLOTTA F JOIN "
-                       "Biztosit B ON F.BIZTOSITO = B.BiztKod WHERE F.UGYFEL = ? ORDER BY F.ID"),
+        QStringLiteral(
+            "SELECT F.ID, F.UGYFEL, F.NEV, F.BIZTOSITO, B.BiztNeve, F.row_version FROM D_FLOTTA F JOIN "
+            "Biztosit B ON F.BIZTOSITO = B.BiztKod WHERE F.UGYFEL = ? ORDER BY F.ID"),
         {orMinusOne(client)});
 }
 
@@ -62,8 +64,16 @@ int createFleet(db::Connection& conn, const QVariant& client, const QString& nam
     return id;
 }
 
-void renameFleet(db::Connection& conn, const QVariant& fleet, const QString& name) {
-    conn.execute(QStringLiteral("UPDATE D_FLOTTA SET NEV = ? WHERE ID = ?"), {name, fleet});
+void renameFleet(db::Connection& conn, const QVariant& fleet, const QString& name, qint64 readVersion,
+                 const QString& readName) {
+    db::Transaction tx(conn);
+    db::updateOverVersion(conn,
+                          {QStringLiteral("D_FLOTTA"),
+                           {QStringLiteral("ID")},
+                           {fleet},
+                           QStringLiteral("„%1” flotta").arg(readName)},
+                          QStringLiteral("NEV = ?"), {name}, readVersion);
+    tx.commit();
 }
 
 void deleteFleet(db::Connection& conn, const QVariant& fleet) {

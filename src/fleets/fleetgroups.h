@@ -27,8 +27,10 @@ db::ResultSet contractsOutsideFleet(db::Connection& conn, const QVariant& fleet,
 std::optional<QString> fleetHeaderCheck(const QString& name, const QVariant& insurer);
 // A new fleet of the client, numbered highest plus one (1 for the first) under the table's lock.
 int createFleet(db::Connection& conn, const QVariant& client, const QString& name, const QVariant& insurer);
-// Renames a fleet; its insurer stays.
-void renameFleet(db::Connection& conn, const QVariant& fleet, const QString& name);
+// Renames a fleet, over the version read with its name `readName` (db::RowChanged when another
+// workstation stored the fleet since); its insurer stays.
+void renameFleet(db::Connection& conn, const QVariant& fleet, const QString& name, qint64 readVersion,
+                 const QString& readName);
 // Deletes the fleet and its links, all or nothing.
 void deleteFleet(db::Connection& conn, const QVariant& fleet);
 // The fleet's contracts become exactly the listed ones that exist, all or nothing.

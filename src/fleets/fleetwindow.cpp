@@ -1,6 +1,7 @@
 #include "fleets/fleetwindow.h"
 
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
@@ -280,14 +281,34 @@ void FrmFlotta::fejlecMentes() {
         showMessage(*hiba, caption(), Icon::Critical);
         return;
     }
-    const bool kesz = guardAction(
+    bool kesz = false;
+    guardAction(
         QStringLiteral("Hiba történt a flotta mentésekor."),
         [&] {
             db::Connection& conn = munkamenet().fo();
-            if (UjFlotta)
+            if (UjFlotta) {
                 createFleet(conn, ugyfelKod(), nev, biztosito);
-            else
-                renameFleet(conn, flottaId(), nev);
+                kesz = true;
+                return;
+            }
+            kesz = storeOrOfferReload(
+                [&] {
+                    renameFleet(conn, flottaId(), nev,
+                                flottak_.at(aktualis_, QStringLiteral("row_version")).toLongLong(),
+                                flottak_.at(aktualis_, QStringLiteral("NEV")).toString());
+                },
+                [&] {
+                    // the fleets as the other workstation stored them, the typed name dropped
+                    const QVariant id = flottaId();
+                    SzerkesztesiAllapot = 0;
+                    UgyfelFlottaiTolt();
+                    for (int r = 0; r < flottak_.recordCount(); ++r)
+                        if (flottak_.at(r, QStringLiteral("ID")) == id) aktualis_ = r;
+                    FlottaFejlecMutat();
+                    FlottaSzerzodesekTolt();
+                    FlottaGombAllapot();
+                },
+                caption());
         },
         caption());
     if (!kesz) return;

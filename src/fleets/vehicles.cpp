@@ -55,7 +55,7 @@ db::ResultSet vehiclesByPlate(db::Connection& conn, const QString& prefix) {
 db::ResultSet vehicleRow(db::Connection& conn, const QVariant& id) {
     return conn.query(
         QStringLiteral("SELECT id, uzembentarto, rendszam, alvazszam, fajta, tipus, ertek, ccm, "
-                       "szszem, gyev, teherbiras, megj, forghely FROM d_gepj WHERE id = ?"),
+                       "szszem, gyev, teherbiras, megj, forghely, row_version FROM d_gepj WHERE id = ?"),
         {id.isNull() ? QVariant(-1) : id});
 }
 
@@ -100,7 +100,7 @@ QString samePlateQuestion() {
     return QStringLiteral("A beírt rendszám már szerepel az adatbázisban.\nBiztosan újra be kell rögzíteni?");
 }
 
-QVariant saveVehicle(db::Connection& conn, const VehicleFields& f, const QVariant& id) {
+QVariant saveVehicle(db::Connection& conn, const VehicleFields& f, const QVariant& id, qint64 readVersion) {
     // An empty value (a vehicle stored without one) stays empty; any other text must be a number.
     QVariant ertek(QMetaType::fromType<double>());
     if (!f.ertek.trimmed().isEmpty()) {
@@ -138,12 +138,20 @@ QVariant saveVehicle(db::Connection& conn, const VehicleFields& f, const QVarian
             values);
         return rs.at(0, 0);
     }
-    conn.execute(
-        QStringLiteral("UPDATE d_gepj SET uzembentarto = ?, rendszam = ?, alvazszam = ?, fajta = ?, "
-                       "tipus = ?, ertek = ?, ccm = ?, szszem = ?, gyev = ?, teherbiras = ?, megj = ?, "
-                       "forghely = ? WHERE id = ?"),
-        QVariantList(values) << id);
+    db::updateOverVersion(
+        conn, vehicleVersionRow(id, f.rendszam),
+        QStringLiteral("uzembentarto = ?, rendszam = ?, alvazszam = ?, fajta = ?, tipus = ?, "
+                       "ertek = ?, ccm = ?, szszem = ?, gyev = ?, teherbiras = ?, megj = ?, "
+                       "forghely = ?"),
+        values, readVersion);
     return id;
+}
+
+db::VersionedRow vehicleVersionRow(const QVariant& id, const QString& plate) {
+    return {QStringLiteral("d_gepj"),
+            {QStringLiteral("id")},
+            {id},
+            QStringLiteral("„%1” gépjármű").arg(plate.trimmed().isEmpty() ? id.toString() : plate.trimmed())};
 }
 
 }  // namespace kelvora::fleets

@@ -4,6 +4,7 @@
 // the contracts whose fleet lines carry it, and recording new vehicles and changes.
 
 #include "db/resultset.h"
+#include "db/rowversion.h"
 
 #include <QString>
 #include <QVariant>
@@ -29,7 +30,7 @@ VehicleFields vehicleFieldsFromRow(const db::ResultSet& rs, int row = 0);
 
 // The vehicles whose plate begins with the text, ordered by plate: id, rendszam.
 db::ResultSet vehiclesByPlate(db::Connection& conn, const QString& prefix);
-// Every column of one vehicle; no row for an unknown id.
+// Every column of one vehicle with its row version; no row for an unknown id.
 db::ResultSet vehicleRow(db::Connection& conn, const QVariant& id);
 // The contracts whose fleet lines carry the vehicle: ktvszam, kezdet, storno.
 db::ResultSet vehicleContracts(db::Connection& conn, const QVariant& id);
@@ -48,6 +49,12 @@ QString samePlateQuestion();
 // Stores the vehicle: a new row when `id` is null (the database numbers it), else the row's twelve
 // columns. Gives the vehicle's id. A value that is no number (empty: none) or a date that is no date
 // raises the failure that the caller shows; nothing is written then.
-QVariant saveVehicle(db::Connection& conn, const VehicleFields& f, const QVariant& id);
+// A change is stored only over `readVersion`, the version its window read (db::RowChanged when
+// another workstation stored the vehicle since).
+// A new vehicle needs no version.
+QVariant saveVehicle(db::Connection& conn, const VehicleFields& f, const QVariant& id,
+                     qint64 readVersion = -1);
+// The stored vehicle as the row-version guard names it.
+db::VersionedRow vehicleVersionRow(const QVariant& id, const QString& plate);
 
 }  // namespace kelvora::fleets

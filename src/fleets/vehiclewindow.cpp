@@ -1,6 +1,7 @@
 #include "fleets/vehiclewindow.h"
 
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/contentsize.h"
@@ -281,6 +282,7 @@ void FrmGepj::mentes() {
     }
     const QVariant sajatId =
         UjGepjarmu || aktualis_.recordCount() == 0 ? QVariant() : aktualis_.at(0, QStringLiteral("id"));
+    const qint64 verzio = sajatId.isNull() ? -1 : aktualis_.at(0, QStringLiteral("row_version")).toLongLong();
     bool kesz = false;
     QVariant id;
     guardAction(
@@ -290,8 +292,19 @@ void FrmGepj::mentes() {
             if (samePlateCount(conn, f.rendszam, sajatId) > 0 &&
                 !askYesNo(samePlateQuestion(), programTitle(), Icon::None))
                 return;
-            id = saveVehicle(conn, f, sajatId);
-            kesz = true;
+            storeOrOfferReload(
+                [&] {
+                    id = saveVehicle(conn, f, sajatId, verzio);
+                    kesz = true;
+                },
+                [&] {
+                    // the vehicle as the other workstation stored it, the typed values dropped
+                    SzerkesztesiAllapot = 0;
+                    jarmuOlvas(sajatId);
+                    GepjarmuMutat();
+                    GepjGombAllapot();
+                },
+                caption());
         },
         caption());
     if (!kesz) return;

@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/repeatable.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "insurerlists/inforcefields.h"
 
@@ -111,12 +112,41 @@ int saveInForceProfile(db::Connection& conn, const ProfileTarget& target, const 
         } else {
             QStringList set;
             for (const QString& c : cols) set << c + QStringLiteral(" = ?");
-            written = conn.execute(
-                QStringLiteral("UPDATE allomany_param SET %1").arg(set.join(QStringLiteral(", "))) + where,
-                values + key);
+            written = conn.execute(QStringLiteral("UPDATE allomany_param SET %1, %2")
+                                           .arg(set.join(QStringLiteral(", ")), db::rowVersionBump()) +
+                                       where,
+                                   values + key);
+        }
+        if (target.readVersion) {
+            // every row written moved on by one from the versions read, and no row came or went since
+            const ProfileVersion now = readProfileVersion(conn, target);
+            const ProfileVersion& read = *target.readVersion;
+            const bool added = held == 0;
+            if (added ? read.rows != 0 : now.rows != read.rows || now.sum != read.sum + now.rows)
+                throw db::RowChanged(profileRecord(target));
         }
         return written;
     });
+}
+
+ProfileVersion readProfileVersion(db::Connection& conn, const ProfileTarget& target) {
+    QString where = QStringLiteral(" WHERE fobiztkod = ?");
+    QVariantList key{target.insurer};
+    if (target.typeShown) {
+        where += QStringLiteral(" AND COALESCE(fobiztkod_rsz, '') = ?");
+        key << target.typeName;
+    }
+    const db::ResultSet rs = conn.query(
+        QStringLiteral("SELECT COALESCE(SUM(row_version), 0), COUNT(*) FROM allomany_param") + where, key);
+    return {rs.at(0, 0).toLongLong(), rs.at(0, 1).toInt()};
+}
+
+QString profileRecord(const ProfileTarget& target) {
+    const QString insurer =
+        target.insurerName.isEmpty() ? QString::number(target.insurer) : target.insurerName;
+    return target.typeShown && !target.typeName.isEmpty()
+               ? QStringLiteral("„%1” biztosító „%2” állományparaméterei").arg(insurer, target.typeName)
+               : QStringLiteral("„%1” biztosító állományparaméterei").arg(insurer);
 }
 
 }  // namespace kelvora::insurerlists

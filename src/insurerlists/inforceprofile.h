@@ -43,12 +43,24 @@ std::optional<InForceProfile> readInForceProfile(db::Connection& conn, int insur
 // Where the editor's boxes are saved: the insurer and the type that were open in the editor.
 // Without a type shown, the insurer's rows are updated whatever their type name (an insurer with
 // no profile gets an unnamed one); with a type, the rows of that type (inserted when none).
+// The version of the rows a save of a target writes: the sum of their row versions and their count.
+struct ProfileVersion {
+    qint64 sum = 0;
+    int rows = 0;
+};
 struct ProfileTarget {
     int insurer = -1;
     bool typeShown = false;
     QString typeName;
+    // The version of the target's rows when the editor's boxes were read; none: stored as they are.
+    std::optional<ProfileVersion> readVersion;
+    QString insurerName;  // for the refusal's text
 };
-// Saves the 34 boxes (by box index) in one transaction; the number of rows written.
+ProfileVersion readProfileVersion(db::Connection& conn, const ProfileTarget& target);
+// The profile as the refusal names it.
+QString profileRecord(const ProfileTarget& target);
+// Saves the 34 boxes (by box index) in one transaction; the number of rows written. With a version
+// read, rows another workstation stored, added or removed since refuse the save with db::RowChanged.
 int saveInForceProfile(db::Connection& conn, const ProfileTarget& target, const QStringList& boxes);
 
 }  // namespace kelvora::insurerlists

@@ -2,6 +2,7 @@
 #include "insurerlists/loadcountlabel.h"
 
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
@@ -284,6 +285,7 @@ void FrmAllomany::setDeleteCaption() {
 
 void FrmAllomany::BiztositoCB_Click() {
     showProfile(std::nullopt);
+    shownVersion_.reset();
     const int insurer = chosenInsurer();
     if (insurer < 0) return;
     setDeleteCaption();
@@ -302,6 +304,7 @@ void FrmAllomany::BiztositoCB_Click() {
                 Combo1->setCurrentIndex(-1);
                 Combo1->show();
             }
+            shownVersion_ = readProfileVersion(c, shownTarget());
         },
         caption());
 }
@@ -312,8 +315,20 @@ void FrmAllomany::Combo1_Click() {
     setDeleteCaption();
     guardAction(
         QStringLiteral("Hiba történt a paraméterek olvasása közben."),
-        [&] { showProfile(readInForceProfile(munkamenet().fo(), insurer, Combo1->currentText())); },
+        [&] {
+            db::Connection& c = munkamenet().fo();
+            showProfile(readInForceProfile(c, insurer, Combo1->currentText()));
+            shownVersion_ = readProfileVersion(c, shownTarget());
+        },
         caption());
+}
+
+ProfileTarget FrmAllomany::shownTarget() const {
+    ProfileTarget t{chosenInsurer(), Combo1->isVisible(),
+                    Combo1->isVisible() ? Combo1->currentText() : QString()};
+    if (t.typeShown && Combo1->currentIndex() < 0) t.typeName.clear();
+    t.insurerName = BiztositoCB->currentText();
+    return t;
 }
 
 void FrmAllomany::setEditMode(bool on) {
@@ -325,19 +340,31 @@ void FrmAllomany::openEditMode() {
     if (chosenInsurer() < 0) return;
     setEditMode(true);
     for (const InForceField& f : inForceFields()) txtAdat[f.box]->setText(txtOszlopok[f.number]->text());
-    // the profile the boxes came from is the one the save writes to
-    editTarget_ = {chosenInsurer(), Combo1->isVisible(),
-                   Combo1->isVisible() ? Combo1->currentText() : QString()};
-    if (editTarget_.typeShown && Combo1->currentIndex() < 0) editTarget_.typeName.clear();
+    // the profile the boxes came from is the one the save writes to, over the version it was read at
+    editTarget_ = shownTarget();
+    editTarget_.readVersion = shownVersion_;
 }
 
 void FrmAllomany::cmbRogzit_Click() {
     QStringList boxes;
     for (QLineEdit* b : txtAdat) boxes << b->text();
-    if (!guardAction(
-            QStringLiteral("Hiba történt a paraméterek rögzítése közben."),
-            [&] { saveInForceProfile(munkamenet().fo(), editTarget_, boxes); }, caption()))
-        return;
+    bool stored = false;
+    guardAction(
+        QStringLiteral("Hiba történt a paraméterek rögzítése közben."),
+        [&] {
+            stored = storeOrOfferReload([&] { saveInForceProfile(munkamenet().fo(), editTarget_, boxes); },
+                                        [&] {
+                                            // the profile as stored now, the typed boxes dropped
+                                            setEditMode(false);
+                                            if (editTarget_.typeShown)
+                                                Combo1_Click();
+                                            else
+                                                BiztositoCB_Click();
+                                        },
+                                        caption());
+        },
+        caption());
+    if (!stored) return;
     setEditMode(false);
     BiztositoCB_Click();
 }

@@ -82,8 +82,11 @@ class FrmAllomany : public QWidget {
     void setEditMode(bool on);
     void showQueryRows(db::ResultSet& rs);
     void setDeleteCaption();
+    // The profile a save would write to, as the controls choose it now.
+    ProfileTarget shownTarget() const;
 
     ProfileTarget editTarget_;
+    std::optional<ProfileVersion> shownVersion_;  // the version of the profile shown, read with it
     bool loading_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "insurerlists/insurerlistsschema.h"
 
 #include "contracts/core/inforcecolumns.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/utf8list.h"
 #include "insurerlists/inforcefields.h"
@@ -35,6 +36,7 @@ void registerInsurerListsSchema() {
     QStringList param = db::utf8List({"fobiztkod INTEGER", "fobiztkod_rsz VARCHAR(255)"});
     for (const InForceField& f : inForceFields()) param << f.column + QStringLiteral(" VARCHAR(255)");
     Schema::addTable({QStringLiteral("allomany_param"), param});
+    db::versionTable(QStringLiteral("allomany_param"));
     Schema::addTable(
         {QStringLiteral("allomany_param_kod"), db::utf8List({"fobiztkod VARCHAR(20)", "mezonev VARCHAR(50)",
                                                              "kod VARCHAR(255)", "skod VARCHAR(255)"})});

@@ -10,6 +10,7 @@
 #include "common/rules/workstation.h"
 #include "db/connectiontext.h"
 #include "db/dberror.h"
+#include "db/rowversion.h"
 
 namespace kelvora {
 
@@ -209,8 +210,9 @@ BelepesEredmeny Bejelentkezes::felhasznaloEllenoriz(const BejelentkezesiAdatok& 
     }
     const QVariant kod = m.FelhasznaloRekord.value(QStringLiteral("FKODJA"));
     if (!JelszoHashelt(stored.toString()))
-        fo.execute(QStringLiteral("UPDATE felhaszn SET UkPSW = ? WHERE FKODJA = ?"),
-                   {JelszoTaroltForma(a.jelszo), kod});
+        fo.execute(
+            QStringLiteral("UPDATE felhaszn SET UkPSW = ?, %1 WHERE FKODJA = ?").arg(db::rowVersionBump()),
+            {JelszoTaroltForma(a.jelszo), kod});
     logLine(m.FelhasznaloRekord.value(QStringLiteral("FNEVE")).toString() + QLatin1Char('/') +
                 m.FelhasznaloRekord.value(QStringLiteral("UkUserID")).toString(),
             kod, QStringLiteral("Sikeres bejelentkezés."));

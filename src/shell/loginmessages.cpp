@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/dialect.h"
+#include "db/rowversion.h"
 
 namespace kelvora {
 
@@ -13,7 +14,9 @@ QVariant lastReadMessage(db::Connection& conn, const QVariant& user) {
     } catch (const db::DbError& e) {
         if (!conn.dialect().isMissingColumn(e.description())) throw;
         conn.execute(QStringLiteral("ALTER TABLE felhaszn ADD uzenetid int"));
-        conn.execute(QStringLiteral("UPDATE felhaszn SET uzenetid = 0 WHERE FKODJA = ?"), {user});
+        conn.execute(
+            QStringLiteral("UPDATE felhaszn SET uzenetid = 0, %1 WHERE FKODJA = ?").arg(db::rowVersionBump()),
+            {user});
         return 0;
     }
 }
@@ -27,7 +30,9 @@ db::ResultSet messagesAfter(db::Connection& messages, qlonglong after) {
 }
 
 void markMessagesRead(db::Connection& conn, qlonglong last, const QVariant& user) {
-    conn.execute(QStringLiteral("UPDATE felhaszn SET uzenetid = ? WHERE FKODJA = ?"), {last, user});
+    conn.execute(
+        QStringLiteral("UPDATE felhaszn SET uzenetid = ?, %1 WHERE FKODJA = ?").arg(db::rowVersionBump()),
+        {last, user});
 }
 
 }  // namespace kelvora

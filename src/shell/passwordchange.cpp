@@ -2,6 +2,7 @@
 
 #include "common/rules/passwords.h"
 #include "db/connection.h"
+#include "db/rowversion.h"
 
 namespace kelvora {
 
@@ -11,8 +12,9 @@ bool sajatJelszoValtoztat(db::Connection& kapcsolat, const QVariant& felhasznalo
         kapcsolat.query(QStringLiteral("SELECT UkPSW FROM felhaszn WHERE FKODJA = ?"), {felhasznaloKod});
     const QVariant tarolt = sor.recordCount() > 0 ? sor.at(0, 0) : QVariant();
     if (!JelszoEgyezik(regi, tarolt) || uj != ujIsmet) return false;
-    kapcsolat.execute(QStringLiteral("UPDATE felhaszn SET UkPSW = ? WHERE FKODJA = ?"),
-                      {JelszoTaroltForma(uj), felhasznaloKod});
+    kapcsolat.execute(
+        QStringLiteral("UPDATE felhaszn SET UkPSW = ?, %1 WHERE FKODJA = ?").arg(db::rowVersionBump()),
+        {JelszoTaroltForma(uj), felhasznaloKod});
     return true;
 }
 

@@ -48,6 +48,17 @@ class TestAdminStore : public QObject {
         f.emailCim = QStringLiteral("anna@example.com");
         return f;
     }
+    // The user and the group as the window reads them.
+    UserRow userRow(int ukkod) {
+        for (const UserRow& u : loadUsers(*db_))
+            if (u.ukkod == ukkod) return u;
+        return {};
+    }
+    GroupRow groupRow(int number) {
+        for (const GroupRow& g : loadGroups(*db_))
+            if (g.number == number) return g;
+        return {};
+    }
     QStringList grantsOf(int group) {
         const db::ResultSet rs =
             db_->query(QStringLiteral("SELECT JOG FROM JOGALAP WHERE CSOPORT = ? ORDER BY JOG"), {group});
@@ -186,8 +197,9 @@ class TestAdminStore : public QObject {
         QCOMPARE(rows[0][2].toInt(), 302);
         insertUser(*db_, 302, QStringLiteral("Kiss Béla dr."), fields(QStringLiteral("bela"), 6),
                    QStringLiteral("b"));
-        QVERIFY_THROWS_EXCEPTION(db::DbError, updateUser(*db_, 301, fields(QStringLiteral("BELA"), 6)));
-        updateUser(*db_, 301, fields(QStringLiteral("anna"), 7));
+        QVERIFY_THROWS_EXCEPTION(db::DbError,
+                                 updateUser(*db_, userRow(301), fields(QStringLiteral("BELA"), 6)));
+        updateUser(*db_, userRow(301), fields(QStringLiteral("anna"), 7));
         QCOMPARE(loadUsers(*db_).first().group, 7);
     }
 
@@ -202,11 +214,11 @@ class TestAdminStore : public QObject {
                 throw db::DbError(QStringLiteral("a lemez megtelt"));
         });
         QVERIFY_THROWS_EXCEPTION(db::DbError,
-                                 saveGroup(*db_, -2, QStringLiteral("Más név"), {"2", "4", "5"}));
+                                 saveGroup(*db_, groupRow(-2), QStringLiteral("Más név"), {"2", "4", "5"}));
         db_->setStatementObserver({});
         QCOMPARE(grantsOf(-2), (QStringList{"2", "3"}));
         QCOMPARE(loadGroups(*db_).last().name, QStringLiteral("Második"));
-        QCOMPARE(saveGroup(*db_, -2, QStringLiteral(" Más név "), {"4"}), -2);
+        QCOMPARE(saveGroup(*db_, groupRow(-2), QStringLiteral(" Más név "), {"4"}), -2);
         QCOMPARE(grantsOf(-2), QStringList{"4"});
         QCOMPARE(loadGroups(*db_).last().name, QStringLiteral(" Más név "));
     }

@@ -2,6 +2,7 @@
 // menu and the bar, makes a rights group and a user in the rights window, backs the database up and
 // exports it; then the rights window's states, messages, trees and codes one by one.
 #include "../shell/logintestkit.h"
+#include "admin/adminschema.h"
 #include "admin/backupwindow.h"
 #include "admin/exportwindow.h"
 #include "admin/folderchoice.h"
@@ -16,6 +17,7 @@
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/windowregistry.h"
+#include "db/rowversion.h"
 #include "fieldtablecheck.h"
 #include "layoutcheck.h"
 #include "scriptedprompter.h"
@@ -331,6 +333,129 @@ class TestAdminWindows : public QObject {
                               fo.scalar(QStringLiteral("SELECT UkPSW FROM felhaszn WHERE UKKOD = 601"))));
         QVERIFY(JelszoEgyezik(QStringLiteral("x"),
                               fo.scalar(QStringLiteral("SELECT UkPSW FROM felhaszn WHERE UKKOD = 602"))));
+    }
+
+    // A user of a group that sorts after the administrators' is shown in her own group, and two
+    // saves that change only her e-mail address change nothing else of her row.
+    void changeStoresOnlyWhatWasTyped() {
+        freshSession();
+        agent(601, QStringLiteral("Bíró Anna"));
+        db::Connection& fo = munkamenet().fo();
+        const int group = -saveGroup(fo, std::nullopt, QStringLiteral("Üzletkötők"), {});
+        QVERIFY(group > kAdministratorGroup);
+        UserFields f;
+        f.login = QStringLiteral("anna");
+        f.group = group;
+        f.csakSajat = 2;
+        f.ctarifa = 1;
+        f.emailNev = QStringLiteral("Anna");
+        f.emailCim = QStringLiteral("anna@példa.hu");
+        insertUser(fo, 601, QStringLiteral("Bíró Anna "), f, QStringLiteral("x"));
+        const auto row = [&] {
+            return fo.query(QStringLiteral("SELECT * FROM felhaszn WHERE UKKOD = 601")).rows().value(0);
+        };
+        const QVariantList before = row();
+        const int mailColumn =
+            fo.query(QStringLiteral("SELECT * FROM felhaszn WHERE UKKOD = 601")).fieldIndex("EmailCim");
+        const int versionColumn = fo.query(QStringLiteral("SELECT * FROM felhaszn WHERE UKKOD = 601"))
+                                      .fieldIndex(db::rowVersionColumn());
+        QVERIFY(mailColumn >= 0 && versionColumn >= 0);
+        test::ScriptedPrompter p;
+        FrmGrant w;
+        w.show();
+        auto* groups = w.form().as<QComboBox>(QStringLiteral("CmbJogosultság"));
+        QCOMPARE(groups->currentText(), QStringLiteral("Üzletkötők"));
+        for (const QString& mail : {QStringLiteral("anna@uj.hu"), QStringLiteral("anna@masik.hu")}) {
+            press(w.button(kBtnChangeUser));
+            line(w, "TxtEmailcím")->setText(mail);
+            press(w.button(kBtnOk));
+            QCOMPARE(p.texts(), QStringList());
+            QCOMPARE(groups->currentText(), QStringLiteral("Üzletkötők"));
+            QVariantList expected = before;
+            expected[mailColumn] = mail;
+            expected[versionColumn] = row().value(versionColumn);
+            QCOMPARE(row(), expected);
+        }
+    }
+
+    // Two workstations on one user or group: this window read them before the other stored the
+    // user's e-mail address and renamed the administrators' group. The window's change of the user,
+    // its new password for her and its rename of the group are each refused over the version read,
+    // nothing of them stored (No keeps the edit on screen); Yes shows what is stored, and the same
+    // edit then goes through.
+    void twoWorkstationsOnOneUserOrGroup_data() {
+        QTest::addColumn<int>("edit");
+        QTest::addColumn<QString>("record");
+        QTest::newRow("user") << int(kUserEdit) << QString::fromUtf8("„anna” felhasználó");
+        QTest::newRow("password") << int(kPasswordEdit) << QString::fromUtf8("„anna” felhasználó");
+        QTest::newRow("group") << int(kGroupEdit) << QString::fromUtf8("„Rendszergazdák” csoport");
+    }
+    void twoWorkstationsOnOneUserOrGroup() {
+        QFETCH(int, edit);
+        QFETCH(QString, record);
+        freshSession();
+        agent(601, QStringLiteral("Bíró Anna"));
+        db::Connection& fo = munkamenet().fo();
+        UserFields f;
+        f.login = QStringLiteral("anna");
+        f.group = kAdministratorGroup;
+        f.emailCim = QStringLiteral("anna@regi.hu");
+        insertUser(fo, 601, QStringLiteral("Bíró Anna "), f, QStringLiteral("x"));
+        test::ScriptedPrompter p;
+        FrmGrant w;
+        w.show();
+        db::Connection other;
+        other.open(fo.connectionText());
+        UserFields theirs = f;
+        theirs.emailCim = QStringLiteral("anna@masik.hu");
+        updateUser(other, loadUsers(other).first(), theirs);
+        saveGroup(other, loadGroups(other).first(), QStringLiteral("Gazdák"), {});
+        const auto stored = [&] {
+            return fo.query(QStringLiteral("SELECT * FROM felhaszn ORDER BY FKODJA")).rows();
+        };
+        const auto before = stored();
+        const auto typeIn = [&] {
+            if (edit == kUserEdit) {
+                w.tabs()->setCurrentIndex(0);
+                press(w.button(kBtnChangeUser));
+                line(w, "TxtEmailcím")->setText(QStringLiteral("anna@uj.hu"));
+            } else if (edit == kPasswordEdit) {
+                w.tabs()->setCurrentIndex(0);
+                press(w.button(kBtnNewPassword));
+                line(w, "TxtJelszó1")->setText(QStringLiteral("új"));
+                line(w, "TxtJelszó2")->setText(QStringLiteral("új"));
+            } else {
+                w.tabs()->setCurrentIndex(1);
+                press(w.button(kBtnChangeGroup));
+                line(w, "TxtCsoportnév")->setText(QStringLiteral("Adminok"));
+            }
+            press(w.button(kBtnOk));
+        };
+        p.answer(Answer::No);
+        typeIn();
+        QCOMPARE(p.texts(), QStringList{db::rowChangedReloadQuestion(record)});
+        QCOMPARE(w.state(), edit);
+        QCOMPARE(stored(), before);
+        p.clear();
+        p.answer(Answer::Yes);
+        press(w.button(kBtnOk));
+        QCOMPARE(p.texts(), QStringList{db::rowChangedReloadQuestion(record)});
+        QCOMPARE(w.state(), int(kBrowsing));
+        QCOMPARE(stored(), before);
+        QCOMPARE(line(w, "TxtEmailcím")->text(), QStringLiteral("anna@masik.hu"));
+        QCOMPARE(line(w, "TxtCsoportnév")->text(), QStringLiteral("Gazdák"));
+        p.clear();
+        typeIn();
+        QCOMPARE(p.texts(), QStringList());
+        QVERIFY(stored() != before);
+        const UserRow u = loadUsers(fo).first();
+        QCOMPARE(u.emailCim,
+                 edit == kUserEdit ? QStringLiteral("anna@uj.hu") : QStringLiteral("anna@masik.hu"));
+        QCOMPARE(JelszoEgyezik(QStringLiteral("új"),
+                               fo.scalar(QStringLiteral("SELECT UkPSW FROM felhaszn WHERE UKKOD = 601"))),
+                 edit == kPasswordEdit);
+        QCOMPARE(loadGroups(fo).first().name,
+                 edit == kGroupEdit ? QStringLiteral("Adminok") : QStringLiteral("Gazdák"));
     }
 
     // The rights tree: the places, the pictures, ticks only while a group is changed, the right

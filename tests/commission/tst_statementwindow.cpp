@@ -4,6 +4,7 @@
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementwindow.h"
 #include "common/widgets/windowregistry.h"
+#include "db/rowversion.h"
 #include "scriptedprompter.h"
 #include "statementfixture.h"
 #include "workbookwriter.h"
@@ -151,6 +152,68 @@ class TstStatementWindow : public QObject {
         auto typed = newLayoutTexts(QStringLiteral("XYZ"));
         QCOMPARE(layoutTextsForSave(typed, QStringLiteral("GEN"), QStringLiteral("AHB"))[kLayoutKeyIndex],
                  QStringLiteral("XYZ"));
+    }
+
+    // Two workstations on one layout: the editor read the layout before the other stored a first
+    // line of its own; the editor's save is refused over the version it read, the other's value
+    // kept (No keeps the editor open as typed); Yes shows the stored layout, whose save then goes
+    // through. A layout another workstation added for an insurer the editor opened without one is
+    // refused the same way.
+    void twoWorkstationsOnOneLayout_data() {
+        QTest::addColumn<QString>("insurer");
+        QTest::newRow("changed meanwhile") << "GEN";
+        QTest::newRow("added meanwhile") << "AHB";
+    }
+    void twoWorkstationsOnOneLayout() {
+        QFETCH(QString, insurer);
+        db::Connection& c = munkamenet().fo();
+        StatementWindow w(StatementWindow::Kind::Electronic);
+        w.show();
+        if (insurer == QLatin1String("GEN")) {
+            w.FőBizt->setCurrentIndex(w.FőBizt->findData(insurer));
+            w.FőBizt_MouseUp(Qt::RightButton, Qt::ControlModifier);
+        } else {
+            w.insurerChooser = [&](const QList<StatementInsurer>&) {
+                return std::optional<QString>(insurer);
+            };
+            QTest::mouseClick(w.cmdUjLeiras, Qt::LeftButton);
+        }
+        QVERIFY(w.Frame1->isVisible());
+        db::Connection other;
+        other.open(c.connectionText());
+        auto theirs = newLayoutTexts(insurer);
+        if (const auto read = readLayout(other, insurer)) theirs = layoutTexts(*read);
+        theirs[15] = QStringLiteral("5");
+        saveOrAddLayout(other, insurer, theirs, std::nullopt);
+        const auto firstLine = [&] {
+            return c
+                .scalar(QStringLiteral("SELECT Elsosor FROM D_BiztJutalek_Param WHERE FoBiztKod = ?"),
+                        {insurer})
+                .toString();
+        };
+        w.txtAdat[15]->setText(QStringLiteral("9"));
+        test::ScriptedPrompter p;
+        p.answer(Answer::No);
+        QTest::mouseClick(w.cmdRogzit, Qt::LeftButton);
+        const QString question = db::rowChangedReloadQuestion(layoutVersionRow(insurer).record);
+        QCOMPARE(p.texts(), QStringList{question});
+        QCOMPARE(firstLine(), QStringLiteral("5"));
+        QVERIFY(w.Frame1->isVisible());
+        QCOMPARE(w.txtAdat[15]->text(), QStringLiteral("9"));
+        p.clear();
+        p.answer(Answer::Yes);
+        QTest::mouseClick(w.cmdRogzit, Qt::LeftButton);
+        QCOMPARE(p.texts(), QStringList{question});
+        QCOMPARE(w.txtAdat[15]->text(), QStringLiteral("5"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek_Param WHERE FoBiztKod = ?"),
+                          {insurer})
+                     .toInt(),
+                 1);
+        p.clear();
+        w.txtAdat[15]->setText(QStringLiteral("9"));
+        QTest::mouseClick(w.cmdRogzit, Qt::LeftButton);
+        QCOMPARE(p.texts(), QStringList());
+        QCOMPARE(firstLine(), QStringLiteral("9"));
     }
 
     // A fresh database lists no insurer; the new-layout button opens the editor for any insurer of

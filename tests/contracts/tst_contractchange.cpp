@@ -165,6 +165,8 @@ class TestContractChange : public QObject {
     void leavingAChange();
     void changeKeepsToTheOpenedContract();
     void archivedVersionIsOnlyLookedAt();
+    void termSurvivesAChange_data();
+    void termSurvivesAChange();
     void twoWorkstationsOnOneContract();
 
   private:
@@ -941,6 +943,51 @@ void TestContractChange::archivedVersionIsOnlyLookedAt() {
     QCOMPARE(w->allapot.mod(), 1);
     QCOMPARE(dij->text(), uj);
     QCOMPARE(verziok->currentIndex(), 0);
+}
+
+void TestContractChange::termSurvivesAChange_data() {
+    QTest::addColumn<QString>("contract");
+    QTest::addColumn<int>("term");
+    QTest::addColumn<QString>("shown");
+    // a mode's commission year (item data 2 shows "3"), the entry "1" added to them (item data 0),
+    // and a loan's year out of "1" to "40"
+    QTest::newRow("mode year") << "casco" << 2 << "3";
+    QTest::newRow("one year") << "casco" << 0 << "1";
+    QTest::newRow("loan") << "loan" << 12 << "12";
+}
+
+// A change of the premium alone keeps the term the contract was opened with, through the refill of
+// the insurer, mode and term lists that the change starts with.
+void TestContractChange::termSurvivesAChange() {
+    QFETCH(QString, contract);
+    QFETCH(int, term);
+    QFETCH(QString, shown);
+    allowChanges();
+    const int k = contract == "loan" ? k_.hitel : k_.biztositas;
+    c().execute(
+        "UPDATE szerzek SET TARTAM = ?, KEZDET = ?, \"Díjfizetéskezdete\" = ? WHERE "
+        "\"Szerződéssorszám\" = ?",
+        {term, QDate(2026, 2, 1), QDate(2026, 2, 1), k});
+    auto w = windowOn(k);
+    auto* tartam = w->v<QComboBox>("Tartam");
+    QCOMPARE(tartam->currentText(), shown);
+    const QVariantList elotte = sor(c(), k);
+    QTest::mouseClick(w->vezerlo("Cmm(1)"), Qt::LeftButton);
+    QCOMPARE(w->allapot.mod(), contract == "loan" ? int(mod::Hitel) : int(mod::Biztositas));
+    QCOMPARE(tartam->currentText(), shown);
+    auto* dij = w->v<QLineEdit>("ÉvesDíj");
+    dij->clear();
+    QTest::keyClicks(dij, "140000");
+    w->v<QLineEdit>("TxtModDat")->setText("2026.03.05");
+    p_.clear();
+    QTest::mouseClick(w->vezerlo("Rögzítés"), Qt::LeftButton);
+    QVERIFY2(p_.texts().isEmpty(), qPrintable(p_.texts().join(" | ")));
+    QVERIFY(sor(c(), k) != elotte);
+    QCOMPARE(oszlop(c(), k, "TARTAM").isNull(), false);
+    QCOMPARE(oszlop(c(), k, "TARTAM").toInt(), term);
+    // and the contract opened again shows it
+    w = windowOn(k);
+    QCOMPARE(w->v<QComboBox>("Tartam")->currentText(), shown);
 }
 
 // Two clerks change one contract: the window opened it before another workstation raised the

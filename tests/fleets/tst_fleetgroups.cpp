@@ -5,6 +5,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
 #include "db/dberror.h"
+#include "db/rowversion.h"
 #include "fieldtablecheck.h"
 #include "fleets/fleetgroups.h"
 #include "fleets/fleetwindow.h"
@@ -196,6 +197,45 @@ class TestFleetGroups : public QObject {
         };
         QCOMPARE(test::runTogether({workstation(0), workstation(1)}), (QStringList{QString(), QString()}));
         QCOMPARE(QSet<int>({ids[0], ids[1]}), QSet<int>({1, 2}));
+    }
+
+    // Two workstations on one fleet: this window read it before the other renamed it; the window's
+    // rename is refused over the version it read and the other's name kept; Yes shows the stored
+    // name, and a rename then goes through.
+    void twoWorkstationsOnOneFleet() {
+        db::Connection& c = munkamenet().fo();
+        const int id = createFleet(c, 1, QStringLiteral("Autók"), 1);
+        test::ScriptedPrompter p;
+        FrmFlotta w;
+        ugyfel(w, QString::fromUtf8("Ács"));
+        db::Connection masik;
+        masik.open(c.connectionText());
+        renameFleet(
+            masik, id, QStringLiteral("Autópark"),
+            masik.scalar(QStringLiteral("SELECT row_version FROM D_FLOTTA WHERE ID = ?"), {id}).toLongLong(),
+            QStringLiteral("Autók"));
+        const auto name = [&] {
+            return c.scalar(QStringLiteral("SELECT NEV FROM D_FLOTTA WHERE ID = ?"), {id}).toString();
+        };
+        auto* box = w.mezok().as<QLineEdit>(QString::fromUtf8("TxtNév"));
+        for (const Answer a : {Answer::No, Answer::Yes}) {
+            w.CmdB_Click(1);
+            box->setText(QStringLiteral("Kocsik"));
+            p.clear();
+            p.answer(a);
+            w.CmdB_Click(4);
+            QCOMPARE(p.texts(),
+                     QStringList{db::rowChangedReloadQuestion(QString::fromUtf8("„Autók” flotta"))});
+            QCOMPARE(name(), QString::fromUtf8("Autópark"));
+        }
+        QCOMPARE(w.SzerkesztesiAllapot, 0);
+        QCOMPARE(box->text(), QString::fromUtf8("Autópark"));
+        p.clear();
+        w.CmdB_Click(1);
+        box->setText(QStringLiteral("Kocsik"));
+        w.CmdB_Click(4);
+        QCOMPARE(p.texts(), QStringList());
+        QCOMPARE(name(), QStringLiteral("Kocsik"));
     }
 
   private:

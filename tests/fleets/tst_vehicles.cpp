@@ -3,6 +3,7 @@
 // question, "Mégsem", and bad input refused with nothing stored.
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "fieldtablecheck.h"
 #include "fleets/vehicles.h"
@@ -230,6 +231,54 @@ class TestVehicles : public QObject {
             "INSERT INTO \"Örökítések\" (UgKod, ktvszam, \"Állapot\") VALUES (1, 'V-1', 0)"));
         QCOMPARE(c->scalar(QString::fromUtf8("SELECT KtvSzam FROM \"ÖrökítésekLista\"")).toString(),
                  QStringLiteral("V-1"));
+    }
+
+    // Two workstations on one vehicle: this window read it before the other stored a new chassis
+    // number; the window's change is refused over the version it read and the other's value kept
+    // (No keeps the typed values on screen); Yes shows the stored vehicle, whose change then goes
+    // through.
+    void twoWorkstationsOnOneVehicle() {
+        db::Connection& c = munkamenet().fo();
+        test::ScriptedPrompter p;
+        FrmGepj w;
+        keres(w, "XYZ");
+        db::Connection masik;
+        masik.open(c.connectionText());
+        VehicleFields other = vehicleFieldsFromRow(vehicleRow(masik, 3));
+        other.alvazszam = QStringLiteral("TMB999");
+        saveVehicle(masik, other, 3, vehicleRow(masik, 3).at(0, QStringLiteral("row_version")).toLongLong());
+        w.CmdB_Click(1);
+        mezo(w, "TxtFajta")->setText(QStringLiteral("busz"));
+        p.answer(Answer::No);
+        w.CmdB_Click(3);
+        QCOMPARE(p.texts(), QStringList{db::rowChangedReloadQuestion(QStringLiteral("„XYZ789” gépjármű"))});
+        QCOMPARE(w.SzerkesztesiAllapot, 1);
+        QCOMPARE(mezo(w, "TxtFajta")->text(), QStringLiteral("busz"));
+        const auto stored = [&](const char* column) {
+            return c
+                .scalar(QStringLiteral("SELECT %1 FROM d_gepj WHERE id = 3").arg(QString::fromLatin1(column)))
+                .toString();
+        };
+        QCOMPARE(stored("alvazszam"), QStringLiteral("TMB999"));
+        QCOMPARE(stored("fajta"), QString::fromUtf8("személy"));
+        p.answer(Answer::Yes);
+        w.CmdB_Click(3);
+        QCOMPARE(w.SzerkesztesiAllapot, 0);
+        QCOMPARE(mezo(w, "TxtAlvázszám")->text(), QStringLiteral("TMB999"));
+        QCOMPARE(mezo(w, "TxtFajta")->text(), QString::fromUtf8("személy"));
+        p.clear();
+        w.CmdB_Click(1);
+        mezo(w, "TxtFajta")->setText(QStringLiteral("busz"));
+        w.CmdB_Click(3);
+        QCOMPARE(p.texts(), QStringList());
+        QCOMPARE(stored("fajta"), QStringLiteral("busz"));
+        QCOMPARE(stored("alvazszam"), QStringLiteral("TMB999"));
+        // and once more over its own save
+        w.CmdB_Click(1);
+        mezo(w, "TxtFajta")->setText(QStringLiteral("kisbusz"));
+        w.CmdB_Click(3);
+        QCOMPARE(p.texts(), QStringList());
+        QCOMPARE(stored("fajta"), QStringLiteral("kisbusz"));
     }
 };
 

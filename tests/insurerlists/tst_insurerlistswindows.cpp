@@ -6,7 +6,9 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
+#include "db/rowversion.h"
 #include "insurerlists/arrearswindow.h"
+#include "insurerlists/inforceprofile.h"
 #include "insurerlists/inforcewindow.h"
 #include "insurerlists/reconciliationwindow.h"
 #include "insurerlistsfixture.h"
@@ -160,6 +162,58 @@ class TestInsurerListWindows : public QObject {
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(prompter.lastText(), QString("Betöltés vége!"));
         QCOMPARE(c.scalar("SELECT evesdij FROM allomany WHERE ktvszam = '77'").toDouble(), 9000.0);
+    }
+
+    // Two workstations on one profile: the editor read it before the other stored the annual
+    // premium's column; the editor's save is refused over the version it read and the other's value
+    // kept (No keeps the editor open as typed); Yes shows the stored profile, and the editor's save
+    // then goes through.
+    void twoWorkstationsOnOneProfile() {
+        db::Connection& c = munkamenet().fo();
+        test::insertInForceProfile(c, kInsurerA, QString(),
+                                   {{"ktvszam", "0"},
+                                    {"evesdij", "1"},
+                                    {"FajlTipus_rsz", "txt"},
+                                    {"Elvalaszto_rsz", ";"},
+                                    {"elsosor_rsz", "0"}});
+        auto* w = fromMenu<FrmAllomany>(QStringLiteral("mnuAllLoad"));
+        QVERIFY(w);
+        choose(w->BiztositoCB, 0);
+        QTest::mouseClick(w->Command1, Qt::RightButton, Qt::ControlModifier);
+        QVERIFY(w->cmbRogzit->isVisible());
+        QStringList theirs;
+        for (QLineEdit* b : w->txtAdat) theirs << b->text();
+        theirs[0] = QStringLiteral("3");  // box 0 is the annual premium
+        db::Connection other;
+        other.open(c.connectionText());
+        ProfileTarget target{kInsurerA, false, QString()};
+        target.readVersion = readProfileVersion(other, target);
+        saveInForceProfile(other, target, theirs);
+        const auto premium = [&] {
+            return c.scalar("SELECT evesdij FROM allomany_param WHERE fobiztkod = ?", {kInsurerA}).toString();
+        };
+        const QString question = db::rowChangedReloadQuestion(
+            QString::fromUtf8("„Alfa Teszt Biztosító” biztosító állományparaméterei"));
+        test::ScriptedPrompter prompter;
+        w->txtAdat[0]->setText(QStringLiteral("2"));
+        prompter.answer(Answer::No);
+        QTest::mouseClick(w->cmbRogzit, Qt::LeftButton);
+        QCOMPARE(prompter.texts(), QStringList{question});
+        QCOMPARE(premium(), QStringLiteral("3"));
+        QVERIFY(w->cmbRogzit->isVisible());
+        QCOMPARE(w->txtAdat[0]->text(), QStringLiteral("2"));
+        prompter.clear();
+        prompter.answer(Answer::Yes);
+        QTest::mouseClick(w->cmbRogzit, Qt::LeftButton);
+        QCOMPARE(prompter.texts(), QStringList{question});
+        QVERIFY(!w->cmbRogzit->isVisible());
+        QCOMPARE(w->txtOszlopok[0]->text(), QStringLiteral("3"));
+        prompter.clear();
+        QTest::mouseClick(w->Command1, Qt::RightButton, Qt::ControlModifier);
+        w->txtAdat[0]->setText(QStringLiteral("2"));
+        QTest::mouseClick(w->cmbRogzit, Qt::LeftButton);
+        QCOMPARE(prompter.texts(), QStringList());
+        QCOMPARE(premium(), QStringLiteral("2"));
     }
 
     void reconciliationWindow() {

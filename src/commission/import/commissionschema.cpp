@@ -1,6 +1,7 @@
 #include "commission/import/commissionschema.h"
 
 #include "commission/import/statementlayout.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 
 namespace kelvora::commission {
@@ -64,6 +65,7 @@ void registerCommissionSchema() {
     for (const auto& c : import::layoutColumns())
         layout << QStringLiteral("%1 VARCHAR(%2)").arg(c.column).arg(255);
     Schema::addTable({QStringLiteral("D_BiztJutalek_Param"), layout});
+    db::versionTable(QStringLiteral("D_BiztJutalek_Param"));
     Schema::addIndex({QStringLiteral("ux_d_biztjutalek_param"),
                       QStringLiteral("D_BiztJutalek_Param"),
                       {QStringLiteral("FoBiztKod")},

@@ -1,6 +1,7 @@
 #include "commission/import/statementlayout.h"
 
 #include "db/connection.h"
+#include "db/rowversion.h"
 #include "db/transaction.h"
 
 namespace kelvora::commission::import {
@@ -60,7 +61,7 @@ QString columnList(int count) {
 }  // namespace
 
 std::optional<StatementLayout> readLayout(db::Connection& conn, const QString& insurerCode) {
-    auto rs = conn.query(QStringLiteral("SELECT %1 FROM D_BiztJutalek_Param WHERE FoBiztKod = ?")
+    auto rs = conn.query(QStringLiteral("SELECT %1, row_version FROM D_BiztJutalek_Param WHERE FoBiztKod = ?")
                              .arg(columnList(kLayoutColumnCount)),
                          {insurerCode});
     if (rs.recordCount() == 0) return std::nullopt;
@@ -69,6 +70,7 @@ std::optional<StatementLayout> readLayout(db::Connection& conn, const QString& i
         const QVariant v = rs.at(0, i);
         l.values[i] = v.isNull() ? QVariant() : QVariant(v.toString());
     }
+    l.version = rs.at(0, kLayoutColumnCount).toLongLong();
     return l;
 }
 
@@ -80,18 +82,30 @@ std::array<QString, kLayoutColumnCount> layoutTexts(const StatementLayout& layou
 }
 
 namespace {
+QString layoutAssignments() {
+    QStringList sets;
+    for (int i = 0; i < kLayoutColumnCount; ++i) sets << layoutColumns()[i].column + QStringLiteral(" = ?");
+    return sets.join(QStringLiteral(", "));
+}
+
+QVariantList layoutValues(const std::array<QString, kLayoutColumnCount>& texts) {
+    QVariantList params;
+    for (int i = 0; i < kLayoutColumnCount; ++i)
+        params << (texts[i].isNull() ? QStringLiteral("") : texts[i]);
+    return params;
+}
+
+// Without a version read (the upload into the central store, a save of the insurer chosen after the
+// editor opened another one's layout): the row is written and its version moved on, so an editor that
+// read it before is refused. A database of an older program, without the version column, is written
+// as it stands.
 int updateLayoutRow(db::Connection& conn, const QString& insurerCode,
                     const std::array<QString, kLayoutColumnCount>& texts) {
-    QStringList sets;
-    QVariantList params;
-    for (int i = 0; i < kLayoutColumnCount; ++i) {
-        sets << layoutColumns()[i].column + QStringLiteral(" = ?");
-        params << (texts[i].isNull() ? QStringLiteral("") : texts[i]);
-    }
-    params << insurerCode;
-    return conn.execute(QStringLiteral("UPDATE D_BiztJutalek_Param SET %1 WHERE FoBiztKod = ?")
-                            .arg(sets.join(QStringLiteral(", "))),
-                        params);
+    const bool versioned = conn.hasColumn(QStringLiteral("D_BiztJutalek_Param"), db::rowVersionColumn());
+    return conn.execute(
+        QStringLiteral("UPDATE D_BiztJutalek_Param SET %1%2 WHERE FoBiztKod = ?")
+            .arg(layoutAssignments(), versioned ? QStringLiteral(", ") + db::rowVersionBump() : QString()),
+        layoutValues(texts) << insurerCode);
 }
 
 void insertLayoutRow(db::Connection& conn, const std::array<QString, kLayoutColumnCount>& texts) {
@@ -115,10 +129,29 @@ bool saveLayout(db::Connection& conn, const QString& insurerCode,
     return n > 0;
 }
 
+db::VersionedRow layoutVersionRow(const QString& insurerCode) {
+    return {QStringLiteral("D_BiztJutalek_Param"),
+            {QStringLiteral("FoBiztKod")},
+            {insurerCode},
+            QStringLiteral("„%1” jutalékfájl-leírás").arg(insurerCode)};
+}
+
 bool saveOrAddLayout(db::Connection& conn, const QString& insurerCode,
-                     const std::array<QString, kLayoutColumnCount>& texts) {
+                     const std::array<QString, kLayoutColumnCount>& texts,
+                     std::optional<qint64> readVersion) {
     db::Transaction tx(conn);
-    const bool added = updateLayoutRow(conn, insurerCode, texts) == 0;
+    bool added = false;
+    if (!readVersion) {
+        added = updateLayoutRow(conn, insurerCode, texts) == 0;
+    } else if (*readVersion == kNoLayoutRead) {
+        // opened without a layout: one added meanwhile is another workstation's
+        if (db::readRowVersion(conn, layoutVersionRow(insurerCode)) >= 0)
+            throw db::RowChanged(layoutVersionRow(insurerCode).record);
+        added = true;
+    } else {
+        db::updateOverVersion(conn, layoutVersionRow(insurerCode), layoutAssignments(), layoutValues(texts),
+                              *readVersion);
+    }
     if (added) insertLayoutRow(conn, texts);
     // The insurer the layout now belongs to has its statements loaded from files.
     conn.execute(QStringLiteral("UPDATE \"főbiztosító\" SET FloppyLista = 1 WHERE \"RövidNév\" = ? "

@@ -3,6 +3,8 @@
 // The statement layout of a main insurer: the row of D_BiztJutalek_Param, 28 text columns in the
 // editor's fixed order, and the reads and writes of the layout editor.
 
+#include "db/rowversion.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -30,6 +32,7 @@ int layoutIndex(const QString& column);  // -1 for a name that is no layout colu
 // A layout row: each column's value, a null QVariant for a null.
 struct StatementLayout {
     std::array<QVariant, kLayoutColumnCount> values;
+    qint64 version = 0;  // the row's version as read
 
     bool isNull(int i) const { return values[i].isNull(); }
     QString text(int i) const { return values[i].toString(); }
@@ -47,9 +50,15 @@ bool saveLayout(db::Connection& conn, const QString& insurerCode,
 // The layout editor's save: updates the insurer's row like saveLayout, or adds a row from the
 // texts when the insurer has none; either way the main insurer whose code is in text 9 is marked as
 // one whose statements are loaded from files, so it appears in the insurer box. One transaction.
-// Gives whether a row was added.
+// Gives whether a row was added. With `readVersion` the editor opened this insurer's layout at that
+// version (kNoLayoutRead: it found none): the row is stored only over it, and a layout another
+// workstation stored or added since refuses the save with db::RowChanged.
+inline constexpr qint64 kNoLayoutRead = -1;
 bool saveOrAddLayout(db::Connection& conn, const QString& insurerCode,
-                     const std::array<QString, kLayoutColumnCount>& texts);
+                     const std::array<QString, kLayoutColumnCount>& texts,
+                     std::optional<qint64> readVersion = std::nullopt);
+// The insurer's layout as the row-version guard names it.
+db::VersionedRow layoutVersionRow(const QString& insurerCode);
 // The editor's texts for an insurer without a layout: every field empty but the key.
 std::array<QString, kLayoutColumnCount> newLayoutTexts(const QString& insurerCode);
 // The texts a save writes into the row of the insurer chosen at that moment. A key field that still

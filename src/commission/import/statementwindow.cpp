@@ -9,6 +9,7 @@
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementload.h"
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
@@ -325,9 +326,15 @@ void StatementWindow::FőBizt_MouseUp(Qt::MouseButton button, Qt::KeyboardModifi
         [&] {
             const auto layout = readLayout(munkamenet().fo(), insurerCode());
             if (!layout) return;
-            showLayout(layoutTexts(*layout));
+            showLayout(insurerCode(), layout);
         },
         windowTitle());
+}
+
+void StatementWindow::showLayout(const QString& insurer, const std::optional<StatementLayout>& layout) {
+    showLayout(layout ? layoutTexts(*layout) : newLayoutTexts(insurer));
+    openedInsurer_ = insurer;
+    openedVersion_ = layout ? layout->version : kNoLayoutRead;
 }
 
 void StatementWindow::showLayout(const std::array<QString, kLayoutColumnCount>& texts) {
@@ -348,8 +355,7 @@ void StatementWindow::cmdUjLeiras_Click() {
                 for (const auto& i : insurers)
                     if (i.code == *code) FőBizt->addItem(i.name, i.code);
             FőBizt->setCurrentIndex(FőBizt->findData(*code));
-            const auto layout = readLayout(munkamenet().fo(), *code);
-            showLayout(layout ? layoutTexts(*layout) : newLayoutTexts(*code));
+            showLayout(*code, readLayout(munkamenet().fo(), *code));
             txtAdat[0]->setFocus();
         },
         windowTitle());
@@ -365,10 +371,19 @@ void StatementWindow::cmdRogzit_Click() {
         txtAdat[kLayoutKeyIndex]->setFocus();
         return;
     }
-    if (!guardAction(
-            QStringLiteral("A jutalékfájl leírása nem menthető."),
-            [&] { saveOrAddLayout(munkamenet().fo(), code, texts); }, windowTitle()))
-        return;
+    // over the version the editor read, when it still shows the insurer it opened
+    const std::optional<qint64> version =
+        code == openedInsurer_ ? std::optional<qint64>(openedVersion_) : std::nullopt;
+    bool stored = false;
+    guardAction(
+        QStringLiteral("A jutalékfájl leírása nem menthető."),
+        [&] {
+            stored = storeOrOfferReload([&] { saveOrAddLayout(munkamenet().fo(), code, texts, version); },
+                                        [&] { showLayout(code, readLayout(munkamenet().fo(), code)); },
+                                        windowTitle());
+        },
+        windowTitle());
+    if (!stored) return;
     // The upload to the central store is for the holders of its right.
     if (JogVan(layoutUploadRight()) &&
         askYesNo(QStringLiteral("Feltölthetem a most beírt paramétereket?"), windowTitle())) {

@@ -8,6 +8,7 @@
 // forwards.
 
 #include "commission/import/statementinsurers.h"
+#include "commission/import/statementlayout.h"
 
 #include <QList>
 #include <QString>
@@ -83,8 +84,12 @@ class StatementWindow : public QWidget {
 
   private:
     QString insurerCode() const;
+    // Shows the insurer's layout as read (none: the new layout's texts) in the editor.
+    void showLayout(const QString& insurer, const std::optional<StatementLayout>& layout);
     void showLayout(const std::array<QString, 28>& texts);
     QString openedLayoutKey_;  // the key field's text when the editor was opened
+    QString openedInsurer_;    // the insurer whose layout the editor opened, and its version
+    qint64 openedVersion_ = kNoLayoutRead;
 
     Kind kind_;
     bool loading_ = false;

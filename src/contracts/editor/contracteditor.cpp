@@ -428,11 +428,13 @@ void frmSzerzModosito::Cmm_Click(int index) {
     allapot.ImportModozatTipus.clear();
     allapot.ImportModozatKod = 0;
     aktualisElrendezes_ = ModeLayout();
-    // The shown contract keeps its insurer and mode through the refill of their lists.
+    // The shown contract keeps its insurer, mode and term through the refill of their lists.
     const QVariant biztosito =
         index == 1 ? v<QComboBox>(QStringLiteral("BiztositoCB"))->currentData() : QVariant();
     const QVariant modozat =
         index == 1 ? v<QComboBox>(QStringLiteral("ModozatC"))->currentData() : QVariant();
+    auto* tartam = v<QComboBox>(QStringLiteral("Tartam"));
+    const QVariant tartamErtek = index == 1 ? tartam->currentData() : QVariant();
     GombAllapot();
     guardAction(
         QStringLiteral("Hiba történt a szerződés előkészítésekor."),
@@ -453,6 +455,7 @@ void frmSzerzModosito::Cmm_Click(int index) {
             if (allapot.UjSzerzodes && (index == 0 || index == 17) && bizt->count() > 0)
                 bizt->setCurrentIndex(0);
             ModozatC_Click();
+            if (tartamErtek.isValid()) tartam->setCurrentIndex(tartam->findData(tartamErtek));
         },
         caption());
     GombAllapot();

@@ -1,0 +1,472 @@
+// Every registered editor that opens a stored record and saves it without a change stores exactly
+// what it read, on both backends: each editor opens a record whose drop-downs hold values other than
+// their first entries, as a user would, and saves it again; the row is the same but for the
+// columns every save stamps (who, when) and its version, which moves on. A drop-down
+// refilled after the record's fields were shown, falling back to its first entry, is caught here.
+// Every registered window is either such an editor or named as one that stores no record it opened.
+#include "../contracts/openfixture.h"
+#include "admin/grantfields.h"
+#include "admin/grantrules.h"
+#include "admin/grantwindow.h"
+#include "admin/userstore.h"
+#include "clients/clienteditor.h"
+#include "commission/import/statementlayout.h"
+#include "commission/import/statementwindow.h"
+#include "common/rules/session.h"
+#include "common/widgets/formbuilder.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/multicombo.h"
+#include "common/widgets/windowregistry.h"
+#include "contracts/editor/contracteditor.h"
+#include "db/dialect.h"
+#include "db/rowversion.h"
+#include "db/schema.h"
+#include "fleets/fleetgroups.h"
+#include "fleets/fleetwindow.h"
+#include "fleets/vehiclewindow.h"
+#include "insurerlists/inforceprofile.h"
+#include "insurerlists/inforcewindow.h"
+#include "masterdata/agenteditor.h"
+#include "masterdata/insurerwindow.h"
+#include "scriptedprompter.h"
+#include "shell/registration.h"
+#include "testdb.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+using namespace kelvora;
+
+namespace {
+
+// An editor of stored records, as the check drives it.
+struct Editor {
+    QString form;  // its registered form name
+    QString table;
+    QString where;  // the record's row, by the values of its key
+    // Stores a record whose drop-downs show values other than their first entries; gives its key.
+    std::function<QVariantList(db::Connection&)> seed;
+    // Opens the record in the window and saves it without changing anything.
+    std::function<void(QWidget&, const QVariantList&)> saveUnchanged;
+    // The columns every save sets by its own rule.
+    QStringList stamps;
+};
+
+// The main insurers an in-force profile or a statement layout is made for, by name: the first's key,
+// the second's `column`.
+QVariant mainInsurer(db::Connection& c, int index, const QString& column) {
+    const db::ResultSet rs = c.query(
+        QStringLiteral(
+            "SELECT %1 FROM \"főbiztosító\" WHERE COALESCE(tipus, 0) = 0 AND COALESCE(\"RövidNév\", '') "
+            "<> 'PRAE' ORDER BY ")
+            .arg(column) +
+        c.dialect().orderByText(QStringLiteral("\"BiztosítóNeve\"")));
+    return rs.at(index, 0);
+}
+int firstMainInsurer(db::Connection& c) {
+    return mainInsurer(c, 0, QStringLiteral("ID")).toInt();
+}
+QString secondMainInsurer(db::Connection& c, const QString& column) {
+    return mainInsurer(c, 1, column).toString();
+}
+
+template <typename W>
+W& as(QWidget& w) {
+    auto* t = qobject_cast<W*>(&w);
+    if (!t) qFatal("unexpected window class %s", w.metaObject()->className());
+    return *t;
+}
+
+void press(QWidget* b) {
+    QVERIFY(b);
+    QVERIFY2(b->isVisible() && b->isEnabled(), qPrintable(b->objectName()));
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+QVector<Editor> editors() {
+    QVector<Editor> out;
+
+    // The contract window: a change of the casco contract, whose term is the mode's second year
+    // ("3"), its anniversary calendar-based, its payments half-yearly by transfer.
+    out.append({contracts::frmSzerzModosito::formName(),
+                QStringLiteral("szerzek"),
+                QStringLiteral("\"Szerződéssorszám\" = ?"),
+                [](db::Connection& c) {
+                    const int k = test::nyitasAdatok(c).biztositas;
+                    // without fleet premiums, whose sum the premium box shows in place of the premium
+                    c.execute(QStringLiteral("DELETE FROM d_gepj_szerz WHERE szerz = ?"), {k});
+                    c.execute(QStringLiteral(
+                                  "UPDATE szerzek SET TARTAM = 2, SZ_EVFORD = 1, FIZMOD = 2, "
+                                  "FIZUTEM = 2, \"Díjfizetéskezdete\" = ? WHERE \"Szerződéssorszám\" = ?"),
+                              {QDate(2026, 1, 15), k});
+                    return QVariantList{k};
+                },
+                [](QWidget& w, const QVariantList& key) {
+                    auto& e = as<contracts::frmSzerzModosito>(w);
+                    e.show();
+                    auto* kk = e.v<TobboszlopKombo>(QStringLiteral("Keresendő"));
+                    kk->setRows({{key.value(0).toString(), key.value(0), QString(), QString(), QString()}});
+                    kk->setListIndex(0);
+                    press(e.vezerlo(QStringLiteral("Cmm(1)")));
+                    e.v<QLineEdit>(QStringLiteral("TxtModDat"))->setText(QStringLiteral("2026.03.05"));
+                    press(e.vezerlo(QStringLiteral("Rögzítés")));
+                },
+                // who changed it, when, from when the change holds, and the changed state
+                {QStringLiteral("UTMODUI"), QStringLiteral("UtModDat"), QStringLiteral("ChangeValidFrom"),
+                 QStringLiteral("Állapot")}});
+
+    // The rights window: a user of the group that sorts after the administrators', who sees only
+    // her own contracts and loads the web shop's.
+    out.append({QStringLiteral("FrmGrant"),
+                QStringLiteral("felhaszn"),
+                QStringLiteral("UKKOD = ?"),
+                [](db::Connection& c) {
+                    const int group = -admin::saveGroup(c, std::nullopt, QStringLiteral("Üzletkötők"), {});
+                    admin::UserFields f;
+                    f.login = QStringLiteral("kata");
+                    f.group = group;
+                    f.csakSajat = 2;
+                    f.ctarifa = 1;
+                    f.emailNev = QStringLiteral("Kata");
+                    f.emailCim = QStringLiteral("kata@példa.hu");
+                    admin::insertUser(c, 11, QStringLiteral("Kiss Anna "), f, QStringLiteral("x"));
+                    return QVariantList{11};
+                },
+                [](QWidget& w, const QVariantList&) {
+                    auto& g = as<admin::FrmGrant>(w);
+                    g.show();
+                    press(g.button(admin::kBtnChangeUser));
+                    press(g.button(admin::kBtnOk));
+                },
+                {}});
+
+    // The vehicle register: a vehicle with its operator.
+    out.append({QStringLiteral("FrmGepj"),
+                QStringLiteral("d_gepj"),
+                QStringLiteral("id = ?"),
+                [](db::Connection& c) {
+                    c.execute(
+                        QStringLiteral("UPDATE d_gepj SET uzembentarto = 2, ertek = 1500000, ccm = 1598, "
+                                       "gyev = 2019, megj = 'bérelt' WHERE id = 3"));
+                    return QVariantList{3};
+                },
+                [](QWidget& w, const QVariantList&) {
+                    auto& v = as<fleets::FrmGepj>(w);
+                    auto* plates = v.mezok().as<TobboszlopKombo>(QString::fromUtf8("CmbBoxRendszám"));
+                    plates->setText(QStringLiteral("XYZ"));
+                    QTest::keyClick(plates->lineEdit(), Qt::Key_Return);
+                    v.CmdB_Click(1);
+                    v.CmdB_Click(3);
+                },
+                {}});
+
+    // The fleet window: a client's fleet with the second insurer.
+    out.append({QStringLiteral("FrmFlotta"),
+                QStringLiteral("D_FLOTTA"),
+                QStringLiteral("ID = ?"),
+                [](db::Connection& c) {
+                    return QVariantList{fleets::createFleet(c, 1, QStringLiteral("Autók"), 2)};
+                },
+                [](QWidget& w, const QVariantList&) {
+                    auto& f = as<fleets::FrmFlotta>(w);
+                    auto* client = f.mezok().as<TobboszlopKombo>(QString::fromUtf8("CmbBoxÜgyfél"));
+                    client->setText(QString::fromUtf8("Ács"));
+                    QTest::keyClick(client->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+                    f.CmdB_Click(1);
+                    f.CmdB_Click(4);
+                },
+                {}});
+
+    // The statement layout editor: the layout of the main insurer listed second.
+    out.append({QStringLiteral("Floppysjutalékok"),
+                QStringLiteral("D_BiztJutalek_Param"),
+                QStringLiteral("FoBiztKod = ?"),
+                [](db::Connection& c) {
+                    c.execute(QStringLiteral("UPDATE \"főbiztosító\" SET FloppyLista = 1"));
+                    const QString code = secondMainInsurer(c, QStringLiteral("\"RövidNév\""));
+                    std::array<QString, commission::import::kLayoutColumnCount> texts =
+                        commission::import::newLayoutTexts(code);
+                    texts[0] = QStringLiteral("0");
+                    texts[1] = QStringLiteral("1");
+                    texts[15] = QStringLiteral("-1");
+                    commission::import::saveOrAddLayout(c, code, texts);
+                    return QVariantList{code};
+                },
+                [](QWidget& w, const QVariantList& key) {
+                    auto& s = as<commission::import::StatementWindow>(w);
+                    s.show();
+                    s.FőBizt->setCurrentIndex(s.FőBizt->findData(key.value(0)));
+                    QCOMPARE(s.FőBizt->currentIndex(), 1);
+                    s.FőBizt_MouseUp(Qt::RightButton, Qt::ControlModifier);
+                    press(s.cmdRogzit);
+                },
+                {}});
+
+    // The in-force list window: the second type of the main insurer listed second.
+    out.append({QStringLiteral("FrmAllomany"),
+                QStringLiteral("allomany_param"),
+                QStringLiteral("fobiztkod = ? AND fobiztkod_rsz = ?"),
+                [](db::Connection& c) {
+                    const int insurer = secondMainInsurer(c, QStringLiteral("ID")).toInt();
+                    QStringList boxes = insurerlists::newProfileBoxes();
+                    boxes[0] = QStringLiteral("2");
+                    boxes[7] = QStringLiteral("0");
+                    for (const char* type : {"Casco", "Lakás"})
+                        insurerlists::saveInForceProfile(c, {insurer, true, QString::fromUtf8(type)}, boxes);
+                    insurerlists::saveInForceProfile(c, {firstMainInsurer(c), false, QString()}, boxes);
+                    return QVariantList{insurer, QString::fromUtf8("Lakás")};
+                },
+                [](QWidget& w, const QVariantList& key) {
+                    auto& a = as<insurerlists::FrmAllomany>(w);
+                    a.show();
+                    a.BiztositoCB->setCurrentIndex(a.BiztositoCB->findData(key.value(0)));
+                    QCOMPARE(a.BiztositoCB->currentIndex(), 1);
+                    Q_EMIT a.BiztositoCB->activated(1);
+                    a.Combo1->setCurrentIndex(a.Combo1->findText(key.value(1).toString()));
+                    QCOMPARE(a.Combo1->currentIndex(), 1);
+                    Q_EMIT a.Combo1->activated(1);
+                    QTest::mouseClick(a.Command1, Qt::RightButton, Qt::ControlModifier);
+                    press(a.cmbRogzit);
+                },
+                {}});
+
+    // The client editor: a client with two agents, the second one's shares above the first's,
+    // found by name.
+    out.append({QStringLiteral("frmUjUgyfelModosito"),
+                QStringLiteral("Ugyfel"),
+                QStringLiteral("UGKOD = ?"),
+                [](db::Connection&) {
+                    // the installation keeps a client's agents in the three boxes
+                    munkamenet().SetErtek16 = 1;
+                    return QVariantList{1};
+                },
+                [](QWidget& w, const QVariantList&) {
+                    auto& u = as<clients::frmUjUgyfelModosito>(w);
+                    u.show();
+                    u.Text2->setText(QString::fromUtf8("Ács"));
+                    u.Text2_KeyDown(13, 2);
+                    QCOMPARE(u.ÜgyfKód->text(), QStringLiteral("1"));
+                    u.CmdB_Click(1);
+                    u.Command1_Click();
+                },
+                // who changed it, and when
+                {QStringLiteral("UGUTMOD"), QStringLiteral("UGUTMODDAT")}});
+    // The agent editor: an agent with a commission table, a title and rates, found by name.
+    out.append({QString::fromUtf8("ÜkMódosít"),
+                QStringLiteral("Uzkot"),
+                QStringLiteral("UKKOD = ?"),
+                [](db::Connection& c) {
+                    c.execute(
+                        QStringLiteral("UPDATE Uzkot SET UKJUTTAB = 3, UKTITULUS = 'dr.' WHERE UKKOD = 13"));
+                    return QVariantList{13};
+                },
+                [](QWidget& w, const QVariantList&) {
+                    auto& a = as<masterdata::UkModosit>(w);
+                    a.show();
+                    a.Kiválasztott->setText(QString::fromUtf8("Szabó"));
+                    QTest::keyClick(a.Kiválasztott->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+                    a.CmdB_Click(2);
+                    QCOMPARE(a.Allapot, 1);
+                    a.Rogz_Click();
+                    QCOMPARE(a.Allapot, 0);
+                    QVERIFY(!a.MentesSikertelen);
+                },
+                {}});
+    // The insurer register: the insurer listed second, its payment mode and currency the second of
+    // their lists.
+    out.append({QString::fromUtf8("BiztRögz"),
+                QStringLiteral("Biztosit"),
+                QStringLiteral("BiztKod = ?"),
+                [](db::Connection& c) {
+                    const auto second = [&](const char* kind) {
+                        return c
+                            .query(QStringLiteral("SELECT AZON FROM szotar WHERE TKOD = ? ORDER BY ") +
+                                       c.dialect().orderByText(QStringLiteral("NEV")),
+                                   {QString::fromLatin1(kind)})
+                            .at(1, 0);
+                    };
+                    c.execute(
+                        QStringLiteral(
+                            "UPDATE Biztosit SET FMOD = ?, VALUTA = ?, LevCim = 'Győr' WHERE BiztKod = 2"),
+                        {second("4"), second("5")});
+                    return QVariantList{2};
+                },
+                [](QWidget& w, const QVariantList& key) {
+                    auto& b = as<masterdata::BiztRogz>(w);
+                    b.show();
+                    for (int r = 1; r < b.Lista->rows(); ++r)
+                        if (b.Lista->textMatrix(r, 0) == key.value(0).toString()) b.Lista->setRow(r);
+                    QCOMPARE(b.Lista->row(), 2);
+                    b.CmdB_Click(masterdata::BiztRogz::Modosit);
+                    b.CmdB_Click(masterdata::BiztRogz::Rogzites);
+                    QVERIFY(!b.szerkeszt());
+                },
+                {}});
+    return out;
+}
+
+// The registered windows that never store back a record they opened: lists, reports, jobs, loads,
+// pickers and the windows that only add new records.
+const QStringList kNoStoredRecord = {"Folyószámlamegtekintő",
+                                     "FrmBedolgozando",
+                                     "FrmGyujto",
+                                     "FrmIntervencio",
+                                     "FrmKeziDijeloir",
+                                     "FrmKiválaszt",
+                                     "FrmNymtPar",
+                                     "FrmSzla",
+                                     "JelszoValtFrm",
+                                     "JutKerKtv",
+                                     "JutKtvreTeljes",
+                                     "JutalekNelkuliSzerzodesek",
+                                     "Melleklet",
+                                     "NyomtBevét",
+                                     "NyomtKiad",
+                                     "NyomtListázás",
+                                     "NyomtTip",
+                                     "Nyomtat",
+                                     "Zárás",
+                                     "fraKotesiJutalekok",
+                                     "frmAdatbazisExport",
+                                     "frmAjTovLista",
+                                     "frmAllListaParameterek_Uj",
+                                     "frmAllaktualiz",
+                                     "frmBackup",
+                                     "frmBankiOsszevezetes",
+                                     "frmBiztValasztAjTovhoz",
+                                     "frmBrokkaBetolt",
+                                     "frmCRM",
+                                     "frmCsekkKiadas",
+                                     "frmDBUPDTsql",
+                                     "frmElsodijakBankiKezelese",
+                                     "frmEsedekessegiLista",
+                                     "frmFileKivalaszt",
+                                     "frmHianyzoMellekletek",
+                                     "frmJutEllTavrin",
+                                     "frmJutalekEllenorzes",
+                                     "frmOrokites",
+                                     "frmPSZAFjelentes",
+                                     "frmScan",
+                                     "frmScanTobbOldal",
+                                     "frmStatisztika",
+                                     "frmSzamlaKiegy",
+                                     "frmSzlaFeldolg",
+                                     "frmUgyfelPartalanito",
+                                     "frmUgyfelSzerzodesei",
+                                     "frmUgyfellista_szurt",
+                                     "frmUkLista",
+                                     "frmUtalas",
+                                     "frmVisszautalas",
+                                     "frmZoldKartyaKiad",
+                                     "Állománylista",
+                                     "ÖrökLista",
+                                     "ÖrökRögz"};
+
+// The registered editors whose unchanged save the check does not drive yet.
+const QStringList kEditorsStillToDrive = {"Beállítások",     "FinanszRögz",     "FrmCeg",
+                                          "FrmCikkSzolg",    "FrmDijeloiras",   "FrmInvoice",
+                                          "FrmMLM",          "FrmSzotar",       "JutKerKtvUj",
+                                          "Jutalékrögzítés", "NyomtAllModosit", "frmBiztFeltetelek",
+                                          "frmBiztJutRogz",  "frmCsoportok",    "frmDokumentumTipusok",
+                                          "frmFelüljutalék", "frmMódozatRögz",  "ÖrökMódosít",
+                                          "frmJutEll"};
+
+// A value as a window shows it: a null shows as an empty text or a zero, and as a drop-down with
+// nothing chosen, which reads -1.
+bool sameShown(const QVariant& a, const QVariant& b) {
+    const auto blank = [](const QVariant& v) {
+        const QString t = v.toString();
+        return v.isNull() || t.isEmpty() || t == QLatin1String("0") || t == QLatin1String("-1");
+    };
+    if (blank(a) || blank(b)) return blank(a) && blank(b);
+    return a.toString() == b.toString();
+}
+
+QVariantList storedRow(db::Connection& c, const Editor& e, const QVariantList& key, QStringList* names) {
+    const db::ResultSet rs = c.query(
+        QStringLiteral("SELECT * FROM %1 WHERE %2").arg(db::Schema::quoteIdent(e.table), e.where), key);
+    if (names) *names = rs.fields();
+    return rs.recordCount() ? QVariantList(rs.rows().first()) : QVariantList();
+}
+
+}  // namespace
+
+class TestUnchangedSaves : public QObject {
+    Q_OBJECT
+    QTemporaryDir settings_;
+
+  private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() {
+        qputenv("KELVORA_SETTINGS", QFile::encodeName(settings_.path() + QStringLiteral("/Kelvora.conf")));
+        test::freshDataFolder();
+        programRegisztracio();
+    }
+
+    void unchangedSaveStoresWhatItRead_data() {
+        QTest::addColumn<int>("editor");
+        const QVector<Editor> all = editors();
+        for (int i = 0; i < all.size(); ++i) QTest::newRow(qPrintable(all[i].form)) << i;
+    }
+    void unchangedSaveStoresWhatItRead() {
+        QFETCH(int, editor);
+        const Editor e = editors()[editor];
+        db::Connection& c = test::szerzodesMunkamenet();
+        munkamenet().SetErtek16 = 0;
+        QVector<QVector<QVariant>> rights;
+        for (const char* r :
+             {"1", "10", "100001", "100002", "410601", "62", "64", "65", "640001", "220001", "220003"})
+            rights.append({QString::fromLatin1(r)});
+        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, rights);
+        test::ScriptedPrompter p;
+        const QVariantList key = e.seed(c);
+        QStringList names;
+        const QVariantList before = storedRow(c, e, key, &names);
+        QVERIFY2(!before.isEmpty(), qPrintable(e.form));
+        std::unique_ptr<QWidget> w(WindowRegistry::create(e.form));
+        QVERIFY2(w, qPrintable(e.form));
+        e.saveUnchanged(*w, key);
+        QVERIFY2(p.texts().isEmpty(), qPrintable(e.form + QStringLiteral(": ") + p.texts().join(" | ")));
+        const QVariantList after = storedRow(c, e, key, nullptr);
+        QStringList changed;
+        bool saved = false;  // the version (or, on a table without one, a stamp) moved on
+        for (int i = 0; i < names.size(); ++i) {
+            const QVariant a = before.value(i), b = after.value(i);
+            if (names[i].compare(db::rowVersionColumn(), Qt::CaseInsensitive) == 0) {
+                QVERIFY2(b.toLongLong() > a.toLongLong(), qPrintable(e.form));
+                saved = true;
+                continue;
+            }
+            if (e.stamps.contains(names[i], Qt::CaseInsensitive)) {
+                saved = saved || !sameShown(a, b);
+                continue;
+            }
+            if (!sameShown(a, b))
+                changed << QStringLiteral("%1: %2 -> %3").arg(names[i], a.toString(), b.toString());
+        }
+        QVERIFY2(changed.isEmpty(), qPrintable(e.form + QStringLiteral(": ") + changed.join(", ")));
+        // (a table without either: the window's own state after the save tells, in its drive)
+        if (db::isVersionedTable(e.table) || !e.stamps.isEmpty())
+            QVERIFY2(saved, qPrintable(e.form + QStringLiteral(": nothing was saved")));
+    }
+
+    // A window registered later is driven here or named as one that stores no record it opened.
+    void everyRegisteredWindowIsLookedAt() {
+        QStringList driven;
+        for (const Editor& e : editors()) driven << e.form;
+        QStringList unknown;
+        for (const QString& f : WindowRegistry::formNames())
+            if (!driven.contains(f) && !kNoStoredRecord.contains(f) && !kEditorsStillToDrive.contains(f))
+                unknown << f;
+        for (const QString& f : unknown) qWarning("neither driven nor named: %s", qPrintable(f));
+        QCOMPARE(unknown.size(), 0);
+    }
+};
+
+QTEST_MAIN(TestUnchangedSaves)
+#include "tst_unchangedsaves.moc"
