@@ -7,6 +7,14 @@ namespace kelvora::db {
 
 enum class Backend { SQLite, PostgreSQL };
 
+// A column whose folded form, order key or sound code an index holds (IndexDef), named for a
+// look-up that the index serves: on the embedded database it reads the column the program writes
+// beside it (derivedcolumns.h), on PostgreSQL the expression the index is on. `alias` qualifies it.
+struct IndexedColumn {
+    QString column;
+    QString alias = {};
+};
+
 // The few places where the two backends speak differently. Everything else (LIMIT, COALESCE,
 // ||, CAST, RETURNING) is written the same for both; T-SQL habits are translated here, never by hand.
 class Dialect {
@@ -47,6 +55,18 @@ class Dialect {
     // The order of the folded index of an expression (fold()), for a search that stops at a limit
     // straight from that index; not an order to show: the rows kept are sorted with textLess().
     QString foldedOrder(const QString& expr) const { return fold(expr); }
+
+    // The same for a column whose folded form an index holds: the look-up that index serves.
+    QString fold(const IndexedColumn& c) const;
+    QString textEquals(const IndexedColumn& c) const;
+    QString textPrefix(const IndexedColumn& c) const;
+    QString foldedOrder(const IndexedColumn& c) const { return fold(c); }
+    // SQL Server's SOUNDEX of a column whose sound code an index holds ("soundex(C)" in IndexDef).
+    QString soundex(const IndexedColumn& c) const;
+    // The Hungarian order of a column whose order key an index holds ("hu_order(C)" in IndexDef).
+    QString orderByText(const IndexedColumn& c, bool descending = false) const;
+    // A derived column declared with Schema::addDerivedColumn(), as a statement reads it.
+    QString derivedColumn(const QString& name, const QString& alias = {}) const;
 
     // The server's present date and time less a number of days, in the form stored dates and
     // times compare with (on SQLite the text Qt stores for a QDateTime, so an index serves).
