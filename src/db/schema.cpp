@@ -67,8 +67,12 @@ void ensureBackendFunctions(Connection& conn) {
         }
     }
     // The key of the Hungarian order (orderKey()), written from the same letters; a body that
-    // gives another key than the program's (an older rule) is replaced.
-    QString body = QStringLiteral("hu_fold($1)");
+    // gives another key than the program's (an older rule) is replaced. Its call of hu_fold() names
+    // the schema: an index on the key is built again by a restore, which runs without a search path.
+    const QString schema = conn.scalar(QStringLiteral("SELECT current_schema()")).toString();
+    const QString foldCall =
+        QStringLiteral("\"%1\".hu_fold($1)").arg(QString(schema).replace(u'"', QStringLiteral("\"\"")));
+    QString body = foldCall;
     for (const OrderLetter& l : orderLetters())
         body = QStringLiteral("replace(%1, '%2', '%3' || repeat(chr(%4), %5))")
                    .arg(body, QString(QChar(l.letter)), QString(QChar(l.base)),
@@ -79,7 +83,12 @@ void ensureBackendFunctions(Connection& conn) {
                 QStringLiteral("SELECT COUNT(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
                                "WHERE p.proname = 'hu_order' AND n.nspname = current_schema()"))
                 .toInt() > 0 &&
-        conn.scalar(QStringLiteral("SELECT hu_order(?)"), {probe}).toString() == orderKey(probe);
+        conn.scalar(QStringLiteral("SELECT hu_order(?)"), {probe}).toString() == orderKey(probe) &&
+        conn.scalar(
+                QStringLiteral("SELECT prosrc FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                               "WHERE p.proname = 'hu_order' AND n.nspname = current_schema()"))
+            .toString()
+            .contains(foldCall);
     if (!hasOrder) {
         conn.execute(
             QStringLiteral("CREATE OR REPLACE FUNCTION hu_order(text) RETURNS text LANGUAGE sql IMMUTABLE "
