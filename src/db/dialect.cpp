@@ -116,10 +116,13 @@ QVariantList Dialect::prefixBounds(const QString& prefix) {
 }
 
 QString Dialect::foldIndex(const QString& indexName, const QString& table, const QString& column) const {
+    const QString name = Schema::quoteIdent(indexName);
     if (isPostgres())
         return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 ((hu_fold(%3)) COLLATE \"C\")")
-            .arg(indexName, table, column);
-    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (hu_fold(%3))").arg(indexName, table, column);
+            .arg(name, Schema::quoteIdent(table), Schema::quoteIdent(column));
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+        .arg(name, Schema::quoteIdent(table),
+             Schema::quoteIdent(derived::nameOf(QStringLiteral("hu_fold"), column)));
 }
 
 namespace {

@@ -46,7 +46,9 @@ class Dialect {
     // "expr begins with ?": two placeholders; bind the values of prefixBounds().
     QString textPrefix(const QString& expr) const;
     static QVariantList prefixBounds(const QString& prefix);
-    // DDL of an index on the folded form of a column, which both comparisons above use.
+    // DDL of an index on the folded form of a column (names as declared, unquoted), which the
+    // comparisons of an IndexedColumn below use: on the embedded database an index on the folded
+    // column the program writes beside it (derivedcolumns.h).
     QString foldIndex(const QString& indexName, const QString& table, const QString& column) const;
     // The terms of an ORDER BY that lists a text expression in Hungarian order (textLess()), the
     // same on both backends: nulls first (last when descending), equal keys by their characters.

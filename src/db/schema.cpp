@@ -685,13 +685,7 @@ void Schema::ensure(Connection& conn) {
     derived::ensureEmbedded(conn);
     for (const IndexDef& i : reg().indexes) {
         if (i.folded) {
-            const QString column = i.columns.value(0);
-            conn.execute(
-                conn.backend() == Backend::PostgreSQL
-                    ? conn.dialect().foldIndex(quoteIdent(i.name), quoteIdent(i.table), quoteIdent(column))
-                    : QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                          .arg(quoteIdent(i.name), quoteIdent(i.table),
-                               quoteIdent(column + QLatin1String(derived::kFoldSuffix))));
+            conn.execute(conn.dialect().foldIndex(i.name, i.table, i.columns.value(0)));
         } else {
             QStringList cols;
             for (const QString& c : i.columns) cols << indexColumn(conn, c);
