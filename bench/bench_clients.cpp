@@ -192,19 +192,19 @@ void tervek(db::Connection& c) {
     const db::Dialect& d = c.dialect();
     const QString elo = c.backend() == db::Backend::PostgreSQL ? QStringLiteral("EXPLAIN ")
                                                                : QStringLiteral("EXPLAIN QUERY PLAN ");
-    QString prefix = d.textPrefix(QStringLiteral("UGNEV"));
+    const db::IndexedColumn nev{QStringLiteral("UGNEV")};
+    QString prefix = d.textPrefix(nev);
     for (const QVariant& h : db::Dialect::prefixBounds(QStringLiteral("k")))
         prefix.replace(prefix.indexOf(QLatin1Char('?')), 1,
                        QLatin1Char('\'') + h.toString() + QLatin1Char('\''));
     const QStringList sqls{
-        QStringLiteral(
-            "SELECT UGKOD FROM Ugyfel WHERE soundex(UGNEV) = 'N242' AND (torolt IS NULL OR torolt = 0) AND "
-            "UGKOD <> 1 ORDER BY %1, UGISZAM, %2, %3")
+        QStringLiteral("SELECT UGKOD FROM Ugyfel WHERE %4 = 'N242' AND (torolt IS NULL OR torolt = 0) AND "
+                       "UGKOD <> 1 ORDER BY %1, UGISZAM, %2, %3")
             .arg(d.orderByText(QStringLiteral("UGNEV")), d.orderByText(QStringLiteral("UGVAROS")),
-                 d.orderByText(QStringLiteral("UGUTCA"))),
+                 d.orderByText(QStringLiteral("UGUTCA")), d.soundex(nev)),
         QStringLiteral(
             "SELECT UGKOD FROM Ugyfel WHERE %1 AND (torolt IS NULL OR torolt = 0) ORDER BY %2 LIMIT 200")
-            .arg(prefix, d.foldedOrder(QStringLiteral("UGNEV")))};
+            .arg(prefix, d.foldedOrder(nev))};
     for (const QString& sql : sqls) {
         const db::ResultSet rs = c.query(elo + sql);
         out() << "  plan: " << sql.left(60) << "...\n";

@@ -85,7 +85,8 @@ db::ResultSet agentsWithoutUser(db::Connection& conn, const QString& typed, bool
     return conn.query(QStringLiteral("SELECT UKKOD, UKNEV, UKTITULUS, \"ÜkKódRégi\" FROM Uzkot WHERE %1%2 "
                                      "AND UKKOD NOT IN (SELECT UKKOD FROM felhaszn WHERE UKKOD IS NOT NULL) "
                                      "AND UKKOD NOT IN (SELECT FKODJA FROM felhaszn) ORDER BY %3, UKKOD")
-                          .arg(conn.dialect().textPrefix(field),
+                          .arg(conn.dialect().textPrefix(db::IndexedColumn{
+                                   byName ? QStringLiteral("UKNEV") : QStringLiteral("ÜkKódRégi")}),
                                activeOnly ? QStringLiteral(" AND UKKILEP IS NULL") : QString(),
                                conn.dialect().orderByText(field)),
                       db::Dialect::prefixBounds(typed));
@@ -108,7 +109,7 @@ QVector<QVector<QVariant>> agentPickerRows(const db::ResultSet& agents, bool byN
 bool loginTaken(db::Connection& conn, const QString& login, int exceptUkkod) {
     return conn.scalar(
                    QStringLiteral("SELECT COUNT(*) FROM felhaszn WHERE %1 AND (UKKOD IS NULL OR UKKOD <> ?)")
-                       .arg(conn.dialect().textEquals(QStringLiteral("UkUserID"))),
+                       .arg(conn.dialect().textEquals(db::IndexedColumn{QStringLiteral("UkUserID")})),
                    {login, exceptUkkod})
                .toInt() > 0;
 }

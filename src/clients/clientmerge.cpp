@@ -57,9 +57,9 @@ db::ResultSet elokNevKezdettel(db::Connection& conn, const QString& prefix, int 
     const db::Dialect& d = conn.dialect();
     // In the order of the folded name alone, so that the first rows come straight from its index;
     // the rows kept are shown in Hungarian order.
-    QString sql =
-        QStringLiteral("SELECT %1 FROM Ugyfel WHERE %2 AND %3 ORDER BY %4")
-            .arg(kMezok, d.textPrefix(QStringLiteral("UGNEV")), kElo, d.foldedOrder(QStringLiteral("UGNEV")));
+    QString sql = QStringLiteral("SELECT %1 FROM Ugyfel WHERE %2 AND %3 ORDER BY %4")
+                      .arg(kMezok, d.textPrefix(db::IndexedColumn{QStringLiteral("UGNEV")}), kElo,
+                           d.foldedOrder(db::IndexedColumn{QStringLiteral("UGNEV")}));
     QVariantList p = db::Dialect::prefixBounds(prefix);
     if (limit > 0) {
         sql += QStringLiteral(" LIMIT ?");
@@ -75,7 +75,7 @@ db::ResultSet jeloltek(db::Connection& conn, int kod, const QString& nev, Gyujte
     QVariantList p;
     switch (szabaly) {
         case GyujtesiSzabaly::AzonosNev:
-            feltetel = d.textPrefix(QStringLiteral("UGNEV"));
+            feltetel = d.textPrefix(db::IndexedColumn{QStringLiteral("UGNEV")});
             p = db::Dialect::prefixBounds(nev);
             break;
         case GyujtesiSzabaly::HasonloNev:
@@ -83,12 +83,12 @@ db::ResultSet jeloltek(db::Connection& conn, int kod, const QString& nev, Gyujte
             // and a name without a letter (empty code) agrees with nothing. Comparing the codes is
             // that rule, and it finds the rows through the index on the name's code.
             if (db::soundexCode(nev).isEmpty()) return {};
-            feltetel = QStringLiteral("soundex(UGNEV) = ?");
+            feltetel = d.soundex(db::IndexedColumn{QStringLiteral("UGNEV")}) + QStringLiteral(" = ?");
             p << db::soundexCode(nev);
             break;
         case GyujtesiSzabaly::NevKezdet:
             if (nevKezdet.isEmpty()) return {};
-            feltetel = d.textPrefix(QStringLiteral("UGNEV"));
+            feltetel = d.textPrefix(db::IndexedColumn{QStringLiteral("UGNEV")});
             p = db::Dialect::prefixBounds(nevKezdet);
             break;
     }

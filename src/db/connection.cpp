@@ -5,6 +5,7 @@
 #include "db/columnspelling.h"
 #include "db/connectiontext.h"
 #include "db/dberror.h"
+#include "db/derivedcolumns.h"
 #include "db/drivererror.h"
 #include "db/embeddedstatement.h"
 #include "db/paths.h"
@@ -273,6 +274,7 @@ void Connection::open(bool create) {
         // writing them out to the log again and again before its commit.
         execute(QStringLiteral("PRAGMA mmap_size=1073741824"));
         execute(QStringLiteral("PRAGMA cache_size=-65536"));
+        derived::keep(*this);
     } else {
         execute(QStringLiteral("SET client_min_messages TO warning"));
         findOwnFunctions();

@@ -1,6 +1,8 @@
 #include "db/dialect.h"
 
 #include "db/clocksql.h"
+#include "db/derivedcolumns.h"
+#include "db/schema.h"
 
 namespace kelvora::db {
 
@@ -127,10 +129,46 @@ QVariantList Dialect::prefixBounds(const QString& prefix) {
 }
 
 QString Dialect::foldIndex(const QString& indexName, const QString& table, const QString& column) const {
+    const QString name = Schema::quoteIdent(indexName);
     if (isPostgres())
         return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 ((hu_fold(%3)) COLLATE \"C\")")
-            .arg(indexName, table, column);
-    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (hu_fold(%3))").arg(indexName, table, column);
+            .arg(name, Schema::quoteIdent(table), Schema::quoteIdent(column));
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+        .arg(name, Schema::quoteIdent(table),
+             Schema::quoteIdent(derived::nameOf(QStringLiteral("hu_fold"), column)));
+}
+
+namespace {
+QString qualified(const IndexedColumn& c) {
+    return (c.alias.isEmpty() ? QString() : c.alias + QLatin1Char('.')) + Schema::quoteIdent(c.column);
+}
+}  // namespace
+
+QString Dialect::derivedColumn(const QString& name, const QString& alias) const {
+    return derived::read(backend_, name, alias);
+}
+
+QString Dialect::fold(const IndexedColumn& c) const {
+    return derivedColumn(derived::nameOf(QStringLiteral("hu_fold"), c.column), c.alias);
+}
+
+QString Dialect::textEquals(const IndexedColumn& c) const {
+    return QStringLiteral("%1 = hu_fold(CAST(? AS TEXT))").arg(fold(c));
+}
+
+QString Dialect::textPrefix(const IndexedColumn& c) const {
+    return QStringLiteral("(%1 >= ? AND %1 < ?)").arg(fold(c));
+}
+
+QString Dialect::soundex(const IndexedColumn& c) const {
+    return derivedColumn(derived::nameOf(QStringLiteral("soundex"), c.column), c.alias);
+}
+
+QString Dialect::orderByText(const IndexedColumn& c, bool descending) const {
+    if (isPostgres()) return orderByText(qualified(c), descending);
+    const QString key = derivedColumn(derived::nameOf(QStringLiteral("hu_order"), c.column), c.alias);
+    return descending ? QStringLiteral("%1 DESC, %2 DESC").arg(key, qualified(c))
+                      : QStringLiteral("%1, %2").arg(key, qualified(c));
 }
 
 QString Dialect::orderByText(const QString& expr, bool descending) const {

@@ -7,6 +7,14 @@ namespace kelvora::db {
 
 enum class Backend { SQLite, PostgreSQL };
 
+// A column whose folded form, order key or sound code an index holds (IndexDef), named for a
+// look-up that the index serves: on the embedded database it reads the column the program writes
+// beside it (derivedcolumns.h), on PostgreSQL the expression the index is on. `alias` qualifies it.
+struct IndexedColumn {
+    QString column;
+    QString alias = {};
+};
+
 // The few places where the two backends speak differently. Everything else (LIMIT, COALESCE,
 // ||, CAST, RETURNING) is written the same for both; T-SQL habits are translated here, never by hand.
 class Dialect {
@@ -44,7 +52,9 @@ class Dialect {
     // "expr begins with ?": two placeholders; bind the values of prefixBounds().
     QString textPrefix(const QString& expr) const;
     static QVariantList prefixBounds(const QString& prefix);
-    // DDL of an index on the folded form of a column, which both comparisons above use.
+    // DDL of an index on the folded form of a column (names as declared, unquoted), which the
+    // comparisons of an IndexedColumn below use: on the embedded database an index on the folded
+    // column the program writes beside it (derivedcolumns.h).
     QString foldIndex(const QString& indexName, const QString& table, const QString& column) const;
     // The terms of an ORDER BY that lists a text expression in Hungarian order (textLess()), the
     // same on both backends: nulls first (last when descending), equal keys by their characters.
@@ -53,6 +63,18 @@ class Dialect {
     // The order of the folded index of an expression (fold()), for a search that stops at a limit
     // straight from that index; not an order to show: the rows kept are sorted with textLess().
     QString foldedOrder(const QString& expr) const { return fold(expr); }
+
+    // The same for a column whose folded form an index holds: the look-up that index serves.
+    QString fold(const IndexedColumn& c) const;
+    QString textEquals(const IndexedColumn& c) const;
+    QString textPrefix(const IndexedColumn& c) const;
+    QString foldedOrder(const IndexedColumn& c) const { return fold(c); }
+    // SQL Server's SOUNDEX of a column whose sound code an index holds ("soundex(C)" in IndexDef).
+    QString soundex(const IndexedColumn& c) const;
+    // The Hungarian order of a column whose order key an index holds ("hu_order(C)" in IndexDef).
+    QString orderByText(const IndexedColumn& c, bool descending = false) const;
+    // A derived column declared with Schema::addDerivedColumn(), as a statement reads it.
+    QString derivedColumn(const QString& name, const QString& alias = {}) const;
 
     // The server's present date and time less a number of days, in the form stored dates and
     // times compare with (on SQLite the text Qt stores for a QDateTime, so an index serves).

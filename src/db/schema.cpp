@@ -42,6 +42,13 @@ bool needsQuotes(const QString& name) {
     return false;
 }
 
+// An index column "hu_fold(C)", "hu_order(C)" or "soundex(C)" of a single column C.
+const QRegularExpression& derivedOfColumn() {
+    static const QRegularExpression call(QStringLiteral("^(hu_fold|hu_order|soundex)\\((\\w+)\\)$"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    return call;
+}
+
 void ensureBackendFunctions(Connection& conn) {
     if (conn.backend() != Backend::PostgreSQL) return;  // the embedded connection registers its own
     const bool hasFold =
@@ -57,8 +64,12 @@ void ensureBackendFunctions(Connection& conn) {
                          .arg(icu ? QStringLiteral(" COLLATE \"und-x-icu\"") : QString()));
     }
     // The key of the Hungarian order (orderKey()), written from the same letters; a body that
-    // gives another key than the program's (an older rule) is replaced.
-    QString body = QStringLiteral("hu_fold($1)");
+    // gives another key than the program's (an older rule) is replaced. Its call of hu_fold() names
+    // the schema: an index on the key is built again by a restore, which runs without a search path.
+    const QString schema = conn.scalar(QStringLiteral("SELECT current_schema()")).toString();
+    const QString foldCall =
+        QStringLiteral("\"%1\".hu_fold($1)").arg(QString(schema).replace(u'"', QStringLiteral("\"\"")));
+    QString body = foldCall;
     for (const OrderLetter& l : orderLetters())
         body = QStringLiteral("replace(%1, '%2', '%3' || repeat(chr(%4), %5))")
                    .arg(body, QString(QChar(l.letter)), QString(QChar(l.base)),
@@ -69,12 +80,25 @@ void ensureBackendFunctions(Connection& conn) {
                 QStringLiteral("SELECT COUNT(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
                                "WHERE p.proname = 'hu_order' AND n.nspname = current_schema()"))
                 .toInt() > 0 &&
-        conn.scalar(QStringLiteral("SELECT hu_order(?)"), {probe}).toString() == orderKey(probe);
-    if (!hasOrder)
+        conn.scalar(QStringLiteral("SELECT hu_order(?)"), {probe}).toString() == orderKey(probe) &&
+        conn.scalar(
+                QStringLiteral("SELECT prosrc FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                               "WHERE p.proname = 'hu_order' AND n.nspname = current_schema()"))
+            .toString()
+            .contains(foldCall);
+    if (!hasOrder) {
         conn.execute(
             QStringLiteral("CREATE OR REPLACE FUNCTION hu_order(text) RETURNS text LANGUAGE sql IMMUTABLE "
                            "STRICT PARALLEL SAFE AS $$ SELECT %1 $$")
                 .arg(body));
+        // an index on the keys of the older rule would list names in that order: built again
+        const ResultSet indexes = conn.query(
+            QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND "
+                           "indexdef ILIKE '%hu_order(%'"));
+        for (int i = 0; i < indexes.recordCount(); ++i)
+            conn.execute(
+                QStringLiteral("REINDEX INDEX %1").arg(Schema::quoteIdent(indexes.at(i, 0).toString())));
+    }
     // SQL Server's SOUNDEX (H and W do not separate equal codes; fuzzystrmatch's differs there),
     // the same rule as the embedded backend's registered function.
     const bool hasSoundex =
@@ -483,6 +507,20 @@ void Schema::addIndex(const IndexDef& index) {
     for (const auto& i : reg().indexes)
         if (i.name.compare(index.name, Qt::CaseInsensitive) == 0) return;
     reg().indexes.append(index);
+    if (index.folded) derived::ofColumn(index.table, QStringLiteral("hu_fold"), index.columns.value(0));
+    for (const QString& c : index.columns) {
+        const QRegularExpressionMatch m = derivedOfColumn().match(c);
+        if (m.hasMatch())
+            derived::ofColumn(index.table, m.captured(1), m.captured(2));
+        else if (derived::callsProgramFunction(c))
+            throw SchemaConflict(QStringLiteral("A(z) %1 index oszlopa (%2) a program függvényét hívja egy "
+                                                "kifejezésen: a kifejezés származtatott oszlop legyen.")
+                                     .arg(index.name, c));
+    }
+}
+
+void Schema::addDerivedColumn(const DerivedColumn& column) {
+    derived::add(column);
 }
 
 void Schema::addUniqueKey(const QString& name, const QString& table, const QStringList& columns,
@@ -548,6 +586,7 @@ QByteArray Schema::fingerprint() {
         add(i.name + i.table + i.columns.join(QLatin1Char(',')) + (i.folded ? u'f' : u'-') +
             (i.unique ? u'u' : u'-'));
     }
+    for (const DerivedColumn& d : derived::all()) add(d.table + d.name + d.expression);
     for (const auto& v : reg().views) add(v.first + v.second);
     for (const auto& s : reg().seeds) add(s.first);
     for (const auto& m : reg().rowMends) add(m.first);
@@ -571,18 +610,31 @@ QString Schema::columnDdl(const Connection& conn, const QString& definition) {
 }
 
 namespace {
-// An index column written "hu_fold(COLUMN)" is the folded form that the text comparisons of the
-// dialect use (Dialect::fold); any other is a column name or an expression as written.
+// An index column as the backend's DDL writes it (IndexDef): on the embedded database the derived
+// column of a value only the program computes; on PostgreSQL the expression, a folded text or
+// order key compared by its characters' codes (as Dialect::fold and Dialect::orderByText).
 QString indexColumn(const Connection& conn, const QString& c) {
-    // the folded form of a column, or of an expression written as is (its names already quoted)
-    static const QRegularExpression folded(QStringLiteral("^hu_fold\\((.+)\\)$"));
-    static const QRegularExpression name(QStringLiteral("^\\w+$"));
-    const QRegularExpressionMatch m = folded.match(c);
-    if (!m.hasMatch()) return Schema::quoteIdent(c);
-    const QString inner = m.captured(1);
-    const QString column = name.match(inner).hasMatch() ? Schema::quoteIdent(inner) : inner;
-    return conn.backend() == Backend::PostgreSQL ? QStringLiteral("(hu_fold(%1)) COLLATE \"C\"").arg(column)
-                                                 : QStringLiteral("hu_fold(%1)").arg(column);
+    const bool pg = conn.backend() == Backend::PostgreSQL;
+    const QRegularExpressionMatch m = derivedOfColumn().match(c);
+    if (m.hasMatch()) {
+        const QString function = m.captured(1);
+        const QString column = m.captured(2);
+        const QString name = derived::nameOf(function, column);
+        if (function == QLatin1String("hu_order"))
+            return pg ? QStringLiteral("(hu_order(%1)) COLLATE \"C\" NULLS FIRST, (%1) COLLATE \"C\"")
+                            .arg(Schema::quoteIdent(column))
+                      : Schema::quoteIdent(name) + QStringLiteral(", ") + Schema::quoteIdent(column);
+        if (!pg) return Schema::quoteIdent(name);
+        return function == QLatin1String("hu_fold")
+                   ? QStringLiteral("(hu_fold(%1)) COLLATE \"C\"").arg(Schema::quoteIdent(column))
+                   : QStringLiteral("%1(%2)").arg(function, Schema::quoteIdent(column));
+    }
+    if (derived::find(c)) {
+        if (!pg) return Schema::quoteIdent(c);
+        const QString e = derived::read(Backend::PostgreSQL, c);
+        return e.startsWith(QLatin1Char('(')) ? e : QStringLiteral("(%1)").arg(e);
+    }
+    return Schema::quoteIdent(c);
 }
 
 // The sound code's rule changed (accented letters read as their unaccented letters): the indexes
@@ -660,14 +712,14 @@ void Schema::ensure(Connection& conn) {
         if (!definition.isEmpty() && exists(m.first)) mendColumn(conn, m.first, definition);
     }
     for (const auto& m : reg().rowMends) m.second(conn);
+    derived::ensureEmbedded(conn);
     // Only what is missing is made: a login that may work with the rows but not change the
     // schema goes through an update that finds nothing to do.
     const QSet<QString> indexes = indexNames(conn);
     for (const IndexDef& i : reg().indexes) {
         if (indexes.contains(i.name.toLower())) continue;
         if (i.folded) {
-            conn.execute(conn.dialect().foldIndex(quoteIdent(i.name), quoteIdent(i.table),
-                                                  quoteIdent(i.columns.value(0))));
+            conn.execute(conn.dialect().foldIndex(i.name, i.table, i.columns.value(0)));
         } else {
             QStringList cols;
             for (const QString& c : i.columns) cols << indexColumn(conn, c);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/dberror.h"
+#include "db/derivedcolumns.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,11 @@ struct TableDef {
     bool addMissingColumns = true;  // false: columns are the business of the program's own updates
 };
 
+// An index column is a column name, or one of the values only the program computes: "hu_fold(C)"
+// (the folded form of column C), "hu_order(C)" (the Hungarian order of C: its key, then C itself),
+// "soundex(C)", or the name of a derived column declared with Schema::addDerivedColumn(). The
+// embedded database indexes the derived column the program writes beside C (derivedcolumns.h);
+// PostgreSQL indexes the expression.
 struct IndexDef {
     QString name;
     QString table;
@@ -67,6 +73,9 @@ class Schema {
     // Throws SchemaConflict when a read column has no owner.
     static void checkDeclarations();
     static void addIndex(const IndexDef& index);
+    // A value computed from other columns of a row that an index holds (derivedcolumns.h); declared
+    // before the index that names it.
+    static void addDerivedColumn(const DerivedColumn& column);
     // A step that mends rows of an older database which a newer declaration would refuse (rows that
     // a unique index added later forbids), run by ensure() after the tables and columns, before the
     // indexes, on every database; it changes nothing where nothing needs mending.

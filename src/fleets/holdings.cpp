@@ -43,11 +43,12 @@ QString holdingsDoneText() {
 
 QVector<QVector<QVariant>> holdingsAgentRows(db::Connection& conn, const QString& typed, int beallitas1) {
     const QString column = beallitas1 == 1 ? QStringLiteral("UKNEV") : QStringLiteral("\"ÜkKódRégi\"");
-    const db::ResultSet rs =
-        conn.query(QStringLiteral("SELECT UKKOD, UKNEV AS UkNev, \"ÜkKódRégi\" FROM Uzkot WHERE ") +
-                       conn.dialect().textPrefix(column) + QStringLiteral(" ORDER BY ") +
-                       conn.dialect().orderByText(column),
-                   db::Dialect::prefixBounds(typed));
+    const db::ResultSet rs = conn.query(
+        QStringLiteral("SELECT UKKOD, UKNEV AS UkNev, \"ÜkKódRégi\" FROM Uzkot WHERE ") +
+            conn.dialect().textPrefix(
+                db::IndexedColumn{beallitas1 == 1 ? QStringLiteral("UKNEV") : QStringLiteral("ÜkKódRégi")}) +
+            QStringLiteral(" ORDER BY ") + conn.dialect().orderByText(column),
+        db::Dialect::prefixBounds(typed));
     return uzletkotoSorok(rs, beallitas1);
 }
 

@@ -38,10 +38,11 @@ std::optional<QString> recordTransfer(db::Connection& conn, const TransferEntry&
     db::JobTransaction tx(conn, QStringLiteral("policy-transfer-entry"));
     if (contracts::kotvenyszamSzerzodesben(conn, policy))
         return u("Az szerződések között már szerepel a beírt kötvényszám!");
-    if (!e.policy.isEmpty() && conn.query(u("SELECT 1 FROM \"Örökítések\" WHERE ") +
-                                              conn.dialect().textEquals(u("ktvszam")) + u(" LIMIT 1"),
-                                          {e.policy})
-                                       .recordCount() > 0)
+    if (!e.policy.isEmpty() &&
+        conn.query(u("SELECT 1 FROM \"Örökítések\" WHERE ") +
+                       conn.dialect().textEquals(db::IndexedColumn{u("ktvszam")}) + u(" LIMIT 1"),
+                   {e.policy})
+                .recordCount() > 0)
         return u("Az örökítések között már szerepel a beírt kötvényszám!");
     db::Procedures::call(conn, u("ÖrökítésRögz"),
                          {e.client, e.mainMode, e.policy, *handIn, QVariant(), kTransferRecorded, e.plate,
@@ -205,7 +206,8 @@ QVector<QVector<QVariant>> listAgentRows(db::Connection& conn, const QString& ty
     if (chosen(m.CsakSajatAdat) && m.CsakSajatAdat.toInt() != 0) return ownAgentRows(conn, m.CsakSajatAdat);
     const bool byName = m.Beallitas1 == 1;
     const QString column = byName ? u("UKNEV") : u("\"ÜkKódRégi\"");
-    QString sql = u(kAgentColumns) + u("WHERE ") + conn.dialect().textPrefix(column) +
+    QString sql = u(kAgentColumns) + u("WHERE ") +
+                  conn.dialect().textPrefix(db::IndexedColumn{byName ? u("UKNEV") : u("ÜkKódRégi")}) +
                   (dealers ? u(" AND UKJUTTAB = 4") : u(" AND COALESCE(UKJUTTAB, 0) <> 4"));
     if (m.Beallitas4.toInt() == 1) sql += u(" AND UKKILEP IS NULL");
     return agentRows(conn.query(sql + u(" ORDER BY ") + conn.dialect().orderByText(column),

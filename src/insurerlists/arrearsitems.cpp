@@ -253,7 +253,8 @@ db::ResultSet agentSearch(db::Connection& conn, const QString& text, bool byName
                       .arg(db::Schema::quoteIdent(QStringLiteral("ÜkKódRégi")), col);
     QVariantList params;
     if (!text.isEmpty()) {
-        sql += QStringLiteral(" AND ") + conn.dialect().textPrefix(col);
+        sql += QStringLiteral(" AND ") + conn.dialect().textPrefix(db::IndexedColumn{
+                                             byName ? QStringLiteral("UKNEV") : QStringLiteral("ÜkKódRégi")});
         params << db::Dialect::prefixBounds(text);
     }
     if (activeOnly) sql += QStringLiteral(" AND UKKILEP IS NULL");

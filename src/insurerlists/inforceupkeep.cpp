@@ -19,15 +19,29 @@ db::ResultSet insurerRowCounts(db::Connection& conn) {
         conn.dialect().orderByText(QStringLiteral("F.\"BiztosítóNeve\"")));
 }
 
+namespace {
+// The in-force table's own columns, as the list shows them (not the look-up columns the program
+// keeps beside them).
+QString shownColumns(db::Connection& conn) {
+    QStringList out;
+    for (const QString& c : conn.columns(QStringLiteral("allomany")))
+        if (!db::derived::isDerived(QStringLiteral("allomany"), c))
+            out << QStringLiteral("A.") + db::Schema::quoteIdent(c);
+    return out.join(QStringLiteral(", "));
+}
+}  // namespace
+
 db::ResultSet insurerRows(db::Connection& conn, const QString& insurerName) {
     return conn.query(
-        QStringLiteral("SELECT A.* FROM allomany A WHERE A.fobiztkod IN (SELECT F.ID FROM \"főbiztosító\" "
-                       "F WHERE F.\"BiztosítóNeve\" = ?) ORDER BY A.ktvszam LIMIT 1000"),
+        QStringLiteral("SELECT %1 FROM allomany A WHERE A.fobiztkod IN (SELECT F.ID FROM \"főbiztosító\" "
+                       "F WHERE F.\"BiztosítóNeve\" = ?) ORDER BY A.ktvszam LIMIT 1000")
+            .arg(shownColumns(conn)),
         {insurerName});
 }
 
 db::ResultSet wholeInForceTable(db::Connection& conn) {
-    return conn.query(QStringLiteral("SELECT * FROM allomany ORDER BY fobiztkod, ktvszam"));
+    return conn.query(
+        QStringLiteral("SELECT %1 FROM allomany A ORDER BY A.fobiztkod, A.ktvszam").arg(shownColumns(conn)));
 }
 
 int deleteAllInForceRows(db::Connection& conn) {

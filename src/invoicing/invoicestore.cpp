@@ -152,10 +152,11 @@ QString clientAddress(const QVariant& irsz, const QString& varos, const QString&
 }
 
 BuyerChoices buyerChoices(db::Connection& conn, int kind) {
-    const QString sql = kind == 0 ? QStringLiteral("SELECT BiztNeve, BiztKod FROM Biztosit ORDER BY ") +
-                                        conn.dialect().orderByText(QStringLiteral("BiztNeve"))
-                                  : QStringLiteral("SELECT UGNEV, -UGKOD FROM UGYFEL ORDER BY ") +
-                                        conn.dialect().orderByText(QStringLiteral("UGNEV"));
+    const QString sql = kind == 0
+                            ? QStringLiteral("SELECT BiztNeve, BiztKod FROM Biztosit ORDER BY ") +
+                                  conn.dialect().orderByText(QStringLiteral("BiztNeve"))
+                            : QStringLiteral("SELECT UGNEV, -UGKOD FROM UGYFEL ORDER BY ") +
+                                  conn.dialect().orderByText(db::IndexedColumn{QStringLiteral("UGNEV")});
     BuyerChoices out;
     const QString noName = QStringLiteral("???");
     db::forEachRow(conn, sql, {}, [&](const QSqlQuery& q) {

@@ -165,9 +165,8 @@ int ujUzletkotoKulcs(db::Connection& conn) {
 }
 
 bool uzletkotoKodFoglalt(db::Connection& conn, const QString& kod) {
-    const QString sql =
-        QStringLiteral("SELECT COUNT(*) FROM Uzkot WHERE %1")
-            .arg(conn.dialect().textEquals(db::Schema::quoteIdent(QStringLiteral("ÜkKódRégi"))));
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM Uzkot WHERE %1")
+                            .arg(conn.dialect().textEquals(db::IndexedColumn{QStringLiteral("ÜkKódRégi")}));
     return conn.scalar(sql, {kod}).toInt() > 0;
 }
 

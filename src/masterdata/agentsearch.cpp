@@ -20,7 +20,7 @@ QString egesz(const QVariant& v) {
 
 db::ResultSet ukKeresoListaLekerdez(db::Connection& conn, const QString& szoveg, bool nevSzerint,
                                     bool csakAktiv) {
-    const QString oszlop = nevSzerint ? QStringLiteral("UKNEV") : QStringLiteral("\"ÜkKódRégi\"");
+    const db::IndexedColumn oszlop{nevSzerint ? QStringLiteral("UKNEV") : QStringLiteral("ÜkKódRégi")};
     QString sql = QStringLiteral("SELECT * FROM Uzkot WHERE %1").arg(conn.dialect().textPrefix(oszlop));
     if (csakAktiv) sql += QStringLiteral(" AND UKKILEP IS NULL");
     const db::ResultSet rs = conn.query(sql, db::Dialect::prefixBounds(szoveg));

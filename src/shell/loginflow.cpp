@@ -191,9 +191,10 @@ void Bejelentkezes::onlineKapcsolatok(const BejelentkezesiAdatok& a, bool irodan
 BelepesEredmeny Bejelentkezes::felhasznaloEllenoriz(const BejelentkezesiAdatok& a) {
     Munkamenet& m = munkamenet();
     db::Connection& fo = m.fo();
-    m.FelhasznaloRekord = fo.query(QStringLiteral("SELECT * FROM felhaszn WHERE %1 ORDER BY FKODJA")
-                                       .arg(fo.dialect().textEquals(QStringLiteral("UkUserID"))),
-                                   {a.felhasznalo});
+    m.FelhasznaloRekord =
+        fo.query(QStringLiteral("SELECT * FROM felhaszn WHERE %1 ORDER BY FKODJA")
+                     .arg(fo.dialect().textEquals(db::IndexedColumn{QStringLiteral("UkUserID")})),
+                 {a.felhasznalo});
     if (m.FelhasznaloRekord.recordCount() == 0) {
         logLine(a.felhasznalo, {}, QStringLiteral("Sikertelen bejelentkezés (rossz felhasználónév)."));
         showMessage(QStringLiteral("Nem létező felhasználó!"), QStringLiteral("Login"));

@@ -176,7 +176,7 @@ void TestDbLayer::prefixSearchUsesFoldedIndex() {
                    {i + 1, names[i]});
     QVariantList params = Dialect::prefixBounds(QStringLiteral("üRG"));
     const ResultSet rs = c->query(QStringLiteral("SELECT UkUserID FROM felhaszn WHERE %1 ORDER BY FKODJA")
-                                      .arg(c->dialect().textPrefix("UkUserID")),
+                                      .arg(c->dialect().textPrefix(db::IndexedColumn{"UkUserID"})),
                                   params);
     QCOMPARE(rs.recordCount(), 2);
     QCOMPARE(rs.at(0, 0).toString(), QStringLiteral("Ürge Ödön"));
@@ -186,7 +186,7 @@ void TestDbLayer::prefixSearchUsesFoldedIndex() {
                              ? QStringLiteral("EXPLAIN QUERY PLAN SELECT UkUserID FROM felhaszn WHERE %1")
                              : QStringLiteral("EXPLAIN SELECT UkUserID FROM felhaszn WHERE %1");
     if (c->backend() == Backend::PostgreSQL) c->execute(QStringLiteral("SET enable_seqscan = off"));
-    QString where = c->dialect().textPrefix("UkUserID");
+    QString where = c->dialect().textPrefix(db::IndexedColumn{"UkUserID"});
     QVariantList planParams = params;
     if (c->backend() == Backend::PostgreSQL) {  // EXPLAIN cannot be prepared: inline the two test values
         for (const QVariant& v : params)

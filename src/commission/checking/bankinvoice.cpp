@@ -73,7 +73,7 @@ db::ResultSet ugyfelKereses(db::Connection& conn, const QString& elotag) {
     return conn.query(
         QStringLiteral("SELECT UGKOD, UGNEV, ugiszam, ugvaros, ugutca, ugszdat, ugmbszk FROM ugyfel "
                        "WHERE torolt = 0 AND %1 ORDER BY %2 LIMIT ?")
-            .arg(conn.dialect().textPrefix(QStringLiteral("UGNEV")),
+            .arg(conn.dialect().textPrefix(db::IndexedColumn{QStringLiteral("UGNEV")}),
                  conn.dialect().orderByText(QStringLiteral("UGNEV"))),
         p);
 }

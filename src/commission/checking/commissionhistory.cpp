@@ -47,8 +47,9 @@ DatedRows datedRows(db::Connection& conn, const QString& table, const QStringLis
         QStringLiteral("SELECT H.SzerzID, H.ErvenyesKezdete, %1 FROM %2 H WHERE H.SzerzID IN (SELECT "
                        "S.\"Szerződéssorszám\" FROM szerzek S WHERE %3) ORDER BY H.SzerzID, "
                        "H.ErvenyesKezdete, H.id")
-            .arg(valueColumns.join(QStringLiteral(", ")), table,
-                 conn.dialect().textEquals(QStringLiteral("S.KTVSZAM"))),
+            .arg(
+                valueColumns.join(QStringLiteral(", ")), table,
+                conn.dialect().textEquals(db::IndexedColumn{QStringLiteral("KTVSZAM"), QStringLiteral("S")})),
         {policyNumber});
     DatedRows out;
     for (int i = 0; i < rs.recordCount(); ++i) {
@@ -121,7 +122,8 @@ History contractHistory(db::Connection& conn, const QString& policyNumber) {
             " GROUP BY %2, S.\"Szerződéssorszám\", S.EDIJ, S.FIZUTEM, M.MODJUTKPRI, M.MODFENPRI"
             " HAVING COALESCE(SUM(J.OSSZEG), 0) <> 0"
             " ORDER BY J.TERHKEZD, J.TERHVEGE DESC, S.\"Szerződéssorszám\"")
-            .arg(conn.dialect().textEquals(QStringLiteral("S.KTVSZAM")), QString::fromUtf8(kGrouping)),
+            .arg(conn.dialect().textEquals(db::IndexedColumn{QStringLiteral("KTVSZAM"), QStringLiteral("S")}),
+                 QString::fromUtf8(kGrouping)),
         {policyNumber});
     if (rs.recordCount() == 0) return h;
     const DatedRows premiums =
@@ -219,10 +221,11 @@ std::optional<QStringList> firstYearAcquisitionRow(const QDate& validFrom, const
 QList<QVariant> contractsOfPolicy(db::Connection& conn, const QString& policyNumber) {
     QList<QVariant> out;
     if (policyNumber.trimmed().isEmpty()) return out;
-    const auto rs =
-        conn.query(QStringLiteral("SELECT S.\"Szerződéssorszám\" FROM szerzek S WHERE %1 ORDER BY 1")
-                       .arg(conn.dialect().textEquals(QStringLiteral("S.KTVSZAM"))),
-                   {policyNumber.trimmed()});
+    const auto rs = conn.query(
+        QStringLiteral("SELECT S.\"Szerződéssorszám\" FROM szerzek S WHERE %1 ORDER BY 1")
+            .arg(
+                conn.dialect().textEquals(db::IndexedColumn{QStringLiteral("KTVSZAM"), QStringLiteral("S")})),
+        {policyNumber.trimmed()});
     for (int i = 0; i < rs.recordCount(); ++i) out << rs.at(i, 0);
     return out;
 }

@@ -14,7 +14,7 @@ std::optional<TariffItem> tariffItem(const QString& tarifaazonosito) {
 
 QStringList settledOnlineContracts(db::Connection& conn, int zarasId) {
     const db::Dialect& d = conn.dialect();
-    const QString col = QStringLiteral("S.Tarifaazonosito");
+    const db::IndexedColumn col{QStringLiteral("Tarifaazonosito"), QStringLiteral("S")};
     QVariantList params{zarasId};
     for (const char* p : {"k9", "l9", "c9"}) params << db::Dialect::prefixBounds(QString::fromLatin1(p));
     const db::ResultSet rs = conn.query(

@@ -147,7 +147,9 @@ db::ResultSet ugynokKereses(db::Connection& conn, const QString& t, bool nevSzer
                             bool kereskedok) {
     const db::Dialect& d = conn.dialect();
     const QString mezo = nevSzerint ? QStringLiteral("UKNEV") : QStringLiteral("\"ÜkKódRégi\"");
-    QString sql = QStringLiteral("SELECT * FROM Uzkot WHERE ") + d.textPrefix(mezo);
+    QString sql =
+        QStringLiteral("SELECT * FROM Uzkot WHERE ") +
+        d.textPrefix(db::IndexedColumn{nevSzerint ? QStringLiteral("UKNEV") : QStringLiteral("ÜkKódRégi")});
     QVariantList p = db::Dialect::prefixBounds(t);
     if (csakAktiv) sql += QStringLiteral(" AND UKKILEP IS NULL");
     sql +=

@@ -56,7 +56,7 @@ db::ResultSet ugyfelLekerdez(db::Connection& conn, const QString& oszlopok, cons
         ertekek << params << ag.ertekek;
         if (agankentRendez && reszek.isEmpty()) {
             resz = QStringLiteral("SELECT * FROM (%1 ORDER BY %2 LIMIT ?) b%3")
-                       .arg(resz, d.foldedOrder(rendOszlop))
+                       .arg(resz, d.foldedOrder(db::IndexedColumn{rendOszlop}))
                        .arg(reszek.size());
             ertekek << limit;
         }
@@ -65,8 +65,9 @@ db::ResultSet ugyfelLekerdez(db::Connection& conn, const QString& oszlopok, cons
     ertekek << limit;
     QString sql;
     if (reszek.size() == 1)
-        sql = reszek.first() +
-              (rendOszlop.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + d.foldedOrder(rendOszlop));
+        sql = reszek.first() + (rendOszlop.isEmpty() ? QString()
+                                                     : QStringLiteral(" ORDER BY ") +
+                                                           d.foldedOrder(db::IndexedColumn{rendOszlop}));
     else
         sql = QStringLiteral("SELECT * FROM (%1) x").arg(reszek.join(QStringLiteral(" UNION "))) +
               (rendMezo.isEmpty()
@@ -79,9 +80,9 @@ db::ResultSet ugyfelLekerdez(db::Connection& conn, const QString& oszlopok, cons
 // index order, so that the database stops at the limit), then in Hungarian order of the names.
 Sorok kezdet(db::Connection& conn, bool megbizasVege, const QString& oszlop, const QString& szoveg,
              const SajatAdatSzures& szures, int limit, QStringList* mezok = nullptr) {
-    const db::ResultSet rs =
-        ugyfelLekerdez(conn, ugyfelOszlopok(megbizasVege), conn.dialect().textPrefix(oszlop),
-                       db::Dialect::prefixBounds(szoveg), szures, limit, oszlop, QStringLiteral("UgNev"));
+    const db::ResultSet rs = ugyfelLekerdez(
+        conn, ugyfelOszlopok(megbizasVege), conn.dialect().textPrefix(db::IndexedColumn{oszlop}),
+        db::Dialect::prefixBounds(szoveg), szures, limit, oszlop, QStringLiteral("UgNev"));
     if (mezok) *mezok = rs.fields();
     Sorok sorok = rs.rows();
     magyarSorrend(sorok, 0, int(sorok.size()), 1);
@@ -126,10 +127,11 @@ Sorok hasonloNevek(db::Connection& conn, const QString& szoveg, const SajatAdatS
     const QString kod = db::soundexCode(szoveg);
     if (kod.isEmpty() || hely <= 0) return {};
     // The candidates by the SOUNDEX index: their keys and names only, in no order.
-    Sorok jeloltek =
-        ugyfelLekerdez(conn, QStringLiteral("UGKOD, UGNEV"), QStringLiteral("soundex(UGNEV) = ?"), {kod},
-                       szures, kUgyfelHasonloJeloltek)
-            .rows();
+    Sorok jeloltek = ugyfelLekerdez(conn, QStringLiteral("UGKOD, UGNEV"),
+                                    conn.dialect().soundex(db::IndexedColumn{QStringLiteral("UGNEV")}) +
+                                        QStringLiteral(" = ?"),
+                                    {kod}, szures, kUgyfelHasonloJeloltek)
+                         .rows();
     const bool tobbSzo = szoveg.contains(QLatin1Char(' '));
     const QString utolsoKod = db::soundexCode(utolsoSzo(szoveg));
     Sorok maradt;

@@ -18,13 +18,13 @@ db::ResultSet uzletkotoKereses(db::Connection& conn, const QString& szoveg, qint
         return magyarRendezve(
             conn.query(QStringLiteral("SELECT * FROM Uzkot WHERE %1%2 AND (UKKOD = ? OR UKKOD IN "
                                       "(SELECT UkKodAd FROM D_FelulJutSzazalekok WHERE UkKodKap = ?))")
-                           .arg(d.textPrefix(nev), aktiv),
+                           .arg(d.textPrefix(db::IndexedColumn{nev}), aktiv),
                        p),
             nev);
     }
     if (kulcsAlapjan != 0) return conn.query(QStringLiteral("SELECT * FROM Uzkot WHERE UKKOD = ?"), {ukKod});
     const bool nevSzerint = s.Beallitas1 == 1;
-    const QString mezo = nevSzerint ? nev : QStringLiteral("\"ÜkKódRégi\"");
+    const db::IndexedColumn mezo{nevSzerint ? nev : QStringLiteral("ÜkKódRégi")};
     return magyarRendezve(
         conn.query(QStringLiteral("SELECT * FROM Uzkot WHERE %1%2").arg(d.textPrefix(mezo), aktiv),
                    db::Dialect::prefixBounds(szoveg)),
@@ -33,7 +33,7 @@ db::ResultSet uzletkotoKereses(db::Connection& conn, const QString& szoveg, qint
 
 db::ResultSet aktivUzletkotoKereses(db::Connection& conn, const QString& szoveg, int beallitas1) {
     const bool nevSzerint = beallitas1 == 1;
-    const QString mezo = nevSzerint ? QStringLiteral("UKNEV") : QStringLiteral("\"ÜkKódRégi\"");
+    const db::IndexedColumn mezo{nevSzerint ? QStringLiteral("UKNEV") : QStringLiteral("ÜkKódRégi")};
     return magyarRendezve(conn.query(QStringLiteral("SELECT * FROM Uzkot WHERE UKKILEP IS NULL AND %1")
                                          .arg(conn.dialect().textPrefix(mezo)),
                                      db::Dialect::prefixBounds(szoveg)),

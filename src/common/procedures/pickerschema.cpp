@@ -40,6 +40,8 @@ void registerPickerSchema() {
     plainIndex("ix_ugyfel_soundex", "Ugyfel", {QStringLiteral("soundex(UGNEV)")});
     foldedIndex("ix_ugyfel_bankszam", "Ugyfel", "UGBANKSZAM");
     plainIndex("ix_ugyfel_uzkot", "Ugyfel", {QStringLiteral("UGUZKOT")});
+    // The buyer list of the invoices reads every client in Hungarian order straight from an index.
+    plainIndex("ix_ugyfel_nev_order", "Ugyfel", {QStringLiteral("hu_order(UGNEV)"), QStringLiteral("UGKOD")});
     // The name search of a user who sees only own data reads the own agent's clients in the order
     // of the folded name ("hu_fold(...)" is the folded form of the text comparisons).
     plainIndex("ix_ugyfel_uzkot_nev", "Ugyfel",
@@ -100,10 +102,12 @@ void registerPickerSchema() {
     foldedIndex("ix_szerzek_tarifa", "Szerzek", "Tarifaazonosito");
     // The client search walks the contracts in the order of their number (the key when the number
     // is empty) when the clients found have too many contracts to sort.
+    Schema::addDerivedColumn(
+        {QStringLiteral("Szerzek"), QStringLiteral("KTVSZAM_or_key_fold"),
+         QStringLiteral("hu_fold(COALESCE(NULLIF({KTVSZAM}, ''), CAST({Szerződéssorszám} AS "
+                        "VARCHAR(20))))")});
     plainIndex("ix_szerzek_szama", "Szerzek",
-               {QStringLiteral("hu_fold(COALESCE(NULLIF(KTVSZAM, ''), CAST(\"Szerződéssorszám\" AS "
-                               "VARCHAR(20))))"),
-                QStringLiteral("Szerződéssorszám")});
+               {QStringLiteral("KTVSZAM_or_key_fold"), QStringLiteral("Szerződéssorszám")});
     plainIndex("ix_szerzek_szerzodo", "Szerzek", {QStringLiteral("SZERZODO")});
     plainIndex("ix_szerzek_biztott", "Szerzek", {QStringLiteral("BIZTOTT")});
     plainIndex("ix_szerzek_rogzui", "Szerzek", {QStringLiteral("ROGZUI")});

@@ -6,6 +6,7 @@
 #include "common/procedures/searchrestriction.h"
 #include "db/connection.h"
 #include "db/dialect.h"
+#include "db/schema.h"
 
 #include <QSet>
 #include <algorithm>
@@ -17,35 +18,39 @@ namespace {
 // A row source: the contract rows themselves, or the vehicle lines of fleet contracts.
 enum class Forras { Szerzodes, FlottaSor };
 
-// One place the text is looked for: a column compared by prefix, in a row source.
+// One place the text is looked for: a column compared by prefix (its folded index), in a row source.
 struct Ag {
     Forras forras;
-    QString oszlop;
+    db::IndexedColumn oszlop;
 };
+
+QString oszlopSzovege(const db::IndexedColumn& c) {
+    return c.alias + QLatin1Char('.') + db::Schema::quoteIdent(c.column);
+}
 
 QVector<Ag> agak(int mod) {
     switch (mod) {
         case KeresKotvenyszam:
-            return {{Forras::Szerzodes, QStringLiteral("s.KTVSZAM")},
-                    {Forras::FlottaSor, QStringLiteral("gs.b_ktvszam")}};
+            return {{Forras::Szerzodes, {QStringLiteral("KTVSZAM"), QStringLiteral("s")}},
+                    {Forras::FlottaSor, {QStringLiteral("b_ktvszam"), QStringLiteral("gs")}}};
         case KeresRendszam:
-            return {{Forras::Szerzodes, QStringLiteral("s.RENDSZAM")},
-                    {Forras::FlottaSor, QStringLiteral("g.rendszam")}};
+            return {{Forras::Szerzodes, {QStringLiteral("RENDSZAM"), QStringLiteral("s")}},
+                    {Forras::FlottaSor, {QStringLiteral("rendszam"), QStringLiteral("g")}}};
         case KeresLizingAzonosito:
-            return {{Forras::Szerzodes, QStringLiteral("s.\"LízingAzonosító\"")},
-                    {Forras::FlottaSor, QStringLiteral("gs.lizingazon")}};
+            return {{Forras::Szerzodes, {QStringLiteral("LízingAzonosító"), QStringLiteral("s")}},
+                    {Forras::FlottaSor, {QStringLiteral("lizingazon"), QStringLiteral("gs")}}};
         case KeresAjanlatszam:
-            return {{Forras::Szerzodes, QStringLiteral("s.AJSZAM")}};
+            return {{Forras::Szerzodes, {QStringLiteral("AJSZAM"), QStringLiteral("s")}}};
         case KeresElsodijasCsekk:
-            return {{Forras::Szerzodes, QStringLiteral("s.EDCsekk")},
-                    {Forras::Szerzodes, QStringLiteral("s.\"FájlAzonosító\"")}};
+            return {{Forras::Szerzodes, {QStringLiteral("EDCsekk"), QStringLiteral("s")}},
+                    {Forras::Szerzodes, {QStringLiteral("FájlAzonosító"), QStringLiteral("s")}}};
         case KeresNyugtaszam:
-            return {{Forras::Szerzodes, QStringLiteral("s.NyugtaSzam")}};
+            return {{Forras::Szerzodes, {QStringLiteral("NyugtaSzam"), QStringLiteral("s")}}};
         case KeresAlvazszam:
-            return {{Forras::Szerzodes, QStringLiteral("s.\"Alvázszám\"")},
-                    {Forras::FlottaSor, QStringLiteral("g.alvazszam")}};
+            return {{Forras::Szerzodes, {QStringLiteral("Alvázszám"), QStringLiteral("s")}},
+                    {Forras::FlottaSor, {QStringLiteral("alvazszam"), QStringLiteral("g")}}};
         case KeresTarifaszam:
-            return {{Forras::Szerzodes, QStringLiteral("s.Tarifaazonosito")}};
+            return {{Forras::Szerzodes, {QStringLiteral("Tarifaazonosito"), QStringLiteral("s")}}};
         default:
             return {};
     }
@@ -57,6 +62,8 @@ constexpr int kRendezhetoSzerzodesek = 10000;
 
 // The policy number of a contract row, or its key when it has none.
 const char* kSzerzodesSzama = "COALESCE(NULLIF(s.KTVSZAM, ''), CAST(s.\"Szerződéssorszám\" AS VARCHAR(20)))";
+// and its folded form, held by an index (pickerschema.cpp)
+const char* kSzamaOszlop = "KTVSZAM_or_key_fold";
 
 QString sorok(Forras forras, const QString& talalat) {
     if (forras == Forras::Szerzodes)
@@ -86,10 +93,10 @@ class Kereses {
         : conn_(conn), szures_(std::move(szures)), maxSor_(maxSor) {}
 
     // Runs one search: the rows of a source with an extra condition, in the order of the found
-    // value (or newest contract first), at most `limit`. Under the own-data restriction the
-    // branches of SajatAdatSzures::agak() are joined in a union.
-    void futtat(Forras forras, const QString& talalat, const QString& feltetel, const QVariantList& params,
-                bool ujabbElobb, int limit) {
+    // value (`rend`, its folded form; or newest contract first), at most `limit`. Under the own-data
+    // restriction the branches of SajatAdatSzures::agak() are joined in a union.
+    void futtat(Forras forras, const QString& talalat, const QString& rend, const QString& feltetel,
+                const QVariantList& params, bool ujabbElobb, int limit) {
         const db::Dialect& d = conn_.dialect();
         const QString kulcs = QStringLiteral("\"Szerződéssorszám\"");
         const auto agak =
@@ -106,8 +113,7 @@ class Kereses {
         QString sql;
         if (reszek.size() == 1)
             sql = reszek.first() + QStringLiteral(" ORDER BY ") +
-                  (ujabbElobb ? QStringLiteral("s.") + kulcs + QStringLiteral(" DESC")
-                              : d.foldedOrder(talalat));
+                  (ujabbElobb ? QStringLiteral("s.") + kulcs + QStringLiteral(" DESC") : rend);
         else
             sql =
                 QStringLiteral("SELECT * FROM (%1) x ORDER BY ").arg(reszek.join(QStringLiteral(" UNION "))) +
@@ -131,8 +137,8 @@ class Kereses {
     // The rows whose column begins with the text, in the order of the found value.
     void elotag(const Ag& ag, const QString& szoveg) {
         const db::Dialect& d = conn_.dialect();
-        futtat(ag.forras, ag.oszlop, d.textPrefix(ag.oszlop), db::Dialect::prefixBounds(szoveg), false,
-               maxSor_);
+        futtat(ag.forras, oszlopSzovege(ag.oszlop), d.foldedOrder(ag.oszlop), d.textPrefix(ag.oszlop),
+               db::Dialect::prefixBounds(szoveg), false, maxSor_);
     }
 
     // The contracts whose policyholder or insured is one of `ugyfelek`, walked in the order of the
@@ -141,7 +147,7 @@ class Kereses {
     // those that belong to the clients and pass the own-data restriction.
     void bejaras(const QString& szama, const QSet<qlonglong>& ugyfelek) {
         const db::Dialect& d = conn_.dialect();
-        const QString f = d.fold(szama);
+        const QString f = d.derivedColumn(QString::fromUtf8(kSzamaOszlop), QStringLiteral("s"));
         const QString kulcs = QStringLiteral("s.\"Szerződéssorszám\"");
         QVariant utolso;
         qlonglong utolsoKulcs = 0;
@@ -278,26 +284,31 @@ db::ResultSet kotvenyszamok(db::Connection& conn, QVariantList& args) {
 
     Kereses k(conn, SajatAdatSzures::olvas(conn, args.value(1), args.value(7)), maxSor);
     const QString kulcsOszlop = QStringLiteral("s.\"Szerződéssorszám\"");
+    const QString szamaRend =
+        conn.dialect().derivedColumn(QString::fromUtf8(kSzamaOszlop), QStringLiteral("s"));
     if (szoveg.isEmpty()) {
         if (ctrl)
-            k.futtat(Forras::Szerzodes, szama, QStringLiteral("s.ROGZUI = ?"), {ugynokKulcs(args.value(6))},
-                     true, std::min(maxSor, kLegutobbiSzerzodesek));
+            k.futtat(Forras::Szerzodes, szama, szamaRend, QStringLiteral("s.ROGZUI = ?"),
+                     {ugynokKulcs(args.value(6))}, true, std::min(maxSor, kLegutobbiSzerzodesek));
         return k.eredmeny();
     }
 
     bool szam = false;
     const qlonglong kulcs = szoveg.toLongLong(&szam);
     if (ctrl && szam)
-        k.futtat(Forras::Szerzodes, szama, kulcsOszlop + QStringLiteral(" = ?"), {kulcs}, false, 1);
+        k.futtat(Forras::Szerzodes, szama, szamaRend, kulcsOszlop + QStringLiteral(" = ?"), {kulcs}, false,
+                 1);
     const int elejen = k.darab();
 
     if (mod == KeresSzerzodesAzonosito) {
-        if (szam) k.futtat(Forras::Szerzodes, szama, kulcsOszlop + QStringLiteral(" = ?"), {kulcs}, false, 1);
+        if (szam)
+            k.futtat(Forras::Szerzodes, szama, szamaRend, kulcsOszlop + QStringLiteral(" = ?"), {kulcs},
+                     false, 1);
     } else if (mod == KeresUgyfel) {
         const db::Dialect& d = conn.dialect();
         const QString ugyfelek =
             QStringLiteral("SELECT UGKOD FROM Ugyfel WHERE %1 AND (torolt IS NULL OR torolt = 0)")
-                .arg(d.textPrefix(QStringLiteral("UGNEV")));
+                .arg(d.textPrefix(db::IndexedColumn{QStringLiteral("UGNEV")}));
         if (sokSzerzodes(conn, ugyfelek, szoveg)) {
             QSet<qlonglong> kodok;
             const db::ResultSet talalt = conn.query(ugyfelek, db::Dialect::prefixBounds(szoveg));
@@ -306,7 +317,7 @@ db::ResultSet kotvenyszamok(db::Connection& conn, QVariantList& args) {
         } else {
             // policyholder and insured each by its own index; a contract found by both is listed once
             for (const char* fel : {"s.SZERZODO", "s.BIZTOTT"})
-                k.futtat(Forras::Szerzodes, szama,
+                k.futtat(Forras::Szerzodes, szama, szamaRend,
                          QStringLiteral("%1 IN (%2)").arg(QLatin1String(fel), ugyfelek),
                          db::Dialect::prefixBounds(szoveg), false, maxSor);
         }

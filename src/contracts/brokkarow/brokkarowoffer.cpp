@@ -51,7 +51,7 @@ void brokkaSorTolt(db::Connection& fo, OfferTarget& cel, const BrokkaKind& fajta
     const QString szam = cel.sorszam().mid(2);
     const QString kulcsOszlop = QString::fromLatin1(fajta.kulcs);
     const db::ResultSet sor = fo.query(QStringLiteral("SELECT * FROM D_brokka WHERE %1 ORDER BY ID LIMIT 1")
-                                           .arg(fo.dialect().textEquals(kulcsOszlop)),
+                                           .arg(fo.dialect().textEquals(db::IndexedColumn{kulcsOszlop})),
                                        {szam});
     if (sor.recordCount() == 0) {
         showMessage(QStringLiteral("A megadott kötvényszámú szerződés nem létezik az állomány táblában!"));
@@ -60,7 +60,7 @@ void brokkaSorTolt(db::Connection& fo, OfferTarget& cel, const BrokkaKind& fajta
     // the typed number and the policy number the row gives must both be free
     const QString kotveny = ahbNelkul(szoveg(sor, kulcsOszlop));
     if (fo.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek WHERE %1 OR %1")
-                      .arg(fo.dialect().textEquals(QStringLiteral("KTVSZAM"))),
+                      .arg(fo.dialect().textEquals(db::IndexedColumn{QStringLiteral("KTVSZAM")})),
                   {szam, kotveny})
             .toInt() != 0) {
         showMessage(QStringLiteral("A kért kötvényszámú szerződés már rögzítve van!"));
@@ -95,10 +95,11 @@ void brokkaSorTolt(db::Connection& fo, OfferTarget& cel, const BrokkaKind& fajta
     }
 
     const QString felhasznalo = szoveg(sor, QStringLiteral("FelhasznaloUserNev"));
-    if (felhasznalo.isEmpty() || fo.scalar(QStringLiteral("SELECT COUNT(*) FROM Uzkot WHERE %1")
-                                               .arg(fo.dialect().textEquals(QStringLiteral("\"ÜkKódRégi\""))),
-                                           {felhasznalo})
-                                         .toInt() == 0) {
+    if (felhasznalo.isEmpty() ||
+        fo.scalar(QStringLiteral("SELECT COUNT(*) FROM Uzkot WHERE %1")
+                      .arg(fo.dialect().textEquals(db::IndexedColumn{QStringLiteral("ÜkKódRégi")})),
+                  {felhasznalo})
+                .toInt() == 0) {
         cel.uzletkotoValasztas();
         const QVariant kod = cel.uzletkoto();
         if (!kod.isValid() || kod.isNull() || kod.toString().isEmpty()) {

@@ -46,7 +46,7 @@ FleetLineFields flottaMezokSorbol(const db::ResultSet& rs, int sor) {
 
 db::ResultSet jarmuKereses(db::Connection& conn, const QString& eleje) {
     return conn.query(QStringLiteral("SELECT id, rendszam FROM d_gepj WHERE ") +
-                          conn.dialect().textPrefix(QStringLiteral("rendszam")) +
+                          conn.dialect().textPrefix(db::IndexedColumn{QStringLiteral("rendszam")}) +
                           QStringLiteral(" ORDER BY rendszam"),
                       db::Dialect::prefixBounds(eleje));
 }

@@ -142,9 +142,10 @@ qint32 allomanyModozat(db::Connection& fo, const QVariant& biztKod, const QStrin
 
 void AllomanybolTolt(db::Connection& fo, OfferTarget& cel) {
     const QString szam = cel.sorszam().mid(2);
-    const db::ResultSet sor = fo.query(QStringLiteral("SELECT * FROM allomany WHERE %1 LIMIT 1")
-                                           .arg(fo.dialect().textEquals(QStringLiteral("ktvszam"))),
-                                       {szam});
+    const db::ResultSet sor =
+        fo.query(QStringLiteral("SELECT * FROM allomany WHERE %1 LIMIT 1")
+                     .arg(fo.dialect().textEquals(db::IndexedColumn{QStringLiteral("ktvszam")})),
+                 {szam});
     if (sor.recordCount() == 0) {
         showMessage(allomanysor::kNincsSor);
         return;
@@ -152,7 +153,7 @@ void AllomanybolTolt(db::Connection& fo, OfferTarget& cel) {
     // the number as typed (in lower case) and as the row holds it
     const QVariant kotveny = sor.at(0, QStringLiteral("ktvszam"));
     if (fo.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek WHERE %1 OR %1")
-                      .arg(fo.dialect().textEquals(QStringLiteral("KTVSZAM"))),
+                      .arg(fo.dialect().textEquals(db::IndexedColumn{QStringLiteral("KTVSZAM")})),
                   {szam, kotveny})
             .toInt() != 0) {
         showMessage(allomanysor::kRogzitett);

@@ -15,11 +15,11 @@ OfferSource brokkaSource() {
                 p.feliratok[2] = QStringLiteral("GL-Wimel ID:");
                 p.feliratok[32] = QStringLiteral("Motorszám:");
                 p.feliratok[41] = QStringLiteral("Alvázszám:");
-                db::ResultSet rs =
-                    k.fo->query(QStringLiteral("SELECT * FROM D_brokka WHERE %1 OR %2")
-                                    .arg(k.fo->dialect().textEquals(QStringLiteral("kajszam")),
-                                         k.fo->dialect().textEquals(QStringLiteral("cajszam"))),
-                                {szam, szam});
+                db::ResultSet rs = k.fo->query(
+                    QStringLiteral("SELECT * FROM D_brokka WHERE %1 OR %2")
+                        .arg(k.fo->dialect().textEquals(db::IndexedColumn{QStringLiteral("kajszam")}),
+                             k.fo->dialect().textEquals(db::IndexedColumn{QStringLiteral("cajszam")})),
+                    {szam, szam});
                 if (rs.recordCount() == 0) return rs;
                 auto v = [&](const char* c) { return formattedText(rs.at(0, QString::fromLatin1(c))); };
                 p.ertekek[3] = v("ajanlatazon");

@@ -45,7 +45,7 @@ bool hasOfferLoader(const QString& elotag) {
 std::optional<QString> marRogzitett(db::Connection& fo, const QString& sorszam) {
     const db::ResultSet rs =
         fo.query(QStringLiteral("SELECT KTVSZAM FROM szerzek WHERE %1 ORDER BY \"Szerződéssorszám\" LIMIT 1")
-                     .arg(fo.dialect().textEquals(QStringLiteral("Tarifaazonosito"))),
+                     .arg(fo.dialect().textEquals(db::IndexedColumn{QStringLiteral("Tarifaazonosito")})),
                  {sorszam});
     if (rs.recordCount() == 0) return std::nullopt;
     return QStringLiteral("A kért szerződés már rögzítve van. Kötvényszám: ") + rs.at(0, 0).toString();

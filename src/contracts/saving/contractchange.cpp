@@ -103,17 +103,20 @@ QVector<ChangeFailure> modositasEllenorzes(db::Connection& c, const ChangeInput&
             p << kulcs;
         }
         const db::Dialect& d = c.dialect();
-        if (!kulcs.isNull() && c.query(QStringLiteral("SELECT %1 FROM szerzek WHERE %2%3")
-                                           .arg(kulcsOszlop(), d.textEquals(QStringLiteral("KTVSZAM")), mas),
-                                       p)
-                                       .recordCount() > 0)
+        if (!kulcs.isNull() &&
+            c.query(QStringLiteral("SELECT %1 FROM szerzek WHERE %2%3")
+                        .arg(kulcsOszlop(), d.textEquals(db::IndexedColumn{QStringLiteral("KTVSZAM")}), mas),
+                    p)
+                    .recordCount() > 0)
             hiba("A kötvényszám már szerepel az adatbázisban!!!");
         // a vehicle of another fleet contract carrying it as its inner policy number
-        if (c.query(QStringLiteral("SELECT g.id FROM d_gepj_szerz g INNER JOIN szerzek s ON s.%1 = g.szerz "
-                                   "WHERE %2 AND COALESCE(s.flotta, 0) = 1%3")
-                        .arg(kulcsOszlop(), d.textEquals(QStringLiteral("g.b_ktvszam")),
-                             ures(kulcs) ? QString() : QStringLiteral(" AND g.szerz <> ?")),
-                    p)
+        if (c.query(
+                 QStringLiteral("SELECT g.id FROM d_gepj_szerz g INNER JOIN szerzek s ON s.%1 = g.szerz "
+                                "WHERE %2 AND COALESCE(s.flotta, 0) = 1%3")
+                     .arg(kulcsOszlop(),
+                          d.textEquals(db::IndexedColumn{QStringLiteral("b_ktvszam"), QStringLiteral("g")}),
+                          ures(kulcs) ? QString() : QStringLiteral(" AND g.szerz <> ?")),
+                 p)
                 .recordCount() > 0)
             hiba("A kötvényszám már szerepel az adatbázisban!!!");
     }

@@ -79,9 +79,10 @@ void kotvenyszamZar(db::Connection& conn, const QString& kotvenyszam) {
 void kotvenyszamEgyedi(db::Connection& conn, const QString& kotvenyszam) {
     if (kotvenyszam.isEmpty()) return;
     // the new row is one of them; the folded policy number's index finds them all
-    const QVariant szam = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek WHERE %1")
-                                          .arg(conn.dialect().textEquals(QStringLiteral("KTVSZAM"))),
-                                      {kotvenyszam});
+    const QVariant szam =
+        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek WHERE %1")
+                        .arg(conn.dialect().textEquals(db::IndexedColumn{QStringLiteral("KTVSZAM")})),
+                    {kotvenyszam});
     if (szam.toInt() > 1) throw Error(QStringLiteral("A kötvényszám már szerepel az adatbázisban!!!"));
 }
 

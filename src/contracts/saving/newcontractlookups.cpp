@@ -64,27 +64,33 @@ void registerNewContractSchema() {
 }
 
 bool kotvenyszamSzerzodesben(db::Connection& conn, const QString& kotvenyszam) {
-    return van(conn, q("SELECT 1 FROM szerzek WHERE ") + conn.dialect().textEquals(q("KTVSZAM")),
+    return van(conn,
+               q("SELECT 1 FROM szerzek WHERE ") + conn.dialect().textEquals(db::IndexedColumn{q("KTVSZAM")}),
                {kotvenyszam});
 }
 
 bool kotvenyszamFlottaban(db::Connection& conn, const QString& kotvenyszam) {
-    return van(conn, q("SELECT 1 FROM d_gepj_szerz WHERE ") + conn.dialect().textEquals(q("b_ktvszam")),
-               {kotvenyszam});
+    return van(
+        conn,
+        q("SELECT 1 FROM d_gepj_szerz WHERE ") + conn.dialect().textEquals(db::IndexedColumn{q("b_ktvszam")}),
+        {kotvenyszam});
 }
 
 bool ajanlatszamFoglalt(db::Connection& conn, const QString& ajanlatszam) {
-    return van(conn, q("SELECT 1 FROM szerzek WHERE ") + conn.dialect().textEquals(q("AJSZAM")),
+    return van(conn,
+               q("SELECT 1 FROM szerzek WHERE ") + conn.dialect().textEquals(db::IndexedColumn{q("AJSZAM")}),
                {ajanlatszam});
 }
 
 bool csekkFoglalt(db::Connection& conn, const QString& csekk) {
-    return van(conn, q("SELECT 1 FROM szerzek WHERE ") + conn.dialect().textEquals(q("EDCsekk")), {csekk});
+    return van(conn,
+               q("SELECT 1 FROM szerzek WHERE ") + conn.dialect().textEquals(db::IndexedColumn{q("EDCsekk")}),
+               {csekk});
 }
 
 std::optional<QString> fajlAzonositoKotvenye(db::Connection& conn, const QString& fajlAzonosito) {
     const db::ResultSet rs = conn.query(q("SELECT KTVSZAM FROM szerzek WHERE ") +
-                                            conn.dialect().textEquals(q("\"FájlAzonosító\"")) +
+                                            conn.dialect().textEquals(db::IndexedColumn{q("FájlAzonosító")}) +
                                             q(" ORDER BY \"Szerződéssorszám\" LIMIT 1"),
                                         {fajlAzonosito});
     if (rs.recordCount() == 0) return std::nullopt;
@@ -98,11 +104,11 @@ QVector<LivePolicyOnPlate> eloKotvenyekRendszamon(db::Connection& conn, int modT
     const db::ResultSet rs = conn.query(
         q("SELECT S.KTVSZAM, NULL, 0, S.\"Szerződéssorszám\" FROM szerzek S JOIN Modozat M ON M.ModKod = "
           "S.modozat WHERE M.MODTIP = ? AND S.storno IS NULL AND ") +
-            d.textEquals(q("S.RENDSZAM")) +
+            d.textEquals(db::IndexedColumn{q("RENDSZAM"), q("S")}) +
             q(" UNION ALL SELECT S.KTVSZAM, G.b_ktvszam, 1, G.id FROM d_gepj_szerz G JOIN d_gepj J ON J.id = "
               "G.d_gepj JOIN szerzek S ON S.\"Szerződéssorszám\" = G.szerz JOIN Modozat M ON M.ModKod = "
               "S.modozat WHERE M.MODTIP = ? AND G.storno IS NULL AND S.storno IS NULL AND ") +
-            d.textEquals(q("J.rendszam")) + q(" ORDER BY 3, 4"),
+            d.textEquals(db::IndexedColumn{q("rendszam"), q("J")}) + q(" ORDER BY 3, 4"),
         {modTipus, rendszam, modTipus, rendszam});
     QVector<LivePolicyOnPlate> out;
     for (int i = 0; i < rs.recordCount(); ++i) out.append({rs.at(i, 0).toString(), rs.at(i, 1).toString()});
@@ -125,7 +131,8 @@ std::optional<int> fomodozatKod(db::Connection& conn, const QVariant& modkod, co
 
 bool fuggoOrokitesKotvenyre(db::Connection& conn, const QString& kotvenyszam, const QString& fobiztosito) {
     return van(conn,
-               q("SELECT 1 FROM \"Örökítések\" WHERE ") + conn.dialect().textEquals(q("ktvszam")) +
+               q("SELECT 1 FROM \"Örökítések\" WHERE ") +
+                   conn.dialect().textEquals(db::IndexedColumn{q("ktvszam")}) +
                    q(" AND \"Állapot\" = ? AND \"Főbiztosító\" = ?"),
                {kotvenyszam, kOrokitesFuggo, fobiztosito});
 }
@@ -143,7 +150,7 @@ std::optional<PendingTransfer> fuggoOrokitesUgyfelnek(db::Connection& conn, cons
 
 void orokitettreAllit(db::Connection& conn, const QString& kotvenyszam, const QString& fobiztosito) {
     conn.execute(q("UPDATE \"Örökítések\" SET \"Állapot\" = ? WHERE ") +
-                     conn.dialect().textEquals(q("ktvszam")) +
+                     conn.dialect().textEquals(db::IndexedColumn{q("ktvszam")}) +
                      q(" AND \"Állapot\" = ? AND \"Főbiztosító\" = ?"),
                  {kOrokitesOrokitett, kotvenyszam, kOrokitesFuggo, fobiztosito});
 }

@@ -125,7 +125,7 @@ db::ResultSet szerzodesRogzitesTorzs(db::Connection& conn, QVariantList& args) {
 db::ResultSet nyilatkozatRogzTorzs(db::Connection& conn, QVariantList& args) {
     const QVariant kulcs =
         conn.scalar(QStringLiteral("SELECT MAX(\"Szerződéssorszám\") FROM szerzek WHERE %1")
-                        .arg(conn.dialect().textEquals(QStringLiteral("KTVSZAM"))),
+                        .arg(conn.dialect().textEquals(db::IndexedColumn{QStringLiteral("KTVSZAM")})),
                     {args.value(0).toString()});
     if (ures(kulcs))
         throw Error(QStringLiteral("Nincs ilyen kötvényszámú szerződés: %1").arg(args.value(0).toString()));

@@ -78,7 +78,7 @@ db::ResultSet allomanyLista(db::Connection& conn, const MissingFilter& sz) {
         p << sz.fobiztosito.toInt();
     }
     if (!sz.nev.isEmpty()) {
-        feltetel << d.textPrefix(QStringLiteral("a.szerzodoneve"));
+        feltetel << d.textPrefix(db::IndexedColumn{QStringLiteral("szerzodoneve"), QStringLiteral("a")});
         // an apostrophe typed in the name is the one the stored names carry
         p << db::Dialect::prefixBounds(AposztrofCserel(sz.nev));
     }
@@ -99,7 +99,8 @@ db::ResultSet allomanyLista(db::Connection& conn, const MissingFilter& sz) {
             "COALESCE(a.szerzvaros, '') || ', ' || COALESCE(a.szerzutca, '') AS SzerzodoCime, %3 AS "
             "modozat, a.szerzkezdet FROM allomany a LEFT JOIN \"főbiztosító\" f ON f.ID = a.fobiztkod "
             "WHERE %4 ORDER BY %5, a.ktvszam")
-            .arg(d.fold(QStringLiteral("s.KTVSZAM")), d.fold(QStringLiteral("a.ktvszam")), modozat,
+            .arg(d.fold(db::IndexedColumn{QStringLiteral("KTVSZAM"), QStringLiteral("s")}),
+                 d.fold(db::IndexedColumn{QStringLiteral("ktvszam"), QStringLiteral("a")}), modozat,
                  feltetel.join(QStringLiteral(" AND ")), d.orderByText(QStringLiteral("a.szerzodoneve")));
     for (int korlat = 4 * kSorKorlat;; korlat *= 8) {
         const db::ResultSet rs = conn.query(sql + QStringLiteral(" LIMIT %1").arg(korlat), p);

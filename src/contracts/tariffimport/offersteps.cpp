@@ -116,10 +116,11 @@ std::optional<QString> OfferLoad::cegJelszo() {
 }
 
 bool OfferLoad::uzletkoto(const QString& regiKod) {
-    const db::ResultSet rs = fo.query(QStringLiteral("SELECT UKKOD, UKNEV, \"ÜkKódRégi\" FROM Uzkot WHERE %1 "
-                                                     "ORDER BY UKKOD")
-                                          .arg(fo.dialect().textEquals(QStringLiteral("\"ÜkKódRégi\""))),
-                                      {regiKod});
+    const db::ResultSet rs =
+        fo.query(QStringLiteral("SELECT UKKOD, UKNEV, \"ÜkKódRégi\" FROM Uzkot WHERE %1 "
+                                "ORDER BY UKKOD")
+                     .arg(fo.dialect().textEquals(db::IndexedColumn{QStringLiteral("ÜkKódRégi")})),
+                 {regiKod});
     QVariant kod;
     if (rs.recordCount() > 0) {
         kod = rs.at(0, 0);

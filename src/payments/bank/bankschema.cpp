@@ -78,9 +78,11 @@ void registerBankSchema() {
                       {QStringLiteral("CsekkAzon"), QStringLiteral("Tipus")}});
     // The open-payment list looks payments up by the folded client name without its blanks and by
     // the folded insurer name.
+    Schema::addDerivedColumn({QStringLiteral("d_befizetesek"), QStringLiteral("SzerzodoNeve_blankless_fold"),
+                              QStringLiteral("hu_fold(REPLACE({SzerzodoNeve}, ' ', ''))")});
     Schema::addIndex({QStringLiteral("ix_d_befizetesek_nev"),
                       QStringLiteral("d_befizetesek"),
-                      {QStringLiteral("hu_fold(REPLACE(SzerzodoNeve, ' ', ''))")}});
+                      {QStringLiteral("SzerzodoNeve_blankless_fold")}});
     Schema::addIndex({QStringLiteral("ix_d_befizetesek_biztosito"),
                       QStringLiteral("d_befizetesek"),
                       {QStringLiteral("hu_fold(Biztosito)")}});

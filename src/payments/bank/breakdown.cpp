@@ -67,15 +67,17 @@ db::ResultSet openPayments(db::Connection& conn, PartnerType type, const QString
     QVariantList values;
     switch (type) {
         case PartnerType::Client:
-            filter = d.textEquals(QStringLiteral("REPLACE(B.SzerzodoNeve, ' ', '')"));
+            filter = d.derivedColumn(QStringLiteral("SzerzodoNeve_blankless_fold"), QStringLiteral("B")) +
+                     QStringLiteral(" = hu_fold(CAST(? AS TEXT))");
             values << QString(text).remove(QLatin1Char(' '));
             break;
         case PartnerType::Insurer:
-            filter = d.textEquals(QStringLiteral("B.Biztosito")) + QStringLiteral(" AND B.Tipus <> 'J'");
+            filter = d.textEquals(db::IndexedColumn{QStringLiteral("Biztosito"), QStringLiteral("B")}) +
+                     QStringLiteral(" AND B.Tipus <> 'J'");
             values << text;
             break;
         case PartnerType::Other:
-            filter = d.textEquals(QStringLiteral("B.Biztosito"));
+            filter = d.textEquals(db::IndexedColumn{QStringLiteral("Biztosito"), QStringLiteral("B")});
             values << text;
             break;
         case PartnerType::Commission:

@@ -1,0 +1,232 @@
+#include "db/derivedcolumns.h"
+
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "db/schema.h"
+#include "db/textfunctions.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+#include <QVector>
+
+namespace kelvora::db::derived {
+
+namespace {
+QVector<DerivedColumn>& registry() {
+    static QVector<DerivedColumn> r;
+    return r;
+}
+
+bool same(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+const QRegularExpression& columnMark() {
+    static const QRegularExpression mark(QStringLiteral("\\{([^}]+)\\}"));
+    return mark;
+}
+
+// The expression with each {COLUMN} written as the column (qualified by `prefix`).
+QString expand(const QString& expression, const QString& prefix) {
+    QString out;
+    qsizetype at = 0;
+    auto it = columnMark().globalMatch(expression);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += expression.mid(at, m.capturedStart() - at);
+        out += prefix + Schema::quoteIdent(m.captured(1));
+        at = m.capturedEnd();
+    }
+    return out + expression.mid(at);
+}
+
+QStringList sourceColumns(const DerivedColumn& d) {
+    QStringList out;
+    auto it = columnMark().globalMatch(d.expression);
+    while (it.hasNext()) {
+        const QString c = it.next().captured(1);
+        if (!out.contains(c, Qt::CaseInsensitive)) out << c;
+    }
+    return out;
+}
+
+QString quoted(const QString& name) {
+    QString n = name;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+// The derived columns of each table, in the order declared (only those the database has).
+struct TableColumns {
+    QString table;
+    QVector<DerivedColumn> columns;
+};
+QVector<TableColumns> byTable(Connection& conn) {
+    QVector<TableColumns> out;
+    for (const DerivedColumn& d : registry()) {
+        if (!conn.hasTable(d.table) || !conn.hasColumn(d.table, d.name)) continue;
+        auto t = std::find_if(out.begin(), out.end(),
+                              [&](const TableColumns& e) { return same(e.table, d.table); });
+        if (t == out.end()) {
+            out.append({d.table, {}});
+            t = out.end() - 1;
+        }
+        t->columns.append(d);
+    }
+    return out;
+}
+
+QString assignments(const TableColumns& t) {
+    QStringList sets;
+    for (const DerivedColumn& d : t.columns)
+        sets << Schema::quoteIdent(d.name) + QStringLiteral(" = ") + expand(d.expression, {});
+    return sets.join(QStringLiteral(", "));
+}
+
+// What the values of a table's derived columns are made by: its expressions and what the program's
+// rules give for a probe; a change of either is a change of the rule, and every row is written again.
+QString ruleDigest(const TableColumns& t) {
+    const QString probe = QStringLiteral("ÁÉÍÓÖŐÚÜŰ áéíóöőúüű ÀÇÑ Szűcs-Ödön O'Brien Tyukodi");
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const DerivedColumn& d : t.columns)
+        hash.addData((d.name + QLatin1Char('=') + d.expression + u'\n').toUtf8());
+    hash.addData((foldText(probe) + u'\n' + orderKey(probe) + u'\n' + soundexCode(probe)).toUtf8());
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+void dropProgramFunctionObjects(Connection& conn) {
+    const ResultSet objects =
+        conn.query(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('index', 'view', "
+                                  "'trigger') AND sql IS NOT NULL"));
+    for (int i = 0; i < objects.recordCount(); ++i) {
+        if (!callsProgramFunction(objects.at(i, 2).toString())) continue;
+        conn.execute(QStringLiteral("DROP %1 IF EXISTS %2")
+                         .arg(objects.at(i, 0).toString().toUpper(), quoted(objects.at(i, 1).toString())));
+    }
+}
+}  // namespace
+
+void add(const DerivedColumn& column) {
+    for (const DerivedColumn& d : registry()) {
+        if (!same(d.name, column.name)) continue;
+        if (!same(d.expression, column.expression))  // names of columns in any letter case
+            throw SchemaConflict(
+                QStringLiteral("A(z) %1 származtatott oszlop két különböző kifejezéssel: %2, %3")
+                    .arg(column.name, d.expression, column.expression));
+        if (same(d.table, column.table)) return;
+    }
+    registry().append(column);
+}
+
+const QVector<DerivedColumn>& all() {
+    return registry();
+}
+
+bool isDerived(const QString& table, const QString& column) {
+    for (const DerivedColumn& d : registry())
+        if (same(d.table, table) && same(d.name, column)) return true;
+    return false;
+}
+
+const DerivedColumn* find(const QString& name) {
+    for (const DerivedColumn& d : registry())
+        if (same(d.name, name)) return &d;
+    return nullptr;
+}
+
+QString nameOf(const QString& function, const QString& column) {
+    const char* suffix = function == QLatin1String("hu_order")  ? kOrderSuffix
+                         : function == QLatin1String("soundex") ? kSoundexSuffix
+                                                                : kFoldSuffix;
+    return column + QLatin1String(suffix);
+}
+
+DerivedColumn ofColumn(const QString& table, const QString& function, const QString& column) {
+    const DerivedColumn d{table, nameOf(function, column),
+                          function + QStringLiteral("({") + column + QStringLiteral("})")};
+    add(d);
+    return d;
+}
+
+QString read(Backend backend, const QString& name, const QString& alias) {
+    const DerivedColumn* d = find(name);
+    if (!d)
+        throw DbError(
+            QStringLiteral("A(z) %1 oszlopot egy index sem tartja: nincs ilyen származtatott oszlop.")
+                .arg(name));
+    const QString prefix = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    if (backend == Backend::SQLite) return prefix + Schema::quoteIdent(d->name);
+    const QString expression = expand(d->expression, prefix);
+    const bool text = d->expression.startsWith(QLatin1String("hu_fold(")) ||
+                      d->expression.startsWith(QLatin1String("hu_order("));
+    return text ? QStringLiteral("(%1 COLLATE \"C\")").arg(expression) : expression;
+}
+
+const QStringList& programFunctions() {
+    static const QStringList names{QStringLiteral("hu_fold"), QStringLiteral("hu_order"),
+                                   QStringLiteral("soundex"), QStringLiteral("difference"),
+                                   QStringLiteral("kelvora_fixed_now")};
+    return names;
+}
+
+bool callsProgramFunction(const QString& sql) {
+    static const QRegularExpression call(QStringLiteral("\\b(%1)\\s*\\(").arg(programFunctions().join(u'|')),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return call.match(sql).hasMatch();
+}
+
+void ensureEmbedded(Connection& conn) {
+    if (conn.backend() != Backend::SQLite) return;
+    dropProgramFunctionObjects(conn);
+    for (const DerivedColumn& d : registry())
+        if (conn.hasTable(d.table) && !conn.hasColumn(d.table, d.name))
+            conn.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT")
+                             .arg(Schema::quoteIdent(d.table), Schema::quoteIdent(d.name)));
+    conn.execute(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS db_derived_columns (tbl VARCHAR(255) NOT NULL PRIMARY KEY, "
+        "rule VARCHAR(40) NOT NULL, last_row BIGINT NOT NULL)"));
+    for (const TableColumns& t : byTable(conn)) {
+        const QString table = Schema::quoteIdent(t.table);
+        const QString rule = ruleDigest(t);
+        const ResultSet mark = conn.query(
+            QStringLiteral("SELECT rule, last_row FROM db_derived_columns WHERE lower(tbl) = lower(?)"),
+            {t.table});
+        const bool every = mark.recordCount() == 0 || mark.at(0, 0).toString() != rule;
+        // every row when the rule is new; else the rows added since (by another program, say)
+        conn.execute(QStringLiteral("UPDATE %1 SET %2%3")
+                         .arg(table, assignments(t), every ? QString() : QStringLiteral(" WHERE rowid > ?")),
+                     every ? QVariantList{} : QVariantList{mark.at(0, 1)});
+        const qint64 last =
+            conn.scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM %1").arg(table)).toLongLong();
+        conn.execute(QStringLiteral("DELETE FROM db_derived_columns WHERE lower(tbl) = lower(?)"), {t.table});
+        conn.execute(QStringLiteral("INSERT INTO db_derived_columns (tbl, rule, last_row) VALUES (?, ?, ?)"),
+                     {t.table, rule, last});
+    }
+    keep(conn);
+}
+
+void keep(Connection& conn) {
+    if (conn.backend() != Backend::SQLite) return;
+    for (const TableColumns& t : byTable(conn)) {
+        const QString table = Schema::quoteIdent(t.table);
+        const QString key = QString::fromLatin1(
+            QCryptographicHash::hash(t.table.toLower().toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
+        QStringList sources;
+        for (const DerivedColumn& d : t.columns)
+            for (const QString& c : sourceColumns(d))
+                if (!sources.contains(Schema::quoteIdent(c), Qt::CaseInsensitive))
+                    sources << Schema::quoteIdent(c);
+        const QString write =
+            QStringLiteral("BEGIN UPDATE %1 SET %2 WHERE rowid = NEW.rowid; END").arg(table, assignments(t));
+        const QString inserted = QStringLiteral("derived_%1_insert").arg(key);
+        const QString updated = QStringLiteral("derived_%1_update").arg(key);
+        conn.execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(inserted));
+        conn.execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(updated));
+        conn.execute(
+            QStringLiteral("CREATE TEMP TRIGGER %1 AFTER INSERT ON main.%2 %3").arg(inserted, table, write));
+        conn.execute(QStringLiteral("CREATE TEMP TRIGGER %1 AFTER UPDATE OF %2 ON main.%3 %4")
+                         .arg(updated, sources.join(QStringLiteral(", ")), table, write));
+    }
+}
+
+}  // namespace kelvora::db::derived

@@ -1,0 +1,207 @@
+#include "db/connection.h"
+#include "db/connectiontext.h"
+#include "db/databasebackup.h"
+#include "db/derivedcolumns.h"
+#include "db/dialect.h"
+#include "db/procedures.h"
+#include "db/schema.h"
+#include "invoicing/invoicestore.h"
+#include "shell/registration.h"
+#include "testdb.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTest>
+#include <algorithm>
+
+using namespace kelvora;
+
+// The embedded database is a file the standard sqlite3 tool checks, dumps, reloads and writes,
+// while the program finds names by their Hungarian folded form and lists them in Hungarian order
+// on both backends, whichever statement wrote them.
+class TestStandardFile : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() {
+        test::freshDataFolder();
+        programRegisztracio();
+    }
+    void toolChecksDumpsReloadsAndWritesTheFile();
+    void olderFileIsConvertedWithEveryRow();
+    void lookUpsFollowEveryWrite();
+};
+
+namespace {
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The sqlite3 command line on a file, with its commands on the standard input.
+Run sqlite3(const QString& file, const QByteArray& input) {
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file});
+    if (!p.waitForStarted()) return {-1, {}, QStringLiteral("sqlite3 did not start")};
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString filePath(const QString& connectionText) {
+    return db::Connection::resolve(connectionText).database;
+}
+
+QString embeddedText(const QString& file) {
+    db::ConnectionText ct;
+    ct.set(QStringLiteral("Provider"), QStringLiteral("QSQLITE"));
+    ct.set(QStringLiteral("Initial Catalog"), file);
+    return ct.toString();
+}
+
+// The names the client search finds for a typed text (names beginning with it come first).
+QStringList clientsFound(db::Connection& c, const QString& typed) {
+    const db::ResultSet rs = db::Procedures::call(c, QStringLiteral("D_UgyfelTallozo_csoport"),
+                                                  QVariantList{qint16(3), QVariant(), typed, QVariant()});
+    QStringList out;
+    for (int i = 0; i < rs.recordCount(); ++i) out << rs.at(i, QStringLiteral("UgNev")).toString();
+    return out;
+}
+
+QStringList policiesFound(db::Connection& c, const QString& typed) {
+    QVariantList args{1, 0, 0, typed, 0, 0, 1, 0};
+    const db::ResultSet rs = db::Procedures::call(c, QStringLiteral("D_Kotvenyszamok"), args);
+    QStringList out;
+    for (int i = 0; i < rs.recordCount(); ++i) out << rs.at(i, QStringLiteral("KtvSzam")).toString();
+    return out;
+}
+
+void addClient(db::Connection& c, int key, const QString& name) {
+    c.execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, torolt) VALUES (?, ?, 0)"), {key, name});
+}
+
+// The objects of the embedded file whose text calls a function only the program registers.
+QStringList programFunctionObjects(db::Connection& c) {
+    const db::ResultSet rs =
+        c.query(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL"));
+    QStringList out;
+    for (int i = 0; i < rs.recordCount(); ++i)
+        if (db::derived::callsProgramFunction(rs.at(i, 2).toString()))
+            out << rs.at(i, 0).toString() + QLatin1Char(' ') + rs.at(i, 1).toString();
+    return out;
+}
+}  // namespace
+
+void TestStandardFile::toolChecksDumpsReloadsAndWritesTheFile() {
+    if (test::currentBackend() != QLatin1String("sqlite")) QSKIP("a file of the embedded backend");
+    auto c = test::openFresh();
+    addClient(*c, 1, QStringLiteral("Ábrahám Éva"));
+    c->execute(
+        QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\") VALUES (7, 'Őri Ödön', 'ÖÖ7')"));
+    c->execute(QStringLiteral(
+        "INSERT INTO Szerzek (\"Szerződéssorszám\", KTVSZAM, SZERZODO) VALUES (5, 'KÖT-1', 1)"));
+    QCOMPARE(programFunctionObjects(*c), QStringList());
+
+    const QString file = filePath(test::lastConnectionText());
+    const QDir folder(test::freshDataFolder());
+    const QString backup = folder.filePath(QStringLiteral("mentes.bak"));
+    db::backupDatabase(*c, backup);
+    for (const QString& f : {file, backup}) {
+        const Run check = sqlite3(f, "PRAGMA integrity_check;\n");
+        QCOMPARE(check.err, QString());
+        QCOMPARE(check.out.trimmed(), QStringLiteral("ok"));
+    }
+
+    const Run dump = sqlite3(backup, ".dump\n");
+    QCOMPARE(dump.err, QString());
+    const QString reloaded = folder.filePath(QStringLiteral("visszatoltott.sqlite"));
+    const Run load = sqlite3(reloaded, dump.out.toUtf8());
+    QCOMPARE(load.err, QString());
+    QCOMPARE(load.exitCode, 0);
+    const Run write =
+        sqlite3(reloaded,
+                "INSERT INTO Ugyfel (UGKOD, UGNEV, torolt) VALUES (2, 'Ábel Ödön', 0);\n"
+                "INSERT INTO Szerzek (\"Szerződéssorszám\", KTVSZAM, SZERZODO) VALUES (6, 'KÖT-2', 2);\n"
+                "PRAGMA integrity_check;\n");
+    QCOMPARE(write.err, QString());
+    QCOMPARE(write.out.trimmed(), QStringLiteral("ok"));
+
+    // the program finds what the tool wrote once it has opened the file again
+    c.reset();
+    db::Connection again;
+    again.open(embeddedText(reloaded));
+    db::Schema::ensure(again);
+    QCOMPARE(clientsFound(again, QStringLiteral("áB")),
+             (QStringList{QStringLiteral("Ábel Ödön"), QStringLiteral("Ábrahám Éva")}));
+    QCOMPARE(policiesFound(again, QStringLiteral("köt")),
+             (QStringList{QStringLiteral("KÖT-1"), QStringLiteral("KÖT-2")}));
+}
+
+void TestStandardFile::olderFileIsConvertedWithEveryRow() {
+    const bool embedded = test::currentBackend() == QLatin1String("sqlite");
+    auto c = test::openFresh(false);
+    // the client table as an older program left it, its look-ups indexed on its own functions
+    c->execute(
+        QStringLiteral("CREATE TABLE Ugyfel (UGKOD INTEGER NOT NULL PRIMARY KEY, UGNEV VARCHAR(255), "
+                       "torolt SMALLINT DEFAULT 0)"));
+    if (embedded) {
+        c->execute(QStringLiteral("CREATE INDEX ix_ugyfel_nev ON Ugyfel (hu_fold(UGNEV))"));
+        c->execute(QStringLiteral("CREATE INDEX ix_ugyfel_soundex ON Ugyfel (soundex(UGNEV))"));
+    }
+    const QStringList names{QStringLiteral("Kovács János"), QStringLiteral("KOVÁCS ÉVA"),
+                            QStringLiteral("Kovacs"), QStringLiteral("Ördög Ödön"), QString()};
+    for (int i = 0; i < names.size(); ++i) addClient(*c, i + 1, names[i]);
+
+    db::Schema::ensure(*c);
+    QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Ugyfel")).toInt(), int(names.size()));
+    // accents count, letter case does not; the similar names follow those that begin with the text
+    QCOMPARE(clientsFound(*c, QStringLiteral("kovács")),
+             (QStringList{QStringLiteral("KOVÁCS ÉVA"), QStringLiteral("Kovács János"),
+                          QStringLiteral("Kovacs")}));
+    QCOMPARE(clientsFound(*c, QStringLiteral("ÖRD")), QStringList{QStringLiteral("Ördög Ödön")});
+    if (embedded) {
+        QCOMPARE(programFunctionObjects(*c), QStringList());
+        const Run check = sqlite3(filePath(test::lastConnectionText()), "PRAGMA integrity_check;\n");
+        QCOMPARE(check.out.trimmed(), QStringLiteral("ok"));
+    }
+}
+
+void TestStandardFile::lookUpsFollowEveryWrite() {
+    auto c = test::openFresh();
+    const QStringList names{QStringLiteral("Orbán Ottó"), QStringLiteral("ödön"),
+                            QStringLiteral("Ódor Anna"),  QStringLiteral("OLÁH ÉVA"),
+                            QStringLiteral("Öreg Olga"),  QStringLiteral("Zsigmond Ági")};
+    for (int i = 0; i < names.size(); ++i) addClient(*c, i + 1, names[i]);
+    c->execute(QStringLiteral(
+        "INSERT INTO Szerzek (\"Szerződéssorszám\", KTVSZAM, SZERZODO) VALUES (1, 'ÁB-1', 1)"));
+    // a name and a number changed afterwards are found by their new text only
+    c->execute(QStringLiteral("UPDATE Ugyfel SET UGNEV = ? WHERE UGKOD = 6"), {QStringLiteral("Ősz Ágnes")});
+    c->execute(QStringLiteral("UPDATE Szerzek SET KTVSZAM = 'ŐB-1' WHERE \"Szerződéssorszám\" = 1"));
+
+    const struct {
+        const char* typed;
+        QStringList found;
+    } cases[] = {
+        {"ö", {QStringLiteral("ödön"), QStringLiteral("Öreg Olga")}},
+        {"ő", {QStringLiteral("Ősz Ágnes")}},
+        {"zsig", {}},
+        {"O", {QStringLiteral("OLÁH ÉVA"), QStringLiteral("Orbán Ottó")}},
+        {"ó", {QStringLiteral("Ódor Anna")}},
+    };
+    for (const auto& k : cases) QCOMPARE(clientsFound(*c, QString::fromUtf8(k.typed)), k.found);
+    QCOMPARE(policiesFound(*c, QStringLiteral("áb")), QStringList());
+    QCOMPARE(policiesFound(*c, QStringLiteral("őb")), QStringList{QStringLiteral("ŐB-1")});
+
+    // every client in Hungarian order (o, ó, ö, ő), the list read in the order of its index
+    QStringList sorted = names;
+    sorted[5] = QStringLiteral("Ősz Ágnes");
+    std::sort(sorted.begin(), sorted.end(), db::textLess);
+    QCOMPARE(invoicing::buyerChoices(*c, 1).names, sorted);
+    QCOMPARE(sorted.first(), QStringLiteral("OLÁH ÉVA"));
+}
+
+QTEST_GUILESS_MAIN(TestStandardFile)
+#include "tst_standardfile.moc"
