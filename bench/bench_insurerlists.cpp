@@ -3,7 +3,8 @@
 // in-force rows with 1,000,000 contracts beside a bare join of the two; a 100,000-line arrears
 // list loaded beside bare inserts; the arrears list's refill on 1,000,000 items beside a bare
 // first-hundred query. On the embedded database and, when KELVORA_TEST_PG holds a connection
-// text, on PostgreSQL. Not a test.
+// text, on PostgreSQL. A first argument scales every count (0.5 half, 2 double); a second, "inforce",
+// times the in-force load alone. Not a test.
 #include "benchbackends.h"
 #include "clients/clientsregistration.h"
 #include "commission/commissionregistration.h"
@@ -34,6 +35,7 @@ using kelvora::bench::out;
 namespace {
 
 int kInForce = 200000;
+bool onlyInForce = false;  // a second argument "inforce": the in-force load alone
 int kContracts = 1000000;
 int kArrears = 100000;
 const int kInsurer = 9901;
@@ -126,6 +128,10 @@ void run(const QString& title, const QString& text, bool create) {
                  .arg(int(kInForce / (load.median / 1000)))
                  .arg(int(kInForce / (bare.median / 1000)));
     out().flush();
+    if (onlyInForce) {
+        resetMunkamenet();
+        return;
+    }
 
     // the comparisons: the in-force rows against a million contracts
     {
@@ -228,6 +234,7 @@ int main(int argc, char** argv) {
         kContracts = int(kContracts * scale);
         kArrears = int(kArrears * scale);
     }
+    onlyInForce = argc > 2 && QByteArray(argv[2]) == "inforce";
     db::registerCoreSchema();
     registerCommon();
     invoicing::registerInvoicingRules();

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGraphicsView>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
@@ -84,6 +85,20 @@ double ms(const QElapsedTimer& t) {
     return t.nsecsElapsed() / 1e6;
 }
 
+// The application that notes when a watched widget's first paint has ended.
+class App final : public QApplication {
+  public:
+    using QApplication::QApplication;
+    QObject* watched = nullptr;
+    const QElapsedTimer* clock = nullptr;
+    double paintedAt = -1;  // milliseconds on the clock; below 0 before the paint
+    bool notify(QObject* receiver, QEvent* event) override {
+        const bool done = QApplication::notify(receiver, event);
+        if (receiver == watched && event->type() == QEvent::Paint && paintedAt < 0) paintedAt = ms(*clock);
+        return done;
+    }
+};
+
 void ratio(const QString& what, double figure, double base, double goal) {
     out() << what << ": " << QString::number(figure, 'f', 1) << " ms (baseline "
           << QString::number(base, 'f', 1) << " ms, ratio "
@@ -94,7 +109,7 @@ void ratio(const QString& what, double figure, double base, double goal) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    App app(argc, argv);
     QTemporaryDir dir;
     qputenv("KELVORA_DATA", dir.path().toUtf8());
     const ReportDefinition def = parseReportDefinition(kDefinition, QStringLiteral("bench"));
@@ -115,21 +130,27 @@ int main(int argc, char** argv) {
     ratio(QStringLiteral("10000-row list report to PDF (%1 pages)").arg(layout.pageCount()), pdfMs, ms(t),
           2000);
 
-    // 2. the first preview page: laying the report out, the viewer's painting, the first page shown
+    // 2. the first preview page: the window shown and filled in one turn of the event loop, as its
+    // constructor does, then the time until the viewer has painted its first page on the screen
     Nyomtat window;  // no report code is set: it prepares nothing itself
     window.resize(900, 1000);
-    window.show();
+    auto* viewport = window.crv->findChild<QGraphicsView*>()->viewport();
     t.restart();
+    window.show();
     auto produced = std::make_unique<ProducedReport>();
     produced->layout = layoutReport(def, data);
     const double layoutMs = ms(t);
     window.showReport(std::move(produced));
     const double shownMs = ms(t);
-    window.repaint();  // the first pages on the screen, before the rest is painted
-    const double previewMs = ms(t);
+    app.paintedAt = -1;
+    app.watched = viewport;
+    app.clock = &t;
+    while (app.paintedAt < 0) app.processEvents(QEventLoop::WaitForMoreEvents);
+    const double previewMs = app.paintedAt;
     out() << "  (laid out in " << QString::number(layoutMs, 'f', 1) << " ms, handed to the viewer in "
-          << QString::number(shownMs - layoutMs, 'f', 1) << " ms, painted in "
-          << QString::number(previewMs - shownMs, 'f', 1) << " ms)\n";
+          << QString::number(shownMs - layoutMs, 'f', 1) << " ms, first page painted "
+          << QString::number(previewMs - shownMs, 'f', 1) << " ms later, " << window.crv->pageCount()
+          << " pages in the viewer then)\n";
     t.restart();
     {
         QImage img(int(210 / 25.4 * 96), int(297 / 25.4 * 96), QImage::Format_RGB32);
@@ -145,10 +166,10 @@ int main(int argc, char** argv) {
     }
     const double baseMs = ms(t);
     t.restart();
-    app.processEvents();
+    while (window.crv->pageCount() < layout.pageCount()) app.processEvents(QEventLoop::WaitForMoreEvents);
     out() << "  (the whole preview followed in " << QString::number(ms(t), 'f', 1) << " ms more)\n";
     ratio(QStringLiteral("first preview page of the 10000-row report (%1 pages)").arg(layout.pageCount()),
-          previewMs, baseMs, 300);
+          previewMs, baseMs, 100);
 
     // 3. per-agent holdings PDFs: 200 agents, 100,000 contracts
     db::registerCoreSchema();

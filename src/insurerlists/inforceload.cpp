@@ -53,6 +53,40 @@ const QStringList kInsertColumns{QStringLiteral("fobiztkod"),
                                  QStringLiteral("fizutem"),
                                  QStringLiteral("EvforduloDatum")};
 
+// The kInsertColumns indices.
+enum ColumnIndex {
+    Fobiztkod,
+    Ktvszam,
+    Ajanlatszam,
+    Rendszam,
+    Modozatkod,
+    Modozatneve,
+    Bm,
+    Kockvishelye,
+    Szerzodoneve,
+    Szerzirszam,
+    Szerzvaros,
+    Szerzutca,
+    Szerzodotelefonszama,
+    Mobilszam,
+    Levcirszam,
+    Levcvaros,
+    Levcutca,
+    Szerzszuldat,
+    Email,
+    Evesdij,
+    Fizutemszerintidij,
+    Biztosszeg,
+    Szerzkezdet,
+    Dijrendezveig,
+    Torlesdatum,
+    Torlesoka,
+    Lejar,
+    Fizmod,
+    Fizutem,
+    EvforduloDatum
+};
+
 // The system codes of the insurer's codes, read once for the load: (field, folded code) -> code.
 class CodeTable {
   public:
@@ -86,26 +120,42 @@ struct Stop {};  // the user answered No: the load is rolled back
 
 // One line of the list into one statement.
 class LineWriter {
+    // A column of the list: its profile entry (as a cell number when it is one) and its place in
+    // the insert (-1: the profile does not fill it).
+    struct Column {
+        QString name;
+        QString entry;
+        bool isNumber = false;
+        int number = 0;
+        int at = -1;
+    };
+
   public:
     LineWriter(db::Connection& conn, const InForceLoadRequest& request, const InForceProfile& profile,
                InForceLoadUi& ui, const QString& file)
-        : conn_(conn),
-          request_(request),
-          profile_(profile),
-          ui_(ui),
-          codes_(conn, request.insurer),
-          file_(file) {
+        : conn_(conn), request_(request), ui_(ui), codes_(conn, request.insurer), file_(file) {
         const auto rs =
             conn.query(QStringLiteral("SELECT ktvszam FROM allomany WHERE fobiztkod = ?"), {request.insurer});
         for (int i = 0; i < rs.recordCount(); ++i) held_.insert(rs.at(i, 0).toString());
         zeros_ = zeroSwitchOn(profile.value(QStringLiteral("NemKellNulla_rsz")));
         status_ = profile.value(QStringLiteral("StornoAllOszlop"));
-        // a new line writes the insurer, the number and the columns the profile fills
-        for (const QString& c : kInsertColumns)
-            if (insertColumns_.size() < 2 || !entry(c).isEmpty()) {
-                columnAt_.insert(c, int(insertColumns_.size()));
-                insertColumns_ << c;
+        statusList_ = profile.value(QStringLiteral("StornoAllapot"));
+        // The profile's entries are read once for the load: each line works by column index. A new
+        // line writes the insurer, the number and the columns the profile fills.
+        for (int i = 0; i < kInsertColumns.size(); ++i) {
+            Column c;
+            c.name = kInsertColumns[i];
+            c.entry = profile.value(c.name);
+            c.number = c.entry.trimmed().toInt(&c.isNumber);
+            if (insertColumns_.size() < 2 || !c.entry.isEmpty()) {
+                c.at = int(insertColumns_.size());
+                insertColumns_ << c.name;
             }
+            columns_.append(c);
+        }
+        statusColumn_.name = QStringLiteral("StornoAllOszlop");
+        statusColumn_.entry = status_;
+        statusColumn_.number = status_.trimmed().toInt(&statusColumn_.isNumber);
         batch_.emplace(conn_, QStringLiteral("allomany"), insertColumns_);
     }
 
@@ -118,9 +168,9 @@ class LineWriter {
     void write(const QStringList& cells, qint64 line) {
         cells_ = &cells;
         line_ = line;
-        field_ = QStringLiteral("ktvszam");
+        field_ = columns_[Ktvszam].name;
         value_.clear();
-        const FieldText k = TranslateInsurerCode(field_, entry(field_), cells);
+        const FieldText k = TranslateInsurerCode(field_, columns_[Ktvszam].entry, cells);
         if (k.issue) {
             ask(k.issue->message);
             return;  // Yes: a line without its policy number is left out
@@ -145,13 +195,8 @@ class LineWriter {
                 false))
             throw Stop{};
     }
-    void add(const QString& column, const QVariant& value) { pairs_.append({column, value}); }
-    // The profile's entry for a column, read once per load.
-    QString entry(const QString& column) const {
-        const auto at = entries_.constFind(column);
-        if (at != entries_.constEnd()) return *at;
-        return *entries_.insert(column, profile_.value(column));
-    }
+    void add(int column, const QVariant& value) { pairs_.append({column, value}); }
+    bool mapped(int column) const { return !columns_[column].entry.isEmpty(); }
     // A day of the list by the date rule; lists repeat their days, so each text is read once.
     std::optional<QDate> day(const QString& cell) {
         const auto at = days_.constFind(cell);
@@ -161,13 +206,15 @@ class LineWriter {
     }
 
     // The cell of a single position; nothing (asked) when the entry is no number or the line is short.
-    std::optional<QString> cell(const QString& column, bool shortLineSkips = false) {
-        field_ = column;
+    std::optional<QString> cell(int column, bool shortLineSkips = false) {
+        return cellOf(columns_[column], shortLineSkips);
+    }
+    std::optional<QString> cellOf(const Column& column, bool shortLineSkips = false) {
+        field_ = column.name;
         value_.clear();
-        bool ok = false;
-        const int n = entry(column).trimmed().toInt(&ok);
-        if (!ok) {
-            ask(QStringLiteral("a(z) \"%1\" nem oszlopszám").arg(entry(column)));
+        const int n = column.number;
+        if (!column.isNumber) {
+            ask(QStringLiteral("a(z) \"%1\" nem oszlopszám").arg(column.entry));
             return std::nullopt;
         }
         if (n < 0 || n >= cells_->size()) {
@@ -177,11 +224,12 @@ class LineWriter {
         value_ = cells_->at(n);
         return value_;
     }
-    std::optional<QString> translated(const QString& column) {
-        field_ = column;
+    std::optional<QString> translated(int column) {
+        const Column& c = columns_[column];
+        field_ = c.name;
         value_.clear();
         const FieldText t =
-            TranslateInsurerCode(column, entry(column), *cells_,
+            TranslateInsurerCode(c.name, c.entry, *cells_,
                                  [this](const QString& f, const QString& c) { return codes_.lookup(f, c); });
         if (t.issue) {
             ask(t.issue->message);
@@ -190,10 +238,11 @@ class LineWriter {
         value_ = t.text;
         return t.text;
     }
-    std::optional<QString> runTogether(const QString& column) {
-        field_ = column;
+    std::optional<QString> runTogether(int column) {
+        const Column& c = columns_[column];
+        field_ = c.name;
         value_.clear();
-        const FieldText t = runTogetherCells(column, entry(column), *cells_);
+        const FieldText t = runTogetherCells(c.name, c.entry, *cells_);
         if (t.issue) {
             ask(t.issue->message);
             return std::nullopt;
@@ -206,69 +255,66 @@ class LineWriter {
     }
 
     void fields() {
-        auto mapped = [this](const char* c) { return !entry(QString::fromLatin1(c)).isEmpty(); };
-        auto text = [&](const char* c, auto read) {
-            const QString col = QString::fromLatin1(c);
+        auto text = [&](int c, auto read) {
             if (!mapped(c)) return;
             try {
-                if (const auto v = read(col)) add(col, *v);
+                if (const auto v = read(c)) add(c, *v);
             } catch (const db::DbError& e) {
                 ask(e.description());
             }
         };
-        auto plain = [this](const QString& c) { return cell(c); };
-        auto tic = [this](const QString& c) { return translated(c); };
-        auto together = [this](const QString& c) { return runTogether(c); };
-        auto shortSkips = [this](const QString& c) { return cell(c, true); };
-        auto date = [&](const char* c) {
+        auto plain = [this](int c) { return cell(c); };
+        auto tic = [this](int c) { return translated(c); };
+        auto together = [this](int c) { return runTogether(c); };
+        auto shortSkips = [this](int c) { return cell(c, true); };
+        auto date = [&](int c) {
             if (!mapped(c)) return;
-            if (const auto v = cell(QString::fromLatin1(c))) add(QString::fromLatin1(c), dateOrNull(day(*v)));
+            if (const auto v = cell(c)) add(c, dateOrNull(day(*v)));
         };
-        auto amount = [&](const char* c, bool whole) {
+        auto amount = [&](int c, bool whole) {
             if (!mapped(c)) return;
-            if (const auto v = cell(QString::fromLatin1(c))) {
+            if (const auto v = cell(c)) {
                 const auto n = whole ? wholeAmount(*v) : plainAmount(*v);
-                if (n) add(QString::fromLatin1(c), *n);
+                if (n) add(c, *n);
             }
         };
 
-        text("ajanlatszam", tic);
-        text("rendszam", shortSkips);
-        text("modozatkod", together);
-        text("bm", shortSkips);
-        text("kockvishelye", tic);
-        text("szerzodoneve", plain);
-        text("szerzirszam", plain);
-        text("szerzvaros", plain);
-        text("szerzutca", together);
-        text("szerzodotelefonszama", plain);
-        text("mobilszam", plain);
-        text("levcirszam", plain);
-        text("levcvaros", tic);
-        text("levcutca", tic);
-        date("szerzszuldat");
-        text("email", plain);
-        amount("evesdij", true);
-        amount("fizutemszerintidij", true);
-        amount("biztosszeg", false);
-        date("szerzkezdet");
-        date("dijrendezveig");
+        text(Ajanlatszam, tic);
+        text(Rendszam, shortSkips);
+        text(Modozatkod, together);
+        text(Bm, shortSkips);
+        text(Kockvishelye, tic);
+        text(Szerzodoneve, plain);
+        text(Szerzirszam, plain);
+        text(Szerzvaros, plain);
+        text(Szerzutca, together);
+        text(Szerzodotelefonszama, plain);
+        text(Mobilszam, plain);
+        text(Levcirszam, plain);
+        text(Levcvaros, tic);
+        text(Levcutca, tic);
+        date(Szerzszuldat);
+        text(Email, plain);
+        amount(Evesdij, true);
+        amount(Fizutemszerintidij, true);
+        amount(Biztosszeg, false);
+        date(Szerzkezdet);
+        date(Dijrendezveig);
         cancellation();
-        text("torlesoka", plain);
-        if (mapped("lejar"))
-            if (const auto v = cell(QStringLiteral("lejar")))
-                if (const auto d = day(*v)) add(QStringLiteral("lejar"), *d);
-        text("fizmod", tic);
-        text("fizutem", tic);
-        if (mapped("EvforduloDatum"))
-            if (const auto v = translated(QStringLiteral("EvforduloDatum")))
-                if (const auto d = anniversaryDate(*v, request_.today))
-                    add(QStringLiteral("EvforduloDatum"), *d);
+        text(Torlesoka, plain);
+        if (mapped(Lejar))
+            if (const auto v = cell(Lejar))
+                if (const auto d = day(*v)) add(Lejar, *d);
+        text(Fizmod, tic);
+        text(Fizutem, tic);
+        if (mapped(EvforduloDatum))
+            if (const auto v = translated(EvforduloDatum))
+                if (const auto d = anniversaryDate(*v, request_.today)) add(EvforduloDatum, *d);
     }
 
     void cancellation() {
-        const QString col = QStringLiteral("torlesdatum");
-        if (entry(col).isEmpty()) return;
+        const int col = Torlesdatum;
+        if (!mapped(col)) return;
         const auto v = cell(col);
         if (!v) return;
         if (status_.isEmpty() || status_ == QLatin1String("--")) {
@@ -279,11 +325,10 @@ class LineWriter {
             add(col, dateOrNull(std::nullopt));
             return;
         }
-        const QString list = entry(QStringLiteral("StornoAllapot"));
+        const QString& list = statusList_;
         // without a status list the status cell is not read: every date is loaded
-        const auto probe =
-            list.isEmpty() ? std::optional<QString>(QString()) : cell(QStringLiteral("StornoAllOszlop"));
-        field_ = col;
+        const auto probe = list.isEmpty() ? std::optional<QString>(QString()) : cellOf(statusColumn_);
+        field_ = columns_[col].name;
         value_ = *v;
         if (!probe) return;
         const CancellationValue c = cancellationValue(TorlesDatumFormaz(*v, list, *probe));
@@ -300,15 +345,15 @@ class LineWriter {
             row[0] = request_.insurer;
             row[1] = number;
             for (const auto& [c, v] : pairs_) {
-                const auto at = columnAt_.constFind(c);
-                if (at == columnAt_.constEnd()) throw db::DbError(QStringLiteral("Ismeretlen oszlop: ") + c);
+                const int at = columns_[c].at;
+                if (at < 0) throw db::DbError(QStringLiteral("Ismeretlen oszlop: ") + columns_[c].name);
                 // a null text goes as a null value, as a single statement binds it
-                row[*at] = v.metaType().id() == QMetaType::QString && v.toString().isNull() ? QVariant() : v;
+                row[at] = v.metaType().id() == QMetaType::QString && v.toString().isNull() ? QVariant() : v;
             }
             batch_->add(row);
             held_.insert(number);
             ++stored_;
-            pending_.append({number, row, line_});
+            pending_.append({number, std::move(row), line_});
             if (pending_.size() >= kBatchLines) flushBatch();
             return;
         }
@@ -317,7 +362,7 @@ class LineWriter {
         QStringList set;
         QVariantList params;
         for (const auto& [c, v] : pairs_) {
-            set << c + QStringLiteral(" = ?");
+            set << columns_[c].name + QStringLiteral(" = ?");
             params << v;
         }
         params << request_.insurer << number;
@@ -380,15 +425,15 @@ class LineWriter {
 
     db::Connection& conn_;
     const InForceLoadRequest& request_;
-    const InForceProfile& profile_;
     InForceLoadUi& ui_;
     CodeTable codes_;
     QSet<QString> held_;
     bool zeros_ = false;
-    mutable QHash<QString, QString> entries_;
+    QVector<Column> columns_;  // by kInsertColumns index
+    Column statusColumn_;      // the status cell of a cancellation
+    QString statusList_;
     QHash<QString, std::optional<QDate>> days_;
     QStringList insertColumns_;
-    QHash<QString, int> columnAt_;
     std::optional<db::RowBatch> batch_;
     struct Held {
         QString number;
@@ -403,7 +448,7 @@ class LineWriter {
     QString file_;
     qint64 line_ = 0;
     bool exists_ = false;
-    QVector<QPair<QString, QVariant>> pairs_;
+    QVector<QPair<int, QVariant>> pairs_;
     qint64 stored_ = 0;
 };
 

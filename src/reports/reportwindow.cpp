@@ -140,14 +140,25 @@ void Nyomtat::showReport(std::unique_ptr<ProducedReport> report) {
     previewPages_ = longReport ? kFirstPages : 0;
     crv->updatePreview();
     scrollToTop(*crv);
-    if (!longReport) return;
-    // The rest of a long report follows as soon as its first pages are on the screen.
-    QTimer::singleShot(0, this, [this, shown = shown_.get()] {
-        if (shown_.get() != shown) return;
-        previewPages_ = 0;
-        crv->updatePreview();
-        scrollToTop(*crv);
-    });
+    restPending_ = longReport;
+    // The rest of a long report follows once its first pages have been painted on the screen.
+    if (auto* view = crv->findChild<QGraphicsView*>(); longReport && view)
+        view->viewport()->installEventFilter(this);
+}
+
+bool Nyomtat::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && restPending_) {
+        restPending_ = false;
+        watched->removeEventFilter(this);
+        // queued: the first pages' paint finishes before the rest is built
+        QTimer::singleShot(0, this, [this, shown = shown_.get()] {
+            if (shown_.get() != shown) return;
+            previewPages_ = 0;
+            crv->updatePreview();
+            scrollToTop(*crv);
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Nyomtat::showEvent(QShowEvent* event) {

@@ -31,7 +31,8 @@ class Nyomtat : public QWidget {
     // The load for a given request (the window's API for callers that hold one).
     void load(const ReportRequest& request);
 
-    // Shows a prepared report in the viewer: its first pages at once, the whole report right after.
+    // Shows a prepared report in the viewer: its first pages at once, the whole report once they
+    // have been painted on the screen.
     void showReport(std::unique_ptr<ProducedReport> report);
 
     QPrinter* printer() const { return printer_.get(); }
@@ -51,6 +52,7 @@ class Nyomtat : public QWidget {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // The name a print into a PDF file offers for the report shown.
@@ -60,7 +62,8 @@ class Nyomtat : public QWidget {
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<ProducedReport> shown_;
     ReportRequest request_;
-    int previewPages_ = 0;  // pages the viewer paints; 0 all
+    int previewPages_ = 0;      // pages the viewer paints; 0 all
+    bool restPending_ = false;  // a long report's other pages wait for the first paint
 };
 
 // True when the machine has no printer: printing then goes to a PDF file.

@@ -422,6 +422,36 @@ class TestInForceLists : public QObject {
         QCOMPARE(rows(c, kInsurerA, {}), QStringList{"RÉGI"});
     }
 
+    // An entry that is no cell number is asked about on each line it is read for, naming the field
+    // and the entry, the status column of a cancellation among them; blanks around a number count.
+    void entriesThatAreNoCellNumbers() {
+        db::Connection& c = munkamenet().fo();
+        test::insertInForceProfile(c, kInsurerA, QString(),
+                                   {{"ktvszam", "0"},
+                                    {"evesdij", " 1 "},
+                                    {"szerzodoneve", "név"},
+                                    {"torlesdatum", "2"},
+                                    {"StornoAllOszlop", "x"},
+                                    {"StornoAllapot", "STORNO"},
+                                    {"FajlTipus_rsz", "csv"},
+                                    {"Elvalaszto_rsz", ";"},
+                                    {"elsosor_rsz", "0"}});
+        test::ScriptedInForceUi ui;
+        ui.file = file("e.csv", "1;100;2014.03.01\n2;200;2014.03.02\n");
+        QCOMPARE(load(c, ui).result, InForceLoadOutcome::Loaded);
+        QCOMPARE(ui.questions.size(), 4);
+        for (int q = 0; q < 4; ++q) {
+            const bool name = q % 2 == 0;
+            QCOMPARE(ui.questions[q].section("\r\n", 1, 1),
+                     name ? QString("A hibás mező: szerzodoneve, a hibás érték: ")
+                          : QString("A hibás mező: StornoAllOszlop, a hibás érték: "));
+            QVERIFY(ui.questions[q].contains(name ? QString("a(z) \"név\" nem oszlopszám")
+                                                  : QString("a(z) \"x\" nem oszlopszám")));
+        }
+        QCOMPARE(rows(c, kInsurerA, {"evesdij", "szerzodoneve", "torlesdatum"}),
+                 (QStringList{"1|100|NULL|NULL", "2|200|NULL|NULL"}));
+    }
+
     // A line the database itself refuses, deep in a long list: Yes skips it and every other line
     // stands, on PostgreSQL too (where a failed statement gives up the transaction).
     void refusedLineInALongList() {

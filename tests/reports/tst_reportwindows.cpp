@@ -13,6 +13,8 @@
 #include "reports/holdingswindow.h"
 #include "reports/invoiceprinting.h"
 #include "reports/printconfirmation.h"
+#include "reports/reportdefinition.h"
+#include "reports/reportlayout.h"
 #include "reports/reportwindow.h"
 #include "reports/smalllistwindows.h"
 #include "scriptedprompter.h"
@@ -105,6 +107,30 @@ class TestReportWindows : public QObject {
         w->crv->setFocus();
         QTest::keyClick(w->crv, Qt::Key_Escape);
         QVERIFY(!w->isVisible());
+    }
+
+    // A long report shows its first pages at once and builds the others only after those have
+    // been painted: a window not yet on the screen holds two pages, and all of them once shown.
+    void longReportBuildsItsOtherPagesAfterTheFirstPaint() {
+        QVector<QVector<QVariant>> lines;
+        for (int i = 0; i < 400; ++i) lines.append(QVector<QVariant>{i});
+        ReportData data;
+        data.main = db::ResultSet({QStringLiteral("n")}, lines);
+        auto produced = std::make_unique<ProducedReport>();
+        produced->layout = layoutReport(
+            parseReportDefinition(
+                R"({"title": "Lista", "columns": [{"field": "n", "heading": "Szám", "width": 30}]})",
+                QStringLiteral("T")),
+            data);
+        const int pages = produced->layout.pageCount();
+        QVERIFY(pages > 3);
+        Nyomtat w;
+        w.showReport(std::move(produced));
+        QCoreApplication::processEvents();
+        QCOMPARE(w.crv->pageCount(), 2);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_COMPARE(w.crv->pageCount(), pages);
     }
 
     // Without a printer, printing asks for a PDF file and writes it there; a file chosen in the
