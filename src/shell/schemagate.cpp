@@ -108,7 +108,7 @@ bool SemaVerzioKapu(const SemaKapuAblakok& ablakok) {
 
     // The office's login role works with the rows only: an update it would be asked about (the
     // script, the row-based update, the level column) is refused before the question, and the
-    // administrator runs it. false when the rights cannot be read (the guard has told why).
+    // administrator runs it with the set-up program.
     const bool szkriptKell = *verzio < db::kScriptVersion;
     const bool sorokKellenek = !vanSzint || (szint && *szint < db::kUpdateLevel);
     if (szkriptKell || sorokKellenek) {
