@@ -5,6 +5,7 @@
 #include "common/rules/installationsettings.h"
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
+#include "common/widgets/modal.h"
 #include "db/connection.h"
 #include "db/connectiontext.h"
 #include "db/databasebackup.h"
@@ -14,11 +15,13 @@
 #include "insurerlists/inforceupkeep.h"
 #include "schemaupdatekit.h"
 #include "scriptedprompter.h"
+#include "shell/afterlogin.h"
 #include "shell/firststart.h"
 #include "shell/loginmessages.h"
 #include "shell/loginprofile.h"
 #include "shell/loginwindow.h"
 #include "shell/mainwindow.h"
+#include "shell/messagewindow.h"
 #include "shell/registration.h"
 #include "shell/schemagate.h"
 #include "shell/schemarights.h"
@@ -30,8 +33,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 
 using namespace kelvora;
@@ -357,9 +362,24 @@ class TestInstallation : public QObject {
 
         const QVariant admin =
             clerk->scalar(QStringLiteral("SELECT FKODJA FROM felhaszn WHERE UkUserID = 'admin'"));
-        QCOMPARE(lastReadMessage(*clerk, admin).toInt(), 0);
-        markMessagesRead(*clerk, 7, admin);
-        QCOMPARE(lastReadMessage(*clerk, admin).toInt(), 7);
+        // the login's broadcast messages, read and marked by the login role
+        ownerConn.execute(QStringLiteral("INSERT INTO d_uzi (id, uzenet) VALUES (6, 'hat'), (7, 'hét')"));
+        munkamenet().MasodlagosKapcsolatiSzoveg = serverText(database, login, login);
+        munkamenet().FelhasznaloKod = admin;
+        QStringList shown;
+        setModalHandler([&](QDialog& d) {
+            auto& w = static_cast<frmUzenet&>(d);
+            shown << w.lblUzenet->text();
+            w.cmbGomb[0]->click();
+        });
+        munkamenet().FoKapcsolat = std::move(clerk);
+        QVariant maxUzId;
+        UzenetekMutatasa(maxUzId);
+        setModalHandler({});
+        clerk = std::move(munkamenet().FoKapcsolat);
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(rows(ownerConn, QStringLiteral("SELECT uzenetid FROM felhaszn WHERE FKODJA = ?"), {admin}),
+                 7);
         ownerConn.execute(QStringLiteral("ALTER TABLE felhaszn DROP COLUMN uzenetid"));
         try {
             lastReadMessage(*clerk, admin);
