@@ -14,6 +14,13 @@ CREATE ROLE :"login" LOGIN PASSWORD :'login';
 CREATE DATABASE :"dbname" OWNER :"owner" ENCODING 'UTF8' TEMPLATE template0;
 REVOKE ALL ON DATABASE :"dbname" FROM PUBLIC;
 GRANT CONNECT, TEMPORARY ON DATABASE :"dbname" TO :"login";
+-- The in-force list's console runs a typed statement as a role that reaches the in-force table
+-- alone (one role for every office of the server); the owner's set-up gives it that table, and
+-- the workstations' login takes it on for the statement.
+SELECT 'CREATE ROLE kelvora_allomany_console NOLOGIN'
+    WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'kelvora_allomany_console') \gexec
+GRANT kelvora_allomany_console TO :"owner";
+GRANT kelvora_allomany_console TO :"login";
 \connect :"dbname"
 -- PostgreSQL 15 and later: the schema public belongs to the database's owner and nobody else may
 -- create in it; older servers let every role create there, which is taken back here.

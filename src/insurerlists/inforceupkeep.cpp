@@ -4,6 +4,7 @@
 #include "db/dberror.h"
 #include "db/schema.h"
 #include "db/transaction.h"
+#include "insurerlists/insurerlistsschema.h"
 
 #include <sqlite3.h>
 #include <QRegularExpression>
@@ -121,28 +122,19 @@ class ConsoleAuthorizer {
     sqlite3* db_ = nullptr;
 };
 
-// On PostgreSQL a typed statement runs as a role that may reach the in-force table alone.
-const char* kConsoleRole = "kelvora_allomany_console";
-
-void prepareConsoleRole(db::Connection& conn) {
-    conn.execute(
-        QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN "
-                       "CREATE ROLE %1 NOLOGIN; END IF; EXCEPTION WHEN duplicate_object OR "
-                       "unique_violation THEN NULL; END $$")
-            .arg(QLatin1String(kConsoleRole)));
-    const QString schema =
-        conn.scalar(QStringLiteral("SELECT n.nspname FROM pg_class c JOIN pg_namespace n ON "
-                                   "n.oid = c.relnamespace WHERE c.oid = to_regclass('allomany')"))
-            .toString();
-    if (schema.isEmpty()) throw db::DbError(QStringLiteral("Nem található az állománytábla."));
-    conn.execute(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2")
-                     .arg(db::Schema::quoteIdent(schema), QLatin1String(kConsoleRole)));
-    conn.execute(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON allomany TO %1")
-                     .arg(QLatin1String(kConsoleRole)));
-    conn.execute(
-        QStringLiteral("DO $$ BEGIN IF NOT pg_has_role(CURRENT_USER, '%1', 'USAGE') THEN GRANT %1 TO "
-                       "CURRENT_USER; END IF; END $$")
-            .arg(QLatin1String(kConsoleRole)));
+// On PostgreSQL a typed statement runs as the console's role (made by the schema's set-up), which
+// the login must hold.
+void checkConsoleRole(db::Connection& conn) {
+    const QString role = consoleRole();
+    const bool held = conn.scalar(QStringLiteral("SELECT pg_has_role(CURRENT_USER, rolname, 'USAGE') FROM "
+                                                 "pg_roles WHERE rolname = ?"),
+                                  {role})
+                          .toBool();
+    if (!held)
+        throw db::DbError(QStringLiteral("A konzol SQL szerepköre (%1) nincs beállítva a bejelentkezett SQL "
+                                         "felhasználónak. A beállítást a rendszergazda végzi a "
+                                         "kelvora-setup programmal.")
+                              .arg(role));
 }
 
 }  // namespace
@@ -159,8 +151,8 @@ db::ResultSet runConsoleStatement(db::Connection& conn, const QString& statement
     };
     if (conn.backend() == db::Backend::PostgreSQL) {
         db::Transaction t(conn);
-        prepareConsoleRole(conn);
-        conn.execute(QStringLiteral("SET LOCAL ROLE %1").arg(QLatin1String(kConsoleRole)));
+        checkConsoleRole(conn);
+        conn.execute(QStringLiteral("SET LOCAL ROLE %1").arg(consoleRole()));
         db::ResultSet r = run();
         conn.execute(QStringLiteral("RESET ROLE"));
         t.commit();

@@ -1,6 +1,7 @@
 #include "insurerlists/insurerlistsschema.h"
 
 #include "contracts/core/inforcecolumns.h"
+#include "db/connection.h"
 #include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/utf8list.h"
@@ -18,6 +19,33 @@ const QStringList& arrearsProfileColumns() {
     return columns;
 }
 
+QString consoleRole() {
+    return QStringLiteral("kelvora_allomany_console");
+}
+
+namespace {
+// The console's role and its rights, made by a login that may change the schema: the office's
+// roles script makes the role and gives it to the owner and the login role, the owner's set-up
+// gives it the in-force table. The login role works with what is there.
+void prepareConsoleRole(db::Connection& conn) {
+    if (conn.backend() != db::Backend::PostgreSQL || !db::Schema::mayChangeSchema(conn)) return;
+    const QString role = consoleRole();
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"), {role}).toInt() == 0)
+        conn.execute(
+            QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN "
+                           "CREATE ROLE %1 NOLOGIN; END IF; EXCEPTION WHEN duplicate_object OR "
+                           "unique_violation THEN NULL; END $$")
+                .arg(role));
+    const QString schema = conn.scalar(QStringLiteral("SELECT current_schema()")).toString();
+    conn.execute(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(db::Schema::quoteIdent(schema), role));
+    conn.execute(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON allomany TO %1").arg(role));
+    conn.execute(
+        QStringLiteral("DO $$ BEGIN IF NOT pg_has_role(CURRENT_USER, '%1', 'USAGE') THEN GRANT %1 TO "
+                       "CURRENT_USER; END IF; END $$")
+            .arg(role));
+}
+}  // namespace
+
 void registerInsurerListsSchema() {
     using db::Schema;
     // One row per listed policy of a main insurer (főbiztosító.ID), written only by the loader.
@@ -31,6 +59,7 @@ void registerInsurerListsSchema() {
                       true});
     Schema::addIndex(
         {QStringLiteral("ix_allomany_ktvszam"), QStringLiteral("allomany"), {QStringLiteral("ktvszam")}});
+    Schema::addRowMend(QStringLiteral("in-force console role"), prepareConsoleRole);
 
     // The in-force import profiles: every value text as typed.
     QStringList param = db::utf8List({"fobiztkod INTEGER", "fobiztkod_rsz VARCHAR(255)"});

@@ -4,6 +4,7 @@
 #include "db/dberror.h"
 #include "db/dialect.h"
 #include "db/rowversion.h"
+#include "shell/schemarights.h"
 
 namespace kelvora {
 
@@ -13,7 +14,9 @@ QVariant lastReadMessage(db::Connection& conn, const QVariant& user) {
                            {user});
     } catch (const db::DbError& e) {
         if (!conn.dialect().isMissingColumn(e.description())) throw;
-        conn.execute(QStringLiteral("ALTER TABLE felhaszn ADD uzenetid int"));
+        // the column is the schema's: an older database gets it from the schema's additions, which
+        // tell the office's login role that the administrator makes them
+        ensureSchemaAtLogin(conn);
         conn.execute(
             QStringLiteral("UPDATE felhaszn SET uzenetid = 0, %1 WHERE FKODJA = ?").arg(db::rowVersionBump()),
             {user});

@@ -14,7 +14,8 @@ class Connection;
 namespace kelvora {
 
 // The id of the last message the user (FKODJA) has read, 0 when none is marked. A felhaszn table
-// without the column gets it, the user's mark 0.
+// without the column gets it through the schema's additions (ensureSchemaAtLogin), the user's mark
+// 0; a login that may not add it is told that the administrator does.
 QVariant lastReadMessage(db::Connection& conn, const QVariant& user);
 // The id of the newest message; null when there is none.
 QVariant newestMessage(db::Connection& messages);

@@ -106,22 +106,25 @@ bool SemaVerzioKapu(const SemaKapuAblakok& ablakok) {
                            QStringLiteral(" linkről tölthető le."),
                        Icon::None);
 
-    // The office's login role works with the rows only: the administrator runs the update.
-    if (*verzio < db::kScriptVersion) {
+    // The office's login role works with the rows only: an update it would be asked about (the
+    // script, the row-based update, the level column) is refused before the question, and the
+    // administrator runs it with the set-up program.
+    const bool szkriptKell = *verzio < db::kScriptVersion;
+    const bool sorokKellenek = !vanSzint || (szint && *szint < db::kUpdateLevel);
+    if (szkriptKell || sorokKellenek) {
         bool sajat = true;
         if (!guardAction(QStringLiteral("Az adatbázis jogosultságai nem olvashatók ki. ") + kNemIndithato,
                          [&] { sajat = db::Schema::mayChangeSchema(fo); }))
             return leallitCsendben();
         if (!sajat) return leallit(administratorUpdateText() + QLatin1Char('\n') + kNemIndithato);
     }
-    if (*verzio < db::kScriptVersion && modosithato()) {
+    if (szkriptKell && modosithato()) {
         if (ablakok.szkriptFrissites && !ablakok.szkriptFrissites()) return false;
     }
 
     if (vanSzint) {
         // the level read at the start counts, whatever the script update did
-        if (szint && *szint < db::kUpdateLevel && modosithato() && ablakok.sorFrissites)
-            ablakok.sorFrissites();
+        if (sorokKellenek && modosithato() && ablakok.sorFrissites) ablakok.sorFrissites();
         return true;
     }
 

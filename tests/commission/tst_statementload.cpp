@@ -60,6 +60,16 @@ int count(db::Connection& c) {
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek")).toInt();
 }
 
+// The items a full deletion's dated copy holds; -1 when there is no copy of that name.
+int copied(db::Connection& c, const QString& name) {
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek_copy WHERE copy_name = ?"), {name})
+            .toInt() == 0)
+        return -1;
+    return c
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek_copy_item WHERE copy_name = ?"), {name})
+        .toInt();
+}
+
 QMap<QString, QVariant> tabLayout() {
     return {{QStringLiteral("Ktvszam"), QStringLiteral("0")},
             {QStringLiteral("UgNev"), QStringLiteral("1")},
@@ -998,7 +1008,12 @@ class TstStatementLoad : public QObject {
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
         QCOMPARE(r.deleted, 2);
         QCOMPARE(count(c), 0);
-        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek_2014112")).toInt(), 2);
+        QCOMPARE(copied(c, QStringLiteral("D_BiztJutalek_2014112")), 2);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT betoltve FROM D_BiztJutalek_copy_item WHERE copy_name = ? "
+                                         "AND ktvszam = ?"),
+                          {QStringLiteral("D_BiztJutalek_2014112"), QStringLiteral("könyvelt")})
+                     .toInt(),
+                 3);  // the copy keeps the item's columns
         // 2 November gives the same name: nothing is deleted.
         c.execute(ins, {QStringLiteral("marad"), 0});
         r = deleteAllWithCopy(c, QDate(2014, 11, 2));
@@ -1032,7 +1047,7 @@ class TstStatementLoad : public QObject {
             QStringLiteral("A(z) D_BiztJutalek_201485 másolat már létezik, ezért egy tétel sem törlődött."));
         QCOMPARE(results[second].deleted, 0);
         QCOMPARE(count(c), 0);
-        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek_201485")).toInt(), 500);
+        QCOMPARE(copied(c, QStringLiteral("D_BiztJutalek_201485")), 500);
     }
 
     void deletionAsksAndNeedsItsRight() {
@@ -1072,8 +1087,7 @@ class TstStatementLoad : public QObject {
         QCOMPARE(count(c), 1);
         c.execute(QStringLiteral("DELETE FROM D_BiztJutalek"));
         QVERIFY(runItemDeletion(c, kToday, QStringLiteral("t"), answer(2)));
-        QVERIFY(c.hasTable(QStringLiteral("D_BiztJutalek_201485")));
-        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek_201485")).toInt(), 0);
+        QCOMPARE(copied(c, QStringLiteral("D_BiztJutalek_201485")), 0);
         // A second full deletion that day meets the copy: told, nothing rebuilt.
         QVERIFY(!runItemDeletion(c, kToday, QStringLiteral("t"), answer(2)));
         QVERIFY(p.lastText().contains(QStringLiteral("D_BiztJutalek_201485")));

@@ -1,21 +1,27 @@
 // The installation's own steps as an office takes them: the set-up program on a database that is
 // not there, the first start on an empty database file, the server's roles of a shared office, and
 // a backup restored into a fresh database and opened by the program.
+#include "commission/import/itemdeletion.h"
 #include "common/rules/installationsettings.h"
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
+#include "common/widgets/modal.h"
 #include "db/connection.h"
 #include "db/connectiontext.h"
 #include "db/databasebackup.h"
 #include "db/dberror.h"
 #include "db/paths.h"
 #include "db/schema.h"
+#include "insurerlists/inforceupkeep.h"
 #include "schemaupdatekit.h"
 #include "scriptedprompter.h"
+#include "shell/afterlogin.h"
 #include "shell/firststart.h"
+#include "shell/loginmessages.h"
 #include "shell/loginprofile.h"
 #include "shell/loginwindow.h"
 #include "shell/mainwindow.h"
+#include "shell/messagewindow.h"
 #include "shell/registration.h"
 #include "shell/schemagate.h"
 #include "shell/schemarights.h"
@@ -27,8 +33,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 
 using namespace kelvora;
@@ -205,26 +213,9 @@ class TestInstallation : public QObject {
         const QString database = unique(QStringLiteral("office"));
         const QString owner = unique(QStringLiteral("owner"));
         const QString login = unique(QStringLiteral("login"));
-        made_ << database;
-        roles_ << login << owner;
-        const db::ConnectionText ct = serverParts();
-        const QString source = ct.value(QStringLiteral("Data Source"));
-        const Run roles = runProgram(
-            QStringLiteral("psql"),
-            {QStringLiteral("-X"), QStringLiteral("-q"),
-             QStringLiteral("-h"), source.section(u',', 0, 0),
-             QStringLiteral("-p"), source.section(u',', 1, 1),
-             QStringLiteral("-U"), ct.value(QStringLiteral("User ID")),
-             QStringLiteral("-d"), QStringLiteral("postgres"),
-             QStringLiteral("-v"), QStringLiteral("dbname=") + database,
-             QStringLiteral("-v"), QStringLiteral("owner=") + owner,
-             QStringLiteral("-v"), QStringLiteral("owner_password=") + owner,
-             QStringLiteral("-v"), QStringLiteral("login=") + login,
-             QStringLiteral("-f"), QStringLiteral(KELVORA_SOURCE_ROOT "/scripts/office-roles.sql")},
-            QProcessEnvironment::systemEnvironment());
-        QVERIFY2(roles.exitCode == 0, qPrintable(roles.err));
-        const Run made = setUp(database, owner);
-        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        const QString source = serverParts().value(QStringLiteral("Data Source"));
+        makeOffice(database, owner, login);
+        if (QTest::currentTestFailed()) return;
 
         // a clerk's login through the login window with the shared login reaches the main window
         Workstation::setValue(QStringLiteral("KozosSqlBelepes"), login);
@@ -332,6 +323,84 @@ class TestInstallation : public QObject {
         QVERIFY_THROWS_EXCEPTION(db::DbError, copy.execute(QStringLiteral("CREATE TABLE sajat (a INTEGER)")));
     }
 
+    // The work that once changed the schema as it went, done by the office's login role: the full
+    // deletion of the loaded commission items with its dated copy, the mark of the broadcast
+    // messages read at login. A column that only the schema's update may add is left to the
+    // administrator, and the login role is refused the row-based update before it is asked.
+    void loginRoleWorksWithoutChangingTheSchema() {
+        if (test::currentBackend() != QLatin1String("postgresql")) QSKIP("a server's roles");
+        const QString database = unique(QStringLiteral("work"));
+        const QString owner = unique(QStringLiteral("workowner"));
+        const QString login = unique(QStringLiteral("worklogin"));
+        makeOffice(database, owner, login);
+        if (QTest::currentTestFailed()) return;
+        db::Connection ownerConn;
+        ownerConn.open(serverText(database, owner, owner));
+        auto clerk = std::make_unique<db::Connection>();
+        clerk->open(serverText(database, login, login));
+
+        const QString ins = QStringLiteral(
+            "INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, jutosszeg, betoltve) VALUES (?, 'GEN', 1, ?)");
+        clerk->execute(ins, {QStringLiteral("K-1"), 0});
+        clerk->execute(ins, {QStringLiteral("K-2"), 3});
+        const auto r = commission::import::deleteAllWithCopy(*clerk, QDate(2014, 8, 5));
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QCOMPARE(r.deleted, 2);
+        QCOMPARE(rows(ownerConn,
+                      QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek_copy_item WHERE copy_name = ?"),
+                      {QStringLiteral("D_BiztJutalek_201485")}),
+                 2);
+        QCOMPARE(rows(ownerConn, QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek")), 0);
+        const auto again = commission::import::deleteAllWithCopy(*clerk, QDate(2014, 8, 5));
+        QVERIFY2(again.error.contains(QStringLiteral("D_BiztJutalek_201485 másolat már létezik")),
+                 qPrintable(again.error));
+        // the in-force console's statement runs as the console's role that the office's set-up made
+        QCOMPARE(insurerlists::runConsoleStatement(*clerk, QStringLiteral("select count(*) from allomany"))
+                     .at(0, 0)
+                     .toInt(),
+                 0);
+
+        const QVariant admin =
+            clerk->scalar(QStringLiteral("SELECT FKODJA FROM felhaszn WHERE UkUserID = 'admin'"));
+        // the login's broadcast messages, read and marked by the login role
+        ownerConn.execute(QStringLiteral("INSERT INTO d_uzi (id, uzenet) VALUES (6, 'hat'), (7, 'hét')"));
+        munkamenet().MasodlagosKapcsolatiSzoveg = serverText(database, login, login);
+        munkamenet().FelhasznaloKod = admin;
+        QStringList shown;
+        setModalHandler([&](QDialog& d) {
+            auto& w = static_cast<frmUzenet&>(d);
+            shown << w.lblUzenet->text();
+            w.cmbGomb[0]->click();
+        });
+        munkamenet().FoKapcsolat = std::move(clerk);
+        QVariant maxUzId;
+        UzenetekMutatasa(maxUzId);
+        setModalHandler({});
+        clerk = std::move(munkamenet().FoKapcsolat);
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(rows(ownerConn, QStringLiteral("SELECT uzenetid FROM felhaszn WHERE FKODJA = ?"), {admin}),
+                 7);
+        ownerConn.execute(QStringLiteral("ALTER TABLE felhaszn DROP COLUMN uzenetid"));
+        try {
+            lastReadMessage(*clerk, admin);
+            QFAIL("the login role read a mark that has no column");
+        } catch (const db::DbError& e) {
+            QVERIFY2(e.description().startsWith(administratorUpdateText()), qPrintable(e.description()));
+        }
+        QVERIFY(!ownerConn.hasColumn(QStringLiteral("felhaszn"), QStringLiteral("uzenetid")));
+        QCOMPARE(lastReadMessage(ownerConn, admin).toInt(), 0);  // the owner's login adds it
+        QVERIFY(ownerConn.hasColumn(QStringLiteral("felhaszn"), QStringLiteral("uzenetid")));
+
+        // rows of the row-based update still due: the login role is told before the question
+        test::setVersionRow(ownerConn, test::storedDbver(ownerConn), db::kUpdateLevel - 1);
+        munkamenet().FoKapcsolat = std::move(clerk);
+        test::ScriptedPrompter prompts;
+        QVERIFY(!SemaVerzioKapu(SemaKapuAblakok{}));
+        QCOMPARE(prompts.texts(),
+                 QStringList{administratorUpdateText() + QStringLiteral("\nA program nem indítható!")});
+        QCOMPARE(kit_->ended, 1);
+    }
+
     // A backup restores as the installation describes it: the embedded one is a copy put in the
     // place of the database's file, the server's a pg_dump file given to pg_restore in a fresh
     // database. The program opens what was restored, with its rows, past the schema gate.
@@ -382,6 +451,31 @@ class TestInstallation : public QObject {
     }
 
   private:
+    // A shared office on the test server as the installation makes it: the roles and the database
+    // by the roles script, the schema by the owner with the set-up program.
+    void makeOffice(const QString& database, const QString& owner, const QString& login) {
+        made_ << database;
+        roles_ << login << owner;
+        const db::ConnectionText ct = serverParts();
+        const QString source = ct.value(QStringLiteral("Data Source"));
+        const Run roles = runProgram(
+            QStringLiteral("psql"),
+            {QStringLiteral("-X"), QStringLiteral("-q"),
+             QStringLiteral("-h"), source.section(u',', 0, 0),
+             QStringLiteral("-p"), source.section(u',', 1, 1),
+             QStringLiteral("-U"), ct.value(QStringLiteral("User ID")),
+             QStringLiteral("-d"), QStringLiteral("postgres"),
+             QStringLiteral("-v"), QStringLiteral("dbname=") + database,
+             QStringLiteral("-v"), QStringLiteral("owner=") + owner,
+             QStringLiteral("-v"), QStringLiteral("owner_password=") + owner,
+             QStringLiteral("-v"), QStringLiteral("login=") + login,
+             QStringLiteral("-f"), QStringLiteral(KELVORA_SOURCE_ROOT "/scripts/office-roles.sql")},
+            QProcessEnvironment::systemEnvironment());
+        QVERIFY2(roles.exitCode == 0, qPrintable(roles.err));
+        const Run made = setUp(database, owner);
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+    }
+
     // The databases and roles a test made on the shared server go with it.
     void dropServerLeftovers() {
         try {

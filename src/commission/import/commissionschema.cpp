@@ -6,6 +6,14 @@
 
 namespace kelvora::commission {
 
+QString copyTable() {
+    return QStringLiteral("D_BiztJutalek_copy");
+}
+
+QString copyItemTable() {
+    return QStringLiteral("D_BiztJutalek_copy_item");
+}
+
 const QStringList& loadedItemColumns() {
     // betoltve: null or 0 loaded, 1 not yet posted, 3 posted. betoltesazon: the load that stored
     // the item, so that a load's own later steps touch its own items only.
@@ -42,6 +50,17 @@ void registerCommissionSchema() {
     Schema::addIndex({QStringLiteral("ix_d_biztjutalek_azon"),
                       QStringLiteral("D_BiztJutalek"),
                       {QStringLiteral("betoltesazon"), QStringLiteral("ktvszam")}});
+
+    // The dated copies of a full deletion: one row per copy under its dated name, and every item
+    // of the copy with that name beside its own columns. The tables are declared once, so a
+    // deletion makes no table and the office's login role, which works with rows only, copies too.
+    Schema::addTable({copyTable(),
+                      {QStringLiteral("copy_name VARCHAR(30) NOT NULL"), QStringLiteral("made DATE")},
+                      {QStringLiteral("PRIMARY KEY (copy_name)")}});
+    QStringList copied{QStringLiteral("copy_name VARCHAR(30) NOT NULL")};
+    for (const QString& c : loadedItemColumns())
+        copied << (c.startsWith(QLatin1String("id ")) ? QStringLiteral("id BIGINT NOT NULL") : c);
+    Schema::addTable({copyItemTable(), copied, {QStringLiteral("PRIMARY KEY (copy_name, id)")}});
 
     // What the loaded-item lists read of the contracts and their fleet lines (the contract
     // modules own these columns; the stand-ins serve a program part without them).

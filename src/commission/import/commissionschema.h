@@ -12,4 +12,8 @@ void registerCommissionSchema();
 // its id as a plain number).
 const QStringList& loadedItemColumns();
 
+// The dated copies of a full deletion (one row per copy name) and the items each copy holds.
+QString copyTable();
+QString copyItemTable();
+
 }  // namespace kelvora::commission

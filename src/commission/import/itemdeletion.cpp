@@ -7,7 +7,6 @@
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
-#include "db/schema.h"
 
 namespace kelvora::commission::import {
 
@@ -44,22 +43,24 @@ DeletionResult deleteAllWithCopy(db::Connection& conn, const QDate& day) {
     try {
         // A second workstation deleting on the same day waits here, and then finds the first one's copy.
         db::JobTransaction tx(conn, itemDeletionJob());
-        if (conn.hasTable(name)) {
+        if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE copy_name = ?").arg(copyTable()),
+                        {name})
+                .toInt() > 0) {
             r.error = QStringLiteral("A(z) %1 másolat már létezik, ezért egy tétel sem törlődött.").arg(name);
             return r;
         }
-        QStringList ddl, names;
-        for (QString c : loadedItemColumns()) {
-            if (c.startsWith(QLatin1String("id "))) c = QStringLiteral("id BIGINT");
-            ddl << db::Schema::columnDdl(conn, c);
-            names << c.section(QLatin1Char(' '), 0, 0);
-        }
-        const QString quoted = db::Schema::quoteIdent(name);
+        QStringList names;
+        for (const QString& c : loadedItemColumns()) names << c.section(QLatin1Char(' '), 0, 0);
         const QString cols = names.join(QStringLiteral(", "));
-        conn.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted, ddl.join(QStringLiteral(", "))));
-        conn.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM D_BiztJutalek").arg(quoted, cols));
+        conn.execute(QStringLiteral("INSERT INTO %1 (copy_name, made) VALUES (?, ?)").arg(copyTable()),
+                     {name, day});
+        conn.execute(QStringLiteral("INSERT INTO %1 (copy_name, %2) SELECT ?, %2 FROM D_BiztJutalek")
+                         .arg(copyItemTable(), cols),
+                     {name});
         r.deleted = conn.execute(
-            QStringLiteral("DELETE FROM D_BiztJutalek WHERE id IN (SELECT id FROM %1)").arg(quoted));
+            QStringLiteral("DELETE FROM D_BiztJutalek WHERE id IN (SELECT id FROM %1 WHERE copy_name = ?)")
+                .arg(copyItemTable()),
+            {name});
         tx.commit();
     } catch (const db::DbError& e) {
         r.error = e.description();

@@ -1,7 +1,8 @@
 #pragma once
 
 // Deleting loaded items (the button of both statement windows): only the unposted items, or every
-// item after a dated copy of the table, each as a job (two workstations deleting wait for each
+// item after a dated copy of the table (kept under its dated name in the schema's copy tables,
+// commissionschema.h), each as a job (two workstations deleting wait for each
 // other; the second finds the first one's copy). The copy and the delete are one transaction, and
 // the delete takes exactly the rows that were copied, so an item another workstation loads
 // meanwhile stays.
