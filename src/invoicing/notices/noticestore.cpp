@@ -35,6 +35,14 @@ QVariant dateValue(const QDate& d) {
     return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
 }
 
+// A notice not yet on a cheque or an invoice, written so that no plan reads it from the index of
+// either column: among many unissued notices the key (DE_ID) finds the few asked for.
+const QString kUnissued = QStringLiteral("COALESCE(%1DE_CSEKK, %1DE_SZLA) IS NULL");
+
+QString unissued(const QString& alias = QString()) {
+    return kUnissued.arg(alias);
+}
+
 // The notices are still unissued: one statement takes them all, each for its own document line.
 void takeNotices(db::Connection& conn, const QString& kindColumn, int kind, const QString& column,
                  const QList<QPair<int, int>>& noticeAndLine) {
@@ -50,20 +58,11 @@ void takeNotices(db::Connection& conn, const QString& kindColumn, int kind, cons
         marks << QStringLiteral("?");
         values << nl.first;
     }
-    const int n = conn.execute(QStringLiteral("UPDATE d_dijeloiras SET %1 = ?, %2 = CASE DE_ID%3 END WHERE "
-                                              "DE_ID IN (%4) AND DE_CSEKK IS NULL AND DE_SZLA IS NULL")
-                                   .arg(kindColumn, column, cases, marks.join(QLatin1Char(','))),
-                               values);
+    const int n = conn.execute(
+        QStringLiteral("UPDATE d_dijeloiras SET %1 = ?, %2 = CASE DE_ID%3 END WHERE DE_ID IN (%4) AND %5")
+            .arg(kindColumn, column, cases, marks.join(QLatin1Char(',')), unissued()),
+        values);
     if (n != int(noticeAndLine.size())) throw db::DbError(db::claimLostText());
-}
-
-// The notice is still unissued: the one statement that takes it for a document.
-void takeNotice(db::Connection& conn, const QString& set, const QVariantList& values, int deId) {
-    const int n = conn.execute(QStringLiteral("UPDATE d_dijeloiras SET %1 WHERE DE_ID = ? AND DE_CSEKK IS "
-                                              "NULL AND DE_SZLA IS NULL")
-                                   .arg(set),
-                               QVariantList(values) << deId);
-    if (n != 1) throw db::DbError(db::claimLostText());
 }
 
 struct Notice {
@@ -78,11 +77,13 @@ struct Notice {
 };
 
 QList<Notice> openNotices(db::Connection& conn, const IssueRequest& rq) {
-    QString sql = QStringLiteral(
-        "SELECT D.DE_ID, D.DE_SZERZID, D.DE_KEZD, D.DE_VEG, D.DE_OSSZEG, S.BIZTOSIT, S.MODOZAT, S.RENDSZAM "
-        "FROM d_dijeloiras D INNER JOIN szerzek S ON D.DE_SZERZID = S.\"Szerződéssorszám\" WHERE D.DE_CSEKK "
-        "IS "
-        "NULL AND D.DE_SZLA IS NULL AND (D.de_storno IS NULL OR D.de_storno <> 1) AND S.SZERZODO = ?");
+    QString sql =
+        QStringLiteral(
+            "SELECT D.DE_ID, D.DE_SZERZID, D.DE_KEZD, D.DE_VEG, D.DE_OSSZEG, S.BIZTOSIT, S.MODOZAT, "
+            "S.RENDSZAM FROM d_dijeloiras D INNER JOIN szerzek S ON D.DE_SZERZID = "
+            "S.\"Szerződéssorszám\" WHERE %1 AND (D.de_storno IS NULL OR D.de_storno <> 1) AND "
+            "S.SZERZODO = ?")
+            .arg(unissued(QStringLiteral("D.")));
     QVariantList values{rq.client};
     if (rq.only.isEmpty()) {
         sql += QStringLiteral(" AND S.FIZMOD = ?");
@@ -130,14 +131,16 @@ void issueCheque(db::Connection& conn, const IssueRequest& rq, const QList<Notic
         return;
     }
     conn.execute(QStringLiteral("UPDATE CSEKK_FEJ SET CSEKK_AZON = ? WHERE AZON = ?"), {id, h});
+    QList<QPair<int, int>> taken;
     for (const Notice& n : list) {
         const db::ResultSet line = db::Procedures::call(
             conn, QStringLiteral("D_DIJELOIR_BEIR_TETEL"),
             QVariantList{0, h, n.deId, n.insurer, n.mode, n.plate, QStringLiteral("02/02/2006"),
                          dateValue(n.start), dateValue(n.end), n.amount, n.contract});
         out.lastLine = line.at(0, 0).toInt();
-        takeNotice(conn, QStringLiteral("DE_TIPUS = 0, DE_CSEKK = ?"), {out.lastLine}, n.deId);
+        taken << qMakePair(n.deId, out.lastLine);
     }
+    takeNotices(conn, QStringLiteral("DE_TIPUS"), 0, QStringLiteral("DE_CSEKK"), taken);
     conn.execute(QStringLiteral("UPDATE CSEKK_FEJ SET FIZHAT = ? WHERE AZON = ?"), {deadline, h});
     out.document = int(h);
 }

@@ -529,6 +529,12 @@ class TestNotices : public QObject {
         QCOMPARE(nval(QStringLiteral("SELECT FIZHAT FROM CSEKK_FEJ")).toDate(), QDate(2014, 9, 9));
         QCOMPARE(ncount(QStringLiteral("csekk_tetel"), QStringLiteral("fej_azon = ?"), {o.documents[0]}), 3);
         QCOMPARE(ncount(QStringLiteral("d_dijeloiras"), QStringLiteral("DE_TIPUS = 0")), 3);
+        // each notice stands on the line made for it
+        QCOMPARE(
+            ncount(QStringLiteral("d_dijeloiras D"),
+                   QStringLiteral("D.DE_CSEKK = (SELECT T.azon FROM csekk_tetel T WHERE T.DIJELOIR_AZON = "
+                                  "D.DE_ID)")),
+            3);
         QCOMPARE(nval(QStringLiteral("SELECT DE_OSSZEG FROM d_dijeloiras WHERE DE_SZERZID = 100")).toDouble(),
                  12345.5);
         QCOMPARE(nval(QStringLiteral("SELECT DE_VEG FROM d_dijeloiras WHERE DE_SZERZID = 100")).toDate(),
