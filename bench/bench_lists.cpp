@@ -150,6 +150,7 @@ void run(const QString& title, const QString& text, bool create) {
                        "WHEN i % 10 = 0 THEN '00000' ELSE '10000' END, '10000', '12', '12', 'A', 'A', "
                        "'1000', '2000', 'ABC-' || CAST(i AS VARCHAR(10)), 'N', 'N' FROM (%1) n")
             .arg(bench::szamsor(*online, 100000)));
+    online->refreshStatistics(QStringLiteral("l_forg2"));
     online::OfferInstallation inst;
     inst.installationKey = QStringLiteral("bench");
     const bench::Eredmeny offers = bench::mer(

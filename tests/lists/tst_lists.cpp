@@ -667,6 +667,46 @@ class TestLists : public QObject {
         QVERIFY_THROWS_EXCEPTION(Error, online::markRecorded(nullptr, k6));
     }
 
+    // The offers awaiting entry are read from an index of each part that holds only the offers not
+    // yet recorded; an offer table made without those indexes gets them when the tables are checked.
+    void theOffersAwaitingEntryHaveIndexesOfTheirOwn() {
+        std::unique_ptr<db::Connection> c = test::onlineDatabase(QStringLiteral("online_ix"));
+        const auto indexes = [&] {
+            const QString catalogue =
+                c->backend() == db::Backend::PostgreSQL
+                    ? QStringLiteral(
+                          "SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND "
+                          "indexname LIKE 'ix_l_forg2_%_waiting'")
+                    : QStringLiteral(
+                          "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE "
+                          "'ix_l_forg2_%_waiting'");
+            return c->scalar(catalogue).toInt();
+        };
+        QCOMPARE(indexes(), 2);
+        c->execute(QStringLiteral("DROP INDEX ix_l_forg2_motor_waiting"));
+        c->execute(QStringLiteral("DROP INDEX ix_l_forg2_casco_waiting"));
+        contracts::createOnlineSalesTables(*c);
+        QCOMPARE(indexes(), 2);
+        if (c->backend() != db::Backend::SQLite) return;
+        QString statement;
+        QVariantList values;
+        c->setStatementObserver([&](const QString& sql, const QVariantList& v) {
+            statement = sql;
+            values = v;
+        });
+        online::OfferInstallation inst;
+        inst.installationKey = QStringLiteral("kulcs");
+        online::awaitingOffers(c.get(), nullptr, inst, QStringLiteral("id"));
+        c->setStatementObserver({});
+        QStringList plan;
+        for (const auto& row : c->query(QStringLiteral("EXPLAIN QUERY PLAN ") + statement, values).rows())
+            plan << row.last().toString();
+        const QString text = plan.join(QLatin1Char('\n'));
+        QVERIFY2(text.contains(QLatin1String("ix_l_forg2_motor_waiting")) &&
+                     text.contains(QLatin1String("ix_l_forg2_casco_waiting")),
+                 qPrintable(text));
+    }
+
     void theOffersAwaitingEntry() {
         test::ScriptedPrompter prompter;
         Munkamenet& m = munkamenet();
