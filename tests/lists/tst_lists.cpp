@@ -896,6 +896,54 @@ class TestLists : public QObject {
                  QStringLiteral("Válassza ki az időszak elejét és végét!"));
     }
 
+    // The company's chart sums the contracts of the periods by insurer and month before it looks up
+    // the main insurers: it gives the rows its views give, at the edges of the periods as well.
+    void theCompanyChartGivesTheRowsOfItsViews() {
+        statisticsFixture();
+        // a second insurer of the same main insurer, and one without a main insurer
+        fo().execute(QStringLiteral(
+            "INSERT INTO Biztosit (BiztKod, BiztNeve, \"Főbiztosító\") VALUES (905, 'Alfa 2', 'ALF'), "
+            "(906, 'Magános', 'NINCS')"));
+        test::addContract({905, kMotor, "2014-02-28", 700, "2014-03-31"});
+        test::addContract({905, kMotor, "2014-01-01", 0.25, "2014-04-01"});
+        test::addContract({906, kMotor, "2014-02-15", 900, "2014-02-16"});
+        test::addContract({kAlfa, kMotor, "2013-12-31", 50, "2014-01-01"});
+        test::addContract({kAlfa, kMotor, "2014-04-01", 60});
+        fo().execute(QStringLiteral("UPDATE szerzek SET EDIJ = NULL WHERE EDIJ = 60"));
+        const auto rowsOf = [](const db::ResultSet& rs) {
+            QStringList out;
+            for (int r = 0; r < rs.recordCount(); ++r)
+                out << QStringLiteral("%1 %2 %3 %4 %5/%6 %7/%8")
+                           .arg(rs.at(r, QStringLiteral("ukkod")).toString(),
+                                rs.at(r, QStringLiteral("uknev")).toString(),
+                                rs.at(r, QStringLiteral("idoszak")).toString(),
+                                rs.at(r, QStringLiteral("BiztosítóNeve")).toString())
+                           .arg(rs.at(r, QStringLiteral("UjEvesDij")).toDouble())
+                           .arg(rs.at(r, QStringLiteral("UjDarab")).toInt())
+                           .arg(rs.at(r, QStringLiteral("toroltdij")).toDouble())
+                           .arg(rs.at(r, QStringLiteral("toroltdd")).toInt());
+            return out;
+        };
+        const QString viaViews = QStringLiteral(
+            "SELECT N.\"BiztosítóNeve\", N.ukkod, N.uknev, N.idoszak, N.d AS \"UjEvesDij\", N.n AS "
+            "\"UjDarab\", COALESCE(T.d, 0) AS toroltdij, COALESCE(T.n, 0) AS toroltdd FROM (SELECT "
+            "\"BiztosítóNeve\", ukkod, uknev, idoszak, SUM(evesdij) AS d, SUM(darab) AS n FROM "
+            "D_stat_alap_ceg1 WHERE idoszak >= ? AND idoszak <= ? GROUP BY \"BiztosítóNeve\", ukkod, uknev, "
+            "idoszak) N LEFT JOIN (SELECT \"BiztosítóNeve\", idoszak, SUM(-evesdij) AS d, SUM(-darab) AS n "
+            "FROM D_stat_alap_ceg2 WHERE idoszak >= ? AND idoszak <= ? GROUP BY \"BiztosítóNeve\", idoszak) "
+            "T ON T.idoszak = N.idoszak AND T.\"BiztosítóNeve\" = N.\"BiztosítóNeve\" ORDER BY N.idoszak");
+        for (const auto& [from, to] : {std::pair{"2014.01", "2014.03"}, std::pair{"2014.02", "2014.02"},
+                                       std::pair{"2013.12", "2014.04"}}) {
+            const QString a = QString::fromLatin1(from), b = QString::fromLatin1(to);
+            const QStringList expected = rowsOf(fo().query(viaViews, {a, b, a, b}));
+            QVERIFY(!expected.isEmpty());
+            QCOMPARE(rowsOf(statisticsRows(fo(), StatisticsLevel::Company, a, b, {})), expected);
+        }
+        QCOMPARE(rowsOf(statisticsRows(fo(), StatisticsLevel::Company, QStringLiteral("2014.02"),
+                                       QStringLiteral("2014.02"), {})),
+                 (QStringList{QStringLiteral("0 Cég 2014.02 Alfa Zrt. 5700/3 1000/1")}));
+    }
+
     void theChartWindowDrawsThroughTheReportLayer() {
         test::ScriptedPrompter prompter;
         statisticsFixture();
