@@ -7,6 +7,7 @@
 #include "db/procedurenames.h"
 #include "db/procedures.h"
 #include "db/resultset.h"
+#include "db/schema.h"
 
 #include <QDate>
 #include <algorithm>
@@ -212,6 +213,12 @@ db::ResultSet filteredClients(db::Connection& conn, QVariantList& a) {
 
 void registerListsProcedures() {
     using db::Procedures;
+    // The two counts read five columns of every contract of a range of start dates: an index of the
+    // start carrying the other four serves them without visiting the wide contract rows.
+    db::Schema::addIndex({QStringLiteral("ix_szerzek_kezdet_counts"),
+                          QStringLiteral("szerzek"),
+                          {QStringLiteral("KEZDET"), QStringLiteral("storno"), QStringLiteral("biztosit"),
+                           QStringLiteral("modozat"), QStringLiteral("EDIJ")}});
     Procedures::define(QStringLiteral("D_AlkJelentesTargyevbenKozvetitett"), db::positionalParameters(1),
                        brokeredInYear);
     Procedures::define(QStringLiteral("D_AlkJelentesEloAllomany"), db::positionalParameters(1),
