@@ -213,12 +213,17 @@ db::ResultSet filteredClients(db::Connection& conn, QVariantList& a) {
 
 void registerListsProcedures() {
     using db::Procedures;
-    // The two counts read five columns of every contract of a range of start dates: an index of the
-    // start carrying the other four serves them without visiting the wide contract rows.
+    // The two counts read five columns of the contracts and sum them by insurer and mode: the
+    // contracts of one year from an index of the start carrying the other four, the holdings (most
+    // of the contracts) from an index in the order of the sums, neither visiting the wide rows.
     db::Schema::addIndex({QStringLiteral("ix_szerzek_kezdet_counts"),
                           QStringLiteral("szerzek"),
                           {QStringLiteral("KEZDET"), QStringLiteral("storno"), QStringLiteral("biztosit"),
                            QStringLiteral("modozat"), QStringLiteral("EDIJ")}});
+    db::Schema::addIndex({QStringLiteral("ix_szerzek_insurer_counts"),
+                          QStringLiteral("szerzek"),
+                          {QStringLiteral("biztosit"), QStringLiteral("modozat"), QStringLiteral("KEZDET"),
+                           QStringLiteral("storno"), QStringLiteral("EDIJ")}});
     Procedures::define(QStringLiteral("D_AlkJelentesTargyevbenKozvetitett"), db::positionalParameters(1),
                        brokeredInYear);
     Procedures::define(QStringLiteral("D_AlkJelentesEloAllomany"), db::positionalParameters(1),
