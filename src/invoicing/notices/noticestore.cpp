@@ -12,6 +12,8 @@
 #include "invoicing/notices/amounttext.h"
 #include "invoicing/notices/paymentid.h"
 
+#include <QHash>
+#include <QSet>
 #include <cmath>
 
 namespace kelvora::invoicing::notices {
@@ -76,14 +78,74 @@ struct Notice {
     QString plate;
 };
 
+// The columns a notice is read with; the client (the contract's SZERZODO) last.
+const QString kNoticeSelect = QStringLiteral(
+    "SELECT D.DE_ID, D.DE_SZERZID, D.DE_KEZD, D.DE_VEG, D.DE_OSSZEG, S.BIZTOSIT, S.MODOZAT, S.RENDSZAM, "
+    "S.SZERZODO FROM d_dijeloiras D INNER JOIN szerzek S ON D.DE_SZERZID = S.\"Szerződéssorszám\" WHERE "
+    "%1 AND (D.de_storno IS NULL OR D.de_storno <> 1)");
+
+Notice noticeOf(const QVector<QVariant>& row) {
+    Notice n;
+    n.deId = row.at(0).toInt();
+    n.contract = row.at(1).toInt();
+    n.start = dateOf(row.at(2));
+    n.end = dateOf(row.at(3));
+    n.amount = row.at(4);
+    n.insurer = row.at(5);
+    n.mode = row.at(6);
+    n.plate = row.at(7).toString();
+    return n;
+}
+}  // namespace
+
+struct OpenNoticeRows {
+    int first = 0;
+    int last = 0;
+    QHash<int, QVector<QVector<QVariant>>> byClient;  // in the order of DE_ID
+};
+
+IssueBatch::IssueBatch() = default;
+IssueBatch::~IssueBatch() = default;
+
+void readOpenNotices(db::Connection& conn, IssueBatch& batch, int first, int last) {
+    auto open = std::make_unique<OpenNoticeRows>();
+    open->first = first;
+    open->last = last;
+    const db::ResultSet rs =
+        conn.query(kNoticeSelect.arg(unissued(QStringLiteral("D."))) +
+                       QStringLiteral(" AND D.DE_ID >= ? AND D.DE_ID <= ? ORDER BY D.DE_ID"),
+                   {first, last});
+    for (const QVector<QVariant>& row : rs.rows()) open->byClient[row.at(8).toInt()].append(row);
+    batch.open = std::move(open);
+}
+
+namespace {
+
+// The notices the batch read already, when the request lists only such notices: taken from memory
+// (and no longer open there).
+std::optional<QList<Notice>> readNotices(const IssueRequest& rq) {
+    if (!rq.batch || !rq.batch->open || rq.only.isEmpty()) return std::nullopt;
+    OpenNoticeRows& open = *rq.batch->open;
+    for (int id : rq.only)
+        if (id < open.first || id > open.last) return std::nullopt;
+    const QSet<int> wanted(rq.only.begin(), rq.only.end());
+    QList<Notice> out;
+    const auto it = open.byClient.find(rq.client);
+    if (it == open.byClient.end()) return out;
+    QVector<QVector<QVariant>> rest;
+    for (const QVector<QVariant>& row : *it) {
+        if (wanted.contains(row.at(0).toInt()))
+            out << noticeOf(row);
+        else
+            rest << row;
+    }
+    *it = rest;
+    return out;
+}
+
 QList<Notice> openNotices(db::Connection& conn, const IssueRequest& rq) {
-    QString sql =
-        QStringLiteral(
-            "SELECT D.DE_ID, D.DE_SZERZID, D.DE_KEZD, D.DE_VEG, D.DE_OSSZEG, S.BIZTOSIT, S.MODOZAT, "
-            "S.RENDSZAM FROM d_dijeloiras D INNER JOIN szerzek S ON D.DE_SZERZID = "
-            "S.\"Szerződéssorszám\" WHERE %1 AND (D.de_storno IS NULL OR D.de_storno <> 1) AND "
-            "S.SZERZODO = ?")
-            .arg(unissued(QStringLiteral("D.")));
+    if (auto read = readNotices(rq)) return *read;
+    QString sql = kNoticeSelect.arg(unissued(QStringLiteral("D."))) + QStringLiteral(" AND S.SZERZODO = ?");
     QVariantList values{rq.client};
     if (rq.only.isEmpty()) {
         sql += QStringLiteral(" AND S.FIZMOD = ?");
@@ -99,18 +161,7 @@ QList<Notice> openNotices(db::Connection& conn, const IssueRequest& rq) {
     sql += QStringLiteral(" ORDER BY D.DE_ID");
     const db::ResultSet rs = conn.query(sql, values);
     QList<Notice> out;
-    for (int r = 0; r < rs.recordCount(); ++r) {
-        Notice n;
-        n.deId = rs.at(r, 0).toInt();
-        n.contract = rs.at(r, 1).toInt();
-        n.start = dateOf(rs.at(r, 2));
-        n.end = dateOf(rs.at(r, 3));
-        n.amount = rs.at(r, 4);
-        n.insurer = rs.at(r, 5);
-        n.mode = rs.at(r, 6);
-        n.plate = rs.at(r, 7).toString();
-        out << n;
-    }
+    for (const QVector<QVariant>& row : rs.rows()) out << noticeOf(row);
     return out;
 }
 
