@@ -224,6 +224,11 @@ void registerListsProcedures() {
                           QStringLiteral("szerzek"),
                           {QStringLiteral("biztosit"), QStringLiteral("modozat"), QStringLiteral("KEZDET"),
                            QStringLiteral("storno"), QStringLiteral("EDIJ")}});
+    // the commission of a year's closings, summed by mode and insurer, likewise
+    db::Schema::addIndex({QStringLiteral("ix_jutprinc_zaras_sums"),
+                          QStringLiteral("jutprinc"),
+                          {QStringLiteral("zaras_id"), QStringLiteral("MODKOD"), QStringLiteral("BIZTOSITO"),
+                           QStringLiteral("OSSZEG")}});
     Procedures::define(QStringLiteral("D_AlkJelentesTargyevbenKozvetitett"), db::positionalParameters(1),
                        brokeredInYear);
     Procedures::define(QStringLiteral("D_AlkJelentesEloAllomany"), db::positionalParameters(1),
