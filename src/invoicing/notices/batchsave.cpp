@@ -122,6 +122,7 @@ BatchOutcome saveBatch(db::Connection& conn, const QList<BatchRow>& rows, bool c
         if (r.issued()) out.documents << r.document;
         if (progress) progress(++done, all);
     }
+    finishBatch(conn, batch);
     tx.commit();
     return out;
 }

@@ -196,6 +196,25 @@ void issueCheque(db::Connection& conn, const IssueRequest& rq, const QList<Notic
     out.document = int(h);
 }
 
+// The invoices' base amounts and totals from their lines, a missing sum counting 0.
+void totalInvoices(db::Connection& conn, const QList<int>& invoices) {
+    QStringList marks;
+    QVariantList keys;
+    for (int s : invoices) {
+        marks << QStringLiteral("?");
+        keys << s;
+    }
+    const QString in = marks.join(QLatin1Char(','));
+    conn.execute(QStringLiteral(
+                     "UPDATE SZLA SET NERT = (SELECT COALESCE(SUM(L.NERT), 0) FROM SZLASOR L WHERE L.SZLA = "
+                     "SZLA.AZON), AFA = (SELECT COALESCE(SUM(L.AERT), 0) FROM SZLASOR L WHERE L.SZLA = "
+                     "SZLA.AZON), BERT = (SELECT COALESCE(SUM(L.NERT), 0) + COALESCE(SUM(L.AERT), 0) FROM "
+                     "SZLASOR L WHERE L.SZLA = SZLA.AZON), KOVETEL = (SELECT COALESCE(SUM(L.ALAPAERT + "
+                     "L.ALAPNERT), 0) FROM SZLASOR L WHERE L.SZLA = SZLA.AZON) WHERE AZON IN (%1)")
+                     .arg(in),
+                 keys);
+}
+
 void issueInvoice(db::Connection& conn, const IssueRequest& rq, const QList<Notice>& list,
                   const QDate& deadline, const QDate& fulfilled, IssueResult& out) {
     IssueBatch single;
@@ -234,8 +253,7 @@ void issueInvoice(db::Connection& conn, const IssueRequest& rq, const QList<Noti
             "INSERT INTO SZLA (AZON, SZLATIP, SZKELT, SZTELJ, FIZHAT, BANKSZLA, SEUADOSZAM, GEP, "
             "VALUTA, ARFOLYAM, PARTNER, PNEV, PCIM, FIZMOD) VALUES ((SELECT COALESCE(MAX(AZON), 0) + "
             "1 FROM SZLA), 0, ?, ?, ?, ?, '', '0', ?, 1, ?, ?, ?, 1) RETURNING AZON"),
-        {rq.today, rq.today, rq.today.addDays(ceg.at(0, 5).toInt()), ceg.at(0, 4), valuta, -rq.client, nev,
-         cim});
+        {rq.today, fulfilled, deadline, ceg.at(0, 4), valuta, -rq.client, nev, cim});
     if (head.recordCount() == 0) throw db::DbError(QStringLiteral("A számla kulcsa nem olvasható vissza."));
     const int s = head.at(0, 0).toInt();
     QList<NewInvoiceLine> lines;
@@ -258,17 +276,13 @@ void issueInvoice(db::Connection& conn, const IssueRequest& rq, const QList<Noti
     QList<QPair<int, int>> taken;
     for (int i = 0; i < list.size(); ++i) taken << qMakePair(list[i].deId, int(keys[i]));
     takeNotices(conn, QStringLiteral("DE_TIPUS"), 1, QStringLiteral("DE_SZLA"), taken);
-    conn.execute(QStringLiteral("UPDATE SZLASOR SET ALAPNERT = NERT, ALAPAERT = AERT WHERE SZLA = ?"), {s});
-    // the totals of the lines, a missing sum counting 0
-    conn.execute(
-        QStringLiteral(
-            "UPDATE SZLA SET SZTELJ = ?, FIZHAT = ?, "
-            "NERT = (SELECT COALESCE(SUM(NERT), 0) FROM SZLASOR WHERE SZLA = ?), "
-            "AFA = (SELECT COALESCE(SUM(AERT), 0) FROM SZLASOR WHERE SZLA = ?), "
-            "BERT = (SELECT COALESCE(SUM(NERT), 0) + COALESCE(SUM(AERT), 0) FROM SZLASOR WHERE SZLA = ?), "
-            "KOVETEL = (SELECT COALESCE(SUM(ALAPAERT + ALAPNERT), 0) FROM SZLASOR WHERE SZLA = ?) WHERE AZON "
-            "= ?"),
-        {fulfilled, deadline, s, s, s, s, s});
+    if (rq.batch) {
+        rq.batch->invoices << s;  // totalled when the batch is finished
+    } else {
+        conn.execute(QStringLiteral("UPDATE SZLASOR SET ALAPNERT = NERT, ALAPAERT = AERT WHERE SZLA = ?"),
+                     {s});
+        totalInvoices(conn, {s});
+    }
     // The number's year is the year the invoice is issued in.
     out.year = QString::number(rq.today.year());
     if (rq.number) {
@@ -282,6 +296,24 @@ void issueInvoice(db::Connection& conn, const IssueRequest& rq, const QList<Noti
     out.document = s;
 }
 }  // namespace
+
+void finishBatch(db::Connection& conn, IssueBatch& batch) {
+    constexpr int kInvoicesPerStatement = 500;
+    for (int at = 0; at < batch.invoices.size(); at += kInvoicesPerStatement) {
+        const QList<int> part = batch.invoices.mid(at, kInvoicesPerStatement);
+        QStringList marks;
+        QVariantList keys;
+        for (int s : part) {
+            marks << QStringLiteral("?");
+            keys << s;
+        }
+        conn.execute(QStringLiteral("UPDATE SZLASOR SET ALAPNERT = NERT, ALAPAERT = AERT WHERE SZLA IN (%1)")
+                         .arg(marks.join(QLatin1Char(','))),
+                     keys);
+        totalInvoices(conn, part);
+    }
+    batch.invoices.clear();
+}
 
 QString noticeJobName() {
     return QStringLiteral("premium-notices");

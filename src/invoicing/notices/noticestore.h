@@ -82,7 +82,12 @@ struct IssueBatch {
     InvoiceLineRates lines;
     bool invoicesLocked = false;
     std::unique_ptr<OpenNoticeRows> open;  // see readOpenNotices
+    QList<int> invoices;                   // issued, their totals not yet written
 };
+
+// Writes the totals of the batch's invoices (the lines' base amounts and the invoices' sums), each
+// statement for many invoices; the batch's issues leave them to this, in the same transaction.
+void finishBatch(db::Connection& conn, IssueBatch& batch);
 
 // Reads the unissued, not cancelled notices with the keys `first` to `last` at once, for the
 // batch's issues: a request listing only such notices then takes its client's from memory.

@@ -597,6 +597,16 @@ class TestNotices : public QObject {
         QCOMPARE(ncount(QStringLiteral("d_dijeloiras"), QStringLiteral("DE_SZLA IS NULL")), 1);
         QCOMPARE(ncount(QStringLiteral("SZLASOR"), QStringLiteral("SZLA = ?"), {o.documents[0]}), 2);
         QCOMPARE(ncount(QStringLiteral("SZLASOR"), QStringLiteral("SZLA = ?"), {o.documents[1]}), 1);
+        // every invoice, the batch's first as well, carries its lines' base amounts and totals
+        QCOMPARE(ncount(QStringLiteral("SZLASOR"), QStringLiteral("ALAPNERT = NERT AND ALAPAERT = AERT")), 4);
+        QCOMPARE(ncount(QStringLiteral("SZLA Z"),
+                        QStringLiteral("Z.NERT = (SELECT SUM(NERT) FROM SZLASOR L WHERE L.SZLA = Z.AZON) AND "
+                                       "Z.AFA = (SELECT SUM(AERT) FROM SZLASOR L WHERE L.SZLA = Z.AZON) AND "
+                                       "Z.BERT = Z.NERT + Z.AFA AND Z.KOVETEL = Z.BERT AND Z.NERT > 0")),
+                 3);
+        QCOMPARE(
+            nval(QStringLiteral("SELECT NERT FROM SZLA WHERE AZON = ?"), {o.documents[0]}).toDouble(),
+            2 * nval(QStringLiteral("SELECT NERT FROM SZLA WHERE AZON = ?"), {o.documents[1]}).toDouble());
     }
 
     // A bad row, a bad deadline or a failure half-way store nothing at all.
