@@ -191,7 +191,10 @@ void issueCheque(db::Connection& conn, const IssueRequest& rq, const QList<Notic
         out.lastLine = line.at(0, 0).toInt();
         taken << qMakePair(n.deId, out.lastLine);
     }
-    takeNotices(conn, QStringLiteral("DE_TIPUS"), 0, QStringLiteral("DE_CSEKK"), taken);
+    if (rq.batch)
+        rq.batch->onCheques += taken;  // taken when the batch is finished
+    else
+        takeNotices(conn, QStringLiteral("DE_TIPUS"), 0, QStringLiteral("DE_CSEKK"), taken);
     conn.execute(QStringLiteral("UPDATE CSEKK_FEJ SET FIZHAT = ? WHERE AZON = ?"), {deadline, h});
     out.document = int(h);
 }
@@ -275,10 +278,12 @@ void issueInvoice(db::Connection& conn, const IssueRequest& rq, const QList<Noti
     const QList<qint32> keys = saveNewInvoiceLines(conn, valuta, s, lines, 1, 1, batch.lines);
     QList<QPair<int, int>> taken;
     for (int i = 0; i < list.size(); ++i) taken << qMakePair(list[i].deId, int(keys[i]));
-    takeNotices(conn, QStringLiteral("DE_TIPUS"), 1, QStringLiteral("DE_SZLA"), taken);
     if (rq.batch) {
-        rq.batch->invoices << s;  // totalled when the batch is finished
+        // taken and totalled when the batch is finished
+        rq.batch->onInvoices += taken;
+        rq.batch->invoices << s;
     } else {
+        takeNotices(conn, QStringLiteral("DE_TIPUS"), 1, QStringLiteral("DE_SZLA"), taken);
         conn.execute(QStringLiteral("UPDATE SZLASOR SET ALAPNERT = NERT, ALAPAERT = AERT WHERE SZLA = ?"),
                      {s});
         totalInvoices(conn, {s});
@@ -298,6 +303,16 @@ void issueInvoice(db::Connection& conn, const IssueRequest& rq, const QList<Noti
 }  // namespace
 
 void finishBatch(db::Connection& conn, IssueBatch& batch) {
+    // each statement takes a few hundred notices (three values each)
+    constexpr int kNoticesPerStatement = 300;
+    for (int at = 0; at < batch.onCheques.size(); at += kNoticesPerStatement)
+        takeNotices(conn, QStringLiteral("DE_TIPUS"), 0, QStringLiteral("DE_CSEKK"),
+                    batch.onCheques.mid(at, kNoticesPerStatement));
+    for (int at = 0; at < batch.onInvoices.size(); at += kNoticesPerStatement)
+        takeNotices(conn, QStringLiteral("DE_TIPUS"), 1, QStringLiteral("DE_SZLA"),
+                    batch.onInvoices.mid(at, kNoticesPerStatement));
+    batch.onCheques.clear();
+    batch.onInvoices.clear();
     constexpr int kInvoicesPerStatement = 500;
     for (int at = 0; at < batch.invoices.size(); at += kInvoicesPerStatement) {
         const QList<int> part = batch.invoices.mid(at, kInvoicesPerStatement);

@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -83,10 +84,13 @@ struct IssueBatch {
     bool invoicesLocked = false;
     std::unique_ptr<OpenNoticeRows> open;  // see readOpenNotices
     QList<int> invoices;                   // issued, their totals not yet written
+    QList<QPair<int, int>> onCheques;      // notice and cheque line, the notice not yet taken
+    QList<QPair<int, int>> onInvoices;     // notice and invoice line, likewise
 };
 
-// Writes the totals of the batch's invoices (the lines' base amounts and the invoices' sums), each
-// statement for many invoices; the batch's issues leave them to this, in the same transaction.
+// Takes the batch's notices for their lines (each still unissued, or the whole job fails) and
+// writes the totals of its invoices (the lines' base amounts and the invoices' sums), each
+// statement for many of them; the batch's issues leave these to this, in the same transaction.
 void finishBatch(db::Connection& conn, IssueBatch& batch);
 
 // Reads the unissued, not cancelled notices with the keys `first` to `last` at once, for the
