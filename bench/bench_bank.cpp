@@ -42,9 +42,11 @@ void load(db::Connection& c) {
         QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (500, '10', 'OTP', "
                        "'OTP Bank', 0)"));
     c.execute(QStringLiteral("INSERT INTO bankszla (AZON, BANK, BSZLASZ) VALUES (1, 500, '11700000-1')"));
-    c.execute(
-        QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK, TartozikSzamla, KovetelSzamla) "
-                       "VALUES (26, '8', 'EL', 'Első díj', 3, '384', '455')"));
+    // the bank items' title is the first premium by transfer (26) a new database brings; it gets
+    // its ledger accounts
+    if (c.execute(QStringLiteral("UPDATE szotar SET TartozikSzamla = '384', KovetelSzamla = '455' WHERE "
+                                 "AZON = 26 AND TKOD = '8'")) != 1)
+        qFatal("the new database has no bank title 26");
     // five payments per cheque, 100 insurers, 50,000 clients; a fifth of the cheques partly forwarded
     c.execute(
         QStringLiteral(

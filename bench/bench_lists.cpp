@@ -3,7 +3,7 @@
 // the same contracts, the offers awaiting entry from 100,000 online offers and the statistics chart's
 // rows over the contracts; on the embedded database and, when KELVORA_TEST_PG holds a connection
 // text, on PostgreSQL in a database this program creates and drops. Prints milliseconds and the
-// ratios; not a test. A first argument scales the row counts down (2: half of them, and so on).
+// ratios; not a test. A first argument divides the row counts (2: half of them, 0.5: twice as many).
 #include "benchbackends.h"
 #include "common/procedures/onlineoffers.h"
 #include "contracts/opening/contractopenschema.h"
@@ -24,7 +24,7 @@ using kelvora::bench::out;
 
 namespace {
 
-int scale = 1;
+double scale = 1;
 
 // The statements `work` sends and how many times each was sent, each with its plan: the lines of
 // EXPLAIN QUERY PLAN with the values it was first sent with (SQLite), or of EXPLAIN for a
@@ -62,8 +62,8 @@ QString dayOf(const db::Connection& c, const QString& start, const QString& days
 }
 
 void run(const QString& title, const QString& text, bool create) {
-    const int contracts = 1000000 / scale;
-    const int commissions = 2000000 / scale;
+    const int contracts = int(1000000 / scale);
+    const int commissions = int(2000000 / scale);
     const int agents = 500;
     db::Connection& c = bench::foKapcsolatNyitasa(title, text, create);
     {
@@ -150,6 +150,7 @@ void run(const QString& title, const QString& text, bool create) {
                        "WHEN i % 10 = 0 THEN '00000' ELSE '10000' END, '10000', '12', '12', 'A', 'A', "
                        "'1000', '2000', 'ABC-' || CAST(i AS VARCHAR(10)), 'N', 'N' FROM (%1) n")
             .arg(bench::szamsor(*online, 100000)));
+    online->refreshStatistics(QStringLiteral("l_forg2"));
     online::OfferInstallation inst;
     inst.installationKey = QStringLiteral("bench");
     const bench::Eredmeny offers = bench::mer(
@@ -167,7 +168,10 @@ void run(const QString& title, const QString& text, bool create) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc > 1) scale = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
+    if (argc > 1) {
+        const double given = QString::fromLocal8Bit(argv[1]).toDouble();
+        if (given > 0) scale = given;
+    }
     QTemporaryDir data;
     qputenv("KELVORA_DATA", data.path().toUtf8());
     programRegisztracio();

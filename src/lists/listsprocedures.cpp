@@ -7,6 +7,7 @@
 #include "db/procedurenames.h"
 #include "db/procedures.h"
 #include "db/resultset.h"
+#include "db/schema.h"
 
 #include <QDate>
 #include <algorithm>
@@ -212,6 +213,22 @@ db::ResultSet filteredClients(db::Connection& conn, QVariantList& a) {
 
 void registerListsProcedures() {
     using db::Procedures;
+    // The two counts read five columns of the contracts and sum them by insurer and mode: the
+    // contracts of one year from an index of the start carrying the other four, the holdings (most
+    // of the contracts) from an index in the order of the sums, neither visiting the wide rows.
+    db::Schema::addIndex({QStringLiteral("ix_szerzek_kezdet_counts"),
+                          QStringLiteral("szerzek"),
+                          {QStringLiteral("KEZDET"), QStringLiteral("storno"), QStringLiteral("biztosit"),
+                           QStringLiteral("modozat"), QStringLiteral("EDIJ")}});
+    db::Schema::addIndex({QStringLiteral("ix_szerzek_insurer_counts"),
+                          QStringLiteral("szerzek"),
+                          {QStringLiteral("biztosit"), QStringLiteral("modozat"), QStringLiteral("KEZDET"),
+                           QStringLiteral("storno"), QStringLiteral("EDIJ")}});
+    // the commission of a year's closings, summed by mode and insurer, likewise
+    db::Schema::addIndex({QStringLiteral("ix_jutprinc_zaras_sums"),
+                          QStringLiteral("jutprinc"),
+                          {QStringLiteral("zaras_id"), QStringLiteral("MODKOD"), QStringLiteral("BIZTOSITO"),
+                           QStringLiteral("OSSZEG")}});
     Procedures::define(QStringLiteral("D_AlkJelentesTargyevbenKozvetitett"), db::positionalParameters(1),
                        brokeredInYear);
     Procedures::define(QStringLiteral("D_AlkJelentesEloAllomany"), db::positionalParameters(1),

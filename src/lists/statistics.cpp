@@ -3,6 +3,9 @@
 #include "db/connection.h"
 #include "db/schema.h"
 
+#include <QDate>
+#include <QRegularExpression>
+
 namespace kelvora::lists {
 
 namespace {
@@ -136,8 +139,49 @@ QString statisticsProblem(StatisticsLevel level, const QString& from, const QStr
     return {};
 }
 
+namespace {
+
+// The first day of a period "yyyy.mm"; an invalid day for any other text.
+QDate periodStart(const QString& period) {
+    static const QRegularExpression form(QStringLiteral("^([0-9]{4})\\.([0-9]{2})$"));
+    const QRegularExpressionMatch m = form.match(period);
+    if (!m.hasMatch()) return {};
+    return QDate(m.captured(1).toInt(), m.captured(2).toInt(), 1);
+}
+
+// The company's business of one date column (KEZDET: new, storno: cancelled) from `first` up to
+// `end` (exclusive): the contracts of the range are summed by insurer and period, and only the
+// groups are joined to their main insurers.
+QString companyBusiness(const QString& date) {
+    return QStringLiteral(
+               "SELECT F.\"BiztosítóNeve\" AS \"BiztosítóNeve\", G.idoszak AS idoszak, SUM(G.dij) AS dij, "
+               "SUM(G.db) AS db FROM (SELECT S.biztosit AS biztosit, %1 AS idoszak, SUM(COALESCE(S.EDIJ, 0)) "
+               "AS dij, SUM(1) AS db FROM szerzek S WHERE S.%2 >= ? AND S.%2 < ? GROUP BY S.biztosit, %1) G "
+               "JOIN Biztosit B ON B.BiztKod = G.biztosit JOIN \"főbiztosító\" F ON F.\"RövidNév\" = "
+               "B.\"Főbiztosító\" GROUP BY F.\"BiztosítóNeve\", G.idoszak")
+        .arg(periodOf(QStringLiteral("S.") + date), date);
+}
+
+// The company's chart rows as the views give them, read straight from the contracts of the periods.
+db::ResultSet companyRows(db::Connection& conn, const QDate& first, const QDate& end) {
+    const QString sql =
+        QStringLiteral(
+            "SELECT N.\"BiztosítóNeve\" AS \"BiztosítóNeve\", 0 AS ukkod, 'Cég' AS uknev, CAST(NULL AS "
+            "DATE) AS ukbelep, N.idoszak AS idoszak, N.dij AS \"UjEvesDij\", N.db AS \"UjDarab\", "
+            "COALESCE(T.dij, 0) AS toroltdij, COALESCE(T.db, 0) AS toroltdd FROM (%1) N LEFT JOIN (%2) T ON "
+            "T.idoszak = N.idoszak AND T.\"BiztosítóNeve\" = N.\"BiztosítóNeve\" ORDER BY N.idoszak, %3")
+            .arg(companyBusiness(QStringLiteral("KEZDET")), companyBusiness(QStringLiteral("storno")),
+                 conn.dialect().orderByText(QStringLiteral("N.\"BiztosítóNeve\"")));
+    return conn.query(sql, {first, end, first, end});
+}
+
+}  // namespace
+
 db::ResultSet statisticsRows(db::Connection& conn, StatisticsLevel level, const QString& from,
                              const QString& to, const QVariant& choice) {
+    const QDate first = periodStart(from), last = periodStart(to);
+    if (level == StatisticsLevel::Company && first.isValid() && last.isValid())
+        return companyRows(conn, first, last.addMonths(1));
     const LevelViews v = viewsOf(level);
     const bool agent = level == StatisticsLevel::Agent;
     QString where = QStringLiteral("idoszak >= ? AND idoszak <= ?");

@@ -680,6 +680,46 @@ class TestLists : public QObject {
         QVERIFY_THROWS_EXCEPTION(Error, online::markRecorded(nullptr, k6));
     }
 
+    // The offers awaiting entry are read from an index of each part that holds only the offers not
+    // yet recorded; an offer table made without those indexes gets them when the tables are checked.
+    void theOffersAwaitingEntryHaveIndexesOfTheirOwn() {
+        std::unique_ptr<db::Connection> c = test::onlineDatabase(QStringLiteral("online_ix"));
+        const auto indexes = [&] {
+            const QString catalogue =
+                c->backend() == db::Backend::PostgreSQL
+                    ? QStringLiteral(
+                          "SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND "
+                          "indexname LIKE 'ix_l_forg2_%_waiting'")
+                    : QStringLiteral(
+                          "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE "
+                          "'ix_l_forg2_%_waiting'");
+            return c->scalar(catalogue).toInt();
+        };
+        QCOMPARE(indexes(), 2);
+        c->execute(QStringLiteral("DROP INDEX ix_l_forg2_motor_waiting"));
+        c->execute(QStringLiteral("DROP INDEX ix_l_forg2_casco_waiting"));
+        contracts::createOnlineSalesTables(*c);
+        QCOMPARE(indexes(), 2);
+        if (c->backend() != db::Backend::SQLite) return;
+        QString statement;
+        QVariantList values;
+        c->setStatementObserver([&](const QString& sql, const QVariantList& v) {
+            statement = sql;
+            values = v;
+        });
+        online::OfferInstallation inst;
+        inst.installationKey = QStringLiteral("kulcs");
+        online::awaitingOffers(c.get(), nullptr, inst, QStringLiteral("id"));
+        c->setStatementObserver({});
+        QStringList plan;
+        for (const auto& row : c->query(QStringLiteral("EXPLAIN QUERY PLAN ") + statement, values).rows())
+            plan << row.last().toString();
+        const QString text = plan.join(QLatin1Char('\n'));
+        QVERIFY2(text.contains(QLatin1String("ix_l_forg2_motor_waiting")) &&
+                     text.contains(QLatin1String("ix_l_forg2_casco_waiting")),
+                 qPrintable(text));
+    }
+
     void theOffersAwaitingEntry() {
         test::ScriptedPrompter prompter;
         Munkamenet& m = munkamenet();
@@ -908,6 +948,54 @@ class TestLists : public QObject {
                  QStringLiteral("Válasszon üzletkötőt!"));
         QCOMPARE(statisticsProblem(StatisticsLevel::Company, a, QString(), QVariant()),
                  QStringLiteral("Válassza ki az időszak elejét és végét!"));
+    }
+
+    // The company's chart sums the contracts of the periods by insurer and month before it looks up
+    // the main insurers: it gives the rows its views give, at the edges of the periods as well.
+    void theCompanyChartGivesTheRowsOfItsViews() {
+        statisticsFixture();
+        // a second insurer of the same main insurer, and one without a main insurer
+        fo().execute(QStringLiteral(
+            "INSERT INTO Biztosit (BiztKod, BiztNeve, \"Főbiztosító\") VALUES (905, 'Alfa 2', 'ALF'), "
+            "(906, 'Magános', 'NINCS')"));
+        test::addContract({905, kMotor, "2014-02-28", 700, "2014-03-31"});
+        test::addContract({905, kMotor, "2014-01-01", 0.25, "2014-04-01"});
+        test::addContract({906, kMotor, "2014-02-15", 900, "2014-02-16"});
+        test::addContract({kAlfa, kMotor, "2013-12-31", 50, "2014-01-01"});
+        test::addContract({kAlfa, kMotor, "2014-04-01", 60});
+        fo().execute(QStringLiteral("UPDATE szerzek SET EDIJ = NULL WHERE EDIJ = 60"));
+        const auto rowsOf = [](const db::ResultSet& rs) {
+            QStringList out;
+            for (int r = 0; r < rs.recordCount(); ++r)
+                out << QStringLiteral("%1 %2 %3 %4 %5/%6 %7/%8")
+                           .arg(rs.at(r, QStringLiteral("ukkod")).toString(),
+                                rs.at(r, QStringLiteral("uknev")).toString(),
+                                rs.at(r, QStringLiteral("idoszak")).toString(),
+                                rs.at(r, QStringLiteral("BiztosítóNeve")).toString())
+                           .arg(rs.at(r, QStringLiteral("UjEvesDij")).toDouble())
+                           .arg(rs.at(r, QStringLiteral("UjDarab")).toInt())
+                           .arg(rs.at(r, QStringLiteral("toroltdij")).toDouble())
+                           .arg(rs.at(r, QStringLiteral("toroltdd")).toInt());
+            return out;
+        };
+        const QString viaViews = QStringLiteral(
+            "SELECT N.\"BiztosítóNeve\", N.ukkod, N.uknev, N.idoszak, N.d AS \"UjEvesDij\", N.n AS "
+            "\"UjDarab\", COALESCE(T.d, 0) AS toroltdij, COALESCE(T.n, 0) AS toroltdd FROM (SELECT "
+            "\"BiztosítóNeve\", ukkod, uknev, idoszak, SUM(evesdij) AS d, SUM(darab) AS n FROM "
+            "D_stat_alap_ceg1 WHERE idoszak >= ? AND idoszak <= ? GROUP BY \"BiztosítóNeve\", ukkod, uknev, "
+            "idoszak) N LEFT JOIN (SELECT \"BiztosítóNeve\", idoszak, SUM(-evesdij) AS d, SUM(-darab) AS n "
+            "FROM D_stat_alap_ceg2 WHERE idoszak >= ? AND idoszak <= ? GROUP BY \"BiztosítóNeve\", idoszak) "
+            "T ON T.idoszak = N.idoszak AND T.\"BiztosítóNeve\" = N.\"BiztosítóNeve\" ORDER BY N.idoszak");
+        for (const auto& [from, to] : {std::pair{"2014.01", "2014.03"}, std::pair{"2014.02", "2014.02"},
+                                       std::pair{"2013.12", "2014.04"}}) {
+            const QString a = QString::fromLatin1(from), b = QString::fromLatin1(to);
+            const QStringList expected = rowsOf(fo().query(viaViews, {a, b, a, b}));
+            QVERIFY(!expected.isEmpty());
+            QCOMPARE(rowsOf(statisticsRows(fo(), StatisticsLevel::Company, a, b, {})), expected);
+        }
+        QCOMPARE(rowsOf(statisticsRows(fo(), StatisticsLevel::Company, QStringLiteral("2014.02"),
+                                       QStringLiteral("2014.02"), {})),
+                 (QStringList{QStringLiteral("0 Cég 2014.02 Alfa Zrt. 5700/3 1000/1")}));
     }
 
     void theChartWindowDrawsThroughTheReportLayer() {

@@ -142,8 +142,11 @@ QList<qint32> saveNewInvoiceLines(db::Connection& conn, qint32 valuta, qint32 sz
         ujKulcsZarolas(conn, QStringLiteral("SZLASOR"));
         rates.locked = true;
     }
+    // under the lock no other writer adds lines, so the keys go on from the last ones written
     const qint32 first =
-        conn.scalar(QStringLiteral("SELECT COALESCE(MAX(AZON), 0) FROM SZLASOR")).toInt() + 1;
+        rates.nextKey > 0
+            ? rates.nextKey
+            : conn.scalar(QStringLiteral("SELECT COALESCE(MAX(AZON), 0) FROM SZLASOR")).toInt() + 1;
     if (!rates.rows)
         rates.rows = std::make_unique<db::RowBatch>(
             conn, QStringLiteral("SZLASOR"),
@@ -162,6 +165,7 @@ QList<qint32> saveNewInvoiceLines(db::Connection& conn, qint32 valuta, qint32 sz
     }
     rates.rows->flush();
     tx.commit();
+    rates.nextKey = first + qint32(lines.size());
     for (int i = 0; i < lines.size(); ++i) keys << first + i;
     return keys;
 }

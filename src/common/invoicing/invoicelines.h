@@ -69,7 +69,7 @@ qint32 szamlaTetelMent(db::Connection& conn, quint8 tetelTipus, qint32 valuta, q
 
 // What a run of many invoices in one transaction reads once: the rounding position of each
 // currency, the rate of each VAT key, and whether the transaction already holds the line table's
-// lock. Good for one transaction only.
+// lock, and the key its next line gets. Good for one transaction only.
 struct InvoiceLineRates {
     InvoiceLineRates();
     ~InvoiceLineRates();
@@ -78,6 +78,7 @@ struct InvoiceLineRates {
     QHash<qint32, qint16> rounding;
     QHash<qint32, double> vat;
     bool locked = false;
+    qint32 nextKey = 0;                  // 0: read from the table at the next write
     std::unique_ptr<db::RowBatch> rows;  // the line table's writer, made on first use
 };
 

@@ -187,9 +187,10 @@ QString partSelect(const db::Dialect& dialect, const PartQuery& q, QVariantList&
         QStringLiteral(
             "SELECT statusz, '%1' || CAST(%2 AS VARCHAR(20)) AS id, '%3' AS tipus, txt%4biztkod AS "
             "txtkbiztkod, %4evesdij AS kevesdij, kockazatviseleskezd, rendszam, %4szerznev AS kszerznev, "
-            "%5 AS kszerzvaros FROM L_Forg2 WHERE SUBSTR(%4status, 1, 1) <> '1' AND %6 AND statusz IN "
+            "%5 AS kszerzvaros FROM L_Forg2 WHERE %7 AND %6 AND statusz IN "
             "(?, ?) AND %4biztkod <> '-1' AND %4biztkod <> ''")
-            .arg(QString::fromLatin1(q.prefix), key, QString::fromLatin1(q.type), p, town, caller);
+            .arg(QString::fromLatin1(q.prefix), key, QString::fromLatin1(q.type), p, town, caller,
+                 notRecordedCondition(q.part));
     if (q.above > 0) {
         sql += QStringLiteral(" AND %1 > ?").arg(key);
         values << q.above;
@@ -230,6 +231,20 @@ AwaitingOffers awaitingOffers(db::Connection* first, db::Connection* second, con
         out.second = unionOf(open(second), {"ke", "KGFB", OfferPart::Motor, false, true, 0, true},
                              {"ce", "CASCO", OfferPart::Casco, false, true, 0, true}, false, inst, order);
     return out;
+}
+
+QString notRecordedCondition(OfferPart part) {
+    return QStringLiteral("SUBSTR(%1status, 1, 1) <> '1'")
+        .arg(part == OfferPart::Motor ? QStringLiteral("k") : QStringLiteral("c"));
+}
+
+QStringList offerListIndexes() {
+    // the offers still awaiting entry are a few among many: each part reads them from an index of
+    // its own that holds only them
+    return {QStringLiteral("CREATE INDEX IF NOT EXISTS ix_l_forg2_motor_waiting ON l_forg2 (ID) WHERE %1")
+                .arg(notRecordedCondition(OfferPart::Motor)),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS ix_l_forg2_casco_waiting ON l_forg2 (ID) WHERE %1")
+                .arg(notRecordedCondition(OfferPart::Casco))};
 }
 
 QStringList offerListColumns() {

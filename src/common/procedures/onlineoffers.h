@@ -112,4 +112,10 @@ AwaitingOffers awaitingOffers(db::Connection* first, db::Connection* second, con
 // The columns of the offer table the offer list and the status writers read, as "name TYPE".
 QStringList offerListColumns();
 
+// The condition of an offer whose part is not yet recorded (the first status flag is not 1), as the
+// offer list writes it; the offer table's partial index of each part is made with the same text.
+QString notRecordedCondition(OfferPart part);
+// The statements making those indexes where they are missing.
+QStringList offerListIndexes();
+
 }  // namespace kelvora::online

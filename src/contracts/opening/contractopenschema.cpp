@@ -73,6 +73,9 @@ void createOnlineSalesTables(db::Connection& conn) {
     }
     // the offers that the loaders of the contract window read and hand over
     createOnlineOfferObjects(conn);
+    if (conn.hasColumn(QStringLiteral("l_forg2"), QStringLiteral("kstatus")) &&
+        conn.hasColumn(QStringLiteral("l_forg2"), QStringLiteral("cstatus")))
+        for (const QString& index : online::offerListIndexes()) conn.execute(index);
 }
 
 void registerContractOpenSchema() {

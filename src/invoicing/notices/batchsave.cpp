@@ -96,8 +96,10 @@ BatchOutcome saveBatch(db::Connection& conn, const QList<BatchRow>& rows, bool c
             conn.refreshStatistics(QString::fromLatin1(t));
     };
     refresh();
-    int done = int(rows.size());
+    // the notices just written are read once, each client's issue takes its own
     IssueBatch batch;
+    if (!rows.isEmpty()) readOpenNotices(conn, batch, next - int(rows.size()), next - 1);
+    int done = int(rows.size());
     int issued = 0;
     for (int client : clients) {
         if (++issued % 1000 == 0) refresh();
@@ -120,6 +122,7 @@ BatchOutcome saveBatch(db::Connection& conn, const QList<BatchRow>& rows, bool c
         if (r.issued()) out.documents << r.document;
         if (progress) progress(++done, all);
     }
+    finishBatch(conn, batch);
     tx.commit();
     return out;
 }

@@ -13,6 +13,8 @@
 #include "invoicing/notices/amounttext.h"
 #include "invoicing/notices/paymentid.h"
 
+#include <QHash>
+#include <QSet>
 #include <cmath>
 
 namespace kelvora::invoicing::notices {
@@ -36,6 +38,14 @@ QVariant dateValue(const QDate& d) {
     return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
 }
 
+// A notice not yet on a cheque or an invoice, written so that no plan reads it from the index of
+// either column: among many unissued notices the key (DE_ID) finds the few asked for.
+const QString kUnissued = QStringLiteral("COALESCE(%1DE_CSEKK, %1DE_SZLA) IS NULL");
+
+QString unissued(const QString& alias = QString()) {
+    return kUnissued.arg(alias);
+}
+
 // The notices are still unissued: one statement takes them all, each for its own document line.
 void takeNotices(db::Connection& conn, const QString& kindColumn, int kind, const QString& column,
                  const QList<QPair<int, int>>& noticeAndLine) {
@@ -51,20 +61,11 @@ void takeNotices(db::Connection& conn, const QString& kindColumn, int kind, cons
         marks << QStringLiteral("?");
         values << nl.first;
     }
-    const int n = conn.execute(QStringLiteral("UPDATE d_dijeloiras SET %1 = ?, %2 = CASE DE_ID%3 END WHERE "
-                                              "DE_ID IN (%4) AND DE_CSEKK IS NULL AND DE_SZLA IS NULL")
-                                   .arg(kindColumn, column, cases, marks.join(QLatin1Char(','))),
-                               values);
+    const int n = conn.execute(
+        QStringLiteral("UPDATE d_dijeloiras SET %1 = ?, %2 = CASE DE_ID%3 END WHERE DE_ID IN (%4) AND %5")
+            .arg(kindColumn, column, cases, marks.join(QLatin1Char(',')), unissued()),
+        values);
     if (n != int(noticeAndLine.size())) throw db::DbError(db::claimLostText());
-}
-
-// The notice is still unissued: the one statement that takes it for a document.
-void takeNotice(db::Connection& conn, const QString& set, const QVariantList& values, int deId) {
-    const int n = conn.execute(QStringLiteral("UPDATE d_dijeloiras SET %1 WHERE DE_ID = ? AND DE_CSEKK IS "
-                                              "NULL AND DE_SZLA IS NULL")
-                                   .arg(set),
-                               QVariantList(values) << deId);
-    if (n != 1) throw db::DbError(db::claimLostText());
 }
 
 struct Notice {
@@ -78,12 +79,74 @@ struct Notice {
     QString plate;
 };
 
+// The columns a notice is read with; the client (the contract's SZERZODO) last.
+const QString kNoticeSelect = QStringLiteral(
+    "SELECT D.DE_ID, D.DE_SZERZID, D.DE_KEZD, D.DE_VEG, D.DE_OSSZEG, S.BIZTOSIT, S.MODOZAT, S.RENDSZAM, "
+    "S.SZERZODO FROM d_dijeloiras D INNER JOIN szerzek S ON D.DE_SZERZID = S.\"Szerződéssorszám\" WHERE "
+    "%1 AND (D.de_storno IS NULL OR D.de_storno <> 1)");
+
+Notice noticeOf(const QVector<QVariant>& row) {
+    Notice n;
+    n.deId = row.at(0).toInt();
+    n.contract = row.at(1).toInt();
+    n.start = dateOf(row.at(2));
+    n.end = dateOf(row.at(3));
+    n.amount = row.at(4);
+    n.insurer = row.at(5);
+    n.mode = row.at(6);
+    n.plate = row.at(7).toString();
+    return n;
+}
+}  // namespace
+
+struct OpenNoticeRows {
+    int first = 0;
+    int last = 0;
+    QHash<int, QVector<QVector<QVariant>>> byClient;  // in the order of DE_ID
+};
+
+IssueBatch::IssueBatch() = default;
+IssueBatch::~IssueBatch() = default;
+
+void readOpenNotices(db::Connection& conn, IssueBatch& batch, int first, int last) {
+    auto open = std::make_unique<OpenNoticeRows>();
+    open->first = first;
+    open->last = last;
+    const db::ResultSet rs =
+        conn.query(kNoticeSelect.arg(unissued(QStringLiteral("D."))) +
+                       QStringLiteral(" AND D.DE_ID >= ? AND D.DE_ID <= ? ORDER BY D.DE_ID"),
+                   {first, last});
+    for (const QVector<QVariant>& row : rs.rows()) open->byClient[row.at(8).toInt()].append(row);
+    batch.open = std::move(open);
+}
+
+namespace {
+
+// The notices the batch read already, when the request lists only such notices: taken from memory
+// (and no longer open there).
+std::optional<QList<Notice>> readNotices(const IssueRequest& rq) {
+    if (!rq.batch || !rq.batch->open || rq.only.isEmpty()) return std::nullopt;
+    OpenNoticeRows& open = *rq.batch->open;
+    for (int id : rq.only)
+        if (id < open.first || id > open.last) return std::nullopt;
+    const QSet<int> wanted(rq.only.begin(), rq.only.end());
+    QList<Notice> out;
+    const auto it = open.byClient.find(rq.client);
+    if (it == open.byClient.end()) return out;
+    QVector<QVector<QVariant>> rest;
+    for (const QVector<QVariant>& row : *it) {
+        if (wanted.contains(row.at(0).toInt()))
+            out << noticeOf(row);
+        else
+            rest << row;
+    }
+    *it = rest;
+    return out;
+}
+
 QList<Notice> openNotices(db::Connection& conn, const IssueRequest& rq) {
-    QString sql = QStringLiteral(
-        "SELECT D.DE_ID, D.DE_SZERZID, D.DE_KEZD, D.DE_VEG, D.DE_OSSZEG, S.BIZTOSIT, S.MODOZAT, S.RENDSZAM "
-        "FROM d_dijeloiras D INNER JOIN szerzek S ON D.DE_SZERZID = S.\"Szerződéssorszám\" WHERE D.DE_CSEKK "
-        "IS "
-        "NULL AND D.DE_SZLA IS NULL AND (D.de_storno IS NULL OR D.de_storno <> 1) AND S.SZERZODO = ?");
+    if (auto read = readNotices(rq)) return *read;
+    QString sql = kNoticeSelect.arg(unissued(QStringLiteral("D."))) + QStringLiteral(" AND S.SZERZODO = ?");
     QVariantList values{rq.client};
     if (rq.only.isEmpty()) {
         sql += QStringLiteral(" AND S.FIZMOD = ?");
@@ -99,18 +162,7 @@ QList<Notice> openNotices(db::Connection& conn, const IssueRequest& rq) {
     sql += QStringLiteral(" ORDER BY D.DE_ID");
     const db::ResultSet rs = conn.query(sql, values);
     QList<Notice> out;
-    for (int r = 0; r < rs.recordCount(); ++r) {
-        Notice n;
-        n.deId = rs.at(r, 0).toInt();
-        n.contract = rs.at(r, 1).toInt();
-        n.start = dateOf(rs.at(r, 2));
-        n.end = dateOf(rs.at(r, 3));
-        n.amount = rs.at(r, 4);
-        n.insurer = rs.at(r, 5);
-        n.mode = rs.at(r, 6);
-        n.plate = rs.at(r, 7).toString();
-        out << n;
-    }
+    for (const QVector<QVariant>& row : rs.rows()) out << noticeOf(row);
     return out;
 }
 
@@ -131,16 +183,40 @@ void issueCheque(db::Connection& conn, const IssueRequest& rq, const QList<Notic
         return;
     }
     conn.execute(QStringLiteral("UPDATE CSEKK_FEJ SET CSEKK_AZON = ? WHERE AZON = ?"), {id, h});
+    QList<QPair<int, int>> taken;
     for (const Notice& n : list) {
         const db::ResultSet line = db::Procedures::call(
             conn, QStringLiteral("D_DIJELOIR_BEIR_TETEL"),
             QVariantList{0, h, n.deId, n.insurer, n.mode, n.plate, QStringLiteral("02/02/2006"),
                          dateValue(n.start), dateValue(n.end), n.amount, n.contract});
         out.lastLine = line.at(0, 0).toInt();
-        takeNotice(conn, QStringLiteral("DE_TIPUS = 0, DE_CSEKK = ?"), {out.lastLine}, n.deId);
+        taken << qMakePair(n.deId, out.lastLine);
     }
+    if (rq.batch)
+        rq.batch->onCheques += taken;  // taken when the batch is finished
+    else
+        takeNotices(conn, QStringLiteral("DE_TIPUS"), 0, QStringLiteral("DE_CSEKK"), taken);
     conn.execute(QStringLiteral("UPDATE CSEKK_FEJ SET FIZHAT = ? WHERE AZON = ?"), {deadline, h});
     out.document = int(h);
+}
+
+// The invoices' base amounts and totals from their lines, a missing sum counting 0.
+void totalInvoices(db::Connection& conn, const QList<int>& invoices) {
+    QStringList marks;
+    QVariantList keys;
+    for (int s : invoices) {
+        marks << QStringLiteral("?");
+        keys << s;
+    }
+    const QString in = marks.join(QLatin1Char(','));
+    conn.execute(QStringLiteral(
+                     "UPDATE SZLA SET NERT = (SELECT COALESCE(SUM(L.NERT), 0) FROM SZLASOR L WHERE L.SZLA = "
+                     "SZLA.AZON), AFA = (SELECT COALESCE(SUM(L.AERT), 0) FROM SZLASOR L WHERE L.SZLA = "
+                     "SZLA.AZON), BERT = (SELECT COALESCE(SUM(L.NERT), 0) + COALESCE(SUM(L.AERT), 0) FROM "
+                     "SZLASOR L WHERE L.SZLA = SZLA.AZON), KOVETEL = (SELECT COALESCE(SUM(L.ALAPAERT + "
+                     "L.ALAPNERT), 0) FROM SZLASOR L WHERE L.SZLA = SZLA.AZON), %2 WHERE AZON IN (%1)")
+                     .arg(in, db::rowVersionBump()),
+                 keys);
 }
 
 void issueInvoice(db::Connection& conn, const IssueRequest& rq, const QList<Notice>& list,
@@ -181,8 +257,7 @@ void issueInvoice(db::Connection& conn, const IssueRequest& rq, const QList<Noti
             "INSERT INTO SZLA (AZON, SZLATIP, SZKELT, SZTELJ, FIZHAT, BANKSZLA, SEUADOSZAM, GEP, "
             "VALUTA, ARFOLYAM, PARTNER, PNEV, PCIM, FIZMOD) VALUES ((SELECT COALESCE(MAX(AZON), 0) + "
             "1 FROM SZLA), 0, ?, ?, ?, ?, '', '0', ?, 1, ?, ?, ?, 1) RETURNING AZON"),
-        {rq.today, rq.today, rq.today.addDays(ceg.at(0, 5).toInt()), ceg.at(0, 4), valuta, -rq.client, nev,
-         cim});
+        {rq.today, fulfilled, deadline, ceg.at(0, 4), valuta, -rq.client, nev, cim});
     if (head.recordCount() == 0) throw db::DbError(QStringLiteral("A számla kulcsa nem olvasható vissza."));
     const int s = head.at(0, 0).toInt();
     QList<NewInvoiceLine> lines;
@@ -204,20 +279,16 @@ void issueInvoice(db::Connection& conn, const IssueRequest& rq, const QList<Noti
     const QList<qint32> keys = saveNewInvoiceLines(conn, valuta, s, lines, 1, 1, batch.lines);
     QList<QPair<int, int>> taken;
     for (int i = 0; i < list.size(); ++i) taken << qMakePair(list[i].deId, int(keys[i]));
-    takeNotices(conn, QStringLiteral("DE_TIPUS"), 1, QStringLiteral("DE_SZLA"), taken);
-    conn.execute(QStringLiteral("UPDATE SZLASOR SET ALAPNERT = NERT, ALAPAERT = AERT WHERE SZLA = ?"), {s});
-    // the totals of the lines, a missing sum counting 0
-    conn.execute(
-        QStringLiteral(
-            "UPDATE SZLA SET SZTELJ = ?, FIZHAT = ?, "
-            "NERT = (SELECT COALESCE(SUM(NERT), 0) FROM SZLASOR WHERE SZLA = ?), "
-            "AFA = (SELECT COALESCE(SUM(AERT), 0) FROM SZLASOR WHERE SZLA = ?), "
-            "BERT = (SELECT COALESCE(SUM(NERT), 0) + COALESCE(SUM(AERT), 0) FROM SZLASOR WHERE SZLA = ?), "
-            "KOVETEL = (SELECT COALESCE(SUM(ALAPAERT + ALAPNERT), 0) FROM SZLASOR WHERE SZLA = ?), %1 WHERE "
-            "AZON "
-            "= ?")
-            .arg(db::rowVersionBump()),
-        {fulfilled, deadline, s, s, s, s, s});
+    if (rq.batch) {
+        // taken and totalled when the batch is finished
+        rq.batch->onInvoices += taken;
+        rq.batch->invoices << s;
+    } else {
+        takeNotices(conn, QStringLiteral("DE_TIPUS"), 1, QStringLiteral("DE_SZLA"), taken);
+        conn.execute(QStringLiteral("UPDATE SZLASOR SET ALAPNERT = NERT, ALAPAERT = AERT WHERE SZLA = ?"),
+                     {s});
+        totalInvoices(conn, {s});
+    }
     // The number's year is the year the invoice is issued in.
     out.year = QString::number(rq.today.year());
     if (rq.number) {
@@ -231,6 +302,34 @@ void issueInvoice(db::Connection& conn, const IssueRequest& rq, const QList<Noti
     out.document = s;
 }
 }  // namespace
+
+void finishBatch(db::Connection& conn, IssueBatch& batch) {
+    // each statement takes a few hundred notices (three values each)
+    constexpr int kNoticesPerStatement = 300;
+    for (int at = 0; at < batch.onCheques.size(); at += kNoticesPerStatement)
+        takeNotices(conn, QStringLiteral("DE_TIPUS"), 0, QStringLiteral("DE_CSEKK"),
+                    batch.onCheques.mid(at, kNoticesPerStatement));
+    for (int at = 0; at < batch.onInvoices.size(); at += kNoticesPerStatement)
+        takeNotices(conn, QStringLiteral("DE_TIPUS"), 1, QStringLiteral("DE_SZLA"),
+                    batch.onInvoices.mid(at, kNoticesPerStatement));
+    batch.onCheques.clear();
+    batch.onInvoices.clear();
+    constexpr int kInvoicesPerStatement = 500;
+    for (int at = 0; at < batch.invoices.size(); at += kInvoicesPerStatement) {
+        const QList<int> part = batch.invoices.mid(at, kInvoicesPerStatement);
+        QStringList marks;
+        QVariantList keys;
+        for (int s : part) {
+            marks << QStringLiteral("?");
+            keys << s;
+        }
+        conn.execute(QStringLiteral("UPDATE SZLASOR SET ALAPNERT = NERT, ALAPAERT = AERT WHERE SZLA IN (%1)")
+                         .arg(marks.join(QLatin1Char(','))),
+                     keys);
+        totalInvoices(conn, part);
+    }
+    batch.invoices.clear();
+}
 
 QString noticeJobName() {
     return QStringLiteral("premium-notices");

@@ -12,7 +12,9 @@
 
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace kelvora::db {
@@ -72,12 +74,28 @@ void cancelNotice(db::Connection& conn, int deId);
 // earliest start (else the latest end). `number`: the invoice is numbered at once (in this year).
 // What the issues of many clients in one job's transaction share: the company data and the
 // premium-notice article read once, the invoice lines' rates, and the locks taken once.
+struct OpenNoticeRows;
 struct IssueBatch {
+    IssueBatch();
+    ~IssueBatch();
     std::optional<db::ResultSet> ceg;
     std::optional<db::ResultSet> cikk;
     InvoiceLineRates lines;
     bool invoicesLocked = false;
+    std::unique_ptr<OpenNoticeRows> open;  // see readOpenNotices
+    QList<int> invoices;                   // issued, their totals not yet written
+    QList<QPair<int, int>> onCheques;      // notice and cheque line, the notice not yet taken
+    QList<QPair<int, int>> onInvoices;     // notice and invoice line, likewise
 };
+
+// Takes the batch's notices for their lines (each still unissued, or the whole job fails) and
+// writes the totals of its invoices (the lines' base amounts and the invoices' sums), each
+// statement for many of them; the batch's issues leave these to this, in the same transaction.
+void finishBatch(db::Connection& conn, IssueBatch& batch);
+
+// Reads the unissued, not cancelled notices with the keys `first` to `last` at once, for the
+// batch's issues: a request listing only such notices then takes its client's from memory.
+void readOpenNotices(db::Connection& conn, IssueBatch& batch, int first, int last);
 
 struct IssueRequest {
     int client = 0;

@@ -529,6 +529,12 @@ class TestNotices : public QObject {
         QCOMPARE(nval(QStringLiteral("SELECT FIZHAT FROM CSEKK_FEJ")).toDate(), QDate(2014, 9, 9));
         QCOMPARE(ncount(QStringLiteral("csekk_tetel"), QStringLiteral("fej_azon = ?"), {o.documents[0]}), 3);
         QCOMPARE(ncount(QStringLiteral("d_dijeloiras"), QStringLiteral("DE_TIPUS = 0")), 3);
+        // each notice stands on the line made for it
+        QCOMPARE(
+            ncount(QStringLiteral("d_dijeloiras D"),
+                   QStringLiteral("D.DE_CSEKK = (SELECT T.azon FROM csekk_tetel T WHERE T.DIJELOIR_AZON = "
+                                  "D.DE_ID)")),
+            3);
         QCOMPARE(nval(QStringLiteral("SELECT DE_OSSZEG FROM d_dijeloiras WHERE DE_SZERZID = 100")).toDouble(),
                  12345.5);
         QCOMPARE(nval(QStringLiteral("SELECT DE_VEG FROM d_dijeloiras WHERE DE_SZERZID = 100")).toDate(),
@@ -558,6 +564,49 @@ class TestNotices : public QObject {
         QCOMPARE(s.at(1, 3).toDate(), QDate(2014, 8, 1));
         QCOMPARE(s.at(1, 4).toDate(), QDate(2014, 9, 9));
         QCOMPARE(ncount(QStringLiteral("SZLASOR"), QStringLiteral("SZLA = ?"), {o.documents[1]}), 2);
+    }
+
+    // A batch after an invoice issued on its own: the batch's notices are read at once and its
+    // lines numbered on from the lines there are; a row under a client other than its contract's
+    // holder is issued to nobody, as a client's own issue would leave it.
+    void batchReadsItsNoticesOnce() {
+        test::contract(100, "K100", 5, 1, 4, 40000, QDate(2014, 1, 1));
+        test::contract(200, "K200", 6, 1, 4, 40000, QDate(2014, 1, 1));
+        test::contract(210, "K210", 6, 1, 4, 40000, QDate(2014, 1, 1));
+        QVERIFY(
+            !saveBatch(conn(), {row("K100", 100, 5)}, false, QStringLiteral("2014.09.09"), kToday).refusal);
+        int sent = 0;
+        conn().setStatementObserver([&](const QString& sql, const QVariantList&) {
+            if (sql.startsWith(QLatin1String("SELECT D.DE_ID"))) ++sent;
+        });
+        const BatchOutcome o = saveBatch(
+            conn(), {row("K200", 200, 6), row("K100", 100, 5), row("K210", 210, 6), row("K100", 100, 6)},
+            false, QStringLiteral("2014.09.09"), kToday);
+        conn().setStatementObserver({});
+        QVERIFY(!o.refusal);
+        QCOMPARE(sent, 1);
+        QCOMPARE(o.documents.size(), 2);
+        QCOMPARE(ncount(QStringLiteral("SZLASOR")), 4);
+        QCOMPARE(nval(QStringLiteral("SELECT COUNT(DISTINCT AZON) FROM SZLASOR")).toInt(), 4);
+        // every issued notice on a line of its own that names it, on its client's invoice
+        QCOMPARE(
+            ncount(QStringLiteral("d_dijeloiras D JOIN SZLASOR L ON L.AZON = D.DE_SZLA JOIN SZLA Z ON "
+                                  "Z.AZON = L.SZLA JOIN szerzek S ON S.\"Szerződéssorszám\" = D.DE_SZERZID"),
+                   QStringLiteral("L.SZS_DIJELOLEG = D.DE_ID AND Z.PARTNER = -S.SZERZODO")),
+            4);
+        QCOMPARE(ncount(QStringLiteral("d_dijeloiras"), QStringLiteral("DE_SZLA IS NULL")), 1);
+        QCOMPARE(ncount(QStringLiteral("SZLASOR"), QStringLiteral("SZLA = ?"), {o.documents[0]}), 2);
+        QCOMPARE(ncount(QStringLiteral("SZLASOR"), QStringLiteral("SZLA = ?"), {o.documents[1]}), 1);
+        // every invoice, the batch's first as well, carries its lines' base amounts and totals
+        QCOMPARE(ncount(QStringLiteral("SZLASOR"), QStringLiteral("ALAPNERT = NERT AND ALAPAERT = AERT")), 4);
+        QCOMPARE(ncount(QStringLiteral("SZLA Z"),
+                        QStringLiteral("Z.NERT = (SELECT SUM(NERT) FROM SZLASOR L WHERE L.SZLA = Z.AZON) AND "
+                                       "Z.AFA = (SELECT SUM(AERT) FROM SZLASOR L WHERE L.SZLA = Z.AZON) AND "
+                                       "Z.BERT = Z.NERT + Z.AFA AND Z.KOVETEL = Z.BERT AND Z.NERT > 0")),
+                 3);
+        QCOMPARE(
+            nval(QStringLiteral("SELECT NERT FROM SZLA WHERE AZON = ?"), {o.documents[0]}).toDouble(),
+            2 * nval(QStringLiteral("SELECT NERT FROM SZLA WHERE AZON = ?"), {o.documents[1]}).toDouble());
     }
 
     // A bad row, a bad deadline or a failure half-way store nothing at all.
