@@ -5,6 +5,7 @@
 #include "agenttestkit.h"
 #include "db/rowversion.h"
 #include "masterdata/agenteditordata.h"
+#include "masterdata/agentrates.h"
 #include "masterdata/agentrecord.h"
 #include "masterdata/financierrecord.h"
 #include "masterdata/insurerrecord.h"
@@ -125,6 +126,23 @@ QHash<QString, SubRowStore> subRows() {
               },
               QStringLiteral("SELECT faktor FROM d_mlm_modjutalek WHERE id = 1"),
               QStringLiteral("3. évi MLM jutalékkulcs")});
+    e.insert(QStringLiteral("agent rates"),
+             {[](db::Connection& c) {
+                  c.execute(QStringLiteral(
+                      "INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\") VALUES (1, 'Régi', 'R1')"));
+              },
+              [](db::Connection& c) { return biztJutUzletkotoVerzio(c, 1); },
+              [](db::Connection& c, double casco, qint64 v) {
+                  BiztJutUjSor sor;
+                  sor.foBiztosito = 1;
+                  sor.cascoJut = QString::number(casco);
+                  sor.ervTol = QStringLiteral("2026.01.01");
+                  sor.uzletkotoVerzio = v;
+                  if (biztJutRogzites(c, 1, sor).allapot != BiztJutMentes::Mentve)
+                      throw db::DbError(QStringLiteral("not stored"));
+              },
+              QStringLiteral("SELECT MAX(CascoSzazal) FROM D_UzKotJutSzBizt WHERE UkKod = 1"),
+              QStringLiteral("„Régi” üzletkötő jutalékkulcsai")});
     return e;
 }
 
@@ -154,7 +172,8 @@ class TestMasterdataVersions : public QObject {
     // and keeps the first one's value; listed again, it goes through.
     void laterSubRowStoreIsRefused_data() {
         QTest::addColumn<QString>("row");
-        for (const char* e : {"mode term rate", "mode MLM band"}) QTest::newRow(e) << QString::fromUtf8(e);
+        for (const char* e : {"mode term rate", "mode MLM band", "agent rates"})
+            QTest::newRow(e) << QString::fromUtf8(e);
     }
     void laterSubRowStoreIsRefused() {
         QFETCH(QString, row);
