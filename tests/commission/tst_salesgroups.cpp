@@ -15,6 +15,7 @@
 #include "masterdata/agentvalidity.h"
 #include "scriptedprompter.h"
 #include "structuresfixture.h"
+#include "versionedstore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -74,17 +75,57 @@ class TestSalesGroups : public QObject {
     }
 
     void groupSaveAndList() {
-        csoportMentes(test::fo(), Uj, -1, QStringLiteral("Kereskedők"), false, true);
-        csoportMentes(test::fo(), Uj, -1, QStringLiteral("Régi"), true, false);
+        csoportMentes(test::fo(), Uj, -1, QStringLiteral("Kereskedők"), false, true, 0);
+        csoportMentes(test::fo(), Uj, -1, QStringLiteral("Régi"), true, false, 0);
         const db::ResultSet a = aktivCsoportok(test::fo());
         QCOMPARE(a.recordCount(), 1);
         QCOMPARE(a.at(0, QStringLiteral("tipus")).toInt(), 2);
         QCOMPARE(test::count(QStringLiteral("d_csoport"), QStringLiteral("aktiv = 0 AND juttipus = 1")), 1);
-        csoportMentes(test::fo(), Modosit, -1, QStringLiteral("Senki"), true, true);  // no group chosen
+        csoportMentes(test::fo(), Modosit, -1, QStringLiteral("Senki"), true, true, 0);  // no group chosen
         QCOMPARE(test::count(QStringLiteral("d_csoport"), QStringLiteral("nev = 'Senki'")), 0);
         const db::ResultSet f = foBiztositok(test::fo());
         QVERIFY(f.recordCount() >= 2);
         QCOMPARE(test::count(QStringLiteral("\"főbiztosító\"")), f.recordCount());
+    }
+
+    // Two workstations read one group; the later store of its name, or of its payment parameters,
+    // over the version read is refused naming the group and keeps the first one's values.
+    void laterGroupStoreIsRefused() {
+        test::checkTwoWorkstations(
+            {[](db::Connection&) { csoport(QStringLiteral("Régi"), 2); },
+             [](db::Connection& c) { return csoportSor(c, 1).at(0, db::rowVersionColumn()).toLongLong(); },
+             [](db::Connection& c, const QString& nev, qint64 v) {
+                 csoportMentes(c, Modosit, 1, nev, false, true, v);
+             },
+             QStringLiteral("SELECT nev FROM d_csoport WHERE id = 1"), QStringLiteral("„%1” csoport")},
+            test::fo());
+    }
+    void laterParameterStoreIsRefused() {
+        const int cs = csoport(QStringLiteral("Egy"), 1);
+        db::Connection first, second;
+        first.open(test::fo().connectionText());
+        second.open(test::fo().connectionText());
+        CsoportParameterek p;
+        p.kotesiRegi = QStringLiteral("7");
+        p.rowVersion = csoportVerzio(first, cs);
+        CsoportParameterek q = p;
+        q.kotesiRegi = QStringLiteral("8");
+        QCOMPARE(q.rowVersion, csoportVerzio(second, cs));
+        const qint64 after = csoportParameterMentes(first, cs, p);
+        QCOMPARE(after, csoportVerzio(test::fo(), cs));
+        try {
+            csoportParameterMentes(second, cs, q);
+            QFAIL("the later store went through");
+        } catch (const db::RowChanged& x) {
+            QCOMPARE(x.record(), QStringLiteral("„Egy” csoport"));
+        }
+        QVERIFY(!second.inTransaction());
+        QCOMPARE(csoportSor(test::fo(), cs).at(0, QStringLiteral("KotesiRegi")).toDouble(), 7.0);
+        // over the version its own store left, the first workstation stores again
+        p.kotesiRegi = QStringLiteral("9");
+        p.rowVersion = after;
+        csoportParameterMentes(first, cs, p);
+        QCOMPARE(csoportSor(test::fo(), cs).at(0, QStringLiteral("KotesiRegi")).toDouble(), 9.0);
     }
 
     void parameterSave_data() {
