@@ -100,32 +100,53 @@ class TestSalesGroups : public QObject {
              QStringLiteral("SELECT nev FROM d_csoport WHERE id = 1"), QStringLiteral("„%1” csoport")},
             test::fo());
     }
-    void laterParameterStoreIsRefused() {
-        const int cs = csoport(QStringLiteral("Egy"), 1);
+    // The payment parameters and the rate sets per main insurer are stored over the group's
+    // version: the later store over an older read is refused and keeps the first one's value.
+    void laterGroupSubStoreIsRefused_data() {
+        QTest::addColumn<bool>("rates");
+        QTest::newRow("payment parameters") << false;
+        QTest::newRow("rate set per main insurer") << true;
+    }
+    void laterGroupSubStoreIsRefused() {
+        QFETCH(bool, rates);
+        const int cs = csoport(QStringLiteral("Egy"), rates ? 2 : 1);
+        // stores `value` over `version`; gives the version the store left
+        const auto store = [&](db::Connection& c, const QString& value, qint64 version) -> qint64 {
+            if (rates) {
+                CsoportJutUjSor s = sor(cs, QStringLiteral("2024.01.01"), value);
+                s.csoportVerzio = version;
+                const CsoportJutMentes m = csoportJutalekRogzites(c, s);
+                if (!m.rendben()) throw db::DbError(m.uzenet);
+                return m.csoportVerzio;
+            }
+            CsoportParameterek p;
+            p.kotesiRegi = value;
+            p.rowVersion = version;
+            return csoportParameterMentes(c, cs, p);
+        };
+        const QString stored = rates
+                                   ? QStringLiteral("SELECT MAX(CascoSzazal) FROM D_CsoportJutSzBizt")
+                                   : QStringLiteral("SELECT KotesiRegi FROM d_csoport WHERE id = %1").arg(cs);
+        const auto value = [&] { return test::fo().scalar(stored).toDouble(); };
         db::Connection first, second;
         first.open(test::fo().connectionText());
         second.open(test::fo().connectionText());
-        CsoportParameterek p;
-        p.kotesiRegi = QStringLiteral("7");
-        p.rowVersion = csoportVerzio(first, cs);
-        CsoportParameterek q = p;
-        q.kotesiRegi = QStringLiteral("8");
-        QCOMPARE(q.rowVersion, csoportVerzio(second, cs));
-        const qint64 after = csoportParameterMentes(first, cs, p);
+        const qint64 readFirst = csoportVerzio(first, cs);
+        const qint64 readSecond = csoportVerzio(second, cs);
+        QCOMPARE(readSecond, readFirst);
+        const qint64 after = store(first, QStringLiteral("7"), readFirst);
         QCOMPARE(after, csoportVerzio(test::fo(), cs));
         try {
-            csoportParameterMentes(second, cs, q);
+            store(second, QStringLiteral("8"), readSecond);
             QFAIL("the later store went through");
         } catch (const db::RowChanged& x) {
             QCOMPARE(x.record(), QStringLiteral("„Egy” csoport"));
         }
         QVERIFY(!second.inTransaction());
-        QCOMPARE(csoportSor(test::fo(), cs).at(0, QStringLiteral("KotesiRegi")).toDouble(), 7.0);
+        QCOMPARE(value(), 7.0);
         // over the version its own store left, the first workstation stores again
-        p.kotesiRegi = QStringLiteral("9");
-        p.rowVersion = after;
-        csoportParameterMentes(first, cs, p);
-        QCOMPARE(csoportSor(test::fo(), cs).at(0, QStringLiteral("KotesiRegi")).toDouble(), 9.0);
+        store(first, QStringLiteral("9"), after);
+        QCOMPARE(value(), 9.0);
     }
 
     void parameterSave_data() {

@@ -22,7 +22,9 @@ QVariant rata(const QString& szoveg, bool uresNulla, const char* mezo) {
     return *d;
 }
 
-db::VersionedRow csoportVerzioSor(db::Connection& conn, qint32 id, const QString& nev = QString()) {
+}  // namespace
+
+db::VersionedRow csoportVerzioSor(db::Connection& conn, qint32 id, const QString& nev) {
     const QString megnevezes =
         nev.isNull() ? conn.scalar(QStringLiteral("SELECT nev FROM d_csoport WHERE id = ?"), {id}).toString()
                      : nev;
@@ -31,7 +33,6 @@ db::VersionedRow csoportVerzioSor(db::Connection& conn, qint32 id, const QString
             {id},
             QStringLiteral("„%1” csoport").arg(megnevezes.trimmed())};
 }
-}  // namespace
 
 qint64 csoportVerzio(db::Connection& conn, qint32 id) {
     return db::readRowVersion(conn, csoportVerzioSor(conn, id));

@@ -4,6 +4,7 @@
 // group and saving a kind-1 group's payment parameters.
 
 #include "db/resultset.h"
+#include "db/rowversion.h"
 
 #include <QString>
 #include <QVariant>
@@ -47,6 +48,9 @@ struct CsoportParameterek {
 // reason, storing nothing; gives the group's version after the store.
 qint64 csoportParameterMentes(db::Connection& conn, qint32 id, const CsoportParameterek& p);
 
+// The group's row as a store over its version names it ("„<nev>” csoport"); an empty `nev` reads
+// the stored name.
+db::VersionedRow csoportVerzioSor(db::Connection& conn, qint32 id, const QString& nev = QString());
 // The group's version as stored now; -1 when there is no such group.
 qint64 csoportVerzio(db::Connection& conn, qint32 id);
 

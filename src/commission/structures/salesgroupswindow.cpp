@@ -465,7 +465,15 @@ void FrmCsoportok::cmbRogzites_Click() {
             s.lakFennt = txtLAKfennt->text();
             s.befolyt = chkBefolyt->isChecked();
             s.jutalekAlapBefolyt = ChkJutalékAlap->isChecked();
-            const CsoportJutMentes m = csoportJutalekRogzites(fo(), s);
+            s.csoportVerzio = csoportVerzio_;
+            CsoportJutMentes m;
+            bool ujraOlvas = false;
+            if (!storeOrOfferReload([&] { m = csoportJutalekRogzites(fo(), s); }, [&] { ujraOlvas = true; },
+                                    caption())) {
+                // the group and its rates as another workstation stored them; the boxes keep what was typed
+                if (ujraOlvas) cmbCsoportok_Click();
+                return;
+            }
             if (!m.rendben()) {
                 showMessage(m.uzenet, caption(), Icon::Critical);
                 if (m.mezo == CsoportJutMezo::FoBiztosito) cmbFoBiztositok->setFocus();
@@ -473,6 +481,7 @@ void FrmCsoportok::cmbRogzites_Click() {
                 if (m.mezo == CsoportJutMezo::Szazalek) txtCascoJut->setFocus();
                 return;
             }
+            if (m.csoportVerzio >= 0) csoportVerzio_ = m.csoportVerzio;
             CsoportJutalekRacsTolt();
         },
         caption());
