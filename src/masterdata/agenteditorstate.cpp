@@ -208,6 +208,9 @@ void UkModosit::cmbBiztFuggoJutalek_Click() {
     KivalasztottUkKod() = legacy::toInt32(kivalasztottErtek(*Kiválasztott));
     FrmBiztJutRogz ablak(this);
     execModal(ablak);
+    // a rate recorded there moved the agent's version: the agent is read again, so that its own
+    // next change is stored over the version as it stands now
+    UkAdatokBetoltese();
 }
 
 void UkModosit::chkBiztJutKulcs_Click() {

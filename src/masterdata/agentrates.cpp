@@ -7,6 +7,7 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 #include "db/transaction.h"
 #include "masterdata/agentvalidity.h"
 
@@ -134,6 +135,21 @@ QString szazalekNemSzamUzenet() {
     return QStringLiteral("A jutalék mértékének számnak kell lennie!");
 }
 
+namespace {
+db::VersionedRow uzletkotoSor(db::Connection& conn, int ukkod) {
+    const QString nev =
+        conn.scalar(QStringLiteral("SELECT UKNEV FROM Uzkot WHERE UKKOD = ?"), {ukkod}).toString().trimmed();
+    return {QStringLiteral("Uzkot"),
+            {QStringLiteral("UKKOD")},
+            {ukkod},
+            QStringLiteral("„%1” üzletkötő jutalékkulcsai").arg(nev)};
+}
+}  // namespace
+
+qint64 biztJutUzletkotoVerzio(db::Connection& conn, int ukkod) {
+    return db::readRowVersion(conn, uzletkotoSor(conn, ukkod));
+}
+
 BiztJutMentes biztJutRogzites(db::Connection& conn, int ukkod, const BiztJutUjSor& sor) {
     BiztJutMentes e;
     auto elutasit = [&e](BiztJutMentes::Mezo mezo, const QString& uzenet) {
@@ -155,11 +171,15 @@ BiztJutMentes biztJutRogzites(db::Connection& conn, int ukkod, const BiztJutUjSo
     try {
         const qint32 fo = legacy::toInt32(sor.foBiztosito);
         db::Transaction tx(conn);
+        if (sor.uzletkotoVerzio >= 0)
+            db::claimRowVersion(conn, uzletkotoSor(conn, ukkod), sor.uzletkotoVerzio);
         db::Procedures::call(conn, QStringLiteral("D_BiztositonkentiJutSzazalekok1"), {ukkod, fo, *tol});
         db::Procedures::call(conn, QStringLiteral("D_BiztositonkentiJutSzazalekok2"),
                              {ukkod, sz[0], sz[1], *tol, fo, sz[2], sz[3], sor.befolyt ? 1 : 0, sz[4], sz[5],
                               sz[6], sz[7], sor.jutalap});
         tx.commit();
+    } catch (const db::RowChanged&) {
+        throw;  // the window offers to read the rates again
     } catch (const db::DbError& ex) {
         e.allapot = BiztJutMentes::Hiba;
         e.hiba = ex.description();

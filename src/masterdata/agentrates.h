@@ -50,6 +50,8 @@ struct BiztJutUjSor {
     bool befolyt = false;
     int jutalap = 0;  // 0 the commission received, 1 the premium paid
     QString ervTol;
+    // the agent's version (Uzkot.row_version) read when the rows were listed; -1: no agent row
+    qint64 uzletkotoVerzio = -1;
 };
 
 struct BiztJutMentes {
@@ -63,8 +65,15 @@ QString biztositoKotelezoUzenet();  // "A biztosítót kötelező kitölteni!"
 QString ervTolKotelezoUzenet();     // "Az érvényesség kezdetének dátumát kötelező kitölteni!"
 QString szazalekNemSzamUzenet();
 
-// Records the new row: the checks (each shows its message and stores nothing), then
-// D_BiztositonkentiJutSzazalekok1 and 2 in one transaction.
+// The agent's version as the rates are listed (-1 when there is no such agent). A new rate ends
+// the agent's earlier ones, so the rates are stored over the agent's version: a rate another
+// workstation recorded since the list was read moves it as well.
+qint64 biztJutUzletkotoVerzio(db::Connection& conn, int ukkod);
+
+// Records the new row: the checks (each shows its message and stores nothing), then in one
+// transaction the claim of the agent's version (db::RowChanged, and nothing stored, when another
+// workstation changed the agent or its rates since the list) and D_BiztositonkentiJutSzazalekok1
+// and 2.
 BiztJutMentes biztJutRogzites(db::Connection& conn, int ukkod, const BiztJutUjSor& sor);
 
 }  // namespace kelvora::masterdata

@@ -1,5 +1,6 @@
 #include "masterdata/agentrateswindow.h"
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/widgets/contentsize.h"
 
 #include "common/rules/prompt.h"
@@ -97,6 +98,7 @@ void FrmBiztJutRogz::betoltes() {
 void FrmBiztJutRogz::BiztJutSzazalekRacsToltes() {
     Munkamenet& m = munkamenet();
     biztJutSzazalekRacsTolt(*grdJutSzazalekok, biztJutSzazalekLekerdez(m.fo(), KivalasztottUkKod()));
+    uzletkotoVerzio_ = biztJutUzletkotoVerzio(m.fo(), KivalasztottUkKod());
 }
 
 void FrmBiztJutRogz::cmbRogzites_Click() {
@@ -119,7 +121,15 @@ void FrmBiztJutRogz::rogzites() {
     sor.befolyt = chkBefolyt->isChecked();
     sor.jutalap = cmbJutalap->currentIndex();
     sor.ervTol = txtErvTol->text();
-    const BiztJutMentes e = biztJutRogzites(munkamenet().fo(), KivalasztottUkKod(), sor);
+    sor.uzletkotoVerzio = uzletkotoVerzio_;
+    BiztJutMentes e;
+    bool ujraOlvas = false;
+    if (!storeOrOfferReload([&] { e = biztJutRogzites(munkamenet().fo(), KivalasztottUkKod(), sor); },
+                            [&] { ujraOlvas = true; }, caption())) {
+        // the rates as another workstation stored them: the entry boxes keep what was typed
+        if (ujraOlvas) BiztJutSzazalekRacsToltes();
+        return;
+    }
     switch (e.allapot) {
         case BiztJutMentes::Elutasitva:
             if (e.mezo == BiztJutMentes::FoBiztosito) cmbFoBiztositok->setFocus();

@@ -56,6 +56,7 @@ class FrmBiztJutRogz : public QDialog {
     void rogzites();
 
     std::unique_ptr<FieldForm> mezok_;  // the fields, made from the window's field table
+    qint64 uzletkotoVerzio_ = -1;       // the agent's version as the rates were listed
 };
 
 }  // namespace kelvora::masterdata

@@ -3,6 +3,7 @@
 #include "common/procedures/comboschema.h"
 #include "db/connection.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/utf8list.h"
 
@@ -83,6 +84,8 @@ void registerModeSchema() {
                       true});
     Schema::addIndex(
         {QStringLiteral("ix_d_modjut_modozat"), QStringLiteral("D_MODJUT"), {QStringLiteral("MODOZAT")}});
+    // the window stores one listed row back at a time: each row carries its own version
+    db::versionTable(QStringLiteral("D_MODJUT"));
 
     // MLM factor bands of a mode.
     Schema::addTable(
@@ -92,6 +95,7 @@ void registerModeSchema() {
                        "evesdijig DOUBLE PRECISION", "biztosszegtol DOUBLE PRECISION",
                        "biztosszegig DOUBLE PRECISION", "gyakorisag INTEGER", "mod INTEGER",
                        "faktor DOUBLE PRECISION", "faktorszaz DOUBLE PRECISION", "modozat INTEGER"})});
+    db::versionTable(QStringLiteral("d_mlm_modjutalek"));
     Schema::addIndex({QStringLiteral("ux_d_mlm_modjutalek_id"),
                       QStringLiteral("d_mlm_modjutalek"),
                       {QStringLiteral("id")},

@@ -538,10 +538,26 @@ void FrmModozatRogz::evKulcsMentes() {
     if (!UjRekord && !vanAktualis(EvRacs)) return;
     const qint32 mod = aktualisErtek(ModozatRacs, QStringLiteral("ModKod")).toInt();
     const qint32 elozo = vanAktualis(EvRacs) ? aktualisErtek(EvRacs, QStringLiteral("AZON")).toInt() : -1;
+    EvKulcsAdat tarolando = adat;
+    if (!UjRekord) tarolando.rowVersion = aktualisErtek(EvRacs, db::rowVersionColumn()).toLongLong();
     EvKulcsMentes eredmeny;
-    if (!probal(QStringLiteral("A tartamonkénti jutalékkulcs mentése közben hiba történt."),
-                [&] { eredmeny = evKulcsMent(munkamenet().fo(), adat, UjRekord, mod, elozo); }))
+    bool tarolva = false;
+    bool ujraOlvas = false;
+    if (!probal(QStringLiteral("A tartamonkénti jutalékkulcs mentése közben hiba történt."), [&] {
+            tarolva = storeOrOfferReload(
+                [&] { eredmeny = evKulcsMent(munkamenet().fo(), tarolando, UjRekord, mod, elozo); },
+                [&] { ujraOlvas = true; }, kCim);
+        }))
         return;
+    if (ujraOlvas) {
+        // the rows as another workstation stored them: the values typed here are dropped
+        UjRekord = false;
+        Allapot = 0;
+        EvKulcsRacsTolt();
+        racsPozicional(EvRacs, QStringLiteral("AZON"), elozo);
+        return;
+    }
+    if (!tarolva) return;
     UjRekord = false;
     Allapot = 0;
     EvKulcsRacsTolt();
@@ -554,13 +570,28 @@ void FrmModozatRogz::mlmSavMentes() {
         showMessage(QStringLiteral("Nincs kiválasztott MLM jutalékkulcs!"), kCim, Icon::Critical);
         return;
     }
-    const MlmSavAdat adat = mlmMezok();
+    MlmSavAdat adat = mlmMezok();
     const qint32 mod = aktualisErtek(ModozatRacs, QStringLiteral("ModKod")).toInt();
     const qint32 elozo = vanAktualis(MlmRacs) ? aktualisErtek(MlmRacs, QStringLiteral("id")).toInt() : -1;
+    if (!UjRekord) adat.rowVersion = aktualisErtek(MlmRacs, db::rowVersionColumn()).toLongLong();
     qint32 id = 0;
-    if (!probal(QStringLiteral("Az MLM jutalékkulcs mentése közben hiba történt."),
-                [&] { id = mlmSavMent(munkamenet().fo(), adat, UjRekord, mod, elozo); }))
+    bool tarolva = false;
+    bool ujraOlvas = false;
+    if (!probal(QStringLiteral("Az MLM jutalékkulcs mentése közben hiba történt."), [&] {
+            tarolva =
+                storeOrOfferReload([&] { id = mlmSavMent(munkamenet().fo(), adat, UjRekord, mod, elozo); },
+                                   [&] { ujraOlvas = true; }, kCim);
+        }))
         return;
+    if (ujraOlvas) {
+        // the bands as another workstation stored them: the values typed here are dropped
+        UjRekord = false;
+        Allapot = 0;
+        MlmFaktorRacsTolt();
+        racsPozicional(MlmRacs, QStringLiteral("id"), elozo);
+        return;
+    }
+    if (!tarolva) return;
     UjRekord = false;
     Allapot = 0;
     MlmFaktorRacsTolt();

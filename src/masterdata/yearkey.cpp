@@ -1,6 +1,7 @@
 #include "masterdata/yearkey.h"
 
 #include "db/connection.h"
+#include "db/rowversion.h"
 #include "db/transaction.h"
 #include "masterdata/insurerkeylock.h"
 #include "masterdata/moderecord.h"
@@ -47,11 +48,21 @@ EvKulcsMentes evKulcsMent(db::Connection& conn, const EvKulcsAdat& a, bool uj, q
                 {eredmeny.azon, modKod, ev, kotes, fenntart, kkotes, kfenntart});
         }
     }
-    if (!eredmeny.beszuras)
+    const QString sorok = QStringLiteral("EV = ?, KOTES = ?, FENNTART = ?, KKOTES = ?, KFENNTART = ?");
+    if (!uj) {
+        // over the version listed: another workstation's change since is never stored over
+        db::updateOverVersion(conn,
+                              {QStringLiteral("D_MODJUT"),
+                               {QStringLiteral("AZON")},
+                               {eredmeny.azon},
+                               QStringLiteral("%1 éves tartam jutalékkulcsa").arg(a.ev.trimmed())},
+                              sorok, {ev, kotes, fenntart, kkotes, kfenntart}, a.rowVersion);
+    } else if (!eredmeny.beszuras) {
+        // a new entry for a term the mode has already: that row takes the values typed
         conn.execute(
-            QStringLiteral("UPDATE D_MODJUT SET EV = ?, KOTES = ?, FENNTART = ?, KKOTES = ?, KFENNTART = ? "
-                           "WHERE AZON = ?"),
+            QStringLiteral("UPDATE D_MODJUT SET %1, %2 WHERE AZON = ?").arg(sorok, db::rowVersionBump()),
             {ev, kotes, fenntart, kkotes, kfenntart, eredmeny.azon});
+    }
     tx.commit();
     return eredmeny;
 }
@@ -98,12 +109,18 @@ qint32 mlmSavMent(db::Connection& conn, const MlmSavAdat& a, bool uj, qint32 mod
                      {id, ev, tartamtol, tartamig, evesdijtol, evesdijig, biztosszegtol, biztosszegig,
                       a.gyakorisag, a.mod, faktor, faktorszaz, modKod});
     } else {
-        conn.execute(
-            QStringLiteral("UPDATE d_mlm_modjutalek SET ev = ?, tartamtol = ?, tartamig = ?, evesdijtol = ?, "
-                           "evesdijig = ?, biztosszegtol = ?, biztosszegig = ?, gyakorisag = ?, mod = ?, "
-                           "faktor = ?, faktorszaz = ? WHERE id = ?"),
+        db::updateOverVersion(
+            conn,
+            {QStringLiteral("d_mlm_modjutalek"),
+             {QStringLiteral("id")},
+             {id},
+             QStringLiteral("%1. évi MLM jutalékkulcs").arg(a.ev.trimmed())},
+            QStringLiteral("ev = ?, tartamtol = ?, tartamig = ?, evesdijtol = ?, evesdijig = ?, "
+                           "biztosszegtol = ?, biztosszegig = ?, gyakorisag = ?, mod = ?, faktor = ?, "
+                           "faktorszaz = ?"),
             {ev, tartamtol, tartamig, evesdijtol, evesdijig, biztosszegtol, biztosszegig, a.gyakorisag, a.mod,
-             faktor, faktorszaz, id});
+             faktor, faktorszaz},
+            a.rowVersion);
     }
     tx.commit();
     return id;

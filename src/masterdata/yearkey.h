@@ -14,11 +14,12 @@ namespace kelvora::masterdata {
 
 // A year commission row (D_MODJUT) as the fields hold it.
 struct EvKulcsAdat {
-    QString ev;         // TxtÉv: contract term in years
-    QString kotes;      // TxtKjut
-    QString fenntart;   // TxtKFenn
-    QString kkotes;     // TxtKKJut
-    QString kfenntart;  // TxtKKFenn
+    QString ev;             // TxtÉv: contract term in years
+    QString kotes;          // TxtKjut
+    QString fenntart;       // TxtKFenn
+    QString kkotes;         // TxtKKJut
+    QString kfenntart;      // TxtKKFenn
+    qint64 rowVersion = 0;  // the listed row's version (row_version) an existing row is stored over
 };
 
 // The term check: a term below 2 gives "Évnek 1-nél nagyobbnak kell lennie!".
@@ -32,7 +33,9 @@ struct EvKulcsMentes {
 // Stores a year row of mode `modKod` in one transaction. A new row whose term the mode already
 // has updates that row; an existing row (`aktualisAzon`) is updated whatever its term. A new
 // row's AZON is the highest of the whole table plus one. Empty amount fields are stored as 0.
-// Throws db::DbError, and SzamMezoHiba before anything is written.
+// An existing row is stored over the version listed: db::RowChanged, and nothing stored, when
+// another workstation changed or deleted it since. Throws db::DbError, and SzamMezoHiba before
+// anything is written.
 EvKulcsMentes evKulcsMent(db::Connection& conn, const EvKulcsAdat& adat, bool uj, qint32 modKod,
                           qint32 aktualisAzon);
 
@@ -56,10 +59,13 @@ struct MlmSavAdat {
     qint32 gyakorisag = -1;  // code of the chosen entry, -1 when none
     qint32 mod = -1;
     QString faktor, faktorszaz;
+    qint64 rowVersion = 0;  // the listed band's version (row_version) an existing band is stored over
 };
 
 // Stores an MLM band of mode `modKod` in one transaction: a new band (id: the highest of the
-// whole table plus one) or the band `aktualisId`. No value is checked; empty fields are 0.
+// whole table plus one) or the band `aktualisId`, over the version listed (db::RowChanged, and
+// nothing stored, when another workstation changed or deleted it since). No value is checked;
+// empty fields are 0.
 // Returns the band's id. Throws db::DbError, and SzamMezoHiba before anything is written.
 qint32 mlmSavMent(db::Connection& conn, const MlmSavAdat& adat, bool uj, qint32 modKod, qint32 aktualisId);
 

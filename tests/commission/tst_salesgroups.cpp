@@ -15,6 +15,7 @@
 #include "masterdata/agentvalidity.h"
 #include "scriptedprompter.h"
 #include "structuresfixture.h"
+#include "versionedstore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -74,17 +75,78 @@ class TestSalesGroups : public QObject {
     }
 
     void groupSaveAndList() {
-        csoportMentes(test::fo(), Uj, -1, QStringLiteral("Kereskedők"), false, true);
-        csoportMentes(test::fo(), Uj, -1, QStringLiteral("Régi"), true, false);
+        csoportMentes(test::fo(), Uj, -1, QStringLiteral("Kereskedők"), false, true, 0);
+        csoportMentes(test::fo(), Uj, -1, QStringLiteral("Régi"), true, false, 0);
         const db::ResultSet a = aktivCsoportok(test::fo());
         QCOMPARE(a.recordCount(), 1);
         QCOMPARE(a.at(0, QStringLiteral("tipus")).toInt(), 2);
         QCOMPARE(test::count(QStringLiteral("d_csoport"), QStringLiteral("aktiv = 0 AND juttipus = 1")), 1);
-        csoportMentes(test::fo(), Modosit, -1, QStringLiteral("Senki"), true, true);  // no group chosen
+        csoportMentes(test::fo(), Modosit, -1, QStringLiteral("Senki"), true, true, 0);  // no group chosen
         QCOMPARE(test::count(QStringLiteral("d_csoport"), QStringLiteral("nev = 'Senki'")), 0);
         const db::ResultSet f = foBiztositok(test::fo());
         QVERIFY(f.recordCount() >= 2);
         QCOMPARE(test::count(QStringLiteral("\"főbiztosító\"")), f.recordCount());
+    }
+
+    // Two workstations read one group; the later store of its name, or of its payment parameters,
+    // over the version read is refused naming the group and keeps the first one's values.
+    void laterGroupStoreIsRefused() {
+        test::checkTwoWorkstations(
+            {[](db::Connection&) { csoport(QStringLiteral("Régi"), 2); },
+             [](db::Connection& c) { return csoportSor(c, 1).at(0, db::rowVersionColumn()).toLongLong(); },
+             [](db::Connection& c, const QString& nev, qint64 v) {
+                 csoportMentes(c, Modosit, 1, nev, false, true, v);
+             },
+             QStringLiteral("SELECT nev FROM d_csoport WHERE id = 1"), QStringLiteral("„%1” csoport")},
+            test::fo());
+    }
+    // The payment parameters and the rate sets per main insurer are stored over the group's
+    // version: the later store over an older read is refused and keeps the first one's value.
+    void laterGroupSubStoreIsRefused_data() {
+        QTest::addColumn<bool>("rates");
+        QTest::newRow("payment parameters") << false;
+        QTest::newRow("rate set per main insurer") << true;
+    }
+    void laterGroupSubStoreIsRefused() {
+        QFETCH(bool, rates);
+        const int cs = csoport(QStringLiteral("Egy"), rates ? 2 : 1);
+        // stores `value` over `version`; gives the version the store left
+        const auto store = [&](db::Connection& c, const QString& value, qint64 version) -> qint64 {
+            if (rates) {
+                CsoportJutUjSor s = sor(cs, QStringLiteral("2024.01.01"), value);
+                s.csoportVerzio = version;
+                const CsoportJutMentes m = csoportJutalekRogzites(c, s);
+                if (!m.rendben()) throw db::DbError(m.uzenet);
+                return m.csoportVerzio;
+            }
+            CsoportParameterek p;
+            p.kotesiRegi = value;
+            p.rowVersion = version;
+            return csoportParameterMentes(c, cs, p);
+        };
+        const QString stored = rates
+                                   ? QStringLiteral("SELECT MAX(CascoSzazal) FROM D_CsoportJutSzBizt")
+                                   : QStringLiteral("SELECT KotesiRegi FROM d_csoport WHERE id = %1").arg(cs);
+        const auto value = [&] { return test::fo().scalar(stored).toDouble(); };
+        db::Connection first, second;
+        first.open(test::fo().connectionText());
+        second.open(test::fo().connectionText());
+        const qint64 readFirst = csoportVerzio(first, cs);
+        const qint64 readSecond = csoportVerzio(second, cs);
+        QCOMPARE(readSecond, readFirst);
+        const qint64 after = store(first, QStringLiteral("7"), readFirst);
+        QCOMPARE(after, csoportVerzio(test::fo(), cs));
+        try {
+            store(second, QStringLiteral("8"), readSecond);
+            QFAIL("the later store went through");
+        } catch (const db::RowChanged& x) {
+            QCOMPARE(x.record(), QStringLiteral("„Egy” csoport"));
+        }
+        QVERIFY(!second.inTransaction());
+        QCOMPARE(value(), 7.0);
+        // over the version its own store left, the first workstation stores again
+        store(first, QStringLiteral("9"), after);
+        QCOMPARE(value(), 9.0);
     }
 
     void parameterSave_data() {

@@ -98,8 +98,9 @@ class TestRowVersions : public QObject {
         int unread = 0;
         const QStringList tables = versionedTables(sources(), &unread);
         QCOMPARE(unread, 0);
-        for (const char* t : {"szerzek", "Ugyfel", "Uzkot", "Biztosit", "Modozat", "Finanszirozok", "SZLA",
-                              "CEG", "bankszla", "szotar", "szotartipus", "d_cikk"})
+        for (const char* t :
+             {"szerzek", "Ugyfel", "Uzkot", "Biztosit", "Modozat", "Finanszirozok", "SZLA", "CEG", "bankszla",
+              "szotar", "szotartipus", "d_cikk", "D_MODJUT", "d_mlm_modjutalek", "d_csoport"})
             QVERIFY2(tables.contains(QString::fromUtf8(t), Qt::CaseInsensitive), t);
     }
 

@@ -5,10 +5,12 @@
 #include "agenttestkit.h"
 #include "db/rowversion.h"
 #include "masterdata/agenteditordata.h"
+#include "masterdata/agentrates.h"
 #include "masterdata/agentrecord.h"
 #include "masterdata/financierrecord.h"
 #include "masterdata/insurerrecord.h"
 #include "masterdata/moderecord.h"
+#include "masterdata/yearkey.h"
 #include "versionedstore.h"
 
 #include <QTest>
@@ -84,6 +86,66 @@ QHash<QString, Editor> editors() {
     return e;
 }
 
+// A sub-row an editor lists with its parent and stores back on its own: the value the store
+// writes, and how the refusal names the row.
+struct SubRowStore {
+    std::function<void(db::Connection&)> seed;
+    std::function<qint64(db::Connection&)> read;
+    std::function<void(db::Connection&, double, qint64)> store;
+    QString valueQuery;
+    QString record;
+};
+
+QHash<QString, SubRowStore> subRows() {
+    QHash<QString, SubRowStore> e;
+    e.insert(QStringLiteral("mode term rate"),
+             {[](db::Connection& c) {
+                  c.execute(
+                      QStringLiteral("INSERT INTO D_MODJUT (AZON, MODOZAT, EV, KOTES, FENNTART, KKOTES, "
+                                     "KFENNTART) VALUES (1, 1, 10, 5, 0, 0, 0)"));
+              },
+              [](db::Connection& c) { return listedVersion(evKulcsok(c, 1), QStringLiteral("AZON")); },
+              [](db::Connection& c, double kotes, qint64 v) {
+                  EvKulcsAdat a{QStringLiteral("10"), QString::number(kotes), {}, {}, {}, v};
+                  evKulcsMent(c, a, false, 1, 1);
+              },
+              QStringLiteral("SELECT KOTES FROM D_MODJUT WHERE AZON = 1"),
+              QStringLiteral("10 éves tartam jutalékkulcsa")});
+    e.insert(QStringLiteral("mode MLM band"),
+             {[](db::Connection& c) {
+                  c.execute(QStringLiteral(
+                      "INSERT INTO d_mlm_modjutalek (id, ev, faktor, modozat) VALUES (1, 3, 5, 1)"));
+              },
+              [](db::Connection& c) { return listedVersion(mlmSavok(c, 1), QStringLiteral("id")); },
+              [](db::Connection& c, double faktor, qint64 v) {
+                  MlmSavAdat a;
+                  a.ev = QStringLiteral("3");
+                  a.faktor = QString::number(faktor);
+                  a.rowVersion = v;
+                  mlmSavMent(c, a, false, 1, 1);
+              },
+              QStringLiteral("SELECT faktor FROM d_mlm_modjutalek WHERE id = 1"),
+              QStringLiteral("3. évi MLM jutalékkulcs")});
+    e.insert(QStringLiteral("agent rates"),
+             {[](db::Connection& c) {
+                  c.execute(QStringLiteral(
+                      "INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\") VALUES (1, 'Régi', 'R1')"));
+              },
+              [](db::Connection& c) { return biztJutUzletkotoVerzio(c, 1); },
+              [](db::Connection& c, double casco, qint64 v) {
+                  BiztJutUjSor sor;
+                  sor.foBiztosito = 1;
+                  sor.cascoJut = QString::number(casco);
+                  sor.ervTol = QStringLiteral("2026.01.01");
+                  sor.uzletkotoVerzio = v;
+                  if (biztJutRogzites(c, 1, sor).allapot != BiztJutMentes::Mentve)
+                      throw db::DbError(QStringLiteral("not stored"));
+              },
+              QStringLiteral("SELECT MAX(CascoSzazal) FROM D_UzKotJutSzBizt WHERE UkKod = 1"),
+              QStringLiteral("„Régi” üzletkötő jutalékkulcsai")});
+    return e;
+}
+
 }  // namespace
 
 class TestMasterdataVersions : public QObject {
@@ -104,6 +166,39 @@ class TestMasterdataVersions : public QObject {
     void laterStoreIsRefused() {
         QFETCH(QString, editor);
         test::checkTwoWorkstations(editors().value(editor), test::freshAgentSession());
+    }
+
+    // Two workstations listed one sub-row; the later store over that list is refused naming the row
+    // and keeps the first one's value; listed again, it goes through.
+    void laterSubRowStoreIsRefused_data() {
+        QTest::addColumn<QString>("row");
+        for (const char* e : {"mode term rate", "mode MLM band", "agent rates"})
+            QTest::newRow(e) << QString::fromUtf8(e);
+    }
+    void laterSubRowStoreIsRefused() {
+        QFETCH(QString, row);
+        const SubRowStore e = subRows().value(row);
+        db::Connection& setup = test::freshAgentSession();
+        e.seed(setup);
+        db::Connection first, second;
+        first.open(setup.connectionText());
+        second.open(setup.connectionText());
+        const qint64 readFirst = e.read(first);
+        const qint64 readSecond = e.read(second);
+        QVERIFY(readFirst >= 0);
+        auto value = [&] { return setup.scalar(e.valueQuery).toDouble(); };
+        e.store(first, 7, readFirst);
+        QCOMPARE(value(), 7.0);
+        try {
+            e.store(second, 8, readSecond);
+            QFAIL("the later store went through");
+        } catch (const db::RowChanged& x) {
+            QCOMPARE(x.record(), e.record);
+        }
+        QVERIFY(!second.inTransaction());
+        QCOMPARE(value(), 7.0);
+        e.store(second, 8, e.read(second));
+        QCOMPARE(value(), 8.0);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "commission/structures/grouprates.h"
 
+#include "commission/structures/salesgroups.h"
+
 #include "common/rules/legacy.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
@@ -100,12 +102,16 @@ CsoportJutMentes csoportJutalekRogzites(db::Connection& conn, const CsoportJutUj
     }
     const qint32 fo = legacy::toInt32(sor.foBiztosito);
     db::Transaction tx(conn);
+    CsoportJutMentes eredmeny;
+    if (sor.csoportVerzio >= 0)
+        eredmeny.csoportVerzio =
+            db::claimRowVersion(conn, csoportVerzioSor(conn, sor.csoport), sor.csoportVerzio);
     db::Procedures::call(conn, QStringLiteral("D_CsoportJutSzazalekok1"), {sor.csoport, fo, *tol});
     db::Procedures::call(conn, QStringLiteral("D_CsoportJutSzazalekok2"),
                          {sor.csoport, sz[0], sz[1], *tol, fo, sz[2], sz[3], sor.befolyt ? 1.0 : 0.0, sz[4],
                           sz[5], sor.jutalekAlapBefolyt ? 1 : 0});
     tx.commit();
-    return {};
+    return eredmeny;
 }
 
 }  // namespace kelvora::commission::structures

@@ -39,6 +39,8 @@ struct CsoportJutUjSor {
     QString cascFennt, gfbFennt, lakFennt;  // maintenance %
     bool befolyt = false;
     bool jutalekAlapBefolyt = false;  // "A jutalék alapja a befolyt jutalék"
+    // the group's version (d_csoport.row_version) as the window read it; -1: not read
+    qint64 csoportVerzio = -1;
 };
 
 enum class CsoportJutMezo { Nincs, Csoport, FoBiztosito, ErvTol, Szazalek };
@@ -46,6 +48,7 @@ enum class CsoportJutMezo { Nincs, Csoport, FoBiztosito, ErvTol, Szazalek };
 struct CsoportJutMentes {
     QString uzenet;  // the refusal; empty when stored
     CsoportJutMezo mezo = CsoportJutMezo::Nincs;
+    qint64 csoportVerzio = -1;  // the group's version the store left
     bool rendben() const { return uzenet.isEmpty(); }
 };
 
@@ -54,6 +57,9 @@ QString szazalekTartomanyUzenet();
 
 // Checks the set (a group and a main insurer chosen, a valid date, each rate a number from 0 to 100
 // with a decimal comma or point, an empty box 0), then records it: both procedures or neither.
+// A new set ends the group's earlier ones, so it is stored over the group's version read with the
+// list (db::RowChanged, and nothing stored, when another workstation changed the group or its
+// rates since).
 CsoportJutMentes csoportJutalekRogzites(db::Connection& conn, const CsoportJutUjSor& sor);
 
 }  // namespace kelvora::commission::structures

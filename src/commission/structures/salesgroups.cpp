@@ -3,6 +3,7 @@
 #include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/rowversion.h"
 #include "db/transaction.h"
 
 namespace kelvora::commission::structures {
@@ -20,7 +21,22 @@ QVariant rata(const QString& szoveg, bool uresNulla, const char* mezo) {
             QStringLiteral("Nem szám érték a(z) %1 mezőben: %2").arg(QString::fromUtf8(mezo), t));
     return *d;
 }
+
 }  // namespace
+
+db::VersionedRow csoportVerzioSor(db::Connection& conn, qint32 id, const QString& nev) {
+    const QString megnevezes =
+        nev.isNull() ? conn.scalar(QStringLiteral("SELECT nev FROM d_csoport WHERE id = ?"), {id}).toString()
+                     : nev;
+    return {QStringLiteral("d_csoport"),
+            {QStringLiteral("id")},
+            {id},
+            QStringLiteral("„%1” csoport").arg(megnevezes.trimmed())};
+}
+
+qint64 csoportVerzio(db::Connection& conn, qint32 id) {
+    return db::readRowVersion(conn, csoportVerzioSor(conn, id));
+}
 
 db::ResultSet aktivCsoportok(db::Connection& conn) {
     return conn.query(
@@ -30,7 +46,7 @@ db::ResultSet aktivCsoportok(db::Connection& conn) {
 
 db::ResultSet csoportSor(db::Connection& conn, qint32 id) {
     return conn.query(QStringLiteral("SELECT id, nev, tipus, aktiv, juttipus, ErvTol, KotesiRegi, KotesiUj, "
-                                     "FenntRegi, FenntUj FROM d_csoport WHERE id = ?"),
+                                     "FenntRegi, FenntUj, row_version FROM d_csoport WHERE id = ?"),
                       {id});
 }
 
@@ -49,18 +65,20 @@ db::ResultSet foBiztositok(db::Connection& conn) {
 }
 
 void csoportMentes(db::Connection& conn, int muvelet, qint32 id, const QString& nev, bool elsoOpcio,
-                   bool aktiv) {
+                   bool aktiv, qint64 rowVersion) {
     const int tipus = elsoOpcio ? 1 : 2;
     if (muvelet == Uj)
         conn.execute(
             QStringLiteral("INSERT INTO d_csoport (nev, tipus, aktiv, juttipus) VALUES (?, ?, ?, 1)"),
             {nev, tipus, aktiv ? 1 : 0});
-    else
-        conn.execute(QStringLiteral("UPDATE d_csoport SET nev = ?, tipus = ?, aktiv = ? WHERE id = ?"),
-                     {nev, tipus, aktiv ? 1 : 0, id});
+    else if (id >= 0)
+        // over the version read: another workstation's change since is never stored over
+        db::updateOverVersion(conn, csoportVerzioSor(conn, id, nev),
+                              QStringLiteral("nev = ?, tipus = ?, aktiv = ?"), {nev, tipus, aktiv ? 1 : 0},
+                              rowVersion);
 }
 
-void csoportParameterMentes(db::Connection& conn, qint32 id, const CsoportParameterek& p) {
+qint64 csoportParameterMentes(db::Connection& conn, qint32 id, const CsoportParameterek& p) {
     const QVariant kr = rata(p.kotesiRegi, false, "régi kötési");
     const QVariant ku = rata(p.kotesiUj, true, "új kötési");
     const QVariant fr = rata(p.fenntRegi, true, "régi fenntartási");
@@ -73,11 +91,12 @@ void csoportParameterMentes(db::Connection& conn, qint32 id, const CsoportParame
         tol = *d;
     }
     db::Transaction t(conn);
-    conn.execute(
-        QStringLiteral("UPDATE d_csoport SET ErvTol = ?, KotesiRegi = ?, KotesiUj = ?, FenntRegi = ?, "
-                       "FenntUj = ?, juttipus = ? WHERE id = ?"),
-        {tol, kr, ku, fr, fu, p.juttipus, id});
+    const qint64 verzio = db::updateOverVersion(
+        conn, csoportVerzioSor(conn, id),
+        QStringLiteral("ErvTol = ?, KotesiRegi = ?, KotesiUj = ?, FenntRegi = ?, FenntUj = ?, juttipus = ?"),
+        {tol, kr, ku, fr, fu, p.juttipus}, p.rowVersion);
     t.commit();
+    return verzio;
 }
 
 }  // namespace kelvora::commission::structures

@@ -4,6 +4,7 @@
 // group and saving a kind-1 group's payment parameters.
 
 #include "db/resultset.h"
+#include "db/rowversion.h"
 
 #include <QString>
 #include <QVariant>
@@ -16,7 +17,7 @@ namespace kelvora::commission::structures {
 
 // The active groups (id, nev, tipus, aktiv) by name.
 db::ResultSet aktivCsoportok(db::Connection& conn);
-// The group's row, no row for a group that is not there.
+// The group's row with its version (row_version), no row for a group that is not there.
 db::ResultSet csoportSor(db::Connection& conn, qint32 id);
 // The group's members, active or not (uknev, ukiszam, ukvaros, ukutca, uktelszam, ukrtel) by name.
 db::ResultSet csoportTagok(db::Connection& conn, qint32 id);
@@ -27,20 +28,30 @@ db::ResultSet foBiztositok(db::Connection& conn);
 enum CsoportMuvelet { Uj = 0, Modosit = 1, Mentve = 2, Megsem = 3 };
 
 // Saving a group: a new row (kind 1 for option 0, otherwise 2; commission table kind 1) when the
-// last operation was "new", otherwise the group `id` changed (no row for -1).
+// last operation was "new", otherwise the group `id` changed (no row for -1) over the version the
+// window read with it (db::RowChanged, and nothing stored, when another workstation changed the
+// group since).
 void csoportMentes(db::Connection& conn, int muvelet, qint32 id, const QString& nev, bool elsoOpcio,
-                   bool aktiv);
+                   bool aktiv, qint64 rowVersion);
 
 struct CsoportParameterek {
     QString ervTol;  // the date field's text
     QString kotesiRegi, kotesiUj, fenntRegi, fenntUj;
-    int juttipus = 0;  // the selected table kind (0, 1, 2, 6, 7), 0 for none
+    int juttipus = 0;       // the selected table kind (0, 1, 2, 6, 7), 0 for none
+    qint64 rowVersion = 0;  // the group's version (row_version) as the window read it
 };
 
 // Saves the payment parameters of the group `id`: a rate box must hold a number (a decimal comma
 // is a decimal separator; the old binding box may not be empty, the others give 0 empty); the date
-// is the field's first ten characters, empty for an empty field. Throws db::DbError with the reason,
-// storing nothing.
-void csoportParameterMentes(db::Connection& conn, qint32 id, const CsoportParameterek& p);
+// is the field's first ten characters, empty for an empty field. Stored over the version read
+// (db::RowChanged when another workstation changed the group since). Throws db::DbError with the
+// reason, storing nothing; gives the group's version after the store.
+qint64 csoportParameterMentes(db::Connection& conn, qint32 id, const CsoportParameterek& p);
+
+// The group's row as a store over its version names it ("„<nev>” csoport"); an empty `nev` reads
+// the stored name.
+db::VersionedRow csoportVerzioSor(db::Connection& conn, qint32 id, const QString& nev = QString());
+// The group's version as stored now; -1 when there is no such group.
+qint64 csoportVerzio(db::Connection& conn, qint32 id);
 
 }  // namespace kelvora::commission::structures

@@ -3,6 +3,7 @@
 #include "commission/structures/grouprates.h"
 #include "commission/structures/salesgroups.h"
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
@@ -286,6 +287,7 @@ void FrmCsoportok::cmbCsoportok_Click() {
                 grdCsoporttagok->setRows(0);
                 return;
             }
+            csoportVerzio_ = r.at(0, db::rowVersionColumn()).toLongLong();
             txtCsopNev->setText(mezo(r.at(0, QStringLiteral("nev"))));
             chkAktiv->setChecked(r.at(0, QStringLiteral("aktiv")).toInt() == 1);
             const bool elso = r.at(0, QStringLiteral("tipus")).toInt() == 1;
@@ -343,8 +345,23 @@ void FrmCsoportok::CmdB_Click(int index) {
             guardAction(
                 QStringLiteral("Hiba történt a csoport mentése közben."),
                 [this] {
-                    csoportMentes(fo(), CsoportMuvelet, valasztottCsoport(), txtCsopNev->text(),
-                                  optJutalap[0]->isChecked(), chkAktiv->isChecked());
+                    bool ujraOlvas = false;
+                    if (!storeOrOfferReload(
+                            [this] {
+                                csoportMentes(fo(), CsoportMuvelet, valasztottCsoport(), txtCsopNev->text(),
+                                              optJutalap[0]->isChecked(), chkAktiv->isChecked(),
+                                              csoportVerzio_);
+                            },
+                            [&] { ujraOlvas = true; }, caption())) {
+                        // the group as another workstation stored it: the change typed here is dropped
+                        if (ujraOlvas) {
+                            frmCsoport->setEnabled(false);
+                            csoportGombok(false);
+                            CsoportMuvelet = Megsem;
+                            cmbCsoportok_Click();
+                        }
+                        return;
+                    }
                     frmCsoport->setEnabled(false);
                     csoportGombok(false);
                     CsoportMuvelet = Mentve;
@@ -377,7 +394,18 @@ void FrmCsoportok::CmdB_Click(int index) {
                     p.fenntUj = txtFenntUj->text();
                     for (int i : kTablak)
                         if (JTábla[i]->isChecked()) p.juttipus = i;
-                    csoportParameterMentes(fo(), valasztottCsoport(), p);
+                    p.rowVersion = csoportVerzio_;
+                    bool ujraOlvas = false;
+                    if (!storeOrOfferReload(
+                            [&] { csoportVerzio_ = csoportParameterMentes(fo(), valasztottCsoport(), p); },
+                            [&] { ujraOlvas = true; }, caption())) {
+                        // the parameters as another workstation stored them
+                        if (ujraOlvas) {
+                            cmbCsoportok_Click();
+                            parameterSzerkeszt(false);
+                        }
+                        return;
+                    }
                     parameterSzerkeszt(false);
                 },
                 caption());
@@ -437,7 +465,15 @@ void FrmCsoportok::cmbRogzites_Click() {
             s.lakFennt = txtLAKfennt->text();
             s.befolyt = chkBefolyt->isChecked();
             s.jutalekAlapBefolyt = ChkJutalékAlap->isChecked();
-            const CsoportJutMentes m = csoportJutalekRogzites(fo(), s);
+            s.csoportVerzio = csoportVerzio_;
+            CsoportJutMentes m;
+            bool ujraOlvas = false;
+            if (!storeOrOfferReload([&] { m = csoportJutalekRogzites(fo(), s); }, [&] { ujraOlvas = true; },
+                                    caption())) {
+                // the group and its rates as another workstation stored them; the boxes keep what was typed
+                if (ujraOlvas) cmbCsoportok_Click();
+                return;
+            }
             if (!m.rendben()) {
                 showMessage(m.uzenet, caption(), Icon::Critical);
                 if (m.mezo == CsoportJutMezo::FoBiztosito) cmbFoBiztositok->setFocus();
@@ -445,6 +481,7 @@ void FrmCsoportok::cmbRogzites_Click() {
                 if (m.mezo == CsoportJutMezo::Szazalek) txtCascoJut->setFocus();
                 return;
             }
+            if (m.csoportVerzio >= 0) csoportVerzio_ = m.csoportVerzio;
             CsoportJutalekRacsTolt();
         },
         caption());

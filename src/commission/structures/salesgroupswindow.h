@@ -30,6 +30,7 @@ class FrmCsoportok : public QWidget {
     static QString caption() { return QStringLiteral("Csoportok beállítása"); }
 
     int CsoportMuvelet = 0;
+    qint64 csoportVerzio_ = 0;  // the chosen group's version as it was read
 
     void Form_Load();
     void cmbCsoportok_Click();

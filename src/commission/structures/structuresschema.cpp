@@ -1,5 +1,6 @@
 #include "commission/structures/structuresschema.h"
 
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/utf8list.h"
 
@@ -37,6 +38,8 @@ void registerStructuresSchema() {
                        "KotesiUj NUMERIC(19,4)", "FenntRegi NUMERIC(19,4)", "FenntUj NUMERIC(19,4)"})});
     Schema::readsColumns(QStringLiteral("d_csoport"), {QStringLiteral("id"), QStringLiteral("nev"),
                                                        QStringLiteral("tipus"), QStringLiteral("aktiv")});
+    // the groups window stores a listed group back: over the version it read
+    db::versionTable(QStringLiteral("d_csoport"));
 
     // A dealer group's rate set for one main insurer, valid from ErvTol to ErvIg (open: empty).
     Schema::addTable(

@@ -45,7 +45,8 @@ db::ResultSet registerList(db::Connection& conn, const RegisterFilter& f) {
             "SZLA.SZKELT, "
             "SZLA.SZTELJ, SZ1.NEV AS SZ1NEV, SZ1.ERTEK, SZLA.NERT, SZLA.AFA, SZLA.BERT, SZLA.FIZHAT, "
             "szotar.KOD, SZL.SZLASZAM AS SZLSZLASZAM, SZL.STATUSZ, SZLA.MEGJ, SZLA.TELJ, SZLA.FIZMOD, "
-            "SZLA.KOVETEL, SZLA.KIEGY, ROUND(CAST(SZLA.BERT * COALESCE(SZLA.ARFOLYAM, 1) AS NUMERIC)) - "
+            "SZLA.KOVETEL, SZLA.KIEGY, SZLA.row_version, ROUND(CAST(SZLA.BERT * COALESCE(SZLA.ARFOLYAM, 1) "
+            "AS NUMERIC)) - "
             "SZLA.BefizOsszeg AS Egyenleg, SZLA.BefizOsszeg FROM SZLA JOIN szotar ON SZLA.VALUTA = "
             "szotar.AZON "
             "JOIN szotar SZ1 ON SZLA.FIZMOD = SZ1.AZON LEFT JOIN SZLA SZL ON SZLA.STATUSZ = SZL.AZON WHERE "
@@ -114,17 +115,20 @@ db::ResultSet registerPartners(db::Connection& conn, const RegisterFilter& f, bo
                       c.values);
 }
 
-void storeSettlement(db::Connection& conn, int invoice, const std::optional<QDate>& date, double amount) {
+void storeSettlement(db::Connection& conn, int invoice, const std::optional<QDate>& date, double amount,
+                     qint64 rowVersion) {
+    // over the version listed: a settlement another workstation stored meanwhile is never overwritten
+    const db::VersionedRow row{QStringLiteral("SZLA"),
+                               {QStringLiteral("AZON")},
+                               {invoice},
+                               QStringLiteral("„%1” számla").arg(invoiceNumber(conn, invoice))};
     if (!date) {
-        conn.execute(
-            QStringLiteral("UPDATE SZLA SET KIEGY = NULL, TELJ = 0, BefizOsszeg = NULL, %1 WHERE AZON = ?")
-                .arg(db::rowVersionBump()),
-            {invoice});
+        db::updateOverVersion(conn, row, QStringLiteral("KIEGY = NULL, TELJ = 0, BefizOsszeg = NULL"), {},
+                              rowVersion);
         return;
     }
-    conn.execute(QStringLiteral("UPDATE SZLA SET KIEGY = ?, TELJ = 1, BefizOsszeg = ?, %1 WHERE AZON = ?")
-                     .arg(db::rowVersionBump()),
-                 {*date, amount, invoice});
+    db::updateOverVersion(conn, row, QStringLiteral("KIEGY = ?, TELJ = 1, BefizOsszeg = ?"), {*date, amount},
+                          rowVersion);
 }
 
 std::optional<QString> numberBeforeCopyPrint(db::Connection& conn, int invoice, int kezdo,

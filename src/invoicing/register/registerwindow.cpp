@@ -3,6 +3,7 @@
 #include "common/invoicing/companydata.h"
 #include "common/invoicing/ledgerfile.h"
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/installationsettings.h"
 #include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
@@ -21,6 +22,7 @@
 #include "db/connection.h"
 #include "db/paths.h"
 #include "db/privatefiles.h"
+#include "db/rowversion.h"
 #include "invoicing/register/banklinesettlement.h"
 #include "invoicing/register/invoiceledger.h"
 #include "invoicing/register/registerstore.h"
@@ -672,9 +674,15 @@ void FrmSzla::kiegyenlites() {
         std::optional<QDate> date;
         if (m.KiegyenlitesDatum.isValid() && !m.KiegyenlitesDatum.isNull())
             date = m.KiegyenlitesDatum.toDate();
-        storeSettlement(m.fo(), azon, date, m.KiegyenlitesOsszeg.toDouble());
-        SzamlaListaTolt();
-        SzamlaTetelekTolt();
+        const qint64 version = rows_.value(db::rowVersionColumn()).toLongLong();
+        const auto reload = [this] {
+            SzamlaListaTolt();
+            SzamlaTetelekTolt();
+        };
+        if (storeOrOfferReload(
+                [&] { storeSettlement(m.fo(), azon, date, m.KiegyenlitesOsszeg.toDouble(), version); },
+                reload))
+            reload();
     }
     m.SzamlaAzonAtadas = 0;
 }

@@ -10,6 +10,7 @@
 #include "common/widgets/modal.h"
 #include "common/widgets/windowregistry.h"
 #include "db/connection.h"
+#include "db/rowversion.h"
 #include "invoicing/register/banklinesettlement.h"
 #include "invoicing/register/invoiceledger.h"
 #include "invoicing/register/registerstore.h"
@@ -49,6 +50,18 @@ void ex(const QString& sql, const QVariantList& p = {}) {
 }
 QVariant val(const QString& sql, const QVariantList& p = {}) {
     return conn().scalar(sql, p);
+}
+
+// The version of invoice 1 as the register lists it.
+qint64 listedVersion(db::Connection& c) {
+    RegisterFilter f;
+    f.from = QDate(2000, 1, 1);
+    f.to = QDate(2100, 1, 1);
+    const db::ResultSet rs = registerList(c, f);
+    for (int r = 0; r < rs.recordCount(); ++r)
+        if (rs.at(r, QStringLiteral("AZON")).toInt() == 1)
+            return rs.at(r, db::rowVersionColumn()).toLongLong();
+    return -1;
 }
 
 void office() {
@@ -243,14 +256,51 @@ class TestInvoiceRegister : public QObject {
 
     void settlementSetAndCleared() {
         invoice({1, QStringLiteral("SZ/2026/00001")});
-        storeSettlement(conn(), 1, QDate(2014, 8, 1), 12700);
+        storeSettlement(conn(), 1, QDate(2014, 8, 1), 12700, listedVersion(conn()));
         QCOMPARE(val(QStringLiteral("SELECT KIEGY FROM SZLA WHERE AZON = 1")).toDate(), QDate(2014, 8, 1));
         QCOMPARE(val(QStringLiteral("SELECT TELJ FROM SZLA WHERE AZON = 1")).toInt(), 1);
         QCOMPARE(val(QStringLiteral("SELECT BefizOsszeg FROM SZLA WHERE AZON = 1")).toDouble(), 12700.0);
-        storeSettlement(conn(), 1, std::nullopt, 0);
+        storeSettlement(conn(), 1, std::nullopt, 0, listedVersion(conn()));
         QVERIFY(val(QStringLiteral("SELECT KIEGY FROM SZLA WHERE AZON = 1")).isNull());
         QVERIFY(val(QStringLiteral("SELECT BefizOsszeg FROM SZLA WHERE AZON = 1")).isNull());
         QCOMPARE(val(QStringLiteral("SELECT TELJ FROM SZLA WHERE AZON = 1")).toInt(), 0);
+    }
+
+    // Two workstations listed the invoice; the later settlement, over the version its list showed,
+    // is refused naming the invoice and leaves the first one's settlement (or its clearing) standing.
+    void laterSettlementOverAnOlderListIsRefused_data() {
+        QTest::addColumn<bool>("firstClears");
+        QTest::newRow("first settles") << false;
+        QTest::newRow("first clears") << true;
+    }
+    void laterSettlementOverAnOlderListIsRefused() {
+        QFETCH(bool, firstClears);
+        invoice({1, QStringLiteral("SZ/2026/00001")});
+        ex(QStringLiteral("UPDATE SZLA SET KIEGY = ?, TELJ = 1, BefizOsszeg = 500 WHERE AZON = 1"),
+           {QDate(2014, 7, 1)});
+        db::Connection first, second;
+        first.open(conn().connectionText());
+        second.open(conn().connectionText());
+        const qint64 readFirst = listedVersion(first);
+        const qint64 readSecond = listedVersion(second);
+        QCOMPARE(readSecond, readFirst);
+        if (firstClears)
+            storeSettlement(first, 1, std::nullopt, 0, readFirst);
+        else
+            storeSettlement(first, 1, QDate(2014, 8, 1), 12700, readFirst);
+        const QVariant paid = val(QStringLiteral("SELECT BefizOsszeg FROM SZLA WHERE AZON = 1"));
+        try {
+            storeSettlement(second, 1, QDate(2014, 9, 1), 999, readSecond);
+            QFAIL("the later settlement was stored");
+        } catch (const db::RowChanged& x) {
+            QCOMPARE(x.record(), QStringLiteral("„SZ/2026/00001” számla"));
+        }
+        QVERIFY(!second.inTransaction());
+        QCOMPARE(val(QStringLiteral("SELECT BefizOsszeg FROM SZLA WHERE AZON = 1")), paid);
+        QCOMPARE(val(QStringLiteral("SELECT TELJ FROM SZLA WHERE AZON = 1")).toInt(), firstClears ? 0 : 1);
+        // listed again, the second workstation's settlement goes through
+        storeSettlement(second, 1, QDate(2014, 9, 1), 999, listedVersion(second));
+        QCOMPARE(val(QStringLiteral("SELECT BefizOsszeg FROM SZLA WHERE AZON = 1")).toDouble(), 999.0);
     }
 
     void copyPrintNumbersCreditNoteAndFreesNotices() {
