@@ -16,6 +16,10 @@ inline constexpr int kRepeatableAttempts = 12;
 // it (a serialization failure or a deadlock): the whole transaction may simply run again.
 bool isConflict(const DbError& failure);
 
+// A short wait before a conflicting transaction runs again, random and growing with the attempt,
+// so that two workstations that keep meeting on one row fall out of step.
+void pauseAfterConflict(int attempt);
+
 // A transaction that reads rows and writes from what it read, written as a function so that it
 // can run again:
 //
@@ -51,6 +55,7 @@ auto repeatable(Connection& conn, Body&& body) -> std::invoke_result_t<Body&> {
         } catch (const DbError& e) {
             if (conn.inTransaction()) conn.rollback();
             if (!isConflict(e) || attempt >= kRepeatableAttempts) throw;
+            pauseAfterConflict(attempt);
         } catch (...) {
             if (conn.inTransaction()) conn.rollback();
             throw;

@@ -270,6 +270,8 @@ class TestOfficeRoad : public QObject {
         if (w->Allapot != 1 || !w->UjUzletkoto) return 0;
         w->ÜkNév->setText(name);
         w->ÜkKód->setText(code);
+        // a classic agent (the window's first system) is paid its rate of the commission received
+        w->ÁltJut->setText(QStringLiteral("100"));
         QTest::mouseClick(w->Rögz, Qt::LeftButton);
         const db::ResultSet r = db_->query("SELECT UKKOD, UKNEV FROM Uzkot WHERE \"ÜkKódRégi\" = ?", {code});
         const bool stored = p.requests().isEmpty() && w->Allapot == 0 && r.recordCount() == 1 &&
@@ -279,7 +281,7 @@ class TestOfficeRoad : public QObject {
         return stored ? r.at(0, 0).toInt() : 0;
     }
 
-    // The agent "Kovács Béla", code KB1.
+    // The agent "Kovács Béla", code KB1, of the classic system at 100 per cent of the commission.
     void agent() {
         agentKey_ = newAgent(QStringLiteral("Kovács Béla"), QStringLiteral("KB1"));
         QVERIFY(agentKey_ > 0);
