@@ -26,15 +26,23 @@
 #include "fleets/vehiclewindow.h"
 #include "insurerlists/inforceprofile.h"
 #include "insurerlists/inforcewindow.h"
+#include "invoicing/articlewindow.h"
+#include "invoicing/codetablewindow.h"
+#include "invoicing/companywindow.h"
+#include "invoicing/invoicewindow.h"
 #include "masterdata/agenteditor.h"
+#include "masterdata/financierwindow.h"
 #include "masterdata/insurerwindow.h"
+#include "masterdata/modewindow.h"
 #include "scriptedprompter.h"
 #include "shell/registration.h"
 #include "testdb.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -55,6 +63,8 @@ struct Editor {
     std::function<void(QWidget&, const QVariantList&)> saveUnchanged;
     // The columns every save sets by its own rule.
     QStringList stamps;
+    // The questions the window asks on the way, answered Yes.
+    QStringList prompts = {};
 };
 
 // The main insurers an in-force profile or a statement layout is made for, by name: the first's key,
@@ -278,7 +288,7 @@ QVector<Editor> editors() {
                 },
                 {}});
     // The insurer register: the insurer listed second, its payment mode and currency the second of
-    // their lists.
+    // their lists, without a bank account and a language.
     out.append({QString::fromUtf8("BiztRögz"),
                 QStringLiteral("Biztosit"),
                 QStringLiteral("BiztKod = ?"),
@@ -376,12 +386,12 @@ const QStringList kEditorsStillToDrive = {"Beállítások",     "FinanszRögz", 
                                           "frmFelüljutalék", "frmMódozatRögz",  "ÖrökMódosít",
                                           "frmJutEll"};
 
-// A value as a window shows it: a null shows as an empty text or a zero, and as a drop-down with
-// nothing chosen, which reads -1.
+// A value as a window shows it: a null shows as an empty text or a zero. A drop-down with nothing
+// chosen reads -1, which is no stored value: a null it showed so is stored as a null again.
 bool sameShown(const QVariant& a, const QVariant& b) {
     const auto blank = [](const QVariant& v) {
         const QString t = v.toString();
-        return v.isNull() || t.isEmpty() || t == QLatin1String("0") || t == QLatin1String("-1");
+        return v.isNull() || t.isEmpty() || t == QLatin1String("0");
     };
     if (blank(a) || blank(b)) return blank(a) && blank(b);
     return a.toString() == b.toString();
@@ -431,7 +441,7 @@ class TestUnchangedSaves : public QObject {
         std::unique_ptr<QWidget> w(WindowRegistry::create(e.form));
         QVERIFY2(w, qPrintable(e.form));
         e.saveUnchanged(*w, key);
-        QVERIFY2(p.texts().isEmpty(), qPrintable(e.form + QStringLiteral(": ") + p.texts().join(" | ")));
+        QVERIFY2(p.texts() == e.prompts, qPrintable(e.form + QStringLiteral(": ") + p.texts().join(" | ")));
         const QVariantList after = storedRow(c, e, key, nullptr);
         QStringList changed;
         bool saved = false;  // the version (or, on a table without one, a stamp) moved on
