@@ -317,6 +317,43 @@ QVector<Editor> editors() {
                     QVERIFY(!b.szerkeszt());
                 },
                 {}});
+    // The invoice editor: this workstation's unfinished invoice to an insurer, its bank account, payment
+    // mode and currency not the first of their lists, taken up again; its note stored unchanged.
+    out.append(
+        {invoicing::FrmInvoice::formName(),
+         QStringLiteral("SZLA"),
+         QStringLiteral("AZON = ?"),
+         [](db::Connection& c) {
+             if (c.query(QStringLiteral("SELECT COUNT(*) FROM CEG")).at(0, 0).toInt() == 0)
+                 c.execute(QStringLiteral("INSERT INTO CEG (NEV, VALUTA, PNZ) VALUES ('Iroda', 1, 'HUF')"));
+             c.execute(
+                 QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV) VALUES (7101, '6', 'B', "
+                                "'Bank'), (7102, '4', 'A', 'Átutalás'), (7103, '4', 'K', 'Készpénz')"));
+             c.execute(
+                 QStringLiteral("INSERT INTO bankszla (AZON, BANK, BSZLASZ) VALUES (7201, 7101, '1111'), "
+                                "(7202, 7101, '2222')"));
+             const QString gep = QSysInfo::machineHostName() + QLatin1Char('/') + munkamenet().FelhasznaloNev;
+             const int k = invoicing::createInvoice(c, QDate(2026, 3, 2), gep);
+             const QVariant fizmod =
+                 c.query(QStringLiteral("SELECT AZON FROM szotar WHERE TKOD = '4' ORDER BY ") +
+                         c.dialect().orderByText(QStringLiteral("NEV")))
+                     .at(1, 0);
+             c.execute(QStringLiteral("UPDATE SZLA SET PARTNER = 2, BANKSZLA = 7202, FIZMOD = ?, VALUTA = 1, "
+                                      "MEGJ = 'Köszönjük.' WHERE AZON = ?"),
+                       {fizmod, k});
+             return QVariantList{k};
+         },
+         [](QWidget& w, const QVariantList& key) {
+             auto& f = as<invoicing::FrmInvoice>(w);
+             f.show();
+             QCOMPARE(f.editor().SzamlaAzon, key.value(0).toInt());
+             QCOMPARE(f.CmbBankSzla->currentIndex(), 1);
+             press(f.CmdB[9]);
+             press(f.CmdB[8]);
+             QCOMPARE(f.editor().SzerkesztesiMod, 1);
+         },
+         {},
+         {QStringLiteral("Félbeszakadt számla van a rendszerben folytatni akarja a számlát?")}});
     return out;
 }
 
@@ -378,13 +415,12 @@ const QStringList kNoStoredRecord = {"Folyószámlamegtekintő",
                                      "ÖrökRögz"};
 
 // The registered editors whose unchanged save the check does not drive yet.
-const QStringList kEditorsStillToDrive = {"Beállítások",     "FinanszRögz",     "FrmCeg",
-                                          "FrmCikkSzolg",    "FrmDijeloiras",   "FrmInvoice",
-                                          "FrmMLM",          "FrmSzotar",       "JutKerKtvUj",
-                                          "Jutalékrögzítés", "NyomtAllModosit", "frmBiztFeltetelek",
-                                          "frmBiztJutRogz",  "frmCsoportok",    "frmDokumentumTipusok",
-                                          "frmFelüljutalék", "frmMódozatRögz",  "ÖrökMódosít",
-                                          "frmJutEll"};
+const QStringList kEditorsStillToDrive = {"Beállítások",     "FinanszRögz",          "FrmCeg",
+                                          "FrmCikkSzolg",    "FrmDijeloiras",        "FrmMLM",
+                                          "FrmSzotar",       "JutKerKtvUj",          "Jutalékrögzítés",
+                                          "NyomtAllModosit", "frmBiztFeltetelek",    "frmBiztJutRogz",
+                                          "frmCsoportok",    "frmDokumentumTipusok", "frmFelüljutalék",
+                                          "frmMódozatRögz",  "ÖrökMódosít",          "frmJutEll"};
 
 // A value as a window shows it: a null shows as an empty text or a zero. A drop-down with nothing
 // chosen reads -1, which is no stored value: a null it showed so is stored as a null again.
