@@ -126,6 +126,10 @@ qint32 modozatMent(db::Connection& conn, const ModozatAdat& a, bool uj, qint32 b
              resp,     mlm,          jutkk1,      fenk1,      a.allListKodok, a.eloTag,
              a.utoTag, luhn,         a.kotUtem,   a.fentUtem, sztorno});
     } else {
+        // the flag left as the box showed it keeps the value read
+        const QVariant jkp2 = a.megjelenitOlvasott && a.megjelenit == a.megjelenitMutatott
+                                  ? *a.megjelenitOlvasott
+                                  : QVariant(a.megjelenit ? 1 : 0);
         const QVariant kifsz =
             a.nyomtatvany.isValid() && !a.nyomtatvany.isNull() && legacy::isNumeric(a.nyomtatvany)
                 ? QVariant(legacy::toInt32(a.nyomtatvany))
@@ -143,11 +147,10 @@ qint32 modozatMent(db::Connection& conn, const ModozatAdat& a, bool uj, qint32 b
                            "ModJutkK1 = ?, ModFenk1 = ?, BiztositoKod = ?, MODktvszelotag = ?, "
                            "MODktvszutotag = ?, LUHNkell = ?, ModKotUt = ?, ModFentUt = ?, "
                            "Sztornotartalek = ?"),
-            {a.megnevezes, rovidNev,   biztKod,        a.tipus,  a.evfuggo ? 1 : 0,
-             jutkpri,      fenpri,     jalpri,         kifsz,    a.megjelenit ? 1 : 0,
-             a.evfordulo,  kmodfenpri, kmodjutkpri,    resp,     mlm,
-             jutkk1,       fenk1,      a.allListKodok, a.eloTag, a.utoTag,
-             luhn,         a.kotUtem,  a.fentUtem,     sztorno},
+            {a.megnevezes, rovidNev,   biztKod, a.tipus,        a.evfuggo ? 1 : 0, jutkpri,     fenpri,
+             jalpri,       kifsz,      jkp2,    a.evfordulo,    kmodfenpri,        kmodjutkpri, resp,
+             mlm,          jutkk1,     fenk1,   a.allListKodok, a.eloTag,          a.utoTag,    luhn,
+             a.kotUtem,    a.fentUtem, sztorno},
             a.rowVersion);
     }
     tx.commit();

@@ -354,6 +354,37 @@ QVector<Editor> editors() {
          },
          {},
          {QStringLiteral("Félbeszakadt számla van a rendszerben folytatni akarja a számlát?")}});
+    // The mode window: the casco mode of the first insurer, its main mode the second of the list,
+    // its anniversary calendar-based, its rhythms and commission base not the first entries.
+    out.append({QString::fromUtf8("frmMódozatRögz"),
+                QStringLiteral("Modozat"),
+                QStringLiteral("ModKod = ?"),
+                [](db::Connection& c) {
+                    c.execute(
+                        QString::fromUtf8("INSERT INTO \"Főmódozatok\" (\"FőModKod\", \"Megnevezés\", TIPUS) "
+                                          "VALUES (7301, 'Első', 0), (7302, 'Második', 0)"));
+                    c.execute(
+                        QStringLiteral("UPDATE Modozat SET MODTIP = 7302, EVFORD = 1, MODFENPRI = 4, "
+                                       "MODJALPRI = 6, ModKotUt = 1, ModFentUt = 1 WHERE ModKod = 501"));
+                    return QVariantList{501};
+                },
+                [](QWidget& w, const QVariantList& key) {
+                    using M = masterdata::FrmModozatRogz;
+                    auto& m = as<M>(w);
+                    m.show();
+                    const db::ResultSet& modes = m.racsRekordok(M::ModozatRacs);
+                    for (int r = 0; r < modes.recordCount(); ++r)
+                        if (modes.at(r, QStringLiteral("ModKod")) == key.value(0))
+                            m.FGData[M::ModozatRacs]->setRow(r + m.FGData[M::ModozatRacs]->fixedRows());
+                    QCOMPARE(m.Megnevezés->text(), QStringLiteral("Casco"));
+                    QVERIFY(m.CmbTípus->currentIndex() > 0);
+                    QCOMPARE(m.CmbTípus->currentData().toInt(), 7302);
+                    m.CmdB_Click(M::Modosit);
+                    QCOMPARE(m.allapot(), qint16(1));
+                    m.CmdB_Click(M::Rogzites);
+                    QCOMPARE(m.allapot(), qint16(0));
+                },
+                {}});
     return out;
 }
 
@@ -415,12 +446,23 @@ const QStringList kNoStoredRecord = {"Folyószámlamegtekintő",
                                      "ÖrökRögz"};
 
 // The registered editors whose unchanged save the check does not drive yet.
-const QStringList kEditorsStillToDrive = {"Beállítások",     "FinanszRögz",          "FrmCeg",
-                                          "FrmCikkSzolg",    "FrmDijeloiras",        "FrmMLM",
-                                          "FrmSzotar",       "JutKerKtvUj",          "Jutalékrögzítés",
-                                          "NyomtAllModosit", "frmBiztFeltetelek",    "frmBiztJutRogz",
-                                          "frmCsoportok",    "frmDokumentumTipusok", "frmFelüljutalék",
-                                          "frmMódozatRögz",  "ÖrökMódosít",          "frmJutEll"};
+const QStringList kEditorsStillToDrive = {"Beállítások",
+                                          "FinanszRögz",
+                                          "FrmCeg",
+                                          "FrmCikkSzolg",
+                                          "FrmDijeloiras",
+                                          "FrmMLM",
+                                          "FrmSzotar",
+                                          "JutKerKtvUj",
+                                          "Jutalékrögzítés",
+                                          "NyomtAllModosit",
+                                          "frmBiztFeltetelek",
+                                          "frmBiztJutRogz",
+                                          "frmCsoportok",
+                                          "frmDokumentumTipusok",
+                                          "frmFelüljutalék",
+                                          "ÖrökMódosít",
+                                          "frmJutEll"};
 
 // A value as a window shows it: a null shows as an empty text or a zero. A drop-down with nothing
 // chosen reads -1, which is no stored value: a null it showed so is stored as a null again.
