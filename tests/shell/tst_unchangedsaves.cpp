@@ -385,6 +385,30 @@ QVector<Editor> editors() {
                     QCOMPARE(m.allapot(), qint16(0));
                 },
                 {}});
+    // The financier register: the financier listed second, changed from the list with Enter.
+    out.append({QString::fromUtf8("FinanszRögz"),
+                QStringLiteral("Finanszirozok"),
+                QStringLiteral("ID = ?"),
+                [](db::Connection& c) {
+                    c.execute(QString::fromUtf8(
+                        "INSERT INTO Finanszirozok (FinNeve, FinCime) VALUES ('Alfa Lízing', 'Pécs')"));
+                    return QVariantList{
+                        c.query(QString::fromUtf8("INSERT INTO Finanszirozok (FinNeve, FinCime) "
+                                                  "VALUES ('Béta Lízing', 'Győr') RETURNING ID"))
+                            .at(0, 0)};
+                },
+                [](QWidget& w, const QVariantList& key) {
+                    auto& f = as<masterdata::FinanszRogz>(w);
+                    f.show();
+                    for (int r = 1; r < f.Lista->rows(); ++r)
+                        if (f.Lista->textMatrix(r, 2) == key.value(0).toString()) f.Lista->setRow(r);
+                    QCOMPARE(f.Lista->row(), 2);
+                    f.listaBillentyu(Qt::Key_Return);
+                    QCOMPARE(f.modositott(), key.value(0).toInt());
+                    press(f.Rögzít);
+                    QVERIFY(f.Lista->isEnabled());
+                },
+                {}});
     return out;
 }
 
@@ -446,23 +470,11 @@ const QStringList kNoStoredRecord = {"Folyószámlamegtekintő",
                                      "ÖrökRögz"};
 
 // The registered editors whose unchanged save the check does not drive yet.
-const QStringList kEditorsStillToDrive = {"Beállítások",
-                                          "FinanszRögz",
-                                          "FrmCeg",
-                                          "FrmCikkSzolg",
-                                          "FrmDijeloiras",
-                                          "FrmMLM",
-                                          "FrmSzotar",
-                                          "JutKerKtvUj",
-                                          "Jutalékrögzítés",
-                                          "NyomtAllModosit",
-                                          "frmBiztFeltetelek",
-                                          "frmBiztJutRogz",
-                                          "frmCsoportok",
-                                          "frmDokumentumTipusok",
-                                          "frmFelüljutalék",
-                                          "ÖrökMódosít",
-                                          "frmJutEll"};
+const QStringList kEditorsStillToDrive = {
+    "Beállítások",    "FrmCeg",       "FrmCikkSzolg",         "FrmDijeloiras",   "FrmMLM",
+    "FrmSzotar",      "JutKerKtvUj",  "Jutalékrögzítés",      "NyomtAllModosit", "frmBiztFeltetelek",
+    "frmBiztJutRogz", "frmCsoportok", "frmDokumentumTipusok", "frmFelüljutalék", "ÖrökMódosít",
+    "frmJutEll"};
 
 // A value as a window shows it: a null shows as an empty text or a zero. A drop-down with nothing
 // chosen reads -1, which is no stored value: a null it showed so is stored as a null again.
