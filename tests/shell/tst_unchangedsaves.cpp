@@ -85,6 +85,19 @@ QString secondMainInsurer(db::Connection& c, const QString& column) {
     return mainInsurer(c, 1, column).toString();
 }
 
+// The code of the kind listed second by name, after two codes of the kind are added.
+QVariant secondCode(db::Connection& c, const char* kind, int first) {
+    const QString k = QString::fromLatin1(kind);
+    c.execute(QStringLiteral(
+                  "INSERT INTO szotar (AZON, TKOD, KOD, NEV) VALUES (?, ?, 'A', 'Aa'), (?, ?, 'B', 'Ab')"),
+              {first, k, first + 1, k});
+    return c
+        .query(QStringLiteral("SELECT AZON FROM szotar WHERE TKOD = ? ORDER BY ") +
+                   c.dialect().orderByText(QStringLiteral("NEV")),
+               {k})
+        .at(1, 0);
+}
+
 template <typename W>
 W& as(QWidget& w) {
     auto* t = qobject_cast<W*>(&w);
@@ -409,6 +422,39 @@ QVector<Editor> editors() {
                     QVERIFY(f.Lista->isEnabled());
                 },
                 {}});
+    // The company data: the company row, its VAT rate, unit, currency and default bank account the
+    // second of their lists, no default language.
+    out.append(
+        {invoicing::FrmCeg::formName(),
+         QStringLiteral("CEG"),
+         QStringLiteral("1 = 1"),
+         [](db::Connection& c) {
+             c.execute(
+                 QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV) VALUES (7101, '3', 'B', 'Bank')"));
+             c.execute(
+                 QStringLiteral("INSERT INTO bankszla (AZON, BANK, BSZLASZ) VALUES (7201, 7101, '1111'), "
+                                "(7202, 7101, '2222')"));
+             const QVariantList codes{secondCode(c, "1", 7401), secondCode(c, "2", 7403),
+                                      secondCode(c, "5", 7405)};
+             c.execute(QStringLiteral("DELETE FROM CEG"));
+             c.execute(QStringLiteral("INSERT INTO CEG (NEV, IRSZ, VAROS, CIM, ADOSZAM, FAFA, FME, VALUTA, "
+                                      "DEF_BANKSZLA, LEPORELLO, KEZDO, SZLPLD, PNZ, DEF_FIZHAT) VALUES "
+                                      "('Iroda Kft.', '9021', 'Győr', 'Fő u. 1.', '12345678-2-08', ?, ?, ?, "
+                                      "7202, 1, 5, 2, 'HUF', 8)"),
+                       codes);
+             return QVariantList{};
+         },
+         [](QWidget& w, const QVariantList&) {
+             auto& f = as<invoicing::FrmCeg>(w);
+             f.show();
+             QCOMPARE(f.TxtNév->text(), QStringLiteral("Iroda Kft."));
+             QCOMPARE(f.CmbBankszla->currentIndex(), 1);
+             f.parancs(0);
+             QCOMPARE(f.uzemmod(), 1);
+             f.parancs(1);
+             QCOMPARE(f.uzemmod(), 0);
+         },
+         {}});
     return out;
 }
 
@@ -470,11 +516,11 @@ const QStringList kNoStoredRecord = {"Folyószámlamegtekintő",
                                      "ÖrökRögz"};
 
 // The registered editors whose unchanged save the check does not drive yet.
-const QStringList kEditorsStillToDrive = {
-    "Beállítások",    "FrmCeg",       "FrmCikkSzolg",         "FrmDijeloiras",   "FrmMLM",
-    "FrmSzotar",      "JutKerKtvUj",  "Jutalékrögzítés",      "NyomtAllModosit", "frmBiztFeltetelek",
-    "frmBiztJutRogz", "frmCsoportok", "frmDokumentumTipusok", "frmFelüljutalék", "ÖrökMódosít",
-    "frmJutEll"};
+const QStringList kEditorsStillToDrive = {"Beállítások",     "FrmCikkSzolg",    "FrmDijeloiras",
+                                          "FrmMLM",          "FrmSzotar",       "JutKerKtvUj",
+                                          "Jutalékrögzítés", "NyomtAllModosit", "frmBiztFeltetelek",
+                                          "frmBiztJutRogz",  "frmCsoportok",    "frmDokumentumTipusok",
+                                          "frmFelüljutalék", "ÖrökMódosít",     "frmJutEll"};
 
 // A value as a window shows it: a null shows as an empty text or a zero. A drop-down with nothing
 // chosen reads -1, which is no stored value: a null it showed so is stored as a null again.
