@@ -455,6 +455,36 @@ QVector<Editor> editors() {
              QCOMPARE(f.uzemmod(), 0);
          },
          {}});
+    // The code table: a bank title entry whose detail kind is not the first of its list, with its
+    // ledger accounts.
+    out.append(
+        {invoicing::FrmSzotar::formName(),
+         QStringLiteral("szotar"),
+         QStringLiteral("AZON = ?"),
+         [](db::Connection& c) {
+             c.execute(QString::fromUtf8(
+                 "INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK, TartozikSzamla, KovetelSzamla) VALUES "
+                 "(7501, '8', 'JA', 'Aa jogcím', '0', '384', '911'), "
+                 "(7502, '8', 'JB', 'Ab jogcím', '2', '384', '911')"));
+             return QVariantList{7502};
+         },
+         [](QWidget& w, const QVariantList&) {
+             auto& s = as<invoicing::FrmSzotar>(w);
+             s.show();
+             const auto choose = [&s](int grid, int column, const QString& text) {
+                 Racs* g = s.FGAdat[size_t(grid)];
+                 for (int r = g->fixedRows(); r < g->rows(); ++r)
+                     if (g->textMatrix(r, column) == text) g->setRow(r);
+                 QCOMPARE(g->textMatrix(g->row(), column), text);
+                 s.racsKattintas(grid);
+             };
+             choose(0, 0, QStringLiteral("8"));
+             choose(1, 0, QStringLiteral("JB"));
+             QCOMPARE(s.CmbTípus->currentIndex(), 2);
+             press(s.CmdB[1]);
+             press(s.CmdB[3]);
+         },
+         {}});
     return out;
 }
 
@@ -516,11 +546,10 @@ const QStringList kNoStoredRecord = {"Folyószámlamegtekintő",
                                      "ÖrökRögz"};
 
 // The registered editors whose unchanged save the check does not drive yet.
-const QStringList kEditorsStillToDrive = {"Beállítások",     "FrmCikkSzolg",    "FrmDijeloiras",
-                                          "FrmMLM",          "FrmSzotar",       "JutKerKtvUj",
-                                          "Jutalékrögzítés", "NyomtAllModosit", "frmBiztFeltetelek",
-                                          "frmBiztJutRogz",  "frmCsoportok",    "frmDokumentumTipusok",
-                                          "frmFelüljutalék", "ÖrökMódosít",     "frmJutEll"};
+const QStringList kEditorsStillToDrive = {
+    "Beállítások",          "FrmCikkSzolg",    "FrmDijeloiras",     "FrmMLM",         "JutKerKtvUj",
+    "Jutalékrögzítés",      "NyomtAllModosit", "frmBiztFeltetelek", "frmBiztJutRogz", "frmCsoportok",
+    "frmDokumentumTipusok", "frmFelüljutalék", "ÖrökMódosít",       "frmJutEll"};
 
 // A value as a window shows it: a null shows as an empty text or a zero. A drop-down with nothing
 // chosen reads -1, which is no stored value: a null it showed so is stored as a null again.
