@@ -485,6 +485,34 @@ QVector<Editor> editors() {
              press(s.CmdB[3]);
          },
          {}});
+    // The article master: the article listed second, its group, unit, VAT rate and kind not the
+    // first entries of their lists.
+    out.append(
+        {invoicing::FrmCikkSzolg::formName(),
+         QStringLiteral("d_cikk"),
+         QStringLiteral("AZON = ?"),
+         [](db::Connection& c) {
+             const QVariantList codes{secondCode(c, "6", 7601), secondCode(c, "2", 7603),
+                                      secondCode(c, "1", 7605)};
+             c.execute(QString::fromUtf8("INSERT INTO d_cikk (AZON, MEGN, CIKKCSOP, me, AFA, AR, SZJ, tipus) "
+                                         "VALUES (1, 'Alapdíj', NULL, NULL, ?, 10, '1', 0), "
+                                         "(2, 'Díjbeszedés', ?, ?, ?, 1500, '6601', 2)"),
+                       QVariantList{codes[2]} + codes);
+             return QVariantList{2};
+         },
+         [](QWidget& w, const QVariantList& key) {
+             auto& a = as<invoicing::FrmCikkSzolg>(w);
+             a.show();
+             for (int r = a.FGSped->fixedRows(); r < a.FGSped->rows(); ++r)
+                 if (a.FGSped->textMatrix(r, 1) == key.value(0).toString()) a.FGSped->setRow(r);
+             QCOMPARE(a.TxtSzöveg[1]->text(), QString::fromUtf8("Díjbeszedés"));
+             QCOMPARE(a.CmbTípus->currentIndex(), 2);
+             press(a.CmdB[4]);
+             QCOMPARE(a.uzemmod(), 1);
+             press(a.CmdB[0]);
+             QCOMPARE(a.uzemmod(), 0);
+         },
+         {}});
     return out;
 }
 
@@ -547,9 +575,9 @@ const QStringList kNoStoredRecord = {"Folyószámlamegtekintő",
 
 // The registered editors whose unchanged save the check does not drive yet.
 const QStringList kEditorsStillToDrive = {
-    "Beállítások",          "FrmCikkSzolg",    "FrmDijeloiras",     "FrmMLM",         "JutKerKtvUj",
-    "Jutalékrögzítés",      "NyomtAllModosit", "frmBiztFeltetelek", "frmBiztJutRogz", "frmCsoportok",
-    "frmDokumentumTipusok", "frmFelüljutalék", "ÖrökMódosít",       "frmJutEll"};
+    "Beállítások",     "FrmDijeloiras",     "FrmMLM",         "JutKerKtvUj",  "Jutalékrögzítés",
+    "NyomtAllModosit", "frmBiztFeltetelek", "frmBiztJutRogz", "frmCsoportok", "frmDokumentumTipusok",
+    "frmFelüljutalék", "ÖrökMódosít",       "frmJutEll"};
 
 // A value as a window shows it: a null shows as an empty text or a zero. A drop-down with nothing
 // chosen reads -1, which is no stored value: a null it showed so is stored as a null again.
@@ -594,8 +622,8 @@ class TestUnchangedSaves : public QObject {
         db::Connection& c = test::szerzodesMunkamenet();
         munkamenet().SetErtek16 = 0;
         QVector<QVector<QVariant>> rights;
-        for (const char* r :
-             {"1", "10", "100001", "100002", "410601", "62", "64", "65", "640001", "220001", "220003"})
+        for (const char* r : {"1", "10", "100001", "100002", "410601", "62", "64", "65", "640001", "220001",
+                              "220003", "130002"})
             rights.append({QString::fromLatin1(r)});
         munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, rights);
         test::ScriptedPrompter p;
