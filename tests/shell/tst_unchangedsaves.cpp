@@ -517,8 +517,10 @@ QVector<Editor> editors() {
 }
 
 // The registered windows that never store back a record they opened: lists, reports, jobs, loads,
-// pickers and the windows that only add new records.
-const QStringList kNoStoredRecord = {"Folyószámlamegtekintő",
+// pickers and the windows that only add new records; and the personal switches, which open on fixed
+// choices, never on the stored ones.
+const QStringList kNoStoredRecord = {"Beállítások",
+                                     "Folyószámlamegtekintő",
                                      "FrmBedolgozando",
                                      "FrmGyujto",
                                      "FrmIntervencio",
@@ -574,10 +576,10 @@ const QStringList kNoStoredRecord = {"Folyószámlamegtekintő",
                                      "ÖrökRögz"};
 
 // The registered editors whose unchanged save the check does not drive yet.
-const QStringList kEditorsStillToDrive = {
-    "Beállítások",     "FrmDijeloiras",     "FrmMLM",         "JutKerKtvUj",  "Jutalékrögzítés",
-    "NyomtAllModosit", "frmBiztFeltetelek", "frmBiztJutRogz", "frmCsoportok", "frmDokumentumTipusok",
-    "frmFelüljutalék", "ÖrökMódosít",       "frmJutEll"};
+const QStringList kEditorsStillToDrive = {"FrmDijeloiras",   "FrmMLM",          "JutKerKtvUj",
+                                          "Jutalékrögzítés", "NyomtAllModosit", "frmBiztFeltetelek",
+                                          "frmBiztJutRogz",  "frmCsoportok",    "frmDokumentumTipusok",
+                                          "frmFelüljutalék", "ÖrökMódosít",     "frmJutEll"};
 
 // A value as a window shows it: a null shows as an empty text or a zero. A drop-down with nothing
 // chosen reads -1, which is no stored value: a null it showed so is stored as a null again.
