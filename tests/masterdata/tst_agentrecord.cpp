@@ -249,7 +249,7 @@ class TestAgentRecord : public QObject {
         test::addAgent(101, "Második", "B1");
         m = minta();
         m.email = QString(256, QLatin1Char('e'));
-        e = uzletkotoModositas(test::fo(), m, 101);
+        e = uzletkotoModositas(test::fo(), m, 101, 0);
         QCOMPARE(e.allapot, MentesEredmeny::Hiba);
         QCOMPARE(e.hiba, QStringLiteral("A(z) „E-mail címe” mező legfeljebb 255 karakter hosszú lehet."));
         QCOMPARE(test::count("Uzkot", "UKNEV = 'Második'"), 1);
