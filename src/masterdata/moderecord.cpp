@@ -126,10 +126,9 @@ qint32 modozatMent(db::Connection& conn, const ModozatAdat& a, bool uj, qint32 b
              resp,     mlm,          jutkk1,      fenk1,      a.allListKodok, a.eloTag,
              a.utoTag, luhn,         a.kotUtem,   a.fentUtem, sztorno});
     } else {
-        // the flag left as the box showed it keeps the value read
-        const QVariant jkp2 = a.megjelenitOlvasott && a.megjelenit == a.megjelenitMutatott
-                                  ? *a.megjelenitOlvasott
-                                  : QVariant(a.megjelenit ? 1 : 0);
+        const QVariant jkp2 = !a.megjelenit      ? QVariant(0)
+                              : a.megjelenitUres ? QVariant(QMetaType(QMetaType::Int))
+                                                 : QVariant(1);
         const QVariant kifsz =
             a.nyomtatvany.isValid() && !a.nyomtatvany.isNull() && legacy::isNumeric(a.nyomtatvany)
                 ? QVariant(legacy::toInt32(a.nyomtatvany))

@@ -53,10 +53,8 @@ struct ModozatAdat {
     QString allListKodok;            // BiztositoKod
     bool luhn = false;               // LUHNkell
     bool megjelenit = true;          // MODJKP2 (written for existing modes)
-    // MODJKP2 as the mode was read, and the box as it was shown from it: a box left as shown
-    // stores the value read (a null or a value the box does not show among them)
-    std::optional<QVariant> megjelenitOlvasott;
-    bool megjelenitMutatott = true;
+    // MODJKP2 was read without a value, which the box shows ticked: left ticked, it stays so
+    bool megjelenitUres = false;
     QVariant nyomtatvany;    // MODKIFSZ to write back for an existing mode
     qint64 rowVersion = -1;  // an existing mode's version as listed (db/rowversion.h)
 };

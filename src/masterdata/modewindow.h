@@ -7,7 +7,6 @@
 #include <QWidget>
 #include <array>
 #include <memory>
-#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -136,9 +135,8 @@ class FrmModozatRogz : public QWidget {
     qint16 Allapot = -1;
     bool UjRekord = false;
     std::array<db::ResultSet, 4> rekordok_;
-    QVariant betoltottNyomtatvany_;               // MODKIFSZ of the mode loaded, written back on a save
-    std::optional<QVariant> megjelenitOlvasott_;  // MODJKP2 of the mode loaded, as read
-    bool megjelenitMutatott_ = true;              // chkMegjelenit as it showed that value
+    QVariant betoltottNyomtatvany_;  // MODKIFSZ of the mode loaded, written back on a save
+    bool megjelenitUres_ = false;    // the mode loaded has no MODJKP2
 };
 
 // Registers the window under the form name "frmMódozatRögz".
