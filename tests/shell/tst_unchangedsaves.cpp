@@ -12,6 +12,7 @@
 #include "clients/clienteditor.h"
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementwindow.h"
+#include "common/rules/documentnames.h"
 #include "common/rules/session.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
@@ -21,6 +22,7 @@
 #include "db/dialect.h"
 #include "db/rowversion.h"
 #include "db/schema.h"
+#include "documents/types/typeswindow.h"
 #include "fleets/fleetgroups.h"
 #include "fleets/fleetwindow.h"
 #include "fleets/vehiclewindow.h"
@@ -513,6 +515,27 @@ QVector<Editor> editors() {
              QCOMPARE(a.uzemmod(), 0);
          },
          {}});
+    // The document types: the contract types listed second, not active, beside an active one.
+    out.append(
+        {documents::frmDokumentumTipusok::formName(),
+         QStringLiteral("D_DokumentumTipusok"),
+         QStringLiteral("ID = ?"),
+         [](db::Connection& c) {
+             const QString add = QString::fromUtf8(
+                 "INSERT INTO D_DokumentumTipusok (Tipus, TipusKod, Leiras, Aktiv) VALUES (?, ?, ?, ?) "
+                 "RETURNING ID");
+             c.query(add, {docstore::kContractDocument, 1, QString::fromUtf8("Ajánlat"), 1});
+             return QVariantList{
+                 c.query(add, {docstore::kContractDocument, 2, QString::fromUtf8("Kötvény"), 0}).at(0, 0)};
+         },
+         [](QWidget& w, const QVariantList&) {
+             auto& d = as<documents::frmDokumentumTipusok>(w);
+             d.show();
+             QCOMPARE(d.MSFlexGrid1->rows(), 3);
+             QCOMPARE(d.MSFlexGrid1->textMatrix(2, 1), QString::fromUtf8("Kötvény"));
+             press(d.cmbTablaRogzit);
+         },
+         {}});
     return out;
 }
 
@@ -578,8 +601,8 @@ const QStringList kNoStoredRecord = {"Beállítások",
 // The registered editors whose unchanged save the check does not drive yet.
 const QStringList kEditorsStillToDrive = {"FrmDijeloiras",   "FrmMLM",          "JutKerKtvUj",
                                           "Jutalékrögzítés", "NyomtAllModosit", "frmBiztFeltetelek",
-                                          "frmBiztJutRogz",  "frmCsoportok",    "frmDokumentumTipusok",
-                                          "frmFelüljutalék", "ÖrökMódosít",     "frmJutEll"};
+                                          "frmBiztJutRogz",  "frmCsoportok",    "frmFelüljutalék",
+                                          "ÖrökMódosít",     "frmJutEll"};
 
 // A value as a window shows it: a null shows as an empty text or a zero. A drop-down with nothing
 // chosen reads -1, which is no stored value: a null it showed so is stored as a null again.
