@@ -979,7 +979,7 @@ class TestInvoiceEditor : public QObject {
         InvoiceEditor e(conn(), kGepA);
         QVERIFY(e.newInvoice(QDate::currentDate()).ok());
         e.chooseBuyer(7);
-        storeHeader(conn(), e.SzamlaAzon, HeaderField::FizMod, kUtalas);
+        e.storeHeader(HeaderField::FizMod, kUtalas);
         e.UjTetel = true;
         QVERIFY(e.storeLine(line("Díj", "1", "100"), 0, kHuf, QStringLiteral("1")).ok());
         QVERIFY(e.preparePrint(QDate::currentDate(), true, 0, true, kHuf, "1", {}, false, false).ok());
