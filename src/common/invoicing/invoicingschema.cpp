@@ -161,8 +161,9 @@ void registerInvoicingSchema() {
     Schema::addRowMend(QStringLiteral("szotar unique AZON"), [](db::Connection& conn) {
         conn.execute(QStringLiteral("DROP INDEX IF EXISTS ix_szotar_azon"));
         conn.execute(QStringLiteral(
-            "UPDATE szotar SET AZON = (SELECT MAX(M.AZON) FROM szotar M) + ID WHERE EXISTS (SELECT 1 FROM "
-            "szotar E WHERE E.AZON = szotar.AZON AND E.ID < szotar.ID)"));
+                         "UPDATE szotar SET AZON = (SELECT MAX(M.AZON) FROM szotar M) + ID, %1 WHERE EXISTS "
+                         "(SELECT 1 FROM szotar E WHERE E.AZON = szotar.AZON AND E.ID < szotar.ID)")
+                         .arg(db::rowVersionBump()));
     });
     Schema::addIndex(
         {QStringLiteral("ux_szotar_azon"), QStringLiteral("szotar"), {QStringLiteral("AZON")}, false, true});

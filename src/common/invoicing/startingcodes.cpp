@@ -2,6 +2,7 @@
 
 #include "common/invoicing/codetables.h"
 #include "db/connection.h"
+#include "db/rowversion.h"
 
 namespace kelvora::invoicing {
 
@@ -55,9 +56,11 @@ const QVector<StartingCode>& startingCodes() {
 void mendStartingPaymentModes(db::Connection& conn) {
     for (const StartingCode& r : startingCodes()) {
         if (r.tkod != TipusFizetesiMod || r.ertek == 0) continue;
-        conn.execute(QStringLiteral("UPDATE szotar SET ERTEK = ? WHERE AZON = ? AND TKOD = ? AND KOD = ? AND "
-                                    "NEV = ? AND COALESCE(ERTEK, 0) = 0"),
-                     {r.ertek, r.azon, QString::number(r.tkod), r.kod, r.nev});
+        conn.execute(
+            QStringLiteral("UPDATE szotar SET ERTEK = ?, %1 WHERE AZON = ? AND TKOD = ? AND KOD = ? AND "
+                           "NEV = ? AND COALESCE(ERTEK, 0) = 0")
+                .arg(db::rowVersionBump()),
+            {r.ertek, r.azon, QString::number(r.tkod), r.kod, r.nev});
     }
 }
 
