@@ -12,6 +12,7 @@
 #include "clients/clienteditor.h"
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementwindow.h"
+#include "commission/structures/salesgroupswindow.h"
 #include "common/rules/documentnames.h"
 #include "common/rules/session.h"
 #include "common/widgets/formbuilder.h"
@@ -536,6 +537,32 @@ QVector<Editor> editors() {
              press(d.cmbTablaRogzit);
          },
          {}});
+    // The sales groups: the group listed second, its rates by the table kind listed third, saved
+    // unchanged with its name and then with its rates.
+    out.append(
+        {QStringLiteral("frmCsoportok"),
+         QStringLiteral("d_csoport"),
+         QStringLiteral("id = ?"),
+         [](db::Connection& c) {
+             const QString add = QString::fromUtf8(
+                 "INSERT INTO d_csoport (nev, tipus, aktiv, juttipus, ErvTol, KotesiRegi, KotesiUj, "
+                 "FenntRegi, FenntUj) VALUES (?, 1, 1, ?, ?, 10, 12, 3, 4) RETURNING id");
+             c.query(add, {QStringLiteral("Alfa"), 1, QDate(2026, 1, 1)});
+             return QVariantList{c.query(add, {QString::fromUtf8("Béta"), 2, QDate(2026, 2, 1)}).at(0, 0)};
+         },
+         [](QWidget& w, const QVariantList& key) {
+             auto& g = as<commission::structures::FrmCsoportok>(w);
+             g.show();
+             g.cmbCsoportok->setCurrentIndex(g.cmbCsoportok->findData(key.value(0)));
+             QCOMPARE(g.cmbCsoportok->currentIndex(), 1);
+             QCOMPARE(g.txtCsopNev->text(), QString::fromUtf8("Béta"));
+             g.CmdB_Click(1);
+             g.CmdB_Click(2);
+             QCOMPARE(g.cmbCsoportok->currentIndex(), 1);
+             g.CmdB_Click(4);
+             g.CmdB_Click(6);
+         },
+         {}});
     return out;
 }
 
@@ -599,10 +626,9 @@ const QStringList kNoStoredRecord = {"Beállítások",
                                      "ÖrökRögz"};
 
 // The registered editors whose unchanged save the check does not drive yet.
-const QStringList kEditorsStillToDrive = {"FrmDijeloiras",   "FrmMLM",          "JutKerKtvUj",
-                                          "Jutalékrögzítés", "NyomtAllModosit", "frmBiztFeltetelek",
-                                          "frmBiztJutRogz",  "frmCsoportok",    "frmFelüljutalék",
-                                          "ÖrökMódosít",     "frmJutEll"};
+const QStringList kEditorsStillToDrive = {
+    "FrmDijeloiras",     "FrmMLM",         "JutKerKtvUj",     "Jutalékrögzítés", "NyomtAllModosit",
+    "frmBiztFeltetelek", "frmBiztJutRogz", "frmFelüljutalék", "ÖrökMódosít",     "frmJutEll"};
 
 // A value as a window shows it: a null shows as an empty text or a zero. A drop-down with nothing
 // chosen reads -1, which is no stored value: a null it showed so is stored as a null again.
