@@ -580,6 +580,7 @@ const QStringList kNoStoredRecord = {"Beállítások",
                                      "FrmSzla",
                                      "JelszoValtFrm",
                                      "JutKerKtv",
+                                     "JutKerKtvUj",
                                      "JutKtvreTeljes",
                                      "JutalekNelkuliSzerzodesek",
                                      "Melleklet",
@@ -596,6 +597,7 @@ const QStringList kNoStoredRecord = {"Beállítások",
                                      "frmAllaktualiz",
                                      "frmBackup",
                                      "frmBankiOsszevezetes",
+                                     "frmBiztFeltetelek",
                                      "frmBiztValasztAjTovhoz",
                                      "frmBrokkaBetolt",
                                      "frmCRM",
@@ -603,6 +605,7 @@ const QStringList kNoStoredRecord = {"Beállítások",
                                      "frmDBUPDTsql",
                                      "frmElsodijakBankiKezelese",
                                      "frmEsedekessegiLista",
+                                     "frmFelüljutalék",
                                      "frmFileKivalaszt",
                                      "frmHianyzoMellekletek",
                                      "frmJutEllTavrin",
@@ -626,9 +629,9 @@ const QStringList kNoStoredRecord = {"Beállítások",
                                      "ÖrökRögz"};
 
 // The registered editors whose unchanged save the check does not drive yet.
-const QStringList kEditorsStillToDrive = {
-    "FrmDijeloiras",     "FrmMLM",         "JutKerKtvUj",     "Jutalékrögzítés", "NyomtAllModosit",
-    "frmBiztFeltetelek", "frmBiztJutRogz", "frmFelüljutalék", "ÖrökMódosít",     "frmJutEll"};
+const QStringList kEditorsStillToDrive = {"FrmDijeloiras",   "FrmMLM",         "Jutalékrögzítés",
+                                          "NyomtAllModosit", "frmBiztJutRogz", "ÖrökMódosít",
+                                          "frmJutEll"};
 
 // A value as a window shows it: a null shows as an empty text or a zero. A drop-down with nothing
 // chosen reads -1, which is no stored value: a null it showed so is stored as a null again.
