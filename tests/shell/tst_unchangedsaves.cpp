@@ -567,8 +567,9 @@ QVector<Editor> editors() {
 }
 
 // The registered windows that never store back a record they opened: lists, reports, jobs, loads,
-// pickers and the windows that only add new records; and the personal switches, which open on fixed
-// choices, never on the stored ones.
+// pickers and the windows that only add new records; the personal switches, which open on fixed
+// choices, never on the stored ones; and the windows that only move records to another state (by a
+// key on a transfer, over a range of serials), with no save of a record's fields.
 const QStringList kNoStoredRecord = {"Beállítások",
                                      "Folyószámlamegtekintő",
                                      "FrmBedolgozando",
@@ -587,6 +588,7 @@ const QStringList kNoStoredRecord = {"Beállítások",
                                      "NyomtBevét",
                                      "NyomtKiad",
                                      "NyomtListázás",
+                                     "NyomtAllModosit",
                                      "NyomtTip",
                                      "Nyomtat",
                                      "Zárás",
@@ -626,11 +628,11 @@ const QStringList kNoStoredRecord = {"Beállítások",
                                      "frmZoldKartyaKiad",
                                      "Állománylista",
                                      "ÖrökLista",
+                                     "ÖrökMódosít",
                                      "ÖrökRögz"};
 
 // The registered editors whose unchanged save the check does not drive yet.
-const QStringList kEditorsStillToDrive = {"FrmDijeloiras",   "FrmMLM",         "Jutalékrögzítés",
-                                          "NyomtAllModosit", "frmBiztJutRogz", "ÖrökMódosít",
+const QStringList kEditorsStillToDrive = {"FrmDijeloiras", "FrmMLM", "Jutalékrögzítés", "frmBiztJutRogz",
                                           "frmJutEll"};
 
 // A value as a window shows it: a null shows as an empty text or a zero. A drop-down with nothing
