@@ -600,6 +600,7 @@ const QStringList kNoStoredRecord = {"Beállítások",
                                      "frmBackup",
                                      "frmBankiOsszevezetes",
                                      "frmBiztFeltetelek",
+                                     "frmBiztJutRogz",
                                      "frmBiztValasztAjTovhoz",
                                      "frmBrokkaBetolt",
                                      "frmCRM",
@@ -632,8 +633,7 @@ const QStringList kNoStoredRecord = {"Beállítások",
                                      "ÖrökRögz"};
 
 // The registered editors whose unchanged save the check does not drive yet.
-const QStringList kEditorsStillToDrive = {"FrmDijeloiras", "FrmMLM", "Jutalékrögzítés", "frmBiztJutRogz",
-                                          "frmJutEll"};
+const QStringList kEditorsStillToDrive = {"FrmDijeloiras", "FrmMLM", "Jutalékrögzítés", "frmJutEll"};
 
 // A value as a window shows it: a null shows as an empty text or a zero. A drop-down with nothing
 // chosen reads -1, which is no stored value: a null it showed so is stored as a null again.
