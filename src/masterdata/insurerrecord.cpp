@@ -1,6 +1,7 @@
 #include "masterdata/insurerrecord.h"
 
 #include "common/rules/legacy.h"
+#include "common/rules/storedchoice.h"
 #include "common/rules/storedtexts.h"
 #include "db/connection.h"
 #include "db/procedures.h"
@@ -36,6 +37,16 @@ void hosszakEllenoriz(const BiztositoAdat& a) {
                                 {QStringLiteral("TxtÜgynökkód"), QStringLiteral("UGYNOKKOD"), a.ugynokkod}});
     if (t) throw Error(*t);
 }
+
+// The coded fields as the modify stores them over the insurer's row (common/rules/storedchoice.h).
+QVariantList kodoltMezok(db::Connection& conn, qint32 biztKod, const BiztositoAdat& a) {
+    const db::ResultSet r = conn.query(
+        QStringLiteral("SELECT FMOD, CBSZLA, VALUTA, NYELV FROM Biztosit WHERE BiztKod = ?"), {biztKod});
+    const qint32 valasztott[] = {a.fizetesiMod, a.bankszamla, a.valuta, a.nyelv};
+    QVariantList out;
+    for (int i = 0; i < 4; ++i) out << storedChoice(valasztott[i], r.recordCount() ? r.at(0, i) : QVariant());
+    return out;
+}
 }  // namespace
 
 void biztositoRogzit(db::Connection& conn, const BiztositoAdat& a) {
@@ -58,9 +69,10 @@ void biztositoModosit(db::Connection& conn, qint32 biztKod, const BiztositoAdat&
                          {biztKod},
                          QStringLiteral("„%1” biztosító").arg(a.nev.trimmed())},
                         a.rowVersion);
+    const QVariantList k = kodoltMezok(conn, biztKod, a);
     db::Procedures::call(conn, QStringLiteral("BiztMódosítás"),
                          QVariantList{a.nev, a.cim, biztKod, a.foBiztosito, a.vezeto, a.adoszam, a.euAdoszam,
-                                      fido, a.fizetesiMod, a.bankszamla, a.valuta, a.nyelv, a.ugynokkod});
+                                      fido, k[0], k[1], k[2], k[3], a.ugynokkod});
     tx.commit();
 }
 

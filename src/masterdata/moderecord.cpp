@@ -126,6 +126,9 @@ qint32 modozatMent(db::Connection& conn, const ModozatAdat& a, bool uj, qint32 b
              resp,     mlm,          jutkk1,      fenk1,      a.allListKodok, a.eloTag,
              a.utoTag, luhn,         a.kotUtem,   a.fentUtem, sztorno});
     } else {
+        const QVariant jkp2 = !a.megjelenit      ? QVariant(0)
+                              : a.megjelenitUres ? QVariant(QMetaType(QMetaType::Int))
+                                                 : QVariant(1);
         const QVariant kifsz =
             a.nyomtatvany.isValid() && !a.nyomtatvany.isNull() && legacy::isNumeric(a.nyomtatvany)
                 ? QVariant(legacy::toInt32(a.nyomtatvany))
@@ -143,11 +146,10 @@ qint32 modozatMent(db::Connection& conn, const ModozatAdat& a, bool uj, qint32 b
                            "ModJutkK1 = ?, ModFenk1 = ?, BiztositoKod = ?, MODktvszelotag = ?, "
                            "MODktvszutotag = ?, LUHNkell = ?, ModKotUt = ?, ModFentUt = ?, "
                            "Sztornotartalek = ?"),
-            {a.megnevezes, rovidNev,   biztKod,        a.tipus,  a.evfuggo ? 1 : 0,
-             jutkpri,      fenpri,     jalpri,         kifsz,    a.megjelenit ? 1 : 0,
-             a.evfordulo,  kmodfenpri, kmodjutkpri,    resp,     mlm,
-             jutkk1,       fenk1,      a.allListKodok, a.eloTag, a.utoTag,
-             luhn,         a.kotUtem,  a.fentUtem,     sztorno},
+            {a.megnevezes, rovidNev,   biztKod, a.tipus,        a.evfuggo ? 1 : 0, jutkpri,     fenpri,
+             jalpri,       kifsz,      jkp2,    a.evfordulo,    kmodfenpri,        kmodjutkpri, resp,
+             mlm,          jutkk1,     fenk1,   a.allListKodok, a.eloTag,          a.utoTag,    luhn,
+             a.kotUtem,    a.fentUtem, sztorno},
             a.rowVersion);
     }
     tx.commit();

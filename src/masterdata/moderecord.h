@@ -53,8 +53,10 @@ struct ModozatAdat {
     QString allListKodok;            // BiztositoKod
     bool luhn = false;               // LUHNkell
     bool megjelenit = true;          // MODJKP2 (written for existing modes)
-    QVariant nyomtatvany;            // MODKIFSZ to write back for an existing mode
-    qint64 rowVersion = -1;          // an existing mode's version as listed (db/rowversion.h)
+    // MODJKP2 was read without a value, which the box shows ticked: left ticked, it stays so
+    bool megjelenitUres = false;
+    QVariant nyomtatvany;    // MODKIFSZ to write back for an existing mode
+    qint64 rowVersion = -1;  // an existing mode's version as listed (db/rowversion.h)
 };
 
 // The fields of the mode a check sends the focus to.

@@ -136,6 +136,7 @@ class FrmModozatRogz : public QWidget {
     bool UjRekord = false;
     std::array<db::ResultSet, 4> rekordok_;
     QVariant betoltottNyomtatvany_;  // MODKIFSZ of the mode loaded, written back on a save
+    bool megjelenitUres_ = false;    // the mode loaded has no MODJKP2
 };
 
 // Registers the window under the form name "frmMódozatRögz".

@@ -188,6 +188,7 @@ void FrmModozatRogz::ModozatBetoltes() {
         chkMegjelenit->setChecked(true);
         for (QComboBox* k : {cmbKotUtem, cmbFentUtem, cmbJutalekAlap}) k->setCurrentIndex(0);
         betoltottNyomtatvany_ = QVariant();
+        megjelenitUres_ = false;
         return;  // txtSztornotartalek keeps its text
     }
 
@@ -230,6 +231,7 @@ void FrmModozatRogz::ModozatBetoltes() {
     probal(QStringLiteral("A beállítások olvasása közben hiba történt."),
            [&mutat] { mutat = modozatJelzoMutatando(munkamenet().fo()); });
     const QVariant jkp2 = ertek("ModJKP2");
+    megjelenitUres_ = jkp2.isNull();
     chkMegjelenit->setChecked(!mutat || jkp2.isNull() || !jkp2.isValid() || igaz(jkp2));
 }
 
@@ -373,6 +375,7 @@ ModozatAdat FrmModozatRogz::modozatMezok() const {
     a.allListKodok = txtAllListKodok->text();
     a.luhn = chkLUHNkell->isChecked();
     a.megjelenit = chkMegjelenit->isChecked();
+    a.megjelenitUres = !UjRekord && megjelenitUres_;
     // The stationery type is not shown: the chosen type, or the value loaded with the mode.
     a.nyomtatvany =
         CmbNyomtatvány->currentIndex() >= 0 ? CmbNyomtatvány->currentData() : betoltottNyomtatvany_;

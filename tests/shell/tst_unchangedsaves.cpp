@@ -12,6 +12,8 @@
 #include "clients/clienteditor.h"
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementwindow.h"
+#include "commission/structures/salesgroupswindow.h"
+#include "common/rules/documentnames.h"
 #include "common/rules/session.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
@@ -21,20 +23,29 @@
 #include "db/dialect.h"
 #include "db/rowversion.h"
 #include "db/schema.h"
+#include "documents/types/typeswindow.h"
 #include "fleets/fleetgroups.h"
 #include "fleets/fleetwindow.h"
 #include "fleets/vehiclewindow.h"
 #include "insurerlists/inforceprofile.h"
 #include "insurerlists/inforcewindow.h"
+#include "invoicing/articlewindow.h"
+#include "invoicing/codetablewindow.h"
+#include "invoicing/companywindow.h"
+#include "invoicing/invoicewindow.h"
 #include "masterdata/agenteditor.h"
+#include "masterdata/financierwindow.h"
 #include "masterdata/insurerwindow.h"
+#include "masterdata/modewindow.h"
 #include "scriptedprompter.h"
 #include "shell/registration.h"
 #include "testdb.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -55,6 +66,8 @@ struct Editor {
     std::function<void(QWidget&, const QVariantList&)> saveUnchanged;
     // The columns every save sets by its own rule.
     QStringList stamps;
+    // The questions the window asks on the way, answered Yes.
+    QStringList prompts = {};
 };
 
 // The main insurers an in-force profile or a statement layout is made for, by name: the first's key,
@@ -73,6 +86,19 @@ int firstMainInsurer(db::Connection& c) {
 }
 QString secondMainInsurer(db::Connection& c, const QString& column) {
     return mainInsurer(c, 1, column).toString();
+}
+
+// The code of the kind listed second by name, after two codes of the kind are added.
+QVariant secondCode(db::Connection& c, const char* kind, int first) {
+    const QString k = QString::fromLatin1(kind);
+    c.execute(QStringLiteral(
+                  "INSERT INTO szotar (AZON, TKOD, KOD, NEV) VALUES (?, ?, 'A', 'Aa'), (?, ?, 'B', 'Ab')"),
+              {first, k, first + 1, k});
+    return c
+        .query(QStringLiteral("SELECT AZON FROM szotar WHERE TKOD = ? ORDER BY ") +
+                   c.dialect().orderByText(QStringLiteral("NEV")),
+               {k})
+        .at(1, 0);
 }
 
 template <typename W>
@@ -278,7 +304,7 @@ QVector<Editor> editors() {
                 },
                 {}});
     // The insurer register: the insurer listed second, its payment mode and currency the second of
-    // their lists.
+    // their lists, without a bank account and a language.
     out.append({QString::fromUtf8("BiztRögz"),
                 QStringLiteral("Biztosit"),
                 QStringLiteral("BiztKod = ?"),
@@ -307,12 +333,245 @@ QVector<Editor> editors() {
                     QVERIFY(!b.szerkeszt());
                 },
                 {}});
+    // The invoice editor: this workstation's unfinished invoice to an insurer, its bank account, payment
+    // mode and currency not the first of their lists, taken up again; its note stored unchanged.
+    out.append(
+        {invoicing::FrmInvoice::formName(),
+         QStringLiteral("SZLA"),
+         QStringLiteral("AZON = ?"),
+         [](db::Connection& c) {
+             if (c.query(QStringLiteral("SELECT COUNT(*) FROM CEG")).at(0, 0).toInt() == 0)
+                 c.execute(QStringLiteral("INSERT INTO CEG (NEV, VALUTA, PNZ) VALUES ('Iroda', 1, 'HUF')"));
+             c.execute(
+                 QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV) VALUES (7101, '6', 'B', "
+                                "'Bank'), (7102, '4', 'A', 'Átutalás'), (7103, '4', 'K', 'Készpénz')"));
+             c.execute(
+                 QStringLiteral("INSERT INTO bankszla (AZON, BANK, BSZLASZ) VALUES (7201, 7101, '1111'), "
+                                "(7202, 7101, '2222')"));
+             const QString gep = QSysInfo::machineHostName() + QLatin1Char('/') + munkamenet().FelhasznaloNev;
+             const int k = invoicing::createInvoice(c, QDate(2026, 3, 2), gep);
+             const QVariant fizmod =
+                 c.query(QStringLiteral("SELECT AZON FROM szotar WHERE TKOD = '4' ORDER BY ") +
+                         c.dialect().orderByText(QStringLiteral("NEV")))
+                     .at(1, 0);
+             c.execute(QStringLiteral("UPDATE SZLA SET PARTNER = 2, BANKSZLA = 7202, FIZMOD = ?, VALUTA = 1, "
+                                      "MEGJ = 'Köszönjük.' WHERE AZON = ?"),
+                       {fizmod, k});
+             return QVariantList{k};
+         },
+         [](QWidget& w, const QVariantList& key) {
+             auto& f = as<invoicing::FrmInvoice>(w);
+             f.show();
+             QCOMPARE(f.editor().SzamlaAzon, key.value(0).toInt());
+             QCOMPARE(f.CmbBankSzla->currentIndex(), 1);
+             press(f.CmdB[9]);
+             press(f.CmdB[8]);
+             QCOMPARE(f.editor().SzerkesztesiMod, 1);
+         },
+         {},
+         {QStringLiteral("Félbeszakadt számla van a rendszerben folytatni akarja a számlát?")}});
+    // The mode window: the casco mode of the first insurer, its main mode the second of the list,
+    // its anniversary calendar-based, its rhythms and commission base not the first entries.
+    out.append({QString::fromUtf8("frmMódozatRögz"),
+                QStringLiteral("Modozat"),
+                QStringLiteral("ModKod = ?"),
+                [](db::Connection& c) {
+                    c.execute(
+                        QString::fromUtf8("INSERT INTO \"Főmódozatok\" (\"FőModKod\", \"Megnevezés\", TIPUS) "
+                                          "VALUES (7301, 'Első', 0), (7302, 'Második', 0)"));
+                    c.execute(
+                        QStringLiteral("UPDATE Modozat SET MODTIP = 7302, EVFORD = 1, MODFENPRI = 4, "
+                                       "MODJALPRI = 6, ModKotUt = 1, ModFentUt = 1 WHERE ModKod = 501"));
+                    return QVariantList{501};
+                },
+                [](QWidget& w, const QVariantList& key) {
+                    using M = masterdata::FrmModozatRogz;
+                    auto& m = as<M>(w);
+                    m.show();
+                    const db::ResultSet& modes = m.racsRekordok(M::ModozatRacs);
+                    for (int r = 0; r < modes.recordCount(); ++r)
+                        if (modes.at(r, QStringLiteral("ModKod")) == key.value(0))
+                            m.FGData[M::ModozatRacs]->setRow(r + m.FGData[M::ModozatRacs]->fixedRows());
+                    QCOMPARE(m.Megnevezés->text(), QStringLiteral("Casco"));
+                    QVERIFY(m.CmbTípus->currentIndex() > 0);
+                    QCOMPARE(m.CmbTípus->currentData().toInt(), 7302);
+                    m.CmdB_Click(M::Modosit);
+                    QCOMPARE(m.allapot(), qint16(1));
+                    m.CmdB_Click(M::Rogzites);
+                    QCOMPARE(m.allapot(), qint16(0));
+                },
+                {}});
+    // The financier register: the financier listed second, changed from the list with Enter.
+    out.append({QString::fromUtf8("FinanszRögz"),
+                QStringLiteral("Finanszirozok"),
+                QStringLiteral("ID = ?"),
+                [](db::Connection& c) {
+                    c.execute(QString::fromUtf8(
+                        "INSERT INTO Finanszirozok (FinNeve, FinCime) VALUES ('Alfa Lízing', 'Pécs')"));
+                    return QVariantList{
+                        c.query(QString::fromUtf8("INSERT INTO Finanszirozok (FinNeve, FinCime) "
+                                                  "VALUES ('Béta Lízing', 'Győr') RETURNING ID"))
+                            .at(0, 0)};
+                },
+                [](QWidget& w, const QVariantList& key) {
+                    auto& f = as<masterdata::FinanszRogz>(w);
+                    f.show();
+                    for (int r = 1; r < f.Lista->rows(); ++r)
+                        if (f.Lista->textMatrix(r, 2) == key.value(0).toString()) f.Lista->setRow(r);
+                    QCOMPARE(f.Lista->row(), 2);
+                    f.listaBillentyu(Qt::Key_Return);
+                    QCOMPARE(f.modositott(), key.value(0).toInt());
+                    press(f.Rögzít);
+                    QVERIFY(f.Lista->isEnabled());
+                },
+                {}});
+    // The company data: the company row, its VAT rate, unit, currency and default bank account the
+    // second of their lists, no default language.
+    out.append(
+        {invoicing::FrmCeg::formName(),
+         QStringLiteral("CEG"),
+         QStringLiteral("1 = 1"),
+         [](db::Connection& c) {
+             c.execute(
+                 QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV) VALUES (7101, '3', 'B', 'Bank')"));
+             c.execute(
+                 QStringLiteral("INSERT INTO bankszla (AZON, BANK, BSZLASZ) VALUES (7201, 7101, '1111'), "
+                                "(7202, 7101, '2222')"));
+             const QVariantList codes{secondCode(c, "1", 7401), secondCode(c, "2", 7403),
+                                      secondCode(c, "5", 7405)};
+             c.execute(QStringLiteral("DELETE FROM CEG"));
+             c.execute(QStringLiteral("INSERT INTO CEG (NEV, IRSZ, VAROS, CIM, ADOSZAM, FAFA, FME, VALUTA, "
+                                      "DEF_BANKSZLA, LEPORELLO, KEZDO, SZLPLD, PNZ, DEF_FIZHAT) VALUES "
+                                      "('Iroda Kft.', '9021', 'Győr', 'Fő u. 1.', '12345678-2-08', ?, ?, ?, "
+                                      "7202, 1, 5, 2, 'HUF', 8)"),
+                       codes);
+             return QVariantList{};
+         },
+         [](QWidget& w, const QVariantList&) {
+             auto& f = as<invoicing::FrmCeg>(w);
+             f.show();
+             QCOMPARE(f.TxtNév->text(), QStringLiteral("Iroda Kft."));
+             QCOMPARE(f.CmbBankszla->currentIndex(), 1);
+             f.parancs(0);
+             QCOMPARE(f.uzemmod(), 1);
+             f.parancs(1);
+             QCOMPARE(f.uzemmod(), 0);
+         },
+         {}});
+    // The code table: a bank title entry whose detail kind is not the first of its list, with its
+    // ledger accounts.
+    out.append(
+        {invoicing::FrmSzotar::formName(),
+         QStringLiteral("szotar"),
+         QStringLiteral("AZON = ?"),
+         [](db::Connection& c) {
+             c.execute(QString::fromUtf8(
+                 "INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK, TartozikSzamla, KovetelSzamla) VALUES "
+                 "(7501, '8', 'JA', 'Aa jogcím', '0', '384', '911'), "
+                 "(7502, '8', 'JB', 'Ab jogcím', '2', '384', '911')"));
+             return QVariantList{7502};
+         },
+         [](QWidget& w, const QVariantList&) {
+             auto& s = as<invoicing::FrmSzotar>(w);
+             s.show();
+             const auto choose = [&s](int grid, int column, const QString& text) {
+                 Racs* g = s.FGAdat[size_t(grid)];
+                 for (int r = g->fixedRows(); r < g->rows(); ++r)
+                     if (g->textMatrix(r, column) == text) g->setRow(r);
+                 QCOMPARE(g->textMatrix(g->row(), column), text);
+                 s.racsKattintas(grid);
+             };
+             choose(0, 0, QStringLiteral("8"));
+             choose(1, 0, QStringLiteral("JB"));
+             QCOMPARE(s.CmbTípus->currentIndex(), 2);
+             press(s.CmdB[1]);
+             press(s.CmdB[3]);
+         },
+         {}});
+    // The article master: the article listed second, its group, unit, VAT rate and kind not the
+    // first entries of their lists.
+    out.append(
+        {invoicing::FrmCikkSzolg::formName(),
+         QStringLiteral("d_cikk"),
+         QStringLiteral("AZON = ?"),
+         [](db::Connection& c) {
+             const QVariantList codes{secondCode(c, "6", 7601), secondCode(c, "2", 7603),
+                                      secondCode(c, "1", 7605)};
+             c.execute(QString::fromUtf8("INSERT INTO d_cikk (AZON, MEGN, CIKKCSOP, me, AFA, AR, SZJ, tipus) "
+                                         "VALUES (1, 'Alapdíj', NULL, NULL, ?, 10, '1', 0), "
+                                         "(2, 'Díjbeszedés', ?, ?, ?, 1500, '6601', 2)"),
+                       QVariantList{codes[2]} + codes);
+             return QVariantList{2};
+         },
+         [](QWidget& w, const QVariantList& key) {
+             auto& a = as<invoicing::FrmCikkSzolg>(w);
+             a.show();
+             for (int r = a.FGSped->fixedRows(); r < a.FGSped->rows(); ++r)
+                 if (a.FGSped->textMatrix(r, 1) == key.value(0).toString()) a.FGSped->setRow(r);
+             QCOMPARE(a.TxtSzöveg[1]->text(), QString::fromUtf8("Díjbeszedés"));
+             QCOMPARE(a.CmbTípus->currentIndex(), 2);
+             press(a.CmdB[4]);
+             QCOMPARE(a.uzemmod(), 1);
+             press(a.CmdB[0]);
+             QCOMPARE(a.uzemmod(), 0);
+         },
+         {}});
+    // The document types: the contract types listed second, not active, beside an active one.
+    out.append(
+        {documents::frmDokumentumTipusok::formName(),
+         QStringLiteral("D_DokumentumTipusok"),
+         QStringLiteral("ID = ?"),
+         [](db::Connection& c) {
+             const QString add = QString::fromUtf8(
+                 "INSERT INTO D_DokumentumTipusok (Tipus, TipusKod, Leiras, Aktiv) VALUES (?, ?, ?, ?) "
+                 "RETURNING ID");
+             c.query(add, {docstore::kContractDocument, 1, QString::fromUtf8("Ajánlat"), 1});
+             return QVariantList{
+                 c.query(add, {docstore::kContractDocument, 2, QString::fromUtf8("Kötvény"), 0}).at(0, 0)};
+         },
+         [](QWidget& w, const QVariantList&) {
+             auto& d = as<documents::frmDokumentumTipusok>(w);
+             d.show();
+             QCOMPARE(d.MSFlexGrid1->rows(), 3);
+             QCOMPARE(d.MSFlexGrid1->textMatrix(2, 1), QString::fromUtf8("Kötvény"));
+             press(d.cmbTablaRogzit);
+         },
+         {}});
+    // The sales groups: the group listed second, its rates by the table kind listed third, saved
+    // unchanged with its name and then with its rates.
+    out.append(
+        {QStringLiteral("frmCsoportok"),
+         QStringLiteral("d_csoport"),
+         QStringLiteral("id = ?"),
+         [](db::Connection& c) {
+             const QString add = QString::fromUtf8(
+                 "INSERT INTO d_csoport (nev, tipus, aktiv, juttipus, ErvTol, KotesiRegi, KotesiUj, "
+                 "FenntRegi, FenntUj) VALUES (?, 1, 1, ?, ?, 10, 12, 3, 4) RETURNING id");
+             c.query(add, {QStringLiteral("Alfa"), 1, QDate(2026, 1, 1)});
+             return QVariantList{c.query(add, {QString::fromUtf8("Béta"), 2, QDate(2026, 2, 1)}).at(0, 0)};
+         },
+         [](QWidget& w, const QVariantList& key) {
+             auto& g = as<commission::structures::FrmCsoportok>(w);
+             g.show();
+             g.cmbCsoportok->setCurrentIndex(g.cmbCsoportok->findData(key.value(0)));
+             QCOMPARE(g.cmbCsoportok->currentIndex(), 1);
+             QCOMPARE(g.txtCsopNev->text(), QString::fromUtf8("Béta"));
+             g.CmdB_Click(1);
+             g.CmdB_Click(2);
+             QCOMPARE(g.cmbCsoportok->currentIndex(), 1);
+             g.CmdB_Click(4);
+             g.CmdB_Click(6);
+         },
+         {}});
     return out;
 }
 
 // The registered windows that never store back a record they opened: lists, reports, jobs, loads,
-// pickers and the windows that only add new records.
-const QStringList kNoStoredRecord = {"Folyószámlamegtekintő",
+// pickers and the windows that only add new records; the personal switches, which open on fixed
+// choices, never on the stored ones; and the windows that only move records to another state (by a
+// key on a transfer, over a range of serials), with no save of a record's fields.
+const QStringList kNoStoredRecord = {"Beállítások",
+                                     "Folyószámlamegtekintő",
                                      "FrmBedolgozando",
                                      "FrmGyujto",
                                      "FrmIntervencio",
@@ -322,12 +581,14 @@ const QStringList kNoStoredRecord = {"Folyószámlamegtekintő",
                                      "FrmSzla",
                                      "JelszoValtFrm",
                                      "JutKerKtv",
+                                     "JutKerKtvUj",
                                      "JutKtvreTeljes",
                                      "JutalekNelkuliSzerzodesek",
                                      "Melleklet",
                                      "NyomtBevét",
                                      "NyomtKiad",
                                      "NyomtListázás",
+                                     "NyomtAllModosit",
                                      "NyomtTip",
                                      "Nyomtat",
                                      "Zárás",
@@ -338,6 +599,8 @@ const QStringList kNoStoredRecord = {"Folyószámlamegtekintő",
                                      "frmAllaktualiz",
                                      "frmBackup",
                                      "frmBankiOsszevezetes",
+                                     "frmBiztFeltetelek",
+                                     "frmBiztJutRogz",
                                      "frmBiztValasztAjTovhoz",
                                      "frmBrokkaBetolt",
                                      "frmCRM",
@@ -345,6 +608,7 @@ const QStringList kNoStoredRecord = {"Folyószámlamegtekintő",
                                      "frmDBUPDTsql",
                                      "frmElsodijakBankiKezelese",
                                      "frmEsedekessegiLista",
+                                     "frmFelüljutalék",
                                      "frmFileKivalaszt",
                                      "frmHianyzoMellekletek",
                                      "frmJutEllTavrin",
@@ -365,23 +629,18 @@ const QStringList kNoStoredRecord = {"Folyószámlamegtekintő",
                                      "frmZoldKartyaKiad",
                                      "Állománylista",
                                      "ÖrökLista",
+                                     "ÖrökMódosít",
                                      "ÖrökRögz"};
 
 // The registered editors whose unchanged save the check does not drive yet.
-const QStringList kEditorsStillToDrive = {"Beállítások",     "FinanszRögz",     "FrmCeg",
-                                          "FrmCikkSzolg",    "FrmDijeloiras",   "FrmInvoice",
-                                          "FrmMLM",          "FrmSzotar",       "JutKerKtvUj",
-                                          "Jutalékrögzítés", "NyomtAllModosit", "frmBiztFeltetelek",
-                                          "frmBiztJutRogz",  "frmCsoportok",    "frmDokumentumTipusok",
-                                          "frmFelüljutalék", "frmMódozatRögz",  "ÖrökMódosít",
-                                          "frmJutEll"};
+const QStringList kEditorsStillToDrive = {"FrmDijeloiras", "FrmMLM", "Jutalékrögzítés", "frmJutEll"};
 
-// A value as a window shows it: a null shows as an empty text or a zero, and as a drop-down with
-// nothing chosen, which reads -1.
+// A value as a window shows it: a null shows as an empty text or a zero. A drop-down with nothing
+// chosen reads -1, which is no stored value: a null it showed so is stored as a null again.
 bool sameShown(const QVariant& a, const QVariant& b) {
     const auto blank = [](const QVariant& v) {
         const QString t = v.toString();
-        return v.isNull() || t.isEmpty() || t == QLatin1String("0") || t == QLatin1String("-1");
+        return v.isNull() || t.isEmpty() || t == QLatin1String("0");
     };
     if (blank(a) || blank(b)) return blank(a) && blank(b);
     return a.toString() == b.toString();
@@ -419,8 +678,8 @@ class TestUnchangedSaves : public QObject {
         db::Connection& c = test::szerzodesMunkamenet();
         munkamenet().SetErtek16 = 0;
         QVector<QVector<QVariant>> rights;
-        for (const char* r :
-             {"1", "10", "100001", "100002", "410601", "62", "64", "65", "640001", "220001", "220003"})
+        for (const char* r : {"1", "10", "100001", "100002", "410601", "62", "64", "65", "640001", "220001",
+                              "220003", "130002"})
             rights.append({QString::fromLatin1(r)});
         munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, rights);
         test::ScriptedPrompter p;
@@ -431,7 +690,7 @@ class TestUnchangedSaves : public QObject {
         std::unique_ptr<QWidget> w(WindowRegistry::create(e.form));
         QVERIFY2(w, qPrintable(e.form));
         e.saveUnchanged(*w, key);
-        QVERIFY2(p.texts().isEmpty(), qPrintable(e.form + QStringLiteral(": ") + p.texts().join(" | ")));
+        QVERIFY2(p.texts() == e.prompts, qPrintable(e.form + QStringLiteral(": ") + p.texts().join(" | ")));
         const QVariantList after = storedRow(c, e, key, nullptr);
         QStringList changed;
         bool saved = false;  // the version (or, on a table without one, a stamp) moved on

@@ -300,6 +300,13 @@ void FrmCsoportok::cmbCsoportok_Click() {
                 txtKotesiUj->setText(mezo(r.at(0, QStringLiteral("KotesiUj"))));
                 txtFenntRegi->setText(mezo(r.at(0, QStringLiteral("FenntRegi"))));
                 txtFenntUj->setText(mezo(r.at(0, QStringLiteral("FenntUj"))));
+                // the group's table kind, and the fields it asks for
+                const int jt = r.at(0, QStringLiteral("juttipus")).toInt();
+                for (int i : kTablak)
+                    if (i == jt) {
+                        JTábla[i]->setChecked(true);
+                        JTábla_Click(i);
+                    }
                 fraJutaGombok->show();
             } else {
                 optJutalap[1]->setChecked(true);

@@ -1,6 +1,7 @@
 #include "common/invoicing/companydata.h"
 
 #include "common/invoicing/codetables.h"
+#include "common/rules/storedchoice.h"
 #include "db/connection.h"
 #include "db/rowversion.h"
 #include "db/transaction.h"
@@ -37,6 +38,15 @@ db::ResultSet cegAdatok(db::Connection& conn) {
 }
 
 void cegMent(db::Connection& conn, const CegAdat& a) {
+    db::Transaction tx(conn);
+    if (conn.dialect().isPostgres())
+        conn.execute(QStringLiteral("LOCK TABLE CEG IN SHARE ROW EXCLUSIVE MODE"));
+    // the drop-downs' keys over the row as it is (common/rules/storedchoice.h); a new row as chosen
+    const db::ResultSet most =
+        conn.query(QStringLiteral("SELECT FAFA, FME, VALUTA, DEF_BANKSZLA, DEF_NYELV FROM CEG"));
+    const auto kulcs = [&most](qint32 valasztott, int oszlop) {
+        return most.recordCount() ? storedChoice(valasztott, most.at(0, oszlop)) : QVariant(valasztott);
+    };
     const QVariantList ertekek{a.nev,
                                a.irsz,
                                a.varos,
@@ -44,21 +54,18 @@ void cegMent(db::Connection& conn, const CegAdat& a) {
                                a.adoszam,
                                a.euAdoszam,
                                a.cegj,
-                               a.fafa,
-                               a.fme,
+                               kulcs(a.fafa, 0),
+                               kulcs(a.fme, 1),
                                a.leporello ? 1 : 0,
                                egeszSzam(a.kezdo),
                                egeszSzam(a.szlpld),
                                a.pnz,
-                               a.valuta,
+                               kulcs(a.valuta, 2),
                                egeszSzam(a.defFizhat),
-                               a.defBankszla,
-                               a.defNyelv,
+                               kulcs(a.defBankszla, 3),
+                               kulcs(a.defNyelv, 4),
                                a.szamlaMegjegyzes};
-    db::Transaction tx(conn);
-    if (conn.dialect().isPostgres())
-        conn.execute(QStringLiteral("LOCK TABLE CEG IN SHARE ROW EXCLUSIVE MODE"));
-    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM CEG")).toInt() == 0) {
+    if (most.recordCount() == 0) {
         conn.execute(
             QStringLiteral("INSERT INTO CEG (NEV, IRSZ, VAROS, CIM, ADOSZAM, EUADOSZAM, CEGJ, FAFA, FME, "
                            "LEPORELLO, KEZDO, SZLPLD, PNZ, VALUTA, DEF_FIZHAT, DEF_BANKSZLA, DEF_NYELV, "
