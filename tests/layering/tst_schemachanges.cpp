@@ -27,6 +27,9 @@ bool schemaFile(const QString& path) {
         // the index texts that the schema's ensure() runs
         QStringLiteral("db/dialect.cpp"),
         QStringLiteral("db/schema.cpp"),
+        // the embedded file's derived columns, which ensure() adds and fills, and the connection's
+        // own temporary triggers that keep them (they live in the connection, not in the file)
+        QStringLiteral("db/derivedcolumns.cpp"),
         // the update script, the row-based update and the version gate before them
         QStringLiteral("shell/scriptupdate.cpp"),
         QStringLiteral("shell/scriptupdate.h"),
@@ -44,6 +47,8 @@ const QHash<QString, QString>& allowed() {
         {QStringLiteral("contracts/offers/onlinesalesdb.cpp"),
          QStringLiteral(
              "the online-sales databases' tables, for tests and the installations that host them")},
+        {QStringLiteral("common/procedures/onlineoffers.cpp"),
+         QStringLiteral("the waiting offers' indexes on an online-sales database's offers table")},
         {QStringLiteral("payments/cheques/chequesources.cpp"),
          QStringLiteral("the offers table of an online-sales database")},
         {QStringLiteral("payments/cheques/payercompletion.cpp"),
