@@ -10,6 +10,7 @@
 #include "admin/grantwindow.h"
 #include "admin/userstore.h"
 #include "clients/clienteditor.h"
+#include "commission/checking/checkwindow.h"
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementwindow.h"
 #include "commission/structures/salesgroupswindow.h"
@@ -226,6 +227,32 @@ QVector<Editor> editors() {
                 [](QWidget& w, const QVariantList& key) {
                     auto& s = as<commission::import::StatementWindow>(w);
                     s.show();
+                    s.FőBizt->setCurrentIndex(s.FőBizt->findData(key.value(0)));
+                    QCOMPARE(s.FőBizt->currentIndex(), 1);
+                    s.FőBizt_MouseUp(Qt::RightButton, Qt::ControlModifier);
+                    press(s.cmdRogzit);
+                },
+                {}});
+
+    // The commission load and check window: the same layout, edited in its load frame.
+    out.append({QStringLiteral("frmJutEll"),
+                QStringLiteral("D_BiztJutalek_Param"),
+                QStringLiteral("FoBiztKod = ?"),
+                [](db::Connection& c) {
+                    c.execute(QStringLiteral("UPDATE \"főbiztosító\" SET FloppyLista = 1"));
+                    const QString code = secondMainInsurer(c, QStringLiteral("\"RövidNév\""));
+                    std::array<QString, commission::import::kLayoutColumnCount> texts =
+                        commission::import::newLayoutTexts(code);
+                    texts[0] = QStringLiteral("0");
+                    texts[1] = QStringLiteral("1");
+                    texts[15] = QStringLiteral("-1");
+                    commission::import::saveOrAddLayout(c, code, texts);
+                    return QVariantList{code};
+                },
+                [](QWidget& w, const QVariantList& key) {
+                    auto& j = as<commission::checking::LoadedCommissionCheckWindow>(w);
+                    j.show();
+                    commission::import::StatementWindow& s = *j.load;
                     s.FőBizt->setCurrentIndex(s.FőBizt->findData(key.value(0)));
                     QCOMPARE(s.FőBizt->currentIndex(), 1);
                     s.FőBizt_MouseUp(Qt::RightButton, Qt::ControlModifier);
@@ -633,7 +660,7 @@ const QStringList kNoStoredRecord = {"Beállítások",
                                      "ÖrökRögz"};
 
 // The registered editors whose unchanged save the check does not drive yet.
-const QStringList kEditorsStillToDrive = {"FrmDijeloiras", "FrmMLM", "Jutalékrögzítés", "frmJutEll"};
+const QStringList kEditorsStillToDrive = {"FrmDijeloiras", "FrmMLM", "Jutalékrögzítés"};
 
 // A value as a window shows it: a null shows as an empty text or a zero. A drop-down with nothing
 // chosen reads -1, which is no stored value: a null it showed so is stored as a null again.
