@@ -34,6 +34,7 @@
 #include "invoicing/codetablewindow.h"
 #include "invoicing/companywindow.h"
 #include "invoicing/invoicewindow.h"
+#include "invoicing/notices/noticewindow.h"
 #include "masterdata/agenteditor.h"
 #include "masterdata/financierwindow.h"
 #include "masterdata/insurerwindow.h"
@@ -485,6 +486,38 @@ QVector<Editor> editors() {
              QCOMPARE(f.uzemmod(), 0);
          },
          {}});
+    // The premium notices: the earlier of a collected contract's two notices, in fillér.
+    out.append(
+        {invoicing::notices::FrmDijeloiras::formName(),
+         QStringLiteral("d_dijeloiras"),
+         QStringLiteral("DE_ID = ?"),
+         [](db::Connection& c) {
+             const int k = test::nyitasAdatok(c).biztositas;
+             c.execute(QString::fromUtf8("UPDATE szerzek SET \"Díjatszedjük\" = 1, KTVSZAM = 'K-77' WHERE "
+                                         "\"Szerződéssorszám\" = ?"),
+                       {k});
+             const QString add = QStringLiteral(
+                 "INSERT INTO d_dijeloiras (DE_ID, DE_SZERZID, DE_KEZD, DE_VEG, DE_OSSZEG) VALUES (?, ?, ?, "
+                 "?, ?)");
+             c.execute(add, {7701, k, QDate(2026, 1, 1), QDate(2026, 6, 30), 12500.25});
+             c.execute(add, {7702, k, QDate(2026, 7, 1), QDate(2026, 12, 31), 12500.255});
+             return QVariantList{7701};
+         },
+         [](QWidget& w, const QVariantList&) {
+             auto& d = as<invoicing::notices::FrmDijeloiras>(w);
+             d.show();
+             Racs* contracts = d.FGData[0];
+             for (int r = contracts->fixedRows(); r < contracts->rows(); ++r)
+                 if (contracts->textMatrix(r, 0) == QStringLiteral("K-77")) contracts->setRow(r);
+             QCOMPARE(contracts->textMatrix(contracts->row(), 0), QStringLiteral("K-77"));
+             d.FGData[1]->setRow(d.FGData[1]->fixedRows() + 1);
+             QCOMPARE(d.TxtDKezd->text(), QStringLiteral("2026.01.01"));
+             press(d.CmdB[5]);
+             QCOMPARE(d.allapot(), 1);
+             press(d.CmdB[3]);
+             QCOMPARE(d.allapot(), 0);
+         },
+         {}});
     // The code table: a bank title entry whose detail kind is not the first of its list, with its
     // ledger accounts.
     out.append(
@@ -660,7 +693,7 @@ const QStringList kNoStoredRecord = {"Beállítások",
                                      "ÖrökRögz"};
 
 // The registered editors whose unchanged save the check does not drive yet.
-const QStringList kEditorsStillToDrive = {"FrmDijeloiras", "FrmMLM", "Jutalékrögzítés"};
+const QStringList kEditorsStillToDrive = {"FrmMLM", "Jutalékrögzítés"};
 
 // A value as a window shows it: a null shows as an empty text or a zero. A drop-down with nothing
 // chosen reads -1, which is no stored value: a null it showed so is stored as a null again.
