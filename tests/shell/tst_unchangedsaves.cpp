@@ -13,6 +13,7 @@
 #include "commission/checking/checkwindow.h"
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementwindow.h"
+#include "commission/structures/mlmwindow.h"
 #include "commission/structures/salesgroupswindow.h"
 #include "common/rules/documentnames.h"
 #include "common/rules/session.h"
@@ -597,6 +598,47 @@ QVector<Editor> editors() {
              press(d.cmbTablaRogzit);
          },
          {}});
+    // The multi-level structures: an agent's place in the structure listed second, under the
+    // second of its superiors, on its second level.
+    out.append({QStringLiteral("FrmMLM"),
+                QStringLiteral("Uzkot"),
+                QStringLiteral("UKKOD = ?"),
+                [](db::Connection& c) {
+                    const QString add =
+                        QStringLiteral("INSERT INTO mlm_alap (NEV, PONT) VALUES (?, 100) RETURNING ID");
+                    c.query(add, {QStringLiteral("Alfa")});
+                    const int mlm = c.query(add, {QString::fromUtf8("Béta")}).at(0, 0).toInt();
+                    c.execute(
+                        QStringLiteral("INSERT INTO mlm_alap_sor (MLM_AZON, SZINT, SAJATPONT, TOTALPONT, "
+                                       "EGYSEGAR) VALUES (?, 1, 10, 20, 5), (?, 2, 5, 10, 3)"),
+                        {mlm, mlm});
+                    const QString place = QStringLiteral(
+                        "UPDATE Uzkot SET ukmlm = ?, ukmlm_szint = ?, ukmlm_tipus = ? WHERE UKKOD = ?");
+                    c.execute(place, {0, 1, mlm, 11});
+                    c.execute(place, {0, 1, mlm, 12});
+                    c.execute(place, {12, 2, mlm, 14});
+                    return QVariantList{14};
+                },
+                [](QWidget& w, const QVariantList& key) {
+                    auto& m = as<commission::structures::FrmMLM>(w);
+                    m.show();
+                    Racs* structures = m.FGData[0];
+                    structures->setRow(structures->fixedRows() + 1);
+                    m.FGData_RowColChange(0);
+                    QCOMPARE(m.TxtMLMNév->text(), QString::fromUtf8("Béta"));
+                    m.SSTab->setCurrentIndex(2);
+                    Racs* agents = m.FGData[2];
+                    for (int r = agents->fixedRows(); r < agents->rows(); ++r)
+                        if (agents->textMatrix(r, 0) == key.value(0).toString()) agents->setRow(r);
+                    m.FGData_RowColChange(2);
+                    QCOMPARE(m.CmbFelettes->currentText(), QString::fromUtf8("Nagy Béla"));
+                    QCOMPARE(m.CmbSzint->currentIndex(), 1);
+                    m.CmdB_Click(6);
+                    QCOMPARE(m.Allapot, 3);
+                    m.CmdB_Click(4);
+                    QCOMPARE(m.Allapot, 0);
+                },
+                {}});
     // The sales groups: the group listed second, its rates by the table kind listed third, saved
     // unchanged with its name and then with its rates.
     out.append(
@@ -693,7 +735,7 @@ const QStringList kNoStoredRecord = {"Beállítások",
                                      "ÖrökRögz"};
 
 // The registered editors whose unchanged save the check does not drive yet.
-const QStringList kEditorsStillToDrive = {"FrmMLM", "Jutalékrögzítés"};
+const QStringList kEditorsStillToDrive = {"Jutalékrögzítés"};
 
 // A value as a window shows it: a null shows as an empty text or a zero. A drop-down with nothing
 // chosen reads -1, which is no stored value: a null it showed so is stored as a null again.
