@@ -670,8 +670,10 @@ QVector<Editor> editors() {
 
 // The registered windows that never store back a record they opened: lists, reports, jobs, loads,
 // pickers and the windows that only add new records; the personal switches, which open on fixed
-// choices, never on the stored ones; and the windows that only move records to another state (by a
-// key on a transfer, over a range of serials), with no save of a record's fields.
+// choices, never on the stored ones; the windows that only move records to another state (by a
+// key on a transfer, over a range of serials), with no save of a record's fields; and the commission
+// entry, which adds a received commission and rewrites the mode's key it shows only when another
+// key is typed and the rewrite confirmed.
 const QStringList kNoStoredRecord = {"Beállítások",
                                      "Folyószámlamegtekintő",
                                      "FrmBedolgozando",
@@ -686,6 +688,7 @@ const QStringList kNoStoredRecord = {"Beállítások",
                                      "JutKerKtvUj",
                                      "JutKtvreTeljes",
                                      "JutalekNelkuliSzerzodesek",
+                                     "Jutalékrögzítés",
                                      "Melleklet",
                                      "NyomtBevét",
                                      "NyomtKiad",
@@ -733,9 +736,6 @@ const QStringList kNoStoredRecord = {"Beállítások",
                                      "ÖrökLista",
                                      "ÖrökMódosít",
                                      "ÖrökRögz"};
-
-// The registered editors whose unchanged save the check does not drive yet.
-const QStringList kEditorsStillToDrive = {"Jutalékrögzítés"};
 
 // A value as a window shows it: a null shows as an empty text or a zero. A drop-down with nothing
 // chosen reads -1, which is no stored value: a null it showed so is stored as a null again.
@@ -822,8 +822,7 @@ class TestUnchangedSaves : public QObject {
         for (const Editor& e : editors()) driven << e.form;
         QStringList unknown;
         for (const QString& f : WindowRegistry::formNames())
-            if (!driven.contains(f) && !kNoStoredRecord.contains(f) && !kEditorsStillToDrive.contains(f))
-                unknown << f;
+            if (!driven.contains(f) && !kNoStoredRecord.contains(f)) unknown << f;
         for (const QString& f : unknown) qWarning("neither driven nor named: %s", qPrintable(f));
         QCOMPARE(unknown.size(), 0);
     }
