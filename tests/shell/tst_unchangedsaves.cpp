@@ -10,8 +10,10 @@
 #include "admin/grantwindow.h"
 #include "admin/userstore.h"
 #include "clients/clienteditor.h"
+#include "commission/checking/checkwindow.h"
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementwindow.h"
+#include "commission/structures/mlmwindow.h"
 #include "commission/structures/salesgroupswindow.h"
 #include "common/rules/documentnames.h"
 #include "common/rules/session.h"
@@ -33,6 +35,7 @@
 #include "invoicing/codetablewindow.h"
 #include "invoicing/companywindow.h"
 #include "invoicing/invoicewindow.h"
+#include "invoicing/notices/noticewindow.h"
 #include "masterdata/agenteditor.h"
 #include "masterdata/financierwindow.h"
 #include "masterdata/insurerwindow.h"
@@ -226,6 +229,32 @@ QVector<Editor> editors() {
                 [](QWidget& w, const QVariantList& key) {
                     auto& s = as<commission::import::StatementWindow>(w);
                     s.show();
+                    s.FőBizt->setCurrentIndex(s.FőBizt->findData(key.value(0)));
+                    QCOMPARE(s.FőBizt->currentIndex(), 1);
+                    s.FőBizt_MouseUp(Qt::RightButton, Qt::ControlModifier);
+                    press(s.cmdRogzit);
+                },
+                {}});
+
+    // The commission load and check window: the same layout, edited in its load frame.
+    out.append({QStringLiteral("frmJutEll"),
+                QStringLiteral("D_BiztJutalek_Param"),
+                QStringLiteral("FoBiztKod = ?"),
+                [](db::Connection& c) {
+                    c.execute(QStringLiteral("UPDATE \"főbiztosító\" SET FloppyLista = 1"));
+                    const QString code = secondMainInsurer(c, QStringLiteral("\"RövidNév\""));
+                    std::array<QString, commission::import::kLayoutColumnCount> texts =
+                        commission::import::newLayoutTexts(code);
+                    texts[0] = QStringLiteral("0");
+                    texts[1] = QStringLiteral("1");
+                    texts[15] = QStringLiteral("-1");
+                    commission::import::saveOrAddLayout(c, code, texts);
+                    return QVariantList{code};
+                },
+                [](QWidget& w, const QVariantList& key) {
+                    auto& j = as<commission::checking::LoadedCommissionCheckWindow>(w);
+                    j.show();
+                    commission::import::StatementWindow& s = *j.load;
                     s.FőBizt->setCurrentIndex(s.FőBizt->findData(key.value(0)));
                     QCOMPARE(s.FőBizt->currentIndex(), 1);
                     s.FőBizt_MouseUp(Qt::RightButton, Qt::ControlModifier);
@@ -458,6 +487,38 @@ QVector<Editor> editors() {
              QCOMPARE(f.uzemmod(), 0);
          },
          {}});
+    // The premium notices: the earlier of a collected contract's two notices, in fillér.
+    out.append(
+        {invoicing::notices::FrmDijeloiras::formName(),
+         QStringLiteral("d_dijeloiras"),
+         QStringLiteral("DE_ID = ?"),
+         [](db::Connection& c) {
+             const int k = test::nyitasAdatok(c).biztositas;
+             c.execute(QString::fromUtf8("UPDATE szerzek SET \"Díjatszedjük\" = 1, KTVSZAM = 'K-77' WHERE "
+                                         "\"Szerződéssorszám\" = ?"),
+                       {k});
+             const QString add = QStringLiteral(
+                 "INSERT INTO d_dijeloiras (DE_ID, DE_SZERZID, DE_KEZD, DE_VEG, DE_OSSZEG) VALUES (?, ?, ?, "
+                 "?, ?)");
+             c.execute(add, {7701, k, QDate(2026, 1, 1), QDate(2026, 6, 30), 12500.25});
+             c.execute(add, {7702, k, QDate(2026, 7, 1), QDate(2026, 12, 31), 12500.255});
+             return QVariantList{7701};
+         },
+         [](QWidget& w, const QVariantList&) {
+             auto& d = as<invoicing::notices::FrmDijeloiras>(w);
+             d.show();
+             Racs* contracts = d.FGData[0];
+             for (int r = contracts->fixedRows(); r < contracts->rows(); ++r)
+                 if (contracts->textMatrix(r, 0) == QStringLiteral("K-77")) contracts->setRow(r);
+             QCOMPARE(contracts->textMatrix(contracts->row(), 0), QStringLiteral("K-77"));
+             d.FGData[1]->setRow(d.FGData[1]->fixedRows() + 1);
+             QCOMPARE(d.TxtDKezd->text(), QStringLiteral("2026.01.01"));
+             press(d.CmdB[5]);
+             QCOMPARE(d.allapot(), 1);
+             press(d.CmdB[3]);
+             QCOMPARE(d.allapot(), 0);
+         },
+         {}});
     // The code table: a bank title entry whose detail kind is not the first of its list, with its
     // ledger accounts.
     out.append(
@@ -537,6 +598,47 @@ QVector<Editor> editors() {
              press(d.cmbTablaRogzit);
          },
          {}});
+    // The multi-level structures: an agent's place in the structure listed second, under the
+    // second of its superiors, on its second level.
+    out.append({QStringLiteral("FrmMLM"),
+                QStringLiteral("Uzkot"),
+                QStringLiteral("UKKOD = ?"),
+                [](db::Connection& c) {
+                    const QString add =
+                        QStringLiteral("INSERT INTO mlm_alap (NEV, PONT) VALUES (?, 100) RETURNING ID");
+                    c.query(add, {QStringLiteral("Alfa")});
+                    const int mlm = c.query(add, {QString::fromUtf8("Béta")}).at(0, 0).toInt();
+                    c.execute(
+                        QStringLiteral("INSERT INTO mlm_alap_sor (MLM_AZON, SZINT, SAJATPONT, TOTALPONT, "
+                                       "EGYSEGAR) VALUES (?, 1, 10, 20, 5), (?, 2, 5, 10, 3)"),
+                        {mlm, mlm});
+                    const QString place = QStringLiteral(
+                        "UPDATE Uzkot SET ukmlm = ?, ukmlm_szint = ?, ukmlm_tipus = ? WHERE UKKOD = ?");
+                    c.execute(place, {0, 1, mlm, 11});
+                    c.execute(place, {0, 1, mlm, 12});
+                    c.execute(place, {12, 2, mlm, 14});
+                    return QVariantList{14};
+                },
+                [](QWidget& w, const QVariantList& key) {
+                    auto& m = as<commission::structures::FrmMLM>(w);
+                    m.show();
+                    Racs* structures = m.FGData[0];
+                    structures->setRow(structures->fixedRows() + 1);
+                    m.FGData_RowColChange(0);
+                    QCOMPARE(m.TxtMLMNév->text(), QString::fromUtf8("Béta"));
+                    m.SSTab->setCurrentIndex(2);
+                    Racs* agents = m.FGData[2];
+                    for (int r = agents->fixedRows(); r < agents->rows(); ++r)
+                        if (agents->textMatrix(r, 0) == key.value(0).toString()) agents->setRow(r);
+                    m.FGData_RowColChange(2);
+                    QCOMPARE(m.CmbFelettes->currentText(), QString::fromUtf8("Nagy Béla"));
+                    QCOMPARE(m.CmbSzint->currentIndex(), 1);
+                    m.CmdB_Click(6);
+                    QCOMPARE(m.Allapot, 3);
+                    m.CmdB_Click(4);
+                    QCOMPARE(m.Allapot, 0);
+                },
+                {}});
     // The sales groups: the group listed second, its rates by the table kind listed third, saved
     // unchanged with its name and then with its rates.
     out.append(
@@ -568,8 +670,10 @@ QVector<Editor> editors() {
 
 // The registered windows that never store back a record they opened: lists, reports, jobs, loads,
 // pickers and the windows that only add new records; the personal switches, which open on fixed
-// choices, never on the stored ones; and the windows that only move records to another state (by a
-// key on a transfer, over a range of serials), with no save of a record's fields.
+// choices, never on the stored ones; the windows that only move records to another state (by a
+// key on a transfer, over a range of serials), with no save of a record's fields; and the commission
+// entry, which adds a received commission and rewrites the mode's key it shows only when another
+// key is typed and the rewrite confirmed.
 const QStringList kNoStoredRecord = {"Beállítások",
                                      "Folyószámlamegtekintő",
                                      "FrmBedolgozando",
@@ -584,6 +688,7 @@ const QStringList kNoStoredRecord = {"Beállítások",
                                      "JutKerKtvUj",
                                      "JutKtvreTeljes",
                                      "JutalekNelkuliSzerzodesek",
+                                     "Jutalékrögzítés",
                                      "Melleklet",
                                      "NyomtBevét",
                                      "NyomtKiad",
@@ -631,9 +736,6 @@ const QStringList kNoStoredRecord = {"Beállítások",
                                      "ÖrökLista",
                                      "ÖrökMódosít",
                                      "ÖrökRögz"};
-
-// The registered editors whose unchanged save the check does not drive yet.
-const QStringList kEditorsStillToDrive = {"FrmDijeloiras", "FrmMLM", "Jutalékrögzítés", "frmJutEll"};
 
 // A value as a window shows it: a null shows as an empty text or a zero. A drop-down with nothing
 // chosen reads -1, which is no stored value: a null it showed so is stored as a null again.
@@ -720,8 +822,7 @@ class TestUnchangedSaves : public QObject {
         for (const Editor& e : editors()) driven << e.form;
         QStringList unknown;
         for (const QString& f : WindowRegistry::formNames())
-            if (!driven.contains(f) && !kNoStoredRecord.contains(f) && !kEditorsStillToDrive.contains(f))
-                unknown << f;
+            if (!driven.contains(f) && !kNoStoredRecord.contains(f)) unknown << f;
         for (const QString& f : unknown) qWarning("neither driven nor named: %s", qPrintable(f));
         QCOMPARE(unknown.size(), 0);
     }
