@@ -1,6 +1,7 @@
 // Times storing a new contract over 1,000,000 contracts: the whole store of the contract save (the
 // contract row through its stored procedure, its statement, commission row, stationery step, three
-// agents of the agents list and two attachments, in one transaction), beside a bare baseline of the
+// agents of the agents list and two attachments, in one transaction; the schema holds the
+// stationery register as the program makes it), beside a bare baseline of the
 // same run: one plain insert of a contract row in its own transaction. On the embedded database
 // and, when KELVORA_TEST_PG is set, on PostgreSQL. Prints the median and the worst of the runs in
 // milliseconds, and the ratio of the medians; not a test.
@@ -16,6 +17,7 @@
 #include "db/coreschema.h"
 #include "db/transaction.h"
 #include "masterdata/masterdataregistration.h"
+#include "stationery/stationeryschema.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -164,5 +166,7 @@ int main(int argc, char** argv) {
     commission::registerCommission();
     registerContracts();
     commission::registerCommissionEntry();
+    // the stationery register as the program makes it, with the keys its forms are found by
+    stationery::registerStationerySchema();
     return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_contractsave"), futtat);
 }

@@ -94,6 +94,40 @@ class TestSettingRows : public QObject {
         QCOMPARE(db_->scalar(QStringLiteral("SELECT Ertek FROM D_Set WHERE ID = 7")).toString(),
                  QStringLiteral("harmadik"));
     }
+
+    // The settings one user action reads together give what reading each row on its own gives (a
+    // switch on, a number with blanks, a null, a text, a missing row), in one statement however
+    // often they are asked for; an ID not read with them is read when asked.
+    void rowsReadTogetherGiveWhatEachRowGives() {
+        db_ = test::openFresh();
+        db_->execute(
+            QStringLiteral("INSERT INTO D_Set (ID, Ertek, \"Megjegyzés\", megj2) VALUES (2001, '1', "
+                           "'be', 'x'), (2002, ' 0 ', NULL, NULL), (2003, NULL, 'üres', NULL), "
+                           "(2004, 'szöveg', NULL, 'y'), (2006, '2,5', NULL, NULL)"));
+        const QList<int> ids{2001, 2002, 2003, 2004, 2005};
+        int statements = 0;
+        db_->setStatementObserver([&](const QString&, const QVariantList&) { ++statements; });
+        const InstallationSettings together = InstallationSettings::ofRows(*db_, ids);
+        QCOMPARE(statements, 1);
+        const InstallationSettings each(*db_);
+        for (const int id : ids) {
+            for (int pass = 0; pass < 2; ++pass) {
+                QCOMPARE(together.row(id).has_value(), each.row(id).has_value());
+                QCOMPARE(together.value(id), each.value(id));
+                QCOMPARE(together.isOn(id), each.isOn(id));
+                QCOMPARE(together.number(id), each.number(id));
+                QCOMPARE(together.note(id), each.note(id));
+                QCOMPARE(together.note2(id), each.note2(id));
+                QCOMPARE(together.singleRow(id).has_value(), each.singleRow(id).has_value());
+            }
+        }
+        statements = 0;
+        for (const int id : ids) together.text(id);
+        QCOMPARE(statements, 0);
+        QCOMPARE(together.number(2006), std::optional<double>(2.5));
+        QCOMPARE(statements, 1);
+        db_->setStatementObserver({});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSettingRows)

@@ -26,7 +26,7 @@ InstallationSetting fromRow(const db::ResultSet& rs, int i) {
 InstallationSettings::InstallationSettings(db::Connection& conn) : conn_(&conn) {}
 
 std::optional<InstallationSetting> InstallationSettings::row(int id) const {
-    if (cached_) {
+    if (cached_ && (only_.isEmpty() || only_.contains(id))) {
         const auto it = rows_.constFind(id);
         if (it == rows_.constEnd()) return std::nullopt;
         return it.value();
@@ -38,7 +38,8 @@ std::optional<InstallationSetting> InstallationSettings::row(int id) const {
 }
 
 std::optional<InstallationSetting> InstallationSettings::singleRow(int id) const {
-    if (cached_) return counts_.value(id) == 1 ? row(id) : std::nullopt;
+    if (cached_ && (only_.isEmpty() || only_.contains(id)))
+        return counts_.value(id) == 1 ? row(id) : std::nullopt;
     const db::ResultSet rs =
         conn_->query(QStringLiteral("SELECT ID, Ertek, \"Megjegyzés\", megj2 FROM D_Set WHERE ID = ?"), {id});
     if (rs.recordCount() != 1) return std::nullopt;
@@ -96,16 +97,34 @@ const InstallationSettings& InstallationSettings::atLogin(db::Connection& conn) 
     if (cache && cache->conn_ == &conn) return *cache;
     auto fresh = std::unique_ptr<InstallationSettings>(new InstallationSettings());
     fresh->conn_ = &conn;
-    const db::ResultSet rs =
-        conn.query(QStringLiteral("SELECT ID, Ertek, \"Megjegyzés\", megj2 FROM D_Set ORDER BY ID"));
-    for (int i = 0; i < rs.recordCount(); ++i) {
-        const int id = rs.at(i, QStringLiteral("ID")).toInt();
-        ++fresh->counts_[id];
-        if (!fresh->rows_.contains(id)) fresh->rows_.insert(id, fromRow(rs, i));  // the first row of an ID
-    }
-    fresh->cached_ = true;
+    fresh->keep(conn.query(QStringLiteral("SELECT ID, Ertek, \"Megjegyzés\", megj2 FROM D_Set ORDER BY ID")));
     cache = std::move(fresh);
     return *cache;
+}
+
+InstallationSettings InstallationSettings::ofRows(db::Connection& conn, const QList<int>& ids) {
+    InstallationSettings s(conn);
+    if (ids.isEmpty()) return s;
+    QStringList marks;
+    QVariantList values;
+    for (const int id : ids) {
+        marks << QStringLiteral("?");
+        values << id;
+    }
+    s.keep(conn.query(QStringLiteral("SELECT ID, Ertek, \"Megjegyzés\", megj2 FROM D_Set WHERE ID IN (%1)")
+                          .arg(marks.join(QStringLiteral(", "))),
+                      values));
+    s.only_ = ids;
+    return s;
+}
+
+void InstallationSettings::keep(const db::ResultSet& rs) {
+    for (int i = 0; i < rs.recordCount(); ++i) {
+        const int id = rs.at(i, QStringLiteral("ID")).toInt();
+        ++counts_[id];
+        if (!rows_.contains(id)) rows_.insert(id, fromRow(rs, i));  // the first row of an ID
+    }
+    cached_ = true;
 }
 
 void InstallationSettings::forgetLogin() {

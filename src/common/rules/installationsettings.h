@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -9,7 +10,8 @@ namespace kelvora {
 
 namespace db {
 class Connection;
-}
+class ResultSet;
+}  // namespace db
 
 // One row of the installation settings (D_Set): its value (Ertek) and its two notes.
 struct InstallationSetting {
@@ -48,17 +50,23 @@ class InstallationSettings {
     // A new login (or a new test session) reads them again.
     static void forgetLogin();
 
+    // The rows of `ids` read in one statement, for one user action that asks for several of them
+    // (a store reads them before its transaction); an ID not among them is read when asked.
+    static InstallationSettings ofRows(db::Connection& conn, const QList<int>& ids);
+
     // The installation's own set-up writes a setting (kelvora-setup --setting): the row's value and
     // note, the row made when missing; its second note is kept. No window writes settings.
     static void store(db::Connection& conn, int id, const QVariant& value, const QString& note);
 
   private:
     InstallationSettings() = default;
+    void keep(const db::ResultSet& rs);  // the rows read, the first row of each ID
 
     db::Connection* conn_ = nullptr;
     bool cached_ = false;
     QHash<int, InstallationSetting> rows_;
     QHash<int, int> counts_;  // rows per ID, when cached
+    QList<int> only_;         // when not empty, the only IDs cached (ofRows)
 };
 
 }  // namespace kelvora

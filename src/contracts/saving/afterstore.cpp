@@ -136,7 +136,12 @@ void uzletkotoReszekIr(db::Connection& conn, qint32 kulcs, const AgentList& list
 }
 
 std::optional<QString> eredmenyUzenet(db::Connection& conn, qint32 kulcs) {
-    if (!InstallationSettings(conn).isOn(15)) return std::nullopt;
+    return eredmenyUzenet(conn, kulcs, InstallationSettings(conn));
+}
+
+std::optional<QString> eredmenyUzenet(db::Connection& conn, qint32 kulcs,
+                                      const InstallationSettings& beallitasok) {
+    if (!beallitasok.isOn(15)) return std::nullopt;
     const db::ResultSet rs = conn.query(
         QStringLiteral("SELECT \"Szerződéssorszám\", SZERZODO FROM szerzek WHERE \"Szerződéssorszám\" = ?"),
         {kulcs});

@@ -13,6 +13,10 @@ namespace kelvora::db {
 class Connection;
 }
 
+namespace kelvora {
+class InstallationSettings;
+}
+
 namespace kelvora::contracts {
 
 // What follows the store of a new contract: its statement, commission row, stationery step and
@@ -94,5 +98,8 @@ void uzletkotoReszekIr(db::Connection& conn, qint32 kulcs, const AgentList& list
 // "A rögzített szerződés sorszáma: <key>" and "Szerződő kódja: <code>" on two lines, when
 // installation setting 15 is 1; nothing otherwise.
 std::optional<QString> eredmenyUzenet(db::Connection& conn, qint32 kulcs);
+// The same with setting 15 taken from settings the caller read.
+std::optional<QString> eredmenyUzenet(db::Connection& conn, qint32 kulcs,
+                                      const InstallationSettings& beallitasok);
 
 }  // namespace kelvora::contracts

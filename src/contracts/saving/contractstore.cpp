@@ -114,7 +114,11 @@ NewContractStoreContext NewContractStoreContext::munkamenetbol() {
 }
 
 int ujSzerzodesAllapot(db::Connection& conn) {
-    const auto sor = InstallationSettings(conn).row(3);
+    return ujSzerzodesAllapot(InstallationSettings(conn));
+}
+
+int ujSzerzodesAllapot(const InstallationSettings& beallitasok) {
+    const auto sor = beallitasok.row(3);
     if (!sor) return 1;
     const auto n = legacy::numericValue(sor->value.toString());
     return n && *n == 0 ? 1 : 5;
@@ -223,8 +227,11 @@ NewContractStoreOutcome ujSzerzodesRogzit(const UjSzerzodes& sz, const NewContra
     const QString sorszam = m.szoveg("txtSorszam");
     if (const auto hiba = nyomtatvanySzamHiba(sorszam)) throw Error(*hiba);
 
-    // Everything read before the transaction, so that its first statement writes.
-    const QVariantList p = szerzodesRogzitesErtekek(sz, k.felhasznaloKod, k.ma, ujSzerzodesAllapot(c));
+    // Everything read before the transaction, so that its first statement writes; the settings the
+    // store asks for in one read (the new state, the attachments checklist, the closing message).
+    const InstallationSettings beallitasok = InstallationSettings::ofRows(c, {3, 5, 15});
+    const QVariantList p =
+        szerzodesRogzitesErtekek(sz, k.felhasznaloKod, k.ma, ujSzerzodesAllapot(beallitasok));
     const QString kotvenyszam = m.szoveg("Kötvényszám");
     const int modKod = m.index("ModozatC");
     const ModeCommission jutalek = modozatJutalek(c, modKod);
@@ -262,7 +269,7 @@ NewContractStoreOutcome ujSzerzodesRogzit(const UjSzerzodes& sz, const NewContra
         if (legacy::isNumeric(m.szoveg("Ajánlatszám")))
             db::Procedures::call(c, QStringLiteral("d_nyomtvisszavet"), QVariantList{e.kulcs});
         if (sz.modTipus == 99) uzletkotoReszekIr(c, e.kulcs, sz.uzletkotok);
-        MellekletekMent(c, e.kulcs, sz.mellekletek, true);
+        MellekletekMent(c, e.kulcs, sz.mellekletek, true, beallitasok);
         tx.commit();
     }
 
@@ -290,7 +297,7 @@ NewContractStoreOutcome ujSzerzodesRogzit(const UjSzerzodes& sz, const NewContra
                 throw Error(QStringLiteral("A cég felhasználója nincs megadva (szótár: BETOLT)."));
             if (s.feladas) s.feladas(feladasParameterek(rs.at(0, 0).toString(), sorszam));
         });
-    lepes([&] { e.eredmenyUzenet = eredmenyUzenet(c, e.kulcs); });
+    lepes([&] { e.eredmenyUzenet = eredmenyUzenet(c, e.kulcs, beallitasok); });
     if (sz.faxbolRogzites && s.faxIktatas) lepes([&] { s.faxIktatas(e.kulcs); });
     return e;
 }

@@ -68,6 +68,7 @@ NewContractStoreOutcome ujSzerzodesRogzit(const UjSzerzodes& sz, const NewContra
 // The new contract's state (Állapot): 1 (waiting to be handed over) while installation setting 3
 // is 0 or missing, 5 (handed over) otherwise.
 int ujSzerzodesAllapot(db::Connection& conn);
+int ujSzerzodesAllapot(const InstallationSettings& beallitasok);
 
 // The values of SzerződésRögzítés for a contract, in position order (the field table's positions
 // and those the code fills, contractstorage.h). `allapot` is the state's position.

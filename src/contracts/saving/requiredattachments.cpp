@@ -21,8 +21,13 @@ QString mellekletRegiSzoveg(const QVector<AttachmentRow>& sorok) {
 
 void MellekletekMent(db::Connection& conn, const QVariant& kulcs, const QVector<AttachmentRow>& sorok,
                      bool ujSzerzodes) {
+    MellekletekMent(conn, kulcs, sorok, ujSzerzodes, InstallationSettings(conn));
+}
+
+void MellekletekMent(db::Connection& conn, const QVariant& kulcs, const QVector<AttachmentRow>& sorok,
+                     bool ujSzerzodes, const InstallationSettings& beallitasok) {
     // a missing row, or any value but 1: the checklist is not kept
-    if (!InstallationSettings(conn).isOn(5) || sorok.isEmpty()) return;
+    if (sorok.isEmpty() || !beallitasok.isOn(5)) return;
     if (!ujSzerzodes)
         conn.execute(QStringLiteral("DELETE FROM D_SzerzMellekletek WHERE Azonosito = ?"), {kulcs});
     for (const AttachmentRow& s : sorok) {

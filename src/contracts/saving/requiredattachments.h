@@ -10,6 +10,10 @@ namespace kelvora::db {
 class Connection;
 }
 
+namespace kelvora {
+class InstallationSettings;
+}
+
 namespace kelvora::contracts {
 
 // MellekletekMent: the ticked attachments of the checklist (rows without the headings) as the
@@ -19,6 +23,9 @@ namespace kelvora::contracts {
 // statement throws, and the caller's transaction leaves nothing of it.
 void MellekletekMent(db::Connection& conn, const QVariant& kulcs, const QVector<AttachmentRow>& sorok,
                      bool ujSzerzodes);
+// The same with setting 5 taken from settings the caller read.
+void MellekletekMent(db::Connection& conn, const QVariant& kulcs, const QVector<AttachmentRow>& sorok,
+                     bool ujSzerzodes, const InstallationSettings& beallitasok);
 
 // The melleklet_old text of the ticked rows.
 QString mellekletRegiSzoveg(const QVector<AttachmentRow>& sorok);
