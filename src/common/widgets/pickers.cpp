@@ -130,7 +130,10 @@ KomboSorok ugyfelUzletkotoreSorok(const db::ResultSet& rs) {
     return sorok;
 }
 
-KomboSorok uzletkotoSorok(const db::ResultSet& rs, int beallitas1) {
+namespace {
+
+// The agent rows of both lists; `titulussal`: the name fields carry the agent's title.
+KomboSorok agentRows(const db::ResultSet& rs, int beallitas1, bool titulussal) {
     const QString nevMezo = QStringLiteral("UkNev");
     const QString kodMezo = QStringLiteral("ÜkKódRégi");
     const bool nevSzerint = beallitas1 == 1;
@@ -138,26 +141,27 @@ KomboSorok uzletkotoSorok(const db::ResultSet& rs, int beallitas1) {
     for (int r = 0; r < rs.recordCount(); ++r) {
         const QString elso = mezo(rs, r, nevSzerint ? nevMezo : kodMezo);
         if (elso.isEmpty()) continue;
-        sorok.append({elso, mezo(rs, r, nevSzerint ? kodMezo : nevMezo), mezo(rs, r, QStringLiteral("UKKOD")),
-                      mezo(rs, r, nevMezo)});
+        const QString kulcs = mezo(rs, r, QStringLiteral("UKKOD"));
+        if (!titulussal) {
+            sorok.append({elso, mezo(rs, r, nevSzerint ? kodMezo : nevMezo), kulcs, mezo(rs, r, nevMezo)});
+            continue;
+        }
+        const QString nevTitulus =
+            mezo(rs, r, nevMezo) + QLatin1Char(' ') + mezo(rs, r, QStringLiteral("UKTITULUS"));
+        sorok.append(
+            {elso + QLatin1Char(' '), nevSzerint ? mezo(rs, r, kodMezo) : nevTitulus, kulcs, nevTitulus});
     }
     return sorok;
 }
 
+}  // namespace
+
+KomboSorok uzletkotoSorok(const db::ResultSet& rs, int beallitas1) {
+    return agentRows(rs, beallitas1, false);
+}
+
 KomboSorok uzletkotoSorokTitulussal(const db::ResultSet& rs, int beallitas1) {
-    const QString nevMezo = QStringLiteral("UkNev");
-    const QString kodMezo = QStringLiteral("ÜkKódRégi");
-    const bool nevSzerint = beallitas1 == 1;
-    KomboSorok sorok;
-    for (int r = 0; r < rs.recordCount(); ++r) {
-        const QString elso = mezo(rs, r, nevSzerint ? nevMezo : kodMezo);
-        if (elso.isEmpty()) continue;
-        const QString nevTitulus =
-            mezo(rs, r, nevMezo) + QLatin1Char(' ') + mezo(rs, r, QStringLiteral("UKTITULUS"));
-        sorok.append({elso + QLatin1Char(' '), nevSzerint ? mezo(rs, r, kodMezo) : nevTitulus,
-                      mezo(rs, r, QStringLiteral("UKKOD")), nevTitulus});
-    }
-    return sorok;
+    return agentRows(rs, beallitas1, true);
 }
 
 KomboSorok kotvenySorok(const db::ResultSet& rs, int setErtek26) {
