@@ -107,8 +107,9 @@ QString szamlaszamKioszt(db::Connection& conn, const SzamlaszamKeres& keres) {
         conn.execute(
             QStringLiteral("UPDATE SZLA SET STATUSZ = ?, %1 WHERE AZON = ?").arg(db::rowVersionBump()),
             {keres.szamla, keres.sztornozott});
-        conn.execute(QStringLiteral("UPDATE d_dijeloiras SET DE_TIPUS = NULL, DE_SZLA = NULL "
-                                    "WHERE DE_ID IN (SELECT SZS_DIJELOLEG FROM SZLASOR WHERE SZLA = ?)"),
+        conn.execute(QStringLiteral("UPDATE d_dijeloiras SET DE_TIPUS = NULL, DE_SZLA = NULL, %1 "
+                                    "WHERE DE_ID IN (SELECT SZS_DIJELOLEG FROM SZLASOR WHERE SZLA = ?)")
+                         .arg(db::rowVersionBump()),
                      {keres.szamla});
     }
     tx.commit();

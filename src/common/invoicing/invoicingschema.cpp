@@ -184,6 +184,9 @@ void registerInvoicingSchema() {
     Schema::addTable({QStringLiteral("d_dijeloiras"),
                       db::utf8List({"DE_ID INTEGER", "DE_TIPUS INTEGER", "DE_SZLA INTEGER",
                                     "DE_SZERZID INTEGER", "DE_KEZD DATE", "DE_VEG DATE"})});
+    // The notices window stores a changed notice back over the version it listed; issuing a notice,
+    // freeing it and cancelling it move the version.
+    db::versionTable(QStringLiteral("d_dijeloiras"));
     Schema::addProvisionalTable({QStringLiteral("D_SZERZ_SZLAK"),
                                  db::utf8List({"ID INTEGER", "SZERZID INTEGER", "SZLASZAM VARCHAR(30)",
                                                "IDOSZAKTOL DATE", "IDOSZAKIG DATE"})});

@@ -62,8 +62,8 @@ void takeNotices(db::Connection& conn, const QString& kindColumn, int kind, cons
         values << nl.first;
     }
     const int n = conn.execute(
-        QStringLiteral("UPDATE d_dijeloiras SET %1 = ?, %2 = CASE DE_ID%3 END WHERE DE_ID IN (%4) AND %5")
-            .arg(kindColumn, column, cases, marks.join(QLatin1Char(',')), unissued()),
+        QStringLiteral("UPDATE d_dijeloiras SET %1 = ?, %2 = CASE DE_ID%3 END, %6 WHERE DE_ID IN (%4) AND %5")
+            .arg(kindColumn, column, cases, marks.join(QLatin1Char(',')), unissued(), db::rowVersionBump()),
         values);
     if (n != int(noticeAndLine.size())) throw db::DbError(db::claimLostText());
 }
@@ -361,8 +361,9 @@ db::ResultSet contractNotices(db::Connection& conn, int contract) {
         QStringLiteral(
             "SELECT D.DE_KEZD, D.DE_VEG, D.DE_OSSZEG AS DIJELOIR, CASE D.DE_TIPUS WHEN 0 THEN F.CSEKK_AZON "
             "ELSE Z.SZLASZAM END AS BEF, S.EDIJ, S.\"Szerződéssorszám\", S.BIZTOSIT, S.MODOZAT, "
-            "S.RENDSZAM, S.SZERZODO, S.FIZMOD, D.DE_ID, D.DE_SZLA, D.DE_CSEKK, D.DE_TIPUS, D.de_storno "
-            "FROM d_dijeloiras D INNER JOIN szerzek S ON S.\"Szerződéssorszám\" = D.DE_SZERZID LEFT JOIN "
+            "S.RENDSZAM, S.SZERZODO, S.FIZMOD, D.DE_ID, D.DE_SZLA, D.DE_CSEKK, D.DE_TIPUS, D.de_storno, "
+            "D.row_version FROM d_dijeloiras D INNER JOIN szerzek S ON S.\"Szerződéssorszám\" = D.DE_SZERZID "
+            "LEFT JOIN "
             "csekk_tetel T ON T.azon = D.DE_CSEKK LEFT JOIN CSEKK_FEJ F ON F.AZON = T.fej_azon LEFT JOIN "
             "SZLASOR L ON L.AZON = D.DE_SZLA LEFT JOIN SZLA Z ON Z.AZON = L.SZLA WHERE D.DE_SZERZID = ? "
             "ORDER BY D.DE_KEZD DESC, D.DE_ID DESC"),
@@ -395,13 +396,16 @@ std::optional<Refusal> saveNotice(db::Connection& conn, const NoticeEntry& e, in
     const double amount = *amountOf(e.amount);
     db::Transaction tx(conn);
     if (e.deId > 0) {
-        const int n =
-            conn.execute(QStringLiteral("UPDATE d_dijeloiras SET DE_KEZD = ?, DE_VEG = ?, DE_OSSZEG = ? "
-                                        "WHERE DE_ID = ? AND DE_CSEKK IS NULL AND DE_SZLA IS NULL"),
-                         {start, end, amount, e.deId});
-        if (n != 1)
-            return Refusal{QStringLiteral("A díjelőírást időközben kiállították, már nem módosítható."),
-                           QString()};
+        const Refusal issued{QStringLiteral("A díjelőírást időközben kiállították, már nem módosítható."),
+                             QString()};
+        // issued since it was listed: the issue moved the version, but this says why
+        if (conn.query(QStringLiteral("SELECT 1 FROM d_dijeloiras WHERE DE_ID = ? AND %1").arg(unissued()),
+                       {e.deId})
+                .recordCount() == 0)
+            return issued;
+        db::updateOverVersion(conn, noticeRow(e.deId),
+                              QStringLiteral("DE_KEZD = ?, DE_VEG = ?, DE_OSSZEG = ?"), {start, end, amount},
+                              e.version);
         stored = e.deId;
     } else {
         if (e.contract <= 0) return Refusal{QStringLiteral("Nincs kiválasztott szerződés!"), QString()};
@@ -416,8 +420,17 @@ std::optional<Refusal> saveNotice(db::Connection& conn, const NoticeEntry& e, in
     return std::nullopt;
 }
 
+db::VersionedRow noticeRow(int deId) {
+    return {QStringLiteral("d_dijeloiras"),
+            {QStringLiteral("DE_ID")},
+            {deId},
+            QStringLiteral("„%1” díjelőírás").arg(deId)};
+}
+
 void cancelNotice(db::Connection& conn, int deId) {
-    conn.execute(QStringLiteral("UPDATE d_dijeloiras SET de_storno = 1 WHERE DE_ID = ?"), {deId});
+    conn.execute(
+        QStringLiteral("UPDATE d_dijeloiras SET de_storno = 1, %1 WHERE DE_ID = ?").arg(db::rowVersionBump()),
+        {deId});
 }
 
 IssueResult issueNotices(db::Connection& conn, const IssueRequest& rq) {
@@ -471,8 +484,9 @@ std::optional<Refusal> cancelCheque(db::Connection& conn, int chequeLine, int& f
         {head});
     if (n != 1) return refusal(QStringLiteral("A csekket már stornózták!"));
     freed = conn.execute(
-        QStringLiteral("UPDATE d_dijeloiras SET DE_TIPUS = NULL, DE_CSEKK = NULL WHERE DE_CSEKK IN "
-                       "(SELECT azon FROM csekk_tetel WHERE fej_azon = ?)"),
+        QStringLiteral("UPDATE d_dijeloiras SET DE_TIPUS = NULL, DE_CSEKK = NULL, %1 WHERE DE_CSEKK IN "
+                       "(SELECT azon FROM csekk_tetel WHERE fej_azon = ?)")
+            .arg(db::rowVersionBump()),
         {head});
     tx.commit();
     return std::nullopt;
@@ -480,8 +494,9 @@ std::optional<Refusal> cancelCheque(db::Connection& conn, int chequeLine, int& f
 
 int freeNoticesOfInvoice(db::Connection& conn, int invoice) {
     return conn.execute(
-        QStringLiteral("UPDATE d_dijeloiras SET DE_TIPUS = NULL, DE_SZLA = NULL WHERE DE_SZLA IN "
-                       "(SELECT AZON FROM SZLASOR WHERE SZLA = ?)"),
+        QStringLiteral("UPDATE d_dijeloiras SET DE_TIPUS = NULL, DE_SZLA = NULL, %1 WHERE DE_SZLA IN "
+                       "(SELECT AZON FROM SZLASOR WHERE SZLA = ?)")
+            .arg(db::rowVersionBump()),
         {invoice});
 }
 

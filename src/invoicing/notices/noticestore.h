@@ -9,6 +9,7 @@
 #include "common/invoicing/invoicelines.h"
 #include "db/clock.h"
 #include "db/resultset.h"
+#include "db/rowversion.h"
 
 #include <QDate>
 #include <QList>
@@ -37,7 +38,8 @@ QString noCollectedContractText();
 
 // The notices of one contract, newest start first: DE_KEZD, DE_VEG, DIJELOIR (the amount rounded to
 // 2 decimals), BEF (the cheque's payment id or the invoice's number), EDIJ, the contract, its
-// BIZTOSIT, MODOZAT, RENDSZAM, SZERZODO, FIZMOD, and DE_ID, DE_SZLA, DE_CSEKK, DE_TIPUS, de_storno.
+// BIZTOSIT, MODOZAT, RENDSZAM, SZERZODO, FIZMOD, and DE_ID, DE_SZLA, DE_CSEKK, DE_TIPUS, de_storno,
+// row_version.
 db::ResultSet contractNotices(db::Connection& conn, int contract);
 
 // A notice as the one-contract window's "OK" hands it over: a new notice of `contract` (deId 0)
@@ -48,6 +50,7 @@ struct NoticeEntry {
     QString start;
     QString end;
     QString amount;
+    qint64 version = 0;  // of a change: the notice's row_version as the window listed it
 };
 
 // What a refused entry or job says, and the box to go back to (empty: none).
@@ -59,8 +62,12 @@ struct Refusal {
 // Both dates must be dates ("yyyy.mm.dd"), the end not before the start, the amount a number.
 std::optional<Refusal> checkNoticeEntry(const NoticeEntry& entry);
 
+// The notice's row as a store over its version names it: "„12” díjelőírás".
+db::VersionedRow noticeRow(int deId);
+
 // Checks the entry, then inserts the notice (the next DE_ID under a table lock) or changes the
-// given one while it is unissued. `stored` receives the notice's DE_ID.
+// given one while it is unissued, over the version read: db::RowChanged when another workstation
+// changed it since. `stored` receives the notice's DE_ID.
 std::optional<Refusal> saveNotice(db::Connection& conn, const NoticeEntry& entry, int& stored);
 
 // Sets the cancel mark (de_storno 1) for good.

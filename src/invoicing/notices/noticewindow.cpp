@@ -1,6 +1,7 @@
 #include "invoicing/notices/noticewindow.h"
 
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
@@ -47,7 +48,8 @@ enum Column {
     kDeSzla,
     kDeCsekk,
     kDeTipus,
-    kStorno
+    kStorno,
+    kVersion
 };
 
 QString dateCell(const QVariant& v) {
@@ -313,9 +315,20 @@ void FrmDijeloiras::parancs(int index) {
                     e.start = TxtDKezd->text();
                     e.end = TxtVég->text();
                     e.amount = TxtÖsszeg->text();
+                    if (e.deId > 0) e.version = dijeloirasok_.at(r, kVersion).toLongLong();
                     if (!ujDijeloiras_ && e.deId == 0) return;
                     int stored = 0;
-                    if (const auto hiba = saveNotice(conn, e, stored)) {
+                    std::optional<Refusal> hiba;
+                    const auto ujraOlvas = [this] {  // the notice as the other workstation stored it
+                        ujDijeloiras_ = false;
+                        allapot_ = 0;
+                        dijeloirasListaTolt();
+                        dijeloirasMezokTolt();
+                    };
+                    if (!storeOrOfferReload([&] { hiba = saveNotice(conn, e, stored); }, ujraOlvas,
+                                            caption()))
+                        return;
+                    if (hiba) {
                         showMessage(hiba->message, caption(), Icon::Critical);
                         if (auto* w = findChild<QWidget*>(hiba->focus)) w->setFocus();
                         return;

@@ -4,6 +4,7 @@
 #include "db/claim.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "invoicing/notices/batchlists.h"
 #include "invoicing/notices/batchsave.h"
@@ -236,6 +237,62 @@ class TestNotices : public QObject {
             conn(), {1, 100, QStringLiteral("2014.01.01"), QStringLiteral("2014.04.01"), QStringLiteral("1")},
             stored));
         QCOMPARE(nval(QStringLiteral("SELECT DE_OSSZEG FROM d_dijeloiras")).toDouble(), 9000.0);
+    }
+
+    // Two workstations list one notice and change it: the later change over the version it listed is
+    // refused naming the notice and keeps the first one's values; listed again it goes through, and
+    // the first one's next change over its old listing is refused in turn. Issuing moves the version.
+    void laterChangeIsRefused() {
+        test::contract(100, "K100", 5, 0, 4, 40000, QDate(2014, 1, 1));
+        test::notice(1, 100, QDate(2014, 1, 1), QDate(2014, 4, 1), 10000);
+        db::Connection first, second;
+        first.open(conn().connectionText());
+        second.open(conn().connectionText());
+        const auto listed = [](db::Connection& c) {
+            return contractNotices(c, 100).at(0, db::rowVersionColumn()).toLongLong();
+        };
+        const auto change = [](db::Connection& c, const char* amount, qint64 version) {
+            int stored = 0;
+            NoticeEntry e{1, 100, QStringLiteral("2014.01.01"), QStringLiteral("2014.04.01"),
+                          QString::fromLatin1(amount)};
+            e.version = version;
+            return saveNotice(c, e, stored);
+        };
+        const auto amount = [] {
+            return nval(QStringLiteral("SELECT DE_OSSZEG FROM d_dijeloiras")).toDouble();
+        };
+        const qint64 readFirst = listed(first);
+        const qint64 readSecond = listed(second);
+        QCOMPARE(readSecond, readFirst);
+
+        QVERIFY(!change(first, "9000", readFirst));
+        QCOMPARE(amount(), 9000.0);
+        try {
+            change(second, "8000", readSecond);
+            QFAIL("the later change went through");
+        } catch (const db::RowChanged& x) {
+            QCOMPARE(x.record(), QStringLiteral("„1” díjelőírás"));
+        }
+        QCOMPARE(amount(), 9000.0);
+        QVERIFY(!second.inTransaction());
+
+        const qint64 again = listed(second);
+        QVERIFY(again > readSecond);
+        QVERIFY(!change(second, "8000", again));
+        QCOMPARE(amount(), 8000.0);
+        QVERIFY_THROWS_EXCEPTION(db::RowChanged, change(first, "7000", again - 1));
+        QCOMPARE(amount(), 8000.0);
+
+        // issued and freed again by a cancelled cheque: a listing from before is refused
+        const qint64 beforeIssue = listed(first);
+        QVERIFY(issueNotices(conn(), cheque(5)).issued());
+        int freed = 0;
+        QVERIFY(!cancelCheque(conn(), chequeLineOfNotice(conn(), 1), freed));
+        QCOMPARE(freed, 1);
+        QVERIFY_THROWS_EXCEPTION(db::RowChanged, change(first, "7000", beforeIssue));
+        QCOMPARE(amount(), 8000.0);
+        QVERIFY(!change(first, "7000", listed(first)));
+        QCOMPARE(amount(), 7000.0);
     }
 
     // Header 1234, one notice: 1999000012346, one line, the notice on it, the deadline its start.

@@ -141,6 +141,36 @@ class TestNoticeWindows : public QObject {
         QCOMPARE(ncount(QStringLiteral("d_dijeloiras"), QStringLiteral("de_storno = 1")), 1);
     }
 
+    // A notice changed by another workstation after the window listed it: the window's change is
+    // refused with nothing stored, and Yes lists the notice again with the other one's amount.
+    void changeOverAnotherWorkstation() {
+        test::contract(100, "K100", 5, 0, 4, 4938, QDate(2014, 1, 1));
+        test::notice(1, 100, QDate(2014, 1, 1), QDate(2014, 4, 1), 1000);
+        auto* w = fromMenu<FrmDijeloiras>("mnuDijElo");
+        QVERIFY(w);
+        w->FGData[0]->setRow(1);
+        QCOMPARE(w->TxtÖsszeg->text(), QStringLiteral("1000"));
+        w->CmdB[5]->click();
+        QCOMPARE(w->allapot(), 1);
+
+        db::Connection other;
+        other.open(test::conn().connectionText());
+        NoticeEntry theirs{1, 100, QStringLiteral("2014.01.01"), QStringLiteral("2014.04.01"),
+                           QStringLiteral("2000")};
+        theirs.version = contractNotices(other, 100).at(0, db::rowVersionColumn()).toLongLong();
+        int stored = 0;
+        QVERIFY(!saveNotice(other, theirs, stored));
+
+        test::ScriptedPrompter prompts;
+        prompts.answer(Answer::Yes);
+        w->TxtÖsszeg->setText(QStringLiteral("3000"));
+        w->CmdB[3]->click();
+        QCOMPARE(prompts.lastText(), db::rowChangedReloadQuestion(QStringLiteral("„1” díjelőírás")));
+        QCOMPARE(nval(QStringLiteral("SELECT DE_OSSZEG FROM d_dijeloiras")).toDouble(), 2000.0);
+        QCOMPARE(w->allapot(), 0);
+        QCOMPARE(w->TxtÖsszeg->text(), QStringLiteral("2000"));
+    }
+
     // The policy-number search lands on the closest smaller number; the client search wraps.
     void contractSearch() {
         test::contract(1, "100", 5, 0, 4, 4000, QDate(2014, 1, 1));
