@@ -5,6 +5,8 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export KELVORA_TEST_PG="$(bash scripts/start-test-postgres.sh)"
 BUILD="${KELVORA_BUILD_DIR:-build}"
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVORA_DEBUG_INFO=-g1 -DKELVORA_UNITY=ON >/dev/null
+# CI builds the libraries at -O1 and leaves the benchmark programs out (KELVORA_OPTIMIZE, KELVORA_BENCH).
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVORA_DEBUG_INFO=-g1 -DKELVORA_UNITY=ON \
+  -DKELVORA_OPTIMIZE="${KELVORA_OPTIMIZE:--O2}" -DKELVORA_BENCH="${KELVORA_BENCH:-ON}" >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)"
