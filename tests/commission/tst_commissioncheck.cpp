@@ -195,7 +195,7 @@ class TstCommissionCheck : public QObject {
         auto* w = qobject_cast<checking::LoadedCommissionCheckWindow*>(created.get());
         QVERIFY(w);
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(test::waitExposed(w));
         QVERIFY(w->fraBetoltes->isVisible());
         QVERIFY(!w->fraEllenorzes->isVisible());
         // A click on the detail row puts its policy number into Text1.
@@ -225,7 +225,7 @@ class TstCommissionCheck : public QObject {
     void windowCorrectionsAreCheckedAndStored() {
         checking::LoadedCommissionCheckWindow w;
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(test::waitExposed(&w));
         checking::CommissionHistoryBlock& b = *w.block;
         ScriptedPrompter prompts;
         // No contract in view.
@@ -278,7 +278,7 @@ class TstCommissionCheck : public QObject {
     void windowListFramesAndExport() {
         checking::LoadedCommissionCheckWindow w;
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(test::waitExposed(&w));
         w.cmbEllenorzes_Click();
         checking::CommissionHistoryBlock& b = *w.block;
         QCOMPARE(b.fraRosszTetelek->title(), QStringLiteral("Kattints duplán a megjelenítéshez"));
@@ -313,3 +313,4 @@ class TstCommissionCheck : public QObject {
 
 QTEST_MAIN(TstCommissionCheck)
 #include "tst_commissioncheck.moc"
+#include "windowwaits.h"

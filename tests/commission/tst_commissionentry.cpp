@@ -208,7 +208,7 @@ class TestCommissionEntry : public QObject {
         Jutalekrogzites w;
         w.show();
         w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(test::waitActive(&w));
         type(w.JutalékAlap, "100000");
         type(w.Jutalékkulcs, "10");
         QCOMPARE(w.JutalékÖsszeg->text(), QStringLiteral("10000"));
@@ -316,7 +316,7 @@ class TestCommissionEntry : public QObject {
         Jutalekrogzites w;
         w.show();
         w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(test::waitActive(&w));
         chooseRow(w, "KTV-1", 1);
         type(w.Jutalékkulcs, "12");
         p.answer(Answer::No);
@@ -442,3 +442,4 @@ class TestCommissionEntry : public QObject {
 
 QTEST_MAIN(TestCommissionEntry)
 #include "tst_commissionentry.moc"
+#include "windowwaits.h"

@@ -324,7 +324,7 @@ class TestManualBooking : public QObject {
         addClosing(4, "2024.04", QDate(2024, 4, 30));
         JutKtvreTeljes w;
         w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(test::waitActive(&w));
         w.Keresendő->setRows(
             {{QStringLiteral("KTV-1"), QStringLiteral("1"), QString(), QString(), QString()}});
         w.Keresendő->setListIndex(0);
@@ -377,3 +377,4 @@ class TestManualBooking : public QObject {
 
 QTEST_MAIN(TestManualBooking)
 #include "tst_manualbooking.moc"
+#include "windowwaits.h"

@@ -108,7 +108,7 @@ void TestActionGuard::failureEscapingAHandlerKeepsTheProgramRunning() {
         throw db::DbError(QStringLiteral("a tábla zárolva"));
     });
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(test::waitExposed(&window));
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(clicks, 1);
     // the message names the window and the button it came from
@@ -130,3 +130,4 @@ int main(int argc, char** argv) {
 }
 
 #include "tst_actionguard.moc"
+#include "windowwaits.h"

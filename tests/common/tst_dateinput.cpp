@@ -291,7 +291,7 @@ class TstDateInput : public QObject {
         wireDateField(date);
         window.show();
         QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(test::waitActive(&window));
 
         date->setFocus(Qt::MouseFocusReason);
         QCOMPARE(date->text(), QStringLiteral("2014.08.05"));
@@ -354,7 +354,7 @@ class TstDateInput : public QObject {
                              .plainWhile = [] { return plain; }});
         window.show();
         QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(test::waitActive(&window));
 
         // keys go in as typed; leaving rewrites a good date, keeps a wrong one with its message
         checked->setFocus(Qt::MouseFocusReason);
@@ -431,7 +431,7 @@ class TstDateInput : public QObject {
                           {.fillToday = DateFill::Never, .onLeave = DateLeave::Rewrite, .typingAid = false});
         window.show();
         QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(test::waitActive(&window));
         other->setFocus();
 
         const int x = clickAt == 0 ? 1 : clickAt == 1 ? date->width() / 4 : date->width() - 2;
@@ -456,3 +456,4 @@ class TstDateInput : public QObject {
 
 QTEST_MAIN(TstDateInput)
 #include "tst_dateinput.moc"
+#include "windowwaits.h"

@@ -67,7 +67,7 @@ class TestFailureWork : public QObject {
                 [] { db::Procedures::call(*conn, QStringLiteral("D_ProbaIr")); },
                 QStringLiteral("Próba ablak"));
         });
-        QVERIFY(QTest::qWaitForWindowExposed(&w.ablak));
+        QVERIFY(test::waitExposed(&w.ablak));
         QTest::mouseClick(w.gomb, Qt::LeftButton);
         QCOMPARE(p.requests().size(), 1);
         const QString text = p.lastText();
@@ -84,7 +84,7 @@ class TestFailureWork : public QObject {
     void escapedFailureNamesWindowAndAction() {
         test::ScriptedPrompter p;
         ProbaAblak w(writeBadRow);
-        QVERIFY(QTest::qWaitForWindowExposed(&w.ablak));
+        QVERIFY(test::waitExposed(&w.ablak));
         QTest::mouseClick(w.gomb, Qt::LeftButton);
         QCOMPARE(p.requests().size(), 1);
         const QString text = p.lastText();
@@ -121,3 +121,4 @@ int main(int argc, char** argv) {
 }
 
 #include "tst_failurework.moc"
+#include "windowwaits.h"

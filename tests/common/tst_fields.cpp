@@ -100,7 +100,7 @@ class TstFields : public QObject {
     void dateFieldTyping() {
         auto* field = new DatumMezo;
         FocusWindow w(field);
-        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        QVERIFY(test::waitActive(&w.window));
         field->setValue(QDate(2014, 8, 5));
         field->setFocus(Qt::MouseFocusReason);
         QSignalSpy changes(field, &DatumMezo::ertekValtozott);
@@ -227,7 +227,7 @@ class TstFields : public QObject {
     void amountShowsItsFormat() {
         auto* field = new OsszegMezo;
         FocusWindow w(field);
-        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        QVERIFY(test::waitActive(&w.window));
         QSignalSpy changes(field, &OsszegMezo::ertekValtozott);
         field->setFocus(Qt::MouseFocusReason);
         QTest::keyClicks(field, QStringLiteral("1234.5"));
@@ -284,7 +284,7 @@ class TstFields : public QObject {
     void amountPaste() {
         auto* field = new OsszegMezo;
         FocusWindow w(field);
-        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        QVERIFY(test::waitActive(&w.window));
         field->setFocus(Qt::MouseFocusReason);
         QApplication::clipboard()->setText(QStringLiteral("1 234,5"));
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
@@ -303,3 +303,4 @@ class TstFields : public QObject {
 
 QTEST_MAIN(TstFields)
 #include "tst_fields.moc"
+#include "windowwaits.h"

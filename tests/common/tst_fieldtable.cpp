@@ -322,7 +322,7 @@ class TstFieldTable : public QObject {
         layout->addWidget(kelte);
         w.show();
         QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(test::waitActive(&w));
         kelte->setFocus();
         QApplication::processEvents();
         QVERIFY(kelte->text().isEmpty());  // the focus alone leaves an unknown date empty
@@ -552,3 +552,4 @@ class TstFieldTable : public QObject {
 
 QTEST_MAIN(TstFieldTable)
 #include "tst_fieldtable.moc"
+#include "windowwaits.h"

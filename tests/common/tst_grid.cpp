@@ -439,7 +439,7 @@ void TstGrid::userSelectionFollows() {
     db::ResultSet rs = numbered(5);
     g->resize(400, 300);
     g->show();
-    QVERIFY(QTest::qWaitForWindowExposed(g.get()));
+    QVERIFY(test::waitExposed(g.get()));
     RacsToltesRekordbol(4, *g, rs, rs.fields());
     QSignalSpy moved(g.get(), &Racs::rowColChange);
     QTableWidget* t = g->table();
@@ -467,3 +467,4 @@ void TstGrid::userSelectionFollows() {
 
 QTEST_MAIN(TstGrid)
 #include "tst_grid.moc"
+#include "windowwaits.h"

@@ -545,7 +545,7 @@ class TestPickers : public QObject {
         TobboszlopKombo szerkeszto;
         frmUzletkotoValaszt ablak(&szerkeszto);
         ablak.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&ablak));
+        QVERIFY(test::waitExposed(&ablak));
         QCOMPARE(ablak.windowTitle(), QStringLiteral("Üzletkötő kiválasztása"));
         QLineEdit* szoveg = ablak.UK1->lineEdit();
         QTest::keyClicks(szoveg, QStringLiteral("Nagy"));
@@ -669,7 +669,7 @@ class TestPickers : public QObject {
                 lista->setRow(2);
                 QTest::mouseClick(ablak->OKButton, Qt::LeftButton);
             } else {
-                QVERIFY(QTest::qWaitForWindowExposed(ablak));
+                QVERIFY(test::waitExposed(ablak));
                 QTableWidget* t = lista->table();
                 const QPoint cella = t->visualItemRect(t->item(1, 0)).center();
                 // the user picks the row, then double-clicks it
@@ -734,3 +734,4 @@ class TestPickers : public QObject {
 
 QTEST_MAIN(TestPickers)
 #include "tst_pickers.moc"
+#include "windowwaits.h"

@@ -190,7 +190,7 @@ class TestCodeTables : public QObject {
     void enterInABoxStoresTheEdit() {
         FrmSzotar w;
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(test::waitExposed(&w));
         QVERIFY(test::tipusValaszt(w, QStringLiteral("Pénznemek")));
         w.CmdB[0]->click();
         QCOMPARE(w.uzemmod(), 2);
@@ -208,3 +208,4 @@ class TestCodeTables : public QObject {
 
 QTEST_MAIN(TestCodeTables)
 #include "tst_codetables.moc"
+#include "windowwaits.h"

@@ -815,7 +815,7 @@ class TestLists : public QObject {
                 {id, id, QString::fromLatin1(plate)});
         FrmBedolgozando w;
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(test::waitExposed(&w));
         QHeaderView* heading = w.FGData->table()->horizontalHeader();
         const auto at = [&](int col) {
             return QPoint(heading->sectionViewportPosition(col) + heading->sectionSize(col) / 2,
@@ -1215,3 +1215,4 @@ class TestLists : public QObject {
 
 QTEST_MAIN(TestLists)
 #include "tst_lists.moc"
+#include "windowwaits.h"

@@ -131,7 +131,7 @@ class TestCommissionLookup : public QObject {
     void gridFollowsTheWindowSize() {
         JutKerKtvUj w;
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(test::waitExposed(&w));
         const QSize alap = w.size();
         const auto meretez = [&w](const QSize& meret) {
             w.resize(meret);
@@ -266,3 +266,4 @@ class TestCommissionLookup : public QObject {
 
 QTEST_MAIN(TestCommissionLookup)
 #include "tst_commissionlookup.moc"
+#include "windowwaits.h"

@@ -374,7 +374,7 @@ class TestInsurerRegister : public QObject {
         auto* w = new BiztRogz;
         QPointer<BiztRogz> alive(w);
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(test::waitExposed(w));
         w->CmdB_Click(BiztRogz::Uj);
         w->BNeve->setText(QStringLiteral("Gépelt név"));
         // Escape that closes an open drop-down list closes the list only
@@ -511,3 +511,4 @@ class TestInsurerRegister : public QObject {
 
 QTEST_MAIN(TestInsurerRegister)
 #include "tst_insurerregister.moc"
+#include "windowwaits.h"

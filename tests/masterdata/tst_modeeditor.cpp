@@ -279,7 +279,7 @@ class TestModeEditor : public QObject {
         auto* w = new W;
         QPointer<W> alive(w);
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(test::waitExposed(w));
         sor(*w, W::ModozatRacs, 2);
         w->CmdB_Click(W::Modosit);
         for (QComboBox* c : {w->CmbTípus, w->cmbKotUtem}) {
@@ -535,3 +535,4 @@ class TestModeEditor : public QObject {
 
 QTEST_MAIN(TestModeEditor)
 #include "tst_modeeditor.moc"
+#include "windowwaits.h"

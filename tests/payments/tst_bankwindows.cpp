@@ -124,7 +124,7 @@ class TestBankWindows : public QObject {
         FoAblak& main = FoAblak::peldany();
         main.resize(1280, 800);
         main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(test::waitExposed(&main));
         for (const BankWindowKind kind : {BankWindowKind::Newer, BankWindowKind::Older}) {
             const QString name = BankWindow::formName(kind);
             const auto frame = [&] {
@@ -751,3 +751,4 @@ class TestBankWindows : public QObject {
 
 QTEST_MAIN(TestBankWindows)
 #include "tst_bankwindows.moc"
+#include "windowwaits.h"

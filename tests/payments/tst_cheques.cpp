@@ -327,7 +327,7 @@ class TestCheques : public QObject {
         auto* picker = new PekFilePicker;
         (new QVBoxLayout(&frame))->addWidget(picker);
         frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(test::waitExposed(&frame));
         auto* files = picker->findChild<QFileDialog*>(QStringLiteral("File1"));
         QVERIFY(files);
         files->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
@@ -346,7 +346,7 @@ class TestCheques : public QObject {
         auto* picker = new PekFilePicker;
         (new QVBoxLayout(&frame))->addWidget(picker);
         frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(test::waitExposed(&frame));
         auto* files = picker->findChild<QFileDialog*>(QStringLiteral("File1"));
         QVERIFY(files);
         files->setDirectory(dir_.path());
@@ -444,3 +444,4 @@ class TestCheques : public QObject {
 
 QTEST_MAIN(TestCheques)
 #include "tst_cheques.moc"
+#include "windowwaits.h"

@@ -97,7 +97,7 @@ class TestReportWindows : public QObject {
         auto* w = qobject_cast<Nyomtat*>(openReport(r));
         QVERIFY(w && w->shown());
         w->resize(700, 500);
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(test::waitExposed(w));
         QTest::qWait(50);
         auto* view = w->crv->findChild<QGraphicsView*>();
         QVERIFY(view);
@@ -129,7 +129,7 @@ class TestReportWindows : public QObject {
         QCoreApplication::processEvents();
         QCOMPARE(w.crv->pageCount(), 2);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(test::waitExposed(&w));
         QTRY_COMPARE(w.crv->pageCount(), pages);
     }
 
@@ -392,3 +392,4 @@ class TestReportWindows : public QObject {
 
 QTEST_MAIN(TestReportWindows)
 #include "tst_reportwindows.moc"
+#include "windowwaits.h"

@@ -62,7 +62,7 @@ class TstInnerWindowSize : public QObject {
         QMdiArea area;
         area.resize(1280, 702);
         area.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QVERIFY(test::waitExposed(&area));
         auto* window = new Sample(part, hidesWhenShown);
         QMdiSubWindow* sub = area.addSubWindow(window);
         fitInnerWindow(sub);
@@ -83,3 +83,4 @@ class TstInnerWindowSize : public QObject {
 
 QTEST_MAIN(TstInnerWindowSize)
 #include "tst_innerwindowsize.moc"
+#include "windowwaits.h"

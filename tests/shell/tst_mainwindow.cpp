@@ -325,7 +325,7 @@ void TestMainWindow::entryChosenTwiceBringsSameWindowToFront() {
     FoAblak& w = makeWindow({"1", "10", "11"});
     w.resize(900, 700);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(test::waitExposed(&w));
     w.entry(QStringLiteral("Modosito"))->trigger();
     QWidget* first = w.openWindow(QStringLiteral("frmSzerzModosito"));
     QVERIFY(first);
@@ -379,7 +379,7 @@ void TestMainWindow::crmEnabledWithoutItsWindow() {
 void TestMainWindow::firstShowFitsTheToolbar() {
     FoAblak& w = makeWindow({"1", "10", "11", "9", "44"});
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(test::waitExposed(&w));
     const int wanted = std::min(w.toolbar()->sizeHint().width(), w.screen()->availableGeometry().width());
     QVERIFY2(w.width() >= wanted, qPrintable(QStringLiteral("%1 < %2").arg(w.width()).arg(wanted)));
 }
@@ -539,7 +539,7 @@ void TestMainWindow::exitByClosingWritesOneLine() {
     munkamenet().FelhasznaloKod = 7;
     FoAblak& w = makeWindow({"1", "10"});
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(test::waitExposed(&w));
     w.entry(QStringLiteral("Modosito"))->trigger();
     QPointer<QWidget> feature = w.openWindow(QStringLiteral("frmSzerzModosito"));
     QVERIFY(feature);
@@ -558,7 +558,7 @@ void TestMainWindow::refusedClosingWritesNothing() {
     WindowRegistry::registerForm(QStringLiteral("frmSzerzModosito"), [] { return new Stubborn; });
     FoAblak& w = makeWindow({"1", "10"});
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(test::waitExposed(&w));
     w.entry(QStringLiteral("Modosito"))->trigger();
     QVERIFY(!w.close());
     QCOMPARE(logoutLines(), 0);
@@ -607,3 +607,4 @@ void TestMainWindow::statusPanelsHourglassAndHiding() {
 
 QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"
+#include "windowwaits.h"

@@ -134,7 +134,7 @@ class TstSmallWindows : public QObject {
         QMdiSubWindow* sub = area.addSubWindow(w);
         area.show();
         sub->show();
-        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QVERIFY(test::waitExposed(&area));
         type(*w, QStringLiteral("Régi jelszó"), QStringLiteral("Új jelszó"), QStringLiteral("Új jelszó"));
         w->txtPassword[2]->setFocus();
         QTest::keyClick(w->txtPassword[2], Qt::Key_Return);
@@ -516,3 +516,4 @@ class TstSmallWindows : public QObject {
 
 QTEST_MAIN(TstSmallWindows)
 #include "tst_smallwindows.moc"
+#include "windowwaits.h"

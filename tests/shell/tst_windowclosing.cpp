@@ -76,8 +76,7 @@ class TstWindowClosing : public QObject {
                 w->show();
                 w->activateWindow();
                 const QList<QLineEdit*> fields = fieldsOf(w.get());
-                if (QTest::qWaitForWindowActive(w.get()) && i < fields.size() && focus(w.get(), fields[i]))
-                    ++destroyed;
+                if (test::waitActive(w.get()) && i < fields.size() && focus(w.get(), fields[i])) ++destroyed;
                 w.reset();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 if (i + 1 >= fields.size()) break;
@@ -88,9 +87,9 @@ class TstWindowClosing : public QObject {
         FoAblak& main = FoAblak::peldany();
         main.resize(1280, 800);
         main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(test::waitExposed(&main));
         main.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QVERIFY(test::waitActive(&main));
         // each window closed by its frame while a field has the focus, then opened again and left
         // open, a field of each focused in turn
         QStringList opened;
@@ -116,3 +115,4 @@ class TstWindowClosing : public QObject {
 
 QTEST_MAIN(TstWindowClosing)
 #include "tst_windowclosing.moc"
+#include "windowwaits.h"

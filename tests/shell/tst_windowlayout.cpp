@@ -231,7 +231,7 @@ class TstWindowLayout : public QObject {
             FoAblak& main = FoAblak::peldany();
             main.resize(1280, 800);
             main.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&main));
+            QVERIFY(test::waitExposed(&main));
             QMdiArea* area = main.mdiArea();
             const QRect working(QPoint(0, 0), area->viewport()->size());
             for (const QString& name : WindowRegistry::formNames()) {
@@ -330,7 +330,7 @@ class TstWindowLayout : public QObject {
         FoAblak& main = FoAblak::peldany();
         main.resize(1280, 800);
         main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(test::waitExposed(&main));
         for (const auto& [name, fill] : windows) {
             QWidget* w = main.openForm(name, true);
             QVERIFY2(w, qPrintable(name));
@@ -357,7 +357,7 @@ class TstWindowLayout : public QObject {
         FoAblak& main = FoAblak::peldany();
         main.resize(1280, 800);
         main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(test::waitExposed(&main));
         for (const QString& name : WindowRegistry::formNames()) {
             if (WindowRegistry::isModal(name)) continue;
             QWidget* w = main.openForm(name, true);
@@ -494,7 +494,7 @@ class TstWindowLayout : public QObject {
         FoAblak& main = FoAblak::peldany();
         main.resize(1280, 800);
         main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(test::waitExposed(&main));
         for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
             for (const QString& name : WindowRegistry::formNames()) {
                 if (!WindowRegistry::isModal(name)) continue;
@@ -536,7 +536,7 @@ class TstWindowLayout : public QObject {
         FoAblak& main = FoAblak::peldany();
         main.resize(1280, 800);
         main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(test::waitExposed(&main));
         auto* inner = new QWidget;
         inner->setObjectName(QStringLiteral("inner"));
         auto* l = new QVBoxLayout(inner);
@@ -567,3 +567,4 @@ class TstWindowLayout : public QObject {
 
 QTEST_MAIN(TstWindowLayout)
 #include "tst_windowlayout.moc"
+#include "windowwaits.h"

@@ -183,7 +183,7 @@ class TestStationeryWindows : public QObject {
         FoAblak& main = FoAblak::peldany();
         main.resize(1280, 800);
         main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(test::waitExposed(&main));
         QApplication::setActiveWindow(&main);
         auto* intake = fromMenu<NyomtBevet>("NyomtBev");
         QVERIFY(intake);
@@ -216,7 +216,7 @@ class TestStationeryWindows : public QObject {
         FoAblak& main = FoAblak::peldany();
         main.resize(1280, 800);
         main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(test::waitExposed(&main));
         QWidget* w = fromMenu<QWidget>(qPrintable(entry));
         QVERIFY(w);
         const QHash<QWidget*, QRect> opened = places(w);
@@ -501,3 +501,4 @@ class TestStationeryWindows : public QObject {
 
 QTEST_MAIN(TestStationeryWindows)
 #include "tst_stationerywindows.moc"
+#include "windowwaits.h"

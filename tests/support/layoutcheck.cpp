@@ -2,6 +2,7 @@
 
 #include "common/widgets/multicombo.h"
 #include "common/widgets/textroom.h"
+#include "windowwaits.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -475,7 +476,7 @@ QStringList clippedTextsWhenShown(QWidget* window) {
     window->show();
     QWidget* top = window->window();
     if (top == window || top->isVisible()) {
-        if (!QTest::qWaitForWindowExposed(top)) QTest::qWait(50);
+        if (!test::waitExposed(top)) QTest::qWait(50);
     } else {
         QTest::qWait(50);
     }

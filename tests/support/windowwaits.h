@@ -1,0 +1,28 @@
+#pragma once
+
+// Waiting for a window to be on screen. Qt's QTest::qWaitForWindowExposed and qWaitForWindowActive
+// sleep before they first look, even for a window that already is exposed or active; a test that
+// looks at a hundred windows, page by page, would spend most of its time asleep. These look first,
+// after the events already posted, and wait as Qt does only when the window is not there yet.
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+namespace kelvora::test {
+
+inline bool waitExposed(QWidget* w) {
+    QApplication::processEvents();
+    const QWindow* handle = w->window()->windowHandle();
+    if (handle && handle->isExposed()) return true;
+    return QTest::qWaitForWindowExposed(w);
+}
+
+inline bool waitActive(QWidget* w) {
+    QApplication::processEvents();
+    if (w->isActiveWindow()) return true;
+    return QTest::qWaitForWindowActive(w);
+}
+
+}  // namespace kelvora::test
