@@ -18,6 +18,7 @@
 #include "common/widgets/gridfill.h"
 #include "common/widgets/windowregistry.h"
 #include "scriptedprompter.h"
+#include "windowwaits.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -313,4 +314,3 @@ class TstCommissionCheck : public QObject {
 
 QTEST_MAIN(TstCommissionCheck)
 #include "tst_commissioncheck.moc"
-#include "windowwaits.h"

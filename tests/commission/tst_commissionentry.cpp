@@ -8,6 +8,7 @@
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "scriptedprompter.h"
+#include "windowwaits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -442,4 +443,3 @@ class TestCommissionEntry : public QObject {
 
 QTEST_MAIN(TestCommissionEntry)
 #include "tst_commissionentry.moc"
-#include "windowwaits.h"

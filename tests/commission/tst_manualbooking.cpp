@@ -16,6 +16,7 @@
 #include "fieldtablecheck.h"
 #include "procedurerecorder.h"
 #include "scriptedprompter.h"
+#include "windowwaits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -377,4 +378,3 @@ class TestManualBooking : public QObject {
 
 QTEST_MAIN(TestManualBooking)
 #include "tst_manualbooking.moc"
-#include "windowwaits.h"

@@ -3,6 +3,7 @@
 #include "common/widgets/application.h"
 #include "db/dberror.h"
 #include "scriptedprompter.h"
+#include "windowwaits.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -130,4 +131,3 @@ int main(int argc, char** argv) {
 }
 
 #include "tst_actionguard.moc"
-#include "windowwaits.h"

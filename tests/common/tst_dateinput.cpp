@@ -5,6 +5,7 @@
 #include "common/widgets/widgetdefaults.h"
 #include "db/clock.h"
 #include "scriptedprompter.h"
+#include "windowwaits.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -456,4 +457,3 @@ class TstDateInput : public QObject {
 
 QTEST_MAIN(TstDateInput)
 #include "tst_dateinput.moc"
-#include "windowwaits.h"

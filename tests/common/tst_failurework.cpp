@@ -7,6 +7,7 @@
 #include "db/procedures.h"
 #include "scriptedprompter.h"
 #include "testdb.h"
+#include "windowwaits.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -121,4 +122,3 @@ int main(int argc, char** argv) {
 }
 
 #include "tst_failurework.moc"
-#include "windowwaits.h"

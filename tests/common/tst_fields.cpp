@@ -5,6 +5,7 @@
 #include "common/widgets/dateinputfield.h"
 #include "common/widgets/nullabledate.h"
 #include "common/widgets/optiongroup.h"
+#include "windowwaits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -303,4 +304,3 @@ class TstFields : public QObject {
 
 QTEST_MAIN(TstFields)
 #include "tst_fields.moc"
-#include "windowwaits.h"

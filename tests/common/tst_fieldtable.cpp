@@ -8,6 +8,7 @@
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/textroom.h"
 #include "layoutcheck.h"
+#include "windowwaits.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -552,4 +553,3 @@ class TstFieldTable : public QObject {
 
 QTEST_MAIN(TstFieldTable)
 #include "tst_fieldtable.moc"
-#include "windowwaits.h"

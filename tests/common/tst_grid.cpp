@@ -5,6 +5,7 @@
 #include "db/dberror.h"
 #include "db/resultset.h"
 #include "scriptedprompter.h"
+#include "windowwaits.h"
 
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -467,4 +468,3 @@ void TstGrid::userSelectionFollows() {
 
 QTEST_MAIN(TstGrid)
 #include "tst_grid.moc"
-#include "windowwaits.h"

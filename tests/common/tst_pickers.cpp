@@ -18,6 +18,7 @@
 #include "pickerfixture.h"
 #include "scriptedprompter.h"
 #include "testdb.h"
+#include "windowwaits.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -734,4 +735,3 @@ class TestPickers : public QObject {
 
 QTEST_MAIN(TestPickers)
 #include "tst_pickers.moc"
-#include "windowwaits.h"

@@ -4,6 +4,7 @@
 #include "scriptedprompter.h"
 
 #include "common/widgets/windowregistry.h"
+#include "windowwaits.h"
 
 using namespace kelvora;
 using namespace kelvora::invoicing;
@@ -208,4 +209,3 @@ class TestCodeTables : public QObject {
 
 QTEST_MAIN(TestCodeTables)
 #include "tst_codetables.moc"
-#include "windowwaits.h"

@@ -37,6 +37,7 @@
 #include "reports/reportwindow.h"
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
+#include "windowwaits.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -1215,4 +1216,3 @@ class TestLists : public QObject {
 
 QTEST_MAIN(TestLists)
 #include "tst_lists.moc"
-#include "windowwaits.h"

@@ -8,6 +8,7 @@
 #include "masterdata/commissionlookupfields.h"
 #include "masterdata/commissionlookupwindow.h"
 #include "scriptedprompter.h"
+#include "windowwaits.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -266,4 +267,3 @@ class TestCommissionLookup : public QObject {
 
 QTEST_MAIN(TestCommissionLookup)
 #include "tst_commissionlookup.moc"
-#include "windowwaits.h"

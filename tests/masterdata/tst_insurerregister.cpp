@@ -16,6 +16,7 @@
 #include "masterdatafixture.h"
 #include "scriptedprompter.h"
 #include "testdb.h"
+#include "windowwaits.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -511,4 +512,3 @@ class TestInsurerRegister : public QObject {
 
 QTEST_MAIN(TestInsurerRegister)
 #include "tst_insurerregister.moc"
-#include "windowwaits.h"

@@ -12,6 +12,7 @@
 #include "masterdatafixture.h"
 #include "scriptedprompter.h"
 #include "testdb.h"
+#include "windowwaits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -535,4 +536,3 @@ class TestModeEditor : public QObject {
 
 QTEST_MAIN(TestModeEditor)
 #include "tst_modeeditor.moc"
-#include "windowwaits.h"

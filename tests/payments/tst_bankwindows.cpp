@@ -19,6 +19,7 @@
 #include "shell/mainwindow.h"
 #include "shell/registration.h"
 #include "testdb.h"
+#include "windowwaits.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -751,4 +752,3 @@ class TestBankWindows : public QObject {
 
 QTEST_MAIN(TestBankWindows)
 #include "tst_bankwindows.moc"
-#include "windowwaits.h"

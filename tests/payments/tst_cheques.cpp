@@ -18,6 +18,7 @@
 #include "payments/cheques/pendinglistpanel.h"
 #include "scriptedprompter.h"
 #include "together.h"
+#include "windowwaits.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -444,4 +445,3 @@ class TestCheques : public QObject {
 
 QTEST_MAIN(TestCheques)
 #include "tst_cheques.moc"
-#include "windowwaits.h"

@@ -18,6 +18,7 @@
 #include "reports/reportwindow.h"
 #include "reports/smalllistwindows.h"
 #include "scriptedprompter.h"
+#include "windowwaits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -392,4 +393,3 @@ class TestReportWindows : public QObject {
 
 QTEST_MAIN(TestReportWindows)
 #include "tst_reportwindows.moc"
-#include "windowwaits.h"

@@ -2,6 +2,7 @@
 // area scrolls inside it under its own caption, and one that hides part of itself when first
 // shown, and so fits after all, takes a plain frame.
 #include "shell/innerwindowsize.h"
+#include "windowwaits.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -83,4 +84,3 @@ class TstInnerWindowSize : public QObject {
 
 QTEST_MAIN(TstInnerWindowSize)
 #include "tst_innerwindowsize.moc"
-#include "windowwaits.h"

@@ -8,6 +8,7 @@
 #include "shell/mainwindow.h"
 #include "shell/menutable.h"
 #include "testdb.h"
+#include "windowwaits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -607,4 +608,3 @@ void TestMainWindow::statusPanelsHourglassAndHiding() {
 
 QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"
-#include "windowwaits.h"

@@ -15,6 +15,7 @@
 #include "shell/settingsfields.h"
 #include "shell/updaterowfields.h"
 #include "testdb.h"
+#include "windowwaits.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -516,4 +517,3 @@ class TstSmallWindows : public QObject {
 
 QTEST_MAIN(TstSmallWindows)
 #include "tst_smallwindows.moc"
-#include "windowwaits.h"

@@ -7,6 +7,7 @@
 #include "shell/mainwindow.h"
 #include "shell/registration.h"
 #include "testdb.h"
+#include "windowwaits.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -115,4 +116,3 @@ class TstWindowClosing : public QObject {
 
 QTEST_MAIN(TstWindowClosing)
 #include "tst_windowclosing.moc"
-#include "windowwaits.h"

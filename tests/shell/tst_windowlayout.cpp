@@ -25,6 +25,7 @@
 #include "shell/messagewindow.h"
 #include "shell/registration.h"
 #include "testdb.h"
+#include "windowwaits.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -567,4 +568,3 @@ class TstWindowLayout : public QObject {
 
 QTEST_MAIN(TstWindowLayout)
 #include "tst_windowlayout.moc"
-#include "windowwaits.h"

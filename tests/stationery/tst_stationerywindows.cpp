@@ -22,6 +22,7 @@
 #include "stationery/stationeryregister.h"
 #include "stationery/typewindow.h"
 #include "stationeryfixture.h"
+#include "windowwaits.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -501,4 +502,3 @@ class TestStationeryWindows : public QObject {
 
 QTEST_MAIN(TestStationeryWindows)
 #include "tst_stationerywindows.moc"
-#include "windowwaits.h"
