@@ -12,16 +12,21 @@
 
 namespace kelvora::test {
 
+// A window shown is exposed once the events its showing posts are handled, a few turns later.
 inline bool waitExposed(QWidget* w) {
-    QApplication::processEvents();
-    const QWindow* handle = w->window()->windowHandle();
-    if (handle && handle->isExposed()) return true;
+    for (int turn = 0; turn < 4; ++turn) {
+        QApplication::processEvents();
+        const QWindow* handle = w->window()->windowHandle();
+        if (handle && handle->isExposed()) return true;
+    }
     return QTest::qWaitForWindowExposed(w);
 }
 
 inline bool waitActive(QWidget* w) {
-    QApplication::processEvents();
-    if (w->isActiveWindow()) return true;
+    for (int turn = 0; turn < 4; ++turn) {
+        QApplication::processEvents();
+        if (w->isActiveWindow()) return true;
+    }
     return QTest::qWaitForWindowActive(w);
 }
 
