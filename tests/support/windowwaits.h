@@ -12,10 +12,13 @@
 
 namespace kelvora::test {
 
-// A window shown is exposed once the events its showing posts are handled, a few turns later.
+// A window shown is exposed once the events its showing posts are handled, a few turns later. A
+// window that hid itself meanwhile (one that did its work as it opened) is never exposed: false at
+// once, where Qt's wait would give false after five seconds.
 inline bool waitExposed(QWidget* w) {
     for (int turn = 0; turn < 4; ++turn) {
         QApplication::processEvents();
+        if (!w->window()->isVisible()) return false;
         const QWindow* handle = w->window()->windowHandle();
         if (handle && handle->isExposed()) return true;
     }
@@ -25,6 +28,7 @@ inline bool waitExposed(QWidget* w) {
 inline bool waitActive(QWidget* w) {
     for (int turn = 0; turn < 4; ++turn) {
         QApplication::processEvents();
+        if (!w->window()->isVisible()) return false;
         if (w->isActiveWindow()) return true;
     }
     return QTest::qWaitForWindowActive(w);
