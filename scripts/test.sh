@@ -9,4 +9,5 @@ BUILD="${KELVORA_BUILD_DIR:-build}"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVORA_DEBUG_INFO=-g1 -DKELVORA_UNITY=ON \
   -DKELVORA_OPTIMIZE="${KELVORA_OPTIMIZE:--O2}" -DKELVORA_BENCH="${KELVORA_BENCH:-ON}" >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)"
+# Most tests wait on the database server or the event loop more than they compute: two per core.
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD" --output-on-failure -j"$(( $(nproc) * 2 ))"
