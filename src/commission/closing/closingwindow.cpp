@@ -100,6 +100,10 @@ ClosingWindow::ClosingWindow(QWidget* parent) : QWidget(parent) {
     Fra1 = nevvel(new QGroupBox(QStringLiteral("Jutaléklista nyomtatása"), t0), "Fra1");
     auto* ff = new QGridLayout(Fra1);
     mezok_->layOut(ff, 0, QStringLiteral("nyomtatas"));
+    // the period's two dates stand side by side, the heading and the agent as wide as both
+    ff->setColumnStretch(1, 0);
+    ff->setColumnStretch(4, 0);
+    ff->setColumnStretch(6, 1);
     const OptionGroup fajta = makeOptionGroup(listKindField(), Fra1);
     JutListaTul0 = fajta.buttons[0];
     JutListaTul1 = fajta.buttons[1];
