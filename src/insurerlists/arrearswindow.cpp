@@ -1,5 +1,6 @@
 #include "insurerlists/arrearswindow.h"
 #include "db/clock.h"
+#include "insurerlists/arrearsfields.h"
 #include "insurerlists/loadcountlabel.h"
 
 #include "common/rules/actionguard.h"
@@ -10,6 +11,7 @@
 #include "common/widgets/combofill.h"
 #include "common/widgets/dateinputfield.h"
 #include "common/widgets/filechoice.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/multicombo.h"
@@ -41,21 +43,6 @@ namespace kelvora::insurerlists {
 
 namespace {
 
-const char* kProfileCaptions[] = {"Kötvényszám:",
-                                  "Éves díj:",
-                                  "Díjrendezettség:",
-                                  "Nem fizetett napok:",
-                                  "Díjhátralék:",
-                                  "Szerződő neve:",
-                                  "Szerződő címe irányítószám:",
-                                  "Szerződő címe város:",
-                                  "Szerződő címe utca:",
-                                  "Szerződő telefon:",
-                                  "Főbiztosító kódja:",
-                                  "Fájltípus:",
-                                  "Elválasztó:",
-                                  "Elsősor:"};
-
 class WindowLoadUi final : public ArrearsLoadUi {
   public:
     explicit WindowLoadUi(FrmIntervencio& w) : w_(w) {}
@@ -84,107 +71,88 @@ class WindowLoadUi final : public ArrearsLoadUi {
 FrmIntervencio::FrmIntervencio(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrmIntervencio"));
     setWindowTitle(caption());
+    mezok_ = std::make_unique<FieldForm>(this, arrearsWindowFields());
+    const FieldForm& m = *mezok_;
+    const auto gomb = [&m](const char* nev) { return m.as<QPushButton>(QString::fromUtf8(nev)); };
+    const auto felirat = [&m](const char* nev) { return m.as<QLabel>(QString::fromUtf8(nev)); };
+    FőBizt = m.as<TobboszlopKombo>(QStringLiteral("FőBizt"));
+    LblFRec = felirat("LblFRec");
+    cmdSzures = gomb("cmdSzures");
+    Kezdete = m.as<QLineEdit>(QStringLiteral("Kezdete"));
+    cmdBetolt = gomb("cmdBetolt");
+    CmbSzűrés = m.as<QComboBox>(QStringLiteral("CmbSzűrés"));
+    Chck = m.as<QCheckBox>(QStringLiteral("Chck"));
+    Kiválaszt1 = m.as<TobboszlopKombo>(QStringLiteral("Kiválaszt1"));
+    Text1.resize(14);
+    Label7.resize(14);
+    for (int i = 0; i < 14; ++i) {
+        const QString nev = QStringLiteral("Text1_%1").arg(i);
+        Text1[i] = m.as<QLineEdit>(nev);
+        Label7[i] = m.caption(nev);
+    }
+    Command1 = gomb("Command1");
+    FGData = m.as<Racs>(QStringLiteral("FGData"));
+    Label9 = felirat("Label9");
+    CmdNyomt = gomb("CmdNyomt");
+    Kiválasztott = m.as<TobboszlopKombo>(QStringLiteral("Kiválasztott"));
+    TxtEDátum = m.as<QLineEdit>(QStringLiteral("TxtEDátum"));
+    CmbStatusz = m.as<QComboBox>(QStringLiteral("CmbStatusz"));
+    CmdModosit = gomb("CmdModosit");
+    TxtMegj = m.as<QLineEdit>(QStringLiteral("TxtMegj"));
+    Label10 = felirat("Label10");
+    cmbTorles = gomb("cmbTorles");
+    FőBizt->setEditable(false);
+    FőBizt->setMinimumWidth(260);
+    Kiválaszt1->setMinimumWidth(200);
     auto* top = new QVBoxLayout(this);
 
     auto* row1 = new QHBoxLayout;
-    row1->addWidget(new QLabel(QStringLiteral("Válassza ki a biztosítót:"), this));
-    FőBizt = nevvel(new TobboszlopKombo(this), "FőBizt");
-    FőBizt->setColumnCount(2);
-    FőBizt->setBoundColumn(1);
-    FőBizt->setEditable(false);
-    FőBizt->setMinimumWidth(260);
+    row1->addWidget(m.caption(QStringLiteral("FőBizt")));
     row1->addWidget(FőBizt);
-    LblFRec = nevvel(new QLabel(this), "LblFRec");
     LblFRec->hide();
     row1->addWidget(LblFRec);
     row1->addStretch(1);
-    cmdSzures = nevvel(new QPushButton(QStringLiteral("Szűrés"), this), "cmdSzures");
     row1->addWidget(cmdSzures);
     top->addLayout(row1);
 
     auto* row2 = new QHBoxLayout;
-    row2->addWidget(new QLabel(QStringLiteral("Beszámolási határidő:"), this));
-    Kezdete = nevvel(new QLineEdit(this), "Kezdete");
+    row2->addWidget(m.caption(QStringLiteral("Kezdete")));
     row2->addWidget(Kezdete);
-    cmdBetolt = nevvel(new QPushButton(QStringLiteral("Betöltés"), this), "cmdBetolt");
     row2->addWidget(cmdBetolt);
     row2->addStretch(1);
     top->addLayout(row2);
 
     auto* row3 = new QHBoxLayout;
-    row3->addWidget(new QLabel(QStringLiteral("Szűrés"), this));
-    CmbSzűrés = nevvel(new QComboBox(this), "CmbSzűrés");
+    row3->addWidget(m.caption(QStringLiteral("CmbSzűrés")));
     row3->addWidget(CmbSzűrés);
-    Chck = nevvel(new QCheckBox(QStringLiteral("Lejártak is"), this), "Chck");
     row3->addWidget(Chck);
-    row3->addWidget(new QLabel(QStringLiteral("Üzletkötő"), this));
-    Kiválaszt1 = nevvel(new TobboszlopKombo(this), "Kiválaszt1");
-    Kiválaszt1->setColumnCount(5);
-    Kiválaszt1->setBoundColumn(2);
-    Kiválaszt1->setColumnWidths(QStringLiteral(";0 pt;0 pt;0 pt;0 pt"));
-    Kiválaszt1->setMinimumWidth(200);
+    row3->addWidget(m.caption(QStringLiteral("Kiválaszt1")));
     row3->addWidget(Kiválaszt1);
     row3->addStretch(1);
     top->addLayout(row3);
 
     fraParameterek = nevvel(new QGroupBox(QStringLiteral("Paraméterek"), this), "fraParameterek");
-    auto* params = new QGridLayout(fraParameterek);
-    Text1.resize(14);
-    Label7.resize(14);
-    for (int i = 0; i < 14; ++i) {
-        Label7[i] = nevvel(new QLabel(QString::fromUtf8(kProfileCaptions[i]), fraParameterek),
-                           qPrintable(QStringLiteral("Label7_%1").arg(i)));
-        Text1[i] = nevvel(new QLineEdit(fraParameterek), qPrintable(QStringLiteral("Text1_%1").arg(i)));
-        const int col = i < 10 ? 0 : 2;
-        const int row = i < 10 ? i : i - 10;
-        params->addWidget(Label7[i], row, col);
-        params->addWidget(Text1[i], row, col + 1);
-    }
-    Command1 = nevvel(new QPushButton(QStringLiteral("Rögzít"), this), "Command1");
-    params->addWidget(Command1, 5, 3);
+    mezok_->layOut(new QGridLayout(fraParameterek), 0, QStringLiteral("parameterek"));
     fraParameterek->hide();
     top->addWidget(fraParameterek);
 
-    FGData = nevvel(new Racs(this), "FGData");
     FGData->setSelectionMode(Racs::SoronkentiKijeloles);
     top->addWidget(FGData, 1);
 
     auto* bottom = new QHBoxLayout;
     auto* noteAndPrint = new QVBoxLayout;
-    Label9 = nevvel(new QLabel(this), "Label9");
     noteAndPrint->addWidget(Label9);
-    CmdNyomt = nevvel(new QPushButton(QStringLiteral("Nyomtatás"), this), "CmdNyomt");
     noteAndPrint->addWidget(CmdNyomt);
     noteAndPrint->addStretch(1);
     bottom->addLayout(noteAndPrint);
 
     fraIntezes = nevvel(new QGroupBox(QStringLiteral("Intervenció adatai"), this), "fraIntezes");
-    auto* handling = new QGridLayout(fraIntezes);
-    Kiválasztott = nevvel(new TobboszlopKombo(fraIntezes), "Kiválasztott");
-    Kiválasztott->setColumnCount(5);
-    Kiválasztott->setBoundColumn(2);
-    Kiválasztott->setColumnWidths(QStringLiteral(";0 pt;0 pt;0 pt;0 pt"));
-    TxtEDátum = nevvel(new QLineEdit(fraIntezes), "TxtEDátum");
-    CmbStatusz = nevvel(new QComboBox(fraIntezes), "CmbStatusz");
-    CmdModosit = nevvel(new QPushButton(QStringLiteral("Módosít"), fraIntezes), "CmdModosit");
-    TxtMegj = nevvel(new QLineEdit(fraIntezes), "TxtMegj");
-    handling->addWidget(new QLabel(QStringLiteral("Elintéző"), fraIntezes), 0, 0);
-    handling->addWidget(Kiválasztott, 0, 1);
-    handling->addWidget(new QLabel(QStringLiteral("Elintézés dátuma"), fraIntezes), 1, 0);
-    handling->addWidget(TxtEDátum, 1, 1);
-    handling->addWidget(new QLabel(QStringLiteral("Státusz"), fraIntezes), 2, 0);
-    handling->addWidget(CmbStatusz, 2, 1);
-    handling->addWidget(new QLabel(QStringLiteral("Megjegyzés"), fraIntezes), 3, 0);
-    handling->addWidget(TxtMegj, 3, 1);
-    handling->addWidget(CmdModosit, 4, 1);
+    mezok_->layOut(new QGridLayout(fraIntezes), 0, QStringLiteral("intezes"));
     bottom->addWidget(fraIntezes, 1);
 
     fraTorles = nevvel(new QGroupBox(QStringLiteral("Hibás betöltés miatt törlés!"), this), "fraTorles");
     auto* del = new QVBoxLayout(fraTorles);
-    Label10 = nevvel(new QLabel(fraTorles), "Label10");
     Label10->setWordWrap(true);
-    cmbTorles =
-        nevvel(new QPushButton(QStringLiteral("Rosszul betöltött lista törlése"), fraTorles), "cmbTorles");
     del->addWidget(Label10);
     del->addWidget(cmbTorles);
     fraTorles->hide();
@@ -228,6 +196,8 @@ FrmIntervencio::FrmIntervencio(QWidget* parent) : QWidget(parent) {
 
     Form_Load();
 }
+
+FrmIntervencio::~FrmIntervencio() = default;
 
 QString FrmIntervencio::chosenInsurer() const {
     return FőBizt->listIndex() >= 0 ? FőBizt->value().toString() : QString();

@@ -9,6 +9,7 @@
 #include <QVector>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -19,6 +20,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace kelvora {
+class FieldForm;
 class Racs;
 class TobboszlopKombo;
 }  // namespace kelvora
@@ -29,7 +31,9 @@ class FrmIntervencio : public QWidget {
     Q_OBJECT
   public:
     explicit FrmIntervencio(QWidget* parent = nullptr);
+    ~FrmIntervencio() override;
     static QString caption() { return QStringLiteral("Intervenciók feldolgozása"); }
+    const FieldForm& mezok() const { return *mezok_; }
 
     TobboszlopKombo* FőBizt = nullptr;
     QLabel* LblFRec = nullptr;
@@ -82,6 +86,7 @@ class FrmIntervencio : public QWidget {
 
   private:
     void fill(bool filterButton);
+    std::unique_ptr<FieldForm> mezok_;
     db::ResultSet list_;
     int busy_ = 0;
 };

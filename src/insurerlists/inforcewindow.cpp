@@ -7,6 +7,7 @@
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/filechoice.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/namedcontrol.h"
@@ -17,6 +18,7 @@
 #include "insurerlists/inforcefields.h"
 #include "insurerlists/inforceload.h"
 #include "insurerlists/inforceupkeep.h"
+#include "insurerlists/inforcewindowfields.h"
 #include "insurerlists/reconciliation.h"
 #include "insurerlists/waitcursor.h"
 
@@ -75,13 +77,30 @@ class WindowLoadUi final : public InForceLoadUi {
 FrmAllomany::FrmAllomany(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrmAllomany"));
     setWindowTitle(caption());
+    mezok_ = std::make_unique<FieldForm>(this, inForceWindowFields());
+    const FieldForm& m = *mezok_;
+    const auto gomb = [&m](const char* nev) { return m.as<QPushButton>(QString::fromUtf8(nev)); };
+    BiztositoCB = m.as<QComboBox>(QStringLiteral("BiztositoCB"));
+    Combo1 = m.as<QComboBox>(QStringLiteral("Combo1"));
+    Command1 = gomb("Command1");
+    cmbRogzit = gomb("cmbRogzit");
+    cmdUjLeiras = gomb("cmdUjLeiras");
+    LblFRec = m.as<QLabel>(QStringLiteral("LblFRec"));
+    lblUjLeiras = m.as<QLabel>(QStringLiteral("lblUjLeiras"));
+    Text1 = m.as<QPlainTextEdit>(QStringLiteral("Text1"));
+    Grid2 = m.as<Racs>(QStringLiteral("Grid2"));
+    Command2 = gomb("Command2");
+    CmdB = gomb("CmdB");
+    cmdTorol = gomb("cmdTorol");
+    Text2 = m.as<QLineEdit>(QStringLiteral("Text2"));
+    Command3 = gomb("Command3");
+    Command4 = gomb("Command4");
+    Grid1 = m.as<Racs>(QStringLiteral("Grid1"));
     auto* top = new QVBoxLayout(this);
 
     auto* choice = new QHBoxLayout;
-    choice->addWidget(nevvel(new QLabel(QStringLiteral("Biztosító:"), this), "Label1"));
-    BiztositoCB = nevvel(new QComboBox(this), "BiztositoCB");
+    choice->addWidget(m.caption(QStringLiteral("BiztositoCB")));
     BiztositoCB->setMinimumContentsLength(30);
-    Combo1 = nevvel(new QComboBox(this), "Combo1");
     Combo1->setMinimumContentsLength(20);
     Combo1->hide();
     choice->addWidget(BiztositoCB);
@@ -90,18 +109,21 @@ FrmAllomany::FrmAllomany(QWidget* parent) : QWidget(parent) {
     top->addLayout(choice);
 
     // The profile: four columns of caption, value label and map box, each caption beside its value.
+    // The map boxes follow the profile choice in the tab order.
     auto* profile = new QGroupBox(this);
     auto* grid = new QGridLayout(profile);
     txtOszlopok.resize(34);
     txtAdat.resize(34);
     LblOszlopok.resize(33);
-    QLabel* telephoneCaption = nullptr;
+    QWidget* previous = Combo1;
     for (const InForceField& f : inForceFields()) {
         auto* value =
             nevvel(new QLabel(QStringLiteral("--"), profile), qPrintable(nameOf("txtOszlopok", f.number)));
         value->setMinimumWidth(60);
         auto* box = nevvel(new QLineEdit(profile), qPrintable(nameOf("txtAdat", f.box)));
         box->hide();
+        setTabOrder(previous, box);
+        previous = box;
         txtOszlopok[f.number] = value;
         txtAdat[f.box] = box;
         const int row = f.windowRow - 1;
@@ -111,7 +133,6 @@ FrmAllomany::FrmAllomany(QWidget* parent) : QWidget(parent) {
                 nevvel(new QLabel(f.captionText, profile), qPrintable(nameOf("LblOszlopok", f.caption)));
             LblOszlopok[f.caption] = cap;
             grid->addWidget(cap, row, col);
-            if (f.column == QLatin1String("szerzodotelefonszama")) telephoneCaption = cap;
         }
         // the mobile number sits beside the telephone number, under the same caption
         const int sub = f.column == QLatin1String("mobilszam") ? 1 : 0;
@@ -123,15 +144,10 @@ FrmAllomany::FrmAllomany(QWidget* parent) : QWidget(parent) {
             f.column == QLatin1String("szerzodotelefonszama") || f.column == QLatin1String("mobilszam") ? 1
                                                                                                         : 2);
     }
-    Q_UNUSED(telephoneCaption);
     top->addWidget(profile);
 
     auto* loadRow = new QHBoxLayout;
-    Command1 = nevvel(new QPushButton(QStringLiteral("Betöltés"), this), "Command1");
-    cmbRogzit = nevvel(new QPushButton(QStringLiteral("Paraméterek rögzítése"), this), "cmbRogzit");
     cmbRogzit->hide();
-    cmdUjLeiras = nevvel(new QPushButton(QStringLiteral("Új állomány-leírás..."), this), "cmdUjLeiras");
-    LblFRec = nevvel(new QLabel(this), "LblFRec");
     LblFRec->hide();
     loadRow->addWidget(Command1);
     loadRow->addWidget(cmbRogzit);
@@ -139,54 +155,35 @@ FrmAllomany::FrmAllomany(QWidget* parent) : QWidget(parent) {
     loadRow->addWidget(LblFRec);
     loadRow->addStretch(1);
     top->addLayout(loadRow);
-    lblUjLeiras = nevvel(
-        new QLabel(QStringLiteral("Egy biztosító első állomány-leírása az „Új állomány-leírás...” gombbal "
-                                  "készül: a dobozokba a fájl oszlopainak sorszáma kerül (0-tól), majd "
-                                  "„Paraméterek rögzítése”. Meglévő leírás módosítása: Ctrl + jobb "
-                                  "egérgomb a „Betöltés” gombon."),
-                   this),
-        "lblUjLeiras");
     lblUjLeiras->setWordWrap(true);
     top->addWidget(lblUjLeiras);
 
     auto* middle = new QHBoxLayout;
-    Text1 = nevvel(new QPlainTextEdit(this), "Text1");
     Text1->setReadOnly(true);
-    Grid2 = nevvel(new Racs(this), "Grid2");
     Grid2->setSelectionMode(Racs::SoronkentiKijeloles);
     middle->addWidget(Text1, 1);
     middle->addWidget(Grid2);
     top->addLayout(middle, 1);
 
     auto* deletions = new QHBoxLayout;
-    Command2 = nevvel(new QPushButton(QStringLiteral("Állomány tábla törlése"), this), "Command2");
-    CmdB = nevvel(new QPushButton(QStringLiteral("Biztosító állománysorok törlése"), this), "CmdB");
     deletions->addWidget(Command2);
     deletions->addWidget(CmdB);
-    deletions->addWidget(
-        nevvel(new QLabel(QStringLiteral("Azon sorok törlése, ahol a törlés dátuma "), this), "Felirat_0"));
+    deletions->addWidget(m.control(QStringLiteral("Felirat_0")));
     DTPicker1 = nevvel(new QDateEdit(QDate(2011, 4, 1), this), "DTPicker1");
     DTPicker1->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
     DTPicker1->setCalendarPopup(true);
+    setTabOrder(CmdB, DTPicker1);
     deletions->addWidget(DTPicker1);
-    deletions->addWidget(nevvel(new QLabel(QStringLiteral("előtti."), this), "Felirat_1"));
-    cmdTorol = nevvel(new QPushButton(QStringLiteral("-> Végrehajt"), this), "cmdTorol");
+    deletions->addWidget(m.control(QStringLiteral("Felirat_1")));
     deletions->addWidget(cmdTorol);
     deletions->addStretch(1);
     top->addLayout(deletions);
 
     auto* console = new QHBoxLayout;
-    Text2 = nevvel(new QLineEdit(this), "Text2");
-    Command3 = nevvel(new QPushButton(QStringLiteral("Exec"), this), "Command3");
-    Command4 = nevvel(new QPushButton(QStringLiteral("Állománytábla"), this), "Command4");
-    for (QWidget* w :
-         {static_cast<QWidget*>(Text2), static_cast<QWidget*>(Command3), static_cast<QWidget*>(Command4)})
-        setTag(w, QStringLiteral("[640001]"));
     console->addWidget(Text2, 1);
     console->addWidget(Command3);
     console->addWidget(Command4);
     top->addLayout(console);
-    Grid1 = nevvel(new Racs(this), "Grid1");
     Grid1->setRows(1);
     top->addWidget(Grid1, 1);
 
@@ -222,6 +219,8 @@ FrmAllomany::FrmAllomany(QWidget* parent) : QWidget(parent) {
 
     Form_Load();
 }
+
+FrmAllomany::~FrmAllomany() = default;
 
 int FrmAllomany::chosenInsurer() const {
     return KomboItemDataOlvas(BiztositoCB);

@@ -9,6 +9,7 @@
 #include <QVector>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -19,8 +20,9 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace kelvora {
+class FieldForm;
 class Racs;
-}
+}  // namespace kelvora
 
 namespace kelvora::insurerlists {
 
@@ -28,7 +30,9 @@ class FrmAllomany : public QWidget {
     Q_OBJECT
   public:
     explicit FrmAllomany(QWidget* parent = nullptr);
+    ~FrmAllomany() override;
     static QString caption() { return QStringLiteral("Állomány beolvasás"); }
+    const FieldForm& mezok() const { return *mezok_; }
 
     QComboBox* BiztositoCB = nullptr;
     QComboBox* Combo1 = nullptr;
@@ -87,6 +91,7 @@ class FrmAllomany : public QWidget {
 
     ProfileTarget editTarget_;
     std::optional<ProfileVersion> shownVersion_;  // the version of the profile shown, read with it
+    std::unique_ptr<FieldForm> mezok_;
     bool loading_ = false;
 };
 

@@ -7,15 +7,16 @@
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/dialogcommands.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/recordcontrols.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
+#include "invoicing/companyfields.h"
 #include "invoicing/windowkit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -58,93 +59,62 @@ FrmCeg::FrmCeg(QWidget* parent) : QWidget(parent) {
     Lapok = new QTabWidget(this);
     setControlName(Lapok, QStringLiteral("Lapok"));
     fo->addWidget(Lapok, 1);
+    mezok_ = std::make_unique<FieldForm>(this, companyWindowFields());
+    const FieldForm& m = *mezok_;
+    const auto szoveg = [&m](const char* nev) { return m.as<QLineEdit>(QString::fromUtf8(nev)); };
+    const auto kombo = [&m](const char* nev) { return m.as<QComboBox>(QString::fromUtf8(nev)); };
+    const auto jelolo = [&m](const char* nev) { return m.as<QCheckBox>(QString::fromUtf8(nev)); };
+    TxtNév = szoveg("TxtNév");
+    TxtIrsz = szoveg("TxtIrsz");
+    TxtVaros = szoveg("TxtVaros");
+    TxtCim = szoveg("TxtCim");
+    TxtAdosz = szoveg("TxtAdosz");
+    TxtEUAdosz = szoveg("TxtEUAdosz");
+    TxtCegj = szoveg("TxtCegj");
+    Chck0 = m.as<QCheckBox>(fieldKey("Chck", 0));
+    TxtSzlaPld = szoveg("TxtSzlaPld");
+    TxtKSorszám = szoveg("TxtKSorszám");
+    CmbME = kombo("CmbME");
+    CmbÁFA = kombo("CmbÁFA");
+    CmbValuta = kombo("CmbValuta");
+    TxtPénznem = szoveg("TxtPénznem");
+    CmbBankszla = kombo("CmbBankszla");
+    TxtFizhat = szoveg("TxtFizhat");
+    CmbNyelv = kombo("CmbNyelv");
+    txtSzlaMegyj = m.as<QPlainTextEdit>(QStringLiteral("txtSzlaMegyj"));
+    chkTovabbertekesit = jelolo("chkTovabbertekesit");
+    chkAFAtovabb = jelolo("chkAFAtovabb");
+    chkPenzforg = jelolo("chkPenzforg");
+    TxtBszla = szoveg("TxtBszla");
+    TxtHitel = szoveg("TxtHitel");
+    for (int i = 0; i < 6; ++i) {
+        CmdB[size_t(i)] = m.as<QPushButton>(fieldKey("CmdB", i));
+        connect(CmdB[size_t(i)], &QPushButton::clicked, this, [this, i] { parancs(i); });
+    }
 
-    // Tab 0: the company data.
+    // Tab 0: the company's own data beside its invoicing defaults, the invoice note below both.
     auto* lap0 = new QWidget(Lapok);
     Lapok->addTab(lap0, QStringLiteral("Cég adatai"));
     auto* lap0Elrendezes = new QVBoxLayout(lap0);
     auto* keret = new QGroupBox(QStringLiteral("Cég adatok"), lap0);
     lap0Elrendezes->addWidget(keret);
     auto* keretRacs = new QGridLayout(keret);
-    // the company's own data beside its invoicing defaults, the invoice note below both
-    auto* urlap = new QFormLayout;
-    keretRacs->addLayout(urlap, 0, 0);
-    auto* alapertekek = new QFormLayout;
-    keretRacs->addLayout(alapertekek, 0, 1);
-    auto* megjegyzesUrlap = new QFormLayout;
-    keretRacs->addLayout(megjegyzesUrlap, 1, 0, 1, 3);
-    auto szoveg = [&](QLineEdit*& m, const char* nev, int hossz) {
-        m = new QLineEdit(keret);
-        setControlName(m, QString::fromUtf8(nev));
-        setTag(m, QStringLiteral("<1>"));
-        if (hossz > 0) m->setMaxLength(hossz);
-        return m;
-    };
-    auto kombo = [&](QComboBox*& k, const char* nev) {
-        k = new QComboBox(keret);
-        setControlName(k, QString::fromUtf8(nev));
-        setTag(k, QStringLiteral("<1>"));
-        return k;
-    };
-    urlap->addRow(QStringLiteral("Név"), szoveg(TxtNév, "TxtNév", 255));
-    urlap->addRow(QStringLiteral("Irányítószám"), szoveg(TxtIrsz, "TxtIrsz", 10));
-    urlap->addRow(QStringLiteral("Település"), szoveg(TxtVaros, "TxtVaros", 100));
-    urlap->addRow(QStringLiteral("Cím"), szoveg(TxtCim, "TxtCim", 255));
-    urlap->addRow(QStringLiteral("Adószám"), szoveg(TxtAdosz, "TxtAdosz", 30));
-    urlap->addRow(QStringLiteral("EU adószám"), szoveg(TxtEUAdosz, "TxtEUAdosz", 30));
-    urlap->addRow(QStringLiteral("Cégjegyzék szám"), szoveg(TxtCegj, "TxtCegj", 50));
-    Chck0 = new QCheckBox(QStringLiteral("Leporelló"), keret);
-    setControlName(Chck0, QStringLiteral("Chck"));
-    setArrayIndex(Chck0, 0);
-    setTag(Chck0, QStringLiteral("<1>"));
-    urlap->addRow(QString(), Chck0);
-    alapertekek->addRow(QStringLiteral("Számla példány"), szoveg(TxtSzlaPld, "TxtSzlaPld", 9));
-    alapertekek->addRow(QStringLiteral("Kezdő sorszám"), szoveg(TxtKSorszám, "TxtKSorszám", 9));
-    alapertekek->addRow(QStringLiteral("Felajánlott M.E."), kombo(CmbME, "CmbME"));
-    alapertekek->addRow(QStringLiteral("Felajánlott ÁFA kulcs"), kombo(CmbÁFA, "CmbÁFA"));
-    alapertekek->addRow(QStringLiteral("Cég pénzneme"), kombo(CmbValuta, "CmbValuta"));
-    alapertekek->addRow(QStringLiteral("Saját pénz megn."), szoveg(TxtPénznem, "TxtPénznem", 20));
-    alapertekek->addRow(QStringLiteral("Felajánlott bankszla."), kombo(CmbBankszla, "CmbBankszla"));
-    alapertekek->addRow(QStringLiteral("Alapértelmezett fiz.hat"), szoveg(TxtFizhat, "TxtFizhat", 9));
-    alapertekek->addRow(QStringLiteral("Alapértelmezett nyelv"), kombo(CmbNyelv, "CmbNyelv"));
-    txtSzlaMegyj = new QPlainTextEdit(keret);
-    setControlName(txtSzlaMegyj, QStringLiteral("txtSzlaMegyj"));
-    setTag(txtSzlaMegyj, QStringLiteral("<1>"));
+    keretRacs->addWidget(mezok_->group(0, QStringLiteral("ceg")), 0, 0, Qt::AlignTop);
+    keretRacs->addWidget(mezok_->group(0, QStringLiteral("alap")), 0, 1, Qt::AlignTop);
+    keretRacs->addWidget(CmdB[0], 0, 2, Qt::AlignTop | Qt::AlignRight);
     auto* megjegyzesSor = new QHBoxLayout;
-    megjegyzesSor->addWidget(txtSzlaMegyj, 1);
-    auto* jelolok = new QVBoxLayout;
-    chkTovabbertekesit = new QCheckBox(QStringLiteral("Továbbértékesítés"), keret);
-    setControlName(chkTovabbertekesit, QStringLiteral("chkTovabbertekesit"));
-    chkAFAtovabb = new QCheckBox(QStringLiteral("ÁFA áthárítás"), keret);
-    setControlName(chkAFAtovabb, QStringLiteral("chkAFAtovabb"));
-    chkPenzforg = new QCheckBox(QStringLiteral("Pénzforgalmi elszámolás"), keret);
-    setControlName(chkPenzforg, QStringLiteral("chkPenzforg"));
-    jelolok->addWidget(chkTovabbertekesit);
-    jelolok->addWidget(chkAFAtovabb);
-    jelolok->addWidget(chkPenzforg);
-    jelolok->addStretch(1);
-    megjegyzesSor->addLayout(jelolok);
-    megjegyzesUrlap->addRow(QStringLiteral("Alapértelmezett számla megjegyzés"), megjegyzesSor);
+    megjegyzesSor->addWidget(mezok_->group(0, QStringLiteral("megjegyzes")), 1);
+    megjegyzesSor->addWidget(mezok_->group(0, QStringLiteral("mondatok")), 0, Qt::AlignTop);
+    keretRacs->addLayout(megjegyzesSor, 1, 0, 1, 3);
+    keretRacs->setColumnStretch(0, 1);
+    keretRacs->setColumnStretch(1, 1);
+    keretRacs->setRowStretch(1, 1);
     connect(chkAFAtovabb, &QCheckBox::toggled, this,
             [this](bool on) { megjegyzesJelolo(MegjegyzesMondat::AfaTovabb, on); });
     connect(chkTovabbertekesit, &QCheckBox::toggled, this,
             [this](bool on) { megjegyzesJelolo(MegjegyzesMondat::Tovabbertekesit, on); });
     connect(chkPenzforg, &QCheckBox::toggled, this,
             [this](bool on) { megjegyzesJelolo(MegjegyzesMondat::Penzforgalmi, on); });
-
-    auto gomb = [this](int i, const char* felirat, const char* tag, QWidget* szulo) {
-        auto* g = new QPushButton(QString::fromUtf8(felirat), szulo);
-        setControlName(g, QStringLiteral("CmdB"));
-        setArrayIndex(g, i);
-        setTag(g, QString::fromUtf8(tag));
-        connect(g, &QPushButton::clicked, this, [this, i] { parancs(i); });
-        CmdB[size_t(i)] = g;
-        return g;
-    };
-    keretRacs->addWidget(gomb(0, "Módosít", "<0>", keret), 0, 2, Qt::AlignTop | Qt::AlignRight);
-    keretRacs->setColumnStretch(0, 1);
-    keretRacs->setColumnStretch(1, 1);
-    keretRacs->setRowStretch(1, 1);
 
     // Tab 1: the banks and their accounts.
     auto* lap1 = new QWidget(Lapok);
@@ -154,16 +124,12 @@ FrmCeg::FrmCeg(QWidget* parent) : QWidget(parent) {
     auto* szamlaKeret = new QGroupBox(QStringLiteral("Bankszámlaszámok"), lap1);
     lap1Elrendezes->addWidget(bankKeret, 1);
     lap1Elrendezes->addWidget(szamlaKeret, 1);
-    const char* fejlecek[] = {"Bank", "Bankszámlaszám"};
     const int szelessegek[] = {5000, 4500};
     for (int i = 0; i < 2; ++i) {
-        auto* r = new Racs(i == 0 ? bankKeret : szamlaKeret);
-        setControlName(r, QStringLiteral("FGAdat"));
-        setArrayIndex(r, i);
-        setTag(r, QStringLiteral("<0>"));
+        auto* r = m.as<Racs>(fieldKey("FGAdat", i));
         r->setCols(1);
         r->setColWidthTwips(0, szelessegek[i]);
-        r->setHeadings({QString::fromUtf8(fejlecek[i])});
+        r->setHeadings(findField(m.table(), fieldKey("FGAdat", i))->items());
         r->table()->installEventFilter(this);
         connect(r, &Racs::rowColChange, this, [this, i] { sorValtas(i); });
         if (i == 1)
@@ -175,29 +141,15 @@ FrmCeg::FrmCeg(QWidget* parent) : QWidget(parent) {
     (new QVBoxLayout(bankKeret))->addWidget(FGAdat[0]);
     auto* szamlaElrendezes = new QVBoxLayout(szamlaKeret);
     szamlaElrendezes->addWidget(FGAdat[1], 1);
-    auto* szamlaUrlap = new QFormLayout;
-    TxtBszla = new QLineEdit(szamlaKeret);
-    setControlName(TxtBszla, QStringLiteral("TxtBszla"));
-    setTag(TxtBszla, QStringLiteral("<2>"));
-    TxtBszla->setMaxLength(50);
-    TxtHitel = new QLineEdit(szamlaKeret);
-    setControlName(TxtHitel, QStringLiteral("TxtHitel"));
-    setTag(TxtHitel, QStringLiteral("<2>"));
-    TxtHitel->setMaxLength(20);
-    szamlaUrlap->addRow(QStringLiteral("Számlaszám"), TxtBszla);
-    szamlaUrlap->addRow(QStringLiteral("Hitelkeret"), TxtHitel);
-    szamlaElrendezes->addLayout(szamlaUrlap);
+    szamlaElrendezes->addWidget(mezok_->group(1, QStringLiteral("szamla")));
     auto* szamlaGombok = new QHBoxLayout;
-    szamlaGombok->addWidget(gomb(3, "Új", "<0>", szamlaKeret));
-    szamlaGombok->addWidget(gomb(4, "Módosít", "<0>", szamlaKeret));
-    szamlaGombok->addWidget(gomb(5, "Töröl", "<0>", szamlaKeret));
+    szamlaGombok->addWidget(mezok_->group(1, QStringLiteral("szamlagombok")));
     szamlaGombok->addStretch(1);
     szamlaElrendezes->addLayout(szamlaGombok);
 
     auto* alsoGombok = new QHBoxLayout;
     alsoGombok->addStretch(1);
-    alsoGombok->addWidget(gomb(1, "OK", "(0)", this));
-    alsoGombok->addWidget(gomb(2, "Mégsem", "(0)", this));
+    alsoGombok->addWidget(mezok_->group(0, QStringLiteral("gombok")));
     fo->addLayout(alsoGombok);
     escBezarja(this);
     // Enter in a box of an edit stores it, as "OK" does; Esc closes the window (above)
@@ -223,6 +175,8 @@ FrmCeg::FrmCeg(QWidget* parent) : QWidget(parent) {
     BankszamlaMutat();
     GombokAllit();
 }
+
+FrmCeg::~FrmCeg() = default;
 
 void FrmCeg::CegAdatokLekerdez() {
     if (!guardAction(

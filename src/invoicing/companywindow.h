@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -14,8 +15,9 @@ class QPushButton;
 class QTabWidget;
 
 namespace kelvora {
+class FieldForm;
 class Racs;
-}
+}  // namespace kelvora
 
 namespace kelvora::invoicing {
 
@@ -26,11 +28,13 @@ class FrmCeg : public QWidget {
 
   public:
     explicit FrmCeg(QWidget* parent = nullptr);
+    ~FrmCeg() override;
     static QString formName() { return QStringLiteral("FrmCeg"); }
 
     int uzemmod() const { return Uzemmod; }
     // The commands of the buttons CmdB(0) to CmdB(5).
     void parancs(int index);
+    const FieldForm& mezok() const { return *mezok_; }
 
     QTabWidget* Lapok = nullptr;
     QLineEdit* TxtNév = nullptr;
@@ -76,6 +80,7 @@ class FrmCeg : public QWidget {
     void megjegyzesJelolo(MegjegyzesMondat melyik, bool bejelolve);
     CegAdat mezokbol() const;
 
+    std::unique_ptr<FieldForm> mezok_;
     int Uzemmod = 0;
     bool UjRekord = false;
     db::ResultSet ceg_;

@@ -1,4 +1,5 @@
 #include "invoicing/invoicewindow.h"
+#include "invoicing/invoicefields.h"
 
 #include "common/invoicing/companydata.h"
 #include "common/rules/actionguard.h"
@@ -10,6 +11,7 @@
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
 #include "common/widgets/combofill.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/numberinputfield.h"
@@ -84,42 +86,65 @@ FrmInvoice::FrmInvoice(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(formName());
     setWindowTitle(kCaption);
-    auto* fo = new QVBoxLayout(this);
-
-    auto kombo = [this](QComboBox*& k, const char* nev, const char* tag) {
-        k = new QComboBox(this);
-        setControlName(k, QString::fromUtf8(nev));
-        setTag(k, QString::fromUtf8(tag));
-        return k;
-    };
-    auto szoveg = [this](QLineEdit*& m, const char* nev, const char* tag) {
-        m = new QLineEdit(this);
-        setControlName(m, QString::fromUtf8(nev));
-        setTag(m, QString::fromUtf8(tag));
-        return m;
-    };
-    auto datum = [this](QDateEdit*& d, const char* nev) {
+    mezok_ = std::make_unique<FieldForm>(this, invoiceWindowFields());
+    const FieldForm& m = *mezok_;
+    const auto kombo = [&m](const char* nev) { return m.as<QComboBox>(QString::fromUtf8(nev)); };
+    const auto szoveg = [&m](const char* nev) { return m.as<QLineEdit>(QString::fromUtf8(nev)); };
+    const auto jelolo = [&m](const char* nev) { return m.as<QCheckBox>(QString::fromUtf8(nev)); };
+    CmbTípus = kombo("CmbTípus");
+    cmbPartner = kombo("cmbPartner");
+    txtPartner = szoveg("txtPartner");
+    TxtVáros = szoveg("TxtVáros");
+    TxtCím = szoveg("TxtCím");
+    CmbFizmód = kombo("CmbFizmód");
+    TxtNap = szoveg("TxtNap");
+    CmbNap = kombo("CmbNap");
+    chkFolyamatos = jelolo("chkFolyamatos");
+    CmbValuta = kombo("CmbValuta");
+    TxtÁrfolyam = szoveg("TxtÁrfolyam");
+    CmbBankSzla = kombo("CmbBankSzla");
+    TxtBank = szoveg("TxtBank");
+    FGSped = m.as<Racs>(fieldKey("FGSped", 0));
+    TxtNért = szoveg("TxtNért");
+    TxtÁért = szoveg("TxtÁért");
+    TxtBért = szoveg("TxtBért");
+    TxtNért1 = szoveg("TxtNért1");
+    TxtÁért1 = szoveg("TxtÁért1");
+    TxtBért1 = szoveg("TxtBért1");
+    CmbTételtípus = kombo("CmbTételtípus");
+    TxtCikkszám = szoveg("TxtCikkszám");
+    TxtTétel = szoveg("TxtTétel");
+    CmbME = kombo("CmbME");
+    TxtMenny = szoveg("TxtMenny");
+    CmbÁFA = kombo("CmbÁFA");
+    TxtÁr = szoveg("TxtÁr");
+    TxtVTSZ = szoveg("TxtVTSZ");
+    TxtMell = szoveg("TxtMell");
+    TxtMegj = m.as<QPlainTextEdit>(QStringLiteral("TxtMegj"));
+    chkAFAtovabb = jelolo("chkAFAtovabb");
+    chkPenzforg = jelolo("chkPenzforg");
+    chkTovabbertekesit = jelolo("chkTovabbertekesit");
+    for (int i = 0; i < 12; ++i) {
+        CmdB[size_t(i)] = m.as<QPushButton>(fieldKey("CmdB", i));
+        connect(CmdB[size_t(i)], &QPushButton::clicked, this, [this, i] { parancs(i); });
+    }
+    cmbFolyamatos = m.as<QPushButton>(QStringLiteral("cmbFolyamatos"));
+    for (QLineEdit* e :
+         {txtPartner, TxtVáros, TxtCím, TxtBank, TxtNért, TxtÁért, TxtBért, TxtNért1, TxtÁért1, TxtBért1})
+        e->setReadOnly(true);
+    const auto datum = [this](QDateEdit*& d, const char* nev) {
         d = new QDateEdit(clock::today(), this);
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
         setControlName(d, QString::fromUtf8(nev));
         return d;
     };
+    auto* fo = new QVBoxLayout(this);
 
     // The header: buyer, dates and payment, currency, own bank account.
     auto* fej = new QHBoxLayout;
     auto* vevo = new QGroupBox(QStringLiteral("Vevő adatok"), this);
-    auto* vevoUrlap = new QFormLayout(vevo);
-    vevoUrlap->addRow(QStringLiteral("Típus"), kombo(CmbTípus, "CmbTípus", "<1>"));
-    CmbTípus->addItem(QStringLiteral("Biztosítók"), 0);
-    CmbTípus->addItem(QStringLiteral("Ügyfél"), 1);
-    vevoUrlap->addRow(QStringLiteral("Partner"), kombo(cmbPartner, "cmbPartner", "<1>"));
-    vevoUrlap->addRow(QStringLiteral("Cégnév"), szoveg(txtPartner, "txtPartner", "(0)"));
-    vevoUrlap->addRow(QStringLiteral("Város"), szoveg(TxtVáros, "TxtVáros", "(0)"));
-    vevoUrlap->addRow(QStringLiteral("Cím"), szoveg(TxtCím, "TxtCím", "(0)"));
-    txtPartner->setReadOnly(true);
-    TxtVáros->setReadOnly(true);
-    TxtCím->setReadOnly(true);
+    mezok_->layOut(new QGridLayout(vevo), 0, QStringLiteral("vevo"));
     fej->addWidget(vevo, 2);
 
     auto* adatok = new QGroupBox(QStringLiteral("Számla adatok"), this);
@@ -127,30 +152,20 @@ FrmInvoice::FrmInvoice(QWidget* parent)
     adatUrlap->addRow(QStringLiteral("Számla kelte"), datum(DTPKelt, "DTPKelt"));
     adatUrlap->addRow(QStringLiteral("Teljesítés ideje"), datum(DTPTelj, "DTPTelj"));
     adatUrlap->addRow(QStringLiteral("Fizetési határidő"), datum(DTPFizHat, "DTPFizHat"));
-    adatUrlap->addRow(QStringLiteral("Fizetési mód"), kombo(CmbFizmód, "CmbFizmód", "<1>"));
+    adatUrlap->addRow(m.caption(QStringLiteral("CmbFizmód")), CmbFizmód);
     auto* napSor = new QHBoxLayout;
-    napSor->addWidget(szoveg(TxtNap, "TxtNap", "<1>"));
-    napSor->addWidget(kombo(CmbNap, "CmbNap", "<1>"));
-    CmbNap->addItem(QStringLiteral("Naptári nap"));
-    CmbNap->addItem(QStringLiteral("Munkanap"));
-    adatUrlap->addRow(QStringLiteral("Napok"), napSor);
-    chkFolyamatos = new QCheckBox(QStringLiteral("Folyamatos teljesítés"), adatok);
-    setControlName(chkFolyamatos, QStringLiteral("chkFolyamatos"));
-    setTag(chkFolyamatos, QStringLiteral("<1>"));
+    napSor->addWidget(TxtNap);
+    napSor->addWidget(CmbNap);
+    adatUrlap->addRow(m.caption(QStringLiteral("TxtNap")), napSor);
     adatUrlap->addRow(QString(), chkFolyamatos);
     fej->addWidget(adatok, 2);
 
     auto* jobb = new QVBoxLayout;
     auto* valuta = new QGroupBox(QStringLiteral("Valuta adatok"), this);
-    auto* valutaUrlap = new QFormLayout(valuta);
-    valutaUrlap->addRow(QStringLiteral("Valuta"), kombo(CmbValuta, "CmbValuta", "<1>"));
-    valutaUrlap->addRow(QStringLiteral("Árfolyam"), szoveg(TxtÁrfolyam, "TxtÁrfolyam", "<1>"));
+    mezok_->layOut(new QGridLayout(valuta), 0, QStringLiteral("valuta"));
     jobb->addWidget(valuta);
     auto* bank = new QGroupBox(QStringLiteral("Bankszámlaszám"), this);
-    auto* bankUrlap = new QFormLayout(bank);
-    bankUrlap->addRow(QStringLiteral("Bankszlasz."), kombo(CmbBankSzla, "CmbBankSzla", "<1>"));
-    bankUrlap->addRow(QStringLiteral("Bank"), szoveg(TxtBank, "TxtBank", "(0)"));
-    TxtBank->setReadOnly(true);
+    mezok_->layOut(new QGridLayout(bank), 0, QStringLiteral("bank"));
     jobb->addWidget(bank);
     fej->addLayout(jobb, 2);
     fo->addLayout(fej);
@@ -158,9 +173,6 @@ FrmInvoice::FrmInvoice(QWidget* parent)
     // The lines with their totals.
     auto* tetelek = new QGroupBox(QStringLiteral("Számla tételek"), this);
     auto* tetelElrendezes = new QVBoxLayout(tetelek);
-    FGSped = new Racs(tetelek);
-    setControlName(FGSped, QStringLiteral("FGSped"));
-    setArrayIndex(FGSped, 0);
     FGSped->setCols(6);
     FGSped->setRows(1);
     const int szelesseg[] = {2500, 1000, 1000, 1200, 1000, 1000};
@@ -171,17 +183,7 @@ FrmInvoice::FrmInvoice(QWidget* parent)
     }
     tetelElrendezes->addWidget(FGSped, 1);
     auto* osszesen = new QGridLayout;
-    auto ossz = [&](QLineEdit*& m, const char* nev, const char* felirat, int sor, int oszlop) {
-        osszesen->addWidget(new QLabel(QString::fromUtf8(felirat), tetelek), sor, oszlop * 2);
-        osszesen->addWidget(szoveg(m, nev, "(0)"), sor, oszlop * 2 + 1);
-        m->setReadOnly(true);
-    };
-    ossz(TxtNért, "TxtNért", "Nettó összesen", 0, 0);
-    ossz(TxtÁért, "TxtÁért", "ÁFA érték", 0, 1);
-    ossz(TxtBért, "TxtBért", "Bruttó összes", 0, 2);
-    ossz(TxtNért1, "TxtNért1", "Nettó össz.", 1, 0);
-    ossz(TxtÁért1, "TxtÁért1", "ÁFA ért.", 1, 1);
-    ossz(TxtBért1, "TxtBért1", "Bruttó össz.", 1, 2);
+    mezok_->layOut(osszesen, 0, QStringLiteral("osszesen"));
     tetelElrendezes->addLayout(osszesen);
     fo->addWidget(tetelek, 1);
 
@@ -189,47 +191,23 @@ FrmInvoice::FrmInvoice(QWidget* parent)
     SSTab = new QTabWidget(this);
     setControlName(SSTab, QStringLiteral("SSTab"));
     auto* tetelLap = new QWidget(SSTab);
-    auto* tetelUrlap = new QGridLayout(tetelLap);
-    auto mezo = [&](QWidget* w, const char* felirat, int sor, int oszlop) {
-        tetelUrlap->addWidget(new QLabel(QString::fromUtf8(felirat), tetelLap), sor, oszlop * 2);
-        tetelUrlap->addWidget(w, sor, oszlop * 2 + 1);
-    };
-    mezo(kombo(CmbTételtípus, "CmbTételtípus", "<2>"), "Tétel típus", 0, 0);
+    mezok_->layOut(new QGridLayout(tetelLap), 0, QStringLiteral("tetel"));
     CmbTételtípus->addItem(QStringLiteral("Egyedi tétel"), 1);
-    mezo(szoveg(TxtCikkszám, "TxtCikkszám", "<2>"), "Cikk", 0, 1);
-    mezo(szoveg(TxtTétel, "TxtTétel", "<2>"), "Tétel megnevezése", 1, 0);
-    mezo(kombo(CmbME, "CmbME", "<2>"), "Menny. E.", 1, 1);
-    mezo(szoveg(TxtMenny, "TxtMenny", "<2>"), "Mennyiség", 2, 0);
-    mezo(kombo(CmbÁFA, "CmbÁFA", "<2>"), "ÁFA kulcs", 2, 1);
-    mezo(szoveg(TxtÁr, "TxtÁr", "<2>"), "Egység ár", 3, 0);
-    mezo(szoveg(TxtVTSZ, "TxtVTSZ", "<2>"), "Vámtarifaszám", 3, 1);
-    mezo(szoveg(TxtMell, "TxtMell", "<1><3>"), "Melléklet", 4, 0);
     SSTab->addTab(tetelLap, QStringLiteral("Tétel adatai"));
     auto* megjLap = new QWidget(SSTab);
     auto* megjElrendezes = new QVBoxLayout(megjLap);
-    TxtMegj = new QPlainTextEdit(megjLap);
-    setControlName(TxtMegj, QStringLiteral("TxtMegj"));
-    setTag(TxtMegj, QStringLiteral("<4>"));
     megjElrendezes->addWidget(TxtMegj);
     // The three legal sentences: ticking puts the sentence in front of the note, unticking removes it,
     // and the note is stored at once (outside mode 0).
     const struct {
-        QCheckBox** box;
-        const char* nev;
-        const char* felirat;
+        QCheckBox* box;
         MegjegyzesMondat mondat;
-    } kMondatok[] = {
-        {&chkAFAtovabb, "chkAFAtovabb", "ÁFA áthárítás", MegjegyzesMondat::AfaTovabb},
-        {&chkPenzforg, "chkPenzforg", "Pénzforgalmi elszámolás", MegjegyzesMondat::Penzforgalmi},
-        {&chkTovabbertekesit, "chkTovabbertekesit", "Továbbértékesítés", MegjegyzesMondat::Tovabbertekesit}};
-    auto* mondatSor = new QHBoxLayout;
+    } kMondatok[] = {{chkAFAtovabb, MegjegyzesMondat::AfaTovabb},
+                     {chkPenzforg, MegjegyzesMondat::Penzforgalmi},
+                     {chkTovabbertekesit, MegjegyzesMondat::Tovabbertekesit}};
     for (const auto& mm : kMondatok) {
-        auto* b = new QCheckBox(QString::fromUtf8(mm.felirat), megjLap);
-        setControlName(b, QString::fromUtf8(mm.nev));
-        *mm.box = b;
-        mondatSor->addWidget(b);
         const MegjegyzesMondat mondat = mm.mondat;
-        connect(b, &QCheckBox::clicked, this, [this, mondat](bool on) {
+        connect(mm.box, &QCheckBox::clicked, this, [this, mondat](bool on) {
             if (toltes_) return;
             const std::optional<QString> megj = editor_->tickNoteSentence(TxtMegj->toPlainText(), mondat, on);
             if (!megj) return;
@@ -237,42 +215,26 @@ FrmInvoice::FrmInvoice(QWidget* parent)
             parancs(8);
         });
     }
-    megjElrendezes->addLayout(mondatSor);
+    megjElrendezes->addWidget(mezok_->group(0, QStringLiteral("mondatok")), 0, Qt::AlignLeft);
     SSTab->addTab(megjLap, QStringLiteral("Számla megjegyzés"));
     fo->addWidget(SSTab);
 
     // The command buttons.
     auto* gombok = new QHBoxLayout;
-    const struct {
-        const char* felirat;
-        const char* tag;
-    } kGombok[] = {{"Új", "<1>"},
-                   {"Módosít", "<1>"},
-                   {"Töröl", "<1>"},
-                   {"OK", "<2>"},
-                   {"Mégsem", "<2>"},
-                   {"Új számla", "<0>[280001]"},
-                   {"Jóváírás", "<0>[280002]"},
-                   {"Nyomtat.", "<1><3>"},
-                   {"OK", "<4>"},
-                   {"Módosítás", "<1><3>"},
-                   {"Másolat", "<0>[280003]"},
-                   {"Gyűjtő", "<1>"}};
-    for (int i = 0; i < 12; ++i) {
-        auto* g = new QPushButton(QString::fromUtf8(kGombok[i].felirat), this);
-        setControlName(g, QStringLiteral("CmdB"));
-        setArrayIndex(g, i);
-        setTag(g, QString::fromUtf8(kGombok[i].tag));
-        connect(g, &QPushButton::clicked, this, [this, i] { parancs(i); });
-        CmdB[size_t(i)] = g;
-        gombok->addWidget(g);
-    }
-    cmbFolyamatos = new QPushButton(QStringLiteral("Folyamatos számlák generálása"), this);
-    setControlName(cmbFolyamatos, QStringLiteral("cmbFolyamatos"));
     cmbFolyamatos->setVisible(isInstallation(QStringLiteral("Quorvant")));
-    gombok->addWidget(cmbFolyamatos);
     connect(cmbFolyamatos, &QPushButton::clicked, this, [this] { folyamatosGeneral(); });
+    gombok->addWidget(mezok_->group(0, QStringLiteral("gombok")));
+    gombok->addStretch(1);
     fo->addLayout(gombok);
+
+    // Tab follows the table, the dates after the buyer's address and the line entry's tabs before
+    // its fields; a grid and the tab bar take the focus through their proxies.
+    QList<QWidget*> sorrend;
+    for (const FieldSpec& f : m.table()) sorrend << m.control(fieldKey(f));
+    for (QDateEdit* d : {DTPFizHat, DTPTelj, DTPKelt}) sorrend.insert(sorrend.indexOf(TxtCím) + 1, d);
+    sorrend.insert(sorrend.indexOf(CmbTételtípus), SSTab);
+    const auto helye = [](QWidget* w) { return w->focusProxy() ? w->focusProxy() : w; };
+    for (int i = 1; i < sorrend.size(); ++i) setTabOrder(helye(sorrend[i - 1]), helye(sorrend[i]));
     escBezarja(this);
 
     connect(CmbTípus, &QComboBox::activated, this, [this] {

@@ -19,8 +19,9 @@ class QPushButton;
 class QTabWidget;
 
 namespace kelvora {
+class FieldForm;
 class Racs;
-}
+}  // namespace kelvora
 
 namespace kelvora::invoicing {
 
@@ -31,6 +32,7 @@ class FrmInvoice : public QWidget {
     explicit FrmInvoice(QWidget* parent = nullptr);
     ~FrmInvoice() override;
     static QString formName() { return QStringLiteral("FrmInvoice"); }
+    const FieldForm& mezok() const { return *mezok_; }
 
     // CmdB_Click: the command of button `index`.
     void parancs(int index);
@@ -90,6 +92,7 @@ class FrmInvoice : public QWidget {
     int aktualisSor() const;
 
     std::unique_ptr<InvoiceEditor> editor_;
+    std::unique_ptr<FieldForm> mezok_;
     int elozoPartner_ = -1;
     int ElozoTetelTipus = -1;  // the line kind last handled; -1 none
     bool toltes_ = false;

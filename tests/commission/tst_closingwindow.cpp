@@ -2,10 +2,14 @@
 // awaiting view and its switch, the places left for the statement and structure buttons, and a
 // closing started from the button.
 #include "closingfixture.h"
+#include "commission/closing/closingfields.h"
 #include "commission/closing/closingwindow.h"
 #include "commission/closing/periodclosing.h"
 #include "common/rules/legacy.h"
+#include "common/rules/rights.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/multicombo.h"
+#include "fieldtablecheck.h"
 #include "scriptedprompter.h"
 
 #include <QCheckBox>
@@ -13,6 +17,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -53,6 +58,28 @@ class TestClosingWindow : public QObject {
         for (auto s : {ClosingWindow::Slot::StatementButtons, ClosingWindow::Slot::MultiLevelButtons,
                        ClosingWindow::Slot::AwaitingListButtons, ClosingWindow::Slot::MultiLevelTab})
             QVERIFY(w.slot(s) != nullptr);
+    }
+
+    // The window is built from its field table: every field made, named and tagged as the rights
+    // engine reads it; the list kinds stand in the print frame between the heading and the agent.
+    void windowBuiltFromItsFieldTable() {
+        const QStringList table = test::fieldTableCheck(closingWindowFields());
+        QVERIFY2(table.isEmpty(), qPrintable(table.join(QLatin1Char('\n'))));
+        ClosingWindow w;
+        const QStringList window = test::windowFieldProblems(&w, w.mezok());
+        QVERIFY2(window.isEmpty(), qPrintable(window.join(QLatin1Char('\n'))));
+        for (QWidget* c : {static_cast<QWidget*>(w.cmdJutSzamfejtes), static_cast<QWidget*>(w.Command4)})
+            QCOMPARE(tagOf(c), QStringLiteral("[%1]").arg(closingRight()));
+        QCOMPARE(w.JutListaTul0->text(), QStringLiteral("&Üzletkötői"));
+        QCOMPARE(w.JutListaTul1->text(), QStringLiteral("&Márkakereskedői"));
+        QCOMPARE(w.JutListaTul1->property(kControlNameProperty).toString(), QStringLiteral("JutListaTul"));
+        QCOMPARE(w.JutListaTul1->property(kIndexProperty).toInt(), 1);
+        QVERIFY(w.Fra1->isAncestorOf(w.JutListaTul0) && w.Fra1->isAncestorOf(w.ÜK1));
+        QCOMPARE(test::inFocusOrder(&w, test::controlsInTableOrder(w.mezok())),
+                 test::controlsInTableOrder(w.mezok()));
+        const QList<QWidget*> print = {w.Text3, w.JutListaTul0, w.JutListaTul1, w.ÜK1, w.txtIdoszakEv};
+        QCOMPARE(test::inFocusOrder(&w, print), print);
+        QVERIFY(w.SSTab1->widget(3)->isAncestorOf(w.MLM_uzkot));
     }
 
     void defaultsAfterAClosing() {

@@ -1,10 +1,15 @@
 // The statement windows driven under the offscreen platform: the insurer box, the layout editor's
 // gesture, save and cancel, and a load through the window's file dialog seam.
+#include "commission/import/itemdeletion.h"
+#include "commission/import/itemlistpanel.h"
 #include "commission/import/rowtablesort.h"
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementwindow.h"
+#include "commission/import/statementwindowfields.h"
+#include "common/rules/rights.h"
 #include "common/widgets/windowregistry.h"
 #include "db/rowversion.h"
+#include "fieldtablecheck.h"
 #include "scriptedprompter.h"
 #include "statementfixture.h"
 #include "workbookwriter.h"
@@ -18,6 +23,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 
 using namespace kelvora;
 using namespace kelvora::commission::import;
@@ -73,6 +79,43 @@ class TstStatementWindow : public QObject {
         }
         std::unique_ptr<QWidget> w(WindowRegistry::create(QStringLiteral("Floppysjutalékok")));
         QCOMPARE(w->windowTitle(), QStringLiteral("Floppys jutalékok"));
+    }
+
+    // Both windows are built from their field table: every field made, named and tagged as the
+    // rights engine reads it; the item lists and the layout's boxes follow the policy number in the
+    // tab order, the layout's commands follow its boxes.
+    void builtFromTheFieldTable() {
+        const QStringList table = test::fieldTableCheck(statementWindowFields());
+        QVERIFY2(table.isEmpty(), qPrintable(table.join(QLatin1Char('\n'))));
+        for (auto kind : {StatementWindow::Kind::Check, StatementWindow::Kind::Electronic}) {
+            StatementWindow w(kind);
+            const QStringList window = test::windowFieldProblems(&w, w.mezok());
+            QVERIFY2(window.isEmpty(), qPrintable(window.join(QLatin1Char('\n'))));
+            QCOMPARE(tagOf(w.Command5), QStringLiteral("[%1]").arg(itemDeletionRight()));
+            QVERIFY(w.Frame1->isAncestorOf(w.cmdMegsem));
+            QCOMPARE(test::inFocusOrder(&w, test::controlsInTableOrder(w.mezok())),
+                     test::controlsInTableOrder(w.mezok()));
+            // by their places in the Tab order: the policy number, the lists' fields, the boxes, the save
+            QHash<QWidget*, int> at;
+            QWidget* c = &w;
+            do {
+                if (c->focusPolicy() & Qt::TabFocus) at.insert(c, int(at.size()));
+                c = c->nextInFocusChain();
+            } while (c && c != &w);
+            const QList<QLineEdit*> boxes = w.Frame1->findChildren<QLineEdit*>();
+            const QList<QWidget*> listFields = w.lists->findChildren<QWidget*>();
+            int listed = 0;
+            for (QWidget* f : listFields) {
+                if (!at.contains(f)) continue;
+                ++listed;
+                QVERIFY(at.value(f) > at.value(w.Text1));
+                for (QLineEdit* b : boxes) QVERIFY(at.value(f) < at.value(b));
+            }
+            QVERIFY(listed > 0);
+            for (QLineEdit* b : boxes) QVERIFY(at.value(b) < at.value(w.cmdRogzit));
+            QCOMPARE(boxes.size(),
+                     std::count_if(w.txtAdat.begin(), w.txtAdat.end(), [](QLineEdit* b) { return b; }));
+        }
     }
 
     void editorGesture() {

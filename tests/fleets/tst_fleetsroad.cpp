@@ -140,7 +140,7 @@ class TestFleetsRoad : public QObject {
             recordVehicle(*modal, "md-7");
             d.reject();
         });
-        editor->Cmm_Click(11);
+        Q_EMIT editor->v<QPushButton>(u("Cmm(11)"))->clicked();  // its tab answers its own button
         setModalHandler({});
         QVERIFY(shown);
         QCOMPARE(scalar("SELECT COUNT(*) FROM d_gepj WHERE rendszam = 'MD-7'").toInt(), 1);

@@ -7,9 +7,13 @@
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "db/rowversion.h"
+#include "fieldtablecheck.h"
+#include "insurerlists/arrearsfields.h"
 #include "insurerlists/arrearswindow.h"
+#include "insurerlists/inforcefields.h"
 #include "insurerlists/inforceprofile.h"
 #include "insurerlists/inforcewindow.h"
+#include "insurerlists/inforcewindowfields.h"
 #include "insurerlists/reconciliationwindow.h"
 #include "insurerlistsfixture.h"
 #include "layoutcheck.h"
@@ -73,6 +77,32 @@ class TestInsurerListWindows : public QObject {
         munkamenet().Beallitas1 = 1;
     }
     void cleanup() { delete FoAblak::instance(); }
+
+    // Both windows are built from their field tables: every field made, named and tagged as the
+    // rights engine reads it. The in-force window's map boxes and date follow the fields before
+    // them in the tab order, as they stand.
+    void windowsBuiltFromTheirFieldTables() {
+        for (const FieldTable* t : {&inForceWindowFields(), &arrearsWindowFields()}) {
+            const QStringList table = test::fieldTableCheck(*t);
+            QVERIFY2(table.isEmpty(), qPrintable(table.join(QLatin1Char('\n'))));
+        }
+        FrmAllomany allomany;
+        QStringList window = test::windowFieldProblems(&allomany, allomany.mezok());
+        QVERIFY2(window.isEmpty(), qPrintable(window.join(QLatin1Char('\n'))));
+        QCOMPARE(test::inFocusOrder(&allomany, test::controlsInTableOrder(allomany.mezok())),
+                 test::controlsInTableOrder(allomany.mezok()));
+        QList<QWidget*> order = {allomany.Combo1};
+        for (const InForceField& f : inForceFields()) order << allomany.txtAdat[f.box];
+        order << allomany.Command1 << allomany.CmdB << allomany.DTPicker1 << allomany.cmdTorol;
+        QCOMPARE(test::inFocusOrder(&allomany, order), order);
+        FrmIntervencio intervencio;
+        window = test::windowFieldProblems(&intervencio, intervencio.mezok());
+        QVERIFY2(window.isEmpty(), qPrintable(window.join(QLatin1Char('\n'))));
+        QCOMPARE(intervencio.Label7[13]->text(), QStringLiteral("Elsősor:"));
+        QCOMPARE(intervencio.Label7[13]->objectName(), QStringLiteral("Label7_13"));
+        QCOMPARE(test::inFocusOrder(&intervencio, test::controlsInTableOrder(intervencio.mezok())),
+                 test::controlsInTableOrder(intervencio.mezok()));
+    }
 
     void inForceWindow() {
         db::Connection& c = munkamenet().fo();

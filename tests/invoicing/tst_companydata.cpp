@@ -1,6 +1,8 @@
 // The company data and bank accounts "Cég adatok", on both backends; and a new office configured
 // through the two windows.
 #include "common/invoicing/companydata.h"
+#include "fieldtablecheck.h"
+#include "invoicing/companyfields.h"
 #include "invoicing/companywindow.h"
 #include "invoicingfixture.h"
 #include "masterdata/insurerwindow.h"
@@ -9,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 using namespace kelvora;
@@ -54,6 +57,20 @@ class TestCompanyData : public QObject {
         QCOMPARE(egeszSzam(QStringLiteral("12ab")), 12);
         QCOMPARE(egeszSzam(QStringLiteral("")), 0);
         QCOMPARE(egeszSzam(QStringLiteral("x3")), 0);
+    }
+
+    // The window is built from its field table: every field made, named and tagged as the rights
+    // engine reads it, and each in its place on its tab.
+    void windowBuiltFromItsFieldTable() {
+        const QStringList table = test::fieldTableCheck(companyWindowFields());
+        QVERIFY2(table.isEmpty(), qPrintable(table.join(QLatin1Char('\n'))));
+        FrmCeg w;
+        const QStringList window = test::windowFieldProblems(&w, w.mezok());
+        QVERIFY2(window.isEmpty(), qPrintable(window.join(QLatin1Char('\n'))));
+        QVERIFY(w.Lapok->widget(0)->isAncestorOf(w.TxtNév) && w.Lapok->widget(0)->isAncestorOf(w.CmbNyelv));
+        QVERIFY(w.Lapok->widget(1)->isAncestorOf(w.TxtBszla) && w.Lapok->widget(1)->isAncestorOf(w.CmdB[5]));
+        QVERIFY(!w.Lapok->isAncestorOf(w.CmdB[1]) && !w.Lapok->isAncestorOf(w.CmdB[2]));
+        QCOMPARE(w.CmdB[1]->text(), QStringLiteral("OK"));
     }
 
     void companyRowInsertedThenUpdated() {

@@ -11,9 +11,11 @@
 #include "common/widgets/windowregistry.h"
 #include "db/connection.h"
 #include "db/rowversion.h"
+#include "fieldtablecheck.h"
 #include "invoicing/articlestore.h"
 #include "invoicing/articlewindow.h"
 #include "invoicing/invoiceeditor.h"
+#include "invoicing/invoicefields.h"
 #include "invoicing/invoicewindow.h"
 #include "invoicing/recurringinvoices.h"
 #include "invoicingfixture.h"
@@ -36,6 +38,7 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSet>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 using namespace kelvora;
@@ -725,6 +728,28 @@ class TestInvoiceEditor : public QObject {
                                              {-9004, QStringLiteral("Zoltán Anna")},
                                              {-9005, QStringLiteral("???")}}));
         QVERIFY(b.keys.indexOf(-9004) < b.keys.indexOf(-9003));
+    }
+
+    // The invoice window is built from its field table: every field made, named and tagged as the
+    // rights engine reads it; Tab follows the table, the three dates after the buyer's address and
+    // the line entry's tabs before its fields; the buyer's kinds keep their codes.
+    void windowBuiltFromItsFieldTable() {
+        const QStringList table = test::fieldTableCheck(invoiceWindowFields());
+        QVERIFY2(table.isEmpty(), qPrintable(table.join(QLatin1Char('\n'))));
+        std::unique_ptr<QWidget> w(WindowRegistry::create(FrmInvoice::formName()));
+        auto* f = qobject_cast<FrmInvoice*>(w.get());
+        QVERIFY(f);
+        const QStringList window = test::windowFieldProblems(f, f->mezok());
+        QVERIFY2(window.isEmpty(), qPrintable(window.join(QLatin1Char('\n'))));
+        QList<QWidget*> order = test::controlsInTableOrder(f->mezok());
+        for (QDateEdit* d : {f->DTPFizHat, f->DTPTelj, f->DTPKelt})
+            order.insert(order.indexOf(f->TxtCím) + 1, d);
+        order.insert(order.indexOf(f->CmbTételtípus), f->SSTab->tabBar());
+        QCOMPARE(test::inFocusOrder(f, order), order);
+        QCOMPARE(f->CmbTípus->itemData(1).toInt(), 1);
+        QCOMPARE(f->CmbTételtípus->itemData(0).toInt(), 1);
+        QVERIFY(f->TxtBért1->isReadOnly() && !f->TxtMenny->isReadOnly());
+        QVERIFY(f->SSTab->widget(1)->isAncestorOf(f->chkTovabbertekesit));
     }
 
     // Two workstations on one invoice before it is issued: the window's line, stored over the

@@ -9,6 +9,7 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/formbuilder_p.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QWidget>
 
@@ -40,6 +41,33 @@ inline QStringList windowFieldProblems(const QWidget* window, const FieldForm& f
         if (form.caption(key) && !window->isAncestorOf(form.caption(key)))
             out << key + QStringLiteral(": its caption is not in the window");
     }
+    return out;
+}
+
+// The widgets of `wanted` in the order the Tab key reaches them in `window` (its focus chain; a
+// widget with a focus proxy, as a grid, where its proxy stands), each once; a widget outside the
+// window's chain is left out.
+inline QList<QWidget*> inFocusOrder(QWidget* window, const QList<QWidget*>& wanted) {
+    const auto standsFor = [](QWidget* w) {
+        while (w->focusProxy()) w = w->focusProxy();
+        return w;
+    };
+    QHash<QWidget*, QWidget*> byPlace;
+    for (QWidget* w : wanted) byPlace.insert(standsFor(w), w);
+    QList<QWidget*> out;
+    QWidget* w = window;
+    do {
+        if (QWidget* f = byPlace.value(w); f && !out.contains(f)) out << f;
+        w = w->nextInFocusChain();
+    } while (w && w != window);
+    return out;
+}
+
+// The form's controls in the order of its table.
+inline QList<QWidget*> controlsInTableOrder(const FieldForm& form) {
+    QList<QWidget*> out;
+    for (const FieldSpec& f : form.table())
+        if (QWidget* c = form.control(fieldKey(f))) out << c;
     return out;
 }
 

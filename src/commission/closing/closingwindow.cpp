@@ -2,6 +2,7 @@
 
 #include "commission/closing/clientdistribution.h"
 #include "commission/closing/closingdata.h"
+#include "commission/closing/closingfields.h"
 #include "commission/closing/periodclosing.h"
 #include "commission/closing/periodname.h"
 #include "commission/closing/posting.h"
@@ -12,9 +13,11 @@
 #include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "common/widgets/dateinputfield.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
+#include "common/widgets/optiongroup.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
 #include "db/clock.h"
@@ -22,7 +25,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -49,20 +51,6 @@ db::Connection& fo() {
     return *munkamenet().FoKapcsolat;
 }
 
-QLabel* label(QWidget* parent, const char* name, const char* text) {
-    return nevvel(new QLabel(QString::fromUtf8(text), parent), name);
-}
-
-TobboszlopKombo* agentBox(QWidget* parent, const char* name) {
-    auto* k = nevvel(new TobboszlopKombo(parent), name);
-    k->setColumnCount(4);
-    k->setColumnWidths(QStringLiteral("150 pt;60 pt;0 pt;0 pt"));
-    k->setTextColumn(0);
-    k->setBoundColumn(2);
-    uzletkotoValasztoElo(*k, QStringLiteral("Hiba történt az üzletkötők keresése közben."));
-    return k;
-}
-
 QVBoxLayout* emptySlot(QWidget* parent, const char* name) {
     auto* w = nevvel(new QWidget(parent), name);
     auto* l = new QVBoxLayout(w);
@@ -83,39 +71,49 @@ ClosingWindow::ClosingWindow(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Zárás"));
     setWindowTitle(caption());
     SSTab1 = nevvel(new QTabWidget(this), "SSTab1");
+    mezok_ = std::make_unique<FieldForm>(this, closingWindowFields());
+    const FieldForm& m = *mezok_;
+    cmbZarasIdMKER = m.as<QComboBox>(QStringLiteral("cmbZarasIdMKER"));
+    ÜK2 = m.as<TobboszlopKombo>(QStringLiteral("ÜK2"));
+    cmdLyoness = m.as<QPushButton>(QStringLiteral("cmdLyoness"));
+    Text1 = m.as<QLineEdit>(QStringLiteral("Text1"));
+    Text2 = m.as<QLineEdit>(QStringLiteral("Text2"));
+    Text3 = m.as<QLineEdit>(QStringLiteral("Text3"));
+    ÜK1 = m.as<TobboszlopKombo>(QStringLiteral("ÜK1"));
+    txtIdoszakEv = m.as<QLineEdit>(QStringLiteral("txtIdoszakEv"));
+    txtIdoszakHo = m.as<QLineEdit>(QStringLiteral("txtIdoszakHo"));
+    txtKieg = m.as<QLineEdit>(QStringLiteral("txtKieg"));
+    Text4 = m.as<QLineEdit>(QStringLiteral("Text4"));
+    chkMLMzarasis = m.as<QCheckBox>(QStringLiteral("chkMLMzarasis"));
+    cmdJutSzamfejtes = m.as<QPushButton>(QStringLiteral("cmdJutSzamfejtes"));
+    Command4 = m.as<QPushButton>(QStringLiteral("Command4"));
+    KiosztandóJut = m.as<Racs>(QStringLiteral("KiosztandóJut"));
+    cmdKiosztottJutalek = m.as<QPushButton>(QStringLiteral("cmdKiosztottJutalek"));
+    cmbZarasID = m.as<QComboBox>(QStringLiteral("cmbZarasID"));
+    MLM_uzkot = m.as<TobboszlopKombo>(QStringLiteral("MLM_uzkot"));
+    for (TobboszlopKombo* k : {ÜK2, ÜK1, MLM_uzkot})
+        uzletkotoValasztoElo(*k, QStringLiteral("Hiba történt az üzletkötők keresése közben."));
 
     // Tab 0: lists and statements.
     auto* t0 = new QWidget(SSTab1);
-    cmbZarasIdMKER = nevvel(new QComboBox(t0), "cmbZarasIdMKER");
-    ÜK2 = agentBox(t0, "ÜK2");
-    auto* f0 = new QFormLayout;
-    f0->addRow(label(t0, "Label9", "Zárás időszak:"), cmbZarasIdMKER);
-    f0->addRow(label(t0, "Label10", "Üzletkötő:"), ÜK2);
     slots_[int(Slot::StatementButtons)] = emptySlot(t0, "statementButtons");
-    cmdLyoness = nevvel(new QPushButton(QStringLiteral("Lyoness fájl generálás"), t0), "cmdLyoness");
     Fra1 = nevvel(new QGroupBox(QStringLiteral("Jutaléklista nyomtatása"), t0), "Fra1");
-    Text1 = nevvel(new QLineEdit(Fra1), "Text1");
-    Text2 = nevvel(new QLineEdit(Fra1), "Text2");
-    Text3 = nevvel(new QLineEdit(Fra1), "Text3");
-    JutListaTul0 = nevvel(new QRadioButton(QStringLiteral("&Üzletkötői"), Fra1), "JutListaTul");
-    JutListaTul1 = nevvel(new QRadioButton(QStringLiteral("&Márkakereskedői"), Fra1), "JutListaTul");
-    setArrayIndex(JutListaTul0, 0);
-    setArrayIndex(JutListaTul1, 1);
-    ÜK1 = agentBox(Fra1, "ÜK1");
     auto* ff = new QGridLayout(Fra1);
-    ff->addWidget(label(Fra1, "Label1", "Időszak:"), 0, 0);
-    ff->addWidget(Text1, 0, 1);
-    ff->addWidget(label(Fra1, "Label2", "-tól"), 0, 2);
-    ff->addWidget(Text2, 0, 3);
-    ff->addWidget(label(Fra1, "Label3", "-ig"), 0, 4);
-    ff->addWidget(label(Fra1, "Label5", "Fejléc:"), 1, 0);
-    ff->addWidget(Text3, 1, 1, 1, 4);
-    ff->addWidget(JutListaTul0, 2, 1);
-    ff->addWidget(JutListaTul1, 2, 3);
-    ff->addWidget(label(Fra1, "Label4", "Üzletkötő:"), 3, 0);
-    ff->addWidget(ÜK1, 3, 1, 1, 4);
+    mezok_->layOut(ff, 0, QStringLiteral("nyomtatas"));
+    // the period's two dates stand side by side, the heading and the agent as wide as both
+    ff->setColumnStretch(1, 0);
+    ff->setColumnStretch(4, 0);
+    ff->setColumnStretch(6, 1);
+    const OptionGroup fajta = makeOptionGroup(listKindField(), Fra1);
+    JutListaTul0 = fajta.buttons[0];
+    JutListaTul1 = fajta.buttons[1];
+    ff->addWidget(fajta.box, 2, 1, 1, 4);
+    // the kinds are chosen after the heading is typed and before the agent
+    setTabOrder(Text3, JutListaTul0);
+    setTabOrder(JutListaTul0, JutListaTul1);
+    setTabOrder(JutListaTul1, ÜK1);
     auto* l0 = new QVBoxLayout(t0);
-    l0->addLayout(f0);
+    l0->addWidget(mezok_->group(0, QStringLiteral("lista")));
     l0->addWidget(slots_[int(Slot::StatementButtons)]->parentWidget());
     l0->addWidget(cmdLyoness, 0, Qt::AlignLeft);
     l0->addWidget(Fra1);
@@ -124,36 +122,14 @@ ClosingWindow::ClosingWindow(QWidget* parent) : QWidget(parent) {
 
     // Tab 1: the period closing.
     auto* t1 = new QWidget(SSTab1);
-    txtIdoszakEv = nevvel(new QLineEdit(t1), "txtIdoszakEv");
-    txtIdoszakHo = nevvel(new QLineEdit(t1), "txtIdoszakHo");
-    txtKieg = nevvel(new QLineEdit(t1), "txtKieg");
-    txtIdoszakEv->setMaxLength(4);
-    txtIdoszakHo->setMaxLength(2);
-    auto* period = new QHBoxLayout;
-    period->addWidget(label(t1, "Label6", "A zárás időszaka:"));
-    period->addWidget(txtIdoszakEv);
-    period->addWidget(label(t1, "Label6", "év"));
-    period->addWidget(txtIdoszakHo);
-    period->addWidget(label(t1, "Label6", "hó"));
-    period->addWidget(txtKieg, 1);
-    period->addWidget(label(t1, "Label6", "(egyéb kiegészítés)"));
-    Text4 = nevvel(new QLineEdit(t1), "Text4");
-    auto* until = new QHBoxLayout;
-    until->addWidget(label(t1, "Label11", "Az előlegeket eddig számolja el:"));
-    until->addWidget(Text4);
-    until->addStretch();
-    chkMLMzarasis =
-        nevvel(new QCheckBox(QStringLiteral("Lezárja az MLM rendszer jutalékait is."), t1), "chkMLMzarasis");
-    cmdJutSzamfejtes = nevvel(new QPushButton(QStringLiteral("Jutalékszámfejtés"), t1), "cmdJutSzamfejtes");
-    setTag(cmdJutSzamfejtes, QStringLiteral("[%1]").arg(closingRight()));
     slots_[int(Slot::MultiLevelButtons)] = emptySlot(t1, "multiLevelButtons");
-    // The posting of loaded items is offered as what it is, apart from the closing.
-    Command4 = nevvel(new QPushButton(QStringLiteral("Betöltött jutalékok könyvelése"), t1), "Command4");
-    setTag(Command4, QStringLiteral("[%1]").arg(closingRight()));
     Folyamat = nevvel(new QProgressBar(t1), "Folyamat");
     Folyamat2 = nevvel(new QProgressBar(t1), "Folyamat2");
+    auto* until = new QHBoxLayout;
+    until->addWidget(mezok_->group(1, QStringLiteral("eloleg")));
+    until->addStretch();
     auto* l1 = new QVBoxLayout(t1);
-    l1->addLayout(period);
+    l1->addWidget(mezok_->group(1, QStringLiteral("idoszak")));
     l1->addLayout(until);
     l1->addWidget(chkMLMzarasis);
     l1->addWidget(cmdJutSzamfejtes, 0, Qt::AlignLeft);
@@ -167,13 +143,11 @@ ClosingWindow::ClosingWindow(QWidget* parent) : QWidget(parent) {
 
     // Tab 2: the commission awaiting distribution.
     auto* t2 = new QWidget(SSTab1);
-    KiosztandóJut = nevvel(new Racs(t2), "KiosztandóJut");
     KiosztandóJut->setFixedRows(0);
     KiosztandóJut->setCols(2);
     KiosztandóJut->setColWidthTwips(0, 4000);
     KiosztandóJut->setColWidthTwips(1, 1500);
     KiosztandóJut->setRows(0);
-    cmdKiosztottJutalek = nevvel(new QPushButton(kToPayable, t2), "cmdKiosztottJutalek");
     slots_[int(Slot::AwaitingListButtons)] = emptySlot(t2, "awaitingListButtons");
     auto* l2 = new QVBoxLayout(t2);
     l2->addWidget(KiosztandóJut, 1);
@@ -187,11 +161,7 @@ ClosingWindow::ClosingWindow(QWidget* parent) : QWidget(parent) {
     // Tab 3: the multi-level closing (its buttons belong to the structures).
     auto* t3 = new QWidget(SSTab1);
     auto* frame2 = nevvel(new QGroupBox(QStringLiteral("Listakészítés"), t3), "Frame2");
-    cmbZarasID = nevvel(new QComboBox(frame2), "cmbZarasID");
-    MLM_uzkot = agentBox(frame2, "MLM_uzkot");
-    auto* f3 = new QFormLayout(frame2);
-    f3->addRow(label(frame2, "Label8", "Zárás időszak:"), cmbZarasID);
-    f3->addRow(label(frame2, "Label7", "Üzletkötő:"), MLM_uzkot);
+    mezok_->layOut(new QGridLayout(frame2), 3, QStringLiteral("mlm"));
     slots_[int(Slot::MultiLevelTab)] = emptySlot(t3, "multiLevelTab");
     auto* l3 = new QVBoxLayout(t3);
     l3->addWidget(slots_[int(Slot::MultiLevelTab)]->parentWidget());
@@ -222,6 +192,8 @@ ClosingWindow::ClosingWindow(QWidget* parent) : QWidget(parent) {
     SSTab1->setCurrentIndex(1);
     guardAction(QStringLiteral("A jutalékzárás ablak betöltése"), [this] { Form_Load(); });
 }
+
+ClosingWindow::~ClosingWindow() = default;
 
 void ClosingWindow::ZarasAlapertekek() {
     const QString d = legacy::dateText(listDate(fo(), clock::today()));

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -16,6 +17,7 @@ class QTabWidget;
 class QVBoxLayout;
 
 namespace kelvora {
+class FieldForm;
 class Racs;
 class TobboszlopKombo;
 }  // namespace kelvora
@@ -30,8 +32,10 @@ class ClosingWindow : public QWidget {
 
   public:
     explicit ClosingWindow(QWidget* parent = nullptr);
+    ~ClosingWindow() override;
 
     static QString caption() { return QStringLiteral("Jutalékzárás"); }
+    const FieldForm& mezok() const { return *mezok_; }
 
     // The places other parts of the closing subsystem fill with their controls, each an empty
     // vertical layout until they do: the statement and list buttons of the first tab, the
@@ -94,6 +98,7 @@ class ClosingWindow : public QWidget {
     void setPeriodBoxes(const QDate& d);
     void progress(int done, int total);
 
+    std::unique_ptr<FieldForm> mezok_;
     QVBoxLayout* slots_[4] = {};
 };
 

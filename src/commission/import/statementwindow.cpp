@@ -1,4 +1,5 @@
 #include "commission/import/statementwindow.h"
+#include "commission/import/statementwindowfields.h"
 
 #include "commission/import/europaload.h"
 #include "commission/import/insureroperations.h"
@@ -14,6 +15,7 @@
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/widgets/filechoice.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/messageboxes.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/worksheetpicker.h"
@@ -103,38 +105,48 @@ StatementWindow::StatementWindow(Kind kind, QWidget* parent) : QWidget(parent), 
         return insurers[at].code;
     };
 
+    mezok_ = std::make_unique<FieldForm>(this, statementWindowFields());
+    const FieldForm& m = *mezok_;
+    const auto gomb = [&m](const char* nev) { return m.as<QPushButton>(QString::fromUtf8(nev)); };
+    FőBizt = m.as<QComboBox>(QStringLiteral("FőBizt"));
+    FőBizt->installEventFilter(this);
+    Command4 = gomb("Command4");
+    Command5 = gomb("Command5");
+    cmdUjLeiras = gomb("cmdUjLeiras");
+    LblFRec = m.as<QLabel>(QStringLiteral("LblFRec"));
+    LblFRec->hide();
+    Text1 = m.as<QLineEdit>(QStringLiteral("Text1"));
+    cmdRogzit = gomb("cmdRogzit");
+    cmdBetoltCKbol = gomb("cmdBetoltCKbol");
+    cmdMegsem = gomb("cmdMegsem");
+    cmdAhbGenerali = gomb("cmdAhbGenerali");
+    cmdAhbJutalek = gomb("cmdAhbJutalek");
+    cmdJutaleklista = gomb("cmdJutaleklista");
+    cmdHianyzoKotvenyek = gomb("cmdHianyzoKotvenyek");
+    cmdEuropaJutalek = gomb("cmdEuropaJutalek");
+
     auto* top = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    auto* insurerLabel = new QLabel(QStringLiteral("Biztosító:"), this);
-    FőBizt = new QComboBox(this);
-    FőBizt->setObjectName(QStringLiteral("FőBizt"));
-    FőBizt->installEventFilter(this);
-    insurerLabel->setBuddy(FőBizt);
-    Command4 = new QPushButton(QStringLiteral("Jutalékfájl betöltése"), this);
-    Command4->setObjectName(QStringLiteral("Command4"));
-    Command5 = new QPushButton(QStringLiteral("Betöltött tételek törlése"), this);
-    Command5->setObjectName(QStringLiteral("Command5"));
-    setTag(Command5, QStringLiteral("[%1]").arg(itemDeletionRight()));
-    cmdUjLeiras = new QPushButton(QStringLiteral("Új jutalékfájl-leírás..."), this);
-    cmdUjLeiras->setObjectName(QStringLiteral("cmdUjLeiras"));
-    LblFRec = new QLabel(this);
-    LblFRec->setObjectName(QStringLiteral("LblFRec"));
-    LblFRec->hide();
-    auto* text1Label = new QLabel(QStringLiteral("Kötvényszám:"), this);
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    text1Label->setBuddy(Text1);
-    bar->addWidget(insurerLabel);
+    bar->addWidget(m.caption(QStringLiteral("FőBizt")));
     bar->addWidget(FőBizt, 1);
     bar->addWidget(Command4);
     bar->addWidget(LblFRec);
     bar->addWidget(Command5);
     bar->addWidget(cmdUjLeiras);
-    bar->addWidget(text1Label);
+    bar->addWidget(m.caption(QStringLiteral("Text1")));
     bar->addWidget(Text1);
     top->addLayout(bar);
 
+    // The item lists and the layout editor's boxes follow the policy number in the tab order.
     lists = new ItemListPanel(Text1, this);
+    QWidget* previous = Text1;
+    QList<QWidget*> listFields;
+    for (QWidget* w = lists->nextInFocusChain(); w && lists->isAncestorOf(w); w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus) listFields << w;
+    for (QWidget* w : listFields) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
     top->addWidget(lists, 1);
 
     // The layout editor.
@@ -159,20 +171,14 @@ StatementWindow::StatementWindow(Kind kind, QWidget* parent) : QWidget(parent), 
             setArrayIndex(txtAdat[i], i);
             Label2[i]->setBuddy(txtAdat[i]);
             form->addRow(Label2[i], txtAdat[i]);
+            setTabOrder(previous, txtAdat[i]);
+            previous = txtAdat[i];
         }
         columns->addWidget(box, 0, Qt::AlignTop);
     }
     frameLayout->addLayout(columns);
     auto* buttons = new QHBoxLayout;
-    cmdRogzit = new QPushButton(QStringLiteral("Rögzítés"), Frame1);
-    cmdRogzit->setObjectName(QStringLiteral("cmdRogzit"));
-    cmdBetoltCKbol = new QPushButton(QStringLiteral("Betöltés a központi adatbázisból"), Frame1);
-    cmdBetoltCKbol->setObjectName(QStringLiteral("cmdBetoltCKbol"));
-    cmdMegsem = new QPushButton(QStringLiteral("Mégsem"), Frame1);
-    cmdMegsem->setObjectName(QStringLiteral("cmdMegsem"));
-    buttons->addWidget(cmdRogzit);
-    buttons->addWidget(cmdBetoltCKbol);
-    buttons->addWidget(cmdMegsem);
+    buttons->addWidget(mezok_->group(0, QStringLiteral("leiras")));
     buttons->addStretch(1);
     frameLayout->addLayout(buttons);
     Frame1->hide();
@@ -181,21 +187,7 @@ StatementWindow::StatementWindow(Kind kind, QWidget* parent) : QWidget(parent), 
     // The insurers' own server operations.
     auto* ops = new QGroupBox(QStringLiteral("Biztosítói műveletek"), this);
     auto* opsLayout = new QHBoxLayout(ops);
-    cmdAhbGenerali = new QPushButton(QStringLiteral("AHB és Generali aktualizálás"), ops);
-    cmdAhbGenerali->setObjectName(QStringLiteral("cmdAhbGenerali"));
-    cmdAhbJutalek = new QPushButton(QStringLiteral("AHB jutalék aktualizálás"), ops);
-    cmdAhbJutalek->setObjectName(QStringLiteral("cmdAhbJutalek"));
-    cmdJutaleklista = new QPushButton(QStringLiteral("Biztosítói jutaléklista betöltése"), ops);
-    cmdJutaleklista->setObjectName(QStringLiteral("cmdJutaleklista"));
-    opsLayout->addWidget(cmdAhbGenerali);
-    opsLayout->addWidget(cmdAhbJutalek);
-    opsLayout->addWidget(cmdJutaleklista);
-    cmdHianyzoKotvenyek = new QPushButton(QStringLiteral("Hiányzó kötvények"), ops);
-    cmdHianyzoKotvenyek->setObjectName(QStringLiteral("cmdHianyzoKotvenyek"));
-    cmdEuropaJutalek = new QPushButton(QStringLiteral("Europa jutaléklap betöltése"), ops);
-    cmdEuropaJutalek->setObjectName(QStringLiteral("cmdEuropaJutalek"));
-    opsLayout->addWidget(cmdHianyzoKotvenyek);
-    opsLayout->addWidget(cmdEuropaJutalek);
+    opsLayout->addWidget(mezok_->group(0, QStringLiteral("muveletek")));
     opsLayout->addStretch(1);
     top->addWidget(ops);
 
@@ -232,6 +224,8 @@ StatementWindow::StatementWindow(Kind kind, QWidget* parent) : QWidget(parent), 
     fillInsurers();
     VezerloJogAlkalmaz(this, 0);
 }
+
+StatementWindow::~StatementWindow() = default;
 
 void StatementWindow::fillInsurers() {
     FőBizt->clear();

@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -22,6 +23,10 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace kelvora {
+class FieldForm;
+}
 
 namespace kelvora::commission::import {
 
@@ -34,6 +39,8 @@ class StatementWindow : public QWidget {
   public:
     enum class Kind { Check, Electronic };
     explicit StatementWindow(Kind kind, QWidget* parent = nullptr);
+    ~StatementWindow() override;
+    const FieldForm& mezok() const { return *mezok_; }
 
     QComboBox* FőBizt = nullptr;
     QPushButton* Command4 = nullptr;     // load
@@ -92,6 +99,7 @@ class StatementWindow : public QWidget {
     qint64 openedVersion_ = kNoLayoutRead;
 
     Kind kind_;
+    std::unique_ptr<FieldForm> mezok_;
     bool loading_ = false;
 };
 

@@ -422,7 +422,6 @@ void frmSzerzModosito::Cmm_Click(int index) {
             break;
         }
         default:
-            fleet_->command(index);
             return;
     }
     allapot.ImportModozatTipus.clear();

@@ -88,7 +88,7 @@ class frmSzerzModosito : public QWidget {
     // The question about edits not stored.
     static QString rogzitetlenKerdes();
     // The contract commands: 0 new insurance contract, 1 change the shown contract, 17 new loan
-    // contract; the fleet-line commands 7 new, 8 change, 9 store, 10 cancel, 3 delete.
+    // contract (the fleet tab answers its own buttons).
     void Cmm_Click(int index);
     void SzerzodoValaszt();
     void SzerzodoCime();

@@ -37,8 +37,7 @@ void frmSzerzModosito::bekot() {
     auto gomb = [this](const char* nev, std::function<void()> f) {
         connect(v<QPushButton>(QString::fromUtf8(nev)), &QPushButton::clicked, this, std::move(f));
     };
-    for (int i : {0, 1, 17, 3, 7, 8, 9, 10})
-        gomb(qPrintable(QStringLiteral("Cmm(%1)").arg(i)), [this, i] { Cmm_Click(i); });
+    for (int i : {0, 1, 17}) gomb(qPrintable(QStringLiteral("Cmm(%1)").arg(i)), [this, i] { Cmm_Click(i); });
     for (int i : {1, 2, 4, 5, 6, 8})
         gomb(qPrintable(QStringLiteral("CmdB(%1)").arg(i)), [this, i] { invoices_->command(i); });
     gomb("Kilép", [this] { KilepGomb(); });

@@ -1,4 +1,5 @@
 #include "invoicing/notices/batchwindow.h"
+#include "invoicing/notices/batchfields.h"
 
 #include "common/rules/actionguard.h"
 #include "common/rules/legacy.h"
@@ -7,6 +8,7 @@
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/datefield.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/rightsapply.h"
@@ -21,7 +23,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -39,59 +40,37 @@ namespace {
 const QColor kAktivFejlec(255, 128, 0);
 const QString kTulSok = QStringLiteral("Túl sok adatot válogatott le, nem sikerült betölteni a táblázatba!");
 
-QPushButton* gomb(QWidget* szulo, std::array<QPushButton*, 11>& tomb, int index, const QString& felirat,
-                  const char* tag) {
-    auto* b = new QPushButton(felirat, szulo);
-    setControlName(b, QStringLiteral("CmdB"));
-    setArrayIndex(b, index);
-    b->setObjectName(QStringLiteral("CmdB%1").arg(index));
-    setTag(b, QString::fromUtf8(tag));
-    tomb[size_t(index)] = b;
-    return b;
-}
-
 }  // namespace
 
 FrmKeziDijeloir::FrmKeziDijeloir(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(formName());
     setWindowTitle(caption());
+    mezok_ = std::make_unique<FieldForm>(this, batchWindowFields());
+    const FieldForm& m = *mezok_;
+    const auto kombo = [&m](const char* nev) { return m.as<QComboBox>(QString::fromUtf8(nev)); };
+    TxtDVizsg[0] = m.as<DatumMezo>(fieldKey("TxtDVizsg", 0));
+    CmbBiztosító = kombo("CmbBiztosító");
+    CmbMódozat = kombo("CmbMódozat");
+    CmbFizM = kombo("CmbFizM");
+    CmbKeres = kombo("CmbKeres");
+    TxtKeres = m.as<QLineEdit>(QStringLiteral("TxtKeres"));
+    TxtFizhat = m.as<DatumMezo>(QStringLiteral("TxtFizhat"));
+    TxtIdVég = m.as<QLineEdit>(QStringLiteral("TxtIdVég"));
+    TxtDíj = m.as<QLineEdit>(QStringLiteral("TxtDíj"));
+    for (int i = 0; i < int(CmdB.size()); ++i) CmdB[size_t(i)] = m.as<QPushButton>(fieldKey("CmdB", i));
     auto* fo = new QVBoxLayout(this);
 
     // the criteria
     auto* felt = new QHBoxLayout;
-    auto* feltUrlap = new QGridLayout;
-    TxtDVizsg[0] = new DatumMezo(this);
-    setControlName(TxtDVizsg[0], QStringLiteral("TxtDVizsg"));
-    setArrayIndex(TxtDVizsg[0], 0);
-    TxtDVizsg[0]->setObjectName(QStringLiteral("TxtDVizsg0"));
-    setTag(TxtDVizsg[0], QStringLiteral("<0>"));
     const QString tipp = QStringLiteral(
         "Azon szerződésekre lesz előírva a díj, melyek előző díjelőírása a megadott dátum előtti");
     TxtDVizsg[0]->setToolTip(tipp);
-    auto* hatarnap = new QLabel(QStringLiteral("Határnap:"), this);
-    hatarnap->setToolTip(tipp);
-    const auto kombo = [&](QComboBox*& k, const char* nev, const char* tag) {
-        k = new QComboBox(this);
-        setControlName(k, QString::fromUtf8(nev));
-        k->setObjectName(QString::fromUtf8(nev));
-        setTag(k, QString::fromUtf8(tag));
-    };
-    kombo(CmbBiztosító, "CmbBiztosító", "<0>");
-    kombo(CmbMódozat, "CmbMódozat", "<0>");
-    kombo(CmbFizM, "CmbFizM", "<0>");
+    m.caption(fieldKey("TxtDVizsg", 0))->setToolTip(tipp);
     CmbBiztosító->setMinimumContentsLength(20);
     CmbMódozat->setMinimumContentsLength(20);
-    feltUrlap->addWidget(hatarnap, 0, 0);
-    feltUrlap->addWidget(TxtDVizsg[0], 0, 1);
-    feltUrlap->addWidget(new QLabel(QStringLiteral("Biztosító"), this), 0, 2);
-    feltUrlap->addWidget(CmbBiztosító, 0, 3);
-    feltUrlap->addWidget(new QLabel(QStringLiteral("Módozat"), this), 1, 2);
-    feltUrlap->addWidget(CmbMódozat, 1, 3);
-    feltUrlap->addWidget(new QLabel(QStringLiteral("Fizetési mód"), this), 1, 0);
-    feltUrlap->addWidget(CmbFizM, 1, 1);
-    felt->addLayout(feltUrlap);
-    felt->addWidget(gomb(this, CmdB, 0, QStringLiteral("Leválogatás"), "<0>"));
+    felt->addWidget(mezok_->group(0, QStringLiteral("feltetelek")));
+    felt->addWidget(CmdB[0]);
     felt->addStretch(1);
     fo->addLayout(felt);
 
@@ -100,13 +79,8 @@ FrmKeziDijeloir::FrmKeziDijeloir(QWidget* parent) : QWidget(parent) {
     const char* const fejlec[] = {"Kötvényszám", "Ügyfél",   "Kezdő dátum", "Vég dátum",
                                   "Díjelőírás",  "Éves díj", "Módozat"};
     const int szelesseg[] = {1100, 2000, 1100, 1100, 1100, 1100, 900};
-    auto* mozgat = new QVBoxLayout;
     for (int i = 0; i < 2; ++i) {
-        Racs* r = new Racs(this);
-        setControlName(r, QStringLiteral("FGData"));
-        setArrayIndex(r, i);
-        r->setObjectName(QStringLiteral("FGData%1").arg(i));
-        setTag(r, QStringLiteral("<1>"));
+        Racs* r = m.as<Racs>(fieldKey("FGData", i));
         r->setCols(kBatchColumns);
         r->setRows(1);
         for (int c = 0; c < kBatchColumns; ++c) {
@@ -121,10 +95,8 @@ FrmKeziDijeloir::FrmKeziDijeloir(QWidget* parent) : QWidget(parent) {
         r->table()->viewport()->installEventFilter(this);
     }
     eredetiFejlecSzin_ = FGData[0]->cellBackColor(0, 0);
-    for (int i : {3, 4, 5, 6, 2}) {
-        const char* felirat = i == 3 ? ">" : i == 4 ? ">>" : i == 5 ? "<<" : i == 6 ? "<" : "<>";
-        mozgat->addWidget(gomb(this, CmdB, i, QString::fromUtf8(felirat), "<1>"));
-    }
+    auto* mozgat = new QVBoxLayout;
+    mozgat->addWidget(mezok_->group(0, QStringLiteral("mozgat")));
     mozgat->addStretch(1);
     listak->addWidget(FGData[0], 1);
     listak->addLayout(mozgat);
@@ -134,42 +106,18 @@ FrmKeziDijeloir::FrmKeziDijeloir(QWidget* parent) : QWidget(parent) {
     // search, deadline, commands, the row editor and the statistics
     auto* also = new QHBoxLayout;
     auto* parancsok = new QFormLayout;
-    kombo(CmbKeres, "CmbKeres", "<1>");
-    TxtKeres = new QLineEdit(this);
-    setControlName(TxtKeres, QStringLiteral("TxtKeres"));
-    TxtKeres->setObjectName(QStringLiteral("TxtKeres"));
-    setTag(TxtKeres, QStringLiteral("<1>"));
     auto* keresSor = new QHBoxLayout;
     keresSor->addWidget(CmbKeres);
     keresSor->addWidget(TxtKeres, 1);
-    parancsok->addRow(QStringLiteral("Keresés"), keresSor);
-    TxtFizhat = new DatumMezo(this);
-    setControlName(TxtFizhat, QStringLiteral("TxtFizhat"));
-    TxtFizhat->setObjectName(QStringLiteral("TxtFizhat"));
-    setTag(TxtFizhat, QStringLiteral("<1>"));
-    parancsok->addRow(QStringLiteral("Fizetési hat.idő"), TxtFizhat);
-    auto* gombSor = new QHBoxLayout;
-    gombSor->addWidget(gomb(this, CmdB, 1, QStringLiteral("Mentés"), "<1>"));
-    gombSor->addWidget(gomb(this, CmdB, 8, QStringLiteral("Módosítás"), "<1>"));
-    gombSor->addWidget(gomb(this, CmdB, 7, QStringLiteral("Mégsem"), "<1>"));
-    parancsok->addRow(gombSor);
+    parancsok->addRow(m.caption(QStringLiteral("CmbKeres")), keresSor);
+    parancsok->addRow(m.caption(QStringLiteral("TxtFizhat")), TxtFizhat);
+    parancsok->addRow(mezok_->group(0, QStringLiteral("parancsok")));
     also->addLayout(parancsok);
 
     auto* keret = new QGroupBox(QStringLiteral("Díjelőírás adatai"), this);
-    auto* keretUrlap = new QFormLayout(keret);
-    const auto mezo = [&](QLineEdit*& t, const char* nev, const char* cimke) {
-        t = new QLineEdit(keret);
-        setControlName(t, QString::fromUtf8(nev));
-        t->setObjectName(QString::fromUtf8(nev));
-        setTag(t, QStringLiteral("<2>"));
-        keretUrlap->addRow(QString::fromUtf8(cimke), t);
-    };
-    mezo(TxtIdVég, "TxtIdVég", "Időszak vége");
-    mezo(TxtDíj, "TxtDíj", "Díjelőírás");
-    auto* okSor = new QHBoxLayout;
-    okSor->addWidget(gomb(keret, CmdB, 9, QStringLiteral("OK"), "<2>"));
-    okSor->addWidget(gomb(keret, CmdB, 10, QStringLiteral("Mégsem"), "<2>"));
-    keretUrlap->addRow(okSor);
+    auto* keretUrlap = new QVBoxLayout(keret);
+    keretUrlap->addWidget(mezok_->group(0, QStringLiteral("eloiras")));
+    keretUrlap->addWidget(mezok_->group(0, QStringLiteral("eloirasgombok")), 0, Qt::AlignLeft);
     also->addWidget(keret);
 
     auto* stat = new QGroupBox(QStringLiteral("Statisztika"), this);
@@ -228,6 +176,8 @@ FrmKeziDijeloir::FrmKeziDijeloir(QWidget* parent) : QWidget(parent) {
         caption());
     allapotAlkalmaz();
 }
+
+FrmKeziDijeloir::~FrmKeziDijeloir() = default;
 
 int FrmKeziDijeloir::sor(int index) const {
     const Racs& r = *FGData[size_t(index)];

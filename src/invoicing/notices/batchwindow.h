@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -17,6 +18,7 @@ class QPushButton;
 
 namespace kelvora {
 class DatumMezo;
+class FieldForm;
 class Racs;
 }  // namespace kelvora
 
@@ -27,8 +29,10 @@ class FrmKeziDijeloir : public QWidget {
 
   public:
     explicit FrmKeziDijeloir(QWidget* parent = nullptr);
+    ~FrmKeziDijeloir() override;
     static QString formName() { return QStringLiteral("FrmKeziDijeloir"); }
     static QString caption() { return QStringLiteral("Díjelőírás"); }
+    const FieldForm& mezok() const { return *mezok_; }
 
     void parancs(int index);
     void duplaKattintas(int index);
@@ -62,6 +66,7 @@ class FrmKeziDijeloir : public QWidget {
     void ment();
     int sor(int index) const;
 
+    std::unique_ptr<FieldForm> mezok_;
     BatchLists listak_;
     int allapot_ = 0;
     int aktivRacs_ = 0;

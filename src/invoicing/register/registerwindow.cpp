@@ -1,4 +1,5 @@
 #include "invoicing/register/registerwindow.h"
+#include "invoicing/register/registerfields.h"
 
 #include "common/invoicing/companydata.h"
 #include "common/invoicing/ledgerfile.h"
@@ -12,10 +13,12 @@
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/datefield.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridclick.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/modal.h"
+#include "common/widgets/optiongroup.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
 #include "db/clock.h"
@@ -36,7 +39,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -94,66 +97,54 @@ FrmSzla::FrmSzla(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(formName());
     setWindowTitle(kCaption);
+    mezok_ = std::make_unique<FieldForm>(this, registerWindowFields());
+    const FieldForm& m = *mezok_;
+    const auto kombo = [&m](const char* nev) { return m.as<QComboBox>(QString::fromUtf8(nev)); };
+    for (int i = 0; i < 4; ++i) TxtD[size_t(i)] = m.as<DatumMezo>(fieldKey("TxtD", i));
+    CmbSzlatipus = kombo("CmbSzlatípus");
+    CmbFmod = kombo("CmbFmód");
+    cmbPartner = kombo("cmbPartner");
+    txtPartner = m.as<QLineEdit>(QStringLiteral("txtPartner"));
+    MskKeres = m.as<QLineEdit>(QStringLiteral("MskKeres"));
+    for (int i = 0; i < 3; ++i) FGSped[size_t(i)] = m.as<Racs>(fieldKey("FGSped", i));
+    TxtMegj = m.as<QPlainTextEdit>(QStringLiteral("TxtMegj"));
+    const char* const nevek[] = {"TxtSzDb", "TxtÁFAÉrték", "TxtSZÉrték", "TxtStDb", "TxtStÁFA", "TxtStÉrték"};
+    for (int i = 0; i < 6; ++i) {
+        osszesito[size_t(i)] = m.as<QLineEdit>(QString::fromUtf8(nevek[i]));
+        osszesito[size_t(i)]->setReadOnly(true);
+    }
+    for (int i : {0, 1, 4, 5, 14}) {
+        CmdB[i] = m.as<QPushButton>(fieldKey("CmdB", i));
+        connect(CmdB[i], &QPushButton::clicked, this, [this, i] { CmdB_Click(i); });
+    }
+    cmbFokonyvFelad = m.as<QPushButton>(QStringLiteral("cmbFokonyvFelad"));
+    cmbFSzlaTetFeldolg = m.as<QPushButton>(QStringLiteral("cmbFSzlaTetFeldolg"));
     auto* fo = new QVBoxLayout(this);
 
     // filters
     auto* szurok = new QHBoxLayout;
-    auto* datumKind = new QVBoxLayout;
-    const char* const opciok[] = {"Teljesítés ", "Kiállítás"};
-    for (int i = 0; i < 2; ++i) {
-        Option1[size_t(i)] = new QRadioButton(QString::fromUtf8(opciok[i]), this);
-        Option1[size_t(i)]->setObjectName(QStringLiteral("Option1%1").arg(i));
-        datumKind->addWidget(Option1[size_t(i)]);
-    }
+    const OptionGroup datumFajta = makeOptionGroup(registerDateKindField(), this);
+    for (int i = 0; i < 2; ++i) Option1[size_t(i)] = datumFajta.buttons[i];
     Option1[0]->setChecked(true);
-    szurok->addLayout(datumKind);
+    szurok->addWidget(datumFajta.box, 0, Qt::AlignTop);
     QGroupBox* frames[2] = {new QGroupBox(QStringLiteral("Teljesítés kelte"), this),
                             new QGroupBox(QStringLiteral("Kiállítás dátuma"), this)};
     frames[0]->setObjectName(QStringLiteral("Frame1"));
     frames[1]->setObjectName(QStringLiteral("Frame2"));
-    for (int i = 0; i < 4; ++i) {
-        QGroupBox* keret = frames[i / 2];
-        if (i % 2 == 0) new QFormLayout(keret);
-        TxtD[size_t(i)] = new DatumMezo(keret);
-        TxtD[size_t(i)]->setObjectName(QStringLiteral("TxtD%1").arg(i));
-        static_cast<QFormLayout*>(keret->layout())
-            ->addRow(i % 2 == 0 ? QStringLiteral("Kezd dátum") : QStringLiteral("Bef. dátum"),
-                     TxtD[size_t(i)]);
-    }
+    mezok_->layOut(new QGridLayout(frames[0]), 0, QStringLiteral("teljesites"));
+    mezok_->layOut(new QGridLayout(frames[1]), 0, QStringLiteral("kiallitas"));
     szurok->addWidget(frames[0]);
     szurok->addWidget(frames[1]);
     frames[1]->hide();
-    auto* kombok = new QFormLayout;
-    CmbSzlatipus = new QComboBox(this);
-    CmbSzlatipus->setObjectName(QStringLiteral("CmbSzlatípus"));
-    kombok->addRow(QStringLiteral("Számla típus:"), CmbSzlatipus);
-    CmbFmod = new QComboBox(this);
-    CmbFmod->setObjectName(QStringLiteral("CmbFmód"));
-    kombok->addRow(QStringLiteral("Fizetési mód:"), CmbFmod);
-    cmbPartner = new QComboBox(this);
-    cmbPartner->setObjectName(QStringLiteral("cmbPartner"));
-    kombok->addRow(QStringLiteral("Partner:"), cmbPartner);
-    txtPartner = new QLineEdit(this);
-    txtPartner->setObjectName(QStringLiteral("txtPartner"));
     txtPartner->installEventFilter(this);
-    kombok->addRow(QString(), txtPartner);
-    MskKeres = new QLineEdit(this);
-    MskKeres->setObjectName(QStringLiteral("MskKeres"));
     MskKeres->setInputMask(QStringLiteral("\\S\\Z/9999/99999;_"));
-    kombok->addRow(QStringLiteral("Keresés"), MskKeres);
-    szurok->addLayout(kombok, 1);
+    szurok->addWidget(mezok_->group(0, QStringLiteral("szurok")), 1);
     fo->addLayout(szurok);
 
     // grids
     auto* lista = new QGroupBox(QStringLiteral("Számlák"), this);
     lista->setObjectName(QStringLiteral("Fram0"));
     auto* listaElr = new QVBoxLayout(lista);
-    for (int i = 0; i < 3; ++i) {
-        FGSped[size_t(i)] = new Racs(this);
-        FGSped[size_t(i)]->setObjectName(QStringLiteral("FGSped%1").arg(i));
-        setControlName(FGSped[size_t(i)], QStringLiteral("FGSped"));
-        setArrayIndex(FGSped[size_t(i)], i);
-    }
     listaElr->addWidget(FGSped[0]);
     fo->addWidget(lista, 1);
     setupGrid(FGSped[0], kInvoiceHeadings, kInvoiceWidths);
@@ -171,8 +162,6 @@ FrmSzla::FrmSzla(QWidget* parent) : QWidget(parent) {
     auto* tetelek = new QGroupBox(QStringLiteral("Számlatételek"));
     (new QVBoxLayout(tetelek))->addWidget(FGSped[1]);
     SSTab->addTab(tetelek, QStringLiteral("Tételek"));
-    TxtMegj = new QPlainTextEdit;
-    TxtMegj->setObjectName(QStringLiteral("TxtMegj"));
     TxtMegj->setReadOnly(true);
     SSTab->addTab(TxtMegj, QStringLiteral("Számla megjegyzés"));
     auto* stat = new QGroupBox(QStringLiteral("Forgalom statisztika"));
@@ -181,55 +170,34 @@ FrmSzla::FrmSzla(QWidget* parent) : QWidget(parent) {
     afa->addWidget(new QLabel(QStringLiteral("ÁFA kimutatás")));
     afa->addWidget(FGSped[2]);
     statElr->addLayout(afa, 1);
-    auto* dobozok = new QFormLayout;
-    const char* const nevek[] = {"TxtSzDb", "TxtÁFAÉrték", "TxtSZÉrték", "TxtStDb", "TxtStÁFA", "TxtStÉrték"};
-    const char* const cimkek[] = {"Számla darab",      "Számla ÁFA érték", "Számla érték",
-                                  "Stornó számla db.", "Stornó ÁFA érték", "Stornó számla érték"};
-    for (int i = 0; i < 6; ++i) {
-        osszesito[size_t(i)] = new QLineEdit;
-        osszesito[size_t(i)]->setObjectName(QString::fromUtf8(nevek[i]));
-        osszesito[size_t(i)]->setReadOnly(true);
-        dobozok->addRow(QString::fromUtf8(cimkek[i]), osszesito[size_t(i)]);
-    }
-    statElr->addLayout(dobozok);
+    statElr->addWidget(mezok_->group(0, QStringLiteral("osszesites")), 0, Qt::AlignTop);
     SSTab->addTab(stat, QStringLiteral("Összesítés"));
     fo->addWidget(SSTab, 1);
 
     // commands
     auto* gombok = new QHBoxLayout;
-    const struct {
-        int index;
-        const char* caption;
-        const char* tag;
-    } buttons[] = {{0, "Új Számla", "<0>"},
-                   {1, "Stornó", "<0>"},
-                   {4, "Partnerek", ""},
-                   {5, "Nyomtat", "321700<0>"},
-                   {14, "Szla másolat", "<0>"}};
-    for (const auto& b : buttons) {
-        auto* g = new QPushButton(QString::fromUtf8(b.caption), this);
-        g->setObjectName(QStringLiteral("CmdB%1").arg(b.index));
-        setControlName(g, QStringLiteral("CmdB"));
-        setArrayIndex(g, b.index);
-        if (*b.tag) setTag(g, QString::fromUtf8(b.tag));
-        CmdB[b.index] = g;
-        gombok->addWidget(g);
-        const int index = b.index;
-        connect(g, &QPushButton::clicked, this, [this, index] { CmdB_Click(index); });
-    }
     // a right-button release over "Szla másolat" prints the copy as a click does
     CmdB[14]->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(CmdB[14], &QWidget::customContextMenuRequested, this, [this] { CmdB_Click(14); });
-    cmbFokonyvFelad = new QPushButton(QStringLiteral("Főkönyvbe felad"), this);
-    cmbFokonyvFelad->setObjectName(QStringLiteral("cmbFokonyvFelad"));
     connect(cmbFokonyvFelad, &QPushButton::clicked, this, [this] { cmbFokonyvFelad_Click(); });
-    gombok->addWidget(cmbFokonyvFelad);
-    cmbFSzlaTetFeldolg = new QPushButton(QStringLiteral("Folyószámla tételek feldolgozása"), this);
-    cmbFSzlaTetFeldolg->setObjectName(QStringLiteral("cmbFSzlaTetFeldolg"));
     connect(cmbFSzlaTetFeldolg, &QPushButton::clicked, this, [this] { cmbFSzlaTetFeldolg_Click(); });
-    gombok->addWidget(cmbFSzlaTetFeldolg);
+    gombok->addWidget(mezok_->group(0, QStringLiteral("gombok")));
     gombok->addStretch();
     fo->addLayout(gombok);
+
+    // Tab goes from the date kind through the filters and the grids to the tabs below, their
+    // pages and the commands, as the window reads from top to bottom.
+    QList<QWidget*> sorrend = {Option1[0], Option1[1]};
+    for (DatumMezo* d : TxtD) sorrend << d;
+    sorrend << CmbSzlatipus << CmbFmod << cmbPartner << txtPartner << MskKeres;
+    for (Racs* g : FGSped) sorrend << g;
+    sorrend << SSTab << TxtMegj;
+    for (QLineEdit* e : osszesito) sorrend << e;
+    for (int i : {0, 1, 4, 5, 14}) sorrend << CmdB[i];
+    sorrend << cmbFokonyvFelad << cmbFSzlaTetFeldolg;
+    // a grid and the tab bar take the focus through their proxies
+    const auto helye = [](QWidget* w) { return w->focusProxy() ? w->focusProxy() : w; };
+    for (int i = 1; i < sorrend.size(); ++i) setTabOrder(helye(sorrend[i - 1]), helye(sorrend[i]));
 
     // the invoice popup and the report menu
     mnuPrint1 = new QMenu(QStringLiteral("Felugró"), this);
@@ -348,6 +316,8 @@ FrmSzla::FrmSzla(QWidget* parent) : QWidget(parent) {
     mod_ = 0;
     gombokFrissit();
 }
+
+FrmSzla::~FrmSzla() = default;
 
 RegisterFilter FrmSzla::filter() const {
     RegisterFilter f;

@@ -11,6 +11,7 @@
 #include <QPointF>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QComboBox;
 class QLineEdit;
@@ -23,6 +24,7 @@ class QAction;
 
 namespace kelvora {
 class DatumMezo;
+class FieldForm;
 class Racs;
 }  // namespace kelvora
 
@@ -33,7 +35,9 @@ class FrmSzla : public QWidget {
 
   public:
     explicit FrmSzla(QWidget* parent = nullptr);
+    ~FrmSzla() override;
     static QString formName() { return QStringLiteral("FrmSzla"); }
+    const FieldForm& mezok() const { return *mezok_; }
 
     // The commands, by button index (0 new, 1 credit note, 4 partners, 14 copy print).
     void CmdB_Click(int index);
@@ -93,6 +97,7 @@ class FrmSzla : public QWidget {
     int currentInvoice() const;
     void installationSwitch();
 
+    std::unique_ptr<FieldForm> mezok_;
     db::ResultSet rows_;
     int mod_ = -1;
     bool loading_ = true;

@@ -5,6 +5,8 @@
 #include "common/widgets/documentpicker.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/modal.h"
+#include "fieldtablecheck.h"
+#include "invoicing/notices/batchfields.h"
 #include "invoicing/notices/batchwindow.h"
 #include "invoicing/notices/noticestore.h"
 #include "invoicing/notices/noticewindow.h"
@@ -224,6 +226,24 @@ class TestNoticeWindows : public QObject {
         batch->CmdB[0]->click();
         QCOMPARE(batch->listak().lists[0].size(), 0);
         QCOMPARE(prompts.texts(), QStringList());
+    }
+
+    // The batch window is built from its field table: every field made, named and tagged as the
+    // rights engine reads it, reached by Tab in the table's order; the cut-off day's caption
+    // explains it as the field does.
+    void batchWindowBuiltFromItsFieldTable() {
+        const QStringList table = test::fieldTableCheck(batchWindowFields());
+        QVERIFY2(table.isEmpty(), qPrintable(table.join(QLatin1Char('\n'))));
+        auto* w = fromMenu<FrmKeziDijeloir>("mnuKeziDijeloir");
+        QVERIFY(w);
+        const QStringList window = test::windowFieldProblems(w, w->mezok());
+        QVERIFY2(window.isEmpty(), qPrintable(window.join(QLatin1Char('\n'))));
+        QCOMPARE(test::inFocusOrder(w, test::controlsInTableOrder(w->mezok())),
+                 test::controlsInTableOrder(w->mezok()));
+        for (int i = 0; i < int(w->CmdB.size()); ++i) QVERIFY(w->CmdB[size_t(i)]);
+        QCOMPARE(w->CmdB[6]->text(), QStringLiteral("<"));
+        QCOMPARE(w->mezok().caption(fieldKey("TxtDVizsg", 0))->toolTip(), w->TxtDVizsg[0]->toolTip());
+        QCOMPARE(w->FGData[1]->textMatrix(0, 6), QStringLiteral("Módozat"));
     }
 
     // The batch: selection to the cut-off day, all moved over, an end before the start refused,

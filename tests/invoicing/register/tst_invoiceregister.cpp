@@ -11,8 +11,10 @@
 #include "common/widgets/windowregistry.h"
 #include "db/connection.h"
 #include "db/rowversion.h"
+#include "fieldtablecheck.h"
 #include "invoicing/register/banklinesettlement.h"
 #include "invoicing/register/invoiceledger.h"
+#include "invoicing/register/registerfields.h"
 #include "invoicing/register/registerstore.h"
 #include "invoicing/register/registerwindow.h"
 #include "invoicing/register/reportparamsdialog.h"
@@ -27,6 +29,8 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTabWidget>
@@ -148,6 +152,28 @@ class TestInvoiceRegister : public QObject {
     void cleanup() {
         setModalHandler({});
         resetMunkamenet();
+    }
+
+    // The register is built from its field table: every field made, named and tagged as the rights
+    // engine reads it; Tab goes from the date kind through the filters, the grids and the tabs to
+    // the commands; the date kind shows one frame of dates at a time.
+    void windowBuiltFromItsFieldTable() {
+        const QStringList table = test::fieldTableCheck(registerWindowFields());
+        QVERIFY2(table.isEmpty(), qPrintable(table.join(QLatin1Char('\n'))));
+        FrmSzla w;
+        const QStringList window = test::windowFieldProblems(&w, w.mezok());
+        QVERIFY2(window.isEmpty(), qPrintable(window.join(QLatin1Char('\n'))));
+        QList<QWidget*> order = {w.Option1[0], w.Option1[1]};
+        order << test::controlsInTableOrder(w.mezok());
+        order.insert(order.indexOf(w.TxtMegj), w.SSTab->tabBar());
+        QCOMPARE(test::inFocusOrder(&w, order), order);
+        QCOMPARE(w.Option1[1]->text(), QStringLiteral("Kiállítás"));
+        QVERIFY(w.Option1[0]->isChecked());
+        QCOMPARE(w.CmdB[5]->text(), QStringLiteral("Nyomtat"));
+        w.show();
+        QVERIFY(w.TxtD[0]->isVisible() && !w.TxtD[2]->isVisible());
+        w.Option1[1]->setChecked(true);
+        QVERIFY(!w.TxtD[0]->isVisible() && w.TxtD[2]->isVisible());
     }
 
     void listFiltersAndSummary() {

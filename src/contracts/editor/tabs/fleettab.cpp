@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kelvora::contracts {
@@ -57,6 +58,13 @@ FleetTab::FleetTab(const EditorTabContext& context, QObject* parent) : EditorTab
         showLine();
         refreshButtons();
     });
+    for (int i : {3, 7, 8, 9, 10, 11})
+        connect(v<QPushButton>(QStringLiteral("Cmm(%1)").arg(i)), &QPushButton::clicked, this, [this, i] {
+            // every action button of the window gives the offer number box back, which a load
+            // leaves disabled
+            control(QStringLiteral("txtSorszam"))->setEnabled(true);
+            command(i);
+        });
 }
 
 void FleetTab::fillGrid() {

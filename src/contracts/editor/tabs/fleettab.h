@@ -8,7 +8,7 @@ namespace kelvora::contracts {
 
 // The vehicles tab ("Gépjárművek"): the contract's fleet lines in grid FGData(1), the chosen
 // line's panel with its vehicle, and the fleet commands 7 new, 8 change, 9 store, 10 cancel,
-// 3 delete.
+// 3 delete, 11 the vehicle master, each bound to its button Cmm(n) by the tab itself.
 class FleetTab : public EditorTab {
   public:
     FleetTab(const EditorTabContext& context, QObject* parent);
