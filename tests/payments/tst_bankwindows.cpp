@@ -15,6 +15,7 @@
 #include "common/widgets/multicombo.h"
 #include "db/dberror.h"
 #include "payments/bank/bankwindow.h"
+#include "payments/bank/statementpanel.h"
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
 #include "shell/registration.h"
@@ -64,8 +65,13 @@ std::unique_ptr<db::Connection> onlineSales() {
     return c;
 }
 
+// The form holding a field: the window's own, or its statement panel's.
+FieldForm& formOf(BankWindow* w, const QString& key) {
+    return w->form().control(key) ? w->form() : w->statementPanel().form();
+}
+
 void set(BankWindow* w, const char* field, const QString& text) {
-    w->form().setValue(QString::fromUtf8(field), text);
+    formOf(w, QString::fromUtf8(field)).setValue(QString::fromUtf8(field), text);
 }
 
 void choose(BankWindow* w, const char* combo, const QString& text) {
@@ -166,7 +172,7 @@ class TestBankWindows : public QObject {
 
         // the statement
         w->CmdB_Click(10);
-        QVERIFY(w->form().control(QStringLiteral("TxtKivonat"))->isEnabled());
+        QVERIFY(formOf(w, QStringLiteral("TxtKivonat")).control(QStringLiteral("TxtKivonat"))->isEnabled());
         set(w, "TxtKivonat", "K1");
         set(w, "TxtKDátum", "2014.03.03");
         set(w, "TxtNyitó", "0");
@@ -175,7 +181,7 @@ class TestBankWindows : public QObject {
         QCOMPARE(prompts.texts(), QStringList());
         QCOMPARE(count("D_Bank_Kivonat", "kivonat = 'K1' AND bankszla_id = 1 AND zaro = 16000"), 1);
         QCOMPARE(w->grid(3)->rows(), 2);
-        QVERIFY(!w->form().control(QStringLiteral("TxtKivonat"))->isEnabled());
+        QVERIFY(!formOf(w, QStringLiteral("TxtKivonat")).control(QStringLiteral("TxtKivonat"))->isEnabled());
 
         // an incoming item of the first-premium title
         w->CmdB_Click(5);

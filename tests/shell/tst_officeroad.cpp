@@ -51,6 +51,7 @@
 #include "masterdata/insurerwindow.h"
 #include "masterdata/modewindow.h"
 #include "payments/bank/bankwindow.h"
+#include "payments/bank/statementpanel.h"
 #include "payments/cheques/chequewindows.h"
 #include "payments/cheques/pendinglistpanel.h"
 #include "reports/holdingswindow.h"
@@ -954,9 +955,11 @@ class TestOfficeRoad : public QObject {
     }
 
     payments::BankWindow* bank_ = nullptr;
-    QWidget* bankButton(int index) { return bank_->form().control(fieldKey("CmdB", index)); }
+    QWidget* bankButton(int index) { return bank_->button(index); }
     void bankField(const char* field, const QString& text) {
-        bank_->form().setValue(QString::fromUtf8(field), text);
+        const QString key = QString::fromUtf8(field);
+        FieldForm& form = bank_->form().control(key) ? bank_->form() : bank_->statementPanel().form();
+        form.setValue(key, text);
     }
     void bankChoice(const char* combo, const QString& text) {
         auto* c = bank_->form().as<QComboBox>(QString::fromUtf8(combo));

@@ -21,7 +21,9 @@
 #include "payments/bank/bankfields.h"
 #include "payments/bank/batches.h"
 #include "payments/bank/items.h"
+#include "payments/bank/markedrows.h"
 #include "payments/bank/paymentlist.h"
+#include "payments/bank/statementpanel.h"
 #include "payments/paymentsregistration.h"
 
 #include <QComboBox>
@@ -104,6 +106,7 @@ BankWindow::BankWindow(BankWindowKind kind, QWidget* parent) : QWidget(parent), 
     setObjectName(formName(kind));
     setWindowTitle(caption(kind));
     form_ = std::make_unique<FieldForm>(this, bankFields(kind));
+    statementPanel_ = new StatementPanel(kind == BankWindowKind::Older, this);
     build();
     wire();
     VezerloJogAlkalmaz(this, 0);
@@ -131,9 +134,10 @@ void BankWindow::build() {
         auto* left = new QVBoxLayout;
         left->addWidget(
             frame(f, QStringLiteral("Banki folyószámlák listája"), "Fram(0)", 0, {QStringLiteral("Fram0")}));
-        left->addWidget(frame(f, QStringLiteral("Banki kivonatok listája"), "Fram(1)", 0,
-                              {QStringLiteral("Fram1"), QStringLiteral("Fram1b"), QStringLiteral("Fram1g")}),
-                        1);
+        auto* statements =
+            frame(f, QStringLiteral("Banki kivonatok listája"), "Fram(1)", 0, {QStringLiteral("Fram1g")});
+        static_cast<QVBoxLayout*>(statements->layout())->insertWidget(0, statementPanel_);
+        left->addWidget(statements, 1);
         left->addWidget(
             frame(f, QStringLiteral("Főkönyvi feladás"), "Fram(3)", 0, {QStringLiteral("Fram3")}));
         auto* items = frame(f, QStringLiteral("Bankkivonat tételek rögzítése"), "Frame3", 0,
@@ -416,6 +420,7 @@ Racs* BankWindow::grid(int index) const {
 }
 
 QPushButton* BankWindow::button(int index) const {
+    if (StatementPanel::isCommand(index)) return statementPanel_->button(index);
     return form_->as<QPushButton>(key("CmdB", index));
 }
 
@@ -499,12 +504,18 @@ qint64 BankWindow::currentStatement() const {
 }
 
 void BankWindow::KivonatMezokTolt() {
-    const bool empty = ujFelvitel_ != 0 || currentStatement() < 0;
-    const Racs* g = grid(3);
-    for (int c = 0; c < 4; ++c) {
-        static const char* names[] = {"TxtKivonat", "TxtKDátum", "TxtNyitó", "TxtZáró"};
-        form_->setValue(QString::fromUtf8(names[c]), empty ? QString() : g->textMatrix(g->row(), c));
+    if (ujFelvitel_ != 0 || currentStatement() < 0) {
+        statementPanel_->clear();
+        return;
     }
+    showChosenStatement();
+}
+
+void BankWindow::showChosenStatement() {
+    const Racs* g = grid(3);
+    QStringList values;
+    for (int c = 0; c < 4; ++c) values << g->textMatrix(g->row(), c);
+    statementPanel_->showStatement(values);
 }
 
 void BankWindow::KivonatTetelekTolt() {
@@ -541,10 +552,10 @@ qint64 BankWindow::currentItem() const {
 
 void BankWindow::setMark(int gridIndex, int row, bool marked) {
     Racs* g = grid(gridIndex);
-    const int markColumn = gridIndex == 9 ? 9 : 6;
-    g->setTextMatrix(row, markColumn,
-                     gridIndex == 9 ? (marked ? QStringLiteral("1") : QStringLiteral("0"))
-                                    : (marked ? QStringLiteral("A") : QString()));
+    const int markColumn = gridIndex == 9 ? 9 : kMarkColumn;
+    g->setTextMatrix(
+        row, markColumn,
+        gridIndex == 9 ? (marked ? QStringLiteral("1") : QStringLiteral("0")) : markText(marked));
     showPicture(gridIndex, row, marked);
 }
 
@@ -577,7 +588,7 @@ void BankWindow::BanktetelReszletezoTolt() {
                             {QStringLiteral("ID"), QStringLiteral("SEMMI"), QStringLiteral("csekkazon"),
                              QStringLiteral("SzerzodoNeve"), QStringLiteral("pos"), QStringLiteral("neg"),
                              QStringLiteral("kivalaszt"), QStringLiteral("Egyenleg"), QStringLiteral("ID")});
-        for (int r = 1; r < g->rows(); ++r) setMark(4, r, g->textMatrix(r, 6) == QLatin1String("A"));
+        for (int r = 1; r < g->rows(); ++r) setMark(4, r, isMark(g->textMatrix(r, kMarkColumn)));
         KijeloltOsszegSzamol();
     }
     tetelOsszeg_ = legacy::val(cell(1, 2));
@@ -717,13 +728,8 @@ void BankWindow::TxtCsekk_LostFocus() {
 }
 
 void BankWindow::KijeloltOsszegSzamol() {
-    kijeloltOsszeg_ = 0;
-    const Racs* g = grid(4);
-    for (int r = 1; r < g->rows(); ++r)
-        if (g->textMatrix(r, 6) == QLatin1String("A") && !g->textMatrix(r, 7).isEmpty())
-            kijeloltOsszeg_ += legacy::val(g->textMatrix(r, 7));
-    if (auto* l = form_->as<QLabel>(key("Lbl", 14)))
-        l->setText(QStringLiteral("Összesen : ") + legacy::generalText(kijeloltOsszeg_));
+    kijeloltOsszeg_ = payments::markedTotal(*grid(4));
+    if (auto* l = form_->as<QLabel>(key("Lbl", 14))) l->setText(markedTotalText(kijeloltOsszeg_));
     if (kind_ == BankWindowKind::Older) BankiGombokEngedelyez();
 }
 
@@ -806,8 +812,7 @@ void BankWindow::Form_Load() {
         BanktetelReszletezoTolt();
         BankiGombokEngedelyez();
     }
-    for (const char* n : {"TxtKivonat", "TxtKDátum", "TxtNyitó", "TxtZáró"})
-        form_->control(QString::fromUtf8(n))->setEnabled(false);
+    statementPanel_->setEditable(false);
     if (kind_ == BankWindowKind::Newer) searchGridsSetUp();
     (void)conn;
 }
@@ -836,9 +841,7 @@ void BankWindow::FGData_RowColChange(int index) {
             KivonatMezokTolt();
             KivonatTetelekTolt();
             BanktetelReszletezoTolt();
-            if (kind_ == BankWindowKind::Older)
-                for (const char* n : {"TxtKivonat", "TxtKDátum", "TxtNyitó", "TxtZáró"})
-                    form_->control(QString::fromUtf8(n))->setEnabled(false);
+            if (kind_ == BankWindowKind::Older) statementPanel_->setEditable(false);
             break;
         case 1: {
             if (grid(1)->row() < 1 || items_.recordCount() == 0) break;
@@ -877,12 +880,10 @@ void BankWindow::FGData_RowColChange(int index) {
             KivonatTetelekTolt();
             BanktetelReszletezoTolt();
             if (kind_ == BankWindowKind::Newer) {
-                const Racs* s = grid(3);
-                for (int c = 0; c < 4; ++c) {
-                    static const char* names[] = {"TxtKivonat", "TxtKDátum", "TxtNyitó", "TxtZáró"};
-                    form_->setValue(QString::fromUtf8(names[c]),
-                                    s->row() >= 1 ? s->textMatrix(s->row(), c) : QString());
-                }
+                if (grid(3)->row() >= 1)
+                    showChosenStatement();
+                else
+                    statementPanel_->clear();
                 FGData_RowColChange(1);
             }
             break;

@@ -29,6 +29,8 @@ class Racs;
 
 namespace kelvora::payments {
 
+class StatementPanel;
+
 void registerBankWindows();
 
 class BankWindow : public QWidget {
@@ -89,6 +91,7 @@ class BankWindow : public QWidget {
     Racs* grid(int index) const;
     QPushButton* button(int index) const;
     FieldForm& form() const { return *form_; }
+    StatementPanel& statementPanel() const { return *statementPanel_; }
     QWidget* breakdownFrame() const;
     QTabWidget* tabs() const { return tabs_; }
 
@@ -111,6 +114,7 @@ class BankWindow : public QWidget {
     void BankszamlaListaTolt();
     void KivonatokTolt();
     void KivonatMezokTolt();
+    void showChosenStatement();
     void KivonatTetelekTolt();
     void BanktetelReszletezoTolt();
     void NyitottBefizetesekTolt();
@@ -173,6 +177,7 @@ class BankWindow : public QWidget {
 
     BankWindowKind kind_;
     std::unique_ptr<FieldForm> form_;
+    StatementPanel* statementPanel_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QGroupBox* breakdown_ = nullptr;
     db::ResultSet accounts_, statements_, items_, legalTitles_, batches_, differences_;

@@ -23,7 +23,9 @@
 #include "payments/bank/items.h"
 #include "payments/bank/ledgerexport.h"
 #include "payments/bank/lookups.h"
+#include "payments/bank/markedrows.h"
 #include "payments/bank/payermatching.h"
+#include "payments/bank/statementpanel.h"
 #include "payments/paymentsregistration.h"
 #include "reports/reportrequest.h"
 #include "reports/reportrunner.h"
@@ -43,8 +45,6 @@
 namespace kelvora::payments {
 
 namespace {
-
-const char* const kStatementFields[] = {"TxtKivonat", "TxtKDátum", "TxtNyitó", "TxtZáró"};
 
 QString work(int index) {
     switch (index) {
@@ -236,51 +236,44 @@ void BankWindow::unifyInsurers() {
 void BankWindow::statementNew() {
     ujFelvitel_ = 1;
     if (kind_ == BankWindowKind::Newer) setState(1);
-    for (const char* n : kStatementFields) {
-        form_->setValue(QString::fromUtf8(n), QString());
-        form_->control(QString::fromUtf8(n))->setEnabled(true);
-    }
-    if (kind_ == BankWindowKind::Older) form_->control(QStringLiteral("TxtKivonat"))->setFocus();
+    statementPanel_->beginNew();
+    if (kind_ == BankWindowKind::Older) statementPanel_->focusNumber();
 }
 
 void BankWindow::statementChange() {
-    for (const char* n : kStatementFields) form_->control(QString::fromUtf8(n))->setEnabled(true);
+    statementPanel_->beginChange();
     if (kind_ == BankWindowKind::Newer) {
         ujFelvitel_ = 0;
         setState(1);
     } else {
-        form_->control(QStringLiteral("TxtKivonat"))->setFocus();
+        statementPanel_->focusNumber();
     }
 }
 
 void BankWindow::statementCancel() {
     setState(0);
     ujFelvitel_ = 0;
+    statementPanel_->endEntry();
     if (kind_ == BankWindowKind::Newer) {
         FGData_RowColChange(0);
-        for (const char* n : kStatementFields) form_->control(QString::fromUtf8(n))->setEnabled(false);
+        statementPanel_->setEditable(false);
     } else {
         KivonatMezokTolt();
     }
 }
 
 void BankWindow::statementSave() {
-    StatementEntry e;
-    e.number = form_->value(QStringLiteral("TxtKivonat")).toString();
-    e.date = form_->value(QStringLiteral("TxtKDátum")).toString();
-    e.opening = form_->value(QStringLiteral("TxtNyitó")).toString();
-    e.closing = form_->value(QStringLiteral("TxtZáró")).toString();
-    e.key = ujFelvitel_ == 1 ? 0 : std::max<qint64>(0, currentStatement());
-    e.account = currentAccount();
+    const StatementEntry e = statementPanel_->entry(currentStatement(), currentAccount());
     if (const Refusal r = saveStatement(munkamenet().fo(), e)) {
         showMessage(*r, caption(kind_), Icon::Critical);
         return;
     }
     ujFelvitel_ = 0;
+    statementPanel_->endEntry();
     setState(0);
     if (kind_ == BankWindowKind::Newer) {
         FGData_RowColChange(0);
-        for (const char* n : kStatementFields) form_->control(QString::fromUtf8(n))->setEnabled(false);
+        statementPanel_->setEditable(false);
     } else {
         KivonatokTolt();
         KivonatMezokTolt();
@@ -503,11 +496,11 @@ void BankWindow::itemSave() {
     e.key = ujFelvitel_ == 1 ? 0 : std::max<qint64>(0, currentItem());
     e.markedTotal = kijeloltOsszeg_;
     const Racs* g = grid(4);
-    for (int r = 1; r < g->rows(); ++r) {
-        if (g->textMatrix(r, 6) != QLatin1String("A")) continue;
+    for (int r : markedRows(*g)) {
         const qint64 payment = g->textMatrix(r, 8).toLongLong();
         if (payment > 0)
-            e.marked << MarkedPayment{payment, legacy::val(g->textMatrix(r, 7)), g->textMatrix(r, 9)};
+            e.marked << MarkedPayment{payment, legacy::valDecimalComma(g->textMatrix(r, kMarkedAmountColumn)),
+                                      g->textMatrix(r, 9)};
     }
     if (e.statement <= 0) {
         showMessage(QStringLiteral("Nincs kiválasztott bankkivonat!"), caption(kind_), Icon::Critical);
@@ -577,15 +570,14 @@ void BankWindow::olderItemSave() {
     p.cheque = form_->value(QStringLiteral("TxtCsekk")).toString();
     p.chosenPayer = e.chosenCheque;
     const Racs* g = grid(4);
-    for (int r = 1; r < g->rows(); ++r)
-        if (g->textMatrix(r, 6) == QLatin1String("A"))
-            p.marked << MarkedPayer{g->textMatrix(r, 0).toLongLong(),
-                                    g->textMatrix(r, 2),
-                                    g->textMatrix(r, 3),
-                                    legacy::val(g->textMatrix(r, 7)),
-                                    g->textMatrix(r, 8),
-                                    g->textMatrix(r, 9),
-                                    g->textMatrix(r, 10)};
+    for (int r : markedRows(*g))
+        p.marked << MarkedPayer{g->textMatrix(r, 0).toLongLong(),
+                                g->textMatrix(r, 2),
+                                g->textMatrix(r, 3),
+                                legacy::valDecimalComma(g->textMatrix(r, kMarkedAmountColumn)),
+                                g->textMatrix(r, 8),
+                                g->textMatrix(r, 9),
+                                g->textMatrix(r, 10)};
     if (isClientRewriteTitle(e.legalTitle)) {
         const int c = client->listIndex();
         p.rewriteTo = PayerClient{client->listText(c, 0), client->listText(c, 1), client->listText(c, 2)};
@@ -787,7 +779,7 @@ void BankWindow::markAll(int index) {
     const bool may = kind_ == BankWindowKind::Newer ? state() != 0 : allapot_ == 1;
     if (may)
         for (int r = 1; r < g->rows(); ++r) {
-            const bool marked = g->textMatrix(r, 6) == QLatin1String("A");
+            const bool marked = isMark(g->textMatrix(r, kMarkColumn));
             if (index == 15 && !marked) setMark(4, r, true);
             if (index == 16 && marked) setMark(4, r, false);
             if (index == 17) setMark(4, r, !marked);

@@ -12,6 +12,7 @@
 #include "common/widgets/multicombo.h"
 #include "payments/bank/bankwindow.h"
 #include "payments/bank/differences.h"
+#include "payments/bank/markedrows.h"
 #include "reports/reportrequest.h"
 #include "reports/reportrunner.h"
 
@@ -55,7 +56,7 @@ void BankWindow::TetelBefizetoEgyenlegTolt() {
               QStringLiteral("KIVALASZT"), r.editing ? QStringLiteral("kulonbseg") : QStringLiteral("nulla")},
              4);
     Racs* g = grid(4);
-    for (int i = g->fixedRows(); i < g->rows(); ++i) setMark(4, i, g->textMatrix(i, 6) == QLatin1String("A"));
+    for (int i = g->fixedRows(); i < g->rows(); ++i) setMark(4, i, isMark(g->textMatrix(i, kMarkColumn)));
     if (g->rows() <= g->fixedRows())
         form_->setValue(QStringLiteral("TxtKimenő"), QString());
     else
