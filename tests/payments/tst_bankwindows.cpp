@@ -15,6 +15,8 @@
 #include "common/widgets/multicombo.h"
 #include "db/dberror.h"
 #include "payments/bank/bankwindow.h"
+#include "payments/bank/newerbankwindow.h"
+#include "payments/bank/olderbankwindow.h"
 #include "payments/bank/statementpanel.h"
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
@@ -156,7 +158,8 @@ class TestBankWindows : public QObject {
     void newerWindowRoad() {
         FoAblak& main = FoAblak::peldany();
         main.entry(QStringLiteral("mnuBankKezeles"))->trigger();
-        auto* w = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Newer)));
+        auto* w =
+            qobject_cast<NewerBankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Newer)));
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Első díjak banki kezelése"));
         QCOMPARE(w->tabs()->count(), 5);  // the batches belong to the older window
@@ -283,7 +286,8 @@ class TestBankWindows : public QObject {
         const qint64 second = test::addPayment(item, QStringLiteral("C-2"), 6000, QStringLiteral("D"));
         FoAblak& main = FoAblak::peldany();
         main.entry(QStringLiteral("mnuBankKezeles"))->trigger();
-        auto* w = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Newer)));
+        auto* w =
+            qobject_cast<NewerBankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Newer)));
         QVERIFY(w);
         w->FGData_RowColChange(0);
         w->FGData_RowColChange(1);
@@ -364,7 +368,8 @@ class TestBankWindows : public QObject {
             "INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (24, '8', 'TU', 'Továbbutalás', 1)");
         FoAblak& main = FoAblak::peldany();
         main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();
-        auto* w = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
+        auto* w =
+            qobject_cast<OlderBankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Banki listák feldolgozása"));
         QCOMPARE(w->tabs()->count(), 4);
@@ -655,7 +660,8 @@ class TestBankWindows : public QObject {
     void chequeLookUps() {
         FoAblak& main = FoAblak::peldany();
         main.entry(QStringLiteral("mnuBankKezeles"))->trigger();
-        auto* w = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Newer)));
+        auto* w =
+            qobject_cast<NewerBankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Newer)));
         QVERIFY(w);
         test::ScriptedPrompter prompts;
         auto field = [w](const char* n) { return w->form().value(QString::fromUtf8(n)).toString(); };

@@ -51,6 +51,7 @@
 #include "masterdata/insurerwindow.h"
 #include "masterdata/modewindow.h"
 #include "payments/bank/bankwindow.h"
+#include "payments/bank/newerbankwindow.h"
 #include "payments/bank/statementpanel.h"
 #include "payments/cheques/chequewindows.h"
 #include "payments/cheques/pendinglistpanel.h"
@@ -954,7 +955,7 @@ class TestOfficeRoad : public QObject {
         return out;
     }
 
-    payments::BankWindow* bank_ = nullptr;
+    payments::NewerBankWindow* bank_ = nullptr;
     QWidget* bankButton(int index) { return bank_->button(index); }
     void bankField(const char* field, const QString& text) {
         const QString key = QString::fromUtf8(field);
@@ -987,7 +988,7 @@ class TestOfficeRoad : public QObject {
         QStringList opened;
         setListaFajlMegnyito([&](const QString& path) { opened << path; });
         auto restore = qScopeGuard([] { setListaFajlMegnyito({}); });
-        bank_ = fromMenu<payments::BankWindow>(
+        bank_ = fromMenu<payments::NewerBankWindow>(
             "mnuBankKezeles", payments::BankWindow::formName(payments::BankWindowKind::Newer));
         QVERIFY(bank_);
         QCOMPARE(bank_->grid(0)->rows(), 2);  // the account typed in "Cég adatok"

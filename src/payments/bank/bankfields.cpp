@@ -214,6 +214,22 @@ QStringList partnerTypes(BankWindowKind kind) {
     return kind == BankWindowKind::Newer ? newerPartnerTypes() : olderPartnerTypes();
 }
 
+QStringList statementListFields(BankWindowKind kind) {
+    QStringList fields = {QStringLiteral("kivonat"), QStringLiteral("datum"), QStringLiteral("nyito"),
+                          QStringLiteral("zaro"), QStringLiteral("osszesen")};
+    if (kind == BankWindowKind::Newer) fields << QStringLiteral("id");
+    return fields;
+}
+
+QStringList itemListFields(BankWindowKind kind) {
+    QStringList fields = {QStringLiteral("nev"), QStringLiteral("Sorszam"), QStringLiteral("Osszeg"),
+                          QStringLiteral("Erteknap"), QStringLiteral("FOKKONYV_AZON")};
+    if (kind == BankWindowKind::Newer)
+        fields << QStringLiteral("ID") << QStringLiteral("Ptipus") << QStringLiteral("Pneve")
+               << QStringLiteral("Jutalek");
+    return fields;
+}
+
 QVector<GridColumn> gridColumns(BankWindowKind kind, int index) {
     const bool older = kind == BankWindowKind::Older;
     switch (index) {
