@@ -360,6 +360,37 @@ class TestBankWindows : public QObject {
         QCOMPARE(w->grid(3)->rows(), statements - 1);
     }
 
+    // A new statement stays new when the item editing is given up in between: what is typed is
+    // stored as a statement of its own, and the chosen statement keeps its number and balances.
+    void newStatementOutlastsCancelledItem_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("newer") << int(BankWindowKind::Newer);
+        QTest::newRow("older") << int(BankWindowKind::Older);
+    }
+    void newStatementOutlastsCancelledItem() {
+        QFETCH(int, kind);
+        const qint64 first = test::addStatement(1, QStringLiteral("K1"), QDate(2014, 3, 1), 0, 100);
+        FoAblak& main = FoAblak::peldany();
+        main.entry(BankWindowKind(kind) == BankWindowKind::Newer ? QStringLiteral("mnuBankKezeles")
+                                                                 : QStringLiteral("BankiOsszevezetes"))
+            ->trigger();
+        auto* w = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind(kind))));
+        QVERIFY(w);
+        QCOMPARE(w->chosenStatementNumber(), QStringLiteral("K1"));
+        test::ScriptedPrompter prompts;
+        w->CmdB_Click(10);  // a new statement
+        w->CmdB_Click(4);   // the item frame's "Mégsem"
+        set(w, "TxtKivonat", "K2");
+        set(w, "TxtKDátum", "2014.03.02");
+        set(w, "TxtNyitó", "100");
+        set(w, "TxtZáró", "250");
+        w->CmdB_Click(14);
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(count("D_Bank_Kivonat"), 2);
+        QCOMPARE(count("D_Bank_Kivonat", "ID = ? AND kivonat = 'K1' AND zaro = 100", {first}), 1);
+        QCOMPARE(count("D_Bank_Kivonat", "kivonat = 'K2' AND nyito = 100 AND zaro = 250"), 1);
+    }
+
     void olderWindowRoad() {
         test::ex(
             "INSERT INTO D_BefizetokOsszevontLista (oszlop2, Tipus, dijeloleg, biztosito, lezart) VALUES "
