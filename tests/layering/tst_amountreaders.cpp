@@ -21,10 +21,11 @@ const QHash<QString, QString>& leadingNumberPlaces() {
          QStringLiteral("the invoice boxes turn a typed comma into a point while it is typed")},
         {QStringLiteral("payments/cheques/payerlist.cpp"),
          QStringLiteral("the amount is the amount field's value, written with a decimal point")},
-        {QStringLiteral("payments/bank/bankwindowactions.cpp"),
+        {QStringLiteral("payments/bank/olderbankpayers.cpp"),
+         QStringLiteral(
+             "the item's amount is amountText(), the amount field's value written with a decimal point")},
+        {QStringLiteral("payments/bank/olderbankwindow.cpp"),
          QStringLiteral("amountText() is the amount field's value, written with a decimal point")},
-        {QStringLiteral("payments/bank/bankwindow.cpp"),
-         QStringLiteral("amountText() and the item cells are numbers written with a decimal point")},
         {QStringLiteral("invoicing/notices/batchlists.cpp"),
          QStringLiteral("the batch lists' sums read each cell by its leading number, a comma ending it")},
     };

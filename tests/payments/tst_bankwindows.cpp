@@ -15,6 +15,9 @@
 #include "common/widgets/multicombo.h"
 #include "db/dberror.h"
 #include "payments/bank/bankwindow.h"
+#include "payments/bank/newerbankwindow.h"
+#include "payments/bank/olderbankwindow.h"
+#include "payments/bank/statementpanel.h"
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
 #include "shell/registration.h"
@@ -65,8 +68,13 @@ std::unique_ptr<db::Connection> onlineSales() {
     return c;
 }
 
+// The form holding a field: the window's own, or its statement panel's.
+FieldForm& formOf(BankWindow* w, const QString& key) {
+    return w->form().control(key) ? w->form() : w->statementPanel().form();
+}
+
 void set(BankWindow* w, const char* field, const QString& text) {
-    w->form().setValue(QString::fromUtf8(field), text);
+    formOf(w, QString::fromUtf8(field)).setValue(QString::fromUtf8(field), text);
 }
 
 void choose(BankWindow* w, const char* combo, const QString& text) {
@@ -151,7 +159,8 @@ class TestBankWindows : public QObject {
     void newerWindowRoad() {
         FoAblak& main = FoAblak::peldany();
         main.entry(QStringLiteral("mnuBankKezeles"))->trigger();
-        auto* w = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Newer)));
+        auto* w =
+            qobject_cast<NewerBankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Newer)));
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Első díjak banki kezelése"));
         QCOMPARE(w->tabs()->count(), 5);  // the batches belong to the older window
@@ -167,7 +176,7 @@ class TestBankWindows : public QObject {
 
         // the statement
         w->CmdB_Click(10);
-        QVERIFY(w->form().control(QStringLiteral("TxtKivonat"))->isEnabled());
+        QVERIFY(formOf(w, QStringLiteral("TxtKivonat")).control(QStringLiteral("TxtKivonat"))->isEnabled());
         set(w, "TxtKivonat", "K1");
         set(w, "TxtKDátum", "2014.03.03");
         set(w, "TxtNyitó", "0");
@@ -176,7 +185,7 @@ class TestBankWindows : public QObject {
         QCOMPARE(prompts.texts(), QStringList());
         QCOMPARE(count("D_Bank_Kivonat", "kivonat = 'K1' AND bankszla_id = 1 AND zaro = 16000"), 1);
         QCOMPARE(w->grid(3)->rows(), 2);
-        QVERIFY(!w->form().control(QStringLiteral("TxtKivonat"))->isEnabled());
+        QVERIFY(!formOf(w, QStringLiteral("TxtKivonat")).control(QStringLiteral("TxtKivonat"))->isEnabled());
 
         // an incoming item of the first-premium title
         w->CmdB_Click(5);
@@ -278,7 +287,8 @@ class TestBankWindows : public QObject {
         const qint64 second = test::addPayment(item, QStringLiteral("C-2"), 6000, QStringLiteral("D"));
         FoAblak& main = FoAblak::peldany();
         main.entry(QStringLiteral("mnuBankKezeles"))->trigger();
-        auto* w = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Newer)));
+        auto* w =
+            qobject_cast<NewerBankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Newer)));
         QVERIFY(w);
         w->FGData_RowColChange(0);
         w->FGData_RowColChange(1);
@@ -351,6 +361,37 @@ class TestBankWindows : public QObject {
         QCOMPARE(w->grid(3)->rows(), statements - 1);
     }
 
+    // A new statement stays new when the item editing is given up in between: what is typed is
+    // stored as a statement of its own, and the chosen statement keeps its number and balances.
+    void newStatementOutlastsCancelledItem_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("newer") << int(BankWindowKind::Newer);
+        QTest::newRow("older") << int(BankWindowKind::Older);
+    }
+    void newStatementOutlastsCancelledItem() {
+        QFETCH(int, kind);
+        const qint64 first = test::addStatement(1, QStringLiteral("K1"), QDate(2014, 3, 1), 0, 100);
+        FoAblak& main = FoAblak::peldany();
+        main.entry(BankWindowKind(kind) == BankWindowKind::Newer ? QStringLiteral("mnuBankKezeles")
+                                                                 : QStringLiteral("BankiOsszevezetes"))
+            ->trigger();
+        auto* w = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind(kind))));
+        QVERIFY(w);
+        QCOMPARE(w->chosenStatementNumber(), QStringLiteral("K1"));
+        test::ScriptedPrompter prompts;
+        w->CmdB_Click(10);  // a new statement
+        w->CmdB_Click(4);   // the item frame's "Mégsem"
+        set(w, "TxtKivonat", "K2");
+        set(w, "TxtKDátum", "2014.03.02");
+        set(w, "TxtNyitó", "100");
+        set(w, "TxtZáró", "250");
+        w->CmdB_Click(14);
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(count("D_Bank_Kivonat"), 2);
+        QCOMPARE(count("D_Bank_Kivonat", "ID = ? AND kivonat = 'K1' AND zaro = 100", {first}), 1);
+        QCOMPARE(count("D_Bank_Kivonat", "kivonat = 'K2' AND nyito = 100 AND zaro = 250"), 1);
+    }
+
     void olderWindowRoad() {
         test::ex(
             "INSERT INTO D_BefizetokOsszevontLista (oszlop2, Tipus, dijeloleg, biztosito, lezart) VALUES "
@@ -359,7 +400,8 @@ class TestBankWindows : public QObject {
             "INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (24, '8', 'TU', 'Továbbutalás', 1)");
         FoAblak& main = FoAblak::peldany();
         main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();
-        auto* w = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
+        auto* w =
+            qobject_cast<OlderBankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Banki listák feldolgozása"));
         QCOMPARE(w->tabs()->count(), 4);
@@ -650,7 +692,8 @@ class TestBankWindows : public QObject {
     void chequeLookUps() {
         FoAblak& main = FoAblak::peldany();
         main.entry(QStringLiteral("mnuBankKezeles"))->trigger();
-        auto* w = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Newer)));
+        auto* w =
+            qobject_cast<NewerBankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Newer)));
         QVERIFY(w);
         test::ScriptedPrompter prompts;
         auto field = [w](const char* n) { return w->form().value(QString::fromUtf8(n)).toString(); };

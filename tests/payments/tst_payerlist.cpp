@@ -17,6 +17,7 @@
 #include "db/procedures.h"
 #include "layoutcheck.h"
 #include "payments/bank/bankwindow.h"
+#include "payments/bank/olderbankwindow.h"
 #include "payments/cheques/chequesources.h"
 #include "payments/cheques/payercompletion.h"
 #include "payments/cheques/payeridentifier.h"
@@ -603,7 +604,8 @@ class TestPayerList : public QObject {
         munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("44"))}});
         FoAblak& main = FoAblak::peldany();
         main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();
-        auto* w = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
+        auto* w =
+            qobject_cast<OlderBankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
         QVERIFY(w);
         w->tabs()->setCurrentIndex(1);
         QCOMPARE(test::clippedTextsWhenShown(w), QStringList());
@@ -699,7 +701,8 @@ class TestPayerList : public QObject {
         test::ScriptedPrompter prompts;
         FoAblak& main = FoAblak::peldany();
         main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();
-        auto* w = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
+        auto* w =
+            qobject_cast<OlderBankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
         QVERIFY(w);
         w->tabs()->setCurrentIndex(1);
         FieldForm& f = w->form();
@@ -749,7 +752,8 @@ class TestPayerList : public QObject {
         test::ScriptedPrompter prompts;
         FoAblak& main = FoAblak::peldany();
         main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();
-        auto* w = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
+        auto* w =
+            qobject_cast<OlderBankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
         QVERIFY(w);
         QCOMPARE(prompts.texts(), QStringList());
         FieldForm& f = w->form();

@@ -51,6 +51,8 @@
 #include "masterdata/insurerwindow.h"
 #include "masterdata/modewindow.h"
 #include "payments/bank/bankwindow.h"
+#include "payments/bank/newerbankwindow.h"
+#include "payments/bank/statementpanel.h"
 #include "payments/cheques/chequewindows.h"
 #include "payments/cheques/pendinglistpanel.h"
 #include "reports/holdingswindow.h"
@@ -953,10 +955,12 @@ class TestOfficeRoad : public QObject {
         return out;
     }
 
-    payments::BankWindow* bank_ = nullptr;
-    QWidget* bankButton(int index) { return bank_->form().control(fieldKey("CmdB", index)); }
+    payments::NewerBankWindow* bank_ = nullptr;
+    QWidget* bankButton(int index) { return bank_->button(index); }
     void bankField(const char* field, const QString& text) {
-        bank_->form().setValue(QString::fromUtf8(field), text);
+        const QString key = QString::fromUtf8(field);
+        FieldForm& form = bank_->form().control(key) ? bank_->form() : bank_->statementPanel().form();
+        form.setValue(key, text);
     }
     void bankChoice(const char* combo, const QString& text) {
         auto* c = bank_->form().as<QComboBox>(QString::fromUtf8(combo));
@@ -984,7 +988,7 @@ class TestOfficeRoad : public QObject {
         QStringList opened;
         setListaFajlMegnyito([&](const QString& path) { opened << path; });
         auto restore = qScopeGuard([] { setListaFajlMegnyito({}); });
-        bank_ = fromMenu<payments::BankWindow>(
+        bank_ = fromMenu<payments::NewerBankWindow>(
             "mnuBankKezeles", payments::BankWindow::formName(payments::BankWindowKind::Newer));
         QVERIFY(bank_);
         QCOMPARE(bank_->grid(0)->rows(), 2);  // the account typed in "Cég adatok"

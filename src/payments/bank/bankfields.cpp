@@ -48,15 +48,6 @@ const QVector<BankField>& allFields() {
     static const QVector<BankField> t = {
         // Tab 0: accounts, statements, items, ledger export.
         {{.control = "FGData", .index = 0, .kind = FieldKind::Grid, .place = at(0, "Fram0", 0), .items = noItems}},
-        {{.control = "TxtKivonat", .kind = FieldKind::Text, .caption = "Kivonat szám:", .place = at(0, "Fram1", 0), .widthChars = 12}, Both, "Kivonat szám"},
-        {{.control = "TxtKDátum", .kind = FieldKind::Date, .caption = "Dátum:", .place = at(0, "Fram1", 0, 1), .widthChars = 11}, Both, "Dátum"},
-        {{.control = "TxtNyitó", .kind = FieldKind::Text, .caption = "Nyitó:", .place = at(0, "Fram1", 1), .widthChars = 14}, Both, "Nyitó"},
-        {{.control = "TxtZáró", .kind = FieldKind::Text, .caption = "Záró:", .place = at(0, "Fram1", 1, 1), .widthChars = 14}, Both, "Záró"},
-        {{.control = "CmdB", .index = 10, .kind = FieldKind::Button, .caption = "Új", .place = at(0, "Fram1b", 0, 0)}},
-        {{.control = "CmdB", .index = 11, .kind = FieldKind::Button, .caption = "Módosít", .place = at(0, "Fram1b", 0, 1)}},
-        {{.control = "CmdB", .index = 12, .kind = FieldKind::Button, .caption = "Törlés", .place = at(0, "Fram1b", 0, 2)}},
-        {{.control = "CmdB", .index = 13, .kind = FieldKind::Button, .caption = "Mégsem", .place = at(0, "Fram1b", 0, 3)}},
-        {{.control = "CmdB", .index = 14, .kind = FieldKind::Button, .caption = "Rögzít", .place = at(0, "Fram1b", 0, 4)}},
         {{.control = "FGData", .index = 3, .kind = FieldKind::Grid, .place = at(0, "Fram1g", 0), .items = noItems}},
 
         {{.control = "txtKivonatszam", .kind = FieldKind::Text, .caption = "Tétel száma:", .place = at(0, "Frame3", 0), .captionName = "Label1", .captionIndex = 0, .widthChars = 10}, Both, "Tétel száma"},
@@ -221,6 +212,22 @@ QStringList bankTabCaptions(BankWindowKind kind) {
 
 QStringList partnerTypes(BankWindowKind kind) {
     return kind == BankWindowKind::Newer ? newerPartnerTypes() : olderPartnerTypes();
+}
+
+QStringList statementListFields(BankWindowKind kind) {
+    QStringList fields = {QStringLiteral("kivonat"), QStringLiteral("datum"), QStringLiteral("nyito"),
+                          QStringLiteral("zaro"), QStringLiteral("osszesen")};
+    if (kind == BankWindowKind::Newer) fields << QStringLiteral("id");
+    return fields;
+}
+
+QStringList itemListFields(BankWindowKind kind) {
+    QStringList fields = {QStringLiteral("nev"), QStringLiteral("Sorszam"), QStringLiteral("Osszeg"),
+                          QStringLiteral("Erteknap"), QStringLiteral("FOKKONYV_AZON")};
+    if (kind == BankWindowKind::Newer)
+        fields << QStringLiteral("ID") << QStringLiteral("Ptipus") << QStringLiteral("Pneve")
+               << QStringLiteral("Jutalek");
+    return fields;
 }
 
 QVector<GridColumn> gridColumns(BankWindowKind kind, int index) {

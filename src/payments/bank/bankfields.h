@@ -26,6 +26,10 @@ struct GridColumn {
 // The columns of FGData(index) in the window; empty when the window has no such grid.
 QVector<GridColumn> gridColumns(BankWindowKind kind, int index);
 
+// The result columns that fill the statement grid (FGData(3)) and the item grid (FGData(1)).
+QStringList statementListFields(BankWindowKind kind);
+QStringList itemListFields(BankWindowKind kind);
+
 // The partner types of CmbPTípus in the window.
 QStringList partnerTypes(BankWindowKind kind);
 

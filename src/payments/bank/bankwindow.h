@@ -1,14 +1,15 @@
 #pragma once
 
-// The two bank windows: the newer "Első díjak banki kezelése" (frmElsodijakBankiKezelese), which
-// breaks items down into payments and forwarded amounts, and the older "Banki listák
-// feldolgozása" (frmBankiOsszevezetes), which ties items to the payer list and closes forwarding
-// batches. One class; what differs stands in the field and grid tables (bankfields.h). The work
-// itself lives in the plain modules beside it; the window shows, collects and dispatches.
+// What the two bank windows share: the newer "Első díjak banki kezelése"
+// (frmElsodijakBankiKezelese, newerbankwindow.h), which breaks items down into payments and
+// forwarded amounts, and the older "Banki listák feldolgozása" (frmBankiOsszevezetes,
+// olderbankwindow.h), which ties items to the payer list and closes forwarding batches. Both walk
+// the accounts, their statements (the statement panel) and the items; both mark payer rows, export
+// to the ledger and list the differences. What differs stands in the field and grid tables
+// (bankfields.h) and in the two windows; the work itself lives in the plain modules beside them.
 
 #include "db/resultset.h"
-#include "payments/bank/breakdown.h"
-#include "payments/bank/differences.h"
+#include "payments/bank/payermatching.h"
 #include "payments/bank/statements.h"
 
 #include <QWidget>
@@ -16,11 +17,9 @@
 #include <memory>
 #include <optional>
 
-class QGroupBox;
-class QLabel;
 class QPushButton;
-class QRadioButton;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace kelvora {
 class FieldForm;
@@ -29,133 +28,109 @@ class Racs;
 
 namespace kelvora::payments {
 
+class StatementPanel;
+struct DifferenceFilter;
+
 void registerBankWindows();
 
 class BankWindow : public QWidget {
     Q_OBJECT
 
   public:
-    explicit BankWindow(BankWindowKind kind, QWidget* parent = nullptr);
     ~BankWindow() override;
 
     static QString formName(BankWindowKind kind);
+    static QString caption(BankWindowKind kind);
     // A panel that another part of the payments puts at the top of a tab of every window of the
     // kind, made when the window is built.
     using TabPanel = std::function<QWidget*(BankWindow& window)>;
     static void addTabPanel(BankWindowKind kind, int tab, TabPanel panel);
-    // The bank item chosen on the first tab; -1 when none.
-    qint64 chosenItem() const { return currentItem(); }
-    static QString caption(BankWindowKind kind);
     BankWindowKind kind() const { return kind_; }
 
-    // What the older window's payer-list tab reads and steers (its work lives with the cheque
-    // payments): a column of the chosen item's row (null when none is chosen), the chosen
-    // statement's number, the payer rows of the grid, and the tab's mode with its unassigned view.
+    // The bank item chosen on the first tab; -1 when none. A column of its row (null when none is
+    // chosen), and the chosen statement's number.
+    qint64 chosenItem() const { return currentItem(); }
     QVariant chosenItemValue(const QString& column) const;
     QString chosenStatementNumber() const;
-    const db::ResultSet& payerRows() const { return payments_; }
-    int payerMode() const { return allapot_; }
-    void setPayerMode(int mode, bool collecting);
-    void reloadPayerRows() { BefizetesListaTolt(); }
 
-  signals:
-    // The older window has filled its payer grid again.
-    void payerRowsLoaded();
-
-  public:
     // The window's actions, as its controls run them (the tests drive them by name too).
-    void Form_Load();
+    virtual void Form_Load() = 0;
     void FGData_RowColChange(int index);
     void FGData_DblClick(int index);
     void CmdB_Click(int index);
-    void CmbJogcim_Click();
-    void CmbPTipus_Click();
-    void CmbCsekk_Click();  // the older window: the payer label of the cheque chosen
-    void cmbBankR_Rogzit_Click();
-    void cmbBankR_Megsem_Click();
-    void txtBankR_csekkazon_LostFocus();
-    // Leaving the policy-number (true) or proposal-number field: the holdings fill the row.
-    void contractNumberLookUp(bool policy);
+    virtual void CmbJogcim_Click() = 0;
+    virtual void CmbPTipus_Click() = 0;
     void CmdFokFelad_Click();
     void CmdFokFelad_szamla_Click();
-    void Command4_Click();
-    void Command6_Click();
-    void Command2_Click();
-    void Command3_Click();
+    virtual void Command2_Click() = 0;
+    virtual void Command3_Click() {}
     void Command5_Click();
-    void Label3_Click();
-    void BankiGombokEngedelyez();
 
     Racs* grid(int index) const;
     QPushButton* button(int index) const;
     FieldForm& form() const { return *form_; }
-    QWidget* breakdownFrame() const;
+    StatementPanel& statementPanel() const { return *statementPanel_; }
     QTabWidget* tabs() const { return tabs_; }
 
-    int state() const;
+    virtual int state() const = 0;
     double markedTotal() const { return kijeloltOsszeg_; }
-    int chosenBatch() const { return valasztottZaras_; }
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    BankWindow(BankWindowKind kind, QWidget* parent);
+    // Builds, wires and loads the window; the constructor of each window ends with it.
+    void setUp();
 
-  private:
-    void build();
-    void wire();
-    void setState(int value);
-    int& stateRef();
+    // ---- what each window adds ----
+    // Its own frames: on the cheque tab (`chequeColumn` the left column there) and its own tabs.
+    virtual void buildOwn(const QVector<QWidget*>& pages, QVBoxLayout* chequeColumn) = 0;
+    // After the other parts' tab panels are in.
+    virtual void arrangePanels(const QVector<QWidget*>& pages, QVBoxLayout* chequeColumn);
+    virtual void wireOwn() = 0;
+    virtual int& stateRef() = 0;
+    // A grid's row has changed (the window is not loading a list).
+    virtual void rowChanged(int index) = 0;
+    // Runs a command button of the window's own; false for one both windows share.
+    virtual bool runOwnCommand(int index) = 0;
+    // The command buttons follow the window's state (after each action and list).
+    virtual void enableButtons() {}
+    // Whether the payer rows may be marked now.
+    virtual bool mayMark() const = 0;
+    // The current item's payer or breakdown rows, listed again.
+    virtual void BanktetelReszletezoTolt() = 0;
+    virtual db::ResultSet listItems(db::Connection& conn, qint64 statement) const = 0;
+    virtual QString itemTotalText(double total) const = 0;
+    // "Átír": what goes into the chosen payer row.
+    virtual PayerRowRewrite rowRewrite() const = 0;
+    // The statements and their items read again (a statement or an item was gone).
+    virtual void rereadLists() = 0;
+    virtual void statementNew() = 0;
+    virtual void statementChange() = 0;
+    virtual void statementCancel() = 0;
+    virtual void statementSave() = 0;
+    virtual void statementDelete() = 0;
+    virtual void itemEdit(int index) = 0;
+    virtual void itemSave() = 0;
+    virtual void itemDelete() = 0;
 
-    // Lists.
+    // ---- shared ----
+    void setState(int value) { stateRef() = value; }
     void BankiRacsokBeallit();
-    void searchGridsSetUp();
     void BankszamlaListaTolt();
     void KivonatokTolt();
     void KivonatMezokTolt();
+    void showChosenStatement();
     void KivonatTetelekTolt();
-    void BanktetelReszletezoTolt();
-    void NyitottBefizetesekTolt();
     void KijeloltOsszegSzamol();
     void BiztositoKomboTolt();
-    void ZarasListaTolt();
-    void DijutalasTetelekTolt();
-    void szamlazandoTetelekTolt();
-    void TetelBefizetoEgyenlegTolt();
-    void BefizetoTortenetTolt();
-    DifferenceFilter differenceFilter() const;
-    void bankExport(int which);
-    bool insurerChoiceQuiet() const;
+    void loadLists();
     void fillGrid(int index, db::ResultSet& rs, const QStringList& fields, int layout);
     void setMark(int gridIndex, int row, bool marked);
     void showPicture(int gridIndex, int row, bool marked);
-    void BefizetesListaTolt();
-    void TetelMezokbeTolt();
-    void TxtCsekk_LostFocus();   // the older window: the payer label of the typed identifier
-    void txtOsszeg_LostFocus();  // the older window: shows or hides the payer area
-    void showPayerNameInClientPicker();
-
-    // Statements, items, breakdown rows.
-    void statementNew();
-    void statementChange();
-    void statementDelete();
-    void statementCancel();
-    void statementSave();
-    void itemEdit(int index);
-    void itemSave();
-    void itemDelete();
-    void olderItemSave();
-    void newBreakdownRow();
-    void deleteBreakdownRow();
-    // Closes the breakdown frame and reads the item's breakdown again (a row of it was gone).
-    void rereadBreakdown();
-    // Reads the statements and their items again (a statement or an item was gone).
-    void rereadLists();
-    void changeBreakdownRow();
     void markAll(int index);
-    void forwardFile();
     void ledgerAgain();
-    void closeBatch();
-    void unifyInsurers();
-    void markInvoices(bool marked);
+    DifferenceFilter differenceFilter() const;
+    void bankExport(int which);
+    void showField(const QString& name, bool on);
 
     qint64 currentAccount() const;
     qint64 currentStatement() const;
@@ -165,29 +140,22 @@ class BankWindow : public QWidget {
     QString amountText() const;
     QVariant amountValue() const;  // the item amount field's number; a null double when none
     void setAmountValue(const QVariant& value);
-    BreakdownRow breakdownFields() const;
-    void setBreakdownFields(const BreakdownRow& row);
     bool hasRight(const QString& code) const;
-    void setBreakdownType(const QString& type, bool debit);
-    void setCommissionTypeAllowed(bool allowed);
+    QString title() const { return caption(kind_); }
+
+    std::unique_ptr<FieldForm> form_;
+    StatementPanel* statementPanel_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    db::ResultSet accounts_, statements_, items_, legalTitles_;
+    int ujFelvitel_ = 0;
+    double kijeloltOsszeg_ = 0;
+
+  private:
+    void build();
+    void wire();
 
     BankWindowKind kind_;
-    std::unique_ptr<FieldForm> form_;
-    QTabWidget* tabs_ = nullptr;
-    QGroupBox* breakdown_ = nullptr;
-    db::ResultSet accounts_, statements_, items_, legalTitles_, batches_, differences_;
-    db::ResultSet payments_;          // the older window's payment list
-    bool collecting_ = false;         // the payer rows not yet linked are being collected
-    bool comboQuiet_ = false;         // the insurer choice is being set by the payer list
-    bool befizetoListaKell_ = false;  // the older window's payer area belongs to the current item
-    int ujFelvitel_ = 0;
-    int allapot_ = 0;  // the older window's state
-    double kijeloltOsszeg_ = 0;
-    double tetelOsszeg_ = 0;
-    int valasztottZaras_ = 0;
     std::optional<int> againNumber_;  // the export "Generálás" writes again
-    QRadioButton* typeOptions_[4] = {};
-    QRadioButton* directionOptions_[2] = {};
 };
 
 }  // namespace kelvora::payments

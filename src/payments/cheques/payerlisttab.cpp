@@ -15,7 +15,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "db/connection.h"
-#include "payments/bank/bankwindow.h"
+#include "payments/bank/olderbankwindow.h"
 #include "payments/cheques/payercompletion.h"
 #include "payments/cheques/payerlist.h"
 
@@ -59,10 +59,11 @@ void registerPayerListTab() {
     static bool done = false;
     if (done) return;
     done = true;
-    BankWindow::addTabPanel(BankWindowKind::Older, 1, [](BankWindow& w) { return new PayerListTab(w); });
+    BankWindow::addTabPanel(BankWindowKind::Older, 1,
+                            [](BankWindow& w) { return new PayerListTab(static_cast<OlderBankWindow&>(w)); });
 }
 
-PayerListTab::PayerListTab(BankWindow& window) : w_(window) {
+PayerListTab::PayerListTab(OlderBankWindow& window) : w_(window) {
     setObjectName(QStringLiteral("payerListTab"));
     hide();
     FieldForm& f = w_.form();
@@ -124,7 +125,7 @@ void PayerListTab::wire() {
             else
                 w_.close();
         });
-    connect(&w_, &BankWindow::payerRowsLoaded, this, [this] {
+    connect(&w_, &OlderBankWindow::payerRowsLoaded, this, [this] {
         BefizetesMezokbeTolt();
         KivonatOsszegMutat();
     });

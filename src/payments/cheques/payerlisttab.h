@@ -17,12 +17,12 @@ class TobboszlopKombo;
 
 namespace kelvora::payments {
 
-class BankWindow;
+class OlderBankWindow;
 
 class PayerListTab : public QWidget {
     Q_OBJECT
   public:
-    explicit PayerListTab(BankWindow& window);
+    explicit PayerListTab(OlderBankWindow& window);
 
     // The tab's operations, as its controls run them.
     void BefizetesMezokbeTolt();
@@ -60,7 +60,7 @@ class PayerListTab : public QWidget {
     QProgressBar* progress() const;
     QString caption() const;
 
-    BankWindow& w_;
+    OlderBankWindow& w_;
     int ujFelvitel_ = 0;
     bool filling_ = false;
     bool running_ = false;

@@ -16,6 +16,8 @@
 #include "db/paths.h"
 #include "payments/bank/differences.h"
 #include "payments/bank/items.h"
+#include "payments/bank/markedrows.h"
+#include "payments/bank/statementpanel.h"
 #include "payments/bank/statements.h"
 #include "payments/paymentsregistration.h"
 #include "payments/settlement/refunditem.h"
@@ -91,8 +93,7 @@ RefundWindow::RefundWindow(QWidget* parent) : QWidget(parent) {
     cmbPTipus_->addItems({QStringLiteral("Ügyfél"), QStringLiteral("Biztosító"), QStringLiteral("Egyéb")});
     const char* payeeNames[] = {"TxtNév", "TxtIrsz", "TxtVáros", "TxtUtca"};
     for (int i = 0; i < 4; ++i) payee_[i] = nevvel(new QLineEdit(this), payeeNames[i]);
-    const char* statementNames[] = {"TxtKivonat", "TxtKDátum", "TxtNyitó", "TxtZáró"};
-    for (int i = 0; i < 4; ++i) statementBox_[i] = nevvel(new QLineEdit(this), statementNames[i]);
+    statementPanel_ = new StatementPanel(true, this);
     txtKimeno_ = nevvel(new QLineEdit(this), "TxtKimenő");
     setFieldSample(txtKimeno_, QString::fromLatin1(kAmountSample));
     const QList<QPair<int, const char*>> captions = {
@@ -105,10 +106,8 @@ RefundWindow::RefundWindow(QWidget* parent) : QWidget(parent) {
         connect(buttons_[i], &QPushButton::clicked, this, [this, i = i] { CmdB_Click(i); });
     }
     itemButtons->addStretch();
-    const QList<QPair<int, const char*>> statementCaptions = {{10, "Új"},     {11, "Módosít"}, {12, "Törlés"},
-                                                              {13, "Mégsem"}, {14, "Rögzít"},  {18, "Átír"}};
-    for (const auto& [i, text] : statementCaptions)
-        buttons_[i] = new QPushButton(QString::fromUtf8(text), this);
+    for (int i = 10; i <= 14; ++i) buttons_[i] = statementPanel_->button(i);
+    buttons_[18] = new QPushButton(QStringLiteral("Átír"), this);
     for (int i : {15, 16, 17}) buttons_[i] = new QPushButton(this);
     pictureButton(buttons_[15], QStringLiteral("yes.gif"), QStringLiteral("✓"),
                   QStringLiteral("Minden sor kijelölése"));
@@ -117,7 +116,7 @@ RefundWindow::RefundWindow(QWidget* parent) : QWidget(parent) {
     pictureButton(buttons_[17], QStringLiteral("sum.gif"), QStringLiteral("Σ"),
                   QStringLiteral("A kijelölt összeg átvétele"));
     for (int i = 10; i <= 18; ++i) {
-        buttons_[i]->setObjectName(QStringLiteral("CmdB(%1)").arg(i));
+        if (!StatementPanel::isCommand(i)) buttons_[i]->setObjectName(QStringLiteral("CmdB(%1)").arg(i));
         connect(buttons_[i], &QPushButton::clicked, this, [this, i] { CmdB_Click(i); });
     }
 
@@ -126,17 +125,7 @@ RefundWindow::RefundWindow(QWidget* parent) : QWidget(parent) {
     auto* statementsFrame = new QGroupBox(QStringLiteral("Banki kivonatok listája"), this);
     auto* statementsLayout = new QVBoxLayout(statementsFrame);
     statementsLayout->addWidget(statements_, 1);
-    auto* statementForm = new QGridLayout;
-    const char* statementLabels[] = {"Kivonat szám", "Dátum", "Nyitó", "Záró"};
-    for (int i = 0; i < 4; ++i) {
-        statementForm->addWidget(new QLabel(QString::fromUtf8(statementLabels[i]), statementsFrame), 0, i);
-        statementForm->addWidget(statementBox_[i], 1, i);
-    }
-    statementsLayout->addLayout(statementForm);
-    auto* statementButtons = new QHBoxLayout;
-    for (int i = 10; i <= 14; ++i) statementButtons->addWidget(buttons_[i]);
-    statementButtons->addStretch();
-    statementsLayout->addLayout(statementButtons);
+    statementsLayout->addWidget(statementPanel_);
     auto* itemsFrame = nevvel(new QGroupBox(QStringLiteral("Bankkivonat tételek rögzítése"), this), "Frame3");
     auto* itemsLayout = new QGridLayout(itemsFrame);
     auto* left = new QVBoxLayout;
@@ -268,17 +257,19 @@ void RefundWindow::KivonatokTolt() {
 
 void RefundWindow::KivonatMezokbeTolt() {
     const int row = statements_->row() - 1;
-    const bool shown = !newStatement_ && row >= 0 && row < statementRows_.recordCount();
+    const bool shown = !statementPanel_->isNew() && row >= 0 && row < statementRows_.recordCount();
     const char* fields[] = {"Kivonat", "Datum", "nyito", "zaro"};
+    QStringList values;
     for (int i = 0; i < 4; ++i) {
         const QVariant v = shown ? field(statementRows_, row, QString::fromUtf8(fields[i])) : QVariant();
         if (v.isNull())
-            statementBox_[i]->clear();
+            values << QString();
         else if (i == 1)
-            statementBox_[i]->setText(v.toDate().toString(QStringLiteral("yyyy.MM.dd")));
+            values << v.toDate().toString(QStringLiteral("yyyy.MM.dd"));
         else
-            statementBox_[i]->setText(i == 0 ? v.toString() : QString::number(v.toDouble(), 'g', 15));
+            values << (i == 0 ? v.toString() : QString::number(v.toDouble(), 'g', 15));
     }
+    statementPanel_->showStatement(values);
 }
 
 void RefundWindow::KivonatTetelekTolt() {
@@ -359,7 +350,7 @@ void RefundWindow::NyitottEgyenlegekTolt() {
     state_ += 100;
     // Browsing, every row the item paid shows the tick; editing, the rows marked for it.
     for (int i = 1; i < candidates_->rows(); ++i)
-        showTick(i, !r.editing || candidates_->textMatrix(i, 6) == QStringLiteral("A"));
+        showTick(i, !r.editing || isMark(candidates_->textMatrix(i, kMarkColumn)));
     KijeloltOsszegSzamol();
 }
 
@@ -373,11 +364,8 @@ void RefundWindow::showTick(int row, bool on) {
 }
 
 void RefundWindow::KijeloltOsszegSzamol() {
-    ticked_ = 0;
-    for (int i = 1; i < candidates_->rows(); ++i)
-        if (candidates_->textMatrix(i, 6) == QStringLiteral("A") && !candidates_->textMatrix(i, 7).isEmpty())
-            ticked_ += legacy::valDecimalComma(candidates_->textMatrix(i, 7));
-    tickedLabel_->setText(QStringLiteral("Összesen : ") + QString::number(ticked_, 'g', 15));
+    ticked_ = markedTotal(*candidates_);
+    tickedLabel_->setText(markedTotalText(ticked_));
     buttons();
 }
 
@@ -390,7 +378,7 @@ void RefundWindow::buttons() {
     for (int i : {5, 6, 7, 10, 11, 12}) buttons_[i]->setEnabled(browse);
     for (int i : {4, 8, 15, 16, 17, 18}) buttons_[i]->setEnabled(editing);
     for (int i : {13, 14}) buttons_[i]->setEnabled(statementEditing);
-    for (QLineEdit* e : statementBox_) e->setEnabled(statementEditing);
+    statementPanel_->setEditable(statementEditing);
     for (QWidget* w : {static_cast<QWidget*>(txtKivonatszam_), static_cast<QWidget*>(txtErteknap_),
                        static_cast<QWidget*>(txtOsszeg_), static_cast<QWidget*>(cmbJogcim_),
                        static_cast<QWidget*>(cmbUgyf_), static_cast<QWidget*>(txtKimeno_),
@@ -458,9 +446,9 @@ void RefundWindow::FGData_DblClick(int index) {
     if (index != 4) return;
     const int r = candidates_->row();
     if (state_ == 1 && r >= 1 && r < candidates_->rows()) {
-        const bool on = candidates_->textMatrix(r, 6).isEmpty();
+        const bool on = candidates_->textMatrix(r, kMarkColumn).isEmpty();
         candidates_->setCol(1);
-        candidates_->setTextMatrix(r, 6, on ? QStringLiteral("A") : QString());
+        candidates_->setTextMatrix(r, kMarkColumn, markText(on));
         showTick(r, on);
     }
     KijeloltOsszegSzamol();
@@ -538,13 +526,12 @@ void RefundWindow::BankTetelMent() {
         const int c = cmbUgyf_->listIndex();
         r.client = RefundClient{cmbUgyf_->listText(c, 0), cmbUgyf_->listText(c, 1), cmbUgyf_->listText(c, 2)};
     }
-    for (int i = 1; i < candidates_->rows(); ++i) {
-        if (candidates_->textMatrix(i, 6) != QStringLiteral("A")) continue;
+    for (int i : markedRows(*candidates_)) {
         MarkedPayer m;
         m.payerRow = candidates_->textMatrix(i, 8).toLongLong();
         m.identifier = candidates_->textMatrix(i, 0);
         m.name = r.titleKind == 4 ? payee_[0]->text() : candidates_->textMatrix(i, 3);
-        m.amount = legacy::valDecimalComma(candidates_->textMatrix(i, 7));
+        m.amount = legacy::valDecimalComma(candidates_->textMatrix(i, kMarkedAmountColumn));
         m.postcode = payee_[1]->text();
         m.town = payee_[2]->text();
         m.street = payee_[3]->text();
@@ -569,41 +556,35 @@ void RefundWindow::BankTetelMent() {
 void RefundWindow::statementNew() {
     if (state_ != 0) return;
     state_ = 3;
-    newStatement_ = true;
+    statementPanel_->beginNew();
     KivonatMezokbeTolt();
-    statementBox_[0]->setFocus();
+    statementPanel_->focusNumber();
 }
 
 void RefundWindow::statementChange() {
     if (state_ != 0 || currentId(statementRows_, 3) < 0) return;
     state_ = 3;
-    newStatement_ = false;
-    statementBox_[0]->setFocus();
+    statementPanel_->beginChange();
+    statementPanel_->focusNumber();
 }
 
 void RefundWindow::statementCancel() {
     if (state_ != 3) return;
     state_ = 0;
-    newStatement_ = false;
+    statementPanel_->endEntry();
     KivonatMezokbeTolt();
 }
 
 void RefundWindow::statementSave() {
     if (state_ != 3) return;
-    StatementEntry e;
-    e.number = statementBox_[0]->text();
-    e.date = statementBox_[1]->text();
-    e.opening = statementBox_[2]->text();
-    e.closing = statementBox_[3]->text();
-    e.key = newStatement_ ? 0 : std::max<qint64>(0, currentId(statementRows_, 3));
-    e.account = currentId(accountRows_, 0);
+    const StatementEntry e = statementPanel_->entry(currentId(statementRows_, 3), currentId(accountRows_, 0));
     qint64 stored = 0;
     if (const Refusal r = saveStatement(munkamenet().fo(), e, &stored)) {
         showMessage(*r, caption(), Icon::Critical);
         return;  // stays in editing with everything typed
     }
     state_ = 0;
-    newStatement_ = false;
+    statementPanel_->endEntry();
     KivonatokTolt();
     for (int i = 0; i < statementRows_.recordCount(); ++i)
         if (field(statementRows_, i, QStringLiteral("ID")).toLongLong() == stored) {
@@ -633,7 +614,7 @@ void RefundWindow::statementDelete() {
 
 void RefundWindow::tickAll(bool on) {
     for (int i = 1; i < candidates_->rows(); ++i) {
-        candidates_->setTextMatrix(i, 6, on ? QStringLiteral("A") : QString());
+        candidates_->setTextMatrix(i, kMarkColumn, markText(on));
         showTick(i, on);
     }
     KijeloltOsszegSzamol();

@@ -20,6 +20,8 @@ class TobboszlopKombo;
 
 namespace kelvora::payments {
 
+class StatementPanel;
+
 class RefundWindow : public QWidget {
     Q_OBJECT
   public:
@@ -34,6 +36,7 @@ class RefundWindow : public QWidget {
     int Allapot() const { return state_; }
     double KijeloltOsszeg() const { return ticked_; }
     Racs* grid(int index) const;
+    StatementPanel& statementPanel() const { return *statementPanel_; }
 
   private:
     void KivonatokTolt();
@@ -70,14 +73,13 @@ class RefundWindow : public QWidget {
     TobboszlopKombo* cmbUgyf_ = nullptr;
     QComboBox* cmbPTipus_ = nullptr;  // the payee's kind, offered while editing
     QLineEdit* payee_[4] = {};
-    QLineEdit* statementBox_[4] = {};  // TxtKivonat, TxtKDátum, TxtNyitó, TxtZáró
+    StatementPanel* statementPanel_ = nullptr;
     QLineEdit* txtKimeno_ = nullptr;
     QPushButton* buttons_[19] = {};
     db::ResultSet accountRows_, statementRows_, itemRows_;
     QHash<int, int> kinds_;
     int state_ = 0;
     bool newItem_ = false;
-    bool newStatement_ = false;
     double ticked_ = 0;
 };
 

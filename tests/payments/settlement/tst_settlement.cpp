@@ -3,13 +3,17 @@
 // a failure half-way, two workstations at once, and the window opened from the main menu.
 #include "../bankfixture.h"
 #include "common/rules/session.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/windowregistry.h"
 #include "db/claim.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "layoutcheck.h"
+#include "payments/bank/bankwindow.h"
+#include "payments/bank/statementpanel.h"
 #include "payments/paymentsregistration.h"
 #include "payments/settlement/collectiveitems.h"
 #include "payments/settlement/forwarding.h"
@@ -24,6 +28,7 @@
 #include "together.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -579,6 +584,52 @@ class TestSettlement : public QObject {
         r.item.legalTitle = 38;
         QCOMPARE(saveRefundItem(test::fo(), r).refusal, message);
         QCOMPARE(count("D_BankSzamlaDijszedeshez"), 0);
+    }
+
+    // The two bank windows and the refunds window show one and the same statement panel, whose
+    // commands are the ones the window runs, and the same marked rows of their payer list give the
+    // same total and the same text under the list: amounts with a decimal comma kept, unmarked rows
+    // left out.
+    void bankAndRefundWindowsShareStatementsAndMarkedTotal() {
+        test::bankBasics();
+        test::ScriptedPrompter prompts;
+        const QVector<QPair<QString, QString>> rows = {{QStringLiteral("A"), QStringLiteral("1500,5")},
+                                                       {QString(), QStringLiteral("999")},
+                                                       {QStringLiteral("A"), QStringLiteral("-500")},
+                                                       {QStringLiteral("A"), QString()}};
+        for (const QString& name : {BankWindow::formName(BankWindowKind::Newer),
+                                    BankWindow::formName(BankWindowKind::Older), RefundWindow::formName()}) {
+            const std::unique_ptr<QWidget> w(WindowRegistry::create(name));
+            QVERIFY2(w, qPrintable(name));
+            const QList<StatementPanel*> panels = w->findChildren<StatementPanel*>();
+            QCOMPARE(panels.size(), 1);
+            StatementPanel* panel = panels.first();
+            for (const char* field : {"TxtKivonat", "TxtKDátum", "TxtNyitó", "TxtZáró"})
+                QVERIFY2(panel->form().control(QString::fromUtf8(field)), field);
+            auto* bank = qobject_cast<BankWindow*>(w.get());
+            auto* refund = qobject_cast<RefundWindow*>(w.get());
+            QVERIFY(bank || refund);
+            if (bank)
+                for (int i = 10; i <= 14; ++i) QCOMPARE(bank->button(i), panel->button(i));
+            QVERIFY(!panel->isEditable());
+
+            Racs* g = bank ? bank->grid(4) : refund->grid(4);
+            g->setRows(1 + int(rows.size()));
+            for (int r = 0; r < rows.size(); ++r) {
+                g->setTextMatrix(r + 1, 6, rows[r].first);
+                g->setTextMatrix(r + 1, 7, rows[r].second);
+            }
+            // browsing, a double click marks nothing and counts the marked rows again
+            if (bank)
+                bank->FGData_DblClick(4);
+            else
+                refund->FGData_DblClick(4);
+            QCOMPARE(bank ? bank->markedTotal() : refund->KijeloltOsszeg(), 1000.5);
+            auto* label = bank ? bank->form().as<QLabel>(fieldKey("Lbl", 14))
+                               : w->findChild<QLabel*>(QStringLiteral("Lbl(14)"));
+            QVERIFY(label);
+            QCOMPARE(label->text(), QStringLiteral("Összesen : 1000,5"));
+        }
     }
 
     // The refunds window from the main menu: the account, its statement and a new forwarding item

@@ -1,0 +1,213 @@
+// The breakdown frame of the first-premium window: one payment or forwarded amount of the chosen
+// bank item entered, changed or deleted, its fields filled from the holdings, an online sale or the
+// tariff service by the cheque identifier or the contract number.
+#include "common/rules/actionguard.h"
+#include "common/rules/legacy.h"
+#include "common/rules/prompt.h"
+#include "common/rules/session.h"
+#include "common/widgets/combofill.h"
+#include "common/widgets/formbuilder.h"
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "payments/bank/breakdown.h"
+#include "payments/bank/insurernames.h"
+#include "payments/bank/lookups.h"
+#include "payments/bank/newerbankwindow.h"
+#include "payments/paymentsregistration.h"
+#include "services/servicesettings.h"
+#include "services/tariffservice.h"
+
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace kelvora::payments {
+
+BreakdownRow NewerBankWindow::breakdownFields() const {
+    BreakdownRow r;
+    auto v = [this](const char* n) { return form_->value(QString::fromUtf8(n)).toString(); };
+    r.cheque = v("txtBankR_csekkazon");
+    r.insurer = v("cmbBankR_biztosito");
+    r.mode = v("cmbBankR_modozat");
+    r.plate = v("txtBankR_rendszam");
+    r.holder = v("cmbBankR_szerzodo");
+    r.postcode = v("txtBankR_IrSzam");
+    r.town = v("txtBankR_Varos");
+    r.street = v("txtBankR_Utca");
+    r.amount = v("txtBankR_Osszeg");
+    r.policy = v("txtBankR_Ktvszam");
+    r.proposal = v("txtBankR_Ajanlatszam");
+    r.date = v("txtBankR_Datum");
+    static const char* const types[] = {"D", "J", "M", "T"};
+    for (int i = 0; i < 4; ++i)
+        if (typeOptions_[i] && typeOptions_[i]->isChecked()) r.type = QString::fromLatin1(types[i]);
+    r.debit = directionOptions_[1] && directionOptions_[1]->isChecked();
+    return r;
+}
+
+void NewerBankWindow::setBreakdownType(const QString& type, bool debit) {
+    static const QStringList types = {QStringLiteral("D"), QStringLiteral("J"), QStringLiteral("M"),
+                                      QStringLiteral("T")};
+    const int i = int(types.indexOf(type));
+    if (i >= 0 && typeOptions_[i]) typeOptions_[i]->setChecked(true);
+    if (directionOptions_[debit ? 1 : 0]) directionOptions_[debit ? 1 : 0]->setChecked(true);
+}
+
+void NewerBankWindow::setCommissionTypeAllowed(bool allowed) {
+    if (typeOptions_[1]) typeOptions_[1]->setEnabled(allowed);
+}
+
+void NewerBankWindow::setBreakdownFields(const BreakdownRow& r) {
+    auto set = [this](const char* n, const QString& t) { form_->setValue(QString::fromUtf8(n), t); };
+    set("txtBankR_csekkazon", r.cheque);
+    set("cmbBankR_biztosito", r.insurer);
+    set("cmbBankR_modozat", r.mode);
+    set("txtBankR_rendszam", r.plate);
+    set("cmbBankR_szerzodo", r.holder);
+    set("txtBankR_IrSzam", r.postcode);
+    set("txtBankR_Varos", r.town);
+    set("txtBankR_Utca", r.street);
+    set("txtBankR_Osszeg", r.amount);
+    set("txtBankR_Ktvszam", r.policy);
+    set("txtBankR_Ajanlatszam", r.proposal);
+    set("txtBankR_Datum", r.date);
+    setBreakdownType(r.type, r.debit);
+}
+
+void NewerBankWindow::newBreakdownRow() {
+    if (currentItem() < 0) {
+        showMessage(QStringLiteral("Nincs kiválasztott banktétel!"), title(), Icon::Critical);
+        return;
+    }
+    ujFelvitel_ = 1;
+    tabs_->setEnabled(false);
+    breakdown_->show();
+}
+
+void NewerBankWindow::changeBreakdownRow() {
+    const qint64 key = cell(4, 8).toLongLong();
+    guardRowAction(
+        QStringLiteral("Hiba történt a részletező sor betöltésekor."),
+        [&] {
+            BreakdownRow row = breakdownFields();
+            if (key != 0) {
+                if (!loadBreakdownRow(munkamenet().fo(), key, row)) throw db::RowGone();
+                setBreakdownFields(row);
+            }
+            breakdown_->show();
+            tabs_->setEnabled(false);
+            ujFelvitel_ = 0;
+        },
+        [this] { rereadBreakdown(); }, title());
+}
+
+void NewerBankWindow::rereadBreakdown() {
+    breakdown_->hide();
+    ujFelvitel_ = 0;
+    tabs_->setEnabled(true);
+    BanktetelReszletezoTolt();
+    KijeloltOsszegSzamol();
+}
+
+void NewerBankWindow::cmbBankR_Megsem_Click() {
+    breakdown_->hide();
+    ujFelvitel_ = 0;
+    tabs_->setEnabled(true);
+}
+
+void NewerBankWindow::cmbBankR_Rogzit_Click() {
+    guardRowAction(
+        QStringLiteral("Hiba történt a részletező sor rögzítésekor."),
+        [this] {
+            const BreakdownRow row = breakdownFields();
+            if (const Refusal r = breakdownRefusal(row)) {
+                showMessage(*r);
+                form_
+                    ->control(row.cheque.trimmed().isEmpty() ? QStringLiteral("txtBankR_csekkazon")
+                                                             : QStringLiteral("txtBankR_Osszeg"))
+                    ->setFocus();
+                return;
+            }
+            db::Connection& conn = munkamenet().fo();
+            BreakdownPlace place;
+            place.statementNumber = cell(3, 0);
+            place.statementDate = legacy::parseDate(cell(3, 1)).value_or(QDate());
+            place.item = currentItem();
+            place.legalTitle = KomboItemDataOlvas(form_->control(QStringLiteral("CmbJogcím")));
+            place.user = munkamenet().FelhasznaloKod;
+            const qint64 key = ujFelvitel_ == 1 ? 0 : cell(4, 8).toLongLong();
+            if (ujFelvitel_ != 1 && key == 0) return;
+            storeBreakdownRow(conn, row, place, key);
+            BanktetelReszletezoTolt();
+            breakdown_->hide();
+            ujFelvitel_ = 0;
+            tabs_->setEnabled(true);
+            if (breakdownBalances(kijeloltOsszeg_, legacy::val(cell(1, 2))) &&
+                askYesNo(
+                    QStringLiteral("A részletező összege azonos a bankkivonaton szereplő tétel összegével. "
+                                   "Lezárhatom a banktételt?"))) {
+                closeItem(conn, currentItem());
+                FGData_RowColChange(3);
+            }
+        },
+        [this] { rereadBreakdown(); }, title());
+}
+
+void NewerBankWindow::txtBankR_csekkazon_LostFocus() {
+    const QString cheque = form_->value(QStringLiteral("txtBankR_csekkazon")).toString();
+    if (cheque.isEmpty()) return;
+    db::Connection& conn = munkamenet().fo();
+    const std::optional<HoldingsRow> h = holdingsRow(conn, HoldingsKey::Cheque, cheque);
+    BreakdownRow row = breakdownFields();
+    if (h) {
+        applyHoldings(row, *h, mainInsurerName(conn, h->shortCode));
+    } else if (cheque.startsWith(QLatin1Char('3'))) {
+        // an online sale: its offer in the online sales database
+        db::Connection* online = munkamenet().HarmadikKapcsolat.get();
+        if (!online || !applyOnlineOffer(*online, conn, cheque, row)) return;
+    } else if (cheque.startsWith(QLatin1Char('4'))) {
+        // a cheque of the maker's tariff service; a failed call has shown its own message
+        const std::optional<QDomDocument> reply =
+            CsekkAdatLeker(CegFelhasznalo(conn).value_or(QString()), CegJelszo(conn).value_or(QString()),
+                           cheque.mid(3, 2), cheque.mid(5, 7));
+        if (!reply) return;
+        applyTariffCheque(*reply, conn, cheque, row);
+    }
+    setBreakdownFields(row);
+    setCommissionTypeAllowed(commissionRows(conn, cheque) == 0);
+}
+
+void NewerBankWindow::contractNumberLookUp(bool policy) {
+    const QString value =
+        form_->value(policy ? QStringLiteral("txtBankR_Ktvszam") : QStringLiteral("txtBankR_Ajanlatszam"))
+            .toString();
+    if (value.isEmpty()) return;
+    const std::optional<HoldingsRow> h =
+        holdingsRow(munkamenet().fo(), policy ? HoldingsKey::Policy : HoldingsKey::Proposal, value);
+    if (!h) return;
+    BreakdownRow row = breakdownFields();
+    applyHoldings(row, *h, h->insurer);
+    setBreakdownFields(row);
+}
+
+void NewerBankWindow::deleteBreakdownRow() {
+    if (cell(4, 8).isEmpty()) return;
+    if (!hasRight(bankDeletionRight())) {
+        showMessage(QStringLiteral("Nincs jogosultsága a törléshez!"), title(), Icon::Critical);
+        return;
+    }
+    if (!askYesNo(QStringLiteral("Valóban törölhető az adatbázisból a kijelölt tétel?\n(csekkazonosító: ") +
+                  cell(4, 2) + QStringLiteral(", összeg: ") + cell(4, 7) + QStringLiteral(")")))
+        return;
+    const qint64 key = cell(4, 8).toLongLong();
+    guardRowAction(
+        QStringLiteral("Hiba történt a részletező sor törlésekor."),
+        [&] {
+            payments::deleteBreakdownRow(munkamenet().fo(), key);
+            BanktetelReszletezoTolt();
+            KijeloltOsszegSzamol();
+        },
+        [this] { rereadBreakdown(); }, title());
+}
+
+}  // namespace kelvora::payments

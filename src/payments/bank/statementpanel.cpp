@@ -1,0 +1,129 @@
+#include "payments/bank/statementpanel.h"
+
+#include "common/rules/fieldtable.h"
+#include "common/widgets/formbuilder.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kelvora::payments {
+
+namespace {
+
+const char* const kFields[] = {"TxtKivonat", "TxtKDátum", "TxtNyitó", "TxtZáró"};
+
+constexpr Place at(const char* group, int row, int column = 0) {
+    return Place{.tab = 0, .group = group, .row = row, .column = column};
+}
+
+FieldTable statementFields(bool plainCaptions) {
+    const auto caption = [plainCaptions](const char* withColon, const char* plain) {
+        return plainCaptions ? plain : withColon;
+    };
+    return {
+        {.control = "TxtKivonat",
+         .kind = FieldKind::Text,
+         .caption = caption("Kivonat szám:", "Kivonat szám"),
+         .place = at("Fram1", 0),
+         .widthChars = 12},
+        {.control = "TxtKDátum",
+         .kind = FieldKind::Date,
+         .caption = caption("Dátum:", "Dátum"),
+         .place = at("Fram1", 0, 1),
+         .widthChars = 11},
+        {.control = "TxtNyitó",
+         .kind = FieldKind::Text,
+         .caption = caption("Nyitó:", "Nyitó"),
+         .place = at("Fram1", 1),
+         .widthChars = 14},
+        {.control = "TxtZáró",
+         .kind = FieldKind::Text,
+         .caption = caption("Záró:", "Záró"),
+         .place = at("Fram1", 1, 1),
+         .widthChars = 14},
+        {.control = "CmdB",
+         .index = 10,
+         .kind = FieldKind::Button,
+         .caption = "Új",
+         .place = at("Fram1b", 0, 0)},
+        {.control = "CmdB",
+         .index = 11,
+         .kind = FieldKind::Button,
+         .caption = "Módosít",
+         .place = at("Fram1b", 0, 1)},
+        {.control = "CmdB",
+         .index = 12,
+         .kind = FieldKind::Button,
+         .caption = "Törlés",
+         .place = at("Fram1b", 0, 2)},
+        {.control = "CmdB",
+         .index = 13,
+         .kind = FieldKind::Button,
+         .caption = "Mégsem",
+         .place = at("Fram1b", 0, 3)},
+        {.control = "CmdB",
+         .index = 14,
+         .kind = FieldKind::Button,
+         .caption = "Rögzít",
+         .place = at("Fram1b", 0, 4)},
+    };
+}
+
+}  // namespace
+
+StatementPanel::StatementPanel(bool plainCaptions, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("statementPanel"));
+    form_ = std::make_unique<FieldForm>(this, statementFields(plainCaptions));
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(form_->group(0, QStringLiteral("Fram1")));
+    lay->addWidget(form_->group(0, QStringLiteral("Fram1b")));
+}
+
+StatementPanel::~StatementPanel() = default;
+
+QPushButton* StatementPanel::button(int index) const {
+    return isCommand(index) ? form_->as<QPushButton>(fieldKey("CmdB", index)) : nullptr;
+}
+
+void StatementPanel::showStatement(const QStringList& values) {
+    for (int i = 0; i < 4; ++i)
+        form_->setValue(QString::fromUtf8(kFields[i]), i < values.size() ? values[i] : QString());
+}
+
+bool StatementPanel::isEditable() const {
+    return form_->control(QString::fromUtf8(kFields[0]))->isEnabled();
+}
+
+void StatementPanel::setEditable(bool editable) {
+    for (const char* n : kFields) form_->control(QString::fromUtf8(n))->setEnabled(editable);
+}
+
+void StatementPanel::focusNumber() {
+    form_->control(QString::fromUtf8(kFields[0]))->setFocus();
+}
+
+void StatementPanel::beginNew() {
+    new_ = true;
+    clear();
+    setEditable(true);
+}
+
+void StatementPanel::beginChange() {
+    new_ = false;
+    setEditable(true);
+}
+
+StatementEntry StatementPanel::entry(qint64 shown, qint64 account) const {
+    StatementEntry e;
+    const auto typed = [this](int i) { return form_->value(QString::fromUtf8(kFields[i])).toString(); };
+    e.number = typed(0);
+    e.date = typed(1);
+    e.opening = typed(2);
+    e.closing = typed(3);
+    e.key = new_ ? 0 : std::max<qint64>(0, shown);
+    e.account = account;
+    return e;
+}
+
+}  // namespace kelvora::payments
