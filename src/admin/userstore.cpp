@@ -1,5 +1,6 @@
 #include "admin/userstore.h"
 
+#include "admin/adminjobs.h"
 #include "common/rules/passwords.h"
 #include "db/claim.h"
 #include "db/connection.h"
@@ -19,8 +20,6 @@ QString text(const db::ResultSet& rs, int r, const QString& field) {
 int whole(const db::ResultSet& rs, int r, const QString& field) {
     return qRound(rs.at(r, field).toDouble());
 }
-
-const QString kGroupsJob = QStringLiteral("rights-groups");
 
 }  // namespace
 

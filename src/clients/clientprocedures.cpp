@@ -1,9 +1,11 @@
 #include "clients/clientprocedures.h"
 
 #include "clients/clientfields.h"
+#include "common/rules/emptyvalue.h"
 #include "common/rules/fieldtable.h"
 
 #include "common/rules/legacy.h"
+#include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedurenames.h"
@@ -109,11 +111,6 @@ QString szoveg(const char* nev) {
     return QString::fromUtf8(nev);
 }
 
-bool uresErtek(const QVariant& v) {
-    return !v.isValid() || v.isNull() ||
-           (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
-}
-
 [[noreturn]] void hibasErtek(const QString& eljaras, int pozicio, const QVariant& v) {
     throw db::DbError(QStringLiteral("A(z) %1 eljárás @P%2 paraméterének értéke nem megfelelő: %3")
                           .arg(eljaras)
@@ -128,7 +125,7 @@ QVariant atalakit(const QString& eljaras, const Oszlop& c, const QVariant& v) {
             return v.toString();
         case Fajta::Egesz:
         case Fajta::Kod: {
-            if (uresErtek(v)) return QVariant(QMetaType(QMetaType::Int));
+            if (isBlankStringValue(v)) return QVariant(QMetaType(QMetaType::Int));
             try {
                 const qint32 n = legacy::toInt32(v);
                 if (c.fajta == Fajta::Kod && n < 0) return QVariant(QMetaType(QMetaType::Int));
@@ -138,26 +135,26 @@ QVariant atalakit(const QString& eljaras, const Oszlop& c, const QVariant& v) {
             }
         }
         case Fajta::Valos:
-            if (uresErtek(v)) return QVariant(QMetaType(QMetaType::Double));
+            if (isBlankStringValue(v)) return QVariant(QMetaType(QMetaType::Double));
             try {
                 return legacy::toDouble(v);
             } catch (const legacy::RuntimeError&) {
                 hibasErtek(eljaras, c.pozicio, v);
             }
         case Fajta::Datum:
-            if (uresErtek(v)) return QVariant(QMetaType(QMetaType::QDate));
+            if (isBlankStringValue(v)) return QVariant(QMetaType(QMetaType::QDate));
             if (v.typeId() == QMetaType::QDate) return v;
             if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
             if (const auto d = legacy::parseDate(v.toString())) return *d;
             hibasErtek(eljaras, c.pozicio, v);
         case Fajta::IdoBelyeg:
-            if (uresErtek(v)) return QVariant(QMetaType(QMetaType::QDateTime));
+            if (isBlankStringValue(v)) return QVariant(QMetaType(QMetaType::QDateTime));
             if (v.typeId() == QMetaType::QDateTime) return v;
             if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
             if (const auto d = legacy::parseDateTime(v.toString())) return *d;
             hibasErtek(eljaras, c.pozicio, v);
         case Fajta::Jelzo:
-            if (uresErtek(v)) return QVariant(QMetaType(QMetaType::Int));
+            if (isBlankStringValue(v)) return QVariant(QMetaType(QMetaType::Int));
             try {
                 return legacy::toDouble(v) != 0 ? 1 : 0;
             } catch (const legacy::RuntimeError&) {
@@ -205,12 +202,11 @@ db::ResultSet ugyfelModosit(db::Connection& conn, QVariantList& args) {
     beallitasok << QStringLiteral("UGUTMODDAT = ") + conn.dialect().today();
     ertekek << kod;
     // the row's version moves on: an editor that loaded the client before is refused
-    const int n = conn.execute(QStringLiteral("UPDATE Ugyfel SET %1, %2 WHERE UGKOD = ?")
-                                   .arg(beallitasok.join(QStringLiteral(", ")), db::rowVersionBump()),
-                               ertekek);
-    if (n == 0)
-        throw db::DbError(
-            QStringLiteral("Nincs ilyen ügyfél az adatbázisban (kódja: %1).").arg(kod.toString()));
+    db::claimOne(conn,
+                 QStringLiteral("UPDATE Ugyfel SET %1, %2 WHERE UGKOD = ?")
+                     .arg(beallitasok.join(QStringLiteral(", ")), db::rowVersionBump()),
+                 ertekek,
+                 QStringLiteral("Nincs ilyen ügyfél az adatbázisban (kódja: %1).").arg(kod.toString()));
     return {};
 }
 

@@ -57,4 +57,15 @@ void claimAll(Connection& conn, const QString& update, const QString& column, co
     if (claimRows(conn, update, column, keys, values) != keys.size()) throw DbError(claimLostText());
 }
 
+void claimOne(Connection& conn, const QString& statement, const QVariantList& values, RowLost lost) {
+    if (conn.execute(statement, values) > 0) return;
+    if (lost == RowLost::Gone) throw RowGone();
+    throw DbError(claimLostText());
+}
+
+void claimOne(Connection& conn, const QString& statement, const QVariantList& values,
+              const QString& lostText) {
+    if (conn.execute(statement, values) == 0) throw DbError(lostText);
+}
+
 }  // namespace kelvora::db

@@ -60,4 +60,16 @@ void claimAll(Connection& conn, const QString& update, const QString& column, co
 // The failure claimAll throws: some rows were taken by another workstation in the meantime.
 QString claimLostText();
 
+// What claimOne throws when its row was not there to change: taken meanwhile (DbError with
+// claimLostText()), or deleted meanwhile (RowGone).
+enum class RowLost { Claimed, Gone };
+
+// Runs `statement`, which changes or deletes one row by its key (its condition may add that the
+// row is still free), and throws when it changed none: the caller's work is to be rolled back.
+void claimOne(Connection& conn, const QString& statement, const QVariantList& values = {},
+              RowLost lost = RowLost::Claimed);
+// The same, failing with DbError of the caller's own text.
+void claimOne(Connection& conn, const QString& statement, const QVariantList& values,
+              const QString& lostText);
+
 }  // namespace kelvora::db

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <algorithm>
 
 namespace kelvora::db {
 
@@ -15,6 +17,26 @@ inline int digitsAt(const QString& text, qsizetype from, qsizetype n) {
         v = v * 10 + (c - u'0');
     }
     return v;
+}
+
+// A day of the years 1 to 9999 as the drivers write it, "yyyy-MM-dd" (its ISO text), straight from
+// its digits; false for a day outside them, whose text the caller takes from QDate.
+inline bool isoDayText(const QDate& d, char (&text)[10]) {
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    if (y < 1 || y > 9999) return false;
+    const char digits[10] = {char('0' + y / 1000),
+                             char('0' + y / 100 % 10),
+                             char('0' + y / 10 % 10),
+                             char('0' + y % 10),
+                             '-',
+                             char('0' + m / 10),
+                             char('0' + m % 10),
+                             '-',
+                             char('0' + day / 10),
+                             char('0' + day % 10)};
+    std::copy(digits, digits + 10, text);
+    return true;
 }
 
 }  // namespace kelvora::db

@@ -1,6 +1,7 @@
 #include "db/embeddedstatement.h"
 
 #include "db/dberror.h"
+#include "db/digits.h"
 #include "db/drivererror.h"
 
 #include <sqlite3.h>
@@ -30,19 +31,8 @@ int bindText(sqlite3_stmt* s, int at, const QString& text) {
 
 // A day as the driver writes it, "yyyy-MM-dd" (its ISO text), straight from its digits.
 int bindDay(sqlite3_stmt* s, int at, const QDate& d) {
-    int y = 0, m = 0, day = 0;
-    d.getDate(&y, &m, &day);
-    if (y < 1 || y > 9999) return bindText(s, at, d.toString(Qt::ISODate));
-    const char text[10] = {char('0' + y / 1000),
-                           char('0' + y / 100 % 10),
-                           char('0' + y / 10 % 10),
-                           char('0' + y % 10),
-                           '-',
-                           char('0' + m / 10),
-                           char('0' + m % 10),
-                           '-',
-                           char('0' + day / 10),
-                           char('0' + day % 10)};
+    char text[10];
+    if (!isoDayText(d, text)) return bindText(s, at, d.toString(Qt::ISODate));
     return sqlite3_bind_text(s, at, text, 10, SQLITE_TRANSIENT);
 }
 

@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/digits.h"
 #include "db/embeddedstatement.h"
 
 #include <QDate>
@@ -39,19 +40,8 @@ bool isFractionType(const QString& type) {
 // A day as the drivers write it, "yyyy-MM-dd", straight from its digits; false outside the years
 // 1 to 9999, where the drivers' own text is taken.
 bool appendDay(QString& out, const QDate& d) {
-    int y = 0, m = 0, day = 0;
-    d.getDate(&y, &m, &day);
-    if (y < 1 || y > 9999) return false;
-    const char text[10] = {char('0' + y / 1000),
-                           char('0' + y / 100 % 10),
-                           char('0' + y / 10 % 10),
-                           char('0' + y % 10),
-                           '-',
-                           char('0' + m / 10),
-                           char('0' + m % 10),
-                           '-',
-                           char('0' + day / 10),
-                           char('0' + day % 10)};
+    char text[10];
+    if (!isoDayText(d, text)) return false;
     out += QLatin1StringView(text, 10);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "db/keylist.h"
 #include "db/rowversion.h"
 #include "db/transaction.h"
+#include "fleets/fleetjobs.h"
 
 #include <QSet>
 
@@ -56,7 +57,7 @@ std::optional<QString> fleetHeaderCheck(const QString& name, const QVariant& ins
 
 int createFleet(db::Connection& conn, const QVariant& client, const QString& name, const QVariant& insurer) {
     // The job's lock keeps a second workstation's new fleet waiting until this one is stored.
-    db::JobTransaction tx(conn, QStringLiteral("fleet-new-id"));
+    db::JobTransaction tx(conn, kNewFleetJob);
     const int id = conn.scalar(QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 FROM D_FLOTTA")).toInt();
     conn.execute(QStringLiteral("INSERT INTO D_FLOTTA (ID, UGYFEL, NEV, BIZTOSITO) VALUES (?, ?, ?, ?)"),
                  {id, client, name, insurer});

@@ -1,5 +1,6 @@
 #include "fleets/holdings.h"
 
+#include "common/rules/emptyvalue.h"
 #include "common/widgets/pickers.h"
 #include "db/connection.h"
 #include "db/rowversion.h"
@@ -7,15 +8,9 @@
 
 namespace kelvora::fleets {
 
-namespace {
-bool chosen(const QVariant& v) {
-    return v.isValid() && !v.isNull() && !v.toString().isEmpty();
-}
-}  // namespace
-
 std::optional<QString> holdingsCheck(const HoldingsTransfer& t) {
-    if (!chosen(t.from)) return QStringLiteral("Nincs kiválasztva az örökhagyó üzletkötő!");
-    if (!chosen(t.to)) return QStringLiteral("Nincs kiválasztva az örökös üzletkötő!");
+    if (isEmptyTextValue(t.from)) return QStringLiteral("Nincs kiválasztva az örökhagyó üzletkötő!");
+    if (isEmptyTextValue(t.to)) return QStringLiteral("Nincs kiválasztva az örökös üzletkötő!");
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "fleets/transfers.h"
 
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -8,6 +9,7 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "fleets/fleetjobs.h"
 #include "fleets/fleetsschema.h"
 
 namespace kelvora::fleets {
@@ -17,10 +19,6 @@ QString u(const char* s) {
     return QString::fromUtf8(s);
 }
 
-bool chosen(const QVariant& v) {
-    return v.isValid() && !v.isNull() && !v.toString().isEmpty();
-}
-
 QString cell(const db::ResultSet& rs, int r, const QString& f) {
     const QVariant v = rs.at(r, f);
     return v.isNull() ? QString() : v.toString();
@@ -28,14 +26,14 @@ QString cell(const db::ResultSet& rs, int r, const QString& f) {
 }  // namespace
 
 std::optional<QString> recordTransfer(db::Connection& conn, const TransferEntry& e) {
-    if (!chosen(e.client)) return u("Nincs kiválasztva az ügyfél!");
-    if (!chosen(e.mainMode)) return u("Nincs kiválasztva a főmódozat!");
-    if (!chosen(e.insurer)) return u("Nincs kiválasztva a biztosító!");
+    if (isEmptyTextValue(e.client)) return u("Nincs kiválasztva az ügyfél!");
+    if (isEmptyTextValue(e.mainMode)) return u("Nincs kiválasztva a főmódozat!");
+    if (isEmptyTextValue(e.insurer)) return u("Nincs kiválasztva a biztosító!");
     const std::optional<QDate> handIn = legacy::parseDate(e.handIn.trimmed());
     if (!handIn) throw db::DbError(u("A leadás dátuma nem dátum: „%1”.").arg(e.handIn));
     // an empty number is looked for as the empty text
     const QString policy = e.policy.isNull() ? QStringLiteral("") : e.policy;
-    db::JobTransaction tx(conn, QStringLiteral("policy-transfer-entry"));
+    db::JobTransaction tx(conn, kTransferEntryJob);
     if (contracts::kotvenyszamSzerzodesben(conn, policy))
         return u("Az szerződések között már szerepel a beírt kötvényszám!");
     if (!e.policy.isEmpty() &&
@@ -57,7 +55,7 @@ db::ResultSet clientTransfers(db::Connection& conn, const QVariant& client) {
                           conn.dialect().orderByText(u("B.BiztNeve")) +
                           u(", L.\"Biztosító\", "
                             "L.\"Módozat\", L.\"LeadásDátum\""),
-                      {chosen(client) ? client : QVariant(-1)});
+                      {!isEmptyTextValue(client) ? client : QVariant(-1)});
 }
 
 QString transferStateText(const QVariant& state) {
@@ -141,18 +139,18 @@ int applyStateKey(db::Connection& conn, StateKey key, const TransferKey& row) {
 db::ResultSet transferListRows(db::Connection& conn, const TransferListFilter& f) {
     QString where;
     QVariantList p;
-    if (chosen(f.agent)) {
+    if (!isEmptyTextValue(f.agent)) {
         where = u("K.UKKOD = ?");
         p << f.agent;
     } else {
         // an agent without a commission table kind counts as an agent, as in the picker
         where = f.dealers ? u("K.UKJUTTAB = 4") : u("COALESCE(K.UKJUTTAB, 0) < 4");
     }
-    if (chosen(f.mainMode)) {
+    if (!isEmptyTextValue(f.mainMode)) {
         where += u(" AND O.\"FőModKód\" = ?");
         p << f.mainMode;
     }
-    if (chosen(f.mainInsurer)) {
+    if (!isEmptyTextValue(f.mainInsurer)) {
         where += u(" AND F.ID = ?");
         p << f.mainInsurer;
     }
@@ -203,7 +201,8 @@ const char* kAgentColumns = "SELECT UKKOD, UKNEV, \"ÜkKódRégi\", UKTITULUS FR
 
 QVector<QVector<QVariant>> listAgentRows(db::Connection& conn, const QString& typed, bool dealers) {
     const Munkamenet& m = munkamenet();
-    if (chosen(m.CsakSajatAdat) && m.CsakSajatAdat.toInt() != 0) return ownAgentRows(conn, m.CsakSajatAdat);
+    if (!isEmptyTextValue(m.CsakSajatAdat) && m.CsakSajatAdat.toInt() != 0)
+        return ownAgentRows(conn, m.CsakSajatAdat);
     const bool byName = m.Beallitas1 == 1;
     const QString column = byName ? u("UKNEV") : u("\"ÜkKódRégi\"");
     QString sql = u(kAgentColumns) + u("WHERE ") +

@@ -29,23 +29,8 @@ QVector<Cell> splitFields(const QString& line, const QString& delimiter) {
     return cells;
 }
 
-DelimitedSource::DelimitedSource(const QString& path, const Profile& profile)
-    : RecordSource(path),
-      lines_(path, profile.codePage),
-      delimiter_(profile.delimiter),
-      quotes_(profile.quotes) {
-    if (!lines_.openError().isEmpty()) fail(0, lines_.openError());
-}
-
 bool DelimitedSource::next(Row& row) {
-    if (failure()) return false;
-    auto line = lines_.next();
-    if (!line) return false;
-    if (quotes_ != QuoteHandling::Keep) line->remove(QLatin1Char('"'));
-    if (quotes_ == QuoteHandling::RemoveQuotesAndApostrophes) line->remove(QLatin1Char('\''));
-    row.count = count_++;
-    row.line = lines_.lineNumber();
-    row.raw = std::move(*line);
+    if (!nextLine(row)) return false;
     splitFieldsInto(row.raw, delimiter_, row.cells);
     return true;
 }

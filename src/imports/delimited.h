@@ -1,22 +1,19 @@
 #pragma once
 
-#include "imports/source.h"
-#include "imports/textlines.h"
+#include "imports/textsource.h"
 
 namespace kelvora::imports {
 
 // A text file whose lines are cut into fields at the profile's separator (a text of one or more
 // characters); an empty line gives no fields.
-class DelimitedSource final : public RecordSource {
+class DelimitedSource final : public TextLineSource {
   public:
-    DelimitedSource(const QString& path, const Profile& profile);
+    DelimitedSource(const QString& path, const Profile& profile)
+        : TextLineSource(path, profile), delimiter_(profile.delimiter) {}
     bool next(Row& row) override;
 
   private:
-    TextLines lines_;
     QString delimiter_;
-    QuoteHandling quotes_;
-    qint64 count_ = 0;
 };
 
 // The fields of one line (exposed for the tests).

@@ -1,21 +1,15 @@
 #pragma once
 
-#include "imports/source.h"
-#include "imports/textlines.h"
+#include "imports/textsource.h"
 
 namespace kelvora::imports {
 
 // A text file whose values stand at fixed character positions: the row carries the raw line and
 // no fields; values are cut with Row::slice().
-class FixedWidthSource final : public RecordSource {
+class FixedWidthSource final : public TextLineSource {
   public:
-    FixedWidthSource(const QString& path, const Profile& profile);
+    FixedWidthSource(const QString& path, const Profile& profile) : TextLineSource(path, profile) {}
     bool next(Row& row) override;
-
-  private:
-    TextLines lines_;
-    QuoteHandling quotes_;
-    qint64 count_ = 0;
 };
 
 }  // namespace kelvora::imports

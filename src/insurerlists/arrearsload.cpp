@@ -11,6 +11,7 @@
 #include "imports/workbook.h"
 #include "insurerlists/arrearsitems.h"
 #include "insurerlists/inforcevalues.h"
+#include "insurerlists/insurerlistjobs.h"
 #include "insurerlists/insurerlistsschema.h"
 
 #include <QHash>
@@ -170,7 +171,7 @@ ArrearsLoadOutcome loadArrearsList(db::Connection& conn, const ArrearsLoadReques
         }
     };
     // One load of the insurer's list at a time: a second workstation waits here for the first.
-    db::JobTransaction t(conn, QStringLiteral("arrears-list-load ") + request.insurerCode);
+    db::JobTransaction t(conn, arrearsLoadJob(request.insurerCode));
     // The insurer's items loaded today, by policy number, as they stand before this load.
     QHash<QString, int> loadedToday;
     {

@@ -10,6 +10,7 @@
 #include "imports/workbook.h"
 #include "insurerlists/inforceprofile.h"
 #include "insurerlists/inforcevalues.h"
+#include "insurerlists/insurerlistjobs.h"
 
 #include <QHash>
 #include <QSet>
@@ -516,7 +517,7 @@ InForceLoadOutcome loadInForceList(db::Connection& conn, const InForceLoadReques
 
     // One load of an insurer's list at a time: a second workstation waits here, then loads the list
     // over the rows the first one stored (they are held now, so it updates them and adds the new).
-    db::JobTransaction t(conn, QStringLiteral("inforce-list-load %1").arg(request.insurer));
+    db::JobTransaction t(conn, inforceLoadJob(request.insurer));
     const int held =
         conn.scalar(QStringLiteral("SELECT COUNT(*) FROM allomany WHERE fobiztkod = ?"), {request.insurer})
             .toInt();

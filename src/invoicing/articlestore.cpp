@@ -5,13 +5,12 @@
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/rowversion.h"
+#include "invoicing/invoicingjobs.h"
 #include "masterdata/insurerkeylock.h"
 
 namespace kelvora::invoicing {
 
-namespace {
-const QString kArticleJob = QStringLiteral("article-master");
-}
+namespace {}
 
 db::ResultSet articleList(db::Connection& conn) {
     return conn.query(

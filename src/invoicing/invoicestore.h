@@ -8,6 +8,7 @@
 #include "common/invoicing/invoicelines.h"
 #include "db/resultset.h"
 #include "db/rowversion.h"
+#include "invoicing/invoicingjobs.h"
 
 #include <QDate>
 #include <QString>
@@ -21,9 +22,6 @@ class Connection;
 }
 
 namespace kelvora::invoicing {
-
-// The lock of every write of the invoice editor (keys drawn as the highest plus one).
-inline const QString kInvoiceEditingJob = QStringLiteral("invoice-editing");
 
 // The columns a header change may write, one at a time.
 enum class HeaderField { Kelt, Telj, FizHat, FizMod, BankSzla, Megj, FizModEsHatarido };

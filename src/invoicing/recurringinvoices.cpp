@@ -1,5 +1,6 @@
 #include "invoicing/recurringinvoices.h"
 #include "common/invoicing/buyeraddress.h"
+#include "invoicing/invoicingjobs.h"
 
 #include "common/invoicing/invoicenumbers.h"
 #include "common/rules/samekey.h"
@@ -13,7 +14,6 @@
 namespace kelvora::invoicing {
 
 namespace {
-const QString kRecurringJob = QStringLiteral("recurring-invoices");
 
 double amountOf(const QVariant& v) {
     return v.isNull() || !v.isValid() ? 0.0 : v.toDouble();

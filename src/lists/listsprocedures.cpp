@@ -1,5 +1,6 @@
 #include "lists/listsprocedures.h"
 
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -144,14 +145,6 @@ bool noMark(const QVariant& v) {
     return !(v.isNull() || !v.isValid() || v.toString() == QLatin1String("-1"));
 }
 
-bool hasText(const QVariant& v) {
-    return !v.isNull() && v.isValid() && !v.toString().isEmpty();
-}
-
-bool hasDate(const QVariant& v) {
-    return !v.isNull() && v.isValid() && !v.toString().isEmpty();
-}
-
 // D_Ugyfellista_szurt(agent, postcode from, postcode to, name pattern, town, mandate start from, to,
 // mandate end from, to, classification, next contact from, to, person kind, main insurer): the
 // clients not deleted that pass every filter given; -1, the empty text and NULL mean no filter. A
@@ -173,11 +166,12 @@ db::ResultSet filteredClients(db::Connection& conn, QVariantList& a) {
              legacy::leadingDigitsOrZero(a.value(2).toString())});
     else if (noMark(a.value(1)))
         add(QStringLiteral("U.UGISZAM = ?"), {legacy::leadingDigitsOrZero(a.value(1).toString())});
-    if (hasText(a.value(3)) && a.value(3).toString() != QLatin1String("%") &&
+    if (!isEmptyTextValue(a.value(3)) && a.value(3).toString() != QLatin1String("%") &&
         a.value(3).toString() != QLatin1String("%%"))
         add(d.fold(QStringLiteral("U.UGNEV")) + QStringLiteral(" LIKE ?"),
             {db::foldText(a.value(3).toString())});
-    if (hasText(a.value(4))) add(d.textEquals(QStringLiteral("U.UGVAROS")), {a.value(4).toString()});
+    if (!isEmptyTextValue(a.value(4)))
+        add(d.textEquals(QStringLiteral("U.UGVAROS")), {a.value(4).toString()});
     const struct {
         int position;
         const char* condition;
@@ -188,7 +182,7 @@ db::ResultSet filteredClients(db::Connection& conn, QVariantList& a) {
                  {10, "U.UGMEGID >= ?"},
                  {11, "U.UGMEGID < ?"}};
     for (const auto& dt : dates) {
-        if (!hasDate(a.value(dt.position))) continue;
+        if (isEmptyTextValue(a.value(dt.position))) continue;
         QDate day = dateOf(a.value(dt.position));
         if (dt.position == 11) day = day.addDays(1);  // the whole last day of the contact range
         add(QString::fromUtf8(dt.condition), {day});
@@ -197,7 +191,7 @@ db::ResultSet filteredClients(db::Connection& conn, QVariantList& a) {
     const int kind = a.value(12).toInt();
     if (kind == 1) add(QStringLiteral("U.\"Magánszemély\" = 1"), {});
     if (kind == 0) add(QStringLiteral("(U.\"Magánszemély\" IS NULL OR U.\"Magánszemély\" <> 1)"), {});
-    if (hasText(a.value(13)))
+    if (!isEmptyTextValue(a.value(13)))
         add(QStringLiteral("EXISTS (SELECT 1 FROM szerzek S JOIN Biztosit B ON B.BiztKod = S.biztosit "
                            "WHERE S.SZERZODO = U.UGKOD AND B.\"Főbiztosító\" = ? AND S.storno IS NULL)"),
             {a.value(13).toString()});

@@ -1,5 +1,6 @@
 // The agent editor's load step, the loading of the chosen agent and the clearing for a new agent.
 #include "common/rules/actionguard.h"
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/samekey.h"
@@ -24,17 +25,13 @@
 namespace kelvora::masterdata {
 
 namespace {
-bool ures(const QVariant& v) {
-    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
-}
-
 bool masodikNyitva() {
     const Munkamenet& m = munkamenet();
     return m.MasodikKapcsolat && m.MasodikKapcsolat->isOpen();
 }
 
 QString azonSzoveg(const QVariant& v) {
-    if (ures(v)) return {};
+    if (isBlankValue(v)) return {};
     bool ok = false;
     const double d = v.toDouble(&ok);
     return ok && d == double(qint64(d)) ? QString::number(qint64(d)) : v.toString();
@@ -104,7 +101,7 @@ void UkModosit::betoltes() {
 void UkModosit::UkAdatokBetoltese() {
     Munkamenet& m = munkamenet();
     const QVariant ertek = kivalasztottErtek(*Kiválasztott);
-    if (ures(ertek)) {
+    if (isBlankValue(ertek)) {
         UkVezerlokAllapota();
         showMessage(QStringLiteral("Nem létező üzletkötő!"));
         return;
@@ -124,7 +121,7 @@ void UkModosit::UkAdatokBetoltese() {
                 mezokBeallit(mezo);
                 partnerMutat(mezo.partner);
                 csoportMutat(mezo.besorolas);
-                if (ures(mezo.partner)) {
+                if (isBlankValue(mezo.partner)) {
                     cmbBroventaFelh->setValue(QVariant());
                 } else {
                     const QString nev =
@@ -140,7 +137,7 @@ void UkModosit::UkAdatokBetoltese() {
 
 void UkModosit::partnerMutat(const QVariant& webAzon) {
     Munkamenet& m = munkamenet();
-    if (ures(webAzon)) {
+    if (isBlankValue(webAzon)) {
         cmbBroventaFelh->setValue(QVariant());
         return;
     }
@@ -162,7 +159,7 @@ void UkModosit::partnerMutat(const QVariant& webAzon) {
 }
 
 void UkModosit::csoportMutat(const QVariant& csoport) {
-    if (ures(csoport)) {
+    if (isBlankValue(csoport)) {
         cmbBesorol->setCurrentIndex(-1);
         return;
     }
@@ -284,7 +281,7 @@ int UkModosit::valasztottRendszer() const {
 }
 
 bool UkModosit::kivalasztottVan() const {
-    return !ures(kivalasztottErtek(*Kiválasztott));
+    return !isBlankValue(kivalasztottErtek(*Kiválasztott));
 }
 
 }  // namespace kelvora::masterdata

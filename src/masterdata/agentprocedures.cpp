@@ -1,6 +1,8 @@
 #include "masterdata/agentprocedures.h"
 
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
+#include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
@@ -26,18 +28,13 @@ struct Oszlop {
     Fajta fajta;
 };
 
-bool ures(const QVariant& v) {
-    return !v.isValid() || v.isNull() ||
-           (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty());
-}
-
 QVariant ertekFajtaSzerint(const QVariant& v, Fajta f, const char* oszlop) {
     switch (f) {
         case Fajta::Szoveg:
             return (!v.isValid() || v.isNull()) ? QVariant(QMetaType::fromType<QString>())
                                                 : QVariant(v.toString());
         case Fajta::Szam:
-            if (ures(v)) return QVariant(QMetaType::fromType<double>());
+            if (isBlankStringValue(v)) return QVariant(QMetaType::fromType<double>());
             try {
                 return legacy::toDouble(v);
             } catch (const legacy::RuntimeError&) {
@@ -46,7 +43,7 @@ QVariant ertekFajtaSzerint(const QVariant& v, Fajta f, const char* oszlop) {
             }
         case Fajta::Egesz:
         case Fajta::EgeszVagyNull: {
-            if (ures(v)) return QVariant(QMetaType::fromType<int>());
+            if (isBlankStringValue(v)) return QVariant(QMetaType::fromType<int>());
             qint32 n = 0;
             try {
                 n = legacy::toInt32(v);
@@ -58,7 +55,7 @@ QVariant ertekFajtaSzerint(const QVariant& v, Fajta f, const char* oszlop) {
             return n;
         }
         case Fajta::Datum: {
-            if (ures(v)) return QVariant(QMetaType::fromType<QDate>());
+            if (isBlankStringValue(v)) return QVariant(QMetaType::fromType<QDate>());
             const QDate d = datumErtek(v);
             if (!d.isValid())
                 throw db::DbError(QStringLiteral("Nem jó dátum a(z) %1 mezőben: %2")
@@ -185,7 +182,8 @@ QDate kotelezoDatum(const QVariant& v, const char* mi) {
 }
 
 qint32 kotelezoKulcs(const QVariant& v, const char* mi) {
-    if (ures(v)) throw db::DbError(QStringLiteral("Hiányzik a(z) %1.").arg(QString::fromUtf8(mi)));
+    if (isBlankStringValue(v))
+        throw db::DbError(QStringLiteral("Hiányzik a(z) %1.").arg(QString::fromUtf8(mi)));
     try {
         return legacy::toInt32(v);
     } catch (const legacy::RuntimeError&) {
@@ -252,7 +250,8 @@ db::ResultSet UzletkotoRogzites(db::Connection& conn, QVariantList& args) {
         jelek << QStringLiteral("?");
         ertekek << ertekFajtaSzerint(args.value(o.pozicio - 1), o.fajta, o.nev);
     }
-    if (ures(args.value(16))) throw db::DbError(QStringLiteral("Hiányzik az üzletkötő kulcsa."));
+    if (isBlankStringValue(args.value(16)))
+        throw db::DbError(QStringLiteral("Hiányzik az üzletkötő kulcsa."));
     conn.execute(QStringLiteral("INSERT INTO Uzkot (%1) VALUES (%2)")
                      .arg(oszlopok.join(QStringLiteral(", ")), jelek.join(QStringLiteral(", "))),
                  ertekek);
@@ -271,10 +270,10 @@ db::ResultSet UkAdatmodositas(db::Connection& conn, QVariantList& args) {
     }
     ertekek << ukkod;
     // the row's version moves on: an editor that loaded the agent before is refused
-    const int n = conn.execute(QStringLiteral("UPDATE Uzkot SET %1, %2 WHERE UKKOD = ?")
-                                   .arg(sets.join(QStringLiteral(", ")), db::rowVersionBump()),
-                               ertekek);
-    if (n == 0) throw db::DbError(QStringLiteral("Nem létező üzletkötő!"));
+    db::claimOne(conn,
+                 QStringLiteral("UPDATE Uzkot SET %1, %2 WHERE UKKOD = ?")
+                     .arg(sets.join(QStringLiteral(", ")), db::rowVersionBump()),
+                 ertekek, QStringLiteral("Nem létező üzletkötő!"));
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "masterdata/agentrates.h"
 
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/widgets/grid.h"
@@ -59,19 +60,16 @@ const Oszlop kOszlopok[] = {
     {"Jutalékszámítás alapja", 2500, "Jutalekalap"},
 };
 
-bool ures(const QVariant& v) {
-    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
-}
 }  // namespace
 
 QString befolytSzoveg(const QVariant& befolyt) {
-    return (!ures(befolyt) && legacy::isNumeric(befolyt) && legacy::toDouble(befolyt) == 1)
+    return (!isBlankValue(befolyt) && legacy::isNumeric(befolyt) && legacy::toDouble(befolyt) == 1)
                ? QStringLiteral("IGEN")
                : QStringLiteral("NEM");
 }
 
 QString jutalekalapSzoveg(const QVariant& alap) {
-    if (!ures(alap) && legacy::isNumeric(alap)) {
+    if (!isBlankValue(alap) && legacy::isNumeric(alap)) {
         const double d = legacy::toDouble(alap);
         if (d == 0) return QStringLiteral("befolyt jutalék");
         if (d == 1) return QStringLiteral("befizetett díj");
@@ -158,7 +156,7 @@ BiztJutMentes biztJutRogzites(db::Connection& conn, int ukkod, const BiztJutUjSo
         e.mezo = mezo;
         return e;
     };
-    if (ures(sor.foBiztosito)) return elutasit(BiztJutMentes::FoBiztosito, biztositoKotelezoUzenet());
+    if (isBlankValue(sor.foBiztosito)) return elutasit(BiztJutMentes::FoBiztosito, biztositoKotelezoUzenet());
     const auto tol = legacy::parseDate(sor.ervTol, legacy::DateForms::AllowCompact);
     if (!tol) return elutasit(BiztJutMentes::ErvTol, ervTolKotelezoUzenet());
     QVector<double> sz;

@@ -1,5 +1,6 @@
 #include "masterdata/agentrecord.h"
 
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "common/rules/numberinput.h"
 #include "common/rules/prompt.h"
@@ -21,12 +22,8 @@ namespace kelvora::masterdata {
 namespace {
 const QVariant kNull;  // a plain null parameter
 
-bool uresErtek(const QVariant& v) {
-    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
-}
-
 int egesz(const QVariant& v) {
-    if (uresErtek(v)) return 0;
+    if (isBlankValue(v)) return 0;
     try {
         return legacy::toInt32(v);
     } catch (const legacy::RuntimeError&) {
@@ -39,7 +36,7 @@ int jel(bool b) {
 }
 
 QVariant ertekVagyUres(const QVariant& v) {
-    return uresErtek(v) ? QVariant(QString()) : v;
+    return isBlankValue(v) ? QVariant(QString()) : v;
 }
 
 // Keeps other new-agent saves out until the transaction ends, so that the highest key and the
@@ -72,7 +69,7 @@ QVariantList uzletkotoRogzitesErtekek(const UzletkotoMezok& m, int ukkod) {
       << (m.ujJut.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(m.ujJut))  // as typed
       << mezoSzam(m.ujCasco) << mezoSzam(m.ujKgfb) << ukkod << jel(m.visszairasJel()) << kNull << m.regSzam
       << jel(m.biztJutKulcs) << kNull
-      << (uresErtek(m.besorolas) ? QVariant(QMetaType::fromType<int>()) : m.besorolas)
+      << (isBlankValue(m.besorolas) ? QVariant(QMetaType::fromType<int>()) : m.besorolas)
       << QString(m.jutListaSzoveg ? QStringLiteral("1") : QStringLiteral("0")) << ertekVagyUres(m.partner)
       << jel(m.darabJut) << mezoSzam(m.fentJut) << mezoSzam(m.sztornoSzaz) << mezoSzam(m.sztornoMax)
       << m.cegnev
@@ -89,7 +86,7 @@ QVariantList ukAdatmodositasErtekek(const UzletkotoMezok& m, const QVariant& ukk
       << m.radiotelefon << m.jutTabla << mezoDatum(m.belepes) << mezoDatum(m.kilepes) << mezoSzam(m.altJut)
       << m.ukKod << mezoSzam(m.cascoJut) << mezoSzam(m.kgfbJut) << mezoSzam(m.ujCasco) << mezoSzam(m.ujKgfb)
       << mezoDatum(m.ujJut) << jel(m.visszairasJel()) << kNull << m.regSzam << jel(m.biztJutKulcs) << kNull
-      << (uresErtek(m.besorolas) ? QVariant(-1) : m.besorolas)
+      << (isBlankValue(m.besorolas) ? QVariant(-1) : m.besorolas)
       << QString(m.jutListaSzoveg ? QStringLiteral("1") : QStringLiteral("0")) << ertekVagyUres(m.partner)
       << jel(m.darabJut) << mezoSzam(m.fentJut) << mezoSzam(m.sztornoSzaz) << mezoSzam(m.sztornoMax)
       << m.cegnev
@@ -118,7 +115,7 @@ UzletkotoMezok uzletkotoMezokRekordbol(const db::ResultSet& rs, const UzletkotoM
     const QVariant tabla = rs.value(QStringLiteral("UKJUTTAB"));
     const int jt = egesz(tabla);
     // an empty or unknown commission system is shown as the classic one
-    m.jutTabla = (uresErtek(tabla) || jt < 0 || jt > 10) ? 0 : jt;
+    m.jutTabla = (isBlankValue(tabla) || jt < 0 || jt > 10) ? 0 : jt;
     m.ukKod = t("ÜkKódRégi");
     m.ujJut = d("ÚjJutÉrv");
     m.altJut = n("UKJUTKA4");
@@ -152,15 +149,15 @@ UzletkotoMezok uzletkotoMezokRekordbol(const db::ResultSet& rs, const UzletkotoM
     m.afa = egesz(rs.value(QStringLiteral("afaszoveg"))) == 1;
     m.biztJutKulcs = egesz(rs.value(QStringLiteral("UkCsoport"))) == 1;
     const QVariant csoport = rs.value(QStringLiteral("ukhiercim"));
-    m.besorolas = uresErtek(csoport) ? QVariant() : csoport;
+    m.besorolas = isBlankValue(csoport) ? QVariant() : csoport;
     const QVariant web = rs.value(QStringLiteral("UkWEBazonosito"));
-    m.partner = uresErtek(web) ? QVariant() : web;
+    m.partner = isBlankValue(web) ? QVariant() : web;
     return m;
 }
 
 int ujUzletkotoKulcs(db::Connection& conn) {
     const QVariant max = conn.scalar(QStringLiteral("SELECT Max(Uzkot.UKKOD) AS MaxUKKOD FROM Uzkot"));
-    if (uresErtek(max)) return 100;
+    if (isBlankValue(max)) return 100;
     return legacy::toInt32(max) + 1;
 }
 

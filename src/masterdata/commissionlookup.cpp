@@ -1,5 +1,6 @@
 #include "masterdata/commissionlookup.h"
 
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "common/widgets/grid.h"
 #include "db/connection.h"
@@ -10,19 +11,14 @@
 namespace kelvora::masterdata {
 
 namespace {
-bool ures(const QVariant& v) {
-    return !v.isValid() || v.isNull() ||
-           (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
-}
-
 std::optional<double> szam(const QVariant& v) {
-    if (ures(v) || !legacy::isNumeric(v)) return std::nullopt;
+    if (isBlankStringValue(v) || !legacy::isNumeric(v)) return std::nullopt;
     return legacy::toDouble(v);
 }
 
 // A number in the system's plain form (decimal comma, no grouping); other values as they are.
 QString szamSzoveg(const QVariant& v) {
-    if (ures(v)) return {};
+    if (isBlankStringValue(v)) return {};
     if (const auto d = szam(v)) return legacy::generalText(*d);
     return v.toString();
 }
@@ -39,13 +35,13 @@ db::ResultSet jutalekKotvenyenkentLekerdez(db::Connection& conn, const QVariant&
 }
 
 QString bevetelOkSzoveg(const QVariant& ok) {
-    if (ures(ok)) return {};
+    if (isBlankStringValue(ok)) return {};
     if (const auto d = szam(ok); d && *d == 0) return QStringLiteral("Nem ismert");
     return szamSzoveg(ok);
 }
 
 QString bevetelTipusSzoveg(const QVariant& tipus) {
-    if (ures(tipus)) return {};
+    if (isBlankStringValue(tipus)) return {};
     const auto d = szam(tipus);
     if (d && *d == 1) return QStringLiteral("Kötési");
     if (d && *d == 2) return QStringLiteral("Folytatólagos");
@@ -53,7 +49,7 @@ QString bevetelTipusSzoveg(const QVariant& tipus) {
 }
 
 QString kiadasTipusSzoveg(const QVariant& tipus) {
-    if (ures(tipus)) return {};
+    if (isBlankStringValue(tipus)) return {};
     const auto d = szam(tipus);
     if (d && *d == 1) return QStringLiteral("Kötési, még nincs számfejtve");
     if (d && *d == 2) return QStringLiteral("Folytatólagos, még nincs számfejtve");
@@ -77,7 +73,7 @@ JutalekKereses jutalekEsemenyek(const db::ResultSet& rs, bool csakSajatAdat) {
     if (rs.recordCount() == 0) return k;
     k.vanSor = true;
     auto v = [&rs](int r, const char* mezo) { return rs.at(r, QString::fromUtf8(mezo)); };
-    auto t = [](const QVariant& x) { return ures(x) ? QString() : x.toString(); };
+    auto t = [](const QVariant& x) { return isBlankStringValue(x) ? QString() : x.toString(); };
     k.ugyfel = QStringLiteral("Ügyfél neve: ") + t(v(0, "UgNev")) + QStringLiteral(", lakcíme: ") +
                t(v(0, "Ugyfelcime"));
     k.modozat = QStringLiteral("Biztosító és módozat megnevezése: ") + t(v(0, "Biztneve")) +
@@ -91,7 +87,7 @@ JutalekKereses jutalekEsemenyek(const db::ResultSet& rs, bool csakSajatAdat) {
         e.cellak[0] = datumSzoveg(v(r, "EseményDat"));
         e.cellak[1] = szamSzoveg(v(r, "EvesDij"));
         e.cellak[2] = t(v(r, "UkNev"));
-        if (!ures(v(r, "Osszeg")) && !csakSajatAdat) {
+        if (!isBlankStringValue(v(r, "Osszeg")) && !csakSajatAdat) {
             e.bevetel = true;
             e.cellak[3] = datumSzoveg(v(r, "BevételDátum"));
             e.cellak[4] = bevetelOkSzoveg(v(r, "OkBevétel"));
@@ -101,7 +97,7 @@ JutalekKereses jutalekEsemenyek(const db::ResultSet& rs, bool csakSajatAdat) {
             e.cellak[8] = szamSzoveg(v(r, "Osszeg"));
             k.bevetelOsszesen += szam(v(r, "Osszeg")).value_or(0);
         }
-        if (!ures(v(r, "JuOssz"))) {
+        if (!isBlankStringValue(v(r, "JuOssz"))) {
             e.kiadas = true;
             e.cellak[9] = datumSzoveg(v(r, "JuKifDat"));
             e.cellak[10] = bevetelOkSzoveg(v(r, "OkKiadás"));

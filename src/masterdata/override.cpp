@@ -1,5 +1,6 @@
 #include "masterdata/override.h"
 
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
@@ -14,12 +15,6 @@
 #include "masterdata/agentvalidity.h"
 
 namespace kelvora::masterdata {
-
-namespace {
-bool ures(const QVariant& v) {
-    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
-}
-}  // namespace
 
 db::ResultSet feluljutalekLekerdez(db::Connection& conn, int ukKodKap) {
     const QString sql =
@@ -89,8 +84,8 @@ FeluljutalekMentes feluljutalekRogzites(db::Connection& conn, const Feluljutalek
         e.mezo = mezo;
         return e;
     };
-    if (ures(uj.ukKodKap)) return elutasit(FeluljutalekMentes::Jogosult, jogosultKotelezoUzenet());
-    if (ures(uj.ukKodAd))
+    if (isBlankValue(uj.ukKodKap)) return elutasit(FeluljutalekMentes::Jogosult, jogosultKotelezoUzenet());
+    if (isBlankValue(uj.ukKodAd))
         return elutasit(FeluljutalekMentes::Markakereskedes, markakereskedesKotelezoUzenet());
     const auto tol = legacy::parseDate(uj.ervTol, legacy::DateForms::AllowCompact);
     if (!tol) return elutasit(FeluljutalekMentes::ErvTol, ervTolKotelezoUzenet());

@@ -4,6 +4,7 @@
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/procedures.h"
+#include "stationery/stationeryjobs.h"
 #include "stationery/stationerykinds.h"
 #include "stationery/stationeryregister.h"
 
@@ -72,7 +73,7 @@ std::optional<QString> recordGreenCard(db::Connection& conn, const GreenCard& ca
     const auto from = legacy::parseDate(card.validFrom);
     const auto until = legacy::parseDate(card.validUntil);
     if (!from || !until) return QStringLiteral("Nem jó dátumot adott meg");
-    db::JobTransaction tx(conn, registerJob());
+    db::JobTransaction tx(conn, kRegisterJob);
     const int fillable =
         conn.scalar(QStringLiteral("SELECT COUNT(*) FROM \"Nyomtatványok\" WHERE \"NySzáma\" = ? AND "
                                    "NyBiztosit = ? AND NyModozat = -1 AND \"NyÁllapot\" IN (1, 5, 7)"),

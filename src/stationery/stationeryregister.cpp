@@ -7,6 +7,7 @@
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "db/rowbatch.h"
+#include "stationery/stationeryjobs.h"
 #include "stationery/stationerykinds.h"
 
 namespace kelvora::stationery {
@@ -26,10 +27,6 @@ QVariantList rangeValues(const QString& insurer, const QVariant& kind, qint64 fr
 }
 
 }  // namespace
-
-QString registerJob() {
-    return QStringLiteral("stationery-register");
-}
 
 qint64 serialOf(const QString& typed) {
     return legacy::leadingDigitsOrZero(typed);
@@ -80,7 +77,7 @@ QString receive(db::Connection& conn, const IntakeRequest& r) {
     const qint64 from = *wholeSerial(r.from);
     const qint64 to = *wholeSerial(r.to);
     const QString code = r.receiptBook() ? kBrokerCode : r.insurerCode;
-    db::JobTransaction tx(conn, registerJob());
+    db::JobTransaction tx(conn, kRegisterJob);
     // Receipt books are the brokerage's own: a number is taken once whatever insurer code it stands under.
     QString duplicate = QStringLiteral(
         "SELECT \"NySzáma\" FROM \"Nyomtatványok\" WHERE NyModozat = ? AND \"NySzáma\" >= ? AND \"NySzáma\" "
@@ -150,7 +147,7 @@ std::optional<QString> stateChangeRefusal(const StateChange& c) {
 
 int changeState(db::Connection& conn, const StateChange& c) {
     if (const auto refusal = stateChangeRefusal(c)) throw db::DbError(*refusal);
-    db::JobTransaction tx(conn, registerJob());
+    db::JobTransaction tx(conn, kRegisterJob);
     const int n = conn.execute(QStringLiteral("UPDATE \"Nyomtatványok\" SET \"NyÁllapot\" = ? WHERE ") +
                                    kRange + QStringLiteral(" AND \"NyÁllapot\" = ?"),
                                QVariantList{c.newState} +
@@ -165,7 +162,7 @@ int changeState(db::Connection& conn, const StateChange& c) {
 Reservation reserve(db::Connection& conn, const QString& insurer, const QVariant& kind, qint64 from,
                     qint64 to) {
     const QVariantList range = rangeValues(insurer, kind, from, to);
-    db::JobTransaction tx(conn, registerJob());
+    db::JobTransaction tx(conn, kRegisterJob);
     const db::ResultSet states = conn.query(
         QStringLiteral("SELECT SUM(CASE WHEN \"NyÁllapot\" = 1 THEN 1 ELSE 0 END), "
                        "SUM(CASE WHEN \"NyÁllapot\" = 1 THEN 0 ELSE 1 END) FROM \"Nyomtatványok\" WHERE ") +
@@ -184,7 +181,7 @@ Reservation reserve(db::Connection& conn, const QString& insurer, const QVariant
 }
 
 void release(db::Connection& conn, const QString& insurer, const QVariant& kind, qint64 from, qint64 to) {
-    db::JobTransaction tx(conn, registerJob());
+    db::JobTransaction tx(conn, kRegisterJob);
     conn.execute(QStringLiteral("UPDATE \"Nyomtatványok\" SET \"NyÁllapot\" = 1 WHERE ") + kRange +
                      QStringLiteral(" AND \"NyÁllapot\" = 5"),
                  rangeValues(insurer, kind, from, to));
@@ -192,7 +189,7 @@ void release(db::Connection& conn, const QString& insurer, const QVariant& kind,
 }
 
 qint32 recordIssue(db::Connection& conn, const QVector<IssueRange>& ranges, const QVariant& user) {
-    db::JobTransaction tx(conn, QStringLiteral("stationery-issue"));
+    db::JobTransaction tx(conn, kIssueJob);
     const qint32 id = qint32(
         conn.scalar(QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 FROM NyomtKiadasok")).toLongLong());
     for (const IssueRange& r : ranges)
@@ -266,7 +263,7 @@ db::ResultSet countSerials(db::Connection& conn, const CountRow& row, int state)
 }
 
 int takeBack(db::Connection& conn, const QString& insurer, qint64 serial, int kind) {
-    db::JobTransaction tx(conn, registerJob());
+    db::JobTransaction tx(conn, kRegisterJob);
     const int n = conn.execute(
         QStringLiteral(
             "UPDATE \"Nyomtatványok\" SET \"NyÁllapot\" = 1, \"NyÜzletkötő\" = NULL WHERE NyBiztosit = ? "

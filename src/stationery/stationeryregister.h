@@ -17,9 +17,6 @@ class Connection;
 
 namespace kelvora::stationery {
 
-// The lock every writing job of the register takes.
-QString registerJob();
-
 // A serial field read as a serial: its leading digits, 0 when there are none.
 qint64 serialOf(const QString& typed);
 // A serial field that must hold a whole number (nothing else but blanks around it); nothing when

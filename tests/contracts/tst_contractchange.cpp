@@ -360,10 +360,10 @@ void TestContractChange::positionReadings() {
     r.beallit("cmbFizUtem", 0);
     QCOMPARE(at(15).toInt(), 12);
     r.beallit("cmbFizUtem", -1);
-    QVERIFY(!vanErtek(at(15)));
+    QVERIFY(isEmptyValue(at(15)));
     // agents: the first absent at 0, the second when empty; mode type 99 hands over none
     r.beallit("ÜK1", 0);
-    QVERIFY(at(16).isNull() && at(17).isNull() && vanErtek(at(16)));
+    QVERIFY(at(16).isNull() && at(17).isNull() && !isEmptyValue(at(16)));
     r.beallit("ÜK1", QVariant());
     QVERIFY(at(16).isNull() && at(17).isNull());
     r.beallit("ÜK2", QString());
@@ -373,7 +373,7 @@ void TestContractChange::positionReadings() {
     QCOMPARE(at(18).toInt(), 13);
     QCOMPARE(at(19).toDouble(), 40.0);
     k.modozatTipus = 99;
-    for (int p = 16; p <= 21; ++p) QVERIFY(!vanErtek(at(p)));
+    for (int p = 16; p <= 21; ++p) QVERIFY(isEmptyValue(at(p)));
     k.modozatTipus = 22;
     // an expiry date: its text, and the number it begins with
     r.beallit("Lejár", QStringLiteral("2015.08.05"));
@@ -399,7 +399,7 @@ void TestContractChange::positionReadings() {
     QCOMPARE(modositasParameterek(r, k, 42).size(), 42);
     const QVariantList tobb = modositasParameterek(r, k, 80);
     QCOMPARE(tobb.size(), 80);
-    QVERIFY(!vanErtek(tobb[78]));
+    QVERIFY(isEmptyValue(tobb[78]));
 }
 
 void TestContractChange::loanAmountsAreStored() {

@@ -114,6 +114,41 @@ class TestClaim : public QObject {
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM t_done")).toInt(), 0);
     }
 
+    // One row by its key: a free row is taken; a row taken or deleted meanwhile fails with the
+    // failure the caller named, and the statement changed nothing.
+    void oneRowTakenOrLost() {
+        conn_->execute(QStringLiteral("UPDATE t_wait SET taken = 1 WHERE id = 3"));
+        conn_->execute(QStringLiteral("DELETE FROM t_wait WHERE id = 4"));
+        const QString takeOne = QStringLiteral("UPDATE t_wait SET taken = 2 WHERE id = ? AND taken IS NULL");
+        claimOne(*conn_, takeOne, {2});
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT taken FROM t_wait WHERE id = 2")).toInt(), 2);
+        struct Case {
+            qint64 id;
+            int how;  // 0 taken meanwhile, 1 deleted meanwhile, 2 the caller's text
+            QString text;
+            bool gone;
+        };
+        const Case cases[] = {{3, 0, claimLostText(), false},
+                              {4, 0, claimLostText(), false},
+                              {4, 1, RowGone::rowGoneText(), true},
+                              {3, 2, QStringLiteral("A tétel közben elkelt."), false}};
+        for (const Case& c : cases) {
+            try {
+                if (c.how == 0) claimOne(*conn_, takeOne, {c.id});
+                if (c.how == 1) claimOne(*conn_, takeOne, {c.id}, RowLost::Gone);
+                if (c.how == 2) claimOne(*conn_, takeOne, {c.id}, QStringLiteral("A tétel közben elkelt."));
+                QFAIL(qPrintable(QStringLiteral("row %1 was claimed").arg(c.id)));
+            } catch (const RowGone& e) {
+                QVERIFY(c.gone);
+                QCOMPARE(e.description(), c.text);
+            } catch (const DbError& e) {
+                QVERIFY(!c.gone);
+                QCOMPARE(e.description(), c.text);
+            }
+        }
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM t_wait WHERE taken = 2")).toInt(), 1);
+    }
+
     // Within a job's transaction the job (or another) may be locked again, and a job may begin
     // inside a plain transaction; rolling that back undoes the job too.
     void lockInsideATransaction() {

@@ -4,6 +4,7 @@
 // rows in the order they were added.
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/digits.h"
 #include "db/rowbatch.h"
 #include "db/transaction.h"
 #include "testdb.h"
@@ -60,6 +61,7 @@ class TestRowBatch : public QObject {
     void batchStoresWhatSingleInsertsStore();
     void keysFollowTheRowsOrder();
     void failingRowFailsAsItsSingleInsert();
+    void dayTextIsTheIsoText();
 };
 
 void TestRowBatch::batchStoresWhatSingleInsertsStore_data() {
@@ -157,6 +159,23 @@ void TestRowBatch::failingRowFailsAsItsSingleInsert() {
     }
     QCOMPARE(batched, single);
     QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM proba_szabaly")).toInt(), 0);
+}
+
+// The digits both drivers' days are written with: QDate's own ISO text for every day of the years
+// 1 to 9999, nothing outside them.
+void TestRowBatch::dayTextIsTheIsoText() {
+    const QDate written[] = {QDate(1, 1, 1),     QDate(999, 12, 31), QDate(1900, 2, 28),
+                             QDate(2000, 2, 29), QDate(2024, 10, 5), QDate(9999, 12, 31)};
+    for (const QDate& d : written) {
+        char text[10];
+        QVERIFY2(isoDayText(d, text), qPrintable(d.toString(Qt::ISODate)));
+        QCOMPARE(QString::fromLatin1(text, 10), d.toString(Qt::ISODate));
+    }
+    const QDate left[] = {QDate(), QDate(10000, 1, 1), QDate(-1, 12, 31)};
+    for (const QDate& d : left) {
+        char text[10];
+        QVERIFY(!isoDayText(d, text));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRowBatch)

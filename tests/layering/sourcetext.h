@@ -149,8 +149,11 @@ struct Function {
     QString name;
     bool constructor = false;  // X::X: called where an X is made
     int line = 0;
-    QString body;  // comments removed, literals kept
-    QString code;  // literals blanked as well
+    QString body;      // comments removed, literals kept
+    QString code;      // literals blanked as well
+    int lastLine = 0;  // the line of the closing brace
+    QString owner;     // the class of a member function (X of X::f), or empty
+    QString head;      // what stands before the body: the return type, the name, the parameters
 };
 
 // The blocks directly under namespaces: namespace blocks are entered, every other outermost block
@@ -183,21 +186,50 @@ inline QList<Function> functions(const QString& path, const QString& text) {
         // the name before the parameter list: the last identifier followed by "(" whose bracket
         // closes before the body
         QString name;
+        QString owner;
         bool constructor = false;
         const qsizetype paren = head.indexOf(QLatin1Char('('));
         if (paren >= 0) {
             const QRegularExpressionMatch m = nameBefore.match(head.left(paren + 1));
             if (m.hasMatch()) {
                 name = m.captured(1).section(QStringLiteral("::"), -1);
-                constructor = m.captured(1).section(QStringLiteral("::"), -2, -2) == name;
+                owner = m.captured(1).section(QStringLiteral("::"), -2, -2);
+                constructor = owner == name;
             }
         }
-        out.append({path, name, constructor, lineAt(s.code, i), s.withoutComments.mid(i, end - i + 1),
-                    s.code.mid(i, end - i + 1)});
+        const int first = lineAt(s.code, i);
+        const QString code = s.code.mid(i, end - i + 1);
+        out.append({path, name, constructor, first, s.withoutComments.mid(i, end - i + 1), code,
+                    first + int(code.count(QLatin1Char('\n'))), owner, head.trimmed()});
         i = end;
         headStart = end + 1;
     }
     return out;
+}
+
+// The functions of every .cpp source under `root`.
+inline QList<Function> sourceFunctions(const QString& root) {
+    QList<Function> out;
+    for (const SourceFile& f : sourceFiles(root, {QStringLiteral("*.cpp")})) out << functions(f.path, f.text);
+    return out;
+}
+
+// The function of `all` whose body holds `line` of the source `path`, or none (code outside every
+// function: a namespace-level initializer, a declaration).
+inline const Function* functionAt(const QList<Function>& all, const QString& path, int line) {
+    for (const Function& f : all)
+        if (f.path == path && f.line <= line && line <= f.lastLine) return &f;
+    return nullptr;
+}
+
+// Whether `code` calls one of `names` (a bare or qualified name followed by its parameter list).
+inline bool callsAny(const QString& code, const QStringList& names) {
+    for (const QString& n : names) {
+        const QRegularExpression call(QStringLiteral("(?<![\\w])") + QRegularExpression::escape(n) +
+                                      QStringLiteral("\\s*\\("));
+        if (call.match(code).hasMatch()) return true;
+    }
+    return false;
 }
 
 }  // namespace kelvora::test

@@ -10,6 +10,7 @@
 // keep up to date.
 #include "sourcetext.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -20,11 +21,26 @@ QString sourceDir() {
     return QStringLiteral(KELVORA_SOURCE_DIR);
 }
 
-// The guard and the last-resort handler: the two places that show a failure from a catch.
-const QSet<QString>& guardFiles() {
-    static const QSet<QString> files = {QStringLiteral("common/rules/actionguard.cpp"),
-                                        QStringLiteral("common/widgets/application.cpp")};
-    return files;
+// The guards (a plain one, and one that reads a vanished row again) and the last-resort handler:
+// the functions that show a failure from a catch (by their source and name; every other function
+// of those sources keeps the rule).
+struct Shower {
+    QString path;
+    QString function;
+};
+const QList<Shower>& messageShowers() {
+    static const QList<Shower> showers = {
+        {QStringLiteral("common/rules/actionguard.cpp"), QStringLiteral("guardAction")},
+        {QStringLiteral("common/rules/actionguard.cpp"), QStringLiteral("guardRowAction")},
+        {QStringLiteral("common/widgets/application.cpp"), QStringLiteral("notify")}};
+    return showers;
+}
+
+bool showsFailures(const QString& path, const kelvora::test::Function* f) {
+    if (!f) return false;
+    for (const Shower& s : messageShowers())
+        if (s.path == path && s.function == f->name) return true;
+    return false;
 }
 
 // The position just past the bracket that closes the one at `open`, or -1.
@@ -75,9 +91,9 @@ bool emptyWithoutReason(const CatchBlock& c) {
 // The broken rules of one source (path relative to src/), one line each.
 QStringList violations(const QString& path, const QString& text) {
     QStringList out;
-    if (guardFiles().contains(path)) return out;
+    const QList<kelvora::test::Function> functions = kelvora::test::functions(path, text);
     for (const CatchBlock& c : catchBlocks(text)) {
-        if (showsMessage(c))
+        if (showsMessage(c) && !showsFailures(path, kelvora::test::functionAt(functions, path, c.line)))
             out << QStringLiteral("%1:%2: a catch shows a message; give the work to guardAction")
                        .arg(path)
                        .arg(c.line);
@@ -100,6 +116,24 @@ class TestActionGuards : public QObject {
         int catches = 0;
         for (const auto& s : all) catches += catchBlocks(s.text).size();
         QVERIFY(catches > 20);
+    }
+
+    // Each function allowed to show a failure is there and still shows one from a catch: a renamed
+    // or mended one leaves the list.
+    void showersStillShow() {
+        QHash<QString, QString> texts;
+        for (const auto& s : kelvora::test::sourceFiles(sourceDir())) texts.insert(s.path, s.text);
+        for (const Shower& s : messageShowers()) {
+            const QString text = texts.value(s.path);
+            const QList<kelvora::test::Function> functions = kelvora::test::functions(s.path, text);
+            bool shows = false;
+            for (const CatchBlock& c : catchBlocks(text)) {
+                const kelvora::test::Function* f = kelvora::test::functionAt(functions, s.path, c.line);
+                shows = shows || (f && f->name == s.function && showsMessage(c));
+            }
+            QVERIFY2(shows, qPrintable(s.path + QStringLiteral(": no ") + s.function +
+                                       QStringLiteral(" that shows a failure from a catch")));
+        }
     }
 
     void failuresGoThroughTheGuard() {
@@ -174,9 +208,28 @@ class TestActionGuards : public QObject {
             << "try { a(); } catch (...) {}\ntry { b(); } catch (...) { showMessage(t); }\ntry { c(); } "
                "catch (int) {}"
             << 3;
-        QTest::newRow("the guard itself")
+        QTest::newRow("the guard itself") << "common/rules/actionguard.cpp"
+                                          << "bool guardAction(const QString& work) {\n try { action(); } "
+                                             "catch (...) { showFailure(work, d, "
+                                             "title); }\n}\n"
+                                          << 0;
+        QTest::newRow("another function beside the guard")
             << "common/rules/actionguard.cpp"
-            << "try { action(); } catch (...) { showFailure(work, d, title); }" << 0;
+            << "bool guardAction(const QString& work) {\n try { action(); } catch (...) { showFailure(work, "
+               "d, "
+               "title); }\n}\nvoid helper() {\n try { g(); } catch (...) { showMessage(t); }\n}\n"
+            << 1;
+        QTest::newRow("the guard's name in another source")
+            << "clients/clientwindow.cpp"
+            << "bool guardAction(const QString& work) {\n try { action(); } catch (...) { showFailure(work, "
+               "d, "
+               "title); }\n}\n"
+            << 1;
+        QTest::newRow("the last-resort handler")
+            << "common/widgets/application.cpp"
+            << "bool Application::notify(QObject* r, QEvent* e) {\n try { return f(); } catch (...) { "
+               "showFailure(w, d, t); }\n return false;\n}\n"
+            << 0;
     }
     void checkerFindsInlineMessagesAndSilentCatches() {
         QFETCH(QString, path);

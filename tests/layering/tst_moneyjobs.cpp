@@ -6,6 +6,10 @@
 // body of a stored procedure) every function that calls the procedure by name does. A second
 // workstation then waits for the first one's job and sees what it left, so the claims that follow
 // (db::claimAll, a conditional copy, a unique key) take each row once.
+//
+// Every job's name stands once, in the jobs header of its folder (payments/bank/bankjobs.h and its
+// like): a job's transaction names its job by that header's constant or function, never by a text
+// of its own, so that two places of one job cannot drift apart.
 #include "sourcetext.h"
 
 #include <QHash>
@@ -126,10 +130,25 @@ class Checker {
     QHash<QString, QString> procedures_;
 };
 
-QList<Function> sourceFunctions() {
-    QList<Function> out;
-    for (const auto& f : kelvora::test::sourceFiles(sourceDir(), {QStringLiteral("*.cpp")}))
-        out << functions(f.path, f.text);
+// "path:line: why" for each job name of a source that does not stand in a jobs header: a job's
+// transaction given a text, or a job's name defined outside a *jobs.h.
+QStringList strayJobNames(const QString& path, const QString& text) {
+    if (path.endsWith(QLatin1String("jobs.h")) || path.startsWith(QLatin1String("db/"))) return {};
+    static const QRegularExpression named(QStringLiteral(
+        "\\bJobTransaction\\s*>?\\s*\\w*\\s*[({]\\s*\\w+\\s*,\\s*(?:QString(?:Literal|::"
+        "from\\w+)\\s*\\(\\s*)?\"|"
+        "\\b[Jj]ob\\w*\\s*\\.\\s*emplace\\s*\\(\\s*\\w+\\s*,\\s*(?:QStringLiteral\\s*\\(\\s*)?\"|"
+        "\\b\\w*Job(?:Name)?\\b\\s*(?:\\[\\]\\s*)?=\\s*(?:QStringLiteral\\s*\\(\\s*)?\"|"
+        "\\bQString\\s+\\w*Job(?:Name)?\\s*\\([^)]*\\)\\s*\\{"));
+    const QString code = kelvora::test::withoutComments(text);
+    QStringList out;
+    for (auto it = named.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out << QStringLiteral("%1:%2: a job named outside its folder's jobs header: %3")
+                   .arg(path)
+                   .arg(kelvora::test::lineAt(code, m.capturedStart()))
+                   .arg(m.captured(0).simplified());
+    }
     return out;
 }
 
@@ -139,7 +158,7 @@ class TestMoneyJobs : public QObject {
     Q_OBJECT
   private slots:
     void sourcesFound() {
-        const QList<Function> all = sourceFunctions();
+        const QList<Function> all = kelvora::test::sourceFunctions(sourceDir());
         QVERIFY2(all.size() > 1000, qPrintable(sourceDir()));
         int writers = 0;
         for (const Function& f : all) writers += moneyWrites(f).isEmpty() ? 0 : 1;
@@ -147,13 +166,66 @@ class TestMoneyJobs : public QObject {
     }
 
     void moneyIsWrittenUnderAJob() {
-        const QStringList bad = Checker(sourceFunctions()).violations();
+        const QStringList bad = Checker(kelvora::test::sourceFunctions(sourceDir())).violations();
         // one line each, since a long failure message is cut short
         for (const QString& line : bad) qWarning("%s", qPrintable(line));
         QVERIFY2(
             bad.isEmpty(),
             qPrintable(
                 QStringLiteral("%1 functions write money outside a job (listed above)").arg(bad.size())));
+    }
+
+    void jobNamesStandInJobsHeaders() {
+        QStringList bad;
+        int headers = 0;
+        for (const auto& f : kelvora::test::sourceFiles(sourceDir())) {
+            bad << strayJobNames(f.path, f.text);
+            headers += f.path.endsWith(QLatin1String("jobs.h")) ? 1 : 0;
+        }
+        QVERIFY(headers >= 10);
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(u'\n')));
+    }
+
+    void checkerFindsStrayJobNames_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("found");
+        QTest::newRow("a text for the job")
+            << "fleets/a.cpp"
+            << "db::JobTransaction tx(conn, QStringLiteral(\"fleet-new-id\"));" << 1;
+        QTest::newRow("a text built for the job")
+            << "insurerlists/a.cpp"
+            << "db::JobTransaction t(conn, QStringLiteral(\"arrears-list-load \") + code);" << 1;
+        QTest::newRow("a constant of the source") << "invoicing/a.cpp"
+                                                  << "const QString kJob = QStringLiteral(\"x\");" << 1;
+        QTest::newRow("a character constant") << "payments/a.cpp"
+                                              << "const char* kJob = \"x\";" << 1;
+        QTest::newRow("a function of the source")
+            << "stationery/a.cpp"
+            << "QString registerJob() {\n    return QStringLiteral(\"x\");\n}" << 1;
+        QTest::newRow("an optional job") << "invoicing/a.cpp"
+                                         << "job.emplace(conn, QStringLiteral(\"premium-notices\"));" << 1;
+        QTest::newRow("the jobs header's constant")
+            << "fleets/a.cpp"
+            << "db::JobTransaction tx(conn, kNewFleetJob);\njob.emplace(conn, kNoticeJob);" << 0;
+        QTest::newRow("the jobs header's function")
+            << "insurerlists/a.cpp"
+            << "db::JobTransaction t(conn, arrearsLoadJob(code));" << 0;
+        QTest::newRow("the jobs header itself")
+            << "fleets/fleetjobs.h"
+            << "inline const QString kNewFleetJob = QStringLiteral(\"fleet-new-id\");" << 0;
+        QTest::newRow("another optional's text")
+            << "insurerlists/a.cpp"
+            << "batch_.emplace(conn_, QStringLiteral(\"allomany\"), columns);" << 0;
+        QTest::newRow("in a comment") << "fleets/a.cpp"
+                                      << "// db::JobTransaction tx(conn, QStringLiteral(\"j\"));" << 0;
+    }
+    void checkerFindsStrayJobNames() {
+        QFETCH(QString, path);
+        QFETCH(QString, text);
+        QFETCH(int, found);
+        const QStringList got = strayJobNames(path, text);
+        QVERIFY2(got.size() == found, qPrintable(got.join(u'\n')));
     }
 
     // The checker itself, on made-up sources.

@@ -1,8 +1,9 @@
 // Every file the program writes holds client data and is its owner's only (db/privatefiles.h).
-// This test reads the sources of src/ and fails on a source that writes a file of its own (opens
-// one for writing, a save file, a PDF writer, the database's own copy) without making it private
-// through openPrivateFile() or makeFilePrivate(). Prints into a PDF file go through the report
-// layer's printLayout(), which does it for every caller. Every folder the program makes goes through
+// This test reads the functions of src/ and fails on a function that writes a file of its own
+// (opens one for writing, a save file, a PDF writer, the database's own copy) without making it
+// private: through openPrivateFile() or makeFilePrivate() in the same function, or by handing the
+// file to a function that calls one of them (the ledger file's rename, the report layer's
+// printLayout() for prints into a PDF file). Every folder the program makes goes through
 // makePrivateFolder(), the one place that makes folders, so the scan also fails on any other making
 // of a folder.
 #include "sourcetext.h"
@@ -21,9 +22,33 @@ QString writesFiles(const QString& text) {
     return m.hasMatch() ? m.captured(0) : QString();
 }
 
-bool makesThemPrivate(const QString& text) {
-    return text.contains(QLatin1String("openPrivateFile(")) ||
-           text.contains(QLatin1String("makeFilePrivate("));
+// The calls that make a written file the owner's only.
+const QStringList kPrivateSteps = {QStringLiteral("openPrivateFile"), QStringLiteral("makeFilePrivate")};
+
+// The names of the functions that make a file private themselves: a writer may hand its file to one.
+QStringList privateMakers(const QList<kelvora::test::Function>& all) {
+    QStringList names = kPrivateSteps;
+    for (const kelvora::test::Function& f : all)
+        if (!f.name.isEmpty() && kelvora::test::callsAny(f.code, kPrivateSteps) && !names.contains(f.name))
+            names << f.name;
+    return names;
+}
+
+// "path:line: why" for each function of `all` that writes a file it does not make private.
+QStringList unprivateWriters(const QList<kelvora::test::Function>& all, int* writers = nullptr) {
+    const QStringList makers = privateMakers(all);
+    QStringList out;
+    for (const kelvora::test::Function& f : all) {
+        const QString why = writesFiles(f.body);
+        if (why.isEmpty()) continue;
+        if (writers) ++*writers;
+        if (!kelvora::test::callsAny(f.code, makers))
+            out << QStringLiteral("%1:%2: %3() writes a file (%4) that is not made the owner's only")
+                       .arg(f.path)
+                       .arg(f.line)
+                       .arg(f.name, why);
+    }
+    return out;
 }
 
 // Where the code makes a folder of its own (the position of the call), or -1.
@@ -42,40 +67,58 @@ const QString kFolderMaker = QStringLiteral("db/privatefiles.cpp");
 class TestPrivateWriters : public QObject {
     Q_OBJECT
   private slots:
+    // One made-up source a row: how many of its functions write a file left open to others.
     void theRuleReadsTheForms_data() {
         QTest::addColumn<QString>("source");
-        QTest::addColumn<bool>("wrong");
-        QTest::newRow("plain open") << QStringLiteral("QFile f(p); f.open(QIODevice::WriteOnly);") << true;
-        QTest::newRow("save file") << QStringLiteral(
-                                          "QSaveFile f(p); f.open(QIODevice::WriteOnly); f.commit();")
-                                   << true;
-        QTest::newRow("made private")
-            << QStringLiteral("QSaveFile f(p); f.open(QIODevice::WriteOnly); f.commit(); makeFilePrivate(p);")
-            << false;
+        QTest::addColumn<int>("wrong");
+        QTest::newRow("plain open") << QStringLiteral(
+                                           "void f() { QFile f(p); f.open(QIODevice::WriteOnly); }")
+                                    << 1;
+        QTest::newRow("save file")
+            << QStringLiteral("void f() { QSaveFile f(p); f.open(QIODevice::WriteOnly); f.commit(); }") << 1;
+        QTest::newRow("made private") << QStringLiteral(
+                                             "void f() { QSaveFile f(p); f.open(QIODevice::WriteOnly); "
+                                             "f.commit(); makeFilePrivate(p); }")
+                                      << 0;
         QTest::newRow("the helper") << QStringLiteral(
-                                           "openPrivateFile(f, QIODevice::WriteOnly | QIODevice::NewOnly);")
-                                    << false;
-        QTest::newRow("reading") << QStringLiteral("f.open(QIODevice::ReadOnly);") << false;
-        QTest::newRow("pdf writer") << QStringLiteral("QPdfWriter w(path);") << true;
+                                           "void f() { openPrivateFile(f, QIODevice::WriteOnly | "
+                                           "QIODevice::NewOnly); }")
+                                    << 0;
+        QTest::newRow("reading") << QStringLiteral("void f() { f.open(QIODevice::ReadOnly); }") << 0;
+        QTest::newRow("pdf writer") << QStringLiteral("void f() { QPdfWriter w(path); }") << 1;
+        // the file's other function makes another file private: this writer's stays open
+        QTest::newRow("private elsewhere in the file")
+            << QStringLiteral(
+                   "void keep(const QString& p) { makeFilePrivate(p); }\n"
+                   "void write() { QFile f(p); f.open(QIODevice::WriteOnly); }\n"
+                   "void read() { QFile f(p); f.open(QIODevice::ReadOnly); }")
+            << 1;
+        QTest::newRow("handed to a function that makes it private")
+            << QStringLiteral(
+                   "void giveName(const QString& t, const QString& p) { QFile::rename(t, p); "
+                   "makeFilePrivate(p); }\n"
+                   "void write() { QSaveFile f(t); f.open(QIODevice::WriteOnly); f.commit(); giveName(t, p); "
+                   "}")
+            << 0;
+        QTest::newRow("the step named only in a comment or a text")
+            << QStringLiteral(
+                   "void write() {\n QFile f(p); f.open(QIODevice::WriteOnly);\n // makeFilePrivate(p) "
+                   "later\n"
+                   " log(\"openPrivateFile(\");\n}")
+            << 1;
     }
     void theRuleReadsTheForms() {
         QFETCH(QString, source);
-        QFETCH(bool, wrong);
-        QCOMPARE(!writesFiles(source).isEmpty() && !makesThemPrivate(source), wrong);
+        QFETCH(int, wrong);
+        const QStringList got =
+            unprivateWriters(kelvora::test::functions(QStringLiteral("made/up.cpp"), source));
+        QVERIFY2(got.size() == wrong, qPrintable(got.join(u'\n')));
     }
 
     void everyWriterMakesItsFilesPrivate() {
-        QStringList found;
         int writers = 0;
-        for (const auto& f :
-             kelvora::test::sourceFiles(QStringLiteral(KELVORA_SOURCE_DIR), {QStringLiteral("*.cpp")})) {
-            const QString why = writesFiles(f.text);
-            if (why.isEmpty()) continue;
-            ++writers;
-            if (!makesThemPrivate(f.text))
-                found << QStringLiteral("%1: writes a file (%2) that is not made the owner's only")
-                             .arg(f.path, why);
-        }
+        const QStringList found =
+            unprivateWriters(kelvora::test::sourceFunctions(QStringLiteral(KELVORA_SOURCE_DIR)), &writers);
         QVERIFY(writers >= 5);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }

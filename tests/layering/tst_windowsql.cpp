@@ -1,13 +1,16 @@
 // No window runs SQL: a window is a thin widget, and what it reads and stores goes through plain
 // functions (taking a db::Connection&) in files of their own, which tests call without a screen and
-// the window calls too. This test reads the sources of src/ and fails on an SQL statement in the
+// the window calls too. This test reads the functions of src/ and fails on an SQL statement in the
 // string literals of widget code.
 //
-// Widget code is a .cpp file that includes a Qt Widgets header (QWidget, QDialog, a layout, a
-// button, QMessageBox, QApplication...) itself or through its own header (the .h of the same name
-// beside it). A statement is a keyword pair: SELECT ... FROM, INSERT INTO, UPDATE <table> SET,
-// DELETE FROM, ALTER TABLE, CREATE TABLE, in any letter case. Only the contents of the literals are
-// read, so comments and a single keyword in a caption ("INSERT -> új") are no statement.
+// Widget code is judged function by function: a function of a .cpp file that includes a Qt Widgets
+// header (QWidget, QDialog, a layout, a button, QMessageBox, QApplication...) itself or through its
+// own header (the .h of the same name beside it); a member function of a widget class (one that
+// derives from a Qt widget class, directly or through another widget class of ours), wherever it
+// is defined; and a function that works a widget itself (names a Qt widget class or one of ours). A statement
+// is a keyword pair: SELECT ... FROM, INSERT INTO, UPDATE <table> SET, DELETE FROM, ALTER TABLE, CREATE
+// TABLE, in any letter case. Only the contents of the literals are read, so comments and a single keyword in
+// a caption ("INSERT -> új") are no statement.
 //
 // Left out of the sweep:
 //   db/       the database layer itself, where SQL belongs (it has no widgets either);
@@ -39,18 +42,67 @@ const QSet<QString>& allowed() {
     return files;
 }
 
-// An include of a Qt Widgets header, with or without its module folder, or of the whole module.
-const QRegularExpression& widgetsInclude() {
-    static const QRegularExpression re(QStringLiteral(
-        "#\\s*include\\s*<(QtWidgets/)?(QtWidgets|QWidget|QDialog|QMainWindow|QPushButton|QToolButton|"
+// The Qt Widgets classes (and the whole module) by name.
+const QString& widgetNames() {
+    static const QString names = QStringLiteral(
+        "QtWidgets|QWidget|QDialog|QMainWindow|QPushButton|QToolButton|"
         "QAbstractButton|QButtonGroup|QLineEdit|QComboBox|QLabel|QCheckBox|QRadioButton|QTableWidget|"
         "QTableView|QTreeWidget|QTreeView|QListWidget|QListView|QAbstractItemView|QHeaderView|QTabWidget|"
         "QGroupBox|QFrame|QSplitter|QStackedWidget|QMessageBox|QFileDialog|QInputDialog|QProgressDialog|"
         "QDialogButtonBox|QLayout|QBoxLayout|QVBoxLayout|QHBoxLayout|QGridLayout|QFormLayout|"
         "QStackedLayout|QScrollArea|QScrollBar|QTextEdit|QPlainTextEdit|QAbstractSpinBox|QSpinBox|"
         "QDoubleSpinBox|QDateEdit|QDateTimeEdit|QProgressBar|QMenu|QMenuBar|QToolBar|QStatusBar|"
-        "QMdiArea|QMdiSubWindow|QApplication|QStyle|QStyledItemDelegate|QGraphicsView|QGraphicsScene)>"));
+        "QMdiArea|QMdiSubWindow|QApplication|QStyle|QStyledItemDelegate|QGraphicsView|QGraphicsScene");
+    return names;
+}
+
+// An include of a Qt Widgets header, with or without its module folder, or of the whole module.
+const QRegularExpression& widgetsInclude() {
+    static const QRegularExpression re(
+        QStringLiteral("#\\s*include\\s*<(QtWidgets/)?(%1)>").arg(widgetNames()));
     return re;
+}
+
+// The widget classes of the sources: the Qt Widgets classes and every class that derives from one of
+// them, directly or through another.
+QSet<QString> widgetClasses(const QStringList& texts) {
+    QSet<QString> widgets;
+    for (const QString& n : widgetNames().split(u'|')) widgets << n;
+    static const QRegularExpression declaration(
+        QStringLiteral("\\bclass\\s+(?:[A-Z_]+\\s+)?([A-Za-z_]\\w*)\\s*(?:final\\s*)?:([^{;]*)\\{"));
+    QHash<QString, QStringList> bases;
+    for (const QString& text : texts)
+        for (auto it = declaration.globalMatch(kelvora::test::codeOnly(text)); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            for (QString b : m.captured(2).split(u',')) {
+                b.remove(QRegularExpression(QStringLiteral("\\b(?:public|protected|private|virtual)\\b")));
+                b = b.trimmed().section(QStringLiteral("::"), -1).section(u'<', 0, 0).trimmed();
+                if (!b.isEmpty()) bases[m.captured(1)] << b;
+            }
+        }
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (auto it = bases.cbegin(); it != bases.cend(); ++it) {
+            if (widgets.contains(it.key())) continue;
+            for (const QString& b : it.value())
+                if (widgets.contains(b)) {
+                    widgets << it.key();
+                    grew = true;
+                    break;
+                }
+        }
+    }
+    return widgets;
+}
+
+// Whether the function works a widget: a member of a widget class, or a function whose parameters
+// or code name one.
+bool worksWidgets(const kelvora::test::Function& f, const QSet<QString>& widgets) {
+    if (widgets.contains(f.owner)) return true;
+    static const QRegularExpression word(QStringLiteral("\\b[A-Z][A-Za-z_0-9]*\\b"));
+    for (auto it = word.globalMatch(f.head + QLatin1Char(' ') + f.code); it.hasNext();)
+        if (widgets.contains(it.next().captured(0))) return true;
+    return false;
 }
 
 // An SQL statement in the contents of literals.
@@ -75,19 +127,23 @@ bool widgetCode(const QString& text, const QString& ownHeader) {
            widgetsInclude().match(kelvora::test::withoutComments(ownHeader)).hasMatch();
 }
 
-// "path:line: statement" for each SQL statement of a widget file (path relative to src/; ownHeader
-// is the text of the .h of the same name, empty when there is none).
-QStringList violations(const QString& path, const QString& text, const QString& ownHeader) {
+// "path:line: statement" for each SQL statement of widget code in a source (path relative to src/;
+// ownHeader is the text of the .h of the same name, empty when there is none; widgets are the widget
+// classes of the program, the Qt ones when none are given).
+QStringList violations(const QString& path, const QString& text, const QString& ownHeader,
+                       const QSet<QString>& widgets = widgetClasses({})) {
     QStringList out;
-    if (!swept(path) || allowed().contains(path) || !widgetCode(text, ownHeader)) return out;
+    if (!swept(path) || allowed().contains(path)) return out;
+    const bool widgetFile = widgetCode(text, ownHeader);
+    const QList<kelvora::test::Function> functions = kelvora::test::functions(path, text);
     const QString literals = kelvora::test::sourceParts(text).literals;
     for (auto it = statement().globalMatch(literals); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
+        const int line = kelvora::test::lineAt(literals, m.capturedStart());
+        const kelvora::test::Function* f = kelvora::test::functionAt(functions, path, line);
+        if (!widgetFile && !(f && worksWidgets(*f, widgets))) continue;
         const QString first = m.captured(0).simplified();
-        out << QStringLiteral("%1:%2: runs SQL: %3")
-                   .arg(path)
-                   .arg(kelvora::test::lineAt(literals, m.capturedStart()))
-                   .arg(first.left(60));
+        out << QStringLiteral("%1:%2: runs SQL: %3").arg(path).arg(line).arg(first.left(60));
     }
     return out;
 }
@@ -110,13 +166,47 @@ class TestWindowSql : public QObject {
         QHash<QString, QString> texts;
         const auto all = kelvora::test::sourceFiles(sourceDir());
         for (const auto& s : all) texts.insert(s.path, s.text);
+        const QSet<QString> widgets = widgetClasses(texts.values());
+        QVERIFY(widgets.size() > widgetNames().count(u'|') + 50);  // the program's windows are known
         QStringList bad;
-        for (const auto& s : all) bad << violations(s.path, s.text, headerOf(texts, s.path));
+        for (const auto& s : all) bad << violations(s.path, s.text, headerOf(texts, s.path), widgets);
         // one line each, since a long failure message is cut short
         for (const QString& line : bad) qWarning("%s", qPrintable(line));
         QVERIFY2(
             bad.isEmpty(),
             qPrintable(QStringLiteral("%1 SQL statements in widget code (listed above)").arg(bad.size())));
+    }
+
+    // Widget code known by its class or its own code, in a source without a widget header.
+    void checkerKnowsWidgetsByFunction_data() {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("found");
+        const QString sql = QStringLiteral("q(\"SELECT a FROM t\");");
+        const QString window =
+            QStringLiteral("#include \"common/widgets/panel.h\"\nclass W : public Panel {};");
+        const QString panel = QStringLiteral("class Panel : public QFrame {};");
+        QTest::newRow("member of a window of ours") << window << "void W::load() { " + sql + " }" << 1;
+        QTest::newRow("member of a plain class") << "class P : public QObject {};"
+                                                 << "void P::load() { " + sql + " }" << 0;
+        QTest::newRow("a function that fills a widget")
+            << ""
+            << "void fill(QComboBox* c) { " + sql + " c->clear(); }" << 1;
+        QTest::newRow("a function that fills a window of ours")
+            << window << "void fill(W& w) { " + sql + " }" << 1;
+        QTest::newRow("its neighbour without widgets")
+            << window << "void fill(W& w) { w.show(); }\nvoid read(db::Connection& c) { " + sql + " }" << 0;
+        QTest::newRow("a widget only in a text") << ""
+                                                 << "void f() { log(\"QWidget\"); " + sql + " }" << 0;
+    }
+    void checkerKnowsWidgetsByFunction() {
+        QFETCH(QString, header);
+        QFETCH(QString, text);
+        QFETCH(int, found);
+        const QString panel = QStringLiteral("class Panel : public QFrame {};");
+        const QSet<QString> widgets = widgetClasses({panel, header});
+        const QStringList got = violations(QStringLiteral("clients/a.cpp"), text, header, widgets);
+        QVERIFY2(got.size() == found, qPrintable(got.join(QLatin1Char('\n'))));
     }
 
     // An allowed file that no longer runs SQL leaves the list, so that it stays clean.

@@ -2,6 +2,7 @@
 
 #include "commission/entry/entryrecord.h"
 #include "commission/entry/recalculation.h"
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "common/rules/valuetext.h"
 #include "db/connection.h"
@@ -15,12 +16,8 @@ namespace kelvora::commission::booking {
 
 namespace {
 
-bool ures(const QVariant& v) {
-    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
-}
-
 QString egesz(const QVariant& v) {
-    if (ures(v)) return {};
+    if (isBlankValue(v)) return {};
     return QString::number(v.toLongLong());
 }
 
@@ -49,7 +46,7 @@ QVariant datumParameter(const QString& t) {
 }  // namespace
 
 std::optional<KonyvelendoSzerzodes> szerzodesBetolt(db::Connection& conn, const QVariant& sorszam) {
-    if (ures(sorszam)) return std::nullopt;
+    if (isBlankValue(sorszam)) return std::nullopt;
     bool ok = false;
     const qlonglong kulcs = sorszam.toString().trimmed().toLongLong(&ok);
     if (!ok) return std::nullopt;
@@ -73,7 +70,7 @@ QVector<QVector<QVariant>> uzletkotoSorok(db::Connection& conn, const QString& e
 }
 
 QVector<QVector<QVariant>> elsoUzletkotoSor(db::Connection& conn, const QVariant& ukkod, bool nevElol) {
-    if (ures(ukkod) || ukkod.toLongLong() <= 0) return {};
+    if (isBlankValue(ukkod) || ukkod.toLongLong() <= 0) return {};
     return sorokUzkotbol(
         conn.query(QStringLiteral("SELECT UKNEV, UKKOD, \"ÜkKódRégi\" FROM Uzkot WHERE UKKOD = ?"),
                    {ukkod.toLongLong()}),
@@ -101,8 +98,8 @@ Szamolas jutalekAlapIdoszakSzamol(Szamolas m, const QString& evesDij, const QStr
 }
 
 std::optional<QString> keziKonyvelesHiba(const KeziKonyveles& k) {
-    if (ures(k.szerzodes.sorszam)) return QStringLiteral("Válassza ki a szerződést!");
-    if (ures(k.uzletkoto)) return QStringLiteral("Válassza ki az üzletkötőt!");
+    if (isBlankValue(k.szerzodes.sorszam)) return QStringLiteral("Válassza ki a szerződést!");
+    if (isBlankValue(k.uzletkoto)) return QStringLiteral("Válassza ki az üzletkötőt!");
     if (mezoSzam(k.osszeg) == 0) return QStringLiteral("Adja meg a jutalék összegét!");
     for (const QString* d : {&k.terhKezd, &k.terhVege}) {
         if (d->trimmed().isEmpty()) return QStringLiteral("Adja meg a jutalék időszakát!");

@@ -1,6 +1,7 @@
 #include "commission/booking/manualbookingprocedures.h"
 
 #include "common/rules/datevalue.h"
+#include "common/rules/emptyvalue.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
@@ -13,24 +14,20 @@ namespace kelvora::commission::booking {
 
 namespace {
 
-bool ures(const QVariant& v) {
-    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
-}
-
 QVariant nullOf(QMetaType::Type t) {
     return QVariant(QMetaType(t));
 }
 
 QVariant egesz(const QVariant& v) {
-    return ures(v) ? nullOf(QMetaType::LongLong) : QVariant(v.toLongLong());
+    return isBlankValue(v) ? nullOf(QMetaType::LongLong) : QVariant(v.toLongLong());
 }
 
 QVariant szam(const QVariant& v) {
-    return ures(v) ? nullOf(QMetaType::Double) : QVariant(v.toDouble());
+    return isBlankValue(v) ? nullOf(QMetaType::Double) : QVariant(v.toDouble());
 }
 
 QVariant datum(const QVariant& v) {
-    if (ures(v)) return nullOf(QMetaType::QDate);
+    if (isBlankValue(v)) return nullOf(QMetaType::QDate);
     const QDate d = datumErtekbol(v);
     if (!d.isValid()) throw db::DbError(QStringLiteral("Nem jó dátumot adott meg"));
     return d;
@@ -43,11 +40,11 @@ QVariant szoveg(const QVariant& v) {
 // The latest closing's key, null when nothing has been closed yet.
 QVariant legutobbiZaras(db::Connection& conn) {
     const QVariant z = conn.scalar(QStringLiteral("SELECT MAX(Zaras_ID) FROM D_Zaras_idoszakok"));
-    return ures(z) ? nullOf(QMetaType::LongLong) : QVariant(z.toLongLong());
+    return isBlankValue(z) ? nullOf(QMetaType::LongLong) : QVariant(z.toLongLong());
 }
 
 void uzletkotoKell(const QVariant& uk) {
-    if (ures(uk)) throw db::DbError(QStringLiteral("Nincs megadva az üzletkötő."));
+    if (isBlankValue(uk)) throw db::DbError(QStringLiteral("Nincs megadva az üzletkötő."));
 }
 
 // KéziJutKönyvelés. The item takes the agent, the contract, the amounts and the period as given.

@@ -1,6 +1,7 @@
 #include "commission/checking/historycorrections.h"
 
 #include "common/rules/dateinput.h"
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "db/rowversion.h"
@@ -8,10 +9,6 @@
 namespace kelvora::commission::checking {
 
 namespace {
-
-bool hasContract(const QVariant& c) {
-    return c.isValid() && !c.isNull();
-}
 
 std::optional<QDate> entryDate(const QString& text) {
     return legacy::parseDate(text.trimmed());
@@ -52,7 +49,7 @@ QString terminationQuestion() {
 }
 
 std::optional<QString> checkPremium(const PremiumEntry& e) {
-    if (!hasContract(e.contract)) return noContractMessage();
+    if (isNullValue(e.contract)) return noContractMessage();
     const auto p = entryNumber(e.premium);
     if (!p || *p <= 0) return premiumRequiredMessage();
     if (!entryDate(e.validFrom)) return hibasDatumSzoveg();
@@ -60,14 +57,14 @@ std::optional<QString> checkPremium(const PremiumEntry& e) {
 }
 
 std::optional<QString> checkRates(const RatesEntry& e) {
-    if (!hasContract(e.contract)) return noContractMessage();
+    if (isNullValue(e.contract)) return noContractMessage();
     if (!isRate(entryNumber(e.acquisition)) || !isRate(entryNumber(e.maintenance))) return ratesMessage();
     if (!entryDate(e.validFrom)) return hibasDatumSzoveg();
     return std::nullopt;
 }
 
 std::optional<QString> checkTermination(db::Connection& conn, const TerminationEntry& e) {
-    if (!hasContract(e.contract)) return noContractMessage();
+    if (isNullValue(e.contract)) return noContractMessage();
     if (!entryDate(e.date)) return hibasDatumSzoveg();
     if (!e.reason.isValid() || e.reason.isNull() || e.reason.toLongLong() <= 0)
         return reasonRequiredMessage();

@@ -1,7 +1,9 @@
 #include "commission/closing/clientdistribution.h"
 
+#include "commission/closing/closingjobs.h"
 #include "commission/closing/periodname.h"
 #include "commission/closing/postingrules.h"
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "db/claim.h"
 #include "db/connection.h"
@@ -12,17 +14,14 @@
 namespace kelvora::commission::closing {
 
 namespace {
-bool empty(const QVariant& v) {
-    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
-}
 // A stored number, or a typed one with a decimal comma; nothing for an empty value.
 std::optional<double> number(const QVariant& v) {
-    if (empty(v)) return std::nullopt;
+    if (isBlankValue(v)) return std::nullopt;
     if (v.metaType().id() == QMetaType::QString) return legacy::valDecimalComma(v.toString());
     return v.toDouble();
 }
 QDate day(const QVariant& v) {
-    if (empty(v)) return {};
+    if (isBlankValue(v)) return {};
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
     if (v.metaType().id() == QMetaType::QDate) return v.toDate();
     return legacy::parseDate(v.toString()).value_or(QDate());
@@ -55,7 +54,7 @@ ClientDistributionOutcome distributeOnWorkstation(db::Connection& conn, const QV
     ClientDistributionOutcome out;
     // One distribution of the awaiting rows at a time (a closing takes the same rows); a second
     // workstation waits here and then finds what the first one left.
-    db::JobTransaction tx(conn, QString::fromUtf8(kClosingJob));
+    db::JobTransaction tx(conn, kClosingJob);
     const db::ResultSet rows = conn.query(QStringLiteral(
         "SELECT \"Sorszám\", KTVSZAM, MODKOD, JUTTIPUS, SZAZALEK, JUTALAP, EVESDIJ, TERHKEZD, TERHVEGE, "
         "KOTOTTE, "
@@ -69,7 +68,7 @@ ClientDistributionOutcome distributeOnWorkstation(db::Connection& conn, const QV
             "\"Szerződéssorszám\", UZKOTO1, UZKOTO2, UZKOTO3, JUTSZAZ1, JUTSZAZ2, JUTSZAZ3, "
             "\"JutalékSzázalék\"");
         db::ResultSet contract;
-        if (!empty(p.value(11)))
+        if (!isBlankValue(p.value(11)))
             contract = conn.query(
                 QStringLiteral("SELECT %1 FROM szerzek WHERE \"Szerződéssorszám\" = ?").arg(contractCols),
                 {p.value(11)});
@@ -91,7 +90,7 @@ ClientDistributionOutcome distributeOnWorkstation(db::Connection& conn, const QV
         int written = 0;
         for (int slot = 1; slot <= 3; ++slot) {
             const QVariant code = c.value(slot);
-            if (empty(code) || (slot > 1 && code.toLongLong() == 0)) continue;
+            if (isBlankValue(code) || (slot > 1 && code.toLongLong() == 0)) continue;
             const db::ResultSet agent = conn.query(
                 QStringLiteral("SELECT UKJUTTAB, UKJUTKA4, UKJutCasco, \"UKJutCascoÚj\", \"UKJutKöt\", "
                                "\"UKJutKötÚj\", \"ÚjJutÉrv\" FROM Uzkot WHERE UKKOD = ?"),
@@ -114,7 +113,7 @@ ClientDistributionOutcome distributeOnWorkstation(db::Connection& conn, const QV
                         QStringLiteral("SELECT MODTIP FROM modozat WHERE ModKod = ?"), {p.value(2)});
                     const DealerRates r{number(a.value(2)), number(a.value(3)), number(a.value(4)),
                                         number(a.value(5)), day(a.value(6))};
-                    rate = dealerRate(r, empty(tip) ? std::nullopt : std::optional<int>(tip.toInt()),
+                    rate = dealerRate(r, isBlankValue(tip) ? std::nullopt : std::optional<int>(tip.toInt()),
                                       day(p.value(7)));
                     conn.execute(
                         QStringLiteral(

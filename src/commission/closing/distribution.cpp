@@ -2,6 +2,7 @@
 
 #include "commission/closing/agentpay.h"
 #include "commission/closing/closingdata.h"
+#include "commission/closing/closingjobs.h"
 #include "commission/closing/periodname.h"
 #include "common/rules/legacy.h"
 #include "db/claim.h"
@@ -107,7 +108,7 @@ db::ResultSet jutalekKiosztas(db::Connection& conn, QVariantList& args) {
     if (name.trimmed().isEmpty()) throw db::DbError(QStringLiteral("Nincs megadva a zárás időszaka."));
     const QDate today = clock::today();
 
-    db::JobTransaction tx(conn, QString::fromUtf8(kClosingJob));
+    db::JobTransaction tx(conn, kClosingJob);
     if (periodClosed(conn, name)) throw db::DbError(QString::fromUtf8(kAlreadyClosedText));
 
     // The received rows may have been written just before (a posting): the server's planner is to

@@ -1,6 +1,7 @@
 #include "commission/closing/loyaltyfile.h"
 
 #include "commission/closing/commissionlists.h"
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
@@ -70,10 +71,6 @@ QString lastOfZeros(const QString& v, int width) {
     return (QString(width, QLatin1Char('0')) + v).right(width);
 }
 
-bool isEmpty(const QVariant& v) {
-    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
-}
-
 QDate dateOf(const QVariant& v) {
     if (v.metaType().id() == QMetaType::QDate) return v.toDate();
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
@@ -128,17 +125,18 @@ QString loyaltyItemLine(const LoyaltySettings& s, const LoyaltyItem& item) {
             "Hibás a hűségprogram fájl beállítása: HusegKereskedoBlokk (pontosan 45 karakter kell)."));
     const QString policy = item.kotvenyszam.toString().trimmed();
     const QString named = policy.isEmpty() ? QString() : QStringLiteral(" (kötvényszám: %1)").arg(policy);
-    if (isEmpty(item.lizingAzonosito))
+    if (isBlankValue(item.lizingAzonosito))
         throw LoyaltyDataError(QStringLiteral("Hiányzik a szerződés lízingazonosítója%1.").arg(named));
     if (policy.isEmpty()) throw LoyaltyDataError(QStringLiteral("Hiányzik egy tétel kötvényszáma."));
-    if (isEmpty(item.alap)) throw LoyaltyDataError(QStringLiteral("Hiányzik a jutalékalap%1.").arg(named));
+    if (isBlankValue(item.alap))
+        throw LoyaltyDataError(QStringLiteral("Hiányzik a jutalékalap%1.").arg(named));
     const qint64 base = baseInHundredths(item.alap);
     if (base < 0 || base > kLargestBase)
         throw LoyaltyDataError(
             QStringLiteral(
                 "A jutalékalap%1 nem írható a hűségprogram fájlba (0 és 99 999 999,99 között lehet).")
                 .arg(named));
-    const QDate start = isEmpty(item.kezdet) ? QDate() : dateOf(item.kezdet);
+    const QDate start = isBlankValue(item.kezdet) ? QDate() : dateOf(item.kezdet);
     if (!start.isValid())
         throw LoyaltyDataError(QStringLiteral("Hiányzik a szerződés kezdete%1.").arg(named));
 

@@ -1,9 +1,11 @@
 #include "commission/closing/periodclosing.h"
 
 #include "commission/closing/closingdata.h"
+#include "commission/closing/closingjobs.h"
 #include "commission/closing/multilevelhook.h"
 #include "commission/closing/periodname.h"
 #include "commission/closing/tariffreport.h"
+#include "common/rules/emptyvalue.h"
 #include "common/rules/installationsettings.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
@@ -39,9 +41,6 @@ QString closingBackupFolder(db::Connection& conn) {
     return db::backupFolder(settings.isOn(37), settings.note(37));
 }
 
-bool isEmpty(const QVariant& v) {
-    return !v.isValid() || v.isNull();
-}
 }  // namespace
 
 ClosingOutcome PeriodClosing::run(const ClosingRequest& request) {
@@ -113,7 +112,7 @@ ClosingOutcome PeriodClosing::run(const ClosingRequest& request) {
 std::optional<int> PeriodClosing::distribute(const QDate& until, const QString& name, bool multiLevel,
                                              const ClosingRequest& request) {
     // One closing at a time: a second workstation waits here, then finds the period closed.
-    db::JobTransaction tx(conn_, QString::fromUtf8(kClosingJob));
+    db::JobTransaction tx(conn_, kClosingJob);
     if (periodClosed(conn_, name)) return std::nullopt;
     db::Procedures::call(conn_, QStringLiteral("D_JutalekKiosztas"), QVariantList{until, name});
     const int zaras =
@@ -130,9 +129,9 @@ std::optional<int> PeriodClosing::distribute(const QDate& until, const QString& 
 
 bool PeriodClosing::reportOnlineContracts(int zarasId, ClosingOutcome& outcome) {
     const QVariant user = conn_.scalar(QStringLiteral("SELECT NEV FROM szotar WHERE KOD = 'BETOLT'"));
-    if (isEmpty(user)) return false;
+    if (isNullValue(user)) return false;
     const QVariant password = conn_.scalar(QStringLiteral("SELECT NEV FROM szotar WHERE KOD = 'JELSZO'"));
-    if (isEmpty(password)) return false;
+    if (isNullValue(password)) return false;
     const QStringList contracts = settledOnlineContracts(conn_, zarasId);
     for (int i = 0; i < contracts.size(); ++i) {
         if (progress) progress(i + 1, int(contracts.size()));

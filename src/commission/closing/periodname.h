@@ -9,10 +9,6 @@ namespace kelvora::commission::closing {
 inline constexpr char kAlreadyClosedText[] =
     "A kiválasztott időszakra már volt zárás, még egyszer nem lehetséges!";
 
-// The job (db::JobTransaction) of the work that distributes the received rows awaiting
-// distribution, the period closing and the distribution on the workstation: one at a time.
-inline constexpr char kClosingJob[] = "commission-distribution";
-
 // A closing's name: the year, a point, the month in two digits, and " - " with the supplement when
 // there is one ("2014.07", "2014.07 - pótzárás"). Nothing when the year is not four digits or the
 // month not 1 to 12.

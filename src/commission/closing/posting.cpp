@@ -1,8 +1,10 @@
 #include "commission/closing/posting.h"
 
 #include "commission/closing/agentpay.h"
+#include "commission/closing/closingjobs.h"
 #include "commission/closing/postingrules.h"
 #include "commission/entry/receivedprocedures.h"
+#include "common/rules/emptyvalue.h"
 #include "common/rules/matcher.h"
 #include "db/claim.h"
 #include "db/connection.h"
@@ -20,34 +22,11 @@ namespace kelvora::commission::closing {
 
 namespace {
 
-bool empty(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return true;
-    // A day or a number always has a text: spared writing it out for every item.
-    switch (v.metaType().id()) {
-        case QMetaType::QDate:
-            if (v.toDate().isValid()) return false;
-            break;
-        case QMetaType::QDateTime:
-            if (v.toDateTime().isValid()) return false;
-            break;
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UInt:
-        case QMetaType::ULongLong:
-        case QMetaType::UShort:
-        case QMetaType::Double:
-            return false;
-        default:
-            break;
-    }
-    return v.toString().trimmed().isEmpty();
-}
 QVariant nullOf(QMetaType::Type t) {
     return QVariant(QMetaType(t));
 }
 QVariant dayValue(const QVariant& v) {
-    if (empty(v)) return nullOf(QMetaType::QDate);
+    if (isBlankValue(v)) return nullOf(QMetaType::QDate);
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
     if (v.metaType().id() == QMetaType::QDate) return v;
     return v.toDate();
@@ -210,7 +189,7 @@ QHash<int, QVector<Agent>> agentsOfContracts(db::Connection& conn) {
     for (const QVector<QVariant>& r : rs.rows()) {
         Agent a;
         a.code = r.value(1);
-        a.system = empty(r.value(2)) ? -1 : r.value(2).toInt();
+        a.system = isBlankValue(r.value(2)) ? -1 : r.value(2).toInt();
         a.acquisition = r.value(3).toDouble();
         a.maintenance = r.value(4).toDouble();
         out[r.value(0).toInt()].append(a);
@@ -351,7 +330,7 @@ PostingOutcome postLoadedCommission(db::Connection& conn, const QVariant& userCo
                                     const PostingScope& scope) {
     PostingOutcome out;
     // A second workstation's pass waits here for the first one's and then finds what it left.
-    db::JobTransaction tx(conn, QStringLiteral("commission-posting"));
+    db::JobTransaction tx(conn, kPostingJob);
     QString only;
     QVariantList onlyValues;
     if (!scope.items.isEmpty()) {
@@ -411,12 +390,13 @@ PostingOutcome postLoadedCommission(db::Connection& conn, const QVariant& userCo
             found[match.candidates.first()];  // the contract's own number sorts before its fleet lines
         const Match& c = p.contract;
         p.agents = agents.value(c.serial);
-        if (p.agents.isEmpty() || empty(c.kezdet)) {
+        if (p.agents.isEmpty() || isBlankValue(c.kezdet)) {
             ++out.waiting;
             continue;
         }
         p.amountValue = it.value(4);
-        p.amount = empty(p.amountValue) ? std::nullopt : std::optional<double>(p.amountValue.toDouble());
+        p.amount =
+            isBlankValue(p.amountValue) ? std::nullopt : std::optional<double>(p.amountValue.toDouble());
         p.percent = it.value(3).toDouble();
         const QDate kezdet = dayValue(c.kezdet).toDate();
         p.kind = commissionKind(kezdet, p.amount, today, [&] {
@@ -426,7 +406,7 @@ PostingOutcome postLoadedCommission(db::Connection& conn, const QVariant& userCo
         p.days = periodDays(it.value(5), it.value(6), today);
         // The same commission entered on paper (or posted before) waits and is named, so that it is
         // never counted twice.
-        if (alreadyReceived(received.value(c.serial), p.amount, p.days, !empty(it.value(5)))) {
+        if (alreadyReceived(received.value(c.serial), p.amount, p.days, !isBlankValue(it.value(5)))) {
             duplicates.insert(it.value(1).toString());
             ++out.waiting;
             continue;
@@ -439,7 +419,7 @@ PostingOutcome postLoadedCommission(db::Connection& conn, const QVariant& userCo
             return waitsForTheClosing(a.system, p.kind, p.kind == 1 ? a.acquisition : a.maintenance);
         });
         if (toClosing) ++out.toClosing;
-        p.fleet = !empty(c.fleetPolicy);
+        p.fleet = !isBlankValue(c.fleetPolicy);
         p.today = today;
         p.userCode = userCode;
         receivedRows.add({c.modozat,

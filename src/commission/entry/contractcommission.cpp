@@ -1,6 +1,7 @@
 #include "commission/entry/contractcommission.h"
 
 #include "commission/entry/contractquery.h"
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "common/rules/valuetext.h"
 #include "db/connection.h"
@@ -8,16 +9,13 @@
 namespace kelvora::commission {
 
 namespace {
-bool ures(const QVariant& v) {
-    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
-}
 QVariant kulcs(const QVariant& v) {
     bool ok = false;
     const qlonglong k = v.toString().trimmed().toLongLong(&ok);
     return ok ? QVariant(k) : QVariant(QMetaType::fromType<qlonglong>());
 }
 int egesz(const QVariant& v, int nincs) {
-    if (ures(v)) return nincs;
+    if (isBlankValue(v)) return nincs;
     bool ok = false;
     const double d = v.toDouble(&ok);
     return ok ? int(d) : nincs;
@@ -77,7 +75,7 @@ QString ugynokTipusSzoveg(const QVariant& t) {
 QStringList kapottJutalekCellak(const db::ResultSet& rs, int s) {
     auto m = [&](const char* f) { return rs.at(s, QString::fromUtf8(f)); };
     const QVariant kifizetve = m("KIFIZETVE");
-    const bool nem = !ures(kifizetve) && kifizetve.toDouble() == 0;
+    const bool nem = !isBlankValue(kifizetve) && kifizetve.toDouble() == 0;
     return {kapottTipusSzoveg(m("JUTTIPUS")),
             listText(m("EVESDIJ")),
             listText(m("JUTALAP")),
@@ -87,7 +85,7 @@ QStringList kapottJutalekCellak(const db::ResultSet& rs, int s) {
             listText(m("TERHVEGE")),
             nem ? QStringLiteral("Nem") : QStringLiteral("Igen"),
             listText(m("KIFIZDAT")).left(10),
-            ures(m("KOTOTTE")) ? QString() : listText(m("UkNevFo")),
+            isBlankValue(m("KOTOTTE")) ? QString() : listText(m("UkNevFo")),
             listText(m("Sorszám"))};
 }
 
@@ -100,7 +98,7 @@ QStringList ugynokJutalekCellak(const db::ResultSet& rs, int s) {
             listText(m("JuOssz")),
             listText(m("JuTERHK")),
             listText(m("JuTERHV")),
-            ures(m("JuKifDat")) ? QStringLiteral("Nem") : QStringLiteral("Igen"),
+            isBlankValue(m("JuKifDat")) ? QStringLiteral("Nem") : QStringLiteral("Igen"),
             listText(m("JuKifDat")).left(10),
             listText(m("UkNevFo")),
             listText(m("Sorszám"))};

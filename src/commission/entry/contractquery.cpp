@@ -1,15 +1,13 @@
 #include "commission/entry/contractquery.h"
 
+#include "common/rules/emptyvalue.h"
 #include "db/connection.h"
 
 namespace kelvora::commission {
 
 namespace {
-bool ures(const QVariant& v) {
-    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
-}
 QVariant kulcs(const QVariant& v) {
-    if (ures(v)) return QVariant(QMetaType::fromType<qlonglong>());
+    if (isBlankValue(v)) return QVariant(QMetaType::fromType<qlonglong>());
     bool ok = false;
     const qlonglong k = v.toString().trimmed().toLongLong(&ok);
     return ok ? QVariant(k) : QVariant(QMetaType::fromType<qlonglong>());
@@ -19,7 +17,7 @@ const char* kKozosOszlopok =
 }  // namespace
 
 db::ResultSet szerzodesSor(db::Connection& conn, const QVariant& szerzodes, const QVariant& jarmu) {
-    if (ures(jarmu))
+    if (isBlankValue(jarmu))
         return conn.query(QStringLiteral("SELECT S.MODOZAT, S.KEZDET AS kezdet, S.KTVSZAM AS KtvSzam, "
                                          "S.EDIJ AS edij, %1FROM Szerzek S WHERE S.\"Szerződéssorszám\" = ?")
                               .arg(QString::fromUtf8(kKozosOszlopok)),

@@ -2,6 +2,7 @@
 
 #include "commission/entry/contractquery.h"
 #include "commission/entry/recalculation.h"
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "common/rules/numberinput.h"
 #include "common/rules/rights.h"
@@ -12,16 +13,13 @@
 namespace kelvora::commission {
 
 namespace {
-bool ures(const QVariant& v) {
-    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
-}
 QVariant kulcs(const QVariant& v) {
     bool ok = false;
     const qlonglong k = v.toString().trimmed().toLongLong(&ok);
     return ok ? QVariant(k) : QVariant(QMetaType::fromType<qlonglong>());
 }
 QDate datum(const QVariant& v) {
-    if (ures(v)) return {};
+    if (isBlankValue(v)) return {};
     if (v.metaType().id() == QMetaType::QDate) return v.toDate();
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
     return legacy::parseDate(v.toString()).value_or(QDate());
@@ -65,9 +63,10 @@ SzerzodesKeresesEredmeny szerzodesKereses(db::Connection& conn, const QVariant& 
     e.modozat = modozatSor(conn, ertek(e.szerzodes, "MODOZAT"));
 
     db::ResultSet uk;
-    if (setErtek16 == 2 && ertek(e.modozat, "ModTip").toInt() == 99 && !ures(ertek(e.modozat, "ModTip")))
+    if (setErtek16 == 2 && ertek(e.modozat, "ModTip").toInt() == 99 &&
+        !isBlankValue(ertek(e.modozat, "ModTip")))
         uk = legnagyobbReszesedesuUzletkoto(conn, szerzodes);
-    else if (!ures(ertek(e.szerzodes, "UZKOTO1")))
+    else if (!isBlankValue(ertek(e.szerzodes, "UZKOTO1")))
         uk = uzletkotoSor(conn, ertek(e.szerzodes, "UZKOTO1"));
     // An agent key without an agent row shows no agent.
     if (uk.recordCount() > 0)
@@ -75,7 +74,7 @@ SzerzodesKeresesEredmeny szerzodesKereses(db::Connection& conn, const QVariant& 
 
     e.legutobbiVege = legutobbiIdoszakVege(conn, szerzodes);
     const QVariant edij = ertek(e.szerzodes, "edij");
-    e.evesDij = ures(edij) ? QString() : SqlTizedesFormaz(edij.toDouble());
+    e.evesDij = isBlankValue(edij) ? QString() : SqlTizedesFormaz(edij.toDouble());
     e.fizetesiUtem = fizetesiUtemSzoveg(ertek(e.szerzodes, "FIZUTEM"));
     e.kapott = legacy::generalText(eddigKapottJutalek(conn, szerzodes));
     return e;
@@ -123,7 +122,7 @@ QVariantList mentesErtekek(const db::ResultSet& sz, const JutalekMezok& m, const
         qint16(201),                             // 20 JutOka
         nullSzam,                                // 21 SzlasorID
         ertek(sz, "KtvSzam"),                    // 22 B_KtvSzam
-        ures(jarmu) ? nullSzam : jarmu,          // 23 FlottaID
+        isBlankValue(jarmu) ? nullSzam : jarmu,  // 23 FlottaID
     };
 }
 
@@ -137,7 +136,7 @@ void utasJutalekokRogzitese(db::Connection& conn) {
 
 QString modozatKulcsSzoveg(const db::ResultSet& modozat, bool kotesi) {
     const QVariant v = ertek(modozat, kotesi ? "MODJUTKPRI" : "MODFENPRI");
-    return ures(v) ? QString() : SqlTizedesFormaz(v.toDouble());
+    return isBlankValue(v) ? QString() : SqlTizedesFormaz(v.toDouble());
 }
 
 QString modozatKulcsJog() {

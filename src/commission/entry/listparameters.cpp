@@ -1,5 +1,6 @@
 #include "commission/entry/listparameters.h"
 
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "common/rules/valuetext.h"
 #include "db/connection.h"
@@ -9,11 +10,8 @@
 namespace kelvora::commission {
 
 namespace {
-bool ures(const QVariant& v) {
-    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
-}
 double szam(const QVariant& v) {
-    if (ures(v)) return 0;
+    if (isBlankValue(v)) return 0;
     try {
         return legacy::val(v.toString());
     } catch (const legacy::RuntimeError&) {
@@ -34,7 +32,7 @@ bool ugynokValasztva(const QVariant& v) {
 }
 
 bool ugynokValasztvaUgyfellistahoz(const QVariant& v) {
-    return !ures(v) && v.toString().trimmed() != QLatin1String("-1");
+    return !isBlankValue(v) && v.toString().trimmed() != QLatin1String("-1");
 }
 
 int datumFajtaKod(int rdatra, bool torolt) {
@@ -96,7 +94,7 @@ QString listaEljaras(int kod) {
 
 QVariantMap jelentesMezok(const ListaMezok& m) {
     QVariantMap f;
-    if (!ures(m.uk1Ertek)) f.insert(QStringLiteral("ÜK1"), m.uk1Ertek);
+    if (!isBlankValue(m.uk1Ertek)) f.insert(QStringLiteral("ÜK1"), m.uk1Ertek);
     f.insert(QStringLiteral("ÜK1.text"), m.uk1Szoveg);
     f.insert(QStringLiteral("ÁllListTul"), m.allListTul);
     f.insert(QStringLiteral("Text1"), m.text1);

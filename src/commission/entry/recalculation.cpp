@@ -1,5 +1,6 @@
 #include "commission/entry/recalculation.h"
 
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "common/rules/numberinput.h"
 #include "common/rules/valuetext.h"
@@ -7,12 +8,8 @@
 namespace kelvora::commission {
 
 namespace {
-bool ures(const QVariant& v) {
-    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
-}
-
 std::optional<int> egesz(const QVariant& v) {
-    if (ures(v)) return std::nullopt;
+    if (isBlankValue(v)) return std::nullopt;
     bool ok = false;
     const double d = v.toDouble(&ok);
     if (!ok) return std::nullopt;

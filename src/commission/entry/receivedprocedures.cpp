@@ -1,6 +1,7 @@
 #include "commission/entry/receivedprocedures.h"
 
 #include "commission/entry/recalculation.h"
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "db/clock.h"
 #include "db/connection.h"
@@ -15,36 +16,13 @@
 namespace kelvora::commission {
 
 namespace {
-bool ures(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return true;
-    switch (v.metaType().id()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Double:
-            return false;  // a number's text is never empty
-        case QMetaType::QDate:
-            return !static_cast<const QDate*>(v.constData())->isValid();
-        case QMetaType::QString:
-            // blank: nothing but white space (read in place, without a trimmed copy)
-            for (const QChar c : *static_cast<const QString*>(v.constData()))
-                if (!c.isSpace()) return false;
-            return true;
-        default:
-            return v.toString().trimmed().isEmpty();
-    }
-}
-
 QVariant nullOf(QMetaType::Type t) {
     return QVariant(QMetaType(t));
 }
 
 // A date position: a date value, or a date text ("yyyy.mm.dd" and the other accepted forms).
 QVariant datumErtek(const QVariant& v, const char* oszlop) {
-    if (ures(v)) return nullOf(QMetaType::QDate);
+    if (isBlankValue(v)) return nullOf(QMetaType::QDate);
     if (v.metaType().id() == QMetaType::QDate) return v;
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
     const std::optional<QDate> d = legacy::parseDate(v.toString().left(10));
@@ -56,13 +34,13 @@ QVariant datumErtek(const QVariant& v, const char* oszlop) {
 
 // A number position: a number, or a field's text read by the entry's number rule.
 QVariant szamErtek(const QVariant& v) {
-    if (ures(v)) return nullOf(QMetaType::Double);
+    if (isBlankValue(v)) return nullOf(QMetaType::Double);
     if (v.metaType().id() == QMetaType::QString) return mezoSzam(v.toString());
     return v.toDouble();
 }
 
 QVariant egeszErtek(const QVariant& v) {
-    if (ures(v)) return nullOf(QMetaType::LongLong);
+    if (isBlankValue(v)) return nullOf(QMetaType::LongLong);
     if (v.metaType().id() == QMetaType::QString) return qlonglong(mezoSzam(v.toString()));
     return v.toLongLong();
 }
@@ -175,7 +153,7 @@ db::ResultSet utasJutalekInsert(db::Connection& conn, QVariantList&) {
     for (const QVector<QVariant>& r : sz.rows()) {
         const double edij = r.value(3).toDouble();
         const double kulcs = r.value(10).toDouble();
-        const QVariant lejar = ures(r.value(5)) ? r.value(4) : r.value(5);
+        const QVariant lejar = isBlankValue(r.value(5)) ? r.value(4) : r.value(5);
         QVariantList p{r.value(1),
                        r.value(2),
                        r.value(3),

@@ -2,6 +2,7 @@
 
 #include "commission/import/contractquery.h"
 #include "commission/import/europarow.h"
+#include "commission/import/importjobs.h"
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -49,10 +50,6 @@ db::ResultSet storeEuropaRow(db::Connection& conn, QVariantList& args) {
 }
 }  // namespace
 
-QString europaLoadJob() {
-    return QStringLiteral("europa-commission-sheet-load");
-}
-
 QString europaSheetTable() {
     return QStringLiteral("'B 340$'");
 }
@@ -83,7 +80,7 @@ EuropaOutcome loadEuropaSheet(db::Connection& conn, const QDate& today) {
         SqlContractLookup contracts(conn);
         // One load of the sheet at a time: a second workstation waits for the first, then empties
         // what the first one stored and stores the sheet once more, so its rows are there once.
-        db::JobTransaction tx(conn, europaLoadJob());
+        db::JobTransaction tx(conn, kEuropaLoadJob);
         conn.execute(QStringLiteral("DELETE FROM EuropaJut"));
         for (int r = 0; r < rows.recordCount(); ++r) {
             QVariantList columns;

@@ -24,9 +24,6 @@ struct EuropaOutcome {
     QString error;  // empty on success; a missing or too narrow sheet, or the failing statement
 };
 
-// The job of the sheet's load: one load at a time.
-QString europaLoadJob();
-
 // Empties EuropaJut and stores every sheet row, in one job's transaction: a failing row stores
 // nothing, and a second workstation loading the sheet meanwhile waits and then replaces the rows.
 EuropaOutcome loadEuropaSheet(db::Connection& conn, const QDate& today);

@@ -1,13 +1,11 @@
 #include "commission/import/europarow.h"
 
 #include <cmath>
+#include "common/rules/emptyvalue.h"
 
 namespace kelvora::commission::import {
 
 namespace {
-bool isNullValue(const QVariant& v) {
-    return !v.isValid() || v.isNull();
-}
 // The sum of three cells; nothing when one of them is empty (an empty cell makes the sum empty).
 std::optional<double> sum3(const QVariantList& c, int a, int b, int d) {
     double s = 0;

@@ -1,6 +1,7 @@
 #include "commission/import/itemdeletion.h"
 
 #include "commission/import/commissionschema.h"
+#include "commission/import/importjobs.h"
 #include "commission/import/loaditems.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
@@ -20,15 +21,12 @@ QString datedCopyName(const QDate& day) {
 
 namespace {
 // One deletion of loaded items at a time.
-QString itemDeletionJob() {
-    return QStringLiteral("commission-item-deletion");
-}
 }  // namespace
 
 DeletionResult deleteNewItems(db::Connection& conn) {
     DeletionResult r;
     try {
-        db::JobTransaction tx(conn, itemDeletionJob());
+        db::JobTransaction tx(conn, kItemDeletionJob);
         r.deleted = conn.execute(QStringLiteral("DELETE FROM D_BiztJutalek WHERE ") + unpostedCondition());
         tx.commit();
     } catch (const db::DbError& e) {
@@ -42,7 +40,7 @@ DeletionResult deleteAllWithCopy(db::Connection& conn, const QDate& day) {
     const QString name = datedCopyName(day);
     try {
         // A second workstation deleting on the same day waits here, and then finds the first one's copy.
-        db::JobTransaction tx(conn, itemDeletionJob());
+        db::JobTransaction tx(conn, kItemDeletionJob);
         if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE copy_name = ?").arg(copyTable()),
                         {name})
                 .toInt() > 0) {

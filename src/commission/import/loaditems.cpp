@@ -1,5 +1,6 @@
 #include "commission/import/loaditems.h"
 
+#include "commission/import/importjobs.h"
 #include "db/connection.h"
 
 #include <QHash>
@@ -27,10 +28,6 @@ int deleteUnposted(db::Connection& conn, const QString& insurerCode, qint64 upTo
     return conn.execute(QStringLiteral("DELETE FROM D_BiztJutalek WHERE fobiztkod = ? AND id <= ? AND ") +
                             unpostedCondition(),
                         {insurerCode, upToId});
-}
-
-QString statementLoadJob(const QString& insurerCode) {
-    return QStringLiteral("commission-statement-load ") + insurerCode;
 }
 
 bool loadedBeforeToday(db::Connection& conn, const QString& insurerCode, const QDate& day, qint64 loadId) {

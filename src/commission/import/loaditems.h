@@ -22,9 +22,6 @@ qint64 lastItemId(db::Connection& conn, const QString& insurerCode);
 // load meanwhile) stay.
 int deleteUnposted(db::Connection& conn, const QString& insurerCode, qint64 upToId);
 
-// The job that loads an insurer's statement: one load of an insurer at a time.
-QString statementLoadJob(const QString& insurerCode);
-
 // True when every item of the load `loadId` is among the insurer's items that other loads stored
 // on `day`, item for item (policy number, kind, amount, period, agent): the same statement was
 // loaded today already, by another workstation meanwhile or earlier by this one. False for a load

@@ -1,5 +1,6 @@
 #include "commission/import/statementload.h"
 
+#include "commission/import/importjobs.h"
 #include "commission/import/itemsink.h"
 #include "commission/import/layoutprofile.h"
 #include "commission/import/loaditems.h"

@@ -1,5 +1,7 @@
 #include "commission/structures/bindingreview.h"
 
+#include "commission/structures/structurejobs.h"
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "db/claim.h"
 #include "db/connection.h"
@@ -29,10 +31,6 @@ const QDate kUpperBound(2040, 1, 1);
 
 QString numberText(double v) {
     return QString::number(v, 'g', 15);
-}
-
-bool isSet(const QVariant& v) {
-    return v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty() && legacy::val(v.toString()) != 0;
 }
 
 }  // namespace
@@ -88,7 +86,7 @@ db::ResultSet receivedOnContract(db::Connection& conn, const QVariant& contract,
         "P.OSSZEG AS osszeg, P.JUTTIPUS AS juttipus, Z.IdoszakNev AS idoszaknev FROM jutprinc P "
         "JOIN D_Zaras_idoszakok Z ON Z.Zaras_ID = P.zaras_id WHERE P.\"SzerződésSorszáma\" = ?");
     QVariantList values{legacy::toInt32(legacy::val(contract.toString()))};
-    if (isSet(fleetLine)) {
+    if (!isZeroOrBlankValue(fleetLine)) {
         sql += QStringLiteral(" AND P.FlottaID = ?");
         values << legacy::toInt32(legacy::val(fleetLine.toString()));
     }
@@ -108,7 +106,7 @@ std::optional<QString> calculatedBindingLabel(db::Connection& conn, const QVaria
                                               const QVariant& fleetLine) {
     const int serial = legacy::toInt32(legacy::val(contract.toString()));
     const db::ResultSet row =
-        isSet(fleetLine)
+        !isZeroOrBlankValue(fleetLine)
             ? conn.query(QStringLiteral("SELECT G.edij, M.modjutkpri FROM d_gepj_szerz G JOIN szerzek S ON "
                                         "S.\"Szerződéssorszám\" = G.szerz LEFT JOIN modozat M ON M.ModKod = "
                                         "S.MODOZAT WHERE G.id = ? AND G.szerz = ?"),
@@ -136,13 +134,10 @@ QString bulkQuestion(const QString& dateText) {
 
 namespace {
 // One change of loaded items' kinds at a time: two workstations turning the same items count each once.
-QString bindingJob() {
-    return QStringLiteral("commission-item-binding");
-}
 }  // namespace
 
 bool setItemBinding(db::Connection& conn, int id) {
-    db::JobTransaction t(conn, bindingJob());
+    db::JobTransaction t(conn, kBindingJob);
     const bool changed =
         conn.execute(
             QStringLiteral("UPDATE D_BiztJutalek SET juttipus = '1' WHERE id = ? AND juttipus = '2'"), {id}) >
@@ -152,7 +147,7 @@ bool setItemBinding(db::Connection& conn, int id) {
 }
 
 int setListedItemsBinding(db::Connection& conn, const QVector<int>& ids) {
-    db::JobTransaction t(conn, bindingJob());
+    db::JobTransaction t(conn, kBindingJob);
     const int changed = db::executeForKeys(
         conn, QStringLiteral("UPDATE D_BiztJutalek SET juttipus = '1' WHERE juttipus = '2' AND %1"),
         QStringLiteral("id"), QVector<qint64>(ids.begin(), ids.end()));

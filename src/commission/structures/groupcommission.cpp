@@ -1,5 +1,6 @@
 #include "commission/structures/groupcommission.h"
 
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -11,12 +12,8 @@ namespace kelvora::commission::structures {
 
 namespace {
 
-bool ures(const QVariant& v) {
-    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
-}
-
 qint32 kulcs(const QVariant& v, const char* mi) {
-    if (ures(v)) throw db::DbError(QStringLiteral("Hiányzik a(z) %1.").arg(QString::fromUtf8(mi)));
+    if (isBlankValue(v)) throw db::DbError(QStringLiteral("Hiányzik a(z) %1.").arg(QString::fromUtf8(mi)));
     try {
         return legacy::toInt32(v);
     } catch (const legacy::RuntimeError&) {
@@ -32,7 +29,7 @@ QDate datum(const QVariant& v) {
 
 // A rate: a number (a decimal comma reads as a point), 0 for an empty value.
 double szazalek(const QVariant& v, const char* mi) {
-    if (ures(v)) return 0;
+    if (isBlankValue(v)) return 0;
     if (v.metaType().id() != QMetaType::QString) return legacy::toDouble(v);
     const QString t = v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
@@ -81,8 +78,8 @@ db::ResultSet D_CsoportJutSzazalekok2(db::Connection& c, QVariantList& args) {
         {cs, fo, szazalek(args.value(1), "CascoSzazal"), szazalek(args.value(2), "KGFBSzazal"),
          szazalek(args.value(8), "LakasSzazal"), szazalek(args.value(5), "CascoFentSz"),
          szazalek(args.value(6), "KGFBFentSz"), szazalek(args.value(9), "LakasFentSz"), tol, ig,
-         ures(args.value(7)) ? 0 : legacy::toInt32(args.value(7)),
-         ures(args.value(10)) ? 0 : legacy::toInt32(args.value(10))});
+         isBlankValue(args.value(7)) ? 0 : legacy::toInt32(args.value(7)),
+         isBlankValue(args.value(10)) ? 0 : legacy::toInt32(args.value(10))});
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "commission/structures/grouprates.h"
 
 #include "commission/structures/salesgroups.h"
+#include "common/rules/emptyvalue.h"
 
 #include "common/rules/legacy.h"
 #include "common/widgets/grid.h"
@@ -14,10 +15,6 @@
 namespace kelvora::commission::structures {
 
 namespace {
-bool ures(const QVariant& v) {
-    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
-}
-
 QString cella(const QVariant& v) {
     return RacsCellaFormaz(v).szoveg;
 }
@@ -51,8 +48,9 @@ void csoportJutalekRacsBeallit(Racs& racs) {
 }
 
 QString jutalekAlapSzoveg(const QVariant& alap) {
-    return (!ures(alap) && alap.toDouble() == 0) || ures(alap) ? QStringLiteral("Éves díj")
-                                                               : QStringLiteral("Befolyt jutalék");
+    return (!isBlankValue(alap) && alap.toDouble() == 0) || isBlankValue(alap)
+               ? QStringLiteral("Éves díj")
+               : QStringLiteral("Befolyt jutalék");
 }
 
 void csoportJutalekRacsTolt(Racs& racs, const db::ResultSet& rs, const QDate& ma) {
@@ -89,7 +87,8 @@ QString szazalekTartomanyUzenet() {
 
 CsoportJutMentes csoportJutalekRogzites(db::Connection& conn, const CsoportJutUjSor& sor) {
     if (sor.csoport < 1) return {csoportKotelezoUzenet(), CsoportJutMezo::Csoport};
-    if (ures(sor.foBiztosito)) return {masterdata::biztositoKotelezoUzenet(), CsoportJutMezo::FoBiztosito};
+    if (isBlankValue(sor.foBiztosito))
+        return {masterdata::biztositoKotelezoUzenet(), CsoportJutMezo::FoBiztosito};
     const auto tol = legacy::parseDate(sor.ervTol, legacy::DateForms::AllowCompact);
     if (!tol) return {masterdata::ervTolKotelezoUzenet(), CsoportJutMezo::ErvTol};
     QVector<double> sz;

@@ -2,6 +2,7 @@
 
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
+#include "db/claim.h"
 #include "db/dberror.h"
 #include "db/privatefiles.h"
 
@@ -71,6 +72,25 @@ void giveLedgerName(const QString& temp, const QString& finalPath) {
         QFile::remove(temp);
         throw db::DbError(
             QStringLiteral("A fájl nem hozható létre: %1").arg(QDir::toNativeSeparators(finalPath)));
+    }
+}
+
+void storeLedgerFile(db::JobTransaction& job, const QString& path, const QByteArray& bytes,
+                     const std::function<void()>& stamp, bool replacing) {
+    const QString temp = writeLedgerTemporary(path, bytes);
+    try {
+        if (stamp) stamp();
+        if (replacing) QFile::remove(path);
+        giveLedgerName(temp, path);
+    } catch (...) {
+        QFile::remove(temp);
+        throw;
+    }
+    try {
+        job.commit();
+    } catch (...) {
+        if (!replacing) QFile::remove(path);
+        throw;
     }
 }
 

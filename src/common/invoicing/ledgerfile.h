@@ -12,6 +12,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
+
+namespace kelvora::db {
+class JobTransaction;
+}
 
 namespace kelvora::invoicing {
 
@@ -58,6 +63,14 @@ QString writeLedgerTemporary(const QString& finalPath, const QByteArray& bytes);
 // Renames the temporary file to its final name; throws DbError (the temporary file removed) when
 // that fails.
 void giveLedgerName(const QString& temp, const QString& finalPath);
+
+// The end of an export, all or nothing: writes the bytes under a temporary name, runs `stamp` (which
+// marks the exported rows in `job`'s transaction), gives the file its name and commits the job. A
+// failure before the rename leaves no file and rolls the marks back; a commit that fails takes the
+// new file away again. `replacing` is an export written again over its earlier file: that file
+// gives way only at the rename, and stays when the commit fails.
+void storeLedgerFile(db::JobTransaction& job, const QString& path, const QByteArray& bytes,
+                     const std::function<void()>& stamp, bool replacing = false);
 
 // "Feldolgozás sikerült! (<base><n>.txt létrehozva)"
 QString ledgerDoneText(const QString& base, int number);

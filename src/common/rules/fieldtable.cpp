@@ -1,5 +1,6 @@
 #include "common/rules/fieldtable.h"
 
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "common/rules/rights.h"
 #include "db/schema.h"
@@ -20,12 +21,8 @@ namespace {
     throw legacy::RuntimeError(legacy::RuntimeError::TypeMismatch, QStringLiteral("Típuseltérés"));
 }
 
-bool blank(const QVariant& v) {
-    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
-}
-
 QVariant amount(const QVariant& value, QChar decimal) {
-    if (blank(value)) return QVariant(QMetaType(QMetaType::Double));
+    if (isBlankValue(value)) return QVariant(QMetaType(QMetaType::Double));
     QString t = value.toString().trimmed();
     // the other separator is not a decimal separator of this conversion
     if ((decimal == QLatin1Char(',') && t.contains(QLatin1Char('.'))) ||
@@ -176,7 +173,7 @@ QVariant storedValue(Conversion conversion, const QVariant& value) {
         case Conversion::TextOrNull:
             return value.toString().isEmpty() ? QVariant() : QVariant(value.toString());
         case Conversion::WholeNumber: {
-            if (blank(value)) return QVariant(QMetaType(QMetaType::Int));
+            if (isBlankValue(value)) return QVariant(QMetaType(QMetaType::Int));
             const auto n = legacy::numericValue(value.toString().trimmed());
             if (!n) typeMismatch();
             return legacy::toInt32(*n);
@@ -189,7 +186,7 @@ QVariant storedValue(Conversion conversion, const QVariant& value) {
             return amount(value, QLatin1Char('.'));
         case Conversion::Date:
         case Conversion::DateTime: {
-            if (blank(value)) return QVariant(QMetaType(QMetaType::QDate));
+            if (isBlankValue(value)) return QVariant(QMetaType(QMetaType::QDate));
             if (value.typeId() == QMetaType::QDate) return value;
             const auto dt = legacy::parseDateTime(value.toString());
             if (!dt) typeMismatch();
@@ -204,7 +201,7 @@ QVariant storedValue(Conversion conversion, const QVariant& value) {
         case Conversion::ComboCode:
             return (!value.isValid() || value.isNull() || value.toInt() < 0) ? -1 : value.toInt();
         case Conversion::ComboBound:
-            return blank(value) ? QVariant() : value;
+            return isBlankValue(value) ? QVariant() : value;
         case Conversion::PaymentsPerYear: {
             static const int perYear[] = {12, 4, 2, 1};
             const int p = (!value.isValid() || value.isNull()) ? -1 : value.toInt();

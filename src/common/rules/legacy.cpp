@@ -1,5 +1,6 @@
 #include "common/rules/legacy.h"
 
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy_p.h"
 
 #include <cmath>
@@ -130,10 +131,6 @@ bool isNumeric(const QString& text) {
 }
 
 namespace {
-bool isNull(const QVariant& v) {
-    return !v.isValid() || v.isNull();
-}
-
 bool isNumberType(const QVariant& v) {
     switch (v.typeId()) {
         case QMetaType::Int:
@@ -157,14 +154,14 @@ bool isNumberType(const QVariant& v) {
 }  // namespace
 
 bool isNumeric(const QVariant& value) {
-    if (isNull(value)) return false;
+    if (isNullValue(value)) return false;
     if (value.typeId() == QMetaType::Bool || isNumberType(value)) return true;
     if (value.typeId() == QMetaType::QString) return isNumeric(value.toString());
     return false;
 }
 
 double toDouble(const QVariant& value) {
-    if (isNull(value))
+    if (isNullValue(value))
         throw RuntimeError(RuntimeError::InvalidUseOfNull, QStringLiteral("Érvénytelen a Null használata"));
     if (value.typeId() == QMetaType::Bool) return value.toBool() ? -1.0 : 0.0;
     if (isNumberType(value)) return value.toDouble();

@@ -1,5 +1,6 @@
 #include "common/rules/numberinput.h"
 
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "common/rules/valuetext.h"
 
@@ -62,14 +63,10 @@ std::optional<QDateTime> readWithoutBlanks(const QString& s) {
     return legacy::parseDateTime(s);
 }
 
-bool isNull(const QVariant& v) {
-    return !v.isValid() || v.isNull();
-}
-
 }  // namespace
 
 QString SqlErtekFormaz(QVariant& ertek, bool ido) {
-    if (isNull(ertek)) return QStringLiteral("NULL");
+    if (isNullValue(ertek)) return QStringLiteral("NULL");
     QString szoveg = blanksRemoved(formattedText(ertek));
     szoveg.replace(QLatin1Char('-'), QLatin1Char('.'));
     ertek = szoveg;
@@ -85,7 +82,7 @@ QString SqlErtekFormaz(QVariant& ertek, bool ido) {
 
 QString SqlDatumFormaz(QVariant& ertek, bool ido) {
     if (ertek.typeId() == QMetaType::QString && ertek.toString() == QLatin1String("n/a")) ertek = QString();
-    if (isNull(ertek)) return QStringLiteral("NULL");
+    if (isNullValue(ertek)) return QStringLiteral("NULL");
     QString szoveg = blanksRemoved(formattedText(ertek));
     if (szoveg.contains(QLatin1String("Nincs")) || szoveg == QLatin1String("0")) {
         szoveg.clear();

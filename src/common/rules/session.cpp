@@ -29,10 +29,6 @@ db::Connection& Munkamenet::fo() {
     return *FoKapcsolat;
 }
 
-bool isEmptyValue(const QVariant& v) {
-    return !v.isValid();
-}
-
 bool untypedEquals(const QVariant& v, double number) {
     if (!v.isValid()) return number == 0;
     if (v.isNull()) return false;

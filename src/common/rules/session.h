@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/rules/emptyvalue.h"
 #include "db/connection.h"
 #include "db/resultset.h"
 
@@ -116,8 +117,7 @@ Munkamenet& munkamenet();
 // Starts the session afresh (tests): every value back to its initial state, connections closed.
 void resetMunkamenet();
 
-// The untyped comparisons of the old runtime: empty equals 0 and "", null equals nothing.
-bool isEmptyValue(const QVariant& v);
+// The untyped comparison of the old runtime: empty equals 0 and "", null equals nothing.
 bool untypedEquals(const QVariant& v, double number);
 
 }  // namespace kelvora

@@ -1,5 +1,6 @@
 #include "common/rules/valuetext.h"
 
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 
 #include <QDateTime>
@@ -8,10 +9,6 @@
 namespace kelvora {
 
 namespace {
-bool isNull(const QVariant& v) {
-    return !v.isValid() || v.isNull();
-}
-
 bool isFloat(const QVariant& v) {
     return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
 }
@@ -30,15 +27,15 @@ QString pointText(double d) {
 }  // namespace
 
 QString plainText(const QVariant& value) {
-    return isNull(value) ? QString() : value.toString();
+    return isNullValue(value) ? QString() : value.toString();
 }
 
 QString formattedText(const QVariant& value) {
-    return isNull(value) ? QString() : legacy::format(value, QString());
+    return isNullValue(value) ? QString() : legacy::format(value, QString());
 }
 
 QString listText(const QVariant& value) {
-    if (isNull(value)) return {};
+    if (isNullValue(value)) return {};
     switch (value.metaType().id()) {
         case QMetaType::QDate:
             return legacy::dateText(value.toDate());
@@ -55,7 +52,7 @@ QString listText(const QVariant& value) {
 }
 
 QString numberText(const QVariant& value) {
-    if (isNull(value)) return {};
+    if (isNullValue(value)) return {};
     bool ok = false;
     const double d = value.toDouble(&ok);
     if (!ok || !std::isfinite(d)) return value.toString();
@@ -64,7 +61,7 @@ QString numberText(const QVariant& value) {
 }
 
 QString decimalPointText(const QVariant& value) {
-    if (isNull(value)) return {};
+    if (isNullValue(value)) return {};
     switch (value.typeId()) {
         case QMetaType::QDate:
             return legacy::dateText(value.toDate());
@@ -78,7 +75,7 @@ QString decimalPointText(const QVariant& value) {
 }
 
 QString sqlDecimalText(const QVariant& value) {
-    if (isNull(value)) return {};
+    if (isNullValue(value)) return {};
     bool ok = false;
     const double d = value.toDouble(&ok);
     if (!ok || !std::isfinite(d)) return value.toString();
@@ -86,7 +83,7 @@ QString sqlDecimalText(const QVariant& value) {
 }
 
 QString truthText(const QVariant& value) {
-    if (isNull(value)) return {};
+    if (isNullValue(value)) return {};
     switch (value.typeId()) {
         case QMetaType::Bool:
             return truthWord(value);
@@ -102,19 +99,19 @@ QString truthText(const QVariant& value) {
 }
 
 QString numberOrTruthText(const QVariant& value) {
-    if (isNull(value)) return {};
+    if (isNullValue(value)) return {};
     if (isTruth(value)) return truthWord(value);
     if (isFloat(value)) return numberText(value);
     return value.toString();
 }
 
 QString generalFloatText(const QVariant& value) {
-    if (isNull(value)) return {};
+    if (isNullValue(value)) return {};
     return isFloat(value) ? legacy::generalText(value.toDouble()) : value.toString();
 }
 
 QString blankAsEmptyText(const QVariant& value) {
-    if (isNull(value)) return {};
+    if (isNullValue(value)) return {};
     const QString text = value.toString();
     return text.trimmed().isEmpty() ? QString() : text;
 }

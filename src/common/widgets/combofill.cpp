@@ -1,6 +1,7 @@
 #include "common/widgets/combofill.h"
 
 #include "common/procedures/combosources.h"
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "common/rules/samekey.h"
 #include "common/rules/session.h"
@@ -85,10 +86,6 @@ void quietNoSelection(QComboBox* c) {
     } else if (m->insertRows(m->rowCount(), 1)) {
         m->removeRows(m->rowCount() - 1, 1);
     }
-}
-
-bool isNullValue(const QVariant& v) {
-    return !v.isValid() || v.isNull();
 }
 
 QString elsoSorSzoveg(qint16 elsoSor) {

@@ -1,5 +1,6 @@
 #include "common/widgets/gridfill.h"
 
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/valuetext.h"
@@ -24,14 +25,10 @@ RacsSzinTablaTipus& szinTabla() {
 
 const QColor kPirosBetu(255, 0, 0);
 
-bool ures(const QVariant& v) {
-    return !v.isValid() || v.isNull();
-}
-
 // The value of a field in a comparison with a number: numbers, Booleans and numeric texts; a null
 // or anything else fails the comparison.
 std::optional<double> szam(const QVariant& v) {
-    if (ures(v)) return std::nullopt;
+    if (isNullValue(v)) return std::nullopt;
     switch (v.metaType().id()) {
         case QMetaType::QString:
             return legacy::numericValue(v.toString());
@@ -65,7 +62,7 @@ bool kisebb(const QVariant& v, double ertek) {
 
 bool maNalKorabbi(const QVariant& v) {
     const QDate ma = clock::today();
-    if (ures(v)) return false;
+    if (isNullValue(v)) return false;
     if (v.metaType().id() == QMetaType::QDate) return v.toDate() < ma;
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime() < QDateTime(ma, QTime(0, 0));
     return false;
@@ -177,7 +174,7 @@ class Sema {
                 return Feher;
             case 12: {
                 const QVariant v = f(0);
-                if (ures(v)) return Feher;
+                if (isNullValue(v)) return Feher;
                 const QString s = v.toString();
                 if (s == QStringLiteral("Felüljutalék")) return Zold;
                 if (s == QStringLiteral("Sztornótartalék")) return Piros;
@@ -186,7 +183,7 @@ class Sema {
                 return Feher;
             }
             case 14:
-                if (ures(f(0))) return egyenlo(f(1), 1) ? Piros : Arany;
+                if (isNullValue(f(0))) return egyenlo(f(1), 1) ? Piros : Arany;
                 return egyenlo(f(1), 1) ? Feher : Pala;
             default:
                 return std::nullopt;
@@ -248,7 +245,7 @@ void RacsSzinekBeallit() {
 }
 
 RacsCella RacsCellaFormaz(const QVariant& ertek) {
-    if (ures(ertek)) return {};
+    if (isNullValue(ertek)) return {};
     const int tipus = ertek.metaType().id();
     if (tipus == QMetaType::QDate) return {legacy::dateText(ertek.toDate()), std::nullopt};
     if (tipus == QMetaType::QDateTime) {

@@ -81,6 +81,18 @@ bool ugyfelListaTolt(TobboszlopKombo& kombo, bool bank) {
     return true;
 }
 
+// The client picker's search on Ctrl+Enter: the clients (or bank clients) whose name begins with
+// the typed text, the first one chosen; nothing changes when none is found.
+void ugyfelBillentyuKereses(TobboszlopKombo& kombo, qint16 keyCode, qint16 shift, bool bank) {
+    if (keyCode != kEnter || shift != kCsakCtrl) return;
+    Homokora h;
+    kombo.setColumnCount(bank ? 6 : 7);
+    if (!ugyfelListaTolt(kombo, bank)) return;
+    kombo.setColumnWidths(
+        QString::fromLatin1(bank ? kBankUgyfelOszlopSzelessegek : kUgyfelOszlopSzelessegek));
+    kombo.setListWidth(bank ? kBankUgyfelListaSzelesseg : kUgyfelListaSzelesseg);
+}
+
 QString hibaSzam(std::exception_ptr failure) {
     if (const auto d = failureAs<db::DbError>(failure))
         return d->nativeCode().isEmpty() ? QStringLiteral("0") : d->nativeCode();
@@ -200,21 +212,11 @@ db::ResultSet bankUgyfelKereses(const QString& szoveg) {
 // ---- The pickers ----
 
 void UgyfelValasztoTolt(TobboszlopKombo& kombo, qint16 keyCode, qint16 shift) {
-    if (keyCode != kEnter || shift != kCsakCtrl) return;
-    kombo.setColumnCount(7);
-    Homokora h;
-    if (!ugyfelListaTolt(kombo, false)) return;
-    kombo.setColumnWidths(QString::fromLatin1(kUgyfelOszlopSzelessegek));
-    kombo.setListWidth(kUgyfelListaSzelesseg);
+    ugyfelBillentyuKereses(kombo, keyCode, shift, false);
 }
 
 void UgyfelValasztoBankTolt(TobboszlopKombo& kombo, qint16 keyCode, qint16 shift) {
-    if (keyCode != kEnter || shift != kCsakCtrl) return;
-    Homokora h;
-    kombo.setColumnCount(6);
-    if (!ugyfelListaTolt(kombo, true)) return;
-    kombo.setColumnWidths(QString::fromLatin1(kBankUgyfelOszlopSzelessegek));
-    kombo.setListWidth(kBankUgyfelListaSzelesseg);
+    ugyfelBillentyuKereses(kombo, keyCode, shift, true);
 }
 
 void UgyfelValasztoUzletkotoreTolt(qint32 ugyfelKod, TobboszlopKombo& kombo) {

@@ -1,5 +1,6 @@
 #include "common/widgets/recordcontrols.h"
 
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "common/rules/rights.h"
 #include "common/widgets/amountfield.h"
@@ -20,10 +21,6 @@
 namespace kelvora {
 
 namespace {
-
-bool isNullValue(const QVariant& v) {
-    return !v.isValid() || v.isNull();
-}
 
 [[noreturn]] void wrongControl(const QWidget* w, const QString& what) {
     throw legacy::RuntimeError(

@@ -2,6 +2,7 @@
 
 #include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
+#include "contracts/brokka/brokkajobs.h"
 #include "contracts/brokka/brokkaschema.h"
 #include "db/claim.h"
 #include "db/connection.h"
@@ -89,7 +90,7 @@ QVariantList tablaSor(const QVector<imports::BrokkaErtek>& ertekek) {
 class BrokkaSorok {
   public:
     BrokkaSorok(db::Connection& c, const QString& fajlNev, qint64 elsoId)
-        : batch_(c, QStringLiteral("D_brokka"),
+        : batch_(c, kBrokkaLoadJob,
                  QStringList{QStringLiteral("ID"), QStringLiteral("fileneve")} + brokkaOszlopok()),
           fajlNev_(fajlNev),
           kovetkezo_(elsoId) {}
@@ -266,7 +267,7 @@ bool brokkaSzovegBetolt(db::Connection& c, const BrokkaFajl& fajl, BrokkaProgres
     };
     const bool lefutott = guardAction(
         [&] {
-            db::JobTransaction tx(c, QStringLiteral("D_brokka"));
+            db::JobTransaction tx(c, kBrokkaLoadJob);
             if (korabbi > 0) c.execute(QStringLiteral("DELETE FROM D_brokka WHERE fileneve = ?"), {fajl.nev});
             const qint64 elso = c.scalar(QStringLiteral("SELECT MAX(ID) FROM D_brokka")).toLongLong() + 1;
             BrokkaSorok sorok(c, fajl.nev, elso);

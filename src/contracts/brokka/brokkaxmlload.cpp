@@ -2,6 +2,7 @@
 
 #include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
+#include "contracts/brokka/brokkajobs.h"
 #include "contracts/brokka/brokkatextload.h"
 #include "contracts/brokka/brokkaxmlparts.h"
 #include "db/claim.h"
@@ -311,7 +312,7 @@ bool brokkaXmlBetolt(db::Connection& c, const QString& mappa, BrokkaProgress& ki
     sorok.reset();
     const bool lefutott = guardAction(
         [&] {
-            db::JobTransaction tx(c, QStringLiteral("D_brokka"));
+            db::JobTransaction tx(c, kBrokkaLoadJob);
             for (qsizetype i = 0; i < ajanlatok.size(); i += 500) {
                 const QStringList resz = ajanlatok.mid(i, 500);
                 QVariantList kotott;
@@ -332,7 +333,7 @@ bool brokkaXmlBetolt(db::Connection& c, const QString& mappa, BrokkaProgress& ki
                 if (!batch) {
                     QStringList oszlopok;
                     for (const auto& e : sor) oszlopok << e.first;
-                    batch = std::make_unique<db::RowBatch>(c, QStringLiteral("D_brokka"), oszlopok);
+                    batch = std::make_unique<db::RowBatch>(c, kBrokkaLoadJob, oszlopok);
                 }
                 QVariantList ertekek;
                 ertekek.reserve(sor.size());

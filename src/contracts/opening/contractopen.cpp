@@ -1,5 +1,6 @@
 #include "contracts/opening/contractopen.h"
 
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
@@ -14,9 +15,6 @@ namespace kelvora::contracts {
 
 namespace {
 
-bool ures(const QVariant& v) {
-    return v.isNull() || !v.isValid();
-}
 // A value of the row; null for a column the row lacks (an older archived row).
 QVariant oszlop(const db::ResultSet& sor, const QString& nev) {
     return sor.hasField(nev) ? sor.at(0, nev) : QVariant();
@@ -25,7 +23,7 @@ QVariant oszlop(const db::ResultSet& sor, const char* nev) {
     return oszlop(sor, QString::fromUtf8(nev));
 }
 int egesz(const QVariant& v, int nullErtek) {
-    if (ures(v)) return nullErtek;
+    if (isNullValue(v)) return nullErtek;
     return legacy::toInt16(v);
 }
 
@@ -99,7 +97,7 @@ const QVector<OpeningField>& megnyitasMezok() {
 }
 
 QVector<QVector<QVariant>> ugyfelValasztoSor(db::Connection& conn, const QVariant& ugyfelKod) {
-    if (ures(ugyfelKod)) return {};
+    if (isNullValue(ugyfelKod)) return {};
     const db::ResultSet rs = conn.query(
         QStringLiteral(
             "SELECT UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA, LevCIrsz, LevCVaros, LevCUtca, UGSZDAT, "
@@ -115,7 +113,7 @@ OpenedContract szerzodesMegnyit(const OpeningContext& k, const QVariant& kulcs, 
     OpenedContract sz;
     sz.kulcs = kulcs;
     db::Connection& c = *k.fo;
-    if (ures(kulcs)) return sz;
+    if (isNullValue(kulcs)) return sz;
 
     // The row, under the own-data restriction.
     lepes([&] {
@@ -148,7 +146,7 @@ OpenedContract szerzodesMegnyit(const OpeningContext& k, const QVariant& kulcs, 
     if (archivId == 0 && !o("row_version").isNull()) sz.rowVersion = o("row_version").toLongLong();
     sz.modTipus = egesz(o("modtip"), 0);
     const QVariant tipus = o("SZERZEK_TIPUS");
-    const bool biztositas = ures(tipus) || tipus.toInt() == 1;
+    const bool biztositas = isNullValue(tipus) || tipus.toInt() == 1;
     sz.feliratTipus = biztositas ? 0 : sz.modTipus;
     sz.biztosito = o("biztosit");
     sz.modozat = o("modozat");
@@ -156,13 +154,14 @@ OpenedContract szerzodesMegnyit(const OpeningContext& k, const QVariant& kulcs, 
     // The mode: missing, or not a product of the contract's insurer.
     bool modozatValaszthato = false;
     lepes([&] {
-        if (ures(sz.modozat)) {
+        if (isNullValue(sz.modozat)) {
             sz.figyelmeztetesek << QStringLiteral("Nincs módozat kiválasztva a szerződéshez! Pótold!!!");
             return;
         }
         const QVariant bizt =
             c.scalar(QStringLiteral("SELECT MODBIZT FROM modozat WHERE modkod = ?"), {sz.modozat});
-        modozatValaszthato = !ures(bizt) && !ures(sz.biztosito) && bizt.toInt() == sz.biztosito.toInt();
+        modozatValaszthato =
+            !isNullValue(bizt) && !isNullValue(sz.biztosito) && bizt.toInt() == sz.biztosito.toInt();
         if (!modozatValaszthato)
             sz.figyelmeztetesek << QStringLiteral(
                 "A szerződéshez berögzített módozat nem a kiválasztott biztosító terméke.");
@@ -199,16 +198,17 @@ OpenedContract szerzodesMegnyit(const OpeningContext& k, const QVariant& kulcs, 
                 lepes([&] { sz.rekord.beallit(m.vezerlo, egesz(v, -1)); });
                 break;
             case FillKind::Jelolo:
-                lepes(
-                    [&] { sz.rekord.beallit(m.vezerlo, ures(v) ? 0 : (legacy::toDouble(v) != 0 ? 1 : 0)); });
+                lepes([&] {
+                    sz.rekord.beallit(m.vezerlo, isNullValue(v) ? 0 : (legacy::toDouble(v) != 0 ? 1 : 0));
+                });
                 break;
         }
     }
     sz.rekord.beallit(QStringLiteral("Tartam"), egesz(o("TARTAM"), -1));
     // the financier: a null is the entry with item data 0
-    if (ures(o("Finanszírozó"))) sz.rekord.beallit(QStringLiteral("Finansz"), 0);
+    if (isNullValue(o("Finanszírozó"))) sz.rekord.beallit(QStringLiteral("Finansz"), 0);
     // the loan amounts take the places of the expiry and settled-until dates
-    if (!ures(tipus) && tipus.toInt() == 3) {
+    if (!isNullValue(tipus) && tipus.toInt() == 3) {
         sz.rekord.beallit(QStringLiteral("Lejár"), formattedText(o("HITEL_LTP_OSSZEG")));
         sz.rekord.beallit(QStringLiteral("DijRendezveIg"), formattedText(o("HITEL_ELET_OSSZEG")));
     }
@@ -217,7 +217,7 @@ OpenedContract szerzodesMegnyit(const OpeningContext& k, const QVariant& kulcs, 
     if (!tarifa.isEmpty())
         sz.feliratok[QStringLiteral("Label46")] = QStringLiteral("Tarifa sorszám: ") + tarifa;
     double flottaDij = 0;
-    lepes([&] { flottaDij = ures(o("FlottaDij")) ? 0 : legacy::toDouble(o("FlottaDij")); });
+    lepes([&] { flottaDij = isNullValue(o("FlottaDij")) ? 0 : legacy::toDouble(o("FlottaDij")); });
     sz.rekord.beallit(QStringLiteral("ÉvesDíj"), formattedText(flottaDij != 0 ? o("FlottaDij") : o("EDIJ")));
     sz.feliratok[QStringLiteral("Lbl(12)")] =
         flottaDij != 0 ? QStringLiteral("Flottadíj:") : QStringLiteral("Éves díj:");
@@ -246,7 +246,7 @@ OpenedContract szerzodesMegnyit(const OpeningContext& k, const QVariant& kulcs, 
     sz.szerzodoKod = o("SZERZODO");
     lepes([&] { sz.szerzodoSorok = ugyfelValasztoSor(c, sz.szerzodoKod); });
     const QVariant biztott = o("BIZTOTT");
-    sz.vanBiztositott = !ures(biztott) && biztott.toDouble() != 0;
+    sz.vanBiztositott = !isNullValue(biztott) && biztott.toDouble() != 0;
     if (sz.vanBiztositott) lepes([&] { sz.biztositottSorok = ugyfelValasztoSor(c, biztott); });
     sz.rekord.beallit(QStringLiteral("Text2"),
                       sz.szerzodoSorok.isEmpty() ? QString() : sz.szerzodoSorok[0][0].toString());
@@ -280,7 +280,7 @@ OpenedContract szerzodesMegnyit(const OpeningContext& k, const QVariant& kulcs, 
     auto belyeg = [&](const char* ui, const char* datum, const char* cimke) {
         sz.feliratok[QString::fromUtf8(cimke)] = QString();
         lepes([&] {
-            if (ures(o(ui))) return;
+            if (isNullValue(o(ui))) return;
             const db::ResultSet f =
                 c.query(QStringLiteral("SELECT FNEVE FROM felhaszn WHERE FKODJA = ?"), {o(ui)});
             if (f.recordCount() > 0)

@@ -1,6 +1,7 @@
 #include "contracts/saving/afterstore.h"
 
 #include "common/procedures/onlineoffers.h"
+#include "common/rules/emptyvalue.h"
 #include "common/rules/installationsettings.h"
 #include "common/rules/legacy.h"
 #include "common/rules/workstation.h"
@@ -15,10 +16,6 @@
 namespace kelvora::contracts {
 
 namespace {
-
-bool ures(const QVariant& v) {
-    return !v.isValid() || v.isNull() || v.toString().isEmpty();
-}
 
 // The `nev` of the first szotar row of that `kod`; nothing when there is none.
 std::optional<QString> szotarNev(db::Connection& conn, const char* kod) {
@@ -85,7 +82,7 @@ void onlineAjanlatStatusz(db::Connection* masodik, db::Connection* harmadik, con
 }
 
 QVariant jutalekOsszeg(double evesDij, const QVariant& jutalekKulcs) {
-    if (ures(jutalekKulcs)) return QVariant(QMetaType(QMetaType::Double));
+    if (isEmptyTextValue(jutalekKulcs)) return QVariant(QMetaType(QMetaType::Double));
     return std::floor(evesDij * legacy::toDouble(jutalekKulcs) / 100.0 + 0.5);
 }
 
@@ -95,7 +92,7 @@ ModeCommission modozatJutalek(db::Connection& conn, int modKod) {
         conn.query(QStringLiteral("SELECT MODJUTKPRI, MODJALPRI FROM Modozat WHERE ModKod = ?"), {modKod});
     if (rs.recordCount() == 0) return m;
     m.kulcs = rs.at(0, 0);
-    m.szamfejtes = ures(rs.at(0, 1)) ? 0 : legacy::toInt32(rs.at(0, 1));
+    m.szamfejtes = isEmptyTextValue(rs.at(0, 1)) ? 0 : legacy::toInt32(rs.at(0, 1));
     return m;
 }
 
@@ -104,7 +101,8 @@ QVariantList jutalekRogzitesErtekek(const CommissionRow& s) {
     return {s.modKod,
             s.kotvenyszam,
             s.evesDij,
-            ures(s.kulcs) ? QVariant(QMetaType(QMetaType::Double)) : QVariant(legacy::toDouble(s.kulcs)),
+            isEmptyTextValue(s.kulcs) ? QVariant(QMetaType(QMetaType::Double))
+                                      : QVariant(legacy::toDouble(s.kulcs)),
             jutalekOsszeg(s.evesDij, s.kulcs),
             s.kezdet,
             s.lejar,

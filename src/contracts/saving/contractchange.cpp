@@ -1,6 +1,7 @@
 #include "contracts/saving/contractchange.h"
 
 #include "common/rules/changedrecord.h"
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -24,10 +25,6 @@ QString t(const char* s) {
     return QString::fromUtf8(s);
 }
 
-bool ures(const QVariant& v) {
-    return v.isNull() || !v.isValid() || v.toString().isEmpty();
-}
-
 double szam(const QString& s) {
     return legacy::valDecimalComma(s);
 }
@@ -43,7 +40,7 @@ struct StoredRow {
 };
 StoredRow taroltSor(db::Connection& c, const QVariant& kulcs) {
     StoredRow s;
-    if (ures(kulcs)) return s;
+    if (isEmptyTextValue(kulcs)) return s;
     const db::ResultSet rs = c.query(
         QStringLiteral("SELECT biztosit, SZERZODO FROM szerzek WHERE %1 = ?").arg(kulcsOszlop()), {kulcs});
     if (rs.recordCount() == 0) return s;
@@ -83,7 +80,7 @@ QVector<ChangeFailure> modositasEllenorzes(db::Connection& c, const ChangeInput&
     if (kulcs.isNull()) hiba("Szerződés nincs kiválasztva!", true);
     {
         const QVariant uk1 = r.ertek(QStringLiteral("ÜK1"));
-        const bool nincsUk1 = ures(uk1) || szam(uk1.toString()) == 0;
+        const bool nincsUk1 = isEmptyTextValue(uk1) || szam(uk1.toString()) == 0;
         // an agent marked for removal is no agent of the contract
         bool vanSor = false;
         for (const AgentRow& s : be.uzletkotok.sorok) vanSor = vanSor || !s.torolt();
@@ -98,7 +95,7 @@ QVector<ChangeFailure> modositasEllenorzes(db::Connection& c, const ChangeInput&
         // so with no contract chosen (a null number) none differs
         QVariantList p{ktv};
         QString mas;
-        if (!ures(kulcs)) {
+        if (!isEmptyTextValue(kulcs)) {
             mas = QStringLiteral(" AND %1 <> ?").arg(kulcsOszlop());
             p << kulcs;
         }
@@ -115,7 +112,7 @@ QVector<ChangeFailure> modositasEllenorzes(db::Connection& c, const ChangeInput&
                                 "WHERE %2 AND COALESCE(s.flotta, 0) = 1%3")
                      .arg(kulcsOszlop(),
                           d.textEquals(db::IndexedColumn{QStringLiteral("b_ktvszam"), QStringLiteral("g")}),
-                          ures(kulcs) ? QString() : QStringLiteral(" AND g.szerz <> ?")),
+                          isEmptyTextValue(kulcs) ? QString() : QStringLiteral(" AND g.szerz <> ?")),
                  p)
                 .recordCount() > 0)
             hiba("A kötvényszám már szerepel az adatbázisban!!!");
@@ -125,12 +122,13 @@ QVector<ChangeFailure> modositasEllenorzes(db::Connection& c, const ChangeInput&
     const int biztosito = r.index(QStringLiteral("BiztositoCB"));
     if (biztosito < 0) hiba("A biztosító kiválasztása kötelező!");
     const QVariant szerzodo = r.ertek(QStringLiteral("Szerződő"));
-    if (ures(szerzodo) || !(szam(szerzodo.toString()) > 0)) hiba("A szerződő kiválasztása kötelező!");
+    if (isEmptyTextValue(szerzodo) || !(szam(szerzodo.toString()) > 0))
+        hiba("A szerződő kiválasztása kötelező!");
     if (r.index(QStringLiteral("SajátDíj")) == 1 && r.szoveg(QStringLiteral("DíjszKezd")).isEmpty())
         hiba("Díjfizetés kezdetének megadása kötelező!");
 
     // a fleet's contract keeps its insurer and policyholder
-    if (!ures(kulcs) &&
+    if (!isEmptyTextValue(kulcs) &&
         c.scalar(QStringLiteral("SELECT COUNT(*) FROM d_flotta_szerz WHERE szerz = ?"), {kulcs}).toInt() >
             0) {
         const StoredRow s = taroltSor(c, kulcs);
@@ -146,7 +144,7 @@ QVector<ChangeFailure> modositasEllenorzes(db::Connection& c, const ChangeInput&
         auto osszeg = [&](const char* elotag) {
             double s = szam(r.szoveg(t(elotag) + QLatin1Char('1')));
             for (int i = 2; i <= 3; ++i)
-                if (!ures(r.ertek(QStringLiteral("ÜK%1").arg(i))))
+                if (!isEmptyTextValue(r.ertek(QStringLiteral("ÜK%1").arg(i))))
                     s += szam(r.szoveg(QStringLiteral("%1%2").arg(t(elotag)).arg(i)));
             return s;
         };

@@ -1,5 +1,6 @@
 #include "contracts/saving/contractchangeprocedure.h"
 
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "contracts/core/contractfields.h"
 #include "contracts/core/contractlayout.h"
@@ -116,10 +117,6 @@ QVector<ChangePosition> poziciokEpit() {
 }
 
 // A picker's value is missing: null, or an empty text.
-bool uresErtek(const QVariant& v) {
-    return v.isNull() || !v.isValid() || v.toString().isEmpty();
-}
-
 double szam(const QString& s) {
     return legacy::valDecimalComma(s);
 }
@@ -134,9 +131,9 @@ QVariant uzletkotoErtek(const QString& mezo, const ContractRecord& r, const Chan
     const int hely = mezo.right(1).toInt();
     const bool reszPozicio = mezo.startsWith(QLatin1String("Jut"));
     const QVariant uk = r.ertek(QStringLiteral("ÜK%1").arg(hely));
-    const double kod = uresErtek(uk) ? 0 : szam(uk.toString());
+    const double kod = isEmptyTextValue(uk) ? 0 : szam(uk.toString());
     // the first agent is absent at 0, the others when their value is empty
-    const bool hianyzik = hely == 1 ? kod == 0 : uresErtek(uk);
+    const bool hianyzik = hely == 1 ? kod == 0 : isEmptyTextValue(uk);
     if (hianyzik) return nullErtek();
     if (!reszPozicio) return kod;
     return szam(r.szoveg(QStringLiteral("Jut%1").arg(hely)));
@@ -173,10 +170,6 @@ QVariant nullErtek() {
     return QVariant(QMetaType::fromType<QString>());
 }
 
-bool vanErtek(const QVariant& v) {
-    return v.isValid();
-}
-
 QVariant modositasErtek(int pozicio, const ContractRecord& r, const ChangeContext& k) {
     const ChangePosition& p = modositasPozicio(pozicio);
     const QString& m = p.mezo;
@@ -211,7 +204,7 @@ QVariant modositasErtek(int pozicio, const ContractRecord& r, const ChangeContex
     if (pozicio == 66) return k.munkaMod == 12 || k.munkaMod == 3 ? QVariant(r.szoveg(m)) : nullErtek();
     if (m == QStringLiteral("Biztosított")) {
         const QVariant v = r.ertek(m);
-        return uresErtek(v) ? nullErtek() : v;
+        return isEmptyTextValue(v) ? nullErtek() : v;
     }
     if (m == QLatin1String("cmbFizUtem")) {
         static const int utem[] = {12, 4, 2, 1};
@@ -307,7 +300,7 @@ QString q(const QString& nev) {
 db::ResultSet modositasTorzs(db::Connection& c, QVariantList& a) {
     auto p = [&](int i) { return a.value(i - 1); };
     const QVariant kulcs = p(4);
-    if (uresErtek(kulcs)) throw db::DbError(QStringLiteral("Szerződés nincs kiválasztva!"));
+    if (isEmptyTextValue(kulcs)) throw db::DbError(QStringLiteral("Szerződés nincs kiválasztva!"));
     db::Transaction t(c);
     const db::ResultSet sor = c.query(QStringLiteral("SELECT SZERZEK_TIPUS FROM szerzek WHERE %1 = ?")
                                           .arg(q(QStringLiteral("Szerződéssorszám"))),
@@ -325,7 +318,7 @@ db::ResultSet modositasTorzs(db::Connection& c, QVariantList& a) {
     for (const ChangePosition& m : modositasPoziciok()) {
         if (m.tarolas == T::Nincs || m.pozicio > a.size()) continue;
         const QVariant v = p(m.pozicio);
-        if (!vanErtek(v)) continue;
+        if (isEmptyValue(v)) continue;
         // a loan's amounts take the places of the expiry and settled-until dates
         const bool datum = m.oszlop == QStringLiteral("Lejár") || m.oszlop == QLatin1String("DijRendezveIg");
         const bool osszeg =

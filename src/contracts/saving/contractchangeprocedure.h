@@ -65,7 +65,6 @@ struct ChangeContext {
 // the column's stored value. NULL is a null of its own kind.
 QVariant nincsErtek();
 QVariant nullErtek();
-bool vanErtek(const QVariant& v);
 
 // The value of one position (1 to modositasPoziciokSzama()), read from the record at the moment it is asked
 // for.

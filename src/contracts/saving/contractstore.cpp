@@ -1,5 +1,6 @@
 #include "contracts/saving/contractstore.h"
 
+#include "common/rules/emptyvalue.h"
 #include "common/rules/fieldtable.h"
 #include "common/rules/installationsettings.h"
 #include "common/rules/legacy.h"
@@ -20,9 +21,6 @@ namespace kelvora::contracts {
 
 namespace {
 
-bool ures(const QVariant& v) {
-    return !v.isValid() || v.isNull() || v.toString().isEmpty();
-}
 QVariant nullOf(QMetaType::Type t) {
     return QVariant(QMetaType(t));
 }
@@ -63,7 +61,7 @@ class Mezok {
 // The agent of a slot with its binding share: both null without an agent.
 std::pair<QVariant, QVariant> uzletkoto(const Mezok& m, const char* uk, const char* jut) {
     const QVariant v = m.ertek(uk);
-    if (ures(v)) return {nullOf(QMetaType::Double), nullOf(QMetaType::Double)};
+    if (isEmptyTextValue(v)) return {nullOf(QMetaType::Double), nullOf(QMetaType::Double)};
     return {legacy::val(v.toString()), m.szam(jut)};
 }
 
@@ -166,7 +164,7 @@ std::optional<QVariant> kodbolOlvasott(const Mezok& m, const FieldSpec& f, bool 
         return ukMezo ? ukErtek : reszErtek;
     }
     if (k == QStringLiteral("Biztosított"))
-        return ures(m.ertek("Biztosított")) ? nullOf(QMetaType::Int) : m.ertek("Biztosított");
+        return isEmptyTextValue(m.ertek("Biztosított")) ? nullOf(QMetaType::Int) : m.ertek("Biztosított");
     if (k == QLatin1String("Finansz"))
         return m.index("Finansz") < 0 ? nullOf(QMetaType::Int) : QVariant(m.index("Finansz"));
     if (hitel && (k == QStringLiteral("Lejár") || k == QLatin1String("DijRendezveIg")))
@@ -243,8 +241,8 @@ NewContractStoreOutcome ujSzerzodesRogzit(const UjSzerzodes& sz, const NewContra
         js.kulcs = jutalek.kulcs;
         const QVariant kezdet = m.datum("Kezdete");
         const QVariant lejar = sz.betoltesMod == mod::Hitel ? QVariant() : m.datum("Lejár");
-        js.kezdet = ures(kezdet) ? k.ma : kezdet.toDate();
-        js.lejar = ures(lejar) ? k.ma : lejar.toDate();
+        js.kezdet = isEmptyTextValue(kezdet) ? k.ma : kezdet.toDate();
+        js.lejar = isEmptyTextValue(lejar) ? k.ma : lejar.toDate();
         js.elsoUzletkoto = m.ertek("ÜK1");
         js.biztosito = m.index("BiztositoCB");
         js.ajanlatszam = m.szoveg("Ajánlatszám");
@@ -259,7 +257,7 @@ NewContractStoreOutcome ujSzerzodesRogzit(const UjSzerzodes& sz, const NewContra
         QVariantList args = p;
         e.kulcs = db::Procedures::call(c, QStringLiteral("SzerződésRögzítés"), args).at(0, 0).toInt();
         kotvenyszamEgyedi(c, kotvenyszam);
-        if (!ures(nyilatkozat) && nyilatkozat.toString() != QLatin1String("-1"))
+        if (!isEmptyTextValue(nyilatkozat) && nyilatkozat.toString() != QLatin1String("-1"))
             db::Procedures::call(c, QStringLiteral("D_NyilatkozatRogz"),
                                  QVariantList{kotvenyszam, nyilatkozat, k.felhasznaloKod});
         if (jutalek.rogzitesker()) {

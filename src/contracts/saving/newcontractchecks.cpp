@@ -1,5 +1,6 @@
 #include "contracts/saving/newcontractchecks.h"
 
+#include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "contracts/saving/afterstore.h"
 #include "contracts/saving/contractchecks.h"
@@ -22,13 +23,6 @@ bool ures(const ContractRecord& r, const char* mezo) {
 }
 
 // A picker with no value, or one that reads as the number 0.
-bool nincsErtek(const QVariant& v) {
-    return v.isNull() || v.toString().trimmed().isEmpty();
-}
-bool nullaVagyNincs(const QVariant& v) {
-    return nincsErtek(v) || legacy::val(v.toString()) == 0;
-}
-
 bool jarmuTipus(int t) {
     return t == 21 || t == 22 || t == 55 || t == 56;
 }
@@ -78,11 +72,11 @@ ShareSums shareSums(const ContractRecord& r) {
     ShareSums s;
     s.binding = szam(r, "Jut1");
     s.maintenance = szam(r, "JutF1");
-    if (!nincsErtek(r.ertek(m("ÜK2")))) {
+    if (!isBlankValue(r.ertek(m("ÜK2")))) {
         s.binding += szam(r, "Jut2");
         s.maintenance += szam(r, "JutF2");
     }
-    if (!nincsErtek(r.ertek(m("ÜK3")))) {
+    if (!isBlankValue(r.ertek(m("ÜK3")))) {
         s.binding += szam(r, "Jut3");
         s.maintenance += szam(r, "JutF3");
     }
@@ -115,10 +109,10 @@ NewContractCheck checkNewContract(db::Connection& conn, const NewContractInput& 
     }
     // 3. policyholder
     const QVariant szerzodo = r.ertek(m("Szerződő"));
-    if (nullaVagyNincs(szerzodo) || in.policyholderListRows == 0)
+    if (isZeroOrBlankValue(szerzodo) || in.policyholderListRows == 0)
         run.fail(m("Nincs megadva a szerződő! A rögzítés nem sikerült!"), m("Szerződő"));
     // 4. first agent
-    if (nullaVagyNincs(r.ertek(m("ÜK1"))) && in.agentRows == 0)
+    if (isZeroOrBlankValue(r.ertek(m("ÜK1"))) && in.agentRows == 0)
         run.fail(m("Nincs megadva az első üzletkötő! A rögzítés nem sikerült!"), m("ÜK1"));
     // 5. mode
     if (r.index(m("ModozatC")) < 0) run.fail(m("A módozatot meg kell adni!!!"));
@@ -152,7 +146,7 @@ NewContractCheck checkNewContract(db::Connection& conn, const NewContractInput& 
     else if (const auto hiba = nyomtatvanySzamHiba(sorszam))
         run.fail(*hiba, m("txtSorszam"));
     // 12. policyholder again
-    if (nullaVagyNincs(szerzodo)) run.fail(m("A szerződő kiválasztása kötelező!"));
+    if (isZeroOrBlankValue(szerzodo)) run.fail(m("A szerződő kiválasztása kötelező!"));
     // 13.-14. payment mode and frequency
     if (r.index(m("cmbFizMod")) < 0) run.fail(m("Fizetési mód megadása kötelező!"));
     if (r.index(m("cmbFizUtem")) < 0) run.fail(m("Fizetési ütem megadása kötelező!"));

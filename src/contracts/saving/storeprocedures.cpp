@@ -1,5 +1,6 @@
 #include "contracts/saving/storeprocedures.h"
 
+#include "common/rules/emptyvalue.h"
 #include "common/rules/fieldtable.h"
 #include "common/rules/legacy.h"
 #include "contracts/core/contractfields.h"
@@ -54,9 +55,6 @@ QVector<StorePosition> poziciokEpit() {
     return v;
 }
 
-bool ures(const QVariant& v) {
-    return !v.isValid() || v.isNull() || v.toString().isEmpty();
-}
 QVariant nullOf(QMetaType::Type t) {
     return QVariant(QMetaType(t));
 }
@@ -68,16 +66,16 @@ QString nev(const char* s) {
 QVariant oszlopErtek(const StorePosition& p, const QVariant& v) {
     switch (p.fajta) {
         case F::Datum:
-            if (ures(v)) return nullOf(QMetaType::QDate);
+            if (isEmptyTextValue(v)) return nullOf(QMetaType::QDate);
             if (v.typeId() == QMetaType::QDate) return v;
             if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
             if (const auto d = legacy::parseDate(v.toString(), legacy::DateForms::AllowCompact)) return *d;
             throw Error(QStringLiteral("Nem jó dátumot adott meg"));
         case F::Szam:
-            if (ures(v)) return nullOf(QMetaType::Double);
+            if (isEmptyTextValue(v)) return nullOf(QMetaType::Double);
             return legacy::toDouble(v);
         case F::Egesz:
-            if (ures(v)) return nullOf(QMetaType::Int);
+            if (isEmptyTextValue(v)) return nullOf(QMetaType::Int);
             return legacy::toInt32(legacy::toDouble(v));
         case F::Szoveg:
             if (!v.isValid() || v.isNull()) return nullOf(QMetaType::QString);
@@ -127,7 +125,7 @@ db::ResultSet nyilatkozatRogzTorzs(db::Connection& conn, QVariantList& args) {
         conn.scalar(QStringLiteral("SELECT MAX(\"Szerződéssorszám\") FROM szerzek WHERE %1")
                         .arg(conn.dialect().textEquals(db::IndexedColumn{QStringLiteral("KTVSZAM")})),
                     {args.value(0).toString()});
-    if (ures(kulcs))
+    if (isEmptyTextValue(kulcs))
         throw Error(QStringLiteral("Nincs ilyen kötvényszámú szerződés: %1").arg(args.value(0).toString()));
     conn.execute(QStringLiteral("INSERT INTO d_szerznyilatkozat (szerzid, allapot) VALUES (?, ?)"),
                  {kulcs, legacy::toInt32(legacy::toDouble(args.value(1)))});

@@ -5,6 +5,7 @@
 #include "db/connection.h"
 #include "db/rowbatch.h"
 #include "invoicing/notices/amounttext.h"
+#include "invoicing/notices/noticejobs.h"
 
 #include <QSet>
 #include <cmath>
@@ -72,7 +73,7 @@ BatchOutcome saveBatch(db::Connection& conn, const QList<BatchRow>& rows, bool c
         }
     const int all = int(rows.size() + clients.size());
 
-    db::JobTransaction tx(conn, noticeJobName());
+    db::JobTransaction tx(conn, kNoticeJob);
     if (conn.dialect().isPostgres())
         conn.execute(QStringLiteral("LOCK TABLE d_dijeloiras IN SHARE ROW EXCLUSIVE MODE"));
     int next = conn.scalar(QStringLiteral("SELECT COALESCE(MAX(DE_ID), 0) + 1 FROM d_dijeloiras")).toInt();

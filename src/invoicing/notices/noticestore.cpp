@@ -1,5 +1,6 @@
 #include "invoicing/notices/noticestore.h"
 #include "common/invoicing/buyeraddress.h"
+#include "invoicing/notices/noticejobs.h"
 
 #include "common/invoicing/invoicelines.h"
 #include "common/invoicing/invoicenumbers.h"
@@ -331,10 +332,6 @@ void finishBatch(db::Connection& conn, IssueBatch& batch) {
     batch.invoices.clear();
 }
 
-QString noticeJobName() {
-    return QStringLiteral("premium-notices");
-}
-
 QString nothingToIssueText() {
     return QStringLiteral("Nincs kiállítható díjelőírás: időközben már kiállították.");
 }
@@ -441,7 +438,7 @@ IssueResult issueNotices(db::Connection& conn, const IssueRequest& rq) {
     if (rq.batch)
         inBatch.emplace(conn);
     else
-        job.emplace(conn, noticeJobName());
+        job.emplace(conn, kNoticeJob);
     const auto commit = [&] { job ? job->commit() : inBatch->commit(); };
     const auto rollback = [&] { job ? job->rollback() : inBatch->rollback(); };
     const QList<Notice> list = openNotices(conn, rq);
@@ -475,7 +472,7 @@ IssueResult issueNotices(db::Connection& conn, const IssueRequest& rq) {
 
 std::optional<Refusal> cancelCheque(db::Connection& conn, int chequeLine, int& freed) {
     freed = 0;
-    db::JobTransaction tx(conn, noticeJobName());
+    db::JobTransaction tx(conn, kNoticeJob);
     const QVariant head =
         conn.scalar(QStringLiteral("SELECT fej_azon FROM csekk_tetel WHERE azon = ?"), {chequeLine});
     if (head.isNull() || !head.isValid()) return refusal(QStringLiteral("A csekk nem található!"));

@@ -24,9 +24,6 @@ class Connection;
 
 namespace kelvora::invoicing::notices {
 
-// The job name every issue and cheque cancel takes its lock by.
-QString noticeJobName();
-
 // The contracts whose premium the brokerage collects and that have a policy number, by policy
 // number: the contract key, KTVSZAM, MODROVNEV, UGNEV.
 db::ResultSet collectedContracts(db::Connection& conn);

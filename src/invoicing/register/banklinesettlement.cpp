@@ -6,6 +6,7 @@
 #include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/utf8list.h"
+#include "invoicing/register/registerjobs.h"
 
 #include <QSet>
 #include <cmath>
@@ -44,7 +45,7 @@ bool remarkNamesInvoice(const QString& remark, const QString& number) {
 }
 
 int settleFromBankLines(db::Connection& conn) {
-    db::JobTransaction tx(conn, QStringLiteral("invoice-bank-lines"));
+    db::JobTransaction tx(conn, kBankLinesJob);
     const db::ResultSet lines = conn.query(
         QStringLiteral("SELECT Azon, Erteknap, Osszeg, Kozlemeny FROM d_bankkivonat WHERE Feldolgozva = 0 "
                        "AND Kozlemeny IS NOT NULL AND Osszeg IS NOT NULL ORDER BY Azon"));
@@ -66,15 +67,15 @@ int settleFromBankLines(db::Connection& conn) {
                 remarkNamesInvoice(remark, open.at(*it, 1).toString().trimmed()))
                 best = *it;
         if (best < 0) continue;
-        if (conn.execute(
-                QStringLiteral("UPDATE SZLA SET KIEGY = ?, BefizOsszeg = ?, TELJ = 1, %1 WHERE AZON = ? "
-                               "AND KIEGY IS NULL")
-                    .arg(db::rowVersionBump()),
-                {lines.at(l, 1), lines.at(l, 2).toDouble(), open.at(best, 0)}) != 1 ||
-            conn.execute(
-                QStringLiteral("UPDATE d_bankkivonat SET Feldolgozva = 1 WHERE Azon = ? AND Feldolgozva = 0"),
-                {lines.at(l, 0)}) != 1)
-            throw db::DbError(db::claimLostText());
+        db::claimOne(conn,
+                     QStringLiteral("UPDATE SZLA SET KIEGY = ?, BefizOsszeg = ?, TELJ = 1, %1 WHERE AZON = ? "
+                                    "AND KIEGY IS NULL")
+                         .arg(db::rowVersionBump()),
+                     {lines.at(l, 1), lines.at(l, 2).toDouble(), open.at(best, 0)});
+        db::claimOne(
+            conn,
+            QStringLiteral("UPDATE d_bankkivonat SET Feldolgozva = 1 WHERE Azon = ? AND Feldolgozva = 0"),
+            {lines.at(l, 0)});
         settled.insert(best);
         ++count;
     }

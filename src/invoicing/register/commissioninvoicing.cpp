@@ -9,6 +9,7 @@
 #include "db/procedures.h"
 #include "db/schema.h"
 #include "db/utf8list.h"
+#include "invoicing/register/registerjobs.h"
 
 #include <QDate>
 #include <cmath>
@@ -16,8 +17,6 @@
 namespace kelvora::invoicing {
 
 namespace {
-
-const QString kJob = QStringLiteral("commission-invoice-load");
 
 qint64 fillers(double v) {
     return std::llround(v * 100.0);
@@ -155,7 +154,7 @@ QString loadCommissionLine(db::Connection& conn, const CommissionCheck& check, i
                            const QVariant& user) {
     const QString refused = QStringLiteral("A jutalékok összege nem egyezik a számlasor bruttó értékével!");
     if (!check.matches) return refused;
-    db::JobTransaction tx(conn, kJob);
+    db::JobTransaction tx(conn, kCommissionInvoiceJob);
     const QVariant gross =
         conn.scalar(QStringLiteral("SELECT BERT FROM SZLASOR WHERE AZON = ? AND SZLA = ?"), {line, invoice});
     const db::ResultSet items = db::Procedures::call(conn, QStringLiteral("D_JutListaUgynokkod"),

@@ -6,8 +6,8 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/rowversion.h"
+#include "invoicing/register/registerjobs.h"
 
-#include <QFile>
 #include <QSet>
 #include <algorithm>
 
@@ -16,7 +16,6 @@ namespace kelvora::invoicing {
 namespace {
 
 const QString kBase = QStringLiteral("FokonyviFeladasSzamlak");
-const QString kJob = QStringLiteral("invoice-ledger-export");
 
 }  // namespace
 
@@ -33,7 +32,7 @@ InvoiceLedgerOutcome exportInvoiceLedger(db::Connection& conn, const QDate& from
         values << to;
     }
     where += QStringLiteral(" ORDER BY Datum");
-    db::JobTransaction tx(conn, kJob);
+    db::JobTransaction tx(conn, kLedgerExportJob);
     const db::ResultSet invoices =
         conn.query(QStringLiteral("SELECT * FROM D_BriselKonyvelesiFajl_szamlak") + where, values);
     if (invoices.recordCount() == 0) return {QStringLiteral("Nincs feldolgozható adat!"), {}, -1, 0};
@@ -62,25 +61,14 @@ InvoiceLedgerOutcome exportInvoiceLedger(db::Connection& conn, const QDate& from
             }
         }
     const QString path = ledgerFilePath(kBase, number);
-    const QString temp = writeLedgerTemporary(path, ledgerBytes(lines));
-    try {
+    storeLedgerFile(tx, path, ledgerBytes(lines), [&] {
         for (const QVariant& n : numbers)
-            if (conn.execute(QStringLiteral("UPDATE SZLA SET FOKKONYV_AZON = ?, %1 WHERE SZLASZAM = ? AND "
-                                            "FOKKONYV_AZON IS NULL")
-                                 .arg(db::rowVersionBump()),
-                             {number, n}) == 0)
-                throw db::DbError(db::claimLostText());
-        giveLedgerName(temp, path);
-    } catch (...) {
-        QFile::remove(temp);
-        throw;
-    }
-    try {
-        tx.commit();
-    } catch (...) {
-        QFile::remove(path);
-        throw;
-    }
+            db::claimOne(conn,
+                         QStringLiteral("UPDATE SZLA SET FOKKONYV_AZON = ?, %1 WHERE SZLASZAM = ? AND "
+                                        "FOKKONYV_AZON IS NULL")
+                             .arg(db::rowVersionBump()),
+                         {number, n});
+    });
     return {ledgerDoneText(kBase, number), path, number, sequence};
 }
 

@@ -167,27 +167,25 @@ void storeBreakdownRow(db::Connection& conn, const BreakdownRow& r, const Breakd
                    .toLongLong();
         QVariantList v = shared;
         v << key;
-        if (conn.execute(
-                QStringLiteral(
-                    "UPDATE d_befizetesek SET CsekkAzon = ?, Biztosito = ?, Modozat = ?, Rendszam = "
-                    "?, SzerzodoNeve = ?, SzerzCimIrszam = ?, SzerzCimVaros = ?, SzerzCimUtca = ?, "
-                    "Befizetett = ?, KtvSzam = ?, Ajanlatszam = ?, BefizetesDatum = ?, Tipus = ? WHERE "
-                    "ID = ?"),
-                v) == 0)
-            throw db::RowGone();
+        db::claimOne(conn,
+                     QStringLiteral(
+                         "UPDATE d_befizetesek SET CsekkAzon = ?, Biztosito = ?, Modozat = ?, Rendszam = "
+                         "?, SzerzodoNeve = ?, SzerzCimIrszam = ?, SzerzCimVaros = ?, SzerzCimUtca = ?, "
+                         "Befizetett = ?, KtvSzam = ?, Ajanlatszam = ?, BefizetesDatum = ?, Tipus = ? WHERE "
+                         "ID = ?"),
+                     v, db::RowLost::Gone);
     } else {
         item = conn.scalar(QStringLiteral("SELECT Felad FROM D_tovabbutalasok WHERE ID = ?"), {-key})
                    .toLongLong();
         QVariantList v = shared;
         v << -key;
-        if (conn.execute(
-                QStringLiteral(
-                    "UPDATE D_tovabbutalasok SET CsekkAzon = ?, Biztosito = ?, Modozat = ?, Rendszam "
-                    "= ?, SzerzodoNeve = ?, SzerzCimIrszam = ?, SzerzCimVaros = ?, SzerzCimUtca = ?, "
-                    "elutaltosszeg = ?, KtvSzam = ?, Ajanlatszam = ?, tovabbutaldatum = ?, Tipus = ? "
-                    "WHERE ID = ?"),
-                v) == 0)
-            throw db::RowGone();
+        db::claimOne(
+            conn,
+            QStringLiteral("UPDATE D_tovabbutalasok SET CsekkAzon = ?, Biztosito = ?, Modozat = ?, Rendszam "
+                           "= ?, SzerzodoNeve = ?, SzerzCimIrszam = ?, SzerzCimVaros = ?, SzerzCimUtca = ?, "
+                           "elutaltosszeg = ?, KtvSzam = ?, Ajanlatszam = ?, tovabbutaldatum = ?, Tipus = ? "
+                           "WHERE ID = ?"),
+            v, db::RowLost::Gone);
     }
     if (item != 0) reopenUnbalancedItem(conn, item);
     tx.commit();
@@ -199,13 +197,13 @@ void deleteBreakdownRow(db::Connection& conn, qint64 key) {
     if (key > 0) {
         item = conn.scalar(QStringLiteral("SELECT BankkivonatID FROM d_befizetesek WHERE ID = ?"), {key})
                    .toLongLong();
-        if (conn.execute(QStringLiteral("DELETE FROM d_befizetesek WHERE ID = ?"), {key}) == 0)
-            throw db::RowGone();
+        db::claimOne(conn, QStringLiteral("DELETE FROM d_befizetesek WHERE ID = ?"), {key},
+                     db::RowLost::Gone);
     } else {
         item = conn.scalar(QStringLiteral("SELECT Felad FROM D_tovabbutalasok WHERE ID = ?"), {-key})
                    .toLongLong();
-        if (conn.execute(QStringLiteral("DELETE FROM D_tovabbutalasok WHERE ID = ?"), {-key}) == 0)
-            throw db::RowGone();
+        db::claimOne(conn, QStringLiteral("DELETE FROM D_tovabbutalasok WHERE ID = ?"), {-key},
+                     db::RowLost::Gone);
     }
     if (item != 0) reopenUnbalancedItem(conn, item);
     tx.commit();

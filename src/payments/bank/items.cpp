@@ -149,11 +149,12 @@ Refusal saveItem(db::Connection& conn, const ItemEntry& e, qint64* storedKey) {
                          e.statement})
                 .toLongLong();
     } else {
-        if (conn.execute(
-                QStringLiteral("UPDATE D_BankSzamlaDijszedeshez SET Erteknap = ?, Osszeg = ?, Jogcim = ? "
-                               "WHERE ID = ?"),
-                {valueDate, amount, e.legalTitle, key}) != 1)
-            throw db::DbError(QStringLiteral("A tételt közben egy másik munkaállomás törölte."));
+        db::claimOne(
+            conn,
+            QStringLiteral("UPDATE D_BankSzamlaDijszedeshez SET Erteknap = ?, Osszeg = ?, Jogcim = ? "
+                           "WHERE ID = ?"),
+            {valueDate, amount, e.legalTitle, key},
+            QStringLiteral("A tételt közben egy másik munkaállomás törölte."));
     }
     if (forwarding)
         for (const MarkedPayment& m : e.marked) insertForwardedCopy(conn, key, m, valueDate, e.user);
@@ -187,8 +188,8 @@ void deleteItem(db::Connection& conn, qint64 item) {
         QStringLiteral("UPDATE D_BefizetokOsszevontLista SET Jbankkivonatid = NULL, JutalekElutalva = NULL "
                        "WHERE Jbankkivonatid = ?"),
         {item});
-    if (conn.execute(QStringLiteral("DELETE FROM D_BankSzamlaDijszedeshez WHERE ID = ?"), {item}) == 0)
-        throw db::RowGone();
+    db::claimOne(conn, QStringLiteral("DELETE FROM D_BankSzamlaDijszedeshez WHERE ID = ?"), {item},
+                 db::RowLost::Gone);
     tx.commit();
 }
 

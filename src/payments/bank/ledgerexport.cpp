@@ -19,13 +19,12 @@ namespace {
 
 using invoicing::appendLedgerRecord;
 using invoicing::freeLedgerFileNumber;
-using invoicing::giveLedgerName;
 using invoicing::highestLedgerFileNumber;
 using invoicing::ledgerBytes;
 using invoicing::ledgerDoneText;
 using invoicing::ledgerFieldPrefixes;
 using invoicing::ledgerFilePath;
-using invoicing::writeLedgerTemporary;
+using invoicing::storeLedgerFile;
 
 const QString kBankBase = QStringLiteral("FokonyviFeladas");
 const QString kInvoiceBase = QStringLiteral("FokonyviFeladasSzamlak");
@@ -140,21 +139,12 @@ LedgerOutcome exportBankItems(db::Connection& conn, const LedgerRequest& r,
             chunk.resize(0);
         }
     }
-    const QString temp = writeLedgerTemporary(path, bytes);
-    try {
-        if (!r.again) stampItems(conn, number, items);
-        if (r.again) QFile::remove(path);
-        giveLedgerName(temp, path);
-    } catch (...) {
-        QFile::remove(temp);
-        throw;
-    }
-    try {
-        tx.commit();
-    } catch (...) {
-        if (!r.again) QFile::remove(path);
-        throw;
-    }
+    storeLedgerFile(
+        tx, path, bytes,
+        [&] {
+            if (!r.again) stampItems(conn, number, items);
+        },
+        r.again.has_value());
     return {ledgerDoneText(kBankBase, number), path, number, rows.recordCount()};
 }
 
@@ -179,8 +169,7 @@ LedgerOutcome exportInvoices(db::Connection& conn, const LedgerRequest& r) {
     for (int i = 0; i < counters.recordCount(); ++i)
         lines << ledgerRecord(counters, i, written, 5, ++sequence, number);
     const QString path = ledgerFilePath(kInvoiceBase, number);
-    giveLedgerName(writeLedgerTemporary(path, ledgerBytes(lines)), path);
-    tx.commit();
+    storeLedgerFile(tx, path, ledgerBytes(lines), {});
     return {ledgerDoneText(kInvoiceBase, number), path, number, sequence};
 }
 

@@ -227,8 +227,8 @@ void deletePayerItem(db::Connection& conn, qint64 item) {
         QStringLiteral("UPDATE D_BefizetokOsszevontLista SET Jbankkivonatid = NULL, JutalekElutalva = NULL "
                        "WHERE Jbankkivonatid = ?"),
         {item});
-    if (conn.execute(QStringLiteral("DELETE FROM D_BankSzamlaDijszedeshez WHERE ID = ?"), {item}) == 0)
-        throw db::RowGone();
+    db::claimOne(conn, QStringLiteral("DELETE FROM D_BankSzamlaDijszedeshez WHERE ID = ?"), {item},
+                 db::RowLost::Gone);
     tx.commit();
 }
 

@@ -82,8 +82,8 @@ Refusal deleteEmptyStatement(db::Connection& conn, qint64 statement) {
     db::JobTransaction tx(conn, kItemJob);
     if (statementHasItems(conn, statement))
         return QStringLiteral("A tétel nem törölhető, amíg vannak hozzá sorok rendelve.");
-    if (conn.execute(QStringLiteral("DELETE FROM D_Bank_Kivonat WHERE ID = ?"), {statement}) == 0)
-        throw db::RowGone();
+    db::claimOne(conn, QStringLiteral("DELETE FROM D_Bank_Kivonat WHERE ID = ?"), {statement},
+                 db::RowLost::Gone);
     tx.commit();
     return std::nullopt;
 }
@@ -107,8 +107,8 @@ Refusal deleteStatementWithItems(db::Connection& conn, qint64 statement) {
             items,
         {statement});
     conn.execute(QStringLiteral("DELETE FROM D_BankSzamlaDijszedeshez WHERE Szamlaszam = ?"), {statement});
-    if (conn.execute(QStringLiteral("DELETE FROM D_Bank_Kivonat WHERE ID = ?"), {statement}) == 0)
-        throw db::RowGone();
+    db::claimOne(conn, QStringLiteral("DELETE FROM D_Bank_Kivonat WHERE ID = ?"), {statement},
+                 db::RowLost::Gone);
     tx.commit();
     return std::nullopt;
 }

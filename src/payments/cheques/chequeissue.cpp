@@ -3,6 +3,7 @@
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/rowbatch.h"
+#include "payments/cheques/chequejobs.h"
 #include "payments/cheques/payeridentifier.h"
 
 namespace kelvora::payments {
@@ -73,7 +74,7 @@ ChequeIssueResult issueChequeForms(db::Connection& conn, const ChequeIssueReques
         return out;
     }
 
-    db::JobTransaction tx(conn, QStringLiteral("cheque-forms"));
+    db::JobTransaction tx(conn, kChequeFormsJob);
     const qint64 low = p.prefix.toLongLong() * 100000000;
     const QVariant highest = conn.scalar(
         QStringLiteral("SELECT MAX(\"NySzáma\") FROM \"Nyomtatványok\" WHERE \"NySzáma\" BETWEEN ? AND ?"),

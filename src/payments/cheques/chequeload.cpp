@@ -4,6 +4,7 @@
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/rowbatch.h"
+#include "payments/cheques/chequejobs.h"
 #include "payments/cheques/insurername.h"
 
 namespace kelvora::payments {
@@ -93,7 +94,7 @@ ChequeLoadOutcome loadChequePayments(db::Connection& conn, qint64 item, PaymentS
 
     const BankItemRef ref = itemRef(conn, item);
     const QVariant user = munkamenet().FelhasznaloKod;
-    db::JobTransaction tx(conn, QStringLiteral("cheque-payment-load"));
+    db::JobTransaction tx(conn, kChequeLoadJob);
     if (!chequeLoadTotals(conn, item).balanced()) {
         out.refusal = unbalancedText();
         return out;

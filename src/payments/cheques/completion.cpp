@@ -2,6 +2,7 @@
 
 #include "db/claim.h"
 #include "db/connection.h"
+#include "payments/cheques/chequejobs.h"
 #include "payments/cheques/insurername.h"
 #include "payments/cheques/payeridentifier.h"
 
@@ -15,7 +16,6 @@ QString failedFetchText() {
 
 namespace {
 // The lock of the completion's writes.
-const QString kCompletionJob = QStringLiteral("first-premium-completion");
 
 // The service's risk start as a date; nothing when it is none.
 QVariant riskStart(const QString& text) {

@@ -2,6 +2,7 @@
 
 #include "db/claim.h"
 #include "db/connection.h"
+#include "payments/cheques/chequejobs.h"
 
 namespace kelvora::payments {
 
@@ -53,7 +54,6 @@ QString premiumColumns(bool commission) {
 }
 
 // The lock of the first-premium hand-over: numbering a batch and closing the old payments.
-const QString kForwardBatchJob = QStringLiteral("first-premium-forwarding-batch");
 const char* kWaiting = "COALESCE(P.Felad, 0) = 0";
 const char* kProposalOrNotTariff = "(P.Ajanlatszam <> '' OR NOT P.CsekkAzon LIKE '4%')";
 const char* kForwardTitles = "T.Jogcim IN (26, 37)";

@@ -3,6 +3,7 @@
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/rowbatch.h"
+#include "payments/cheques/chequejobs.h"
 #include "payments/cheques/pekfile.h"
 
 #include <QFileInfo>
@@ -10,7 +11,6 @@
 namespace kelvora::payments {
 
 namespace {
-const char* kJob = "postal-payment-file";
 constexpr int kCurrentListSetting = 23;
 }  // namespace
 
@@ -58,7 +58,7 @@ PekLoadOutcome loadPekFile(db::Connection& conn, const QString& path,
         return out;
     }
     const QString name = info.fileName();
-    db::JobTransaction tx(conn, QString::fromLatin1(kJob));
+    db::JobTransaction tx(conn, kPostalFileJob);
     if (pekListRows(conn, name) > 0) {
         out.kind = PekLoadOutcome::Kind::AlreadyLoaded;
         return out;  // rolled back: nothing written

@@ -4,6 +4,7 @@
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "payments/settlement/settlementjobs.h"
 
 namespace kelvora::payments {
 
@@ -43,7 +44,7 @@ CollectiveOutcome invoiceCollectiveItems(db::Connection& conn, qint64 invoice, q
         out.refusal = commissionArticleMissingText();
         return out;
     }
-    db::JobTransaction tx(conn, QStringLiteral("collective-invoice-items"));
+    db::JobTransaction tx(conn, kCollectiveItemsJob);
     for (const qint64 item : items) {
         // The open commission read under the job's lock: what another invoice took meanwhile counts.
         const QVariant open =

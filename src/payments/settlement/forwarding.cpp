@@ -4,6 +4,7 @@
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/dialect.h"
+#include "payments/settlement/settlementjobs.h"
 
 #include <cmath>
 
@@ -149,7 +150,7 @@ TransferOutcome recordTransfer(db::Connection& conn, const TransferRequest& r) {
         if (p.selected) keys << p.id;
     const QString partner = r.kind == TransferPartner::Insurer ? r.partnerCode : QString("");
 
-    db::JobTransaction tx(conn, QStringLiteral("collected-premium-forwarding"));
+    db::JobTransaction tx(conn, kCollectedForwardingJob);
     out.transfer =
         conn.scalar(QStringLiteral("SELECT COALESCE(MAX(utalasid), 0) FROM d_befizetesek")).toInt() + 1;
     db::claimAll(conn,

@@ -3,6 +3,7 @@
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/rowversion.h"
+#include "payments/settlement/settlementjobs.h"
 
 #include <QHash>
 #include <cmath>
@@ -98,7 +99,7 @@ SettlementOutcome bookSettlement(db::Connection& conn, const SettlementBooking& 
         out.refusal = settlementDocumentMissingText();
         return out;
     }
-    db::JobTransaction tx(conn, QStringLiteral("invoice-settlement"));
+    db::JobTransaction tx(conn, kInvoiceSettlementJob);
     const QVector<SettlementLine> lines = settlementLines(conn, b.invoice);
     if (!same(stillToPay(lines), b.expectedTotal)) {
         out.refusal = settlementChangedText();

@@ -9,7 +9,9 @@
 #include "common/widgets/gridclick.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/windowregistry.h"
+#include "db/claim.h"
 #include "db/connection.h"
+#include "db/dberror.h"
 #include "db/rowversion.h"
 #include "fieldtablecheck.h"
 #include "invoicing/register/banklinesettlement.h"
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -503,6 +506,61 @@ class TestInvoiceRegister : public QObject {
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
         QCOMPARE(exportInvoiceLedger(conn(), QDate(), QDate(), {}, {}).number, 0);
+    }
+
+    // The end of an export, all or nothing: a stamp that fails (the rows taken meanwhile) leaves no
+    // file and no temporary one, and an export written again keeps its earlier file; a stamp that
+    // holds gives the file its name and commits the marks.
+    void ledgerFileStoredAllOrNothing_data() {
+        QTest::addColumn<bool>("replacing");
+        QTest::addColumn<bool>("stampFails");
+        QTest::newRow("new file") << false << false;
+        QTest::newRow("new file, stamp lost") << false << true;
+        QTest::newRow("written again") << true << false;
+        QTest::newRow("written again, stamp lost") << true << true;
+    }
+    void ledgerFileStoredAllOrNothing() {
+        QFETCH(bool, replacing);
+        QFETCH(bool, stampFails);
+        conn().execute(QStringLiteral("CREATE TABLE t_export (id INTEGER PRIMARY KEY, stamp INTEGER)"));
+        conn().execute(QStringLiteral("INSERT INTO t_export (id) VALUES (1)"));
+        const QString folder = KimenetiMappa();
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        const QString path = ledgerFilePath(QStringLiteral("Proba"), 7);
+        if (replacing) {
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier");
+        }
+        bool failed = false;
+        try {
+            db::JobTransaction job(conn(), QStringLiteral("test-ledger"));
+            storeLedgerFile(
+                job, path, QByteArrayLiteral("new"),
+                [&] {
+                    conn().execute(QStringLiteral("UPDATE t_export SET stamp = 7 WHERE id = 1"));
+                    if (stampFails)
+                        db::claimOne(conn(), QStringLiteral("UPDATE t_export SET stamp = 8 WHERE id = 2"));
+                },
+                replacing);
+        } catch (const db::DbError& e) {
+            QCOMPARE(e.description(), db::claimLostText());
+            failed = true;
+        }
+        QCOMPARE(failed, stampFails);
+        QCOMPARE(QDir(folder).entryList(QDir::Files),
+                 stampFails && !replacing ? QStringList() : QStringList{QFileInfo(path).fileName()});
+        if (replacing || !stampFails) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), stampFails ? QByteArray("earlier") : QByteArray("new"));
+        }
+        const QVariant stamp = val(QStringLiteral("SELECT stamp FROM t_export WHERE id = 1"));
+        if (stampFails)
+            QVERIFY(stamp.isNull());
+        else
+            QCOMPARE(stamp.toInt(), 7);
     }
 
     // The grid hit test: the column whose running width reaches X (-1 beyond), whole heading-high
