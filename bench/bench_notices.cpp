@@ -1,18 +1,21 @@
 // Times the premium notices with a stated budget: the batch selection ("Leválogatás") over
 // 1,000,000 collected contracts in under 2 s, and the batch save ("Mentés") of 10,000 rows of
 // 5,000 clients in under 30 s as invoices and under 20 s as cheques; each beside a bare baseline
-// (a count of the contracts, a prepared insert of the same notices). On the embedded database and,
-// when KELVORA_TEST_PG is set, on PostgreSQL; not a test.
+// (a count of the contracts; the same notices, documents, lines and marks written by hand in
+// multi-row statements). The save runs again for half and twice the clients, to show its growth.
+// On the embedded database and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test.
 #include "benchbackends.h"
 #include "benchsetup.h"
 #include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "db/coreschema.h"
+#include "db/rowversion.h"
 #include "db/transaction.h"
 #include "invoicing/invoicingregistration.h"
 #include "invoicing/notices/batchlists.h"
 #include "invoicing/notices/batchsave.h"
 #include "invoicing/notices/dueinstalments.h"
+#include "invoicing/notices/paymentid.h"
 #include "masterdata/masterdataregistration.h"
 
 using namespace kelvora;
@@ -47,7 +50,7 @@ void office(db::Connection& c) {
     c.execute(QStringLiteral(
                   "INSERT INTO ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA) SELECT i, 'Ügyfél ' || i, "
                   "'1111', 'Budapest', 'Fő utca' FROM (%1) s")
-                  .arg(bench::szamsor(c, kClients)));
+                  .arg(bench::szamsor(c, 2 * kClients)));
     const int step = qMax(1, kContracts / kRows);
     c.execute(QString::fromUtf8(
                   "INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, SZERZODO, FIZMOD, FIZUTEM, EDIJ, "
@@ -60,8 +63,199 @@ void office(db::Connection& c) {
               {QDate(2015, 1, 1)});
     c.execute(QString::fromUtf8("UPDATE szerzek SET KEZDET = ? WHERE \"Szerződéssorszám\" % ? = 0"),
               {QDate(2014, 1, 1), step});
+    // the clients beyond kClients have as many contracts again, whose premium the selection leaves
+    // out: the rows of the double run
+    c.execute(QString::fromUtf8(
+                  "INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, SZERZODO, FIZMOD, FIZUTEM, EDIJ, "
+                  "KEZDET, BIZTOSIT, MODOZAT, RENDSZAM, \"Díjatszedjük\") SELECT %2 + i, 'K' || (%2 + "
+                  "1000000 + i), %3 + 1 + (i - 1) % %3, 0, 4, 40000, ?, 7, 1, 'ABC', 0 FROM (%1) s")
+                  .arg(bench::szamsor(c, kRows))
+                  .arg(kContracts)
+                  .arg(kClients),
+              {QDate(2014, 1, 1)});
     tx.commit();
     c.refreshStatistics(QStringLiteral("szerzek"));
+}
+
+// Runs `head`, the rows' `marks` joined, then `tail`, for at most `per` rows a statement; gives the
+// first column of what the statements return (a tail with RETURNING).
+QVariantList manyRows(db::Connection& c, const QString& head, const QString& marks, const QString& tail,
+                      const QList<QVariantList>& rows, int per = 200) {
+    QVariantList returned;
+    for (int at = 0; at < rows.size(); at += per) {
+        const int n = qMin(per, int(rows.size()) - at);
+        QStringList all;
+        QVariantList values;
+        for (int i = 0; i < n; ++i) {
+            all << marks;
+            values += rows[at + i];
+        }
+        const QString sql = head + all.join(QLatin1Char(',')) + tail;
+        if (!tail.contains(QStringLiteral("RETURNING"))) {
+            c.execute(sql, values);
+        } else {
+            const db::ResultSet rs = c.query(sql, values);
+            for (int r = 0; r < rs.recordCount(); ++r) returned << rs.at(r, 0);
+        }
+    }
+    return returned;
+}
+
+// What a hand-written program does for the same save, rolled back: the notices, the contracts'
+// facts read once, then per client one cheque (header, its payment id, lines) or one numbered
+// invoice (the clients read once, the numbers drawn at once, header with its totals, lines), and
+// the notices marked with their lines; every step in multi-row statements.
+void bareSave(db::Connection& c, const QList<BatchRow>& rows, bool cheques) {
+    db::Transaction tx(c);
+
+    const QString cast = QStringLiteral("CAST(? AS INTEGER)");
+    int deId = c.scalar(QStringLiteral("SELECT COALESCE(MAX(DE_ID), 0) + 1 FROM d_dijeloiras")).toInt();
+    const int firstNotice = deId;
+    QList<QVariantList> notices;
+    QList<int> clients;
+    QHash<int, QList<int>> ofClient;  // the rows of each client
+    for (int i = 0; i < rows.size(); ++i) {
+        const BatchRow& r = rows[i];
+        notices << QVariantList{deId++, r.contract, QDate::fromString(r.start, QStringLiteral("yyyy.MM.dd")),
+                                QDate::fromString(r.end.left(10), QStringLiteral("yyyy.MM.dd")),
+                                r.amount.toDouble()};
+        if (!ofClient.contains(r.client)) clients << r.client;
+        ofClient[r.client] << i;
+    }
+    manyRows(
+        c, QStringLiteral("INSERT INTO d_dijeloiras (DE_ID, DE_SZERZID, DE_KEZD, DE_VEG, DE_OSSZEG) VALUES "),
+        QStringLiteral("(?, ?, ?, ?, ?)"), QString(), notices);
+    const db::ResultSet facts = c.query(
+        QString::fromUtf8("SELECT D.DE_ID, S.BIZTOSIT, S.MODOZAT, S.RENDSZAM, S.KTVSZAM FROM d_dijeloiras D "
+                          "INNER JOIN szerzek S ON D.DE_SZERZID = S.\"Szerződéssorszám\" WHERE D.DE_ID >= ? "
+                          "AND D.DE_ID < ? ORDER BY D.DE_ID"),
+        {firstNotice, deId});
+    QList<QVariantList> marks;
+    if (cheques) {
+        QList<QVariantList> heads;
+        for (int client : clients) {
+            double total = 0;
+            for (int i : ofClient[client]) total += notices[i][4].toDouble();
+            heads << QVariantList{QStringLiteral("9999"), client, total, QDate(2014, 9, 1),
+                                  QDate(2014, 10, 10)};
+        }
+        const QVariantList keys = manyRows(
+            c,
+            QStringLiteral(
+                "INSERT INTO CSEKK_FEJ (CSEKK_AZON, UGYFELKOD, OSSZEG, KIALLITAS, FIZHAT, storno) VALUES "),
+            QStringLiteral("(?, ?, ?, ?, ?, 0)"), QStringLiteral(" RETURNING AZON"), heads);
+        QList<QVariantList> ids, lines;
+        for (int k = 0; k < clients.size(); ++k) {
+            ids << QVariantList{keys[k],
+                                chequePaymentId(keys[k].toLongLong(), int(ofClient[clients[k]].size()))};
+            for (int i : ofClient[clients[k]])
+                lines << QVariantList{keys[k],        notices[i][0], facts.at(i, 1), facts.at(i, 2),
+                                      facts.at(i, 3), notices[i][2], notices[i][3],  notices[i][4],
+                                      notices[i][1],  facts.at(i, 4)};
+        }
+        manyRows(
+            c, QStringLiteral("WITH v(azon, id) AS (VALUES "), QStringLiteral("(%1, ?)").arg(cast),
+            QStringLiteral(") UPDATE CSEKK_FEJ SET CSEKK_AZON = v.id FROM v WHERE CSEKK_FEJ.AZON = v.azon"),
+            ids);
+        const QVariantList lineKeys = manyRows(
+            c,
+            QStringLiteral(
+                "INSERT INTO csekk_tetel (fej_azon, DIJELOIR_AZON, bizt, modozat, rendszam, datumtol, "
+                "datumig, ertek, szerz_id, ktvszam) VALUES "),
+            QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), QStringLiteral(" RETURNING azon"), lines);
+        int at = 0;
+        for (int client : clients)
+            for (int i : ofClient[client]) marks << QVariantList{notices[i][0], lineKeys[at++]};
+    } else {
+        QHash<int, QVector<QVariant>> buyer;
+        for (int at = 0; at < clients.size(); at += 500) {
+            QStringList m;
+            QVariantList keys;
+            for (int client : clients.mid(at, 500)) {
+                m << QStringLiteral("?");
+                keys << client;
+            }
+            const db::ResultSet rs =
+                c.query(QStringLiteral(
+                            "SELECT UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA FROM ugyfel WHERE UGKOD IN (%1)")
+                            .arg(m.join(QLatin1Char(','))),
+                        keys);
+            for (const auto& row : rs.rows()) buyer.insert(row.at(0).toInt(), row);
+        }
+        const int n = int(clients.size());
+        const qint64 last =
+            c.scalar(QStringLiteral("INSERT INTO SZLATOMB (EV, SZLATOMB, SZLASZAM) VALUES ('2014', 0, ?) "
+                                    "ON CONFLICT (EV, SZLATOMB) DO UPDATE SET SZLASZAM = "
+                                    "SZLATOMB.SZLASZAM + ? RETURNING SZLASZAM"),
+                     {n, n})
+                .toLongLong();
+        int invoice = c.scalar(QStringLiteral("SELECT COALESCE(MAX(AZON), 0) + 1 FROM SZLA")).toInt();
+        int line = c.scalar(QStringLiteral("SELECT COALESCE(MAX(AZON), 0) + 1 FROM SZLASOR")).toInt();
+        QList<QVariantList> heads, lines;
+        for (int k = 0; k < n; ++k) {
+            const QVector<QVariant>& u = buyer.value(clients[k]);
+            double total = 0;
+            int tetel = 0;
+            for (int i : ofClient[clients[k]]) {
+                const double a = notices[i][4].toDouble();
+                total += a;
+                lines << QVariantList{line,
+                                      invoice,
+                                      ++tetel,
+                                      QStringLiteral("Díj"),
+                                      20,
+                                      1.0,
+                                      a,
+                                      10,
+                                      0.0,
+                                      a,
+                                      a,
+                                      a,
+                                      0.0,
+                                      QStringLiteral("66"),
+                                      1,
+                                      notices[i][0],
+                                      notices[i][1]};
+                marks << QVariantList{notices[i][0], line++};
+            }
+            heads << QVariantList{invoice++,
+                                  QDate(2014, 9, 1),
+                                  notices[ofClient[clients[k]].first()][2],
+                                  QDate(2014, 10, 10),
+                                  1,
+                                  -clients[k],
+                                  u.value(1),
+                                  QStringLiteral("%1, %2 %3 %4")
+                                      .arg(u.value(1).toString(), u.value(2).toString(),
+                                           u.value(3).toString(), u.value(4).toString()),
+                                  QStringLiteral("SZ/2014/%1").arg(last - n + 1 + k, 5, 10, QLatin1Char('0')),
+                                  total,
+                                  0.0,
+                                  total,
+                                  total};
+        }
+        manyRows(c,
+                 QStringLiteral(
+                     "INSERT INTO SZLA (AZON, SZLATIP, SZKELT, SZTELJ, FIZHAT, BANKSZLA, SEUADOSZAM, GEP, "
+                     "VALUTA, ARFOLYAM, PARTNER, PNEV, PCIM, FIZMOD, SZLASZAM, szlatomb, NERT, AFA, BERT, "
+                     "KOVETEL) VALUES "),
+                 QStringLiteral("(?, 0, ?, ?, ?, ?, '', '1', 50, 1, ?, ?, ?, 1, ?, 0, ?, ?, ?, ?)"),
+                 QString(), heads);
+        manyRows(
+            c,
+            QStringLiteral(
+                "INSERT INTO SZLASOR (AZON, SZLA, TETELSZAM, MEGN, ME, MENNY, AR, AFA, AERT, NERT, BERT, "
+                "ALAPNERT, ALAPAERT, VTSZ, CIKKSZ, SZS_DIJELOLEG, SZERZID) VALUES "),
+            QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), QString(), lines);
+    }
+    manyRows(c, QStringLiteral("WITH v(id, line) AS (VALUES "), QStringLiteral("(%1, %1)").arg(cast),
+             QStringLiteral(") UPDATE d_dijeloiras SET DE_TIPUS = %1, %2 = v.line, %3 FROM v WHERE "
+                            "d_dijeloiras.DE_ID = v.id AND d_dijeloiras.DE_CSEKK IS NULL AND "
+                            "d_dijeloiras.DE_SZLA IS NULL")
+                 .arg(cheques ? 0 : 1)
+                 .arg(cheques ? QStringLiteral("DE_CSEKK") : QStringLiteral("DE_SZLA"), db::rowVersionBump()),
+             marks);
+    tx.rollback();
 }
 
 void run(const QString& title, const QString& text, bool create) {
@@ -78,16 +272,20 @@ void run(const QString& title, const QString& text, bool create) {
 
     QList<BatchRow> chosen;
     for (const DueRow& r : rows) chosen << batchRowOf(batchCells(r));
-    const bench::Eredmeny bare = bench::mer(1, [&](int) {
-        db::Transaction tx(c);
-        int id = 1;
-        for (const BatchRow& r : chosen)
-            c.execute(QStringLiteral(
-                          "INSERT INTO d_dijeloiras (DE_ID, DE_SZERZID, DE_KEZD, DE_VEG, DE_OSSZEG) VALUES "
-                          "(?, ?, ?, ?, ?)"),
-                      {id++, r.contract, QDate(2014, 10, 1), QDate(2014, 12, 31), 10000.0});
-        tx.rollback();
-    });
+    // the half run: the first half of the clients; the double run: as many rows again, of the
+    // clients beyond
+    QList<BatchRow> half, twice = chosen;
+    for (const BatchRow& r : chosen)
+        if (r.client <= kClients / 2) half << r;
+    for (int i = 1; i <= int(chosen.size()) && !chosen.isEmpty(); ++i) {
+        BatchRow r = chosen.first();
+        r.contract = kContracts + i;
+        r.client = kClients + 1 + (i - 1) % kClients;
+        r.ktvszam = QStringLiteral("K%1").arg(kContracts + 1000000 + i);
+        twice << r;
+    }
+    const auto bareInvoices = bench::mer(3, [&](int) { bareSave(c, chosen, false); });
+    const auto bareCheques = bench::mer(3, [&](int) { bareSave(c, chosen, true); });
     // KELVORA_BENCH_PROFILE: the statements that took longest, summed by text (the time between a
     // statement and the next one goes to the first)
     const bool profile = qEnvironmentVariableIsSet("KELVORA_BENCH_PROFILE");
@@ -109,11 +307,33 @@ void run(const QString& title, const QString& text, bool create) {
         });
         bench::sor(cheques ? QStringLiteral("save as cheques (budget 20000 ms)")
                            : QStringLiteral("save as invoices (budget 30000 ms)"),
-                   save, bare, QStringLiteral("bare notice inserts"));
+                   save, cheques ? bareCheques : bareInvoices,
+                   cheques ? QStringLiteral("bare cheques") : QStringLiteral("bare invoices"));
         // the next run saves the same rows again: their notices are new ones
     }
+    if (profile) c.setStatementObserver({});
+    // growth: half, whole and twice the clients, each beside its own bare baseline
+    for (const bool cheques : {true, false}) {
+        QStringList figures;
+        for (const QList<BatchRow>* part : {&half, &chosen, &twice}) {
+            const bench::Eredmeny bare = bench::mer(1, [&](int) { bareSave(c, *part, cheques); });
+            const bench::Eredmeny save = bench::mer(1, [&](int) {
+                const BatchOutcome o =
+                    saveBatch(c, *part, cheques, QStringLiteral("2014.10.10"), QDate(2014, 9, 1));
+                if (o.refusal) qFatal("%s", qPrintable(o.refusal->message));
+            });
+            figures << QStringLiteral("%1 rows %2 ms (bare %3 ms, ratio %4)")
+                           .arg(part->size())
+                           .arg(save.median, 0, 'f', 0)
+                           .arg(bare.median, 0, 'f', 0)
+                           .arg(bare.median > 0 ? save.median / bare.median : 0, 0, 'f', 1);
+        }
+        out() << QStringLiteral("  growth as %1: %2\n")
+                     .arg(cheques ? QStringLiteral("cheques") : QStringLiteral("invoices"),
+                          figures.join(QStringLiteral("; ")));
+        out().flush();
+    }
     if (profile) {
-        c.setStatementObserver({});
         QList<QPair<double, QString>> top;
         for (auto it = spent.cbegin(); it != spent.cend(); ++it) top << qMakePair(it.value(), it.key());
         std::sort(top.begin(), top.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
