@@ -9,6 +9,7 @@
 #include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "db/coreschema.h"
+#include "db/rowbatch.h"
 #include "db/rowversion.h"
 #include "db/transaction.h"
 #include "invoicing/invoicingregistration.h"
@@ -77,95 +78,98 @@ void office(db::Connection& c) {
     c.refreshStatistics(QStringLiteral("szerzek"));
 }
 
-// Runs `head`, the rows' `marks` joined, then `tail`, for at most `per` rows a statement; gives the
-// first column of what the statements return (a tail with RETURNING).
-QVariantList manyRows(db::Connection& c, const QString& head, const QString& marks, const QString& tail,
-                      const QList<QVariantList>& rows, int per = 200) {
-    QVariantList returned;
-    for (int at = 0; at < rows.size(); at += per) {
-        const int n = qMin(per, int(rows.size()) - at);
-        QStringList all;
+// Sets `column` of many rows of `table` by their key, 300 rows a statement: "UPDATE t SET column =
+// CASE key WHEN ? THEN ? ... END, `also` WHERE key IN (...) `where`".
+void setByKey(db::Connection& c, const QString& table, const QString& key, const QString& column,
+              const QList<QPair<QVariant, QVariant>>& pairs, const QString& also, const QString& where) {
+    for (int at = 0; at < pairs.size(); at += 300) {
+        const auto part = pairs.mid(at, 300);
+        QString cases;
+        QStringList marks;
         QVariantList values;
-        for (int i = 0; i < n; ++i) {
-            all << marks;
-            values += rows[at + i];
+        for (const auto& [k, v] : part) {
+            cases += QStringLiteral(" WHEN ? THEN ?");
+            values << k << v;
         }
-        const QString sql = head + all.join(QLatin1Char(',')) + tail;
-        if (!tail.contains(QStringLiteral("RETURNING"))) {
-            c.execute(sql, values);
-        } else {
-            const db::ResultSet rs = c.query(sql, values);
-            for (int r = 0; r < rs.recordCount(); ++r) returned << rs.at(r, 0);
+        for (const auto& kv : part) {
+            marks << QStringLiteral("?");
+            values << kv.first;
         }
+        c.execute(QStringLiteral("UPDATE %1 SET %2 = CASE %3%4 END%5 WHERE %3 IN (%6)%7")
+                      .arg(table, column, key, cases, also, marks.join(QLatin1Char(',')), where),
+                  values);
     }
-    return returned;
+}
+
+QStringList names(std::initializer_list<const char*> list) {
+    QStringList out;
+    for (const char* n : list) out << QString::fromLatin1(n);
+    return out;
 }
 
 // What a hand-written program does for the same save, rolled back: the notices, the contracts'
 // facts read once, then per client one cheque (header, its payment id, lines) or one numbered
 // invoice (the clients read once, the numbers drawn at once, header with its totals, lines), and
-// the notices marked with their lines; every step in multi-row statements.
+// the notices marked with their lines; the rows go in multi-row INSERTs prepared once (db::RowBatch),
+// the changes by key in a few hundred rows a statement.
 void bareSave(db::Connection& c, const QList<BatchRow>& rows, bool cheques) {
     db::Transaction tx(c);
-
-    const QString cast = QStringLiteral("CAST(? AS INTEGER)");
     int deId = c.scalar(QStringLiteral("SELECT COALESCE(MAX(DE_ID), 0) + 1 FROM d_dijeloiras")).toInt();
     const int firstNotice = deId;
+    QHash<QString, QDate> dates;
+    const auto dateOf = [&](const QString& text) {
+        auto it = dates.find(text);
+        if (it == dates.end()) it = dates.insert(text, QDate::fromString(text, QStringLiteral("yyyy.MM.dd")));
+        return *it;
+    };
     QList<QVariantList> notices;
     QList<int> clients;
     QHash<int, QList<int>> ofClient;  // the rows of each client
+    db::RowBatch noticeRows(c, QStringLiteral("d_dijeloiras"),
+                            names({"DE_ID", "DE_SZERZID", "DE_KEZD", "DE_VEG", "DE_OSSZEG"}));
     for (int i = 0; i < rows.size(); ++i) {
         const BatchRow& r = rows[i];
-        notices << QVariantList{deId++, r.contract, QDate::fromString(r.start, QStringLiteral("yyyy.MM.dd")),
-                                QDate::fromString(r.end.left(10), QStringLiteral("yyyy.MM.dd")),
+        notices << QVariantList{deId++, r.contract, dateOf(r.start), dateOf(r.end.left(10)),
                                 r.amount.toDouble()};
+        noticeRows.add(notices.last());
         if (!ofClient.contains(r.client)) clients << r.client;
         ofClient[r.client] << i;
     }
-    manyRows(
-        c, QStringLiteral("INSERT INTO d_dijeloiras (DE_ID, DE_SZERZID, DE_KEZD, DE_VEG, DE_OSSZEG) VALUES "),
-        QStringLiteral("(?, ?, ?, ?, ?)"), QString(), notices);
+    noticeRows.flush();
     const db::ResultSet facts = c.query(
         QString::fromUtf8("SELECT D.DE_ID, S.BIZTOSIT, S.MODOZAT, S.RENDSZAM, S.KTVSZAM FROM d_dijeloiras D "
                           "INNER JOIN szerzek S ON D.DE_SZERZID = S.\"Szerződéssorszám\" WHERE D.DE_ID >= ? "
                           "AND D.DE_ID < ? ORDER BY D.DE_ID"),
         {firstNotice, deId});
-    QList<QVariantList> marks;
+    QList<QPair<QVariant, QVariant>> marks;
     if (cheques) {
-        QList<QVariantList> heads;
+        db::RowBatch heads(c, QStringLiteral("CSEKK_FEJ"),
+                           names({"CSEKK_AZON", "UGYFELKOD", "OSSZEG", "KIALLITAS", "FIZHAT", "storno"}),
+                           QStringLiteral("AZON"));
         for (int client : clients) {
             double total = 0;
             for (int i : ofClient[client]) total += notices[i][4].toDouble();
-            heads << QVariantList{QStringLiteral("9999"), client, total, QDate(2014, 9, 1),
-                                  QDate(2014, 10, 10)};
+            heads.add({QStringLiteral("9999"), client, total, QDate(2014, 9, 1), QDate(2014, 10, 10), 0});
         }
-        const QVariantList keys = manyRows(
-            c,
-            QStringLiteral(
-                "INSERT INTO CSEKK_FEJ (CSEKK_AZON, UGYFELKOD, OSSZEG, KIALLITAS, FIZHAT, storno) VALUES "),
-            QStringLiteral("(?, ?, ?, ?, ?, 0)"), QStringLiteral(" RETURNING AZON"), heads);
-        QList<QVariantList> ids, lines;
+        const QVariantList keys = heads.flush();
+        QList<QPair<QVariant, QVariant>> ids;
+        db::RowBatch lines(c, QStringLiteral("csekk_tetel"),
+                           names({"fej_azon", "DIJELOIR_AZON", "bizt", "modozat", "rendszam", "datumtol",
+                                  "datumig", "ertek", "szerz_id", "ktvszam"}),
+                           QStringLiteral("azon"));
         for (int k = 0; k < clients.size(); ++k) {
-            ids << QVariantList{keys[k],
-                                chequePaymentId(keys[k].toLongLong(), int(ofClient[clients[k]].size()))};
+            ids << qMakePair(
+                keys[k], QVariant(chequePaymentId(keys[k].toLongLong(), int(ofClient[clients[k]].size()))));
             for (int i : ofClient[clients[k]])
-                lines << QVariantList{keys[k],        notices[i][0], facts.at(i, 1), facts.at(i, 2),
-                                      facts.at(i, 3), notices[i][2], notices[i][3],  notices[i][4],
-                                      notices[i][1],  facts.at(i, 4)};
+                lines.add({keys[k], notices[i][0], facts.at(i, 1), facts.at(i, 2), facts.at(i, 3),
+                           notices[i][2], notices[i][3], notices[i][4], notices[i][1], facts.at(i, 4)});
         }
-        manyRows(
-            c, QStringLiteral("WITH v(azon, id) AS (VALUES "), QStringLiteral("(%1, ?)").arg(cast),
-            QStringLiteral(") UPDATE CSEKK_FEJ SET CSEKK_AZON = v.id FROM v WHERE CSEKK_FEJ.AZON = v.azon"),
-            ids);
-        const QVariantList lineKeys = manyRows(
-            c,
-            QStringLiteral(
-                "INSERT INTO csekk_tetel (fej_azon, DIJELOIR_AZON, bizt, modozat, rendszam, datumtol, "
-                "datumig, ertek, szerz_id, ktvszam) VALUES "),
-            QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), QStringLiteral(" RETURNING azon"), lines);
+        setByKey(c, QStringLiteral("CSEKK_FEJ"), QStringLiteral("AZON"), QStringLiteral("CSEKK_AZON"), ids,
+                 QString(), QString());
+        const QVariantList lineKeys = lines.flush();
         int at = 0;
         for (int client : clients)
-            for (int i : ofClient[client]) marks << QVariantList{notices[i][0], lineKeys[at++]};
+            for (int i : ofClient[client]) marks << qMakePair(notices[i][0], lineKeys[at++]);
     } else {
         QHash<int, QVector<QVariant>> buyer;
         for (int at = 0; at < clients.size(); at += 500) {
@@ -191,7 +195,15 @@ void bareSave(db::Connection& c, const QList<BatchRow>& rows, bool cheques) {
                 .toLongLong();
         int invoice = c.scalar(QStringLiteral("SELECT COALESCE(MAX(AZON), 0) + 1 FROM SZLA")).toInt();
         int line = c.scalar(QStringLiteral("SELECT COALESCE(MAX(AZON), 0) + 1 FROM SZLASOR")).toInt();
-        QList<QVariantList> heads, lines;
+        db::RowBatch heads(
+            c, QStringLiteral("SZLA"),
+            names({"AZON",     "SZLATIP",  "SZKELT",   "SZTELJ",  "FIZHAT", "BANKSZLA", "SEUADOSZAM",
+                   "GEP",      "VALUTA",   "ARFOLYAM", "PARTNER", "PNEV",   "PCIM",     "FIZMOD",
+                   "SZLASZAM", "szlatomb", "NERT",     "AFA",     "BERT",   "KOVETEL"}));
+        db::RowBatch lines(
+            c, QStringLiteral("SZLASOR"),
+            names({"AZON", "SZLA", "TETELSZAM", "MEGN", "ME", "MENNY", "AR", "AFA", "AERT", "NERT", "BERT",
+                   "ALAPNERT", "ALAPAERT", "VTSZ", "CIKKSZ", "SZS_DIJELOLEG", "SZERZID"}));
         for (int k = 0; k < n; ++k) {
             const QVector<QVariant>& u = buyer.value(clients[k]);
             double total = 0;
@@ -199,62 +211,41 @@ void bareSave(db::Connection& c, const QList<BatchRow>& rows, bool cheques) {
             for (int i : ofClient[clients[k]]) {
                 const double a = notices[i][4].toDouble();
                 total += a;
-                lines << QVariantList{line,
-                                      invoice,
-                                      ++tetel,
-                                      QStringLiteral("Díj"),
-                                      20,
-                                      1.0,
-                                      a,
-                                      10,
-                                      0.0,
-                                      a,
-                                      a,
-                                      a,
-                                      0.0,
-                                      QStringLiteral("66"),
-                                      1,
-                                      notices[i][0],
-                                      notices[i][1]};
-                marks << QVariantList{notices[i][0], line++};
+                lines.add({line, invoice, ++tetel, QStringLiteral("Díj"), 20, 1.0, a, 10, 0.0, a, a, a, 0.0,
+                           QStringLiteral("66"), 1, notices[i][0], notices[i][1]});
+                marks << qMakePair(notices[i][0], QVariant(line++));
             }
-            heads << QVariantList{invoice++,
-                                  QDate(2014, 9, 1),
-                                  notices[ofClient[clients[k]].first()][2],
-                                  QDate(2014, 10, 10),
-                                  1,
-                                  -clients[k],
-                                  u.value(1),
-                                  QStringLiteral("%1, %2 %3 %4")
-                                      .arg(u.value(1).toString(), u.value(2).toString(),
-                                           u.value(3).toString(), u.value(4).toString()),
-                                  QStringLiteral("SZ/2014/%1").arg(last - n + 1 + k, 5, 10, QLatin1Char('0')),
-                                  total,
-                                  0.0,
-                                  total,
-                                  total};
+            const QString address = QStringLiteral("%1, %2 %3 %4")
+                                        .arg(u.value(1).toString(), u.value(2).toString(),
+                                             u.value(3).toString(), u.value(4).toString());
+            heads.add({invoice++,
+                       0,
+                       QDate(2014, 9, 1),
+                       notices[ofClient[clients[k]].first()][2],
+                       QDate(2014, 10, 10),
+                       1,
+                       QStringLiteral(""),
+                       QStringLiteral("1"),
+                       50,
+                       1,
+                       -clients[k],
+                       u.value(1),
+                       address,
+                       1,
+                       QStringLiteral("SZ/2014/%1").arg(last - n + 1 + k, 5, 10, QLatin1Char('0')),
+                       0,
+                       total,
+                       0.0,
+                       total,
+                       total});
         }
-        manyRows(c,
-                 QStringLiteral(
-                     "INSERT INTO SZLA (AZON, SZLATIP, SZKELT, SZTELJ, FIZHAT, BANKSZLA, SEUADOSZAM, GEP, "
-                     "VALUTA, ARFOLYAM, PARTNER, PNEV, PCIM, FIZMOD, SZLASZAM, szlatomb, NERT, AFA, BERT, "
-                     "KOVETEL) VALUES "),
-                 QStringLiteral("(?, 0, ?, ?, ?, ?, '', '1', 50, 1, ?, ?, ?, 1, ?, 0, ?, ?, ?, ?)"),
-                 QString(), heads);
-        manyRows(
-            c,
-            QStringLiteral(
-                "INSERT INTO SZLASOR (AZON, SZLA, TETELSZAM, MEGN, ME, MENNY, AR, AFA, AERT, NERT, BERT, "
-                "ALAPNERT, ALAPAERT, VTSZ, CIKKSZ, SZS_DIJELOLEG, SZERZID) VALUES "),
-            QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), QString(), lines);
+        heads.flush();
+        lines.flush();
     }
-    manyRows(c, QStringLiteral("WITH v(id, line) AS (VALUES "), QStringLiteral("(%1, %1)").arg(cast),
-             QStringLiteral(") UPDATE d_dijeloiras SET DE_TIPUS = %1, %2 = v.line, %3 FROM v WHERE "
-                            "d_dijeloiras.DE_ID = v.id AND d_dijeloiras.DE_CSEKK IS NULL AND "
-                            "d_dijeloiras.DE_SZLA IS NULL")
-                 .arg(cheques ? 0 : 1)
-                 .arg(cheques ? QStringLiteral("DE_CSEKK") : QStringLiteral("DE_SZLA"), db::rowVersionBump()),
-             marks);
+    setByKey(c, QStringLiteral("d_dijeloiras"), QStringLiteral("DE_ID"),
+             cheques ? QStringLiteral("DE_CSEKK") : QStringLiteral("DE_SZLA"), marks,
+             QStringLiteral(", DE_TIPUS = %1, %2").arg(cheques ? 0 : 1).arg(db::rowVersionBump()),
+             QStringLiteral(" AND DE_CSEKK IS NULL AND DE_SZLA IS NULL"));
     tx.rollback();
 }
 
