@@ -79,16 +79,17 @@ void office(db::Connection& c) {
 }
 
 // Sets `column` of many rows of `table` by their key, 300 rows a statement: "UPDATE t SET column =
-// CASE key WHEN ? THEN ? ... END, `also` WHERE key IN (...) `where`".
+// CASE key WHEN ? THEN `value` ... END `also` WHERE key IN (...) `where`".
 void setByKey(db::Connection& c, const QString& table, const QString& key, const QString& column,
-              const QList<QPair<QVariant, QVariant>>& pairs, const QString& also, const QString& where) {
+              const QString& value, const QList<QPair<QVariant, QVariant>>& pairs, const QString& also,
+              const QString& where) {
     for (int at = 0; at < pairs.size(); at += 300) {
         const auto part = pairs.mid(at, 300);
         QString cases;
         QStringList marks;
         QVariantList values;
         for (const auto& [k, v] : part) {
-            cases += QStringLiteral(" WHEN ? THEN ?");
+            cases += QStringLiteral(" WHEN ? THEN ") + value;
             values << k << v;
         }
         for (const auto& kv : part) {
@@ -164,8 +165,8 @@ void bareSave(db::Connection& c, const QList<BatchRow>& rows, bool cheques) {
                 lines.add({keys[k], notices[i][0], facts.at(i, 1), facts.at(i, 2), facts.at(i, 3),
                            notices[i][2], notices[i][3], notices[i][4], notices[i][1], facts.at(i, 4)});
         }
-        setByKey(c, QStringLiteral("CSEKK_FEJ"), QStringLiteral("AZON"), QStringLiteral("CSEKK_AZON"), ids,
-                 QString(), QString());
+        setByKey(c, QStringLiteral("CSEKK_FEJ"), QStringLiteral("AZON"), QStringLiteral("CSEKK_AZON"),
+                 QStringLiteral("?"), ids, QString(), QString());
         const QVariantList lineKeys = lines.flush();
         int at = 0;
         for (int client : clients)
@@ -243,7 +244,8 @@ void bareSave(db::Connection& c, const QList<BatchRow>& rows, bool cheques) {
         lines.flush();
     }
     setByKey(c, QStringLiteral("d_dijeloiras"), QStringLiteral("DE_ID"),
-             cheques ? QStringLiteral("DE_CSEKK") : QStringLiteral("DE_SZLA"), marks,
+             cheques ? QStringLiteral("DE_CSEKK") : QStringLiteral("DE_SZLA"),
+             QStringLiteral("CAST(? AS INTEGER)"), marks,
              QStringLiteral(", DE_TIPUS = %1, %2").arg(cheques ? 0 : 1).arg(db::rowVersionBump()),
              QStringLiteral(" AND DE_CSEKK IS NULL AND DE_SZLA IS NULL"));
     tx.rollback();
