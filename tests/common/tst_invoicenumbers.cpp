@@ -170,6 +170,53 @@ class TestInvoiceNumbers : public QObject {
         QCOMPARE(block("2015", 0).toInt(), kovetkezo.section('/', 2).toInt());
     }
 
+    void drawnAtOnce_data() {
+        QTest::addColumn<QVariant>("sor");    // the year's row of the block; invalid: none
+        QTest::addColumn<QVariant>("elozo");  // the previous year's; invalid: none
+        QTest::addColumn<int>("kezdo");
+        QTest::addColumn<bool>("brisel");
+        QTest::newRow("runs on") << QVariant(41) << QVariant() << 0 << false;
+        QTest::newRow("wraps half-way") << QVariant(99998) << QVariant() << 0 << false;
+        QTest::newRow("beyond the last") << QVariant(100000) << QVariant() << 0 << false;
+        QTest::newRow("empty row") << QVariant(QMetaType(QMetaType::Int)) << QVariant() << 0 << false;
+        QTest::newRow("first of the year: runs on") << QVariant() << QVariant(99998) << 100 << false;
+        QTest::newRow("first of the year: first number") << QVariant() << QVariant() << 100 << false;
+        QTest::newRow("Brisel: first number") << QVariant() << QVariant(456) << 0 << true;
+    }
+    // Numbers drawn at once are the ones issued one after the other would take, and the block
+    // row ends where those leave it; a second draw goes on from there.
+    void drawnAtOnce() {
+        QFETCH(QVariant, sor);
+        QFETCH(QVariant, elozo);
+        QFETCH(int, kezdo);
+        QFETCH(bool, brisel);
+        if (sor.isValid()) setBlock("2015", 0, sor);
+        if (elozo.isValid()) setBlock("2014", 0, elozo);
+        setBlock("2015", 1, 9000);  // another block
+        SzamlaszamKeres k;
+        k.ev = " 2015";
+        k.kezdoSzam = kezdo;
+        k.evenkentUjra = brisel;
+        QStringList atOnce;
+        QVariant blockAfter;
+        {
+            db::Transaction tx(*db_);
+            atOnce = szamlaszamokFoglal(*db_, k, 3);
+            atOnce += szamlaszamokFoglal(*db_, k, 1);
+            QCOMPARE(szamlaszamokFoglal(*db_, k, 0), QStringList());
+            blockAfter = block("2015", 0);
+            tx.rollback();
+        }
+        QStringList oneByOne;
+        for (int i = 1; i <= 4; ++i) {
+            addInvoice(i);
+            oneByOne << issue(i, "2015", kezdo, 0, 0, brisel);
+        }
+        QCOMPARE(atOnce, oneByOne);
+        QCOMPARE(blockAfter, block("2015", 0));
+        QCOMPARE(block("2015", 1).toInt(), 9000);
+    }
+
     void blocksRunSeparately() {
         setBlock("2014", 0, 41);
         for (int i = 1; i <= 4; ++i) addInvoice(i, i % 2);
@@ -339,6 +386,55 @@ class TestInvoiceNumbers : public QObject {
             QVERIFY(numbers.contains(szamlaszamSzoveg(0, "2030", n)));
         QVERIFY(!numbers.contains(szamlaszamSzoveg(0, "2030", kStations * kEach + 1)));
         QCOMPARE(block("2030", 0).toInt(), kStations * kEach);
+    }
+
+    // Workstations drawing numbers at once beside others numbering invoices one by one, from a
+    // year without its block row: every number from 1 to the count once, the block row at the last.
+    void drawsBesideSingleNumbers() {
+        constexpr int kDraws = 5, kPerDraw = 10, kSingles = 20;
+        {
+            db::Transaction t(*db_);
+            for (int i = 1; i <= 2 * kSingles; ++i) addInvoice(i);
+            t.commit();
+        }
+        const QString text = test::lastConnectionText();
+        QStringList drawn[2];
+        std::vector<std::function<void()>> jobs;
+        for (int w = 0; w < 2; ++w) {
+            jobs.push_back([&text, &drawn, w] {
+                db::Connection conn;
+                conn.open(text);
+                SzamlaszamKeres k;
+                k.ev = "2030";
+                k.kezdoSzam = 1;
+                for (int i = 0; i < kDraws; ++i) {
+                    db::Transaction tx(conn);
+                    drawn[w] += szamlaszamokFoglal(conn, k, kPerDraw);
+                    tx.commit();
+                }
+            });
+            jobs.push_back([&text, w] {
+                db::Connection conn;
+                conn.open(text);
+                for (int i = 0; i < kSingles; ++i) {
+                    SzamlaszamKeres k;
+                    k.ev = "2030";
+                    k.szamla = w * kSingles + i + 1;
+                    k.kezdoSzam = 1;
+                    szamlaszamKioszt(conn, k);
+                }
+            });
+        }
+        QCOMPARE(test::runTogether(jobs).join(QString()), QString());
+        QStringList numbers = drawn[0] + drawn[1];
+        const db::ResultSet rs = db_->query("SELECT SZLASZAM FROM SZLA");
+        for (int i = 0; i < rs.recordCount(); ++i) numbers << rs.at(i, 0).toString();
+        constexpr int kAll = 2 * (kDraws * kPerDraw + kSingles);
+        QSet<QString> expected;
+        for (int n = 1; n <= kAll; ++n) expected << szamlaszamSzoveg(0, "2030", n);
+        QCOMPARE(numbers.size(), kAll);
+        QCOMPARE(QSet<QString>(numbers.begin(), numbers.end()), expected);
+        QCOMPARE(block("2030", 0).toInt(), kAll);
     }
 
     // While one workstation's numbering transaction is open, the other waits for it and then takes

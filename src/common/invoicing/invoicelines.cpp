@@ -155,15 +155,21 @@ QList<qint32> saveNewInvoiceLines(db::Connection& conn, qint32 valuta, qint32 sz
                         QStringLiteral("SZERZ_SZLA"), QStringLiteral("AR"), QStringLiteral("AFA"),
                         QStringLiteral("AERT"), QStringLiteral("NERT"), QStringLiteral("BERT"),
                         QStringLiteral("VTSZ"), QStringLiteral("CIKKSZ"), QStringLiteral("SZS_DIJELOLEG"),
-                        QStringLiteral("SZERZID"), QStringLiteral("ugyint_tetel")});
+                        QStringLiteral("SZERZID"), QStringLiteral("ugyint_tetel")} +
+                (rates.held ? QStringList{QStringLiteral("ALAPNERT"), QStringLiteral("ALAPAERT")}
+                            : QStringList()));
     for (int i = 0; i < lines.size(); ++i) {
         const SzamlaTetelRekord& t = lines[i].tetel;
         const SzamlaTetelOsszegek& o = amounts[i];
-        rates.rows->add({first + i, szamla, t.TETELSZAM, t.MEGN, t.ME, t.MENNY, t.SZERZ_SZLA, o.AR, t.AFA,
-                         o.AERT, o.NERT, o.BERT, t.VTSZ, t.CIKKSZ, t.SZS_DIJELOLEG,
-                         kulcsVagyNull(lines[i].szerzodes), t.ugyint_tetel});
+        QVariantList row{first + i,     szamla,   t.TETELSZAM,     t.MEGN,
+                         t.ME,          t.MENNY,  t.SZERZ_SZLA,    o.AR,
+                         t.AFA,         o.AERT,   o.NERT,          o.BERT,
+                         t.VTSZ,        t.CIKKSZ, t.SZS_DIJELOLEG, kulcsVagyNull(lines[i].szerzodes),
+                         t.ugyint_tetel};
+        if (rates.held) row << o.NERT << o.AERT;
+        rates.rows->add(row);
     }
-    rates.rows->flush();
+    if (!rates.held) rates.rows->flush();
     tx.commit();
     rates.nextKey = first + qint32(lines.size());
     for (int i = 0; i < lines.size(); ++i) keys << first + i;

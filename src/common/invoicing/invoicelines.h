@@ -80,6 +80,10 @@ struct InvoiceLineRates {
     bool locked = false;
     qint32 nextKey = 0;                  // 0: read from the table at the next write
     std::unique_ptr<db::RowBatch> rows;  // the line table's writer, made on first use
+    // The lines wait in `rows` for the caller to flush them (in the same transaction), so that
+    // the lines of many invoices go in the same statements; they carry their base amounts
+    // (ALAPNERT, ALAPAERT) equal to NERT and AERT.
+    bool held = false;
 };
 
 // A new line with the contract it belongs to (SZERZID; a null QVariant stores NULL).

@@ -70,6 +70,12 @@ qint64 szamotVesz(db::Connection& conn, const QString& ev, const SzamlaszamKeres
     }
     throw db::DbError(QStringLiteral("A számlatömb sorszáma nem foglalható le."));
 }
+
+// The number that follows `szam` in a block, as soronKovetkezo advances it.
+qint64 kovetkezo(const QVariant& szam) {
+    const qint64 n = szam.toLongLong();
+    return szam.isNull() || n == 0 || n >= kLegnagyobbSzam ? 1 : n + 1;
+}
 }  // namespace
 
 QString szamlaszamSzoveg(int tomb, const QString& ev, qint64 szam) {
@@ -114,6 +120,41 @@ QString szamlaszamKioszt(db::Connection& conn, const SzamlaszamKeres& keres) {
     }
     tx.commit();
     return szoveg;
+}
+
+QStringList szamlaszamokFoglal(db::Connection& conn, const SzamlaszamKeres& keres, int darab) {
+    QStringList szovegek;
+    if (darab <= 0) return szovegek;
+    const QString ev = evSzoveg(keres.ev);
+    db::Transaction tx(conn);
+    QList<qint64> szamok;
+    for (int kiserlet = 0; kiserlet < 2 && szamok.isEmpty(); ++kiserlet) {
+        // the row is locked by an update that leaves it as it is, then moved on past all the numbers
+        const db::ResultSet sor = conn.query(
+            QStringLiteral(
+                "UPDATE SZLATOMB SET SZLASZAM = SZLASZAM WHERE EV = ? AND SZLATOMB = ? RETURNING SZLASZAM"),
+            {ev, keres.tomb});
+        if (sor.recordCount() > 0) {
+            QVariant utolso = sor.at(0, 0);
+            for (int i = 0; i < darab; ++i) {
+                szamok << kovetkezo(utolso);
+                utolso = szamok.last();
+            }
+            conn.execute(QStringLiteral("UPDATE SZLATOMB SET SZLASZAM = ? WHERE EV = ? AND SZLATOMB = ?"),
+                         {szamok.last(), ev, keres.tomb});
+            break;
+        }
+        QList<qint64> elsok{elsoSzam(conn, ev, keres)};
+        while (elsok.size() < darab) elsok << kovetkezo(elsok.last());
+        if (conn.execute(QStringLiteral("INSERT INTO SZLATOMB (EV, SZLATOMB, SZLASZAM) VALUES (?, ?, ?) "
+                                        "ON CONFLICT (EV, SZLATOMB) DO NOTHING"),
+                         {ev, keres.tomb, elsok.last()}) > 0)
+            szamok = elsok;
+    }
+    if (szamok.isEmpty()) throw db::DbError(QStringLiteral("A számlatömb sorszáma nem foglalható le."));
+    tx.commit();
+    for (qint64 n : szamok) szovegek << szamlaszamSzoveg(keres.tomb, ev, n);
+    return szovegek;
 }
 
 QString SzamlaszamKioszt(qint32 kezdoSzam, qint32 tomb) {

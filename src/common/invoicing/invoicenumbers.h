@@ -4,6 +4,7 @@
 // number of its year and number block once, when it is first finalised or printed.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace kelvora::db {
@@ -41,6 +42,13 @@ QString szamlaszamSzoveg(int tomb, const QString& ev, qint64 szam);
 // for a year text that is not a year, an invoice that does not exist and an invoice that already
 // has a number.
 QString szamlaszamKioszt(db::Connection& conn, const SzamlaszamKeres& keres);
+
+// The next `darab` numbers of the year and block at once, as szamlaszamKioszt would take them one
+// after the other (the same wrap past 99999, the same first number of a new year): their texts in
+// order, for invoices made in the caller's transaction that are stored with them (SZLASZAM, GEP
+// "1", szlatomb). The block row stays locked until the caller's transaction ends. `keres.szamla`
+// and `keres.sztornozott` are not used. Throws db::DbError like szamlaszamKioszt.
+QStringList szamlaszamokFoglal(db::Connection& conn, const SzamlaszamKeres& keres, int darab);
 
 // Whether printing invoice `szamla` numbers it, and in which year and block: nothing for a reprint
 // (`masolat`), for an invoice that does not exist (a collective print) and for one that has its

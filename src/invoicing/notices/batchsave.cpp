@@ -5,10 +5,10 @@
 #include "db/connection.h"
 #include "db/rowbatch.h"
 #include "invoicing/notices/amounttext.h"
+#include "invoicing/notices/batchissue.h"
 #include "invoicing/notices/noticejobs.h"
 
 #include <QSet>
-#include <cmath>
 
 namespace kelvora::invoicing::notices {
 
@@ -90,40 +90,26 @@ BatchOutcome saveBatch(db::Connection& conn, const QList<BatchRow>& rows, bool c
     notices.flush();
     if (progress)
         for (int i = 0; i < rows.size(); ++i) progress(i + 1, all);
-    // The tables grow inside this transaction: the planner is told, so that its look-ups by key
+    // The table grew inside this transaction: the planner is told, so that its look-ups by key
     // keep using the indexes (a no-op on the embedded database).
-    const auto refresh = [&conn] {
-        for (const char* t : {"d_dijeloiras", "CSEKK_FEJ", "csekk_tetel", "SZLA", "SZLASOR"})
-            conn.refreshStatistics(QString::fromLatin1(t));
-    };
-    refresh();
-    // the notices just written are read once, each client's issue takes its own
-    IssueBatch batch;
-    if (!rows.isEmpty()) readOpenNotices(conn, batch, next - int(rows.size()), next - 1);
+    conn.refreshStatistics(QStringLiteral("d_dijeloiras"));
+    QList<ClientNotices> share;
+    for (int client : clients) share << ClientNotices{client, idsOf.value(client)};
+    BatchIssueTerms terms;
+    terms.cheques = cheques;
+    terms.deadline = *fizhat;
+    terms.today = today;
+    terms.first = next - int(rows.size());
+    terms.last = next - 1;
     int done = int(rows.size());
-    int issued = 0;
-    for (int client : clients) {
-        if (++issued % 1000 == 0) refresh();
-        IssueRequest rq;
-        rq.client = client;
-        rq.payMethod = cheques ? 0 : 1;
-        rq.only = idsOf.value(client);
-        rq.deadline = *fizhat;
-        rq.fulfilledAtStart = true;
-        rq.number = !cheques;
-        rq.today = today;
-        rq.batch = &batch;
-        const IssueResult r = issueNotices(conn, rq);
-        if (r.refusal) {
-            tx.rollback();
-            out.refusal = r.refusal;
-            out.documents.clear();
-            return out;
-        }
-        if (r.issued()) out.documents << r.document;
-        if (progress) progress(++done, all);
+    if (auto r = issueBatch(conn, share, terms, out.documents, [&] {
+            if (progress) progress(++done, all);
+        })) {
+        tx.rollback();
+        out.refusal = r;
+        out.documents.clear();
+        return out;
     }
-    finishBatch(conn, batch);
     tx.commit();
     return out;
 }

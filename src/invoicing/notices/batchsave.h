@@ -39,9 +39,9 @@ struct BatchOutcome {
 };
 
 // Every row is checked first (dates, amount, the deadline); then, in one job's transaction, the
-// notices are inserted row by row and each client's new notices are issued on one cheque
-// (`cheques`) or one invoice numbered in this year, with the deadline. Any refusal (a bad row,
-// missing company data, no premium-notice article, a cheque id beyond 8 digits) or failure stores
+// notices are inserted (keys in the order of the rows) and each client's new notices are issued on
+// one cheque (`cheques`) or one invoice numbered in this year, with the deadline (issueBatch). Any refusal (a
+// bad row, missing company data, no premium-notice article, a cheque id beyond 8 digits) or failure stores
 // nothing. `progress` (optional) hears the rows and clients done out of all.
 BatchOutcome saveBatch(db::Connection& conn, const QList<BatchRow>& rows, bool cheques,
                        const QString& deadline, const QDate& today = clock::today(),

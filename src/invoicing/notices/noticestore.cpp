@@ -1,4 +1,5 @@
 #include "invoicing/notices/noticestore.h"
+
 #include "common/invoicing/buyeraddress.h"
 #include "invoicing/notices/noticejobs.h"
 
@@ -12,11 +13,8 @@
 #include "db/rowversion.h"
 #include "db/transaction.h"
 #include "invoicing/notices/amounttext.h"
+#include "invoicing/notices/noticerows.h"
 #include "invoicing/notices/paymentid.h"
-
-#include <QHash>
-#include <QSet>
-#include <cmath>
 
 namespace kelvora::invoicing::notices {
 
@@ -28,126 +26,12 @@ void lockForKey(db::Connection& conn, const QString& table) {
         conn.execute(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
 }
 
-QDate dateOf(const QVariant& v) {
-    if (v.isNull()) return QDate();
-    if (v.typeId() == QMetaType::QDate) return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-    return legacy::parseDate(v.toString()).value_or(QDate());
-}
-
 QVariant dateValue(const QDate& d) {
     return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
 }
 
-// A notice not yet on a cheque or an invoice, written so that no plan reads it from the index of
-// either column: among many unissued notices the key (DE_ID) finds the few asked for.
-const QString kUnissued = QStringLiteral("COALESCE(%1DE_CSEKK, %1DE_SZLA) IS NULL");
-
-QString unissued(const QString& alias = QString()) {
-    return kUnissued.arg(alias);
-}
-
-// The notices are still unissued: one statement takes them all, each for its own document line.
-void takeNotices(db::Connection& conn, const QString& kindColumn, int kind, const QString& column,
-                 const QList<QPair<int, int>>& noticeAndLine) {
-    if (noticeAndLine.isEmpty()) return;
-    QString cases;
-    QStringList marks;
-    QVariantList values{kind};
-    for (const auto& [deId, line] : noticeAndLine) {
-        cases += QStringLiteral(" WHEN ? THEN CAST(? AS INTEGER)");
-        values << deId << line;
-    }
-    for (const auto& nl : noticeAndLine) {
-        marks << QStringLiteral("?");
-        values << nl.first;
-    }
-    const int n = conn.execute(
-        QStringLiteral("UPDATE d_dijeloiras SET %1 = ?, %2 = CASE DE_ID%3 END, %6 WHERE DE_ID IN (%4) AND %5")
-            .arg(kindColumn, column, cases, marks.join(QLatin1Char(',')), unissued(), db::rowVersionBump()),
-        values);
-    if (n != int(noticeAndLine.size())) throw db::DbError(db::claimLostText());
-}
-
-struct Notice {
-    int deId = 0;
-    int contract = 0;
-    QDate start;
-    QDate end;
-    QVariant amount;
-    QVariant insurer;
-    QVariant mode;
-    QString plate;
-};
-
-// The columns a notice is read with; the client (the contract's SZERZODO) last.
-const QString kNoticeSelect = QStringLiteral(
-    "SELECT D.DE_ID, D.DE_SZERZID, D.DE_KEZD, D.DE_VEG, D.DE_OSSZEG, S.BIZTOSIT, S.MODOZAT, S.RENDSZAM, "
-    "S.SZERZODO FROM d_dijeloiras D INNER JOIN szerzek S ON D.DE_SZERZID = S.\"Szerződéssorszám\" WHERE "
-    "%1 AND (D.de_storno IS NULL OR D.de_storno <> 1)");
-
-Notice noticeOf(const QVector<QVariant>& row) {
-    Notice n;
-    n.deId = row.at(0).toInt();
-    n.contract = row.at(1).toInt();
-    n.start = dateOf(row.at(2));
-    n.end = dateOf(row.at(3));
-    n.amount = row.at(4);
-    n.insurer = row.at(5);
-    n.mode = row.at(6);
-    n.plate = row.at(7).toString();
-    return n;
-}
-}  // namespace
-
-struct OpenNoticeRows {
-    int first = 0;
-    int last = 0;
-    QHash<int, QVector<QVector<QVariant>>> byClient;  // in the order of DE_ID
-};
-
-IssueBatch::IssueBatch() = default;
-IssueBatch::~IssueBatch() = default;
-
-void readOpenNotices(db::Connection& conn, IssueBatch& batch, int first, int last) {
-    auto open = std::make_unique<OpenNoticeRows>();
-    open->first = first;
-    open->last = last;
-    const db::ResultSet rs =
-        conn.query(kNoticeSelect.arg(unissued(QStringLiteral("D."))) +
-                       QStringLiteral(" AND D.DE_ID >= ? AND D.DE_ID <= ? ORDER BY D.DE_ID"),
-                   {first, last});
-    for (const QVector<QVariant>& row : rs.rows()) open->byClient[row.at(8).toInt()].append(row);
-    batch.open = std::move(open);
-}
-
-namespace {
-
-// The notices the batch read already, when the request lists only such notices: taken from memory
-// (and no longer open there).
-std::optional<QList<Notice>> readNotices(const IssueRequest& rq) {
-    if (!rq.batch || !rq.batch->open || rq.only.isEmpty()) return std::nullopt;
-    OpenNoticeRows& open = *rq.batch->open;
-    for (int id : rq.only)
-        if (id < open.first || id > open.last) return std::nullopt;
-    const QSet<int> wanted(rq.only.begin(), rq.only.end());
-    QList<Notice> out;
-    const auto it = open.byClient.find(rq.client);
-    if (it == open.byClient.end()) return out;
-    QVector<QVector<QVariant>> rest;
-    for (const QVector<QVariant>& row : *it) {
-        if (wanted.contains(row.at(0).toInt()))
-            out << noticeOf(row);
-        else
-            rest << row;
-    }
-    *it = rest;
-    return out;
-}
-
 QList<Notice> openNotices(db::Connection& conn, const IssueRequest& rq) {
-    if (auto read = readNotices(rq)) return *read;
-    QString sql = kNoticeSelect.arg(unissued(QStringLiteral("D."))) + QStringLiteral(" AND S.SZERZODO = ?");
+    QString sql = noticeSelect().arg(unissued(QStringLiteral("D."))) + QStringLiteral(" AND S.SZERZODO = ?");
     QVariantList values{rq.client};
     if (rq.only.isEmpty()) {
         sql += QStringLiteral(" AND S.FIZMOD = ?");
@@ -193,55 +77,19 @@ void issueCheque(db::Connection& conn, const IssueRequest& rq, const QList<Notic
         out.lastLine = line.at(0, 0).toInt();
         taken << qMakePair(n.deId, out.lastLine);
     }
-    if (rq.batch)
-        rq.batch->onCheques += taken;  // taken when the batch is finished
-    else
-        takeNotices(conn, QStringLiteral("DE_TIPUS"), 0, QStringLiteral("DE_CSEKK"), taken);
+    takeNotices(conn, QStringLiteral("DE_TIPUS"), 0, QStringLiteral("DE_CSEKK"), taken);
     conn.execute(QStringLiteral("UPDATE CSEKK_FEJ SET FIZHAT = ? WHERE AZON = ?"), {deadline, h});
     out.document = int(h);
 }
 
-// The invoices' base amounts and totals from their lines, a missing sum counting 0.
-void totalInvoices(db::Connection& conn, const QList<int>& invoices) {
-    QStringList marks;
-    QVariantList keys;
-    for (int s : invoices) {
-        marks << QStringLiteral("?");
-        keys << s;
-    }
-    const QString in = marks.join(QLatin1Char(','));
-    conn.execute(QStringLiteral(
-                     "UPDATE SZLA SET NERT = (SELECT COALESCE(SUM(L.NERT), 0) FROM SZLASOR L WHERE L.SZLA = "
-                     "SZLA.AZON), AFA = (SELECT COALESCE(SUM(L.AERT), 0) FROM SZLASOR L WHERE L.SZLA = "
-                     "SZLA.AZON), BERT = (SELECT COALESCE(SUM(L.NERT), 0) + COALESCE(SUM(L.AERT), 0) FROM "
-                     "SZLASOR L WHERE L.SZLA = SZLA.AZON), KOVETEL = (SELECT COALESCE(SUM(L.ALAPAERT + "
-                     "L.ALAPNERT), 0) FROM SZLASOR L WHERE L.SZLA = SZLA.AZON), %2 WHERE AZON IN (%1)")
-                     .arg(in, db::rowVersionBump()),
-                 keys);
-}
-
 void issueInvoice(db::Connection& conn, const IssueRequest& rq, const QList<Notice>& list,
                   const QDate& deadline, const QDate& fulfilled, IssueResult& out) {
-    IssueBatch single;
-    IssueBatch& batch = rq.batch ? *rq.batch : single;
-    if (!batch.ceg)
-        batch.ceg = conn.query(QStringLiteral(
-            "SELECT EUADOSZAM, VALUTA, PNZ, DEF_NYELV, DEF_BANKSZLA, DEF_FIZHAT, KEZDO FROM CEG"));
-    const db::ResultSet& ceg = *batch.ceg;
-    if (ceg.recordCount() == 0) {
-        out.refusal = refusal(QStringLiteral("Cégadatok nincsenek megadva!"));
+    db::ResultSet ceg, cikk;
+    if (auto r = readInvoiceDefaults(conn, ceg, cikk)) {
+        out.refusal = r;
         return;
     }
-    if (!batch.cikk)
-        batch.cikk = conn.query(
-            QStringLiteral("SELECT AZON, MEGN, ME, SZJ, AFA FROM d_cikk WHERE tipus = 1 ORDER BY AZON"));
-    const db::ResultSet& cikk = *batch.cikk;
-    if (cikk.recordCount() == 0) {
-        out.refusal =
-            refusal(QStringLiteral("A cikktörzsben nincs díjelőírás típusú cikk, számla nem készült."));
-        return;
-    }
-    const int valuta = ceg.at(0, 1).isNull() ? 0 : ceg.at(0, 1).toInt();
+    const int valuta = currencyOf(ceg);
     const db::ResultSet ugyfel = conn.query(
         QStringLiteral("SELECT UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA FROM ugyfel WHERE UGKOD = ?"),
         {rq.client});
@@ -249,10 +97,7 @@ void issueInvoice(db::Connection& conn, const IssueRequest& rq, const QList<Noti
     const QString cim =
         payerAddress(nev, ugyfel.at(0, 2), ugyfel.at(0, 3).toString(), ugyfel.at(0, 4).toString());
 
-    if (!batch.invoicesLocked) {
-        lockForKey(conn, QStringLiteral("SZLA"));
-        batch.invoicesLocked = true;
-    }
+    lockForKey(conn, QStringLiteral("SZLA"));
     const db::ResultSet head = conn.query(
         QStringLiteral(
             "INSERT INTO SZLA (AZON, SZLATIP, SZKELT, SZTELJ, FIZHAT, BANKSZLA, SEUADOSZAM, GEP, "
@@ -261,35 +106,12 @@ void issueInvoice(db::Connection& conn, const IssueRequest& rq, const QList<Noti
         {rq.today, fulfilled, deadline, ceg.at(0, 4), valuta, -rq.client, nev, cim});
     if (head.recordCount() == 0) throw db::DbError(QStringLiteral("A számla kulcsa nem olvasható vissza."));
     const int s = head.at(0, 0).toInt();
-    QList<NewInvoiceLine> lines;
-    lines.reserve(list.size());
-    for (const Notice& n : list) {
-        NewInvoiceLine l;
-        SzamlaTetelRekord& t = l.tetel;
-        t.MEGN = cikk.at(0, 1).toString();
-        t.ME = cikk.at(0, 2).toInt();
-        t.VTSZ = cikk.at(0, 3).toString();
-        t.AFA = cikk.at(0, 4).toInt();
-        t.CIKKSZ = cikk.at(0, 0).toInt();
-        t.AR = n.amount.toDouble();
-        t.MENNY = 1;
-        t.SZS_DIJELOLEG = n.deId;
-        l.szerzodes = n.contract;
-        lines << l;
-    }
-    const QList<qint32> keys = saveNewInvoiceLines(conn, valuta, s, lines, 1, 1, batch.lines);
+    InvoiceLineRates rates;
+    const QList<qint32> keys = saveNewInvoiceLines(conn, valuta, s, invoiceLinesOf(cikk, list), 1, 1, rates);
     QList<QPair<int, int>> taken;
     for (int i = 0; i < list.size(); ++i) taken << qMakePair(list[i].deId, int(keys[i]));
-    if (rq.batch) {
-        // taken and totalled when the batch is finished
-        rq.batch->onInvoices += taken;
-        rq.batch->invoices << s;
-    } else {
-        takeNotices(conn, QStringLiteral("DE_TIPUS"), 1, QStringLiteral("DE_SZLA"), taken);
-        conn.execute(QStringLiteral("UPDATE SZLASOR SET ALAPNERT = NERT, ALAPAERT = AERT WHERE SZLA = ?"),
-                     {s});
-        totalInvoices(conn, {s});
-    }
+    takeNotices(conn, QStringLiteral("DE_TIPUS"), 1, QStringLiteral("DE_SZLA"), taken);
+    totalInvoices(conn, {s}, true);
     // The number's year is the year the invoice is issued in.
     out.year = QString::number(rq.today.year());
     if (rq.number) {
@@ -303,34 +125,6 @@ void issueInvoice(db::Connection& conn, const IssueRequest& rq, const QList<Noti
     out.document = s;
 }
 }  // namespace
-
-void finishBatch(db::Connection& conn, IssueBatch& batch) {
-    // each statement takes a few hundred notices (three values each)
-    constexpr int kNoticesPerStatement = 300;
-    for (int at = 0; at < batch.onCheques.size(); at += kNoticesPerStatement)
-        takeNotices(conn, QStringLiteral("DE_TIPUS"), 0, QStringLiteral("DE_CSEKK"),
-                    batch.onCheques.mid(at, kNoticesPerStatement));
-    for (int at = 0; at < batch.onInvoices.size(); at += kNoticesPerStatement)
-        takeNotices(conn, QStringLiteral("DE_TIPUS"), 1, QStringLiteral("DE_SZLA"),
-                    batch.onInvoices.mid(at, kNoticesPerStatement));
-    batch.onCheques.clear();
-    batch.onInvoices.clear();
-    constexpr int kInvoicesPerStatement = 500;
-    for (int at = 0; at < batch.invoices.size(); at += kInvoicesPerStatement) {
-        const QList<int> part = batch.invoices.mid(at, kInvoicesPerStatement);
-        QStringList marks;
-        QVariantList keys;
-        for (int s : part) {
-            marks << QStringLiteral("?");
-            keys << s;
-        }
-        conn.execute(QStringLiteral("UPDATE SZLASOR SET ALAPNERT = NERT, ALAPAERT = AERT WHERE SZLA IN (%1)")
-                         .arg(marks.join(QLatin1Char(','))),
-                     keys);
-        totalInvoices(conn, part);
-    }
-    batch.invoices.clear();
-}
 
 QString nothingToIssueText() {
     return QStringLiteral("Nincs kiállítható díjelőírás: időközben már kiállították.");
@@ -432,18 +226,10 @@ void cancelNotice(db::Connection& conn, int deId) {
 
 IssueResult issueNotices(db::Connection& conn, const IssueRequest& rq) {
     IssueResult out;
-    // a batch holds the job's lock already
-    std::optional<db::JobTransaction> job;
-    std::optional<db::Transaction> inBatch;
-    if (rq.batch)
-        inBatch.emplace(conn);
-    else
-        job.emplace(conn, kNoticeJob);
-    const auto commit = [&] { job ? job->commit() : inBatch->commit(); };
-    const auto rollback = [&] { job ? job->rollback() : inBatch->rollback(); };
+    db::JobTransaction job(conn, kNoticeJob);
     const QList<Notice> list = openNotices(conn, rq);
     if (list.isEmpty()) {
-        commit();  // inside a batch's transaction a rollback here would undo the batch
+        job.commit();
         return out;
     }
     double total = 0;
@@ -460,13 +246,13 @@ IssueResult issueNotices(db::Connection& conn, const IssueRequest& rq) {
     else
         issueInvoice(conn, rq, list, deadline, rq.fulfilledAtStart ? earliest : latest, out);
     if (out.refusal) {
-        rollback();
+        job.rollback();
         out.document = 0;
         out.lastLine = 0;
         return out;
     }
     out.notices = int(list.size());
-    commit();
+    job.commit();
     return out;
 }
 

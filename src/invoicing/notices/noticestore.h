@@ -6,16 +6,13 @@
 // and cancelling run as the one job "premium-notices", so two workstations never issue one notice
 // twice or free the notices of a newer cheque.
 
-#include "common/invoicing/invoicelines.h"
 #include "db/clock.h"
 #include "db/resultset.h"
 #include "db/rowversion.h"
 
 #include <QDate>
 #include <QList>
-#include <QPair>
 #include <QString>
-#include <memory>
 #include <optional>
 
 namespace kelvora::db {
@@ -76,31 +73,6 @@ void cancelNotice(db::Connection& conn, int deId);
 // `payMethod` names. `deadline`: the payment deadline; when invalid, the earliest start of the
 // notices, today when that is past. `fulfilledAtStart`: an invoice's fulfilment date is the
 // earliest start (else the latest end). `number`: the invoice is numbered at once (in this year).
-// What the issues of many clients in one job's transaction share: the company data and the
-// premium-notice article read once, the invoice lines' rates, and the locks taken once.
-struct OpenNoticeRows;
-struct IssueBatch {
-    IssueBatch();
-    ~IssueBatch();
-    std::optional<db::ResultSet> ceg;
-    std::optional<db::ResultSet> cikk;
-    InvoiceLineRates lines;
-    bool invoicesLocked = false;
-    std::unique_ptr<OpenNoticeRows> open;  // see readOpenNotices
-    QList<int> invoices;                   // issued, their totals not yet written
-    QList<QPair<int, int>> onCheques;      // notice and cheque line, the notice not yet taken
-    QList<QPair<int, int>> onInvoices;     // notice and invoice line, likewise
-};
-
-// Takes the batch's notices for their lines (each still unissued, or the whole job fails) and
-// writes the totals of its invoices (the lines' base amounts and the invoices' sums), each
-// statement for many of them; the batch's issues leave these to this, in the same transaction.
-void finishBatch(db::Connection& conn, IssueBatch& batch);
-
-// Reads the unissued, not cancelled notices with the keys `first` to `last` at once, for the
-// batch's issues: a request listing only such notices then takes its client's from memory.
-void readOpenNotices(db::Connection& conn, IssueBatch& batch, int first, int last);
-
 struct IssueRequest {
     int client = 0;
     int payMethod = 0;
@@ -109,7 +81,6 @@ struct IssueRequest {
     bool fulfilledAtStart = false;
     bool number = false;
     QDate today = clock::today();
-    IssueBatch* batch = nullptr;  // set inside a batch's job transaction
 };
 
 // What was issued: the cheque header or invoice (0 for none), the cheque's last line, the year the

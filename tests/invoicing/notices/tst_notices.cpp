@@ -38,6 +38,50 @@ BatchRow row(const char* policy, int contract, int client, const char* amount = 
             client};
 }
 
+// A table's rows as text, in the order the query gives them, without the row versions.
+QStringList rowsOf(const QString& sql) {
+    const db::ResultSet rs = conn().query(sql);
+    QStringList out;
+    for (const QVector<QVariant>& row : rs.rows()) {
+        QStringList cells;
+        for (int i = 0; i < row.size(); ++i)
+            if (rs.fieldName(i).compare(db::rowVersionColumn(), Qt::CaseInsensitive) != 0)
+                cells << (row[i].isNull() ? QStringLiteral("NULL") : row[i].toString());
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// What a batch leaves: the notices, the invoices and their lines, the cheques and their lines
+// (a cheque by its place among the cheques, as the database numbers them), the number blocks.
+QStringList issuedRows() {
+    QStringList all;
+    const QString place = QStringLiteral("(SELECT COUNT(*) FROM CSEKK_FEJ X WHERE X.AZON <= %1)");
+    const QString linePlace = QStringLiteral("(SELECT COUNT(*) FROM csekk_tetel X WHERE X.azon <= %1)");
+    all << rowsOf(
+        QStringLiteral("SELECT DE_ID, DE_SZERZID, DE_KEZD, DE_VEG, DE_OSSZEG, DE_TIPUS, %1, DE_SZLA, "
+                       "de_storno FROM d_dijeloiras D ORDER BY DE_ID")
+            .arg(linePlace.arg(QStringLiteral("D.DE_CSEKK"))));
+    all << rowsOf(QStringLiteral("SELECT * FROM SZLA ORDER BY AZON"));
+    all << rowsOf(QStringLiteral("SELECT * FROM SZLASOR ORDER BY AZON"));
+    all << rowsOf(
+        QStringLiteral("SELECT %1, UGYFELKOD, OSSZEG, KIALLITAS, FIZHAT, storno FROM CSEKK_FEJ F ORDER "
+                       "BY AZON")
+            .arg(place.arg(QStringLiteral("F.AZON"))));
+    all << rowsOf(QStringLiteral("SELECT %1, DIJELOIR_AZON, szerz_id, bizt, modozat, rendszam, datumtol, "
+                                 "datumig, ertek, ktvszam FROM csekk_tetel T ORDER BY azon")
+                      .arg(place.arg(QStringLiteral("T.fej_azon"))));
+    all << rowsOf(QStringLiteral("SELECT EV, SZLATOMB, SZLASZAM FROM SZLATOMB ORDER BY EV, SZLATOMB"));
+    // every cheque's payment id is its own key's
+    const db::ResultSet ids =
+        conn().query(QStringLiteral("SELECT AZON, CSEKK_AZON, (SELECT COUNT(*) FROM csekk_tetel T WHERE "
+                                    "T.fej_azon = F.AZON) FROM CSEKK_FEJ F"));
+    for (const QVector<QVariant>& r : ids.rows())
+        if (r[1].toString() != chequePaymentId(r[0].toLongLong(), r[2].toInt()))
+            all << QStringLiteral("bad id");
+    return all;
+}
+
 IssueRequest cheque(int client) {
     IssueRequest r;
     r.client = client;
@@ -666,6 +710,82 @@ class TestNotices : public QObject {
             2 * nval(QStringLiteral("SELECT NERT FROM SZLA WHERE AZON = ?"), {o.documents[1]}).toDouble());
     }
 
+    void batchAsOneByOne_data() {
+        QTest::addColumn<bool>("cheques");
+        QTest::newRow("cheques") << true;
+        QTest::newRow("invoices") << false;
+    }
+    // A batch leaves the same rows as its notices entered one by one and issued client after
+    // client: the same keys, lines, totals, numbers and marks. Among the rows: fractions, a short
+    // date's point, an earlier start, a client without a client record, a row under a client
+    // other than its contract's holder (issued to nobody), and a cancelled notice before them.
+    void batchAsOneByOne() {
+        QFETCH(bool, cheques);
+        test::contract(100, "K100", 5, 0, 4, 40000, QDate(2014, 1, 1));
+        test::contract(110, "K110", 5, 1, 4, 40000, QDate(2014, 1, 1), 2);
+        test::contract(200, "K200", 6, 1, 4, 40000, QDate(2014, 1, 1));
+        test::contract(210, "K210", 6, 0, 4, 40000, QDate(2014, 1, 1));
+        test::contract(300, "K300", 8, 0, 4, 40000, QDate(2014, 1, 1));
+        nex(QStringLiteral("INSERT INTO SZLATOMB (EV, SZLATOMB, SZLASZAM) VALUES ('2014', 0, 99998)"));
+        BatchRow early = row("K110", 110, 5, "2500.25");
+        early.start = QStringLiteral("2014.08.01");
+        const QList<BatchRow> rows{row("K200", 200, 6, "1234,56"),
+                                   row("K100", 100, 5),
+                                   row("K210", 210, 6, "333,333", "2015.03.31."),
+                                   row("K100", 100, 6),
+                                   row("K300", 300, 8, "99"),
+                                   early};
+        const auto fresh = [] {
+            for (const char* t : {"d_dijeloiras", "SZLASOR", "SZLA", "csekk_tetel", "CSEKK_FEJ", "SZLATOMB"})
+                nex(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+            nex(QStringLiteral("INSERT INTO SZLATOMB (EV, SZLATOMB, SZLASZAM) VALUES ('2014', 0, 99998)"));
+            test::notice(1, 100, QDate(2014, 1, 1), QDate(2014, 3, 31), 5000);
+            cancelNotice(conn(), 1);
+        };
+        fresh();
+        const BatchOutcome o = saveBatch(conn(), rows, cheques, QStringLiteral("2014.09.09"), kToday);
+        QVERIFY(!o.refusal);
+        QCOMPARE(o.documents.size(), 3);
+        const QStringList batch = issuedRows();
+        const QVariant firstCheque = nval(QStringLiteral("SELECT MIN(AZON) FROM CSEKK_FEJ"));
+
+        fresh();
+        QHash<int, QList<int>> ofClient;
+        QList<int> clients;
+        for (const BatchRow& r : rows) {
+            int id = 0;
+            NoticeEntry e;
+            e.contract = r.contract;
+            e.start = r.start;
+            e.end = r.end.left(10);
+            e.amount = r.amount;
+            QVERIFY(!saveNotice(conn(), e, id));
+            if (!ofClient.contains(r.client)) clients << r.client;
+            ofClient[r.client] << id;
+        }
+        QList<int> documents;
+        for (int client : clients) {
+            IssueRequest rq;
+            rq.client = client;
+            rq.payMethod = cheques ? 0 : 1;
+            rq.only = ofClient[client];
+            rq.deadline = QDate(2014, 9, 9);
+            rq.fulfilledAtStart = true;
+            rq.number = !cheques;
+            rq.today = kToday;
+            const IssueResult r = issueNotices(conn(), rq);
+            QVERIFY(!r.refusal);
+            if (r.issued()) documents << r.document;
+        }
+        QCOMPARE(issuedRows(), batch);
+        if (!cheques) QCOMPARE(o.documents, documents);
+        // the cheques in the same order, the database's keys going on
+        if (cheques)
+            for (int i = 0; i < documents.size(); ++i)
+                QCOMPARE(documents[i] - o.documents[i], documents[0] - firstCheque.toInt());
+        if (!cheques) QVERIFY(batch.contains(QStringLiteral("2014|0|2")));  // 99999, then 1 and 2
+    }
+
     // A bad row, a bad deadline or a failure half-way store nothing at all.
     void batchAllOrNothing() {
         test::contract(100, "K100", 5, 0, 4, 40000, QDate(2014, 1, 1));
@@ -677,16 +797,12 @@ class TestNotices : public QObject {
         QCOMPARE(o.refusal->message, QStringLiteral("A fizetési határidő nem jó dátum!"));
         QCOMPARE(ncount(QStringLiteral("d_dijeloiras")), 0);
 
-        int calls = 0;
-        const db::ProcedureBody line =
-            db::Procedures::replaceBody(QStringLiteral("D_DIJELOIR_BEIR_TETEL"),
-                                        [&](db::Connection& c, QVariantList& args) -> db::ResultSet {
-                                            if (++calls == 2)
-                                                throw db::DbError(QStringLiteral("a hálózat megszakadt"));
-                                            return line(c, args);
-                                        });
-        const auto restore =
-            qScopeGuard([&] { db::Procedures::replaceBody(QStringLiteral("D_DIJELOIR_BEIR_TETEL"), line); });
+        // the connection breaks when the cheques' lines are written, after their headers
+        conn().setStatementObserver([](const QString& sql, const QVariantList&) {
+            if (sql.startsWith(QLatin1String("INSERT INTO csekk_tetel")))
+                throw db::DbError(QStringLiteral("a hálózat megszakadt"));
+        });
+        const auto restore = qScopeGuard([&] { conn().setStatementObserver({}); });
         bool threw = false;
         try {
             saveBatch(conn(), {row("K100", 100, 5), row("K200", 200, 6)}, true, QStringLiteral("2014.09.09"),
