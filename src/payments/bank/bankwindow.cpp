@@ -22,7 +22,6 @@
 #include "payments/bank/batches.h"
 #include "payments/bank/items.h"
 #include "payments/bank/paymentlist.h"
-#include "payments/paymentsregistration.h"
 
 #include <QComboBox>
 #include <QDir>

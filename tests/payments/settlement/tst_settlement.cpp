@@ -10,6 +10,7 @@
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "layoutcheck.h"
+#include "payments/bank/bankrights.h"
 #include "payments/paymentsregistration.h"
 #include "payments/settlement/collectiveitems.h"
 #include "payments/settlement/forwarding.h"
