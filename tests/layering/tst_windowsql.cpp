@@ -39,20 +39,6 @@ const QSet<QString>& allowed() {
     return files;
 }
 
-// An include of a Qt Widgets header, with or without its module folder, or of the whole module.
-const QRegularExpression& widgetsInclude() {
-    static const QRegularExpression re(QStringLiteral(
-        "#\\s*include\\s*<(QtWidgets/)?(QtWidgets|QWidget|QDialog|QMainWindow|QPushButton|QToolButton|"
-        "QAbstractButton|QButtonGroup|QLineEdit|QComboBox|QLabel|QCheckBox|QRadioButton|QTableWidget|"
-        "QTableView|QTreeWidget|QTreeView|QListWidget|QListView|QAbstractItemView|QHeaderView|QTabWidget|"
-        "QGroupBox|QFrame|QSplitter|QStackedWidget|QMessageBox|QFileDialog|QInputDialog|QProgressDialog|"
-        "QDialogButtonBox|QLayout|QBoxLayout|QVBoxLayout|QHBoxLayout|QGridLayout|QFormLayout|"
-        "QStackedLayout|QScrollArea|QScrollBar|QTextEdit|QPlainTextEdit|QAbstractSpinBox|QSpinBox|"
-        "QDoubleSpinBox|QDateEdit|QDateTimeEdit|QProgressBar|QMenu|QMenuBar|QToolBar|QStatusBar|"
-        "QMdiArea|QMdiSubWindow|QApplication|QStyle|QStyledItemDelegate|QGraphicsView|QGraphicsScene)>"));
-    return re;
-}
-
 // An SQL statement in the contents of literals.
 const QRegularExpression& statement() {
     static const QRegularExpression re(
@@ -70,16 +56,11 @@ bool swept(const QString& path) {
     return true;
 }
 
-bool widgetCode(const QString& text, const QString& ownHeader) {
-    return widgetsInclude().match(kelvora::test::withoutComments(text)).hasMatch() ||
-           widgetsInclude().match(kelvora::test::withoutComments(ownHeader)).hasMatch();
-}
-
 // "path:line: statement" for each SQL statement of a widget file (path relative to src/; ownHeader
 // is the text of the .h of the same name, empty when there is none).
 QStringList violations(const QString& path, const QString& text, const QString& ownHeader) {
     QStringList out;
-    if (!swept(path) || allowed().contains(path) || !widgetCode(text, ownHeader)) return out;
+    if (!swept(path) || allowed().contains(path) || !kelvora::test::widgetCode(text, ownHeader)) return out;
     const QString literals = kelvora::test::sourceParts(text).literals;
     for (auto it = statement().globalMatch(literals); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
@@ -90,10 +71,6 @@ QStringList violations(const QString& path, const QString& text, const QString& 
                    .arg(first.left(60));
     }
     return out;
-}
-
-QString headerOf(const QHash<QString, QString>& texts, const QString& path) {
-    return texts.value(path.chopped(4) + QStringLiteral(".h"));
 }
 
 }  // namespace
@@ -111,7 +88,7 @@ class TestWindowSql : public QObject {
         const auto all = kelvora::test::sourceFiles(sourceDir());
         for (const auto& s : all) texts.insert(s.path, s.text);
         QStringList bad;
-        for (const auto& s : all) bad << violations(s.path, s.text, headerOf(texts, s.path));
+        for (const auto& s : all) bad << violations(s.path, s.text, kelvora::test::headerOf(texts, s.path));
         // one line each, since a long failure message is cut short
         for (const QString& line : bad) qWarning("%s", qPrintable(line));
         QVERIFY2(
@@ -125,7 +102,8 @@ class TestWindowSql : public QObject {
         for (const auto& s : kelvora::test::sourceFiles(sourceDir())) texts.insert(s.path, s.text);
         for (const QString& f : allowed()) {
             const QString literals = kelvora::test::sourceParts(texts.value(f)).literals;
-            QVERIFY2(widgetCode(texts.value(f), headerOf(texts, f)) && statement().match(literals).hasMatch(),
+            QVERIFY2(kelvora::test::widgetCode(texts.value(f), kelvora::test::headerOf(texts, f)) &&
+                         statement().match(literals).hasMatch(),
                      qPrintable(f + QStringLiteral(" runs no SQL any more: take it off the list")));
         }
     }
