@@ -1084,6 +1084,7 @@ class TestLists : public QObject {
     // agent list files, and the chart to PDF.
     void aNewOfficeWalksTheLists() {
         test::ScriptedPrompter prompter;
+        prompter.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         QTemporaryDir pdfs;
         supervisoryFixture();
         test::addAgent(100, QStringLiteral("Kiss Anna"), QString());

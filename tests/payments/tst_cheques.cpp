@@ -288,6 +288,7 @@ class TestCheques : public QObject {
     void windows() {
         agentAndInsurer();
         test::ScriptedPrompter prompts;
+        prompts.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         std::unique_ptr<QWidget> picker(WindowRegistry::create(PekFilePicker::formName()));
         QVERIFY(picker);
         QVERIFY(WindowRegistry::isModal(PekFilePicker::formName()));
@@ -340,6 +341,7 @@ class TestCheques : public QObject {
     // on screen with its list, and the list's Cancel still closes it.
     void pickerOpenLoadsAndKeepsTheList() {
         test::ScriptedPrompter prompts;
+        prompts.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         writePek(dir_.filePath(QStringLiteral("o.pek")), {pekLine(1, QStringLiteral("1020100000014"), 700)});
         writePek(dir_.filePath(QStringLiteral("e.pek")), {pekLine(1, QStringLiteral("1020100000022"), 800)});
         QDialog frame;

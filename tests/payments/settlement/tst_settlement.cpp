@@ -649,6 +649,7 @@ class TestSettlement : public QObject {
         const auto box = [w](const char* name) { return w->findChild<QLineEdit*>(QString::fromUtf8(name)); };
         QCOMPARE(box("TxtKivonat")->text(), QStringLiteral("K1"));
         test::ScriptedPrompter prompts;
+        prompts.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
 
         // a new statement: a bad balance is told and stores nothing, a good one is stored and shown
         w->CmdB_Click(10);
