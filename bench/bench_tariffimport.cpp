@@ -69,6 +69,7 @@ class Cel final : public OfferTarget {
     EditorState allapot_;
     QString szam;
     EditorState& allapot() override { return allapot_; }
+    OfferSession munkamenetErtekek() const override { return OfferSession::munkamenetbol(); }
     QString sorszam() const override { return szam; }
     void setSorszam(const QString& s) override { szam = s; }
     void sorszamKijelol() override {}

@@ -2,6 +2,7 @@
 
 #include "common/rules/rights.h"
 #include "payments/bank/bankreports.h"
+#include "payments/bank/bankrights.h"
 #include "payments/bank/bankschema.h"
 #include "payments/bank/bankwindow.h"
 #include "payments/cheques/chequeprocedures.h"
@@ -13,10 +14,6 @@
 #include "payments/settlement/settlementschema.h"
 
 namespace kelvora::payments {
-
-QString bankDeletionRight() {
-    return QStringLiteral("BANKTORLES");
-}
 
 void registerPaymentsSchema() {
     registerBankSchema();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 namespace kelvora::payments {
 
 // The bank statements and premium forwarding: schema, procedures, report codes, the two bank
@@ -9,8 +7,5 @@ namespace kelvora::payments {
 void registerPayments();
 // Only the schema and the procedures (the tests of the plain bank work).
 void registerPaymentsSchema();
-
-// The right to delete statements, items and breakdown rows in the bank windows.
-QString bankDeletionRight();
 
 }  // namespace kelvora::payments

@@ -140,14 +140,12 @@ QString typeCodeText(int tipusKod) {
     return (QStringLiteral("000") + QString::number(tipusKod)).right(3);
 }
 
-int contractDocumentTypeNumber(const QString& leiras) {
-    db::Connection& conn = munkamenet().fo();
+int contractDocumentTypeNumber(db::Connection& conn, const QString& leiras) {
     const QString find =
         QStringLiteral("SELECT TipusKod FROM D_DokumentumTipusok WHERE %1 AND Tipus = ? ORDER BY ID")
             .arg(conn.dialect().textEquals(QStringLiteral("Leiras")));
-    munkamenet().MegosztottRekordhalmaz = conn.query(find, {leiras, 2});
-    if (munkamenet().MegosztottRekordhalmaz.recordCount() > 0)
-        return munkamenet().MegosztottRekordhalmaz.at(0, 0).toInt();
+    const db::ResultSet found = conn.query(find, {leiras, 2});
+    if (found.recordCount() > 0) return found.at(0, 0).toInt();
 
     // A new kind: numbered inside one transaction that holds the catalogue's write lock, so two
     // workstations meeting the same new kind neither get the same number nor add it twice.
@@ -174,8 +172,8 @@ int contractDocumentTypeNumber(const QString& leiras) {
 
 }  // namespace services
 
-QString TarifaDokumentumListaLeker(const QString& cegFelhasznalo, const QString& cegJelszo,
-                                   qint32 szerzodesKulcs, const QString& tarifaAzon,
+QString TarifaDokumentumListaLeker(db::Connection& fo, const QString& cegFelhasznalo,
+                                   const QString& cegJelszo, qint32 szerzodesKulcs, const QString& tarifaAzon,
                                    const QString& ajanlatAzon) {
     Operation op({cegJelszo});
     const QString envelope = tariffEnvelope(
@@ -196,7 +194,7 @@ QString TarifaDokumentumListaLeker(const QString& cegFelhasznalo, const QString&
         const QString kind = text(item, QStringLiteral("Type"));
         const QString name = text(item, QStringLiteral("Name"));
         int number = 0;
-        if (!op.step([&] { number = contractDocumentTypeNumber(kind); })) return {};
+        if (!op.step([&] { number = contractDocumentTypeNumber(fo, kind); })) return {};
         TarifaDokumentumLetolt(cegFelhasznalo, cegJelszo, szerzodesKulcs, tarifaAzon, ajanlatAzon, name,
                                typeCodeText(number), QString());
     }

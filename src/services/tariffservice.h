@@ -4,6 +4,10 @@
 #include <QString>
 #include <optional>
 
+namespace kelvora::db {
+class Connection;
+}
+
 namespace kelvora {
 
 // The maker's tariff and document service: SOAP envelopes posted to the tariff site's address
@@ -35,8 +39,8 @@ QString TarifaStatuszKuld(const QString& cegFelhasznalo, const QString& cegJelsz
 // key, adding unseen document kinds to D_DokumentumTipusok (kind 2). "sikeres letöltés" when the
 // list was handled; an empty text when the service reported another status (shown), the list was
 // empty, or the user gave up.
-QString TarifaDokumentumListaLeker(const QString& cegFelhasznalo, const QString& cegJelszo,
-                                   qint32 szerzodesKulcs, const QString& tarifaAzon,
+QString TarifaDokumentumListaLeker(db::Connection& fo, const QString& cegFelhasznalo,
+                                   const QString& cegJelszo, qint32 szerzodesKulcs, const QString& tarifaAzon,
                                    const QString& ajanlatAzon);
 
 // Downloads one document. With a target path, the file goes into that path's folder under that
@@ -65,7 +69,7 @@ namespace services {
 QString typeCodeText(int tipusKod);
 // The document kind's number within kind group 2: the row whose Leiras equals `leiras` (by the
 // database's text comparison), else a new row numbered the highest plus one (1 for the first).
-int contractDocumentTypeNumber(const QString& leiras);
+int contractDocumentTypeNumber(db::Connection& conn, const QString& leiras);
 }  // namespace services
 
 }  // namespace kelvora

@@ -454,7 +454,8 @@ void TestClientWindows::mergeWindow() {
     QVERIFY(prompts.lastText().contains(w.grdParok->textMatrix(1, 0) + QStringLiteral(" - ")));
 
     const int merged = w.grdHasonloak->textMatrix(1, 6).toInt();
-    w.cmdOsszevonas_Click();  // answered Yes
+    prompts.answer(Answer::Yes);
+    w.cmdOsszevonas_Click();
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Ugyfel WHERE torolt = 1")).toInt(), 1);
     QCOMPARE(
         c.scalar(QStringLiteral("SELECT COALESCE(torolt, 0) FROM Ugyfel WHERE UGKOD = ?"), {merged}).toInt(),

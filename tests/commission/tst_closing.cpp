@@ -236,6 +236,7 @@ class TestClosing : public QObject {
     void distributionByAgentsAndShares() {
         distributionFixture();
         test::ScriptedPrompter prompts;
+        prompts.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         PeriodClosing c = quietClosing();
         const ClosingOutcome out = c.run(july());
         QCOMPARE(out.result, ClosingOutcome::Result::Closed);
@@ -268,6 +269,7 @@ class TestClosing : public QObject {
     void repeatOnACopyGivesTheSame() {
         distributionFixture();
         test::ScriptedPrompter prompts;
+        prompts.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         quietClosing().run(july());
         const QStringList first = itemRows();
         QVERIFY(!first.isEmpty());
@@ -281,6 +283,7 @@ class TestClosing : public QObject {
     void secondClosingRefusedWithoutBackup() {
         distributionFixture();
         test::ScriptedPrompter prompts;
+        prompts.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         int backups = 0;
         PeriodClosing c = quietClosing(&backups);
         QCOMPARE(c.run(july()).result, ClosingOutcome::Result::Closed);
@@ -391,6 +394,7 @@ class TestClosing : public QObject {
                 throw db::DbError("injected");
             });
         test::ScriptedPrompter prompts;
+        prompts.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         const Snapshot before = snapshot();
         bool thrown = false;
         try {
@@ -411,6 +415,7 @@ class TestClosing : public QObject {
     void faultInsideDistribution() {
         distributionFixture();
         test::ScriptedPrompter prompts;
+        prompts.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         const Snapshot before = snapshot();
         test::fo().setStatementObserver([](const QString& sql, const QVariantList&) {
             if (sql.startsWith(QLatin1String("UPDATE szerzek SET zaras_id"))) throw db::DbError("injected");
@@ -433,6 +438,7 @@ class TestClosing : public QObject {
                 return {};
             });
         test::ScriptedPrompter prompts;
+        prompts.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         quietClosing().run(july());
         QCOMPARE(calls, 0);
         ex("CREATE TABLE D_CsoportJutSzBizt (ID INTEGER)");
@@ -448,6 +454,7 @@ class TestClosing : public QObject {
     void backupWithTheBackendsTool() {
         distributionFixture();
         test::ScriptedPrompter prompts;
+        prompts.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         PeriodClosing c(test::fo());
         c.now = [] { return QDateTime(QDate(2014, 8, 1), QTime(9, 5)); };
         const ClosingOutcome out = c.run(july());
@@ -462,8 +469,9 @@ class TestClosing : public QObject {
         test::setInstallation(37, 1);
         ex("UPDATE D_Set SET \"Megjegyzés\" = ? WHERE ID = 37", {QDir::tempPath() + "/no/such/folder/"});
         test::ScriptedPrompter prompts;
-        prompts.answer(Answer::Yes);  // the question before the closing
-        prompts.answer(Answer::No);   // the failed backup
+        prompts.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
+        prompts.answer(Answer::Yes);                 // the question before the closing
+        prompts.answer(Answer::No);                  // the failed backup
         const Snapshot before = snapshot();
         PeriodClosing c(test::fo());
         QCOMPARE(c.run(july()).result, ClosingOutcome::Result::Stopped);
@@ -497,6 +505,7 @@ class TestClosing : public QObject {
         ex("UPDATE szerzek SET Tarifaazonosito = 'c9/1' WHERE \"Szerződéssorszám\" = 4");  // no item: not
                                                                                            // settled
         test::ScriptedPrompter prompts;
+        prompts.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         PeriodClosing c = quietClosing();
         QStringList sent;
         c.sendStatus = [&](const QString& u, const QString& p, const QString& id, const QString& s,

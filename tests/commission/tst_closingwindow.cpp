@@ -126,6 +126,7 @@ class TestClosingWindow : public QObject {
     void closingFromTheButton() {
         test::addReceived(1, "K-1", 1000, 1, QDate(2014, 7, 1));
         test::ScriptedPrompter prompts;
+        prompts.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         ClosingWindow w;
         w.show();
         w.txtIdoszakEv->setText(QStringLiteral("2014"));

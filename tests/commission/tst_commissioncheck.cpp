@@ -167,6 +167,7 @@ class TstCommissionCheck : public QObject {
         QCOMPARE(cand.textMatrix(numbers.indexOf(QStringLiteral("K1")) + 1, 8), QString());
         cand.setRow(v1);
         ScriptedPrompter prompts;
+        prompts.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         w.lists->grdSzerzodesek_DblClick();
         QCOMPARE(prompts.lastText(),
                  QStringLiteral("Átírhatom a jelenlegi (V1) kötvényszámot a következőre: NEW77"));

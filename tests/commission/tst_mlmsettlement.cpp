@@ -223,6 +223,7 @@ class TestMlmSettlement : public QObject {
         test::addReceived(102, "K-102", 2000, 1, QDate(2014, 7, 11), {}, 5, 20000);
 
         test::ScriptedPrompter prompter;
+        prompter.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         PeriodClosing c(test::fo());
         c.backup = [](db::Connection&, const QString&) {};
         c.sendStatus = [](const QString&, const QString&, const QString&, const QString&, const QString&) {};

@@ -309,6 +309,7 @@ class TestPosting : public QObject {
         postLoadedCommission(test::fo(), 7, QDate::currentDate());
         test::addReceived(1, "K-1", 1000, 1, QDate::currentDate());
         test::ScriptedPrompter prompts;
+        prompts.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         PeriodClosing c(test::fo());
         c.backup = [](db::Connection&, const QString&) {};
         const ClosingOutcome out = c.run({QString::number(QDate::currentDate().year()), "1", "",
@@ -320,6 +321,7 @@ class TestPosting : public QObject {
 
     void theButtonIsNotAClosing() {
         test::ScriptedPrompter prompts;
+        prompts.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         test::addSlotContract(1, "K-1", QDate::currentDate().addDays(-30), {100, {}, {}, 100.0});
         test::addSlotContract(2, "DUP", QDate::currentDate().addDays(-30), {100, {}, {}, 100.0});
         test::addSlotContract(3, "DUP", QDate::currentDate().addDays(-30), {100, {}, {}, 100.0});

@@ -55,6 +55,7 @@ class TestPostingLostServer : public QObject {
         test::addLoadedItem("K-1", 0, 10, 2000);
 
         test::ScriptedPrompter prompts;
+        prompts.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         ClosingWindow w;
         w.show();
         bool stopped = false;

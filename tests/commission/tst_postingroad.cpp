@@ -98,6 +98,7 @@ class TstPostingRoad : public QObject {
             c.scalar(QStringLiteral("SELECT KIFIZDAT FROM jutprinc WHERE \"Sorszám\" = ?"), {row}).isNull());
         munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(closingRight())}});
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         PeriodClosing closing(c);
         closing.backup = [](db::Connection&, const QString&) {};
         const ClosingOutcome closed = closing.run(

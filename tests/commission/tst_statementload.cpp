@@ -591,6 +591,7 @@ class TstStatementLoad : public QObject {
         QString text = head + QStringLiteral("\r\n");
         text += QStringLiteral("1\tA \\ B, NULL\t100\t15\t15\t2014-01-01\t2014-12-31\tK\tUK\t\tX{}\r\n");
         ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         auto o = load(QStringLiteral("GEN"), {file(QStringLiteral("jel.txt"), test::cp1250(text))});
         QCOMPARE(o.result, LoadOutcome::Loaded);
         QCOMPARE(c.scalar(QStringLiteral("SELECT ugnev FROM D_BiztJutalek")).toString(),
@@ -969,6 +970,7 @@ class TstStatementLoad : public QObject {
         auto& c = munkamenet().fo();
         test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
         ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         const QString a = file(QStringLiteral("mozgat.txt"), test::cp1250(QString::fromUtf8(kTabStatement)));
         p.answer(Answer::Yes);  // move
         QVERIFY(load(QStringLiteral("GEN"), {a}).moved);
@@ -1079,6 +1081,7 @@ class TstStatementLoad : public QObject {
         c.execute(QStringLiteral(
             "INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, jutosszeg) VALUES ('x', 'GEN', 1)"));
         ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         auto answer = [](int a) {
             return [a](const QString&, const QString&, const QString&, const QString&) { return a; };
         };
@@ -1167,6 +1170,7 @@ class TstStatementLoad : public QObject {
     void insurerOperations() {
         auto& c = munkamenet().fo();
         ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         p.answer(Answer::No);
         runInsurerListLoad(c, QStringLiteral("AXA"), QStringLiteral("AXA Biztosító"), QStringLiteral("t"));
         QCOMPARE(

@@ -124,6 +124,12 @@ class TstFieldTable : public QObject {
         QTest::newRow("change position twice") << 8 << QStringLiteral("change position 2 is also");
         QTest::newRow("change position of the code") << 9 << QStringLiteral("change position 1 is also (the");
         QTest::newRow("change position unused") << 10 << QStringLiteral("change position 3 is not used");
+        // where the clashing field goes: the gaps, then after the last position
+        QTest::newRow("free positions after a clash")
+            << 1 << QStringLiteral("free store positions: 4, from 9 on");
+        QTest::newRow("free positions with one unused")
+            << 2 << QStringLiteral("free store positions: 9, from 10 on");
+        QTest::newRow("free change positions") << 8 << QStringLiteral("free change positions: from 3 on");
     }
 
     void problemsAreFound() {

@@ -225,6 +225,7 @@ class TestContractDocsRoad : public QObject {
         QVERIFY(!w->vezerlo("Cmm(0)")->isHidden());
         QVERIFY(!w->vezerlo("Cmm(1)")->isEnabled());
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         Racs* faxes = page->grid(0);
         QCOMPARE(faxes->rows(), 3);
 
@@ -518,7 +519,8 @@ class TestContractDocsRoad : public QObject {
         QCOMPARE(page->grid(0)->rows(), 2);
         page->grid(0)->setRow(1);
         test::ScriptedPrompter p;
-        w->Cmm_Click(0);  // the fax question answered Yes
+        p.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
+        w->Cmm_Click(0);                       // the fax question answered Yes
         QVERIFY(w->allapot.FaxbolRogzites);
         auto choose = [](QComboBox* box, const QString& text) {
             const int i = box->findText(text, Qt::MatchStartsWith);

@@ -107,6 +107,7 @@ class TestContractEditor : public QObject {
 
     void everyModeTypeLaysTheTabOut() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         frmSzerzModosito* w = megnyit();
         QTest::mouseClick(w->v<QPushButton>("Cmm(0)"), Qt::LeftButton);
         QCOMPARE(w->allapot.mod(), 1);
@@ -174,6 +175,7 @@ class TestContractEditor : public QObject {
     // the window shows what the row's layout says, and its agents go where the row keeps them.
     void everyRowOfTheLayoutTableInTheWindow() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         db::Connection& c = munkamenet().fo();
         QVector<QPair<int, int>> modok;  // mode key, mode type
         for (const ModeTypeRow& sor : modTipusTabla()) {
@@ -220,6 +222,7 @@ class TestContractEditor : public QObject {
 
     void newContractIsTypedIn() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         frmSzerzModosito* w = megnyit();
         db::Connection& c = munkamenet().fo();
         const int elotte = c.scalar("SELECT COUNT(*) FROM szerzek").toInt();
@@ -310,6 +313,7 @@ class TestContractEditor : public QObject {
 
     void agentsListOfTheGridModeTypes() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         frmSzerzModosito* w = megnyit();
         QTest::mouseClick(w->v<QPushButton>("Cmm(0)"), Qt::LeftButton);
         valaszt(w->v<QComboBox>("BiztositoCB"), "Alfa");
@@ -358,6 +362,7 @@ class TestContractEditor : public QObject {
 
     void fleetLinesAndCommissionInvoices() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         frmSzerzModosito* w = megnyit();
         db::Connection& c = munkamenet().fo();
         const int k = test::taroltSzerzodes(c);

@@ -276,6 +276,7 @@ void TestNewContractEditor::failedChecksKeepTheContract() {
 
 void TestNewContractEditor::passingChecksStoreAndLeave() {
     test::ScriptedPrompter p;
+    p.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
     frmSzerzModosito& w = *w_;
     db::Connection& c = munkamenet().fo();
     c.execute(

@@ -83,6 +83,7 @@ class TestFleetGroups : public QObject {
     void createRenameMoveDelete() {
         db::Connection& c = munkamenet().fo();
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         FrmFlotta w;
         ugyfel(w, QString::fromUtf8("Ács"));
         w.CmdB_Click(0);

@@ -105,6 +105,7 @@ class TestFleetsRoad : public QObject {
 
     void road() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         FoAblak::peldany().show();
         db::Connection& c = munkamenet().fo();
 

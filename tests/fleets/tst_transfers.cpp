@@ -220,6 +220,7 @@ class TestTransfers : public QObject {
 
     void stateKeys() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         transfer(1, 21, "S-1", "ABC123", 0);
         transfer(1, 22, QVariant(), QVariant(), 3);  // without policy number and plate
         transfer(1, 22, QVariant(), QVariant(), 3);

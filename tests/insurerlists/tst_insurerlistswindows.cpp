@@ -297,6 +297,7 @@ class TestInsurerListWindows : public QObject {
         test::writeAnsiFile(list, "fej\n[1234];12,50;Kiss Anna\nÖsszesen;1;\n");
         w->fileChooser = [&](const QString&) { return std::optional<QString>(list); };
         test::ScriptedPrompter prompter;
+        prompter.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         QTest::mouseClick(w->cmdBetolt, Qt::LeftButton);
         QCOMPARE(prompter.lastText(), QString("Betöltés vége!"));
         QCOMPARE(w->FGData->rows(), 2);

@@ -124,6 +124,34 @@ inline QString codeOnly(const QString& text) {
     return sourceParts(text).code;
 }
 
+// An include of a Qt Widgets header, with or without its module folder, or of the whole module.
+inline const QRegularExpression& widgetsInclude() {
+    static const QRegularExpression re(QStringLiteral(
+        "#\\s*include\\s*<(QtWidgets/)?(QtWidgets|QWidget|QDialog|QMainWindow|QPushButton|QToolButton|"
+        "QAbstractButton|QButtonGroup|QLineEdit|QComboBox|QLabel|QCheckBox|QRadioButton|QTableWidget|"
+        "QTableView|QTreeWidget|QTreeView|QListWidget|QListView|QAbstractItemView|QHeaderView|QTabWidget|"
+        "QGroupBox|QFrame|QSplitter|QStackedWidget|QMessageBox|QFileDialog|QInputDialog|QProgressDialog|"
+        "QDialogButtonBox|QLayout|QBoxLayout|QVBoxLayout|QHBoxLayout|QGridLayout|QFormLayout|"
+        "QStackedLayout|QScrollArea|QScrollBar|QTextEdit|QPlainTextEdit|QAbstractSpinBox|QSpinBox|"
+        "QDoubleSpinBox|QDateEdit|QDateTimeEdit|QProgressBar|QMenu|QMenuBar|QToolBar|QStatusBar|"
+        "QMdiArea|QMdiSubWindow|QApplication|QStyle|QStyledItemDelegate|QGraphicsView|QGraphicsScene)>"));
+    return re;
+}
+
+// Widget code: a .cpp file that includes a Qt Widgets header itself or through its own header (the
+// .h of the same name beside it, `ownHeader`, empty when there is none), or a header that includes
+// one itself.
+inline bool widgetCode(const QString& text, const QString& ownHeader) {
+    return widgetsInclude().match(withoutComments(text)).hasMatch() ||
+           widgetsInclude().match(withoutComments(ownHeader)).hasMatch();
+}
+
+// The text of the .h of the same name beside a .cpp file, among the texts by path.
+template <typename Texts>
+QString headerOf(const Texts& texts, const QString& path) {
+    return texts.value(path.chopped(4) + QStringLiteral(".h"));
+}
+
 // What is wrong with the sources a scan reads: too few found under `root`, or a file the scan
 // names that is not among them (gone or renamed, so it leaves the scan's list); empty when nothing.
 template <typename Files>

@@ -4,6 +4,8 @@
 #include "sourcetext.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -50,6 +52,10 @@ const QList<Layer>& layers() {
         {{"commission/closing"}},
         {{"commission/structures"}},
         {{"commission"}},
+        // Payments: the bank statements, then the cheques and the settlement that use them;
+        // registration (files directly in payments/) with the other subsystems.
+        {{"payments/bank"}},
+        {{"payments/cheques", "payments/settlement"}},
         {{"payments", "invoicing", "documents", "fleets", "insurerlists", "stationery", "lists", "admin"}},
         {{"shell"}},
     };
@@ -61,6 +67,22 @@ const QList<Layer>& layers() {
 const QList<QPair<QString, QString>>& allowedExceptions() {
     static const QList<QPair<QString, QString>> list = {};
     return list;
+}
+
+// A header lives beside the source that implements it: a header whose name a source in another
+// folder carries, with no source of that name beside it, is out of its place. One line each.
+QStringList misplacedHeaders(const QStringList& paths) {
+    QHash<QString, QStringList> sourcesByName;
+    const QSet<QString> all(paths.cbegin(), paths.cend());
+    for (const QString& p : paths)
+        if (p.endsWith(QLatin1String(".cpp"))) sourcesByName[QFileInfo(p).completeBaseName()] << p;
+    QStringList out;
+    for (const QString& h : paths) {
+        if (!h.endsWith(QLatin1String(".h")) || all.contains(h.chopped(2) + QStringLiteral(".cpp"))) continue;
+        for (const QString& s : sourcesByName.value(QFileInfo(h).completeBaseName()))
+            out << QStringLiteral("%1 is implemented in %2: move it beside its source").arg(h, s);
+    }
+    return out;
 }
 
 struct Place {
@@ -151,6 +173,30 @@ class TestLayering : public QObject {
         QVERIFY2(bad.isEmpty(), qPrintable(QLatin1Char('\n') + bad.join(QLatin1Char('\n'))));
     }
 
+    void headersBesideTheirSources() {
+        QStringList paths;
+        for (const auto& f : kelvora::test::sourceFiles(sourceDir())) paths << f.path;
+        const QStringList bad = misplacedHeaders(paths);
+        QVERIFY2(bad.isEmpty(), qPrintable(QLatin1Char('\n') + bad.join(QLatin1Char('\n'))));
+    }
+
+    void headerCheckerFindsMisplacedOnes_data() {
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<int>("found");
+        QTest::newRow("beside its source")
+            << QStringList{"contracts/offers/a.h", "contracts/offers/a.cpp"} << 0;
+        QTest::newRow("implemented elsewhere")
+            << QStringList{"contracts/offers/a.h", "contracts/onlineoffers/a.cpp"} << 1;
+        QTest::newRow("one beside, one elsewhere of the same name")
+            << QStringList{"clients/a.h", "clients/a.cpp", "lists/a.cpp"} << 0;
+        QTest::newRow("a header of its own") << QStringList{"clients/a.h", "clients/b.cpp"} << 0;
+    }
+    void headerCheckerFindsMisplacedOnes() {
+        QFETCH(QStringList, paths);
+        QFETCH(int, found);
+        QCOMPARE(misplacedHeaders(paths).size(), found);
+    }
+
     // The checker itself, on made-up includes.
     void checkerCatchesUpwardAndSideways_data() {
         QTest::addColumn<QString>("file");
@@ -226,6 +272,19 @@ class TestLayering : public QObject {
                                                 << "commission/closing/b.h" << false;
         QTest::newRow("contracts part up to commission") << "contracts/editor/a.cpp"
                                                          << "commission/entry/b.h" << false;
+        QTest::newRow("bank up to the payments registration") << "payments/bank/a.cpp"
+                                                              << "payments/paymentsregistration.h" << false;
+        QTest::newRow("settlement up to the payments registration")
+            << "payments/settlement/a.cpp"
+            << "payments/paymentsregistration.h" << false;
+        QTest::newRow("settlement down to the bank") << "payments/settlement/a.cpp"
+                                                     << "payments/bank/b.h" << true;
+        QTest::newRow("bank up to the cheques") << "payments/bank/a.cpp"
+                                                << "payments/cheques/b.h" << false;
+        QTest::newRow("cheques beside the settlement") << "payments/cheques/a.cpp"
+                                                       << "payments/settlement/b.h" << false;
+        QTest::newRow("payments registration down to the bank") << "payments/paymentsregistration.cpp"
+                                                                << "payments/bank/b.h" << true;
     }
     void checkerCatchesUpwardAndSideways() {
         QFETCH(QString, file);

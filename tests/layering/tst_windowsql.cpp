@@ -122,11 +122,6 @@ bool swept(const QString& path) {
     return true;
 }
 
-bool widgetCode(const QString& text, const QString& ownHeader) {
-    return widgetsInclude().match(kelvora::test::withoutComments(text)).hasMatch() ||
-           widgetsInclude().match(kelvora::test::withoutComments(ownHeader)).hasMatch();
-}
-
 // "path:line: statement" for each SQL statement of widget code in a source (path relative to src/;
 // ownHeader is the text of the .h of the same name, empty when there is none; widgets are the widget
 // classes of the program, the Qt ones when none are given).
@@ -134,7 +129,7 @@ QStringList violations(const QString& path, const QString& text, const QString& 
                        const QSet<QString>& widgets = widgetClasses({})) {
     QStringList out;
     if (!swept(path) || allowed().contains(path)) return out;
-    const bool widgetFile = widgetCode(text, ownHeader);
+    const bool widgetFile = kelvora::test::widgetCode(text, ownHeader);
     const QList<kelvora::test::Function> functions = kelvora::test::functions(path, text);
     const QString literals = kelvora::test::sourceParts(text).literals;
     for (auto it = statement().globalMatch(literals); it.hasNext();) {
@@ -146,10 +141,6 @@ QStringList violations(const QString& path, const QString& text, const QString& 
         out << QStringLiteral("%1:%2: runs SQL: %3").arg(path).arg(line).arg(first.left(60));
     }
     return out;
-}
-
-QString headerOf(const QHash<QString, QString>& texts, const QString& path) {
-    return texts.value(path.chopped(4) + QStringLiteral(".h"));
 }
 
 }  // namespace
@@ -169,7 +160,8 @@ class TestWindowSql : public QObject {
         const QSet<QString> widgets = widgetClasses(texts.values());
         QVERIFY(widgets.size() > widgetNames().count(u'|') + 50);  // the program's windows are known
         QStringList bad;
-        for (const auto& s : all) bad << violations(s.path, s.text, headerOf(texts, s.path), widgets);
+        for (const auto& s : all)
+            bad << violations(s.path, s.text, kelvora::test::headerOf(texts, s.path), widgets);
         // one line each, since a long failure message is cut short
         for (const QString& line : bad) qWarning("%s", qPrintable(line));
         QVERIFY2(
@@ -215,7 +207,8 @@ class TestWindowSql : public QObject {
         for (const auto& s : kelvora::test::sourceFiles(sourceDir())) texts.insert(s.path, s.text);
         for (const QString& f : allowed()) {
             const QString literals = kelvora::test::sourceParts(texts.value(f)).literals;
-            QVERIFY2(widgetCode(texts.value(f), headerOf(texts, f)) && statement().match(literals).hasMatch(),
+            QVERIFY2(kelvora::test::widgetCode(texts.value(f), kelvora::test::headerOf(texts, f)) &&
+                         statement().match(literals).hasMatch(),
                      qPrintable(f + QStringLiteral(" runs no SQL any more: take it off the list")));
         }
     }

@@ -1085,6 +1085,7 @@ class TestLists : public QObject {
     // agent list files, and the chart to PDF.
     void aNewOfficeWalksTheLists() {
         test::ScriptedPrompter prompter;
+        prompter.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         QTemporaryDir pdfs;
         supervisoryFixture();
         test::addAgent(100, QStringLiteral("Kiss Anna"), QString());

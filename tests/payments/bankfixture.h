@@ -12,6 +12,7 @@
 #include "db/connection.h"
 #include "db/coreschema.h"
 #include "masterdata/masterdataregistration.h"
+#include "payments/bank/bankrights.h"
 #include "payments/paymentsregistration.h"
 #include "reports/reportsregistration.h"
 #include "testdb.h"

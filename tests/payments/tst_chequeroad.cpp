@@ -127,6 +127,7 @@ class TestChequeRoad : public QObject {
         f.close();
 
         test::ScriptedPrompter prompts;
+        prompts.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         FoAblak& main = FoAblak::peldany();
         main.resize(1280, 800);
         main.show();

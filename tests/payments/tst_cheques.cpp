@@ -289,6 +289,7 @@ class TestCheques : public QObject {
     void windows() {
         agentAndInsurer();
         test::ScriptedPrompter prompts;
+        prompts.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         std::unique_ptr<QWidget> picker(WindowRegistry::create(PekFilePicker::formName()));
         QVERIFY(picker);
         QVERIFY(WindowRegistry::isModal(PekFilePicker::formName()));
@@ -341,6 +342,7 @@ class TestCheques : public QObject {
     // on screen with its list, and the list's Cancel still closes it.
     void pickerOpenLoadsAndKeepsTheList() {
         test::ScriptedPrompter prompts;
+        prompts.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         writePek(dir_.filePath(QStringLiteral("o.pek")), {pekLine(1, QStringLiteral("1020100000014"), 700)});
         writePek(dir_.filePath(QStringLiteral("e.pek")), {pekLine(1, QStringLiteral("1020100000022"), 800)});
         QDialog frame;

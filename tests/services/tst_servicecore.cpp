@@ -322,6 +322,7 @@ void TestServiceCore::httpKeresKuldFailureShowsDescription() {
 void TestServiceCore::failedSendingRetriesSameEnvelope() {
     test::ReplyServer server;
     test::ScriptedPrompter prompter;
+    prompter.answer(Answer::Yes);  // the retry question after the closed connection: send again
     server.close();
     server.answer("<r><Status>kész</Status></r>");
     Operation op;

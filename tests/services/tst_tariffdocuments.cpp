@@ -92,7 +92,7 @@ void TestTariffDocuments::listStoresEveryDocument() {
     test::ScriptedPrompter prompter;
     server->answerFile(QStringLiteral("tariff_list_ok.xml"));
     for (int i = 0; i < 3; ++i) server->answerFile(QStringLiteral("tariff_document_ok.xml"));
-    QCOMPARE(TarifaDokumentumListaLeker(kUser, kPassword, 12345, "4455", "98765"),
+    QCOMPARE(TarifaDokumentumListaLeker(munkamenet().fo(), kUser, kPassword, 12345, "4455", "98765"),
              QStringLiteral("sikeres letöltés"));
     QVERIFY2(prompter.requests().isEmpty(), qPrintable(prompter.texts().join(" | ")));
     QCOMPARE(server->requests().size(), 4);
@@ -115,7 +115,7 @@ void TestTariffDocuments::knownKindsReused() {
     test::ScriptedPrompter prompter;
     server->answerFile(QStringLiteral("tariff_list_ok.xml"));
     for (int i = 0; i < 3; ++i) server->answerFile(QStringLiteral("tariff_document_ok.xml"));
-    QCOMPARE(TarifaDokumentumListaLeker(kUser, kPassword, 12345, "4455", "98765"),
+    QCOMPARE(TarifaDokumentumListaLeker(munkamenet().fo(), kUser, kPassword, 12345, "4455", "98765"),
              QStringLiteral("sikeres letöltés"));
     QCOMPARE(kinds(), (QStringList{"1/9/Ajánlat", "2/5/KÖTVÉNY", "2/6/Ajánlat"}));
     QCOMPARE(storedFiles(),
@@ -146,7 +146,8 @@ void TestTariffDocuments::unsuccessfulStatusShown() {
         server->answer(QByteArray());
     else
         server->answerFile(reply, reply.endsWith(QLatin1String(".html")) ? 502 : 200);
-    QCOMPARE(TarifaDokumentumListaLeker(kUser, kPassword, 12345, "4455", "98765"), QString());
+    QCOMPARE(TarifaDokumentumListaLeker(munkamenet().fo(), kUser, kPassword, 12345, "4455", "98765"),
+             QString());
     QCOMPARE(
         prompter.texts(),
         QStringList{QStringLiteral("A dokumentumok lekérése nem sikerült.\nA visszakapott státuszkód: ") +
@@ -158,7 +159,8 @@ void TestTariffDocuments::unsuccessfulStatusShown() {
 void TestTariffDocuments::emptyListSilent() {
     test::ScriptedPrompter prompter;
     server->answerFile(QStringLiteral("tariff_list_empty.xml"));
-    QCOMPARE(TarifaDokumentumListaLeker(kUser, kPassword, 12345, "4455", "98765"), QString());
+    QCOMPARE(TarifaDokumentumListaLeker(munkamenet().fo(), kUser, kPassword, 12345, "4455", "98765"),
+             QString());
     QVERIFY(prompter.requests().isEmpty());
     QCOMPARE(server->requests().size(), 1);
 }
@@ -170,7 +172,7 @@ void TestTariffDocuments::failedDocumentSkipped() {
     server->answerFile(QStringLiteral("tariff_document_ok.xml"));
     server->answerFile(QStringLiteral("tariff_document_ok.xml"));
     prompter.answer(Answer::No);
-    QCOMPARE(TarifaDokumentumListaLeker(kUser, kPassword, 12345, "4455", "98765"),
+    QCOMPARE(TarifaDokumentumListaLeker(munkamenet().fo(), kUser, kPassword, 12345, "4455", "98765"),
              QStringLiteral("sikeres letöltés"));
     QCOMPARE(prompter.requests().size(), 1);
     QCOMPARE(storedFiles(), (QStringList{"2001001234501.ajanlat.pdf", "2002001234501.pdf"}));
@@ -182,7 +184,8 @@ void TestTariffDocuments::catalogueFailureEndsList() {
     server->answerFile(QStringLiteral("tariff_list_ok.xml"));
     prompter.answer(Answer::Yes);
     prompter.answer(Answer::No);
-    QCOMPARE(TarifaDokumentumListaLeker(kUser, kPassword, 12345, "4455", "98765"), QString());
+    QCOMPARE(TarifaDokumentumListaLeker(munkamenet().fo(), kUser, kPassword, 12345, "4455", "98765"),
+             QString());
     QCOMPARE(prompter.requests().size(), 2);  // Yes runs the statement again, without a new request
     QCOMPARE(server->requests().size(), 1);
     QVERIFY(storedFiles().isEmpty());

@@ -217,6 +217,7 @@ class TestOfficeRoad : public QObject {
     // The insurer "Generali Budapest" of the main insurer GEN.
     void insurer() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         auto* w = opened<BiztRogz>(QStringLiteral("BiztRögz"));
         QVERIFY(w);
         QTest::mouseClick(w->CmdB[BiztRogz::Uj], Qt::LeftButton);
@@ -238,6 +239,7 @@ class TestOfficeRoad : public QObject {
     // The mode "Lakásbiztosítás" of that insurer with 10 per cent commission.
     void mode() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         using W = FrmModozatRogz;
         auto* w = opened<W>(QStringLiteral("frmMódozatRögz"));
         QVERIFY(w);
@@ -266,6 +268,7 @@ class TestOfficeRoad : public QObject {
     // An agent made in the agents' window: its key.
     int newAgent(const QString& name, const QString& code) {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         auto* w = opened<UkModosit>(QStringLiteral("ÜkMódosít"));
         if (!w) return 0;
         QTest::mouseClick(w->CmdB[1], Qt::LeftButton);
@@ -293,6 +296,7 @@ class TestOfficeRoad : public QObject {
     // its key.
     int newClient(const QString& name, const QString& agentText, int agent) {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         auto* w = opened<clients::frmUjUgyfelModosito>(QStringLiteral("frmUjUgyfelModosito"));
         if (!w) return 0;
         QTest::mouseClick(w->CmdB[0], Qt::LeftButton);
@@ -340,6 +344,7 @@ class TestOfficeRoad : public QObject {
     // A new home contract of the client with the agent in the first slot at 100 per cent.
     void contractStored() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         auto* w = opened<contracts::frmSzerzModosito>(QStringLiteral("frmSzerzModosito"));
         QVERIFY(w);
         contract_ = w;
@@ -366,6 +371,7 @@ class TestOfficeRoad : public QObject {
     // The premium changed to 132000 as of the change date, stored with the earlier version kept.
     void contractChanged() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         auto* w = contract_.data();
         QVERIFY(w);
         press(w->vezerlo("Cmm(1)"));
@@ -388,6 +394,7 @@ class TestOfficeRoad : public QObject {
     // and the version before the change in the version list, shown with its own premium.
     void contractReopened() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         closeForm(contract_.data());
         QApplication::processEvents();
         auto* w = opened<contracts::frmSzerzModosito>(QStringLiteral("frmSzerzModosito"));
@@ -413,6 +420,7 @@ class TestOfficeRoad : public QObject {
     // Commission from the insurer's paper note: 5000 on the contract for March.
     void paperCommission() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         auto* w = opened<commission::Jutalekrogzites>(QStringLiteral("Jutalékrögzítés"));
         QVERIFY(w);
         typeIntoPicker(w->Keresendő, QStringLiteral("K-900"));
@@ -438,6 +446,7 @@ class TestOfficeRoad : public QObject {
     void statementLayoutAndLoad() {
         using commission::import::StatementWindow;
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         auto* w = opened<StatementWindow>(QStringLiteral("Floppysjutalékok"));
         QVERIFY(w);
         QCOMPARE(w->FőBizt->count(), 0);
@@ -473,6 +482,7 @@ class TestOfficeRoad : public QObject {
     // The loaded item posted from the closing window: a received row of 12000 on the contract.
     void posting() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         auto* w = opened<commission::closing::ClosingWindow>(QStringLiteral("Zárás"));
         QVERIFY(w);
         closing_ = w;
@@ -489,6 +499,7 @@ class TestOfficeRoad : public QObject {
     // This month closed: the agent gets both commissions.
     void closing() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         auto* w = closing_.data();
         QVERIFY(w);
         // this month's closing: the commission was received today
@@ -525,6 +536,7 @@ class TestOfficeRoad : public QObject {
     // file carries the agent and the contract.
     void agentStatementPdf() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         auto* w = closing_.data();
         QVERIFY(w);
         auto* panel = w->findChild<commission::closing::StatementsPanel*>();
@@ -542,6 +554,7 @@ class TestOfficeRoad : public QObject {
     // The holdings list of the agent as PDF from its window.
     void listPdf() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         auto* w = opened<reports::frmAllListaParameterek_Uj>(QStringLiteral("frmAllListaParameterek_Uj"));
         QVERIFY(w);
         QTest::mouseClick(w->imgListaPDFbe, Qt::LeftButton);
@@ -555,6 +568,7 @@ class TestOfficeRoad : public QObject {
     // "&Egyebek" -> "Brokka fájl betöltése": a Brokka file of the office into D_brokka.
     void brokkaFile() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         FoAblak::instance()->entry(QStringLiteral("mnuBrokka"))->trigger();
         auto* w = FoAblak::instance()->findChild<contracts::frmBrokkaBetolt*>();
         QVERIFY(w);
@@ -586,6 +600,7 @@ class TestOfficeRoad : public QObject {
     // 20), so the fax tab is hidden and the page says where the documents come from.
     void documentsPage() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         auto* w = opened<contracts::frmSzerzModosito>(QStringLiteral("frmSzerzModosito"));
         QVERIFY(w);
         w->SSTab1()->setCurrentIndex(2);
@@ -600,6 +615,7 @@ class TestOfficeRoad : public QObject {
     // The office's bank in the code table, its account and the company's data in "Cég adatok".
     void companyData() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         auto* codes = fromMenu<invoicing::FrmSzotar>("mnuSzotar", invoicing::FrmSzotar::formName());
         QVERIFY(codes);
         int banks = -1;
@@ -663,6 +679,7 @@ class TestOfficeRoad : public QObject {
     // "&Számlázás": an invoice to the insurer with one line, printed, then its credit note printed.
     void invoiceAndCreditNote() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         auto* f = fromMenu<invoicing::FrmInvoice>("szamlazas", invoicing::FrmInvoice::formName());
         QVERIFY(f);
         press(f->CmdB[5]);
@@ -712,6 +729,7 @@ class TestOfficeRoad : public QObject {
     // "Flottakezelés": a fleet of the client with its insurer, the contract put in it.
     void fleet() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         auto* w = fromMenu<fleets::FrmFlotta>("mnuFlotta", QStringLiteral("FrmFlotta"));
         QVERIFY(w);
         const auto key = [&](const char* control, int index) {
@@ -769,6 +787,7 @@ class TestOfficeRoad : public QObject {
     // "&Dokumentumtípusok karbantartása": the office's first contract document type, active as made.
     void documentType() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);       // the road answers each question Yes
         QCOMPARE(count("D_DokumentumTipusok"), 0);  // a new database has none
         auto* w = fromMenu<documents::frmDokumentumTipusok>("mnuDokTipus",
                                                             documents::frmDokumentumTipusok::formName());
@@ -787,6 +806,7 @@ class TestOfficeRoad : public QObject {
     // under the contract as its first type, then listed on the contract's documents.
     void faxFiled() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         QVERIFY(setUpSetting(20, QStringLiteral("1"), QStringLiteral("faxok")));
         // the administrator is no dispatcher: the faxes come to the user's own folder
         const QString inbox =
@@ -832,6 +852,7 @@ class TestOfficeRoad : public QObject {
     // heading line: policy number, client, annual premium), then its list loaded.
     void inForceList() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         auto* w = opened<insurerlists::FrmAllomany>(QStringLiteral("FrmAllomany"));
         QVERIFY(w);
         QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
@@ -863,6 +884,7 @@ class TestOfficeRoad : public QObject {
     // to the agent on a printed issue sheet.
     void stationery() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         const QString insurer = QStringLiteral("Generali-Providencia Biztosító Zrt.");
         auto* types = fromMenu<stationery::NyomtTip>("NyomTipDef", QStringLiteral("NyomtTip"));
         QVERIFY(types);
@@ -921,6 +943,7 @@ class TestOfficeRoad : public QObject {
     // agent, numbered and handed to the report window.
     void cheques() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         auto* w = fromMenu<payments::ChequeFormIssue>("CsekNyomt", payments::ChequeFormIssue::formName());
         QVERIFY(w);
         w->insurer()->setCurrentIndex(w->insurer()->findText(QStringLiteral("GEN"), Qt::MatchEndsWith));
@@ -985,6 +1008,7 @@ class TestOfficeRoad : public QObject {
     // the insurer's forward file written (the one insurer whose forward file the program writes).
     void bankItemForwarded() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         QStringList opened;
         setListaFajlMegnyito([&](const QString& path) { opened << path; });
         auto restore = qScopeGuard([] { setListaFajlMegnyito({}); });
@@ -1056,6 +1080,7 @@ class TestOfficeRoad : public QObject {
     // tab and loaded against a statement item of its amount.
     void postalFile() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         QVERIFY(bank_);
         const QString cheque = chequeNumbers().value(0);
         QCOMPARE(cheque.size(), 13);
@@ -1106,6 +1131,7 @@ class TestOfficeRoad : public QObject {
         QVERIFY(second > 0);
         QVERIFY(newClient(QStringLiteral("Bor Béla"), QStringLiteral("Nagy"), second) > 0);
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         auto* c = fromMenu<contracts::frmSzerzModosito>("Modosito", QStringLiteral("frmSzerzModosito"));
         QVERIFY(c);
         enterContract(c, QStringLiteral("Bor"), QStringLiteral("900200"), QStringLiteral("K-901"),
@@ -1146,6 +1172,7 @@ class TestOfficeRoad : public QObject {
     // "Grafikonok": the company's chart of the contracts' start month.
     void chart() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         auto* w = fromMenu<lists::FrmStatisztika>("mnuGrafikonok", QStringLiteral("frmStatisztika"));
         QVERIFY(w);
         QTest::mouseClick(w->optSzint[0], Qt::LeftButton);
@@ -1169,6 +1196,7 @@ class TestOfficeRoad : public QObject {
     // A group with the whole contracts menu by the branch button, and a user of the agent in it.
     void newUserWithMenu() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         const MenuDef& contracts = foMenuk().at(0);
         bool shown = false;
         setModalHandler([&](QDialog& d) {
@@ -1215,6 +1243,7 @@ class TestOfficeRoad : public QObject {
     // A backup of the database into a folder chosen in the backup window.
     void backup() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         const QString folder = dir_.filePath(QStringLiteral("mentes_") + test::currentBackend());
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
@@ -1238,6 +1267,7 @@ class TestOfficeRoad : public QObject {
     // finds the contracts menu alone, whose contract window opens and finds the contract.
     void newUserLogsIn() {
         test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
         FoAblak::instance()->kilepes();
         delete FoAblak::instance();
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();

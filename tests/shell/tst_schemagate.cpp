@@ -243,6 +243,8 @@ void TestSchemaGate::scriptUpdateSeesOnlyTheFirstReading() {
         return true;
     };
     ablakok.sorFrissites = [&] { ++rowRuns; };
+    prompts->answer(Answer::Yes);  // the script update
+    prompts->answer(Answer::Yes);  // the row-based update
     QVERIFY(SemaVerzioKapu(ablakok));
     QCOMPARE(questions().size(), 2);
     QCOMPARE(rowRuns, 1);
@@ -260,6 +262,8 @@ void TestSchemaGate::bothUpdatesRunThroughTheWindows() {
     fo().execute(
         QStringLiteral("INSERT INTO dbupdt (ID, sql) VALUES (215, 'INSERT INTO t_sor (a) VALUES (215)')"));
 
+    prompts->answer(Answer::Yes);  // the script update
+    prompts->answer(Answer::Yes);  // the row-based update
     QVERIFY(SemaVerzioKapu());
     QCOMPARE(questions(), QStringList(2, kKerdes));
     QVERIFY2(messages().isEmpty(), qPrintable(messages().join(QLatin1Char('|'))));
@@ -273,6 +277,7 @@ void TestSchemaGate::bothUpdatesRunThroughTheWindows() {
 void TestSchemaGate::failedScriptUpdateEndsTheProgram() {
     test::setVersionRow(fo(), QStringLiteral("v2.2.6"), 214);
     kit->removeScript();
+    prompts->answer(Answer::Yes);  // the script update, whose file is missing
     QVERIFY(!SemaVerzioKapu());
     QCOMPARE(questions(), QStringList{kKerdes});  // the row-based update is not offered any more
     QCOMPARE(messages(), QStringList{QStringLiteral("Adatbázis upgrade fájl nem található!")});

@@ -785,6 +785,7 @@ class TestUnchangedSaves : public QObject {
             rights.append({QString::fromLatin1(r)});
         munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, rights);
         test::ScriptedPrompter p;
+        for (qsizetype i = 0; i < e.prompts.size(); ++i) p.answer(Answer::Yes);  // each one the drive lists
         const QVariantList key = e.seed(c);
         QStringList names;
         const QVariantList before = storedRow(c, e, key, &names);

@@ -232,6 +232,7 @@ class TestStationeryWindows : public QObject {
 
     void theRoadOfTheStationery() {
         test::ScriptedPrompter prompter;
+        prompter.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         test::addAgent(100, QStringLiteral("Kiss Anna"), QStringLiteral("K1"));
         const db::ResultSet first =
             fo().query(QStringLiteral("SELECT \"RövidNév\", \"BiztosítóNeve\" FROM \"főbiztosító\" ORDER BY "

@@ -2,7 +2,6 @@
 
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
-#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/paths.h"
 #include "db/privatefiles.h"
@@ -135,11 +134,7 @@ ResultSet awaitingDistributionList(Connection& conn) {
 }
 
 QString writeSingleList(const ResultSet& rows, const QString& baseName) {
-    Munkamenet& m = munkamenet();
-    m.MegosztottRekordhalmaz = rows;
-    m.ExportFajlNev = baseName;
-    ListaExcelbeMent(rows);
-    return m.ExportFajlNev;
+    return writeListFile(rows, baseName);
 }
 
 QStringList writePerAgentLists(Connection& conn, int closing, const QString& closingText, bool activeOnly,
@@ -155,14 +150,12 @@ QStringList writePerAgentLists(Connection& conn, int closing, const QString& clo
         const StatementAgent agent = statementAgentFromRow(agents, n);
         selectInto(selectAgent, agent, n);
         const ResultSet rows = closingCommissionList(conn, closing, agent.ukkod);
-        munkamenet().MegosztottRekordhalmaz = rows;
         makePrivateFolder(closingFolder(closingText));
         if (rows.recordCount() < 1) continue;  // no file and no message for an agent without rows
         const QString shown = agentBoxRow(agent, n).value(3).toString();
-        munkamenet().ExportFajlNev =
-            QStringLiteral("JutalekListak/%1/%2").arg(sub, safeBaseName(withoutMarks(shown)));
-        ListaExcelbeMent(rows);
-        if (!munkamenet().ExportFajlNev.isEmpty()) files << munkamenet().ExportFajlNev;
+        const QString file = writeListFile(
+            rows, QStringLiteral("JutalekListak/%1/%2").arg(sub, safeBaseName(withoutMarks(shown))));
+        if (!file.isEmpty()) files << file;
     }
     return files;
 }
@@ -180,11 +173,10 @@ QStringList writePeriodListsPerAgent(Connection& conn, const QString& from, cons
         conn.setCommandTimeout(0);
         const ResultSet rows =
             db::Procedures::call(conn, QStringLiteral("Jutaléklista"), {from, to, agent.ukkod});
-        munkamenet().MegosztottRekordhalmaz = rows;
         if (rows.recordCount() < 1) continue;
-        munkamenet().ExportFajlNev = safeBaseName(withoutMarks(agentBoxRow(agent, n).value(3).toString()));
-        ListaExcelbeMent(rows);
-        if (!munkamenet().ExportFajlNev.isEmpty()) files << munkamenet().ExportFajlNev;
+        const QString file =
+            writeListFile(rows, safeBaseName(withoutMarks(agentBoxRow(agent, n).value(3).toString())));
+        if (!file.isEmpty()) files << file;
     }
     return files;
 }

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -92,6 +93,18 @@ bool tagWellFormed(const QString& tag) {
 
 namespace {
 
+// Where a field whose position clashed goes: "free store positions: 4, 7, from 10 on", the gaps
+// below the last position taken (or the procedure's count) and the first one after it.
+QString freePositions(const QHash<int, QString>& taken, int count, const QString& noun) {
+    int last = count;
+    for (auto it = taken.cbegin(); it != taken.cend(); ++it) last = std::max(last, it.key());
+    QStringList free;
+    for (int p = 1; p <= last; ++p)
+        if (!taken.contains(p)) free << QString::number(p);
+    free << QStringLiteral("from %1 on").arg(last + 1);
+    return QStringLiteral("free %1 positions: %2").arg(noun, free.join(QStringLiteral(", ")));
+}
+
 // The positions of one procedure (`position` names the store or the change position of a row):
 // each used once, by a field or the window's code, within `count`, and with `count` set, all of them.
 QStringList positionProblems(const FieldTable& table, const QVector<int>& byCode, int count,
@@ -116,6 +129,7 @@ QStringList positionProblems(const FieldTable& table, const QVector<int>& byCode
     }
     for (int p = 1; p <= count; ++p)
         if (!positions.contains(p)) out << QStringLiteral("%1 position %2 is not used").arg(noun).arg(p);
+    if (!out.isEmpty()) out << freePositions(positions, count, noun);
     return out;
 }
 

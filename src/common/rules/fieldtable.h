@@ -137,7 +137,8 @@ struct FieldTableRules {
 // Everything wrong with a table, one line each (empty when it is sound): keys not unique, a store
 // (or change) position used twice or not at all, a stored field without conversion, a tag the rights engine
 // refuses, a mirror used twice or not the one its tag names, a field without a name, a picker
-// without columns, a combo without entries.
+// without columns, a combo without entries. A problem with the positions of a procedure ends with the
+// line of its free positions ("free store positions: 4, from 10 on").
 QStringList fieldTableProblems(const FieldTable& table, const FieldTableRules& rules = {});
 
 // True when the rights engine reads the tag back as it was meant: balanced markers, a readable

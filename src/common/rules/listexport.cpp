@@ -352,16 +352,19 @@ QString ListaExportFolyam::path() const {
     return d_->fajl.fileName();
 }
 
-void ListaExcelbeMent(const ListRows& sorok) {
-    Munkamenet& m = munkamenet();
+QString writeListFile(const ListRows& sorok, const QString& alapNev) {
     if (sorok.rowCount() < 1) {
         showMessage(QStringLiteral("Nincs átadandó adat!"));
-        m.ExportFajlNev.clear();
-        return;
+        return {};
     }
+    return ListaExportIr(sorok, alapNev);
+}
+
+void ListaExcelbeMent(const ListRows& sorok) {
+    Munkamenet& m = munkamenet();
     const QString alapNev = m.ExportFajlNev;
     m.ExportFajlNev.clear();
-    m.ExportFajlNev = ListaExportIr(sorok, alapNev);
+    m.ExportFajlNev = writeListFile(sorok, alapNev);
 }
 
 void ListaFajlMegnyit(const QString& utvonal) {

@@ -97,6 +97,10 @@ class ListaExportFolyam {
     std::unique_ptr<Adatok> d_;
 };
 
+// The rows written under the base name as ListaExportIr does; the written file's full path. No rows
+// show "Nincs átadandó adat!" and give the empty text. Throws ListaExportHiba.
+QString writeListFile(const ListRows& sorok, const QString& alapNev);
+
 // The rows the caller hands over, written under the base name in munkamenet().ExportFajlNev; the
 // written file's full path goes into ExportFajlNev. No rows show "Nincs átadandó adat!" and empty
 // ExportFajlNev; a failure empties ExportFajlNev and throws ListaExportHiba to the caller's handler.

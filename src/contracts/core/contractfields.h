@@ -15,6 +15,13 @@ namespace kelvora::contracts {
 // Pages: the tabs of the main tab set (0-9), of the inner sets and the panels outside the tabs.
 // Groups: the group boxes of a page ("" none; "1".."4" in the order of contractGroups()). Fields
 // of one cell (page, group, row, column) share it by their sub-positions.
+//
+// Adding a stored field: its row goes here with `.col(column, store position, conversion, change
+// position)`; both positions are numbered by hand and are the next free ones after the last field's
+// (or the code's, contractstorage.h). The rules check (contractFieldRules) refuses a position taken
+// twice or left out and names the free positions in its message ("free store positions: from N
+// on"), so a guess that clashes tells the right number. The procedures' parameter counts, the
+// szerzek column and the archive follow from the row (contractstorage.h says how).
 namespace page {
 inline constexpr int SSTab2 = 10;   // + 0..3
 inline constexpr int SSTab3 = 14;   // + 0..1

@@ -36,9 +36,11 @@ namespace {
 
 class EditorOfferTarget final : public OfferTarget {
   public:
-    explicit EditorOfferTarget(frmSzerzModosito& w) : w_(w) {}
+    explicit EditorOfferTarget(frmSzerzModosito& w) : w_(w), munkamenet_(OfferSession::munkamenetbol()) {}
 
     EditorState& allapot() override { return w_.allapot; }
+    OfferSession munkamenetErtekek() const override { return munkamenet_; }
+    void setValasztottUzletkoto(qint32 kod) override { munkamenet().ValasztottUkKod = kod; }
     QString cim() const override { return w_.caption(); }
     QString sorszam() const override { return sorszamMezo()->text(); }
     void setSorszam(const QString& szoveg) override { sorszamMezo()->setText(szoveg); }
@@ -110,6 +112,7 @@ class EditorOfferTarget final : public OfferTarget {
     QLineEdit* sorszamMezo() const { return w_.v<QLineEdit>(QStringLiteral("txtSorszam")); }
     TobboszlopKombo* uk1() const { return w_.v<TobboszlopKombo>(QStringLiteral("ÜK1")); }
     frmSzerzModosito& w_;
+    const OfferSession munkamenet_;
 };
 
 // A click on a check box's separate caption label toggles the box (Label52 beside chkTorolt).

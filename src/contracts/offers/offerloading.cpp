@@ -2,6 +2,7 @@
 
 #include "clients/hourglass.h"
 #include "common/rules/prompt.h"
+#include "common/rules/session.h"
 #include "contracts/core/contractstate.h"
 #include "db/connection.h"
 
@@ -33,6 +34,19 @@ class LoadScope {
 };
 
 }  // namespace
+
+OfferSession OfferSession::munkamenetbol() {
+    const Munkamenet& m = munkamenet();
+    OfferSession s;
+    s.masodik = m.MasodikKapcsolat.get();
+    s.harmadik = m.HarmadikKapcsolat.get();
+    s.masodlagosForras = m.MasodlagosForras;
+    s.cegKulcs = m.CegKulcs;
+    s.tarifaSzorzo = m.TarifaSzorzo;
+    s.setErtek12 = m.SetErtek12;
+    s.setErtek31 = m.SetErtek31;
+    return s;
+}
 
 void registerOfferLoader(const QString& elotag, OfferLoader loader) {
     if (!loaders().contains(elotag)) loaders().insert(elotag, std::move(loader));

@@ -15,6 +15,18 @@ namespace kelvora::contracts {
 
 class EditorState;
 
+// The session's values the offer loaders read: taken once by the window that runs a load.
+struct OfferSession {
+    db::Connection* masodik = nullptr;   // online sales database of the "k6" and "ca" offers
+    db::Connection* harmadik = nullptr;  // online sales database of the "ke" and "ce" offers
+    QString masodlagosForras;            // the web portal's source procedure (empty: none)
+    QString cegKulcs;                    // the installation key
+    int tarifaSzorzo = 0;                // 11: the shop's own database
+    int setErtek12 = 0;                  // 1: the shop's agent candidates by the offer's MkerID
+    QString setErtek31;                  // 1: the agent's commission shares go into the offer
+    static OfferSession munkamenetbol();
+};
+
 // What an offer loader reads from and writes into the contract window. The window implements it
 // with its own controls, so that setting a value runs the control's handlers as a user's choice
 // would (the insurer's modes, the policyholder's address); tests implement it with a recorder.
@@ -23,6 +35,11 @@ class OfferTarget {
     virtual ~OfferTarget() = default;
 
     virtual EditorState& allapot() = 0;
+    // The session's values for this load (OfferSession::munkamenetbol() where a window runs it).
+    virtual OfferSession munkamenetErtekek() const = 0;
+    // The agent a load chose by itself or by the picker; the window keeps it where the agent picker
+    // leaves its choice (ValasztottUkKod), 0 before the picker is shown.
+    virtual void setValasztottUzletkoto(qint32 kod) { Q_UNUSED(kod); }
     // The window's caption, the title of its warnings.
     virtual QString cim() const { return programTitle(); }
 

@@ -3,7 +3,7 @@
 // What the casco data sheets of the online-sales databases and of the web portal share: the row
 // settings of a data sheet and its start date.
 
-#include "contracts/offers/onlineload.h"
+#include "contracts/onlineoffers/onlineload.h"
 #include "contracts/tariffimport/offersteps.h"
 
 #include <QString>

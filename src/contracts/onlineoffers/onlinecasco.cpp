@@ -7,9 +7,9 @@
 #include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "contracts/offers/offerloading.h"
-#include "contracts/offers/onlineload.h"
 #include "contracts/offers/onlinesalesdb.h"
 #include "contracts/onlineoffers/cascosheet.h"
+#include "contracts/onlineoffers/onlineload.h"
 #include "contracts/tariffimport/offersteps.h"
 #include "db/connection.h"
 #include "db/procedures.h"
@@ -122,8 +122,8 @@ OnlineBranch onlineCascoAg(const QString& sorszam) {
         ag.nev = ce ? QStringLiteral("ce routine") : QStringLiteral("ca routine");
         const int kapcsolat = ce ? 3 : 2;
         ag.olvas = [kapcsolat](OnlineLoad& l) -> std::optional<db::ResultSet> {
-            return db::Procedures::call(OnlineLoad::online(kapcsolat),
-                                        QString::fromLatin1(kCascoSheetRoutine), QVariantList{l.kulcs});
+            return db::Procedures::call(l.online(kapcsolat), QString::fromLatin1(kCascoSheetRoutine),
+                                        QVariantList{l.kulcs});
         };
         ag.alkuszOszlop = "alkusznev";
         cascoAdatlapSor(ag, routineFields);
@@ -133,11 +133,11 @@ OnlineBranch onlineCascoAg(const QString& sorszam) {
     const int kapcsolat = ce && !pelmiro ? 3 : 2;
     const QString kulcsOszlop = ce ? QStringLiteral("FTLID") : QStringLiteral("ID");
     ag.olvas = [kapcsolat, ce](OnlineLoad& l) -> std::optional<db::ResultSet> {
-        db::Connection& c = OnlineLoad::online(kapcsolat);
+        db::Connection& c = l.online(kapcsolat);
         return c.query(cascoTableQuery(ce), {l.kulcs});
     };
     ag.atad = [kapcsolat, kulcsOszlop](OnlineLoad& l) {
-        OnlineLoad::online(kapcsolat).execute(
+        l.online(kapcsolat).execute(
             QStringLiteral("UPDATE l_forg2 SET statusz = ? WHERE %1 = ?").arg(kulcsOszlop),
             {QStringLiteral("átadva"), l.kulcs});
     };

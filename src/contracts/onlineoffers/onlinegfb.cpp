@@ -2,7 +2,7 @@
 // below 1000 from the first shop's table L_FORG (path A, not at Pelmiro), the others from the
 // offer table l_forg2 (path B). The GFB fill of path B serves the web portal's offers too.
 
-#include "contracts/offers/onlinegfbfill.h"
+#include "contracts/onlineoffers/onlinegfbfill.h"
 
 #include "common/procedures/onlineoffers.h"
 #include "common/rules/installationsettings.h"
@@ -197,7 +197,7 @@ OnlineBranch onlineGfbAg(const QString& sorszam) {
         const int kapcsolat = ke ? 3 : 2;
         const QString kulcs = ke ? QStringLiteral("FTLID") : QStringLiteral("ID");
         ag.olvas = [kapcsolat, kulcs](OnlineLoad& l) -> std::optional<db::ResultSet> {
-            db::Connection& c = OnlineLoad::online(kapcsolat);
+            db::Connection& c = l.online(kapcsolat);
             return c.query(QStringLiteral("SELECT LF.*, LFMKer.ID AS MkerID FROM L_FORG LF LEFT JOIN "
                                           "l_felh_partner_mker LFMKer ON %2 WHERE LF.%1 = ?")
                                .arg(kulcs, online::onlineNamesEqual(QStringLiteral("LFMKer.nev"),
@@ -226,13 +226,12 @@ OnlineBranch onlineGfbAg(const QString& sorszam) {
     const int kapcsolat = ke && !pelmiro ? 3 : 2;
     const QString kulcs = ftl ? QStringLiteral("FTLID") : QStringLiteral("ID");
     ag.olvas = [kapcsolat, ftl](OnlineLoad& l) -> std::optional<db::ResultSet> {
-        db::Connection& c = OnlineLoad::online(kapcsolat);
+        db::Connection& c = l.online(kapcsolat);
         return c.query(gfbTableQuery(ftl), {l.kulcs});
     };
     ag.atad = [kapcsolat, kulcs](OnlineLoad& l) {
-        OnlineLoad::online(kapcsolat).execute(
-            QStringLiteral("UPDATE l_forg2 SET statusz = ? WHERE %1 = ?").arg(kulcs),
-            {QStringLiteral("átadva"), l.kulcs});
+        l.online(kapcsolat).execute(QStringLiteral("UPDATE l_forg2 SET statusz = ? WHERE %1 = ?").arg(kulcs),
+                                    {QStringLiteral("átadva"), l.kulcs});
     };
     ag.alkusz = BrokerCheck::OwnNamePartnerOrShop;
     return ag;

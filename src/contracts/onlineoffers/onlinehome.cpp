@@ -8,7 +8,7 @@
 #include "common/rules/samekey.h"
 #include "contracts/offers/offerclient.h"
 #include "contracts/offers/offerloading.h"
-#include "contracts/offers/onlinegfbfill.h"
+#include "contracts/onlineoffers/onlinegfbfill.h"
 #include "contracts/saving/firstpremiumcheque.h"
 #include "contracts/tariffimport/offersteps.h"
 #include "db/connection.h"
@@ -125,13 +125,12 @@ OnlineBranch onlineLakasAg(const QString& sorszam) {
     ag.modozatSzuro = QStringLiteral("32");
     const int kapcsolat = masodik ? 2 : 3;
     ag.olvas = [kapcsolat, masodik](OnlineLoad& l) -> std::optional<db::ResultSet> {
-        db::Connection& c = OnlineLoad::online(kapcsolat);
+        db::Connection& c = l.online(kapcsolat);
         return c.query(homeOfferQuery(!masodik), {l.kulcs});
     };
     ag.atad = [kapcsolat](OnlineLoad& l) {
-        OnlineLoad::online(kapcsolat).execute(
-            QStringLiteral("UPDATE lakas_forg SET statusz = ? WHERE ID = ?"),
-            {QStringLiteral("átadva"), l.rs.at(0, QStringLiteral("Sorsz"))});
+        l.online(kapcsolat).execute(QStringLiteral("UPDATE lakas_forg SET statusz = ? WHERE ID = ?"),
+                                    {QStringLiteral("átadva"), l.rs.at(0, QStringLiteral("Sorsz"))});
     };
     ag.nincsUzenet = QStringLiteral("Nincs ilyen tarifálás!");
     ag.alkusz = BrokerCheck::OwnNameOrShop;

@@ -1,10 +1,9 @@
-#include "contracts/offers/onlineload.h"
+#include "contracts/onlineoffers/onlineload.h"
 
 #include "common/rules/installationsettings.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/samekey.h"
-#include "common/rules/session.h"
 #include "contracts/core/contractstate.h"
 #include "contracts/offers/offerclient.h"
 #include "contracts/offers/offerloading.h"
@@ -41,24 +40,24 @@ db::ResultSet agentRow(db::Connection& fo, const char* oszlop, const QVariant& e
 
 // The agent picker; false (after the message) when nobody was chosen.
 bool pickAgent(OnlineLoad& l) {
-    munkamenet().ValasztottUkKod = 0;
+    l.cel.setValasztottUzletkoto(0);
     l.cel.uzletkotoValasztas();
     const QVariant v = l.cel.uzletkoto();
     if (!v.isValid() || v.isNull() || v.toString().isEmpty()) {
         showMessage(kOnlineNincsUzletkoto);
         return false;
     }
-    munkamenet().ValasztottUkKod = v.toInt();
+    l.cel.setValasztottUzletkoto(v.toInt());
     l.uk = agentRow(l.fo, "UkKod", v);
     return true;
 }
 
 bool brokerAccepted(const OnlineLoad& l, const OnlineBranch& ag) {
     const QString nev = l.s(ag.alkuszOszlop);
-    const bool sajat = sameKey(nev, munkamenet().CegKulcs);
+    const bool sajat = sameKey(nev, l.session.cegKulcs);
     const bool partner =
         sameKey(nev, QStringLiteral("Valdeno")) && isInstallation(QStringLiteral("Nortavelmo"));
-    const bool bolt = isInstallation(QStringLiteral("DWO")) && munkamenet().TarifaSzorzo == 11;
+    const bool bolt = isInstallation(QStringLiteral("DWO")) && l.session.tarifaSzorzo == 11;
     switch (ag.alkusz) {
         case BrokerCheck::OwnName:
             return sajat;
@@ -98,22 +97,21 @@ bool handedOver(OnlineLoad& l, const OnlineBranch& ag) {
 bool candidateAgent(OnlineLoad& l) {
     db::ResultSet jeloltek;
     const QString mker = l.s("MkerID");
-    if (munkamenet().SetErtek12 == 1 && mker.isEmpty())
+    if (l.session.setErtek12 == 1 && mker.isEmpty())
         jeloltek = l.fo.query(QStringLiteral("SELECT * FROM Uzkot ORDER BY UkKod LIMIT 5"));
     else
         // two agents sharing the online id are two candidates: the picker decides
-        jeloltek =
-            agentRows(l.fo, "UkWEBazonosito", munkamenet().SetErtek12 == 1 ? mker : l.s("PartnerID"), 2);
+        jeloltek = agentRows(l.fo, "UkWEBazonosito", l.session.setErtek12 == 1 ? mker : l.s("PartnerID"), 2);
     if (jeloltek.recordCount() == 1) {
         l.uk = jeloltek;
-        munkamenet().ValasztottUkKod = jeloltek.at(0, QStringLiteral("UkKod")).toInt();
+        l.cel.setValasztottUzletkoto(jeloltek.at(0, QStringLiteral("UkKod")).toInt());
         return true;
     }
     return pickAgent(l);
 }
 
 bool resolveAgent(OnlineLoad& l, const OnlineBranch& ag) {
-    if (ag.fixUzletkoto && munkamenet().TarifaSzorzo == 11) {
+    if (ag.fixUzletkoto && l.session.tarifaSzorzo == 11) {
         l.uk = agentRow(l.fo, "UkKod", fixUzletkotoKod(l.fo));
         return true;
     }
@@ -136,9 +134,8 @@ QString OnlineLoad::s(const char* oszlop) const {
     return ajanlatSzoveg(rs, QString::fromUtf8(oszlop));
 }
 
-db::Connection& OnlineLoad::online(int melyik) {
-    Munkamenet& m = munkamenet();
-    db::Connection* c = melyik == 2 ? m.MasodikKapcsolat.get() : m.HarmadikKapcsolat.get();
+db::Connection& OnlineLoad::online(int melyik) const {
+    db::Connection* c = melyik == 2 ? session.masodik : session.harmadik;
     if (!c) throw db::DbError(QStringLiteral("Az online értékesítési adatbázis nem érhető el."));
     return *c;
 }
@@ -146,6 +143,7 @@ db::Connection& OnlineLoad::online(int melyik) {
 OnlineOutcome onlineAjanlatTolt(db::Connection& fo, OfferTarget& cel, const OnlineBranch& ag) {
     cel.allapot().ImportModozatTipus = ag.modozatSzuro;
     OnlineLoad l{fo, cel, cel.sorszam().mid(2)};
+    l.session = cel.munkamenetErtekek();
     auto vege = [](const QString& uzenet, OnlineOutcome csendes) {
         if (uzenet.isEmpty()) return csendes;
         showMessage(uzenet);
@@ -163,7 +161,7 @@ OnlineOutcome onlineAjanlatTolt(db::Connection& fo, OfferTarget& cel, const Onli
     if (!handedOver(l, ag)) return OnlineOutcome::Ended;
     if (!resolveAgent(l, ag)) return OnlineOutcome::Ended;
     const bool vanUk = l.uk.recordCount() > 0;
-    if (ag.jutalek && vanUk && legacy::numericValue(munkamenet().SetErtek31) == 1.0) {
+    if (ag.jutalek && vanUk && legacy::numericValue(l.session.setErtek31) == 1.0) {
         cel.setMezo(QStringLiteral("Jut1"), agentText(l.uk, "UkJutkA4"));
         cel.setMezo(QStringLiteral("JutF1"), agentText(l.uk, "UkJutFent"));
     }

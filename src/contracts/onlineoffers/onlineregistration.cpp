@@ -1,9 +1,9 @@
 #include "contracts/onlineoffers/onlineregistration.h"
 
 #include "contracts/offers/offerloading.h"
-#include "contracts/offers/onlineload.h"
 #include "contracts/offers/onlinesalesdb.h"
 #include "contracts/onlineoffers/onlinehome.h"
+#include "contracts/onlineoffers/onlineload.h"
 #include "contracts/onlineoffers/portalcasco.h"
 
 namespace kelvora::contracts {

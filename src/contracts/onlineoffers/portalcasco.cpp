@@ -6,7 +6,6 @@
 
 #include "common/rules/legacy.h"
 #include "common/rules/samekey.h"
-#include "common/rules/session.h"
 #include "contracts/offers/offerloading.h"
 #include "contracts/onlineoffers/cascosheet.h"
 #include "contracts/tariffimport/offersteps.h"
@@ -17,9 +16,8 @@ namespace kelvora::contracts {
 
 namespace {
 
-db::ResultSet portalCascoForras(const QString& muvelet, const QString& szam) {
-    return db::Procedures::call(OnlineLoad::online(3), munkamenet().MasodlagosForras,
-                                QVariantList{muvelet, szam});
+db::ResultSet portalCascoForras(const OnlineLoad& l, const QString& muvelet) {
+    return db::Procedures::call(l.online(3), l.session.masodlagosForras, QVariantList{muvelet, l.szam});
 }
 
 // The offer and policy numbers; an empty offer number gives the plate in upper case with "C".
@@ -104,16 +102,16 @@ OnlineBranch portalCascoAg(bool elso) {
         // every refusal before the insurer is silent: the second request follows
         ag.nev = QStringLiteral("cw 4");
         ag.olvas = [](OnlineLoad& l) -> std::optional<db::ResultSet> {
-            return portalCascoForras(QStringLiteral("4"), l.szam);
+            return portalCascoForras(l, QStringLiteral("4"));
         };
         cascoAdatlapSor(ag, elsoKeresMezok);
         return ag;
     }
     ag.nev = QStringLiteral("cw 3");
     ag.olvas = [](OnlineLoad& l) -> std::optional<db::ResultSet> {
-        return portalCascoForras(QStringLiteral("3"), l.szam);
+        return portalCascoForras(l, QStringLiteral("3"));
     };
-    ag.atad = [](OnlineLoad& l) { portalCascoForras(QStringLiteral("u3"), l.szam); };
+    ag.atad = [](OnlineLoad& l) { portalCascoForras(l, QStringLiteral("u3")); };
     ag.ujraOlvasMindig = true;
     ag.nincsUzenet = QStringLiteral("Nem létező tarifasorszám!");
     ag.alkusz = BrokerCheck::OwnName;
@@ -136,7 +134,7 @@ OnlineBranch portalCascoAg(bool elso) {
 
 void CascoBetoltWP(db::Connection& fo, OfferTarget& cel) {
     // an installation without a source procedure has no web-portal data sheets
-    if (munkamenet().MasodlagosForras.isEmpty()) return;
+    if (cel.munkamenetErtekek().masodlagosForras.isEmpty()) return;
     if (cascoElsoKeres(cel.sorszam().mid(2)) == QLatin1String("4")) {
         const OnlineOutcome elso = onlineAjanlatTolt(fo, cel, portalCascoAg(true));
         if (elso != OnlineOutcome::NotFound && elso != OnlineOutcome::OtherBroker &&

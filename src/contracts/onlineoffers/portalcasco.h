@@ -1,6 +1,6 @@
 #pragma once
 
-#include "contracts/offers/onlineload.h"
+#include "contracts/onlineoffers/onlineload.h"
 
 namespace kelvora::contracts {
 

@@ -2,9 +2,8 @@
 // the online shop handed over to a partner broker ("kc", from the hand-over view). Both load with
 // path B's GFB fill.
 
-#include "common/rules/session.h"
 #include "contracts/offers/offerloading.h"
-#include "contracts/offers/onlinegfbfill.h"
+#include "contracts/onlineoffers/onlinegfbfill.h"
 #include "db/connection.h"
 #include "db/procedures.h"
 
@@ -12,9 +11,8 @@ namespace kelvora::contracts {
 
 namespace {
 
-db::ResultSet portalSource(const QString& muvelet, const QString& szam) {
-    return db::Procedures::call(OnlineLoad::online(3), munkamenet().MasodlagosForras,
-                                QVariantList{muvelet, szam});
+db::ResultSet portalSource(const OnlineLoad& l, const QString& muvelet) {
+    return db::Procedures::call(l.online(3), l.session.masodlagosForras, QVariantList{muvelet, l.szam});
 }
 
 QString handOverQuery() {
@@ -39,10 +37,10 @@ void portalGfbBetolt(db::Connection& fo, OfferTarget& cel) {
     gfbUtvonalB(ag);
     // an installation without a source procedure has no web-portal offers
     ag.olvas = [](OnlineLoad& l) -> std::optional<db::ResultSet> {
-        if (munkamenet().MasodlagosForras.isEmpty()) return std::nullopt;
-        return portalSource(QStringLiteral("2"), l.szam);
+        if (l.session.masodlagosForras.isEmpty()) return std::nullopt;
+        return portalSource(l, QStringLiteral("2"));
     };
-    ag.atad = [](OnlineLoad& l) { portalSource(QStringLiteral("u3"), l.szam); };
+    ag.atad = [](OnlineLoad& l) { portalSource(l, QStringLiteral("u3")); };
     ag.alkuszOszlop = "alkusznev";
     ag.alkusz = BrokerCheck::OwnName;
     ag.ukOszlop = "mker_id";
@@ -59,12 +57,11 @@ void atadottGfbBetolt(db::Connection& fo, OfferTarget& cel) {
     const QVariant uk = fixUzletkotoKod(fo);
     const QVariant ukSzoveg = uk.isNull() ? QVariant() : QVariant(uk.toString());
     ag.olvas = [alkusz, ukSzoveg](OnlineLoad& l) -> std::optional<db::ResultSet> {
-        return OnlineLoad::online(3).query(handOverQuery(), {alkusz, ukSzoveg, alkusz, l.kulcs});
+        return l.online(3).query(handOverQuery(), {alkusz, ukSzoveg, alkusz, l.kulcs});
     };
     ag.atad = [](OnlineLoad& l) {
-        OnlineLoad::online(3).execute(
-            QStringLiteral("UPDATE tzqa_kgfb_complete SET status = ? WHERE cOfferID = ?"),
-            {QStringLiteral("atadva"), l.kulcs});
+        l.online(3).execute(QStringLiteral("UPDATE tzqa_kgfb_complete SET status = ? WHERE cOfferID = ?"),
+                            {QStringLiteral("atadva"), l.kulcs});
     };
     ag.alkusz = BrokerCheck::None;
     ag.statusz = StatusCheck::IgnoreCase;

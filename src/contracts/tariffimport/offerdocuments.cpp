@@ -115,7 +115,7 @@ bool ajanlatDokumentumok(db::Connection& fo, const QString& label46, const QVari
         }
         const auto login = belepes(fo);
         if (!login) return false;
-        const QString eredmeny = TarifaDokumentumListaLeker(login->felhasznalo, login->jelszo, *k,
+        const QString eredmeny = TarifaDokumentumListaLeker(fo, login->felhasznalo, login->jelszo, *k,
                                                             szam.mid(2, per - 2), tarifaAjanlatKulcs(szam));
         if (!eredmeny.isEmpty()) {
             homokora.done();

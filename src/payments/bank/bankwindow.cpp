@@ -23,6 +23,7 @@
 #include "payments/bank/markedrows.h"
 #include "payments/bank/newerbankwindow.h"
 #include "payments/bank/olderbankwindow.h"
+#include "payments/bank/paymentlist.h"
 #include "payments/bank/statementpanel.h"
 
 #include <QComboBox>

@@ -9,11 +9,11 @@
 #include "common/widgets/formbuilder.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "payments/bank/bankrights.h"
 #include "payments/bank/breakdown.h"
 #include "payments/bank/insurernames.h"
 #include "payments/bank/lookups.h"
 #include "payments/bank/newerbankwindow.h"
-#include "payments/paymentsregistration.h"
 #include "services/servicesettings.h"
 #include "services/tariffservice.h"
 

@@ -16,6 +16,7 @@
 #include "db/connection.h"
 #include "payments/bank/bankframes.h"
 #include "payments/bank/bankprocedures.h"
+#include "payments/bank/bankrights.h"
 #include "payments/bank/banksettings.h"
 #include "payments/bank/differences.h"
 #include "payments/bank/feeinvoicing.h"
@@ -23,7 +24,6 @@
 #include "payments/bank/items.h"
 #include "payments/bank/markedrows.h"
 #include "payments/bank/statementpanel.h"
-#include "payments/paymentsregistration.h"
 #include "reports/reportrequest.h"
 #include "reports/reportrunner.h"
 

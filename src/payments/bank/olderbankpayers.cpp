@@ -11,12 +11,12 @@
 #include "common/widgets/multicombo.h"
 #include "db/connection.h"
 #include "payments/bank/bankprocedures.h"
+#include "payments/bank/bankrights.h"
 #include "payments/bank/differences.h"
 #include "payments/bank/items.h"
 #include "payments/bank/markedrows.h"
 #include "payments/bank/olderbankwindow.h"
 #include "payments/bank/payermatching.h"
-#include "payments/paymentsregistration.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -14,12 +14,12 @@
 #include "common/widgets/windowregistry.h"
 #include "db/connection.h"
 #include "db/paths.h"
+#include "payments/bank/bankrights.h"
 #include "payments/bank/differences.h"
 #include "payments/bank/items.h"
 #include "payments/bank/markedrows.h"
 #include "payments/bank/statementpanel.h"
 #include "payments/bank/statements.h"
-#include "payments/paymentsregistration.h"
 #include "payments/settlement/refunditem.h"
 
 #include <QComboBox>

@@ -335,6 +335,7 @@ void TestHomeCasco::cascoSecondRequest() {
                         QStringLiteral("cajszam"), QStringLiteral("quorva7788"))));
     test::ProcedureRecorder calls(QString::fromLatin1(kWebPortalProcedure));
     test::ScriptedPrompter prompter;
+    prompter.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
     prompter.answer(Answer::Yes);
     Recorder r;
     load(QStringLiteral("cw99999"), r);

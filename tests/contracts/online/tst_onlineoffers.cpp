@@ -5,9 +5,9 @@
 #include "common/rules/actionguard.h"
 #include "contracts/offers/offerclient.h"
 #include "contracts/offers/offerloading.h"
-#include "contracts/offers/onlinegfbfill.h"
-#include "contracts/offers/onlineload.h"
 #include "contracts/offers/onlinesalesdb.h"
+#include "contracts/onlineoffers/onlinegfbfill.h"
+#include "contracts/onlineoffers/onlineload.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "onlinefixture.h"
@@ -59,6 +59,7 @@ class TestOnlineOffers : public QObject {
     void statusYesHandsOver();
     void brokerNameCase_data();
     void brokerNameCase();
+    void sessionValuesComeFromTheWindow();
     void installationKeyCase();
     void gfbPathA();
     void gfbNumbers_data();
@@ -372,6 +373,33 @@ void TestOnlineOffers::brokerNameCase() {
     QCOMPARE(prompter.texts(), QStringList());
     QCOMPARE(r.pickerShown, 0);
     QVERIFY(r.agent.toInt() > 0);
+    QCOMPARE(r.parties.value(QStringLiteral("Szerződő")), 4);
+}
+
+// A load reads the session's values the window gave when it began: a change of the session
+// meanwhile (another installation key, the online database gone) does not reach it, and the agent
+// the shop's candidates name goes back to the window.
+void TestOnlineOffers::sessionValuesComeFromTheWindow() {
+    test::onlineSor(masodik(), QStringLiteral("L_FORG"),
+                    {{"ID", 999},
+                     {"hivo", "KELVO"},
+                     {"PartnerID", 502},
+                     {"BiztKod", "5"},
+                     {"Rendszam", "abc123"},
+                     {"SzerzNev", QStringLiteral("Első Elek")},
+                     {"megbszkezd", "2026-03-01"},
+                     {"FizMod", "csekk"},
+                     {"FizUtem", QStringLiteral("féléves")}});
+    test::ScriptedPrompter prompter;
+    Recorder r;
+    r.session = OfferSession::munkamenetbol();
+    munkamenet().CegKulcs = QStringLiteral("MASIK");
+    std::unique_ptr<db::Connection> kept = std::move(munkamenet().MasodikKapcsolat);
+    load(QStringLiteral("k6999"), r);
+    munkamenet().MasodikKapcsolat = std::move(kept);
+    QCOMPARE(prompter.texts(), QStringList());
+    QVERIFY(r.agent.toInt() > 0);
+    QCOMPARE(r.chosenAgents, QList<qint32>{r.agent.toInt()});
     QCOMPARE(r.parties.value(QStringLiteral("Szerződő")), 4);
 }
 

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QQueue>
 #include <QStringList>
+#include <optional>
 
 namespace kelvora::test {
 
@@ -35,6 +36,14 @@ class OfferRecorder : public contracts::OfferTarget {
     QHash<int, QString> panel;
 
     contracts::EditorState& allapot() override { return state; }
+    // the window's session values; none: the session as the test set it up when the loader asks
+    std::optional<contracts::OfferSession> session;
+    QList<qint32> chosenAgents;  // what the load told the window it chose
+
+    contracts::OfferSession munkamenetErtekek() const override {
+        return session ? *session : contracts::OfferSession::munkamenetbol();
+    }
+    void setValasztottUzletkoto(qint32 kod) override { chosenAgents << kod; }
     QString sorszam() const override { return number; }
     void setSorszam(const QString& s) override { number = s; }
     void sorszamKijelol() override { numberSelected = true; }

@@ -12,6 +12,7 @@
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "layoutcheck.h"
+#include "payments/bank/bankrights.h"
 #include "payments/bank/bankwindow.h"
 #include "payments/bank/statementpanel.h"
 #include "payments/paymentsregistration.h"
@@ -699,6 +700,7 @@ class TestSettlement : public QObject {
         const auto box = [w](const char* name) { return w->findChild<QLineEdit*>(QString::fromUtf8(name)); };
         QCOMPARE(box("TxtKivonat")->text(), QStringLiteral("K1"));
         test::ScriptedPrompter prompts;
+        prompts.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
 
         // a new statement: a bad balance is told and stores nothing, a good one is stored and shown
         w->CmdB_Click(10);

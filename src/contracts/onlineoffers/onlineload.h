@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contracts/offers/offerloading.h"
 #include "db/resultset.h"
 
 #include <QString>
@@ -19,16 +20,17 @@ class OfferTarget;
 struct OnlineLoad {
     db::Connection& fo;
     OfferTarget& cel;
-    QString szam;         // the number part (after the two-letter prefix)
-    qlonglong kulcs = 0;  // its value
-    db::ResultSet rs;     // the offer row
-    db::ResultSet uk;     // the agent's Uzkot row
-    QString rovidNev;     // the main insurer's short code
+    QString szam;          // the number part (after the two-letter prefix)
+    qlonglong kulcs = 0;   // its value
+    db::ResultSet rs;      // the offer row
+    db::ResultSet uk;      // the agent's Uzkot row
+    QString rovidNev;      // the main insurer's short code
+    OfferSession session;  // the session's values, as the window gave them for this load
 
     // The text of a column of the offer row (empty for null or a column it lacks).
     QString s(const char* oszlop) const;
-    // The connection of an online database; a missing one is a failure of the load.
-    static db::Connection& online(int melyik);
+    // The connection of an online database (2 or 3); a missing one is a failure of the load.
+    db::Connection& online(int melyik) const;
 };
 
 // Which offers a source's broker name lets through: the installation's own (the name is the

@@ -1,0 +1,236 @@
+// The session (common/rules/session.h) is read at the window: a window takes what it needs from
+// the session once, into a context value (such as NewContractStoreContext::munkamenetbol()), and
+// hands it to the plain functions of its module, so that what a plain function depends on is in its
+// parameters and a test gives it without setting up a session. This test reads the sources of src/
+// and counts the reads of the session (munkamenet()) in plain modules: every file that is no widget
+// code (as tst_windowsql tells it).
+//
+// Not counted:
+//   the session's own files;
+//   the body of a function named munkamenetbol(), the context value's factory that the window calls.
+#include "sourcetext.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+QString sourceDir() {
+    return QStringLiteral(KELVORA_SOURCE_DIR);
+}
+
+const QStringList& sessionFiles() {
+    static const QStringList files = {QStringLiteral("common/rules/session.h"),
+                                      QStringLiteral("common/rules/session.cpp")};
+    return files;
+}
+
+// Plain modules that still read the session, with their reads, while their windows take over the
+// reading. The list only shrinks: a file whose reads go down lowers its entry.
+const QHash<QString, int>& allowed() {
+    static const QHash<QString, int> files = {
+        {QStringLiteral("clients/clientmerge.cpp"), 1},
+        {QStringLiteral("commission/closing/commissionlistreports.cpp"), 1},
+        {QStringLiteral("commission/closing/loyaltyfile.cpp"), 1},
+        {QStringLiteral("commission/closing/periodclosing.cpp"), 1},
+        {QStringLiteral("commission/closing/statementreports.cpp"), 3},
+        {QStringLiteral("commission/closing/statements.cpp"), 2},
+        {QStringLiteral("commission/import/statementload.cpp"), 2},
+        {QStringLiteral("common/invoicing/invoicelines.cpp"), 1},
+        {QStringLiteral("common/invoicing/invoicenumbers.cpp"), 1},
+        {QStringLiteral("common/invoicing/invoiceprint.cpp"), 1},
+        {QStringLiteral("common/procedures/mlmstructure.cpp"), 1},
+        {QStringLiteral("common/procedures/pickerqueries.cpp"), 1},
+        {QStringLiteral("common/rules/listexport.cpp"), 1},
+        {QStringLiteral("common/rules/rights.cpp"), 1},
+        {QStringLiteral("common/rules/samekey.cpp"), 1},
+        {QStringLiteral("common/widgets/duplicateclient.cpp"), 1},
+        {QStringLiteral("contracts/core/contractfields.cpp"), 1},
+        {QStringLiteral("contracts/core/contractstate.cpp"), 2},
+        {QStringLiteral("contracts/editor/tabs/attachmentstab.cpp"), 2},
+        {QStringLiteral("contracts/editor/tabs/interventionstab.cpp"), 1},
+        {QStringLiteral("contracts/offers/offerclient.cpp"), 1},
+        {QStringLiteral("contracts/tariffimport/offerdocuments.cpp"), 1},
+        {QStringLiteral("contracts/tariffimport/offersteps.cpp"), 1},
+        {QStringLiteral("documents/companions/companions.cpp"), 1},
+        {QStringLiteral("documents/companions/proposalfiles.cpp"), 1},
+        {QStringLiteral("documents/scanning/singlepagescan.cpp"), 2},
+        {QStringLiteral("fleets/transfers.cpp"), 3},
+        {QStringLiteral("fleets/windowfields.cpp"), 1},
+        {QStringLiteral("invoicing/invoiceeditor.cpp"), 4},
+        {QStringLiteral("invoicing/invoicereports.cpp"), 1},
+        {QStringLiteral("invoicing/notices/noticeprint.cpp"), 4},
+        {QStringLiteral("lists/agentlist.cpp"), 1},
+        {QStringLiteral("lists/clientlist.cpp"), 1},
+        {QStringLiteral("masterdata/agentsearch.cpp"), 1},
+        {QStringLiteral("masterdata/modelist.cpp"), 1},
+        {QStringLiteral("masterdata/override.cpp"), 1},
+        {QStringLiteral("payments/bank/differences.cpp"), 1},
+        {QStringLiteral("payments/bank/forwardfile.cpp"), 1},
+        {QStringLiteral("payments/cheques/chequeload.cpp"), 1},
+        {QStringLiteral("reports/holdingsoutputs.cpp"), 5},
+        {QStringLiteral("reports/invoiceprinting.cpp"), 4},
+        {QStringLiteral("reports/listcodes.cpp"), 1},
+        {QStringLiteral("reports/listwindowdata.cpp"), 1},
+        {QStringLiteral("reports/paperworkcodes.cpp"), 5},
+        {QStringLiteral("reports/paymentcodes.cpp"), 2},
+        {QStringLiteral("reports/printconfirmation.cpp"), 1},
+        {QStringLiteral("reports/reportfilling.cpp"), 1},
+        {QStringLiteral("reports/reportrunner.cpp"), 3},
+        {QStringLiteral("reports/smalllists.cpp"), 3},
+        {QStringLiteral("services/servicesettings.cpp"), 1},
+        {QStringLiteral("shell/companydownload.cpp"), 3},
+        {QStringLiteral("shell/dbupdtmaintenance.cpp"), 1},
+        {QStringLiteral("shell/loginflow.cpp"), 4},
+        {QStringLiteral("shell/loginsettings.cpp"), 2},
+        {QStringLiteral("shell/programexit.cpp"), 1},
+        {QStringLiteral("shell/rowupdate.cpp"), 1},
+        {QStringLiteral("shell/schemagate.cpp"), 1},
+        {QStringLiteral("stationery/stationerycombos.cpp"), 1},
+    };
+    return files;
+}
+
+const QRegularExpression& sessionRead() {
+    static const QRegularExpression re(QStringLiteral("\\bmunkamenet\\s*\\(\\s*\\)"));
+    return re;
+}
+
+// The lines of the session reads of one file (path relative to src/; ownHeader is the text of the
+// .h of the same name beside a .cpp file, empty when there is none); none for widget code.
+QList<int> reads(const QString& path, const QString& text, const QString& ownHeader) {
+    QList<int> out;
+    if (sessionFiles().contains(path) || kelvora::test::widgetCode(text, ownHeader)) return out;
+    QString code = kelvora::test::codeOnly(text);
+    for (const kelvora::test::Function& f : kelvora::test::functions(path, text)) {
+        if (f.name != QLatin1String("munkamenetbol")) continue;
+        const qsizetype at = code.indexOf(f.code);
+        if (at >= 0)
+            code.replace(at, f.code.size(), QString(f.code).replace(sessionRead(), QStringLiteral("x")));
+    }
+    for (auto it = sessionRead().globalMatch(code); it.hasNext();)
+        out << kelvora::test::lineAt(code, it.next().capturedStart());
+    return out;
+}
+
+struct Found {
+    QString path;
+    QList<int> lines;
+};
+
+QList<Found> allReads() {
+    QHash<QString, QString> texts;
+    const auto all = kelvora::test::sourceFiles(sourceDir());
+    for (const auto& s : all) texts.insert(s.path, s.text);
+    QList<Found> out;
+    for (const auto& s : all) {
+        const QString header =
+            s.path.endsWith(QLatin1String(".cpp")) ? kelvora::test::headerOf(texts, s.path) : QString();
+        const QList<int> lines = reads(s.path, s.text, header);
+        if (!lines.isEmpty()) out.append({s.path, lines});
+    }
+    return out;
+}
+
+}  // namespace
+
+class TestSessionReads : public QObject {
+    Q_OBJECT
+  private slots:
+    void sourcesFound() {
+        QStringList named = sessionFiles();
+        named << allowed().keys();
+        const QString missing = kelvora::test::missingSources(sourceDir(), named);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
+    }
+
+    void plainModulesReadNoSession() {
+        QStringList bad;
+        for (const Found& f : allReads()) {
+            const int may = allowed().value(f.path, 0);
+            if (f.lines.size() <= may) continue;
+            for (int line : f.lines)
+                bad << QStringLiteral(
+                           "%1:%2: reads the session (%3 reads, %4 allowed): take the value at the "
+                           "window into a context value")
+                           .arg(f.path)
+                           .arg(line)
+                           .arg(f.lines.size())
+                           .arg(may);
+        }
+        // one line each, since a long failure message is cut short
+        for (const QString& line : bad) qWarning("%s", qPrintable(line));
+        QVERIFY2(
+            bad.isEmpty(),
+            qPrintable(QStringLiteral("%1 session reads in plain modules (listed above)").arg(bad.size())));
+    }
+
+    // A file that reads the session less often than its entry allows lowers the entry (or leaves
+    // the list), so that the list keeps shrinking.
+    void allowedCountsStillNeeded() {
+        QHash<QString, int> found;
+        for (const Found& f : allReads()) found.insert(f.path, int(f.lines.size()));
+        QStringList stale;
+        for (auto it = allowed().cbegin(); it != allowed().cend(); ++it)
+            if (found.value(it.key(), 0) < it.value())
+                stale << QStringLiteral("%1 reads the session %2 times, the list allows %3: lower its entry")
+                             .arg(it.key())
+                             .arg(found.value(it.key(), 0))
+                             .arg(it.value());
+        for (const QString& line : stale) qWarning("%s", qPrintable(line));
+        QVERIFY2(stale.isEmpty(),
+                 qPrintable(QStringLiteral("%1 entries to lower (listed above)").arg(stale.size())));
+    }
+
+    // The checker itself, on made-up sources.
+    void checkerCountsReads_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QList<int>>("lines");
+        QTest::newRow("a plain function") << "lists/a.cpp"
+                                          << "int f() {\n  return munkamenet().SetErtek12;\n}\n"
+                                          << "" << QList<int>{2};
+        QTest::newRow("two reads, one line each")
+            << "lists/a.cpp"
+            << "void f() {\n  munkamenet().ExportFajlNev = x;\n  g(kelvora::munkamenet ( ).fo());\n}\n"
+            << "" << QList<int>{2, 3};
+        QTest::newRow("a default argument") << "lists/a.h"
+                                            << "void f(db::Connection& c = munkamenet().fo());\n"
+                                            << "" << QList<int>{1};
+        QTest::newRow("the context's factory")
+            << "lists/a.cpp"
+            << "Ctx Ctx::munkamenetbol() {\n  Munkamenet& m = munkamenet();\n  return {m.CegKulcs};\n}\n"
+               "int g() { return munkamenet().TarifaSzorzo; }\n"
+            << "" << QList<int>{5};
+        QTest::newRow("in comments and texts")
+            << "lists/a.cpp"
+            << "// munkamenet() is read by the window\n/* munkamenet() */ f(\"munkamenet()\");\n"
+            << "" << QList<int>{};
+        QTest::newRow("a name that only begins alike")
+            << "lists/a.cpp"
+            << "f(munkamenetbol());\nresetMunkamenet();\nf(m.munkamenet);\n"
+            << "" << QList<int>{};
+        QTest::newRow("a window") << "lists/w.cpp"
+                                  << "#include <QWidget>\nvoid f() { munkamenet().fo(); }\n"
+                                  << "" << QList<int>{};
+        QTest::newRow("a window by its header") << "lists/w.cpp"
+                                                << "void f() { munkamenet().fo(); }\n"
+                                                << "#include <QDialog>\n"
+                                                << QList<int>{};
+        QTest::newRow("the session itself") << "common/rules/session.cpp"
+                                            << "Munkamenet& munkamenet() { static Munkamenet m; return m; }\n"
+                                            << "" << QList<int>{};
+    }
+    void checkerCountsReads() {
+        QFETCH(QString, path);
+        QFETCH(QString, text);
+        QFETCH(QString, header);
+        QFETCH(QList<int>, lines);
+        QCOMPARE(reads(path, text, header), lines);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSessionReads)
+#include "tst_sessionreads.moc"
