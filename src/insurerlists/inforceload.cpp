@@ -384,6 +384,7 @@ class LineWriter {
             conn.query(QStringLiteral("SELECT ktvszam FROM allomany WHERE fobiztkod = ?"), {request.insurer});
         for (int i = 0; i < rs.recordCount(); ++i) held_.insert(rs.at(i, 0).toString());
         batch_.emplace(conn_, QStringLiteral("allomany"), cols_.insertColumns);
+        batch_->useServerCopy();
     }
 
     // Writes the new lines still held back; call before the load commits.
@@ -459,6 +460,7 @@ class LineWriter {
             conn_.execute(QStringLiteral("RELEASE SAVEPOINT inforce_batch"));
         }
         batch_.emplace(conn_, QStringLiteral("allomany"), cols_.insertColumns);
+        batch_->useServerCopy();
         const auto lines = std::move(pending_);
         pending_.clear();
         const qint64 current = line_;

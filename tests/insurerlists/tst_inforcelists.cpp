@@ -78,6 +78,10 @@ class TestInForceLists : public QObject {
         test::insertInForceProfile(c, kInsurerA, QString(), p);
     }
     // Whether a statement writes the text: as one bound value, or within a column's array of values.
+    // Whether a statement writes new rows of allomany: an INSERT, or the rows' COPY on PostgreSQL.
+    static bool addsRows(const QString& sql) {
+        return sql.startsWith("INSERT INTO allomany") || sql.startsWith("COPY allomany");
+    }
     static bool carries(const QVariantList& params, const QString& text) {
         for (const QVariant& v : params)
             if (v.metaType().id() == QMetaType::QString &&
@@ -407,8 +411,7 @@ class TestInForceLists : public QObject {
         c.execute("DELETE FROM allomany");
         c.execute("INSERT INTO allomany (fobiztkod, ktvszam) VALUES (?, 'RÉGI')", {kInsurerA});
         c.setStatementObserver([&](const QString& sql, const QVariantList& params) {
-            if (sql.startsWith("INSERT INTO allomany") && carries(params, "2"))
-                throw db::DbError("megszakadt a kapcsolat");
+            if (addsRows(sql) && carries(params, "2")) throw db::DbError("megszakadt a kapcsolat");
         });
         test::ScriptedInForceUi fault;
         fault.file = file("d.txt", "fej\n1\t100\n2\t200\n");
@@ -462,7 +465,7 @@ class TestInForceLists : public QObject {
         // just before line 1100 goes in, a row of the same number appears: its insert is refused
         bool inside = false;
         c.setStatementObserver([&](const QString& sql, const QVariantList& params) {
-            if (inside || !sql.startsWith("INSERT INTO allomany") || !carries(params, "P1100")) return;
+            if (inside || !addsRows(sql) || !carries(params, "P1100")) return;
             inside = true;
             c.execute("INSERT INTO allomany (fobiztkod, ktvszam) VALUES (?, 'P1100')", {kInsurerA});
             inside = false;
