@@ -272,6 +272,11 @@ bool RowBatch::copyRows(QByteArray& data) const {
 }
 
 QVariantList RowBatch::flush() {
+    // the rows of a flush that fails go with it: the batch is empty again either way
+    struct Emptied {
+        QVariantList& values;
+        ~Emptied() { values.clear(); }
+    } emptied{values_};
     QVariantList keys;
     const int rows = size();
     int at = 0;

@@ -34,7 +34,8 @@ class RowBatch {
     void add(const QVariantList& values);
     int size() const { return int(values_.size() / columns_); }
 
-    // Writes the rows added since the last flush and gives their keys (nothing without a key).
+    // Writes the rows added since the last flush and gives their keys (nothing without a key). The
+    // rows of a flush that fails are dropped with it.
     QVariantList flush();
 
   private:

@@ -147,7 +147,8 @@ void TestRowBatch::keysFollowTheRowsOrder() {
 }
 
 // A row the database refuses fails the batch as its own INSERT fails, naming the table, and the
-// transaction's rows before it go with the rollback; by the server's COPY too.
+// transaction's rows before it go with the rollback, and the batch is empty again; by the
+// server's COPY too.
 void TestRowBatch::failingRowFailsAsItsSingleInsert_data() {
     QTest::addColumn<bool>("copy");
     QTest::newRow("statements") << false;
@@ -168,6 +169,7 @@ void TestRowBatch::failingRowFailsAsItsSingleInsert() {
     }
     QVERIFY(single.contains(QStringLiteral("proba_szabaly")));
     QString batched;
+    int left = -1;
     try {
         Transaction tx(*c);
         RowBatch batch(*c, QStringLiteral("proba_szabaly"), {QStringLiteral("NEV"), QStringLiteral("DARAB")});
@@ -175,12 +177,18 @@ void TestRowBatch::failingRowFailsAsItsSingleInsert() {
         for (int n = 0; n < 700; ++n)
             batch.add(
                 {n == 650 ? QVariant(QMetaType(QMetaType::QString)) : QVariant(QStringLiteral("sor")), n});
-        batch.flush();
+        try {
+            batch.flush();
+        } catch (const DbError&) {
+            left = batch.size();  // the failed flush's rows are dropped with it
+            throw;
+        }
         tx.commit();
     } catch (const DbError& e) {
         batched = e.description();
     }
     QCOMPARE(batched, single);
+    QCOMPARE(left, 0);
     QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM proba_szabaly")).toInt(), 0);
 }
 

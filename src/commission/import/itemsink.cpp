@@ -236,9 +236,6 @@ void ItemSink::flush() {
     }
     conn_.execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
     conn_.execute(QStringLiteral("RELEASE SAVEPOINT ") + sp);
-    batch_ = std::make_unique<db::RowBatch>(conn_, QStringLiteral("D_BiztJutalek"),
-                                            itemInsertColumns().split(QStringLiteral(", ")));
-    batch_->useServerCopy();
     for (int r = 0; r < queued_.size(); ++r) runSingle(queued_[r], lines_[r]);
     queued_.clear();
     lines_.clear();
