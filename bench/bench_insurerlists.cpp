@@ -4,7 +4,8 @@
 // list loaded beside bare inserts; the arrears list's refill on 1,000,000 items beside a bare
 // first-hundred query. On the embedded database and, when KELVORA_TEST_PG holds a connection
 // text, on PostgreSQL. A first argument scales every count (0.5 half, 2 double); a second, "inforce",
-// times the in-force load alone. Not a test.
+// times the in-force load alone, and then its growth: half, the whole and double the lines, with
+// the time per line of each (linear cost: the same time per line). Not a test.
 #include "benchbackends.h"
 #include "clients/clientsregistration.h"
 #include "commission/commissionregistration.h"
@@ -94,15 +95,19 @@ void run(const QString& title, const QString& text, bool create) {
     c.execute(
         QStringLiteral("INSERT INTO allomany_param (%1) VALUES (%2)").arg(cols.join(','), marks.join(',')),
         params);
-    QString list;
-    list.reserve(kInForce * 48);
-    for (int i = 0; i < kInForce; ++i)
-        list += QStringLiteral("K%1\t%2\tABC-%3\t2014.01.01\t12\tSzerződő Neve %1\n")
-                    .arg(i)
-                    .arg(1000 + i % 5000)
-                    .arg(i % 1000);
-    const QString inForceFile = dir.filePath("allomany.txt");
-    write(inForceFile, list);
+    const auto listFile = [&](int lines) {
+        QString list;
+        list.reserve(lines * 48);
+        for (int i = 0; i < lines; ++i)
+            list += QStringLiteral("K%1\t%2\tABC-%3\t2014.01.01\t12\tSzerződő Neve %1\n")
+                        .arg(i)
+                        .arg(1000 + i % 5000)
+                        .arg(i % 1000);
+        const QString path = dir.filePath(QStringLiteral("allomany%1.txt").arg(lines));
+        write(path, list);
+        return path;
+    };
+    const QString inForceFile = listFile(kInForce);
     const auto load = bench::mer(1, [&](int) {
         InForceUi ui;
         ui.file = inForceFile;
@@ -129,6 +134,34 @@ void run(const QString& title, const QString& text, bool create) {
                  .arg(int(kInForce / (bare.median / 1000)));
     out().flush();
     if (onlyInForce) {
+        double wholePerLine = 0;
+        for (const int lines : {kInForce / 2, kInForce, kInForce * 2}) {
+            c.execute("DELETE FROM allomany");
+            const QString path = listFile(lines);
+            InForceLoadOutcome o;
+            const auto e = bench::mer(1, [&](int) {
+                InForceUi ui;
+                ui.file = path;
+                InForceLoadRequest r;
+                r.insurer = kInsurer;
+                o = loadInForceList(c, r, ui);
+            });
+            if (o.result != InForceLoadOutcome::Loaded || o.stored != lines)
+                qFatal("the load stored %lld rows", o.stored);
+            QFile::remove(path);
+            const double perLine = e.median * 1000 / lines;
+            if (lines == kInForce) wholePerLine = perLine;
+            out()
+                << QStringLiteral("  growth: %1 lines in %2 ms = %3 lines/s, %4 µs per line%5\n")
+                       .arg(lines)
+                       .arg(e.median, 0, 'f', 0)
+                       .arg(int(lines / (e.median / 1000)))
+                       .arg(perLine, 0, 'f', 2)
+                       .arg(lines == kInForce * 2 && wholePerLine > 0
+                                ? QStringLiteral(" (%1 x the whole's)").arg(perLine / wholePerLine, 0, 'f', 2)
+                                : QString());
+            out().flush();
+        }
         resetMunkamenet();
         return;
     }
@@ -227,6 +260,7 @@ void run(const QString& title, const QString& text, bool create) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc > 1) {
         const double scale = QString::fromLatin1(argv[1]).toDouble();

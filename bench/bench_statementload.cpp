@@ -1,9 +1,10 @@
 // Times the commission statement load: a 200,000-line tab-separated statement in Windows-1250
 // loaded by its layout into D_BiztJutalek (reading, converting, the batched prepared inserts, one
 // transaction), beside a bare prepared single-row insert of the same items in one transaction.
-// Prints lines per second of both and their ratio, and the growth of the resident memory during
-// the load beside the file's size. On the embedded database and, when KELVORA_TEST_PG holds a
-// connection text, on PostgreSQL. Not a test.
+// Prints lines per second of both and their ratio, the growth of the resident memory during the
+// load beside the file's size, and the load of half, the whole and double the lines with the time
+// per line of each (linear cost: the same time per line). On the embedded database and, when
+// KELVORA_TEST_PG holds a connection text, on PostgreSQL. Not a test.
 #include "benchbackends.h"
 #include "commission/commissionregistration.h"
 #include "commission/import/itemsink.h"
@@ -75,14 +76,14 @@ const char* const kNames[] = {"Árvíztűrő Tükörfúrógép",
                               "Fűz Örs",
                               "Éles Írisz"};
 
-QString statementFile(const QString& folder) {
-    const QString path = folder + QStringLiteral("/statement.txt");
+QString statementFile(const QString& folder, int lines = kLines) {
+    const QString path = folder + QStringLiteral("/statement%1.txt").arg(lines);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write the statement");
     QStringEncoder enc("windows-1250");
     f.write(enc.encode(QStringLiteral(
         "Kötvényszám\tÜgyfél\tAlap\tSzázalék\tJutalék\tTól\tIg\tKód\tÜK\tRendszám\tTermék\n")));
-    for (int i = 0; i < kLines; ++i) {
+    for (int i = 0; i < lines; ++i) {
         const int base = 10000 + (i % 977) * 10;
         const QString line =
             QStringLiteral("%1\t%2\t%3\t15\t%4\t2014-01-01\t2014-12-31\t%5\tUK%6\tABC-%7\tCasco Őrző\n")
@@ -226,6 +227,30 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
                  .arg(fileKb)
                  .arg(fileKb ? double(growth) / fileKb : 0.0, 0, 'f', 2);
     out().flush();
+
+    // The growth: half, the whole and double the lines, each loaded into an emptied table.
+    double wholePerLine = 0;
+    for (const int lines : {kLines / 2, kLines, kLines * 2}) {
+        c.execute(QStringLiteral("DELETE FROM D_BiztJutalek"));
+        ui.file = statementFile(dir.path(), lines);
+        t.restart();
+        const auto g = loadStatement(c, req, ui);
+        const double sec = t.elapsed() / 1000.0;
+        if (g.result != LoadOutcome::Loaded || g.stored != lines)
+            qFatal("the load stored %lld items", g.stored);
+        QFile::remove(ui.file);
+        const double perLine = sec * 1e6 / lines;
+        if (lines == kLines) wholePerLine = perLine;
+        out() << QStringLiteral("  growth: %1 lines in %2 s = %3 lines/s, %4 µs per line%5\n")
+                     .arg(lines)
+                     .arg(sec, 0, 'f', 2)
+                     .arg(lines / sec, 0, 'f', 0)
+                     .arg(perLine, 0, 'f', 2)
+                     .arg(lines == kLines * 2 && wholePerLine > 0
+                              ? QStringLiteral(" (%1 x the whole's)").arg(perLine / wholePerLine, 0, 'f', 2)
+                              : QString());
+        out().flush();
+    }
     s.FoKapcsolat.reset();
 }
 

@@ -12,6 +12,7 @@
 #include "db/privatefiles.h"
 #include "db/reconnect.h"
 #include "db/schema.h"
+#include "db/servercopy.h"
 #include "db/textfunctions.h"
 
 #include <sqlite3.h>
@@ -42,7 +43,7 @@ DbError driverError(Backend backend, const QSqlError& e) {
 // The table a writing statement works on (INSERT INTO, UPDATE, DELETE FROM), empty for any other.
 QString writtenTable(const QString& sql) {
     static const QRegularExpression target(
-        QStringLiteral("^\\s*(?:INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)\\s+(\"[^\"]+\"|[^\\s(]+)"),
+        QStringLiteral("^\\s*(?:INSERT\\s+INTO|UPDATE|DELETE\\s+FROM|COPY)\\s+(\"[^\"]+\"|[^\\s(]+)"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = target.match(sql);
     if (!m.hasMatch()) return {};
@@ -516,6 +517,19 @@ void Connection::runEmbedded(EmbeddedStatement& statement, const QString& sql, c
     requireOpen();
     if (observer_) observer_(sql, QVariantList(values, values + count));
     namingTable(sql, [&] { statement.run(values, count, firstColumn); });
+}
+
+bool Connection::canCopy() const {
+    return backend() == Backend::PostgreSQL && database().isOpen() &&
+           serverCopyHandle(database().driver()->handle());
+}
+
+void Connection::runCopy(const QString& sql, const QByteArray& data, const QVariant* values,
+                         qsizetype count) {
+    requireOpen();
+    if (observer_) observer_(sql, QVariantList(values, values + count));
+    keepingFirstFailure(
+        [&] { namingTable(sql, [&] { runServerCopy(database().driver()->handle(), sql, data); }); });
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params) {

@@ -109,6 +109,13 @@ class Connection {
     // the kept statements are); null outside a transaction and on PostgreSQL.
     EmbeddedStatement* keptEmbedded(const QString& sql);
 
+    // Rows written on PostgreSQL by a COPY ... FROM STDIN statement on the driver's own handle
+    // (servercopy.h): `data` holds the rows' lines, `values` the same rows' values, which the
+    // statement observer sees with the statement. A failure names the table it was writing.
+    // canCopy(): whether the connection has such a handle.
+    bool canCopy() const;
+    void runCopy(const QString& sql, const QByteArray& data, const QVariant* values, qsizetype count);
+
     // Sees every statement this connection runs, with its bound values, before it runs (tests use
     // it to check what a piece of work sends). An empty function removes it.
     using StatementObserver = std::function<void(const QString& sql, const QVariantList& params)>;

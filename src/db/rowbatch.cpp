@@ -4,6 +4,7 @@
 #include "db/dberror.h"
 #include "db/digits.h"
 #include "db/embeddedstatement.h"
+#include "db/servercopy.h"
 
 #include <QDate>
 #include <QThread>
@@ -130,6 +131,7 @@ RowBatch::RowBatch(Connection& conn, const QString& table, const QStringList& co
         names << QStringLiteral("v%1").arg(c);
         picks << QStringLiteral("u.v%1").arg(c);
     }
+    copyStatement_ = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(QStringLiteral(", ")));
     arrayStatement_ = head_ +
                       QStringLiteral("SELECT %1 FROM unnest(%2) WITH ORDINALITY AS u(%3, nr) ORDER BY u.nr")
                           .arg(picks.join(QStringLiteral(", ")), arrays.join(QStringLiteral(", ")),
@@ -249,11 +251,34 @@ const QString& RowBatch::statementOf(int rows) {
     return sql;
 }
 
+// Every row as a line of COPY's text form; false when a value has no form there.
+bool RowBatch::copyRows(QByteArray& data) const {
+    data.reserve(values_.size() * 12);
+    for (qsizetype i = 0; i < values_.size(); ++i) {
+        if (!appendCopyValue(data, values_[i], elementTypes_[i % columns_])) return false;
+        data.append((i + 1) % columns_ == 0 ? '\n' : '\t');
+    }
+    return true;
+}
+
 QVariantList RowBatch::flush() {
+    // the rows of a flush that fails go with it: the batch is empty again either way
+    struct Emptied {
+        QVariantList& values;
+        ~Emptied() { values.clear(); }
+    } emptied{values_};
     QVariantList keys;
     const int rows = size();
     int at = 0;
     QVariantList params;
+    if (copy_ && rows > 0 && tail_.isEmpty() && !arrayStatement_.isEmpty() && conn_.canCopy()) {
+        QByteArray data;
+        if (copyRows(data)) {
+            conn_.runCopy(copyStatement_, data, values_.constData(), values_.size());
+            values_.clear();
+            return keys;
+        }
+    }
     while (at < rows) {
         if (!arrayStatement_.isEmpty()) {
             const int n = std::min(kRowsPerArrayStatement, rows - at);

@@ -25,11 +25,17 @@ class RowBatch {
     RowBatch(Connection& conn, const QString& table, const QStringList& columns, const QString& key = {});
     ~RowBatch();
 
+    // PostgreSQL, without a key: a flush whose every value has a form there goes by one COPY ...
+    // FROM STDIN (servercopy.h) instead of array statements; the others as before. A refused
+    // flush fails whole, as a refused statement does.
+    void useServerCopy() { copy_ = true; }
+
     // One value per column.
     void add(const QVariantList& values);
     int size() const { return int(values_.size() / columns_); }
 
-    // Writes the rows added since the last flush and gives their keys (nothing without a key).
+    // Writes the rows added since the last flush and gives their keys (nothing without a key). The
+    // rows of a flush that fails are dropped with it.
     QVariantList flush();
 
   private:
@@ -52,6 +58,9 @@ class RowBatch {
     // PostgreSQL: the array statement and each column's element type (empty when not found)
     QString arrayStatement_;
     QStringList elementTypes_;
+    QString copyStatement_;  // "COPY t (a, b) FROM STDIN"
+    bool copy_ = false;
+    bool copyRows(QByteArray& data) const;
     QVariantList values_;
     std::map<int, QString> shorter_;                              // by row count, below a full chunk
     std::map<int, std::unique_ptr<EmbeddedStatement>> embedded_;  // the embedded database's, by row count

@@ -6,6 +6,7 @@
 #include "db/rowbatch.h"
 #include "imports/importer.h"
 #include "imports/profile.h"
+#include "imports/readahead.h"
 #include "imports/source.h"
 #include "imports/workbook.h"
 #include "insurerlists/inforceprofile.h"
@@ -15,6 +16,7 @@
 #include <QHash>
 #include <QSet>
 #include <optional>
+#include <vector>
 
 namespace kelvora::insurerlists {
 
@@ -22,7 +24,8 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// What a new line writes: the insurer, the number and every column a field may fill.
+// What a new line writes: the insurer, the number and every column a field may
+// fill.
 const QStringList kInsertColumns{QStringLiteral("fobiztkod"),
                                  QStringLiteral("ktvszam"),
                                  QStringLiteral("ajanlatszam"),
@@ -88,22 +91,23 @@ enum ColumnIndex {
     EvforduloDatum
 };
 
-// The system codes of the insurer's codes, read once for the load: (field, folded code) -> code.
+// The system codes of the insurer's codes, read once for the load: (field,
+// folded code) -> code.
 class CodeTable {
   public:
     CodeTable(db::Connection& conn, int insurer) {
-        const auto rs = conn.query(
-            QStringLiteral(
-                "SELECT K.mezonev, K.kod, K.skod FROM allomany_param_kod K JOIN \"főbiztosító\" F ON "
-                "F.\"RövidNév\" = K.fobiztkod WHERE F.ID = ?"),
-            {insurer});
+        const auto rs = conn.query(QStringLiteral("SELECT K.mezonev, K.kod, K.skod FROM "
+                                                  "allomany_param_kod K JOIN \"főbiztosító\" F ON "
+                                                  "F.\"RövidNév\" = K.fobiztkod WHERE F.ID = ?"),
+                                   {insurer});
         for (int i = 0; i < rs.recordCount(); ++i) {
             const QString key =
                 rs.at(i, 0).toString() + QLatin1Char('\x1f') + db::foldText(rs.at(i, 1).toString());
             if (!codes_.contains(key)) codes_.insert(key, rs.at(i, 2));
         }
     }
-    // The code row's system code: nothing without a row; a null system code raises.
+    // The code row's system code: nothing without a row; a null system code
+    // raises.
     std::optional<QString> lookup(const QString& field, const QString& code) const {
         const auto it = codes_.constFind(field + QLatin1Char('\x1f') + db::foldText(code));
         if (it == codes_.constEnd()) return std::nullopt;
@@ -119,10 +123,12 @@ class CodeTable {
 
 struct Stop {};  // the user answered No: the load is rolled back
 
-// One line of the list into one statement.
-class LineWriter {
-    // A column of the list: its profile entry (as a cell number when it is one) and its place in
-    // the insert (-1: the profile does not fill it).
+// The profile's entries, read once for the load: each line works by column
+// index. A new line writes the insurer, the number and the columns the profile
+// fills.
+struct LoadColumns {
+    // A column of the list: its profile entry (as a cell number when it is one)
+    // and its place in the insert (-1: the profile does not fill it).
     struct Column {
         QString name;
         QString entry;
@@ -131,74 +137,88 @@ class LineWriter {
         int at = -1;
     };
 
-  public:
-    LineWriter(db::Connection& conn, const InForceLoadRequest& request, const InForceProfile& profile,
-               InForceLoadUi& ui, const QString& file)
-        : conn_(conn), request_(request), ui_(ui), codes_(conn, request.insurer), file_(file) {
-        const auto rs =
-            conn.query(QStringLiteral("SELECT ktvszam FROM allomany WHERE fobiztkod = ?"), {request.insurer});
-        for (int i = 0; i < rs.recordCount(); ++i) held_.insert(rs.at(i, 0).toString());
-        zeros_ = zeroSwitchOn(profile.value(QStringLiteral("NemKellNulla_rsz")));
-        status_ = profile.value(QStringLiteral("StornoAllOszlop"));
-        statusList_ = profile.value(QStringLiteral("StornoAllapot"));
-        // The profile's entries are read once for the load: each line works by column index. A new
-        // line writes the insurer, the number and the columns the profile fills.
+    explicit LoadColumns(const InForceProfile& profile) {
+        zeros = zeroSwitchOn(profile.value(QStringLiteral("NemKellNulla_rsz")));
+        statusEntry = profile.value(QStringLiteral("StornoAllOszlop"));
+        statusList = profile.value(QStringLiteral("StornoAllapot"));
         for (int i = 0; i < kInsertColumns.size(); ++i) {
             Column c;
             c.name = kInsertColumns[i];
             c.entry = profile.value(c.name);
             c.number = c.entry.trimmed().toInt(&c.isNumber);
-            if (insertColumns_.size() < 2 || !c.entry.isEmpty()) {
-                c.at = int(insertColumns_.size());
-                insertColumns_ << c.name;
+            if (insertColumns.size() < 2 || !c.entry.isEmpty()) {
+                c.at = int(insertColumns.size());
+                insertColumns << c.name;
             }
-            columns_.append(c);
+            columns.append(c);
         }
-        statusColumn_.name = QStringLiteral("StornoAllOszlop");
-        statusColumn_.entry = status_;
-        statusColumn_.number = status_.trimmed().toInt(&statusColumn_.isNumber);
-        batch_.emplace(conn_, QStringLiteral("allomany"), insertColumns_);
+        status.name = QStringLiteral("StornoAllOszlop");
+        status.entry = statusEntry;
+        status.number = statusEntry.trimmed().toInt(&status.isNumber);
     }
 
-    // Writes the new lines still held back; call before the load commits.
-    void finish() { flushBatch(); }
+    bool zeros = false;
+    QVector<Column> columns;  // by kInsertColumns index
+    Column status;            // the status cell of a cancellation
+    QString statusEntry;
+    QString statusList;
+    QStringList insertColumns;
+};
 
-    qint64 stored() const { return stored_; }
+// What one line of the list gives: the questions its faults ask, in their
+// order, then its policy number (empty: the line is left out) with the values
+// its columns take.
+struct LineValues {
+    qint64 line = 0;
+    qint64 count = 0;  // the line's count, from 0
+    QStringList questions;
+    QString number;
+    QVector<QPair<int, QVariant>> pairs;  // by kInsertColumns index, in the order they were read
+};
+
+// Reads the lines of the list into their values by the profile. It touches
+// neither the database nor the window, so the list can be read on a thread of
+// its own while the lines are stored.
+class LineReader {
+  public:
+    LineReader(const LoadColumns& columns, const CodeTable& codes, const QDate& today, const QString& file)
+        : cols_(columns), codes_(codes), today_(today), file_(file) {}
 
     // The cells of the file's line (or sheet row) `line`, from 1.
-    void write(const QStringList& cells, qint64 line) {
+    void read(const QStringList& cells, qint64 line, LineValues& out) {
+        out_ = &out;
         cells_ = &cells;
         line_ = line;
-        field_ = columns_[Ktvszam].name;
+        out.line = line;
+        field_ = column(Ktvszam).name;
         value_.clear();
-        const FieldText k = TranslateInsurerCode(field_, columns_[Ktvszam].entry, cells);
+        const FieldText k = TranslateInsurerCode(field_, column(Ktvszam).entry, cells);
         if (k.issue) {
             ask(k.issue->message);
             return;  // Yes: a line without its policy number is left out
         }
         value_ = k.text;
-        const QString number = normalisePolicyNumber(k.text, zeros_);
+        const QString number = normalisePolicyNumber(k.text, cols_.zeros);
         if (number.isEmpty()) {
             ask(QStringLiteral("a kötvényszám üres"));
             return;
         }
-        exists_ = held_.contains(number);
-        pairs_.clear();
         fields();
-        run(number);
+        out.number = number;
     }
 
   private:
-    // The error question, with the file and the line under it; No stops the load.
+    const LoadColumns::Column& column(int c) const { return cols_.columns[c]; }
+    // The error question, with the file and the line under it; the store asks it
+    // (No stops the load).
     void ask(const QString& description) {
-        if (!ui_.askYesNo(
-                loadErrorQuestion(field_, value_, description) + kCrLf + imports::fileLineText(file_, line_),
-                false))
-            throw Stop{};
+        out_->questions << loadErrorQuestion(field_, value_, description) + kCrLf +
+                               imports::fileLineText(file_, line_);
     }
-    void add(int column, const QVariant& value) { pairs_.append({column, value}); }
-    bool mapped(int column) const { return !columns_[column].entry.isEmpty(); }
-    // A day of the list by the date rule; lists repeat their days, so each text is read once.
+    void add(int column, const QVariant& value) { out_->pairs.append({column, value}); }
+    bool mapped(int c) const { return !column(c).entry.isEmpty(); }
+    // A day of the list by the date rule; lists repeat their days, so each text
+    // is read once.
     std::optional<QDate> day(const QString& cell) {
         const auto at = days_.constFind(cell);
         if (at != days_.constEnd()) return *at;
@@ -206,11 +226,12 @@ class LineWriter {
         return *days_.insert(cell, listDate(cell));
     }
 
-    // The cell of a single position; nothing (asked) when the entry is no number or the line is short.
-    std::optional<QString> cell(int column, bool shortLineSkips = false) {
-        return cellOf(columns_[column], shortLineSkips);
+    // The cell of a single position; nothing (asked) when the entry is no number
+    // or the line is short.
+    std::optional<QString> cell(int c, bool shortLineSkips = false) {
+        return cellOf(column(c), shortLineSkips);
     }
-    std::optional<QString> cellOf(const Column& column, bool shortLineSkips = false) {
+    std::optional<QString> cellOf(const LoadColumns::Column& column, bool shortLineSkips = false) {
         field_ = column.name;
         value_.clear();
         const int n = column.number;
@@ -225,12 +246,12 @@ class LineWriter {
         value_ = cells_->at(n);
         return value_;
     }
-    std::optional<QString> translated(int column) {
-        const Column& c = columns_[column];
-        field_ = c.name;
+    std::optional<QString> translated(int c) {
+        const LoadColumns::Column& col = column(c);
+        field_ = col.name;
         value_.clear();
         const FieldText t =
-            TranslateInsurerCode(c.name, c.entry, *cells_,
+            TranslateInsurerCode(col.name, col.entry, *cells_,
                                  [this](const QString& f, const QString& c) { return codes_.lookup(f, c); });
         if (t.issue) {
             ask(t.issue->message);
@@ -239,11 +260,11 @@ class LineWriter {
         value_ = t.text;
         return t.text;
     }
-    std::optional<QString> runTogether(int column) {
-        const Column& c = columns_[column];
-        field_ = c.name;
+    std::optional<QString> runTogether(int c) {
+        const LoadColumns::Column& col = column(c);
+        field_ = col.name;
         value_.clear();
-        const FieldText t = runTogetherCells(c.name, c.entry, *cells_);
+        const FieldText t = runTogetherCells(col.name, col.entry, *cells_);
         if (t.issue) {
             ask(t.issue->message);
             return std::nullopt;
@@ -310,7 +331,7 @@ class LineWriter {
         text(Fizutem, tic);
         if (mapped(EvforduloDatum))
             if (const auto v = translated(EvforduloDatum))
-                if (const auto d = anniversaryDate(*v, request_.today)) add(EvforduloDatum, *d);
+                if (const auto d = anniversaryDate(*v, today_)) add(EvforduloDatum, *d);
     }
 
     void cancellation() {
@@ -318,7 +339,8 @@ class LineWriter {
         if (!mapped(col)) return;
         const auto v = cell(col);
         if (!v) return;
-        if (status_.isEmpty() || status_ == QLatin1String("--")) {
+        const QString& status = cols_.statusEntry;
+        if (status.isEmpty() || status == QLatin1String("--")) {
             add(col, dateOrNull(day(*v)));
             return;
         }
@@ -326,10 +348,10 @@ class LineWriter {
             add(col, dateOrNull(std::nullopt));
             return;
         }
-        const QString& list = statusList_;
+        const QString& list = cols_.statusList;
         // without a status list the status cell is not read: every date is loaded
-        const auto probe = list.isEmpty() ? std::optional<QString>(QString()) : cellOf(statusColumn_);
-        field_ = columns_[col].name;
+        const auto probe = list.isEmpty() ? std::optional<QString>(QString()) : cellOf(cols_.status);
+        field_ = column(col).name;
         value_ = *v;
         if (!probe) return;
         const CancellationValue c = cancellationValue(TorlesDatumFormaz(*v, list, *probe));
@@ -340,14 +362,63 @@ class LineWriter {
         add(col, c.value);
     }
 
-    void run(const QString& number) {
-        if (!exists_) {
-            QVariantList row(insertColumns_.size());
+    const LoadColumns& cols_;
+    const CodeTable& codes_;
+    QDate today_;
+    QString file_;
+    QHash<QString, std::optional<QDate>> days_;
+    LineValues* out_ = nullptr;
+    const QStringList* cells_ = nullptr;
+    QString field_;
+    QString value_;
+    qint64 line_ = 0;
+};
+
+// Stores the lines' values: a new policy as a new row, a known one's values
+// over its row.
+class LineWriter {
+  public:
+    LineWriter(db::Connection& conn, const InForceLoadRequest& request, const LoadColumns& columns,
+               InForceLoadUi& ui, const QString& file)
+        : conn_(conn), request_(request), ui_(ui), cols_(columns), file_(file) {
+        const auto rs =
+            conn.query(QStringLiteral("SELECT ktvszam FROM allomany WHERE fobiztkod = ?"), {request.insurer});
+        for (int i = 0; i < rs.recordCount(); ++i) held_.insert(rs.at(i, 0).toString());
+        batch_.emplace(conn_, QStringLiteral("allomany"), cols_.insertColumns);
+        batch_->useServerCopy();
+    }
+
+    // Writes the new lines still held back; call before the load commits.
+    void finish() { flushBatch(); }
+
+    qint64 stored() const { return stored_; }
+
+    // The line's questions first (No stops the load), then its values.
+    void write(const LineValues& v) {
+        line_ = v.line;
+        for (const QString& q : v.questions)
+            if (!ui_.askYesNo(q, false)) throw Stop{};
+        if (v.number.isEmpty()) return;
+        run(v.number, v.pairs);
+    }
+
+  private:
+    // The error question, with the file and the line under it; No stops the load.
+    void ask(const QString& description) {
+        if (!ui_.askYesNo(
+                loadErrorQuestion(field_, value_, description) + kCrLf + imports::fileLineText(file_, line_),
+                false))
+            throw Stop{};
+    }
+
+    void run(const QString& number, const QVector<QPair<int, QVariant>>& pairs) {
+        if (!held_.contains(number)) {
+            QVariantList row(cols_.insertColumns.size());
             row[0] = request_.insurer;
             row[1] = number;
-            for (const auto& [c, v] : pairs_) {
-                const int at = columns_[c].at;
-                if (at < 0) throw db::DbError(QStringLiteral("Ismeretlen oszlop: ") + columns_[c].name);
+            for (const auto& [c, v] : pairs) {
+                const int at = cols_.columns[c].at;
+                if (at < 0) throw db::DbError(QStringLiteral("Ismeretlen oszlop: ") + cols_.columns[c].name);
                 // a null text goes as a null value, as a single statement binds it
                 row[at] = v.metaType().id() == QMetaType::QString && v.toString().isNull() ? QVariant() : v;
             }
@@ -358,12 +429,12 @@ class LineWriter {
             if (pending_.size() >= kBatchLines) flushBatch();
             return;
         }
-        if (pairs_.isEmpty()) return;
+        if (pairs.isEmpty()) return;
         flushBatch();  // the row may be one of the lines held back
         QStringList set;
         QVariantList params;
-        for (const auto& [c, v] : pairs_) {
-            set << columns_[c].name + QStringLiteral(" = ?");
+        for (const auto& [c, v] : pairs) {
+            set << cols_.columns[c].name + QStringLiteral(" = ?");
             params << v;
         }
         params << request_.insurer << number;
@@ -371,10 +442,10 @@ class LineWriter {
                                 .arg(set.join(QStringLiteral(", ")));
         if (writeOne(sql, params)) ++stored_;
     }
-
-    // New lines go many to a statement, under a savepoint. When the database refuses the batch,
-    // it is rolled back to the savepoint and its lines go one by one, so that the refused line is
-    // asked about (Yes leaves it out) and the others stand.
+    // New lines go many to a statement, under a savepoint. When the database
+    // refuses the batch, it is rolled back to the savepoint and its lines go one
+    // by one, so that the refused line is asked about (Yes leaves it out) and the
+    // others stand.
     static constexpr int kBatchLines = 2000;
 
     void flushBatch() {
@@ -389,15 +460,16 @@ class LineWriter {
             conn_.execute(QStringLiteral("ROLLBACK TO SAVEPOINT inforce_batch"));
             conn_.execute(QStringLiteral("RELEASE SAVEPOINT inforce_batch"));
         }
-        batch_.emplace(conn_, QStringLiteral("allomany"), insertColumns_);
+        batch_.emplace(conn_, QStringLiteral("allomany"), cols_.insertColumns);
+        batch_->useServerCopy();
         const auto lines = std::move(pending_);
         pending_.clear();
         const qint64 current = line_;
         QStringList marks;
-        for (int i = 0; i < insertColumns_.size(); ++i) marks << QStringLiteral("?");
+        for (int i = 0; i < cols_.insertColumns.size(); ++i) marks << QStringLiteral("?");
         const QString sql =
             QStringLiteral("INSERT INTO allomany (%1) VALUES (%2)")
-                .arg(insertColumns_.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                .arg(cols_.insertColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         for (const Held& held : lines) {
             line_ = held.line;
             if (writeOne(sql, held.row)) continue;
@@ -407,7 +479,8 @@ class LineWriter {
         line_ = current;
     }
 
-    // One statement under its own savepoint; a refusal is asked about (No stops the load).
+    // One statement under its own savepoint; a refusal is asked about (No stops
+    // the load).
     bool writeOne(const QString& sql, const QVariantList& params) {
         field_ = QStringLiteral("execSQL");
         value_ = sql;
@@ -427,14 +500,8 @@ class LineWriter {
     db::Connection& conn_;
     const InForceLoadRequest& request_;
     InForceLoadUi& ui_;
-    CodeTable codes_;
+    const LoadColumns& cols_;
     QSet<QString> held_;
-    bool zeros_ = false;
-    QVector<Column> columns_;  // by kInsertColumns index
-    Column statusColumn_;      // the status cell of a cancellation
-    QString statusList_;
-    QHash<QString, std::optional<QDate>> days_;
-    QStringList insertColumns_;
     std::optional<db::RowBatch> batch_;
     struct Held {
         QString number;
@@ -442,15 +509,23 @@ class LineWriter {
         qint64 line = 0;
     };
     QVector<Held> pending_;  // the new lines held back
-    QString status_;
-    const QStringList* cells_ = nullptr;
     QString field_;
     QString value_;
     QString file_;
     qint64 line_ = 0;
-    bool exists_ = false;
-    QVector<QPair<int, QVariant>> pairs_;
     qint64 stored_ = 0;
+};
+
+// The lines a reading thread hands over at a time: each line read (its count,
+// for the progress) with the values of the lines that count.
+struct ReadBatch {
+    static constexpr int kLines = 1024;
+    struct Mark {
+        qint64 count = 0;
+        int firstLine = 0;  // the line's values, when it counts, are the first from here
+    };
+    QVector<Mark> marks;
+    std::vector<LineValues> lines;
 };
 
 int firstRowSetting(const QString& text) {
@@ -478,9 +553,9 @@ InForceLoadOutcome loadInForceList(db::Connection& conn, const InForceLoadReques
                                    InForceLoadUi& ui) {
     InForceLoadOutcome out;
     if (request.typeShown && request.typeName.isEmpty()) {
-        ui.message(
-            QStringLiteral("Először ki kell választani a listából, hogy melyik típust akarod betölteni!"),
-            false);
+        ui.message(QStringLiteral("Először ki kell választani a listából, hogy "
+                                  "melyik típust akarod betölteni!"),
+                   false);
         out.result = InForceLoadOutcome::NoType;
         return out;
     }
@@ -490,7 +565,8 @@ InForceLoadOutcome loadInForceList(db::Connection& conn, const InForceLoadReques
             readInForceProfile(conn, request.insurer,
                                request.typeShown ? std::optional<QString>(request.typeName) : std::nullopt);
     if (!profile || profile->value(QStringLiteral("ktvszam")).isEmpty()) {
-        ui.message(QStringLiteral("A kötvényszám mező nincs megadva, így a betöltés nem folytatható!"),
+        ui.message(QStringLiteral("A kötvényszám mező nincs megadva, így a "
+                                  "betöltés nem folytatható!"),
                    false);
         out.result = InForceLoadOutcome::NoPolicyField;
         return out;
@@ -523,7 +599,8 @@ InForceLoadOutcome loadInForceList(db::Connection& conn, const InForceLoadReques
             .toInt();
     if (held > 0 &&
         ui.askYesNo(QStringLiteral("Kitöröljem a biztosítóhoz már bedolgozott tételeket?") + kCrLf +
-                        QStringLiteral("(Ha nem törli, akkor a betöltött szerződések aktualizálva lesznek.)"),
+                        QStringLiteral("(Ha nem törli, akkor a betöltött "
+                                       "szerződések aktualizálva lesznek.)"),
                     true)) {
         conn.execute(QStringLiteral("DELETE FROM allomany WHERE fobiztkod = ?"), {request.insurer});
         ui.log(kCrLf + request.insurerName + QStringLiteral(" törlése állomány táblából") + kCrLf);
@@ -531,7 +608,8 @@ InForceLoadOutcome loadInForceList(db::Connection& conn, const InForceLoadReques
     ui.log(kCrLf + *file + QStringLiteral(" betöltése."));
 
     imports::OpenedSource opened = imports::openSource(p, *file, nullptr);
-    // A file that cannot be read (a damaged workbook among them) is said so, naming the file.
+    // A file that cannot be read (a damaged workbook among them) is said so,
+    // naming the file.
     if (opened.source->failure() && opened.source->failure()->line == 0) {
         const imports::Issue& why = *opened.source->failure();
         ui.askYesNo(loadErrorQuestion(QString(), QString(), imports::unreadableFileText(why.message)) +
@@ -549,9 +627,10 @@ InForceLoadOutcome loadInForceList(db::Connection& conn, const InForceLoadReques
         }
         opened.workbook->selectSheet(sheet);
     }
-    LineWriter writer(conn, request, *profile, ui, *file);
+    const LoadColumns columns(*profile);
+    const CodeTable codes(conn, request.insurer);
+    LineWriter writer(conn, request, columns, ui, *file);
     ui.setProgressVisible(true);
-    QStringList cells;
     try {
         if (const auto& failure = opened.source->failure()) {
             ui.askYesNo(loadErrorQuestion(QString(), QString(), failure->message) + kCrLf + failure->place(),
@@ -559,17 +638,45 @@ InForceLoadOutcome loadInForceList(db::Connection& conn, const InForceLoadReques
             out.result = InForceLoadOutcome::Stopped;
             return out;
         }
-        const imports::ImportOutcome read = imports::importRows(
-            *opened.source, p,
-            [&](const imports::Row& row) -> imports::MaybeFieldIssue {
-                if (workbook) ui.progress(row.count + 1);
-                cells.clear();
-                for (const imports::Cell& c : row.cells) cells << c.text;
-                writer.write(cells, row.line);
-                return std::nullopt;
+        // The list is read on a thread of its own while this one asks the lines'
+        // questions and stores them, line by line in the file's order.
+        imports::ImportOutcome read;
+        imports::readAhead<ReadBatch>(
+            [&](const std::function<bool(ReadBatch &&)>& handOver) {
+                LineReader reader(columns, codes, request.today, *file);
+                QStringList cells;
+                ReadBatch batch;
+                bool stopped = false;
+                read = imports::importRows(
+                    *opened.source, p,
+                    [&](const imports::Row& row) -> imports::MaybeFieldIssue {
+                        if (stopped) return imports::FieldIssue{};
+                        cells.clear();
+                        for (const imports::Cell& c : row.cells) cells << c.text;
+                        LineValues& v = batch.lines.emplace_back();
+                        v.count = row.count;
+                        reader.read(cells, row.line, v);
+                        return std::nullopt;
+                    },
+                    [&](qint64 count) {
+                        if (batch.marks.size() >= ReadBatch::kLines && !stopped) {
+                            stopped = !handOver(std::move(batch));
+                            batch = ReadBatch{};
+                        }
+                        batch.marks.append({count, int(batch.lines.size())});
+                    });
+                if (!stopped) handOver(std::move(batch));
             },
-            [&](qint64 count) {
-                if (!workbook) ui.progress(count + 1);
+            [&](ReadBatch& batch) {
+                for (int m = 0; m < batch.marks.size(); ++m) {
+                    if (!workbook) ui.progress(batch.marks[m].count + 1);
+                    const int end =
+                        m + 1 < batch.marks.size() ? batch.marks[m + 1].firstLine : int(batch.lines.size());
+                    for (int i = batch.marks[m].firstLine; i < end; ++i) {
+                        if (workbook) ui.progress(batch.lines[i].count + 1);
+                        writer.write(batch.lines[i]);
+                    }
+                }
             });
         writer.finish();
         out.lines = read.linesRead;

@@ -584,6 +584,70 @@ class TstStatementLoad : public QObject {
         QVERIFY(!QDir(loadedStatementsFolder(kToday)).exists(QStringLiteral("rossz.txt")));
     }
 
+    // A statement of several thousand lines: every line's progress in the file's order, the items
+    // in the order of their lines, and a bad line far down (at the edge of a few thousand lines
+    // and beyond it) stores nothing and is named.
+    void longStatementInLineOrder_data() {
+        QTest::addColumn<int>("badLine");  // 0: none
+        QTest::newRow("no bad line") << 0;
+        QTest::newRow("first of a later thousand") << 2050;
+        QTest::newRow("last line") << 6001;
+    }
+    void longStatementInLineOrder() {
+        QFETCH(int, badLine);
+        auto& c = munkamenet().fo();
+        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        QString text =
+            QString::fromUtf8(kTabStatement).section(QStringLiteral("\r\n"), 0, 0) + QStringLiteral("\r\n");
+        for (int line = 2; line <= 6001; ++line) {
+            if (line == badLine)
+                text += QStringLiteral("%1\tCsonka Sor\t100\r\n").arg(line);
+            else if (line % 10 == 0)  // a line without commission gives no item
+                text += QStringLiteral("%1\tNulla\t100\t15\t0\t\t\t\tUK\t\tGFB\r\n").arg(line);
+            else
+                text += QStringLiteral("%1\tÜgyfél %1\t%1\t10\t%2\t2014-01-01\t\tF\tUK\t\tGFB\r\n")
+                            .arg(line)
+                            .arg(line / 10.0);
+        }
+        class CountingUi final : public LoadUi {
+          public:
+            QString path;
+            QList<qint64> counts;
+            std::optional<QString> chooseFile(const QString&) override { return path; }
+            QString chooseSheet(const QStringList& s) override { return s.value(0); }
+            void progress(qint64 n) override { counts << n; }
+        } ui;
+        ui.path = file(QStringLiteral("hosszu.txt"), test::cp1250(text));
+        ScriptedPrompter p;
+        p.answer(Answer::No);  // not moved
+        LoadRequest req;
+        req.insurerCode = QStringLiteral("GEN");
+        req.today = kToday;
+        const auto o = loadStatement(c, req, ui);
+        if (badLine) {
+            QCOMPARE(o.result, LoadOutcome::Failed);
+            QCOMPARE(o.issue->line, badLine);
+            QCOMPARE(o.issue->field, QStringLiteral("Módozat"));
+            QCOMPARE(count(c), 0);
+            QCOMPARE(ui.counts.size(), badLine);  // the lines up to the bad one, each once
+        } else {
+            QCOMPARE(o.result, LoadOutcome::Loaded);
+            QCOMPARE(o.stored, 5400);
+            QCOMPARE(o.skipped, 601);  // the heading and the lines without commission
+            const auto rs =
+                c.query(QStringLiteral("SELECT ktvszam, jutosszeg FROM D_BiztJutalek ORDER BY id"));
+            QCOMPARE(rs.recordCount(), 5400);
+            int expected = 1;
+            for (int i = 0; i < rs.recordCount(); ++i) {
+                if (++expected % 10 == 0) ++expected;
+                QCOMPARE(rs.at(i, 0).toString(), QString::number(expected));
+                QCOMPARE(rs.at(i, 1).toDouble(), expected / 10.0);
+            }
+            QCOMPARE(ui.counts.size(), 6001);
+        }
+        for (int i = 0; i < ui.counts.size(); ++i) QCOMPARE(ui.counts[i], qint64(i));
+    }
+
     void quotesAndBackslashesKeptAndARefusedRowNamesItsLine() {
         auto& c = munkamenet().fo();
         test::insertLayout(c, QStringLiteral("GEN"), tabLayout());

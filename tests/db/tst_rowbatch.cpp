@@ -1,7 +1,7 @@
 // Rows written many at a time, on both backends: a batch stores exactly what one INSERT per row
-// stores (texts with quotes, backslashes and accents, fractions, whole numbers, dates, nulls, a
-// value that takes the server's conversion), over several statements, and gives the keys of its
-// rows in the order they were added.
+// stores (texts with quotes, backslashes, tabs, line breaks and accents, fractions, whole numbers,
+// dates, nulls, a value that takes the server's conversion), over several statements or by the
+// server's COPY, and gives the keys of its rows in the order they were added.
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/digits.h"
@@ -32,10 +32,11 @@ QVariant nullOf(QMetaType::Type t) {
 
 // Row n of the test: every kind of value the posting sends, varied from row to row.
 QVariantList row(int n) {
-    static const QString texts[] = {QStringLiteral("O'Brien"),        QStringLiteral("a \"b\" \\c\\"),
-                                    QStringLiteral("Őry Ödön, Ürge"), QStringLiteral(""),
-                                    QStringLiteral("{x,y}"),          QStringLiteral("NULL")};
-    return {n % 7 == 3 ? nullOf(QMetaType::QString) : QVariant(texts[n % 6]),
+    static const QString texts[] = {
+        QStringLiteral("O'Brien"), QStringLiteral("a \"b\" \\c\\"), QStringLiteral("Őry Ödön, Ürge"),
+        QStringLiteral(""),        QStringLiteral("{x,y}"),         QStringLiteral("NULL"),
+        QStringLiteral("\\N"),     QStringLiteral("a\tb\r\nc\\.")};
+    return {n % 7 == 3 ? nullOf(QMetaType::QString) : QVariant(texts[n % 8]),
             n % 5 == 1 ? nullOf(QMetaType::Double) : QVariant(n * 0.1 + 1.0 / 3),
             n % 4 == 2 ? QVariant(qlonglong(n) * 100000) : QVariant(n),
             QVariant(qint16(n % 9)),
@@ -60,6 +61,7 @@ class TestRowBatch : public QObject {
     void batchStoresWhatSingleInsertsStore_data();
     void batchStoresWhatSingleInsertsStore();
     void keysFollowTheRowsOrder();
+    void failingRowFailsAsItsSingleInsert_data();
     void failingRowFailsAsItsSingleInsert();
     void dayTextIsTheIsoText();
 };
@@ -67,22 +69,33 @@ class TestRowBatch : public QObject {
 void TestRowBatch::batchStoresWhatSingleInsertsStore_data() {
     QTest::addColumn<int>("rows");
     QTest::addColumn<bool>("fractionForAWholeNumber");
-    QTest::newRow("one row") << 1 << false;
-    QTest::newRow("several statements") << 2345 << false;
-    QTest::newRow("a fraction for a whole number") << 400 << true;
+    QTest::addColumn<bool>("copy");  // by the server's COPY where it can (no yes/no values then)
+    QTest::newRow("one row") << 1 << false << false;
+    QTest::newRow("several statements") << 2345 << false << false;
+    QTest::newRow("a fraction for a whole number") << 400 << true << false;
+    QTest::newRow("copy, one row") << 1 << false << true;
+    QTest::newRow("copy, many rows") << 2345 << false << true;
+    QTest::newRow("copy, a fraction for a whole number") << 400 << true << true;
 }
 
 void TestRowBatch::batchStoresWhatSingleInsertsStore() {
     QFETCH(int, rows);
     QFETCH(bool, fractionForAWholeNumber);
+    QFETCH(bool, copy);
     auto c = test::openFresh(false);
     makeTable(*c, QStringLiteral("proba_egyenkent"));
     makeTable(*c, QStringLiteral("proba_kotegben"));
+    int copies = 0;
+    c->setStatementObserver([&](const QString& sql, const QVariantList&) {
+        if (sql.startsWith(QStringLiteral("COPY proba_kotegben"))) ++copies;
+    });
     Transaction tx(*c);
     RowBatch batch(*c, QStringLiteral("proba_kotegben"), kColumns);
+    if (copy) batch.useServerCopy();
     for (int n = 0; n < rows; ++n) {
         QVariantList values = row(n);
         if (fractionForAWholeNumber && n == rows / 2) values[2] = 2.5;  // the server rounds it
+        if (copy && values[5].metaType().id() == QMetaType::Bool) values[5] = QStringLiteral("igen");
         c->execute(
             QStringLiteral("INSERT INTO proba_egyenkent (NEV, OSSZEG, DARAB, KIS, NAP, \"Megjegyzés\") "
                            "VALUES (?, ?, ?, ?, ?, ?)"),
@@ -94,6 +107,10 @@ void TestRowBatch::batchStoresWhatSingleInsertsStore() {
     QCOMPARE(batch.size(), 0);
     QVERIFY(batch.flush().isEmpty());  // nothing more to write
     tx.commit();
+    c->setStatementObserver({});
+    // a value without a form in COPY's text sends the rows as statements
+    const bool server = test::currentBackend() == QLatin1String("postgresql");
+    QCOMPARE(copies, copy && !fractionForAWholeNumber && server ? 1 : 0);
     const ResultSet one = stored(*c, QStringLiteral("proba_egyenkent"));
     const ResultSet many = stored(*c, QStringLiteral("proba_kotegben"));
     QCOMPARE(many.recordCount(), rows);
@@ -132,8 +149,16 @@ void TestRowBatch::keysFollowTheRowsOrder() {
 }
 
 // A row the database refuses fails the batch as its own INSERT fails, naming the table, and the
-// transaction's rows before it go with the rollback.
+// transaction's rows before it go with the rollback, and the batch is empty again; by the
+// server's COPY too.
+void TestRowBatch::failingRowFailsAsItsSingleInsert_data() {
+    QTest::addColumn<bool>("copy");
+    QTest::newRow("statements") << false;
+    QTest::newRow("copy") << true;
+}
+
 void TestRowBatch::failingRowFailsAsItsSingleInsert() {
+    QFETCH(bool, copy);
     auto c = test::openFresh(false);
     c->execute(QStringLiteral("CREATE TABLE proba_szabaly (NEV VARCHAR(40) NOT NULL, DARAB INTEGER)"));
     const QString insert = QStringLiteral("INSERT INTO proba_szabaly (NEV, DARAB) VALUES (?, ?)");
@@ -146,18 +171,26 @@ void TestRowBatch::failingRowFailsAsItsSingleInsert() {
     }
     QVERIFY(single.contains(QStringLiteral("proba_szabaly")));
     QString batched;
+    int left = -1;
     try {
         Transaction tx(*c);
         RowBatch batch(*c, QStringLiteral("proba_szabaly"), {QStringLiteral("NEV"), QStringLiteral("DARAB")});
+        if (copy) batch.useServerCopy();
         for (int n = 0; n < 700; ++n)
             batch.add(
                 {n == 650 ? QVariant(QMetaType(QMetaType::QString)) : QVariant(QStringLiteral("sor")), n});
-        batch.flush();
+        try {
+            batch.flush();
+        } catch (const DbError&) {
+            left = batch.size();  // the failed flush's rows are dropped with it
+            throw;
+        }
         tx.commit();
     } catch (const DbError& e) {
         batched = e.description();
     }
     QCOMPARE(batched, single);
+    QCOMPARE(left, 0);
     QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM proba_szabaly")).toInt(), 0);
 }
 

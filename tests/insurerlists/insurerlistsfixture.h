@@ -85,6 +85,7 @@ class ScriptedInForceUi final : public insurerlists::InForceLoadUi {
     QList<bool> answers;  // the questions' answers in order (Yes when none is left)
     QStringList questions, messages, logText, filters;
     qint64 lastProgress = -1;
+    QList<qint64> counts;  // every count the load showed, in order
     std::optional<QString> chooseFile(const QString&, const QString& filter) override {
         filters << filter;
         if (file.isEmpty()) return std::nullopt;
@@ -97,7 +98,10 @@ class ScriptedInForceUi final : public insurerlists::InForceLoadUi {
     }
     void message(const QString& text, bool) override { messages << text; }
     void log(const QString& text) override { logText << text; }
-    void progress(qint64 n) override { lastProgress = n; }
+    void progress(qint64 n) override {
+        lastProgress = n;
+        counts << n;
+    }
     void setProgressVisible(bool) override {}
 };
 

@@ -78,6 +78,10 @@ class TestInForceLists : public QObject {
         test::insertInForceProfile(c, kInsurerA, QString(), p);
     }
     // Whether a statement writes the text: as one bound value, or within a column's array of values.
+    // Whether a statement writes new rows of allomany: an INSERT, or the rows' COPY on PostgreSQL.
+    static bool addsRows(const QString& sql) {
+        return sql.startsWith("INSERT INTO allomany") || sql.startsWith("COPY allomany");
+    }
     static bool carries(const QVariantList& params, const QString& text) {
         for (const QVariant& v : params)
             if (v.metaType().id() == QMetaType::QString &&
@@ -407,8 +411,7 @@ class TestInForceLists : public QObject {
         c.execute("DELETE FROM allomany");
         c.execute("INSERT INTO allomany (fobiztkod, ktvszam) VALUES (?, 'RÉGI')", {kInsurerA});
         c.setStatementObserver([&](const QString& sql, const QVariantList& params) {
-            if (sql.startsWith("INSERT INTO allomany") && carries(params, "2"))
-                throw db::DbError("megszakadt a kapcsolat");
+            if (addsRows(sql) && carries(params, "2")) throw db::DbError("megszakadt a kapcsolat");
         });
         test::ScriptedInForceUi fault;
         fault.file = file("d.txt", "fej\n1\t100\n2\t200\n");
@@ -462,7 +465,7 @@ class TestInForceLists : public QObject {
         // just before line 1100 goes in, a row of the same number appears: its insert is refused
         bool inside = false;
         c.setStatementObserver([&](const QString& sql, const QVariantList& params) {
-            if (inside || !sql.startsWith("INSERT INTO allomany") || !carries(params, "P1100")) return;
+            if (inside || !addsRows(sql) || !carries(params, "P1100")) return;
             inside = true;
             c.execute("INSERT INTO allomany (fobiztkod, ktvszam) VALUES (?, 'P1100')", {kInsurerA});
             inside = false;
@@ -485,6 +488,57 @@ class TestInForceLists : public QObject {
         QVERIFY(
             c.scalar("SELECT evesdij FROM allomany WHERE fobiztkod = ? AND ktvszam = 'P1100'", {kInsurerA})
                 .isNull());
+    }
+
+    // A long list: the questions of its faulty lines come in the file's order, each naming its
+    // line, wherever in the list it stands; No at one of them stores nothing, Yes throughout
+    // stores every line; the counter shows each line once, in order.
+    void longListAsksInLineOrder_data() {
+        QTest::addColumn<int>("noAt");  // the question answered No, from 1 (0: none)
+        QTest::newRow("yes throughout") << 0;
+        QTest::newRow("no at the third") << 3;
+        QTest::newRow("no at the last") << 4;
+    }
+    void longListAsksInLineOrder() {
+        QFETCH(int, noAt);
+        db::Connection& c = munkamenet().fo();
+        c.execute("DELETE FROM allomany");
+        test::insertInForceProfile(c, kInsurerA, QString(),
+                                   {{"ktvszam", "0"},
+                                    {"evesdij", "1"},
+                                    {"email", "2"},
+                                    {"FajlTipus_rsz", "txt"},
+                                    {"Elvalaszto_rsz", "TAB"},
+                                    {"elsosor_rsz", "0"}});
+        const QList<int> faulty{5, 1024, 1025, 2999};  // lines without the e-mail's cell
+        QString text;
+        for (int i = 1; i <= 3000; ++i)
+            text += faulty.contains(i) ? QStringLiteral("P%1\t%1\n").arg(i)
+                                       : QStringLiteral("P%1\t%1\tp%1@example.hu\n").arg(i);
+        test::ScriptedInForceUi ui;
+        ui.file = file("long-faulty.txt", text);
+        for (int q = 1; q <= faulty.size(); ++q) ui.answers << (q != noAt);
+        const auto outcome = load(c, ui);
+        const int asked = noAt ? noAt : int(faulty.size());
+        QCOMPARE(ui.questions.size(), asked);
+        for (int q = 0; q < asked; ++q) {
+            QVERIFY(ui.questions[q].contains("A hibás mező: email"));
+            QVERIFY(ui.questions[q].endsWith(imports::fileLineText(ui.file, faulty[q])));
+        }
+        if (noAt) {
+            QCOMPARE(outcome.result, InForceLoadOutcome::Stopped);
+            QCOMPARE(c.scalar("SELECT COUNT(*) FROM allomany").toInt(), 0);
+            QCOMPARE(ui.counts.size(), faulty[noAt - 1]);
+        } else {
+            QCOMPARE(outcome.result, InForceLoadOutcome::Loaded);
+            QCOMPARE(outcome.stored, qint64(3000));
+            QCOMPARE(c.scalar("SELECT COUNT(*) FROM allomany WHERE email IS NULL").toInt(), 4);
+            QCOMPARE(
+                c.scalar("SELECT SUM(evesdij) FROM allomany WHERE fobiztkod = ?", {kInsurerA}).toDouble(),
+                3000.0 * 3001 / 2);
+            QCOMPARE(ui.counts.size(), 3000);
+        }
+        for (int i = 0; i < ui.counts.size(); ++i) QCOMPARE(ui.counts[i], qint64(i + 1));
     }
 
     // Two workstations load the same list at once: the second waits for the first, then finds

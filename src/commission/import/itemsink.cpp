@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/drivererror.h"
+#include "db/rowbatch.h"
 
 #include <sqlite3.h>
 #include <QSqlDriver>
@@ -12,7 +13,7 @@
 namespace kelvora::commission::import {
 
 namespace {
-constexpr int kBatch = 1000;
+constexpr int kBatch = 4000;
 constexpr int kColumns = 15;
 
 QString placeholders() {
@@ -27,75 +28,6 @@ QString insertSql(int rows) {
     return QStringLiteral("INSERT INTO D_BiztJutalek (%1) VALUES %2")
         .arg(itemInsertColumns(), values.join(QLatin1Char(',')));
 }
-
-// PostgreSQL: a whole batch in one statement, each column's values bound as one array and
-// unnested in their order; the load's constants are bound once.
-QString arrayInsertSql() {
-    return QStringLiteral(
-               "INSERT INTO D_BiztJutalek (%1) SELECT u.k, CAST(? AS VARCHAR(20)), u.n, u.a, u.s, u.o, u.t, "
-               "u.i, "
-               "u.uk, u.jt, u.fj, CAST(? AS DATE), u.r, u.m, CAST(? AS BIGINT) FROM unnest(CAST(? AS "
-               "TEXT[]), "
-               "CAST(? AS TEXT[]), CAST(? AS NUMERIC[]), CAST(? AS NUMERIC[]), CAST(? AS NUMERIC[]), "
-               "CAST(? AS DATE[]), CAST(? AS DATE[]), CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS "
-               "TEXT[]), "
-               "CAST(? AS TEXT[]), CAST(? AS TEXT[])) WITH ORDINALITY AS u(k, n, a, s, o, t, i, uk, jt, fj, "
-               "r, m, "
-               "nr) ORDER BY u.nr")
-        .arg(itemInsertColumns());
-}
-
-// The array values of one batch, written in PostgreSQL's array notation.
-class ArrayColumns {
-  public:
-    static constexpr int kCount = 12;
-    void clear() {
-        for (QString& c : cols_) c = QStringLiteral("{");
-    }
-    void add(const StatementItem& it) {
-        text(0, it.ktvszam);
-        text(1, it.ugnev);
-        number(2, it.jutalap);
-        number(3, it.jutszazal);
-        number(4, it.jutosszeg);
-        date(5, it.ervtol);
-        date(6, it.ervig);
-        text(7, it.uzletkotokod);
-        text(8, it.juttipus);
-        text(9, it.feluljutalek);
-        text(10, it.rendszam);
-        text(11, it.modozat);
-    }
-    QString value(int i) const { return cols_[i] + QLatin1Char('}'); }
-
-  private:
-    void separate(int i) {
-        if (cols_[i].size() > 1) cols_[i] += QLatin1Char(',');
-    }
-    void text(int i, const QString& v) {
-        separate(i);
-        QString& c = cols_[i];
-        if (v.isNull()) {
-            c += QLatin1String("NULL");
-            return;
-        }
-        c += QLatin1Char('"');
-        for (QChar ch : v) {
-            if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) c += QLatin1Char('\\');
-            c += ch;
-        }
-        c += QLatin1Char('"');
-    }
-    void number(int i, double v) {
-        separate(i);
-        cols_[i] += QString::number(v, 'g', QLocale::FloatingPointShortest);
-    }
-    void date(int i, const std::optional<QDate>& d) {
-        separate(i);
-        cols_[i] += d ? d->toString(Qt::ISODate) : QStringLiteral("NULL");
-    }
-    QString cols_[kCount];
-};
 
 QString errorOf(const QSqlQuery& q) {
     return db::driverErrorDescription(q);
@@ -198,9 +130,10 @@ ItemSink::ItemSink(db::Connection& conn, const QString& insurerCode, const QDate
             return;
         }
     }
-    batch_ = std::make_unique<QSqlQuery>(conn.database());
+    batch_ = std::make_unique<db::RowBatch>(conn, QStringLiteral("D_BiztJutalek"),
+                                            itemInsertColumns().split(QStringLiteral(", ")));
+    batch_->useServerCopy();
     single_ = std::make_unique<QSqlQuery>(conn.database());
-    if (!batch_->prepare(arrayInsertSql())) throw db::DbError(errorOf(*batch_));
     if (!single_->prepare(insertSql(1))) throw db::DbError(errorOf(*single_));
 }
 
@@ -266,14 +199,35 @@ void ItemSink::flush() {
     // names its line.
     const QString sp = QStringLiteral("kelvora_batch");
     conn_.execute(QStringLiteral("SAVEPOINT ") + sp);
-    ArrayColumns arrays;
-    arrays.clear();
-    for (const StatementItem& it : queued_) arrays.add(it);
-    batch_->bindValue(0, insurerCode_);
-    batch_->bindValue(1, loadDateValue_);
-    batch_->bindValue(2, loadId_);
-    for (int c = 0; c < ArrayColumns::kCount; ++c) batch_->bindValue(3 + c, arrays.value(c));
-    if (batch_->exec()) {
+    const QVariant insurer(insurerCode_), loadId(loadId_);
+    // a null text goes as a null value, as the one-row statement binds it
+    const auto text = [](const QString& s) { return s.isNull() ? QVariant() : QVariant(s); };
+    QVariantList row(kColumns);
+    for (const StatementItem& it : queued_) {
+        row[0] = text(it.ktvszam);
+        row[1] = insurer;
+        row[2] = text(it.ugnev);
+        row[3] = it.jutalap;
+        row[4] = it.jutszazal;
+        row[5] = it.jutosszeg;
+        row[6] = dateValue(it.ervtol, false);
+        row[7] = dateValue(it.ervig, false);
+        row[8] = text(it.uzletkotokod);
+        row[9] = text(it.juttipus);
+        row[10] = text(it.feluljutalek);
+        row[11] = loadDateValue_;
+        row[12] = text(it.rendszam);
+        row[13] = text(it.modozat);
+        row[14] = loadId;
+        batch_->add(row);
+    }
+    bool written = true;
+    try {
+        batch_->flush();
+    } catch (const db::DbError&) {
+        written = false;
+    }
+    if (written) {
         conn_.execute(QStringLiteral("RELEASE SAVEPOINT ") + sp);
         stored_ += queued_.size();
         queued_.clear();

@@ -1,9 +1,9 @@
 #pragma once
 
 // Writes a load's items into D_BiztJutalek with prepared statements inside the caller's
-// transaction. On PostgreSQL rows go in batches of one prepared INSERT whose columns are bound as
-// arrays (one round trip and one statement for a thousand rows), and a batch the server refuses
-// is retried row by row so that the refusal names its statement line. On the embedded database
+// transaction. On PostgreSQL rows go in batches of a few thousand by the row batch's COPY (one
+// round trip for the batch), and a batch the server refuses is retried row by row so that the
+// refusal names its statement line. On the embedded database
 // the one-row INSERT is prepared once on the database's own handle and run per row, with its
 // texts bound in the database's own encoding.
 
@@ -18,7 +18,8 @@
 
 namespace kelvora::db {
 class Connection;
-}
+class RowBatch;
+}  // namespace kelvora::db
 
 namespace kelvora::commission::import {
 
@@ -47,7 +48,7 @@ class ItemSink {
     QDate loadDate_;
     QVariant loadDateValue_;
     qint64 loadId_ = 0;
-    std::unique_ptr<QSqlQuery> batch_;
+    std::unique_ptr<db::RowBatch> batch_;
     std::unique_ptr<QSqlQuery> single_;
     QVector<StatementItem> queued_;
     QVector<qint64> lines_;

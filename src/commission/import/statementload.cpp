@@ -14,6 +14,7 @@
 #include "db/paths.h"
 #include "db/privatefiles.h"
 #include "imports/importer.h"
+#include "imports/readahead.h"
 #include "imports/workbook.h"
 
 #include <QDir>
@@ -92,6 +93,19 @@ std::optional<Issue> completeFromHoldings(db::Connection& conn, const PreparedLa
         [&ui](qint64 n) { ui.progress(n); });
     return outcome.failure;
 }
+
+// The lines a reading thread hands over at a time: each line read (its count, for the progress)
+// with the items it gave, and the file line of each item.
+struct ReadBatch {
+    static constexpr int kLines = 2048;
+    struct Mark {
+        qint64 count = 0;
+        int firstItem = 0;  // the line's items are those from here to the next line's
+    };
+    QVector<Mark> marks;
+    QVector<StatementItem> items;
+    QVector<qint64> lines;
+};
 
 }  // namespace
 
@@ -210,18 +224,48 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
         qint64 linesWithItems = 0;
         std::optional<Issue> failure;
         try {
-            // The commission load is all or nothing: the first bad line ends it.
+            // The commission load is all or nothing: the first bad line ends it. The file is read
+            // and its items made on a thread of their own while this one stores them, in the order
+            // of the lines, each line's progress shown before its items are stored.
             const imports::Profile& profile = *opened.profile;
             const imports::FileKind kind = profile.kind;
-            const auto o = imports::importFields(
-                *opened.source, profile, layout.fieldsFor(profile),
-                [&](const imports::FieldRow& fields, const imports::Row& r) -> imports::MaybeFieldIssue {
-                    if (auto e = itemsOf(layout, kind, fields, ctx, items)) return e;
-                    for (const auto& it : items) sink.add(it, r.line);
-                    if (!items.isEmpty()) ++linesWithItems;
-                    return std::nullopt;
+            imports::ImportOutcome o;
+            imports::readAhead<ReadBatch>(
+                [&](const std::function<bool(ReadBatch &&)>& handOver) {
+                    ReadBatch batch;
+                    bool stopped = false;
+                    o = imports::importFields(
+                        *opened.source, profile, layout.fieldsFor(profile),
+                        [&](const imports::FieldRow& fields,
+                            const imports::Row& r) -> imports::MaybeFieldIssue {
+                            if (stopped) return imports::FieldIssue{};
+                            if (auto e = itemsOf(layout, kind, fields, ctx, items)) return e;
+                            for (auto& it : items) {
+                                batch.items.append(std::move(it));
+                                batch.lines.append(r.line);
+                            }
+                            if (!items.isEmpty()) ++linesWithItems;
+                            return std::nullopt;
+                        },
+                        [&](qint64 n) {
+                            if (batch.marks.size() >= ReadBatch::kLines && !stopped) {
+                                stopped = !handOver(std::move(batch));
+                                batch = ReadBatch{};
+                            }
+                            batch.marks.append({n, int(batch.items.size())});
+                        },
+                        imports::LinePolicy::stopAtFirst());
+                    if (!stopped) handOver(std::move(batch));
                 },
-                [&ui](qint64 n) { ui.progress(n); }, imports::LinePolicy::stopAtFirst());
+                [&](ReadBatch& batch) {
+                    for (int m = 0; m < batch.marks.size(); ++m) {
+                        ui.progress(batch.marks[m].count);
+                        const int end = m + 1 < batch.marks.size() ? batch.marks[m + 1].firstItem
+                                                                   : int(batch.items.size());
+                        for (int i = batch.marks[m].firstItem; i < end; ++i)
+                            sink.add(batch.items[i], batch.lines[i]);
+                    }
+                });
             failure = o.failure;
             out.skipped = o.linesRead - linesWithItems;
             if (!failure) sink.flush();
