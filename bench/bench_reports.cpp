@@ -14,6 +14,7 @@
 #include "reports/holdingsoutputs.h"
 #include "reports/reportlayout.h"
 #include "reports/reportoutput.h"
+#include "reports/reportrunner.h"
 #include "reports/reportsregistration.h"
 #include "reports/reportwindow.h"
 
@@ -132,13 +133,17 @@ int main(int argc, char** argv) {
 
     // 2. the first preview page: the window shown and filled in one turn of the event loop, as its
     // constructor does, then the time until the viewer has painted its first page on the screen
+    // (the report's rows are at hand as the database handed them; the window lays out what it shows
+    // as its load does: the first pages now, the rest after their paint)
     Nyomtat window;  // no report code is set: it prepares nothing itself
     window.resize(900, 1000);
     auto* viewport = window.crv->findChild<QGraphicsView*>()->viewport();
+    auto produced = std::make_unique<ProducedReport>();
+    produced->report.definition = &def;
+    produced->report.data = data;
     t.restart();
     window.show();
-    auto produced = std::make_unique<ProducedReport>();
-    produced->layout = layoutReport(def, data);
+    beginLayout(*produced, Nyomtat::kFirstPages);
     const double layoutMs = ms(t);
     window.showReport(std::move(produced));
     const double shownMs = ms(t);
@@ -147,10 +152,10 @@ int main(int argc, char** argv) {
     app.clock = &t;
     while (app.paintedAt < 0) app.processEvents(QEventLoop::WaitForMoreEvents);
     const double previewMs = app.paintedAt;
-    out() << "  (laid out in " << QString::number(layoutMs, 'f', 1) << " ms, handed to the viewer in "
-          << QString::number(shownMs - layoutMs, 'f', 1) << " ms, first page painted "
-          << QString::number(previewMs - shownMs, 'f', 1) << " ms later, " << window.crv->pageCount()
-          << " pages in the viewer then)\n";
+    out() << "  (first pages laid out in " << QString::number(layoutMs, 'f', 1)
+          << " ms, handed to the viewer in " << QString::number(shownMs - layoutMs, 'f', 1)
+          << " ms, first page painted " << QString::number(previewMs - shownMs, 'f', 1) << " ms later, "
+          << window.crv->pageCount() << " pages in the viewer then)\n";
     t.restart();
     {
         QImage img(int(210 / 25.4 * 96), int(297 / 25.4 * 96), QImage::Format_RGB32);
