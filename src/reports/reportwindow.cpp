@@ -153,7 +153,10 @@ bool Nyomtat::eventFilter(QObject* watched, QEvent* event) {
         // queued: the first pages' paint finishes before the rest is laid out and built
         QTimer::singleShot(0, this, [this, shown = shown_.get()] {
             if (shown_.get() != shown) return;
-            completeLayout();
+            // a failure there is told, and the viewer keeps the first pages
+            if (!guarded(QStringLiteral("A jelentés elkészítése nem sikerült."),
+                         [this] { completeLayout(); }))
+                return;
             previewPages_ = 0;
             crv->updatePreview();
             scrollToTop(*crv);
