@@ -897,8 +897,6 @@ void BankWindow::Command4_Click() {
     guardAction(
         QStringLiteral("Hiba történt a nyomtatás közben."),
         [this] {
-            Munkamenet& m = munkamenet();
-            m.NyomtatasTipus = 507;
             reports::ReportRequest r;
             r.code = 507;
             if (valasztottZaras_ != 0) r.fields.insert(QStringLiteral("tovabbutal"), valasztottZaras_);
@@ -946,7 +944,6 @@ void BankWindow::Command6_Click() {
                 for (int k : out.invoices) keys << QString::number(k);
                 m.SzamlaErtek4 = -1;
                 m.SzamlaSzuroSzoveg = keys.join(QLatin1Char(','));
-                m.NyomtatasTipus = 10000;
                 reports::ReportRequest r;
                 r.code = 10000;
                 r.caller = this;

@@ -114,7 +114,6 @@ void BankWindow::Command3_Click() {
             m.KivalasztottFajl = differenceDateText(f);
             const bool every = form_->value(QStringLiteral("CheckBox1")).toBool();
             m.SzamlaAzonAtadas = every ? 1 : 0;
-            m.NyomtatasTipus = 506;
             reports::ReportRequest r;
             r.code = 506;
             if (f.from.isValid()) r.fields.insert(QStringLiteral("TxtHatárnap"), f.from);
