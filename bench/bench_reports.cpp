@@ -1,7 +1,10 @@
-// Times the report layer: a 10,000-row list report written as PDF, the first page of its preview,
-// and the per-agent holdings PDF run over 200 agents and 100,000 contracts (embedded database).
+// Times the report layer: a 10,000-row list report written as PDF, the first page of its preview
+// (its rows at hand, then read from the embedded database and from PostgreSQL when KELVORA_TEST_PG
+// is set), and the per-agent holdings PDF run over 200 agents and 100,000 contracts (embedded
+// database).
 // Each figure stands beside a bare baseline of the same work in the same run: the same text lines
 // painted plainly, one line per row, on the same kind of device.
+#include "benchbackends.h"
 #include "clients/clientsregistration.h"
 #include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
@@ -14,6 +17,7 @@
 #include "reports/holdingsoutputs.h"
 #include "reports/reportlayout.h"
 #include "reports/reportoutput.h"
+#include "reports/reportrunner.h"
 #include "reports/reportsregistration.h"
 #include "reports/reportwindow.h"
 
@@ -106,6 +110,62 @@ void ratio(const QString& what, double figure, double base, double goal) {
     out().flush();
 }
 
+// The list's rows as the database hands them, in the list's order.
+const QString kListQuery = QStringLiteral(
+    "SELECT uknev, ktvszam, ugnev, biztneve, kezdet, evesdij FROM bench_lista ORDER BY uknev, ktvszam");
+
+// The same 10,000 rows in a table of their own.
+void storeRows(db::Connection& conn, const db::ResultSet& rs) {
+    conn.execute(
+        QStringLiteral("CREATE TABLE bench_lista (uknev VARCHAR(50), ktvszam VARCHAR(20), ugnev "
+                       "VARCHAR(60), biztneve VARCHAR(60), kezdet DATE, evesdij DOUBLE PRECISION)"));
+    db::Transaction tx(conn);
+    for (int r = 0; r < rs.recordCount(); ++r)
+        conn.execute(QStringLiteral("INSERT INTO bench_lista VALUES (?, ?, ?, ?, ?, ?)"),
+                     {rs.at(r, 0), rs.at(r, 1), rs.at(r, 2), rs.at(r, 3), rs.at(r, 4), rs.at(r, 5)});
+    tx.commit();
+}
+
+// The first preview page of the list read from the database: the window shown, the rows read and
+// its first pages laid out in one turn of the event loop, until the viewer has painted; beside the
+// bare work: the same rows read and the first page's lines painted plainly.
+void previewFromDatabase(App& app, const ReportDefinition& def, db::Connection& conn) {
+    Nyomtat window;
+    window.resize(900, 1000);
+    auto* viewport = window.crv->findChild<QGraphicsView*>()->viewport();
+    QElapsedTimer t;
+    t.start();
+    window.show();
+    auto produced = std::make_unique<ProducedReport>();
+    produced->report.definition = &def;
+    produced->report.data.company = {{QStringLiteral("NEV"), QStringLiteral("Árvíztűrő Alkusz Kft.")}};
+    produced->report.data.main = conn.query(kListQuery);
+    const int rows = produced->report.data.main.recordCount();
+    beginLayout(*produced, Nyomtat::kFirstPages);
+    window.showReport(std::move(produced));
+    app.paintedAt = -1;
+    app.watched = viewport;
+    app.clock = &t;
+    while (app.paintedAt < 0) app.processEvents(QEventLoop::WaitForMoreEvents);
+    app.watched = nullptr;
+    const double figure = app.paintedAt;
+    t.restart();
+    {
+        const db::ResultSet rs = conn.query(kListQuery);
+        QImage img(int(210 / 25.4 * 96), int(297 / 25.4 * 96), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setFont(reportFont({8, false}));
+        for (int r = 0; r < 55 && r < rs.recordCount(); ++r) {
+            QString line;
+            for (int c = 0; c < rs.fieldCount(); ++c) line += reportValueText(rs.at(r, c)) + QLatin1Char(' ');
+            p.drawText(QPointF(40, 90 + r * 17), line);
+        }
+    }
+    ratio(QStringLiteral("  first preview page of %1 rows read from the database").arg(rows), figure, ms(t),
+          100);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,13 +192,17 @@ int main(int argc, char** argv) {
 
     // 2. the first preview page: the window shown and filled in one turn of the event loop, as its
     // constructor does, then the time until the viewer has painted its first page on the screen
+    // (the report's rows are at hand as the database handed them; the window lays out what it shows
+    // as its load does: the first pages now, the rest after their paint)
     Nyomtat window;  // no report code is set: it prepares nothing itself
     window.resize(900, 1000);
     auto* viewport = window.crv->findChild<QGraphicsView*>()->viewport();
+    auto produced = std::make_unique<ProducedReport>();
+    produced->report.definition = &def;
+    produced->report.data = data;
     t.restart();
     window.show();
-    auto produced = std::make_unique<ProducedReport>();
-    produced->layout = layoutReport(def, data);
+    beginLayout(*produced, Nyomtat::kFirstPages);
     const double layoutMs = ms(t);
     window.showReport(std::move(produced));
     const double shownMs = ms(t);
@@ -147,10 +211,10 @@ int main(int argc, char** argv) {
     app.clock = &t;
     while (app.paintedAt < 0) app.processEvents(QEventLoop::WaitForMoreEvents);
     const double previewMs = app.paintedAt;
-    out() << "  (laid out in " << QString::number(layoutMs, 'f', 1) << " ms, handed to the viewer in "
-          << QString::number(shownMs - layoutMs, 'f', 1) << " ms, first page painted "
-          << QString::number(previewMs - shownMs, 'f', 1) << " ms later, " << window.crv->pageCount()
-          << " pages in the viewer then)\n";
+    out() << "  (first pages laid out in " << QString::number(layoutMs, 'f', 1)
+          << " ms, handed to the viewer in " << QString::number(shownMs - layoutMs, 'f', 1)
+          << " ms, first page painted " << QString::number(previewMs - shownMs, 'f', 1) << " ms later, "
+          << window.crv->pageCount() << " pages in the viewer then)\n";
     t.restart();
     {
         QImage img(int(210 / 25.4 * 96), int(297 / 25.4 * 96), QImage::Format_RGB32);
@@ -171,13 +235,23 @@ int main(int argc, char** argv) {
     ratio(QStringLiteral("first preview page of the 10000-row report (%1 pages)").arg(layout.pageCount()),
           previewMs, baseMs, 100);
 
-    // 3. per-agent holdings PDFs: 200 agents, 100,000 contracts
     db::registerCoreSchema();
     registerCommon();
     invoicing::registerInvoicingRules();
     masterdata::registerMasterdata();
     clients::registerClients();
     registerReports();
+
+    // 2b. the same first page, its rows read from each database
+    bench::mindketAdatbazison(QStringLiteral("kelvora_bench_reports"),
+                              [&](const QString& title, const QString& connection, bool create) {
+                                  db::Connection& c = bench::foKapcsolatNyitasa(title, connection, create);
+                                  storeRows(c, data.main);
+                                  previewFromDatabase(app, def, c);
+                                  munkamenet().FoKapcsolat.reset();
+                              });
+
+    // 3. per-agent holdings PDFs: 200 agents, 100,000 contracts
     Munkamenet& s = munkamenet();
     s.FoKapcsolat = std::make_unique<db::Connection>();
     s.FoKapcsolat->open(

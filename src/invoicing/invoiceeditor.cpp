@@ -203,7 +203,6 @@ EditorCheck InvoiceEditor::preparePrint(const QDate& today, bool hasBuyer, int f
     m.SzamlaUgyfelAzon = r.value(QStringLiteral("VALUTA")).toInt();
     m.SzamlaModJelzo = copy ? 330 : 11;
     m.SzamlaPeldany = copy ? -1 : 0;
-    m.NyomtatasTipus = 10000;
     if (!copy) SzerkesztesiMod += kPrintOffset;
     return {};
 }

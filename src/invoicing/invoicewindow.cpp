@@ -812,7 +812,6 @@ void FrmInvoice::folyamatosGeneral() {
             m.SzamlaErtek4 = -1;
             m.SzamlaSzuroSzoveg = kulcsok.join(QLatin1Char(','));
             m.SzamlaPeldany = 0;
-            m.NyomtatasTipus = 10000;
             reports::ReportRequest req;
             req.code = 10000;
             req.caller = this;

@@ -194,7 +194,6 @@ void FrmAjTovLista::cmbAjTovNyomt_Click() {
     const QString filter = forwardingFilter(rows);
     if (filter.isEmpty()) return;
     m.JelentesSzuro = filter;
-    m.NyomtatasTipus = 22;
     reports::ReportRequest request;
     request.code = 22;
     request.caller = this;

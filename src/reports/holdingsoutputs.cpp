@@ -127,7 +127,6 @@ QStringList holdingsPerAgent(db::Connection& conn, const ReportRequest& window, 
             w.code = 24;
             w.printNow = false;
             w.exportPath = base;
-            s.NyomtatasTipus = 24;
             const ProducedReport p = produceReport(conn, w);
             if (p.written) written << p.report.pdfPath;
         } else {

@@ -13,6 +13,15 @@
 
 namespace kelvora::reports {
 
+// Lays a report out a part at a time: each run lays out until a number of pages are whole, or to
+// the end. The laid pages are the same whether the report is laid out in one run or in many.
+class LayoutBuilder {
+  public:
+    virtual ~LayoutBuilder() = default;
+    // Lays out until `pages` pages are whole (0: to the end); true once the whole report is.
+    virtual bool run(int pages) = 0;
+};
+
 namespace {
 
 constexpr double kMarginX = 12;
@@ -94,7 +103,7 @@ class CellMeasure {
     std::vector<double> advances_;  // by letter: its advance, unknown yet, or shaped only
 };
 
-class ListBuilder {
+class ListBuilder final : public LayoutBuilder {
   public:
     ListBuilder(const ReportDefinition& def, const ReportData& data, ReportLayout& out)
         : def_(def), data_(data), out_(out) {
@@ -105,34 +114,25 @@ class ListBuilder {
         title_ = out_.style({12, true});
         company_ = out_.style({10, true});
         small_ = out_.style({7, false});
+        // a missing sub-report fails before any page is shown
+        for (const SubreportDef& s : def_.subreports)
+            if (!data_.subreport(s.name))
+                throw ReportError(QStringLiteral("Hiányzó aljelentés: %1").arg(s.name));
     }
 
-    void build() {
+    bool run(int pages) override {
         const db::ResultSet& rows = data_.main;
-        QList<ColumnDef> cols = scaled(def_.columns);
-        startPage(cols);
-        if (def_.chart.present) {
-            const QRectF box(kMarginX, y_, width_, def_.chart.height);
-            page().charts << chartOf(def_.chart, rows, expandTemplate(def_.chart.title, data_, &rows, 0),
-                                     box);
-            y_ += def_.chart.height + kRowHeight;
-        }
+        if (!started_) begin(rows);
         const int groups = int(def_.groups.size());
-        QVector<int> groupCol(groups);
-        for (int g = 0; g < groups; ++g) groupCol[g] = rows.fieldIndex(def_.groups[g].field);
-        QVector<int> colIndex;
-        for (const ColumnDef& c : cols) colIndex << rows.fieldIndex(c.field);
-        QVector<QVector<double>> groupTotals(groups, QVector<double>(cols.size(), 0));
-        QVector<double> totals(cols.size(), 0);
-        QVector<QVariant> current(groups);
-        int groupStart = 0;
         const int n = rows.recordCount();
-        if (n == 0) text(kMarginX, width_, QStringLiteral("Nincs megjeleníthető adat."), normal_);
-        for (int r = 0; r < n; ++r) {
+        for (; r_ < n; ++r_) {
+            // the pages before the last one started are whole
+            if (pages > 0 && out_.pageCount() > pages) return false;
+            const int r = r_;
             int changed = groups;
             for (int g = 0; g < groups; ++g) {
-                const QVariant v = groupCol[g] >= 0 ? rows.at(r, groupCol[g]) : QVariant();
-                if (r == 0 || v != current[g]) {
+                const QVariant v = groupCol_[g] >= 0 ? rows.at(r, groupCol_[g]) : QVariant();
+                if (r == 0 || v != current_[g]) {
                     changed = g;
                     break;
                 }
@@ -140,50 +140,85 @@ class ListBuilder {
             if (changed < groups) {
                 if (r > 0)
                     for (int g = groups - 1; g >= changed; --g)
-                        groupFooter(cols, g, groupTotals[g], rows, groupStart);
+                        groupFooter(cols_, g, groupTotals_[g], rows, groupStart_);
                 for (int g = changed; g < groups; ++g) {
-                    current[g] = groupCol[g] >= 0 ? rows.at(r, groupCol[g]) : QVariant();
-                    groupTotals[g].fill(0);
+                    current_[g] = groupCol_[g] >= 0 ? rows.at(r, groupCol_[g]) : QVariant();
+                    groupTotals_[g].fill(0);
                     // the heading takes a line of its own, kept on one page with the group's first row
-                    ensureRoom(cols, kRowHeight * 2.4);
+                    ensureRoom(cols_, kRowHeight * 2.4);
                     text(kMarginX, width_, expandTemplate(def_.groups[g].heading, data_, &rows, r), bold_);
                     y_ += kRowHeight * 1.4;
                 }
-                groupStart = r;
+                groupStart_ = r;
             }
-            // A text wider than its column goes on to further lines of the row.
-            QVector<QStringList> lines(cols.size());
-            int rowLines = 1;
-            for (int c = 0; c < cols.size(); ++c) {
-                const QVariant v = colIndex[c] >= 0 ? rows.at(r, colIndex[c]) : QVariant();
-                lines[c] = wrapped(reportValueText(v, cols[c].format), cols[c].width - 1, normal_);
-                rowLines = qMax(rowLines, int(lines[c].size()));
-            }
-            ensureRoom(cols, kRowHeight * rowLines);
-            double x = kMarginX;
-            for (int c = 0; c < cols.size(); ++c) {
-                const QVariant v = colIndex[c] >= 0 ? rows.at(r, colIndex[c]) : QVariant();
-                for (int l = 0; l < lines[c].size(); ++l) {
-                    y_ += kRowHeight * l;
-                    cell(x, cols[c], lines[c][l], normal_);
-                    y_ -= kRowHeight * l;
-                }
-                if (cols[c].total) {
-                    double d;
-                    if (numericValue(v, d)) {
-                        totals[c] += d;
-                        for (int g = 0; g < groups; ++g) groupTotals[g][c] += d;
-                    }
-                }
-                x += cols[c].width;
-            }
-            y_ += kRowHeight * rowLines;
+            row(rows, r);
         }
+        end(rows);
+        return true;
+    }
+
+  private:
+    void begin(const db::ResultSet& rows) {
+        started_ = true;
+        cols_ = scaled(def_.columns);
+        startPage(cols_);
+        if (def_.chart.present) {
+            const QRectF box(kMarginX, y_, width_, def_.chart.height);
+            page().charts << chartOf(def_.chart, rows, expandTemplate(def_.chart.title, data_, &rows, 0),
+                                     box);
+            y_ += def_.chart.height + kRowHeight;
+        }
+        const int groups = int(def_.groups.size());
+        groupCol_.resize(groups);
+        for (int g = 0; g < groups; ++g) groupCol_[g] = rows.fieldIndex(def_.groups[g].field);
+        for (const ColumnDef& c : cols_) colIndex_ << rows.fieldIndex(c.field);
+        groupTotals_ = QVector<QVector<double>>(groups, QVector<double>(cols_.size(), 0));
+        totals_ = QVector<double>(cols_.size(), 0);
+        current_.resize(groups);
+        if (rows.recordCount() == 0)
+            text(kMarginX, width_, QStringLiteral("Nincs megjeleníthető adat."), normal_);
+    }
+
+    void row(const db::ResultSet& rows, int r) {
+        const QList<ColumnDef>& cols = cols_;
+        const int groups = int(def_.groups.size());
+        // A text wider than its column goes on to further lines of the row.
+        QVector<QStringList> lines(cols.size());
+        int rowLines = 1;
+        for (int c = 0; c < cols.size(); ++c) {
+            const QVariant v = colIndex_[c] >= 0 ? rows.at(r, colIndex_[c]) : QVariant();
+            lines[c] = wrapped(reportValueText(v, cols[c].format), cols[c].width - 1, normal_);
+            rowLines = qMax(rowLines, int(lines[c].size()));
+        }
+        ensureRoom(cols, kRowHeight * rowLines);
+        double x = kMarginX;
+        for (int c = 0; c < cols.size(); ++c) {
+            const QVariant v = colIndex_[c] >= 0 ? rows.at(r, colIndex_[c]) : QVariant();
+            for (int l = 0; l < lines[c].size(); ++l) {
+                y_ += kRowHeight * l;
+                cell(x, cols[c], lines[c][l], normal_);
+                y_ -= kRowHeight * l;
+            }
+            if (cols[c].total) {
+                double d;
+                if (numericValue(v, d)) {
+                    totals_[c] += d;
+                    for (int g = 0; g < groups; ++g) groupTotals_[g][c] += d;
+                }
+            }
+            x += cols[c].width;
+        }
+        y_ += kRowHeight * rowLines;
+    }
+
+    void end(const db::ResultSet& rows) {
+        const int groups = int(def_.groups.size());
+        const int n = rows.recordCount();
         if (n > 0)
-            for (int g = groups - 1; g >= 0; --g) groupFooter(cols, g, groupTotals[g], rows, groupStart);
-        if (n > 0 && hasTotals(cols)) totalLine(cols, totals, def_.totalLabel);
+            for (int g = groups - 1; g >= 0; --g) groupFooter(cols_, g, groupTotals_[g], rows, groupStart_);
+        if (n > 0 && hasTotals(cols_)) totalLine(cols_, totals_, def_.totalLabel);
         if (!def_.footer.isEmpty()) {
-            ensureRoom(cols, kRowHeight * 2);
+            ensureRoom(cols_, kRowHeight * 2);
             y_ += kRowHeight * 0.5;
             text(kMarginX, width_, expandTemplate(def_.footer, data_, &rows, n - 1), normal_);
         }
@@ -191,7 +226,6 @@ class ListBuilder {
         finish();
     }
 
-  private:
     // The text in lines of at most `width` mm in the style, broken at blanks (at most three lines;
     // what still does not fit is cut when painted).
     QStringList wrapped(const QString& t, double width, int style) {
@@ -358,6 +392,7 @@ class ListBuilder {
     }
 
     void finish() {
+        out_.pagesKnown = true;
         const QString count = QString::number(out_.pages.size());
         for (LaidPage& p : out_.pages)
             for (LaidText& t : p.texts)
@@ -369,6 +404,15 @@ class ListBuilder {
     ReportLayout& out_;
     double width_ = 0, bottom_ = 0, y_ = 0;
     int normal_ = 0, bold_ = 0, title_ = 0, company_ = 0, small_ = 0;
+    // where a run stopped: the next row and what the rows before it left
+    bool started_ = false;
+    int r_ = 0;
+    QList<ColumnDef> cols_;
+    QVector<int> groupCol_, colIndex_;
+    QVector<QVector<double>> groupTotals_;
+    QVector<double> totals_;
+    QVector<QVariant> current_;
+    int groupStart_ = 0;
 };
 
 // The lines of a text: CR LF, LF CR, a lone CR or LF each end one.
@@ -382,19 +426,47 @@ double lineStep(double points) {
     return points * 0.45;
 }
 
-void buildForm(const ReportDefinition& def, const ReportData& data, ReportLayout& out) {
-    const db::ResultSet& rows = data.main;
-    const int n = rows.recordCount();
-    const int bold = out.style({8, true});
-    const int normal = out.style({8, false});
-    const double bottom = out.pageSize.height() - kMarginBottom;
-    for (int r = 0; r < qMax(n, 1); ++r) {
+// A form: one page for each row, each page whole once laid.
+class FormBuilder final : public LayoutBuilder {
+  public:
+    FormBuilder(const ReportDefinition& def, const ReportData& data, ReportLayout& out)
+        : def_(def), data_(data), out_(out) {
+        bold_ = out.style({8, true});
+        normal_ = out.style({8, false});
+        // a missing sub-report fails before any page is shown (a form without rows shows none)
+        for (const FormTableDef& t : def.tables)
+            if (data.main.recordCount() > 0 && !data.subreport(t.subreport))
+                throw ReportError(QStringLiteral("Hiányzó aljelentés: %1").arg(t.subreport));
+    }
+
+    bool run(int pages) override {
+        const int n = data_.main.recordCount();
+        for (; r_ < qMax(n, 1); ++r_) {
+            if (pages > 0 && out_.pageCount() >= pages) return false;
+            page(r_);
+            if (n == 0) break;
+        }
+        r_ = qMax(n, 1);
+        out_.pagesKnown = true;
+        return true;
+    }
+
+  private:
+    void page(int r) {
+        const ReportDefinition& def = def_;
+        const ReportData& data = data_;
+        ReportLayout& out = out_;
+        const db::ResultSet& rows = data.main;
+        const int n = rows.recordCount();
+        const int bold = bold_;
+        const int normal = normal_;
+        const double bottom = out.pageSize.height() - kMarginBottom;
         out.pages.append(LaidPage());
         LaidPage& page = out.pages.last();
         if (n == 0) {
             page.texts.append({QRectF(kMarginX, kMarginTop, 120, kRowHeight),
                                QStringLiteral("Nincs megjeleníthető adat."), normal, false});
-            break;
+            return;
         }
         // A field's text keeps its line breaks: each line goes under the one before it, and what
         // the form places lower moves down by the lines added above it.
@@ -449,7 +521,13 @@ void buildForm(const ReportDefinition& def, const ReportData& data, ReportLayout
             }
         }
     }
-}
+
+    const ReportDefinition& def_;
+    const ReportData& data_;
+    ReportLayout& out_;
+    int bold_ = 0, normal_ = 0;
+    int r_ = 0;  // the next row
+};
 
 }  // namespace
 
@@ -467,14 +545,27 @@ QFont reportFont(const TextStyle& style) {
     return f;
 }
 
-ReportLayout layoutReport(const ReportDefinition& def, const ReportData& data) {
-    ReportLayout out;
+ReportLayouter::ReportLayouter(const ReportDefinition& def, const ReportData& data, ReportLayout& out) {
+    out = ReportLayout();
     out.landscape = def.landscape;
     if (def.landscape) out.pageSize = QSizeF(297, 210);
+    out.pagesKnown = false;
     if (def.form)
-        buildForm(def, data, out);
+        builder_ = std::make_unique<FormBuilder>(def, data, out);
     else
-        ListBuilder(def, data, out).build();
+        builder_ = std::make_unique<ListBuilder>(def, data, out);
+}
+
+ReportLayouter::~ReportLayouter() = default;
+
+bool ReportLayouter::layOut(int pages) {
+    if (!done_) done_ = builder_->run(pages);
+    return done_;
+}
+
+ReportLayout layoutReport(const ReportDefinition& def, const ReportData& data) {
+    ReportLayout out;
+    ReportLayouter(def, data, out).finish();
     return out;
 }
 
@@ -506,6 +597,8 @@ void paintPage(QPainter& painter, const ReportLayout& layout, int index, double 
         // Drawn at a point on the baseline: no text layout per cell, which keeps long lists fast. A
         // line break in a one-line cell is drawn as a blank, so that its words stay apart.
         QString text = t.text;
+        // the page count of a report still being laid out is not known yet
+        if (!layout.pagesKnown) text.replace(kPagesMark, QStringLiteral("…"));
         if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
             text = formLines(text).join(QLatin1Char(' '));
         double advance = fm.horizontalAdvance(text);

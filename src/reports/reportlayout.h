@@ -11,6 +11,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QVector>
+#include <memory>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -41,6 +42,9 @@ struct ReportLayout {
     bool landscape = false;
     QVector<TextStyle> styles;
     QVector<LaidPage> pages;
+    // False while the report's later pages are still to be laid out: its pages show their count
+    // as "…" until then.
+    bool pagesKnown = true;
 
     int style(TextStyle s);
     int pageCount() const { return int(pages.size()); }
@@ -52,6 +56,29 @@ QFont reportFont(const TextStyle& style);
 
 // Lays a report out; throws ReportError for a definition that names a sub-report the data lacks.
 ReportLayout layoutReport(const ReportDefinition& def, const ReportData& data);
+
+class LayoutBuilder;
+
+// Lays a report out into `out` a part at a time, so that a viewer can show the first pages before
+// the others are laid out; the pages are the same as layoutReport's. The definition, the data and
+// `out` stay where they are until it is done. Its constructor throws what layoutReport throws.
+class ReportLayouter {
+  public:
+    ReportLayouter(const ReportDefinition& def, const ReportData& data, ReportLayout& out);
+    ~ReportLayouter();
+    ReportLayouter(const ReportLayouter&) = delete;
+    ReportLayouter& operator=(const ReportLayouter&) = delete;
+
+    // Lays out until the first `pages` pages are whole, or the report is (0: all of it); true
+    // once the whole report is laid out.
+    bool layOut(int pages);
+    void finish() { layOut(0); }
+    bool done() const { return done_; }
+
+  private:
+    std::unique_ptr<LayoutBuilder> builder_;
+    bool done_ = false;
+};
 
 // Paints page `index` (0-based) on a painter whose device is `pixelsPerMm` device pixels to the mm,
 // with the device's origin at the paper's top left corner.

@@ -27,6 +27,7 @@ struct ReportRequest {
     QVariant NyomtSzamaTol, NyomtSzamaIg;  // first and last serial (codes 16, 23)
     QVariant printedInsurer;               // code 16: the main insurer whose cheques were printed
     QWidget* caller = nullptr;
+    bool toFront = true;  // the report window is brought to the front (else it opens behind)
     // Per-agent PDF files an earlier agent of the same run wrote: a file named alike gets a
     // running suffix instead of replacing one of them.
     QStringList takenPdfPaths;

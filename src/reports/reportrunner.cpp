@@ -25,9 +25,30 @@ ReportRequest& pending() {
 
 ProducedReport produceReport(db::Connection& conn, const ReportRequest& request, QPrinter* printer) {
     ProducedReport out;
+    produceReport(conn, request, out, printer, 0);
+    return out;
+}
+
+void beginLayout(ProducedReport& produced, int pages) {
+    produced.rest =
+        std::make_unique<ReportLayouter>(*produced.report.definition, produced.report.data, produced.layout);
+    if (produced.rest->layOut(pages)) produced.rest.reset();
+}
+
+void finishLayout(ProducedReport& produced) {
+    if (!produced.rest) return;
+    produced.rest->finish();
+    produced.rest.reset();
+}
+
+void produceReport(db::Connection& conn, const ReportRequest& request, ProducedReport& out, QPrinter* printer,
+                   int viewerPages) {
+    out.rest.reset();
+    out.written = false;
     out.report = loadReport(conn, request);
-    if (out.report.output == OutputKind::None) return out;
-    out.layout = layoutReport(*out.report.definition, out.report.data);
+    if (out.report.output == OutputKind::None) return;
+    // only a viewer shows a report before all of it is laid out
+    beginLayout(out, out.report.output == OutputKind::Viewer ? viewerPages : 0);
     if (out.report.output == OutputKind::Printer) {
         std::unique_ptr<QPrinter> own;
         if (!printer) {
@@ -40,7 +61,6 @@ ProducedReport produceReport(db::Connection& conn, const ReportRequest& request,
         writePdf(out.layout, out.report.pdfPath, out.report.work.fileName);
         out.written = true;
     }
-    return out;
 }
 
 void setReportWindowOpener(std::function<QWidget*()> o) {

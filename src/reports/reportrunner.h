@@ -7,6 +7,7 @@
 #include "reports/reportlayout.h"
 
 #include <functional>
+#include <memory>
 
 class QPrinter;
 class QWidget;
@@ -17,6 +18,9 @@ struct ProducedReport {
     LoadedReport report;
     ReportLayout layout;
     bool written = false;  // printed, or the PDF file written
+    // A report for the viewer whose later pages are still to be laid out (into `layout`, from
+    // `report`): such a report stays where it is until finishLayout.
+    std::unique_ptr<ReportLayouter> rest;
 };
 
 // The load-report operation with its output: the report prepared for the request, then printed
@@ -25,6 +29,14 @@ struct ProducedReport {
 // without an agent, an empty per-agent statement, code 24 without rows) write nothing. Throws the
 // failures of loadReport and ReportError for an output that cannot be written.
 ProducedReport produceReport(db::Connection& conn, const ReportRequest& request, QPrinter* printer = nullptr);
+// The same into `out`, where a report for the viewer gets only its first `viewerPages` pages laid
+// out (0: all), the rest left for finishLayout.
+void produceReport(db::Connection& conn, const ReportRequest& request, ProducedReport& out, QPrinter* printer,
+                   int viewerPages);
+// Lays out the first `pages` pages of a loaded report (0: all of it), the rest left for finishLayout.
+void beginLayout(ProducedReport& produced, int pages);
+// Lays out what is left of a report begun with beginLayout.
+void finishLayout(ProducedReport& produced);
 
 // Shows the report of the request in the report window ("Nyomtat"): through the main window when
 // there is one (the opener installed by the shell), else in a window of its own (the one the report

@@ -123,20 +123,20 @@ void Nyomtat::load(const ReportRequest& request) {
     hourglass(true);
     guarded(QStringLiteral("A jelentés elkészítése nem sikerült."), [&] {
         db::Connection& conn = munkamenet().fo();
+        // the viewer's first pages are laid out now, the rest once they are on the screen
         auto produced = std::make_unique<ProducedReport>();
-        *produced = produceReport(conn, request, printer_.get());
+        produceReport(conn, request, *produced, printer_.get(), kFirstPages);
         if (produced->report.output == OutputKind::Viewer) showReport(std::move(produced));
     });
     hourglass(false);
 }
 
 void Nyomtat::showReport(std::unique_ptr<ProducedReport> report) {
-    constexpr int kFirstPages = 2;
     shown_ = std::move(report);
     Command1->setEnabled(true);
     preparePrinter(*printer_, shown_->layout);
     crv->setZoomMode(QPrintPreviewWidget::FitToWidth);
-    const bool longReport = shown_->layout.pageCount() > kFirstPages;
+    const bool longReport = shown_->rest || shown_->layout.pageCount() > kFirstPages;
     previewPages_ = longReport ? kFirstPages : 0;
     crv->updatePreview();
     scrollToTop(*crv);
@@ -150,9 +150,13 @@ bool Nyomtat::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint && restPending_) {
         restPending_ = false;
         watched->removeEventFilter(this);
-        // queued: the first pages' paint finishes before the rest is built
+        // queued: the first pages' paint finishes before the rest is laid out and built
         QTimer::singleShot(0, this, [this, shown = shown_.get()] {
             if (shown_.get() != shown) return;
+            // a failure there is told, and the viewer keeps the first pages
+            if (!guarded(QStringLiteral("A jelentés elkészítése nem sikerült."),
+                         [this] { completeLayout(); }))
+                return;
             previewPages_ = 0;
             crv->updatePreview();
             scrollToTop(*crv);
@@ -165,6 +169,10 @@ void Nyomtat::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // the viewer takes its size only now: its pages again from the top
     QTimer::singleShot(0, this, [this] { scrollToTop(*crv); });
+}
+
+void Nyomtat::completeLayout() {
+    if (shown_) finishLayout(*shown_);
 }
 
 QString Nyomtat::documentName() const {
@@ -201,8 +209,10 @@ void Nyomtat::printClicked() {
     }
     if (!pdfTarget_.prepare(this, *printer_, documentName())) return;
     const QString file = pdfTarget_.file();
-    const bool ok =
-        guarded(QStringLiteral("A nyomtatás nem sikerült."), [&] { printLayout(*printer_, shown_->layout); });
+    const bool ok = guarded(QStringLiteral("A nyomtatás nem sikerült."), [&] {
+        completeLayout();
+        printLayout(*printer_, shown_->layout);
+    });
     pdfTarget_.finish(*printer_);
     if (!ok) return;
     if (!file.isEmpty())

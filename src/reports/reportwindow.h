@@ -22,6 +22,9 @@ namespace kelvora::reports {
 class Nyomtat : public QWidget {
     Q_OBJECT
   public:
+    // The pages a long report shows before its other pages are laid out and built.
+    static constexpr int kFirstPages = 2;
+
     explicit Nyomtat(QWidget* parent = nullptr);
     ~Nyomtat() override;
 
@@ -31,8 +34,8 @@ class Nyomtat : public QWidget {
     // The load for a given request (the window's API for callers that hold one).
     void load(const ReportRequest& request);
 
-    // Shows a prepared report in the viewer: its first pages at once, the whole report once they
-    // have been painted on the screen.
+    // Shows a prepared report in the viewer: its first pages at once, the whole report (laid out to
+    // its end when it is not yet) once they have been painted on the screen.
     void showReport(std::unique_ptr<ProducedReport> report);
 
     QPrinter* printer() const { return printer_.get(); }
@@ -55,6 +58,8 @@ class Nyomtat : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Lays out what is left of the report shown.
+    void completeLayout();
     // The name a print into a PDF file offers for the report shown.
     QString documentName() const;
 

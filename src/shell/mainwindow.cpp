@@ -10,6 +10,7 @@
 #include "common/widgets/windowregistry.h"
 #include "db/clock.h"
 #include "db/dberror.h"
+#include "reports/reportrunner.h"
 #include "shell/innerwindowkeys.h"
 #include "shell/innerwindowsize.h"
 
@@ -363,9 +364,7 @@ void FoAblak::menuChosen(const MenuBejegyzes& def) {
             break;
         case MenuMuvelet::AjanlatTovabbitolap: {
             s.AjanlatTovabbitasMod = 3;
-            const Cel cel = ajanlatMenuCel(s.AjanlatTovabbitasMod);
-            if (cel.nyomtatasTipus7) s.NyomtatasTipus = 7;
-            if (!cel.urlap.isEmpty()) openForm(cel.urlap, cel.eloterbe);
+            openTarget(ajanlatMenuCel(s.AjanlatTovabbitasMod));
             break;
         }
         case MenuMuvelet::Szkenneles: {
@@ -390,9 +389,7 @@ void FoAblak::buttonClicked(const EszkoztarGomb& def, QAction* action) {
             openForm(def.urlap);
             break;
         case GombMuvelet::Ajanlattovabbitas: {
-            const Cel cel = ajanlatGombCel(s.AjanlatTovabbitasMod);
-            if (cel.nyomtatasTipus7) s.NyomtatasTipus = 7;
-            openForm(cel.urlap, cel.eloterbe);
+            openTarget(ajanlatGombCel(s.AjanlatTovabbitasMod));
             break;
         }
         case GombMuvelet::Szkenneles:
@@ -426,6 +423,17 @@ bool FoAblak::isModalForm(const QString& formName) {
     for (const MenuBejegyzes& def : osszesMenuBejegyzes())
         if (def.modalis && def.urlap == formName) return true;
     return false;
+}
+
+void FoAblak::openTarget(const Cel& cel) {
+    if (!cel.nyomtatasTipus7) {
+        if (!cel.urlap.isEmpty()) openForm(cel.urlap, cel.eloterbe);
+        return;
+    }
+    reports::ReportRequest r;
+    r.code = 7;
+    r.toFront = cel.eloterbe;
+    guardAction(QStringLiteral("A nyomtatási kép megnyitása nem sikerült."), [&] { reports::openReport(r); });
 }
 
 QWidget* FoAblak::openForm(const QString& formName, bool bringToFront) {

@@ -107,6 +107,8 @@ class FoAblak : public QMainWindow {
 
     void menuChosen(const MenuBejegyzes& entry);
     void buttonClicked(const EszkoztarGomb& button, QAction* action);
+    // Opens a proposal-forwarding entry's window: its form, or the report of code 7.
+    void openTarget(const Cel& cel);
     void openCrm();
     void endProgram();
 

@@ -83,7 +83,7 @@ void programRegisztracio() {
     // the report window opens inside the main window when there is one
     reports::setReportWindowOpener([]() -> QWidget* {
         auto* w = qobject_cast<FoAblak*>(munkamenet().FoAblakPeldany);
-        return w ? w->openForm(QStringLiteral("Nyomtat")) : nullptr;
+        return w ? w->openForm(QStringLiteral("Nyomtat"), reports::pendingReportRequest().toFront) : nullptr;
     });
     // the list parameters window prints its lists through the report window
     commission::setJelentesMegnyito([](int kod, const QVariantMap& mezok) {

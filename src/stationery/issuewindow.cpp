@@ -287,7 +287,6 @@ void NyomtKiad::Nyomtatas_Click() {
             QStringLiteral("A nyomtatványkiadás rögzítése nem sikerült."),
             [&] { j = recordIssue(munkamenet().fo(), ranges, munkamenet().FelhasznaloKod); }, caption()))
         return;
-    munkamenet().NyomtatasTipus = 6;
     reports::ReportRequest request;
     request.code = 6;
     request.fields.insert(QStringLiteral("j"), j);

@@ -221,7 +221,6 @@ void NyomtListazas::ListFile() {
 }
 
 void NyomtListazas::Print() {
-    munkamenet().NyomtatasTipus = 14;
     reports::ReportRequest request;
     request.code = 14;
     request.fields.insert(QStringLiteral("ÜK1"), ÜK1->listIndex() >= 0 ? ÜK1->value() : QVariant());

@@ -319,7 +319,7 @@ class TestListParameters : public QObject {
         QCOMPARE(jelentesek[1].kod, 12);
         QCOMPARE(jelentesek[2].kod, 8);
         QCOMPARE(jelentesek[3].kod, 11);
-        QCOMPARE(munkamenet().NyomtatasTipus, 11);
+        QCOMPARE(munkamenet().NyomtatasTipus, 0);  // the report layer sets the code it opens
         const QVariantMap& f = jelentesek[0].parameterek;
         QVERIFY(!f.contains("ÜK1"));  // no agent chosen
         QCOMPARE(f.value("ÁllListTul").toInt(), 0);

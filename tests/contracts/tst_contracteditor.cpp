@@ -14,6 +14,7 @@
 #include "editorwindowfixture.h"
 #include "fieldtablecheck.h"
 #include "layoutcheck.h"
+#include "reports/reportrunner.h"
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
 
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -474,6 +476,23 @@ class TestContractEditor : public QObject {
         QVERIFY(g->cellHasPicture(1, 0));
         QCOMPARE(g->textMatrix(1, 0), QString());
         QTest::mouseClick(w->v<QPushButton>("Kilép"), Qt::LeftButton);
+    }
+
+    // "Eltérés lista" asks the report layer for the invoice differences list, as every print does.
+    void differencesListGoesThroughTheReportLayer() {
+        frmSzerzModosito* w = megnyit();
+        QVERIFY(w);
+        int asked = 0;
+        reports::setReportWindowOpener([&]() -> QWidget* {
+            asked = reports::pendingReportRequest().code;
+            return w;
+        });
+        auto dropOpener = qScopeGuard([] { reports::setReportWindowOpener(nullptr); });
+        auto* b = w->v<QPushButton>("CmdB(9)");
+        QVERIFY(b);
+        Q_EMIT b->clicked();  // the invoices tab waits for a contract; its button does not
+        QCOMPARE(asked, 512);
+        QCOMPARE(munkamenet().NyomtatasTipus, 512);
     }
 
   private:

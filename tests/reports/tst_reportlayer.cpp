@@ -49,6 +49,52 @@ ReportData listData(int rows) {
     return d;
 }
 
+// A form of a row's two fields and the items of a sub-report.
+const QByteArray kForm = R"({"kind": "form",
+ "fields": [{"x": 20, "y": 20, "text": "Csekk: {ugyfel}", "size": 12, "bold": true},
+            {"x": 20, "y": 40, "text": "{osszeg|#,##0 Ft}", "size": 9}],
+ "tables": [{"subreport": "Tételek", "y": 60, "columns": [{"field": "t", "heading": "Tétel"}]}],
+ "subreports": [{"name": "Tételek"}]
+})";
+
+// Each page's texts, lines and charts as lines of text; a page count still to come reads "?".
+QStringList described(const ReportLayout& layout) {
+    static const QRegularExpression count(QStringLiteral("^(Oldal: \\d+ / ).*$"));
+    QStringList out;
+    for (int p = 0; p < layout.pageCount(); ++p) {
+        const LaidPage& page = layout.pages[p];
+        for (const LaidText& t : page.texts) {
+            QString text = t.text;
+            text.replace(count, QStringLiteral("\\1?"));
+            out << QStringLiteral("%1 %2,%3 %4x%5 s%6 %7 %8")
+                       .arg(p)
+                       .arg(t.box.x())
+                       .arg(t.box.y())
+                       .arg(t.box.width())
+                       .arg(t.box.height())
+                       .arg(t.style)
+                       .arg(t.right)
+                       .arg(text);
+        }
+        for (const QLineF& l : page.lines)
+            out << QStringLiteral("%1 line %2,%3 %4,%5")
+                       .arg(p)
+                       .arg(l.x1())
+                       .arg(l.y1())
+                       .arg(l.x2())
+                       .arg(l.y2());
+        out << QStringLiteral("%1 charts %2").arg(p).arg(page.charts.size());
+    }
+    return out;
+}
+
+QStringList firstPages(const QStringList& described, int pages) {
+    QStringList out;
+    for (const QString& line : described)
+        if (line.section(QLatin1Char(' '), 0, 0).toInt() < pages) out << line;
+    return out;
+}
+
 }  // namespace
 
 class TestReportLayer : public QObject {
@@ -316,6 +362,78 @@ class TestReportLayer : public QObject {
             QVERIFY2(text.contains(QLatin1String(mark)), qPrintable(text));
         for (const char* odd : {"123750", "41250", "30938", "61875"})
             QVERIFY2(!text.contains(QLatin1String(odd)), qPrintable(text));
+    }
+
+    // A report laid out a few pages at a time gets the pages and styles it gets laid out at once;
+    // until its end is laid out, its pages print their count as "…".
+    void layingOutInPartsGivesThePagesOfOneRun() {
+        const ReportDefinition list = parseReportDefinition(kList, QStringLiteral("L"));
+        const ReportDefinition form = parseReportDefinition(kForm, QStringLiteral("F"));
+        const ReportData forms = listData(7);
+        ReportData empty = listData(0);
+        struct Case {
+            const char* name;
+            const ReportDefinition* def;
+            ReportData data;
+            QList<int> steps;  // the pages asked for, one run each, before the rest
+        };
+        const QList<Case> cases = {
+            {"long list, its first page", &list, listData(300), {1}},
+            {"long list, two pages, then five", &list, listData(300), {2, 5}},
+            {"long list, a group changing over a page's end", &list, listData(110), {1, 2, 3}},
+            {"list shorter than asked for", &list, listData(4), {2}},
+            {"list without rows", &list, empty, {1}},
+            {"form, two pages, then again two", &form, forms, {2, 2, 4}},
+        };
+        for (const Case& c : cases) {
+            const ReportLayout whole = layoutReport(*c.def, c.data);
+            const QStringList expected = described(whole);
+            ReportLayout parts;
+            ReportLayouter layouter(*c.def, c.data, parts);
+            for (int pages : c.steps) {
+                const bool done = layouter.layOut(pages);
+                QVERIFY2(done == parts.pagesKnown, c.name);
+                if (done) break;
+                QVERIFY2(parts.pageCount() >= pages && parts.pageCount() <= whole.pageCount(), c.name);
+                QCOMPARE(firstPages(described(parts), pages), firstPages(expected, pages));
+            }
+            layouter.finish();
+            QVERIFY2(layouter.done() && parts.pagesKnown, c.name);
+            QCOMPARE(described(parts), expected);
+            QCOMPARE(parts.styles, whole.styles);
+            QCOMPARE(parts.pageSize, whole.pageSize);
+        }
+
+        // the first page of a report still being laid out, printed, and the whole report
+        QTemporaryDir dir;
+        ReportLayout parts;
+        const ReportData data = listData(300);
+        ReportLayouter layouter(list, data, parts);
+        layouter.layOut(1);
+        const QString first = dir.filePath(QStringLiteral("elso.pdf"));
+        {
+            QPdfWriter writer(first);
+            paintReport(writer, parts, 1, 1);
+        }
+        QVERIFY2(test::readPdf(first).all().contains(QStringLiteral("Oldal: 1 / …")),
+                 qPrintable(test::readPdf(first).all()));
+        layouter.finish();
+        writePdf(parts, dir.filePath(QStringLiteral("egesz.pdf")));
+        const test::PdfText pdf = test::readPdf(dir.filePath(QStringLiteral("egesz.pdf")));
+        QCOMPARE(pdf.pages, layoutReport(list, data).pageCount());
+        QVERIFY(pdf.pageTexts.first().contains(QStringLiteral("Oldal: 1 / %1").arg(pdf.pages)));
+    }
+
+    // A missing sub-report fails before any page is laid out, for lists and forms alike.
+    void missingSubreportFailsBeforeTheFirstPage() {
+        const ReportDefinition list = parseReportDefinition(kList, QStringLiteral("L"));
+        const ReportDefinition form = parseReportDefinition(kForm, QStringLiteral("F"));
+        for (const ReportDefinition* def : {&list, &form}) {
+            ReportData d = listData(300);
+            d.subreports.clear();
+            ReportLayout out;
+            QVERIFY_THROWS_EXCEPTION(ReportError, ReportLayouter(*def, d, out));
+        }
     }
 
     void unwritablePdfFails() {

@@ -134,6 +134,49 @@ class TestReportWindows : public QObject {
         QTRY_COMPARE(w.crv->pageCount(), pages);
     }
 
+    // A long report is shown when its first pages are laid out: the others are laid out once those
+    // have been painted, and a print before then still prints every page.
+    void longReportIsShownBeforeItsOtherPagesAreLaidOut() {
+        QVector<QVector<QVariant>> lines;
+        for (int i = 0; i < 400; ++i) lines.append(QVector<QVariant>{i});
+        const ReportDefinition def = parseReportDefinition(
+            R"({"title": "Lista", "columns": [{"field": "n", "heading": "Szám", "width": 30}]})",
+            QStringLiteral("T"));
+        auto begun = [&] {
+            auto produced = std::make_unique<ProducedReport>();
+            produced->report.definition = &def;
+            produced->report.data.main = db::ResultSet({QStringLiteral("n")}, lines);
+            beginLayout(*produced, Nyomtat::kFirstPages);
+            return produced;
+        };
+        const int pages = layoutReport(def, begun()->report.data).pageCount();
+        QVERIFY(pages > Nyomtat::kFirstPages + 2);
+
+        Nyomtat w;
+        auto produced = begun();
+        QVERIFY(produced->rest && produced->layout.pageCount() < pages);
+        w.showReport(std::move(produced));
+        QCoreApplication::processEvents();
+        QCOMPARE(w.crv->pageCount(), Nyomtat::kFirstPages);
+        QVERIFY(!w.shown()->layout.pagesKnown);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_COMPARE(w.crv->pageCount(), pages);
+        QVERIFY(!w.shown()->rest && w.shown()->layout.pagesKnown);
+
+        Nyomtat unpainted;
+        unpainted.showReport(begun());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("lista.pdf"));
+        unpainted.printer()->setOutputFileName(path);
+        QTest::mouseClick(unpainted.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        const test::PdfText pdf = test::readPdf(path);
+        QCOMPARE(pdf.pages, pages);
+        QVERIFY2(pdf.pageTexts.last().contains(QStringLiteral("Oldal: %1 / %1").arg(pages)),
+                 qPrintable(pdf.pageTexts.last()));
+        QVERIFY(pdf.pageTexts.last().contains(QStringLiteral("399")));
+    }
+
     // Without a printer, printing asks for a PDF file and writes it there; a file chosen in the
     // printer set-up takes the next print without a question.
     void withoutAPrinterPrintsGoToAPdfFile() {

@@ -4,6 +4,7 @@
 #include "common/widgets/modal.h"
 #include "common/widgets/windowregistry.h"
 #include "db/coreschema.h"
+#include "reports/reportrunner.h"
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
 #include "shell/menutable.h"
@@ -126,6 +127,11 @@ void TestMainWindow::initTestCase() {
     qputenv("KELVORA_SETTINGS", (settingsDir_.path() + QStringLiteral("/Kelvora.conf")).toUtf8());
     test::freshDataFolder();
     db::registerCoreSchema();
+    // the report window opens inside the main window, as the program has it
+    reports::setReportWindowOpener([]() -> QWidget* {
+        FoAblak* w = FoAblak::instance();
+        return w ? w->openForm(urlapok::Nyomtat, reports::pendingReportRequest().toFront) : nullptr;
+    });
 }
 
 void TestMainWindow::init() {
@@ -428,6 +434,7 @@ void TestMainWindow::proposalForwardingButton() {
     w.toolbarButton(11)->trigger();
     QCOMPARE(munkamenet().NyomtatasTipus, 7);
     QVERIFY(w.openWindow(urlapok::Nyomtat));
+    QVERIFY(!reports::pendingReportRequest().toFront);  // the button leaves it where it is
 }
 
 void TestMainWindow::scanningChoice_data() {

@@ -264,8 +264,6 @@ void Allomanylista::lista(int kod) {
 }
 
 void Allomanylista::jelentes(int kod) {
-    Munkamenet& m = munkamenet();
-    m.NyomtatasTipus = kod;
     if (!megnyito()) {
         showMessage(
             QStringLiteral("A lista nyomtatása ebben a programváltozatban még nem érhető el; jelölje be, "

@@ -32,6 +32,7 @@
 #include "db/dberror.h"
 #include "db/paths.h"
 #include "db/privatefiles.h"
+#include "reports/reportrunner.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -543,8 +544,7 @@ void frmSzerzModosito::CmdCsekk_Click() {
         return;
     }
     munkamenet().SzamlaErtek4 = n.kulcs;
-    munkamenet().NyomtatasTipus = n.jelentes;
-    if (QWidget* w = WindowRegistry::create(QStringLiteral("Nyomtat"))) w->show();
+    openPrint(n.jelentes);
 }
 
 void frmSzerzModosito::cmdElsoLevel_Click() {
@@ -554,8 +554,16 @@ void frmSzerzModosito::cmdElsoLevel_Click() {
         showMessage(n.hiba, caption(), Icon::Critical);
         return;
     }
-    munkamenet().NyomtatasTipus = n.jelentes;
-    if (QWidget* w = WindowRegistry::create(QStringLiteral("Nyomtat"))) w->show();
+    openPrint(n.jelentes);
+}
+
+void frmSzerzModosito::openPrint(int code) {
+    reports::ReportRequest r;
+    r.code = code;
+    r.caller = this;
+    guardAction(
+        QStringLiteral("A nyomtatási kép megnyitása nem sikerült."), [&] { reports::openReport(r); },
+        caption());
 }
 
 void frmSzerzModosito::closeEvent(QCloseEvent* event) {

@@ -111,6 +111,8 @@ class frmSzerzModosito : public QWidget {
     void hianyListaAtad();
     void kotvenyszamMasol();
     void cmdElsoLevel_Click();
+    // Shows the report of a code in the report window.
+    void openPrint(int code);
     // The shared checks of a contract's values; the first failure is shown and keeps the editor as
     // it is (MentesMegszakitva). True when every check passed.
     bool MentesEllenorzes();

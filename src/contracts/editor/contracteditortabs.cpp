@@ -43,7 +43,7 @@ void frmSzerzModosito::bekot() {
     gomb("Kilép", [this] { KilepGomb(); });
     gomb("CmdCsekk", [this] { CmdCsekk_Click(); });
     gomb("cmdElsoLevel", [this] { cmdElsoLevel_Click(); });
-    gomb("CmdB(9)", [] { munkamenet().NyomtatasTipus = 512; });
+    gomb("CmdB(9)", [this] { openPrint(512); });
     gomb("CmdB(3)", [this] {
         guardAction(
             QStringLiteral("Hiba történt a befizetések keresésekor."),

@@ -10,7 +10,6 @@ namespace kelvora::invoicing::notices {
 
 namespace {
 void open(int code, QWidget* caller) {
-    munkamenet().NyomtatasTipus = code;
     reports::ReportRequest r;
     r.code = code;
     r.caller = caller;

@@ -558,10 +558,10 @@ void FrmSzla::mnuPr1_Click(int index) {
 
 void FrmSzla::mnuSzla_Click(int index) {
     const int code = index == 0 ? 500 : index == 4 ? 501 : index == 7 ? 502 : 503;
-    munkamenet().NyomtatasTipus = code;
     // the dialog exists once: a second use of the menu brings it forward with its fields kept, and
     // its next "OK" starts the report the menu set last
-    WindowRegistry::showOnce(FrmNymtPar::formName());
+    if (auto* d = qobject_cast<FrmNymtPar*>(WindowRegistry::showOnce(FrmNymtPar::formName())))
+        d->reportCode = code;
 }
 
 void FrmSzla::masolatNyomtat() {
@@ -598,7 +598,6 @@ bool FrmSzla::masolatElokeszit() {
         reprint_ = false;
     else
         m.SzamlaPeldany = 1;
-    m.NyomtatasTipus = 10000;
     return true;
 }
 

@@ -73,7 +73,7 @@ void FrmNymtPar::CmdB_Click(int index) {
         [this] {
             // the report reads the range and the insurer as values, never as a condition text
             reports::ReportRequest r;
-            r.code = munkamenet().NyomtatasTipus;
+            r.code = reportCode;
             r.fields.insert(QStringLiteral("TxtD0"), TxtD[0]->text());
             r.fields.insert(QStringLiteral("TxtD1"), TxtD[1]->text());
             if (cmbPartner->currentIndex() > 0)

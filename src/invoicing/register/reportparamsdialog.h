@@ -24,6 +24,7 @@ class FrmNymtPar : public QWidget {
     QComboBox* cmbPartner = nullptr;
     DatumMezo* TxtD[2] = {};
     QPushButton* CmdB[2] = {};
+    int reportCode = 0;  // the report the next "OK" starts: the one the menu chose last
 
     void CmdB_Click(int index);
 };

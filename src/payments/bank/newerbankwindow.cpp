@@ -621,7 +621,6 @@ void NewerBankWindow::Command6_Click() {
                 for (int k : out.invoices) keys << QString::number(k);
                 m.SzamlaErtek4 = -1;
                 m.SzamlaSzuroSzoveg = keys.join(QLatin1Char(','));
-                m.NyomtatasTipus = 10000;
                 reports::ReportRequest r;
                 r.code = 10000;
                 r.caller = this;

@@ -496,8 +496,6 @@ void OlderBankWindow::Command4_Click() {
     guardAction(
         QStringLiteral("Hiba történt a nyomtatás közben."),
         [this] {
-            Munkamenet& m = munkamenet();
-            m.NyomtatasTipus = 507;
             reports::ReportRequest r;
             r.code = 507;
             if (valasztottZaras_ != 0) r.fields.insert(QStringLiteral("tovabbutal"), valasztottZaras_);
@@ -594,7 +592,6 @@ void OlderBankWindow::Command3_Click() {
             m.KivalasztottFajl = differenceDateText(f);
             const bool every = form_->value(QStringLiteral("CheckBox1")).toBool();
             m.SzamlaAzonAtadas = every ? 1 : 0;
-            m.NyomtatasTipus = 506;
             reports::ReportRequest r;
             r.code = 506;
             if (f.from.isValid()) r.fields.insert(QStringLiteral("TxtHatárnap"), f.from);

@@ -220,8 +220,6 @@ void ChequeFormIssue::cmbNyomtat_Click() {
                 showMessage(out.refusal, caption());
                 return;
             }
-            Munkamenet& m = munkamenet();
-            m.NyomtatasTipus = 16;
             reports::ReportRequest rq;
             rq.code = 16;
             rq.NyomtSzamaTol = QString::number(out.first);

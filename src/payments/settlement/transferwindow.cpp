@@ -274,7 +274,6 @@ void TransferWindow::cmdRogzit_Click() {
                 if (out.refusal == transferIdentifierMissingText()) txtAzon_->setFocus();
                 return;
             }
-            munkamenet().NyomtatasTipus = 23;
             reports::ReportRequest report;
             report.code = 23;
             report.NyomtSzamaTol = QString::number(out.transfer);

@@ -664,9 +664,11 @@ class TestInvoiceRegister : public QObject {
         r->mnuSzla_Click(4);
         int dialogs = 0;
         for (QWidget* t : QApplication::topLevelWidgets())
-            if (qobject_cast<FrmNymtPar*>(t) && t->isVisible()) ++dialogs;
+            if (auto* d = qobject_cast<FrmNymtPar*>(t); d && t->isVisible()) {
+                ++dialogs;
+                QCOMPARE(d->reportCode, 501);
+            }
         QCOMPARE(dialogs, 1);
-        QCOMPARE(munkamenet().NyomtatasTipus, 501);
         WindowRegistry::showOnce(FrmNymtPar::formName())->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

@@ -169,11 +169,11 @@ class TestInvoiceRegisterRoad : public QObject {
             qPrintable(pdfs.first()));
         // the invoice lists: the report menu opens the parameter window
         w->mnuSzla_Click(7);
-        QCOMPARE(munkamenet().NyomtatasTipus, 502);
         FrmNymtPar* par = nullptr;
         for (QWidget* t : QApplication::topLevelWidgets())
             if (auto* p = qobject_cast<FrmNymtPar*>(t)) par = p;
         QVERIFY(par);
+        QCOMPARE(par->reportCode, 502);
         QCOMPARE(par->TxtD[0]->value().toDate(), QDate::currentDate().addDays(-31));
         QCOMPARE(par->cmbPartner->currentText(), QStringLiteral("(Mind)"));
         par->cmbPartner->setCurrentIndex(par->cmbPartner->findText(QStringLiteral("Teszt Zrt.")));
