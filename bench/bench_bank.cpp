@@ -1,7 +1,8 @@
 // Times the two bank operations with a stated budget: the newer window's open-payment list over
 // 1,000,000 payment rows (by client name, by insurer and by cheque), each beside a bare query of
 // the same payment rows; and the general-ledger export of 100,000 bank items, written and stamped,
-// beside a bare read of the same ledger rows, with its records per second. On the embedded
+// beside the same export by hand (the ledger rows read, written to a file, stamped by one
+// statement) and the bare read of its rows, with its records per second. On the embedded
 // database and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test.
 #include "benchbackends.h"
 #include "benchpayments.h"
@@ -21,7 +22,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -111,17 +114,80 @@ void openPaymentLists(db::Connection& c) {
     }
 }
 
+// The ledger rows of the account's unstamped bank items, as the export reads them.
+const QString kLedgerRows = QStringLiteral(
+    "SELECT * FROM D_BriselKonyvelesiFajl WHERE FOKKONYV_AZON IS NULL AND Bankszla_id = ? ORDER BY datum, "
+    "id");
+
+// The export's work by hand, in one transaction: the ledger rows read, written as the file's
+// records (each value as its variant's text) in the file's code page, and every exported item
+// stamped with the export's number by one statement.
+int bareLedgerExport(db::Connection& c, const QString& path, int number) {
+    db::Transaction tx(c);
+    const db::ResultSet rows = c.query(kLedgerRows, {1});
+    const int written = rows.fieldCount() - 4;
+    QString text;
+    for (int i = 0; i < rows.recordCount(); ++i) {
+        text += QLatin1String("^startrecord\r\n^type  1\r\n^field sorszam   ");
+        text += QString::number(i + 1);
+        text += QLatin1String("\r\n");
+        for (int f = 0; f < written; ++f) {
+            text += QLatin1String("^field ");
+            text += rows.fieldName(f);
+            text += QLatin1Char(' ');
+            text += rows.at(i, f).toString();
+            text += QLatin1String("\r\n");
+        }
+        text += QLatin1String("^endrecord\r\n");
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("the bare export cannot write its file");
+    QStringEncoder enc("windows-1250");
+    file.write(enc.encode(text));
+    file.close();
+    const int stamped =
+        c.execute(QStringLiteral(
+                      "UPDATE D_BankSzamlaDijszedeshez SET FOKKONYV_AZON = ? WHERE FOKKONYV_AZON IS NULL AND "
+                      "Szamlaszam IN (SELECT ID FROM D_Bank_Kivonat WHERE bankszla_id = ?)"),
+                  {number, 1});
+    tx.commit();
+    return stamped;
+}
+
+// The next run exports the same items again: their stamps are taken off, outside the timing.
+void unstamp(db::Connection& c) {
+    c.execute(QStringLiteral("UPDATE D_BankSzamlaDijszedeshez SET FOKKONYV_AZON = NULL"));
+}
+
+// The median and the worst of `runs` runs of `work`, each followed by `after` outside the timing.
+bench::Eredmeny timedRuns(int runs, const std::function<void()>& work, const std::function<void()>& after) {
+    QVector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        ms << t.nsecsElapsed() / 1e6;
+        after();
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.last()};
+}
+
 void ledger(db::Connection& c) {
     LedgerRequest r;
     r.account = 1;
     r.firm = QStringLiteral("1");
     r.user = QStringLiteral("1");
     int written = 0;
-    const bench::Eredmeny bare = bench::mer(3, [&](int) {
-        written = rowsOf(c.query(QStringLiteral("SELECT * FROM D_BriselKonyvelesiFajl WHERE FOKKONYV_AZON IS "
-                                                "NULL AND Bankszla_id = ? ORDER BY datum, id"),
-                                 {1}));
-    });
+    const bench::Eredmeny bareRead = bench::mer(3, [&](int) { written = rowsOf(c.query(kLedgerRows, {1})); });
+    const QString barePath =
+        QDir(QString::fromLocal8Bit(qgetenv("KELVORA_DATA"))).filePath(QStringLiteral("bare.txt"));
+    int bareStamped = 0;
+    const bench::Eredmeny bare = timedRuns(
+        3, [&] { bareStamped = bareLedgerExport(c, barePath, 999999); }, [&] { unstamp(c); });
+    if (bareStamped != written) qFatal("the bare export stamped %d of %d items", bareStamped, written);
+    QFile::remove(barePath);
     if (qEnvironmentVariableIsSet("KELVORA_BENCH_TRACE")) {
         // the statements of one export with the time up to the next one
         auto t = std::make_shared<QElapsedTimer>();
@@ -138,22 +204,27 @@ void ledger(db::Connection& c) {
         out()
             << QStringLiteral("    %1 ms  %2\n").arg(t->nsecsElapsed() / 1e6, 0, 'f', 2).arg(last->left(100));
         c.setStatementObserver({});
-        c.execute(QStringLiteral("UPDATE D_BankSzamlaDijszedeshez SET FOKKONYV_AZON = NULL"));
+        unstamp(c);
         QFile::remove(o.path);
     }
     QVector<double> rates;
-    const bench::Eredmeny run = bench::mer(3, [&](int) {
-        QElapsedTimer t;
-        t.start();
-        const LedgerOutcome o = exportBankItems(c, r, [](const QString&) { return true; });
-        rates << o.records / (t.nsecsElapsed() / 1e9);
-        if (o.records != written) qFatal("the export wrote %d of %d records", o.records, written);
-        // the next run exports the same items again
-        c.execute(QStringLiteral("UPDATE D_BankSzamlaDijszedeshez SET FOKKONYV_AZON = NULL"));
-        QFile::remove(o.path);
-    });
+    LedgerOutcome o;
+    const bench::Eredmeny run = timedRuns(
+        3,
+        [&] {
+            QElapsedTimer t;
+            t.start();
+            o = exportBankItems(c, r, [](const QString&) { return true; });
+            rates << o.records / (t.nsecsElapsed() / 1e9);
+            if (o.records != written) qFatal("the export wrote %d of %d records", o.records, written);
+        },
+        [&] {
+            unstamp(c);
+            QFile::remove(o.path);
+        });
     bench::sor(QStringLiteral("ledger export of %1 items, written and stamped").arg(written), run, bare,
-               QStringLiteral("bare read"));
+               QStringLiteral("bare export (read, file, stamp)"));
+    out() << QStringLiteral("    the bare read alone: median %1 ms\n").arg(bareRead.median, 0, 'f', 2);
     std::sort(rates.begin(), rates.end());
     out() << QStringLiteral("    %1 records/s (slowest run %2); at least 50,000/s: %3\n")
                  .arg(rates[rates.size() / 2], 0, 'f', 0)

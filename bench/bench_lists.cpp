@@ -3,7 +3,8 @@
 // the same contracts, the offers awaiting entry from 100,000 online offers and the statistics chart's
 // rows over the contracts; on the embedded database and, when KELVORA_TEST_PG holds a connection
 // text, on PostgreSQL in a database this program creates and drops. Prints milliseconds and the
-// ratios; not a test. A first argument divides the row counts (2: half of them, 0.5: twice as many).
+// ratios; not a test. A first argument divides the row counts (2: half of them, 0.5: twice as many);
+// "growth" runs half, the whole and twice the rows in turn and shows how each figure grows.
 #include "benchbackends.h"
 #include "common/procedures/onlineoffers.h"
 #include "contracts/opening/contractopenschema.h"
@@ -25,6 +26,50 @@ using kelvora::bench::out;
 namespace {
 
 double scale = 1;
+
+// Each figure by backend and list, per run of the rows (half, whole, double) in the order run.
+struct Growth {
+    QStringList order;                       // "backend: list"
+    QHash<QString, QVector<double>> median;  // ms, one per size
+    QHash<QString, QVector<double>> bare;    // the baseline's ms, one per size
+};
+Growth growth;
+
+void figure(const QString& title, const QString& what, const bench::Eredmeny& e,
+            const bench::Eredmeny& bare) {
+    bench::sor(what, e, bare);
+    const QString key = title + QStringLiteral(": ") + what.section(QLatin1Char(' '), 0, 2);
+    if (!growth.median.contains(key)) growth.order << key;
+    growth.median[key] << e.median;
+    growth.bare[key] << bare.median;
+}
+
+// Half, whole and double: each figure per size, and how much each doubling multiplied it (2.0 is
+// linear; the baseline's own growth beside it).
+void printGrowth() {
+    out() << "growth (half, whole, double rows):\n";
+    for (const QString& key : growth.order) {
+        const QVector<double>& m = growth.median.value(key);
+        const QVector<double>& b = growth.bare.value(key);
+        if (m.size() != 3) continue;
+        auto step = [](double from, double to) { return from > 0 ? to / from : 0; };
+        out() << QStringLiteral(
+                     "  %1: %2 / %3 / %4 ms, x%5 and x%6 per doubling; bare %7 / %8 / %9 ms, x%10 "
+                     "and x%11\n")
+                     .arg(key)
+                     .arg(m[0], 0, 'f', 1)
+                     .arg(m[1], 0, 'f', 1)
+                     .arg(m[2], 0, 'f', 1)
+                     .arg(step(m[0], m[1]), 0, 'f', 2)
+                     .arg(step(m[1], m[2]), 0, 'f', 2)
+                     .arg(b[0], 0, 'f', 1)
+                     .arg(b[1], 0, 'f', 1)
+                     .arg(b[2], 0, 'f', 1)
+                     .arg(step(b[0], b[1]), 0, 'f', 2)
+                     .arg(step(b[1], b[2]), 0, 'f', 2);
+    }
+    out().flush();
+}
 
 // The statements `work` sends and how many times each was sent, each with its plan: the lines of
 // EXPLAIN QUERY PLAN with the values it was first sent with (SQLite), or of EXPLAIN for a
@@ -107,7 +152,7 @@ void run(const QString& title, const QString& text, bool create) {
         c.query(QStringLiteral("SELECT biztosit, COUNT(*), SUM(EDIJ) FROM szerzek GROUP BY biztosit"));
         c.query(QStringLiteral("SELECT BIZTOSITO, SUM(OSSZEG) FROM jutprinc GROUP BY BIZTOSITO"));
     });
-    bench::sor(QStringLiteral("supervisory report"), report, bareReport);
+    figure(title, QStringLiteral("supervisory report"), report, bareReport);
     printPlans(c, QStringLiteral("the supervisory report"),
                [&] { lists::supervisoryResults(c, QStringLiteral("2013")); });
 
@@ -121,7 +166,7 @@ void run(const QString& title, const QString& text, bool create) {
                     "AND (storno IS NULL OR storno >= ?)"),
                 {QDate(2013, 5, 31), QDate(2013, 5, 1)});
     });
-    bench::sor(QStringLiteral("due-date lists of 500 agents"), due, bareDue);
+    figure(title, QStringLiteral("due-date lists of 500 agents"), due, bareDue);
     printPlans(c, QStringLiteral("the due-date lists"), [&] {
         lists::writeDueDateLists(c, QStringLiteral("EsedBench"), QStringLiteral("2013.05.01"),
                                  QStringLiteral("2013.05.31"));
@@ -136,9 +181,10 @@ void run(const QString& title, const QString& text, bool create) {
             "SELECT biztosit, SUBSTR(CAST(KEZDET AS VARCHAR(10)), 1, 7), SUM(EDIJ), COUNT(*) FROM "
             "szerzek GROUP BY biztosit, SUBSTR(CAST(KEZDET AS VARCHAR(10)), 1, 7)"));
     });
-    bench::sor(QStringLiteral("statistics chart rows"), chart, bareChart);
+    figure(title, QStringLiteral("statistics chart rows"), chart, bareChart);
 
     // 100,000 online offers of which a tenth wait for entry
+    const int offerRows = int(100000 / scale);
     auto online = std::make_unique<db::Connection>();
     online->open(text);
     online->execute(QStringLiteral("DROP TABLE IF EXISTS l_forg2"));
@@ -149,7 +195,7 @@ void run(const QString& title, const QString& text, bool create) {
                        "SELECT i, i, 'bench', CASE WHEN i % 10 = 0 THEN 'ajánlat' ELSE 'átadva' END, CASE "
                        "WHEN i % 10 = 0 THEN '00000' ELSE '10000' END, '10000', '12', '12', 'A', 'A', "
                        "'1000', '2000', 'ABC-' || CAST(i AS VARCHAR(10)), 'N', 'N' FROM (%1) n")
-            .arg(bench::szamsor(*online, 100000)));
+            .arg(bench::szamsor(*online, offerRows)));
     online->refreshStatistics(QStringLiteral("l_forg2"));
     online::OfferInstallation inst;
     inst.installationKey = QStringLiteral("bench");
@@ -158,7 +204,7 @@ void run(const QString& title, const QString& text, bool create) {
     const bench::Eredmeny bareOffers = bench::mer(5, [&](int) {
         online->query(QStringLiteral("SELECT * FROM L_Forg2 WHERE statusz = 'ajánlat' LIMIT 200"));
     });
-    bench::sor(QStringLiteral("offers awaiting entry of 100,000"), offers, bareOffers);
+    figure(title, QStringLiteral("offers awaiting entry of %1").arg(offerRows), offers, bareOffers);
     online->execute(QStringLiteral("DROP TABLE l_forg2"));
     online.reset();
     resetMunkamenet();
@@ -168,12 +214,18 @@ void run(const QString& title, const QString& text, bool create) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc > 1) {
-        const double given = QString::fromLocal8Bit(argv[1]).toDouble();
-        if (given > 0) scale = given;
-    }
+    const QString given = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (given.toDouble() > 0) scale = given.toDouble();
     QTemporaryDir data;
     qputenv("KELVORA_DATA", data.path().toUtf8());
     programRegisztracio();
-    return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_lists"), run);
+    if (given != QLatin1String("growth"))
+        return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_lists"), run);
+    for (const double s : {2.0, 1.0, 0.5}) {
+        scale = s;
+        out() << QStringLiteral("%1 of the rows:\n").arg(s == 2 ? "half" : s == 1 ? "the whole" : "twice");
+        bench::mindketAdatbazison(QStringLiteral("kelvora_bench_lists"), run);
+    }
+    printGrowth();
+    return 0;
 }
