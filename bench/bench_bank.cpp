@@ -3,8 +3,10 @@
 // the same payment rows; and the general-ledger export of 100,000 bank items, written and stamped,
 // beside the same export by hand (the ledger rows read, written to a file, stamped by one
 // statement) and the bare read of its rows, with its records per second. On the embedded
-// database and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test.
+// database and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test. The argument "growth" runs
+// half, the whole and twice the rows in turn and shows how each figure grows.
 #include "benchbackends.h"
+#include "benchgrowth.h"
 #include "benchpayments.h"
 #include "clients/clientsregistration.h"
 #include "common/invoicing/codetableschema.h"
@@ -35,8 +37,17 @@ using namespace kelvora::payments;
 
 namespace {
 
-const int kPayments = envOr("KELVORA_BENCH_ROWS", 1000000);
-const int kItems = envOr("KELVORA_BENCH_ITEMS", 100000);
+const int kWholePayments = envOr("KELVORA_BENCH_ROWS", 1000000);
+const int kWholeItems = envOr("KELVORA_BENCH_ITEMS", 100000);
+// The rows are divided by this: 2 for half of them, 0.5 for twice as many ("growth").
+double divisor = 1;
+int payments() {
+    return int(kWholePayments / divisor);
+}
+int items() {
+    return int(kWholeItems / divisor);
+}
+bench::Growth growth;
 constexpr int kRuns = 11;
 
 void load(db::Connection& c) {
@@ -57,21 +68,21 @@ void load(db::Connection& c) {
             "BankkivonatID, Felad, Lezart) SELECT 'CS' || CAST(i % %1 AS VARCHAR(10)), 1000, 'D', "
             "'Ügyfél ' || CAST(i % 50000 AS VARCHAR(10)), 'Biztosító ' || CAST(i % 100 AS VARCHAR(10)), "
             "1, 0, 0 FROM (%2) n")
-            .arg(kPayments / 5)
-            .arg(bench::szamsor(c, kPayments)));
+            .arg(payments() / 5)
+            .arg(bench::szamsor(c, payments())));
     c.execute(QStringLiteral("INSERT INTO D_tovabbutalasok (CsekkAzon, elutaltosszeg, Tipus, Felad, Lezart) "
                              "SELECT 'CS' || CAST(i * 5 AS VARCHAR(10)), 2500, 'D', 2, 0 FROM (%1) n")
-                  .arg(bench::szamsor(c, kPayments / 25)));
+                  .arg(bench::szamsor(c, payments() / 25)));
     // the bank items of the ledger export: 100 items a statement
     c.execute(QStringLiteral("INSERT INTO D_Bank_Kivonat (kivonat, datum, nyito, zaro, bankszla_id) SELECT "
                              "'K' || CAST(i AS VARCHAR(10)), ?, 0, 0, 1 FROM (%1) n")
-                  .arg(bench::szamsor(c, kItems / 100)),
+                  .arg(bench::szamsor(c, items() / 100)),
               {QDate(2014, 3, 3)});
     c.execute(
         QStringLiteral("INSERT INTO D_BankSzamlaDijszedeshez (Szamlaszam, KivonatSzam, Sorszam, Osszeg, "
                        "UjEgyenleg, Rogzitette, Erteknap, Betoltve, Jogcim) SELECT 1 + (i - 1) / 100, '', "
                        "1 + (i - 1) % 100, 1000 + i, 0, 1, ?, 1, 26 FROM (%1) n")
-            .arg(bench::szamsor(c, kItems)),
+            .arg(bench::szamsor(c, items())),
         {QDate(2014, 3, 3)});
     tx.commit();
     if (c.backend() == db::Backend::PostgreSQL) c.execute(QStringLiteral("ANALYZE"));
@@ -81,7 +92,7 @@ int rowsOf(const db::ResultSet& rs) {
     return rs.recordCount();
 }
 
-void openPaymentLists(db::Connection& c) {
+void openPaymentLists(const QString& title, db::Connection& c) {
     struct Case {
         const char* name;
         PartnerType type;
@@ -110,6 +121,8 @@ void openPaymentLists(db::Connection& c) {
                        .arg(listed)
                        .arg(bareRows),
                    list, bare);
+        growth.keep(QStringLiteral("%1: open-payment list %2").arg(title, QString::fromUtf8(k.name)),
+                    list.median, bare.median);
         out() << QStringLiteral("    within 1 s: %1\n").arg(list.legrosszabb < 1000 ? "yes" : "NO");
     }
 }
@@ -174,7 +187,7 @@ bench::Eredmeny timedRuns(int runs, const std::function<void()>& work, const std
     return {ms[ms.size() / 2], ms.last()};
 }
 
-void ledger(db::Connection& c) {
+void ledger(const QString& title, db::Connection& c) {
     LedgerRequest r;
     r.account = 1;
     r.firm = QStringLiteral("1");
@@ -224,6 +237,7 @@ void ledger(db::Connection& c) {
         });
     bench::sor(QStringLiteral("ledger export of %1 items, written and stamped").arg(written), run, bare,
                QStringLiteral("bare export (read, file, stamp)"));
+    growth.keep(title + QStringLiteral(": ledger export"), run.median, bare.median);
     out() << QStringLiteral("    the bare read alone: median %1 ms\n").arg(bareRead.median, 0, 'f', 2);
     std::sort(rates.begin(), rates.end());
     out() << QStringLiteral("    %1 records/s (slowest run %2); at least 50,000/s: %3\n")
@@ -241,11 +255,11 @@ void run(const QString& title, const QString& connection, bool create) {
     t.start();
     load(*s.FoKapcsolat);
     out() << QStringLiteral("  %1 payment rows and %2 bank items loaded in %3 s\n")
-                 .arg(kPayments)
-                 .arg(kItems)
+                 .arg(payments())
+                 .arg(items())
                  .arg(t.elapsed() / 1000.0, 0, 'f', 1);
-    openPaymentLists(*s.FoKapcsolat);
-    ledger(*s.FoKapcsolat);
+    openPaymentLists(title, *s.FoKapcsolat);
+    ledger(title, *s.FoKapcsolat);
     s.FoKapcsolat.reset();
 }
 
@@ -256,5 +270,10 @@ int main(int argc, char** argv) {
     QTemporaryDir data;
     qputenv("KELVORA_DATA", data.path().toUtf8());
     bench::registerPaymentsBase();
+    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("growth")) {
+        growth.halfWholeDouble(divisor,
+                               [] { bench::mindketAdatbazison(QStringLiteral("kelvora_bench_bank"), run); });
+        return 0;
+    }
     return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_bank"), run);
 }

@@ -6,6 +6,7 @@
 // ratios; not a test. A first argument divides the row counts (2: half of them, 0.5: twice as many);
 // "growth" runs half, the whole and twice the rows in turn and shows how each figure grows.
 #include "benchbackends.h"
+#include "benchgrowth.h"
 #include "common/procedures/onlineoffers.h"
 #include "contracts/opening/contractopenschema.h"
 #include "db/paths.h"
@@ -27,48 +28,11 @@ namespace {
 
 double scale = 1;
 
-// Each figure by backend and list, per run of the rows (half, whole, double) in the order run.
-struct Growth {
-    QStringList order;                       // "backend: list"
-    QHash<QString, QVector<double>> median;  // ms, one per size
-    QHash<QString, QVector<double>> bare;    // the baseline's ms, one per size
-};
-Growth growth;
+bench::Growth growth;
 
 void figure(const QString& title, const QString& what, const bench::Eredmeny& e,
             const bench::Eredmeny& bare) {
-    bench::sor(what, e, bare);
-    const QString key = title + QStringLiteral(": ") + what.section(QLatin1Char(' '), 0, 2);
-    if (!growth.median.contains(key)) growth.order << key;
-    growth.median[key] << e.median;
-    growth.bare[key] << bare.median;
-}
-
-// Half, whole and double: each figure per size, and how much each doubling multiplied it (2.0 is
-// linear; the baseline's own growth beside it).
-void printGrowth() {
-    out() << "growth (half, whole, double rows):\n";
-    for (const QString& key : growth.order) {
-        const QVector<double>& m = growth.median.value(key);
-        const QVector<double>& b = growth.bare.value(key);
-        if (m.size() != 3) continue;
-        auto step = [](double from, double to) { return from > 0 ? to / from : 0; };
-        out() << QStringLiteral(
-                     "  %1: %2 / %3 / %4 ms, x%5 and x%6 per doubling; bare %7 / %8 / %9 ms, x%10 "
-                     "and x%11\n")
-                     .arg(key)
-                     .arg(m[0], 0, 'f', 1)
-                     .arg(m[1], 0, 'f', 1)
-                     .arg(m[2], 0, 'f', 1)
-                     .arg(step(m[0], m[1]), 0, 'f', 2)
-                     .arg(step(m[1], m[2]), 0, 'f', 2)
-                     .arg(b[0], 0, 'f', 1)
-                     .arg(b[1], 0, 'f', 1)
-                     .arg(b[2], 0, 'f', 1)
-                     .arg(step(b[0], b[1]), 0, 'f', 2)
-                     .arg(step(b[1], b[2]), 0, 'f', 2);
-    }
-    out().flush();
+    growth.figure(title, what, e, bare);
 }
 
 // The statements `work` sends and how many times each was sent, each with its plan: the lines of
@@ -204,7 +168,8 @@ void run(const QString& title, const QString& text, bool create) {
     const bench::Eredmeny bareOffers = bench::mer(5, [&](int) {
         online->query(QStringLiteral("SELECT * FROM L_Forg2 WHERE statusz = 'ajánlat' LIMIT 200"));
     });
-    figure(title, QStringLiteral("offers awaiting entry of %1").arg(offerRows), offers, bareOffers);
+    figure(title, QStringLiteral("offers awaiting entry (first screen)"), offers, bareOffers);
+    out() << QStringLiteral("    of %1 online offers\n").arg(offerRows);
     online->execute(QStringLiteral("DROP TABLE l_forg2"));
     online.reset();
     resetMunkamenet();
@@ -221,11 +186,7 @@ int main(int argc, char** argv) {
     programRegisztracio();
     if (given != QLatin1String("growth"))
         return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_lists"), run);
-    for (const double s : {2.0, 1.0, 0.5}) {
-        scale = s;
-        out() << QStringLiteral("%1 of the rows:\n").arg(s == 2 ? "half" : s == 1 ? "the whole" : "twice");
-        bench::mindketAdatbazison(QStringLiteral("kelvora_bench_lists"), run);
-    }
-    printGrowth();
+    growth.halfWholeDouble(scale,
+                           [] { bench::mindketAdatbazison(QStringLiteral("kelvora_bench_lists"), run); });
     return 0;
 }
