@@ -1,9 +1,12 @@
 // Times the two bank operations with a stated budget: the newer window's open-payment list over
 // 1,000,000 payment rows (by client name, by insurer and by cheque), each beside a bare query of
 // the same payment rows; and the general-ledger export of 100,000 bank items, written and stamped,
-// beside a bare read of the same ledger rows, with its records per second. On the embedded
-// database and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test.
+// beside the same export by hand (the ledger rows read, written to a file, stamped by one
+// statement) and the bare read of its rows, with its records per second. On the embedded
+// database and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test. The argument "growth" runs
+// half, the whole and twice the rows in turn and shows how each figure grows.
 #include "benchbackends.h"
+#include "benchgrowth.h"
 #include "benchpayments.h"
 #include "clients/clientsregistration.h"
 #include "common/invoicing/codetableschema.h"
@@ -21,7 +24,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -32,8 +37,17 @@ using namespace kelvora::payments;
 
 namespace {
 
-const int kPayments = envOr("KELVORA_BENCH_ROWS", 1000000);
-const int kItems = envOr("KELVORA_BENCH_ITEMS", 100000);
+const int kWholePayments = envOr("KELVORA_BENCH_ROWS", 1000000);
+const int kWholeItems = envOr("KELVORA_BENCH_ITEMS", 100000);
+// The rows are divided by this: 2 for half of them, 0.5 for twice as many ("growth").
+double divisor = 1;
+int payments() {
+    return int(kWholePayments / divisor);
+}
+int items() {
+    return int(kWholeItems / divisor);
+}
+bench::Growth growth;
 constexpr int kRuns = 11;
 
 void load(db::Connection& c) {
@@ -54,21 +68,21 @@ void load(db::Connection& c) {
             "BankkivonatID, Felad, Lezart) SELECT 'CS' || CAST(i % %1 AS VARCHAR(10)), 1000, 'D', "
             "'Ügyfél ' || CAST(i % 50000 AS VARCHAR(10)), 'Biztosító ' || CAST(i % 100 AS VARCHAR(10)), "
             "1, 0, 0 FROM (%2) n")
-            .arg(kPayments / 5)
-            .arg(bench::szamsor(c, kPayments)));
+            .arg(payments() / 5)
+            .arg(bench::szamsor(c, payments())));
     c.execute(QStringLiteral("INSERT INTO D_tovabbutalasok (CsekkAzon, elutaltosszeg, Tipus, Felad, Lezart) "
                              "SELECT 'CS' || CAST(i * 5 AS VARCHAR(10)), 2500, 'D', 2, 0 FROM (%1) n")
-                  .arg(bench::szamsor(c, kPayments / 25)));
+                  .arg(bench::szamsor(c, payments() / 25)));
     // the bank items of the ledger export: 100 items a statement
     c.execute(QStringLiteral("INSERT INTO D_Bank_Kivonat (kivonat, datum, nyito, zaro, bankszla_id) SELECT "
                              "'K' || CAST(i AS VARCHAR(10)), ?, 0, 0, 1 FROM (%1) n")
-                  .arg(bench::szamsor(c, kItems / 100)),
+                  .arg(bench::szamsor(c, items() / 100)),
               {QDate(2014, 3, 3)});
     c.execute(
         QStringLiteral("INSERT INTO D_BankSzamlaDijszedeshez (Szamlaszam, KivonatSzam, Sorszam, Osszeg, "
                        "UjEgyenleg, Rogzitette, Erteknap, Betoltve, Jogcim) SELECT 1 + (i - 1) / 100, '', "
                        "1 + (i - 1) % 100, 1000 + i, 0, 1, ?, 1, 26 FROM (%1) n")
-            .arg(bench::szamsor(c, kItems)),
+            .arg(bench::szamsor(c, items())),
         {QDate(2014, 3, 3)});
     tx.commit();
     if (c.backend() == db::Backend::PostgreSQL) c.execute(QStringLiteral("ANALYZE"));
@@ -78,7 +92,7 @@ int rowsOf(const db::ResultSet& rs) {
     return rs.recordCount();
 }
 
-void openPaymentLists(db::Connection& c) {
+void openPaymentLists(const QString& title, db::Connection& c) {
     struct Case {
         const char* name;
         PartnerType type;
@@ -107,21 +121,86 @@ void openPaymentLists(db::Connection& c) {
                        .arg(listed)
                        .arg(bareRows),
                    list, bare);
+        growth.keep(QStringLiteral("%1: open-payment list %2").arg(title, QString::fromUtf8(k.name)),
+                    list.median, bare.median);
         out() << QStringLiteral("    within 1 s: %1\n").arg(list.legrosszabb < 1000 ? "yes" : "NO");
     }
 }
 
-void ledger(db::Connection& c) {
+// The ledger rows of the account's unstamped bank items, as the export reads them.
+const QString kLedgerRows = QStringLiteral(
+    "SELECT * FROM D_BriselKonyvelesiFajl WHERE FOKKONYV_AZON IS NULL AND Bankszla_id = ? ORDER BY datum, "
+    "id");
+
+// The export's work by hand, in one transaction: the ledger rows read, written as the file's
+// records (each value as its variant's text) in the file's code page, and every exported item
+// stamped with the export's number by one statement.
+int bareLedgerExport(db::Connection& c, const QString& path, int number) {
+    db::Transaction tx(c);
+    const db::ResultSet rows = c.query(kLedgerRows, {1});
+    const int written = rows.fieldCount() - 4;
+    QString text;
+    for (int i = 0; i < rows.recordCount(); ++i) {
+        text += QLatin1String("^startrecord\r\n^type  1\r\n^field sorszam   ");
+        text += QString::number(i + 1);
+        text += QLatin1String("\r\n");
+        for (int f = 0; f < written; ++f) {
+            text += QLatin1String("^field ");
+            text += rows.fieldName(f);
+            text += QLatin1Char(' ');
+            text += rows.at(i, f).toString();
+            text += QLatin1String("\r\n");
+        }
+        text += QLatin1String("^endrecord\r\n");
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("the bare export cannot write its file");
+    QStringEncoder enc("windows-1250");
+    file.write(enc.encode(text));
+    file.close();
+    const int stamped =
+        c.execute(QStringLiteral(
+                      "UPDATE D_BankSzamlaDijszedeshez SET FOKKONYV_AZON = ? WHERE FOKKONYV_AZON IS NULL AND "
+                      "Szamlaszam IN (SELECT ID FROM D_Bank_Kivonat WHERE bankszla_id = ?)"),
+                  {number, 1});
+    tx.commit();
+    return stamped;
+}
+
+// The next run exports the same items again: their stamps are taken off, outside the timing.
+void unstamp(db::Connection& c) {
+    c.execute(QStringLiteral("UPDATE D_BankSzamlaDijszedeshez SET FOKKONYV_AZON = NULL"));
+}
+
+// The median and the worst of `runs` runs of `work`, each followed by `after` outside the timing.
+bench::Eredmeny timedRuns(int runs, const std::function<void()>& work, const std::function<void()>& after) {
+    QVector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        ms << t.nsecsElapsed() / 1e6;
+        after();
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.last()};
+}
+
+void ledger(const QString& title, db::Connection& c) {
     LedgerRequest r;
     r.account = 1;
     r.firm = QStringLiteral("1");
     r.user = QStringLiteral("1");
     int written = 0;
-    const bench::Eredmeny bare = bench::mer(3, [&](int) {
-        written = rowsOf(c.query(QStringLiteral("SELECT * FROM D_BriselKonyvelesiFajl WHERE FOKKONYV_AZON IS "
-                                                "NULL AND Bankszla_id = ? ORDER BY datum, id"),
-                                 {1}));
-    });
+    const bench::Eredmeny bareRead = bench::mer(3, [&](int) { written = rowsOf(c.query(kLedgerRows, {1})); });
+    const QString barePath =
+        QDir(QString::fromLocal8Bit(qgetenv("KELVORA_DATA"))).filePath(QStringLiteral("bare.txt"));
+    int bareStamped = 0;
+    const bench::Eredmeny bare = timedRuns(
+        3, [&] { bareStamped = bareLedgerExport(c, barePath, 999999); }, [&] { unstamp(c); });
+    if (bareStamped != written) qFatal("the bare export stamped %d of %d items", bareStamped, written);
+    QFile::remove(barePath);
     if (qEnvironmentVariableIsSet("KELVORA_BENCH_TRACE")) {
         // the statements of one export with the time up to the next one
         auto t = std::make_shared<QElapsedTimer>();
@@ -138,22 +217,28 @@ void ledger(db::Connection& c) {
         out()
             << QStringLiteral("    %1 ms  %2\n").arg(t->nsecsElapsed() / 1e6, 0, 'f', 2).arg(last->left(100));
         c.setStatementObserver({});
-        c.execute(QStringLiteral("UPDATE D_BankSzamlaDijszedeshez SET FOKKONYV_AZON = NULL"));
+        unstamp(c);
         QFile::remove(o.path);
     }
     QVector<double> rates;
-    const bench::Eredmeny run = bench::mer(3, [&](int) {
-        QElapsedTimer t;
-        t.start();
-        const LedgerOutcome o = exportBankItems(c, r, [](const QString&) { return true; });
-        rates << o.records / (t.nsecsElapsed() / 1e9);
-        if (o.records != written) qFatal("the export wrote %d of %d records", o.records, written);
-        // the next run exports the same items again
-        c.execute(QStringLiteral("UPDATE D_BankSzamlaDijszedeshez SET FOKKONYV_AZON = NULL"));
-        QFile::remove(o.path);
-    });
+    LedgerOutcome o;
+    const bench::Eredmeny run = timedRuns(
+        3,
+        [&] {
+            QElapsedTimer t;
+            t.start();
+            o = exportBankItems(c, r, [](const QString&) { return true; });
+            rates << o.records / (t.nsecsElapsed() / 1e9);
+            if (o.records != written) qFatal("the export wrote %d of %d records", o.records, written);
+        },
+        [&] {
+            unstamp(c);
+            QFile::remove(o.path);
+        });
     bench::sor(QStringLiteral("ledger export of %1 items, written and stamped").arg(written), run, bare,
-               QStringLiteral("bare read"));
+               QStringLiteral("bare export (read, file, stamp)"));
+    growth.keep(title + QStringLiteral(": ledger export"), run.median, bare.median);
+    out() << QStringLiteral("    the bare read alone: median %1 ms\n").arg(bareRead.median, 0, 'f', 2);
     std::sort(rates.begin(), rates.end());
     out() << QStringLiteral("    %1 records/s (slowest run %2); at least 50,000/s: %3\n")
                  .arg(rates[rates.size() / 2], 0, 'f', 0)
@@ -170,11 +255,11 @@ void run(const QString& title, const QString& connection, bool create) {
     t.start();
     load(*s.FoKapcsolat);
     out() << QStringLiteral("  %1 payment rows and %2 bank items loaded in %3 s\n")
-                 .arg(kPayments)
-                 .arg(kItems)
+                 .arg(payments())
+                 .arg(items())
                  .arg(t.elapsed() / 1000.0, 0, 'f', 1);
-    openPaymentLists(*s.FoKapcsolat);
-    ledger(*s.FoKapcsolat);
+    openPaymentLists(title, *s.FoKapcsolat);
+    ledger(title, *s.FoKapcsolat);
     s.FoKapcsolat.reset();
 }
 
@@ -185,5 +270,10 @@ int main(int argc, char** argv) {
     QTemporaryDir data;
     qputenv("KELVORA_DATA", data.path().toUtf8());
     bench::registerPaymentsBase();
+    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("growth")) {
+        growth.halfWholeDouble(divisor,
+                               [] { bench::mindketAdatbazison(QStringLiteral("kelvora_bench_bank"), run); });
+        return 0;
+    }
     return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_bank"), run);
 }

@@ -1,10 +1,12 @@
 // Times saving a changed contract over 1,000,000 contracts: the checks of a change (with the two
 // policy-number look-ups and the fleet look-up), the archived version, the contract row through
 // "SzerződésMódosítás" and the required attachments, in one transaction. Beside it a bare
-// baseline of the same run: one UPDATE of the contract row by its key in a transaction of its own.
+// baseline writing the same rows as a hand-written program would, and one UPDATE of the contract
+// row by its key in a transaction of its own.
 // On the embedded database and, when KELVORA_TEST_PG is set, on PostgreSQL. Prints the median and
 // the worst of the runs in milliseconds, and the ratio of the medians; not a test.
 #include "benchbackends.h"
+#include "benchreplay.h"
 #include "clients/clientsregistration.h"
 #include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
@@ -28,7 +30,9 @@ using namespace kelvora::contracts;
 
 namespace {
 
-constexpr int kSzerzodesek = 1000000;
+const int kSzerzodesek = qEnvironmentVariableIntValue("KELVORA_BENCH_ROWS") > 0
+                             ? qEnvironmentVariableIntValue("KELVORA_BENCH_ROWS")
+                             : 1000000;
 constexpr int kUgyfelek = 50000;
 constexpr int kFutasok = 41;
 
@@ -90,6 +94,7 @@ using bench::Eredmeny;
 
 // A contract key of the middle of the register for run i (never a fleet's).
 int kulcs(int i) {
+    if (kSzerzodesek != 1000000) return kSzerzodesek * 2 / 5 + 1 + i * 7;  // a smaller register
     return 400001 + i * 7919;
 }
 
@@ -119,8 +124,50 @@ ChangeInput valtozas(db::Connection& c, int k, int i) {
     return be;
 }
 
+// The rows a save writes, by where: archived versions, attachments.
+const char* const kSorok[] = {"d_szerzek_archiv", "D_SzerzMellekletek"};
+QVector<int> sorokSzama(db::Connection& c) {
+    QVector<int> n;
+    for (const char* t : kSorok)
+        n << c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromUtf8(t))).toInt();
+    return n;
+}
+
+// The same rows as the save of a changed contract, written as a hand-written program would write
+// them: the two policy-number look-ups and the fleet look-up, the archived version, the contract
+// row with its attachments list over the version read (the version moved on and given back), and the
+// attachments, in one transaction. The statements and values are those the save sent for the same
+// change (taken down beforehand, outside the timing).
+void bareChange(db::Connection& c, const QVector<bench::Statement>& sent) {
+    using bench::first;
+    const bench::Statement claim =
+        first(sent, QStringLiteral("UPDATE szerzek SET row_version = row_version + 1"));
+    const bench::Statement row = first(sent, QStringLiteral("UPDATE szerzek SET UtModDat"));
+    const bench::Statement list = first(sent, QStringLiteral("UPDATE szerzek SET melleklet_old = ?"));
+    db::Transaction tx(c);
+    for (const bench::Statement& s : sent) {
+        if (s.sql.startsWith(QLatin1String("UPDATE"))) break;
+        if (s.sql.startsWith(QLatin1String("SELECT"))) c.query(s.sql, s.values);
+    }
+    const bench::Statement archive = first(sent, QStringLiteral("INSERT INTO d_szerzek_archiv"));
+    c.execute(archive.sql, archive.values);
+    const int where = int(row.sql.lastIndexOf(QLatin1String(" WHERE ")));
+    const int setValues = bench::marks(row.sql.left(where));
+    const QString sql = row.sql.left(where) + QStringLiteral(", melleklet_old = ?") + row.sql.mid(where) +
+                        QStringLiteral(" AND row_version = ? RETURNING row_version");
+    const QVariantList values = row.values.mid(0, setValues) + QVariantList{list.values.first()} +
+                                row.values.mid(setValues) + QVariantList{claim.values.last()};
+    if (c.query(sql, values).recordCount() != 1) qFatal("the bare change found another version");
+    const bench::Statement del = first(sent, QStringLiteral("DELETE FROM D_SzerzMellekletek"));
+    c.execute(del.sql, del.values);
+    const bench::Statement ins =
+        bench::oneInsert(bench::all(sent, QStringLiteral("INSERT INTO D_SzerzMellekletek")));
+    if (!ins.sql.isEmpty()) c.execute(ins.sql, ins.values);
+    tx.commit();
+}
+
 void meresek(db::Connection& c) {
-    const Eredmeny alap = bench::mer(kFutasok, [&](int i) {
+    const Eredmeny frissites = bench::mer(kFutasok, [&](int i) {
         db::Transaction tx(c);
         c.execute(QStringLiteral("UPDATE szerzek SET KTVSZAM = ? WHERE \"Szerződéssorszám\" = ?"),
                   {QStringLiteral("U%1").arg(i), kulcs(i) + 1});
@@ -130,12 +177,51 @@ void meresek(db::Connection& c) {
     ChangeSettings b;
     b.SetErtek16 = 0;
     b.felhasznaloKod = 1;
+    if (qEnvironmentVariableIsSet("KELVORA_BENCH_TRACE")) {
+        // the statements of one save with the time up to the next one
+        QElapsedTimer t;
+        QString elozo;
+        const ChangeInput be = valtozas(c, kulcs(kFutasok), kFutasok);
+        t.start();
+        c.setStatementObserver([&](const QString& sql, const QVariantList&) {
+            out() << QStringLiteral("    %1 ms  %2\n")
+                         .arg(t.nsecsElapsed() / 1e6, 0, 'f', 2)
+                         .arg(elozo.left(90));
+            elozo = sql;
+            t.restart();
+        });
+        SzerzodesModositasRogzit(c, be, h, b);
+        out() << QStringLiteral("    %1 ms  %2\n").arg(t.nsecsElapsed() / 1e6, 0, 'f', 2).arg(elozo.left(90));
+        c.setStatementObserver({});
+    }
+    // the changes as the editors hand them over, each read when its contract was opened
+    QVector<ChangeInput> valtozasok;
+    for (int i = 0; i < kFutasok; ++i) valtozasok << valtozas(c, kulcs(i), i);
+    // the same change of the next contract, its statements taken down to be written by hand
+    QVector<QVector<bench::Statement>> kuldott;
+    for (int i = 0; i < kFutasok; ++i) {
+        const ChangeInput be = valtozas(c, kulcs(i) + 1, i);
+        kuldott << bench::statementsOf(c, [&] {
+            if (SzerzodesModositasRogzit(c, be, h, b).RogzitesHibas) qFatal("the change was refused");
+        });
+    }
+    const QVector<int> elotte = sorokSzama(c);
+    const Eredmeny alap = bench::mer(kFutasok, [&](int i) { bareChange(c, kuldott[i]); });
+    const QVector<int> alapUtan = sorokSzama(c);
     const Eredmeny e = bench::mer(kFutasok, [&](int i) {
-        const ChangeInput be = valtozas(c, kulcs(i), i);
-        if (SzerzodesModositasRogzit(c, be, h, b).RogzitesHibas)
+        if (SzerzodesModositasRogzit(c, valtozasok[i], h, b).RogzitesHibas)
             qFatal("the change of %d was refused", kulcs(i));
     });
-    bench::sor(QStringLiteral("store a changed contract"), e, alap);
+    const QVector<int> utan = sorokSzama(c);
+    for (int t = 0; t < elotte.size(); ++t)
+        if (alapUtan[t] - elotte[t] != utan[t] - alapUtan[t])
+            qFatal("the bare save wrote %d rows of the %d the save wrote (%s)", alapUtan[t] - elotte[t],
+                   utan[t] - alapUtan[t], kSorok[t]);
+    bench::sor(QStringLiteral("store a changed contract"), e, alap,
+               QStringLiteral("bare save of the same rows"));
+    out() << QStringLiteral("    a plain update of a contract row: median %1 ms; ratio %2\n")
+                 .arg(frissites.median, 0, 'f', 3)
+                 .arg(e.median / std::max(frissites.median, 1e-6), 0, 'f', 1);
 }
 
 void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {

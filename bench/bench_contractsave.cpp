@@ -1,11 +1,12 @@
 // Times storing a new contract over 1,000,000 contracts: the whole store of the contract save (the
 // contract row through its stored procedure, its statement, commission row, stationery step, three
 // agents of the agents list and two attachments, in one transaction; the schema holds the
-// stationery register as the program makes it), beside a bare baseline of the
-// same run: one plain insert of a contract row in its own transaction. On the embedded database
-// and, when KELVORA_TEST_PG is set, on PostgreSQL. Prints the median and the worst of the runs in
-// milliseconds, and the ratio of the medians; not a test.
+// stationery register as the program makes it), beside a bare baseline writing the same rows as a
+// hand-written program would, and beside one plain insert of a contract row in its own transaction. On the
+// embedded database and, when KELVORA_TEST_PG is set, on PostgreSQL. Prints the median and the worst of the
+// runs in milliseconds, and the ratio of the medians; not a test.
 #include "benchbackends.h"
+#include "benchreplay.h"
 #include "clients/clientsregistration.h"
 #include "commission/commissionregistration.h"
 #include "commission/entry/entryregistration.h"
@@ -107,8 +108,63 @@ UjSzerzodes ujSzerzodes(int i) {
     return sz;
 }
 
+// The rows a store writes, by where: contracts, statements, commission rows, agents, attachments,
+// forms filled in.
+const char* const kSorok[] = {
+    "szerzek",      "d_szerznyilatkozat", "jutprinc",
+    "D_SzerzUzkot", "D_SzerzMellekletek", "\"Nyomtatványok\" WHERE \"NyÁllapot\" = 6"};
+QVector<int> sorokSzama(db::Connection& c) {
+    QVector<int> n;
+    for (const char* t : kSorok)
+        n << c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromUtf8(t))).toInt();
+    return n;
+}
+
+// Runs a taken-down statement again with the new row's key in place of the one it was taken with.
+QVariant again(db::Connection& c, const bench::Statement& s, qint64 from, qint64 to) {
+    if (s.sql.isEmpty()) return {};
+    const QVariantList v = bench::withKey(s.values, from, to);
+    if (s.sql.startsWith(QLatin1String("SELECT")) || s.sql.contains(QLatin1String(" RETURNING "))) {
+        const db::ResultSet rs = c.query(s.sql, v);
+        return rs.recordCount() > 0 ? rs.at(0, 0) : QVariant();
+    }
+    return c.execute(s.sql, v);
+}
+
+// The same rows as the store of a new contract, written as a hand-written program would write
+// them: the mode's commission and the settings read, the policy number locked (PostgreSQL), the
+// contract row with its attachments list, the check that its policy number is unique, its
+// statement, commission row and stationery step, its agents in one statement and its attachments
+// in another, in one transaction. The statements and values are those the store sent for the same
+// kind of contract (taken down beforehand, outside the timing).
+void bareStore(db::Connection& c, const QVector<bench::Statement>& sent) {
+    using bench::first;
+    const bench::Statement contract = first(sent, QStringLiteral("INSERT INTO szerzek ("));
+    const bench::Statement list = first(sent, QStringLiteral("UPDATE szerzek SET melleklet_old = ?"));
+    const qint64 taken = list.values.last().toLongLong();
+    db::Transaction tx(c);
+    again(c, first(sent, QStringLiteral("SELECT ID, Ertek")), 0, 0);
+    again(c, first(sent, QStringLiteral("SELECT MODJUTKPRI")), 0, 0);
+    if (c.backend() == db::Backend::PostgreSQL)
+        again(c, first(sent, QStringLiteral("SELECT 1 FROM (SELECT pg_advisory_xact_lock")), 0, 0);
+    QString sql = contract.sql;
+    sql.replace(QStringLiteral("INSERT INTO szerzek ("),
+                QStringLiteral("INSERT INTO szerzek (melleklet_old, "));
+    sql.replace(QStringLiteral(" VALUES ("), QStringLiteral(" VALUES (?, "));
+    const qint64 key =
+        c.query(sql, QVariantList{list.values.first()} + contract.values).at(0, 0).toLongLong();
+    again(c, first(sent, QStringLiteral("SELECT COUNT(*) FROM szerzek")), 0, 0);
+    again(c, first(sent, QStringLiteral("INSERT INTO d_szerznyilatkozat")), taken, key);
+    again(c, first(sent, QStringLiteral("INSERT INTO jutprinc")), taken, key);
+    again(c, first(sent, QStringLiteral("UPDATE \"Nyomtatványok\"")), taken, key);
+    again(c, bench::oneInsert(bench::all(sent, QStringLiteral("INSERT INTO D_SzerzUzkot"))), taken, key);
+    again(c, bench::oneInsert(bench::all(sent, QStringLiteral("INSERT INTO D_SzerzMellekletek"))), taken,
+          key);
+    tx.commit();
+}
+
 void meresek(db::Connection& c) {
-    const Eredmeny alap = bench::mer(kFutasok, [&](int i) {
+    const Eredmeny beszuras = bench::mer(kFutasok, [&](int i) {
         db::Transaction tx(c);
         c.query(
             QStringLiteral("INSERT INTO szerzek (KTVSZAM, modozat, biztosit, SZERZODO) VALUES (?, 1, 1, 1) "
@@ -121,6 +177,14 @@ void meresek(db::Connection& c) {
     k.felhasznaloKod = 1;
     k.ma = QDate::currentDate();
     k.szolgaltatasok.tarifaStatusz = [](db::Connection&, const QString&, const QString&, bool) {};
+    // the store's statements for contracts of their own numbers and forms, each taken down before
+    // it is written by hand
+    QVector<QVector<bench::Statement>> kuldott;
+    for (int i = 0; i < kFutasok; ++i)
+        kuldott << bench::statementsOf(c, [&] { ujSzerzodesRogzit(ujSzerzodes(5000 + i), k); });
+    const QVector<int> elotte = sorokSzama(c);
+    const Eredmeny alap = bench::mer(kFutasok, [&](int i) { bareStore(c, kuldott[i]); });
+    const QVector<int> alapUtan = sorokSzama(c);
     if (qEnvironmentVariableIsSet("KELVORA_BENCH_TRACE")) {
         QElapsedTimer t;
         t.start();
@@ -136,8 +200,18 @@ void meresek(db::Connection& c) {
         out() << QStringLiteral("    %1 ms  %2\n").arg(t.nsecsElapsed() / 1e6, 0, 'f', 2).arg(elozo.left(90));
         c.setStatementObserver({});
     }
+    const QVector<int> ujElotte = sorokSzama(c);
     const Eredmeny uj = bench::mer(kFutasok, [&](int i) { ujSzerzodesRogzit(ujSzerzodes(i), k); });
-    bench::sor(QStringLiteral("store a new contract"), uj, alap);
+    const QVector<int> ujUtan = sorokSzama(c);
+    for (int t = 0; t < elotte.size(); ++t)
+        if (alapUtan[t] - elotte[t] != ujUtan[t] - ujElotte[t])
+            qFatal("the bare store wrote %d rows of the %d the store wrote (%s)", alapUtan[t] - elotte[t],
+                   ujUtan[t] - ujElotte[t], kSorok[t]);
+    bench::sor(QStringLiteral("store a new contract"), uj, alap,
+               QStringLiteral("bare store of the same rows"));
+    out() << QStringLiteral("    a plain insert of a contract row: median %1 ms; ratio %2\n")
+                 .arg(beszuras.median, 0, 'f', 3)
+                 .arg(uj.median / std::max(beszuras.median, 1e-6), 0, 'f', 1);
 }
 
 void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {

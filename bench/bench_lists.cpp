@@ -3,8 +3,10 @@
 // the same contracts, the offers awaiting entry from 100,000 online offers and the statistics chart's
 // rows over the contracts; on the embedded database and, when KELVORA_TEST_PG holds a connection
 // text, on PostgreSQL in a database this program creates and drops. Prints milliseconds and the
-// ratios; not a test. A first argument divides the row counts (2: half of them, 0.5: twice as many).
+// ratios; not a test. A first argument divides the row counts (2: half of them, 0.5: twice as many);
+// "growth" runs half, the whole and twice the rows in turn and shows how each figure grows.
 #include "benchbackends.h"
+#include "benchgrowth.h"
 #include "common/procedures/onlineoffers.h"
 #include "contracts/opening/contractopenschema.h"
 #include "db/paths.h"
@@ -25,6 +27,13 @@ using kelvora::bench::out;
 namespace {
 
 double scale = 1;
+
+bench::Growth growth;
+
+void figure(const QString& title, const QString& what, const bench::Eredmeny& e,
+            const bench::Eredmeny& bare) {
+    growth.figure(title, what, e, bare);
+}
 
 // The statements `work` sends and how many times each was sent, each with its plan: the lines of
 // EXPLAIN QUERY PLAN with the values it was first sent with (SQLite), or of EXPLAIN for a
@@ -107,7 +116,7 @@ void run(const QString& title, const QString& text, bool create) {
         c.query(QStringLiteral("SELECT biztosit, COUNT(*), SUM(EDIJ) FROM szerzek GROUP BY biztosit"));
         c.query(QStringLiteral("SELECT BIZTOSITO, SUM(OSSZEG) FROM jutprinc GROUP BY BIZTOSITO"));
     });
-    bench::sor(QStringLiteral("supervisory report"), report, bareReport);
+    figure(title, QStringLiteral("supervisory report"), report, bareReport);
     printPlans(c, QStringLiteral("the supervisory report"),
                [&] { lists::supervisoryResults(c, QStringLiteral("2013")); });
 
@@ -121,7 +130,7 @@ void run(const QString& title, const QString& text, bool create) {
                     "AND (storno IS NULL OR storno >= ?)"),
                 {QDate(2013, 5, 31), QDate(2013, 5, 1)});
     });
-    bench::sor(QStringLiteral("due-date lists of 500 agents"), due, bareDue);
+    figure(title, QStringLiteral("due-date lists of 500 agents"), due, bareDue);
     printPlans(c, QStringLiteral("the due-date lists"), [&] {
         lists::writeDueDateLists(c, QStringLiteral("EsedBench"), QStringLiteral("2013.05.01"),
                                  QStringLiteral("2013.05.31"));
@@ -136,9 +145,10 @@ void run(const QString& title, const QString& text, bool create) {
             "SELECT biztosit, SUBSTR(CAST(KEZDET AS VARCHAR(10)), 1, 7), SUM(EDIJ), COUNT(*) FROM "
             "szerzek GROUP BY biztosit, SUBSTR(CAST(KEZDET AS VARCHAR(10)), 1, 7)"));
     });
-    bench::sor(QStringLiteral("statistics chart rows"), chart, bareChart);
+    figure(title, QStringLiteral("statistics chart rows"), chart, bareChart);
 
     // 100,000 online offers of which a tenth wait for entry
+    const int offerRows = int(100000 / scale);
     auto online = std::make_unique<db::Connection>();
     online->open(text);
     online->execute(QStringLiteral("DROP TABLE IF EXISTS l_forg2"));
@@ -149,7 +159,7 @@ void run(const QString& title, const QString& text, bool create) {
                        "SELECT i, i, 'bench', CASE WHEN i % 10 = 0 THEN 'ajánlat' ELSE 'átadva' END, CASE "
                        "WHEN i % 10 = 0 THEN '00000' ELSE '10000' END, '10000', '12', '12', 'A', 'A', "
                        "'1000', '2000', 'ABC-' || CAST(i AS VARCHAR(10)), 'N', 'N' FROM (%1) n")
-            .arg(bench::szamsor(*online, 100000)));
+            .arg(bench::szamsor(*online, offerRows)));
     online->refreshStatistics(QStringLiteral("l_forg2"));
     online::OfferInstallation inst;
     inst.installationKey = QStringLiteral("bench");
@@ -158,7 +168,8 @@ void run(const QString& title, const QString& text, bool create) {
     const bench::Eredmeny bareOffers = bench::mer(5, [&](int) {
         online->query(QStringLiteral("SELECT * FROM L_Forg2 WHERE statusz = 'ajánlat' LIMIT 200"));
     });
-    bench::sor(QStringLiteral("offers awaiting entry of 100,000"), offers, bareOffers);
+    figure(title, QStringLiteral("offers awaiting entry (first screen)"), offers, bareOffers);
+    out() << QStringLiteral("    of %1 online offers\n").arg(offerRows);
     online->execute(QStringLiteral("DROP TABLE l_forg2"));
     online.reset();
     resetMunkamenet();
@@ -168,12 +179,14 @@ void run(const QString& title, const QString& text, bool create) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc > 1) {
-        const double given = QString::fromLocal8Bit(argv[1]).toDouble();
-        if (given > 0) scale = given;
-    }
+    const QString given = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (given.toDouble() > 0) scale = given.toDouble();
     QTemporaryDir data;
     qputenv("KELVORA_DATA", data.path().toUtf8());
     programRegisztracio();
-    return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_lists"), run);
+    if (given != QLatin1String("growth"))
+        return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_lists"), run);
+    growth.halfWholeDouble(scale,
+                           [] { bench::mindketAdatbazison(QStringLiteral("kelvora_bench_lists"), run); });
+    return 0;
 }

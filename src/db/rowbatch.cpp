@@ -156,6 +156,13 @@ void RowBatch::add(const QVariantList& values) {
     values_ += values;
 }
 
+void RowBatch::add(QVariantList&& values) {
+    if (values.size() != columns_)
+        throw DbError(
+            QStringLiteral("A sor %1 értéket adott %2 oszlophoz.").arg(values.size()).arg(columns_));
+    for (QVariant& v : values) values_.append(std::move(v));
+}
+
 // Each column's values of rows at..at+rows-1 as one array text; false when a value has no form there.
 // The columns' texts are independent of each other: a large statement makes them side by side.
 bool RowBatch::arraysOf(int at, int rows, QVariantList& params) const {

@@ -32,6 +32,7 @@ class RowBatch {
 
     // One value per column.
     void add(const QVariantList& values);
+    void add(QVariantList&& values);  // the values moved in
     int size() const { return int(values_.size() / columns_); }
 
     // Writes the rows added since the last flush and gives their keys (nothing without a key). The

@@ -153,6 +153,8 @@ class TestContractChange : public QObject {
     void everyPositionLandsInItsColumn();
     void positionReadings();
     void loanAmountsAreStored();
+    void storedKindDecides_data();
+    void storedKindDecides();
     void checks_data();
     void checks();
     void ownFleetVehicleAndFleetShares();
@@ -400,6 +402,50 @@ void TestContractChange::positionReadings() {
     const QVariantList tobb = modositasParameterek(r, k, 80);
     QCOMPARE(tobb.size(), 80);
     QVERIFY(isEmptyValue(tobb[78]));
+}
+
+// The procedure reads the contract's stored kind from the row it archives: a contract stored as a
+// loan keeps its amounts in the loan columns whatever mode the change comes in, another contract
+// gets the dates; a contract that is not there is named and nothing is archived.
+void TestContractChange::storedKindDecides_data() {
+    QTest::addColumn<QString>("contract");
+    QTest::newRow("stored as a loan") << "loan";
+    QTest::newRow("insurance") << "insurance";
+    QTest::newRow("no such contract") << "missing";
+}
+void TestContractChange::storedKindDecides() {
+    QFETCH(QString, contract);
+    const int kulcs = contract == "loan" ? k_.hitel : contract == "insurance" ? k_.biztositas : 987654;
+    QVariantList p(db::Procedures::parameters(modositasEljarasNev()).size());
+    p[3] = kulcs;
+    p[30] = QStringLiteral("2031.05.05");  // the expiry
+    p[63] = 1;                             // changed in the insurance mode
+    p[64] = 175000.0;                      // a loan's first amount
+    const QVariant ltpElotte = contract == "missing" ? QVariant() : oszlop(c(), kulcs, "HITEL_LTP_OSSZEG");
+    QString hiba;
+    try {
+        db::Procedures::call(c(), modositasEljarasNev(), p);
+    } catch (const db::DbError& e) {
+        hiba = e.description();
+    }
+    const int archivalt =
+        c().scalar(QStringLiteral("SELECT COUNT(*) FROM d_szerzek_archiv WHERE \"Szerződéssorszám\" = ?"),
+                   {kulcs})
+            .toInt();
+    if (contract == "missing") {
+        QVERIFY2(hiba.contains(QStringLiteral("A szerződés nem található: 987654")), qPrintable(hiba));
+        QCOMPARE(archivalt, 0);
+        return;
+    }
+    QVERIFY2(hiba.isEmpty(), qPrintable(hiba));
+    QCOMPARE(archivalt, 1);
+    if (contract == "loan") {
+        QCOMPARE(oszlop(c(), kulcs, "HITEL_LTP_OSSZEG").toDouble(), 175000.0);
+        QCOMPARE(datum(oszlop(c(), kulcs, "Lejár")), QDate(2030, 1, 1));
+    } else {
+        QCOMPARE(datum(oszlop(c(), kulcs, "Lejár")), QDate(2031, 5, 5));
+        QCOMPARE(oszlop(c(), kulcs, "HITEL_LTP_OSSZEG"), ltpElotte);
+    }
 }
 
 void TestContractChange::loanAmountsAreStored() {

@@ -391,6 +391,43 @@ class TestContractStore : public QObject {
                  3);
     }
 
+    // The statement of a policy number goes to the newest contract of that number, found whatever
+    // its letter case; a number without a contract stores nothing and is named.
+    void statementOfPolicyNumber_data() {
+        QTest::addColumn<QString>("szam");
+        QTest::addColumn<int>("melyik");  // the contract (1 to 3) that gets it; 0: none
+        QTest::newRow("newest of two") << "NY-1" << 2;
+        QTest::newRow("other letter case") << "ny-1" << 2;
+        QTest::newRow("the only one") << "NY-2" << 3;
+        QTest::newRow("no such number") << "NY-9" << 0;
+    }
+    void statementOfPolicyNumber() {
+        QFETCH(QString, szam);
+        QFETCH(int, melyik);
+        db::Connection& c = *munkamenet().FoKapcsolat;
+        QVector<int> kulcsok;
+        for (const char* k : {"NY-1", "NY-1", "NY-2"})
+            kulcsok << c.query(QStringLiteral(
+                                   "INSERT INTO szerzek (KTVSZAM, modozat, biztosit, SZERZODO) VALUES "
+                                   "(?, 501, 3, 1) RETURNING \"Szerződéssorszám\""),
+                               {QString::fromUtf8(k)})
+                           .at(0, 0)
+                           .toInt();
+        const QString uzenet = hiba([&] {
+            db::Procedures::call(c, QStringLiteral("D_NyilatkozatRogz"), QVariantList{szam, 2, 77});
+        });
+        const db::ResultSet rs = c.query(QStringLiteral("SELECT szerzid, allapot FROM d_szerznyilatkozat"));
+        if (melyik == 0) {
+            QCOMPARE(uzenet, QStringLiteral("Nincs ilyen kötvényszámú szerződés: NY-9"));
+            QCOMPARE(rs.recordCount(), 0);
+            return;
+        }
+        QCOMPARE(uzenet, QString());
+        QCOMPARE(rs.recordCount(), 1);
+        QCOMPARE(rs.at(0, 0).toInt(), kulcsok[melyik - 1]);
+        QCOMPARE(rs.at(0, 1).toInt(), 2);
+    }
+
     // A failure at any step of the save leaves no part of it stored.
     void faultLeavesNothing_data() {
         QTest::addColumn<QString>("hol");

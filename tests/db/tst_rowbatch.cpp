@@ -69,19 +69,23 @@ class TestRowBatch : public QObject {
 void TestRowBatch::batchStoresWhatSingleInsertsStore_data() {
     QTest::addColumn<int>("rows");
     QTest::addColumn<bool>("fractionForAWholeNumber");
-    QTest::addColumn<bool>("copy");  // by the server's COPY where it can (no yes/no values then)
-    QTest::newRow("one row") << 1 << false << false;
-    QTest::newRow("several statements") << 2345 << false << false;
-    QTest::newRow("a fraction for a whole number") << 400 << true << false;
-    QTest::newRow("copy, one row") << 1 << false << true;
-    QTest::newRow("copy, many rows") << 2345 << false << true;
-    QTest::newRow("copy, a fraction for a whole number") << 400 << true << true;
+    QTest::addColumn<bool>("copy");   // by the server's COPY where it can (no yes/no values then)
+    QTest::addColumn<bool>("moved");  // each row's values moved into the batch
+    QTest::newRow("one row") << 1 << false << false << false;
+    QTest::newRow("several statements") << 2345 << false << false << false;
+    QTest::newRow("a fraction for a whole number") << 400 << true << false << false;
+    QTest::newRow("copy, one row") << 1 << false << true << false;
+    QTest::newRow("copy, many rows") << 2345 << false << true << false;
+    QTest::newRow("copy, a fraction for a whole number") << 400 << true << true << false;
+    QTest::newRow("rows moved in") << 2345 << false << false << true;
+    QTest::newRow("a fraction moved in") << 400 << true << false << true;
 }
 
 void TestRowBatch::batchStoresWhatSingleInsertsStore() {
     QFETCH(int, rows);
     QFETCH(bool, fractionForAWholeNumber);
     QFETCH(bool, copy);
+    QFETCH(bool, moved);
     auto c = test::openFresh(false);
     makeTable(*c, QStringLiteral("proba_egyenkent"));
     makeTable(*c, QStringLiteral("proba_kotegben"));
@@ -100,7 +104,10 @@ void TestRowBatch::batchStoresWhatSingleInsertsStore() {
             QStringLiteral("INSERT INTO proba_egyenkent (NEV, OSSZEG, DARAB, KIS, NAP, \"Megjegyzés\") "
                            "VALUES (?, ?, ?, ?, ?, ?)"),
             values);
-        batch.add(values);
+        if (moved)
+            batch.add(std::move(values));
+        else
+            batch.add(values);
     }
     QCOMPARE(batch.size(), rows);
     QVERIFY(batch.flush().isEmpty());

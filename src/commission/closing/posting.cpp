@@ -108,7 +108,7 @@ db::ResultSet jutalekInsert(db::Connection& conn, QVariantList& args) {
 // D_Jutalek_insert for many items: the same rows, written in batches.
 void jutalekInsertRows(db::Connection& conn, const QList<QVariantList>& items) {
     db::RowBatch rows(conn, QStringLiteral("Jutalek"), jutalekColumns());
-    for (const QVariantList& item : items) rows.add(jutalekValues(item));
+    for (const QVariantList& item : items) rows.add(jutalekValues(item));  // moved into the batch
     rows.flush();
 }
 
@@ -250,7 +250,8 @@ struct PostedItem {
 constexpr int kItemsPerBatch = 2000;
 
 // D_Jutalek_insert's positions of one agent item for each of the item's agents of system 8, pointing
-// at the received row `sorszam`, added to `agentItems`; gives how many.
+// at the received row `sorszam`, added to `agentItems`; gives how many. The kept whole numbers are
+// ints, which the embedded database binds as numbers (a short would go as its text).
 int addAgentItems(QList<QVariantList>& agentItems, const PostedItem& p, const QVariant& sorszam) {
     const Match& c = p.contract;
     int n = 0;
@@ -267,11 +268,11 @@ int addAgentItems(QList<QVariantList>& agentItems, const PostedItem& p, const QV
                           p.days.first,
                           p.days.last,
                           p.today,
-                          qint16(1),
+                          1,
                           c.uzkoto1,
                           qint16(0),
                           p.today,
-                          qint16(p.kind),
+                          p.kind,
                           nullOf(QMetaType::Int),
                           nullOf(QMetaType::Int),
                           c.tartam,

@@ -29,13 +29,27 @@ QStringList archiveColumns(db::Connection& conn) {
 }
 }  // namespace
 
+namespace {
+QString archiveStatement(db::Connection& conn, const QString& validFrom) {
+    const QString list = archiveColumns(conn).join(QStringLiteral(", "));
+    return QStringLiteral("INSERT INTO d_szerzek_archiv (ervtol, %1) SELECT %2, %1 FROM szerzek WHERE %3 = ?")
+        .arg(list, validFrom, db::Schema::quoteIdent(QStringLiteral("Szerződéssorszám")));
+}
+}  // namespace
+
 int archiveContract(db::Connection& conn, const QVariant& contractKey, const QString& validFrom,
                     const QVariantList& validFromValues) {
-    const QString list = archiveColumns(conn).join(QStringLiteral(", "));
-    return conn.execute(
-        QStringLiteral("INSERT INTO d_szerzek_archiv (ervtol, %1) SELECT %2, %1 FROM szerzek WHERE %3 = ?")
-            .arg(list, validFrom, db::Schema::quoteIdent(QStringLiteral("Szerződéssorszám"))),
+    return conn.execute(archiveStatement(conn, validFrom), validFromValues + QVariantList{contractKey});
+}
+
+std::optional<QVariant> archiveContractGiving(db::Connection& conn, const QVariant& contractKey,
+                                              const QString& validFrom, const QVariantList& validFromValues,
+                                              const QString& column) {
+    const db::ResultSet rs = conn.query(
+        archiveStatement(conn, validFrom) + QStringLiteral(" RETURNING ") + db::Schema::quoteIdent(column),
         validFromValues + QVariantList{contractKey});
+    if (rs.recordCount() == 0) return std::nullopt;
+    return rs.at(0, 0);
 }
 
 }  // namespace kelvora::contracts

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <optional>
 
 namespace kelvora::db {
 class Connection;
@@ -19,5 +20,10 @@ namespace kelvora::contracts {
 // The number of rows copied: 0 when no contract has the number.
 int archiveContract(db::Connection& conn, const QVariant& contractKey,
                     const QString& validFrom = QStringLiteral("?"), const QVariantList& validFromValues = {});
+// The same copy, giving the copied row's value of `column` (a contract column the archive has);
+// nothing when no contract has the number.
+std::optional<QVariant> archiveContractGiving(db::Connection& conn, const QVariant& contractKey,
+                                              const QString& validFrom, const QVariantList& validFromValues,
+                                              const QString& column);
 
 }  // namespace kelvora::contracts

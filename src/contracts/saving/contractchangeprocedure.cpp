@@ -302,16 +302,12 @@ db::ResultSet modositasTorzs(db::Connection& c, QVariantList& a) {
     const QVariant kulcs = p(4);
     if (isEmptyTextValue(kulcs)) throw db::DbError(QStringLiteral("Szerződés nincs kiválasztva!"));
     db::Transaction t(c);
-    const db::ResultSet sor = c.query(QStringLiteral("SELECT SZERZEK_TIPUS FROM szerzek WHERE %1 = ?")
-                                          .arg(q(QStringLiteral("Szerződéssorszám"))),
-                                      {kulcs});
-    if (sor.recordCount() == 0)
-        throw db::DbError(QStringLiteral("A szerződés nem található: %1").arg(kulcs.toString()));
-    const bool hitel = p(64).toInt() == 3 || (!sor.at(0, 0).isNull() && sor.at(0, 0).toInt() == 3);
-
-    archiveContract(c, kulcs,
-                    QStringLiteral("COALESCE(%1, ROGZDAT, KEZDET, ?)").arg(modositasErvenyesOszlop()),
-                    {clock::today()});
+    // the copy of the row as it stands tells its kind too (no copy: no such contract)
+    const std::optional<QVariant> tipus = archiveContractGiving(
+        c, kulcs, QStringLiteral("COALESCE(%1, ROGZDAT, KEZDET, ?)").arg(modositasErvenyesOszlop()),
+        {clock::today()}, QStringLiteral("SZERZEK_TIPUS"));
+    if (!tipus) throw db::DbError(QStringLiteral("A szerződés nem található: %1").arg(kulcs.toString()));
+    const bool hitel = p(64).toInt() == 3 || (!tipus->isNull() && tipus->toInt() == 3);
 
     QStringList set;
     QVariantList ertekek;

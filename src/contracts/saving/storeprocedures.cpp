@@ -119,16 +119,17 @@ db::ResultSet szerzodesRogzitesTorzs(db::Connection& conn, QVariantList& args) {
 }
 
 // D_NyilatkozatRogz(policy number, statement type, user): the statement of the contract with that
-// policy number (the newest one), in d_szerznyilatkozat.
+// policy number (the newest one), in d_szerznyilatkozat; the contract is found by the statement
+// that writes the row.
 db::ResultSet nyilatkozatRogzTorzs(db::Connection& conn, QVariantList& args) {
-    const QVariant kulcs =
-        conn.scalar(QStringLiteral("SELECT MAX(\"Szerződéssorszám\") FROM szerzek WHERE %1")
-                        .arg(conn.dialect().textEquals(db::IndexedColumn{QStringLiteral("KTVSZAM")})),
-                    {args.value(0).toString()});
-    if (isEmptyTextValue(kulcs))
+    const int irt = conn.execute(
+        QStringLiteral(
+            "INSERT INTO d_szerznyilatkozat (szerzid, allapot) SELECT m.k, CAST(? AS INTEGER) FROM "
+            "(SELECT MAX(\"Szerződéssorszám\") AS k FROM szerzek WHERE %1) m WHERE m.k IS NOT NULL")
+            .arg(conn.dialect().textEquals(db::IndexedColumn{QStringLiteral("KTVSZAM")})),
+        {legacy::toInt32(legacy::toDouble(args.value(1))), args.value(0).toString()});
+    if (irt == 0)
         throw Error(QStringLiteral("Nincs ilyen kötvényszámú szerződés: %1").arg(args.value(0).toString()));
-    conn.execute(QStringLiteral("INSERT INTO d_szerznyilatkozat (szerzid, allapot) VALUES (?, ?)"),
-                 {kulcs, legacy::toInt32(legacy::toDouble(args.value(1)))});
     return {};
 }
 
