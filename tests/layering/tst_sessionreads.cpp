@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -60,7 +61,7 @@ const QHash<QString, int>& allowed() {
         {QStringLiteral("fleets/windowfields.cpp"), 1},
         {QStringLiteral("invoicing/invoiceeditor.cpp"), 4},
         {QStringLiteral("invoicing/invoicereports.cpp"), 1},
-        {QStringLiteral("invoicing/notices/noticeprint.cpp"), 4},
+        {QStringLiteral("invoicing/notices/noticeprint.cpp"), 3},
         {QStringLiteral("lists/agentlist.cpp"), 1},
         {QStringLiteral("lists/clientlist.cpp"), 1},
         {QStringLiteral("masterdata/agentsearch.cpp"), 1},
@@ -119,6 +120,26 @@ struct Found {
     QList<int> lines;
 };
 
+// The headers a .cpp file works for: its own (the .h of the same name), and each header it includes
+// that declares a class whose members the file defines (a window's members spread over several files).
+QString headersOf(const QHash<QString, QString>& texts, const QString& path, const QString& text) {
+    QString out = kelvora::test::headerOf(texts, path);
+    static const QRegularExpression include(QStringLiteral("#\\s*include\\s*\"([^\"]+\\.h)\""));
+    static const QRegularExpression member(QStringLiteral("\\b([A-Z]\\w*)::(?:~?\\w+)\\s*\\("));
+    QSet<QString> owners;
+    for (auto it = member.globalMatch(kelvora::test::codeOnly(text)); it.hasNext();)
+        owners << it.next().captured(1);
+    for (auto it = include.globalMatch(text); it.hasNext();) {
+        const QString header = texts.value(it.next().captured(1));
+        for (const QString& owner : owners)
+            if (header.contains(QRegularExpression(QStringLiteral("\\bclass\\s+%1\\b").arg(owner)))) {
+                out += QLatin1Char('\n') + header;
+                break;
+            }
+    }
+    return out;
+}
+
 QList<Found> allReads() {
     QHash<QString, QString> texts;
     const auto all = kelvora::test::sourceFiles(sourceDir());
@@ -126,7 +147,7 @@ QList<Found> allReads() {
     QList<Found> out;
     for (const auto& s : all) {
         const QString header =
-            s.path.endsWith(QLatin1String(".cpp")) ? kelvora::test::headerOf(texts, s.path) : QString();
+            s.path.endsWith(QLatin1String(".cpp")) ? headersOf(texts, s.path, s.text) : QString();
         const QList<int> lines = reads(s.path, s.text, header);
         if (!lines.isEmpty()) out.append({s.path, lines});
     }
