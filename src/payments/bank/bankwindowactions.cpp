@@ -25,6 +25,7 @@
 #include "payments/bank/lookups.h"
 #include "payments/bank/payermatching.h"
 #include "payments/paymentsregistration.h"
+#include "reports/invoicerequests.h"
 #include "reports/reportrequest.h"
 #include "reports/reportrunner.h"
 #include "services/servicesettings.h"
@@ -939,15 +940,9 @@ void BankWindow::Command6_Click() {
                 if (out.invoices.isEmpty()) return;
             }
             if (!out.invoices.isEmpty()) {
-                Munkamenet& m = munkamenet();
                 QStringList keys;
                 for (int k : out.invoices) keys << QString::number(k);
-                m.SzamlaErtek4 = -1;
-                m.SzamlaSzuroSzoveg = keys.join(QLatin1Char(','));
-                reports::ReportRequest r;
-                r.code = 10000;
-                r.caller = this;
-                reports::openReport(r);
+                reports::openReport(reports::keyedRequest(10000, -1, keys.join(QLatin1Char(',')), this));
             }
             szamlazandoTetelekTolt();
         },
