@@ -6,6 +6,8 @@
 #include "db/clock.h"
 #include "db/connection.h"
 #include "db/rowversion.h"
+#include "reports/invoiceprinting.h"
+#include "reports/invoicerequests.h"
 
 #include <cmath>
 
@@ -198,13 +200,16 @@ EditorCheck InvoiceEditor::preparePrint(const QDate& today, bool hasBuyer, int f
         m.SzamlaErtek2 = statusz;
     }
     const QDate kelt = r.value(QStringLiteral("SZKELT")).toDate();
-    m.SzamlaSzuroSzoveg = QString::number((kelt.isValid() ? kelt : today).year());
-    m.SzamlaErtek4 = SzamlaAzon;
+    printYear = QString::number((kelt.isValid() ? kelt : today).year());
     m.SzamlaUgyfelAzon = r.value(QStringLiteral("VALUTA")).toInt();
     m.SzamlaModJelzo = copy ? 330 : 11;
     m.SzamlaPeldany = copy ? -1 : 0;
     if (!copy) SzerkesztesiMod += kPrintOffset;
     return {};
+}
+
+reports::ReportRequest InvoiceEditor::printRequest() const {
+    return reports::keyedRequest(reports::kInvoiceCode, SzamlaAzon, printYear);
 }
 
 void InvoiceEditor::afterPrint(bool reportShown) {

@@ -6,6 +6,7 @@
 
 #include "common/invoicing/companydata.h"
 #include "invoicing/invoicestore.h"
+#include "reports/reportrequest.h"
 
 #include <QDate>
 #include <QString>
@@ -45,6 +46,7 @@ class InvoiceEditor {
 
     int SzerkesztesiMod = -1;
     int SzamlaAzon = 0;
+    QString printYear;  // the year of the invoice the last preparePrint made ready
     // The version of the invoice's row as the editor last read or stored it (db/rowversion.h):
     // every store below goes over it, so that another workstation's change since is never stored
     // over (db::RowChanged, nothing written).
@@ -73,10 +75,13 @@ class InvoiceEditor {
     EditorCheck deleteLine(int line);
     // The header's buyer: stores it in mode 1 and gives its row (for the due date and defaults).
     std::optional<BuyerRow> chooseBuyer(int kod);
-    // Before the print: checks and stores the totals; hands the invoice to the numbering and print
-    // through the session's values. `copy` prints a copy without numbering.
+    // Before the print: checks and stores the totals; hands the copy and credit values to the
+    // numbering and print through the session's values, the invoice and its year through
+    // printRequest. `copy` prints a copy without numbering.
     EditorCheck preparePrint(const QDate& today, bool hasBuyer, int fizmodErtek, bool hasBank, int valuta,
                              const QString& rate, const QString& mell, bool folyamatos, bool copy);
+    // The invoice report's request for the invoice the last preparePrint made ready.
+    reports::ReportRequest printRequest() const;
     // The issue date the user left. In an editing mode a date before the block's last numbered
     // invoice is refused: the message, the field limited to that invoice's date and the date set back
     // to today (or to that date when later). Otherwise the due date moves by as many days as the

@@ -22,6 +22,8 @@
 #include "invoicing/buyerlistmodel.h"
 #include "invoicing/recurringinvoices.h"
 #include "invoicing/windowkit.h"
+#include "reports/invoiceprinting.h"
+#include "reports/invoicerequests.h"
 #include "reports/reportrunner.h"
 
 #include <QCheckBox>
@@ -729,8 +731,7 @@ void FrmInvoice::nyomtat(bool masolat) {
         return;
     hiba(c);
     if (!c.ok()) return;
-    reports::ReportRequest r;
-    r.code = 10000;
+    reports::ReportRequest r = e.printRequest();
     r.caller = this;
     setEnabled(false);
     // a report window that does not open (or fails: the action's guard tells what) gives the editor back
@@ -808,14 +809,9 @@ void FrmInvoice::folyamatosGeneral() {
             if (!r.invoices.isEmpty()) showMessage(QStringLiteral("A számlagenerálás sikerült"));
             QStringList kulcsok;
             for (int k : r.invoices) kulcsok << QString::number(k);
-            Munkamenet& m = munkamenet();
-            m.SzamlaErtek4 = -1;
-            m.SzamlaSzuroSzoveg = kulcsok.join(QLatin1Char(','));
-            m.SzamlaPeldany = 0;
-            reports::ReportRequest req;
-            req.code = 10000;
-            req.caller = this;
-            reports::openReport(req);
+            munkamenet().SzamlaPeldany = 0;
+            reports::openReport(
+                reports::keyedRequest(reports::kInvoiceCode, -1, kulcsok.join(QLatin1Char(',')), this));
         },
         kCaption);
     cmbFolyamatos->setEnabled(true);

@@ -7,6 +7,7 @@
 #include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "db/connection.h"
+#include "reports/invoicerequests.h"
 #include "reports/reportlayout.h"
 #include "reports/reportoutput.h"
 
@@ -26,7 +27,14 @@ QString creditedInvoiceText(const QString& creditedNumber) {
                                               : QStringLiteral("Stornózott számla: ") + creditedNumber;
 }
 
-LoadedReport loadInvoice(db::Connection& conn) {
+InvoiceSelection invoiceSelection(const ReportParameters& request) {
+    InvoiceSelection s;
+    s.invoice = request.value(kInvoiceValue).toInt();
+    s.invoiceList = request.text(kInvoiceListValue);
+    return s;
+}
+
+LoadedReport loadInvoice(db::Connection& conn, const InvoiceSelection& selection) {
     Munkamenet& m = munkamenet();
     LoadedReport out;
     out.work.code = kInvoiceCode;
@@ -36,8 +44,8 @@ LoadedReport loadInvoice(db::Connection& conn) {
         out.definition = &loadReportDefinition(kInvoiceReport);
         step = 3;
         SzamlaNyomtatasKeres keres;
-        keres.szamla = m.SzamlaErtek4;
-        keres.szamlaLista = m.SzamlaSzuroSzoveg;
+        keres.szamla = selection.invoice;
+        keres.szamlaLista = selection.invoiceList;
         keres.masolat = m.SzamlaPeldany != 0;
         keres.sztornozottSzamlaszam = m.SzamlaSzoveg2;
         SzamlaNyomtatasAdatok adatok = szamlaNyomtatasAdatok(conn, keres);
@@ -61,10 +69,10 @@ LoadedReport loadInvoice(db::Connection& conn) {
     return out;
 }
 
-QString assignInvoiceNumber(db::Connection& conn) {
+QString assignInvoiceNumber(db::Connection& conn, int invoice) {
     Munkamenet& m = munkamenet();
-    std::optional<SzamlaszamKeres> k = nyomtatasiSzamozas(
-        conn, m.SzamlaErtek4, m.SzamlaErtek2, m.SzamlaPeldany != 0, isInstallation(QStringLiteral("Brisel")));
+    std::optional<SzamlaszamKeres> k = nyomtatasiSzamozas(conn, invoice, m.SzamlaErtek2, m.SzamlaPeldany != 0,
+                                                          isInstallation(QStringLiteral("Brisel")));
     if (!k) return QString();  // a reprint, a collective print, or numbered
     const auto ceg = companyRow(conn);
     if (ceg.isEmpty()) throw ReportError(QStringLiteral("Nincsenek megadva a cég adatai."));
@@ -72,22 +80,21 @@ QString assignInvoiceNumber(db::Connection& conn) {
     return szamlaszamKioszt(conn, *k);
 }
 
-QString invoiceDocumentName(db::Connection& conn) {
-    const Munkamenet& m = munkamenet();
-    if (m.SzamlaErtek4 < 0) return QStringLiteral("Számlák");
+QString invoiceDocumentName(db::Connection& conn, int invoice) {
+    if (invoice < 0) return QStringLiteral("Számlák");
     const QString number =
-        conn.scalar(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {m.SzamlaErtek4}).toString();
+        conn.scalar(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {invoice}).toString();
     return number.trimmed().isEmpty() ? QStringLiteral("Számla") : number;
 }
 
-bool printInvoice(db::Connection& conn, QPrinter& printer,
+bool printInvoice(db::Connection& conn, const InvoiceSelection& selection, QPrinter& printer,
                   const std::function<bool(const QString&)>& beforePrint) {
     Munkamenet& m = munkamenet();
     m.SzamlaModJelzo = 0;
     const auto ceg = companyRow(conn);
     if (ceg.isEmpty()) throw ReportError(QStringLiteral("Nincsenek megadva a cég adatai."));
-    const QString assigned = assignInvoiceNumber(conn);
-    if (beforePrint && !beforePrint(invoiceDocumentName(conn))) {
+    const QString assigned = assignInvoiceNumber(conn, selection.invoice);
+    if (beforePrint && !beforePrint(invoiceDocumentName(conn, selection.invoice))) {
         // the number is final once drawn: the user learns that the invoice holds it unprinted
         if (!assigned.isEmpty()) showMessage(unprintedNumberText(assigned), programTitle(), Icon::Warning);
         return false;
@@ -95,7 +102,7 @@ bool printInvoice(db::Connection& conn, QPrinter& printer,
     const bool leporello = legacy::val(ceg.value(QStringLiteral("LEPORELLO")).toString()) != 0;
     if (!leporello)
         m.SzamlaModJelzo = 10 * legacy::toInt32(legacy::val(ceg.value(QStringLiteral("SZLPLD")).toString()));
-    const LoadedReport invoice = loadInvoice(conn);
+    const LoadedReport invoice = loadInvoice(conn, selection);
     try {
         printLayout(printer, layoutReport(*invoice.definition, invoice.data));
     } catch (const ReportError& e) {

@@ -26,9 +26,17 @@ inline constexpr int kCreditedInvoiceParameter = 9;
 // "Stornózott számla: <number>" for a credit note of that invoice number; empty for an invoice.
 QString creditedInvoiceText(const QString& creditedNumber);
 
-// The invoice report of the invoices the session names (SzamlaErtek4, SzamlaSzuroSzoveg,
-// SzamlaPeldany, SzamlaSzoveg2). Throws InvoicePrintError with the stage reached.
-LoadedReport loadInvoice(db::Connection& conn);
+// The invoices a print names: one invoice, or -1 and the keys of a collective print.
+struct InvoiceSelection {
+    int invoice = 0;      // SzamlaErtek4
+    QString invoiceList;  // SzamlaSzuroSzoveg: the keys, comma separated
+};
+// The selection a request of code 10000 hands over.
+InvoiceSelection invoiceSelection(const ReportParameters& request);
+
+// The invoice report of the selected invoices (the copy mark and the credited invoice's number from
+// the session's SzamlaPeldany and SzamlaSzoveg2). Throws InvoicePrintError with the stage reached.
+LoadedReport loadInvoice(db::Connection& conn, const InvoiceSelection& selection);
 
 class InvoicePrintError : public ReportError {
   public:
@@ -39,10 +47,10 @@ class InvoicePrintError : public ReportError {
     int step_;
 };
 
-// The invoice's number when it has none and the print is not a reprint (SzamlaPeldany 0): the next
+// Invoice `invoice`'s number when it has none and the print is not a reprint (SzamlaPeldany 0): the next
 // number of its pad from the company's starting number; returns the number text, or the empty text
 // when nothing was assigned.
-QString assignInvoiceNumber(db::Connection& conn);
+QString assignInvoiceNumber(db::Connection& conn, int invoice);
 
 // What the user is told when the print of a freshly numbered invoice is cancelled (its PDF file not
 // chosen): the number stays with the invoice.
@@ -54,9 +62,9 @@ QString unprintedNumberText(const QString& number);
 // assigned before it stays. `beforePrint` is told the invoice's number (the document's name) once it
 // has one; false there prints nothing, and the print returns false (a number drawn for this print
 // stays, and the user is told so).
-bool printInvoice(db::Connection& conn, QPrinter& printer,
+bool printInvoice(db::Connection& conn, const InvoiceSelection& selection, QPrinter& printer,
                   const std::function<bool(const QString&)>& beforePrint = {});
-// The name of the printed document: the invoice's number, "Számlák" for a collective print.
-QString invoiceDocumentName(db::Connection& conn);
+// The name of the printed document: the invoice's number, "Számlák" for a collective print (-1).
+QString invoiceDocumentName(db::Connection& conn, int invoice);
 
 }  // namespace kelvora::reports

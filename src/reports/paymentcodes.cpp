@@ -3,9 +3,9 @@
 // bank reports (506, 507) are registered by the bank subsystem.
 #include "common/rules/amountwords.h"
 #include "common/rules/legacy.h"
-#include "common/rules/session.h"
 #include "db/connection.h"
 #include "reports/invoiceprinting.h"
+#include "reports/invoicerequests.h"
 #include "reports/reportcodes.h"
 #include "reports/reportfilling.h"
 #include "reports/sqlfilter.h"
@@ -20,8 +20,8 @@ QString amountInWords(const db::ResultSet& rows, const QString& field) {
     return SzamBetuvelIr(legacy::toInt32(legacy::toDouble(rows.at(0, field))));
 }
 
-void mandateLetter(db::Connection& conn, const ReportParameters&, ReportCase& w) {
-    w.main = callProcedure(conn, QStringLiteral("D_PRINT_CSEKK"), {munkamenet().SzamlaErtek4});
+void mandateLetter(db::Connection& conn, const ReportParameters& p, ReportCase& w) {
+    w.main = callProcedure(conn, QStringLiteral("D_PRINT_CSEKK"), {p.value(kInvoiceValue).toInt()});
     w.mainAssigned = true;
     w.parameters.insert(1, amountInWords(w.main, QStringLiteral("befdij")));
 }
@@ -45,14 +45,13 @@ db::ResultSet withPostalAddress(const db::ResultSet& rows) {
     return db::ResultSet(fields, out);
 }
 
-void noticeCheques(db::Connection& conn, const ReportParameters&, ReportCase& w) {
-    const Munkamenet& s = munkamenet();
+void noticeCheques(db::Connection& conn, const ReportParameters& p, ReportCase& w) {
+    const int line = p.value(kInvoiceValue).toInt();
     SqlFilter heads;
-    if (s.SzamlaErtek4 >= 1)
-        heads.add(QStringLiteral("F.azon IN (SELECT fej_azon FROM csekk_tetel WHERE azon = ?)"),
-                  {s.SzamlaErtek4});
+    if (line >= 1)
+        heads.add(QStringLiteral("F.azon IN (SELECT fej_azon FROM csekk_tetel WHERE azon = ?)"), {line});
     else
-        heads.in(QStringLiteral("F.azon"), numberList(s.SzamlaSzuroSzoveg));
+        heads.in(QStringLiteral("F.azon"), numberList(p.text(kInvoiceListValue)));
     w.main = conn.query(
         QStringLiteral("SELECT U.UGNEV AS ugnev, U.UGISZAM AS ugiszam, U.UGVAROS AS ugvaros, U.UGUTCA "
                        "AS ugutca, U.LevCIrsz AS levcirsz, U.LevCVaros AS levcvaros, U.LevCUtca AS "
@@ -99,10 +98,14 @@ void invoiceDifferences(db::Connection& conn, const ReportParameters&, ReportCas
 }  // namespace
 
 void registerPaymentReportCodes() {
-    registerReportCode(
-        {.code = 504, .files = {QStringLiteral("CRepmegbizasi")}, .fill = mandateLetter, .formulas = false});
+    registerReportCode({.code = 504,
+                        .files = {QStringLiteral("CRepmegbizasi")},
+                        .values = {{kInvoiceValue, QMetaType::Int}},
+                        .fill = mandateLetter,
+                        .formulas = false});
     registerReportCode({.code = 505,
                         .files = {QStringLiteral("CRepdijelo_csekk")},
+                        .values = {{kInvoiceValue, QMetaType::Int}, {kInvoiceListValue, QMetaType::QString}},
                         .fill = noticeCheques,
                         .formulas = false});
     registerReportCode({.code = 512,
@@ -110,7 +113,16 @@ void registerPaymentReportCodes() {
                         .fill = invoiceDifferences,
                         .formulas = false});
     registerReportCode(
-        {.code = kInvoiceCode, .files = {kInvoiceReport}, .prepare = loadInvoice, .print = printInvoice});
+        {.code = kInvoiceCode,
+         .files = {kInvoiceReport},
+         .values = {{kInvoiceValue, QMetaType::Int}, {kInvoiceListValue, QMetaType::QString}},
+         .prepare = [](db::Connection& conn,
+                       const ReportParameters& p) { return loadInvoice(conn, invoiceSelection(p)); },
+         .print =
+             [](db::Connection& conn, const ReportParameters& p, QPrinter& printer,
+                const std::function<bool(const QString&)>& beforePrint) {
+                 return printInvoice(conn, invoiceSelection(p), printer, beforePrint);
+             }});
 }
 
 }  // namespace kelvora::reports

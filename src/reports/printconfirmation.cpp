@@ -11,7 +11,7 @@ namespace kelvora::reports {
 Confirmation confirmationFor(const ReportRequest& r, QSet<QString>* reads) {
     const ReportCode& code = reportCode(r.code);
     if (!code.confirmation) return Confirmation::None;
-    return code.confirmation(ReportParameters(r.code, r, code.parameters, reads));
+    return code.confirmation(reportParameters(code, r, reads));
 }
 
 QVariant waitingProposalState(db::Connection& conn) {
@@ -23,7 +23,7 @@ PaperworkResult recordPaperwork(db::Connection& conn, db::Connection* online, co
                                 const ReportRequest& r) {
     PaperworkResult result;
     const ReportCode& code = reportCode(r.code);
-    const ReportParameters fields(r.code, r, code.parameters);
+    const ReportParameters fields = reportParameters(code, r);
     PaperworkContext paperwork{conn, printed.data.main, fields, conn.dialect().now(), {}};
     {
         db::Transaction tx(conn);

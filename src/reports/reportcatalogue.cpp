@@ -86,8 +86,8 @@ QString commissionPdfPath(const ReportParameters& r) {
 
 LoadedReport loadReport(db::Connection& conn, const ReportRequest& r, QSet<QString>* reads) {
     const ReportCode& code = reportCode(r.code);
-    if (code.prepare) return code.prepare(conn);
-    const ReportParameters fields(r.code, r, code.parameters, reads);
+    const ReportParameters fields = reportParameters(code, r, reads);
+    if (code.prepare) return code.prepare(conn, fields);
     LoadedReport out;
     ReportCase& w = out.work;
     w.code = r.code;

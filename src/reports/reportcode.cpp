@@ -13,6 +13,25 @@ std::map<int, ReportCode>& catalogue() {
 }
 }  // namespace
 
+QStringList declaredNames(const ReportCode& code) {
+    QStringList names = code.parameters;
+    for (const ReportValue& v : code.values) names << v.name;
+    return names;
+}
+
+ReportParameters reportParameters(const ReportCode& code, const ReportRequest& request,
+                                  QSet<QString>* reads) {
+    for (const ReportValue& v : code.values) {
+        QVariant value = request.value(v.name);
+        if (value.isValid() && !value.isNull() && !value.convert(QMetaType(v.type)))
+            throw ReportError(
+                QStringLiteral("A(z) %1 jelentés %2 paramétere nem %3 típusú: %4")
+                    .arg(code.code)
+                    .arg(v.name, QString::fromLatin1(QMetaType(v.type).name()), request.text(v.name)));
+    }
+    return ReportParameters(code.code, request, declaredNames(code), reads);
+}
+
 void registerReportCode(ReportCode code) {
     if (code.files.isEmpty() && !code.prepare)
         throw ReportError(QStringLiteral("A(z) %1 jelentésnek nincs jelentésfájlja.").arg(code.code));

@@ -9,6 +9,7 @@
 #include "reports/reportparameters.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -46,6 +47,14 @@ struct PaperworkContext {
     QVariantList offers;  // online offer keys ("ca..." or "k6...") to mark
 };
 
+// A value the caller hands over by its session name (the invoice and cheque keys, the invoice
+// list), carried in the request's fields under that name: the report reads it from the request,
+// never from the session.
+struct ReportValue {
+    QString name;
+    QMetaType::Type type = QMetaType::Int;
+};
+
 struct ReportCode {
     int code = 0;
     // Every report file the code may print on; the first unless `chooseFile` or the filler picks
@@ -54,6 +63,8 @@ struct ReportCode {
     std::function<QString(const ReportParameters&)> chooseFile;
     // The caller fields the filler (and the output, confirmation and recording) reads.
     QStringList parameters;
+    // The handed-over values the code reads, by name and type.
+    QList<ReportValue> values;
     // Fills the formula table and the procedure call, or the rows themselves.
     std::function<void(db::Connection&, const ReportParameters&, ReportCase&)> fill;
     ReportOutput output = ReportOutput::Viewer;
@@ -65,14 +76,22 @@ struct ReportCode {
     std::function<Confirmation(const ReportParameters&)> confirmation;  // none: Confirmation::None
     std::function<int(PaperworkContext&)> record;                       // rows changed
     // A code with a preparation of its own, instead of file, filler and formulas.
-    std::function<LoadedReport(db::Connection&)> prepare;
+    std::function<LoadedReport(db::Connection&, const ReportParameters&)> prepare;
     // A print of its own from the report window, instead of the laid-out pages and the paperwork
     // (the invoice takes its number); the window closes after it. Before it paints, it hands the
     // document's name (the invoice's number) to `beforePrint`, the print into a PDF file's step;
     // false there ends the print, and the print returns false.
-    std::function<bool(db::Connection&, QPrinter&, const std::function<bool(const QString&)>& beforePrint)>
+    std::function<bool(db::Connection&, const ReportParameters&, QPrinter&,
+                       const std::function<bool(const QString&)>& beforePrint)>
         print;
 };
+
+// Every name a code's reader may be asked for: its caller fields and its handed-over values.
+QStringList declaredNames(const ReportCode& code);
+// The request's values for the code: only its declared names; a handed-over value the request
+// holds in a form its type does not take fails (ReportError) before anything is read.
+ReportParameters reportParameters(const ReportCode& code, const ReportRequest& request,
+                                  QSet<QString>* reads = nullptr);
 
 // Adds a code to the catalogue; a code registered twice is a fault (ReportError).
 void registerReportCode(ReportCode code);

@@ -6,8 +6,9 @@
 //                    an option array's chosen index, a combo's item data (absent: nothing chosen);
 //   "<field>.text"   the shown text of a picker or combo;
 //   "<field>.0", "<field>.1" ... the columns of an agent picker's chosen row.
-// Session values (the installation key, the user, the invoice hand-over values) are read from the
-// session as the callers leave them there.
+// The keys a report takes its items by are values its code declares, in the fields under their
+// own names (reports/invoicerequests.h). Other session values (the installation key, the user, an
+// invoice print's copy and credit values) are read from the session as the callers leave them there.
 
 #include <QString>
 #include <QStringList>

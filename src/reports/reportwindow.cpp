@@ -195,9 +195,9 @@ void Nyomtat::printClicked() {
         Command1->setEnabled(false);
         bool printed = false;
         const bool ok = guarded(QStringLiteral("A számla nyomtatása nem sikerült."), [&] {
-            printed = code->print(conn, *printer_, [this](const QString& name) {
-                return pdfTarget_.prepare(this, *printer_, name);
-            });
+            printed = code->print(
+                conn, reportParameters(*code, request_), *printer_,
+                [this](const QString& name) { return pdfTarget_.prepare(this, *printer_, name); });
         });
         pdfTarget_.finish(*printer_);
         if (ok && printed) {

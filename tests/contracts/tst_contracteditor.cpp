@@ -495,6 +495,27 @@ class TestContractEditor : public QObject {
         QCOMPARE(munkamenet().NyomtatasTipus, 512);
     }
 
+    // "Csekk" hands the contract's key to the mandate letter in the request; the session's invoice
+    // hand-over value stays as it was.
+    void chequePrintHandsTheContractInTheRequest() {
+        frmSzerzModosito* w = megnyit();
+        QVERIFY(w);
+        reports::ReportRequest asked;
+        reports::setReportWindowOpener([&]() -> QWidget* {
+            asked = reports::pendingReportRequest();
+            return w;
+        });
+        auto dropOpener = qScopeGuard([] { reports::setReportWindowOpener(nullptr); });
+        munkamenet().SzamlaErtek4 = 77;
+        w->v<TobboszlopKombo>("Keresendő")->setValue(QStringLiteral("5000"));
+        auto* b = w->v<QPushButton>("CmdCsekk");
+        QVERIFY(b);
+        Q_EMIT b->clicked();  // shown only with the cheque setting; the print itself needs none
+        QCOMPARE(asked.code, 504);
+        QCOMPARE(asked.value(QStringLiteral("SzamlaErtek4")).toInt(), 5000);
+        QCOMPARE(munkamenet().SzamlaErtek4, 77);
+    }
+
   private:
     frmSzerzModosito* megnyit() { return test::szerzodesAblakMenubol(); }
 

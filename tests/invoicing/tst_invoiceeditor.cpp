@@ -84,6 +84,14 @@ LineInput line(const char* megn, const char* menny, const char* ar) {
     return {QString::fromUtf8(megn), kDb, QString::fromUtf8(menny), kAfa27, QString::fromUtf8(ar), {}, 0};
 }
 
+// The print of the editor's request, as the report window does it.
+bool printRequested(const InvoiceEditor& e, QPrinter& printer,
+                    const std::function<bool(const QString&)>& beforePrint = {}) {
+    const reports::ReportRequest r = e.printRequest();
+    const reports::ReportCode& code = reports::reportCode(r.code);
+    return code.print(conn(), reports::reportParameters(code, r), printer, beforePrint);
+}
+
 // The editor's print as the report window does it: numbered at the print, written to a PDF.
 QString printed(InvoiceEditor& e, const QString& pdf, bool copy = false) {
     const EditorCheck c = e.preparePrint(QDate::currentDate(), true, 0, true, kHuf, QStringLiteral("1"),
@@ -91,7 +99,7 @@ QString printed(InvoiceEditor& e, const QString& pdf, bool copy = false) {
     if (!c.ok()) return c.message;
     QPrinter printer;
     printer.setOutputFileName(pdf);
-    reports::printInvoice(conn(), printer);
+    printRequested(e, printer);
     e.afterPrint();
     return val(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {e.SzamlaAzon}).toString();
 }
@@ -1009,7 +1017,7 @@ class TestInvoiceEditor : public QObject {
         QVERIFY(e.storeLine(line("Díj", "1", "100"), 0, kHuf, QStringLiteral("1")).ok());
         QVERIFY(e.preparePrint(QDate::currentDate(), true, 0, true, kHuf, "1", {}, false, false).ok());
         QPrinter printer;
-        QVERIFY(!reports::printInvoice(conn(), printer, [](const QString&) { return false; }));
+        QVERIFY(!printRequested(e, printer, [](const QString&) { return false; }));
         const QString number = QStringLiteral("SZ/%1/00001").arg(QDate::currentDate().year());
         QCOMPARE(val(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {e.SzamlaAzon}).toString(),
                  number);
@@ -1017,7 +1025,7 @@ class TestInvoiceEditor : public QObject {
         QVERIFY(p.texts().first().contains(number));
         QTemporaryDir dir;
         printer.setOutputFileName(dir.filePath(QStringLiteral("later.pdf")));
-        QVERIFY(reports::printInvoice(conn(), printer, [](const QString&) { return true; }));
+        QVERIFY(printRequested(e, printer, [](const QString&) { return true; }));
         QCOMPARE(val(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {e.SzamlaAzon}).toString(),
                  number);
         QCOMPARE(p.texts().size(), 1);

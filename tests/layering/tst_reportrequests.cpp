@@ -1,8 +1,11 @@
 // A report is asked for in one way: the caller builds a reports::ReportRequest and hands it to
 // reports::openReport, which leaves the report code in the session's NyomtatasTipus for the
-// windows that read it there. This test reads the sources of src/ and fails on a function that
-// sets NyomtatasTipus anywhere but openReport itself: such a caller would show one report while
-// the session names another.
+// windows that read it there. The values a report takes by key (SzamlaErtek4, SzamlaSzuroSzoveg)
+// travel in the request as values its report code declares. This test reads the sources of src/
+// and fails on a function that sets NyomtatasTipus anywhere but openReport itself (such a caller
+// would show one report while the session names another), on a function that hands a report's
+// key through the session, and on the report layer reading such a key from the session (a report
+// would print what another window left there).
 #include "sourcetext.h"
 
 #include <QRegularExpression>
@@ -14,38 +17,79 @@ QString sourceDir() {
     return QStringLiteral(KELVORA_SOURCE_DIR);
 }
 
-// The session values that only openReport sets.
-const QStringList& reportSessionValues() {
-    static const QStringList values = {QStringLiteral("NyomtatasTipus")};
+// A function allowed to set a value: its file (relative to src/) and its name.
+struct Setter {
+    QString path;
+    QString name;
+};
+
+// A session value the report requests own: who may set it, and whether the report layer may read it.
+struct Guarded {
+    QString value;
+    QList<Setter> setters;
+    bool reportsRead;
+};
+
+const QList<Guarded>& guardedValues() {
+    static const QList<Guarded> values = {
+        {QStringLiteral("NyomtatasTipus"),
+         {{QStringLiteral("reports/reportrunner.cpp"), QStringLiteral("openReport")}},
+         true},
+        // the collective invoice picker is no report: it still takes its invoice from the session
+        {QStringLiteral("SzamlaErtek4"),
+         {{QStringLiteral("invoicing/invoicewindow.cpp"), QStringLiteral("gyujto")}},
+         false},
+        {QStringLiteral("SzamlaSzuroSzoveg"), {}, false},
+    };
     return values;
 }
 
-// The one function that sets them.
+bool allowed(const Guarded& g, const kelvora::test::Function& f) {
+    for (const Setter& s : g.setters)
+        if (f.path == s.path && f.name == s.name) return true;
+    return false;
+}
+
 bool isOpenReport(const kelvora::test::Function& f) {
     return f.path == QStringLiteral("reports/reportrunner.cpp") && f.name == QStringLiteral("openReport");
 }
 
-// "path:line: what" for each function but openReport that sets one of the values through the
-// session (an assignment, a compound assignment, an increment or a decrement).
+int lineOf(const kelvora::test::Function& f, int offset) {
+    return f.line + int(f.code.left(offset).count(QLatin1Char('\n')));
+}
+
+// "path:line: what" for each function that sets a guarded value without being one of its setters
+// (an assignment, a compound assignment, an increment or a decrement), and for each function of the
+// report layer that reads one the report layer must not read.
 QStringList violations(const QString& path, const QString& text) {
     QStringList out;
+    const bool reportLayer = path.startsWith(QStringLiteral("reports/"));
     for (const kelvora::test::Function& f : kelvora::test::functions(path, text)) {
-        if (isOpenReport(f)) continue;
-        for (const QString& value : reportSessionValues()) {
+        const QString name = f.name.isEmpty() ? QStringLiteral("a block") : f.name;
+        for (const Guarded& g : guardedValues()) {
+            if (reportLayer && !g.reportsRead) {
+                const QRegularExpression use(QStringLiteral("(\\.|->)\\s*%1\\b").arg(g.value));
+                for (auto it = use.globalMatch(f.code); it.hasNext();)
+                    out << QStringLiteral(
+                               "%1:%2: %3 reads %4 from the session (declare it among the report code's "
+                               "values and read it from the request)")
+                               .arg(path)
+                               .arg(lineOf(f, it.next().capturedStart()))
+                               .arg(name, g.value);
+                continue;
+            }
+            if (allowed(g, f)) continue;
             const QRegularExpression set(
                 QStringLiteral("(\\+\\+|--)\\s*[A-Za-z_0-9()]*\\s*(\\.|->)\\s*%1\\b|(\\.|->)\\s*%1\\s*"
                                "([-+*/|&^]?=(?!=)|\\+\\+|--)")
-                    .arg(value));
-            for (auto it = set.globalMatch(f.code); it.hasNext();) {
-                const QRegularExpressionMatch m = it.next();
-                const int line = f.line + int(f.code.left(m.capturedStart()).count(QLatin1Char('\n')));
+                    .arg(g.value));
+            for (auto it = set.globalMatch(f.code); it.hasNext();)
                 out << QStringLiteral(
                            "%1:%2: %3 sets %4 (build a reports::ReportRequest and call "
                            "reports::openReport)")
                            .arg(path)
-                           .arg(line)
-                           .arg(f.name.isEmpty() ? QStringLiteral("a block") : f.name, value);
-            }
+                           .arg(lineOf(f, it.next().capturedStart()))
+                           .arg(name, g.value);
         }
     }
     return out;
@@ -89,6 +133,36 @@ class TestReportRequests : public QObject {
         QTest::newRow("a function of that name elsewhere")
             << "lists/w.cpp"
             << "void openReport() { munkamenet().NyomtatasTipus = 2; }" << 1;
+        // the report keys
+        QTest::newRow("a print hands its invoice through the session")
+            << "invoicing/notices/noticeprint.cpp"
+            << "void printInvoice(int invoice) {\n Munkamenet& m = munkamenet();\n m.SzamlaErtek4 = "
+               "invoice;\n "
+               "m.SzamlaSzuroSzoveg = year;\n open(10000);\n}"
+            << 2;
+        QTest::newRow("the picker's hand-over") << "invoicing/invoicewindow.cpp"
+                                                << "void FrmInvoice::gyujto() { munkamenet().SzamlaErtek4 = "
+                                                   "e.SzamlaAzon; }"
+                                                << 0;
+        QTest::newRow("a function of the picker's name elsewhere")
+            << "payments/bank/w.cpp"
+            << "void W::gyujto() { munkamenet().SzamlaErtek4 = 1; }" << 1;
+        QTest::newRow("read outside the report layer")
+            << "payments/settlement/invoicewindows.cpp"
+            << "void W::load() { invoice_ = munkamenet().SzamlaErtek4; }" << 0;
+        QTest::newRow("a report code reads the session")
+            << "reports/paymentcodes.cpp"
+            << "void noticeCheques() {\n const Munkamenet& s = munkamenet();\n if (s.SzamlaErtek4 >= 1) "
+               "f(s.SzamlaErtek4);\n else g(s->SzamlaSzuroSzoveg);\n}"
+            << 3;
+        QTest::newRow("a report code reads the request")
+            << "reports/paymentcodes.cpp"
+            << "void noticeCheques(const ReportParameters& p) { p.value(QStringLiteral(\"SzamlaErtek4\")); "
+               "// not s.SzamlaErtek4\n}"
+            << 0;
+        QTest::newRow("openReport does not set the keys")
+            << "reports/reportrunner.cpp"
+            << "QWidget* openReport(const ReportRequest& r) { munkamenet().SzamlaErtek4 = 1; }" << 1;
     }
     void findsTheSettersOnly() {
         QFETCH(QString, path);
@@ -98,7 +172,7 @@ class TestReportRequests : public QObject {
         QVERIFY2(v.size() == found, qPrintable(v.join(QLatin1Char('\n'))));
     }
 
-    void onlyOpenReportSetsTheReportCode() {
+    void onlyOpenReportSetsTheReportCodeAndNoReportTakesItsKeysFromTheSession() {
         const QList<kelvora::test::SourceFile> files = kelvora::test::sourceFiles(sourceDir());
         QVERIFY(files.size() > 100);
         QStringList all;

@@ -165,22 +165,19 @@ class TestReportCatalogue : public QObject {
              {"ÁFA részletező lista", "SZ/2014/00001", "27%"},
              {"2 000 Ft"}},
             {504,
-             {},
+             {{"SzamlaErtek4", 5000}},
              {"Megbízási szerződés", "1 234 Ft", "azaz " + words + " forint"},
-             {},
-             [](Munkamenet& s) { s.SzamlaErtek4 = 5000; }},
+             {}},
             // the cheque goes to the client's address, or to its mailing address when it has one
             {505,
-             {},
+             {{"SzamlaErtek4", 11}},
              {"CS-1", "Szabó Ágnes", "1111 Budapest Kert u. 2.", "KTV-5000", "azaz " + words + " forint"},
-             {},
-             [](Munkamenet& s) { s.SzamlaErtek4 = 11; }},
+             {}},
             {505,
-             {},
+             {{"SzamlaErtek4", 11}},
              {"Szabó Ágnes", "6000 Kecskemét Pf. 12."},
              {"Kert u. 2."},
              [](Munkamenet& s) {
-                 s.SzamlaErtek4 = 11;
                  s.FoKapcsolat->execute(
                      QStringLiteral("UPDATE Ugyfel SET LevCIrsz = '6000', LevCVaros = "
                                     "'Kecskemét', LevCUtca = 'Pf. 12.' WHERE UGKOD = 1000"));
@@ -318,6 +315,9 @@ class TestReportCatalogue : public QObject {
             QSet<QString> reads;
             ReportRequest given, none;
             given.code = none.code = code;
+            for (const ReportValue& v : c.values)
+                given.fields.insert(
+                    v.name, v.type == QMetaType::QString ? QVariant(QStringLiteral("1")) : QVariant(1));
             for (const QString& f : c.parameters) {
                 if (f.contains(QStringLiteral("xt"))) {  // text boxes: a date, as most of them hold
                     given.fields.insert(f, QStringLiteral("2014.03.01"));
@@ -334,7 +334,7 @@ class TestReportCatalogue : public QObject {
                     QFAIL(qPrintable(QStringLiteral("%1: %2").arg(code).arg(e.description())));
                 }
             }
-            QStringList read = reads.values(), declared = c.parameters;
+            QStringList read = reads.values(), declared = declaredNames(c);
             read.sort();
             declared.sort();
             QVERIFY2(read == declared,
@@ -369,6 +369,12 @@ class TestReportCatalogue : public QObject {
                                 }});
         r.code = 9901;
         QCOMPARE(failure(r), QStringLiteral("A(z) 9901 jelentés nem ismeri a(z) Text9 paramétert."));
+        // a handed-over value in a form its type does not take
+        ReportRequest cheque;
+        cheque.code = 505;
+        cheque.fields = {{QStringLiteral("SzamlaErtek4"), QStringLiteral("11a")}};
+        QCOMPARE(failure(cheque),
+                 QStringLiteral("A(z) 505 jelentés SzamlaErtek4 paramétere nem int típusú: 11a"));
         // a code registered twice
         QVERIFY_THROWS_EXCEPTION(ReportError,
                                  registerReportCode({.code = 9901, .files = {QStringLiteral("x")}}));
@@ -567,8 +573,8 @@ class TestReportCatalogue : public QObject {
     void invoicePreviewAndNumbering() {
         db::Connection& conn = *munkamenet().FoKapcsolat;
         Munkamenet& m = munkamenet();
-        m.SzamlaErtek4 = 2;
-        LoadedReport rep = loadInvoice(conn);
+        const InvoiceSelection invoice{2};
+        LoadedReport rep = loadInvoice(conn, invoice);
         QTemporaryDir dir;
         writePdf(layoutReport(*rep.definition, rep.data), dir.filePath(QStringLiteral("i.pdf")));
         const test::PdfText pdf = test::readPdf(dir.filePath(QStringLiteral("i.pdf")));
@@ -579,20 +585,20 @@ class TestReportCatalogue : public QObject {
         // printing numbers it once; a reprint never does
         QPrinter printer;
         printer.setOutputFileName(dir.filePath(QStringLiteral("p.pdf")));
-        printInvoice(conn, printer);
+        printInvoice(conn, invoice, printer);
         const QString number =
             conn.scalar(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = 2")).toString();
         QVERIFY(!number.isEmpty());
         QCOMPARE(m.SzamlaModJelzo, 20);
         QCOMPARE(m.SzamlaErtek2, -1555);
         QVERIFY(test::readPdf(dir.filePath(QStringLiteral("p.pdf"))).all().contains(number));
-        printInvoice(conn, printer);
+        printInvoice(conn, invoice, printer);
         QCOMPARE(conn.scalar(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = 2")).toString(), number);
         conn.execute(QStringLiteral("UPDATE SZLA SET SZLASZAM = NULL WHERE AZON = 2"));
         m.SzamlaPeldany = -1;
-        QVERIFY(assignInvoiceNumber(conn).isEmpty());
+        QVERIFY(assignInvoiceNumber(conn, 2).isEmpty());
         conn.execute(QStringLiteral("UPDATE CEG SET LEPORELLO = 1"));
-        printInvoice(conn, printer);
+        printInvoice(conn, invoice, printer);
         QCOMPARE(m.SzamlaModJelzo, 0);
     }
 };

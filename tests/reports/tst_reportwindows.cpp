@@ -12,6 +12,7 @@
 #include "reportfixture.h"
 #include "reports/holdingswindow.h"
 #include "reports/invoiceprinting.h"
+#include "reports/invoicerequests.h"
 #include "reports/printconfirmation.h"
 #include "reports/reportdefinition.h"
 #include "reports/reportlayout.h"
@@ -258,16 +259,13 @@ class TestReportWindows : public QObject {
             return window.get();
         });
         auto dropOpener = qScopeGuard([] { setReportWindowOpener(nullptr); });
-        auto print = [&] {
-            ReportRequest r;
-            r.code = kInvoiceCode;
-            auto* w = qobject_cast<Nyomtat*>(openReport(r));
+        auto print = [&](int invoice) {
+            auto* w = qobject_cast<Nyomtat*>(openReport(keyedRequest(kInvoiceCode, invoice)));
             QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
             return w;
         };
         Munkamenet& m = munkamenet();
-        m.SzamlaErtek4 = 2;
-        print();
+        print(2);
         const QString invoice = numberOf(2);
         QVERIFY(!invoice.isEmpty());
         QCOMPARE(QFileInfo(offered).fileName(), safeFileName(invoice) + QStringLiteral(".pdf"));
@@ -276,10 +274,9 @@ class TestReportWindows : public QObject {
         QVERIFY(!invoiceText.contains(QStringLiteral("Stornózott")));
         const QString invoiceFile = offered;
         // the credit note, as the invoice editor hands it over
-        m.SzamlaErtek4 = 3;
         m.SzamlaErtek2 = 2;
         m.SzamlaSzoveg2 = invoice;
-        print();
+        print(3);
         const QString credit = numberOf(3);
         QVERIFY(credit.startsWith(QStringLiteral("ST/")));
         QCOMPARE(QFileInfo(offered).fileName(), safeFileName(credit) + QStringLiteral(".pdf"));
@@ -291,7 +288,7 @@ class TestReportWindows : public QObject {
         m.SzamlaPeldany = -1;
         answer = invoiceFile;
         prompter.answer(Answer::No);
-        Nyomtat* w = print();
+        Nyomtat* w = print(3);
         QCOMPARE(prompter.texts(), QStringList{kReplaceFileQuestion});
         QCOMPARE(test::readPdf(invoiceFile).all(), invoiceText);
         QVERIFY(w->isVisible());
@@ -304,13 +301,11 @@ class TestReportWindows : public QObject {
     }
 
     // The invoice prints itself from the window: it takes its number, asks nothing, and the window
-    // closes.
+    // closes. The invoice is the one the request names, whatever another window left in the session.
     void invoicePrintsItselfAndCloses() {
         test::ScriptedPrompter prompter;
-        munkamenet().SzamlaErtek4 = 2;
-        ReportRequest r;
-        r.code = kInvoiceCode;
-        auto* w = qobject_cast<Nyomtat*>(openReport(r));
+        munkamenet().SzamlaErtek4 = 3;  // the collective invoice picker's hand-over
+        auto* w = qobject_cast<Nyomtat*>(openReport(keyedRequest(kInvoiceCode, 2)));
         QVERIFY(w && w->shown());
         QTemporaryDir dir;
         w->printer()->setOutputFileName(dir.filePath(QStringLiteral("i.pdf")));
@@ -323,6 +318,9 @@ class TestReportWindows : public QObject {
         QVERIFY(!number.isEmpty());
         QVERIFY(test::readPdf(dir.filePath(QStringLiteral("i.pdf"))).all().contains(number));
         QVERIFY(!w->isVisible());
+        QVERIFY(munkamenet()
+                    .FoKapcsolat->scalar(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = 3"))
+                    .isNull());
     }
 
     void holdingsWindowDefaultsAndRanges() {

@@ -32,6 +32,7 @@
 #include "db/dberror.h"
 #include "db/paths.h"
 #include "db/privatefiles.h"
+#include "reports/invoicerequests.h"
 #include "reports/reportrunner.h"
 
 #include <QCheckBox>
@@ -543,8 +544,7 @@ void frmSzerzModosito::CmdCsekk_Click() {
         k->setFocus();
         return;
     }
-    munkamenet().SzamlaErtek4 = n.kulcs;
-    openPrint(n.jelentes);
+    openPrint(reports::keyedRequest(n.jelentes, n.kulcs));
 }
 
 void frmSzerzModosito::cmdElsoLevel_Click() {
@@ -560,6 +560,10 @@ void frmSzerzModosito::cmdElsoLevel_Click() {
 void frmSzerzModosito::openPrint(int code) {
     reports::ReportRequest r;
     r.code = code;
+    openPrint(r);
+}
+
+void frmSzerzModosito::openPrint(reports::ReportRequest r) {
     r.caller = this;
     guardAction(
         QStringLiteral("A nyomtatási kép megnyitása nem sikerült."), [&] { reports::openReport(r); },

@@ -10,6 +10,7 @@
 #include "contracts/editor/tabs/editortab.h"
 #include "contracts/saving/newcontractchecks.h"
 #include "db/resultset.h"
+#include "reports/reportrequest.h"
 
 #include <QWidget>
 #include <functional>
@@ -113,6 +114,7 @@ class frmSzerzModosito : public QWidget {
     void cmdElsoLevel_Click();
     // Shows the report of a code in the report window.
     void openPrint(int code);
+    void openPrint(reports::ReportRequest request);
     // The shared checks of a contract's values; the first failure is shown and keeps the editor as
     // it is (MentesMegszakitva). True when every check passed.
     bool MentesEllenorzes();

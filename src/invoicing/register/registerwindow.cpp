@@ -33,6 +33,7 @@
 #include "invoicing/register/settlementdialog.h"
 #include "invoicing/windowkit.h"
 #include "reports/invoiceprinting.h"
+#include "reports/invoicerequests.h"
 #include "reports/reportrequest.h"
 #include "reports/reportrunner.h"
 
@@ -565,21 +566,19 @@ void FrmSzla::mnuSzla_Click(int index) {
 }
 
 void FrmSzla::masolatNyomtat() {
-    if (!masolatElokeszit()) return;
-    reports::ReportRequest r;
-    r.code = 10000;
-    r.caller = this;
-    reports::openReport(r);
+    const int azon = masolatElokeszit();
+    if (azon == 0) return;
+    reports::openReport(reports::keyedRequest(reports::kInvoiceCode, azon, QString(), this));
 }
 
-bool FrmSzla::masolatElokeszit() {
+int FrmSzla::masolatElokeszit() {
     db::Connection& conn = munkamenet().fo();
     const int azon = currentInvoice();
-    if (azon == 0) return false;
+    if (azon == 0) return 0;
     const db::ResultSet ceg = cegAdatok(conn);
     if (ceg.recordCount() == 0) {
         showMessage(QStringLiteral("Cégadatok nincsenek megadva!"), kCaption, Icon::Critical);
-        return false;
+        return 0;
     }
     Munkamenet& m = munkamenet();
     if (rows_.value(QStringLiteral("SZSZLASZAM")).toString().trimmed().isEmpty())
@@ -593,24 +592,24 @@ bool FrmSzla::masolatElokeszit() {
         m.SzamlaSzoveg2 = rows_.value(QStringLiteral("SZLSZLASZAM")).toString();
         m.SzamlaErtek2 = rows_.value(QStringLiteral("STATUSZ")).toInt();
     }
-    m.SzamlaErtek4 = azon;
     if (reprint_)
         reprint_ = false;
     else
         m.SzamlaPeldany = 1;
-    return true;
+    return azon;
 }
 
 void FrmSzla::pdfFajl() {
-    if (!masolatElokeszit()) return;
+    const int azon = masolatElokeszit();
+    if (azon == 0) return;
     db::Connection& conn = munkamenet().fo();
-    const QString number = invoiceNumber(conn, munkamenet().SzamlaErtek4);
+    const QString number = invoiceNumber(conn, azon);
     makePrivateFolder(KimenetiMappa());
     const QString path = uniqueFilePath(KimenetiMappa(), number + QStringLiteral(".pdf"));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    reports::printInvoice(conn, printer);
+    reports::printInvoice(conn, {azon}, printer);
     munkamenet().SzamlaPeldany = 0;
     showMessage(QDir::toNativeSeparators(path), kCaption);
 }

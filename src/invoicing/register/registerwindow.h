@@ -82,8 +82,9 @@ class FrmSzla : public QWidget {
     void gombokFrissit();
     void partnerListaFrissit();
     void masolatNyomtat();
-    // The copy print's numbering and hand-over values; false when nothing is to be printed.
-    bool masolatElokeszit();
+    // The copy print's numbering and hand-over values; the invoice to print, 0 when nothing is to
+    // be printed.
+    int masolatElokeszit();
     // "Számla -> Pdf": the copy written as a PDF named by the invoice number in the output folder.
     void pdfFajl();
     // "-> Stornó számla", "-> Stornózott számla": the paired invoice brought into the list and chosen.

@@ -24,6 +24,7 @@
 #include "payments/bank/items.h"
 #include "payments/bank/markedrows.h"
 #include "payments/bank/statementpanel.h"
+#include "reports/invoicerequests.h"
 #include "reports/reportrequest.h"
 #include "reports/reportrunner.h"
 
@@ -616,15 +617,9 @@ void NewerBankWindow::Command6_Click() {
                 if (out.invoices.isEmpty()) return;
             }
             if (!out.invoices.isEmpty()) {
-                Munkamenet& m = munkamenet();
                 QStringList keys;
                 for (int k : out.invoices) keys << QString::number(k);
-                m.SzamlaErtek4 = -1;
-                m.SzamlaSzuroSzoveg = keys.join(QLatin1Char(','));
-                reports::ReportRequest r;
-                r.code = 10000;
-                r.caller = this;
-                reports::openReport(r);
+                reports::openReport(reports::keyedRequest(10000, -1, keys.join(QLatin1Char(',')), this));
             }
             szamlazandoTetelekTolt();
         },

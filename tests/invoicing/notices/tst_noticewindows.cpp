@@ -36,6 +36,7 @@ class TestNoticeWindows : public QObject {
     Q_OBJECT
     QTemporaryDir settings_;
     QList<int> printed_;
+    reports::ReportRequest asked_;  // the last request a print made
 
     template <typename W>
     W* fromMenu(const char* entry) {
@@ -54,6 +55,7 @@ class TestNoticeWindows : public QObject {
         programRegisztracio();
         reports::setReportWindowOpener([this]() -> QWidget* {
             printed_ << munkamenet().NyomtatasTipus;
+            asked_ = reports::pendingReportRequest();
             return nullptr;
         });
     }
@@ -119,14 +121,16 @@ class TestNoticeWindows : public QObject {
         w->CmdB[1]->click();  // issue and print
         QCOMPARE(printed_, QList<int>({505}));
         const int line = nval(QStringLiteral("SELECT DE_CSEKK FROM d_dijeloiras")).toInt();
-        QCOMPARE(munkamenet().SzamlaErtek4, line);
+        // the cheque's line travels in the request, not through the session
+        QCOMPARE(asked_.value(QStringLiteral("SzamlaErtek4")).toInt(), line);
+        QCOMPARE(munkamenet().SzamlaErtek4, 0);
         QVERIFY(w->FGData[1]->textMatrix(1, 3).startsWith(QStringLiteral("1999")));
         for (int i : {5, 1, 7}) QVERIFY(!w->CmdB[size_t(i)]->isEnabled());
         QVERIFY(w->CmdB[2]->isEnabled());
         QVERIFY(w->CmdB[6]->isEnabled());
         w->CmdB[2]->click();  // reprint
         QCOMPARE(printed_, QList<int>({505, 505}));
-        QCOMPARE(munkamenet().SzamlaErtek4, line);
+        QCOMPARE(asked_.value(QStringLiteral("SzamlaErtek4")).toInt(), line);
 
         prompts.answer(Answer::Yes);
         w->CmdB[6]->click();  // cancel the cheque
@@ -303,8 +307,9 @@ class TestNoticeWindows : public QObject {
         QCOMPARE(ncount(QStringLiteral("d_dijeloiras"), QStringLiteral("DE_TIPUS = 0")), 3);
         QCOMPARE(nval(QStringLiteral("SELECT DE_OSSZEG FROM d_dijeloiras WHERE DE_SZERZID = 100")).toDouble(),
                  12345.5);
-        QCOMPARE(munkamenet().SzamlaErtek4, -1);
-        QCOMPARE(munkamenet().SzamlaSzuroSzoveg.split(QLatin1Char(',')).size(), 2);
+        QCOMPARE(asked_.value(QStringLiteral("SzamlaErtek4")).toInt(), -1);
+        QCOMPARE(asked_.text(QStringLiteral("SzamlaSzuroSzoveg")).split(QLatin1Char(',')).size(), 2);
+        QVERIFY(munkamenet().SzamlaSzuroSzoveg.isEmpty());
         QCOMPARE(w->allapot(), 0);
         QCOMPARE(w->listak().lists[1].size(), 0);
     }

@@ -167,6 +167,14 @@ class TestInvoiceRegisterRoad : public QObject {
         QVERIFY2(
             pdfs.first().contains(QLatin1String("2026")) && pdfs.first().contains(QLatin1String("00001")),
             qPrintable(pdfs.first()));
+        // "Másolat": the copy print asks for the chosen invoice in its request, not through the session
+        w->FGSped[0]->setRow(1);
+        w->mnuPr1_Click(2);
+        const reports::ReportRequest copy = reports::pendingReportRequest();
+        QCOMPARE(copy.code, 10000);
+        QCOMPARE(copy.value(QStringLiteral("SzamlaErtek4")).toInt(), 1);
+        QCOMPARE(munkamenet().SzamlaErtek4, 0);
+        QCOMPARE(munkamenet().SzamlaPeldany, 1);
         // the invoice lists: the report menu opens the parameter window
         w->mnuSzla_Click(7);
         FrmNymtPar* par = nullptr;
