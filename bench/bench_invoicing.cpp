@@ -140,12 +140,13 @@ void run(const QString& title, const QString& text, bool create) {
     Munkamenet& m = munkamenet();
     const bench::Eredmeny print = bench::mer(1, [&](int) {
         storePrintTotals(c, big, bigVersion, QString(), false);
-        m.SzamlaErtek4 = big;
         m.SzamlaErtek2 = 0;
         m.SzamlaPeldany = 0;
         QPrinter printer;
         printer.setOutputFileName(dir.filePath(QStringLiteral("big.pdf")));
-        reports::printInvoice(c, printer);
+        reports::InvoiceSelection selection;
+        selection.invoice = big;
+        reports::printInvoice(c, selection, printer);
     });
     const bench::Eredmeny printBare =
         bench::mer(1, [&](int) { c.query(QStringLiteral("SELECT * FROM SZLASOR WHERE SZLA = ?"), {big}); });
