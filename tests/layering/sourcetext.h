@@ -124,17 +124,24 @@ inline QString codeOnly(const QString& text) {
     return sourceParts(text).code;
 }
 
-// An include of a Qt Widgets header, with or without its module folder, or of the whole module.
-inline const QRegularExpression& widgetsInclude() {
-    static const QRegularExpression re(QStringLiteral(
-        "#\\s*include\\s*<(QtWidgets/)?(QtWidgets|QWidget|QDialog|QMainWindow|QPushButton|QToolButton|"
+// The Qt Widgets classes (and the whole module) by name, "|" between them.
+inline const QString& widgetNames() {
+    static const QString names = QStringLiteral(
+        "QtWidgets|QWidget|QDialog|QMainWindow|QPushButton|QToolButton|"
         "QAbstractButton|QButtonGroup|QLineEdit|QComboBox|QLabel|QCheckBox|QRadioButton|QTableWidget|"
         "QTableView|QTreeWidget|QTreeView|QListWidget|QListView|QAbstractItemView|QHeaderView|QTabWidget|"
         "QGroupBox|QFrame|QSplitter|QStackedWidget|QMessageBox|QFileDialog|QInputDialog|QProgressDialog|"
         "QDialogButtonBox|QLayout|QBoxLayout|QVBoxLayout|QHBoxLayout|QGridLayout|QFormLayout|"
         "QStackedLayout|QScrollArea|QScrollBar|QTextEdit|QPlainTextEdit|QAbstractSpinBox|QSpinBox|"
         "QDoubleSpinBox|QDateEdit|QDateTimeEdit|QProgressBar|QMenu|QMenuBar|QToolBar|QStatusBar|"
-        "QMdiArea|QMdiSubWindow|QApplication|QStyle|QStyledItemDelegate|QGraphicsView|QGraphicsScene)>"));
+        "QMdiArea|QMdiSubWindow|QApplication|QStyle|QStyledItemDelegate|QGraphicsView|QGraphicsScene");
+    return names;
+}
+
+// An include of a Qt Widgets header, with or without its module folder, or of the whole module.
+inline const QRegularExpression& widgetsInclude() {
+    static const QRegularExpression re(
+        QStringLiteral("#\\s*include\\s*<(QtWidgets/)?(%1)>").arg(widgetNames()));
     return re;
 }
 

@@ -42,32 +42,11 @@ const QSet<QString>& allowed() {
     return files;
 }
 
-// The Qt Widgets classes (and the whole module) by name.
-const QString& widgetNames() {
-    static const QString names = QStringLiteral(
-        "QtWidgets|QWidget|QDialog|QMainWindow|QPushButton|QToolButton|"
-        "QAbstractButton|QButtonGroup|QLineEdit|QComboBox|QLabel|QCheckBox|QRadioButton|QTableWidget|"
-        "QTableView|QTreeWidget|QTreeView|QListWidget|QListView|QAbstractItemView|QHeaderView|QTabWidget|"
-        "QGroupBox|QFrame|QSplitter|QStackedWidget|QMessageBox|QFileDialog|QInputDialog|QProgressDialog|"
-        "QDialogButtonBox|QLayout|QBoxLayout|QVBoxLayout|QHBoxLayout|QGridLayout|QFormLayout|"
-        "QStackedLayout|QScrollArea|QScrollBar|QTextEdit|QPlainTextEdit|QAbstractSpinBox|QSpinBox|"
-        "QDoubleSpinBox|QDateEdit|QDateTimeEdit|QProgressBar|QMenu|QMenuBar|QToolBar|QStatusBar|"
-        "QMdiArea|QMdiSubWindow|QApplication|QStyle|QStyledItemDelegate|QGraphicsView|QGraphicsScene");
-    return names;
-}
-
-// An include of a Qt Widgets header, with or without its module folder, or of the whole module.
-const QRegularExpression& widgetsInclude() {
-    static const QRegularExpression re(
-        QStringLiteral("#\\s*include\\s*<(QtWidgets/)?(%1)>").arg(widgetNames()));
-    return re;
-}
-
 // The widget classes of the sources: the Qt Widgets classes and every class that derives from one of
 // them, directly or through another.
 QSet<QString> widgetClasses(const QStringList& texts) {
     QSet<QString> widgets;
-    for (const QString& n : widgetNames().split(u'|')) widgets << n;
+    for (const QString& n : kelvora::test::widgetNames().split(u'|')) widgets << n;
     static const QRegularExpression declaration(
         QStringLiteral("\\bclass\\s+(?:[A-Z_]+\\s+)?([A-Za-z_]\\w*)\\s*(?:final\\s*)?:([^{;]*)\\{"));
     QHash<QString, QStringList> bases;
@@ -158,7 +137,8 @@ class TestWindowSql : public QObject {
         const auto all = kelvora::test::sourceFiles(sourceDir());
         for (const auto& s : all) texts.insert(s.path, s.text);
         const QSet<QString> widgets = widgetClasses(texts.values());
-        QVERIFY(widgets.size() > widgetNames().count(u'|') + 50);  // the program's windows are known
+        QVERIFY(widgets.size() >
+                kelvora::test::widgetNames().count(u'|') + 50);  // the program's windows are known
         QStringList bad;
         for (const auto& s : all)
             bad << violations(s.path, s.text, kelvora::test::headerOf(texts, s.path), widgets);
