@@ -5,6 +5,7 @@
 #include "db/digits.h"
 #include "db/embeddedstatement.h"
 #include "db/servercopy.h"
+#include "db/serverform.h"
 
 #include <QDate>
 #include <QThread>
@@ -33,11 +34,6 @@ QString storedName(const QString& column) {
     return column.toLower();
 }
 
-bool isFractionType(const QString& type) {
-    return type == QLatin1String("double precision") || type == QLatin1String("real") ||
-           type == QLatin1String("numeric");
-}
-
 // A day as the drivers write it, "yyyy-MM-dd", straight from its digits; false outside the years
 // 1 to 9999, where the drivers' own text is taken.
 bool appendDay(QString& out, const QDate& d) {
@@ -47,60 +43,33 @@ bool appendDay(QString& out, const QDate& d) {
     return true;
 }
 
-template <typename T>
-bool appendNumber(QString& out, T value) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    if (r.ec != std::errc()) return false;
-    out += QLatin1StringView(buf, r.ptr - buf);
-    return true;
-}
-
 // A value in PostgreSQL's array notation, read by the same input function as the text the driver
 // sends for it; false when there is no such form here (a fraction for a whole-number or text
 // column, a time, a null text that is not a null value, any other kind).
 bool appendElement(QString& out, const QVariant& v, const QString& type) {
-    if (v.isNull()) {
-        out += QLatin1String("NULL");
-        return true;
-    }
-    switch (v.metaType().id()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-            return appendNumber(out, v.toLongLong());
-        case QMetaType::UInt:
-        case QMetaType::ULongLong:
-        case QMetaType::UShort:
-            return appendNumber(out, v.toULongLong());
-        case QMetaType::Double: {
-            const double d = v.toDouble();
-            if (!isFractionType(type) || !std::isfinite(d)) return false;
-            // any digits that give the same double read back as it; other kinds read the driver's digits
-            if (type == QLatin1String("double precision")) return appendNumber(out, d);
-            out += v.toString();
+    const ServerForm f = serverFormOf(v, type);
+    switch (f.kind) {
+        case ServerForm::Null:
+            out += QLatin1String("NULL");
             return true;
-        }
-        case QMetaType::QDate: {
-            const QDate d = v.toDate();
-            if (!d.isValid()) return false;
-            if (!appendDay(out, d)) out += d.toString(Qt::ISODate);
+        case ServerForm::Digits:
+            out += QLatin1StringView(f.digits, f.length);
             return true;
-        }
-        case QMetaType::QString: {
-            const QString* s = static_cast<const QString*>(v.constData());
-            if (s->isNull()) return false;
+        case ServerForm::Day:
+            if (!appendDay(out, f.day)) out += f.day.toString(Qt::ISODate);
+            return true;
+        case ServerForm::Text:
             out += QLatin1Char('"');
-            for (QChar ch : *s) {
+            for (QChar ch : *f.text) {
                 if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) out += QLatin1Char('\\');
                 out += ch;
             }
             out += QLatin1Char('"');
             return true;
-        }
-        default:
-            return false;
+        case ServerForm::Unwritable:
+            break;
     }
+    return false;
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "db/dberror.h"
 #include "db/drivererror.h"
+#include "db/serverform.h"
 
 #include <libpq-fe.h>
 #include <QDate>
@@ -12,20 +13,6 @@
 namespace kelvora::db {
 
 namespace {
-
-bool isFractionType(const QString& type) {
-    return type == QLatin1String("double precision") || type == QLatin1String("real") ||
-           type == QLatin1String("numeric");
-}
-
-template <typename T>
-bool appendNumber(QByteArray& out, T value) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    if (r.ec != std::errc()) return false;
-    out.append(buf, r.ptr - buf);
-    return true;
-}
 
 // A text in UTF-8 with COPY's escapes: the backslash and the characters that end a field or a line.
 void appendText(QByteArray& out, const QString& s) {
@@ -75,42 +62,25 @@ bool serverCopyHandle(const QVariant& nativeHandle) {
 }
 
 bool appendCopyValue(QByteArray& out, const QVariant& v, const QString& type) {
-    if (v.isNull()) {
-        out.append("\\N", 2);
-        return true;
+    const ServerForm f = serverFormOf(v, type);
+    switch (f.kind) {
+        case ServerForm::Null:
+            out.append("\\N", 2);
+            return true;
+        case ServerForm::Digits:
+            out.append(f.digits, f.length);
+            return true;
+        case ServerForm::Day:
+            if (f.day.year() < 1 || f.day.year() > 9999) return false;
+            out.append(f.day.toString(Qt::ISODate).toLatin1());
+            return true;
+        case ServerForm::Text:
+            appendText(out, *f.text);
+            return true;
+        case ServerForm::Unwritable:
+            break;
     }
-    switch (v.metaType().id()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-            return appendNumber(out, v.toLongLong());
-        case QMetaType::UInt:
-        case QMetaType::ULongLong:
-        case QMetaType::UShort:
-            return appendNumber(out, v.toULongLong());
-        case QMetaType::Double: {
-            const double d = v.toDouble();
-            if (!isFractionType(type) || !std::isfinite(d)) return false;
-            // any digits that give the same double read back as it; other kinds read the driver's digits
-            if (type == QLatin1String("double precision")) return appendNumber(out, d);
-            out.append(v.toString().toLatin1());
-            return true;
-        }
-        case QMetaType::QDate: {
-            const QDate d = v.toDate();
-            if (!d.isValid() || d.year() < 1 || d.year() > 9999) return false;
-            out.append(d.toString(Qt::ISODate).toLatin1());
-            return true;
-        }
-        case QMetaType::QString: {
-            const QString* s = static_cast<const QString*>(v.constData());
-            if (s->isNull()) return false;
-            appendText(out, *s);
-            return true;
-        }
-        default:
-            return false;
-    }
+    return false;
 }
 
 void runServerCopy(const QVariant& nativeHandle, const QString& sql, const QByteArray& data) {
