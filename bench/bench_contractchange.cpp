@@ -125,13 +125,7 @@ ChangeInput valtozas(db::Connection& c, int k, int i) {
 }
 
 // The rows a save writes, by where: archived versions, attachments.
-const char* const kSorok[] = {"d_szerzek_archiv", "D_SzerzMellekletek"};
-QVector<int> sorokSzama(db::Connection& c) {
-    QVector<int> n;
-    for (const char* t : kSorok)
-        n << c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromUtf8(t))).toInt();
-    return n;
-}
+const QStringList kSorok = {"d_szerzek_archiv", "D_SzerzMellekletek"};
 
 // The same rows as the save of a changed contract, written as a hand-written program would write
 // them: the two policy-number look-ups and the fleet look-up, the archived version, the contract
@@ -205,18 +199,15 @@ void meresek(db::Connection& c) {
             if (SzerzodesModositasRogzit(c, be, h, b).RogzitesHibas) qFatal("the change was refused");
         });
     }
-    const QVector<int> elotte = sorokSzama(c);
+    const QVector<int> elotte = bench::rowCounts(c, kSorok);
     const Eredmeny alap = bench::mer(kFutasok, [&](int i) { bareChange(c, kuldott[i]); });
-    const QVector<int> alapUtan = sorokSzama(c);
+    const QVector<int> alapUtan = bench::rowCounts(c, kSorok);
     const Eredmeny e = bench::mer(kFutasok, [&](int i) {
         if (SzerzodesModositasRogzit(c, valtozasok[i], h, b).RogzitesHibas)
             qFatal("the change of %d was refused", kulcs(i));
     });
-    const QVector<int> utan = sorokSzama(c);
-    for (int t = 0; t < elotte.size(); ++t)
-        if (alapUtan[t] - elotte[t] != utan[t] - alapUtan[t])
-            qFatal("the bare save wrote %d rows of the %d the save wrote (%s)", alapUtan[t] - elotte[t],
-                   utan[t] - alapUtan[t], kSorok[t]);
+    const QVector<int> utan = bench::rowCounts(c, kSorok);
+    bench::sameRowsWritten(kSorok, elotte, alapUtan, alapUtan, utan);
     bench::sor(QStringLiteral("store a changed contract"), e, alap,
                QStringLiteral("bare save of the same rows"));
     out() << QStringLiteral("    a plain update of a contract row: median %1 ms; ratio %2\n")

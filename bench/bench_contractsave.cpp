@@ -110,15 +110,9 @@ UjSzerzodes ujSzerzodes(int i) {
 
 // The rows a store writes, by where: contracts, statements, commission rows, agents, attachments,
 // forms filled in.
-const char* const kSorok[] = {
+const QStringList kSorok = {
     "szerzek",      "d_szerznyilatkozat", "jutprinc",
     "D_SzerzUzkot", "D_SzerzMellekletek", "\"Nyomtatványok\" WHERE \"NyÁllapot\" = 6"};
-QVector<int> sorokSzama(db::Connection& c) {
-    QVector<int> n;
-    for (const char* t : kSorok)
-        n << c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromUtf8(t))).toInt();
-    return n;
-}
 
 // Runs a taken-down statement again with the new row's key in place of the one it was taken with.
 QVariant again(db::Connection& c, const bench::Statement& s, qint64 from, qint64 to) {
@@ -182,9 +176,9 @@ void meresek(db::Connection& c) {
     QVector<QVector<bench::Statement>> kuldott;
     for (int i = 0; i < kFutasok; ++i)
         kuldott << bench::statementsOf(c, [&] { ujSzerzodesRogzit(ujSzerzodes(5000 + i), k); });
-    const QVector<int> elotte = sorokSzama(c);
+    const QVector<int> elotte = bench::rowCounts(c, kSorok);
     const Eredmeny alap = bench::mer(kFutasok, [&](int i) { bareStore(c, kuldott[i]); });
-    const QVector<int> alapUtan = sorokSzama(c);
+    const QVector<int> alapUtan = bench::rowCounts(c, kSorok);
     if (qEnvironmentVariableIsSet("KELVORA_BENCH_TRACE")) {
         QElapsedTimer t;
         t.start();
@@ -200,13 +194,10 @@ void meresek(db::Connection& c) {
         out() << QStringLiteral("    %1 ms  %2\n").arg(t.nsecsElapsed() / 1e6, 0, 'f', 2).arg(elozo.left(90));
         c.setStatementObserver({});
     }
-    const QVector<int> ujElotte = sorokSzama(c);
+    const QVector<int> ujElotte = bench::rowCounts(c, kSorok);
     const Eredmeny uj = bench::mer(kFutasok, [&](int i) { ujSzerzodesRogzit(ujSzerzodes(i), k); });
-    const QVector<int> ujUtan = sorokSzama(c);
-    for (int t = 0; t < elotte.size(); ++t)
-        if (alapUtan[t] - elotte[t] != ujUtan[t] - ujElotte[t])
-            qFatal("the bare store wrote %d rows of the %d the store wrote (%s)", alapUtan[t] - elotte[t],
-                   ujUtan[t] - ujElotte[t], kSorok[t]);
+    const QVector<int> ujUtan = bench::rowCounts(c, kSorok);
+    bench::sameRowsWritten(kSorok, elotte, alapUtan, ujElotte, ujUtan);
     bench::sor(QStringLiteral("store a new contract"), uj, alap,
                QStringLiteral("bare store of the same rows"));
     out() << QStringLiteral("    a plain insert of a contract row: median %1 ms; ratio %2\n")

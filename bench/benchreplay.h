@@ -8,6 +8,7 @@
 #include "db/transaction.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVector>
 #include <functional>
@@ -78,6 +79,25 @@ inline QVariantList withKey(QVariantList values, qint64 from, qint64 to) {
 // How many value marks the text holds.
 inline int marks(const QString& sql) {
     return int(sql.count(QLatin1Char('?')));
+}
+
+// The rows of each place (a table, or a table and its condition), counted: what a store and its
+// bare baseline must both write.
+inline QVector<int> rowCounts(db::Connection& c, const QStringList& places) {
+    QVector<int> n;
+    for (const QString& p : places) n << c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(p)).toInt();
+    return n;
+}
+
+// Stops the bench when the bare baseline wrote other rows than the program: the counts before and
+// after each, by place.
+inline void sameRowsWritten(const QStringList& places, const QVector<int>& bareBefore,
+                            const QVector<int>& bareAfter, const QVector<int>& before,
+                            const QVector<int>& after) {
+    for (int t = 0; t < places.size(); ++t)
+        if (bareAfter[t] - bareBefore[t] != after[t] - before[t])
+            qFatal("the bare baseline wrote %d rows of the %d the program wrote (%s)",
+                   bareAfter[t] - bareBefore[t], after[t] - before[t], qPrintable(places[t]));
 }
 
 }  // namespace kelvora::bench
