@@ -108,6 +108,11 @@ BankWindow::BankWindow(BankWindowKind kind, QWidget* parent) : QWidget(parent), 
     setWindowTitle(caption(kind));
     form_ = std::make_unique<FieldForm>(this, bankFields(kind));
     statementPanel_ = new StatementPanel(kind == BankWindowKind::Older, this);
+    statementPanel_->bindCommands({.create = [this] { statementNew(); },
+                                   .change = [this] { statementChange(); },
+                                   .remove = [this] { statementDelete(); },
+                                   .cancel = [this] { statementCancel(); },
+                                   .store = [this] { statementSave(); }});
 }
 
 BankWindow::~BankWindow() = default;
@@ -467,7 +472,7 @@ void BankWindow::CmdB_Click(int index) {
     guardRowAction(
         work(index),
         [&] {
-            if (runOwnCommand(index)) return;
+            if (runOwnCommand(index) || statementPanel_->run(index)) return;
             switch (index) {
                 case 4:
                 case 5:
@@ -479,21 +484,6 @@ void BankWindow::CmdB_Click(int index) {
                     break;
                 case 8:
                     itemSave();
-                    break;
-                case 10:
-                    statementNew();
-                    break;
-                case 11:
-                    statementChange();
-                    break;
-                case 12:
-                    statementDelete();
-                    break;
-                case 13:
-                    statementCancel();
-                    break;
-                case 14:
-                    statementSave();
                     break;
                 case 15:
                 case 16:

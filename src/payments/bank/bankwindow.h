@@ -103,17 +103,27 @@ class BankWindow : public QWidget {
     virtual PayerRowRewrite rowRewrite() const = 0;
     // The statements and their items read again (a statement or an item was gone).
     virtual void rereadLists() = 0;
-    virtual void statementNew() = 0;
-    virtual void statementChange() = 0;
-    virtual void statementCancel() = 0;
-    virtual void statementSave() = 0;
-    virtual void statementDelete() = 0;
+    // A statement is being entered: a new one (`fresh`) or the shown one changed.
+    virtual void statementEntryBegun(bool fresh) = 0;
+    // The entry is over: the statement was stored, or the entry given up.
+    virtual void statementEntryEnded(bool stored) = 0;
+    // Asks and deletes the statement; what to tell once it is gone (empty: nothing), none when it
+    // stays. The lists are read again after.
+    virtual std::optional<QString> removeStatement(qint64 statement) = 0;
     virtual void itemEdit(int index) = 0;
     virtual void itemSave() = 0;
     virtual void itemDelete() = 0;
 
     // ---- shared ----
     void setState(int value) { stateRef() = value; }
+    void statementNew();
+    void statementChange();
+    void statementCancel();
+    void statementSave();
+    void statementDelete();
+    // Whether the statement or item `key` (-1 when none is chosen) may be deleted: the user holds
+    // the right, or is told not.
+    bool mayDelete(qint64 key) const;
     void BankiRacsokBeallit();
     void BankszamlaListaTolt();
     void KivonatokTolt();

@@ -16,7 +16,6 @@
 #include "db/connection.h"
 #include "payments/bank/bankframes.h"
 #include "payments/bank/bankprocedures.h"
-#include "payments/bank/bankrights.h"
 #include "payments/bank/banksettings.h"
 #include "payments/bank/differences.h"
 #include "payments/bank/feeinvoicing.h"
@@ -436,59 +435,28 @@ void NewerBankWindow::CmbPTipus_Click() {
 
 // ---- statements ----
 
-void NewerBankWindow::statementNew() {
-    ujFelvitel_ = 1;
-    setState(1);
-    statementPanel_->beginNew();
-}
-
-void NewerBankWindow::statementChange() {
-    statementPanel_->beginChange();
-    ujFelvitel_ = 0;
+void NewerBankWindow::statementEntryBegun(bool fresh) {
+    ujFelvitel_ = fresh ? 1 : 0;
     setState(1);
 }
 
-void NewerBankWindow::statementCancel() {
-    setState(0);
-    ujFelvitel_ = 0;
-    statementPanel_->endEntry();
+void NewerBankWindow::statementEntryEnded(bool) {
     FGData_RowColChange(0);
     statementPanel_->setEditable(false);
 }
 
-void NewerBankWindow::statementSave() {
-    const StatementEntry e = statementPanel_->entry(currentStatement(), currentAccount());
-    if (const Refusal r = saveStatement(munkamenet().fo(), e)) {
-        showMessage(*r, title(), Icon::Critical);
-        return;
-    }
-    ujFelvitel_ = 0;
-    statementPanel_->endEntry();
-    setState(0);
-    FGData_RowColChange(0);
-    statementPanel_->setEditable(false);
-}
-
-void NewerBankWindow::statementDelete() {
-    const qint64 statement = currentStatement();
-    if (statement < 0) return;
-    if (!hasRight(bankDeletionRight())) {
-        showMessage(QStringLiteral("Nincs jogosultsága a törléshez!"), title(), Icon::Critical);
-        return;
-    }
+std::optional<QString> NewerBankWindow::removeStatement(qint64 statement) {
     db::Connection& conn = munkamenet().fo();
     if (statementHasItems(conn, statement)) {
         showMessage(QStringLiteral("A tétel nem törölhető, amíg vannak hozzá sorok rendelve."), title());
-        return;
+        return std::nullopt;
     }
-    if (!askYesNo(QStringLiteral("Biztosan töröljem a kivonatot?"), title())) return;
+    if (!askYesNo(QStringLiteral("Biztosan töröljem a kivonatot?"), title())) return std::nullopt;
     if (const Refusal r = deleteEmptyStatement(conn, statement)) {
         showMessage(*r, title());
-        return;
+        return std::nullopt;
     }
-    KivonatokTolt();
-    FGData_RowColChange(3);
-    showMessage(QStringLiteral("A tételt töröltem."), title());
+    return QStringLiteral("A tételt töröltem.");
 }
 
 // ---- items ----
@@ -555,11 +523,7 @@ void NewerBankWindow::itemSave() {
 
 void NewerBankWindow::itemDelete() {
     const qint64 item = currentItem();
-    if (item < 0) return;
-    if (!hasRight(bankDeletionRight())) {
-        showMessage(QStringLiteral("Nincs jogosultsága a törléshez!"), title(), Icon::Critical);
-        return;
-    }
+    if (!mayDelete(item)) return;
     db::Connection& conn = munkamenet().fo();
     if (const Refusal r = itemDeleteRefusal(conn, item)) {
         showMessage(*r);

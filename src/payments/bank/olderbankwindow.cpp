@@ -13,7 +13,6 @@
 #include "common/widgets/rightsapply.h"
 #include "db/connection.h"
 #include "payments/bank/bankframes.h"
-#include "payments/bank/bankrights.h"
 #include "payments/bank/batches.h"
 #include "payments/bank/differences.h"
 #include "payments/bank/insurernames.h"
@@ -507,55 +506,27 @@ void OlderBankWindow::Command4_Click() {
 
 // ---- statements ----
 
-void OlderBankWindow::statementNew() {
-    ujFelvitel_ = 1;
-    statementPanel_->beginNew();
+void OlderBankWindow::statementEntryBegun(bool fresh) {
+    if (fresh) ujFelvitel_ = 1;
     statementPanel_->focusNumber();
 }
 
-void OlderBankWindow::statementChange() {
-    statementPanel_->beginChange();
-    statementPanel_->focusNumber();
+void OlderBankWindow::statementEntryEnded(bool stored) {
+    if (stored)
+        rereadLists();
+    else
+        KivonatMezokTolt();
 }
 
-void OlderBankWindow::statementCancel() {
-    setState(0);
-    ujFelvitel_ = 0;
-    statementPanel_->endEntry();
-    KivonatMezokTolt();
-}
-
-void OlderBankWindow::statementSave() {
-    const StatementEntry e = statementPanel_->entry(currentStatement(), currentAccount());
-    if (const Refusal r = saveStatement(munkamenet().fo(), e)) {
-        showMessage(*r, title(), Icon::Critical);
-        return;
-    }
-    ujFelvitel_ = 0;
-    statementPanel_->endEntry();
-    setState(0);
-    KivonatokTolt();
-    KivonatMezokTolt();
-    KivonatTetelekTolt();
-}
-
-void OlderBankWindow::statementDelete() {
-    const qint64 statement = currentStatement();
-    if (statement < 0) return;
-    if (!hasRight(bankDeletionRight())) {
-        showMessage(QStringLiteral("Nincs jogosultsága a törléshez!"), title(), Icon::Critical);
-        return;
-    }
+std::optional<QString> OlderBankWindow::removeStatement(qint64 statement) {
     if (!askYesNo(QStringLiteral("Biztos, hogy törölni szeretné a ") + cell(3, 0) + QStringLiteral("-t ?"),
                   title()))
-        return;
+        return std::nullopt;
     if (const Refusal r = deleteStatementWithItems(munkamenet().fo(), statement)) {
         showMessage(*r, title(), Icon::Critical);
-        return;
+        return std::nullopt;
     }
-    KivonatokTolt();
-    KivonatMezokTolt();
-    KivonatTetelekTolt();
+    return QString();
 }
 
 // ---- the difference tab ----

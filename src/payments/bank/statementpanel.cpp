@@ -86,6 +86,15 @@ QPushButton* StatementPanel::button(int index) const {
     return isCommand(index) ? form_->as<QPushButton>(fieldKey("CmdB", index)) : nullptr;
 }
 
+bool StatementPanel::run(int index) const {
+    if (!isCommand(index)) return false;
+    const std::function<void()> StatementCommands::*const byButton[] = {
+        &StatementCommands::create, &StatementCommands::change, &StatementCommands::remove,
+        &StatementCommands::cancel, &StatementCommands::store};
+    if (const auto& command = commands_.*byButton[index - 10]) command();
+    return true;
+}
+
 void StatementPanel::showStatement(const QStringList& values) {
     for (int i = 0; i < 4; ++i)
         form_->setValue(QString::fromUtf8(kFields[i]), i < values.size() ? values[i] : QString());
