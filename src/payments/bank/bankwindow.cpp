@@ -224,25 +224,23 @@ void BankWindow::wire() {
     on("CmdFokFelad", [this] { CmdFokFelad_Click(); });
     on("CmdFokFelad_szamla", [this] { CmdFokFelad_szamla_Click(); });
     on("Command5", [this] { Command5_Click(); });
-    on("Command2", [this] {
-        guardAction(
-            QStringLiteral("Hiba történt a lekérdezés közben."), [this] { Command2_Click(); }, title());
-    });
+    onSignal(form_->as<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked,
+             QStringLiteral("Hiba történt a lekérdezés közben."), [this] { Command2_Click(); });
     on("Command3", [this] { Command3_Click(); });
-    if (auto* c = form_->as<QComboBox>(QStringLiteral("CmbJogcím")))
-        connect(c, &QComboBox::currentIndexChanged, this, [this] {
-            guardAction(
-                QStringLiteral("Hiba történt a jogcím választásakor."), [this] { CmbJogcim_Click(); },
-                title());
-        });
-    if (auto* c = form_->as<QComboBox>(QStringLiteral("CmbPTípus")))
-        connect(c, &QComboBox::currentIndexChanged, this, [this] {
-            guardAction(
-                QStringLiteral("Hiba történt a partner választásakor."), [this] { CmbPTipus_Click(); },
-                title());
-        });
+    onSignal(form_->as<QComboBox>(QStringLiteral("CmbJogcím")), &QComboBox::currentIndexChanged,
+             QStringLiteral("Hiba történt a jogcím választásakor."), [this] { CmbJogcim_Click(); });
+    onSignal(form_->as<QComboBox>(QStringLiteral("CmbPTípus")), &QComboBox::currentIndexChanged,
+             QStringLiteral("Hiba történt a partner választásakor."), [this] { CmbPTipus_Click(); });
     wireOwn();
-    if (auto* k = form_->as<TobboszlopKombo>(QStringLiteral("CmbBoxÜT")))
+    searchClients(QStringLiteral("CmbBoxÜT"));
+}
+
+void BankWindow::runGuarded(const QString& failure, const std::function<void()>& action) {
+    guardAction(failure, action, title());
+}
+
+void BankWindow::searchClients(const QString& control) {
+    if (auto* k = form_->as<TobboszlopKombo>(control))
         connect(k, &TobboszlopKombo::keyDown, this, [this, k](qint16& keyCode, qint16& shift) {
             guardAction(
                 QStringLiteral("Hiba történt az ügyfelek keresésekor."),

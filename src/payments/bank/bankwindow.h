@@ -151,6 +151,17 @@ class BankWindow : public QWidget {
     QVariant amountValue() const;  // the item amount field's number; a null double when none
     void setAmountValue(const QVariant& value);
     bool hasRight(const QString& code) const;
+    // Runs `action` under the guard whenever `control` (when the window has it) sends `signal`;
+    // `failure` is what the guard tells when it fails.
+    template <class Control, class Signal>
+    void onSignal(Control* control, Signal signal, const QString& failure, std::function<void()> action) {
+        if (control)
+            connect(control, signal, this,
+                    [this, failure, action = std::move(action)] { runGuarded(failure, action); });
+    }
+    void runGuarded(const QString& failure, const std::function<void()>& action);
+    // The client picker `control` lists the clients as they are typed.
+    void searchClients(const QString& control);
     QString title() const { return caption(kind_); }
 
     std::unique_ptr<FieldForm> form_;

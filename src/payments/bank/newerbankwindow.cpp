@@ -144,11 +144,9 @@ void NewerBankWindow::wireOwn() {
     on("cmbBankR_Rogzit", [this] { cmbBankR_Rogzit_Click(); });
     on("cmbBankR_Megsem", [this] { cmbBankR_Megsem_Click(); });
     if (auto* k = form_->as<TobboszlopKombo>(QStringLiteral("CmbUgyf"))) {
-        connect(k, &TobboszlopKombo::listIndexChanged, this, [this] {
-            guardAction(
-                QStringLiteral("Hiba történt a befizetések keresésekor."),
-                [this] { NyitottBefizetesekTolt(); }, title());
-        });
+        onSignal(k, &TobboszlopKombo::listIndexChanged,
+                 QStringLiteral("Hiba történt a befizetések keresésekor."),
+                 [this] { NyitottBefizetesekTolt(); });
         // the client search: in "Ügyfél (2)" the bank clients on Ctrl+Enter only
         connect(k, &TobboszlopKombo::keyDown, this, [this, k](qint16& keyCode, qint16& shift) {
             guardAction(
@@ -169,26 +167,17 @@ void NewerBankWindow::wireOwn() {
                     QStringLiteral("Hiba történt a befizetések keresésekor."),
                     [this] { NyitottBefizetesekTolt(); }, title());
         });
-    if (auto* t = form_->as<QLineEdit>(QStringLiteral("TxtCsekk")))
-        connect(t, &QLineEdit::returnPressed, this, [this] {
-            guardAction(
-                QStringLiteral("Hiba történt a befizetések keresésekor."), [this] { CmbPTipus_Click(); },
-                title());
-        });
-    if (auto* t = form_->as<QLineEdit>(QStringLiteral("txtBankR_csekkazon")))
-        connect(t, &QLineEdit::editingFinished, this, [this] {
-            guardAction(
-                QStringLiteral("Hiba történt a csekk adatainak keresésekor."),
-                [this] { txtBankR_csekkazon_LostFocus(); }, title());
-        });
+    onSignal(form_->as<QLineEdit>(QStringLiteral("TxtCsekk")), &QLineEdit::returnPressed,
+             QStringLiteral("Hiba történt a befizetések keresésekor."), [this] { CmbPTipus_Click(); });
+    onSignal(form_->as<QLineEdit>(QStringLiteral("txtBankR_csekkazon")), &QLineEdit::editingFinished,
+             QStringLiteral("Hiba történt a csekk adatainak keresésekor."),
+             [this] { txtBankR_csekkazon_LostFocus(); });
     for (const bool policy : {true, false})
-        if (auto* t = form_->as<QLineEdit>(policy ? QStringLiteral("txtBankR_Ktvszam")
-                                                  : QStringLiteral("txtBankR_Ajanlatszam")))
-            connect(t, &QLineEdit::editingFinished, this, [this, policy] {
-                guardAction(
-                    QStringLiteral("Hiba történt a szerződés adatainak keresésekor."),
-                    [this, policy] { contractNumberLookUp(policy); }, title());
-            });
+        onSignal(form_->as<QLineEdit>(policy ? QStringLiteral("txtBankR_Ktvszam")
+                                             : QStringLiteral("txtBankR_Ajanlatszam")),
+                 &QLineEdit::editingFinished,
+                 QStringLiteral("Hiba történt a szerződés adatainak keresésekor."),
+                 [this, policy] { contractNumberLookUp(policy); });
 }
 
 // ---- start-up and lists ----

@@ -58,8 +58,7 @@ void OlderBankWindow::wireOwn() {
     // The forwarding tab reads the batch list again each time it is shown.
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
         if (tab == 3)
-            guardAction(
-                QStringLiteral("Hiba történt a lista frissítésekor."), [this] { ZarasListaTolt(); }, title());
+            runGuarded(QStringLiteral("Hiba történt a lista frissítésekor."), [this] { ZarasListaTolt(); });
     });
     if (auto* b = form_->as<QPushButton>(QStringLiteral("Command4")))
         connect(b, &QPushButton::clicked, this, [this] { Command4_Click(); });
@@ -73,29 +72,14 @@ void OlderBankWindow::wireOwn() {
         connect(c, &QComboBox::currentIndexChanged, this, payersAgain);
     if (auto* k = form_->as<TobboszlopKombo>(QStringLiteral("CmbUgyf"))) {
         connect(k, &TobboszlopKombo::listIndexChanged, this, payersAgain);
-        connect(k, &TobboszlopKombo::keyDown, this, [this, k](qint16& keyCode, qint16& shift) {
-            guardAction(
-                QStringLiteral("Hiba történt az ügyfelek keresésekor."),
-                [&] { UgyfelValasztoTolt(*k, keyCode, shift); }, title());
-        });
     }
-    if (auto* c = form_->as<QComboBox>(QStringLiteral("CmbCsekk")))
-        connect(c, &QComboBox::currentIndexChanged, this, [this] {
-            guardAction(
-                QStringLiteral("Hiba történt a csekk választásakor."), [this] { CmbCsekk_Click(); }, title());
-        });
-    if (auto* t = form_->as<QLineEdit>(fieldKey("txtOsszeg", 1)))
-        connect(t, &QLineEdit::editingFinished, this, [this] {
-            guardAction(
-                QStringLiteral("Hiba történt az összeg megadásakor."), [this] { txtOsszeg_LostFocus(); },
-                title());
-        });
-    if (auto* t = form_->as<QLineEdit>(QStringLiteral("TxtCsekk")))
-        connect(t, &QLineEdit::editingFinished, this, [this] {
-            guardAction(
-                QStringLiteral("Hiba történt a befizető keresésekor."), [this] { TxtCsekk_LostFocus(); },
-                title());
-        });
+    searchClients(QStringLiteral("CmbUgyf"));
+    onSignal(form_->as<QComboBox>(QStringLiteral("CmbCsekk")), &QComboBox::currentIndexChanged,
+             QStringLiteral("Hiba történt a csekk választásakor."), [this] { CmbCsekk_Click(); });
+    onSignal(form_->as<QLineEdit>(fieldKey("txtOsszeg", 1)), &QLineEdit::editingFinished,
+             QStringLiteral("Hiba történt az összeg megadásakor."), [this] { txtOsszeg_LostFocus(); });
+    onSignal(form_->as<QLineEdit>(QStringLiteral("TxtCsekk")), &QLineEdit::editingFinished,
+             QStringLiteral("Hiba történt a befizető keresésekor."), [this] { TxtCsekk_LostFocus(); });
     if (auto* l3 = form_->as<QLabel>(QStringLiteral("Label3"))) {
         l3->installEventFilter(this);
         l3->setCursor(Qt::PointingHandCursor);
