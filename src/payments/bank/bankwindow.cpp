@@ -217,22 +217,31 @@ void BankWindow::wire() {
             });
             connect(g, &Racs::dblClick, this, [this, i] { FGData_DblClick(i); });
         }
-    const auto on = [this](const char* control, auto handler) {
-        if (auto* b = form_->as<QPushButton>(QString::fromUtf8(control)))
-            connect(b, &QPushButton::clicked, this, handler);
-    };
-    on("CmdFokFelad", [this] { CmdFokFelad_Click(); });
-    on("CmdFokFelad_szamla", [this] { CmdFokFelad_szamla_Click(); });
-    on("Command5", [this] { Command5_Click(); });
+    onClick("CmdFokFelad", [this] { CmdFokFelad_Click(); });
+    onClick("CmdFokFelad_szamla", [this] { CmdFokFelad_szamla_Click(); });
+    onClick("Command5", [this] { Command5_Click(); });
     onSignal(form_->as<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked,
              QStringLiteral("Hiba történt a lekérdezés közben."), [this] { Command2_Click(); });
-    on("Command3", [this] { Command3_Click(); });
+    onClick("Command3", [this] { Command3_Click(); });
     onSignal(form_->as<QComboBox>(QStringLiteral("CmbJogcím")), &QComboBox::currentIndexChanged,
              QStringLiteral("Hiba történt a jogcím választásakor."), [this] { CmbJogcim_Click(); });
     onSignal(form_->as<QComboBox>(QStringLiteral("CmbPTípus")), &QComboBox::currentIndexChanged,
              QStringLiteral("Hiba történt a partner választásakor."), [this] { CmbPTipus_Click(); });
     wireOwn();
     searchClients(QStringLiteral("CmbBoxÜT"));
+}
+
+void BankWindow::onClick(const char* control, const std::function<void()>& action) {
+    if (auto* b = form_->as<QPushButton>(QString::fromUtf8(control)))
+        connect(b, &QPushButton::clicked, this, action);
+}
+
+void BankWindow::statementChosen() {
+    Racs* g = grid(4);
+    g->setRows(g->fixedRows());
+    KivonatMezokTolt();
+    KivonatTetelekTolt();
+    BanktetelReszletezoTolt();
 }
 
 void BankWindow::runGuarded(const QString& failure, const std::function<void()>& action) {

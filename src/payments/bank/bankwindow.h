@@ -130,6 +130,8 @@ class BankWindow : public QWidget {
     void KivonatMezokTolt();
     void showChosenStatement();
     void KivonatTetelekTolt();
+    // Another statement is chosen: its fields, its items and the chosen item's rows are shown.
+    void statementChosen();
     void KijeloltOsszegSzamol();
     void BiztositoKomboTolt();
     void loadLists();
@@ -159,6 +161,8 @@ class BankWindow : public QWidget {
             connect(control, signal, this,
                     [this, failure, action = std::move(action)] { runGuarded(failure, action); });
     }
+    // Runs `action` when the button `control` (when the window has it) is clicked.
+    void onClick(const char* control, const std::function<void()>& action);
     void runGuarded(const QString& failure, const std::function<void()>& action);
     // The client picker `control` lists the clients as they are typed.
     void searchClients(const QString& control);

@@ -136,13 +136,9 @@ void NewerBankWindow::arrangePanels(const QVector<QWidget*>& pages, QVBoxLayout*
 }
 
 void NewerBankWindow::wireOwn() {
-    const auto on = [this](const char* control, auto handler) {
-        if (auto* b = form_->as<QPushButton>(QString::fromUtf8(control)))
-            connect(b, &QPushButton::clicked, this, handler);
-    };
-    on("Command6", [this] { Command6_Click(); });
-    on("cmbBankR_Rogzit", [this] { cmbBankR_Rogzit_Click(); });
-    on("cmbBankR_Megsem", [this] { cmbBankR_Megsem_Click(); });
+    onClick("Command6", [this] { Command6_Click(); });
+    onClick("cmbBankR_Rogzit", [this] { cmbBankR_Rogzit_Click(); });
+    onClick("cmbBankR_Megsem", [this] { cmbBankR_Megsem_Click(); });
     if (auto* k = form_->as<TobboszlopKombo>(QStringLiteral("CmbUgyf"))) {
         onSignal(k, &TobboszlopKombo::listIndexChanged,
                  QStringLiteral("Hiba történt a befizetések keresésekor."),
@@ -252,11 +248,7 @@ void NewerBankWindow::rowChanged(int index) {
             break;
         }
         case 3: {
-            Racs* g = grid(4);
-            g->setRows(g->fixedRows());
-            KivonatMezokTolt();
-            KivonatTetelekTolt();
-            BanktetelReszletezoTolt();
+            statementChosen();
             if (grid(3)->row() >= 1)
                 showChosenStatement();
             else

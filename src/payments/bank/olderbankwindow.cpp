@@ -60,8 +60,7 @@ void OlderBankWindow::wireOwn() {
         if (tab == 3)
             runGuarded(QStringLiteral("Hiba történt a lista frissítésekor."), [this] { ZarasListaTolt(); });
     });
-    if (auto* b = form_->as<QPushButton>(QStringLiteral("Command4")))
-        connect(b, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    onClick("Command4", [this] { Command4_Click(); });
     const auto payersAgain = [this] {
         if (allapot_ == 1 && !comboQuiet_)
             guardAction(
@@ -125,14 +124,9 @@ void OlderBankWindow::rowChanged(int index) {
         case 1:
             if (grid(1)->row() >= 1 && items_.recordCount() > 0) BanktetelReszletezoTolt();
             break;
-        case 3: {
-            Racs* g = grid(4);
-            g->setRows(g->fixedRows());
-            KivonatMezokTolt();
-            KivonatTetelekTolt();
-            BanktetelReszletezoTolt();
+        case 3:
+            statementChosen();
             break;
-        }
         case 4:
             // the row's amount and its payee, as "Átír" writes them back
             form_->setValue(QStringLiteral("TxtKimenő"), cell(4, 7));
