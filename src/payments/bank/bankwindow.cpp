@@ -236,6 +236,13 @@ void BankWindow::onClick(const char* control, const std::function<void()>& actio
         connect(b, &QPushButton::clicked, this, action);
 }
 
+void BankWindow::accountChosen() {
+    KivonatokTolt();
+    KivonatMezokTolt();
+    KivonatTetelekTolt();
+    BanktetelReszletezoTolt();
+}
+
 void BankWindow::statementChosen() {
     Racs* g = grid(4);
     g->setRows(g->fixedRows());

@@ -130,6 +130,8 @@ class BankWindow : public QWidget {
     void KivonatMezokTolt();
     void showChosenStatement();
     void KivonatTetelekTolt();
+    // Another account is chosen: its statements, the first one's fields and items are shown.
+    void accountChosen();
     // Another statement is chosen: its fields, its items and the chosen item's rows are shown.
     void statementChosen();
     void KijeloltOsszegSzamol();

@@ -214,10 +214,7 @@ QString NewerBankWindow::itemTotalText(double total) const {
 void NewerBankWindow::rowChanged(int index) {
     switch (index) {
         case 0:
-            KivonatokTolt();
-            KivonatMezokTolt();
-            KivonatTetelekTolt();
-            BanktetelReszletezoTolt();
+            accountChosen();
             break;
         case 1: {
             if (grid(1)->row() < 1 || items_.recordCount() == 0) break;

@@ -115,10 +115,7 @@ QString OlderBankWindow::itemTotalText(double total) const {
 void OlderBankWindow::rowChanged(int index) {
     switch (index) {
         case 0:
-            KivonatokTolt();
-            KivonatMezokTolt();
-            KivonatTetelekTolt();
-            BanktetelReszletezoTolt();
+            accountChosen();
             statementPanel_->setEditable(false);
             break;
         case 1:
