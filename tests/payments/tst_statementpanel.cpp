@@ -85,6 +85,31 @@ class TestStatementPanel : public QObject {
             QVERIFY(!panel.button(15));
         }
     }
+
+    // Each command button runs the command handed for it and only that; a button outside the
+    // panel runs nothing, and a command not handed is skipped.
+    void commandsByButton() {
+        StatementPanel panel(false);
+        QStringList ran;
+        const auto note = [&ran](const char* name) {
+            return [&ran, name] { ran << QString::fromLatin1(name); };
+        };
+        panel.bindCommands({.create = note("create"),
+                            .change = note("change"),
+                            .remove = note("remove"),
+                            .cancel = note("cancel"),
+                            .store = note("store")});
+        for (int i = 14; i >= 9; --i) QCOMPARE(panel.run(i), StatementPanel::isCommand(i));
+        QVERIFY(!panel.run(15));
+        QCOMPARE(ran,
+                 (QStringList{QStringLiteral("store"), QStringLiteral("cancel"), QStringLiteral("remove"),
+                              QStringLiteral("change"), QStringLiteral("create")}));
+        panel.bindCommands({.store = note("store")});
+        ran.clear();
+        QVERIFY(panel.run(10));
+        QVERIFY(panel.run(14));
+        QCOMPARE(ran, QStringList{QStringLiteral("store")});
+    }
 };
 
 QTEST_MAIN(TestStatementPanel)

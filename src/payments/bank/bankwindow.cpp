@@ -108,6 +108,11 @@ BankWindow::BankWindow(BankWindowKind kind, QWidget* parent) : QWidget(parent), 
     setWindowTitle(caption(kind));
     form_ = std::make_unique<FieldForm>(this, bankFields(kind));
     statementPanel_ = new StatementPanel(kind == BankWindowKind::Older, this);
+    statementPanel_->bindCommands({.create = [this] { statementNew(); },
+                                   .change = [this] { statementChange(); },
+                                   .remove = [this] { statementDelete(); },
+                                   .cancel = [this] { statementCancel(); },
+                                   .store = [this] { statementSave(); }});
 }
 
 BankWindow::~BankWindow() = default;
@@ -212,32 +217,46 @@ void BankWindow::wire() {
             });
             connect(g, &Racs::dblClick, this, [this, i] { FGData_DblClick(i); });
         }
-    const auto on = [this](const char* control, auto handler) {
-        if (auto* b = form_->as<QPushButton>(QString::fromUtf8(control)))
-            connect(b, &QPushButton::clicked, this, handler);
-    };
-    on("CmdFokFelad", [this] { CmdFokFelad_Click(); });
-    on("CmdFokFelad_szamla", [this] { CmdFokFelad_szamla_Click(); });
-    on("Command5", [this] { Command5_Click(); });
-    on("Command2", [this] {
-        guardAction(
-            QStringLiteral("Hiba történt a lekérdezés közben."), [this] { Command2_Click(); }, title());
-    });
-    on("Command3", [this] { Command3_Click(); });
-    if (auto* c = form_->as<QComboBox>(QStringLiteral("CmbJogcím")))
-        connect(c, &QComboBox::currentIndexChanged, this, [this] {
-            guardAction(
-                QStringLiteral("Hiba történt a jogcím választásakor."), [this] { CmbJogcim_Click(); },
-                title());
-        });
-    if (auto* c = form_->as<QComboBox>(QStringLiteral("CmbPTípus")))
-        connect(c, &QComboBox::currentIndexChanged, this, [this] {
-            guardAction(
-                QStringLiteral("Hiba történt a partner választásakor."), [this] { CmbPTipus_Click(); },
-                title());
-        });
+    onClick("CmdFokFelad", [this] { CmdFokFelad_Click(); });
+    onClick("CmdFokFelad_szamla", [this] { CmdFokFelad_szamla_Click(); });
+    onClick("Command5", [this] { Command5_Click(); });
+    onSignal(form_->as<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked,
+             QStringLiteral("Hiba történt a lekérdezés közben."), [this] { Command2_Click(); });
+    onClick("Command3", [this] { Command3_Click(); });
+    onSignal(form_->as<QComboBox>(QStringLiteral("CmbJogcím")), &QComboBox::currentIndexChanged,
+             QStringLiteral("Hiba történt a jogcím választásakor."), [this] { CmbJogcim_Click(); });
+    onSignal(form_->as<QComboBox>(QStringLiteral("CmbPTípus")), &QComboBox::currentIndexChanged,
+             QStringLiteral("Hiba történt a partner választásakor."), [this] { CmbPTipus_Click(); });
     wireOwn();
-    if (auto* k = form_->as<TobboszlopKombo>(QStringLiteral("CmbBoxÜT")))
+    searchClients(QStringLiteral("CmbBoxÜT"));
+}
+
+void BankWindow::onClick(const char* control, const std::function<void()>& action) {
+    if (auto* b = form_->as<QPushButton>(QString::fromUtf8(control)))
+        connect(b, &QPushButton::clicked, this, action);
+}
+
+void BankWindow::accountChosen() {
+    KivonatokTolt();
+    KivonatMezokTolt();
+    KivonatTetelekTolt();
+    BanktetelReszletezoTolt();
+}
+
+void BankWindow::statementChosen() {
+    Racs* g = grid(4);
+    g->setRows(g->fixedRows());
+    KivonatMezokTolt();
+    KivonatTetelekTolt();
+    BanktetelReszletezoTolt();
+}
+
+void BankWindow::runGuarded(const QString& failure, const std::function<void()>& action) {
+    guardAction(failure, action, title());
+}
+
+void BankWindow::searchClients(const QString& control) {
+    if (auto* k = form_->as<TobboszlopKombo>(control))
         connect(k, &TobboszlopKombo::keyDown, this, [this, k](qint16& keyCode, qint16& shift) {
             guardAction(
                 QStringLiteral("Hiba történt az ügyfelek keresésekor."),
@@ -467,7 +486,7 @@ void BankWindow::CmdB_Click(int index) {
     guardRowAction(
         work(index),
         [&] {
-            if (runOwnCommand(index)) return;
+            if (runOwnCommand(index) || statementPanel_->run(index)) return;
             switch (index) {
                 case 4:
                 case 5:
@@ -479,21 +498,6 @@ void BankWindow::CmdB_Click(int index) {
                     break;
                 case 8:
                     itemSave();
-                    break;
-                case 10:
-                    statementNew();
-                    break;
-                case 11:
-                    statementChange();
-                    break;
-                case 12:
-                    statementDelete();
-                    break;
-                case 13:
-                    statementCancel();
-                    break;
-                case 14:
-                    statementSave();
                     break;
                 case 15:
                 case 16:

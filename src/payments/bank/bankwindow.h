@@ -103,23 +103,37 @@ class BankWindow : public QWidget {
     virtual PayerRowRewrite rowRewrite() const = 0;
     // The statements and their items read again (a statement or an item was gone).
     virtual void rereadLists() = 0;
-    virtual void statementNew() = 0;
-    virtual void statementChange() = 0;
-    virtual void statementCancel() = 0;
-    virtual void statementSave() = 0;
-    virtual void statementDelete() = 0;
+    // A statement is being entered: a new one (`fresh`) or the shown one changed.
+    virtual void statementEntryBegun(bool fresh) = 0;
+    // The entry is over: the statement was stored, or the entry given up.
+    virtual void statementEntryEnded(bool stored) = 0;
+    // Asks and deletes the statement; what to tell once it is gone (empty: nothing), none when it
+    // stays. The lists are read again after.
+    virtual std::optional<QString> removeStatement(qint64 statement) = 0;
     virtual void itemEdit(int index) = 0;
     virtual void itemSave() = 0;
     virtual void itemDelete() = 0;
 
     // ---- shared ----
     void setState(int value) { stateRef() = value; }
+    void statementNew();
+    void statementChange();
+    void statementCancel();
+    void statementSave();
+    void statementDelete();
+    // Whether the statement or item `key` (-1 when none is chosen) may be deleted: the user holds
+    // the right, or is told not.
+    bool mayDelete(qint64 key) const;
     void BankiRacsokBeallit();
     void BankszamlaListaTolt();
     void KivonatokTolt();
     void KivonatMezokTolt();
     void showChosenStatement();
     void KivonatTetelekTolt();
+    // Another account is chosen: its statements, the first one's fields and items are shown.
+    void accountChosen();
+    // Another statement is chosen: its fields, its items and the chosen item's rows are shown.
+    void statementChosen();
     void KijeloltOsszegSzamol();
     void BiztositoKomboTolt();
     void loadLists();
@@ -141,6 +155,19 @@ class BankWindow : public QWidget {
     QVariant amountValue() const;  // the item amount field's number; a null double when none
     void setAmountValue(const QVariant& value);
     bool hasRight(const QString& code) const;
+    // Runs `action` under the guard whenever `control` (when the window has it) sends `signal`;
+    // `failure` is what the guard tells when it fails.
+    template <class Control, class Signal>
+    void onSignal(Control* control, Signal signal, const QString& failure, std::function<void()> action) {
+        if (control)
+            connect(control, signal, this,
+                    [this, failure, action = std::move(action)] { runGuarded(failure, action); });
+    }
+    // Runs `action` when the button `control` (when the window has it) is clicked.
+    void onClick(const char* control, const std::function<void()>& action);
+    void runGuarded(const QString& failure, const std::function<void()>& action);
+    // The client picker `control` lists the clients as they are typed.
+    void searchClients(const QString& control);
     QString title() const { return caption(kind_); }
 
     std::unique_ptr<FieldForm> form_;

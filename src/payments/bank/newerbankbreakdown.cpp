@@ -23,33 +23,38 @@
 
 namespace kelvora::payments {
 
+namespace {
+
+// The frame's text fields and what of the row each shows.
+const struct {
+    const char* control;
+    QString BreakdownRow::*value;
+} kBreakdownFields[] = {
+    {"txtBankR_csekkazon", &BreakdownRow::cheque},     {"cmbBankR_biztosito", &BreakdownRow::insurer},
+    {"cmbBankR_modozat", &BreakdownRow::mode},         {"txtBankR_rendszam", &BreakdownRow::plate},
+    {"cmbBankR_szerzodo", &BreakdownRow::holder},      {"txtBankR_IrSzam", &BreakdownRow::postcode},
+    {"txtBankR_Varos", &BreakdownRow::town},           {"txtBankR_Utca", &BreakdownRow::street},
+    {"txtBankR_Osszeg", &BreakdownRow::amount},        {"txtBankR_Ktvszam", &BreakdownRow::policy},
+    {"txtBankR_Ajanlatszam", &BreakdownRow::proposal}, {"txtBankR_Datum", &BreakdownRow::date},
+};
+
+// The row types of the four type options, in their order.
+const char* const kBreakdownTypes[] = {"D", "J", "M", "T"};
+
+}  // namespace
+
 BreakdownRow NewerBankWindow::breakdownFields() const {
     BreakdownRow r;
-    auto v = [this](const char* n) { return form_->value(QString::fromUtf8(n)).toString(); };
-    r.cheque = v("txtBankR_csekkazon");
-    r.insurer = v("cmbBankR_biztosito");
-    r.mode = v("cmbBankR_modozat");
-    r.plate = v("txtBankR_rendszam");
-    r.holder = v("cmbBankR_szerzodo");
-    r.postcode = v("txtBankR_IrSzam");
-    r.town = v("txtBankR_Varos");
-    r.street = v("txtBankR_Utca");
-    r.amount = v("txtBankR_Osszeg");
-    r.policy = v("txtBankR_Ktvszam");
-    r.proposal = v("txtBankR_Ajanlatszam");
-    r.date = v("txtBankR_Datum");
-    static const char* const types[] = {"D", "J", "M", "T"};
+    for (const auto& f : kBreakdownFields) r.*f.value = form_->value(QString::fromUtf8(f.control)).toString();
     for (int i = 0; i < 4; ++i)
-        if (typeOptions_[i] && typeOptions_[i]->isChecked()) r.type = QString::fromLatin1(types[i]);
+        if (typeOptions_[i] && typeOptions_[i]->isChecked()) r.type = QString::fromLatin1(kBreakdownTypes[i]);
     r.debit = directionOptions_[1] && directionOptions_[1]->isChecked();
     return r;
 }
 
 void NewerBankWindow::setBreakdownType(const QString& type, bool debit) {
-    static const QStringList types = {QStringLiteral("D"), QStringLiteral("J"), QStringLiteral("M"),
-                                      QStringLiteral("T")};
-    const int i = int(types.indexOf(type));
-    if (i >= 0 && typeOptions_[i]) typeOptions_[i]->setChecked(true);
+    for (int i = 0; i < 4; ++i)
+        if (type == QLatin1String(kBreakdownTypes[i]) && typeOptions_[i]) typeOptions_[i]->setChecked(true);
     if (directionOptions_[debit ? 1 : 0]) directionOptions_[debit ? 1 : 0]->setChecked(true);
 }
 
@@ -58,19 +63,7 @@ void NewerBankWindow::setCommissionTypeAllowed(bool allowed) {
 }
 
 void NewerBankWindow::setBreakdownFields(const BreakdownRow& r) {
-    auto set = [this](const char* n, const QString& t) { form_->setValue(QString::fromUtf8(n), t); };
-    set("txtBankR_csekkazon", r.cheque);
-    set("cmbBankR_biztosito", r.insurer);
-    set("cmbBankR_modozat", r.mode);
-    set("txtBankR_rendszam", r.plate);
-    set("cmbBankR_szerzodo", r.holder);
-    set("txtBankR_IrSzam", r.postcode);
-    set("txtBankR_Varos", r.town);
-    set("txtBankR_Utca", r.street);
-    set("txtBankR_Osszeg", r.amount);
-    set("txtBankR_Ktvszam", r.policy);
-    set("txtBankR_Ajanlatszam", r.proposal);
-    set("txtBankR_Datum", r.date);
+    for (const auto& f : kBreakdownFields) form_->setValue(QString::fromUtf8(f.control), r.*f.value);
     setBreakdownType(r.type, r.debit);
 }
 

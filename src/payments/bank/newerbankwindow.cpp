@@ -16,7 +16,6 @@
 #include "db/connection.h"
 #include "payments/bank/bankframes.h"
 #include "payments/bank/bankprocedures.h"
-#include "payments/bank/bankrights.h"
 #include "payments/bank/banksettings.h"
 #include "payments/bank/differences.h"
 #include "payments/bank/feeinvoicing.h"
@@ -137,19 +136,13 @@ void NewerBankWindow::arrangePanels(const QVector<QWidget*>& pages, QVBoxLayout*
 }
 
 void NewerBankWindow::wireOwn() {
-    const auto on = [this](const char* control, auto handler) {
-        if (auto* b = form_->as<QPushButton>(QString::fromUtf8(control)))
-            connect(b, &QPushButton::clicked, this, handler);
-    };
-    on("Command6", [this] { Command6_Click(); });
-    on("cmbBankR_Rogzit", [this] { cmbBankR_Rogzit_Click(); });
-    on("cmbBankR_Megsem", [this] { cmbBankR_Megsem_Click(); });
+    onClick("Command6", [this] { Command6_Click(); });
+    onClick("cmbBankR_Rogzit", [this] { cmbBankR_Rogzit_Click(); });
+    onClick("cmbBankR_Megsem", [this] { cmbBankR_Megsem_Click(); });
     if (auto* k = form_->as<TobboszlopKombo>(QStringLiteral("CmbUgyf"))) {
-        connect(k, &TobboszlopKombo::listIndexChanged, this, [this] {
-            guardAction(
-                QStringLiteral("Hiba történt a befizetések keresésekor."),
-                [this] { NyitottBefizetesekTolt(); }, title());
-        });
+        onSignal(k, &TobboszlopKombo::listIndexChanged,
+                 QStringLiteral("Hiba történt a befizetések keresésekor."),
+                 [this] { NyitottBefizetesekTolt(); });
         // the client search: in "Ügyfél (2)" the bank clients on Ctrl+Enter only
         connect(k, &TobboszlopKombo::keyDown, this, [this, k](qint16& keyCode, qint16& shift) {
             guardAction(
@@ -170,26 +163,17 @@ void NewerBankWindow::wireOwn() {
                     QStringLiteral("Hiba történt a befizetések keresésekor."),
                     [this] { NyitottBefizetesekTolt(); }, title());
         });
-    if (auto* t = form_->as<QLineEdit>(QStringLiteral("TxtCsekk")))
-        connect(t, &QLineEdit::returnPressed, this, [this] {
-            guardAction(
-                QStringLiteral("Hiba történt a befizetések keresésekor."), [this] { CmbPTipus_Click(); },
-                title());
-        });
-    if (auto* t = form_->as<QLineEdit>(QStringLiteral("txtBankR_csekkazon")))
-        connect(t, &QLineEdit::editingFinished, this, [this] {
-            guardAction(
-                QStringLiteral("Hiba történt a csekk adatainak keresésekor."),
-                [this] { txtBankR_csekkazon_LostFocus(); }, title());
-        });
+    onSignal(form_->as<QLineEdit>(QStringLiteral("TxtCsekk")), &QLineEdit::returnPressed,
+             QStringLiteral("Hiba történt a befizetések keresésekor."), [this] { CmbPTipus_Click(); });
+    onSignal(form_->as<QLineEdit>(QStringLiteral("txtBankR_csekkazon")), &QLineEdit::editingFinished,
+             QStringLiteral("Hiba történt a csekk adatainak keresésekor."),
+             [this] { txtBankR_csekkazon_LostFocus(); });
     for (const bool policy : {true, false})
-        if (auto* t = form_->as<QLineEdit>(policy ? QStringLiteral("txtBankR_Ktvszam")
-                                                  : QStringLiteral("txtBankR_Ajanlatszam")))
-            connect(t, &QLineEdit::editingFinished, this, [this, policy] {
-                guardAction(
-                    QStringLiteral("Hiba történt a szerződés adatainak keresésekor."),
-                    [this, policy] { contractNumberLookUp(policy); }, title());
-            });
+        onSignal(form_->as<QLineEdit>(policy ? QStringLiteral("txtBankR_Ktvszam")
+                                             : QStringLiteral("txtBankR_Ajanlatszam")),
+                 &QLineEdit::editingFinished,
+                 QStringLiteral("Hiba történt a szerződés adatainak keresésekor."),
+                 [this, policy] { contractNumberLookUp(policy); });
 }
 
 // ---- start-up and lists ----
@@ -230,10 +214,7 @@ QString NewerBankWindow::itemTotalText(double total) const {
 void NewerBankWindow::rowChanged(int index) {
     switch (index) {
         case 0:
-            KivonatokTolt();
-            KivonatMezokTolt();
-            KivonatTetelekTolt();
-            BanktetelReszletezoTolt();
+            accountChosen();
             break;
         case 1: {
             if (grid(1)->row() < 1 || items_.recordCount() == 0) break;
@@ -264,11 +245,7 @@ void NewerBankWindow::rowChanged(int index) {
             break;
         }
         case 3: {
-            Racs* g = grid(4);
-            g->setRows(g->fixedRows());
-            KivonatMezokTolt();
-            KivonatTetelekTolt();
-            BanktetelReszletezoTolt();
+            statementChosen();
             if (grid(3)->row() >= 1)
                 showChosenStatement();
             else
@@ -436,59 +413,28 @@ void NewerBankWindow::CmbPTipus_Click() {
 
 // ---- statements ----
 
-void NewerBankWindow::statementNew() {
-    ujFelvitel_ = 1;
-    setState(1);
-    statementPanel_->beginNew();
-}
-
-void NewerBankWindow::statementChange() {
-    statementPanel_->beginChange();
-    ujFelvitel_ = 0;
+void NewerBankWindow::statementEntryBegun(bool fresh) {
+    ujFelvitel_ = fresh ? 1 : 0;
     setState(1);
 }
 
-void NewerBankWindow::statementCancel() {
-    setState(0);
-    ujFelvitel_ = 0;
-    statementPanel_->endEntry();
+void NewerBankWindow::statementEntryEnded(bool) {
     FGData_RowColChange(0);
     statementPanel_->setEditable(false);
 }
 
-void NewerBankWindow::statementSave() {
-    const StatementEntry e = statementPanel_->entry(currentStatement(), currentAccount());
-    if (const Refusal r = saveStatement(munkamenet().fo(), e)) {
-        showMessage(*r, title(), Icon::Critical);
-        return;
-    }
-    ujFelvitel_ = 0;
-    statementPanel_->endEntry();
-    setState(0);
-    FGData_RowColChange(0);
-    statementPanel_->setEditable(false);
-}
-
-void NewerBankWindow::statementDelete() {
-    const qint64 statement = currentStatement();
-    if (statement < 0) return;
-    if (!hasRight(bankDeletionRight())) {
-        showMessage(QStringLiteral("Nincs jogosultsága a törléshez!"), title(), Icon::Critical);
-        return;
-    }
+std::optional<QString> NewerBankWindow::removeStatement(qint64 statement) {
     db::Connection& conn = munkamenet().fo();
     if (statementHasItems(conn, statement)) {
         showMessage(QStringLiteral("A tétel nem törölhető, amíg vannak hozzá sorok rendelve."), title());
-        return;
+        return std::nullopt;
     }
-    if (!askYesNo(QStringLiteral("Biztosan töröljem a kivonatot?"), title())) return;
+    if (!askYesNo(QStringLiteral("Biztosan töröljem a kivonatot?"), title())) return std::nullopt;
     if (const Refusal r = deleteEmptyStatement(conn, statement)) {
         showMessage(*r, title());
-        return;
+        return std::nullopt;
     }
-    KivonatokTolt();
-    FGData_RowColChange(3);
-    showMessage(QStringLiteral("A tételt töröltem."), title());
+    return QStringLiteral("A tételt töröltem.");
 }
 
 // ---- items ----
@@ -555,11 +501,7 @@ void NewerBankWindow::itemSave() {
 
 void NewerBankWindow::itemDelete() {
     const qint64 item = currentItem();
-    if (item < 0) return;
-    if (!hasRight(bankDeletionRight())) {
-        showMessage(QStringLiteral("Nincs jogosultsága a törléshez!"), title(), Icon::Critical);
-        return;
-    }
+    if (!mayDelete(item)) return;
     db::Connection& conn = munkamenet().fo();
     if (const Refusal r = itemDeleteRefusal(conn, item)) {
         showMessage(*r);

@@ -46,11 +46,9 @@ class NewerBankWindow : public BankWindow {
     QString itemTotalText(double total) const override;
     PayerRowRewrite rowRewrite() const override;
     void rereadLists() override;
-    void statementNew() override;
-    void statementChange() override;
-    void statementCancel() override;
-    void statementSave() override;
-    void statementDelete() override;
+    void statementEntryBegun(bool fresh) override;
+    void statementEntryEnded(bool stored) override;
+    std::optional<QString> removeStatement(qint64 statement) override;
     void itemEdit(int index) override;
     void itemSave() override;
     void itemDelete() override;

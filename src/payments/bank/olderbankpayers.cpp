@@ -11,7 +11,6 @@
 #include "common/widgets/multicombo.h"
 #include "db/connection.h"
 #include "payments/bank/bankprocedures.h"
-#include "payments/bank/bankrights.h"
 #include "payments/bank/differences.h"
 #include "payments/bank/items.h"
 #include "payments/bank/markedrows.h"
@@ -35,11 +34,7 @@ void OlderBankWindow::itemEdit(int index) {
 
 void OlderBankWindow::itemDelete() {
     const qint64 item = currentItem();
-    if (item < 0) return;
-    if (!hasRight(bankDeletionRight())) {
-        showMessage(QStringLiteral("Nincs jogosultsága a törléshez!"), title(), Icon::Critical);
-        return;
-    }
+    if (!mayDelete(item)) return;
     db::Connection& conn = munkamenet().fo();
     const QString number = items_.at(grid(1)->row() - 1, QStringLiteral("KivonatSzam")).toString();
     if (!askYesNo(QStringLiteral("Biztos, hogy törölni akarja a ") + number +

@@ -13,7 +13,6 @@
 #include "common/widgets/rightsapply.h"
 #include "db/connection.h"
 #include "payments/bank/bankframes.h"
-#include "payments/bank/bankrights.h"
 #include "payments/bank/batches.h"
 #include "payments/bank/differences.h"
 #include "payments/bank/insurernames.h"
@@ -59,11 +58,9 @@ void OlderBankWindow::wireOwn() {
     // The forwarding tab reads the batch list again each time it is shown.
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
         if (tab == 3)
-            guardAction(
-                QStringLiteral("Hiba történt a lista frissítésekor."), [this] { ZarasListaTolt(); }, title());
+            runGuarded(QStringLiteral("Hiba történt a lista frissítésekor."), [this] { ZarasListaTolt(); });
     });
-    if (auto* b = form_->as<QPushButton>(QStringLiteral("Command4")))
-        connect(b, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    onClick("Command4", [this] { Command4_Click(); });
     const auto payersAgain = [this] {
         if (allapot_ == 1 && !comboQuiet_)
             guardAction(
@@ -74,29 +71,14 @@ void OlderBankWindow::wireOwn() {
         connect(c, &QComboBox::currentIndexChanged, this, payersAgain);
     if (auto* k = form_->as<TobboszlopKombo>(QStringLiteral("CmbUgyf"))) {
         connect(k, &TobboszlopKombo::listIndexChanged, this, payersAgain);
-        connect(k, &TobboszlopKombo::keyDown, this, [this, k](qint16& keyCode, qint16& shift) {
-            guardAction(
-                QStringLiteral("Hiba történt az ügyfelek keresésekor."),
-                [&] { UgyfelValasztoTolt(*k, keyCode, shift); }, title());
-        });
     }
-    if (auto* c = form_->as<QComboBox>(QStringLiteral("CmbCsekk")))
-        connect(c, &QComboBox::currentIndexChanged, this, [this] {
-            guardAction(
-                QStringLiteral("Hiba történt a csekk választásakor."), [this] { CmbCsekk_Click(); }, title());
-        });
-    if (auto* t = form_->as<QLineEdit>(fieldKey("txtOsszeg", 1)))
-        connect(t, &QLineEdit::editingFinished, this, [this] {
-            guardAction(
-                QStringLiteral("Hiba történt az összeg megadásakor."), [this] { txtOsszeg_LostFocus(); },
-                title());
-        });
-    if (auto* t = form_->as<QLineEdit>(QStringLiteral("TxtCsekk")))
-        connect(t, &QLineEdit::editingFinished, this, [this] {
-            guardAction(
-                QStringLiteral("Hiba történt a befizető keresésekor."), [this] { TxtCsekk_LostFocus(); },
-                title());
-        });
+    searchClients(QStringLiteral("CmbUgyf"));
+    onSignal(form_->as<QComboBox>(QStringLiteral("CmbCsekk")), &QComboBox::currentIndexChanged,
+             QStringLiteral("Hiba történt a csekk választásakor."), [this] { CmbCsekk_Click(); });
+    onSignal(form_->as<QLineEdit>(fieldKey("txtOsszeg", 1)), &QLineEdit::editingFinished,
+             QStringLiteral("Hiba történt az összeg megadásakor."), [this] { txtOsszeg_LostFocus(); });
+    onSignal(form_->as<QLineEdit>(QStringLiteral("TxtCsekk")), &QLineEdit::editingFinished,
+             QStringLiteral("Hiba történt a befizető keresésekor."), [this] { TxtCsekk_LostFocus(); });
     if (auto* l3 = form_->as<QLabel>(QStringLiteral("Label3"))) {
         l3->installEventFilter(this);
         l3->setCursor(Qt::PointingHandCursor);
@@ -133,23 +115,15 @@ QString OlderBankWindow::itemTotalText(double total) const {
 void OlderBankWindow::rowChanged(int index) {
     switch (index) {
         case 0:
-            KivonatokTolt();
-            KivonatMezokTolt();
-            KivonatTetelekTolt();
-            BanktetelReszletezoTolt();
+            accountChosen();
             statementPanel_->setEditable(false);
             break;
         case 1:
             if (grid(1)->row() >= 1 && items_.recordCount() > 0) BanktetelReszletezoTolt();
             break;
-        case 3: {
-            Racs* g = grid(4);
-            g->setRows(g->fixedRows());
-            KivonatMezokTolt();
-            KivonatTetelekTolt();
-            BanktetelReszletezoTolt();
+        case 3:
+            statementChosen();
             break;
-        }
         case 4:
             // the row's amount and its payee, as "Átír" writes them back
             form_->setValue(QStringLiteral("TxtKimenő"), cell(4, 7));
@@ -507,55 +481,27 @@ void OlderBankWindow::Command4_Click() {
 
 // ---- statements ----
 
-void OlderBankWindow::statementNew() {
-    ujFelvitel_ = 1;
-    statementPanel_->beginNew();
+void OlderBankWindow::statementEntryBegun(bool fresh) {
+    if (fresh) ujFelvitel_ = 1;
     statementPanel_->focusNumber();
 }
 
-void OlderBankWindow::statementChange() {
-    statementPanel_->beginChange();
-    statementPanel_->focusNumber();
+void OlderBankWindow::statementEntryEnded(bool stored) {
+    if (stored)
+        rereadLists();
+    else
+        KivonatMezokTolt();
 }
 
-void OlderBankWindow::statementCancel() {
-    setState(0);
-    ujFelvitel_ = 0;
-    statementPanel_->endEntry();
-    KivonatMezokTolt();
-}
-
-void OlderBankWindow::statementSave() {
-    const StatementEntry e = statementPanel_->entry(currentStatement(), currentAccount());
-    if (const Refusal r = saveStatement(munkamenet().fo(), e)) {
-        showMessage(*r, title(), Icon::Critical);
-        return;
-    }
-    ujFelvitel_ = 0;
-    statementPanel_->endEntry();
-    setState(0);
-    KivonatokTolt();
-    KivonatMezokTolt();
-    KivonatTetelekTolt();
-}
-
-void OlderBankWindow::statementDelete() {
-    const qint64 statement = currentStatement();
-    if (statement < 0) return;
-    if (!hasRight(bankDeletionRight())) {
-        showMessage(QStringLiteral("Nincs jogosultsága a törléshez!"), title(), Icon::Critical);
-        return;
-    }
+std::optional<QString> OlderBankWindow::removeStatement(qint64 statement) {
     if (!askYesNo(QStringLiteral("Biztos, hogy törölni szeretné a ") + cell(3, 0) + QStringLiteral("-t ?"),
                   title()))
-        return;
+        return std::nullopt;
     if (const Refusal r = deleteStatementWithItems(munkamenet().fo(), statement)) {
         showMessage(*r, title(), Icon::Critical);
-        return;
+        return std::nullopt;
     }
-    KivonatokTolt();
-    KivonatMezokTolt();
-    KivonatTetelekTolt();
+    return QString();
 }
 
 // ---- the difference tab ----

@@ -20,7 +20,7 @@ FieldTable statementFields(bool plainCaptions) {
     const auto caption = [plainCaptions](const char* withColon, const char* plain) {
         return plainCaptions ? plain : withColon;
     };
-    return {
+    FieldTable fields = {
         {.control = "TxtKivonat",
          .kind = FieldKind::Text,
          .caption = caption("Kivonat szám:", "Kivonat szám"),
@@ -41,32 +41,15 @@ FieldTable statementFields(bool plainCaptions) {
          .caption = caption("Záró:", "Záró"),
          .place = at("Fram1", 1, 1),
          .widthChars = 14},
-        {.control = "CmdB",
-         .index = 10,
-         .kind = FieldKind::Button,
-         .caption = "Új",
-         .place = at("Fram1b", 0, 0)},
-        {.control = "CmdB",
-         .index = 11,
-         .kind = FieldKind::Button,
-         .caption = "Módosít",
-         .place = at("Fram1b", 0, 1)},
-        {.control = "CmdB",
-         .index = 12,
-         .kind = FieldKind::Button,
-         .caption = "Törlés",
-         .place = at("Fram1b", 0, 2)},
-        {.control = "CmdB",
-         .index = 13,
-         .kind = FieldKind::Button,
-         .caption = "Mégsem",
-         .place = at("Fram1b", 0, 3)},
-        {.control = "CmdB",
-         .index = 14,
-         .kind = FieldKind::Button,
-         .caption = "Rögzít",
-         .place = at("Fram1b", 0, 4)},
     };
+    const char* const commands[] = {"Új", "Módosít", "Törlés", "Mégsem", "Rögzít"};
+    for (int i = 0; i < 5; ++i)
+        fields.push_back({.control = "CmdB",
+                          .index = 10 + i,
+                          .kind = FieldKind::Button,
+                          .caption = commands[i],
+                          .place = at("Fram1b", 0, i)});
+    return fields;
 }
 
 }  // namespace
@@ -84,6 +67,15 @@ StatementPanel::~StatementPanel() = default;
 
 QPushButton* StatementPanel::button(int index) const {
     return isCommand(index) ? form_->as<QPushButton>(fieldKey("CmdB", index)) : nullptr;
+}
+
+bool StatementPanel::run(int index) const {
+    if (!isCommand(index)) return false;
+    const std::function<void()> StatementCommands::*const byButton[] = {
+        &StatementCommands::create, &StatementCommands::change, &StatementCommands::remove,
+        &StatementCommands::cancel, &StatementCommands::store};
+    if (const auto& command = commands_.*byButton[index - 10]) command();
+    return true;
 }
 
 void StatementPanel::showStatement(const QStringList& values) {

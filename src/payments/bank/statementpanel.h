@@ -3,12 +3,14 @@
 // The statement fields that the bank windows and the refund window share: the chosen statement's
 // number, date, opening and closing balance, whether they take typing and whether a new statement
 // is being entered, and the commands under them (CmdB 10 "Új", 11 "Módosít", 12 "Törlés",
-// 13 "Mégsem", 14 "Rögzít"). The window runs the commands; the panel holds what they change here.
+// 13 "Mégsem", 14 "Rögzít"). The window hands the panel its five commands once; the panel sends
+// each of its buttons to its command and holds what the commands change here.
 
 #include "payments/bank/statements.h"
 
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QPushButton;
@@ -18,6 +20,15 @@ class FieldForm;
 }
 
 namespace kelvora::payments {
+
+// What the window does for the panel's buttons.
+struct StatementCommands {
+    std::function<void()> create;  // 10 "Új"
+    std::function<void()> change;  // 11 "Módosít"
+    std::function<void()> remove;  // 12 "Törlés"
+    std::function<void()> cancel;  // 13 "Mégsem"
+    std::function<void()> store;   // 14 "Rögzít"
+};
 
 class StatementPanel : public QWidget {
     Q_OBJECT
@@ -31,6 +42,10 @@ class StatementPanel : public QWidget {
     static bool isCommand(int index) { return index >= 10 && index <= 14; }
     QPushButton* button(int index) const;
     FieldForm& form() const { return *form_; }
+
+    void bindCommands(StatementCommands commands) { commands_ = std::move(commands); }
+    // Runs the command of button `index`; false when the button is not one of the panel's.
+    bool run(int index) const;
 
     // Shows a statement: number, date, opening and closing as the window lists them; missing
     // texts leave their field empty.
@@ -54,6 +69,7 @@ class StatementPanel : public QWidget {
 
   private:
     std::unique_ptr<FieldForm> form_;
+    StatementCommands commands_;
     bool new_ = false;
 };
 

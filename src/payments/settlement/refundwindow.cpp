@@ -94,6 +94,11 @@ RefundWindow::RefundWindow(QWidget* parent) : QWidget(parent) {
     const char* payeeNames[] = {"TxtNév", "TxtIrsz", "TxtVáros", "TxtUtca"};
     for (int i = 0; i < 4; ++i) payee_[i] = nevvel(new QLineEdit(this), payeeNames[i]);
     statementPanel_ = new StatementPanel(true, this);
+    statementPanel_->bindCommands({.create = [this] { statementNew(); },
+                                   .change = [this] { statementChange(); },
+                                   .remove = [this] { statementDelete(); },
+                                   .cancel = [this] { statementCancel(); },
+                                   .store = [this] { statementSave(); }});
     txtKimeno_ = nevvel(new QLineEdit(this), "TxtKimenő");
     setFieldSample(txtKimeno_, QString::fromLatin1(kAmountSample));
     const QList<QPair<int, const char*>> captions = {
@@ -458,6 +463,7 @@ void RefundWindow::CmdB_Click(int index) {
     guardAction(
         QStringLiteral("Hiba történt a tétel rögzítése közben."),
         [&] {
+            if (statementPanel_->run(index)) return;
             switch (index) {
                 case 4:
                     state_ = 0;
@@ -476,21 +482,6 @@ void RefundWindow::CmdB_Click(int index) {
                     break;
                 case 8:
                     BankTetelMent();
-                    break;
-                case 10:
-                    statementNew();
-                    break;
-                case 11:
-                    statementChange();
-                    break;
-                case 12:
-                    statementDelete();
-                    break;
-                case 13:
-                    statementCancel();
-                    break;
-                case 14:
-                    statementSave();
                     break;
                 case 15:
                 case 16:
