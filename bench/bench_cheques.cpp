@@ -127,7 +127,7 @@ void chequeLoad(db::Connection& c, const QString& folder) {
     PaymentSources sources(c, nullptr, {});
     QElapsedTimer t;
     t.start();
-    const ChequeLoadOutcome o = loadChequePayments(c, item, sources);
+    const ChequeLoadOutcome o = loadChequePayments(c, item, sources, munkamenet().FelhasznaloKod);
     const double s = t.elapsed() / 1000.0;
     if (!o || o.payments != kPayments) qFatal("the load failed: %s", qPrintable(o.refusal));
     out() << QStringLiteral("  %1 payments (%2 rows) against %3 contracts: %4 s; under 20 s: %5\n")

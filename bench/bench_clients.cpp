@@ -281,7 +281,8 @@ void meresek(db::Connection& c) {
         }));
     sor(QStringLiteral("merge one client into another, for scale"), mer([&](int kod) {
             try {
-                return long(ugyfelekOsszevonasa(c, kod, {kod % kUgyfelek + 1}));
+                return long(ugyfelekOsszevonasa(c, kod, {kod % kUgyfelek + 1}, munkamenet().FelhasznaloNev,
+                                                munkamenet().FelhasznaloKod));
             } catch (const db::DbError&) {
                 return 0L;  // the kept client was merged away by an earlier run
             }

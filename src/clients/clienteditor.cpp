@@ -403,7 +403,8 @@ void frmUjUgyfelModosito::Kiválasztott_KeyDown(qint16 keyCode, qint16 shift) {
     vedett(
         [&] {
             Homokora h;
-            masterdata::ukKeresoListaTolt(*Kiválasztott);
+            masterdata::ukKeresoListaTolt(*Kiválasztott, munkamenet().fo(),
+                                          masterdata::UkKeresoBeallitas::munkamenetbol());
         },
         QStringLiteral("Az üzletkötők keresése"));
 }

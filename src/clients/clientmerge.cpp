@@ -2,7 +2,6 @@
 
 #include "common/procedures/auditlog.h"
 #include "common/procedures/searchrestriction.h"
-#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/rowversion.h"
@@ -108,7 +107,8 @@ QString osszevonasKerdes(const QString& leiras) {
                "áttéve. Biztosan ezt akarja?");
 }
 
-int ugyfelekOsszevonasa(db::Connection& conn, int megtartott, const QList<int>& osszevonandok) {
+int ugyfelekOsszevonasa(db::Connection& conn, int megtartott, const QList<int>& osszevonandok,
+                        const QString& felhasznalo, const QVariant& felhasznaloKod) {
     db::Transaction tx(conn);
     const db::ResultSet kept =
         conn.query(QStringLiteral("SELECT COALESCE(torolt, 0) FROM Ugyfel WHERE UGKOD = ?"), {megtartott});
@@ -145,8 +145,7 @@ int ugyfelekOsszevonasa(db::Connection& conn, int megtartott, const QList<int>& 
         osszevontak << QString::number(d);
     }
     if (!osszevontak.isEmpty()) {
-        const Munkamenet& m = munkamenet();
-        naploSorIr(conn, m.FelhasznaloNev, m.FelhasznaloKod,
+        naploSorIr(conn, felhasznalo, felhasznaloKod,
                    QStringLiteral("Ügyfélpártalanítás: a(z) %1 kódú ügyfél megmaradt, összevonva vele: %2")
                        .arg(megtartott)
                        .arg(osszevontak.join(QStringLiteral(", "))));

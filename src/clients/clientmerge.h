@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace kelvora::db {
 class Connection;
@@ -38,9 +39,11 @@ QString osszevonasKerdes(const QString& leiras);
 // Merges the clients into the kept one in one transaction: their contracts (as policyholder and
 // as insured) and the records that follow a client's contracts (documents, cheques, payers,
 // policy transfers, where the database has them) are moved to the kept client; the merged
-// clients are marked deleted; an event-log line records the merge. Codes equal to the kept one,
-// and clients already deleted, are left out. Gives the number of clients merged. A kept client
-// that is deleted itself (merged away since it was listed) is refused with a DbError.
-int ugyfelekOsszevonasa(db::Connection& conn, int megtartott, const QList<int>& osszevonandok);
+// clients are marked deleted; an event-log line records the merge under the clerk's name and key.
+// Codes equal to the kept one, and clients already deleted, are left out. Gives the number of
+// clients merged. A kept client that is deleted itself (merged away since it was listed) is
+// refused with a DbError.
+int ugyfelekOsszevonasa(db::Connection& conn, int megtartott, const QList<int>& osszevonandok,
+                        const QString& felhasznalo, const QVariant& felhasznaloKod);
 
 }  // namespace kelvora::clients

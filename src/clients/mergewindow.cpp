@@ -265,8 +265,12 @@ void frmUgyfelPartalanito::cmdOsszevonas_Click() {
         const int d = grdHasonloak->textMatrix(row, kKodOszlop).toInt(&ok);
         if (ok) osszevonandok << d;  // a marked row without a client code merges nobody
     }
-    vedett([&] { ugyfelekOsszevonasa(munkamenet().fo(), kod.toInt(), osszevonandok); },
-           QStringLiteral("Az ügyfelek összevonása nem sikerült."));
+    vedett(
+        [&] {
+            Munkamenet& m = munkamenet();
+            ugyfelekOsszevonasa(m.fo(), kod.toInt(), osszevonandok, m.FelhasznaloNev, m.FelhasznaloKod);
+        },
+        QStringLiteral("Az ügyfelek összevonása nem sikerült."));
 }
 
 bool frmUgyfelPartalanito::eventFilter(QObject* watched, QEvent* event) {

@@ -72,6 +72,7 @@ OrokLista::OrokLista(QWidget* parent) : QWidget(parent) {
     connect(mezok_->as<QPushButton>(u("JutListNyom")), &QPushButton::clicked, this,
             &OrokLista::JutListNyom_Click);
 
+    agents_ = AgentPickContext::munkamenetbol();
     guardAction(
         u("Hiba történt az ablak betöltésekor."),
         [&] {
@@ -89,7 +90,7 @@ OrokLista::OrokLista(QWidget* parent) : QWidget(parent) {
             const Munkamenet& m = munkamenet();
             ÁllListTul[0]->setEnabled(m.JogSzint != 4);
             if (m.CsakSajatAdat.isValid() && !m.CsakSajatAdat.isNull() && m.CsakSajatAdat.toInt() != 0) {
-                uk->setRows(ownAgentRows(c, m.CsakSajatAdat));
+                uk->setRows(ownAgentRows(c, agents_));
                 if (uk->listCount() > 0) uk->setListIndex(0);
                 uk->setEnabled(false);
                 ÁllListTul[1]->setEnabled(false);
@@ -105,7 +106,7 @@ void OrokLista::ugynokKereses() {
     guardAction(
         u("Hiba történt az üzletkötők keresése közben."),
         [&] {
-            const auto sorok = listAgentRows(munkamenet().fo(), typed, ÁllListTul[1]->isChecked());
+            const auto sorok = listAgentRows(munkamenet().fo(), agents_, typed, ÁllListTul[1]->isChecked());
             if (sorok.isEmpty()) return;
             uk->clear();
             uk->setRows(sorok);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/widgets/formbuilder.h"
+#include "fleets/transfers.h"
 
 #include <QWidget>
 #include <memory>
@@ -29,6 +30,7 @@ class OrokLista : public QWidget {
   private:
     void ugynokKereses();
     std::unique_ptr<FieldForm> mezok_;
+    AgentPickContext agents_;
 };
 
 }  // namespace kelvora::fleets

@@ -169,21 +169,18 @@ db::ResultSet transferListRows(db::Connection& conn, const TransferListFilter& f
 }
 
 QString writeTransferList(db::Connection& conn, const TransferListFilter& f) {
-    Munkamenet& m = munkamenet();
-    m.MegosztottRekordhalmaz = transferListRows(conn, f);
-    if (m.MegosztottRekordhalmaz.recordCount() == 0) {
+    const db::ResultSet rows = transferListRows(conn, f);
+    if (rows.recordCount() == 0) {
         showMessage(u("Nincs átadandó adat."));
         return {};
     }
-    m.ExportFajlNev = u("KelvoraAdatok");
-    ListaExcelbeMent(m.MegosztottRekordhalmaz);
-    if (!m.ExportFajlNev.isEmpty()) ListaFajlMegnyit(m.ExportFajlNev);
-    return m.ExportFajlNev;
+    const QString path = writeListFile(rows, u("KelvoraAdatok"));
+    if (!path.isEmpty()) ListaFajlMegnyit(path);
+    return path;
 }
 
 namespace {
-QVector<QVector<QVariant>> agentRows(const db::ResultSet& rs) {
-    const bool byName = munkamenet().Beallitas1 == 1;
+QVector<QVector<QVariant>> agentRows(const db::ResultSet& rs, bool byName) {
     QVector<QVector<QVariant>> out;
     for (int r = 0; r < rs.recordCount(); ++r) {
         const QString nev = cell(rs, r, u("UKNEV"));
@@ -199,22 +196,31 @@ QVector<QVector<QVariant>> agentRows(const db::ResultSet& rs) {
 const char* kAgentColumns = "SELECT UKKOD, UKNEV, \"ÜkKódRégi\", UKTITULUS FROM Uzkot ";
 }  // namespace
 
-QVector<QVector<QVariant>> listAgentRows(db::Connection& conn, const QString& typed, bool dealers) {
+bool AgentPickContext::ownOnly() const {
+    return !isEmptyTextValue(ownAgent) && ownAgent.toInt() != 0;
+}
+
+AgentPickContext AgentPickContext::munkamenetbol() {
     const Munkamenet& m = munkamenet();
-    if (!isEmptyTextValue(m.CsakSajatAdat) && m.CsakSajatAdat.toInt() != 0)
-        return ownAgentRows(conn, m.CsakSajatAdat);
-    const bool byName = m.Beallitas1 == 1;
+    return {m.CsakSajatAdat, m.Beallitas1 == 1, m.Beallitas4.toInt() == 1};
+}
+
+QVector<QVector<QVariant>> listAgentRows(db::Connection& conn, const AgentPickContext& ctx,
+                                         const QString& typed, bool dealers) {
+    if (ctx.ownOnly()) return ownAgentRows(conn, ctx);
+    const bool byName = ctx.byName;
     const QString column = byName ? u("UKNEV") : u("\"ÜkKódRégi\"");
     QString sql = u(kAgentColumns) + u("WHERE ") +
                   conn.dialect().textPrefix(db::IndexedColumn{byName ? u("UKNEV") : u("ÜkKódRégi")}) +
                   (dealers ? u(" AND UKJUTTAB = 4") : u(" AND COALESCE(UKJUTTAB, 0) <> 4"));
-    if (m.Beallitas4.toInt() == 1) sql += u(" AND UKKILEP IS NULL");
+    if (ctx.activeOnly) sql += u(" AND UKKILEP IS NULL");
     return agentRows(conn.query(sql + u(" ORDER BY ") + conn.dialect().orderByText(column),
-                                db::Dialect::prefixBounds(typed)));
+                                db::Dialect::prefixBounds(typed)),
+                     byName);
 }
 
-QVector<QVector<QVariant>> ownAgentRows(db::Connection& conn, const QVariant& agent) {
-    return agentRows(conn.query(u(kAgentColumns) + u("WHERE UKKOD = ?"), {agent}));
+QVector<QVector<QVariant>> ownAgentRows(db::Connection& conn, const AgentPickContext& ctx) {
+    return agentRows(conn.query(u(kAgentColumns) + u("WHERE UKKOD = ?"), {ctx.ownAgent}), ctx.byName);
 }
 
 QString unknownAgentText() {

@@ -75,12 +75,22 @@ db::ResultSet transferListRows(db::Connection& conn, const TransferListFilter& f
 // file when nothing fits. Gives the written path (empty when none).
 QString writeTransferList(db::Connection& conn, const TransferListFilter& f);
 
-// The agents of the list window's picker: by name (setting 1 = 1) or visible code prefix, of the
-// kind (dealers: ukjuttab 4, agents: other than 4), active only when setting 4 is 1; the own agent
-// only under the own-data restriction. Rows: 0 shown, 1 other, 2 UKKOD, 3 name and title, 4 position.
-QVector<QVector<QVariant>> listAgentRows(db::Connection& conn, const QString& typed, bool dealers);
+// How the list window's agent picker lists agents, read from the session once at the window.
+struct AgentPickContext {
+    QVariant ownAgent;        // the own-data restriction's UKKOD; empty or 0: every agent
+    bool byName = false;      // setting 1 = 1: found and shown by name, else by the visible code
+    bool activeOnly = false;  // setting 4 = 1: agents who have not left
+    bool ownOnly() const;
+    static AgentPickContext munkamenetbol();
+};
+
+// The agents of the list window's picker: by name or visible code prefix, of the kind (dealers:
+// ukjuttab 4, agents: other than 4), active only when asked; the own agent only under the own-data
+// restriction. Rows: 0 shown, 1 other, 2 UKKOD, 3 name and title, 4 position.
+QVector<QVector<QVariant>> listAgentRows(db::Connection& conn, const AgentPickContext& ctx,
+                                         const QString& typed, bool dealers);
 // The own agent's row alone (the own-data restriction).
-QVector<QVector<QVariant>> ownAgentRows(db::Connection& conn, const QVariant& agent);
+QVector<QVector<QVariant>> ownAgentRows(db::Connection& conn, const AgentPickContext& ctx);
 QString unknownAgentText();
 
 }  // namespace kelvora::fleets

@@ -219,7 +219,6 @@ void InvoiceEditor::afterPrint(bool reportShown) {
         SzerkesztesiMod = reportShown ? 0 : SzerkesztesiMod - kPrintOffset;
     }
     KeltAlsoHatar = kNoIssueDateLimit;
-    munkamenet().SzamlaPeldany = 0;
 }
 
 bool InvoiceEditor::datesStored() const {
@@ -242,8 +241,6 @@ EditorCheck InvoiceEditor::close() {
     if (SzerkesztesiMod >= kPrintOffset)
         return {QStringLiteral("Számla nyomtatási feladat kiadása még folyamatban van!"), {}};
     if (SzerkesztesiMod >= 1 && SzerkesztesiMod <= 4 && SzamlaAzon > 0) deleteUnfinished(conn_, SzamlaAzon);
-    munkamenet().SzamlaErtek5 = 0;
-    munkamenet().SzamlaErtek6 = 0;
     SzerkesztesiMod = 0;
     return {};
 }

@@ -737,6 +737,7 @@ void FrmInvoice::nyomtat(bool masolat) {
     // a report window that does not open (or fails: the action's guard tells what) gives the editor back
     auto giveBack = qScopeGuard([&] {
         e.afterPrint(false);
+        munkamenet().SzamlaPeldany = 0;
         setEnabled(true);
     });
     QWidget* w = reports::openReport(r);
@@ -748,6 +749,7 @@ void FrmInvoice::nyomtat(bool masolat) {
 void FrmInvoice::nyomtatasVege() {
     setEnabled(true);
     editor_->afterPrint();
+    munkamenet().SzamlaPeldany = 0;  // the next print is an original again
     fejMezokTolt();
     tetelekTolt();
     modAlkalmaz();
@@ -840,7 +842,12 @@ void FrmInvoice::closeEvent(QCloseEvent* event) {
             if (!c.ok()) {
                 showMessage(c.message, kCaption, Icon::Critical);
                 mehet = false;
+                return;
             }
+            // the invoice handed to the other windows is let go with the editor
+            Munkamenet& m = munkamenet();
+            m.SzamlaErtek5 = 0;
+            m.SzamlaErtek6 = 0;
         },
         kCaption);
     if (mehet)

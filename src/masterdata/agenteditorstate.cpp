@@ -192,7 +192,8 @@ void UkModosit::UkModositasMentes() {
 void UkModosit::UkKeresoLista() {
     guardAction(
         QStringLiteral("Hiba történt az üzletkötők keresése közben."),
-        [&] { ukKeresoListaTolt(*Kiválasztott); }, caption());
+        [&] { ukKeresoListaTolt(*Kiválasztott, munkamenet().fo(), UkKeresoBeallitas::munkamenetbol()); },
+        caption());
 }
 
 void UkModosit::Kivalasztott_KeyDown(qint16& keyCode, qint16& shift) {

@@ -59,13 +59,16 @@ void ukKeresoDobozBeallit(TobboszlopKombo& kombo) {
     kombo.setListWidth(180);
 }
 
-bool ukKeresoListaTolt(TobboszlopKombo& kombo) {
-    Munkamenet& m = munkamenet();
-    const bool nevSzerint = m.Beallitas1 == 1;
+UkKeresoBeallitas UkKeresoBeallitas::munkamenetbol() {
+    const Munkamenet& m = munkamenet();
+    return {m.Beallitas1 == 1, untypedEquals(m.Beallitas4, 1)};
+}
+
+bool ukKeresoListaTolt(TobboszlopKombo& kombo, db::Connection& conn, const UkKeresoBeallitas& b) {
     const QString t = kombo.text();
-    m.MunkaRekordhalmaz2 = ukKeresoListaLekerdez(m.fo(), t, nevSzerint, untypedEquals(m.Beallitas4, 1));
-    if (m.MunkaRekordhalmaz2.recordCount() == 0) return false;
-    const QVector<QVector<QVariant>> sorok = ukKeresoListaSorok(m.MunkaRekordhalmaz2, nevSzerint);
+    const db::ResultSet talalat = ukKeresoListaLekerdez(conn, t, b.nevSzerint, b.aktivak);
+    if (talalat.recordCount() == 0) return false;
+    const QVector<QVector<QVariant>> sorok = ukKeresoListaSorok(talalat, b.nevSzerint);
     if (sorok.isEmpty()) return false;
     kombo.setRows(sorok);
     kombo.setListIndex(0);

@@ -31,10 +31,16 @@ QVector<QVector<QVariant>> ukKeresoListaSorok(const db::ResultSet& rs, bool nevS
 // Sets a box up for the list above: five columns, the key bound, only the name shown.
 void ukKeresoDobozBeallit(TobboszlopKombo& kombo);
 
+// How the search lists agents, read from the session once at the window.
+struct UkKeresoBeallitas {
+    bool nevSzerint = false;  // setting 1 = 1: by name, else by the old code
+    bool aktivak = false;     // setting 4 = 1: only agents who have not left
+    static UkKeresoBeallitas munkamenetbol();
+};
+
 // Refills the box from its own text with the rows above and chooses the first; no match leaves the
-// list and the choice as they were. The result set is left in munkamenet().MunkaRekordhalmaz2.
-// Gives whether anything was found.
-bool ukKeresoListaTolt(TobboszlopKombo& kombo);
+// list and the choice as they were. Gives whether anything was found.
+bool ukKeresoListaTolt(TobboszlopKombo& kombo, db::Connection& conn, const UkKeresoBeallitas& b);
 
 // The bound value of the box's chosen row; an invalid QVariant when no row is chosen.
 QVariant kivalasztottErtek(const TobboszlopKombo& kombo);

@@ -1,7 +1,6 @@
 #include "masterdata/modelist.h"
 
 #include "common/rules/listexport.h"
-#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/dialect.h"
 #include "db/procedures.h"
@@ -9,11 +8,8 @@
 namespace kelvora::masterdata {
 
 QString modozatListaKeszit(db::Connection& conn) {
-    Munkamenet& s = munkamenet();
     const db::ResultSet sorok = db::Procedures::call(conn, QStringLiteral("modozatlista"));
-    s.ExportFajlNev = QStringLiteral("Modozatlista");
-    ListaExcelbeMent(sorok);
-    const QString utvonal = s.ExportFajlNev;
+    const QString utvonal = writeListFile(sorok, QStringLiteral("Modozatlista"));
     if (!utvonal.isEmpty()) ListaFajlMegnyit(utvonal);
     return utvonal;
 }

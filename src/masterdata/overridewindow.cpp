@@ -84,7 +84,7 @@ void FrmFeluljutalek::billentyu(TobboszlopKombo* doboz, qint16& kod) {
         QStringLiteral("Hiba történt az üzletkötők keresése közben."),
         [&] {
             if (doboz == Kiválasztott)
-                ukKeresoListaTolt(*Kiválasztott);
+                ukKeresoListaTolt(*Kiválasztott, munkamenet().fo(), UkKeresoBeallitas::munkamenetbol());
             else
                 UzletkotoValasztoTolt(*cmbMarkakereskedes, true, 0, 0);
         },

@@ -66,10 +66,10 @@ void finish(Busy& busy, const QString& message) {
     showMessage(message);
 }
 
-void download(ProgressSink& progress) {
+void download(ProgressSink& progress, const CompanyDownloadContext& ctx) {
     using namespace companydownload;
     Busy busy(progress);
-    db::Connection& conn = munkamenet().fo();
+    db::Connection& conn = *ctx.conn;
     const auto user = CegFelhasznalo(conn);
     if (!user) return finish(busy, QStringLiteral("A betöltéshez a cég adatait meg kell adni!"));
     const auto password = CegJelszo(conn);
@@ -84,7 +84,7 @@ void download(ProgressSink& progress) {
     const QList<QDomElement> items = services::elementsNamed(*list, QStringLiteral("item"));
     if (items.isEmpty()) return finish(busy, QStringLiteral("Nincs új feltöltött fájl!"));
 
-    const QString fax = faxFolderPath(munkamenet().FaxMappa);
+    const QString fax = faxFolderPath(ctx.faxMappa);
     if (fax.isEmpty() || !makePrivateFolder(fax)) {
         busy.hideProgress();
         return finish(busy, QStringLiteral("A letöltés nem futtatható, mert nem létezik a faxok mappája."));
@@ -92,7 +92,7 @@ void download(ProgressSink& progress) {
     const QString folder = QDir(fax).absoluteFilePath(QStringLiteral("letöltések"));
     const QString serviceUser = Workstation::value(services::settingKey::serviceUserName);
     const bool marks =
-        serviceUser.isEmpty() || munkamenet().FelhasznaloNev.compare(serviceUser, Qt::CaseInsensitive) != 0;
+        serviceUser.isEmpty() || ctx.felhasznaloNev.compare(serviceUser, Qt::CaseInsensitive) != 0;
 
     busy.showProgress(items.size() > 1 ? int(items.size()) - 1 : 1);
     for (int i = 0; i < items.size(); ++i) {
@@ -125,10 +125,15 @@ void download(ProgressSink& progress) {
 
 }  // namespace
 
-void DokumentumokLetoltese(ProgressSink& progress) {
+CompanyDownloadContext CompanyDownloadContext::munkamenetbol() {
+    Munkamenet& m = munkamenet();
+    return {&m.fo(), m.FaxMappa, m.FelhasznaloNev};
+}
+
+void DokumentumokLetoltese(ProgressSink& progress, const CompanyDownloadContext& ctx) {
     const companydownload::DownloadRun run;
     if (!run.started()) return;
-    guardAction(QStringLiteral("A dokumentumok letöltése nem sikerült."), [&] { download(progress); });
+    guardAction(QStringLiteral("A dokumentumok letöltése nem sikerült."), [&] { download(progress, ctx); });
 }
 
 }  // namespace kelvora

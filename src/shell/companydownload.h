@@ -6,6 +6,10 @@
 
 namespace kelvora {
 
+namespace db {
+class Connection;
+}
+
 // What the company document download shows of its progress: the main window's progress bar and
 // mouse pointer (tests record them).
 class ProgressSink {
@@ -23,7 +27,13 @@ class ProgressSink {
 // the fax folder (FaxMappa), and marks each stored file as downloaded at the service (except for
 // the installation's service user, setting "SzervizFelhasznaloNev"). Every outcome ends in a
 // message. A second start while one runs does nothing.
-void DokumentumokLetoltese(ProgressSink& progress);
+struct CompanyDownloadContext {
+    db::Connection* conn = nullptr;  // the database of the company's service user and password
+    QString faxMappa;                // the fax folder (FaxMappa)
+    QString felhasznaloNev;          // the program user, matched against the service user
+    static CompanyDownloadContext munkamenetbol();
+};
+void DokumentumokLetoltese(ProgressSink& progress, const CompanyDownloadContext& ctx);
 
 namespace companydownload {
 

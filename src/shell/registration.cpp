@@ -98,7 +98,7 @@ void programRegisztracio() {
     db::setReconnectNotice([](const QString& text) { showMessage(text); });
     FoAblak::setDocumentDownloadHandler([](FoAblak& w) {
         MainWindowProgress progress(w);
-        DokumentumokLetoltese(progress);
+        DokumentumokLetoltese(progress, CompanyDownloadContext::munkamenetbol());
     });
     // the login asks the what-is-my-address page through the shared plain request
     frmLogin::setAddressLookup(

@@ -201,7 +201,7 @@ void NyomtKiad::EnableAdd() {
 }
 
 void NyomtKiad::UK1_Kereses() {
-    if (!activeAgentSearch(*ÜK1, caption())) return;
+    if (!activeAgentSearch(*ÜK1, munkamenet().fo(), munkamenet().Beallitas1, caption())) return;
     EnableAdd();
 }
 

@@ -232,7 +232,7 @@ void NyomtListazas::Print() {
 }
 
 void NyomtListazas::UK1_Kereses() {
-    activeAgentSearch(*ÜK1, caption());
+    activeAgentSearch(*ÜK1, munkamenet().fo(), munkamenet().Beallitas1, caption());
 }
 
 }  // namespace kelvora::stationery

@@ -1,7 +1,6 @@
 #include "stationery/stationerycombos.h"
 
 #include "common/rules/actionguard.h"
-#include "common/rules/session.h"
 #include "common/widgets/multicombo.h"
 #include "db/connection.h"
 #include "stationery/stationerykinds.h"
@@ -67,13 +66,13 @@ QString chosenValue(const TobboszlopKombo& combo) {
     return combo.listIndex() < 0 ? QString() : combo.value().toString();
 }
 
-bool activeAgentSearch(TobboszlopKombo& agents, const QString& caption) {
-    Munkamenet& m = munkamenet();
+bool activeAgentSearch(TobboszlopKombo& agents, db::Connection& conn, int beallitas1,
+                       const QString& caption) {
     const QString typed = agents.text();
     KomboSorok rows;
     if (!guardAction(
             QStringLiteral("Hiba történt az üzletkötők keresése közben."),
-            [&] { rows = uzletkotoSorok(aktivUzletkotoKereses(m.fo(), typed, m.Beallitas1), m.Beallitas1); },
+            [&] { rows = uzletkotoSorok(aktivUzletkotoKereses(conn, typed, beallitas1), beallitas1); },
             caption))
         return false;
     if (rows.isEmpty()) return false;

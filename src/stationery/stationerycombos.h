@@ -36,9 +36,10 @@ void NyomtatvanyFajtaKomboTolt(TobboszlopKombo& combo, const KomboSorok& types, 
                                bool fixedKinds, bool clearBrokerText = false);
 
 // The agent picker's search (Ctrl+Enter): the active agents matching the typed text fill the list,
-// the first one is chosen and the part the user did not type is selected. False when nothing was
-// found or the search failed (the failure shown under `caption`).
-bool activeAgentSearch(TobboszlopKombo& agents, const QString& caption);
+// the first one is chosen and the part the user did not type is selected; `beallitas1` is setting
+// 1 (1: agents by name, else by the old code). False when nothing was found or the search failed
+// (the failure shown under `caption`).
+bool activeAgentSearch(TobboszlopKombo& agents, db::Connection& conn, int beallitas1, const QString& caption);
 
 // The chosen row's value as text, empty when no row is chosen.
 QString chosenValue(const TobboszlopKombo& combo);

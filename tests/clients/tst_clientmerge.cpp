@@ -10,6 +10,7 @@ using namespace kelvora;
 using namespace kelvora::clients;
 
 namespace {
+const QString kNev = QStringLiteral("Teszt Elek");  // the clerk of the merges below
 
 void ugyfel(db::Connection& c, int kod, const QString& nev, int torolt = 0) {
     c.execute(
@@ -121,7 +122,8 @@ void TestClientMerge::mergeMovesWhatFollowsTheClient() {
     c.execute(QStringLiteral("INSERT INTO D_IKTAT (FNEV, UGYFELKOD) VALUES ('1', 2), ('2', 4)"));
     c.execute(QStringLiteral("INSERT INTO D_UgyfelUzkot (UgyfelID, UkKod, UzkotResz) VALUES (2, 11, 100)"));
 
-    QCOMPARE(ugyfelekOsszevonasa(c, 1, {2, 3, 1, 2}), 2);
+    // the log line names the clerk handed in, whoever the session holds
+    QCOMPARE(ugyfelekOsszevonasa(c, 1, {2, 3, 1, 2}, QStringLiteral("Minta Mária"), 42), 2);
     QCOMPARE(ertek(c, QStringLiteral("SELECT COUNT(*) FROM Ugyfel WHERE torolt = 1 AND UGKOD IN (2, 3)")), 2);
     QCOMPARE(ertek(c, QStringLiteral("SELECT COALESCE(torolt, 0) FROM Ugyfel WHERE UGKOD = 1")), 0);
     const db::ResultSet sz =
@@ -141,14 +143,14 @@ void TestClientMerge::mergeMovesWhatFollowsTheClient() {
         c.query(QStringLiteral("SELECT Idopont, Felhasznalo, FelhID, Esemeny FROM D_log"));
     QCOMPARE(log.recordCount(), 1);
     QVERIFY(!log.at(0, 0).isNull());
-    QCOMPARE(log.at(0, 1).toString(), QStringLiteral("Teszt Elek"));
-    QCOMPARE(log.at(0, 2).toInt(), test::kFelhasznalo);
+    QCOMPARE(log.at(0, 1).toString(), QStringLiteral("Minta Mária"));
+    QCOMPARE(log.at(0, 2).toInt(), 42);
     QVERIFY(log.at(0, 3).toString().contains(QStringLiteral("2, 3")));
 
     // The merged clients are no candidates any more, and a second run changes nothing.
     QCOMPARE(kodok(jeloltek(c, 1, QStringLiteral("Kovács János"), GyujtesiSzabaly::AzonosNev, QString())),
              QList<int>());
-    QCOMPARE(ugyfelekOsszevonasa(c, 1, {2, 3}), 0);
+    QCOMPARE(ugyfelekOsszevonasa(c, 1, {2, 3}, kNev, test::kFelhasznalo), 0);
     QCOMPARE(ertek(c, QStringLiteral("SELECT COUNT(*) FROM D_log")), 1);
 }
 
@@ -161,7 +163,7 @@ void TestClientMerge::mergeIsOneTransaction() {
     c.execute(QStringLiteral("INSERT INTO CSEKK_FEJ (ID, UGYFELKOD) VALUES (1, 3)"));
     c.execute(
         QStringLiteral("INSERT INTO szerzek (\"Szerződéssorszám\", SZERZODO, BIZTOTT) VALUES (100, 2, 3)"));
-    QVERIFY_THROWS_EXCEPTION(db::DbError, ugyfelekOsszevonasa(c, 1, {2, 3}));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, ugyfelekOsszevonasa(c, 1, {2, 3}, kNev, test::kFelhasznalo));
     QCOMPARE(ertek(c, QStringLiteral("SELECT COUNT(*) FROM Ugyfel WHERE torolt = 1")), 1);  // client 6 only
     QCOMPARE(ertek(c, QStringLiteral("SELECT SZERZODO FROM szerzek")), 2);
     QCOMPARE(ertek(c, QStringLiteral("SELECT BIZTOTT FROM szerzek")), 3);
@@ -173,8 +175,8 @@ void TestClientMerge::mergeIntoADeletedClientIsRefused() {
     db::Connection& c = munkamenet().fo();
     c.execute(
         QStringLiteral("INSERT INTO szerzek (\"Szerződéssorszám\", SZERZODO, BIZTOTT) VALUES (100, 2, 2)"));
-    QVERIFY_THROWS_EXCEPTION(db::DbError, ugyfelekOsszevonasa(c, 6, {2}));
-    QVERIFY_THROWS_EXCEPTION(db::DbError, ugyfelekOsszevonasa(c, 999, {2}));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, ugyfelekOsszevonasa(c, 6, {2}, kNev, test::kFelhasznalo));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, ugyfelekOsszevonasa(c, 999, {2}, kNev, test::kFelhasznalo));
     QCOMPARE(ertek(c, QStringLiteral("SELECT SZERZODO FROM szerzek")), 2);
     QCOMPARE(ertek(c, QStringLiteral("SELECT COALESCE(torolt, 0) FROM Ugyfel WHERE UGKOD = 2")), 0);
 }

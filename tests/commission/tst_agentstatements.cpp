@@ -315,9 +315,9 @@ class TestAgentStatements : public QObject {
     }
 
     void splitInstallationRunsTheSplitStatement() {
-        munkamenet().CegKulcs = QStringLiteral("brisel");
         QList<int> codes;
         StatementRun run;
+        run.cegKulcs = QStringLiteral("brisel");  // the window's installation key, not the session's
         run.produced = [&](const StatementAgent&, const reports::ProducedReport& p) {
             codes << p.report.work.code;
         };

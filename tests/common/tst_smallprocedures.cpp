@@ -246,7 +246,7 @@ class TstSmallProcedures : public QObject {
         QCOMPARE(MlmAlsoSzintekListaz(*conn, 1, 9, 1), QStringLiteral(",2"));
 
         munkamenet().FoKapcsolat = std::move(conn);
-        QCOMPARE(MlmAlsoSzintekListaz(11, 7, 1), QStringLiteral(",13"));
+        QCOMPARE(MlmAlsoSzintekListaz(munkamenet().fo(), 11, 7, 1), QStringLiteral(",13"));
     }
 };
 

@@ -136,6 +136,7 @@ void TestScanning::devicesAreTheTestBackendsOnly() {
 void TestScanning::singlePageNamesAndRegisters() {
     test::ScriptedPrompter prompts;
     SinglePageScan scan;
+    scan.registersPages = true;
     scan.contract = 12345;
     scan.computeTarget();
     QVERIFY(!scan.scanEnabled);  // no type yet
@@ -144,29 +145,29 @@ void TestScanning::singlePageNamesAndRegisters() {
     QCOMPARE(scan.target, storeFile(QStringLiteral("0012/2003001234501.jpg")));
     QVERIFY(scan.scanEnabled);
     SaneScanner scanner;
-    QCOMPARE(scan.scan(scanner), storeFile(QStringLiteral("0012/2003001234501.jpg")));
+    QCOMPARE(scan.scan(scanner, munkamenet().fo()), storeFile(QStringLiteral("0012/2003001234501.jpg")));
     QVERIFY(isJpeg(scan.target));
     QCOMPARE(
         rows(QStringLiteral("SZERZ = 12345 AND UGYFELKOD = 0 AND TIPUS = 3 AND OLDAL = 1 AND DTIPUS = 2")),
         1);
     QCOMPARE(munkamenet().fo().scalar(QStringLiteral("SELECT ELERESI_UT FROM D_IKTAT")).toString(),
              storeFile(QStringLiteral("0012/")));
-    QCOMPARE(scan.scan(scanner), storeFile(QStringLiteral("0012/2003001234502.jpg")));
+    QCOMPARE(scan.scan(scanner, munkamenet().fo()), storeFile(QStringLiteral("0012/2003001234502.jpg")));
     // after a ".tif" page 01 the scan takes page 02; with the switch off no row is written
     touch(storeFile(QStringLiteral("0012/2004001234501.tif")));
-    munkamenet().DokTarolas = 0;
+    scan.registersPages = false;  // the switch as the window hands it in, whatever the session holds
     scan.typeCode = 4;
     scan.computeTarget();
-    QCOMPARE(scan.scan(scanner), storeFile(QStringLiteral("0012/2004001234502.jpg")));
+    QCOMPARE(scan.scan(scanner, munkamenet().fo()), storeFile(QStringLiteral("0012/2004001234502.jpg")));
     QVERIFY(isJpeg(scan.target));
     QCOMPARE(rows(), 2);
     QVERIFY(prompts.requests().isEmpty());
     // a client document
-    munkamenet().DokTarolas = 1;
+    scan.registersPages = true;
     scan.mainType = 1;
     scan.client = 77;
     scan.computeTarget();
-    QCOMPARE(scan.scan(scanner), storeFile(QStringLiteral("0000/1004000007701.jpg")));
+    QCOMPARE(scan.scan(scanner, munkamenet().fo()), storeFile(QStringLiteral("0000/1004000007701.jpg")));
     QCOMPARE(rows(QStringLiteral("SZERZ = 0 AND UGYFELKOD = 77 AND DTIPUS = 1")), 1);
 }
 
@@ -186,18 +187,18 @@ void TestScanning::singlePageRefusals() {
     QVERIFY(scan.scanEnabled);
     scan.mainType = 1;
     SaneScanner scanner;
-    QVERIFY(scan.scan(scanner).isEmpty());
+    QVERIFY(scan.scan(scanner, munkamenet().fo()).isEmpty());
     QCOMPARE(prompts.lastText(), QStringLiteral("Ügyfél nincs kiválasztva!"));
     scan.computeTarget();
     QVERIFY(scan.folder.isEmpty());
     QVERIFY(scan.scanEnabled);
-    QVERIFY_THROWS_EXCEPTION(Error, scan.scan(scanner));
+    QVERIFY_THROWS_EXCEPTION(Error, scan.scan(scanner, munkamenet().fo()));
     QCOMPARE(scan.step(), 0);
     QCOMPARE(unexpectedScanErrorText(scan.step()), QStringLiteral("UnExpected Error Occured. (0)"));
     scan.mainType = 2;
     scan.contract = QVariant();
     scan.folder = storeFile(QStringLiteral("0012"));
-    QVERIFY(scan.scan(scanner).isEmpty());
+    QVERIFY(scan.scan(scanner, munkamenet().fo()).isEmpty());
     QCOMPARE(prompts.lastText(), QStringLiteral("Kötvényszám nincs kiválasztva!"));
     QCOMPARE(rows(), 0);
 }
@@ -236,7 +237,7 @@ void TestScanning::deviceFailureLeavesNoPage() {
     scan.typeCode = 3;
     scan.computeTarget();
     SaneScanner scanner;
-    QVERIFY_THROWS_EXCEPTION(ScanError, scan.scan(scanner));
+    QVERIFY_THROWS_EXCEPTION(ScanError, scan.scan(scanner, munkamenet().fo()));
     QCOMPARE(scan.step(), 20);
     QVERIFY(!QFileInfo::exists(storeFile(QStringLiteral("0012/2003001234501.jpg"))));
     QCOMPARE(rows(), 0);

@@ -382,6 +382,50 @@ class TestTransfers : public QObject {
         QCOMPARE(opened_.size(), 3);
     }
 
+    // The list window's agent picker lists by the settings the window handed in; the session is
+    // set the other way to show that nothing is read from it.
+    void agentPickerRows_data() {
+        QTest::addColumn<QVariant>("own");
+        QTest::addColumn<bool>("byName");
+        QTest::addColumn<bool>("activeOnly");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("by name") << QVariant(0) << true << false << u("Sz") << QStringList{u("Szabó Éva")};
+        QTest::newRow("by code") << QVariant() << false << false << u("S") << QStringList{u("S3")};
+        QTest::newRow("by code, a name typed") << QVariant() << false << false << u("Sz") << QStringList{};
+        QTest::newRow("active only, the agent left")
+            << QVariant() << true << true << u("Sz") << QStringList{};
+        QTest::newRow("active only, by code")
+            << QVariant() << false << true << u("K") << QStringList{u("K1")};
+        QTest::newRow("own agent, whatever typed")
+            << QVariant(12) << true << false << u("Sz") << QStringList{u("Nagy Béla")};
+    }
+    void agentPickerRows() {
+        QFETCH(QVariant, own);
+        QFETCH(bool, byName);
+        QFETCH(bool, activeOnly);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, shown);
+        db::Connection& c = munkamenet().fo();
+        c.execute(u("UPDATE Uzkot SET UKKILEP = ? WHERE UKKOD = 13"), {QDate(2003, 1, 1)});
+        Munkamenet& m = munkamenet();
+        const int beallitas1 = m.Beallitas1;
+        const QVariant beallitas4 = m.Beallitas4, sajat = m.CsakSajatAdat;
+        m.Beallitas1 = byName ? 0 : 1;
+        m.Beallitas4 = activeOnly ? 0 : 1;
+        m.CsakSajatAdat = own.toInt() == 12 ? 0 : 14;
+        AgentPickContext ctx;
+        ctx.ownAgent = own;
+        ctx.byName = byName;
+        ctx.activeOnly = activeOnly;
+        QStringList got;
+        for (const auto& row : listAgentRows(c, ctx, typed, false)) got << row.value(0).toString();
+        m.Beallitas1 = beallitas1;
+        m.Beallitas4 = beallitas4;
+        m.CsakSajatAdat = sajat;
+        QCOMPARE(got, shown);
+    }
+
     void handInDateField() {
         OrokRogz w;
         auto* d = mezo(w, "LeadásDátuma");

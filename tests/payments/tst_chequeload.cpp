@@ -186,7 +186,8 @@ class TestChequeLoad : public QObject {
                      {QStringLiteral("3010300000011"), 5000}});
         const qint64 item = itemOf(60000);
         PaymentSources sources(test::fo(), nullptr, {});
-        const ChequeLoadOutcome out = loadChequePayments(test::fo(), item, sources);
+        // the rows name the clerk handed in, whoever the session holds
+        const ChequeLoadOutcome out = loadChequePayments(test::fo(), item, sources, 9);
         QVERIFY2(bool(out), qPrintable(out.refusal));
         QCOMPARE(out.payments, 3);
         QCOMPARE(out.rows, 5);
@@ -204,12 +205,12 @@ class TestChequeLoad : public QObject {
         QCOMPARE(count("d_befizetesek",
                        "Tipus = 'J' AND Biztosito = 'Brisel jutalék' AND MABISZdij = 2000 AND "
                        "SzerzodoNeve = 'Kiss Anna' AND SzerzCimIrszam = 1111 AND BankkivonatAzon = "
-                       "'12' AND Rogzitette = 7"),
+                       "'12' AND Rogzitette = 9"),
                  1);
         QCOMPARE(count("d_szerz_szlak",
                        "osszeg = 3000 AND jutszaz = 50 AND jutosszeg = 1500 AND szerzid IS NOT NULL"),
                  1);
-        const ChequeLoadOutcome again = loadChequePayments(test::fo(), item, sources);
+        const ChequeLoadOutcome again = loadChequePayments(test::fo(), item, sources, 7);
         QCOMPARE(again.refusal, unbalancedText());
         QCOMPARE(count("d_befizetesek"), 5);
     }
@@ -220,8 +221,8 @@ class TestChequeLoad : public QObject {
         const qint64 item = itemOf(120000);
         test::addPayment(item, QStringLiteral("X"), 5000, QStringLiteral("D"));
         PaymentSources sources(test::fo(), nullptr, {});
-        QCOMPARE(loadChequePayments(test::fo(), item, sources).refusal, unbalancedText());
-        QCOMPARE(loadChequePayments(test::fo(), 0, sources).refusal, unbalancedText());
+        QCOMPARE(loadChequePayments(test::fo(), item, sources, 7).refusal, unbalancedText());
+        QCOMPARE(loadChequePayments(test::fo(), 0, sources, 7).refusal, unbalancedText());
         QCOMPARE(count("d_befizetesek"), 1);
         QCOMPARE(one("SELECT Betoltve FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toInt(), 0);
     }
@@ -237,7 +238,7 @@ class TestChequeLoad : public QObject {
                 sql.startsWith(QStringLiteral("INSERT")))
                 throw db::DbError(QStringLiteral("injected"));
         });
-        QVERIFY_THROWS_EXCEPTION(db::DbError, loadChequePayments(test::fo(), item, sources));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, loadChequePayments(test::fo(), item, sources, 7));
         test::fo().setStatementObserver({});
         QCOMPARE(count("d_befizetesek"), 0);
         QCOMPARE(count("d_szerz_szlak"), 0);
@@ -272,7 +273,7 @@ class TestChequeLoad : public QObject {
                 asked << mode + QLatin1Char('/') + serial;
                 return std::nullopt;
             });
-        const ChequeLoadOutcome out = loadChequePayments(test::fo(), item, sources);
+        const ChequeLoadOutcome out = loadChequePayments(test::fo(), item, sources, 7);
         QVERIFY2(bool(out), qPrintable(out.refusal));
         QCOMPARE(asked, QStringList({QStringLiteral("01/0000001")}));
         QCOMPARE(out.unresolved,
@@ -300,7 +301,7 @@ class TestChequeLoad : public QObject {
                 db::Connection c;
                 c.open(text);
                 PaymentSources sources(c, nullptr, {});
-                refusals[n] = loadChequePayments(c, item, sources).refusal;
+                refusals[n] = loadChequePayments(c, item, sources, 7).refusal;
             };
         };
         const QStringList failures = test::runTogether({workstation(0), workstation(1)});

@@ -177,7 +177,7 @@ void TestCompanyDownload::missingCompanyData() {
     addCompanyRows(user, password);
     test::ScriptedPrompter prompter;
     RecordingSink sink;
-    DokumentumokLetoltese(sink);
+    DokumentumokLetoltese(sink, CompanyDownloadContext::munkamenetbol());
     QCOMPARE(prompter.texts(), QStringList{message});
     QCOMPARE(prompter.requests()[0].kind, PromptRequest::Message);
     QCOMPARE(sink.events, (QStringList{"hourglass", "normal"}));
@@ -207,7 +207,7 @@ void TestCompanyDownload::noList() {
         server->answerFile(reply, reply == QLatin1String("upload_list_refused.xml") ? 200 : 500);
     }
     RecordingSink sink;
-    DokumentumokLetoltese(sink);
+    DokumentumokLetoltese(sink, CompanyDownloadContext::munkamenetbol());
     QCOMPARE(prompter.lastText(), message);
     QCOMPARE(prompter.requests().size(), reply == QLatin1String("-") ? 2 : 1);
     // the bar shows while the service is waited for, and is gone before the message
@@ -219,7 +219,7 @@ void TestCompanyDownload::emptyList() {
     test::ScriptedPrompter prompter;
     server->answerFile(QStringLiteral("upload_list_none.xml"));
     RecordingSink sink;
-    DokumentumokLetoltese(sink);
+    DokumentumokLetoltese(sink, CompanyDownloadContext::munkamenetbol());
     QCOMPARE(prompter.texts(), QStringList{QStringLiteral("Nincs új feltöltött fájl!")});
     QCOMPARE(server->requests().size(), 1);
 }
@@ -240,7 +240,7 @@ void TestCompanyDownload::faxFolderCannotBeMade() {
     test::ScriptedPrompter prompter;
     server->answerFile(QStringLiteral("upload_list_ok.xml"));
     RecordingSink sink;
-    DokumentumokLetoltese(sink);
+    DokumentumokLetoltese(sink, CompanyDownloadContext::munkamenetbol());
     QCOMPARE(prompter.texts(),
              QStringList{QStringLiteral("A letöltés nem futtatható, mert nem létezik a faxok mappája.")});
     QCOMPARE(server->requests().size(), 1);
@@ -255,7 +255,7 @@ void TestCompanyDownload::downloadsAndMarks() {
     server->answerFile(QStringLiteral("tariff_document_ok.xml"));
     server->answerFile(QStringLiteral("mark_ok.xml"));
     RecordingSink sink;
-    DokumentumokLetoltese(sink);
+    DokumentumokLetoltese(sink, CompanyDownloadContext::munkamenetbol());
     QCOMPARE(prompter.texts(), QStringList{QStringLiteral("A letöltés befejeződött")});
     QCOMPARE(sink.events, (QStringList{"hourglass", "range 0-0", "show", "range 0-2", "show", "value 0",
                                        "value 1", "value 2", "hide", "normal"}));
@@ -284,13 +284,14 @@ void TestCompanyDownload::downloadsAndMarks() {
 }
 
 void TestCompanyDownload::serviceUserMarksNothing() {
-    munkamenet().FelhasznaloNev = QStringLiteral("Rgazda");
     test::ScriptedPrompter prompter;
     server->answerFile(QStringLiteral("upload_list_ok.xml"));
     server->answerFile(QStringLiteral("tariff_document_ok.xml"));
     server->answerFile(QStringLiteral("tariff_document_ok.xml"));
     RecordingSink sink;
-    DokumentumokLetoltese(sink);
+    CompanyDownloadContext ctx = CompanyDownloadContext::munkamenetbol();
+    ctx.felhasznaloNev = QStringLiteral("Rgazda");  // the user the menu handed in; the session holds "anna"
+    DokumentumokLetoltese(sink, ctx);
     QCOMPARE(prompter.texts(), QStringList{QStringLiteral("A letöltés befejeződött")});
     QCOMPARE(server->requests().size(), 3);
     for (const auto& r : server->requests()) QVERIFY(!isMark(r));
@@ -305,7 +306,7 @@ void TestCompanyDownload::failedDocumentNotMarked() {
     server->answerFile(QStringLiteral("mark_ok.xml"));
     prompter.answer(Answer::No);
     RecordingSink sink;
-    DokumentumokLetoltese(sink);
+    DokumentumokLetoltese(sink, CompanyDownloadContext::munkamenetbol());
     QCOMPARE(prompter.requests().size(), 2);
     QCOMPARE(prompter.lastText(), QStringLiteral("A letöltés befejeződött"));
     const auto& requests = server->requests();
@@ -324,7 +325,7 @@ void TestCompanyDownload::namesFromReplyStayInside() {
     server->answerFile(QStringLiteral("tariff_document_ok.xml"));
     server->answerFile(QStringLiteral("mark_ok.xml"));
     RecordingSink sink;
-    DokumentumokLetoltese(sink);
+    DokumentumokLetoltese(sink, CompanyDownloadContext::munkamenetbol());
     QCOMPARE(prompter.texts(), QStringList{QStringLiteral("A letöltés befejeződött")});
     QCOMPARE(fileId(server->requests()[2]), QStringLiteral("9"));
     const QStringList files = QDir(downloads()).entryList(QDir::Files);
@@ -342,7 +343,7 @@ void TestCompanyDownload::oneItemProgressRange() {
     server->answerFile(QStringLiteral("tariff_document_ok.xml"));
     server->answerFile(QStringLiteral("mark_ok.xml"));
     RecordingSink sink;
-    DokumentumokLetoltese(sink);
+    DokumentumokLetoltese(sink, CompanyDownloadContext::munkamenetbol());
     QCOMPARE(sink.events, (QStringList{"hourglass", "range 0-0", "show", "range 0-1", "show", "value 0",
                                        "hide", "normal"}));
     QCOMPARE(fileId(server->requests()[2]), QStringLiteral("5"));
@@ -358,10 +359,10 @@ void TestCompanyDownload::secondStartDoesNothing() {
     RecordingSink second;
     bool tried = false;
     QTimer::singleShot(0, [&] {
-        DokumentumokLetoltese(second);
+        DokumentumokLetoltese(second, CompanyDownloadContext::munkamenetbol());
         tried = true;
     });
-    DokumentumokLetoltese(first);
+    DokumentumokLetoltese(first, CompanyDownloadContext::munkamenetbol());
     QVERIFY(tried);
     QVERIFY(second.events.isEmpty());
     QCOMPARE(server->requests().size(), 3);

@@ -11,7 +11,6 @@
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/samekey.h"
-#include "common/rules/session.h"
 #include "db/claim.h"
 #include "db/clock.h"
 #include "db/connection.h"
@@ -79,8 +78,8 @@ ClosingOutcome PeriodClosing::run(const ClosingRequest& request) {
 
     bool backedUp = false;
     try {
-        const QString file = db::backupFilePath(
-            closingBackupFolder(conn_), db::backupDatabaseName(conn_, munkamenet().AktAdatbazis), now());
+        const QString file = db::backupFilePath(closingBackupFolder(conn_),
+                                                db::backupDatabaseName(conn_, request.databaseName), now());
         backup(conn_, file);
         out.backupFile = file;
         backedUp = true;

@@ -21,6 +21,7 @@ struct ClosingRequest {
     QString supplement;       // txtKieg
     QString advancesUntil;    // Text4
     bool multiLevel = false;  // chkMLMzarasis
+    QString databaseName;     // the database chosen at login, which names the backup; empty: the connection's
 };
 
 struct ClosingOutcome {

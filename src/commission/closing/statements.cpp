@@ -123,7 +123,7 @@ QStringList StatementRunOutcome::folders() const {
 StatementRunOutcome runAllStatements(db::Connection& conn, StatementChoice choice, const StatementRun& run) {
     StatementRunOutcome out;
     const QVector<StatementAgent> agents = agentsOfClosing(conn, choice.closing);
-    const QString cegKulcs = munkamenet().CegKulcs.trimmed();
+    const QString cegKulcs = run.cegKulcs.trimmed();
     int n = 0;
     QStringList taken;  // the files of this run: an agent's file never replaces another agent's
     for (const StatementAgent& agent : agents) {

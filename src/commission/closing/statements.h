@@ -79,6 +79,7 @@ SingleStatement singleStatement(db::Connection& conn, const QString& cegKulcs, c
 struct StatementRun {
     bool print = false;  // true: printed at once; false: PDF files
     QPrinter* printer = nullptr;
+    QString cegKulcs;  // the installation key, which picks each agent's report
     std::function<void(const StatementAgent&, int n)> selectAgent;
     std::function<void(const StatementAgent&, const reports::ProducedReport&)> produced;
 };

@@ -272,6 +272,7 @@ void StatementsPanel::cmdJutListPDF_Click(int index) {
     StatementRun run;
     run.print = index == 2;
     run.printer = printer_;
+    run.cegKulcs = munkamenet().CegKulcs;
     // Without a printer the prints go to PDF files beside the one the user names, one per agent.
     std::unique_ptr<QPrinter> toFiles;
     QFileInfo chosen;

@@ -1,6 +1,5 @@
 #include "common/procedures/mlmstructure.h"
 
-#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/schema.h"
 
@@ -43,10 +42,6 @@ QString MlmAlsoSzintekListaz(db::Connection& kapcsolat, qint32 ukKod, qint32 zar
     QString eredmeny;
     alsoSzintek(kapcsolat, ukKod, zarasId, rendszer, bejart, eredmeny);
     return eredmeny;
-}
-
-QString MlmAlsoSzintekListaz(qint32 ukKod, qint32 zarasId, qint32 rendszer) {
-    return MlmAlsoSzintekListaz(munkamenet().fo(), ukKod, zarasId, rendszer);
 }
 
 }  // namespace kelvora

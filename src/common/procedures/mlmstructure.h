@@ -18,7 +18,5 @@ void registerMlmSchema();
 // below. Agent code 0 gives the whole structure. An agent already listed is not followed again, so
 // a structure whose superior links run in a circle still ends. Throws db::DbError.
 QString MlmAlsoSzintekListaz(db::Connection& kapcsolat, qint32 ukKod, qint32 zarasId, qint32 rendszer);
-// The same on the main connection.
-QString MlmAlsoSzintekListaz(qint32 ukKod, qint32 zarasId, qint32 rendszer);
 
 }  // namespace kelvora

@@ -5,7 +5,6 @@
 #include "common/rules/actionguard.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
-#include "common/rules/session.h"
 #include "contracts/core/contractstate.h"
 #include "contracts/offers/offerloading.h"
 #include "db/clock.h"
@@ -77,7 +76,7 @@ QVariant birthDate(const QString& szoveg, int keszlet) {
 }  // namespace
 
 QVariantList offerClientValues(const db::ResultSet& rs, int keszlet, qint32 ukKod, int kod, int megbizas,
-                               int parameterSzam) {
+                               int parameterSzam, const QVariant& felhasznalo) {
     const OfferColumnSet* k = offerColumnSet(keszlet);
     QVariantList v(parameterSzam);
     auto set = [&](int pozicio, const QVariant& ertek) {
@@ -122,7 +121,7 @@ QVariantList offerClientValues(const db::ResultSet& rs, int keszlet, qint32 ukKo
                 v[p - 1] = k ? col(k->telefon) : ures;
                 break;
             case 18:
-                v[p - 1] = munkamenet().FelhasznaloKod;
+                v[p - 1] = felhasznalo;
                 break;
             case 19:
                 v[p - 1] = clock::today();
@@ -200,7 +199,7 @@ QVariantList offerClientValues(const db::ResultSet& rs, int keszlet, qint32 ukKo
 }
 
 qint32 UgyfelRogzitesAjanlatbol(db::Connection& fo, const db::ResultSet& rs, int keszlet, qint32 ukKod,
-                                const QString& cim) {
+                                const QVariant& felhasznalo, const QString& cim) {
     const QString eljaras = QStringLiteral("UgyfelRogzites");
     qint32 uj = 0;
     guardAction(
@@ -209,7 +208,8 @@ qint32 UgyfelRogzitesAjanlatbol(db::Connection& fo, const db::ResultSet& rs, int
             db::Transaction tx(fo);
             const int kod = clients::ujUgyfelKod(fo);
             const int megbizas = clients::kovetkezoMegbizasiSorszam(fo);
-            QVariantList ertekek = offerClientValues(rs, keszlet, ukKod, kod, megbizas, parameterSzam);
+            QVariantList ertekek =
+                offerClientValues(rs, keszlet, ukKod, kod, megbizas, parameterSzam, felhasznalo);
             db::Procedures::call(fo, eljaras, ertekek);
             tx.commit();
             uj = kod;
@@ -227,7 +227,9 @@ qint32 UgyfelRogzitesAjanlatbol(db::Connection& fo, const db::ResultSet& rs, int
 qint32 ajanlatFelLepes(db::Connection& fo, OfferTarget& cel, const db::ResultSet& rs, int keszlet,
                        const QString& nevOszlop, qint32 ukKod, const QString& valaszto) {
     qint32 kod = cel.letezoUgyfel(ajanlatSzoveg(rs, nevOszlop));
-    if (kod < 1) kod = UgyfelRogzitesAjanlatbol(fo, rs, keszlet, ukKod, cel.cim());
+    if (kod < 1)
+        kod = UgyfelRogzitesAjanlatbol(fo, rs, keszlet, ukKod, cel.munkamenetErtekek().felhasznaloKod,
+                                       cel.cim());
     cel.allapot().ugyfkod = kod;
     if (kod > 0) cel.setFel(valaszto, kod);
     return kod;

@@ -48,16 +48,17 @@ struct OfferColumnSet {
 const OfferColumnSet* offerColumnSet(int keszlet);
 
 // The UgyfelRogzites values of a new client from the first row of an offer, by position (index 0
-// is position 1), as many as the procedure declares. Throws DbError for a birth date or mandate
-// date that is no date, and for a position the set needs that the procedure does not declare.
+// is position 1), as many as the procedure declares; `felhasznalo` is the recording clerk's code.
+// Throws DbError for a birth date or mandate date that is no date, and for a position the set needs
+// that the procedure does not declare.
 QVariantList offerClientValues(const db::ResultSet& rs, int keszlet, qint32 ukKod, int kod, int megbizas,
-                               int parameterSzam);
+                               int parameterSzam, const QVariant& felhasznalo);
 
 // A new client from the offer: code and mandate number under the register's lock, one
 // transaction. Any failure stores nothing, shows "Az ügyfél rögzítése közben a következő hiba
 // lépett fel: " with the error and "Az ügyfelet kézzel kell berögzíteni!" under `cim`, and gives 0.
 qint32 UgyfelRogzitesAjanlatbol(db::Connection& fo, const db::ResultSet& rs, int keszlet, qint32 ukKod,
-                                const QString& cim = programTitle());
+                                const QVariant& felhasznalo, const QString& cim = programTitle());
 
 // One party of an offer: the similar clients offered, the chosen one or a new one into `valaszto`
 // ("Szerződő", "Biztosított") and into ugyfkod. Gives the client code (0 when none was created).

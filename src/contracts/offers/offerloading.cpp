@@ -45,6 +45,7 @@ OfferSession OfferSession::munkamenetbol() {
     s.tarifaSzorzo = m.TarifaSzorzo;
     s.setErtek12 = m.SetErtek12;
     s.setErtek31 = m.SetErtek31;
+    s.felhasznaloKod = m.FelhasznaloKod;
     return s;
 }
 

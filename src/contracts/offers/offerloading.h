@@ -24,6 +24,7 @@ struct OfferSession {
     int tarifaSzorzo = 0;                // 11: the shop's own database
     int setErtek12 = 0;                  // 1: the shop's agent candidates by the offer's MkerID
     QString setErtek31;                  // 1: the agent's commission shares go into the offer
+    QVariant felhasznaloKod;             // the clerk, recorded on the clients an offer brings in
     static OfferSession munkamenetbol();
 };
 

@@ -218,7 +218,7 @@ qint32 OfferLoad::felFeloldas(ClientRecord& r) {
     db::Transaction tx(fo);
     const int kod = clients::ujUgyfelKod(fo);
     r.set(QStringLiteral("@P1"), kod);
-    r.set(QStringLiteral("@P18"), munkamenet().FelhasznaloKod);
+    r.set(QStringLiteral("@P18"), cel.munkamenetErtekek().felhasznaloKod);
     r.set(QStringLiteral("@P19"), clock::today());
     db::Procedures::callNamed(fo, QStringLiteral("UgyfelRogzites"), r.values());
     tx.commit();

@@ -1,6 +1,5 @@
 #include "documents/companions/proposalfiles.h"
 
-#include "common/rules/session.h"
 #include "common/rules/workstation.h"
 #include "db/connection.h"
 
@@ -33,7 +32,6 @@ bool safeFolder(const QString& folder) {
 QString proposalFolder(db::Connection& conn, const QString& fileId) {
     const auto rs =
         conn.query(QStringLiteral("SELECT Mappa FROM D_FajlMappak WHERE FajlnevEleje = ?"), {fileId.left(4)});
-    munkamenet().MegosztottRekordhalmaz = rs;
     if (rs.recordCount() == 1) return rs.at(0, 0).toString();
     return Workstation::value(kProposalFolderSetting);
 }

@@ -163,11 +163,16 @@ void frmScan::showTarget() {
 void frmScan::scanOnePage() {
     if (scanner_.reading()) return;
     Command1->setEnabled(false);
-    guardAction([this] { scan_.scan(scanner_); },
-                [this](std::exception_ptr) {
-                    return QList<FailureMessage>{{unexpectedScanErrorText(scan_.step()), Icon::Critical}};
-                },
-                QStringLiteral("Error!"));
+    guardAction(
+        [this] {
+            Munkamenet& m = munkamenet();
+            scan_.registersPages = m.DokTarolas == 1;
+            scan_.scan(scanner_, m.fo());
+        },
+        [this](std::exception_ptr) {
+            return QList<FailureMessage>{{unexpectedScanErrorText(scan_.step()), Icon::Critical}};
+        },
+        QStringLiteral("Error!"));
     scanner_.close();
     showTarget();
 }

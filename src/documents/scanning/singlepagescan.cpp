@@ -1,8 +1,8 @@
 #include "documents/scanning/singlepagescan.h"
 
 #include "common/procedures/documentstore.h"
+#include "common/rules/emptyvalue.h"
 #include "common/rules/prompt.h"
-#include "common/rules/session.h"
 #include "documents/scanning/sanescanner.h"
 
 #include <QDir>
@@ -46,7 +46,7 @@ void SinglePageScan::computeTarget() {
     scanEnabled = docstore::nameFits(code, owner, page);
 }
 
-QString SinglePageScan::scan(SaneScanner& scanner) {
+QString SinglePageScan::scan(SaneScanner& scanner, db::Connection& conn) {
     step_ = 0;
     const bool available = scanner.open();
     if (folder.isEmpty()) throw docstore::StoreError(QStringLiteral("Nincs kiszámított célmappa."));
@@ -98,7 +98,7 @@ QString SinglePageScan::scan(SaneScanner& scanner) {
     }
     scanner.close();
     step_ = 21;
-    if (munkamenet().DokTarolas == 1) docstore::registerStoredFile(munkamenet().fo(), path);
+    if (registersPages) docstore::registerStoredFile(conn, path);
     return path;
 }
 

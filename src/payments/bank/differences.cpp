@@ -1,6 +1,5 @@
 #include "payments/bank/differences.h"
 
-#include "common/rules/session.h"
 #include "db/connection.h"
 #include "reports/sqlfilter.h"
 
@@ -278,12 +277,9 @@ db::ResultSet exportRows(db::Connection& conn, BankExport e, const DifferenceFil
 }
 
 QString runBankExport(db::Connection& conn, BankExport e, const DifferenceFilter& d) {
-    Munkamenet& m = munkamenet();
-    m.MegosztottRekordhalmaz = exportRows(conn, e, d);
-    m.ExportFajlNev = exportName(e);
-    ListaExcelbeMent(m.MegosztottRekordhalmaz);
-    if (!m.ExportFajlNev.isEmpty()) ListaFajlMegnyit(m.ExportFajlNev);
-    return m.ExportFajlNev;
+    const QString path = writeListFile(exportRows(conn, e, d), exportName(e));
+    if (!path.isEmpty()) ListaFajlMegnyit(path);
+    return path;
 }
 
 }  // namespace kelvora::payments

@@ -1,7 +1,6 @@
 #include "payments/bank/forwardfile.h"
 
 #include "common/rules/legacy.h"
-#include "common/rules/session.h"
 #include "db/connection.h"
 
 namespace kelvora::payments {
@@ -62,10 +61,7 @@ ListRows forwardRows(db::Connection& conn, qint64 item, const QString& prefix) {
 }
 
 QString writeForwardFile(db::Connection& conn, qint64 item, const QString& prefix) {
-    Munkamenet& m = munkamenet();
-    m.ExportFajlNev = QStringLiteral("KHfeladas");
-    ListaExcelbeMent(forwardRows(conn, item, prefix));
-    return m.ExportFajlNev;
+    return writeListFile(forwardRows(conn, item, prefix), QStringLiteral("KHfeladas"));
 }
 
 }  // namespace kelvora::payments

@@ -1,6 +1,5 @@
 #include "payments/cheques/chequeload.h"
 
-#include "common/rules/session.h"
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/rowbatch.h"
@@ -59,7 +58,7 @@ BankItemRef itemRef(db::Connection& conn, qint64 item) {
 }  // namespace
 
 ChequeLoadOutcome loadChequePayments(db::Connection& conn, qint64 item, PaymentSources& sources,
-                                     const std::function<void(int)>& progress) {
+                                     const QVariant& user, const std::function<void(int)>& progress) {
     ChequeLoadOutcome out;
     if (item == 0 || !chequeLoadTotals(conn, item).balanced()) {
         out.refusal =
@@ -93,7 +92,6 @@ ChequeLoadOutcome loadChequePayments(db::Connection& conn, qint64 item, PaymentS
     }
 
     const BankItemRef ref = itemRef(conn, item);
-    const QVariant user = munkamenet().FelhasznaloKod;
     db::JobTransaction tx(conn, kChequeLoadJob);
     if (!chequeLoadTotals(conn, item).balanced()) {
         out.refusal = unbalancedText();

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 
 namespace kelvora::db {
@@ -41,6 +42,6 @@ struct ChequeLoadOutcome {
 
 // Loads the current list against the item; `progress` is called after each payment resolved.
 ChequeLoadOutcome loadChequePayments(db::Connection& conn, qint64 item, PaymentSources& sources,
-                                     const std::function<void(int)>& progress = {});
+                                     const QVariant& user, const std::function<void(int)>& progress = {});
 
 }  // namespace kelvora::payments

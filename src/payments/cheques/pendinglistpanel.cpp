@@ -156,8 +156,8 @@ void PendingListPanel::cmdBetoltes_Click() {
             progress_->setValue(1);
             progress_->setVisible(true);
             PaymentSources sources(conn, munkamenet().HarmadikKapcsolat.get(), tariffServiceCheques(conn));
-            const ChequeLoadOutcome out =
-                loadChequePayments(conn, item < 0 ? 0 : item, sources, [this](int n) {
+            const ChequeLoadOutcome out = loadChequePayments(
+                conn, item < 0 ? 0 : item, sources, munkamenet().FelhasznaloKod, [this](int n) {
                     progress_->setValue(std::min(progress_->maximum(), n + 1));
                     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                 });

@@ -715,7 +715,7 @@ void TestOnlineOffers::rowConversionFuzz() {
         const db::ResultSet rs =
             munkamenet().fo().query(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")), vals);
         try {
-            const QVariantList v = offerClientValues(rs, set, 11, 5, 6, 69);
+            const QVariantList v = offerClientValues(rs, set, 11, 5, 6, 69, 77);
             QCOMPARE(v.size(), 69);
             QCOMPARE(v.value(0).toInt(), 5);
             QVERIFY(v.value(6).toDate().isValid());
