@@ -85,11 +85,44 @@ void load(db::Connection& c) {
             .arg(bench::szamsor(c, items())),
         {QDate(2014, 3, 3)});
     tx.commit();
-    if (c.backend() == db::Backend::PostgreSQL) c.execute(QStringLiteral("ANALYZE"));
+    // the state the server's own vacuum keeps a settled table in
+    if (c.backend() == db::Backend::PostgreSQL) c.execute(QStringLiteral("VACUUM ANALYZE"));
 }
 
 int rowsOf(const db::ResultSet& rs) {
     return rs.recordCount();
+}
+
+// The plan of a statement, its values written into it (a plan is asked for a statement without
+// parameters; the values here are the benchmark's own).
+void plan(db::Connection& c, const QString& title, QString sql, const QVariantList& values) {
+    for (const QVariant& v : values) {
+        const QString text = v.metaType().id() == QMetaType::QString
+                                 ? QLatin1Char('\'') + v.toString() + QLatin1Char('\'')
+                                 : v.toString();
+        sql.replace(sql.indexOf(QLatin1Char('?')), 1, text);
+    }
+    const db::ResultSet rs =
+        c.query((c.backend() == db::Backend::PostgreSQL ? QStringLiteral("EXPLAIN ANALYZE ")
+                                                        : QStringLiteral("EXPLAIN QUERY PLAN ")) +
+                sql);
+    out() << "  plan of " << title << ":\n";
+    for (int r = 0; r < rs.recordCount(); ++r)
+        out() << "    " << rs.at(r, rs.fieldCount() - 1).toString() << "\n";
+}
+
+// With KELVORA_BENCH_PLAN set, the plan of the list's own statement.
+void listPlan(db::Connection& c, const QString& title, PartnerType type, const QString& text) {
+    if (!qEnvironmentVariableIsSet("KELVORA_BENCH_PLAN")) return;
+    QString sql;
+    QVariantList values;
+    c.setStatementObserver([&](const QString& s, const QVariantList& v) {
+        sql = s;
+        values = v;
+    });
+    openPayments(c, type, text);
+    c.setStatementObserver({});
+    plan(c, title, sql, values);
 }
 
 void openPaymentLists(const QString& title, db::Connection& c) {
@@ -104,13 +137,15 @@ void openPaymentLists(const QString& title, db::Connection& c) {
         "SELECT ID, CsekkAzon, Biztosito, SzerzodoNeve, Befizetett FROM d_befizetesek B WHERE ");
     const QList<Case> cases = {
         {"by client name", PartnerType::Client, QStringLiteral("Ügyfél1234"),
-         bare + d.textEquals(QStringLiteral("REPLACE(B.SzerzodoNeve, ' ', '')"))},
+         bare + d.derivedColumn(QStringLiteral("SzerzodoNeve_blankless_fold"), QStringLiteral("B")) +
+             QStringLiteral(" = hu_fold(CAST(? AS TEXT))")},
         {"by insurer", PartnerType::Insurer, QStringLiteral("Biztosító 42"),
-         bare + d.textEquals(QStringLiteral("B.Biztosito"))},
+         bare + d.textEquals(db::IndexedColumn{QStringLiteral("Biztosito"), QStringLiteral("B")})},
         {"by cheque", PartnerType::Cheque, QStringLiteral("CS1235"),
          bare + QStringLiteral("B.CsekkAzon = ?")},
     };
     for (const Case& k : cases) {
+        listPlan(c, QString::fromUtf8(k.name), k.type, k.text);
         int listed = 0, bareRows = 0;
         const bench::Eredmeny bare =
             bench::mer(kRuns, [&](int) { bareRows = rowsOf(c.query(k.bare, {k.text})); });

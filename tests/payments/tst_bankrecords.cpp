@@ -282,6 +282,32 @@ class TestBankRecords : public QObject {
         QCOMPARE(got, listed);
     }
 
+    // The list balances a cheque over all its payments and forwards, also those booked under
+    // another partner, and lists the groups in the Hungarian order of the holder, then by cheque
+    // and type.
+    void openPaymentTotalsAndOrder() {
+        const qint64 s = test::addStatement(1, "1", kDay);
+        const qint64 in = test::addItem(s, 1, 20000, 26, kDay);
+        const qint64 out = test::addItem(s, 2, -20000, 32, kDay);
+        test::addPayment(in, "C-7", 1000, "D", "Zoltán Béla");
+        test::addPayment(in, "C-7", 400, "D", "Zoltán Béla", "Generali");  // same cheque, other insurer
+        test::addForwarded(out, "C-7", 300, "D");
+        test::addForwarded(out, "C-7", 200, "D");
+        test::addPayment(in, "C-2", 700, "D", "Éva Kft");
+        test::addPayment(in, "C-2", 50, "M", "Éva Kft");
+        test::addPayment(in, "C-9", 900, "D", "Ábel Ede");
+        test::addPayment(in, "C-8", 600, "D", "Ábel Ede");
+        test::addForwarded(out, "C-8", 600, "D");  // balanced: not listed
+        const db::ResultSet rs = openPayments(test::fo(), PartnerType::Insurer, "Allianz");
+        QStringList got;
+        for (int r = 0; r < rs.recordCount(); ++r)
+            got << rs.at(r, "SzerzodoNeve").toString() + " " + rs.at(r, "csekkazon").toString() + " " +
+                       rs.at(r, "Tipus").toString() + " " + QString::number(rs.at(r, "pos").toDouble()) +
+                       " " + QString::number(rs.at(r, "Egyenleg").toDouble());
+        QCOMPARE(got, (QStringList{"Ábel Ede C-9 D 900 900", "Éva Kft C-2 D 700 700", "Éva Kft C-2 M 50 50",
+                                   "Zoltán Béla C-7 D 900 900"}));
+    }
+
     // Breakdown rows: a payment on a first-premium item waits for the hand-over, on any other item
     // never; a debit row goes to the forwarded amounts; a change keeps the row's table; a delete
     // removes only its own row; the item is reopened when it no longer balances.

@@ -73,9 +73,10 @@ void registerBankSchema() {
     Schema::addIndex({QStringLiteral("ix_d_befizetesek_bankkivonatid"),
                       QStringLiteral("d_befizetesek"),
                       {QStringLiteral("BankkivonatID")}});
-    Schema::addIndex({QStringLiteral("ix_d_befizetesek_csekk_tipus"),
+    // A cheque's received total is read from the index alone.
+    Schema::addIndex({QStringLiteral("ix_d_befizetesek_csekk_tipus_osszeg"),
                       QStringLiteral("d_befizetesek"),
-                      {QStringLiteral("CsekkAzon"), QStringLiteral("Tipus")}});
+                      {QStringLiteral("CsekkAzon"), QStringLiteral("Tipus"), QStringLiteral("Befizetett")}});
     // The open-payment list looks payments up by the folded client name without its blanks and by
     // the folded insurer name.
     Schema::addDerivedColumn({QStringLiteral("d_befizetesek"), QStringLiteral("SzerzodoNeve_blankless_fold"),
@@ -83,9 +84,13 @@ void registerBankSchema() {
     Schema::addIndex({QStringLiteral("ix_d_befizetesek_nev"),
                       QStringLiteral("d_befizetesek"),
                       {QStringLiteral("SzerzodoNeve_blankless_fold")}});
-    Schema::addIndex({QStringLiteral("ix_d_befizetesek_biztosito"),
+    // An insurer's payments are grouped by cheque and type, with everything the list shows, from the
+    // index alone, in its order.
+    Schema::addIndex({QStringLiteral("ix_d_befizetesek_biztosito_csekk"),
                       QStringLiteral("d_befizetesek"),
-                      {QStringLiteral("hu_fold(Biztosito)")}});
+                      {QStringLiteral("hu_fold(Biztosito)"), QStringLiteral("CsekkAzon"),
+                       QStringLiteral("Tipus"), QStringLiteral("Befizetett"), QStringLiteral("Biztosito"),
+                       QStringLiteral("SzerzodoNeve"), QStringLiteral("ID")}});
 
     // One row per part of a payment passed on to an insurer.
     Schema::addTable({QStringLiteral("D_tovabbutalasok"), db::utf8List({"ID IDENTITY",
