@@ -48,7 +48,6 @@ const QHash<QString, int>& allowed() {
         {QStringLiteral("contracts/core/contractstate.cpp"), 2},
         {QStringLiteral("contracts/editor/tabs/attachmentstab.cpp"), 2},
         {QStringLiteral("contracts/editor/tabs/interventionstab.cpp"), 1},
-        {QStringLiteral("contracts/tariffimport/offerdocuments.cpp"), 1},
         {QStringLiteral("documents/companions/companions.cpp"), 1},
         {QStringLiteral("fleets/windowfields.cpp"), 1},
         {QStringLiteral("invoicing/invoiceeditor.cpp"), 1},

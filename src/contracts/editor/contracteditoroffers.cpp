@@ -243,6 +243,7 @@ void frmSzerzModosito::cmdWPdokuletolt_Click() {
             // the offer paths file into the contract's documents: the fax tab is listed again
             if (ajanlatDokumentumok(munkamenet().fo(), tarifaFeliratOf(*this),
                                     v<TobboszlopKombo>(QStringLiteral("Keresendő"))->value(),
+                                    munkamenet().FaxMappa,
                                     documents_ ? documents_->AktualisFaxMappa : QString()) &&
                 documents_)
                 documents_->FaxMappaLista();

@@ -2,7 +2,6 @@
 
 #include "clients/hourglass.h"
 #include "common/rules/prompt.h"
-#include "common/rules/session.h"
 #include "db/clock.h"
 #include "db/connection.h"
 #include "db/privatefiles.h"
@@ -49,7 +48,7 @@ std::optional<qint32> szerzodes(const QVariant& kulcs) {
     return k;
 }
 
-void feltoltottFajlok(db::Connection& fo, const QString& valasztottMappa) {
+void feltoltottFajlok(db::Connection& fo, const QString& faxMappa, const QString& valasztottMappa) {
     using namespace companydownload;
     const DownloadRun run;
     if (!run.started()) return;
@@ -65,7 +64,7 @@ void feltoltottFajlok(db::Connection& fo, const QString& valasztottMappa) {
         showMessage(QStringLiteral("Nincs új feltöltött fájl!"));
         return;
     }
-    const QString fax = faxFolderPath(munkamenet().FaxMappa);
+    const QString fax = faxFolderPath(faxMappa);
     const QString mappa =
         fax.isEmpty() ? QString() : QDir(fax).absoluteFilePath(QStringLiteral("letöltések"));
     for (const QDomElement& t : tetelek) {
@@ -92,7 +91,7 @@ void feltoltottFajlok(db::Connection& fo, const QString& valasztottMappa) {
 }  // namespace
 
 bool ajanlatDokumentumok(db::Connection& fo, const QString& label46, const QVariant& szerzodesKulcs,
-                         const QString& valasztottMappa) {
+                         const QString& faxMappa, const QString& valasztottMappa) {
     clients::Homokora homokora;
     QString szam = label46;
     szam.remove(QStringLiteral("Tarifa sorszám: "));
@@ -123,7 +122,7 @@ bool ajanlatDokumentumok(db::Connection& fo, const QString& label46, const QVari
         }
         return true;
     }
-    feltoltottFajlok(fo, valasztottMappa);
+    feltoltottFajlok(fo, faxMappa, valasztottMappa);
     return false;
 }
 

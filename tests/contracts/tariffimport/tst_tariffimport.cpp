@@ -796,8 +796,8 @@ void TestTariffImport::uploadedFilesDownload() {
     // the folder chosen on the documents tab is made when it is missing
     const QString chosen = dataPath(QStringLiteral("Fax/Kiss Anna"));
     QDir(chosen).removeRecursively();
-    QVERIFY(
-        !ajanlatDokumentumok(munkamenet().fo(), QStringLiteral("Tarifa sorszám: al123"), QVariant(), chosen));
+    QVERIFY(!ajanlatDokumentumok(munkamenet().fo(), QStringLiteral("Tarifa sorszám: al123"), QVariant(),
+                                 munkamenet().FaxMappa, chosen));
     QVERIFY2(prompter.requests().isEmpty(), qPrintable(prompter.texts().join(" | ")));
     QVERIFY(QDir(chosen).exists());
     QCOMPARE(server->requests().size(), 3);
@@ -813,16 +813,19 @@ void TestTariffImport::uploadedFilesDownload() {
     server->answer(list);
     server->answerFile(QStringLiteral("tariff_document_missing.xml"));
     prompter.answer(Answer::No);  // the retry question of the missing document
-    ajanlatDokumentumok(munkamenet().fo(), QString(), QVariant());
+    ajanlatDokumentumok(munkamenet().fo(), QString(), QVariant(), munkamenet().FaxMappa);
     QCOMPARE(server->requests().size(), 2);
 }
 
 void TestTariffImport::offerDocumentChecks() {
     test::ScriptedPrompter prompter;
-    QVERIFY(!ajanlatDokumentumok(munkamenet().fo(), QStringLiteral("Tarifa sorszám: k912/5"), QVariant()));
-    QVERIFY(!ajanlatDokumentumok(munkamenet().fo(), QStringLiteral("Tarifa sorszám: k9125"), QVariant(3)));
+    QVERIFY(!ajanlatDokumentumok(munkamenet().fo(), QStringLiteral("Tarifa sorszám: k912/5"), QVariant(),
+                                 munkamenet().FaxMappa));
+    QVERIFY(!ajanlatDokumentumok(munkamenet().fo(), QStringLiteral("Tarifa sorszám: k9125"), QVariant(3),
+                                 munkamenet().FaxMappa));
     munkamenet().fo().execute(QStringLiteral("DELETE FROM szotar WHERE KOD = 'BETOLT'"));
-    QVERIFY(!ajanlatDokumentumok(munkamenet().fo(), QStringLiteral("Tarifa sorszám: c912/5"), QVariant(3)));
+    QVERIFY(!ajanlatDokumentumok(munkamenet().fo(), QStringLiteral("Tarifa sorszám: c912/5"), QVariant(3),
+                                 munkamenet().FaxMappa));
     QCOMPARE(prompter.texts(), (QStringList{QStringLiteral("Szerződés nincs kiválasztva!"),
                                             QStringLiteral("Hibás nyomtatványszám!"),
                                             QStringLiteral("A betöltéshez a cég adatait meg kell adni!")}));
@@ -847,7 +850,7 @@ void TestTariffImport::uploadListFuzz() {
             server->answerFile(QStringLiteral("tariff_document_ok.xml"));
             server->answerFile(QStringLiteral("mark_ok.xml"));
         }
-        ajanlatDokumentumok(munkamenet().fo(), QString(), QVariant());
+        ajanlatDokumentumok(munkamenet().fo(), QString(), QVariant(), munkamenet().FaxMappa);
     }
     const QStringList outside = QDir(dataPath(QString())).entryList(QDir::Files);
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join(", ")));
