@@ -39,7 +39,6 @@ const QHash<QString, int>& allowed() {
         {QStringLiteral("common/invoicing/invoicelines.cpp"), 1},
         {QStringLiteral("common/invoicing/invoicenumbers.cpp"), 1},
         {QStringLiteral("common/invoicing/invoiceprint.cpp"), 1},
-        {QStringLiteral("common/procedures/pickerqueries.cpp"), 1},
         {QStringLiteral("common/rules/listexport.cpp"), 1},
         {QStringLiteral("common/rules/rights.cpp"), 1},
         {QStringLiteral("common/rules/samekey.cpp"), 1},

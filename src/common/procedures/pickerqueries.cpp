@@ -6,13 +6,17 @@
 
 namespace kelvora {
 
-db::ResultSet uzletkotoKereses(db::Connection& conn, const QString& szoveg, qint32 kulcsAlapjan,
-                               qint32 ukKod) {
-    const Munkamenet& s = munkamenet();
+AgentSearchSettings AgentSearchSettings::munkamenetbol() {
+    const Munkamenet& m = munkamenet();
+    return {m.Beallitas1, m.Beallitas4, m.SajatUkKod};
+}
+
+db::ResultSet uzletkotoKereses(db::Connection& conn, const AgentSearchSettings& s, const QString& szoveg,
+                               qint32 kulcsAlapjan, qint32 ukKod) {
     const db::Dialect& d = conn.dialect();
     const QString nev = QStringLiteral("UKNEV");
-    const QString aktiv = untypedEquals(s.Beallitas4, 1) ? QStringLiteral(" AND UKKILEP IS NULL") : QString();
-    if (const int sajat = ugynokKulcs(s.SajatUkKod); sajat != 0) {
+    const QString aktiv = untypedEquals(s.beallitas4, 1) ? QStringLiteral(" AND UKKILEP IS NULL") : QString();
+    if (const int sajat = ugynokKulcs(s.sajatUkKod); sajat != 0) {
         QVariantList p = db::Dialect::prefixBounds(szoveg);
         p << sajat << sajat;
         return magyarRendezve(
@@ -23,7 +27,7 @@ db::ResultSet uzletkotoKereses(db::Connection& conn, const QString& szoveg, qint
             nev);
     }
     if (kulcsAlapjan != 0) return conn.query(QStringLiteral("SELECT * FROM Uzkot WHERE UKKOD = ?"), {ukKod});
-    const bool nevSzerint = s.Beallitas1 == 1;
+    const bool nevSzerint = s.beallitas1 == 1;
     const db::IndexedColumn mezo{nevSzerint ? nev : QStringLiteral("ÜkKódRégi")};
     return magyarRendezve(
         conn.query(QStringLiteral("SELECT * FROM Uzkot WHERE %1%2").arg(d.textPrefix(mezo), aktiv),

@@ -14,13 +14,21 @@ class Connection;
 
 namespace kelvora {
 
+// What the agent search takes from the session: Kód 1, Kód 4 and the own agent's code.
+struct AgentSearchSettings {
+    int beallitas1 = 0;
+    QVariant beallitas4;
+    QVariant sajatUkKod;
+    static AgentSearchSettings munkamenetbol();
+};
+
 // The agents of UzletkotoValasztoTolt's first applying case: under the own-and-subordinate
-// restriction (the session's SajatUkKod) the own agent and those paying him an override whose
+// restriction (`sajatUkKod`) the own agent and those paying him an override whose
 // name begins with the text; with `kulcsAlapjan` the agent `ukKod`; otherwise those whose name
 // (Kód 1 = 1) or visible code begins with the text, in that field's Hungarian order. With Kód 4 =
 // 1 only agents who have not left (not for the lookup by key).
-db::ResultSet uzletkotoKereses(db::Connection& conn, const QString& szoveg, qint32 kulcsAlapjan,
-                               qint32 ukKod);
+db::ResultSet uzletkotoKereses(db::Connection& conn, const AgentSearchSettings& s, const QString& szoveg,
+                               qint32 kulcsAlapjan, qint32 ukKod);
 // The agent picker window's search: active agents whose name (Kód 1 = 1) or visible code
 // begins with the text, in that field's order; no own-data restriction, no lookup by key.
 db::ResultSet aktivUzletkotoKereses(db::Connection& conn, const QString& szoveg, int beallitas1);

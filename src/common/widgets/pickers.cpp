@@ -234,7 +234,8 @@ void UzletkotoValasztoTolt(TobboszlopKombo& kombo, bool teljes, qint32 kulcsAlap
                            bool titulussal) {
     Munkamenet& s = munkamenet();
     Homokora h;
-    s.MunkaRekordhalmaz2 = uzletkotoKereses(s.fo(), kombo.text(), kulcsAlapjan, ukKod);
+    s.MunkaRekordhalmaz2 =
+        uzletkotoKereses(s.fo(), AgentSearchSettings::munkamenetbol(), kombo.text(), kulcsAlapjan, ukKod);
     if (s.MunkaRekordhalmaz2.recordCount() == 0) return;
     const int gepelt = int(kombo.text().size());
     kombo.setRows(titulussal ? uzletkotoSorokTitulussal(s.MunkaRekordhalmaz2, s.Beallitas1)
@@ -294,7 +295,8 @@ void uzletkotoValasztoElo(TobboszlopKombo& kombo, const QString& work) {
     kombo.setRowSearch([k, work] {
         guardAction(work, [k] {
             Munkamenet& s = munkamenet();
-            s.MunkaRekordhalmaz2 = uzletkotoKereses(s.fo(), k->text(), 0, 0);
+            s.MunkaRekordhalmaz2 =
+                uzletkotoKereses(s.fo(), AgentSearchSettings::munkamenetbol(), k->text(), 0, 0);
             k->setRows(uzletkotoSorok(s.MunkaRekordhalmaz2, s.Beallitas1));
         });
     });
