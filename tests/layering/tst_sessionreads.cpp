@@ -45,8 +45,6 @@ const QHash<QString, int>& allowed() {
         {QStringLiteral("common/widgets/duplicateclient.cpp"), 1},
         {QStringLiteral("contracts/core/contractfields.cpp"), 1},
         {QStringLiteral("contracts/core/contractstate.cpp"), 2},
-        {QStringLiteral("contracts/editor/tabs/attachmentstab.cpp"), 2},
-        {QStringLiteral("contracts/editor/tabs/interventionstab.cpp"), 1},
         {QStringLiteral("documents/companions/companions.cpp"), 1},
         {QStringLiteral("fleets/windowfields.cpp"), 1},
         {QStringLiteral("invoicing/invoiceeditor.cpp"), 1},

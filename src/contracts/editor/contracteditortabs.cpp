@@ -102,6 +102,7 @@ EditorTabContext frmSzerzModosito::tabContext() {
     EditorTabContext c;
     c.form = &urlap_;
     c.state = &allapot;
+    c.connection = []() -> db::Connection& { return munkamenet().fo(); };
     c.title = caption();
     c.refreshButtons = [this] { GombAllapot(); };
     return c;

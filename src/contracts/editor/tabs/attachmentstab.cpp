@@ -1,6 +1,5 @@
 #include "contracts/editor/tabs/attachmentstab.h"
 
-#include "common/rules/session.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/grid.h"
 
@@ -12,14 +11,13 @@ AttachmentsTab::AttachmentsTab(const EditorTabContext& context, QObject* parent)
 }
 
 void AttachmentsTab::fill() {
-    show(mellekletLista(munkamenet().fo(), KomboItemDataOlvas(control(QStringLiteral("BiztositoCB"))),
+    show(mellekletLista(fo(), KomboItemDataOlvas(control(QStringLiteral("BiztositoCB"))),
                         KomboItemDataOlvas(control(QStringLiteral("ModozatC"))), state().szerzodesKulcs,
                         state().UjSzerzodes));
 }
 
 void AttachmentsTab::fillForMainInsurer(const QString& fobiztosito, int tipus) {
-    show(mellekletListaFobiztositora(munkamenet().fo(), fobiztosito, tipus, state().szerzodesKulcs,
-                                     state().UjSzerzodes));
+    show(mellekletListaFobiztositora(fo(), fobiztosito, tipus, state().szerzodesKulcs, state().UjSzerzodes));
 }
 
 void AttachmentsTab::show(QVector<AttachmentRow> rows) {

@@ -11,14 +11,19 @@
 class QLabel;
 class QWidget;
 
+namespace kelvora::db {
+class Connection;
+}
+
 namespace kelvora::contracts {
 
 // What a tab of the contract window works with: the window's controls as its field table built
-// them, the form-level state, the window's caption for messages, and the window's refresh of its
-// buttons after a command.
+// them, the form-level state, the window's database connection, the window's caption for
+// messages, and the window's refresh of its buttons after a command.
 struct EditorTabContext {
     const ContractForm* form = nullptr;
     EditorState* state = nullptr;
+    std::function<db::Connection&()> connection;
     QString title;
     std::function<void()> refreshButtons;
 };
@@ -37,6 +42,7 @@ class EditorTab : public QObject {
     }
     QLabel* label(const QString& name) const { return context_.form->cimke(name); }
     EditorState& state() const { return *context_.state; }
+    db::Connection& fo() const { return context_.connection(); }
     const QString& title() const { return context_.title; }
     void refreshButtons() const {
         if (context_.refreshButtons) context_.refreshButtons();

@@ -1,6 +1,5 @@
 #include "contracts/editor/tabs/interventionstab.h"
 
-#include "common/rules/session.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "contracts/core/editorload.h"
@@ -8,7 +7,7 @@
 namespace kelvora::contracts {
 
 void InterventionsTab::fill() {
-    db::ResultSet rs = intervenciok(munkamenet().fo(), state().szerzodesKulcs);
+    db::ResultSet rs = intervenciok(fo(), state().szerzodesKulcs);
     GridFillGuard or_(state());
     RacsToltesRekordbol(2, *v<Racs>(QStringLiteral("FGData(3)")), rs,
                         {QStringLiteral("bktv"), QStringLiteral("betoltve"), QStringLiteral("nemfiznapok"),
