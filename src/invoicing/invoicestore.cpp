@@ -131,7 +131,7 @@ void storeHeader(db::Connection& conn, int szamla, qint64& rowVersion, HeaderFie
     static const char* const kColumns[] = {"SZKELT", "SZTELJ", "FIZHAT", "FIZMOD", "BANKSZLA", "MEGJ"};
     const QString unnumbered =
         QStringLiteral(" WHERE AZON = ? AND (SZLASZAM IS NULL OR TRIM(SZLASZAM) = '')");
-    db::Transaction t(conn);
+    db::JobTransaction t(conn, kInvoiceEditingJob);
     db::claimRowVersion(conn, invoiceVersionRow(szamla), rowVersion);
     if (field == HeaderField::FizModEsHatarido)
         conn.execute(QStringLiteral("UPDATE SZLA SET FIZMOD = ?, FIZHAT = ?") + unnumbered,
@@ -219,7 +219,7 @@ void storeBuyer(db::Connection& conn, int szamla, qint64& rowVersion, const Buye
     // An insurer without a tax number gets a blank, as the print expects; a client's row has empty
     // texts there, stored as they are.
     const auto taxNumber = [&b](const QString& s) { return b.kod > 0 ? blankIfEmpty(s) : s; };
-    db::Transaction t(conn);
+    db::JobTransaction t(conn, kInvoiceEditingJob);
     db::claimRowVersion(conn, invoiceVersionRow(szamla), rowVersion);
     conn.execute(
         QStringLiteral("UPDATE SZLA SET PARTNER = ?, PNEV = ?, PCIM = ?, BANKSZLA = ?, ADOSZAM = ?, "
