@@ -45,6 +45,7 @@
 #include "invoicing/companywindow.h"
 #include "invoicing/invoiceeditor.h"
 #include "invoicing/invoicewindow.h"
+#include "invoicing/register/registerwindow.h"
 #include "lists/statisticswindow.h"
 #include "logintestkit.h"
 #include "masterdata/agenteditor.h"
@@ -726,6 +727,26 @@ class TestOfficeRoad : public QObject {
         closeForm(f);
     }
 
+    // "Számlakarbantartás": the invoice and its credit note listed for the insurer, and the ledger
+    // export of the invoices written to the output folder.
+    void invoiceRegister() {
+        test::ScriptedPrompter p;
+        p.answerAlways(kelvora::Answer::Yes);  // the road answers each question Yes
+        auto* w = fromMenu<invoicing::FrmSzla>("szlakarb", invoicing::FrmSzla::formName());
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Számla karbantartás"));
+        int listed = 0;
+        for (int r = 1; r < w->FGSped[0]->rows(); ++r)
+            if (w->FGSped[0]->textMatrix(r, 1) == QStringLiteral("Generali Budapest")) ++listed;
+        QVERIFY2(listed >= 1, qPrintable(p.texts().join('|')));
+        QDir().mkpath(KimenetiMappa());
+        press(w->cmbFokonyvFelad);
+        QVERIFY2(p.lastText().startsWith(QStringLiteral("Feldolgozás sikerült!")),
+                 qPrintable(p.texts().join('|')));
+        QVERIFY(QFile::exists(QDir(KimenetiMappa()).filePath(QStringLiteral("FokonyviFeladasSzamlak0.txt"))));
+        closeForm(w);
+    }
+
     // "Flottakezelés": a fleet of the client with its insurer, the contract put in it.
     void fleet() {
         test::ScriptedPrompter p;
@@ -1345,6 +1366,7 @@ class TestOfficeRoad : public QObject {
                           &TestOfficeRoad::documentsPage,
                           &TestOfficeRoad::companyData,
                           &TestOfficeRoad::invoiceAndCreditNote,
+                          &TestOfficeRoad::invoiceRegister,
                           &TestOfficeRoad::documentType,
                           &TestOfficeRoad::faxFiled,
                           &TestOfficeRoad::fleet,
