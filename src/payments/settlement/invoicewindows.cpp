@@ -5,15 +5,17 @@
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/dateinputfield.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/windowregistry.h"
 #include "db/connection.h"
 #include "payments/settlement/collectiveitems.h"
+#include "payments/settlement/invoicewindowfields.h"
 #include "payments/settlement/refunditem.h"
 
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,19 +47,22 @@ SettlementWindow::SettlementWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(formName());
     setWindowTitle(QStringLiteral("f"));
     invoice_ = munkamenet().VisszautalasAzon.toLongLong();
-    grid_ = nevvel(new Racs(this), "grdEloirtDijak");
-    remaining_ = nevvel(new QLabel(this), "Label34(4)");
-    copy_ = nevvel(new QPushButton(QStringLiteral("Másold be az összeget!"), this), "Label34(6)");
+    mezok_ = std::make_unique<FieldForm>(this, settlementWindowFields());
+    const FieldForm& m = *mezok_;
+    const auto gomb = [&m](const char* nev) { return m.as<QPushButton>(QString::fromUtf8(nev)); };
+    const auto mezo = [&m](const char* nev) { return m.as<QLineEdit>(QString::fromUtf8(nev)); };
+    grid_ = m.as<Racs>(QStringLiteral("grdEloirtDijak"));
+    remaining_ = m.as<QLabel>(QStringLiteral("Label34(4)"));
+    copy_ = gomb("Label34(6)");
     copy_->setFlat(true);
-    settle_[0] = nevvel(new QPushButton(QStringLiteral("Mind kiegyenlít"), this), "cmdKiegyenlitMind(0)");
-    settle_[1] = nevvel(new QPushButton(QStringLiteral("Összeg rákönyvelése a kijelölt szerződésre"), this),
-                        "cmdKiegyenlitMind(1)");
-    txtBefizDatum_ = nevvel(new QLineEdit(this), "txtBefizDatum");
+    settle_[0] = gomb("cmdKiegyenlitMind(0)");
+    settle_[1] = gomb("cmdKiegyenlitMind(1)");
+    txtBefizDatum_ = mezo("txtBefizDatum");
     wireDateField(txtBefizDatum_);
-    txtBizonylatszam_ = nevvel(new QLineEdit(this), "txtBizonylatszam");
-    txtBefizOsszeg_ = nevvel(new QLineEdit(this), "txtBefizOsszeg");
+    txtBizonylatszam_ = mezo("txtBizonylatszam");
+    txtBefizOsszeg_ = mezo("txtBefizOsszeg");
     auto* l = new QVBoxLayout(this);
-    l->addWidget(nevvel(new QLabel(QStringLiteral("A számlán szereplő tételek:"), this), "lblGrid"));
+    l->addWidget(m.control(QStringLiteral("lblGrid")));
     l->addWidget(grid_, 1);
     auto* sums = new QHBoxLayout;
     sums->addWidget(new QLabel(QStringLiteral("Még fizetendő:"), this));
@@ -66,10 +71,8 @@ SettlementWindow::SettlementWindow(QWidget* parent) : QDialog(parent) {
     sums->addStretch();
     sums->addWidget(settle_[0]);
     l->addLayout(sums);
-    auto* entry = new QFormLayout;
-    entry->addRow(QStringLiteral("Befizetés dátuma:"), txtBefizDatum_);
-    entry->addRow(QStringLiteral("Befizetési bizonylat száma:"), txtBizonylatszam_);
-    entry->addRow(QStringLiteral("Befizetett összeg:"), txtBefizOsszeg_);
+    auto* entry = new QGridLayout;
+    mezok_->layOut(entry, 0, QStringLiteral("befizetes"));
     l->addLayout(entry);
     l->addWidget(settle_[1], 0, Qt::AlignRight);
     grid_->setCols(10);
@@ -89,6 +92,8 @@ SettlementWindow::SettlementWindow(QWidget* parent) : QDialog(parent) {
     guardAction(
         QStringLiteral("Hiba történt a számla betöltése közben."), [this] { Form_Load(); }, windowTitle());
 }
+
+SettlementWindow::~SettlementWindow() = default;
 
 void SettlementWindow::Form_Load() {
     lines_ = settlementLines(munkamenet().fo(), invoice_);

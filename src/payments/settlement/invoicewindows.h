@@ -9,14 +9,16 @@
 
 #include <QDialog>
 #include <QSet>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace kelvora {
+class FieldForm;
 class Racs;
-}
+}  // namespace kelvora
 
 namespace kelvora::payments {
 
@@ -24,16 +26,19 @@ class SettlementWindow : public QDialog {
     Q_OBJECT
   public:
     explicit SettlementWindow(QWidget* parent = nullptr);
+    ~SettlementWindow() override;
     static QString formName() { return QStringLiteral("frmSzamlaKiegy"); }
 
     void Form_Load();
     void Label34_Click();
     void cmdKiegyenlitMind_Click(int index);
     double MegFizetendo() const { return stillToPay_; }
+    const FieldForm& mezok() const { return *mezok_; }
 
   private:
     void buttons();
 
+    std::unique_ptr<FieldForm> mezok_;
     qint64 invoice_ = 0;
     QVector<SettlementLine> lines_;
     double stillToPay_ = 0;

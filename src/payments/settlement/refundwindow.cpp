@@ -5,6 +5,7 @@
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/multicombo.h"
@@ -21,11 +22,11 @@
 #include "payments/bank/statementpanel.h"
 #include "payments/bank/statements.h"
 #include "payments/settlement/refunditem.h"
+#include "payments/settlement/refundwindowfields.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -63,13 +64,13 @@ void fill(Racs* g, int mode, db::ResultSet& rs, const QStringList& fields) {
     if (rs.recordCount() > 0) RacsToltesRekordbol(mode, *g, rs, fields);
 }
 
-// A picture of the installation folder on a button without caption; its sign when the file is missing.
-void pictureButton(QPushButton* b, const QString& file, const QString& sign, const QString& tip) {
+// A picture of the installation folder in place of the button's sign, when the file is there.
+void pictureButton(QPushButton* b, const QString& file, const QString& tip) {
     const QString picture = installPath(QStringLiteral("icons/") + file);
-    if (QFileInfo::exists(picture))
+    if (QFileInfo::exists(picture)) {
         b->setIcon(QIcon(picture));
-    else
-        b->setText(sign);
+        b->setText(QString());
+    }
     b->setToolTip(tip);
 }
 
@@ -78,52 +79,58 @@ void pictureButton(QPushButton* b, const QString& file, const QString& sign, con
 RefundWindow::RefundWindow(QWidget* parent) : QWidget(parent) {
     setObjectName(formName());
     setWindowTitle(caption());
-    accounts_ = nevvel(new Racs(this), "FGData(0)");
-    statements_ = nevvel(new Racs(this), "FGData(3)");
-    items_ = nevvel(new Racs(this), "FGData(1)");
-    candidates_ = nevvel(new Racs(this), "FGData(4)");
-    total_ = nevvel(new QLabel(this), "LblÖsszeg");
-    tickedLabel_ = nevvel(new QLabel(this), "Lbl(14)");
-    txtKivonatszam_ = nevvel(new QLineEdit(this), "txtKivonatszam");
-    txtErteknap_ = nevvel(new QLineEdit(this), "txtErteknap");
-    txtOsszeg_ = nevvel(new QLineEdit(this), "txtOsszeg(1)");
-    cmbJogcim_ = nevvel(new QComboBox(this), "CmbJogcím");
-    cmbUgyf_ = nevvel(new TobboszlopKombo(this), "CmbUgyf");
-    cmbPTipus_ = nevvel(new QComboBox(this), "CmbPTípus");
-    cmbPTipus_->addItems({QStringLiteral("Ügyfél"), QStringLiteral("Biztosító"), QStringLiteral("Egyéb")});
+    mezok_ = std::make_unique<FieldForm>(this, refundWindowFields());
+    const FieldForm& m = *mezok_;
+    const auto racs = [&m](const char* nev) { return m.as<Racs>(QString::fromUtf8(nev)); };
+    const auto mezo = [&m](const char* nev) { return m.as<QLineEdit>(QString::fromUtf8(nev)); };
+    accounts_ = racs("FGData(0)");
+    statements_ = racs("FGData(3)");
+    items_ = racs("FGData(1)");
+    candidates_ = racs("FGData(4)");
+    total_ = m.as<QLabel>(QStringLiteral("LblÖsszeg"));
+    tickedLabel_ = m.as<QLabel>(QStringLiteral("Lbl(14)"));
+    txtKivonatszam_ = mezo("txtKivonatszam");
+    txtErteknap_ = mezo("txtErteknap");
+    txtOsszeg_ = mezo("txtOsszeg(1)");
+    cmbJogcim_ = m.as<QComboBox>(QStringLiteral("CmbJogcím"));
+    cmbUgyf_ = m.as<TobboszlopKombo>(QStringLiteral("CmbUgyf"));
+    cmbPTipus_ = m.as<QComboBox>(QStringLiteral("CmbPTípus"));
     const char* payeeNames[] = {"TxtNév", "TxtIrsz", "TxtVáros", "TxtUtca"};
-    for (int i = 0; i < 4; ++i) payee_[i] = nevvel(new QLineEdit(this), payeeNames[i]);
+    for (int i = 0; i < 4; ++i) payee_[i] = mezo(payeeNames[i]);
+    txtKimeno_ = mezo("TxtKimenő");
+    setFieldSample(txtKimeno_, QString::fromLatin1(kAmountSample));
+    for (int i : {4, 5, 6, 7, 8, 15, 16, 17, 18})
+        buttons_[i] = m.as<QPushButton>(QStringLiteral("CmdB(%1)").arg(i));
     statementPanel_ = new StatementPanel(true, this);
     statementPanel_->bindCommands({.create = [this] { statementNew(); },
                                    .change = [this] { statementChange(); },
                                    .remove = [this] { statementDelete(); },
                                    .cancel = [this] { statementCancel(); },
                                    .store = [this] { statementSave(); }});
-    txtKimeno_ = nevvel(new QLineEdit(this), "TxtKimenő");
-    setFieldSample(txtKimeno_, QString::fromLatin1(kAmountSample));
-    const QList<QPair<int, const char*>> captions = {
-        {4, "Mégsem"}, {5, "Új"}, {6, "Módosít"}, {7, "Törlés"}, {8, "Rögzít"}};
+    // Tab goes from the payee through the statement's fields to the outgoing amount and the
+    // commands: these follow the panel's last field
+    QWidget* previous = statementPanel_;
+    for (QWidget* w = statementPanel_->nextInFocusChain(); statementPanel_->isAncestorOf(w);
+         w = w->nextInFocusChain())
+        if (w->focusPolicy() != Qt::NoFocus) previous = w;
+    for (QWidget* w : std::initializer_list<QWidget*>{txtKimeno_, buttons_[4], buttons_[5], buttons_[6],
+                                                      buttons_[7], buttons_[8], buttons_[18], buttons_[15],
+                                                      buttons_[16], buttons_[17]}) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
     auto* itemButtons = new QHBoxLayout;
-    for (const auto& [i, text] : captions) {
-        buttons_[i] = new QPushButton(QString::fromUtf8(text), this);
-        buttons_[i]->setObjectName(QStringLiteral("CmdB(%1)").arg(i));
+    for (int i = 4; i <= 8; ++i) {
         itemButtons->addWidget(buttons_[i]);
-        connect(buttons_[i], &QPushButton::clicked, this, [this, i = i] { CmdB_Click(i); });
+        connect(buttons_[i], &QPushButton::clicked, this, [this, i] { CmdB_Click(i); });
     }
     itemButtons->addStretch();
     for (int i = 10; i <= 14; ++i) buttons_[i] = statementPanel_->button(i);
-    buttons_[18] = new QPushButton(QStringLiteral("Átír"), this);
-    for (int i : {15, 16, 17}) buttons_[i] = new QPushButton(this);
-    pictureButton(buttons_[15], QStringLiteral("yes.gif"), QStringLiteral("✓"),
-                  QStringLiteral("Minden sor kijelölése"));
-    pictureButton(buttons_[16], QStringLiteral("no.gif"), QStringLiteral("✗"),
-                  QStringLiteral("Kijelölések törlése"));
-    pictureButton(buttons_[17], QStringLiteral("sum.gif"), QStringLiteral("Σ"),
-                  QStringLiteral("A kijelölt összeg átvétele"));
-    for (int i = 10; i <= 18; ++i) {
-        if (!StatementPanel::isCommand(i)) buttons_[i]->setObjectName(QStringLiteral("CmdB(%1)").arg(i));
+    pictureButton(buttons_[15], QStringLiteral("yes.gif"), QStringLiteral("Minden sor kijelölése"));
+    pictureButton(buttons_[16], QStringLiteral("no.gif"), QStringLiteral("Kijelölések törlése"));
+    pictureButton(buttons_[17], QStringLiteral("sum.gif"), QStringLiteral("A kijelölt összeg átvétele"));
+    for (int i = 10; i <= 18; ++i)
         connect(buttons_[i], &QPushButton::clicked, this, [this, i] { CmdB_Click(i); });
-    }
 
     auto* accountsFrame = new QGroupBox(QStringLiteral("Banki folyószámlák listája"), this);
     (new QVBoxLayout(accountsFrame))->addWidget(accounts_);
@@ -136,27 +143,21 @@ RefundWindow::RefundWindow(QWidget* parent) : QWidget(parent) {
     auto* left = new QVBoxLayout;
     left->addWidget(items_, 1);
     left->addWidget(total_);
-    auto* editor = new QFormLayout;
-    editor->addRow(QStringLiteral("Tétel száma"), txtKivonatszam_);
-    editor->addRow(QStringLiteral("Értéknap:"), txtErteknap_);
-    editor->addRow(QStringLiteral("Terhelt/jóváírt összeg:"), txtOsszeg_);
-    editor->addRow(QStringLiteral("Jogcím"), cmbJogcim_);
+    auto* editor = new QGridLayout;
+    mezok_->layOut(editor, 0, QStringLiteral("tetel"));
     left->addLayout(editor);
     left->addLayout(itemButtons);
     auto* right = new QVBoxLayout;
-    auto* payeeForm = new QFormLayout;
-    payeeForm->addRow(QStringLiteral("Ügyfél"), cmbUgyf_);
-    payeeForm->addRow(QStringLiteral("Kedvezményezett"), cmbPTipus_);
-    payeeForm->addRow(QStringLiteral("Név"), payee_[0]);
-    auto* address = new QHBoxLayout;
-    for (int i = 1; i < 4; ++i) address->addWidget(payee_[i], i == 3 ? 2 : 1);
-    payeeForm->addRow(QStringLiteral("Cím"), address);
+    auto* payeeForm = new QGridLayout;
+    mezok_->layOut(payeeForm, 0, QStringLiteral("kedvezmenyezett"));
+    // the street takes twice the room of the postcode and the town
+    payeeForm->setColumnStretch(7, 2);
     right->addLayout(payeeForm);
     right->addWidget(candidates_, 1);
     auto* tickRow = new QHBoxLayout;
     for (int i : {15, 16, 17}) tickRow->addWidget(buttons_[i]);
     tickRow->addWidget(tickedLabel_, 1);
-    tickRow->addWidget(nevvel(new QLabel(QStringLiteral("Kimenő összeg"), this), "Lbl(15)"));
+    tickRow->addWidget(m.caption(QStringLiteral("TxtKimenő")));
     tickRow->addWidget(txtKimeno_);
     tickRow->addWidget(buttons_[18]);
     right->addLayout(tickRow);
@@ -227,6 +228,8 @@ RefundWindow::RefundWindow(QWidget* parent) : QWidget(parent) {
         caption());
     buttons();
 }
+
+RefundWindow::~RefundWindow() = default;
 
 Racs* RefundWindow::grid(int index) const {
     switch (index) {

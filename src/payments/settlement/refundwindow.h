@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QWidget>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -14,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace kelvora {
+class FieldForm;
 class Racs;
 class TobboszlopKombo;
 }  // namespace kelvora
@@ -26,6 +28,7 @@ class RefundWindow : public QWidget {
     Q_OBJECT
   public:
     explicit RefundWindow(QWidget* parent = nullptr);
+    ~RefundWindow() override;
     static QString formName() { return QStringLiteral("frmVisszautalas"); }
     static QString caption() { return QStringLiteral("Banki listák feldolgozása"); }
 
@@ -37,6 +40,7 @@ class RefundWindow : public QWidget {
     double KijeloltOsszeg() const { return ticked_; }
     Racs* grid(int index) const;
     StatementPanel& statementPanel() const { return *statementPanel_; }
+    const FieldForm& mezok() const { return *mezok_; }
 
   private:
     void KivonatokTolt();
@@ -60,6 +64,7 @@ class RefundWindow : public QWidget {
     int titleKind(int title) const;
     qint64 currentId(const db::ResultSet& rs, int gridIndex) const;
 
+    std::unique_ptr<FieldForm> mezok_;
     Racs* accounts_ = nullptr;
     Racs* statements_ = nullptr;
     Racs* items_ = nullptr;

@@ -5,6 +5,7 @@
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/dateinputfield.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
@@ -13,12 +14,13 @@
 #include "db/connection.h"
 #include "db/paths.h"
 #include "payments/settlement/transferpartners.h"
+#include "payments/settlement/transferwindowfields.h"
 #include "reports/reportrequest.h"
 #include "reports/reportrunner.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -62,39 +64,50 @@ const int kWidths[] = {500, 3000, 1500, 1500, 1500, 1500, 1500, 0, 0, 0, 0, 0, 0
 TransferWindow::TransferWindow(QWidget* parent) : QWidget(parent) {
     setObjectName(formName());
     setWindowTitle(caption());
-    txtUtalasDatum_ = nevvel(new QLineEdit(this), "txtUtalasDatum");
+    mezok_ = std::make_unique<FieldForm>(this, transferWindowFields());
+    const FieldForm& m = *mezok_;
+    const auto mezo = [&m](const char* nev) { return m.as<QLineEdit>(QString::fromUtf8(nev)); };
+    txtUtalasDatum_ = mezo("txtUtalasDatum");
     wireDateField(txtUtalasDatum_);
+    cmbPartner_ = m.as<TobboszlopKombo>(QStringLiteral("cmbPartner"));
+    cmbPartner_->setMatchEntry(TobboszlopKombo::MatchEntryComplete);
+    text1_ = mezo("Text1");
+    txtOsszeg_ = mezo("txtOsszeg");
+    txtOsszeg_->setReadOnly(true);
+    txtOsszeg_->setAlignment(Qt::AlignRight);
+    txtAzon_ = mezo("txtAzon");
+    grid_ = m.as<Racs>(QStringLiteral("grdBefizetesek"));
+    cmdRogzit_ = m.as<QPushButton>(QStringLiteral("cmdRogzit"));
+    // the payee's kind is marked after the date, before the payee is chosen
     const char* options[] = {"Biztosító", "Bank", "Ügyfél"};
     auto* kinds = new QHBoxLayout;
+    QWidget* previous = txtUtalasDatum_;
     for (int i = 0; i < 3; ++i) {
         option_[i] = new QRadioButton(QString::fromUtf8(options[i]), this);
         option_[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
         kinds->addWidget(option_[i]);
         connect(option_[i], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
+        setTabOrder(previous, option_[i]);
+        previous = option_[i];
     }
+    setTabOrder(previous, cmbPartner_);
     kinds->addStretch();
-    cmbPartner_ = nevvel(new TobboszlopKombo(this), "cmbPartner");
-    cmbPartner_->setColumnCount(6);
-    cmbPartner_->setBoundColumn(2);
-    cmbPartner_->setMatchEntry(TobboszlopKombo::MatchEntryComplete);
-    text1_ = nevvel(new QLineEdit(this), "Text1");
-    txtOsszeg_ = nevvel(new QLineEdit(this), "txtOsszeg");
-    txtOsszeg_->setReadOnly(true);
-    txtOsszeg_->setAlignment(Qt::AlignRight);
-    txtAzon_ = nevvel(new QLineEdit(this), "txtAzon");
-    grid_ = nevvel(new Racs(this), "grdBefizetesek");
-    cmdRogzit_ = nevvel(new QPushButton(QStringLiteral("Rögzítés és listakészítés"), this), "cmdRogzit");
 
     auto* head = nevvel(new QGroupBox(QStringLiteral("Az utalás azonosító adatai:"), this), "fraUtalasFej");
-    auto* form = new QFormLayout(head);
-    form->addRow(QStringLiteral("Utalás dátuma:"), txtUtalasDatum_);
+    auto* form = new QGridLayout(head);
+    form->addWidget(m.caption(QStringLiteral("txtUtalasDatum")), 0, 0);
+    form->addWidget(txtUtalasDatum_, 0, 1);
     auto* partner = new QVBoxLayout;
     partner->addLayout(kinds);
     partner->addWidget(text1_);
     partner->addWidget(cmbPartner_);
-    form->addRow(QStringLiteral("Az utalás címzettje:"), partner);
-    form->addRow(QStringLiteral("Elutalt összeg:"), txtOsszeg_);
-    form->addRow(QStringLiteral("Azonosító (pl. folyószámlaszám/tételszám):"), txtAzon_);
+    form->addWidget(m.caption(QStringLiteral("Text1")), 1, 0, Qt::AlignTop);
+    form->addLayout(partner, 1, 1);
+    form->addWidget(m.caption(QStringLiteral("txtOsszeg")), 2, 0);
+    form->addWidget(txtOsszeg_, 2, 1);
+    form->addWidget(m.caption(QStringLiteral("txtAzon")), 3, 0);
+    form->addWidget(txtAzon_, 3, 1);
+    form->setColumnStretch(1, 1);
     auto* l = new QVBoxLayout(this);
     l->addWidget(head);
     l->addWidget(grid_, 1);
@@ -132,6 +145,8 @@ TransferWindow::TransferWindow(QWidget* parent) : QWidget(parent) {
     // The insurers are offered at once; their payments are listed once a kind is marked.
     loadPartners(0);
 }
+
+TransferWindow::~TransferWindow() = default;
 
 void TransferWindow::Option1_Click(int index) {
     kindMarked_ = true;

@@ -6,12 +6,14 @@
 #include "payments/settlement/forwarding.h"
 
 #include <QWidget>
+#include <memory>
 
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
 namespace kelvora {
+class FieldForm;
 class Racs;
 class TobboszlopKombo;
 }  // namespace kelvora
@@ -22,6 +24,7 @@ class TransferWindow : public QWidget {
     Q_OBJECT
   public:
     explicit TransferWindow(QWidget* parent = nullptr);
+    ~TransferWindow() override;
     static QString formName() { return QStringLiteral("frmUtalas"); }
     static QString caption() { return QStringLiteral("Befolyt pénzek feldolgozása"); }
 
@@ -32,6 +35,7 @@ class TransferWindow : public QWidget {
 
     double UtalandoOsszeg() const { return total_; }
     TransferPartner kind() const { return kind_; }
+    const FieldForm& mezok() const { return *mezok_; }
 
   private:
     void loadPartners(int index);
@@ -39,6 +43,7 @@ class TransferWindow : public QWidget {
     void fillGrid();
     void markRow(int row, bool selected);
 
+    std::unique_ptr<FieldForm> mezok_;
     QLineEdit* txtUtalasDatum_ = nullptr;
     QRadioButton* option_[3] = {};
     TobboszlopKombo* cmbPartner_ = nullptr;

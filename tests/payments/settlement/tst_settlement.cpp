@@ -11,6 +11,7 @@
 #include "db/claim.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "fieldtablecheck.h"
 #include "layoutcheck.h"
 #include "payments/bank/bankrights.h"
 #include "payments/bank/bankwindow.h"
@@ -19,10 +20,13 @@
 #include "payments/settlement/collectiveitems.h"
 #include "payments/settlement/forwarding.h"
 #include "payments/settlement/invoicesettlement.h"
+#include "payments/settlement/invoicewindowfields.h"
 #include "payments/settlement/invoicewindows.h"
 #include "payments/settlement/refunditem.h"
 #include "payments/settlement/refundwindow.h"
+#include "payments/settlement/refundwindowfields.h"
 #include "payments/settlement/transferwindow.h"
+#include "payments/settlement/transferwindowfields.h"
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
 #include "shell/registration.h"
@@ -851,6 +855,45 @@ class TestSettlement : public QObject {
         QCOMPARE(failures.count(db::claimLostText()), 1);
         QCOMPARE(count("SZLASOR", "SZERZ_SZLA IN (1, 2) AND SZLA IN (700, 701)"), 2);
         QCOMPARE(one("SELECT COUNT(DISTINCT SZLA) FROM SZLASOR WHERE SZLA IN (700, 701)").toInt(), 1);
+    }
+
+    // The refund, settlement and transfer windows are built from their field tables: every field
+    // made, named and tagged as its row says, and Tab reaches them in the order of the table. The
+    // refund window's statement fields come between the payee and the outgoing amount, the
+    // transfer's payee kinds between its date and its partner.
+    void windowsBuiltFromTheirFieldTables() {
+        for (const FieldTable* t :
+             {&refundWindowFields(), &settlementWindowFields(), &transferWindowFields()}) {
+            const QStringList table = test::fieldTableCheck(*t);
+            QVERIFY2(table.isEmpty(), qPrintable(table.join(QLatin1Char('\n'))));
+        }
+        const auto builtFromTable = [](QWidget* w, const FieldForm& form) {
+            const QStringList problems = test::windowFieldProblems(w, form);
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+            const QList<QWidget*> order = test::controlsInTableOrder(form);
+            QCOMPARE(test::inFocusOrder(w, order), order);
+        };
+        RefundWindow refund;
+        builtFromTable(&refund, refund.mezok());
+        QList<QWidget*> order = {refund.mezok().control(QStringLiteral("TxtUtca"))};
+        order << test::controlsInTableOrder(refund.statementPanel().form());
+        order << refund.mezok().control(QStringLiteral("TxtKimenő"));
+        QCOMPARE(test::inFocusOrder(&refund, order), order);
+        QCOMPARE(refund.mezok().caption(QStringLiteral("TxtKimenő"))->objectName(),
+                 QStringLiteral("Lbl(15)"));
+
+        invoice();
+        munkamenet().VisszautalasAzon = 900;
+        SettlementWindow settlement;
+        builtFromTable(&settlement, settlement.mezok());
+
+        TransferWindow transfer;
+        builtFromTable(&transfer, transfer.mezok());
+        order = {transfer.mezok().control(QStringLiteral("txtUtalasDatum"))};
+        for (int i = 0; i < 3; ++i)
+            order << transfer.findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(i));
+        order << transfer.mezok().control(QStringLiteral("cmbPartner"));
+        QCOMPARE(test::inFocusOrder(&transfer, order), order);
     }
 
     // The settlement window through its hand-over value: the amount copied, everything paid off.
