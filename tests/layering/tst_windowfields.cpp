@@ -47,8 +47,6 @@ const QSet<QString>& allowed() {
         QStringLiteral("documents/types/typeswindow.cpp"),
         QStringLiteral("insurerlists/reconciliationwindow.cpp"),
         QStringLiteral("invoicing/notices/noticewindow.cpp"),
-        QStringLiteral("payments/cheques/chequewindows.cpp"),
-        QStringLiteral("payments/cheques/forwardpanel.cpp"),
         QStringLiteral("reports/holdingswindow.cpp"),
         QStringLiteral("reports/smalllistwindows.cpp"),
         QStringLiteral("shell/loginwindow.cpp"),

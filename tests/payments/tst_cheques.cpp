@@ -6,12 +6,15 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/windowregistry.h"
+#include "fieldtablecheck.h"
 #include "layoutcheck.h"
 #include "payments/bank/bankwindow.h"
 #include "payments/cheques/chequeissue.h"
 #include "payments/cheques/chequeload.h"
+#include "payments/cheques/chequewindowfields.h"
 #include "payments/cheques/chequewindows.h"
 #include "payments/cheques/forwardpanel.h"
+#include "payments/cheques/forwardpanelfields.h"
 #include "payments/cheques/payeridentifier.h"
 #include "payments/cheques/pekfile.h"
 #include "payments/cheques/pekload.h"
@@ -321,6 +324,26 @@ class TestCheques : public QObject {
         w->agentSearch();
         QCOMPARE(w->agent()->value().toInt(), 5);
         QCOMPARE(count("\"Nyomtatványok\""), 0);
+    }
+
+    // The issue window and the forward frame are built from their field tables: every field made,
+    // named and tagged as its row says, and Tab reaches them in the order of the table.
+    void windowsBuiltFromTheirFieldTables() {
+        for (const FieldTable* t : {&chequeIssueFields(), &forwardPanelFields()}) {
+            const QStringList table = test::fieldTableCheck(*t);
+            QVERIFY2(table.isEmpty(), qPrintable(table.join(QLatin1Char('\n'))));
+        }
+        ChequeFormIssue issue;
+        ForwardPanel forward;
+        for (const auto& [w, form] : {std::pair<QWidget*, const FieldForm*>{&issue, &issue.mezok()},
+                                      std::pair<QWidget*, const FieldForm*>{&forward, &forward.mezok()}}) {
+            const QStringList problems = test::windowFieldProblems(w, *form);
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+            const QList<QWidget*> order = test::controlsInTableOrder(*form);
+            QCOMPARE(test::inFocusOrder(w, order), order);
+        }
+        QCOMPARE(forward.mezok().control(fieldKey("cmbFeldolgozasExcelbe", 2))->objectName(),
+                 QStringLiteral("cmbFeldolgozasExcelbe"));
     }
 
     // "Cancel" of the postal file list closes the picker; shown again, it shows its list.

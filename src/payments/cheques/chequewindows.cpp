@@ -5,12 +5,14 @@
 #include "common/rules/session.h"
 #include "common/widgets/dialogcommands.h"
 #include "common/widgets/filechoice.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/windowregistry.h"
 #include "db/connection.h"
 #include "payments/cheques/chequeissue.h"
+#include "payments/cheques/chequewindowfields.h"
 #include "payments/cheques/paymentsearchtab.h"
 #include "payments/cheques/pekload.h"
 #include "payments/cheques/pendinglistpanel.h"
@@ -22,7 +24,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -147,20 +149,15 @@ void PekFilePicker::load(const QString& path) {
 ChequeFormIssue::ChequeFormIssue(QWidget* parent) : QWidget(parent) {
     setObjectName(formName());
     setWindowTitle(caption());
-    cmbBiztosito_ = nevvel(new QComboBox(this), "cmbBiztosito");
-    modozat_ = nevvel(new QComboBox(this), "Módozat");
-    kivalasztott_ = nevvel(new TobboszlopKombo(this), "Kiválasztott");
-    kivalasztott_->setColumnCount(4);
-    kivalasztott_->setColumnWidths(QStringLiteral("0 pt;0 pt;0 pt;200 pt"));
-    kivalasztott_->setTextColumn(3);
-    kivalasztott_->setBoundColumn(2);
-    txtDarab_ = nevvel(new QLineEdit(this), "txtDarab");
-    cmbNyomtat_ = nevvel(new QPushButton(QStringLiteral("Nyomtatás"), this), "cmbNyomtat");
-    auto* f = new QFormLayout;
-    f->addRow(QStringLiteral("Biztosító:"), cmbBiztosito_);
-    f->addRow(QStringLiteral("Főmódozat:"), modozat_);
-    f->addRow(QStringLiteral("Az üzletkötő neve:"), kivalasztott_);
-    f->addRow(QStringLiteral("Darabszám:"), txtDarab_);
+    mezok_ = std::make_unique<FieldForm>(this, chequeIssueFields());
+    const FieldForm& m = *mezok_;
+    cmbBiztosito_ = m.as<QComboBox>(QStringLiteral("cmbBiztosito"));
+    modozat_ = m.as<QComboBox>(QStringLiteral("Módozat"));
+    kivalasztott_ = m.as<TobboszlopKombo>(QStringLiteral("Kiválasztott"));
+    txtDarab_ = m.as<QLineEdit>(QStringLiteral("txtDarab"));
+    cmbNyomtat_ = m.as<QPushButton>(QStringLiteral("cmbNyomtat"));
+    auto* f = new QGridLayout;
+    mezok_->layOut(f, 0, QString());
     auto* l = new QVBoxLayout(this);
     l->addLayout(f);
     l->addWidget(cmbNyomtat_, 0, Qt::AlignRight);
@@ -173,6 +170,8 @@ ChequeFormIssue::ChequeFormIssue(QWidget* parent) : QWidget(parent) {
     guardAction(
         QStringLiteral("Hiba történt a csekk kiadás megnyitása közben."), [this] { Form_Load(); }, caption());
 }
+
+ChequeFormIssue::~ChequeFormIssue() = default;
 
 void ChequeFormIssue::Form_Load() {
     db::Connection& conn = munkamenet().fo();

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 class QComboBox;
 class QFileDialog;
@@ -13,8 +14,9 @@ class QProgressBar;
 class QPushButton;
 
 namespace kelvora {
+class FieldForm;
 class TobboszlopKombo;
-}
+}  // namespace kelvora
 
 namespace kelvora::payments {
 
@@ -47,6 +49,7 @@ class ChequeFormIssue : public QWidget {
     Q_OBJECT
   public:
     explicit ChequeFormIssue(QWidget* parent = nullptr);
+    ~ChequeFormIssue() override;
     static QString formName() { return QStringLiteral("frmCsekkKiadas"); }
     static QString caption() { return QStringLiteral("Csekk kiadás"); }
 
@@ -58,8 +61,10 @@ class ChequeFormIssue : public QWidget {
     QComboBox* mode() const { return modozat_; }
     TobboszlopKombo* agent() const { return kivalasztott_; }
     QLineEdit* count() const { return txtDarab_; }
+    const FieldForm& mezok() const { return *mezok_; }
 
   private:
+    std::unique_ptr<FieldForm> mezok_;
     QComboBox* cmbBiztosito_ = nullptr;
     QComboBox* modozat_ = nullptr;
     TobboszlopKombo* kivalasztott_ = nullptr;

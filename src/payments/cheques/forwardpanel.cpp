@@ -5,12 +5,14 @@
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/namedcontrol.h"
 #include "db/connection.h"
 #include "payments/cheques/completion.h"
 #include "payments/cheques/forwardlists.h"
+#include "payments/cheques/forwardpanelfields.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -58,48 +60,47 @@ void writeList(const db::ResultSet& rs, const QString& baseName) {
 
 ForwardPanel::ForwardPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("fraUtalasraKesz"));
-    auto* frame = new QGroupBox(QStringLiteral("Utalásra kész tételek"), this);
-    grdUtalando_ = nevvel(new Racs(frame), "grdUtalando");
-    grdJutalek_ = nevvel(new Racs(frame), "grdJutalek");
+    mezok_ = std::make_unique<FieldForm>(this, forwardPanelFields());
+    const FieldForm& m = *mezok_;
+    const auto gomb = [&m](const char* nev) { return m.as<QPushButton>(QString::fromUtf8(nev)); };
+    grdUtalando_ = m.as<Racs>(QStringLiteral("grdUtalando"));
+    grdJutalek_ = m.as<Racs>(QStringLiteral("grdJutalek"));
     for (Racs* g : {grdUtalando_, grdJutalek_}) {
         g->setSelectionMode(Racs::SoronkentiKijeloles);
         g->setMinimumHeight(100);
     }
-    const char* const captions[] = {"Rögzít", "Rögzít", "Ajánlatszám nélküliek excelbe"};
     QPushButton* buttons[3];
     for (int i = 0; i < 3; ++i) {
-        buttons[i] = new QPushButton(QString::fromUtf8(captions[i]), frame);
-        setControlName(buttons[i], QStringLiteral("cmbFeldolgozasExcelbe"));
-        setArrayIndex(buttons[i], i);
+        buttons[i] = m.as<QPushButton>(fieldKey("cmbFeldolgozasExcelbe", i));
         connect(buttons[i], &QPushButton::clicked, this, [this, i] { cmbFeldolgozasExcelbe_Click(i); });
     }
+    auto* frame = new QGroupBox(QStringLiteral("Utalásra kész tételek"), this);
     auto* g = new QGridLayout(frame);
-    g->addWidget(new QLabel(QStringLiteral("Biztosítóba utalandó tételek:"), frame), 0, 0);
+    g->addWidget(m.caption(QStringLiteral("grdUtalando")), 0, 0);
     g->addWidget(grdUtalando_, 1, 0);
     auto* premiumButtons = new QHBoxLayout;
     premiumButtons->addWidget(buttons[0]);
     premiumButtons->addWidget(buttons[2]);
     premiumButtons->addStretch();
     g->addLayout(premiumButtons, 2, 0);
-    g->addWidget(new QLabel(QStringLiteral("Jutaléktételek:"), frame), 3, 0);
+    g->addWidget(m.caption(QStringLiteral("grdJutalek")), 3, 0);
     g->addWidget(grdJutalek_, 4, 0);
     g->addWidget(buttons[1], 5, 0, Qt::AlignLeft);
 
     auto* past = new QGroupBox(QStringLiteral("Feldogozással kapcsolatos műveletek"), this);
-    txtDatum_ = nevvel(new QLineEdit(past), "txtDatum");
-    auto* command1 = nevvel(new QPushButton(QStringLiteral("Listák lekérdezése"), past), "Command1");
+    txtDatum_ = m.as<QLineEdit>(QStringLiteral("txtDatum"));
+    auto* command1 = gomb("Command1");
     // two rows of commands: the query of a past forwarding, then the processing
     auto* pl = new QGridLayout(past);
-    pl->addWidget(new QLabel(QStringLiteral("Feladás száma:"), past), 0, 0);
+    pl->addWidget(m.caption(QStringLiteral("txtDatum")), 0, 0);
     pl->addWidget(txtDatum_, 0, 1);
     pl->addWidget(command1, 0, 2);
-    cmbFeldolgoz_ = nevvel(new QPushButton(QStringLiteral("Listák feldolgozása"), past), "cmbFeldolgoz");
+    cmbFeldolgoz_ = gomb("cmbFeldolgoz");
     prbJelzo_ = nevvel(new QProgressBar(past), "prbFeldolgozas");
     prbJelzo_->setRange(0, 0);
     prbJelzo_->setVisible(false);
     pl->addWidget(cmbFeldolgoz_, 1, 0, 1, 2);
-    auto* withoutContract =
-        nevvel(new QPushButton(QStringLiteral("Szerződés nélküli befizetések"), past), "cmdBeNemFizetettek");
+    auto* withoutContract = gomb("cmdBeNemFizetettek");
     pl->addWidget(withoutContract, 1, 2);
     connect(withoutContract, &QPushButton::clicked, this, [this] { cmdBeNemFizetettek_Click(); });
     pl->addWidget(prbJelzo_, 2, 0, 1, 3);
@@ -115,6 +116,8 @@ ForwardPanel::ForwardPanel(QWidget* parent) : QWidget(parent) {
         QStringLiteral("Hiba történt az utalandó tételek olvasásakor."), [this] { UtalandoRacsTolt(); },
         kCaption);
 }
+
+ForwardPanel::~ForwardPanel() = default;
 
 void ForwardPanel::UtalandoRacsTolt() {
     db::Connection& conn = munkamenet().fo();

@@ -5,14 +5,16 @@
 // list without proposal numbers, and a past batch listed again.
 
 #include <QWidget>
+#include <memory>
 
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
 namespace kelvora {
+class FieldForm;
 class Racs;
-}
+}  // namespace kelvora
 
 namespace kelvora::payments {
 
@@ -22,6 +24,7 @@ class ForwardPanel : public QWidget {
     Q_OBJECT
   public:
     explicit ForwardPanel(QWidget* parent = nullptr);
+    ~ForwardPanel() override;
 
     void UtalandoRacsTolt();
     void cmbFeldolgozasExcelbe_Click(int index);
@@ -32,8 +35,10 @@ class ForwardPanel : public QWidget {
     Racs* premiums() const { return grdUtalando_; }
     Racs* commission() const { return grdJutalek_; }
     QLineEdit* batchBox() const { return txtDatum_; }
+    const FieldForm& mezok() const { return *mezok_; }
 
   private:
+    std::unique_ptr<FieldForm> mezok_;
     Racs* grdUtalando_ = nullptr;
     Racs* grdJutalek_ = nullptr;
     QLineEdit* txtDatum_ = nullptr;
