@@ -7,6 +7,7 @@
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/rightsapply.h"
@@ -17,9 +18,9 @@
 #include "invoicing/notices/listsearch.h"
 #include "invoicing/notices/noticeprint.h"
 #include "invoicing/notices/noticestore.h"
+#include "invoicing/notices/noticewindowfields.h"
 #include "invoicing/windowkit.h"
 
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -65,13 +66,12 @@ FrmDijeloiras::FrmDijeloiras(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(formName());
     setWindowTitle(caption());
+    mezok_ = std::make_unique<FieldForm>(this, noticeWindowFields());
+    const FieldForm& m = *mezok_;
+    const auto mezo = [&m](const char* nev) { return m.as<QLineEdit>(QString::fromUtf8(nev)); };
     auto* fo = new QHBoxLayout(this);
 
     // the contract list with its two searches on the left
-    auto* bal = new QVBoxLayout;
-    FGData[0] = new Racs(this);
-    auto* jobb = new QVBoxLayout;
-    FGData[1] = new Racs(this);
     const struct {
         const char* fejlec[4];
         int szelesseg[4];
@@ -79,11 +79,8 @@ FrmDijeloiras::FrmDijeloiras(QWidget* parent) : QWidget(parent) {
     } kRacsok[] = {{{"Kötvényszám", "Módozat", "Ügyfél", nullptr}, {950, 700, 2000, 0}, 3},
                    {{"Díj kezdete", "Díj Vége", "Díj összeg", "Csekk/Szla"}, {1200, 1200, 1500, 2000}, 4}};
     for (int i = 0; i < 2; ++i) {
-        Racs* r = FGData[size_t(i)];
-        setControlName(r, QStringLiteral("FGData"));
-        setArrayIndex(r, i);
-        r->setObjectName(QStringLiteral("FGData%1").arg(i));
-        setTag(r, QStringLiteral("<0>"));
+        Racs* r = m.as<Racs>(fieldKey("FGData", i));
+        FGData[size_t(i)] = r;
         r->setCols(kRacsok[i].oszlopok);
         r->setRows(1);
         for (int c = 0; c < kRacsok[i].oszlopok; ++c) {
@@ -92,67 +89,45 @@ FrmDijeloiras::FrmDijeloiras(QWidget* parent) : QWidget(parent) {
         }
         connect(r, &Racs::rowColChange, this, [this, i] { racsValtas(i); });
     }
+    auto* bal = new QVBoxLayout;
     bal->addWidget(FGData[0], 1);
-    lblUres = new QLabel(noCollectedContractText(), this);
-    lblUres->setObjectName(QStringLiteral("lblUres"));
+    lblUres = m.as<QLabel>(QStringLiteral("lblUres"));
+    lblUres->setText(noCollectedContractText());
     lblUres->setWordWrap(true);
     lblUres->hide();
     bal->addWidget(lblUres);
-    auto* keresok = new QFormLayout;
     for (int i = 0; i < 2; ++i) {
-        auto* t = new QLineEdit(this);
-        setControlName(t, QStringLiteral("TxtKeres"));
-        setArrayIndex(t, i);
-        t->setObjectName(QStringLiteral("TxtKeres%1").arg(i));
-        setTag(t, QStringLiteral("<0>"));
+        QLineEdit* t = m.as<QLineEdit>(fieldKey("TxtKeres", i));
         connect(t, &QLineEdit::textChanged, this, [this, i] { kereses(i, false); });
         t->installEventFilter(new EnterWatch(t, [this, i] { kereses(i, true); }));
-        keresok->addRow(i == 0 ? QStringLiteral("Kötvényszám") : QStringLiteral("Ügyfél"), t);
         TxtKeres[size_t(i)] = t;
     }
+    auto* keresok = new QGridLayout;
+    mezok_->layOut(keresok, 0, QStringLiteral("kereses"));
     bal->addLayout(keresok);
     fo->addLayout(bal, 1);
 
     // the notices on the top right, the notice's fields under them, the buttons at the right edge
+    auto* jobb = new QVBoxLayout;
     jobb->addWidget(FGData[1], 1);
     auto* also = new QHBoxLayout;
     auto* keret = new QGroupBox(QStringLiteral("Díjelőírás adatai"), this);
-    auto* urlap = new QFormLayout(keret);
-    const auto mezo = [&](QLineEdit*& t, const char* nev, const char* cimke, const char* tag) {
-        t = new QLineEdit(keret);
-        setControlName(t, QString::fromUtf8(nev));
-        t->setObjectName(QString::fromUtf8(nev));
-        setTag(t, QString::fromUtf8(tag));
-        urlap->addRow(QString::fromUtf8(cimke), t);
-    };
-    mezo(TxtDKezd, "TxtDKezd", "Díjelőírás kezdete", "<1>");
-    mezo(TxtVég, "TxtVég", "Díjelőírás vége", "<1>");
-    mezo(TxtÖsszeg, "TxtÖsszeg", "Díjrészlet összege", "<1>");
-    mezo(TxtÉvesDíj, "TxtÉvesDíj", "Éves díj", "<A>");
+    auto* urlap = new QGridLayout(keret);
+    mezok_->layOut(urlap, 0, QStringLiteral("dijeloiras"));
+    urlap->setRowStretch(4, 1);  // the fields stand at the top of their frame
+    TxtDKezd = mezo("TxtDKezd");
+    TxtVég = mezo("TxtVég");
+    TxtÖsszeg = mezo("TxtÖsszeg");
+    TxtÉvesDíj = mezo("TxtÉvesDíj");
     // room for a whole date and a whole amount
     for (QLineEdit* d : {TxtDKezd, TxtVég}) setFieldSample(d, QString::fromLatin1(kDateSample));
     for (QLineEdit* a : {TxtÖsszeg, TxtÉvesDíj}) setFieldSample(a, QString::fromLatin1(kAmountSample));
     also->addWidget(keret, 1);
     auto* gombok = new QVBoxLayout;
-    const struct {
-        int index;
-        const char* felirat;
-        const char* tag;
-    } kGombok[] = {{0, "Aut. Díjelőírás", "<0>"},
-                   {1, "Nyomtatás", "<0>"},
-                   {2, "Csak Nyomtat", "<0>"},
-                   {5, "Módosítás", "<0>"},
-                   {6, "Stornó", "<0>"},
-                   {7, "Díjelőírás Stornó", "<0>"},
-                   {3, "OK", "<1>"},
-                   {4, "Mégsem", "<1>"}};
-    for (const auto& g : kGombok) {
-        auto* b = new QPushButton(QString::fromUtf8(g.felirat), this);
-        setControlName(b, QStringLiteral("CmdB"));
-        setArrayIndex(b, g.index);
-        b->setObjectName(QStringLiteral("CmdB%1").arg(g.index));
-        setTag(b, QString::fromUtf8(g.tag));
-        const int i = g.index;
+    for (const FieldSpec& f : m.table()) {
+        if (f.kind != FieldKind::Button) continue;
+        auto* b = m.as<QPushButton>(fieldKey(f));
+        const int i = f.index;
         connect(b, &QPushButton::clicked, this, [this, i] { parancs(i); });
         CmdB[size_t(i)] = b;
         gombok->addWidget(b);
@@ -188,6 +163,8 @@ int FrmDijeloiras::aktualisSzerzodes() const {
     const int r = szerzodesSor();
     return r < 0 ? -1 : szerzodesek_.at(r, 0).toInt();
 }
+
+FrmDijeloiras::~FrmDijeloiras() = default;
 
 void FrmDijeloiras::szerzodesListaTolt() {
     szerzodesek_ = collectedContracts(munkamenet().fo());

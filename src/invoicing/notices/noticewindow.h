@@ -8,14 +8,16 @@
 
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace kelvora {
+class FieldForm;
 class Racs;
-}
+}  // namespace kelvora
 
 namespace kelvora::invoicing::notices {
 
@@ -24,12 +26,14 @@ class FrmDijeloiras : public QWidget {
 
   public:
     explicit FrmDijeloiras(QWidget* parent = nullptr);
+    ~FrmDijeloiras() override;
     static QString formName() { return QStringLiteral("FrmDijeloiras"); }
     static QString caption() { return QStringLiteral("Kézi Díjelőírás"); }
 
     void parancs(int index);
     void kereses(int index, bool tovabb);
     int allapot() const { return allapot_; }
+    const FieldForm& mezok() const { return *mezok_; }
 
     std::array<Racs*, 2> FGData{};
     std::array<QLineEdit*, 2> TxtKeres{};
@@ -39,6 +43,7 @@ class FrmDijeloiras : public QWidget {
     QLabel* lblUres = nullptr;
 
   private:
+    std::unique_ptr<FieldForm> mezok_;
     void szerzodesListaTolt();
     void dijeloirasListaTolt();
     void dijeloirasMezokTolt();

@@ -10,6 +10,7 @@
 #include "invoicing/notices/batchwindow.h"
 #include "invoicing/notices/noticestore.h"
 #include "invoicing/notices/noticewindow.h"
+#include "invoicing/notices/noticewindowfields.h"
 #include "invoicing/notices/searchwindow.h"
 #include "layoutcheck.h"
 #include "noticefixture.h"
@@ -248,6 +249,25 @@ class TestNoticeWindows : public QObject {
         QCOMPARE(w->CmdB[6]->text(), QStringLiteral("<"));
         QCOMPARE(w->mezok().caption(fieldKey("TxtDVizsg", 0))->toolTip(), w->TxtDVizsg[0]->toolTip());
         QCOMPARE(w->FGData[1]->textMatrix(0, 6), QStringLiteral("Módozat"));
+    }
+
+    // The manual notice window is built from its field table as the rights engine reads it,
+    // reached by Tab in the table's order: the lists, their searches, the notice's fields, then
+    // the commands in the order they stand at the right edge.
+    void noticeWindowBuiltFromItsFieldTable() {
+        const QStringList table = test::fieldTableCheck(noticeWindowFields());
+        QVERIFY2(table.isEmpty(), qPrintable(table.join(QLatin1Char('\n'))));
+        auto* w = fromMenu<FrmDijeloiras>("mnuDijElo");
+        QVERIFY(w);
+        const QStringList window = test::windowFieldProblems(w, w->mezok());
+        QVERIFY2(window.isEmpty(), qPrintable(window.join(QLatin1Char('\n'))));
+        QCOMPARE(test::inFocusOrder(w, test::controlsInTableOrder(w->mezok())),
+                 test::controlsInTableOrder(w->mezok()));
+        for (int i = 0; i < int(w->CmdB.size()); ++i)
+            QCOMPARE(w->CmdB[size_t(i)]->property("index").toInt(), i);
+        QCOMPARE(w->CmdB[7]->text(), QStringLiteral("Díjelőírás Stornó"));
+        QCOMPARE(w->FGData[1]->textMatrix(0, 3), QStringLiteral("Csekk/Szla"));
+        QCOMPARE(w->mezok().caption(fieldKey("TxtKeres", 1))->text(), QStringLiteral("Ügyfél"));
     }
 
     // The batch: selection to the cut-off day, all moved over, an end before the start refused,
