@@ -7,6 +7,7 @@
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/datefield.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/windowregistry.h"
@@ -14,12 +15,12 @@
 #include "db/dberror.h"
 #include "reports/holdingsfilter.h"
 #include "reports/holdingsoutputs.h"
+#include "reports/holdingswindowfields.h"
 #include "reports/listwindowdata.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,9 +33,6 @@
 namespace kelvora::reports {
 
 namespace {
-const char* kCaptions[] = {"Szerződés lejár:", "Törlés dátuma:",    "Rögzítés dátuma:",   "Lízing kezdete:",
-                           "Lízing lejár:",    "Jutalék rendezve:", "Szerződés kezdete:", "Évforduló:"};
-
 void fillCombo(QComboBox* combo, const db::ResultSet& rows) {
     combo->clear();
     for (int r = 0; r < rows.recordCount(); ++r) combo->addItem(rows.at(r, 0).toString(), rows.at(r, 1));
@@ -46,13 +44,12 @@ frmAllListaParameterek_Uj::frmAllListaParameterek_Uj(QWidget* parent) : QWidget(
     setObjectName(QStringLiteral("frmAllListaParameterek_Uj"));
     setWindowTitle(QStringLiteral("Állománylista"));  // its menu entry; the check box has the long text
     const Munkamenet& s = munkamenet();
+    mezok_ = std::make_unique<FieldForm>(this, holdingsWindowFields());
+    const FieldForm& m = *mezok_;
+    const auto gomb = [&m](const char* nev) { return m.as<QPushButton>(QString::fromUtf8(nev)); };
+    const auto jelolo = [&m](const char* nev) { return m.as<QCheckBox>(QString::fromUtf8(nev)); };
     auto* main = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    UK1 = new TobboszlopKombo(this);
-    UK1->setObjectName(QStringLiteral("ÜK1"));
-    UK1->setColumnCount(5);
-    UK1->setBoundColumn(2);
-    UK1->setTextColumn(3);
+    UK1 = m.as<TobboszlopKombo>(QStringLiteral("ÜK1"));
     connect(UK1, &TobboszlopKombo::keyDown, this, [this](qint16& keyCode, qint16&) {
         keyBefore_ = lastKey_;
         lastKey_ = keyCode;
@@ -60,13 +57,10 @@ frmAllListaParameterek_Uj::frmAllListaParameterek_Uj(QWidget* parent) : QWidget(
             guardAction(QStringLiteral("Az üzletkötők keresése nem sikerült."),
                         [this] { UzletkotoValasztoTolt(*UK1, true, 0, 0); });
     });
-    form->addRow(QStringLiteral("Üzletkötő:"), UK1);
-    BiztositoCB = new QComboBox(this);
-    BiztositoCB->setObjectName(QStringLiteral("BiztositoCB"));
-    form->addRow(QStringLiteral("Főbiztosító:"), BiztositoCB);
-    ModozatCB = new QComboBox(this);
-    ModozatCB->setObjectName(QStringLiteral("ModozatCB"));
-    form->addRow(QStringLiteral("Főmódozat:"), ModozatCB);
+    BiztositoCB = m.as<QComboBox>(QStringLiteral("BiztositoCB"));
+    ModozatCB = m.as<QComboBox>(QStringLiteral("ModozatCB"));
+    auto* form = new QGridLayout;
+    mezok_->layOut(form, 0, QString());
     main->addLayout(form);
 
     auto* grid = new QGridLayout;
@@ -75,16 +69,13 @@ frmAllListaParameterek_Uj::frmAllListaParameterek_Uj(QWidget* parent) : QWidget(
     const auto& defs = holdingsRanges();
     for (int i = 0; i < defs.size(); ++i) {
         Range r;
-        r.check = new QCheckBox(QString::fromUtf8(kCaptions[i]), this);
-        r.check->setObjectName(QString::fromUtf8(defs[i].check));
-        r.from = new DatumMezo(this);
-        r.from->setObjectName(QString::fromUtf8(defs[i].from));
+        r.check = jelolo(defs[i].check);
+        r.from = m.as<DatumMezo>(QString::fromUtf8(defs[i].from));
         r.from->setText(firstDay);
-        r.to = new DatumMezo(this);
-        r.to->setObjectName(QString::fromUtf8(defs[i].to));
+        r.to = m.as<DatumMezo>(QString::fromUtf8(defs[i].to));
         r.to->setText(legacy::dateText(today));
-        r.fromLabel = new QLabel(QStringLiteral("-tól"), this);
-        r.toLabel = new QLabel(QStringLiteral("-ig"), this);
+        r.fromLabel = m.suffix(QString::fromUtf8(defs[i].from));
+        r.toLabel = m.suffix(QString::fromUtf8(defs[i].to));
         grid->addWidget(r.check, i, 0);
         grid->addWidget(r.from, i, 1);
         grid->addWidget(r.fromLabel, i, 2);
@@ -94,35 +85,35 @@ frmAllListaParameterek_Uj::frmAllListaParameterek_Uj(QWidget* parent) : QWidget(
         connect(r.check, &QCheckBox::stateChanged, this, [this, i] { rangeToggled(i); });
     }
     main->addLayout(grid);
-    chkEvfordEvvel = new QCheckBox(QStringLiteral("Az évfordulónál ne vegye figyelembe az évet."), this);
-    chkEvfordEvvel->setObjectName(QStringLiteral("chkEvfordEvvel"));
+    chkEvfordEvvel = jelolo("chkEvfordEvvel");
     main->addWidget(chkEvfordEvvel);
-    chkCsakElo = new QCheckBox(QStringLiteral("A listában csak az élő szerződések szerepeljenek"), this);
-    chkCsakElo->setObjectName(QStringLiteral("chkCsakElo"));
+    chkCsakElo = jelolo("chkCsakElo");
     main->addWidget(chkCsakElo);
+    // the single-premium choice follows the check boxes in the tab order, before the commands
     auto* single = new QGroupBox(this);
     auto* singleLayout = new QVBoxLayout(single);
     const char* singleTexts[] = {"Az egyszeri díjas szerződések NE szerepeljenek a listában",
                                  "Az egyszeri díjas szerződések IS szerepeljenek a listában",
                                  "CSAK az egyszeri díjas szerződések szerepeljenek a listában"};
+    QWidget* previous = chkCsakElo;
     for (int i = 0; i < 3; ++i) {
         optEgyszerid[i] = new QRadioButton(QString::fromUtf8(singleTexts[i]), single);
         optEgyszerid[i]->setObjectName(QStringLiteral("optEgyszerid%1").arg(i));
         singleLayout->addWidget(optEgyszerid[i]);
+        setTabOrder(previous, optEgyszerid[i]);
+        previous = optEgyszerid[i];
     }
     optEgyszerid[0]->setChecked(true);
     main->addWidget(single);
 
     auto* buttons = new QHBoxLayout;
-    auto button = [&](QPushButton*& b, const char* name, const char* text) {
-        b = new QPushButton(QString::fromUtf8(text), this);
-        b->setObjectName(QString::fromUtf8(name));
+    JutListNyom = gomb("JutListNyom");
+    imgListaExcelbe = gomb("imgListaExcelbe");
+    imgListaPDFbe = gomb("imgListaPDFbe");
+    cmbDaroderExport = gomb("cmbDaroderExport");
+    for (QPushButton* b : {JutListNyom, imgListaExcelbe, imgListaPDFbe, cmbDaroderExport})
         buttons->addWidget(b);
-    };
-    button(JutListNyom, "JutListNyom", "Állománylista");
-    button(imgListaExcelbe, "imgListaExcelbe", "Üzletkötőnként Excelbe");
-    button(imgListaPDFbe, "imgListaPDFbe", "Üzletkötőnként PDF-be");
-    button(cmbDaroderExport, "cmbDaroderExport", "Daroder export");
+    setTabOrder(previous, JutListNyom);
     buttons->addStretch(1);
     main->addLayout(buttons);
 
@@ -194,6 +185,8 @@ void frmAllListaParameterek_Uj::rangeToggled(int i) {
         chkCsakElo->setVisible(!cancelRange);
     }
 }
+
+frmAllListaParameterek_Uj::~frmAllListaParameterek_Uj() = default;
 
 ReportRequest frmAllListaParameterek_Uj::request() const {
     ReportRequest r;

@@ -6,6 +6,7 @@
 #include "reports/reportrequest.h"
 
 #include <QWidget>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -14,6 +15,7 @@ class QPushButton;
 class QRadioButton;
 
 namespace kelvora {
+class FieldForm;
 class TobboszlopKombo;
 class DatumMezo;
 }  // namespace kelvora
@@ -24,6 +26,8 @@ class frmAllListaParameterek_Uj : public QWidget {
     Q_OBJECT
   public:
     explicit frmAllListaParameterek_Uj(QWidget* parent = nullptr);
+    ~frmAllListaParameterek_Uj() override;
+    const FieldForm& mezok() const { return *mezok_; }
 
     // The window's fields as the outputs and report code 24 read them.
     ReportRequest request() const;
@@ -48,6 +52,7 @@ class frmAllListaParameterek_Uj : public QWidget {
     QPushButton* cmbDaroderExport = nullptr;
 
   private:
+    std::unique_ptr<FieldForm> mezok_;
     void rangeToggled(int index);
     void fillAgentByRights();
     int lastKey_ = 0, keyBefore_ = 0;

@@ -6,6 +6,7 @@
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/datefield.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/textroom.h"
@@ -15,10 +16,12 @@
 #include "reports/listwindowdata.h"
 #include "reports/reportrunner.h"
 #include "reports/smalllists.h"
+#include "reports/smalllistwindowfields.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -38,12 +41,6 @@ void fillCombo(QComboBox* combo, const db::ResultSet& rows) {
     combo->setCurrentIndex(-1);
 }
 
-template <typename T>
-T* named(T* w, const char* name) {
-    w->setObjectName(QString::fromUtf8(name));
-    return w;
-}
-
 }  // namespace
 
 // ---- Contracts without commission ----
@@ -51,35 +48,32 @@ T* named(T* w, const char* name) {
 JutalekNelkuliSzerzodesek::JutalekNelkuliSzerzodesek(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("JutalekNelkuliSzerzodesek"));
     setWindowTitle(QStringLiteral("Jutalék nélküli szerződések"));
+    mezok_ = std::make_unique<FieldForm>(this, noCommissionWindowFields());
+    const FieldForm& m = *mezok_;
     auto* main = new QVBoxLayout(this);
     auto* sentence = new QHBoxLayout;
-    txtNapok1 = named(new QLineEdit(QStringLiteral("60"), this), "txtNapok1");
-    txtNapok2 = named(new QLineEdit(QStringLiteral("400"), this), "txtNapok2");
+    txtNapok1 = m.as<QLineEdit>(QStringLiteral("txtNapok1"));
+    txtNapok2 = m.as<QLineEdit>(QStringLiteral("txtNapok2"));
+    txtNapok1->setText(QStringLiteral("60"));
+    txtNapok2->setText(QStringLiteral("400"));
     // room for four digits of days beside the sentence's words
     for (QLineEdit* n : {txtNapok1, txtNapok2}) setFieldSample(n, QStringLiteral("0000"));
-    sentence->addWidget(new QLabel(QStringLiteral("A lekérdezésben a"), this));
+    sentence->addWidget(m.caption(QStringLiteral("txtNapok1")));
     sentence->addWidget(txtNapok1);
-    sentence->addWidget(new QLabel(QStringLiteral("napnál régebbi, de"), this));
+    sentence->addWidget(m.caption(QStringLiteral("txtNapok2")));
     sentence->addWidget(txtNapok2);
-    sentence->addWidget(
-        new QLabel(QStringLiteral("napnál nem régebbi kezdetű szerződések szerepeljenek."), this));
+    sentence->addWidget(m.suffix(QStringLiteral("txtNapok2")));
     main->addLayout(sentence);
-    lblDatum2 = named(new QLabel(this), "lblDatum2");
+    lblDatum2 = m.as<QLabel>(QStringLiteral("lblDatum2"));
     main->addWidget(lblDatum2);
-    auto* form = new QFormLayout;
-    cmbCsoportositas = named(new QComboBox(this), "cmbCsoportositas");
-    cmbCsoportositas->addItems(
-        {QStringLiteral("Biztosítónként"),
-         QStringLiteral("Üzletkötőnként (minden partner szerepeljen benne)"),
-         QStringLiteral("Üzletkötőnként (csak az alkuszok szerepeljenek benne)"),
-         QStringLiteral("Üzletkötőnként (csak a márkakereskedők szerepeljenek benne)")});
+    cmbCsoportositas = m.as<QComboBox>(QStringLiteral("cmbCsoportositas"));
     cmbCsoportositas->setCurrentIndex(0);
-    form->addRow(QStringLiteral("A lekérdezés csoportosítása:"), cmbCsoportositas);
+    auto* form = new QGridLayout;
+    mezok_->layOut(form, 0, QStringLiteral("csoportositas"));
     main->addLayout(form);
     auto* buttons = new QHBoxLayout;
-    cmdListaKeszites = named(new QPushButton(QStringLiteral("Lista készítése"), this), "cmdListaKészítés");
-    cmdListaKeszitesExcelbe =
-        named(new QPushButton(QStringLiteral("Lista készítése excelbe"), this), "cmdListaKészítésExcelbe");
+    cmdListaKeszites = m.as<QPushButton>(QStringLiteral("cmdListaKészítés"));
+    cmdListaKeszitesExcelbe = m.as<QPushButton>(QStringLiteral("cmdListaKészítésExcelbe"));
     buttons->addWidget(cmdListaKeszites);
     buttons->addWidget(cmdListaKeszitesExcelbe);
     buttons->addStretch(1);
@@ -103,6 +97,8 @@ JutalekNelkuliSzerzodesek::JutalekNelkuliSzerzodesek(QWidget* parent) : QWidget(
                     [this] { noCommissionSpreadsheet(munkamenet().fo(), request()); });
     });
 }
+
+JutalekNelkuliSzerzodesek::~JutalekNelkuliSzerzodesek() = default;
 
 bool JutalekNelkuliSzerzodesek::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == txtNapok1 || watched == txtNapok2) && event->type() == QEvent::FocusOut) showRange();
@@ -128,52 +124,57 @@ ReportRequest JutalekNelkuliSzerzodesek::request() const {
 frmUgyfelSzerzodesei::frmUgyfelSzerzodesei(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmUgyfelSzerzodesei"));
     setWindowTitle(QStringLiteral("Ügyfél szerződései"));
+    mezok_ = std::make_unique<FieldForm>(this, clientContractsWindowFields());
+    const FieldForm& m = *mezok_;
+    const auto cimke = [&m](const char* nev) { return m.caption(QString::fromUtf8(nev)); };
+    Text3 = m.as<QLineEdit>(QStringLiteral("Text3"));
+    Szerzodo = m.as<TobboszlopKombo>(QStringLiteral("Szerződő"));
+    Label1 = cimke("Text1");
+    Text1 = m.as<DatumMezo>(QStringLiteral("Text1"));
+    Text1->setText(QStringLiteral("2000.01.01"));
+    Text2 = m.as<DatumMezo>(QStringLiteral("Text2"));
+    Text2->setText(legacy::dateText(clock::today()).left(10));
+    Torolt = m.as<QCheckBox>(QStringLiteral("Törölt"));
+    BiztositoCB = m.as<QComboBox>(QStringLiteral("BiztositoCB"));
+    ModozatCB = m.as<QComboBox>(QStringLiteral("ModozatCB"));
+    chkExcelbe = m.as<QCheckBox>(QStringLiteral("chkExcelbe"));
+    JutListNyom = m.as<QPushButton>(QStringLiteral("JutListNyom"));
     auto* main = new QVBoxLayout(this);
     auto* frame = new QGroupBox(QStringLiteral("Állománylista nyomtatása"), this);
     auto* form = new QFormLayout(frame);
-    Text3 = named(new QLineEdit(frame), "Text3");
     form->addRow(QString(), Text3);
-    Szerzodo = named(new TobboszlopKombo(frame), "Szerződő");
-    Szerzodo->setColumnCount(7);
-    Szerzodo->setBoundColumn(4);
-    form->addRow(QStringLiteral("Ügyfél:"), Szerzodo);
+    form->addRow(cimke("Szerződő"), Szerzodo);
     auto* dates = new QHBoxLayout;
-    Label1 = named(new QLabel(QStringLiteral("Szerződés kezdete:"), frame), "Label1");
-    Text1 = named(new DatumMezo(frame), "Text1");
-    Text1->setText(QStringLiteral("2000.01.01"));
-    Text2 = named(new DatumMezo(frame), "Text2");
-    Text2->setText(legacy::dateText(clock::today()).left(10));
     dates->addWidget(Text1);
-    dates->addWidget(new QLabel(QStringLiteral("-tól"), frame));
+    dates->addWidget(m.suffix(QStringLiteral("Text1")));
     dates->addWidget(Text2);
-    dates->addWidget(new QLabel(QStringLiteral("-ig"), frame));
+    dates->addWidget(m.suffix(QStringLiteral("Text2")));
     form->addRow(Label1, dates);
+    // the kind of the date is chosen after the range, before the deleted contracts
     auto* kind = new QGroupBox(QStringLiteral("Melyik adat szerint szűrje a listát"), frame);
     auto* kindLayout = new QVBoxLayout(kind);
     const char* kinds[] = {"Szerződés kezdete szerint", "Rögzítés dátuma szerint", "Lízinglejárat szerint"};
     const char* labels[] = {"Szerződés kezdete:", "Rögzítés dátuma:", "Lízing lejárata:"};
+    QWidget* previous = Text2;
     for (int i = 0; i < 3; ++i) {
         RDatra[i] = new QRadioButton(QString::fromUtf8(kinds[i]), kind);
         RDatra[i]->setObjectName(QStringLiteral("RDatra%1").arg(i));
         kindLayout->addWidget(RDatra[i]);
+        setTabOrder(previous, RDatra[i]);
+        previous = RDatra[i];
         const QString label = QString::fromUtf8(labels[i]);
         connect(RDatra[i], &QRadioButton::toggled, this, [this, label](bool on) {
             if (on) Label1->setText(label);
         });
     }
+    setTabOrder(previous, Torolt);
     RDatra[0]->setChecked(true);
     form->addRow(kind);
-    Torolt = named(new QCheckBox(QStringLiteral("Törölt szerződéseket is"), frame), "Törölt");
     form->addRow(Torolt);
-    BiztositoCB = named(new QComboBox(frame), "BiztositoCB");
-    form->addRow(QStringLiteral("Főbiztosító:"), BiztositoCB);
-    ModozatCB = named(new QComboBox(frame), "ModozatCB");
-    form->addRow(QStringLiteral("Főmódozat:"), ModozatCB);
-    chkExcelbe =
-        named(new QCheckBox(QStringLiteral("A listák Excelben jelenjenek meg"), frame), "chkExcelbe");
+    form->addRow(cimke("BiztositoCB"), BiztositoCB);
+    form->addRow(cimke("ModozatCB"), ModozatCB);
     form->addRow(chkExcelbe);
     main->addWidget(frame);
-    JutListNyom = named(new QPushButton(QStringLiteral("Lista &nyomtatása"), this), "JutListNyom");
     main->addWidget(JutListNyom);
 
     connect(Text3, &QLineEdit::textChanged, this, [this](const QString& t) {
@@ -196,6 +197,8 @@ frmUgyfelSzerzodesei::frmUgyfelSzerzodesei(QWidget* parent) : QWidget(parent) {
         fillCombo(ModozatCB, mainModes(munkamenet().fo()));
     });
 }
+
+frmUgyfelSzerzodesei::~frmUgyfelSzerzodesei() = default;
 
 bool frmUgyfelSzerzodesei::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Text3 && event->type() == QEvent::KeyPress) {

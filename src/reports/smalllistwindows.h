@@ -3,6 +3,7 @@
 #include "reports/reportrequest.h"
 
 #include <QWidget>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -12,6 +13,7 @@ class QPushButton;
 class QRadioButton;
 
 namespace kelvora {
+class FieldForm;
 class TobboszlopKombo;
 class DatumMezo;
 }  // namespace kelvora
@@ -23,7 +25,9 @@ class JutalekNelkuliSzerzodesek : public QWidget {
     Q_OBJECT
   public:
     explicit JutalekNelkuliSzerzodesek(QWidget* parent = nullptr);
+    ~JutalekNelkuliSzerzodesek() override;
     ReportRequest request() const;
+    const FieldForm& mezok() const { return *mezok_; }
 
     QLineEdit* txtNapok1 = nullptr;
     QLineEdit* txtNapok2 = nullptr;
@@ -37,6 +41,7 @@ class JutalekNelkuliSzerzodesek : public QWidget {
 
   private:
     void showRange();
+    std::unique_ptr<FieldForm> mezok_;
 };
 
 // "Ügyfél szerződései": one client's contracts as report code 13 or as a list file.
@@ -44,7 +49,9 @@ class frmUgyfelSzerzodesei : public QWidget {
     Q_OBJECT
   public:
     explicit frmUgyfelSzerzodesei(QWidget* parent = nullptr);
+    ~frmUgyfelSzerzodesei() override;
     ReportRequest request() const;
+    const FieldForm& mezok() const { return *mezok_; }
 
     QLineEdit* Text3 = nullptr;
     TobboszlopKombo* Szerzodo = nullptr;  // "Szerződő"
@@ -63,6 +70,7 @@ class frmUgyfelSzerzodesei : public QWidget {
 
   private:
     void makeList();
+    std::unique_ptr<FieldForm> mezok_;
     bool echo_ = false;
 };
 

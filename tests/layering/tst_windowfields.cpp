@@ -46,8 +46,6 @@ const QSet<QString>& allowed() {
         QStringLiteral("documents/terms/termswindow.cpp"),
         QStringLiteral("documents/types/typeswindow.cpp"),
         QStringLiteral("insurerlists/reconciliationwindow.cpp"),
-        QStringLiteral("reports/holdingswindow.cpp"),
-        QStringLiteral("reports/smalllistwindows.cpp"),
         QStringLiteral("shell/loginwindow.cpp"),
     };
     return files;

@@ -8,15 +8,18 @@
 #include "common/widgets/multicombo.h"
 #include "db/clock.h"
 #include "db/paths.h"
+#include "fieldtablecheck.h"
 #include "pdftext.h"
 #include "reportfixture.h"
 #include "reports/holdingswindow.h"
+#include "reports/holdingswindowfields.h"
 #include "reports/invoiceprinting.h"
 #include "reports/invoicerequests.h"
 #include "reports/printconfirmation.h"
 #include "reports/reportdefinition.h"
 #include "reports/reportlayout.h"
 #include "reports/reportwindow.h"
+#include "reports/smalllistwindowfields.h"
 #include "reports/smalllistwindows.h"
 #include "scriptedprompter.h"
 #include "windowwaits.h"
@@ -321,6 +324,44 @@ class TestReportWindows : public QObject {
         QVERIFY(munkamenet()
                     .FoKapcsolat->scalar(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = 3"))
                     .isNull());
+    }
+
+    // The holdings, no-commission and client contract windows are built from their field tables:
+    // every field made and named as its row says, reached by Tab in the table's order, the
+    // windows' own option buttons between the fields before and after them.
+    void listWindowsBuiltFromTheirFieldTables() {
+        for (const FieldTable* t :
+             {&holdingsWindowFields(), &noCommissionWindowFields(), &clientContractsWindowFields()}) {
+            const QStringList table = test::fieldTableCheck(*t);
+            QVERIFY2(table.isEmpty(), qPrintable(table.join(QLatin1Char('\n'))));
+        }
+        frmAllListaParameterek_Uj holdings;
+        JutalekNelkuliSzerzodesek noCommission;
+        frmUgyfelSzerzodesei clientContracts;
+        for (const auto& [w, form] :
+             {std::pair<QWidget*, const FieldForm*>{&holdings, &holdings.mezok()},
+              std::pair<QWidget*, const FieldForm*>{&noCommission, &noCommission.mezok()},
+              std::pair<QWidget*, const FieldForm*>{&clientContracts, &clientContracts.mezok()}}) {
+            const QStringList problems = test::windowFieldProblems(w, *form);
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+            const QList<QWidget*> order = test::controlsInTableOrder(*form);
+            QCOMPARE(test::inFocusOrder(w, order), order);
+        }
+        QList<QWidget*> order = {holdings.chkCsakElo};
+        for (QRadioButton* b : holdings.optEgyszerid) order << b;
+        order << holdings.JutListNyom;
+        QCOMPARE(test::inFocusOrder(&holdings, order), order);
+        QCOMPARE(holdings.ranges.size(), 8);
+        QCOMPARE(holdings.ranges[7].check->text(), QStringLiteral("Évforduló:"));
+        QCOMPARE(holdings.ranges[7].toLabel->text(), QStringLiteral("-ig"));
+        order = {clientContracts.Text2};
+        for (QRadioButton* b : clientContracts.RDatra) order << b;
+        order << clientContracts.Torolt;
+        QCOMPARE(test::inFocusOrder(&clientContracts, order), order);
+        QCOMPARE(clientContracts.Label1->objectName(), QStringLiteral("Label1"));
+        clientContracts.RDatra[2]->setChecked(true);
+        QCOMPARE(clientContracts.Label1->text(), QStringLiteral("Lízing lejárata:"));
+        QCOMPARE(noCommission.txtNapok2->text(), QStringLiteral("400"));
     }
 
     void holdingsWindowDefaultsAndRanges() {
