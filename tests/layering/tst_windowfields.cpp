@@ -35,7 +35,6 @@ const QSet<QString>& allowed() {
         QStringLiteral("clients/mergewindow.cpp"),
         QStringLiteral("commission/checking/anniversarywindow.cpp"),
         QStringLiteral("commission/entry/currentaccountwindow.cpp"),
-        QStringLiteral("commission/entry/entrywindow.cpp"),
         QStringLiteral("commission/entry/listparameterswindow.cpp"),
         QStringLiteral("commission/import/itemlistpanel.cpp"),
         QStringLiteral("commission/structures/bindingreviewwindow.cpp"),
