@@ -33,7 +33,6 @@ const QSet<QString>& builderFiles() {
 const QSet<QString>& allowed() {
     static const QSet<QString> files = {
         QStringLiteral("clients/mergewindow.cpp"),
-        QStringLiteral("commission/import/itemlistpanel.cpp"),
         QStringLiteral("contracts/editor/printfax.cpp"),
         QStringLiteral("documents/attachments/attachmentwindow.cpp"),
         QStringLiteral("documents/scanning/multipagewindow.cpp"),
