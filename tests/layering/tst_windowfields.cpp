@@ -32,7 +32,6 @@ const QSet<QString>& builderFiles() {
 // Windows whose constructors still make their own fields, until each moves to a field table.
 const QSet<QString>& allowed() {
     static const QSet<QString> files = {
-        QStringLiteral("clients/mergewindow.cpp"),
         QStringLiteral("contracts/editor/printfax.cpp"),
         QStringLiteral("documents/attachments/attachmentwindow.cpp"),
         QStringLiteral("documents/scanning/multipagewindow.cpp"),
