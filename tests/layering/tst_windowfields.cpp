@@ -38,7 +38,6 @@ const QSet<QString>& allowed() {
         QStringLiteral("documents/scanning/scanwindow.cpp"),
         QStringLiteral("documents/terms/termswindow.cpp"),
         QStringLiteral("documents/types/typeswindow.cpp"),
-        QStringLiteral("insurerlists/reconciliationwindow.cpp"),
         QStringLiteral("invoicing/notices/noticewindow.cpp"),
         QStringLiteral("payments/cheques/chequewindows.cpp"),
         QStringLiteral("payments/cheques/forwardpanel.cpp"),
