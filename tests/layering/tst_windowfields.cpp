@@ -36,7 +36,6 @@ const QSet<QString>& allowed() {
         QStringLiteral("documents/attachments/attachmentwindow.cpp"),
         QStringLiteral("documents/scanning/multipagewindow.cpp"),
         QStringLiteral("documents/scanning/scanwindow.cpp"),
-        QStringLiteral("documents/terms/termswindow.cpp"),
         QStringLiteral("documents/types/typeswindow.cpp"),
         QStringLiteral("invoicing/notices/noticewindow.cpp"),
         QStringLiteral("payments/cheques/chequewindows.cpp"),
