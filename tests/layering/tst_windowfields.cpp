@@ -33,8 +33,6 @@ const QSet<QString>& builderFiles() {
 const QSet<QString>& allowed() {
     static const QSet<QString> files = {
         QStringLiteral("contracts/editor/printfax.cpp"),
-        QStringLiteral("documents/scanning/multipagewindow.cpp"),
-        QStringLiteral("documents/scanning/scanwindow.cpp"),
         QStringLiteral("invoicing/notices/noticewindow.cpp"),
         QStringLiteral("payments/cheques/chequewindows.cpp"),
         QStringLiteral("payments/cheques/forwardpanel.cpp"),
