@@ -32,7 +32,6 @@ const QSet<QString>& builderFiles() {
 // Windows whose constructors still make their own fields, until each moves to a field table.
 const QSet<QString>& allowed() {
     static const QSet<QString> files = {
-        QStringLiteral("contracts/editor/printfax.cpp"),
         QStringLiteral("invoicing/notices/noticewindow.cpp"),
         QStringLiteral("payments/cheques/chequewindows.cpp"),
         QStringLiteral("payments/cheques/forwardpanel.cpp"),
