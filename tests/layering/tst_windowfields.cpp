@@ -40,7 +40,6 @@ const QSet<QString>& allowed() {
         QStringLiteral("payments/settlement/transferwindow.cpp"),
         QStringLiteral("reports/holdingswindow.cpp"),
         QStringLiteral("reports/smalllistwindows.cpp"),
-        QStringLiteral("shell/loginwindow.cpp"),
     };
     return files;
 }
