@@ -1,12 +1,15 @@
 #include "clients/mergewindow.h"
+#include "clients/mergefields.h"
 #include "common/rules/actionguard.h"
 #include "common/widgets/contentsize.h"
 
 #include "common/rules/keycodes.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
+#include "common/widgets/optiongroup.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/textroom.h"
 #include "common/widgets/windowregistry.h"
@@ -71,46 +74,44 @@ frmUgyfelPartalanito::frmUgyfelPartalanito(QWidget* parent) : QWidget(parent) {
     }
     for (int i : sorrend) betusor->addWidget(LabelA[i]);
     betusor->addWidget(LabelA[35]);
-    Text1 = new QLineEdit;
-    setControlName(Text1, QStringLiteral("Text1"));
+    fo->addLayout(betusor);  // the letters take their places in the tab order before the fields
+
+    mezok_ = std::make_unique<FieldForm>(this, mergeWindowFields());
+    const FieldForm& f = *mezok_;
+    Text1 = f.as<QLineEdit>(QStringLiteral("Text1"));
     // room for the start of a name typed after "Egyéb:"
     setFieldSample(Text1, QStringLiteral("Kovácsné Szabó"));
     Text1->installEventFilter(this);
     betusor->addWidget(Text1, 1);
-    fo->addLayout(betusor);
 
-    grdParok = new Racs;
-    setControlName(grdParok, QStringLiteral("grdParok"));
+    grdParok = f.as<Racs>(QStringLiteral("grdParok"));
     fo->addWidget(grdParok, 1);
     connect(grdParok->table(), &QTableWidget::cellClicked, this, [this] { grdParok_Click(); });
 
-    auto* szabalyok = new QHBoxLayout;
-    const QStringList feliratok{QStringLiteral("Azonos nevűeket gyűjtse"),
-                                QStringLiteral("Hasonló nevűeket gyűjtse"),
-                                QStringLiteral("A következő kezdetű neveket gyűjtse:")};
+    const OptionGroup szabaly = makeOptionGroup(collectionRuleField(), this, Qt::Horizontal);
+    szabaly.box->setFlat(true);
     for (int i = 0; i < 3; ++i) {
-        Option1[i] = new QRadioButton(feliratok[i]);
-        setControlName(Option1[i], QStringLiteral("Option1"));
-        setArrayIndex(Option1[i], i);
-        szabalyok->addWidget(Option1[i]);
+        Option1[i] = szabaly.buttons[i];
         connect(Option1[i], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
     }
-    txtNevKezdet = new QLineEdit;
-    setControlName(txtNevKezdet, QStringLiteral("txtNevKezdet"));
+    txtNevKezdet = f.as<QLineEdit>(QStringLiteral("txtNevKezdet"));
     txtNevKezdet->installEventFilter(this);
+    setTabOrder(grdParok->table(), Option1[0]);
+    setTabOrder(Option1[0], Option1[1]);
+    setTabOrder(Option1[1], Option1[2]);
+    setTabOrder(Option1[2], txtNevKezdet);
+    auto* szabalyok = new QHBoxLayout;
+    szabalyok->addWidget(szabaly.box);
     szabalyok->addWidget(txtNevKezdet, 1);
     fo->addLayout(szabalyok);
 
-    grdHasonloak = new Racs;
-    setControlName(grdHasonloak, QStringLiteral("grdHasonloak"));
+    grdHasonloak = f.as<Racs>(QStringLiteral("grdHasonloak"));
     fo->addWidget(grdHasonloak, 1);
     connect(grdHasonloak, &Racs::dblClick, this, [this] { grdHasonloak_DblClick(); });
 
     auto* gombok = new QHBoxLayout;
-    cmdKijelol = new QPushButton(QStringLiteral("Mindent kijelöl"));
-    setControlName(cmdKijelol, QStringLiteral("cmdKijelol"));
-    cmdOsszevonas = new QPushButton(QStringLiteral("Pártalanítás indítása"));
-    setControlName(cmdOsszevonas, QStringLiteral("cmdOsszevonas"));
+    cmdKijelol = f.as<QPushButton>(QStringLiteral("cmdKijelol"));
+    cmdOsszevonas = f.as<QPushButton>(QStringLiteral("cmdOsszevonas"));
     gombok->addStretch();
     gombok->addWidget(cmdKijelol);
     gombok->addWidget(cmdOsszevonas);
@@ -122,6 +123,8 @@ frmUgyfelPartalanito::frmUgyfelPartalanito(QWidget* parent) : QWidget(parent) {
     openAtContentSize(this);
     Form_Load();
 }
+
+frmUgyfelPartalanito::~frmUgyfelPartalanito() = default;
 
 bool frmUgyfelPartalanito::vedett(const std::function<void()>& munka, const QString& mit) {
     return guardAction(mit, munka, windowTitle());

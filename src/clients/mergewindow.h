@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 class QPushButton;
@@ -12,8 +13,9 @@ class QRadioButton;
 class QToolButton;
 
 namespace kelvora {
+class FieldForm;
 class Racs;
-}
+}  // namespace kelvora
 
 namespace kelvora::clients {
 
@@ -26,6 +28,8 @@ class frmUgyfelPartalanito : public QWidget {
 
   public:
     explicit frmUgyfelPartalanito(QWidget* parent = nullptr);
+    ~frmUgyfelPartalanito() override;
+    const FieldForm& mezok() const { return *mezok_; }
 
     static QString formName() { return QStringLiteral("frmUgyfelPartalanito"); }
     // The letters of the label array, in their order (index 0 to 34).
@@ -65,6 +69,8 @@ class frmUgyfelPartalanito : public QWidget {
     void gyujt();
     void jelKep(int row, bool jelolt);
     bool vedett(const std::function<void()>& munka, const QString& mit);
+
+    std::unique_ptr<FieldForm> mezok_;
 };
 
 void registerMergeWindow();

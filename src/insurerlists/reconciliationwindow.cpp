@@ -5,9 +5,11 @@
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/windowregistry.h"
 #include "db/connection.h"
+#include "insurerlists/reconciliationfields.h"
 #include "insurerlists/waitcursor.h"
 
 #include <QButtonGroup>
@@ -41,10 +43,22 @@ frmAllaktualiz::frmAllaktualiz(QWidget* parent) : QWidget(parent) {
     setWindowTitle(caption());
     auto* top = new QVBoxLayout(this);
 
-    auto* insurerRow = new QHBoxLayout;
-    insurerRow->addWidget(nevvel(new QLabel(QStringLiteral("Válassz biztosítót"), this), "Label8"));
-    BiztositoCB = nevvel(new QComboBox(this), "BiztositoCB");
+    mezok_ = std::make_unique<FieldForm>(this, reconciliationWindowFields());
+    const FieldForm& f = *mezok_;
+    const auto gomb = [&f](const char* nev) { return f.as<QPushButton>(QString::fromUtf8(nev)); };
+    BiztositoCB = f.as<QComboBox>(QStringLiteral("BiztositoCB"));
     BiztositoCB->setMinimumContentsLength(30);
+    CommandButton4 = gomb("CommandButton4");
+    CommandButton5 = gomb("CommandButton5");
+    CommandButton6 = gomb("CommandButton6");
+    CommandButton7 = gomb("CommandButton7");
+    CommandButton1 = gomb("CommandButton1");
+    CommandButton2 = gomb("CommandButton2");
+    cmdReszletesAdatok = gomb("cmdReszletesAdatok");
+    CommandButton3 = gomb("CommandButton3");
+
+    auto* insurerRow = new QHBoxLayout;
+    insurerRow->addWidget(f.caption(QStringLiteral("BiztositoCB")));
     insurerRow->addWidget(BiztositoCB);
     insurerRow->addStretch(1);
     top->addLayout(insurerRow);
@@ -96,13 +110,6 @@ frmAllaktualiz::frmAllaktualiz(QWidget* parent) : QWidget(parent) {
     ListBox1->setColumnWidth(2, 107);
     left->addWidget(ListBox1, 1);
     auto* lists = new QHBoxLayout;
-    CommandButton4 =
-        nevvel(new QPushButton(QStringLiteral("Kelvoraból hiányzó szerződések"), this), "CommandButton4");
-    CommandButton5 = nevvel(new QPushButton(QStringLiteral("Lista excelbe"), this), "CommandButton5");
-    CommandButton6 = nevvel(
-        new QPushButton(QStringLiteral("Betöltött állományból hiányzó szerződések"), this), "CommandButton6");
-    CommandButton7 = nevvel(new QPushButton(QStringLiteral("kötvényszámok elejéről a 0 levétele"), this),
-                            "CommandButton7");
     for (QPushButton* b : {CommandButton4, CommandButton5, CommandButton6, CommandButton7})
         lists->addWidget(b);
     left->addLayout(lists);
@@ -113,11 +120,6 @@ frmAllaktualiz::frmAllaktualiz(QWidget* parent) : QWidget(parent) {
     body->addWidget(prbJelzo);
 
     auto* right = new QVBoxLayout;
-    CommandButton1 = nevvel(new QPushButton(QStringLiteral("Mindent kijelöl"), this), "CommandButton1");
-    CommandButton2 =
-        nevvel(new QPushButton(QStringLiteral("Minden kijelölést töröl"), this), "CommandButton2");
-    cmdReszletesAdatok =
-        nevvel(new QPushButton(QStringLiteral("Mutasd a részletes adatokat!"), this), "cmdReszletesAdatok");
     right->addWidget(CommandButton1);
     right->addWidget(CommandButton2);
     right->addWidget(cmdReszletesAdatok);
@@ -138,11 +140,16 @@ frmAllaktualiz::frmAllaktualiz(QWidget* parent) : QWidget(parent) {
     }
     fraSzerzAdatok->hide();
     right->addWidget(fraSzerzAdatok);
-    CommandButton3 = nevvel(new QPushButton(QStringLiteral("Feldolgozás indítása"), this), "CommandButton3");
     right->addWidget(CommandButton3);
     right->addStretch(1);
     body->addLayout(right);
     top->addLayout(body, 1);
+
+    // Tab goes from the insurer through the options and the differences to the commands.
+    QList<QWidget*> order = {BiztositoCB};
+    for (QRadioButton* o : std::as_const(optAdat)) order << o;
+    order << ListBox1 << CommandButton4;
+    for (int i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 
     connect(BiztositoCB, &QComboBox::activated, this, [this] { Form_Load(); });
     connect(group, &QButtonGroup::idClicked, this, [this](int) { Form_Load(); });
@@ -158,6 +165,8 @@ frmAllaktualiz::frmAllaktualiz(QWidget* parent) : QWidget(parent) {
 
     Form_Load();
 }
+
+frmAllaktualiz::~frmAllaktualiz() = default;
 
 int frmAllaktualiz::chosenField() const {
     for (int i = 0; i < optAdat.size(); ++i)

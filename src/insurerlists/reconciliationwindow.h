@@ -8,6 +8,7 @@
 
 #include <QVector>
 #include <QWidget>
+#include <memory>
 
 class QComboBox;
 class QGroupBox;
@@ -17,13 +18,19 @@ class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 
+namespace kelvora {
+class FieldForm;
+}
+
 namespace kelvora::insurerlists {
 
 class frmAllaktualiz : public QWidget {
     Q_OBJECT
   public:
     explicit frmAllaktualiz(QWidget* parent = nullptr);
+    ~frmAllaktualiz() override;
     static QString caption() { return QStringLiteral("Állomány aktualizálás"); }
+    const FieldForm& mezok() const { return *mezok_; }
 
     QComboBox* BiztositoCB = nullptr;
     QVector<QRadioButton*> optAdat;  // 17
@@ -65,6 +72,7 @@ class frmAllaktualiz : public QWidget {
   private:
     void writeList(const db::ResultSet& rs);
     QVector<Difference> rows_;
+    std::unique_ptr<FieldForm> mezok_;
 };
 
 void registerReconciliationWindow();

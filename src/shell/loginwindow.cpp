@@ -4,14 +4,16 @@
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
+#include "common/widgets/formbuilder.h"
 #include "shell/afterlogin.h"
+#include "shell/loginfields.h"
 #include "shell/loginflow.h"
 #include "shell/loginprofile.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -44,35 +46,25 @@ void frmLogin::setCancelHook(std::function<void()> hook) {
 frmLogin::frmLogin(const QString& inditasiMod, QWidget* parent) : QDialog(parent), mod_(inditasiMod) {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Felhasználó azonosítás"));
-    auto* form = new QFormLayout;
-    txtUserName = new QLineEdit(this);
-    txtUserName->setObjectName(QStringLiteral("txtUserName"));
-    txtPassword = new QLineEdit(this);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    mezok_ = std::make_unique<FieldForm>(this, loginWindowFields());
+    const FieldForm& f = *mezok_;
+    const auto mezo = [&f](const char* nev) { return f.as<QLineEdit>(QString::fromUtf8(nev)); };
+    txtUserName = mezo("txtUserName");
+    txtPassword = mezo("txtPassword");
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtSzerver = new QLineEdit(this);
-    txtSzerver->setObjectName(QStringLiteral("txtSzerver"));
-    Szerver = new QComboBox(this);
-    Szerver->setObjectName(QStringLiteral("Szerver"));
+    txtSzerver = mezo("txtSzerver");
+    Szerver = f.as<QComboBox>(QStringLiteral("Szerver"));
     Szerver->setEditable(true);
-    Text1 = new QLineEdit(QStringLiteral("Kelvora"), this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text2 = new QLineEdit(this);
-    Text2->setObjectName(QStringLiteral("Text2"));
+    Text1 = mezo("Text1");
+    Text1->setText(QStringLiteral("Kelvora"));
+    Text2 = mezo("Text2");
     Text2->setEchoMode(QLineEdit::Password);
-    auto* serverRow = new QHBoxLayout;
-    serverRow->addWidget(txtSzerver);
-    serverRow->addWidget(Szerver);
-    form->addRow(QStringLiteral("Felhasználó:"), txtUserName);
-    form->addRow(QStringLiteral("Jelszó:"), txtPassword);
-    form->addRow(QStringLiteral("Szerver:"), serverRow);
-    form->addRow(QStringLiteral("Adatbázis:"), Text1);
-    form->addRow(QStringLiteral("Adatbázis jelszó:"), Text2);
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK = f.as<QPushButton>(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Mégsem"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel = f.as<QPushButton>(QStringLiteral("cmdCancel"));
+    // the typed server and the profiles' list share one place: one of them shows
+    auto* form = new QGridLayout;
+    mezok_->layOutCells(form, 0, QStringLiteral("azonositas"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);
@@ -90,6 +82,8 @@ frmLogin::frmLogin(const QString& inditasiMod, QWidget* parent) : QDialog(parent
     Szerver->installEventFilter(this);
     loadProfile();
 }
+
+frmLogin::~frmLogin() = default;
 
 void frmLogin::applyProfile(const BejelentkezesiProfil& p, bool serverToCombo) {
     if (p.felhasznalo) txtUserName->setText(*p.felhasznalo);

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -11,12 +12,16 @@ class QPushButton;
 
 namespace kelvora {
 
+class FieldForm;
+
 // "Felhasználó azonosítás": the login window with the saved profile of the start mode. A dialog,
 // so that Enter in any field presses its default button OK.
 class frmLogin : public QDialog {
     Q_OBJECT
   public:
     explicit frmLogin(const QString& inditasiMod, QWidget* parent = nullptr);
+    ~frmLogin() override;
+    const FieldForm& mezok() const { return *mezok_; }
 
     QLineEdit* txtUserName;
     QLineEdit* txtPassword;
@@ -56,6 +61,7 @@ class frmLogin : public QDialog {
     // Start mode 3: the server of the profile picked from the list; a server typed afterwards is
     // another server and is saved as a new profile.
     std::optional<QString> pickedServer_;
+    std::unique_ptr<FieldForm> mezok_;
 };
 
 }  // namespace kelvora

@@ -4,6 +4,7 @@
 #include "clients/clienteditor.h"
 #include "clients/clientload.h"
 #include "clients/clientsave.h"
+#include "clients/mergefields.h"
 #include "clients/mergewindow.h"
 #include "common/widgets/duplicateclientdialog.h"
 #include "common/widgets/grid.h"
@@ -13,6 +14,7 @@
 #include "common/widgets/windowregistry.h"
 #include "db/rowversion.h"
 #include "db/schema.h"
+#include "fieldtablecheck.h"
 #include "scriptedprompter.h"
 
 #include <QCheckBox>
@@ -80,6 +82,7 @@ class TestClientWindows : public QObject {
     void duplicateNameCheck();
     void dateFieldsFillOnAKeyOnly();
     void mergeWindow();
+    void mergeWindowBuiltFromItsFieldTable();
     void twoWorkstationsOnOneClient();
 };
 
@@ -408,6 +411,33 @@ void TestClientWindows::dateFieldsFillOnAKeyOnly() {
     QFocusEvent be(QEvent::FocusIn, Qt::TabFocusReason);
     QCoreApplication::sendEvent(w.Megbízási, &be);
     QCOMPARE(w.Megbízási->text(), QStringLiteral("2020.01.02"));
+}
+
+// The merge window is built from its field table and the collection rules' option group: every
+// field made, named and tagged inside the window; Tab goes through the letters in alphabetical
+// order, the free beginning, the clients, the three rules, the collection's beginning, the
+// candidates and the two commands.
+void TestClientWindows::mergeWindowBuiltFromItsFieldTable() {
+    const QStringList table = test::fieldTableCheck(mergeWindowFields());
+    QVERIFY2(table.isEmpty(), qPrintable(table.join(QLatin1Char('\n'))));
+    frmUgyfelPartalanito w;
+    const QStringList window = test::windowFieldProblems(&w, w.mezok());
+    QVERIFY2(window.isEmpty(), qPrintable(window.join(QLatin1Char('\n'))));
+    const QStringList b = frmUgyfelPartalanito::betuk();
+    QList<QWidget*> order = {w.LabelA[b.indexOf(QStringLiteral("A"))],
+                             w.LabelA[b.indexOf(QStringLiteral("Á"))],
+                             w.LabelA[b.indexOf(QStringLiteral("B"))],
+                             w.LabelA[b.indexOf(QStringLiteral("Z"))],
+                             w.LabelA[35],
+                             w.Text1,
+                             w.grdParok};
+    for (QRadioButton* r : w.Option1) order << r;
+    order << w.txtNevKezdet << w.grdHasonloak << w.cmdKijelol << w.cmdOsszevonas;
+    QCOMPARE(test::inFocusOrder(&w, order), order);
+    QCOMPARE(w.Option1[2]->objectName(), QStringLiteral("Option1"));
+    QCOMPARE(w.Option1[2]->property("index").toInt(), 2);
+    QCOMPARE(w.Option1[2]->text(), QStringLiteral("A következő kezdetű neveket gyűjtse:"));
+    QVERIFY(w.Option1[2]->isChecked());
 }
 
 void TestClientWindows::mergeWindow() {

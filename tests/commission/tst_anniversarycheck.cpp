@@ -2,6 +2,7 @@
 // mode and month against the closings of a period range, and the complaints recorded from them
 // (once per contract and range, however often the button is pressed).
 #include "commission/checking/anniversary.h"
+#include "commission/checking/anniversaryfields.h"
 #include "commission/checking/anniversarywindow.h"
 #include "commission/checking/contractcheck.h"
 #include "commission/checking/historycorrections.h"
@@ -11,6 +12,7 @@
 #include "common/widgets/datefield.h"
 #include "common/widgets/grid.h"
 #include "db/procedures.h"
+#include "fieldtablecheck.h"
 #include "scriptedprompter.h"
 
 #include <QComboBox>
@@ -185,6 +187,27 @@ class TestAnniversaryCheck : public QObject {
         QCOMPARE(rows.keys(), (QList<int>{1, 3}));
         QCOMPARE(rows.value(1), qMakePair(5000.0, 0.0));  // no base-kind factor in maintenance
         QCOMPARE(rs.at(0, QStringLiteral("MODFENPRI")).toDouble(), 5.0);
+    }
+
+    // The window is built from its field table: every field made, named and tagged inside the
+    // window, the two closing periods as elements 1 and 2 of cmbZarasID, the premium's fields in
+    // their frame, and Tab going through the fields in the table's order.
+    void windowBuiltFromItsFieldTable() {
+        const QStringList table = test::fieldTableCheck(anniversaryWindowFields());
+        QVERIFY2(table.isEmpty(), qPrintable(table.join(QLatin1Char('\n'))));
+        JutEllTavrin w;
+        const QStringList window = test::windowFieldProblems(&w, w.mezok());
+        QVERIFY2(window.isEmpty(), qPrintable(window.join(QLatin1Char('\n'))));
+        QCOMPARE(test::inFocusOrder(&w, test::controlsInTableOrder(w.mezok())),
+                 test::controlsInTableOrder(w.mezok()));
+        QCOMPARE(w.cmbZarasID2->objectName(), QStringLiteral("cmbZarasID"));
+        QCOMPARE(w.cmbZarasID2->property("index").toInt(), 2);
+        QCOMPARE(w.cmbEvfordulo->count(), 12);
+        QCOMPARE(w.txtEvesDijErv->text(), QStringLiteral("1980.01.01"));
+        for (QWidget* c : {static_cast<QWidget*>(w.ÉvesDíj), static_cast<QWidget*>(w.txtEvesDijErv),
+                           static_cast<QWidget*>(w.cmbEvesDij)})
+            QVERIFY2(w.Frame5->isAncestorOf(c), qPrintable(c->objectName()));
+        QVERIFY(w.fraReklamacio->isAncestorOf(w.grdReklamacio));
     }
 
     void complaintsOncePerContractAndRange() {

@@ -4,12 +4,14 @@
 // binding ones: one by a double click, all by the bulk change, which touches only the listed items.
 #include "commission/commissionregistration.h"
 #include "commission/structures/bindingreview.h"
+#include "commission/structures/bindingreviewfields.h"
 #include "commission/structures/bindingreviewwindow.h"
 #include "commissionfixture.h"
 #include "common/rules/listexport.h"
 #include "common/widgets/datefield.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
+#include "fieldtablecheck.h"
 #include "scriptedprompter.h"
 
 #include <QLabel>
@@ -160,6 +162,25 @@ class TestBindingReview : public QObject {
         QFETCH(QString, label);
         contract(7000, "CALC", QDate(2014, 1, 1), 10, premium, mode);
         QCOMPARE(calculatedBindingLabel(test::fo(), 7000, QVariant()).value(), label);
+    }
+
+    // The window is built from its field table: every field made, named and tagged inside the
+    // window, the two lists as elements 0 and 1 of FGData, the insurer's and the date's captions
+    // before them, and Tab going through the fields in the table's order.
+    void windowBuiltFromItsFieldTable() {
+        const QStringList table = test::fieldTableCheck(bindingReviewWindowFields());
+        QVERIFY2(table.isEmpty(), qPrintable(table.join(QLatin1Char('\n'))));
+        fraKotesiJutalekok w;
+        const QStringList window = test::windowFieldProblems(&w, w.mezok());
+        QVERIFY2(window.isEmpty(), qPrintable(window.join(QLatin1Char('\n'))));
+        QCOMPARE(test::inFocusOrder(&w, test::controlsInTableOrder(w.mezok())),
+                 test::controlsInTableOrder(w.mezok()));
+        QCOMPARE(w.FGData1->objectName(), QStringLiteral("FGData"));
+        QCOMPARE(w.FGData1->property("index").toInt(), 1);
+        QCOMPARE(w.Label1_4->property("index").toInt(), 4);
+        QCOMPARE(w.mezok().caption(QStringLiteral("Kezdete"))->text(),
+                 QStringLiteral("Azon szerződéseket listázza, melyek kezdete nagyobb mint"));
+        QVERIFY(!w.cmdLekerdez->isEnabled() && !w.cmdAtallit->isEnabled());
     }
 
     void doubleClickTurnsOneItem() {

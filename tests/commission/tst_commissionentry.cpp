@@ -1,5 +1,6 @@
 // Commission entry on both backends: the received-commission procedure's position map, the
 // contract look-up with its proposals, the window's recalculation, save and key rewrite.
+#include "commission/entry/entryfields.h"
 #include "commission/entry/entryrecord.h"
 #include "commission/entry/entrywindow.h"
 #include "commission/entry/receivedprocedures.h"
@@ -7,6 +8,7 @@
 #include "common/widgets/multicombo.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "fieldtablecheck.h"
 #include "scriptedprompter.h"
 #include "windowwaits.h"
 
@@ -126,6 +128,26 @@ class TestCommissionEntry : public QObject {
         }
         QVERIFY(elutasitva);
         QCOMPARE(test::count("jutprinc"), 1);
+    }
+
+    // The window is built from its field table: every field made, named and tagged inside the
+    // window; Tab goes from the search's typing box through the commission's fields, the binding
+    // flag and the four payment-frequency options to the two commands.
+    void windowBuiltFromItsFieldTable() {
+        const QStringList table = test::fieldTableCheck(entryWindowFields());
+        QVERIFY2(table.isEmpty(), qPrintable(table.join(QLatin1Char('\n'))));
+        Jutalekrogzites w;
+        const QStringList window = test::windowFieldProblems(&w, w.mezok());
+        QVERIFY2(window.isEmpty(), qPrintable(window.join(QLatin1Char('\n'))));
+        const QList<QWidget*> order = {w.KerAdat,       w.Text1,         w.ÉvesDíj,       w.JutalékAlap,
+                                       w.Jutalékkulcs,  w.JutalékÖsszeg, w.ÉrvényesTól,   w.ÉrvényesIg,
+                                       w.Kötési,        w.FizUtemKod[0], w.FizUtemKod[1], w.FizUtemKod[2],
+                                       w.FizUtemKod[3], w.Command1,      w.Command2};
+        QCOMPARE(test::inFocusOrder(&w, order), order);
+        QCOMPARE(w.FizUtemKod[3]->text(), QStringLiteral("Éves"));
+        QCOMPARE(w.FizUtemKod[3]->property("index").toInt(), 3);
+        QCOMPARE(w.mezok().caption(QStringLiteral("Jutalékkulcs"))->text(), QStringLiteral("Jutalék %"));
+        QCOMPARE(w.mezok().suffix(QStringLiteral("ÉrvényesIg"))->text(), QStringLiteral("-ig"));
     }
 
     void lookUpProposesTheNextPeriod() {

@@ -1,6 +1,7 @@
 // The agents' current accounts on both backends: the booking procedure, the window's agent and
 // type choice, the booking's checks and the balances export.
 #include "commission/entry/currentaccount.h"
+#include "commission/entry/currentaccountfields.h"
 #include "commission/entry/currentaccountwindow.h"
 #include "commissionfixture.h"
 #include "common/rules/listexport.h"
@@ -9,6 +10,7 @@
 #include "common/widgets/multicombo.h"
 #include "db/procedures.h"
 #include "db/schema.h"
+#include "fieldtablecheck.h"
 #include "scriptedprompter.h"
 
 #include <QCheckBox>
@@ -80,6 +82,23 @@ class TestCurrentAccount : public QObject {
         QCOMPARE(rs.at(0, "UtolsóMódosító").toString(), QStringLiteral("7"));
         QCOMPARE(rs.at(0, "Biztosító").toInt(), 5);  // beside the agent's latest entry of that type
         QVERIFY(rs.at(0, "Rögzítve").toDateTime().isValid());
+    }
+
+    // The window is built from its field table: every field made, named and tagged inside the
+    // window, the booking's fields in their frame, and Tab going through them in the table's order.
+    void windowBuiltFromItsFieldTable() {
+        const QStringList table = test::fieldTableCheck(currentAccountWindowFields());
+        QVERIFY2(table.isEmpty(), qPrintable(table.join(QLatin1Char('\n'))));
+        Folyoszamlamegtekinto w;
+        const QStringList window = test::windowFieldProblems(&w, w.mezok());
+        QVERIFY2(window.isEmpty(), qPrintable(window.join(QLatin1Char('\n'))));
+        QCOMPARE(test::inFocusOrder(&w, test::controlsInTableOrder(w.mezok())),
+                 test::controlsInTableOrder(w.mezok()));
+        for (QWidget* c : {static_cast<QWidget*>(w.Jogcím), static_cast<QWidget*>(w.Összeg),
+                           static_cast<QWidget*>(w.Megj), static_cast<QWidget*>(w.KönyvelésSzlara)})
+            QVERIFY2(w.Könyvelés->isAncestorOf(c), qPrintable(c->objectName()));
+        QVERIFY(w.cmdSzamlaTipus->isEditable());
+        QCOMPARE(w.Label1->text(), QStringLiteral("A táblázatban szereplő jutalékok összege:"));
     }
 
     void agentTypesEntriesAndSum() {

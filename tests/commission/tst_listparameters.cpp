@@ -1,6 +1,7 @@
 // The list parameters window on both backends: the values its fields give the four lists, the
 // list procedures, the spreadsheet and report ways, and its agent field.
 #include "commission/entry/listparameters.h"
+#include "commission/entry/listparametersfields.h"
 #include "commission/entry/listparameterswindow.h"
 #include "commissionfixture.h"
 #include "common/rules/legacy.h"
@@ -8,12 +9,14 @@
 #include "common/widgets/multicombo.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "fieldtablecheck.h"
 #include "reports/reportrunner.h"
 #include "scriptedprompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,6 +88,34 @@ class TestListParameters : public QObject {
         c.ktv = QStringLiteral("KTV-3");
         c.storno = QDate(2024, 1, 1);
         test::addContract(c);
+    }
+
+    // The window is built from its field table and three option groups: every field made, named
+    // and tagged inside the window; Tab goes from the period through the date kinds, the filters,
+    // the list's owner and the summary's period to the spreadsheet box and the commands.
+    void windowBuiltFromItsFieldTable() {
+        const QStringList table = test::fieldTableCheck(listParametersWindowFields());
+        QVERIFY2(table.isEmpty(), qPrintable(table.join(QLatin1Char('\n'))));
+        Allomanylista w;
+        const QStringList window = test::windowFieldProblems(&w, w.form());
+        QVERIFY2(window.isEmpty(), qPrintable(window.join(QLatin1Char('\n'))));
+        QList<QWidget*> order = {w.Text1, w.Text2};
+        for (QRadioButton* r : w.RDatra) order << r;
+        order << w.Törölt << w.BiztositoCB << w.ModozatCB << w.ÜK1;
+        for (QRadioButton* r : w.ÁllListTul) order << r;
+        for (QRadioButton* r : w.optJutOsszesites) order << r;
+        order << w.chkExcelbe << w.JutListNyom << w.cmbEvfordulosLista << w.cmdUgyfListNyomt
+              << w.cmdJutalékok;
+        QCOMPARE(test::inFocusOrder(&w, order), order);
+        QCOMPARE(w.Label1->objectName(), QStringLiteral("Label1"));
+        QCOMPARE(w.Label1->text(), QStringLiteral("Szerződés kezdete:"));
+        QCOMPARE(w.Text1->text(), QStringLiteral("1980.01.01"));
+        QCOMPARE(w.ÁllListTul[1]->text(), QStringLiteral("&Márkakereskedői"));
+        QCOMPARE(w.optJutOsszesites[3]->property("index").toInt(), 3);
+        QVERIFY(w.optJutOsszesites[2]->isChecked() && w.RDatra[0]->isChecked() &&
+                w.ÁllListTul[0]->isChecked());
+        QCOMPARE(w.findChild<QGroupBox*>(QStringLiteral("fraJutIdoszak"))->title(),
+                 QStringLiteral("Időszakok jutalék összesítéshez"));
     }
 
     void valuesOfTheFields() {

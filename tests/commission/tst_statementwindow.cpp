@@ -1,12 +1,14 @@
 // The statement windows driven under the offscreen platform: the insurer box, the layout editor's
 // gesture, save and cancel, and a load through the window's file dialog seam.
 #include "commission/import/itemdeletion.h"
+#include "commission/import/itemlistfields.h"
 #include "commission/import/itemlistpanel.h"
 #include "commission/import/rowtablesort.h"
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementwindow.h"
 #include "commission/import/statementwindowfields.h"
 #include "common/rules/rights.h"
+#include "common/widgets/grid.h"
 #include "common/widgets/windowregistry.h"
 #include "db/rowversion.h"
 #include "fieldtablecheck.h"
@@ -116,6 +118,23 @@ class TstStatementWindow : public QObject {
             QCOMPARE(boxes.size(),
                      std::count_if(w.txtAdat.begin(), w.txtAdat.end(), [](QLineEdit* b) { return b; }));
         }
+    }
+
+    // The item lists are built from their own field table: each control made, named and tagged in
+    // the panel, the grids and the error list's command as elements of their arrays, and Tab going
+    // through the panel's fields in the table's order.
+    void itemListsBuiltFromTheirFieldTable() {
+        const QStringList table = test::fieldTableCheck(itemListFields());
+        QVERIFY2(table.isEmpty(), qPrintable(table.join(QLatin1Char('\n'))));
+        StatementWindow w(StatementWindow::Kind::Check);
+        const QStringList panel = test::windowFieldProblems(w.lists, w.lists->mezok());
+        QVERIFY2(panel.isEmpty(), qPrintable(panel.join(QLatin1Char('\n'))));
+        QCOMPARE(test::inFocusOrder(&w, test::controlsInTableOrder(w.lists->mezok())),
+                 test::controlsInTableOrder(w.lists->mezok()));
+        QCOMPARE(w.lists->FGData[1]->objectName(), QStringLiteral("FGData"));
+        QCOMPARE(w.lists->FGData[1]->property("index").toInt(), 1);
+        QCOMPARE(w.lists->CmdB[0]->property("index").toInt(), 0);
+        QCOMPARE(w.lists->CmdB[0]->text(), QStringLiteral("Hibalista"));
     }
 
     void editorGesture() {

@@ -280,6 +280,11 @@ class TstFields : public QObject {
         QCOMPARE(g.value(), -1);
         g.setValue(0);
         QCOMPARE(g.value(), 0);
+        // one below the other unless asked to stand side by side
+        QCOMPARE(qobject_cast<QBoxLayout*>(g.box->layout())->direction(), QBoxLayout::TopToBottom);
+        const OptionGroup side = makeOptionGroup(f, &w, Qt::Horizontal);
+        QCOMPARE(qobject_cast<QBoxLayout*>(side.box->layout())->direction(), QBoxLayout::LeftToRight);
+        QCOMPARE(side.box->layout()->indexOf(side.buttons[1]), 1);
     }
 
     void amountPaste() {

@@ -14,7 +14,10 @@
 #include "contracts/documents/pageprint.h"
 #include "contracts/documents/pagesetup.h"
 #include "contracts/documents/pagestate.h"
+#include "contracts/editor/printfax.h"
+#include "contracts/editor/printfaxfields.h"
 #include "db/paths.h"
+#include "fieldtablecheck.h"
 #include "testdb.h"
 #include "tifffixture.h"
 #include "together.h"
@@ -23,13 +26,18 @@
 #include "mailreader.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTest>
@@ -132,6 +140,7 @@ class TestContractDocuments : public QObject {
     void viewOpensPagesAndPdf();
     void viewerFuzz();
     void printingPagesToPdf();
+    void printWindowBuiltFromItsFieldTable();
     void printFieldNumbers_data();
     void printFieldNumbers();
     void mailDraftAndSending();
@@ -783,6 +792,31 @@ void TestContractDocuments::printingPagesToPdf() {
     QCOMPARE(print({true, 1, 1}, &statuses), 3);
     QVERIFY(statuses.isEmpty());
     QVERIFY_THROWS_EXCEPTION(Error, print({false, 4, 1}, &statuses));
+}
+
+// The print window is built from its field table: every field made, named and tagged inside the
+// window, the captions named as the window's labels, the page options in their frame with the page
+// beside the second, and Tab going from the copies through the options to the page and the commands.
+void TestContractDocuments::printWindowBuiltFromItsFieldTable() {
+    const QStringList table = test::fieldTableCheck(printFaxFields());
+    QVERIFY2(table.isEmpty(), qPrintable(table.join(QLatin1Char('\n'))));
+    PageState s;
+    s.pageCount = 3;
+    PrintFax w(s, nullptr, {QStringLiteral("Irodai nyomtató")});
+    const QStringList window = test::windowFieldProblems(&w, w.mezok());
+    QVERIFY2(window.isEmpty(), qPrintable(window.join(QLatin1Char('\n'))));
+    const QList<QWidget*> order = {w.coPrinter, w.txtCopies, w.optAllPages, w.optIndividualPage,
+                                   w.txtPage,   w.cmdPrint,  w.cmdExit};
+    QCOMPARE(test::inFocusOrder(&w, order), order);
+    QCOMPARE(w.mezok().caption(QStringLiteral("coPrinter"))->objectName(), QStringLiteral("Label1"));
+    QCOMPARE(w.mezok().caption(QStringLiteral("txtCopies"))->objectName(), QStringLiteral("Label3"));
+    auto* frame = w.findChild<QGroupBox*>(QStringLiteral("Frame1"));
+    QVERIFY(frame && frame->isAncestorOf(w.optIndividualPage) && frame->isAncestorOf(w.txtPage));
+    QVERIFY(w.optAllPages->isChecked() && !w.txtPage->isEnabled());
+    QCOMPARE(w.txtCopies->text(), QStringLiteral("1"));
+    QCOMPARE(w.lblStatus->text(), QStringLiteral("No. of Pages = 3"));
+    w.optIndividualPage->setChecked(true);
+    QVERIFY(w.txtPage->isEnabled());
 }
 
 namespace {

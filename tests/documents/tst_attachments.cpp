@@ -7,12 +7,16 @@
 #include "contracts/core/contractschema.h"
 #include "db/connection.h"
 #include "documents/attachments/attachmentcatalogue.h"
+#include "documents/attachments/attachmentfields.h"
 #include "documents/attachments/attachmentwindow.h"
 #include "documents/companions/companions.h"
 #include "documents/companions/emailqueue.h"
 #include "documents/companions/proposalchooser.h"
 #include "documents/companions/proposalfiles.h"
+#include "documents/types/typesfields.h"
+#include "documents/types/typeswindow.h"
 #include "documentsfixture.h"
+#include "fieldtablecheck.h"
 #include "scriptedprompter.h"
 #include "testdb.h"
 
@@ -26,6 +30,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,6 +102,8 @@ class TestAttachments : public QObject {
     void missingListByRecordingTime();
     void catalogueOrderAndProcedures();
     void catalogueWindowKeys();
+    void catalogueWindowBuiltFromItsFieldTable();
+    void typesWindowBuiltFromItsFieldTable();
     void olderCatalogueGetsNumbered();
     void proposalChooserCases();
     void mailPromptQueues();
@@ -185,6 +192,43 @@ void TestAttachments::catalogueOrderAndProcedures() {
     const int a = entry(QVariant(), 11, QStringLiteral("x"));
     const int b = entry(QVariant(), 11, QStringLiteral("x"));
     QVERIFY(a > 0 && b > a);
+}
+
+// The catalogue window is built from its field table: every field made, named and tagged inside
+// the window, the entry's fields in the entry panel, and Tab going through them in the table's order.
+void TestAttachments::catalogueWindowBuiltFromItsFieldTable() {
+    const QStringList table = test::fieldTableCheck(attachmentWindowFields());
+    QVERIFY2(table.isEmpty(), qPrintable(table.join(QLatin1Char('\n'))));
+    Melleklet w;
+    const QStringList window = test::windowFieldProblems(&w, w.mezok());
+    QVERIFY2(window.isEmpty(), qPrintable(window.join(QLatin1Char('\n'))));
+    QCOMPARE(test::inFocusOrder(&w, test::controlsInTableOrder(w.mezok())),
+             test::controlsInTableOrder(w.mezok()));
+    for (const FieldSpec& f : attachmentWindowFields())
+        if (QString::fromUtf8(f.control) != QLatin1String("Lista"))
+            QVERIFY2(w.Bevitel->isAncestorOf(w.mezok().control(fieldKey(f))), f.control);
+    QCOMPARE(w.lblFoBizt->objectName(), QStringLiteral("lblFoBizt"));
+    QCOMPARE(w.txtMellNeve->maxLength(), 255);
+}
+
+// The types window is built from its field table and the main type's option group: every field
+// made, named and tagged inside the window, the options first in the tab order, then the list, the
+// new type's name and the two commands.
+void TestAttachments::typesWindowBuiltFromItsFieldTable() {
+    const QStringList table = test::fieldTableCheck(typesWindowFields());
+    QVERIFY2(table.isEmpty(), qPrintable(table.join(QLatin1Char('\n'))));
+    frmDokumentumTipusok w;
+    const QStringList window = test::windowFieldProblems(&w, w.mezok());
+    QVERIFY2(window.isEmpty(), qPrintable(window.join(QLatin1Char('\n'))));
+    const QList<QWidget*> order = {w.optDokuJelleg0,      w.optDokuJelleg1, w.MSFlexGrid1,
+                                   w.txtDokumentumTipusa, w.cmbRogzites,    w.cmbTablaRogzit};
+    QCOMPARE(test::inFocusOrder(&w, order), order);
+    QCOMPARE(w.fraJelleg->objectName(), QStringLiteral("fraJelleg"));
+    QCOMPARE(w.fraJelleg->title(), QStringLiteral("Dokumentum jellege"));
+    QCOMPARE(w.optDokuJelleg1->objectName(), QStringLiteral("optDokuJelleg"));
+    QCOMPARE(w.optDokuJelleg1->property("index").toInt(), 1);
+    QVERIFY(w.optDokuJelleg0->isChecked());
+    QCOMPARE(w.txtDokumentumTipusa->maxLength(), 255);
 }
 
 void TestAttachments::catalogueWindowKeys() {

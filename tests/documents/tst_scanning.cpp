@@ -7,21 +7,27 @@
 #include "db/paths.h"
 #include "documents/documentsregistration.h"
 #include "documents/scanning/multipagerun.h"
+#include "documents/scanning/multipagewindow.h"
 #include "documents/scanning/policyholderline.h"
 #include "documents/scanning/sanescanner.h"
+#include "documents/scanning/scanfields.h"
 #include "documents/scanning/scanwindow.h"
 #include "documents/scanning/singlepagescan.h"
 #include "documentsfixture.h"
+#include "fieldtablecheck.h"
 #include "quickexit.h"
 #include "saneconfig.h"
 #include "scriptedprompter.h"
 #include "services/servicesschema.h"
 #include "testdb.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGroupBox>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -117,6 +123,7 @@ class TestScanning : public QObject {
     void singlePageNamesAndRegisters();
     void singlePageRefusals();
     void stopEndsAScan();
+    void windowsBuiltFromTheirFieldTables();
     void deviceFailureLeavesNoPage();
     void failedAcquisitionMessage_data();
     void failedAcquisitionMessage();
@@ -201,6 +208,37 @@ void TestScanning::singlePageRefusals() {
     QVERIFY(scan.scan(scanner, munkamenet().fo()).isEmpty());
     QCOMPARE(prompts.lastText(), QStringLiteral("Kötvényszám nincs kiválasztva!"));
     QCOMPARE(rows(), 0);
+}
+
+// Both scanning windows are built from their field tables and the source's option group: every
+// field made, named and tagged inside the window, the source's options as elements 1 and 2 of
+// their array, and Tab going from the options through the fields to the commands.
+void TestScanning::windowsBuiltFromTheirFieldTables() {
+    for (const FieldTable* t : {&scanWindowFields(), &multiPageWindowFields()}) {
+        const QStringList table = test::fieldTableCheck(*t);
+        QVERIFY2(table.isEmpty(), qPrintable(table.join(QLatin1Char('\n'))));
+    }
+    frmScan one;
+    QStringList window = test::windowFieldProblems(&one, one.mezok());
+    QVERIFY2(window.isEmpty(), qPrintable(window.join(QLatin1Char('\n'))));
+    QList<QWidget*> order = {one.optClient, one.optContract};
+    order << test::controlsInTableOrder(one.mezok());
+    QCOMPARE(test::inFocusOrder(&one, order), order);
+    QCOMPARE(one.optContract->objectName(), QStringLiteral("optDokumentumFoTipus"));
+    QCOMPARE(one.optContract->property("index").toInt(), 2);
+    QVERIFY(one.optContract->isChecked());
+    QCOMPARE(one.fraDokumetumFoTipus->title(), QStringLiteral("A dokumentum forrása"));
+    QCOMPARE(one.lblKtvSzam->objectName(), QStringLiteral("lblKtvSzam"));
+    QVERIFY(one.Text1->isReadOnly());
+
+    frmScanTobbOldal more;
+    window = test::windowFieldProblems(&more, more.mezok());
+    QVERIFY2(window.isEmpty(), qPrintable(window.join(QLatin1Char('\n'))));
+    order = {more.optClient, more.optContract, more.cmbDokumentumTipus.first(), more.Oldalak.last()};
+    order << test::controlsInTableOrder(more.mezok());
+    QCOMPARE(test::inFocusOrder(&more, order), order);
+    QCOMPARE(more.optClient->property("index").toInt(), 1);
+    QCOMPARE(more.Command3->text(), QStringLiteral("Kép "));
 }
 
 void TestScanning::stopEndsAScan() {

@@ -6,15 +6,19 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/pageview.h"
 #include "documents/terms/termscatalogue.h"
+#include "documents/terms/termsfields.h"
 #include "documents/terms/termsreply.h"
 #include "documents/terms/termswindow.h"
 #include "documentsfixture.h"
+#include "fieldtablecheck.h"
 #include "scriptedprompter.h"
 #include "services/servicesettings.h"
 #include "testdb.h"
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
@@ -85,6 +89,7 @@ class TestTerms : public QObject {
     void shortRecordStoresNothingOfItsPhase();
     void faultMidPhaseLeavesTheTable();
     void windowFiltersAndShows();
+    void windowBuiltFromItsFieldTable();
     void outsideDatabaseNeedsNoFunctionsOfOurs();
 
   private:
@@ -204,6 +209,20 @@ void TestTerms::faultMidPhaseLeavesTheTable() {
     sales().setStatementObserver(nullptr);
     QVERIFY(inserts >= 2);
     QCOMPARE(count(QStringLiteral("T_Feltetelek")), 3);
+}
+
+// The window is built from its field table: every field made, named and tagged inside the window,
+// the list in the frame above the page view, and Tab going through the fields in the table's order.
+void TestTerms::windowBuiltFromItsFieldTable() {
+    const QStringList table = test::fieldTableCheck(termsWindowFields());
+    QVERIFY2(table.isEmpty(), qPrintable(table.join(QLatin1Char('\n'))));
+    frmBiztFeltetelek w;
+    const QStringList window = test::windowFieldProblems(&w, w.mezok());
+    QVERIFY2(window.isEmpty(), qPrintable(window.join(QLatin1Char('\n'))));
+    QCOMPARE(test::inFocusOrder(&w, test::controlsInTableOrder(w.mezok())),
+             test::controlsInTableOrder(w.mezok()));
+    QVERIFY(w.Frame1->isAncestorOf(w.FGData) && w.Frame1->isAncestorOf(w.PDFview));
+    QCOMPARE(w.mezok().caption(QStringLiteral("txtKeress"))->text(), QStringLiteral("Keresés a leírásban:"));
 }
 
 void TestTerms::windowFiltersAndShows() {

@@ -14,6 +14,7 @@
 #include "insurerlists/inforceprofile.h"
 #include "insurerlists/inforcewindow.h"
 #include "insurerlists/inforcewindowfields.h"
+#include "insurerlists/reconciliationfields.h"
 #include "insurerlists/reconciliationwindow.h"
 #include "insurerlistsfixture.h"
 #include "layoutcheck.h"
@@ -244,6 +245,22 @@ class TestInsurerListWindows : public QObject {
         QTest::mouseClick(w->cmbRogzit, Qt::LeftButton);
         QCOMPARE(prompter.texts(), QStringList());
         QCOMPARE(premium(), QStringLiteral("2"));
+    }
+
+    // The reconciliation window's insurer and commands come from its field table; Tab goes from
+    // the insurer through the compared fields' options and the differences to the commands.
+    void reconciliationWindowBuiltFromItsFieldTable() {
+        const QStringList table = test::fieldTableCheck(reconciliationWindowFields());
+        QVERIFY2(table.isEmpty(), qPrintable(table.join(QLatin1Char('\n'))));
+        frmAllaktualiz w;
+        const QStringList window = test::windowFieldProblems(&w, w.mezok());
+        QVERIFY2(window.isEmpty(), qPrintable(window.join(QLatin1Char('\n'))));
+        QList<QWidget*> order = {w.BiztositoCB};
+        for (QRadioButton* o : std::as_const(w.optAdat)) order << o;
+        order << w.ListBox1 << w.CommandButton4 << w.CommandButton5 << w.CommandButton6 << w.CommandButton7
+              << w.CommandButton1 << w.CommandButton2 << w.cmdReszletesAdatok << w.CommandButton3;
+        QCOMPARE(test::inFocusOrder(&w, order), order);
+        QCOMPARE(w.mezok().caption(QStringLiteral("BiztositoCB"))->objectName(), QStringLiteral("Label8"));
     }
 
     void reconciliationWindow() {

@@ -29,25 +29,10 @@ const QSet<QString>& builderFiles() {
     return files;
 }
 
-// Windows whose constructors still make their own fields, until each moves to a field table.
+// Windows whose constructors make their own fields: none is left; every window is built from a field
+// table by the form builder. A file listed here would need the reason beside it.
 const QSet<QString>& allowed() {
-    static const QSet<QString> files = {
-        QStringLiteral("clients/mergewindow.cpp"),
-        QStringLiteral("commission/checking/anniversarywindow.cpp"),
-        QStringLiteral("commission/entry/currentaccountwindow.cpp"),
-        QStringLiteral("commission/entry/entrywindow.cpp"),
-        QStringLiteral("commission/entry/listparameterswindow.cpp"),
-        QStringLiteral("commission/import/itemlistpanel.cpp"),
-        QStringLiteral("commission/structures/bindingreviewwindow.cpp"),
-        QStringLiteral("contracts/editor/printfax.cpp"),
-        QStringLiteral("documents/attachments/attachmentwindow.cpp"),
-        QStringLiteral("documents/scanning/multipagewindow.cpp"),
-        QStringLiteral("documents/scanning/scanwindow.cpp"),
-        QStringLiteral("documents/terms/termswindow.cpp"),
-        QStringLiteral("documents/types/typeswindow.cpp"),
-        QStringLiteral("insurerlists/reconciliationwindow.cpp"),
-        QStringLiteral("shell/loginwindow.cpp"),
-    };
+    static const QSet<QString> files = {};
     return files;
 }
 

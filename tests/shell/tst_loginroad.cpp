@@ -4,9 +4,11 @@
 #include "common/rules/workstation.h"
 #include "db/connectiontext.h"
 #include "db/schema.h"
+#include "fieldtablecheck.h"
 #include "logintestkit.h"
 #include "scriptedprompter.h"
 #include "shell/firststart.h"
+#include "shell/loginfields.h"
 #include "shell/loginprofile.h"
 #include "shell/loginwindow.h"
 #include "shell/mainwindow.h"
@@ -193,6 +195,27 @@ class TestLoginRoad : public QObject {
 
     // Start mode 3: a picked profile is not written back; a server typed over a picked one is
     // another server and becomes a new numbered profile.
+    // The login window is built from its field table: every field made, named and tagged inside
+    // the window, Tab going through the fields in the table's order, and the typed server or the
+    // profiles' list shown in the one place they share, by the start mode.
+    void loginWindowBuiltFromItsFieldTable() {
+        const QStringList table = test::fieldTableCheck(loginWindowFields());
+        QVERIFY2(table.isEmpty(), qPrintable(table.join(QLatin1Char('\n'))));
+        for (const QString& mod : {QString(), QStringLiteral("3")}) {
+            frmLogin w(mod);
+            const QStringList window = test::windowFieldProblems(&w, w.mezok());
+            QVERIFY2(window.isEmpty(), qPrintable(window.join(QLatin1Char('\n'))));
+            QCOMPARE(test::inFocusOrder(&w, test::controlsInTableOrder(w.mezok())),
+                     test::controlsInTableOrder(w.mezok()));
+            QCOMPARE(w.txtSzerver->isHidden(), mod == QLatin1String("3"));
+            QCOMPARE(w.Szerver->isHidden(), mod != QLatin1String("3"));
+            QCOMPARE(w.txtSzerver->parentWidget(), w.Szerver->parentWidget());
+            QCOMPARE(w.txtPassword->echoMode(), QLineEdit::Password);
+            QCOMPARE(w.Text2->echoMode(), QLineEdit::Password);
+            QVERIFY(w.cmdOK->isDefault());
+        }
+    }
+
     void modeThreeSavesATypedServer_data() {
         QTest::addColumn<bool>("typed");
         QTest::newRow("picked") << false;

@@ -1,6 +1,7 @@
 #include "commission/checking/anniversarywindow.h"
 
 #include "commission/checking/anniversary.h"
+#include "commission/checking/anniversaryfields.h"
 #include "commission/checking/commissionhistory.h"
 #include "commission/checking/historycorrections.h"
 #include "common/rules/actionguard.h"
@@ -10,6 +11,7 @@
 #include "common/widgets/amountfield.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/datefield.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/namedcontrol.h"
@@ -17,7 +19,7 @@
 #include "reports/reportrunner.h"
 
 #include <QComboBox>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -49,10 +51,6 @@ const QStringList kReklamacioFejlec{
     QStringLiteral("Elmaradt jutalék"), QStringLiteral("Státusz")};
 constexpr int kSzerzOszlop = 6;
 
-QComboBox* combo(QWidget* parent, const char* name) {
-    return nevvel(new QComboBox(parent), name);
-}
-
 // The number of a list cell as the complaint stores it (0 for an empty cell).
 double cellNumber(const Racs& g, int row, int col) {
     return legacy::numericValue(g.textMatrix(row, col)).value_or(0);
@@ -68,36 +66,37 @@ JutEllTavrin::JutEllTavrin(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmJutEllTavrin"));
     setWindowTitle(caption());
 
-    cmbValtas = nevvel(new QPushButton(QStringLiteral("Reklamált jutalékok"), this), "cmbValtas");
+    mezok_ = std::make_unique<FieldForm>(this, anniversaryWindowFields());
+    const FieldForm& f = *mezok_;
+    const auto gomb = [&f](const char* nev) { return f.as<QPushButton>(QString::fromUtf8(nev)); };
+    const auto lista = [&f](const char* nev) { return f.as<QComboBox>(QString::fromUtf8(nev)); };
+    const auto racs = [&f](const char* nev) { return f.as<Racs>(QString::fromUtf8(nev)); };
+    cmbValtas = gomb("cmbValtas");
+    cmbEvfordulo = lista("cmbEvfordulo");
+    for (int m = 1; m <= 12; ++m) cmbEvfordulo->addItem(legacy::monthName(m));
+    cmbBiztosito = lista("cmbBiztosito");
+    cmbModozat = lista("cmbModozat");
+    cmbZarasID1 = lista("cmbZarasID(1)");
+    cmbZarasID2 = lista("cmbZarasID(2)");
+    cmdSzures = gomb("cmdSzures");
+    Text1 = f.as<QLineEdit>(QStringLiteral("Text1"));
+    grdKotesiJutalek = racs("grdKotesiJutalek");
+    grdFenntJutalek = racs("grdFenntJutalek");
+    grdTetelesJutalek = racs("grdTetelesJutalek");
+    grdEvesDijak = racs("grdEvesDijak");
+    cmdRosszJut = gomb("cmdRosszJut");
+    ÉvesDíj = f.as<OsszegMezo>(QStringLiteral("ÉvesDíj"));
+    ÉvesDíj->setFormatum(QStringLiteral("#,##0.00 Ft"));
+    txtEvesDijErv = f.as<DatumMezo>(QStringLiteral("txtEvesDijErv"));
+    txtEvesDijErv->setText(QStringLiteral("1980.01.01"));
+    cmbEvesDij = gomb("cmbEvesDij");
+    cmdListaNyomtat = gomb("cmdListaNyomtat");
+    grdReklamacio = racs("grdReklamacio");
 
     fraJutEll = nevvel(new QGroupBox(QStringLiteral("Jutalékellenörző"), this), "fraJutEll");
-    cmbEvfordulo = combo(fraJutEll, "cmbEvfordulo");
-    for (int m = 1; m <= 12; ++m) cmbEvfordulo->addItem(legacy::monthName(m));
-    cmbBiztosito = combo(fraJutEll, "cmbBiztosito");
-    cmbModozat = combo(fraJutEll, "cmbModozat");
-    cmbZarasID1 = combo(fraJutEll, "cmbZarasID(1)");
-    cmbZarasID2 = combo(fraJutEll, "cmbZarasID(2)");
-    cmdSzures = nevvel(new QPushButton(QStringLiteral("Szűrés"), fraJutEll), "cmdSzures");
-    Text1 = nevvel(new QLineEdit(fraJutEll), "Text1");
-    grdKotesiJutalek = nevvel(new Racs(fraJutEll), "grdKotesiJutalek");
-    grdFenntJutalek = nevvel(new Racs(fraJutEll), "grdFenntJutalek");
-    grdTetelesJutalek = nevvel(new Racs(fraJutEll), "grdTetelesJutalek");
-    grdEvesDijak = nevvel(new Racs(fraJutEll), "grdEvesDijak");
-    cmdRosszJut = nevvel(new QPushButton(QStringLiteral("Rossz jutalék jelzése"), fraJutEll), "cmdRosszJut");
     Frame5 = nevvel(new QGroupBox(QStringLiteral("Szerződés éves díja"), fraJutEll), "Frame5");
-    ÉvesDíj = nevvel(new OsszegMezo(Frame5), "ÉvesDíj");
-    ÉvesDíj->setFormatum(QStringLiteral("#,##0.00 Ft"));
-    DateFieldOptions datum;
-    datum.deleteClears = true;
-    txtEvesDijErv = nevvel(new DatumMezo(datum, Frame5), "txtEvesDijErv");
-    txtEvesDijErv->setText(QStringLiteral("1980.01.01"));
-    cmbEvesDij = nevvel(new QPushButton(QStringLiteral("Éves díj rögzítés"), Frame5), "cmbEvesDij");
-
+    mezok_->layOut(new QGridLayout(Frame5), 0, QStringLiteral("dij"));
     fraReklamacio = nevvel(new QGroupBox(QStringLiteral("Reklamált jutalékok"), this), "fraReklamacio");
-    cmdListaNyomtat =
-        nevvel(new QPushButton(QStringLiteral("Jutalékreklamációs lista nyomtatása"), fraReklamacio),
-               "cmdListaNyomtat");
-    grdReklamacio = nevvel(new Racs(fraReklamacio), "grdReklamacio");
 
     for (Racs* g : {grdKotesiJutalek, grdFenntJutalek, grdTetelesJutalek, grdEvesDijak, grdReklamacio})
         g->setSelectionMode(Racs::SoronkentiKijeloles);
@@ -111,26 +110,15 @@ JutEllTavrin::JutEllTavrin(QWidget* parent) : QWidget(parent) {
 
     // Layouts: the filter row, the two result lists, the itemised list with the premium history.
     auto* szuro = new QHBoxLayout;
-    auto* mezok = new QFormLayout;
-    mezok->addRow(QStringLiteral("Évforduló időszaka:"), cmbEvfordulo);
-    mezok->addRow(QStringLiteral("Biztosító:"), cmbBiztosito);
-    mezok->addRow(QStringLiteral("Módozat:"), cmbModozat);
-    auto* idoszak = new QHBoxLayout;
-    idoszak->addWidget(cmbZarasID1, 1);
-    idoszak->addWidget(cmbZarasID2, 1);
-    mezok->addRow(QStringLiteral("Időszak:"), idoszak);
-    szuro->addLayout(mezok, 1);
+    auto* szurok = new QGridLayout;
+    mezok_->layOutCells(szurok, 0, QStringLiteral("szuro"));
+    szuro->addLayout(szurok, 1);
     auto* gombok = new QVBoxLayout;
     gombok->addWidget(cmdSzures);
     gombok->addWidget(Text1);
     gombok->addWidget(cmdRosszJut);
     gombok->addStretch(1);
     szuro->addLayout(gombok);
-
-    auto* dij = new QFormLayout(Frame5);
-    dij->addRow(QStringLiteral("Éves díja:"), ÉvesDíj);
-    dij->addRow(QStringLiteral("Érvénybe lépésének dátuma:"), txtEvesDijErv);
-    dij->addRow(cmbEvesDij);
 
     auto* ellenorzes = new QVBoxLayout(fraJutEll);
     ellenorzes->addLayout(szuro);
@@ -176,6 +164,8 @@ JutEllTavrin::JutEllTavrin(QWidget* parent) : QWidget(parent) {
 
     Form_Load();
 }
+
+JutEllTavrin::~JutEllTavrin() = default;
 
 void JutEllTavrin::listaFejlec(Racs& g, const QStringList& fejlec, const QList<int>& rejtett) {
     g.setRows(1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
 class QComboBox;
 class QGroupBox;
@@ -9,6 +10,7 @@ class QPushButton;
 
 namespace kelvora {
 class DatumMezo;
+class FieldForm;
 class OsszegMezo;
 class Racs;
 }  // namespace kelvora
@@ -23,8 +25,10 @@ class JutEllTavrin : public QWidget {
 
   public:
     explicit JutEllTavrin(QWidget* parent = nullptr);
+    ~JutEllTavrin() override;
 
     static QString caption() { return QStringLiteral("Jutalék ellenőrző"); }
+    const FieldForm& mezok() const { return *mezok_; }
 
     void cmbBiztosito_Click();
     void cmbZarasID_Click();
@@ -75,6 +79,7 @@ class JutEllTavrin : public QWidget {
     qint64 sourceContract_ = -1;
     QString sourcePolicy_;
     qint64 historyContract_ = -1;  // the contract whose premium history is shown
+    std::unique_ptr<FieldForm> mezok_;
 };
 
 }  // namespace kelvora::commission::checking

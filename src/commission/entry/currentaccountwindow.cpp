@@ -1,6 +1,7 @@
 #include "commission/entry/currentaccountwindow.h"
 
 #include "commission/entry/currentaccount.h"
+#include "commission/entry/currentaccountfields.h"
 #include "common/rules/actionguard.h"
 #include "common/rules/listexport.h"
 #include "common/rules/numberinput.h"
@@ -8,6 +9,7 @@
 #include "common/rules/rights.h"
 #include "common/rules/samekey.h"
 #include "common/rules/session.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/multicombo.h"
@@ -19,7 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,47 +46,37 @@ Folyoszamlamegtekinto::Folyoszamlamegtekinto(QWidget* parent) : QWidget(parent) 
     setObjectName(QStringLiteral("Folyószámlamegtekintő"));
     setWindowTitle(caption());
 
-    ÜkVálaszt = nevvel(new TobboszlopKombo(this), "ÜkVálaszt");
-    ÜkVálaszt->setColumnCount(4);
-    ÜkVálaszt->setColumnWidths(QStringLiteral("150 pt;60 pt;0 pt;0 pt"));
-    ÜkVálaszt->setTextColumn(0);
-    ÜkVálaszt->setBoundColumn(2);
-    cmdSzamlaTipus = nevvel(new QComboBox(this), "cmdSzamlaTipus");
+    mezok_ = std::make_unique<FieldForm>(this, currentAccountWindowFields());
+    const FieldForm& f = *mezok_;
+    const auto gomb = [&f](const char* nev) { return f.as<QPushButton>(QString::fromUtf8(nev)); };
+    ÜkVálaszt = f.as<TobboszlopKombo>(QStringLiteral("ÜkVálaszt"));
+    cmdSzamlaTipus = f.as<QComboBox>(QStringLiteral("cmdSzamlaTipus"));
     cmdSzamlaTipus->setEditable(true);
-    auto* fejlec = new QFormLayout;
-    fejlec->addRow(QStringLiteral("A folyószámla tulajdonosa:"), ÜkVálaszt);
-    fejlec->addRow(QStringLiteral("A számla típusa:"), cmdSzamlaTipus);
-
-    FSzlaLista = nevvel(new Racs(this), "FSzlaLista");
+    FSzlaLista = f.as<Racs>(QStringLiteral("FSzlaLista"));
     FSzlaLista->setSelectionMode(Racs::SoronkentiKijeloles);
-    Label1 = nevvel(new QLabel(QStringLiteral("A táblázatban szereplő jutalékok összege:"), this), "Label1");
-    Össz = nevvel(new QLabel(this), "Össz");
+    Label1 = f.as<QLabel>(QStringLiteral("Label1"));
+    Össz = f.as<QLabel>(QStringLiteral("Össz"));
+    Jogcím = f.as<QCheckBox>(QStringLiteral("Jogcím"));
+    Jogcím->setToolTip(
+        QStringLiteral("Ha nincs bejelölve, akkor kézi könyvelésként jelenik meg a folyószámlán."));
+    Összeg = f.as<QLineEdit>(QStringLiteral("Összeg"));
+    Megj = f.as<QLineEdit>(QStringLiteral("Megj"));
+    KönyvelésSzlara = gomb("KönyvelésSzlara");
+    KönyvelésSzlara->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    KönyvelésSzlara->setToolTip(QStringLiteral("Könyvelés a számlára"));
+    cmbFolyoszlaegyenlegek = gomb("cmbFolyoszlaegyenlegek");
+
+    auto* fejlec = mezok_->group(0, QStringLiteral("fejlec"));
     auto* osszeg = new QHBoxLayout;
     osszeg->addWidget(Label1);
     osszeg->addWidget(Össz);
     osszeg->addStretch();
-
     Könyvelés = nevvel(new QGroupBox(QStringLiteral("Könyvelés"), this), "Könyvelés");
-    auto* kg = new QFormLayout(Könyvelés);
-    Jogcím = nevvel(new QCheckBox(QStringLiteral("Jutalékkifizetés"), Könyvelés), "Jogcím");
-    Jogcím->setToolTip(
-        QStringLiteral("Ha nincs bejelölve, akkor kézi könyvelésként jelenik meg a folyószámlán."));
-    Összeg = nevvel(new QLineEdit(Könyvelés), "Összeg");
-    Megj = nevvel(new QLineEdit(Könyvelés), "Megj");
-    KönyvelésSzlara = nevvel(new QPushButton(Könyvelés), "KönyvelésSzlara");
-    KönyvelésSzlara->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-    KönyvelésSzlara->setToolTip(QStringLiteral("Könyvelés a számlára"));
-    kg->addRow(Jogcím);
-    kg->addRow(QStringLiteral("Összeg:"), Összeg);
-    kg->addRow(QStringLiteral("Megjegyzés:"), Megj);
-    kg->addRow(KönyvelésSzlara);
+    mezok_->layOut(new QGridLayout(Könyvelés), 0, QStringLiteral("konyveles"));
     Könyvelés->setEnabled(false);
 
-    cmbFolyoszlaegyenlegek = nevvel(
-        new QPushButton(QStringLiteral("Folyószámlaegyenlegek exportálása"), this), "cmbFolyoszlaegyenlegek");
-
     auto* fo = new QVBoxLayout(this);
-    fo->addLayout(fejlec);
+    fo->addWidget(fejlec);
     fo->addWidget(FSzlaLista, 1);
     fo->addLayout(osszeg);
     fo->addWidget(Könyvelés);
@@ -114,6 +106,8 @@ Folyoszamlamegtekinto::Folyoszamlamegtekinto(QWidget* parent) : QWidget(parent) 
     cmbFolyoszlaegyenlegek->setVisible(isInstallation(QStringLiteral("Dravocentis")));
     VezerloJogAlkalmaz(this, 0);
 }
+
+Folyoszamlamegtekinto::~Folyoszamlamegtekinto() = default;
 
 void Folyoszamlamegtekinto::racsFejlec(bool fejleccel) {
     static const int szelessegek[] = {1800, 1600, 1000, 1400, 1600, 2500};

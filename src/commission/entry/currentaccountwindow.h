@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -10,6 +11,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace kelvora {
+class FieldForm;
 class Racs;
 class TobboszlopKombo;
 }  // namespace kelvora
@@ -23,8 +25,10 @@ class Folyoszamlamegtekinto : public QWidget {
 
   public:
     explicit Folyoszamlamegtekinto(QWidget* parent = nullptr);
+    ~Folyoszamlamegtekinto() override;
 
     static QString caption() { return QStringLiteral("Folyószámla megtekintés/könyvelés számlára"); }
+    const FieldForm& mezok() const { return *mezok_; }
 
     void UkValaszt_Click();
     void cmdSzamlaTipus_Click();
@@ -54,6 +58,7 @@ class Folyoszamlamegtekinto : public QWidget {
     qint16 elozoBillentyu_ = 0;
     qint16 utolsoBillentyu_ = 0;
     bool toltes_ = false;
+    std::unique_ptr<FieldForm> mezok_;
 };
 
 }  // namespace kelvora::commission

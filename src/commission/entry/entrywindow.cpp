@@ -1,6 +1,7 @@
 #include "commission/entry/entrywindow.h"
 
 #include "commission/entry/contractquery.h"
+#include "commission/entry/entryfields.h"
 #include "commission/entry/entryrecord.h"
 #include "commission/entry/recalculation.h"
 #include "common/rules/actionguard.h"
@@ -15,18 +16,18 @@
 #include "common/rules/valuetext.h"
 #include "common/widgets/contractsearch.h"
 #include "common/widgets/dateinputfield.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
+#include "common/widgets/optiongroup.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
 #include "db/clock.h"
 #include "db/dberror.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -40,8 +41,6 @@
 
 namespace kelvora::commission {
 
-namespace {}  // namespace
-
 Jutalekrogzites::Jutalekrogzites(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Jutalékrögzítés"));
     setWindowTitle(caption());
@@ -52,68 +51,48 @@ Jutalekrogzites::Jutalekrogzites(QWidget* parent) : QWidget(parent) {
     Keresendő = kereses->Keresendő;
     KeresettÜgyfél = kereses->KeresettÜgyfél;
     Label28 = nevvel(kereses->clientLabel, "Label28");
-    Text1 = nevvel(new QLineEdit(kereses), "Text1");
+
+    mezok_ = std::make_unique<FieldForm>(this, entryWindowFields());
+    const FieldForm& f = *mezok_;
+    const auto mezo = [&f](const char* nev) { return f.as<QLineEdit>(QString::fromUtf8(nev)); };
+    const auto felirat = [&f](const char* nev) { return f.as<QLabel>(QString::fromUtf8(nev)); };
+    Text1 = mezo("Text1");
     kereses->clientRow->insertWidget(0, Text1);
-
-    auto* adatok = new QGroupBox(QStringLiteral("A szerződés adatai"), this);
-    auto* ag = new QFormLayout(adatok);
-    Ügyfélnév = nevvel(new QLabel(adatok), "Ügyfélnév");
-    Címe = nevvel(new QLabel(adatok), "Címe");
-    Üzletkötő = nevvel(new QLabel(adatok), "Üzletkötő");
-    SzKezd = nevvel(new QLabel(adatok), "SzKezd");
-    FizÜtem = nevvel(new QLabel(adatok), "FizÜtem");
-    KapottJutalék = nevvel(new QLabel(adatok), "KapottJutalék");
-    ag->addRow(QStringLiteral("Ügyfél neve:"), Ügyfélnév);
-    ag->addRow(QStringLiteral("Levelezési címe:"), Címe);
-    ag->addRow(QStringLiteral("Üzletkötő neve:"), Üzletkötő);
-    ag->addRow(QStringLiteral("Szerződés kezdete:"), SzKezd);
-    ag->addRow(QStringLiteral("Fizetési ütem:"), FizÜtem);
-    ag->addRow(QStringLiteral("Eddig kapott jut.:"), KapottJutalék);
-
-    auto* jutalek = new QGroupBox(QStringLiteral("Jutalék"), this);
-    auto* jg = new QGridLayout(jutalek);
-    ÉvesDíj = nevvel(new QLineEdit(jutalek), "ÉvesDíj");
-    JutalékAlap = nevvel(new QLineEdit(jutalek), "JutalékAlap");
-    Jutalékkulcs = nevvel(new QLineEdit(jutalek), "Jutalékkulcs");
-    JutalékÖsszeg = nevvel(new QLineEdit(jutalek), "JutalékÖsszeg");
-    ÉrvényesTól = nevvel(new QLineEdit(jutalek), "ÉrvényesTól");
-    ÉrvényesIg = nevvel(new QLineEdit(jutalek), "ÉrvényesIg");
+    Ügyfélnév = felirat("Ügyfélnév");
+    Címe = felirat("Címe");
+    Üzletkötő = felirat("Üzletkötő");
+    SzKezd = felirat("SzKezd");
+    FizÜtem = felirat("FizÜtem");
+    KapottJutalék = felirat("KapottJutalék");
+    ÉvesDíj = mezo("ÉvesDíj");
+    JutalékAlap = mezo("JutalékAlap");
+    Jutalékkulcs = mezo("Jutalékkulcs");
+    JutalékÖsszeg = mezo("JutalékÖsszeg");
+    ÉrvényesTól = mezo("ÉrvényesTól");
+    ÉrvényesIg = mezo("ÉrvényesIg");
     wireDateField(ÉrvényesTól);
     wireDateField(ÉrvényesIg);
-    Kötési = nevvel(new QCheckBox(QStringLiteral("Kötési jutalék"), jutalek), "Kötési");
-    jg->addWidget(new QLabel(QStringLiteral("Éves díj:"), jutalek), 0, 0);
-    jg->addWidget(ÉvesDíj, 0, 1);
-    jg->addWidget(new QLabel(QStringLiteral("Jutalék alap:"), jutalek), 1, 0);
-    jg->addWidget(JutalékAlap, 1, 1);
-    jg->addWidget(new QLabel(QStringLiteral("Jutalék %"), jutalek), 2, 0);
-    jg->addWidget(Jutalékkulcs, 2, 1);
-    jg->addWidget(new QLabel(QStringLiteral("Jutalék összege:"), jutalek), 3, 0);
-    jg->addWidget(JutalékÖsszeg, 3, 1);
-    jg->addWidget(new QLabel(QStringLiteral("Jutalék érvényes:"), jutalek), 4, 0);
-    auto* idoszak = new QHBoxLayout;
-    idoszak->addWidget(ÉrvényesTól);
-    idoszak->addWidget(new QLabel(QStringLiteral("-tól"), jutalek));
-    idoszak->addWidget(ÉrvényesIg);
-    idoszak->addWidget(new QLabel(QStringLiteral("-ig"), jutalek));
-    jg->addLayout(idoszak, 4, 1);
-    jg->addWidget(Kötési, 5, 1);
-
-    auto* utem = new QGroupBox(QStringLiteral("Fizetési ütem"), this);
-    auto* ug = new QHBoxLayout(utem);
-    const char* feliratok[] = {"Havi", "Negyedéves", "Féléves", "Éves"};
-    auto* utemCsoport = new QButtonGroup(this);
-    for (int i = 0; i < 4; ++i) {
-        FizUtemKod[i] = new QRadioButton(QString::fromUtf8(feliratok[i]), utem);
-        setControlName(FizUtemKod[i], QStringLiteral("FizUtemKod%1").arg(i));
-        ug->addWidget(FizUtemKod[i]);
-        utemCsoport->addButton(FizUtemKod[i]);
-        connect(FizUtemKod[i], &QRadioButton::clicked, this, [this, i] { FizUtemKod_Click(i); });
-    }
-
-    Command1 = nevvel(new QPushButton(jutalek), "Command1");
+    Kötési = f.as<QCheckBox>(QStringLiteral("Kötési"));
+    Command1 = f.as<QPushButton>(QStringLiteral("Command1"));
     Command1->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     Command1->setToolTip(QStringLiteral("Jutalék rögzítése"));
-    Command2 = nevvel(new QPushButton(QStringLiteral("EUB jutalékok"), this), "Command2");
+    Command2 = f.as<QPushButton>(QStringLiteral("Command2"));
+
+    auto* adatok = new QGroupBox(QStringLiteral("A szerződés adatai"), this);
+    mezok_->layOut(new QGridLayout(adatok), 0, QStringLiteral("adatok"));
+    auto* jutalek = new QGroupBox(QStringLiteral("Jutalék"), this);
+    mezok_->layOutCells(new QGridLayout(jutalek), 0, QStringLiteral("jutalek"));
+
+    const OptionGroup utem = makeOptionGroup(paymentFrequencyField(), this, Qt::Horizontal);
+    for (int i = 0; i < 4; ++i) {
+        FizUtemKod[i] = utem.buttons[i];
+        connect(FizUtemKod[i], &QRadioButton::clicked, this, [this, i] { FizUtemKod_Click(i); });
+    }
+    // the options are chosen after the binding flag and before the save
+    setTabOrder(Kötési, FizUtemKod[0]);
+    for (int i = 0; i < 3; ++i) setTabOrder(FizUtemKod[i], FizUtemKod[i + 1]);
+    setTabOrder(FizUtemKod[3], Command1);
+
     auto* gombok = new QHBoxLayout;
     gombok->addWidget(Command1);
     gombok->addWidget(Command2);
@@ -123,7 +102,7 @@ Jutalekrogzites::Jutalekrogzites(QWidget* parent) : QWidget(parent) {
     fo->addWidget(kereses);
     fo->addWidget(adatok);
     fo->addWidget(jutalek);
-    fo->addWidget(utem);
+    fo->addWidget(utem.box);
     fo->addLayout(gombok);
     fo->addStretch();
 
@@ -156,6 +135,8 @@ Jutalekrogzites::Jutalekrogzites(QWidget* parent) : QWidget(parent) {
     VezerloJogAlkalmaz(this, 0);
     betolt();
 }
+
+Jutalekrogzites::~Jutalekrogzites() = default;
 
 void Jutalekrogzites::betolt() {
     Munkamenet& m = munkamenet();

@@ -4,6 +4,7 @@
 
 #include <QVariant>
 #include <QWidget>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -14,6 +15,7 @@ class QRadioButton;
 
 namespace kelvora {
 class ContractSearch;
+class FieldForm;
 class TobboszlopKombo;
 }  // namespace kelvora
 
@@ -27,8 +29,10 @@ class Jutalekrogzites : public QWidget {
 
   public:
     explicit Jutalekrogzites(QWidget* parent = nullptr);
+    ~Jutalekrogzites() override;
 
     static QString caption() { return QStringLiteral("Jutalékrögzítés"); }
+    const FieldForm& mezok() const { return *mezok_; }
 
     void KerAdat_Click();
     void KeresettUgyfel_Click();
@@ -77,6 +81,7 @@ class Jutalekrogzites : public QWidget {
     bool szures_ = false;
     bool tukrozes_ = false;
     ContractSearch* kereso_ = nullptr;
+    std::unique_ptr<FieldForm> mezok_;
 };
 
 }  // namespace kelvora::commission

@@ -1,4 +1,5 @@
 #include "commission/entry/listparameterswindow.h"
+#include "commission/entry/listparametersfields.h"
 
 #include "common/rules/actionguard.h"
 #include "common/rules/dateinput.h"
@@ -8,17 +9,17 @@
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/widgets/dateinputfield.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
+#include "common/widgets/optiongroup.h"
 #include "common/widgets/rightsapply.h"
 #include "db/clock.h"
 #include "db/dberror.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -47,104 +48,72 @@ Allomanylista::Allomanylista(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Állománylista"));
     setWindowTitle(caption());
 
-    Label1 = nevvel(new QLabel(QStringLiteral("Szerződés kezdete:"), this), "Label1");
-    Text1 = nevvel(new QLineEdit(QStringLiteral("1980.01.01"), this), "Text1");
-    Text2 = nevvel(new QLineEdit(this), "Text2");
+    mezok_ = std::make_unique<FieldForm>(this, listParametersWindowFields());
+    const FieldForm& f = *mezok_;
+    const auto gomb = [&f](const char* nev) { return f.as<QPushButton>(QString::fromUtf8(nev)); };
+    Text1 = f.as<QLineEdit>(QStringLiteral("Text1"));
+    Text1->setText(QStringLiteral("1980.01.01"));
+    Text2 = f.as<QLineEdit>(QStringLiteral("Text2"));
     wireDateField(Text1);
     wireDateField(Text2);
+    Label1 = f.caption(QStringLiteral("Text1"));
+    Törölt = f.as<QCheckBox>(QStringLiteral("Törölt"));
+    BiztositoCB = f.as<QComboBox>(QStringLiteral("BiztositoCB"));
+    ModozatCB = f.as<QComboBox>(QStringLiteral("ModozatCB"));
+    ÜK1 = f.as<TobboszlopKombo>(QStringLiteral("ÜK1"));
+    ÜK1->setListWidth(170);
+    chkExcelbe = f.as<QCheckBox>(QStringLiteral("chkExcelbe"));
+    Label9 = f.as<QLabel>(QStringLiteral("Label9"));
+    JutListNyom = gomb("JutListNyom");
+    cmbEvfordulosLista = gomb("cmbEvfordulosLista");
+    cmdUgyfListNyomt = gomb("cmdUgyfListNyomt");
+    cmdJutalékok = gomb("cmdJutalékok");
+
     auto* datumok = new QHBoxLayout;
-    datumok->addWidget(Label1);
-    datumok->addWidget(Text1);
-    datumok->addWidget(new QLabel(QStringLiteral("-tól"), this));
-    datumok->addWidget(Text2);
-    datumok->addWidget(new QLabel(QStringLiteral("-ig"), this));
+    datumok->addWidget(mezok_->group(0, QStringLiteral("datumok")));
     datumok->addStretch();
 
-    auto* adattipus =
-        nevvel(new QGroupBox(QStringLiteral("Melyik adat szerint szűrje a listát"), this), "fraAdattipus");
-    auto* ag = new QVBoxLayout(adattipus);
-    const char* rdatra[] = {"Szerződés kezdete szerint", "Rögzítés dátuma szerint", "Lízinglejárat szerint"};
+    const OptionGroup adattipus = makeOptionGroup(dateKindField(), this);
+    setControlName(adattipus.box, QStringLiteral("fraAdattipus"));
     for (int i = 0; i < 3; ++i) {
-        RDatra[i] = new QRadioButton(QString::fromUtf8(rdatra[i]), adattipus);
-        setControlName(RDatra[i], QStringLiteral("RDatra%1").arg(i));
-        ag->addWidget(RDatra[i]);
+        RDatra[i] = adattipus.buttons[i];
         connect(RDatra[i], &QRadioButton::clicked, this, [this] { RDatra_Click(); });
     }
-    auto* rdatraCsoport = new QButtonGroup(this);
-    for (QRadioButton* r : RDatra) rdatraCsoport->addButton(r);
     RDatra[0]->setChecked(true);
-    Törölt = nevvel(new QCheckBox(QStringLiteral("Törölt szerződéseket is"), this), "Törölt");
-
-    BiztositoCB = nevvel(new QComboBox(this), "BiztositoCB");
-    ModozatCB = nevvel(new QComboBox(this), "ModozatCB");
-    ÜK1 = nevvel(new TobboszlopKombo(this), "ÜK1");
-    ÜK1->setColumnCount(5);
-    ÜK1->setColumnWidths(QStringLiteral("0 pt;0 pt;0 pt;70 pt;0 pt"));
-    ÜK1->setListWidth(170);
-    ÜK1->setTextColumn(3);
-    ÜK1->setBoundColumn(2);
-    auto* szurok = new QFormLayout;
-    szurok->addRow(QStringLiteral("Főbiztosító:"), BiztositoCB);
-    szurok->addRow(QStringLiteral("Főmódozat:"), ModozatCB);
-    szurok->addRow(QStringLiteral("Üzletkötő:"), ÜK1);
-
-    auto* tul = new QHBoxLayout;
-    ÁllListTul[0] = new QRadioButton(QStringLiteral("&Üzletkötői"), this);
-    ÁllListTul[1] = new QRadioButton(QStringLiteral("&Márkakereskedői"), this);
-    for (int i = 0; i < 2; ++i) {
-        setControlName(ÁllListTul[i], QStringLiteral("ÁllListTul%1").arg(i));
-        tul->addWidget(ÁllListTul[i]);
-    }
-    auto* tulCsoport = new QButtonGroup(this);
-    for (QRadioButton* r : ÁllListTul) tulCsoport->addButton(r);
+    const OptionGroup tul = makeOptionGroup(listOwnerField(), this, Qt::Horizontal);
+    tul.box->setFlat(true);
+    for (int i = 0; i < 2; ++i) ÁllListTul[i] = tul.buttons[i];
     ÁllListTul[0]->setChecked(true);
-    tul->addStretch();
-
-    auto* jutIdoszak =
-        nevvel(new QGroupBox(QStringLiteral("Időszakok jutalék összesítéshez"), this), "fraJutIdoszak");
-    auto* jg = new QHBoxLayout(jutIdoszak);
-    const char* idoszakok[] = {"Évente", "Félévente", "Negyedévente", "Havonta"};
-    for (int i = 0; i < 4; ++i) {
-        optJutOsszesites[i] = new QRadioButton(QString::fromUtf8(idoszakok[i]), jutIdoszak);
-        setControlName(optJutOsszesites[i], QStringLiteral("optJutOsszesites%1").arg(i));
-        jg->addWidget(optJutOsszesites[i]);
-    }
-    auto* jutCsoport = new QButtonGroup(this);
-    for (QRadioButton* r : optJutOsszesites) jutCsoport->addButton(r);
+    const OptionGroup jutIdoszak = makeOptionGroup(summaryPeriodField(), this, Qt::Horizontal);
+    setControlName(jutIdoszak.box, QStringLiteral("fraJutIdoszak"));
+    for (int i = 0; i < 4; ++i) optJutOsszesites[i] = jutIdoszak.buttons[i];
     optJutOsszesites[2]->setChecked(true);
 
-    chkExcelbe = nevvel(new QCheckBox(this), "chkExcelbe");
-    Label9 = nevvel(new QLabel(QStringLiteral("A listák Excelben jelenjenek meg"), this), "Label9");
+    // Tab goes from the period through the date kinds to the filters, and from the agent through
+    // the list's owner and the summary's period to the spreadsheet box.
+    QList<QWidget*> sorrend = {Text2};
+    for (QRadioButton* r : RDatra) sorrend << r;
+    sorrend << Törölt << BiztositoCB << ModozatCB << ÜK1;
+    for (QRadioButton* r : ÁllListTul) sorrend << r;
+    for (QRadioButton* r : optJutOsszesites) sorrend << r;
+    sorrend << chkExcelbe << JutListNyom;
+    for (int i = 0; i + 1 < sorrend.size(); ++i) setTabOrder(sorrend[i], sorrend[i + 1]);
+
     auto* excel = new QHBoxLayout;
     excel->addWidget(chkExcelbe);
     excel->addWidget(Label9);
     excel->addStretch();
 
     auto* frame1 = nevvel(new QGroupBox(QStringLiteral("Állománylista nyomtatása"), this), "Frame1");
-    auto* fg = new QGridLayout(frame1);
-    JutListNyom = nevvel(new QPushButton(QStringLiteral("Állománylista &nyomtatása"), frame1), "JutListNyom");
-    cmbEvfordulosLista =
-        nevvel(new QPushButton(QStringLiteral("É&vfordulós lista nyomtatása"), frame1), "cmbEvfordulosLista");
-    cmdUgyfListNyomt =
-        nevvel(new QPushButton(QStringLiteral("Ü&gyféllista nyomtatása"), frame1), "cmdUgyfListNyomt");
-    cmdJutalékok =
-        nevvel(new QPushButton(QStringLiteral("Befolyt és kifizetett &jutalékok"), frame1), "cmdJutalékok");
-    fg->addWidget(JutListNyom, 0, 0);
-    fg->addWidget(cmbEvfordulosLista, 0, 1);
-    fg->addWidget(cmdUgyfListNyomt, 1, 0);
-    fg->addWidget(cmdJutalékok, 1, 1);
-    fg->addWidget(
-        nevvel(new QLabel(QStringLiteral("jutaléklistánál a vizsgált időszak kezdete és vége"), frame1),
-               "lblJutLista"),
-        2, 0, 1, 2);
+    mezok_->layOut(new QGridLayout(frame1), 0, QStringLiteral("nyomtatas"));
 
     auto* fo = new QVBoxLayout(this);
     fo->addLayout(datumok);
-    fo->addWidget(adattipus);
+    fo->addWidget(adattipus.box);
     fo->addWidget(Törölt);
-    fo->addLayout(szurok);
-    fo->addLayout(tul);
-    fo->addWidget(jutIdoszak);
+    fo->addWidget(mezok_->group(0, QStringLiteral("szurok")));
+    fo->addWidget(tul.box);
+    fo->addWidget(jutIdoszak.box);
     fo->addLayout(excel);
     fo->addWidget(frame1);
     fo->addStretch();
@@ -159,6 +128,8 @@ Allomanylista::Allomanylista(QWidget* parent) : QWidget(parent) {
     VezerloJogAlkalmaz(this, 0);
     betolt();
 }
+
+Allomanylista::~Allomanylista() = default;
 
 void Allomanylista::betolt() {
     Munkamenet& m = munkamenet();

@@ -5,6 +5,7 @@
 #include <QVariantMap>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QButtonGroup;
 class QCheckBox;
@@ -16,8 +17,9 @@ class QPushButton;
 class QRadioButton;
 
 namespace kelvora {
+class FieldForm;
 class TobboszlopKombo;
-}
+}  // namespace kelvora
 
 namespace kelvora::commission {
 
@@ -35,11 +37,14 @@ class Allomanylista : public QWidget {
 
   public:
     explicit Allomanylista(QWidget* parent = nullptr);
+    ~Allomanylista() override;
 
     static QString caption() { return QStringLiteral("Állománylista készítés paraméterei"); }
 
     // The fields' values as the lists and the report window read them.
     ListaMezok mezok() const;
+    // The form its fields are built by.
+    const FieldForm& form() const { return *mezok_; }
 
     void AllListaBeallitasok();
     void RDatra_Click();
@@ -75,6 +80,7 @@ class Allomanylista : public QWidget {
 
     qint16 utolsoBillentyu_ = 0;
     qint16 elozoBillentyu_ = 0;
+    std::unique_ptr<FieldForm> mezok_;
 };
 
 }  // namespace kelvora::commission

@@ -1,11 +1,13 @@
 #include "commission/import/itemlistpanel.h"
 
 #include "commission/import/candidatesearch.h"
+#include "commission/import/itemlistfields.h"
 #include "commission/import/itemlists.h"
 #include "common/rules/actionguard.h"
 #include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "db/connection.h"
@@ -54,19 +56,20 @@ struct FillGuard {
 ItemListPanel::ItemListPanel(QLineEdit* text1, QWidget* parent) : QWidget(parent), text1_(text1) {
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(0, 0, 0, 0);
+    mezok_ = std::make_unique<FieldForm>(this, itemListFields());
+    const FieldForm& f = *mezok_;
+    const auto jelolo = [&f](const char* nev) { return f.as<QCheckBox>(QString::fromUtf8(nev)); };
+    const auto gomb = [&f](const char* nev) { return f.as<QPushButton>(QString::fromUtf8(nev)); };
+    chkBeazon = jelolo("chkBeazon");
+    chkCsakAktualis = jelolo("chkCsakAktualis");
+    cmbJutListaExcelbe = gomb("cmbJutListaExcelbe");
+    CmdB[0] = gomb("CmdB(0)");
+    chkHibaListaExcelbe = jelolo("chkHibaListaExcelbe");
+    cmdDuplaTetelek = gomb("cmdDuplaTetelek");
+    for (int i = 0; i < 2; ++i) FGData[i] = f.as<Racs>(QStringLiteral("FGData(%1)").arg(i));
+    grdSzerzodesek = f.as<Racs>(QStringLiteral("grdSzerzodesek"));
+
     auto* filters = new QHBoxLayout;
-    chkBeazon = new QCheckBox(QStringLiteral("Csak a nem beazonosított tételeket mutassa"), this);
-    chkBeazon->setObjectName(QStringLiteral("chkBeazon"));
-    chkCsakAktualis = new QCheckBox(QStringLiteral("Csak a most betöltöttek"), this);
-    chkCsakAktualis->setObjectName(QStringLiteral("chkCsakAktualis"));
-    cmbJutListaExcelbe = new QPushButton(QStringLiteral("Jutalékellenőrzés megnyitása excelben"), this);
-    cmbJutListaExcelbe->setObjectName(QStringLiteral("cmbJutListaExcelbe"));
-    CmdB[0] = new QPushButton(QStringLiteral("Hibalista"), this);
-    CmdB[0]->setObjectName(QStringLiteral("CmdB_0"));
-    chkHibaListaExcelbe = new QCheckBox(QStringLiteral("A hibalistát excelbe kérem"), this);
-    chkHibaListaExcelbe->setObjectName(QStringLiteral("chkHibaListaExcelbe"));
-    cmdDuplaTetelek = new QPushButton(QStringLiteral("Dupla tételek"), this);
-    cmdDuplaTetelek->setObjectName(QStringLiteral("cmdDuplaTetelek"));
     filters->addWidget(chkBeazon);
     filters->addWidget(chkCsakAktualis);
     filters->addStretch(1);
@@ -76,12 +79,6 @@ ItemListPanel::ItemListPanel(QLineEdit* text1, QWidget* parent) : QWidget(parent
     filters->addWidget(cmdDuplaTetelek);
     top->addLayout(filters);
 
-    for (int i = 0; i < 2; ++i) {
-        FGData[i] = new Racs(this);
-        FGData[i]->setObjectName(QStringLiteral("FGData_%1").arg(i));
-    }
-    grdSzerzodesek = new Racs(this);
-    grdSzerzodesek->setObjectName(QStringLiteral("grdSzerzodesek"));
     setUpGrid(*FGData[0], summaryColumns());
     setUpGrid(*FGData[1], detailColumns());
     grdSzerzodesek->setRows(1);
@@ -102,6 +99,8 @@ ItemListPanel::ItemListPanel(QLineEdit* text1, QWidget* parent) : QWidget(parent
     connect(FGData[1], &Racs::dblClick, this, [this] { FGData_DblClick(); });
     connect(grdSzerzodesek, &Racs::dblClick, this, [this] { grdSzerzodesek_DblClick(); });
 }
+
+ItemListPanel::~ItemListPanel() = default;
 
 QString ItemListPanel::caption() const {
     return window()->windowTitle();

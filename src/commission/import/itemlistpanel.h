@@ -9,14 +9,16 @@
 
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
 namespace kelvora {
+class FieldForm;
 class Racs;
-}
+}  // namespace kelvora
 
 namespace kelvora::commission::import {
 
@@ -26,6 +28,8 @@ class ItemListPanel : public QWidget {
   public:
     // `text1`: the window's policy-number box, which a click on an item grid fills.
     ItemListPanel(QLineEdit* text1, QWidget* parent = nullptr);
+    ~ItemListPanel() override;
+    const FieldForm& mezok() const { return *mezok_; }
 
     std::array<Racs*, 2> FGData{};
     Racs* grdSzerzodesek = nullptr;
@@ -56,6 +60,7 @@ class ItemListPanel : public QWidget {
     void writeCandidateHeadings();
 
     QLineEdit* text1_;
+    std::unique_ptr<FieldForm> mezok_;
 };
 
 }  // namespace kelvora::commission::import

@@ -2,6 +2,7 @@
 
 #include "commission/import/statementinsurers.h"
 #include "commission/structures/bindingreview.h"
+#include "commission/structures/bindingreviewfields.h"
 #include "common/rules/actionguard.h"
 #include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
@@ -9,6 +10,7 @@
 #include "common/rules/scopedvalue.h"
 #include "common/rules/session.h"
 #include "common/widgets/datefield.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/multicombo.h"
@@ -74,42 +76,33 @@ fraKotesiJutalekok::fraKotesiJutalekok(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("fraKotesiJutalekok"));
     setWindowTitle(kTitle);
 
-    FőBizt = nevvel(new TobboszlopKombo(this), "FőBizt");
-    FőBizt->setColumnCount(2);
-    FőBizt->setColumnWidths(QStringLiteral("160 pt;50 pt"));
-    FőBizt->setTextColumn(0);
-    FőBizt->setBoundColumn(1);
-    Kezdete = nevvel(new DatumMezo(this), "Kezdete");
-    cmdLekerdez = nevvel(new QPushButton(QStringLiteral("Lekérdez"), this), "cmdLekerdez");
+    mezok_ = std::make_unique<FieldForm>(this, bindingReviewWindowFields());
+    const FieldForm& f = *mezok_;
+    const auto gomb = [&f](const char* nev) { return f.as<QPushButton>(QString::fromUtf8(nev)); };
+    FőBizt = f.as<TobboszlopKombo>(QStringLiteral("FőBizt"));
+    Kezdete = f.as<DatumMezo>(QStringLiteral("Kezdete"));
+    cmdLekerdez = gomb("cmdLekerdez");
     cmdLekerdez->setEnabled(false);
+    FGData0 = f.as<Racs>(QStringLiteral("FGData(0)"));
+    FGData0->setSelectionMode(Racs::SoronkentiKijeloles);
+    cmdAtallit = gomb("cmdAtallit");
+    cmdAtallit->setEnabled(false);
+    cmdExcelÁtadás = gomb("cmdExcelÁtadás");
+    FGData1 = f.as<Racs>(QStringLiteral("FGData(1)"));
+    FGData1->setSelectionMode(Racs::SoronkentiKijeloles);
+    Label1_3 = f.as<QLabel>(QStringLiteral("Label1(3)"));
+    Label1_4 = f.as<QLabel>(QStringLiteral("Label1(4)"));
+
     auto* filter = new QHBoxLayout;
-    filter->addWidget(new QLabel(QStringLiteral("Biztosító:"), this));
+    filter->addWidget(f.caption(QStringLiteral("FőBizt")));
     filter->addWidget(FőBizt, 1);
-    filter->addWidget(
-        new QLabel(QStringLiteral("Azon szerződéseket listázza, melyek kezdete nagyobb mint"), this));
+    filter->addWidget(f.caption(QStringLiteral("Kezdete")));
     filter->addWidget(Kezdete);
     filter->addWidget(cmdLekerdez);
-
-    FGData0 = nevvel(new Racs(this), "FGData");
-    setArrayIndex(FGData0, 0);
-    FGData0->setSelectionMode(Racs::SoronkentiKijeloles);
-    cmdAtallit =
-        nevvel(new QPushButton(QStringLiteral("A z összes átállítása kötésire"), this), "cmdAtallit");
-    cmdAtallit->setEnabled(false);
-    cmdExcelÁtadás =
-        nevvel(new QPushButton(QStringLiteral("Lekérdezés eredményei excelbe"), this), "cmdExcelÁtadás");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdAtallit);
     buttons->addWidget(cmdExcelÁtadás);
     buttons->addStretch();
-
-    FGData1 = nevvel(new Racs(this), "FGData");
-    setArrayIndex(FGData1, 1);
-    FGData1->setSelectionMode(Racs::SoronkentiKijeloles);
-    Label1_3 = nevvel(new QLabel(this), "Label1");
-    setArrayIndex(Label1_3, 3);
-    Label1_4 = nevvel(new QLabel(this), "Label1");
-    setArrayIndex(Label1_4, 4);
 
     auto* main = new QVBoxLayout(this);
     main->addLayout(filter);
@@ -144,6 +137,8 @@ fraKotesiJutalekok::fraKotesiJutalekok(QWidget* parent) : QWidget(parent) {
     guardAction(
         kTitle, [this] { Form_Load(); }, kTitle);
 }
+
+fraKotesiJutalekok::~fraKotesiJutalekok() = default;
 
 void fraKotesiJutalekok::Form_Load() {
     FőBizt->clear();

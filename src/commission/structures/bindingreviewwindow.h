@@ -7,12 +7,14 @@
 #include <QDate>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 class QLabel;
 class QPushButton;
 
 namespace kelvora {
 class DatumMezo;
+class FieldForm;
 class Racs;
 class TobboszlopKombo;
 }  // namespace kelvora
@@ -23,6 +25,8 @@ class fraKotesiJutalekok : public QWidget {
     Q_OBJECT
   public:
     explicit fraKotesiJutalekok(QWidget* parent = nullptr);
+    ~fraKotesiJutalekok() override;
+    const FieldForm& mezok() const { return *mezok_; }
 
     TobboszlopKombo* FőBizt = nullptr;
     DatumMezo* Kezdete = nullptr;
@@ -48,6 +52,7 @@ class fraKotesiJutalekok : public QWidget {
 
     QString listedDateText_;  // the date the shown list was made for
     bool filling_ = false;    // the list is being filled: its first row chosen is no click
+    std::unique_ptr<FieldForm> mezok_;
 };
 
 void registerBindingReviewWindow();

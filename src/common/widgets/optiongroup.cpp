@@ -3,6 +3,7 @@
 #include "common/widgets/formbuilder.h"
 
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -27,17 +28,22 @@ void OptionGroup::setValue(int position) {
     }
 }
 
-OptionGroup makeOptionGroup(const FieldSpec& field, QWidget* parent) {
+OptionGroup makeOptionGroup(const FieldSpec& field, QWidget* parent, Qt::Orientation buttons) {
     OptionGroup g;
     g.box = new QGroupBox(QString::fromUtf8(field.caption), parent);
-    auto* column = new QVBoxLayout(g.box);
+    QBoxLayout* line;
+    if (buttons == Qt::Horizontal)
+        line = new QHBoxLayout(g.box);
+    else
+        line = new QVBoxLayout(g.box);
     const QStringList items = field.items ? field.items() : QStringList();
     for (int i = 0; i < items.size(); ++i) {
         auto* b = new QRadioButton(items[i], g.box);
         nameControl(b, QString::fromUtf8(field.control), i);
-        column->addWidget(b);
+        line->addWidget(b);
         g.buttons << b;
     }
+    if (buttons == Qt::Horizontal) line->addStretch();
     return g;
 }
 

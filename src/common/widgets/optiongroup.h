@@ -4,9 +4,11 @@
 // buttons instead of a drop-down, for windows whose choices stand side by side. The field's
 // caption is the frame's title; each entry of `items` is one button, named after the field's
 // control with the entry's position as its array index. The value is the chosen position (-1 for
-// none), as a code combo's.
+// none), as a code combo's. The buttons stand one below the other, or side by side.
 
 #include "common/rules/fieldtable.h"
+
+#include <Qt>
 
 #include <QVector>
 
@@ -25,6 +27,6 @@ struct OptionGroup {
 };
 
 // Makes the group of a CodeCombo field with entries, owned by `parent`.
-OptionGroup makeOptionGroup(const FieldSpec& field, QWidget* parent);
+OptionGroup makeOptionGroup(const FieldSpec& field, QWidget* parent, Qt::Orientation buttons = Qt::Vertical);
 
 }  // namespace kelvora

@@ -2,12 +2,13 @@
 
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
+#include "common/widgets/formbuilder.h"
 #include "contracts/documents/pageprint.h"
+#include "contracts/editor/printfaxfields.h"
 #include "db/error.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,21 +27,26 @@ PrintFax::PrintFax(const PageState& pages, QWidget* parent, const QStringList& p
     setWindowTitle(QStringLiteral("Print Fax"));
     setModal(true);
     auto* top = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    coPrinter = new QComboBox;
-    setControlName(coPrinter, QStringLiteral("coPrinter"));
-    form->addRow(QStringLiteral("Printer"), coPrinter);
-    txtCopies = new QLineEdit(QStringLiteral("1"));
-    setControlName(txtCopies, QStringLiteral("txtCopies"));
-    form->addRow(QStringLiteral("Copies"), txtCopies);
-    top->addLayout(form);
-    auto* frame = new QGroupBox;
-    auto* opts = new QVBoxLayout(frame);
-    optAllPages = new QRadioButton(QStringLiteral("Print All Pages"));
-    optIndividualPage = new QRadioButton(QStringLiteral("Print Individual Page"));
-    txtPage = new QLineEdit(QStringLiteral("1"));
-    setControlName(txtPage, QStringLiteral("txtPage"));
+    mezok_ = std::make_unique<FieldForm>(this, printFaxFields());
+    const FieldForm& f = *mezok_;
+    coPrinter = f.as<QComboBox>(QStringLiteral("coPrinter"));
+    txtCopies = f.as<QLineEdit>(QStringLiteral("txtCopies"));
+    txtCopies->setText(QStringLiteral("1"));
+    txtPage = f.as<QLineEdit>(QStringLiteral("txtPage"));
+    txtPage->setText(QStringLiteral("1"));
     txtPage->setEnabled(false);
+    lblStatus = f.as<QLabel>(QStringLiteral("lblStatus"));
+    cmdPrint = f.as<QPushButton>(QStringLiteral("cmdPrint"));
+    cmdExit = f.as<QPushButton>(QStringLiteral("cmdExit"));
+    top->addWidget(mezok_->group(0, QStringLiteral("nyomtato")));
+
+    auto* frame = new QGroupBox(this);
+    setControlName(frame, QStringLiteral("Frame1"));
+    auto* opts = new QVBoxLayout(frame);
+    optAllPages = new QRadioButton(QStringLiteral("Print All Pages"), frame);
+    setControlName(optAllPages, QStringLiteral("optAllPages"));
+    optIndividualPage = new QRadioButton(QStringLiteral("Print Individual Page"), frame);
+    setControlName(optIndividualPage, QStringLiteral("optIndividualPage"));
     optAllPages->setChecked(true);
     opts->addWidget(optAllPages);
     auto* pageRow = new QHBoxLayout;
@@ -48,11 +54,12 @@ PrintFax::PrintFax(const PageState& pages, QWidget* parent, const QStringList& p
     pageRow->addWidget(txtPage);
     opts->addLayout(pageRow);
     top->addWidget(frame);
-    lblStatus = new QLabel;
+    // the page options follow the copies, the page alone follows its option
+    setTabOrder(txtCopies, optAllPages);
+    setTabOrder(optAllPages, optIndividualPage);
+    setTabOrder(optIndividualPage, txtPage);
     top->addWidget(lblStatus);
     auto* buttons = new QHBoxLayout;
-    cmdPrint = new QPushButton(QStringLiteral("Print"));
-    cmdExit = new QPushButton(QStringLiteral("Exit"));
     buttons->addStretch(1);
     buttons->addWidget(cmdPrint);
     buttons->addWidget(cmdExit);
@@ -79,6 +86,8 @@ PrintFax::PrintFax(const PageState& pages, QWidget* parent, const QStringList& p
     coPrinter->setCurrentIndex(0);
     lblStatus->setText(QStringLiteral("No. of Pages = %1").arg(pages_.pageCount));
 }
+
+PrintFax::~PrintFax() = default;
 
 void PrintFax::print() {
     if (copiesValue(txtCopies->text()) == 0) {

@@ -5,6 +5,7 @@
 #include "contracts/documents/pagestate.h"
 
 #include <QDialog>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -13,6 +14,10 @@ class QPrinter;
 class QPushButton;
 class QRadioButton;
 
+namespace kelvora {
+class FieldForm;
+}
+
 namespace kelvora::contracts {
 
 class PrintFax : public QDialog {
@@ -20,6 +25,8 @@ class PrintFax : public QDialog {
   public:
     // `printers` replaces the workstation's printers (tests); empty: the installed ones.
     explicit PrintFax(const PageState& pages, QWidget* parent = nullptr, const QStringList& printers = {});
+    ~PrintFax() override;
+    const FieldForm& mezok() const { return *mezok_; }
     // False after "No Printers Found" was shown.
     bool hasPrinters() const { return hasPrinters_; }
     // Prints into `target` instead of the chosen printer (tests print to a PDF file).
@@ -39,6 +46,7 @@ class PrintFax : public QDialog {
     const PageState& pages_;
     bool hasPrinters_ = false;
     QPrinter* target_ = nullptr;
+    std::unique_ptr<FieldForm> mezok_;
 };
 
 }  // namespace kelvora::contracts

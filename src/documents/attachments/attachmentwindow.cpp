@@ -5,10 +5,12 @@
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
 #include "common/widgets/combofill.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
 #include "documents/attachments/attachmentcatalogue.h"
+#include "documents/attachments/attachmentfields.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,48 +41,33 @@ Melleklet::Melleklet(QWidget* parent) : QWidget(parent) {
     setControlName(this, formName());
     setWindowTitle(kCaption);
     auto* main = new QVBoxLayout(this);
-    Lista = new Racs(this);
-    setControlName(Lista, QStringLiteral("Lista"));
+    mezok_ = std::make_unique<FieldForm>(this, attachmentWindowFields());
+    const FieldForm& f = *mezok_;
+    Lista = f.as<Racs>(QStringLiteral("Lista"));
     Lista->setSelectionMode(Racs::SoronkentiKijeloles);
     Lista->setToolTip(QStringLiteral("INSERT -> új mellékelt; ENTER -> módosítás;  DEL -> törlés"));
     Lista->table()->setToolTip(Lista->toolTip());
     Lista->table()->installEventFilter(this);
     main->addWidget(Lista, 1);
 
+    lblFoBizt = f.caption(QStringLiteral("FőBizt"));
+    FőBizt = f.as<QComboBox>(QStringLiteral("FőBizt"));
+    lblFomodozat = f.caption(QStringLiteral("cmbFomodozat"));
+    cmbFomodozat = f.as<QComboBox>(QStringLiteral("cmbFomodozat"));
+    txtMellNeve = f.as<QLineEdit>(QStringLiteral("txtMellNeve"));
+    chkKotelezo = f.as<QCheckBox>(QStringLiteral("chkKotelezo"));
+    chkMindenMódozat = f.as<QCheckBox>(QStringLiteral("chkMindenMódozat"));
+    Rögzít = f.as<QPushButton>(QStringLiteral("Rögzít"));
+    Mégsem = f.as<QPushButton>(QStringLiteral("Mégsem"));
     Bevitel = new QGroupBox(this);
     setControlName(Bevitel, QStringLiteral("Bevitel"));
     auto* grid = new QGridLayout(Bevitel);
-    lblFoBizt = new QLabel(QStringLiteral("Főbiztosító:"), Bevitel);
-    FőBizt = new QComboBox(Bevitel);
-    setControlName(FőBizt, QStringLiteral("FőBizt"));
-    lblFomodozat = new QLabel(QStringLiteral("Főmódozat:"), Bevitel);
-    cmbFomodozat = new QComboBox(Bevitel);
-    setControlName(cmbFomodozat, QStringLiteral("cmbFomodozat"));
-    txtMellNeve = new QLineEdit(Bevitel);
-    setControlName(txtMellNeve, QStringLiteral("txtMellNeve"));
-    txtMellNeve->setMaxLength(255);
-    chkKotelezo = new QCheckBox(QStringLiteral("Kötelezően leadandó melléklet"), Bevitel);
-    setControlName(chkKotelezo, QStringLiteral("chkKotelezo"));
-    chkMindenMódozat = new QCheckBox(QStringLiteral("Minden módozatnál szükséges"), Bevitel);
-    setControlName(chkMindenMódozat, QStringLiteral("chkMindenMódozat"));
-    Rögzít = new QPushButton(QStringLiteral("&Rögzítés"), Bevitel);
-    setControlName(Rögzít, QStringLiteral("Rögzít"));
-    Mégsem = new QPushButton(QStringLiteral("&Mégsem"), Bevitel);
-    setControlName(Mégsem, QStringLiteral("Mégsem"));
-    grid->addWidget(lblFoBizt, 0, 0);
-    grid->addWidget(FőBizt, 0, 1);
-    grid->addWidget(lblFomodozat, 1, 0);
-    grid->addWidget(cmbFomodozat, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Melléklet megnevezése:"), Bevitel), 2, 0);
-    grid->addWidget(txtMellNeve, 2, 1);
-    grid->addWidget(chkKotelezo, 3, 1);
-    grid->addWidget(chkMindenMódozat, 4, 1);
+    mezok_->layOut(grid, 0, QStringLiteral("bevitel"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(Rögzít);
     buttons->addWidget(Mégsem);
     grid->addLayout(buttons, 5, 0, 1, 2);
-    grid->setColumnStretch(1, 1);
     main->addWidget(Bevitel);
     // the window opens with room for the entry panel, which shows only while an entry is edited
     QSizePolicy keep = Bevitel->sizePolicy();
@@ -107,6 +94,8 @@ Melleklet::Melleklet(QWidget* parent) : QWidget(parent) {
     loadGrid();
     VezerloJogAlkalmaz(this, 0);
 }
+
+Melleklet::~Melleklet() = default;
 
 void Melleklet::loadGrid() {
     Bevitel->hide();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -10,6 +11,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace kelvora {
+class FieldForm;
 class Racs;
 namespace documents {
 
@@ -19,6 +21,8 @@ class Melleklet : public QWidget {
     Q_OBJECT
   public:
     explicit Melleklet(QWidget* parent = nullptr);
+    ~Melleklet() override;
+    const FieldForm& mezok() const { return *mezok_; }
     static QString formName() { return QStringLiteral("Melleklet"); }
 
     Racs* Lista = nullptr;
@@ -46,6 +50,7 @@ class Melleklet : public QWidget {
   private:
     void everyModeChanged();
     bool newMode_ = true;
+    std::unique_ptr<FieldForm> mezok_;
 };
 
 // "Hiányzó mellékletek lekérdezése": the mandatory attachments missing from the last week's

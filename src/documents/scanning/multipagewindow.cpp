@@ -8,10 +8,12 @@
 #include "common/widgets/contractsearch.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/optiongroup.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
 #include "documents/scanning/documenttypes.h"
 #include "documents/scanning/policyholderline.h"
+#include "documents/scanning/scanfields.h"
 #include "masterdata/insurercombos.h"
 
 #include <QCloseEvent>
@@ -65,15 +67,13 @@ frmScanTobbOldal::frmScanTobbOldal(QWidget* parent) : QWidget(parent) {
     connect(search, &ContractSearch::contractChosen, this, &frmScanTobbOldal::showPolicyholder);
     search->Keresendő->lineEdit()->installEventFilter(this);
 
-    auto* source = new QGroupBox(QStringLiteral("A dokumentum forrása"), this);
-    auto* sourceRow = new QHBoxLayout(source);
-    optClient = new QRadioButton(QStringLiteral("Ügyfélhez tartozó dokumentum"), source);
-    nameControl(optClient, QStringLiteral("optDokumentumFoTipus"), 1);
-    optContract = new QRadioButton(QStringLiteral("Szerződéshez tartozó dokumentum"), source);
-    nameControl(optContract, QStringLiteral("optDokumentumFoTipus"), 2);
-    sourceRow->addWidget(optClient);
-    sourceRow->addWidget(optContract);
-    main->addWidget(source);
+    const OptionGroup source = makeOptionGroup(documentSourceField(), this, Qt::Horizontal);
+    optClient = source.buttons[0];
+    optContract = source.buttons[1];
+    // the options are the elements 1 and 2 of their array
+    setArrayIndex(optClient, 1);
+    setArrayIndex(optContract, 2);
+    main->addWidget(source.box);
     connect(optClient, &QRadioButton::toggled, this, [this](bool on) { search->Keresendő->setVisible(!on); });
 
     auto* grid = new QGridLayout;
@@ -97,23 +97,21 @@ frmScanTobbOldal::frmScanTobbOldal(QWidget* parent) : QWidget(parent) {
     grid->setColumnStretch(1, 1);
     main->addLayout(grid);
 
-    auto* pathRow = new QHBoxLayout;
-    pathRow->addWidget(new QLabel(QStringLiteral("Kép mentése:"), this));
-    Text1 = new QLineEdit(this);
-    setControlName(Text1, QStringLiteral("Text1"));
+    mezok_ = std::make_unique<FieldForm>(this, multiPageWindowFields());
+    const FieldForm& f = *mezok_;
+    Text1 = f.as<QLineEdit>(QStringLiteral("Text1"));
     Text1->setMinimumWidth(Text1->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 50);
+    Command1 = f.as<QPushButton>(QStringLiteral("Command1"));
+    Command2 = f.as<QPushButton>(QStringLiteral("Command2"));
+    Command3 = f.as<QPushButton>(QStringLiteral("Command3"));
+    Command4 = f.as<QPushButton>(QStringLiteral("Command4"));
+
+    auto* pathRow = new QHBoxLayout;
+    pathRow->addWidget(mezok_->caption(QStringLiteral("Text1")));
     pathRow->addWidget(Text1, 1);
     main->addLayout(pathRow);
 
     auto* buttons = new QHBoxLayout;
-    Command1 = new QPushButton(QStringLiteral("Szkennelés indítása"), this);
-    setControlName(Command1, QStringLiteral("Command1"));
-    Command2 = new QPushButton(QStringLiteral("Stop - Scan"), this);
-    setControlName(Command2, QStringLiteral("Command2"));
-    Command3 = new QPushButton(QStringLiteral("Kép "), this);
-    setControlName(Command3, QStringLiteral("Command3"));
-    Command4 = new QPushButton(QStringLiteral("Kilépés"), this);
-    setControlName(Command4, QStringLiteral("Command4"));
     for (auto* b : {Command1, Command2, Command3, Command4}) buttons->addWidget(b);
     main->addLayout(buttons);
 
@@ -208,6 +206,8 @@ bool frmScanTobbOldal::eventFilter(QObject* watched, QEvent* event) {
     }
     return QWidget::eventFilter(watched, event);
 }
+
+frmScanTobbOldal::~frmScanTobbOldal() = default;
 
 void frmScanTobbOldal::closeEvent(QCloseEvent* event) {
     if (scanner_.reading()) {

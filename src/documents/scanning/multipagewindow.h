@@ -5,6 +5,7 @@
 
 #include <QVector>
 #include <QWidget>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -14,6 +15,7 @@ class QRadioButton;
 
 namespace kelvora {
 class ContractSearch;
+class FieldForm;
 namespace documents {
 
 // "Scannelés" of several documents of one contract in one run: up to ten documents, each with
@@ -22,6 +24,8 @@ class frmScanTobbOldal : public QWidget {
     Q_OBJECT
   public:
     explicit frmScanTobbOldal(QWidget* parent = nullptr);
+    ~frmScanTobbOldal() override;
+    const FieldForm& mezok() const { return *mezok_; }
     static QString formName() { return QStringLiteral("frmScanTobbOldal"); }
 
     ContractSearch* search = nullptr;  // KerAdat, KeresettÜgyfél, Keresendő
@@ -53,6 +57,7 @@ class frmScanTobbOldal : public QWidget {
     MultiPageRun run_;
     SaneScanner scanner_;
     bool running_ = false;
+    std::unique_ptr<FieldForm> mezok_;
 };
 
 }  // namespace documents

@@ -6,11 +6,13 @@
 #include "common/widgets/combofill.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/optiongroup.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
 #include "documents/scanning/documenttypes.h"
 #include "documents/scanning/multipagewindow.h"
+#include "documents/scanning/scanfields.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -35,60 +37,36 @@ frmScan::frmScan(QWidget* parent) : QWidget(parent) {
     setWindowTitle(kCaption);
     auto* main = new QVBoxLayout(this);
 
-    fraDokumetumFoTipus = new QGroupBox(QStringLiteral("A dokumentum forrása"), this);
+    const OptionGroup forras = makeOptionGroup(documentSourceField(), this);
+    fraDokumetumFoTipus = forras.box;
     setControlName(fraDokumetumFoTipus, QStringLiteral("fraDokumetumFoTipus"));
-    auto* options = new QVBoxLayout(fraDokumetumFoTipus);
-    optClient = new QRadioButton(QStringLiteral("Ügyfélhez tartozó dokumentum"), fraDokumetumFoTipus);
-    nameControl(optClient, QStringLiteral("optDokumentumFoTipus"), 1);
-    optContract = new QRadioButton(QStringLiteral("Szerződéshez tartozó dokumentum"), fraDokumetumFoTipus);
-    nameControl(optContract, QStringLiteral("optDokumentumFoTipus"), 2);
-    options->addWidget(optClient);
-    options->addWidget(optContract);
+    optClient = forras.buttons[0];
+    optContract = forras.buttons[1];
+    // the options are the elements 1 and 2 of their array
+    setArrayIndex(optClient, 1);
+    setArrayIndex(optContract, 2);
     main->addWidget(fraDokumetumFoTipus);
 
-    auto* grid = new QGridLayout;
-    lblKtvSzam = new QLabel(QStringLiteral("Kötvényszám:"), this);
-    setControlName(lblKtvSzam, QStringLiteral("lblKtvSzam"));
-    cmbKtvSzam = new TobboszlopKombo(this);
-    setControlName(cmbKtvSzam, QStringLiteral("cmbKtvSzam"));
-    cmbKtvSzam->setColumnCount(5);
-    cmbKtvSzam->setColumnWidths(QString::fromLatin1(kKotvenyOszlopSzelessegek));
+    mezok_ = std::make_unique<FieldForm>(this, scanWindowFields());
+    const FieldForm& f = *mezok_;
+    lblKtvSzam = f.caption(QStringLiteral("cmbKtvSzam"));
+    cmbKtvSzam = f.as<TobboszlopKombo>(QStringLiteral("cmbKtvSzam"));
     cmbKtvSzam->setListWidth(kKotvenyListaSzelesseg);
-    cmbKtvSzam->setBoundColumn(1);
-    lblUgyfel = new QLabel(QStringLiteral("Ügyfél neve:"), this);
-    setControlName(lblUgyfel, QStringLiteral("lblUgyfel"));
-    cmbSzerzodo = new TobboszlopKombo(this);
-    setControlName(cmbSzerzodo, QStringLiteral("cmbSzerzodo"));
-    cmbSzerzodo->setColumnCount(7);
-    cmbSzerzodo->setColumnWidths(QString::fromLatin1(kUgyfelOszlopSzelessegek));
+    lblUgyfel = f.caption(QStringLiteral("cmbSzerzodo"));
+    cmbSzerzodo = f.as<TobboszlopKombo>(QStringLiteral("cmbSzerzodo"));
     cmbSzerzodo->setListWidth(kUgyfelListaSzelesseg);
-    cmbSzerzodo->setBoundColumn(3);
-    lblDokumentimTipus = new QLabel(QStringLiteral("A dokumentum típusa:"), this);
-    setControlName(lblDokumentimTipus, QStringLiteral("lblDokumentimTipus"));
-    cmbDokumentumTipus = new QComboBox(this);
-    setControlName(cmbDokumentumTipus, QStringLiteral("cmbDokumentumTipus"));
-    auto* label1 = new QLabel(QStringLiteral("Kép mentése:"), this);
-    setControlName(label1, QStringLiteral("Label1"));
-    Text1 = new QLineEdit(this);
-    setControlName(Text1, QStringLiteral("Text1"));
+    lblDokumentimTipus = f.caption(QStringLiteral("cmbDokumentumTipus"));
+    cmbDokumentumTipus = f.as<QComboBox>(QStringLiteral("cmbDokumentumTipus"));
+    Text1 = f.as<QLineEdit>(QStringLiteral("Text1"));
     Text1->setReadOnly(true);
     Text1->setMinimumWidth(Text1->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 50);
-    grid->addWidget(lblKtvSzam, 0, 0);
-    grid->addWidget(cmbKtvSzam, 0, 1);
-    grid->addWidget(lblUgyfel, 1, 0);
-    grid->addWidget(cmbSzerzodo, 1, 1);
-    grid->addWidget(lblDokumentimTipus, 2, 0);
-    grid->addWidget(cmbDokumentumTipus, 2, 1);
-    grid->addWidget(label1, 3, 0);
-    grid->addWidget(Text1, 3, 1);
-    grid->setColumnStretch(1, 1);
+    Command1 = f.as<QPushButton>(QStringLiteral("Command1"));
+    Command2 = f.as<QPushButton>(QStringLiteral("Command2"));
+    auto* grid = new QGridLayout;
+    mezok_->layOut(grid, 0, QStringLiteral("cel"));
     main->addLayout(grid);
 
     auto* buttons = new QHBoxLayout;
-    Command1 = new QPushButton(QStringLiteral("Scan - Start"), this);
-    setControlName(Command1, QStringLiteral("Command1"));
-    Command2 = new QPushButton(QStringLiteral("Stop - Scan"), this);
-    setControlName(Command2, QStringLiteral("Command2"));
     buttons->addStretch(1);
     buttons->addWidget(Command1);
     buttons->addWidget(Command2);
@@ -124,6 +102,8 @@ frmScan::frmScan(QWidget* parent) : QWidget(parent) {
     optContract->setChecked(true);
     VezerloJogAlkalmaz(this, 0);
 }
+
+frmScan::~frmScan() = default;
 
 void frmScan::chooseMainType(int mainType) {
     guardAction(

@@ -4,6 +4,7 @@
 #include "documents/scanning/singlepagescan.h"
 
 #include <QWidget>
+#include <memory>
 
 class QComboBox;
 class QGroupBox;
@@ -13,6 +14,7 @@ class QPushButton;
 class QRadioButton;
 
 namespace kelvora {
+class FieldForm;
 class TobboszlopKombo;
 namespace documents {
 
@@ -22,6 +24,8 @@ class frmScan : public QWidget {
     Q_OBJECT
   public:
     explicit frmScan(QWidget* parent = nullptr);
+    ~frmScan() override;
+    const FieldForm& mezok() const { return *mezok_; }
     static QString formName() { return QStringLiteral("frmScan"); }
 
     QGroupBox* fraDokumetumFoTipus = nullptr;
@@ -51,6 +55,7 @@ class frmScan : public QWidget {
 
     SinglePageScan scan_;
     SaneScanner scanner_;
+    std::unique_ptr<FieldForm> mezok_;
 };
 
 void registerScanWindows();

@@ -6,17 +6,18 @@
 #include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/pageview.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
 #include "documents/terms/termscatalogue.h"
+#include "documents/terms/termsfields.h"
 #include "services/httpclient.h"
 #include "services/servicesettings.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -48,23 +49,18 @@ frmBiztFeltetelek::frmBiztFeltetelek(QWidget* parent) : QWidget(parent) {
     setControlName(this, formName());
     setWindowTitle(kCaption);
     auto* main = new QVBoxLayout(this);
-    auto* filters = new QHBoxLayout;
-    auto* form = new QFormLayout;
-    BiztositoCB = new QComboBox(this);
-    setControlName(BiztositoCB, QStringLiteral("BiztositoCB"));
+    mezok_ = std::make_unique<FieldForm>(this, termsWindowFields());
+    const FieldForm& f = *mezok_;
+    BiztositoCB = f.as<QComboBox>(QStringLiteral("BiztositoCB"));
     BiztositoCB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    ModozatCB = new QComboBox(this);
-    setControlName(ModozatCB, QStringLiteral("ModozatCB"));
+    ModozatCB = f.as<QComboBox>(QStringLiteral("ModozatCB"));
     ModozatCB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    txtKeress = new QLineEdit(this);
-    setControlName(txtKeress, QStringLiteral("txtKeress"));
+    txtKeress = f.as<QLineEdit>(QStringLiteral("txtKeress"));
     txtKeress->installEventFilter(this);
-    form->addRow(QStringLiteral("Főbiztosító:"), BiztositoCB);
-    form->addRow(QStringLiteral("Módozat:"), ModozatCB);
-    form->addRow(QStringLiteral("Keresés a leírásban:"), txtKeress);
-    filters->addLayout(form, 1);
-    Command1 = new QPushButton(QStringLiteral("Lekérdezés"), this);
-    setControlName(Command1, QStringLiteral("Command1"));
+    Command1 = f.as<QPushButton>(QStringLiteral("Command1"));
+    FGData = f.as<Racs>(QStringLiteral("FGData"));
+    auto* filters = new QHBoxLayout;
+    filters->addWidget(mezok_->group(0, QStringLiteral("szurok")), 1);
     filters->addWidget(Command1, 0, Qt::AlignTop);
     main->addLayout(filters);
 
@@ -72,8 +68,6 @@ frmBiztFeltetelek::frmBiztFeltetelek(QWidget* parent) : QWidget(parent) {
     setControlName(Frame1, QStringLiteral("Frame1"));
     auto* frameLayout = new QVBoxLayout(Frame1);
     auto* split = new QSplitter(Qt::Vertical, Frame1);
-    FGData = new Racs(split);
-    setControlName(FGData, QStringLiteral("FGData"));
     FGData->setSelectionMode(Racs::SoronkentiKijeloles);
     FGData->setCols(4);
     FGData->setRows(1);
@@ -106,6 +100,8 @@ frmBiztFeltetelek::frmBiztFeltetelek(QWidget* parent) : QWidget(parent) {
     Command1->setVisible(isInstallation(QStringLiteral("Quorvant")));
     VezerloJogAlkalmaz(this, 0);
 }
+
+frmBiztFeltetelek::~frmBiztFeltetelek() = default;
 
 bool frmBiztFeltetelek::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtKeress && event->type() == QEvent::KeyPress) {

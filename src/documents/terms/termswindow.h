@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
 class QComboBox;
 class QGroupBox;
@@ -8,6 +9,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace kelvora {
+class FieldForm;
 class PageView;
 class Racs;
 namespace documents {
@@ -18,6 +20,8 @@ class frmBiztFeltetelek : public QWidget {
     Q_OBJECT
   public:
     explicit frmBiztFeltetelek(QWidget* parent = nullptr);
+    ~frmBiztFeltetelek() override;
+    const FieldForm& mezok() const { return *mezok_; }
     static QString formName() { return QStringLiteral("frmBiztFeltetelek"); }
 
     QComboBox* BiztositoCB = nullptr;
@@ -37,6 +41,8 @@ class frmBiztFeltetelek : public QWidget {
 
   private:
     void insurerChosen();
+
+    std::unique_ptr<FieldForm> mezok_;
 };
 
 void registerTermsWindow();

@@ -5,9 +5,11 @@
 #include "common/rules/session.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/optiongroup.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
 #include "db/paths.h"
+#include "documents/types/typesfields.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,33 +36,26 @@ frmDokumentumTipusok::frmDokumentumTipusok(QWidget* parent) : QWidget(parent) {
     setWindowTitle(kCaption);
     auto* main = new QVBoxLayout(this);
 
-    fraJelleg = new QGroupBox(QStringLiteral("Dokumentum jellege"), this);
+    const OptionGroup jelleg = makeOptionGroup(documentKindField(), this);
+    fraJelleg = jelleg.box;
     setControlName(fraJelleg, QStringLiteral("fraJelleg"));
-    auto* options = new QVBoxLayout(fraJelleg);
-    optDokuJelleg0 = new QRadioButton(QStringLiteral("Ügyfélhez kapcsolódó dokumentum"), fraJelleg);
-    nameControl(optDokuJelleg0, QStringLiteral("optDokuJelleg"), 0);
-    optDokuJelleg1 = new QRadioButton(QStringLiteral("Szerződéshez kapcsolódó dokumentum"), fraJelleg);
-    nameControl(optDokuJelleg1, QStringLiteral("optDokuJelleg"), 1);
-    options->addWidget(optDokuJelleg0);
-    options->addWidget(optDokuJelleg1);
+    optDokuJelleg0 = jelleg.buttons[0];
+    optDokuJelleg1 = jelleg.buttons[1];
     main->addWidget(fraJelleg);
 
-    MSFlexGrid1 = new Racs(this);
-    setControlName(MSFlexGrid1, QStringLiteral("MSFlexGrid1"));
+    mezok_ = std::make_unique<FieldForm>(this, typesWindowFields());
+    const FieldForm& f = *mezok_;
+    MSFlexGrid1 = f.as<Racs>(QStringLiteral("MSFlexGrid1"));
     MSFlexGrid1->setSelectionMode(Racs::SoronkentiKijeloles);
     main->addWidget(MSFlexGrid1, 1);
 
+    txtDokumentumTipusa = f.as<QLineEdit>(QStringLiteral("txtDokumentumTipusa"));
+    cmbRogzites = f.as<QPushButton>(QStringLiteral("cmbRogzites"));
     auto* add = new QHBoxLayout;
-    txtDokumentumTipusa = new QLineEdit(this);
-    setControlName(txtDokumentumTipusa, QStringLiteral("txtDokumentumTipusa"));
-    txtDokumentumTipusa->setMaxLength(255);
-    cmbRogzites = new QPushButton(QStringLiteral("Rögzítés"), this);
-    setControlName(cmbRogzites, QStringLiteral("cmbRogzites"));
     add->addWidget(txtDokumentumTipusa, 1);
     add->addWidget(cmbRogzites);
     main->addLayout(add);
-    cmbTablaRogzit = new QPushButton(QStringLiteral("A táblázat adatainak rögzítése"), this);
-    setControlName(cmbTablaRogzit, QStringLiteral("cmbTablaRogzit"));
+    cmbTablaRogzit = f.as<QPushButton>(QStringLiteral("cmbTablaRogzit"));
     main->addWidget(cmbTablaRogzit);
 
     connect(optDokuJelleg0, &QRadioButton::toggled, this, [this](bool on) {
@@ -76,6 +71,8 @@ frmDokumentumTipusok::frmDokumentumTipusok(QWidget* parent) : QWidget(parent) {
     optDokuJelleg0->setChecked(true);  // loads the grid
     VezerloJogAlkalmaz(this, 0);
 }
+
+frmDokumentumTipusok::~frmDokumentumTipusok() = default;
 
 int frmDokumentumTipusok::mainType() const {
     return currentMainType(munkamenet().SzkennelesMod.toInt(), optDokuJelleg1->isChecked());

@@ -3,6 +3,7 @@
 #include "documents/types/documenttypes.h"
 
 #include <QWidget>
+#include <memory>
 
 class QGroupBox;
 class QLineEdit;
@@ -10,6 +11,7 @@ class QPushButton;
 class QRadioButton;
 
 namespace kelvora {
+class FieldForm;
 class Racs;
 namespace documents {
 
@@ -19,6 +21,8 @@ class frmDokumentumTipusok : public QWidget {
     Q_OBJECT
   public:
     explicit frmDokumentumTipusok(QWidget* parent = nullptr);
+    ~frmDokumentumTipusok() override;
+    const FieldForm& mezok() const { return *mezok_; }
     static QString formName() { return QStringLiteral("frmDokumentumTipusok"); }
 
     QGroupBox* fraJelleg = nullptr;
@@ -38,6 +42,7 @@ class frmDokumentumTipusok : public QWidget {
     int mainType() const;
     void showMark(int row, bool active);
     QVector<DocumentType> types_;
+    std::unique_ptr<FieldForm> mezok_;
 };
 
 void registerTypesWindow();
