@@ -139,7 +139,7 @@ void FrmAjTovLista::cmbIdoszak_Change() {
             QStringLiteral("A szerződések betöltése nem sikerült."),
             [&] {
                 Munkamenet& m = munkamenet();
-                m.MegosztottRekordhalmaz = forwardingContracts(m.fo(), insurer, date);
+                m.MegosztottRekordhalmaz = forwardingContracts(m.fo(), insurer, date, m.FelhasznaloKod);
                 setUpGrid();
                 m.BetoltesFolyamatban -= 100;
                 struct Restore {

@@ -270,6 +270,7 @@ void StatementsPanel::cmdJutListPDF_Click(int index) {
     }
     ÜK1->clear();
     StatementRun run;
+    run.session = reports::ReportSessionValues::munkamenetbol();
     run.print = index == 2;
     run.printer = printer_;
     run.cegKulcs = munkamenet().CegKulcs;
@@ -326,7 +327,9 @@ void StatementsPanel::Command2_Click() {
 
 void StatementsPanel::cmdLyoness_Click() {
     const StatementChoice c = choice();
-    writeLoyaltyFileOfClosing(munkamenet().fo(), c.closing, c.closingText);
+    Munkamenet& m = munkamenet();
+    m.ExportFajlNev.clear();  // a failed write leaves no earlier file named there
+    m.ExportFajlNev = writeLoyaltyFileOfClosing(m.fo(), c.closing, c.closingText);
 }
 
 void StatementsPanel::JutaleklistakUzletkotonkentExcelbe() {
