@@ -309,8 +309,11 @@ void StatementsPanel::Command3_Click() {
         showMessage(s.refusal, kTitle);
         return;
     }
-    if (s.setsInvoiceNote) munkamenet().SzamlaMegjegyzes = c.agent.toString();
     reports::ReportRequest r = statementRequest(s.code, c);
+    if (s.setsInvoiceNote) {
+        munkamenet().SzamlaMegjegyzes = c.agent.toString();
+        r.fields.insert(reports::kInvoiceNoteValue, c.agent.toString());
+    }
     r.caller = window();
     reports::openReport(r);
 }
