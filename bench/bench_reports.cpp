@@ -279,11 +279,12 @@ int main(int argc, char** argv) {
         tx.commit();
     }
     t.restart();
-    const QStringList files = holdingsPerAgent(conn, ReportRequest(), true);
+    const QStringList files =
+        holdingsPerAgent(conn, ListWindowContext::munkamenetbol(), ReportRequest(), true);
     const double runMs = ms(t);
     t.restart();
     {
-        const db::ResultSet agents = holdingsAgents(conn);
+        const db::ResultSet agents = holdingsAgents(conn, ListWindowContext::munkamenetbol());
         QDir().mkpath(dir.filePath(QStringLiteral("alap")));
         for (int a = 0; a < agents.recordCount(); ++a) {
             const db::ResultSet rs = conn.query(

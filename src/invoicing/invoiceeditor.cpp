@@ -192,13 +192,15 @@ EditorCheck InvoiceEditor::preparePrint(const QDate& today, bool hasBuyer, int f
         t.commit();
         rowVersion = verzio;
     }
-    m.SzamlaSzoveg2.clear();
-    m.SzamlaErtek2 = 0;
+    printKind = {};
     if (tip == 1) {
-        m.SzamlaSzoveg2 =
+        printKind.creditedNumber =
             conn_.scalar(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {statusz}).toString();
-        m.SzamlaErtek2 = statusz;
+        printKind.credited = statusz;
     }
+    printKind.copy = copy;
+    m.SzamlaSzoveg2 = printKind.creditedNumber;
+    m.SzamlaErtek2 = printKind.credited;
     const QDate kelt = r.value(QStringLiteral("SZKELT")).toDate();
     printYear = QString::number((kelt.isValid() ? kelt : today).year());
     m.SzamlaUgyfelAzon = r.value(QStringLiteral("VALUTA")).toInt();
@@ -209,7 +211,7 @@ EditorCheck InvoiceEditor::preparePrint(const QDate& today, bool hasBuyer, int f
 }
 
 reports::ReportRequest InvoiceEditor::printRequest() const {
-    return reports::keyedRequest(reports::kInvoiceCode, SzamlaAzon, printYear);
+    return reports::invoiceRequest(SzamlaAzon, printYear, printKind);
 }
 
 void InvoiceEditor::afterPrint(bool reportShown) {

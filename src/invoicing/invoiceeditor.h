@@ -6,7 +6,7 @@
 
 #include "common/invoicing/companydata.h"
 #include "invoicing/invoicestore.h"
-#include "reports/reportrequest.h"
+#include "reports/invoicerequests.h"
 
 #include <QDate>
 #include <QString>
@@ -46,7 +46,8 @@ class InvoiceEditor {
 
     int SzerkesztesiMod = -1;
     int SzamlaAzon = 0;
-    QString printYear;  // the year of the invoice the last preparePrint made ready
+    QString printYear;                    // the year of the invoice the last preparePrint made ready
+    reports::InvoicePrintKind printKind;  // a copy, the credited invoice: of the same print
     // The version of the invoice's row as the editor last read or stored it (db/rowversion.h):
     // every store below goes over it, so that another workstation's change since is never stored
     // over (db::RowChanged, nothing written).

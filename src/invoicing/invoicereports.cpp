@@ -1,8 +1,8 @@
 #include "invoicing/invoicereports.h"
 
-#include "common/rules/session.h"
 #include "db/connection.h"
 #include "reports/reportcode.h"
+#include "reports/sessionvalues.h"
 #include "reports/sqlfilter.h"
 
 namespace kelvora::invoicing {
@@ -59,7 +59,7 @@ void vatSummary(db::Connection& conn, const ReportParameters& r, ReportCase& w) 
         f.values());
     w.mainAssigned = true;
     w.parameters.insert(1, QString());
-    w.parameters.insert(2, munkamenet().SzamlaErtek3);
+    w.parameters.insert(2, r.text(reports::kInvoiceTextValue));
 }
 
 void vatDetails(db::Connection& conn, const ReportParameters& r, ReportCase& w) {
@@ -91,6 +91,7 @@ void registerInvoiceReports() {
     reports::registerReportCode({.code = 502,
                                  .files = {QStringLiteral("CRepSzlaAFA")},
                                  .parameters = kInvoiceFields,
+                                 .values = {{reports::kInvoiceTextValue, QMetaType::QString}},
                                  .fill = vatSummary,
                                  .formulas = false});
     reports::registerReportCode({.code = 503,

@@ -812,8 +812,8 @@ void FrmInvoice::folyamatosGeneral() {
             QStringList kulcsok;
             for (int k : r.invoices) kulcsok << QString::number(k);
             munkamenet().SzamlaPeldany = 0;
-            reports::openReport(
-                reports::keyedRequest(reports::kInvoiceCode, -1, kulcsok.join(QLatin1Char(',')), this));
+            // the new invoices are ordinary ones, printed for the first time
+            reports::openReport(reports::invoiceRequest(-1, kulcsok.join(QLatin1Char(',')), {}, this));
         },
         kCaption);
     cmbFolyamatos->setEnabled(true);

@@ -53,7 +53,8 @@ const QStringList& forwardingGridFields() {
     return f;
 }
 
-db::ResultSet forwardingContracts(db::Connection& conn, const QVariant& insurer, const QString& date) {
+db::ResultSet forwardingContracts(db::Connection& conn, const QVariant& insurer, const QString& date,
+                                  const QVariant& userCode) {
     const QString select = QStringLiteral(
         "SELECT '' AS kep, 'A' AS Pipa, U.UGNEV AS UgNev, "
         "COALESCE(CAST(U.UGISZAM AS VARCHAR(20)), '') || ' ' || COALESCE(U.UGVAROS, '') || ', ' || "
@@ -73,7 +74,7 @@ db::ResultSet forwardingContracts(db::Connection& conn, const QVariant& insurer,
                  d.orderByText(QStringLiteral("U.UGNEV")));
     db::ResultSet rs;
     if (date.isEmpty()) {
-        const QVariant waiting = reports::waitingProposalState(conn);
+        const QVariant waiting = reports::waitingProposalState(conn, userCode);
         if (insurer.toString() == QLatin1String("-1"))
             rs = conn.query(select + QStringLiteral("S.\"Állapot\" = ?") + order, {waiting});
         else

@@ -27,8 +27,9 @@ const QStringList& forwardingGridFields();
 
 // The contracts waiting for a new hand-over (`date` empty: in the waiting state, of the insurer or
 // of every insurer for -1) or handed over on that date ("yyyy.mm.dd"), every one ticked; by insurer
-// name, mode name and policyholder's name.
-db::ResultSet forwardingContracts(db::Connection& conn, const QVariant& insurer, const QString& date);
+// name, mode name and policyholder's name. The waiting state may be the user's code (`userCode`).
+db::ResultSet forwardingContracts(db::Connection& conn, const QVariant& insurer, const QString& date,
+                                  const QVariant& userCode);
 
 // The report filter of the ticked rows: their contract numbers in order, joined with ",".
 QString forwardingFilter(const QVector<QPair<QString, bool>>& numberAndTick);

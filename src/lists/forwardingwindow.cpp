@@ -14,6 +14,7 @@
 #include "lists/listsfields.h"
 #include "reports/reportrequest.h"
 #include "reports/reportrunner.h"
+#include "reports/sessionvalues.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -139,7 +140,7 @@ void FrmAjTovLista::cmbIdoszak_Change() {
             QStringLiteral("A szerződések betöltése nem sikerült."),
             [&] {
                 Munkamenet& m = munkamenet();
-                m.MegosztottRekordhalmaz = forwardingContracts(m.fo(), insurer, date);
+                m.MegosztottRekordhalmaz = forwardingContracts(m.fo(), insurer, date, m.FelhasznaloKod);
                 setUpGrid();
                 m.BetoltesFolyamatban -= 100;
                 struct Restore {
@@ -196,6 +197,7 @@ void FrmAjTovLista::cmbAjTovNyomt_Click() {
     m.JelentesSzuro = filter;
     reports::ReportRequest request;
     request.code = 22;
+    request.fields.insert(reports::kReportFilterValue, filter);
     request.caller = this;
     guardAction(
         QStringLiteral("Az ajánlattovábbító megnyitása nem sikerült."), [&] { reports::openReport(request); },

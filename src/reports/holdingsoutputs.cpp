@@ -4,7 +4,6 @@
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
-#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/paths.h"
 #include "db/privatefiles.h"
@@ -38,9 +37,11 @@ db::ResultSet runHoldings(db::Connection& conn, const QString& procedure, const 
     return db::Procedures::call(conn, procedure, a);
 }
 
-bool boundToOwnAgent() {
-    const Munkamenet& s = munkamenet();
-    return ugynokKulcs(s.CsakSajatAdat) + ugynokKulcs(s.SajatUkKod) != 0;
+// The list file under the base name, opened; its path (empty for no rows).
+QString writeAndOpen(const ListRows& rows, const QString& name) {
+    const QString path = writeListFile(rows, name);
+    if (!path.isEmpty()) ListaFajlMegnyit(path);
+    return path;
 }
 
 }  // namespace
@@ -64,9 +65,8 @@ QString holdingsAuditText(const QStringList& names, const QVariantList& values) 
     return t;
 }
 
-QString holdingsListFile(db::Connection& conn, const ReportRequest& w) {
-    Munkamenet& s = munkamenet();
-    if (w.choice(QStringLiteral("ÜK1")) < 0 && boundToOwnAgent()) {
+QString holdingsListFile(db::Connection& conn, const ListWindowContext& s, const ReportRequest& w) {
+    if (w.choice(QStringLiteral("ÜK1")) < 0 && s.ownAgentBound()) {
         showMessage(QStringLiteral("Egy üzletkötőt ki kell választani!"));
         return QString();
     }
@@ -76,23 +76,19 @@ QString holdingsListFile(db::Connection& conn, const ReportRequest& w) {
                                   : QStringLiteral("D_Allomanylista_komplex");
     const QVariantList args = holdingsArguments(w, false, true);
     const db::ResultSet sorok = runHoldings(conn, procedure, args);
-    s.ExportFajlNev = QStringLiteral("KelvoraAdatok");
     conn.execute(
         QStringLiteral("INSERT INTO D_log (Idopont, Felhasznalo, FelhID, Esemeny) VALUES (%1, ?, ?, ?)")
             .arg(conn.dialect().now()),
-        {s.FelhasznaloNev, s.FelhasznaloKod, holdingsAuditText(db::Procedures::parameters(procedure), args)});
-    ListaExcelbeMent(sorok);
-    if (!s.ExportFajlNev.isEmpty()) ListaFajlMegnyit(s.ExportFajlNev);
-    return s.ExportFajlNev;
+        {s.userName, s.userCode, holdingsAuditText(db::Procedures::parameters(procedure), args)});
+    return writeAndOpen(sorok, QStringLiteral("KelvoraAdatok"));
 }
 
-db::ResultSet holdingsAgents(db::Connection& conn) {
-    const Munkamenet& s = munkamenet();
+db::ResultSet holdingsAgents(db::Connection& conn, const ListWindowContext& s) {
     SqlFilter f;
     f.add(QStringLiteral("UKNEV <> ''"));
-    if (untypedEquals(s.Beallitas4, 1)) f.add(QStringLiteral("UKKILEP IS NULL"));
-    const int own = ugynokKulcs(s.CsakSajatAdat);
-    const int above = ugynokKulcs(s.SajatUkKod);
+    if (s.activeOnly) f.add(QStringLiteral("UKKILEP IS NULL"));
+    const int own = ugynokKulcs(s.csakSajatAdat);
+    const int above = ugynokKulcs(s.sajatUkKod);
     if (own != 0) f.add(QStringLiteral("UKKOD = ?"), {own});
     if (above != 0)
         f.add(QStringLiteral(
@@ -104,13 +100,12 @@ db::ResultSet holdingsAgents(db::Connection& conn) {
         f.values());
 }
 
-QStringList holdingsPerAgent(db::Connection& conn, const ReportRequest& window, bool pdf,
+QStringList holdingsPerAgent(db::Connection& conn, const ListWindowContext& context,
+                             const ReportRequest& window, bool pdf,
                              const std::function<void(const QVariantList&)>& selected) {
-    Munkamenet& s = munkamenet();
     QStringList written;
     if (!pdf) checkRanges(window);
-    s.MunkaRekordhalmaz2 = holdingsAgents(conn);
-    const db::ResultSet& agents = s.MunkaRekordhalmaz2;
+    const db::ResultSet agents = holdingsAgents(conn, context);
     if (agents.recordCount() == 0) return written;
     const QString folder = holdingsDayFolder();
     makePrivateFolder(folder);
@@ -122,7 +117,6 @@ QStringList holdingsPerAgent(db::Connection& conn, const ReportRequest& window, 
         w.fields.insert(QStringLiteral("ÜK1"), code);
         w.fields.insert(QStringLiteral("ÜK1.text"), display);
         const QString base = QDir(folder).absoluteFilePath(holdingsAgentBaseName(display));
-        s.ExportFajlNev = base;
         if (pdf) {
             w.code = 24;
             w.printNow = false;
@@ -139,7 +133,6 @@ QStringList holdingsPerAgent(db::Connection& conn, const ReportRequest& window, 
 }
 
 QString daroderExport(db::Connection& conn, const ReportRequest& w) {
-    Munkamenet& s = munkamenet();
     if (w.choice(QStringLiteral("ÜK1")) < 0) {
         showMessage(QStringLiteral("Először válassz ki egy üzletkötőt!!!"));
         return QString();
@@ -147,10 +140,7 @@ QString daroderExport(db::Connection& conn, const ReportRequest& w) {
     const db::ResultSet sorok =
         conn.query(QStringLiteral("SELECT * FROM d_daroder_v WHERE ? IN (uzkoto1, uzkoto2, uzkoto3)"),
                    {w.value(QStringLiteral("ÜK1")).toInt()});
-    s.ExportFajlNev = QStringLiteral("DaroderExport");
-    ListaExcelbeMent(sorok);
-    if (!s.ExportFajlNev.isEmpty()) ListaFajlMegnyit(s.ExportFajlNev);
-    return s.ExportFajlNev;
+    return writeAndOpen(sorok, QStringLiteral("DaroderExport"));
 }
 
 }  // namespace kelvora::reports

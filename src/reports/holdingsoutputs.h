@@ -7,6 +7,7 @@
 
 #include "db/clock.h"
 #include "db/resultset.h"
+#include "reports/listwindowdata.h"
 #include "reports/reportrequest.h"
 
 #include <QDate>
@@ -30,15 +31,16 @@ QString holdingsAuditText(const QStringList& names, const QVariantList& values);
 
 // B: the holdings list file. Returns the written file's path (empty when nothing was written:
 // the own-agent message, or no rows). Writes the audit line in every run that queried.
-QString holdingsListFile(db::Connection& conn, const ReportRequest& window);
+QString holdingsListFile(db::Connection& conn, const ListWindowContext& context, const ReportRequest& window);
 
 // The agents of a per-agent run, by name: those that have not left when the user's setting 4 is 1,
 // and only those the user may see (own agent and, for setting 2, the agents below him).
-db::ResultSet holdingsAgents(db::Connection& conn);
+db::ResultSet holdingsAgents(db::Connection& conn, const ListWindowContext& context);
 
 // C: one file per agent with rows (list files, or PDF files through report code 24); `selected`
 // is told each agent's row (code, name, display text) before its file is made. Returns the files.
-QStringList holdingsPerAgent(db::Connection& conn, const ReportRequest& window, bool pdf,
+QStringList holdingsPerAgent(db::Connection& conn, const ListWindowContext& context,
+                             const ReportRequest& window, bool pdf,
                              const std::function<void(const QVariantList& agentRow)>& selected = {});
 
 // The Daroder export of the chosen agent; the file's path, or empty (message shown).

@@ -123,29 +123,32 @@ frmAllListaParameterek_Uj::frmAllListaParameterek_Uj(QWidget* parent) : QWidget(
     for (int i = 0; i < ranges.size(); ++i) rangeToggled(i);
 
     connect(JutListNyom, &QPushButton::clicked, this, [this] {
-        guardAction(QStringLiteral("Az állománylista nem készült el."),
-                    [this] { holdingsListFile(munkamenet().fo(), request()); });
+        guardAction(QStringLiteral("Az állománylista nem készült el."), [this] {
+            holdingsListFile(munkamenet().fo(), ListWindowContext::munkamenetbol(), request());
+        });
     });
     connect(imgListaExcelbe, &QPushButton::clicked, this, [this] {
         guardAction(QStringLiteral("Az üzletkötőnkénti listák nem készültek el."), [this] {
             const ReportRequest r = request();
             UK1->clear();
-            holdingsPerAgent(munkamenet().fo(), r, false, [this](const QVariantList& row) {
-                UK1->addRow(row);
-                QApplication::processEvents();
-                UK1->setListIndex(UK1->listCount() - 1);
-            });
+            holdingsPerAgent(munkamenet().fo(), ListWindowContext::munkamenetbol(), r, false,
+                             [this](const QVariantList& row) {
+                                 UK1->addRow(row);
+                                 QApplication::processEvents();
+                                 UK1->setListIndex(UK1->listCount() - 1);
+                             });
         });
     });
     connect(imgListaPDFbe, &QPushButton::clicked, this, [this] {
         guardAction(QStringLiteral("Az üzletkötőnkénti PDF-fájlok nem készültek el."), [this] {
             const ReportRequest r = request();
             UK1->clear();
-            holdingsPerAgent(munkamenet().fo(), r, true, [this](const QVariantList& row) {
-                UK1->addRow(row);
-                QApplication::processEvents();
-                UK1->setListIndex(UK1->listCount() - 1);
-            });
+            holdingsPerAgent(munkamenet().fo(), ListWindowContext::munkamenetbol(), r, true,
+                             [this](const QVariantList& row) {
+                                 UK1->addRow(row);
+                                 QApplication::processEvents();
+                                 UK1->setListIndex(UK1->listCount() - 1);
+                             });
         });
     });
     connect(cmbDaroderExport, &QPushButton::clicked, this, [this] {
@@ -164,7 +167,7 @@ frmAllListaParameterek_Uj::frmAllListaParameterek_Uj(QWidget* parent) : QWidget(
 void frmAllListaParameterek_Uj::fillAgentByRights() {
     const Munkamenet& s = munkamenet();
     if (ugynokKulcs(s.CsakSajatAdat) == 0 && ugynokKulcs(s.SajatUkKod) == 0) return;
-    const QVariantList row = ownAgentRow(munkamenet().fo());
+    const QVariantList row = ownAgentRow(munkamenet().fo(), ListWindowContext::munkamenetbol());
     if (!row.isEmpty()) {
         UK1->addRow(row);
         UK1->setListIndex(0);

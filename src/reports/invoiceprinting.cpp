@@ -5,13 +5,13 @@
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/samekey.h"
-#include "common/rules/session.h"
 #include "db/connection.h"
 #include "reports/invoicerequests.h"
 #include "reports/reportlayout.h"
 #include "reports/reportoutput.h"
 
 #include <QPrinter>
+#include <QScopeGuard>
 
 namespace kelvora::reports {
 
@@ -31,11 +31,13 @@ InvoiceSelection invoiceSelection(const ReportParameters& request) {
     InvoiceSelection s;
     s.invoice = request.value(kInvoiceValue).toInt();
     s.invoiceList = request.text(kInvoiceListValue);
+    s.kind.copy = request.value(kCopyValue).toInt() != 0;
+    s.kind.creditedNumber = request.text(kCreditedNumberValue);
+    s.kind.credited = request.value(kCreditedInvoiceValue).toInt();
     return s;
 }
 
 LoadedReport loadInvoice(db::Connection& conn, const InvoiceSelection& selection) {
-    Munkamenet& m = munkamenet();
     LoadedReport out;
     out.work.code = kInvoiceCode;
     out.work.fileName = kInvoiceReport;
@@ -46,8 +48,8 @@ LoadedReport loadInvoice(db::Connection& conn, const InvoiceSelection& selection
         SzamlaNyomtatasKeres keres;
         keres.szamla = selection.invoice;
         keres.szamlaLista = selection.invoiceList;
-        keres.masolat = m.SzamlaPeldany != 0;
-        keres.sztornozottSzamlaszam = m.SzamlaSzoveg2;
+        keres.masolat = selection.kind.copy;
+        keres.sztornozottSzamlaszam = selection.kind.creditedNumber;
         SzamlaNyomtatasAdatok adatok = szamlaNyomtatasAdatok(conn, keres);
         out.data.main = adatok.fejlec;
         out.data.setSubreport(kSzamlaSorAljelentes, adatok.sorok);
@@ -69,10 +71,10 @@ LoadedReport loadInvoice(db::Connection& conn, const InvoiceSelection& selection
     return out;
 }
 
-QString assignInvoiceNumber(db::Connection& conn, int invoice) {
-    Munkamenet& m = munkamenet();
-    std::optional<SzamlaszamKeres> k = nyomtatasiSzamozas(conn, invoice, m.SzamlaErtek2, m.SzamlaPeldany != 0,
-                                                          isInstallation(QStringLiteral("Brisel")));
+QString assignInvoiceNumber(db::Connection& conn, const InvoiceSelection& selection) {
+    std::optional<SzamlaszamKeres> k =
+        nyomtatasiSzamozas(conn, selection.invoice, selection.kind.credited, selection.kind.copy,
+                           isInstallation(QStringLiteral("Brisel")));
     if (!k) return QString();  // a reprint, a collective print, or numbered
     const auto ceg = companyRow(conn);
     if (ceg.isEmpty()) throw ReportError(QStringLiteral("Nincsenek megadva a cég adatai."));
@@ -88,12 +90,15 @@ QString invoiceDocumentName(db::Connection& conn, int invoice) {
 }
 
 bool printInvoice(db::Connection& conn, const InvoiceSelection& selection, QPrinter& printer,
-                  const std::function<bool(const QString&)>& beforePrint) {
-    Munkamenet& m = munkamenet();
-    m.SzamlaModJelzo = 0;
+                  const std::function<bool(const QString&)>& beforePrint, QVariantMap* leaves) {
+    QVariantMap run;
+    const auto leave = qScopeGuard([&] {
+        if (leaves) *leaves = run;
+    });
+    run.insert(QStringLiteral("SzamlaModJelzo"), 0);
     const auto ceg = companyRow(conn);
     if (ceg.isEmpty()) throw ReportError(QStringLiteral("Nincsenek megadva a cég adatai."));
-    const QString assigned = assignInvoiceNumber(conn, selection.invoice);
+    const QString assigned = assignInvoiceNumber(conn, selection);
     if (beforePrint && !beforePrint(invoiceDocumentName(conn, selection.invoice))) {
         // the number is final once drawn: the user learns that the invoice holds it unprinted
         if (!assigned.isEmpty()) showMessage(unprintedNumberText(assigned), programTitle(), Icon::Warning);
@@ -101,14 +106,15 @@ bool printInvoice(db::Connection& conn, const InvoiceSelection& selection, QPrin
     }
     const bool leporello = legacy::val(ceg.value(QStringLiteral("LEPORELLO")).toString()) != 0;
     if (!leporello)
-        m.SzamlaModJelzo = 10 * legacy::toInt32(legacy::val(ceg.value(QStringLiteral("SZLPLD")).toString()));
+        run.insert(QStringLiteral("SzamlaModJelzo"),
+                   10 * legacy::toInt32(legacy::val(ceg.value(QStringLiteral("SZLPLD")).toString())));
     const LoadedReport invoice = loadInvoice(conn, selection);
     try {
         printLayout(printer, layoutReport(*invoice.definition, invoice.data));
     } catch (const ReportError& e) {
         throw InvoicePrintError(e.description(), 788);
     }
-    m.SzamlaErtek2 = -1555;
+    run.insert(QStringLiteral("SzamlaErtek2"), -1555);
     return true;
 }
 

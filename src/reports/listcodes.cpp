@@ -1,12 +1,12 @@
 // The holdings and client lists: codes 3, 8, 9, 12, 13 and 24.
 #include "common/rules/legacy.h"
-#include "common/rules/session.h"
 #include "db/clock.h"
 #include "db/connection.h"
 #include "reports/holdingsfilter.h"
 #include "reports/reportcode.h"
 #include "reports/reportcodes.h"
 #include "reports/reportfilling.h"
+#include "reports/sessionvalues.h"
 
 namespace kelvora::reports {
 
@@ -105,7 +105,6 @@ void clientList(db::Connection&, const ReportParameters& r, ReportCase& w) {
 }
 
 void withoutCommission(db::Connection&, const ReportParameters& r, ReportCase& w) {
-    const Munkamenet& s = munkamenet();
     const double d1 = legacy::val(r.text(QStringLiteral("txtNapok1")));
     const double d2 = legacy::val(r.text(QStringLiteral("txtNapok2")));
     const int grouping = r.choice(QStringLiteral("cmbCsoportositas"));
@@ -114,8 +113,8 @@ void withoutCommission(db::Connection&, const ReportParameters& r, ReportCase& w
     w.formula(QStringLiteral("{@Időszaktól}"), legacy::shortDateText(t.addDays(-qint64(d2))));
     w.formula(QStringLiteral("{@Időszakig}"), legacy::shortDateText(t.addDays(-qint64(d1))));
     QVariant p3, p4;
-    const int own = int(legacy::val(s.SajatUkKod.toString()));
-    const int onlyOwn = int(legacy::val(s.CsakSajatAdat.toString()));
+    const int own = int(legacy::val(r.text(kOwnAgentValue)));
+    const int onlyOwn = int(legacy::val(r.text(kOnlyOwnDataValue)));
     if (own == 0 && onlyOwn == 0) {
         p3 = grouping == 2 ? 2 : grouping == 3 ? 1 : 0;
         p4 = 1;
@@ -184,6 +183,7 @@ void registerListReportCodes() {
              },
          .parameters = {QStringLiteral("txtNapok1"), QStringLiteral("txtNapok2"),
                         QStringLiteral("cmbCsoportositas")},
+         .values = {{kOwnAgentValue, QMetaType::QString}, {kOnlyOwnDataValue, QMetaType::QString}},
          .fill = withoutCommission});
     registerReportCode(
         {.code = 13,

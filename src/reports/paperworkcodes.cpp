@@ -12,6 +12,7 @@
 #include "reports/reportcatalogue.h"
 #include "reports/reportcodes.h"
 #include "reports/reportfilling.h"
+#include "reports/sessionvalues.h"
 #include "reports/sqlfilter.h"
 
 namespace kelvora::reports {
@@ -65,7 +66,7 @@ Confirmation ask(const ReportParameters&) {
 
 void transfers(db::Connection&, const ReportParameters& r, ReportCase& w) {
     w.formula(QStringLiteral("{@Kelt}"), QStringLiteral("Kelt: ") + legacy::shortDateText(clock::today()));
-    w.formula(QStringLiteral("{@Felhasználó}"), munkamenet().FelhasznaloNev);
+    w.formula(QStringLiteral("{@Felhasználó}"), r.text(kUserNameValue));
     w.formula(QStringLiteral("{@Sablon}"),
               QStringLiteral("Tisztelt ") + r.shownText(QStringLiteral("FőBizt")) + QStringLiteral("!"));
     w.call(QStringLiteral("D_ÖrökítésekLista"), {r.value(QStringLiteral("FőBizt"))});
@@ -114,8 +115,8 @@ int stationeryIssued(PaperworkContext& p) {
 void proposals(db::Connection& conn, const ReportParameters& r, ReportCase& w) {
     companyLine(conn, w);
     const QVariant insurer = r.value(QStringLiteral("BiztositoCB"));
-    const QVariant p1 = waitingProposalState(conn);
-    const QVariant p2 = untypedEquals(munkamenet().AjanlatTovabbitasMod, 1) ? insurer : QVariant(-1);
+    const QVariant p1 = waitingProposalState(conn, r.value(kUserCodeValue));
+    const QVariant p2 = untypedEquals(r.value(kForwardingModeValue), 1) ? insurer : QVariant(-1);
     w.call(QStringLiteral("D_AjTov"), {p1, p2});
     runOnce(conn, w);
 }
@@ -133,7 +134,7 @@ Confirmation proposalsConfirmation(const ReportParameters& r) {
 int proposalsHandedOver(PaperworkContext& p) {
     SqlFilter f;
     f.in(QStringLiteral("\"Szerződéssorszám\""), columnValues(p.rows, QStringLiteral("szerzid")));
-    const QVariant waiting = waitingProposalState(p.conn);
+    const QVariant waiting = waitingProposalState(p.conn, p.fields.value(kUserCodeValue));
     const db::ResultSet ids = p.conn.query(
         QStringLiteral("SELECT Tarifaazonosito FROM Szerzek WHERE \"Állapot\" = ?") + f.andClause(),
         QVariantList{waiting} + f.values());
@@ -148,10 +149,10 @@ int proposalsHandedOver(PaperworkContext& p) {
         f, {waiting});
 }
 
-void listedProposals(db::Connection& conn, const ReportParameters&, ReportCase& w) {
+void listedProposals(db::Connection& conn, const ReportParameters& r, ReportCase& w) {
     companyLine(conn, w);
     SqlFilter filter;
-    filter.in(QStringLiteral("S.\"Szerződéssorszám\""), numberList(munkamenet().JelentesSzuro));
+    filter.in(QStringLiteral("S.\"Szerződéssorszám\""), numberList(r.text(kReportFilterValue)));
     w.main = conn.query(
         QStringLiteral("SELECT U.UGNEV AS ugnev, TRIM(COALESCE(CAST(U.UGISZAM AS VARCHAR(20)), '') || ' ' || "
                        "COALESCE(U.UGVAROS, '') || ', ' || COALESCE(U.UGUTCA, '')) AS ugcim, B.BiztNeve AS "
@@ -165,13 +166,13 @@ void listedProposals(db::Connection& conn, const ReportParameters&, ReportCase& 
             conn.dialect().orderByText(QStringLiteral("U.UGNEV")),
         filter.values());
     w.mainAssigned = true;
-    munkamenet().MegosztottRekordhalmaz = w.main;
+    w.shared = true;
 }
 
 // The listed contracts not yet handed over keep their first hand-over date.
 int listedHandedOver(PaperworkContext& p) {
     SqlFilter f;
-    f.in(QStringLiteral("\"Szerződéssorszám\""), numberList(munkamenet().JelentesSzuro));
+    f.in(QStringLiteral("\"Szerződéssorszám\""), numberList(p.fields.text(kReportFilterValue)));
     return execute(
         p.conn,
         QStringLiteral("UPDATE Szerzek SET \"Állapot\" = 5, LeadasDatuma = %1, %2 WHERE LeadasDatuma IS NULL "
@@ -247,6 +248,7 @@ void registerPaperworkReportCodes() {
     registerReportCode({.code = 4,
                         .files = {QStringLiteral("CRepÖrökítések")},
                         .parameters = {QStringLiteral("FőBizt")},
+                        .values = {{kUserNameValue, QMetaType::QString}},
                         .fill = transfers,
                         .confirmation = ask,
                         .record = transfersListed});
@@ -256,14 +258,17 @@ void registerPaperworkReportCodes() {
                         .fill = issueSheet,
                         .confirmation = ask,
                         .record = stationeryIssued});
-    registerReportCode({.code = 7,
-                        .files = {QStringLiteral("CRepAjTov")},
-                        .parameters = {QStringLiteral("BiztositoCB"), QStringLiteral("cmbIdoszak")},
-                        .fill = proposals,
-                        .confirmation = proposalsConfirmation,
-                        .record = proposalsHandedOver});
+    registerReportCode(
+        {.code = 7,
+         .files = {QStringLiteral("CRepAjTov")},
+         .parameters = {QStringLiteral("BiztositoCB"), QStringLiteral("cmbIdoszak")},
+         .values = {{kForwardingModeValue, QMetaType::QString}, {kUserCodeValue, QMetaType::QString}},
+         .fill = proposals,
+         .confirmation = proposalsConfirmation,
+         .record = proposalsHandedOver});
     registerReportCode({.code = 22,
                         .files = {QStringLiteral("CRepAjTov")},
+                        .values = {{kReportFilterValue, QMetaType::QString}},
                         .fill = listedProposals,
                         .confirmation = ask,
                         .record = listedHandedOver});

@@ -115,13 +115,17 @@ void registerPaymentReportCodes() {
     registerReportCode(
         {.code = kInvoiceCode,
          .files = {kInvoiceReport},
-         .values = {{kInvoiceValue, QMetaType::Int}, {kInvoiceListValue, QMetaType::QString}},
+         .values = {{kInvoiceValue, QMetaType::Int},
+                    {kInvoiceListValue, QMetaType::QString},
+                    {kCopyValue, QMetaType::Int},
+                    {kCreditedNumberValue, QMetaType::QString},
+                    {kCreditedInvoiceValue, QMetaType::Int}},
          .prepare = [](db::Connection& conn,
                        const ReportParameters& p) { return loadInvoice(conn, invoiceSelection(p)); },
          .print =
              [](db::Connection& conn, const ReportParameters& p, QPrinter& printer,
-                const std::function<bool(const QString&)>& beforePrint) {
-                 return printInvoice(conn, invoiceSelection(p), printer, beforePrint);
+                const std::function<bool(const QString&)>& beforePrint, QVariantMap& leaves) {
+                 return printInvoice(conn, invoiceSelection(p), printer, beforePrint, &leaves);
              }});
 }
 

@@ -2,7 +2,6 @@
 
 #include "common/procedures/onlineoffers.h"
 #include "common/rules/legacy.h"
-#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/transaction.h"
 
@@ -14,9 +13,9 @@ Confirmation confirmationFor(const ReportRequest& r, QSet<QString>* reads) {
     return code.confirmation(reportParameters(code, r, reads));
 }
 
-QVariant waitingProposalState(db::Connection& conn) {
+QVariant waitingProposalState(db::Connection& conn, const QVariant& userCode) {
     const QVariant setting = conn.scalar(QStringLiteral("SELECT Ertek FROM D_Set WHERE ID = 3"));
-    return legacy::val(setting.toString()) == 0 ? QVariant(1) : munkamenet().FelhasznaloKod;
+    return legacy::val(setting.toString()) == 0 ? QVariant(1) : userCode;
 }
 
 PaperworkResult recordPaperwork(db::Connection& conn, db::Connection* online, const LoadedReport& printed,

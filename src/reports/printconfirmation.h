@@ -21,8 +21,8 @@ inline const QString kPrintQuestion = QStringLiteral("Sikeres volt a nyomtatás?
 Confirmation confirmationFor(const ReportRequest& request, QSet<QString>* reads = nullptr);
 
 // The state of contracts waiting for hand-over: 1 when installation setting 3 is 0, otherwise the
-// code of the current user.
-QVariant waitingProposalState(db::Connection& conn);
+// code of the current user (`userCode`).
+QVariant waitingProposalState(db::Connection& conn, const QVariant& userCode);
 
 struct PaperworkResult {
     int rows = 0;         // records changed in the main database

@@ -21,6 +21,7 @@ struct ReportCase {
     QString procedure;                            // JelentesParancs: a registry procedure ...
     QVariantList arguments;                       // ... and its values by position (1 first)
     bool mainAssigned = false;                    // the filler set `main` itself
+    bool shared = false;                          // `main` is also the shared result set's rows
     db::ResultSet main;                           // JelentesEredmeny
     QMap<QString, db::ResultSet> subreports;      // bound to named sub-reports
     QMap<int, QVariant> parameters;               // parameter fields by position

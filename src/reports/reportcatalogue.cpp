@@ -92,7 +92,7 @@ LoadedReport loadReport(db::Connection& conn, const ReportRequest& r, QSet<QStri
     ReportCase& w = out.work;
     w.code = r.code;
     w.fileName = code.chooseFile ? code.chooseFile(fields) : code.files.first();
-    if (code.available && !code.available()) {
+    if (code.available && !code.available(fields)) {
         w.nothing = true;
         out.output = OutputKind::None;
         return out;

@@ -48,8 +48,8 @@ struct PaperworkContext {
 };
 
 // A value the caller hands over by its session name (the invoice and cheque keys, the invoice
-// list), carried in the request's fields under that name: the report reads it from the request,
-// never from the session.
+// list, the user's name, the listed contracts: reports/sessionvalues.h), carried in the request's
+// fields under that name: the report reads it from the request, never from the session.
 struct ReportValue {
     QString name;
     QMetaType::Type type = QMetaType::Int;
@@ -71,8 +71,8 @@ struct ReportCode {
     // The definition's formulas get their empty values, the formula table is applied and the
     // procedure of the case runs; else only the filler's own rows, parameters and sub-reports count.
     bool formulas = true;
-    // False when there is no report at all for the session (checked before the filler runs).
-    std::function<bool()> available;
+    // False when there is no report at all for the request (checked before the filler runs).
+    std::function<bool(const ReportParameters&)> available;
     std::function<Confirmation(const ReportParameters&)> confirmation;  // none: Confirmation::None
     std::function<int(PaperworkContext&)> record;                       // rows changed
     // A code with a preparation of its own, instead of file, filler and formulas.
@@ -80,9 +80,10 @@ struct ReportCode {
     // A print of its own from the report window, instead of the laid-out pages and the paperwork
     // (the invoice takes its number); the window closes after it. Before it paints, it hands the
     // document's name (the invoice's number) to `beforePrint`, the print into a PDF file's step;
-    // false there ends the print, and the print returns false.
+    // false there ends the print, and the print returns false. The values it puts in `leaves`, by
+    // their session names, the report window stores in the session (also after a failure).
     std::function<bool(db::Connection&, const ReportParameters&, QPrinter&,
-                       const std::function<bool(const QString&)>& beforePrint)>
+                       const std::function<bool(const QString&)>& beforePrint, QVariantMap& leaves)>
         print;
 };
 

@@ -1,7 +1,6 @@
 #include "reports/reportfilling.h"
 
 #include "common/rules/legacy.h"
-#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/procedures.h"
 
@@ -10,7 +9,7 @@ namespace kelvora::reports {
 void runOnce(db::Connection& conn, ReportCase& w) {
     w.main = callProcedure(conn, w.procedure, w.arguments);
     w.mainAssigned = true;
-    munkamenet().MegosztottRekordhalmaz = w.main;
+    w.shared = true;
 }
 
 db::ResultSet callProcedure(db::Connection& conn, const QString& name, const QVariantList& args) {

@@ -16,7 +16,7 @@ class ResultSet;
 namespace kelvora::reports {
 
 // Runs the case's procedure once, with no time-out, as the report's main data; the shared result
-// set gets the same rows.
+// set gets the same rows (the report window puts them there).
 void runOnce(db::Connection& conn, ReportCase& w);
 // A registry procedure's rows, with no time-out.
 db::ResultSet callProcedure(db::Connection& conn, const QString& name, const QVariantList& args);

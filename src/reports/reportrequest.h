@@ -6,9 +6,11 @@
 //                    an option array's chosen index, a combo's item data (absent: nothing chosen);
 //   "<field>.text"   the shown text of a picker or combo;
 //   "<field>.0", "<field>.1" ... the columns of an agent picker's chosen row.
-// The keys a report takes its items by are values its code declares, in the fields under their
-// own names (reports/invoicerequests.h). Other session values (the installation key, the user, an
-// invoice print's copy and credit values) are read from the session as the callers leave them there.
+// The keys a report takes its items by, and the other session values a report reads (the user, an
+// invoice print's copy and credit values ...), are values its code declares, in the fields under
+// their own session names (reports/invoicerequests.h, reports/sessionvalues.h); the report window
+// adds those a caller left out from the session. The installation key is the session's own rule
+// (isInstallation).
 
 #include <QString>
 #include <QStringList>

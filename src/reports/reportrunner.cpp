@@ -72,9 +72,10 @@ void setStandaloneReportWindow(std::function<QWidget*()> o) {
 }
 
 ReportRequest pendingReportRequest() {
-    if (pending().code == munkamenet().NyomtatasTipus) return pending();
+    const int code = munkamenet().NyomtatasTipus;
+    if (pending().code == code) return pending();
     ReportRequest r;
-    r.code = munkamenet().NyomtatasTipus;
+    r.code = code;
     return r;
 }
 

@@ -12,6 +12,7 @@
 #include "reports/invoiceprinting.h"
 #include "reports/printconfirmation.h"
 #include "reports/reportoutput.h"
+#include "reports/sessionvalues.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -120,12 +121,14 @@ void Nyomtat::FormLoad() {
 
 void Nyomtat::load(const ReportRequest& request) {
     request_ = request;
+    addSessionValues(request_, ReportSessionValues::munkamenetbol());
     hourglass(true);
     guarded(QStringLiteral("A jelentés elkészítése nem sikerült."), [&] {
         db::Connection& conn = munkamenet().fo();
         // the viewer's first pages are laid out now, the rest once they are on the screen
         auto produced = std::make_unique<ProducedReport>();
-        produceReport(conn, request, *produced, printer_.get(), kFirstPages);
+        produceReport(conn, request_, *produced, printer_.get(), kFirstPages);
+        if (produced->report.work.shared) munkamenet().MegosztottRekordhalmaz = produced->report.work.main;
         if (produced->report.output == OutputKind::Viewer) showReport(std::move(produced));
     });
     hourglass(false);
@@ -194,11 +197,13 @@ void Nyomtat::printClicked() {
         // the print names its document only once it has its number
         Command1->setEnabled(false);
         bool printed = false;
+        QVariantMap leaves;
         const bool ok = guarded(QStringLiteral("A számla nyomtatása nem sikerült."), [&] {
             printed = code->print(
                 conn, reportParameters(*code, request_), *printer_,
-                [this](const QString& name) { return pdfTarget_.prepare(this, *printer_, name); });
+                [this](const QString& name) { return pdfTarget_.prepare(this, *printer_, name); }, leaves);
         });
+        keepPrintRun(leaves);
         pdfTarget_.finish(*printer_);
         if (ok && printed) {
             close();
@@ -244,6 +249,14 @@ void Nyomtat::closeEvent(QCloseEvent* event) {
     munkamenet().SzamlaPeldany = 0;
     mvarAzonnalNyomtat = false;
     QWidget::closeEvent(event);
+}
+
+void keepPrintRun(const QVariantMap& leaves) {
+    Munkamenet& m = munkamenet();
+    if (leaves.contains(QStringLiteral("SzamlaModJelzo")))
+        m.SzamlaModJelzo = leaves.value(QStringLiteral("SzamlaModJelzo")).toInt();
+    if (leaves.contains(QStringLiteral("SzamlaErtek2")))
+        m.SzamlaErtek2 = leaves.value(QStringLiteral("SzamlaErtek2")).toInt();
 }
 
 void registerReportWindow() {

@@ -76,6 +76,10 @@ bool noPrinterInstalled();
 // True when a print on the printer has nowhere to go but a PDF file still to be chosen.
 bool needsPdfFile(const QPrinter& printer);
 
+// Stores in the session the print-run values a print of its own left (ReportCode::print), by their
+// session names.
+void keepPrintRun(const QVariantMap& leaves);
+
 void registerReportWindow();
 
 }  // namespace kelvora::reports

@@ -4,7 +4,6 @@
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
-#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/procedures.h"
 #include "reports/reportfilling.h"
@@ -26,34 +25,31 @@ int noCommissionGroupingValue(int index) {
 }
 
 namespace {
-void writeAndOpen(const ListRows& rows, const QString& name) {
-    Munkamenet& s = munkamenet();
-    s.ExportFajlNev = name;
-    ListaExcelbeMent(rows);
-    if (!s.ExportFajlNev.isEmpty()) ListaFajlMegnyit(s.ExportFajlNev);
+QString writeAndOpen(const ListRows& rows, const QString& name) {
+    const QString path = writeListFile(rows, name);
+    if (!path.isEmpty()) ListaFajlMegnyit(path);
+    return path;
 }
 }  // namespace
 
-QString noCommissionSpreadsheet(db::Connection& conn, const ReportRequest& w) {
-    Munkamenet& s = munkamenet();
+QString noCommissionSpreadsheet(db::Connection& conn, const ListWindowContext& s, const ReportRequest& w) {
     const double d1 = legacy::val(w.text(QStringLiteral("txtNapok1")));
     const double d2 = legacy::val(w.text(QStringLiteral("txtNapok2")));
     conn.setCommandTimeout(0);
     QVariantList args;
     QString procedure = QStringLiteral("d_JutNelkuliSzerzek");
-    const int sajat = ugynokKulcs(s.SajatUkKod), csak = ugynokKulcs(s.CsakSajatAdat);
+    const int sajat = ugynokKulcs(s.sajatUkKod), csak = ugynokKulcs(s.csakSajatAdat);
     if (sajat != 0 || csak != 0) {
         procedure = QStringLiteral("d_JutNelkuliSzerzekUj");
         args = {d1, d2, sajat != 0 ? 4 : 3, sajat != 0 ? sajat : csak};
     } else {
         args = {d1, d2, noCommissionGroupingValue(w.choice(QStringLiteral("cmbCsoportositas")))};
     }
-    writeAndOpen(db::Procedures::call(conn, procedure, args), QStringLiteral("Jutalék nélküli szerződések"));
-    return s.ExportFajlNev;
+    return writeAndOpen(db::Procedures::call(conn, procedure, args),
+                        QStringLiteral("Jutalék nélküli szerződések"));
 }
 
 QString clientContractsSpreadsheet(db::Connection& conn, const ReportRequest& w) {
-    Munkamenet& s = munkamenet();
     const QDate from = dateArg(w.value(QStringLiteral("Text1"))),
                 to = dateArg(w.value(QStringLiteral("Text2")));
     if (!from.isValid() || !to.isValid()) {
@@ -69,9 +65,8 @@ QString clientContractsSpreadsheet(db::Connection& conn, const ReportRequest& w)
         b < 0 ? 0 : b,
         m < 0 ? 0 : m};
     conn.setCommandTimeout(0);
-    writeAndOpen(db::Procedures::call(conn, QStringLiteral("D_UgyfelAllomany"), args),
-                 QStringLiteral("KelvoraAdatok"));
-    return s.ExportFajlNev;
+    return writeAndOpen(db::Procedures::call(conn, QStringLiteral("D_UgyfelAllomany"), args),
+                        QStringLiteral("KelvoraAdatok"));
 }
 
 }  // namespace kelvora::reports

@@ -4,6 +4,7 @@
 // contracts.
 
 #include "db/clock.h"
+#include "reports/listwindowdata.h"
 #include "reports/reportrequest.h"
 
 #include <QDate>
@@ -26,7 +27,8 @@ int noCommissionGroupingValue(int index);
 // The spreadsheet list "Jutalék nélküli szerződések": a user restricted to own data gets the rows of
 // the printed list's procedure with his restriction, as the printed list shows him. Returns the
 // written file (empty for no rows: "Nincs átadandó adat!").
-QString noCommissionSpreadsheet(db::Connection& conn, const ReportRequest& window);
+QString noCommissionSpreadsheet(db::Connection& conn, const ListWindowContext& context,
+                                const ReportRequest& window);
 
 inline const QString kChooseClient = QStringLiteral("Először ki kell választani az ügyfelet!");
 // A client's contracts as the list file "KelvoraAdatok": D_UgyfelAllomany with the dates as dates.

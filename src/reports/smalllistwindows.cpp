@@ -93,8 +93,9 @@ JutalekNelkuliSzerzodesek::JutalekNelkuliSzerzodesek(QWidget* parent) : QWidget(
             showMessage(kWrongLimits);
             return;
         }
-        guardAction(QStringLiteral("A lista nem készült el."),
-                    [this] { noCommissionSpreadsheet(munkamenet().fo(), request()); });
+        guardAction(QStringLiteral("A lista nem készült el."), [this] {
+            noCommissionSpreadsheet(munkamenet().fo(), ListWindowContext::munkamenetbol(), request());
+        });
     });
 }
 

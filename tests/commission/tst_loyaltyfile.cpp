@@ -319,13 +319,12 @@ class TestLoyaltyFile : public QObject {
         commission(200, 7, 5000);  // not the loyalty agent
         commission(100, 8, 42);
         test::ScriptedPrompter prompter;
-        Munkamenet& m = munkamenet();
-        QVERIFY(writeLoyaltyFileOfClosing(test::fo(), 7, "2014.03 - március"));
-        const QString first = m.ExportFajlNev;
+        const QString first = writeLoyaltyFileOfClosing(test::fo(), 7, "2014.03 - március");
+        QVERIFY(!first.isEmpty());
         QCOMPARE(QFileInfo(first).fileName(), todaysName());
         QCOMPARE(QFileInfo(first).absolutePath(), QDir(KimenetiMappa()).filePath("201403-március"));
-        QVERIFY(writeLoyaltyFileOfClosing(test::fo(), 8, "2014.04 - április"));
-        const QString second = m.ExportFajlNev;
+        const QString second = writeLoyaltyFileOfClosing(test::fo(), 8, "2014.04 - április");
+        QVERIFY(!second.isEmpty());
         QVERIFY(first != second);
         const QList<QByteArray> a = readAll(first).split('\n');
         const QList<QByteArray> b = readAll(second).split('\n');
@@ -338,16 +337,14 @@ class TestLoyaltyFile : public QObject {
         QCOMPARE(b[2].mid(37, 21), QByteArray("000000100000000004200"));
         // the first closing again: its own file replaced, the other closing's file kept
         commission(100, 7, 1);
-        QVERIFY(writeLoyaltyFileOfClosing(test::fo(), 7, "2014.03 - március"));
-        QCOMPARE(m.ExportFajlNev, first);
+        QCOMPARE(writeLoyaltyFileOfClosing(test::fo(), 7, "2014.03 - március"), first);
         QCOMPARE(readAll(first).split('\n').size(), 6);
         QCOMPARE(readAll(second).split('\n').size(), 4);
         QVERIFY(prompter.requests().isEmpty());
 
-        // no closing chosen: nothing selected, the message, no file, nothing in ExportFajlNev
-        QVERIFY(!writeLoyaltyFileOfClosing(test::fo(), -1, QString()));
+        // no closing chosen: nothing selected, the message, no file, no path
+        QCOMPARE(writeLoyaltyFileOfClosing(test::fo(), -1, QString()), QString());
         QCOMPARE(prompter.lastText(), QString("Nincs átadandó adat!"));
-        QCOMPARE(m.ExportFajlNev, QString());
     }
 };
 

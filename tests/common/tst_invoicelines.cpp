@@ -246,7 +246,8 @@ class TestInvoiceLines : public QObject {
 
     void sessionFormUsesTheMainConnection() {
         munkamenet().FoKapcsolat = std::move(db_);
-        QCOMPARE(SzamlaTetelMent(0, kForint, 1, line(10, 3), true, 1, 1, {}), 1);
+        QCOMPARE(
+            SzamlaTetelMent(InvoiceHandover::munkamenetbol(), 0, kForint, 1, line(10, 3), true, 1, 1, {}), 1);
         db_ = std::move(munkamenet().FoKapcsolat);
         QCOMPARE(db_->scalar("SELECT AERT FROM SZLASOR").toDouble(), 8.0);
     }

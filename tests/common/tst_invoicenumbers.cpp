@@ -161,9 +161,9 @@ class TestInvoiceNumbers : public QObject {
         m.SzamlaSzuroSzoveg = " 2015";
         m.SzamlaErtek2 = -1555;
         m.SzamlaErtek4 = 1;
-        QCOMPARE(SzamlaszamKioszt(kezdo, 0), vart);
+        QCOMPARE(SzamlaszamKioszt(InvoiceHandover::munkamenetbol(), kezdo, 0), vart);
         m.SzamlaErtek4 = 2;
-        QCOMPARE(SzamlaszamKioszt(kezdo, 0), kovetkezo);
+        QCOMPARE(SzamlaszamKioszt(InvoiceHandover::munkamenetbol(), kezdo, 0), kovetkezo);
         db_ = std::move(m.FoKapcsolat);
         QCOMPARE(number(1), vart);
         QCOMPARE(number(2), kovetkezo);

@@ -290,7 +290,7 @@ class TestInvoicePrint : public QObject {
         Munkamenet& m = munkamenet();
         m.FoKapcsolat = std::move(db_);
         m.SzamlaErtek4 = 3;
-        QVERIFY(!SzamlaNyomtatasElokeszit().has_value());
+        QVERIFY(!SzamlaNyomtatasElokeszit(InvoiceHandover::munkamenetbol()).has_value());
         QCOMPARE(prompter.requests().size(), 2);
         QVERIFY(prompter.texts().at(0).contains(" : Nincs nyomtatható számla"));
         QCOMPARE(prompter.texts().at(1), QString("5"));
@@ -298,7 +298,7 @@ class TestInvoicePrint : public QObject {
         m.SzamlaErtek4 = 1;
         m.SzamlaPeldany = 1;
         m.SzamlaSzoveg2 = "SZ/2013/00009";
-        const auto a = SzamlaNyomtatasElokeszit();
+        const auto a = SzamlaNyomtatasElokeszit(InvoiceHandover::munkamenetbol());
         QVERIFY(a.has_value());
         QVERIFY(prompter.requests().isEmpty());
         QCOMPARE(a->fejlec.recordCount(), 1);

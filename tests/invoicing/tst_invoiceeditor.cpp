@@ -89,7 +89,8 @@ bool printRequested(const InvoiceEditor& e, QPrinter& printer,
                     const std::function<bool(const QString&)>& beforePrint = {}) {
     const reports::ReportRequest r = e.printRequest();
     const reports::ReportCode& code = reports::reportCode(r.code);
-    return code.print(conn(), reports::reportParameters(code, r), printer, beforePrint);
+    QVariantMap leaves;
+    return code.print(conn(), reports::reportParameters(code, r), printer, beforePrint, leaves);
 }
 
 // The editor's print as the report window does it: numbered at the print, written to a PDF.

@@ -1,13 +1,17 @@
 // A report is asked for in one way: the caller builds a reports::ReportRequest and hands it to
 // reports::openReport, which leaves the report code in the session's NyomtatasTipus for the
 // windows that read it there. The values a report takes by key (SzamlaErtek4, SzamlaSzuroSzoveg)
-// travel in the request as values its report code declares. This test reads the sources of src/
-// and fails on a function that sets NyomtatasTipus anywhere but openReport itself (such a caller
-// would show one report while the session names another), on a function that hands a report's
-// key through the session, and on the report layer reading such a key from the session (a report
-// would print what another window left there).
+// and the other session values a report reads (the invoice print's copy and credit values, the
+// user, the listed contracts ...) travel in the request as values its report code declares. This
+// test reads the sources of src/ and fails on a function that sets NyomtatasTipus anywhere but
+// openReport itself (such a caller would show one report while the session names another), on a
+// function that hands a report's key through the session, and on the report layer reading such a
+// value from the session (a report would print what another window left there). The report layer
+// is the folder reports/ and every file that registers report codes; its windows, and the context
+// factories (munkamenetbol()) that the windows call, read the session for it.
 #include "sourcetext.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -44,6 +48,20 @@ const QList<Guarded>& guardedValues() {
     return values;
 }
 
+// The session values the report codes declare (reports/sessionvalues.h, reports/invoicerequests.h)
+// beside the keys above: set by whichever window, read by the report layer only from its request.
+const QStringList& requestOnlyValues() {
+    static const QStringList values = {
+        QStringLiteral("SzamlaPeldany"),    QStringLiteral("SzamlaSzoveg2"),
+        QStringLiteral("SzamlaErtek2"),     QStringLiteral("SzamlaErtek3"),
+        QStringLiteral("FelhasznaloNev"),   QStringLiteral("FelhasznaloKod"),
+        QStringLiteral("SajatUkKod"),       QStringLiteral("CsakSajatAdat"),
+        QStringLiteral("JelentesSzuro"),    QStringLiteral("AjanlatTovabbitasMod"),
+        QStringLiteral("SzamlaMegjegyzes"),
+    };
+    return values;
+}
+
 bool allowed(const Guarded& g, const kelvora::test::Function& f) {
     for (const Setter& s : g.setters)
         if (f.path == s.path && f.name == s.name) return true;
@@ -58,24 +76,39 @@ int lineOf(const kelvora::test::Function& f, int offset) {
     return f.line + int(f.code.left(offset).count(QLatin1Char('\n')));
 }
 
+// "path:line: what" for each use of a session value in the report layer's plain code that the
+// report layer reads from its request only.
+QStringList sessionUses(const QString& path, const kelvora::test::Function& f, const QString& value) {
+    QStringList out;
+    const QRegularExpression use(QStringLiteral("(\\.|->)\\s*%1\\b").arg(value));
+    for (auto it = use.globalMatch(f.code); it.hasNext();)
+        out << QStringLiteral(
+                   "%1:%2: %3 reads %4 from the session (declare it among the report code's "
+                   "values and read it from the request)")
+                   .arg(path)
+                   .arg(lineOf(f, it.next().capturedStart()))
+                   .arg(f.name.isEmpty() ? QStringLiteral("a block") : f.name, value);
+    return out;
+}
+
 // "path:line: what" for each function that sets a guarded value without being one of its setters
 // (an assignment, a compound assignment, an increment or a decrement), and for each function of the
-// report layer that reads one the report layer must not read.
-QStringList violations(const QString& path, const QString& text) {
+// report layer that reads one the report layer must not read. `header` is the text of the .h of
+// the same name beside a .cpp file (it tells a window's code).
+QStringList violations(const QString& path, const QString& text, const QString& header = QString()) {
     QStringList out;
-    const bool reportLayer = path.startsWith(QStringLiteral("reports/"));
+    const bool reportLayer =
+        (path.startsWith(QStringLiteral("reports/")) ||
+         kelvora::test::codeOnly(text).contains(QStringLiteral("registerReportCode("))) &&
+        !kelvora::test::widgetCode(text, header);
     for (const kelvora::test::Function& f : kelvora::test::functions(path, text)) {
         const QString name = f.name.isEmpty() ? QStringLiteral("a block") : f.name;
+        const bool plainReportCode = reportLayer && f.name != QLatin1String("munkamenetbol");
+        if (plainReportCode)
+            for (const QString& value : requestOnlyValues()) out << sessionUses(path, f, value);
         for (const Guarded& g : guardedValues()) {
             if (reportLayer && !g.reportsRead) {
-                const QRegularExpression use(QStringLiteral("(\\.|->)\\s*%1\\b").arg(g.value));
-                for (auto it = use.globalMatch(f.code); it.hasNext();)
-                    out << QStringLiteral(
-                               "%1:%2: %3 reads %4 from the session (declare it among the report code's "
-                               "values and read it from the request)")
-                               .arg(path)
-                               .arg(lineOf(f, it.next().capturedStart()))
-                               .arg(name, g.value);
+                if (plainReportCode) out << sessionUses(path, f, g.value);
                 continue;
             }
             if (allowed(g, f)) continue;
@@ -160,6 +193,48 @@ class TestReportRequests : public QObject {
             << "void noticeCheques(const ReportParameters& p) { p.value(QStringLiteral(\"SzamlaErtek4\")); "
                "// not s.SzamlaErtek4\n}"
             << 0;
+        // the other session values of the report codes
+        QTest::newRow("the invoice report takes its copy and credit values from the session")
+            << "reports/invoiceprinting.cpp"
+            << "LoadedReport loadInvoice(db::Connection& c, const InvoiceSelection& s) {\n Munkamenet& m = "
+               "munkamenet();\n keres.masolat = m.SzamlaPeldany != 0;\n keres.sztornozottSzamlaszam = "
+               "m.SzamlaSzoveg2;\n if (m.SzamlaErtek2 > 0) f();\n}"
+            << 3;
+        QTest::newRow("the invoice print leaves its run in the session")
+            << "reports/invoiceprinting.cpp"
+            << "bool printInvoice() {\n munkamenet().SzamlaErtek2 = -1555;\n}" << 1;
+        QTest::newRow("a filler registered in its own folder reads the user")
+            << "commission/closing/statementreports.cpp"
+            << "void byAgent(const ReportParameters& r, ReportCase& w) {\n w.formula(k, "
+               "munkamenet().FelhasznaloNev);\n}\nvoid registerStatementReports() {\n "
+               "reports::registerReportCode({.code = 513, .fill = byAgent});\n}"
+            << 1;
+        QTest::newRow("a code's availability reads the session")
+            << "commission/closing/statementreports.cpp"
+            << "void registerStatementReports() {\n split.available = [] { return "
+               "!munkamenet().SzamlaMegjegyzes.isEmpty(); };\n reports::registerReportCode(split);\n}"
+            << 1;
+        QTest::newRow("a list filler reads the own-data limits and the listed contracts")
+            << "reports/listcodes.cpp"
+            << "void withoutCommission() {\n const Munkamenet& s = munkamenet();\n f(s.SajatUkKod, "
+               "s->CsakSajatAdat);\n g(numberList(munkamenet().JelentesSzuro));\n}"
+            << 3;
+        QTest::newRow("the same reads outside the report layer")
+            << "lists/forwardingwindow.cpp"
+            << "void W::load() { f(m.FelhasznaloKod, m.JelentesSzuro); m.SzamlaPeldany = 0; }" << 0;
+        QTest::newRow("the report window reads the session for the reports")
+            << "reports/reportwindow.cpp"
+            << "#include <QWidget>\nvoid Nyomtat::closeEvent() { munkamenet().SzamlaPeldany = 0; }" << 0;
+        QTest::newRow("the context's factory the window calls")
+            << "reports/sessionvalues.cpp"
+            << "ReportSessionValues ReportSessionValues::munkamenetbol() {\n s.values = {{kUser, "
+               "m.FelhasznaloNev}, {kCopy, m.SzamlaPeldany}};\n}\nvoid f() { g(m.SzamlaSzoveg2); }"
+            << 1;
+        QTest::newRow("the declared values read from the request")
+            << "reports/paperworkcodes.cpp"
+            << "void transfers(const ReportParameters& r) { w.formula(k, r.text(kUserNameValue)); "
+               "r.value(QStringLiteral(\"JelentesSzuro\")); }"
+            << 0;
         QTest::newRow("openReport does not set the keys")
             << "reports/reportrunner.cpp"
             << "QWidget* openReport(const ReportRequest& r) { munkamenet().SzamlaErtek4 = 1; }" << 1;
@@ -175,10 +250,12 @@ class TestReportRequests : public QObject {
     void onlyOpenReportSetsTheReportCodeAndNoReportTakesItsKeysFromTheSession() {
         const QList<kelvora::test::SourceFile> files = kelvora::test::sourceFiles(sourceDir());
         QVERIFY(files.size() > 100);
+        QHash<QString, QString> texts;
+        for (const kelvora::test::SourceFile& f : files) texts.insert(f.path, f.text);
         QStringList all;
         bool openReportSeen = false;
         for (const kelvora::test::SourceFile& f : files) {
-            all << violations(f.path, f.text);
+            all << violations(f.path, f.text, kelvora::test::headerOf(texts, f.path));
             for (const kelvora::test::Function& fn : kelvora::test::functions(f.path, f.text))
                 openReportSeen = openReportSeen ||
                                  (isOpenReport(fn) && fn.code.contains(QStringLiteral("NyomtatasTipus")));

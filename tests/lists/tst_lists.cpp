@@ -530,6 +530,8 @@ class TestLists : public QObject {
         w.cmbAjTovNyomt_Click();
         QCOMPARE(munkamenet().NyomtatasTipus, 22);
         QCOMPARE(munkamenet().JelentesSzuro, QStringLiteral("34,12"));
+        QCOMPARE(reports::pendingReportRequest().text(QStringLiteral("JelentesSzuro")),
+                 QStringLiteral("34,12"));
         closeReportWindow();
 
         // an earlier hand-over of the insurer

@@ -9,10 +9,12 @@
 #include "reportfixture.h"
 #include "reports/holdingsoutputs.h"
 #include "reports/invoiceprinting.h"
+#include "reports/invoicerequests.h"
 #include "reports/printconfirmation.h"
 #include "reports/reportcatalogue.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrunner.h"
+#include "reports/sessionvalues.h"
 #include "scriptedprompter.h"
 
 #include <QDir>
@@ -44,8 +46,10 @@ QVariantMap closing() {
 // Codes the fault cases register for themselves (once per run, for every backend).
 const QList<int> kFaultCodes = {9901, 9902};
 
-QString render(db::Connection& conn, const ReportRequest& r, const QString& folder,
-               LoadedReport* keep = nullptr) {
+// The report of the request with the session values its code reads, as the report window hands
+// them over.
+QString render(db::Connection& conn, ReportRequest r, const QString& folder, LoadedReport* keep = nullptr) {
+    addSessionValues(r, ReportSessionValues::munkamenetbol());
     LoadedReport rep = loadReport(conn, r);
     const QString path = QDir(folder).filePath(QStringLiteral("r%1.pdf").arg(r.code));
     writePdf(layoutReport(*rep.definition, rep.data), path);
@@ -233,7 +237,8 @@ class TestReportCatalogue : public QObject {
         QCOMPARE(pdf.pages, 3);
         QVERIFY(pdf.pageTexts[0].contains(QStringLiteral("Sorszám: 100")));
         QVERIFY(pdf.pageTexts[2].contains(QStringLiteral("Sorszám: 102")));
-        QCOMPARE(munkamenet().MegosztottRekordhalmaz.recordCount(), 3);
+        QVERIFY(rep.work.shared);  // the rows the report window leaves in the shared result set
+        QCOMPARE(rep.work.main.recordCount(), 3);
     }
 
     void formulasAndChoices() {
@@ -423,7 +428,7 @@ class TestReportCatalogue : public QObject {
     void holdingsPdfPerAgent() {
         db::Connection& conn = *munkamenet().FoKapcsolat;
         ReportRequest window;
-        const QStringList files = holdingsPerAgent(conn, window, true);
+        const QStringList files = holdingsPerAgent(conn, ListWindowContext::munkamenetbol(), window, true);
         QCOMPARE(files.size(), 2);
         QVERIFY(
             files[0].contains(QStringLiteral("AllomanyListak") + QDate::currentDate().toString("yyyyMMdd")));
@@ -436,10 +441,10 @@ class TestReportCatalogue : public QObject {
         window.fields = {{QStringLiteral("chkRogzitesDatuma"), 1},
                          {QStringLiteral("txtRogzDatTol"), QStringLiteral("2014.01.01")},
                          {QStringLiteral("txtRogzDatIg"), QStringLiteral("2014.12.31")}};
-        QCOMPARE(holdingsPerAgent(conn, window, true).size(), 1);
+        QCOMPARE(holdingsPerAgent(conn, ListWindowContext::munkamenetbol(), window, true).size(), 1);
         // a user who sees his own agent and those below him gets only their files
         munkamenet().SajatUkKod = 200;
-        QCOMPARE(holdingsPerAgent(conn, ReportRequest(), true).size(), 1);
+        QCOMPARE(holdingsPerAgent(conn, ListWindowContext::munkamenetbol(), ReportRequest(), true).size(), 1);
     }
 
     // Two agents sharing one contract each get their own file, headed with that agent: the
@@ -451,7 +456,8 @@ class TestReportCatalogue : public QObject {
             QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\", UKTITULUS) VALUES (300, "
                            "'Szabó Péter', 'S3', '')"));
         conn.execute(QStringLiteral("UPDATE Szerzek SET UZKOTO2 = 300 WHERE \"Szerződéssorszám\" = 5000"));
-        const QStringList files = holdingsPerAgent(conn, ReportRequest(), true);
+        const QStringList files =
+            holdingsPerAgent(conn, ListWindowContext::munkamenetbol(), ReportRequest(), true);
         QCOMPARE(files.size(), 3);
         const QStringList agents = {QStringLiteral("Kovács Éva"), QStringLiteral("Nagy Ödön"),
                                     QStringLiteral("Szabó Péter")};
@@ -472,7 +478,8 @@ class TestReportCatalogue : public QObject {
         qputenv("KELVORA_DATA", test::freshDataFolder().toUtf8());
         db::Connection& conn = *munkamenet().FoKapcsolat;
         QStringList names;
-        for (const QString& f : holdingsPerAgent(conn, ReportRequest(), false))
+        for (const QString& f :
+             holdingsPerAgent(conn, ListWindowContext::munkamenetbol(), ReportRequest(), false))
             names << QFileInfo(f).fileName();
         QCOMPARE(names,
                  QStringList({QStringLiteral("Kovács Éva dr0.xls"), QStringLiteral("Nagy Ödön 0.xls")}));
@@ -482,7 +489,7 @@ class TestReportCatalogue : public QObject {
         db::Connection& conn = *munkamenet().FoKapcsolat;
         QString opened;
         setListaFajlMegnyito([&](const QString& p) { opened = p; });
-        const QString file = holdingsListFile(conn, ReportRequest());
+        const QString file = holdingsListFile(conn, ListWindowContext::munkamenetbol(), ReportRequest());
         setListaFajlMegnyito(nullptr);
         QVERIFY(!file.isEmpty());
         QCOMPARE(opened, file);
@@ -491,7 +498,7 @@ class TestReportCatalogue : public QObject {
         // a user bound to an own agent must choose one
         test::ScriptedPrompter prompter;
         munkamenet().CsakSajatAdat = 100;
-        QVERIFY(holdingsListFile(conn, ReportRequest()).isEmpty());
+        QVERIFY(holdingsListFile(conn, ListWindowContext::munkamenetbol(), ReportRequest()).isEmpty());
         QCOMPARE(prompter.lastText(), QStringLiteral("Egy üzletkötőt ki kell választani!"));
         QCOMPARE(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM D_log")).toInt(), 1);
     }
@@ -558,7 +565,7 @@ class TestReportCatalogue : public QObject {
         // 22 keeps the first hand-over date
         ReportRequest l;
         l.code = 22;
-        munkamenet().JelentesSzuro = QStringLiteral("5000,5002");
+        l.fields = {{QStringLiteral("JelentesSzuro"), QStringLiteral("5000,5002")}};
         QCOMPARE(confirmationFor(l), Confirmation::Ask);  // recorded only after a confirmed print
         QCOMPARE(recordPaperwork(conn, nullptr, printed(l), l).rows, 1);
         // 4: the listed transfers of the insurer
@@ -570,9 +577,49 @@ class TestReportCatalogue : public QObject {
         QCOMPARE(confirmationFor(ReportRequest{1}), Confirmation::None);
     }
 
-    void invoicePreviewAndNumbering() {
+    // The session values a code reads travel in its request: the window adds those the caller left
+    // out, keeps those the caller gave, and adds nothing the code does not declare; the invoice then
+    // prints as its request names it, whatever another window left in the session.
+    void sessionValuesTravelInTheRequest() {
         db::Connection& conn = *munkamenet().FoKapcsolat;
         Munkamenet& m = munkamenet();
+        m.JelentesSzuro = QStringLiteral("5001");
+        m.SzamlaPeldany = 1;
+        m.SzamlaSzoveg2 = QStringLiteral("SZ/2099/00001");
+        m.SzamlaErtek2 = 1;
+        const ReportSessionValues session = ReportSessionValues::munkamenetbol();
+        ReportRequest listed;
+        listed.code = 22;
+        addSessionValues(listed, session);
+        QCOMPARE(listed.fields, (QVariantMap{{QStringLiteral("JelentesSzuro"), QStringLiteral("5001")}}));
+        ReportRequest unknown;
+        unknown.code = 4242;
+        addSessionValues(unknown, session);
+        QVERIFY(unknown.fields.isEmpty());
+        struct Print {
+            const char* name;
+            ReportRequest request;
+            QString copyMark, credited;
+        };
+        const QList<Print> prints = {
+            {"left out: the session's", keyedRequest(kInvoiceCode, 2), QStringLiteral("MÁSOLAT"),
+             creditedInvoiceText(QStringLiteral("SZ/2099/00001"))},
+            {"an ordinary first print", invoiceRequest(2, QString(), {}), QString(), QString()},
+            {"a copy of a credit note",
+             invoiceRequest(2, QString(), {true, QStringLiteral("SZ/2014/00007"), 1}),
+             QStringLiteral("MÁSOLAT"), creditedInvoiceText(QStringLiteral("SZ/2014/00007"))},
+        };
+        for (const Print& p : prints) {
+            ReportRequest r = p.request;
+            addSessionValues(r, session);
+            const LoadedReport rep = loadReport(conn, r);
+            QVERIFY2(rep.data.parameters.value(kCopyMarkParameter).toString() == p.copyMark, p.name);
+            QVERIFY2(rep.data.parameters.value(kCreditedInvoiceParameter).toString() == p.credited, p.name);
+        }
+    }
+
+    void invoicePreviewAndNumbering() {
+        db::Connection& conn = *munkamenet().FoKapcsolat;
         const InvoiceSelection invoice{2};
         LoadedReport rep = loadInvoice(conn, invoice);
         QTemporaryDir dir;
@@ -585,21 +632,24 @@ class TestReportCatalogue : public QObject {
         // printing numbers it once; a reprint never does
         QPrinter printer;
         printer.setOutputFileName(dir.filePath(QStringLiteral("p.pdf")));
-        printInvoice(conn, invoice, printer);
+        QVariantMap run;
+        printInvoice(conn, invoice, printer, {}, &run);
         const QString number =
             conn.scalar(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = 2")).toString();
         QVERIFY(!number.isEmpty());
-        QCOMPARE(m.SzamlaModJelzo, 20);
-        QCOMPARE(m.SzamlaErtek2, -1555);
+        QCOMPARE(run.value(QStringLiteral("SzamlaModJelzo")).toInt(), 20);
+        QCOMPARE(run.value(QStringLiteral("SzamlaErtek2")).toInt(), -1555);
         QVERIFY(test::readPdf(dir.filePath(QStringLiteral("p.pdf"))).all().contains(number));
         printInvoice(conn, invoice, printer);
         QCOMPARE(conn.scalar(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = 2")).toString(), number);
         conn.execute(QStringLiteral("UPDATE SZLA SET SZLASZAM = NULL WHERE AZON = 2"));
-        m.SzamlaPeldany = -1;
-        QVERIFY(assignInvoiceNumber(conn, 2).isEmpty());
+        InvoiceSelection copy = invoice;
+        copy.kind.copy = true;
+        QVERIFY(assignInvoiceNumber(conn, copy).isEmpty());
         conn.execute(QStringLiteral("UPDATE CEG SET LEPORELLO = 1"));
-        printInvoice(conn, invoice, printer);
-        QCOMPARE(m.SzamlaModJelzo, 0);
+        printInvoice(conn, invoice, printer, {}, &run);
+        QCOMPARE(run.value(QStringLiteral("SzamlaModJelzo")).toInt(), 0);
+        QCOMPARE(run.value(QStringLiteral("SzamlaErtek2")).toInt(), -1555);
     }
 };
 

@@ -321,6 +321,7 @@ class TestReportWindows : public QObject {
         QVERIFY(!number.isEmpty());
         QVERIFY(test::readPdf(dir.filePath(QStringLiteral("i.pdf"))).all().contains(number));
         QVERIFY(!w->isVisible());
+        QCOMPARE(munkamenet().SzamlaErtek2, -1555);  // the print's run, left in the session
         QVERIFY(munkamenet()
                     .FoKapcsolat->scalar(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = 3"))
                     .isNull());

@@ -2,10 +2,10 @@
 // insurer (5), received and paid commission of a closing (10) and of a period (11).
 #include "commission/closing/closingreports.h"
 #include "common/rules/samekey.h"
-#include "common/rules/session.h"
 #include "db/connection.h"
 #include "reports/reportcatalogue.h"
 #include "reports/reportfilling.h"
+#include "reports/sessionvalues.h"
 
 namespace kelvora::commission::closing {
 
@@ -44,7 +44,8 @@ void periodList(db::Connection&, const ReportParameters& r, ReportCase& w) {
 }
 
 void fillMainInsurerList(db::Connection&, const ReportParameters& r, ReportCase& w) {
-    w.formula(QStringLiteral("{@Felhaszn}"), QStringLiteral("Nyomtatta:  ") + munkamenet().FelhasznaloNev);
+    w.formula(QStringLiteral("{@Felhaszn}"),
+              QStringLiteral("Nyomtatta:  ") + r.text(reports::kUserNameValue));
     w.call(QStringLiteral("D_JutListaBizt"), {r.value(QStringLiteral("FőBizt"))});
 }
 
@@ -121,6 +122,7 @@ void registerCommissionListReports() {
     reports::registerReportCode({.code = 5,
                                  .files = {QStringLiteral("CRepJutListBizt")},
                                  .parameters = {QStringLiteral("FőBizt")},
+                                 .values = {{reports::kUserNameValue, QMetaType::QString}},
                                  .fill = fillMainInsurerList});
     reports::registerReportCode(
         {.code = 10,

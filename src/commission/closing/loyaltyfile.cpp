@@ -5,7 +5,6 @@
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
-#include "common/rules/session.h"
 #include "common/rules/workstation.h"
 #include "db/clock.h"
 #include "db/connection.h"
@@ -221,9 +220,7 @@ QString HusegFajlIr(const LoyaltySettings& s, const QVector<LoyaltyItem>& items,
     return path;
 }
 
-bool writeLoyaltyFileOfClosing(db::Connection& conn, int closing, const QString& closingText) {
-    Munkamenet& m = munkamenet();
-    m.ExportFajlNev.clear();
+QString writeLoyaltyFileOfClosing(db::Connection& conn, int closing, const QString& closingText) {
     const LoyaltySettings s = loyaltySettings();
     QString missing;
     try {
@@ -231,14 +228,13 @@ bool writeLoyaltyFileOfClosing(db::Connection& conn, int closing, const QString&
             throw LoyaltyDataError(
                 QStringLiteral("Hiányzik a hűségprogram fájl beállítása: HusegUzletkotoKod."));
         const QVector<LoyaltyItem> items = loyaltyItems(conn, closing, s.uzletkotoKod);
-        m.ExportFajlNev = HusegFajlIr(s, items, loyaltyFolder(closingText), clock::now());
-        return true;
+        return HusegFajlIr(s, items, loyaltyFolder(closingText), clock::now());
     } catch (const LoyaltyDataError& e) {
         // data the file needs is missing: told below; other failures go to the caller
         missing = e.description();
     }
     showMessage(missing);
-    return false;
+    return QString();
 }
 
 }  // namespace kelvora::commission::closing

@@ -89,9 +89,9 @@ QString HusegFajlIr(const LoyaltySettings& settings, const QVector<LoyaltyItem>&
                     const QDateTime& now);
 
 // The button's work for the chosen closing: the items of the loyalty agent written to the closing's
-// file, its path left in ExportFajlNev. A closing without items, or data that cannot make a valid
-// file, shows its message, empties ExportFajlNev and gives false; a write failure empties
-// ExportFajlNev and throws LoyaltyFileError to the caller's guard.
-bool writeLoyaltyFileOfClosing(db::Connection& conn, int closing, const QString& closingText);
+// file; gives its path (the window leaves it in ExportFajlNev). A closing without items, or data
+// that cannot make a valid file, shows its message and gives the empty text; a write failure throws
+// LoyaltyFileError to the caller's guard.
+QString writeLoyaltyFileOfClosing(db::Connection& conn, int closing, const QString& closingText);
 
 }  // namespace kelvora::commission::closing

@@ -4,11 +4,11 @@
 #include "commission/closing/closingreports.h"
 #include "common/rules/legacy.h"
 #include "common/rules/samekey.h"
-#include "common/rules/session.h"
 #include "db/clock.h"
 #include "db/connection.h"
 #include "reports/reportcatalogue.h"
 #include "reports/reportfilling.h"
+#include "reports/sessionvalues.h"
 
 namespace kelvora::commission::closing {
 
@@ -37,15 +37,14 @@ void multiLevelStatement(db::Connection& conn, const ReportParameters& r, Report
 }
 
 void splitStatement(db::Connection& conn, const ReportParameters& r, ReportCase& w) {
-    Munkamenet& s = munkamenet();
     const QVariant agent = r.value(QStringLiteral("ÜK2"));
     const int closing = r.choice(QStringLiteral("cmbZarasIdMKER"));
-    s.MunkaRekordhalmaz5 = conn.query(
+    const db::ResultSet periods = conn.query(
         QStringLiteral("SELECT IdoszakTol, idoszakig FROM D_Zaras_idoszakok WHERE Zaras_ID = ?"), {closing});
     QString period;
-    if (s.MunkaRekordhalmaz5.recordCount() > 0)
-        period = reports::reportValueText(s.MunkaRekordhalmaz5.at(0, 0)) + QStringLiteral(" - ") +
-                 reports::reportValueText(s.MunkaRekordhalmaz5.at(0, 1));
+    if (periods.recordCount() > 0)
+        period = reports::reportValueText(periods.at(0, 0)) + QStringLiteral(" - ") +
+                 reports::reportValueText(periods.at(0, 1));
     w.main = conn.query(
         QStringLiteral(
             "SELECT UKNEV AS uknev, \"ÜkKódRégi\" AS ukkodregi, CASE WHEN UkLevcVaros IS NULL OR UkLevcVaros "
@@ -78,7 +77,7 @@ void splitStatement(db::Connection& conn, const ReportParameters& r, ReportCase&
 
 void byAgent(db::Connection& conn, const ReportParameters& r, ReportCase& w) {
     w.formula(QStringLiteral("{@Kelt}"), QStringLiteral("Kelt: ") + legacy::shortDateText(clock::today()));
-    w.formula(QStringLiteral("{@Felhasználó}"), munkamenet().FelhasznaloNev);
+    w.formula(QStringLiteral("{@Felhasználó}"), r.text(reports::kUserNameValue));
     w.main = conn.query(
         QStringLiteral("SELECT K.UKNEV AS uknev, V.* FROM Uzkot K JOIN D_KapottEsKifizetettJutalekok_V "
                        "V ON K.UKKOD IN (V.uzkoto1, V.uzkoto2, V.uzkoto3) WHERE V.zaras_id = ? ORDER BY ") +
@@ -119,8 +118,9 @@ void registerStatementReports() {
     reports::registerReportCode(split);
     // Per agent: only while the invoice hand-over names one; the file is named after it and `Text3`.
     split.parameters << QStringLiteral("Text3");
+    split.values = {{reports::kInvoiceNoteValue, QMetaType::QString}};
     split.output = reports::ReportOutput::AgentPdf;
-    split.available = [] { return !munkamenet().SzamlaMegjegyzes.isEmpty(); };
+    split.available = [](const ReportParameters& r) { return !r.text(reports::kInvoiceNoteValue).isEmpty(); };
     for (int code : {510, 511}) {
         split.code = code;
         reports::registerReportCode(split);
@@ -128,6 +128,7 @@ void registerStatementReports() {
     reports::registerReportCode({.code = 513,
                                  .files = {QStringLiteral("CRepKapottEsKifizJutUzkot")},
                                  .parameters = {QStringLiteral("cmbZarasIdMKER")},
+                                 .values = {{reports::kUserNameValue, QMetaType::QString}},
                                  .fill = byAgent});
     ReportCode statement{
         .code = 514,

@@ -135,6 +135,8 @@ StatementRunOutcome runAllStatements(db::Connection& conn, StatementChoice choic
         reports::ReportRequest request = statementRequest(runReportCode(cegKulcs, agent), choice);
         request.printNow = run.print;
         request.takenPdfPaths = taken;
+        request.fields.insert(reports::kInvoiceNoteValue, QString::number(agent.ukkod));
+        reports::addSessionValues(request, run.session);
         munkamenet().SzamlaMegjegyzes = QString::number(agent.ukkod);
         const reports::ProducedReport produced = reports::produceReport(conn, request, run.printer);
         ++out.agents;

@@ -6,6 +6,7 @@
 
 #include "db/resultset.h"
 #include "reports/reportrequest.h"
+#include "reports/sessionvalues.h"
 
 #include <QString>
 #include <QVariant>
@@ -79,7 +80,8 @@ SingleStatement singleStatement(db::Connection& conn, const QString& cegKulcs, c
 struct StatementRun {
     bool print = false;  // true: printed at once; false: PDF files
     QPrinter* printer = nullptr;
-    QString cegKulcs;  // the installation key, which picks each agent's report
+    QString cegKulcs;                      // the installation key, which picks each agent's report
+    reports::ReportSessionValues session;  // the session values the reports read (the user's name)
     std::function<void(const StatementAgent&, int n)> selectAgent;
     std::function<void(const StatementAgent&, const reports::ProducedReport&)> produced;
 };

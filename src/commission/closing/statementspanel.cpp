@@ -270,6 +270,7 @@ void StatementsPanel::cmdJutListPDF_Click(int index) {
     }
     ÜK1->clear();
     StatementRun run;
+    run.session = reports::ReportSessionValues::munkamenetbol();
     run.print = index == 2;
     run.printer = printer_;
     run.cegKulcs = munkamenet().CegKulcs;
@@ -308,8 +309,11 @@ void StatementsPanel::Command3_Click() {
         showMessage(s.refusal, kTitle);
         return;
     }
-    if (s.setsInvoiceNote) munkamenet().SzamlaMegjegyzes = c.agent.toString();
     reports::ReportRequest r = statementRequest(s.code, c);
+    if (s.setsInvoiceNote) {
+        munkamenet().SzamlaMegjegyzes = c.agent.toString();
+        r.fields.insert(reports::kInvoiceNoteValue, c.agent.toString());
+    }
     r.caller = window();
     reports::openReport(r);
 }
@@ -326,7 +330,9 @@ void StatementsPanel::Command2_Click() {
 
 void StatementsPanel::cmdLyoness_Click() {
     const StatementChoice c = choice();
-    writeLoyaltyFileOfClosing(munkamenet().fo(), c.closing, c.closingText);
+    Munkamenet& m = munkamenet();
+    m.ExportFajlNev.clear();  // a failed write leaves no earlier file named there
+    m.ExportFajlNev = writeLoyaltyFileOfClosing(m.fo(), c.closing, c.closingText);
 }
 
 void StatementsPanel::JutaleklistakUzletkotonkentExcelbe() {

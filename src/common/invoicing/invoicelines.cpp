@@ -1,7 +1,6 @@
 #include "common/invoicing/invoicelines.h"
 
 #include "common/rules/legacy.h"
-#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/rowbatch.h"
@@ -176,9 +175,10 @@ QList<qint32> saveNewInvoiceLines(db::Connection& conn, qint32 valuta, qint32 sz
     return keys;
 }
 
-qint32 SzamlaTetelMent(quint8 tetelTipus, qint32 valuta, qint32 szamla, const SzamlaTetelRekord& tetel,
-                       bool ujTetel, double szorzo, double oszto, const QVariant& szerzodes) {
-    return szamlaTetelMent(munkamenet().fo(), tetelTipus, valuta, szamla, tetel, ujTetel, szorzo, oszto,
+qint32 SzamlaTetelMent(const InvoiceHandover& atadas, quint8 tetelTipus, qint32 valuta, qint32 szamla,
+                       const SzamlaTetelRekord& tetel, bool ujTetel, double szorzo, double oszto,
+                       const QVariant& szerzodes) {
+    return szamlaTetelMent(*atadas.conn, tetelTipus, valuta, szamla, tetel, ujTetel, szorzo, oszto,
                            szerzodes);
 }
 

@@ -3,6 +3,8 @@
 // Invoice lines: every window that creates invoices stores its lines here, so that the unit price,
 // net, VAT and gross amounts of a line are always worked out the same way.
 
+#include "common/invoicing/invoicehandover.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -100,8 +102,9 @@ QList<qint32> saveNewInvoiceLines(db::Connection& conn, qint32 valuta, qint32 sz
                                   const QList<NewInvoiceLine>& lines, double szorzo, double oszto,
                                   InvoiceLineRates& rates);
 
-// The same on the main connection.
-qint32 SzamlaTetelMent(quint8 tetelTipus, qint32 valuta, qint32 szamla, const SzamlaTetelRekord& tetel,
-                       bool ujTetel, double szorzo, double oszto, const QVariant& szerzodes);
+// The same on the main connection the window hands over.
+qint32 SzamlaTetelMent(const InvoiceHandover& atadas, quint8 tetelTipus, qint32 valuta, qint32 szamla,
+                       const SzamlaTetelRekord& tetel, bool ujTetel, double szorzo, double oszto,
+                       const QVariant& szerzodes);
 
 }  // namespace kelvora::invoicing

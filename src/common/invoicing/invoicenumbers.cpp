@@ -2,7 +2,6 @@
 
 #include "common/rules/legacy.h"
 #include "common/rules/samekey.h"
-#include "common/rules/session.h"
 #include "db/clock.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -157,16 +156,15 @@ QStringList szamlaszamokFoglal(db::Connection& conn, const SzamlaszamKeres& kere
     return szovegek;
 }
 
-QString SzamlaszamKioszt(qint32 kezdoSzam, qint32 tomb) {
-    Munkamenet& m = munkamenet();
+QString SzamlaszamKioszt(const InvoiceHandover& atadas, qint32 kezdoSzam, qint32 tomb) {
     SzamlaszamKeres keres;
-    keres.ev = m.SzamlaSzuroSzoveg;
-    keres.szamla = m.SzamlaErtek4;
-    keres.sztornozott = m.SzamlaErtek2;
+    keres.ev = atadas.invoiceList;
+    keres.szamla = atadas.invoice;
+    keres.sztornozott = atadas.credited;
     keres.kezdoSzam = kezdoSzam;
     keres.tomb = tomb;
-    keres.evenkentUjra = isInstallation(QStringLiteral("brisel"));
-    return szamlaszamKioszt(m.fo(), keres);
+    keres.evenkentUjra = atadas.numberedYearly;
+    return szamlaszamKioszt(*atadas.conn, keres);
 }
 
 std::optional<SzamlaszamKeres> nyomtatasiSzamozas(db::Connection& conn, int szamla, int sztornozott,

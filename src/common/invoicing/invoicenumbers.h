@@ -3,6 +3,8 @@
 // Invoice numbering: an invoice is stored without a number while it is edited and receives the next
 // number of its year and number block once, when it is first finalised or printed.
 
+#include "common/invoicing/invoicehandover.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -58,9 +60,9 @@ QStringList szamlaszamokFoglal(db::Connection& conn, const SzamlaszamKeres& kere
 std::optional<SzamlaszamKeres> nyomtatasiSzamozas(db::Connection& conn, int szamla, int sztornozott,
                                                   bool masolat, bool evenkentUjra);
 
-// The session form: the main connection; the year from SzamlaSzuroSzoveg, the invoice from
-// SzamlaErtek4, the cancelled invoice from SzamlaErtek2; the Brisel switch from CegKulcs.
-// `kezdoSzam` is the company's KEZDO, `tomb` the invoice's SZLATIP.
-QString SzamlaszamKioszt(qint32 kezdoSzam, qint32 tomb);
+// The session form, on what the window hands over: the main connection; the year from
+// SzamlaSzuroSzoveg, the invoice from SzamlaErtek4, the cancelled invoice from SzamlaErtek2; the
+// Brisel switch. `kezdoSzam` is the company's KEZDO, `tomb` the invoice's SZLATIP.
+QString SzamlaszamKioszt(const InvoiceHandover& atadas, qint32 kezdoSzam, qint32 tomb);
 
 }  // namespace kelvora::invoicing

@@ -4,7 +4,6 @@
 #include "common/rules/amountwords.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
-#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 
@@ -226,16 +225,15 @@ SzamlaNyomtatasAdatok szamlaNyomtatasAdatok(db::Connection& conn, const SzamlaNy
     }
 }
 
-std::optional<SzamlaNyomtatasAdatok> SzamlaNyomtatasElokeszit() {
-    Munkamenet& m = munkamenet();
+std::optional<SzamlaNyomtatasAdatok> SzamlaNyomtatasElokeszit(const InvoiceHandover& atadas) {
     SzamlaNyomtatasKeres keres;
-    keres.szamla = m.SzamlaErtek4;
-    keres.szamlaLista = m.SzamlaSzuroSzoveg;
-    keres.masolat = m.SzamlaPeldany != 0;
-    keres.sztornozottSzamlaszam = m.SzamlaSzoveg2;
+    keres.szamla = atadas.invoice;
+    keres.szamlaLista = atadas.invoiceList;
+    keres.masolat = atadas.copy;
+    keres.sztornozottSzamlaszam = atadas.creditedNumber;
     std::optional<SzamlaNyomtatasAdatok> adatok;
     // A failed preparation shows its code and description, then the stage it reached.
-    guardAction([&] { adatok = szamlaNyomtatasAdatok(m.fo(), keres); },
+    guardAction([&] { adatok = szamlaNyomtatasAdatok(*atadas.conn, keres); },
                 [](std::exception_ptr failure) -> QList<FailureMessage> {
                     if (const auto e = failureAs<SzamlaNyomtatasHiba>(failure))
                         return {{e->nativeCode() + QStringLiteral(" : ") + e->description()},

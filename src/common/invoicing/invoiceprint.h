@@ -4,6 +4,7 @@
 // the lines with what each line invoices, the VAT summary, and the report's parameter fields. The
 // report layer hands the three result sets to the main report and its two sub-reports and prints.
 
+#include "common/invoicing/invoicehandover.h"
 #include "db/resultset.h"
 
 #include <QList>
@@ -77,9 +78,9 @@ int szamlaPeldanyszam(const QVariant& szlpld, bool masolat);
 // that are not whole numbers are refused with a Hungarian description before any query runs.
 SzamlaNyomtatasAdatok szamlaNyomtatasAdatok(db::Connection& conn, const SzamlaNyomtatasKeres& keres);
 
-// The session form: the main connection, SzamlaErtek4, SzamlaSzuroSzoveg, SzamlaPeldany and
-// SzamlaSzoveg2. A failure shows two boxes (the error number, " : " and its description; then the
-// stage reached) and gives nothing; the program goes on.
-std::optional<SzamlaNyomtatasAdatok> SzamlaNyomtatasElokeszit();
+// The session form, on what the window hands over: the main connection, SzamlaErtek4,
+// SzamlaSzuroSzoveg, SzamlaPeldany and SzamlaSzoveg2. A failure shows two boxes (the error number, " : " and
+// its description; then the stage reached) and gives nothing; the program goes on.
+std::optional<SzamlaNyomtatasAdatok> SzamlaNyomtatasElokeszit(const InvoiceHandover& atadas);
 
 }  // namespace kelvora::invoicing

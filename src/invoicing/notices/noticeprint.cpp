@@ -1,6 +1,5 @@
 #include "invoicing/notices/noticeprint.h"
 
-#include "common/rules/session.h"
 #include "reports/invoiceprinting.h"
 #include "reports/invoicerequests.h"
 #include "reports/reportrunner.h"
@@ -14,21 +13,16 @@ void printChequeOfLine(int chequeLine, QWidget* caller) {
 }
 
 void printInvoice(int invoice, const QString& year, QWidget* caller) {
-    Munkamenet& m = munkamenet();
-    // an invoice of notices credits nothing (a credit note's print may have left its invoice here)
-    m.SzamlaErtek2 = 0;
-    m.SzamlaSzoveg2.clear();
-    reports::openReport(reports::keyedRequest(reports::kInvoiceCode, invoice, year, caller));
+    // an invoice of notices credits nothing, whatever an earlier credit note's print left
+    reports::openReport(reports::invoiceRequest(invoice, year, {}, caller));
 }
 
 void printDocuments(const QList<int>& documents, bool cheques, QWidget* caller) {
     QStringList ids;
     for (int d : documents) ids << QString::number(d);
-    Munkamenet& m = munkamenet();
-    m.SzamlaErtek2 = 0;
-    m.SzamlaSzoveg2.clear();
-    reports::openReport(
-        reports::keyedRequest(cheques ? 505 : reports::kInvoiceCode, -1, ids.join(QLatin1Char(',')), caller));
+    const QString list = ids.join(QLatin1Char(','));
+    reports::openReport(cheques ? reports::keyedRequest(505, -1, list, caller)
+                                : reports::invoiceRequest(-1, list, {}, caller));
 }
 
 }  // namespace kelvora::invoicing::notices

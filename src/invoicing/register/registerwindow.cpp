@@ -36,6 +36,7 @@
 #include "reports/invoicerequests.h"
 #include "reports/reportrequest.h"
 #include "reports/reportrunner.h"
+#include "reports/reportwindow.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -52,6 +53,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -568,7 +570,12 @@ void FrmSzla::mnuSzla_Click(int index) {
 void FrmSzla::masolatNyomtat() {
     const int azon = masolatElokeszit();
     if (azon == 0) return;
-    reports::openReport(reports::keyedRequest(reports::kInvoiceCode, azon, QString(), this));
+    reports::openReport(reports::invoiceRequest(azon, QString(), printKind(), this));
+}
+
+reports::InvoicePrintKind FrmSzla::printKind() const {
+    const Munkamenet& m = munkamenet();
+    return {m.SzamlaPeldany != 0, m.SzamlaSzoveg2, m.SzamlaErtek2};
 }
 
 int FrmSzla::masolatElokeszit() {
@@ -609,7 +616,9 @@ void FrmSzla::pdfFajl() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    reports::printInvoice(conn, {azon}, printer);
+    QVariantMap run;
+    auto keep = qScopeGuard([&] { reports::keepPrintRun(run); });
+    reports::printInvoice(conn, {azon, QString(), printKind()}, printer, {}, &run);
     munkamenet().SzamlaPeldany = 0;
     showMessage(QDir::toNativeSeparators(path), kCaption);
 }

@@ -7,6 +7,7 @@
 
 #include "db/resultset.h"
 #include "invoicing/register/registerfilter.h"
+#include "reports/invoicerequests.h"
 
 #include <QPointF>
 #include <QWidget>
@@ -85,6 +86,8 @@ class FrmSzla : public QWidget {
     // The copy print's numbering and hand-over values; the invoice to print, 0 when nothing is to
     // be printed.
     int masolatElokeszit();
+    // The kind of the copy print that masolatElokeszit made ready.
+    reports::InvoicePrintKind printKind() const;
     // "Számla -> Pdf": the copy written as a PDF named by the invoice number in the output folder.
     void pdfFajl();
     // "-> Stornó számla", "-> Stornózott számla": the paired invoice brought into the list and chosen.
