@@ -81,7 +81,7 @@ QString holdingsListFile(db::Connection& conn, const ReportRequest& w) {
         QStringLiteral("INSERT INTO D_log (Idopont, Felhasznalo, FelhID, Esemeny) VALUES (%1, ?, ?, ?)")
             .arg(conn.dialect().now()),
         {s.FelhasznaloNev, s.FelhasznaloKod, holdingsAuditText(db::Procedures::parameters(procedure), args)});
-    ListaExcelbeMent(sorok);
+    ListaExcelbeMent(sorok, s.ExportFajlNev);
     if (!s.ExportFajlNev.isEmpty()) ListaFajlMegnyit(s.ExportFajlNev);
     return s.ExportFajlNev;
 }
@@ -148,7 +148,7 @@ QString daroderExport(db::Connection& conn, const ReportRequest& w) {
         conn.query(QStringLiteral("SELECT * FROM d_daroder_v WHERE ? IN (uzkoto1, uzkoto2, uzkoto3)"),
                    {w.value(QStringLiteral("ÜK1")).toInt()});
     s.ExportFajlNev = QStringLiteral("DaroderExport");
-    ListaExcelbeMent(sorok);
+    ListaExcelbeMent(sorok, s.ExportFajlNev);
     if (!s.ExportFajlNev.isEmpty()) ListaFajlMegnyit(s.ExportFajlNev);
     return s.ExportFajlNev;
 }

@@ -29,7 +29,7 @@ namespace {
 void writeAndOpen(const ListRows& rows, const QString& name) {
     Munkamenet& s = munkamenet();
     s.ExportFajlNev = name;
-    ListaExcelbeMent(rows);
+    ListaExcelbeMent(rows, s.ExportFajlNev);
     if (!s.ExportFajlNev.isEmpty()) ListaFajlMegnyit(s.ExportFajlNev);
 }
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include "common/rules/legacy.h"
 #include "common/rules/samekey.h"
-#include "common/rules/session.h"
 #include "db/connection.h"
 #include "reports/reportrunner.h"
 
@@ -135,7 +134,7 @@ StatementRunOutcome runAllStatements(db::Connection& conn, StatementChoice choic
         reports::ReportRequest request = statementRequest(runReportCode(cegKulcs, agent), choice);
         request.printNow = run.print;
         request.takenPdfPaths = taken;
-        munkamenet().SzamlaMegjegyzes = QString::number(agent.ukkod);
+        if (run.invoiceNote) *run.invoiceNote = QString::number(agent.ukkod);
         const reports::ProducedReport produced = reports::produceReport(conn, request, run.printer);
         ++out.agents;
         if (produced.written) {
